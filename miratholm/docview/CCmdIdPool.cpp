@@ -43,6 +43,11 @@ BOOL CCmdIdPool::Lookup(WORD wId, CString& strUrl, CString& strCaption, CString&
   return TRUE;
 }
 
+const CCmdIdPool::Entry* CCmdIdPool::Find(WORD wId) const {
+  void* p = nullptr;
+  return m_entries.Lookup(wId, p) ? static_cast<const Entry*>(p) : nullptr;
+}
+
 BOOL CCmdIdPool::Remove(WORD wId) {
   void* p = nullptr;
   if (!m_entries.Lookup(wId, p)) return FALSE;

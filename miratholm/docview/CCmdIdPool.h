@@ -24,12 +24,17 @@ class CCmdIdPool {
   void Clear();
   WORD GetHint() const { return m_wHint; }
   int GetCount() const { return (int)m_entries.GetCount(); }
+  WORD First() const { return m_wFirst; }
+  WORD Limit() const { return m_wLimit; }
 
- private:
   struct Entry {
     WORD id;
     CString url, caption, title;
   };
+  // The entry of an id in use, NULL otherwise; valid until the id is removed or the pool cleared.
+  const Entry* Find(WORD wId) const;
+
+ private:
   WORD FindFree() const;
 
   CMapWordToPtr m_entries;

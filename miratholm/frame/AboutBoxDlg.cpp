@@ -167,7 +167,7 @@ void CMainFrame::OnAppAbout() {
 }
 
 BOOL CMainFrame::RebuildMenus() {
-  m_symbolPool.Reset();
+  m_symbolPool.Clear();
   m_bUserMenus = FALSE;
   if (!m_strUserConfig.empty() && m_menus.LoadConfiguration(m_strUserConfig)) {
     m_menus.SetAuthority(m_authority);

@@ -358,7 +358,7 @@ TEST_F(AboutCommandTest, WithEitherCtrlKeyDownTheCommandRebuildsTheMenusInstead)
   // The rebuilt items still lead to their entries.
   HMENU quotes = frame_->GetFunctionMenus().GetTopMenu(0);
   ASSERT_NE(quotes, nullptr);
-  const CMenuIdPool::Entry* chart = frame_->GetFunctionMenus().FunctionPool().Lookup(GetMenuItemID(quotes, 0));
+  const CCmdIdPool::Entry* chart = frame_->GetFunctionMenus().FunctionPool().Find(GetMenuItemID(quotes, 0));
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->url, "page://chart");
   EXPECT_TRUE(frame_->HasUserMenus());

@@ -39,9 +39,9 @@ std::string Field(const char (&text)[N]) {
   return std::string(text, n);
 }
 
-bool AppendItem(CMenuIdPool& pool, HMENU menu, const std::string& url, const std::string& caption,
+bool AppendItem(CCmdIdPool& pool, HMENU menu, const std::string& url, const std::string& caption,
                 const std::string& desc) {
-  const UINT id = pool.Allocate(url, caption, desc);
+  const UINT id = pool.Add(url.c_str(), caption.c_str(), desc.c_str());
   if (id == 0) return false;  // a full pool leaves the item out
   return ::AppendMenuA(menu, MF_STRING, id, CFunctionMenus::MenuCaption(caption).c_str()) != FALSE;
 }
@@ -58,7 +58,7 @@ bool CFunctionMenus::IsGroupKeyUsed(int kind, const std::string& code) const {
   return std::find(m_groupKeys.begin(), m_groupKeys.end(), key) != m_groupKeys.end();
 }
 
-bool CFunctionMenus::BuildExtItems(CMenuIdPool& pool, int extType, const std::string& url, const std::string& param,
+bool CFunctionMenus::BuildExtItems(CCmdIdPool& pool, int extType, const std::string& url, const std::string& param,
                                    HMENU menu) {
   if (extType == kExtGroupMembers) {
     if (param.empty()) return false;

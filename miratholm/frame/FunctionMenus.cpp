@@ -13,24 +13,6 @@
 #include "platform/win32/files.h"
 #include "platform/win32/pathmap.h"
 
-UINT CMenuIdPool::Allocate(const std::string& url, const std::string& text, const std::string& desc) {
-  if (m_first == 0) return 0;
-  for (UINT tries = 0; tries <= m_last - m_first; ++tries) {
-    UINT id = m_next;
-    m_next = m_next >= m_last ? m_first : m_next + 1;
-    if (!m_entries.count(id)) {
-      m_entries[id] = Entry{url, text, desc};
-      return id;
-    }
-  }
-  return 0;
-}
-
-const CMenuIdPool::Entry* CMenuIdPool::Lookup(UINT id) const {
-  auto it = m_entries.find(id);
-  return it == m_entries.end() ? nullptr : &it->second;
-}
-
 struct CFunctionMenus::Doc {
   pugi::xml_document doc;
 };
@@ -190,7 +172,7 @@ void ForEachChild(const CMenuItemRecord* record, Fn fn) {
 }  // namespace
 
 template <class Node>
-bool CFunctionMenus::BuildItems(CMenuIdPool& pool, const Node& record, HMENU menu) {
+bool CFunctionMenus::BuildItems(CCmdIdPool& pool, const Node& record, HMENU menu) {
   bool result = false;
   ForEachChild(record, [&](const auto& child) {
     const ItemView item = ViewOf(child);
@@ -226,7 +208,7 @@ bool CFunctionMenus::BuildItems(CMenuIdPool& pool, const Node& record, HMENU men
       std::snprintf(suffix, sizeof suffix, " [%02d]", item.code);
       caption += suffix;
     }
-    UINT id = pool.Allocate(url, item.text, item.desc);
+    UINT id = pool.Add(url.c_str(), item.text.c_str(), item.desc.c_str());
     if (id == 0) return;  // a full pool leaves the item out
     AppendMenuA(menu, MF_STRING, id, MenuCaption(caption).c_str());
     result = true;
@@ -236,7 +218,7 @@ bool CFunctionMenus::BuildItems(CMenuIdPool& pool, const Node& record, HMENU men
 
 bool CFunctionMenus::BuildMenuItems(const pugi::xml_node& record, HMENU menu) { return BuildItems(m_poolA, record, menu); }
 
-bool CFunctionMenus::BuildRecordItems(CMenuIdPool& pool, const CMenuItemRecord& record, HMENU menu) {
+bool CFunctionMenus::BuildRecordItems(CCmdIdPool& pool, const CMenuItemRecord& record, HMENU menu) {
   return BuildItems(pool, &record, menu);
 }
 
@@ -244,7 +226,7 @@ bool CFunctionMenus::BuildTopMenus() {
   DestroyPopups();
   m_groupKeys.clear();
   if (!m_hasConfig) return false;
-  m_poolA.Reset();
+  m_poolA.Clear();
   m_pageCodes.clear();
   m_companionTags.clear();
   pugi::xml_node top = m_doc->doc.document_element().child("TopMenu");
@@ -325,12 +307,12 @@ constexpr int kMaxFolderDepth = 32;
 
 }  // namespace
 
-bool CFunctionMenus::AddFolderItems(CMenuIdPool& pool, HMENU menu, const std::string& folder,
+bool CFunctionMenus::AddFolderItems(CCmdIdPool& pool, HMENU menu, const std::string& folder,
                                     const std::string& extension) {
   return AddFolderItemsAt(pool, menu, folder, extension, 0);
 }
 
-bool CFunctionMenus::AddFolderItemsAt(CMenuIdPool& pool, HMENU menu, const std::string& folder,
+bool CFunctionMenus::AddFolderItemsAt(CCmdIdPool& pool, HMENU menu, const std::string& folder,
                                       const std::string& extension, int depth) {
   if (menu == nullptr || folder.empty()) return false;
   const std::vector<FolderEntry> entries = ListFolder(folder);
@@ -350,7 +332,7 @@ bool CFunctionMenus::AddFolderItemsAt(CMenuIdPool& pool, HMENU menu, const std::
     const std::string title = LinkTitle(e.name, extension);
     if (title.empty()) continue;
     const std::string caption = MenuCaption(title);
-    const UINT id = pool.Allocate(folder + "\\" + e.name, caption, caption);
+    const UINT id = pool.Add((folder + "\\" + e.name).c_str(), caption.c_str(), caption.c_str());
     if (id == 0) continue;
     ::AppendMenuA(menu, MF_STRING, id, caption.c_str());
     added = true;
@@ -359,7 +341,7 @@ bool CFunctionMenus::AddFolderItemsAt(CMenuIdPool& pool, HMENU menu, const std::
 }
 
 void CFunctionMenus::BuildFavoritesMenu(HMENU menu) {
-  m_poolB.Reset();
+  m_poolB.Clear();
   AddFolderItems(m_poolB, menu, m_favoriteFolder, m_linkExtension);
 }
 
@@ -389,7 +371,7 @@ void CFunctionMenus::StopFavoritesWatcher() {
 // ---- The user ids -----------------------------------------------------------------------------
 
 void CFunctionMenus::BuildUserIdMenu(HMENU menu, const CTradeUidEntry* entry) {
-  m_poolD.Reset();
+  m_poolD.Clear();
   if (menu == nullptr || entry == nullptr) return;
   CString loggedIn, loggedOut;
   loggedIn.LoadString(37376);
@@ -401,7 +383,7 @@ void CFunctionMenus::BuildUserIdMenu(HMENU menu, const CTradeUidEntry* entry) {
     CString caption;
     caption.Format("%s (%s)", name.GetString(), user->IsLoggedIn() ? loggedIn.GetString() : loggedOut.GetString());
     const std::string text = caption.GetString();
-    const UINT id = m_poolD.Allocate(user->GetUID().GetString(), text, text);
+    const UINT id = m_poolD.Add(user->GetUID(), text.c_str(), text.c_str());
     if (id == 0) continue;
     ::AppendMenuA(menu, MF_STRING, id, MenuCaption(text).c_str());
   }

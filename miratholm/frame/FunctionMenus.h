@@ -6,6 +6,7 @@
 //                        up to the next ';');
 //   "?WILM"              only when the multi-account manager exists (the marker stays).
 #pragma once
+#include "miratholm/docview/CCmdIdPool.h"
 #include <atomic>
 #include <functional>
 #include <map>
@@ -23,33 +24,6 @@ class CTradeUidEntry;
 namespace favorites {
 class CFolderWatcher;
 }
-
-// Command ids over a fixed range, each standing for a menu entry {url, text, desc}.
-class CMenuIdPool {
- public:
-  struct Entry {
-    std::string url, text, desc;
-  };
-  void SetRange(UINT first, UINT last) {
-    m_first = first;
-    m_last = last;
-    Reset();
-  }
-  // A free id of the range for the entry; 0 when the range is full.
-  UINT Allocate(const std::string& url, const std::string& text, const std::string& desc);
-  const Entry* Lookup(UINT id) const;
-  void Reset() {
-    m_entries.clear();
-    m_next = m_first;
-  }
-  size_t GetCount() const { return m_entries.size(); }
-  UINT First() const { return m_first; }
-  UINT Last() const { return m_last; }
-
- private:
-  UINT m_first = 0, m_last = 0, m_next = 0;
-  std::map<UINT, Entry> m_entries;
-};
 
 // What the user may see: the features and the exchanges the login granted.
 struct CMenuAuthority {
@@ -82,8 +56,8 @@ class CFunctionMenus {
   int GetTopMenuCount() const { return static_cast<int>(m_popups.size()); }
   HMENU GetTopMenu(int i) const { return i >= 0 && i < GetTopMenuCount() ? m_popups[i] : nullptr; }
   const std::string& GetTopMenuTitle(int i) const { return m_titles[i]; }
-  CMenuIdPool& FunctionPool() { return m_poolA; }
-  const CMenuIdPool& FunctionPool() const { return m_poolA; }
+  CCmdIdPool& FunctionPool() { return m_poolA; }
+  const CCmdIdPool& FunctionPool() const { return m_poolA; }
   // The page codes the menus registered (code -> url and description).
   const std::map<int, CMenuCodeEntry>& PageCodes() const { return m_pageCodes; }
 
@@ -96,7 +70,7 @@ class CFunctionMenus {
 
   // The entries below a record of the menu configuration (a symbol menu) appended to menu, by
   // the same rules as the top menus, their ids taken from pool; FALSE when nothing was appended.
-  bool BuildRecordItems(CMenuIdPool& pool, const CMenuItemRecord& record, HMENU menu);
+  bool BuildRecordItems(CCmdIdPool& pool, const CMenuItemRecord& record, HMENU menu);
 
   // The symbol-list groups the built menus list ("<kind>,<code>"): a change of one of them
   // calls for a rebuild. Emptied by BuildTopMenus.
@@ -111,9 +85,9 @@ class CFunctionMenus {
   // own (one left empty goes), then the files with the link extension, each captioned with its
   // title and standing for its path (program paths, code page); ids from pool, an item the full
   // pool has no id for is left out. FALSE when nothing was appended.
-  static bool AddFolderItems(CMenuIdPool& pool, HMENU menu, const std::string& folder, const std::string& extension);
-  CMenuIdPool& FavoritePool() { return m_poolB; }
-  const CMenuIdPool& FavoritePool() const { return m_poolB; }
+  static bool AddFolderItems(CCmdIdPool& pool, HMENU menu, const std::string& folder, const std::string& extension);
+  CCmdIdPool& FavoritePool() { return m_poolB; }
+  const CCmdIdPool& FavoritePool() const { return m_poolB; }
   void SetFavoriteFolder(std::string folder, std::string extension) {
     m_favoriteFolder = std::move(folder);
     m_linkExtension = std::move(extension);
@@ -133,21 +107,21 @@ class CFunctionMenus {
   void StopFavoritesWatcher();
 
   // ---- The user ids of the active trade service (ids 24001-25000) ----
-  CMenuIdPool& UserIdPool() { return m_poolD; }
+  CCmdIdPool& UserIdPool() { return m_poolD; }
   // Pool D emptied, then one item per user of the entry (none without an entry): "<name>
   // (<state>)", the name the user's display id (else the user id), the state logged in or not
   // (strings 37376 / 37374); each item stands for the user id.
   void BuildUserIdMenu(HMENU menu, const CTradeUidEntry* entry);
 
  private:
-  static bool AddFolderItemsAt(CMenuIdPool& pool, HMENU menu, const std::string& folder, const std::string& extension,
+  static bool AddFolderItemsAt(CCmdIdPool& pool, HMENU menu, const std::string& folder, const std::string& extension,
                                int depth);
   bool BuildMenuItems(const pugi::xml_node& record, HMENU menu);
   // An entry whose ExtType is 1 (the members of the symbol-list group ExtParam) or 2 (the news
   // providers) stands for the items it lists, its URL their pattern (FunctionMenuSources.cpp).
-  bool BuildExtItems(CMenuIdPool& pool, int extType, const std::string& url, const std::string& param, HMENU menu);
+  bool BuildExtItems(CCmdIdPool& pool, int extType, const std::string& url, const std::string& param, HMENU menu);
   template <class Node>
-  bool BuildItems(CMenuIdPool& pool, const Node& record, HMENU menu);
+  bool BuildItems(CCmdIdPool& pool, const Node& record, HMENU menu);
   bool Authorised(std::string& url) const;
   void DestroyPopups();
 
@@ -155,9 +129,9 @@ class CFunctionMenus {
   Doc* m_doc;
   bool m_hasConfig = false;
   CMenuAuthority m_authority;
-  CMenuIdPool m_poolA;
-  CMenuIdPool m_poolB;
-  CMenuIdPool m_poolD;
+  CCmdIdPool m_poolA;
+  CCmdIdPool m_poolB;
+  CCmdIdPool m_poolD;
   std::string m_favoriteFolder, m_linkExtension;
   // Shared with the watcher's callback, which may still run while the frame goes.
   std::shared_ptr<std::atomic<bool>> m_favoritesBuilt = std::make_shared<std::atomic<bool>>(false);

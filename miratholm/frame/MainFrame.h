@@ -833,7 +833,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // then the user's link pages (6471 / 6472, when the user chose a page of that mode) and the
   // component list (8070, when the symbol has one); NULL without a configured menu.
   CMenu* BuildSymbolMenu(int nSymbolType, int nSubType, LPCSTR szId);
-  CMenuIdPool& GetSymbolItemPool() { return m_symbolPool; }
+  CCmdIdPool& GetSymbolItemPool() { return m_symbolPool; }
   // The quote panes' row menus are the frame's symbol menu, and their typed symbols the symbol
   // box's text (of the frame the user works in).
   static void InstallSymbolMenuSource();
@@ -1318,7 +1318,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::string m_strUserConfig;
   CMenuAuthority m_authority;
   CFunctionMenus m_menus;
-  CMenuIdPool m_symbolPool;
+  CCmdIdPool m_symbolPool;
   std::map<UINT, int> m_menuHotKeys;  // command -> the hot key SetMenuShortcutText gave it
   std::function<void(HWND)> m_onDestroyed;
   HWND m_hSession = nullptr;

@@ -206,9 +206,9 @@ class FrameCommandsTest : public usertest::UserTest {
   }
   // The id of the delivered menus' item with that text.
   UINT ItemId(const char* text) {
-    CMenuIdPool& pool = frame_->GetFunctionMenus().FunctionPool();
-    for (UINT id = pool.First(); id < pool.First() + pool.GetCount(); ++id)
-      if (const CMenuIdPool::Entry* e = pool.Lookup(id); e != nullptr && e->text == ACP(text)) return id;
+    CCmdIdPool& pool = frame_->GetFunctionMenus().FunctionPool();
+    for (UINT id = pool.First(); id < pool.Limit(); ++id)
+      if (const CCmdIdPool::Entry* e = pool.Find(id); e != nullptr && e->caption == ACP(text)) return id;
     ADD_FAILURE() << "no item " << text;
     return 0;
   }

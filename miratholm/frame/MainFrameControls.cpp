@@ -365,20 +365,20 @@ void CMainFrame::OnUpdatePopupControl(CCmdUI* pCmdUI) {
 // ---- The favourites and the user ids --------------------------------------------------------
 
 void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
-  const CMenuIdPool* pool = nullptr;
+  const CCmdIdPool* pool = nullptr;
   if (nID >= kCmdFirstFunctionItem && nID <= kCmdLastFunctionItem) pool = &m_menus.FunctionPool();
   if (nID >= 20001 && nID <= 24000) pool = &m_menus.FavoritePool();
-  if (const CMenuIdPool::Entry* entry = pool != nullptr ? pool->Lookup(nID) : nullptr) {
-    rMessage = entry->desc.c_str();
+  if (const CCmdIdPool::Entry* entry = pool != nullptr ? pool->Find(nID) : nullptr) {
+    rMessage = entry->title;
     return;
   }
   CXTPMDIFrameWnd::GetMessageString(nID, rMessage);
 }
 
 void CMainFrame::OnFavoriteFileItem(UINT nID) {
-  const CMenuIdPool::Entry* entry = m_menus.FavoritePool().Lookup(nID);
+  const CCmdIdPool::Entry* entry = m_menus.FavoritePool().Find(nID);
   if (entry == nullptr) return;
-  CString path(entry->url.c_str());
+  CString path(entry->url);
   OpenUrl(path, 0);
 }
 
@@ -390,16 +390,16 @@ BOOL CMainFrame::AskSessionForTradeUser(const CString& strService, const CString
 }
 
 void CMainFrame::OnUserIdItem(UINT nID) {
-  const CMenuIdPool::Entry* entry = m_menus.UserIdPool().Lookup(nID);
-  if (entry == nullptr || entry->url.empty()) return;
-  AskSessionForTradeUser(GetActiveTradePaneKey(), CString(entry->url.c_str()));
+  const CCmdIdPool::Entry* entry = m_menus.UserIdPool().Find(nID);
+  if (entry == nullptr || entry->url.IsEmpty()) return;
+  AskSessionForTradeUser(GetActiveTradePaneKey(), CString(entry->url));
 }
 
 void CMainFrame::OnUpdateUserIdItem(CCmdUI* pCmdUI) {
-  const CMenuIdPool::Entry* entry = m_menus.UserIdPool().Lookup(pCmdUI->m_nID);
+  const CCmdIdPool::Entry* entry = m_menus.UserIdPool().Find(pCmdUI->m_nID);
   const CTradeUidEntry* service = ActiveTradeUidEntry();
   pCmdUI->Enable(entry != nullptr);
-  pCmdUI->SetCheck(entry != nullptr && service != nullptr && service->GetUID() == entry->url.c_str() ? 1 : 0);
+  pCmdUI->SetCheck(entry != nullptr && service != nullptr && service->GetUID() == entry->url ? 1 : 0);
 }
 
 void CMainFrame::OnUserIdList() { AskSessionForTradeUser(GetActiveTradePaneKey(), CString()); }

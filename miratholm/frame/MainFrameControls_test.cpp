@@ -661,7 +661,7 @@ TEST_F(FrameControlsTest, TheFavouritesAreTheLinkFilesOfTheFavouriteFolder) {
   };
   UINT chartId = 0;
   for (UINT id = 20001; id <= 20010; ++id)
-    if (const CMenuIdPool::Entry* e = menus.FavoritePool().Lookup(id); e != nullptr && e->text == "Chart") chartId = id;
+    if (const CCmdIdPool::Entry* e = menus.FavoritePool().Find(id); e != nullptr && e->caption == "Chart") chartId = id;
   ASSERT_NE(chartId, 0u);
   EXPECT_EQ(prompt(chartId), "Chart");
   EXPECT_EQ(prompt(kCmdSaveLink), ACP("儲存頁面連結"));
@@ -691,8 +691,8 @@ TEST_F(FrameControlsTest, TheFavouritesAreTheLinkFilesOfTheFavouriteFolder) {
   EXPECT_EQ(Shown(frame), kChartPageUrl);
 
   // A full pool leaves the rest out; a folder without links is no pop-up.
-  CMenuIdPool one;
-  one.SetRange(20001, 20001);
+  CCmdIdPool one;
+  one.SetRange(20001, 20002);  // one id
   HMENU small = ::CreatePopupMenu();
   EXPECT_TRUE(CFunctionMenus::AddFolderItems(one, small, WinPathFromPosix(root), "goxl"));
   ASSERT_EQ(::GetMenuItemCount(small), 1);

@@ -164,7 +164,7 @@ CMenu* CMainFrame::BuildSymbolMenu(int nSymbolType, int nSubType, LPCSTR szId) {
   if (!record) return nullptr;
   auto menu = std::make_unique<CMenu>();
   if (!menu->CreatePopupMenu()) return nullptr;
-  m_symbolPool.Reset();
+  m_symbolPool.Clear();
   m_menus.BuildRecordItems(m_symbolPool, *record, menu->GetSafeHmenu());
   // The user's own pages of the two modes, when the user chose them.
   const CSysParam& sp = GetSysParam();
@@ -350,15 +350,15 @@ BOOL CMainFrame::IsCommandRunHere(UINT nID) {
 }
 
 void CMainFrame::OnFunctionItem(UINT nID) {
-  const CMenuIdPool::Entry* entry = m_menus.FunctionPool().Lookup(nID);
+  const CCmdIdPool::Entry* entry = m_menus.FunctionPool().Find(nID);
   if (entry == nullptr) return;
   // An item whose command nothing in the program runs says so, instead of doing nothing. (A URL
   // with parameter text is left to the dispatch: its text may name a plug-in key.)
-  const CString raw(entry->url.c_str());
+  const CString raw(entry->url);
   UINT cmd = 0;
   if (raw.Find("command://") >= 0 && raw.Find('?') < 0 && RunCommandUrl(raw, &cmd) && cmd != 0 && !IsCommandRunHere(cmd)) {
     CString note;
-    note.Format(LoadText(kStrFunctionUnavailable), entry->text.c_str());
+    note.Format(LoadText(kStrFunctionUnavailable), entry->caption);
     const int pane = m_wndStatusBar.CommandToIndex(0);  // the message pane
     if (pane >= 0) m_wndStatusBar.SetPaneText(pane, note);
     return;
@@ -376,8 +376,8 @@ void CMainFrame::OnFunctionItem(UINT nID) {
 
 void CMainFrame::OnUpdateFunctionItem(CCmdUI* pCmdUI) {
   // The strategy store has no service in this program.
-  const CMenuIdPool::Entry* entry = m_menus.FunctionPool().Lookup(pCmdUI->m_nID);
-  pCmdUI->Enable(entry == nullptr || entry->url.find("sz_StrategyStore") == std::string::npos);
+  const CCmdIdPool::Entry* entry = m_menus.FunctionPool().Find(pCmdUI->m_nID);
+  pCmdUI->Enable(entry == nullptr || entry->url.Find("sz_StrategyStore") < 0);
 }
 
 // ---- Symbol items (3501-4000, run as 4001-4500) --------------------------------------------------
@@ -388,14 +388,14 @@ void CMainFrame::OnSymbolItem(UINT nID) {
 }
 
 void CMainFrame::OnSymbolItemRun(UINT nID) {
-  const CMenuIdPool::Entry* entry = m_symbolPool.Lookup(nID - kSymbolItemRunOffset);
+  const CCmdIdPool::Entry* entry = m_symbolPool.Find(nID - kSymbolItemRunOffset);
   if (entry == nullptr) return;
   const CString symbol = SymbolPart(m_strLinkSymbol);
   // The standard tick-page item opens the page the configuration maps to the symbol, when any.
-  CString url(entry->url.c_str());
+  CString url(entry->url);
   const CString tickItem = LoadText(kStrTickPageItem);
   CString mapped;
-  if (!tickItem.IsEmpty() && tickItem.CompareNoCase(entry->text.c_str()) == 0 && ResolveSymbolUrl(m_strLinkSymbol, mapped))
+  if (!tickItem.IsEmpty() && tickItem.CompareNoCase(entry->caption) == 0 && ResolveSymbolUrl(m_strLinkSymbol, mapped))
     url = mapped;
   url = GetCommonHost()->ExpandMacros(FillSymbol(url, symbol), m_strLinkSymbol);
   if (!url.IsEmpty()) OpenUrl(url, 0);

@@ -123,7 +123,8 @@ class MenuCommandsTest : public usertest::UserTest {
 };
 
 TEST_F(MenuCommandsTest, KnownSymbolsGetTheirTypesMenuAndTheUsersLinkPages) {
-  const std::string page = "3501:" + StandardItem(47096), profile = "3502:" + StandardItem(47097);
+  // The symbol pool hands out its ids from one above its first (3501).
+  const std::string page = "3502:" + StandardItem(47096), profile = "3503:" + StandardItem(47097);
   for (UINT id : {47096u, 47097u, 47098u}) EXPECT_FALSE(StandardItem(id).empty()) << id;
   const struct {
     const char* symbol;
@@ -131,9 +132,9 @@ TEST_F(MenuCommandsTest, KnownSymbolsGetTheirTypesMenuAndTheUsersLinkPages) {
     std::vector<std::string> items;  // empty: no menu
   } cases[] = {
       // A stock has no component stocks: no item of URL type 81.
-      {"2330.TW", "", {page, profile, "3503:Quote && chart", "-", "3504:Page"}},
-      {"2330.TW|3,12", "", {page, profile, "3503:Quote && chart", "-", "3504:Page"}},
-      {"2330.TW", "/pages/My.goxp", {page, profile, "3503:Quote && chart", "-", "3504:Page", "6471:"}},
+      {"2330.TW", "", {page, profile, "3504:Quote && chart", "-", "3505:Page"}},
+      {"2330.TW|3,12", "", {page, profile, "3504:Quote && chart", "-", "3505:Page"}},
+      {"2330.TW", "/pages/My.goxp", {page, profile, "3504:Quote && chart", "-", "3505:Page", "6471:"}},
       {"0050.TW", "", {}},  // no menu for the type
       {"9999.TW", "", {}},  // unknown
       {"", "", {}},
@@ -152,7 +153,7 @@ TEST_F(MenuCommandsTest, KnownSymbolsGetTheirTypesMenuAndTheUsersLinkPages) {
       if (item.rfind("6471:", 0) == 0) item = "6471:";
     EXPECT_EQ(items, c.items) << c.symbol;
     // Every new menu starts the symbol items afresh.
-    EXPECT_EQ(frame_->GetSymbolItemPool().GetCount(), 4u) << c.symbol;
+    EXPECT_EQ(frame_->GetSymbolItemPool().GetCount(), 4) << c.symbol;
   }
 }
 
@@ -162,7 +163,7 @@ TEST_F(MenuCommandsTest, QuoteRowMenusAreTheFramesAndTheirItemsOpenForTheSymbol)
   EXPECT_EQ(source->CreateSymbolMenu(nullptr, "9999.TW"), nullptr);
   HMENU menu = source->CreateSymbolMenu(nullptr, "2330.TW");
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(Captions(menu).at(2), "3503:Quote && chart");
+  EXPECT_EQ(Captions(menu).at(2), "3504:Quote && chart");
   ::DestroyMenu(menu);
   EXPECT_EQ(std::string(frame_->GetLinkSymbol()), "2330.TW");
   // Their typed symbols are the symbol box's.
@@ -186,7 +187,7 @@ TEST_F(MenuCommandsTest, QuoteRowMenusAreTheFramesAndTheirItemsOpenForTheSymbol)
 
   // The pane posts the chosen item to the frame; the item runs once its menu is gone.
   ASSERT_EQ(Address().find("TWChart"), std::string::npos) << Address();
-  frame_->SendMessage(WM_COMMAND, 3503, 0);
+  frame_->SendMessage(WM_COMMAND, 3504, 0);
   EXPECT_EQ(Address().find("TWChart"), std::string::npos) << "runs only from the queue";
   usertest::Pump();
   EXPECT_NE(Address().find("TWChart"), std::string::npos) << Address();
@@ -216,9 +217,9 @@ TEST_F(MenuCommandsTest, APagesLinkOpensTheSymbolsPageAfterTheCallersMessage) {
 
 TEST_F(MenuCommandsTest, FunctionItemsOpenTheirUrlAndTheStrategyStoreStaysDisabled) {
   ASSERT_TRUE(frame_->HasUserMenus());
-  const CMenuIdPool& pool = frame_->GetFunctionMenus().FunctionPool();
-  ASSERT_EQ(pool.GetCount(), 2u);
-  frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem, 0);
+  const CCmdIdPool& pool = frame_->GetFunctionMenus().FunctionPool();
+  ASSERT_EQ(pool.GetCount(), 2);
+  frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem + 1, 0);  // the first id handed out
   usertest::Pump();
   EXPECT_NE(Address().find("TWChart"), std::string::npos) << Address();
 
@@ -229,7 +230,7 @@ TEST_F(MenuCommandsTest, FunctionItemsOpenTheirUrlAndTheStrategyStoreStaysDisabl
   const struct {
     UINT id;
     BOOL enabled;
-  } cases[] = {{kCmdFirstFunctionItem, TRUE}, {kCmdFirstFunctionItem + 1, FALSE}};
+  } cases[] = {{kCmdFirstFunctionItem + 1, TRUE}, {kCmdFirstFunctionItem + 2, FALSE}};
   for (const auto& c : cases) {
     Probe probe;
     probe.m_nID = c.id;
@@ -448,7 +449,7 @@ TEST_F(MenuCommandsTest, TheSymbolPageItemOpensThePageTheConfigurationMapsToTheS
   ASSERT_NE(menu, nullptr);
   const std::vector<std::string> items = Captions(menu->GetSafeHmenu());
   ASSERT_FALSE(items.empty());
-  EXPECT_EQ(items.front(), "3501:" + StandardItem(47096));
+  EXPECT_EQ(items.front(), "3502:" + StandardItem(47096));
   frame_->SetLinkSymbol("2330.TW|3,12");
   CString url;
   // The login names exchange 1 "TW" or nothing: the mapped page, else the item's own.
@@ -459,7 +460,7 @@ TEST_F(MenuCommandsTest, TheSymbolPageItemOpensThePageTheConfigurationMapsToTheS
   for (const auto& c : cases) {
     VornSetLoginInfo(28, c.exchange, "1");
     EXPECT_EQ(CMainFrame::ResolveSymbolUrl("2330.TW|3,12", url), std::string(c.page) == "TWChart") << c.page;
-    frame_->SendMessage(WM_COMMAND, 3501 + kSymbolItemRunOffset, 0);
+    frame_->SendMessage(WM_COMMAND, 3502 + kSymbolItemRunOffset, 0);
     EXPECT_NE(Address().find(c.page), std::string::npos) << Address();
   }
   VornSetLoginInfo(28, "TW", "1");
@@ -576,12 +577,12 @@ TEST_F(MenuCommandsTest, DeliveredCommandItemsReachTheirHandlers) {
   HWND session = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(session, nullptr);
   frame_->SetSessionWindow(session);
-  ASSERT_EQ(frame_->GetFunctionMenus().FunctionPool().GetCount(), 5u);
+  ASSERT_EQ(frame_->GetFunctionMenus().FunctionPool().GetCount(), 5);
   // The maintenance-account settings are the frame's own, which it does not have: nothing is sent.
   const char* const sent[] = {"1911", "", "1930", "1931", "quick:1"};
   for (UINT i = 0; i < 5; ++i) {
     g_session.clear();
-    frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem + i, 0);
+    frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem + 1 + i, 0);
     usertest::Pump();
     EXPECT_EQ(g_session, *sent[i] ? std::vector<std::string>{sent[i]} : std::vector<std::string>{}) << i;
   }

@@ -208,12 +208,13 @@ TEST(FunctionMenus, BuildsNineTopMenusWithCodesMarkersAndSeparators) {
   std::vector<std::string> shown;
   for (int i = 0; i < GetMenuItemCount(marks); ++i) shown.push_back(MenuText(marks, i));
   EXPECT_EQ(shown, (std::vector<std::string>{"Chart", "Tse", "Kept"}));
-  const CMenuIdPool::Entry* chart = menus.FunctionPool().Lookup(GetMenuItemID(marks, 0));
+  const CCmdIdPool::Entry* chart = menus.FunctionPool().Find(GetMenuItemID(marks, 0));
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->url, "page://chart");
-  EXPECT_EQ(menus.FunctionPool().Lookup(GetMenuItemID(marks, 1))->url, "http://q/tse;x");
-  for (UINT id = 2001; id < 2001 + menus.FunctionPool().GetCount(); ++id)
-    EXPECT_NE(menus.FunctionPool().Lookup(id), nullptr);
+  EXPECT_EQ(menus.FunctionPool().Find(GetMenuItemID(marks, 1))->url, "http://q/tse;x");
+  // The ids are handed out from one above the pool's first.
+  for (UINT id = 2002; id < 2002u + menus.FunctionPool().GetCount(); ++id)
+    EXPECT_NE(menus.FunctionPool().Find(id), nullptr);
 
   HMENU bar = menus.CreateMenuBar();
   ASSERT_EQ(GetMenuItemCount(bar), 9);
@@ -274,8 +275,8 @@ TEST(FunctionMenus, NewsProviderEntriesListTheProvidersByTheirPattern) {
         } else if (GetMenuState(m, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) {
           items.push_back("-");
         } else {
-          const CMenuIdPool::Entry* e = menus.FunctionPool().Lookup(GetMenuItemID(m, i));
-          items.push_back(MenuText(m, i) + "=" + (e ? e->url : std::string("?")));
+          const CCmdIdPool::Entry* e = menus.FunctionPool().Find(GetMenuItemID(m, i));
+          items.push_back(MenuText(m, i) + "=" + (e ? std::string(e->url) : std::string("?")));
         }
       }
     };
@@ -328,8 +329,8 @@ TEST(FunctionMenus, GroupEntriesListTheGroupsMembers) {
   HMENU top = menus.GetTopMenu(0);
   std::vector<std::string> items;
   for (int i = 0; i < GetMenuItemCount(top); ++i) {
-    const CMenuIdPool::Entry* e = menus.FunctionPool().Lookup(GetMenuItemID(top, i));
-    items.push_back(MenuText(top, i) + "=" + (e ? e->url + " (" + e->desc + ")" : std::string("?")));
+    const CCmdIdPool::Entry* e = menus.FunctionPool().Find(GetMenuItemID(top, i));
+    items.push_back(MenuText(top, i) + "=" + (e ? std::string(e->url) + " (" + std::string(e->title) + ")" : std::string("?")));
   }
   const std::string group(industries);
   EXPECT_EQ(items, (std::vector<std::string>{"Semis=page://sector?2,1,24 (" + group + " - Semis)",
@@ -340,17 +341,27 @@ TEST(FunctionMenus, GroupEntriesListTheGroupsMembers) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(FunctionMenus, IdPoolGivesEveryIdOnceAndZeroWhenFull) {
-  CMenuIdPool pool;
-  pool.SetRange(10, 12);
-  EXPECT_EQ(pool.Allocate("a", "A", ""), 10u);
-  EXPECT_EQ(pool.Allocate("b", "B", ""), 11u);
-  EXPECT_EQ(pool.Allocate("c", "C", ""), 12u);
-  EXPECT_EQ(pool.Allocate("d", "D", ""), 0u);
-  EXPECT_EQ(pool.Lookup(11)->url, "b");
-  EXPECT_EQ(pool.Lookup(13), nullptr);
-  pool.Reset();
-  EXPECT_EQ(pool.Allocate("e", "E", ""), 10u);
+// The frame's menus take their ids from the four pools, each within its own range: the limit is
+// never handed out, and a full pool answers 0.
+TEST(FunctionMenus, EachPoolHandsOutItsOwnRangeOnly) {
+  CFunctionMenus menus;
+  CMainFrame frame;
+  struct Case {
+    CCmdIdPool* pool;
+    WORD first, limit;
+  } cases[] = {{&menus.FunctionPool(), 2001, 3500}, {&menus.FavoritePool(), 20001, 24000},
+               {&frame.GetSymbolItemPool(), 3501, 4000}, {&menus.UserIdPool(), 24001, 25000}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.pool->First(), c.first);
+    EXPECT_EQ(c.pool->Limit(), c.limit);
+    std::set<WORD> ids;
+    for (WORD id; (id = c.pool->Add("u", "c", "t")) != 0;) ids.insert(id);
+    EXPECT_EQ(ids.size(), static_cast<size_t>(c.limit - c.first)) << c.first;
+    EXPECT_EQ(*ids.begin(), c.first);
+    EXPECT_EQ(*ids.rbegin(), c.limit - 1);
+    c.pool->Clear();
+    EXPECT_EQ(c.pool->Add("u", "c", "t"), c.first + 1) << "the first id after a clear is one above the first";
+  }
 }
 
 TEST(FunctionMenus, CaptionsDoubleAmpersandsButNotDoubleByteTrails) {
@@ -574,7 +585,7 @@ TEST_F(MainFrameTest, ClicksInTheMenuBarsDropDownsRunTheDeliveredItems) {
   auto texts = [&](const std::vector<UINT>& ids) {
     std::vector<std::string> v;
     for (UINT id : ids)
-      if (const CMenuIdPool::Entry* e = frame->GetFunctionMenus().FunctionPool().Lookup(id)) v.push_back(e->text);
+      if (const CCmdIdPool::Entry* e = frame->GetFunctionMenus().FunctionPool().Find(id)) v.push_back(std::string(e->caption));
     return v;
   };
   using S = MenuScript;
@@ -683,10 +694,10 @@ TEST_F(MainFrameTest, DeliveredItemsWhoseCommandNothingRunsSaySoInTheStatusBar) 
   CMainFrame* frame = Make(DemoConfig());
   ASSERT_NE(frame, nullptr);
   usertest::Pump();  // the frame's first idle text
-  CMenuIdPool& pool = frame->GetFunctionMenus().FunctionPool();
+  CCmdIdPool& pool = frame->GetFunctionMenus().FunctionPool();
   const auto idOf = [&pool](const char* text) {
-    for (UINT id = pool.First(); id < pool.First() + pool.GetCount(); ++id)
-      if (const CMenuIdPool::Entry* e = pool.Lookup(id); e != nullptr && e->text == ACP(text)) return id;
+    for (UINT id = pool.First(); id < pool.Limit(); ++id)
+      if (const CCmdIdPool::Entry* e = pool.Find(id); e != nullptr && e->caption == ACP(text)) return id;
     ADD_FAILURE() << "no item " << text;
     return 0u;
   };
