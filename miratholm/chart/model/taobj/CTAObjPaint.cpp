@@ -45,11 +45,11 @@ COLORREF Average(COLORREF a, COLORREF b) {
 void CTAObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL reset, BOOL logScale) {
   CTASeriesRef s = GetKSeries();
   if (!s || !key || !key->IsQuoteValid() || area.right <= area.left || area.bottom <= area.top) return;
-  double max = m_dAreaMax[0], min = m_dAreaMin[0];
+  // The search starts afresh on every call: the kept range below holds the axis steady, while
+  // starting from the stored range would let every call's margins widen it once more.
+  double max = -1e8, min = 1e8;
   if (reset) {
     // A new window forgets the kept range: it fits its own bars.
-    max = -1e8;
-    min = 1e8;
     m_dAreaMax[0] = max;
     m_dAreaMin[0] = min;
   }
