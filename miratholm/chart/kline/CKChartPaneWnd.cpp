@@ -6,7 +6,9 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/kline/CTLBChartWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -193,9 +195,11 @@ BOOL CKChartPaneWnd::CreateChartWnd(int type) {
   auto isTA = [](int t) { return t == 0 || t == 1 || t == 2 || t == 5; };
   if (isTA(type) && isTA(current) && m_pChartWnd) return TRUE;
   if (type == 5 && (current == 3 || current == 4 || current == 6 || current == 5)) type = 1;
-  // The technical-analysis chart is the one chart window of this build; the point-and-figure,
-  // duel and three-line-break types have none.
-  CRuntimeClass* cls = type >= 0 && type <= 2 ? RUNTIME_CLASS(CTAChartWnd) : nullptr;
+  // The two-symbol (duel) type has no chart window.
+  CRuntimeClass* cls = type >= 0 && type <= 2 ? RUNTIME_CLASS(CTAChartWnd)
+                       : type == 3            ? RUNTIME_CLASS(COXChartWnd)
+                       : type == 6            ? RUNTIME_CLASS(CTLBChartWnd)
+                                              : nullptr;
   CTABaseWnd* wnd = cls ? static_cast<CTABaseWnd*>(cls->CreateObject()) : nullptr;
   const RECT none = {0, 0, 0, 0};
   if (!wnd || !wnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this,
@@ -438,6 +442,18 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
   const int kind = static_cast<int>(wKind);
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(lData);
   CKChartModeData* settings = GetKChartModeData();
+  if (kind == HALPS_STATUS) {
+    // The quote source came up, possibly after the page opened (a page that a shell link opens
+    // at the login, before the market answers): the symbol's key and its history are read anew.
+    if (!rec || rec->GetInt32(0) != HALP_STATUS_ALIVE || !settings) return 0;
+    if (!IsWindowVisible()) {
+      SetNeedRefresh(TRUE);
+      return 0;
+    }
+    RefreshStockKey();
+    if (m_pChartWnd) m_pChartWnd->OnSymbolChanged();
+    return 0;
+  }
   if (kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE) {
     if (!IsWindowVisible()) {
       SetNeedRefresh(TRUE);

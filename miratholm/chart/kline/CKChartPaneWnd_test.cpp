@@ -16,7 +16,9 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/kline/CTLBChartWnd.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -57,6 +59,14 @@ class TestPane : public CKChartPaneWnd {
 };
 
 constexpr int kToday = 20250310;
+
+// A market whose history answers only once it is up, as a remote market before its connection.
+struct LateSource : CHalpTestSource {
+  bool historyDown = false;
+  bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override {
+    return !historyDown && CHalpTestSource::GetHistory(sym, freq, endDate, count, out);
+  }
+};
 
 QuoteBar DayBar(int date, int close) {
   QuoteBar b;
@@ -185,7 +195,7 @@ class KChartPaneTest : public ::testing::Test {
   }
 
   std::string dir_;
-  CHalpTestSource src_;
+  LateSource src_;
   int sym_ = 0, other_ = 0;
   Host host_;
   CWnd parent_;
@@ -372,6 +382,57 @@ TEST_F(KChartPaneTest, DealsMoveTheNewestDayBarOnlyForTheirSymbol) {
   EXPECT_EQ(1230, Newest().nClose);
   // The indicators follow: the first moving average's newest value includes the new close.
   ASSERT_FALSE(chart->GetTAObj()->GetMainTA().empty());
+}
+
+// An hour of deals inside the day's range leaves the price axis on the visible bars: each tick's
+// range is searched afresh, never widened from the axis the last tick left.
+TEST_F(KChartPaneTest, AnHourOfDealsKeepsThePriceAxisOnTheVisibleBars) {
+  CTAChartWnd* chart = OpenOnDays(100);
+  ASSERT_NE(nullptr, chart);
+  ASSERT_FALSE(chart->GetTAObj()->GetMainTA().empty());  // the overlays add the margins
+  const double max = chart->GetTAObj()->GetAreaMax(0), min = chart->GetTAObj()->GetAreaMin(0);
+  // The bars span 990 (lowest low) to 1200 (today's deal).
+  ASSERT_GT(max, 1200.0);
+  ASSERT_LT(max, 1300.0);
+  ASSERT_LT(min, 990.0);
+  ASSERT_GT(min, 900.0);
+  for (int s = 5; s <= 3600; s += 5) Deal(sym_, 32400 + s, 1100 + s % 100);
+  EXPECT_EQ(max, chart->GetTAObj()->GetAreaMax(0));
+  EXPECT_EQ(min, chart->GetTAObj()->GetAreaMin(0));
+}
+
+// A page opened before the market answers (a shell link's page at the login) loads its bars once
+// the quote source is up, for every chart type.
+TEST_F(KChartPaneTest, AChartOpenedBeforeTheMarketAnswersLoadsWhenItComesUp) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  src_.historyDown = true;
+  Start();
+  Deal(sym_, 32400, 1200);
+  for (int type : {1, 3, 6}) {
+    src_.historyDown = true;
+    Open(8, 600, 400, 1, [type](CKChartModeData& s) { s.SetChartTypeAll(type); });
+    ASSERT_NE(nullptr, pane_->GetChartWnd()) << type;
+    if (type == 1) {
+      ASSERT_LT(Chart()->GetTAObj()->GetBarCount(), 2);  // no history: today's bar at most
+    }
+    src_.historyDown = false;
+    ASSERT_TRUE(HalpSetDataSource(nullptr));
+    ASSERT_TRUE(HalpSetDataSource(&src_));  // the source up again: HALP_STATUS_ALIVE
+    Pump();
+    if (type == 1) {
+      ASSERT_NE(nullptr, Chart());
+      EXPECT_EQ(101, Chart()->GetTAObj()->GetBarCount());  // the history and today
+    } else if (auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd())) {
+      EXPECT_TRUE(ox->GetData().IsReady());
+    } else if (auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd())) {
+      EXPECT_GT(tlb->GetModel().GetLineCount(), 2);
+    } else {
+      ADD_FAILURE() << type;
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
 }
 
 TEST_F(KChartPaneTest, NewMinutesFillTheReserveThenTheWindowIsRecomputed) {
@@ -645,8 +706,8 @@ TEST_F(KChartPaneTest, SymbolsStepAndRotateThroughTheWatchList) {
 
 // The chart commands change the live settings and the chart at once: overlays toggle on the
 // price chart, an indicator command sets the selected sub-chart's kind (nothing while the price
-// chart is selected), chart types switch within the technical-analysis chart and the types
-// without a window of their own are refused, the title and high/low flags toggle.
+// chart is selected), chart types switch the chart window (the two-symbol type, which has none,
+// is refused), the title and high/low flags toggle.
 TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
   CTAChartWnd* chart = OpenOnDays(100, 600, 400, 2);
   ASSERT_NE(nullptr, chart);
@@ -673,25 +734,45 @@ TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
   pane_->SendMessage(WM_COMMAND, 8697, 0);  // no family: the slot keeps its indicator
   EXPECT_EQ(1003, s.GetSubChartSetting(8, 1)->GetKind(1));
 
+  // Each type gets its chart window: the technical-analysis chart for close line, K-line,
+  // bar and hidden price chart (kept while the type stays among them), point-and-figure and
+  // three-line-break their own; the two-symbol type has none and is refused.
   struct TypeCase {
     UINT command;
     int type;  // afterwards, every frequency
+    const char* window;
   };
-  const TypeCase types[] = {{8619, 2}, {8620, 2}, {8621, 2}, {8622, 2}, {8617, 0}, {8623, 5}, {8618, 1}};
+  const TypeCase types[] = {{8619, 2, "CTAChartWnd"},  {8620, 3, "COXChartWnd"}, {8621, 3, "COXChartWnd"},
+                            {8622, 6, "CTLBChartWnd"}, {8617, 0, "CTAChartWnd"}, {8623, 5, "CTAChartWnd"},
+                            {8618, 1, "CTAChartWnd"}};
+  CTABaseWnd* ta = chart;
   for (const TypeCase& c : types) {
+    CTABaseWnd* before = pane_->GetChartWnd();
     pane_->SendMessage(WM_COMMAND, c.command, 0);
     EXPECT_EQ(c.type, s.GetChartType(8)) << c.command;
     EXPECT_EQ(c.type, s.GetChartType(9)) << c.command;
     EXPECT_EQ(c.type, pane_->GetChartType()) << c.command;
-    EXPECT_EQ(chart, Chart()) << c.command;
+    ASSERT_NE(nullptr, pane_->GetChartWnd()) << c.command;
+    EXPECT_STREQ(c.window, pane_->GetChartWnd()->GetRuntimeClass()->m_lpszClassName) << c.command;
+    if (c.command == 8619 || c.command == 8621) {
+      EXPECT_EQ(before, pane_->GetChartWnd()) << c.command;
+    }
+    if (c.command == 8617) ta = pane_->GetChartWnd();
+    if (c.command == 8623 || c.command == 8618) {
+      EXPECT_EQ(ta, pane_->GetChartWnd()) << c.command;
+    }
     if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep && c.type == 0) {
       Pump();
       EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-type0.png").c_str()));
     }
   }
+  chart = Chart();
+  ASSERT_NE(nullptr, chart);
   BOOL enabled = TRUE, checked = FALSE;
-  EXPECT_TRUE(pane_->GetCommandState(8620, &enabled, &checked));
+  EXPECT_TRUE(pane_->GetCommandState(8621, &enabled, &checked));
   EXPECT_FALSE(enabled);
+  EXPECT_TRUE(pane_->GetCommandState(8620, &enabled, &checked));
+  EXPECT_TRUE(enabled && !checked);
   EXPECT_TRUE(pane_->GetCommandState(8618, &enabled, &checked));
   EXPECT_TRUE(enabled && checked);
 
@@ -702,6 +783,74 @@ TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
   EXPECT_NE(highLow, s.GetShowHighLowPrice());
   EXPECT_TRUE(pane_->GetCommandState(8989, &enabled, &checked));
   EXPECT_EQ(s.GetShowHighLowPrice(), checked);
+}
+
+// The point-and-figure and three-line-break charts of a daily 2330.TW: the history becomes
+// alternating columns and lines, today's deals move the newest ones, and the pane's scroll bar
+// follows the columns.
+TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFollowDeals) {
+  ASSERT_NE(nullptr, OpenOnDays(120, 600, 400, 1));
+  pane_->SendMessage(WM_COMMAND, 8620, 0);
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  const COXChartData& d = ox->GetData();
+  ASSERT_TRUE(d.IsReady());
+  ASSERT_GT(d.GetColumnCount(), 2);
+  for (int i = 1; i < d.GetColumnCount(); ++i) EXPECT_NE(d.GetColumn(i - 1).kind, d.GetColumn(i).kind) << i;
+  EXPECT_EQ(600, d.GetBoxSize());  // 0.5 % of the newest close (today's 12.00) in units of 0.0001
+  EXPECT_EQ(d.GetColumnCount(), d.GetFirstVisible() + d.GetVisibleCount());
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  pane_->GetHScrollInfo(si);
+  EXPECT_EQ(si.nMax, si.nPos + static_cast<int>(si.nPage) - 1);  // the newest column in view
+  Deal(sym_, 32500, 1400);  // far above every box: the newest column is an X column up to 14.00
+  ASSERT_TRUE(d.IsReady());
+  EXPECT_EQ(1, d.GetColumns().back().kind);
+  EXPECT_EQ(139800, d.GetColumns().back().top);  // the floor of 14.00 in boxes of 0.06
+  Pump();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-pf.png").c_str()));
+  }
+
+  pane_->SendMessage(WM_COMMAND, 8622, 0);
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const CTATLBObj& m = tlb->GetModel();
+  ASSERT_GT(m.GetLineCount(), 2);
+  bool up = false, down = false;
+  for (int i = 0; i < m.GetLineCount(); ++i) (m.GetLine(i).GetValue(2) == 1.0 ? up : down) = true;
+  EXPECT_TRUE(up && down);
+  EXPECT_EQ(1400.0, m.GetLine(m.GetLineCount() - 1).GetValue(0));  // today's 1400 tops the newest line
+  const int lines = m.GetLineCount();
+  Deal(sym_, 32600, 1500);  // today's bar moves: its line grows, no line is added
+  EXPECT_EQ(lines, m.GetLineCount());
+  EXPECT_EQ(1500.0, m.GetLine(m.GetLineCount() - 1).GetValue(0));
+  EXPECT_GE(m.GetAreaHigh(), 1500.0);
+  Pump();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-tlb.png").c_str()));
+  }
+}
+
+// Without any history the two charts stand empty with their frames and titles.
+TEST_F(KChartPaneTest, AnEmptyHistoryShowsEmptyCharts) {
+  Start();
+  for (int type : {3, 6}) {
+    Open(8, 500, 300, 1, [type](CKChartModeData& s) { s.SetChartTypeAll(type); });
+    ASSERT_NE(nullptr, pane_->GetChartWnd()) << type;
+    if (auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd())) {
+      EXPECT_FALSE(ox->GetData().IsReady());
+    }
+    if (auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd())) {
+      EXPECT_EQ(0, tlb->GetModel().GetLineCount());
+    }
+    pane_->GetChartWnd()->Invalidate(FALSE);
+    pane_->GetChartWnd()->UpdateWindow();
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
 }
 
 // The context menu: a right click on a sub-chart offers its indicators with its kind checked;
@@ -729,7 +878,8 @@ TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
     EXPECT_EQ(0xFFFFFFFFu, m->GetMenuState(8602, MF_BYCOMMAND));
     EXPECT_EQ(0xFFFFFFFFu, m->GetMenuState(8614, MF_BYCOMMAND));
     EXPECT_NE(0u, m->GetMenuState(8611, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_NE(0u, m->GetMenuState(8620, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_EQ(0u, m->GetMenuState(8620, MF_BYCOMMAND) & MF_GRAYED);  // point-and-figure
+    EXPECT_NE(0u, m->GetMenuState(8621, MF_BYCOMMAND) & MF_GRAYED);  // the two-symbol chart
   }
   {
     CMenu menu;

@@ -1,0 +1,688 @@
+#include "miratholm/chart/kline/COXChartData.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
+
+namespace {
+
+constexpr int kNoValue = static_cast<int>(0x80000000u);
+
+bool Missing(long v) { return static_cast<int>(v) == kNoValue; }
+
+// Orders records by date and time and keeps one record of each moment (the later copy: a page
+// read again carries the library's newer view of the boundary record).
+void OrderAndDeduplicate(std::vector<GoxHistData>* v) {
+  std::stable_sort(v->begin(), v->end(), [](const GoxHistData& a, const GoxHistData& b) {
+    return a.nDate != b.nDate ? a.nDate < b.nDate : a.nTime < b.nTime;
+  });
+  std::vector<GoxHistData> out;
+  out.reserve(v->size());
+  for (const GoxHistData& r : *v) {
+    if (!out.empty() && out.back().nDate == r.nDate && out.back().nTime == r.nTime)
+      out.back() = r;
+    else
+      out.push_back(r);
+  }
+  v->swap(out);
+}
+
+int WeekOf(int date) {
+  std::tm t = {};
+  t.tm_year = date / 10000 - 1900;
+  t.tm_mon = date / 100 % 100 - 1;
+  t.tm_mday = date % 100;
+  t.tm_hour = 12;
+  std::mktime(&t);
+  char buf[8] = {};
+  std::strftime(buf, sizeof buf, "%U", &t);
+  return std::atoi(buf);
+}
+
+}  // namespace
+
+OXFamily COXChartData::FamilyOf(int freq) {
+  if (freq == 1) return OXFamily::Tick;
+  if ((freq >= 2 && freq <= 7) || freq == 17 || freq == 18) return OXFamily::Minute;
+  if (freq >= 8 && freq <= 13) return OXFamily::Day;
+  return OXFamily::None;
+}
+
+int COXChartData::NormalizePrice(int p, int decimals) {
+  long long v = p;
+  for (int d = decimals; d < 4; ++d) v *= 10;
+  for (int d = decimals; d > 4; --d) v /= 10;
+  return static_cast<int>(std::clamp<long long>(v, -2147483647LL, 2147483647LL));
+}
+
+void COXChartData::NormalizeBar(GoxHistData* b) const {
+  b->nOpen = NormalizePrice(b->nOpen, m_decimals);
+  b->nHigh = NormalizePrice(b->nHigh, m_decimals);
+  b->nLow = NormalizePrice(b->nLow, m_decimals);
+  b->nClose = NormalizePrice(b->nClose, m_decimals);
+}
+
+BOOL COXChartData::IsValidBar(const GoxHistData& b) const {
+  if (Missing(b.nHigh) || Missing(b.nLow) || Missing(b.nClose) || Missing(b.nOpen)) return FALSE;
+  switch (FamilyOf(m_freq)) {
+    case OXFamily::Minute: return b.nTime != 0 && b.nHigh != 0 && b.nLow != 0;
+    case OXFamily::Day: return b.nHigh != 0 && b.nLow != 0;
+    default: return TRUE;
+  }
+}
+
+BOOL COXChartData::CalcBoxSize(CStockKey* key) {
+  if (m_mode == 0) {
+    m_box = m_value;
+  } else if (m_mode == 1) {
+    long ref = 0;
+    GoxHistData* bars = nullptr;
+    const int n = key ? key->GetNewHistData(8, -1, 0, 1, 0, &bars, true, true) : 0;
+    if (n == 1 && bars) ref = bars[0].nClose;
+    else if (key) ref = key->GetField(SF_REFERENCE);
+    delete[] bars;
+    if (Missing(ref)) ref = 0;
+    const double b = static_cast<double>(m_value) * NormalizePrice(static_cast<int>(ref), m_decimals) * 0.0001;
+    m_box = static_cast<int>(std::clamp(b, -2147483647.0, 2147483647.0));
+  }
+  if (m_box < 1) m_box = 1;
+  if (m_reversal < 1) m_reversal = 1;
+  return TRUE;
+}
+
+void COXChartData::OpenFirst(COXColumn* c, const COXBuildState& st, int index) {
+  c->date = st.firstDate;
+  c->time = st.firstTime;
+  c->high = st.highest;
+  c->low = st.lowest;
+  c->recordCount = st.count;
+  c->sequence = 0;
+  c->firstRecord = index < 0 ? -1 : 0;
+  m_highestTop = c->top;
+  m_lowestBottom = c->bottom;
+}
+
+void COXChartData::StepSequence(COXBuildState* st, int date, COXColumn* c) {
+  if (date == st->seqDate) {
+    ++st->sequence;
+  } else {
+    st->seqDate = date;
+    st->sequence = 0;
+  }
+  c->sequence = st->sequence;
+}
+
+BOOL COXChartData::AddTick(const GoxHistData& rec, COXBuildState* st, int* dir, BOOL first, int index) {
+  m_maxVolume = std::max(m_maxVolume, rec.dVolume);
+  const int price = rec.nClose;
+  if (*dir == -1) {
+    if (first) {
+      st->firstDate = st->seqDate = rec.nDate;
+      st->firstTime = rec.nTime;
+      st->count = 0;
+      st->sequence = 0;
+      st->firstPrice = st->highest = st->lowest = price;
+    }
+    st->highest = std::max(st->highest, price);
+    st->lowest = std::min(st->lowest, price);
+    ++st->count;
+    if (first || st->ceil == st->prevCeil) {
+      st->prevCeil = st->ceil;
+      return TRUE;
+    }
+    COXColumn c;
+    if (st->ceil < st->prevCeil) {
+      c.kind = 0;
+      c.bottom = st->ceil;
+      c.top = st->prevCeil;
+    } else {
+      c.kind = 1;
+      c.bottom = st->prevCeil;
+      c.top = st->floor;
+    }
+    c.open = st->firstPrice;
+    c.close = price;
+    OpenFirst(&c, *st, index);
+    st->seqDate = st->firstDate;
+    m_columns.push_back(c);
+    *dir = c.kind;
+    return TRUE;
+  }
+  COXColumn& cur = m_columns.back();
+  bool reversal = false;
+  COXColumn c;
+  if (*dir == 1) {
+    if (st->floor >= cur.top) {
+      cur.top = st->floor;
+      m_highestTop = std::max(m_highestTop, cur.top);
+    } else if ((cur.top - st->ceil) / m_box >= m_reversal) {
+      reversal = true;
+      c.kind = 0;
+      c.bottom = st->ceil;
+      c.top = cur.top - m_box;
+      m_lowestBottom = std::min(m_lowestBottom, c.bottom);
+    }
+  } else {
+    if (st->ceil <= cur.bottom) {
+      cur.bottom = st->ceil;
+      m_lowestBottom = std::min(m_lowestBottom, cur.bottom);
+    } else if ((st->floor - cur.bottom) / m_box >= m_reversal) {
+      reversal = true;
+      c.kind = 1;
+      c.bottom = cur.bottom + m_box;
+      c.top = st->floor;
+      m_highestTop = std::max(m_highestTop, c.top);
+    }
+  }
+  if (!reversal) {
+    ++cur.recordCount;
+    cur.close = price;
+    cur.high = std::max(cur.high, price);
+    cur.low = std::min(cur.low, price);
+    return TRUE;
+  }
+  c.date = rec.nDate;
+  c.time = rec.nTime;
+  c.open = c.high = c.low = c.close = price;
+  c.recordCount = 1;
+  c.firstRecord = index;
+  StepSequence(st, rec.nDate, &c);
+  m_columns.push_back(c);
+  *dir = c.kind;
+  return TRUE;
+}
+
+BOOL COXChartData::AddBar(const GoxHistData& bar, COXBuildState* st, int* dir, BOOL first, int index) {
+  m_maxVolume = std::max(m_maxVolume, bar.dVolume);
+  if (*dir == -1) {
+    if (first) {
+      st->firstDate = st->seqDate = bar.nDate;
+      st->firstTime = bar.nTime;
+      st->count = 0;
+      st->sequence = 0;
+      st->highest = st->firstHigh = bar.nHigh;
+      st->lowest = st->firstLow = bar.nLow;
+      st->highestFloor = st->floor;
+      st->lowestCeil = st->ceil;
+    }
+    st->highest = std::max(st->highest, bar.nHigh);
+    st->lowest = std::min(st->lowest, bar.nLow);
+    st->highestFloor = std::max(st->highestFloor, st->floor);
+    st->lowestCeil = std::min(st->lowestCeil, st->ceil);
+    ++st->count;
+    if ((st->highestFloor - st->lowestCeil) / m_box < m_reversal) return TRUE;
+    COXColumn c;
+    c.bottom = st->lowestCeil;
+    c.top = st->highestFloor;
+    if (bar.nClose < (st->lowestCeil + st->highestFloor) / 2) {
+      c.kind = 0;
+      c.open = st->firstLow;
+      c.close = st->lowest;
+    } else {
+      c.kind = 1;
+      c.open = st->firstHigh;
+      c.close = st->highest;
+    }
+    OpenFirst(&c, *st, index);
+    st->seqDate = st->firstDate;
+    m_columns.push_back(c);
+    *dir = c.kind;
+    return TRUE;
+  }
+  COXColumn& cur = m_columns.back();
+  const int fh = st->floor, cl = st->ceil;
+  COXColumn c;
+  bool reversal = false;
+  if (*dir == 1) {
+    if (fh >= cur.top) {
+      cur.top = fh;
+      cur.close = bar.nHigh;
+      m_highestTop = std::max(m_highestTop, cur.top);
+    } else if ((cur.top - cl) / m_box < m_reversal) {
+      cur.close = bar.nHigh;
+    } else {
+      reversal = true;
+      c.kind = 0;
+      c.bottom = cl;
+      c.top = cur.top - m_box;
+      c.open = c.close = bar.nLow;
+      m_lowestBottom = std::min(m_lowestBottom, c.bottom);
+    }
+  } else {
+    if (cl <= cur.bottom) {
+      cur.bottom = cl;
+      cur.close = bar.nLow;
+      m_lowestBottom = std::min(m_lowestBottom, cur.bottom);
+    } else if ((fh - cur.bottom) / m_box < m_reversal) {
+      cur.close = bar.nLow;
+    } else {
+      reversal = true;
+      c.kind = 1;
+      c.bottom = cur.bottom + m_box;
+      c.top = fh;
+      c.open = c.close = bar.nHigh;
+      m_highestTop = std::max(m_highestTop, c.top);
+    }
+  }
+  if (!reversal) {
+    ++cur.recordCount;
+    cur.high = std::max(cur.high, bar.nHigh);
+    cur.low = std::min(cur.low, bar.nLow);
+    return TRUE;
+  }
+  c.high = bar.nHigh;
+  c.low = bar.nLow;
+  c.date = bar.nDate;
+  c.time = bar.nTime;
+  c.recordCount = 1;
+  c.firstRecord = index;
+  StepSequence(st, bar.nDate, &c);
+  m_columns.push_back(c);
+  *dir = c.kind;
+  return TRUE;
+}
+
+namespace {
+
+// One pass of the builder over history and then today's records.
+struct Pass {
+  COXBuildState st;
+  int dir = -1;
+  bool any = false;
+};
+
+}  // namespace
+
+BOOL COXChartData::BuildFromTicks() {
+  m_maxVolume = -1.0;
+  m_highestTop = m_lowestBottom = 0;
+  Pass p;
+  for (size_t i = 0; i < m_history.size(); ++i) {
+    GoxHistData r = m_history[i];
+    if (r.nTime == 0 || r.nClose == 0 || Missing(r.nClose)) continue;
+    r.nClose = NormalizePrice(r.nClose, m_decimals);
+    p.st.floor = Floor(r.nClose);
+    p.st.ceil = Ceil(r.nClose);
+    if (!AddTick(r, &p.st, &p.dir, !p.any, static_cast<int>(i))) return FALSE;
+    p.any = true;
+  }
+  return TRUE;
+}
+
+BOOL COXChartData::BuildFromBars() {
+  m_maxVolume = -1.0;
+  m_highestTop = m_lowestBottom = 0;
+  Pass p;
+  for (size_t i = 0; i < m_history.size(); ++i) {
+    if (!IsValidBar(m_history[i])) continue;
+    GoxHistData b = m_history[i];
+    NormalizeBar(&b);
+    p.st.floor = Floor(b.nHigh);
+    p.st.ceil = Ceil(b.nLow);
+    if (!AddBar(b, &p.st, &p.dir, !p.any, static_cast<int>(i))) return FALSE;
+    p.any = true;
+  }
+  return TRUE;
+}
+
+BOOL COXChartData::Rebuild() {
+  m_columns.clear();
+  switch (FamilyOf(m_freq)) {
+    case OXFamily::Tick: return BuildFromTicks();
+    case OXFamily::Minute:
+    case OXFamily::Day: return BuildFromBars();
+    default: return FALSE;
+  }
+}
+
+BOOL COXChartData::MergeRecords(const GoxHistData* recs, int n, BOOL prepend) {
+  if (!recs || n <= 0) return FALSE;
+  if (prepend)
+    m_history.insert(m_history.begin(), recs, recs + n);
+  else
+    m_history.insert(m_history.end(), recs, recs + n);
+  // The library hands the boundary record back with every page, and an answer may carry gaps,
+  // repeated dates or records out of order: the columns take each moment once, in time order.
+  OrderAndDeduplicate(&m_history);
+  return TRUE;
+}
+
+void COXChartData::Reset() {
+  m_ready = FALSE;
+  m_liveMerged = FALSE;
+  m_first = m_visible = 0;
+  m_columns.clear();
+  m_history.clear();
+  m_live.clear();
+  m_lastHistoryColumn = -1;
+  m_highestTop = m_lowestBottom = 0;
+  m_maxVolume = -1.0;
+}
+
+BOOL COXChartData::TakeSettings(CKChartModeData* settings, CStockKey* key) {
+  if (!settings || !key) return FALSE;
+  m_freq = settings->GetFreq();
+  m_decimals = key->GetDecimalPt();
+  return TRUE;
+}
+
+BOOL COXChartData::LoadOlder(CStockKey* key, int skip, int need) {
+  m_atOldest = FALSE;
+  if (FamilyOf(m_freq) == OXFamily::Tick) {
+    // The quote library keeps no tick history: today's ticks are the whole chart.
+    m_atOldest = TRUE;
+  } else {
+    const int target = skip + need;
+    long date = -1, time = 0;
+    for (;;) {
+      GoxHistData* buf = nullptr;
+      const int n = key->GetNewHistData(m_freq, date, time, kPage, 0, &buf, true, true);
+      if (!buf || n <= 0) {
+        delete[] buf;
+        m_atOldest = TRUE;
+        break;
+      }
+      const size_t before = m_history.size();
+      MergeRecords(buf, n, TRUE);
+      delete[] buf;
+      const GoxHistData& oldest = m_history.front();
+      if (m_history.size() == before || (oldest.nDate == date && oldest.nTime == time)) {
+        m_atOldest = TRUE;
+        break;
+      }
+      date = oldest.nDate;
+      time = oldest.nTime;
+      if (!Rebuild()) return FALSE;
+      if (n < kPage) m_atOldest = TRUE;
+      if (m_atOldest || GetColumnCount() > target) break;
+    }
+  }
+  if (!Rebuild() && FamilyOf(m_freq) == OXFamily::None) return FALSE;
+  const int count = GetColumnCount(), target = skip + need;
+  if (count >= target) {
+    m_first = count - skip - need;
+    m_visible = need;
+  } else {
+    m_first = 0;
+    m_visible = std::min(need, count);
+  }
+  return TRUE;
+}
+
+BOOL COXChartData::Load(CKChartModeData* settings, CStockKey* key, int n) {
+  Reset();
+  if (!TakeSettings(settings, key)) return FALSE;
+  if (CKChartMainSetting* main = settings->GetMainSetting(m_freq)) {
+    int a = 1, b = 50, c = 3;
+    main->GetOXValues(&a, &b, &c);
+    SetParams(a, b, c);
+  }
+  CalcBoxSize(key);
+  m_atNewest = TRUE;
+  if (FamilyOf(m_freq) == OXFamily::None) return FALSE;
+  if (!LoadOlder(key, 0, n)) return FALSE;
+  if (!ApplyLive(key, n)) return FALSE;
+  if (!m_columns.empty()) {
+    m_ready = TRUE;
+  } else {
+    COXColumn c;
+    if (GetLatestRecordColumn(&c)) {
+      m_highestTop = c.top;
+      m_lowestBottom = c.bottom;
+    }
+  }
+  return TRUE;
+}
+
+BOOL COXChartData::ScrollBackward(CKChartModeData* settings, CStockKey* key, int n, int need) {
+  if (n < 0 || !TakeSettings(settings, key)) return FALSE;
+  const int count = GetColumnCount();
+  const int nf = m_first - n - need + m_visible;
+  if (m_atOldest || (need <= count - 1 && nf >= 1)) {
+    m_first = std::max(nf, 0);
+    m_visible = std::min(need, count);
+    return TRUE;
+  }
+  // Older history is read from the oldest record held; the live records stay merged.
+  const int skip = count - m_first - m_visible + n;
+  m_ready = FALSE;
+  long date = m_history.empty() ? -1 : m_history.front().nDate, time = m_history.empty() ? 0 : m_history.front().nTime;
+  for (;;) {
+    GoxHistData* buf = nullptr;
+    const int got = key->GetNewHistData(m_freq, date, time, kPage, 0, &buf, true, true);
+    const size_t before = m_history.size();
+    if (buf && got > 0) MergeRecords(buf, got, TRUE);
+    delete[] buf;
+    if (!buf || got < kPage || m_history.size() == before) m_atOldest = TRUE;
+    if (m_history.empty()) break;
+    date = m_history.front().nDate;
+    time = m_history.front().nTime;
+    if (!RebuildLive(need)) return FALSE;
+    if (m_atOldest || GetColumnCount() >= skip + need) break;
+  }
+  const int now = GetColumnCount();
+  if (now >= skip + need) {
+    m_first = now - skip - need;
+    m_visible = need;
+  } else {
+    m_first = 0;
+    m_visible = std::min(need, now);
+  }
+  m_ready = now > 0;
+  return m_ready;
+}
+
+BOOL COXChartData::ScrollForward(CKChartModeData* settings, CStockKey* key, int n, int need) {
+  if (n < 0 || !TakeSettings(settings, key)) return FALSE;
+  // Every newer record is held (the window is never trimmed), so the move stays within them.
+  const int count = GetColumnCount();
+  int nf = m_first + n + m_visible - need;
+  if (count - nf - need < 0) nf = count - need;
+  m_first = std::max(0, nf);
+  m_visible = std::min(need, count);
+  return TRUE;
+}
+
+BOOL COXChartData::GetNewerCount(int* n) const {
+  if (n) *n = m_atNewest ? GetColumnCount() - m_first - m_visible : -1;
+  return m_atNewest;
+}
+
+const COXColumn* COXChartData::GetVisibleColumn(int i) const {
+  const int k = m_first + i;
+  return i >= 0 && i < m_visible && k >= 0 && k < GetColumnCount() ? &m_columns[static_cast<size_t>(k)] : nullptr;
+}
+
+BOOL COXChartData::IsLastRecordCurrent(CStockKey* key) const {
+  if (m_history.empty() || !key) return FALSE;
+  const int day = key->GetTradingDate();
+  if (Missing(day) || day <= 0) return FALSE;
+  const int last = m_history.back().nDate;
+  switch (m_freq) {
+    case 9:
+    case 12: return last / 10000 == day / 10000 && WeekOf(last) == WeekOf(day);
+    case 10:
+    case 13: return last / 100 == day / 100;
+    default: return last == day;
+  }
+}
+
+BOOL COXChartData::FetchLive(CStockKey* key, BOOL create, BOOL* produced) {
+  *produced = FALSE;
+  const int day = key->GetTradingDate();
+  switch (FamilyOf(m_freq)) {
+    case OXFamily::Tick: {
+      const int n = key->GetTickCurrentIndex(TS_TICK);
+      if (n <= 0 || Missing(day) || day <= 0) return TRUE;
+      m_live.clear();
+      for (int i = 0; i < n; ++i) {
+        GoxHistData r = {};
+        const long s = key->GetTickField(TS_TICK, i, SF_TIME), p = key->GetTickField(TS_TICK, i, SF_PRICE);
+        if (Missing(s) || Missing(p)) continue;
+        r.nDate = r.nDate2 = day;
+        r.nTime = static_cast<int>(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60);
+        r.nOpen = r.nHigh = r.nLow = r.nClose = NormalizePrice(static_cast<int>(p), m_decimals);
+        m_live.push_back(r);
+      }
+      *produced = !m_live.empty();
+      return TRUE;
+    }
+    case OXFamily::Minute: {
+      if (IsLastRecordCurrent(key)) return TRUE;
+      auto* ta = dynamic_cast<CTAStockKey*>(key);
+      if (!ta || Missing(day) || day <= 0) return TRUE;
+      ta->UpdateMinTickData(m_freq);
+      m_live.clear();
+      for (const GoxMinTick& m : ta->GetMinTickData(m_freq)) {
+        if (m.nSeconds == 0 || m.nHigh == 0 || m.nLow == 0) continue;
+        GoxHistData b = {};
+        b.nDate = b.nDate2 = day;
+        b.nTime = m.nSeconds / 3600 * 10000 + m.nSeconds / 60 % 60 * 100 + m.nSeconds % 60;
+        b.nOpen = m.nOpen;
+        b.nHigh = m.nHigh;
+        b.nLow = m.nLow;
+        b.nClose = m.nClose;
+        b.dVolume = m.nVolume;
+        if (!IsValidBar(b)) continue;
+        NormalizeBar(&b);
+        m_live.push_back(b);
+      }
+      *produced = !m_live.empty();
+      return TRUE;
+    }
+    case OXFamily::Day: {
+      const long open = key->GetField(SF_OPEN), high = key->GetField(SF_HIGH), low = key->GetField(SF_LOW);
+      const long last = key->GetField(SF_PRICE);
+      // A quote without a deal yet holds the no-value marker: nothing joins the columns.
+      if (Missing(open) || Missing(high) || Missing(low) || Missing(last) || high <= 0 || low <= 0 || last <= 0)
+        return TRUE;
+      if (IsLastRecordCurrent(key)) {
+        GoxHistData& b = m_history.back();
+        b.nHigh = std::max(b.nHigh, static_cast<int>(high));
+        b.nLow = b.nLow > 0 ? std::min(b.nLow, static_cast<int>(low)) : static_cast<int>(low);
+        b.nClose = static_cast<int>(last);
+        *produced = TRUE;
+        return TRUE;
+      }
+      if (Missing(day) || day <= 0) return FALSE;
+      if (!create && m_live.empty()) return TRUE;
+      GoxHistData b = {};
+      b.nDate = b.nDate2 = day;
+      b.nOpen = static_cast<int>(open);
+      b.nHigh = static_cast<int>(high);
+      b.nLow = static_cast<int>(low);
+      b.nClose = static_cast<int>(last);
+      NormalizeBar(&b);
+      m_live.assign(1, b);
+      *produced = TRUE;
+      return TRUE;
+    }
+    default: return FALSE;
+  }
+}
+
+BOOL COXChartData::RebuildLive(int need) {
+  const bool showedNewest = m_first + m_visible >= GetColumnCount();
+  const int oldFirst = m_first;
+  // The whole history is held and small (a few pages), so the columns are built again from it;
+  // today's records follow with record index -1.
+  if (!Rebuild()) return FALSE;
+  const OXFamily fam = FamilyOf(m_freq);
+  m_lastHistoryColumn = m_columns.empty() ? -1 : GetColumnCount() - 1;
+  if (!m_live.empty()) {
+    Pass p;
+    p.any = !m_columns.empty();
+    if (p.any) {
+      const COXColumn& last = m_columns.back();
+      p.dir = last.kind;
+      p.st.seqDate = last.date;
+      p.st.sequence = last.sequence;
+    } else {
+      m_highestTop = m_lowestBottom = 0;
+      m_atOldest = TRUE;
+    }
+    for (const GoxHistData& r : m_live) {
+      if (fam == OXFamily::Tick) {
+        if (r.nTime == 0 || r.nClose == 0) continue;
+        p.st.floor = Floor(r.nClose);
+        p.st.ceil = Ceil(r.nClose);
+        AddTick(r, &p.st, &p.dir, p.dir == -1 && !p.any, -1);
+      } else {
+        if (r.nHigh == 0 || r.nLow == 0) continue;
+        p.st.floor = Floor(r.nHigh);
+        p.st.ceil = Ceil(r.nLow);
+        AddBar(r, &p.st, &p.dir, p.dir == -1 && !p.any, -1);
+      }
+      p.any = true;
+    }
+  }
+  const int count = GetColumnCount();
+  if (showedNewest || oldFirst + std::min(need, count) > count) {
+    m_first = std::max(0, count - need);
+    m_visible = std::min(need, count);
+  } else {
+    m_first = oldFirst;
+    m_visible = std::min(need, count - oldFirst);
+  }
+  return TRUE;
+}
+
+BOOL COXChartData::ApplyLive(CStockKey* key, int need) {
+  if (!m_atNewest) return TRUE;
+  if (!key) return FALSE;
+  m_live.clear();
+  m_lastHistoryColumn = -1;
+  m_liveMerged = FALSE;
+  if (FamilyOf(m_freq) == OXFamily::None) return FALSE;
+  BOOL produced = FALSE;
+  if (!FetchLive(key, TRUE, &produced)) return FALSE;
+  const BOOL ok = produced ? RebuildLive(need) : TRUE;
+  m_liveMerged = ok && produced;
+  if (!m_columns.empty()) m_ready = TRUE;
+  return ok;
+}
+
+BOOL COXChartData::UpdateLive(CStockKey* key, int need) {
+  if (!m_atNewest) return TRUE;
+  if (!key) return FALSE;
+  BOOL produced = FALSE;
+  // Ticks and minutes are read anew with every update, so their newest columns follow the deals
+  // as the day bar does.
+  if (!FetchLive(key, FamilyOf(m_freq) != OXFamily::Day, &produced)) return FALSE;
+  const BOOL ok = produced ? RebuildLive(need) : TRUE;
+  m_ready = !m_columns.empty();
+  return ok;
+}
+
+BOOL COXChartData::GetLatestRecordColumn(COXColumn* out) const {
+  *out = COXColumn();
+  const GoxHistData* src = nullptr;
+  bool live = false;
+  if (!m_history.empty()) {
+    src = &m_history.front();
+  } else if (!m_live.empty()) {
+    src = &m_live.front();
+    live = true;
+  }
+  if (!src) return FALSE;
+  GoxHistData b = *src;
+  if (!live) NormalizeBar(&b);
+  out->date = b.nDate;
+  out->time = b.nTime;
+  out->open = b.nOpen;
+  out->high = b.nHigh;
+  out->low = b.nLow;
+  out->close = b.nClose;
+  if (FamilyOf(m_freq) == OXFamily::Tick) {
+    out->top = out->bottom = Floor(b.nClose);
+  } else if (FamilyOf(m_freq) != OXFamily::None) {
+    out->top = Floor(b.nHigh);
+    out->bottom = Floor(b.nLow);
+  }
+  return TRUE;
+}

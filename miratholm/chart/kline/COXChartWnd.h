@@ -1,0 +1,86 @@
+// COXChartWnd: the point-and-figure chart window of a K-line pane (chart type 3). It draws the
+// columns of its COXChartData on a grid of square cells: X glyphs in the rise colour, O glyphs in
+// the fall colour, price labels at the right and the symbol's quote line in a title band. The
+// pane's scroll bar moves through the columns (older history is read on demand), the up and down
+// keys through the price rows; five cell sizes are the zoom levels. Live deals reach the newest
+// column through the pane's data notifications. UI thread only.
+#pragma once
+#include <memory>
+
+#include "miratholm/chart/kline/COXChartData.h"
+#include "miratholm/chart/kline/CTABaseWnd.h"
+
+class CTAObj;
+
+class COXChartWnd : public CTABaseWnd {
+  DECLARE_DYNCREATE(COXChartWnd)
+
+ public:
+  COXChartWnd();
+  ~COXChartWnd() override;
+
+  static constexpr int kCellSizes[5] = {1, 2, 4, 8, 12};
+
+  // ---- Layout ----
+  void Layout();
+  RECT GetTitleRect() const { return m_rcTitle; }
+  RECT GetScaleRect() const { return m_rcScale; }
+  RECT GetGridRect() const { return m_rcGrid; }
+  int GetCellSize() const { return kCellSizes[m_nZoom]; }
+  int GetZoom() const { return m_nZoom; }
+  int GetRowsFit() const { return m_nRows; }
+  int GetColumnsFit() const { return m_nCols; }
+  int GetTopRow() const { return m_nTopRow; }
+  int GetViewTop() const { return m_nViewTop; }
+  const COXChartData& GetData() const { return m_data; }
+
+  // ---- Data ----
+  BOOL Reload();
+  void UpdateScrollBars(int keepTop, int keepBottom);
+  void ResetScrollBars();
+  BOOL ScrollColumns(int n);
+  // Price rows move by n (up negative).
+  void ScrollRows(int n);
+  void LiveUpdate();
+
+  // ---- CTABaseWnd ----
+  void InitChart() override;
+  void OnDataNotify(int kind, const void* data, int keyAnswer) override;
+  void OnSymbolChanged() override;
+  void OnRefresh() override;
+  void OnFontChanged() override;
+  void OnFreqChanged() override;
+  void OnIndicatorChanged() override;
+  void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
+  void OnChartHScroll(UINT code, UINT pos) override;
+  BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
+  void OnZoomCommand(UINT id) override;
+  BOOL HasVScrollBar() override { return FALSE; }
+  void Print(CDC* dc, int scale) override;
+  void GetAreaRectByIndex(int index, RECT* out) override { *out = m_rcGrid; }
+  void ScrollByBars(int step) override { ScrollColumns(step); }
+  void ForceTickUpdate() override;
+
+  void DrawChart(CDC* dc, const RECT& client);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void DrawGlyph(CDC* dc, int kind, int x, int y, int c, int width, COLORREF color);
+  // The price of row r of the view.
+  int RowPrice(int r) const { return m_nViewTop - m_data.GetBoxSize() * r; }
+  int TotalRows() const;
+
+  COXChartData m_data;
+  std::unique_ptr<CTAObj> m_pTAObj;  // draws the quote line
+  RECT m_rcTitle = {}, m_rcScale = {}, m_rcFrame = {}, m_rcGrid = {};
+  int m_nZoom = 3;
+  int m_nRows = 0, m_nCols = 0;
+  int m_nTopRow = 0, m_nBottomRow = 0;
+  int m_nViewTop = 0, m_nViewBottom = 0;
+};

@@ -1,0 +1,350 @@
+#include "miratholm/chart/kline/CTATLBObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+
+namespace {
+
+constexpr int kMarker = static_cast<int>(0x80000000u);
+
+std::time_t LocalSeconds(int date, int time) {
+  std::tm t = {};
+  t.tm_year = date / 10000 - 1900;
+  t.tm_mon = date / 100 % 100 - 1;
+  t.tm_mday = date % 100;
+  t.tm_hour = time / 10000;
+  t.tm_min = time / 100 % 100;
+  t.tm_sec = time % 100;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+// The day on which a moment's week starts (Sunday), so that two moments of one week compare equal.
+long long WeekKey(std::time_t s) {
+  std::tm t = {};
+  localtime_r(&s, &t);
+  t.tm_hour = 12;
+  t.tm_min = t.tm_sec = 0;
+  return static_cast<long long>(std::mktime(&t)) / 86400LL - t.tm_wday;
+}
+
+}  // namespace
+
+BOOL CTATLBObj::SetBars(const GoxHistData* bars, int count) {
+  m_bars.clear();
+  if (!bars || count < 0) return FALSE;
+  m_bars.assign(bars, bars + count);
+  int p = 0;
+  for (const GoxHistData& b : m_bars)
+    if (b.nClose > 0 && b.nClose != kMarker) {
+      p = b.nClose;
+      break;
+    }
+  bool anyVolume = false;
+  for (GoxHistData& b : m_bars) {
+    if (b.nOpen == 0) b.nOpen = p;
+    if (b.nClose == 0) b.nClose = p;
+    if (b.nOpen >= b.nHigh) b.nHigh = b.nOpen;
+    if (b.nLow <= 0) b.nLow = b.nOpen;
+    else if (b.nOpen < b.nLow) b.nLow = b.nOpen;
+    else if (b.nClose < b.nLow) b.nLow = b.nClose;
+    if (!(b.dVolume > 0)) b.dVolume = 0.0;
+    else anyVolume = true;
+    p = b.nClose;
+  }
+  m_hasVolume = anyVolume ? TRUE : FALSE;
+  return TRUE;
+}
+
+int CTATLBObj::GetLookBack() const {
+  int n = 3;
+  if (m_settings && !m_settings->GetTLB(&n)) n = -1;
+  return n;
+}
+
+TLBLine CTATLBObj::MakeLine(const GoxHistData& bar, double top, double bottom, double dir) const {
+  TLBLine l;
+  l.startDate = l.endDate = bar.nDate;
+  l.startDate2 = l.endDate2 = bar.nDate2;
+  l.startTime = l.endTime = bar.nTime;
+  l.volume = bar.dVolume;
+  l.tickValue = bar.nTickValue;
+  l.close = bar.nClose;
+  l.open = bar.nOpen;
+  l.high = bar.nHigh;
+  l.low = bar.nLow;
+  l.values = {top, bottom, dir};
+  return l;
+}
+
+void CTATLBObj::SetStartFrom(TLBLine* line, int from) {
+  const TLBLine& f = m_lines[static_cast<size_t>(from)];
+  line->startDate = f.endDate;
+  line->startDate2 = f.endDate2;
+  line->startTime = f.endTime;
+}
+
+void CTATLBObj::AddFromBar(const GoxHistData& bar, int n) {
+  if (bar.nDate == 0 || bar.nDate == kMarker || bar.nTime == kMarker || bar.nClose == kMarker) return;
+  const int A = GetLineCount();
+  if (A <= 0) return;
+  const TLBLine& L = m_lines.back();
+  const double D = bar.nClose, top = L.GetValue(0), bottom = L.GetValue(1), dir = L.GetValue(2);
+  if (dir == 1.0) {
+    if (D > top) {
+      TLBLine l = MakeLine(bar, D, top, 1.0);
+      SetStartFrom(&l, A - 1);
+      m_lines.push_back(l);
+      return;
+    }
+    double g = 1e8;
+    for (int k = A - 1; k >= 0 && k >= A - n; --k) {
+      if (m_lines[static_cast<size_t>(k)].GetValue(2) == kTLBNoValue) break;
+      g = std::min(g, m_lines[static_cast<size_t>(k)].GetValue(1));
+    }
+    if (D < g) {
+      TLBLine l = MakeLine(bar, bottom, D, 2.0);
+      SetStartFrom(&l, std::max(A - n, 0));
+      m_lines.push_back(l);
+    }
+  } else if (dir == 2.0) {
+    if (D < bottom) {
+      TLBLine l = MakeLine(bar, bottom, D, 2.0);
+      SetStartFrom(&l, A - 1);
+      m_lines.push_back(l);
+      return;
+    }
+    double f = -1e7;
+    for (int k = A - 1; k >= 0 && k >= A - n; --k) {
+      if (m_lines[static_cast<size_t>(k)].GetValue(2) == kTLBNoValue) break;
+      f = std::max(f, m_lines[static_cast<size_t>(k)].GetValue(0));
+    }
+    if (D > f) {
+      TLBLine l = MakeLine(bar, D, top, 1.0);
+      SetStartFrom(&l, std::max(A - n, 0));
+      m_lines.push_back(l);
+    }
+  }
+}
+
+int CTATLBObj::BuildLines() {
+  const int n = GetLookBack();
+  if (n <= 0 || m_bars.empty()) return 0;
+  m_lines.clear();
+  size_t i = 0;
+  while (i < m_bars.size() && m_bars[i].nClose == kMarker) ++i;
+  if (i == m_bars.size()) return 0;
+  const GoxHistData& first = m_bars[i];
+  const double c = first.nClose;
+  size_t j = i + 1;
+  while (j < m_bars.size() && (m_bars[j].nClose == kMarker || m_bars[j].nClose == first.nClose)) ++j;
+  if (j == m_bars.size()) return 0;
+  const double l = m_bars[j].nClose;
+  TLBLine line = MakeLine(m_bars[j], std::max(c, l), std::min(c, l), l > c ? 1.0 : 2.0);
+  line.startDate = first.nDate;
+  line.startDate2 = first.nDate2;
+  line.startTime = first.nTime;
+  m_lines.push_back(line);
+  for (size_t k = j + 1; k < m_bars.size(); ++k) AddFromBar(m_bars[k], n);
+  return GetLineCount();
+}
+
+void CTATLBObj::TrimLinesForInstant() {
+  if (m_realtime.empty() || m_lines.empty()) return;
+  const GoxHistData& r = m_realtime.front();
+  if (r.nDate <= 0) return;
+  const int b = r.nDate2 > 0 ? r.nDate2 : r.nDate, a = r.nTime;
+  int c = -1;
+  for (int i = GetLineCount() - 1; i >= 0; --i) {
+    const TLBLine& l = m_lines[static_cast<size_t>(i)];
+    if (l.endDate == 0) continue;
+    const int e = l.endDate2 > 0 ? l.endDate2 : l.endDate;
+    if (e < b || (e == b && l.endTime < a)) {
+      c = i + 1;
+      break;
+    }
+    if (e == b && l.endTime == a) {
+      c = i;
+      break;
+    }
+  }
+  if (c >= 0 && c < GetLineCount()) m_lines.resize(static_cast<size_t>(c));
+}
+
+int CTATLBObj::UpdateLinesByInstant() {
+  const int before = GetLineCount();
+  TrimLinesForInstant();
+  const int trimmed = GetLineCount();
+  m_changed = std::abs(before - trimmed);
+  const int n = GetLookBack();
+  if (n <= 0) return 0;
+  if (m_realtime.empty() || m_bars.empty() || m_lines.empty()) {
+    if (!m_bars.empty() && m_lines.empty()) {
+      // The realtime bars then take part through the bar array: build from both.
+      std::vector<GoxHistData> all = m_bars;
+      all.insert(all.end(), m_realtime.begin(), m_realtime.end());
+      std::vector<GoxHistData> keep;
+      keep.swap(m_bars);
+      m_bars = all;
+      const int got = BuildLines();
+      m_bars.swap(keep);
+      m_changed = got;
+      return got;
+    }
+    return GetLineCount();
+  }
+  for (const GoxHistData& b : m_realtime) AddFromBar(b, n);
+  const int after = GetLineCount();
+  m_changed = std::max(std::abs(before - trimmed), std::abs(after - std::min(before, trimmed)));
+  return after;
+}
+
+int CTATLBObj::GetLineColorId(int i) const {
+  if (i < 0 || i >= GetLineCount()) return 21;
+  switch (static_cast<int>(m_lines[static_cast<size_t>(i)].GetValue(2))) {
+    case 1: return 28;
+    case 2: return 29;
+    case 3: return 259;
+    default: return 21;
+  }
+}
+
+UINT CTATLBObj::GetLineStateTextId(int i) const {
+  if (i < 0 || i >= GetLineCount()) return 0;
+  const double d = m_lines[static_cast<size_t>(i)].GetValue(2);
+  if (d == kTLBNoValue || d == 3.0) return 41169;
+  double p = 0.0;
+  for (int k = i - 1; k >= 0; --k) {
+    const double q = m_lines[static_cast<size_t>(k)].GetValue(2);
+    if (q != kTLBNoValue && q != 3.0) {
+      p = q;
+      break;
+    }
+  }
+  if (d == 1.0) return p == 1.0 ? 41190 : 41192;
+  if (d == 2.0) return p == 2.0 ? 41191 : 41193;
+  return 0;
+}
+
+int CTATLBObj::FindLineByDateTime(int freq, int date, int time) const {
+  if (date < 1) return -1;
+  const std::time_t target = LocalSeconds(date, time);
+  int found = -1;
+  for (int i = 0; i < GetLineCount(); ++i) {
+    const TLBLine& l = m_lines[static_cast<size_t>(i)];
+    if (l.endDate <= 0) continue;
+    const std::time_t m = LocalSeconds(l.endDate, l.endTime);
+    switch (freq) {
+      case 8:
+      case 11:
+        if (l.endDate == date) return i;
+        break;
+      case 9:
+      case 12:
+        if (WeekKey(m) == WeekKey(target)) found = i;
+        break;
+      case 10:
+      case 13:
+        if (l.endDate / 100 == date / 100) found = i;
+        break;
+      default:
+        if (m / 60 == target / 60) return i;
+        break;
+    }
+  }
+  return found;
+}
+
+int CTATLBObj::IndexToX(const RECT& r, int i, int first, int last) {
+  if (first < 0 || last < 0 || last < first) return 0;
+  const int w = (r.right - r.left) / (last - first + 1);
+  return static_cast<int>(w * (i - first + 0.5) + r.left);
+}
+
+int CTATLBObj::CalcBlockWidth(int width, int count) {
+  for (int w = 41; w >= 3; w -= 2)
+    if (count * (w + 2) < width) return w;
+  return 3;
+}
+
+int CTATLBObj::ValueToY(double v, const RECT& r, double top, double bottom, BOOL logScale) {
+  // The logarithm is taken only of positive values: a scale that reaches 0 or below stays linear.
+  if (logScale && v > 0 && top > 0 && bottom > 0) {
+    v = std::log(v);
+    top = std::log(top);
+    bottom = std::log(bottom);
+  }
+  if (top == bottom) return r.top;
+  return static_cast<int>(r.top + 0.5 + (r.bottom - r.top) * (top - v) / (top - bottom));
+}
+
+BOOL CTATLBObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL logScale) {
+  m_labels.clear();
+  if (m_lines.empty() || !key || !key->IsQuoteValid() || area.right <= area.left || area.bottom <= area.top) return FALSE;
+  double high = -1e8, low = 1e8;
+  m_maxVolume = -1.0;
+  const int last = std::min(m_last, GetLineCount() - 1);
+  for (int i = m_first; i <= last; ++i) {
+    const TLBLine& l = m_lines[static_cast<size_t>(i)];
+    if (l.high > 0 && l.low > 0) m_maxVolume = std::max(m_maxVolume, l.volume);
+    const double t = l.GetValue(0), b = l.GetValue(1);
+    if (t == kTLBNoValue || b == kTLBNoValue) continue;
+    high = std::max(high, t);
+    low = std::min(low, b);
+  }
+  if (high == -1e8 || low == 1e8) return FALSE;
+  // The kept range holds while the new one lies inside it, so the axis does not jitter.
+  if (!(m_high > high && m_low < low)) {
+    m_keptHigh = high;
+    m_keptLow = low;
+  }
+  high = m_keptHigh;
+  low = m_keptLow;
+  const int type = key->GetSymbolType();
+  int s = type == 17 ? key->FindSpread(1) : key->FindSpread(static_cast<int>(high));
+  const int rows = fontHeight > 0 ? (area.bottom - area.top) / fontHeight : 0;
+  if (s <= 0 || rows == 0 || high == 0 || low == 0) {
+    m_high = high;
+    m_low = low;
+    return TRUE;
+  }
+  if (type == 17 && static_cast<long long>(high) % 10 != 0) high += 10;
+  const double d = high - low;
+  double m = d <= 0 ? key->FindSpread(1) : d < 10 ? d * 0.5 : d < 40 ? d * 0.1 : d * 0.03;
+  high += m;
+  if (low - m >= 0) low -= m;
+  const int dec = key->GetDecimalPt();
+  double scale = 1.0;
+  for (int i = 0; i < dec; ++i) scale *= 10.0;
+  if (type != 17 && type != 6 && low / s >= 10000 && low / scale > 1000) s = static_cast<int>(s * scale);
+  const double h = (area.bottom - 1) - area.top;
+  const double p = h * s / (high - low);
+  const long long t0 = p > 0 ? static_cast<long long>(std::ceil((fontHeight + 4) / p)) * s : 0;
+  long long t = t0;
+  if (type == 17 && t % 10 != 0) t = (t / 10 + 1) * 10;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%f", s / scale);
+  std::string st = buf;
+  while (!st.empty() && st.back() == '0') st.pop_back();
+  const size_t dot = st.find('.');
+  const int n = dot == std::string::npos ? 0 : static_cast<int>(st.size() - dot - 1);
+  m_decimals = n + 1;
+  m_high = high;
+  m_low = low;
+  if (t <= 0) return TRUE;
+  const RECT r = {area.left, area.top, area.right, area.bottom - 1};
+  for (long long v = static_cast<long long>(high) / t * t; v > low; v -= t) {
+    TLBValueLabel lab;
+    lab.y = ValueToY(static_cast<double>(v), r, high, low, logScale);
+    std::snprintf(buf, sizeof buf, "%.*f", n, v / scale);
+    lab.text = buf;
+    m_labels.push_back(lab);
+  }
+  return TRUE;
+}

@@ -1,0 +1,103 @@
+// CTATLBObj: the model of the three-line-break chart. It keeps the chart's bars (history, then
+// today's realtime bars) and turns their closes into TLB lines: a line is added only when a close
+// goes beyond the last line in its direction, and the chart turns only when a close goes beyond
+// the extreme of the last n lines (n the settings' TLB count). Lines, not bars, are the units of
+// the chart's horizontal axis. It also computes the main area's value range and labels over the
+// visible lines. UI thread only.
+#pragma once
+#include <vector>
+
+#include "clientlibs/goxStock/GoxStockRecords.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/wintypes.h"
+
+class CStockKey;
+class CKChartModeData;
+
+constexpr double kTLBNoValue = -2147483648.0;
+
+struct TLBLine {
+  int startDate = 0, endDate = 0;
+  int startDate2 = 0, endDate2 = 0;
+  int startTime = 0, endTime = 0;
+  double volume = kTLBNoValue;
+  int tickValue = static_cast<int>(0x80000000u), close = static_cast<int>(0x80000000u),
+      open = static_cast<int>(0x80000000u), high = static_cast<int>(0x80000000u), low = static_cast<int>(0x80000000u);
+  std::vector<double> values;  // 0 top, 1 bottom, 2 direction (1.0 rising, 2.0 falling)
+  double GetValue(int i) const { return i >= 0 && i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)] : kTLBNoValue; }
+};
+
+struct TLBValueLabel {
+  int y = 0;
+  CString text;
+};
+
+class CTATLBObj {
+ public:
+  void SetModeData(CKChartModeData* settings) { m_settings = settings; }
+  CKChartModeData* GetKChartModeData() const { return m_settings; }
+
+  // Copies the bars with their repairs (a missing open or close takes the previous close, the
+  // high and low are kept around the open and close, a missing volume becomes 0). FALSE for a
+  // null array.
+  BOOL SetBars(const GoxHistData* bars, int count);
+  const std::vector<GoxHistData>& GetBars() const { return m_bars; }
+  // Today's bars, after the history bars.
+  void SetRealtimeBars(const std::vector<GoxHistData>& bars) { m_realtime = bars; }
+  int GetBarCount() const { return static_cast<int>(m_bars.size()); }
+  BOOL HasVolume() const { return m_hasVolume; }
+
+  // The lines from the bars (SetBars); the line count.
+  int BuildLines();
+  // Lines that today's first realtime bar replaces go; the realtime bars then continue the
+  // lines. The line count.
+  int UpdateLinesByInstant();
+  void TrimLinesForInstant();
+  int GetChangedLineCount() const { return m_changed; }
+  int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+  const TLBLine& GetLine(int i) const { return m_lines[static_cast<size_t>(i)]; }
+  // Colour id of line i: 28 rising, 29 falling, 259 for direction 3, 21 otherwise.
+  int GetLineColorId(int i) const;
+  // String id of line i's state: a turn (or the first line) up 41192, down 41193, a continuing
+  // rise 41190, fall 41191; 0 for none.
+  UINT GetLineStateTextId(int i) const;
+  // The line whose end date and time the moment falls into at a frequency; -1 when none.
+  int FindLineByDateTime(int freq, int date, int time) const;
+  // n: the settings' TLB count (3 without settings).
+  int GetLookBack() const;
+
+  // ---- Visible lines and the value axis ----
+  void SetVisibleLines(int first, int last) {
+    m_first = first < 0 ? 0 : first;
+    m_last = last < 0 ? 0 : last;
+  }
+  int GetFirstVisible() const { return m_first; }
+  int GetLastVisible() const { return m_last; }
+  // The value range of the visible lines with a margin, and the labels at the label step that
+  // keeps them a font height apart. FALSE when no line is visible.
+  BOOL CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL logScale);
+  double GetAreaHigh() const { return m_high; }
+  double GetAreaLow() const { return m_low; }
+  int GetAreaDecimals() const { return m_decimals; }
+  const std::vector<TLBValueLabel>& GetValueLabels() const { return m_labels; }
+  double GetMaxVolume() const { return m_maxVolume; }
+  static int ValueToY(double v, const RECT& r, double top, double bottom, BOOL logScale);
+  static int IndexToX(const RECT& r, int i, int first, int last);
+  static int CalcBlockWidth(int width, int count);
+
+ private:
+  void AddFromBar(const GoxHistData& bar, int n);
+  TLBLine MakeLine(const GoxHistData& bar, double top, double bottom, double dir) const;
+  void SetStartFrom(TLBLine* line, int fromLine);
+
+  CKChartModeData* m_settings = nullptr;
+  std::vector<GoxHistData> m_bars;
+  std::vector<GoxHistData> m_realtime;
+  std::vector<TLBLine> m_lines;
+  BOOL m_hasVolume = FALSE;
+  int m_first = 0, m_last = 0, m_changed = 0;
+  double m_high = 0.0, m_low = 0.0, m_keptHigh = 0.0, m_keptLow = 0.0;
+  int m_decimals = 1;
+  double m_maxVolume = -1.0;
+  std::vector<TLBValueLabel> m_labels;
+};

@@ -1,0 +1,507 @@
+#include "miratholm/chart/kline/CTLBChartWnd.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CTLBChartWnd, CTABaseWnd)
+
+BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kColBack = 20, kColText = 21, kColRegion = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74;
+constexpr int kSpacings[6] = {4, 6, 8, 12, 16, 24};
+constexpr int kDefaultZoom = 3;
+constexpr int kMarker = static_cast<int>(0x80000000u);
+constexpr UINT kStrTLBTitle = 47375;
+
+CMemDCCache& TLBMemDC() {
+  static CMemDCCache cache;
+  return cache;
+}
+
+bool Missing(long v) { return static_cast<int>(v) == kMarker; }
+
+bool SameSymbol(CStockKey* key, const HalpNotifyRecord* rec) {
+  if (!key || !rec) return false;
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  return strcasecmp(rec->Symbol(), id) == 0 || strcasecmp(rec->Symbol(), readId) == 0;
+}
+
+// Same week (Sunday start) or month of two dates, by frequency.
+bool SamePeriod(int freq, int a, int b) {
+  if (CFrequencyUtility::IsDAdjustD(freq) || freq == 8 || freq == 11) return a == b;
+  if (freq == 10 || freq == 13) return a / 100 == b / 100;
+  auto day = [](int d) {
+    std::tm t = {};
+    t.tm_year = d / 10000 - 1900;
+    t.tm_mon = d / 100 % 100 - 1;
+    t.tm_mday = d % 100;
+    t.tm_hour = 12;
+    const long long s = static_cast<long long>(std::mktime(&t));
+    return s / 86400 - t.tm_wday;
+  };
+  return day(a) == day(b);
+}
+
+}  // namespace
+
+CTLBChartWnd::CTLBChartWnd() : m_pTAObj(std::make_unique<CTAObj>()), m_nZoom(kDefaultZoom) {}
+
+CTLBChartWnd::~CTLBChartWnd() = default;
+
+int CTLBChartWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTABaseWnd::OnCreate(cs) == -1) return -1;
+  m_pTAObj->SetModeData(GetModeData());
+  m_model.SetModeData(GetModeData());
+  return 0;
+}
+
+int CTLBChartWnd::Spacing() const { return kSpacings[m_nZoom]; }
+
+void CTLBChartWnd::Layout() {
+  CKChartModeData* settings = GetModeData();
+  RECT client = {};
+  if (m_hWnd) GetClientRect(&client);
+  m_rcQuote = m_rcMain = m_rcScale = m_rcTime = {};
+  m_nSlots = 0;
+  if (!settings || client.right <= client.left || client.bottom <= client.top) return;
+  int quoteH = 0, smallH = 12, scaleW = 40;
+  {
+    CClientDC dc(this);
+    if (CFontRef* large = settings->GetLargerFont(0)) quoteH = static_cast<int>(large->CalcTextSize(&dc, "國").cy);
+    if (CFontRef* small = settings->GetSmallerFont(1)) {
+      const CSize s = small->CalcTextSize(&dc, "99999.99");
+      smallH = static_cast<int>(s.cy);
+      scaleW = static_cast<int>(s.cx) + 8;
+    }
+  }
+  int top = 0;
+  if (settings->GetShowTitle()) {
+    m_rcQuote = {0, 0, client.right, quoteH * 108 / 100 + 6};
+    top = m_rcQuote.bottom;
+  }
+  m_rcTime = {0, client.bottom - smallH - 4, client.right - scaleW, client.bottom};
+  m_rcScale = {client.right - scaleW, top, client.right, m_rcTime.top};
+  m_rcMain = {0, top, m_rcScale.left, m_rcTime.top};
+  const int w = m_rcMain.right - m_rcMain.left - 2;
+  m_nSlots = w > 0 ? std::max(1, w / Spacing()) : 0;
+}
+
+void CTLBChartWnd::OnSize(UINT type, int cx, int cy) {
+  CTABaseWnd::OnSize(type, cx, cy);
+  if (cx <= 0 || cy <= 0 || !IsInitialized()) return;
+  const bool atNewest = m_nFirst + m_nSlots >= m_model.GetLineCount();
+  Layout();
+  PlaceView(atNewest);
+  CalcRange();
+  SetScrollBar();
+  Invalidate(FALSE);
+}
+
+// ---- Data ----------------------------------------------------------------------------------
+
+BOOL CTLBChartWnd::Reload() {
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  m_model.SetModeData(settings);
+  m_history.clear();
+  m_nFreq = GetEffectiveFreq(key, settings);
+  if (key && settings) {
+    GoxHistData* buf = nullptr;
+    const int n = key->GetNewHistData(m_nFreq, -1, 0, kMaxBars, 0, &buf, true, true);
+    for (int i = 0; buf && i < n; ++i) {
+      const GoxHistData& b = buf[i];
+      // A bar without a date or close holds no line.
+      if (b.nDate <= 0 || Missing(b.nDate) || Missing(b.nClose) || b.nClose <= 0) continue;
+      m_history.push_back(b);
+    }
+    delete[] buf;
+    // An answer with repeated dates or bars out of order is drawn in time order, each bar once.
+    std::stable_sort(m_history.begin(), m_history.end(), [](const GoxHistData& a, const GoxHistData& b) {
+      return a.nDate != b.nDate ? a.nDate < b.nDate : a.nTime < b.nTime;
+    });
+    std::vector<GoxHistData> unique;
+    for (const GoxHistData& b : m_history) {
+      if (!unique.empty() && unique.back().nDate == b.nDate && unique.back().nTime == b.nTime)
+        unique.back() = b;
+      else
+        unique.push_back(b);
+    }
+    m_history.swap(unique);
+  }
+  UpdateRealtime();
+  PlaceView(TRUE);
+  CalcRange();
+  SetScrollBar();
+  if (m_hWnd) Invalidate(FALSE);
+  return !m_history.empty();
+}
+
+void CTLBChartWnd::UpdateRealtime() {
+  CStockKey* key = GetStockKey();
+  const bool atNewest = m_nFirst + m_nSlots >= m_model.GetLineCount();
+  std::vector<GoxHistData> bars = m_history, realtime;
+  const int day = key ? key->GetTradingDate() : 0;
+  if (key && key->IsQuoteValid() && day > 0 && !Missing(day)) {
+    if (CFrequencyUtility::IsMin(m_nFreq)) {
+      const bool haveToday = !bars.empty() && bars.back().nDate >= day;
+      auto* ta = dynamic_cast<CTAStockKey*>(key);
+      if (ta && !haveToday && ta->UpdateMinTickData(m_nFreq)) {
+        for (const GoxMinTick& m : ta->GetMinTickData(m_nFreq)) {
+          if (m.nClose <= 0 || Missing(m.nClose)) continue;
+          GoxHistData b = {};
+          b.nDate = b.nDate2 = day;
+          b.nTime = m.nSeconds / 3600 * 10000 + m.nSeconds / 60 % 60 * 100 + m.nSeconds % 60;
+          b.nOpen = m.nOpen;
+          b.nHigh = m.nHigh;
+          b.nLow = m.nLow;
+          b.nClose = m.nClose;
+          b.dVolume = m.nVolume;
+          realtime.push_back(b);
+        }
+      }
+    } else if (!CFrequencyUtility::IsTick(m_nFreq)) {
+      const long price = key->GetField(SF_PRICE);
+      if (!Missing(price) && price > 0) {
+        auto field = [&](int id) {
+          const long v = key->GetField(id);
+          return Missing(v) || v <= 0 ? static_cast<int>(price) : static_cast<int>(v);
+        };
+        if (!bars.empty() && SamePeriod(m_nFreq, bars.back().nDate, day)) {
+          // Today is already part of the newest bar: the quote moves its close.
+          GoxHistData& b = bars.back();
+          b.nClose = static_cast<int>(price);
+          b.nHigh = std::max(b.nHigh, field(SF_HIGH));
+          b.nLow = b.nLow > 0 ? std::min(b.nLow, field(SF_LOW)) : field(SF_LOW);
+        } else {
+          GoxHistData b = {};
+          b.nDate = b.nDate2 = day;
+          b.nOpen = field(SF_OPEN);
+          b.nHigh = field(SF_HIGH);
+          b.nLow = field(SF_LOW);
+          b.nClose = static_cast<int>(price);
+          const long vol = key->GetField(SF_TOTALVOL);
+          b.dVolume = Missing(vol) ? 0.0 : static_cast<double>(vol);
+          realtime.push_back(b);
+        }
+      }
+    }
+  }
+  m_model.SetBars(bars.data(), static_cast<int>(bars.size()));
+  m_model.BuildLines();
+  m_model.SetRealtimeBars(realtime);
+  m_model.UpdateLinesByInstant();
+  if (atNewest) PlaceView(TRUE);
+  CalcRange();
+  SetScrollBar();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CTLBChartWnd::PlaceView(BOOL atNewest) {
+  const int n = m_model.GetLineCount();
+  if (atNewest) m_nFirst = std::max(0, n - m_nSlots);
+  m_nFirst = std::clamp(m_nFirst, 0, std::max(0, n - 1));
+  m_model.SetVisibleLines(m_nFirst, m_nFirst + std::max(1, m_nSlots) - 1);
+}
+
+void CTLBChartWnd::CalcRange() {
+  CKChartModeData* settings = GetModeData();
+  CFontRef* small = settings ? settings->GetSmallerFont(1) : nullptr;
+  m_model.CalcMainChartRange(GetStockKey(), m_rcMain, small ? small->GetHeight() : 12,
+                             settings && settings->GetCoordType() == 2);
+}
+
+void CTLBChartWnd::SetScrollBar() {
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (!pane || !pane->GetHScrollBar().m_hWnd) return;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  const int n = m_model.GetLineCount();
+  si.nMin = 0;
+  si.nMax = std::max(0, n - 1);
+  si.nPage = static_cast<UINT>(std::min(std::max(0, m_nSlots), std::max(1, n)));
+  si.nPos = m_nFirst;
+  pane->SetHScrollInfo(si);
+}
+
+BOOL CTLBChartWnd::ScrollLines(int step) {
+  const int n = m_model.GetLineCount();
+  const int first = std::clamp(m_nFirst + step, 0, std::max(0, n - m_nSlots));
+  if (first == m_nFirst) return FALSE;
+  m_nFirst = first;
+  PlaceView(FALSE);
+  CalcRange();
+  SetScrollBar();
+  if (m_hWnd) Invalidate(FALSE);
+  return TRUE;
+}
+
+// ---- What the pane calls -------------------------------------------------------------------
+
+void CTLBChartWnd::InitChart() {
+  CTABaseWnd::InitChart();
+  m_pTAObj->SetModeData(GetModeData());
+  m_model.SetModeData(GetModeData());
+  if (GetPaintHost()) m_pTAObj->SetColorScheme(GetPaintHost()->GetColorScheme(this));
+  Layout();
+  Reload();
+}
+
+void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const auto* rec = static_cast<const HalpNotifyRecord*>(data);
+  switch (kind) {
+    case HALPS_EXCHCHANGE: Reload(); break;
+    case HALPS_EXCHSYMBOLCHANGE:
+      if (keyAnswer != 0) Reload();
+      break;
+    case HALPS_SUNRISE:
+      if (SameSymbol(key, rec)) Reload();
+      break;
+    case HALPS_SYMBOLTICK:
+    case HALPS_TICKRESET:
+      if (SameSymbol(key, rec)) UpdateRealtime();
+      break;
+    default: break;
+  }
+}
+
+void CTLBChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
+  CTABaseWnd::ApplySettings(old, edited);
+  Layout();
+  Reload();
+}
+
+void CTLBChartWnd::OnChartHScroll(UINT code, UINT pos) {
+  int step = 0;
+  switch (code) {
+    case SB_LINEUP:
+    case SB_TOP: step = -1; break;
+    case SB_LINEDOWN:
+    case SB_BOTTOM: step = 1; break;
+    case SB_PAGEUP: step = 1 - m_nSlots; break;
+    case SB_PAGEDOWN: step = m_nSlots - 1; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: step = static_cast<int>(pos) - m_nFirst; break;
+    default: return;
+  }
+  ScrollLines(step);
+}
+
+BOOL CTLBChartWnd::OnChartKey(UINT key, UINT, UINT) {
+  switch (key) {
+    case VK_LEFT: ScrollLines(-1); return TRUE;
+    case VK_RIGHT: ScrollLines(1); return TRUE;
+    case VK_HOME: ScrollLines(-m_model.GetLineCount()); return TRUE;
+    case VK_END: ScrollLines(m_model.GetLineCount()); return TRUE;
+    default: return FALSE;
+  }
+}
+
+void CTLBChartWnd::OnZoomCommand(UINT id) {
+  int z = m_nZoom;
+  if (id == kKChartZoomOut) z = std::max(0, z - 1);
+  else if (id == kKChartZoomIn) z = std::min(5, z + 1);
+  else if (id == kKChartZoomReset) z = kDefaultZoom;
+  else return;
+  if (z == m_nZoom) return;
+  m_nZoom = z;
+  Layout();
+  PlaceView(TRUE);
+  CalcRange();
+  SetScrollBar();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+void CTLBChartWnd::OnPaint() {
+  CPaintDC paint(this);
+  RECT client;
+  GetClientRect(&client);
+  CDC* mem = TLBMemDC().GetMemDC(client.right, client.bottom, FALSE);
+  if (!mem) {
+    DrawChart(&paint, client);
+    return;
+  }
+  DrawChart(mem, client);
+  paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+}
+
+void CTLBChartWnd::Print(CDC* dc, int) {
+  if (!dc || !m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  DrawChart(dc, client);
+}
+
+void CTLBChartWnd::DrawBlocks(CDC* dc, const RECT& inner) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  CKChartModeData* settings = GetModeData();
+  if (!scheme || !settings) return;
+  const int first = m_model.GetFirstVisible(), last = m_model.GetLastVisible();
+  const int n = m_model.GetLineCount();
+  if (n == 0 || first > last) return;
+  const int b = CTATLBObj::CalcBlockWidth(inner.right - inner.left, last - first + 1);
+  const int w = std::min(b, std::max(1, Spacing() - 2));
+  const BOOL logScale = settings->GetCoordType() == 2;
+  const double hi = m_model.GetAreaHigh(), lo = m_model.GetAreaLow();
+  const COLORREF back = scheme->GetColor(kColBack);
+  for (int i = first; i <= last && i < n; ++i) {
+    const TLBLine& l = m_model.GetLine(i);
+    const double top = l.GetValue(0), bottom = l.GetValue(1), dir = l.GetValue(2);
+    if (top == kTLBNoValue || bottom == kTLBNoValue || dir == kTLBNoValue || dir == 3.0) continue;
+    const int x = CTATLBObj::IndexToX(inner, i, first, last);
+    RECT r = {x - w / 2, CTATLBObj::ValueToY(top, inner, hi, lo, logScale), x - w / 2 + w,
+              CTATLBObj::ValueToY(bottom, inner, hi, lo, logScale)};
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    if (r.top == r.bottom) r.bottom += 1;
+    const COLORREF c = scheme->GetColor(m_model.GetLineColorId(i));
+    dc->FillSolidRect(&r, c);
+    if (r.bottom - r.top > 2 && r.right - r.left > 2) {
+      RECT in = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+      dc->FillSolidRect(&in, RGB((GetRValue(c) + GetRValue(back)) / 2, (GetGValue(c) + GetGValue(back)) / 2,
+                                 (GetBValue(c) + GetBValue(back)) / 2));
+    }
+  }
+}
+
+void CTLBChartWnd::DrawTitle(CDC* dc, CFont* font) {
+  CKChartModeData* settings = GetModeData();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!settings || !scheme) return;
+  CFontSelector fs(dc, font);
+  const int h = static_cast<int>(dc->GetTextExtent("9").cy), w9 = static_cast<int>(dc->GetTextExtent("9").cx);
+  RECT r = {m_rcMain.left + 4, m_rcMain.top + 2, m_rcMain.right - 2, m_rcMain.top + 2 + h + 2};
+  int n = 0;
+  if (!settings->GetTLB(&n)) n = 0;
+  CString name;
+  name.LoadString(kStrTLBTitle);
+  CString title;
+  title.Format("%s%d", static_cast<LPCSTR>(name), n);
+  const int j = std::min(m_model.GetLastVisible(), m_model.GetLineCount() - 1);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(scheme->GetColor(m_model.GetLineColorId(j)));
+  dc->DrawText(title, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  if (const UINT id = m_model.GetLineStateTextId(j)) {
+    CString state;
+    state.LoadString(id);
+    r.left += static_cast<int>(dc->GetTextExtent(title).cx) + w9;
+    dc->DrawText(state, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  }
+  dc->SetBkMode(oldMode);
+}
+
+void CTLBChartWnd::DrawTimeAxis(CDC* dc, const RECT& inner, CFont* font, COLORREF color) {
+  const int first = m_model.GetFirstVisible(), last = std::min(m_model.GetLastVisible(), m_model.GetLineCount() - 1);
+  if (last < first) return;
+  CFontSelector fs(dc, font);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = dc->SetTextColor(color);
+  const bool intraday = CFrequencyUtility::IsMin(m_nFreq);
+  int prev = 0, right = -1;
+  for (int i = first; i <= last; ++i) {
+    const TLBLine& l = m_model.GetLine(i);
+    if (l.endDate <= 0) continue;
+    char text[32] = {};
+    if (intraday) {
+      if (l.endDate == prev) continue;
+      std::snprintf(text, sizeof text, "%02d/%02d", l.endDate / 100 % 100, l.endDate % 100);
+    } else {
+      // A label where the month (the year on a month chart) changes.
+      const bool monthly = m_nFreq == 10 || m_nFreq == 13;
+      if (prev != 0 && (monthly ? l.endDate / 10000 == prev / 10000 : l.endDate / 100 == prev / 100)) continue;
+      if (monthly || l.endDate / 10000 != prev / 10000)
+        std::snprintf(text, sizeof text, "%d/%02d", l.endDate / 10000, l.endDate / 100 % 100);
+      else
+        std::snprintf(text, sizeof text, "%02d", l.endDate / 100 % 100);
+    }
+    prev = l.endDate;
+    const int x = CTATLBObj::IndexToX(inner, i, first, m_model.GetLastVisible());
+    const int tw = static_cast<int>(dc->GetTextExtent(text).cx);
+    if (x <= right || x + tw > m_rcTime.right) continue;
+    dc->TextOut(x, m_rcTime.top + 2, text, static_cast<int>(std::strlen(text)));
+    right = x + tw + 4;
+  }
+  dc->SetTextColor(oldColor);
+  dc->SetBkMode(oldMode);
+}
+
+void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
+  CKChartModeData* settings = GetModeData();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !settings || !scheme) return;
+  dc->FillSolidRect(&client, scheme->GetColor(kColBack));
+  CStockKey* key = GetStockKey();
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (m_rcQuote.bottom > m_rcQuote.top && pane && key) {
+    CFontRef* large = settings->GetLargerFont(0);
+    CFontSelector fs(dc, large ? large->GetFont() : nullptr);
+    m_pTAObj->SetColorScheme(scheme);
+    m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcQuote, FALSE, scheme->GetColor(kColText), FALSE);
+  }
+  if (DrawUnauthorizedNotice(dc, m_rcMain)) return;
+  if (m_rcMain.right <= m_rcMain.left || m_rcMain.bottom <= m_rcMain.top) return;
+  dc->FillSolidRect(&m_rcMain, scheme->GetColor(kColRegion));
+  const COLORREF frame = scheme->GetColor(kColFrame);
+  dc->Draw3dRect(&m_rcMain, frame, frame);
+  CFontRef* small = settings->GetSmallerFont(1);
+  CFont* font = small ? small->GetFont() : nullptr;
+  const int w = Spacing();
+  RECT inner = {m_rcMain.left + 1 + w / 2, m_rcMain.top + 1, m_rcMain.right - 1 - (w - w / 2), m_rcMain.bottom - 2};
+  // The slots span the whole width even when fewer lines exist, so a short chart starts left.
+  const int slots = std::max(1, m_nSlots);
+  const int first = m_model.GetFirstVisible();
+  m_model.SetVisibleLines(first, first + slots - 1);
+  // Value scale with its dotted grid lines.
+  {
+    CFontSelector fs(dc, font);
+    const int h = static_cast<int>(dc->GetTextExtent("9").cy);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = dc->SetTextColor(scheme->GetColor(kColText));
+    int lastBottom = -100000;
+    for (const TLBValueLabel& lab : m_model.GetValueLabels()) {
+      if (settings->GetShowGrid())
+        DrawDottedLine(dc, m_rcMain.left, lab.y, m_rcMain.right, lab.y, 0xAA, scheme->GetColor(kColGrid),
+                       scheme->GetColor(kColBack));
+      RECT lr = {m_rcScale.left + 4, lab.y - h / 2, m_rcScale.right, lab.y - h / 2 + h};
+      if (lr.top < lastBottom) continue;
+      if (lr.bottom > m_rcScale.bottom) break;
+      lastBottom = lr.bottom;
+      dc->DrawText(lab.text, &lr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    }
+    dc->SetTextColor(oldColor);
+    dc->SetBkMode(oldMode);
+  }
+  DrawBlocks(dc, inner);
+  DrawTitle(dc, font);
+  DrawTimeAxis(dc, inner, font, scheme->GetColor(kColAxisText));
+}

@@ -1,0 +1,87 @@
+// CTLBChartWnd: the three-line-break chart window of a K-line pane (chart type 6). It loads the
+// symbol's bars of the chart frequency (a tick frequency shows days), has its CTATLBObj turn them
+// into TLB lines and draws one block per line: the quote band on top, the main area with the
+// value scale at its right, and the time axis below. The pane's scroll bar moves through the
+// lines; live deals extend or turn the newest lines. UI thread only.
+#pragma once
+#include <memory>
+
+#include "miratholm/chart/kline/CTABaseWnd.h"
+#include "miratholm/chart/kline/CTATLBObj.h"
+
+class CTAObj;
+struct GoxHistData;
+
+class CTLBChartWnd : public CTABaseWnd {
+  DECLARE_DYNCREATE(CTLBChartWnd)
+
+ public:
+  CTLBChartWnd();
+  ~CTLBChartWnd() override;
+
+  // History bars read for the chart (the newest first pages of the frequency).
+  static constexpr int kMaxBars = 2000;
+
+  void Layout();
+  RECT GetQuoteRect() const { return m_rcQuote; }
+  RECT GetMainRect() const { return m_rcMain; }
+  RECT GetScaleRect() const { return m_rcScale; }
+  RECT GetTimeRect() const { return m_rcTime; }
+  int GetFreq() const { return m_nFreq; }
+  const CTATLBObj& GetModel() const { return m_model; }
+  int GetSlots() const { return m_nSlots; }
+  int GetFirstLine() const { return m_nFirst; }
+
+  BOOL Reload();
+  // Today's bars from the quote anew and the lines continued by them.
+  void UpdateRealtime();
+  BOOL ScrollLines(int step);
+
+  // ---- CTABaseWnd ----
+  void InitChart() override;
+  void OnDataNotify(int kind, const void* data, int keyAnswer) override;
+  void OnSymbolChanged() override { Reload(); }
+  void OnRefresh() override { Reload(); }
+  void OnFontChanged() override {
+    Layout();
+    Reload();
+  }
+  void OnFreqChanged() override { Reload(); }
+  void OnIndicatorChanged() override { Reload(); }
+  void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
+  void OnChartHScroll(UINT code, UINT pos) override;
+  BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
+  void OnZoomCommand(UINT id) override;
+  BOOL HasVScrollBar() override { return FALSE; }
+  void Print(CDC* dc, int scale) override;
+  void GetAreaRectByIndex(int index, RECT* out) override { *out = m_rcMain; }
+  void ScrollByBars(int step) override { ScrollLines(step); }
+  void ForceTickUpdate() override { UpdateRealtime(); }
+
+  void DrawChart(CDC* dc, const RECT& client);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int Spacing() const;
+  void PlaceView(BOOL atNewest);
+  void SetScrollBar();
+  void CalcRange();
+  void DrawBlocks(CDC* dc, const RECT& inner);
+  void DrawTitle(CDC* dc, CFont* font);
+  void DrawTimeAxis(CDC* dc, const RECT& inner, CFont* font, COLORREF color);
+
+  CTATLBObj m_model;
+  std::unique_ptr<CTAObj> m_pTAObj;  // draws the quote band
+  std::vector<GoxHistData> m_history;
+  RECT m_rcQuote = {}, m_rcMain = {}, m_rcScale = {}, m_rcTime = {};
+  int m_nFreq = 8;
+  int m_nSlots = 0;
+  int m_nFirst = 0;  // first visible line
+  int m_nZoom = 0;   // extra pixels per slot
+};
