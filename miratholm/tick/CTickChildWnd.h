@@ -5,6 +5,7 @@
 // pane's fonts and gives the sizes with which the pane lays out its quote column. UI thread only.
 #pragma once
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/tick/TickMinuteBars.h"
 #include "platform/mfc/CWnd.h"
 
 class CColorScheme;
@@ -61,6 +62,8 @@ class CTickChildWnd : public CWnd {
   BOOL ForwardKeyToPane(UINT ch);
 
   CColorScheme* GetColorScheme() const { return m_pScheme; }
+  // The per-minute bars with trade-side volumes that the quote-table kinds show.
+  CTickMinuteBars& GetMinuteBars() { return m_minuteBars; }
 
   // ---- Fonts of the tick settings (style 0 text, 1 digits) ----
   // The height of "國" (style 0) or "0" in the font, plus 1 with pad; -1 without settings.
@@ -91,4 +94,5 @@ class CTickChildWnd : public CWnd {
   CFontRef* m_pTextFont = nullptr;   // owned
   CFontRef* m_pDigitFont = nullptr;  // owned
   BYTE m_bPending = 0;
+  CTickMinuteBars m_minuteBars;
 };
