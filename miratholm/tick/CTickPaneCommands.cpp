@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -43,6 +47,75 @@ CString FillIntPlaceholder(const CString& text, int value) {
     out += text[i];
   }
   return out;
+}
+
+CString FillUrlPlaceholders(const CString& format, const std::vector<CString>& values) {
+  CString out;
+  size_t next = 0;
+  const int n = format.GetLength();
+  for (int i = 0; i < n; ++i) {
+    if (format[i] != '%' || i + 1 >= n) {
+      out += format[i];
+      continue;
+    }
+    if (format[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    int len = 0;
+    if (format[i + 1] == 's' || format[i + 1] == 'd' || format[i + 1] == 'u') len = 2;
+    else if (format[i + 1] == 'l' && i + 2 < n && (format[i + 2] == 'd' || format[i + 2] == 'u')) len = 3;
+    if (len && next < values.size()) {
+      out += values[next++];
+      i += len - 1;
+      continue;
+    }
+    out += format[i];
+  }
+  return out;
+}
+
+void CTickPaneWnd::OpenUrlInFrame(const CString& url) {
+  CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  CString copy = url;
+  if (frame && frame->m_hWnd) frame->SendMessage(0x5F4, reinterpret_cast<WPARAM>(&copy), 0);
+}
+
+BOOL CTickPaneWnd::OpenSymbolDocPage() {
+  CString link, format;
+  ICommonHost* host = GetCommonHost();
+  if (!m_pStockKey || !m_pStockKey->IsQuoteValid() || !GetSymbolLinkParam(&link) || !host ||
+      !host->GetUrlByType(8, format) || format.IsEmpty())
+    return FALSE;
+  CString symbol;
+  m_pStockKey->GetID(symbol);
+  int x = 0;
+  long y = 0;
+  if (IStockMgr* mgr = g_pStockMgr) {
+    mgr->LookUpSymbolGetInt(110, symbol, "", &x);
+    mgr->LookUpSymbolGetValue(111, symbol, "", &y);
+  }
+  CString xs, ys;
+  xs.Format("%d", x);
+  ys.Format("%ld", y);
+  // The configuration's text is filled literally, never used as a format.
+  const CString url = FillUrlPlaceholders(format, {link + ";SetSymbolToDoc", xs, ys});
+  OpenUrlInFrame(host->ExpandMacros(url, symbol));
+  return TRUE;
+}
+
+BOOL CTickPaneWnd::OpenSymbolModule() {
+  CString link;
+  if (!m_pStockKey || !m_pStockKey->IsQuoteValid()) return FALSE;
+  const int type = m_pStockKey->GetSymbolType(), sub = m_pStockKey->GetSubType();
+  if (!(type == 16 && (sub == 2 || sub == 201 || sub == 203 || sub == 204))) {
+    ShowQuickCodeMessage(35082);
+    return TRUE;
+  }
+  if (!GetSymbolLinkParam(&link)) return FALSE;
+  if (CPageViewWnd* view = GetPageViewWnd()) view->PostLinkCommand(50, "module://16?" + link + ";SetSymbolToDoc");
+  return TRUE;
 }
 
 INT_PTR CTickPaneWnd::RunSettingsSheet(CTickModePropertySheet* sheet) { return sheet->DoModal(); }

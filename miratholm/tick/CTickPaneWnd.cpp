@@ -1090,6 +1090,12 @@ BOOL CTickPaneWnd::HandleQuickCode(int n) {
     case 79:
       if (frame && frame->m_hWnd) frame->SendMessage(WM_COMMAND, n == 71 ? 6231 : 6244, 0);
       return TRUE;
+    case 99:
+      OpenSymbolDocPage();
+      return TRUE;
+    case 999:
+      OpenSymbolModule();
+      return TRUE;
     default:
       break;
   }

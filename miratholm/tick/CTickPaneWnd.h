@@ -44,6 +44,11 @@ constexpr UINT kCmdSubchartBase = 7515;  // + kind
 // filled in literally: such texts are never used as formats.
 CString FillIntPlaceholder(const CString& text, int value);
 
+// A URL text of the configuration with printf-style placeholders ("%s", "%d", "%ld", "%u")
+// filled in order with the given texts, literally; "%%" gives "%", placeholders beyond the
+// texts and every other "%" sequence stay as they are.
+CString FillUrlPlaceholders(const CString& format, const std::vector<CString>& values);
+
 // The runtime class of a tick-window kind (1..45); NULL for a kind this build has no window of
 // and for every number outside 1..45.
 CRuntimeClass* GetTickChildClass(int kind);
@@ -177,6 +182,12 @@ class CTickPaneWnd : public CPaneWnd {
   // Makes the objects of every kind the build has; kinds without a window are logged once.
   BOOL CreateChildWnds();
   virtual void ShowQuickCodeMessage(UINT id);
+  // Quick code 99: the symbol's document page of the configuration (URL type 8); 999: module
+  // 16 for a module symbol type. FALSE when nothing could be opened.
+  BOOL OpenSymbolDocPage();
+  BOOL OpenSymbolModule();
+  // Hands a URL to the main frame (message 0x5F4); the tests see it here.
+  virtual void OpenUrlInFrame(const CString& url);
   // Runs the settings sheet modally; IDOK when the user accepted.
   virtual INT_PTR RunSettingsSheet(CTickModePropertySheet* sheet);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);

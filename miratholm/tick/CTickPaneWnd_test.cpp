@@ -17,6 +17,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -461,4 +462,49 @@ TEST_F(TickPaneTest, MenuSheetAndScaleCommands) {
   };
   pane->SendMessage(WM_COMMAND, 6115, 0);
   EXPECT_EQ(1, pane->settings.GetLayout());
+}
+
+TEST(TickTexts, UrlPlaceholdersAreFilledLiterally) {
+  struct Case {
+    const char* format;
+    const char* out;
+  } cases[] = {{"page://doc?%s&x=%d&y=%ld", "page://doc?A;S&x=12&y=345"},
+               {"%s%n%x%%", "A;S%n%x%"},
+               {"%s %s %s %s", "A;S 12 345 %s"},
+               {"plain", "plain"},
+               {"100%", "100%"}};
+  for (const Case& c : cases) EXPECT_STREQ(c.out, FillUrlPlaceholders(c.format, {"A;S", "12", "345"})) << c.format;
+}
+
+// Quick code 99 opens the symbol's document page of the configuration, its placeholders filled
+// literally: a "%n" in the server's text stays text.
+TEST_F(TickPaneTest, QuickCodeNinetyNineOpensTheDocumentPage) {
+  struct Host2 : ICommonHost {
+    BOOL GetUrlByType(int type, CString& url) override {
+      if (type != 8) return FALSE;
+      url = "page://doc?%s&t=%d&v=%ld&%n";
+      return TRUE;
+    }
+  } host;
+  SetCommonHost(&host);
+  struct UrlPane : TestPane {
+    std::vector<CString> urls;
+    void OpenUrlInFrame(const CString& url) override { urls.push_back(url); }
+  };
+  Deal(sym_, 32400, 100500);
+  auto* pane = new UrlPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(1);
+  pane->settings.SetSubchart(1);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  EXPECT_TRUE(pane->HandleShortcut("*99"));
+  SetCommonHost(nullptr);
+  ASSERT_EQ(1u, pane->urls.size());
+  EXPECT_EQ(0, pane->urls[0].Find("page://doc?2330.TW"));
+  EXPECT_GE(pane->urls[0].Find(";SetSymbolToDoc&t="), 0);
+  EXPECT_GE(pane->urls[0].Find("&%n"), 0);
 }
