@@ -822,11 +822,18 @@ void CTickChartWnd::DrawBackground(CDC* dc, int) {
   DrawChart(dc, client);
 }
 
+bool CTickChartWnd::InBox(const RECT& r) const {
+  return r.left < m_rcBox.right && m_rcBox.left < r.right && r.top < m_rcBox.bottom && m_rcBox.top < r.bottom;
+}
+
 void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   CColorScheme* scheme = GetColorScheme();
   if (!dc || !scheme) return;
   if (DrawNoDataNotice(dc)) return;
-  dc->FillSolidRect(&client, scheme->GetColor(kColBack));
+  // Only what meets the part to be painted is drawn: a new deal repaints a narrow stretch.
+  if (dc->GetClipBox(&m_rcBox) == NULLREGION || m_rcBox.right <= m_rcBox.left || m_rcBox.bottom <= m_rcBox.top)
+    m_rcBox = client;
+  dc->FillSolidRect(&m_rcBox, scheme->GetColor(kColBack));
   CStockKey* key = GetStockKey();
   TickChartLayout l;
   if (!key || !GetLayout(&l)) return;
@@ -835,8 +842,8 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
   dc->SetBkMode(TRANSPARENT);
   DrawTimeAxis(dc, l);
-  if (m_nPriceTop != 0 || m_nPriceBottom != 0) DrawPriceLabels(dc, l);
-  if (m_nVolumeMode != 0) DrawVolumeLabels(dc, l);
+  if ((m_nPriceTop != 0 || m_nPriceBottom != 0)) DrawPriceLabels(dc, l);
+  if (m_nVolumeMode != 0 && InBox(l.volumeLabels)) DrawVolumeLabels(dc, l);
   // Area frames.
   {
     CPen pen(PS_SOLID, 1, scheme->GetColor(kColFrame));
@@ -882,11 +889,13 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
     for (unsigned t = a; t < b; t = (t / 3600 + 1) * 3600) {
       const int x = XOfTime(t, p);
       if (x - textW / 2 <= lastRight + 4) continue;
-      TimeText(buf, sizeof(buf), t);
       RECT r = {x - textW / 2 - 2, l.timeAxis.top, x + textW / 2 + 2, l.timeAxis.bottom};
-      dc->DrawText(CString(buf), &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      if (InBox(r)) {
+        TimeText(buf, sizeof(buf), t);
+        dc->DrawText(CString(buf), &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
       lastRight = x + textW / 2;
-      if (x > p.left && x < p.right - 1) {
+      if (x > p.left && x < p.right - 1 && x >= m_rcBox.left && x < m_rcBox.right) {
         dc->MoveTo(x, p.top);
         dc->LineTo(x, m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom);
       }
@@ -906,10 +915,12 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
     if (v == kTickNoValue) continue;
     const int y = TickValueToY(v, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
     dc->SetTextColor(scheme->GetColor(!IsValue(ref) || v == ref ? kColFlat : v > ref ? kColUp : kColDown));
-    CString text;
-    key->GetPriceString(v, text);
     RECT r = KeepInside({l.priceLabels.left, y - e / 2 - 1, l.priceLabels.right, y + e / 2 + 1}, l.priceLabels);
-    dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (InBox(r)) {
+      CString text;
+      key->GetPriceString(v, text);
+      dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
     if (y > p.top && y < p.bottom - 1) {
       dc->MoveTo(p.left + 1, y);
       dc->LineTo(p.right - 1, y);
@@ -947,7 +958,7 @@ void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {
   CPen pen(PS_SOLID, 1, scheme->GetColor(kColVolume));
   CPenSelector ps(dc, &pen);
   auto bar = [&](int x, int64_t vol) {
-    if (vol <= 0 || x < v.left || x >= v.right) return;
+    if (vol <= 0 || x < v.left || x >= v.right || x < m_rcBox.left || x >= m_rcBox.right) return;
     const int y = TickValueToY(vol, 0, m_nVolumeMax, v.top, v.bottom);
     dc->MoveTo(x, v.bottom - 1);
     dc->LineTo(x, y - 1);
@@ -1001,6 +1012,17 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
       if (IsValue(t) && IsValue(price)) pts.push_back({XOfTime(static_cast<unsigned>(t), p), y(price)});
     }
   }
+  // The points of the part to be painted, and one on either side for the segments that cross
+  // its edges.
+  auto trim = [this](std::vector<POINT>& v) {
+    size_t a = 0, b = v.size();
+    while (a < v.size() && v[a].x < m_rcBox.left) ++a;
+    while (b > a && v[b - 1].x >= m_rcBox.right) --b;
+    a = a > 0 ? a - 1 : 0;
+    b = std::min(v.size(), b + 1);
+    v = std::vector<POINT>(v.begin() + static_cast<std::ptrdiff_t>(a), v.begin() + static_cast<std::ptrdiff_t>(b));
+  };
+  trim(pts);
   if (pts.empty()) return;
   // The average price first, so that the price line stays on top of it.
   if (!m_bTickAxis && !IsSecsMode() && md && md->GetShowAvgLine() && m_avgPoints.size() > 1) {
@@ -1011,6 +1033,7 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
     }
     CPen pen(PS_SOLID, 1, scheme->GetColor(kColFlat));
     CPenSelector ps(dc, &pen);
+    trim(avg);
     if (avg.size() > 1) dc->Polyline(avg.data(), static_cast<int>(avg.size()));
   }
   const long last = key ? key->GetField(SF_PRICE) : kTickNoValue;

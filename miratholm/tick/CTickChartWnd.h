@@ -145,6 +145,7 @@ class CTickChartWnd : public CTickChildWnd {
   int DigitHeight(CDC* dc);
   int DigitWidth(CDC* dc, const CString& text);
   void StopJob();
+  bool InBox(const RECT& r) const;
 
   BOOL m_bTickAxis = FALSE;
   TickSessionTable m_sessions;
@@ -165,6 +166,7 @@ class CTickChartWnd : public CTickChildWnd {
   int m_nLastStatus = -1;
   int m_nDrawnTicks = 0;  // minute bars (or ticks) the scales have seen
   RECT m_rcLastDirty = {};
+  RECT m_rcBox = {};  // the part of the client being painted
   std::vector<CSecsBucket> m_uiBuckets;
   int m_nMergeSecs = 5;
   int m_nUsedBuckets = 0;
