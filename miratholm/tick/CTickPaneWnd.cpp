@@ -22,6 +22,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CQuickCodeMap.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -717,6 +718,12 @@ void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {
   FormatSymbolName(&name, symbol, "", md->GetShowSymbolID());
   if (name.IsEmpty()) name = symbol;
   const int nameWidth = text ? static_cast<int>(text->CalcTextSizeCached(dc, name).cx) : 0;
+  // The badge of a symbol under a trading mark stands before its name.
+  CRect area(t);
+  const int before = area.left;
+  DrawSymbolMarkBadge(dc, &area, m_pStockKey, scheme);
+  m_rcBadge = area.left > before ? RECT{before + 4, t.top, area.left - 8, t.bottom} : RECT{0, 0, 0, 0};
+  t.left = area.left;
   dc->SetTextColor(scheme->GetColor(kColTitle));
   dc->DrawText(name, &t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
   if (m_bSymbolHover) {

@@ -508,3 +508,15 @@ TEST_F(TickPaneTest, QuickCodeNinetyNineOpensTheDocumentPage) {
   EXPECT_GE(pane->urls[0].Find(";SetSymbolToDoc&t="), 0);
   EXPECT_GE(pane->urls[0].Find("&%n"), 0);
 }
+
+// The title's fields give way as it narrows: 47 first, then 79, 52 and 78; those that stay keep
+// the display order 47, 48, 78, 79, 52.
+TEST(TickTitle, FieldsThatFitTheTitle) {
+  const int widths[5] = {60, 50, 40, 45, 55};  // 47, 48, 78, 79, 52
+  struct Case {
+    int room;
+    std::vector<int> fields;
+  } cases[] = {{300, {47, 48, 78, 79, 52}}, {200, {48, 78, 79, 52}}, {150, {48, 78, 52}},
+               {100, {48, 78}},             {60, {48}},                {40, {}}};
+  for (const Case& c : cases) EXPECT_EQ(c.fields, CTickPaneWnd::FitTitleFields(widths, c.room)) << c.room;
+}
