@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/kline/CTANewsListWnd.h"
 #include "miratholm/chart/kline/CTLBChartWnd.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -850,6 +852,47 @@ TEST_F(KChartPaneTest, AnEmptyHistoryShowsEmptyCharts) {
     pane_->DestroyWindow();
     pane_ = nullptr;
     Pump();
+  }
+}
+
+// The news slot lists the stock news of the chart's symbol over the days of the visible bars.
+TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
+  auto news = [](int id, int date, int time, const char* title, const char* symbols) {
+    QuoteNews n;
+    n.id = id;
+    n.date = date;
+    n.time = time;
+    n.provider = "CNA";
+    n.title = title;
+    n.symbols = symbols;
+    return n;
+  };
+  src_.AddNews(news(1, 20250305, 93000, "TSMC raises its outlook", "2330.TW"), "one");
+  src_.AddNews(news(2, 20250310, 101500, "TSMC board meets", "2330.TW,2317.TW"), "two");
+  src_.AddNews(news(3, 20250306, 110000, "Hon Hai ships", "2317.TW"), "three");
+  src_.AddNews(news(4, 20230102, 90000, "An old TSMC story", "2330.TW"), "four");
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  ASSERT_NE(nullptr, list);
+  EXPECT_TRUE(list->IsWindowVisible());
+  EXPECT_STREQ("2330.TW", list->GetSymbol());
+  ASSERT_EQ(2, list->GetItemCount());
+  std::vector<std::string> rows;
+  for (int i = 0; i < list->GetItemCount(); ++i) {
+    CString time, title;
+    ASSERT_TRUE(list->GetItemTexts(i, &time, &title));
+    rows.push_back(std::string(time) + " " + std::string(title));
+  }
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ("03/05 09:30 TSMC raises its outlook", rows[0]);
+  EXPECT_EQ("03/10 10:15 TSMC board meets", rows[1]);
+  list->ScrollBy(6);
+  EXPECT_EQ(1, list->GetSelectedItem());
+  Pump();
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-news.png").c_str()));
   }
 }
 

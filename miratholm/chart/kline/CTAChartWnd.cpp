@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CTANewsListWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -83,6 +85,8 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CTAChartWnd::OnDestroy() {
+  if (m_pNews && m_pNews->m_hWnd) m_pNews->DestroyWindow();
+  m_pNews.reset();
   if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
   m_pTAObj->RemoveSubTADataTypes(GetStockKey());
   CTABaseWnd::OnDestroy();
@@ -386,6 +390,54 @@ void CTAChartWnd::Relayout(BOOL save) {
   CalcFrameRects(client);
   LayoutAreas(m_rcRegion, save);
   if (m_nSelArea >= GetAreaCount()) m_nSelArea = 0;
+  PlaceNews();
+}
+
+void CTAChartWnd::PlaceNews() {
+  if (IsEmpty(m_rcNews) || m_rcNews.bottom - m_rcNews.top < 4) {
+    if (m_pNews && m_pNews->m_hWnd) m_pNews->ShowWindow(SW_HIDE);
+    return;
+  }
+  if (!m_pNews) {
+    auto list = std::make_unique<CTANewsListWnd>();
+    list->SetModeData(GetModeData());
+    const RECT none = {0, 0, 0, 0};
+    if (!list->Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, none, this, 9100)) return;
+    m_pNews = std::move(list);
+  }
+  m_pNews->SetModeData(GetModeData());
+  m_pNews->MoveWindow(m_rcNews.left + 1, m_rcNews.top + 1, m_rcNews.right - m_rcNews.left - 2,
+                      m_rcNews.bottom - m_rcNews.top - 2, TRUE);
+  m_pNews->ShowWindow(SW_SHOWNA);
+  RefreshNews();
+}
+
+void CTAChartWnd::RefreshNews() {
+  CStockKey* key = GetStockKey();
+  if (!m_pNews || !m_pNews->m_hWnd || !key) return;
+  const auto& bars = m_pTAObj->GetCalcBars();
+  int first = 0, last = 0;
+  for (int i = GetFirstRow(); i <= GetLastRow() && i < static_cast<int>(bars.size()); ++i) {
+    if (i < 0 || bars[static_cast<size_t>(i)].nDate <= 0) continue;
+    if (first == 0) first = bars[static_cast<size_t>(i)].nDate;
+    last = bars[static_cast<size_t>(i)].nDate;
+  }
+  const int today = key->GetTradingDate();
+  if (last == 0 || (today > 0 && m_nEnd >= m_pTAObj->GetBarCount() - 1)) last = std::max(last, today);
+  if (first == 0) first = last;
+  if (first <= 0) return;
+  auto day = [](int d) {
+    std::tm t = {};
+    t.tm_year = d / 10000 - 1900;
+    t.tm_mon = d / 100 % 100 - 1;
+    t.tm_mday = d % 100;
+    t.tm_hour = 12;
+    return static_cast<long long>(std::mktime(&t)) / 86400;
+  };
+  CString id, date;
+  key->GetID(id);
+  date.Format("%d", first);
+  m_pNews->SetQuery(id, date, static_cast<int>(day(last) - day(first)) + 1);
 }
 
 void CTAChartWnd::Redraw() {
@@ -403,6 +455,7 @@ void CTAChartWnd::Redraw() {
 
 void CTAChartWnd::Reload(CStockKey* key, int freq, BOOL keep) {
   LoadAndPrepare(key, freq, keep);
+  RefreshNews();
   SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
   Redraw();
 }
@@ -599,7 +652,10 @@ BOOL CTAChartWnd::ScrollBy(int step) {
 }
 
 void CTAChartWnd::ScrollByBars(int step) {
-  if (ScrollBy(step)) Redraw();
+  if (ScrollBy(step)) {
+    RefreshNews();
+    Redraw();
+  }
 }
 
 void CTAChartWnd::OnChartHScroll(UINT code, UINT pos) {
@@ -616,6 +672,7 @@ void CTAChartWnd::OnChartHScroll(UINT code, UINT pos) {
     default: return;
   }
   if (ScrollBy(step)) {
+    RefreshNews();
     Redraw();
     if (m_hWnd) UpdateWindow();
   }

@@ -14,6 +14,7 @@
 #include "miratholm/chart/model/taobj/CTAObj.h"
 
 class CFontRef;
+class CTANewsListWnd;
 
 constexpr UINT kKChartMsgRelayout = 0x60C;  // chart window -> pane: lay out again
 constexpr int kKChartAreaCount = 7;         // area 0 the main chart, then the shown slots
@@ -118,6 +119,13 @@ class CTAChartWnd : public CTABaseWnd {
   // Paints the whole chart into dc (the paint routine and printing).
   void DrawChart(CDC* dc, const RECT& client);
 
+  // ---- News ----
+  // The headline list in the news slot's area (NULL while the slot is hidden).
+  CTANewsListWnd* GetNewsList() const { return m_pNews.get(); }
+  RECT GetNewsRect() const { return m_rcNews; }
+  // The list asks for the symbol's stock news over the days the visible bars cover.
+  void RefreshNews();
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -157,8 +165,10 @@ class CTAChartWnd : public CTABaseWnd {
   int WarmUp() const;
   void EndSplitterDrag(BOOL apply);
   void DrawCursor(CDC* dc);
+  void PlaceNews();
 
   std::unique_ptr<CTAObj> m_pTAObj;
+  std::unique_ptr<CTANewsListWnd> m_pNews;
   int m_nVisible = 0;
   int m_nReserve = 3;
   int m_nTotal = 0;

@@ -1,0 +1,182 @@
+#include "miratholm/chart/kline/CTANewsListWnd.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "clientlibs/HalpProxy/HalpNews.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/CStockNews.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+BEGIN_MESSAGE_MAP(CTANewsListWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kColBack = 20, kColText = 21, kColEven = 58, kColOdd = 59;
+
+std::string Field(const char* p, size_t n) {
+  std::string s(p, strnlen(p, n));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+CTANewsListWnd::CTANewsListWnd() = default;
+
+CTANewsListWnd::~CTANewsListWnd() = default;
+
+BOOL CTANewsListWnd::SetQuery(const CString& symbol, const CString& date, int days) {
+  if (m_news && symbol == m_symbol && date == m_date && days == m_days) return FALSE;
+  const bool changed = symbol != m_symbol || date != m_date || days != m_days;
+  m_symbol = symbol;
+  m_date = date;
+  m_days = days;
+  m_nTop = 0;
+  if (changed) m_nSelected = 0;
+  m_news.reset();
+  CStockNews* news = nullptr;
+  if (CStockMgr* mgr = CStockMgr::Get(); mgr && days > 0 && !symbol.IsEmpty())
+    if (mgr->CreateStockNews(symbol, date, days, &news)) m_news.reset(news);
+  if (m_hWnd) Invalidate(FALSE);
+  return m_news != nullptr;
+}
+
+BOOL CTANewsListWnd::Reload() {
+  if (!m_news) return FALSE;
+  const BOOL ok = m_news->Reload();
+  m_nSelected = std::min(m_nSelected, std::max(0, GetItemCount() - 1));
+  if (m_hWnd) Invalidate(FALSE);
+  return ok;
+}
+
+void CTANewsListWnd::ClearData() {
+  m_news.reset();
+  m_nTop = m_nSelected = 0;
+}
+
+int CTANewsListWnd::GetItemCount() const { return m_news ? m_news->GetCount() : 0; }
+
+BOOL CTANewsListWnd::GetItem(int i, StockNewsHeadline* out) const {
+  return m_news && i >= 0 && i < GetItemCount() && m_news->GetHeadline(i, out);
+}
+
+BOOL CTANewsListWnd::GetItemTexts(int i, CString* time, CString* title) const {
+  StockNewsHeadline h = {};
+  if (!GetItem(i, &h)) return FALSE;
+  const std::string d = Field(h.date, sizeof h.date), t = Field(h.time, sizeof h.time);
+  if (time) {
+    // MM/DD HH:MM from yyyymmdd and hhmmss.
+    std::string s;
+    if (d.size() >= 8) s = d.substr(4, 2) + "/" + d.substr(6, 2);
+    if (t.size() >= 4) s += " " + t.substr(0, 2) + ":" + t.substr(2, 2);
+    *time = s.c_str();
+  }
+  if (title) *title = Field(h.title, sizeof h.title).c_str();
+  return TRUE;
+}
+
+int CTANewsListWnd::GetRowHeight() const {
+  CFontRef* f = m_settings ? m_settings->GetFont(0) : nullptr;
+  return (f ? std::max(1, f->GetHeight()) : 12) + 2;
+}
+
+int CTANewsListWnd::GetVisibleRows() const {
+  RECT r = {};
+  if (m_hWnd) GetClientRect(&r);
+  return std::max(0, static_cast<int>(r.bottom - r.top) / GetRowHeight());
+}
+
+void CTANewsListWnd::ScrollBy(int kind) {
+  const int n = GetItemCount(), rows = std::max(1, GetVisibleRows());
+  const int maxTop = std::max(0, n - rows);
+  switch (kind) {
+    case 0: m_nTop = std::max(0, m_nTop - 1); break;
+    case 1: m_nTop = std::min(maxTop, m_nTop + 1); break;
+    case 2: m_nTop = std::max(0, m_nTop - rows); break;
+    case 3: m_nTop = std::min(maxTop, m_nTop + rows); break;
+    case 5:
+      if (m_nSelected > 0) --m_nSelected;
+      if (m_nSelected < m_nTop) m_nTop = m_nSelected;
+      break;
+    case 6:
+      if (m_nSelected < n - 1) ++m_nSelected;
+      if (m_nSelected >= m_nTop + rows) m_nTop = m_nSelected - rows + 1;
+      break;
+    default: return;
+  }
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CTANewsListWnd::OnPaint() {
+  CPaintDC paint(this);
+  RECT client;
+  GetClientRect(&client);
+  Draw(&paint, client);
+}
+
+void CTANewsListWnd::Draw(CDC* dc, const RECT& client) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !scheme) return;
+  dc->FillSolidRect(&client, scheme->GetColor(kColBack));
+  CFontRef* font = m_settings ? m_settings->GetFont(0) : nullptr;
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  const int h = GetRowHeight();
+  const int marker = static_cast<int>(dc->GetTextExtent(">>").cx) + 2;
+  const int timeW = static_cast<int>(dc->GetTextExtent("00/00 00:00").cx + dc->GetTextExtent("國").cx);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = dc->SetTextColor(scheme->GetColor(kColText));
+  for (int row = 0; client.top + row * h < client.bottom; ++row) {
+    const int i = m_nTop + row;
+    RECT r = {client.left, client.top + row * h, client.right, client.top + (row + 1) * h};
+    dc->FillSolidRect(&r, scheme->GetColor(i % 2 == 0 ? kColEven : kColOdd));
+    CString time, title;
+    if (!GetItemTexts(i, &time, &title)) continue;
+    RECT c0 = {r.left, r.top, r.left + marker, r.bottom};
+    RECT c1 = {c0.right, r.top, c0.right + timeW, r.bottom};
+    RECT c2 = {c1.right, r.top, r.right, r.bottom};
+    const UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS;
+    if (i == m_nSelected) dc->DrawText(CString(">>"), &c0, fmt);
+    dc->DrawText(time, &c1, fmt);
+    dc->DrawText(title, &c2, fmt);
+  }
+  dc->SetTextColor(oldColor);
+  dc->SetBkMode(oldMode);
+}
+
+void CTANewsListWnd::OnLButtonDown(UINT, CPoint pt) {
+  const int i = m_nTop + pt.y / GetRowHeight();
+  if (i >= 0 && i < GetItemCount()) {
+    m_nSelected = i;
+    Invalidate(FALSE);
+  }
+  SetFocus();
+}
+
+BOOL CTANewsListWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  ScrollBy(delta > 0 ? 0 : 1);
+  return TRUE;
+}
+
+void CTANewsListWnd::OnKeyDown(UINT key, UINT, UINT) {
+  switch (key) {
+    case VK_UP: ScrollBy(5); break;
+    case VK_DOWN: ScrollBy(6); break;
+    case VK_PRIOR: ScrollBy(2); break;
+    case VK_NEXT: ScrollBy(3); break;
+    default: break;
+  }
+}

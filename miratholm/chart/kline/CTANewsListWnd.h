@@ -1,0 +1,56 @@
+// CTANewsListWnd: the headline list a K-line chart shows in its last area when the settings show
+// the news slot. It lists the stock news of the chart's symbol over the days its visible bars
+// cover, one headline a row (a selection marker, MM/DD HH:MM and the title), newest first as the
+// quote library hands them; the wheel and the arrow keys move through the rows, a click selects.
+// UI thread only.
+#pragma once
+#include <memory>
+
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CWnd.h"
+
+class CStockNews;
+class CKChartModeData;
+struct StockNewsHeadline;
+
+class CTANewsListWnd : public CWnd {
+ public:
+  CTANewsListWnd();
+  ~CTANewsListWnd() override;
+
+  void SetModeData(CKChartModeData* settings) { m_settings = settings; }
+  // The headlines of symbol over days days from date (yyyymmdd); TRUE when the query changed
+  // and the headlines were read anew (an unchanged query keeps the list).
+  BOOL SetQuery(const CString& symbol, const CString& date, int days);
+  // The news notification of the list's symbol reads the headlines again.
+  BOOL Reload();
+  void ClearData();
+  int GetItemCount() const;
+  BOOL GetItem(int i, StockNewsHeadline* out) const;
+  // "MM/DD HH:MM" and the title of item i (trailing blanks removed); FALSE past the items.
+  BOOL GetItemTexts(int i, CString* time, CString* title) const;
+  int GetTopItem() const { return m_nTop; }
+  int GetSelectedItem() const { return m_nSelected; }
+  int GetRowHeight() const;
+  int GetVisibleRows() const;
+  // kind 0 line up, 1 line down, 2 page up, 3 page down, 5 previous item, 6 next item.
+  void ScrollBy(int kind);
+  const CString& GetSymbol() const { return m_symbol; }
+
+  void Draw(CDC* dc, const RECT& client);
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CKChartModeData* m_settings = nullptr;
+  std::unique_ptr<CStockNews> m_news;
+  CString m_symbol, m_date;
+  int m_days = 0;
+  int m_nTop = 0, m_nSelected = 0;
+};
