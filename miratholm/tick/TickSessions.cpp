@@ -16,15 +16,26 @@ TickSessionTable BuildTickSessions(const int tradeTimes[4], int extraMinutes) {
     const int t = tradeTimes[i];
     if (t <= 0 || t == INT_MIN) break;
     const int hh = t / 1000000, mm = t / 10000 % 100, eh = t / 100 % 100, em = t % 100;
-    s.starts.push_back(static_cast<unsigned>(hh * 3600 + mm * 60));
-    s.ends.push_back(static_cast<unsigned>((eh * 60 + em + extraMinutes) * 60));
+    const unsigned start = static_cast<unsigned>(hh * 3600 + mm * 60);
+    unsigned end = static_cast<unsigned>((eh * 60 + em + extraMinutes) * 60);
+    // A session that ends before it starts runs past midnight (a futures night session): its
+    // end, and the times after midnight, count on from 24:00.
+    if (static_cast<unsigned>((eh * 60 + em) * 60) <= start) end += 86400;
+    s.starts.push_back(start);
+    s.ends.push_back(end);
   }
   // Only the last session keeps the minutes after the close.
   for (int i = 0; i + 1 < s.Count(); ++i) s.ends[i] -= static_cast<unsigned>(extraMinutes * 60);
   return s;
 }
 
+unsigned TickSessionTime(const TickSessionTable& s, unsigned t) {
+  if (s.Count() > 0 && s.ends.back() > 86400 && t < s.starts[0] && t + 86400 <= s.ends.back()) return t + 86400;
+  return t;
+}
+
 unsigned TickSessionOffset(const TickSessionTable& s, unsigned t) {
+  t = TickSessionTime(s, t);
   unsigned offset = 0;
   for (int i = 0; i < s.Count(); ++i) {
     const unsigned a = s.starts[i], b = s.ends[i];
@@ -39,6 +50,7 @@ unsigned TickSessionOffset(const TickSessionTable& s, unsigned t) {
 int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right) {
   const unsigned total = s.TotalLength();
   if (total == 0 || right - 1 <= left) return left;
+  t = TickSessionTime(s, t);
   if (s.Count() == 1) t = std::clamp(t, s.starts[0], s.ends[0]);
   const int64_t x = left + static_cast<int64_t>(right - 1 - left) * TickSessionOffset(s, t) / total;
   return static_cast<int>(std::min<int64_t>(x, right - 1));
@@ -60,6 +72,7 @@ int ChooseMergeSecs(int widestScreen, unsigned totalSessionSecs) {
 
 int SecsBucketOfTime(const TickSessionTable& s, int width, unsigned t) {
   if (width <= 0) return -1;
+  t = TickSessionTime(s, t);
   unsigned offset = 0;
   for (int i = 0; i < s.Count(); ++i) {
     if (s.starts[i] <= t && t <= s.ends[i]) return static_cast<int>((offset + t - s.starts[i]) / static_cast<unsigned>(width));

@@ -21,6 +21,10 @@ struct TickSessionTable {
 // the list); every session but the last ends at its real end, the last `extraMinutes` later.
 TickSessionTable BuildTickSessions(const int tradeTimes[4], int extraMinutes);
 
+// A time of day as the sessions count it: after midnight, within a session that runs past it,
+// the time counts on from 24:00.
+unsigned TickSessionTime(const TickSessionTable& s, unsigned t);
+
 // The offset of a time along the sessions laid side by side (gaps left out); a time in a gap
 // maps to the start of the next session, a time past the last session to the total length, one
 // before the first to 0.

@@ -123,6 +123,40 @@ TEST(TickSessions, TimeAxisLeavesTheGapsOut) {
   EXPECT_EQ(99, TickTimeToX(TaiwanDay(), 86000, 0, 100));
 }
 
+// Edges of the day: before the open, in the Hong Kong lunch break, at the close auction and in a
+// futures night session across midnight, a time maps inside the day or to no bucket at all.
+TEST(TickSessions, EdgesOfTheDayStayInsideTheBuckets) {
+  const int hk[4] = {9301200, 13001600, 0, 0};
+  const TickSessionTable day = BuildTickSessions(hk, 10);  // ends 12:00 and 16:10
+  const int buckets = static_cast<int>(day.TotalLength() / 5 + 1);
+  const int night[4] = {15000500, 0, 0, 0};
+  const TickSessionTable futures = BuildTickSessions(night, 0);
+  ASSERT_EQ(1, futures.Count());
+  EXPECT_EQ(54000u, futures.starts[0]);
+  EXPECT_EQ(18000u + 86400u, futures.ends[0]);
+  EXPECT_EQ(14u * 3600u, futures.TotalLength());
+  struct Case {
+    const TickSessionTable* s;
+    unsigned t;
+    int bucket;
+  } cases[] = {{&day, 30000, -1},                 // before the open
+               {&day, 34200, 0},                  // the open
+               {&day, 45000, -1},                 // the lunch break
+               {&day, 58200, buckets - 1},        // the end of the close auction
+               {&day, 58201, -1},                 // after it
+               {&futures, 54000, 0},              // the night session's start
+               {&futures, 3600, 10 * 720},        // 01:00, ten hours in
+               {&futures, 18000, 14 * 720},       // 05:00, its end
+               {&futures, 30000, -1}};            // the morning after
+  for (const Case& c : cases) {
+    const int k = SecsBucketOfTime(*c.s, 5, c.t);
+    EXPECT_EQ(c.bucket, k) << c.t;
+    EXPECT_LT(k, static_cast<int>(c.s->TotalLength() / 5 + 1)) << c.t;
+  }
+  EXPECT_EQ(500, TickTimeToX(futures, 54000 + 7 * 3600, 0, 1001));  // 22:00, half way
+  EXPECT_EQ(1000, TickTimeToX(futures, 18000, 0, 1001));
+}
+
 TEST(TickSessions, BucketWidthForTheScreen) {
   struct Case {
     int screen;
