@@ -80,6 +80,9 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kTickListChangeMsg, OnListChangeNotify)
   ON_MESSAGE(kTickSetSymbolMsg, OnSetSymbolMsg)
@@ -596,6 +599,68 @@ void CTickPaneWnd::UpdateTitleRects() {
   CClientDC dc(this);
   r.bottom = r.top + GetTitleHeight(&dc);
   m_rcTitle = r;
+}
+
+RECT CTickPaneWnd::GetSymbolTextRect() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !md->GetShowTitle() || !m_hWnd) return RECT{0, 0, 0, 0};
+  CString symbol, name;
+  md->GetSymbolID(&symbol);
+  if (symbol.IsEmpty()) return RECT{0, 0, 0, 0};
+  if (m_pStockKey) FormatSymbolName(&name, symbol, "", md->GetShowSymbolID());
+  if (name.IsEmpty()) name = symbol;
+  CFontRef* text = md->GetLargerFont(0);
+  CClientDC dc(this);
+  CFontSelector fs(&dc, text ? text->GetFont() : nullptr);
+  const int w = text ? static_cast<int>(text->CalcTextSizeCached(&dc, name).cx) : 0;
+  RECT r = {m_rcTitle.left + 2, m_rcTitle.top, m_rcTitle.left + 2 + w, m_rcTitle.bottom + 1};
+  if (m_rcBadge.right > m_rcBadge.left) {
+    const int shift = m_rcBadge.right - m_rcBadge.left + 8;
+    r.left += shift;
+    r.right += shift;
+  }
+  RECT client;
+  GetClientRect(&client);
+  r.right = std::min(r.right, client.right);
+  return r;
+}
+
+void CTickPaneWnd::OnMouseMove(UINT flags, CPoint point) {
+  const RECT r = GetSymbolTextRect();
+  const BOOL hover = m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+  if (hover != m_bSymbolHover) {
+    m_bSymbolHover = hover;
+    InvalidateRect(&r, FALSE);
+  }
+  CPaneWnd::OnMouseMove(flags, point);
+}
+
+void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+  CTickModeData* md = GetTickModeData();
+  const RECT r = GetSymbolTextRect();
+  if (md && m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
+    CString symbol;
+    md->GetSymbolID(&symbol);
+    // The symbol goes to the page's linked panes.
+    if (!symbol.IsEmpty()) SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+  }
+  CPaneWnd::OnLButtonDown(flags, point);
+}
+
+void CTickPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  CTickModeData* md = GetTickModeData();
+  const RECT r = GetSymbolTextRect();
+  if (md && m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
+    CString symbol;
+    md->GetSymbolID(&symbol);
+    if (!symbol.IsEmpty()) SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
+    CString link;
+    CPageViewWnd* view = GetPageViewWnd();
+    // On a page of several panes the symbol's own tick page opens.
+    if (view && view->GetPaneCount() > 1 && GetSymbolLinkParam(&link)) view->PostLinkCommand(51, link);
+    return;
+  }
+  CPaneWnd::OnLButtonDblClk(flags, point);
 }
 
 std::vector<int> CTickPaneWnd::FitTitleFields(const int widths[5], int room) {

@@ -101,6 +101,9 @@ class CTickPaneWnd : public CPaneWnd {
   // ---- Title ----
   int GetTitleHeight(CDC* dc);
   RECT GetTitleRect() const { return m_rcTitle; }
+  // The rectangle of the symbol's text in the title (after its badge); empty without one.
+  RECT GetSymbolTextRect();
+  BOOL IsSymbolHover() const { return m_bSymbolHover; }
   void UpdateTitleRects();
   CString GetSubchartTitle();
   // The fields of the title that fit a width, in the order they are shown: a prefix of the
@@ -191,6 +194,9 @@ class CTickPaneWnd : public CPaneWnd {
   // Runs the settings sheet modally; IDOK when the user accepted.
   virtual INT_PTR RunSettingsSheet(CTickModePropertySheet* sheet);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   void StartTabRotation();
   void StartSymbolRotation();
   // Invalidates the pane, or only marks it for a refresh while a page splitter is dragged.

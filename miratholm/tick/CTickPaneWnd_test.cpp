@@ -520,3 +520,20 @@ TEST(TickTitle, FieldsThatFitTheTitle) {
                {100, {48, 78}},             {60, {48}},                {40, {}}};
   for (const Case& c : cases) EXPECT_EQ(c.fields, CTickPaneWnd::FitTitleFields(widths, c.room)) << c.room;
 }
+
+// The mouse over the symbol's text in the title underlines it; anywhere else it does not.
+TEST_F(TickPaneTest, TheSymbolTextFollowsTheMouse) {
+  Deal(sym_, 32400, 100500);
+  Open(2);
+  const RECT r = pane_->GetSymbolTextRect();
+  ASSERT_GT(r.right, r.left);
+  EXPECT_LE(r.bottom, pane_->GetTitleRect().bottom + 1);
+  pane_->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  EXPECT_TRUE(pane_->IsSymbolHover());
+  pane_->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.right + 50, 300));
+  EXPECT_FALSE(pane_->IsSymbolHover());
+  pane_->settings.SetShowTitle(0);
+  pane_->LayoutChildren(nullptr, 2);
+  const RECT none = pane_->GetSymbolTextRect();
+  EXPECT_EQ(none.left, none.right);
+}
