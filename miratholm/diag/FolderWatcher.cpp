@@ -16,6 +16,20 @@ CFolderWatcher::CFolderWatcher() { m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NON
 CFolderWatcher::~CFolderWatcher() {
   if (m_bRunning) Stop();
   if (m_wakeFd >= 0) ::close(m_wakeFd);
+  if (m_armed >= 0) ::close(m_armed);
+}
+
+int CFolderWatcher::Arm() const {
+  int fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  const std::string folder = PosixPathFromWin(m_strFolder);
+  // A folder that cannot be watched gives no messages; the events still count.
+  if (fd >= 0 && (folder.empty() || ::inotify_add_watch(fd, folder.c_str(),
+                                                        IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                                            IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR) < 0)) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
 }
 
 void CFolderWatcher::Start() {
@@ -23,16 +37,24 @@ void CFolderWatcher::Start() {
   m_bStop = false;
   m_bRearm = false;
   m_posted = 0;
+  const int fd = Arm();
   try {
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this, fd] { Run(fd); });
     m_bRunning = TRUE;
   } catch (...) {
+    if (fd >= 0) ::close(fd);
     m_bRunning = FALSE;
   }
 }
 
 void CFolderWatcher::Rearm() {
   if (!m_bRunning) return;
+  const int fd = Arm();
+  {
+    std::lock_guard lk(m_armMu);
+    if (m_armed >= 0) ::close(m_armed);
+    m_armed = fd;
+  }
   m_bRearm = true;
   const uint64_t one = 1;
   [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof one);
@@ -53,21 +75,8 @@ void CFolderWatcher::Stop() {
   m_bRunning = FALSE;
 }
 
-void CFolderWatcher::Run() {
-  int fd = -1;
+void CFolderWatcher::Run(int fd) {
   for (;;) {
-    if (fd < 0) {
-      fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-      const std::string folder = PosixPathFromWin(m_strFolder);
-      // A folder that cannot be watched gives no messages; the events still count.
-      if (fd >= 0 && (folder.empty() || ::inotify_add_watch(fd, folder.c_str(),
-                                                            IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE |
-                                                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
-                                                                IN_ONLYDIR) < 0)) {
-        ::close(fd);
-        fd = -1;
-      }
-    }
     pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
     const int ready = ::poll(fds, fd >= 0 ? 2 : 1, -1);
     if (m_bStop) break;
@@ -75,11 +84,14 @@ void CFolderWatcher::Run() {
       uint64_t value = 0;
       [[maybe_unused]] ssize_t n = ::read(m_wakeFd, &value, sizeof value);
     }
-    if (m_bRearm.exchange(false) || ready < 0) {
+    if (m_bRearm.exchange(false)) {
       if (fd >= 0) ::close(fd);
-      fd = -1;
+      std::lock_guard lk(m_armMu);
+      fd = m_armed;
+      m_armed = -1;
       continue;
     }
+    if (ready < 0) continue;  // interrupted: wait again
     if (fd < 0 || !(fds[1].revents & POLLIN)) continue;
     // One message per kind of change of this batch, in the order the kinds first came.
     alignas(inotify_event) char buffer[4096];

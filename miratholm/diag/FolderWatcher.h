@@ -4,9 +4,11 @@
 // A kind already posted is not posted again until the window says it took it (Taken), so a log
 // that is written all the time does not flood the window's queue.
 //
-// The owner sets the window and the folder before Start or Rearm; the thread reads them then.
+// The owner sets the window and the folder before Start or Rearm, which watch the folder before
+// they return (the thread never reads the folder itself).
 #pragma once
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -30,6 +32,7 @@ class CFolderWatcher {
   HWND m_hTarget = nullptr;
   CString m_strFolder;  // program path
 
+  // The folder is watched before Start and Rearm return, so no change made after them is missed.
   void Start();
   // The thread watches m_strFolder anew.
   void Rearm();
@@ -40,8 +43,12 @@ class CFolderWatcher {
   void Taken(WPARAM kind);
 
  private:
-  void Run();
+  void Run(int fd);
+  // A new inotify descriptor watching m_strFolder; -1 when the folder cannot be watched.
+  int Arm() const;
   std::thread m_thread;
+  std::mutex m_armMu;
+  int m_armed = -1;  // the descriptor a Rearm made, for the thread to take (m_armMu)
   int m_wakeFd = -1;  // eventfd: 1 re-arm, a large value stop
   std::atomic<bool> m_bStop{false};
   std::atomic<bool> m_bRearm{false};
