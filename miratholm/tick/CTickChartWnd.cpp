@@ -217,6 +217,8 @@ void CTickChartWnd::DetermineAxisMode() {
   if (volume == 1 || !key || !TypeHasVolume(key->GetSymbolType())) m_nVolumeMode = 0;
   else m_nVolumeMode = volume == 2 ? 1 : 2;
   if (m_bTickAxis) {
+    // Only the ticks that fit the plot are shown: their times, not the whole day's.
+    if (m_nFirstTick < 0) CalcFirstTick();
     m_tickTimes.clear();
     const int n = GetTickCount(m_nMainSeries);
     for (int i = std::max(m_nFirstTick, 0); i < n; ++i)

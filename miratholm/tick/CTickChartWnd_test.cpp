@@ -1,0 +1,68 @@
+// The intraday chart's arithmetic: the scale kinds by setting and symbol, where the reference
+// line goes, values to pixels, the tick step by width, and the area layout's limits.
+#include "miratholm/tick/CTickChartWnd.h"
+
+#include <gtest/gtest.h>
+
+TEST(TickChartScales, KindsPositionsAndPixels) {
+  struct Kind {
+    int yScale, type, up, down, kind, sub;
+    BOOL ok;
+  } kinds[] = {
+      {1, 1, 110, 90, 2, 1, TRUE},           // a stock with limits: the limits
+      {1, 1, 0, 90, 3, 4, TRUE},             // without them: the day's range
+      {1, 15, 0, 0, 3, 3, TRUE},             // type 15
+      {2, 1, kTickNoValue, 90, 3, 3, TRUE},  // limits asked for, none set
+      {2, 1, 110, 90, 2, 1, TRUE},
+      {3, 2, 0, 0, 3, 4, TRUE},
+      {4, 2, 0, 0, 4, 2, TRUE},
+      {5, 12, 0, 0, 3, 3, TRUE},
+      {7, 1, 110, 90, 7, 1, FALSE},          // a setting no calculation handles
+  };
+  for (const Kind& k : kinds) {
+    int kind = 0, sub = 0;
+    EXPECT_EQ(k.ok, TickPriceScaleKind(k.yScale, k.type, k.up, k.down, &kind, &sub)) << k.yScale << " " << k.type;
+    EXPECT_EQ(k.kind, kind) << k.yScale << " " << k.type;
+    EXPECT_EQ(k.sub, sub) << k.yScale << " " << k.type;
+  }
+  struct Position {
+    int reference, top, bottom, position;
+  } positions[] = {{100, 110, 90, 1}, {100, 110, 95, 2}, {120, 110, 90, 3}, {kTickNoValue, 110, 90, 3}, {90, 110, 90, 3}};
+  for (const Position& p : positions)
+    EXPECT_EQ(p.position, TickPricePosition(p.reference, p.top, p.bottom)) << p.reference << " " << p.bottom;
+  struct Pixel {
+    int64_t v, min, max;
+    int y;
+  } pixels[] = {{90, 90, 110, 99}, {110, 90, 110, 0}, {100, 90, 110, 50}, {200, 90, 110, 0}, {0, 90, 110, 99}, {5, 5, 5, 0}};
+  for (const Pixel& p : pixels) EXPECT_EQ(p.y, TickValueToY(p.v, p.min, p.max, 0, 100)) << p.v;
+  struct Step {
+    int width, step;
+  } steps[] = {{100, 1}, {150, 2}, {200, 2}, {201, 4}, {0, 1}};
+  for (const Step& s : steps) EXPECT_EQ(s.step, CTickChartWnd::TickStepForWidth(s.width)) << s.width;
+}
+
+TEST(TickChartLayout, AreasOfTheChart) {
+  TickChartLayout l;
+  // With a digit font 12 pixels high, a plot 36 pixels wide draws a chart and one 35 wide not:
+  // the plot is the client less 1 + 10 pixels at the left and 1 at the right.
+  EXPECT_TRUE(CalcTickChartLayout(RECT{0, 0, 48, 200}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
+  EXPECT_FALSE(CalcTickChartLayout(RECT{0, 0, 47, 200}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
+  EXPECT_EQ(0, l.pricePlot.right - l.pricePlot.left);
+  // Too low: the plot would be lower than one text height.
+  EXPECT_FALSE(CalcTickChartLayout(RECT{0, 0, 400, 2 + 12 + 2 * (12 / 2 + 3) + 11}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
+  // Volume in an area of its own: a third of the plot below the price, both right of the labels.
+  ASSERT_TRUE(CalcTickChartLayout(RECT{0, 0, 600, 400}, 12, 30, 1, 40, 30, FALSE, 0, -1, &l));
+  const int H = l.volumePlot.bottom - l.pricePlot.top;
+  EXPECT_EQ(H - H * 33 / 100, l.pricePlot.bottom - l.pricePlot.top);
+  EXPECT_EQ(l.pricePlot.bottom, l.volumePlot.top);
+  EXPECT_EQ(11 + 40 + 3, l.pricePlot.left);
+  EXPECT_EQ(600 - 1 - 3, l.pricePlot.right);
+  EXPECT_EQ(400 - 1, l.timeAxis.bottom);
+  EXPECT_EQ(l.pricePlot.left - 15, l.timeAxis.left);
+  // Overlaid volume takes the lower half of the price plot; the CDP column comes off the right.
+  ASSERT_TRUE(CalcTickChartLayout(RECT{0, 0, 600, 400}, 12, 30, 2, 40, 30, TRUE, 9, -1, &l));
+  EXPECT_EQ((l.pricePlot.top + l.pricePlot.bottom) / 2, l.volumePlot.top);
+  EXPECT_EQ(l.pricePlot.bottom, l.volumePlot.bottom);
+  EXPECT_EQ(591, l.cdp.left);
+  EXPECT_EQ(591 - 1 - 3, l.pricePlot.right);
+}
