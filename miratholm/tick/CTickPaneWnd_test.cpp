@@ -537,3 +537,30 @@ TEST_F(TickPaneTest, TheSymbolTextFollowsTheMouse) {
   const RECT none = pane_->GetSymbolTextRect();
   EXPECT_EQ(none.left, none.right);
 }
+
+// Hiding the pane drops the key and the symbol's subscription; showing it again rebuilds
+// everything for the settings' symbol. A new day while the window is not visible only marks the
+// pane for a refresh.
+TEST_F(TickPaneTest, HidingDropsTheKeyAndShowingRebuilds) {
+  Deal(sym_, 32400, 100500);
+  Open(2);
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  pane_->OnShowPane(FALSE);
+  EXPECT_EQ(nullptr, pane_->GetStockKey());
+  EXPECT_EQ(0, pane_->DataNotify(HALPS_SYMBOLTICK, 0));  // nothing reaches the windows
+  pane_->settings.SetSymbolID("2317.TW", TRUE, FALSE);
+  pane_->OnShowPane(TRUE);
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  CString id;
+  pane_->GetStockKey()->GetID(id);
+  EXPECT_STREQ("2317.TW", id);
+  ASSERT_NE(nullptr, Chart());
+  EXPECT_EQ(11000, Chart()->GetPriceTop());  // the new symbol's limits
+  pane_->ShowWindow(SW_HIDE);
+  pane_->SetNeedRefresh(FALSE);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetInt16(0, QUOTE_EXCH_TSE);
+  pane_->DataNotify(HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&rec));
+  EXPECT_TRUE(pane_->NeedsRefresh());
+}
