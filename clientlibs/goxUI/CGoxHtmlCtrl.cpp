@@ -235,8 +235,14 @@ class CGoxHtmlField : public litehtml::html_tag {
  public:
   enum Kind { kText, kPassword, kHidden, kCheckbox, kRadio, kSubmit, kReset, kButton, kSelect, kTextArea };
   explicit CGoxHtmlField(const std::shared_ptr<litehtml::document>& doc) : litehtml::html_tag(doc) {}
-  ~CGoxHtmlField() override {
-    if (hwnd && ::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+  ~CGoxHtmlField() override { DestroyFieldWindow(); }
+  // The field's window goes with the field (a new page's fields replace the old ones) or before
+  // the control's own window; the handle is forgotten at once, so that it is never destroyed
+  // twice nor taken for a later window that got the same value.
+  void DestroyFieldWindow() {
+    HWND h = hwnd;
+    hwnd = nullptr;
+    if (h && ::IsWindow(h)) ::DestroyWindow(h);
   }
   Kind GetKind() const {
     const std::string tag = Lower(get_tagName() ? get_tagName() : "");
@@ -581,6 +587,7 @@ BOOL CGoxHtmlCtrl::Create(CWnd* pParent, const RECT& rect, UINT nID) {
 
 BOOL CGoxHtmlCtrl::Create(const RECT& rect, CWnd* pParent, UINT nID, int nKind, int nColorStyle, DWORD dwStyle) {
   ControlsRegisterClasses();  // the form fields are edits, buttons and combo boxes
+  m_bClosing = FALSE;
   if (!CWnd::Create(nullptr, nullptr, dwStyle | WS_CHILD, rect, pParent, nID)) return FALSE;
   m_nKind = nKind;
   m_nColorStyle = nColorStyle;
@@ -608,7 +615,7 @@ void CGoxHtmlCtrl::Relayout() {
 }
 
 void CGoxHtmlCtrl::PlaceFields() {
-  if (!m_container) return;
+  if (!m_container || m_bClosing) return;
   UINT id = 1000;
   for (const auto& f : m_container->Fields()) {
     ++id;
@@ -895,6 +902,10 @@ LRESULT CGoxHtmlCtrl::OnFetched(WPARAM wParam, LPARAM lParam) {
 }
 
 void CGoxHtmlCtrl::OnDestroy() {
+  m_bClosing = TRUE;
+  // The fields' windows go first, while the page that placed them is still whole.
+  if (m_container)
+    for (const auto& f : m_container->Fields()) f->DestroyFieldWindow();
   JoinFetch();
   // A page that arrived after the last look is dropped with its message.
   MSG msg;

@@ -94,4 +94,7 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL m_bPendingPost = FALSE;
   int m_nKind = 0;
   int m_nColorStyle = 0;
+  // From WM_DESTROY on no field window is made: one made while the window goes would not be
+  // destroyed with it.
+  BOOL m_bClosing = FALSE;
 };

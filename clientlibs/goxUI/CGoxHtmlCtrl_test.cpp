@@ -14,6 +14,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "platform/controls/ControlSupport.h"
+
 namespace {
 
 class CRecordingHtml : public CGoxHtmlCtrl {
@@ -87,6 +89,51 @@ TEST_F(Html, FilesOpenByPathAndMissingOnesKeepThePage) {
   top.UpdateWindow();
   EXPECT_EQ(At(200, 200), RGB(0x12, 0x34, 0x56)) << "the page stays";
   EXPECT_FALSE(html.Navigate(""));
+}
+
+// The fields' windows go with their page and with the control, wherever the parser put the
+// elements (a field in the head, in a table outside its cells, inside another field).
+TEST(HtmlFields, FieldWindowsGoWithTheirPageAndTheControl) {
+  CWnd top;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, "html", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr));
+  const int before = ctl::ControlState::LiveStates().load();
+  const char* pages[] = {
+      "<form><input name=a><input type=password name=p><textarea name=t>x</textarea><select name=s><option>1</select>"
+      "<input type=submit></form>",
+      "<html><head><input name=h><title>t</title></head><body><table><input name=x><tr><input name=y><td>"
+      "<input name=z></td></tr></table></body></html>",
+      "<select><option><input name=in-option></option></select><textarea><input name=in-text></textarea>"
+      "<button><input name=in-button></button><input name=last",
+  };
+  for (const char* page : pages) {
+    auto* html = new CGoxHtmlCtrl;
+    ASSERT_TRUE(html->Create(&top, CRect(0, 0, 320, 240), 10));
+    for (const char* again : pages) {
+      ASSERT_TRUE(html->SetHtml(page));
+      html->SetWindowPos(nullptr, 0, 0, 200, 100, SWP_NOZORDER);
+      ASSERT_TRUE(html->SetHtml(again));
+    }
+    html->DestroyWindow();
+    delete html;
+    EXPECT_EQ(ctl::ControlState::LiveStates().load(), before) << page;
+    // A control deleted with its window still open takes its fields' windows along too.
+    html = new CGoxHtmlCtrl;
+    ASSERT_TRUE(html->Create(&top, CRect(0, 0, 320, 240), 10));
+    ASSERT_TRUE(html->SetHtml(page));
+    delete html;
+    EXPECT_EQ(ctl::ControlState::LiveStates().load(), before) << page;
+  }
+  // A control made again after its window went places the new page's fields.
+  CGoxHtmlCtrl again;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(again.Create(&top, CRect(0, 0, 320, 240), 10));
+    ASSERT_TRUE(again.SetHtml(pages[0]));
+    EXPECT_NE(again.GetFieldWindow("a"), nullptr) << round;
+    again.DestroyWindow();
+    EXPECT_EQ(again.GetFieldWindow("a"), nullptr) << "no handle outlives its window";
+    EXPECT_EQ(ctl::ControlState::LiveStates().load(), before);
+  }
+  top.DestroyWindow();
 }
 
 // A local page takes its style sheets from the machine's files; a page from the network takes
