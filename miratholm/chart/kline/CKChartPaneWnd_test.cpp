@@ -835,10 +835,46 @@ TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFol
   }
 }
 
-// Without any history the two charts stand empty with their frames and titles.
+// A history answer with bars twice or out of order is drawn in time order, each bar once, by
+// every chart type.
+TEST_F(KChartPaneTest, AHistoryOutOfOrderOrTwiceIsDrawnInOrderOnce) {
+  std::vector<QuoteBar> bars = Days(60);
+  bars.insert(bars.begin() + 20, bars[20]);
+  bars.insert(bars.begin() + 10, bars[10]);
+  std::swap(bars[30], bars[31]);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, bars);
+  Start();
+  Deal(sym_, 32400, 1200);
+  auto increasing = [](const std::vector<GoxHistData>& v, const char* what) {
+    int last = 0, n = 0;
+    for (const GoxHistData& b : v) {
+      if (b.nDate <= 0) continue;
+      EXPECT_LT(last, b.nDate) << what;
+      last = b.nDate;
+      ++n;
+    }
+    return n;
+  };
+  for (int type : {1, 6}) {
+    Open(8, 900, 400, 1, [type](CKChartModeData& s) { s.SetChartTypeAll(type); });
+    if (type == 1) {
+      ASSERT_NE(nullptr, Chart());
+      EXPECT_EQ(61, increasing(Chart()->GetTAObj()->GetCalcBars(), "K-line"));  // 60 days and today
+    } else {
+      auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+      ASSERT_NE(nullptr, tlb);
+      EXPECT_EQ(61, increasing(tlb->GetModel().GetBars(), "three-line break"));
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
+
+// Without any history the charts stand empty with their frames and titles.
 TEST_F(KChartPaneTest, AnEmptyHistoryShowsEmptyCharts) {
   Start();
-  for (int type : {3, 6}) {
+  for (int type : {1, 3, 6}) {
     Open(8, 500, 300, 1, [type](CKChartModeData& s) { s.SetChartTypeAll(type); });
     ASSERT_NE(nullptr, pane_->GetChartWnd()) << type;
     if (auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd())) {

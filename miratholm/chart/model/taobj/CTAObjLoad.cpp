@@ -25,6 +25,48 @@ int HistLastDateOf(int freq, int newestDate, int today) {
 }
 const int kRec = static_cast<int>(sizeof(GoxHistData));
 
+// An answer with bars out of order or a moment twice is drawn in time order, each moment once
+// (the later copy kept); the new count.
+int OrderRecords(GoxHistData* p, int n) {
+  if (!p || n <= 1) return n;
+  auto less = [](const GoxHistData& a, const GoxHistData& b) {
+    return a.nDate != b.nDate ? a.nDate < b.nDate : a.nTime < b.nTime;
+  };
+  bool ordered = true;
+  for (int i = 1; i < n && ordered; i++) ordered = less(p[i - 1], p[i]);
+  if (ordered) return n;
+  std::stable_sort(p, p + n, less);
+  int k = 0;
+  for (int i = 0; i < n; i++) {
+    if (k > 0 && p[k - 1].nDate == p[i].nDate && p[k - 1].nTime == p[i].nTime)
+      p[k - 1] = p[i];
+    else
+      p[k++] = p[i];
+  }
+  return k;
+}
+
+// Asks fetch(n) for count records and orders them; when repeated moments made the answer
+// shorter than asked while the library had more, asks again for as many more, so that count
+// distinct records come back. Over count, the newest (backward) or the oldest are kept.
+template <typename Fetch>
+int FetchOrdered(GoxHistData** out, int count, bool backward, Fetch fetch) {
+  int want = count, n = 0;
+  for (int round = 0; round < 4; round++) {
+    delete[] *out;
+    *out = nullptr;
+    const int raw = fetch(want, out);
+    n = OrderRecords(*out, raw);
+    if (n >= count || raw < want || want == INT_MAX) break;
+    want = want > INT_MAX - (raw - n) ? INT_MAX : want + (raw - n);
+  }
+  if (n > count && *out) {
+    if (backward) std::memmove(*out, *out + (n - count), static_cast<size_t>(count) * sizeof(GoxHistData));
+    n = count;
+  }
+  return n;
+}
+
 }  // namespace
 
 int CTAObj::FetchHistory(CStockKey* key, int freq, int count, GoxHistData** out) {
@@ -34,8 +76,11 @@ int CTAObj::FetchHistory(CStockKey* key, int freq, int count, GoxHistData** out)
   int today = TodayOf(key);
   // The library folds today into the newest week or month bar (which then carries today's
   // date); that bar is kept as the period's history, see HistLastDateOf.
-  if (today > 0 && !WeekOrMonth(freq)) return key->GetNewHistData(freq, today, 0, count, 0, out, true, false);
-  return key->GetNewHistData(freq, -1, 0, count, 0, out, true, true);
+  const bool beforeToday = today > 0 && !WeekOrMonth(freq);
+  return FetchOrdered(out, count, true, [&](int want, GoxHistData** p) {
+    return beforeToday ? key->GetNewHistData(freq, today, 0, want, 0, p, true, false)
+                       : key->GetNewHistData(freq, -1, 0, want, 0, p, true, true);
+  });
 }
 
 int CTAObj::HistoryCount(CStockKey* key, int freq) {
@@ -328,6 +373,7 @@ GoxHistData* CTAObj::FetchRecords(CStockKey* key, int date, int time, int serial
       all.insert(all.end(), rt, rt + found);
       delete[] rt;
     }
+    all.resize(static_cast<size_t>(OrderRecords(all.data(), static_cast<int>(all.size()))));
     if (all.empty()) return nullptr;
     GoxHistData* out = new (std::nothrow) GoxHistData[all.size()];
     if (!out) return nullptr;
@@ -337,7 +383,9 @@ GoxHistData* CTAObj::FetchRecords(CStockKey* key, int date, int time, int serial
   }
   if (!DayBased(f)) return nullptr;
   GoxHistData* p = nullptr;
-  int n = key->GetNewHistData(f, date, time, count, serial, &p, backward != FALSE, inclusive != FALSE);
+  int n = FetchOrdered(&p, count, backward != FALSE, [&](int want, GoxHistData** q) {
+    return key->GetNewHistData(f, date, time, want, serial, q, backward != FALSE, inclusive != FALSE);
+  });
   *got = MergeTodayIntoAdjusted(key, p, n, count);
   return p;
 }
