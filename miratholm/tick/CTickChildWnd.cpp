@@ -251,3 +251,103 @@ BOOL CTickChildWnd::DrawNoDataNotice(CDC* dc) {
   dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   return TRUE;
 }
+
+namespace {
+// Group values as percentages: the first and third of the sum, the middle the rest.
+void ToPercent(double& v1, double& v2, double& v3) {
+  const double sum = v1 + v2 + v3;
+  if (sum <= 0) return;
+  v1 = 100.0 * v1 / sum;
+  v3 = v2 == 0 ? 100.0 - v1 : 100.0 * v3 / sum;
+  if (v2 > 0) v2 = 100.0 - v1 - v3;
+}
+}  // namespace
+
+void CTickChildWnd::DrawRatioBar(CDC* dc, CColorScheme* scheme, const CString& rightText, const CString& leftText,
+                                 double a1, double a2, double a3, double b1, double b2, double b3, BOOL bGroupBOnTop,
+                                 CFontRef* font, RECT rc, BOOL bShowTexts, int nColorOrder) {
+  if (!dc || !scheme) return;
+  const COLORREF back = scheme->GetColor(20), text = scheme->GetColor(21);
+  const COLORREF first = scheme->GetColor(nColorOrder == 1 ? 28 : 33), second = scheme->GetColor(nColorOrder == 1 ? 33 : 28);
+  dc->FillSolidRect(&rc, scheme->GetColor(301));
+  RECT inner = {rc.left + 1, rc.top, rc.right - 1, rc.bottom - 1};
+  const bool noB = b1 == 0 && b2 == 0 && b3 == 0;
+  if (a1 == 0 && b1 == 0 && a3 == 0 && b3 == 0) {
+    RECT empty = {rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+    dc->FillSolidRect(&empty, scheme->GetColor(302));
+  } else {
+    if (noB) inner.top += 1;
+    const RECT none = {rc.left, rc.top, rc.left, rc.top};
+    const int W = rc.right - rc.left;
+    ToPercent(a1, a2, a3);
+    ToPercent(b1, b2, b3);
+    // Segments of one group: [0] the first value, [1] the middle, [2] the third.
+    auto layout = [&](double v1, double v2, double v3, RECT seg[3]) {
+      for (int i = 0; i < 3; ++i) seg[i] = inner;
+      const int base = inner.left;
+      if (v1 > 0) seg[0].right = base + static_cast<int>((W - 2) * v1 * 0.01);
+      else seg[0] = none;
+      const int end1 = v1 > 0 ? seg[0].right : base;
+      if (v2 > 0) {
+        seg[1].left = end1 + 1;
+        seg[1].right = base + static_cast<int>(W * (v1 + v2) * 0.01);
+        seg[2].left = seg[1].right + 1;
+      } else {
+        seg[1] = none;
+        if (v3 > 0) seg[2].left = end1 + 1;
+      }
+      if (v3 <= 0) seg[2] = none;
+    };
+    RECT a[3], b[3];
+    layout(a1, a2, a3, a);
+    layout(b1, b2, b3, b);
+    if (!noB) {
+      const int row = std::max((rc.bottom - rc.top) / 3, 4);
+      auto nonEmpty = [](const RECT& r) { return r.right > r.left; };
+      if (bGroupBOnTop) {
+        for (RECT& r : b)
+          if (nonEmpty(r)) {
+            r.bottom = inner.top + row;
+            r.top += 1;
+            r.bottom -= 1;
+          }
+        for (RECT& r : a)
+          if (nonEmpty(r)) r.top = inner.top + row;
+      } else {
+        for (RECT& r : b)
+          if (nonEmpty(r)) r.top = inner.bottom - row;
+        for (RECT& r : a)
+          if (nonEmpty(r)) r.bottom = inner.bottom - row;
+        if (a2 > 0) {
+          a[1].top += 1;
+          a[1].bottom -= 1;
+        } else {
+          if (nonEmpty(a[2])) a[2].top += 1;
+          if (nonEmpty(b[2])) b[2].top += 1;
+          if (nonEmpty(a[0])) a[0].left += 1, a[0].top += 1;
+          if (nonEmpty(b[0])) b[0].left += 1, b[0].top += 1;
+        }
+      }
+    }
+    auto fill = [&](const RECT& r, COLORREF c) {
+      if (r.right > r.left && r.bottom > r.top) dc->FillSolidRect(&r, c);
+    };
+    fill(a[0], second);
+    fill(a[1], text);
+    fill(a[2], first);
+    fill(b[2], first);
+    fill(b[1], text);
+    fill(b[0], second);
+  }
+  if (!bShowTexts || !font) return;
+  CFontSelector fs(dc, font->GetFont());
+  const int w = static_cast<int>(font->CalcTextSizeCached(dc, CString("MMMMWWWW")).cx) / 8;
+  RECT left = {inner.left - 2 - w, rc.top - 1, inner.left - 2, rc.bottom + 1};
+  RECT right = {inner.right + 2, rc.top - 1, inner.right + 2 + w, rc.bottom + 1};
+  const COLORREF oldText = dc->SetTextColor(text);
+  for (const RECT* box : {&left, &right}) dc->FillSolidRect(box, back);
+  dc->SetBkMode(TRANSPARENT);
+  dc->DrawText(leftText, &left, DT_LEFT | DT_TOP | DT_NOPREFIX);
+  dc->DrawText(rightText, &right, DT_LEFT | DT_TOP | DT_NOPREFIX);
+  dc->SetTextColor(oldText);
+}

@@ -76,6 +76,14 @@ class CTickChildWnd : public CWnd {
   static int HalfWidth(const RECT& rc) { return (rc.right - rc.left) / 2; }
   static int HalfHeight(const RECT& rc) { return (rc.bottom - rc.top) / 2; }
 
+  // Two groups of three values as proportional segments in rc (group a: a1 in the second
+  // colour, a2 in colour 21, a3 in the first; group b likewise in a row of its own above or
+  // below), with the two texts beside the bar when shown. nColorOrder 1: first colour 28 and
+  // second 33; 0 the other way round.
+  static void DrawRatioBar(CDC* dc, CColorScheme* scheme, const CString& rightText, const CString& leftText, double a1,
+                           double a2, double a3, double b1, double b2, double b3, BOOL bGroupBOnTop, CFontRef* font,
+                           RECT rc, BOOL bShowTexts, int nColorOrder);
+
   // ---- Sizes of the quote column ----
   int CalcQuoteColumnWidth(CDC* dc);
   int CalcQuoteColumnWidthByType(CDC* dc);

@@ -17,6 +17,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -563,4 +564,27 @@ TEST_F(TickPaneTest, HidingDropsTheKeyAndShowingRebuilds) {
   rec.SetInt16(0, QUOTE_EXCH_TSE);
   pane_->DataNotify(HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&rec));
   EXPECT_TRUE(pane_->NeedsRefresh());
+}
+
+// The ratio bar: group a alone as two proportional segments in the order's colours, group b in a
+// row of its own, and the empty bar when there is nothing to show.
+TEST_F(TickPaneTest, RatioBarSegments) {
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(102, 12, TRUE);
+  ASSERT_NE(nullptr, dc);
+  CColorScheme& s = host_.scheme;
+  const RECT rc = {0, 0, 102, 12};
+  CTickChildWnd::DrawRatioBar(dc, &s, "", "", 30, 0, 70, 0, 0, 0, TRUE, nullptr, rc, FALSE, 1);
+  EXPECT_EQ(s.GetColor(33), dc->GetPixel(10, 5));   // a1, the second colour
+  EXPECT_EQ(s.GetColor(28), dc->GetPixel(60, 5));   // a3, the first colour
+  EXPECT_EQ(s.GetColor(301), dc->GetPixel(31, 5));  // the gap between them
+  EXPECT_EQ(s.GetColor(301), dc->GetPixel(0, 5));   // the frame
+  // Group b on top takes the upper row.
+  CTickChildWnd::DrawRatioBar(dc, &s, "", "", 50, 0, 50, 25, 0, 75, TRUE, nullptr, rc, FALSE, 0);
+  EXPECT_EQ(s.GetColor(28), dc->GetPixel(10, 2));   // b1 in the upper row, second colour of order 0
+  EXPECT_EQ(s.GetColor(33), dc->GetPixel(80, 2));   // b3
+  EXPECT_EQ(s.GetColor(28), dc->GetPixel(10, 8));   // a1 below
+  // Nothing to show: the empty bar.
+  CTickChildWnd::DrawRatioBar(dc, &s, "", "", 0, 5, 0, 0, 0, 0, TRUE, nullptr, rc, FALSE, 1);
+  EXPECT_EQ(s.GetColor(302), dc->GetPixel(50, 5));
 }
