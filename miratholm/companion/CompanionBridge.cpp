@@ -40,6 +40,26 @@ bool SamePeer(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
+// The folder of the sockets: this user's own, and nobody else may add or replace a name in it
+// (a shared folder such as /tmp would let another user put a socket of theirs where the bridge
+// looks). Empty reason: fit.
+std::string FolderFault(const std::string& dir) {
+  struct stat st;
+  if (dir.empty()) return "no runtime folder (XDG_RUNTIME_DIR is not set)";
+  if (stat(dir.c_str(), &st) != 0) return dir + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return dir + " is not a folder";
+  if (st.st_uid != getuid()) return dir + " belongs to another user";
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) return dir + " may be written by other users";
+  return std::string();
+}
+
+// A socket name of the folder that may be used: absent, or a socket of this user.
+bool OwnSocketOrAbsent(const std::string& path, bool* exists) {
+  struct stat st;
+  *exists = lstat(path.c_str(), &st) == 0;
+  return !*exists || (S_ISSOCK(st.st_mode) && st.st_uid == getuid());
+}
+
 bool FillAddress(const std::string& path, sockaddr_un* addr) {
   std::memset(addr, 0, sizeof *addr);
   addr->sun_family = AF_UNIX;
@@ -70,7 +90,13 @@ Json::Value ParamsOf(const std::string& json, bool* ok) {
   Json::CharReaderBuilder b;
   std::string errors;
   std::istringstream in(json);
-  *ok = Json::parseFromStream(b, in, &root, &errors) && root.isObject();
+  // jsoncpp throws on some damage (nesting deeper than its limit) rather than report it: a
+  // message of that kind is dropped like any other that does not parse.
+  try {
+    *ok = Json::parseFromStream(b, in, &root, &errors) && root.isObject();
+  } catch (const std::exception&) {
+    *ok = false;
+  }
   return *ok ? root["params"] : Json::Value();
 }
 
@@ -101,24 +127,34 @@ BOOL CCompanionBridge::Init(CWnd* pParent, UINT nID, const CString& appId, const
   std::string dir = runtimeDir;
   if (dir.empty()) {
     const char* rt = getenv("XDG_RUNTIME_DIR");
-    dir = rt && *rt ? rt : "/tmp";
+    if (rt) dir = rt;
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  const std::string fault = FolderFault(dir);
+  m_folderOk = fault.empty();
   m_clientPath = dir + "/DataPipeZuredOV_KelvoUS.sock";
   m_serverPath = dir + "/DataPipe" + std::string(static_cast<LPCTSTR>(appId)) + "_Zoph.sock";
-  m_listen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   sockaddr_un addr;
   int error = 0;
-  if (m_listen < 0 || !FillAddress(m_serverPath, &addr)) {
-    error = errno;
-  } else if (int probe = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  bool exists = false;
+  if (!m_folderOk) {
+    Log()(GOXLOG_ERROR).Write("CKelvoUSNamedPipeMgr::Init() no socket: %s", fault.c_str());
+    error = EACCES;
+  } else if (!OwnSocketOrAbsent(m_serverPath, &exists)) {
+    // Another user's socket (or a file that is no socket) holds the name: it is never taken
+    // over nor removed, and the bridge does not listen.
+    Log()(GOXLOG_ERROR).Write("CKelvoUSNamedPipeMgr::Init() %s is not this user's socket", m_serverPath.c_str());
+    error = EACCES;
+  } else if ((m_listen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)) < 0 || !FillAddress(m_serverPath, &addr)) {
+    error = m_listen < 0 ? errno : ENAMETOOLONG;
+  } else if (int probe = exists ? socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0) : -1;
              probe >= 0 && connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
     // Another bridge of this user serves the name: it is left alone.
     close(probe);
     error = EADDRINUSE;
   } else {
     if (probe >= 0) close(probe);
-    unlink(m_serverPath.c_str());
+    if (exists) unlink(m_serverPath.c_str());  // a stale socket of this user's
     // Owner-only from its creation: the session key passes through it.
     mode_t old = umask(0077);
     if (bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(m_listen, 8) != 0) error = errno;
@@ -294,10 +330,24 @@ std::string CCompanionBridge::BuildParams(const std::vector<std::pair<std::strin
   return Json::writeString(w, root);
 }
 
-BOOL CCompanionBridge::CheckLanched() const {
+int CCompanionBridge::ConnectCompanion() const {
+  bool exists = false;
+  // Only a socket of this user in this user's own folder is the companion's; the peer's
+  // credentials are checked again once connected.
+  if (!m_folderOk || !OwnSocketOrAbsent(m_clientPath, &exists) || !exists) return -1;
   int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   sockaddr_un addr;
-  bool up = fd >= 0 && FillAddress(m_clientPath, &addr) && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  if (fd < 0 || !FillAddress(m_clientPath, &addr) || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      !SamePeer(fd)) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+BOOL CCompanionBridge::CheckLanched() const {
+  int fd = ConnectCompanion();
+  bool up = fd >= 0;
   if (fd >= 0) close(fd);
   if (!up) Log()(GOXLOG_INFO).Write("KelvoUSNamedPipeMgr::CheckLanched: zuredov.exe did't running now");
   return up ? TRUE : FALSE;
@@ -305,17 +355,10 @@ BOOL CCompanionBridge::CheckLanched() const {
 
 BOOL CCompanionBridge::SendCommand(const CString& command, const std::string& json) {
   if (command.IsEmpty()) return FALSE;
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  sockaddr_un addr;
-  if (fd < 0 || !FillAddress(m_clientPath, &addr) || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    Log()(GOXLOG_INFO).Write("%s Can't Find KelvoUS Window !!!", "MiratFrameMgrZuredOV");
-    if (fd >= 0) close(fd);
-    return FALSE;
-  }
   // The session key is only for the companion of this user.
-  if (!SamePeer(fd)) {
-    Log()(GOXLOG_ERROR).Write("KelvoUS - CreatePipe fail: %d", EPERM);
-    close(fd);
+  int fd = ConnectCompanion();
+  if (fd < 0) {
+    Log()(GOXLOG_INFO).Write("%s Can't Find KelvoUS Window !!!", "MiratFrameMgrZuredOV");
     return FALSE;
   }
   const std::string message = std::string(static_cast<LPCTSTR>(command)) + kToCompanion + json;

@@ -8,7 +8,10 @@
 // - DataPipeZuredOV_KelvoUS.sock: the companion's server; the terminal sends its commands
 //   ("openpageno", "exectick", "execk", "syncSymbollist", "closekelvous"; separator
 //   ";ZophPARAM").
-// Only a peer of the same user is read or written to; an action whose token is not the
+// The sockets live only in the user's runtime folder ($XDG_RUNTIME_DIR), which must be the
+// user's own and writable by nobody else; without one the bridge neither listens nor sends.
+// A socket name held by another user is never taken over, connected to or removed, and only a
+// peer of the same user (SO_PEERCRED) is read or written to; an action whose token is not the
 // session's key is not carried out. A server thread takes each received message into a table
 // (ids 1-1000, reused after) and posts 1577 with its id to the bridge window.
 #pragma once
@@ -58,7 +61,7 @@ class CCompanionBridge : public CWnd {
   std::string m_statusFile;
 
   // The window under the session window, the server socket and its thread. runtimeDir: the
-  // folder of the sockets ($XDG_RUNTIME_DIR by default).
+  // folder of the sockets ($XDG_RUNTIME_DIR by default; never a shared folder such as /tmp).
   BOOL Init(CWnd* pParent, UINT nID, const CString& appId, const std::string& runtimeDir = std::string());
   // Stops the server thread and closes its socket.
   void Close();
@@ -90,11 +93,14 @@ class CCompanionBridge : public CWnd {
  private:
   BOOL PrepareCompanion(const CString& request);
   BOOL CheckLanched() const;
+  // A connection to the companion's socket, when it is this user's (-1 otherwise).
+  int ConnectCompanion() const;
   BOOL Lanch(const CString& request);
   BOOL HandleAction(const std::string& action, const std::string& json);
   void ServerLoop();
   CString Token() const;
   std::string m_serverPath, m_clientPath;
+  bool m_folderOk = false;
   int m_listen = -1;
   int m_stopFds[2] = {-1, -1};
   std::thread m_thread;

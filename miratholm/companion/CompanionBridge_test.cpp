@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -108,6 +110,7 @@ class CompanionTest : public mira::test::TempHomeTest {
     ControlsRegisterClasses();
     ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     run = base_ + "/run";
+    chmod(run.c_str(), 0700);
     bridge.m_session = [] {
       CompanionSession s;
       s.userId = "demo";
@@ -273,6 +276,102 @@ TEST_F(CompanionTest, ActionsAndTheirTokens) {
   EXPECT_FALSE(bridge.OpenPage("01"));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(bridge.Status(), 1);
+}
+
+// A socket of ours at path, listening, whose name is then given to owner (as root only).
+int ListenAt(const std::string& path, uid_t owner) {
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0 ||
+      chown(path.c_str(), owner, static_cast<gid_t>(-1)) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool Pending(int listenFd) {
+  pollfd p{listenFd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
+}
+
+// Where the sockets may live: only a folder of this user's that nobody else may write, never
+// /tmp; a name another user holds is neither taken over nor connected to.
+TEST_F(CompanionTest, SocketsOnlyInThisUsersOwnFolderAndNeverAnotherUsersName) {
+  const std::string shared = base_ + "/shared", other = base_ + "/other";
+  std::filesystem::create_directories(shared);
+  chmod(shared.c_str(), 01777);  // as /tmp
+  struct Case {
+    const char* what;
+    std::string dir;
+    bool listens;
+  };
+  std::vector<Case> cases = {{"a folder everybody may write", shared, false}, {"no runtime folder", "", false}};
+  if (geteuid() == 0) {
+    std::filesystem::create_directories(other);
+    chmod(other.c_str(), 0700);
+    ASSERT_EQ(chown(other.c_str(), 4242, static_cast<gid_t>(-1)), 0);
+    cases.push_back({"another user's folder", other, false});
+  }
+  unsetenv("XDG_RUNTIME_DIR");
+  for (const Case& c : cases) {
+    CCompanionBridge b;
+    ASSERT_TRUE(b.Init(&owner, kCompanionBridgeId + 2, "APP9", c.dir)) << c.what;
+    struct stat st;
+    EXPECT_NE(lstat(b.ServerPath().c_str(), &st), 0) << c.what << ": " << b.ServerPath();
+    EXPECT_NE(lstat("/tmp/DataPipeAPP9_Zoph.sock", &st), 0) << c.what;
+    b.Close();
+  }
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  if (geteuid() != 0) GTEST_SKIP() << "names of another user need root to make";
+
+  // Another user's socket where the companion's should be: no command (and no key) goes to it,
+  // although it listens and the process behind it is ours.
+  const int fake = ListenAt(bridge.ClientPath(), 4242);
+  ASSERT_GE(fake, 0);
+  EXPECT_FALSE(bridge.SendCommand("openpageno", CCompanionBridge::BuildParams({{"token", kKey}})));
+  EXPECT_FALSE(Pending(fake));
+  close(fake);
+  unlink(bridge.ClientPath().c_str());
+
+  // Another user's socket, or a file, holding the terminal's own name: left where it is, unused.
+  for (bool socketName : {true, false}) {
+    const std::string name = run + "/DataPipeAPP7_Zoph.sock";
+    int held = -1;
+    if (socketName) {
+      held = ListenAt(name, 4242);
+      ASSERT_GE(held, 0);
+    } else {
+      std::ofstream(name) << "x";
+    }
+    CCompanionBridge b;
+    ASSERT_TRUE(b.Init(&owner, kCompanionBridgeId + 3, "APP7", run));
+    struct stat st;
+    ASSERT_EQ(lstat(name.c_str(), &st), 0);
+    EXPECT_EQ(S_ISSOCK(st.st_mode), socketName);
+    if (socketName) EXPECT_EQ(st.st_uid, 4242u);
+    b.Close();
+    ASSERT_EQ(lstat(name.c_str(), &st), 0) << "never removed";
+    if (held >= 0) close(held);
+    unlink(name.c_str());
+  }
+}
+
+// A message whose JSON nests deeper than the reader allows is dropped, never the end of the
+// program.
+TEST_F(CompanionTest, DeeplyNestedParamsAreDropped) {
+  const std::string deep = std::string(1000, '[') + std::string(1000, ']');
+  for (const std::string& text : {"loginstate;KelvoUSPARAM{\"params\":" + deep + "}",
+                                  "loginstate;KelvoUSPARAM{\"params\":{\"token\":\"K-123-secret\",\"state\":" + deep + "}}",
+                                  "loginstate;KelvoUSPARAM" + deep}) {
+    bridge.HandleMessage(text);
+    EXPECT_EQ(bridge.Status(), 0);
+  }
+  ASSERT_TRUE(SendRecord(bridge.ServerPath(), "loginstate;KelvoUSPARAM" + std::string(5000, '{')));
+  ASSERT_TRUE(SendRecord(bridge.ServerPath(), Action("loginstate", "\"token\":\"K-123-secret\",\"state\":\"1\"")));
+  ASSERT_TRUE(PumpUntil([&] { return bridge.Status() == 6; }));
 }
 
 }  // namespace
