@@ -1,14 +1,23 @@
-// The per-user data protection: AES-256-GCM under a random 32-byte key that lives in a 0600
-// file of the user's configuration folder. The key is created once, atomically (a second
-// process racing to create it ends up with the same key), and never replaced: a damaged key
-// file makes protection fail rather than silently orphan everything protected before.
+// The per-user data protection: AES-256-GCM under a random 32-byte key. The key lives in the
+// desktop's keyring (the Secret Service, through libsecret, loaded when first needed) when one
+// answers on the session bus, so that a copy of the configuration folder opens nothing; where
+// none answers (headless, CI) it lives in a 0600 file of the user's configuration folder. A key
+// file found while a keyring answers moves into the keyring (the file goes once the keyring
+// holds it); a key file that differs from the keyring's still opens what it protected. The key
+// file is created once, atomically (a second process racing to create it ends up with the same
+// key), and never replaced: a damaged key file makes protection fail rather than silently
+// orphan everything protected before.
 //
 // Protected form: "MPD1" | 12-byte nonce | cipher text | 16-byte tag. The authenticated data is
 // the magic and the optional entropy; the plain text is a 4-byte little-endian length of the
 // description (UTF-16 bytes), the description, then the data.
 #include "platform/crypto/wincrypt.h"
 
+#include "platform/crypto/dpapi_keyring.h"
+
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <libsecret/secret.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -20,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,24 +131,186 @@ bool CreateKey(const std::string& folder, const std::string& path, KeyBytes* key
   return true;
 }
 
-// The key for the current configuration folder (tests move it), loaded once per folder.
-bool UserKey(KeyBytes* key) {
+std::string HexOf(const KeyBytes& key) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : key.b) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+bool KeyOfHex(const std::string& hex, KeyBytes* key) {
+  if (hex.size() != 2 * kKeySize) return false;
+  auto nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  for (size_t i = 0; i < kKeySize; ++i) {
+    int hi = nibble(hex[2 * i]), lo = nibble(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    key->b[i] = static_cast<unsigned char>(hi << 4 | lo);
+  }
+  return true;
+}
+
+// The Secret Service through libsecret, loaded with dlopen so that the program runs where the
+// library is missing. It is asked only when a session bus is named (DBUS_SESSION_BUS_ADDRESS or
+// the runtime folder's "bus"): without one, libsecret would try to start a bus of its own.
+class SecretServiceKeyring : public DpapiKeyring {
+ public:
+  bool Lookup(const std::string& folder, std::string* secret, bool* found) override {
+    *found = false;
+    if (!Load()) return false;
+    GError* error = nullptr;
+    gchar* text = lookup_(Schema(), nullptr, &error, "folder", folder.c_str(), nullptr);
+    if (error != nullptr) {
+      errorFree_(error);
+      return false;
+    }
+    if (text != nullptr) {
+      *found = true;
+      *secret = text;
+      passwordFree_(text);
+    }
+    return true;
+  }
+  bool Store(const std::string& folder, const std::string& secret) override {
+    if (!Load()) return false;
+    GError* error = nullptr;
+    const std::string label = "miratholm protected-data key (" + folder + ")";
+    gboolean ok = store_(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &error, "folder",
+                         folder.c_str(), nullptr);
+    if (error != nullptr) {
+      errorFree_(error);
+      return false;
+    }
+    return ok != FALSE;
+  }
+
+ private:
+  static const SecretSchema* Schema() {
+    static const SecretSchema schema = {
+        "org.miratholm.ProtectedDataKey", SECRET_SCHEMA_NONE, {{"folder", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}}, 0,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return &schema;
+  }
+  static bool BusNamed() {
+    const char* address = getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != 0) return true;
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    return runtime != nullptr && *runtime == '/' && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 &&
+           S_ISSOCK(st.st_mode);
+  }
+  bool Load() {
+    if (!BusNamed()) return false;
+    std::call_once(once_, [this] {
+      void* lib = dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
+      if (lib == nullptr) return;
+      lookup_ = reinterpret_cast<decltype(lookup_)>(dlsym(lib, "secret_password_lookup_sync"));
+      store_ = reinterpret_cast<decltype(store_)>(dlsym(lib, "secret_password_store_sync"));
+      passwordFree_ = reinterpret_cast<decltype(passwordFree_)>(dlsym(lib, "secret_password_free"));
+      errorFree_ = reinterpret_cast<decltype(errorFree_)>(dlsym(lib, "g_error_free"));
+      // The library stays loaded: GLib's threads and types cannot be unloaded.
+    });
+    return lookup_ != nullptr && store_ != nullptr && passwordFree_ != nullptr && errorFree_ != nullptr;
+  }
+  std::once_flag once_;
+  gchar* (*lookup_)(const SecretSchema*, GCancellable*, GError**, ...) = nullptr;
+  gboolean (*store_)(const SecretSchema*, const gchar*, const gchar*, const gchar*, GCancellable*, GError**, ...) = nullptr;
+  void (*passwordFree_)(gchar*) = nullptr;
+  void (*errorFree_)(GError*) = nullptr;
+};
+
+std::mutex& KeyLock() {
   static std::mutex lock;
-  static auto* cache = new std::map<std::string, KeyBytes>();
+  return lock;
+}
+
+// The keys of a configuration folder: the one that protects, and a key file's that differs
+// from the keyring's, which still opens what it protected.
+struct UserKeys {
+  KeyBytes key;
+  std::optional<KeyBytes> older;
+};
+
+std::map<std::string, UserKeys>& KeyCache() {
+  static auto* cache = new std::map<std::string, UserKeys>();
+  return *cache;
+}
+
+DpapiKeyring* g_keyring = nullptr;
+bool g_keyringSet = false;
+
+DpapiKeyring* Keyring() {
+  if (g_keyringSet) return g_keyring;
+  static auto* service = new SecretServiceKeyring();
+  return service;
+}
+
+// The key through the keyring; false when no keyring answers (the file is then used).
+bool KeyringKey(DpapiKeyring* ring, const std::string& folder, const std::string& path, UserKeys* keys, DWORD* error) {
+  std::string hex;
+  bool found = false;
+  if (ring == nullptr || !ring->Lookup(folder, &hex, &found)) return false;
+  KeyBytes fileKey;
+  DWORD fileError = 0;
+  const bool haveFile = ReadKey(path, &fileKey, &fileError);
+  if (found) {
+    if (!KeyOfHex(hex, &keys->key)) {
+      *error = ERROR_INVALID_DATA;  // a damaged keyring entry: never silently replaced
+      return true;
+    }
+    if (haveFile) {
+      if (memcmp(fileKey.b, keys->key.b, kKeySize) == 0) unlink(path.c_str());
+      else keys->older = fileKey;
+    }
+    return true;
+  }
+  if (haveFile) {
+    keys->key = fileKey;
+  } else if (fileError != ERROR_FILE_NOT_FOUND) {
+    *error = fileError;
+    return true;
+  } else if (RAND_bytes(keys->key.b, kKeySize) != 1) {
+    *error = NTE_FAIL;
+    return true;
+  }
+  // Stored and read back before it is used, so that a key the keyring did not take never
+  // protects anything; a keyring that takes nothing leaves the key file in charge.
+  std::string stored;
+  if (!ring->Store(folder, HexOf(keys->key)) || !ring->Lookup(folder, &stored, &found) || !found ||
+      stored != HexOf(keys->key)) {
+    OPENSSL_cleanse(stored.data(), stored.size());
+    return false;
+  }
+  if (haveFile) unlink(path.c_str());
+  return true;
+}
+
+// The keys for the current configuration folder (tests move it), found once per folder.
+bool UserKey(UserKeys* keys) {
   std::string folder = ConfigFolder();
   if (folder.empty()) return Fail(ERROR_PATH_NOT_FOUND);
-  std::lock_guard<std::mutex> g(lock);
-  auto it = cache->find(folder);
-  if (it != cache->end()) {
-    *key = it->second;
+  std::lock_guard<std::mutex> g(KeyLock());
+  auto it = KeyCache().find(folder);
+  if (it != KeyCache().end()) {
+    *keys = it->second;
     return true;
   }
   std::string path = folder + "/dpapi.key";
   DWORD error = 0;
-  if (!ReadKey(path, key, &error)) {
-    if (error != ERROR_FILE_NOT_FOUND || !CreateKey(folder, path, key, &error)) return Fail(error);
+  UserKeys found;
+  if (KeyringKey(Keyring(), folder, path, &found, &error)) {
+    if (error != 0) return Fail(error);
+  } else {
+    found = UserKeys();
+    if (!ReadKey(path, &found.key, &error)) {
+      if (error != ERROR_FILE_NOT_FOUND || !CreateKey(folder, path, &found.key, &error)) return Fail(error);
+    }
   }
-  (*cache)[folder] = *key;
+  KeyCache()[folder] = found;
+  *keys = found;
+  OPENSSL_cleanse(&found, sizeof found);
   return true;
 }
 
@@ -166,8 +338,10 @@ BOOL CryptProtectData(DATA_BLOB* pDataIn, LPCWSTR szDataDescr, DATA_BLOB* pOptio
   if (pDataIn == nullptr || pDataOut == nullptr || (pDataIn->cbData > 0 && pDataIn->pbData == nullptr))
     return Fail(ERROR_INVALID_PARAMETER);
   if (dwFlags & CRYPTPROTECT_LOCAL_MACHINE) return Fail(ERROR_NOT_SUPPORTED);  // no machine key here
-  KeyBytes key;
-  if (!UserKey(&key)) return FALSE;
+  UserKeys keys;
+  if (!UserKey(&keys)) return FALSE;
+  KeyBytes key = keys.key;
+  OPENSSL_cleanse(&keys, sizeof keys);
 
   const size_t descBytes = DescriptionBytes(szDataDescr);
   std::vector<unsigned char> plain(4 + descBytes + pDataIn->cbData);
@@ -215,8 +389,8 @@ BOOL CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr, DATA_BLOB* pO
   // Anything but our protected form (plain text above all) is refused, never passed through.
   if (pDataIn->cbData < kOverhead + 4 || memcmp(pDataIn->pbData, kMagic, sizeof kMagic) != 0)
     return Fail(ERROR_INVALID_DATA);
-  KeyBytes key;
-  if (!UserKey(&key)) return FALSE;
+  UserKeys keys;
+  if (!UserKey(&keys)) return FALSE;
 
   const unsigned char* nonce = pDataIn->pbData + sizeof kMagic;
   const unsigned char* body = nonce + kNonceSize;
@@ -224,16 +398,20 @@ BOOL CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr, DATA_BLOB* pO
   unsigned char tag[kTagSize];
   memcpy(tag, body + bodySize, kTagSize);
   std::vector<unsigned char> plain(bodySize);
-  Cipher c;
-  int len = 0, fin = 0;
-  bool ok = c.ctx != nullptr && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.b, nonce) == 1 &&
-            EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic), sizeof kMagic) == 1;
-  if (ok && pOptionalEntropy != nullptr && pOptionalEntropy->cbData > 0)
-    ok = EVP_DecryptUpdate(c.ctx, nullptr, &len, pOptionalEntropy->pbData, static_cast<int>(pOptionalEntropy->cbData)) == 1;
-  if (ok) ok = EVP_DecryptUpdate(c.ctx, plain.data(), &len, body, static_cast<int>(bodySize)) == 1;
-  if (ok) ok = EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1;
-  if (ok) ok = EVP_DecryptFinal_ex(c.ctx, plain.data() + len, &fin) == 1;
-  OPENSSL_cleanse(key.b, sizeof key.b);
+  auto open = [&](const KeyBytes& key) {
+    Cipher c;
+    int len = 0, fin = 0;
+    bool opened = c.ctx != nullptr && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.b, nonce) == 1 &&
+                  EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic), sizeof kMagic) == 1;
+    if (opened && pOptionalEntropy != nullptr && pOptionalEntropy->cbData > 0)
+      opened = EVP_DecryptUpdate(c.ctx, nullptr, &len, pOptionalEntropy->pbData, static_cast<int>(pOptionalEntropy->cbData)) == 1;
+    if (opened) opened = EVP_DecryptUpdate(c.ctx, plain.data(), &len, body, static_cast<int>(bodySize)) == 1;
+    if (opened) opened = EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1;
+    if (opened) opened = EVP_DecryptFinal_ex(c.ctx, plain.data() + len, &fin) == 1;
+    return opened;
+  };
+  bool ok = open(keys.key) || (keys.older && open(*keys.older));
+  OPENSSL_cleanse(&keys, sizeof keys);
   uint32_t descBytes = 0;
   if (ok) {
     descBytes = plain[0] | (plain[1] << 8) | (plain[2] << 16) | (static_cast<uint32_t>(plain[3]) << 24);
@@ -263,4 +441,12 @@ BOOL CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr, DATA_BLOB* pO
   pDataOut->cbData = static_cast<DWORD>(dataSize);
   pDataOut->pbData = out;
   return TRUE;
+}
+
+void DpapiUseKeyring(DpapiKeyring* keyring) {
+  std::lock_guard<std::mutex> g(KeyLock());
+  g_keyring = keyring;
+  g_keyringSet = true;
+  for (auto& [folder, keys] : KeyCache()) OPENSSL_cleanse(&keys, sizeof keys);
+  KeyCache().clear();
 }

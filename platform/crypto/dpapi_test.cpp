@@ -1,5 +1,7 @@
 #include "platform/crypto/dpapi.h"
 
+#include "platform/crypto/dpapi_keyring.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -7,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,8 +28,10 @@ class DataProtection : public ::testing::Test {
     const char* old = getenv("XDG_CONFIG_HOME");
     if (old) saved_ = old, hadOld_ = true;
     setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    DpapiUseKeyring(nullptr);  // the key file; the keyring tests bring their own keyring
   }
   void TearDown() override {
+    DpapiUseKeyring(nullptr);
     if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(dir_);
@@ -38,6 +43,25 @@ class DataProtection : public ::testing::Test {
 
   std::string dir_, saved_;
   bool hadOld_ = false;
+};
+
+// A keyring of the test's own: never the user's.
+class FakeKeyring : public DpapiKeyring {
+ public:
+  bool Lookup(const std::string& folder, std::string* secret, bool* found) override {
+    if (!answers) return false;
+    auto it = secrets.find(folder);
+    *found = it != secrets.end();
+    if (*found) *secret = it->second;
+    return true;
+  }
+  bool Store(const std::string& folder, const std::string& secret) override {
+    if (!answers || !takes) return false;
+    secrets[folder] = secret;
+    return true;
+  }
+  bool answers = true, takes = true;
+  std::map<std::string, std::string> secrets;
 };
 
 }  // namespace
@@ -119,4 +143,79 @@ TEST_F(DataProtection, DamagedKeyFileFailsInsteadOfBeingReplaced) {
   struct stat st;
   ASSERT_EQ(stat((folder + "/dpapi.key").c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 5);
+}
+
+// With a keyring the key lives there, not beside the registry: a copy of the configuration
+// folder opens nothing. A key file found then moves into the keyring; a keyring that answers
+// but takes nothing leaves the key file in charge.
+TEST_F(DataProtection, TheKeyLivesInTheKeyringWhenOneAnswers) {
+  const std::string keyFile = dir_ + "/miratholm/dpapi.key", folder = dir_ + "/miratholm";
+  std::string secret = "quote key";
+  auto protect = [&] {
+    DATA_BLOB in = Blob(secret), out{};
+    EXPECT_TRUE(CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out));
+    std::string blob = Text(out);
+    LocalFree(out.pbData);
+    return blob;
+  };
+  auto opens = [&](const std::string& blob) {
+    DATA_BLOB in = Blob(blob), back{};
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &back)) return false;
+    const bool same = Text(back) == secret;
+    LocalFree(back.pbData);
+    return same;
+  };
+  struct stat st;
+
+  FakeKeyring ring;
+  DpapiUseKeyring(&ring);
+  const std::string inRing = protect();
+  EXPECT_TRUE(opens(inRing));
+  EXPECT_NE(stat(keyFile.c_str(), &st), 0) << "no key file while the keyring holds the key";
+  ASSERT_EQ(ring.secrets.count(folder), 1u);
+  EXPECT_EQ(ring.secrets[folder].size(), 64u);
+  // The configuration folder alone (another keyring, or none) does not open it.
+  FakeKeyring elsewhere;
+  DpapiUseKeyring(&elsewhere);
+  EXPECT_FALSE(opens(inRing));
+  DpapiUseKeyring(nullptr);
+  EXPECT_FALSE(opens(inRing));
+  std::filesystem::remove(keyFile);
+
+  // A key file of a headless run moves into the keyring, and what it protected still opens.
+  const std::string inFile = protect();
+  ASSERT_EQ(stat(keyFile.c_str(), &st), 0);
+  FakeKeyring later;
+  DpapiUseKeyring(&later);
+  EXPECT_TRUE(opens(inFile));
+  EXPECT_NE(stat(keyFile.c_str(), &st), 0) << "the moved key file is gone";
+  EXPECT_EQ(later.secrets.count(folder), 1u);
+  DpapiUseKeyring(&later);  // found again in the keyring
+  EXPECT_TRUE(opens(inFile));
+
+  // A key file that differs from the keyring's still opens what it protected; new data is the
+  // keyring's.
+  DpapiUseKeyring(nullptr);
+  const std::string underFile = protect();
+  DpapiUseKeyring(&later);
+  EXPECT_TRUE(opens(underFile));
+  EXPECT_TRUE(opens(inFile));
+  const std::string fresh = protect();
+  std::filesystem::remove(keyFile);
+  DpapiUseKeyring(&later);
+  EXPECT_TRUE(opens(fresh));
+
+  // Keyrings that do not answer or do not keep the key: the key file protects.
+  for (bool answers : {false, true}) {
+    std::filesystem::remove(keyFile);
+    FakeKeyring refusing;
+    refusing.answers = answers;
+    refusing.takes = false;
+    DpapiUseKeyring(&refusing);
+    const std::string blob = protect();
+    EXPECT_EQ(stat(keyFile.c_str(), &st), 0) << answers;
+    EXPECT_TRUE(refusing.secrets.empty());
+    DpapiUseKeyring(nullptr);
+    EXPECT_TRUE(opens(blob)) << answers;
+  }
 }
