@@ -1,5 +1,7 @@
 #include "miratholm/app/AppSession.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +14,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/StoredValue.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
 #include "platform/win32/profile.h"
@@ -211,6 +214,20 @@ void CLoginConfig::Read(const std::string& iniPath) {
   autoUser = buf;
   GetPrivateProfileStringA("Vorn", "AutoUserPassword", "", buf, sizeof buf, f);
   autoUserPassword = buf;
+  explicit_bzero(buf, sizeof buf);
+  // The installation's password comes in the clear (the default files hold it); from its first
+  // read on the file keeps it protected for this user, and the file is the user's alone.
+  if (!autoUserPassword.empty()) {
+    const std::string stored = EncodeStoredSecret(autoUserPassword);
+    if (!stored.empty() && WritePrivateProfileStringA("Vorn", "AutoUserPasswordProtected", stored.c_str(), f))
+      WritePrivateProfileStringA("Vorn", "AutoUserPassword", nullptr, f);
+  } else {
+    char protectedText[2048] = "";
+    GetPrivateProfileStringA("Vorn", "AutoUserPasswordProtected", "", protectedText, sizeof protectedText, f);
+    autoUserPassword = DecodeStoredSecret(protectedText);
+  }
+  struct stat st;
+  if (!autoUserPassword.empty() && stat(f, &st) == 0 && (st.st_mode & 077) != 0) chmod(f, 0600);
 }
 
 BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage, CString* push) {

@@ -70,6 +70,8 @@ class CAppSessionHost : public ISessionHost {
 
 // Settings of the installation's login ([Vorn] of gox.ini): LocalPeers=1 starts the simulated
 // peers in the process; UserAuto and AutoUserPassword name the installation's automatic user.
+// A password given in the clear is kept protected for the user (AutoUserPasswordProtected) from
+// its first read on, the clear value removed, and the file made the user's alone (0600).
 struct CLoginConfig {
   int localPeers = 0;
   std::string autoUser, autoUserPassword;

@@ -2,6 +2,8 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <set>
 
@@ -97,6 +99,37 @@ TEST(AppConfig, ReadsKeysWithTheirDefaults) {
     EXPECT_EQ(c.rtMonitor, "left");
     EXPECT_EQ(c.quoteAPI, 1);
   }
+  std::filesystem::remove_all(dir);
+}
+
+// The installation's clear password is kept protected from its first read on: the clear value
+// leaves the file, the file becomes the user's alone, and later reads find the same password.
+TEST(LoginConfig, KeepsTheAutomaticUsersPasswordProtected) {
+  std::string dir = TempDir();
+  const std::string ini = dir + "/gox.ini";
+  std::ofstream(ini) << "[Vorn]\nLocalPeers=1\nUserAuto=demo\nAutoUserPassword=demo1234\n";
+  chmod(ini.c_str(), 0644);
+  for (int run = 0; run < 2; ++run) {
+    CLoginConfig c;
+    c.Read(ini);
+    EXPECT_EQ(c.localPeers, 1);
+    EXPECT_EQ(c.autoUser, "demo");
+    EXPECT_EQ(c.autoUserPassword, "demo1234") << run;
+    std::ifstream in(ini);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("demo1234"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("AutoUserPassword="), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("AutoUserPasswordProtected="), std::string::npos) << text.str();
+    struct stat st;
+    ASSERT_EQ(stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  // A protected value of another user (or damaged) gives no password, never the text itself.
+  std::ofstream(ini) << "[Vorn]\nUserAuto=demo\nAutoUserPasswordProtected=ZGVtbzEyMzQ=\n";
+  CLoginConfig other;
+  other.Read(ini);
+  EXPECT_EQ(other.autoUserPassword, "");
   std::filesystem::remove_all(dir);
 }
 
