@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -79,7 +80,17 @@ class DrixReport : public ::testing::Test {
     Seen().clear();
     ASSERT_TRUE(DrixInit(nullptr, ".", "Drix", "Drix"));
     ASSERT_TRUE(DrixProxyInit(wnd_, 1, "TW", "Drix"));
-    ASSERT_TRUE(DrixConnect(server_->Host().c_str(), "TDS"));
+    ticket_ = Ticket("demo", "demo1234");
+    ASSERT_FALSE(ticket_.empty());
+    ASSERT_TRUE(DrixConnect(server_->Host().c_str(), "TDS", ticket_.c_str()));
+  }
+  // The report ticket of a fresh login of the user (the login answer's Drix Key).
+  std::string Ticket(const char* user, const char* password) {
+    httplib::Client cli("127.0.0.1", server_->Port());
+    auto r = cli.Post("/vornsvr/login", std::string("user=") + user + "&pwd=" + password,
+                      "application/x-www-form-urlencoded");
+    const size_t at = r ? r->body.find(" Key=\"") : std::string::npos;
+    return at == std::string::npos ? std::string() : r->body.substr(at + 6, r->body.find('"', at + 6) - at - 6);
   }
   void TearDown() override {
     DrixProxyFini();
@@ -134,7 +145,50 @@ class DrixReport : public ::testing::Test {
 
   std::unique_ptr<sim::LoginServer> server_;
   HWND wnd_ = nullptr;
+  std::string ticket_;
 };
+
+// Every request comes from a live login of the account's user: without a ticket, with another
+// user's, or with the ticket of an ended login, nothing is answered; wrong check codes hold the
+// account back even from the right one for a while.
+TEST_F(DrixReport, EveryRequestNeedsALiveLoginOfTheAccountsUser) {
+  sim::LoginUser kim;
+  kim.name = "kim";
+  ASSERT_TRUE(server_->Store().PutUser(kim, "kim-pass"));
+  const std::string kimTicket = Ticket("kim", "kim-pass");
+  ASSERT_FALSE(kimTicket.empty());
+  DrixParamUniqueAID aid;
+  std::memset(&aid, 0, sizeof aid);
+  Put(aid.szAccount, "0000002");
+  aid.nFlag = 1;
+  const std::string host = server_->Host();
+  struct Case {
+    const char* who;
+    std::string ticket;
+    int status;
+    bool registers;
+  } cases[] = {{"no ticket", "", 9, false}, {"forged", "0123456789abcdef0123456789abcdef", 9, false},
+               {"another user's", kimTicket, 10, false}, {"the user's", ticket_, 6, true}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(DrixConnect(host.c_str(), "TDS", c.ticket.c_str()));
+    EXPECT_EQ(Verify("0000001", "1234"), c.status) << c.who;
+    EXPECT_EQ(DrixUniqueAID(&aid) != FALSE, c.registers) << c.who;
+  }
+  EXPECT_EQ(server_->Reports().Registered().count("0000002"), 1u);
+
+  // Five wrong codes: then even the right one is held back.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Verify("0000002", "0000"), 7) << i;
+  EXPECT_EQ(Verify("0000002", "5678"), 8);
+  EXPECT_EQ(ChangePwd("0000002", "5678", "9999"), 8);
+  EXPECT_EQ(Verify("0000001", "1234"), 6) << "another account goes on";
+
+  // A later login ends the earlier one: its ticket opens nothing any more.
+  const std::string later = Ticket("demo", "demo1234");
+  ASSERT_FALSE(later.empty());
+  EXPECT_EQ(Verify("0000001", "1234"), 9);
+  ASSERT_TRUE(DrixConnect(host.c_str(), "TDS", later.c_str()));
+  EXPECT_EQ(Verify("0000001", "1234"), 6);
+}
 
 TEST_F(DrixReport, VerificationAnswersTheServiceStatus) {
   server_->Reports().PutAccount("0000009", "9999", true);

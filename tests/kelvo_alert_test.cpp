@@ -88,7 +88,9 @@ class KelvoAlert : public ::testing::Test {
   void Login(const std::string& server) {
     AlertLoginInfo info;
     info.str[0] = server.c_str();
-    info.str[4] = "demo-quote-key";
+    char key[64] = "";
+    ASSERT_TRUE(VornGetLoginInfo(4, key, sizeof key));  // this login's push key
+    info.str[4] = key;
     ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
     ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
   }
@@ -263,7 +265,9 @@ TEST(KelvoAlertPeers, TheSensorsWatchThePeersMarket) {
   AlertLoginInfo info;
   const std::string host = peers.PushHost();
   info.str[0] = host.c_str();
-  info.str[4] = "demo-quote-key";
+  char key[64] = "";
+  ASSERT_TRUE(VornGetLoginInfo(4, key, sizeof key));  // this login's push key
+  info.str[4] = key;
   ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
   ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
   // The peers play the day so far on their own thread before the sensors see live deals; a

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -106,6 +107,9 @@ TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
   Seen().clear();
   ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
   ASSERT_EQ(WaitNotice(0), 0);
+  char keyText[64] = "";
+  ASSERT_TRUE(VornGetLoginInfo(4, keyText, sizeof keyText));  // this login's push key
+  const std::string pushKey = keyText;
 
   const long long placed = PlaceBuy(books, "9801-1", "2");
   ASSERT_NE(placed, 0);
@@ -120,7 +124,7 @@ TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
   long long after = 0;
   std::string text;
   for (int round = 0; round < 20 && seen.size() < 4; ++round) {
-    auto r = poll(after, "demo-quote-key");
+    auto r = poll(after, pushKey.c_str());
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200);
     pugi::xml_document doc;
@@ -149,13 +153,13 @@ TEST(SimPeers, OrderFillAndTextMessagesArriveInOrder) {
 }
 
 // Two logins at once: each key hears and asks for its own accounts only. An account the books
-// hold is its holder's; one they name nobody for is the first login's that asks for it.
+// hold is its holder's; a report account its report user's; one of nobody is nobody's, however
+// early a login asks for it.
 TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
   sim::SimPeers peers;
   ASSERT_TRUE(peers.Start()) << peers.error();
   sim::LoginUser kim;
   kim.name = "kim";
-  kim.items = {{{4, ""}, "kim-quote-key"}};
   ASSERT_TRUE(peers.Login().Store().PutUser(kim, "kim-pass"));
   sim::BrokerageLedger& books = peers.Brokerage().Ledger();
   books.AddAccount("9801-1", "demo", 1000000, "B1");
@@ -164,20 +168,25 @@ TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
 
   std::string loginHost = peers.LoginHost(), pushHost = peers.PushHost();
   httplib::Client login("127.0.0.1", std::atoi(loginHost.substr(loginHost.rfind(':') + 1).c_str()));
-  for (const char* form : {"user=demo&pwd=demo1234&mac=&extra=", "user=kim&pwd=kim-pass&mac=&extra="}) {
-    auto r = login.Post("/vornsvr/login", form, "application/x-www-form-urlencoded");
+  std::map<std::string, std::string> keys;  // each login's push key
+  for (const char* user : {"demo", "kim"}) {
+    auto r = login.Post("/vornsvr/login", std::string("user=") + user + "&pwd=" + (user == std::string("kim") ? "kim-pass" : "demo1234") + "&mac=&extra=",
+                        "application/x-www-form-urlencoded");
     ASSERT_TRUE(r);
     ASSERT_NE(r->body.find("Code=\"0\""), std::string::npos) << r->body;
+    const size_t at = r->body.find("<HalpKey>"), end = r->body.find("</HalpKey>");
+    ASSERT_TRUE(at != std::string::npos && end != std::string::npos) << r->body;
+    keys[user] = r->body.substr(at + 9, end - at - 9);
   }
-  for (const char* account : {"9801-1", "9802-1", "0000001"}) ASSERT_NE(PlaceBuy(books, account, "1"), 0);
+  for (const char* account : {"9801-1", "9802-1", "0000001", "7777777"}) ASSERT_NE(PlaceBuy(books, account, "1"), 0);
 
   httplib::Client push("127.0.0.1", std::atoi(pushHost.substr(pushHost.rfind(':') + 1).c_str()));
   push.set_read_timeout(10, 0);
   // The accounts whose messages polls from the start hear. A poll answers as soon as one message is
   // there and the feed adds the books' orders one by one, so it polls again until it hears what is
   // expected or a few seconds have gone by (an account heard that should not be shows at once).
-  auto heard = [&](const char* key, const char* accounts, const std::set<std::string>& expected) {
-    httplib::Headers h{{"X-Push-Key", key}};
+  auto heard = [&](const char* user, const char* accounts, const std::set<std::string>& expected) {
+    httplib::Headers h{{"X-Push-Key", keys[user]}};
     std::set<std::string> out;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
@@ -192,21 +201,22 @@ TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
              std::chrono::steady_clock::now() < deadline);
     return out;
   };
-  auto queried = [&](const char* key, const char* account) {
-    httplib::Headers h{{"X-Push-Key", key}};
+  auto queried = [&](const char* user, const char* account) {
+    httplib::Headers h{{"X-Push-Key", keys[user]}};
     auto r = push.Post("/push/query", h, std::string("after=0&run=0&account=") + account,
                        "application/x-www-form-urlencoded");
     return r ? r->status : 0;
   };
   for (const auto& [key, accounts, expected] :
        std::vector<std::tuple<const char*, const char*, std::set<std::string>>>{
-           {"demo-quote-key", "9801-1,9802-1,0000001", {"9801-1", "0000001"}},
-           {"kim-quote-key", "9801-1,9802-1,0000001", {"9802-1"}},
-           {"kim-quote-key", "9801-1", {}}})
+           {"kim", "7777777", {}},
+           {"demo", "9801-1,9802-1,0000001,7777777", {"9801-1", "0000001"}},
+           {"kim", "9801-1,9802-1,0000001,7777777", {"9802-1"}},
+           {"kim", "9801-1", {}}})
     EXPECT_EQ(heard(key, accounts, expected), expected) << key << " " << accounts;
   struct Case { const char* key; const char* account; int status; } cases[] = {
-      {"demo-quote-key", "9801-1", 200}, {"demo-quote-key", "9802-1", 403}, {"demo-quote-key", "0000001", 200},
-      {"kim-quote-key", "9802-1", 200},  {"kim-quote-key", "9801-1", 403},  {"kim-quote-key", "0000001", 403},
+      {"demo", "9801-1", 200}, {"demo", "9802-1", 403}, {"demo", "0000001", 200}, {"demo", "7777777", 403},
+      {"kim", "9802-1", 200},  {"kim", "9801-1", 403},  {"kim", "0000001", 403},  {"kim", "7777777", 403},
   };
   for (const Case& c : cases) EXPECT_EQ(queried(c.key, c.account), c.status) << c.key << " " << c.account;
 }

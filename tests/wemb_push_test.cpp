@@ -101,7 +101,9 @@ class WembPush : public ::testing::Test {
     DestroyWindow(wnd_);
   }
   void Connect(const char* channel) {
-    ASSERT_EQ(YorvMsgConnect(0, channel, "127.0.0.1", port_, 3, "demo", "demo-quote-key", "", "", 0), 0);
+    char key[64] = "";
+    ASSERT_TRUE(VornGetLoginInfo(4, key, sizeof key));  // this login's push key
+    ASSERT_EQ(YorvMsgConnect(0, channel, "127.0.0.1", port_, 3, "demo", key, "", "", 0), 0);
   }
   void Order(const char* account) {
     sim::LedgerOrderRequest o;
@@ -184,7 +186,9 @@ TEST_F(WembPush, AReportQuerysReadyNoticeComesAsAnItemThatBringsTheAnswer) {
   Connect("TDSMSG");
   ASSERT_TRUE(DrixInit(nullptr, ".", "Drix", "Drix"));
   ASSERT_TRUE(DrixProxyInit(wnd_, 1, "TW", "Drix"));
-  ASSERT_TRUE(DrixConnect(peers_.LoginHost().c_str(), "TDS"));
+  VORN_DRIX_INFO drix;
+  ASSERT_TRUE(VornGetDrixInfo(&drix));
+  ASSERT_TRUE(DrixConnect(peers_.LoginHost().c_str(), "TDS", drix.strKey));
   auto put = [](char* field, size_t n, const char* text) { std::strncpy(field, text, n - 1); };
   DrixParamVerify v;
   std::memset(&v, 0, sizeof v);

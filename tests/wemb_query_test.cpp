@@ -103,6 +103,12 @@ class WembQuery : public ::testing::Test {
     o.price = "500";
     ASSERT_TRUE(books_->PlaceOrder(o).ok());
   }
+  // This login's push key.
+  static std::string PushKey() {
+    char key[64] = "";
+    VornGetLoginInfo(4, key, sizeof key);
+    return key;
+  }
   // Runs a query to its answer; the answer stays until released.
   IMSGData* Ask(const MSGParamQuery& p, unsigned long* h) {
     if (!HalpMQuery(&p, h) || WaitAnswer(*h) != 0) return nullptr;
@@ -117,7 +123,7 @@ class WembQuery : public ::testing::Test {
 };
 
 TEST_F(WembQuery, AQueryAsksOnlyForWhatTheCallerDoesNotHold) {
-  ASSERT_TRUE(HalpMsgSetAuth("demo-quote-key"));
+  ASSERT_TRUE(HalpMsgSetAuth(PushKey().c_str()));
   ASSERT_TRUE(HalpMsgAddConnectInfo("TDSMSG", "127.0.0.1", "127.0.0.1", port_));
   ASSERT_GT(YorvAddMsg("TDSMSG", "9801-1", 0), 0);
   Order("9801-1", "1");
@@ -191,7 +197,7 @@ TEST_F(WembQuery, RefusalsAndCancelledQueries) {
 
   // A cancelled query is never announced; the next one is. The server holds its answers until
   // the cancel is made, so the cancel always comes first.
-  ASSERT_TRUE(HalpMsgSetAuth("demo-quote-key"));
+  ASSERT_TRUE(HalpMsgSetAuth(PushKey().c_str()));
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   sim::BrokerageHttp held;

@@ -74,6 +74,7 @@ struct Endpoint {
   std::string host;
   int port = 80;
   std::string path;
+  std::string ticket;  // the login's report ticket
 };
 
 std::optional<Endpoint> ParseEndpoint(const char* host, const char* path) {
@@ -116,6 +117,7 @@ void Call(const Endpoint& e, const std::string& page, const std::string& body, A
   req.path = "/" + e.path + "/" + page;
   req.body = body;
   req.set_header("Content-Type", "application/x-www-form-urlencoded");
+  if (!e.ticket.empty()) req.set_header("X-Drix-Ticket", e.ticket);
   req.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
     if (text.size() + n > kMaxAnswerBytes) {
       tooLong = true;
@@ -453,10 +455,14 @@ void DrixFini() {
   s.time = -1;
 }
 
-BOOL DrixConnect(LPCSTR lpszHost, LPCSTR lpszPath) {
+BOOL DrixConnect(LPCSTR lpszHost, LPCSTR lpszPath, LPCSTR lpszTicket) {
   auto e = ParseEndpoint(lpszHost, lpszPath);
+  const std::string ticket = lpszTicket ? lpszTicket : "";
   std::lock_guard<std::mutex> lock(S().mu);
-  if (!S().started || !e) return FALSE;
+  if (!S().started || !e || ticket.size() > 256 ||
+      ticket.find_first_of("\r\n") != std::string::npos)
+    return FALSE;
+  e->ticket = ticket;
   S().endpoint = e;
   S().tokens.clear();
   ++S().generation;

@@ -158,7 +158,8 @@ void DrixFini();  // disconnects, drops every request and waits for the library'
 
 // The report service: lpszHost "address[:port]" (port 80 by default), lpszPath its path ("TDS").
 // FALSE for an empty or malformed address; the service is first reached by a request.
-BOOL DrixConnect(LPCSTR lpszHost, LPCSTR lpszPath);
+// lpszTicket: the login's report ticket (the login answer's Drix Key), sent with every request.
+BOOL DrixConnect(LPCSTR lpszHost, LPCSTR lpszPath, LPCSTR lpszTicket = nullptr);
 void DrixDisConnect();  // forgets the service and the report tokens; running requests are dropped
 BOOL DrixIsConnected();
 void DrixSetServerTime(int nDate, int nTime);

@@ -133,13 +133,14 @@ bool ParseResult(const pugi::xml_node& data, LoginResult& out) {
       }
     } else if (name == "Drix") {
       out.hasDrix = true;
-      for (const char* attr : {"BranchID", "Title", "Accounts", "Server"})
+      for (const char* attr : {"BranchID", "Title", "Accounts", "Server", "Key"})
         if (!Bounded(n.attribute(attr).value(), 1024)) return false;
       out.drix.strBranchID = n.attribute("BranchID").value();
       out.drix.strTitle = n.attribute("Title").value();
       out.drix.strServer = n.attribute("Server").value();
       out.drix.nKind = n.attribute("Kind").as_int();
       out.drix.strAccounts = n.attribute("Accounts").value();
+      out.drix.strKey = n.attribute("Key").value();
       for (pugi::xml_node s = n.child("Service"); s; s = s.next_sibling("Service")) {
         if (out.drix.services.size() >= 64 || !Bounded(s.attribute("Name").value(), 256) ||
             !Bounded(s.attribute("Host").value(), 256))

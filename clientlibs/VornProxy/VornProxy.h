@@ -72,6 +72,7 @@ struct VORN_DRIX_INFO {
   CString strBranchID, strTitle, strServer;
   int nKind = 0;
   CString strAccounts;  // comma-separated account ids
+  CString strKey;       // the login's report ticket (DrixConnect sends it with every request)
   std::vector<VORN_DRIX_SERVICE> services;
 };
 

@@ -351,7 +351,9 @@ TEST_F(CompanionTest, SocketsOnlyInThisUsersOwnFolderAndNeverAnotherUsersName) {
     struct stat st;
     ASSERT_EQ(lstat(name.c_str(), &st), 0);
     EXPECT_EQ(S_ISSOCK(st.st_mode), socketName);
-    if (socketName) EXPECT_EQ(st.st_uid, 4242u);
+    if (socketName) {
+      EXPECT_EQ(st.st_uid, 4242u);
+    }
     b.Close();
     ASSERT_EQ(lstat(name.c_str(), &st), 0) << "never removed";
     if (held >= 0) close(held);

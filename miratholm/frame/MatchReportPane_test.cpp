@@ -343,7 +343,8 @@ TEST_F(MatchReportPaneTest, TheSettingsSheetsAccountPageVerifiesAnAccountThePane
   ASSERT_TRUE(VornGetDrixInfo(&info));
   const std::string server = info.strServer.GetString();
   ASSERT_NE(server.find('\\'), std::string::npos) << server;
-  ASSERT_TRUE(DrixConnect(server.substr(0, server.find('\\')).c_str(), server.substr(server.find('\\') + 1).c_str()));
+  ASSERT_TRUE(DrixConnect(server.substr(0, server.find('\\')).c_str(), server.substr(server.find('\\') + 1).c_str(),
+                          info.strKey));
   CMatchReportAccountHost host;
   host.broker = [](CString* b) {
     *b = "9A95";

@@ -110,7 +110,7 @@ BOOL MgrDrix::Connect(int bConnect, int) {
   m_strFeeSpec = UserInfo("FeeRate");
   m_strTaxSpec = UserInfo("TaxRate");
   // The library announces what becomes of the connection through its notifications.
-  if (!DrixConnect(host, path))
+  if (!DrixConnect(host, path, info.strKey))
     GoxMainLog()(GOXLOG_ERROR).Write("MgrDrix Connect: the order-routing address \"%s\" is not usable",
                                       info.strServer.GetString());
   GetSessionHost()->OnOrderRoutingConnected();

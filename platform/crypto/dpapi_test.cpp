@@ -181,6 +181,7 @@ TEST_F(DataProtection, TheKeyLivesInTheKeyringWhenOneAnswers) {
   DpapiUseKeyring(nullptr);
   EXPECT_FALSE(opens(inRing));
   std::filesystem::remove(keyFile);
+  DpapiUseKeyring(nullptr);
 
   // A key file of a headless run moves into the keyring, and what it protected still opens.
   const std::string inFile = protect();
@@ -208,6 +209,7 @@ TEST_F(DataProtection, TheKeyLivesInTheKeyringWhenOneAnswers) {
   // Keyrings that do not answer or do not keep the key: the key file protects.
   for (bool answers : {false, true}) {
     std::filesystem::remove(keyFile);
+    DpapiUseKeyring(nullptr);
     FakeKeyring refusing;
     refusing.answers = answers;
     refusing.takes = false;

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -18,14 +19,21 @@ namespace {
 
 constexpr size_t kMaxHead = 64 * 1024;
 
-bool SendAll(int fd, const std::string& data) {
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    off += static_cast<size_t>(n);
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Waits for fd to be ready for events until the deadline; false when it passed or poll failed.
+bool WaitReady(int fd, short events, long long deadline) {
+  for (;;) {
+    long long left = deadline - NowMs();
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left, 60000)));
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return false;
   }
-  return true;
 }
 
 std::string Trim(const std::string& s) {
@@ -184,16 +192,19 @@ void BrokerageHttp::AcceptLoop(int listenFd) {
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     Reap();
-    if (static_cast<int>(workers_.size()) >= limits_.maxConnections) {
-      close(fd);  // full: the client sees the connection closed and may try again
+    int live = 0;
+    for (const Worker& w : workers_) live += w.done || w.evicted ? 0 : 1;
+    if (live >= limits_.maxConnections && !Evict()) {
+      close(fd);  // every connection is being answered: the client may try again
       continue;
     }
     ++accepted_;
     workers_.emplace_back();
     Worker& w = workers_.back();
     w.fd = fd;
+    w.waitingSince = NowMs();
     w.thread = std::thread([this, &w] {
-      Serve(w.fd);
+      Serve(w);
       std::lock_guard<std::mutex> g2(lock_);
       close(w.fd);
       w.fd = -1;
@@ -202,17 +213,42 @@ void BrokerageHttp::AcceptLoop(int listenFd) {
   }
 }
 
-bool BrokerageHttp::Receive(int fd, std::string& in) {
-  pollfd p{fd, POLLIN, 0};
-  int ready;
-  do {
-    ready = poll(&p, 1, limits_.idleMs);
-  } while (ready < 0 && errno == EINTR);
-  if (ready <= 0) return false;  // idle too long
+bool BrokerageHttp::Evict() {
+  Worker* oldest = nullptr;
+  for (Worker& w : workers_)
+    if (!w.done && !w.evicted && w.waiting && (!oldest || w.waitingSince < oldest->waitingSince)) oldest = &w;
+  if (!oldest) return false;
+  oldest->evicted = true;
+  shutdown(oldest->fd, SHUT_RDWR);  // its thread sees the connection end and closes it
+  return true;
+}
+
+bool BrokerageHttp::Receive(int fd, std::string& in, long long deadline) {
+  // A request may go quiet for no longer than the idle time, and takes no longer than its bound.
+  if (!WaitReady(fd, POLLIN, std::min(deadline, NowMs() + limits_.idleMs))) return false;
   char buf[16384];
-  ssize_t n = recv(fd, buf, sizeof buf, 0);
+  ssize_t n;
+  do {
+    n = recv(fd, buf, sizeof buf, 0);
+  } while (n < 0 && errno == EINTR);
   if (n <= 0) return false;
   in.append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+bool BrokerageHttp::SendAll(int fd, const std::string& data) {
+  // A client that does not read its answer holds the connection no longer than the bound.
+  const long long deadline = NowMs() + limits_.sendMs;
+  size_t off = 0;
+  while (off < data.size()) {
+    ssize_t n = send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      off += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !WaitReady(fd, POLLOUT, deadline)) return false;
+  }
   return true;
 }
 
@@ -234,16 +270,32 @@ bool ParseLength(const std::string& text, size_t* out) {
 
 }  // namespace
 
-void BrokerageHttp::Serve(int fd) {
+void BrokerageHttp::Serve(Worker& w) {
+  const int fd = w.fd;
+  std::string peer;
+  sockaddr_in from{};
+  socklen_t fromLen = sizeof from;
+  char text[INET_ADDRSTRLEN] = "";
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&from), &fromLen) == 0 &&
+      inet_ntop(AF_INET, &from.sin_addr, text, sizeof text) != nullptr)
+    peer = text;
   std::string in;
   for (;;) {
-    // The head.
+    // The head: its first byte within the idle time, then the whole request within its bound.
+    w.waitingSince = NowMs();
+    w.waiting = true;
+    long long deadline = NowMs() + limits_.requestMs;
+    if (in.empty()) {
+      if (!Receive(fd, in, NowMs() + limits_.idleMs)) return;
+      deadline = NowMs() + limits_.requestMs;
+    }
     size_t end;
     while ((end = in.find("\r\n\r\n")) == std::string::npos) {
       if (in.size() > kMaxHead) return;
-      if (!Receive(fd, in)) return;
+      if (!Receive(fd, in, deadline)) return;
     }
     HttpRequest req;
+    req.peer = peer;
     std::string head = in.substr(0, end);
     in.erase(0, end + 4);
     size_t lineEnd = head.find("\r\n");
@@ -285,10 +337,11 @@ void BrokerageHttp::Serve(int fd) {
       return;
     }
     while (in.size() < length) {
-      if (!Receive(fd, in)) return;
+      if (!Receive(fd, in, deadline)) return;
     }
     req.body = in.substr(0, length);
     in.erase(0, length);
+    w.waiting = false;
 
     const std::string* conn = req.Header("Connection");
     bool keep = req.version == "HTTP/1.1" ? !(conn && strcasecmp(conn->c_str(), "close") == 0)

@@ -1,5 +1,9 @@
 // The double's HTTP/1.1 listener on 127.0.0.1: keep-alive, Content-Length bodies, one thread per
-// connection, within limits (body size, open connections, idle time); malformed framing gets 400. It is small and its own (rather than a library server) because the double must see
+// connection, within limits (body size, open connections, idle time); malformed framing gets 400.
+// Slow or idle clients never hold it: a whole request (head and body) must arrive within its own
+// bound once its first byte came, a whole answer must leave within another, and when every slot is
+// taken a new connection takes the slot of the connection that has waited longest for its request
+// (idle between requests or still sending one), never one whose request is being answered. It is small and its own (rather than a library server) because the double must see
 // the request headers in the order they came on the wire, and must be able to refuse connections
 // and send exactly the bytes a fault asks for.
 #pragma once
@@ -20,6 +24,7 @@ struct HttpRequest {
   std::string method, target, version;
   std::vector<std::pair<std::string, std::string>> headers;  // wire order
   std::string body;
+  std::string peer;  // the client's address ("127.0.0.1")
   // The first header of that name, compared without regard to case; nullptr when absent.
   const std::string* Header(const char* name) const;
 };
@@ -34,8 +39,10 @@ struct HttpResponse {
 
 struct HttpLimits {
   size_t maxBody = 1u << 20;  // a larger announced body gets 413 and the connection closes
-  int maxConnections = 64;    // connections beyond this are closed at once
-  int idleMs = 15000;         // a connection quiet this long, even mid-request, is closed
+  int maxConnections = 64;    // beyond this a waiting connection gives up its slot (see above)
+  int idleMs = 15000;         // a connection quiet this long before a request's first byte is closed
+  int requestMs = 10000;      // a request's head and body must arrive this soon after its first byte
+  int sendMs = 10000;         // an answer must be sent whole within this
 };
 
 class BrokerageHttp {
@@ -64,11 +71,17 @@ class BrokerageHttp {
   int Open();
 
  private:
+  struct Worker;
   bool Listen(int port);
   void AcceptLoop(int fd);
-  void Serve(int fd);
-  // Receives more bytes into in; false when the peer closed, failed or stayed idle too long.
-  bool Receive(int fd, std::string& in);
+  void Serve(Worker& w);
+  // Receives more bytes into in; false when the peer closed, failed or the deadline (monotonic
+  // ms) passed.
+  bool Receive(int fd, std::string& in, long long deadline);
+  bool SendAll(int fd, const std::string& data);
+  // Under lock_: makes room for one more connection by closing the one that has waited longest
+  // for its request; false when every connection is being answered.
+  bool Evict();
   void Reap();
 
   Handler handler_;
@@ -83,6 +96,11 @@ class BrokerageHttp {
     std::thread thread;
     int fd = -1;
     std::atomic<bool> done{false};
+    // Waiting for (or receiving) a request since waitingSince (monotonic ms); false while its
+    // request is answered. evicted: its slot was given to a newer connection.
+    std::atomic<bool> waiting{true};
+    std::atomic<long long> waitingSince{0};
+    bool evicted = false;
   };
   std::list<Worker> workers_;
   std::mutex lock_;

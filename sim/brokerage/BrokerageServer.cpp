@@ -224,6 +224,9 @@ std::string BrokerageServer::Impl::Check(BrokerageRequest& r, const std::vector<
   if (cfg.checkTokens && r.hasTokens && !r.t1Ok) return BROKERAGE_ERR_BAD_T1;
   if (u0 && !accts.empty() && !allKnown) return BROKERAGE_ERR_BAD_ACCOUNT;
   if (cfg.checkPasswords && r.hasPassword && !accts.empty() && !r.passwordOk) return BROKERAGE_ERR_BAD_PASSWORD;
+  // An order of a known account without its password is no order of its holder's.
+  if (cfg.checkPasswords && !r.hasPassword && !accts.empty() && cfg.passwordPages.count(r.page) > 0)
+    return BROKERAGE_ERR_BAD_PASSWORD;
   return std::string();
 }
 

@@ -24,6 +24,8 @@
 // Line0..Line31); the double never holds a key of its own. Its encoding code is its own, so a
 // mistake shared with the client library shows up as a failed check.
 //
+// While the double has accounts (AddAccount), a request naming any other account is refused, and
+// a request of an order page (BrokerageConfig::passwordPages) must carry the password.
 // Two pages act on the accounts themselves, both only for a request whose u4 passed the check:
 // "ePwdState" answers <Data ChangePwd='0|1'/> for the (last) account, with its message channel
 // when one is set (a double without accounts answers it for any account, unchecked), and
@@ -36,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +130,13 @@ struct BrokerageConfig {
   bool checkTokens = true;      // refuse bad t0/t1
   bool checkPasswords = true;   // refuse a u4 that does not match the account
   int maxSkewMinutes = 5;       // allowed distance of t0 from the double's clock
+  // The pages that place, change or cancel orders: while the double has accounts, such a request
+  // names only known accounts and carries the last one's password (u4), whatever the password
+  // level of the other pages lets the client leave out.
+  std::set<std::string> passwordPages = {"eOrder",        "eMultiOrder",      "eModifyOrder",  "eMultiCancelOrder",
+                                         "eIOrderSet",    "eIOrderCancel",    "eIOrderMultiCancel",
+                                         "efOrder",       "efMultiOrder",     "efModifyOrder", "efMultiCancelOrder",
+                                         "eXMultiOrder",  "eXMultiCancelOrder"};
   int delayMs = 3000;           // delay of the Delay fault
   // The ledger's SQLite file; empty keeps the books in memory for the server's life.
   std::string ledgerFile;

@@ -194,6 +194,22 @@ TEST_F(Double, ChecksTokensAccountsAndPasswords) {
   EXPECT_EQ(first.headers[0].first, "Host");
   EXPECT_EQ(first.headers[1].first, "Content-Type");
   EXPECT_EQ(first.headers[2].first, "Content-Length");
+  // Orders, changes and cancels of a known account carry its password, whatever else goes
+  // without it.
+  const struct {
+    const char* page;
+    std::string body;
+    bool refused;
+  } orders[] = {
+      {"eOrder", Body("A", ""), true},           {"eOrder", Body("A", "pwB"), true},
+      {"eOrder", Body("A", "pwA"), false},       {"eMultiCancelOrder", Body("B", ""), true},
+      {"efModifyOrder", Body("A", ""), true},    {"eQueryAll2", Body("A", ""), false},
+  };
+  for (const auto& o : orders) {
+    Response r = Exchange(server_.Port(), Post(std::string("/trade/") + o.page + ".aspx", o.body));
+    EXPECT_EQ(r.body.find("<Error Code='" BROKERAGE_ERR_BAD_PASSWORD "'") != std::string::npos, o.refused)
+        << o.page << ": " << r.body;
+  }
 }
 
 TEST_F(Double, PasswordStateAndChangeNeedTheCurrentPassword) {
@@ -430,23 +446,48 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
   EXPECT_TRUE(ClosedWithin(partial, 5000));
   close(partial);
 
-  // Beyond the connection limit a connection is closed at once; the others stay served.
+  // Beyond the connection limit the connection that has waited longest for its request gives up
+  // its slot; the newcomer and the others stay served.
   config.maxConnections = 2;
   config.idleTimeoutMs = 10000;
   BrokerageServer full(config);
   ASSERT_TRUE(full.Start());
   int open[2];
-  for (int& fd : open) fd = Connect(full.Port());
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && full.Connections() < 2;) usleep(5000);
+  for (int& fd : open) {
+    fd = Connect(full.Port());
+    const int before = full.Connections();
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && full.Connections() == before;) usleep(5000);
+  }
   int extra = Connect(full.Port());
   ASSERT_GE(extra, 0);
-  EXPECT_TRUE(ClosedWithin(extra, 5000));
-  close(extra);
+  EXPECT_TRUE(ClosedWithin(open[0], 5000)) << "the oldest waiting connection gave up its slot";
   const std::string ok = head + "Content-Length: 0\r\n\r\n";
-  send(open[0], ok.data(), ok.size(), MSG_NOSIGNAL);
   char buf[64];
-  EXPECT_GT(recv(open[0], buf, sizeof buf, 0), 12);
-  EXPECT_EQ(std::string(buf, 12), "HTTP/1.1 200");
+  for (int fd : {extra, open[1]}) {
+    send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
+    EXPECT_GT(recv(fd, buf, sizeof buf, 0), 12);
+    EXPECT_EQ(std::string(buf, 12), "HTTP/1.1 200");
+  }
+  close(extra);
+  // While every connection's request is being answered, one more is closed at once.
+  full.SetConfig([&] {
+    BrokerageConfig slow = full.GetConfig();
+    slow.delayMs = 60000;  // the answers wait until the server stops
+    return slow;
+  }());
+  full.SetFault(BrokerageFault::Delay);
+  full.ClearRequests();
+  int busy = Connect(full.Port());
+  for (int fd : {open[1], busy}) send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       std::chrono::steady_clock::now() < end && full.Requests().size() < 2;)
+    usleep(5000);
+  int refused = Connect(full.Port());
+  ASSERT_GE(refused, 0);
+  EXPECT_TRUE(ClosedWithin(refused, 5000));
+  close(refused);
+  full.Stop();
+  close(busy);
   for (int fd : open) close(fd);
 }
 

@@ -1,5 +1,7 @@
 #include "sim/login/LoginServer.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 #include <pugixml.hpp>
@@ -27,6 +29,8 @@ constexpr int kMaxWaitMs = 5000;
 constexpr size_t kMaxNoticesPerAnswer = 64;
 constexpr size_t kMaxQueuedNotices = 256;
 constexpr size_t kMaxLogLines = 2000;
+constexpr size_t kMaxFarewells = 1024;
+constexpr size_t kMaxFailureEntries = 4096;
 
 std::string Xml(const pugi::xml_document& doc) {
   std::ostringstream os;
@@ -89,14 +93,41 @@ std::string NoticeCookieOf(const std::string& html) {
   return "N" + Hex(digest, 8);
 }
 
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The work of checking one password, spent for a name the store does not know, so that the
+// answer's time does not tell which names are users.
+void SpendHashTime(const std::string& password, int iterations) {
+  static const unsigned char salt[16] = {0};
+  unsigned char out[32];
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, sizeof salt, std::max(iterations, 1),
+                    EVP_sha256(), sizeof out, out);
+}
+
+HttpResponse Forbidden() {
+  HttpResponse r;
+  r.status = 403;
+  r.reason = "Forbidden";
+  return r;
+}
+
 }  // namespace
 
 struct LoginServer::Impl {
   struct Session {
     std::string user;
     std::string group;
+    std::string pushKey;  // this login's own message (push) key
+    std::string reportTicket;  // what opens the report service to this login
     std::deque<LoginNotice> notices;
-    bool ending = false;  // ends once its notices are delivered
+  };
+  // Failed password checks of one user name or one client address within the window.
+  struct Failures {
+    int count = 0;
+    long long since = 0;  // ms of the window's first failure
   };
 
   LoginServerConfig config;
@@ -106,6 +137,11 @@ struct LoginServer::Impl {
   mutable std::mutex mu;
   std::condition_variable cv;
   std::map<std::string, Session> sessions;  // by session key
+  // Sessions ended by the server (a later login, a forced logout): freed at once, only the
+  // notice that tells their client why is kept, until polled (the oldest go first).
+  std::map<std::string, LoginNotice> farewells;
+  std::deque<std::string> farewellOrder;
+  std::map<std::string, Failures> userFailures, clientFailures;
   std::vector<LoginUpdateItem> updates;
   std::deque<std::string> log;
   LoginFault fault = LoginFault::None;
@@ -122,6 +158,71 @@ struct LoginServer::Impl {
 
   void Queue(Session& s, const LoginNotice& n) {
     if (s.notices.size() < kMaxQueuedNotices) s.notices.push_back(n);
+  }
+
+  // Ends every session of a user at once (mu held); its client learns why on its next poll.
+  void EndSessions(const std::string& user, const LoginNotice& why) {
+    for (auto it = sessions.begin(); it != sessions.end();) {
+      if (it->second.user != user) {
+        ++it;
+        continue;
+      }
+      if (farewellOrder.size() >= kMaxFarewells) {
+        farewells.erase(farewellOrder.front());
+        farewellOrder.pop_front();
+      }
+      farewells[it->first] = why;
+      farewellOrder.push_back(it->first);
+      it = sessions.erase(it);
+    }
+    cv.notify_all();
+  }
+
+  // Whether failures hold a name or client back now (mu held); an old window is forgotten.
+  bool Held(std::map<std::string, Failures>& table, const std::string& key, int limit) {
+    auto it = table.find(key);
+    if (it == table.end()) return false;
+    if (NowMs() - it->second.since >= config.failureWindowSeconds * 1000LL) {
+      table.erase(it);
+      return false;
+    }
+    return it->second.count >= limit;
+  }
+  void Fail(std::map<std::string, Failures>& table, const std::string& key) {
+    if (table.size() >= kMaxFailureEntries && !table.count(key)) {
+      // Full: the stalest windows go first.
+      const long long now = NowMs();
+      for (auto it = table.begin(); it != table.end();)
+        it = now - it->second.since >= config.failureWindowSeconds * 1000LL ? table.erase(it) : std::next(it);
+      if (table.size() >= kMaxFailureEntries) table.erase(table.begin());
+    }
+    Failures& f = table[key];
+    if (f.count == 0) f.since = NowMs();
+    ++f.count;
+  }
+  // Whether a password guess of this name from this client may be checked now (mu held).
+  bool MayTry(const std::string& name, const std::string& client) {
+    return !Held(userFailures, name, config.maxUserFailures) && !Held(clientFailures, client, config.maxClientFailures);
+  }
+
+  // Checks a user's password outside the server's lock (hashing is slow on purpose); for a name
+  // the store does not know the same work is spent. A failure counts against the name and the
+  // client; a success forgets the name's failures.
+  std::optional<LoginUser> CheckUser(const std::string& name, const std::string& password, const std::string& client,
+                                     bool* passwordOk) {
+    std::optional<LoginUser> user;
+    if (name.size() <= 64) user = store.GetUser(name);
+    *passwordOk = user && store.CheckPassword(name, password);
+    if (!user) SpendHashTime(password, config.hashIterations);
+    std::lock_guard<std::mutex> lock(mu);
+    const std::string key = name.substr(0, 64);
+    if (*passwordOk) {
+      userFailures.erase(key);
+    } else {
+      Fail(userFailures, key);
+      Fail(clientFailures, client);
+    }
+    return user;
   }
 
   HttpResponse Handle(const HttpRequest& req) {
@@ -148,19 +249,14 @@ struct LoginServer::Impl {
     }
     std::string page = path.substr(9);
     auto form = DecodeForm(req.body);
-    if (page == "login") return Login(form);
+    if (page == "login") return Login(form, req.peer);
     const std::string* key = req.Header("X-Vorn-Session");
     if (page == "notify") return Notices(key ? *key : std::string(), form);
     // A user whose password expired has no session: proving the old password is enough.
-    if (page == "passwd" && !key) return ChangePassword(form["user"], form, false);
+    if (page == "passwd" && !key) return ChangePassword(form["user"], form, false, req.peer);
     std::unique_lock<std::mutex> lock(mu);
     auto it = key ? sessions.find(*key) : sessions.end();
-    if (it == sessions.end() || it->second.ending) {
-      HttpResponse r;
-      r.status = 403;
-      r.reason = "Forbidden";
-      return r;
-    }
+    if (it == sessions.end()) return Forbidden();
     if (page == "logout") {
       Log("logout " + it->second.user);
       sessions.erase(it);
@@ -191,7 +287,7 @@ struct LoginServer::Impl {
     if (page == "passwd") {
       std::string user = it->second.user;
       lock.unlock();
-      return ChangePassword(user, form, true);
+      return ChangePassword(user, form, true, req.peer);
     }
     if (page == "update") {
       pugi::xml_document doc;
@@ -217,12 +313,24 @@ struct LoginServer::Impl {
 
   // Codes: 0 changed, 1 unknown user or wrong old password, 2 locked account, 6 new password
   // refused. The expired mark goes only once the new hash is stored.
-  HttpResponse ChangePassword(const std::string& name, std::map<std::string, std::string>& form, bool inSession) {
+  HttpResponse ChangePassword(const std::string& name, std::map<std::string, std::string>& form, bool inSession,
+                              const std::string& client) {
+    const std::string shown = name.size() <= 64 ? name : name.substr(0, 64);
+    LoginFault f;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      f = fault;
+      // Too many wrong passwords of the name or from the client: refused unchecked for a while.
+      if (!MayTry(shown, client)) {
+        Log("password change held back " + shown);
+        return CodeAnswer(1);
+      }
+    }
+    bool passwordOk = false;
+    std::optional<LoginUser> user = CheckUser(name, form["old"], client, &passwordOk);
     std::lock_guard<std::mutex> lock(mu);
-    std::optional<LoginUser> user;
-    if (name.size() <= 64) user = store.GetUser(name);
-    if (!user || (!inSession && fault == LoginFault::WrongPassword) || !store.CheckPassword(name, form["old"])) {
-      Log("password change refused (user or password) " + (name.size() <= 64 ? name : name.substr(0, 64)));
+    if (!user || (!inSession && f == LoginFault::WrongPassword) || !passwordOk) {
+      Log("password change refused (user or password) " + shown);
       return CodeAnswer(1);
     }
     if (!inSession && (user->locked || fault == LoginFault::Locked)) {
@@ -249,14 +357,24 @@ struct LoginServer::Impl {
     return r;
   }
 
-  HttpResponse Login(std::map<std::string, std::string>& form) {
+  HttpResponse Login(std::map<std::string, std::string>& form, const std::string& client) {
     const std::string& name = form["user"];
+    const std::string shown = name.size() <= 64 ? name : name.substr(0, 64);
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      // Too many wrong passwords of the name or from the client: refused unchecked for a while
+      // (as a wrong password, so that the refusal tells nothing of the name).
+      if (!MayTry(shown, client)) {
+        Log("login held back " + shown);
+        return CodeAnswer(1);
+      }
+    }
+    bool passwordOk = false;
+    std::optional<LoginUser> user = CheckUser(name, form["pwd"], client, &passwordOk);
     std::unique_lock<std::mutex> lock(mu);
     LoginFault f = fault;
-    std::optional<LoginUser> user;
-    if (name.size() <= 64) user = store.GetUser(name);
-    if (!user || f == LoginFault::WrongPassword || !store.CheckPassword(name, form["pwd"])) {
-      Log("login refused (user or password) " + (name.size() <= 64 ? name : name.substr(0, 64)));
+    if (!user || f == LoginFault::WrongPassword || !passwordOk) {
+      Log("login refused (user or password) " + shown);
       return CodeAnswer(1);
     }
     if (user->locked || f == LoginFault::Locked) {
@@ -271,14 +389,10 @@ struct LoginServer::Impl {
       Log("login refused (version) " + name);
       return CodeAnswer(17, forcedUpgrade);
     }
-    // Another login of the same user ends the earlier sessions.
-    for (auto& [k, s] : sessions)
-      if (s.user == name && !s.ending) {
-        Queue(s, {1, 3, 0, std::string()});
-        s.ending = true;
-      }
-    std::string key = NewKey();
-    if (key.empty()) return CodeAnswer(5);
+    // Another login of the same user ends the earlier sessions (and their push keys).
+    EndSessions(name, {1, 3, 0, std::string()});
+    std::string key = NewKey(), pushKey = NewKey(), ticket = NewKey();
+    if (key.empty() || pushKey.empty() || ticket.empty()) return CodeAnswer(5);
     auto group = store.GetGroup(user->group);
     if (!group) {
       auto all = store.Groups();
@@ -287,6 +401,8 @@ struct LoginServer::Impl {
     Session s;
     s.user = name;
     s.group = group ? group->id : std::string();
+    s.pushKey = pushKey;
+    s.reportTicket = ticket;
     sessions[key] = s;
     ++logins;
     Log("login " + name);
@@ -303,7 +419,7 @@ struct LoginServer::Impl {
     };
     std::time_t now = std::time(nullptr);
     std::string serverTime = std::to_string(static_cast<long long>(now)) + "-0";
-    Text(data, "HalpKey", item(4));
+    Text(data, "HalpKey", pushKey);
     Text(data, "App", item(2));
     Text(data, "Exch", item(0));
     Text(data, "News", item(1));
@@ -368,6 +484,7 @@ struct LoginServer::Impl {
       drix.append_attribute("Kind") = 0;
       drix.append_attribute("Accounts") = "";
       drix.append_attribute("Server") = ("127.0.0.1:" + std::to_string(http.Port()) + "\\TDS").c_str();
+      drix.append_attribute("Key") = ticket.c_str();
     }
     return XmlAnswer(doc);
   }
@@ -389,25 +506,29 @@ struct LoginServer::Impl {
       r.close = true;
       return r;
     }
-    auto it = sessions.find(key);
-    if (it == sessions.end()) {
-      HttpResponse r;
-      r.status = 403;
-      r.reason = "Forbidden";
-      return r;
-    }
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Notify");
-    for (size_t n = 0; n < kMaxNoticesPerAnswer && !it->second.notices.empty(); ++n) {
-      const LoginNotice& ln = it->second.notices.front();
+    auto append = [&root](const LoginNotice& ln) {
       pugi::xml_node e = root.append_child("N");
       e.append_attribute("Type") = ln.type;
       e.append_attribute("Code") = ln.code;
       e.append_attribute("Cmd") = ln.command;
       e.append_attribute("Text") = ln.text.c_str();
+    };
+    auto it = sessions.find(key);
+    if (it == sessions.end()) {
+      // An ended session: its client hears why once, then the key is unknown.
+      auto bye = key.empty() ? farewells.end() : farewells.find(key);
+      if (bye == farewells.end()) return Forbidden();
+      append(bye->second);
+      farewells.erase(bye);
+      farewellOrder.erase(std::find(farewellOrder.begin(), farewellOrder.end(), key));
+      return XmlAnswer(doc);
+    }
+    for (size_t n = 0; n < kMaxNoticesPerAnswer && !it->second.notices.empty(); ++n) {
+      append(it->second.notices.front());
       it->second.notices.pop_front();
     }
-    if (it->second.ending && it->second.notices.empty()) sessions.erase(it);
     return XmlAnswer(doc);
   }
 };
@@ -424,6 +545,14 @@ bool LoginServer::Start(int port) {
   impl_->store.SetHashIterations(impl_->config.hashIterations);
   impl_->reports.SetHashIterations(std::min(impl_->config.hashIterations, 1000));
   if (impl_->config.reportService) impl_->reports.SeedDemo();
+  // The report service hears only the live logins of this server, by their report tickets.
+  impl_->reports.SetTicketCheck([impl = impl_.get()](const std::string& ticket) {
+    std::lock_guard<std::mutex> lock(impl->mu);
+    for (const auto& [k, s] : impl->sessions)
+      if (s.reportTicket.size() == ticket.size() && CRYPTO_memcmp(s.reportTicket.data(), ticket.data(), ticket.size()) == 0)
+        return s.user;
+    return std::string();
+  });
   if (!impl_->store.Open(impl_->config.storeFile)) return false;
   if (impl_->config.seedDemo && !impl_->store.SeedDemo(impl_->config.configXml, impl_->config.demoPassword))
     return false;
@@ -443,6 +572,8 @@ void LoginServer::Stop() {
     std::lock_guard<std::mutex> lock(impl_->mu);
     impl_->stopping = true;
     impl_->sessions.clear();
+    impl_->farewells.clear();
+    impl_->farewellOrder.clear();
   }
   impl_->cv.notify_all();
   impl_->http.Stop();
@@ -472,13 +603,8 @@ void LoginServer::SetForcedUpgrade(const std::string& message) {
 
 void LoginServer::ForceLogout(const std::string& user) {
   std::lock_guard<std::mutex> lock(impl_->mu);
-  for (auto& [k, s] : impl_->sessions)
-    if (s.user == user && !s.ending) {
-      impl_->Queue(s, {1, 0, 0, std::string()});
-      s.ending = true;
-    }
+  impl_->EndSessions(user, {1, 0, 0, std::string()});
   impl_->Log("forced logout " + user);
-  impl_->cv.notify_all();
 }
 
 void LoginServer::Disconnect(const std::string& user) {
@@ -493,7 +619,7 @@ bool LoginServer::ChangeServerGroup(const std::string& user, const std::string& 
   std::lock_guard<std::mutex> lock(impl_->mu);
   if (!impl_->store.GetGroup(group) || !impl_->store.SetUserGroup(user, group)) return false;
   for (auto& [k, s] : impl_->sessions)
-    if (s.user == user && !s.ending) impl_->Queue(s, {2, 0, 0, group});
+    if (s.user == user) impl_->Queue(s, {2, 0, 0, group});
   impl_->Log("server group " + user + " " + group);
   impl_->cv.notify_all();
   return true;
@@ -502,15 +628,14 @@ bool LoginServer::ChangeServerGroup(const std::string& user, const std::string& 
 void LoginServer::Notify(const std::string& user, const LoginNotice& notice) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   for (auto& [k, s] : impl_->sessions)
-    if (s.user == user && !s.ending) impl_->Queue(s, notice);
+    if (s.user == user) impl_->Queue(s, notice);
   impl_->cv.notify_all();
 }
 
 void LoginServer::NotifyVersion(const std::vector<LoginUpdateItem>& items) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->updates = items;
-  for (auto& [k, s] : impl_->sessions)
-    if (!s.ending) impl_->Queue(s, {5, 0, 0, std::string()});
+  for (auto& [k, s] : impl_->sessions) impl_->Queue(s, {5, 0, 0, std::string()});
   impl_->cv.notify_all();
 }
 
@@ -531,17 +656,22 @@ void LoginServer::SetUpdateList(const std::vector<LoginUpdateItem>& items) {
 }
 
 std::string LoginServer::UserOfQuoteKey(const std::string& key) const {
+  if (key.empty()) return std::string();
   std::lock_guard<std::mutex> lock(impl_->mu);
-  std::set<std::string> users;
   for (const auto& [k, s] : impl_->sessions)
-    if (!s.ending) users.insert(s.user);
-  for (const std::string& u : users) {
-    auto user = impl_->store.GetUser(u);
-    if (!user) continue;
-    auto it = user->items.find({4, ""});
-    if (it != user->items.end() && !it->second.empty() && it->second == key) return u;
-  }
+    if (s.pushKey.size() == key.size() && CRYPTO_memcmp(s.pushKey.data(), key.data(), key.size()) == 0) return s.user;
   return std::string();
+}
+
+std::string LoginServer::UserOfSession(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  auto it = key.empty() ? impl_->sessions.end() : impl_->sessions.find(key);
+  return it == impl_->sessions.end() ? std::string() : it->second.user;
+}
+
+int LoginServer::EndedSessionsKept() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return static_cast<int>(impl_->farewells.size());
 }
 
 void LoginServer::SetMessageSink(std::function<void(const std::string&, const std::string&)> sink) {
@@ -561,7 +691,7 @@ void LoginServer::SendText(const std::string& user, const std::string& text) {
 int LoginServer::Sessions(const std::string& user) const {
   std::lock_guard<std::mutex> lock(impl_->mu);
   int n = 0;
-  for (const auto& [k, s] : impl_->sessions) n += s.user == user && !s.ending;
+  for (const auto& [k, s] : impl_->sessions) n += s.user == user;
   return n;
 }
 

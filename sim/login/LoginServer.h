@@ -2,8 +2,10 @@
 // the demo and the sim-peers program. Pages (POST, form-encoded bodies, answers in XML):
 //   <prefix>/login    user, pwd, mac, ver, extra -> /Result/Data Code=0 with the login result
 //                     (the user's items, extra values, user information, rights, server group,
-//                     quote hosts, user configuration and a fresh session key), or Code=N:
-//                     1 unknown user or wrong password, 2 locked account, 4 expired password,
+//                     quote hosts, user configuration, a fresh session key and a fresh push key,
+//                     HalpKey, whose predecessor stops working), or Code=N:
+//                     1 unknown user or wrong password (also while failed attempts hold the
+//                     name or the client back), 2 locked account, 4 expired password,
 //                     17 this version of the program is no longer served (Msg: the server's
 //                     message; while SetForcedUpgrade holds one).
 //   <prefix>/logout   ends the session named by the X-Vorn-Session header.
@@ -21,9 +23,16 @@
 //                     answer then names it: extra values "Notice" (the page's address) and
 //                     "NoticeCookie" (which notice it is: a changed page has another).
 // The order-routing report service (ReportService) answers under "/TDS/"; the demo user's login
-// answer names it (Drix element: branch, title and Server "127.0.0.1:PORT\TDS"; no message channels).
+// answer names it (Drix element: branch, title, Server "127.0.0.1:PORT\TDS" and Key, the login's
+// report ticket; no message channels).
 // The prefix is "/vornsvr". Passwords and session keys never appear in the log or in URLs; the
 // store keeps salted hashes only. Every text of an answer goes through the XML writer.
+// Guessing is held back: after maxUserFailures wrong passwords of one name, or maxClientFailures
+// from one client address, within failureWindowSeconds, further attempts (logins and password
+// changes) are refused unchecked until the window is over. Passwords are hashed outside the
+// server's lock, and a name the store does not know costs the same hashing work as a known one.
+// A session ended by the server (a later login, a forced logout) is freed at once; only the
+// notice telling its client why is kept until that client polls.
 #pragma once
 
 #include <functional>
@@ -72,6 +81,9 @@ struct LoginServerConfig {
   int hashIterations = 10000;
   bool reportService = true;  // the report service under "/TDS/"; the demo user's login names it
   std::string noticeHtml;     // the notice page (UTF-8 HTML); empty: no notice
+  int maxUserFailures = 5;    // wrong passwords of one name within the window
+  int maxClientFailures = 30; // wrong passwords from one client address within the window
+  int failureWindowSeconds = 60;
 };
 
 class LoginServer {
@@ -108,8 +120,13 @@ class LoginServer {
   void SetNotice(const std::string& html);
   std::string NoticeCookie() const;  // "" without a notice
 
-  // The user of a live session whose quote key (login item 4) is key; "" when none.
+  // The user of a live session whose push key (the login answer's HalpKey, login item 4) is
+  // key; "" when none.
   std::string UserOfQuoteKey(const std::string& key) const;
+  // The user of a live session key (X-Vorn-Session); "" when none.
+  std::string UserOfSession(const std::string& key) const;
+  // The notices of ended sessions not polled yet (each such session is already freed).
+  int EndedSessionsKept() const;
   // Text messages of the server to a user ("" every user), handed to the sink (the push channel).
   void SetMessageSink(std::function<void(const std::string& user, const std::string& text)> sink);
   void SendText(const std::string& user, const std::string& text);

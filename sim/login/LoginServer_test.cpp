@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "sim/login/LoginStore.h"
+
 namespace sim {
 namespace {
 
@@ -72,6 +74,97 @@ TEST(LoginServer, TheNoticePageIsServedAndNamedInTheLoginAnswer) {
   EXPECT_EQ(page->status, 404);
   // The server's log names neither the page nor its cookie.
   for (const std::string& line : server.Log()) EXPECT_EQ(line.find(first), std::string::npos) << line;
+  server.Stop();
+}
+
+
+std::string Post(const LoginServer& server, const std::string& page, const std::string& form,
+                 const std::string& session = std::string()) {
+  httplib::Client cli("127.0.0.1", server.Port());
+  httplib::Headers h;
+  if (!session.empty()) h.emplace("X-Vorn-Session", session);
+  auto r = cli.Post("/vornsvr/" + page, h, form, "application/x-www-form-urlencoded");
+  return r ? std::to_string(r->status) + " " + r->body : std::string("<no answer>");
+}
+
+std::string Element(const std::string& answer, const std::string& name) {
+  const std::string open = "<" + name + ">";
+  const size_t at = answer.find(open), end = answer.find("</" + name + ">");
+  return at == std::string::npos || end == std::string::npos ? std::string() : answer.substr(at + open.size(), end - at - open.size());
+}
+
+LoginServerConfig QuickConfig() {
+  LoginServerConfig config;
+  config.hashIterations = 1000;
+  config.reportService = false;
+  return config;
+}
+
+// Guessing is held back by name and by client: once a name (known or not) or the client has
+// failed often enough, even the right password is refused unchecked, for logins and for the
+// password change without a session alike.
+TEST(LoginServer, FailedAttemptsHoldBackTheNameAndTheClient) {
+  LoginServerConfig config = QuickConfig();
+  config.maxUserFailures = 3;
+  config.maxClientFailures = 7;
+  LoginServer server(config);
+  ASSERT_TRUE(server.Start());
+  for (const char* name : {"kim", "lee"}) {
+    LoginUser u;
+    u.name = name;
+    ASSERT_TRUE(server.Store().PutUser(u, std::string(name) + "-pass"));
+  }
+  const std::string ok = "200 <Result><Data Code=\"0\"", wrong = "200 <Result><Data Code=\"1\"/></Result>";
+  struct Step {
+    const char* page;
+    std::string form;
+    std::string answer;  // the answer's beginning
+  } steps[] = {
+      {"login", "user=demo&pwd=demo1234", ok},
+      {"login", "user=demo&pwd=guess1", wrong},
+      {"login", "user=demo&pwd=guess2", wrong},
+      {"passwd", "user=demo&old=guess3&new=x", wrong},
+      {"login", "user=demo&pwd=demo1234", wrong},                // the name is held back
+      {"passwd", "user=demo&old=demo1234&new=x", wrong},         // so is its password change
+      {"login", "user=kim&pwd=kim-pass", ok},                    // another name goes on
+      {"login", "user=ghost&pwd=a", wrong},                      // unknown names count the same
+      {"login", "user=ghost&pwd=b", wrong},
+      {"login", "user=ghost&pwd=c", wrong},
+      {"login", "user=lee&pwd=nope", wrong},                     // the client's seventh failure
+      {"login", "user=lee&pwd=lee-pass", wrong},                 // the client is held back
+  };
+  for (const Step& st : steps) {
+    const std::string answer = Post(server, st.page, st.form);
+    EXPECT_EQ(answer.substr(0, st.answer.size()), st.answer) << st.form << " -> " << answer;
+  }
+  EXPECT_EQ(server.Logins(), 2);
+  server.Stop();
+}
+
+// Each login has a push key of its own; a later login of the user ends the earlier session at
+// once (its key stops working, the session is freed) and its client hears why on its next poll.
+TEST(LoginServer, ALaterLoginEndsTheEarlierSessionAndItsPushKey) {
+  LoginServer server(QuickConfig());
+  ASSERT_TRUE(server.Start());
+  const std::string first = Post(server, "login", "user=demo&pwd=demo1234");
+  const std::string firstKey = Element(first, "HalpKey"), firstSession = Element(first, "SessionKey");
+  ASSERT_EQ(firstKey.size(), 32u) << first;
+  EXPECT_EQ(server.UserOfQuoteKey(firstKey), "demo");
+  const std::string second = Post(server, "login", "user=demo&pwd=demo1234");
+  const std::string secondKey = Element(second, "HalpKey");
+  ASSERT_EQ(secondKey.size(), 32u) << second;
+  EXPECT_NE(secondKey, firstKey);
+  EXPECT_EQ(server.UserOfQuoteKey(firstKey), "");
+  EXPECT_EQ(server.UserOfQuoteKey(secondKey), "demo");
+  EXPECT_EQ(server.UserOfQuoteKey(""), "");
+  EXPECT_EQ(server.Sessions("demo"), 1);
+  EXPECT_EQ(server.EndedSessionsKept(), 1);
+  EXPECT_EQ(server.UserOfSession(firstSession), "");
+  EXPECT_EQ(Post(server, "notify", "wait=0", firstSession), "200 <Notify><N Type=\"1\" Code=\"3\" Cmd=\"0\" Text=\"\"/></Notify>");
+  EXPECT_EQ(Post(server, "notify", "wait=0", firstSession).substr(0, 3), "403");
+  EXPECT_EQ(server.EndedSessionsKept(), 0);
+  EXPECT_EQ(Post(server, "update", "", firstSession).substr(0, 3), "403");
+  EXPECT_EQ(Post(server, "update", "", Element(second, "SessionKey")).substr(0, 3), "200");
   server.Stop();
 }
 

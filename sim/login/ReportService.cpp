@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -88,11 +89,16 @@ struct ReportService::Impl {
     std::string salt, hash;
     int iterations = 1000;
     bool locked = false;
+    std::string owner;  // the login user the account is of
     std::string loginUser;
   };
   struct Pending {
     std::string id, account;
     std::vector<std::string> codes;
+  };
+  struct Failures {
+    int count = 0;
+    long long since = 0;
   };
 
   mutable std::mutex mu;
@@ -105,6 +111,39 @@ struct ReportService::Impl {
   std::set<std::string> registered;
   std::deque<std::string> log;
   std::function<void(const std::string&, const std::string&)> readySink;
+  std::function<std::string(const std::string&)> ticketCheck;
+  std::map<std::string, Failures> codeFailures;  // by account
+  int maxCodeFailures = 5, codeWindowSeconds = 300;
+
+  static long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  // Whether wrong codes hold the account back now (an old window is forgotten).
+  bool CodesHeld(const std::string& account) {
+    auto it = codeFailures.find(account);
+    if (it == codeFailures.end()) return false;
+    if (NowMs() - it->second.since >= codeWindowSeconds * 1000LL) {
+      codeFailures.erase(it);
+      return false;
+    }
+    return it->second.count >= maxCodeFailures;
+  }
+  // A checked code's verdict: a wrong one counts, a right one forgets the account's failures.
+  int Counted(const std::string& account, int status) {
+    if (status == 7) {
+      Failures& f = codeFailures[account];
+      if (f.count == 0) f.since = NowMs();
+      ++f.count;
+    } else if (status == 6 || status == 8) {
+      codeFailures.erase(account);
+    }
+    return status;
+  }
+  bool Owns(const std::string& user, const std::string& account) const {
+    auto it = accounts.find(account);
+    return !user.empty() && it != accounts.end() && it->second.owner == user;
+  }
 
   void Log(const std::string& line) {
     log.push_back(line);
@@ -143,11 +182,17 @@ struct ReportService::Impl {
     }
   }
 
-  HttpResponse Serve(const std::string& page, std::map<std::string, std::string>& f) {
+  HttpResponse Serve(const std::string& page, std::map<std::string, std::string>& f, const std::string& user) {
     std::lock_guard<std::mutex> lock(mu);
     const std::string& account = f["account"];
+    // A request of no live login is no request of a user's.
+    if (user.empty() && page != "verify") {
+      Log(page + " refused (no login)");
+      return StatusAnswer(9);
+    }
+    const bool owned = Owns(user, account);
     if (page == "verify") {
-      int status = Check(f["branch"], account, f["code"]);
+      int status = user.empty() ? 9 : !owned ? 10 : CodesHeld(account) ? 8 : Counted(account, Check(f["branch"], account, f["code"]));
       Log("verify " + account + " " + std::to_string(status));
       pugi::xml_document doc;
       pugi::xml_node r = doc.append_child("Result");
@@ -158,13 +203,13 @@ struct ReportService::Impl {
         if (token.empty()) return StatusAnswer(12);
         if (tokens.size() >= kMaxTokens) tokens.clear();
         tokens[token] = account;
-        accounts[account].loginUser = f["user"];
+        accounts[account].loginUser = user;
         r.append_attribute("Token") = token.c_str();
       }
       return XmlAnswer(doc);
     }
     if (page == "passwd") {
-      int status = Check(f["branch"], account, f["old"]);
+      int status = !owned ? 10 : CodesHeld(account) ? 8 : Counted(account, Check(f["branch"], account, f["old"]));
       const std::string& fresh = f["new"];
       if (status == 6 && (fresh.empty() || fresh.size() > 10)) status = 12;
       if (status == 6) {
@@ -179,7 +224,7 @@ struct ReportService::Impl {
       return StatusAnswer(status);
     }
     if (page == "tdf" || page == "tdfasync") {
-      if (!Authorised(f["token"], account)) {
+      if (!owned || !Authorised(f["token"], account)) {
         Log(page + " refused " + account);
         return StatusAnswer(9);
       }
@@ -203,7 +248,7 @@ struct ReportService::Impl {
     }
     if (page == "tdfready") {
       for (auto it = pending.begin(); it != pending.end(); ++it) {
-        if (it->id != f["ready"]) continue;
+        if (it->id != f["ready"] || !Owns(user, it->account)) continue;
         pugi::xml_document doc;
         pugi::xml_node r = doc.append_child("Result");
         r.append_attribute("Status") = 0;
@@ -213,16 +258,18 @@ struct ReportService::Impl {
       }
       return StatusAnswer(9);
     }
-    if (page == "openpage") return StatusAnswer(Authorised(f["token"], account) ? 6 : 9);
+    if (page == "openpage") return StatusAnswer(owned && Authorised(f["token"], account) ? 6 : 9);
     if (page == "salesauth") {
       if (f["branch"] != branch) return StatusAnswer(10);
       pugi::xml_document doc;
       pugi::xml_node r = doc.append_child("Result");
       r.append_attribute("Status") = 6;
-      for (const auto& [id, a] : accounts) r.append_child("Account").append_attribute("ID") = id.c_str();
+      for (const auto& [id, a] : accounts)
+        if (a.owner == user) r.append_child("Account").append_attribute("ID") = id.c_str();
       return XmlAnswer(doc);
     }
     if (page == "uniqueaid") {
+      if (!owned) return StatusAnswer(10);
       if (f["flag"] == "1") registered.insert(account);
       else registered.erase(account);
       return StatusAnswer(6);
@@ -242,6 +289,17 @@ void ReportService::SetReadySink(std::function<void(const std::string&, const st
   impl_->readySink = std::move(sink);
 }
 
+void ReportService::SetTicketCheck(std::function<std::string(const std::string&)> check) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->ticketCheck = std::move(check);
+}
+
+void ReportService::SetCodeLimits(int maxFailures, int windowSeconds) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->maxCodeFailures = maxFailures > 0 ? maxFailures : 1;
+  impl_->codeWindowSeconds = windowSeconds > 0 ? windowSeconds : 1;
+}
+
 void ReportService::SetHashIterations(int iterations) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->iterations = iterations > 0 ? iterations : 1000;
@@ -256,9 +314,17 @@ void ReportService::SetBranch(const std::string& id, const std::string& title) {
 const std::string& ReportService::BranchID() const { return impl_->branch; }
 const std::string& ReportService::Title() const { return impl_->title; }
 
-void ReportService::PutAccount(const std::string& account, const std::string& code, bool locked) {
+bool ReportService::Entitled(const std::string& user, const std::string& account) const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  auto it = impl_->accounts.find(account);
+  return !user.empty() && it != impl_->accounts.end() && it->second.owner == user;
+}
+
+void ReportService::PutAccount(const std::string& account, const std::string& code, bool locked,
+                               const std::string& owner) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   Impl::Account& a = impl_->accounts[account];
+  a.owner = owner;
   a.salt = RandomHex(16);
   a.iterations = impl_->iterations;
   a.hash = Pbkdf2(code, a.salt, a.iterations);
@@ -300,7 +366,14 @@ HttpResponse ReportService::Handle(const HttpRequest& req) {
     return r;
   }
   auto form = DecodeForm(req.body);
-  return impl_->Serve(path.substr(5), form);
+  std::function<std::string(const std::string&)> check;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    check = impl_->ticketCheck;
+  }
+  const std::string* ticket = req.Header("X-Drix-Ticket");
+  const std::string user = check && ticket && !ticket->empty() && ticket->size() <= 256 ? check(*ticket) : std::string();
+  return impl_->Serve(path.substr(5), form, user);
 }
 
 std::vector<std::string> ReportService::PendingReady() const {

@@ -1,7 +1,8 @@
 // The brokerage's order-routing report service, simulated on the login server's listener under
 // "/TDS/" (POST, form-encoded bodies, XML answers /Result with a Status attribute):
 //   verify     title, branch, account, user, code -> Status 6 and a report token for the account,
-//              7 wrong check code, 8 locked account, 10 unknown account (or branch).
+//              7 wrong check code, 8 locked account (or held back by wrong codes), 10 unknown
+//              account (or branch, or another user's account), 9 without a live login.
 //   passwd     title, branch, account, old, new -> 6 changed, 7 old code wrong, 8 locked,
 //              10 unknown account, 12 new code refused (empty or longer than 10).
 //   tdf        token, account, codes ("A,B,..") -> Status 6 with one Block per known code (Code,
@@ -12,8 +13,15 @@
 //              the push channel of the account, as soon as the query is taken).
 //   tdfready   ready -> the blocks of that query (Status 0), or 9 for an unknown ready id.
 //   openpage   token, account, page -> 6, or 9.
-//   salesauth  title, branch -> 6 with the branch's accounts (Account ID), 10 unknown branch.
-//   uniqueaid  account, flag -> 6 (registered accounts are kept for the tests).
+//   salesauth  title, branch -> 6 with the user's accounts of the branch (Account ID), 10 unknown
+//              branch.
+//   uniqueaid  account, flag -> 6 (registered accounts are kept for the tests), 10 not the user's.
+// Every request comes with the report ticket of a live login (X-Drix-Ticket; the login answer's
+// Drix element names it as Key), and its account must be one of that login's user; without a
+// ticket a request answers 9, for an account of another user 10 (as an unknown one). salesauth
+// lists only the user's accounts of the branch. After maxCodeFailures wrong check codes of an
+// account within codeFailureWindowSeconds, verify and passwd answer 8 unchecked until the window
+// is over.
 // Check codes are kept as salted PBKDF2 hashes; neither they nor tokens appear in the log.
 #pragma once
 
@@ -49,13 +57,21 @@ class ReportService {
   void SetBranch(const std::string& id, const std::string& title);
   const std::string& BranchID() const;
   const std::string& Title() const;
-  // Adds or replaces a report account with its check code (hashed with a fresh salt).
-  void PutAccount(const std::string& account, const std::string& code, bool locked = false);
+  // Adds or replaces a report account with its check code (hashed with a fresh salt) and the
+  // login user it belongs to.
+  void PutAccount(const std::string& account, const std::string& code, bool locked = false,
+                  const std::string& owner = "demo");
+  // Whether the account is one of the login user's.
+  bool Entitled(const std::string& user, const std::string& account) const;
   void PutBlock(const std::string& account, const ReportBlock& block);
-  // Seeds the demo branch "9A95" with the accounts 0000001 (code "1234") and 0000002 and blocks
-  // F031, F040, Q011 and P001 of 0000001.
+  // Seeds the demo branch "9A95" with the demo user's accounts 0000001 (code "1234") and 0000002
+  // and blocks F031, F040, Q011 and P001 of 0000001.
   void SeedDemo();
 
+  // Who holds a report ticket: its login user ("" for none). Without a check every request is
+  // refused.
+  void SetTicketCheck(std::function<std::string(const std::string& ticket)> check);
+  void SetCodeLimits(int maxFailures, int windowSeconds);
   // Where the ready notices of asynchronous queries go: (report account, ready id).
   void SetReadySink(std::function<void(const std::string& account, const std::string& id)> sink);
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -80,6 +79,7 @@ bool SimPeers::Start() {
   }
   LoginServerConfig lc;
   lc.storeFile = config_.storeFile;
+  lc.demoPassword = config_.demoPassword;
   std::string xml = text.str();
   if (xml.rfind("<?xml", 0) == 0) xml = xml.substr(xml.find("?>") + 2);  // the answer holds the element only
   lc.configXml = xml;
@@ -100,6 +100,13 @@ bool SimPeers::Start() {
   }
   bc.ledgerFile = config_.ledgerFile;
   brokerage_ = std::make_unique<BrokerageServer>(bc);
+  // The double knows its accounts and checks their passwords; the books name their holders (an
+  // account already in kept books keeps what it holds).
+  for (const SimPeersAccount& a : config_.accounts) {
+    brokerage_->AddAccount({a.id, a.password.empty() ? config_.demoPassword : a.password, a.branch, a.id, a.holder});
+    LedgerRows known = brokerage_->Ledger().Query("SELECT name FROM accounts WHERE aid = ?1", {a.id});
+    if (known.empty() || known[0]["name"] != a.holder) brokerage_->Ledger().AddAccount(a.id, a.holder, a.cash, "BANK-" + a.id);
+  }
   if (!config_.market.empty()) {
     unsigned long long seed = 1;
     clock_ = BrokerageMarketClock(config_.market, &seed);
@@ -134,16 +141,15 @@ bool SimPeers::Start() {
   LoginServer* login = login_.get();
   PushServer* push = push_.get();
   push_->SetKeyCheck([login](const std::string& key) { return login->UserOfQuoteKey(key); });
-  // An account of the books is its holder's (the login user the books name). One the books name
-  // nobody for (opened on the first order, or a report account) is the first login's that asks
-  // for it in this run.
+  // An account of the books is its holder's (the login user the books name); a report account is
+  // its report user's. Nobody else's key hears it, whoever asks first.
   BrokerageLedger* books = &brokerage_->Ledger();
-  auto claims = std::make_shared<std::pair<std::mutex, std::map<std::string, std::string>>>();
-  push_->SetAccountCheck([books, claims](const std::string& user, const std::string& account) {
+  ReportService* reports = &login_->Reports();
+  push_->SetAccountCheck([books, reports](const std::string& user, const std::string& account) {
+    if (user.empty() || account.empty()) return false;
     LedgerRows rows = books->Query("SELECT name FROM accounts WHERE aid = ?1", {account});
     if (!rows.empty() && !rows[0]["name"].empty()) return rows[0]["name"] == user;
-    std::lock_guard<std::mutex> lock(claims->first);
-    return claims->second.emplace(account, user).first->second == user;
+    return reports->Entitled(user, account);
   });
   login_->SetMessageSink([push](const std::string& user, const std::string& t) { push->PublishText(user, t); });
   login_->Reports().SetReadySink([push](const std::string& account, const std::string& id) { push->PublishReady(account, id); });

@@ -1,7 +1,9 @@
 // The simulated peers of the program together: the login server, the brokerage double and the push
 // channel, on 127.0.0.1. The push channel reads the double's books and carries the login server's
-// text messages; its keys are the login server's quote keys of live sessions, each hearing only
-// the accounts of its own login. The double names the
+// text messages; its keys are the push keys of the login server's live sessions, each hearing
+// only the accounts its user is entitled to: the books' accounts whose holder is that user, and
+// the report service's accounts of that user. The double knows the demo's trade accounts (with
+// their passwords) and refuses every other account. The double names the
 // push channel as its accounts' message channel, and may trade against a simulated market of its
 // own (SimPeersConfig::market, BrokerageMarketClock).
 #pragma once
@@ -24,6 +26,13 @@ class BrokerageServer;
 class LoginServer;
 class PushServer;
 
+// A trade account the double knows from the start: its id, password, branch and holder (the
+// login user whose push key hears it).
+struct SimPeersAccount {
+  std::string id, password, branch, holder;
+  long long cash = 10000000;
+};
+
 struct SimPeersConfig {
   int portBase = 0;         // 0: free ports; N: login N, brokerage N+1, push N+2
   std::string storeFile;    // the login server's user store (empty: in memory)
@@ -36,6 +45,10 @@ struct SimPeersConfig {
   // (the books hold what tests put there).
   std::string market;
   int matchIntervalMs = 250;  // how often orders are matched; 0: only by MatchOrders()
+  // The double's accounts: by default the demo user's D0001 and D0002 of branch B01, whose
+  // password is the demo user's (demoPassword).
+  std::string demoPassword = "demo1234";
+  std::vector<SimPeersAccount> accounts = {{"D0001", "", "B01", "demo"}, {"D0002", "", "B01", "demo"}};
 };
 
 class SimPeers {

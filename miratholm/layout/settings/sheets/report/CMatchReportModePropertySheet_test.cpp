@@ -124,7 +124,7 @@ class MatchReportAccountTest : public MatchReportSheetTest {
     const std::string server = info.strServer.GetString();
     const size_t at = server.find('\\');
     ASSERT_NE(at, std::string::npos) << server;
-    ASSERT_TRUE(DrixConnect(server.substr(0, at).c_str(), server.substr(at + 1).c_str()));
+    ASSERT_TRUE(DrixConnect(server.substr(0, at).c_str(), server.substr(at + 1).c_str(), info.strKey));
     host_.isAuthorized = [](const CString& a) { return a != "9801-9" ? TRUE : FALSE; };
     host_.userName = [] { return CString("demo"); };
     host_.notify = [this](HWND h, BOOL join) {

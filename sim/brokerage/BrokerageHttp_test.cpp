@@ -1,0 +1,159 @@
+// The listener against slow and idle clients on loopback: a good request is answered while
+// thousands of connections dribble or say nothing, a request that takes too long and an answer
+// nobody reads end their connections.
+#include "sim/brokerage/BrokerageHttp.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+namespace {
+
+int Connect(int port, bool nonBlocking = false) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno != EINPROGRESS) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// One whole request and its answer's status line over a fresh connection, within a generous
+// bound; "" when none came.
+std::string StatusLine(int port, const std::string& request) {
+  int fd = Connect(port);
+  if (fd < 0) return std::string();
+  timeval tv{30, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string in;
+  char buf[4096];
+  ssize_t n;
+  while (in.find("\r\n") == std::string::npos && (n = recv(fd, buf, sizeof buf, 0)) > 0) in.append(buf, size_t(n));
+  close(fd);
+  return in.substr(0, in.find("\r\n"));
+}
+
+// Whether the server closed the connection (a read sees its end) within a generous bound.
+bool ClosedByServer(int fd) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      char buf[65536];
+      ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno == ECONNRESET)) return true;
+    }
+  }
+  return false;
+}
+
+bool Eventually(const std::function<bool()>& done) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+HttpResponse Hello(const HttpRequest&) {
+  HttpResponse r;
+  r.body = "hello";
+  return r;
+}
+
+constexpr char kGood[] = "GET /x HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
+
+TEST(BrokerageHttp, SlowAndIdleConnectionsNeverStopAGoodRequest) {
+  constexpr int kCrowd = 2000;
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  if (files.rlim_cur < kCrowd + 512) {
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, kCrowd + 1024);
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+  }
+  if (files.rlim_cur < kCrowd + 512) GTEST_SKIP() << "too few file descriptors for the crowd";
+  BrokerageHttp http;
+  HttpLimits limits;
+  limits.maxConnections = 64;
+  ASSERT_TRUE(http.Start(0, Hello, limits));
+  // Half say nothing; half send part of a head, and keep sending a byte now and then.
+  std::vector<int> crowd;
+  for (int i = 0; i < kCrowd; ++i) {
+    int fd = Connect(http.Port(), true);
+    ASSERT_GE(fd, 0) << i;
+    crowd.push_back(fd);
+  }
+  auto dribble = [&] {
+    for (size_t i = 1; i < crowd.size(); i += 2) send(crowd[i], "G", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  };
+  dribble();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK") << round;
+    dribble();
+  }
+  EXPECT_LE(http.Open(), limits.maxConnections + 1);
+  for (int fd : crowd) close(fd);
+  http.Stop();
+}
+
+TEST(BrokerageHttp, ARequestTooSlowAndAnAnswerNobodyReadsEndTheirConnections) {
+  BrokerageHttp http;
+  HttpLimits limits;
+  limits.requestMs = 300;
+  limits.sendMs = 300;
+  ASSERT_TRUE(http.Start(
+      0,
+      [](const HttpRequest& r) {
+        HttpResponse res;
+        if (r.target == "/big") res.body.assign(64u << 20, 'x');
+        return res;
+      },
+      limits));
+  // A head that never ends, however often its bytes come: closed once its bound is over.
+  int slow = Connect(http.Port());
+  ASSERT_GE(slow, 0);
+  send(slow, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
+  std::thread dribbler([slow] {
+    for (int i = 0; i < 400 && send(slow, "X", 1, MSG_NOSIGNAL) == 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  EXPECT_TRUE(ClosedByServer(slow));
+  shutdown(slow, SHUT_RDWR);
+  dribbler.join();
+  close(slow);
+  // A body announced and never sent whole.
+  int body = Connect(http.Port());
+  const std::string head = "POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc";
+  send(body, head.data(), head.size(), MSG_NOSIGNAL);
+  EXPECT_TRUE(ClosedByServer(body));
+  close(body);
+  // A large answer the client never reads: the sending connection is given up.
+  int deaf = Connect(http.Port());
+  int small = 4096;
+  setsockopt(deaf, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  const std::string big = "GET /big HTTP/1.1\r\n\r\n";
+  send(deaf, big.data(), big.size(), MSG_NOSIGNAL);
+  EXPECT_TRUE(Eventually([&] { return http.Open() == 0; }));
+  close(deaf);
+  EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK");
+  http.Stop();
+}
+
+}  // namespace
+}  // namespace sim
