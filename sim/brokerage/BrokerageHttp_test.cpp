@@ -108,7 +108,7 @@ TEST(BrokerageHttp, SlowAndIdleConnectionsNeverStopAGoodRequest) {
     EXPECT_EQ(StatusLine(http.Port(), kGood), "HTTP/1.1 200 OK") << round;
     dribble();
   }
-  EXPECT_LE(http.Open(), limits.maxConnections + 1);
+  EXPECT_TRUE(Eventually([&] { return http.Open() <= limits.maxConnections; })) << http.Open();
   for (int fd : crowd) close(fd);
   http.Stop();
 }
