@@ -1,11 +1,15 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "platform/windows.h"
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/login/LoginServer.h"
+#include "sim/login/LoginStore.h"
 #include "sim/login/ReportService.h"
 
 namespace {
@@ -86,11 +91,26 @@ class DrixReport : public ::testing::Test {
   }
   // The report ticket of a fresh login of the user (the login answer's Drix Key).
   std::string Ticket(const char* user, const char* password) {
-    httplib::Client cli("127.0.0.1", server_->Port());
-    auto r = cli.Post("/vornsvr/login", std::string("user=") + user + "&pwd=" + password,
-                      "application/x-www-form-urlencoded");
-    const size_t at = r ? r->body.find(" Key=\"") : std::string::npos;
-    return at == std::string::npos ? std::string() : r->body.substr(at + 6, r->body.find('"', at + 6) - at - 6);
+    const std::string form = std::string("user=") + user + "&pwd=" + password;
+    const std::string request = "POST /vornsvr/login HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                std::to_string(form.size()) + "\r\n\r\n" + form;
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(server_->Port()));
+    std::string answer;
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+      timeval tv{30, 0};
+      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+      char buf[4096];
+      for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
+    }
+    if (fd >= 0) close(fd);
+    const size_t drix = answer.find("<Drix "), at = drix == std::string::npos ? drix : answer.find(" Key=\"", drix);
+    return at == std::string::npos ? std::string() : answer.substr(at + 6, answer.find('"', at + 6) - at - 6);
   }
   void TearDown() override {
     DrixProxyFini();
@@ -152,29 +172,30 @@ class DrixReport : public ::testing::Test {
 // user's, or with the ticket of an ended login, nothing is answered; wrong check codes hold the
 // account back even from the right one for a while.
 TEST_F(DrixReport, EveryRequestNeedsALiveLoginOfTheAccountsUser) {
-  sim::LoginUser kim;
-  kim.name = "kim";
-  ASSERT_TRUE(server_->Store().PutUser(kim, "kim-pass"));
-  const std::string kimTicket = Ticket("kim", "kim-pass");
-  ASSERT_FALSE(kimTicket.empty());
+  server_->Reports().PutAccount("0000005", "5555", false, "kim");  // another user's account
   DrixParamUniqueAID aid;
   std::memset(&aid, 0, sizeof aid);
-  Put(aid.szAccount, "0000002");
   aid.nFlag = 1;
   const std::string host = server_->Host();
   struct Case {
     const char* who;
     std::string ticket;
+    const char* account;
+    const char* code;
     int status;
     bool registers;
-  } cases[] = {{"no ticket", "", 9, false}, {"forged", "0123456789abcdef0123456789abcdef", 9, false},
-               {"another user's", kimTicket, 10, false}, {"the user's", ticket_, 6, true}};
+  } cases[] = {{"no ticket", "", "0000001", "1234", 9, false},
+               {"forged", "0123456789abcdef0123456789abcdef", "0000001", "1234", 9, false},
+               {"another user's account", ticket_, "0000005", "5555", 10, false},
+               {"the user's", ticket_, "0000002", "5678", 6, true}};
   for (const Case& c : cases) {
     ASSERT_TRUE(DrixConnect(host.c_str(), "TDS", c.ticket.c_str()));
-    EXPECT_EQ(Verify("0000001", "1234"), c.status) << c.who;
+    EXPECT_EQ(Verify(c.account, c.code), c.status) << c.who;
+    std::memset(aid.szAccount, 0, sizeof aid.szAccount);
+    Put(aid.szAccount, c.account);
     EXPECT_EQ(DrixUniqueAID(&aid) != FALSE, c.registers) << c.who;
   }
-  EXPECT_EQ(server_->Reports().Registered().count("0000002"), 1u);
+  EXPECT_EQ(server_->Reports().Registered(), std::set<std::string>{"0000002"});
 
   // Five wrong codes: then even the right one is held back.
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Verify("0000002", "0000"), 7) << i;

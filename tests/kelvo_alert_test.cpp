@@ -266,7 +266,8 @@ TEST(KelvoAlertPeers, TheSensorsWatchThePeersMarket) {
   const std::string host = peers.PushHost();
   info.str[0] = host.c_str();
   char key[64] = "";
-  ASSERT_TRUE(VornGetLoginInfo(4, key, sizeof key));  // this login's push key
+  // This login's push key, once the login is done.
+  ASSERT_TRUE(PumpUntil([&] { return VornGetLoginInfo(4, key, sizeof key) != FALSE; }));
   info.str[4] = key;
   ASSERT_TRUE(LoginKelvoSymbolAlertData(info, "", nullptr));
   ASSERT_TRUE(EnableKelvoSymbolAlertData(TRUE));
