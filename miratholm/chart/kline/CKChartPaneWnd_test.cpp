@@ -437,6 +437,52 @@ TEST_F(KChartPaneTest, AChartOpenedBeforeTheMarketAnswersLoadsWhenItComesUp) {
   }
 }
 
+// Today's bar made from the deals and the bar the history keeps of the day once it closed agree:
+// after the new day the chart shows the day once, with the same prices.
+TEST_F(KChartPaneTest, TodaysLiveBarAndTheClosedDaysHistoryBarAgree) {
+  std::vector<QuoteBar> days = Days(100);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, days);
+  Start();
+  Deal(sym_, 32400, 1200);
+  Deal(sym_, 36000, 1250);
+  Deal(sym_, 39600, 1190);
+  Deal(sym_, 48300, 1230);
+  Open(8);
+  ASSERT_NE(nullptr, Chart());
+  const GoxHistData live = Newest();
+  EXPECT_EQ(kToday, live.nDate);
+  EXPECT_EQ(1200, live.nOpen);
+  EXPECT_EQ(1250, live.nHigh);
+  EXPECT_EQ(1190, live.nLow);
+  EXPECT_EQ(1230, live.nClose);
+  // The day closes: the market's history now holds it, and the next day begins.
+  QuoteBar closed;
+  closed.date = kToday;
+  closed.open = 1200;
+  closed.high = 1250;
+  closed.low = 1190;
+  closed.close = 1230;
+  closed.volume = 20;
+  days.push_back(closed);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, days);
+  src_.NewDay(QUOTE_EXCH_TSE, 20250311);
+  Pump();
+  Deal(sym_, 32400, 1300);
+  ASSERT_NE(nullptr, Chart());
+  EXPECT_EQ(20250311, Newest().nDate);
+  EXPECT_EQ(1300, Newest().nClose);
+  int seen = 0;
+  for (const GoxHistData& b : Chart()->GetTAObj()->GetCalcBars()) {
+    if (b.nDate != kToday) continue;
+    ++seen;
+    EXPECT_EQ(live.nOpen, b.nOpen);
+    EXPECT_EQ(live.nHigh, b.nHigh);
+    EXPECT_EQ(live.nLow, b.nLow);
+    EXPECT_EQ(live.nClose, b.nClose);
+  }
+  EXPECT_EQ(1, seen);
+}
+
 TEST_F(KChartPaneTest, NewMinutesFillTheReserveThenTheWindowIsRecomputed) {
   src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(120, 1000));
   Start();
