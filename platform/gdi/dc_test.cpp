@@ -206,13 +206,18 @@ TEST(DC, TwoThreadsSelectAndDeleteOnePen) {
     HPEN pen = CreatePen(PS_DASH, 0, RGB(4, 5, 6));
     std::barrier held(3), go(3);
     std::vector<std::thread> threads = start([&] {
+      // Each thread draws on a picture of its own, as the splash and the UI thread do.
       HDC dc = CreateCompatibleDC(nullptr);
+      HBITMAP own = CreateBitmap(4, 4, 1, 32, nullptr);
+      HGDIOBJ oldBitmap = SelectObject(dc, own);
       HGDIOBJ old = SelectObject(dc, pen);
       held.arrive_and_wait();
       go.arrive_and_wait();
       MoveToEx(dc, 0, 0, nullptr);
-      LineTo(dc, 1, 0);
+      LineTo(dc, 3, 0);
       SelectObject(dc, old);
+      SelectObject(dc, oldBitmap);
+      DeleteObject(own);
       DeleteDC(dc);
     });
     held.arrive_and_wait();
