@@ -852,6 +852,12 @@ TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFol
   si.fMask = SIF_ALL;
   pane_->GetHScrollInfo(si);
   EXPECT_EQ(si.nMax, si.nPos + static_cast<int>(si.nPage) - 1);  // the newest column in view
+  const RECT title = ox->GetSymbolRect();
+  ASSERT_LT(title.left, title.right);
+  ox->OnHover(title.left + 2, (title.top + title.bottom) / 2);
+  EXPECT_TRUE(ox->IsSymbolHovered());
+  ox->OnHover(title.left + 2, ox->GetGridRect().top + 10);
+  EXPECT_FALSE(ox->IsSymbolHovered());
   Deal(sym_, 32500, 1400);  // far above every box: the newest column is an X column up to 14.00
   ASSERT_TRUE(d.IsReady());
   EXPECT_EQ(1, d.GetColumns().back().kind);
@@ -864,6 +870,8 @@ TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFol
   pane_->SendMessage(WM_COMMAND, 8622, 0);
   auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
   ASSERT_NE(nullptr, tlb);
+  tlb->OnHover(tlb->GetSymbolRect().left + 2, (tlb->GetSymbolRect().top + tlb->GetSymbolRect().bottom) / 2);
+  EXPECT_TRUE(tlb->IsSymbolHovered());
   const CTATLBObj& m = tlb->GetModel();
   ASSERT_GT(m.GetLineCount(), 2);
   bool up = false, down = false;
@@ -914,6 +922,30 @@ TEST_F(KChartPaneTest, AHistoryOutOfOrderOrTwiceIsDrawnInOrderOnce) {
     pane_->DestroyWindow();
     pane_ = nullptr;
     Pump();
+  }
+}
+
+// The point-and-figure zoom: five cell sizes, clamped at both ends, the reset back to 8 pixels;
+// the grid holds whole cells and the columns that fit are the model's window.
+TEST_F(KChartPaneTest, PointAndFigureZoomStepsThroughTheCellSizes) {
+  OpenOnDays(120, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  struct Step {
+    UINT command;
+    int cell;
+  } steps[] = {{kKChartZoomOut, 4}, {kKChartZoomOut, 2}, {kKChartZoomOut, 1}, {kKChartZoomOut, 1},
+               {kKChartZoomIn, 2},  {kKChartZoomIn, 4},  {kKChartZoomIn, 8},  {kKChartZoomIn, 12},
+               {kKChartZoomIn, 12}, {kKChartZoomReset, 8}};
+  for (const Step& st : steps) {
+    ox->OnZoomCommand(st.command);
+    EXPECT_EQ(st.cell, ox->GetCellSize()) << st.command;
+    const RECT g = ox->GetGridRect();
+    EXPECT_EQ(ox->GetColumnsFit(), (g.right - g.left) / st.cell) << st.cell;
+    EXPECT_EQ(0, (g.right - g.left) % st.cell) << st.cell;
+    EXPECT_EQ(ox->GetRowsFit(), (g.bottom - g.top) / st.cell) << st.cell;
+    EXPECT_LE(ox->GetData().GetVisibleCount(), ox->GetColumnsFit()) << st.cell;
+    EXPECT_TRUE(ox->GetData().IsReady()) << st.cell;
   }
 }
 

@@ -27,6 +27,9 @@ BEGIN_MESSAGE_MAP(COXChartWnd, CTABaseWnd)
   ON_WM_SIZE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
@@ -110,6 +113,7 @@ void COXChartWnd::Layout() {
     m_rcScale.left -= dh;
   }
   m_rcFrame = {m_rcGrid.left - 2, m_rcGrid.top - 2, m_rcGrid.right + 2, m_rcGrid.bottom + 2};
+  SetSymbolRect(m_rcTitle);
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -464,7 +468,7 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     CFontRef* large = settings->GetLargerFont(0);
     CFontSelector fs(dc, large ? large->GetFont() : nullptr);
     m_pTAObj->SetColorScheme(scheme);
-    m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcTitle, FALSE, scheme->GetColor(kColText), FALSE);
+    m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcTitle, m_bSymbolHover, scheme->GetColor(kColText), FALSE);
   }
   if (DrawUnauthorizedNotice(dc, m_rcGrid)) return;
   const COLORREF frame = scheme->GetColor(kColFrame);
@@ -531,4 +535,46 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
       }
     }
   }
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+void COXChartWnd::OnLButtonDown(UINT, CPoint pt) {
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return;
+  const RECT r = GetSymbolRect();
+  if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom) {
+    CString symbol;
+    settings->GetSymbolID(&symbol);
+    if (GetStockKey() && GetKChartPane()) GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+    return;
+  }
+  if (GetKChartPane()) GetKChartPane()->SetFocus();
+}
+
+void COXChartWnd::OnMouseMove(UINT, CPoint pt) {
+  if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
+}
+
+void COXChartWnd::OnHover(int x, int y) {
+  const RECT r = GetSymbolRect();
+  const BOOL hover = GetStockKey() && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  if (hover)
+    SetTimer(CTAChartWnd::kHoverTimer, 600, nullptr);
+  else
+    KillTimer(CTAChartWnd::kHoverTimer);
+  if (hover == m_bSymbolHover) return;
+  m_bSymbolHover = hover;
+  InvalidateRect(&r, FALSE);
+}
+
+void COXChartWnd::OnTimer(UINT_PTR id) {
+  if (id != CTAChartWnd::kHoverTimer) return CTABaseWnd::OnTimer(id);
+  POINT p;
+  ::GetCursorPos(&p);
+  if (!m_bSymbolHover || ::WindowFromPoint(p) == m_hWnd) return;
+  m_bSymbolHover = FALSE;
+  KillTimer(CTAChartWnd::kHoverTimer);
+  const RECT r = GetSymbolRect();
+  InvalidateRect(&r, FALSE);
 }

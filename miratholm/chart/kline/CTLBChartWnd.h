@@ -60,11 +60,19 @@ class CTLBChartWnd : public CTABaseWnd {
 
   void DrawChart(CDC* dc, const RECT& client);
 
+  // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
+  // the page's linked panes.
+  void OnHover(int x, int y);
+  BOOL IsSymbolHovered() const { return m_bSymbolHover; }
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -83,5 +91,6 @@ class CTLBChartWnd : public CTABaseWnd {
   int m_nFreq = 8;
   int m_nSlots = 0;
   int m_nFirst = 0;  // first visible line
+  BOOL m_bSymbolHover = FALSE;
   int m_nZoom = 0;   // extra pixels per slot
 };
