@@ -18,6 +18,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -740,7 +741,13 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
   CTickModeData* md = GetTickModeData();
   const int side = std::min(md ? md->GetFontSize() + 2 : 20, h);
   int width = triangle ? side + 2 : 0;
-  width += static_cast<int>(digit->CalcTextSizeCached(dc, value).cx) + 2;
+  const int textWidth = static_cast<int>(digit->CalcTextSizeCached(dc, value).cx);
+  width += textWidth + 2;
+  // After a valid price, the quote's status mark.
+  const long price = code == 48 ? m_pStockKey->GetField(SF_PRICE) : 0;
+  const bool withMark = code == 48 && IsValidPrice(static_cast<int>(price), m_pStockKey->GetSymbolType(), m_pStockKey->GetSubType());
+  const int markWidth = withMark ? static_cast<int>(digit->CalcTextSizeCached(dc, CString("s")).cx) : 0;
+  if (withMark) width += markWidth + 2;
   if (rc.left + width > limit.right) return 0;
   if (!measureOnly) {
     int x = rc.left;
@@ -752,10 +759,57 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
     dc->SetTextColor(colour);
     RECT t = {x, rc.top, limit.right, rc.bottom};
     dc->DrawText(value, &t, DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (withMark) DrawStatusMark(dc, RECT{x + textWidth + 2, rc.top, x + textWidth + 2 + markWidth, rc.bottom}, price);
   }
   (void)text;
   (void)unit;
   return width + 8;
+}
+
+CString CTickPaneWnd::GetStatusMark(int* colour) {
+  *colour = kColFlat;
+  if (!m_pStockKey) return CString();
+  const int exch = m_pStockKey->GetExchID();
+  const int market = static_cast<int>(m_pStockKey->GetField(SF_MARKETSTATE));
+  const int state = static_cast<int>(m_pStockKey->GetField(SF_STATE));
+  const BOOL trading = CExchAuthUtil::IsInTradingTime(state);
+  struct Mark {
+    bool when;
+    const char* text;
+    int colour;
+  } marks[] = {{trading && CExchAuthUtil::IsEOD(exch, market), "e", 546},
+               {trading && CExchAuthUtil::IsDelay(exch, market).first, "d", 545},
+               {trading && CExchAuthUtil::IsTWClose(exch, market), "c", 547},
+               {state == 49, "s", kColFlat},
+               {state == 50, "!", 447},
+               {state == 52, "*", 451},
+               {state == 53, "#", 451}};
+  for (const Mark& m : marks)
+    if (m.when) {
+      *colour = m.colour;
+      return m.text;
+    }
+  return CString();
+}
+
+void CTickPaneWnd::DrawStatusMark(CDC* dc, const RECT& rc, long price) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!scheme || !m_pStockKey) return;
+  int colour = kColFlat;
+  const CString mark = GetStatusMark(&colour);
+  if (!mark.IsEmpty()) {
+    dc->SetTextColor(scheme->GetColor(colour));
+    RECT r = rc;
+    dc->DrawText(mark, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    return;
+  }
+  // Otherwise the price against the one it is compared with.
+  const long compare = m_pStockKey->GetField(SF_COMPARE);
+  if (compare == 0 || IsNoValue(compare)) return;
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  if (compare < price) DrawUpDownArrow(dc, TRUE, scheme->GetColor(kColUp), rc.left, rc.top, w, h * 2 / 3, h);
+  else if (compare > price) DrawUpDownArrow(dc, FALSE, scheme->GetColor(kColDown), rc.left, rc.top, w, h * 2 / 3, h);
+  else DrawFlatMark(dc, scheme->GetColor(kColFlat), rc.left, rc.top + h / 4, w, h / 2);
 }
 
 void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {

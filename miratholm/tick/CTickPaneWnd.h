@@ -202,6 +202,12 @@ class CTickPaneWnd : public CPaneWnd {
   // Invalidates the pane, or only marks it for a refresh while a page splitter is dragged.
   void Defer(const RECT* rc);
   void DrawTitle(CDC* dc, const RECT& update);
+  void DrawStatusMark(CDC* dc, const RECT& rc, long price);
+ public:
+  // The status mark after the title's price: "e" end-of-day, "d" delayed and "c" closed data
+  // during trading time, "s", "!", "*", "#" by the quote state; empty for the price arrows.
+  CString GetStatusMark(int* colour);
+ protected:
   int DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT rc, const RECT& limit, BOOL measureOnly, int code);
   void FullRefresh();
   BOOL IsRealtimeExch7();
