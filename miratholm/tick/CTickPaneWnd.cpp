@@ -17,6 +17,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/docview/CUserMenuConfig.h"
@@ -720,6 +721,7 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
     case 52:
       m_pStockKey->GetFieldString(SF_TOTALVOL, value);
       colour = scheme->GetColor(kColFlat);
+      if (value != "--") GetVolumeUnitText(m_pStockKey, unit);
       break;
     case 78: {
       const long v = m_pStockKey->GetFieldString(SF_CHANGE, value, 1);
@@ -748,6 +750,12 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
   const bool withMark = code == 48 && IsValidPrice(static_cast<int>(price), m_pStockKey->GetSymbolType(), m_pStockKey->GetSubType());
   const int markWidth = withMark ? static_cast<int>(digit->CalcTextSizeCached(dc, CString("s")).cx) : 0;
   if (withMark) width += markWidth + 2;
+  int unitWidth = 0;
+  if (!unit.IsEmpty() && text) {
+    CFontSelector ts(dc, text->GetFont());
+    unitWidth = static_cast<int>(text->CalcTextSizeCached(dc, unit).cx);
+    width += unitWidth;
+  }
   if (rc.left + width > limit.right) return 0;
   if (!measureOnly) {
     int x = rc.left;
@@ -760,9 +768,13 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
     RECT t = {x, rc.top, limit.right, rc.bottom};
     dc->DrawText(value, &t, DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (withMark) DrawStatusMark(dc, RECT{x + textWidth + 2, rc.top, x + textWidth + 2 + markWidth, rc.bottom}, price);
+    if (unitWidth > 0) {
+      // The unit word follows the number in the text font.
+      CFontSelector ts(dc, text->GetFont());
+      RECT u = {x + textWidth, rc.top, x + textWidth + unitWidth + 2, rc.bottom};
+      dc->DrawText(unit, &u, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
   }
-  (void)text;
-  (void)unit;
   return width + 8;
 }
 
