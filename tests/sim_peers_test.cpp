@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "clientlibs/VornProxy/VornLocalPeers.h"
+#include "sim/brokerage/BrokerageCodec.h"
+#include "sim/brokerage/BrokerageKeys.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
@@ -219,6 +221,50 @@ TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
       {"kim", "9802-1", 200},  {"kim", "9801-1", 403},  {"kim", "0000001", 403},  {"kim", "7777777", 403},
   };
   for (const Case& c : cases) EXPECT_EQ(queried(c.key, c.account), c.status) << c.key << " " << c.account;
+}
+
+// The peers' brokerage knows the demo user's accounts and their password: an order of another
+// account, one without the password or with a wrong one is refused before it reaches the books.
+TEST(SimPeers, TheBrokerageTradesOnlyTheDemoAccountsWithTheirPassword) {
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  sim::BrokerageKeys keys;
+  std::string error;
+  ASSERT_TRUE(keys.Load(sim::BrokerageKeys::Locate(sim::SimPeers::FindResource("/tsholm/TSKeys.ini")), &error)) << error;
+  sim::BrokerageCodec codec(keys);
+  auto order = [&](const std::string& account, const std::string& password) {
+    const time_t now = time(nullptr);
+    struct tm tm;
+    localtime_r(&now, &tm);
+    char t0[16];
+    strftime(t0, sizeof t0, "%Y%m%d%H%M", &tm);
+    httplib::Params form{{"u0", account}, {"u1", "B01"}, {"u3", account}, {"u6", "5"}, {"u7", "0"}, {"t0", t0},
+                         {"t1", codec.ExpectedT1(account, t0)}, {"p0", "2330"}};
+    if (!password.empty()) form.emplace("u4", codec.EncipherField("", password));
+    std::string url = peers.BrokerageUrl();
+    httplib::Client cli(url);
+    auto r = cli.Post("/trade/eOrder.aspx", form);
+    return r ? r->body : std::string("<no answer>");
+  };
+  struct Case {
+    const char* account;
+    const char* password;
+    const char* refusal;  // the error code, nullptr when the books take the request
+  } cases[] = {
+      {"X9999", "demo1234", BROKERAGE_ERR_BAD_ACCOUNT}, {"D0001", "", BROKERAGE_ERR_BAD_PASSWORD},
+      {"D0001", "guess", BROKERAGE_ERR_BAD_PASSWORD},    {"D0001", "demo1234", nullptr},
+      {"D0002", "demo1234", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = order(c.account, c.password);
+    for (const char* code : {BROKERAGE_ERR_BAD_ACCOUNT, BROKERAGE_ERR_BAD_PASSWORD})
+      EXPECT_EQ(answer.find(std::string("Code='") + code + "'") != std::string::npos, c.refusal != nullptr && std::strcmp(c.refusal, code) == 0)
+          << c.account << " " << c.password << ": " << answer;
+  }
+  // The books name the demo user as the accounts' holder.
+  sim::LedgerRows rows = peers.Brokerage().Ledger().Query("SELECT name FROM accounts WHERE aid = ?1", {"D0001"});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["name"], "demo");
 }
 
 // Logs the automatic user in through host and path, then forgets the login and stops the peers.
