@@ -9,6 +9,7 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CEdit.h"
@@ -69,7 +70,7 @@ ON_MESSAGE(WM_LOMB_SELECTTAB, OnSelectTabMsg)
 ON_NOTIFY(TCN_SELCHANGE, kLombTabControlId, OnTabSelChange)
 END_MESSAGE_MAP()
 
-CLombView::CLombView() = default;
+CLombView::CLombView() { RegisterTradeViewClasses(); }
 
 CLombView::~CLombView() {
   ReleaseHandoverList();

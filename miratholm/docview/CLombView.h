@@ -17,9 +17,9 @@
 #include "miratholm/docview/CSharedQueryResult.h"
 #include "miratholm/docview/CgoxView.h"
 #include "platform/mfc/CArray.h"
+#include "miratholm/trade/CViewBase.h"
 #include "platform/xtp/CXTPTabControl.h"
 
-class CViewBase;
 class CTradeGroup;
 class CTradeLayoutDoc;
 class CXTPPropExchange;
@@ -64,7 +64,7 @@ class CDesktopTradeBar : public CWnd {
 // manager, or without an active order dialog afterwards.
 BOOL SetupTradeBar(const CString& strKey, CDesktopTradeBar* pBar, CWnd* pParent, int nValue, BOOL bEnableQuotes);
 
-class CLombView : public CgoxView {
+class CLombView : public CgoxView, public ITradeViewHost {
   DECLARE_DYNCREATE(CLombView)
  public:
   CLombView();
@@ -75,7 +75,10 @@ class CLombView : public CgoxView {
   BOOL SetTradeType(int nType);
   // The trade-bar kind of a trade type (99: no bar).
   int GetBarTradeType(int nType) const;
-  CWnd* GetActiveTabWindow() const;
+  CWnd* GetActiveTabWindow() const override;
+  BOOL IsAutoQueryHeld() const override { return m_nAutoQueryHold != 0; }
+  // While non-zero the views of a newly shown group do not query by themselves.
+  int m_nAutoQueryHold = 0;
   // The shown tab's view fits its columns to their contents (the last one stretched); a tab
   // whose view is not made yet fits when it is.
   void AutoSizeActiveTab();

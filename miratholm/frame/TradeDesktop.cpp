@@ -244,7 +244,7 @@ void CMainFrame::RunTradeLink(LPCSTR szLink) {
   auto* view = dynamic_cast<CViewBase*>(m_pTradeView->GetActiveTabWindow());
   if (view == nullptr) return;
   // A query of an account queries it; an order of group 1 opens the order bar on its kind.
-  if (target.query && !target.account.IsEmpty()) view->SelectAccount(target.account, TRUE);
+  if (target.query && !target.account.IsEmpty()) view->SelectAccountAndQuery(target.account, TRUE);
   else if (!target.query && target.group == 1) view->SelectTradeTab(MapOrderTypeToTradeTab(target.subKind));
 }
 

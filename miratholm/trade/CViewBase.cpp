@@ -1,16 +1,157 @@
 #include "miratholm/trade/CViewBase.h"
 
+#include <algorithm>
+
 #include "platform/mfc/AfxWinDefs.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CHeaderCtrl.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportHeader.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/XTPDrawHelpers.h"
 
 IMPLEMENT_DYNCREATE(CViewBase, CWnd)
 IMPLEMENT_DYNCREATE(CViewTabContainer, CViewBase)
 
 BEGIN_MESSAGE_MAP(CViewBase, CWnd)
 ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_MOUSEACTIVATE()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMsg)
 END_MESSAGE_MAP()
+
+BOOL CViewBase::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style &= ~WS_VISIBLE;
+  cs.style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  return CWnd::PreCreateWindow(cs);
+}
 
 LRESULT CViewBase::OnInitialUpdateMsg(WPARAM, LPARAM) {
   OnInitialUpdate();
   return 0;
+}
+
+void CViewBase::OnInitialUpdate() {
+  ++m_nInitialUpdates;
+  m_bInitialised = true;
+}
+
+void CViewBase::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  ExcludeFooter(rc);
+  if (rc.IsRectEmpty()) return;
+  CXTPBufferDC buffer(dc.GetSafeHdc(), rc);
+  PaintBackground(&buffer, rc);
+}
+
+void CViewBase::PaintBackground(CDC* pDC, const CRect& rc) { pDC->FillSolidRect(rc, ::GetSysColor(COLOR_WINDOW)); }
+
+CWnd* CViewBase::GetOwnerActiveTabWnd() const {
+  ITradeViewHost* host = GetViewHost();
+  return host != nullptr ? host->GetActiveTabWindow() : nullptr;
+}
+
+void CViewBase::RecalcLayout(CRect rcClient, CWnd* pFill, CListCtrl* pList, int nListWidth, CWnd* pBar, int nMaxRows) {
+  if (rcClient.IsRectEmpty()) return;
+  CRect top = rcClient, rest = rcClient;
+  if (pFill != nullptr && ::IsWindow(pFill->GetSafeHwnd())) {
+    CRect fill;
+    pFill->GetWindowRect(&fill);
+    ScreenToClient(&fill);
+    top.bottom = std::clamp(fill.top, rcClient.top, rcClient.bottom);
+    rest.top = top.bottom;
+  }
+  LayoutTop(top);
+  rest = LayoutBottomBar(rest, pBar);
+  rest = LayoutList(rest, pList, nListWidth, nMaxRows);
+  LayoutFill(rest, pFill);
+}
+
+CRect CViewBase::LayoutBottomBar(CRect rc, CWnd* pBar) {
+  if (pBar == nullptr || !::IsWindow(pBar->GetSafeHwnd())) return rc;
+  const int h = std::min(GetFooterWndHeight(), rc.Height());
+  pBar->MoveWindow(rc.left, rc.bottom - h, rc.Width(), h);
+  rc.bottom -= h;
+  if (rc.IsRectEmpty()) rc.SetRectEmpty();
+  return rc;
+}
+
+CRect CViewBase::LayoutList(CRect rc, CListCtrl* pList, int nListWidth, int nMaxRows) {
+  if (pList == nullptr || !::IsWindow(pList->GetSafeHwnd())) return rc;
+  const int items = pList->GetItemCount();
+  const int count = std::min(items, nMaxRows);
+  if (count <= 0) {
+    pList->ShowWindow(SW_HIDE);
+    return rc;
+  }
+  CRect item(0, 0, 0, 0);
+  pList->GetItemRect(0, &item, LVIR_BOUNDS);
+  int header = 0;
+  if (CHeaderCtrl* h = pList->GetHeaderCtrl()) {
+    CRect hr;
+    h->GetWindowRect(&hr);
+    header = hr.Height();
+  }
+  const BOOL all = count >= items;
+  const int width = rc.Width();
+  const int scroll = (all && width < nListWidth) || (!all && width < nListWidth + ::GetSystemMetrics(SM_CXVSCROLL))
+                         ? ::GetSystemMetrics(SM_CYHSCROLL)
+                         : 0;
+  const int top = std::max<int>(rc.top, rc.bottom - header - (item.Height() + 1) * count - scroll - 1);
+  pList->MoveWindow(rc.left, top, width, rc.bottom - top);
+  pList->ShowWindow(SW_SHOW);
+  rc.bottom = top;
+  return rc;
+}
+
+CRect CViewBase::LayoutFill(CRect rc, CWnd* pFill) {
+  if (pFill == nullptr || !::IsWindow(pFill->GetSafeHwnd())) return rc;
+  CRect fill;
+  pFill->GetWindowRect(&fill);
+  ScreenToClient(&fill);
+  pFill->MoveWindow(rc.left, fill.top, rc.Width(), std::max<int>(0, rc.bottom - fill.top));
+  return CRect(0, 0, 0, 0);
+}
+
+namespace {
+
+CXTPReportColumn* HeaderColumnAt(CXTPReportControl* grid, CPoint pt) {
+  if (grid == nullptr || grid->GetReportHeader() == nullptr) return nullptr;
+  return grid->GetReportHeader()->HitTest(pt);
+}
+
+}  // namespace
+
+BOOL CViewBase::ToggleCheckAllOnHeaderClick(CXTPReportControl* pGrid, CPoint ptClient) {
+  CXTPReportColumn* col = HeaderColumnAt(pGrid, ptClient);
+  const int check = GetCheckColumnIndex();
+  if (col == nullptr || check < 0 || col->GetItemIndex() != check) return FALSE;
+  m_bCheckAll = !m_bCheckAll;
+  CXTPReportRecords* records = pGrid->GetRecords();
+  BOOL changed = FALSE;
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    CXTPReportRecord* rec = records->GetAt(i);
+    CXTPReportRecordItem* item = rec != nullptr ? rec->GetItem(check) : nullptr;
+    if (item == nullptr || !item->IsEditable() || !item->GetHasCheckbox() || item->IsChecked() == (BOOL)m_bCheckAll) continue;
+    item->SetChecked(m_bCheckAll);
+    changed = TRUE;
+  }
+  if (changed) pGrid->RedrawControl();
+  return TRUE;
+}
+
+BOOL CViewBase::CheckAllOnHeaderClick(CXTPReportControl* pGrid, CPoint ptClient) {
+  CXTPReportColumn* col = HeaderColumnAt(pGrid, ptClient);
+  const int check = GetCheckColumnIndex();
+  if (col == nullptr || check < 0 || col->GetItemIndex() != check) return FALSE;
+  const bool was = m_bCheckAll;
+  m_bCheckAll = !m_bCheckAll;
+  if (was) UncheckAll();
+  else CheckAll();
+  return TRUE;
 }

@@ -1,8 +1,9 @@
 // CViewBase: the base of the trade and query views that the trade desktop shows as tabs. The
 // desktop creates a view by runtime-class name from the view's entry of the trade layout, sets
 // its owner, footer id and title flag, creates its (hidden child) window, gives it the entry's
-// trade type and lets it read its settings from the entry. This is the part of the view
-// framework the desktop relies on; the views' own windows derive from it.
+// trade type and lets it read its settings from the entry. The base lays out the view's parts
+// (top, bottom bar, list, fill window) in a fixed chain, paints its background double-buffered
+// and offers the check-all toggle of a report grid's check column.
 //
 // UI thread only.
 #pragma once
@@ -10,6 +11,18 @@
 #include "platform/mfc/afxwin.h"
 
 class CXTPPropExchange;
+class CXTPReportControl;
+class CListCtrl;
+
+// What a view asks of the desktop view that holds it (the trade desktop implements it).
+class ITradeViewHost {
+ public:
+  virtual ~ITradeViewHost() = default;
+  // The window of the view in the selected tab; NULL when none.
+  virtual CWnd* GetActiveTabWindow() const = 0;
+  // Non-zero while the desktop holds back the automatic query of auto-query views.
+  virtual BOOL IsAutoQueryHeld() const { return FALSE; }
+};
 
 class CViewBase : public CWnd {
   DECLARE_DYNCREATE(CViewBase)
@@ -22,37 +35,84 @@ class CViewBase : public CWnd {
   // Loads (pPX loading) or saves the view's settings.
   virtual void DoPropExchange(CXTPPropExchange* pPX) {}
   virtual void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {}
+  // Forgets the view's rows.
+  virtual void ClearData() {}
+  // The tab is left (FALSE keeps it) / entered with the parameter the desktop kept.
+  virtual BOOL OnTabLeave() { return TRUE; }
+  virtual void OnTabEnter(int nParam) {}
   // Objects handed over by the view that asked for this tab (NULL when none); the base takes
   // none of them (the desktop releases the list).
   virtual void TakeHandover(CPtrArray* pList) {}
   // A trade link's last steps on the view it showed: a query view selects the account and
   // queries it (bQuery); a trade view shows the order bar's tab. FALSE: the view has none.
   virtual BOOL SelectAccount(LPCSTR pszAccount, BOOL bQuery) { return FALSE; }
+  virtual BOOL SelectAccountAndQuery(LPCSTR pszAccount, BOOL bQuery) { return SelectAccount(pszAccount, bQuery); }
   virtual BOOL SelectTradeTab(int nTab) { return FALSE; }
   // Fits the view's columns to their contents (bStretch: the last one takes the rest of the
   // width); FALSE: the view has no columns.
   virtual BOOL AutoSizeColumns(BOOL bStretch) { return FALSE; }
   // Runs when the window is made and again each time the desktop shows the view's tab (the
   // framework's initial-update message).
-  virtual void OnInitialUpdate() { ++m_nInitialUpdates; }
+  virtual void OnInitialUpdate();
   int GetInitialUpdateCount() const { return m_nInitialUpdates; }
+
+  // The layout chain: the client rectangle is split at the fill window's top; the part above
+  // goes to LayoutTop; below it the footer bar takes the bottom strip, the list the rows it
+  // shows (at most nMaxRows) above that, and the fill window the rest.
+  virtual void RecalcLayout(CRect rcClient, CWnd* pFill, CListCtrl* pList, int nListWidth, CWnd* pBar, int nMaxRows);
+  virtual void LayoutTop(CRect rcTop) {}
+  virtual CRect LayoutBottomBar(CRect rc, CWnd* pBar);
+  virtual CRect LayoutList(CRect rc, CListCtrl* pList, int nListWidth, int nMaxRows);
+  virtual CRect LayoutFill(CRect rc, CWnd* pFill);
+
+  virtual void CheckAll() {}
+  virtual void UncheckAll() {}
+  virtual void CheckAllBuy() {}
+  virtual void CheckAllSell() {}
+  virtual void PaintBackground(CDC* pDC, const CRect& rc);
+  // The item index of the grid's check column; -1: none.
+  virtual int GetCheckColumnIndex() const { return -1; }
+
+  // The header of a report grid was clicked (the grid's 0x698 with the column, or a
+  // notification with the click point): on the check column the check-all flag flips, and
+  // every check of the column follows it (Toggle...) or CheckAll / UncheckAll run.
+  BOOL ToggleCheckAllOnHeaderClick(CXTPReportControl* pGrid, CPoint ptClient);
+  BOOL CheckAllOnHeaderClick(CXTPReportControl* pGrid, CPoint ptClient);
+  BOOL IsCheckAll() const { return m_bCheckAll; }
 
   int GetTradeType() const { return m_nTradeType; }
   void SetFooterId(DWORD dwFooter) { m_dwFooterId = dwFooter; }
   DWORD GetFooterId() const { return m_dwFooterId; }
   void SetShowTitle(BOOL bShow) { m_bShowTitle = bShow; }
   BOOL GetShowTitle() const { return m_bShowTitle; }
+  BOOL IsAutoQuery() const { return m_bAutoQuery; }
+  BOOL IsInitialised() const { return m_bInitialised; }
   // The owner set by the desktop, else the parent.
-  CWnd* GetOwnerWnd() const { return GetOwner(); }
+  CWnd* GetOwnerWnd() const { return GetOwner() != nullptr ? GetOwner() : GetParent(); }
+  // The desktop that holds the view, when its owner is one.
+  ITradeViewHost* GetViewHost() const { return dynamic_cast<ITradeViewHost*>(GetOwnerWnd()); }
+  // The window of the desktop's selected tab; NULL when the owner is no desktop.
+  CWnd* GetOwnerActiveTabWnd() const;
+  // The footer strip's height (no footer window: 0).
+  int GetFooterWndHeight() const { return 0; }
+  void ExcludeFooter(CRect& rc) const { rc.bottom -= GetFooterWndHeight(); }
 
  protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnPaint();
+  afx_msg int OnMouseActivate(CWnd*, UINT, UINT) { return MA_NOACTIVATE; }
   afx_msg LRESULT OnInitialUpdateMsg(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   int m_nTradeType = -1;
-  DWORD m_dwFooterId = 0;
   BOOL m_bShowTitle = TRUE;
+  bool m_bCheckAll = false;
+  bool m_bInitialised = false;
+  // Subclasses set it in their constructors: the view redoes its initial update (and its query)
+  // on every activation of its tab.
+  bool m_bAutoQuery = false;
+  DWORD m_dwFooterId = 0;
   int m_nInitialUpdates = 0;
 };
 

@@ -1,0 +1,270 @@
+#include "miratholm/trade/grid/CLombCells.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeRow.h"
+#include "platform/mfc/CDC.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRow.h"
+
+IMPLEMENT_DYNCREATE(CLombBaseRecItem, CXTPReportRecordItem)
+IMPLEMENT_DYNCREATE(CLombBaseRecItemText, CXTPReportRecordItemText)
+IMPLEMENT_DYNCREATE(CLombBaseRecItemNumber, CXTPReportRecordItemNumber)
+IMPLEMENT_DYNCREATE(CLombBaseRecItemDateTime, CXTPReportRecordItemDateTime)
+IMPLEMENT_DYNCREATE(CReportRecordItemAmount, CLombBaseRecItem)
+IMPLEMENT_DYNCREATE(CReportRecordItemProdID, CLombBaseRecItemText)
+IMPLEMENT_DYNCREATE(CReportRecordItemNumber, CLombBaseRecItemNumber)
+IMPLEMENT_DYNCREATE(CReportRecordTypeSortItem, CLombBaseRecItemText)
+
+int CompareTotalRowRule(CXTPReportColumn* pColumn, CXTPReportRecordItem* pOther) {
+  if (pColumn == nullptr || pOther == nullptr || dynamic_cast<CReportRecordItemAmount*>(pOther) == nullptr) return 0;
+  return pColumn->IsSortedIncreasing() ? -1 : 1;
+}
+
+#define LOMB_SORTED_COMPARE(cls, base)                                          \
+  int cls::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {    \
+    if (int r = CompareTotalRowRule(pColumn, pItem)) return r;                  \
+    return base::Compare(pColumn, pItem);                                       \
+  }
+LOMB_SORTED_COMPARE(CLombBaseRecItem, CXTPReportRecordItem)
+LOMB_SORTED_COMPARE(CLombBaseRecItemText, CXTPReportRecordItemText)
+LOMB_SORTED_COMPARE(CLombBaseRecItemNumber, CXTPReportRecordItemNumber)
+LOMB_SORTED_COMPARE(CLombBaseRecItemDateTime, CXTPReportRecordItemDateTime)
+
+int CReportRecordItemAmount::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
+  if (pColumn == nullptr || dynamic_cast<CReportRecordItemAmount*>(pItem) != nullptr) return 0;
+  return pColumn->IsSortedIncreasing() ? 1 : -1;
+}
+
+// ---- Check-box text cells ----
+
+CLombKeyedTextItem::CLombKeyedTextItem(BOOL bChecked, const CString& strText) : CLombBaseRecItemText(strText) {
+  HasCheckbox(TRUE);
+  SetChecked(bChecked);
+}
+
+void CLombKeyedTextItem::DrawCheckBox(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, CRect& rcItem) {
+  CXTPReportPaintManager* pm = pDrawArgs->pControl->GetPaintManager();
+  const BOOL editable = IsEditable() && (pDrawArgs->pColumn == nullptr || pDrawArgs->pColumn->IsEditable());
+  CRect box = pm->GetCheckBoxRect(rcItem);
+  const int width = box.Width();
+  if (!GetValue().IsEmpty()) {
+    box.OffsetRect(rcItem.left + 2 - box.left, 0);
+    m_rcGlyph = box;
+    rcItem.left += width + 2 + 2;
+  } else {
+    box.OffsetRect((rcItem.left + rcItem.right) / 2 - width / 2 - 1 - box.left, 0);
+    m_rcGlyph = box;
+  }
+  pm->DrawCheckBox(pDrawArgs->pDC, box, IsChecked(), editable);
+}
+
+void CLombKeyedTextItem::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
+  if (pClickArgs == nullptr || pClickArgs->pControl == nullptr) return;
+  CXTPReportControl* control = pClickArgs->pControl;
+  const BOOL editable = IsEditable() && GetHasCheckbox() && (pClickArgs->pColumn == nullptr || pClickArgs->pColumn->IsEditable());
+  if (editable) {
+    CRect glyph = m_rcGlyph;
+    if (glyph.IsRectEmpty()) {
+      // Not drawn yet: where the drawing puts it.
+      CRect rc = pClickArgs->rcItem;
+      glyph = control->GetPaintManager()->GetCheckBoxRect(rc);
+      if (GetValue().IsEmpty()) glyph.OffsetRect((rc.left + rc.right) / 2 - glyph.Width() / 2 - 1 - glyph.left, 0);
+      else glyph.OffsetRect(rc.left + 2 - glyph.left, 0);
+    }
+    if (control->IsVirtualMode()) {
+      glyph.top = pClickArgs->rcItem.top;
+      glyph.bottom = pClickArgs->rcItem.bottom;
+    }
+    if (glyph.PtInRect(pClickArgs->ptClient)) {
+      if (control->IsAllowEdit()) SetChecked(!IsChecked());
+      control->RedrawControl();
+      control->SendMessageToParent(pClickArgs->pRow, this, pClickArgs->pColumn,
+                                   GetValue().IsEmpty() ? (UINT)XTP_NM_REPORT_CHECKED : kNotifyCellChanged,
+                                   &pClickArgs->ptClient);
+    }
+  }
+  control->SendMessageToParent(pClickArgs->pRow, this, pClickArgs->pColumn, (UINT)NM_CLICK, &pClickArgs->ptClient);
+}
+
+void CLombOwnerCheckTextItem::DrawCheckBox(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, CRect& rcItem) {
+  CPoint zero(0, 0);
+  pDrawArgs->pControl->SendMessageToParent(pDrawArgs->pRow, this, pDrawArgs->pColumn, kNotifyCellPaint, &zero);
+  CLombKeyedTextItem::DrawCheckBox(pDrawArgs, rcItem);
+}
+
+void CLombOwnerCheckTextItem::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
+  if (pClickArgs == nullptr || pClickArgs->pControl == nullptr) return;
+  pClickArgs->pControl->SendMessageToParent(pClickArgs->pRow, this, pClickArgs->pColumn, kNotifyCellButton,
+                                            &pClickArgs->ptClient);
+}
+
+// ---- Special cells ----
+
+namespace {
+
+const COrder* RowOrder(const CXTPReportRecordItem* item) {
+  auto* rec = item != nullptr ? dynamic_cast<ITradeRow*>(item->GetRecord()) : nullptr;
+  return rec != nullptr ? rec->GetOrder() : nullptr;
+}
+
+int OTGroup(int ot) {
+  switch (ot) {
+    case 0: return 0;
+    case 1: case 3: case 5: return 1;
+    case 2: case 4: case 6: return 2;
+    default: return -1;
+  }
+}
+
+int TTRank(int tt) {
+  switch (tt) {
+    case 0: return 0;
+    case 1: return 2;
+    case 2: return 1;
+    case 9: return 9;
+    default: return -1;
+  }
+}
+
+int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+}  // namespace
+
+int CReportRecordItemProdID::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
+  if (int r = CompareTotalRowRule(pColumn, pItem)) return r;
+  const COrder* mine = RowOrder(this);
+  const COrder* other = RowOrder(pItem);
+  if (mine != nullptr && other != nullptr) return Sign(std::strcmp(mine->ProdID.GetString(), other->ProdID.GetString()));
+  auto* prod = dynamic_cast<CReportRecordItemProdID*>(pItem);
+  return Sign(std::strcmp(m_strProdID.GetString(), prod != nullptr ? prod->m_strProdID.GetString() : ""));
+}
+
+CReportRecordItemNumber::CReportRecordItemNumber(double dValue, int nDecimals, const CString& strSuffix,
+                                                 const CString& strPrefix, int nExtra)
+    : CLombBaseRecItemNumber(dValue), m_nDecimals(nDecimals), m_strSuffix(strSuffix), m_strPrefix(strPrefix), m_nExtra(nExtra) {}
+
+CReportRecordItemNumber::CReportRecordItemNumber(double dValue, const char* pszFormat, int nDecimals,
+                                                 const CString& strSuffix, const CString& strPrefix, int nExtra)
+    : CLombBaseRecItemNumber(dValue, pszFormat != nullptr ? pszFormat : "%0.f"),
+      m_nDecimals(nDecimals),
+      m_strSuffix(strSuffix),
+      m_strPrefix(strPrefix),
+      m_nExtra(nExtra) {}
+
+CReportRecordItemNumber::CReportRecordItemNumber(const CString& strValue, int nDecimals, const CString& strSuffix,
+                                                 const CString& strPrefix, int nExtra)
+    : CLombBaseRecItemNumber(std::atof(strValue.GetString())),
+      m_nDecimals(nDecimals),
+      m_strSuffix(strSuffix),
+      m_strPrefix(strPrefix),
+      m_nExtra(nExtra) {
+  SetCaption(strValue);
+  m_strFormatString.Empty();
+}
+
+CString CReportRecordItemNumber::GetCaption(CXTPReportColumn* pColumn) {
+  if (m_bBlankWhenZero && GetValue() == 0) return CString();
+  // A cell built from a text shows the text; otherwise the value through its format.
+  const CString base = !m_strCaption.IsEmpty() ? m_strCaption : CLombBaseRecItemNumber::GetCaption(pColumn);
+  return m_strPrefix + COrderUtil::ConvertNumber(base, m_nDecimals) + m_strSuffix;
+}
+
+int CReportRecordTypeSortItem::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
+  if (int r = CompareTotalRowRule(pColumn, pItem)) return r;
+  auto* col = dynamic_cast<CLombReportCol*>(pColumn);
+  const int kind = col != nullptr ? col->GetSortKind() : 0;
+  if (kind != 1 && kind != 2) return CLombBaseRecItemText::Compare(pColumn, pItem);
+  const COrder* a = RowOrder(this);
+  const COrder* b = RowOrder(pItem);
+  if (a == nullptr || b == nullptr) return 0;
+  if (kind == 1) {
+    if (int r = Sign(OTGroup(a->OT) - OTGroup(b->OT))) return r;
+    return Sign(a->BS - b->BS);
+  }
+  return Sign(TTRank(a->TT) - TTRank(b->TT));
+}
+
+// ---- Button rows ----
+
+CellButtonInfo* MakeCellButton(int nId, const CString& strCaption, int nImage, BOOL bFramed) {
+  auto* b = new CellButtonInfo;
+  b->nId = nId;
+  b->strCaption = strCaption;
+  b->nImage = nImage;
+  b->bFramed = bFramed;
+  return b;
+}
+
+CLombButtonsItem::CLombButtonsItem(CPtrArray* pButtons, int nButtonWidth)
+    : m_pButtons(pButtons != nullptr ? pButtons : new CPtrArray), m_nButtonWidth(nButtonWidth) {
+  SetEditable(FALSE);
+}
+
+CLombButtonsItem::~CLombButtonsItem() {
+  for (INT_PTR i = 0; i < m_pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(m_pButtons->GetAt(i));
+  delete m_pButtons;
+}
+
+int CLombButtonsItem::GetButtonCount() const { return static_cast<int>(m_pButtons->GetSize()); }
+
+CellButtonInfo* CLombButtonsItem::GetButton(int i) const {
+  return i >= 0 && i < GetButtonCount() ? static_cast<CellButtonInfo*>(m_pButtons->GetAt(i)) : nullptr;
+}
+
+CString CLombButtonsItem::GetButtonTooltip(CPoint pt) const {
+  for (int i = 0; i < GetButtonCount(); ++i)
+    if (GetButton(i)->rc.PtInRect(pt)) return GetButton(i)->strTooltip;
+  return CString();
+}
+
+int CLombButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
+  if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr || pDrawArgs->pControl == nullptr) return 0;
+  CDC* dc = pDrawArgs->pDC;
+  XTP_REPORTRECORDITEM_METRICS metrics;
+  if (pDrawArgs->pRow != nullptr) pDrawArgs->pRow->GetItemMetrics(pDrawArgs, &metrics);
+  const CRect cell = pDrawArgs->rcItem;
+  if (metrics.clrBackground != XTP_REPORT_COLOR_DEFAULT) dc->FillSolidRect(cell, metrics.clrBackground);
+  CFont* old = dc->SelectObject(&pDrawArgs->pControl->GetPaintManager()->m_fontText);
+  dc->SetBkMode(TRANSPARENT);
+  int x = cell.left + 2;
+  for (int i = 0; i < GetButtonCount(); ++i) {
+    CellButtonInfo* b = GetButton(i);
+    b->rc = CRect(x, cell.top + 2, x + m_nButtonWidth - 2, cell.bottom - 2);
+    x += m_nButtonWidth;
+    const BOOL down = b->bPressed || i == m_nPressed;
+    dc->FillSolidRect(b->rc, down ? GetColor(31) : GetColor(21));
+    if (b->bFramed) dc->Draw3dRect(b->rc, GetColor(35), GetColor(34));
+    CRect text = b->rc;
+    if (down) text.OffsetRect(1, 1);
+    dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    dc->DrawText(b->strCaption, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  dc->SelectObject(old);
+  return x - cell.left;
+}
+
+void CLombButtonsItem::OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl) {
+  if (nFlags == kLombPressFlag) {
+    m_nPressed = -1;
+    for (int i = 0; i < GetButtonCount(); ++i)
+      if (GetButton(i)->rc.PtInRect(point)) m_nPressed = i;
+    return;
+  }
+  if (nFlags != kLombReleaseFlag) return;
+  const int pressed = m_nPressed;
+  m_nPressed = -1;
+  CellButtonInfo* b = GetButton(pressed);
+  if (b == nullptr || pControl == nullptr || !b->rc.PtInRect(point)) return;
+  CXTPReportRow* row = pControl->GetRows()->Find(GetRecord());
+  CPoint command(b->nId, 0);
+  pControl->SendMessageToParent(row, this, pControl->GetColumns()->Find(GetIndex()), kNotifyCellButton, &command);
+}

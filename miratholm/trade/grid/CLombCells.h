@@ -1,0 +1,154 @@
+// The cells of the trade grids (record items of the report toolkit). Every cell but the amount
+// cell sorts total rows last: a row that carries a CReportRecordItemAmount in the sorted column
+// stays below all others whichever way the column sorts. Cells tell the grid's owner what the
+// user did through the grid's parent notifications (the codes below).
+#pragma once
+#include <vector>
+
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+// Notification codes of the cells (the toolkit's own are negative).
+constexpr UINT kNotifyCellButton = 1376;   // a button of the cell was clicked
+constexpr UINT kNotifyCellChanged = 1377;  // the cell's choice or check changed
+constexpr UINT kNotifyCellPaint = 1379;    // the cell is about to paint owner-controlled state
+
+// The shared first step of Compare: -1 / 1 when the other cell is an amount cell (the column
+// sorted up / down), 0 when the cell's own rule decides.
+int CompareTotalRowRule(CXTPReportColumn* pColumn, CXTPReportRecordItem* pOther);
+
+class CLombBaseRecItem : public CXTPReportRecordItem {
+  DECLARE_DYNCREATE(CLombBaseRecItem)
+ public:
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+};
+
+class CLombBaseRecItemText : public CXTPReportRecordItemText {
+  DECLARE_DYNCREATE(CLombBaseRecItemText)
+ public:
+  explicit CLombBaseRecItemText(const CString& strText = CString()) : CXTPReportRecordItemText(strText) {}
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+};
+
+class CLombBaseRecItemNumber : public CXTPReportRecordItemNumber {
+  DECLARE_DYNCREATE(CLombBaseRecItemNumber)
+ public:
+  explicit CLombBaseRecItemNumber(double dValue = 0.0) : CXTPReportRecordItemNumber(dValue) {}
+  CLombBaseRecItemNumber(double dValue, const CString& strFormat) : CXTPReportRecordItemNumber(dValue, strFormat) {}
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+};
+
+class CLombBaseRecItemDateTime : public CXTPReportRecordItemDateTime {
+  DECLARE_DYNCREATE(CLombBaseRecItemDateTime)
+ public:
+  CLombBaseRecItemDateTime() = default;
+  explicit CLombBaseRecItemDateTime(const COleDateTime& value) : CXTPReportRecordItemDateTime(value) {}
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+};
+
+// The marker of a total row.
+class CReportRecordItemAmount : public CLombBaseRecItem {
+  DECLARE_DYNCREATE(CReportRecordItemAmount)
+ public:
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+};
+
+// A check box with a text; the rows' first (selection) cell, with an empty text, draws its box
+// centred. A click on the box flips it (when the grid allows editing) and tells 1377 (with a
+// text) or the toolkit's checked notification (without); every click ends with NM_CLICK.
+class CLombKeyedTextItem : public CLombBaseRecItemText {
+ public:
+  CLombKeyedTextItem(BOOL bChecked, const CString& strText);
+  void DrawCheckBox(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, CRect& rcItem) override;
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
+  CRect GetGlyphRect() const { return m_rcGlyph; }
+
+ protected:
+  CRect m_rcGlyph;
+};
+
+// A check box its owner sets: a click tells 1376 and changes nothing.
+class CLombOwnerCheckTextItem : public CLombKeyedTextItem {
+ public:
+  using CLombKeyedTextItem::CLombKeyedTextItem;
+  void DrawCheckBox(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, CRect& rcItem) override;
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
+};
+
+// A product id that sorts by the rows' orders' products.
+class CReportRecordItemProdID : public CLombBaseRecItemText {
+  DECLARE_DYNCREATE(CReportRecordItemProdID)
+ public:
+  CReportRecordItemProdID() = default;
+  CReportRecordItemProdID(const CString& strText, const CString& strProdID)
+      : CLombBaseRecItemText(strText), m_strProdID(strProdID) {}
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+  CString GetProdID() const { return m_strProdID; }
+
+ protected:
+  CString m_strProdID;
+};
+
+// A number with grouped digits, decimals (-1: as its text has them), prefix and suffix; blank
+// for 0 when asked. Built from a text, the text's number is its value and the text its caption.
+class CReportRecordItemNumber : public CLombBaseRecItemNumber {
+  DECLARE_DYNCREATE(CReportRecordItemNumber)
+ public:
+  CReportRecordItemNumber() = default;
+  CReportRecordItemNumber(double dValue, int nDecimals, const CString& strSuffix, const CString& strPrefix, int nExtra);
+  CReportRecordItemNumber(double dValue, const char* pszFormat, int nDecimals, const CString& strSuffix,
+                          const CString& strPrefix, int nExtra);
+  CReportRecordItemNumber(const CString& strValue, int nDecimals, const CString& strSuffix, const CString& strPrefix,
+                          int nExtra);
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+  void SetBlankWhenZero(BOOL bBlank) { m_bBlankWhenZero = bBlank; }
+  int GetExtra() const { return m_nExtra; }
+
+ protected:
+  int m_nDecimals = -1;
+  CString m_strSuffix, m_strPrefix;
+  BOOL m_bBlankWhenZero = FALSE;
+  int m_nExtra = 0;
+};
+
+// A type text that sorts by the rows' orders (the column's sort kind: 1 order type and side,
+// 2 trade type).
+class CReportRecordTypeSortItem : public CLombBaseRecItemText {
+  DECLARE_DYNCREATE(CReportRecordTypeSortItem)
+ public:
+  CReportRecordTypeSortItem() = default;
+  explicit CReportRecordTypeSortItem(const char* pszText) : CLombBaseRecItemText(pszText) {}
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+};
+
+// One button of a button-row cell.
+struct CellButtonInfo {
+  int nId = 0;          // the command the button stands for
+  int nImage = -1;      // its picture in the grids' image set (-1: its caption)
+  BOOL bFramed = TRUE;
+  BOOL bPressed = FALSE;
+  CString strCaption;
+  CString strTooltip;
+  CRect rc;             // where it was last drawn
+};
+
+// A row of small buttons (the pointer array of CellButtonInfo* is the cell's, and deleted with
+// it). A press marks the button under the point, the release clicks it: the parent gets 1376
+// with the button's command id as the point's x.
+class CLombButtonsItem : public CLombBaseRecItem {
+ public:
+  explicit CLombButtonsItem(CPtrArray* pButtons, int nButtonWidth = 38);
+  ~CLombButtonsItem() override;
+  int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
+  void OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl = nullptr) override;
+  int GetButtonCount() const;
+  CellButtonInfo* GetButton(int i) const;
+  CString GetButtonTooltip(CPoint pt) const;
+
+ protected:
+  CPtrArray* m_pButtons;
+  int m_nButtonWidth;
+  int m_nPressed = -1;
+};
+
+// Makes a button descriptor for a button array.
+CellButtonInfo* MakeCellButton(int nId, const CString& strCaption, int nImage = -1, BOOL bFramed = TRUE);

@@ -1,0 +1,72 @@
+// The one painter of every trade grid (CLombRepPaintMgr: column headers as vertical gradients
+// in the trade colours, centred captions, no group-by prompt, cell text with margins and end
+// ellipsis) and the grids' header (CCustomReportHeader: a column sorts ascending, descending,
+// then not at all; right clicks beside the columns go to the owner).
+#pragma once
+#include <utility>
+
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportHeader.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
+
+class CLombRepPaintMgr : public CXTPReportPaintManager {
+  DECLARE_DYNCREATE(CLombRepPaintMgr)
+ public:
+  CLombRepPaintMgr();
+
+  void FillHeaderControl(CDC* pDC, CRect rcHeader) override;
+  void DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPReportHeader* pHeader, CRect rcColumn,
+                  BOOL bDrawExternal = FALSE) override;
+  void DrawGroupByPrompt(CDC* pDC, CRect rcGroupBy) override {}
+  // A caption box in the header's look (the tree headers of the report windows).
+  virtual void DrawCaptionBox(CDC* pDC, CRect rc, const CString& strCaption);
+
+  // Each setter answers the colours it replaced.
+  std::pair<COLORREF, COLORREF> SetHeaderColors(COLORREF clrTop, COLORREF clrBottom);
+  std::pair<COLORREF, COLORREF> SetDragHeaderColors(COLORREF clrTop, COLORREF clrBottom);
+  COLORREF SetHeaderLineColor(COLORREF clr);
+  COLORREF SetHeaderSeparatorColor(COLORREF clr);
+  // The per-grid overrides back to none, after a grid painted with the shared painter.
+  void ResetGridOverrides() { m_clrHyperOverride = (COLORREF)-1; }
+  // A grid's own hyperlink colour for the next paint (-1: the standard one).
+  void SetHyperlinkColor(COLORREF clr) { m_clrHyperOverride = clr; }
+  COLORREF GetHyperlinkColor() const { return m_clrHyperOverride != (COLORREF)-1 ? m_clrHyperOverride : m_clrHyper; }
+
+  COLORREF m_clrHeaderTop, m_clrHeaderBottom;
+  COLORREF m_clrDragTop, m_clrDragBottom;
+  COLORREF m_clrHeaderLine, m_clrSeparator;
+
+ private:
+  COLORREF m_clrHyperOverride = (COLORREF)-1;
+};
+
+class CCustomReportHeader : public CXTPReportHeader {
+  DECLARE_DYNCREATE(CCustomReportHeader)
+ public:
+  CCustomReportHeader();
+  CCustomReportHeader(CXTPReportControl* pControl, CXTPReportColumns* pColumns);
+  CCustomReportHeader(CXTPReportControl* pControl, CXTPReportColumns* pColumns, int nHeaderHeight);
+
+  // The header height of the shared painter's caption font: text height + 8, at least 22.
+  static int CalcDefaultHeight();
+  int GetHeaderHeight() const { return m_nHeaderHeight; }
+  // Clears the sort (or groups) order and populates the grid again.
+  void ResetSortOrder();
+  // 1 / -1: the first sort column sorts increasing / decreasing; 0: no sort order.
+  int GetSortDirection() const;
+  // TRUE (the default): a change from decreasing back to increasing ends sorting; FALSE: a
+  // change from increasing to decreasing does.
+  void SetThreeStateSort(BOOL bThree) { m_bThreeState = bThree; }
+  void RememberSortColumn();
+  void ApplyThreeStateSort();
+
+  void OnColumnClick(CXTPReportColumn* pColumn, BOOL bAdd) override;
+  void OnContextMenu(CPoint ptClick) override;
+
+ private:
+  CXTPReportColumnOrder* ActiveOrder() const;
+  CXTPReportColumn* m_pRememberedColumn = nullptr;
+  BOOL m_bRememberedIncreasing = TRUE;
+  int m_nHeaderHeight = 22;
+  BOOL m_bThreeState = TRUE;
+};

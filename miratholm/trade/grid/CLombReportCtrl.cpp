@@ -1,0 +1,277 @@
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "miratholm/trade/grid/TradeRow.h"
+#include "platform/mfc/CDC.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportHeader.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+IMPLEMENT_DYNCREATE(CLombReportCtrl, CXTPReportControl)
+
+namespace {
+
+// Built on first use, kept to the process's end (its cache reference is never released).
+CLombRepPaintMgr* g_paint = nullptr;
+
+}  // namespace
+
+CXTPReportPaintManager* GetSharedPaintManager() {
+  if (g_paint == nullptr) g_paint = new CLombRepPaintMgr();
+  // Text and caption fonts are 16 pixels high in every grid.
+  LOGFONT lf{};
+  if (g_paint->m_fontText.GetLogFont(&lf)) {
+    lf.lfHeight = lf.lfHeight < 0 ? -16 : 16;
+    g_paint->SetTextFont(lf);
+  }
+  if (g_paint->m_fontCaption.GetLogFont(&lf)) {
+    lf.lfHeight = lf.lfHeight < 0 ? -16 : 16;
+    g_paint->SetCaptionFont(lf);
+  }
+  g_paint->InternalAddRef();
+  return g_paint;
+}
+
+BEGIN_MESSAGE_MAP(CLombReportCtrl, CXTPReportControl)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+CLombReportCtrl::CLombReportCtrl() { SetReportHeader(new CCustomReportHeader(this, GetColumns())); }
+
+BOOL CLombReportCtrl::CreateControl(CWnd* pParent, UINT nId, CRect rc, int, int, UINT, DWORD dwStyle) {
+  if (!Create(dwStyle, rc, pParent, nId)) return FALSE;
+  SetPaintManager(GetSharedPaintManager());
+  // Single-row focus, editing in the cells.
+  SetMultipleSelection(FALSE);
+  FocusSubItems(TRUE);
+  AllowEdit(TRUE);
+  return TRUE;
+}
+
+void CLombReportCtrl::OnDraw(CDC* pDC) {
+  if (m_bCustomBack) {
+    const COLORREF back = m_pPaintManager->m_clrControlBack;
+    m_pPaintManager->m_clrControlBack = m_clrCustomBack;
+    CXTPReportControl::OnDraw(pDC);
+    m_pPaintManager->m_clrControlBack = back;
+  } else {
+    CXTPReportControl::OnDraw(pDC);
+  }
+  if (auto* paint = dynamic_cast<CLombRepPaintMgr*>(m_pPaintManager)) paint->ResetGridOverrides();
+}
+
+void CLombReportCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  CXTPReportControl::OnLButtonDown(nFlags, point);
+  CXTPReportRow* row = HitTest(point);
+  if (row == nullptr || row != GetFocusedRow()) return;
+  if (CXTPReportRecordItem* item = row->HitTest(point)) item->OnMouseMove(kLombPressFlag, point, this);
+}
+
+void CLombReportCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
+  const BOOL onHeader = IsHeaderVisible() && GetHeaderRect().PtInRect(point);
+  CXTPReportControl::OnLButtonUp(nFlags, point);
+  if (onHeader && GetReportHeader() != nullptr) {
+    if (CXTPReportColumn* col = GetReportHeader()->HitTest(point)) {
+      if (CWnd* parent = GetParent()) parent->SendMessage(WM_LOMB_HEADER_CLICK, (WPARAM)col, 0);
+      SendNotifyMessage(XTP_NM_REPORT_SORTORDERCHANGED);
+    }
+  }
+  const int focused = GetFocusedRowIndex();
+  if (focused < 0 || GetRecords() == nullptr || focused >= GetRows()->GetCount()) return;
+  CXTPReportRow* row = GetRows()->GetAt(focused);
+  CXTPReportRecord* rec = row != nullptr ? row->GetRecord() : nullptr;
+  if (rec == nullptr) return;
+  for (int i = 0; i < rec->GetItemCount(); ++i)
+    if (CXTPReportRecordItem* item = rec->GetItem(i)) item->OnMouseMove(kLombReleaseFlag, point, this);
+  RedrawControl();
+}
+
+void CLombReportCtrl::ClearReport() {
+  ResetContent(FALSE);
+  GetColumns()->Clear();
+  Populate();
+}
+
+void CLombReportCtrl::SetRecordCheck(CXTPReportRecord* pRecord, int nItemIndex, BOOL bCheck) {
+  CXTPReportRecordItem* item = pRecord != nullptr ? pRecord->GetItem(nItemIndex) : nullptr;
+  if (item != nullptr && item->IsEditable()) item->SetChecked(bCheck);
+}
+
+BOOL CLombReportCtrl::ToggleRecordCheck(CXTPReportRecord* pRecord, int nItemIndex) {
+  CXTPReportRecordItem* item = pRecord != nullptr ? pRecord->GetItem(nItemIndex) : nullptr;
+  if (item == nullptr) return FALSE;
+  if (item->IsEditable()) item->SetChecked(!item->IsChecked());
+  return TRUE;
+}
+
+CXTPReportRecord* CLombReportCtrl::FindFirstCheckedRecord(int nItemIndex) const {
+  CXTPReportRecords* records = GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    CXTPReportRecord* rec = records->GetAt(i);
+    CXTPReportRecordItem* item = rec != nullptr ? rec->GetItem(nItemIndex) : nullptr;
+    if (item != nullptr && item->IsChecked()) return rec;
+  }
+  return nullptr;
+}
+
+BOOL CLombReportCtrl::SetAllChecked(BOOL bCheck, int nItemIndex) {
+  CXTPReportRecords* records = GetRecords();
+  if (records == nullptr || records->GetCount() == 0) return FALSE;
+  BOOL changed = FALSE;
+  for (int i = 0; i < records->GetCount(); ++i) {
+    CXTPReportRecord* rec = records->GetAt(i);
+    if (rec == nullptr || !rec->IsVisible()) continue;
+    CXTPReportRecordItem* item = rec->GetItem(nItemIndex);
+    if (item == nullptr || !item->IsEditable() || item->IsChecked() == bCheck) continue;
+    item->SetChecked(bCheck);
+    changed = TRUE;
+  }
+  if (changed) Populate();
+  return TRUE;
+}
+
+BOOL CLombReportCtrl::ReplaceRecord(CXTPReportRecord* pRecord, BOOL bInsert, int nIndex) {
+  CXTPReportRecords* records = GetRecords();
+  if (pRecord == nullptr || records == nullptr) return FALSE;
+  if (bInsert) {
+    if (nIndex == -1) AddRecord(pRecord);
+    else records->InsertAt(nIndex, pRecord);
+    return TRUE;
+  }
+  if (nIndex < 0 || nIndex >= records->GetCount()) return FALSE;
+  CXTPReportRecord* oldRecord = records->GetAt(nIndex);
+  auto* old = dynamic_cast<ITradeRow*>(oldRecord);
+  if (old == nullptr || dynamic_cast<ITradeRow*>(pRecord) == nullptr) return FALSE;
+  if (oldRecord->HasChildren()) {
+    CXTPReportRecords* children = oldRecord->GetChilds();
+    for (int i = 0; i < children->GetCount(); ++i)
+      if (auto* child = dynamic_cast<ITradeRow*>(children->GetAt(i))) child->SetOrder(nullptr);
+    children->RemoveAll();
+  }
+  delete old->GetOrder();
+  old->SetOrder(nullptr);
+  records->RemoveAt(nIndex);
+  records->InsertAt(nIndex, pRecord);
+  return TRUE;
+}
+
+void CLombReportCtrl::FocusRecord(CXTPReportRecord* pRecord) {
+  if (pRecord == nullptr) return;
+  if (CXTPReportRow* row = GetRows()->Find(pRecord)) SetFocusedRow(row, TRUE);
+}
+
+BOOL CLombReportCtrl::InvalidateItem(CXTPReportRecordItem* pItem) {
+  if (pItem == nullptr || pItem->GetRecord() == nullptr) return FALSE;
+  CXTPReportRow* row = GetRows()->Find(pItem->GetRecord());
+  if (row == nullptr) return FALSE;
+  CXTPReportColumn* col = GetColumns()->Find(pItem->GetIndex());
+  if (col == nullptr || col->GetRect().IsRectEmpty()) return FALSE;
+  SetChanged(TRUE);
+  if (GetLockUpdateCount() == 0) InvalidateRect(nullptr, TRUE);
+  return TRUE;
+}
+
+BOOL CLombReportCtrl::RefreshSchemeBackColor(CColorScheme* pScheme) {
+  if (pScheme == nullptr) return FALSE;
+  m_clrCustomBack = pScheme->GetColor(20);
+  return TRUE;
+}
+
+void CLombReportCtrl::MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportRecord* pRecord, int* pWidth) {
+  if (pColumn == nullptr || pRecord == nullptr || pWidth == nullptr || m_pPaintManager == nullptr) return;
+  CXTPReportRecordItem* item = pRecord->GetItem(pColumn);
+  if (item == nullptr) return;
+  const CString caption = item->GetCaption(pColumn);
+  if (caption.IsEmpty()) return;
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(&m_pPaintManager->m_fontCaption);
+  *pWidth = std::max<int>(*pWidth, dc.GetTextExtent(COrderUtil::ConvertNumber(caption, -1)).cx);
+  dc.SelectObject(old);
+}
+
+int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns, std::vector<int>& widths) {
+  GetColumns()->GetVisibleColumns(columns);
+  widths.assign(columns.size(), 0);
+  int autoCount = 0;
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(&m_pPaintManager->m_fontCaption);
+  CXTPReportRecords* records = GetRecords();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    CXTPReportColumn* col = columns[i];
+    int w = dc.GetTextExtent(col->GetCaption()).cx;
+    if (col->GetIconID() != XTP_REPORT_NOICON) w += 16 + 2;
+    if (col->HasSortTriangle()) w += 27;
+    for (int r = 0; records != nullptr && !records->IsVirtualMode() && r < records->GetCount(); ++r)
+      MeasureItemWidth(col, records->GetAt(r), &w);
+    if (!col->IsAutoSize() || w == 0) {
+      widths[i] = col->GetWidth();
+      continue;
+    }
+    widths[i] = w + 6;
+    ++autoCount;
+  }
+  dc.SelectObject(old);
+  return autoCount;
+}
+
+void CLombReportCtrl::FitOnce(BOOL bStretch, const std::vector<std::pair<int, int>>& shrink, BOOL bList) {
+  CRect client;
+  GetClientRect(&client);
+  if (client.IsRectEmpty()) return;
+  std::vector<CXTPReportColumn*> cols;
+  std::vector<int> want;
+  const int autoCount = MeasureColumnWidths(cols, want);
+  if (cols.empty()) return;
+  int sum = 0;
+  for (int w : want) sum += w;
+  int free = client.right - sum - client.left;
+  auto find = [&](int itemIndex) -> int {
+    for (size_t i = 0; i < cols.size(); ++i)
+      if (cols[i]->GetItemIndex() == itemIndex) return static_cast<int>(i);
+    return -1;
+  };
+  if (free <= 0) {
+    for (const auto& [item, minimum] : shrink) {
+      const int i = find(item);
+      if (i < 0) continue;
+      const int candidate = want[(size_t)i] + free;
+      want[(size_t)i] = std::max(candidate, minimum);
+      if (!bList) break;
+      free = candidate - minimum;
+      if (free >= 0) break;
+    }
+  } else if (bStretch && autoCount > 0) {
+    int extra = free % autoCount, n = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      if (!cols[i]->IsAutoSize()) continue;
+      want[i] += free / autoCount + (n++ < extra ? 1 : 0);
+    }
+  }
+  BeginUpdate();
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (cols[i]->IsAutoSize()) cols[i]->SetWidth(want[i]);
+  EndUpdate();
+  AdjustLayout();
+}
+
+void CLombReportCtrl::AutoFitColumnsList(BOOL bStretch, const std::vector<std::pair<int, int>>* pColumns) {
+  const std::vector<std::pair<int, int>> none;
+  const auto& list = pColumns != nullptr ? *pColumns : none;
+  FitOnce(bStretch, list, TRUE);
+  CRect area = GetReportRectangle();
+  if (GetReportHeader() != nullptr && GetReportHeader()->GetWidth() != area.Width()) FitOnce(bStretch, list, TRUE);
+}
+
+void CLombReportCtrl::AutoFitColumns(BOOL bStretch, const std::pair<int, int>* pColumn) {
+  std::vector<std::pair<int, int>> one;
+  if (pColumn != nullptr) one.push_back(*pColumn);
+  FitOnce(bStretch, one, FALSE);
+  CRect area = GetReportRectangle();
+  if (GetReportHeader() != nullptr && GetReportHeader()->GetWidth() != area.Width()) FitOnce(bStretch, one, FALSE);
+}

@@ -1,0 +1,81 @@
+// CLombReportCtrl: the grid control of every trade and query grid. All grids share one painter
+// (CLombRepPaintMgr); the header sorts in three states; a press and a release reach the cells of
+// the focused row as the marks 0x8000 and 0x4000 of the item's mouse-move operation, so cells
+// can act as buttons; columns fit the client width; check columns are set and read as a whole;
+// a replaced record frees the order it showed.
+//
+// UI thread only.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportRow.h"
+
+class CXTPReportRecord;
+class CXTPReportRecordItem;
+class CColorScheme;
+
+// Messages of the trade grids.
+constexpr UINT WM_LOMB_HEADER_CLICK = 0x698;  // to the parent after a header click; wParam the column
+constexpr UINT WM_LOMB_SPIN_PICK = 0x534;     // to the grid from the spin table's picker
+// Press and release marks of CXTPReportRecordItem::OnMouseMove.
+constexpr UINT kLombPressFlag = 0x8000;
+constexpr UINT kLombReleaseFlag = 0x4000;
+
+// The shared painter (one reference for the caller).
+CXTPReportPaintManager* GetSharedPaintManager();
+
+class CLombReportRow : public CXTPReportRow {
+ public:
+  int GetHeight(CDC* pDC, int nWidth) override { return CXTPReportRow::GetHeight(pDC, nWidth) + 6; }
+};
+
+class CLombReportCtrl : public CXTPReportControl {
+  DECLARE_DYNCREATE(CLombReportCtrl)
+ public:
+  CLombReportCtrl();
+  ~CLombReportCtrl() override = default;
+
+  // The grid's window with the shared painter. The image arguments are not used (the trade
+  // grids' icon cells draw their own pictures).
+  BOOL CreateControl(CWnd* pParent, UINT nId, CRect rc, int nImageWidth, int nImageHeight, UINT nBitmapId, DWORD dwStyle);
+
+  // Fits the visible auto-size columns to the client width: overflow is taken from the listed
+  // columns in list order down to each one's minimum (item index, minimum width); with bStretch
+  // spare room is shared among the auto-size columns.
+  virtual void AutoFitColumnsList(BOOL bStretch, const std::vector<std::pair<int, int>>* pColumns);
+  virtual void AutoFitColumns(BOOL bStretch, const std::pair<int, int>* pColumn);
+  // Removes every record and every column.
+  virtual void ClearReport();
+  // Widens *pWidth to the text of the record's item for the column.
+  virtual void MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportRecord* pRecord, int* pWidth);
+
+  void SetRecordCheck(CXTPReportRecord* pRecord, int nItemIndex, BOOL bCheck);
+  BOOL ToggleRecordCheck(CXTPReportRecord* pRecord, int nItemIndex);
+  CXTPReportRecord* FindFirstCheckedRecord(int nItemIndex) const;
+  BOOL SetAllChecked(BOOL bCheck, int nItemIndex);
+  // Inserts (nIndex -1: appends) or replaces the record at nIndex; a replaced record's order and
+  // its children's order pointers go (the children's orders are their parent's).
+  BOOL ReplaceRecord(CXTPReportRecord* pRecord, BOOL bInsert, int nIndex);
+  void FocusRecord(CXTPReportRecord* pRecord);
+  BOOL InvalidateItem(CXTPReportRecordItem* pItem);
+  BOOL RefreshSchemeBackColor(CColorScheme* pScheme);
+  void SetCustomBackground(BOOL bOn) { m_bCustomBack = bOn; }
+
+  // The wanted widths of the visible columns (caption, icon, sort triangle, every record's
+  // text); the number of auto-size columns measured.
+  int MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns, std::vector<int>& widths);
+
+ protected:
+  CXTPReportRow* CreateRow() override { return new CLombReportRow; }
+  void OnDraw(CDC* pDC) override;
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void FitOnce(BOOL bStretch, const std::vector<std::pair<int, int>>& shrink, BOOL bList);
+  BOOL m_bCustomBack = FALSE;
+  COLORREF m_clrCustomBack = 0;
+};

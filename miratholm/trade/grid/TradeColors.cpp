@@ -1,0 +1,59 @@
+#include "miratholm/trade/grid/TradeColors.h"
+
+#include <cstdlib>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "platform/mfc/CMapStringToPtr.h"
+
+namespace {
+
+// Index -> colour. Gaps are black.
+constexpr int kColorCount = 48;
+const COLORREF kColors[kColorCount] = {
+    RGB(214, 0, 0),      // 0 buy text
+    RGB(0, 128, 0),      // 1 sell text
+    RGB(255, 226, 226),  // 2 buy choice
+    RGB(222, 245, 222),  // 3 sell choice
+    RGB(236, 240, 246),  // 4 view gradient bottom, other side's band
+    RGB(40, 40, 40),     // 5 other side's text
+    RGB(250, 251, 253),  // 6 view gradient top, neutral choice
+    RGB(20, 40, 110),    // 7 title text
+    RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
+    RGB(255, 255, 255),  // 14 row background
+    RGB(0, 0, 0),        RGB(0, 0, 0),
+    RGB(120, 30, 30),    // 17 account text
+    RGB(238, 242, 248),  // 18 list band
+    RGB(20, 20, 20),     // 19 list text
+    RGB(0, 0, 0),
+    RGB(240, 244, 251),  // 21 header top
+    RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0),
+    RGB(214, 0, 0),      // 25 rise marker
+    RGB(0, 128, 0),      // 26 fall marker
+    RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
+    RGB(204, 214, 232),  // 31 header bottom
+    RGB(255, 236, 190),  // 32 dragged header top
+    RGB(240, 200, 120),  // 33 dragged header bottom
+    RGB(130, 146, 176),  // 34 header line
+    RGB(160, 174, 200),  // 35 header separator
+    RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0),
+    RGB(255, 242, 242),  // 39 buy row
+    RGB(238, 250, 238),  // 40 sell row
+    RGB(70, 70, 70),     // 41 status text
+    RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
+    RGB(255, 255, 255),  // 46 even row
+    RGB(242, 246, 252),  // 47 odd row
+};
+
+}  // namespace
+
+COLORREF GetColor(int index) { return index >= 0 && index < kColorCount ? kColors[index] : RGB(0, 0, 0); }
+
+int GetRowColorMode(const CString& tsid) {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return 1;
+  CMapStringToString info;
+  CString mode;
+  if (deal->GetBrokerInfo(tsid, &info) && info.Lookup("RowColorMode", mode) && !mode.IsEmpty())
+    return std::atoi(mode.GetString());
+  return 1;
+}

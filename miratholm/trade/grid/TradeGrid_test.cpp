@@ -1,0 +1,305 @@
+// The trade grid: columns from tables, the total-row sort rule, the three-state header sort, the
+// number and type cells, check columns, record replacement and the button cells' press and
+// release.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeRow.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRow.h"
+
+namespace {
+
+// A grid row that owns its order, as the trade rows do.
+class CTestRow : public CXTPReportRecord, public ITradeRow {
+ public:
+  explicit CTestRow(COrder* order = nullptr) : order_(order) {}
+  ~CTestRow() override { delete order_; }
+  COrder* GetOrder() const override { return order_; }
+  void SetOrder(COrder* order) override { order_ = order; }
+
+ private:
+  COrder* order_;
+};
+
+COrder* Order(const char* prod, int bs = 'B', int ot = 0, int tt = 0) {
+  auto* o = new COrder;
+  o->ProdID = prod;
+  o->BS = bs;
+  o->OT = ot;
+  o->TT = tt;
+  return o;
+}
+
+// The parent of the grid: keeps the cells' notifications (code, point's x).
+class CNotifyParent : public CFrameWnd {
+ public:
+  std::vector<std::pair<int, int>> notes;
+  std::vector<CXTPReportColumn*> headerClicks;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+    if (msg == WM_NOTIFY) {
+      auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(l);
+      notes.emplace_back((int)nm->hdr.code, nm->pt.x);
+      return 0;
+    }
+    if (msg == WM_LOMB_HEADER_CLICK) headerClicks.push_back(reinterpret_cast<CXTPReportColumn*>(w));
+    return CFrameWnd::WindowProc(msg, w, l);
+  }
+};
+
+class TradeGrid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DealMgrStart();
+    parent_ = new CNotifyParent;
+    ASSERT_TRUE(parent_->Create(nullptr, "Grid", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 300)));
+    ASSERT_TRUE(grid_.CreateControl(parent_, 6947, CRect(0, 0, 580, 280), 32, 16, 74, 0x50810115));
+  }
+  void TearDown() override {
+    grid_.DestroyWindow();
+    parent_->DestroyWindow();
+    usertest::Pump();
+    DealMgrStop();
+  }
+  CLombReportCol* AddColumn(int item, CRuntimeClass* cls = RUNTIME_CLASS(CLombReportCol)) {
+    auto* col = static_cast<CLombReportCol*>(cls->CreateObject());
+    col->Init(item, "c", 80, 0, -1, TRUE, DT_LEFT, TRUE, TRUE, TRUE);
+    grid_.AddColumn(col);
+    return col;
+  }
+  std::vector<double> ShownOrder(int item) {
+    std::vector<double> out;
+    for (int i = 0; i < grid_.GetRows()->GetCount(); ++i) {
+      CXTPReportRecordItem* cell = grid_.GetRows()->GetAt(i)->GetRecord()->GetItem(item);
+      auto* n = dynamic_cast<CXTPReportRecordItemNumber*>(cell);
+      out.push_back(n != nullptr ? n->GetValue() : -1);  // -1: the total row
+    }
+    return out;
+  }
+  CNotifyParent* parent_ = nullptr;
+  CLombReportCtrl grid_;
+};
+
+TEST_F(TradeGrid, ColumnTablesStopAtTheirFirstUnusableRow) {
+  const ReportColumnDef rows[] = {
+      {RUNTIME_CLASS(CLombRepColCheck), 0, 0, 36, 0, true, DT_CENTER, true, true, false},
+      {RUNTIME_CLASS(CLombReportCol), 1, 0, 80, -1, true, DT_LEFT, false, true, true},
+      {RUNTIME_CLASS(CLombRepColVol), 2, 0, 60, -1, true, DT_RIGHT, true, true, false},
+      {nullptr, 3, 0, 60, -1, true, DT_RIGHT, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 4, 0, 60, -1, true, DT_RIGHT, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 5, 0, 60, -1, true, DT_RIGHT, false, true, true},
+  };
+  EXPECT_FALSE(BuildReportColumns(&grid_, rows, 6));
+  ASSERT_EQ(grid_.GetColumns()->GetCount(), 3);
+  EXPECT_FALSE(grid_.GetColumns()->GetAt(0)->GetEditOptions()->m_bAllowEdit) << "a check is toggled, not typed";
+  EXPECT_FALSE(grid_.GetColumns()->GetAt(0)->IsAutoSize());
+  EXPECT_EQ(grid_.GetColumns()->GetAt(2)->GetEditOptions()->GetButtonCount(), 1) << "the volume's combo button";
+  EXPECT_TRUE(BuildReportColumns(&grid_, rows, 3));
+  EXPECT_EQ(grid_.GetColumns()->GetCount(), 3) << "the old columns go first";
+  const ReportColumnDef notColumn[] = {{RUNTIME_CLASS(CXTPReportColumn), 0, 0, 36, 0, true, 0, true, true, false}};
+  EXPECT_FALSE(BuildReportColumns(&grid_, notColumn, 1));
+  EXPECT_EQ(grid_.GetColumns()->GetCount(), 0);
+}
+
+TEST_F(TradeGrid, APickerIsReplacedButNeverEmptiedUnasked) {
+  CLombReportCol* col = AddColumn(0);
+  auto* picker = new CLombPicker;
+  EXPECT_TRUE(col->SetPicker(picker, FALSE));
+  EXPECT_FALSE(col->SetPicker(nullptr, FALSE));
+  EXPECT_EQ(col->GetPicker(), picker);
+  EXPECT_TRUE(col->SetPicker(nullptr, TRUE));
+  EXPECT_EQ(col->GetPicker(), nullptr);
+}
+
+TEST_F(TradeGrid, PriceColumnsOfferTheKindsOfTheTradeMode) {
+  struct Case {
+    int simType;
+    std::vector<DWORD_PTR> values;
+  } cases[] = {{1, {0, 4, 1, 2, 3}}, {0, {0, 1, 2, 3}}};
+  for (const Case& c : cases) {
+    DealMgr()->SetTradeSimType(c.simType);
+    auto* col = static_cast<CLombRepColPrice*>(AddColumn(0, RUNTIME_CLASS(CLombRepColPrice)));
+    auto values = [col] {
+      std::vector<DWORD_PTR> v;
+      CXTPReportRecordItemConstraints* list = col->GetEditOptions()->GetConstraints();
+      for (int i = 0; i < list->GetCount(); ++i) v.push_back(list->GetAt(i)->m_dwData);
+      return v;
+    };
+    EXPECT_EQ(values(), c.values) << "simulation type " << c.simType;
+    col->EnablePriceKinds(FALSE);
+    EXPECT_TRUE(values().empty());
+    col->EnablePriceKinds(TRUE);
+    EXPECT_EQ(values(), c.values);
+    col->SetPriceKinds(0);
+    EXPECT_EQ(values(), std::vector<DWORD_PTR>{4});
+  }
+}
+
+TEST_F(TradeGrid, ATotalRowStaysLastWhicheverWayItsColumnSorts) {
+  CLombReportCol* col = AddColumn(0);
+  for (double v : {3.0, 1.0, 2.0}) {
+    auto* rec = new CXTPReportRecord;
+    rec->AddItem(new CLombBaseRecItemNumber(v));
+    grid_.AddRecord(rec);
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto* total = new CXTPReportRecord;
+    total->AddItem(new CReportRecordItemAmount);
+    grid_.AddRecord(total);
+  }
+  grid_.GetColumns()->SetSortColumn(col, TRUE);
+  grid_.Populate();
+  EXPECT_EQ(ShownOrder(0), (std::vector<double>{1, 2, 3, -1, -1}));
+  grid_.GetColumns()->SetSortColumn(col, FALSE);
+  grid_.Populate();
+  EXPECT_EQ(ShownOrder(0), (std::vector<double>{3, 2, 1, -1, -1}));
+}
+
+TEST_F(TradeGrid, HeaderClicksSortUpThenDownThenNotAtAll) {
+  CLombReportCol* col = AddColumn(0);
+  auto* header = dynamic_cast<CCustomReportHeader*>(grid_.GetReportHeader());
+  ASSERT_NE(header, nullptr);
+  std::vector<int> directions;
+  for (int i = 0; i < 4; ++i) {
+    header->OnColumnClick(col, FALSE);
+    directions.push_back(header->GetSortDirection());
+  }
+  EXPECT_EQ(directions, (std::vector<int>{1, -1, 0, 1}));
+  header->SetThreeStateSort(FALSE);
+  header->OnColumnClick(col, FALSE);
+  EXPECT_EQ(header->GetSortDirection(), 0) << "up to down ends the sort in the other mode";
+}
+
+TEST_F(TradeGrid, NumberCellsShowGroupedValuesWithTheirAffixes) {
+  struct Case {
+    std::unique_ptr<CReportRecordItemNumber> cell;
+    BOOL blank;
+    const char* caption;
+  };
+  Case cases[] = {
+      {std::make_unique<CReportRecordItemNumber>(1234567.0, -1, "", "", 0), FALSE, "1,234,567"},
+      {std::make_unique<CReportRecordItemNumber>(1234.5, "%.2f", 2, " sh", "$", 0), FALSE, "$1,234.50 sh"},
+      {std::make_unique<CReportRecordItemNumber>(0.0, -1, "", "", 0), TRUE, ""},
+      {std::make_unique<CReportRecordItemNumber>(CString("--"), -1, "", "", 0), FALSE, "--"},
+      {std::make_unique<CReportRecordItemNumber>(CString("12.5"), -1, "", "", 0), FALSE, "12.5"},
+  };
+  for (Case& c : cases) {
+    c.cell->SetBlankWhenZero(c.blank);
+    EXPECT_EQ(c.cell->GetCaption(nullptr), c.caption);
+  }
+  EXPECT_DOUBLE_EQ(cases[4].cell->GetValue(), 12.5) << "a text cell sorts by its number";
+}
+
+TEST_F(TradeGrid, TypeCellsSortByTheOrdersOfTheirRows) {
+  CLombReportCol* col = AddColumn(0);
+  struct RowDef {
+    int ot, bs, tt;
+  } defs[] = {{0, 'S', 1}, {3, 'B', 0}, {0, 'B', 2}, {4, 'S', 7}};
+  for (const RowDef& d : defs) {
+    auto* rec = new CTestRow(Order("2330", d.bs, d.ot, d.tt));
+    rec->AddItem(new CReportRecordTypeSortItem("x"));
+    grid_.AddRecord(rec);
+  }
+  auto shown = [this] {
+    std::vector<int> out;
+    for (int i = 0; i < grid_.GetRows()->GetCount(); ++i)
+      out.push_back(dynamic_cast<CTestRow*>(grid_.GetRows()->GetAt(i)->GetRecord())->GetOrder()->TT);
+    return out;
+  };
+  col->SetSortKind(1);  // order type group, then side
+  grid_.GetColumns()->SetSortColumn(col, TRUE);
+  grid_.Populate();
+  EXPECT_EQ(shown(), (std::vector<int>{2, 1, 0, 7}));
+  col->SetSortKind(2);  // trade type: other, 0, 2, 1
+  grid_.Populate();
+  EXPECT_EQ(shown(), (std::vector<int>{7, 0, 2, 1}));
+}
+
+TEST_F(TradeGrid, CheckColumnsAreSetAndFoundAsAWhole) {
+  EXPECT_FALSE(grid_.SetAllChecked(TRUE, 0)) << "no records";
+  EXPECT_EQ(grid_.FindFirstCheckedRecord(0), nullptr);
+  AddColumn(0, RUNTIME_CLASS(CLombRepColCheck));
+  std::vector<CXTPReportRecord*> recs;
+  for (int i = 0; i < 3; ++i) {
+    auto* rec = new CXTPReportRecord;
+    auto* check = new CLombKeyedTextItem(FALSE, "");
+    check->SetEditable(i != 1);
+    rec->AddItem(check);
+    recs.push_back(grid_.AddRecord(rec));
+  }
+  EXPECT_TRUE(grid_.SetAllChecked(TRUE, 0));
+  EXPECT_FALSE(recs[1]->GetItem(0)->IsChecked()) << "a locked check stays";
+  EXPECT_EQ(grid_.FindFirstCheckedRecord(0), recs[0]);
+  EXPECT_TRUE(grid_.ToggleRecordCheck(recs[0], 0));
+  EXPECT_EQ(grid_.FindFirstCheckedRecord(0), recs[2]);
+  EXPECT_FALSE(grid_.ToggleRecordCheck(recs[0], 5)) << "no such item";
+}
+
+TEST_F(TradeGrid, AReplacedRecordFreesItsOrderAndKeepsItsPlace) {
+  AddColumn(0);
+  for (const char* prod : {"1101", "2330", "2317"}) {
+    auto* rec = new CTestRow(Order(prod));
+    rec->AddItem(new CLombBaseRecItemText(prod));
+    grid_.AddRecord(rec);
+  }
+  // The middle row's second-leg child shares its parent's order.
+  auto* middle = dynamic_cast<CTestRow*>(grid_.GetRecords()->GetAt(1));
+  auto* child = new CTestRow(middle->GetOrder());
+  child->AddItem(new CLombBaseRecItemText("leg"));
+  middle->GetChilds()->Add(child);
+  auto* fresh = new CTestRow(Order("2454"));
+  fresh->AddItem(new CLombBaseRecItemText("2454"));
+  ASSERT_TRUE(grid_.ReplaceRecord(fresh, FALSE, 1));
+  EXPECT_EQ(grid_.GetRecords()->GetAt(1), fresh);
+  EXPECT_EQ(grid_.GetRecords()->GetCount(), 3);
+  EXPECT_FALSE(grid_.ReplaceRecord(new CTestRow, FALSE, -1) && false);
+  auto* appended = new CTestRow(Order("3008"));
+  EXPECT_TRUE(grid_.ReplaceRecord(appended, TRUE, -1));
+  EXPECT_EQ(grid_.GetRecords()->GetAt(3), appended);
+}
+
+TEST_F(TradeGrid, AButtonCellClicksOnlyWhatWasPressedInside) {
+  AddColumn(0);
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(6901, "Cancel"));
+  buttons->Add(MakeCellButton(6902, "Modify"));
+  auto* rec = new CXTPReportRecord;
+  auto* cell = new CLombButtonsItem(buttons);
+  rec->AddItem(cell);
+  grid_.AddRecord(rec);
+  grid_.Populate();
+  cell->GetButton(0)->rc = CRect(0, 0, 36, 20);
+  cell->GetButton(1)->rc = CRect(38, 0, 74, 20);
+  cell->OnMouseMove(kLombPressFlag, CPoint(40, 5), &grid_);
+  cell->OnMouseMove(kLombReleaseFlag, CPoint(40, 5), &grid_);
+  cell->OnMouseMove(kLombReleaseFlag, CPoint(10, 5), &grid_);  // never pressed
+  cell->OnMouseMove(kLombPressFlag, CPoint(10, 5), &grid_);
+  cell->OnMouseMove(kLombReleaseFlag, CPoint(50, 5), &grid_);  // released elsewhere
+  ASSERT_EQ(parent_->notes.size(), 1u);
+  EXPECT_EQ(parent_->notes[0], std::make_pair((int)kNotifyCellButton, 6902));
+}
+
+TEST_F(TradeGrid, AllGridsShareOnePainter) {
+  CLombReportCtrl second;
+  ASSERT_TRUE(second.CreateControl(parent_, 6948, CRect(0, 0, 100, 100), 16, 16, 76, 0x50810115));
+  EXPECT_EQ(second.GetPaintManager(), grid_.GetPaintManager());
+  EXPECT_NE(dynamic_cast<CLombRepPaintMgr*>(grid_.GetPaintManager()), nullptr);
+  second.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The string ids of the trade views, grids and rows (texts of the string tables).
+#pragma once
+#include "platform/mfc/afx.h"
+
+enum TradeStringId : UINT {
+  kStrNoData = 35087,
+  kStrNotConnected = 37449,
+  kStrNoAccount = 37450,
+  kStrChooseAccount = 37451,
+  kStrStartAfterEnd = 37458,
+  kStrUpdated = 37459,
+  kStrSpanTooLong = 38967,
+  kStrAllAccounts = 47265,
+  kStrSymbolCode = 57885,
+  kStrFileError = 62718,
+  kStrErrorCode = 62922,
+  kStrErrorMessage = 62923,
+  kStrTTCash = 62067,
+  kStrTTOdd = 38082,
+  kStrTTAfterHours = 37147,
+  kStrTTEmerging = 37199,
+  kStrTTBlock = 38080,
+  kStrBuy = 37143,
+  kStrSell = 37144,
+  kStrNoSide = 37142,
+  kStrShares = 37274,
+  kStrCondFOK = 37282,
+  kStrCondIOC = 37283,
+  kStrCondROD = 37279,
+  kStrPriceRef = 37226,
+  kStrPriceUp = 37227,
+  kStrPriceDown = 37228,
+  kStrPriceMarket = 37229,
+  kStrPriceKindLimit = 59340,
+  kStrPriceKindRef = 59341,
+  kStrPriceKindUp = 59342,
+  kStrPriceKindDown = 59343,
+  kStrPriceKindMarket = 59344,
+  kStrNoValue = 37187,
+  // Texts whose customary ids the tables give to other texts.
+  kStrStartTooEarly = 64200,
+  kStrNoAnswer = 64201,
+  kStrPriceLimit = 64202,
+  kStrQuery = 64203,
+  kStrTitleOrders = 64204,
+  kStrTitleHoldings = 64205,
+  kStrTitleGains = 64206,
+  kStrOTCash = 64207,
+  kStrOTMargin = 64208,
+  kStrOTShort = 64209,
+  kStrOTDayTrade = 64210,
+  kStrSellButton = 64211,
+  kStrCancelButton = 64212,
+  // Column captions: 64220 onwards.
+  kStrColFirst = 64220,
+};
+
+// The text of a string id ("" when the tables have none).
+CString TradeString(UINT nId);

@@ -1,0 +1,219 @@
+#include "miratholm/trade/records/QueryRecords.h"
+
+#include <cstdlib>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
+
+IMPLEMENT_DYNAMIC(CStockQueryOrderRec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CStockHoldingRec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CViewStockUnrealizedGLOT0Rec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CViewStockRealizedGLRec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CViewStockRealizedGLSummaryRec, CStockTradeRec)
+
+namespace {
+
+CReportRecordItemNumber* Number(double value) { return new CReportRecordItemNumber(value, -1, "", "", 0); }
+CReportRecordItemNumber* Number(double value, const CString& format) {
+  return new CReportRecordItemNumber(value, format.GetString(), -1, "", "", 0);
+}
+
+CString TimeText(std::time_t t, const char* format) {
+  if (t <= 0) return CString();
+  COleDateTime time(t);
+  return time.Format(format);
+}
+
+// A time cell: sorts by the time, shows its text; empty without a time.
+CXTPReportRecordItem* TimeCell(std::time_t t, const char* format) {
+  if (t <= 0) return new CXTPReportRecordItemText("");
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(t), -1, "", "", 0);
+  cell->SetCaption(TimeText(t, format));
+  return cell;
+}
+
+CString UnitText(const COrder& order) { return order.TT == 1 ? TradeString(kStrShares) : CString(); }
+
+// Links draw in the cell's own colour.
+void LinkColorFromMetrics(XTP_REPORTRECORDITEM_DRAWARGS* args, XTP_REPORTRECORDITEM_METRICS* metrics) {
+  if (args == nullptr || args->pItem == nullptr || args->pControl == nullptr || args->pItem->GetHyperlinksCount() < 1) return;
+  if (auto* paint = dynamic_cast<CLombRepPaintMgr*>(args->pControl->GetPaintManager())) paint->SetHyperlinkColor(metrics->clrForeground);
+}
+
+}  // namespace
+
+// ---- A day's order ----
+
+CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder, BOOL bEditable,
+                                         CPtrArray* pButtons2) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned) {
+    // Nothing to show; the button lists are freed as the cells would have.
+    delete new CLombButtonsItem(pButtons);
+    delete new CLombButtonsItem(pButtons2);
+    return;
+  }
+  const COrder& o = *owned;
+  const int unit = std::max(1, o.GetVolUnit());
+  const CString suffix = UnitText(o);
+  auto* check = new CLombKeyedTextItem(bChecked, "");
+  check->SetEditable(bEditable);
+  AddItem(check);                                                        // 0
+  AddItem(new CLombButtonsItem(pButtons));                               // 1
+  AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
+  AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                            // 3
+  AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 4
+  AddItem(new CReportRecordTypeSortItem(GetTradeTypeText(o.TT)));        // 5
+  CString side = o.TT == 1 || o.TT == 11 ? GetTradeTypeText(o.TT) + (o.BS == 'B' || o.BS == 'S' ? GetSideText(o.BS)
+                                                                                                  : TradeString(kStrNoSide))
+                                         : FormatOTString(o.OT) + GetSideText(o.BS);
+  auto* sideCell = new CReportRecordTypeSortItem(side);
+  ApplySideTextColor(sideCell, &o, FALSE);
+  AddItem(sideCell);                                                     // 6
+  AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));            // 7
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));  // 8
+  const int ordered = o.TT == 1 && o.RemainVol < 0 ? o.Vol - o.RemainVol : o.Vol;
+  AddItem(new CReportRecordItemNumber(ordered / unit, -1, suffix, "", 0));  // 9
+  if (o.Price != 0) AddItem(Number(o.Price, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals)));  // 10
+  else AddItem(new CReportRecordItemNumber(GetPriceTypeText(&o), -1, "", "", 0));
+  const int remain = o.TT == 1 && o.RemainVol < 0 ? 0 : o.RemainVol;
+  AddItem(new CReportRecordItemNumber(remain / unit, -1, suffix, "", 0));  // 11
+  AddItem(new CReportRecordItemNumber(o.MatchVol / unit, -1, suffix, "", 0));  // 12
+  if (o.MatchVol < 1) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));  // 13
+  else AddItem(Number(o.Price2, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals)));
+  AddItem(new CXTPReportRecordItemText(o.NoteText));                     // 14
+  AddItem(TimeCell(o.ReportTime, "%H:%M:%S"));                           // 15
+  auto* status = new CXTPReportRecordItemText(o.StatusText);
+  if (o.StatusKind != 1) status->AddHyperlink(new CXTPReportHyperlink(0, o.StatusText.GetLength()));
+  AddItem(status);                                                       // 16
+  AddItem(new CXTPReportRecordItemText(""));                             // 17
+  AddItem(new CLombButtonsItem(pButtons2));                              // 18
+  SetOrder(owned.release());
+}
+
+// ---- A holding ----
+
+CStockHoldingRec::CStockHoldingRec(std::unique_ptr<COrder> pOrder) {
+  if (!pOrder) return;
+  const COrder& o = *pOrder;
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));     // 0
+  auto* buttons = new CPtrArray;
+  if (o.QtyAry[0] != 0 || o.QtyAry[7] != 0 || o.QtyAry[14] != 0 || o.QtyAry[10] != 0 || o.QtyAry[19] != 0)
+    buttons->Add(MakeCellButton(6908, TradeString(kStrSellButton), 8, TRUE));
+  AddItem(new CLombButtonsItem(buttons));                                // 1
+  AddItem(new CXTPReportRecordItemNumber(0));                            // 2 current price
+  static const int kSlots[5] = {0, 2, 4, 3, 5};
+  for (int block = 0; block < 3; ++block)
+    for (int slot : kSlots) AddItem(Number(o.QtyAry[block * 7 + slot]));  // 3..17
+  AddItem(Number(0));                                                    // 18 market value
+  for (int i = 0; i < 2; ++i) {
+    auto* v = new CXTPReportRecordItemVariant(0);
+    v->SetCaption("--");
+    AddItem(v);                                                          // 19, 20
+  }
+  SetOrder(pOrder.release());
+}
+
+void CStockHoldingRec::SetQuote(double dPrice) {
+  if (m_pOrder == nullptr) return;
+  m_pOrder->Price = dPrice;
+  if (auto* price = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(2))) {
+    price->SetValue(dPrice);
+    price->SetFormatString("%.2f");
+  }
+  if (auto* value = dynamic_cast<CReportRecordItemNumber*>(GetItem(18))) value->SetValue(dPrice * m_pOrder->QtyAry[1]);
+}
+
+// ---- Gains ----
+
+CViewStockUnrealizedGLOT0Rec::CViewStockUnrealizedGLOT0Rec(CPtrArray* pButtons, const std::shared_ptr<COrder>& pOrder) {
+  std::unique_ptr<CLombButtonsItem> buttons(new CLombButtonsItem(pButtons));
+  if (!pOrder) return;
+  const COrder& o = *pOrder;
+  const CString price = MakeDecimalFormat(o.PriceDecimals);
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));  // 0
+  AddItem(Number(o.Vol));                                             // 1
+  AddItem(Number(o.Price, price));                                    // 2
+  AddItem(Number(o.Amt[0], price));                                   // 3
+  AddItem(Number(o.RTPrice, price));                                  // 4
+  AddItem(Number(o.Price2, price));                                   // 5
+  AddItem(Number(o.Amt[2], "%.0f"));                                  // 6
+  AddItem(Number(o.Amt[1], "%.0f"));                                  // 7
+  AddItem(buttons.release());                                         // 8
+  SetOrder(new COrder(o));
+}
+
+void CViewStockUnrealizedGLOT0Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                  XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  LinkColorFromMetrics(pDrawArgs, pItemMetrics);
+}
+
+CViewStockRealizedGLRec::CViewStockRealizedGLRec(const std::shared_ptr<COrder>& pOrder) {
+  if (!pOrder) return;
+  const COrder& o = *pOrder;
+  if (o.ReportTime > 0) {
+    auto* date = new CXTPReportRecordItemDateTime(COleDateTime(o.ReportTime));
+    date->SetFormatString("%Y/%m/%d");
+    AddItem(date);                                                    // 0
+  } else {
+    AddItem(new CXTPReportRecordItemText(""));
+  }
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));  // 1
+  auto* type = new CReportRecordTypeSortItem(FormatOTString(o.OT) + GetSideText(o.BS));
+  ApplySideTextColor(type, &o, FALSE);
+  AddItem(type);                                                      // 2
+  AddItem(Number(o.Vol));                                             // 3
+  AddItem(Number(o.Price, MakeDecimalFormat(o.PriceDecimals)));       // 4
+  AddItem(Number(o.Amt[0], "%.0f"));                                  // 5
+  AddItem(Number(o.Amt[1], "%.0f"));                                  // 6
+  AddItem(Number(o.Amt[2], "%.0f"));                                  // 7
+  AddItem(Number(o.Amt[1] != 0 ? o.Amt[2] / o.Amt[1] * 100 : 0.0, "%.2f"));  // 8
+  SetOrder(new COrder(o));
+}
+
+void CViewStockRealizedGLRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                             XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  LinkColorFromMetrics(pDrawArgs, pItemMetrics);
+}
+
+CViewStockRealizedGLSummaryRec::CViewStockRealizedGLSummaryRec(const std::shared_ptr<COrder>& pOrder) {
+  if (!pOrder) return;
+  const COrder& o = *pOrder;
+  AddItem(new CReportRecordItemAmount());                             // 0 marks the total row
+  AddItem(Number(o.Price, "%.0f"));                                   // 1
+  AddItem(Number(o.RTPrice, "%.0f"));                                 // 2
+  AddItem(Number(o.Price != 0 ? o.RTPrice / o.Price * 100 : 0.0, "%.2f"));  // 3
+  SetOrder(new COrder(o));
+}
+
+BOOL ImportUnGainsRecord(const YorvP_RECORD* pRecord, COrder* pOrder) {
+  if (pRecord == nullptr || pOrder == nullptr || pRecord->Field(1).IsEmpty()) return FALSE;
+  const YorvP_RECORD& r = *pRecord;
+  auto num = [&r](int n) { return std::atof(r.Field(n).GetString()); };
+  COrder& o = *pOrder;
+  o.DealType = 0;
+  o.ProdID = r.Field(1);
+  o.ProdName = r.Field(2);
+  o.TT = std::atoi(r.Field(3).GetString());
+  o.OT = std::atoi(r.Field(4).GetString());
+  const int side = std::atoi(r.Field(5).GetString());
+  o.BS = side >= 1 && side <= 6 ? (side % 2 ? 'B' : 'S') : 0;
+  o.Vol = std::atoi(r.Field(7).GetString());
+  o.Price = num(9);     // cost price
+  o.Amt[2] = num(10);   // gain
+  o.Amt[0] = num(26);   // cost
+  o.Amt[1] = num(26);   // cost base of the rate
+  o.RTPrice = num(29);  // current price
+  o.Price2 = num(15);   // market value
+  o.PriceDecimals = 2;
+  return TRUE;
+}

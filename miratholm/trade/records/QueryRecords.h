@@ -1,0 +1,57 @@
+// The rows of the stock query views: a day's order (CStockQueryOrderRec), a holding
+// (CStockHoldingRec) and unrealised and realised gains (CViewStockUnrealizedGLOT0Rec,
+// CViewStockRealizedGLRec, CViewStockRealizedGLSummaryRec). Each fills its cells once from its
+// order; the order rows and the holding row take the order over, the gains rows keep a copy.
+#pragma once
+#include <memory>
+
+#include "miratholm/trade/records/CStockTradeRec.h"
+#include "platform/mfc/CPtrArray.h"
+
+// 19 cells: check, buttons, account, time, order number, trade type, side, condition, symbol,
+// ordered, price, working, filled, fill price, note, second time, status, broker, buttons.
+class CStockQueryOrderRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CStockQueryOrderRec)
+ public:
+  CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder, BOOL bEditable, CPtrArray* pButtons2);
+};
+
+// 21 cells: symbol, sell button, current price, fifteen quantities (cash, margin and short: day's
+// start, working buys, working sells, bought, sold), market value and two values shown "--".
+class CStockHoldingRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CStockHoldingRec)
+ public:
+  explicit CStockHoldingRec(std::unique_ptr<COrder> pOrder);
+  // The current price and the market value the view writes once it knows the price.
+  void SetQuote(double dPrice);
+};
+
+// 9 cells: symbol, volume, cost price, cost, current price, market value, gain, cost base,
+// buttons.
+class CViewStockUnrealizedGLOT0Rec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CViewStockUnrealizedGLOT0Rec)
+ public:
+  CViewStockUnrealizedGLOT0Rec(CPtrArray* pButtons, const std::shared_ptr<COrder>& pOrder);
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+};
+
+// 9 cells: trade date, symbol, order type, volume, price, three amounts and the rate.
+class CViewStockRealizedGLRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CViewStockRealizedGLRec)
+ public:
+  explicit CViewStockRealizedGLRec(const std::shared_ptr<COrder>& pOrder);
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+};
+
+// The total row: the totals (Price and RTPrice) and their rate; it stays last when sorted.
+class CViewStockRealizedGLSummaryRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CViewStockRealizedGLSummaryRec)
+ public:
+  explicit CViewStockRealizedGLSummaryRec(const std::shared_ptr<COrder>& pOrder);
+};
+
+// A gains record of the trade service's unrealised-gains answer as an order (AmtAry-style
+// amounts in Amt: 0 cost, 1 cost base, 2 gain); FALSE, with the order unchanged, without a
+// symbol. Fields the record lacks read as empty.
+struct YorvP_RECORD;
+BOOL ImportUnGainsRecord(const YorvP_RECORD* pRecord, COrder* pOrder);

@@ -1,0 +1,651 @@
+#include "miratholm/trade/view/CViewTitleBase.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/AfxWinDefs.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/COleDateTime.h"
+
+IMPLEMENT_DYNAMIC(CViewTitleBase, CViewBase)
+
+namespace {
+
+constexpr const char* kLogCategory = "CViewTitleBase";
+
+CViewTitleBase::MessageSink& Sink() {
+  static CViewTitleBase::MessageSink sink;
+  return sink;
+}
+
+// The days from 0000-03-01 of a date YYYYMMDD (a day count for spans).
+long DayNumber(long ymd) {
+  long y = ymd / 10000, m = ymd / 100 % 100, d = ymd % 100;
+  if (m <= 2) {
+    y -= 1;
+    m += 12;
+  }
+  return 365 * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + d;
+}
+
+// The date nMonths months before a date YYYYMMDD, the day stepped back while the month lacks it.
+long MonthsBefore(long ymd, int nMonths) {
+  long y = ymd / 10000, m = ymd / 100 % 100, d = ymd % 100;
+  long total = y * 12 + (m - 1) - nMonths;
+  y = total / 12;
+  m = total % 12 + 1;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int last = kDays[m - 1] + (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0) ? 1 : 0);
+  return y * 10000 + m * 100 + std::min<long>(d, last);
+}
+
+}  // namespace
+
+// ---- Labels and the button guard ----
+
+BEGIN_MESSAGE_MAP(CTitleLabel, CStatic)
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+int CTitleLabel::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CStatic::OnCreate(lpcs) == -1) return -1;
+  LOGFONT lf{};
+  lf.lfHeight = -m_nHeight;
+  lf.lfWeight = FW_BOLD;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  m_font.CreateFontIndirect(&lf);
+  SetFont(&m_font, FALSE);
+  return 0;
+}
+
+BOOL CTitleLabel::SetText(const CString& strText) {
+  if (GetSafeHwnd() == nullptr) return FALSE;
+  SetWindowText(strText);
+  Invalidate();
+  UpdateWindow();
+  return TRUE;
+}
+
+int CTitleLabel::MeasureText(const CString& strText) {
+  if (GetSafeHwnd() == nullptr) return 0;
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(&m_font);
+  const int w = dc.GetTextExtent(strText).cx;
+  dc.SelectObject(old);
+  return w;
+}
+
+void CTitleLabel::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.FillSolidRect(rc, m_clrBack);
+  CString text;
+  GetWindowText(text);
+  CFont* old = dc.SelectObject(&m_font);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(m_clrText);
+  dc.DrawText(text, rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  dc.SelectObject(old);
+}
+
+CButtonDisableGuard::CButtonDisableGuard(CWnd* pButton) {
+  if (pButton == nullptr || !::IsWindow(pButton->GetSafeHwnd())) return;
+  m_hWnd = pButton->GetSafeHwnd();
+  m_bWasEnabled = ::IsWindowEnabled(m_hWnd);
+  ::EnableWindow(m_hWnd, !m_bWasEnabled);
+}
+
+CButtonDisableGuard::~CButtonDisableGuard() {
+  if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) ::EnableWindow(m_hWnd, m_bWasEnabled);
+}
+
+// ---- The view ----
+
+BEGIN_MESSAGE_MAP(CViewTitleBase, CViewBase)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_WM_SHOWWINDOW()
+ON_WM_SIZE()
+ON_CBN_SELCHANGE(kAccountComboId, OnSelChangeAccount)
+ON_BN_CLICKED(kQueryButtonId, OnQueryButton)
+ON_MESSAGE(WM_TRADE_REQUEST_DONE, OnRequestDone)
+ON_MESSAGE(WM_TRADE_REQUEST_RESULT, OnRequestResult)
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequery)
+END_MESSAGE_MAP()
+
+CViewTitleBase::CViewTitleBase() = default;
+
+CViewTitleBase::~CViewTitleBase() {
+  ClearPendingRequests();
+  for (RequestSink* s : m_sinks) delete s;
+  m_sinks.clear();
+}
+
+void CViewTitleBase::SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
+
+int CViewTitleBase::ShowViewMessage(CWnd* pOwner, const CString& strText, UINT nType) {
+  if (Sink()) return Sink()(pOwner, strText, nType);
+  if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
+  return ::MessageBoxA(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, strText, "", nType);
+}
+
+int CViewTitleBase::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewBase::OnCreate(lpcs) == -1) return -1;
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  m_titleLabel.Create("", child | SS_LEFT, CRect(8, 3, 200, 27), this);
+  m_combo.Create(child | WS_VSCROLL | CBS_DROPDOWNLIST | WS_TABSTOP, CRect(208, 3, 388, 203), this, kAccountComboId);
+  m_queryButton.Create(TradeString(kStrQuery), child | BS_PUSHBUTTON | WS_TABSTOP, CRect(396, 3, 456, 27), this,
+                       kQueryButtonId);
+  m_accountLabel.Create("", child | SS_LEFT, CRect(464, 3, 640, 27), this);
+  m_statusLabel.Create("", child | SS_LEFT, CRect(648, 3, 900, 27), this);
+  m_titleLabel.SetColors(GetColor(7), GetColor(6));
+  m_accountLabel.SetColors(GetColor(17), GetColor(6));
+  m_statusLabel.SetColors(GetColor(41), GetColor(6));
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) {
+    m_combo.SetFont(font, FALSE);
+    m_queryButton.SetFont(font, FALSE);
+  }
+  m_strStatusPrefix = TradeString(kStrUpdated);
+  return 0;
+}
+
+void CViewTitleBase::OnDestroy() {
+  StopQuery();
+  KillTimer(kRefreshTimer);
+  CViewBase::OnDestroy();
+}
+
+void CViewTitleBase::OnSize(UINT nType, int cx, int cy) {
+  CViewBase::OnSize(nType, cx, cy);
+  RecalcTitleLayout(0);
+}
+
+void CViewTitleBase::RecalcTitleLayout(int) {
+  if (m_statusLabel.GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  m_statusLabel.GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  CRect client;
+  GetClientRect(&client);
+  rc.right = std::max<int>(rc.left, std::min<int>(client.right - 8, rc.left + m_statusLabel.MeasureText(m_strStatus) + 8));
+  m_statusLabel.MoveWindow(rc);
+}
+
+void CViewTitleBase::OnInitialUpdate() {
+  CViewBase::OnInitialUpdate();
+  m_titleLabel.SetText(m_strTitle);
+  ShowTitle(m_bShowTitle);
+  SetTimer(kRefreshTimer, 200, nullptr);
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return;
+  const CString tsid = deal->GetActServiceTSID();
+  int state = 0;
+  if (ITSObject* ts = deal->GetTSObject(tsid)) {
+    ts->GetState(&state);
+    ts->Release();
+  }
+  SetTradeService(tsid, state == 2 || state == 3);
+}
+
+void CViewTitleBase::ShowTitle(BOOL bShow) {
+  if (m_titleLabel.GetSafeHwnd() == nullptr || m_titleLabel.IsWindowEnabled() == bShow) return;
+  for (CWnd* w : {static_cast<CWnd*>(&m_titleLabel), static_cast<CWnd*>(&m_accountLabel)}) {
+    w->EnableWindow(bShow);
+    w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+  }
+  CRect rc;
+  m_titleLabel.GetWindowRect(&rc);
+  m_nTitleOffset = bShow ? rc.Height() : -rc.Height();
+  m_nTitleHeight = std::max(0, m_nTitleHeight + m_nTitleOffset);
+  for (HWND h = ::GetWindow(GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    CRect r;
+    ::GetWindowRect(h, &r);
+    ScreenToClient(&r);
+    ::SetWindowPos(h, nullptr, r.left, r.top + m_nTitleOffset, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// ---- Accounts ----
+
+void CViewTitleBase::EmptyAccounts() {
+  if (m_combo.GetSafeHwnd() != nullptr) m_combo.ResetContent();
+  m_accounts.clear();
+}
+
+void CViewTitleBase::FillAccounts(ITSObject* pObject) {
+  const int count = pObject->GetAccCount();
+  m_accounts.reserve(static_cast<size_t>(std::max(0, count)));
+  for (int i = 0; i < count; ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    if (!pObject->GetAccount(i, &a)) continue;
+    TradeAccount acc;
+    acc.nKind = a.Type;
+    acc.strId = a.TradeID;
+    acc.strKey = a.TradeKey;
+    acc.strDisplay = a.TradeID;
+    if (IsAccountAccepted(&acc)) m_accounts.push_back(acc);
+  }
+}
+
+void CViewTitleBase::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  if (!bConnected) {
+    StopQuery();
+    m_bInitialised = false;
+  }
+  if (m_combo.GetSafeHwnd() == nullptr) return;
+  const int sel = m_combo.GetCurSel();
+  const BOOL wasAll = sel >= 0 && m_combo.GetItemDataPtr(sel) == nullptr;
+  EmptyAccounts();
+  if (!bConnected) {
+    m_accountLabel.SetText("");
+    m_statusLabel.SetText("");
+    m_strStatus.Empty();
+    ClearData();
+    return;
+  }
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(pszServiceId) : nullptr;
+  if (ts == nullptr) return;
+  FillAccounts(ts);
+  ts->Release();
+  int lastKind = 0;
+  for (TradeAccount& a : m_accounts) {
+    const int i = m_combo.AddString(a.strDisplay);
+    m_combo.SetItemDataPtr(i, &a);
+    lastKind = a.nKind;
+  }
+  if (m_combo.GetCount() == 0) return;
+  if (HasAllAccountsItem() && m_combo.GetCount() >= 2) {
+    m_combo.InsertString(0, TradeString(kStrAllAccounts));
+    m_combo.SetItemDataPtr(0, nullptr);
+  }
+  if (m_combo.GetCurSel() < 0) {
+    m_combo.SetCurSel(0);
+    OnAccountSelected(0, FALSE);
+  }
+  if (!m_strLastAccount.IsEmpty() && !wasAll && ReselectOnRefresh()) SelectAccount(m_strLastAccount, FALSE);
+  if (m_bAutoQuery && m_queryButton.GetSafeHwnd() != nullptr) {
+    ITradeViewHost* host = GetViewHost();
+    if (host == nullptr || !host->IsAutoQueryHeld()) {
+      if (lastKind >= 1 && lastKind <= 4) PostMessage(WM_TRADE_REQUERY, 0, 0);
+      else PostMessage(WM_COMMAND, kQueryButtonId, 0);
+    }
+  }
+}
+
+BOOL CViewTitleBase::OnAccountSelected(int nIndex, BOOL bShow) {
+  if (m_combo.GetSafeHwnd() != nullptr && nIndex >= 0 && nIndex < m_combo.GetCount()) {
+    auto* account = static_cast<TradeAccount*>(m_combo.GetItemDataPtr(nIndex));
+    if (account != nullptr || (nIndex == 0 && HasAllAccountsItem())) {
+      if (!bShow) return TRUE;
+      if (account != nullptr) m_accountLabel.SetText(account->strDisplay);
+      m_statusLabel.SetText("");
+      return TRUE;
+    }
+  }
+  if (m_bUserQuery) ShowAccountProblem();
+  return FALSE;
+}
+
+BOOL CViewTitleBase::SelectAccount(LPCSTR pszAccount, BOOL bShow) {
+  if (pszAccount == nullptr || *pszAccount == 0 || m_combo.GetSafeHwnd() == nullptr) return FALSE;
+  for (int i = 0; i < m_combo.GetCount(); ++i) {
+    auto* a = static_cast<TradeAccount*>(m_combo.GetItemDataPtr(i));
+    if (a != nullptr && a->strId.CompareNoCase(pszAccount) == 0) {
+      m_combo.SetCurSel(i);
+      return OnAccountSelected(i, bShow);
+    }
+  }
+  return FALSE;
+}
+
+BOOL CViewTitleBase::SelectAccountAndQuery(LPCSTR pszAccount, BOOL bQuery) {
+  SelectAccount(pszAccount, FALSE);
+  if (bQuery && m_queryButton.GetSafeHwnd() != nullptr) PostMessage(WM_COMMAND, kQueryButtonId, 0);
+  return TRUE;
+}
+
+BOOL CViewTitleBase::SelectOrderAccount(const COrder* pOrder) {
+  return pOrder != nullptr && SelectAccountAndQuery(pOrder->AccDeal, TRUE);
+}
+
+const TradeAccount* CViewTitleBase::GetSelectedAccount() const {
+  if (m_combo.GetSafeHwnd() == nullptr) return nullptr;
+  const int sel = m_combo.GetCurSel();
+  return sel >= 0 ? static_cast<const TradeAccount*>(m_combo.GetItemDataPtr(sel)) : nullptr;
+}
+
+const TradeAccount* CViewTitleBase::FindAccount(const CString& strId) const {
+  for (const TradeAccount& a : m_accounts)
+    if (a.strId == strId) return &a;
+  return nullptr;
+}
+
+BOOL CViewTitleBase::IsAccountInCombo(const CString& strId, int nKind) const {
+  if (m_combo.GetSafeHwnd() == nullptr) return TRUE;
+  if (const TradeAccount* sel = GetSelectedAccount()) return sel->strId == strId && sel->nKind == nKind;
+  for (int i = 0; i < m_combo.GetCount(); ++i) {
+    auto* a = static_cast<const TradeAccount*>(m_combo.GetItemDataPtr(i));
+    if (a == nullptr) continue;
+    if (a->nKind != nKind) return FALSE;
+    if (a->strId == strId) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CViewTitleBase::FillOrderAccount(COrder* pOrder) {
+  const TradeAccount* a = GetSelectedAccount();
+  if (a == nullptr || pOrder == nullptr) return FALSE;
+  pOrder->AccDeal = a->strId;
+  pOrder->AccUI = a->strDisplay;
+  pOrder->AccKey = a->strKey;
+  return TRUE;
+}
+
+int CViewTitleBase::BuildAccountInfo(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccount) const {
+  const TradeAccount* a = GetSelectedAccount();
+  CDealMgr* deal = DealMgr();
+  if (a == nullptr || deal == nullptr) return 0;
+  return deal->BuildRequestAccInfo(pObject, pAccount, a->strId, a->strKey, '5');
+}
+
+BOOL CViewTitleBase::AddAccountsToRequest(ITSObject* pObject, std::vector<YorvP_ACCOUNT_INFO>& blocks) const {
+  CDealMgr* deal = DealMgr();
+  if (m_combo.GetSafeHwnd() == nullptr || deal == nullptr) return FALSE;
+  const int sel = m_combo.GetCurSel();
+  if (sel < 0) return FALSE;
+  auto add = [&](const TradeAccount* a) {
+    YorvP_ACCOUNT_INFO block{};
+    deal->BuildRequestAccInfo(pObject, &block, a->strId, a->strKey, '5');
+    blocks.push_back(block);
+  };
+  if (const auto* a = static_cast<const TradeAccount*>(m_combo.GetItemDataPtr(sel))) {
+    add(a);
+    return TRUE;
+  }
+  for (int i = 1; i < m_combo.GetCount(); ++i) {
+    const auto* a = static_cast<const TradeAccount*>(m_combo.GetItemDataPtr(i));
+    if (a == nullptr) return FALSE;
+    add(a);
+  }
+  return TRUE;
+}
+
+void CViewTitleBase::ShowAccountProblem() {
+  CDealMgr* deal = DealMgr();
+  int state = 0;
+  if (ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr) {
+    ts->GetState(&state);
+    ts->Release();
+  }
+  const BOOL connected = state == 2 || state == 3;
+  UINT id = !connected ? kStrNotConnected : (m_combo.GetCount() == 0 ? kStrNoAccount : kStrChooseAccount);
+  ShowViewMessage(this, TradeString(id), 0);
+  if (m_combo.GetSafeHwnd() != nullptr) m_combo.SetFocus();
+}
+
+void CViewTitleBase::OnSelChangeAccount() {
+  ClearPendingRequests();
+  OnAccountSelected(m_combo.GetCurSel(), FALSE);
+  const TradeAccount* a = GetSelectedAccount();
+  m_strLastAccount = a != nullptr ? a->strId : CString();
+}
+
+void CViewTitleBase::OnQueryButton() {
+  CButtonDisableGuard guard(&m_queryButton);
+  SetUserQuery(TRUE);
+  if (GetSelectedAccount() == nullptr && !(HasAllAccountsItem() && m_combo.GetCurSel() == 0)) {
+    ShowAccountProblem();
+    SetUserQuery(FALSE);
+    return;
+  }
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return;
+  }
+  Query();
+}
+
+// ---- Dates and times ----
+
+CString CViewTitleBase::FormatServerTime(const CString& strTime) {
+  if (strTime.IsEmpty()) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &local);
+    return buf;
+  }
+  CString t = strTime;
+  if (t.GetLength() != 15 || t[8] != ' ') return t;
+  return t.Mid(0, 4) + "/" + t.Mid(4, 2) + "/" + t.Mid(6, 2) + " " + t.Mid(9, 2) + ":" + t.Mid(11, 2) + ":" + t.Mid(13, 2);
+}
+
+void CViewTitleBase::SetUpdateTime(const CString& strTime) {
+  m_strStatus.Format("%s [%s]", m_strStatusPrefix.GetString(), FormatServerTime(strTime).GetString());
+  m_statusLabel.SetText(m_strStatus);
+  RecalcTitleLayout(0);
+}
+
+BOOL CViewTitleBase::ValidateDateRange(long nStart, long nEnd, long nToday, BOOL bCheckStartLimit, BOOL bCheckSpan) {
+  if (nStart > nEnd) {
+    ShowViewMessage(this, TradeString(kStrStartAfterEnd), MB_ICONHAND);
+    return FALSE;
+  }
+  if (bCheckStartLimit && m_nMonthsBack != -1 && nStart <= MonthsBefore(nToday, m_nMonthsBack)) {
+    CString text;
+    text.Format(TradeString(kStrStartTooEarly), m_nMonthsBack);
+    ShowViewMessage(this, text, MB_ICONHAND);
+    return FALSE;
+  }
+  if (bCheckSpan && m_nMaxSpanMonths != -1 && DayNumber(nEnd) - DayNumber(nStart) > m_nMaxSpanMonths * 30L) {
+    CString text;
+    text.Format(TradeString(kStrSpanTooLong), m_nMaxSpanMonths);
+    ShowViewMessage(this, text, MB_ICONHAND);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// ---- The query cycle ----
+
+BOOL CViewTitleBase::Query() {
+  if (m_bUserQuery) CGoxLogMgr::WriteProcStart(kLogCategory, "Query");
+  OnQueryState(0);
+  ClearPendingRequests();
+  if (MakeRequest()) {
+    SetTimer(kRequestTimer, kRequestTimeoutMs, nullptr);
+    return TRUE;
+  }
+  OnQueryState(1);
+  if (m_bUserQuery) {
+    CGoxLogMgr::WriteLog(kLogCategory, "CHECK_REQUSET", "Make Request Fail");
+    CGoxLogMgr::WriteProcEnd(kLogCategory, "Query");
+  }
+  return FALSE;
+}
+
+BOOL CViewTitleBase::StartRequest(ITSRequest* pRequest) {
+  if (pRequest == nullptr) return FALSE;
+  int id1 = 0, id2 = 0;
+  pRequest->GetIds(&id1, &id2);
+  auto* sink = new RequestSink{this, id1, id2};
+  m_sinks.insert(sink);
+  YorvP_NOTIFY notify{GetSafeHwnd(), WM_TRADE_REQUEST_DONE, sink};
+  if (pRequest->Start(&notify) < 0) {
+    m_sinks.erase(sink);
+    delete sink;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CViewTitleBase::AddPendingRequest(ITSRequest* pRequest) {
+  if (pRequest == nullptr) return;
+  int id1 = 0, id2 = 0;
+  pRequest->GetIds(&id1, &id2);
+  pRequest->AddRef();
+  auto it = m_pending.find({id1, id2});
+  if (it != m_pending.end()) {
+    it->second->Release();
+    it->second = pRequest;
+  } else {
+    m_pending[{id1, id2}] = pRequest;
+  }
+}
+
+void CViewTitleBase::RemovePendingRequest(ITSRequest* pRequest) {
+  if (pRequest == nullptr) return;
+  int id1 = 0, id2 = 0;
+  pRequest->GetIds(&id1, &id2);
+  auto it = m_pending.find({id1, id2});
+  if (it == m_pending.end()) return;
+  it->second->Release();
+  m_pending.erase(it);
+}
+
+void CViewTitleBase::ClearPendingRequests() {
+  for (auto& [ids, request] : m_pending) request->Release();
+  m_pending.clear();
+}
+
+void CViewTitleBase::CancelRequests() {
+  for (auto& [ids, request] : m_pending) {
+    request->Cancel();
+    request->Release();
+  }
+  m_pending.clear();
+  if (m_bUserQuery) {
+    CGoxLogMgr::WriteLog(kLogCategory, "CANCEL_REQUEST", "User Cancel Request");
+    CGoxLogMgr::WriteProcEnd(kLogCategory, "Query");
+  }
+}
+
+void CViewTitleBase::StopQuery() {
+  m_bUserQuery = FALSE;
+  CancelRequests();
+  if (GetSafeHwnd() != nullptr) KillTimer(kRequestTimer);
+  OnQueryState(1);
+}
+
+int CViewTitleBase::HandleResult(ITSResult* pResult) {
+  const int parsed = ParseResult(pResult);
+  UpdateDisplay();
+  return parsed;
+}
+
+BOOL CViewTitleBase::ShowNoDataMessage(int nRows) {
+  if (nRows > 0) return FALSE;
+  ShowViewMessage(this, TradeString(kStrNoData), 0);
+  return TRUE;
+}
+
+LRESULT CViewTitleBase::OnRequestDone(WPARAM, LPARAM lParam) {
+  auto* sink = reinterpret_cast<RequestSink*>(lParam);
+  // Only a sink this view handed out is read; any other lParam is not ours to touch.
+  auto own = m_sinks.find(sink);
+  if (own == m_sinks.end()) return 1;
+  m_sinks.erase(own);
+  const std::pair<int, int> ids{sink->nId1, sink->nId2};
+  const bool mine = sink->pView == this;
+  delete sink;
+  if (mine && m_pending.count(ids) != 0 && m_pending[ids] != nullptr) {
+    KillTimer(kRequestTimer);
+    PostMessage(WM_TRADE_REQUEST_RESULT, (WPARAM)ids.first, (LPARAM)ids.second);
+  }
+  return 1;
+}
+
+LRESULT CViewTitleBase::OnRequestResult(WPARAM wParam, LPARAM lParam) {
+  ITSRequest* request = nullptr;
+  ITSResult* result = nullptr;
+  int code = -1;
+  auto it = m_pending.find({(int)wParam, (int)lParam});
+  if (it != m_pending.end() && it->second != nullptr) {
+    request = it->second;
+    request->AddRef();
+    CWnd* top = GetTopLevelParent();
+    const BOOL canShow = top != nullptr && top->IsWindowEnabled();
+    if (request->GetResult(&result) && result != nullptr) {
+      code = result->GetResultCode();
+      if (code != 0) {
+        CString text;
+        CDealMgr* deal = DealMgr();
+        if (deal != nullptr && deal->XferErrorCode(code, text)) {
+          if (canShow) ShowViewMessage(this, text, MB_ICONHAND);
+        } else {
+          text.Format("%s:%s\n%s:%s", TradeString(kStrErrorCode).GetString(), result->GetCodeText().GetString(),
+                      TradeString(kStrErrorMessage).GetString(), result->GetCodeMessage().GetString());
+          if (canShow) ShowViewMessage(this, text, 0);
+        }
+        CString log;
+        log.Format("Code:%s CodeMsg:%s", result->GetCodeText().GetString(), result->GetCodeMessage().GetString());
+        CGoxLogMgr::WriteLog(kLogCategory, "CHECK_RESULT", log);
+        OnQueryFailed();
+      } else {
+        HandleResult(result);
+        OnResultHandled(result);
+      }
+    } else {
+      if (canShow) ShowViewMessage(this, TradeString(kStrNoAnswer), MB_ICONHAND);
+      CGoxLogMgr::WriteLog(kLogCategory, "CHECK_RESULT", TradeString(kStrNoAnswer));
+    }
+  }
+  OnQueryFinished(code);
+  if (m_bUserQuery) CGoxLogMgr::WriteProcEnd(kLogCategory, "Query");
+  m_bUserQuery = FALSE;
+  RemovePendingRequest(request);
+  OnQueryState(1);
+  if (m_bPendingRequery) {
+    m_bPendingRequery = false;
+    if (m_bAutoQuery) PostMessage(WM_TRADE_REQUERY, 0, 0);
+    else OnQueryComplete();
+  }
+  if (request != nullptr) request->Release();
+  if (result != nullptr) result->Release();
+  return 1;
+}
+
+LRESULT CViewTitleBase::OnRequery(WPARAM, LPARAM) {
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return 0;
+  }
+  Query();
+  return 0;
+}
+
+void CViewTitleBase::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kRequestTimer) {
+    // The answer did not come in time: the query ends, and a late answer finds nothing pending.
+    const BOOL wasPending = GetPendingCount() > 0;
+    StopQuery();
+    if (wasPending) {
+      CWnd* top = GetTopLevelParent();
+      if (top != nullptr && top->IsWindowEnabled()) ShowViewMessage(this, TradeString(kStrNoAnswer), MB_ICONHAND);
+      CGoxLogMgr::WriteLog(kLogCategory, "CHECK_RESULT", TradeString(kStrNoAnswer));
+    }
+    return;
+  }
+  if (nIDEvent == kRefreshTimer) {
+    OnRefreshTimer();
+    return;
+  }
+  CViewBase::OnTimer(nIDEvent);
+}
+
+void CViewTitleBase::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CViewBase::OnShowWindow(bShow, nStatus);
+  if (!bShow && nStatus == 0) StopQuery();
+}

@@ -1,0 +1,209 @@
+// CViewTitleBase: the base of every query view and of most trade views. It adds the title bar
+// (title, account and status labels), the account combo filled from the active trade service's
+// accounts, the query button and the asynchronous query cycle: a query builds its request
+// (MakeRequest), starts it with the view's window as its notify window, keeps it in the pending
+// map and arms the 60000 ms time-out (timer 1); the answer (0x539, then 0x590 to itself) shows
+// the error text or hands the result to ParseResult and UpdateDisplay. A query whose answer
+// never comes ends at its time-out; an answer that comes after the time-out, after a newer
+// query or after the view was hidden or closed finds no pending entry and is dropped.
+//
+// UI thread only.
+#pragma once
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "miratholm/trade/CViewBase.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CStatic.h"
+
+class ITSObject;
+class ITSRequest;
+class ITSResult;
+struct YorvP_ACCOUNT_INFO;
+class COrder;
+
+// Messages of the query cycle.
+constexpr UINT WM_TRADE_REQUEST_DONE = 0x539;    // from the trade API: lParam the request's sink
+constexpr UINT WM_TRADE_REQUEST_RESULT = 0x590;  // to itself: wParam, lParam the request's ids
+constexpr UINT WM_TRADE_REQUERY = 0x563;         // query again
+constexpr UINT kAccountComboId = 670;
+constexpr UINT kQueryButtonId = 669;
+constexpr UINT kStartDateId = 1271;
+constexpr UINT kEndDateId = 1272;
+constexpr UINT_PTR kRequestTimer = 1;
+constexpr UINT_PTR kRefreshTimer = 2;
+constexpr UINT kRequestTimeoutMs = 60000;
+
+// A title-bar label: its own text and back colours, bold in its size.
+class CTitleLabel : public CStatic {
+ public:
+  explicit CTitleLabel(int nHeight = 12) : m_nHeight(nHeight) {}
+  void SetColors(COLORREF clrText, COLORREF clrBack) {
+    m_clrText = clrText;
+    m_clrBack = clrBack;
+  }
+  BOOL SetText(const CString& strText);
+  // The text's width in the label's font.
+  int MeasureText(const CString& strText);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  DECLARE_MESSAGE_MAP()
+  int m_nHeight;
+  CFont m_font;
+  COLORREF m_clrText = ::GetSysColor(COLOR_BTNTEXT);
+  COLORREF m_clrBack = ::GetSysColor(COLOR_BTNFACE);
+};
+
+// Flips a button's enabled state for the length of one step.
+class CButtonDisableGuard {
+ public:
+  explicit CButtonDisableGuard(CWnd* pButton);
+  ~CButtonDisableGuard();
+
+ private:
+  HWND m_hWnd = nullptr;
+  BOOL m_bWasEnabled = FALSE;
+};
+
+// An account of the active trade service as the combo keeps it.
+struct TradeAccount {
+  int nKind = 0;  // 1 and 4 stock, 2 futures and options, 3 foreign; 0 passes every filter
+  CString strId;
+  CString strKey;
+  CString strDisplay;
+};
+
+class CViewTitleBase : public CViewBase {
+  DECLARE_DYNAMIC(CViewTitleBase)
+ public:
+  CViewTitleBase();
+  ~CViewTitleBase() override;
+
+  // Where the views' messages go (an owner, the text, the MB_ type); a message box by default.
+  using MessageSink = std::function<int(CWnd*, const CString&, UINT)>;
+  static void SetMessageSink(MessageSink sink);
+  static int ShowViewMessage(CWnd* pOwner, const CString& strText, UINT nType);
+
+  void OnInitialUpdate() override;
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  BOOL SelectAccount(LPCSTR pszAccount, BOOL bShow) override;
+  BOOL SelectAccountAndQuery(LPCSTR pszAccount, BOOL bQuery) override;
+
+  virtual BOOL SelectOrderAccount(const COrder* pOrder);
+  virtual BOOL OnAccountSelected(int nIndex, BOOL bShow);
+  virtual BOOL HasAllAccountsItem() const { return FALSE; }
+  virtual BOOL ReselectOnRefresh() const { return TRUE; }
+  // 0: the query started (busy); 1: it ended.
+  virtual void OnQueryState(int nState) {}
+  virtual BOOL MakeRequest() { return FALSE; }
+  virtual int ParseResult(ITSResult* pResult) { return 0; }
+  virtual void CancelRequests();
+  virtual int UpdateDisplay() { return 0; }
+  virtual BOOL OnResultHandled(ITSResult* pResult) { return TRUE; }
+  virtual BOOL InitialQuery() { return TRUE; }
+  virtual BOOL FillOrderAccount(COrder* pOrder);
+  virtual void RecalcTitleLayout(int nMode);
+  virtual void OnQueryComplete() {}
+  virtual void OnQueryFinished(int nCode) {}
+  virtual void OnQueryFailed() {}
+  virtual BOOL OnRefreshTimer() { return TRUE; }
+  virtual BOOL IsAccountAccepted(const TradeAccount* pAccount) const { return pAccount != nullptr; }
+
+  // ---- The query cycle ----
+  BOOL Query();
+  // Starts the request (its reference is taken and released); TRUE when it started.
+  BOOL StartRequest(ITSRequest* pRequest);
+  void AddPendingRequest(ITSRequest* pRequest);
+  void RemovePendingRequest(ITSRequest* pRequest);
+  void ClearPendingRequests();
+  void StopQuery();
+  int HandleResult(ITSResult* pResult);
+  BOOL ShowNoDataMessage(int nRows);
+  int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
+  void SetUserQuery(BOOL b) { m_bUserQuery = b; }
+  BOOL IsUserQuery() const { return m_bUserQuery; }
+  void SetPendingRequery(BOOL b) { m_bPendingRequery = b != FALSE; }
+  BOOL IsRequeryPending() const { return m_bPendingRequery; }
+
+  // ---- Accounts ----
+  const TradeAccount* GetSelectedAccount() const;
+  const TradeAccount* FindAccount(const CString& strId) const;
+  BOOL IsAccountInCombo(const CString& strId, int nKind) const;
+  int BuildAccountInfo(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccount) const;
+  // The request's account blocks: the selected account's, or every account's for the
+  // all-accounts item.
+  BOOL AddAccountsToRequest(ITSObject* pObject, std::vector<YorvP_ACCOUNT_INFO>& blocks) const;
+  void ShowAccountProblem();
+  static BOOL IsStockAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 1 || a->nKind == 4); }
+  static BOOL IsFutOptAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 2); }
+  static BOOL IsHKAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 3); }
+  CComboBox& GetAccountCombo() { return m_combo; }
+  CButton& GetQueryButton() { return m_queryButton; }
+
+  // ---- Title and dates ----
+  void SetTitleText(const CString& strTitle) { m_strTitle = strTitle; }
+  CString GetTitleText() const { return m_strTitle; }
+  void ShowTitle(BOOL bShow);
+  // "YYYYMMDD HHMMSS" (or "" for now) as "prefix [YYYY/MM/DD HH:MM:SS]" in the status label.
+  void SetUpdateTime(const CString& strTime);
+  CString GetStatusText() const { return m_strStatus; }
+  // The months back a query may start (-1: no limit) and its longest span in months (-1: any).
+  void SetDateRules(int nMonthsBack, int nMaxSpanMonths) {
+    m_nMonthsBack = nMonthsBack;
+    m_nMaxSpanMonths = nMaxSpanMonths;
+  }
+  // The start/end check and the limits of the date rules for dates YYYYMMDD, today given; FALSE
+  // with the message shown.
+  BOOL ValidateDateRange(long nStart, long nEnd, long nToday, BOOL bCheckStartLimit, BOOL bCheckSpan);
+  static CString FormatServerTime(const CString& strTime);
+  // The title bar's height (the controls below it start there).
+  int GetTitleHeight() const { return m_nTitleHeight; }
+
+ protected:
+  struct RequestSink {
+    CViewTitleBase* pView;
+    int nId1, nId2;
+  };
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSelChangeAccount();
+  afx_msg void OnQueryButton();
+  afx_msg LRESULT OnRequestDone(WPARAM, LPARAM);
+  afx_msg LRESULT OnRequestResult(WPARAM, LPARAM);
+  afx_msg LRESULT OnRequery(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+  void FillAccounts(ITSObject* pObject);
+  void EmptyAccounts();
+
+  CString m_strTitle;
+  CString m_strStatusPrefix;
+  CString m_strStatus;
+  int m_nTitleOffset = 0;
+  int m_nTitleHeight = 30;
+  CTitleLabel m_titleLabel{20};
+  CTitleLabel m_accountLabel{16};
+  CTitleLabel m_statusLabel{12};
+  CComboBox m_combo;
+  CButton m_queryButton;
+  BOOL m_bUserQuery = FALSE;
+  std::vector<TradeAccount> m_accounts;
+  std::map<std::pair<int, int>, ITSRequest*> m_pending;
+  // Every sink this view handed out and not yet got back; an answer is read only through them.
+  std::set<RequestSink*> m_sinks;
+  bool m_bPendingRequery = false;
+  int m_nMonthsBack = -1;
+  int m_nMaxSpanMonths = -1;
+  CString m_strLastAccount;
+};

@@ -1,0 +1,346 @@
+#include "miratholm/trade/view/CViewTitleReport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPPropExchange.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPDrawHelpers.h"
+
+IMPLEMENT_DYNAMIC(CViewTitleReport, CViewTitleBase)
+
+namespace {
+
+CString TradeActionName(UINT command) {
+  switch (command) {
+    case 6901: case 6905: case 6906: case 6918: return "Cancel";
+    case 6902: return "Modify";
+    case 6903: return "ModifyPrice";
+    case 6904: case 6907: case 6908: return "Order";
+    case 6914: return "Detail";
+    default: return "Unknow Trade";
+  }
+}
+
+}  // namespace
+
+void FreeOrderArray(CPtrArray& orders) {
+  for (INT_PTR i = 0; i < orders.GetSize(); ++i) delete static_cast<COrder*>(orders.GetAt(i));
+  orders.RemoveAll();
+}
+
+BOOL CopyOrderArray(const CPtrArray& source, CPtrArray& target) {
+  try {
+    for (INT_PTR i = 0; i < source.GetSize(); ++i)
+      if (auto* o = static_cast<COrder*>(source.GetAt(i))) target.Add(new COrder(*o));
+  } catch (...) {
+    FreeOrderArray(target);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void AppendCsvField(CString& text, const CString& field, BOOL bText) {
+  if (text.IsEmpty() || text[text.GetLength() - 1] == '\n') {
+    text += field.IsEmpty() ? CString(" ") : field;
+    return;
+  }
+  text += bText ? ",\t" : ",";
+  text += field;
+}
+
+CString ChooseExportFile(CWnd* pParent) {
+  CWinApp* app = AfxGetApp();
+  const CString folder = app != nullptr ? app->GetProfileString("Settings", "USERFOLDER", "") : CString();
+  CFileDialog dlg(FALSE, "*.csv", nullptr, 0x206, "CSV File (*.csv) |*.csv||", pParent);
+  if (!folder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = folder;
+  if (dlg.DoModal() != IDOK) return CString();
+  CString path = dlg.GetPathName();
+  if (path.GetLength() < 4 || path.Right(4).CompareNoCase(".csv") != 0) path += ".csv";
+  const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+  const CString chosen = slash > 0 ? path.Left(slash) : CString();
+  if (app != nullptr && !chosen.IsEmpty() && chosen != folder) app->WriteProfileString("Settings", "USERFOLDER", chosen);
+  return path;
+}
+
+BEGIN_MESSAGE_MAP(CViewTitleReport, CViewTitleBase)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_LINK_CELL_QUERY, OnLinkCellQuery)
+END_MESSAGE_MAP()
+
+CViewTitleReport::CViewTitleReport() : m_pGrid(new CLombReportCtrl) {}
+
+CViewTitleReport::~CViewTitleReport() {
+  ClearGrid(m_pGrid);
+  delete m_pGrid;
+}
+
+int CViewTitleReport::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTitleBase::OnCreate(lpcs) == -1) return -1;
+  if (!m_pGrid->CreateControl(this, kReportGridId, CRect(0, 0, 0, 0), 32, 16, 74, 0x50810115)) return -1;
+  return 0;
+}
+
+void CViewTitleReport::OnDestroy() {
+  if (m_pGrid->GetSafeHwnd() != nullptr) {
+    ClearGrid(m_pGrid);
+    m_pGrid->DestroyWindow();
+  }
+  KillTimer(kRefreshTimer);
+  CViewTitleBase::OnDestroy();
+}
+
+void CViewTitleReport::LayoutGrid() {
+  if (m_pGrid->GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.top = GetTitleHeight();
+  rc.bottom -= GetFooterWndHeight();
+  m_pGrid->MoveWindow(rc.left, rc.top, rc.Width(), std::max<int>(0, rc.Height()));
+}
+
+void CViewTitleReport::OnSize(UINT nType, int cx, int cy) {
+  CViewTitleBase::OnSize(nType, cx, cy);
+  LayoutGrid();
+}
+
+void CViewTitleReport::DoPropExchange(CXTPPropExchange* pPX) {
+  if (pPX == nullptr || m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetColumns()->GetCount() == 0) return;
+  std::unique_ptr<CXTPPropExchange> columns(pPX->GetSection("ReportColumns"));
+  if (columns != nullptr) m_pGrid->DoPropExchange(columns.get());
+}
+
+BOOL CViewTitleReport::AutoSizeColumns(BOOL bStretch) {
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetColumns()->GetCount() == 0) return FALSE;
+  m_pGrid->AutoFitColumns(bStretch, nullptr);
+  return TRUE;
+}
+
+void CViewTitleReport::PaintBackground(CDC* pDC, const CRect& rc) { CXTPDrawHelpers::GradientFill(pDC, rc, GetColor(6), GetColor(4), FALSE); }
+
+void CViewTitleReport::ClearGrid(CLombReportCtrl* pGrid) {
+  if (pGrid == nullptr || pGrid->GetSafeHwnd() == nullptr || pGrid->GetRecords() == nullptr) return;
+  m_symbols.clear();
+  CXTPReportRecords* records = pGrid->GetRecords();
+  for (int i = 0; i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    if (rec == nullptr || rec->GetOrder() == nullptr) continue;
+    delete rec->GetOrder();
+    rec->SetOrder(nullptr);
+  }
+  pGrid->ResetContent(FALSE);
+  if (auto* header = dynamic_cast<CCustomReportHeader*>(pGrid->GetReportHeader())) header->ResetSortOrder();
+  pGrid->Populate();
+}
+
+BOOL CViewTitleReport::CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem) {
+  CXTPReportRecords* records = pGrid != nullptr ? pGrid->GetRecords() : nullptr;
+  if (records == nullptr) return FALSE;
+  for (int i = 0; i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    CXTPReportRecordItem* item = rec != nullptr ? rec->GetItem(nCheckItem) : nullptr;
+    if (rec == nullptr || rec->GetOrder() == nullptr || item == nullptr || !item->IsChecked()) continue;
+    COrder* own = rec->GetOrder();
+    if (own->PT == 1 || own->PT == 2 || own->PT == 3 || own->PT == 4 || own->PT == 24) own->Price = 0;
+    orders.push_back(*own);
+  }
+  return TRUE;
+}
+
+int CViewTitleReport::MapCommandToAuthOption(UINT nCommand) const {
+  switch (nCommand) {
+    case 6901: case 6906: return 1;
+    case 6902: return 2;
+    case 6903: return 12;
+    case 6904: return 0;
+    case 6909: return 3;
+    case 6918: return 6;
+    default: return (int)nCommand;
+  }
+}
+
+std::pair<UINT, BOOL> CViewTitleReport::GetRowCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
+  if (pNotify == nullptr) return {0, FALSE};
+  const UINT c = (UINT)pNotify->pt.x;
+  return {c, (c >= 6901 && c <= 6909) || c == 6914 || c == 6918 || c == 6952};
+}
+
+std::pair<BOOL, int> CViewTitleReport::SendOrders(UINT nCommand, std::vector<COrder>& orders) {
+  CPtrArray copies;
+  for (COrder& o : orders) copies.Add(new COrder(o));
+  int status = 0;
+  CDealMgr* deal = DealMgr();
+  const BOOL sent = deal != nullptr && deal->SendOrder(&copies, MapCommandToAuthOption(nCommand), &status, GetTopLevelParent());
+  FreeOrderArray(copies);
+  return {sent, status};
+}
+
+int CViewTitleReport::RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
+  auto [command, valid] = GetRowCommand(pNotify);
+  const CString name = TradeActionName(command);
+  CGoxLogMgr::WriteProcStart("CViewTitleReport", name);
+  int result = 5;
+  std::vector<COrder> orders;
+  CXTPReportRecord* rec = pNotify != nullptr ? (pNotify->pRow != nullptr ? pNotify->pRow->GetRecord()
+                                                                          : (pNotify->pItem != nullptr ? pNotify->pItem->GetRecord() : nullptr))
+                                             : nullptr;
+  auto* row = dynamic_cast<CStockTradeRec*>(rec);
+  if (row != nullptr && row->GetOrder() != nullptr) {
+    orders.push_back(*row->GetOrder());
+    result = !valid ? 6 : ConfirmCommand(command, orders);
+    if (result == 7) {
+      std::vector<COrder> final;
+      result = PrepareOrders(final, command, orders);
+      if (result == 8) result = OnOrdersSent(command, final, SendOrders(command, final).first);
+    }
+  }
+  CGoxLogMgr::WriteProcEnd("CViewTitleReport", name);
+  return result;
+}
+
+int CViewTitleReport::RunCheckedOrderCommand(int nCheckItem) {
+  auto [command, valid] = GetCheckedCommand();
+  const CString name = TradeActionName(command);
+  CGoxLogMgr::WriteProcStart("CViewTitleReport", name);
+  std::vector<COrder> orders;
+  int result = 5;
+  if (CollectCheckedOrdersEx(m_pGrid, orders, nCheckItem)) {
+    result = !valid ? 6 : ConfirmCommand(command, orders);
+    if (result == 7) {
+      std::vector<COrder> final;
+      result = PrepareOrders(final, command, orders);
+      if (result == 8) result = OnOrdersSent(command, final, SendOrders(command, final).first);
+    }
+  }
+  CGoxLogMgr::WriteProcEnd("CViewTitleReport", name);
+  return result;
+}
+
+void CViewTitleReport::InitColumns() {
+  CXTPReportColumns* cols = m_pGrid->GetColumns();
+  for (int i = 0; i < cols->GetCount(); ++i) OnInitColumn(dynamic_cast<CLombReportCol*>(cols->GetAt(i)), i);
+}
+
+void CViewTitleReport::ApplyColumnVisibility(const std::vector<std::pair<int, BOOL>>& columns) {
+  for (const auto& [item, visible] : columns) {
+    CXTPReportColumn* col = m_pGrid->GetColumns()->Find(item);
+    if (col == nullptr) break;
+    col->SetVisible(visible);
+  }
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+}
+
+void CViewTitleReport::ShowColumnForAccounts(int nItemIndex) {
+  if (CXTPReportColumn* col = m_pGrid->GetColumns()->Find(nItemIndex))
+    col->SetVisible(GetAccountCombo().GetSafeHwnd() != nullptr && GetAccountCombo().GetCount() > 1);
+}
+
+void CViewTitleReport::WidenColumnsToContent() {
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetColumns()->GetCount() == 0) return;
+  CClientDC dc(m_pGrid);
+  CFont* old = dc.SelectObject(&m_pGrid->GetPaintManager()->m_fontText);
+  const int w0 = dc.GetTextExtent("\xE5\x9C\x8B").cx;
+  CXTPReportColumns* cols = m_pGrid->GetColumns();
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; i < cols->GetCount(); ++i) {
+    CXTPReportColumn* col = cols->GetAt(i);
+    if (col->GetCaption().IsEmpty()) continue;
+    int widest = 0;
+    for (int r = 0; r < records->GetCount(); ++r)
+      if (CXTPReportRecordItem* item = records->GetAt(r)->GetItem(col))
+        widest = std::max<int>(widest, dc.GetTextExtent(COrderUtil::ConvertNumber(item->GetCaption(col), -1)).cx);
+    const int want = std::max<int>(widest, dc.GetTextExtent(col->GetCaption()).cx + w0 / 2);
+    if (col->GetWidth() < want) col->SetWidth(want);
+  }
+  dc.SelectObject(old);
+  m_pGrid->AdjustLayout();
+  m_pGrid->RedrawControl();
+}
+
+BOOL CViewTitleReport::BuildCsvText(const std::vector<int>& columns, int nExtraItem, CString& out) {
+  out.Empty();
+  CXTPReportColumns* cols = m_pGrid->GetColumns();
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  if (m_pGrid->GetRecords() == nullptr || m_pGrid->GetRecords()->GetCount() == 0 || rows == nullptr) return FALSE;
+  CString text;
+  for (int position : columns) {
+    CXTPReportColumn* col = cols->GetAt(position);
+    if (col == nullptr || !col->IsVisible()) continue;
+    AppendCsvField(text, col->GetCaption(), TRUE);
+    if (col->GetItemIndex() == nExtraItem) AppendCsvField(text, TradeString(kStrSymbolCode), TRUE);
+  }
+  text += "\n";
+  auto line = [&](CXTPReportRecord* rec, const CString& extra) -> BOOL {
+    for (int position : columns) {
+      CXTPReportColumn* col = cols->GetAt(position);
+      if (col == nullptr || !col->IsVisible()) continue;
+      CXTPReportRecordItem* item = rec->GetItem(col);
+      if (item == nullptr) return FALSE;
+      CString caption = item->GetCaption(col);
+      caption.Remove(',');
+      AppendCsvField(text, caption, IsTextColumn(col->GetItemIndex()));
+      if (col->GetItemIndex() == nExtraItem) AppendCsvField(text, extra, TRUE);
+    }
+    text += "\n";
+    return TRUE;
+  };
+  for (int i = 0; i < rows->GetCount(); ++i) {
+    CXTPReportRow* row = rows->GetAt(i);
+    if (row == nullptr || row->GetRecord() == nullptr || row->GetParentRow() != nullptr) continue;
+    CXTPReportRecord* rec = row->GetRecord();
+    auto* trade = dynamic_cast<CStockTradeRec*>(rec);
+    const COrder* order = trade != nullptr ? trade->GetOrder() : nullptr;
+    if (!line(rec, order != nullptr ? order->ProdID : CString())) return FALSE;
+    if (rec->HasChildren() && rec->GetChilds()->GetCount() > 0)
+      if (!line(rec->GetChilds()->GetAt(0), order != nullptr ? order->ProdID2 : CString())) return FALSE;
+  }
+  out = text;
+  return TRUE;
+}
+
+BOOL CViewTitleReport::ExportRowsToCsv(const std::vector<int>& columns, int nExtraItem) {
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetRecords()->GetCount() == 0) return FALSE;
+  const CString path = ChooseExportFile(this);
+  if (path.IsEmpty()) return FALSE;
+  CString text;
+  if (!BuildCsvText(columns, nExtraItem, text)) return FALSE;
+  text.Replace("\n", "\r\n");
+  FILE* f = std::fopen(path.GetString(), "wb");
+  if (f == nullptr) {
+    CString msg;
+    msg.Format(TradeString(kStrFileError), path.GetString(), "");
+    ShowViewMessage(this, msg, 0);
+    return FALSE;
+  }
+  std::fwrite(text.GetString(), 1, (size_t)text.GetLength(), f);
+  std::fclose(f);
+  return TRUE;
+}
+
+BOOL CViewTitleReport::AddSymbol(const CString& strSymbol) { return m_symbols.emplace(strSymbol, 0).second; }
+
+LRESULT CViewTitleReport::OnLinkCellQuery(WPARAM wParam, LPARAM lParam) {
+  auto* pt = reinterpret_cast<CPoint*>(lParam);
+  if (pt == nullptr) return 0;
+  CXTPReportRow* row = m_pGrid->HitTest(*pt);
+  if (row == nullptr) return 0;
+  return IsLinkCell((int)wParam, row->GetIndex()) ? 1 : 0;
+}

@@ -1,0 +1,98 @@
+// CViewTitleReport: the base of every trade and query view that shows its result as a grid (a
+// CLombReportCtrl below the title bar). It clears the grid with the orders behind its rows,
+// collects the checked rows' orders, runs order commands of rows through one pipeline
+// (confirm, prepare, send through the trade API, after-send), exports the grid as CSV, shows
+// and hides columns and keeps the grid's column set (order, widths, visibility, sort) with the
+// view's settings.
+//
+// UI thread only.
+#pragma once
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/view/CViewTitleBase.h"
+#include "platform/mfc/CPtrArray.h"
+
+class COrder;
+struct XTP_NM_REPORTRECORDITEM;
+
+constexpr UINT kReportGridId = 6947;
+constexpr UINT WM_LINK_CELL_QUERY = 0x564;
+
+class CViewTitleReport : public CViewTitleBase {
+  DECLARE_DYNAMIC(CViewTitleReport)
+ public:
+  CViewTitleReport();
+  ~CViewTitleReport() override;
+
+  CLombReportCtrl* GetGrid() const { return m_pGrid; }
+  void ClearData() override { ClearGrid(m_pGrid); }
+  void DoPropExchange(CXTPPropExchange* pPX) override;
+  BOOL AutoSizeColumns(BOOL bStretch) override;
+  void PaintBackground(CDC* pDC, const CRect& rc) override;
+
+  // ---- Own operations ----
+  virtual BOOL IsLinkCell(int nItemIndex, int nRow) { return FALSE; }
+  virtual BOOL IsTextColumn(int nItemIndex) const { return FALSE; }
+  virtual void OnInitColumn(CXTPReportColumn* pColumn, int nIndex) {}
+  // Removes every row and deletes the orders behind them.
+  virtual void ClearGrid(CLombReportCtrl* pGrid);
+  // Copies of the checked rows' orders (OwnerRec: the row); FALSE without records.
+  virtual BOOL CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem);
+  virtual int MapCommandToAuthOption(UINT nCommand) const;
+  // The command of the checked-rows pipeline; (0, FALSE) here.
+  virtual std::pair<UINT, BOOL> GetCheckedCommand() { return {0, FALSE}; }
+  // The command of a row notification: the point's x (a button's id), valid for order commands.
+  virtual std::pair<UINT, BOOL> GetRowCommand(const XTP_NM_REPORTRECORDITEM* pNotify);
+  // 7 goes on; any other value ends the pipeline with it.
+  virtual int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) { return 0; }
+  // 8 goes on with the final orders.
+  virtual int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) { return 9; }
+  virtual std::pair<BOOL, int> SendOrders(UINT nCommand, std::vector<COrder>& orders);
+  virtual int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) { return 2; }
+
+  // The pipeline over one row's order (5: no order, 6: no valid command) or the checked rows.
+  int RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify);
+  int RunCheckedOrderCommand(int nCheckItem);
+  // The column builders' end: OnInitColumn for every column.
+  void InitColumns();
+  // In order, each (item index, visible) pair; the first missing column ends the walk.
+  void ApplyColumnVisibility(const std::vector<std::pair<int, BOOL>>& columns);
+  void ShowColumnForAccounts(int nItemIndex);
+  // Raises each captioned column to its widest cell text and its caption.
+  void WidenColumnsToContent();
+  // The grid as CSV text: a header line of the listed visible columns (with the symbol code after
+  // the extra column), one line per row and one for its first child; FALSE (nothing built) when
+  // a row lacks an item of a listed visible column.
+  BOOL BuildCsvText(const std::vector<int>& columns, int nExtraItem, CString& out);
+  // Asks for a file and writes the CSV text there.
+  BOOL ExportRowsToCsv(const std::vector<int>& columns, int nExtraItem);
+  BOOL AddSymbol(const CString& strSymbol);
+  BOOL HasSymbol(const CString& strSymbol) const { return m_symbols.count(strSymbol) != 0; }
+  void ClearSymbols() { m_symbols.clear(); }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnLinkCellQuery(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+  void LayoutGrid();
+  CLombReportCtrl* m_pGrid;
+  std::map<CString, int> m_symbols;
+  BOOL m_bPooledKeys = FALSE;
+};
+
+// Deletes every order of the array and empties it.
+void FreeOrderArray(CPtrArray& orders);
+// Appends a copy of every source order; FALSE (the copies made deleted) when one fails.
+BOOL CopyOrderArray(const CPtrArray& source, CPtrArray& target);
+// One CSV field after the text so far: unchanged at a line's start ("" as a blank), else after
+// "," (",\t" for a text field).
+void AppendCsvField(CString& text, const CString& field, BOOL bText);
+// The save path for an export: the chosen name with ".csv" unless it ends so (any case); the
+// folder kept as the next export's start.
+CString ChooseExportFile(CWnd* pParent);

@@ -1,0 +1,193 @@
+#include "miratholm/trade/view/StockQueryViews.h"
+
+#include <memory>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/records/QueryRecords.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+
+IMPLEMENT_DYNAMIC(CViewStockQuery, CViewTitleReport)
+IMPLEMENT_DYNCREATE(CViewStockOrders, CViewStockQuery)
+IMPLEMENT_DYNCREATE(CViewStockHoldings, CViewStockQuery)
+IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
+
+void RegisterTradeViewClasses() {
+  // Naming the classes keeps their registrations in the program.
+  (void)RUNTIME_CLASS(CViewStockOrders);
+  (void)RUNTIME_CLASS(CViewStockHoldings);
+  (void)RUNTIME_CLASS(CViewStockUnGains);
+}
+
+namespace {
+
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+#define COL(cls, item, caption, width, align) \
+  { RUNTIME_CLASS(cls), item, kStrColFirst + (caption), width, -1, true, align, false, true, true }
+
+const ReportColumnDef kOrderColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, kCenter, true, true, false},
+    COL(CLombReportCol, 1, 1, 60, kCenter),   COL(CLombReportCol, 2, 2, 90, kLeft),
+    COL(CLombReportCol, 3, 3, 70, kCenter),   COL(CLombReportCol, 4, 4, 70, kCenter),
+    COL(CLombReportCol, 5, 5, 50, kCenter),   COL(CLombReportCol, 6, 6, 70, kCenter),
+    COL(CLombReportCol, 7, 7, 44, kCenter),   COL(CLombReportCol, 8, 8, 110, kLeft),
+    COL(CLombReportCol, 9, 9, 60, kRight),    COL(CLombReportCol, 10, 10, 66, kRight),
+    COL(CLombReportCol, 11, 11, 60, kRight),  COL(CLombReportCol, 12, 12, 60, kRight),
+    COL(CLombReportCol, 13, 13, 66, kRight),  COL(CLombReportCol, 16, 14, 110, kLeft),
+};
+
+const ReportColumnDef kHoldingColumns[] = {
+    COL(CLombReportCol, 0, 20, 110, kLeft),  COL(CLombReportCol, 1, 21, 48, kCenter),
+    COL(CLombReportCol, 2, 22, 66, kRight),  COL(CLombReportCol, 3, 23, 70, kRight),
+    COL(CLombReportCol, 4, 24, 66, kRight),  COL(CLombReportCol, 5, 25, 66, kRight),
+    COL(CLombReportCol, 6, 26, 66, kRight),  COL(CLombReportCol, 7, 27, 66, kRight),
+    COL(CLombReportCol, 8, 28, 70, kRight),  COL(CLombReportCol, 13, 29, 70, kRight),
+    COL(CLombReportCol, 18, 30, 90, kRight),
+};
+
+const ReportColumnDef kGainsColumns[] = {
+    COL(CLombReportCol, 0, 40, 110, kLeft), COL(CLombReportCol, 1, 41, 70, kRight),
+    COL(CLombReportCol, 2, 42, 70, kRight), COL(CLombReportCol, 3, 43, 90, kRight),
+    COL(CLombReportCol, 4, 44, 70, kRight), COL(CLombReportCol, 5, 45, 90, kRight),
+    COL(CLombReportCol, 6, 46, 80, kRight),
+};
+#undef COL
+
+template <size_t N>
+void Build(CLombReportCtrl* grid, const ReportColumnDef (&rows)[N]) {
+  BuildReportColumns(grid, rows, static_cast<int>(N));
+}
+
+// The records of a result through the pair's result function.
+template <class F>
+int EachRecord(ITSResult* result, F resultFn, const std::function<bool(const YorvP_RECORD*)>& add) {
+  CPtrArray records;
+  if (!resultFn(result, &records)) return 0;
+  int n = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i)
+    if (add(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) ++n;
+  return n;
+}
+
+}  // namespace
+
+// ---- The shared query ----
+
+BEGIN_MESSAGE_MAP(CViewStockQuery, CViewTitleReport)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CViewStockQuery::CViewStockQuery() { m_bAutoQuery = true; }
+
+int CViewStockQuery::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTitleReport::OnCreate(lpcs) == -1) return -1;
+  BuildColumns();
+  InitColumns();
+  m_pGrid->Populate();
+  return 0;
+}
+
+BOOL CViewStockQuery::MakeRequest() {
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  ITSRequest* request = nullptr;
+  std::vector<YorvP_ACCOUNT_INFO> blocks;
+  BOOL ok = BuildRequest(ts, &request) && request != nullptr && AddAccountsToRequest(ts, blocks) && !blocks.empty();
+  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
+  if (ok) ok = StartRequest(request);
+  if (ok) AddPendingRequest(request);
+  if (request != nullptr) request->Release();
+  ts->Release();
+  return ok;
+}
+
+int CViewStockQuery::ParseResult(ITSResult* pResult) {
+  ClearGrid(m_pGrid);
+  m_nRows = pResult != nullptr ? AddRows(pResult) : 0;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  m_strServerTime.Empty();
+  if (pResult != nullptr && pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s))
+    m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
+  return m_nRows;
+}
+
+int CViewStockQuery::UpdateDisplay() {
+  m_pGrid->Populate();
+  SetUpdateTime(m_strServerTime);
+  if (IsUserQuery()) ShowNoDataMessage(m_nRows);
+  return m_nRows;
+}
+
+// ---- The day's orders ----
+
+CViewStockOrders::CViewStockOrders() { SetTitleText(TradeString(kStrTitleOrders)); }
+
+void CViewStockOrders::BuildColumns() { Build(m_pGrid, kOrderColumns); }
+
+BOOL CViewStockOrders::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  ITSParam* param = YorvPCreateTSParam();
+  param->AddText("0");  // every order of the day, not only the working ones
+  const BOOL ok = YorvPRequest_QueryAll(pObject, ppRequest, param);
+  param->Release();
+  return ok;
+}
+
+int CViewStockOrders::AddRows(ITSResult* pResult) {
+  return EachRecord(pResult, YorvPResult_QueryAll, [this](const YorvP_RECORD* rec) {
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportQueryResData(rec)) return false;
+    FillOrderAccount(order.get());
+    if (!rec->Field(21).IsEmpty()) order->AccDeal = rec->Field(21);
+    CPtrArray* buttons = new CPtrArray;
+    if (order->RemainVol > 0) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+    m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
+    return true;
+  });
+}
+
+// ---- Holdings ----
+
+CViewStockHoldings::CViewStockHoldings() { SetTitleText(TradeString(kStrTitleHoldings)); }
+
+void CViewStockHoldings::BuildColumns() { Build(m_pGrid, kHoldingColumns); }
+
+BOOL CViewStockHoldings::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+}
+
+int CViewStockHoldings::AddRows(ITSResult* pResult) {
+  return EachRecord(pResult, YorvPResult_QueryHolding, [this](const YorvP_RECORD* rec) {
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportStockHoldingRec(rec)) return false;
+    const double price = order->RTPrice;
+    auto* row = new CStockHoldingRec(std::move(order));
+    row->SetQuote(price);
+    m_pGrid->AddRecord(row);
+    return true;
+  });
+}
+
+// ---- Unrealised gains ----
+
+CViewStockUnGains::CViewStockUnGains() { SetTitleText(TradeString(kStrTitleGains)); }
+
+void CViewStockUnGains::BuildColumns() { Build(m_pGrid, kGainsColumns); }
+
+BOOL CViewStockUnGains::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_UnGains(pObject, ppRequest, nullptr);
+}
+
+int CViewStockUnGains::AddRows(ITSResult* pResult) {
+  return EachRecord(pResult, YorvPResult_UnGains, [this](const YorvP_RECORD* rec) {
+    auto order = std::make_shared<COrder>();
+    if (!ImportUnGainsRecord(rec, order.get())) return false;
+    m_pGrid->AddRecord(new CViewStockUnrealizedGLOT0Rec(nullptr, order));
+    return true;
+  });
+}

@@ -1,0 +1,69 @@
+// The stock query views of the trade desktop: the day's orders (CViewStockOrders), the holdings
+// (CViewStockHoldings) and the unrealised gains (CViewStockUnGains) of the selected account.
+// Each queries the active trade service when its tab is shown (and on its query button) and
+// shows the answer's rows in its grid; its column set is kept with the view's settings.
+#pragma once
+#include "miratholm/trade/view/CViewTitleReport.h"
+
+class ITSParam;
+
+// What the three views share: the request of one query pair for the selected account and the
+// rows of its answer.
+class CViewStockQuery : public CViewTitleReport {
+  DECLARE_DYNAMIC(CViewStockQuery)
+ public:
+  CViewStockQuery();
+  BOOL MakeRequest() override;
+  int ParseResult(ITSResult* pResult) override;
+  int UpdateDisplay() override;
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
+  int GetRowCount() const { return m_nRows; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  DECLARE_MESSAGE_MAP()
+  // The request of the view's pair; FALSE when it cannot be built.
+  virtual BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) = 0;
+  // The view's rows of a successful result; the number added.
+  virtual int AddRows(ITSResult* pResult) = 0;
+  virtual void BuildColumns() = 0;
+  int m_nRows = 0;
+  CString m_strServerTime;
+};
+
+class CViewStockOrders : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewStockOrders)
+ public:
+  CViewStockOrders();
+  int GetCheckColumnIndex() const override { return 0; }
+
+ protected:
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+};
+
+class CViewStockHoldings : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewStockHoldings)
+ public:
+  CViewStockHoldings();
+
+ protected:
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+};
+
+class CViewStockUnGains : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewStockUnGains)
+ public:
+  CViewStockUnGains();
+
+ protected:
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+};
+
+// Links the view classes into the program (they are made by class name).
+void RegisterTradeViewClasses();

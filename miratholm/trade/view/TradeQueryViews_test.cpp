@@ -1,0 +1,295 @@
+// The query views against the brokerage double: a query's request, its answer and rows, the
+// error text, the time-out, a late answer dropped and a closed view that receives nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/view/StockQueryViews.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+}
+
+// A page that answers only when the test opens its gate.
+class CGate {
+ public:
+  void Open() {
+    std::lock_guard<std::mutex> lock(mu_);
+    open_ = true;
+    cv_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mu_);
+    cv_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool open_ = false;
+};
+
+class QueryViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    server_ = std::make_unique<sim::BrokerageServer>(config);
+    ASSERT_TRUE(server_->Start());
+    server_->AddAccount({"A123", "pw1", "B01", "C01", "Wang"});
+    sim::BrokerageLedger& books = server_->Ledger();
+    books.AddAccount("A123", "Wang", 1000000, "BANK-1");
+    books.AddStock("2330", "TSMC", 580.0);
+    books.AddStock("2317", "Hon Hai", 100.0);
+    books.SetHolding("A123", "2330", 0, 2000, 500.0);
+    {
+      std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
+      // No pushes: they would read the pages the tests hold back.
+      out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
+          << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
+          << "</StockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << KeyFile()
+          << "</KeyFile></TSInitData></Service></TradeServices>";
+    }
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 500)));
+    ASSERT_TRUE(YorvPInit(frame_->GetSafeHwnd(), "TradeSvc.xml", 1));
+    CDealMgr* deal = DealMgrStart();
+    deal->SetActServiceTSID("BRK");
+    deal->SetVolUnit(0, 0, 1000);  // board lots of 1000 shares, as the service tells
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->SetState(2);  // logged in
+    ts->Release();
+    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    CViewTitleBase::SetMessageSink(nullptr);
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    YorvPFini();
+    DealMgrStop();
+    server_->Stop();
+  }
+  template <class V>
+  V* MakeView() {
+    auto* view = new V;
+    views_.emplace_back(view);
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 460), frame_, 59648));
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    return view;
+  }
+  // Serves messages until pred holds (bounded, so a lost answer fails the test).
+  template <class P>
+  bool PumpUntil(P pred) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end && !pred();) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    return pred();
+  }
+  // Runs one query of the view to its end: the one its showing started, else a new one.
+  bool RunQuery(CViewStockQuery* view) {
+    usertest::Pump();
+    if (view->GetPendingCount() == 0 && !view->Query()) return false;
+    return PumpUntil([&] { return view->GetPendingCount() == 0; });
+  }
+  static CString Cell(CLombReportCtrl* grid, int row, int item) {
+    CXTPReportRecord* rec = grid->GetRecords()->GetAt(row);
+    CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
+    return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
+  }
+  void PlaceOrder(const char* stock, const char* bs, const char* lots, const char* price) {
+    sim::LedgerOrderRequest o;
+    o.aid = "A123";
+    o.tt = "0";
+    o.ot = "0";
+    o.bs = bs;
+    o.stock = stock;
+    o.quantity = lots;
+    o.priceType = "L";
+    o.price = price;
+    ASSERT_TRUE(server_->Ledger().PlaceOrder(o).ok());
+  }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CFrameWnd* frame_ = nullptr;
+  std::vector<std::unique_ptr<CWnd>> views_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
+  PlaceOrder("2330", "B", "2", "575");
+  PlaceOrder("2317", "B", "1", "101");
+  auto* view = MakeView<CViewStockOrders>();
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
+  EXPECT_NE(Cell(grid, 0, 8).Find("2330"), -1);
+  EXPECT_EQ(Cell(grid, 0, 9), "2");
+  EXPECT_EQ(Cell(grid, 0, 10), "575.00");
+  EXPECT_EQ(Cell(grid, 0, 13), "--") << "no fill yet";
+  EXPECT_NE(Cell(grid, 0, 6).Find(TradeString(kStrBuy)), -1);
+  EXPECT_EQ(Cell(grid, 1, 9), "1");
+  EXPECT_NE(view->GetStatusText().Find('['), -1) << "the answer's time is shown";
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(QueryViews, HoldingsAndGainsFillFromTheAnswers) {
+  auto* holdings = MakeView<CViewStockHoldings>();
+  ASSERT_TRUE(RunQuery(holdings));
+  CLombReportCtrl* grid = holdings->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
+  EXPECT_NE(Cell(grid, 0, 0).Find("2330"), -1);
+  EXPECT_EQ(Cell(grid, 0, 3), "2,000") << "the cash position at the day's start";
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->GetButtonCount(), 1) << "a position to sell";
+
+  auto* gains = MakeView<CViewStockUnGains>();
+  ASSERT_TRUE(RunQuery(gains));
+  grid = gains->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
+  EXPECT_EQ(Cell(grid, 0, 1), "2,000");
+  EXPECT_EQ(Cell(grid, 0, 2), "500.00");
+  EXPECT_EQ(Cell(grid, 0, 4), "580.00");
+  // 2000 x 580 less fee and tax, less the cost of 1,000,000.
+  CString digits = Cell(grid, 0, 6);
+  digits.Remove(',');
+  EXPECT_GT(std::atof(digits.GetString()), 150000.0);
+  EXPECT_LT(std::atof(digits.GetString()), 160000.0);
+}
+
+TEST_F(QueryViews, AnErrorAnswerShowsItsCodeAndMessageAndNoRows) {
+  server_->SetPageFault("eQueryAll2", sim::BrokerageFault::ResultError);
+  auto* view = MakeView<CViewStockOrders>();
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), 0);
+  // Each query of the view (its showing may ask again while one runs) tells the answer's error.
+  ASSERT_FALSE(messages_.empty());
+  for (const std::string& m : messages_) {
+    EXPECT_NE(m.find("E999"), std::string::npos) << m;
+    EXPECT_NE(m.find(TradeString(kStrErrorMessage).GetString()), std::string::npos) << m;
+  }
+}
+
+TEST_F(QueryViews, RowsWithoutTheirFieldsAreSkippedNotReadPast) {
+  server_->SetPageFault("eQueryAll2", sim::BrokerageFault::BadData);
+  server_->SetPageFault("eUnGains", sim::BrokerageFault::BadData);
+  auto* orders = MakeView<CViewStockOrders>();
+  PlaceOrder("2330", "B", "1", "570");
+  ASSERT_TRUE(RunQuery(orders));
+  EXPECT_EQ(orders->GetGrid()->GetRecords()->GetCount(), 0);
+  auto* gains = MakeView<CViewStockUnGains>();
+  ASSERT_TRUE(RunQuery(gains));
+  EXPECT_EQ(gains->GetGrid()->GetRecords()->GetCount(), 0);
+}
+
+TEST_F(QueryViews, AQueryWithoutAnswerEndsAtItsTimeOutAndTheLateAnswerIsDropped) {
+  PlaceOrder("2330", "B", "2", "575");
+  auto gate = std::make_shared<CGate>();
+  int calls = 0;
+  std::mutex mu;
+  server_->SetPageScript("eQueryAll2", [gate, &calls, &mu](const sim::BrokerageRequest&) {
+    bool first;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      first = calls++ == 0;
+    }
+    if (first) gate->Wait();
+    sim::BrokerageAnswer answer{200,
+                                first ? "<Result><Data><Row TDate='20240101' TT='0' StockID='9999' BS='B' Qoriginal='1'/>"
+                                        "<Row TDate='20240101' TT='0' StockID='9998' BS='B' Qoriginal='1'/></Data></Result>"
+                                      : "<Result><Data><Row TDate='20240101' TT='0' StockID='2330' BS='B' Qoriginal='2000'/>"
+                                        "</Data></Result>"};
+    answer.close = true;  // the next request comes on a connection of its own
+    return answer;
+  });
+  auto* view = MakeView<CViewStockOrders>();
+  usertest::Pump();  // the query of the view's showing
+  if (view->GetPendingCount() == 0) {
+    ASSERT_TRUE(view->Query());
+  }
+  ASSERT_EQ(view->GetPendingCount(), 1);
+  view->SendMessage(WM_TIMER, kRequestTimer, 0);  // the time-out's moment
+  EXPECT_EQ(view->GetPendingCount(), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], TradeString(kStrNoAnswer).GetString());
+  gate->Open();
+  // The next query runs after the late one on the trade API's one worker: its answer is the
+  // only one the view shows.
+  ASSERT_TRUE(view->Query());
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
+  EXPECT_NE(Cell(view->GetGrid(), 0, 8).Find("2330"), -1);
+}
+
+TEST_F(QueryViews, AViewClosedDuringItsQueryReceivesNothing) {
+  auto gate = std::make_shared<CGate>();
+  server_->SetPageScript("eQueryAll2", [gate](const sim::BrokerageRequest&) {
+    gate->Wait();
+    sim::BrokerageAnswer answer{200, "<Result><Data/></Result>"};
+    answer.close = true;
+    return answer;
+  });
+  auto* closing = MakeView<CViewStockOrders>();
+  usertest::Pump();
+  if (closing->GetPendingCount() == 0) {
+    ASSERT_TRUE(closing->Query());
+  }
+  closing->DestroyWindow();
+  views_.clear();
+  gate->Open();
+  server_->ClearPageAnswers();
+  // A later view's query ends normally after the closed one's request was dropped.
+  auto* next = MakeView<CViewStockHoldings>();
+  ASSERT_TRUE(RunQuery(next));
+  EXPECT_EQ(next->GetGrid()->GetRecords()->GetCount(), 1);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(QueryViews, ADisconnectedServiceEmptiesTheAccountsAndStopsTheQuery) {
+  auto* view = MakeView<CViewStockHoldings>();
+  usertest::Pump();
+  view->SetTradeService("BRK", FALSE);
+  EXPECT_EQ(view->GetAccountCombo().GetCount(), 0);
+  EXPECT_EQ(view->GetPendingCount(), 0);
+  EXPECT_FALSE(view->Query()) << "no account to query";
+  view->SetTradeService("BRK", TRUE);
+  EXPECT_EQ(view->GetAccountCombo().GetCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The grid rows of the query views, the report view's CSV text and column set, and the title
+// bar's date and time rules.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/QueryRecords.h"
+#include "miratholm/trade/view/CViewTitleReport.h"
+#include "platform/mfc/AfxWinDefs.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPPropExchange.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+namespace {
+
+CString Caption(CXTPReportRecord* rec, int item) {
+  CXTPReportRecordItem* cell = rec->GetItem(item);
+  return cell != nullptr ? cell->GetCaption(nullptr) : CString("<none>");
+}
+
+std::unique_ptr<COrder> Holding(std::vector<std::pair<int, int>> slots) {
+  auto o = std::make_unique<COrder>();
+  o->ProdID = "2330";
+  for (auto [slot, qty] : slots) o->QtyAry[slot] = qty;
+  return o;
+}
+
+TEST(TradeRows, RowColoursFollowTheSideAndTheBand) {
+  CStockTradeRec none;
+  EXPECT_EQ(none.GetSideBackColor(), GetColor(14));
+  struct Case {
+    int bs;
+    int color;
+  } cases[] = {{'B', 39}, {'S', 40}, {'N', 4}, {0, 4}};
+  for (const Case& c : cases) {
+    CStockTradeRec row;
+    auto* o = new COrder;
+    o->BS = c.bs;
+    row.SetOrder(o);
+    EXPECT_EQ(row.GetSideBackColor(), GetColor(c.color)) << c.bs;
+  }
+  EXPECT_EQ(none.GetRowBackColor(0), GetColor(46));
+  EXPECT_EQ(none.GetRowBackColor(3), GetColor(47));
+  EXPECT_EQ(none.GetRowBackColor(-1), GetColor(47));
+}
+
+TEST(TradeRows, AHoldingOffersItsSellButtonOnlyForASellablePosition) {
+  struct Case {
+    std::vector<std::pair<int, int>> slots;
+    int buttons;
+  } cases[] = {
+      {{}, 0},
+      {{{1, 5000}, {2, 3000}, {21, 7}}, 0},  // only slots outside 0, 7, 10, 14 and 19
+      {{{19, 1}}, 1},
+      {{{0, 2000}}, 1},
+      {{{10, 1000}}, 1},
+  };
+  for (const Case& c : cases) {
+    CStockHoldingRec row(Holding(c.slots));
+    ASSERT_EQ(row.GetItemCount(), 21);
+    auto* cell = dynamic_cast<CLombButtonsItem*>(row.GetItem(1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetButtonCount(), c.buttons);
+  }
+  CStockHoldingRec row(Holding({{0, 2000}, {1, 2000}, {3, 1000}, {14, 3000}}));
+  EXPECT_EQ(Caption(&row, 3), "2,000");   // cash day's start
+  EXPECT_EQ(Caption(&row, 6), "1,000");   // cash bought (slot 3 after 0, 2, 4)
+  EXPECT_EQ(Caption(&row, 13), "3,000");  // short day's start
+  row.SetQuote(580);
+  EXPECT_EQ(Caption(&row, 18), "1,160,000") << "the position at the price";
+  EXPECT_EQ(Caption(&row, 19), "--");
+}
+
+TEST(TradeRows, AnOrderRowShowsThePriceKindAndNoFillPriceBeforeAFill) {
+  DealMgrStart();
+  auto* o = new COrder;
+  o->ProdID = "2330";
+  o->BS = 'S';
+  o->PT = 2;  // limit up
+  o->Vol = 3000;
+  o->RemainVol = 3000;
+  o->StatusText = "queued";
+  o->StatusKind = 0;
+  CStockQueryOrderRec row(FALSE, nullptr, o, TRUE, nullptr);
+  ASSERT_EQ(row.GetItemCount(), 19);
+  EXPECT_EQ(Caption(&row, 10), TradeString(kStrPriceUp));
+  EXPECT_EQ(Caption(&row, 13), "--");
+  EXPECT_EQ(row.GetItem(16)->GetHyperlinksCount(), 1) << "a status of kind 0 is a link";
+  EXPECT_NE(Caption(&row, 6).Find(TradeString(kStrSell)), -1);
+  EXPECT_EQ(row.GetOrder(), o) << "the row owns its order";
+  o->MatchVol = 1000;
+  o->Price2 = 581.5;
+  o->PriceDecimals = 1;
+  CStockQueryOrderRec filled(FALSE, nullptr, new COrder(*o), TRUE, nullptr);
+  EXPECT_EQ(Caption(&filled, 13), "581.5");
+  DealMgrStop();
+}
+
+TEST(TradeRows, GainsRowsKeepTheirOwnCopyAndNeverDivideByZero) {
+  auto order = std::make_shared<COrder>();
+  order->ProdID = "2330";
+  order->Vol = 2000;
+  order->Amt[1] = 0;
+  order->Amt[2] = 1500;
+  order->PriceDecimals = 2;
+  CViewStockRealizedGLRec realised(order);
+  EXPECT_EQ(Caption(&realised, 8), "0.00");
+  EXPECT_EQ(Caption(&realised, 0), "") << "no trade time";
+  order->Amt[1] = 1000;
+  CViewStockRealizedGLRec rated(order);
+  EXPECT_EQ(Caption(&rated, 8), "150.00");
+  order->Vol = 1;
+  EXPECT_EQ(rated.GetOrder()->Vol, 2000) << "changing the source leaves the row";
+  EXPECT_NE(rated.GetOrder(), order.get());
+  auto totals = std::make_shared<COrder>();
+  totals->Price = 0;
+  totals->RTPrice = 50;
+  CViewStockRealizedGLSummaryRec summary(totals);
+  EXPECT_EQ(Caption(&summary, 3), "0.00");
+  EXPECT_NE(dynamic_cast<CReportRecordItemAmount*>(summary.GetItem(0)), nullptr) << "the total row's marker";
+  CViewStockUnrealizedGLOT0Rec unrealised(nullptr, order);
+  EXPECT_EQ(unrealised.GetItemCount(), 9);
+}
+
+// A report view with a small grid of its own.
+class CTestReportView : public CViewTitleReport {
+ public:
+  BOOL IsTextColumn(int item) const override { return item == 0; }
+};
+
+class ReportView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DealMgrStart();
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Report", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 400)));
+    view_ = std::make_unique<CTestReportView>();
+    ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 380), frame_, 59648));
+    view_->SendMessage(WM_INITIALUPDATE, 0, 0);
+    static const ReportColumnDef kColumns[] = {
+        {RUNTIME_CLASS(CLombReportCol), 0, 0, 80, -1, true, DT_LEFT, false, true, true},
+        {RUNTIME_CLASS(CLombReportCol), 1, 0, 80, -1, true, DT_RIGHT, false, true, true},
+        {RUNTIME_CLASS(CLombReportCol), 2, 0, 80, -1, true, DT_RIGHT, false, true, true},
+    };
+    ASSERT_TRUE(BuildReportColumns(view_->GetGrid(), kColumns, 3));
+    const char* captions[] = {"Name", "Qty", "Price"};
+    for (int i = 0; i < 3; ++i) view_->GetGrid()->GetColumns()->GetAt(i)->SetCaption(captions[i]);
+  }
+  void TearDown() override {
+    view_->DestroyWindow();
+    frame_->DestroyWindow();
+    usertest::Pump();
+    DealMgrStop();
+  }
+  CStockTradeRec* AddRow(const char* name, double qty, const char* price) {
+    auto* rec = new CStockTradeRec;
+    auto* o = new COrder;
+    o->ProdID = name;
+    o->ProdID2 = "leg2";
+    rec->SetOrder(o);
+    rec->AddItem(new CLombBaseRecItemText(name));
+    rec->AddItem(new CReportRecordItemNumber(qty, -1, "", "", 0));
+    rec->AddItem(new CLombBaseRecItemText(price));
+    view_->GetGrid()->AddRecord(rec);
+    return rec;
+  }
+  CFrameWnd* frame_ = nullptr;
+  std::unique_ptr<CTestReportView> view_;
+};
+
+TEST_F(ReportView, CsvTextLeavesHiddenColumnsOutAndCommasOffNumbers) {
+  AddRow("", 1234, "580");
+  CStockTradeRec* parent = AddRow("TSMC", 5, "581");
+  for (const char* leg : {"first", "second"}) {
+    auto* child = new CStockTradeRec;
+    child->AddItem(new CLombBaseRecItemText(leg));
+    child->AddItem(new CReportRecordItemNumber(1, -1, "", "", 0));
+    child->AddItem(new CLombBaseRecItemText("1"));
+    parent->GetChilds()->Add(child);
+  }
+  view_->GetGrid()->Populate();
+  CString csv;
+  ASSERT_TRUE(view_->BuildCsvText({0, 1, 2}, 0, csv));
+  EXPECT_EQ(std::string(csv.GetString()),
+            std::string("Name,\t") + TradeString(kStrSymbolCode).GetString() +
+                ",\tQty,\tPrice\n"
+                " ,\t,1234,580\n"
+                "TSMC,\tTSMC,5,581\n"
+                "first,\tleg2,1,1\n");
+  view_->GetGrid()->GetColumns()->GetAt(0)->SetVisible(FALSE);
+  ASSERT_TRUE(view_->BuildCsvText({0, 1, 2}, -1, csv));
+  EXPECT_EQ(std::string(csv.GetString()), "Qty,\tPrice\n1234,580\n5,581\n1,1\n");
+}
+
+TEST_F(ReportView, TheColumnSetIsKeptWithTheViewsSettings) {
+  CLombReportCtrl* grid = view_->GetGrid();
+  grid->GetColumns()->GetAt(1)->SetWidth(137);
+  grid->GetColumns()->GetAt(2)->SetVisible(FALSE);
+  CXTPPropExchangeXMLNode saved(FALSE, nullptr, "View-0");
+  saved.SetCompactMode(TRUE);
+  view_->DoPropExchange(&saved);
+  const CString xml = saved.GetXML();
+
+  CTestReportView other;
+  ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 380), frame_, 59649));
+  static const ReportColumnDef kColumns[] = {
+      {RUNTIME_CLASS(CLombReportCol), 0, 0, 80, -1, true, DT_LEFT, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 1, 0, 80, -1, true, DT_RIGHT, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 2, 0, 80, -1, true, DT_RIGHT, false, true, true},
+  };
+  ASSERT_TRUE(BuildReportColumns(other.GetGrid(), kColumns, 3));
+  CXTPPropExchangeXMLNode loaded(TRUE, nullptr, "View-0");
+  loaded.SetCompactMode(TRUE);
+  ASSERT_TRUE(loaded.LoadFromString(xml));
+  other.DoPropExchange(&loaded);
+  EXPECT_EQ(other.GetGrid()->GetColumns()->Find(1)->GetWidth(), 137);
+  EXPECT_FALSE(other.GetGrid()->GetColumns()->Find(2)->IsVisible());
+  EXPECT_TRUE(other.GetGrid()->GetColumns()->Find(0)->IsVisible());
+  other.DestroyWindow();
+}
+
+TEST_F(ReportView, DateRangesKeepToTheServicesRules) {
+  std::vector<std::string> messages;
+  CViewTitleBase::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    messages.push_back(text.GetString());
+    return IDOK;
+  });
+  view_->SetDateRules(2, 3);
+  struct Case {
+    long start, end;
+    bool ok;
+  } cases[] = {
+      {20240301, 20240301, true},   // one day
+      {20240302, 20240301, false},  // start after end
+      {20240101, 20240331, true},   // 90 days
+      {20240101, 20240401, false},  // 91 days
+  };
+  for (const Case& c : cases) EXPECT_EQ(view_->ValidateDateRange(c.start, c.end, 20240402, FALSE, TRUE) != FALSE, c.ok) << c.start;
+  EXPECT_FALSE(view_->ValidateDateRange(20240202, 20240301, 20240402, TRUE, FALSE)) << "two months back is the limit";
+  EXPECT_TRUE(view_->ValidateDateRange(20240203, 20240301, 20240402, TRUE, FALSE));
+  EXPECT_EQ(messages.size(), 3u);
+  CViewTitleBase::SetMessageSink(nullptr);
+  EXPECT_EQ(CViewTitleBase::FormatServerTime("20240102 030405"), "2024/01/02 03:04:05");
+}
+
+}  // namespace
