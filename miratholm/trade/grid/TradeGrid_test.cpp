@@ -14,6 +14,7 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeRow.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
@@ -53,8 +54,9 @@ class CNotifyParent : public CFrameWnd {
  protected:
   LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
     if (msg == WM_NOTIFY) {
-      auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(l);
-      notes.emplace_back((int)nm->hdr.code, nm->pt.x);
+      // The cells' own codes carry the item block; the control's may be a bare header.
+      const int code = (int)reinterpret_cast<NMHDR*>(l)->code;
+      if (code > 0) notes.emplace_back(code, reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(l)->pt.x);
       return 0;
     }
     if (msg == WM_LOMB_HEADER_CLICK) headerClicks.push_back(reinterpret_cast<CXTPReportColumn*>(w));
@@ -97,12 +99,12 @@ class TradeGrid : public ::testing::Test {
 
 TEST_F(TradeGrid, ColumnTablesStopAtTheirFirstUnusableRow) {
   const ReportColumnDef rows[] = {
-      {RUNTIME_CLASS(CLombRepColCheck), 0, 0, 36, 0, true, DT_CENTER, true, true, false},
-      {RUNTIME_CLASS(CLombReportCol), 1, 0, 80, -1, true, DT_LEFT, false, true, true},
-      {RUNTIME_CLASS(CLombRepColVol), 2, 0, 60, -1, true, DT_RIGHT, true, true, false},
-      {nullptr, 3, 0, 60, -1, true, DT_RIGHT, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 4, 0, 60, -1, true, DT_RIGHT, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 5, 0, 60, -1, true, DT_RIGHT, false, true, true},
+      {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst, 36, 0, true, DT_CENTER, true, true, false},
+      {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst, 80, -1, true, DT_LEFT, false, true, true},
+      {RUNTIME_CLASS(CLombRepColVol), 2, kStrColFirst, 60, -1, true, DT_RIGHT, true, true, false},
+      {nullptr, 3, kStrColFirst, 60, -1, true, DT_RIGHT, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 4, kStrColFirst, 60, -1, true, DT_RIGHT, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 5, kStrColFirst, 60, -1, true, DT_RIGHT, false, true, true},
   };
   EXPECT_FALSE(BuildReportColumns(&grid_, rows, 6));
   ASSERT_EQ(grid_.GetColumns()->GetCount(), 3);
@@ -111,7 +113,7 @@ TEST_F(TradeGrid, ColumnTablesStopAtTheirFirstUnusableRow) {
   EXPECT_EQ(grid_.GetColumns()->GetAt(2)->GetEditOptions()->GetButtonCount(), 1) << "the volume's combo button";
   EXPECT_TRUE(BuildReportColumns(&grid_, rows, 3));
   EXPECT_EQ(grid_.GetColumns()->GetCount(), 3) << "the old columns go first";
-  const ReportColumnDef notColumn[] = {{RUNTIME_CLASS(CXTPReportColumn), 0, 0, 36, 0, true, 0, true, true, false}};
+  const ReportColumnDef notColumn[] = {{RUNTIME_CLASS(CXTPReportColumn), 0, kStrColFirst, 36, 0, true, 0, true, true, false}};
   EXPECT_FALSE(BuildReportColumns(&grid_, notColumn, 1));
   EXPECT_EQ(grid_.GetColumns()->GetCount(), 0);
 }
@@ -267,7 +269,8 @@ TEST_F(TradeGrid, AReplacedRecordFreesItsOrderAndKeepsItsPlace) {
   ASSERT_TRUE(grid_.ReplaceRecord(fresh, FALSE, 1));
   EXPECT_EQ(grid_.GetRecords()->GetAt(1), fresh);
   EXPECT_EQ(grid_.GetRecords()->GetCount(), 3);
-  EXPECT_FALSE(grid_.ReplaceRecord(new CTestRow, FALSE, -1) && false);
+  std::unique_ptr<CTestRow> nowhere(new CTestRow);
+  EXPECT_FALSE(grid_.ReplaceRecord(nowhere.get(), FALSE, -1)) << "a replacement needs a place";
   auto* appended = new CTestRow(Order("3008"));
   EXPECT_TRUE(grid_.ReplaceRecord(appended, TRUE, -1));
   EXPECT_EQ(grid_.GetRecords()->GetAt(3), appended);

@@ -1,5 +1,6 @@
 #include "miratholm/trade/view/StockQueryViews.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -144,6 +145,9 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
     if (!order->ImportQueryResData(rec)) return false;
     FillOrderAccount(order.get());
     if (!rec->Field(21).IsEmpty()) order->AccDeal = rec->Field(21);
+    // The answer's average fill price (field 24), empty before a fill.
+    if (!rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
+    order->PriceDecimals = 2;
     CPtrArray* buttons = new CPtrArray;
     if (order->RemainVol > 0) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
     m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));

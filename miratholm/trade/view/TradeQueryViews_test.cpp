@@ -131,7 +131,13 @@ class QueryViews : public ::testing::Test {
     CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
     return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
   }
-  void PlaceOrder(const char* stock, const char* bs, const char* lots, const char* price) {
+  // Fills the account's order of that id on the books.
+  void FillOrder(long long oid, long long shares, double price) {
+    sim::BrokerageLedger& books = server_->Ledger();
+    std::string no = books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+    ASSERT_TRUE(books.Fill(no, shares, price).ok());
+  }
+  long long PlaceOrder(const char* stock, const char* bs, const char* lots, const char* price) {
     sim::LedgerOrderRequest o;
     o.aid = "A123";
     o.tt = "0";
@@ -141,7 +147,9 @@ class QueryViews : public ::testing::Test {
     o.quantity = lots;
     o.priceType = "L";
     o.price = price;
-    ASSERT_TRUE(server_->Ledger().PlaceOrder(o).ok());
+    sim::LedgerResult placed = server_->Ledger().PlaceOrder(o);
+    EXPECT_TRUE(placed.ok()) << placed.message;
+    return placed.id;
   }
 
   std::unique_ptr<sim::BrokerageServer> server_;
@@ -151,7 +159,7 @@ class QueryViews : public ::testing::Test {
 };
 
 TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
-  PlaceOrder("2330", "B", "2", "575");
+  FillOrder(PlaceOrder("2330", "B", "2", "575"), 1000, 574.5);
   PlaceOrder("2317", "B", "1", "101");
   auto* view = MakeView<CViewStockOrders>();
   ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
@@ -161,7 +169,9 @@ TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
   EXPECT_NE(Cell(grid, 0, 8).Find("2330"), -1);
   EXPECT_EQ(Cell(grid, 0, 9), "2");
   EXPECT_EQ(Cell(grid, 0, 10), "575.00");
-  EXPECT_EQ(Cell(grid, 0, 13), "--") << "no fill yet";
+  EXPECT_EQ(Cell(grid, 0, 12), "1") << "one lot filled";
+  EXPECT_EQ(Cell(grid, 0, 13), "574.50");
+  EXPECT_EQ(Cell(grid, 1, 13), "--") << "no fill yet";
   EXPECT_NE(Cell(grid, 0, 6).Find(TradeString(kStrBuy)), -1);
   EXPECT_EQ(Cell(grid, 1, 9), "1");
   EXPECT_NE(view->GetStatusText().Find('['), -1) << "the answer's time is shown";

@@ -149,9 +149,9 @@ class ReportView : public ::testing::Test {
     ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 380), frame_, 59648));
     view_->SendMessage(WM_INITIALUPDATE, 0, 0);
     static const ReportColumnDef kColumns[] = {
-        {RUNTIME_CLASS(CLombReportCol), 0, 0, 80, -1, true, DT_LEFT, false, true, true},
-        {RUNTIME_CLASS(CLombReportCol), 1, 0, 80, -1, true, DT_RIGHT, false, true, true},
-        {RUNTIME_CLASS(CLombReportCol), 2, 0, 80, -1, true, DT_RIGHT, false, true, true},
+        {RUNTIME_CLASS(CLombReportCol), 0, kStrColFirst, 80, -1, true, DT_LEFT, false, true, true},
+        {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst, 80, -1, true, DT_RIGHT, false, true, true},
+        {RUNTIME_CLASS(CLombReportCol), 2, kStrColFirst, 80, -1, true, DT_RIGHT, false, true, true},
     };
     ASSERT_TRUE(BuildReportColumns(view_->GetGrid(), kColumns, 3));
     const char* captions[] = {"Name", "Qty", "Price"};
@@ -215,9 +215,9 @@ TEST_F(ReportView, TheColumnSetIsKeptWithTheViewsSettings) {
   CTestReportView other;
   ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 380), frame_, 59649));
   static const ReportColumnDef kColumns[] = {
-      {RUNTIME_CLASS(CLombReportCol), 0, 0, 80, -1, true, DT_LEFT, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 1, 0, 80, -1, true, DT_RIGHT, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 2, 0, 80, -1, true, DT_RIGHT, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 0, kStrColFirst, 80, -1, true, DT_LEFT, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst, 80, -1, true, DT_RIGHT, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 2, kStrColFirst, 80, -1, true, DT_RIGHT, false, true, true},
   };
   ASSERT_TRUE(BuildReportColumns(other.GetGrid(), kColumns, 3));
   CXTPPropExchangeXMLNode loaded(TRUE, nullptr, "View-0");
