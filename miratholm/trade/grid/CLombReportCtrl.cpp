@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/TradeRow.h"
 #include "platform/mfc/CDC.h"
@@ -42,7 +43,10 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CLombReportCtrl::CLombReportCtrl() { SetReportHeader(new CCustomReportHeader(this, GetColumns())); }
+CLombReportCtrl::CLombReportCtrl() {
+  SetInplaceEdit(new CLombInplaceEdit);
+  SetReportHeader(new CCustomReportHeader(this, GetColumns()));
+}
 
 BOOL CLombReportCtrl::CreateControl(CWnd* pParent, UINT nId, CRect rc, int, int, UINT, DWORD dwStyle) {
   if (!Create(dwStyle, rc, pParent, nId)) return FALSE;

@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
@@ -303,6 +304,86 @@ TEST_F(TradeGrid, AllGridsShareOnePainter) {
   EXPECT_EQ(second.GetPaintManager(), grid_.GetPaintManager());
   EXPECT_NE(dynamic_cast<CLombRepPaintMgr*>(grid_.GetPaintManager()), nullptr);
   second.DestroyWindow();
+}
+
+TEST(TradeEditCells, TheNumberEditorAdmitsWhatItsDecimalsHold) {
+  struct Case {
+    const char* text;
+    char ch;
+    int decimals;
+    bool taken;
+  } cases[] = {
+      {"12", '3', -1, true},    {"12", 'a', -1, false},  {"12", '.', 0, false},   {"12", '.', 2, true},
+      {"12.34", '5', 2, false}, {"12.34", '5', -1, true}, {"12.3", '4', 2, true},  {"", '-', 2, true},
+      {"12.34", '\b', 2, true}, {"1", '%', 0, true},      {"1", ' ', -1, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LombEditAcceptsChar(c.text, (UINT)(unsigned char)c.ch, c.decimals) != FALSE, c.taken)
+        << c.text << " + " << c.ch << " at " << c.decimals;
+  EXPECT_EQ(LombStripMinus("-1-2", TRUE), "-12");
+  EXPECT_EQ(LombStripMinus("-1-2", FALSE), "12");
+  EXPECT_EQ(LombStripMinus("1-", TRUE), "1");
+}
+
+TEST(TradeEditCells, AnEditCellShowsItsNumberWithoutTrailingZeros) {
+  struct Case {
+    double value;
+    const char* caption;
+  } cases[] = {{0.1, "0.1"}, {100, "100"}, {12.5, "12.5"}, {3, "3"}, {-0.25, "-0.25"}};
+  for (const Case& c : cases) EXPECT_EQ(CLombRecItemEdit(c.value).GetCaption(nullptr), c.caption);
+  CLombRecItemEdit cell(1);
+  cell.OnEditChanged(nullptr, "42.75");
+  EXPECT_DOUBLE_EQ(cell.GetValue(), 42.75);
+  cell.OnEditChanged(nullptr, "abc");
+  EXPECT_DOUBLE_EQ(cell.GetValue(), 0) << "no number is 0";
+}
+
+TEST_F(TradeGrid, ComboCellsShowAndTakeTheColumnsChoices) {
+  CLombReportCol* col = AddColumn(0, RUNTIME_CLASS(CLombRepColBS));
+  CLombRecItemCombo side('B');
+  EXPECT_EQ(side.GetCaption(col), TradeString(kStrBuy));
+  XTP_REPORTRECORDITEM_ARGS args(&grid_, nullptr, col);
+  side.OnEditChanged(&args, TradeString(kStrSell));
+  EXPECT_EQ(side.GetValue(), (UINT)'S');
+  side.OnEditChanged(&args, "no such side");
+  EXPECT_EQ(side.GetValue(), (UINT)'S') << "a text of no choice changes nothing";
+  CLombRecItemCombo unlisted(7);
+  unlisted.SetCaption("own");
+  EXPECT_EQ(unlisted.GetCaption(col), "own") << "a value of no choice shows the toolkit's caption";
+  EXPECT_EQ(CLombRecItemComboOT(7).GetCaption(col), "");
+  EXPECT_EQ(CLombRecItemComboOT(0).GetCaption(col), TradeString(37153));
+  EXPECT_EQ(CLombRecItemComboTT(2).GetCaption(col), TradeString(kStrTTAfterHours));
+  EXPECT_EQ(CLombRecItemComboCond('I').GetCaption(col), TradeString(kStrCondIOC));
+  EXPECT_EQ(CLombRecItemComboCond('I').GetCaption(nullptr), "") << "no column, no caption";
+
+  // A press on the drop-down button makes the next edit open the list; a release ends it.
+  CLombRecItemComboTT tt(0);
+  tt.SetButtonRect(CRect(64, 0, 81, 20));
+  tt.OnMouseMove(kLombPressFlag, CPoint(70, 5));
+  EXPECT_TRUE(tt.IsDropPending());
+  tt.OnMouseMove(kLombPressFlag, CPoint(10, 5));
+  EXPECT_FALSE(tt.IsDropPending()) << "a press beside the button";
+  tt.OnMouseMove(kLombPressFlag, CPoint(70, 5));
+  tt.OnMouseMove(kLombReleaseFlag, CPoint(70, 5));
+  EXPECT_FALSE(tt.IsDropPending());
+  tt.SetEnabled(FALSE);
+  tt.OnMouseMove(kLombPressFlag, CPoint(70, 5));
+  EXPECT_FALSE(tt.IsDropPending()) << "a disabled combo ignores presses";
+}
+
+TEST_F(TradeGrid, OrderTypeCombosSortByTheOrdersType) {
+  CLombReportCol* col = AddColumn(0);
+  for (int ot : {6, 5, 3, 0}) {
+    auto* rec = new CTestRow(Order("2330", 'B', ot));
+    rec->AddItem(new CLombRecItemComboOT((UINT)ot));
+    grid_.AddRecord(rec);
+  }
+  grid_.GetColumns()->SetSortColumn(col, TRUE);
+  grid_.Populate();
+  std::vector<int> shown;
+  for (int i = 0; i < grid_.GetRows()->GetCount(); ++i)
+    shown.push_back(dynamic_cast<CTestRow*>(grid_.GetRows()->GetAt(i)->GetRecord())->GetOrder()->OT);
+  EXPECT_EQ(shown, (std::vector<int>{3, 0, 5, 6}));
 }
 
 }  // namespace

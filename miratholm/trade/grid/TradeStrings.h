@@ -37,6 +37,7 @@ enum TradeStringId : UINT {
   kStrPriceKindDown = 59343,
   kStrPriceKindMarket = 59344,
   kStrNoValue = 37187,
+  kStrOTFirst = 37153,  // the order types 0 to 6
   // Texts whose customary ids the tables give to other texts.
   kStrStartTooEarly = 64200,
   kStrNoAnswer = 64201,

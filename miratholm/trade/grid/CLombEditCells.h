@@ -1,0 +1,108 @@
+// The cells a user changes in place: combo cells (the chosen value's caption with a drop-down
+// button; editing opens the column's choices) with their order-type, trade-type, action and
+// condition kinds, the number edit cell, and the grid's in-place number editor that admits only
+// what a number of its decimals can hold.
+#pragma once
+#include "miratholm/trade/grid/CLombCells.h"
+#include "platform/xtp/CXTPReportInplaceControls.h"
+
+// Whether the number editor takes the character ch typed into text (decimals -1: no limit).
+// Digits, '-', '%' and the apostrophe; '.' unless decimals is 0; none once the text holds as
+// many digits after its point as decimals allows. Backspace, Enter and Escape always pass.
+BOOL LombEditAcceptsChar(const CString& strText, UINT ch, int nDecimals);
+// The text with every '-' taken out but a leading one when negatives are allowed.
+CString LombStripMinus(const CString& strText, BOOL bAllowNegative);
+
+class CLombInplaceEdit : public CXTPReportInplaceEdit {
+  DECLARE_DYNCREATE(CLombInplaceEdit)
+ public:
+  void SetDecimals(int n) { m_nDecimals = n; }
+  int GetDecimals() const { return m_nDecimals; }
+  // TRUE only while the grid writes a value picked from the spin table.
+  BOOL m_bPickerUpdate = FALSE;
+
+ protected:
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  DECLARE_MESSAGE_MAP()
+  int m_nDecimals = -1;
+};
+
+class CLombRecItemCombo : public CLombBaseRecItem {
+  DECLARE_DYNCREATE(CLombRecItemCombo)
+ public:
+  explicit CLombRecItemCombo(UINT nValue = 0) : m_nValue(nValue) {}
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+  int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
+  void OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl = nullptr) override;
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
+  // The chosen caption's constraint (the column's, else the cell's own) gives the value.
+  void OnEditChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, LPCTSTR szText) override;
+  void OnConstraintChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, CXTPReportRecordItemConstraint* pConstraint) override;
+  // The width the column needs: the text's, or nChars full-width characters and the button.
+  virtual int GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars);
+
+  UINT GetValue() const { return m_nValue; }
+  void SetValue(UINT n) { m_nValue = n; }
+  void SetEnabled(BOOL b) { m_bEnabled = b; }
+  BOOL IsEnabled() const { return m_bEnabled; }
+  void SetButtonShown(BOOL b) { m_bButtonShown = b; }
+  BOOL IsButtonShown() const { return m_bButtonShown; }
+  void SetClearOnOutsidePress(BOOL b) { m_bClearOnOutside = b; }
+  BOOL IsClearOnOutsidePress() const { return m_bClearOnOutside; }
+  BOOL IsDropPending() const { return m_bDropPending; }
+  void SetButtonRect(const CRect& rc) { m_rcButton = rc; }
+
+ protected:
+  UINT m_nValue;
+  BOOL m_bDropPending = FALSE;
+  CRect m_rcButton;
+  BOOL m_bEnabled = TRUE;
+  BOOL m_bButtonShown = TRUE;
+  BOOL m_bClearOnOutside = FALSE;
+};
+
+// Order (credit) type, trade type, open/close action and time-in-force choices.
+class CLombRecItemComboOT : public CLombRecItemCombo {
+ public:
+  explicit CLombRecItemComboOT(UINT nValue) : CLombRecItemCombo(nValue) { m_bClearOnOutside = TRUE; }
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+};
+class CLombRecItemComboTT : public CLombRecItemCombo {
+  DECLARE_DYNAMIC(CLombRecItemComboTT)
+ public:
+  explicit CLombRecItemComboTT(UINT nValue = 0) : CLombRecItemCombo(nValue) { m_bClearOnOutside = TRUE; }
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+};
+class CLombRecItemComboCond : public CLombRecItemCombo {
+ public:
+  explicit CLombRecItemComboCond(UINT nValue) : CLombRecItemCombo(nValue) { m_bClearOnOutside = TRUE; }
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+};
+
+// A number typed into the cell (no spin arrows): its caption without trailing zeros.
+class CLombRecItemEdit : public CLombBaseRecItem {
+  DECLARE_DYNCREATE(CLombRecItemEdit)
+ public:
+  explicit CLombRecItemEdit(double dValue = 0);
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+  void OnEditChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, LPCTSTR szText) override;
+  // Every change of the editor's text: minus signs as allowed, the value follows the text, and
+  // the parent hears the toolkit's value-changed notification.
+  void OnValidateEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) override;
+  void SetEnabled(BOOL b) {
+    m_bEnabled = b;
+    SetEditable(b);
+  }
+  void SetDecimals(int n) { m_nDecimals = n; }
+  int GetDecimals() const { return m_nDecimals; }
+  void SetAllowNegative(BOOL b) { m_bAllowNegative = b; }
+  double GetValue() const { return m_dValue; }
+
+ protected:
+  double m_dValue;
+  int m_nDecimals = -1;
+  BOOL m_bAllowNegative = TRUE;
+  BOOL m_bEnabled = TRUE;
+};
