@@ -254,6 +254,11 @@ TEST_F(QueryViews, AQueryWithoutAnswerEndsAtItsTimeOutAndTheLateAnswerIsDropped)
     ASSERT_TRUE(view->Query());
   }
   ASSERT_EQ(view->GetPendingCount(), 1);
+  // The request is at the brokerage, held there.
+  ASSERT_TRUE(PumpUntil([&] {
+    std::lock_guard<std::mutex> lock(mu);
+    return calls > 0;
+  }));
   view->SendMessage(WM_TIMER, kRequestTimer, 0);  // the time-out's moment
   EXPECT_EQ(view->GetPendingCount(), 0);
   ASSERT_EQ(messages_.size(), 1u);
