@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -16,6 +17,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "platform/user/message.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -63,9 +65,9 @@ bool ReadDoc(const std::string& path, pugi::xml_document& doc, bool* missing) {
 
 // Writes beside the file, then replaces it: a crash never leaves half a file.
 bool WriteDoc(const std::string& path, const pugi::xml_document& doc) {
-  std::string tmp = path + ".tmp";
-  if (!doc.save_file(tmp.c_str(), "  ")) return false;
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  std::ostringstream text;
+  doc.save(text, "  ");
+  return AtomicWriteFile(path, text.str(), 0644) == 0;
 }
 
 void MakeFolder(const std::string& folder) {

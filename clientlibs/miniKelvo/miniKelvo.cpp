@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/user/monitor.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
@@ -69,26 +71,18 @@ pugi::xml_document Load(const std::string& path, bool* parsed) {
   return doc;
 }
 
-// The whole document into a temporary file beside the file, then renamed over it.
+// The whole document replaces the file at once (AtomicWriteFile).
 bool Save(const pugi::xml_document& doc, const std::string& path) {
   std::error_code ec;
-  const std::filesystem::path target(path);
-  std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  {
-    pugi::xml_document out;
-    pugi::xml_node decl = out.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "big5";
-    out.append_copy(doc.child("MiniMode"));
-    if (!out.save_file(tmp.c_str(), "  ", pugi::format_default | pugi::format_no_declaration)) {
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  pugi::xml_document out;
+  pugi::xml_node decl = out.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "big5";
+  out.append_copy(doc.child("MiniMode"));
+  std::ostringstream text;
+  out.save(text, "  ", pugi::format_default | pugi::format_no_declaration);
+  return AtomicWriteFile(path, text.str(), 0644) == 0;
 }
 
 pugi::xml_node HotKeyNode(pugi::xml_node root, int index) {

@@ -21,6 +21,7 @@
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/atomicfile.h"
 
 namespace {
 
@@ -326,11 +327,7 @@ BOOL CFrameMgr::SaveQuickBarSettings() {
   std::string folder;
   GetModuleUserDataFolder(folder);
   const std::string path = PosixPathFromWin(folder.c_str()) + "/QTBarSetting.xml";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return FALSE;
-  const std::string text = QuickBarSettingsText(all);
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+  return AtomicWriteFile(path, QuickBarSettingsText(all), 0644) == 0 ? TRUE : FALSE;
 }
 
 void CFrameMgr::CloseQuickTrade() {

@@ -1,7 +1,10 @@
 #include "miratholm/docview/CgoxDoc.h"
 
+#include <sys/stat.h>
+
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/docview/CFXTableWnd.h"
@@ -27,6 +30,9 @@
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/mfc/CObject.h"
+#include "platform/win32/atomicfile.h"
+#include "platform/win32/lasterror.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xml/msxml.h"
 
 
@@ -53,7 +59,6 @@ enum : int {
 
 constexpr int kMapModule = 5;  // the map view: module://5?<map>[,<columns>][;<suffix>]
 
-constexpr UINT kOpenForWrite = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;  // 0x1012
 
 struct ModuleEntry {
   int id;
@@ -110,40 +115,35 @@ BOOL WriteRoot(LPCSTR szRoot, Fill fill, CString& strXml) {
   return ok;
 }
 
-// Writes the container to a file taken with the framework's open flags; error code on failure.
+// Page, link and layout files are replaced whole (AtomicWriteFile): a crash while saving leaves
+// the old file, which still opens. A read-only file is refused, as opening it for writing is. On
+// failure the error is the file exception of the cause.
+BOOL ReplaceFileWhole(const CString& strPath, std::string_view bytes, LPCSTR szWhat) {
+  const std::string posix = PosixPathFromWin(strPath);
+  LONG os = posix.empty() ? (LONG)GetLastError() : 0;
+  struct stat st;
+  if (!os && stat(posix.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
+    os = ERROR_ACCESS_DENIED;
+  if (!os)
+    if (const int err = AtomicWriteFile(posix, bytes, 0644)) os = (LONG)Win32ErrorFromErrno(err);
+  if (!os) return TRUE;
+  GoxMainLog()(64).Write("%s cannot write %s, m_lOsError = %ld", szWhat, (LPCSTR)strPath, (long)os);
+  CFileException fe(CFileException::OsErrorToException(os), os, strPath);
+  goxSetErrException(&fe);
+  return FALSE;
+}
+
+// Writes the container to the file; error code on failure.
 BOOL WriteContainerFile(const CString& strPath, const CString& strXml, int nErrCode, LPCSTR szWhat) {
-  CFile file;
-  CFileException fe;
-  if (!file.Open(strPath, kOpenForWrite, &fe)) {
-    goxSetErrException(&fe);
-    return FALSE;
-  }
-  BOOL ok = TRUE;
+  CString bytes;
   try {
-    const CString bytes = BuildContainerText(strXml);
-    file.Write((LPCSTR)bytes, (UINT)bytes.GetLength());
-  } catch (CFileException* e) {
-    goxSetErrException(e);
-    e->Delete();
-    ok = FALSE;
+    bytes = BuildContainerText(strXml);
   } catch (CException* e) {
     goxSetErrCode(nErrCode);
     e->Delete();
-    ok = FALSE;
-  }
-  if (!ok) {
-    file.Abort();
     return FALSE;
   }
-  try {
-    file.Close();
-  } catch (CFileException* e) {
-    GoxMainLog()(64).Write("%s Release %s File Occurred exception!, m_cause = %d, m_lOsError = %ld", szWhat,
-                           (LPCSTR)strPath, e->m_cause, (long)e->m_lOsError);
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
+  return ReplaceFileWhole(strPath, std::string_view((LPCSTR)bytes, (size_t)bytes.GetLength()), szWhat);
 }
 
 // The page area of a Layout root; error 35055 when it does not read or is not valid.
@@ -814,29 +814,18 @@ BOOL CgoxDoc::OnSaveDocument(LPCSTR szPath) {
     goxSetErrException(&fe);
     return FALSE;
   }
-  CFile file;
-  CFileException fe;
-  if (!file.Open(path, kOpenForWrite, &fe)) {
-    goxSetErrException(&fe);
-    return FALSE;
-  }
+  // The page is written whole in memory, then replaces the file at once.
+  CMemFile file(4096);
   BOOL ok;
   {
     WaitCursor wait(this);
     ok = WritePageFile(&file);
   }
-  if (!ok) {
-    file.Abort();
-    return FALSE;
-  }
-  try {
-    file.Close();
-  } catch (CFileException* e) {
-    GoxMainLog()(64).Write("CgoxDoc::OnSaveDocument Release %s File Occurred exception!, m_cause = %d, m_lOsError = %ld",
-                           (LPCSTR)address, e->m_cause, (long)e->m_lOsError);
-    e->Delete();
-    return FALSE;
-  }
+  if (!ok) return FALSE;
+  std::string bytes((size_t)file.GetLength(), '\0');
+  file.SeekToBegin();
+  if (!bytes.empty()) file.Read(bytes.data(), (UINT)bytes.size());
+  if (!ReplaceFileWhole(path, bytes, "CgoxDoc::OnSaveDocument")) return FALSE;
   SetModifiedLevel(0, FALSE, FALSE);
   m_url.SetFromScheme(kSchemePage, address);
   return TRUE;

@@ -17,6 +17,7 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CMemFile.h"
+#include "platform/win32/killwrite_testutil.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xml/msxml.h"
 
@@ -390,6 +391,25 @@ TEST_F(PageDocument, LinkAndLayoutFiles) {
   untitled.GetPageDocData()->Active = 5;
   EXPECT_FALSE(untitled.SaveLayoutFile(folder + "\\none.goxy"));
   EXPECT_TRUE(ReadPosix(PosixOf(folder + "\\none.goxy")).empty());
+}
+
+// A save killed at any moment leaves the page or layout file as it was or as saved, so it opens.
+TEST_F(PageDocument, PageAndLayoutFilesSurviveAWriterKilledWhileSaving) {
+  const CString folder = UserPageFolder();
+  CgoxDoc tick, quote;
+  ASSERT_TRUE(tick.OnOpenDocument(kTickPageUrl));
+  ASSERT_TRUE(quote.OnOpenDocument(kDefaultPageUrl));
+  CgoxDoc* docs[] = {&quote, &tick};
+  for (CgoxDoc* doc : docs) doc->GetPageDocData()->System = FALSE;
+  const CString page = folder + "\\Killed.goxp", layout = folder + "\\Killed.goxy";
+  EXPECT_EQ(gox::test::KillsWhileWriting(PosixOf(page), [&](int n) { return docs[n]->OnSaveDocument(page) != FALSE; }),
+            "");
+  CgoxDoc reopened;
+  EXPECT_TRUE(reopened.OnOpenDocument(CString("page://") + page)) << goxGetErrCode();
+  EXPECT_EQ(gox::test::KillsWhileWriting(PosixOf(layout), [&](int n) { return docs[n]->SaveLayoutFile(layout) != FALSE; }),
+            "");
+  CPageArea area;
+  EXPECT_TRUE(LoadLayoutFile(layout, area));
 }
 
 TEST_F(PageDocument, ToolTipsOfThePageButtonsFollowThePage) {

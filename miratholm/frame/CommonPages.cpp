@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "platform/win32/atomicfile.h"
+
 namespace {
 
 std::string EscapeAttr(const std::string& s) {
@@ -76,10 +78,6 @@ std::string CCommonPages::Text(bool traditionalChinese) {
 }
 
 bool CCommonPages::Write(const std::string& path, bool traditionalChinese) {
-  std::string text = Text(traditionalChinese);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
+  // Replaced whole: a crash while saving leaves the old list, not a cut file.
+  return AtomicWriteFile(path, Text(traditionalChinese), 0644) == 0;
 }

@@ -66,6 +66,7 @@
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/killwrite_testutil.h"
 
 namespace {
 
@@ -155,6 +156,15 @@ TEST(CommonPages, WriteEscapesNamesDropsIncompleteSlotsAndReadsBack) {
   EXPECT_EQ(back.url[0], "page://quote/list");
   EXPECT_EQ(back.url[7], "http://h/?a=1&b=2");
   EXPECT_FALSE(pages.Write(dir + "/no/such/folder/CommonPage.xml"));
+
+  // A writer killed while it saves leaves the list whole.
+  EXPECT_EQ(gox::test::KillsWhileWriting(file,
+                                         [&](int n) {
+                                           pages.name[7] = n ? "web" : "the web";
+                                           return pages.Write(file);
+                                         }),
+            "");
+  EXPECT_TRUE(back.Read(file));
 }
 
 // ---- Function menus ---------------------------------------------------------------------------

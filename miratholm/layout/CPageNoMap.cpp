@@ -9,9 +9,17 @@
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "platform/user/msgbox.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/files.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
+
+// PageNo.xml is replaced whole: a crash while saving leaves the old file, not a cut one.
+bool WriteFileWhole(const CString& path, const std::string& text) {
+  const std::string posix = PosixPathFromWin(path);
+  return !posix.empty() && AtomicWriteFile(posix, text, 0644) == 0;
+}
 
 constexpr int kReserved[] = {891, 893, 895, 981, 983, 985};
 // The declaration of the file in the program's code page.
@@ -104,11 +112,7 @@ BOOL CPageNoMap::SaveFile() const {
     text += "'/>\n";
   }
   text += "</Configuration>\n";
-  std::ofstream out(GetFilePath().GetString(), std::ios::binary | std::ios::trunc);
-  if (!out) return FALSE;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return out ? TRUE : FALSE;
+  return WriteFileWhole(GetFilePath(), text) ? TRUE : FALSE;
 }
 
 void CPageNoMap::ReplaceInFile(const CString& from, const CString& to, const CString& folder) {
@@ -130,13 +134,12 @@ void CPageNoMap::ReplaceInFile(const CString& from, const CString& to, const CSt
     }
   }
   SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
-  std::ofstream out(path.GetString(), std::ios::binary | std::ios::trunc);
-  if (!out) {
-    const CString text = "Can not write to " + path;
-    MessageBox(nullptr, text, "Can not write file!", MB_OK);
-    return;
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  if (!WriteFileWhole(path, text)) {
+    const CString message = "Can not write to " + path;
+    MessageBox(nullptr, message, "Can not write file!", MB_OK);
   }
-  for (const std::string& line : lines) out << line << '\n';
 }
 
 BOOL CPageNoMap::Lookup(int number, CString& url, CString& name) const {

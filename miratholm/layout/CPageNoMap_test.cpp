@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/win32/killwrite_testutil.h"
+
 namespace {
 
 class PageNoFile : public ::testing::Test {
@@ -58,6 +60,19 @@ TEST_F(PageNoFile, SavesEveryUserNumberEscapedAndReadsItBack) {
   EXPECT_STREQ(name.GetString(), "My");
   EXPECT_FALSE(again.Lookup(501, url, name));
   EXPECT_EQ(again.GetFreeNumber(), 501);
+}
+
+TEST_F(PageNoFile, AWriterKilledWhileSavingLeavesAWholeFile) {
+  CPageNoMap map;
+  map.Load(m_folder.c_str());
+  EXPECT_EQ(gox::test::KillsWhileWriting(Path(),
+                                         [&](int n) {
+                                           map.SetUserPage(500, n ? "C:\\Pages\\B.goxp" : "C:\\Pages\\A.goxp");
+                                           return map.SaveFile() != FALSE;
+                                         }),
+            "");
+  CPageNoMap again;
+  EXPECT_TRUE(again.Load(m_folder.c_str()));
 }
 
 TEST_F(PageNoFile, AMapWithoutAFolderWritesNoFileIntoTheCurrentFolder) {

@@ -13,6 +13,7 @@
 #include "platform/win32/registry.h"
 #include "platform/win32/winerror.h"
 #include "platform/win32/resstrings.h"
+#include "platform/win32/atomicfile.h"
 
 namespace {
 std::mutex g_legacyMu;
@@ -153,11 +154,8 @@ BOOL CVornServerList::WriteListFile() const {
     text << "<Vorn Name='" << Attr(r->szName) << "' IP='" << Attr(r->szHost) << "' Path='" << Attr(r->szPath) << "' Backup='"
          << (r->nBackup != 0 ? 1 : 0) << "' />\r\n";
   text << "</Server>\r\n</Config>";
-  std::ofstream f(posix, std::ios::binary | std::ios::trunc);
-  if (!f) return FALSE;
-  const std::string s = text.str();
-  f.write(s.data(), static_cast<std::streamsize>(s.size()));
-  return f.good() ? TRUE : FALSE;
+  // Replaced whole: a cut file would be taken for a missing one and the user's servers lost.
+  return AtomicWriteFile(posix, text.str(), 0644) == 0 ? TRUE : FALSE;
 }
 
 void CVornServerList::RemoveLegacyKey() {

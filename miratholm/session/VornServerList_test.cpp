@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/win32/codepage.h"
+#include "platform/win32/killwrite_testutil.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/winerror.h"
 
@@ -106,6 +107,21 @@ TEST_F(ServerListTest, WithNothingStoredTheDefaultsAreWrittenPrimaryThenBackup) 
   back.SetFolder(m_dir);
   EXPECT_TRUE(back.ReadListFile());
   EXPECT_EQ(back.GetCount(), 2);
+}
+
+// A writer killed while it saves leaves the file whole: a cut one would be taken for a missing
+// one and the user's servers replaced by the defaults.
+TEST_F(ServerListTest, AWriterKilledWhileSavingLeavesAWholeFile) {
+  CVornServerList lists[2];
+  for (CVornServerList& l : lists) l.SetFolder(m_dir);
+  lists[0].AddEntry("10.0.0.1:80//vornsvr", TRUE);
+  lists[1].AddEntry("10.0.0.2:80//vornsvr", TRUE);
+  lists[1].AddEntry("10.0.0.3:80//vornsvr", FALSE);
+  EXPECT_EQ(gox::test::KillsWhileWriting(m_dir + "/Vorn.cfg", [&](int n) { return lists[n].WriteListFile() != FALSE; }),
+            "");
+  CVornServerList back;
+  back.SetFolder(m_dir);
+  EXPECT_TRUE(back.ReadListFile());
 }
 
 TEST_F(ServerListTest, AddEntrySplitsAtTheFirstSlash) {

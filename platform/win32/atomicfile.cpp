@@ -119,14 +119,19 @@ int AtomicFileWriter::Commit() {
   }
   if (close(fd_) != 0 && !err && errno != EINTR) err = errno;
   fd_ = -1;
-  if (!err && rename(temp_.c_str(), path_.c_str()) != 0) err = errno;
-  if (err) {
-    unlink(temp_.c_str());
-    temp_.clear();
+  if (err) unlink(temp_.c_str());
+  else err = AtomicRenameOver(temp_, path_);
+  temp_.clear();
+  return err;
+}
+
+int AtomicRenameOver(const std::string& temp, const std::string& path) {
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    unlink(temp.c_str());
     return err;
   }
-  temp_.clear();
-  SyncFolder(FolderOf(path_));
+  SyncFolder(FolderOf(path));
   return 0;
 }
 

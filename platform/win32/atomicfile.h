@@ -46,3 +46,8 @@ std::string AtomicTempPath(const std::string& path);
 
 // Removes the temporary files that writers of path, since dead, left behind; the number removed.
 int RemoveStaleTempFiles(const std::string& path);
+
+// For writers that fill the temporary file through another road (a file handle): renames temp,
+// written and flushed, over path and flushes the folder. On failure temp is removed and path is
+// as it was.
+int AtomicRenameOver(const std::string& temp, const std::string& path);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/kobject.h"
@@ -609,12 +610,16 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
       return FALSE;
     }
   }
-  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (bFailIfExists ? O_EXCL : 0), 0666);
+  // The copy is made beside the target and put in its place whole, so a crash while copying
+  // leaves the old target (or none), never a cut one.
+  RemoveStaleTempFiles(to);
+  const std::string temp = AtomicTempPath(to);
+  unlink(temp.c_str());
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (out < 0) {
     int e = errno;
     close(in);
-    if (e == EEXIST) SetLastError(ERROR_FILE_EXISTS);
-    else if (e == ENOENT) SetLastError(ERROR_PATH_NOT_FOUND);
+    if (e == ENOENT) SetLastError(ERROR_PATH_NOT_FOUND);
     else SetLastErrorFromErrno(e);
     return FALSE;
   }
@@ -625,14 +630,34 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
     struct timespec ts[2] = {st.st_atim, st.st_mtim};
     futimens(out, ts);
     fchmod(out, st.st_mode & 07777);
+    if (fsync(out) != 0 && errno != EINVAL && errno != EROFS) {
+      ok = false;
+      e = errno;
+    }
   }
   close(in);
   if (close(out) != 0 && ok) {
     ok = false;
     e = errno;
   }
+  if (ok && bFailIfExists) {
+    // A target that appeared meanwhile stays: the link fails where it stands.
+    if (link(temp.c_str(), to.c_str()) != 0) {
+      ok = false;
+      e = errno;
+    }
+    unlink(temp.c_str());
+  } else if (ok) {
+    if (int err = AtomicRenameOver(temp, to)) {
+      ok = false;
+      e = err;
+    }
+  } else {
+    unlink(temp.c_str());
+  }
   if (!ok) {
-    SetLastErrorFromErrno(e);
+    if (e == EEXIST) SetLastError(ERROR_FILE_EXISTS);
+    else SetLastErrorFromErrno(e);
     return FALSE;
   }
   return TRUE;

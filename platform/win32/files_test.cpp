@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/win32/kernel_testutil.h"
+#include "platform/win32/killwrite_testutil.h"
 
 namespace gox::test {
 namespace {
@@ -158,6 +159,15 @@ TEST_F(Files, NameOperationsReportWin32Errors) {
   EXPECT_EQ(GetFileAttributesA("c.txt"), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(MoveFileA("full", "Moved"));
   EXPECT_EQ(Content("moved\\X"), "");
+}
+
+// A copy killed at any moment leaves the target as it was or as copied, never cut.
+TEST_F(Files, ACopyKilledMidwayLeavesTheTargetWhole) {
+  MakeFile("one.dat", std::string(300000, '1'));
+  MakeFile("two.dat", std::string(200000, '2'));
+  const char* sources[] = {"one.dat", "two.dat"};
+  EXPECT_EQ(KillsWhileWriting(root_ + "/copy.dat", [&](int n) { return CopyFileA(sources[n], "copy.dat", FALSE) != FALSE; }),
+            "");
 }
 
 TEST_F(Files, ReadOnlyAttributeGuardsTheFile) {

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
@@ -11,8 +13,10 @@
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CStdioFile.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTRegistryManager.h"
 
 namespace {
@@ -76,17 +80,12 @@ void LogSetAside(const CString& path, const CString& why) {
 
 BOOL FileExists(const CString& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
 
+// Replaced whole (a crash while saving leaves the old file), so a damaged file never turns the
+// user's settings into the defaults.
 BOOL WriteWholeFile(const CString& path, const CString& text) {
-  CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return FALSE;
-  try {
-    file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
-    file.Close();
-  } catch (CFileException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
+  const std::string posix = PosixPathFromWin(path);
+  return !posix.empty() &&
+         AtomicWriteFile(posix, std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())), 0644) == 0;
 }
 
 // Reads the attributes of one element, remembering the names of values that did not read.

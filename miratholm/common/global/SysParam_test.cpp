@@ -14,6 +14,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/killwrite_testutil.h"
 
 namespace {
 
@@ -315,6 +316,21 @@ TEST_F(SysParamFiles, OlderFieldColoursWithADamagedCountMoveNoItems) {
     ASSERT_TRUE(p.Load(Folder())) << count;
     EXPECT_NE(std::string::npos, Read("SysColor.xml").find("<FieldColor>\n</FieldColor>")) << count;
   }
+}
+
+// A save killed at any moment leaves SysParam.xml as it was or as saved, never cut, so the
+// user's settings do not fall back to the defaults.
+TEST_F(SysParamFiles, AWriterKilledWhileSavingLeavesAWholeFile) {
+  CSysParam p;
+  p.Load(Folder());
+  EXPECT_EQ(gox::test::KillsWhileWriting(dir_ + "/SysParam.xml",
+                                         [&](int n) {
+                                           p.SetCustomPage0(n ? "C:\\b.xml" : "C:\\a\\first.xml");
+                                           return p.Save() != FALSE;
+                                         }),
+            "");
+  CSysParam back;
+  EXPECT_TRUE(back.Load(Folder()));
 }
 
 TEST_F(SysParamFiles, EmptyListsWriteEmptyBlocksAndNoItemsWriteNoFile) {

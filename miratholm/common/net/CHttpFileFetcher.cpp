@@ -16,6 +16,7 @@
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CFileException.h"
 #include "platform/user/user.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 #include "platform/win32/lasterror.h"
@@ -501,14 +502,17 @@ BOOL CHttpFileFetcher::XferFile() {
   }
   Log()(GOXLOG_INFO).Write("CHttpFetcher::XferFile() - [CFile::Rename else] TempSaveFile(%s) FileSave(%s) -- Start", (LPCSTR)m_sTempSave,
                            (LPCSTR)m_sFileSave);
-  CFile src, dst;
+  // The saved file is written beside its place and put there whole: a failed or killed copy never
+  // leaves a cut file that looks downloaded.
+  CFile src;
+  AtomicFileWriter dst;
   CFileException error;
   if (!src.Open(m_sTempSave, CFile::modeRead | CFile::shareDenyWrite, &error)) {
     Log()(GOXLOG_ERROR).Write(ACP("測試版本 -- 麻煩請確認 [%s] 是否可被更動(更名或刪除)"), (LPCSTR)m_sTempSave);
     return TRUE;
   }
   Log()(GOXLOG_INFO).Write("CHttpFetcher::XferFile() - [CFile::Rename else] fSrc Path(%s) -- Finish", (LPCSTR)m_sTempSave);
-  if (!dst.Open(m_sFileSave, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, &error)) {
+  if (dst.Open(PosixPathFromWin(m_sFileSave), 0644) != 0) {
     src.Abort();
     Log()(GOXLOG_ERROR).Write(ACP("測試版本 -- 麻煩請確認 [%s] 是否可被更動(更名或刪除)"), (LPCSTR)m_sFileSave);
     return TRUE;
@@ -524,16 +528,16 @@ BOOL CHttpFileFetcher::XferFile() {
     for (;;) {
       UINT got = src.Read(block.data(), kCopyChunk);
       if (got == 0) break;
-      dst.Write(block.data(), got);
+      if (int err = dst.Write(block.data(), got)) CFileException::ThrowOsError((LONG)Win32ErrorFromErrno(err), m_sFileSave);
     }
     Log()(GOXLOG_INFO).Write("CHttpFetcher::XferFile() - [CFile::Rename] TransFile - Finish");
-    dst.Close();
+    if (int err = dst.Commit()) CFileException::ThrowOsError((LONG)Win32ErrorFromErrno(err), m_sFileSave);
     src.Close();
     CFile::Remove(m_sTempSave);
     Log()(GOXLOG_INFO).Write("CHttpFetcher::XferFile() - [CFile::Remove SaveTemp(%s)]", (LPCSTR)m_sTempSave);
   } catch (CException* e) {
     e->Delete();
-    dst.Abort();
+    dst.Abandon();
     src.Abort();
     Log()(GOXLOG_ERROR).Write("CHttpFetcher::XferFile() - [CFile::Remove catch(m_sFileSave)]");
     return TRUE;
