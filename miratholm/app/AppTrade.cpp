@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -17,6 +20,7 @@
 #include "miratholm/app/AppPush.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/UserSettings.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
@@ -276,5 +280,13 @@ BOOL PointServicesAtLocalBrokerage(const std::string& serviceFile, const std::st
     if (std::string(key.text().get()).empty()) key.text().set(keyFile.c_str());
   }
   if (!any) return FALSE;
-  return doc.save_file(serviceFile.c_str(), "", pugi::format_raw, pugi::encoding_utf8) ? TRUE : FALSE;
+  std::ostringstream text;
+  doc.save(text, "", pugi::format_raw, pugi::encoding_utf8);
+  // Written only when it changes (the same ports give the same file at every start), and then
+  // replaced whole, so a crash at start never leaves the services without their file.
+  std::ifstream in(serviceFile, std::ios::binary);
+  const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  if (now == text.str()) return TRUE;
+  return AtomicWriteFile(serviceFile, text.str(), 0644) == 0 ? TRUE : FALSE;
 }

@@ -104,7 +104,7 @@ std::string TradeServiceFile();
 // Points the services of the service file that name a loopback brokerage at the live one
 // (brokerageUrl "http://127.0.0.1:PORT"): the scheme, host and port of StockServer,
 // StockServerForTrade and their foreign (HK) counterparts are replaced, their paths kept; an
-// empty KeyFile gets keyFile. FALSE when the file cannot be read or written, or names no
-// loopback brokerage.
+// empty KeyFile gets keyFile; the file is written only when that changes it. FALSE when the file
+// cannot be read or written, or names no loopback brokerage.
 BOOL PointServicesAtLocalBrokerage(const std::string& serviceFile, const std::string& brokerageUrl,
                                    const std::string& keyFile);

@@ -6,7 +6,9 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +78,14 @@ TEST(AppTrade, OnlyLoopbackServicesArePointedAtTheLocalBrokerage) {
         "<StockServer>http://127.0.0.1:40001/q/</StockServer><KeyFile>/own/keys.ini</KeyFile>",
         "<StockServer>https://broker.example/query/</StockServer></TSInitData>", "encoding=\"utf-8\""})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  // Pointed at the same brokerage again, the file is left as it is (not even rewritten).
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+  ASSERT_TRUE(PointServicesAtLocalBrokerage(file, "http://127.0.0.1:40001", "/res/TSKeys.ini"));
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(ReadAll(file), text);
 
   // A brokerage that is not on loopback, a file with no loopback service, a missing or broken file:
   // nothing is written.
