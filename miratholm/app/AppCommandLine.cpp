@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 const std::vector<const char*>& MaintenanceSwitchNames() {
   static const std::vector<const char*> names = {
@@ -29,6 +30,26 @@ const char* AppUsage() {
 namespace {
 
 bool IsSwitchToken(const char* a) { return (a[0] == '/' || a[0] == '-') && a[1] != '\0' && a[1] != '-'; }
+
+// Well-formed UTF-8: no stray or cut sequences, overlong forms, surrogates or values past
+// U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0, n = text.size(); i < n;) {
+    const unsigned char b = p[i];
+    size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (len == 0 || i + len > n) return false;
+    for (size_t k = 1; k < len; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    if (len >= 3) {
+      const unsigned char c = p[i + 1];
+      if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c > 0x9F) || (b == 0xF0 && c < 0x90) || (b == 0xF4 && c > 0x8F))
+        return false;
+    }
+    i += len;
+  }
+  return true;
+}
 
 const char* KnownSwitch(const char* name) {
   for (const char* n : MaintenanceSwitchNames())
@@ -80,6 +101,10 @@ CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv) {
       c.links.emplace_back(a);
     }
   }
+  // The data root's name meets the program's own code page through UTF-8: other bytes would
+  // become "?" and the program would use a second folder of another name.
+  if (c.error.empty() && !c.dataDir.empty() && !IsUtf8(c.dataDir))
+    c.error = "the folder given to --data must be named in UTF-8";
   return c;
 }
 

@@ -54,8 +54,10 @@ TEST(AppCommandLine, ShellLinks) {
 
 TEST(AppCommandLine, RefusesUnknownAndIncompleteArguments) {
   for (auto args : std::vector<std::vector<const char*>>{
-           {"--bogus"}, {"/NoSuchSwitch"}, {"--screenshot"}, {"--data"}, {"--headless", "--data", ""}}) {
-    SCOPED_TRACE(args[0]);
+           {"--bogus"}, {"/NoSuchSwitch"}, {"--screenshot"}, {"--data"}, {"--headless", "--data", ""},
+           {"--data", "/tmp/\xA4\xA4"}, {"--data=/tmp/ok\xFF"}, {"--data", "/tmp/cut\xE8\xB3"},
+           {"--data", "/tmp/\xC0\xAF"}, {"--data", "/tmp/\xED\xA0\x80"}, {"--data", "/tmp/\xF4\x90\x80\x80"}}) {
+    SCOPED_TRACE(args.back());
     EXPECT_FALSE(Parse(args).error.empty());
   }
   for (auto args : std::vector<std::vector<const char*>>{{"--screenshot-delay"},
@@ -68,6 +70,8 @@ TEST(AppCommandLine, RefusesUnknownAndIncompleteArguments) {
   }
   EXPECT_EQ(Parse({"--screenshot", "a.png", "--screenshot-delay", "5"}).screenshotDelayMs, 5000);
   EXPECT_TRUE(Parse({"--help"}).help);
+  for (const char* fine : {"/tmp/\xE8\xB3\x87\xE6\x96\x99", "/tmp/\xF0\x9F\x98\x80", "/tmp/a b"})
+    EXPECT_EQ(Parse({"--data", fine}).error, "") << fine;
 }
 
 TEST(AppConfig, ReadsKeysWithTheirDefaults) {
