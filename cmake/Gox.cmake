@@ -135,9 +135,17 @@ endfunction()
 # gox_add_test(NAME PROGRAM args...): a ctest run of PROGRAM in the source folder. Every test
 # runs through scripts/test-env, which gives it its own data root, registry, runtime and data
 # folders, so that plain ctest never reads or writes the user's own files.
+# The program itself starts in the same folder with the same variables when run by hand
+# (cmake/test_where.cpp.in).
 function(gox_add_test NAME PROGRAM)
   add_test(NAME ${NAME} COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-env $<TARGET_FILE:${PROGRAM}> ${ARGN}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set(_where ${CMAKE_CURRENT_BINARY_DIR}/${PROGRAM}_where.cpp)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/test_where.cpp.in ${_where} @ONLY)
+  get_target_property(_sources ${PROGRAM} SOURCES)
+  if(NOT _where IN_LIST _sources)
+    target_sources(${PROGRAM} PRIVATE ${_where})
+  endif()
   set_tests_properties(${NAME} PROPERTIES TIMEOUT 600
     ENVIRONMENT "GOX_SOURCE_DIR=${CMAKE_SOURCE_DIR};GOX_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
