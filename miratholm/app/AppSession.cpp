@@ -138,6 +138,11 @@ void CAppSessionHost::ShowConnState(int state, const CString& text) {
   }
 }
 
+void CAppSessionHost::ShowStatusNote(const CString& text) {
+  GoxMainLog()(GOXLOG_ERROR).Write("%s", text.GetString());
+  if (m_frames != nullptr) m_frames->SetStatusNote(text);
+}
+
 void CAppSessionHost::ShowPopupLogout(const CString& text) {
   GoxMainLog()(GOXLOG_INFO).Write("Session logout: %s", text.GetString());
   if (m_frames == nullptr) return;

@@ -40,6 +40,7 @@ class CAppSessionHost : public ISessionHost {
   CWnd* GetFirstMainFrame() override;
   HWND GetStockMgrWnd() override;
   void ShowConnState(int state, const CString& text) override;
+  void ShowStatusNote(const CString& text) override;
   void ShowPopupLogout(const CString& text) override;
   void ShowPopup(int kind, const CString& title, const CString& body) override;
   void ShowMessagePopup(const CString& title, const CString& text, const CString& link) override;

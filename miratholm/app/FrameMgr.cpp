@@ -165,6 +165,8 @@ HWND CFrameMgr::CreateMainFrame(int openMode, HWND copyFrom) {
   init.onDestroyed = [this](HWND f) { OnFrameDestroyed(f); };
   init.onShown = [this](HWND f) {
     m_frames.push_back(f);
+    if (!m_statusNote.IsEmpty())
+      if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) frame->GetMainStatusBar()->SetNote(m_statusNote);
     if (m_views.m_hooks.refreshHotKeyMenus) m_views.m_hooks.refreshHotKeyMenus();
     if (!m_painted) {
       m_painted = true;
@@ -228,6 +230,12 @@ void CFrameMgr::SetConnectionState(int state) {
       frame->GetMainStatusBar()->SetConnectionState(state);
   // The plug-ins' listeners hear it too.
   if (m_appService) m_appService->NotifyConnectionState(state);
+}
+
+void CFrameMgr::SetStatusNote(const CString& text) {
+  m_statusNote = text;
+  for (HWND f : m_frames)
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) frame->GetMainStatusBar()->SetNote(text);
 }
 
 void CFrameMgr::PostHandOff(const std::string& message) {

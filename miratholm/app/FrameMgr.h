@@ -70,6 +70,8 @@ class CFrameMgr {
   void SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState);
   // The connection state shown by every main frame's status bar (and by the next ones).
   void SetConnectionState(int state);
+  // The note pane's text of every main frame's status bar, and of those opened later.
+  void SetStatusNote(const CString& text);
   HWND GetSafeHwnd() const { return m_hWnd; }
   // The session window's object (the application's main window while the window lives).
   CWnd* SessionWnd() const { return m_sessionWnd.get(); }
@@ -292,6 +294,7 @@ class CFrameMgr {
   std::vector<HWND> m_frames;
   int m_addAP = 0, m_monitors = 1;
   bool m_painted = false, m_closing = false;
+  CString m_statusNote;
   std::function<void(HWND)> m_onFirstPaint;
   std::function<void()> m_onClosing;
   CSessionTimers m_timers;

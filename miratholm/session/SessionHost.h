@@ -25,6 +25,9 @@ class ISessionHost {
   virtual HWND GetStockMgrWnd() { return nullptr; }
   // The status bar's connection pane of every main frame.
   virtual void ShowConnState(int state, const CString& text) {}
+  // A notice that needs no answer: the log, and the note pane of the main frames' status bars
+  // (those opened later too).
+  virtual void ShowStatusNote(const CString& text) {}
   // A popup of the session window (kind 0: a notice, 2: system messages with a link) with its
   // title and body.
   virtual void ShowPopup(int kind, const CString& title, const CString& body) {}

@@ -50,12 +50,14 @@ class CRecordingHost : public ISessionHost {
   std::vector<int> states;
   std::vector<std::string> actReports;  // order-report options told
   std::vector<std::string> messages;    // message pop-ups: title|text|link
+  std::vector<std::string> notes;       // status-bar notes
   int applied = 0, sessionState = 0, logouts = 0, relogins = 0;
   HWND GetSessionWnd() override { return session; }
   HWND GetStockMgrWnd() override { return stockWnd; }
   void OnOrderRoutingConnected() override { ++routed; }
   void OnOrderRoutingDisconnected() override { --routed; }
   void ShowConnState(int state, const CString&) override { states.push_back(state); }
+  void ShowStatusNote(const CString& text) override { notes.push_back(text.GetString()); }
   void ShowPopupLogout(const CString& text) override { popups.push_back(text.GetString()); }
   void ShowMessagePopup(const CString& title, const CString& text, const CString& link) override {
     messages.push_back(std::string(title) + "|" + std::string(text) + "|" + std::string(link));

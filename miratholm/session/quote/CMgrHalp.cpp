@@ -241,7 +241,7 @@ BOOL CMgrHalp::Connect(int nState, int nWhich) {
   ISessionHost* host = GetSessionHost();
   if (nWhich & 2) {
     if (!HalpDBConnect(info.str[HalpSInfo::DB])) {
-      if (!host->IsHeadless()) ::MessageBoxA(nullptr, LoadText(37055), "", MB_OK | MB_TOPMOST);
+      TellConnectFailure(37055);
       ShowConnState(HALPCONN_DOWN);
       SetConnState(HALPCONN_DOWN);
       return FALSE;
@@ -274,15 +274,22 @@ BOOL CMgrHalp::Connect(int nState, int nWhich) {
     ci.nReserved = 0;
     std::strncpy(ci.szExtra, us.m_strTradeLoginExtra, sizeof ci.szExtra - 1);
     if (!HalpRTConnect(&ci)) {
-      if (!host->IsHeadless()) ::MessageBoxA(nullptr, LoadText(37056), "", MB_OK | MB_TOPMOST);
+      TellConnectFailure(37056);
       ShowConnState(HALPCONN_DOWN);
       SetConnState(HALPCONN_DOWN);
       return FALSE;
     }
   }
+  m_bToldConnectFailure = FALSE;
   ShowConnState(HALPCONN_CONNECTING);
   SetConnState(HALPCONN_CONNECTING);
   return TRUE;
+}
+
+void CMgrHalp::TellConnectFailure(UINT textId) {
+  if (m_bToldConnectFailure) return;
+  m_bToldConnectFailure = TRUE;
+  GetSessionHost()->ShowStatusNote(LoadText(textId));
 }
 
 void CMgrHalp::RegisterExchanges(BOOL bOn) {

@@ -139,6 +139,10 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   void ReconnectAll();
   CString LoadText(UINT id) const;
   void ShowConnState(int state);
+  // A channel that cannot connect is said once (status bar and log) until one connects again;
+  // never in a message box, which a retry would stack at every start.
+  void TellConnectFailure(UINT textId);
+  BOOL m_bToldConnectFailure = FALSE;
 
   CStringArray m_exchSlots;
   CStringList m_handledMessages;

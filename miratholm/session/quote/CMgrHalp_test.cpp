@@ -279,6 +279,24 @@ TEST_F(MgrHalpTest, TheQuoteServiceDisconnectsAndReconnects) {
   EXPECT_GT(stocks.relayed.size(), before + 1) << "alive, and the missed deal";
 }
 
+// A quote server that cannot be reached is said once in the status bar, however often the
+// connection is tried, and again only after it came up in between; no message box waits.
+TEST_F(MgrHalpTest, AnUnreachableQuoteServerIsSaidOnceUntilItComesBack) {
+  ASSERT_TRUE(HalpSetQuoteServer(nullptr));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(halp->Connect(TRUE, 3));
+  ASSERT_EQ(host.notes.size(), 1u);
+  EXPECT_FALSE(host.notes[0].empty());
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_DOWN);
+  ASSERT_TRUE(HalpSetQuoteServer(&server));
+  ConnectAndPump();
+  EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE);
+  ASSERT_TRUE(halp->Connect(FALSE, 3));
+  ASSERT_TRUE(HalpSetQuoteServer(nullptr));
+  EXPECT_FALSE(halp->Connect(TRUE, 3));
+  EXPECT_EQ(host.notes.size(), 2u);
+  ASSERT_TRUE(HalpSetQuoteServer(&server));
+}
+
 TEST(ServerClock, FollowsTheServerTimeAndRunsOnLocally) {
   time_t local = 1000000;
   int date = 20240603, hhmmss = 100000;
