@@ -90,6 +90,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
   ON_MESSAGE(WM_QUOTE_BACKFILLDONE, OnBackFillDone)
   ON_MESSAGE(WM_QUOTE_LISTCHANGE, OnListChange)
   ON_MESSAGE(WM_QUOTE_RELAYOUT, OnRelayout)
+  ON_MESSAGE(WM_QUOTE_FITNOW, OnFitNow)
   ON_MESSAGE(WM_QUOTE_REPAINTROWS, OnRepaintRows)
   ON_MESSAGE(WM_QUOTE_MESSAGES_CHANGED, OnMessagesChanged)
   ON_COMMAND_RANGE(9661, 9665, OnColumnsCommand)
@@ -451,7 +452,7 @@ void CQuotePaneWnd::OnUnderlyingQuote(CStockKey* underlying) {
         changed |= m_pDerivedCache->UpdateFromQuote(key, underlying, UnderlyingValue(spot), r.nStockIndex, &m_widthCache,
                                                     FALSE, field) != FALSE;
       if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
-      if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
+      if (m_widthCache.IsWidened()) FitSoon();
     }
 }
 
@@ -476,7 +477,7 @@ void CQuotePaneWnd::RecalcWarrantColumns() {
       for (int field : fields)
         changed |= m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), r.nStockIndex, &m_widthCache,
                                                     FALSE, field) != FALSE;
-      if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
+      if (m_widthCache.IsWidened()) FitSoon();
       // Cells are not redrawn while a column border is dragged.
       if (m_bColumnTracking) break;
       if (changed) m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
@@ -569,6 +570,22 @@ bool CQuotePaneWnd::FitColumns(bool force) {
   }
   m_widthCache.SetWidened(0);
   return changed;
+}
+
+void CQuotePaneWnd::FitSoon() {
+  m_bAutoFitPending = true;
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (m_bFitPosted || !m_hWnd || !settings || !settings->GetAutoWidthPending()) return;
+  m_bFitPosted = PostMessage(WM_QUOTE_FITNOW) != FALSE;
+}
+
+LRESULT CQuotePaneWnd::OnFitNow(WPARAM, LPARAM) {
+  m_bFitPosted = false;
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || m_bColumnTracking || !m_pTitle) return 0;
+  if (settings->GetAutoWidthPending() && m_bAutoFitPending && FitColumns(false)) Layout(m_cxClient, m_cyClient, FALSE);
+  m_bAutoFitPending = false;
+  return 0;
 }
 
 void CQuotePaneWnd::ArmCueTimers() {
@@ -1679,7 +1696,7 @@ void CQuotePaneWnd::UpdateRowQuote(int stockIndex, BOOL changed) {
     key->GetSpotID(spotID);
   }
   m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), stockIndex, &m_widthCache, changed, 0);
-  if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
+  if (m_widthCache.IsWidened()) FitSoon();
 }
 
 void CQuotePaneWnd::RepaintGrids(BOOL now) {
@@ -1783,7 +1800,7 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
             m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), index, &m_widthCache, traded, 0))
           m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
         RecordRowCues(index, key, g, row, traded || key->IsQuoteUpdated());
-        if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
+        if (m_widthCache.IsWidened()) FitSoon();
         found = true;
         break;
       }
@@ -1798,7 +1815,7 @@ LRESULT CQuotePaneWnd::OnRepaintRows(WPARAM, LPARAM) {
   for (CQuoteGridWnd* grid : m_grids)
     for (int l = 0; l < lines && grid->GetFirstRow() + l < GetShownRowCount(); ++l)
       grid->RedrawChangedCell(grid->GetFirstRow() + l);
-  if (m_widthCache.IsWidened()) m_bAutoFitPending = true;
+  if (m_widthCache.IsWidened()) FitSoon();
   return 1;
 }
 

@@ -68,6 +68,8 @@ constexpr UINT WM_QUOTE_COLORSET = 0x604;
 constexpr UINT WM_QUOTE_REPAINTROWS = 0x9DC;
 // Posted to itself: lay out again once the window's frame can answer for it.
 constexpr UINT WM_QUOTE_RELAYOUT = WM_USER + 0x5F0;
+// Posted to itself: a value came wider than its column while the columns fit what they show.
+constexpr UINT WM_QUOTE_FITNOW = WM_USER + 0x5F1;
 // A price cell a quote pane offers the trade pane of the main frame that holds it; the frame lies
 // above the panes, so the pane sends it as the registered message QuoteTradeOfferMessage (lParam
 // the offer) and the frame answers TRUE when its active trade pane took the cell (with bTest:
@@ -239,6 +241,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // Fits the column widths to the titles and the values on and around the screen (force), or
   // widens them to the longest values seen since the last fit.
   bool FitColumns(bool force);
+  // A value wider than its column arrived: while the columns fit what they show they widen at
+  // the next turn of the message loop (once for a burst of quotes), so no value stays painted
+  // cut short until the periodic fit.
+  void FitSoon();
   // One expiry pass of the background and signal cues: expired cues are reset and their cells
   // repainted.
   void ExpireCues(time_t now);
@@ -269,6 +275,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg LRESULT OnSetListText(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBackFillDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRelayout(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFitNow(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRepaintRows(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMessagesChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
@@ -439,6 +446,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int m_nMessageFieldPeriod = 15000;
   CColumnWidthTracker m_widthCache;
   bool m_bAutoFitPending = true;
+  bool m_bFitPosted = false;
   bool m_bResubscribe = false;
   bool m_bDirtyWhileHidden = false;
 

@@ -293,6 +293,8 @@ TEST_F(QuotePaneTest, ColumnsWithoutWidthsFitWhatTheyShowAndWidenAsValuesArrive)
   Deal(0, 1100);
   src_.Deal(0, 32500, 1100, 123456789);  // a volume far wider than the column
   Pump();
+  // Widened as soon as the value is there, not first at the periodic fit.
+  EXPECT_GT(pane->settings.GetColumnWidths()->GetAt(4), volume);
   pane->SendMessage(WM_TIMER, kQuoteFitTimer, 0);
   EXPECT_GT(pane->settings.GetColumnWidths()->GetAt(4), volume);
   CGridColumn column;
