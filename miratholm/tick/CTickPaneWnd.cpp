@@ -29,6 +29,7 @@
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -63,6 +64,7 @@ CRuntimeClass* GetTickChildClass(int kind) {
   // The kinds whose windows this build has; the others leave their slots empty.
   switch (kind) {
     case kTickKindChart: return RUNTIME_CLASS(CTickChartWnd);
+    case kTickKindQuote: return RUNTIME_CLASS(CTickQuoteWnd);
     default: return nullptr;
   }
 }

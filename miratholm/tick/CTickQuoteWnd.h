@@ -1,0 +1,71 @@
+// CTickQuoteWnd: tick-window kind 2, the quote table of the tick pane's symbol. The symbol type
+// chooses a table kind: an upper grid of labelled fields in two columns, the in/out bar row and
+// a lower grid or the five-level depth table (volume bars in its wide form). Cells are laid out
+// on size, symbol and settings changes; a data notification repaints only the cells whose text
+// or colours changed. UI thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/TickQuoteFields.h"
+
+class CTickQuoteWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CTickQuoteWnd)
+
+ public:
+  CTickQuoteWnd() = default;
+
+  // ---- CTickChildWnd ----
+  void OnDraw(CDC* dc) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void OnShowChanged(BOOL show) override;
+  void DrawBackground(CDC* dc, int scale) override;
+
+  // One painted item: a value cell (field id), a label, a bar, and what it showed, so that a
+  // new quote repaints only the items that differ.
+  struct Item {
+    RECT rc = {};
+    int field = 0;
+    bool value = false;  // a value cell the hit test finds
+    std::string look;    // the text and colours it showed
+  };
+  const std::vector<Item>& GetItems() const { return m_items; }
+  // The field of the value cell under a client point; 0 when none.
+  int HitTest(POINT pt) const;
+  int GetRowHeight() const { return m_rowHeight; }
+  // The rectangles the last data notification invalidated (empty when nothing changed).
+  const std::vector<RECT>& GetLastInvalidated() const { return m_lastInvalidated; }
+  // Paints (dc given) or only collects the items (dc NULL) of the table in area.
+  void DrawAll(CDC* dc, const RECT& area);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  void MeasureRows(CDC* dc);
+  void RefillBarValues();
+  BOOL ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine);
+  void RepaintChanged();
+  // The parts of a table.
+  int DrawGrid(CDC* dc, const std::vector<int>& fields, RECT area, const int* widths, int gap);
+  void DrawBar(CDC* dc, RECT row);
+  void DrawDepth(CDC* dc, RECT area, int rows);
+  void DrawLabel(CDC* dc, RECT cell, int field, UINT align);
+  void DrawValue(CDC* dc, RECT cell, int field);
+  void Record(const RECT& rc, int field, bool value, const std::string& look);
+  void MeasureGrid(CDC* dc, const std::vector<int>& fields, int* widths);
+
+  int m_rowHeight = 0;
+  bool m_layoutDirty = true;
+  int m_upperWidths[4] = {};
+  int m_volumeWidest = 0;  // the depth table's volume columns only grow
+  int m_limitUp = kTickQuoteNoValue;
+  int m_limitDown = kTickQuoteNoValue;
+  std::vector<int> m_barValues;
+  std::vector<Item> m_items;
+  std::vector<RECT> m_lastInvalidated;
+};

@@ -1,0 +1,284 @@
+// The quote table and its fields over a real stock manager and the quote library's test market:
+// texts and colours of the fields against a fixture stock, the table kinds and rows by symbol
+// type, the width sharing, and a new quote repainting only the cells it changed.
+#include "miratholm/tick/CTickQuoteWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/resstrings.h"
+#include "platform/win32/tempdir_testutil.h"
+
+namespace {
+
+struct Host : IPaintHost {
+  CColorScheme scheme;
+  CFrameWnd frame;
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+};
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class TickQuoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetResourceLanguage("en");
+    dir_ = gox::test::MakeTempDir("tickquote");
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    char arg0[] = "tick_quote_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+    host_.scheme.LoadStyle(0);
+    SetPaintHost(&host_);
+    GetFontMgr()->Init();
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 1000, nullptr,
+                                 nullptr));
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    mgr_ = new CStockMgr;
+    mgr_->SetUserFolder(dir_.c_str());
+    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
+    g_pStockMgr = mgr_;
+    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    HeadlessPump();
+    HalpFini();
+    g_pStockMgr = nullptr;
+    delete mgr_;
+    parent_.DestroyWindow();
+    SetPaintHost(nullptr);
+    DisplayShutdown();
+    std::filesystem::remove_all(dir_);
+  }
+  void Open() {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(4);
+    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 980), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+  }
+  CTickQuoteWnd* Quote() { return dynamic_cast<CTickQuoteWnd*>(pane_->GetChild(kTickKindQuote)); }
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    HeadlessPump();
+  }
+  void Paint() {
+    Quote()->UpdateWindow();
+    Pump();
+  }
+
+  std::string dir_;
+  CHalpTestSource src_;
+  int sym_ = 0;
+  Host host_;
+  CWnd parent_;
+  CStockMgr* mgr_ = nullptr;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+// Reference 1000.00, limits 1100.00 and 900.00: prices rise, fall, sit on a limit or the
+// reference; levels, volumes, the change and its triangle.
+TEST_F(TickQuoteTest, FieldsShowTheKeysValuesInTheirColours) {
+  Open();
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  EXPECT_EQ("--", TickQuoteFieldCell(key, 48).text);  // nothing dealt yet
+  EXPECT_EQ("--", TickQuoteFieldCell(key, 47).text);
+  struct Case {
+    int price;
+    const char* last;
+    int color, back;
+    const char* change;
+    int changeColor, triangle;
+  } cases[] = {
+      {100500, "1005.00", kTqUp, 0, "+5.00", kTqUp, 1},
+      {99000, "990.00", kTqDown, 0, "-10.00", kTqDown, -1},
+      {100000, "1000.00", kTqFlat, 0, "0.00", kTqFlat, 0},
+      {110000, "1100.00", kTqUpLimitText, kTqUpLimitBack, "+100.00", kTqUp, 1},
+      {90000, "900.00", kTqDownLimitText, kTqDownLimitBack, "-100.00", kTqDown, -1},
+  };
+  int t = 32400;
+  for (const Case& c : cases) {
+    src_.Deal(sym_, t += 60, c.price, 7, QUOTE_SIDE_BID);
+    Pump();
+    const TickQuoteCell last = TickQuoteFieldCell(key, 48);
+    EXPECT_EQ(c.last, std::string(last.text)) << c.price;
+    EXPECT_EQ(c.color, last.color) << c.price;
+    EXPECT_EQ(c.back, last.back) << c.price;
+    const TickQuoteCell change = TickQuoteFieldCell(key, 78);
+    EXPECT_EQ(c.change, std::string(change.text)) << c.price;
+    EXPECT_EQ(c.changeColor, change.color) << c.price;
+    EXPECT_EQ(c.triangle, change.triangle) << c.price;
+  }
+  const TickQuoteCell ref = TickQuoteFieldCell(key, 6);
+  EXPECT_EQ("1000.00", std::string(ref.text));
+  EXPECT_EQ(kTqFlat, ref.color);
+  EXPECT_EQ(kTqDown, TickQuoteFieldCell(key, 14).color);  // inner volume
+  EXPECT_EQ("35", std::string(TickQuoteFieldCell(key, 14).text));
+  // The book: bid 995.00 (below the reference), ask 1100.00 (the limit), their volumes.
+  src_.Book(sym_, 99500, 12, 110000, 30);
+  Pump();
+  const TickQuoteCell bid = TickQuoteFieldCell(key, 17), ask = TickQuoteFieldCell(key, 27);
+  EXPECT_EQ("995.00", std::string(bid.text));
+  EXPECT_EQ(kTqDown, bid.color);
+  EXPECT_EQ(kTqUpLimitText, ask.color);
+  EXPECT_EQ(kTqUpLimitBack, ask.back);
+  EXPECT_EQ("12", std::string(TickQuoteFieldCell(key, 22).text));
+  EXPECT_EQ(kTqFlat, TickQuoteFieldCell(key, 22).color);
+  EXPECT_EQ(34, TickLargestLevelVolume(key));
+  // The side totals of the header show in parentheses, "0" when the library has none.
+  EXPECT_EQ("(0)", std::string(TickQuoteFieldCell(key, 106).text));
+}
+
+TEST(TickQuoteRules, KindsRowsLabelsAndFormats) {
+  SetResourceLanguage("en");
+  struct Kind {
+    int type, sub, kind;
+    size_t upper, lower;
+  } kinds[] = {
+      {1, 1, 4, 18, 0}, {6, 2, 4, 14, 0}, {9, 1, 4, 14, 0}, {2, 1, 3, 14, 12}, {3, 0, 3, 12, 12},
+      {15, 1, 3, 12, 12}, {15, 3, 1, 12, 0}, {12, 0, 5, 12, 0}, {13, 0, 2, 16, 0}, {16, 2, 6, 14, 4},
+      {27, 0, 7, 12, 0}, {7, 0, 1, 8, 0}, {5, 0, 0, 0, 0}, {22, 0, 0, 0, 0}, {28, 0, 0, 0, 0}, {0, 0, 0, 0, 0},
+  };
+  for (const Kind& k : kinds) {
+    EXPECT_EQ(k.kind, TickQuoteKind(k.type, k.sub)) << k.type << "/" << k.sub;
+    const TickQuoteLists l = TickQuoteLayout(k.type, k.sub);
+    EXPECT_EQ(k.upper, l.upper.size()) << k.type << "/" << k.sub;
+    EXPECT_EQ(k.lower, l.lower.size()) << k.type << "/" << k.sub;
+  }
+  EXPECT_TRUE(IsTickQuoteRefused(5) && IsTickQuoteRefused(21) && IsTickQuoteRefused(28) && IsTickQuoteRefused(30));
+  EXPECT_FALSE(IsTickQuoteRefused(1) || IsTickQuoteRefused(27));
+  // The last price's label by type, the composite labels of listed indices.
+  CString last, price;
+  last.LoadString(39004);
+  price.LoadString(39001);
+  EXPECT_EQ(last, TickQuoteFieldLabel(48, 3));
+  EXPECT_EQ(price, TickQuoteFieldLabel(48, 1));
+  EXPECT_EQ("Bid vol/Ask vol", std::string(TickQuoteFieldLabel(1000, 2)));
+  EXPECT_TRUE(TickQuoteFieldLabel(1000, 1).IsEmpty());
+  EXPECT_TRUE(TickQuoteFieldLabel(12345, 1).IsEmpty());
+  struct Four {
+    int v;
+    const char* text;
+  } four[] = {{99999, "10.00"}, {100000, "10"}, {1000, "0.10"}, {999, "0.0999"}, {kTickQuoteNoValue, "--"}};
+  for (const Four& f : four) EXPECT_EQ(f.text, std::string(TickQuoteFourDecimals(f.v))) << f.v;
+  EXPECT_EQ(1, TickBestBuySellKind(1));
+  EXPECT_EQ(2, TickBestBuySellKind(16));
+  EXPECT_EQ(0, TickBestBuySellKind(2));
+}
+
+TEST(TickQuoteRules, WidthsAreSharedWithTheWideColumnsKept) {
+  struct Case {
+    int total;
+    int in[4];
+    int out[4];
+    BOOL ok;
+  } cases[] = {
+      {100, {10, 10, 10, 10}, {25, 25, 25, 25}, TRUE},
+      {100, {60, 10, 10, 10}, {60, 13, 13, 13}, TRUE},  // 40 left for three
+      {100, {60, 40, 40, 40}, {60, 40, 40, 40}, FALSE},  // nothing fits its share
+  };
+  for (const Case& c : cases) {
+    int w[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
+    EXPECT_EQ(c.ok, TickFitColumnWidths(c.total, w, 4)) << c.total;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.out[i], w[i]) << i;
+  }
+  // Room to spare: every column as wide as the widest, the gap takes the rest.
+  int w[4] = {20, 30, 10, 10}, gap = 5;
+  TickDistributeWidths(200, &gap, w);
+  EXPECT_EQ(30, w[0]);
+  EXPECT_EQ(30, w[3]);
+  EXPECT_EQ((200 - 120) / 3, gap);
+  // Overflowing columns stay as they are.
+  int o[4] = {90, 90, 90, 90}, og = 5;
+  TickDistributeWidths(200, &og, o);
+  EXPECT_EQ(90, o[1]);
+  EXPECT_EQ(5, og);
+}
+
+// The table of a listed stock: nine rows of fields, the in/out bar and six rows of the depth
+// table; a book change repaints the changed level cells only, a deal the cells it moved.
+TEST_F(TickQuoteTest, ANewQuoteRepaintsOnlyTheChangedCells) {
+  src_.Deal(sym_, 32400, 100500, 5);
+  src_.Book(sym_, 100000, 10, 100500, 20);
+  Open();
+  CTickQuoteWnd* q = Quote();
+  ASSERT_NE(nullptr, q);
+  ASSERT_TRUE(q->IsWindowVisible());
+  Paint();
+  const auto& items = q->GetItems();
+  ASSERT_FALSE(items.empty());
+  // The upper grid's first row: label and value of 48 on the left, of 47 on the right.
+  EXPECT_EQ(48, items[0].field);
+  EXPECT_FALSE(items[0].value);
+  EXPECT_EQ(48, items[1].field);
+  EXPECT_TRUE(items[1].value);
+  EXPECT_EQ(47, items[3].field);
+  const int h = q->GetRowHeight();
+  ASSERT_GT(h, 0);
+  int values = 0;
+  for (const auto& it : items) values += it.value;
+  RECT client;
+  q->GetClientRect(&client);
+  // The depth table shows the rows that fit below the grid and the bar (header and levels).
+  const int depthTop = 1 + 9 * h + h + 2;
+  const int rows = std::min(6, (static_cast<int>(client.bottom) - depthTop) / h);
+  ASSERT_GE(rows, 2);
+  EXPECT_EQ(18 + 2 + 4 * (rows - 1), values);  // the grid, the header totals and five levels
+  // The hit test finds the value cells.
+  const RECT& c = items[1].rc;
+  EXPECT_EQ(48, q->HitTest(POINT{(c.left + c.right) / 2, (c.top + c.bottom) / 2}));
+  EXPECT_EQ(0, q->HitTest(POINT{items[0].rc.left + 1, items[0].rc.top + 1}));
+
+  auto invalidatedFields = [&] {
+    std::vector<int> out;
+    for (const RECT& r : q->GetLastInvalidated())
+      for (const auto& it : q->GetItems())
+        if (it.value && it.rc.left == r.left && it.rc.top == r.top && it.rc.right == r.right &&
+            it.rc.bottom == r.bottom)
+          out.push_back(it.field);
+    return out;
+  };
+  src_.Book(sym_, 100000, 11, 100500, 20);  // only the bid volumes move
+  Pump();
+  std::vector<int> changed = invalidatedFields();
+  ASSERT_FALSE(changed.empty());
+  EXPECT_LT(q->GetLastInvalidated().size(), items.size() / 2);
+  for (int f : changed) EXPECT_TRUE(f >= 22 && f <= 26) << f;
+  Paint();
+  src_.Deal(sym_, 32460, 101000, 5);
+  Pump();
+  changed = invalidatedFields();
+  EXPECT_NE(changed.end(), std::find(changed.begin(), changed.end(), 48));
+  EXPECT_NE(changed.end(), std::find(changed.begin(), changed.end(), 78));
+  EXPECT_EQ(changed.end(), std::find(changed.begin(), changed.end(), 6));  // the reference stays
+  EXPECT_EQ(changed.end(), std::find(changed.begin(), changed.end(), 17));
+}
