@@ -29,6 +29,7 @@
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickBestBuySellWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "platform/mfc/CDC.h"
@@ -65,6 +66,7 @@ CRuntimeClass* GetTickChildClass(int kind) {
   switch (kind) {
     case kTickKindChart: return RUNTIME_CLASS(CTickChartWnd);
     case kTickKindQuote: return RUNTIME_CLASS(CTickQuoteWnd);
+    case kTickKindBestBuySell: return RUNTIME_CLASS(CTickBestBuySellWnd);
     default: return nullptr;
   }
 }

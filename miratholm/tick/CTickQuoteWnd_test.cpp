@@ -3,6 +3,8 @@
 // type, the width sharing, and a new quote repainting only the cells it changed.
 #include "miratholm/tick/CTickQuoteWnd.h"
 
+#include "miratholm/tick/CTickBestBuySellWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,8 +75,13 @@ class TickQuoteTest : public ::testing::Test {
     DisplayShutdown();
     std::filesystem::remove_all(dir_);
   }
-  void Open() {
+  void Open(const std::vector<UINT>& rotate = {}) {
     pane_ = new TestPane;
+    if (!rotate.empty()) {
+      CUIntArray ids;
+      for (UINT k : rotate) ids.Add(k);
+      pane_->settings.SetRotatePaneIDs(ids);
+    }
     pane_->settings.SetFontSize(12);
     pane_->settings.SetLayout(4);
     pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
@@ -281,4 +288,48 @@ TEST_F(TickQuoteTest, ANewQuoteRepaintsOnlyTheChangedCells) {
   EXPECT_NE(changed.end(), std::find(changed.begin(), changed.end(), 78));
   EXPECT_EQ(changed.end(), std::find(changed.begin(), changed.end(), 6));  // the reference stays
   EXPECT_EQ(changed.end(), std::find(changed.begin(), changed.end(), 17));
+}
+
+// The best bid/ask window in the free slot of layout 4 when the user's tab kinds name it: a
+// header and five levels, with bars when wide and volumes are there, four columns without
+// volumes; prices in their colours; the level cells found by the hit test.
+TEST_F(TickQuoteTest, BestBidAskShowsFiveLevels) {
+  src_.Deal(sym_, 32400, 100500, 5);
+  Open({30});
+  EXPECT_EQ(30, pane_->GetSlotKind(2));
+  auto* w = dynamic_cast<CTickBestBuySellWnd*>(pane_->GetChild(kTickKindBestBuySell));
+  ASSERT_NE(nullptr, w);
+  ASSERT_TRUE(w->IsWindowVisible());
+  w->UpdateWindow();
+  Pump();
+  // No book yet: every volume is missing, so four columns.
+  EXPECT_EQ(4, w->GetPaintedColumns());
+  src_.Book(sym_, 100000, 10, 100500, 20);
+  Pump();
+  w->UpdateWindow();
+  RECT client;
+  w->GetClientRect(&client);
+  const bool roomy = client.right > 400;
+  EXPECT_EQ(roomy ? 6 : 4, w->GetPaintedColumns()) << client.right;
+  const int rh = std::max(w->GetFontHeight(nullptr, 1, FALSE, TRUE), w->GetFontHeight(nullptr, 0, FALSE, TRUE));
+  ASSERT_GT(rh, 0);
+  EXPECT_EQ(std::min(6, static_cast<int>(client.bottom - 1) / rh), w->GetPaintedRows());
+  // Header figures, then per level bid volume, bid price, ask price, ask volume.
+  const auto& hits = w->GetHits();
+  ASSERT_GE(hits.size(), 6u);
+  EXPECT_EQ(106, hits[0].field);
+  EXPECT_EQ(107, hits[1].field);
+  EXPECT_EQ(22, hits[2].field);
+  EXPECT_EQ(17, hits[3].field);
+  EXPECT_EQ(27, hits[4].field);
+  EXPECT_EQ(32, hits[5].field);
+  const RECT& bid = hits[3].rc;
+  EXPECT_EQ(17, w->HitTest(POINT{(bid.left + bid.right) / 2, (bid.top + bid.bottom) / 2}));
+  EXPECT_EQ(0, w->HitTest(POINT{client.right - 1, client.bottom - 1}));
+  struct Rows {
+    int count;
+    BOOL text;
+    int rows;
+  } rows[] = {{1, TRUE, 0}, {3, TRUE, 4}, {0, TRUE, 0}, {-1, TRUE, 0}, {-1, FALSE, 6}, {5, TRUE, 6}};
+  for (const Rows& r : rows) EXPECT_EQ(r.rows, CTickBestBuySellWnd::AttrRows(r.count, r.text)) << r.count;
 }
