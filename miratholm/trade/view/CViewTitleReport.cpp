@@ -84,6 +84,7 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_LINK_CELL_QUERY, OnLinkCellQuery)
+ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnHeaderClick)
 END_MESSAGE_MAP()
 
 CViewTitleReport::CViewTitleReport() : m_pGrid(new CLombReportCtrl) {}
@@ -343,4 +344,14 @@ LRESULT CViewTitleReport::OnLinkCellQuery(WPARAM wParam, LPARAM lParam) {
   CXTPReportRow* row = m_pGrid->HitTest(*pt);
   if (row == nullptr) return 0;
   return IsLinkCell((int)wParam, row->GetIndex()) ? 1 : 0;
+}
+
+LRESULT CViewTitleReport::OnHeaderClick(WPARAM wParam, LPARAM) {
+  auto* col = reinterpret_cast<CXTPReportColumn*>(wParam);
+  const int check = GetCheckColumnIndex();
+  if (col == nullptr || check < 0 || m_pGrid->GetColumns()->IndexOf(col) < 0 || col->GetItemIndex() != check) return 0;
+  m_bCheckAll = !m_bCheckAll;
+  m_pGrid->SetAllChecked(m_bCheckAll, check);
+  m_pGrid->RedrawControl();
+  return 1;
 }

@@ -78,6 +78,8 @@ class CViewTitleReport : public CViewTitleBase {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnLinkCellQuery(WPARAM, LPARAM);
+  // A click on the check column's header checks every row, the next one none.
+  afx_msg LRESULT OnHeaderClick(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   void LayoutGrid();

@@ -176,6 +176,19 @@ TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
   EXPECT_EQ(Cell(grid, 1, 9), "1");
   EXPECT_NE(view->GetStatusText().Find('['), -1) << "the answer's time is shown";
   EXPECT_TRUE(messages_.empty());
+
+  // The check column's header checks every row, then none; another header checks nothing.
+  auto checked = [&] {
+    int n = 0;
+    for (int i = 0; i < grid->GetRecords()->GetCount(); ++i) n += grid->GetRecords()->GetAt(i)->GetItem(0)->IsChecked() ? 1 : 0;
+    return n;
+  };
+  view->SendMessage(WM_LOMB_HEADER_CLICK, (WPARAM)grid->GetColumns()->Find(8), 0);
+  EXPECT_EQ(checked(), 0);
+  view->SendMessage(WM_LOMB_HEADER_CLICK, (WPARAM)grid->GetColumns()->Find(0), 0);
+  EXPECT_EQ(checked(), 2);
+  view->SendMessage(WM_LOMB_HEADER_CLICK, (WPARAM)grid->GetColumns()->Find(0), 0);
+  EXPECT_EQ(checked(), 0);
 }
 
 TEST_F(QueryViews, HoldingsAndGainsFillFromTheAnswers) {
