@@ -31,6 +31,7 @@
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickBestBuySellWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
+#include "miratholm/tick/CTickTSWnd.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -66,6 +67,7 @@ CRuntimeClass* GetTickChildClass(int kind) {
   switch (kind) {
     case kTickKindChart: return RUNTIME_CLASS(CTickChartWnd);
     case kTickKindQuote: return RUNTIME_CLASS(CTickQuoteWnd);
+    case kTickKindTimeSales: return RUNTIME_CLASS(CTickTSWnd);
     case kTickKindBestBuySell: return RUNTIME_CLASS(CTickBestBuySellWnd);
     default: return nullptr;
   }

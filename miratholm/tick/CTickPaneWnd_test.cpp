@@ -27,7 +27,9 @@
 #include "platform/mfc/CMenu.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickBestBuySellWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
+#include "miratholm/tick/CTickTSWnd.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -146,11 +148,13 @@ TEST_F(TickPaneTest, TheModeTableOpensTheTickPane) {
   EXPECT_EQ(RUNTIME_CLASS(CTickModeData), GetModeDataClass(1));
   EXPECT_EQ(RUNTIME_CLASS(CTickChartWnd), GetTickChildClass(1));
   EXPECT_EQ(RUNTIME_CLASS(CTickQuoteWnd), GetTickChildClass(2));
-  for (int kind : {0, 46, -1, 3}) EXPECT_EQ(nullptr, GetTickChildClass(kind)) << kind;
+  EXPECT_EQ(RUNTIME_CLASS(CTickTSWnd), GetTickChildClass(3));
+  EXPECT_EQ(RUNTIME_CLASS(CTickBestBuySellWnd), GetTickChildClass(30));
+  for (int kind : {0, 46, -1, 4}) EXPECT_EQ(nullptr, GetTickChildClass(kind)) << kind;
 }
 
-// Layout 4 names the quote table and time and sales; time and sales has no window here: its slot
-// stays empty, the chart takes its column with the title above it.
+// Layout 4 shows the chart with the title above it, the quote table and time and sales; a single
+// view of a kind without a window shows the first kind offered.
 TEST_F(TickPaneTest, KindsWithoutWindowsLeaveTheirSlotsEmpty) {
   Deal(sym_, 32400, 100500);
   Open(4);
@@ -158,9 +162,11 @@ TEST_F(TickPaneTest, KindsWithoutWindowsLeaveTheirSlotsEmpty) {
   EXPECT_EQ(1, pane_->GetSlotKind(0));
   EXPECT_EQ(2, pane_->GetSlotKind(1));
   EXPECT_EQ(3, pane_->GetSlotKind(2));
-  EXPECT_EQ(nullptr, pane_->GetChild(3));
-  ASSERT_NE(nullptr, pane_->GetChild(2));
-  EXPECT_TRUE(pane_->GetChild(2)->IsWindowVisible());
+  EXPECT_EQ(nullptr, pane_->GetChild(4));
+  for (int kind : {2, 3}) {
+    ASSERT_NE(nullptr, pane_->GetChild(kind)) << kind;
+    EXPECT_TRUE(pane_->GetChild(kind)->IsWindowVisible()) << kind;
+  }
   CTickChartWnd* chart = Chart();
   ASSERT_NE(nullptr, chart);
   ASSERT_TRUE(chart->m_hWnd);

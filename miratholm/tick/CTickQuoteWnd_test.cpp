@@ -4,6 +4,7 @@
 #include "miratholm/tick/CTickQuoteWnd.h"
 
 #include "miratholm/tick/CTickBestBuySellWnd.h"
+#include "miratholm/tick/CTickTSWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +333,62 @@ TEST_F(TickQuoteTest, BestBidAskShowsFiveLevels) {
     int rows;
   } rows[] = {{1, TRUE, 0}, {3, TRUE, 4}, {0, TRUE, 0}, {-1, TRUE, 0}, {-1, FALSE, 6}, {5, TRUE, 6}};
   for (const Rows& r : rows) EXPECT_EQ(r.rows, CTickBestBuySellWnd::AttrRows(r.count, r.text)) << r.count;
+}
+
+// The time-and-sales list: its rows are the day's deals; while the newest row is in view new
+// deals keep the list at its end, once the user scrolls up his rows stay and only the range grows.
+TEST_F(TickQuoteTest, TimeAndSalesFollowsTheEndUnlessScrolledAway) {
+  for (int i = 0; i < 80; ++i) src_.Deal(sym_, 32400 + 10 * i, 100000 + 50 * (i % 5), 1 + i % 4);
+  Open();
+  auto* ts = dynamic_cast<CTickTSWnd*>(pane_->GetChild(kTickKindTimeSales));
+  ASSERT_NE(nullptr, ts);
+  ASSERT_TRUE(ts->IsWindowVisible());
+  EXPECT_EQ(0, ts->GetLayout());  // time, bid, ask, price, volume, total
+  EXPECT_EQ(80, ts->GetRowCount());
+  const int page = ts->GetRowsPerPage();
+  ASSERT_GT(page, 2);
+  ASSERT_LT(page, 80);
+  ASSERT_TRUE(ts->NeedsScrollBar());
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  auto info = [&] {
+    ts->GetScrollBar().GetScrollInfo(&si);
+    return si;
+  };
+  EXPECT_EQ(79, info().nMax);
+  EXPECT_EQ(80 - page, si.nPos);  // the newest page
+  int first, last;
+  ts->GetVisibleRows(TRUE, &first, &last);
+  EXPECT_EQ(79, last);
+  EXPECT_EQ(80 - page, first);
+  for (int f : {47, 49, 50, 48, 51, 52}) EXPECT_FALSE(CTickTSWnd::GetColumnTitle(f, 1).IsEmpty()) << f;
+  for (int i = 0; i < 6; ++i) EXPECT_GT(ts->GetWidths()[i], 0) << i;
+  // A deal while following: the list moves on with it.
+  src_.Deal(sym_, 33300, 100500, 2);
+  Pump();
+  EXPECT_EQ(81 - page, info().nPos);
+  EXPECT_EQ(80, si.nMax);
+  EXPECT_TRUE(ts->LastAddRepainted());
+  // Scrolled up a page: deals extend the range and repaint nothing; the rows in view stay.
+  ts->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+  const int pos = info().nPos;
+  EXPECT_EQ(81 - page - (page - 1), pos);
+  for (int i = 0; i < 3; ++i) {
+    src_.Deal(sym_, 33310 + i, 100000, 1);
+    Pump();
+    EXPECT_EQ(pos, info().nPos) << i;
+    EXPECT_FALSE(ts->LastAddRepainted()) << i;
+  }
+  EXPECT_EQ(83, info().nMax);
+  // Back at the end, following resumes.
+  for (int i = 0; i < 5; ++i) ts->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(84 - page, info().nPos);
+  src_.Deal(sym_, 33400, 100000, 1);
+  Pump();
+  EXPECT_EQ(85 - page, info().nPos);
+  EXPECT_EQ(CTickTSWnd::GetColumnLayout(2), 1);
+  EXPECT_EQ(CTickTSWnd::GetColumnLayout(7), 2);
+  EXPECT_EQ(CTickTSWnd::GetColumnLayout(17), 3);
+  EXPECT_EQ(CTickTSWnd::GetColumnLayout(8), 4);
 }

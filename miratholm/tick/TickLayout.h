@@ -12,6 +12,7 @@ constexpr int kTickSlotCount = 8;
 constexpr int kTickTabHeight = 18;
 constexpr int kTickKindChart = 1;
 constexpr int kTickKindQuote = 2;
+constexpr int kTickKindTimeSales = 3;
 constexpr int kTickKindBestBuySell = 30;
 constexpr int kTickKindNoRealtime = 27;  // stands in for the real-time kinds without the rights
 

@@ -1,0 +1,615 @@
+#include "miratholm/tick/CTickTSWnd.h"
+
+#include <algorithm>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/tick/TickQuoteFields.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CTickTSWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickTSWnd, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kScrollId = 7600;
+constexpr UINT kStrTooNarrow = 40066;
+constexpr UINT kStrMarketPrice = 63703;
+constexpr UINT kCellFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+
+const int kLayouts[6][7] = {
+    {47, 49, 50, 48, 51, 52}, {47, 48, 51, 52}, {47, 48}, {47, 49, 50, 99}, {47, 49, 50, 51, 52}, {},
+};
+const int kCounts[6] = {6, 4, 2, 4, 5, 0};
+
+bool Missing(long v) { return static_cast<int>(v) == kTickQuoteNoValue; }
+bool Meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+CString Load(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+}  // namespace
+
+int CTickTSWnd::GetColumnLayout(int t) {
+  switch (t) {
+    case 1: case 6: case 9: case 12: case 13: case 16: case 18: case 27: return 0;
+    case 2: case 3: case 4: case 11: case 15: case 26: return 1;
+    case 7: case 10: case 14: case 19: return 2;
+    case 17: return 3;
+    default: return 4;
+  }
+}
+
+const int* CTickTSWnd::GetLayoutFields(int layout, int* n) {
+  layout = std::clamp(layout, 0, 5);
+  if (n) *n = kCounts[layout];
+  return kLayouts[layout];
+}
+
+CString CTickTSWnd::GetColumnTitle(int field, int t) {
+  switch (field) {
+    case 47: return Load(kStrTickQuoteTime);
+    case 48: return Load(t == 2 || t == 3 || t == 4 || t == 11 || t == 15 ? 39004 : 39001);
+    case 49: return Load(39007);
+    case 50: return Load(39008);
+    case 51: return Load(39005);
+    case 52: return Load(39006);
+    case 99: return Load(39017);
+    default: return CString();
+  }
+}
+
+int CTickTSWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  const int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (!m_scroll.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
+                       style))
+    return -1;
+  if (CStockKey* key = GetStockKey()) m_layout = GetColumnLayout(key->GetSymbolType());
+  MeasureHeights();
+  return 0;
+}
+
+void CTickTSWnd::MeasureHeights() {
+  if (!m_hWnd) return;
+  CClientDC dc(this);
+  m_headerHeight = GetFontHeight(&dc, 0, FALSE, TRUE);
+  m_rowHeight = std::max(GetFontHeight(&dc, 1, TRUE, TRUE), GetFontHeight(&dc, 0, TRUE, TRUE));
+}
+
+int CTickTSWnd::GetRowCount() {
+  CStockKey* key = GetStockKey();
+  return key ? key->GetTickCurrentIndex(1) : 0;
+}
+
+int CTickTSWnd::GetRowsPerPage() const {
+  if (m_rowHeight <= 0) return 0;
+  const int n = (m_rows.bottom - m_rows.top) / m_rowHeight;
+  return n > 0 ? n : 0;
+}
+
+BOOL CTickTSWnd::NeedsScrollBar() { return GetRowsPerPage() < GetRowCount(); }
+
+void CTickTSWnd::Resize(int cx, int cy) {
+  m_inner = RECT{1, 1, cx - 1, cy - 1};
+  LayoutAreas();
+}
+
+void CTickTSWnd::LayoutAreas() {
+  if (m_scroll.m_hWnd)
+    m_scroll.MoveWindow(m_inner.right - 16, m_inner.top, 16, std::max(0, static_cast<int>(m_inner.bottom - m_inner.top)));
+  m_header = m_rows = m_inner;
+  m_header.bottom = m_rows.top = m_inner.top + m_headerHeight;
+  const bool show = NeedsScrollBar() != FALSE;
+  if (m_scroll.m_hWnd) m_scroll.ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (show) m_header.right = m_rows.right = m_inner.right - 16;
+}
+
+int CTickTSWnd::GetColumnGap() const {
+  const int n = kCounts[m_layout];
+  if (n < 2) return 0;
+  int sum = 0;
+  for (int w : m_widths) sum += w;
+  const int g = (m_rows.right - m_rows.left - sum) / (n - 1);
+  return std::clamp(g, 10, 70);
+}
+
+int CTickTSWnd::TableOrigin(const RECT& area) const {
+  const int n = kCounts[m_layout];
+  int sum = 0;
+  for (int i = 0; i < n; ++i) sum += m_widths[i];
+  const int spare = (m_rows.right - m_rows.left) - (n - 1) * GetColumnGap() - sum;
+  return area.left + (spare > 0 ? spare / 2 : 0);
+}
+
+RECT CTickTSWnd::GetCellRect(int c, int s) const {
+  const int n = kCounts[m_layout];
+  if (c < 0 || c >= n || s < 0 || s >= GetRowsPerPage()) return RECT{};
+  int left = TableOrigin(m_rows) + c * GetColumnGap();
+  for (int i = 0; i < c; ++i) left += m_widths[i];
+  const int top = m_rows.top + s * m_rowHeight;
+  return RECT{left, top, left + m_widths[c], top + m_rowHeight};
+}
+
+RECT CTickTSWnd::GetHeaderCellRect(int c) const {
+  const int n = kCounts[m_layout];
+  if (c < 0 || c >= n) return RECT{};
+  int left = TableOrigin(m_header) + c * GetColumnGap();
+  for (int i = 0; i < c; ++i) left += m_widths[i];
+  return RECT{left, m_header.top, left + m_widths[c], m_header.top + m_headerHeight};
+}
+
+void CTickTSWnd::ResetColumnWidths() { std::fill(std::begin(m_widths), std::end(m_widths), 0); }
+
+void CTickTSWnd::GetVisibleRows(BOOL scroll, int* first, int* last) {
+  *first = *last = -1;
+  const int count = GetRowCount();
+  if (count <= 0) return;
+  if (scroll) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    m_scroll.GetScrollInfo(&si);
+    if (si.fMask == 0 || (si.nPage == 0 && si.nMax == 0 && si.nPos == 0)) return;
+    *first = std::max(si.nPos, 0);
+    *last = std::min(si.nPos + static_cast<int>(si.nPage) - 1, count - 1);
+    return;
+  }
+  *last = count - 1;
+  *first = std::max(count - 1 - GetRowsPerPage(), 0);
+}
+
+void CTickTSWnd::SetupScrollBar(int reason) {
+  if (!m_scroll.m_hWnd) return;
+  m_lastRow = GetRowCount() - 1;
+  const int page = GetRowsPerPage();
+  if (m_lastRow + 1 <= page) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    m_scroll.SetScrollInfo(&si, TRUE);
+    m_scroll.ShowWindow(SW_HIDE);
+    return;
+  }
+  if (page == 0) {
+    m_scroll.ShowWindow(SW_SHOW);
+    return;
+  }
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  m_scroll.GetScrollInfo(&si);
+  const int newest = m_lastRow - page + 1;
+  int pos = si.nPos;
+  const bool unset = si.nPage == 0 && si.nMax == 0;
+  if (reason == 1 || reason == 5) pos = newest;
+  else if (reason >= 2 && reason <= 4) {
+    // Follow the end only while the newest row was in view; a user who scrolled up keeps his rows.
+    if (unset || si.nMax == si.nPos + static_cast<int>(si.nPage) - 1 || pos >= newest) pos = newest;
+  }
+  SCROLLINFO set = {};
+  set.cbSize = sizeof set;
+  set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  set.nMin = 0;
+  set.nMax = std::max(m_lastRow, 0);
+  set.nPage = static_cast<UINT>(page);
+  set.nPos = pos;
+  m_scroll.SetScrollInfo(&set, TRUE);
+  m_scroll.ShowWindow(SW_SHOW);
+}
+
+CString CTickTSWnd::CellText(int row, int field, int* color, int* back) {
+  CStockKey* key = GetStockKey();
+  CString text;
+  *color = kTqFlat;
+  *back = 0;
+  const int t = key->GetSymbolType();
+  auto priceColour = [&](long v) {
+    const long up = key->GetField(10), down = key->GetField(11), r = key->GetField(6);
+    if (!Missing(up) && v == up) *back = kTqUpLimitBack, *color = kTqUpLimitText;
+    else if (!Missing(down) && v == down) *back = kTqDownLimitBack, *color = kTqDownLimitText;
+    else *color = r == 0 || Missing(r) || v == r ? kTqFlat : v > r ? kTqUp : kTqDown;
+  };
+  switch (field) {
+    case 47: key->GetTickFieldString(1, row, 47, text); return text;
+    case 49: case 50: case 48: {
+      const long v = key->GetTickFieldString(1, row, field, text);
+      if (v == 0 || Missing(v)) return Load(kStrTickQuoteNoFigure);
+      if (field != 48 && v == kTickQuoteSpecialPrice) return Load(kStrMarketPrice);
+      priceColour(v);
+      return text;
+    }
+    case 51: case 52: {
+      const long v = key->GetTickField(1, row, field);
+      if (Missing(v)) return Load(kStrTickQuoteNoFigure);
+      FormatStockFieldValue(key, &text, static_cast<double>(v), field, nullptr, 0);
+      if (field == 51) {
+        if (t == 2 || t == 3 || t == 4 || t == 11 || t == 15 || t == 17) {
+          const long a = key->GetTickField(1, row, 48), b = key->GetTickField(1, row > 0 ? row - 1 : 0, 48);
+          *color = a > b ? kTqUp : a < b ? kTqDown : kTqFlat;
+        } else {
+          const long side = key->GetTickField(1, row, 53);
+          *color = side == '1' ? kTqDown : side == '2' ? kTqUp : kTqFlat;
+        }
+      }
+      return text;
+    }
+    case 99: key->GetTickFieldString(1, row, 99, text); return text;
+    default: return text;
+  }
+}
+
+BOOL CTickTSWnd::UpdateColumnWidths(BOOL header, BOOL cells) {
+  CStockKey* key = GetStockKey();
+  if (!key || !m_hWnd) return FALSE;
+  const int n = kCounts[m_layout];
+  const int* fields = kLayouts[m_layout];
+  CClientDC dc(this);
+  int titles[7] = {}, widths[7] = {};
+  bool titleGrows = false, cellsDiffer = false;
+  if (header) {
+    for (int i = 0; i < n; ++i) {
+      titles[i] = GetTextWidthCached(&dc, 0, GetColumnTitle(fields[i], key->GetSymbolType()), FALSE);
+      if (m_widths[i] < titles[i]) titleGrows = true;
+    }
+  }
+  if (cells) {
+    int first, last;
+    GetVisibleRows(NeedsScrollBar(), &first, &last);
+    if (first >= 0) {
+      for (int i = 0; i < n; ++i) {
+        for (int r = first; r <= last; ++r) {
+          int c, b;
+          const CString text = CellText(r, fields[i], &c, &b);
+          const int w = fields[i] == 99 ? GetTextWidthCached(&dc, 0, text, TRUE) : GetTextWidth(&dc, 1, text, TRUE);
+          widths[i] = std::max(widths[i], w);
+        }
+        if (widths[i] != m_widths[i]) cellsDiffer = true;
+      }
+    }
+  }
+  BOOL changed = FALSE;
+  for (int i = 0; i < n; ++i) {
+    int w = m_widths[i];
+    if (titleGrows && cellsDiffer) w = std::max(titles[i], widths[i]);
+    else if (titleGrows) w = std::max(w, titles[i]);
+    else if (cellsDiffer) w = std::max(w, widths[i]);
+    if (w != m_widths[i]) {
+      m_widths[i] = w;
+      changed = TRUE;
+    }
+  }
+  return changed;
+}
+
+void CTickTSWnd::Repaint() {
+  if (!m_hWnd) return;
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else Invalidate();
+}
+
+void CTickTSWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx == 0 || cy == 0) {
+    if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
+    return;
+  }
+  Resize(cx, cy);
+  SetupScrollBar(4);
+  UpdateColumnWidths(TRUE, TRUE);
+  Invalidate();
+}
+
+void CTickTSWnd::Reload() {
+  RECT client;
+  GetClientRect(&client);
+  Resize(client.right, client.bottom);
+  m_lastRow = -1;
+  SetupScrollBar(1);
+  UpdateColumnWidths(TRUE, TRUE);
+}
+
+void CTickTSWnd::OnSymbolChanged() {
+  ResetColumnWidths();
+  if (CStockKey* key = GetStockKey()) {
+    m_layout = GetColumnLayout(key->GetSymbolType());
+    key->UpdateTick(1, 0, 0);
+    m_reference = key->GetField(6);
+  }
+  if (!m_hWnd) return;
+  Reload();
+  if (m_pScheme) m_scroll.ColorSetChange(m_pScheme->GetStyle());
+  Invalidate();
+}
+
+void CTickTSWnd::OnSettingsChanged() {
+  ResetColumnWidths();
+  MeasureHeights();
+  if (!m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  Resize(client.right, client.bottom);
+  SetupScrollBar(2);
+  UpdateColumnWidths(TRUE, TRUE);
+  Invalidate();
+}
+
+void CTickTSWnd::OnColorSchemeChanged() {
+  if (!m_pScheme || !m_hWnd) return;
+  m_scroll.ColorSetChange(m_pScheme->GetStyle());
+  Invalidate();
+}
+
+void CTickTSWnd::OnShowChanged(BOOL show) {
+  ResetColumnWidths();
+  MeasureHeights();
+  if (show) OnSymbolChanged();
+}
+
+void CTickTSWnd::RedrawNow() {
+  ResetColumnWidths();
+  if (!m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  Resize(client.right, client.bottom);
+  SetupScrollBar(5);
+  UpdateColumnWidths(TRUE, TRUE);
+  Invalidate();
+  UpdateWindow();
+}
+
+void CTickTSWnd::OnTicksAdded() {
+  m_lastAddRepainted = FALSE;
+  const int oldLast = m_lastRow;
+  RECT client;
+  GetClientRect(&client);
+  if (NeedsScrollBar()) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    m_scroll.GetScrollInfo(&si);
+    const bool following = oldLast == si.nPos + static_cast<int>(si.nPage) - 1;
+    const bool blank = !following && si.nPos == 0 && si.nPage == 0;
+    SetupScrollBar(3);
+    Resize(client.right, client.bottom);
+    if (IsPaneSplitterTracking()) {
+      SetPaneNeedRefresh(TRUE);
+      return;
+    }
+    const BOOL changed = UpdateColumnWidths(TRUE, TRUE);
+    // The new rows lie below the page the user reads: only the scroll bar moved.
+    if (!changed && !blank && !following) return;
+    m_lastAddRepainted = TRUE;
+    Invalidate();
+    return;
+  }
+  SetupScrollBar(3);
+  if (IsPaneSplitterTracking()) {
+    SetPaneNeedRefresh(TRUE);
+    return;
+  }
+  UpdateColumnWidths(TRUE, TRUE);
+  m_lastAddRepainted = TRUE;
+  Invalidate();
+}
+
+void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  CStockKey* key = GetStockKey();
+  if (!key) {
+    Repaint();
+    return;
+  }
+  if (!m_hWnd) return;
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  auto matchesNoCase = [&] {
+    if (!rec) return false;
+    const CString sym(rec->Symbol());
+    return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
+  };
+  switch (kind) {
+    case 1: case 2:
+      if (!mine) return;
+      break;
+    case HALPS_SUNRISE: {
+      if (!data) return;
+      const CString sym(reinterpret_cast<const char*>(data));
+      if (sym != id && sym != readId) return;
+      break;
+    }
+    case HALPS_TICKRESET: case HALPS_SYMBOLTICK: {
+      if (!matchesNoCase()) return;
+      const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+      bool changed = n == 0;
+      for (int i = 0; i < n; ++i) {
+        const int s = rec->GetInt16(24 + 2 * i);
+        if (s == 1) {
+          key->UpdateTick(1, 0, 0);
+          changed = true;
+        }
+      }
+      if (kind == HALPS_TICKRESET) {
+        const long r = key->GetField(6);
+        if (IsValidPrice(static_cast<int>(r), key->GetSymbolType(), key->GetSubType()) && r != m_reference) {
+          m_reference = r;
+          Invalidate();
+        }
+        const long up = key->GetField(10), down = key->GetField(11);
+        if (up != m_limits[0] || down != m_limits[1]) {
+          m_limits[0] = up;
+          m_limits[1] = down;
+          Invalidate();
+        }
+      }
+      if (changed) {
+        UpdateWindow();
+        OnTicksAdded();
+      }
+      return;
+    }
+    case HALPS_SYMBOLTICKLISTCHANGE: {
+      if (!matchesNoCase() || rec->GetInt16(20) != 1) return;
+      key->UpdateTick(1, 0, 0);
+      RECT client;
+      GetClientRect(&client);
+      Resize(client.right, client.bottom);
+      SetupScrollBar(3);
+      UpdateColumnWidths(TRUE, TRUE);
+      Repaint();
+      return;
+    }
+    default:
+      return;
+  }
+  // Reload (kinds 1 to 3).
+  key->UpdateTick(1, 0, 0);
+  m_reference = key->GetField(6);
+  m_lastRow = -1;
+  SetupScrollBar(3);
+  UpdateColumnWidths(TRUE, TRUE);
+  RECT client;
+  GetClientRect(&client);
+  Resize(client.right, client.bottom);
+  Repaint();
+}
+
+void CTickTSWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  m_scroll.GetScrollInfo(&si);
+  if (si.nPage == 0 && si.nMax == 0) return;
+  int pos = si.nPos;
+  switch (code) {
+    case SB_LINEUP: pos -= 1; break;
+    case SB_LINEDOWN: pos += 1; break;
+    case SB_PAGEUP: pos -= static_cast<int>(si.nPage) - 1; break;
+    case SB_PAGEDOWN: pos += static_cast<int>(si.nPage) - 1; break;
+    case SB_THUMBPOSITION: case SB_THUMBTRACK: pos = si.nTrackPos; break;
+    default: break;
+  }
+  pos = std::max(pos, si.nMin);
+  pos = std::min(pos, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
+  if (pos == si.nPos) return;
+  m_scroll.SetScrollPos(pos, TRUE);
+  UpdateColumnWidths(TRUE, TRUE);
+  Invalidate();
+}
+
+void CTickTSWnd::OnKeyDown(UINT ch, UINT, UINT) {
+  switch (ch) {
+    case VK_PRIOR: OnVScroll(SB_PAGEUP, 0, nullptr); break;
+    case VK_NEXT: OnVScroll(SB_PAGEDOWN, 0, nullptr); break;
+    case VK_UP: OnVScroll(SB_LINEUP, 0, nullptr); break;
+    case VK_DOWN: OnVScroll(SB_LINEDOWN, 0, nullptr); break;
+    default: break;
+  }
+}
+
+void CTickTSWnd::OnDraw(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  auto* paint = dynamic_cast<CPaintDC*>(dc);
+  RECT box = paint ? paint->m_ps.rcPaint : RECT{0, 0, 0, 0};
+  if (box.right <= box.left || box.bottom <= box.top) box = client;
+  DrawList(dc, box);
+}
+
+void CTickTSWnd::DrawList(CDC* dc, const RECT& rect) {
+  if (!m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
+  CDC* target = mem ? mem : dc;
+  const int saved = target->SaveDC();
+  target->IntersectClipRect(&rect);
+  target->FillSolidRect(&rect, m_pScheme->GetColor(kTqBack));
+  if (IsPaneReady() && Meets(rect, m_inner)) DrawTable(target, rect);
+  target->RestoreDC(saved);
+  if (mem)
+    dc->BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, mem, rect.left, rect.top, SRCCOPY);
+}
+
+void CTickTSWnd::DrawBackground(CDC* dc, int) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, m_pScheme->GetColor(kTqBack));
+  if (IsPaneReady()) DrawTable(dc, client);
+}
+
+void CTickTSWnd::DrawTable(CDC* dc, const RECT& clip) {
+  CStockKey* key = GetStockKey();
+  if (!key || !GetTickModeData()) return;
+  const int n = kCounts[m_layout];
+  const int* fields = kLayouts[m_layout];
+  // The header.
+  {
+    CFontRef* font = GetPaneFont(0, FALSE);
+    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+    const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(92));
+    const int mode = dc->SetBkMode(TRANSPARENT);
+    for (int i = 0; i < n; ++i) {
+      RECT cell = GetHeaderCellRect(i);
+      if (m_header.right < cell.left) continue;
+      cell.right = std::min(cell.right, m_header.right);
+      dc->DrawText(GetColumnTitle(fields[i], key->GetSymbolType()), &cell, kCellFormat);
+    }
+    dc->SetBkMode(mode);
+    dc->SetTextColor(old);
+  }
+  int first, last;
+  GetVisibleRows(NeedsScrollBar(), &first, &last);
+  if (first < 0 || last < 0 || !Meets(clip, m_rows)) return;
+  int slot = 0;
+  for (int i = first; i <= last; ++i) {
+    if (!IsValidDaySeconds(static_cast<int>(key->GetTickField(1, i, 47)))) continue;
+    for (int j = 0; j < n; ++j) {
+      const RECT cell = GetCellRect(j, slot);
+      if (Meets(cell, clip)) DrawCell(dc, cell, i, fields[j], m_rows.right);
+    }
+    ++slot;
+  }
+}
+
+void CTickTSWnd::DrawCell(CDC* dc, RECT cell, int row, int field, int right) {
+  if (right < cell.left) return;
+  cell.right = std::min(static_cast<int>(cell.right), right);
+  CFontRef* font = GetPaneFont(field == 99 ? 0 : 1, TRUE);
+  if (!font) return;
+  int color, back;
+  CString text = CellText(row, field, &color, &back);
+  CFontSelector fs(dc, font->GetFont());
+  // A cell that cannot hold even the probe shows the narrow-cell mark.
+  const int w = GetTextWidth(dc, field == 99 ? 0 : 1, text, TRUE);
+  if (w > cell.right - cell.left && cell.right - cell.left < std::min(w, GetTextWidth(dc, 1, "9...", TRUE)))
+    text = Load(kStrTooNarrow);
+  if (back) {
+    RECT hl = cell;
+    hl.left = std::max(static_cast<int>(cell.left), static_cast<int>(cell.right) - w);
+    dc->FillSolidRect(&hl, m_pScheme->GetColor(back));
+  }
+  const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(color));
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  dc->DrawText(text, &cell, kCellFormat);
+  dc->SetBkMode(mode);
+  dc->SetTextColor(old);
+}

@@ -1,0 +1,83 @@
+// CTickTSWnd: tick-window kind 3, the time-and-sales list of the tick pane's symbol: one row per
+// deal, oldest at the top, in the columns of the symbol type (time, bid, ask, deal price, trade
+// volume, total volume), with a vertical scroll bar. While the newest row is in view new deals
+// keep the list at its end; once the user scrolls up the rows in view stay where they are and
+// only the scroll range grows. Column widths only grow between symbol and settings changes.
+// UI thread only.
+#pragma once
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/tick/CTickChildWnd.h"
+
+class CTickTSWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CTickTSWnd)
+
+ public:
+  CTickTSWnd() = default;
+
+  // ---- CTickChildWnd ----
+  void OnDraw(CDC* dc) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void OnColorSchemeChanged() override;
+  void OnShowChanged(BOOL show) override;
+  void RedrawNow() override;
+  void DrawBackground(CDC* dc, int scale) override;
+
+  // The column layout of a symbol type (0-4) and its field ids (count in *n).
+  static int GetColumnLayout(int symbolType);
+  static const int* GetLayoutFields(int layout, int* n);
+  static CString GetColumnTitle(int field, int symbolType);
+
+  int GetRowCount();
+  int GetRowsPerPage() const;
+  BOOL NeedsScrollBar();
+  int GetColumnGap() const;
+  // The first and last row in view (-1 when the series is empty).
+  void GetVisibleRows(BOOL scroll, int* first, int* last);
+  // Reasons: 1 symbol change, 2 settings, 3 data, 4 size, 5 immediate redraw.
+  void SetupScrollBar(int reason);
+  BOOL UpdateColumnWidths(BOOL header, BOOL cells);
+  int GetLayout() const { return m_layout; }
+  const int* GetWidths() const { return m_widths; }
+  CFlatScrollbar& GetScrollBar() { return m_scroll; }
+  int GetRowHeight() const { return m_rowHeight; }
+  // The deals that arrived: the scroll bar follows; a repaint only when the rows in view moved.
+  void OnTicksAdded();
+  // Whether the last OnTicksAdded invalidated the window.
+  BOOL LastAddRepainted() const { return m_lastAddRepainted; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
+  DECLARE_MESSAGE_MAP()
+
+  void MeasureHeights();
+  void Resize(int cx, int cy);
+  void LayoutAreas();
+  void ResetColumnWidths();
+  void Reload();
+  void Repaint();
+  void DrawList(CDC* dc, const RECT& rect);
+  void DrawTable(CDC* dc, const RECT& clip);
+  void DrawCell(CDC* dc, RECT cell, int row, int field, int right);
+  RECT GetCellRect(int column, int slot) const;
+  RECT GetHeaderCellRect(int column) const;
+  int TableOrigin(const RECT& area) const;
+  CString CellText(int row, int field, int* color, int* back);
+
+  CFlatScrollbar m_scroll;
+  int m_layout = 1;
+  int m_widths[7] = {};
+  int m_lastRow = -1;
+  RECT m_inner = {};
+  RECT m_header = {};
+  RECT m_rows = {};
+  int m_headerHeight = 0;
+  int m_rowHeight = 0;
+  long m_reference = 0;
+  long m_limits[2] = {static_cast<long>(static_cast<int>(0x80000000u)), static_cast<long>(static_cast<int>(0x80000000u))};
+  BOOL m_lastAddRepainted = FALSE;
+};
