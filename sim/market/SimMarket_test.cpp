@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -896,6 +897,69 @@ TEST(SimMarketSource, RunsOnItsOwnThreadUntilStopped) {
   clock.Set(target + 60000);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(market.PlayedMs(), target) << "a stopped market stays where it was";
+}
+
+// The market clock a whole run can be set to: a time today or on a given date, and what is not one.
+TEST(SimMarketClock, ParsesAMarketTimeOfTodayOrOfADate) {
+  const struct {
+    const char* text;
+    bool ok;
+    int64_t at;
+  } cases[] = {
+      {"08:55", true, At(20240603, 8, 55)},
+      {"13:25:30", true, At(20240603, 13, 25) + 30000},
+      {"20241231 15:00", true, At(20241231, 15, 0)},
+      {"00:00", true, At(20240603, 0, 0)},
+      {"23:59:59", true, At(20240603, 23, 59) + 59000},
+      {"24:00", false, 0},
+      {"10:60", false, 0},
+      {"9:30", false, 0},
+      {"10:30:", false, 0},
+      {"10.30", false, 0},
+      {"20240230 10:30", false, 0},
+      {"2024060 10:30", false, 0},
+      {"20240603T10:30", false, 0},
+      {"20240603 ", false, 0},
+      {"", false, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t at = -1;
+    EXPECT_EQ(SimParseMarketClock(c.text, 20240603, &at), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(at, c.at) << c.text;
+    }
+  }
+}
+
+// The clock a real-time market runs on follows GOX_MARKET_CLOCK from the process's first reading
+// on; a bad value leaves the machine's clock and says why. Each case runs in a fresh process,
+// since the setting is read once.
+TEST(SimMarketClock, TheEnvironmentSetsTheWallClockOfAProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("GOX_MARKET_CLOCK", "20240603 10:30", 1);
+        SimRealClock clock;
+        const int64_t first = clock.NowMs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int64_t later = SimWallNowMs();
+        const bool ok = *SimMarketClockError() == 0 && first >= At(20240603, 10, 30) &&
+                        first < At(20240603, 10, 31) && later >= first + 50;
+        std::exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        setenv("GOX_MARKET_CLOCK", "25:00", 1);
+        const int64_t machine =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count() +
+            SIM_UTC_OFFSET_MS;
+        const int64_t wall = SimWallNowMs();
+        const bool ok = *SimMarketClockError() != 0 && wall >= machine && wall < machine + 60000;
+        std::exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // libsimquote.so: the simulated market with its quote server, started inside the program's
 // process. The quote library loads it by name and hands the server to itself.
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,18 +57,22 @@ bool ParseOptions(const std::string& text, uint64_t* seed, double* speed) {
 }  // namespace
 
 // Starts the market and its server; returns the server (an IQuoteDataSource*), NULL for bad
-// options. A server already running is stopped first.
+// options or a bad GOX_MARKET_CLOCK (said on stderr). A server already running is stopped first.
 extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char* options) {
   std::lock_guard<std::mutex> lock(g_mu);
   g_running.reset();
   uint64_t seed = 1;
   double speed = 0;
   if (!ParseOptions(options ? options : "", &seed, &speed)) return nullptr;
+  if (*SimMarketClockError()) {
+    std::fprintf(stderr, "simquote: %s\n", SimMarketClockError());
+    return nullptr;
+  }
   auto r = std::make_unique<Running>();
   if (speed > 0) {
     // Within today's session the market starts now; otherwise at the opening of the latest
     // trading day before, so a closed market (a night, a weekend) plays too.
-    int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000 + SIM_UTC_OFFSET_MS;
+    int64_t now = SimWallNowMs();
     int32_t today = SimDaysOfMs(now);
     int64_t open = 9 * 3600 * 1000, close = (13 * 3600 + 30 * 60) * 1000, ofDay = now - SimMsFromDays(today, 0);
     int64_t start = now;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <sstream>
 #include <vector>
 
@@ -51,8 +50,7 @@ std::unique_ptr<ISimClock> BrokerageMarketClock(const std::string& options, unsi
     if (*end) return nullptr;
   }
   if (speed <= 0) return std::make_unique<SimRealClock>();
-  const int64_t now = static_cast<int64_t>(std::time(nullptr)) * 1000 + SIM_UTC_OFFSET_MS;
-  return std::make_unique<SimScaledClock>(BrokerageMarketStart(now), speed);
+  return std::make_unique<SimScaledClock>(BrokerageMarketStart(SimWallNowMs()), speed);
 }
 
 std::string BrokerageMarket::StockCode(const std::string& symbolId) {
