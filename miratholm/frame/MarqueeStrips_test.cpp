@@ -124,7 +124,7 @@ TEST_F(MarqueeStripsTest, FullScreenFrameShowsSignalAndFillStripsScrollingWhatAr
     return signalStrip.GetItems(0).size() >= 2 && fillStrip.GetItems(0).size() >= 2 &&
            signalStrip.GetScrollPos() >= -rc.Width() / 3 && fillStrip.GetScrollPos() >= -rc.Width() / 3;
   };
-  ASSERT_TRUE(PumpUntil(arrived));
+  ASSERT_TRUE(PulseUntil({&signalStrip, &fillStrip}, arrived));
   EXPECT_TRUE(frame->IsFullScreenWithToolBar());
   bool shown = false;
   for (CMarqueeItem* item : signalStrip.GetItems(0)) {
@@ -188,7 +188,7 @@ TEST_F(MarqueeStripsTest, ANewsStripHeadlineOpensItsArticleInTheFramesArticleWin
   strip.SetNews(list);
   strip.ApplySpeedSetting(1);
   strip.SetRunning(1);
-  ASSERT_TRUE(PumpUntil([&] { return strip.IsLoaded() && strip.GetScrollPos() > -rc.Width() / 2; }));
+  ASSERT_TRUE(PulseUntil({&strip}, [&] { return strip.IsLoaded() && strip.GetScrollPos() > -rc.Width() / 2; }));
   strip.Pause(1);
   auto* item = dynamic_cast<CNewsMarqueeItem*>(strip.GetItems(0).at(0));
   ASSERT_NE(item, nullptr);
@@ -359,6 +359,15 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   h = CreateMiratMainFrame(init);
   ASSERT_NE(h, nullptr);
   auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  // A test that stops early still ends the pane (and its listening) before the module goes.
+  struct FrameEnd {
+    HWND h;
+    ~FrameEnd() {
+      if (::IsWindow(h)) ::DestroyWindow(h);
+      usertest::Pump();
+      RegisterMatchReportPaneMode(nullptr, nullptr);
+    }
+  } frameEnd{h};
   usertest::Pump();
   frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
   ASSERT_TRUE(frame->IsFullScreenWithToolBar());
@@ -392,7 +401,7 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   ASSERT_TRUE(books.PlaceOrder(PushAccountBuyOrder()).ok());
   ASSERT_TRUE(books.Fill("A0001", 2000, 501).ok());
   const CMatchReportMarqueeItem* shown = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PulseUntil({&ticker}, [&] {
     for (CMarqueeItem* item : ticker.GetItems(0))
       if (static_cast<CMatchReportMarqueeItem*>(item)->GetRecord().orderNo == "A0001")
         shown = static_cast<CMatchReportMarqueeItem*>(item);

@@ -191,7 +191,7 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   // The strip scrolls them with the condition's value in the message; only a priced signal
   // gets a change.
   const CSignalMarqueeItem* shown = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PulseUntil({&ticker}, [&] {
     for (CMarqueeItem* item : ticker.GetItems(0))
       if (auto* s = dynamic_cast<CSignalMarqueeItem*>(item); s != nullptr && s->GetRecord() == tsmc) shown = s;
     return shown != nullptr && ticker.GetScrollPos() >= -paneRect.Width() + 500;
@@ -299,7 +299,7 @@ TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewO
   const CSignalMarqueeItem* shown = nullptr;
   CRect strip;
   pane_->GetTicker().GetClientRect(&strip);
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PulseUntil({&pane_->GetTicker()}, [&] {
     for (CMarqueeItem* item : pane_->GetTicker().GetItems(0))
       if (auto* s = dynamic_cast<CSignalMarqueeItem*>(item); s != nullptr && s->GetRecord() == fired) shown = s;
     return shown != nullptr && pane_->GetTicker().GetScrollPos() >= -strip.Width() + 900;

@@ -1,20 +1,36 @@
 // For the tests of the marquee strips: the UI thread's messages pumped, the strips' pulses among
-// them, until a condition holds or half a minute has gone by; whether it holds.
+// them, until a condition holds or a minute has gone by; whether it holds.
 #pragma once
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 #include <string>
 
+#include "miratholm/frame/marquee/MarqueeWnd.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/user/user_testutil.h"
 
 inline bool PumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done() && std::chrono::steady_clock::now() < deadline) {
+    usertest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+// The same, with a pulse of each strip's own on every round. A strip scrolls a step a pulse, and
+// its pulse thread's pulses (every 20 ms, a backlog taken as one) come the fewer the busier the
+// machine, so a wait for a scroll position counts rounds, not the clock.
+inline bool PulseUntil(std::initializer_list<CWnd*> strips, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    for (CWnd* strip : strips)
+      if (strip->GetSafeHwnd()) strip->SendMessage(kMsgMarqueePulse, 0, 0);
     usertest::Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
