@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string_view>
@@ -156,6 +157,46 @@ class AppRun : public ::testing::Test {
   }
   std::string m_run;
   std::map<std::filesystem::path, size_t> m_logStart;
+};
+
+// While it lives, runs an answer procedure in every modal loop of this thread each time the loop
+// has its window up and waits for input: at the loop's idle messages (WM_ENTERIDLE to the owner,
+// WM_KICKIDLE to an MFC dialog) and at each message a dialog's or message box's own loop filters.
+// The answer comes when the question is there, however slowly the machine runs; nothing waits on
+// a timer.
+class ModalAnswers {
+ public:
+  explicit ModalAnswers(TIMERPROC answer) {
+    s_answer = answer;
+    const DWORD thread = GetCurrentThreadId();
+    m_sent = SetWindowsHookExA(WH_CALLWNDPROC, Sent, nullptr, thread);
+    m_filtered = SetWindowsHookExA(WH_MSGFILTER, Filtered, nullptr, thread);
+    EXPECT_TRUE(m_sent != nullptr && m_filtered != nullptr);
+  }
+  ~ModalAnswers() {
+    if (m_sent) UnhookWindowsHookEx(m_sent);
+    if (m_filtered) UnhookWindowsHookEx(m_filtered);
+    s_answer = nullptr;
+  }
+  ModalAnswers(const ModalAnswers&) = delete;
+  ModalAnswers& operator=(const ModalAnswers&) = delete;
+
+ private:
+  static void Answer() {
+    if (s_answer) s_answer(nullptr, 0, 0, 0);
+  }
+  static LRESULT CALLBACK Sent(int code, WPARAM w, LPARAM l) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(l);
+    if (code == HC_ACTION && (sent->message == WM_ENTERIDLE || sent->message == WM_KICKIDLE)) Answer();
+    return CallNextHookEx(nullptr, code, w, l);
+  }
+  static LRESULT CALLBACK Filtered(int code, WPARAM w, LPARAM l) {
+    if (code == MSGF_DIALOGBOX || code == MSGF_MESSAGEBOX) Answer();
+    return CallNextHookEx(nullptr, code, w, l);
+  }
+  static inline TIMERPROC s_answer = nullptr;
+  HHOOK m_sent = nullptr;
+  HHOOK m_filtered = nullptr;
 };
 
 inline int g_boxesAnswered = 0;

@@ -377,13 +377,14 @@ TEST_F(AppRun, AlertCommandsOpenTheAlertWindows) {
   ASSERT_NE(GetMgrAlert(), nullptr);
   ASSERT_TRUE(GetMgrAlert()->IsStarted());
   g_alertWindows.clear();
-  const UINT_PTR closer = SetTimer(nullptr, 0, 20, CloseAlertWindow);
-  CString symbol = "2330.TW";
-  ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertSetup, 0, reinterpret_cast<LPARAM>(&symbol));
-  ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdAlertSetup, 0), 0);
-  ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdAlertHistory, 0), 0);
-  ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertHistory, 0, 0);
-  KillTimer(nullptr, closer);
+  {
+    ModalAnswers closer(CloseAlertWindow);
+    CString symbol = "2330.TW";
+    ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertSetup, 0, reinterpret_cast<LPARAM>(&symbol));
+    ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdAlertSetup, 0), 0);
+    ::SendMessageA(mgr->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kSessionCmdAlertHistory, 0), 0);
+    ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertHistory, 0, 0);
+  }
   EXPECT_EQ(g_alertWindows, (std::vector<std::string>{"setup", "setup", "history", "history"}));
   EXPECT_FALSE(mgr->Commands().ModalMarker());
   mgr->CloseAll();
@@ -398,19 +399,21 @@ TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {
   CFrameMgr* mgr = app.GetFrameMgr();
   ASSERT_EQ(mgr->FrameLimit(), 2);  // one monitor, AddAP 0
   g_boxesAnswered = 0;
-  const UINT_PTR answer = SetTimer(nullptr, 0, 20, AnswerMessageBoxes);
-  for (int i = 0; i < 3; ++i) ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
-  Pump([&] { return mgr->MainFrames().size() == 2; });
-  EXPECT_EQ(mgr->MainFrames().size(), 2u);
-  EXPECT_EQ(goxGetErrCode(), 35002);
-  KillTimer(nullptr, answer);
+  {
+    ModalAnswers answer(AnswerMessageBoxes);
+    for (int i = 0; i < 3; ++i) ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
+    Pump([&] { return mgr->MainFrames().size() == 2; });
+    EXPECT_EQ(mgr->MainFrames().size(), 2u);
+    EXPECT_EQ(goxGetErrCode(), 35002);
+  }
   EXPECT_GE(g_boxesAnswered, 1);  // the refusal was shown
   // Frame numbers are reused: the first frame's number goes to the next new frame.
   const int firstNumber = CMainFrame::FindMainFrameIndex(mgr->MainFrames().front());
   g_closeAnswer = 'f';
-  const UINT_PTR closeAnswer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
-  ::SendMessageA(mgr->MainFrames().front(), WM_CLOSE, 0, 0);
-  KillTimer(nullptr, closeAnswer);
+  {
+    ModalAnswers closeAnswer(AnswerCloseQuestions);
+    ::SendMessageA(mgr->MainFrames().front(), WM_CLOSE, 0, 0);
+  }
   Pump([&] { return mgr->MainFrames().size() == 1; });
   ::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0);
   Pump([&] { return mgr->MainFrames().size() == 2; });
@@ -476,9 +479,10 @@ TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) 
     if (answer == 'f') break;
     g_closeAnswer = answer;
     g_closeAsked.clear();
-    const UINT_PTR viewAnswer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
-    ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
-    KillTimer(nullptr, viewAnswer);
+    {
+      ModalAnswers viewAnswer(AnswerCloseQuestions);
+      ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
+    }
     EXPECT_EQ(g_closeAsked, std::vector<std::string>{"choice"});
     EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
     ASSERT_EQ(mgr->MainFrames().size(), 2u);
@@ -487,9 +491,10 @@ TEST_F(AppRun, AFramesCommandsOpenAFrameOnTheTradeDesktopAndSwitchTheViewState) 
     EXPECT_FALSE(kept->IsClosing());
   }
   g_closeAnswer = 'f';
-  const UINT_PTR closeAnswer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
-  ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
-  KillTimer(nullptr, closeAnswer);
+  {
+    ModalAnswers closeAnswer(AnswerCloseQuestions);
+    ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
+  }
   Pump([&] { return mgr->MainFrames().size() == 1; });
   ASSERT_EQ(mgr->MainFrames().size(), 1u);
   EXPECT_EQ(::SendMessageA(mgr->GetSafeHwnd(), kMsgNewMainFrame, 0, 0), 1);
@@ -531,17 +536,17 @@ TEST_F(AppRun, ClosingAFrameAsksWhetherTheProgramEnds) {
       ASSERT_EQ(mgr->MainFrames().size(), step.frames);
       g_closeAnswer = step.answer;
       g_closeAsked.clear();
-      const UINT_PTR answer = SetTimer(nullptr, 0, 20, AnswerCloseQuestions);
+      auto answer = std::make_unique<ModalAnswers>(AnswerCloseQuestions);
       ::SendMessageA(mgr->MainFrames().back(), WM_CLOSE, 0, 0);
       if (step.left == 0) {
         // The session ends the program: every frame closes without a further question.
         EXPECT_EQ(app.Run(), 0);
-        KillTimer(nullptr, answer);
+        answer.reset();
         EXPECT_EQ(g_closeAsked, std::vector<std::string>{step.asked});
         ended = true;
         break;
       }
-      KillTimer(nullptr, answer);
+      answer.reset();
       EXPECT_EQ(g_closeAsked, std::vector<std::string>{step.asked});
       Pump([&] { return mgr->MainFrames().size() == step.left; });
       ASSERT_EQ(mgr->MainFrames().size(), step.left);

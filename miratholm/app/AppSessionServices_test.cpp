@@ -51,13 +51,14 @@ TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersio
 
   // A setup is shown, never run; a missing one is reported.
   g_boxesAnswered = 0;
-  const UINT_PTR answer = SetTimer(nullptr, 0, 20, AnswerMessageBoxes);
   const std::string setup = m_run + "/setup.exe";
-  std::ofstream(setup) << "MZ";
-  EXPECT_TRUE(mgr->UpgradeInstall(setup.c_str(), FALSE, nullptr));
-  EXPECT_FALSE(mgr->UpgradeInstall((m_run + "/none.exe").c_str(), FALSE, nullptr));
-  EXPECT_FALSE(mgr->UpgradeInstall("", FALSE, nullptr));
-  KillTimer(nullptr, answer);
+  {
+    ModalAnswers answer(AnswerMessageBoxes);
+    std::ofstream(setup) << "MZ";
+    EXPECT_TRUE(mgr->UpgradeInstall(setup.c_str(), FALSE, nullptr));
+    EXPECT_FALSE(mgr->UpgradeInstall((m_run + "/none.exe").c_str(), FALSE, nullptr));
+    EXPECT_FALSE(mgr->UpgradeInstall("", FALSE, nullptr));
+  }
   EXPECT_GE(g_boxesAnswered, 2);
   EXPECT_TRUE(std::filesystem::exists(setup));
 
