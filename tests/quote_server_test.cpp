@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -26,6 +27,12 @@
 #include "tests/quote_client_testutil.h"
 
 namespace {
+
+// The program's in-process server (LocalQuoteServer below) plays its market on the wall clock,
+// read once per process. It runs from 09:00 of today (or of the latest trading day before), so
+// that its 600-times market deals at once whatever the hour the tests run: started late in the
+// session it would first play hours up to now and then close within a second.
+[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "09:00", 1) == 0;
 
 struct Seen {
   int kind;

@@ -144,7 +144,7 @@ class AppRun : public ::testing::Test {
   }
   // Runs the thread's messages until `until` holds or the time is up (by the clock: a loaded
   // machine's sanitizer build takes many seconds for what is quick otherwise).
-  static void Pump(const std::function<bool()>& until, std::chrono::milliseconds most = std::chrono::seconds(30)) {
+  static void Pump(const std::function<bool()>& until, std::chrono::milliseconds most = std::chrono::seconds(60)) {
     const auto end = std::chrono::steady_clock::now() + most;
     while (!until() && std::chrono::steady_clock::now() < end) {
       MSG msg;

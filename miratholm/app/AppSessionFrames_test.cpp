@@ -611,20 +611,20 @@ TEST_F(AppRun, AShellLinkOnTheCommandLineOpensItsSymbolsPageOnceTheStartIsThroug
     const std::string url = shown();
     return url.find("TWChart") != std::string::npos && url.find("2317.TW") != std::string::npos;
   };
-  Pump(opened, std::chrono::seconds(10));
+  Pump(opened);
   EXPECT_TRUE(opened()) << shown();
   EXPECT_TRUE(mgr->PendingShellCommands().empty());
   // One handed over while logged out waits for the next login to the login server.
   GetSessionHost()->Logout(0);
   ASSERT_FALSE(VornIsLogin());
   mgr->PostHandOff("ShellCmd:tw,tick,1301.TW,");
-  Pump([&] { return !mgr->PendingShellCommands().empty(); }, std::chrono::seconds(10));
+  Pump([&] { return !mgr->PendingShellCommands().empty(); });
   EXPECT_TRUE(opened()) << shown();
   MgrVorn* vorn = GetMgrVorn();
   ASSERT_NE(vorn, nullptr);
   ASSERT_TRUE(vorn->HandleConn("demo", "demo1234", nullptr, ""));
   const auto tick = [&] { return shown().find("TWTick?1301.TW") != std::string::npos; };
-  Pump(tick, std::chrono::seconds(10));
+  Pump(tick);
   EXPECT_TRUE(tick()) << shown();
   EXPECT_TRUE(mgr->PendingShellCommands().empty());
   mgr->CloseAll();
