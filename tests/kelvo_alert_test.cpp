@@ -3,6 +3,7 @@
 // server's sensors fire on the live quotes of a market.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +20,12 @@
 #include "tests/login_testutil.h"
 
 namespace {
+
+// The peers' market (KelvoAlertPeers below) plays on the wall clock, read once per process. It
+// runs from 09:00 of today (or of the latest trading day before), so that its 600-times market
+// deals at once whatever the hour the tests run: started late in the session it would first play
+// hours up to now and then close within a second.
+[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "09:00", 1) == 0;
 
 using logintest::PumpUntil;
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -159,15 +160,15 @@ class AppRun : public ::testing::Test {
   std::map<std::filesystem::path, size_t> m_logStart;
 };
 
-// While it lives, runs an answer procedure in every modal loop of this thread each time the loop
-// has its window up and waits for input: at the loop's idle messages (WM_ENTERIDLE to the owner,
-// WM_KICKIDLE to an MFC dialog) and at each message a dialog's or message box's own loop filters.
-// The answer comes when the question is there, however slowly the machine runs; nothing waits on
-// a timer.
+// While it lives, answers each modal window of this thread once, as soon as its loop has it up
+// and waits for input: at the loop's idle messages (WM_ENTERIDLE to the owner, WM_KICKIDLE to an
+// MFC dialog) or at the first message a dialog's or message box's own loop filters. The answer
+// comes when the question is there, however slowly the machine runs; nothing waits on a timer.
 class ModalAnswers {
  public:
   explicit ModalAnswers(TIMERPROC answer) {
     s_answer = answer;
+    s_answered.clear();
     const DWORD thread = GetCurrentThreadId();
     m_sent = SetWindowsHookExA(WH_CALLWNDPROC, Sent, nullptr, thread);
     m_filtered = SetWindowsHookExA(WH_MSGFILTER, Filtered, nullptr, thread);
@@ -177,24 +178,34 @@ class ModalAnswers {
     if (m_sent) UnhookWindowsHookEx(m_sent);
     if (m_filtered) UnhookWindowsHookEx(m_filtered);
     s_answer = nullptr;
+    s_answered.clear();
   }
   ModalAnswers(const ModalAnswers&) = delete;
   ModalAnswers& operator=(const ModalAnswers&) = delete;
 
  private:
-  static void Answer() {
-    if (s_answer) s_answer(nullptr, 0, 0, 0);
+  // The window's loop keeps running until the answer's effect reaches it (an ended MFC dialog
+  // stays up until its loop looks again), so a window is answered once.
+  static void Answer(HWND modal) {
+    if (!s_answer || !modal || !s_answered.insert(modal).second) return;
+    s_answer(nullptr, 0, 0, 0);
   }
   static LRESULT CALLBACK Sent(int code, WPARAM w, LPARAM l) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(l);
-    if (code == HC_ACTION && (sent->message == WM_ENTERIDLE || sent->message == WM_KICKIDLE)) Answer();
+    if (code == HC_ACTION) {
+      if (sent->message == WM_ENTERIDLE) Answer(reinterpret_cast<HWND>(sent->lParam));
+      else if (sent->message == WM_KICKIDLE) Answer(sent->hwnd);
+      else if (sent->message == WM_NCDESTROY) s_answered.erase(sent->hwnd);  // its handle may come again
+    }
     return CallNextHookEx(nullptr, code, w, l);
   }
   static LRESULT CALLBACK Filtered(int code, WPARAM w, LPARAM l) {
-    if (code == MSGF_DIALOGBOX || code == MSGF_MESSAGEBOX) Answer();
+    const auto* msg = reinterpret_cast<const MSG*>(l);
+    if ((code == MSGF_DIALOGBOX || code == MSGF_MESSAGEBOX) && msg->hwnd) Answer(GetAncestor(msg->hwnd, GA_ROOT));
     return CallNextHookEx(nullptr, code, w, l);
   }
   static inline TIMERPROC s_answer = nullptr;
+  static inline std::set<HWND> s_answered;
   HHOOK m_sent = nullptr;
   HHOOK m_filtered = nullptr;
 };
