@@ -407,7 +407,8 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
         shown = static_cast<CMatchReportMarqueeItem*>(item);
     // The newest fills have come into view.
     return shown != nullptr && ticker.GetScrollPos() >= -paneRect.Width() + 600;
-  }));
+  })) << "fill shown " << (shown != nullptr) << ", scrolled to " << ticker.GetScrollPos() << " of "
+      << -paneRect.Width() + 600;
   EXPECT_EQ(std::string((LPCSTR)shown->GetRecord().priceText), "501.00");
   const char* keep = std::getenv("GOX_SHOT_DIR");
   const bool shots = keep != nullptr && *keep != '\0';

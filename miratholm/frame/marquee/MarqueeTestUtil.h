@@ -25,8 +25,28 @@ inline bool PumpUntil(const std::function<bool()>& done) {
 
 // The same, with a pulse of each strip's own on every round. A strip scrolls a step a pulse, and
 // its pulse thread's pulses (every 20 ms, a backlog taken as one) come the fewer the busier the
-// machine, so a wait for a scroll position counts rounds, not the clock.
+// machine, so a wait for a scroll position counts rounds, not the clock. A strip stops while an
+// item is under the mouse pointer, so the pointer is put beside the strips first.
 inline bool PulseUntil(std::initializer_list<CWnd*> strips, const std::function<bool()>& done) {
+  const auto overStrip = [&](POINT pt) {
+    const HWND under = ::WindowFromPoint(pt);
+    for (CWnd* strip : strips)
+      if (under != nullptr && under == strip->GetSafeHwnd()) return true;
+    return false;
+  };
+  POINT pointer{};
+  if (::GetCursorPos(&pointer) && overStrip(pointer)) {
+    for (CWnd* strip : strips) {
+      CRect r;
+      strip->GetWindowRect(&r);
+      for (const POINT beside : {POINT{r.left + 1, r.top - 1}, POINT{r.left + 1, r.bottom + 1}}) {
+        if (beside.y < 0 || overStrip(beside)) continue;
+        ::SetCursorPos(beside.x, beside.y);
+        break;
+      }
+      if (::GetCursorPos(&pointer) && !overStrip(pointer)) break;
+    }
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done() && std::chrono::steady_clock::now() < deadline) {
     for (CWnd* strip : strips)
