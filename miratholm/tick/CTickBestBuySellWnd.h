@@ -43,6 +43,8 @@ class CTickBestBuySellWnd : public CTickChildWnd {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   DECLARE_MESSAGE_MAP()
 
   void Repaint();

@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -350,4 +351,25 @@ void CTickChildWnd::DrawRatioBar(CDC* dc, CColorScheme* scheme, const CString& r
   dc->DrawText(leftText, &left, DT_LEFT | DT_TOP | DT_NOPREFIX);
   dc->DrawText(rightText, &right, DT_LEFT | DT_TOP | DT_NOPREFIX);
   dc->SetTextColor(oldText);
+}
+
+BOOL CTickChildWnd::OfferQuoteToTradePane(int field, BOOL test) {
+  CStockKey* key = GetStockKey();
+  CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  if (!key || field == 0 || !frame || !frame->GetSafeHwnd()) return FALSE;
+  CQuoteTradeOffer offer;
+  offer.pKey = key;
+  offer.nField = field;
+  offer.bTest = test;
+  offer.nQuantity = -1;
+  return frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) != 0;
+}
+
+void CTickChildWnd::SyncSymbolAfterOffer() {
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  CStockKey* key = GetStockKey();
+  if (!pane || !key) return;
+  CString id;
+  key->GetID(id);
+  if (!id.IsEmpty()) pane->SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
 }

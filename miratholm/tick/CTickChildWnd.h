@@ -58,6 +58,11 @@ class CTickChildWnd : public CWnd {
   // Draws the notice that the wanted sub-window is not offered for the symbol; TRUE when drawn.
   virtual BOOL DrawNoDataNotice(CDC* dc);
   virtual int GetPreferredHeight(CDC* dc);
+  // Offers a value cell of the pane's symbol to the main frame's trade pane (test: only asks
+  // whether it would take it; the frame then shows its trade cursor). TRUE when taken.
+  BOOL OfferQuoteToTradePane(int field, BOOL test);
+  // After a taken double-click: the page's linked panes follow the symbol.
+  void SyncSymbolAfterOffer();
   // Keys the tick pane handles as its own (Ctrl+Up, Backspace, Space) go to it.
   BOOL ForwardKeyToPane(UINT ch);
 

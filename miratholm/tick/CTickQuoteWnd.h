@@ -43,6 +43,8 @@ class CTickQuoteWnd : public CTickChildWnd {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 

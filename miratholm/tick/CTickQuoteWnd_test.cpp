@@ -20,6 +20,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -29,9 +30,27 @@
 
 namespace {
 
+// A main frame whose trade pane takes the offered cells while take is set.
+class OfferFrame : public CFrameWnd {
+ public:
+  std::vector<int> offers;  // the field, negative for a cursor test
+  BOOL take = FALSE;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == QuoteTradeOfferMessage()) {
+      const auto* o = reinterpret_cast<const CQuoteTradeOffer*>(l);
+      offers.push_back(o->bTest ? -o->nField : o->nField);
+      return take;
+    }
+    return CFrameWnd::WindowProc(m, w, l);
+  }
+
+ protected:
+  void PostNcDestroy() override {}  // a member of the fixture, not a heap window
+};
+
 struct Host : IPaintHost {
   CColorScheme scheme;
-  CFrameWnd frame;
+  OfferFrame frame;
   CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
   CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
 };
@@ -67,6 +86,7 @@ class TickQuoteTest : public ::testing::Test {
   }
   void TearDown() override {
     if (pane_) pane_->DestroyWindow();
+    if (host_.frame.m_hWnd) host_.frame.DestroyWindow();
     HeadlessPump();
     HalpFini();
     g_pStockMgr = nullptr;
@@ -391,4 +411,29 @@ TEST_F(TickQuoteTest, TimeAndSalesFollowsTheEndUnlessScrolledAway) {
   EXPECT_EQ(CTickTSWnd::GetColumnLayout(7), 2);
   EXPECT_EQ(CTickTSWnd::GetColumnLayout(17), 3);
   EXPECT_EQ(CTickTSWnd::GetColumnLayout(8), 4);
+}
+
+// A double-click on a price cell hands the cell to the main frame's trade pane; a label or an
+// empty place hands nothing.
+TEST_F(TickQuoteTest, DoubleClickedValuesGoToTheTradePane) {
+  src_.Deal(sym_, 32400, 100500, 5);
+  src_.Book(sym_, 100000, 10, 100500, 20);
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  host_.frame.take = TRUE;
+  Open({30});
+  CTickQuoteWnd* q = Quote();
+  ASSERT_NE(nullptr, q);
+  Paint();
+  auto* w = dynamic_cast<CTickBestBuySellWnd*>(pane_->GetChild(kTickKindBestBuySell));
+  ASSERT_NE(nullptr, w);
+  w->UpdateWindow();
+  Pump();
+  auto centre = [](const RECT& r) { return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+  const auto& items = q->GetItems();
+  ASSERT_GT(items.size(), 2u);
+  q->SendMessage(WM_LBUTTONDBLCLK, 0, centre(items[1].rc));  // the last price
+  q->SendMessage(WM_LBUTTONDBLCLK, 0, centre(items[0].rc));  // its label
+  ASSERT_GE(w->GetHits().size(), 4u);
+  w->SendMessage(WM_LBUTTONDBLCLK, 0, centre(w->GetHits()[3].rc));  // the best bid
+  EXPECT_EQ((std::vector<int>{48, 17}), host_.frame.offers);
 }
