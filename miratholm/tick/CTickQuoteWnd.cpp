@@ -184,11 +184,7 @@ void CTickQuoteWnd::RepaintChanged() {
   const std::vector<Item> before = m_items;
   RECT area = Rect(client.left + 1, client.top + 1, client.right - 1, client.bottom - 1);
   m_items.clear();
-  {
-    CClientDC dc(this);
-    (void)dc;
-    DrawAll(nullptr, area);
-  }
+  DrawAll(nullptr, area);
   std::vector<Item> after = std::move(m_items);
   m_items = before;
   bool same = after.size() == before.size();
