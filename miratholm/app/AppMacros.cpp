@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/app/AppWeb.h"
 #include "miratholm/app/AppPluginHost.h"
+#include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/GoxApp.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CTempFileStore.h"
@@ -186,6 +189,33 @@ CString GetAppFeatures(BOOL mapped) {
   return CString(MapFeatures(features.GetString()).c_str());
 }
 
+CString MapExchIdsToNames(const CString& exchAuth, const std::function<CString(int)>& nameOf) {
+  CString out;
+  int start = 0;
+  while (start < exchAuth.GetLength()) {
+    int comma = exchAuth.Find(',', start);
+    if (comma < 0) comma = exchAuth.GetLength();
+    const CString piece = exchAuth.Mid(start, comma - start).Trim();
+    start = comma + 1;
+    char* end = nullptr;
+    const long id = piece.IsEmpty() ? 0 : std::strtol(piece, &end, 10);
+    if (piece.IsEmpty() || !end || *end || id < 0 || id > 0x7fff) continue;
+    const CString name = nameOf(static_cast<int>(id));
+    if (name.IsEmpty()) continue;
+    if (!out.IsEmpty()) out += ",";
+    out += name;
+  }
+  return out;
+}
+
+CString PickSymbolPageUrl(const CString& configured, BOOL useFramePage, const CString& framePage,
+                          const CString& symbol) {
+  if (!useFramePage || framePage.IsEmpty()) return configured;
+  CUrlInfo info;
+  if (!info.Parse(configured) || info.GetScheme() != kSchemePage) return configured;
+  return BuildUrlFromScheme(kSchemePage, framePage, symbol);
+}
+
 CString GetAppLoginValue(const CString& name) {
   static const struct {
     const char* name;
@@ -207,6 +237,12 @@ CString GetAppLoginValue(const CString& name) {
   if (name == "FEATURES") value = GetAppFeatures(FALSE);
   if (name == "RTEXCHAUTH" || name == "REALTIMEEXCHAUTH")
     value = MapRealTimeExchAuth(LoginInfo(0), name == "REALTIMEEXCHAUTH", RealTimeCounterpart);
+  if (name == "RMENUEXCHAUTH" && g_pStockMgr != nullptr && g_pStockMgr->GetSymbolTableMgr() != nullptr)
+    value = MapExchIdsToNames(LoginInfo(0), [](int id) {
+      for (const QuoteExchangeInfo& e : CHalpCore::Get().Exchanges())
+        if (e.id == id) return CString(e.code.c_str());
+      return CString();
+    });
   value.TrimRight();
   return value;
 }
@@ -360,9 +396,12 @@ void CgoxApp::WinHelp(DWORD_PTR, UINT) {
   OpenWebPageOutside(CString(buf).Trim());
 }
 
-CString CgoxApp::GetSysParamPageUrl(BOOL /*second*/, LPCSTR /*key*/, LPCSTR /*symbol*/) {
-  // The system parameters keep no page entries by key, so no key names a page of theirs.
-  return CString();
+CString CgoxApp::GetSysParamPageUrl(BOOL second, LPCSTR key, LPCSTR symbol) {
+  const CSysParam& sp = GetSysParam();
+  const CString page = second ? sp.GetPageEntry2(key) : sp.GetPageEntry(key);
+  if (page.IsEmpty()) return CString();
+  // The page name is filled in by concatenation: a "%" of a stored name never acts as a format.
+  return ExpandMacros("page://" + page + "?[Mirat.SYMBOL]", symbol);
 }
 
 CString CgoxApp::GetSymbolPageUrl(BOOL withFrame, LPCSTR symbol) {
@@ -373,6 +412,10 @@ CString CgoxApp::GetSymbolPageUrl(BOOL withFrame, LPCSTR symbol) {
   if (!GetUserMenuConfig().GetUrlByType(withFrame ? 0 : 1, url) || url.IsEmpty()) return CString();
   // A "%s" of the configured address stands for the symbol (replaced, never used as a format).
   url.Replace("%s", cut);
+  // With the frame, a page of ours gives way to the first main frame's own symbol page.
+  const CFrameMgr* frames = GetFrameMgr();
+  const BOOL hasFrame = frames != nullptr && !frames->MainFrames().empty();
+  url = PickSymbolPageUrl(url, withFrame && hasFrame, GetSysParam().GetCustomPage1(), cut);
   return ExpandMacros(url, cut);
 }
 

@@ -37,9 +37,17 @@ BOOL ExpandAppDefaultSymbols(CString* text);
 // ---- The logged-in user's values ----
 // The login's values by name, right-trimmed: USERIDFULL, HalpKEY, NEWSAUTH, EXCHAUTH, KEYTIME
 // (the login's answer), FULLMENUKEY, HalpINITSTRING, DATASET, NewsEmbedAPI (its extra values),
-// HTMLKEY, FEATURES, RTEXCHAUTH, REALTIMEEXCHAUTH; "" for any other name, RMENUEXCHAUTH
-// included (the exchange names are not known to the application), or before a login.
+// HTMLKEY, FEATURES, RTEXCHAUTH, REALTIMEEXCHAUTH, RMENUEXCHAUTH (the rights as exchange
+// codes, "" without the symbol table); "" for any other name, or before a login.
 CString GetAppLoginValue(const CString& name);
+// The exchange rights (comma-separated ids) as the exchanges' names, joined with ","; an id
+// the table does not know, or an empty piece, is left out.
+CString MapExchIdsToNames(const CString& exchAuth, const std::function<CString(int)>& nameOf);
+// A symbol page address: the configured one, unless the frame's own page is asked for, the
+// configured address is a page of ours (page scheme) and the frame has a page of its own; then
+// that page with the symbol as its query.
+CString PickSymbolPageUrl(const CString& configured, BOOL useFramePage, const CString& framePage,
+                          const CString& symbol);
 // The exchange rights (comma-separated ids, empty pieces dropped) with their real-time
 // counterparts, counterpart(id) being 0 for an id without one. realTimeOnly FALSE: each id
 // with a counterpart becomes it. TRUE: ids 10, 11, 12 stay only as their counterpart, every

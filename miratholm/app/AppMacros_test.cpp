@@ -1,4 +1,5 @@
 #include "miratholm/app/AppMacros.h"
+#include "miratholm/common/global/SysParam.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -233,6 +234,56 @@ TEST(AppMacros, SymbolPagesComeFromTheMenuConfiguration) {
     EXPECT_STREQ(app.GetPageUrl("K", "2317.TW"), "");
   }
   SetDocHost(nullptr);
+}
+
+// A key of the system parameters' page lists names a page, opened with the symbol; the second
+// list is its own; a key without a page falls back to the symbol page.
+TEST(AppMacros, SystemParameterPagesByKey) {
+  CSysParam& sp = GetSysParam();
+  sp.SetPageEntry(FALSE, "Quote", "TWQuote.goxp");
+  sp.SetPageEntry(TRUE, "Quote", "Other%s.goxp");
+  struct ConfigHost : IDocHost {
+    BOOL LoadMenuConfigDoc(CXmlDoc& doc) override {
+      return doc.LoadStringA(R"(<Configuration><Urls><Item Type="1" Url="http://h/co?id=%s"/></Urls></Configuration>)");
+    }
+  } docs;
+  SetDocHost(&docs);
+  {
+    CgoxApp app;
+    EXPECT_STREQ(app.GetSysParamPageUrl(FALSE, "quote", "2330.TW|3"), "page://TWQuote.goxp?2330.TW|3");
+    EXPECT_STREQ(app.GetSysParamPageUrl(TRUE, "Quote", "2330.TW"), "page://Other%s.goxp?2330.TW");
+    EXPECT_STREQ(app.GetSysParamPageUrl(FALSE, "Chart", "2330.TW"), "");
+    EXPECT_STREQ(app.GetPageUrl("Quote", "2317.TW"), "page://TWQuote.goxp?2317.TW");
+    EXPECT_STREQ(app.GetPageUrl("Chart", "2317.TW"), "http://h/co?id=2317.TW");
+  }
+  SetDocHost(nullptr);
+  sp.SetPageEntry(FALSE, "Quote", "");
+  sp.SetPageEntry(TRUE, "Quote", "");
+  EXPECT_STREQ(sp.GetPageEntry("Quote"), "");
+}
+
+TEST(AppMacros, ExchangeRightsAsNamesAndTheFramesOwnPage) {
+  auto nameOf = [](int id) { return id == 1 ? CString("TW") : id == 2 ? CString("OT") : CString(); };
+  const struct {
+    const char* ids;
+    const char* names;
+  } kNames[] = {{"1,2", "TW,OT"}, {"1,,9,2,", "TW,OT"}, {" 2 ,x,1", "OT,TW"}, {"", ""}, {"-1,99999", ""}};
+  for (const auto& c : kNames) EXPECT_STREQ(MapExchIdsToNames(c.ids, nameOf), c.names) << c.ids;
+  EXPECT_STREQ(GetAppLoginValue("RMENUEXCHAUTH"), "");  // no symbol table: no names
+
+  const struct {
+    const char* configured;
+    BOOL useFrame;
+    const char* own;
+    const char* url;
+  } kPages[] = {
+      {"page://[Mirat.RCFILE]\\TWTick?2330.TW", TRUE, "My.goxp", "page://My.goxp?2330.TW"},
+      {"page://[Mirat.RCFILE]\\TWTick?2330.TW", FALSE, "My.goxp", "page://[Mirat.RCFILE]\\TWTick?2330.TW"},
+      {"page://[Mirat.RCFILE]\\TWTick?2330.TW", TRUE, "", "page://[Mirat.RCFILE]\\TWTick?2330.TW"},
+      {"http://h/co?id=2330.TW", TRUE, "My.goxp", "http://h/co?id=2330.TW"},
+  };
+  for (const auto& c : kPages)
+    EXPECT_STREQ(PickSymbolPageUrl(c.configured, c.useFrame, c.own, "2330.TW"), c.url) << c.configured;
 }
 
 TEST(AppMacros, RealTimeExchangeRights) {

@@ -186,6 +186,27 @@ void CSysParam::ResetToDefaults() {
   m_byShowDataUpdateBkClr = 0;
   m_nAlertHistDlgShow = 0;
   m_byShowSimQuote = 1;
+  m_pageEntries[0].clear();
+  m_pageEntries[1].clear();
+}
+
+CString CSysParam::FindPageEntry(const std::vector<PageEntry>& list, LPCSTR key) {
+  if (!key || !*key) return CString();
+  for (const PageEntry& e : list)
+    if (e.key.CompareNoCase(key) == 0) return e.page;
+  return CString();
+}
+
+void CSysParam::SetPageEntry(BOOL second, LPCSTR key, LPCSTR page) {
+  if (!key || !*key) return;
+  std::vector<PageEntry>& list = m_pageEntries[second ? 1 : 0];
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->key.CompareNoCase(key) != 0) continue;
+    if (page && *page) it->page = page;
+    else list.erase(it);
+    return;
+  }
+  if (page && *page) list.push_back({CString(key), CString(page)});
 }
 
 BOOL CSysParam::Load(const CString& folder) {
@@ -265,6 +286,19 @@ BOOL CSysParam::Load(const CString& folder) {
       m_strHomePageUrl[1] = next < 0 ? rest : rest.Left(next);
     }
   }
+  // The page entries: an entry without a key or a page names nothing and is passed over.
+  for (int list = 0; list < 2; ++list) {
+    const char* tag = list ? "PageEntry2" : "PageEntry";
+    for (auto e = node.FirstChildElement(tag); e; e = e.NextSiblingElement(tag)) {
+      CString key, page;
+      CXmlUtil::GetAttr(e, "Key", key);
+      CXmlUtil::GetAttr(e, "Page", page);
+      key.Trim();
+      page.Trim();
+      if (!key.IsEmpty() && !page.IsEmpty() && FindPageEntry(m_pageEntries[list], key).IsEmpty())
+        m_pageEntries[list].push_back({key, page});
+    }
+  }
   if (!r.BadNames().IsEmpty()) Log("%s: unreadable values keep their defaults: %s", path, r.BadNames());
   return TRUE;
 }
@@ -290,6 +324,18 @@ CString CSysParam::BuildXml() const {
       m_nUseLastPage, "SaveSettingByAcc", m_nSaveSettingByAcc, "GridLineType", m_nGridLineType,
       "ShowDataUpdateBkClr", m_byShowDataUpdateBkClr ? 1 : 0, "AlertHistDlgShow", m_nAlertHistDlgShow,
       "ShowSimQuote", m_byShowSimQuote ? 1 : 0);
+  if (!m_pageEntries[0].empty() || !m_pageEntries[1].empty()) {
+    CString children;
+    for (int list = 0; list < 2; ++list)
+      for (const PageEntry& e : m_pageEntries[list]) {
+        CString line;
+        line.Format("  <%s Key='%s' Page='%s' />\n", list ? "PageEntry2" : "PageEntry", Escaped(e.key).GetString(),
+                    Escaped(e.page).GetString());
+        children += line;
+      }
+    const int close = body.ReverseFind('/');
+    body = body.Left(close).TrimRight() + ">\n" + children + "</SysParam>\n";
+  }
   return XmlDeclaration() + body;
 }
 

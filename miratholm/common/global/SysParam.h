@@ -9,6 +9,8 @@
 // writes one line to the application's log.
 #pragma once
 
+#include <vector>
+
 #include "platform/mfc/afx.h"
 
 // What the colour files are laid out by: the symbol-colour categories of the quote library and
@@ -109,6 +111,14 @@ class CSysParam {
   // ShowSimQuote: simulated-quote marks and prices are shown for symbols in that state.
   BOOL GetShowSimQuote() const { return m_byShowSimQuote ? TRUE : FALSE; }
   void SetShowSimQuote(BOOL show) { m_byShowSimQuote = show ? 1 : 0; }
+  // The page a key opens: SysParam.xml's <PageEntry Key=".." Page=".."/> children (the first
+  // list) and <PageEntry2 .../> children (the second); keys compare without case. "" when the
+  // key has no entry.
+  CString GetPageEntry(LPCSTR key) const { return FindPageEntry(m_pageEntries[0], key); }
+  CString GetPageEntry2(LPCSTR key) const { return FindPageEntry(m_pageEntries[1], key); }
+  // Sets (or with an empty page removes) the entry of a key; kept by Save.
+  void SetPageEntry(BOOL second, LPCSTR key, LPCSTR page);
+
   int GetAlertHistDlgShow() const { return m_nAlertHistDlgShow; }
   // Sets the switch and saves at once.
   BOOL SetAlertHistDlgShow(int show);
@@ -132,7 +142,14 @@ class CSysParam {
   int m_bCustom1 = 1;
 
  private:
+  struct PageEntry {
+    CString key;
+    CString page;
+  };
+  static CString FindPageEntry(const std::vector<PageEntry>& list, LPCSTR key);
+
   CString m_strFolder;
+  std::vector<PageEntry> m_pageEntries[2];
   int m_nInvalidIDType = 1;
   CString m_strCustomPage0;
   CString m_strCustomPage1;

@@ -42,6 +42,40 @@ class SysParamFiles : public ::testing::Test {
 
 TEST(SysParam, OneProcessWideObject) { EXPECT_EQ(&GetSysParam(), &GetSysParam()); }
 
+TEST_F(SysParamFiles, PageEntriesByKeyLoadAndSurviveASave) {
+  Write("SysParam.xml",
+        "<SysParam DefaultFont='12'>\n"
+        "  <PageEntry Key='Quote' Page='TWQuote.goxp' />\n"
+        "  <PageEntry Key='quote' Page='Second.goxp' />\n"
+        "  <PageEntry Key='' Page='NoKey.goxp' />\n"
+        "  <PageEntry Key='Empty' />\n"
+        "  <PageEntry2 Key='Quote' Page='It&apos;s &amp; more.goxp' />\n"
+        "</SysParam>\n");
+  CSysParam p;
+  ASSERT_TRUE(p.Load(Folder()));
+  const struct {
+    BOOL second;
+    const char* key;
+    const char* page;
+  } kCases[] = {{FALSE, "Quote", "TWQuote.goxp"}, {FALSE, "QUOTE", "TWQuote.goxp"}, {TRUE, "Quote", "It's & more.goxp"},
+                {FALSE, "Empty", ""},             {FALSE, "", ""},                {TRUE, "Chart", ""}};
+  auto check = [&](const CSysParam& q) {
+    for (const auto& c : kCases)
+      EXPECT_STREQ(c.second ? q.GetPageEntry2(c.key) : q.GetPageEntry(c.key), c.page) << c.key;
+  };
+  check(p);
+  ASSERT_TRUE(p.Save());
+  CSysParam again;
+  ASSERT_TRUE(again.Load(Folder()));
+  check(again);
+  EXPECT_EQ(again.GetDefaultFont(), 12);
+  again.SetPageEntry(FALSE, "Quote", "");
+  again.SetPageEntry(TRUE, "Quote", "");
+  ASSERT_TRUE(again.Save());
+  EXPECT_EQ(Read("SysParam.xml").find("PageEntry"), std::string::npos);
+  EXPECT_NE(Read("SysParam.xml").find("/>"), std::string::npos);
+}
+
 TEST_F(SysParamFiles, EveryFieldRoundTripsWithBig5AndReservedCharacters) {
   CSysParam p;
   EXPECT_FALSE(p.Load(Folder()));  // no file yet: the defaults
