@@ -1,7 +1,13 @@
 #include "miratholm/app/AppConfig.h"
 
-#include <algorithm>
+#include <strings.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include "clientlibs/goxUtil/CXmlDoc.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/profile.h"
 
 void CAppConfig::Read(const std::string& iniPath) {
@@ -30,4 +36,22 @@ void CAppConfig::Read(const std::string& iniPath) {
   rtMonitor = buf;
   while (!rtMonitor.empty() && (rtMonitor.back() == ' ' || rtMonitor.back() == '\t')) rtMonitor.pop_back();
   quoteAPI = num("RT", "QuoteAPI", 0);
+}
+
+std::string CAppPaths::MenuConfigName(const std::string& programFile, const std::string& suffix) {
+  std::string name = programFile;
+  if (const size_t slash = name.find_last_of("\\/"); slash != std::string::npos) name = name.substr(slash + 1);
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  if (strcasecmp(name.c_str(), "Gox") == 0) name = "Mirat";
+  name += suffix;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+bool CAppPaths::LoadHtmlMenuConfig(CXmlDoc* doc, const std::string& programFile) const {
+  if (doc == nullptr) return false;
+  const std::string path = root + "/" + MenuConfigName(programFile, "_HtmlMenu.xml");
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return doc->LoadFile(WinPathFromPosix(path).c_str()) && doc->IsLoaded();
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+class CXmlDoc;
+
 struct CAppConfig {
   int lang = 0;
   int logEncrypt = 1;
@@ -40,6 +42,16 @@ struct CAppPaths {
   std::string GetUserDataFolder() const { return root + "/User/Data"; }
   // The hot keys and the mini window's place.
   std::string GetUserMiniModeFile() const { return GetUserDataFolder() + "/minimode.xml"; }
+  // The same file as the program names it in its settings: relative to the program folder.
+  static std::string GetMiniModeFile() { return "\\User\\Data\\minimode.xml"; }
   std::string GetConfigFolder() const { return root + "/Config"; }
   std::string GetPluginFolder() const { return root + "/Plugin"; }
+  // The templates of the program's embedded web pages.
+  std::string GetWebTemplateFolder() const { return GetSystemFolder() + "/WebTemplate"; }
+  // The menu configuration file's name for a program file (folder and extension dropped, "Gox"
+  // read as "Mirat", upper case) with its suffix: "gox.exe", ".xml" gives "MIRAT.XML".
+  static std::string MenuConfigName(const std::string& programFile, const std::string& suffix);
+  // The HTML bar's menus: <NAME>_HTMLMENU.XML of the program folder. FALSE when it is missing or
+  // does not parse.
+  bool LoadHtmlMenuConfig(CXmlDoc* doc, const std::string& programFile) const;
 };

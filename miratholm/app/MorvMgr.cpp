@@ -4,7 +4,17 @@
 
 #include <cstdlib>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxRcFile/goxRcFile.h"
+#include "clientlibs/goxUtil/CXMLHelper.h"
+#include "platform/mfc/CMemFile.h"
+#include "platform/win32/files.h"
 #include "platform/win32/registry.h"
 
 BOOL CMorvMgr::InitPre() {
@@ -100,6 +110,237 @@ std::vector<std::string> Split(const std::string& s, char sep) {
   return out;
 }
 
+// The key's values and subkeys, copied under dst (created); data keeps its type.
+bool CopyTree(HKEY src, HKEY dst) {
+  bool ok = true;
+  for (DWORD i = 0;; ++i) {
+    char name[1024];
+    DWORD cch = sizeof name, type = 0, cb = 0;
+    LSTATUS rc = RegEnumValueA(src, i, name, &cch, nullptr, &type, nullptr, &cb);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc != ERROR_SUCCESS) continue;
+    std::vector<BYTE> data(cb + 1);
+    cch = sizeof name;
+    cb = static_cast<DWORD>(data.size());
+    if (RegEnumValueA(src, i, name, &cch, nullptr, &type, data.data(), &cb) != ERROR_SUCCESS) continue;
+    ok = RegSetValueExA(dst, name, 0, type, data.data(), cb) == ERROR_SUCCESS && ok;
+  }
+  for (DWORD i = 0;; ++i) {
+    char name[1024];
+    DWORD cch = sizeof name;
+    LSTATUS rc = RegEnumKeyExA(src, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc != ERROR_SUCCESS) continue;
+    HKEY s = nullptr, d = nullptr;
+    if (RegOpenKeyExA(src, name, 0, KEY_READ, &s) != ERROR_SUCCESS) continue;
+    if (RegCreateKeyExA(dst, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &d, nullptr) == ERROR_SUCCESS) {
+      ok = CopyTree(s, d) && ok;
+      RegCloseKey(d);
+    } else {
+      ok = false;
+    }
+    RegCloseKey(s);
+  }
+  return ok;
+}
+
+// Moves the tree from the machine to the same path of the user, only when the user's key is
+// missing or has neither values nor subkeys; the machine's tree goes once it is copied whole.
+void MoveTreeToUser(const std::string& path) {
+  HKEY src = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &src) != ERROR_SUCCESS) return;
+  HKEY dst = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &dst) == ERROR_SUCCESS) {
+    DWORD keys = 0, values = 0;
+    RegQueryInfoKeyA(dst, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(dst);
+    if (keys || values) {
+      RegCloseKey(src);
+      return;
+    }
+  }
+  bool copied = false;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &dst, nullptr) ==
+      ERROR_SUCCESS) {
+    copied = CopyTree(src, dst);
+    RegCloseKey(dst);
+  }
+  RegCloseKey(src);
+  if (copied) RegDeleteTreeA(HKEY_LOCAL_MACHINE, path.c_str());
+}
+
+// The installer's staging key: each subkey's values move under the application's key.
+void MoveStagingKey(const CAppIdentity& id) {
+  const std::string staging = "SOFTWARE\\" + id.company + "\\" + id.product + "\\Morv";
+  HKEY src = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, staging.c_str(), 0, KEY_READ, &src) != ERROR_SUCCESS) return;
+  DWORD keys = 0;
+  RegQueryInfoKeyA(src, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr);
+  if (keys == 0) {
+    RegCloseKey(src);
+    return;
+  }
+  for (DWORD i = 0;; ++i) {
+    char name[260];
+    DWORD cch = sizeof name;
+    LSTATUS rc = RegEnumKeyExA(src, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc != ERROR_SUCCESS) continue;
+    HKEY sub = nullptr, dst = nullptr;
+    if (RegOpenKeyExA(src, name, 0, KEY_READ, &sub) != ERROR_SUCCESS) continue;
+    const std::string target = id.AppKey() + "\\" + name;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, target.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &dst, nullptr) ==
+        ERROR_SUCCESS) {
+      for (DWORD v = 0;; ++v) {
+        char vname[260];
+        BYTE data[512];
+        DWORD vcch = sizeof vname, cb = sizeof data, type = 0;
+        LSTATUS vr = RegEnumValueA(sub, v, vname, &vcch, nullptr, &type, data, &cb);
+        if (vr == ERROR_NO_MORE_ITEMS) break;
+        if (vr == ERROR_SUCCESS) RegSetValueExA(dst, vname, 0, type, data, cb);  // too big: skipped
+      }
+      RegCloseKey(dst);
+    }
+    RegCloseKey(sub);
+  }
+  RegCloseKey(src);
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, staging.c_str());
+  GoxMainLog()(GOXLOG_INFO).Write("Morv registry copy/delete finish\n");
+}
+
+bool WriteFileBytes(const std::string& winPath, const std::string& bytes) {
+  HANDLE h = CreateFileA(winPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) && done == bytes.size();
+  CloseHandle(h);
+  return ok;
+}
+
+bool ReadFileBytes(const std::string& winPath, std::string& bytes) {
+  HANDLE h = CreateFileA(winPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bytes.clear();
+  char buf[4096];
+  DWORD got = 0;
+  while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+  CloseHandle(h);
+  return true;
+}
+
+bool FileExistsWin(const std::string& winPath) { return GetFileAttributesA(winPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The "FileDate" of a page file's "/Page" element; 0 when it has none, -1 when the file is not
+// XML.
+int PageFileDate(CMemFile& file) {
+  const ULONGLONG size = file.GetLength();
+  std::string text(static_cast<size_t>(size), '\0');
+  file.SeekToBegin();
+  if (size && file.Read(text.data(), static_cast<UINT>(size)) != size) return -1;
+  MSXML2::IXMLDOMDocument doc;
+  doc.CreateInstance(MSXML2::CLSID_DOMDocument);
+  if (!doc.loadXML(text.c_str())) return -1;
+  MSXML2::IXMLDOMNode page = doc.selectSingleNode("/Page");
+  int date = 0;
+  return page && CXmlUtil::GetAttr(page, "FileDate", date) ? date : 0;
+}
+
+void UpdateSystemPages() {
+  CUIntArray ids;
+  goxRcGetRWFileArr(ids);
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+    CMemFile sys;
+    if (!goxRcLoadSysFile(ids[i], &sys)) continue;
+    const int sysDate = PageFileDate(sys);
+    if (sysDate <= 0) continue;
+    CString name;
+    if (!goxRcMapIDToFileName(ids[i], name)) continue;
+    CMemFile user;
+    if (!goxRcLoadRWFile(name, &user)) continue;  // no copy of the user's, or none readable
+    const int userDate = PageFileDate(user);
+    if (userDate >= 0 && sysDate >= userDate) goxRcDoResetSysFileByName(name);
+  }
+}
+
+// The earlier program's self-selected lists, as OldBrevList.xml of the user's data folder.
+void ImportEarlierLists(const CAppIdentity& id) {
+  const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + id.earlierProgramKey;
+  HKEY h = nullptr;
+  if (id.programFolder.empty() || RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+    return;
+  // The earlier program's folder may lie deeper than its own 128-byte reader allowed.
+  char buf[1024] = {};
+  DWORD cb = sizeof buf - 1, type = 0;
+  const bool read = RegQueryValueExA(h, "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(buf), &cb) ==
+                    ERROR_SUCCESS;
+  RegCloseKey(h);
+  if (!read) return;
+  std::string uninstall(buf);
+  while (!uninstall.empty() && std::isspace(static_cast<unsigned char>(uninstall.back()))) uninstall.pop_back();
+  std::string lower = uninstall;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t at = lower.find("\\uninstall.exe");
+  if (at == std::string::npos) return;
+  const std::string earlier = uninstall.substr(0, at + 1);
+  const std::string data = id.programFolder + "\\user\\data\\";
+  if (FileExistsWin(data + "Added_OldBrevList.xml")) return;
+  std::string lists;
+  for (int n = 0; n < 6; ++n) {
+    std::string bytes;
+    if (!ReadFileBytes(earlier + "cfg\\Selfboard" + std::to_string(n) + ".cfg", bytes) || bytes.empty()) continue;
+    for (size_t r = 0; r < bytes.size(); r += 68) {
+      std::string code = bytes.substr(r, 10);
+      while (!code.empty() && (code.back() == ' ' || code.back() == '\0')) code.pop_back();
+      if (!code.empty() && std::isdigit(static_cast<unsigned char>(code[0]))) lists += code + ".TW,";
+    }
+    lists += "|";
+  }
+  std::string xml = id.regionTitle + "<PymoralUserList>\n";
+  int index = 0;
+  for (const std::string& piece : Split(lists, '|')) {
+    std::string ids = piece;
+    while (!ids.empty() && ids.back() == ',') ids.pop_back();
+    if (ids.empty()) continue;
+    xml += "\t<List Index = '" + std::to_string(index++) + "' IDs = '" + ids + "'>\n\t</List>\n";
+  }
+  xml += "</PymoralUserList>";
+  CreateDirectoryA((id.programFolder + "\\user").c_str(), nullptr);
+  CreateDirectoryA((id.programFolder + "\\user\\data").c_str(), nullptr);
+  WriteFileBytes(data + "OldBrevList.xml", xml);
+}
+
+// Login.xml of the program folder: every value of the machine's login-server key.
+void BackUpLogin(const CAppIdentity& id) {
+  HKEY h = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (id.AppKey() + "\\Vorn").c_str(), 0, KEY_ALL_ACCESS, &h) != ERROR_SUCCESS)
+    return;
+  std::string attrs;
+  for (DWORD i = 0;; ++i) {
+    char name[1024];
+    std::vector<BYTE> data(65536);
+    DWORD cch = sizeof name, cb = 65535, type = 0;
+    LSTATUS rc = RegEnumValueA(h, i, name, &cch, nullptr, &type, data.data(), &cb);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc != ERROR_SUCCESS) continue;
+    if (type == REG_SZ) {
+      data[cb] = 0;
+      std::string text(reinterpret_cast<const char*>(data.data()));
+      if (std::string(name).find("Attribute") != std::string::npos)
+        for (char& c : text) c = c == '=' ? ':' : c == '&' ? '_' : c;
+      attrs += std::string(name) + "='" + text + "' ";
+    } else if (type == REG_DWORD && cb == sizeof(DWORD)) {
+      DWORD v = 0;
+      std::memcpy(&v, data.data(), sizeof v);
+      attrs += std::string(name) + "='" + std::to_string(static_cast<int>(v)) + "' ";
+    }
+  }
+  RegCloseKey(h);
+  if (attrs.empty() || id.programFolder.empty()) return;
+  WriteFileBytes(id.programFolder + "\\Login.xml", id.regionTitle + "<VornInfo " + attrs + "/>");
+}
+
 const char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
 }  // namespace
@@ -165,11 +406,93 @@ int CMorvMgr::ProcessInstallerCommand(const CAppCommandLine& cmd, const CAppIden
     } else if (is(name, "CheckComponent")) {
       log(GOXLOG_INFO).Write("--Morv Cmd: CheckComponent--");
       CheckComponent();
+    } else if (is(name, "SetMultiVorn")) {
+      log(GOXLOG_INFO).Write("--Morv Cmd: SetMultiVorn--");
+      MoveStagingKey(id);
+      if (arg.empty()) continue;
+      const size_t colon = arg.find(':');
+      const std::string count = colon == std::string::npos ? arg : arg.substr(colon + 1);
+      WriteString(HKEY_LOCAL_MACHINE, vorn, "PrimaryServerCnt", count);
+      log(GOXLOG_INFO).Write("Set Vorn PrimaryServerCnt: %s\n", count.c_str());
+      const std::string list = colon == std::string::npos ? std::string() : arg.substr(0, colon);
+      const size_t ask = list.find('?');
+      const std::string backup = ask == std::string::npos ? std::string() : list.substr(ask + 1);
+      std::vector<std::string> addresses;
+      if (!list.empty() && ask != 0) addresses = Split(list.substr(0, ask), ',');
+      size_t n = static_cast<size_t>(std::max(0, std::atoi(count.c_str())));
+      if (n == 0 || n > addresses.size()) n = addresses.size();
+      for (size_t t = 0; t < addresses.size(); ++t) {
+        if (t < n) {
+          const std::string value = t == 0 ? "Primary" : "Primary" + std::to_string(t);
+          WriteString(HKEY_LOCAL_MACHINE, vorn, value.c_str(), addresses[t]);
+          log(GOXLOG_INFO).Write("Set Vorn Server Primary: %s\n", addresses[t].c_str());
+        } else {
+          const std::string value = "Attribute" + std::to_string(t - 1);
+          if (!ReadString(HKEY_LOCAL_MACHINE, vorn, value.c_str()).empty()) continue;
+          WriteString(HKEY_LOCAL_MACHINE, vorn, value.c_str(), addresses[t]);
+          log(GOXLOG_INFO).Write("Set %s: %s", value.c_str(), addresses[t].c_str());
+        }
+      }
+      if (!backup.empty()) {
+        WriteString(HKEY_LOCAL_MACHINE, vorn, "Backup", backup);
+        log(GOXLOG_INFO).Write("Set Vorn Server Backup: %s\n", backup.c_str());
+      }
+    } else if (is(name, "CopyReg")) {
+      log(GOXLOG_INFO).Write("--Morv Cmd: CopyReg--");
+      MoveTreeToUser(id.AppKey() + "\\Settings");
+    } else if (is(name, "CopyVerHist")) {
+      log(GOXLOG_INFO).Write("--Morv Cmd: CopyVerHist--");
+      MoveTreeToUser("Software\\" + id.company + "\\" + id.product + "\\AppList\\" + id.edition + "\\History");
+    } else if (is(name, "AddPrevVerToHist")) {
+      log(GOXLOG_INFO).Write("--Morv Cmd: AddPrevVerToHist --");
+      const std::string list = "SOFTWARE\\" + id.company + "\\" + id.product + "\\AppList\\" + id.edition;
+      std::string joined;
+      bool complete = true;
+      for (const char* v : {"InstallDate", "Version", "Lang"}) {
+        const std::string text = ReadString(HKEY_LOCAL_MACHINE, list, v);
+        if (text.empty()) complete = false;
+        joined += (joined.empty() ? "" : ",") + text;
+      }
+      HKEY user = nullptr;
+      if (!complete) continue;
+      if (RegOpenKeyExA(HKEY_CURRENT_USER, list.c_str(), 0, KEY_READ, &user) == ERROR_SUCCESS) {
+        RegCloseKey(user);
+        continue;
+      }
+      HKEY hist = nullptr;
+      if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, (list + "\\History").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          &hist, nullptr) != ERROR_SUCCESS)
+        continue;
+      DWORD values = 0;
+      RegQueryInfoKeyA(hist, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                       nullptr);
+      joined.resize(260, '\0');
+      RegSetValueExA(hist, ("Hist" + std::to_string(values)).c_str(), 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(joined.data()), 260);
+      RegCloseKey(hist);
+    } else if (is(name, "UpdateSysPage")) {
+      log(GOXLOG_INFO).Write("--Morv Cmd: UpdateSysPage--");
+      UpdateSystemPages();
+    } else if (is(name, "TransUserList")) {
+      log(GOXLOG_INFO).Write("--Morv Cmd: TransUserList--");
+      ImportEarlierLists(id);
+    } else if (is(name, "BackUpLogin")) {
+      log(GOXLOG_INFO).Write("--Morv Cmd: BackUpLogin--");
+      BackUpLogin(id);
+    } else if (is(name, "MoveRWDLLs")) {
+      log(GOXLOG_INFO).Write("Morv Cmd: MoveRWDLLsToUserFolder");
+      // The data libraries' copies in the user folder, made once; later starts keep the user's.
+      if (id.programFolder.empty()) continue;
+      const std::string user = id.programFolder + "\\User\\";
+      CreateDirectoryA(user.c_str(), nullptr);
+      for (const auto& [from, to] : {std::pair<const char*, const char*>{"goxRW.dll", "goxSysFile.dll"},
+                                     std::pair<const char*, const char*>{"goxRWT.dll", "goxSysTitle.dll"}})
+        if (!FileExistsWin(user + to)) CopyFileA((id.programFolder + "\\" + from).c_str(), (user + to).c_str(), TRUE);
     } else if (is(name, "CopyDefFilesToUser")) {
       // Nothing more: the switch only ends the start.
     } else {
-      // The installer's remaining jobs (version registration, registry moves, file imports) have
-      // no counterpart here; the switch is recognised and ends the start.
+      // /Install and /Uninstall register and remove a Windows program, which has no counterpart
+      // here; the switch is recognised and ends the start.
       log(GOXLOG_INFO).Write("--Morv Cmd: %s--", name.c_str());
     }
   }

@@ -41,6 +41,11 @@ struct CAppIdentity {
   std::string lang = "TW";
   std::string cfgFile = "gox.ini";
   std::string programFolder;  // Windows path of the program folder
+  // The brokerage's earlier trading program: its key under the machine's Uninstall key, whose
+  // self-selected lists /TransUserList imports.
+  std::string earlierProgramKey = "MiratOrder";
+  // The first line of the XML files the switches write.
+  std::string regionTitle = "<?xml version=\"1.0\" encoding=\"big5\"?>";
   std::string AppKey() const { return "Software\\" + company + "\\" + product + "\\" + edition; }
 };
 

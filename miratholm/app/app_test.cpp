@@ -1,10 +1,17 @@
 #include "miratholm/app/AppRun_test.h"
+#include "clientlibs/goxRcFile/goxRcFile.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
+#include "platform/mfc/CMemFile.h"
+#include "platform/win32/pathmap.h"
 
 #include <sys/stat.h>
 
 #include <chrono>
+#include <sstream>
+#include <fstream>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -72,6 +79,33 @@ TEST(AppCommandLine, RefusesUnknownAndIncompleteArguments) {
   EXPECT_TRUE(Parse({"--help"}).help);
   for (const char* fine : {"/tmp/\xE8\xB3\x87\xE6\x96\x99", "/tmp/\xF0\x9F\x98\x80", "/tmp/a b"})
     EXPECT_EQ(Parse({"--data", fine}).error, "") << fine;
+}
+
+TEST(AppPaths, MenuFilesAndFolders) {
+  const struct {
+    const char* program;
+    const char* suffix;
+    const char* name;
+  } kNames[] = {{"gox.exe", ".xml", "MIRAT.XML"},
+                {"C:\\prog\\Gox.EXE", "_HtmlMenu.xml", "MIRAT_HTMLMENU.XML"},
+                {"other.exe", ".xml", "OTHER.XML"},
+                {"/opt/m/miratholm", "_HtmlMenu.xml", "MIRATHOLM_HTMLMENU.XML"},
+                {"goxa.b.exe", ".xml", "GOXA.XML"}};
+  for (const auto& c : kNames) EXPECT_EQ(CAppPaths::MenuConfigName(c.program, c.suffix), c.name) << c.program;
+  CAppPaths paths;
+  paths.Init(GetDataRoot() + "/html-menu");
+  std::filesystem::remove_all(paths.GetRoot());
+  std::filesystem::create_directories(paths.GetRoot());
+  EXPECT_EQ(CAppPaths::GetMiniModeFile(), "\\User\\Data\\minimode.xml");
+  EXPECT_EQ(paths.GetWebTemplateFolder(), paths.GetRoot() + "/System/WebTemplate");
+  CXmlDoc doc;
+  EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // no file
+  std::ofstream(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='A'/>";
+  EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // does not parse
+  std::ofstream(paths.GetRoot() + "/MIRATHOLM_HTMLMENU.XML") << "<HtmlMenu><Menu Text='A'/></HtmlMenu>";
+  EXPECT_TRUE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));
+  EXPECT_FALSE(paths.LoadHtmlMenuConfig(nullptr, "miratholm"));
+  std::filesystem::remove_all(paths.GetRoot());
 }
 
 TEST(AppConfig, ReadsKeysWithTheirDefaults) {
@@ -305,6 +339,194 @@ TEST(MaintenanceSwitches, EachDoesItsJob) {
   EXPECT_EQ(RegDword(HKEY_LOCAL_MACHINE, vorn, "EnableSelectHost"), 3u);
   EXPECT_EQ(RegString(HKEY_CURRENT_USER, id.AppKey() + "\\Setting", "ApPath"), "C:\\prog\\miratholm");
   EXPECT_EQ(run({"/Rollback"}), 1);
+}
+
+// The switches that keep the registry and the data root in step with an earlier install.
+TEST(MaintenanceSwitches, RegistryMovesAndLoginServerLists) {
+  CMorvMgr m;
+  auto run = [&](const CAppIdentity& id, std::vector<const char*> args) {
+    std::string console;
+    return m.ProcessInstallerCommand(Parse(args), id, &console);
+  };
+  const struct {
+    const char* edition;
+    const char* arg;
+    std::vector<std::pair<const char*, const char*>> values;  // "<none>": not written
+  } kMulti[] = {
+      {"MV1", "a,b,c?d:2",
+       {{"Primary", "a"}, {"Primary1", "b"}, {"Attribute1", "c"}, {"Backup", "d"}, {"PrimaryServerCnt", "2"}}},
+      {"MV2", "a,b:0", {{"Primary", "a"}, {"Primary1", "b"}, {"Attribute0", "<none>"}, {"Backup", "<none>"}}},
+      {"MV3", "a:5", {{"Primary", "a"}, {"Primary1", "<none>"}, {"PrimaryServerCnt", "5"}}},
+      {"MV4", "3", {{"Primary", "<none>"}, {"PrimaryServerCnt", "3"}}},
+  };
+  for (const auto& c : kMulti) {
+    CAppIdentity id;
+    id.edition = c.edition;
+    EXPECT_EQ(run(id, {"/SetMultiVorn", c.arg}), 1);
+    for (const auto& [name, value] : c.values)
+      EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, id.AppKey() + "\\Vorn", name), value) << c.arg << " " << name;
+  }
+
+  CAppIdentity id;
+  id.edition = "MOVES";
+  const std::string settings = id.AppKey() + "\\Settings";
+  const std::string list = "Software\\" + id.company + "\\" + id.product + "\\AppList\\" + id.edition;
+  // The installer's staging key goes under the application's key.
+  const std::string staging = "Software\\" + id.company + "\\" + id.product + "\\Morv";
+  HKEY h = nullptr;
+  ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, (staging + "\\Staged").c_str(), &h), ERROR_SUCCESS);
+  RegSetValueExA(h, "Put", 0, REG_SZ, reinterpret_cast<const BYTE*>("here"), 5);
+  RegCloseKey(h);
+  run(id, {"/SetMultiVorn"});
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, id.AppKey() + "\\Staged", "Put"), "here");
+  EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, staging.c_str(), 0, KEY_READ, &h), ERROR_SUCCESS);
+
+  // The machine's settings tree moves to the user once; a user tree with values stops a move.
+  ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, (settings + "\\Sub").c_str(), &h), ERROR_SUCCESS);
+  RegSetValueExA(h, "Deep", 0, REG_SZ, reinterpret_cast<const BYTE*>("d"), 2);
+  RegCloseKey(h);
+  ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, settings.c_str(), &h), ERROR_SUCCESS);
+  const DWORD seven = 7;
+  RegSetValueExA(h, "Top", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seven), sizeof seven);
+  RegCloseKey(h);
+  run(id, {"/CopyReg"});
+  EXPECT_EQ(RegDword(HKEY_CURRENT_USER, settings, "Top"), 7u);
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, settings + "\\Sub", "Deep"), "d");
+  EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, settings.c_str(), 0, KEY_READ, &h), ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, settings.c_str(), &h), ERROR_SUCCESS);
+  const DWORD eight = 8;
+  RegSetValueExA(h, "Top", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&eight), sizeof eight);
+  RegCloseKey(h);
+  run(id, {"/CopyReg"});
+  EXPECT_EQ(RegDword(HKEY_CURRENT_USER, settings, "Top"), 7u);
+  EXPECT_EQ(RegDword(HKEY_LOCAL_MACHINE, settings, "Top"), 8u);
+
+  // The previous version joins the machine's history, which then moves to the user.
+  ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, list.c_str(), &h), ERROR_SUCCESS);
+  for (const auto& [name, value] : {std::pair<const char*, const char*>{"InstallDate", "20240101"},
+                                    std::pair<const char*, const char*>{"Version", "9.1"},
+                                    std::pair<const char*, const char*>{"Lang", "TW"}})
+    RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
+  RegCloseKey(h);
+  run(id, {"/AddPrevVerToHist", "/AddPrevVerToHist"});
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, list + "\\History", "Hist0"), "20240101,9.1,TW");
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, list + "\\History", "Hist1"), "20240101,9.1,TW");
+  run(id, {"/CopyVerHist"});
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, list + "\\History", "Hist1"), "20240101,9.1,TW");
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, list + "\\History", "Hist0"), "<none>");
+  // The user's own entry of the version list: nothing is added.
+  run(id, {"/AddPrevVerToHist"});
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, list + "\\History", "Hist0"), "<none>");
+}
+
+std::string ReadPosix(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(MaintenanceSwitches, FilesOfTheDataRoot) {
+  const std::string root = GetDataRoot() + "/morv-files";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root + "/old/cfg");
+  CAppIdentity id;
+  id.edition = "FILES";
+  id.earlierProgramKey = "OldOrderTest";
+  id.programFolder = WinPathFromPosix(root);
+  CMorvMgr m;
+  auto run = [&](std::vector<const char*> args) {
+    std::string console;
+    return m.ProcessInstallerCommand(Parse(args), id, &console);
+  };
+  // Login.xml: every value of the login-server key; an Attribute's "=" and "&" made safe.
+  run({"/SetVorn", "10.1.1.1", "/SetEnableSelHost", "2", "/BackUpLogin"});
+  const std::string login = ReadPosix(root + "/Login.xml");
+  EXPECT_EQ(login.rfind(id.regionTitle + "<VornInfo ", 0), 0u) << login;
+  EXPECT_NE(login.find("Primary='10.1.1.1' "), std::string::npos) << login;
+  EXPECT_NE(login.find("EnableSelectHost='2' "), std::string::npos) << login;
+  EXPECT_EQ(login.substr(login.size() - 2), "/>");
+  run({"/Commit", ",,k=v&w"});
+  run({"/BackUpLogin"});
+  EXPECT_NE(ReadPosix(root + "/Login.xml").find("Attribute1='k:v_w' "), std::string::npos);
+
+  // The data libraries are copied to the user folder once.
+  std::ofstream(root + "/goxRW.dll") << "rw";
+  std::ofstream(root + "/goxRWT.dll") << "rwt";
+  run({"/MoveRWDLLs"});
+  EXPECT_EQ(ReadPosix(root + "/User/goxSysFile.dll"), "rw");
+  EXPECT_EQ(ReadPosix(root + "/User/goxSysTitle.dll"), "rwt");
+  std::ofstream(root + "/goxRW.dll") << "newer";
+  run({"/MoveRWDLLs"});
+  EXPECT_EQ(ReadPosix(root + "/User/goxSysFile.dll"), "rw");
+
+  // The earlier program's lists: codes that begin with a digit, one List per non-empty file.
+  auto record = [](const std::string& code) { return code + std::string(10 - code.size(), ' ') + std::string(58, 'x'); };
+  std::ofstream(root + "/old/cfg/Selfboard0.cfg", std::ios::binary) << record("2330") << record("ABC") << record("0050");
+  std::ofstream(root + "/old/cfg/Selfboard1.cfg", std::ios::binary) << record("XYZ");
+  std::ofstream(root + "/old/cfg/Selfboard3.cfg", std::ios::binary) << record("1101");
+  // The user folder is found without regard to case, as the program's paths are.
+  auto data = [&](const char* name) {
+    return PosixPathFromWin((id.programFolder + "\\user\\data\\" + name).c_str());
+  };
+  run({"/TransUserList"});  // the earlier program is not installed
+  EXPECT_FALSE(std::filesystem::exists(data("OldBrevList.xml")));
+  HKEY h = nullptr;
+  ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OldOrderTest", &h),
+            ERROR_SUCCESS);
+  const std::string uninstall = id.programFolder + "\\old\\uninstall.exe  ";
+  RegSetValueExA(h, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(uninstall.c_str()),
+                 static_cast<DWORD>(uninstall.size() + 1));
+  RegCloseKey(h);
+  run({"/TransUserList"});
+  EXPECT_EQ(ReadPosix(data("OldBrevList.xml")),
+            id.regionTitle +
+                "<PymoralUserList>\n\t<List Index = '0' IDs = '2330.TW,0050.TW'>\n\t</List>\n"
+                "\t<List Index = '1' IDs = '1101.TW'>\n\t</List>\n</PymoralUserList>");
+  std::filesystem::remove(data("OldBrevList.xml"));
+  std::ofstream(data("Added_OldBrevList.xml")) << "";
+  run({"/TransUserList"});  // imported before
+  EXPECT_FALSE(std::filesystem::exists(data("OldBrevList.xml")));
+  std::filesystem::remove_all(root);
+}
+
+// A user's copy of a system page gives way to a shipped copy at least as new.
+TEST(MaintenanceSwitches, UpdateSysPageResetsOlderUserCopies) {
+  const std::string dir = GetDataRoot() + "/morv-rc";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/sys");
+  std::filesystem::create_directories(dir + "/user");
+  const struct {
+    const char* name;
+    const char* shipped;
+    const char* users;
+    bool reset;
+  } kPages[] = {
+      {"Older.goxp", "<Page FileDate='5'/>", "<Page FileDate='3'/>", true},
+      {"Same.goxp", "<Page FileDate='5'/>", "<Page FileDate='5'/>", true},
+      {"Newer.goxp", "<Page FileDate='5'/>", "<Page FileDate='9'/>", false},
+      {"Undated.goxp", "<Page/>", "<Page FileDate='1'/>", false},
+      {"Broken.goxp", "<Page FileDate='5'/>", "<Page", false},  // not XML: left alone
+  };
+  std::ofstream index(dir + "/sys/index.txt");
+  for (size_t i = 0; i < std::size(kPages); ++i) {
+    index << 3100 + i << "\t" << kPages[i].name << "\trw\n";
+    std::ofstream(dir + "/sys/" + kPages[i].name) << kPages[i].shipped;
+  }
+  index.close();
+  goxRcSetSysFolder((dir + "/sys").c_str());
+  ASSERT_TRUE(goxRCSetPath((dir + "/user").c_str()));
+  for (const auto& p : kPages) ASSERT_TRUE(goxRcSaveSysFile(p.name, p.users, static_cast<UINT>(strlen(p.users))));
+  CMorvMgr m;
+  std::string console;
+  EXPECT_EQ(m.ProcessInstallerCommand(Parse({"/UpdateSysPage"}), CAppIdentity(), &console), 1);
+  for (const auto& p : kPages) {
+    CMemFile f;
+    EXPECT_EQ(!goxRcLoadRWFile(p.name, &f), p.reset) << p.name;
+  }
+  goxRcSetSysFolder(nullptr);
+  goxRCSetPath(nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 struct CountingClient : ISecondTimerClient {
