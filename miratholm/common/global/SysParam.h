@@ -1,7 +1,8 @@
 // CSysParam: the system parameters, one process-wide object (GetSysParam): the default font of
 // new panes, start-up and home pages, keyboard and exchange options, grid and flash options and
-// the symbol and field colour lists. It persists as the one-element file SysParam.xml of a data
-// folder, with the colours in SysColor.xml beside it. UI thread only.
+// the symbol and field colour lists, and the pages that keys name. It persists as the file
+// SysParam.xml of a data folder (one SysParam element, with a child per page entry), with the
+// colours in SysColor.xml beside it. UI thread only.
 //
 // Loading is forgiving: a value that cannot be read keeps its default and the rest of the file
 // still counts; a file that cannot be parsed at all is renamed to "<name>.bad" so that the next
