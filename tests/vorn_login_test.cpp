@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/login/LoginServer.h"
 #include "sim/login/LoginStore.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimUniverse.h"
 #include "tests/login_testutil.h"
 
 namespace {
@@ -121,14 +126,35 @@ TEST_F(LoginRoad, AnExpiredPasswordIsChangedWithoutASession) {
       EXPECT_EQ(line.find(pw), std::string::npos) << line;
 }
 
+// The symbol search looks in the login's exchanges (user information 6, then 0) by the quote
+// service's exchange ids: every exchange the simulated market serves is one of them, with its
+// name and its own pull frequency.
+TEST_F(LoginRoad, TheDemoUserHasEveryExchangeTheSimulatedMarketServes) {
+  ASSERT_EQ(Login("demo", "demo1234"), 0);
+  const SimUniverse market(SimDaysFromDate(20240603), SimUniverseOptions{});
+  char buf[1024] = "";
+  ASSERT_TRUE(VornGetUserInfo(0, buf, sizeof buf, ""));
+  const std::string rights = "," + std::string(buf) + ",";
+  EXPECT_EQ(rights, "," + Item(0) + ",");
+  size_t freqs = 1;
+  for (char c : Item(10)) freqs += c == ',';
+  EXPECT_EQ(freqs, 1 + static_cast<size_t>(std::count(rights.begin() + 1, rights.end() - 1, ',')));
+  ASSERT_FALSE(market.Exchanges().empty());
+  for (const QuoteExchangeInfo& e : market.Exchanges()) {
+    const std::string id = std::to_string(e.id);
+    EXPECT_NE(rights.find("," + id + ","), std::string::npos) << e.code << " " << rights;
+    EXPECT_NE(Item(28, id.c_str()), "<none>") << e.code;
+  }
+}
+
 TEST_F(LoginRoad, EveryItemKindOfTheLoginResult) {
   ASSERT_EQ(Login("demo", "demo1234"), 0);
   struct Case { int kind; const char* key; std::string want; } cases[] = {
-      {0, nullptr, "1,2,8"}, {1, nullptr, "CNA,MNI"}, {2, nullptr, "TRADE,CHART,NEWS"},
+      {0, nullptr, "1,2,3,7,10"}, {1, nullptr, "CNA,MNI"}, {2, nullptr, "TRADE,CHART,NEWS"},
       {3, nullptr, "20261219080000"}, {6, nullptr, "1,2"},
-      {7, nullptr, "1"}, {8, nullptr, "7"}, {9, nullptr, "TW-demo"}, {10, nullptr, "5,5,10"},
+      {7, nullptr, "1"}, {8, nullptr, "7"}, {9, nullptr, "TW-demo"}, {10, nullptr, "5,5,5,10,10"},
       {14, nullptr, "0"}, {18, nullptr, "0"}, {19, nullptr, "8"}, {22, nullptr, "1"}, {27, nullptr, "30"},
-      {28, "8", "TAIFEX"}, {28, "9", "<none>"}, {29, nullptr, "A"}, {30, nullptr, "Group A"}, {31, nullptr, "0"},
+      {28, "3", "TAIFEX"}, {28, "7", "HKEX"}, {28, "8", "<none>"}, {29, nullptr, "A"}, {30, nullptr, "Group A"}, {31, nullptr, "0"},
       {64, nullptr, "127.0.0.1"}, {5, nullptr, "<none>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Item(c.kind, c.key), c.want) << c.kind;
@@ -154,9 +180,9 @@ TEST_F(LoginRoad, EveryItemKindOfTheLoginResult) {
   unsigned char* records = nullptr;
   int count = 0;
   ASSERT_TRUE(VornGetLoginInfoAuth(0, &records, &count));
-  ASSERT_EQ(count, 3);
+  ASSERT_EQ(count, 5);
   const unsigned char* third = records + 2 * 412;
-  EXPECT_STREQ(reinterpret_cast<const char*>(third), "8");
+  EXPECT_STREQ(reinterpret_cast<const char*>(third), "3");
   EXPECT_STREQ(reinterpret_cast<const char*>(third + 65), "20260101");
   EXPECT_STREQ(reinterpret_cast<const char*>(third + 74), "20271231");
   int32_t valid;
@@ -234,6 +260,36 @@ TEST_F(LoginRoad, ForcedLogoutAndDisconnectReachTheWindowThenReconnect) {
   EXPECT_EQ(server_->Sessions("demo"), 1);
   VornLogout(nullptr);
   EXPECT_TRUE(logintest::PumpUntil([&] { return server_->Sessions("demo") == 0; }));
+}
+
+std::vector<std::pair<WPARAM, LPARAM>> g_dialogSeen;
+
+LRESULT CALLBACK DialogProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_VORN_NOTIFY) g_dialogSeen.push_back({w, l});
+  return DefWindowProcA(h, msg, w, l);
+}
+
+// A login asked for by the login dialog answers the dialog; the dialog closes, and the session's
+// end by another login of the same user still reaches the program's notification window.
+TEST_F(LoginRoad, TheSessionsNoticesReachTheNotificationWindowOnceTheLoginDialogIsGone) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DialogProc;
+  wc.lpszClassName = "LoginTestDialog";
+  RegisterClassA(&wc);
+  HWND dialog = CreateWindowExA(0, "LoginTestDialog", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  g_dialogSeen.clear();
+  ASSERT_TRUE(VornSetNotify(wnd_));
+  const size_t from = Seen().size();
+  ASSERT_TRUE(VornLogin(dialog, "demo", "demo1234", server_->Host().c_str(), "vornsvr", "", ""));
+  ASSERT_TRUE(logintest::PumpUntil([] { return !g_dialogSeen.empty(); }));
+  EXPECT_EQ(g_dialogSeen[0], (std::pair<WPARAM, LPARAM>{0, 0})) << "the login's answer goes to the dialog";
+  EXPECT_EQ(logintest::FindNotice(0, from), -1);
+  DestroyWindow(dialog);
+  server_->ForceLogout("demo");
+  ASSERT_NE(WaitNotice(1, from), -1) << "the end of the session is heard";
+  EXPECT_FALSE(VornIsLogin());
+  VornSetNotify(nullptr);
 }
 
 TEST_F(LoginRoad, NoticesArriveInOrderWithTheirRecords) {

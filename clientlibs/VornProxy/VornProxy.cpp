@@ -320,6 +320,15 @@ void PostResult(HWND hwnd, int code) {
   if (hwnd) PostMessage(hwnd, WM_VORN_NOTIFY, 0, code);
 }
 
+// Where the session's own notices go once its login has answered: the notification window of
+// VornSetNotify, which lives as long as the program; the window that asked for the login (a
+// login dialog, gone once it closed) only when there is none.
+HWND SessionNoticeWnd(const Session& ss) {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mu);
+  return s.notifyWnd ? s.notifyWnd : ss.hwnd;
+}
+
 // One login attempt of the session; the result code. On success the held result is replaced.
 int DoLogin(Session& ss) {
   std::string seq;
@@ -435,8 +444,8 @@ void Run(std::shared_ptr<Session> ss) {
       if (ss->stop) break;
       ss->cli = cli.get();
     }
-    if (versionCheck && FetchUpdates(*ss, *cli, session)) PostNotice(ss->hwnd, 5, 0);
-    if (messageCheck && FetchUpdates(*ss, *cli, session)) PostNotice(ss->hwnd, 6, 0);
+    if (versionCheck && FetchUpdates(*ss, *cli, session)) PostNotice(SessionNoticeWnd(*ss), 5, 0);
+    if (messageCheck && FetchUpdates(*ss, *cli, session)) PostNotice(SessionNoticeWnd(*ss), 6, 0);
     Answer a = Post(*cli, ss->endpoint, "notify", "wait=" + std::to_string(kPollWaitMs), session);
     {
       std::lock_guard<std::mutex> lock(ss->mu);
@@ -445,18 +454,18 @@ void Run(std::shared_ptr<Session> ss) {
     if (ss->stop) break;
     if (a.status == 403) {  // the server ended the session
       EndLogin(*ss);
-      PostNotice(ss->hwnd, 11, 0);
+      PostNotice(SessionNoticeWnd(*ss), 11, 0);
       return;
     }
     if (a.status == 0 || a.status >= 500) {  // the connection is lost: report it, then come back
       EndLogin(*ss);
-      PostNotice(ss->hwnd, 11, 0);
+      PostNotice(SessionNoticeWnd(*ss), 11, 0);
       for (;;) {
         if (!Pause(*ss, kRetryMs)) return;
         code = DoLogin(*ss);
         if (ss->stop) return;
         if (code == 100 || code == 5) continue;
-        PostResult(ss->hwnd, code);
+        PostResult(SessionNoticeWnd(*ss), code);
         if (code != 0) return;
         break;
       }
@@ -478,10 +487,10 @@ void Run(std::shared_ptr<Session> ss) {
       if (type == 5 || type == 6) FetchUpdates(*ss, *cli, session);
       if (type == 1) {
         EndLogin(*ss);
-        PostNotice(ss->hwnd, 1, e.attribute("Code").as_int(), 0, text);
+        PostNotice(SessionNoticeWnd(*ss), 1, e.attribute("Code").as_int(), 0, text);
         return;
       }
-      PostNotice(ss->hwnd, type, e.attribute("Code").as_int(), e.attribute("Cmd").as_int(), text);
+      PostNotice(SessionNoticeWnd(*ss), type, e.attribute("Code").as_int(), e.attribute("Cmd").as_int(), text);
     }
   }
 }

@@ -122,7 +122,10 @@ void VornSetSysMsgInfoCallback(VORNINFOPROC pfn, void* pContext);
 BOOL VornSetUserInfo(int nOption, LPCSTR lpszValue);
 
 // Login: starts the attempt and returns at once (FALSE for missing arguments or an unknown
-// host); the result reaches hWnd (or the notification window) as notification 0.
+// host); the result reaches hWnd (or the notification window) as notification 0. The session's
+// later notices (another login, offline, a login again after a lost connection ...) go to the
+// notification window of VornSetNotify when there is one: hWnd may be a login dialog that is
+// gone by then.
 BOOL VornLogin(HWND hWnd, LPCSTR lpszName, LPCSTR lpszPassword, LPCSTR lpszHost, LPCSTR lpszPath,
                LPCSTR lpszExtra, LPCSTR lpszMac);
 BOOL VornLogout(HWND hWnd);

@@ -1,5 +1,6 @@
 // The frame's command gate: before the session is logged in the frame's commands do nothing and
-// their items are disabled, except the login commands, the desktop commands, refresh and exit.
+// their items are disabled, except the login commands (the file menu's logout logs in then), the
+// desktop commands, refresh and exit.
 // Refresh (6203) and exit (57665) are the frame's own: they run before any view is asked.
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
@@ -42,7 +43,8 @@ BOOL CMainFrame::IsAlwaysAllowedCommand(UINT nID) {
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT nID = LOWORD(wParam);
-  if (!IsSessionLoggedIn() && nID != kCmdSessionLogin && nID != kCmdSessionDialog && !IsAlwaysAllowedCommand(nID))
+  if (!IsSessionLoggedIn() && nID != kCmdSessionLogin && nID != kCmdSessionDialog && nID != kCmdLogout &&
+      !IsAlwaysAllowedCommand(nID))
     return TRUE;  // taken, without effect
   if (nID == kCmdRefresh) {
     RefreshCurrentView();
@@ -58,7 +60,9 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   // The status bar's panes show their state whatever the login; every other item asked for its
   // state before the login is answered here.
-  if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != nullptr && !IsAlwaysAllowedCommand(nID) &&
+  // The file menu's logout item reads and works as the login while nobody is in: its own handler
+  // answers.
+  if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != nullptr && !IsAlwaysAllowedCommand(nID) && nID != kCmdLogout &&
       !(m_wndStatusBar.GetSafeHwnd() != nullptr && m_wndStatusBar.FindPane(nID) != nullptr) && !IsSessionLoggedIn()) {
     static_cast<CCmdUI*>(pExtra)->Enable(StaysEnabledBeforeLogin(nID));
     return TRUE;

@@ -231,7 +231,7 @@ TEST_F(FrameGateTest, BeforeTheLoginOnlyTheAlwaysAllowedCommandsRun) {
   } items[] = {
       {1912, 1}, {1940, 1}, {6258, 1}, {7007, 1}, {7008, 1},  // enabled, though held back
       {1922, 0}, {kCmdToggleStatusBar, 0}, {kCmdFullScreen, 0}, {kCmdSystemParameters, 0},
-      {kCmdFirstDesktop, -1}, {kCmdShowTradeDesktop, -1}, {6203, -1},
+      {kCmdFirstDesktop, -1}, {kCmdShowTradeDesktop, -1}, {6203, -1}, {kCmdLogout, -1},
   };
   for (const auto& item : items) {
     if (item.before < 0) {

@@ -250,6 +250,8 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kSessionLogoutCommand = 1941;  // the session window's logout (login when nobody is in)
+constexpr UINT kIdsLogoutItem = 58201;        // "登出(&G)"
+constexpr UINT kIdsLoginItem = 58202;         // "登入(&I)"
 
 }  // namespace
 
@@ -466,10 +468,15 @@ void CMainFrame::OnSessionCommand(UINT nID) {
   if (m_hSession && ::IsWindow(m_hSession)) ::SendMessageA(m_hSession, WM_COMMAND, MAKEWPARAM(nID, 0), 0);
 }
 
-// The session window runs the logout under its own modal guard (and the login when nobody is in).
+// The session window runs the logout under its own modal guard, and the login when nobody is in
+// (the session ended, say by a login of the same user elsewhere): the item stays available.
 void CMainFrame::OnLogout() { OnSessionCommand(kSessionLogoutCommand); }
 
-void CMainFrame::OnUpdateLogout(CCmdUI* pCmdUI) { pCmdUI->Enable(VornIsLogin()); }
+void CMainFrame::OnUpdateLogout(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  CString text;
+  if (text.LoadString(IsSessionLoggedIn() ? kIdsLogoutItem : kIdsLoginItem)) pCmdUI->SetText(text);
+}
 
 void CMainFrame::UpdateIdleUI(BOOL bFull) {
   if (!IsWindowEnabled()) return;

@@ -261,7 +261,7 @@ TEST_F(FrameCommandsTest, EachCommandReachesTheSessionOrOpensItsDialog) {
   const Case loggedOut[] = {
       {kCmdFuturesPasswordPage, {}, {}},  // only while logged in
       {kCmdLoginServerCall21, {}, {}},
-      {kCmdLogout, {}, {}},
+      {kCmdLogout, {"1941"}, {}},  // nobody is in: the session window logs in again
       {kCmdMiniWindow, {"view:1"}, {}},
       {kCmdHideAllWindows, {"view:2"}, {}},
       {kCmdNewFrame1, {"frame:1"}, {}},

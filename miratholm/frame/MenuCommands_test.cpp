@@ -495,7 +495,7 @@ TEST_F(MenuCommandsTest, TheSessionsWindowsOpenThroughTheSessionWindow) {
     const char* sent;  // empty: nothing (the logged-in user's windows, while nobody is logged in)
   } cases[] = {{6412, "TSMC", "alert:2330.TW"}, {6412, "", "1930"}, {6413, "", "1931"}, {6414, "", ""},
                {6415, "", "1920"},          {6416, "", ""},       {6417, "", ""},
-               {6018, "", ""}};
+               {6018, "", "1941"}};  // the logout item logs in again while nobody is in
   for (const auto& c : cases) {
     g_session.clear();
     frame_->GetSymbolCombo()->SetEditText(c.box);

@@ -287,16 +287,19 @@ bool LoginStore::SeedDemo(const std::string& configXml, const std::string& passw
   LoginUser u;
   u.name = "demo";
   u.group = "A";
-  u.items = {{{0, ""}, "1,2,8"},          {{1, ""}, "CNA,MNI"},
+  // The exchange rights are every exchange the simulated market serves, by its ids (TSE 1,
+  // OTC 2, TAIFEX 3, Hong Kong 7, China 10); the pull frequencies pair with them one by one.
+  u.items = {{{0, ""}, "1,2,3,7,10"},     {{1, ""}, "CNA,MNI"},
              {{2, ""}, "TRADE,CHART,NEWS"}, {{3, ""}, "20261219080000"},
              {{4, ""}, "demo-quote-key"},   {{6, ""}, "1,2"},
              {{7, ""}, "1"},                {{8, ""}, "7"},
-             {{9, ""}, "TW-demo"},          {{10, ""}, "5,5,10"},
+             {{9, ""}, "TW-demo"},          {{10, ""}, "5,5,5,10,10"},
              {{14, ""}, "0"},               {{18, ""}, "0"},
              {{19, ""}, "8"},               {{20, ""}, "0"},
              {{21, ""}, "0"},               {{22, ""}, "1"},
              {{27, ""}, "30"},              {{28, "1"}, "TSE"},
-             {{28, "2"}, "OTC"},            {{28, "8"}, "TAIFEX"},
+             {{28, "2"}, "OTC"},            {{28, "3"}, "TAIFEX"},
+             {{28, "7"}, "HKEX"},           {{28, "10"}, "SSE"},
              {{31, ""}, "0"},               {{64, ""}, "127.0.0.1"},
              {{47, ""}, "A;B"},             {{48, ""}, "Group A;Group B"}};
   u.extras = {{"RTVer", "3"},          {"MsgWebUrl", "http://127.0.0.1/msg"},
@@ -304,7 +307,7 @@ bool LoginStore::SeedDemo(const std::string& configXml, const std::string& passw
               {"SalesMenu", "SALES"},  {"Features", "Chart;Trade;Alert"},
               {"HtmlKey", "TW;US;CN"}, {"HalpInitString", "demo"}};
   u.userInfo = {{{24, "FeeRate"}, "<FeeRate>0.001425</FeeRate>"}, {{24, "TaxRate"}, "<TaxRate>0.003</TaxRate>"},
-                {{0, ""}, "1,2,8"},       {{1, ""}, "CNA,MNI"},       {{4, ""}, "demo-quote-key"},
+                {{0, ""}, "1,2,3,7,10"},       {{1, ""}, "CNA,MNI"},       {{4, ""}, "demo-quote-key"},
                 {{6, ""}, "1,2"},         {{9, ""}, "TW-demo"},       {{12, ""}, "20261219080000"},
                 {{13, ""}, "20261219"},   {{16, ""}, "demo"},         {{18, ""}, "0"},
                 {{23, ""}, "http://127.0.0.1/help"},
@@ -315,7 +318,9 @@ bool LoginStore::SeedDemo(const std::string& configXml, const std::string& passw
                 {{24, "Source"}, "<Source>SIM</Source>"}};
   u.auths = {{0, "1", "20260101", "20271231", true, "", "TSE", "1", "RT"},
              {0, "2", "20260101", "20271231", true, "", "OTC", "2", "RT"},
-             {0, "8", "20260101", "20271231", true, "", "TAIFEX", "8", "RT"},
+             {0, "3", "20260101", "20271231", true, "", "TAIFEX", "3", "RT"},
+             {0, "7", "20260101", "20271231", true, "", "HKEX", "7", "RT"},
+             {0, "10", "20260101", "20271231", true, "", "SSE", "10", "RT"},
              {1, "CNA", "20260101", "20271231", true, "", "CNA", "", ""},
              {1, "MNI", "20260101", "20271231", false, "", "MNI", "", ""},
              {2, "TRADE", "20260101", "20271231", true, "", "", "", ""},
