@@ -10,9 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -193,9 +195,34 @@ void CGoxAlertMgr::Save() {
   else GoxMainLog()(GOXLOG_ERROR).Write("CGoxAlertMgr: the alert files of %s cannot be written", m_strFolder.GetString());
 }
 
+CString CGoxAlertMgr::ResolveSymbol(const CString& typed) {
+  CString text = typed;
+  text.Trim();
+  if (text.IsEmpty() || text.GetLength() > 19 || text.Find(',') >= 0) return CString();
+  if (text.Find('.') >= 0) return text;
+  SymbolInfo* found = nullptr;
+  int count = 0;
+  CString match;
+  int matches = 0;
+  if (HalpFindSymbol(text, &found, &count, 0, 0, -1)) {
+    for (int i = 0; i < count; ++i) {
+      const std::string id(found[i].szSymbol, strnlen(found[i].szSymbol, sizeof found[i].szSymbol));
+      const size_t dot = id.rfind('.');
+      if (dot == std::string::npos || strncasecmp(id.c_str(), text.GetString(), dot) != 0 ||
+          dot != static_cast<size_t>(text.GetLength()))
+        continue;
+      match = id.c_str();
+      ++matches;
+    }
+  }
+  delete[] found;
+  return matches == 1 ? match : CString();
+}
+
 int CGoxAlertMgr::AddAlert(const GoxAlertItem& item) {
   CGoxAlertLock lock = AlertWLock();
-  if (!m_bStarted || !ValidItem(item)) return 0;
+  // A code without its market never meets a quote: the alert would stay silent for ever.
+  if (!m_bStarted || !ValidItem(item) || item.strSymbol.Find('.') <= 0) return 0;
   size_t count = 0;
   for (const auto& [s, items] : m_alerts) count += items.size();
   if (count >= kMaxAlerts) return 0;
@@ -309,9 +336,11 @@ void CGoxAlertMgr::Evaluate(const CString& symbol) {
   double scale = std::pow(10.0, decimals);
   double last = q.last / scale;
   double change = q.reference != QUOTE_NOVALUE && q.reference != 0 ? (q.last - q.reference) * 100.0 / q.reference : NAN;
-  std::time_t now = std::time(nullptr);
+  // The record carries the server's time, as every time the user sees does.
   std::tm lt{};
-  localtime_r(&now, &lt);
+  HalpServerClockTm(0, &lt);
+  const int date = (lt.tm_year + 1900) * 10000 + (lt.tm_mon + 1) * 100 + lt.tm_mday;
+  const int hhmmss = lt.tm_hour * 10000 + lt.tm_min * 100 + lt.tm_sec;
   for (GoxAlertItem& a : it->second) {
     if (!a.bActive) continue;
     double value = a.nFieldID == GOXALERT_FIELD_PRICE    ? last
@@ -325,8 +354,8 @@ void CGoxAlertMgr::Evaluate(const CString& symbol) {
     if (!met) continue;
     a.bActive = FALSE;
     GoxAlertHit h;
-    h.nDate = (lt.tm_year + 1900) * 10000 + (lt.tm_mon + 1) * 100 + lt.tm_mday;
-    h.nTime = lt.tm_hour * 10000 + lt.tm_min * 100 + lt.tm_sec;
+    h.nDate = date;
+    h.nTime = hhmmss;
     h.nID = a.nID;
     h.strSymbol = a.strSymbol;
     h.nFieldID = a.nFieldID;

@@ -50,7 +50,7 @@ struct GoxAlertItem {
 
 // One alert that fired.
 struct GoxAlertHit {
-  int nDate = 0;  // yyyymmdd, local
+  int nDate = 0;  // yyyymmdd, by the server's clock
   int nTime = 0;  // hhmmss
   int nID = 0;
   CString strSymbol;
@@ -103,8 +103,13 @@ class CGoxAlertMgr {
   virtual void PlaceAlertOrder(CStockKey* pKey, int nPriceFlag, double dPrice, int nSide) {}
 
   // Conditions. AddAlert gives the new alert's id (> 0), 0 when the manager is not started, the
-  // symbol is empty, the field, type or comparison unknown or the threshold not a number.
+  // symbol is empty or without its market suffix, the field, type or comparison unknown or the
+  // threshold not a number.
   int AddAlert(const GoxAlertItem& item);
+  // The symbol an alert is set on, from what the user typed: a symbol id with its market suffix
+  // as it is; a bare code ("2330") the one symbol of the quote library's table with that code
+  // ("2330.TW"). Empty when the code names no symbol or more than one.
+  static CString ResolveSymbol(const CString& typed);
   BOOL RemoveAlert(int nID);
   // Sets a fired alert again (or switches one off).
   BOOL SetAlertActive(int nID, BOOL bActive);

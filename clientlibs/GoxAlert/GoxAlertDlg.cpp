@@ -21,7 +21,7 @@ enum : UINT {
   kSetupTitle = 39101, kHistoryTitle = 39102, kFieldPrice = 39103, kFieldVolume = 39104, kFieldChange = 39105,
   kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39110, kClear = 39111,
   kSymbol = 39112, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
-  kNotANumber = 39118, kClose = 39119, kNoSymbol = 39120,
+  kNotANumber = 39118, kClose = 39119, kNoSymbol = 39120, kUnknownSymbol = 39121,
 };
 
 const int kFields[] = {GOXALERT_FIELD_PRICE, GOXALERT_FIELD_VOLUME, GOXALERT_FIELD_CHANGE};
@@ -71,6 +71,15 @@ void RegisterTemplates() {
 }
 
 }  // namespace
+
+CString GoxAlertHitText(const GoxAlertHit& hit) {
+  CString text;
+  text.Format("%02d:%02d:%02d %s %s (%g)", hit.nTime / 10000, hit.nTime / 100 % 100, hit.nTime % 100,
+              hit.strSymbol.GetString(), ConditionText(hit.nFieldID, hit.nCompare, hit.strPrice).GetString(),
+              hit.dValue);
+  if (!hit.strNote.IsEmpty()) text += " " + hit.strNote;
+  return text;
+}
 
 // ---- Set-up ------------------------------------------------------------------------------------
 
@@ -159,6 +168,17 @@ void CGoxAlertSetupDlg::OnAdd() {
       ShowMessage(kNoSymbol);
       return;
     }
+    // A bare code becomes its symbol ("2330" the listed 2330.TW), shown in the box as it is
+    // kept; a code that names no symbol, or several, is refused and stays for the user to mend.
+    const CString resolved = CGoxAlertMgr::ResolveSymbol(a.strSymbol);
+    if (resolved.IsEmpty()) {
+      CString message;
+      message.Format(Text(kUnknownSymbol), a.strSymbol.GetString());
+      SetDlgItemText(IDC_GA_MESSAGE, message);
+      return;
+    }
+    a.strSymbol = resolved;
+    SetDlgItemText(IDC_GA_SYMBOL, resolved);
   }
   a.nFieldID = kFields[f >= 0 && f < 3 ? f : 0];
   a.nType = a.nFieldID == GOXALERT_FIELD_PRICE ? GOXALERT_TYPE_PRICE : GOXALERT_TYPE_VALUE;

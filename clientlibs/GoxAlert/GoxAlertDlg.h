@@ -23,6 +23,11 @@ enum {
   IDC_GA_CLEAR = 3931,
 };
 
+// What a fired alert says to the user, in the alert windows' words: its time, symbol,
+// condition and the value that met it, then its note ("10:17:54 2330.TW 成交價 大於等於 1380
+// (1385)").
+CString GoxAlertHitText(const GoxAlertHit& hit);
+
 class CGoxAlertSetupDlg : public CDialog {
  public:
   // price: the value the threshold starts with (0: empty).

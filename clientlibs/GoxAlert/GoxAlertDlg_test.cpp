@@ -181,11 +181,62 @@ TEST_F(GoxAlertDlgTest, TheHistoryListsFiredAlertsNewestFirstAndClears) {
   EXPECT_EQ(std::string(dlg.List().GetItemText(0, 3)), "590");
   EXPECT_EQ(std::string(dlg.List().GetItemText(1, 3)), "585");
   EXPECT_EQ(std::string(dlg.List().GetItemText(1, 1)), "2330.TW");
+  // The time is the market's (the source's clock says 10:00:00), never the machine's.
+  const std::string when(dlg.List().GetItemText(0, 0));
+  EXPECT_EQ(when.substr(when.size() - 8), "10:00:00") << when;
   Shot(dlg, "alert_history.png");
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_CLEAR, BN_CLICKED), 0);
   EXPECT_TRUE(mgr_.GetHistory().empty());
   EXPECT_EQ(dlg.List().GetItemCount(), 0);
   dlg.DestroyWindow();
+  HalpFini();
+}
+
+// A code typed without its market becomes the one symbol of the quote table with that code; a
+// code that names none, or more than one, is refused with a message that names it, and nothing
+// is added.
+TEST_F(GoxAlertDlgTest, ATypedCodeBecomesItsSymbolOrIsRefused) {
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("23301.TW", "Warrant", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 100);
+  src.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 6000);
+  src.AddSymbol("1101.TW", "TCC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 3000);
+  src.AddSymbol("1101.hk", "Other", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 100);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  struct Case { const char* typed; const char* kept; } cases[] = {
+      {"2330", "2330.TW"}, {" 0005 ", "0005.hk"}, {"2330.TW", "2330.TW"},
+      {"9999", nullptr}, {"233", nullptr}, {"1101", nullptr},
+  };
+  CGoxAlertSetupDlg dlg(&mgr_, "", 0);
+  ASSERT_TRUE(dlg.Create(IDD_GOXALERT_SETUP, nullptr));
+  int rows = 0;
+  for (const Case& c : cases) {
+    dlg.SetDlgItemText(IDC_GA_SYMBOL, c.typed);
+    dlg.SetDlgItemText(IDC_GA_VALUE, "100");
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_ADD, BN_CLICKED), 0);
+    CString message, box;
+    dlg.GetDlgItemText(IDC_GA_MESSAGE, message);
+    dlg.GetDlgItemText(IDC_GA_SYMBOL, box);
+    if (c.kept) {
+      ++rows;
+      EXPECT_TRUE(message.IsEmpty()) << c.typed;
+      EXPECT_EQ(std::string(box), c.kept);
+      CGoxAlertLock lock = mgr_.AlertWLock();
+      EXPECT_EQ(mgr_.AlertMap().count(c.kept), 1u) << c.typed;
+    } else {
+      CString code = c.typed;
+      code.Trim();
+      EXPECT_NE(std::string(message).find(code.GetString()), std::string::npos) << c.typed << ": " << message.GetString();
+      EXPECT_EQ(std::string(box), c.typed) << "what was typed stays";
+    }
+    EXPECT_EQ(dlg.List().GetItemCount(), rows) << c.typed;
+  }
+  dlg.DestroyWindow();
+  // The manager itself takes no code without its market.
+  GoxAlertItem a;
+  a.strSymbol = "2330";
+  a.strPrice = "1";
+  EXPECT_EQ(mgr_.AddAlert(a), 0);
   HalpFini();
 }
 

@@ -205,6 +205,28 @@ BOOL HalpSetServerTime(long long nServerTime, int nPart) {
   return TRUE;
 }
 
+BOOL HalpServerClockTm(std::time_t t, std::tm* out) {
+  if (!out) return FALSE;
+  int date = 0, hhmmss = -1;
+  if (ServerClock(&date, &hhmmss)) {
+    std::tm server{};
+    server.tm_year = date / 10000 - 1900;
+    server.tm_mon = date / 100 % 100 - 1;
+    server.tm_mday = date % 100;
+    server.tm_hour = hhmmss / 10000;
+    server.tm_min = hhmmss / 100 % 100;
+    server.tm_sec = hhmmss % 100;
+    server.tm_isdst = -1;
+    const std::time_t serverNow = std::mktime(&server);
+    if (serverNow != static_cast<std::time_t>(-1)) {
+      if (t == 0) return localtime_r(&serverNow, out) ? TRUE : FALSE;
+      t += serverNow - std::time(nullptr);
+    }
+  }
+  if (t == 0) t = std::time(nullptr);
+  return localtime_r(&t, out) ? TRUE : FALSE;
+}
+
 int HalpGetServerDate() {
   int date = 0, time = -1;
   return ServerClock(&date, &time) ? date : 0;

@@ -79,6 +79,11 @@ BOOL HalpSetServerTime(long long nServerTime, int nPart);
 // in local time. Without either: date 0 and time -1.
 int HalpGetServerDate();
 int HalpGetServerTime();
+// The server's wall-clock reading of a moment t of the machine (seconds since 1970; 0 for now):
+// t moved by the gap between the server's clock and the machine's local clock, so that every
+// time shown reads as the server's clock does. The machine's own local time while the server's
+// clock is unknown. FALSE when t cannot be read as a local time.
+BOOL HalpServerClockTm(std::time_t t, std::tm* out);
 
 // The quote service's clock event: pfn(date yyyymmdd, time hhmmss) about once a second, from the
 // message loop of the thread that registered it, while the server's date and time are known (as

@@ -152,6 +152,17 @@ TEST_F(HalpConnect, ServerDateAndTimeComeFromTheMarketThenTheLoginClock) {
   Attach();
   EXPECT_EQ(HalpGetServerDate(), 20240603);
   EXPECT_EQ(HalpGetServerTime(), 100000);
+  // Times shown read as the server's clock: now is its reading; a moment of the machine moves by
+  // the gap between the two clocks (a report an hour ago reads 09:00:00).
+  struct Case { std::time_t t; int seconds; } cases[] = {{0, 36000}, {std::time(nullptr) - 3600, 32400}};
+  for (const Case& c : cases) {
+    std::tm shown{};
+    ASSERT_TRUE(HalpServerClockTm(c.t, &shown));
+    const int got = shown.tm_hour * 3600 + shown.tm_min * 60 + shown.tm_sec;
+    EXPECT_LE(got, c.seconds) << c.t;
+    EXPECT_GE(got, c.seconds - 1) << c.t << " (the machine's clock may have moved on a second)";
+    EXPECT_EQ((shown.tm_year + 1900) * 10000 + (shown.tm_mon + 1) * 100 + shown.tm_mday, 20240603);
+  }
   src.SetDate(20240630);
   EXPECT_EQ(HalpGetServerDate(), 20240630);
   HalpFini();

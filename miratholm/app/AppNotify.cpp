@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "clientlibs/GoxAlert/GoxAlertDlg.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -28,6 +29,8 @@
 #include "miratholm/companion/CompanionBridge.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/session/MgrAlert.h"
+#include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppWebLogin.h"
@@ -238,6 +241,23 @@ CSessionTray& GetSessionTray() {
   return tray;
 }
 
+BOOL ShowPriceAlert(int id) {
+  MgrAlert* alerts = GetMgrAlert();
+  if (alerts == nullptr || id <= 0) return FALSE;
+  // The newest record of the alert is the one that just fired.
+  for (const GoxAlertHit& hit : alerts->GetHistory()) {
+    if (hit.nID != id) continue;
+    const CString text = GoxAlertHitText(hit);
+    GoxMainLog()(GOXLOG_INFO).Write("Price alert: %s", text.GetString());
+    std::string_view title;
+    MessageBeep(MB_ICONASTERISK);
+    GetSessionHost()->ShowPopup(0, FindResourceString(39101, &title) ? CString(std::string(title).c_str()) : CString(),
+                                text);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
   switch (msg) {
     case XTPWM_POPUPCONTROL_NOTIFY: *result = GetSessionPopups().OnPopupNotify(wp, lp); return TRUE;
@@ -249,6 +269,9 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     case kMsgOrderDialog:
       *result = ShowOrderDialog(GetFrameMgr() ? GetFrameMgr()->GetSafeHwnd() : nullptr, reinterpret_cast<HWND>(wp),
                                 reinterpret_cast<const COrder*>(lp));
+      return TRUE;
+    case WM_GOXALERT_NOTIFY:
+      *result = ShowPriceAlert(static_cast<int>(wp));
       return TRUE;
     case kMsgOfflineLogout: {
       GoxMainLog()(GOXLOG_ERROR).Write("Do Offline logout\n");

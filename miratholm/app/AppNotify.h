@@ -18,6 +18,10 @@ void InitSessionPopups(HWND session);
 constexpr UINT kMsgOfflineLogout = 1455;
 // The session window's messages of the pop-ups and icons (10061, 10045, 1463, 1455): TRUE when taken.
 BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+// A price alert of the alert manager fired (WM_GOXALERT_NOTIFY, wParam its id): the notice pop-up
+// and the status bars say what met which condition, with the notice sound. FALSE when the
+// manager keeps no record of the alert.
+BOOL ShowPriceAlert(int id);
 // The session's end: pop-ups closed, icons hidden.
 void TermSessionPopups();
 // Pane mode 14, the match-report pane, hears the push-message module's fills with the trade

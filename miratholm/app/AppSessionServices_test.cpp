@@ -3,6 +3,8 @@
 // the trade account switch.
 #include "miratholm/app/AppRun_test.h"
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
+
 TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersion) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
@@ -107,6 +109,50 @@ TEST_F(AppRun, PushTextMessagesAndTheLoginServersNoticesBecomeToastPopups) {
   host->ShowPopupLogout("Logged in elsewhere");
   EXPECT_EQ(popups.m_notice.kind, 3);
   EXPECT_FALSE(popups.IsPopupClosed());
+
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A price alert that fires is not left to the log: the notice pop-up says which symbol met which
+// condition, at the server's time.
+TEST_F(AppRun, AFiredPriceAlertShowsItsNotice) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  MgrAlert* alerts = GetMgrAlert();
+  ASSERT_NE(alerts, nullptr);
+  ASSERT_TRUE(alerts->IsStarted());
+  GoxAlertItem a;
+  a.strSymbol = "2330.TW";
+  a.nFieldID = GOXALERT_FIELD_PRICE;
+  a.nType = GOXALERT_TYPE_PRICE;
+  a.nCompare = GOXALERT_AT_OR_ABOVE;
+  a.strPrice = "1";
+  const int id = alerts->AddAlert(a);
+  ASSERT_GT(id, 0);
+  CSessionPopups& popups = GetSessionPopups();
+  // The quote module relays every tick of the symbol; one is enough.
+  Pump([&] {
+    HalpNotifyRecord rec{};
+    std::strcpy(reinterpret_cast<char*>(rec.data), "2330.TW");
+    alerts->OnDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(rec.data));
+    return popups.m_notice.body.Find("2330.TW") >= 0;
+  });
+  const std::string body(popups.m_notice.body);
+  EXPECT_NE(body.find("2330.TW"), std::string::npos) << body;
+  EXPECT_NE(body.find(" 1 ("), std::string::npos) << "the condition and the price that met it: " << body;
+  EXPECT_FALSE(popups.IsPopupClosed());
+  ASSERT_FALSE(alerts->GetHistory().empty());
+  const GoxAlertHit hit = alerts->GetHistory().front();
+  EXPECT_EQ(hit.nID, id);
+  alerts->RemoveAlert(id);
+  alerts->ClearHistory();
 
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);

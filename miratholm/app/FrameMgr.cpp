@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "clientlibs/GoxAlert/GoxAlert.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
@@ -542,6 +543,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     case WM_TRAY_NOTIFY:
     case WM_SHOW_TRAY_MENU:
     case kMsgOfflineLogout:
+    case WM_GOXALERT_NOTIFY:
     case kMsgOrderDialog:
     case kMsgWebLogin: {
       LRESULT r = 0;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -307,9 +308,9 @@ BOOL CTradePaneReportWnd::IsFillReport(const COrder& order) {
 }
 
 CString CTradePaneReportWnd::DescribeOrder(const COrder& order) {
-  std::time_t now = std::time(nullptr);
+  // The line carries the server's time, as the status bar's clock does.
   std::tm tm{};
-  localtime_r(&now, &tm);
+  HalpServerClockTm(0, &tm);
   const char* side = order.BS == 'B' ? ACP("買") : order.BS == 'S' ? ACP("賣") : "-";
   CString line;
   // The account stays off the screen line's start: the service and what was traded come first.

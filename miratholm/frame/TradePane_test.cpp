@@ -653,6 +653,7 @@ TEST_F(TradePaneTest, TheReportPaneListsSentOrdersAndTheTradeApisReportsNewestFi
   const std::string line = std::string(report->GetLine(0));
   for (const char* part : {"TS1", "2330", "2000", "585", "A0001"}) EXPECT_NE(line.find(part), std::string::npos) << line;
   EXPECT_EQ(line.find("A123"), std::string::npos) << "the account stays off the line";
+  EXPECT_EQ(line.rfind("10:00:00 ", 0), 0u) << "the market's clock (the source's 10:00:00), not the machine's: " << line;
   // A report of the trade API from another thread waits for the window's thread.
   COrder cancel;
   cancel.TSID = "TS1";

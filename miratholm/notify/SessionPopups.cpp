@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
@@ -202,7 +203,7 @@ BOOL CSessionPopups::ShowActWarning(std::unique_ptr<ActReport> report, BOOL tall
   CString when = S(37258);
   if (report->time) {
     struct tm tmv = {};
-    localtime_r(&report->time, &tmv);
+    HalpServerClockTm(report->time, &tmv);
     char b[32];
     std::strftime(b, sizeof b, "%H:%M:%S", &tmv);
     when += b;
@@ -373,9 +374,8 @@ BOOL CSessionPopups::ShowWarningBanner() {
     lf.lfWeight = FW_BOLD;
     m_fontBanner.CreateFontIndirect(&lf);
   }
-  time_t now = time(nullptr);
   struct tm tmv = {};
-  localtime_r(&now, &tmv);
+  HalpServerClockTm(0, &tmv);
   char stamp[16];
   std::strftime(stamp, sizeof stamp, "%H:%M:%S ", &tmv);
   const CString text = CString(stamp) + S(64965 + static_cast<UINT>(type));
@@ -478,9 +478,8 @@ BOOL CSessionPopups::ShowWarningPopup() {
       detail.Format(S(64965), (LPCTSTR)m_warnParam, (LPCTSTR)S(57344), (LPCTSTR)m_programFolder, (LPCTSTR)S(57344));
       break;
   }
-  time_t now = time(nullptr);
   struct tm tmv = {};
-  localtime_r(&now, &tmv);
+  HalpServerClockTm(0, &tmv);
   char stamp[16];
   std::strftime(stamp, sizeof stamp, "%H:%M:%S ", &tmv);
   auto edit = std::make_unique<CEdit>();

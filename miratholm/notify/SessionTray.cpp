@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/user/menu.h"
 #include "platform/win32/codepage.h"
@@ -142,7 +143,7 @@ CString CSessionTray::FormatOrderNotice(const ActReport* r) {
   if (r->dealType == 8 || r->dealType == 10) symbol = COrderUtil::MakeFutureMProdID(r->symbolId, r->symbolId2);
   char when[16] = "";
   struct tm tmv = {};
-  if (r->time && localtime_r(&r->time, &tmv)) std::strftime(when, sizeof when, "%H:%M:%S", &tmv);
+  if (r->time && HalpServerClockTm(r->time, &tmv)) std::strftime(when, sizeof when, "%H:%M:%S", &tmv);
   CString out;
   out.Format(S(58115), when, (LPCTSTR)symbol);
   return out;

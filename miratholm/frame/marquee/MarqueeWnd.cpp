@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/global/IStockMgr.h"
 
@@ -48,9 +49,8 @@ void HorizontalLine(CDC* pDC, int x1, int x2, int y, COLORREF color) {
 BOOL GetMarqueeWaitingTime(CString* pTime) {
   if (pTime) pTime->Empty();
   if (!g_pStockMgr || !VornIsLogin()) return FALSE;
-  const std::time_t now = std::time(nullptr);
   std::tm tm{};
-  localtime_r(&now, &tm);
+  HalpServerClockTm(0, &tm);
   if (pTime)
     pTime->Format("%d/%d/%d %0.2d:%0.2d:%0.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                   tm.tm_sec);
