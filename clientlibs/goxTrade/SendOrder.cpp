@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -11,6 +12,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/user/msgbox.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -245,30 +247,61 @@ std::string RefusalText(const YorvP_RECORD& rec) {
   return std::string();
 }
 
+// Texts of the confirmation, from the program's string tables.
+enum : UINT {
+  kTextBuy = 37201, kTextSell = 37202, kTextCancel = 37250, kTextModify = 41304, kTextMarketPrice = 37229,
+  kTextOrder = 37254, kTextLots = 41059, kTextShares = 41170, kTextContracts = 41061, kTextConfirm = 41303,
+};
+
+CString UiText(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? CString(std::string(s).c_str()) : CString();
+}
+
+// "2 張" for two board lots of a lot trade type, "500 股" for odd-lot shares, "3 口" for futures
+// and options contracts. A volume that is no whole number of lots reads in shares.
+CString QuantityText(const COrder& o, int volume) {
+  CString text;
+  if (IsFutures(o)) {
+    text.Format("%d %s", volume, UiText(kTextContracts).GetString());
+  } else if (int lots = SentQuantity(o, volume); (o.TT == 0 || o.TT == 2) && lots > 0) {
+    text.Format("%d %s", lots, UiText(kTextLots).GetString());
+  } else {
+    text.Format("%d %s", volume, UiText(kTextShares).GetString());
+  }
+  return text;
+}
+
 // The question carries the program's title, as every other message box of the program does.
 int DefaultConfirm(CWnd* owner, const CString& form) {
   LPCTSTR title = AfxGetAppName();
-  return MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, form, title && *title ? title : "Order",
-                     MB_YESNO | MB_ICONQUESTION);
+  const CString question = UiText(kTextConfirm) + "\n" + form;
+  return MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, question,
+                     title && *title ? CString(title) : UiText(kTextOrder), MB_YESNO | MB_ICONQUESTION);
 }
 
 }  // namespace
 
 CString CDealMgr::FormatOrderForm(const CPtrArray& orders, int option) {
+  // In the user's language from the string tables; the quantity as the market counts it: board
+  // lots (張) for the lot trade types, shares for odd lots, contracts for futures and options.
   CString text;
   for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
     const auto* o = static_cast<const COrder*>(orders.GetAt(i));
     if (!o) continue;
     CString line;
-    const char* side = o->BS == 'B' ? "Buy" : o->BS == 'S' ? "Sell" : "-";
-    std::string price = o->PT == 4 ? std::string("market") : PriceText(*o);
-    if (option == AUTH_NEW)
-      line.Format("%s %s %s %d @ %s", static_cast<LPCSTR>(o->AccDeal), side,
-                  static_cast<LPCSTR>(o->FormatSymbolString(1)), o->Vol, price.c_str());
-    else
-      line.Format("%s %s %s %s %s", OptionName(option), static_cast<LPCSTR>(o->AccDeal),
-                  static_cast<LPCSTR>(o->OrderNo), static_cast<LPCSTR>(o->FormatSymbolString(1)),
-                  option == AUTH_MODIFY && o->Price > 0 ? price.c_str() : "");
+    const CString price = o->PT == 4 ? UiText(kTextMarketPrice) : CString(PriceText(*o).c_str());
+    if (option == AUTH_NEW) {
+      const CString side = o->BS == 'B' ? UiText(kTextBuy) : o->BS == 'S' ? UiText(kTextSell) : CString("-");
+      line.Format("%s %s %s %s @ %s", static_cast<LPCSTR>(o->AccDeal), side.GetString(),
+                  static_cast<LPCSTR>(o->FormatSymbolString(1)), QuantityText(*o, o->Vol).GetString(),
+                  price.GetString());
+    } else {
+      line.Format("%s %s %s %s %s", UiText(option == AUTH_CANCEL ? kTextCancel : kTextModify).GetString(),
+                  static_cast<LPCSTR>(o->AccDeal), static_cast<LPCSTR>(o->OrderNo),
+                  static_cast<LPCSTR>(o->FormatSymbolString(1)),
+                  option == AUTH_MODIFY && o->Price > 0 ? price.GetString() : "");
+    }
     text += line.TrimRight() + "\n";
   }
   return text;

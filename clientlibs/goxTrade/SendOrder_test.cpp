@@ -142,8 +142,36 @@ TEST_F(SendOrderTest, TheConfirmationQuestionCarriesTheProgramsTitle) {
     testing::internal::CaptureStderr();
     mgr_->SendOrder(&o, AUTH_NEW, &out, nullptr);
     std::string said = testing::internal::GetCapturedStderr();
-    std::string caption = std::string("message box [") + (*name ? name : "Order") + "]: ";
-    EXPECT_NE(said.find(caption + "B01-A123 Buy 2330"), std::string::npos) << said;
+    // The box's text reaches the terminal in UTF-8.
+    std::string caption = std::string("message box [") + (*name ? name : "委託") + "]: ";
+    EXPECT_NE(said.find(caption + "請確認下列委託："), std::string::npos) << said;
+    EXPECT_NE(said.find("B01-A123 買進 2330 TSMC 1 張 @ 580"), std::string::npos) << said;
+  }
+}
+
+// The confirmation speaks the user's language from the string tables and counts as the market
+// does: board lots for the lot trade types, shares for odd lots, contracts for futures.
+TEST_F(SendOrderTest, TheConfirmationFormReadsInTheMarketsUnits) {
+  Start(false);
+  struct Case { int dealType; int tt; int pt; int vol; int option; const char* orderNo; const char* want; } cases[] = {
+      {0, 0, 0, 2000, AUTH_NEW, "", "B01-A123 買進 2330 TSMC 2 張 @ 580"},
+      {0, 2, 0, 1000, AUTH_NEW, "", "B01-A123 買進 2330 TSMC 1 張 @ 580"},
+      {0, 1, 0, 300, AUTH_NEW, "", "B01-A123 買進 2330 TSMC 300 股 @ 580"},
+      {0, 0, 0, 1500, AUTH_NEW, "", "B01-A123 買進 2330 TSMC 1500 股 @ 580"},
+      {0, 0, 4, 1000, AUTH_NEW, "", "B01-A123 買進 2330 TSMC 1 張 @ 市價"},
+      {1, 0, 0, 3, AUTH_NEW, "", "B01-A123 買進 2330 TSMC 3 口 @ 580"},
+      {0, 0, 0, 1000, AUTH_CANCEL, "A0001", "刪單 B01-A123 A0001 2330 TSMC"},
+      {0, 0, 0, 1000, AUTH_MODIFY, "A0001", "改單 B01-A123 A0001 2330 TSMC 580"},
+  };
+  for (const Case& c : cases) {
+    COrder o = Buy(c.vol, 580);
+    o.DealType = c.dealType;
+    o.TT = c.tt;
+    o.PT = c.pt;
+    o.OrderNo = c.orderNo;
+    CPtrArray one;
+    one.Add(&o);
+    EXPECT_EQ(std::string(CDealMgr::FormatOrderForm(one, c.option)), Utf8ToAcp(c.want) + "\n") << c.want;
   }
 }
 
@@ -157,7 +185,7 @@ TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
   EXPECT_FALSE(o.OrderNo.IsEmpty());
   EXPECT_STREQ(o.TSID, "BRK");
   ASSERT_EQ(forms_.size(), 1u);
-  EXPECT_NE(forms_[0].find("Buy 2330 TSMC 2000 @ 580"), std::string::npos) << forms_[0];
+  EXPECT_NE(forms_[0].find(Utf8ToAcp("買進 2330 TSMC 2 張 @ 580")), std::string::npos) << forms_[0];
   sim::LedgerRows rows = Orders();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["stock"], "2330");
@@ -287,7 +315,7 @@ TEST_F(SendOrderTest, ABatchIsOneFormAndEachOrderKeepsItsOwnResult) {
   EXPECT_TRUE(mgr_->SendOrder(&batch, AUTH_NEW, &out, nullptr));
   EXPECT_EQ(out, 1);
   ASSERT_EQ(forms_.size(), 1u);
-  EXPECT_NE(forms_[0].find("Sell 2330 TSMC 3000 @ 590"), std::string::npos);
+  EXPECT_NE(forms_[0].find(Utf8ToAcp("賣出 2330 TSMC 3 張 @ 590")), std::string::npos) << forms_[0];
   EXPECT_TRUE(good.Flags & ORDER_FLAG_SENT);
   EXPECT_FALSE(bad.Flags & ORDER_FLAG_SENT);
   EXPECT_TRUE(sell.Flags & ORDER_FLAG_SENT);
