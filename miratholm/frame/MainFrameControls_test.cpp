@@ -464,11 +464,24 @@ TEST_F(FrameControlsTest, TheFramesKeysRunTheirCommandsAndShowInItsMenus) {
     return 0;
   };
   EXPECT_EQ(commandOf(VK_F7), 6477);
+  // Ctrl+S saves the page with either keyboard; the file menu offers save and save-as.
+  const auto ctrlCommandOf = [&](WORD vk) {
+    std::vector<ACCEL> keys(static_cast<size_t>(::CopyAcceleratorTableA(frame->m_hAccelTable, nullptr, 0)));
+    ::CopyAcceleratorTableA(frame->m_hAccelTable, keys.data(), static_cast<int>(keys.size()));
+    for (const ACCEL& a : keys)
+      if (a.key == vk && (a.fVirt & FCONTROL) && (a.fVirt & FVIRTKEY)) return static_cast<int>(a.cmd);
+    return 0;
+  };
+  EXPECT_EQ(ctrlCommandOf('S'), 6003);
+  CXTPCommandBar* file = CMainFrame::FindPopupByPath({ACP("檔案")}, frame->GetCommandBars()->GetMenuBar());
+  ASSERT_NE(file, nullptr);
+  for (int id : {6003, 6004}) EXPECT_NE(file->GetControls()->FindControl(id), nullptr) << id;
   const int keyboard = GetSysParam().GetKeyBoardType();
   GetSysParam().SetKeyBoardType(1);
   frame->ApplyDisplaySettings();
   EXPECT_EQ(commandOf(VK_F7), 0);
   EXPECT_EQ(commandOf(VK_F2), 6201);
+  EXPECT_EQ(ctrlCommandOf('S'), 6003);
   GetSysParam().SetKeyBoardType(keyboard);
   frame->ApplyDisplaySettings();
   EXPECT_EQ(commandOf(VK_F7), 6477);
