@@ -282,7 +282,11 @@ BOOL CFrameMgr::ShowQuickTradeDialog(HWND frame) {
   dlg->ShowWindow(SW_SHOW);
   s->m_shown = TRUE;
   dlg->OpenWithSettings(s);
-  if (s->m_cx >= 1 && s->m_cy >= 1) dlg->MoveWindow(s->m_x, s->m_y, s->m_cx, s->m_cy);
+  // A window the user placed comes back there; one never placed opens centred on its frame.
+  if (s->m_cx >= 1 && s->m_cy >= 1)
+    dlg->MoveWindow(s->m_x, s->m_y, s->m_cx, s->m_cy);
+  else
+    dlg->CenterWindow(parent);
   return TRUE;
 }
 

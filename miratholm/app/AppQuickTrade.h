@@ -68,7 +68,8 @@ class CQuickTradeDlg3 : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override {}
-  void OnCancel() override {}
+  // Escape closes the window as its close box does (the window's own close, not a modal end).
+  void OnCancel() override { PostMessage(WM_CLOSE); }
   afx_msg void OnBuy() { SendOrder('B'); }
   afx_msg void OnSell() { SendOrder('S'); }
   afx_msg void OnVolumeChanged();

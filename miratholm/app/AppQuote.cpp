@@ -9,6 +9,9 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "miratholm/app/AppLookup.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/frame/MainFrame.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -158,9 +161,14 @@ void ShowCommStatusDialog() {
     g_commStatus = std::make_unique<CCommStatusDlg>();
     g_commStatus->SetConnState(g_commState, g_commText);
   }
-  if (!g_commStatus->GetSafeHwnd() && !g_commStatus->CreateModeless(nullptr)) {
-    g_commStatus.reset();
-    return;
+  if (!g_commStatus->GetSafeHwnd()) {
+    if (!g_commStatus->CreateModeless(nullptr)) {
+      g_commStatus.reset();
+      return;
+    }
+    // Made afresh it opens centred on the frame the user works in, not at the screen's corner.
+    CFrameMgr* frames = GetFrameMgr();
+    if (CMainFrame* frame = frames ? frames->FindActiveMainFrame() : nullptr) g_commStatus->CenterWindow(frame);
   }
   g_commStatus->SetConnState(g_commState, g_commText);
   g_commStatus->ShowWindow(SW_SHOW);

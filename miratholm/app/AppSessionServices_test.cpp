@@ -182,6 +182,12 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(first->IsWindowVisible());
+  // Never placed by the user, a window opens centred on its frame.
+  CRect frameRect, dlgRect;
+  ::GetWindowRect(frame, &frameRect);
+  first->GetWindowRect(&dlgRect);
+  EXPECT_LE(std::abs(dlgRect.CenterPoint().x - frameRect.CenterPoint().x), 1) << dlgRect.left;
+  EXPECT_LE(std::abs(dlgRect.CenterPoint().y - frameRect.CenterPoint().y), 1) << dlgRect.top;
   CString caption;
   second->GetWindowText(caption);
   EXPECT_EQ(caption.Right(1), CString("2"));
@@ -209,8 +215,8 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
     first->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
     EXPECT_TRUE(DisplayScreenshot(first->GetSafeHwnd(), (std::string(keep) + "/quick_trade.png").c_str()));
   }
-  // Its close asks the session window to remove it.
-  second->SendMessage(WM_CLOSE);
+  // Its close, by the close box or by Escape, asks the session window to remove it.
+  second->SendMessage(WM_COMMAND, IDCANCEL, 0);
   Pump([&] { return mgr->QuickTradeDialog(1) == nullptr; });
   EXPECT_EQ(mgr->QuickTradeDialog(1), nullptr);
 
