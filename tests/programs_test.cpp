@@ -68,6 +68,24 @@ TEST(Programs, AnswerHelpAndRefuseUnknownArguments) {
   }
 }
 
+// The simulated market's help names symbols the way it knows them: each example is served.
+TEST(Programs, TheMarketsHelpExamplesAreItsOwnSymbols) {
+  const Outcome help = RunProgram("sim-market", {"--help"});
+  const size_t from = help.out.find("such as "), to = help.out.find(" (--list)");
+  ASSERT_NE(from, std::string::npos) << help.out;
+  ASSERT_NE(to, std::string::npos) << help.out;
+  std::vector<std::string> examples;
+  std::stringstream list(help.out.substr(from + 8, to - from - 8));
+  for (std::string id; std::getline(list, id, ',');) examples.push_back(id.substr(id.find_first_not_of(' ')));
+  ASSERT_GE(examples.size(), 3u);
+  for (const std::string& id : examples) {
+    const Outcome r = RunProgram("sim-market", {id});
+    EXPECT_EQ(r.code, 0) << id;
+    EXPECT_EQ(r.err.find("unknown symbol"), std::string::npos) << id << ": " << r.err;
+    EXPECT_EQ(r.out.rfind(id + " ", 0), 0u) << id << ": " << r.out.substr(0, 80);
+  }
+}
+
 // The terminal on a fresh data root: seeded with its default files, it paints its main frame,
 // writes the screenshot, exits cleanly, leaves no lock held, and starts again.
 TEST(Programs, TerminalRunsHeadlessOnAFreshDataRoot) {

@@ -18,7 +18,7 @@ namespace {
 void Usage(FILE* out) {
   std::fprintf(out,
                "usage: sim-market [options] [SYMBOL ...]\n"
-               "  SYMBOL            with its market suffix, such as 2330.TW, 0005.HK, TXF*1.TF (--list)\n"
+               "  SYMBOL            with its market suffix, such as 2330.TW, 0005.hk, FITX*1.TF (--list)\n"
                "  --seed N          market seed (default 1)\n"
                "  --date YYYYMMDD   trading day (default 20240603)\n"
                "  --time HH:MM[:SS] time of day to play to (default 14:45; past 24:00 for the night)\n"
