@@ -21,7 +21,7 @@ BOOL CGoxBarsMgr::LoadContextMenu(CMenu& menu) const {
   }
   ICommonHost* host = GetCommonHost();
   const UINT id = host->HasApp() && host->GetDisplayMode(nullptr) == 1 ? kBarsMenuDisplayMode1 : kBarsMenu;
-  if (!menu.LoadMenu(id) && !(UserRegisterResourceMenu(id) && menu.LoadMenu(id))) return FALSE;
+  if (!menu.Attach(UserLoadResourceMenu(id))) return FALSE;
   CMenu* popup = menu.GetSubMenu(0);
   if (!popup) {
     menu.DestroyMenu();

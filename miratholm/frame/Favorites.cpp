@@ -72,8 +72,8 @@ CString CutTip(const CString& text) {
 // bar's menu button.
 void AttachFavoritesMenu(CXTPControl* button) {
   auto* popup = dynamic_cast<CXTPControlPopup*>(button);
-  if (!popup || !UserRegisterResourceMenu(kIdFavoritesMenu)) return;
-  HMENU loaded = ::LoadMenuA(nullptr, MAKEINTRESOURCEA(kIdFavoritesMenu));
+  if (!popup) return;
+  HMENU loaded = UserLoadResourceMenu(kIdFavoritesMenu);
   if (!loaded) return;
   CMenu menu;
   menu.Attach(loaded);

@@ -361,7 +361,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
 
 BOOL CMainFrame::BuildBuiltInMenus() {
   // A registered definition (a test's) wins; else the resource folder's.
-  HMENU bar = UserRegisterResourceMenu(kIdMainMenu) ? ::LoadMenuA(nullptr, MAKEINTRESOURCEA(kIdMainMenu)) : nullptr;
+  HMENU bar = UserLoadResourceMenu(kIdMainMenu);
   if (!bar) return FALSE;
   CMenu menu;
   menu.Attach(bar);

@@ -84,9 +84,8 @@ CString MenuText(CString text) {
 
 // The pop-up takes the items of the menu resource (FALSE when it is missing).
 BOOL LoadResourceMenu(CXTPControls* controls, UINT id) {
-  if (!UserRegisterResourceMenu(id)) return FALSE;
   CMenu menu;
-  if (!menu.Attach(::LoadMenuA(nullptr, MAKEINTRESOURCEA(id)))) return FALSE;
+  if (!menu.Attach(UserLoadResourceMenu(id))) return FALSE;
   controls->LoadMenu(&menu);
   menu.DestroyMenu();
   return TRUE;
@@ -97,7 +96,7 @@ BOOL LoadResourceMenu(CXTPControls* controls, UINT id) {
 CXTPControlPopup* MenuSplitButton(UINT menuId) {
   CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(xtpControlSplitButtonPopup);
   CMenu menu;
-  if (UserRegisterResourceMenu(menuId) && menu.Attach(::LoadMenuA(nullptr, MAKEINTRESOURCEA(menuId)))) {
+  if (menu.Attach(UserLoadResourceMenu(menuId))) {
     CMenu* sub = menu.GetMenuItemCount() == 1 ? menu.GetSubMenu(0) : nullptr;
     popup->SetCommandBar(sub != nullptr ? sub : &menu);
     menu.DestroyMenu();

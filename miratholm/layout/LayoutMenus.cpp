@@ -4,6 +4,5 @@
 #include "platform/user/menu.h"
 
 BOOL LoadLayoutMenu(UINT id, CMenu& menu) {
-  if (menu.LoadMenu(id)) return TRUE;
-  return UserRegisterResourceMenu(id) && menu.LoadMenu(id);
+  return menu.Attach(UserLoadResourceMenu(id));
 }

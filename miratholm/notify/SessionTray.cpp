@@ -25,10 +25,6 @@ constexpr UINT kSessionFrames[] = {159, 160, 161, 162};
 constexpr UINT kTradeFrames[] = {7023, 7024};
 constexpr UINT kStateTips[] = {37374, 37375, 37376, 37379, 37378, 37377};
 
-// The menu definition of the resource folder (menus/<id>.txt).
-HMENU LoadMenuResource(UINT id) {
-  return UserRegisterResourceMenu(id) ? LoadMenuA(nullptr, MAKEINTRESOURCEA(id)) : nullptr;
-}
 
 }  // namespace
 
@@ -197,7 +193,7 @@ LRESULT CSessionTray::OnTrayNotify(LPARAM lParam) {
 
 HMENU CSessionTray::SessionMenu() {
   if (!m_menu) {
-    if (!m_menuBar) m_menuBar = LoadMenuResource(2);
+    if (!m_menuBar) m_menuBar = UserLoadResourceMenu(2);
     if (m_menuBar) m_menu = GetSubMenu(m_menuBar, 0);
   }
   return m_menu;

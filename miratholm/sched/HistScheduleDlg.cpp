@@ -58,10 +58,6 @@ void RegisterTemplates() {
   (void)registered;
 }
 
-// The menu definition of the resource folder (menus/<id>.txt).
-HMENU LoadMenuResource(UINT id) {
-  return UserRegisterResourceMenu(id) ? LoadMenuA(nullptr, MAKEINTRESOURCEA(id)) : nullptr;
-}
 
 // A start and end time of day for a group; the window is stored with SetWindow.
 class CScheduleTimeDlg : public CDialog {
@@ -414,7 +410,7 @@ void CHistScheduleDlg::OpenRowMenu(int row, CPoint screen) {
   if (row < 0 || row >= m_list.GetItemCount()) return;
   m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   auto* g = reinterpret_cast<CScheduleGroup*>(m_list.GetItemData(row));
-  if (!m_menuBar) m_menuBar = LoadMenuResource(IDM_SCHED_ROW);
+  if (!m_menuBar) m_menuBar = UserLoadResourceMenu(IDM_SCHED_ROW);
   HMENU menu = m_menuBar ? GetSubMenu(m_menuBar, 0) : nullptr;
   if (!menu) return;
   for (UINT id = ID_SCHED_UPDATE_NOW; id <= ID_SCHED_CHANGE_TIME; ++id)

@@ -787,6 +787,10 @@ BOOL UserRegisterResourceMenu(UINT id) {
   return UserRegisterMenu(name, Utf8ToAcp(text.str()).c_str());
 }
 
+HMENU UserLoadResourceMenu(UINT id) {
+  return UserRegisterResourceMenu(id) ? LoadMenuA(nullptr, MAKEINTRESOURCEA(id)) : nullptr;
+}
+
 HMENU LoadMenuA(HINSTANCE, LPCSTR lpMenuName) {
   if (!lpMenuName) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);

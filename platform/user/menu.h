@@ -225,6 +225,9 @@ BOOL UserRegisterMenu(LPCSTR lpName, const char* definition);
 // MAKEINTRESOURCE(id) unless a definition of that id is registered already. FALSE when the file is
 // missing (ERROR_RESOURCE_NAME_NOT_FOUND) or does not parse (ERROR_INVALID_DATA).
 BOOL UserRegisterResourceMenu(UINT id);
+// The menu of id: the definition registered under it, else the resource folder's menus/<id>.txt
+// registered first. NULL when neither exists or the definition does not parse.
+HMENU UserLoadResourceMenu(UINT id);
 // Builds a menu (a bar, whose items are the definition's top level) from a definition; NULL
 // (ERROR_INVALID_DATA) when it does not parse.
 HMENU UserMenuFromDefinition(const char* definition);

@@ -165,8 +165,7 @@ TEST(MenuDefinitions, ResourceFolderMenus) {
   std::ofstream(root / "menus" / "4802.txt") << "POPUP \"x\" BEGIN MENUITEM \"a\"\n";
   std::ofstream(root / "menus" / "4803.txt") << "MENUITEM \"file\", 9\n";
   SetResourceFolder((root / "strings").c_str());
-  ASSERT_TRUE(UserRegisterResourceMenu(4801));
-  HMENU bar = LoadMenuA(nullptr, MAKEINTRESOURCEA(4801));
+  HMENU bar = UserLoadResourceMenu(4801);  // registered on the way
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(Text(GetSubMenu(bar, 0), 7, MF_BYCOMMAND), "\xA4\xA4");  // Big5 of the UTF-8 text
   DestroyMenu(bar);
@@ -175,11 +174,12 @@ TEST(MenuDefinitions, ResourceFolderMenus) {
   EXPECT_FALSE(UserRegisterResourceMenu(4899));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   ASSERT_TRUE(UserRegisterMenu(MAKEINTRESOURCEA(4803), "MENUITEM \"own\", 8\n"));
-  ASSERT_TRUE(UserRegisterResourceMenu(4803));
-  bar = LoadMenuA(nullptr, MAKEINTRESOURCEA(4803));
+  bar = UserLoadResourceMenu(4803);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(GetMenuItemID(bar, 0), 8u);
   DestroyMenu(bar);
+  EXPECT_EQ(UserLoadResourceMenu(4802), nullptr);
+  EXPECT_EQ(UserLoadResourceMenu(4899), nullptr);
   SetResourceFolder(nullptr);
   fs::remove_all(root);
 }

@@ -74,8 +74,7 @@ CStockMgr* StockMgr() { return CStockMgr::Get(); }
 // The pane's menu definitions of the resource folder (menus/<id>.txt beside strings/), registered
 // under their ids the first time a menu is wanted.
 bool LoadPaneMenu(CMenu& menu, UINT id) {
-  if (menu.LoadMenu(id)) return true;
-  return UserRegisterResourceMenu(id) && menu.LoadMenu(id);
+  return menu.Attach(UserLoadResourceMenu(id)) != FALSE;
 }
 
 CString Text(UINT id) {
