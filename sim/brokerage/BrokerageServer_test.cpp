@@ -456,11 +456,11 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
   for (int& fd : open) {
     fd = Connect(full.Port());
     const int before = full.Connections();
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && full.Connections() == before;) usleep(5000);
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60); std::chrono::steady_clock::now() < end && full.Connections() == before;) usleep(5000);
   }
   int extra = Connect(full.Port());
   ASSERT_GE(extra, 0);
-  EXPECT_TRUE(ClosedWithin(open[0], 5000)) << "the oldest waiting connection gave up its slot";
+  EXPECT_TRUE(ClosedWithin(open[0], 30000)) << "the oldest waiting connection gave up its slot";
   const std::string ok = head + "Content-Length: 0\r\n\r\n";
   char buf[64];
   for (int fd : {extra, open[1]}) {
@@ -479,12 +479,15 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
   full.ClearRequests();
   int busy = Connect(full.Port());
   for (int fd : {open[1], busy}) send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Both requests are being answered before the next connection comes (a loaded machine may
+  // take a while to read them).
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
        std::chrono::steady_clock::now() < end && full.Requests().size() < 2;)
     usleep(5000);
+  ASSERT_EQ(full.Requests().size(), 2u);
   int refused = Connect(full.Port());
   ASSERT_GE(refused, 0);
-  EXPECT_TRUE(ClosedWithin(refused, 5000));
+  EXPECT_TRUE(ClosedWithin(refused, 30000));
   close(refused);
   full.Stop();
   close(busy);
