@@ -449,6 +449,10 @@ TEST(MaintenanceSwitches, FilesOfTheDataRoot) {
   run({"/Commit", ",,k=v&w"});
   run({"/BackUpLogin"});
   EXPECT_NE(ReadPosix(root + "/Login.xml").find("Attribute1='k:v_w' "), std::string::npos);
+  // Quotes, '&' and '<' of a value are written as XML text, so the file stays readable.
+  run({"/SetVorn", "a'b<c&d\"e", "/BackUpLogin"});
+  EXPECT_NE(ReadPosix(root + "/Login.xml").find("Primary='a&apos;b&lt;c&amp;d&quot;e' "), std::string::npos)
+      << ReadPosix(root + "/Login.xml");
 
   // The data libraries are copied to the user folder once.
   std::ofstream(root + "/goxRW.dll") << "rw";
