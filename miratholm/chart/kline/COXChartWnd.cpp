@@ -468,7 +468,7 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     CFontRef* large = settings->GetLargerFont(0);
     CFontSelector fs(dc, large ? large->GetFont() : nullptr);
     m_pTAObj->SetColorScheme(scheme);
-    m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcTitle, m_bSymbolHover, scheme->GetColor(kColText), FALSE);
+    m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcTitle, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
   }
   if (DrawUnauthorizedNotice(dc, m_rcGrid)) return;
   const COLORREF frame = scheme->GetColor(kColFrame);
@@ -540,15 +540,7 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
 // ---- Mouse ---------------------------------------------------------------------------------
 
 void COXChartWnd::OnLButtonDown(UINT, CPoint pt) {
-  CKChartModeData* settings = GetModeData();
-  if (!settings) return;
-  const RECT r = GetSymbolRect();
-  if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom) {
-    CString symbol;
-    settings->GetSymbolID(&symbol);
-    if (GetStockKey() && GetKChartPane()) GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
-    return;
-  }
+  if (!GetModeData() || OnSymbolTitleClick(pt)) return;
   if (GetKChartPane()) GetKChartPane()->SetFocus();
 }
 
@@ -556,25 +548,6 @@ void COXChartWnd::OnMouseMove(UINT, CPoint pt) {
   if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
 }
 
-void COXChartWnd::OnHover(int x, int y) {
-  const RECT r = GetSymbolRect();
-  const BOOL hover = GetStockKey() && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-  if (hover)
-    SetTimer(CTAChartWnd::kHoverTimer, 600, nullptr);
-  else
-    KillTimer(CTAChartWnd::kHoverTimer);
-  if (hover == m_bSymbolHover) return;
-  m_bSymbolHover = hover;
-  InvalidateRect(&r, FALSE);
-}
-
 void COXChartWnd::OnTimer(UINT_PTR id) {
-  if (id != CTAChartWnd::kHoverTimer) return CTABaseWnd::OnTimer(id);
-  POINT p;
-  ::GetCursorPos(&p);
-  if (!m_bSymbolHover || ::WindowFromPoint(p) == m_hWnd) return;
-  m_bSymbolHover = FALSE;
-  KillTimer(CTAChartWnd::kHoverTimer);
-  const RECT r = GetSymbolRect();
-  InvalidateRect(&r, FALSE);
+  if (!OnSymbolHoverTimer(id)) CTABaseWnd::OnTimer(id);
 }

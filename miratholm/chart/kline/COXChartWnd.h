@@ -65,8 +65,6 @@ class COXChartWnd : public CTABaseWnd {
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.
-  void OnHover(int x, int y);
-  BOOL IsSymbolHovered() const { return m_bSymbolHover; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -87,7 +85,6 @@ class COXChartWnd : public CTABaseWnd {
   COXChartData m_data;
   std::unique_ptr<CTAObj> m_pTAObj;  // draws the quote line
   RECT m_rcTitle = {}, m_rcScale = {}, m_rcFrame = {}, m_rcGrid = {};
-  BOOL m_bSymbolHover = FALSE;
   int m_nZoom = 3;
   int m_nRows = 0, m_nCols = 0;
   int m_nTopRow = 0, m_nBottomRow = 0;

@@ -95,3 +95,36 @@ void CTABaseWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
   live->SetSymbolID(symbol, TRUE, FALSE);
   live->SetLoaded(FALSE);
 }
+
+void CTABaseWnd::OnHover(int x, int y) {
+  const RECT r = GetSymbolRect();
+  const BOOL hover = GetStockKey() && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  if (hover)
+    SetTimer(kSymbolHoverTimer, 600, nullptr);
+  else
+    KillTimer(kSymbolHoverTimer);
+  if (hover == m_bSymbolHover) return;
+  m_bSymbolHover = hover;
+  InvalidateRect(&r, FALSE);
+}
+
+BOOL CTABaseWnd::OnSymbolHoverTimer(UINT_PTR id) {
+  if (id != kSymbolHoverTimer) return FALSE;
+  POINT p;
+  ::GetCursorPos(&p);
+  if (!m_bSymbolHover || ::WindowFromPoint(p) == m_hWnd) return TRUE;
+  m_bSymbolHover = FALSE;
+  KillTimer(kSymbolHoverTimer);
+  const RECT r = GetSymbolRect();
+  InvalidateRect(&r, FALSE);
+  return TRUE;
+}
+
+BOOL CTABaseWnd::OnSymbolTitleClick(CPoint pt) {
+  const RECT r = GetSymbolRect();
+  if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) return FALSE;
+  CString symbol;
+  GetModeData()->GetSymbolID(&symbol);
+  if (GetStockKey() && GetKChartPane()) GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+  return TRUE;
+}

@@ -34,6 +34,11 @@ class CTABaseWnd : public CWnd {
   BOOL IsRepaintPending() const { return m_bRepaintPending; }
   RECT GetSymbolRect() const { return m_rcSymbol; }
   void SetSymbolRect(const RECT& r) { m_rcSymbol = r; }
+  // The symbol title under the mouse is underlined; a timer ends that once the pointer has left
+  // the window. The point-and-figure and three-line-break charts share it.
+  void OnHover(int x, int y);
+  BOOL IsSymbolHovered() const { return m_bSymbolHover; }
+  static constexpr UINT_PTR kSymbolHoverTimer = 8996;
   SIZE GetLastClientSize() const { return m_lastSize; }
   void SetLastClientSize(SIZE s) { m_lastSize = s; }
 
@@ -70,6 +75,11 @@ class CTABaseWnd : public CWnd {
   // FALSE when the symbol's exchange is end-of-day only for this user and the chart shows ticks
   // or minutes.
   virtual BOOL IsDataAuthorized();
+  // TRUE when id is the symbol hover timer, which it then handles.
+  BOOL OnSymbolHoverTimer(UINT_PTR id);
+  // A click on the symbol title hands the symbol to the page's linked panes: TRUE when it was
+  // on the title.
+  BOOL OnSymbolTitleClick(CPoint pt);
 
  protected:
   void PostNcDestroy() override { delete this; }
@@ -78,5 +88,6 @@ class CTABaseWnd : public CWnd {
   BOOL m_bInitialized = FALSE;
   BOOL m_bRepaintPending = FALSE;
   RECT m_rcSymbol = {};
+  BOOL m_bSymbolHover = FALSE;
   SIZE m_lastSize = {};
 };

@@ -62,8 +62,6 @@ class CTLBChartWnd : public CTABaseWnd {
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.
-  void OnHover(int x, int y);
-  BOOL IsSymbolHovered() const { return m_bSymbolHover; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -91,6 +89,5 @@ class CTLBChartWnd : public CTABaseWnd {
   int m_nFreq = 8;
   int m_nSlots = 0;
   int m_nFirst = 0;  // first visible line
-  BOOL m_bSymbolHover = FALSE;
   int m_nZoom = 0;   // extra pixels per slot
 };
