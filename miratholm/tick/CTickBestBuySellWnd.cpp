@@ -15,8 +15,6 @@ IMPLEMENT_DYNCREATE(CTickBestBuySellWnd, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(CTickBestBuySellWnd, CTickChildWnd)
   ON_WM_CREATE()
-  ON_WM_LBUTTONDBLCLK()
-  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -367,18 +365,3 @@ void CTickBestBuySellWnd::DrawValue(CDC* dc, RECT cell, const RECT& area, int fi
   dc->SetTextColor(oldText);
 }
 
-// A double-clicked value goes to the trade pane; the linked panes follow when it was taken.
-void CTickBestBuySellWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
-  const int field = HitTest(POINT{pt.x, pt.y});
-  if (field && OfferQuoteToTradePane(field, FALSE)) SyncSymbolAfterOffer();
-  CWnd::OnLButtonDblClk(flags, pt);
-}
-
-BOOL CTickBestBuySellWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
-  POINT pt;
-  ::GetCursorPos(&pt);
-  ScreenToClient(&pt);
-  const int field = HitTest(pt);
-  if (field && OfferQuoteToTradePane(field, TRUE)) return TRUE;
-  return CWnd::OnSetCursor(wnd, hit, message);
-}

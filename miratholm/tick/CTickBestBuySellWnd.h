@@ -28,7 +28,7 @@ class CTickBestBuySellWnd : public CTickChildWnd {
   };
   // The value cells of the last paint, in painting order.
   const std::vector<Hit>& GetHits() const { return m_hits; }
-  int HitTest(POINT pt) const;
+  int HitTest(POINT pt) const override;
   // The rows and columns of the last paint (0 when nothing was painted).
   int GetPaintedRows() const { return m_paintedRows; }
   int GetPaintedColumns() const { return m_paintedColumns; }
@@ -43,8 +43,6 @@ class CTickBestBuySellWnd : public CTickChildWnd {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
-  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
-  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   DECLARE_MESSAGE_MAP()
 
   void Repaint();

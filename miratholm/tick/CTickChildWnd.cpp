@@ -26,6 +26,8 @@ BEGIN_MESSAGE_MAP(CTickChildWnd, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_SYSCOLORCHANGE()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CTickChildWnd::~CTickChildWnd() {
@@ -372,4 +374,22 @@ void CTickChildWnd::SyncSymbolAfterOffer() {
   CString id;
   key->GetID(id);
   if (!id.IsEmpty()) pane->SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
+}
+
+int CTickChildWnd::HitTest(POINT) const { return 0; }
+
+// A double-clicked value goes to the trade pane; the linked panes follow when it was taken.
+void CTickChildWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  const int field = HitTest(POINT{pt.x, pt.y});
+  if (field && OfferQuoteToTradePane(field, FALSE)) SyncSymbolAfterOffer();
+  CWnd::OnLButtonDblClk(flags, pt);
+}
+
+BOOL CTickChildWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  const int field = HitTest(pt);
+  if (field && OfferQuoteToTradePane(field, TRUE)) return TRUE;
+  return CWnd::OnSetCursor(wnd, hit, message);
 }

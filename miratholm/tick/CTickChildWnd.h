@@ -61,6 +61,9 @@ class CTickChildWnd : public CWnd {
   // Offers a value cell of the pane's symbol to the main frame's trade pane (test: only asks
   // whether it would take it; the frame then shows its trade cursor). TRUE when taken.
   BOOL OfferQuoteToTradePane(int field, BOOL test);
+  // The field of the value cell under a client point; 0 when none (the default). A double click
+  // on one offers it to the trade pane, and the cursor over one shows whether it would be taken.
+  virtual int HitTest(POINT pt) const;
   // After a taken double-click: the page's linked panes follow the symbol.
   void SyncSymbolAfterOffer();
   // Keys the tick pane handles as its own (Ctrl+Up, Backspace, Space) go to it.
@@ -100,6 +103,8 @@ class CTickChildWnd : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnSysColorChange() { Invalidate(); }
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   DECLARE_MESSAGE_MAP()
 
   CWnd* m_pOwner = nullptr;

@@ -16,8 +16,6 @@ IMPLEMENT_DYNCREATE(CTickQuoteWnd, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(CTickQuoteWnd, CTickChildWnd)
   ON_WM_CREATE()
-  ON_WM_LBUTTONDBLCLK()
-  ON_WM_SETCURSOR()
   ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -554,18 +552,3 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows) {
   }
 }
 
-// A double-clicked value goes to the trade pane; the linked panes follow when it was taken.
-void CTickQuoteWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
-  const int field = HitTest(POINT{pt.x, pt.y});
-  if (field && OfferQuoteToTradePane(field, FALSE)) SyncSymbolAfterOffer();
-  CWnd::OnLButtonDblClk(flags, pt);
-}
-
-BOOL CTickQuoteWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
-  POINT pt;
-  ::GetCursorPos(&pt);
-  ScreenToClient(&pt);
-  const int field = HitTest(pt);
-  if (field && OfferQuoteToTradePane(field, TRUE)) return TRUE;
-  return CWnd::OnSetCursor(wnd, hit, message);
-}

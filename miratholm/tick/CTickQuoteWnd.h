@@ -34,7 +34,7 @@ class CTickQuoteWnd : public CTickChildWnd {
   };
   const std::vector<Item>& GetItems() const { return m_items; }
   // The field of the value cell under a client point; 0 when none.
-  int HitTest(POINT pt) const;
+  int HitTest(POINT pt) const override;
   int GetRowHeight() const { return m_rowHeight; }
   // The rectangles the last data notification invalidated (empty when nothing changed).
   const std::vector<RECT>& GetLastInvalidated() const { return m_lastInvalidated; }
@@ -43,8 +43,6 @@ class CTickQuoteWnd : public CTickChildWnd {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
-  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
-  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
