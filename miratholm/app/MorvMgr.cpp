@@ -14,7 +14,9 @@
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "platform/mfc/CMemFile.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/files.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 
 BOOL CMorvMgr::InitPre() {
@@ -210,13 +212,9 @@ void MoveStagingKey(const CAppIdentity& id) {
   GoxMainLog()(GOXLOG_INFO).Write("Morv registry copy/delete finish\n");
 }
 
+// Replaced whole, so a crash while writing leaves the old file.
 bool WriteFileBytes(const std::string& winPath, const std::string& bytes) {
-  HANDLE h = CreateFileA(winPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) && done == bytes.size();
-  CloseHandle(h);
-  return ok;
+  return AtomicWriteFile(PosixPathFromWin(winPath.c_str()), bytes, 0644) == 0;
 }
 
 bool ReadFileBytes(const std::string& winPath, std::string& bytes) {

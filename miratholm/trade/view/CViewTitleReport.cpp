@@ -15,7 +15,9 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -324,15 +326,13 @@ BOOL CViewTitleReport::ExportRowsToCsv(const std::vector<int>& columns, int nExt
   CString text;
   if (!BuildCsvText(columns, nExtraItem, text)) return FALSE;
   text.Replace("\n", "\r\n");
-  FILE* f = std::fopen(path.GetString(), "wb");
-  if (f == nullptr) {
+  // Replaced whole: a crash while writing leaves the file the user had.
+  if (AtomicWriteFile(PosixPathFromWin(path), std::string_view(text.GetString(), (size_t)text.GetLength()), 0644) != 0) {
     CString msg;
     msg.Format(TradeString(kStrFileError), path.GetString(), "");
     ShowViewMessage(this, msg, 0);
     return FALSE;
   }
-  std::fwrite(text.GetString(), 1, (size_t)text.GetLength(), f);
-  std::fclose(f);
   return TRUE;
 }
 
