@@ -1,9 +1,13 @@
 #include "miratholm/trade/view/CViewTitleBase.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
@@ -121,6 +125,7 @@ ON_BN_CLICKED(kQueryButtonId, OnQueryButton)
 ON_MESSAGE(WM_TRADE_REQUEST_DONE, OnRequestDone)
 ON_MESSAGE(WM_TRADE_REQUEST_RESULT, OnRequestResult)
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequery)
+ON_MESSAGE(WM_TRADE_PUSH, OnTradePush)
 END_MESSAGE_MAP()
 
 CViewTitleBase::CViewTitleBase() = default;
@@ -156,10 +161,13 @@ int CViewTitleBase::OnCreate(LPCREATESTRUCT lpcs) {
     m_queryButton.SetFont(font, FALSE);
   }
   m_strStatusPrefix = TradeString(kStrUpdated);
+  // The trade API's stock manager hands its order and fill pushes and re-queries to the view.
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return 0;
 }
 
 void CViewTitleBase::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
   StopQuery();
   KillTimer(kRefreshTimer);
   CViewBase::OnDestroy();
@@ -617,7 +625,10 @@ LRESULT CViewTitleBase::OnRequestResult(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
-LRESULT CViewTitleBase::OnRequery(WPARAM, LPARAM) {
+LRESULT CViewTitleBase::OnRequery(WPARAM wParam, LPARAM) {
+  // A re-query another view sent through the stock manager concerns the selected tab only; the
+  // sender has its own answer already.
+  if (wParam != 0 && (reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || GetOwnerActiveTabWnd() != this)) return 0;
   if (GetPendingCount() > 0) {
     SetPendingRequery(TRUE);
     return 0;
@@ -648,4 +659,84 @@ void CViewTitleBase::OnTimer(UINT_PTR nIDEvent) {
 void CViewTitleBase::OnShowWindow(BOOL bShow, UINT nStatus) {
   CViewBase::OnShowWindow(bShow, nStatus);
   if (!bShow && nStatus == 0) StopQuery();
+}
+
+// ---- Order and fill pushes ----
+
+int CViewTitleBase::ClassifyTradeReport(int nKind, const YorvNotifyRecord* pRecord, int nFlags) const {
+  if (GetOwnerActiveTabWnd() != this) return 0;
+  if (pRecord == nullptr) return 1;
+  if (m_combo.GetSafeHwnd() != nullptr && m_combo.GetCount() == 0) return 0;
+  CDealMgr* deal = DealMgr();
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  // The record's texts are bounded by their fields, not by a terminator the sender promised.
+  auto text = [](const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); };
+  if (text(pRecord->TSID, sizeof pRecord->TSID) != tsid) return 0;
+  const CString account = text(pRecord->Account, sizeof pRecord->Account);
+  const TradeAccount* known = FindAccount(account);
+  const BOOL inCombo = known != nullptr && IsAccountInCombo(account, known->nKind);
+  const int state = std::atoi(text(pRecord->State, sizeof pRecord->State).GetString());
+  switch (nKind) {
+    case 0:
+      return state == 100 ? (nFlags != 0 ? 1 : 0) : (state == 300 ? 1 : 0);
+    case 1: {
+      if (account.IsEmpty()) return 1;
+      if (!inCombo) return 0;
+      // The status mask of the report's status (its first two characters) has no source in the
+      // broker information here: no status shares a bit with the flags.
+      return 0;
+    }
+    case 2:
+    case 3:
+      return inCombo ? 1 : 0;
+    case 4:
+      return nFlags != 0 && inCombo ? 2 : 0;
+    case 5:
+      return nFlags != 0 && inCombo ? 3 : 0;
+    case 6:
+      return state == 1 || state == 3 ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+int CViewTitleBase::OnTradeReportNotify(int nKind, const YorvNotifyRecord* pRecord, int nFlags) {
+  const int meaning = ClassifyTradeReport(nKind, pRecord, nFlags);
+  if (meaning == 1) OnOrderReport();
+  else if (meaning == 2) OnMatchReport(pRecord);
+  else if (meaning == 3) OnOrderMatchReport(pRecord);
+  return meaning;
+}
+
+BOOL CViewTitleBase::OnOrderReport() {
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+  return TRUE;
+}
+
+BOOL CViewTitleBase::OnMatchReport(const YorvNotifyRecord* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+  return TRUE;
+}
+
+BOOL CViewTitleBase::OnOrderMatchReport(const YorvNotifyRecord* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+  return TRUE;
+}
+
+BOOL CViewTitleBase::PostRequeryViaStockMgr(WPARAM wParam, LPARAM lParam) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || stocks->GetSafeHwnd() == nullptr) return FALSE;
+  ::PostMessage(stocks->GetSafeHwnd(), WM_TRADE_REQUERY, wParam, lParam);
+  return TRUE;
+}
+
+LRESULT CViewTitleBase::OnTradePush(WPARAM wParam, LPARAM lParam) {
+  // The trade API's kinds: an order changed is an account's order (2), a fill a fill (4).
+  const auto* record = reinterpret_cast<const YorvNotifyRecord*>(lParam);
+  if (record == nullptr) return 0;
+  if (wParam == YORV_NOTIFY_ORDER) OnTradeReportNotify(2, record, 1);
+  else if (wParam == YORV_NOTIFY_FILL) OnTradeReportNotify(4, record, 1);
+  return 0;
 }

@@ -22,6 +22,7 @@
 
 class ITSObject;
 class ITSRequest;
+struct YorvNotifyRecord;
 class ITSResult;
 struct YorvP_ACCOUNT_INFO;
 class COrder;
@@ -30,6 +31,9 @@ class COrder;
 constexpr UINT WM_TRADE_REQUEST_DONE = 0x539;    // from the trade API: lParam the request's sink
 constexpr UINT WM_TRADE_REQUEST_RESULT = 0x590;  // to itself: wParam, lParam the request's ids
 constexpr UINT WM_TRADE_REQUERY = 0x563;         // query again
+// An order or fill of the trade services, from the trade API's stock manager: wParam 1 an order
+// changed, 2 a fill; lParam the YorvNotifyRecord, valid while the message is handled.
+constexpr UINT WM_TRADE_PUSH = 1174;
 constexpr UINT kAccountComboId = 670;
 constexpr UINT kQueryButtonId = 669;
 constexpr UINT kStartDateId = 1271;
@@ -132,6 +136,22 @@ class CViewTitleBase : public CViewBase {
   void SetPendingRequery(BOOL b) { m_bPendingRequery = b != FALSE; }
   BOOL IsRequeryPending() const { return m_bPendingRequery; }
 
+  // ---- Order and fill pushes ----
+  // What a push of that kind means to this view: 0 nothing, 1 its orders changed, 2 a fill, 3 an
+  // order and its fill. Kinds: 0 a service state (State 100 with nFlags, or 300), 1 an order
+  // report tested against the status mask nFlags, 2 and 3 an order of an account, 4 a fill and
+  // 5 an order's fill (both with nFlags), 6 an order whose State is 1 or 3. Only the view of
+  // the selected tab, of the active service and an account of its combo hears a push.
+  int ClassifyTradeReport(int nKind, const YorvNotifyRecord* pRecord, int nFlags) const;
+  // Runs the hook of the push's meaning; its classification.
+  int OnTradeReportNotify(int nKind, const YorvNotifyRecord* pRecord, int nFlags);
+  // The hooks query again by default.
+  virtual BOOL OnOrderReport();
+  virtual BOOL OnMatchReport(const YorvNotifyRecord* pRecord);
+  virtual BOOL OnOrderMatchReport(const YorvNotifyRecord* pRecord);
+  // Posts the re-query to the trade API's stock manager, which hands it to every trade view.
+  static BOOL PostRequeryViaStockMgr(WPARAM wParam, LPARAM lParam);
+
   // ---- Accounts ----
   const TradeAccount* GetSelectedAccount() const;
   const TradeAccount* FindAccount(const CString& strId) const;
@@ -182,6 +202,7 @@ class CViewTitleBase : public CViewBase {
   afx_msg LRESULT OnRequestDone(WPARAM, LPARAM);
   afx_msg LRESULT OnRequestResult(WPARAM, LPARAM);
   afx_msg LRESULT OnRequery(WPARAM, LPARAM);
+  afx_msg LRESULT OnTradePush(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   void FillAccounts(ITSObject* pObject);

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -52,6 +54,13 @@ class CGate {
   bool open_ = false;
 };
 
+// The trade desktop as a view sees it: the frame names the view of its selected tab.
+class CHostFrame : public CFrameWnd, public ITradeViewHost {
+ public:
+  CWnd* GetActiveTabWindow() const override { return m_pActive; }
+  CWnd* m_pActive = nullptr;
+};
+
 class QueryViews : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,7 +82,8 @@ class QueryViews : public ::testing::Test {
           << "</StockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << KeyFile()
           << "</KeyFile></TSInitData></Service></TradeServices>";
     }
-    frame_ = new CFrameWnd;
+    StockMgrStart()->Create(nullptr, TRUE);
+    frame_ = new CHostFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 500)));
     ASSERT_TRUE(YorvPInit(frame_->GetSafeHwnd(), "TradeSvc.xml", 1));
     CDealMgr* deal = DealMgrStart();
@@ -99,6 +109,7 @@ class QueryViews : public ::testing::Test {
     if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
     usertest::Pump();
     YorvPFini();
+    StockMgrStop();
     DealMgrStop();
     server_->Stop();
   }
@@ -153,7 +164,7 @@ class QueryViews : public ::testing::Test {
   }
 
   std::unique_ptr<sim::BrokerageServer> server_;
-  CFrameWnd* frame_ = nullptr;
+  CHostFrame* frame_ = nullptr;
   std::vector<std::unique_ptr<CWnd>> views_;
   std::vector<std::string> messages_;
 };
@@ -318,6 +329,57 @@ TEST_F(QueryViews, ADisconnectedServiceEmptiesTheAccountsAndStopsTheQuery) {
   EXPECT_FALSE(view->Query()) << "no account to query";
   view->SetTradeService("BRK", TRUE);
   EXPECT_EQ(view->GetAccountCombo().GetCount(), 1);
+}
+
+YorvNotifyRecord Push(const char* tsid, const char* account) {
+  YorvNotifyRecord n{};
+  YorvCopyField(n.TSID, sizeof n.TSID, tsid);
+  YorvCopyField(n.Account, sizeof n.Account, account);
+  YorvCopyField(n.Stock, sizeof n.Stock, "2330");
+  return n;
+}
+
+TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
+  const long long oid = PlaceOrder("2330", "B", "2", "575");
+  auto* view = MakeView<CViewStockOrders>();
+  frame_->m_pActive = view;
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
+  ASSERT_EQ(Cell(view->GetGrid(), 0, 12), "0");
+  FillOrder(oid, 1000, 574.0);
+  PlaceOrder("2317", "B", "1", "99");
+  // The fill comes the way the trade API hands it out: through its stock manager's window.
+  YorvNotifyRecord fill = Push("BRK", "B01-A123");
+  StockMgr()->Broadcast(WM_TRADE_PUSH, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&fill));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetGrid()->GetRecords()->GetCount() == 2 && view->GetPendingCount() == 0; }));
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 12), "1") << "the filled lot";
+  EXPECT_TRUE(messages_.empty());
+
+  // Pushes the view has no business with: what each one means to it.
+  auto* hidden = MakeView<CViewStockHoldings>();
+  usertest::Pump();
+  struct Case {
+    const char* what;
+    CViewTitleBase* view;
+    const char* tsid;
+    const char* account;
+    int kind, flags, meaning;
+  } cases[] = {
+      {"a fill of the shown view's account", view, "BRK", "B01-A123", 4, 1, 2},
+      {"an order of the shown view's account", view, "BRK", "B01-A123", 2, 0, 1},
+      {"another trade service", view, "OTHER", "B01-A123", 4, 1, 0},
+      {"an account not in the combo", view, "BRK", "B01-Z999", 2, 0, 0},
+      {"a fill without its flag", view, "BRK", "B01-A123", 4, 0, 0},
+      {"a view that is not the selected tab", hidden, "BRK", "B01-A123", 4, 1, 0},
+  };
+  for (const Case& c : cases) {
+    YorvNotifyRecord n = Push(c.tsid, c.account);
+    EXPECT_EQ(c.view->ClassifyTradeReport(c.kind, &n, c.flags), c.meaning) << c.what;
+  }
+  frame_->m_pActive = nullptr;
+  YorvNotifyRecord n = Push("BRK", "B01-A123");
+  EXPECT_EQ(view->ClassifyTradeReport(4, &n, 1), 0) << "no tab is shown";
+  usertest::Pump();
 }
 
 }  // namespace
