@@ -66,6 +66,18 @@ BEGIN_MESSAGE_MAP(CBenchWnd, CBenchBase)
   ON_COMMAND(2003, OnCmd)
 END_MESSAGE_MAP()
 
+// The same window with a class of its own overriding WindowProc, as panes that look at every
+// message before the map does: the message it looks for is another one, so the rest goes on to the
+// base class's WindowProc and the map.
+class CBenchOverrideWnd : public CBenchWnd {
+ public:
+  int m_seen = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 40) ++m_seen;
+    return CBenchWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
 void BM_PlainWindowProcedure(benchmark::State& state) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = &PlainProc;
@@ -93,8 +105,17 @@ void BM_MessageMapNoHandler(benchmark::State& state) {
 }
 BENCHMARK(BM_MessageMapNoHandler);
 
-// The two above interleaved in one loop, so that both see the same load: counters `plain_ns`,
-// `map_ns`, their `ratio` and the `goal` (1.3).
+void BM_MessageMapWindowProcOverride(benchmark::State& state) {
+  CBenchOverrideWnd wnd;
+  wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(::SendMessageA(wnd.m_hWnd, WM_USER + 1, 1, 0));
+  wnd.DestroyWindow();
+}
+BENCHMARK(BM_MessageMapWindowProcOverride);
+
+// The plain procedure, the map and the map behind a WindowProc override interleaved in one loop,
+// so that all three see the same load: counters `plain_ns`, `map_ns`, `override_ns`, their
+// ratios to the plain procedure (`ratio`, `override_ratio`) and the `goal` (1.3) of both.
 void BM_MessageMapAgainstPlain(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   WNDCLASSA wc = {};
@@ -104,22 +125,30 @@ void BM_MessageMapAgainstPlain(benchmark::State& state) {
   HWND plain = ::CreateWindowExA(0, "BenchPlain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   CBenchWnd wnd;
   wnd.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  CBenchOverrideWnd over;
+  over.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
   constexpr int kBatch = 1000;
-  double plainNs = 0, mapNs = 0;
+  double plainNs = 0, mapNs = 0, overNs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     for (int i = 0; i < kBatch; i++) benchmark::DoNotOptimize(::SendMessageA(plain, WM_USER + 1, 1, 0));
     const auto t1 = Clock::now();
     for (int i = 0; i < kBatch; i++) benchmark::DoNotOptimize(::SendMessageA(wnd.m_hWnd, WM_USER + 1, 1, 0));
     const auto t2 = Clock::now();
+    for (int i = 0; i < kBatch; i++) benchmark::DoNotOptimize(::SendMessageA(over.m_hWnd, WM_USER + 1, 1, 0));
+    const auto t3 = Clock::now();
     plainNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
     mapNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    overNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
   }
   const double n = static_cast<double>(state.iterations()) * kBatch;
   state.counters["plain_ns"] = plainNs / n;
   state.counters["map_ns"] = mapNs / n;
+  state.counters["override_ns"] = overNs / n;
   state.counters["ratio"] = plainNs > 0 ? mapNs / plainNs : 0;
+  state.counters["override_ratio"] = plainNs > 0 ? overNs / plainNs : 0;
   state.counters["goal"] = 1.3;
+  over.DestroyWindow();
   wnd.DestroyWindow();
   ::DestroyWindow(plain);
 }

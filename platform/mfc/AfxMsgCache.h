@@ -20,21 +20,25 @@ struct AfxMsgLookupSlot {
 constexpr size_t kAfxMsgCacheSlots = 1024;  // power of two
 
 // What the window procedure knows of a window class, by the address of its virtual table: its
-// message map, when the class keeps CWnd's own WindowProc and OnWndMsg (the window procedure then
-// calls their bodies directly), else NULL (it calls the class's WindowProc).
+// message map, when the class keeps CWnd's own OnWndMsg (its map's entries can then be called
+// directly), else NULL; and whether it keeps CWnd's WindowProc too (else the class's WindowProc is
+// called, and CWnd::WindowProc, when the override calls it, dispatches through the map directly).
 struct AfxWndClassSlot {
   const void* vptr;
   const AFX_MSGMAP* map;
+  bool keepsProc;
 };
 constexpr size_t kAfxWndClassSlots = 64;  // power of two
 
 // The window procedure's own memo, by class and message (other than WM_COMMAND and WM_NOTIFY,
-// which are routed further): whether the class keeps CWnd's WindowProc and OnWndMsg, and if so
-// the entry its map has for the message (NULL: none, the message goes to DefWindowProc).
+// which are routed further): whether the class keeps CWnd's WindowProc and OnWndMsg (`keepsProc`)
+// or OnWndMsg alone (`keepsMsg`), and if it keeps OnWndMsg the entry its map has for the message
+// (NULL: none, the message goes to DefWindowProc).
 struct AfxWndDispatchSlot {
   const void* vptr;
   UINT msg;
-  bool keeps;
+  bool keepsProc;
+  bool keepsMsg;
   const AFX_MSGMAP_ENTRY* entry;
 };
 constexpr size_t kAfxWndDispatchSlots = 512;  // power of two

@@ -93,18 +93,19 @@ const void* VtableOf(const CWnd* pWnd) {
   return vptr;
 }
 
-// Finds out, once per class and thread, whether the object's class keeps CWnd's WindowProc and
-// OnWndMsg, and remembers its message map if so (a class's map is its class's, whatever the
-// object).
+// Finds out, once per class and thread, whether the object's class keeps CWnd's OnWndMsg and
+// WindowProc, and remembers its message map if it keeps OnWndMsg (a class's map is its class's,
+// whatever the object).
 [[gnu::noinline]] const AFX_MSGMAP* ClassifyWnd(AfxWndClassSlot& slot, const CWnd* pWnd, const void* vptr) {
   static const CWnd plain;
   const void* const plainVptr = VtableOf(&plain);
   const void* const proc = VirtualSlot(vptr, &CWnd::WindowProc);
   const void* const msg = VirtualSlot(vptr, &CWnd::OnWndMsg);
-  const bool keeps = proc != nullptr && msg != nullptr && proc == VirtualSlot(plainVptr, &CWnd::WindowProc) &&
-                     msg == VirtualSlot(plainVptr, &CWnd::OnWndMsg);
+  const bool keepsMsg = msg != nullptr && msg == VirtualSlot(plainVptr, &CWnd::OnWndMsg);
+  const bool keepsProc = keepsMsg && proc != nullptr && proc == VirtualSlot(plainVptr, &CWnd::WindowProc);
   slot.vptr = vptr;
-  slot.map = keeps ? AfxWndInternals::MessageMapOf(pWnd) : nullptr;
+  slot.map = keepsMsg ? AfxWndInternals::MessageMapOf(pWnd) : nullptr;
+  slot.keepsProc = keepsProc;
   return slot.map;
 }
 
@@ -122,7 +123,8 @@ inline UINT LookupOf(UINT message) {
   const AFX_MSGMAP* const map = cls.vptr == vptr ? cls.map : ClassifyWnd(cls, pWnd, vptr);
   slot.vptr = vptr;
   slot.msg = lookup;
-  slot.keeps = map != nullptr;
+  slot.keepsMsg = map != nullptr;
+  slot.keepsProc = map != nullptr && cls.keepsProc;
   slot.entry = map != nullptr ? AfxFindMessageEntryCached(map, lookup, 0, 0) : nullptr;
 }
 
@@ -132,10 +134,34 @@ inline UINT LookupOf(UINT message) {
                                        LPARAM lParam) {
   AfxWndClassSlot& slot = c->classes[AfxWndClassSlotOf(vptr)];
   const AFX_MSGMAP* const map = slot.vptr == vptr ? slot.map : ClassifyWnd(slot, pWnd, vptr);
-  if (map == nullptr) return pWnd->WindowProc(nMsg, wParam, lParam);
+  if (map == nullptr || !slot.keepsProc) return pWnd->WindowProc(nMsg, wParam, lParam);
   LRESULT lResult = 0;
   if (!WndMsgIn(pWnd, map, nMsg, wParam, lParam, &lResult)) lResult = pWnd->DefWindowProc(nMsg, wParam, lParam);
   return lResult;
+}
+
+// The handler the dispatch memo found for the message (a class keeping CWnd's OnWndMsg), called
+// as OnWndMsg would, or DefWindowProc where the map has none: what CWnd::WindowProc does.
+[[gnu::always_inline]] inline LRESULT CallDispatched(CWnd* pWnd, const AfxWndDispatchSlot& d, UINT nMsg, UINT lookup,
+                                                     WPARAM wParam, LPARAM lParam) {
+  const AFX_MSGMAP_ENTRY* const e = d.entry;
+  if (e == nullptr) return pWnd->DefWindowProc(nMsg, wParam, lParam);
+  // Registered messages carry the number's address in nSig; their handlers are LRESULT
+  // (WPARAM, LPARAM).
+  const UINT_PTR sig = e->nMessage == WM_REGISTERED_BASE ? (UINT_PTR)AfxSig_lwl : e->nSig;
+  if (sig == AfxSig_lwl) return (pWnd->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
+  LRESULT lResult = 0;
+  if (!CallMsgEntry(pWnd, e, sig, nMsg, lookup, wParam, lParam, &lResult))
+    lResult = pWnd->DefWindowProc(nMsg, wParam, lParam);
+  return lResult;
+}
+
+// The dispatch memo's slot for the object's class and the message, filled on a miss.
+[[gnu::always_inline]] inline const AfxWndDispatchSlot& DispatchSlot(AfxMsgLookupCache* c, const CWnd* pWnd,
+                                                                     const void* vptr, UINT lookup) {
+  AfxWndDispatchSlot& d = c->dispatch[AfxWndDispatchSlotOf(vptr, lookup)];
+  if (d.vptr != vptr || d.msg != lookup) FillDispatch(c, d, pWnd, vptr, lookup);
+  return d;
 }
 
 // pWnd->WindowProc(nMsg, wParam, lParam), without the virtual calls (WindowProc, OnWndMsg,
@@ -145,19 +171,9 @@ inline UINT LookupOf(UINT message) {
     const void* const vptr = VtableOf(pWnd);
     if (nMsg != WM_COMMAND && nMsg != WM_NOTIFY) {
       const UINT lookup = LookupOf(nMsg);
-      AfxWndDispatchSlot& d = c->dispatch[AfxWndDispatchSlotOf(vptr, lookup)];
-      if (d.vptr != vptr || d.msg != lookup) FillDispatch(c, d, pWnd, vptr, lookup);
-      if (!d.keeps) return pWnd->WindowProc(nMsg, wParam, lParam);
-      const AFX_MSGMAP_ENTRY* const e = d.entry;
-      if (e == nullptr) return pWnd->DefWindowProc(nMsg, wParam, lParam);
-      // Registered messages carry the number's address in nSig; their handlers are LRESULT
-      // (WPARAM, LPARAM).
-      const UINT_PTR sig = e->nMessage == WM_REGISTERED_BASE ? (UINT_PTR)AfxSig_lwl : e->nSig;
-      if (sig == AfxSig_lwl) return (pWnd->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
-      LRESULT lResult = 0;
-      if (!CallMsgEntry(pWnd, e, sig, nMsg, lookup, wParam, lParam, &lResult))
-        lResult = pWnd->DefWindowProc(nMsg, wParam, lParam);
-      return lResult;
+      const AfxWndDispatchSlot& d = DispatchSlot(c, pWnd, vptr, lookup);
+      if (!d.keepsProc) return pWnd->WindowProc(nMsg, wParam, lParam);
+      return CallDispatched(pWnd, d, nMsg, lookup, wParam, lParam);
     }
     return RoutedProcOf(c, pWnd, vptr, nMsg, wParam, lParam);
   }
@@ -221,10 +237,40 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lP
 
 // ---- Messages: WindowProc, OnWndMsg and the cracking of each signature ----------------------
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// CWnd::WindowProc past its fast path: the memo filled where it misses, a handler of another
+// signature, or a class with an OnWndMsg of its own.
+[[gnu::noinline]] LRESULT WindowProcSlow(CWnd* self, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (AfxMsgLookupCache* c = afx_t_msgCache) {
+    if (message != WM_COMMAND && message != WM_NOTIFY) {
+      const UINT lookup = LookupOf(message);
+      const AfxWndDispatchSlot& d = DispatchSlot(c, self, VtableOf(self), lookup);
+      if (d.keepsMsg) return CallDispatched(self, d, message, lookup, wParam, lParam);
+    }
+  }
   LRESULT lResult = 0;
-  if (!OnWndMsg(message, wParam, lParam, &lResult)) lResult = DefWindowProc(message, wParam, lParam);
+  if (!self->OnWndMsg(message, wParam, lParam, &lResult)) lResult = self->DefWindowProc(message, wParam, lParam);
   return lResult;
+}
+
+}  // namespace
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Reached from a class's own WindowProc: a class that keeps CWnd's OnWndMsg has its handler
+  // called straight from the dispatch memo. The common case, a LRESULT (WPARAM, LPARAM) handler
+  // the memo already knows, is a plain jump to the handler.
+  if (const AfxMsgLookupCache* c = afx_t_msgCache) {
+    const void* const vptr = VtableOf(this);
+    const UINT lookup = LookupOf(message);
+    const AfxWndDispatchSlot* const d = &c->dispatch[AfxWndDispatchSlotOf(vptr, lookup)];
+    if (d->vptr == vptr && d->msg == lookup && d->keepsMsg && message != WM_COMMAND && message != WM_NOTIFY) {
+      const AFX_MSGMAP_ENTRY* const e = d->entry;
+      if (e != nullptr && (e->nMessage == WM_REGISTERED_BASE || e->nSig == AfxSig_lwl))
+        return (this->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
+    }
+  }
+  return WindowProcSlow(this, message, wParam, lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
