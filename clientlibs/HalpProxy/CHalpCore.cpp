@@ -1122,6 +1122,20 @@ void CHalpCore::QueueMsgData(int value) {
   PostWake();
 }
 
+void CHalpCore::ReloadEntries(const std::vector<HalpSymbolPtr>& syms, bool clearSeries) {
+  bool queued = false;
+  for (const HalpSymbolPtr& sym : syms) {
+    if (!sym || sym->index < 0 || sym->index >= static_cast<int>(m_entries.size())) continue;
+    HalpSymbolData* d = m_entries[static_cast<size_t>(sym->index)];
+    if (!d || !IsCurrent(d->Symbol())) continue;
+    if (clearSeries) d->ResetSeries();
+    Refresh(d);
+    m_uiNotices.push_back(Notice{clearSeries ? HALPS_TICKRESET : HALPS_SUNRISE, sym->index, 0, {0, 0, 0, 0}});
+    queued = true;
+  }
+  if (queued) PostWake();
+}
+
 int CHalpCore::StartBackFill(const char* csv) {
   std::vector<std::string> ids = ParseIds(csv);
   if (ids.empty()) return 0;

@@ -100,6 +100,10 @@ class CHalpCore : public IQuoteDataSink {
 
   // ---- Notifications built on the UI thread ----
   void QueueMsgData(int value);
+  // Reads the entries of the symbols again from the source and tells the windows: kind 3 (the
+  // values were reloaded), or with clearSeries the series are emptied first and read whole again
+  // (kind 4). Symbols without an entry have nothing buffered and are left alone.
+  void ReloadEntries(const std::vector<HalpSymbolPtr>& syms, bool clearSeries);
   int StartBackFill(const char* csv);
   BOOL AbortBackFill(int handle);
 

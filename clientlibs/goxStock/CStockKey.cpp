@@ -382,6 +382,30 @@ int CStockKey::GetExtAttrField(int nAttr, const char* szPart, CString& text) con
   return WarrantCount(m_sym->id, nAttr, szPart, text);
 }
 
+BOOL CStockKey::ParseExtAttr(const char* szText, const char* szVersion, CString& value) {
+  value = "--";
+  if (!szText) return FALSE;
+  std::string text = szText;
+  if (text.find('=') == std::string::npos) {
+    if (!text.empty()) value = text.c_str();
+    return TRUE;
+  }
+  const std::string want = szVersion ? szVersion : "";
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string part = text.substr(start, end - start);
+    size_t eq = part.find('=');
+    if (eq != std::string::npos && part.substr(0, eq) == want) {
+      if (eq + 1 < part.size()) value = part.substr(eq + 1).c_str();
+      return TRUE;
+    }
+    start = end + 1;
+  }
+  return TRUE;
+}
+
 int CStockKey::WarrantCount(const std::string& id, int nAttr, const char* szPart, CString& text) {
   text.Empty();
   if (nAttr != 16 || !szPart || std::strcmp(szPart, "V1") != 0) return 0;

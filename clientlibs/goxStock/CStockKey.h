@@ -51,6 +51,10 @@ class CStockKey : public CStockAttr {
   // Extended attributes: attribute 16 part "V1" = the number of warrants on the symbol;
   // 0 (and an empty text) when the attribute is absent.
   int GetExtAttrField(int nAttr, const char* szPart, CString& text) const;
+  // One version's value of an extended-attribute text: versions are "V1=value;V2=value"; a
+  // text without "=" is the value of every version; "--" (also for a missing version) when
+  // there is none. FALSE without a text.
+  static BOOL ParseExtAttr(const char* szText, const char* szVersion, CString& value);
   static int WarrantCount(const std::string& id, int nAttr, const char* szPart, CString& text);
   // Derived figures of a warrant / an option against its underlying (price dUnderlying, or the
   // underlying key's last price when it is -2147483648.0): 141 gearing, 114 moneyness in

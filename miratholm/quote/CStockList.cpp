@@ -5,6 +5,7 @@
 #include <new>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRelation.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
@@ -658,6 +659,54 @@ BOOL CStockList::SubscribeRows(const CRowSelection* pSelection, int nMode) {
   char* text = BuildSymbolText(pSelection);
   BOOL ok = text && *text ? SetQuoteSubscription(text, nMode) : FALSE;
   delete[] text;
+  return ok;
+}
+
+BOOL CStockList::ClearQuoteBuffer(int nMode) {
+  char* text = BuildSymbolText(nullptr);
+  BOOL ok = text && *text ? HalpClearBuffer(text, nMode, "") : FALSE;
+  delete[] text;
+  return ok;
+}
+
+BOOL CStockList::UpdateQuoteData(int nMode, const CRowSelection* pSelection) {
+  char* text = BuildSymbolText(pSelection);
+  BOOL ok = text && *text ? HalpUpdateData(text, nMode, "") : FALSE;
+  delete[] text;
+  return ok;
+}
+
+BOOL CStockList::GetExtendAttrs(int nKind, CStringArray& out, const CRowSelection* pSelection) const {
+  int n = pSelection ? std::min(static_cast<int>(pSelection->size()), GetCount()) : 0;
+  std::string text;
+  for (int i = 0; i < n; i++) {
+    std::string sym = RowSymbol(m_rows[i]->m_info);
+    if (sym.empty()) continue;
+    if (!text.empty()) text += ',';
+    text += sym;
+  }
+  int field = -1;
+  const char* version = "V1";
+  switch (nKind) {
+    case 152: field = 11; break;
+    case 153: field = 9; break;
+    case 154: field = 9; version = "V2"; break;
+    case 159:
+    case 160: field = 12; break;
+    case 162: field = 9; version = "V3"; break;
+    default: break;
+  }
+  HalpExtendAttr* recs = nullptr;
+  int count = 0;
+  BOOL ok = HalpGetExtendAttr(text.c_str(), field, &recs, &count);
+  for (int i = 0; ok && i < count; i++) {
+    char attr[sizeof(recs[i].szText) + 1] = {};
+    std::memcpy(attr, recs[i].szText, sizeof(recs[i].szText));
+    CString value;
+    CStockKey::ParseExtAttr(*attr ? attr : "--", version, value);
+    out.Add(value);
+  }
+  delete[] recs;
   return ok;
 }
 

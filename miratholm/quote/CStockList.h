@@ -27,6 +27,7 @@
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/quotelist/CReadWriteLock.h"
 #include "platform/mfc/CString.h"
+#include "platform/mfc/CStringArray.h"
 #include "platform/mfc/CSyncObject.h"
 #include "platform/windows.h"
 
@@ -157,6 +158,14 @@ class CStockList {
   BOOL RefreshQuotes(const CRowSelection* pSelection, BOOL bAll);
   // New base attributes and keys for the rows of a symbol-change notice.
   void RefreshBaseAttrs(const CString& symbols, const std::vector<int>& rows);
+  // The quote library reads the rows' buffered values again: every row's series emptied and
+  // refilled, or the selection's quotes and new deals.
+  BOOL ClearQuoteBuffer(int nMode);
+  BOOL UpdateQuoteData(int nMode, const CRowSelection* pSelection);
+  // One extended attribute of the first N rows (N the selection's size; its entries are not
+  // read), a value per answered record ("--" for none). nKind is the quote column: 152-154, 159,
+  // 160 and 162 have their fields and versions, the others field -1, "V1".
+  BOOL GetExtendAttrs(int nKind, CStringArray& out, const CRowSelection* pSelection) const;
   // Every row whose key has a valid quote digests a notification meant for other keys.
   void ForwardOtherKeyNotify(WPARAM wParam, LPARAM lParam);
 

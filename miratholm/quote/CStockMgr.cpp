@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/HalpRelation.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
@@ -783,4 +785,110 @@ BOOL CStockMgr::CColorItems::GetFieldIds(CUIntArray& ids) {
   if (!mgr) return FALSE;
   for (int i = 1; i <= mgr->GetFieldCount(); i++) ids.Add(static_cast<UINT>(i));
   return TRUE;
+}
+
+// ---- Benchmark and related symbols -----------------------------------------------------------
+
+namespace {
+
+HHALPSYMBOL OpenSymbolOf(CStockAttr* pAttr) {
+  if (!pAttr) return nullptr;
+  char id[20];
+  std::memset(id, ' ', 19);
+  id[19] = 0;
+  pAttr->GetID(id, 0);
+  return HalpGetSymbol(id);
+}
+
+}  // namespace
+
+BOOL CStockMgr::CreateBenchmarkList(CStockAttr* pAttr, CStockList** out) {
+  HHALPSYMBOL h = OpenSymbolOf(pAttr);
+  if (!h || !out) {
+    HalpReleaseSymbol(h);
+    return FALSE;
+  }
+  HalpBenchmarkRecord* recs = nullptr;
+  int count = 0;
+  BOOL ok = FALSE;
+  try {
+    if (HalpGetSymbolBenchmark(h, &recs, &count)) {
+      auto* list = new CStockList;
+      if (list->FillFromBenchmarkRecords(reinterpret_cast<const BYTE*>(recs), count)) {
+        *out = list;
+        ok = TRUE;
+      } else {
+        list->Release();
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    ok = FALSE;
+  }
+  delete[] recs;
+  HalpReleaseSymbol(h);
+  return ok;
+}
+
+BOOL CStockMgr::GetBenchmarkSymbol(const CString& symbol, CString* out) {
+  char id[21] = {};
+  std::strncpy(id, symbol, 20);
+  HHALPSYMBOL h = HalpGetSymbol(id);
+  if (!h) return FALSE;
+  HalpBenchmarkRecord* recs = nullptr;
+  int count = 0;
+  BOOL ok = FALSE;
+  if (HalpGetSymbolBenchmark(h, &recs, &count) && count > 0 && out) {
+    char first[20] = {};
+    std::memcpy(first, recs[0].info.szSymbol, 19);
+    *out = first;
+    ok = TRUE;
+  }
+  delete[] recs;
+  HalpReleaseSymbol(h);
+  return ok;
+}
+
+BOOL CStockMgr::GetRelatedSymbolList(CStockAttr* pAttr, int relation, CStockList** out) {
+  if (relation < HALP_RELATION_MIN || relation > HALP_RELATION_MAX || !out) return FALSE;
+  HHALPSYMBOL h = OpenSymbolOf(pAttr);
+  if (!h) return FALSE;
+  SymbolInfo* recs = nullptr;
+  int count = 0;
+  BOOL ok = FALSE;
+  try {
+    if (HalpGetSymbolRelation(h, relation, &recs, &count)) {
+      auto* list = new CStockList;
+      if (list->FillFromSymbolRecords(recs, count)) {
+        *out = list;
+        ok = TRUE;
+      } else {
+        list->Release();
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    ok = FALSE;
+  }
+  delete[] recs;
+  HalpReleaseSymbol(h);
+  return ok;
+}
+
+BOOL CStockMgr::GetRelatedSymbolIDs(const CString& symbol, int relation, CStringArray* out) {
+  if (relation < HALP_RELATION_MIN || relation > HALP_RELATION_MAX || symbol.IsEmpty() || !out) return FALSE;
+  out->RemoveAll();
+  HHALPSYMBOL h = HalpGetSymbol(symbol);
+  if (!h) return FALSE;
+  char* ids = nullptr;
+  int count = 0;
+  BOOL ok = HalpGetSymbolRelationID(h, relation, &ids, &count);
+  for (int i = 0; ok && i < count; i++) {
+    const char* field = ids + static_cast<size_t>(i) * HALP_RELATION_ID_SIZE;
+    if (field[0] == ' ') continue;
+    CString id(std::string(field, HALP_RELATION_ID_SIZE).c_str());
+    id.Trim();
+    out->Add(id);
+  }
+  delete[] ids;
+  HalpReleaseSymbol(h);
+  return ok;
 }

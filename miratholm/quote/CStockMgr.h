@@ -138,6 +138,17 @@ class CStockMgr : public CWnd, public IStockMgr {
   // The user list "ID_<number>", loaded; the caller owns the reference.
   virtual BOOL CreateUserStockList(int number, CStockList** out, int flag);
 
+  // ---- Benchmark and related symbols of the quote library ----
+  // A new list of the symbol's benchmark symbols (each row tagged with its record's tag); TRUE
+  // also for none. The caller holds its one reference.
+  BOOL CreateBenchmarkList(CStockAttr* pAttr, CStockList** out);
+  // The symbol's first benchmark symbol; FALSE when it has none.
+  BOOL GetBenchmarkSymbol(const CString& symbol, CString* out);
+  // A new list of the symbols of a relation (1 to 7, HalpRelation.h); TRUE also for none.
+  BOOL GetRelatedSymbolList(CStockAttr* pAttr, int relation, CStockList** out);
+  // The ids of a relation's symbols, trimmed; TRUE also for none.
+  BOOL GetRelatedSymbolIDs(const CString& symbol, int relation, CStringArray* out);
+
   // ---- Direct operations ----
   // Relays a message to every registered live window in order, then to the stock-key library;
   // a relay over 200 ms is logged. Returns 1.

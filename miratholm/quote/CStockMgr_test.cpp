@@ -284,3 +284,111 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Benchmark and related lists: the index 5 TSE.TW counts 2330.TW and 2317.TW; 6 FITX*1.TF is
+// its future.
+class StockMgrRelationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(rig.ok); }
+  static void AddFuture(CHalpTestSource& src) {
+    src.AddSymbol("FITX*1.TF", "TX near", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000, "TSE.TW", "TSE.TW");
+    src.Info(5).relatedId = "FITX*1.TF";
+    src.SetGroups({{4, "TSE.TW", "Index", {0, 1}}});
+  }
+  static std::vector<std::string> Rows(CStockList* list) {
+    std::vector<std::string> out;
+    for (int i = 0; list && i < list->GetCount(); i++) {
+      CString id;
+      list->GetSymbolID(i, id, FALSE);
+      out.push_back(static_cast<const char*>(id));
+    }
+    return out;
+  }
+  stockmgr_test::Rig rig{AddFuture};
+  CStockMgr& mgr = *rig.mgr;
+};
+
+using Ids = std::vector<std::string>;
+
+TEST_F(StockMgrRelationTest, BenchmarkAndRelatedListsComeFromTheQuoteLibrary) {
+  CStockKey* key = nullptr;
+  ASSERT_TRUE(mgr.CreateStockKey("2330.TW", &key, 0));
+  CStockList* list = nullptr;
+  ASSERT_TRUE(mgr.CreateBenchmarkList(key, &list));
+  EXPECT_EQ((Ids{"TSE.TW"}), Rows(list));
+  EXPECT_EQ(0, list->GetRowTag(0));
+  EXPECT_TRUE(list->ContainsSymbol("TSE.TW"));
+  list->Release();
+  list = nullptr;
+  ASSERT_TRUE(mgr.GetRelatedSymbolList(key, 6, &list));
+  EXPECT_EQ((Ids{"TSE.TW"}), Rows(list));
+  list->Release();
+  for (int bad : {0, 8}) {
+    list = nullptr;
+    EXPECT_FALSE(mgr.GetRelatedSymbolList(key, bad, &list));
+    EXPECT_EQ(nullptr, list);
+  }
+  EXPECT_FALSE(mgr.CreateBenchmarkList(nullptr, &list));
+  delete key;
+
+  // An index has no benchmark: an empty list, and no benchmark symbol.
+  ASSERT_TRUE(mgr.CreateStockKey("TSE.TW", &key, 0));
+  list = nullptr;
+  ASSERT_TRUE(mgr.CreateBenchmarkList(key, &list));
+  EXPECT_EQ(0, list->GetCount());
+  list->Release();
+  list = nullptr;
+  ASSERT_TRUE(mgr.GetRelatedSymbolList(key, 7, &list));
+  EXPECT_EQ((Ids{"FITX*1.TF"}), Rows(list));
+  list->Release();
+  delete key;
+
+  CString bench;
+  EXPECT_TRUE(mgr.GetBenchmarkSymbol("FITX*1.TF", &bench));
+  EXPECT_STREQ("TSE.TW", bench);
+  EXPECT_FALSE(mgr.GetBenchmarkSymbol("TSE.TW", &bench));
+  CStringArray ids;
+  ids.Add("stale");
+  EXPECT_TRUE(mgr.GetRelatedSymbolIDs("TSE.TW", 3, &ids));
+  ASSERT_EQ(1, ids.GetSize());
+  EXPECT_STREQ("FITX*1.TF", ids[0]);
+  EXPECT_FALSE(mgr.GetRelatedSymbolIDs("TSE.TW", 8, &ids));
+  EXPECT_FALSE(mgr.GetRelatedSymbolIDs("", 3, &ids));
+}
+
+TEST_F(StockMgrRelationTest, AListsExtendAttrsAndReloadsGoThroughTheQuoteLibrary) {
+  CStockList* list = nullptr;
+  CStockKey* key = nullptr;
+  ASSERT_TRUE(mgr.CreateStockKey("2330.TW", &key, 0));
+  ASSERT_TRUE(mgr.GetRelatedSymbolList(key, 6, &list));
+  delete key;
+  CStringArray values;
+  CRowSelection one{0};
+  EXPECT_TRUE(list->GetExtendAttrs(152, values, &one));
+  ASSERT_EQ(1, values.GetSize());
+  EXPECT_STREQ("--", values[0]);
+  EXPECT_FALSE(list->GetExtendAttrs(152, values, nullptr));
+  EXPECT_TRUE(list->UpdateQuoteData(1, nullptr));
+  EXPECT_TRUE(list->ClearQuoteBuffer(1));
+  list->Release();
+}
+
+TEST(StockKeyExtAttr, VersionsOfAnAttributeText) {
+  struct Case {
+    const char* text;
+    const char* version;
+    const char* want;
+  } cases[] = {{"V1=12;V2=34", "V2", "34"}, {"V1=12;V2=34", "V3", "--"}, {"56", "V2", "56"},
+               {"", "V1", "--"},            {"V1=;V2=3", "V1", "--"},     {"--", "V1", "--"}};
+  for (const Case& c : cases) {
+    CString v;
+    EXPECT_TRUE(CStockKey::ParseExtAttr(c.text, c.version, v));
+    EXPECT_STREQ(c.want, v) << c.text << " " << c.version;
+  }
+  CString v;
+  EXPECT_FALSE(CStockKey::ParseExtAttr(nullptr, "V1", v));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,10 @@ inline void Pump() {
 
 // Symbols of the market, by index: 0 2330.TW, 1 2317.TW, 2 12330.TW, 3 2330.TWO, 4 6488.TWO,
 // 5 TSE.TW; groups: industries "24" (0, 2) and "28" (1), an empty "99", theme "AI" (0, 1, 4);
-// the basket "Parts" (1), a group of kind 3.
+// the basket "Parts" (1), a group of kind 3. `more` may add to the market before it is set.
 class Rig {
  public:
-  Rig() {
+  explicit Rig(const std::function<void(CHalpTestSource&)>& more = {}) {
     dir = gox::test::MakeTempDir("stockmgr");
     src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
     src.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
@@ -71,6 +72,7 @@ class Rig {
     src.AddSymbol("TSE.TW", "Index", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
     src.SetGroups({{1, "99", "Empty", {}}, {1, "24", "Semis", {0, 2}}, {1, "28", "Parts", {1}}, {2, "AI", "AI", {0, 1, 4}},
                    {5, "Parts", "Parts", {1}}});
+    if (more) more(src);
     HalpSetDataSource(&src);
     parent = MakeRecordingWindow();
     mgr = new CStockMgr;
