@@ -1,4 +1,5 @@
 #include "miratholm/session/quote/CMgrHalp.h"
+#include "miratholm/session/quote/SensorAlert.h"
 
 #include <pugixml.hpp>
 
@@ -1006,10 +1007,10 @@ void CMgrHalp::ReadSymbolAlertEvent(const BYTE* pBlock, int nSize) {
   id.TrimRight();
   const std::string text(p + 38, strnlen(p + 38, static_cast<size_t>(nSize - 38)));
   if (kind != 2 || id.IsEmpty() || text.empty()) return;
-  AlertItemPtr record = ReadAlertServerRecord(text);
-  if (!record) return;
-  record->recordId = id;
-  if (!IsExchAuthorized(GetSymbolExchangeId(static_cast<LPCSTR>(record->symbol)))) return;
+  // The event's id names the sensor that fired; it replaces whatever the record says.
+  AlertItemPtr record = ParseSensorAlertJson(text);
+  record->sensorId = id;
+  if (record->symbol.IsEmpty() || !IsExchAuthorized(GetSymbolExchangeId(static_cast<LPCSTR>(record->symbol)))) return;
   {
     std::lock_guard<std::mutex> lock(m_recordMu);
     m_records.push_back(record);

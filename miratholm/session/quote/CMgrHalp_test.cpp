@@ -646,20 +646,24 @@ TEST_F(MgrHalpTest, SymbolAlertEventsAndStrategyNoticesReachTheAlertData) {
   ASSERT_TRUE(server.SendMessageEvent(2, "02short"));
   strategy("002", R"(<BrylMsg Type="1"><Symbol val="2330.TW"/></BrylMsg>)");
   strategy("003", R"(<BrylMarketMsg Type="2"/>)");
-  // Taken: two records (the first one's repeat once), a type-3 strategy message, a market notice.
-  alert("02", "R1", R"({"Symbol":"2330.TW","Msg":"a\tb "})");
+  // Taken: three records (a sensor may fire again: its second alert is its own), a type-3
+  // strategy message, a market notice. The event's id is the sensor's, whatever the record says.
+  alert("02", "R1", R"({"Symbol":"2330.TW","Msg":"a\tb ","SensorID":"other"})");
   alert("02", "R1", R"({"Symbol":"2330.TW"})");
   alert("02", "R2", R"({"Symbol":"6488.TW","BSType":2})");
   strategy("002", R"(<BrylMsg Type="3"/>)");
   strategy("003", R"(<BrylMarketMsg version="1.0" Type="1"/>)");
   ASSERT_TRUE(PumpUntil([&] { return halp->GetMarketNoticeCount() == 1; }));
   EXPECT_EQ(halp->GetStrategyTextCount(), 1);
-  EXPECT_EQ(halp->GetSymbolAlertCount(), 2);
-  ASSERT_EQ(listener.items.size(), 2u);
-  EXPECT_EQ(listener.items[0]->recordId, "R1");
+  EXPECT_EQ(halp->GetSymbolAlertCount(), 3);
+  ASSERT_EQ(listener.items.size(), 3u);
+  EXPECT_EQ(listener.items[0]->sensorId, "R1");
   EXPECT_EQ(listener.items[0]->message, "a b");
-  EXPECT_EQ(listener.items[1]->symbol, "6488.TW");
-  EXPECT_EQ(listener.items[1]->side, 2);
+  EXPECT_EQ(listener.items[1]->sensorId, "R1");
+  EXPECT_EQ(listener.items[2]->symbol, "6488.TW");
+  CString sell;
+  sell.LoadString(64131);
+  EXPECT_EQ(listener.items[2]->buySellText, sell);
   GetIKelvoSymbolAlertData()->RemoveListener(&listener);
   FinitKelvoSymbolAlertData();
   SetCommonHost(before);

@@ -1,6 +1,6 @@
 // Sensor alerts: every member read into its field, the defaults for missing members, members
 // of the wrong type and texts that are not one JSON object, and the date-time splits.
-#include "miratholm/frame/SensorAlert.h"
+#include "miratholm/session/quote/SensorAlert.h"
 
 #include <gtest/gtest.h>
 

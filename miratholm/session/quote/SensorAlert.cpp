@@ -1,4 +1,4 @@
-#include "miratholm/frame/SensorAlert.h"
+#include "miratholm/session/quote/SensorAlert.h"
 
 #include <json/json.h>
 
@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "clientlibs/GoxJSON/GoxJSON.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ int Truncate(double v) {
   if (!(v >= -2147483648.0 && v < 2147483648.0)) return kNoAlertInt;
   return static_cast<int>(v);
 }
+
+// The server's texts are UTF-8; the program's are in the active code page.
+CString Local(const std::string& utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
 std::string Trim(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t\r\n");
@@ -61,8 +65,8 @@ std::shared_ptr<KelvoSymbolAlertCenterDataItem> ParseSensorAlertJson(const std::
   auto item = std::make_shared<KelvoSymbolAlertCenterDataItem>();
   Json::Value root;
   if (!GoxJsonParseUtf8(text, root) || !root.isObject()) return item;
-  item->symbol = ReadJsonString(root, "Symbol").c_str();
-  item->sensorId = ReadJsonString(root, "SensorID").c_str();
+  item->symbol = Local(ReadJsonString(root, "Symbol"));
+  item->sensorId = Local(ReadJsonString(root, "SensorID"));
   SplitAtHyphen(root, "Time", &item->date, &item->time);
   item->price = ReadJsonNumber(root, "Price");
   item->totalVolume = ReadJsonNumber(root, "TotalVol");
@@ -75,7 +79,7 @@ std::shared_ptr<KelvoSymbolAlertCenterDataItem> ParseSensorAlertJson(const std::
   item->barVolume = ReadJsonNumber(root, "CurrentK_Volume");
   item->upperLimit = ReadJsonNumber(root, "Uplimit");
   item->lowerLimit = ReadJsonNumber(root, "Downlimit");
-  item->message = ReadJsonString(root, "Msg").c_str();
+  item->message = Local(ReadJsonString(root, "Msg"));
   const double bs = ReadJsonNumber(root, "BSType");
   if (bs != kNoAlertNumber) {
     const int kind = Truncate(bs);
