@@ -1294,6 +1294,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void HideHelpPaneForTrade();
   void RestoreHelpPaneAfterTrade();
   void CloseDesktops();
+  // The recent list's slots, folder and items from the application's settings, and back.
+  void LoadRecentList();
+  void SaveRecentList();
 
   BOOL CreateCommandBars();
   BOOL BuildBuiltInMenus();

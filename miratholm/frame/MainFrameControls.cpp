@@ -317,6 +317,19 @@ BOOL CMainFrame::InitControlPopup(CXTPPopupBar* pPopup) {
   return FALSE;
 }
 
+LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam) {
+  auto* popup = reinterpret_cast<CXTPCommandBar*>(lParam);
+  CXTPControls* controls = popup ? popup->GetControls() : nullptr;
+  if (!controls) return 0;
+  if (InitControlPopup(dynamic_cast<CXTPPopupBar*>(popup))) return 0;
+  // A menu may hold both the recent pages and the common pages (the file menu does).
+  if (CXTPControl* recent = controls->FindControl(static_cast<int>(kRecentFirstCommand), FALSE, FALSE))
+    m_recentList.BuildMenu(recent, TRUE);
+  if (controls->FindControl(static_cast<int>(kCmdEditCommonPages), FALSE, FALSE) != nullptr)
+    BuildCommonPagesMenu(controls);
+  return 0;
+}
+
 // The button part of a split button whose command is its pop-up: the pop-up opens.
 void CMainFrame::OnPopupControlCommand(UINT nID) {
   CXTPCommandBars* bars = GetCommandBars();

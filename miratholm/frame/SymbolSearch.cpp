@@ -173,20 +173,6 @@ void CSymbolSearcher::WorkerLoop() {
   }
 }
 
-// The recent symbols with the stock manager's names (their match texts hold the names).
-std::vector<std::string> CMainFrame::HistoryRows(const std::string& text) {
-  std::vector<std::pair<std::string, std::string>> entries;
-  if (CSymbolMRUList* list = GetRecentSymbols()->GetList()) {
-    for (int i = 0; i < list->GetSize(); ++i) {
-      const CString& id = (*list)[i];
-      CString name;
-      if (!id.IsEmpty() && g_pStockMgr != nullptr) g_pStockMgr->LookUpSymbolGetString(2, id, CString(), name);
-      entries.emplace_back(id.GetString(), name.GetString());
-    }
-  }
-  return CSymbolSearcher::SortHistory(entries, text);
-}
-
 // ---- The symbol combo ---------------------------------------------------------------------------
 
 namespace {

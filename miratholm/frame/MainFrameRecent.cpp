@@ -1,0 +1,62 @@
+// The main frame's recent list: kept in the application's per-user settings, its items opened.
+#include <sys/stat.h>
+
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/frame/MainFrame.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+constexpr UINT kIdsLinkFileExtension = 36032;
+
+// The recent list is kept in the application's per-user settings.
+class CAppProfileConfig : public IRecentListConfig {
+ public:
+  int GetInt(LPCSTR szSection, LPCSTR szName, int nDefault) override {
+    CWinApp* app = AfxGetApp();
+    return app ? static_cast<int>(app->GetProfileInt(szSection, szName, nDefault)) : nDefault;
+  }
+  CString GetString(LPCSTR szSection, LPCSTR szName) override {
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileString(szSection, szName, "") : CString();
+  }
+  void WriteInt(LPCSTR szSection, LPCSTR szName, int nValue) override {
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(szSection, szName, nValue);
+  }
+  void WriteString(LPCSTR szSection, LPCSTR szName, LPCSTR szValue) override {
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(szSection, szName, szValue);
+  }
+};
+
+}  // namespace
+
+// Eight slots, the user's Recent folder (made when missing) and the stored items.
+void CMainFrame::LoadRecentList() {
+  m_recentList.Initialize(8, CString(), GetSysParam().m_nSaveSettingByAcc != 0);
+  const std::string root = GetDataRoot();
+  ::mkdir((root + "/User").c_str(), 0700);
+  ::mkdir((root + "/User/Recent").c_str(), 0700);
+  CString ext;
+  if (!ext.LoadString(kIdsLinkFileExtension)) ext.Empty();
+  m_recentList.SetFolder(WinPathFromPosix(root + "/User/Recent").c_str(), ext);
+  CAppProfileConfig config;
+  m_recentList.Load(&config);
+}
+
+void CMainFrame::SaveRecentList() {
+  CAppProfileConfig config;
+  m_recentList.Save(&config);
+}
+
+BOOL CMainFrame::OpenRecentItem(int nIndex) {
+  const CString path = m_recentList.GetAt(nIndex);
+  if (path.IsEmpty()) return FALSE;
+  if (OpenRecentTradeModule(path)) return TRUE;
+  CString url;
+  if (ReadPageFileUrl(path, url) && OpenDocumentByUrl(url, 0)) return TRUE;
+  m_recentList.Remove(path);
+  return FALSE;
+}
+
+void CMainFrame::OnRecentItem(UINT nID) { OpenRecentItem(static_cast<int>(nID - kRecentFirstCommand)); }
