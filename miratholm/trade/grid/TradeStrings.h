@@ -38,6 +38,10 @@ enum TradeStringId : UINT {
   kStrPriceKindMarket = 59344,
   kStrNoValue = 37187,
   kStrOTFirst = 37153,  // the order types 0 to 6
+  kStrTTFirst = 37145,  // the trade types: board lot, odd lot, after hours
+  kStrTitleFills = 37297,
+  kStrFillColFirst = 37381,  // the fill list's ten columns
+  kStrFillSumFirst = 37420,  // the fill summary's five labels
   // Texts whose customary ids the tables give to other texts.
   kStrStartTooEarly = 64200,
   kStrNoAnswer = 64201,

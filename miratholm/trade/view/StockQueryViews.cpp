@@ -9,6 +9,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/records/QueryRecords.h"
+#include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 
 IMPLEMENT_DYNAMIC(CViewStockQuery, CViewTitleReport)
@@ -17,10 +18,13 @@ IMPLEMENT_DYNCREATE(CViewStockHoldings, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 
 void RegisterTradeViewClasses() {
-  // Naming the classes keeps their registrations in the program.
-  (void)RUNTIME_CLASS(CViewStockOrders);
-  (void)RUNTIME_CLASS(CViewStockHoldings);
-  (void)RUNTIME_CLASS(CViewStockUnGains);
+  // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
+  // so a class of another object file of the library is linked in too.
+  [[maybe_unused]] static CRuntimeClass* volatile classes[4];
+  classes[0] = RUNTIME_CLASS(CViewStockOrders);
+  classes[1] = RUNTIME_CLASS(CViewStockHoldings);
+  classes[2] = RUNTIME_CLASS(CViewStockUnGains);
+  classes[3] = RUNTIME_CLASS(CViewMatch);
 }
 
 namespace {

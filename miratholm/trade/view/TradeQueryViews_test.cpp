@@ -2,6 +2,7 @@
 // error text, the time-out, a late answer dropped and a closed view that receives nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -132,7 +134,7 @@ class QueryViews : public ::testing::Test {
     return pred();
   }
   // Runs one query of the view to its end: the one its showing started, else a new one.
-  bool RunQuery(CViewStockQuery* view) {
+  bool RunQuery(CViewTitleBase* view) {
     usertest::Pump();
     if (view->GetPendingCount() == 0 && !view->Query()) return false;
     return PumpUntil([&] { return view->GetPendingCount() == 0; });
@@ -329,6 +331,57 @@ TEST_F(QueryViews, ADisconnectedServiceEmptiesTheAccountsAndStopsTheQuery) {
   EXPECT_FALSE(view->Query()) << "no account to query";
   view->SetTradeService("BRK", TRUE);
   EXPECT_EQ(view->GetAccountCombo().GetCount(), 1);
+}
+
+TEST_F(QueryViews, TheDayFillsAreListedWithTheirTotalsAndSortInThreeSteps) {
+  FillOrder(PlaceOrder("2330", "B", "2", "575"), 1000, 574.0);
+  FillOrder(PlaceOrder("2317", "B", "1", "101"), 1000, 100.5);
+  const long long sell = PlaceOrder("2330", "S", "1", "570");
+  FillOrder(sell, 1000, 571.0);
+  auto* view = MakeView<CViewMatch>();
+  ASSERT_TRUE(RunQuery(view));
+  CXTListCtrl& list = view->GetList();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  auto column = [&](int c) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetItemCount(); ++i) texts.push_back(list.GetItemText(i, c).GetString());
+    return texts;
+  };
+  const std::vector<std::string> added = column(3);
+  const std::vector<std::string> prices = column(5);
+  const size_t at = std::find(prices.begin(), prices.end(), "574") - prices.begin();
+  ASSERT_LT(at, prices.size());
+  EXPECT_NE(added[at].find("2330"), std::string::npos);
+  EXPECT_EQ(column(4)[at], "1,000");
+  EXPECT_EQ(column(6)[at], "574,000") << "the fill's amount";
+  // Bought 574,000 + 100,500, sold 571,000.
+  EXPECT_EQ(view->GetSummaryText(0), "674,500.00");
+  EXPECT_EQ(view->GetSummaryText(1), "571,000.00");
+  EXPECT_EQ(view->GetSummaryText(2), "103,500.00");
+  EXPECT_NE(view->GetStatusText().Find('['), -1);
+
+  // By the symbol: ascending, descending, then back to the order of the answer.
+  auto click = [&](int c) {
+    NMLISTVIEW nm{};
+    nm.hdr.hwndFrom = list.GetSafeHwnd();
+    nm.hdr.idFrom = kTradeListId;
+    nm.hdr.code = LVN_COLUMNCLICK;
+    nm.iSubItem = c;
+    view->SendMessage(WM_NOTIFY, kTradeListId, reinterpret_cast<LPARAM>(&nm));
+  };
+  click(5);
+  EXPECT_EQ(column(5), (std::vector<std::string>{"100.5", "571", "574"}));
+  click(5);
+  EXPECT_EQ(column(5), (std::vector<std::string>{"574", "571", "100.5"}));
+  click(5);
+  EXPECT_EQ(view->GetSortColumn(), -1);
+  EXPECT_EQ(column(3), added);
+
+  // A fill with a bad amount field reads as 0 and the list is cleared for the new answer.
+  server_->SetPageFault("eMatch2", sim::BrokerageFault::BadData);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(view->GetSummaryText(0), "0.00");
 }
 
 YorvNotifyRecord Push(const char* tsid, const char* account) {

@@ -1,0 +1,209 @@
+#include "miratholm/trade/view/CViewMatch.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+
+IMPLEMENT_DYNCREATE(CViewMatch, CViewTitleListView)
+
+namespace {
+
+const CViewTitleListView::ListColumn kFillColumns[] = {
+    {kStrFillColFirst + 0, 0, 130}, {kStrFillColFirst + 1, 0, 43},  {kStrFillColFirst + 2, 0, 63},
+    {kStrFillColFirst + 3, 0, 180}, {kStrFillColFirst + 4, 1, 110}, {kStrFillColFirst + 5, 1, 80},
+    {kStrFillColFirst + 6, 1, 100}, {kStrFillColFirst + 7, 1, 100}, {kStrFillColFirst + 8, 1, 100},
+    {kStrFillColFirst + 9, 0, 63},
+};
+
+// "1234567.5" as "1,234,568" and the like: the number grouped by thousands.
+CString Grouped(const char* format, double value) {
+  CString text;
+  text.Format(format, value);
+  return COrderUtil::ConvertNumber(text, -1);
+}
+
+double Number(const YorvP_RECORD* rec, int field) {
+  const CString text = rec->Field(field);
+  return text.IsEmpty() ? 0 : std::atof(text.GetString());
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CViewMatch, CViewTitleListView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CViewMatch::CViewMatch() {
+  m_bAutoQuery = true;
+  SetTitleText(TradeString(kStrTitleFills));
+}
+
+void CViewMatch::SetTradeType(DWORD dwType) {
+  CViewTitleListView::SetTradeType(dwType);
+  SetTitleText(TradeString(kStrTitleFills));
+}
+
+int CViewMatch::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTitleListView::OnCreate(lpcs) == -1) return -1;
+  SetupList(kFillColumns, static_cast<int>(sizeof kFillColumns / sizeof kFillColumns[0]));
+  if (!m_summary.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL,
+                        CRect(0, 200, 200, 230), this, kTradeSummaryListId))
+    return -1;
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_summary.SetFont(font, FALSE);
+  m_summary.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+  for (int i = 0; i < 10; ++i)
+    m_summary.InsertColumn(i, "", i % 2 == 0 ? LVCFMT_CENTER : LVCFMT_LEFT, i % 2 == 0 ? 64 : 100);
+  m_summary.InsertItem(0, TradeString(kStrFillSumFirst));
+  for (int i = 1; i < 5; ++i) m_summary.SetItemText(0, 2 * i, TradeString(kStrFillSumFirst + i));
+  ShowSummary();
+  return 0;
+}
+
+void CViewMatch::LayoutList(int cx, int cy) {
+  if (m_summary.GetSafeHwnd() == nullptr) {
+    CViewTitleListView::LayoutList(cx, cy);
+    return;
+  }
+  constexpr int kSummaryHeight = 24;
+  const int bottom = cy - GetFooterWndHeight();
+  m_summary.MoveWindow(0, std::max(0, bottom - kSummaryHeight), cx, kSummaryHeight);
+  CViewTitleListView::LayoutList(cx, std::max(0, cy - kSummaryHeight));
+}
+
+void CViewMatch::ClearData() {
+  CViewTitleListView::ClearData();
+  m_dBought = m_dSold = m_dFees = 0;
+  m_nTaxes = 0;
+  ShowSummary();
+}
+
+void CViewMatch::ShowSummary() {
+  if (m_summary.GetSafeHwnd() == nullptr) return;
+  for (int i = 0; i < 5; ++i) m_summary.SetItemText(0, 2 * i + 1, GetSummaryText(i));
+}
+
+CString CViewMatch::GetSummaryText(int nValue) const {
+  const double values[5] = {m_dBought, m_dSold, m_dBought - m_dSold, m_dFees, static_cast<double>(m_nTaxes)};
+  if (nValue < 0 || nValue >= 5) return CString();
+  return Grouped("%.2f", values[nValue]);
+}
+
+BOOL CViewMatch::AutoSizeColumns(BOOL) {
+  AutoSizeListColumnsToText(&m_list);
+  return TRUE;
+}
+
+BOOL CViewMatch::MakeRequest() {
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  ITSRequest* request = nullptr;
+  std::vector<YorvP_ACCOUNT_INFO> blocks;
+  BOOL ok = YorvPRequest_QueryMatch(ts, &request, nullptr) && request != nullptr && AddAccountsToRequest(ts, blocks) &&
+            !blocks.empty();
+  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
+  if (ok) ok = StartRequest(request);
+  if (ok) AddPendingRequest(request);
+  if (request != nullptr) request->Release();
+  ts->Release();
+  return ok;
+}
+
+int CViewMatch::ParseResult(ITSResult* pResult) {
+  CPtrArray records;
+  // An answer that cannot be read leaves the rows and the summary as they were.
+  if (pResult == nullptr || !YorvPResult_QueryMatch(pResult, &records)) return 0;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  m_strServerTime.Empty();
+  if (pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s)) m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
+  ClearData();
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    auto order = std::make_unique<COrder>();
+    if (rec == nullptr || !order->ImportMatchResData(rec)) continue;
+    // The fill's amount (7), fee (11) and tax (12); a field the record lacks reads as 0.
+    order->Amt[0] = Number(rec, 7);
+    order->Amt[1] = Number(rec, 11);
+    order->IntAmt[0] = static_cast<long long>(Number(rec, 12));
+    if (order->BS == 'B') m_dBought += order->Amt[0];
+    else if (order->BS == 'S') m_dSold += order->Amt[0];
+    m_dFees += order->Amt[1];
+    m_nTaxes += order->IntAmt[0];
+    order->RowIndex = GetRowCount();
+    if (AddOrderItem(order.get())) order.release();
+  }
+  return GetRowCount();
+}
+
+int CViewMatch::UpdateDisplay() {
+  ShowSummary();
+  SetUpdateTime(m_strServerTime);
+  if (IsUserQuery()) ShowNoDataMessage(GetRowCount());
+  return GetRowCount();
+}
+
+BOOL CViewMatch::AddOrderItem(COrder* pOrder) {
+  if (pOrder == nullptr || m_list.GetSafeHwnd() == nullptr) return FALSE;
+  CString time;
+  if (pOrder->OrderTime != 0) {
+    std::tm local{};
+    localtime_r(&pOrder->OrderTime, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &local);
+    time = buf;
+  }
+  const int item = m_list.InsertItem(m_list.GetItemCount(), time);
+  if (item < 0) return FALSE;
+  CString price;
+  price.Format("%g", pOrder->Price);
+  CString qty;
+  qty.Format("%d", pOrder->MatchVol);
+  CString tax;
+  tax.Format("%lld", pOrder->IntAmt[0]);
+  const CString texts[9] = {
+      TradeString(kStrTTFirst + static_cast<UINT>(std::max(0, pOrder->TT))),
+      pOrder->OT >= 0 && pOrder->OT <= 6 ? TradeString(kStrOTFirst + static_cast<UINT>(pOrder->OT)) : CString(),
+      pOrder->FormatSymbolString(1),
+      COrderUtil::ConvertNumber(qty, -1),
+      price,
+      Grouped("%.0f", pOrder->Amt[0]),
+      Grouped("%.0f", pOrder->Amt[1]),
+      COrderUtil::ConvertNumber(tax, -1),
+      pOrder->NoteText,
+  };
+  for (int c = 0; c < 9; ++c) m_list.SetItemText(item, c + 1, texts[c]);
+  m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(pOrder));
+  return TRUE;
+}
+
+BOOL CViewMatch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  // The summary row is never selected.
+  if (hdr != nullptr && hdr->idFrom == kTradeSummaryListId && hdr->code == LVN_ITEMCHANGING) {
+    if (pResult != nullptr) *pResult = TRUE;
+    return TRUE;
+  }
+  // A buy fill's row on the buy colour, a sell fill's on the sell colour.
+  if (hdr != nullptr && hdr->idFrom == kTradeListId && hdr->code == NM_CUSTOMDRAW) {
+    auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+    if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
+      *pResult = CDRF_NOTIFYITEMDRAW;
+      return TRUE;
+    }
+    if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+      if (const COrder* order = GetItemOrder(static_cast<int>(cd->nmcd.dwItemSpec))) {
+        if (order->BS == 'B') cd->clrTextBk = GetColor(39);
+        else if (order->BS == 'S') cd->clrTextBk = GetColor(40);
+      }
+      *pResult = CDRF_DODEFAULT;
+      return TRUE;
+    }
+  }
+  return CViewTitleListView::OnNotify(wParam, lParam, pResult);
+}
