@@ -1,8 +1,12 @@
 // Indicator calculations: every kind's full pass over 10 years of daily bars (2,500), a day of
 // 1-minute bars (300) and 1,000,000 daily bars, reported as bars per second on one thread; and
-// the realtime step of a chart, the newest bar changed and recomputed for 100 indicators.
+// the realtime step of a chart, the newest bar changed and recomputed for 100 indicators; and the
+// kinds TA-Lib and Tulip Indicators share with the chart, each against both libraries on the same
+// 1,000,000 bars in the same run, where the build has them (GOX_BENCH_BASELINES).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +15,11 @@
 #include "miratholm/chart/model/TACalcOsc.h"
 #include "miratholm/chart/model/TACalcOsc2.h"
 #include "miratholm/chart/model/TACalcVolume.h"
+
+#if GOX_HAVE_BASELINES
+#include "indicators.h"
+#include "ta_libc.h"
+#endif
 
 namespace {
 
@@ -168,7 +177,146 @@ void BM_RealtimeStep(benchmark::State& state) {
   }
 }
 
+// The kinds the two libraries share with the chart, with the chart's parameters and theirs.
+struct SharedKind {
+  const char* name;
+  Calc ours;
+  std::function<void(int n, const double* o, const double* h, const double* l, const double* c, const double* v,
+                     double* const* out)>
+      talib, tulip;
+};
+
+#if GOX_HAVE_BASELINES
+// Where TA-Lib says its output begins and how long it is (read by no one).
+int g_begin = 0, g_count = 0;
+
+std::vector<SharedKind> SharedKinds() {
+  return {
+      {"SMA20", Range(TACalcMA, {20, 0, 0}),
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) { TA_SMA(0, n - 1, c, 20, &g_begin, &g_count, out[0]); },
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) {
+         const double opt[] = {20};
+         ti_sma(n, &c, opt, out);
+       }},
+      {"EMA20", Range(TACalcMA, {20, 1, 0}),
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) { TA_EMA(0, n - 1, c, 20, &g_begin, &g_count, out[0]); },
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) {
+         const double opt[] = {20};
+         ti_ema(n, &c, opt, out);
+       }},
+      {"RSI14", Whole(TACalcRSI, {14, 14}),
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) { TA_RSI(0, n - 1, c, 14, &g_begin, &g_count, out[0]); },
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) {
+         const double opt[] = {14};
+         ti_rsi(n, &c, opt, out);
+       }},
+      {"MACD", Range(TACalcMACD, {12, 26, 9}),
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) {
+         TA_MACD(0, n - 1, c, 12, 26, 9, &g_begin, &g_count, out[0], out[1], out[2]);
+       },
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) {
+         const double opt[] = {12, 26, 9};
+         ti_macd(n, &c, opt, out);
+       }},
+      {"KD9", Range(TACalcKD, {9}),
+       [](int n, auto, auto h, auto l, auto c, auto, double* const* out) {
+         TA_STOCH(0, n - 1, h, l, c, 9, 3, TA_MAType_SMA, 3, TA_MAType_SMA, &g_begin, &g_count, out[0], out[1]);
+       },
+       [](int n, auto, auto h, auto l, auto c, auto, double* const* out) {
+         const double* in[] = {h, l, c};
+         const double opt[] = {9, 3, 3};
+         ti_stoch(n, in, opt, out);
+       }},
+      {"BB20", Range(TACalcBollinger, {20, 200, 200, 1}),
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) {
+         TA_BBANDS(0, n - 1, c, 20, 2.0, 2.0, TA_MAType_SMA, &g_begin, &g_count, out[0], out[1], out[2]);
+       },
+       [](int n, auto, auto, auto, auto c, auto, double* const* out) {
+         const double opt[] = {20, 2};
+         ti_bbands(n, &c, opt, out);
+       }},
+      {"ATR14", Whole(TACalcATR, {14}),
+       [](int n, auto, auto h, auto l, auto c, auto, double* const* out) { TA_ATR(0, n - 1, h, l, c, 14, &g_begin, &g_count, out[0]); },
+       [](int n, auto, auto h, auto l, auto c, auto, double* const* out) {
+         const double* in[] = {h, l, c};
+         const double opt[] = {14};
+         ti_atr(n, in, opt, out);
+       }},
+      {"OBV", Whole(TACalcOBV, {300}),
+       [](int n, auto, auto, auto, auto c, auto v, double* const* out) { TA_OBV(0, n - 1, c, v, &g_begin, &g_count, out[0]); },
+       [](int n, auto, auto, auto, auto c, auto v, double* const* out) {
+         const double* in[] = {c, v};
+         ti_obv(n, in, nullptr, out);
+       }},
+      {"ADX14", Whole(TACalcDMI, {14}),
+       [](int n, auto, auto h, auto l, auto c, auto, double* const* out) { TA_ADX(0, n - 1, h, l, c, 14, &g_begin, &g_count, out[0]); },
+       [](int n, auto, auto h, auto l, auto c, auto, double* const* out) {
+         const double* in[] = {h, l, c};
+         const double opt[] = {14};
+         ti_adx(n, in, opt, out);
+       }},
+  };
+}
+
+// One shared kind over 1,000,000 bars: the chart's full pass (its rows prepared and computed, as
+// FullPass does) and each library's over the same bars as arrays of doubles, interleaved in one
+// loop so that all three see the same load. Counters: `ours_ms`, `talib_ms`, `tulip_ms` and
+// `share`, the faster library's time over ours (goal 1.0: as fast as the faster of the two).
+void BM_AgainstBaselines(benchmark::State& state, size_t kind) {
+  using Clock = std::chrono::steady_clock;
+  const int n = 1000000;
+  CTABarSeries bars = MakeBars(n);
+  std::vector<double> o(n), h(n), l(n), c(n), v(n);
+  for (int i = 0; i < n; ++i) {
+    const CTABar* bar = bars.GetAt(i);
+    o[i] = bar->open;
+    h[i] = bar->high;
+    l[i] = bar->low;
+    c[i] = bar->close;
+    v[i] = bar->volume;
+  }
+  std::vector<std::vector<double>> outs(5, std::vector<double>(n));
+  double* const outp[] = {outs[0].data(), outs[1].data(), outs[2].data(), outs[3].data(), outs[4].data()};
+  const SharedKind k = SharedKinds()[kind];
+  CTAOutputTable out;
+  TAPrepareOutputRows(bars, out, 0, n);  // the table's rows made once, as a chart's are
+  double ours = 0, talib = 0, tulip = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    TAPrepareOutputRows(bars, out, 0, n);
+    benchmark::DoNotOptimize(k.ours(bars, out, 0, n));
+    const auto t1 = Clock::now();
+    k.talib(n, o.data(), h.data(), l.data(), c.data(), v.data(), outp);
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    k.tulip(n, o.data(), h.data(), l.data(), c.data(), v.data(), outp);
+    benchmark::ClobberMemory();
+    const auto t3 = Clock::now();
+    ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    talib += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    tulip += std::chrono::duration<double, std::milli>(t3 - t2).count();
+  }
+  const double it = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = ours / it;
+  state.counters["talib_ms"] = talib / it;
+  state.counters["tulip_ms"] = tulip / it;
+  state.counters["share"] = ours > 0 ? std::min(talib, tulip) / ours : 0;
+  state.counters["goal"] = 1.0;
+}
+#endif
+
 int Register() {
+#if GOX_HAVE_BASELINES
+  TA_Initialize();
+  const std::vector<SharedKind> shared = SharedKinds();
+  for (size_t i = 0; i < shared.size(); ++i)
+    benchmark::RegisterBenchmark((std::string("AgainstBaselines/") + shared[i].name).c_str(), BM_AgainstBaselines, i)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::AddCustomContext("baselines", "TA-Lib and Tulip Indicators");
+#else
+  benchmark::AddCustomContext("baselines",
+                              "not built (configure with -DGOX_BENCH_BASELINES=ON): TA-Lib and Tulip rows left out");
+#endif
   for (size_t i = 0; i < Catalogue().size(); ++i) {
     benchmark::RegisterBenchmark((std::string("FullPass/") + Catalogue()[i].name).c_str(), BM_FullPass, i)
         ->Arg(300)

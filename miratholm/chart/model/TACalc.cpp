@@ -270,14 +270,15 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m * (100 - (j - k) * down) * 0.01;
     } else {
       double sq = 0.0;
-      for (int b = i; b > i - n && b >= 0; --b) {
-        const CTABar* bar = bars.GetAt(b);
-        if (!TABarHasDate(bar)) continue;
-        double d = bar->close - m;
+      const int first = i - n + 1 > 0 ? i - n + 1 : 0;
+      const CTABar* const base = bars.GetAt(0);
+      for (int b = i; b >= first; --b) {
+        if (base[b].date <= 0) continue;
+        double d = base[b].close - m;
         sq += d * d;
       }
       double sigma = std::sqrt(sq / n);
-      double hundred = std::pow(10.0, 2);
+      const double hundred = 100.0;
       for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m + sigma * (up / hundred) * (k - j);
       values[static_cast<size_t>(k)] = m;
       for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m - sigma * (down / hundred) * (j - k);
@@ -433,8 +434,8 @@ BOOL TAPrepareOutputRows(const CTABarSeries& bars, CTAOutputTable& out, int from
       row->Reset(bar->date, bar->time, 4);
     } else {
       // Rows are appended in order; a gap below `from` is filled with empty rows first.
-      while (out.GetCount() < i) out.Add(new CTAOutputLine(0, 0, std::vector<double>(4, TA_NO_VALUE)));
-      out.Add(new CTAOutputLine(bar->date, bar->time, std::vector<double>(4, TA_NO_VALUE)));
+      while (out.GetCount() < i) out.Append()->Reset(0, 0, 4);
+      out.Append()->Reset(bar->date, bar->time, 4);
     }
   }
   return TRUE;

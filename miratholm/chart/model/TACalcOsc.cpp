@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -91,19 +92,68 @@ namespace {
 
 enum class Stochastic { KD, RSVK, J };
 
+// The highest high and the lowest low over the dated bars of a window of n bars that moves on one
+// bar at a time: monotonic queues of bar indexes (each bar goes in and out once), in a ring as
+// large as the window, so a pass takes no allocation per bar. What they answer is what TAHighest
+// and TALowest answer over the same window.
+class SlidingHighLow {
+ public:
+  explicit SlidingHighLow(int n) {
+    size_t cap = 1;
+    while (cap < static_cast<size_t>(n) + 1) cap <<= 1;
+    m_mask = cap - 1;
+    m_hi.resize(cap);
+    m_lo.resize(cap);
+  }
+  // Bar b joins the window (bars come in order; an undated one is no candidate).
+  void Push(const CTABarSeries& bars, int b) {
+    const CTABar* bar = bars.GetAt(b);
+    if (!TABarHasDate(bar)) return;
+    const double h = TAGetPrice(bar, 1);
+    const double l = TAGetPrice(bar, 2);
+    while (m_hiTail != m_hiHead && At(m_hi, m_hiTail - 1).v <= h) --m_hiTail;
+    At(m_hi, m_hiTail++) = {b, h};
+    while (m_loTail != m_loHead && At(m_lo, m_loTail - 1).v >= l) --m_loTail;
+    At(m_lo, m_loTail++) = {b, l};
+  }
+  // Bars before `first` leave the window.
+  void Expire(int first) {
+    while (m_hiHead != m_hiTail && At(m_hi, m_hiHead).bar < first) ++m_hiHead;
+    while (m_loHead != m_loTail && At(m_lo, m_loHead).bar < first) ++m_loHead;
+  }
+  // The window's highest high and lowest low; the marker while no dated bar is in it.
+  double High() const { return m_hiHead != m_hiTail ? At(m_hi, m_hiHead).v : M; }
+  double Low() const { return m_loHead != m_loTail ? At(m_lo, m_loHead).v : M; }
+
+ private:
+  struct Entry {
+    int bar;
+    double v;
+  };
+  Entry& At(std::vector<Entry>& q, size_t i) { return q[i & m_mask]; }
+  const Entry& At(const std::vector<Entry>& q, size_t i) const { return q[i & m_mask]; }
+  std::vector<Entry> m_hi, m_lo;
+  size_t m_mask = 0;
+  size_t m_hiHead = 0, m_hiTail = 0, m_loHead = 0, m_loTail = 0;
+};
+
 BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to,
                     Stochastic form) {
   int n = TAParam(params, 0);
   if (bars.GetCount() == 0 || n <= 0) return FALSE;
   int jForm = TAParam(params, 1);
   int end = End(bars, out, to);
+  SlidingHighLow window(n);
+  for (int b = std::max(0, Start(from) - n + 1); b < Start(from); ++b) window.Push(bars, b);
   for (int a = Start(from); a < end; ++a) {
+    window.Push(bars, a);
+    window.Expire(a - n + 1);
     const CTABar* bar = bars.GetAt(a);
     if (!TABarHasDate(bar)) continue;
     double rsv = 50;
     if (a >= n - 1) {
-      double h = TAHighest(bars, a - n + 1, a + 1, 1);
-      double l = TALowest(bars, a - n + 1, a + 1, 2);
+      double h = window.High();
+      double l = window.Low();
       if (h != l) rsv = (bar->close - l) / (h - l) * 100;
     }
     bool early = a < n - 1 || out.GetAt(a - 1) == nullptr;

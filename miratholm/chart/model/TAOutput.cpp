@@ -1,13 +1,23 @@
 #include "miratholm/chart/model/TAOutput.h"
 
 int CTAOutputTable::Add(CTAOutputLine* row) {
-  m_rows.push_back(row);
+  std::unique_ptr<CTAOutputLine> owned(row);
+  *Append() = std::move(*owned);
   return GetCount() - 1;
 }
 
+CTAOutputLine* CTAOutputTable::Append() {
+  const size_t index = static_cast<size_t>(m_count);
+  if ((index >> kBlockShift) >= m_blocks.size()) m_blocks.push_back(std::make_unique<CTAOutputLine[]>(kBlockRows));
+  ++m_count;
+  CTAOutputLine* row = GetAt(m_count - 1);
+  *row = CTAOutputLine();
+  return row;
+}
+
 void CTAOutputTable::RemoveAll() {
-  for (CTAOutputLine* row : m_rows) delete row;
-  m_rows.clear();
+  m_blocks.clear();
+  m_count = 0;
 }
 
 void CTAOutputTable::SetRowDateTime(int index, int date, int time) {

@@ -2,6 +2,8 @@
 // of indicator kinds that the settings pages offer, grouped in five families.
 #pragma once
 
+#include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,72 +17,107 @@ inline bool TAHasValue(double v) { return v != TA_NO_VALUE; }
 
 // One row of an output table: the bar's date and time and the values of the indicator's lines.
 // Lines past the visible ones hold running state that the next bar's calculation reads back.
+// The first lines live in the row itself, so a table's rows take no allocation of their own.
 class CTAOutputLine {
  public:
   CTAOutputLine() = default;
-  CTAOutputLine(int date, int time, std::vector<double> values)
-      : m_date(date), m_time(time), m_values(std::move(values)) {}
-  CTAOutputLine(const CTAOutputLine&) = default;
-  CTAOutputLine& operator=(CTAOutputLine other) noexcept {
-    swap(other);
-    return *this;
+  CTAOutputLine(int date, int time, const std::vector<double>& values) : m_date(date), m_time(time) {
+    for (size_t j = 0; j < values.size(); ++j) SetValue(values[j], static_cast<unsigned>(j));
   }
-  virtual ~CTAOutputLine() = default;
+  CTAOutputLine(const CTAOutputLine&) = default;
+  CTAOutputLine(CTAOutputLine&&) noexcept = default;
+  CTAOutputLine& operator=(const CTAOutputLine&) = default;
+  CTAOutputLine& operator=(CTAOutputLine&&) noexcept = default;
+  ~CTAOutputLine() = default;
   void swap(CTAOutputLine& other) noexcept {
-    std::swap(m_date, other.m_date);
-    std::swap(m_time, other.m_time);
-    m_values.swap(other.m_values);
+    CTAOutputLine t = std::move(other);
+    other = std::move(*this);
+    *this = std::move(t);
   }
 
   int GetDate() const { return m_date; }
   void SetDate(int date) { m_date = date; }
   int GetTime() const { return m_time; }
   void SetTime(int time) { m_time = time; }
-  int GetValueCount() const { return static_cast<int>(m_values.size()); }
+  int GetValueCount() const { return static_cast<int>(m_count); }
   // The marker for a line the row does not hold.
-  double GetValue(unsigned line) const { return line < m_values.size() ? m_values[line] : TA_NO_VALUE; }
+  double GetValue(unsigned line) const {
+    if (line >= m_count) return TA_NO_VALUE;
+    return line < kInline ? m_inline[line] : m_more[line - kInline];
+  }
   // A line past the end first grows the row; the lines in between become 0.0, not the marker.
   void SetValue(double value, unsigned line) {
-    if (line >= m_values.size()) m_values.resize(line + 1, 0.0);
-    m_values[line] = value;
+    if (line >= m_count) Grow(line + 1);
+    if (line < kInline) m_inline[line] = value;
+    else m_more[line - kInline] = value;
   }
   // Date, time and count values of the marker, as a row is prepared for a bar.
   void Reset(int date, int time, unsigned count) {
     m_date = date;
     m_time = time;
-    m_values.assign(count, TA_NO_VALUE);
+    m_count = 0;
+    if (!m_more.empty()) m_more.clear();
+    for (unsigned j = 0; j < count && j < kInline; ++j) m_inline[j] = TA_NO_VALUE;
+    if (count > kInline) m_more.assign(count - kInline, TA_NO_VALUE);
+    m_count = count;
   }
 
  private:
+  static constexpr unsigned kInline = 7;  // the most lines a kind keeps
+  void Grow(unsigned count) {
+    for (unsigned j = m_count; j < count && j < kInline; ++j) m_inline[j] = 0.0;
+    if (count > kInline) m_more.resize(count - kInline, 0.0);
+    m_count = count;
+  }
+
   int m_date = 0;
   int m_time = 0;
-  std::vector<double> m_values;
+  unsigned m_count = 0;
+  double m_inline[kInline] = {};
+  std::vector<double> m_more;  // lines from kInline on
 };
 
-// The rows of one indicator, row i belonging to bar i of the series it last calculated on.
+// The rows of one indicator, row i belonging to bar i of the series it last calculated on. Rows
+// are kept in blocks, so a row stays where it is while the table grows.
 class CTAOutputTable {
  public:
   CTAOutputTable() = default;
   CTAOutputTable(const CTAOutputTable&) = delete;
   CTAOutputTable& operator=(const CTAOutputTable&) = delete;
-  ~CTAOutputTable() { RemoveAll(); }
+  ~CTAOutputTable() = default;
 
-  // Takes ownership of the row; answers its index.
+  // Takes ownership of the row (its contents move into the table); answers its index.
   int Add(CTAOutputLine* row);
+  // Appends a row of no values, date and time 0; answers it.
+  CTAOutputLine* Append();
   // Null outside the table.
   CTAOutputLine* GetAt(int index) const {
-    return index >= 0 && index < GetCount() ? m_rows[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < m_count ? &m_blocks[static_cast<size_t>(index) >> kBlockShift]
+                                                   [static_cast<size_t>(index) & (kBlockRows - 1)]
+                                         : nullptr;
   }
-  int GetCount() const { return static_cast<int>(m_rows.size()); }
+  int GetCount() const { return m_count; }
   void RemoveAll();
-  void Swap(CTAOutputTable& other) noexcept { m_rows.swap(other.m_rows); }
+  void Swap(CTAOutputTable& other) noexcept {
+    m_blocks.swap(other.m_blocks);
+    std::swap(m_count, other.m_count);
+  }
   // These address an existing row; an index outside the table changes nothing.
   void SetRowDateTime(int index, int date, int time);
   void SetRowValues(int index, double v0, double v1, double v2);
   void SetRowValueList(int index, const std::vector<double>& values);
+  void SetRowValueList(int index, std::initializer_list<double> values) {
+    if (CTAOutputLine* row = GetAt(index)) {
+      unsigned j = 0;
+      for (double v : values) row->SetValue(v, j++);
+    }
+  }
 
  private:
-  std::vector<CTAOutputLine*> m_rows;
+  static constexpr size_t kBlockShift = 12;
+  static constexpr size_t kBlockRows = size_t{1} << kBlockShift;
+  std::vector<std::unique_ptr<CTAOutputLine[]>> m_blocks;
+  int m_count = 0;
 };
 
 // What the factory builds for one indicator: its kind, the chart symbol's type, the name of its
