@@ -97,6 +97,11 @@ class FontInstance {
   // Whether the primary face draws from its embedded bitmaps at this size; for tests.
   bool UsesEmbeddedBitmaps() const { return bitmaps_; }
 
+  // Runs of glyphs drawn again and again (the cells of a grid) composed into one coverage mask
+  // each, kept with the realisation (textinternal.cpp); used with the engine's lock held.
+  struct RunCache;
+  RunCache& Runs();
+
  private:
   friend class FontEngine;
   FontInstance() = default;
@@ -153,6 +158,10 @@ class FontInstance {
   std::vector<std::unique_ptr<uint8_t[]>> blocks_;
   uint8_t* block_ = nullptr;  // the block small masks are cut from
   size_t block_used_ = 0;
+  struct RunCacheDeleter {
+    void operator()(RunCache* c) const;
+  };
+  std::unique_ptr<RunCache, RunCacheDeleter> runs_;
 };
 
 // One family as font enumeration lists it.

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/gdi/blend.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include "platform/gdi/text.h"
 #include "platform/win32/codepage.h"
 
@@ -189,6 +194,207 @@ void BlendMask(const BlendTarget& t, const uint8_t* mask, int w, int h, int dx, 
   }
 }
 
+// --- Runs composed into one mask ------------------------------------------------------------
+
+// A run's glyphs, by their glyph and pen offset (what decides the run's ink), composed into one
+// coverage mask when the run is drawn a second time. Glyph boxes that overlap in ink are drawn
+// glyph by glyph, as before: blending a composed mask is then exactly what blending the glyphs
+// one after the other gives (a pixel no glyph covers keeps its value either way).
+struct RunKeyChar {
+  const FontGlyph* glyph;
+  int x;
+  bool operator==(const RunKeyChar& o) const { return glyph == o.glyph && x == o.x; }
+};
+
+struct ComposedRun {
+  std::vector<RunKeyChar> key;
+  bool composed = false;  // seen once only: composed at the next sighting
+  bool single = false;    // glyphs overlap in ink, or the run is too large: drawn glyph by glyph
+  int left = 0, top = 0, width = 0, height = 0;  // from the pen at the run's start, baseline
+  std::vector<uint8_t> mask;
+  std::vector<std::pair<uint16_t, uint16_t>> spans;  // each row's columns [first, last) of ink
+};
+
+}  // namespace
+
+struct FontInstance::RunCache {
+  std::unordered_map<uint64_t, ComposedRun> runs;  // by the key's hash; a collision replaces
+  size_t bytes = 0;
+};
+
+void FontInstance::RunCacheDeleter::operator()(RunCache* c) const { delete c; }
+
+FontInstance::RunCache& FontInstance::Runs() {
+  if (!runs_) runs_.reset(new RunCache);
+  return *runs_;
+}
+
+namespace {
+
+// Bounds of what a realisation keeps: texts that change all the time (live prices) would
+// otherwise grow it without end; when full it starts afresh.
+constexpr size_t kMaxRuns = 8192;
+constexpr size_t kMaxRunBytes = 16u << 20;
+constexpr int kMaxRunArea = 64 * 1024;
+
+void Compose(ComposedRun* run) {
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  for (const RunKeyChar& c : run->key) {
+    const FontGlyph* g = c.glyph;
+    if (!g->mask) continue;
+    x0 = std::min(x0, c.x + g->left);
+    y0 = std::min(y0, (int)g->top);
+    x1 = std::max(x1, c.x + g->left + g->width);
+    y1 = std::max(y1, g->top + g->height);
+  }
+  run->composed = true;
+  if (x0 >= x1 || y0 >= y1 || (int64_t)(x1 - x0) * (y1 - y0) > kMaxRunArea) {
+    run->single = true;
+    return;
+  }
+  const int w = x1 - x0, h = y1 - y0;
+  run->mask.assign((size_t)w * h, 0);
+  for (const RunKeyChar& c : run->key) {
+    const FontGlyph* g = c.glyph;
+    if (!g->mask) continue;
+    for (int y = 0; y < g->height; ++y) {
+      const uint8_t* src = g->mask + (size_t)y * g->width;
+      uint8_t* dst = run->mask.data() + (size_t)(g->top - y0 + y) * w + (c.x + g->left - x0);
+      for (int x = 0; x < g->width; ++x) {
+        if (src[x] == 0) continue;
+        if (dst[x] != 0) {  // two glyphs ink one pixel
+          run->single = true;
+          run->mask.clear();
+          run->mask.shrink_to_fit();
+          return;
+        }
+        dst[x] = src[x];
+      }
+    }
+  }
+  run->spans.resize((size_t)h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = run->mask.data() + (size_t)y * w;
+    int a = 0, b = w;
+    while (a < b && row[a] == 0) ++a;
+    while (b > a && row[b - 1] == 0) --b;
+    run->spans[(size_t)y] = {(uint16_t)a, (uint16_t)b};
+  }
+  run->left = x0;
+  run->top = y0;
+  run->width = w;
+  run->height = h;
+}
+
+// The composed run for these characters; null where they are drawn glyph by glyph (a run seen
+// for the first time, or one that does not compose).
+const ComposedRun* FindRun(FontInstance* font, const TextChar* chars, size_t n) {
+  uint64_t hash = 0xcbf29ce484222325ull ^ n;
+  for (size_t i = 0; i < n; ++i) {
+    hash = (hash ^ (uint64_t)(uintptr_t)chars[i].glyph) * 0x100000001b3ull;
+    hash = (hash ^ (uint64_t)(uint32_t)chars[i].x) * 0x100000001b3ull;
+  }
+  FontInstance::RunCache& cache = font->Runs();
+  auto it = cache.runs.find(hash);
+  if (it != cache.runs.end()) {
+    ComposedRun& run = it->second;
+    bool same = run.key.size() == n;
+    for (size_t i = 0; same && i < n; ++i) same = run.key[i] == RunKeyChar{chars[i].glyph, chars[i].x};
+    if (same) {
+      if (!run.composed) {
+        Compose(&run);
+        cache.bytes += run.mask.size();
+      }
+      return run.single ? nullptr : &run;
+    }
+    cache.bytes -= it->second.mask.size();
+    cache.runs.erase(it);
+  }
+  if (cache.runs.size() >= kMaxRuns || cache.bytes >= kMaxRunBytes) {
+    cache.runs.clear();
+    cache.bytes = 0;
+  }
+  ComposedRun& run = cache.runs[hash];
+  run.key.reserve(n);
+  for (size_t i = 0; i < n; ++i) run.key.push_back({chars[i].glyph, chars[i].x});
+  return nullptr;
+}
+
+#if defined(__x86_64__)
+// GdiBlendCoverage eight pixels at a time where the processor has AVX2: the same arithmetic as
+// GdiBlend4, lane by lane, so the pixels come out the same.
+__attribute__((target("avx2"))) void BlendCoverageAvx2(uint32_t* px, const uint8_t* m, int n, const GdiBlendColor& c) {
+  const __m256i c16 = _mm256_broadcastsi128_si256(c.c16);
+  const __m256i c32 = _mm256_set1_epi32(static_cast<int>(c.pixel));
+  const __m256i n255 = _mm256_set1_epi16(255), r128 = _mm256_set1_epi16(128), zero = _mm256_setzero_si256();
+  const __m256i dup = _mm256_set1_epi32(0x00010001);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    uint64_t a8;
+    std::memcpy(&a8, m + x, 8);
+    if (a8 == 0) continue;
+    if (a8 == ~0ull) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + x), c32);
+      continue;
+    }
+    const __m256i a32 = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(a8))), dup);
+    const __m256i alo = _mm256_unpacklo_epi32(a32, a32), ahi = _mm256_unpackhi_epi32(a32, a32);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + x));
+    const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+    __m256i tlo = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(c16, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(n255, alo))), r128);
+    __m256i thi = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(c16, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(n255, ahi))), r128);
+    tlo = _mm256_srli_epi16(_mm256_add_epi16(tlo, _mm256_srli_epi16(tlo, 8)), 8);
+    thi = _mm256_srli_epi16(_mm256_add_epi16(thi, _mm256_srli_epi16(thi, 8)), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + x), _mm256_packus_epi16(tlo, thi));
+  }
+  if (x < n) GdiBlendCoverage(px + x, m + x, n - x, c);
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+void BlendRunRow(uint32_t* px, const uint8_t* m, int n, const GdiBlendColor& c) {
+#if defined(__x86_64__)
+  if (kHaveAvx2) {
+    BlendCoverageAvx2(px, m, n, c);
+    return;
+  }
+#endif
+  GdiBlendCoverage(px, m, n, c);
+}
+
+void BlendRunBox(const BlendTarget& t, const ComposedRun& run, int sx, int sy, const RECT& r) {
+  GdiTouch(t.dc, r.left, r.top, r.right, r.bottom);
+  const GdiBlendColor ink(t.pixel);
+  const int cl = r.left - sx, cr = r.right - sx;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const int row = y - sy;
+    const std::pair<uint16_t, uint16_t> span = run.spans[(size_t)row];
+    const int a = std::max<int>(span.first, cl), b = std::min<int>(span.second, cr);
+    if (a >= b) continue;
+    BlendRunRow(t.surface->Row(y) + sx + a, run.mask.data() + (size_t)row * run.width + a, b - a, ink);
+  }
+}
+
+// A composed run whose pen starts at device (ox, oy), blended where the target allows.
+void BlendRun(const BlendTarget& t, const ComposedRun& run, int ox, int oy) {
+  const int sx = ox + run.left + t.dc->originX, sy = oy + run.top + t.dc->originY;
+  RECT r = {sx, sy, sx + run.width, sy + run.height};
+  if (!Intersect(&r, t.limit)) return;
+  const GdiRegion& clip = *t.clip;
+  if (clip.IsRect()) {
+    BlendRunBox(t, run, sx, sy, r);
+    return;
+  }
+  const std::vector<RECT>& rects = clip.Rects();
+  for (size_t i = clip.FirstBandAtOrBelow(r.top); i < rects.size() && rects[i].top < r.bottom; ++i) {
+    RECT part = r;
+    if (Intersect(&part, rects[i])) BlendRunBox(t, run, sx, sy, part);
+  }
+}
+
 }  // namespace
 
 void TextPaintRun(GdiDC* dc, HDC hdc, FontInstance* font, const TextChar* chars, size_t n, int ox,
@@ -197,6 +403,12 @@ void TextPaintRun(GdiDC* dc, HDC hdc, FontInstance* font, const TextChar* chars,
   if (n == 0 || !MakeTarget(dc, hdc, clip, color, &t)) return;
   int esc = font->Escapement();
   if (esc == 0) {
+    if (n >= 2 && t.own) {
+      if (const ComposedRun* run = FindRun(font, chars, n)) {
+        BlendRun(t, *run, ox, oy);
+        return;
+      }
+    }
     for (size_t i = 0; i < n; ++i) {
       const FontGlyph* g = chars[i].glyph;
       if (g->mask) BlendMask(t, g->mask, g->width, g->height, ox + chars[i].x + g->left, oy + g->top);
