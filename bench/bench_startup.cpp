@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -40,39 +41,39 @@ struct Sandbox {
   }
 };
 
-void RunHeadless(benchmark::State& state, const char* program) {
-  Sandbox box;
-  std::string exe = BinDir() + "/" + program;
-  std::string shot = box.root + "/shot.png";
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string v = *e;
-    for (const char* drop : {"MIRATHOLM_HOME=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "XDG_DATA_HOME=", "DISPLAY="})
-      if (v.rfind(drop, 0) == 0) v.clear();
-    if (!v.empty()) env.push_back(v);
+// One program started headless in its own sandbox, run after run.
+class HeadlessRun {
+ public:
+  explicit HeadlessRun(const char* program) : exe_(BinDir() + "/" + program), shot_(box_.root + "/shot.png") {
+    for (char** e = environ; *e; ++e) {
+      std::string v = *e;
+      for (const char* drop : {"MIRATHOLM_HOME=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "XDG_DATA_HOME=", "DISPLAY="})
+        if (v.rfind(drop, 0) == 0) v.clear();
+      if (!v.empty()) env_.push_back(v);
+    }
+    env_.push_back("MIRATHOLM_HOME=" + box_.root + "/home");
+    env_.push_back("XDG_CONFIG_HOME=" + box_.root + "/config");
+    env_.push_back("XDG_RUNTIME_DIR=" + box_.root + "/run");
+    env_.push_back("XDG_DATA_HOME=" + box_.root + "/data");
+    args_ = {exe_, "--headless", "--screenshot", shot_};
   }
-  env.push_back("MIRATHOLM_HOME=" + box.root + "/home");
-  env.push_back("XDG_CONFIG_HOME=" + box.root + "/config");
-  env.push_back("XDG_RUNTIME_DIR=" + box.root + "/run");
-  env.push_back("XDG_DATA_HOME=" + box.root + "/data");
-  std::vector<char*> envp;
-  for (std::string& v : env) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  std::string a1 = "--headless", a2 = "--screenshot";
-  std::vector<char*> argv{exe.data(), a1.data(), a2.data(), shot.data(), nullptr};
-  double firstTotal = 0, exitTotal = 0;
-  for (auto _ : state) {
-    fs::remove(shot);
+
+  // One start to its exit: false when it cannot start or fails; firstMs is the start to the
+  // screenshot's file appearing, exitMs to the exit.
+  bool Once(double* firstMs, double* exitMs) {
+    std::vector<char*> envp, argv;
+    for (std::string& v : env_) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    for (std::string& a : args_) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    fs::remove(shot_);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
-      state.SkipWithError("cannot start the program");
-      break;
-    }
+    if (posix_spawn(&pid, exe_.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
     struct stat st;
     int status = 0;
     bool exited = false;
-    while (stat(shot.c_str(), &st) != 0) {
+    while (stat(shot_.c_str(), &st) != 0) {
       if (waitpid(pid, &status, WNOHANG) == pid) {
         exited = true;
         break;
@@ -82,14 +83,29 @@ void RunHeadless(benchmark::State& state, const char* program) {
     auto first = std::chrono::steady_clock::now();
     if (!exited) waitpid(pid, &status, 0);
     auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    *firstMs = std::chrono::duration<double, std::milli>(first - start).count();
+    *exitMs = std::chrono::duration<double, std::milli>(end - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  Sandbox box_;
+  std::string exe_, shot_;
+  std::vector<std::string> env_, args_;
+};
+
+void RunHeadless(benchmark::State& state, const char* program) {
+  HeadlessRun run(program);
+  double firstTotal = 0, exitTotal = 0;
+  for (auto _ : state) {
+    double firstMs = 0, exitMs = 0;
+    if (!run.Once(&firstMs, &exitMs)) {
       state.SkipWithError("the program failed");
       break;
     }
-    double exitS = std::chrono::duration<double>(end - start).count();
-    firstTotal += std::chrono::duration<double>(first - start).count() * 1000;
-    exitTotal += exitS * 1000;
-    state.SetIterationTime(exitS);
+    firstTotal += firstMs;
+    exitTotal += exitMs;
+    state.SetIterationTime(exitMs / 1000);
   }
   if (state.iterations() > 0) {
     state.counters["first_frame_ms"] = firstTotal / static_cast<double>(state.iterations());
@@ -99,12 +115,41 @@ void RunHeadless(benchmark::State& state, const char* program) {
 
 void BM_MiratholmHeadlessStart(benchmark::State& state) {
   RunHeadless(state, "miratholm");
-  state.counters["goal_first_frame_ms"] = 1000;
+  state.counters["goal_first_frame_ms"] = 500;
 }
 void BM_PlatformDemoHeadlessStart(benchmark::State& state) { RunHeadless(state, "platform-demo"); }
 
+// The two in turn, one start each an iteration, so that both see the same load; the ratio is
+// the median of the iterations' ratios.
+void BM_MiratholmAgainstPlatformDemo(benchmark::State& state) {
+  HeadlessRun terminal("miratholm"), demo("platform-demo");
+  std::vector<double> ratios, firsts, demos;
+  for (auto _ : state) {
+    double first = 0, demoFirst = 0, exitMs = 0, demoExit = 0;
+    if (!terminal.Once(&first, &exitMs) || !demo.Once(&demoFirst, &demoExit)) {
+      state.SkipWithError("a program failed");
+      break;
+    }
+    firsts.push_back(first);
+    demos.push_back(demoFirst);
+    ratios.push_back(first / demoFirst);
+    state.SetIterationTime((exitMs + demoExit) / 1000);
+  }
+  if (ratios.empty()) return;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["first_frame_ms"] = median(firsts);
+  state.counters["demo_first_frame_ms"] = median(demos);
+  state.counters["ratio"] = median(ratios);
+  state.counters["goal_first_frame_ms"] = 500;
+  state.counters["goal_ratio"] = 2;
+}
+
 BENCHMARK(BM_MiratholmHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlatformDemoHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MiratholmAgainstPlatformDemo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace
 

@@ -71,13 +71,13 @@ function(_gox_folder OUT)
   set(${OUT} ${_rel} PARENT_SCOPE)
 endfunction()
 
-# gox_library(NAME [DEPS lib...] [TEST_DEPS lib...] [PCH header...] [DOORS header...])
+# gox_library(NAME [SHARED] [DEPS lib...] [TEST_DEPS lib...] [PCH header...] [DOORS header...])
 #   DOORS: single headers of another layer the folder may include (a peer's interface), without
 #   linking that layer.
 #   A folder with no sources gives an INTERFACE library, so callers can link it already.
 #   Tests: every *_test.cpp of the folder goes into one executable NAME_test, run by ctest.
 function(gox_library NAME)
-  cmake_parse_arguments(G "" "" "DEPS;PCH;TEST_DEPS;DOORS" ${ARGN})
+  cmake_parse_arguments(G "SHARED" "" "DEPS;PCH;TEST_DEPS;DOORS" ${ARGN})
   _gox_folder(_folder)
   set_property(GLOBAL PROPERTY GOX_DOORS_${NAME} ${G_DOORS})
   file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -91,7 +91,8 @@ function(gox_library NAME)
     endif()
   endforeach()
   set(_type STATIC)
-  if(_folder MATCHES "^(platform|clientlibs)/")
+  # SHARED: one copy per process for the modules that link it as well (what it holds is shared).
+  if(G_SHARED OR _folder MATCHES "^(platform|clientlibs)/")
     set(_type SHARED)
   endif()
   if(_src)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "sim/market/SimBars.h"
 #include "sim/market/SimBlack.h"
@@ -64,63 +65,98 @@ int32_t SimHistory::Ordinal(int32_t days) const {
 
 void SimHistory::ExtendTo(int32_t days) {
   const int32_t target = SimTradingOrdinal(SimTradingDayOnOrBefore(days));
-  while (lastOrdinal_ < target) WalkDay(++lastOrdinal_);
+  if (lastOrdinal_ >= target) return;
+  const size_t from = static_cast<size_t>(lastOrdinal_ + 1 - firstOrdinal_);
+  const size_t to = static_cast<size_t>(target - firstOrdinal_ + 1);
+  lastOrdinal_ = target;
+  for (size_t o = from; o < to; ++o) {
+    for (int f = 0; f < SIM_FACTOR_COUNT; ++f) {
+      const double gap = kGapShare * kFactorVol[f] * factorWalk_[f].Normal();
+      factorGap_[f].push_back(gap);
+      factorClose_[f].push_back(gap + 0.95 * kFactorVol[f] * factorWalk_[f].Normal());
+    }
+  }
+  // Each symbol draws from its own stream, so a symbol's days can be walked apart from the
+  // others': the own walks first (on several threads when there are years to walk), then what is
+  // built from them, in the universe's order (indices from members, futures from indices).
+  std::vector<int> own;
+  for (const SimSymbolDef& d : u_.Symbols())
+    if (d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_HKSTOCK || d.kind == SIM_KIND_CNINDEX)
+      own.push_back(d.info.index);
+  const size_t work = own.size() * (to - from);
+  const size_t threads =
+      work < 200000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+  if (threads == 1) {
+    for (int sym : own) WalkOwn(sym, from, to);
+  } else {
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < threads; ++t)
+      pool.emplace_back([this, &own, t, threads, from, to] {
+        for (size_t i = own.size() * t / threads; i < own.size() * (t + 1) / threads; ++i) WalkOwn(own[i], from, to);
+      });
+    for (std::thread& th : pool) th.join();
+  }
+  for (const SimSymbolDef& d : u_.Symbols())
+    if (d.kind == SIM_KIND_INDEX) WalkIndex(d, from, to);
+  for (const SimSymbolDef& d : u_.Symbols())
+    if (d.kind == SIM_KIND_FUTURE) WalkFuture(d, from, to);
 }
 
-void SimHistory::WalkDay(int32_t ordinal) {
-  for (int f = 0; f < SIM_FACTOR_COUNT; ++f) {
-    const double gap = kGapShare * kFactorVol[f] * factorWalk_[f].Normal();
-    factorGap_[f].push_back(gap);
-    factorClose_[f].push_back(gap + 0.95 * kFactorVol[f] * factorWalk_[f].Normal());
+void SimHistory::WalkOwn(int sym, size_t from, size_t to) {
+  const SimSymbolDef& d = u_.At(sym);
+  std::vector<int32_t>& closes = closes_[static_cast<size_t>(sym)];
+  std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
+  closes.reserve(to);
+  gaps.reserve(to);
+  SimRandom& rng = walk_[static_cast<size_t>(sym)];
+  const SimSpreadLadder& ladder = u_.Ladder(sym);
+  const std::vector<double>& factorClose = factorClose_[d.factor];
+  for (size_t o = from; o < to; ++o) {
+    gaps.push_back(static_cast<float>(0.35 * d.vol * rng.Normal()));
+    const int32_t ref = o == 0 ? ladder.Nearest(d.base) : closes[o - 1];
+    int32_t upper = QUOTE_NOVALUE, lower = QUOTE_NOVALUE;
+    if (d.limitPct > 0) ladder.Limits(ref, d.limitPct, &upper, &lower);
+    const double z = rng.Normal();
+    const double jumpDraw = rng.Uniform(), jumpSize = rng.Uniform(), jumpSign = rng.Uniform();
+    double move = d.beta * factorClose[o] + gaps.back() + 0.94 * d.vol * z - kReversion * std::log(ref / d.base);
+    if (d.kind != SIM_KIND_CNINDEX && jumpDraw < kJumpChance) move += (jumpSign < 0.5 ? -1 : 1) * (0.06 + 0.08 * jumpSize);
+    int32_t close = ClampLimits(ladder.Nearest(ref * std::exp(move)), upper, lower);
+    closes.push_back(std::max(close, MinTick(ladder)));
   }
-  const size_t o = static_cast<size_t>(ordinal - firstOrdinal_);
-  // Own walks first, then what is built from them: indices from members, futures from indices.
-  for (int pass = 0; pass < 3; ++pass) {
-    for (const SimSymbolDef& d : u_.Symbols()) {
-      if (d.kind == SIM_KIND_OPTION) continue;  // priced from their future, no walk of their own
-      const int sym = d.info.index;
-      std::vector<int32_t>& closes = closes_[static_cast<size_t>(sym)];
-      std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
-      SimRandom& rng = walk_[static_cast<size_t>(sym)];
-      const SimSpreadLadder& ladder = u_.Ladder(sym);
-      const bool own = d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_HKSTOCK ||
-                       d.kind == SIM_KIND_CNINDEX;
-      if (pass == 0 && own) {
-        gaps.push_back(static_cast<float>(0.35 * d.vol * rng.Normal()));
-        const int32_t ref = o == 0 ? ladder.Nearest(d.base) : closes[o - 1];
-        int32_t upper = QUOTE_NOVALUE, lower = QUOTE_NOVALUE;
-        if (d.limitPct > 0) ladder.Limits(ref, d.limitPct, &upper, &lower);
-        const double z = rng.Normal();
-        const double jumpDraw = rng.Uniform(), jumpSize = rng.Uniform(), jumpSign = rng.Uniform();
-        double move = d.beta * factorClose_[d.factor][o] + gaps.back() + 0.94 * d.vol * z -
-                      kReversion * std::log(ref / d.base);
-        if (d.kind != SIM_KIND_CNINDEX && jumpDraw < kJumpChance)
-          move += (jumpSign < 0.5 ? -1 : 1) * (0.06 + 0.08 * jumpSize);
-        int32_t close = ClampLimits(ladder.Nearest(ref * std::exp(move)), upper, lower);
-        closes.push_back(std::max(close, MinTick(ladder)));
-      } else if (pass == 1 && d.kind == SIM_KIND_INDEX) {
-        gaps.push_back(0);
-        std::vector<int32_t> prices;
-        prices.reserve(d.members.size());
-        for (int m : d.members) prices.push_back(closes_[static_cast<size_t>(m)][o]);
-        closes.push_back(IndexValue(d, prices.data()));
-      } else if (pass == 2 && d.kind == SIM_KIND_FUTURE) {
-        gaps.push_back(static_cast<float>(0.002 * rng.Normal()));
-        if (d.sameAs >= 0) {
-          closes.push_back(closes_[static_cast<size_t>(d.sameAs)][o]);
-          continue;
-        }
-        // The basis wanders around its carry and is pulled back; the future closes at the
-        // index (points) times the basis, inside its limits.
-        double& b = basis_[static_cast<size_t>(sym)];
-        b = d.carry + 0.9 * (b - d.carry) + 0.0012 * rng.Normal();
-        const double index = closes_[static_cast<size_t>(d.tracks)][o] / 100.0;
-        const int32_t ref = o == 0 ? ladder.Nearest(index * std::exp(d.carry)) : closes[o - 1];
-        int32_t upper, lower;
-        ladder.Limits(ref, d.limitPct, &upper, &lower);
-        closes.push_back(ClampLimits(ladder.Nearest(index * std::exp(b)), upper, lower));
-      }
+}
+
+void SimHistory::WalkIndex(const SimSymbolDef& d, size_t from, size_t to) {
+  std::vector<int32_t>& closes = closes_[static_cast<size_t>(d.info.index)];
+  std::vector<float>& gaps = gaps_[static_cast<size_t>(d.info.index)];
+  std::vector<int32_t> prices(d.members.size());
+  for (size_t o = from; o < to; ++o) {
+    gaps.push_back(0);
+    for (size_t i = 0; i < d.members.size(); ++i) prices[i] = closes_[static_cast<size_t>(d.members[i])][o];
+    closes.push_back(IndexValue(d, prices.data()));
+  }
+}
+
+void SimHistory::WalkFuture(const SimSymbolDef& d, size_t from, size_t to) {
+  const int sym = d.info.index;
+  std::vector<int32_t>& closes = closes_[static_cast<size_t>(sym)];
+  std::vector<float>& gaps = gaps_[static_cast<size_t>(sym)];
+  SimRandom& rng = walk_[static_cast<size_t>(sym)];
+  const SimSpreadLadder& ladder = u_.Ladder(sym);
+  for (size_t o = from; o < to; ++o) {
+    gaps.push_back(static_cast<float>(0.002 * rng.Normal()));
+    if (d.sameAs >= 0) {
+      closes.push_back(closes_[static_cast<size_t>(d.sameAs)][o]);
+      continue;
     }
+    // The basis wanders around its carry and is pulled back; the future closes at the index
+    // (points) times the basis, inside its limits.
+    double& b = basis_[static_cast<size_t>(sym)];
+    b = d.carry + 0.9 * (b - d.carry) + 0.0012 * rng.Normal();
+    const double index = closes_[static_cast<size_t>(d.tracks)][o] / 100.0;
+    const int32_t ref = o == 0 ? ladder.Nearest(index * std::exp(d.carry)) : closes[o - 1];
+    int32_t upper, lower;
+    ladder.Limits(ref, d.limitPct, &upper, &lower);
+    closes.push_back(ClampLimits(ladder.Nearest(index * std::exp(b)), upper, lower));
   }
 }
 

@@ -70,7 +70,11 @@ class SimHistory {
  private:
   static int32_t SimDaysFromOrdinalOf(int32_t ordinal);
   int32_t Ordinal(int32_t days) const;  // ordinal from the first day, -1 outside
-  void WalkDay(int32_t ordinal);
+  // The walks of days [from, to) (offsets from the first day): a symbol with a walk of its own,
+  // an index from its members, a future from its index.
+  void WalkOwn(int sym, size_t from, size_t to);
+  void WalkIndex(const SimSymbolDef& d, size_t from, size_t to);
+  void WalkFuture(const SimSymbolDef& d, size_t from, size_t to);
   QuoteBar ModelBar(int sym, int32_t days) const;
   bool HasDay(int sym, int32_t days) const;
 

@@ -15,6 +15,7 @@
 #include "sim/login/ReportService.h"
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
+#include "sim/market/SimSharedMarket.h"
 #include "sim/push/PushServer.h"
 
 namespace sim {
@@ -109,23 +110,21 @@ bool SimPeers::Start() {
   }
   if (!config_.market.empty()) {
     unsigned long long seed = 1;
-    clock_ = BrokerageMarketClock(config_.market, &seed);
-    if (!clock_) {
+    std::unique_ptr<ISimClock> clock = BrokerageMarketClock(config_.market, &seed);
+    if (!clock) {
       error_ = "the market options '" + config_.market + "' are not seed=N;speed=X";
       Stop();
       return false;
     }
-    SimMarketOptions o;
-    o.seed = seed;
-    o.clock = clock_.get();
-    // The day is played up to now on the market's own thread, so that a start does not wait for
-    // it (the program starts its peers on its UI thread); the stocks and their references are
-    // known before. Whatever asks the market meanwhile waits for the played day.
-    o.deferCatchUp = true;
-    market_ = std::make_unique<SimMarket>(o);
-    trading_ = std::make_unique<BrokerageMarket>(*market_);
+    const auto* scaled = dynamic_cast<const SimScaledClock*>(clock.get());
+    // The market of these options is the process's one: the quote server started in the same
+    // process plays it too. The stocks and their references are known before the day is played
+    // up to now, which the market does on a thread of its own (the program starts its peers on
+    // its UI thread); whatever asks the market meanwhile waits for the played day.
+    market_ = SimSharedMarket::Acquire(seed, scaled ? scaled->Speed() : 0.0);
+    trading_ = std::make_unique<BrokerageMarket>(market_->Market());
     trading_->LoadStocks(brokerage_->Ledger());
-    market_->CatchUpInBackground();
+    market_->Play();
   }
   push_ = std::make_unique<PushServer>(&brokerage_->Ledger());
   int base = config_.portBase;
@@ -154,7 +153,7 @@ bool SimPeers::Start() {
   login_->SetMessageSink([push](const std::string& user, const std::string& t) { push->PublishText(user, t); });
   login_->Reports().SetReadySink([push](const std::string& account, const std::string& id) { push->PublishReady(account, id); });
   // The alert server's sensors watch the market the double trades against.
-  if (market_) push_->WatchQuotes(market_.get());
+  if (market_) push_->WatchQuotes(&market_->Market());
   if (trading_ && config_.matchIntervalMs > 0) {
     stopping_ = false;
     matcher_ = std::thread([this] {
@@ -169,7 +168,7 @@ bool SimPeers::Start() {
   return true;
 }
 
-SimMarket* SimPeers::Market() { return market_.get(); }
+SimMarket* SimPeers::Market() { return market_ ? &market_->Market() : nullptr; }
 
 int SimPeers::MatchOrders() { return trading_ && brokerage_ ? trading_->Match(brokerage_->Ledger()) : 0; }
 
@@ -190,7 +189,6 @@ void SimPeers::Stop() {
   brokerage_.reset();
   trading_.reset();
   market_.reset();
-  clock_.reset();
 }
 
 std::string SimPeers::LoginHost() const { return login_ ? login_->Host() : std::string(); }

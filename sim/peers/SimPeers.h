@@ -17,6 +17,7 @@
 
 class ISimClock;
 class SimMarket;
+class SimSharedMarket;
 
 namespace sim {
 
@@ -90,8 +91,8 @@ class SimPeers {
   std::unique_ptr<BrokerageServer> brokerage_;
   std::unique_ptr<PushServer> push_;
   std::string error_;
-  std::unique_ptr<ISimClock> clock_;
-  std::unique_ptr<SimMarket> market_;
+  // The process's market of these options, shared with the quote server that plays the same one.
+  std::shared_ptr<SimSharedMarket> market_;
   std::unique_ptr<BrokerageMarket> trading_;
   std::mutex matchMu_;
   std::condition_variable matchCv_;

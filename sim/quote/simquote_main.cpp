@@ -9,17 +9,20 @@
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
+#include "sim/market/SimSharedMarket.h"
 #include "sim/quote/SimQuoteServer.h"
 
 namespace {
 
 struct Running {
-  std::unique_ptr<ISimClock> clock;
-  std::unique_ptr<SimMarket> market;
+  std::shared_ptr<SimSharedMarket> market;
   std::unique_ptr<sim::SimQuoteServer> server;
-  // The market's threads end first: its replay calls the server when it is done.
+  int played = 0;  // the server's word with the market, taken back first: it calls the server
+  // The server lets go of the market (it is its sink no more) before the market may go; the
+  // market itself goes with its last user (the brokerage double may still trade against it).
   ~Running() {
-    if (market) market->Stop();
+    if (market) market->Forget(played);
+    server.reset();
   }
 };
 
@@ -69,37 +72,19 @@ extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char
     return nullptr;
   }
   auto r = std::make_unique<Running>();
-  if (speed > 0) {
-    // Within today's session the market starts now; otherwise at the opening of the latest
-    // trading day before, so a closed market (a night, a weekend) plays too.
-    int64_t now = SimWallNowMs();
-    int32_t today = SimDaysOfMs(now);
-    int64_t open = 9 * 3600 * 1000, close = (13 * 3600 + 30 * 60) * 1000, ofDay = now - SimMsFromDays(today, 0);
-    int64_t start = now;
-    if (!SimIsTradingDay(today) || ofDay < open || ofDay >= close) {
-      int32_t day = SimIsTradingDay(today) && ofDay >= close ? today : SimPrevTradingDay(today);
-      if (!SimIsTradingDay(today)) day = SimTradingDayOnOrBefore(today);
-      start = SimMsFromDays(day, open);
-    }
-    r->clock = std::make_unique<SimScaledClock>(start, speed);
-  } else {
-    r->clock = std::make_unique<SimRealClock>();
-  }
-  SimMarketOptions o;
-  o.seed = seed;
-  o.clock = r->clock.get();
-  // The day up to now is played on the market's own thread, so that the program's start (this
-  // runs on its UI thread) does not wait for it: meanwhile the server is one still starting, and
-  // the client's RT channel comes up when the market is live.
-  o.deferCatchUp = true;
-  r->market = std::make_unique<SimMarket>(o);
-  r->server = std::make_unique<sim::SimQuoteServer>(r->market.get(), true);
-  SimMarket* market = r->market.get();
+  // The process's market of these options: the brokerage double started in the same process plays
+  // the same one. Its day up to now is played on the market's own thread, so that the program's
+  // start (this runs on its UI thread) does not wait for it: meanwhile the server is one still
+  // starting, and the client's RT channel comes up when the market is live.
+  r->market = SimSharedMarket::Acquire(seed, speed);
+  r->server = std::make_unique<sim::SimQuoteServer>(&r->market->Market(), true);
+  SimMarket* market = &r->market->Market();
   sim::SimQuoteServer* live = r->server.get();
-  market->CatchUpInBackground([market, live] {
+  r->played = r->market->WhenPlayed([market, live] {
     market->Start();
     live->MarketReady();
   });
+  r->market->Play();
   IQuoteDataSource* server = r->server.get();
   g_running = std::move(r);
   return server;
@@ -108,6 +93,5 @@ extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char
 extern "C" __attribute__((visibility("default"))) void SimQuoteStop(void* server) {
   std::lock_guard<std::mutex> lock(g_mu);
   if (!g_running || static_cast<IQuoteDataSource*>(g_running->server.get()) != server) return;
-  g_running->market->Stop();
-  g_running.reset();  // the server first (it lets go of the market), then the market and its clock
+  g_running.reset();
 }

@@ -1,0 +1,60 @@
+// One simulated market per process for every module that plays the same one: the quote server and
+// the brokerage double started inside the program both ask for the market of their options
+// ("seed=N;speed=X"), and the first to ask builds it; the others get the same market, so the
+// brokerage trades against the very prices the quotes show and the day is built and played once.
+//
+// The holder owns the market and its clock and lives as long as its last user holds it; it lives
+// in this library, which is one copy per process, so neither module's end ends the other's market.
+//
+// Playing: the first Play() starts the replay of the day up to now on the market's own thread
+// (SimMarket::CatchUpInBackground); whatever a user does with the market before it (the double
+// reads the stocks' references) does not wait for the replay. WhenPlayed calls its function once
+// the replay is done (at once, on the caller's thread, when it already is).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+class SimSharedMarket {
+ public:
+  // The process's market of this seed and speed (speed 0: the market's wall clock, SimRealClock;
+  // otherwise a SimScaledClock from SimPlayStartMs), built by the first caller while another holds it.
+  static std::shared_ptr<SimSharedMarket> Acquire(uint64_t seed, double speed);
+
+  SimSharedMarket(uint64_t seed, double speed);
+  ~SimSharedMarket();
+  SimSharedMarket(const SimSharedMarket&) = delete;
+  SimSharedMarket& operator=(const SimSharedMarket&) = delete;
+
+  SimMarket& Market() { return *market_; }
+  const ISimClock& Clock() const { return *clock_; }
+
+  // Starts the replay of the day up to now (once; later calls do nothing).
+  void Play();
+  // `played` is called once the day is played up to now: from the replay's thread, or at once on
+  // this thread. The number returned lets a user that goes away first take it back (Forget); once
+  // Forget returns, the function is neither running nor called.
+  int WhenPlayed(std::function<void()> played);
+  void Forget(int token);
+
+ private:
+  void Played();
+
+  std::mutex mu_;  // guards the waiters and played_; held while they are called
+  std::map<int, std::function<void()>> waiters_;
+  int nextToken_ = 1;
+  bool played_ = false;
+  bool playing_ = false;
+  std::unique_ptr<ISimClock> clock_;
+  std::unique_ptr<SimMarket> market_;  // declared last: its threads end first
+};
+
+// Where a scaled clock's day starts for a wall time `nowMs`: now within the Taiwan stock session
+// (09:00-13:30), otherwise the opening of the latest trading day before, so a closed market (a
+// night, a weekend) plays too.
+int64_t SimPlayStartMs(int64_t nowMs);

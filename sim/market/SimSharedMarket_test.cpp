@@ -1,0 +1,74 @@
+#include "sim/market/SimSharedMarket.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "sim/market/SimCalendar.h"
+
+namespace {
+
+TEST(SimSharedMarket, OneMarketPerOptionsWhileHeld) {
+  std::shared_ptr<SimSharedMarket> a = SimSharedMarket::Acquire(11, 1);
+  std::shared_ptr<SimSharedMarket> b = SimSharedMarket::Acquire(11, 1);
+  std::shared_ptr<SimSharedMarket> otherSeed = SimSharedMarket::Acquire(12, 1);
+  std::shared_ptr<SimSharedMarket> otherSpeed = SimSharedMarket::Acquire(11, 0);
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(&a->Market(), &b->Market());
+  EXPECT_NE(a.get(), otherSeed.get());
+  EXPECT_NE(a.get(), otherSpeed.get());
+  // Released by every user, the market goes; the next user builds one anew.
+  const SimSharedMarket* first = a.get();
+  a.reset();
+  EXPECT_EQ(SimSharedMarket::Acquire(11, 1).get(), first);  // b still holds it
+  b.reset();
+  std::weak_ptr<SimSharedMarket> gone = SimSharedMarket::Acquire(11, 1);
+  EXPECT_TRUE(gone.expired());
+}
+
+TEST(SimSharedMarket, WhenPlayedTellsEveryUserOnceAndNotAForgottenOne) {
+  std::shared_ptr<SimSharedMarket> m = SimSharedMarket::Acquire(21, 600);
+  std::mutex mu;
+  std::condition_variable cv;
+  int told = 0;
+  std::atomic<int> forgotten{0};
+  auto tell = [&] {
+    std::lock_guard<std::mutex> lock(mu);
+    ++told;
+    cv.notify_all();
+  };
+  m->WhenPlayed(tell);
+  const int token = m->WhenPlayed([&] { ++forgotten; });
+  m->Forget(token);
+  m->Play();
+  m->Play();  // once
+  {
+    std::unique_lock<std::mutex> lock(mu);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return told == 1; }));
+  }
+  // A user that comes after the replay is told at once, on its own thread.
+  m->WhenPlayed(tell);
+  std::lock_guard<std::mutex> lock(mu);
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(forgotten, 0);
+  EXPECT_GT(m->Market().PlayedMs(), 0);
+}
+
+TEST(SimSharedMarket, ScaledClockStartsInTheSessionOrAtTheLatestOpening) {
+  struct Case {
+    int32_t date, seconds, startDate, startSeconds;
+  } cases[] = {
+      {20240603, 10 * 3600, 20240603, 10 * 3600},  // a Monday in the session: now
+      {20240603, 8 * 3600, 20240531, 9 * 3600},    // before the opening: Friday's
+      {20240603, 14 * 3600, 20240603, 9 * 3600},   // after the close: today's
+      {20240601, 11 * 3600, 20240531, 9 * 3600},   // a Saturday: Friday's
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SimPlayStartMs(SimMsFromDate(c.date, c.seconds)), SimMsFromDate(c.startDate, c.startSeconds))
+        << c.date << " " << c.seconds;
+}
+
+}  // namespace
