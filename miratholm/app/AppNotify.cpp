@@ -31,6 +31,7 @@
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/MgrAlert.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppWebLogin.h"
@@ -153,6 +154,19 @@ void InitSessionPopups(HWND session) {
   p.SetParent(session);
   p.m_programFolder = WinPathFromPosix(GetDataRoot()).c_str();
   p.m_openUrl = [](const CString& url) { ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL); };
+  p.m_storeSysMsgSeq = [](UINT seq) { GetUserSettings().m_nSysMsgSeq = static_cast<int>(seq); };
+  // A system message's details: the login server hears it was read, and its page opens with the
+  // login server's page headers.
+  p.m_openMessagePage = [](const CString& url) {
+    CString headers;
+    if (MgrVorn* vorn = GetMgrVorn()) {
+      vorn->BuildPageRequestHeaders(headers, url);
+      vorn->ConfirmSysMessage();
+    }
+    CString title;
+    title.LoadString(37093);
+    OpenUrlInExplorer(url, headers, title, CString());
+  };
   p.m_mainFrames = [] { return GetFrameMgr() ? GetFrameMgr()->MainFrames() : std::vector<HWND>(); };
   p.m_firstTsid = [] { return ServiceTsid(0); };
   p.m_otherPopups = [] {

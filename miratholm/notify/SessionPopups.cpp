@@ -711,7 +711,10 @@ BOOL CSessionPopups::OnSessionPopupNotify(int code, LPARAM arg) {
       if (seq > 0) {
         CString url = m_notice.linkData;
         url.Replace("@TSID", m_firstTsid ? static_cast<LPCTSTR>(m_firstTsid()) : "");
-        if (IsWebAddress(url) && m_openUrl) m_openUrl(url);
+        if (IsWebAddress(url)) {
+          if (m_openMessagePage) m_openMessagePage(url);
+          else if (m_openUrl) m_openUrl(url);
+        }
       }
       break;
     case ID_POPUP_SERVICE_PAGE:

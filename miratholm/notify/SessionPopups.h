@@ -80,6 +80,9 @@ class CSessionPopups {
   std::function<void(const ActReport&)> m_showOrder;
   // Opens a web address in a new browser window (http and https only reach it).
   std::function<void(const CString& url)> m_openUrl;
+  // A system message's details page: confirmed to the login server and opened with its page
+  // headers (m_openUrl when empty).
+  std::function<void(const CString& url)> m_openMessagePage;
   // The trade-service id of the first trade service ("@TSID" of message links).
   std::function<CString()> m_firstTsid;
   // The program folder, for the restart warning.

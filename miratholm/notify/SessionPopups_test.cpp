@@ -430,6 +430,16 @@ TEST_F(PopupsTest, ConnectionNoticeAndTheSessionNoticePopup) {
     EXPECT_EQ(opened.size(), c.opened) << c.linkText;
   }
   EXPECT_TRUE(popups.IsPopupClosed());
+  // With the login server's page road the details page goes there, the trade service named.
+  std::vector<std::string> pages;
+  popups.m_openMessagePage = [&](const CString& url) { pages.push_back(static_cast<LPCTSTR>(url)); };
+  opened.clear();
+  popups.m_notice.linkText = "News,18";
+  ASSERT_TRUE(popups.ShowPopupNotice());
+  HeadlessPump();
+  Click(popups.NoticePopup(), ID_POPUP_MESSAGE_LINK);
+  EXPECT_EQ(pages, std::vector<std::string>{"https://example.com/sys?ts=SIM"});
+  EXPECT_TRUE(opened.empty());
 }
 
 }  // namespace
