@@ -14,6 +14,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxRes/goxRes.h"
 #include "miratholm/app/AppCrashReport.h"
+#include "miratholm/app/AppDefaults.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPrintSetup.h"
@@ -409,6 +410,10 @@ BOOL CgoxApp::DoInitApp() {
   RegisterTickPaneMode();
   RegisterMatchReportPanes();
   RegisterSignalPaneMode();
+  // The user's default settings of every pane mode, once every mode has its settings class.
+  GetAppDefaults().SetFile(m_paths.GetUserDataFolder() + "/def.xml");
+  GetAppDefaults().Load();
+  GetAppDefaults().Install();
   // The panes' fonts come from the font manager: its faces are the installed ones.
   GetFontMgr()->Init();
   CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);

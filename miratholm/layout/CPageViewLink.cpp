@@ -32,7 +32,7 @@ CModeData* ActiveDataForParam(CPaneModeSet* set) {
   if (CModeData* data = set->GetActiveModeData()) return data;
   const int mode = set->GetMode();
   if (mode <= 0 || !set->IsModeValid() || GetModeDataClass(mode) == nullptr) return nullptr;
-  CModeData* fresh = CreateModeData(mode);
+  CModeData* fresh = CreateModeDataFromDefaults(mode);
   if (fresh == nullptr) return nullptr;
   fresh->Validate();
   fresh->SetInitialized(1);

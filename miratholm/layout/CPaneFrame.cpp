@@ -502,7 +502,7 @@ BOOL CPaneFrame::SetActiveMode(int mode) {
   SetShowModeTB(mode != 0);
   CModeData* fresh = set->GetModeData(mode);
   if (fresh == nullptr) {
-    fresh = CreateModeData(mode);
+    fresh = CreateModeDataFromDefaults(mode);
     if (fresh) {
       fresh->Validate();
       fresh->SetInitialized(1);

@@ -32,6 +32,21 @@ CModeData* CreateModeData(int mode) {
   return new CKeptModeData(mode);
 }
 
+namespace {
+CPaneModeSet* g_defaultSet = nullptr;
+}  // namespace
+
+CPaneModeSet* GetDefaultPaneModeSet() { return g_defaultSet; }
+
+void SetDefaultPaneModeSet(CPaneModeSet* set) { g_defaultSet = set; }
+
+CModeData* CreateModeDataFromDefaults(int mode) {
+  CModeData* obj = CreateModeData(mode);
+  const CModeData* def = g_defaultSet ? g_defaultSet->GetModeData(mode) : nullptr;
+  if (obj && def && def->IsInitialized() && def->GetRuntimeClass() == obj->GetRuntimeClass()) obj->CopyFrom(def);
+  return obj;
+}
+
 CPaneModeSet::CPaneModeSet() = default;
 
 CPaneModeSet::CPaneModeSet(const CPaneModeSet& src)
@@ -86,7 +101,7 @@ BOOL CPaneModeSet::AddModeData(CModeData* obj, int mode) {
 }
 
 BOOL CPaneModeSet::AddNewModeData(int mode) {
-  CModeData* obj = CreateModeData(mode);
+  CModeData* obj = CreateModeDataFromDefaults(mode);
   return obj != nullptr && AddModeData(obj, mode);
 }
 
@@ -145,6 +160,54 @@ BOOL CPaneModeSet::SaveActive(IAttrSet* elem, int version) {
     ChildAttrSet child(IndexedChild(elem, "Mode", m_nMode));
     if (child.get() == nullptr) return FALSE;
     return obj->SaveInitFlag(child.get(), version) && obj->Save(child.get(), version);
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CPaneModeSet::SaveAll(IAttrSet* elem, int version) {
+  if (elem == nullptr) return FALSE;
+  try {
+    if (!WriteParam(elem)) return FALSE;
+    for (int mode = 1; mode < kPaneModeCount; ++mode) {
+      CModeData* obj = GetModeData(mode);
+      if (obj == nullptr || !obj->IsInitialized()) continue;
+      ChildAttrSet child(IndexedChild(elem, "Mode", mode));
+      if (child.get() == nullptr || !obj->SaveInitFlag(child.get(), version) || !obj->Save(child.get(), version))
+        return FALSE;
+    }
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CPaneModeSet::LoadAll(IAttrSet* elem, int version) {
+  if (elem == nullptr) return FALSE;
+  try {
+    if (!ReadParam(elem)) return FALSE;
+    if (m_nMode < 0 || m_nMode >= kPaneModeCount) m_nMode = 0;
+    for (int mode = 1; mode < kPaneModeCount; ++mode) {
+      ChildAttrSet child(IndexedChild(elem, "Mode", mode));
+      if (child.get() == nullptr) {
+        if (mode == m_nMode) return FALSE;
+        continue;
+      }
+      CModeData* obj = GetModeData(mode);
+      if (obj == nullptr) {
+        obj = CreateModeData(mode);
+        if (obj == nullptr) return FALSE;
+        AddModeData(obj, mode);
+      }
+      if (mode == m_nMode) obj->SetInitialized(1);
+      else obj->LoadInitFlag(child.get(), version);
+      if (!obj->IsInitialized()) continue;
+      if (!obj->Load(child.get(), version)) return FALSE;
+      obj->Validate();
+    }
+    return TRUE;
   } catch (CException* e) {
     e->Delete();
     return FALSE;

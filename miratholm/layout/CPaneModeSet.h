@@ -28,6 +28,15 @@ void SetModeDataClass(int mode, CRuntimeClass* settingsClass);
 // absent); NULL for mode 0 and modes out of range.
 CModeData* CreateModeData(int mode);
 
+class CPaneModeSet;
+// The user's default settings of every mode (the defaults document), installed by the
+// application; NULL while none is. Not owned.
+CPaneModeSet* GetDefaultPaneModeSet();
+void SetDefaultPaneModeSet(CPaneModeSet* set);
+// A settings object for a tab that shows the mode for the first time: the mode's default
+// object, taking the user's defaults when they hold an initialised object of the mode.
+CModeData* CreateModeDataFromDefaults(int mode);
+
 class CPaneModeSet {
  public:
   CPaneModeSet();
@@ -60,6 +69,13 @@ class CPaneModeSet {
   CString GetLoadedToolDataCommand() const { return m_strLoadedToolDataCommand; }
   void SetCurrentTool(int type) { m_nCurrentTool = type; }
   int GetCurrentTool() const { return m_nCurrentTool; }
+
+  // "Param", then a "Mode" element for every mode 1..16 whose object exists and is initialised
+  // (the defaults document).
+  BOOL SaveAll(IAttrSet* elem, int version);
+  // Reads what SaveAll wrote: the current mode's element must be there; another mode's object
+  // is loaded when its "Init" says so (a missing one counts as initialised).
+  BOOL LoadAll(IAttrSet* elem, int version);
 
   // "Param", then the "Mode" element of the active settings object when it is initialised.
   BOOL SaveActive(IAttrSet* elem, int version);

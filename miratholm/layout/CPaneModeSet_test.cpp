@@ -126,3 +126,62 @@ TEST(PaneEntry, AssignmentCopiesTabsAndLeavesASourceWithoutTabsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaneModeSet, LoadAllReadsEveryModeItsInitFlagAsksForAndSaveAllWritesTheInitialisedOnes) {
+  const struct {
+    const char* xml;
+    bool loads;
+    const char* saved;  // what SaveAll writes back
+  } cases[] = {
+      // Mode 5 says it is not initialised: it is made but not read, and not written again.
+      {"<Page><Param Rect=\"0,0,0,0\" Mode=\"0\" SyncID=\"-1\"/><Mode Index=\"2\" Init=\"1\" A=\"1\"/>"
+       "<Mode Index=\"5\" Init=\"0\" B=\"2\"/><Mode Index=\"16\" C=\"3\"/></Page>",
+       true,
+       "<Page><Param Rect=\"0,0,0,0\" Mode=\"0\" SyncID=\"-1\"/><Mode Index=\"2\" Init=\"1\" A=\"1\"/>"
+       "<Mode Index=\"16\" Init=\"1\" C=\"3\"/></Page>"},
+      // The current mode's element must be there.
+      {"<Page><Param Rect=\"0,0,0,0\" Mode=\"3\" SyncID=\"-1\"/><Mode Index=\"2\" A=\"1\"/></Page>", false, nullptr},
+      {"<Page><Other/></Page>", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto in = Parse(c.xml);
+    CPaneModeSet set;
+    ASSERT_EQ(set.LoadAll(in->set, 100) != FALSE, c.loads) << c.xml;
+    if (!c.loads) continue;
+    ASSERT_NE(set.GetModeData(5), nullptr);
+    EXPECT_FALSE(set.GetModeData(5)->IsInitialized());
+    auto out = Fresh();
+    ASSERT_TRUE(out->doc.loadXML("<Page/>"));
+    out->set->Release();
+    out->set = CXmlAttrSet::Create(out->doc.GetdocumentElement(), true);
+    ASSERT_TRUE(set.SaveAll(out->set, 100));
+    EXPECT_EQ(out->Xml(), c.saved);
+  }
+}
+
+TEST(PaneModeSet, ATabShowingAModeForTheFirstTimeStartsFromTheUsersDefault) {
+  auto in = Parse("<Page><Param Rect=\"0,0,0,0\" Mode=\"0\" SyncID=\"-1\"/><Mode Index=\"7\" Init=\"1\" A=\"9\"/>"
+                  "<Mode Index=\"8\" Init=\"0\" B=\"1\"/></Page>");
+  CPaneModeSet defaults;
+  ASSERT_TRUE(defaults.LoadAll(in->set, 100));
+  auto written = [](int mode) {
+    CPaneModeSet tab;
+    EXPECT_TRUE(tab.AddNewModeData(mode));
+    tab.SetMode(mode);
+    tab.GetModeData(mode)->SetInitialized(1);
+    auto out = Fresh();
+    EXPECT_TRUE(tab.SaveActive(out->set, 100));
+    return out->Xml();
+  };
+  const std::string plain7 = written(7);
+  SetDefaultPaneModeSet(&defaults);
+  EXPECT_NE(written(7).find("A=\"9\""), std::string::npos) << written(7);
+  // A default that was never set up is not taken.
+  EXPECT_EQ(written(8).find("B=\"1\""), std::string::npos) << written(8);
+  SetDefaultPaneModeSet(nullptr);
+  EXPECT_EQ(written(7), plain7);
+}
+
+}  // namespace
