@@ -9,6 +9,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/records/QueryRecords.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 
@@ -25,6 +26,7 @@ void RegisterTradeViewClasses() {
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
   classes[3] = RUNTIME_CLASS(CViewMatch);
+  RegisterOrderEntryClasses();
 }
 
 namespace {

@@ -1,0 +1,367 @@
+#include "miratholm/trade/orderentry/CTradeBar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+
+IMPLEMENT_DYNAMIC(CTradeBarStock, CWnd)
+IMPLEMENT_DYNAMIC(CTradeBar, CWnd)
+
+CString OrderEntryString(UINT nId) {
+  CString s;
+  s.LoadString(nId);
+  return s;
+}
+
+namespace {
+
+constexpr int kRow = 22, kGap = 4;
+
+// "575", "12.35": a number of digits with at most one dot; -1 for any other text, so the
+// check names the price as missing instead of reading a part of it.
+double ParsePrice(const CString& text) {
+  if (text.IsEmpty() || text.GetLength() > 12) return -1;
+  int dots = 0;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '.') {
+      if (++dots > 1) return -1;
+    } else if (text[i] < '0' || text[i] > '9') {
+      return -1;
+    }
+  }
+  return std::atof(text.GetString());
+}
+
+// Digits only, at most six of them; -1 otherwise.
+int ParseCount(const CString& text) {
+  if (text.IsEmpty() || text.GetLength() > 6 || text.SpanIncluding("0123456789") != text) return -1;
+  return std::atoi(text.GetString());
+}
+
+// The quote id of a trade symbol: as given when it has its market, else the listed market's.
+CStockKey* PoolKeyFor(const CString& symbol, CString* pQuoteId) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || symbol.IsEmpty()) return nullptr;
+  const CString ids[2] = {symbol.Find('.') >= 0 ? symbol : symbol + ".TW", symbol + ".TWO"};
+  for (const CString& id : ids) {
+    if (CStockKey* key = stocks->AddPoolStockKey(id, 0)) {
+      *pQuoteId = id;
+      return key;
+    }
+    if (symbol.Find('.') >= 0) break;
+  }
+  return nullptr;
+}
+
+int LotShares(const CString& symbol) {
+  CDealMgr* deal = DealMgr();
+  int lot = deal != nullptr ? deal->GetProdLotSize(symbol) : 0;
+  if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
+  return lot > 0 ? lot : 1000;
+}
+
+}  // namespace
+
+// ---- The stock form ----
+
+BEGIN_MESSAGE_MAP(CTradeBarStock, CWnd)
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+ON_BN_CLICKED(CTradeBarStock::kIdSend, OnSend)
+ON_BN_CLICKED(CTradeBarStock::kIdBuy, OnSide)
+ON_BN_CLICKED(CTradeBarStock::kIdSell, OnSide)
+ON_CBN_SELCHANGE(CTradeBarStock::kIdKind, OnKindChange)
+ON_CBN_SELCHANGE(CTradeBarStock::kIdPriceType, OnPriceTypeChange)
+ON_EN_KILLFOCUS(CTradeBarStock::kIdSymbol, OnSymbolKillFocus)
+END_MESSAGE_MAP()
+
+BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
+  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  if (!CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, rc, pParent, 0)) return FALSE;
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  const CRect r(0, 0, 10, 10);
+  const UINT labels[6] = {kStrFieldAccount, kStrFieldKind, kStrFieldSymbol, kStrFieldPrice, kStrFieldQuantity, kStrFieldCond};
+  BOOL ok = m_account.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 10, 160), this, kIdAccount) &&
+            m_buy.Create(OrderEntryString(kStrBuySide), child | WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, r, this, kIdBuy) &&
+            m_sell.Create(OrderEntryString(kStrSellSide), child | BS_AUTORADIOBUTTON, r, this, kIdSell) &&
+            m_kind.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdKind) &&
+            m_symbol.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdSymbol) &&
+            m_priceType.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdPriceType) &&
+            m_price.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdPrice) &&
+            m_quantity.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdQuantity) &&
+            m_unit.Create(OrderEntryString(kStrLots), child | SS_LEFT, r, this, kIdUnit) &&
+            m_cond.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdCond) &&
+            m_send.Create(OrderEntryString(kStrSendButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdSend) &&
+            m_quote.Create("", child | SS_LEFT, r, this, kIdQuote) &&
+            m_status.Create("", child | SS_LEFT, r, this, kIdStatus);
+  for (int i = 0; ok && i < 6; ++i) ok = m_labels[i].Create(OrderEntryString(labels[i]), child | SS_RIGHT, r, this, 0xFFFF);
+  if (!ok) return FALSE;
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
+    for (HWND h = ::GetWindow(GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+      ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), FALSE);
+  m_kind.AddString(OrderEntryString(kStrBoardLot));
+  m_kind.AddString(OrderEntryString(kStrOddLot));
+  m_kind.SetCurSel(0);
+  m_priceType.AddString(OrderEntryString(kStrLimitPrice));
+  m_priceType.AddString(OrderEntryString(kStrMarketPrice));
+  m_priceType.SetCurSel(0);
+  for (const char* c : {"ROD", "IOC", "FOK"}) m_cond.AddString(c);
+  m_cond.SetCurSel(0);
+  m_symbol.SetLimitText(12);
+  m_price.SetLimitText(12);
+  m_quantity.SetLimitText(6);
+  m_quantity.SetWindowText("1");
+  SetSide('B');
+  m_send.EnableWindow(FALSE);
+  Layout(rc.Width());
+  return TRUE;
+}
+
+void CTradeBarStock::Layout(int cx) {
+  if (m_send.GetSafeHwnd() == nullptr) return;
+  int x = kGap, y = kGap;
+  // The fields flow left to right and onto the next row where the view is narrow.
+  auto place = [&](CWnd& w, int width, int height = kRow) {
+    if (x > kGap && x + width > cx - kGap) {
+      x = kGap;
+      y += kRow + kGap;
+    }
+    w.MoveWindow(x, y, width, height);
+    x += width + kGap;
+  };
+  auto label = [&](int i, int width) { place(m_labels[i], width, kRow - 4); };
+  label(0, 28);
+  place(m_account, 110, 160);
+  place(m_buy, 48);
+  place(m_sell, 48);
+  label(1, 40);
+  place(m_kind, 60, 100);
+  label(2, 28);
+  place(m_symbol, 70);
+  label(3, 28);
+  place(m_priceType, 52, 100);
+  place(m_price, 64);
+  label(4, 28);
+  place(m_quantity, 48);
+  place(m_unit, 20, kRow - 4);
+  label(5, 28);
+  place(m_cond, 52, 100);
+  place(m_send, 56);
+  y += kRow + kGap;
+  m_quote.MoveWindow(kGap, y + 2, std::max(10, cx / 2 - kGap), kRow - 4);
+  m_status.MoveWindow(cx / 2, y + 2, std::max(10, cx / 2 - kGap), kRow - 4);
+}
+
+void CTradeBarStock::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  Layout(cx);
+}
+
+BOOL CTradeBarStock::OnEraseBkgnd(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(rc, ::GetSysColor(COLOR_BTNFACE));
+  return TRUE;
+}
+
+void CTradeBarStock::SetSide(int nSide) {
+  if (m_buy.GetSafeHwnd() == nullptr) return;
+  m_buy.SetCheck(nSide == 'B' ? BST_CHECKED : BST_UNCHECKED);
+  m_sell.SetCheck(nSide == 'S' ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CTradeBarStock::OnSide() {}
+
+void CTradeBarStock::OnKindChange() {
+  // Board lots are counted in lots, odd lots in shares.
+  m_unit.SetWindowText(OrderEntryString(m_kind.GetCurSel() == 1 ? kStrShareUnit : kStrLots));
+  RefreshQuote();
+}
+
+void CTradeBarStock::OnPriceTypeChange() { m_price.EnableWindow(m_priceType.GetCurSel() != 1); }
+
+void CTradeBarStock::SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int) {
+  m_strServiceId = pszServiceId != nullptr ? pszServiceId : "";
+  m_bConnected = bConnected;
+  if (m_account.GetSafeHwnd() == nullptr) return;
+  CString current = GetFieldText(kIdAccount);
+  m_account.ResetContent();
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = bConnected && deal != nullptr ? deal->GetTSObject(m_strServiceId) : nullptr;
+  if (ts != nullptr) {
+    for (int i = 0; i < ts->GetAccCount(); ++i) {
+      YorvP_ACCOUNT_INFO a{};
+      if (ts->GetAccount(i, &a) && (a.Type == 1 || a.Type == 4)) m_account.AddString(a.TradeID);
+      std::memset(&a, 0, sizeof a);  // the record holds the password
+    }
+    ts->Release();
+  }
+  const int keep = current.IsEmpty() ? -1 : m_account.FindStringExact(-1, current);
+  if (m_account.GetCount() > 0) m_account.SetCurSel(keep >= 0 ? keep : 0);
+  m_send.EnableWindow(bConnected);
+  SetStatus(bConnected ? CString() : OrderEntryString(kStrNotConnectedOrder));
+}
+
+CString CTradeBarStock::GetFieldText(UINT nId) const {
+  CString s;
+  const CComboBox* combo = nId == kIdAccount ? &m_account : nId == kIdKind ? &m_kind : nId == kIdPriceType ? &m_priceType
+                                                                                      : nId == kIdCond ? &m_cond : nullptr;
+  if (combo != nullptr) {
+    if (combo->GetSafeHwnd() != nullptr && combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), s);
+    return s;
+  }
+  if (const CWnd* w = GetDlgItem(static_cast<int>(nId))) w->GetWindowText(s);
+  s.Trim();
+  return s;
+}
+
+void CTradeBarStock::SetFieldText(UINT nId, const CString& strText) {
+  CComboBox* combo = nId == kIdAccount ? &m_account : nId == kIdKind ? &m_kind : nId == kIdPriceType ? &m_priceType
+                                                                                : nId == kIdCond ? &m_cond : nullptr;
+  if (combo != nullptr) {
+    const int at = combo->FindStringExact(-1, strText);
+    if (at >= 0) combo->SetCurSel(at);
+    if (combo == &m_kind) OnKindChange();
+    if (combo == &m_priceType) OnPriceTypeChange();
+    return;
+  }
+  if (CWnd* w = GetDlgItem(static_cast<int>(nId))) w->SetWindowText(strText);
+  if (nId == kIdSymbol) RefreshQuote();
+}
+
+void CTradeBarStock::BuildOrder(COrder* pOrder) const {
+  if (pOrder == nullptr) return;
+  pOrder->TSID = m_strServiceId;
+  pOrder->AccDeal = GetFieldText(kIdAccount);
+  CString symbol = GetFieldText(kIdSymbol);
+  // The trade service names a stock without its market suffix.
+  if (const int dot = symbol.ReverseFind('.'); dot > 0) symbol = symbol.Left(dot);
+  pOrder->ProdID = symbol;
+  pOrder->DealType = 0;
+  pOrder->OT = 0;
+  pOrder->BS = m_buy.GetCheck() == BST_CHECKED ? 'B' : m_sell.GetCheck() == BST_CHECKED ? 'S' : 0;
+  pOrder->TT = m_kind.GetCurSel() == 1 ? 1 : 0;
+  pOrder->PT = m_priceType.GetCurSel() == 1 ? 4 : 0;
+  pOrder->Price = pOrder->PT == 4 ? 0 : ParsePrice(GetFieldText(kIdPrice));
+  const int count = ParseCount(GetFieldText(kIdQuantity));
+  // The form counts board lots in lots, odd lots in shares; the order carries shares. A count
+  // that is not a number stays below 0, which the check refuses.
+  pOrder->Vol = count < 0 ? -1 : (pOrder->TT == 1 ? count : count * LotShares(symbol));
+  const int cond = m_cond.GetCurSel();
+  pOrder->Cond = cond == 1 ? 'I' : cond == 2 ? 'F' : 'R';
+}
+
+BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
+  if (pOrder == nullptr || m_symbol.GetSafeHwnd() == nullptr) return FALSE;
+  if (!pOrder->AccDeal.IsEmpty()) SetFieldText(kIdAccount, pOrder->AccDeal);
+  if (pOrder->BS == 'B' || pOrder->BS == 'S') SetSide(pOrder->BS);
+  m_kind.SetCurSel(pOrder->TT == 1 ? 1 : 0);
+  OnKindChange();
+  if (!pOrder->ProdID.IsEmpty()) SetFieldText(kIdSymbol, pOrder->ProdID);
+  if (pOrder->Price > 0) m_price.SetWindowText(FormatOrderPrice(pOrder->Price));
+  if (pOrder->Vol > 0) {
+    const int lot = LotShares(pOrder->ProdID);
+    CString q;
+    q.Format("%d", pOrder->TT == 1 ? pOrder->Vol : std::max(1, pOrder->Vol / lot));
+    m_quantity.SetWindowText(q);
+  }
+  SetStatus("");
+  return TRUE;
+}
+
+BOOL CTradeBarStock::Send() {
+  if (!m_bConnected) {
+    SetStatus(OrderEntryString(kStrNotConnectedOrder));
+    return FALSE;
+  }
+  COrder order;
+  BuildOrder(&order);
+  CWnd* owner = GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
+  if (owner == nullptr) return FALSE;
+  const BOOL sent = owner->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarSendOrder), reinterpret_cast<LPARAM>(&order)) != 0;
+  if (sent) {
+    CString text;
+    text.Format(OrderEntryString(kStrOrderSent), order.OrderNo.GetString());
+    SetStatus(text);
+  }
+  return sent;
+}
+
+void CTradeBarStock::SetStatus(const CString& strText) {
+  m_strStatus = strText;
+  if (m_status.GetSafeHwnd() != nullptr) m_status.SetWindowText(strText);
+}
+
+void CTradeBarStock::RefreshQuote() {
+  m_strQuote.Empty();
+  CString symbol = GetFieldText(kIdSymbol);
+  CString quoteId;
+  CStockKey* key = PoolKeyFor(symbol, &quoteId);
+  OrderPriceLimits limits;
+  if (key != nullptr && ReadOrderPriceLimits(key, m_kind.GetCurSel() == 1, &limits)) {
+    m_strQuote.Format(OrderEntryString(kStrQuoteLine), FormatOrderPrice(limits.dReference).GetString(),
+                      FormatOrderPrice(limits.dUp).GetString(), FormatOrderPrice(limits.dDown).GetString());
+    // A limit order's price starts at the reference.
+    if (GetFieldText(kIdPrice).IsEmpty() && limits.dReference > 0) m_price.SetWindowText(FormatOrderPrice(limits.dReference));
+  }
+  if (key != nullptr && StockMgr() != nullptr) StockMgr()->DelPoolStockKey(quoteId);
+  if (m_quote.GetSafeHwnd() != nullptr) m_quote.SetWindowText(m_strQuote);
+}
+
+// ---- The bar ----
+
+BEGIN_MESSAGE_MAP(CTradeBar, CWnd)
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CTradeBar::~CTradeBar() {
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
+
+BOOL CTradeBar::TradeBarCreate(CWnd* pParent) {
+  if (pParent == nullptr || pParent->GetSafeHwnd() == nullptr) return FALSE;
+  CRect rc;
+  pParent->GetClientRect(&rc);
+  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  if (!CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, std::max<int>(rc.Width(), 600), kTradeBarHeight),
+                pParent, 0))
+    return FALSE;
+  ChangeTrade(m_nTrade, FALSE);
+  return TRUE;
+}
+
+void CTradeBar::ChangeTrade(int nKind, BOOL) {
+  m_nTrade = nKind;
+  if (GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  if (nKind == 0 && m_stock.GetSafeHwnd() == nullptr) m_stock.Create(this, rc);
+  if (m_stock.GetSafeHwnd() != nullptr) m_stock.ShowWindow(nKind == 0 ? SW_SHOW : SW_HIDE);
+}
+
+CTradeBarStock* CTradeBar::GetActiveTradeDlg() const {
+  if (GetSafeHwnd() == nullptr || m_nTrade != 0 || m_stock.GetSafeHwnd() == nullptr) return nullptr;
+  return const_cast<CTradeBarStock*>(&m_stock);
+}
+
+void CTradeBar::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (m_stock.GetSafeHwnd() != nullptr) m_stock.MoveWindow(0, 0, cx, cy);
+}
+
+BOOL CTradeBar::OnEraseBkgnd(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(rc, ::GetSysColor(COLOR_BTNFACE));
+  return TRUE;
+}

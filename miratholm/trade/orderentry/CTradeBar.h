@@ -1,0 +1,107 @@
+// CTradeBar: the order form of the order entry views, along the top of the view. Its active
+// order dialog is the form of the bar's trade kind: for stocks (kind 0) CTradeBarStock, with
+// the account, buy or sell, board or odd lot, symbol, limit or market price, quantity and
+// condition, the day's reference and limit prices of the symbol and the last result. Its
+// send button hands the order to the bar's owner as 0x537 (-1, COrder*), which checks and
+// sends it; -5 tells the owner that the form wants the service's state again. Other kinds have
+// no dialog.
+//
+// UI thread only.
+#pragma once
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CStatic.h"
+#include "platform/mfc/afxwin.h"
+
+class COrder;
+
+constexpr UINT WM_TRADEBAR_MESSAGE = 0x537;
+constexpr int kTradeBarSendOrder = -1;
+constexpr int kTradeBarServiceState = -5;
+constexpr int kTradeBarHeight = 64;
+
+class CTradeBarStock : public CWnd {
+  DECLARE_DYNAMIC(CTradeBarStock)
+ public:
+  enum : UINT {
+    kIdAccount = 2101,
+    kIdBuy,
+    kIdSell,
+    kIdKind,
+    kIdSymbol,
+    kIdPriceType,
+    kIdPrice,
+    kIdQuantity,
+    kIdUnit,
+    kIdCond,
+    kIdSend,
+    kIdQuote,
+    kIdStatus,
+  };
+
+  BOOL Create(CWnd* pParent, const CRect& rc);
+  // The service's stock accounts and whether it is connected (the send button follows it).
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue);
+  // Takes the order's account, side, kind, symbol, price and quantity into the form.
+  BOOL LoadOrder(int nMode, const COrder* pOrder);
+  // The order the form holds (its fields as typed: the owner checks them).
+  void BuildOrder(COrder* pOrder) const;
+  // Presses the send button: the order goes to the owner; TRUE when it was sent.
+  BOOL Send();
+  void SetStatus(const CString& strText);
+  CString GetStatus() const { return m_strStatus; }
+  CString GetQuoteLine() const { return m_strQuote; }
+  // A field's text (the combos' selected text).
+  CString GetFieldText(UINT nId) const;
+  void SetFieldText(UINT nId, const CString& strText);
+  void SetSide(int nSide);
+  CString GetServiceId() const { return m_strServiceId; }
+  // Shows the symbol's reference and limit prices (none: the line is empty).
+  void RefreshQuote();
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSend() { Send(); }
+  afx_msg void OnSide();
+  afx_msg void OnKindChange();
+  afx_msg void OnPriceTypeChange();
+  afx_msg void OnSymbolKillFocus() { RefreshQuote(); }
+  DECLARE_MESSAGE_MAP()
+  void Layout(int cx);
+
+  CString m_strServiceId;
+  CString m_strStatus;
+  CString m_strQuote;
+  BOOL m_bConnected = FALSE;
+  CComboBox m_account, m_kind, m_priceType, m_cond;
+  CButton m_buy, m_sell, m_send;
+  CEdit m_symbol, m_price, m_quantity;
+  CStatic m_labels[6], m_unit, m_quote, m_status;
+};
+
+class CTradeBar : public CWnd {
+  DECLARE_DYNAMIC(CTradeBar)
+ public:
+  CTradeBar() = default;
+  ~CTradeBar() override;
+  void SetTrade(int nKind) { m_nTrade = nKind; }
+  int GetTrade() const { return m_nTrade; }
+  // Shows the form of another kind (tab); the stock form for 0, none for the others.
+  void ChangeTrade(int nKind, BOOL bReset);
+  // The form of the shown kind; NULL when the kind has none or the bar has no window.
+  CTradeBarStock* GetActiveTradeDlg() const;
+  void EnableIndicator(BOOL bEnable) { m_bIndicator = bEnable; }
+  // Makes the bar's window along the top of the parent, its owner.
+  BOOL TradeBarCreate(CWnd* pParent);
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  DECLARE_MESSAGE_MAP()
+
+  int m_nTrade = 0;
+  BOOL m_bIndicator = TRUE;
+  CTradeBarStock m_stock;
+};

@@ -1,0 +1,184 @@
+#include "miratholm/trade/orderentry/CViewTrade.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+
+IMPLEMENT_DYNCREATE(CViewTrade, CViewBase)
+
+void RegisterOrderEntryClasses() {
+  [[maybe_unused]] static CRuntimeClass* volatile classes[1];
+  classes[0] = RUNTIME_CLASS(CViewTrade);
+}
+
+namespace {
+
+CViewTrade::MessageSink& Sink() {
+  static CViewTrade::MessageSink sink;
+  return sink;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CViewTrade, CViewBase)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
+END_MESSAGE_MAP()
+
+CViewTrade::CViewTrade() { m_bar.SetTrade(0); }
+
+CViewTrade::~CViewTrade() = default;
+
+void CViewTrade::SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
+
+int CViewTrade::ShowMessage(const CString& strText, UINT nType) {
+  if (Sink()) return Sink()(this, strText, nType);
+  if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
+  return ::MessageBoxA(GetSafeHwnd(), strText, "", nType);
+}
+
+int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  // A view without its bar still lives: it only has nothing to enter orders in.
+  if (m_bar.TradeBarCreate(this)) m_bar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
+void CViewTrade::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (m_bar.GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  m_bar.GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  m_bar.MoveWindow(rc.left, rc.top, cx, rc.Height());
+}
+
+void CViewTrade::OnInitialUpdate() {
+  CViewBase::OnInitialUpdate();
+  CDealMgr* deal = DealMgr();
+  if (deal != nullptr) {
+    const CString tsid = deal->GetActServiceTSID();
+    int state = 0;
+    if (ITSObject* ts = deal->GetTSObject(tsid)) {
+      ts->GetState(&state);
+      ts->Release();
+    }
+    SetTradeService(tsid, state == 2 || state == 3);
+  }
+  if (m_bar.GetSafeHwnd() != nullptr) {
+    m_bar.ShowWindow(SW_SHOW);
+    m_bar.UpdateWindow();
+  }
+}
+
+void CViewTrade::SetTradeType(DWORD dwType) { CViewBase::SetTradeType(dwType); }
+
+void CViewTrade::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  if (GetSafeHwnd() == nullptr) return;
+  if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetTradeService(pszServiceId, bConnected, 0);
+}
+
+BOOL CViewTrade::SelectTradeTab(int nTab) {
+  if (m_bar.GetSafeHwnd() == nullptr) return FALSE;
+  m_bar.ChangeTrade(nTab, FALSE);
+  return m_bar.GetActiveTradeDlg() != nullptr;
+}
+
+BOOL CViewTrade::LoadOrder(COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  // Stock orders (board and odd lots) are the bar's first form.
+  m_bar.ChangeTrade(pOrder->DealType == 0 ? 0 : 99, FALSE);
+  CTradeBarStock* dlg = m_bar.GetActiveTradeDlg();
+  return dlg != nullptr && dlg->LoadOrder(1, pOrder);
+}
+
+LRESULT CViewTrade::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {
+  switch (static_cast<int>(wParam)) {
+    case kTradeBarSendOrder:
+      return SendSingleOrder(reinterpret_cast<COrder*>(lParam));
+    case kTradeBarServiceState:
+      if (lParam != 0) OnInitialUpdate();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+BOOL CViewTrade::FillOrderAccount(int nAccountKind, COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  if (!pOrder->AccDeal.IsEmpty()) return TRUE;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  BOOL found = FALSE;
+  for (int i = 0; i < ts->GetAccCount() && !found; ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    const int kind = ts->GetAccount(i, &a) ? (a.Type == 4 ? 1 : a.Type) : -1;
+    if (kind == nAccountKind) {
+      pOrder->AccDeal = a.TradeID;
+      pOrder->AccUI = a.TradeID;
+      found = TRUE;
+    }
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+  }
+  ts->Release();
+  return found;
+}
+
+BOOL CViewTrade::CheckStockOrder(COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  m_lastCheck = OrderCheck{};
+  OrderPriceLimits limits;
+  BOOL haveLimits = FALSE;
+  // The day's limits come from the symbol's quote when the quote library knows the symbol.
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !pOrder->ProdID.IsEmpty()) {
+    for (const CString& id : {pOrder->ProdID + ".TW", pOrder->ProdID + ".TWO"}) {
+      CStockKey* key = stocks->AddPoolStockKey(id, 0);
+      if (key == nullptr) continue;
+      haveLimits = ReadOrderPriceLimits(key, pOrder->TT == 1, &limits);
+      stocks->DelPoolStockKey(id);
+      break;
+    }
+  }
+  CDealMgr* deal = DealMgr();
+  int lot = deal != nullptr ? deal->GetProdLotSize(pOrder->ProdID) : 0;
+  if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
+  m_lastCheck = CheckStockOrderFields(*pOrder, lot, haveLimits ? &limits : nullptr);
+  if (m_lastCheck.ok()) return TRUE;
+  const CString text = m_lastCheck.Text();
+  if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetStatus(text);
+  ShowMessage(text, MB_OK | MB_ICONHAND);
+  return FALSE;
+}
+
+BOOL CViewTrade::SendSingleOrder(COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  if (!CheckStockOrder(pOrder)) return FALSE;
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return FALSE;
+  CPtrArray orders;
+  auto* copy = new COrder(*pOrder);
+  orders.Add(copy);
+  int sent = 0;
+  const BOOL ok = deal->SendOrder(&orders, AUTH_NEW, &sent, GetTopLevelParent());
+  // The result the trade API wrote into the copy goes back to the caller's order.
+  *pOrder = *copy;
+  delete copy;
+  orders.RemoveAll();
+  GoxMainLog()(ok ? GOXLOG_INFO : GOXLOG_ERROR)
+      .Write("CViewTrade::SendSingleOrder() %s %c %s", ok ? "sent" : "not sent", pOrder->BS, pOrder->ProdID.GetString());
+  if (!ok) {
+    CString text;
+    text.Format(OrderEntryString(kStrOrderNotSent), pOrder->StatusText.GetString());
+    if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetStatus(text);
+  }
+  return ok;
+}

@@ -1,0 +1,56 @@
+// CViewTrade: the trade view in which the customer enters one order at a time. Its order form is
+// the trade bar (CTradeBar) along its top: the view keeps it told of the trade type, the active
+// trade service and its connection, loads orders into it and sends what it hands back. Before
+// an order goes out its fields are checked (CheckStockOrder): a refused order says which field
+// and why, and nothing is sent.
+//
+// UI thread only.
+#pragma once
+#include <functional>
+
+#include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+
+class CViewTrade : public CViewBase {
+  DECLARE_DYNCREATE(CViewTrade)
+ public:
+  CViewTrade();
+  ~CViewTrade() override;
+
+  // Where the view's messages go (an owner, the text, the MB_ type); a message box by default.
+  using MessageSink = std::function<int(CWnd*, const CString&, UINT)>;
+  static void SetMessageSink(MessageSink sink);
+
+  void OnInitialUpdate() override;
+  void SetTradeType(DWORD dwType) override;
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  BOOL SelectTradeTab(int nTab) override;
+  virtual BOOL LoadOrder(COrder* pOrder);
+  virtual BOOL CanLoadOrder() { return TRUE; }
+
+  // Checks and sends one order at once; the caller keeps the order, which gets the result.
+  BOOL SendSingleOrder(COrder* pOrder);
+  // The first account of that kind (1 stock, 2 futures and options, 3 foreign) of the active
+  // service for an order without one; TRUE when the order has an account.
+  static BOOL FillOrderAccount(int nAccountKind, COrder* pOrder);
+  // The order's fields against the symbol's quote; FALSE (with the reason shown) refuses it.
+  BOOL CheckStockOrder(COrder* pOrder);
+  // The last refusal's field and reason.
+  const OrderCheck& GetLastCheck() const { return m_lastCheck; }
+
+  CTradeBar& GetTradeBar() { return m_bar; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnTradeBarMessage(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+  int ShowMessage(const CString& strText, UINT nType);
+
+  CTradeBar m_bar;
+  OrderCheck m_lastCheck;
+};
+
+// Links the order entry views into the program (they are made by class name).
+void RegisterOrderEntryClasses();

@@ -1,0 +1,218 @@
+// The single order view against the brokerage double: an order entered in its form reaches the
+// ledger with its fields and can be cancelled; the checks refuse a bad field by name and send
+// nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/pathmap.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+COrder StockOrder(const char* account, const char* symbol, int side, double price, int shares, int tt = 0, int pt = 0) {
+  COrder o;
+  o.AccDeal = account;
+  o.ProdID = symbol;
+  o.BS = side;
+  o.Price = price;
+  o.Vol = shares;
+  o.TT = tt;
+  o.PT = pt;
+  return o;
+}
+
+TEST(OrderFieldCheck, EachFieldIsCheckedAndARefusalNamesIt) {
+  const OrderPriceLimits limits{580, 638, 522};
+  struct Case {
+    const char* what;
+    COrder order;
+    OrderField field;
+  } cases[] = {
+      {"a limit buy on the ladder", StockOrder("B01-A1", "2330", 'B', 575, 2000), OrderField::None},
+      {"an odd lot of 10 shares", StockOrder("B01-A1", "2330", 'S', 575, 10, 1), OrderField::None},
+      {"a market order has no price", StockOrder("B01-A1", "2330", 'B', 0, 1000, 0, 4), OrderField::None},
+      {"no account", StockOrder("", "2330", 'B', 575, 1000), OrderField::Account},
+      {"no symbol", StockOrder("B01-A1", "", 'B', 575, 1000), OrderField::Symbol},
+      {"a symbol with other characters", StockOrder("B01-A1", "23'0", 'B', 575, 1000), OrderField::Symbol},
+      {"no side", StockOrder("B01-A1", "2330", 0, 575, 1000), OrderField::Side},
+      {"no price", StockOrder("B01-A1", "2330", 'B', 0, 1000), OrderField::Price},
+      {"a text that was no number", StockOrder("B01-A1", "2330", 'B', -1, 1000), OrderField::Price},
+      {"off the tick of 1", StockOrder("B01-A1", "2330", 'B', 575.5, 1000), OrderField::Price},
+      {"above the limit up", StockOrder("B01-A1", "2330", 'B', 639, 1000), OrderField::Price},
+      {"below the limit down", StockOrder("B01-A1", "2330", 'S', 521, 1000), OrderField::Price},
+      {"a part of a lot", StockOrder("B01-A1", "2330", 'B', 575, 1500), OrderField::Quantity},
+      {"500 lots", StockOrder("B01-A1", "2330", 'B', 575, 500000), OrderField::Quantity},
+      {"no quantity", StockOrder("B01-A1", "2330", 'B', 575, 0), OrderField::Quantity},
+      {"an odd lot of 1000 shares", StockOrder("B01-A1", "2330", 'B', 575, 1000, 1), OrderField::Quantity},
+  };
+  for (const Case& c : cases) {
+    const OrderCheck check = CheckStockOrderFields(c.order, 1000, &limits);
+    EXPECT_EQ(check.field, c.field) << c.what << ": " << check.Text().GetString();
+    EXPECT_EQ(check.reason.IsEmpty(), c.field == OrderField::None) << c.what;
+  }
+  // The ladder itself, at its steps.
+  const struct {
+    double price, tick;
+  } ladder[] = {{9.99, 0.01}, {10, 0.05}, {49.95, 0.05}, {50, 0.1}, {99.9, 0.1}, {100, 0.5}, {499.5, 0.5}, {500, 1}, {999, 1}, {1000, 5}};
+  for (const auto& step : ladder) EXPECT_DOUBLE_EQ(StockTickSize(step.price), step.tick) << step.price;
+  EXPECT_TRUE(CheckStockOrderFields(StockOrder("A", "1101", 'B', 12.35, 1000), 1000, nullptr).ok());
+  EXPECT_EQ(CheckStockOrderFields(StockOrder("A", "1101", 'B', 12.33, 1000), 1000, nullptr).field, OrderField::Price);
+  EXPECT_EQ(CheckStockOrderFields(StockOrder("A", "2330", 'B', 1005, 1000), 1000, nullptr).field, OrderField::None)
+      << "without the day's limits only the ladder counts";
+}
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+}
+
+class OrderEntry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::BrokerageConfig config;
+    config.keysFile = KeyFile();
+    server_ = std::make_unique<sim::BrokerageServer>(config);
+    ASSERT_TRUE(server_->Start());
+    server_->AddAccount({"A123", "pw1", "B01", "C01", "Wang"});
+    sim::BrokerageLedger& books = server_->Ledger();
+    books.AddAccount("A123", "Wang", 5000000, "BANK-1");
+    books.AddStock("2330", "TSMC", 580.0);
+    {
+      std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
+      out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
+          << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
+          << "</StockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << KeyFile()
+          << "</KeyFile></TSInitData></Service></TradeServices>";
+    }
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 300)));
+    ASSERT_TRUE(YorvPInit(frame_->GetSafeHwnd(), "TradeSvc.xml", 1));
+    deal_ = DealMgrStart();
+    deal_->SetActServiceTSID("BRK");
+    deal_->SetVolUnit(0, 0, 1000);
+    deal_->SetOrderConfirm([this](CWnd*, const CString& form) {
+      forms_.push_back(form.GetString());
+      return IDYES;
+    });
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->SetState(2);
+    ts->Release();
+    CViewTrade::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+    view_ = new CViewTrade;
+    ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59648));
+    view_->SendMessage(WM_INITIALUPDATE, 0, 0);
+    form_ = view_->GetTradeBar().GetActiveTradeDlg();
+    ASSERT_NE(form_, nullptr);
+  }
+  void TearDown() override {
+    CViewTrade::SetMessageSink(nullptr);
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    delete view_;
+    usertest::Pump();
+    YorvPFini();
+    DealMgrStop();
+    server_->Stop();
+  }
+  void Enter(const char* symbol, const char* price, const char* qty, int side) {
+    form_->SetFieldText(CTradeBarStock::kIdSymbol, symbol);
+    form_->SetFieldText(CTradeBarStock::kIdPrice, price);
+    form_->SetFieldText(CTradeBarStock::kIdQuantity, qty);
+    form_->SetSide(side);
+  }
+  sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CFrameWnd* frame_ = nullptr;
+  CViewTrade* view_ = nullptr;
+  CTradeBarStock* form_ = nullptr;
+  CDealMgr* deal_ = nullptr;
+  std::vector<std::string> messages_, forms_;
+};
+
+TEST_F(OrderEntry, ALimitBuyEnteredInTheFormReachesTheLedgerAndIsCancelled) {
+  EXPECT_EQ(form_->GetFieldText(CTradeBarStock::kIdAccount), "B01-A123") << "the service's stock account";
+  Enter("2330.TW", "575", "2", 'B');
+  COrder order;
+  form_->BuildOrder(&order);
+  ASSERT_TRUE(view_->SendSingleOrder(&order)) << order.StatusText.GetString();
+  EXPECT_FALSE(order.OrderNo.IsEmpty());
+  ASSERT_EQ(forms_.size(), 1u) << "the order form was confirmed once";
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["aid"], "A123");
+  EXPECT_EQ(rows[0]["stock"], "2330");
+  EXPECT_EQ(rows[0]["bs"], "B");
+  EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), 575.0);
+  EXPECT_EQ(rows[0]["qoriginal"], "2000") << "two board lots";
+  EXPECT_EQ(rows[0]["order_no"], order.OrderNo.GetString());
+
+  // The send button does the same and says the order's number.
+  Enter("2330", "570", "1", 'S');
+  server_->Ledger().SetHolding("A123", "2330", 0, 3000, 500.0);
+  ASSERT_TRUE(form_->Send());
+  EXPECT_NE(form_->GetStatus().Find(Orders().back()["order_no"].c_str()), -1) << form_->GetStatus().GetString();
+  EXPECT_EQ(Orders().back()["bs"], "S");
+
+  ASSERT_TRUE(deal_->SendOrder(&order, AUTH_CANCEL, nullptr, nullptr)) << order.StatusText.GetString();
+  EXPECT_EQ(Orders()[0]["qcancel"], "2000") << "the first order is cancelled whole";
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(OrderEntry, ABadFieldIsRefusedByNameAndNothingIsSent) {
+  const struct {
+    const char* symbol;
+    const char* price;
+    const char* qty;
+    int side;
+    UINT field;
+  } cases[] = {
+      {"2330", "575.5", "1", 'B', kStrFieldPrice},
+      {"2330", "57a", "1", 'B', kStrFieldPrice},
+      {"2330", "575", "0", 'B', kStrFieldQuantity},
+      {"2330", "575", "1.5", 'B', kStrFieldQuantity},
+      {"2330", "575", "500", 'B', kStrFieldQuantity},
+      {"", "575", "1", 'B', kStrFieldSymbol},
+      {"2330", "575", "1", 0, kStrFieldSide},
+  };
+  for (const auto& c : cases) {
+    messages_.clear();
+    Enter(c.symbol, c.price, c.qty, c.side);
+    EXPECT_FALSE(form_->Send()) << c.symbol << " " << c.price << " " << c.qty;
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].find(OrderEntryString(c.field).GetString()), 0u) << messages_[0];
+    EXPECT_EQ(form_->GetStatus().GetString(), messages_[0]) << "the form says it too";
+  }
+  EXPECT_TRUE(forms_.empty()) << "no order reached the confirmation";
+  EXPECT_TRUE(Orders().empty());
+  // A disconnected service takes no order at all.
+  view_->SetTradeService("BRK", FALSE);
+  Enter("2330", "575", "1", 'B');
+  EXPECT_FALSE(form_->Send());
+  EXPECT_EQ(form_->GetStatus(), OrderEntryString(kStrNotConnectedOrder));
+  EXPECT_TRUE(Orders().empty());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+
+#include <cmath>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+
+CString OrderCheck::Text() const {
+  if (ok()) return CString();
+  UINT label = kStrFieldAccount;
+  switch (field) {
+    case OrderField::Account: label = kStrFieldAccount; break;
+    case OrderField::Symbol: label = kStrFieldSymbol; break;
+    case OrderField::Side: label = kStrFieldSide; break;
+    case OrderField::Price: label = kStrFieldPrice; break;
+    case OrderField::Quantity: label = kStrFieldQuantity; break;
+    case OrderField::None: break;
+  }
+  return OrderEntryString(label) + ": " + reason;
+}
+
+double StockTickSize(double dPrice) {
+  if (dPrice < 10) return 0.01;
+  if (dPrice < 50) return 0.05;
+  if (dPrice < 100) return 0.1;
+  if (dPrice < 500) return 0.5;
+  if (dPrice < 1000) return 1;
+  return 5;
+}
+
+CString FormatOrderPrice(double dPrice) {
+  CString s;
+  s.Format("%.2f", dPrice);
+  // "575.00" as "575", "12.50" as "12.5".
+  while (s.Find('.') >= 0 && (s.Right(1) == "0" || s.Right(1) == ".")) {
+    const bool dot = s.Right(1) == ".";
+    s = s.Left(s.GetLength() - 1);
+    if (dot) break;
+  }
+  return s;
+}
+
+namespace {
+
+OrderCheck Refuse(OrderField field, UINT reason) { return OrderCheck{field, OrderEntryString(reason)}; }
+
+OrderCheck Refuse(OrderField field, UINT reason, const CString& a, const CString& b) {
+  CString text;
+  text.Format(OrderEntryString(reason), a.GetString(), b.GetString());
+  return OrderCheck{field, text};
+}
+
+// Whole hundredths of a price, so the ladder test does not depend on binary fractions.
+long long Cents(double v) { return std::llround(v * 100.0); }
+
+}  // namespace
+
+OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const OrderPriceLimits* pLimits) {
+  if (order.AccDeal.IsEmpty()) return Refuse(OrderField::Account, kStrNeedAccount);
+  if (order.ProdID.IsEmpty()) return Refuse(OrderField::Symbol, kStrNeedSymbol);
+  for (int i = 0; i < order.ProdID.GetLength(); ++i) {
+    const char c = order.ProdID[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+      return Refuse(OrderField::Symbol, kStrBadSymbol);
+  }
+  if (order.ProdID.GetLength() > 12) return Refuse(OrderField::Symbol, kStrBadSymbol);
+  if (order.BS != 'B' && order.BS != 'S') return Refuse(OrderField::Side, kStrNeedSide);
+  if (order.PT != 4) {
+    if (!(order.Price > 0) || !std::isfinite(order.Price) || order.Price > 1e7) return Refuse(OrderField::Price, kStrNeedPrice);
+    const long long price = Cents(order.Price);
+    const long long tick = Cents(StockTickSize(order.Price));
+    if (std::fabs(order.Price * 100.0 - static_cast<double>(price)) > 1e-6 || price % tick != 0)
+      return Refuse(OrderField::Price, kStrOffTick, FormatOrderPrice(order.Price), FormatOrderPrice(StockTickSize(order.Price)));
+    if (pLimits != nullptr && pLimits->dUp > 0 && price > Cents(pLimits->dUp))
+      return Refuse(OrderField::Price, kStrAboveLimit, FormatOrderPrice(order.Price), FormatOrderPrice(pLimits->dUp));
+    if (pLimits != nullptr && pLimits->dDown > 0 && price < Cents(pLimits->dDown))
+      return Refuse(OrderField::Price, kStrBelowLimit, FormatOrderPrice(order.Price), FormatOrderPrice(pLimits->dDown));
+  }
+  const int lot = nLotShares > 0 ? nLotShares : 1000;
+  if (order.TT == 1) {
+    if (order.Vol < 1 || order.Vol > 999) return Refuse(OrderField::Quantity, kStrOddLotRange);
+  } else if (order.Vol <= 0 || order.Vol % lot != 0 || order.Vol / lot > 499) {
+    return Refuse(OrderField::Quantity, kStrBoardLotRange);
+  }
+  return OrderCheck{};
+}
+
+BOOL ReadOrderPriceLimits(CStockKey* pKey, BOOL bOddLot, OrderPriceLimits* pLimits) {
+  if (pKey == nullptr || pLimits == nullptr) return FALSE;
+  pKey->UpdateQuote();
+  CString text;
+  auto read = [&](int field) {
+    const double v = pKey->GetDoubleFieldString(field, text);
+    return v > 0 && v < 1e9 ? v : 0.0;
+  };
+  pLimits->dReference = read(bOddLot ? SF_ODDREFERENCE : SF_REFERENCE);
+  pLimits->dUp = read(bOddLot ? SF_ODDUPLIMIT : SF_UPLIMIT);
+  pLimits->dDown = read(bOddLot ? SF_ODDDOWNLIMIT : SF_DOWNLIMIT);
+  // An odd-lot quote without its own limits has the board's.
+  if (bOddLot && pLimits->dUp == 0 && pLimits->dDown == 0) return ReadOrderPriceLimits(pKey, FALSE, pLimits);
+  return pLimits->dReference > 0 || pLimits->dUp > 0 || pLimits->dDown > 0;
+}

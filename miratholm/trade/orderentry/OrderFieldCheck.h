@@ -1,0 +1,36 @@
+// The checks of a stock order's fields before it is sent: an account and a symbol, a side, a
+// limit price on the exchange's tick ladder and inside the day's limits (when the quote gives
+// them), and a quantity in board lots (1 to 499) or, for an odd-lot order, in shares (1 to 999).
+// A refused order names the field and says why.
+#pragma once
+#include "platform/mfc/afx.h"
+
+class COrder;
+class CStockKey;
+
+enum class OrderField { None = 0, Account, Symbol, Side, Price, Quantity };
+
+struct OrderCheck {
+  OrderField field = OrderField::None;
+  CString reason;
+  bool ok() const { return field == OrderField::None; }
+  // "field: reason", or "" for a good order.
+  CString Text() const;
+};
+
+// The day's prices of a symbol; 0 where the quote gives none.
+struct OrderPriceLimits {
+  double dReference = 0;
+  double dUp = 0;
+  double dDown = 0;
+};
+
+// The tick of a Taiwan stock price: 0.01 below 10, 0.05 below 50, 0.1 below 100, 0.5 below 500,
+// 1 below 1000, 5 from 1000.
+double StockTickSize(double dPrice);
+// A price as the order form shows it ("575", "12.35").
+CString FormatOrderPrice(double dPrice);
+// The order's fields against the rules above; nLotShares is the board lot (shares per lot).
+OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const OrderPriceLimits* pLimits);
+// The day's prices from the symbol's quote; FALSE when the key gives none.
+BOOL ReadOrderPriceLimits(CStockKey* pKey, BOOL bOddLot, OrderPriceLimits* pLimits);
