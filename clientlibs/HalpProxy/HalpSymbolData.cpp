@@ -14,6 +14,8 @@ void HalpSymbolData::AppendTick(const QuoteTick& t) {
   if (t.simulated || t.price == QUOTE_NOVALUE) return;
   int32_t end = t.time <= 0 ? 0 : ((t.time - 1) / 60 + 1) * 60;
   if (minutes.empty() || end > minutes.back().endTime) {
+    // A day's bars grow a few at a time: doubling would leave up to half the list unused.
+    if (minutes.size() == minutes.capacity()) minutes.reserve(minutes.size() + 32);
     minutes.push_back(HalpMinBar{end, t.price, t.price, t.price, t.price, t.volume});
     return;
   }

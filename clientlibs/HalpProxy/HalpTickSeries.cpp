@@ -1,39 +1,61 @@
 #include "clientlibs/HalpProxy/HalpTickSeries.h"
 
+#include <cstring>
+#include <numeric>
+
 namespace {
 
 uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 int64_t UnZigZag(uint64_t u) { return static_cast<int64_t>(u >> 1) ^ -static_cast<int64_t>(u & 1); }
 
-void Put(std::vector<uint8_t>& out, uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<uint8_t>(v | 0x80));
-    v >>= 7;
+// A number in as few little-endian bytes as it needs (0-8), the count kept apart.
+unsigned BytesFor(uint64_t v) {
+  unsigned n = 0;
+  while (v) {
+    n++;
+    v >>= 8;
   }
-  out.push_back(static_cast<uint8_t>(v));
+  return n;
 }
 
-uint64_t Get(const std::vector<uint8_t>& in, size_t& pos) {
-  uint8_t first = in[pos++];
-  if (first < 0x80) return first;
-  uint64_t v = first & 0x7F;
-  for (int shift = 7;; shift += 7) {
-    uint8_t b = in[pos++];
-    v |= static_cast<uint64_t>(b & 0x7F) << shift;
-    if (b < 0x80) return v;
+void PutBytes(std::vector<uint8_t>& out, uint64_t v, unsigned n) {
+  for (unsigned i = 0; i < n; i++) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// Reads n bytes at p without a branch on n: the block's padding keeps the 8-byte load inside it.
+uint64_t GetBytes(const uint8_t*& p, unsigned n) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  p += n;
+  return n >= 8 ? v : v & ((1ull << (8 * n)) - 1);
+}
+
+// The rows of a block are at most this wide, so that a row and its bit offset in its first byte
+// fit one 64-bit load.
+constexpr unsigned kMaxRowBits = 56;
+// Bytes after a block's rows, so that the load of the last row stays inside the block.
+constexpr size_t kPad = 8;
+constexpr uint64_t kPlain = 0xFF;  // a shape no coded block has (rows are at most 56 bits)
+
+// The fields of a deal as numbers: time, side and trial flags, price, bid and ask from the price,
+// volume, running total.
+void Fields(const HalpTick& t, int64_t f[HalpTickSeries::kFields]) {
+  f[0] = t.timeFlags & 0x3FFFF;
+  f[1] = (t.timeFlags >> 18) & 7;
+  f[2] = t.price;
+  f[3] = int64_t{t.bid} - t.price;
+  f[4] = int64_t{t.ask} - t.price;
+  f[5] = t.volume;
+  f[6] = t.totalVolume;
+}
+
+unsigned BitsFor(uint64_t v) {
+  unsigned n = 0;
+  while (v) {
+    n++;
+    v >>= 1;
   }
-}
-
-// A step counted in ticks when it is a whole number of them (the low bit clear), else as it is.
-void PutSteps(std::vector<uint8_t>& out, int64_t d, int64_t tick) {
-  if (d % tick == 0) Put(out, ZigZag(d / tick) << 1);
-  else Put(out, (ZigZag(d) << 1) | 1);
-}
-
-int64_t GetSteps(const std::vector<uint8_t>& in, size_t& pos, int64_t tick) {
-  uint64_t v = Get(in, pos);
-  int64_t d = UnZigZag(v >> 1);
-  return v & 1 ? d : d * tick;
+  return n;
 }
 
 }  // namespace
@@ -51,108 +73,142 @@ HalpTick HalpTick::From(const QuoteTick& t) {
   return h;
 }
 
-void HalpTickSeries::SetLadder(const std::vector<QuoteSpreadStep>& ladder) {
-  if (m_size == 0) m_ladder = ladder;
-}
+void HalpTickSeries::SetLadder(const std::vector<QuoteSpreadStep>&) {}
 
-int64_t HalpTickSeries::TickAt(int64_t price) const {
-  if (m_ladder.empty()) return 1;
-  // Prices mostly stay within one step of the ladder: look there first.
-  size_t i = m_step < m_ladder.size() ? m_step : 0;
-  if (!(price < m_ladder[i].below && (i == 0 || price >= m_ladder[i - 1].below))) {
-    for (i = 0; i < m_ladder.size() && price >= m_ladder[i].below; i++) {
-    }
-    if (i == m_ladder.size()) return 1;
-    m_step = i;
-  }
-  return m_ladder[i].tick > 0 ? m_ladder[i].tick : 1;
-}
-
-// Each deal, against the deal before it: a head (time step, side, trial flag, whether the total
-// is given), the steps of price, bid and ask in ticks, the volume, and the total's difference
-// from the previous total plus the volume when the head says so. A block's first deal is coded
-// against the state its block entry keeps.
 void HalpTickSeries::Append(const HalpTick& t) {
-  if ((m_size & (kBlock - 1)) == 0) {
-    if (!m_blocks.empty()) m_blocks.back().bytes.shrink_to_fit();
-    Block b;
-    if (m_size) b.before = m_last;
-    m_blocks.push_back(std::move(b));
-  }
-  Block& b = m_blocks.back();
-  const HalpTick& prev = m_size ? m_last : b.before;
-  const int64_t totalDiff = t.totalVolume - (prev.totalVolume + t.volume);
-  const uint64_t flags = static_cast<uint64_t>((t.timeFlags >> 18) & 7);  // side (2 bits), trial
-  Put(b.bytes, (ZigZag(int64_t{t.Time()} - prev.Time()) << 4) | (flags << 1) | (totalDiff != 0));
-  PutSteps(b.bytes, int64_t{t.price} - prev.price, TickAt(prev.price));
-  PutSteps(b.bytes, int64_t{t.bid} - prev.bid, TickAt(prev.bid));
-  PutSteps(b.bytes, int64_t{t.ask} - prev.ask, TickAt(prev.ask));
-  Put(b.bytes, ZigZag(t.volume));
-  if (totalDiff != 0) Put(b.bytes, ZigZag(totalDiff));
-  m_last = t;
-  m_last.timeFlags &= 0x1FFFFF;
+  if (m_open.empty()) m_open.reserve(kBlock);
+  m_open.push_back(t);
+  m_open.back().timeFlags &= 0x1FFFFF;
+  m_last = m_open.back();
   m_size++;
+  if (static_cast<int>(m_open.size()) == kBlock) Pack();
 }
 
-HalpTick HalpTickSeries::Decode(const Block& b, Cursor& c) const {
-  const HalpTick& prev = c.next ? c.tick : b.before;
-  const std::vector<uint8_t>& in = b.bytes;
-  const uint64_t head = Get(in, c.pos);
-  const int32_t timeFlags =
-      static_cast<int32_t>((prev.Time() + UnZigZag(head >> 4)) | static_cast<int64_t>((head >> 1) & 7) << 18);
-  const int32_t price = static_cast<int32_t>(prev.price + GetSteps(in, c.pos, TickAt(prev.price)));
-  const int32_t bid = static_cast<int32_t>(prev.bid + GetSteps(in, c.pos, TickAt(prev.bid)));
-  const int32_t ask = static_cast<int32_t>(prev.ask + GetSteps(in, c.pos, TickAt(prev.ask)));
-  const int32_t volume = static_cast<int32_t>(UnZigZag(Get(in, c.pos)));
-  const int64_t total = prev.totalVolume + volume + (head & 1 ? UnZigZag(Get(in, c.pos)) : 0);
-  // Field by field, never as a whole from memory just written: a wide load of narrow stores
-  // waits for them to reach the cache.
-  HalpTick& k = c.tick;
-  k.timeFlags = timeFlags;
-  k.price = price;
-  k.volume = volume;
-  k.bid = bid;
-  k.ask = ask;
-  k.totalVolume = total;
-  c.next++;
-  HalpTick t;
-  t.timeFlags = timeFlags;
-  t.price = price;
-  t.volume = volume;
-  t.bid = bid;
-  t.ask = ask;
-  t.totalVolume = total;
-  return t;
-}
-
-// The deal is returned from the decoding itself, not read back from the cursor just written.
-HalpTick HalpTickSeries::operator[](int i) const {
-  if (i == m_size - 1) return m_last;
-  const int block = i >> kBlockBits, k = i & (kBlock - 1);
-  Cursor& c = m_cursor;
-  if (c.block == block && c.next == k + 1) return c.tick;
-  if (c.block != block || c.next > k) {
-    c.block = block;
-    c.next = 0;
-    c.pos = 0;
+// A finished block: its rows first, each field's multiple of the step in the field's width, low
+// bits first; then each field's least value (zigzag) and step less one in the bytes they need,
+// after one byte a field with the two counts. The row width and the fields' widths go to the
+// block's shape, kept beside the blocks, so that a read finds its row and the values it needs at
+// once. A block whose rows would be too wide keeps the records (shape kPlain).
+void HalpTickSeries::Pack() {
+  int64_t lo[kFields], hi[kFields], f[kFields];
+  Fields(m_open[0], lo);
+  for (int j = 0; j < kFields; j++) hi[j] = lo[j];
+  for (const HalpTick& t : m_open) {
+    Fields(t, f);
+    for (int j = 0; j < kFields; j++) {
+      if (f[j] < lo[j]) lo[j] = f[j];
+      if (f[j] > hi[j]) hi[j] = f[j];
+    }
   }
-  const Block& b = m_blocks[static_cast<size_t>(block)];
-  HalpTick t;
-  do {
-    t = Decode(b, c);
-  } while (c.next <= k);
-  return t;
+  uint64_t step[kFields] = {};
+  for (const HalpTick& t : m_open) {
+    Fields(t, f);
+    for (int j = 0; j < kFields; j++) step[j] = std::gcd(step[j], static_cast<uint64_t>(f[j]) - static_cast<uint64_t>(lo[j]));
+  }
+  unsigned width[kFields], bits = 0;
+  for (int j = 0; j < kFields; j++) {
+    if (step[j] == 0) step[j] = 1;
+    width[j] = BitsFor((static_cast<uint64_t>(hi[j]) - static_cast<uint64_t>(lo[j])) / step[j]);
+    bits += width[j];
+  }
+  std::vector<uint8_t> out;
+  uint64_t shape = kPlain;
+  if (bits > kMaxRowBits) {
+    out.resize(m_open.size() * sizeof(HalpTick));
+    std::memcpy(out.data(), m_open.data(), m_open.size() * sizeof(HalpTick));
+  } else {
+    shape = bits;
+    for (int j = 0; j < kFields; j++) shape |= static_cast<uint64_t>(width[j]) << (8 * (j + 1));
+    const size_t rowBytes = (kBlock * bits + 7) / 8;
+    out.reserve(rowBytes + kFields * 17 + kPad);
+    out.resize(rowBytes + 8, 0);  // room for the last row's wide store
+    uint64_t bitPos = 0;
+    for (const HalpTick& t : m_open) {
+      Fields(t, f);
+      uint64_t row = 0;
+      unsigned at = 0;
+      for (int j = 0; j < kFields; j++) {
+        row |= ((static_cast<uint64_t>(f[j]) - static_cast<uint64_t>(lo[j])) / step[j]) << at;
+        at += width[j];
+      }
+      uint8_t* p = out.data() + (bitPos >> 3);
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      word |= row << (bitPos & 7);
+      std::memcpy(p, &word, 8);
+      bitPos += bits;
+    }
+    out.resize(rowBytes);
+    unsigned baseBytes[kFields], stepBytes[kFields];
+    for (int j = 0; j < kFields; j++) {
+      baseBytes[j] = BytesFor(ZigZag(lo[j]));
+      stepBytes[j] = BytesFor(step[j] - 1);
+      out.push_back(static_cast<uint8_t>(baseBytes[j] << 4 | stepBytes[j]));
+    }
+    for (int j = 0; j < kFields; j++) {
+      PutBytes(out, ZigZag(lo[j]), baseBytes[j]);
+      PutBytes(out, step[j] - 1, stepBytes[j]);
+    }
+    out.resize(out.size() + kPad, 0);
+  }
+  out.shrink_to_fit();
+  m_blocks.push_back(std::move(out));
+  m_shapes.push_back(shape);
+  m_open.clear();
+}
+
+void HalpTickSeries::Open(int block, int k) const {
+  Cursor& c = m_cursor;
+  const uint64_t shape = m_shapes[static_cast<size_t>(block)];
+  const uint8_t* p = m_blocks[static_cast<size_t>(block)].data();
+  c.block = block;
+  c.rows = p;
+  c.plain = shape == kPlain;
+  if (c.plain) return;
+  c.bits = static_cast<unsigned>(shape & 0xFF);
+  // The row is fetched while the values are read.
+  __builtin_prefetch(p + ((static_cast<uint64_t>(k) * c.bits) >> 3));
+  const uint8_t* counts = p + (kBlock * c.bits + 7) / 8;
+  p = counts + kFields;
+  unsigned at = 0;
+  for (int j = 0; j < kFields; j++) {
+    const unsigned width = static_cast<unsigned>(shape >> (8 * (j + 1))) & 0xFF;
+    c.base[j] = UnZigZag(GetBytes(p, counts[j] >> 4));
+    c.step[j] = static_cast<int64_t>(GetBytes(p, counts[j] & 15)) + 1;
+    c.shift[j] = static_cast<uint8_t>(at);
+    c.mask[j] = (1ull << width) - 1;  // widths stay under 57
+    at += width;
+  }
+}
+
+HalpTick HalpTickSeries::Read(int i) const {
+  const int block = i >> kBlockBits, k = i & (kBlock - 1);
+  if (block >= static_cast<int>(m_blocks.size())) return m_open[static_cast<size_t>(k)];
+  if (m_cursor.block != block) Open(block, k);
+  const Cursor& c = m_cursor;
+  if (c.plain) {
+    HalpTick t;
+    std::memcpy(&t, c.rows + static_cast<size_t>(k) * sizeof(HalpTick), sizeof t);
+    return t;
+  }
+  return Row(c, k);
 }
 
 void HalpTickSeries::Clear() {
   m_blocks.clear();
+  m_blocks.shrink_to_fit();
+  m_shapes.clear();
+  m_shapes.shrink_to_fit();
+  m_open.clear();
+  m_open.shrink_to_fit();
   m_size = 0;
   m_last = HalpTick{};
   m_cursor = Cursor();
 }
 
 size_t HalpTickSeries::MemoryUsed() const {
-  size_t n = m_blocks.capacity() * sizeof(Block) + m_ladder.capacity() * sizeof(QuoteSpreadStep);
-  for (const Block& b : m_blocks) n += b.bytes.capacity();
+  size_t n = m_blocks.capacity() * sizeof(m_blocks[0]) + m_shapes.capacity() * sizeof(uint64_t) +
+             m_open.capacity() * sizeof(HalpTick);
+  for (const std::vector<uint8_t>& b : m_blocks) n += b.capacity();
   return n;
 }

@@ -1,16 +1,18 @@
-// The deals of one symbol's day, kept compact: blocks of 64 deals, each deal coded against the
-// one before it as variable-length numbers (time as the step from the previous deal, price, bid
-// and ask as their steps in ticks of the symbol's ladder, the volume, and the running total only
-// where it is not the previous total plus the volume). A small block index (the state before
-// each block's first deal) gives random access by index: reading a deal decodes at most its
-// block from the start, and reading in order continues where the last read stopped, so each
-// deal costs O(1) amortised. About 6.5 bytes a
-// deal against 28 for the plain records; a growing day never copies a finished block.
+// The deals of one symbol's day, kept compact: blocks of 64 deals, each field of a block (time,
+// side and trial flags, price, bid and ask as offsets from the price, volume, running total)
+// coded as its block's least value plus a multiple of the block's common step (the greatest
+// common divisor of the offsets: a tick of the price ladder, a board lot) in as few bits as the
+// block's largest multiple needs. A deal's fields sit side by side in one row of those bits, so
+// any deal of a finished block is read from one word in O(1), in order or not; the block being
+// filled keeps its deals as they are. A block whose rows would not fit one word keeps its deals
+// plain. About 5 bytes a deal on a busy day against 28 for the plain records; a growing day
+// never copies a finished block.
 //
 // The series is read and written on one thread at a time (the UI thread for the library's
 // entries): a read moves the decoding cursor.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -42,39 +44,99 @@ class HalpTickSeries {
   static constexpr int kBlockBits = 6;
   static constexpr int kBlock = 1 << kBlockBits;
 
-  // The tick-size ladder the prices are counted in (empty: a tick of 1). Any ladder decodes what
-  // it coded; it is taken only while the series is empty.
+  HalpTickSeries() = default;
+  // A copy reads its own blocks: the cursor, which points into a series' blocks, starts afresh.
+  HalpTickSeries(const HalpTickSeries& o)
+      : m_blocks(o.m_blocks), m_shapes(o.m_shapes), m_open(o.m_open), m_size(o.m_size), m_last(o.m_last) {}
+  HalpTickSeries(HalpTickSeries&& o) noexcept
+      : m_blocks(std::move(o.m_blocks)),
+        m_shapes(std::move(o.m_shapes)),
+        m_open(std::move(o.m_open)),
+        m_size(o.m_size),
+        m_last(o.m_last) {
+    o.Clear();
+  }
+  HalpTickSeries& operator=(const HalpTickSeries& o) {
+    if (this != &o) {
+      m_blocks = o.m_blocks;
+      m_shapes = o.m_shapes;
+      m_open = o.m_open;
+      m_size = o.m_size;
+      m_last = o.m_last;
+      m_cursor = Cursor();
+    }
+    return *this;
+  }
+  HalpTickSeries& operator=(HalpTickSeries&& o) noexcept {
+    if (this != &o) {
+      m_blocks = std::move(o.m_blocks);
+      m_shapes = std::move(o.m_shapes);
+      m_open = std::move(o.m_open);
+      m_size = o.m_size;
+      m_last = o.m_last;
+      m_cursor = Cursor();
+      o.Clear();
+    }
+    return *this;
+  }
+
+  // The tick-size ladder of the symbol's prices. Each block finds its own common step, so any
+  // ladder (or none) reads back what was written; kept for the callers that name it.
   void SetLadder(const std::vector<QuoteSpreadStep>& ladder);
 
   int Size() const { return m_size; }
-  // The deal at index i (0 <= i < Size()).
-  HalpTick operator[](int i) const;
+  // The deal at index i (0 <= i < Size()). A deal of the block the cursor stands on is read
+  // here, in the caller.
+  HalpTick operator[](int i) const {
+    const int block = i >> kBlockBits;
+    if (block == m_cursor.block && !m_cursor.plain) return Row(m_cursor, i & (kBlock - 1));
+    return Read(i);
+  }
   const HalpTick* Last() const { return m_size ? &m_last : nullptr; }
   void Append(const HalpTick& t);
   void Clear();
-  // Bytes held: the block index and every block's coded deals.
+  // Bytes held: the block list, every finished block's coded deals and the open block.
   size_t MemoryUsed() const;
 
+  static constexpr int kFields = 7;
+
  private:
-  // A block's first deal is coded against the deal before it (zeros for the first block).
-  struct Block {
-    HalpTick before{};
-    std::vector<uint8_t> bytes;
-  };
-  // Where decoding stands: the next deal of a block, and the deal decoded last.
+  // What reading a finished block needs, taken from its head once per block the cursor visits.
   struct Cursor {
     int block = -1;
-    int next = 0;
-    size_t pos = 0;
-    HalpTick tick{};
+    bool plain = false;
+    const uint8_t* rows = nullptr;
+    unsigned bits = 0;  // a row's width
+    uint8_t shift[kFields] = {};
+    uint64_t mask[kFields] = {};
+    int64_t base[kFields] = {};
+    int64_t step[kFields] = {};
   };
-  int64_t TickAt(int64_t price) const;
-  HalpTick Decode(const Block& b, Cursor& c) const;
+  void Pack();
+  void Open(int block, int k) const;
+  HalpTick Read(int i) const;
+  // Deal k of the coded block the cursor stands on: one load, then each field's bits.
+  static HalpTick Row(const Cursor& c, int k) {
+    const uint64_t bitPos = static_cast<uint64_t>(k) * c.bits;
+    uint64_t word;
+    std::memcpy(&word, c.rows + (bitPos >> 3), 8);
+    word >>= bitPos & 7;
+    auto field = [&](int j) { return c.base[j] + static_cast<int64_t>((word >> c.shift[j]) & c.mask[j]) * c.step[j]; };
+    const int64_t price = field(2);
+    HalpTick t;
+    t.timeFlags = static_cast<int32_t>(field(0) | field(1) << 18);
+    t.price = static_cast<int32_t>(price);
+    t.bid = static_cast<int32_t>(price + field(3));
+    t.ask = static_cast<int32_t>(price + field(4));
+    t.volume = static_cast<int32_t>(field(5));
+    t.totalVolume = field(6);
+    return t;
+  }
 
-  std::vector<QuoteSpreadStep> m_ladder;
-  std::vector<Block> m_blocks;
+  std::vector<std::vector<uint8_t>> m_blocks;  // finished blocks, each coded on its own
+  std::vector<uint64_t> m_shapes;              // each block's row width and fields' widths
+  std::vector<HalpTick> m_open;                // the deals of the block being filled
   int m_size = 0;
   HalpTick m_last{};
   mutable Cursor m_cursor;
-  mutable size_t m_step = 0;  // the ladder step TickAt found last
 };
