@@ -126,6 +126,7 @@ void TAMovingAverageOf(const TAList& src, TAList& dst, int start, int end, int n
 
 BOOL TAListEMA(const TAList& src, TAList& dst, int n) {
   if (src.empty()) return FALSE;
+  dst.reserve(dst.size() + src.size());
   double prev = src[0];
   dst.push_back(prev);
   for (size_t i = 1; i < src.size(); ++i) {
@@ -137,6 +138,7 @@ BOOL TAListEMA(const TAList& src, TAList& dst, int n) {
 
 BOOL TAListAbsChange(const TAList& src, TAList& dst) {
   if (src.empty()) return FALSE;
+  dst.reserve(dst.size() + src.size());
   dst.push_back(0.0);
   for (size_t i = 1; i < src.size(); ++i) dst.push_back(std::trunc(std::fabs(src[i] - src[i - 1])));
   return TRUE;
@@ -145,6 +147,7 @@ BOOL TAListAbsChange(const TAList& src, TAList& dst) {
 BOOL TABuildTrueRange(const CTABarSeries& bars, TAList& dst, int lag) {
   if (bars.GetCount() == 0) return FALSE;
   if (lag < 1) lag = 1;
+  dst.reserve(dst.size() + static_cast<size_t>(bars.GetCount()));
   bool first = true;
   for (int i = 0; i < bars.GetCount(); ++i) {
     const CTABar* bar = bars.GetAt(i);

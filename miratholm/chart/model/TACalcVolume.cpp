@@ -67,18 +67,28 @@ BOOL TACalcOBV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     z = a + c - r - 1;
   }
   out.SetRowValues(0, 0.0, M, M);
-  double m = 0, e = 0;
-  for (int i = 1; i < end; ++i) {
+  // The running balance up to bar i.
+  auto step = [&bars](int i, double m) {
     const CTABar* bar = bars.GetAt(i);
     int pc = bars.GetAt(i - 1)->close;
     if (bar->close > pc)
       m += bar->volume;
     else if (bar->close < pc)
       m -= bar->volume;
-    if (i == z) e = -m;
-    out.SetRowValues(i, m, M, M);
+    return m;
+  };
+  // Every row is shifted by the balance at the anchor, found first, so the rows are written once.
+  double e = 0;
+  if (z >= 1 && z < end) {
+    double m = 0;
+    for (int i = 1; i <= z; ++i) m = step(i, m);
+    e = -m;
   }
-  for (int i = 1; i < end; ++i) out.SetRowValues(i, out.GetAt(i)->GetValue(0) + e, 0.0, 0.0);
+  double m = 0;
+  for (int i = 1; i < end; ++i) {
+    m = step(i, m);
+    out.SetRowValues(i, m + e, 0.0, 0.0);
+  }
   return TRUE;
 }
 

@@ -55,8 +55,8 @@ class CTAOutputLine {
   void Reset(int date, int time, unsigned count) {
     m_date = date;
     m_time = time;
+    if (m_count > kInline) m_more.clear();  // lines past the inline ones are held only then
     m_count = 0;
-    if (!m_more.empty()) m_more.clear();
     for (unsigned j = 0; j < count && j < kInline; ++j) m_inline[j] = TA_NO_VALUE;
     if (count > kInline) m_more.assign(count - kInline, TA_NO_VALUE);
     m_count = count;
