@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 
@@ -82,7 +83,30 @@ ON_BN_CLICKED(CTradeBarStock::kIdSell, OnSide)
 ON_CBN_SELCHANGE(CTradeBarStock::kIdKind, OnKindChange)
 ON_CBN_SELCHANGE(CTradeBarStock::kIdPriceType, OnPriceTypeChange)
 ON_EN_KILLFOCUS(CTradeBarStock::kIdSymbol, OnSymbolKillFocus)
+ON_BN_CLICKED(CTradeBarStock::kIdHoldings, OnHoldings)
 END_MESSAGE_MAP()
+
+CTradeBarStock::CTradeBarStock() = default;
+
+CTradeBarStock::~CTradeBarStock() {
+  if (m_picker && m_picker->GetSafeHwnd() != nullptr) m_picker->DestroyWindow();
+}
+
+CStockHoldingDlg* CTradeBarStock::OpenHoldings() {
+  if (m_picker && m_picker->GetSafeHwnd() == nullptr) m_picker.reset();
+  if (!m_picker) {
+    m_picker = std::make_unique<CStockHoldingDlg>();
+    CRect rc;
+    GetWindowRect(&rc);
+    if (!m_picker->Create(this, CPoint(rc.left + 40, rc.bottom), [this](COrder* pOrder) { LoadOrder(1, pOrder); })) {
+      m_picker.reset();
+      return nullptr;
+    }
+  }
+  m_picker->ShowWindow(SW_SHOW);
+  m_picker->SelectAccount(GetFieldText(kIdAccount));
+  return m_picker.get();
+}
 
 BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
@@ -101,6 +125,7 @@ BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
             m_unit.Create(OrderEntryString(kStrLots), child | SS_LEFT, r, this, kIdUnit) &&
             m_cond.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdCond) &&
             m_send.Create(OrderEntryString(kStrSendButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdSend) &&
+            m_holdings.Create(OrderEntryString(kStrHoldingButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdHoldings) &&
             m_quote.Create("", child | SS_LEFT, r, this, kIdQuote) &&
             m_status.Create("", child | SS_LEFT, r, this, kIdStatus);
   for (int i = 0; ok && i < 6; ++i) ok = m_labels[i].Create(OrderEntryString(labels[i]), child | SS_RIGHT, r, this, 0xFFFF);
@@ -156,6 +181,7 @@ void CTradeBarStock::Layout(int cx) {
   label(5, 28);
   place(m_cond, 52, 100);
   place(m_send, 56);
+  place(m_holdings, 56);
   y += kRow + kGap;
   m_quote.MoveWindow(kGap, y + 2, std::max(10, cx / 2 - kGap), kRow - 4);
   m_status.MoveWindow(cx / 2, y + 2, std::max(10, cx / 2 - kGap), kRow - 4);

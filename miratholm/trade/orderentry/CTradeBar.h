@@ -14,7 +14,10 @@
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/afxwin.h"
 
+#include <memory>
+
 class COrder;
+class CStockHoldingDlg;
 
 constexpr UINT WM_TRADEBAR_MESSAGE = 0x537;
 constexpr int kTradeBarSendOrder = -1;
@@ -38,7 +41,11 @@ class CTradeBarStock : public CWnd {
     kIdSend,
     kIdQuote,
     kIdStatus,
+    kIdHoldings,
   };
+
+  CTradeBarStock();
+  ~CTradeBarStock() override;
 
   BOOL Create(CWnd* pParent, const CRect& rc);
   // The service's stock accounts and whether it is connected (the send button follows it).
@@ -59,6 +66,9 @@ class CTradeBarStock : public CWnd {
   CString GetServiceId() const { return m_strServiceId; }
   // Shows the symbol's reference and limit prices (none: the line is empty).
   void RefreshQuote();
+  // Opens the holding picker of the form's account; a picked holding fills the form.
+  CStockHoldingDlg* OpenHoldings();
+  CStockHoldingDlg* GetHoldingPicker() const { return m_picker.get(); }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -68,6 +78,7 @@ class CTradeBarStock : public CWnd {
   afx_msg void OnKindChange();
   afx_msg void OnPriceTypeChange();
   afx_msg void OnSymbolKillFocus() { RefreshQuote(); }
+  afx_msg void OnHoldings() { OpenHoldings(); }
   DECLARE_MESSAGE_MAP()
   void Layout(int cx);
 
@@ -76,7 +87,8 @@ class CTradeBarStock : public CWnd {
   CString m_strQuote;
   BOOL m_bConnected = FALSE;
   CComboBox m_account, m_kind, m_priceType, m_cond;
-  CButton m_buy, m_sell, m_send;
+  CButton m_buy, m_sell, m_send, m_holdings;
+  std::unique_ptr<CStockHoldingDlg> m_picker;
   CEdit m_symbol, m_price, m_quantity;
   CStatic m_labels[6], m_unit, m_quote, m_status;
 };

@@ -33,6 +33,9 @@ enum OrderEntryStringId : UINT {
   kStrFieldKind = 64327,
   kStrFieldCond = 64328,
   kStrNotConnectedOrder = 64329,
+  kStrHoldingTitle = 64330,
+  kStrAllColumns = 64331,
+  kStrHoldingButton = 64332,
   kStrBuySide = 37201,
   kStrSellSide = 37202,
 };

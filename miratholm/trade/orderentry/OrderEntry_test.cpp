@@ -12,11 +12,16 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -213,6 +218,34 @@ TEST_F(OrderEntry, ABadFieldIsRefusedByNameAndNothingIsSent) {
   EXPECT_FALSE(form_->Send());
   EXPECT_EQ(form_->GetStatus(), OrderEntryString(kStrNotConnectedOrder));
   EXPECT_TRUE(Orders().empty());
+}
+
+TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
+  server_->Ledger().SetHolding("A123", "2330", 0, 3000, 500.0);
+  CStockHoldingDlg* picker = form_->OpenHoldings();
+  ASSERT_NE(picker, nullptr);
+  for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() == 0); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  ASSERT_EQ(picker->GetRowCount(), 1);
+  CXTPReportRecord* row = picker->GetReport()->GetRecords()->GetAt(0);
+  EXPECT_NE(row->GetItem(0)->GetCaption(nullptr).Find("2330"), -1);
+  EXPECT_EQ(row->GetItem(1)->GetCaption(nullptr), "3") << "three lots at the day's start";
+  EXPECT_EQ(row->GetItem(1)->GetHyperlinksCount(), 1) << "the quantity to sell is a link";
+  EXPECT_EQ(row->GetItem(2)->GetHyperlinksCount(), 0);
+  EXPECT_FALSE(picker->OrderFromCell(0, 2)) << "working buys make no order";
+
+  ASSERT_TRUE(picker->OrderFromCell(0, 1));
+  EXPECT_EQ(form_->GetFieldText(CTradeBarStock::kIdSymbol), "2330");
+  EXPECT_EQ(form_->GetFieldText(CTradeBarStock::kIdQuantity), "3");
+  form_->SetFieldText(CTradeBarStock::kIdPrice, "580");
+  ASSERT_TRUE(form_->Send()) << form_->GetStatus().GetString();
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["bs"], "S");
+  EXPECT_EQ(rows[0]["qoriginal"], "3000");
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace
