@@ -33,13 +33,16 @@ constexpr size_t kAfxWndClassSlots = 64;  // power of two
 // The window procedure's own memo, by class and message (other than WM_COMMAND and WM_NOTIFY,
 // which are routed further): whether the class keeps CWnd's WindowProc and OnWndMsg (`keepsProc`)
 // or OnWndMsg alone (`keepsMsg`), and if it keeps OnWndMsg the entry its map has for the message
-// (NULL: none, the message goes to DefWindowProc).
+// (NULL: none, the message goes to DefWindowProc), with the entry's handler in hand where no
+// cracking is needed.
 struct AfxWndDispatchSlot {
   const void* vptr;
   UINT msg;
   bool keepsProc;
   bool keepsMsg;
+  bool direct;  // the entry's handler is LRESULT (WPARAM, LPARAM): `pfn` is called as it is
   const AFX_MSGMAP_ENTRY* entry;
+  AFX_PMSG pfn;
 };
 constexpr size_t kAfxWndDispatchSlots = 512;  // power of two
 

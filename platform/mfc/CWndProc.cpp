@@ -126,6 +126,10 @@ inline UINT LookupOf(UINT message) {
   slot.keepsMsg = map != nullptr;
   slot.keepsProc = map != nullptr && cls.keepsProc;
   slot.entry = map != nullptr ? AfxFindMessageEntryCached(map, lookup, 0, 0) : nullptr;
+  // Registered messages carry the number's address in nSig; their handlers are LRESULT
+  // (WPARAM, LPARAM) too.
+  slot.direct = slot.entry != nullptr && (slot.entry->nMessage == WM_REGISTERED_BASE || slot.entry->nSig == AfxSig_lwl);
+  slot.pfn = slot.direct ? slot.entry->pfn : nullptr;
 }
 
 // WindowProcOf for WM_COMMAND and WM_NOTIFY, which OnWndMsg routes further; apart, so that the
@@ -173,6 +177,7 @@ inline UINT LookupOf(UINT message) {
       const UINT lookup = LookupOf(nMsg);
       const AfxWndDispatchSlot& d = DispatchSlot(c, pWnd, vptr, lookup);
       if (!d.keepsProc) return pWnd->WindowProc(nMsg, wParam, lParam);
+      if (d.direct) return (pWnd->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(d.pfn))(wParam, lParam);
       return CallDispatched(pWnd, d, nMsg, lookup, wParam, lParam);
     }
     return RoutedProcOf(c, pWnd, vptr, nMsg, wParam, lParam);
@@ -264,11 +269,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const void* const vptr = VtableOf(this);
     const UINT lookup = LookupOf(message);
     const AfxWndDispatchSlot* const d = &c->dispatch[AfxWndDispatchSlotOf(vptr, lookup)];
-    if (d->vptr == vptr && d->msg == lookup && d->keepsMsg && message != WM_COMMAND && message != WM_NOTIFY) {
-      const AFX_MSGMAP_ENTRY* const e = d->entry;
-      if (e != nullptr && (e->nMessage == WM_REGISTERED_BASE || e->nSig == AfxSig_lwl))
-        return (this->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(e->pfn))(wParam, lParam);
-    }
+    if (d->vptr == vptr && d->msg == lookup && d->direct && message != WM_COMMAND && message != WM_NOTIFY)
+      return (this->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(d->pfn))(wParam, lParam);
   }
   return WindowProcSlow(this, message, wParam, lParam);
 }
