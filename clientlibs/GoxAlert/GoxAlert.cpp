@@ -1,5 +1,6 @@
 #include "clientlibs/GoxAlert/GoxAlert.h"
 
+#include <atomic>
 #include <pugixml.hpp>
 
 #include <cerrno>
@@ -79,6 +80,12 @@ void MakeFolder(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+std::atomic<CGoxAlertMgr*> g_hostMgr{nullptr};
+}  // namespace
+
+CGoxAlertMgr* GoxHostAlertMgr() { return g_hostMgr.load(); }
+
 CGoxAlertMgr::CGoxAlertMgr(BOOL bHost) : m_bHost(bHost) {}
 
 CGoxAlertMgr::~CGoxAlertMgr() { Fini(); }
@@ -102,10 +109,13 @@ BOOL CGoxAlertMgr::Init(LPCSTR lpszDataFolder, LPCSTR, CWnd* pOwner, LPCSTR lpsz
     return FALSE;
   }
   m_bStarted = TRUE;
+  if (m_bHost) g_hostMgr.store(this);
   return TRUE;
 }
 
 void CGoxAlertMgr::Fini() {
+  CGoxAlertMgr* self = this;
+  g_hostMgr.compare_exchange_strong(self, nullptr);
   CGoxAlertLock lock = AlertWLock();
   if (!m_bStarted) return;
   if (m_bDirty) Save();

@@ -163,3 +163,7 @@ class CGoxAlertMgr {
   IKelvoApp* m_pApp = nullptr;
   CString m_strFolder, m_strSound;
 };
+
+// The program's own alert manager (the one started with bHost) while it is started; NULL
+// before Init and after Fini. Windows that mark alert prices read its map through it.
+CGoxAlertMgr* GoxHostAlertMgr();

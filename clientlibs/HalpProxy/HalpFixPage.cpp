@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpSymbol.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -137,6 +138,42 @@ BOOL HalpGetGroupSymbol(int nType, LPCSTR szGroup, HalpGroupSymbol** ppSymbols, 
   }
   *ppSymbols = out;
   *pCount = static_cast<int>(ids.size());
+  return TRUE;
+}
+
+BOOL HalpFindSymbolGroup(LPCSTR szSymbol, LPCSTR, LPCSTR, HalpGroupInfo** ppRecords, int* pCount) {
+  if (!ppRecords || !pCount) return FALSE;
+  *ppRecords = nullptr;
+  *pCount = 0;
+  CHalpCore& core = CHalpCore::Get();
+  if (!core.Source() || !szSymbol || !*szSymbol) return FALSE;
+  const HalpSymbolPtr sym = core.Find(szSymbol);
+  if (!sym) return FALSE;
+  static const struct {
+    int type;
+    const char* code;
+  } kinds[] = {{1, "G00020"}, {2, "G00030"}, {4, "G00040"}};
+  std::vector<HalpGroupInfo> out;
+  const std::vector<QuoteGroupInfo> groups = core.Groups();
+  for (const auto& kind : kinds) {
+    for (const QuoteGroupInfo& g : groups) {
+      if (g.type != kind.type || g.id.empty() || g.id.size() >= sizeof(HalpGroupInfo::szID)) continue;
+      if (std::find(g.members.begin(), g.members.end(), sym->index) == g.members.end()) continue;
+      HalpGroupInfo head = {}, item = {};
+      head.nType = item.nType = static_cast<int16_t>(kind.type);
+      CopyField(head.szID, sizeof head.szID, kind.code);
+      CopyField(head.szName, sizeof head.szName, HalpGroupName(kind.type));
+      head.bHasSub = 1;
+      CopyField(item.szID, sizeof item.szID, g.id);
+      CopyField(item.szName, sizeof item.szName, g.name);  // the table's names are code-page text
+      out.push_back(head);
+      out.push_back(item);
+    }
+  }
+  if (out.empty()) return TRUE;
+  *ppRecords = new HalpGroupInfo[out.size()];
+  std::memcpy(*ppRecords, out.data(), sizeof(HalpGroupInfo) * out.size());
+  *pCount = static_cast<int>(out.size());
   return TRUE;
 }
 

@@ -57,3 +57,12 @@ BOOL HalpRemoveFixPage(LPCSTR szSymbol, int nPage);
 
 BOOL HalpGetSubGroup(int nType, LPCSTR szParent, HalpGroupInfo** ppGroups, int* pCount);
 BOOL HalpGetGroupSymbol(int nType, LPCSTR szGroup, HalpGroupSymbol** ppSymbols, int* pCount, int nFlag);
+
+// The groups a symbol belongs to, as 72-byte HalpGroupInfo records: for each group of the
+// industry, concept and index-member kinds that lists the symbol, a header record of its kind
+// (id "G00020", "G00030" or "G00040", the kind's name, bHasSub 1) followed by an item record of
+// the group itself (its id and name, bHasSub 0). szArea and szBranch narrow the look-up on a
+// server with regional groups and are taken and not used. The caller frees *ppRecords with
+// delete[]. FALSE (and NULL, 0) without a source or for a symbol the table does not know; TRUE
+// with no records for a symbol in no group.
+BOOL HalpFindSymbolGroup(LPCSTR szSymbol, LPCSTR szArea, LPCSTR szBranch, HalpGroupInfo** ppRecords, int* pCount);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpFixPage.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 
 namespace {
@@ -399,3 +400,34 @@ TEST(HalpFindSymbolTest, FindsIdsAndNamesByTheirBeginning) {
 }
 
 }  // namespace
+
+// A symbol's groups come as a header of the group's kind followed by the group itself, kind by
+// kind; a symbol of no group has none, an unknown one fails.
+TEST(HalpFindSymbolGroupTest, HeaderThenItemPerGroupOfTheSymbol) {
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("2303.TW", "聯電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 5000);
+  src.AddSymbol("1101.TW", "台泥", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 4000);
+  src.SetGroups({QuoteGroupInfo{4, "TWII", "加權指數", {0, 1}}, QuoteGroupInfo{1, "24", "半導體業", {0, 1}},
+                 QuoteGroupInfo{3, "TXO", "選擇權", {0}}});
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  HalpGroupInfo* recs = nullptr;
+  int n = -1;
+  ASSERT_TRUE(HalpFindSymbolGroup("2330.TW", "", "", &recs, &n));
+  ASSERT_EQ(4, n);
+  EXPECT_STREQ("G00020", recs[0].szID);
+  EXPECT_STREQ(ACP("產業類股"), recs[0].szName);
+  EXPECT_EQ(1, recs[0].bHasSub);
+  EXPECT_STREQ("24", recs[1].szID);
+  EXPECT_STREQ(ACP("半導體業"), recs[1].szName);
+  EXPECT_EQ(0, recs[1].bHasSub);
+  EXPECT_STREQ("G00040", recs[2].szID);
+  EXPECT_STREQ("TWII", recs[3].szID);
+  delete[] recs;
+  EXPECT_TRUE(HalpFindSymbolGroup("1101.TW", "", "", &recs, &n));
+  EXPECT_EQ(0, n);
+  EXPECT_EQ(nullptr, recs);
+  EXPECT_FALSE(HalpFindSymbolGroup("9999.TW", "", "", &recs, &n));
+  EXPECT_FALSE(HalpFindSymbolGroup(nullptr, "", "", &recs, &n));
+  HalpFini();
+}

@@ -171,6 +171,7 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
     m_tabCtrl.SetTabBitmap(live->GetTabAlignType());
   }
   if (symbolChanged && !ChangeSymbol(TRUE)) symbolChanged = FALSE;
+  if (symbolChanged || (live->GetShowGroupInfo() && !before.GetShowGroupInfo())) BuildGroupInfo();
   RefreshSubchartTabs();
   ApplyLayout(live->GetEffectiveLayout());
   LayoutChildren(nullptr, live->GetEffectiveLayout());

@@ -200,6 +200,7 @@ void CTickPaneWnd::OnInitialUpdate() {
   }
   if (!IsReady()) m_pool.Init("TickPane");
   if (!m_pStockKey) ChangeSymbol(FALSE);
+  BuildGroupInfo();
   RefreshSubchartTabs();
   if (md) {
     m_tabCtrl.SetTabBitmap(md->GetTabAlignType());
@@ -298,6 +299,7 @@ BOOL CTickPaneWnd::SetSymbol(const CString& symbol, BOOL force, BOOL always) {
   if (same && (md->GetListID(TRUE)->GetType() == 5 || !force)) return TRUE;
   if (!symbol.IsEmpty()) md->SetSymbolID(symbol, TRUE, TRUE);
   ChangeSymbol(TRUE);
+  BuildGroupInfo();
   RefreshSubchartTabs();
   LayoutChildren(nullptr, md->GetEffectiveLayout());
   for (int s = 0; s < kTickSlotCount; ++s)
@@ -545,6 +547,9 @@ void CTickPaneWnd::LayoutChildren(CDC* dc, int layout) {
   GetClientRect(&in.client);
   in.layout = layout;
   in.titleHeight = md->GetShowTitle() ? GetTitleHeight(use) : 0;
+  const int titleOnly = in.titleHeight;
+  // The group band takes its room under the title, in the title's column.
+  in.titleHeight += GetGroupBandRoom(use);
   in.tabShown = md->GetShowTab() && m_offeredKinds.size() > 1;
   in.tabAlign = md->GetTabAlignType();
   // The sizes the quote column asks for come from the chart object, which every layout has.
@@ -567,6 +572,14 @@ void CTickPaneWnd::LayoutChildren(CDC* dc, int layout) {
     m_tabCtrl.ShowWindow(in.tabShown && t.right > t.left ? SW_SHOW : SW_HIDE);
   }
   UpdateTitleRects();
+  if (IsGroupBandShown()) {
+    RECT band = in.client;
+    if (layout == 3 || layout == 4) band.right = std::max(band.left, std::min(band.right, r.slots[0].right));
+    band.top += titleOnly + 4;
+    LayoutGroupBand(use, band);
+  } else {
+    ClearGroupBand();
+  }
 }
 
 // ---- Title and painting ---------------------------------------------------------------------
@@ -640,6 +653,7 @@ void CTickPaneWnd::OnMouseMove(UINT flags, CPoint point) {
     m_bSymbolHover = hover;
     InvalidateRect(&r, FALSE);
   }
+  UpdateGroupHover(point.x, point.y);
   CPaneWnd::OnMouseMove(flags, point);
 }
 
@@ -651,6 +665,12 @@ void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
     md->GetSymbolID(&symbol);
     // The symbol goes to the page's linked panes.
     if (!symbol.IsEmpty()) SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+  }
+  if (IsGroupBandShown()) {
+    const RECT& b = m_rcGroupButton;
+    CString code, item;
+    if (point.x >= b.left && point.x < b.right && point.y >= b.top && point.y < b.bottom) PostMessage(WM_COMMAND, kCmdGroupButton, 0);
+    else if (HitTestGroupItem(point.x, point.y, code, item)) OpenGroupUrl(code, item);
   }
   CPaneWnd::OnLButtonDown(flags, point);
 }
@@ -893,6 +913,11 @@ void CTickPaneWnd::Draw(CDC* dc) {
   const bool meets = update.left < m_rcTitle.right && m_rcTitle.left < update.right && update.top < m_rcTitle.bottom &&
                      m_rcTitle.top < update.bottom;
   if (md->GetShowTitle() && meets) DrawTitle(dc, update);
+  if (IsGroupBandShown() && m_rcBand.right > m_rcBand.left) {
+    DrawBandFrame(dc);
+    DrawGroupItems(dc);
+    DrawGroupButton(dc);
+  }
 }
 
 void CTickPaneWnd::Paint(CDC* dc, int scale) {
@@ -903,6 +928,11 @@ void CTickPaneWnd::Paint(CDC* dc, int scale) {
   GetClientRect(&client);
   dc->FillSolidRect(&client, scheme->GetColor(kColBack));
   if (md->GetShowTitle()) DrawTitle(dc, client);
+  if (IsGroupBandShown() && m_rcBand.right > m_rcBand.left) {
+    DrawBandFrame(dc);
+    DrawGroupItems(dc);
+    DrawGroupButton(dc);
+  }
   for (int s = 0; s < kTickSlotCount; ++s) {
     CTickChildWnd* c = GetChild(GetSlotKind(s));
     if (!c || !c->m_hWnd) continue;
@@ -970,6 +1000,15 @@ void CTickPaneWnd::FullRefresh() {
 LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
   if (!IsReady()) return 0;
   CTickModeData* md = GetTickModeData();
+  // The symbol groups changed (the quote library's group lists, or the info of kind 22).
+  if (kind == HALPS_GROUPTYPECHANGE || (kind == HALPS_INFOCHANGE && data &&
+                                        reinterpret_cast<const HalpNotifyRecord*>(data)->GetInt16(0) == 22)) {
+    if (md && md->GetShowGroupInfo()) {
+      BuildGroupInfo();
+      LayoutChildren(nullptr, md->GetEffectiveLayout());
+      Defer(nullptr);
+    }
+  }
   if (kind == HALPS_EXCHCHANGE) {
     if (IsWindowVisible()) FullRefresh();
     else SetNeedRefresh(TRUE);
@@ -1137,6 +1176,13 @@ BOOL CTickPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 BOOL CTickPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) == 0 && lParam == 0) {
+    if (id == kCmdGroupButton) {
+      OnGroupButton();
+      return TRUE;
+    }
+    if (id >= 1 && id <= kCmdGroupItemLast && OnGroupItemCmd(id)) return TRUE;
+  }
   if (id != kTickTabId && HIWORD(wParam) == 0 && RunCommand(id)) return TRUE;
   if (id == kTickTabId && HIWORD(wParam) == GTN_ROTATECHANGE) {
     if (CTickModeData* md = GetTickModeData()) {

@@ -12,6 +12,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/tick/TickGroupBand.h"
 #include "miratholm/tick/TickLayout.h"
 
 class CDC;
@@ -39,6 +40,8 @@ constexpr UINT kStrTickPaneName = 36002;
 constexpr UINT kCmdPrevSymbol = 6204;
 constexpr UINT kCmdNextSymbol = 6205;
 constexpr UINT kCmdSubchartBase = 7515;  // + kind
+constexpr UINT kCmdGroupButton = 8987;
+constexpr UINT kCmdGroupItemLast = 100;  // the band's menu items are commands 1 ..
 
 // A text of the resources with one integer placeholder ("%d", and "%%" for a percent sign)
 // filled in literally: such texts are never used as formats.
@@ -110,6 +113,33 @@ class CTickPaneWnd : public CPaneWnd {
   // priority order 48, 78, 52, 79, 47 whose widths (each with its spacing) fit, put back into the
   // display order 47, 48, 78, 79, 52.
   static std::vector<int> FitTitleFields(const int widths[5], int room);
+
+  // ---- Symbol-group band (ShowGroupInfo) ----
+  // Rebuilds the groups of the settings' symbol from the quote library's look-up; nothing while
+  // ShowGroupInfo is off (the old entries stay).
+  void BuildGroupInfo();
+  CTickGroupList& GetGroups() { return m_groups; }
+  // Whether the band takes room: ShowGroupInfo on, a key and at least one group.
+  BOOL IsGroupBandShown();
+  // The band's line height: the smaller fonts' "國" and "0", times 108 / 100, plus 2.
+  int GetBandLineHeight(CDC* dc);
+  // Places the band at rc's top and moves rc's top below it; ClearGroupBand hides it.
+  void LayoutGroupBand(CDC* dc, RECT& rc);
+  void ClearGroupBand();
+  RECT GetBandRect() const { return m_rcBand; }
+  RECT GetGroupButtonRect() const { return m_rcGroupButton; }
+  // The entry under a point: its code and its first item's code; sets and clears the hover
+  // marks on the way (invalidating what changed).
+  BOOL HitTestGroupItem(int x, int y, CString& code, CString& itemCode);
+  void UpdateGroupHover(int x, int y);
+  // The group's page of the configuration (URL type 9), its two placeholders filled literally.
+  void OpenGroupUrl(const CString& code, const CString& itemCode);
+  // Command 8987: the menu of every item of every group under the band's button.
+  void OnGroupButton();
+  // Commands 1 .. 100: the page of the item numbered id - 1; FALSE beyond the last item.
+  BOOL OnGroupItemCmd(UINT id);
+  // The items of every group as the button's menu lists them ("&" doubled), with their ids.
+  std::vector<std::pair<UINT, CString>> GetGroupMenuItems() const;
 
   // ---- Keys and quick codes ----
   // The number a typed quick code maps to: an offered kind goes to the free slot, a kind the
@@ -203,6 +233,12 @@ class CTickPaneWnd : public CPaneWnd {
   void Defer(const RECT* rc);
   void DrawTitle(CDC* dc, const RECT& update);
   void DrawStatusMark(CDC* dc, const RECT& rc, long price);
+  void DrawGroupItems(CDC* dc);
+  void DrawBandFrame(CDC* dc);
+  void DrawGroupButton(CDC* dc);
+  // The band's room in a layout: 4 above, the band and 2 below; 0 when it is not shown.
+  int GetGroupBandRoom(CDC* dc);
+  void LayoutGroupItems(CDC* dc, const RECT& area);
  public:
   // The status mark after the title's price: "e" end-of-day, "d" delayed and "c" closed data
   // during trading time, "s", "!", "*", "#" by the quote state; empty for the price arrows.
@@ -231,4 +267,7 @@ class CTickPaneWnd : public CPaneWnd {
   RECT m_rcBadge = {};
   BOOL m_bDefaultKinds = FALSE;
   BOOL m_bSymbolHover = FALSE;
+  CTickGroupList m_groups;
+  RECT m_rcBand = {};
+  RECT m_rcGroupButton = {};  // the band's menu button, drawn by the pane
 };

@@ -598,3 +598,63 @@ TEST_F(TickPaneTest, RatioBarSegments) {
   CTickChildWnd::DrawRatioBar(dc, &s, "", "", 0, 5, 0, 0, 0, 0, TRUE, nullptr, rc, FALSE, 1);
   EXPECT_EQ(s.GetColor(302), dc->GetPixel(50, 5));
 }
+
+// With ShowGroupInfo the band under the title shows the symbol's groups and pushes the windows
+// down; hovering underlines an entry, a click opens its page (URL type 9, filled literally) and
+// the button's menu lists every item, "&" shown as itself. Without the setting there is no band.
+TEST_F(TickPaneTest, TheGroupBandShowsAndOpensTheSymbolsGroups) {
+  struct Host2 : ICommonHost {
+    BOOL GetUrlByType(int type, CString& url) override {
+      if (type != 9) return FALSE;
+      url = "http://x/g?c=%s&i=%s&%d";
+      return TRUE;
+    }
+  } host;
+  SetCommonHost(&host);
+  src_.SetGroups({QuoteGroupInfo{4, "TWII", "Index & co", {sym_, other_}}, QuoteGroupInfo{1, "24", "Semis", {sym_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(sym_, 32400, 100500);
+  struct UrlPane : TestPane {
+    std::vector<CString> urls;
+    void OpenUrlInFrame(const CString& url) override { urls.push_back(url); }
+  };
+  auto* pane = new UrlPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetShowGroupInfo(1);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_TRUE(pane->IsGroupBandShown());
+  const RECT band = pane->GetBandRect();
+  EXPECT_EQ(pane->GetTitleRect().bottom + 4, band.top);
+  EXPECT_GE(WindowIn(Chart(), pane).top, band.bottom + 2);
+  const auto& e = pane->GetGroups().Entries();
+  ASSERT_EQ(2u, e.size());
+  EXPECT_STREQ("G00020", e[0].strCode);  // the exchange's order: industry before index members
+  ASSERT_GT(e[0].rcItem.right, e[0].rcItem.left);
+  EXPECT_GT(e[1].rcItem.left, e[0].rcItem.right);
+  const RECT r = e[1].rcItem;
+  pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 2, (r.top + r.bottom) / 2));
+  EXPECT_TRUE(e[1].bHover);
+  EXPECT_FALSE(e[0].bHover);
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 2, (r.top + r.bottom) / 2));
+  pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(400, 400));
+  EXPECT_FALSE(e[1].bHover);
+  ASSERT_EQ(1u, pane->urls.size());
+  EXPECT_STREQ("http://x/g?c=G00040&i=TWII&%d", pane->urls[0]);
+  const auto items = pane->GetGroupMenuItems();
+  ASSERT_EQ(2u, items.size());
+  EXPECT_STREQ("Index && co", items[1].second);
+  EXPECT_TRUE(pane->OnGroupItemCmd(1));
+  EXPECT_FALSE(pane->OnGroupItemCmd(3));
+  ASSERT_EQ(2u, pane->urls.size());
+  EXPECT_STREQ("http://x/g?c=G00020&i=24&%d", pane->urls[1]);
+  SetCommonHost(nullptr);
+  pane->settings.SetShowGroupInfo(0);
+  pane->LayoutChildren(nullptr, 2);
+  EXPECT_FALSE(pane->IsGroupBandShown());
+  EXPECT_EQ(pane->GetBandRect().right, pane->GetBandRect().left);
+}
