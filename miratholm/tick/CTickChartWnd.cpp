@@ -564,6 +564,7 @@ void CTickChartWnd::RecalcAllLabels(CDC* dc) {
 void CTickChartWnd::ReloadAll() {
   if (CStockKey* key = GetStockKey()) m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
   ResetChartState(TRUE);
+  LoadAlertPrices();
   BuildExcludedTicks();
   CalcAverageLine();
   DetermineAxisMode();
@@ -808,11 +809,13 @@ void CTickChartWnd::OnDraw(CDC* dc) {
   CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
   if (!mem) {
     DrawChart(dc, client);
+    DrawScreenMarks(dc, client);
     return;
   }
   const int saved = mem->SaveDC();
   mem->IntersectClipRect(&box);
   DrawChart(mem, client);
+  DrawScreenMarks(mem, client);
   mem->RestoreDC(saved);
   dc->BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
 }
@@ -840,6 +843,8 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   TickChartLayout l;
   if (!key || !GetLayout(&l)) return;
   dc->FillSolidRect(&l.chart, scheme->GetColor(kColRegion));
+  // The quote state's large text lies under everything else.
+  DrawQuoteTitle(dc, l);
   CFontRef* digit = GetPaneFont(1, FALSE);
   CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
   dc->SetBkMode(TRANSPARENT);
@@ -861,7 +866,6 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   if (m_nVolumeMode != 0) DrawVolume(dc, l);
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) DrawSeries(dc, l);
-  DrawQuoteTitle(dc, l);
 }
 
 void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
@@ -1050,19 +1054,3 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
   }
 }
 
-void CTickChartWnd::DrawQuoteTitle(CDC* dc, const TickChartLayout& l) {
-  // The quote state of a halted or trial-matching symbol stands at the plot's top left.
-  CStockKey* key = GetStockKey();
-  if (!key) return;
-  const long state = key->GetField(SF_STATE);
-  UINT id = 0;
-  if (state == '2') id = 39138;
-  else if (state == '3') id = 39139;
-  if (!id) return;
-  CString text;
-  if (!text.LoadString(id) || text.IsEmpty()) return;
-  CColorScheme* scheme = GetColorScheme();
-  dc->SetTextColor(scheme->GetColor(kColFlat));
-  RECT r = {l.pricePlot.left + 4, l.pricePlot.top + 2, l.pricePlot.right - 4, l.pricePlot.top + 2 + DigitHeight(dc) + 2};
-  dc->DrawText(text, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-}

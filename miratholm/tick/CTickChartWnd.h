@@ -43,6 +43,13 @@ BOOL TickPriceScaleKind(int yScale, int symbolType, int upLimit, int downLimit, 
 // Where the reference line goes: 1 the middle, 2 where it falls, 3 nowhere.
 int TickPricePosition(int reference, int top, int bottom);
 
+// The fixed colour of the alert price lines (no scheme colour).
+constexpr COLORREF kTickAlertLineColor = RGB(255, 0, 128);
+
+// The quote-state title's font height (negative, as in a LOGFONT) for a font of height h and a
+// title of n characters across a chart width: three times h unless that would not fit.
+int TickTitleFontHeight(int h, int n, int width);
+
 class CTickChartWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickChartWnd)
 
@@ -110,6 +117,25 @@ class CTickChartWnd : public CTickChildWnd {
   int GetReferencePrice(CStockKey* key);
   void RecalcAllLabels(CDC* dc);
   BOOL GetLayout(TickChartLayout* out);
+  // ---- Alert prices, price lines and the quote-state title ----
+  // The prices of the symbol's active price alerts (the alert manager's map, under its lock).
+  void LoadAlertPrices();
+  const std::vector<CString>& GetAlertPrices() const { return m_arrAlertPrices; }
+  // A stock-manager list notice handed on by the pane (0x46e): kind 0 with a first value 0
+  // redraws everything, kind 3 of type 37 (the alerts changed) reloads the alert prices.
+  LRESULT OnSymbolListChanged(WPARAM kind, LPARAM data);
+  // A one-pixel line across the price area at a price with its caption at the right end; the
+  // line's y, or kTickNoValue when nothing was drawn (no range, a price outside it).
+  int DrawPriceLine(CDC* dc, const RECT& area, int price, COLORREF colour, BOOL noLabel, const CString& caption);
+  void DrawPriceLineLabel(CDC* dc, CStockKey* key, const RECT& area, int y, int price, COLORREF colour,
+                          const CString& caption);
+  // The y of a price in the price area; kTickNoValue outside the painted range.
+  int PriceToY(int price, const RECT& area) const;
+  // The large background text of the symbol's quote state (halted, trial matching, delayed,
+  // end of day ...); empty when there is none.
+  CString GetTitleText(CStockKey* key);
+  void OnActivateFrame(BOOL active) override;
+
   // The part of the chart a deal at the newest minute touches (the whole client when a scale
   // grew); empty when nothing is to be redrawn.
   RECT GetLastDirty() const { return m_rcLastDirty; }
@@ -140,6 +166,9 @@ class CTickChartWnd : public CTickChildWnd {
   void DrawSeries(CDC* dc, const TickChartLayout& l);
   void DrawVolume(CDC* dc, const TickChartLayout& l);
   void DrawQuoteTitle(CDC* dc, const TickChartLayout& l);
+  // The marks of the screen only (not printed): the alert price lines.
+  void DrawScreenMarks(CDC* dc, const RECT& client);
+  void DrawAlertPrices(CDC* dc, const RECT& priceArea);
   int XOfTime(unsigned t, const RECT& plot) const;
   int XOfTick(int i, const RECT& plot) const;
   int DigitHeight(CDC* dc);
@@ -172,4 +201,5 @@ class CTickChartWnd : public CTickChildWnd {
   int m_nUsedBuckets = 0;
   int m_nPendingRuns = 0;
   std::unique_ptr<CSecsJob> m_pSecsJob;
+  std::vector<CString> m_arrAlertPrices;
 };

@@ -66,3 +66,12 @@ TEST(TickChartLayout, AreasOfTheChart) {
   EXPECT_EQ(591, l.cdp.left);
   EXPECT_EQ(591 - 1 - 3, l.pricePlot.right);
 }
+
+// The quote-state title is three times the font's height unless that would not fit across the
+// chart: then each character gets the chart's width shared out.
+TEST(TickChartTitle, FontHeightFitsTheChart) {
+  struct Case {
+    int h, n, width, want;
+  } cases[] = {{-12, 10, 200, -20}, {-12, 10, 400, -36}, {-12, 10, 360, -36}, {-12, 0, 10, -36}, {-12, 4, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.want, TickTitleFontHeight(c.h, c.n, c.width)) << c.n << " " << c.width;
+}

@@ -1075,7 +1075,10 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
 }
 
 LRESULT CTickPaneWnd::OnListChangeNotify(WPARAM kind, LPARAM data) {
-  if (!IsReady() || kind != 3 || !data) return 0;
+  if (!IsReady() || !data) return 0;
+  if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(kTickKindChart)); chart && chart->m_hWnd)
+    chart->OnSymbolListChanged(kind, data);
+  if (kind != 3) return 0;
   int type = 0;
   std::memcpy(&type, reinterpret_cast<const BYTE*>(data) + 72, sizeof(type));
   if (type == 12) {

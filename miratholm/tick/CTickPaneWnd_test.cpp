@@ -12,6 +12,7 @@
 #include <thread>
 #include <string>
 
+#include "clientlibs/GoxAlert/GoxAlert.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -657,4 +658,56 @@ TEST_F(TickPaneTest, TheGroupBandShowsAndOpensTheSymbolsGroups) {
   pane->LayoutChildren(nullptr, 2);
   EXPECT_FALSE(pane->IsGroupBandShown());
   EXPECT_EQ(pane->GetBandRect().right, pane->GetBandRect().left);
+}
+
+// The symbol's active price alerts are lines of the fixed alert colour across the price area
+// (with ShowAlertPrice); inactive alerts and alerts on other fields are not. A price at the
+// painted high or low is on the chart, one step beyond is not.
+TEST_F(TickPaneTest, ActivePriceAlertsAreLinesAcrossThePriceArea) {
+  CGoxAlertMgr alerts(TRUE);
+  ASSERT_TRUE(alerts.Init(dir_.c_str(), "", nullptr, ""));
+  ASSERT_EQ(&alerts, GoxHostAlertMgr());
+  GoxAlertItem a;
+  a.strSymbol = "2330.TW";
+  a.strPrice = "1050";
+  ASSERT_GT(alerts.AddAlert(a), 0);
+  GoxAlertItem off = a;
+  off.strPrice = "1040";
+  alerts.SetAlertActive(alerts.AddAlert(off), FALSE);
+  GoxAlertItem volume = a;
+  volume.nFieldID = GOXALERT_FIELD_VOLUME;
+  volume.nType = GOXALERT_TYPE_VALUE;
+  volume.strPrice = "1030";
+  ASSERT_GT(alerts.AddAlert(volume), 0);
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 50 * i);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(1);
+    s.SetShowAlertPrice(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(1u, chart->GetAlertPrices().size());
+  EXPECT_STREQ("1050", chart->GetAlertPrices()[0]);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int y = chart->PriceToY(105000, l.pricePlot);
+  ASSERT_NE(kTickNoValue, y);
+  EXPECT_NE(kTickNoValue, chart->PriceToY(110000, l.pricePlot));
+  EXPECT_NE(kTickNoValue, chart->PriceToY(90000, l.pricePlot));
+  EXPECT_EQ(kTickNoValue, chart->PriceToY(110001, l.pricePlot));
+  EXPECT_EQ(kTickNoValue, chart->PriceToY(89999, l.pricePlot));
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  ASSERT_NE(nullptr, dc);
+  chart->OnDraw(dc);
+  EXPECT_EQ(kTickAlertLineColor, dc->GetPixel(l.pricePlot.left + 20, y));
+  const int inactiveY = chart->PriceToY(104000, l.pricePlot);
+  EXPECT_NE(kTickAlertLineColor, dc->GetPixel(l.pricePlot.left + 20, inactiveY));
+  pane_->settings.SetShowAlertPrice(0);
+  chart->OnDraw(dc);
+  EXPECT_NE(kTickAlertLineColor, dc->GetPixel(l.pricePlot.left + 20, y));
+  alerts.Fini();
+  EXPECT_EQ(nullptr, GoxHostAlertMgr());
 }
