@@ -123,6 +123,35 @@ class CHalpTestSource : public IQuoteDataSource {
     c.tickCount = 1;
     Push(c);
   }
+  // An odd-lot deal at a time (seconds of the day).
+  void OddDeal(int sym, int32_t time, int32_t price, int32_t volume) {
+    QuoteSnapshot snap;
+    QuoteTick t;
+    QuoteChange c;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      q.oddLast = price;
+      q.oddVolume += volume;
+      q.time = std::max(q.time, time);
+      q.seq++;
+      t.time = time;
+      t.price = price;
+      t.volume = volume;
+      t.totalVolume = q.oddVolume;
+      t.side = QUOTE_SIDE_ASK;
+      odd_[sym].push_back(t);
+      q.oddTickCount = static_cast<int32_t>(odd_[sym].size());
+      snap = q;
+      c.firstOddTick = static_cast<int>(odd_[sym].size()) - 1;
+    }
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_ODD;
+    c.snapshot = &snap;
+    c.oddTicks = &t;
+    c.oddTickCount = 1;
+    Push(c);
+  }
   // A book change (no deal).
   void Book(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
     QuoteSnapshot snap;

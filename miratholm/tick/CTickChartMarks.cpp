@@ -229,3 +229,63 @@ void CTickChartWnd::DrawQuoteTitle(CDC* dc, const TickChartLayout& l) {
   RECT r = l.chart;
   dc->DrawText(text, &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
+
+namespace {
+constexpr int kColOddPrice = 612;
+
+// Whether a time of day falls in one of the sessions (a night session runs past midnight).
+bool InSessions(const TickSessionTable& s, unsigned t) {
+  for (int i = 0; i < s.Count(); ++i) {
+    const unsigned a = s.starts[static_cast<size_t>(i)], b = s.ends[static_cast<size_t>(i)];
+    if ((t >= a && t <= b) || (b > 86400 && t + 86400 >= a && t + 86400 <= b)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+RECT CTickChartWnd::GetOddPriceStretch(const TickChartLayout& l) {
+  CTickModeData* md = GetTickModeData();
+  RECT out = {0, 0, 0, 0};
+  if (!md || !md->GetOddPrice() || m_bTickAxis || IsSecsMode()) return out;
+  const int n = GetTickCount(TS_ODD);
+  int first = -1, last = -1;
+  for (int i = 0; i < n; ++i) {
+    const long t = GetTickValue(TS_ODD, i, SF_TIME);
+    if (t == kTickNoValue || t <= 0 || !InSessions(m_sessions, static_cast<unsigned>(t))) continue;
+    const int x = XOfTime(static_cast<unsigned>(t), l.pricePlot);
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (first < 0) return out;
+  // The segment into the newest deal starts at the one before it: the whole line's stretch.
+  return RECT{std::max(static_cast<int>(l.pricePlot.left), first - 2), l.pricePlot.top,
+              std::min(static_cast<int>(l.pricePlot.right), last + 3), l.pricePlot.bottom};
+}
+
+void CTickChartWnd::DrawOddPriceLine(CDC* dc, const TickChartLayout& l) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !md || !scheme || !md->GetOddPrice() || m_bTickAxis || IsSecsMode()) return;
+  if (m_nPriceTop == 0 && m_nPriceBottom == 0) return;
+  const RECT& p = l.pricePlot;
+  std::vector<POINT> pts;
+  const int n = GetTickCount(TS_ODD);
+  for (int i = 0; i < n; ++i) {
+    const long t = GetTickValue(TS_ODD, i, SF_TIME), price = GetTickValue(TS_ODD, i, SF_PRICE);
+    if (t == kTickNoValue || t <= 0 || price == kTickNoValue || price <= 0) continue;
+    if (!InSessions(m_sessions, static_cast<unsigned>(t))) continue;
+    const POINT pt = {XOfTime(static_cast<unsigned>(t), p), TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom)};
+    if (!pts.empty() && pt.x < pts.back().x) continue;
+    pts.push_back(pt);
+  }
+  if (pts.empty()) return;
+  const int lineWidth = std::clamp(md->GetLineWidth(), 1, 4);
+  CPen pen(PS_SOLID | PS_ENDCAP_FLAT, lineWidth, scheme->GetColor(kColOddPrice));
+  CPenSelector ps(dc, &pen);
+  if (pts.size() == 1) {
+    dc->MoveTo(pts[0].x, pts[0].y);
+    dc->LineTo(pts[0].x + 1, pts[0].y);
+  } else {
+    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+  }
+}

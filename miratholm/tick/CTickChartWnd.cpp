@@ -565,6 +565,8 @@ void CTickChartWnd::ReloadAll() {
   if (CStockKey* key = GetStockKey()) m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
   ResetChartState(TRUE);
   LoadAlertPrices();
+  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice())
+    if (CStockKey* key = GetStockKey()) key->UpdateTick(TS_ODD, 0, 0);
   BuildExcludedTicks();
   CalcAverageLine();
   DetermineAxisMode();
@@ -756,6 +758,21 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       break;
     case HALPS_SYMBOLTICK:
       if (ConcernsSeries(kind, data)) dirty = OnNewTicks();
+      if (matches() && rec) {
+        // An odd-lot deal moves only the odd-lot line.
+        const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+        bool odd = false;
+        for (int i = 0; i < n; ++i) odd = odd || rec->GetInt16(24 + 2 * i) == TS_ODD;
+        TickChartLayout l;
+        if (odd && GetLayout(&l)) {
+          const RECT stretch = GetOddPriceStretch(l);
+          if (stretch.right > stretch.left) {
+            if (dirty.right <= dirty.left) dirty = stretch;
+            else dirty = RECT{std::min(dirty.left, stretch.left), std::min(dirty.top, stretch.top),
+                              std::max(dirty.right, stretch.right), std::max(dirty.bottom, stretch.bottom)};
+          }
+        }
+      }
       if (matches() && static_cast<int>(key->GetField(SF_STATE)) != m_nLastStatus) {
         m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
         dirty = client;
@@ -865,7 +882,10 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   }
   if (m_nVolumeMode != 0) DrawVolume(dc, l);
   const int type = key->GetSymbolType(), sub = key->GetSubType();
-  if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) DrawSeries(dc, l);
+  if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
+    DrawSeries(dc, l);
+    DrawOddPriceLine(dc, l);
+  }
 }
 
 void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {

@@ -135,6 +135,11 @@ class CTickChartWnd : public CTickChildWnd {
   // end of day ...); empty when there is none.
   CString GetTitleText(CStockKey* key);
   void OnActivateFrame(BOOL active) override;
+  // The odd-lot deals' price line over the trading sessions (OddPrice), in colour 612.
+  void DrawOddPriceLine(CDC* dc, const TickChartLayout& l);
+  // The price plot's stretch from the first to the last odd-lot deal in a session; empty with
+  // OddPrice off or without one.
+  RECT GetOddPriceStretch(const TickChartLayout& l);
 
   // The part of the chart a deal at the newest minute touches (the whole client when a scale
   // grew); empty when nothing is to be redrawn.

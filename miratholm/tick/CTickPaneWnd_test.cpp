@@ -711,3 +711,39 @@ TEST_F(TickPaneTest, ActivePriceAlertsAreLinesAcrossThePriceArea) {
   alerts.Fini();
   EXPECT_EQ(nullptr, GoxHostAlertMgr());
 }
+
+// With OddPrice the odd-lot deals of the sessions are a line of the odd-lot colour over the price
+// area, and a new odd-lot deal asks for a repaint of that line; without the setting there is none.
+TEST_F(TickPaneTest, OddLotDealsAreALineOfTheirOwn) {
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 100 * i);
+  for (int i = 0; i < 10; ++i) src_.OddDeal(sym_, 33000 + 60 * i, 96300, 10);
+  Pump();
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(1);
+    s.SetOddPrice(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(10, chart->GetTickCount(TS_ODD));
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int y = chart->PriceToY(96300, l.pricePlot);
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  ASSERT_NE(nullptr, dc);
+  chart->OnDraw(dc);
+  const RECT stretch = chart->GetOddPriceStretch(l);
+  ASSERT_GT(stretch.right, stretch.left);
+  const int x = (stretch.left + stretch.right) / 2;
+  EXPECT_EQ(host_.scheme.GetColor(612), dc->GetPixel(x, y));
+  src_.OddDeal(sym_, 33000 + 60 * 10, 96400, 10);
+  Pump();
+  const RECT d = chart->GetLastDirty();
+  EXPECT_GT(d.right, d.left);
+  EXPECT_GE(d.right, stretch.right);
+  pane_->settings.SetOddPrice(0);
+  chart->OnDraw(dc);
+  EXPECT_NE(host_.scheme.GetColor(612), dc->GetPixel(x, y));
+}
