@@ -14,6 +14,7 @@
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/monitor.h"
@@ -160,13 +161,28 @@ END_MESSAGE_MAP()
 
 CTickChartWnd::CTickChartWnd() { std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue); }
 
-CTickChartWnd::~CTickChartWnd() { StopJob(); }
+CTickChartWnd::~CTickChartWnd() {
+  StopJob();
+  ReleaseCompareKeys();
+}
 
-int CTickChartWnd::OnCreate(LPCREATESTRUCT cs) { return CTickChildWnd::OnCreate(cs); }
+int CTickChartWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  // The tips name the lines under the mouse.
+  EnableToolTips(TRUE);
+  return 0;
+}
+
+BOOL CTickChartWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW)) return OnToolTipText(0, hdr, pResult);
+  return CTickChildWnd::OnNotify(wParam, lParam, pResult);
+}
 
 void CTickChartWnd::OnDestroy() {
   // The worker ends before anything it reads goes.
   StopJob();
+  ReleaseCompareKeys();
   CTickChildWnd::OnDestroy();
 }
 
@@ -564,6 +580,7 @@ void CTickChartWnd::RecalcAllLabels(CDC* dc) {
 void CTickChartWnd::ReloadAll() {
   if (CStockKey* key = GetStockKey()) m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
   ResetChartState(TRUE);
+  ReloadCompareKeys();
   LoadAlertPrices();
   if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice())
     if (CStockKey* key = GetStockKey()) key->UpdateTick(TS_ODD, 0, 0);
@@ -592,6 +609,7 @@ void CTickChartWnd::OnShowChanged(BOOL show) {
     if (m_hWnd) Invalidate(FALSE);
   } else {
     StopJob();
+    ReleaseCompareKeys();
     if (key) key->RemoveTickID(m_nQuoteSeries);
   }
 }
@@ -614,6 +632,7 @@ void CTickChartWnd::OnSettingsChanged() {
 
 void CTickChartWnd::OnChartSettingsChanged() {
   ResetChartState(FALSE);
+  ReloadCompareKeys();
   DetermineAxisMode();
   InitChartDrawSecs();
   if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
@@ -731,6 +750,18 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     const CString sym(rec->Symbol());
     return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
   };
+  // The compare symbols' keys take the notification; a change of theirs repaints the price area.
+  for (CStockKey* c : m_compareKeys) {
+    if (!c) continue;
+    c->OnHalpSDataNotify(kind, data);
+    if (!rec || kind < HALPS_SUNRISE || kind > HALPS_SYMBOLTICKLISTCHANGE) continue;
+    CString cid;
+    c->GetID(cid);
+    if (CString(rec->Symbol()).CompareNoCase(cid) != 0) continue;
+    if (kind == HALPS_SUNRISE) c->UpdateQuote();
+    TickChartLayout cl;
+    if (GetLayout(&cl)) dirty = cl.pricePlot;
+  }
   switch (kind) {
     case HALPS_EXCHCHANGE:
     case HALPS_EXCHSYMBOLCHANGE:
@@ -884,6 +915,7 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
     DrawSeries(dc, l);
+    DrawBenchMarks(dc, l);
     DrawOddPriceLine(dc, l);
   }
 }

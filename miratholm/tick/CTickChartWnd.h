@@ -50,6 +50,10 @@ constexpr COLORREF kTickAlertLineColor = RGB(255, 0, 128);
 // title of n characters across a chart width: three times h unless that would not fit.
 int TickTitleFontHeight(int h, int n, int width);
 
+// Whether the segment from (x1, y1) to (x2, y2) crosses a box: its corners are not all on one
+// side of the segment's line and the box meets the segment's vertical span.
+BOOL TickSegmentCrossesBox(int x1, int y1, int x2, int y2, const RECT& box);
+
 class CTickChartWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickChartWnd)
 
@@ -135,6 +139,24 @@ class CTickChartWnd : public CTickChildWnd {
   // end of day ...); empty when there is none.
   CString GetTitleText(CStockKey* key);
   void OnActivateFrame(BOOL active) override;
+
+  // ---- Compare symbols (the pane's active compare list, with ShowBenchmark) ----
+  // Keys for the shown symbols of the pane's active list; FALSE without settings or list.
+  BOOL ReloadCompareKeys();
+  BOOL AddCompareKey(const CString& symbol);
+  void ReleaseCompareKeys();
+  const std::vector<CStockKey*>& GetCompareKeys() const { return m_compareKeys; }
+  int GetCompareListIndex();
+  // A compare symbol's price on the chart's scale: the benchmark list scales it by the two
+  // reference prices (both lines meet at the reference line), the related list by the two
+  // symbols' decimals; 0 for another list.
+  double ScaleCompareValue(CStockKey* compare, double value);
+  // The lines under a 3 x 3 box: bit 2i of the code for line i (0 the chart's own symbol, i + 1
+  // compare key i).
+  int HitTestLines(const RECT& plot, const RECT& box);
+  // The names of the lines of a hit code, one a line.
+  CString GetLinesTipText(int code);
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
   // The odd-lot deals' price line over the trading sessions (OddPrice), in colour 612.
   void DrawOddPriceLine(CDC* dc, const TickChartLayout& l);
   // The price plot's stretch from the first to the last odd-lot deal in a session; empty with
@@ -150,6 +172,7 @@ class CTickChartWnd : public CTickChildWnd {
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg LRESULT OnSecsDoneMsg(WPARAM, LPARAM) {
     OnSecondsCalcDone();
     return 0;
@@ -174,6 +197,11 @@ class CTickChartWnd : public CTickChildWnd {
   // The marks of the screen only (not printed): the alert price lines.
   void DrawScreenMarks(CDC* dc, const RECT& client);
   void DrawAlertPrices(CDC* dc, const RECT& priceArea);
+  void DrawBenchMarks(CDC* dc, const TickChartLayout& l);
+  // The points of a symbol's line in the price plot (minute view: its minute closes, seconds
+  // view: its deals), the compare symbols' on the chart's scale.
+  std::vector<POINT> LinePoints(CStockKey* key, const RECT& plot, BOOL compare);
+  BOOL OnToolTipText(UINT id, NMHDR* nmhdr, LRESULT* result);
   int XOfTime(unsigned t, const RECT& plot) const;
   int XOfTick(int i, const RECT& plot) const;
   int DigitHeight(CDC* dc);
@@ -207,4 +235,6 @@ class CTickChartWnd : public CTickChildWnd {
   int m_nPendingRuns = 0;
   std::unique_ptr<CSecsJob> m_pSecsJob;
   std::vector<CString> m_arrAlertPrices;
+  std::vector<CStockKey*> m_compareKeys;
+  CString m_strTipText;
 };

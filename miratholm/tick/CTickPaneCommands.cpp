@@ -219,7 +219,46 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
     *enabled = md != nullptr;
     return TRUE;
   }
+  if (id == kCmdCompareSymbols) {
+    const bool lists = m_compareLists[0].GetCount() > 0 || m_compareLists[1].GetCount() > 0;
+    *enabled = lists && m_pStockKey;
+    *checked = lists && md && md->GetShowBenchmark();
+    return TRUE;
+  }
   return FALSE;
+}
+
+INT_PTR CTickPaneWnd::RunCompareDialog(CCompareSymbolDlg* dlg) { return dlg->DoModal(); }
+
+void CTickPaneWnd::ReloadCompareLists(BOOL sameSymbol) {
+  for (int i = 0; i < 2; ++i) {
+    CCompareSymbolList fresh(i);
+    fresh.LoadFromServer(m_pStockKey);
+    if (sameSymbol) m_compareLists[i].CopyShownTo(&fresh);
+    m_compareLists[i] = fresh;
+  }
+  // The related list is the active one only when the benchmark list is empty.
+  if (m_compareLists[m_nCompareIndex].GetCount() == 0 && m_compareLists[1 - m_nCompareIndex].GetCount() > 0)
+    m_nCompareIndex = 1 - m_nCompareIndex;
+}
+
+BOOL CTickPaneWnd::OpenCompareDialog() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pStockKey || (m_compareLists[0].GetCount() == 0 && m_compareLists[1].GetCount() == 0)) return FALSE;
+  CCompareSymbolDlg dlg(md->GetShowBenchmark(), m_nCompareIndex, &m_compareLists[0], &m_compareLists[1], this);
+  if (RunCompareDialog(&dlg) != IDOK) return FALSE;
+  bool changed = (md->GetShowBenchmark() != 0) != (dlg.GetShow() != FALSE) || dlg.GetActive() != m_nCompareIndex;
+  for (int i = 0; i < 2; ++i) changed = changed || dlg.GetList(i).GetItems() != m_compareLists[i].GetItems();
+  if (!changed) return FALSE;
+  md->SetShowBenchmark(dlg.GetShow() ? 1 : 0);
+  m_nCompareIndex = dlg.GetActive() == 1 ? 1 : 0;
+  for (int i = 0; i < 2; ++i) m_compareLists[i] = dlg.GetList(i);
+  for (int s = 0; s < kTickSlotCount; ++s)
+    if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(GetSlotKind(s))); chart && chart->m_hWnd)
+      chart->OnChartSettingsChanged();
+  MarkModified(2);
+  Invalidate(FALSE);
+  return TRUE;
 }
 
 CMenu* CTickPaneWnd::BuildContextMenu(CMenu& menu) {
@@ -297,6 +336,9 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
   switch (id) {
     case kCmdSettings:
       OpenSettingsSheet();
+      return TRUE;
+    case kCmdCompareSymbols:
+      OpenCompareDialog();
       return TRUE;
     case kCmdToggleTitle:
       md->SetShowTitle(!md->GetShowTitle());

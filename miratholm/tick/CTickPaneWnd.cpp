@@ -284,6 +284,8 @@ BOOL CTickPaneWnd::ChangeSymbol(BOOL) {
   m_pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE);
   m_pStockKey = m_pool.GetPoolStockKey(symbol);
   if (!m_pStockKey) return FALSE;
+  ReloadCompareLists(symbol.CompareNoCase(m_strCompareSymbol) == 0);
+  m_strCompareSymbol = symbol;
   m_pStockKey->UpdateQuote();
   m_pStockKey->UpdateTick(TS_TICK, 0, 0);
   m_pStockKey->UpdateTick(TS_MINUTE, 0, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/tick/CCompareSymbolList.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/tick/TickGroupBand.h"
@@ -41,6 +42,7 @@ constexpr UINT kCmdPrevSymbol = 6204;
 constexpr UINT kCmdNextSymbol = 6205;
 constexpr UINT kCmdSubchartBase = 7515;  // + kind
 constexpr UINT kCmdGroupButton = 8987;
+constexpr UINT kCmdCompareSymbols = 7511;
 constexpr UINT kCmdGroupItemLast = 100;  // the band's menu items are commands 1 ..
 
 // A text of the resources with one integer placeholder ("%d", and "%%" for a percent sign)
@@ -141,6 +143,17 @@ class CTickPaneWnd : public CPaneWnd {
   // The items of every group as the button's menu lists them ("&" doubled), with their ids.
   std::vector<std::pair<UINT, CString>> GetGroupMenuItems() const;
 
+  // ---- Compare symbols (ShowBenchmark) ----
+  // The benchmark (0) and related (1) lists of the pane's symbol, and which the chart draws.
+  CCompareSymbolList& GetCompareList(int i) { return m_compareLists[i == 1 ? 1 : 0]; }
+  int GetCompareIndex() const { return m_nCompareIndex; }
+  // Both lists again from the stock manager; the user's flags stay for the symbols that stay
+  // while the symbol is the same.
+  void ReloadCompareLists(BOOL sameSymbol);
+  // Command 7511: the compare-symbol dialog; what the user chose goes to the settings and the
+  // chart. FALSE when nothing changed or the dialog was cancelled.
+  BOOL OpenCompareDialog();
+
   // ---- Keys and quick codes ----
   // The number a typed quick code maps to: an offered kind goes to the free slot, a kind the
   // layout fixes does nothing, 71 and 79 are the main frame's commands 6231 and 6244, anything
@@ -223,6 +236,7 @@ class CTickPaneWnd : public CPaneWnd {
   virtual void OpenUrlInFrame(const CString& url);
   // Runs the settings sheet modally; IDOK when the user accepted.
   virtual INT_PTR RunSettingsSheet(CTickModePropertySheet* sheet);
+  virtual INT_PTR RunCompareDialog(CCompareSymbolDlg* dlg);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
@@ -268,6 +282,9 @@ class CTickPaneWnd : public CPaneWnd {
   BOOL m_bDefaultKinds = FALSE;
   BOOL m_bSymbolHover = FALSE;
   CTickGroupList m_groups;
+  CCompareSymbolList m_compareLists[2] = {CCompareSymbolList(0), CCompareSymbolList(1)};
+  int m_nCompareIndex = 0;
+  CString m_strCompareSymbol;  // the symbol the lists belong to
   RECT m_rcBand = {};
   RECT m_rcGroupButton = {};  // the band's menu button, drawn by the pane
 };

@@ -747,3 +747,118 @@ TEST_F(TickPaneTest, OddLotDealsAreALineOfTheirOwn) {
   chart->OnDraw(dc);
   EXPECT_NE(host_.scheme.GetColor(612), dc->GetPixel(x, y));
 }
+
+// The compare lists: the symbol's benchmarks from the stock manager (shown when the quote
+// library tags them 1), flags carried over by symbol within a kind only.
+TEST(TickCompareList, FlagsCarryOverByExactSymbolWithinAKind) {
+  CCompareSymbolList old(0), fresh(0), other(1);
+  old.Add("TSE.TW", 1);
+  old.Add("OTC.TW", 0);
+  fresh.Add("OTC.TW", 1);
+  fresh.Add("tse.tw", 0);
+  fresh.Add("NEW.TW", 1);
+  other.Add("OTC.TW", 1);
+  ASSERT_TRUE(old.CopyShownTo(&fresh));
+  EXPECT_EQ(0, fresh.IsShown(0));  // OTC.TW takes the old flag
+  EXPECT_EQ(0, fresh.IsShown(1));  // ids are compared exactly
+  EXPECT_EQ(1, fresh.IsShown(2));  // a new symbol keeps its own
+  EXPECT_EQ(1, fresh.CountShown());
+  EXPECT_FALSE(old.CopyShownTo(&other));
+  EXPECT_EQ(1, other.IsShown(0));
+  EXPECT_FALSE(old.CopyShownTo(nullptr));
+}
+
+// The compare dialog: a symbol with only a benchmark list shows one entry, the combo box stays
+// disabled; OK with the comparison on needs a ticked symbol; what was ticked reaches the pane,
+// whose chart then draws the benchmark scaled to its reference price, and the line is named
+// under the mouse.
+TEST_F(TickPaneTest, TheCompareDialogChoosesTheBenchmarkLine) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 20; ++i) {
+    Deal(sym_, 32400 + 60 * i, 100000 + 100 * i);
+    Deal(index, 32400 + 60 * i, 2000000 - 1000 * i);  // half a percent down per ten minutes
+  }
+  struct DialogPane : TestPane {
+    std::function<void(CCompareSymbolDlg*)> act;
+    INT_PTR RunCompareDialog(CCompareSymbolDlg* dlg) override {
+      // Modeless here: the test drives it, then takes what OK left in the result lists.
+      if (!dlg->Create(kCompareSymbolDialog, this)) return IDCANCEL;
+      act(dlg);
+      const bool accepted = dlg->GetList(0).CountShown() > 0;
+      if (dlg->m_hWnd) dlg->DestroyWindow();
+      return accepted ? IDOK : IDCANCEL;
+    }
+  };
+  auto* pane = new DialogPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetYScale(3);
+  pane->settings.SetShowBenchmark(1);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(1, pane->GetCompareList(0).GetCount());
+  EXPECT_STREQ("TSE.TW", pane->GetCompareList(0).GetSymbolAt(0));
+  EXPECT_EQ(0, pane->GetCompareList(0).IsShown(0));  // tagged 0 by the library
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  EXPECT_TRUE(chart->GetCompareKeys().empty());
+  BOOL enabled = FALSE, checked = FALSE;
+  ASSERT_TRUE(pane->GetCommandState(kCmdCompareSymbols, &enabled, &checked));
+  EXPECT_TRUE(enabled);
+  pane->act = [](CCompareSymbolDlg* dlg) {
+    ASSERT_EQ(1, dlg->GetListCombo()->GetCount());
+    EXPECT_FALSE(dlg->GetListCombo()->IsWindowEnabled());
+    ASSERT_EQ(1, dlg->GetSymbolList().GetCount());
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);  // nothing ticked: refused, still open
+    ASSERT_NE(nullptr, dlg->m_hWnd);
+    dlg->GetSymbolList().SetCheck(0, 1);
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  };
+  EXPECT_TRUE(pane->RunCommand(kCmdCompareSymbols));
+  EXPECT_EQ(1, pane->GetCompareList(0).IsShown(0));
+  ASSERT_EQ(1u, chart->GetCompareKeys().size());
+  // The benchmark's 1% fall is drawn 1% below the chart's reference price.
+  EXPECT_DOUBLE_EQ(99000.0, chart->ScaleCompareValue(chart->GetCompareKeys()[0], 1980000));
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  chart->OnDraw(dc);
+  // Where the benchmark's last minute is: its own colour, and the tip names it.
+  const long t = chart->GetCompareKeys()[0]->GetTickField(TS_MINUTE, 10, SF_TIME);
+  const long c = chart->GetCompareKeys()[0]->GetTickField(TS_MINUTE, 10, SF_BARCLOSE);
+  ASSERT_GT(t, 0);
+  const int x = TickTimeToX(chart->GetSessions(), static_cast<unsigned>(t), l.pricePlot.left, l.pricePlot.right);
+  const int y = TickValueToY(static_cast<int64_t>(chart->ScaleCompareValue(chart->GetCompareKeys()[0], c)),
+                             chart->GetPriceBottom(), chart->GetPriceTop(), l.pricePlot.top, l.pricePlot.bottom);
+  EXPECT_EQ(host_.scheme.GetColor(79), dc->GetPixel(x, y));
+  const RECT box = {x - 1, y - 1, x + 1, y + 1};
+  const int code = chart->HitTestLines(l.pricePlot, box);
+  EXPECT_EQ(4, code & 4);
+  EXPECT_GE(chart->GetLinesTipText(code).Find("TAIEX"), 0);
+}
+
+// A box whose corners all lie on one side of the segment's line is not crossed, even where the
+// x ranges overlap; one the line runs through is.
+TEST(TickChartLines, SegmentsCrossingABox) {
+  struct Case {
+    int x1, y1, x2, y2;
+    RECT box;
+    BOOL hit;
+  } cases[] = {
+      {0, 0, 10, 10, {4, 4, 6, 6}, TRUE},
+      {0, 0, 10, 10, {6, 1, 8, 3}, FALSE},    // above the line
+      {0, 10, 10, 10, {4, 9, 6, 11}, TRUE},   // a flat segment through the box
+      {0, 10, 10, 10, {4, 12, 6, 14}, FALSE}, // below it
+      {0, 0, 0, 10, {-1, 20, 1, 22}, FALSE},  // on the line, beyond the span
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.hit, TickSegmentCrossesBox(c.x1, c.y1, c.x2, c.y2, c.box)) << c.x1 << "," << c.y1 << " " << c.box.left;
+}
