@@ -22,7 +22,8 @@ void RegisterCompareTemplate() {
         .CheckBox(CCompareSymbolDlg::kShow, ACP("顯示比較商品"), 7, 8, 90, 10)
         .ComboBox(CCompareSymbolDlg::kLists, 100, 6, 93, 80, CBS_DROPDOWNLIST | WS_VSCROLL)
         .Control("LISTBOX", CCompareSymbolDlg::kSymbols, "",
-                 WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, 7, 24, 186, 118)
+                 WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, 7, 24,
+                 186, 118)
         .DefPushButton(IDOK, ACP("確定"), 89, 149, 50, 14)
         .PushButton(IDCANCEL, ACP("取消"), 143, 149, 50, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kCompareSymbolDialog), t) != FALSE;
