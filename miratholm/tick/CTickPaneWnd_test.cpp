@@ -862,3 +862,71 @@ TEST(TickChartLines, SegmentsCrossingABox) {
   for (const Case& c : cases)
     EXPECT_EQ(c.hit, TickSegmentCrossesBox(c.x1, c.y1, c.x2, c.y2, c.box)) << c.x1 << "," << c.y1 << " " << c.box.left;
 }
+
+// Limit-up and limit-down days: with the limits' scale the day's only price is the plot's top or
+// bottom row; with the day's range the scale still spans a few ticks around it, and the volume
+// scale holds the day's largest minute.
+TEST_F(TickPaneTest, RangesOnLimitUpAndLimitDownDays) {
+  struct Case {
+    int price, yScale;
+  } cases[] = {{110000, 1}, {90000, 1}, {110000, 3}, {90000, 3}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "990" + std::to_string(n++) + ".TW";
+    const int sym = src_.AddSymbol(id, "Limit", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+    Pump();
+    for (int i = 0; i < 5; ++i) Deal(sym, 32400 + 60 * i, c.price, 10 + i);
+    Open(2, 800, 500, [&](CTickModeData& s) {
+      s.SetYScale(c.yScale);
+      s.SetSymbolID(id.c_str(), TRUE, FALSE);
+    });
+    ASSERT_NE(nullptr, pane_->GetStockKey());
+    ASSERT_EQ(110000, pane_->GetStockKey()->GetField(SF_UPLIMIT));
+    CTickChartWnd* chart = Chart();
+    ASSERT_NE(nullptr, chart);
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    EXPECT_GT(chart->GetPriceTop(), chart->GetPriceBottom()) << c.price << " " << c.yScale;
+    EXPECT_LE(chart->GetPriceBottom(), c.price);
+    EXPECT_GE(chart->GetPriceTop(), c.price);
+    const int y = chart->PriceToY(c.price, l.pricePlot);
+    if (c.yScale == 1) EXPECT_EQ(c.price == 110000 ? l.pricePlot.top : l.pricePlot.bottom - 1, y) << c.price;
+    else EXPECT_TRUE(y > l.pricePlot.top && y < l.pricePlot.bottom - 1) << c.price;
+    EXPECT_GE(chart->GetVolumeMax(), 14);
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
+
+// A new deal repaints only its update rectangle: a full paint after the deal differs from the
+// one before only inside that rectangle.
+TEST_F(TickPaneTest, AnUpdateRectangleCoversEverythingADealChanges) {
+  for (int i = 0; i < 40; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 50 * (i % 9), 5 + i % 4);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetYScale(1); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache before, after;
+  CDC* a = before.GetMemDC(client.right, client.bottom, TRUE);
+  CDC* b = after.GetMemDC(client.right, client.bottom, TRUE);
+  ASSERT_TRUE(a && b);
+  chart->OnDraw(a);
+  Deal(sym_, 32400 + 60 * 40, 100200, 6);
+  const RECT d = chart->GetLastDirty();
+  ASSERT_GT(d.right, d.left);
+  ASSERT_LT(d.right - d.left, client.right / 4);
+  chart->OnDraw(b);
+  int changedInside = 0;
+  for (int y = 0; y < client.bottom; y += 1)
+    for (int x = 0; x < client.right; x += 1) {
+      const bool inside = x >= d.left && x < d.right && y >= d.top && y < d.bottom;
+      const bool same = a->GetPixel(x, y) == b->GetPixel(x, y);
+      if (inside) changedInside += same ? 0 : 1;
+      else if (!same) ADD_FAILURE() << "pixel " << x << "," << y << " outside the update rectangle changed";
+      if (!inside && !same) return;
+    }
+  EXPECT_GT(changedInside, 0);
+}
