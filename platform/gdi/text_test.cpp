@@ -399,6 +399,56 @@ TEST_F(TextTest, TextStaysInsideTheClip) {
   EXPECT_GT(Ink().right, 100);
 }
 
+// A text drawn again (a grid's cells, repainted) is blended from what its first drawing learnt;
+// the pixels are the same as the first time, in every clip, for glyphs that touch or overlap too.
+TEST_F(TextTest, TextDrawnAgainLeavesTheSamePixels) {
+  struct Case {
+    const char* face;
+    int height;
+    bool italic;
+    int clip;  // 0 none, 1 a rectangle through the text, 2 an ellipse
+    const char* text;
+  } cases[] = {
+      {"新細明體", -16, false, 0, "台積電 1,085.00 +1.40% q1"},
+      {"新細明體", -16, false, 1, "鴻海 203.50 -2.50 q2"},
+      {"Arial", -15, false, 2, "WAVE fifty ffi 45,210 q3"},
+      {"Arial", -18, true, 0, "ffffjjjj AVAW Tyyy q4"},
+      {"Courier New", -13, true, 2, "mmmm //// \\\\ q5"},
+  };
+  for (const Case& c : cases) {
+    HFONT f = CreateFontA(c.height, 0, 0, 0, FW_NORMAL, c.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, ACP(c.face));
+    fonts_.push_back(f);
+    SelectObject(dc_, f);
+    SetTextColor(dc_, RGB(200, 30, 90));
+    const std::string t = ACP(c.text);
+    std::vector<uint32_t> first;
+    for (int round = 0; round < 3; ++round) {
+      Clear();
+      if (c.clip == 1) IntersectClipRect(dc_, 37, 0, 141, 100);
+      if (c.clip == 2) {
+        HRGN r = CreateEllipticRgn(20, 5, 180, 60);
+        SelectClipRgn(dc_, r);
+        DeleteObject(r);
+      }
+      TextOutA(dc_, 6, 20, t.c_str(), (int)t.size());
+      RECT cell = {0, 40, 190, 70};
+      DrawTextA(dc_, t.c_str(), (int)t.size(), &cell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+      SelectClipRgn(dc_, nullptr);
+      std::vector<uint32_t> px;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) px.push_back(Px(x, y));
+      if (round == 0) {
+        int ink = 0;
+        Ink(RECT{0, 0, 200, 100}, &ink);
+        EXPECT_GT(ink, 50) << c.text;
+        first = px;
+      } else {
+        EXPECT_EQ(px, first) << c.text << " round " << round;
+      }
+    }
+  }
+}
+
 TEST_F(TextTest, DrawTextAlignsSingleLines) {
   Use("Arial", -16);
   TEXTMETRICA tm = Metrics();
