@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "miratholm/chart/model/TATestSeries.h"
 
 namespace {
@@ -53,6 +55,33 @@ TEST(TACalcOsc, StochasticLinesOnAThreeBarWindow) {
   ExpectLine(rsvk, 1, {M, 50, k});
   ExpectLine(j, 2, {M, 50, 3 * k - 2 * d});
   EXPECT_FALSE(TACalcKD(s, kd, {0}, 0, 0, 3));
+}
+
+// The stochastic's window slides bar by bar; its raw value is still the close's place between
+// the highest high and the lowest low of the window's dated bars, exactly, wherever the window
+// starts (a whole pass or a range) and whichever bars lack a date or a price.
+TEST(TACalcOsc, StochasticWindowIsTheWindowsHighestAndLowest) {
+  CTABarSeries s = Wavy(120);
+  for (int i : {3, 17, 18, 19, 40, 41, 77}) s.GetAt(i)->date = 0;
+  s.GetAt(50)->high = -2147483647 - 1;  // the marker: no price
+  s.GetAt(60)->low = -2147483647 - 1;
+  for (int n : {1, 2, 5, 9, 14}) {
+    for (int from : {0, 1, 20, 45, 119}) {
+      CTAOutputTable rsvk;
+      Prepare(s, rsvk);
+      ASSERT_TRUE(TACalcRSVK(s, rsvk, {n}, 0, 0, from));
+      ASSERT_TRUE(TACalcRSVK(s, rsvk, {n}, 0, from, 120));
+      for (int a = std::max(from, n - 2); a < 120; ++a) {
+        if (!TABarHasDate(s.GetAt(a))) continue;
+        double rsv = 50;
+        if (a >= n - 1) {
+          double h = TAHighest(s, a - n + 1, a + 1, 1), l = TALowest(s, a - n + 1, a + 1, 2);
+          if (h != l) rsv = (s.GetAt(a)->close - l) / (h - l) * 100;
+        }
+        EXPECT_EQ(rsvk.GetAt(a)->GetValue(0), rsv) << "n " << n << " from " << from << " bar " << a;
+      }
+    }
+  }
 }
 
 TEST(TACalcOsc, MACDWarmsUpButKeepsItsAverages) {
