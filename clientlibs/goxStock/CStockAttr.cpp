@@ -15,17 +15,26 @@ int FloorDiv(int a, int b) {
   return q;
 }
 
+// Written by hand, not through printf: a quote row formats several of these at each update.
 void FormatScaledBuf(char* buf, size_t size, long long v, int decimals, bool sign) {
-  const char* s = v < 0 ? "-" : (sign && v > 0 ? "+" : "");
-  unsigned long long a = v < 0 ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
-  if (decimals <= 0) {
-    std::snprintf(buf, size, "%s%llu", s, a);
-    return;
-  }
+  char text[48];
+  char* p = text + sizeof(text);
+  unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   if (decimals > 9) decimals = 9;
-  unsigned long long base = 1;
-  for (int i = 0; i < decimals; i++) base *= 10;
-  std::snprintf(buf, size, "%s%llu.%0*llu", s, a / base, decimals, a % base);
+  if (decimals > 0) {
+    for (int i = 0; i < decimals; i++, a /= 10) *--p = static_cast<char>('0' + a % 10);
+    *--p = '.';
+  }
+  do {
+    *--p = static_cast<char>('0' + a % 10);
+    a /= 10;
+  } while (a);
+  if (v < 0) *--p = '-';
+  else if (sign && v > 0) *--p = '+';
+  size_t n = static_cast<size_t>(text + sizeof(text) - p);
+  if (n >= size) n = size - 1;
+  std::memcpy(buf, p, n);
+  buf[n] = '\0';
 }
 
 }  // namespace

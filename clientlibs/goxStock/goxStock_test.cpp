@@ -531,3 +531,23 @@ TEST_F(StockKeyTest, HistoryEndsWithTodayFromTheLiveQuote) {
 }
 
 }  // namespace
+
+TEST(StockAttrFormat, ScaledNumbersWithTheirDecimalsAndSign) {
+  struct Case {
+    long long v;
+    int decimals;
+    bool sign;
+    const char* text;
+  } cases[] = {
+      {0, 0, false, "0"},           {0, 2, true, "0.00"},         {5, 2, false, "0.05"},
+      {-5, 2, true, "-0.05"},       {123456, 2, true, "+1234.56"}, {-123456, 0, false, "-123456"},
+      {7, 12, false, "0.000000007"}, {100, -1, true, "+100"},
+      {-9223372036854775807LL - 1, 0, false, "-9223372036854775808"},
+      {9223372036854775807LL, 4, false, "922337203685477.5807"},
+  };
+  for (const Case& c : cases) {
+    CString out;
+    CStockAttr::FormatScaled(out, c.v, c.decimals, c.sign);
+    EXPECT_EQ(CString(c.text), out) << c.v << " " << c.decimals;
+  }
+}

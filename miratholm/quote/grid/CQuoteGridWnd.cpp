@@ -1,6 +1,8 @@
 #include "miratholm/quote/grid/CQuoteGridWnd.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -308,21 +310,79 @@ BOOL CQuoteGridWnd::RedrawChangedCell(int listRow) {
   CDerivedQuoteCache* cache = m_pHost ? m_pHost->GetDerivedCache() : nullptr;
   CDerivedQuoteEntry* entry = cache ? cache->FindEntry(stock) : nullptr;
   if (!entry) return FALSE;
-  // Every marked cell of the row: one update changes price, change and volume together.
+  // Every marked cell of the row: one update changes price, change and volume together. They
+  // are painted into the memory DC and reach the window through one DC in one blit, clipped to
+  // the cells (the memory DC is shared, so what lies between them there is not this row's).
   BOOL painted = FALSE;
+  CDC* mem = nullptr;
+  bool direct = false;
+  // The row's keys are looked up once for all its cells.
+  const std::vector<CString>* symbols = m_pHost->GetListSymbols();
+  TakeRowKeys(row, symbols && stock < static_cast<int>(symbols->size()) ? (*symbols)[static_cast<size_t>(stock)]
+                                                                       : CString());
+  CRect bounds(0, 0, 0, 0);
+  std::vector<RECT> cells;
   for (int i = 0; i < entry->GetItemCount() && i < m_nColumnCount; ++i) {
     if (!entry->GetItem(i)->GetValue()) continue;
-    RedrawCell(row, i);
     painted = TRUE;
+    RECT cell;
+    if (!RepaintableCell(row, i, &cell)) continue;
+    if (!mem) {
+      CRect client;
+      GetClientRect(&client);
+      mem = IsDoubleBuffered() ? GetGridMemDC(client.Width(), client.Height(), FALSE) : nullptr;
+      if (!mem) {
+        direct = true;
+        break;
+      }
+    }
+    PaintCell(mem, row, i, &cell);
+    cells.push_back(cell);
+    bounds.UnionRect(&bounds, &cell);
+  }
+  if (direct) {
+    // Not double-buffered: each cell straight into one window DC.
+    CClientDC dc(this);
+    for (int i = 0; i < entry->GetItemCount() && i < m_nColumnCount; ++i) {
+      RECT cell;
+      if (entry->GetItem(i)->GetValue() && RepaintableCell(row, i, &cell)) PaintCell(&dc, row, i, &cell);
+    }
+    m_nKeyRow = -1;
+    return painted;
+  }
+  m_nKeyRow = -1;
+  if (cells.empty()) return painted;
+  CClientDC dc(this);
+  HRGN clip = nullptr;
+  if (cells.size() > 1) {
+    std::vector<char> data(sizeof(RGNDATAHEADER) + cells.size() * sizeof(RECT));
+    auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
+    rgn->rdh.dwSize = sizeof(RGNDATAHEADER);
+    rgn->rdh.iType = RDH_RECTANGLES;
+    rgn->rdh.nCount = static_cast<DWORD>(cells.size());
+    rgn->rdh.nRgnSize = static_cast<DWORD>(cells.size() * sizeof(RECT));
+    rgn->rdh.rcBound = bounds;
+    std::memcpy(data.data() + sizeof(RGNDATAHEADER), cells.data(), cells.size() * sizeof(RECT));
+    clip = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), rgn);
+    if (clip) SelectClipRgn(dc.GetSafeHdc(), clip);
+  }
+  dc.BitBlt(bounds.left, bounds.top, bounds.Width(), bounds.Height(), mem, bounds.left, bounds.top, SRCCOPY);
+  if (clip) {
+    SelectClipRgn(dc.GetSafeHdc(), nullptr);
+    DeleteObject(clip);
   }
   return painted;
 }
 
+bool CQuoteGridWnd::RepaintableCell(int visibleRow, int column, RECT* cell) {
+  if (column < 0 || column >= m_nColumnCount || !m_columns[column].shown || !m_hWnd) return false;
+  if (column >= m_nFixedColumns && column < m_nFirstColumn) return false;
+  return GetCellRect(visibleRow, column, cell) != FALSE;
+}
+
 void CQuoteGridWnd::RedrawCell(int visibleRow, int column) {
-  if (column < 0 || column >= m_nColumnCount || !m_columns[column].shown || !m_hWnd) return;
-  if (column >= m_nFixedColumns && column < m_nFirstColumn) return;
   RECT cell;
-  if (!GetCellRect(visibleRow, column, &cell)) return;
+  if (!RepaintableCell(visibleRow, column, &cell)) return;
   CClientDC dc(this);
   CRect client;
   GetClientRect(&client);

@@ -87,10 +87,14 @@ class CQuoteGridWnd : public CGridWnd {
   BOOL MoveCursorUp();
 
   // ---- Repainting ----
-  // Paints at once the first changed cell of a list row; FALSE when none was painted.
+  // Paints at once the changed cells of a list row (through one window DC, in one blit when
+  // double-buffered); FALSE when the row has none.
   BOOL RedrawChangedCell(int listRow);
   // Paints one cell at once (double-buffered when the grid is).
   void RedrawCell(int visibleRow, int column);
+  // Whether a cell of a visible row is on screen (its column shown and not scrolled away), and
+  // its rectangle.
+  bool RepaintableCell(int visibleRow, int column, RECT* cell);
   // Expires the change marks of the visible rows: a mark stamped before the last whole second.
   void OnSecondTimer();
   void OnSecondTimer(CTime now);

@@ -139,6 +139,28 @@ TEST_F(QuoteGridTest, AChangedRowRepaintsOnlyItsChangedCells) {
   EXPECT_FALSE(grid_.RedrawChangedCell(1));  // scrolled away
 }
 
+TEST_F(QuoteGridTest, ChangedCellsApartReachTheWindowWithoutWhatLiesBetween) {
+  HeadlessPump();
+  Deal(1, 6300, 5);
+  CDerivedQuoteEntry* entry = pane_.cache.FindEntry(1);
+  ASSERT_NE(nullptr, entry);
+  ASSERT_GE(entry->GetItemCount(), 5);
+  for (int i = 0; i < entry->GetItemCount(); ++i) entry->GetItem(i)->SetValue(i == 2 || i == 4 ? 1 : 0);
+  CClientDC dc(&grid_);
+  const RECT left = Cell(1, 2), between = Cell(1, 3), right = Cell(1, 4);
+  for (const RECT& r : {left, between, right}) dc.FillSolidRect(&r, RGB(1, 2, 3));
+  // The shared memory DC holds someone else's picture where the cell between lies.
+  CRect client;
+  grid_.GetClientRect(&client);
+  CDC* mem = GetGridMemDC(client.Width(), client.Height(), FALSE);
+  ASSERT_NE(nullptr, mem);
+  mem->FillSolidRect(&client, RGB(9, 8, 7));
+  EXPECT_TRUE(grid_.RedrawChangedCell(1));
+  EXPECT_NE(RGB(1, 2, 3), dc.GetPixel(left.left + 2, left.top + 2));
+  EXPECT_NE(RGB(1, 2, 3), dc.GetPixel(right.left + 2, right.top + 2));
+  EXPECT_EQ(RGB(1, 2, 3), dc.GetPixel(between.left + 2, between.top + 2));
+}
+
 TEST_F(QuoteGridTest, GridLinesFollowTheSystemParameter) {
   struct Case {
     int type;
