@@ -175,48 +175,59 @@ struct Rig {
   }
 };
 
-// 2,000 symbols at 10 updates a second (20,000 a second in bursts of 200 every 10 ms) for two
-// seconds. Counters: the share of one core the process used, and the push-to-pixel times of the
-// notifications that reached the screen's symbols.
-void Sustained(benchmark::State& state, bool withPane) {
-  Rig rig(withPane);
+struct SustainedResult {
+  double corePercent = 0, pixelP99Ms = 0, reached = 0;
   long long updates = 0;
-  double cpu = 0, wall = 0;
+};
+
+// 2,000 symbols at 10 updates a second (20,000 a second in bursts of 200 every 10 ms) for two
+// seconds: the share of one core the process used, and the push-to-pixel times of the
+// notifications that reached the screen's symbols.
+SustainedResult RunSustained(bool withPane) {
+  Rig rig(withPane);
   DWORD ui = GetCurrentThreadId();
-  for (auto _ : state) {
-    const double cpu0 = CpuSeconds();
-    const auto wall0 = Clock::now();
-    std::thread producer([&] {
-      auto start = Clock::now();
-      int n = 0;
-      for (int tick = 0; tick < 200; tick++) {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * tick));
-        for (int k = 0; k < 200; k++, n++) {
-          const int s = n % kSymbols;
-          rig.Deal(s, 32400 + n / kSymbols, 10000 + (n / kSymbols + s) % 20 * 5);
-        }
+  const double cpu0 = CpuSeconds();
+  const auto wall0 = Clock::now();
+  std::thread producer([&] {
+    auto start = Clock::now();
+    int n = 0;
+    for (int tick = 0; tick < 200; tick++) {
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * tick));
+      for (int k = 0; k < 200; k++, n++) {
+        const int s = n % kSymbols;
+        rig.Deal(s, 32400 + n / kSymbols, 10000 + (n / kSymbols + s) % 20 * 5);
       }
-      PostThreadMessage(ui, WM_BENCH_DONE, 0, 0);
-    });
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0)) {
-      if (m.message == WM_BENCH_DONE && !m.hwnd) break;
-      DispatchMessage(&m);
     }
-    producer.join();
-    Rig::Pump();
-    updates += 200 * 200;
-    cpu += CpuSeconds() - cpu0;
-    wall += std::chrono::duration<double>(Clock::now() - wall0).count();
+    PostThreadMessage(ui, WM_BENCH_DONE, 0, 0);
+  });
+  MSG m;
+  while (GetMessage(&m, nullptr, 0, 0)) {
+    if (m.message == WM_BENCH_DONE && !m.hwnd) break;
+    DispatchMessage(&m);
   }
+  producer.join();
+  Rig::Pump();
+  const double cpu = CpuSeconds() - cpu0;
+  const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
   std::vector<int64_t>& l = rig.latencies;
   std::sort(l.begin(), l.end());
-  state.SetItemsProcessed(updates);
-  state.counters["core_percent"] = wall > 0 ? cpu / wall * 100 : 0;
-  state.counters["goal_core_percent"] = 5;
-  state.counters["pixel_p99_ms"] = l.empty() ? 0 : l[l.size() * 99 / 100] / 1e6;
-  state.counters["goal_pixel_p99_ms"] = 16;
-  state.counters["reached_screen"] = static_cast<double>(l.size());
+  SustainedResult r;
+  r.updates = 200 * 200;
+  r.corePercent = wall > 0 ? cpu / wall * 100 : 0;
+  r.pixelP99Ms = l.empty() ? 0 : l[l.size() * 99 / 100] / 1e6;
+  r.reached = static_cast<double>(l.size());
+  return r;
+}
+
+void Sustained(benchmark::State& state, bool withPane) {
+  SustainedResult r;
+  for (auto _ : state) r = RunSustained(withPane);
+  state.SetItemsProcessed(r.updates);
+  state.counters["core_percent"] = r.corePercent;
+  state.counters["goal_core_percent"] = 2.5;
+  state.counters["pixel_p99_ms"] = r.pixelP99Ms;
+  state.counters["goal_pixel_p99_ms"] = 5;
+  state.counters["reached_screen"] = r.reached;
 }
 
 void BM_NotificationPathAlone(benchmark::State& state) { Sustained(state, false); }
@@ -224,6 +235,31 @@ BENCHMARK(BM_NotificationPathAlone)->Iterations(1)->Unit(benchmark::kMillisecond
 
 void BM_LivePane2000x10PerSecond(benchmark::State& state) { Sustained(state, true); }
 BENCHMARK(BM_LivePane2000x10PerSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two in turn, a run of each an iteration, so that both see the same load: the medians of
+// the whole process's share of a core with the pane, of the path alone, and of the pane's own
+// share (the difference), which should be no more than the path's.
+void BM_PaneAgainstNotificationPath(benchmark::State& state) {
+  std::vector<double> pane, path, own, p99;
+  for (auto _ : state) {
+    const SustainedResult alone = RunSustained(false), live = RunSustained(true);
+    path.push_back(alone.corePercent);
+    pane.push_back(live.corePercent);
+    own.push_back(live.corePercent - alone.corePercent);
+    p99.push_back(live.pixelP99Ms);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["core_percent"] = median(pane);
+  state.counters["path_core_percent"] = median(path);
+  state.counters["pane_own_core_percent"] = median(own);
+  state.counters["pixel_p99_ms"] = median(p99);
+  state.counters["goal_core_percent"] = 2.5;
+  state.counters["goal_pixel_p99_ms"] = 5;
+}
+BENCHMARK(BM_PaneAgainstNotificationPath)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole pane painted into a memory DC of its size, against a memcpy of that surface.
 void BM_FullRepaint(benchmark::State& state) {
