@@ -238,7 +238,7 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     CLombView* view = frame->GetTradeView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_nTradeType, 0) << "the layout's first group";
-    EXPECT_EQ(view->GetTabCount(), 2);
+    EXPECT_EQ(view->GetTabCount(), 3) << "the stock, credit and multi-row order tabs";
     CXTPToolBar* groups = frame->GetGroupToolBar();
     ASSERT_NE(groups, nullptr);
     EXPECT_TRUE(groups->IsVisible());

@@ -315,8 +315,10 @@ BOOL CTradeBarStock::Send() {
   if (owner == nullptr) return FALSE;
   const BOOL sent = owner->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarSendOrder), reinterpret_cast<LPARAM>(&order)) != 0;
   if (sent) {
+    // A multi-row view keeps the order as a row: no order number yet.
     CString text;
-    text.Format(OrderEntryString(kStrOrderSent), order.OrderNo.GetString());
+    if (order.OrderNo.IsEmpty()) text = OrderEntryString(kStrOrderAdded);
+    else text.Format(OrderEntryString(kStrOrderSent), order.OrderNo.GetString());
     SetStatus(text);
   }
   return sent;

@@ -9,13 +9,15 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 
 IMPLEMENT_DYNCREATE(CViewTrade, CViewBase)
 
 void RegisterOrderEntryClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[1];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[2];
   classes[0] = RUNTIME_CLASS(CViewTrade);
+  classes[1] = RUNTIME_CLASS(CViewTradeM);
 }
 
 namespace {
@@ -135,14 +137,27 @@ BOOL CViewTrade::FillOrderAccount(int nAccountKind, COrder* pOrder) {
 
 BOOL CViewTrade::CheckStockOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
+  if (CheckFieldsQuietly(pOrder)) return TRUE;
+  const CString text = m_lastCheck.Text();
+  if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetStatus(text);
+  ShowMessage(text, MB_OK | MB_ICONHAND);
+  return FALSE;
+}
+
+BOOL CViewTrade::CheckFieldsQuietly(COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
   m_lastCheck = OrderCheck{};
   OrderPriceLimits limits;
   BOOL haveLimits = FALSE;
-  // The day's limits come from the symbol's quote when the quote library knows the symbol.
+  // The day's limits come from the symbol's quote; with quotes running, a symbol the quote
+  // library does not know is no stock to order.
+  BOOL unknown = FALSE;
   if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !pOrder->ProdID.IsEmpty()) {
+    unknown = TRUE;
     for (const CString& id : {pOrder->ProdID + ".TW", pOrder->ProdID + ".TWO"}) {
       CStockKey* key = stocks->AddPoolStockKey(id, 0);
       if (key == nullptr) continue;
+      unknown = FALSE;
       haveLimits = ReadOrderPriceLimits(key, pOrder->TT == 1, &limits);
       stocks->DelPoolStockKey(id);
       break;
@@ -152,11 +167,8 @@ BOOL CViewTrade::CheckStockOrder(COrder* pOrder) {
   int lot = deal != nullptr ? deal->GetProdLotSize(pOrder->ProdID) : 0;
   if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
   m_lastCheck = CheckStockOrderFields(*pOrder, lot, haveLimits ? &limits : nullptr);
-  if (m_lastCheck.ok()) return TRUE;
-  const CString text = m_lastCheck.Text();
-  if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetStatus(text);
-  ShowMessage(text, MB_OK | MB_ICONHAND);
-  return FALSE;
+  if (m_lastCheck.ok() && unknown) m_lastCheck = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownSymbol)};
+  return m_lastCheck.ok() ? TRUE : FALSE;
 }
 
 BOOL CViewTrade::SendSingleOrder(COrder* pOrder) {

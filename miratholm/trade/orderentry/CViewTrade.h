@@ -36,6 +36,8 @@ class CViewTrade : public CViewBase {
   static BOOL FillOrderAccount(int nAccountKind, COrder* pOrder);
   // The order's fields against the symbol's quote; FALSE (with the reason shown) refuses it.
   BOOL CheckStockOrder(COrder* pOrder);
+  // The same without showing the reason (GetLastCheck has it).
+  BOOL CheckFieldsQuietly(COrder* pOrder);
   // The last refusal's field and reason.
   const OrderCheck& GetLastCheck() const { return m_lastCheck; }
 

@@ -15,6 +15,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
@@ -246,6 +247,55 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
   EXPECT_EQ(rows[0]["bs"], "S");
   EXPECT_EQ(rows[0]["qoriginal"], "3000");
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithItsReason) {
+  auto* grid = new CViewTradeM;
+  ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59649));
+  grid->SendMessage(WM_INITIALUPDATE, 0, 0);
+  CTradeBarStock* form = grid->GetTradeBar().GetActiveTradeDlg();
+  ASSERT_NE(form, nullptr);
+  // The form's order becomes a checked row instead of going out.
+  form->SetFieldText(CTradeBarStock::kIdSymbol, "2330");
+  form->SetFieldText(CTradeBarStock::kIdPrice, "575");
+  form->SetFieldText(CTradeBarStock::kIdQuantity, "2");
+  form->SetSide('B');
+  EXPECT_TRUE(form->Send());
+  // A bad one is refused at once and adds nothing.
+  form->SetFieldText(CTradeBarStock::kIdPrice, "575.5");
+  EXPECT_FALSE(form->Send());
+  ASSERT_EQ(messages_.size(), 1u);
+  ASSERT_EQ(grid->GetRowCount(), 1);
+  EXPECT_TRUE(Orders().empty()) << "nothing was sent yet";
+  // Orders handed over by another window: one of them with a price off the ladder.
+  ASSERT_TRUE(grid->LoadOrders({StockOrder("", "2330", 'B', 570, 1000), StockOrder("", "2330", 'B', 571.5, 1000)}));
+  ASSERT_EQ(grid->GetRowCount(), 3);
+  EXPECT_EQ(grid->GetRow(1)->GetOrder()->AccDeal, "B01-A123") << "the first stock account";
+
+  EXPECT_EQ(grid->SendChecked(), 2);
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 2u) << "each good row once";
+  EXPECT_EQ(rows[0]["qoriginal"], "2000");
+  EXPECT_DOUBLE_EQ(std::atof(rows[1]["price"].c_str()), 570.0);
+  ASSERT_EQ(grid->GetRowCount(), 1) << "the sent rows leave the grid";
+  const CString status = grid->GetRow(0)->GetStatus();
+  EXPECT_EQ(status.Find(OrderEntryString(kStrFieldPrice)), 0) << status.GetString();
+  EXPECT_NE(status.Find("571.5"), -1);
+  EXPECT_EQ(grid->SendChecked(), 0);
+  EXPECT_EQ(Orders().size(), 2u);
+  EXPECT_EQ(forms_.size(), 1u) << "one confirmation for the rows sent together";
+
+  // Kept rows stay, unchecked, so a second press sends nothing again.
+  grid->DeleteChecked();
+  EXPECT_EQ(grid->GetRowCount(), 0);
+  grid->SetKeepRows(TRUE);
+  ASSERT_TRUE(grid->LoadOrders({StockOrder("", "2330", 'B', 569, 1000)}));
+  EXPECT_EQ(grid->SendChecked(), 1);
+  EXPECT_EQ(grid->GetRowCount(), 1);
+  EXPECT_EQ(grid->SendChecked(), 0);
+  EXPECT_EQ(Orders().size(), 3u);
+  grid->DestroyWindow();
+  delete grid;
 }
 
 }  // namespace

@@ -1,0 +1,311 @@
+#include "miratholm/trade/orderentry/CViewTradeM.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+IMPLEMENT_DYNAMIC(COrderEntryRec, CStockTradeRec)
+IMPLEMENT_DYNCREATE(CViewTradeM, CViewTrade)
+
+namespace {
+
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kCentre = DT_CENTER | DT_VCENTER;
+const ReportColumnDef kColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kCheck, 37500, 36, 0, false, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kKind, kStrFieldKind, 60, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSide, kStrFieldSide, 50, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSymbol, kStrFieldSymbol, 120, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kVolume, kStrFieldQuantity, 70, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kPrice, kStrFieldPrice, 80, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStatus, 37518, 300, -1, false, kLeft, false, true, true},
+};
+
+CString QuantityText(const COrder& o) {
+  CString text;
+  if (o.TT == 1) {
+    text.Format("%d %s", o.Vol, OrderEntryString(kStrShareUnit).GetString());
+  } else {
+    CDealMgr* deal = DealMgr();
+    int lot = deal != nullptr ? deal->GetProdLotSize(o.ProdID) : 0;
+    if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
+    if (lot <= 0) lot = 1000;
+    if (o.Vol > 0 && o.Vol % lot == 0) text.Format("%d %s", o.Vol / lot, OrderEntryString(kStrLots).GetString());
+    else text.Format("%d %s", o.Vol, OrderEntryString(kStrShareUnit).GetString());
+  }
+  return text;
+}
+
+}  // namespace
+
+// ---- The row ----
+
+COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned) return;
+  const COrder& o = *owned;
+  const CString cells[8] = {
+      CString(),
+      o.AccDeal,
+      OrderEntryString(o.TT == 1 ? kStrOddLot : kStrBoardLot),
+      OrderEntryString(o.BS == 'B' ? kStrBuySide : o.BS == 'S' ? kStrSellSide : kStrFieldSide),
+      o.FormatSymbolString(1),
+      QuantityText(o),
+      o.PT == 4 ? OrderEntryString(kStrMarketPrice) : FormatOrderPrice(o.Price),
+      CString(),
+  };
+  const int items[8] = {kCheck, kAccount, kKind, kSide, kSymbol, kVolume, kPrice, kStatus};
+  // Cells stand at their item numbers; the numbers between are empty cells.
+  for (int item = 0, next = 0; item <= kStatus; ++item) {
+    if (next < 8 && items[next] == item) {
+      if (item == kCheck) AddItem(new CLombKeyedTextItem(bChecked, ""));
+      else AddItem(new CXTPReportRecordItemText(cells[next]));
+      ++next;
+    } else {
+      AddItem(new CXTPReportRecordItemText(""));
+    }
+  }
+  SetOrder(owned.release());
+}
+
+void COrderEntryRec::SetStatus(const CString& strText) {
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kStatus))) cell->SetValue(strText);
+}
+
+CString COrderEntryRec::GetStatus() const {
+  CXTPReportRecordItem* cell = GetItem(kStatus);
+  return cell != nullptr ? cell->GetCaption(nullptr) : CString();
+}
+
+BOOL COrderEntryRec::IsRowChecked() const {
+  CXTPReportRecordItem* cell = GetItem(kCheck);
+  return cell != nullptr && cell->IsChecked();
+}
+
+// ---- The view ----
+
+BEGIN_MESSAGE_MAP(CViewTradeM, CViewTrade)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
+ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllButton)
+ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllButton)
+ON_BN_CLICKED(kMultiSendId, OnSendButton)
+ON_BN_CLICKED(kMultiDeleteId, OnDeleteButton)
+END_MESSAGE_MAP()
+
+CViewTradeM::CViewTradeM() = default;
+
+CViewTradeM::~CViewTradeM() {
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
+  delete m_pGrid;
+}
+
+int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTrade::OnCreate(lpcs) == -1) return -1;
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  const CRect r(0, 0, 10, 10);
+  if (!m_checkAll.Create(OrderEntryString(kStrCheckAll), child | BS_PUSHBUTTON, r, this, kMultiCheckAllId) ||
+      !m_uncheckAll.Create(OrderEntryString(kStrUncheckAll), child | BS_PUSHBUTTON, r, this, kMultiUncheckAllId) ||
+      !m_send.Create(OrderEntryString(kStrSendChecked), child | BS_PUSHBUTTON, r, this, kMultiSendId) ||
+      !m_delete.Create(OrderEntryString(kStrDeleteChecked), child | BS_PUSHBUTTON, r, this, kMultiDeleteId) ||
+      !m_keep.Create(OrderEntryString(kStrKeepRows), child | BS_AUTOCHECKBOX, r, this, kMultiKeepId))
+    return -1;
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
+    for (CButton* b : {&m_checkAll, &m_uncheckAll, &m_send, &m_delete, &m_keep}) b->SetFont(font, FALSE);
+  m_pGrid = new CLombReportCtrl;
+  if (!m_pGrid->CreateControl(this, kMultiGridId, CRect(0, 0, 10, 10), 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP))
+    return -1;
+  BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
+  m_pGrid->Populate();
+  CRect rc;
+  GetClientRect(&rc);
+  Layout(rc.Width(), rc.Height());
+  return 0;
+}
+
+void CViewTradeM::OnSize(UINT nType, int cx, int cy) {
+  CViewTrade::OnSize(nType, cx, cy);
+  Layout(cx, cy);
+}
+
+void CViewTradeM::Layout(int cx, int cy) {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  int top = 0;
+  if (m_bar.GetSafeHwnd() != nullptr) {
+    CRect bar;
+    m_bar.GetWindowRect(&bar);
+    top = bar.Height();
+  }
+  int x = 4;
+  const int y = top + 4;
+  for (CButton* b : {&m_checkAll, &m_uncheckAll, &m_send, &m_delete}) {
+    b->MoveWindow(x, y, 72, 22);
+    x += 76;
+  }
+  m_keep.MoveWindow(x + 8, y, 120, 22);
+  const int gridTop = y + 26;
+  m_pGrid->MoveWindow(0, gridTop, cx, std::max(0, cy - gridTop - GetFooterWndHeight()));
+}
+
+void CViewTradeM::SetKeepRows(BOOL bKeep) {
+  if (m_keep.GetSafeHwnd() != nullptr) m_keep.SetCheck(bKeep ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CViewTradeM::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  // Rows of a service that went away cannot be sent any more.
+  if (!bConnected && m_pGrid != nullptr && m_pGrid->GetRecords() != nullptr && m_pGrid->GetRecords()->GetCount() > 0) {
+    m_pGrid->GetRecords()->RemoveAll();
+    Refresh();
+  }
+  CViewTrade::SetTradeService(pszServiceId, bConnected);
+}
+
+int CViewTradeM::GetRowCount() const {
+  return m_pGrid != nullptr && m_pGrid->GetRecords() != nullptr ? m_pGrid->GetRecords()->GetCount() : 0;
+}
+
+COrderEntryRec* CViewTradeM::GetRow(int nIndex) const {
+  if (nIndex < 0 || nIndex >= GetRowCount()) return nullptr;
+  return dynamic_cast<COrderEntryRec*>(m_pGrid->GetRecords()->GetAt(nIndex));
+}
+
+void CViewTradeM::Refresh() {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  m_pGrid->Populate();
+  m_pGrid->AutoFitColumns(TRUE, nullptr);
+}
+
+BOOL CViewTradeM::AddOrder(COrder* pOrder) {
+  if (pOrder == nullptr || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) {
+    delete pOrder;
+    return FALSE;
+  }
+  m_pGrid->AddRecord(new COrderEntryRec(pOrder, TRUE));
+  return TRUE;
+}
+
+BOOL CViewTradeM::AddCheckedCopy(const COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  auto copy = std::make_unique<COrder>(*pOrder);
+  if (!CheckStockOrder(copy.get())) return FALSE;
+  return AddOrder(copy.release());
+}
+
+BOOL CViewTradeM::LoadOrders(const std::vector<COrder>& orders) {
+  for (const COrder& o : orders) {
+    auto copy = std::make_unique<COrder>(o);
+    if (!FillOrderAccount(1, copy.get())) return FALSE;
+    if (!AddOrder(copy.release())) return FALSE;
+  }
+  Refresh();
+  return TRUE;
+}
+
+LRESULT CViewTradeM::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {
+  switch (static_cast<int>(wParam)) {
+    case kTradeBarSendOrder:  // the bar's order becomes a row here
+    case kTradeBarAddOrder: {
+      const BOOL added = AddCheckedCopy(reinterpret_cast<const COrder*>(lParam));
+      Refresh();
+      return added;
+    }
+    case kTradeBarAddOrders: {
+      const auto* orders = reinterpret_cast<const CPtrArray*>(lParam);
+      if (orders == nullptr) return 0;
+      for (INT_PTR i = 0; i < orders->GetSize(); ++i)
+        if (const auto* o = static_cast<const COrder*>(orders->GetAt(i))) AddCheckedCopy(o);
+      Refresh();
+      return 1;
+    }
+    default:
+      return CViewTrade::OnTradeBarMessage(wParam, lParam);
+  }
+}
+
+void CViewTradeM::CheckAll() {
+  if (m_pGrid != nullptr) m_pGrid->SetAllChecked(TRUE, COrderEntryRec::kCheck);
+  Refresh();
+}
+
+void CViewTradeM::UncheckAll() {
+  if (m_pGrid != nullptr) m_pGrid->SetAllChecked(FALSE, COrderEntryRec::kCheck);
+  Refresh();
+}
+
+int CViewTradeM::SendChecked() {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr || m_pGrid == nullptr) return 0;
+  // Each checked row is checked once more (the day's limits may have moved); the rows that pass
+  // go out together, each once.
+  std::vector<COrderEntryRec*> rows;
+  CPtrArray orders;
+  std::vector<std::unique_ptr<COrder>> copies;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    COrderEntryRec* row = GetRow(i);
+    if (row == nullptr || !row->IsRowChecked() || row->GetOrder() == nullptr) continue;
+    auto copy = std::make_unique<COrder>(*row->GetOrder());
+    m_lastCheck = OrderCheck{};
+    if (!CheckFieldsQuietly(copy.get())) {
+      row->SetStatus(m_lastCheck.Text());
+      continue;
+    }
+    row->SetStatus("");
+    rows.push_back(row);
+    orders.Add(copy.get());
+    copies.push_back(std::move(copy));
+  }
+  int sent = 0;
+  if (!rows.empty()) {
+    int out = 0;
+    deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
+    const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+    std::vector<CXTPReportRecord*> gone;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const COrder& result = *copies[i];
+      if ((result.Flags & ORDER_FLAG_SENT) != 0) {
+        ++sent;
+        CString text;
+        text.Format(OrderEntryString(kStrOrderSent), result.OrderNo.GetString());
+        rows[i]->SetStatus(text);
+        if (keep) {
+          // A kept row is unchecked, so a second press does not send it again.
+          if (CXTPReportRecordItem* check = rows[i]->GetItem(COrderEntryRec::kCheck)) check->SetChecked(FALSE);
+        } else {
+          gone.push_back(rows[i]);
+        }
+      } else {
+        CString text;
+        text.Format(OrderEntryString(kStrOrderNotSent), result.StatusText.GetString());
+        rows[i]->SetStatus(text);
+      }
+    }
+    for (CXTPReportRecord* rec : gone) m_pGrid->GetRecords()->RemoveAt(rec->GetIndex());
+  }
+  orders.RemoveAll();
+  Refresh();
+  return sent;
+}
+
+int CViewTradeM::DeleteChecked() {
+  int removed = 0;
+  for (int i = GetRowCount() - 1; i >= 0; --i) {
+    COrderEntryRec* row = GetRow(i);
+    if (row != nullptr && row->IsRowChecked()) {
+      m_pGrid->GetRecords()->RemoveAt(i);
+      ++removed;
+    }
+  }
+  Refresh();
+  return removed;
+}

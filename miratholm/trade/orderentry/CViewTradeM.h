@@ -1,0 +1,77 @@
+// CViewTradeM: the multi-row order view. The trade bar stays along the top, but an order entered
+// there (or handed over by another window) becomes a checked row of the order grid instead of
+// going out at once. The buttons check and uncheck every row, send the checked rows and delete
+// them. Sending checks every checked row again: a refused row keeps its place and says which
+// field and why in its status cell; the others go out together, each once, and leave the grid
+// unless "keep rows" is ticked.
+//
+// UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
+#include "platform/mfc/CButton.h"
+
+class CLombReportCtrl;
+
+constexpr UINT kMultiGridId = 6947;
+constexpr UINT kMultiKeepId = 730;
+constexpr UINT kMultiCheckAllId = 750;
+constexpr UINT kMultiUncheckAllId = 751;
+constexpr UINT kMultiSendId = 753;
+constexpr UINT kMultiDeleteId = 754;
+constexpr int kTradeBarAddOrder = -2;
+constexpr int kTradeBarAddOrders = -14;
+
+// One order row of the grid: check, account, kind, side, symbol, quantity (lots or shares),
+// price (or market) and the row's last result. The row owns its order.
+class COrderEntryRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(COrderEntryRec)
+ public:
+  enum { kCheck = 0, kAccount = 2, kKind = 3, kSide = 5, kSymbol = 7, kVolume = 9, kPrice = 10, kStatus = 13 };
+  COrderEntryRec(COrder* pOrder, BOOL bChecked);
+  void SetStatus(const CString& strText);
+  CString GetStatus() const;
+  BOOL IsRowChecked() const;
+};
+
+class CViewTradeM : public CViewTrade {
+  DECLARE_DYNCREATE(CViewTradeM)
+ public:
+  CViewTradeM();
+  ~CViewTradeM() override;
+
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  int GetCheckColumnIndex() const override { return 0; }
+  void CheckAll() override;
+  void UncheckAll() override;
+  // Takes the order over as a new checked row; FALSE (the order deleted) when it cannot.
+  virtual BOOL AddOrder(COrder* pOrder);
+  // Copies of the orders, each given the first stock account when it has none.
+  virtual BOOL LoadOrders(const std::vector<COrder>& orders);
+  // Sends the checked rows; the number that went out.
+  int SendChecked();
+  // Removes the checked rows; the number removed.
+  int DeleteChecked();
+  int GetRowCount() const;
+  COrderEntryRec* GetRow(int nIndex) const;
+  CLombReportCtrl* GetGrid() const { return m_pGrid; }
+  void SetKeepRows(BOOL bKeep);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnTradeBarMessage(WPARAM, LPARAM);
+  afx_msg void OnCheckAllButton() { CheckAll(); }
+  afx_msg void OnUncheckAllButton() { UncheckAll(); }
+  afx_msg void OnSendButton() { SendChecked(); }
+  afx_msg void OnDeleteButton() { DeleteChecked(); }
+  DECLARE_MESSAGE_MAP()
+  void Layout(int cx, int cy);
+  void Refresh();
+  BOOL AddCheckedCopy(const COrder* pOrder);
+
+  CLombReportCtrl* m_pGrid = nullptr;
+  CButton m_keep, m_checkAll, m_uncheckAll, m_send, m_delete;
+};
