@@ -59,10 +59,17 @@ bool TypeHasVolume(int type) {
   }
 }
 
-void TimeText(char* buf, size_t n, unsigned secs) {
-  std::snprintf(buf, n, "%02u:%02u", secs / 3600 % 100, secs / 60 % 60);
+}  // namespace
+
+CString TickAxisTimeText(unsigned secs) {
+  // A night session's times run past 24:00; the clock shows them from 00:00 again.
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02u:%02u", secs / 3600 % 24, secs / 60 % 60);
+  return CString(buf);
 }
 
+namespace {
+void TimeText(char* buf, size_t n, unsigned secs) { std::snprintf(buf, n, "%s", static_cast<LPCSTR>(TickAxisTimeText(secs))); }
 }  // namespace
 
 BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int priceLabelWidth, int volumeLabelWidth,
@@ -439,6 +446,21 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
       const long last = key->GetField(SF_PRICE);
       take(last);
     }
+    // The shown compare symbols widen the range by their own, on this symbol's scale.
+    if (md->GetShowBenchmark() && top != INT_MIN) {
+      const long date = key->GetField(3);
+      for (CStockKey* c : m_compareKeys) {
+        if (!c || c->GetField(3) != date || !IsValue(GetReferencePrice(c))) continue;
+        const bool secs = IsSecsMode();
+        const int series = secs ? m_nMainSeries : m_nQuoteSeries, n = c->GetTickCurrentIndex(series);
+        const int fields[2] = {secs ? SF_PRICE : SF_BARHIGH, secs ? SF_PRICE : SF_BARLOW};
+        for (int i = 0; i < n; ++i)
+          for (int f : fields) {
+            const long v = c->GetTickField(series, i, f);
+            if (IsValue(v) && v > 0) take(static_cast<long>(ScaleCompareValue(c, static_cast<double>(v))));
+          }
+      }
+    }
     if (top == INT_MIN) take(ref);
     if (top == INT_MIN) return FALSE;
     // With the reference price in the range the scale is balanced around it.
@@ -759,8 +781,16 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     c->GetID(cid);
     if (CString(rec->Symbol()).CompareNoCase(cid) != 0) continue;
     if (kind == HALPS_SUNRISE) c->UpdateQuote();
+    // Its prices may widen the scale: then everything moves.
+    BOOL grew = FALSE;
+    CalcPriceValue(&grew);
     TickChartLayout cl;
-    if (GetLayout(&cl)) dirty = cl.pricePlot;
+    if (grew) {
+      RecalcAllLabels(nullptr);
+      dirty = client;
+    } else if (GetLayout(&cl) && dirty.right <= dirty.left) {
+      dirty = cl.pricePlot;
+    }
   }
   switch (kind) {
     case HALPS_EXCHCHANGE:

@@ -46,6 +46,10 @@ int TickPricePosition(int reference, int top, int bottom);
 // The fixed colour of the alert price lines (no scheme colour).
 constexpr COLORREF kTickAlertLineColor = RGB(255, 0, 128);
 
+// The time axis's label of a time of the sessions ("HH:MM"); times past midnight of a night
+// session read from 00:00 again.
+CString TickAxisTimeText(unsigned secs);
+
 // The quote-state title's font height (negative, as in a LOGFONT) for a font of height h and a
 // title of n characters across a chart width: three times h unless that would not fit.
 int TickTitleFontHeight(int h, int n, int width);

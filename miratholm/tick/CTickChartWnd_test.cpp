@@ -75,3 +75,12 @@ TEST(TickChartTitle, FontHeightFitsTheChart) {
   } cases[] = {{-12, 10, 200, -20}, {-12, 10, 400, -36}, {-12, 10, 360, -36}, {-12, 0, 10, -36}, {-12, 4, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(c.want, TickTitleFontHeight(c.h, c.n, c.width)) << c.n << " " << c.width;
 }
+
+// The time axis labels a night session's hours after midnight as the clock shows them.
+TEST(TickChartTimeAxis, LabelsPastMidnightReadFromZero) {
+  struct Case {
+    unsigned secs;
+    const char* text;
+  } cases[] = {{32400, "09:00"}, {86399, "23:59"}, {86400, "00:00"}, {86400 + 2 * 3600 + 30 * 60, "02:30"}, {0, "00:00"}};
+  for (const Case& c : cases) EXPECT_STREQ(c.text, TickAxisTimeText(c.secs)) << c.secs;
+}
