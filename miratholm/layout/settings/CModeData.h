@@ -87,6 +87,8 @@ class CModeData : public CObject {
   BOOL ResetFontSize();
   void UpdateFontSizeCmdUI(CCmdUI* pCmdUI) { m_font.OnUpdateFontSizeCmd(pCmdUI); }
   const CFontSetting& GetFontSetting() const { return m_font; }
+  // The font choice of other (its size, faces and the fonts made for them).
+  void CopyFontFrom(const CModeData& other) { m_font = other.m_font; }
 
   int GetPaneMode() const { return m_nPaneMode; }
   int m_nUseSystemFont = 0;

@@ -10,8 +10,11 @@
 void CopyModeList(CUIntArray& to, const CUIntArray& from);
 void CopyModeList(CStringArray& to, const CStringArray& from);
 
-// FontSize, TextFontFace, DigitFontFace and UseUserFont.
-void SaveModeFontAttrs(CAttrSetHelper& h, CModeData& d);
+// FontSize, TextFontFace and DigitFontFace.
+void SaveModeFontFaces(CAttrSetHelper& h, CModeData& d);
 // The same keys, each optional: a missing size reads as 0 (Validate fills it) and a missing face
 // as the system parameters' default face.
+void LoadModeFontFaces(CAttrSetHelper& h, CModeData& d);
+// The font keys and UseUserFont.
+void SaveModeFontAttrs(CAttrSetHelper& h, CModeData& d);
 void LoadModeFontAttrs(CAttrSetHelper& h, CModeData& d);

@@ -3,7 +3,11 @@
 // the line width and the fonts of the shared part. Every setting persists as an attribute of the
 // mode's element. UI thread only.
 #pragma once
+#include <vector>
+
 #include "miratholm/layout/settings/CModeData.h"
+
+struct ModeField;
 
 class CAdvModeData : public CModeData {
   DECLARE_DYNCREATE(CAdvModeData)
@@ -33,6 +37,9 @@ class CAdvModeData : public CModeData {
   void SetLineWidth(int v) { m_nLineWidth = v; }
 
  private:
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
+
   int m_nShowTitle = 1;
   int m_nOverlap = 0;
   int m_nAdvID = 0;

@@ -2,8 +2,12 @@
 // (Select), the title line and the fonts of the shared part, persisted as attributes of the
 // mode's element. UI thread only.
 #pragma once
+#include <vector>
+
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CPtrArray.h"
+
+struct ModeField;
 
 class CBarModeData : public CModeData {
   DECLARE_DYNCREATE(CBarModeData)
@@ -27,6 +31,9 @@ class CBarModeData : public CModeData {
   void SetShowTitle(int v) { m_nShowTitle = v; }
 
  private:
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
+
   int m_nShowTitle = 1;
   CUIntArray m_arBarID, m_arSelect;
 };

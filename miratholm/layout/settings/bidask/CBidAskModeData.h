@@ -4,8 +4,12 @@
 // offers (ChartID, in order) and marks (SelectChartID), persisted as attributes of the mode's
 // element. UI thread only.
 #pragma once
+#include <vector>
+
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CPtrArray.h"
+
+struct ModeField;
 
 class CBidAskModeData : public CModeData {
   DECLARE_DYNCREATE(CBidAskModeData)
@@ -68,7 +72,8 @@ class CBidAskModeData : public CModeData {
   void SetUpDownLimit(int v) { m_nUpDownLimit = v; }
 
  private:
-  void SetDefaults();
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
 
   CString m_strID;
   int m_nShowTitle = 1, m_nShowChart = 1, m_nShowTab = 1, m_nShowTable = 1, m_nFreq = 105, m_nType = 5, m_nRotate = 0,

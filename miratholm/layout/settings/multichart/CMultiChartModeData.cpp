@@ -2,12 +2,36 @@
 
 #include <cstdlib>
 
-#include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/global/IStockMgr.h"
-#include "miratholm/common/global/SysParam.h"
+#include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/quote/CStockMgr.h"
 
 IMPLEMENT_DYNCREATE(CMultiChartModeData, CModeData)
+
+// Every key is optional: a missing or unreadable value takes its default. The fonts, the list and
+// the symbols are written only for an initialised object.
+const ModeFieldTable& CMultiChartModeData::Fields() {
+  static const ModeFieldTable fields = {
+      ModeFontField().With(ModeField::kInitOnly),
+      ModeList("ListID", &CMultiChartModeData::m_listID).With(ModeField::kInitOnly | ModeField::kWholeList),
+      ModeText("MarkID", &CMultiChartModeData::m_markID).With(ModeField::kInitOnly),
+      ModeText("SymbolID", &CMultiChartModeData::m_symbolID).With(ModeField::kInitOnly),
+      ModeInt("LockSymbol", &CMultiChartModeData::m_lockSymbol, 0),
+      ModeInt("Col", &CMultiChartModeData::m_col, 3),
+      ModeInt("Row", &CMultiChartModeData::m_row, 3),
+      ModeInt("Mark", &CMultiChartModeData::m_mark, 0),
+      ModeInt("VolChart", &CMultiChartModeData::m_volChart, 0),
+      ModeInt("CycleMode", &CMultiChartModeData::m_cycleMode, 0),
+      ModeInt("CycleTime", &CMultiChartModeData::m_cycleTime, 3),
+      ModeInt("ScreenStart", &CMultiChartModeData::m_screenStart, 0),
+      ModeInt("LineWidth", &CMultiChartModeData::m_lineWidth, 2),
+      ModeInt("ShowSymbolID", &CMultiChartModeData::m_showSymbolID, 0),
+      ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
+  };
+  return fields;
+}
 
 CMultiChartModeData::CMultiChartModeData() : CModeData(12) {}
 
@@ -17,21 +41,8 @@ CMultiChartModeData::CMultiChartModeData(const CMultiChartModeData& other) : CMo
 
 void CMultiChartModeData::CopyValues(const CMultiChartModeData& other) {
   if (&other == this) return;
-  m_font = other.m_font;
-  m_listID = other.m_listID;
-  m_lockSymbol = other.m_lockSymbol;
-  m_col = other.m_col;
-  m_row = other.m_row;
-  m_mark = other.m_mark;
-  m_markID = other.m_markID;
-  m_symbolID = other.m_symbolID;
+  CopyModeFields(*this, other, Fields());
   m_loadedSymbolID = other.m_loadedSymbolID;
-  m_volChart = other.m_volChart;
-  m_cycleMode = other.m_cycleMode;
-  m_cycleTime = other.m_cycleTime;
-  m_screenStart = other.m_screenStart;
-  m_lineWidth = other.m_lineWidth;
-  m_showSymbolID = other.m_showSymbolID;
 }
 
 void CMultiChartModeData::Validate() {
@@ -67,74 +78,11 @@ void CMultiChartModeData::SetExtraParam(const CString& part) {
   m_row = std::atoi(part.Mid(comma + 1).GetString());
 }
 
-BOOL CMultiChartModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  try {
-    CAttrSetHelper h(set);
-    if (IsInitialized()) {
-      h.SetAttr("FontSize", GetFontSize());
-      h.SetAttr("TextFontFace", GetTextFontFace());
-      h.SetAttr("DigitFontFace", GetDigitFontFace());
-      h.SetAttr("ListID", m_listID.ToString());
-      h.SetAttr("MarkID", m_markID);
-      h.SetAttr("SymbolID", m_symbolID);
-    }
-    h.SetAttr("LockSymbol", m_lockSymbol);
-    h.SetAttr("Col", m_col);
-    h.SetAttr("Row", m_row);
-    h.SetAttr("Mark", m_mark);
-    h.SetAttr("VolChart", m_volChart);
-    h.SetAttr("CycleMode", m_cycleMode);
-    h.SetAttr("CycleTime", m_cycleTime);
-    h.SetAttr("ScreenStart", m_screenStart);
-    h.SetAttr("LineWidth", m_lineWidth);
-    h.SetAttr("ShowSymbolID", m_showSymbolID);
-    h.SetAttr("UseUserFont", m_nUseUserFont);
-    h.SetAttr("UseUserList", m_nUseUserList);
-    h.SetAttr("UseUserSymbol", m_nUseUserSymbol);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
-}
+BOOL CMultiChartModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
 BOOL CMultiChartModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  try {
-    CAttrSetHelper h(set);
-    int size = 0;
-    h.GetOptionalAttr("FontSize", size, 0);
-    SetFontSize(size);
-    CString text, digit, value;
-    GetSysParam().GetDefaultFontFaces(text, digit);
-    h.GetOptionalAttr("TextFontFace", value, text);
-    SetTextFontFace(value);
-    h.GetOptionalAttr("DigitFontFace", value, digit);
-    SetDigitFontFace(value);
-    h.GetOptionalAttr("ListID", value, "");
-    m_listID = CListID();
-    if (!value.IsEmpty()) m_listID.FromString(value);
-    h.GetOptionalAttr("MarkID", m_markID, "");
-    h.GetOptionalAttr("SymbolID", m_symbolID, "");
-    m_loadedSymbolID = m_symbolID;
-    h.GetOptionalAttr("LockSymbol", m_lockSymbol, 0);
-    h.GetOptionalAttr("Col", m_col, 3);
-    h.GetOptionalAttr("Row", m_row, 3);
-    h.GetOptionalAttr("Mark", m_mark, 0);
-    h.GetOptionalAttr("VolChart", m_volChart, 0);
-    h.GetOptionalAttr("CycleMode", m_cycleMode, 0);
-    h.GetOptionalAttr("CycleTime", m_cycleTime, 3);
-    h.GetOptionalAttr("ScreenStart", m_screenStart, 0);
-    h.GetOptionalAttr("LineWidth", m_lineWidth, 2);
-    h.GetOptionalAttr("ShowSymbolID", m_showSymbolID, 0);
-    h.GetOptionalAttr("UseUserFont", m_nUseUserFont, 0);
-    h.GetOptionalAttr("UseUserList", m_nUseUserList, 0);
-    h.GetOptionalAttr("UseUserSymbol", m_nUseUserSymbol, 0);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
+  if (!LoadModeFields(set, *this, Fields())) return FALSE;
+  m_loadedSymbolID = m_symbolID;
   return TRUE;
 }
 

@@ -5,8 +5,12 @@
 // with the fonts of the shared part. Every setting persists as an attribute of the mode's
 // element; every key is optional on load. UI thread only.
 #pragma once
+#include <vector>
+
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/settings/CModeData.h"
+
+struct ModeField;
 
 class CMultiChartModeData : public CModeData {
   DECLARE_DYNCREATE(CMultiChartModeData)
@@ -67,6 +71,9 @@ class CMultiChartModeData : public CModeData {
   void SetLockSymbol(int v) { m_lockSymbol = v; }
 
  private:
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
+
   CListID m_listID;
   int m_lockSymbol = 0;
   int m_col = 3;

@@ -1,20 +1,11 @@
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 
-#include "clientlibs/goxUtil/CAttrSetHelper.h"
-#include "miratholm/common/global/SysParam.h"
+#include "miratholm/layout/settings/ModeDataAttrs.h"
+#include "miratholm/layout/settings/ModeFields.h"
 
 IMPLEMENT_DYNCREATE(CNewsModeData, CModeData)
 
 namespace {
-void CopyStrings(CStringArray& to, const CStringArray& from) {
-  if (&to == &from) return;
-  to.RemoveAll();
-  for (INT_PTR i = 0; i < from.GetSize(); ++i) to.Add(from[i]);
-}
-
-// Keeps v when it is one of 1..3, else the default.
-int InRange(int v, int def) { return v >= 1 && v <= 3 ? v : def; }
-
 template <size_t N>
 void Put(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
@@ -27,36 +18,36 @@ CNewsSourceList::Filler& TheFiller() {
 }
 }  // namespace
 
+// Every key is optional: a missing or unreadable value, or a type or speed off 1..3, takes its
+// default.
+const ModeFieldTable& CNewsModeData::Fields() {
+  static const ModeFieldTable fields = {
+      ModeFontField(),
+      ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
+      ModeSyncTradeBar(),
+      ModeInt("Type", &CNewsModeData::m_nType, 1).Range(1, 3),
+      ModeInt("Speed", &CNewsModeData::m_nSpeed, 2).Range(1, 3),
+      ModeTitleField(&CNewsModeData::m_nShowTitle),
+      ModeInt("ShowDetailWnd", &CNewsModeData::m_nShowDetailWnd, 0),
+      ModeInt("TopSize", &CNewsModeData::m_nTopSize, 0),
+      ModeInt("DownSize", &CNewsModeData::m_nDownSize, 0),
+      ModeInt("FilterSymbol", &CNewsModeData::m_nFilterSymbol, 0),
+      ModeInt("FilterProvider", &CNewsModeData::m_nFilterProvider, 0),
+      ModeInt("FilterCat", &CNewsModeData::m_nFilterCat, 0),
+      ModeTexts("arProvider", &CNewsModeData::m_arProvider),
+      ModeTexts("arCat", &CNewsModeData::m_arCat),
+      ModeList("WatchListID", &CNewsModeData::m_listID),
+  };
+  return fields;
+}
+
 CNewsModeData::CNewsModeData() : CModeData(11) {}
 
 CNewsModeData::CNewsModeData(const CNewsModeData& other) : CModeData(other) { CopyValues(other); }
 
-void CNewsModeData::SetDefaults() {
-  m_nType = 1;
-  m_nSpeed = 2;
-  m_nShowTitle = 1;
-  m_nShowDetailWnd = m_nFilterSymbol = m_nFilterProvider = m_nFilterCat = m_nTopSize = m_nDownSize = 0;
-  m_arProvider.RemoveAll();
-  m_arCat.RemoveAll();
-  m_listID = CListID();
-}
-
-void CNewsModeData::CopyValues(const CNewsModeData& o) {
-  if (&o == this) return;
-  m_font = o.m_font;
-  m_listID.SetData(o.m_listID.GetType(), o.m_listID.GetID(), FALSE);
-  m_nType = o.m_nType;
-  m_nSpeed = o.m_nSpeed;
-  m_nTopSize = o.m_nTopSize;
-  m_nDownSize = o.m_nDownSize;
-  m_nFilterSymbol = o.m_nFilterSymbol;
-  m_nFilterProvider = o.m_nFilterProvider;
-  m_nFilterCat = o.m_nFilterCat;
-  CopyStrings(m_arProvider, o.m_arProvider);
-  CopyStrings(m_arCat, o.m_arCat);
-  m_nShowTitle = o.m_nShowTitle;
-  m_nShowDetailWnd = o.m_nShowDetailWnd;
-}
+void CNewsModeData::CopyValues(const CNewsModeData& o) { CopyModeFields(*this, o, Fields()); }
 
 void CNewsModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const CNewsModeData*>(other);
@@ -66,7 +57,7 @@ void CNewsModeData::CopyFrom(const CModeData* other) {
 }
 
 void CNewsModeData::ResetToDefaults() {
-  SetDefaults();
+  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
 }
 
@@ -74,70 +65,12 @@ void CNewsModeData::SetListID(CListID* id) {
   if (id) m_listID.SetData(id->GetType(), id->GetID(), FALSE);
 }
 
-void CNewsModeData::SetCategories(const CStringArray& ids) { CopyStrings(m_arCat, ids); }
-void CNewsModeData::SetProviders(const CStringArray& ids) { CopyStrings(m_arProvider, ids); }
+void CNewsModeData::SetCategories(const CStringArray& ids) { CopyModeList(m_arCat, ids); }
+void CNewsModeData::SetProviders(const CStringArray& ids) { CopyModeList(m_arProvider, ids); }
 
-BOOL CNewsModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  h.SetAttr("FontSize", GetFontSize());
-  h.SetAttr("TextFontFace", GetTextFontFace());
-  h.SetAttr("DigitFontFace", GetDigitFontFace());
-  h.SetAttr("UseUserFont", m_nUseUserFont);
-  h.SetAttr("UseUserList", m_nUseUserList);
-  h.SetAttr("UseUserSymbol", m_nUseUserSymbol);
-  h.SetAttr("SyncTradeBar", m_nSyncTradeBar);
-  h.SetAttr("Type", m_nType);
-  h.SetAttr("Speed", m_nSpeed);
-  h.SetAttr("ShowTitle", m_nShowTitle);
-  h.SetAttr("ShowDetailWnd", m_nShowDetailWnd);
-  h.SetAttr("TopSize", m_nTopSize);
-  h.SetAttr("DownSize", m_nDownSize);
-  h.SetAttr("FilterSymbol", m_nFilterSymbol);
-  h.SetAttr("FilterProvider", m_nFilterProvider);
-  h.SetAttr("FilterCat", m_nFilterCat);
-  h.SetAttr("arProvider", m_arProvider);
-  h.SetAttr("arCat", m_arCat);
-  h.SetAttr("WatchListID", m_listID.ToString());
-  return TRUE;
-}
+BOOL CNewsModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-// Every key is optional: a missing or unreadable value keeps its default.
-BOOL CNewsModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  int size = 0;
-  h.GetOptionalAttr("FontSize", size, 0);
-  SetFontSize(size);
-  CString text, digit, value;
-  GetSysParam().GetDefaultFontFaces(text, digit);
-  h.GetOptionalAttr("TextFontFace", value, text);
-  SetTextFontFace(value);
-  h.GetOptionalAttr("DigitFontFace", value, digit);
-  SetDigitFontFace(value);
-  h.GetOptionalAttr("UseUserFont", m_nUseUserFont, 0);
-  h.GetOptionalAttr("UseUserList", m_nUseUserList, 0);
-  h.GetOptionalAttr("UseUserSymbol", m_nUseUserSymbol, 0);
-  h.GetOptionalAttr("SyncTradeBar", m_nSyncTradeBar, 0);
-  h.GetOptionalAttr("Type", m_nType, 1);
-  m_nType = InRange(m_nType, 1);
-  h.GetOptionalAttr("Speed", m_nSpeed, 2);
-  m_nSpeed = InRange(m_nSpeed, 2);
-  h.GetOptionalAttr("ShowTitle", m_nShowTitle, 1);
-  h.GetOptionalAttr("ShowDetailWnd", m_nShowDetailWnd, 0);
-  h.GetOptionalAttr("TopSize", m_nTopSize, 0);
-  h.GetOptionalAttr("DownSize", m_nDownSize, 0);
-  h.GetOptionalAttr("FilterSymbol", m_nFilterSymbol, 0);
-  h.GetOptionalAttr("FilterProvider", m_nFilterProvider, 0);
-  h.GetOptionalAttr("FilterCat", m_nFilterCat, 0);
-  const CStringArray none;
-  h.GetOptionalAttr("arProvider", m_arProvider, none);
-  h.GetOptionalAttr("arCat", m_arCat, none);
-  h.GetOptionalAttr("WatchListID", value, "");
-  m_listID = CListID();
-  if (!value.IsEmpty()) m_listID.FromString(value);
-  return TRUE;
-}
+BOOL CNewsModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }
 
 void CNewsSourceList::SetFiller(Filler filler) { TheFiller() = std::move(filler); }
 

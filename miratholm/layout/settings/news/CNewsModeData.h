@@ -14,6 +14,8 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CStringArray.h"
 
+struct ModeField;
+
 class CNewsModeData : public CModeData {
   DECLARE_DYNCREATE(CNewsModeData)
 
@@ -51,7 +53,8 @@ class CNewsModeData : public CModeData {
   CListID m_listID;
 
  private:
-  void SetDefaults();
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
 };
 
 // A provider record: id text at offset 0, name text at offset 5.

@@ -1,6 +1,7 @@
 #include "miratholm/layout/settings/option/COptionModeData.h"
 
 #include "miratholm/layout/settings/ModeDataAttrs.h"
+#include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 
 IMPLEMENT_DYNCREATE(COptionModeData, CModeData)
@@ -12,45 +13,35 @@ void DefaultTitles(CUIntArray& v) {
 }
 }  // namespace
 
-COptionModeData::COptionModeData() : CModeData(6) { SetDefaults(); }
-
-void COptionModeData::SetDefaults() {
-  m_strSymbolID.Empty();
-  m_strSymbolGroupInfo.Empty();
-  m_strActiveItem.Empty();
-  m_strScrollPosInfo.Empty();
-  m_nType = m_nShowType = m_nPriceSortType = m_nFieldType = 1;
-  m_nShowQuote = m_nShowArbitrage = 0;
-  m_nCycleMode = 1;
-  m_nCycleSec = 5;
-  m_nFirstCol = -1;
-  DefaultTitles(m_arTitleID);
-  m_arCallWidth.RemoveAll();
-  m_arPutWidth.RemoveAll();
-  m_arSpreadWidth.RemoveAll();
+// Every key is optional: a missing or unreadable value takes its default.
+const ModeFieldTable& COptionModeData::Fields() {
+  static const ModeFieldTable fields = {
+      ModeFontField(),
+      ModeUseUserFont(),
+      ModeText("SymbolID", &COptionModeData::m_strSymbolID),
+      ModeText("SymbolGroupInfo", &COptionModeData::m_strSymbolGroupInfo),
+      ModeInt("Type", &COptionModeData::m_nType, 1),
+      ModeInt("ShowType", &COptionModeData::m_nShowType, 1),
+      ModeInt("PriceSortType", &COptionModeData::m_nPriceSortType, 1),
+      ModeInt("FieldType", &COptionModeData::m_nFieldType, 1),
+      ModeInt("ShowQuote", &COptionModeData::m_nShowQuote, 0),
+      ModeInt("ShowArbitrage", &COptionModeData::m_nShowArbitrage, 0),
+      ModeInt("CycleMode", &COptionModeData::m_nCycleMode, 1),
+      ModeInt("CycleSec", &COptionModeData::m_nCycleSec, 5),
+      ModeUInts("TitleID", &COptionModeData::m_arTitleID, DefaultTitles),
+      ModeUInts("CallGridColWidth", &COptionModeData::m_arCallWidth),
+      ModeUInts("PutGridColWidth", &COptionModeData::m_arPutWidth),
+      ModeUInts("SpreadQuoteGridColWidth", &COptionModeData::m_arSpreadWidth),
+      ModeInt("FirstCol", &COptionModeData::m_nFirstCol, -1),
+      ModeText("ActiveItem", &COptionModeData::m_strActiveItem),
+      ModeText("ScrollPosInfo", &COptionModeData::m_strScrollPosInfo),
+  };
+  return fields;
 }
 
-void COptionModeData::CopyValues(const COptionModeData& o) {
-  if (&o == this) return;
-  m_strSymbolID = o.m_strSymbolID;
-  m_strSymbolGroupInfo = o.m_strSymbolGroupInfo;
-  m_strActiveItem = o.m_strActiveItem;
-  m_strScrollPosInfo = o.m_strScrollPosInfo;
-  m_nType = o.m_nType;
-  m_nShowType = o.m_nShowType;
-  m_nPriceSortType = o.m_nPriceSortType;
-  m_nFieldType = o.m_nFieldType;
-  m_nShowQuote = o.m_nShowQuote;
-  m_nShowArbitrage = o.m_nShowArbitrage;
-  m_nCycleMode = o.m_nCycleMode;
-  m_nCycleSec = o.m_nCycleSec;
-  m_nFirstCol = o.m_nFirstCol;
-  m_font = o.m_font;
-  CopyModeList(m_arTitleID, o.m_arTitleID);
-  CopyModeList(m_arCallWidth, o.m_arCallWidth);
-  CopyModeList(m_arPutWidth, o.m_arPutWidth);
-  CopyModeList(m_arSpreadWidth, o.m_arSpreadWidth);
-}
+COptionModeData::COptionModeData() : CModeData(6) { ResetModeFields(*this, Fields()); }
+
+void COptionModeData::CopyValues(const COptionModeData& o) { CopyModeFields(*this, o, Fields()); }
 
 void COptionModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const COptionModeData*>(other);
@@ -60,7 +51,7 @@ void COptionModeData::CopyFrom(const CModeData* other) {
 }
 
 void COptionModeData::ResetToDefaults() {
-  SetDefaults();
+  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
 }
 
@@ -92,54 +83,6 @@ BOOL COptionModeData::IsSymbolValid() {
   return COptionTable::Get().FindOptionRow(m_strSymbolID, row);
 }
 
-BOOL COptionModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  SaveModeFontAttrs(h, *this);
-  h.SetAttr("SymbolID", m_strSymbolID);
-  h.SetAttr("SymbolGroupInfo", m_strSymbolGroupInfo);
-  h.SetAttr("Type", m_nType);
-  h.SetAttr("ShowType", m_nShowType);
-  h.SetAttr("PriceSortType", m_nPriceSortType);
-  h.SetAttr("FieldType", m_nFieldType);
-  h.SetAttr("ShowQuote", m_nShowQuote);
-  h.SetAttr("ShowArbitrage", m_nShowArbitrage);
-  h.SetAttr("CycleMode", m_nCycleMode);
-  h.SetAttr("CycleSec", m_nCycleSec);
-  h.SetAttr("TitleID", m_arTitleID);
-  h.SetAttr("CallGridColWidth", m_arCallWidth);
-  h.SetAttr("PutGridColWidth", m_arPutWidth);
-  h.SetAttr("SpreadQuoteGridColWidth", m_arSpreadWidth);
-  h.SetAttr("FirstCol", m_nFirstCol);
-  h.SetAttr("ActiveItem", m_strActiveItem);
-  h.SetAttr("ScrollPosInfo", m_strScrollPosInfo);
-  return TRUE;
-}
+BOOL COptionModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-// Every key is optional: a missing or unreadable value keeps its default.
-BOOL COptionModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  LoadModeFontAttrs(h, *this);
-  h.GetOptionalAttr("SymbolID", m_strSymbolID, "");
-  h.GetOptionalAttr("SymbolGroupInfo", m_strSymbolGroupInfo, "");
-  h.GetOptionalAttr("Type", m_nType, 1);
-  h.GetOptionalAttr("ShowType", m_nShowType, 1);
-  h.GetOptionalAttr("PriceSortType", m_nPriceSortType, 1);
-  h.GetOptionalAttr("FieldType", m_nFieldType, 1);
-  h.GetOptionalAttr("ShowQuote", m_nShowQuote, 0);
-  h.GetOptionalAttr("ShowArbitrage", m_nShowArbitrage, 0);
-  h.GetOptionalAttr("CycleMode", m_nCycleMode, 1);
-  h.GetOptionalAttr("CycleSec", m_nCycleSec, 5);
-  CUIntArray def;
-  DefaultTitles(def);
-  h.GetOptionalAttr("TitleID", m_arTitleID, def);
-  def.RemoveAll();
-  h.GetOptionalAttr("CallGridColWidth", m_arCallWidth, def);
-  h.GetOptionalAttr("PutGridColWidth", m_arPutWidth, def);
-  h.GetOptionalAttr("SpreadQuoteGridColWidth", m_arSpreadWidth, def);
-  h.GetOptionalAttr("FirstCol", m_nFirstCol, -1);
-  h.GetOptionalAttr("ActiveItem", m_strActiveItem, "");
-  h.GetOptionalAttr("ScrollPosInfo", m_strScrollPosInfo, "");
-  return TRUE;
-}
+BOOL COptionModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }

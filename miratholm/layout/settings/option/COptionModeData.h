@@ -3,8 +3,12 @@
 // quote and arbitrage columns, the automatic cycling, the grid's columns and their widths, and
 // where the grid was scrolled, persisted as attributes of the mode's element. UI thread only.
 #pragma once
+#include <vector>
+
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CPtrArray.h"
+
+struct ModeField;
 
 class COptionModeData : public CModeData {
   DECLARE_DYNCREATE(COptionModeData)
@@ -63,7 +67,8 @@ class COptionModeData : public CModeData {
   void SetSymbolGroupInfo(const CString& v) { m_strSymbolGroupInfo = v; }
 
  private:
-  void SetDefaults();
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
 
   CString m_strSymbolID, m_strSymbolGroupInfo, m_strActiveItem, m_strScrollPosInfo;
   int m_nType = 1, m_nShowType = 1, m_nPriceSortType = 1, m_nFieldType = 1, m_nShowQuote = 0, m_nShowArbitrage = 0,

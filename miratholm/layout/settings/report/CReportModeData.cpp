@@ -1,19 +1,29 @@
 #include "miratholm/layout/settings/report/CReportModeData.h"
 
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
+#include "miratholm/layout/settings/ModeFields.h"
 
 IMPLEMENT_DYNCREATE(CMatchReportModeData, CModeData)
 IMPLEMENT_DYNCREATE(CQuickReportModeData, CModeData)
 
+// Every key is optional: a missing or unreadable value takes its default.
+const ModeFieldTable& CMatchReportModeData::Fields() {
+  static const ModeFieldTable fields = {
+      ModeFontField(),
+      ModeUseUserFont(),
+      ModeInt("ShowType", &CMatchReportModeData::m_nShowType, 0),
+      ModeTitleField(&CMatchReportModeData::m_nShowTitle),
+      ModeInt("Speed", &CMatchReportModeData::m_nSpeed, 2),
+      ModeUInts("DisType", &CMatchReportModeData::m_arDisType),
+      ModeTexts("Accounts", &CMatchReportModeData::m_arAccounts),
+      ModeText("BID", &CMatchReportModeData::m_strBID),
+  };
+  return fields;
+}
+
 CMatchReportModeData& CMatchReportModeData::operator=(const CMatchReportModeData& o) {
-  if (&o == this) return *this;
-  m_nShowType = o.m_nShowType;
-  m_nShowTitle = o.m_nShowTitle;
-  m_nSpeed = o.m_nSpeed;
-  CopyModeList(m_arAccounts, o.m_arAccounts);
-  m_font = o.m_font;
-  CopyModeList(m_arDisType, o.m_arDisType);
-  m_strBID = o.m_strBID;
+  CopyModeFields(*this, o, Fields());
   return *this;
 }
 
@@ -25,12 +35,7 @@ void CMatchReportModeData::CopyFrom(const CModeData* other) {
 }
 
 void CMatchReportModeData::ResetToDefaults() {
-  m_nShowType = 0;
-  m_nShowTitle = 1;
-  m_nSpeed = 2;
-  m_arDisType.RemoveAll();
-  m_arAccounts.RemoveAll();
-  m_strBID.Empty();
+  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
 }
 
@@ -64,33 +69,21 @@ BOOL CMatchReportModeData::SetAccounts(const CStringArray* accounts) {
   return TRUE;
 }
 
-BOOL CMatchReportModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  SaveModeFontAttrs(h, *this);
-  h.SetAttr("ShowType", m_nShowType);
-  h.SetAttr("ShowTitle", m_nShowTitle);
-  h.SetAttr("Speed", m_nSpeed);
-  h.SetAttr("DisType", m_arDisType);
-  h.SetAttr("Accounts", m_arAccounts);
-  h.SetAttr("BID", m_strBID);
-  return TRUE;
-}
+BOOL CMatchReportModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-// Every key is optional: a missing or unreadable value keeps its default.
-BOOL CMatchReportModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  LoadModeFontAttrs(h, *this);
-  h.GetOptionalAttr("ShowType", m_nShowType, 0);
-  h.GetOptionalAttr("ShowTitle", m_nShowTitle, 1);
-  h.GetOptionalAttr("Speed", m_nSpeed, 2);
-  const CUIntArray noKinds;
-  h.GetOptionalAttr("DisType", m_arDisType, noKinds);
-  const CStringArray noAccounts;
-  h.GetOptionalAttr("Accounts", m_arAccounts, noAccounts);
-  h.GetOptionalAttr("BID", m_strBID, "");
-  return TRUE;
+BOOL CMatchReportModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }
+
+// Every key is optional: a missing or unreadable value, or a report type off 0..19, takes its
+// default. The trade-bar link is written only when it is set.
+const ModeFieldTable& CQuickReportModeData::Fields() {
+  static const ModeFieldTable fields = {
+      ModeFontField(),
+      ModeUseUserFont(),
+      ModeInt("PaneRatio", &CQuickReportModeData::m_nPaneRatio, 50),
+      ModeInt("Layout", &CQuickReportModeData::m_nLayout, 0).Range(0, 19),
+      ModeInt("MiniTradeDealType", &CQuickReportModeData::m_nMiniTradeDealType, 0),
+  };
+  return fields;
 }
 
 CQuickReportModeData& CQuickReportModeData::operator=(const CQuickReportModeData& o) {
@@ -110,9 +103,7 @@ void CQuickReportModeData::CopyFrom(const CModeData* other) {
 }
 
 void CQuickReportModeData::ResetToDefaults() {
-  m_nPaneRatio = 50;
-  m_nLayout = 0;
-  m_nMiniTradeDealType = 0;
+  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
 }
 
@@ -122,27 +113,13 @@ void CQuickReportModeData::Validate() {
 }
 
 BOOL CQuickReportModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  SaveModeFontAttrs(h, *this);
-  h.SetAttr("PaneRatio", m_nPaneRatio);
-  h.SetAttr("Layout", m_nLayout);
-  h.SetAttr("MiniTradeDealType", m_nMiniTradeDealType);
-  if (m_nSyncTradeBar) h.SetAttr("SyncTradeBar", m_nSyncTradeBar);
+  if (!SaveModeFields(set, *this, Fields())) return FALSE;
+  if (m_nSyncTradeBar) CAttrSetHelper(set).SetAttr("SyncTradeBar", m_nSyncTradeBar);
   return TRUE;
 }
 
-// Every key is optional: a missing or unreadable value keeps its default; a report type off
-// 0..19 reads as 0.
 BOOL CQuickReportModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  LoadModeFontAttrs(h, *this);
-  h.GetOptionalAttr("PaneRatio", m_nPaneRatio, 50);
-  int layout = 0;
-  h.GetOptionalAttr("Layout", layout, 0);
-  m_nLayout = layout >= 0 && layout <= 19 ? layout : 0;
-  h.GetOptionalAttr("MiniTradeDealType", m_nMiniTradeDealType, 0);
-  h.GetOptionalAttr("SyncTradeBar", m_nSyncTradeBar, 0);
+  if (!LoadModeFields(set, *this, Fields())) return FALSE;
+  CAttrSetHelper(set).GetOptionalAttr("SyncTradeBar", m_nSyncTradeBar, 0);
   return TRUE;
 }

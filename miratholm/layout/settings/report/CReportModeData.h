@@ -7,9 +7,13 @@
 // CQuickReportModeData (pane mode 15): the report type (Layout 0 to 19), the split of the pane,
 // the mini trade pane's deal type and the trade-bar link of report type 8.
 #pragma once
+#include <vector>
+
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CStringArray.h"
+
+struct ModeField;
 
 class CMatchReportModeData : public CModeData {
   DECLARE_DYNCREATE(CMatchReportModeData)
@@ -41,6 +45,9 @@ class CMatchReportModeData : public CModeData {
   CString m_strBID;
 
  private:
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
+
   int m_nShowType = 0, m_nShowTitle = 1;
   CUIntArray m_arDisType;
   CStringArray m_arAccounts;
@@ -71,5 +78,8 @@ class CQuickReportModeData : public CModeData {
   int m_nMiniTradeDealType = 0;
 
  private:
+  // The persisted settings but the trade-bar link, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
+
   int m_nLayout = 0;
 };

@@ -9,6 +9,8 @@
 
 #include "miratholm/layout/settings/CModeData.h"
 
+struct ModeField;
+
 class CSectorModeData : public CModeData {
   DECLARE_DYNCREATE(CSectorModeData)
 
@@ -67,7 +69,8 @@ class CSectorModeData : public CModeData {
   void SetType(int v) { m_nType = v; }
 
  private:
-  void SetDefaults();
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
 
   CString m_strGroupIdx, m_strGroupSubIdx;
   int m_nNationalIndex = 0, m_nShowTitle = 1, m_nShowTable = 1, m_nShowChart = 1, m_nType = 1, m_nLayout = 1,

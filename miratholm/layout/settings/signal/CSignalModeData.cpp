@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <iterator>
 
+#include <string>
+
+#include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
+#include "miratholm/layout/settings/ModeFields.h"
 
 IMPLEMENT_DYNCREATE(CSignalModeData, CModeData)
 
@@ -55,54 +59,80 @@ bool ReadInt(const CString& s, int& out) {
 
 }  // namespace
 
-CSignalModeData::CSignalModeData() : CModeData(8) { SetDefaults(); }
-
-void CSignalModeData::SetDefaults() {
-  m_nType = 1;
-  m_nSpeed = 2;
-  m_nShowTab = 1;
-  m_nRotate = 0;
-  m_nCycleTime = 5;
-  m_nFilterByExch = m_nTSE = m_nOTC = m_nHKStock = m_nHKFutOpt = m_nShanghai = m_nShenzhen = m_nSymbolList = 0;
-  m_nShowDB = 0;
-  for (int i = 0; i < kRows; ++i) m_nPrice[i] = m_nFilterByPrice[i] = m_nAvgVol[i] = m_nFilterByAvgVol[i] = 0;
-  m_listID = CListID();
-  DefaultFieldSort(m_arAllFieldSort);
-  DefaultSelectField(m_arSelectField);
-  m_arExchID.RemoveAll();
-  m_arAlertID.RemoveAll();
-  m_arAlertSelectID.RemoveAll();
-  m_conditions.clear();
+// The rows' price and average-volume keys: "<row>Price", "FilterBy<row>Price", "<row>AvgVol" and
+// "FilterBy<row>AvgVol", row by row.
+int& CSignalModeData::RowValue(CModeData& d, int slot) {
+  auto& s = static_cast<CSignalModeData&>(d);
+  int* columns[] = {s.m_nPrice, s.m_nFilterByPrice, s.m_nAvgVol, s.m_nFilterByAvgVol};
+  return columns[slot % 4][slot / 4];
 }
 
+// Every key is optional: a missing or unreadable value takes its default.
+const ModeFieldTable& CSignalModeData::Fields() {
+  static const ModeCustomRow conditions = {
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        h.SetAttr(key, static_cast<CSignalModeData&>(d).FormatConditions());
+      },
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        CString value;
+        h.GetOptionalAttr(key, value, "");
+        static_cast<CSignalModeData&>(d).ParseConditions(value);
+      },
+      [](CModeData& d) { static_cast<CSignalModeData&>(d).m_conditions.clear(); },
+      [](CModeData& to, const CModeData& from) {
+        static_cast<CSignalModeData&>(to).m_conditions = static_cast<const CSignalModeData&>(from).m_conditions;
+      },
+      [](const CModeData& a, const CModeData& b) {
+        return static_cast<const CSignalModeData&>(a).FormatConditions() ==
+               static_cast<const CSignalModeData&>(b).FormatConditions();
+      },
+  };
+  static const std::vector<std::string> rowKeys = [] {
+    std::vector<std::string> keys;
+    for (const char* row : kRowKeys) {
+      const std::string r = row;
+      for (const std::string& k : {r + "Price", "FilterBy" + r + "Price", r + "AvgVol", "FilterBy" + r + "AvgVol"})
+        keys.push_back(k);
+    }
+    return keys;
+  }();
+  static const ModeFieldTable fields = [] {
+    ModeFieldTable f = {
+        ModeFontField(),
+        ModeUseUserFont(),
+        ModeInt("Type", &CSignalModeData::m_nType, 1),
+        ModeInt("Speed", &CSignalModeData::m_nSpeed, 2),
+        ModeInt("ShowTab", &CSignalModeData::m_nShowTab, 1),
+        ModeInt("Rotate", &CSignalModeData::m_nRotate, 0),
+        ModeInt("CycleTime", &CSignalModeData::m_nCycleTime, 5),
+        ModeInt("ShowDB", &CSignalModeData::m_nShowDB, 0),
+        ModeInt("FilterByExch", &CSignalModeData::m_nFilterByExch, 0),
+        ModeInt("TSE", &CSignalModeData::m_nTSE, 0),
+        ModeInt("OTC", &CSignalModeData::m_nOTC, 0),
+        ModeInt("HKSTOCK", &CSignalModeData::m_nHKStock, 0),
+        ModeInt("HKFUTOPT", &CSignalModeData::m_nHKFutOpt, 0),
+        ModeInt("SHSHANGHAI", &CSignalModeData::m_nShanghai, 0),
+        ModeInt("SHSHENZHEN", &CSignalModeData::m_nShenzhen, 0),
+        ModeInt("SymbolList", &CSignalModeData::m_nSymbolList, 0),
+        ModeList("WatchListID", &CSignalModeData::m_listID),
+        ModeUInts("AllFieldSort", &CSignalModeData::m_arAllFieldSort, DefaultFieldSort),
+        ModeUInts("SelectField", &CSignalModeData::m_arSelectField, DefaultSelectField),
+        ModeUInts("ExchID", &CSignalModeData::m_arExchID),
+        ModeTexts("AlertID", &CSignalModeData::m_arAlertID),
+        ModeTexts("AlertSelectID", &CSignalModeData::m_arAlertSelectID),
+        ModeCustom("Condition", &conditions),
+    };
+    for (int slot = 0; slot < 4 * kRows; ++slot)
+      f.push_back(ModeIntAt(rowKeys[static_cast<size_t>(slot)].c_str(), RowValue, slot, 0));
+    return f;
+  }();
+  return fields;
+}
+
+CSignalModeData::CSignalModeData() : CModeData(8) { ResetModeFields(*this, Fields()); }
+
 CSignalModeData& CSignalModeData::operator=(const CSignalModeData& o) {
-  if (&o == this) return *this;
-  m_nType = o.m_nType;
-  m_nSpeed = o.m_nSpeed;
-  m_nShowTab = o.m_nShowTab;
-  m_nRotate = o.m_nRotate;
-  m_nCycleTime = o.m_nCycleTime;
-  m_nFilterByExch = o.m_nFilterByExch;
-  m_nTSE = o.m_nTSE;
-  m_nOTC = o.m_nOTC;
-  m_nHKStock = o.m_nHKStock;
-  m_nHKFutOpt = o.m_nHKFutOpt;
-  m_nShanghai = o.m_nShanghai;
-  m_nShenzhen = o.m_nShenzhen;
-  m_nSymbolList = o.m_nSymbolList;
-  m_nShowDB = o.m_nShowDB;
-  std::copy(std::begin(o.m_nPrice), std::end(o.m_nPrice), std::begin(m_nPrice));
-  std::copy(std::begin(o.m_nFilterByPrice), std::end(o.m_nFilterByPrice), std::begin(m_nFilterByPrice));
-  std::copy(std::begin(o.m_nAvgVol), std::end(o.m_nAvgVol), std::begin(m_nAvgVol));
-  std::copy(std::begin(o.m_nFilterByAvgVol), std::end(o.m_nFilterByAvgVol), std::begin(m_nFilterByAvgVol));
-  m_listID.SetData(o.m_listID.GetType(), o.m_listID.GetID(), FALSE);
-  CopyModeList(m_arAllFieldSort, o.m_arAllFieldSort);
-  CopyModeList(m_arSelectField, o.m_arSelectField);
-  CopyModeList(m_arExchID, o.m_arExchID);
-  CopyModeList(m_arAlertID, o.m_arAlertID);
-  CopyModeList(m_arAlertSelectID, o.m_arAlertSelectID);
-  m_conditions = o.m_conditions;
-  m_font = o.m_font;
+  CopyModeFields(*this, o, Fields());
   return *this;
 }
 
@@ -114,7 +144,7 @@ void CSignalModeData::CopyFrom(const CModeData* other) {
 }
 
 void CSignalModeData::ResetToDefaults() {
-  SetDefaults();
+  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
 }
 
@@ -164,83 +194,10 @@ void CSignalModeData::ParseConditions(const CString& text) {
   }
 }
 
-BOOL CSignalModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  SaveModeFontAttrs(h, *this);
-  h.SetAttr("Type", m_nType);
-  h.SetAttr("Speed", m_nSpeed);
-  h.SetAttr("ShowTab", m_nShowTab);
-  h.SetAttr("Rotate", m_nRotate);
-  h.SetAttr("CycleTime", m_nCycleTime);
-  h.SetAttr("ShowDB", m_nShowDB);
-  h.SetAttr("FilterByExch", m_nFilterByExch);
-  h.SetAttr("TSE", m_nTSE);
-  h.SetAttr("OTC", m_nOTC);
-  h.SetAttr("HKSTOCK", m_nHKStock);
-  h.SetAttr("HKFUTOPT", m_nHKFutOpt);
-  h.SetAttr("SHSHANGHAI", m_nShanghai);
-  h.SetAttr("SHSHENZHEN", m_nShenzhen);
-  h.SetAttr("SymbolList", m_nSymbolList);
-  h.SetAttr("WatchListID", m_listID.ToString());
-  h.SetAttr("AllFieldSort", m_arAllFieldSort);
-  h.SetAttr("SelectField", m_arSelectField);
-  h.SetAttr("ExchID", m_arExchID);
-  h.SetAttr("AlertID", m_arAlertID);
-  h.SetAttr("AlertSelectID", m_arAlertSelectID);
-  h.SetAttr("Condition", FormatConditions());
-  for (int i = 0; i < kRows; ++i) {
-    const CString key = kRowKeys[i];
-    h.SetAttr(key + "Price", m_nPrice[i]);
-    h.SetAttr("FilterBy" + key + "Price", m_nFilterByPrice[i]);
-    h.SetAttr(key + "AvgVol", m_nAvgVol[i]);
-    h.SetAttr("FilterBy" + key + "AvgVol", m_nFilterByAvgVol[i]);
-  }
-  return TRUE;
-}
+BOOL CSignalModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-// Every key is optional: a missing or unreadable value keeps its default.
 BOOL CSignalModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  LoadModeFontAttrs(h, *this);
-  h.GetOptionalAttr("Type", m_nType, 1);
-  h.GetOptionalAttr("Speed", m_nSpeed, 2);
-  h.GetOptionalAttr("ShowTab", m_nShowTab, 1);
-  h.GetOptionalAttr("Rotate", m_nRotate, 0);
-  h.GetOptionalAttr("CycleTime", m_nCycleTime, 5);
-  h.GetOptionalAttr("ShowDB", m_nShowDB, 0);
-  h.GetOptionalAttr("FilterByExch", m_nFilterByExch, 0);
-  h.GetOptionalAttr("TSE", m_nTSE, 0);
-  h.GetOptionalAttr("OTC", m_nOTC, 0);
-  h.GetOptionalAttr("HKSTOCK", m_nHKStock, 0);
-  h.GetOptionalAttr("HKFUTOPT", m_nHKFutOpt, 0);
-  h.GetOptionalAttr("SHSHANGHAI", m_nShanghai, 0);
-  h.GetOptionalAttr("SHSHENZHEN", m_nShenzhen, 0);
-  h.GetOptionalAttr("SymbolList", m_nSymbolList, 0);
-  CString value;
-  h.GetOptionalAttr("WatchListID", value, "");
-  m_listID = CListID();
-  if (!value.IsEmpty()) m_listID.FromString(value);
-  CUIntArray def;
-  DefaultFieldSort(def);
-  h.GetOptionalAttr("AllFieldSort", m_arAllFieldSort, def);
+  if (!LoadModeFields(set, *this, Fields())) return FALSE;
   if (!IsColumnOrder(m_arAllFieldSort)) DefaultFieldSort(m_arAllFieldSort);
-  DefaultSelectField(def);
-  h.GetOptionalAttr("SelectField", m_arSelectField, def);
-  def.RemoveAll();
-  h.GetOptionalAttr("ExchID", m_arExchID, def);
-  CStringArray none;
-  h.GetOptionalAttr("AlertID", m_arAlertID, none);
-  h.GetOptionalAttr("AlertSelectID", m_arAlertSelectID, none);
-  h.GetOptionalAttr("Condition", value, "");
-  ParseConditions(value);
-  for (int i = 0; i < kRows; ++i) {
-    const CString key = kRowKeys[i];
-    h.GetOptionalAttr(key + "Price", m_nPrice[i], 0);
-    h.GetOptionalAttr("FilterBy" + key + "Price", m_nFilterByPrice[i], 0);
-    h.GetOptionalAttr(key + "AvgVol", m_nAvgVol[i], 0);
-    h.GetOptionalAttr("FilterBy" + key + "AvgVol", m_nFilterByAvgVol[i], 0);
-  }
   return TRUE;
 }

@@ -11,6 +11,8 @@
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CStringArray.h"
 
+struct ModeField;
+
 class CSignalModeData : public CModeData {
   DECLARE_DYNCREATE(CSignalModeData)
 
@@ -76,7 +78,9 @@ class CSignalModeData : public CModeData {
 
  private:
   static bool In(int row) { return row >= 0 && row < kRows; }
-  void SetDefaults();
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
+  static int& RowValue(CModeData& d, int slot);
 
   int m_nShowDB = 0;
   int m_nPrice[kRows] = {}, m_nFilterByPrice[kRows] = {}, m_nAvgVol[kRows] = {}, m_nFilterByAvgVol[kRows] = {};

@@ -1,95 +1,69 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 
-#include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/global/IStockMgr.h"
-#include "miratholm/common/global/SysParam.h"
+#include "miratholm/layout/settings/ModeDataAttrs.h"
+#include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 
 IMPLEMENT_DYNCREATE(CTickModeData, CModeData)
 
-// The integer settings by attribute name, with their defaults, in the order they are written.
-struct TickFieldTable {
-  struct Int {
-    const char* name;
-    int CTickModeData::*field;
-    int def;
+// Every key is optional: a missing or unreadable value, or a tab alignment other than 1 and 2,
+// takes its default, so an element written by an older program, or damaged, still gives a usable
+// pane.
+const ModeFieldTable& CTickModeData::Fields() {
+  static const ModeFieldTable fields = {
+      ModeFontField(),
+      ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
+      ModeSyncTradeBar(),
+      ModeInt("Layout", &CTickModeData::m_nLayout, 4),
+      ModeInt("Subchart", &CTickModeData::m_nSubchart, 3),
+      ModeInt("ShowTab", &CTickModeData::m_nShowTab, 1),
+      ModeInt("TabAlignType", &CTickModeData::m_nTabAlignType, 2).Range(1, 2),
+      ModeTitleField(&CTickModeData::m_nShowTitle),
+      ModeInt("ShowGroupInfo", &CTickModeData::m_nShowGroupInfo, 0),
+      ModeInt("LockSymbol", &CTickModeData::m_nLockSymbol, 0),
+      ModeInt("Chart", &CTickModeData::m_nChart, 1),
+      ModeInt("YScale", &CTickModeData::m_nYScale, 1),
+      ModeInt("Percent", &CTickModeData::m_nPercent, 5),
+      ModeInt("YLabel", &CTickModeData::m_nYLabel, 1),
+      ModeInt("LineColor", &CTickModeData::m_nLineColor, 1),
+      ModeInt("Volume", &CTickModeData::m_nVolume, 2),
+      ModeInt("VolumeScale", &CTickModeData::m_nVolumeScale, 1),
+      ModeInt("ShowInd", &CTickModeData::m_nShowInd, 1),
+      ModeInt("Rotate", &CTickModeData::m_nRotate, 0),
+      ModeInt("CycleTime", &CTickModeData::m_nCycleTime, 5),
+      ModeInt("SymbolRotate", &CTickModeData::m_nSymbolRotate, 0),
+      ModeInt("SymbolCycleTime", &CTickModeData::m_nSymbolCycleTime, 5),
+      ModeInt("ShowSymbolID", &CTickModeData::m_nShowSymbolID, 1),
+      ModeInt("LineWidth", &CTickModeData::m_nLineWidth, 2),
+      ModeInt("ShowMOPrice", &CTickModeData::m_nShowMOPrice, 0),
+      ModeInt("ShowAlertPrice", &CTickModeData::m_nShowAlertPrice, 0),
+      ModeInt("ShowCDP", &CTickModeData::m_nShowCDP, 0),
+      ModeInt("ShowAvgLine", &CTickModeData::m_nShowAvgLine, 1),
+      ModeInt("ShowPriceDiff", &CTickModeData::m_nShowPriceDiff, 0),
+      ModeByte("ShowBenchmark", &CTickModeData::m_byShowBenchmark, 1),
+      ModeByte("OddPriceDif", &CTickModeData::m_byOddPriceDif, 0),
+      ModeByte("OddPrice", &CTickModeData::m_byOddPrice, 0),
+      ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
+      ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
+      ModeText("SymbolID", &CTickModeData::m_strSymbolID),
+      ModeList("WatchListID", &CTickModeData::m_listID),
   };
-  struct Byte {
-    const char* name;
-    BYTE CTickModeData::*field;
-    BYTE def;
-  };
-  static constexpr Int kInts[] = {
-      {"Layout", &CTickModeData::m_nLayout, 4},
-      {"Subchart", &CTickModeData::m_nSubchart, 3},
-      {"ShowTab", &CTickModeData::m_nShowTab, 1},
-      {"TabAlignType", &CTickModeData::m_nTabAlignType, 2},
-      {"ShowTitle", &CTickModeData::m_nShowTitle, 1},
-      {"ShowGroupInfo", &CTickModeData::m_nShowGroupInfo, 0},
-      {"LockSymbol", &CTickModeData::m_nLockSymbol, 0},
-      {"Chart", &CTickModeData::m_nChart, 1},
-      {"YScale", &CTickModeData::m_nYScale, 1},
-      {"Percent", &CTickModeData::m_nPercent, 5},
-      {"YLabel", &CTickModeData::m_nYLabel, 1},
-      {"LineColor", &CTickModeData::m_nLineColor, 1},
-      {"Volume", &CTickModeData::m_nVolume, 2},
-      {"VolumeScale", &CTickModeData::m_nVolumeScale, 1},
-      {"ShowInd", &CTickModeData::m_nShowInd, 1},
-      {"Rotate", &CTickModeData::m_nRotate, 0},
-      {"CycleTime", &CTickModeData::m_nCycleTime, 5},
-      {"SymbolRotate", &CTickModeData::m_nSymbolRotate, 0},
-      {"SymbolCycleTime", &CTickModeData::m_nSymbolCycleTime, 5},
-      {"ShowSymbolID", &CTickModeData::m_nShowSymbolID, 1},
-      {"LineWidth", &CTickModeData::m_nLineWidth, 2},
-      {"ShowMOPrice", &CTickModeData::m_nShowMOPrice, 0},
-      {"ShowAlertPrice", &CTickModeData::m_nShowAlertPrice, 0},
-      {"ShowCDP", &CTickModeData::m_nShowCDP, 0},
-      {"ShowAvgLine", &CTickModeData::m_nShowAvgLine, 1},
-      {"ShowPriceDiff", &CTickModeData::m_nShowPriceDiff, 0},
-  };
-  static constexpr Byte kBytes[] = {
-      {"ShowBenchmark", &CTickModeData::m_byShowBenchmark, 1},
-      {"OddPriceDif", &CTickModeData::m_byOddPriceDif, 0},
-      {"OddPrice", &CTickModeData::m_byOddPrice, 0},
-  };
-};
-
-namespace {
-void CopyUInts(CUIntArray& to, const CUIntArray& from) {
-  if (&to == &from) return;
-  to.RemoveAll();
-  for (INT_PTR i = 0; i < from.GetSize(); ++i) to.Add(from[i]);
+  return fields;
 }
-}  // namespace
 
-CTickModeData::CTickModeData() : CModeData(1) { SetDefaults(); }
+CTickModeData::CTickModeData() : CModeData(1) { ResetModeFields(*this, Fields()); }
 
 CTickModeData::CTickModeData(const CTickModeData& other) : CModeData(other) {
-  SetDefaults();
+  ResetModeFields(*this, Fields());
   CopyValues(other);
   m_nUserSubMode = other.m_nUserSubMode;
 }
 
-void CTickModeData::SetDefaults() {
-  for (const auto& f : TickFieldTable::kInts) this->*f.field = f.def;
-  for (const auto& f : TickFieldTable::kBytes) this->*f.field = f.def;
-  m_arRotatePaneID.RemoveAll();
-  m_arSelectRotatePaneID.RemoveAll();
-  m_strSymbolID.Empty();
-  m_listID = CListID();
-}
-
-void CTickModeData::CopyValues(const CTickModeData& other) {
-  if (&other == this) return;
-  for (const auto& f : TickFieldTable::kInts) this->*f.field = other.*f.field;
-  for (const auto& f : TickFieldTable::kBytes) this->*f.field = other.*f.field;
-  CopyUInts(m_arRotatePaneID, other.m_arRotatePaneID);
-  CopyUInts(m_arSelectRotatePaneID, other.m_arSelectRotatePaneID);
-  m_strSymbolID = other.m_strSymbolID;
-  m_listID.SetData(other.m_listID.GetType(), other.m_listID.GetID(), FALSE);
-  m_font = other.m_font;
-}
+void CTickModeData::CopyValues(const CTickModeData& other) { CopyModeFields(*this, other, Fields()); }
 
 void CTickModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const CTickModeData*>(other);
@@ -100,7 +74,7 @@ void CTickModeData::CopyFrom(const CModeData* other) {
 }
 
 void CTickModeData::ResetToDefaults() {
-  SetDefaults();
+  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
 }
 
@@ -136,8 +110,8 @@ void CTickModeData::SetListID(CListID* id) {
   if (id) m_listID.SetData(id->GetType(), id->GetID(), FALSE);
 }
 
-void CTickModeData::SetRotatePaneIDs(const CUIntArray& v) { CopyUInts(m_arRotatePaneID, v); }
-void CTickModeData::SetSelectRotatePaneIDs(const CUIntArray& v) { CopyUInts(m_arSelectRotatePaneID, v); }
+void CTickModeData::SetRotatePaneIDs(const CUIntArray& v) { CopyModeList(m_arRotatePaneID, v); }
+void CTickModeData::SetSelectRotatePaneIDs(const CUIntArray& v) { CopyModeList(m_arSelectRotatePaneID, v); }
 
 BOOL CTickModeData::GetSymbolID(CString* out) {
   if (out) *out = m_strSymbolID;
@@ -163,56 +137,10 @@ std::vector<std::pair<int, int>> CTickModeData::GetKindOrderPairs() {
           {30, 6},  {31, 7}, {32, 23}, {33, 32}, {34, 33}, {35, 34}};
 }
 
-BOOL CTickModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  h.SetAttr("FontSize", GetFontSize());
-  h.SetAttr("TextFontFace", GetTextFontFace());
-  h.SetAttr("DigitFontFace", GetDigitFontFace());
-  h.SetAttr("UseUserFont", m_nUseUserFont);
-  h.SetAttr("UseUserList", m_nUseUserList);
-  h.SetAttr("UseUserSymbol", m_nUseUserSymbol);
-  h.SetAttr("SyncTradeBar", m_nSyncTradeBar);
-  for (const auto& f : TickFieldTable::kInts) h.SetAttr(f.name, this->*f.field);
-  for (const auto& f : TickFieldTable::kBytes) h.SetAttr(f.name, static_cast<int>(this->*f.field));
-  h.SetAttr("RotatePaneID", m_arRotatePaneID);
-  h.SetAttr("SelectRotatePaneID", m_arSelectRotatePaneID);
-  h.SetAttr("SymbolID", m_strSymbolID);
-  h.SetAttr("WatchListID", m_listID.ToString());
-  return TRUE;
-}
+BOOL CTickModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-// Every key is optional: a missing or unreadable value keeps its default, so an element written
-// by an older program, or damaged, still gives a usable pane.
 BOOL CTickModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  int size = 0;
-  h.GetOptionalAttr("FontSize", size, 0);
-  SetFontSize(size);
-  CString text, digit, value;
-  GetSysParam().GetDefaultFontFaces(text, digit);
-  h.GetOptionalAttr("TextFontFace", value, text);
-  SetTextFontFace(value);
-  h.GetOptionalAttr("DigitFontFace", value, digit);
-  SetDigitFontFace(value);
-  h.GetOptionalAttr("UseUserFont", m_nUseUserFont, 0);
-  h.GetOptionalAttr("UseUserList", m_nUseUserList, 0);
-  h.GetOptionalAttr("UseUserSymbol", m_nUseUserSymbol, 0);
-  h.GetOptionalAttr("SyncTradeBar", m_nSyncTradeBar, 0);
-  for (const auto& f : TickFieldTable::kInts) h.GetOptionalAttr(f.name, this->*f.field, f.def);
-  for (const auto& f : TickFieldTable::kBytes) {
-    int v = 0;
-    h.GetOptionalAttr(f.name, v, f.def);
-    this->*f.field = static_cast<BYTE>(v);
-  }
-  if (m_nTabAlignType != 1 && m_nTabAlignType != 2) m_nTabAlignType = 2;
+  if (!LoadModeFields(set, *this, Fields())) return FALSE;
   if (m_byOddPrice) m_byOddPrice = 1;
-  h.GetOptionalAttr("RotatePaneID", m_arRotatePaneID);
-  h.GetOptionalAttr("SelectRotatePaneID", m_arSelectRotatePaneID);
-  h.GetOptionalAttr("SymbolID", m_strSymbolID, "");
-  h.GetOptionalAttr("WatchListID", value, "");
-  m_listID = CListID();
-  if (!value.IsEmpty()) m_listID.FromString(value);
   return TRUE;
 }

@@ -10,6 +10,8 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CPtrArray.h"
 
+struct ModeField;
+
 class CTickModeData : public CModeData {
   DECLARE_DYNCREATE(CTickModeData)
 
@@ -120,7 +122,8 @@ class CTickModeData : public CModeData {
     field = v;
     return changed;
   }
-  void SetDefaults();
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
 
   int m_nLayout, m_nSubchart, m_nShowTab, m_nTabAlignType, m_nShowTitle, m_nShowGroupInfo, m_nLockSymbol, m_nChart,
       m_nYScale, m_nPercent, m_nYLabel, m_nLineColor, m_nVolume, m_nVolumeScale, m_nShowInd, m_nRotate,
@@ -131,6 +134,4 @@ class CTickModeData : public CModeData {
   CUIntArray m_arRotatePaneID, m_arSelectRotatePaneID;
   CString m_strSymbolID;
   CListID m_listID;
-
-  friend struct TickFieldTable;
 };

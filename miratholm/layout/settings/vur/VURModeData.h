@@ -3,9 +3,13 @@
 // and name fields, and the two pairs of field lists (shown and checked fields of the ordinary
 // list and of the alert list), persisted as attributes of the mode's element. UI thread only.
 #pragma once
+#include <vector>
+
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CStringArray.h"
+
+struct ModeField;
 
 class VURModeData : public CModeData {
   DECLARE_DYNCREATE(VURModeData)
@@ -71,7 +75,8 @@ class VURModeData : public CModeData {
   void SetAlertCheckField(const CStringArray& v);
 
  private:
-  void SetDefaults();
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
 
   int m_nShowTitle = 1, m_nLockSymbol = 0, m_nColumn = 1, m_nUIType = 1, m_nType = 1, m_nMarqueeData = 3,
       m_nSortField = 0, m_nNameField = 0, m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSymbolIDField = 1,
