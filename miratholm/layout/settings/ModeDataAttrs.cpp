@@ -14,10 +14,10 @@ void CopyModeList(CStringArray& to, const CStringArray& from) {
   for (INT_PTR i = 0; i < from.GetSize(); ++i) to.Add(from[i]);
 }
 
-void SaveModeFontFaces(CAttrSetHelper& h, CModeData& d) {
-  h.SetAttr("FontSize", d.GetFontSize());
-  h.SetAttr("TextFontFace", d.GetTextFontFace());
-  h.SetAttr("DigitFontFace", d.GetDigitFontFace());
+void SaveModeFontFaces(CAttrSetHelper& h, CModeData& d, const char* size, const char* text, const char* digit) {
+  h.SetAttr(size, d.GetFontSize());
+  h.SetAttr(text, d.GetTextFontFace());
+  h.SetAttr(digit, d.GetDigitFontFace());
 }
 
 void SaveModeFontAttrs(CAttrSetHelper& h, CModeData& d) {
@@ -30,14 +30,14 @@ void LoadModeFontAttrs(CAttrSetHelper& h, CModeData& d) {
   h.GetOptionalAttr("UseUserFont", d.m_nUseUserFont, 0);
 }
 
-void LoadModeFontFaces(CAttrSetHelper& h, CModeData& d) {
-  int size = 0;
-  h.GetOptionalAttr("FontSize", size, 0);
-  d.SetFontSize(size);
-  CString text, digit, value;
-  GetSysParam().GetDefaultFontFaces(text, digit);
-  h.GetOptionalAttr("TextFontFace", value, text);
+void LoadModeFontFaces(CAttrSetHelper& h, CModeData& d, const char* size, const char* text, const char* digit) {
+  int points = 0;
+  h.GetOptionalAttr(size, points, 0);
+  d.SetFontSize(points);
+  CString textFace, digitFace, value;
+  GetSysParam().GetDefaultFontFaces(textFace, digitFace);
+  h.GetOptionalAttr(text, value, textFace);
   d.SetTextFontFace(value);
-  h.GetOptionalAttr("DigitFontFace", value, digit);
+  h.GetOptionalAttr(digit, value, digitFace);
   d.SetDigitFontFace(value);
 }

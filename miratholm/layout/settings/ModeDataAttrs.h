@@ -10,11 +10,13 @@
 void CopyModeList(CUIntArray& to, const CUIntArray& from);
 void CopyModeList(CStringArray& to, const CStringArray& from);
 
-// FontSize, TextFontFace and DigitFontFace.
-void SaveModeFontFaces(CAttrSetHelper& h, CModeData& d);
+// The font size and the two faces, under FontSize, TextFontFace and DigitFontFace unless named.
+void SaveModeFontFaces(CAttrSetHelper& h, CModeData& d, const char* size = "FontSize",
+                       const char* text = "TextFontFace", const char* digit = "DigitFontFace");
 // The same keys, each optional: a missing size reads as 0 (Validate fills it) and a missing face
 // as the system parameters' default face.
-void LoadModeFontFaces(CAttrSetHelper& h, CModeData& d);
+void LoadModeFontFaces(CAttrSetHelper& h, CModeData& d, const char* size = "FontSize",
+                       const char* text = "TextFontFace", const char* digit = "DigitFontFace");
 // The font keys and UseUserFont.
 void SaveModeFontAttrs(CAttrSetHelper& h, CModeData& d);
 void LoadModeFontAttrs(CAttrSetHelper& h, CModeData& d);

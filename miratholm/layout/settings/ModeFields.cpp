@@ -78,7 +78,7 @@ BOOL LoadModeFields(IAttrSet* set, CModeData& d, const ModeFieldTable& table) {
       }
       continue;
     }
-    std::visit(Visit{[&](ModeFontBlock) { LoadModeFontFaces(h, d); },
+    std::visit(Visit{[&](ModeFontBlock keys) { LoadModeFontFaces(h, d, keys.size, keys.text, keys.digit); },
                      [&](int CModeData::*m) {
                        int v = f.def;
                        h.GetOptionalAttr(f.key, v, f.def);
@@ -130,7 +130,7 @@ BOOL SaveModeFields(IAttrSet* set, CModeData& d, const ModeFieldTable& table) {
   const bool init = d.IsInitialized() != 0;
   for (const ModeField& f : table) {
     if ((f.flags & ModeField::kInitOnly) && !init) continue;
-    std::visit(Visit{[&](ModeFontBlock) { SaveModeFontFaces(h, d); },
+    std::visit(Visit{[&](ModeFontBlock keys) { SaveModeFontFaces(h, d, keys.size, keys.text, keys.digit); },
                      [&](int CModeData::*m) { h.SetAttr(f.key, d.*m); },
                      [&](bool CModeData::*m) { h.SetAttr(f.key, d.*m); },
                      [&](BYTE CModeData::*m) { h.SetAttr(f.key, static_cast<int>(d.*m)); },

@@ -18,7 +18,11 @@
 
 // FontSize, TextFontFace and DigitFontFace as one row: a missing size reads as 0 (Validate fills
 // it), a missing face as the system parameters' face; reset leaves them to CModeData.
-struct ModeFontBlock {};
+struct ModeFontBlock {
+  const char* size = "FontSize";
+  const char* text = "TextFontFace";
+  const char* digit = "DigitFontFace";
+};
 
 class CAttrSetHelper;
 
@@ -135,6 +139,10 @@ ModeField ModeList(const char* key, CListID D::*m) {
   return {key, static_cast<CListID CModeData::*>(m)};
 }
 inline ModeField ModeFontField() { return {"FontSize", ModeFontBlock{}}; }
+// The same under other keys.
+inline ModeField ModeFontField(const char* size, const char* text, const char* digit) {
+  return {size, ModeFontBlock{size, text, digit}};
+}
 // The title line's flag ShowTitle, shown by default.
 template <class D>
 ModeField ModeTitleField(int D::*m) {

@@ -7,6 +7,8 @@
 #include "clientlibs/goxUtil/CStrUtil.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/layout/settings/ModeDataAttrs.h"
+#include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/quote/CStockMgr.h"
 
 IMPLEMENT_DYNCREATE(CQuoteModeData, CModeData)
@@ -24,16 +26,6 @@ constexpr MarketAlertIds kMarketAlertIds[] = {
     {8, {"AL000064.SH", "AL000065.SH"}},
 };
 
-void CopyStrings(CStringArray& to, const CStringArray& from) {
-  to.RemoveAll();
-  for (INT_PTR i = 0; i < from.GetSize(); ++i) to.Add(from[i]);
-}
-
-void CopyUInts(CUIntArray& to, const CUIntArray& from) {
-  to.RemoveAll();
-  for (INT_PTR i = 0; i < from.GetSize(); ++i) to.Add(from[i]);
-}
-
 // Splits at sep, keeping empty pieces between separators.
 std::vector<CString> Split(const CString& text, char sep) {
   std::vector<CString> out;
@@ -50,6 +42,105 @@ std::vector<CString> Split(const CString& text, char sep) {
 }
 
 }  // namespace
+
+// Most keys are optional (a missing or unreadable value takes its default); the title flag, the
+// symbol lock, the column count, the cycling, the sort and the cycle time are required. The fonts,
+// the lists and the active symbol are written only for an initialised object.
+const ModeFieldTable& CQuoteModeData::Fields() {
+  // Written while the pane is not fitting its widths to the texts; a missing list keeps the
+  // widths the pane has (they are fitted then).
+  static const ModeCustomRow widths = {
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        auto& q = static_cast<CQuoteModeData&>(d);
+        if (!q.m_nAutoWidthPending) h.SetAttr(key, q.m_arColumnWidth);
+      },
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        CString text;
+        if (h.GetAttrSet()->GetAttrText(key, text)) h.GetOptionalAttr(key, static_cast<CQuoteModeData&>(d).m_arColumnWidth);
+      },
+      nullptr,
+      [](CModeData& to, const CModeData& from) {
+        CopyModeList(static_cast<CQuoteModeData&>(to).m_arColumnWidth,
+                     static_cast<const CQuoteModeData&>(from).m_arColumnWidth);
+      },
+      [](const CModeData& a, const CModeData& b) {
+        const CUIntArray& x = static_cast<const CQuoteModeData&>(a).m_arColumnWidth;
+        const CUIntArray& y = static_cast<const CQuoteModeData&>(b).m_arColumnWidth;
+        if (x.GetSize() != y.GetSize()) return false;
+        for (INT_PTR i = 0; i < x.GetSize(); ++i)
+          if (x[i] != y[i]) return false;
+        return true;
+      },
+  };
+  // The conditions are those of this element alone: parsing appends.
+  static const ModeCustomRow conditions = {
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        CString text;
+        static_cast<CQuoteModeData&>(d).FormatAlertConditions(text);
+        h.SetAttr(key, text);
+      },
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        auto& q = static_cast<CQuoteModeData&>(d);
+        CString text;
+        h.GetOptionalAttr(key, text, "");
+        q.m_alertConditions.clear();
+        q.ParseAlertConditions(text);
+      },
+      nullptr,
+      [](CModeData& to, const CModeData& from) {
+        static_cast<CQuoteModeData&>(to).m_alertConditions = static_cast<const CQuoteModeData&>(from).m_alertConditions;
+      },
+      [](const CModeData& a, const CModeData& b) {
+        CString x, y;
+        static_cast<const CQuoteModeData&>(a).FormatAlertConditions(x);
+        static_cast<const CQuoteModeData&>(b).FormatAlertConditions(y);
+        return x == y;
+      },
+  };
+  constexpr unsigned kInit = ModeField::kInitOnly;
+  constexpr unsigned kRequired = ModeField::kRequired;
+  static const ModeFieldTable fields = {
+      ModeFontField().With(kInit),
+      ModeList("ListID", &CQuoteModeData::m_listID).With(kInit | ModeField::kWholeList),
+      ModeText("TitleListID", &CQuoteModeData::m_strTitleListID).With(kInit),
+      ModeText("ActiveSymbolID", &CQuoteModeData::m_strActiveSymbolID).With(kInit),
+      ModeTitleField(&CQuoteModeData::m_nShowTitle).With(kRequired),
+      ModeInt("ShowSubTitle", &CQuoteModeData::m_nShowSubTitle, 1),
+      ModeInt("SubTitleCnt", &CQuoteModeData::m_nSubTitleCnt, 0),
+      ModeInt("LockSymbol", &CQuoteModeData::m_nLockSymbol, 0).With(kRequired),
+      ModeBool("LockGroup", &CQuoteModeData::m_bLockGroup, false),
+      ModeInt("Row", &CQuoteModeData::m_nRow, 1),
+      ModeInt("Column", &CQuoteModeData::m_nColumn, 1).With(kRequired),
+      ModeInt("CycleMode", &CQuoteModeData::m_nCycleMode, 0).With(kRequired),
+      ModeBool("PartialSort", &CQuoteModeData::m_bPartialSort, true),
+      ModeCustom("ColumnWidth", &widths),
+      ModeInt("SortColumn", &CQuoteModeData::m_nSortColumn, -1).With(kRequired),
+      ModeInt("Ascending", &CQuoteModeData::m_nAscending, 0).With(kRequired),
+      ModeInt("CycleTime", &CQuoteModeData::m_nCycleTime, 3).With(kRequired),
+      ModeUInts("SortIdxInList", &CQuoteModeData::m_arSortIdxInList),
+      ModeUInts("SortIdx", &CQuoteModeData::m_arSortIdx),
+      ModeInt("FirstCol", &CQuoteModeData::m_nFirstCol, -1),
+      ModeInt("ScreenStart", &CQuoteModeData::m_nScreenStart, 0),
+      ModeInt("GridAlign", &CQuoteModeData::m_nGridAlign, 1),
+      ModeInt("ShowHeader", &CQuoteModeData::m_nShowHeader, 1),
+      ModeInt("ShowUpDownSymbol", &CQuoteModeData::m_nShowUpDownSymbol, 1),
+      ModeInt("ShowSuttle", &CQuoteModeData::m_nShowSuttle, 1),
+      ModeInt("ShowCursor", &CQuoteModeData::m_nShowCursor, 0),
+      ModeInt("BkCue", &CQuoteModeData::m_nBkCue, 0),
+      ModeInt("SignalCue", &CQuoteModeData::m_nSignalCue, 0),
+      ModeUInts("GroupType", &CQuoteModeData::m_arGroupType),
+      ModeTexts("GroupID", &CQuoteModeData::m_arGroupID),
+      ModeUInts("SelectedGroup", &CQuoteModeData::m_arSelectedGroup),
+      ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
+      ModeTexts("CheckedAlertID", &CQuoteModeData::m_arCheckedAlertID),
+      ModeTexts("SelectAlertID", &CQuoteModeData::m_arSelectAlertID),
+      ModeCustom("AlertCondition", &conditions),
+      ModeInt("ShowMessageField", &CQuoteModeData::m_nShowMessageField, 0),
+  };
+  return fields;
+}
 
 CQuoteModeData::CQuoteModeData() : CModeData(4) {}
 
@@ -70,42 +161,9 @@ void CQuoteModeData::CopyFrom(const CModeData* other) {
   CopyBaseFrom(other);
   const auto* o = dynamic_cast<const CQuoteModeData*>(other);
   if (!o || o == this) return;
-  m_nShowTitle = o->m_nShowTitle;
-  m_nShowSubTitle = o->m_nShowSubTitle;
-  m_nSubTitleCnt = o->m_nSubTitleCnt;
-  m_nLockSymbol = o->m_nLockSymbol;
-  m_bLockGroup = o->m_bLockGroup;
-  m_nRow = o->m_nRow;
-  m_nColumn = o->m_nColumn;
-  m_strTitleListID = o->m_strTitleListID;
-  m_nCycleMode = o->m_nCycleMode;
-  m_bPartialSort = o->m_bPartialSort;
-  CopyUInts(m_arColumnWidth, o->m_arColumnWidth);
-  m_nSortColumn = o->m_nSortColumn;
-  m_nAscending = o->m_nAscending;
-  m_listID = o->m_listID;
-  m_strActiveSymbolID = o->m_strActiveSymbolID;
+  CopyModeFields(*this, *o, Fields());
   m_strLoadedSymbolID = o->m_strLoadedSymbolID;
-  m_nCycleTime = o->m_nCycleTime;
-  CopyUInts(m_arSortIdxInList, o->m_arSortIdxInList);
-  CopyUInts(m_arSortIdx, o->m_arSortIdx);
-  CopyStrings(m_arGroupID, o->m_arGroupID);
-  CopyUInts(m_arGroupType, o->m_arGroupType);
-  CopyUInts(m_arSelectedGroup, o->m_arSelectedGroup);
-  m_nFirstCol = o->m_nFirstCol;
-  m_nScreenStart = o->m_nScreenStart;
-  m_nGridAlign = o->m_nGridAlign;
-  m_nShowHeader = o->m_nShowHeader;
-  m_nShowUpDownSymbol = o->m_nShowUpDownSymbol;
-  m_nShowSuttle = o->m_nShowSuttle;
-  m_nShowCursor = o->m_nShowCursor;
-  m_nBkCue = o->m_nBkCue;
-  m_nSignalCue = o->m_nSignalCue;
   m_nGridOrderAcross = o->m_nGridOrderAcross;
-  CopyStrings(m_arSelectAlertID, o->m_arSelectAlertID);
-  CopyStrings(m_arCheckedAlertID, o->m_arCheckedAlertID);
-  m_alertConditions = o->m_alertConditions;
-  m_nShowMessageField = o->m_nShowMessageField;
 }
 
 void CQuoteModeData::AssignSettings(const CQuoteModeData& other) {
@@ -141,127 +199,12 @@ void CQuoteModeData::SetParamString(const CString& param, BOOL) {
   if (!title.IsEmpty()) m_strTitleListID = title;
 }
 
-BOOL CQuoteModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  try {
-    CAttrSetHelper h(set);
-    if (IsInitialized()) {
-      h.SetAttr("FontSize", GetFontSize());
-      h.SetAttr("TextFontFace", GetTextFontFace());
-      h.SetAttr("DigitFontFace", GetDigitFontFace());
-      h.SetAttr("ListID", m_listID.ToString());
-      h.SetAttr("TitleListID", m_strTitleListID);
-      h.SetAttr("ActiveSymbolID", m_strActiveSymbolID);
-    }
-    h.SetAttr("ShowTitle", m_nShowTitle);
-    h.SetAttr("ShowSubTitle", m_nShowSubTitle);
-    h.SetAttr("SubTitleCnt", m_nSubTitleCnt);
-    h.SetAttr("LockSymbol", m_nLockSymbol);
-    h.SetAttr("LockGroup", m_bLockGroup);
-    h.SetAttr("Row", m_nRow);
-    h.SetAttr("Column", m_nColumn);
-    h.SetAttr("CycleMode", m_nCycleMode);
-    h.SetAttr("PartialSort", m_bPartialSort);
-    if (!m_nAutoWidthPending) h.SetAttr("ColumnWidth", m_arColumnWidth);
-    h.SetAttr("SortColumn", m_nSortColumn);
-    h.SetAttr("Ascending", m_nAscending);
-    h.SetAttr("CycleTime", m_nCycleTime);
-    h.SetAttr("SortIdxInList", m_arSortIdxInList);
-    h.SetAttr("SortIdx", m_arSortIdx);
-    h.SetAttr("FirstCol", m_nFirstCol);
-    h.SetAttr("ScreenStart", m_nScreenStart);
-    h.SetAttr("GridAlign", m_nGridAlign);
-    h.SetAttr("ShowHeader", m_nShowHeader);
-    h.SetAttr("ShowUpDownSymbol", m_nShowUpDownSymbol);
-    h.SetAttr("ShowSuttle", m_nShowSuttle);
-    h.SetAttr("ShowCursor", m_nShowCursor);
-    h.SetAttr("BkCue", m_nBkCue);
-    h.SetAttr("SignalCue", m_nSignalCue);
-    h.SetAttr("GroupType", m_arGroupType);
-    h.SetAttr("GroupID", m_arGroupID);
-    h.SetAttr("SelectedGroup", m_arSelectedGroup);
-    h.SetAttr("UseUserFont", m_nUseUserFont);
-    h.SetAttr("UseUserList", m_nUseUserList);
-    h.SetAttr("UseUserSymbol", m_nUseUserSymbol);
-    h.SetAttr("CheckedAlertID", m_arCheckedAlertID);
-    h.SetAttr("SelectAlertID", m_arSelectAlertID);
-    CString conditions;
-    FormatAlertConditions(conditions);
-    h.SetAttr("AlertCondition", conditions);
-    h.SetAttr("ShowMessageField", m_nShowMessageField);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
-}
+BOOL CQuoteModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
 BOOL CQuoteModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  try {
-    CAttrSetHelper h(set);
-    int size = 0;
-    h.GetOptionalAttr("FontSize", size, 0);
-    SetFontSize(size);
-    CString text, digit, value;
-    GetSysParam().GetDefaultFontFaces(text, digit);
-    h.GetOptionalAttr("TextFontFace", value, text);
-    SetTextFontFace(value);
-    h.GetOptionalAttr("DigitFontFace", value, digit);
-    SetDigitFontFace(value);
-    h.GetOptionalAttr("ListID", value, "");
-    m_listID = CListID();
-    if (!value.IsEmpty()) m_listID.FromString(value);
-    h.GetOptionalAttr("ActiveSymbolID", m_strActiveSymbolID, "");
-    m_strLoadedSymbolID = m_strActiveSymbolID;
-    h.GetOptionalAttr("TitleListID", m_strTitleListID, "");
-
-    h.GetAttr("ShowTitle", m_nShowTitle);
-    h.GetOptionalAttr("ShowSubTitle", m_nShowSubTitle, 1);
-    h.GetOptionalAttr("SubTitleCnt", m_nSubTitleCnt, 0);
-    h.GetAttr("LockSymbol", m_nLockSymbol);
-    h.GetOptionalAttr("LockGroup", m_bLockGroup, false);
-    h.GetOptionalAttr("Row", m_nRow, 1);
-    h.GetAttr("Column", m_nColumn);
-    h.GetAttr("CycleMode", m_nCycleMode);
-    h.GetOptionalAttr("PartialSort", m_bPartialSort, true);
-    // A missing width list keeps the widths the pane has: they are fitted to the texts then.
-    CString widths;
-    if (set->GetAttrText("ColumnWidth", widths)) h.GetOptionalAttr("ColumnWidth", m_arColumnWidth);
-    h.GetAttr("SortColumn", m_nSortColumn);
-    h.GetAttr("Ascending", m_nAscending);
-    h.GetAttr("CycleTime", m_nCycleTime);
-
-    h.GetOptionalAttr("SortIdxInList", m_arSortIdxInList);
-    h.GetOptionalAttr("SortIdx", m_arSortIdx);
-    h.GetOptionalAttr("FirstCol", m_nFirstCol, -1);
-    h.GetOptionalAttr("ScreenStart", m_nScreenStart, 0);
-    h.GetOptionalAttr("GridAlign", m_nGridAlign, 1);
-    h.GetOptionalAttr("ShowHeader", m_nShowHeader, 1);
-    h.GetOptionalAttr("ShowUpDownSymbol", m_nShowUpDownSymbol, 1);
-    h.GetOptionalAttr("ShowSuttle", m_nShowSuttle, 1);
-    h.GetOptionalAttr("ShowCursor", m_nShowCursor, 0);
-    h.GetOptionalAttr("BkCue", m_nBkCue, 0);
-    h.GetOptionalAttr("SignalCue", m_nSignalCue, 0);
-    const CStringArray noStrings;
-    h.GetOptionalAttr("GroupType", m_arGroupType);
-    h.GetOptionalAttr("GroupID", m_arGroupID, noStrings);
-    h.GetOptionalAttr("SelectedGroup", m_arSelectedGroup);
-    h.GetOptionalAttr("UseUserFont", m_nUseUserFont, 0);
-    h.GetOptionalAttr("UseUserList", m_nUseUserList, 0);
-    h.GetOptionalAttr("UseUserSymbol", m_nUseUserSymbol, 0);
-    h.GetOptionalAttr("CheckedAlertID", m_arCheckedAlertID, noStrings);
-    h.GetOptionalAttr("SelectAlertID", m_arSelectAlertID, noStrings);
-    h.GetOptionalAttr("AlertCondition", value, "");
-    // The conditions are those of this element alone: parsing appends.
-    m_alertConditions.clear();
-    ParseAlertConditions(value);
-    h.GetOptionalAttr("ShowMessageField", m_nShowMessageField, 0);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
+  const BOOL read = LoadModeFields(set, *this, Fields());
+  if (set) m_strLoadedSymbolID = m_strActiveSymbolID;
+  return read;
 }
 
 CListID* CQuoteModeData::GetListID(BOOL) {
@@ -325,11 +268,11 @@ void CQuoteModeData::ResetSharedSettings() {
   m_nFirstCol = 1;
 }
 
-void CQuoteModeData::SetGroupID(const CStringArray& v) { CopyStrings(m_arGroupID, v); }
-void CQuoteModeData::SetGroupType(const CUIntArray& v) { CopyUInts(m_arGroupType, v); }
-void CQuoteModeData::SetSelectedGroup(const CUIntArray& v) { CopyUInts(m_arSelectedGroup, v); }
-void CQuoteModeData::SetSelectAlertID(const CStringArray& v) { CopyStrings(m_arSelectAlertID, v); }
-void CQuoteModeData::SetCheckedAlertID(const CStringArray& v) { CopyStrings(m_arCheckedAlertID, v); }
+void CQuoteModeData::SetGroupID(const CStringArray& v) { CopyModeList(m_arGroupID, v); }
+void CQuoteModeData::SetGroupType(const CUIntArray& v) { CopyModeList(m_arGroupType, v); }
+void CQuoteModeData::SetSelectedGroup(const CUIntArray& v) { CopyModeList(m_arSelectedGroup, v); }
+void CQuoteModeData::SetSelectAlertID(const CStringArray& v) { CopyModeList(m_arSelectAlertID, v); }
+void CQuoteModeData::SetCheckedAlertID(const CStringArray& v) { CopyModeList(m_arCheckedAlertID, v); }
 
 void CQuoteModeData::ResetColumnWidths(int n) {
   m_arColumnWidth.RemoveAll();

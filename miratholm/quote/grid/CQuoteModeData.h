@@ -13,6 +13,8 @@
 #include "platform/mfc/CStringArray.h"
 
 
+struct ModeField;
+
 class CQuoteModeData : public CModeData {
   DECLARE_DYNCREATE(CQuoteModeData)
 
@@ -152,6 +154,9 @@ class CQuoteModeData : public CModeData {
   void SyncCheckedAlertIDs();
 
  private:
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
+
   int m_nShowTitle = 1;
   int m_nShowSubTitle = 1;
   int m_nSubTitleCnt = 0;

@@ -5,6 +5,7 @@
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/layout/settings/ModeFields.h"
 
 IMPLEMENT_DYNCREATE(CEffectModeData, CModeData)
 
@@ -19,12 +20,63 @@ void SixEmpty(CStringArray& a) {
   for (int i = 0; i < CEffectModeData::kOthers; ++i) a.Add("");
 }
 
-void CopyStrings(CStringArray& to, const CStringArray& from) {
-  if (&to == &from) return;
-  to.RemoveAll();
-  for (INT_PTR i = 0; i < from.GetSize(); ++i) to.Add(from[i]);
+// A date as "yyyymmdd"; one that cannot be read takes its default like a missing one: today, or
+// a year (365 days) before now.
+template <CTime CEffectModeData::*Date, bool YearAgo>
+const ModeCustomRow* DateRow() {
+  static const ModeCustomRow row = {
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        h.SetAttr(key, CEffectModeData::FormatDate(static_cast<CEffectModeData&>(d).*Date));
+      },
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        CString text;
+        h.GetOptionalAttr(key, text, "");
+        const CTime read = CEffectModeData::ParseDate(text);
+        const CTime def = YearAgo ? CTime(CTime::GetCurrentTime().GetTime() - 31536000) : Today();
+        static_cast<CEffectModeData&>(d).*Date = read.GetTime() != 0 ? read : def;
+      },
+      nullptr,
+      [](CModeData& to, const CModeData& from) {
+        static_cast<CEffectModeData&>(to).*Date = static_cast<const CEffectModeData&>(from).*Date;
+      },
+      [](const CModeData& a, const CModeData& b) {
+        return (static_cast<const CEffectModeData&>(a).*Date).GetTime() ==
+               (static_cast<const CEffectModeData&>(b).*Date).GetTime();
+      },
+  };
+  return &row;
 }
 }  // namespace
+
+// Every key is optional: a missing or unreadable value takes the default named here (a reset
+// leaves these settings as they are). The fonts, the drawing flags and the symbol are written only
+// for an initialised object.
+const ModeFieldTable& CEffectModeData::Fields() {
+  static const ModeFieldTable fields = {
+      ModeFontField("FontSize", "WordFont", "DigitalFont").With(ModeField::kInitOnly),
+      ModeInt("LineWidth", &CEffectModeData::m_nLineWidth, 1).With(ModeField::kInitOnly),
+      ModeInt("DrawGrid", &CEffectModeData::m_nDrawGrid, 1).With(ModeField::kInitOnly),
+      ModeText("SymbolID", &CEffectModeData::m_strSymbolID).With(ModeField::kInitOnly),
+      ModeInt("ShowSymbolID", &CEffectModeData::m_nShowSymbolID, 1).With(ModeField::kInitOnly),
+      ModeInt("LockSymbol", &CEffectModeData::m_nLockSymbol, 0).With(ModeField::kInitOnly),
+      ModeInt("DrawTitle", &CEffectModeData::m_nDrawTitle, 1).With(ModeField::kInitOnly),
+      ModeInt("HidePrice", &CEffectModeData::m_nHidePrice, 0).With(ModeField::kInitOnly),
+      ModeList("WatchListID", &CEffectModeData::m_listID),
+      ModeTexts("OthersID", &CEffectModeData::m_arOthersID, SixEmpty),
+      ModeInt("Rotate", &CEffectModeData::m_nRotate, 0),
+      ModeInt("CycleTime", &CEffectModeData::m_nCycleTime, 3),
+      ModeInt("FreqType", &CEffectModeData::m_nFreqType, 0),
+      ModeInt("RangeMode", &CEffectModeData::m_nRangeMode, 0),
+      ModeInt("RangeType", &CEffectModeData::m_nRangeType, 0),
+      ModeCustom("HistDate", DateRow<&CEffectModeData::m_tmHistDate, false>()),
+      ModeCustom("StartDate", DateRow<&CEffectModeData::m_tmStartDate, true>()),
+      ModeCustom("EndDate", DateRow<&CEffectModeData::m_tmEndDate, false>()),
+      ModeUseUserFont(),
+      ModeUseUserList(),
+      ModeUseUserSymbol(),
+  };
+  return fields;
+}
 
 CEffectModeData::CEffectModeData()
     : CModeData(16), m_tmHistDate(Today()), m_tmStartDate(Today()), m_tmEndDate(CTime::GetCurrentTime()),
@@ -60,24 +112,8 @@ void CEffectModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const CEffectModeData*>(other);
   if (!o || o == this) return;
   CopyBaseFrom(other);
-  m_listID.SetData(o->m_listID.GetType(), o->m_listID.GetID(), FALSE);
-  m_strSymbolID = o->m_strSymbolID;
+  CopyModeFields(*this, *o, Fields());
   m_strLoadedSymbolID = o->m_strLoadedSymbolID;
-  CopyStrings(m_arOthersID, o->m_arOthersID);
-  m_nLockSymbol = o->m_nLockSymbol;
-  m_nShowSymbolID = o->m_nShowSymbolID;
-  m_nRotate = o->m_nRotate;
-  m_nCycleTime = o->m_nCycleTime;
-  m_nFreqType = o->m_nFreqType;
-  m_nRangeType = o->m_nRangeType;
-  m_nRangeMode = o->m_nRangeMode;
-  m_tmHistDate = o->m_tmHistDate;
-  m_tmStartDate = o->m_tmStartDate;
-  m_tmEndDate = o->m_tmEndDate;
-  m_nLineWidth = o->m_nLineWidth;
-  m_nDrawGrid = o->m_nDrawGrid;
-  m_nDrawTitle = o->m_nDrawTitle;
-  m_nHidePrice = o->m_nHidePrice;
 }
 
 void CEffectModeData::ResetToDefaults() {
@@ -137,82 +173,11 @@ void CEffectModeData::SetParamString(const CString& param, BOOL respectLock) {
   if (symbol.CompareNoCase(m_strSymbolID) != 0) SetSymbolID(symbol, FALSE, FALSE);
 }
 
-BOOL CEffectModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  if (IsInitialized()) {
-    h.SetAttr("FontSize", GetFontSize());
-    h.SetAttr("WordFont", GetTextFontFace());
-    h.SetAttr("DigitalFont", GetDigitFontFace());
-    h.SetAttr("LineWidth", m_nLineWidth);
-    h.SetAttr("DrawGrid", m_nDrawGrid);
-    h.SetAttr("SymbolID", m_strSymbolID);
-    h.SetAttr("ShowSymbolID", m_nShowSymbolID);
-    h.SetAttr("LockSymbol", m_nLockSymbol);
-    h.SetAttr("DrawTitle", m_nDrawTitle);
-    h.SetAttr("HidePrice", m_nHidePrice);
-  }
-  h.SetAttr("WatchListID", m_listID.ToString());
-  h.SetAttr("OthersID", m_arOthersID);
-  h.SetAttr("Rotate", m_nRotate);
-  h.SetAttr("CycleTime", m_nCycleTime);
-  h.SetAttr("FreqType", m_nFreqType);
-  h.SetAttr("RangeMode", m_nRangeMode);
-  h.SetAttr("RangeType", m_nRangeType);
-  h.SetAttr("HistDate", FormatDate(m_tmHistDate));
-  h.SetAttr("StartDate", FormatDate(m_tmStartDate));
-  h.SetAttr("EndDate", FormatDate(m_tmEndDate));
-  h.SetAttr("UseUserFont", m_nUseUserFont);
-  h.SetAttr("UseUserList", m_nUseUserList);
-  h.SetAttr("UseUserSymbol", m_nUseUserSymbol);
-  return TRUE;
-}
+BOOL CEffectModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-// Every key is optional. A date that cannot be read takes its default like a missing one.
 BOOL CEffectModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  int size = 0;
-  h.GetOptionalAttr("FontSize", size, 0);
-  SetFontSize(size);
-  CString text, digit, value;
-  GetSysParam().GetDefaultFontFaces(text, digit);
-  h.GetOptionalAttr("WordFont", value, text);
-  SetTextFontFace(value);
-  h.GetOptionalAttr("DigitalFont", value, digit);
-  SetDigitFontFace(value);
-  h.GetOptionalAttr("LineWidth", m_nLineWidth, 1);
-  h.GetOptionalAttr("DrawGrid", m_nDrawGrid, 1);
-  h.GetOptionalAttr("SymbolID", m_strSymbolID, "");
+  if (!LoadModeFields(set, *this, Fields())) return FALSE;
   m_strLoadedSymbolID = m_strSymbolID;
-  h.GetOptionalAttr("WatchListID", value, "");
-  m_listID = CListID();
-  if (!value.IsEmpty()) m_listID.FromString(value);
-  h.GetOptionalAttr("ShowSymbolID", m_nShowSymbolID, 1);
-  h.GetOptionalAttr("LockSymbol", m_nLockSymbol, 0);
-  CStringArray none;
-  SixEmpty(none);
-  h.GetOptionalAttr("OthersID", m_arOthersID, none);
   while (m_arOthersID.GetSize() < kOthers) m_arOthersID.Add("");
-  h.GetOptionalAttr("Rotate", m_nRotate, 0);
-  h.GetOptionalAttr("CycleTime", m_nCycleTime, 3);
-  h.GetOptionalAttr("FreqType", m_nFreqType, 0);
-  h.GetOptionalAttr("RangeMode", m_nRangeMode, 0);
-  h.GetOptionalAttr("RangeType", m_nRangeType, 0);
-  h.GetOptionalAttr("DrawTitle", m_nDrawTitle, 1);
-  h.GetOptionalAttr("HidePrice", m_nHidePrice, 0);
-  const CTime today = Today();
-  auto date = [&](const char* name, const CTime& def) {
-    CString t;
-    h.GetOptionalAttr(name, t, "");
-    const CTime d = ParseDate(t);
-    return d.GetTime() != 0 ? d : def;
-  };
-  m_tmHistDate = date("HistDate", today);
-  m_tmStartDate = date("StartDate", CTime(CTime::GetCurrentTime().GetTime() - 31536000));
-  m_tmEndDate = date("EndDate", today);
-  h.GetOptionalAttr("UseUserFont", m_nUseUserFont, 0);
-  h.GetOptionalAttr("UseUserList", m_nUseUserList, 0);
-  h.GetOptionalAttr("UseUserSymbol", m_nUseUserSymbol, 0);
   return TRUE;
 }

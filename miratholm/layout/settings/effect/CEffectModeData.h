@@ -4,10 +4,14 @@
 // Dates persist as "yyyymmdd" local days. The font is saved under its own keys ("WordFont",
 // "DigitalFont"); the font and the symbol only once the object is initialised. UI thread only.
 #pragma once
+#include <vector>
+
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/CTime.h"
+
+struct ModeField;
 
 class CEffectModeData : public CModeData {
   DECLARE_DYNCREATE(CEffectModeData)
@@ -62,6 +66,9 @@ class CEffectModeData : public CModeData {
   int m_nHidePrice = 0;
 
  private:
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
+
   CListID m_listID;
   CString m_strSymbolID;
 };

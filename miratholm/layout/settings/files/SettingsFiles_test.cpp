@@ -208,6 +208,27 @@ std::map<std::string, std::string> ReadRecord(const char* path) {
   return record;
 }
 
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+}
+
+// The effect pane's default dates are today and a year (365 days) before: the record holds them
+// as "{today}" and "{yearago}".
+std::string DatesAsWords(std::string s) {
+  const CTime now = CTime::GetCurrentTime();
+  ReplaceAll(s, CEffectModeData::FormatDate(now).GetString(), "{today}");
+  ReplaceAll(s, CEffectModeData::FormatDate(CTime(now.GetTime() - 31536000)).GetString(), "{yearago}");
+  return s;
+}
+
+// The changed elements start from fixed dates, so that they do not depend on the day either.
+std::string DatesFixed(std::string s) {
+  ReplaceAll(s, "{today}", "20200110");
+  ReplaceAll(s, "{yearago}", "20190110");
+  return s;
+}
+
 class SettingsFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -303,33 +324,33 @@ TEST_F(SettingsFiles, EveryModeWritesTheRecordedBytes) {
     const std::string mode = "mode" + std::to_string(m.mode) + "\t";
     auto fresh = NewMode(m.cls);
     fresh->ResetToDefaults();
-    now[mode + "fresh"] = SaveText(*fresh);
+    now[mode + "fresh"] = DatesAsWords(SaveText(*fresh));
     fresh->SetInitialized(1);
-    const std::string init = SaveText(*fresh);
+    const std::string init = DatesAsWords(SaveText(*fresh));
     now[mode + "init"] = init;
 
     auto bare = NewMode(m.cls);
     bare->ResetToDefaults();
     const BOOL bareRead = LoadText(*bare, "<Mode Index='0'/>");
     bare->SetInitialized(1);
-    now[mode + "bare"] = bareRead ? SaveText(*bare) : "refused";
+    now[mode + "bare"] = bareRead ? DatesAsWords(SaveText(*bare)) : "refused";
 
     for (int way : {1, 2}) {
       const std::string name = way == 1 ? "changed" : "changed2";
-      const std::string changed = ChangeEveryValue(init, way);
+      const std::string changed = ChangeEveryValue(DatesFixed(init), way);
       now[mode + name + "-input"] = changed;
       auto every = NewMode(m.cls);
       every->ResetToDefaults();
       const BOOL everyRead = LoadText(*every, changed);
       every->SetInitialized(1);
-      const std::string written = everyRead ? SaveText(*every) : "refused";
+      const std::string written = everyRead ? DatesAsWords(SaveText(*every)) : "refused";
       now[mode + name] = written;
       if (everyRead) {
         auto copy = NewMode(m.cls);
         copy->ResetToDefaults();
         copy->CopyFrom(every.get());
         copy->SetInitialized(1);
-        EXPECT_EQ(SaveText(*copy), written) << "CopyFrom of mode " << m.mode << " " << name;
+        EXPECT_EQ(DatesAsWords(SaveText(*copy)), written) << "CopyFrom of mode " << m.mode << " " << name;
       }
     }
   }
