@@ -170,15 +170,29 @@ inline UINT LookupOf(UINT message) {
 
 // pWnd->WindowProc(nMsg, wParam, lParam), without the virtual calls (WindowProc, OnWndMsg,
 // GetMessageMap) and the map's look-up for a class that keeps CWnd's WindowProc and OnWndMsg.
+// WindowProcOf past the memo's common case: a slot to fill, or a handler to crack.
+[[gnu::noinline]] LRESULT DispatchedProcOf(AfxMsgLookupCache* c, CWnd* pWnd, const void* vptr, UINT nMsg, UINT lookup,
+                                           WPARAM wParam, LPARAM lParam) {
+  const AfxWndDispatchSlot& d = DispatchSlot(c, pWnd, vptr, lookup);
+  if (!d.keepsProc) return pWnd->WindowProc(nMsg, wParam, lParam);
+  if (d.direct) return (pWnd->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(d.pfn))(wParam, lParam);
+  return CallDispatched(pWnd, d, nMsg, lookup, wParam, lParam);
+}
+
 [[gnu::always_inline]] inline LRESULT WindowProcOf(CWnd* pWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   if (AfxMsgLookupCache* c = afx_t_msgCache) {
     const void* const vptr = VtableOf(pWnd);
     if (nMsg != WM_COMMAND && nMsg != WM_NOTIFY) {
       const UINT lookup = LookupOf(nMsg);
-      const AfxWndDispatchSlot& d = DispatchSlot(c, pWnd, vptr, lookup);
-      if (!d.keepsProc) return pWnd->WindowProc(nMsg, wParam, lParam);
-      if (d.direct) return (pWnd->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(d.pfn))(wParam, lParam);
-      return CallDispatched(pWnd, d, nMsg, lookup, wParam, lParam);
+      // The common case, a slot that knows the class and message, decided here; the rest apart,
+      // so that this path keeps nothing across a call.
+      const AfxWndDispatchSlot& d = c->dispatch[AfxWndDispatchSlotOf(vptr, lookup)];
+      if (d.vptr == vptr && d.msg == lookup) {
+        if (d.direct && d.keepsProc)
+          return (pWnd->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(d.pfn))(wParam, lParam);
+        if (!d.keepsProc) return pWnd->WindowProc(nMsg, wParam, lParam);
+      }
+      return DispatchedProcOf(c, pWnd, vptr, nMsg, lookup, wParam, lParam);
     }
     return RoutedProcOf(c, pWnd, vptr, nMsg, wParam, lParam);
   }
