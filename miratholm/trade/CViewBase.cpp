@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CHeaderCtrl.h"
@@ -21,7 +24,54 @@ ON_WM_ERASEBKGND()
 ON_WM_PAINT()
 ON_WM_MOUSEACTIVATE()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMsg)
+ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+CViewBase::CViewBase() = default;
+
+CViewBase::~CViewBase() {
+  if (m_pFooter && m_pFooter->GetSafeHwnd() != nullptr) m_pFooter->DestroyWindow();
+}
+
+int CViewBase::GetFooterWndHeight() const {
+  return m_pFooter && m_pFooter->GetSafeHwnd() != nullptr ? m_nFooterHeight : 0;
+}
+
+BOOL CViewBase::LoadFooter(DWORD dwFooterId) {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr || dwFooterId == 0 || GetSafeHwnd() == nullptr) return FALSE;
+  CString url, html;
+  if (!deal->GetFooter(deal->GetActServiceTSID(), static_cast<int>(dwFooterId), url, html) || (url.IsEmpty() && html.IsEmpty()))
+    return FALSE;
+  const int height = deal->GetFooterHeight(static_cast<int>(dwFooterId));
+  if (height <= 0) return FALSE;
+  m_nFooterHeight = height;
+  if (!m_pFooter) m_pFooter = std::make_unique<CGoxHtmlCtrl>();
+  if (m_pFooter->GetSafeHwnd() == nullptr &&
+      !m_pFooter->Create(CRect(0, 0, 0, height), this, kFooterWndId, 0, 0, WS_VISIBLE | WS_CLIPCHILDREN)) {
+    m_pFooter.reset();
+    return FALSE;
+  }
+  const BOOL shown = !url.IsEmpty() ? m_pFooter->Navigate(url) : m_pFooter->SetHtml(html);
+  // The view's parts make room for the strip.
+  CRect rc;
+  GetClientRect(&rc);
+  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.Width(), rc.Height()));
+  return shown;
+}
+
+void CViewBase::PlaceFooter() {
+  if (!m_pFooter || m_pFooter->GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  if (rc.IsRectEmpty()) return;
+  m_pFooter->MoveWindow(0, rc.bottom - m_nFooterHeight, rc.Width(), m_nFooterHeight);
+}
+
+void CViewBase::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  PlaceFooter();
+}
 
 BOOL CViewBase::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~WS_VISIBLE;
@@ -37,6 +87,8 @@ LRESULT CViewBase::OnInitialUpdateMsg(WPARAM, LPARAM) {
 void CViewBase::OnInitialUpdate() {
   ++m_nInitialUpdates;
   m_bInitialised = true;
+  if (m_dwFooterId != 0 && (!m_pFooter || m_pFooter->GetSafeHwnd() == nullptr)) LoadFooter(m_dwFooterId);
+  PlaceFooter();
 }
 
 void CViewBase::OnPaint() {

@@ -7,8 +7,13 @@
 //
 // UI thread only.
 #pragma once
+#include <memory>
+
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/afxwin.h"
+
+class CGoxHtmlCtrl;
+constexpr UINT kFooterWndId = 6932;
 
 class CXTPPropExchange;
 class CXTPReportControl;
@@ -27,8 +32,8 @@ class ITradeViewHost {
 class CViewBase : public CWnd {
   DECLARE_DYNCREATE(CViewBase)
  public:
-  CViewBase() = default;
-  ~CViewBase() override = default;
+  CViewBase();
+  ~CViewBase() override;
 
   // The entry's "ViewData".
   virtual void SetTradeType(DWORD dwType) { m_nTradeType = (int)dwType; }
@@ -94,8 +99,14 @@ class CViewBase : public CWnd {
   // The window of the desktop's selected tab; NULL when the owner is no desktop.
   CWnd* GetOwnerActiveTabWnd() const;
   // The footer strip's height (no footer window: 0).
-  int GetFooterWndHeight() const { return 0; }
-  void ExcludeFooter(CRect& rc) const { rc.bottom -= GetFooterWndHeight(); }
+  int GetFooterWndHeight() const;
+  void ExcludeFooter(CRect& rc) const {
+    if (!rc.IsRectEmpty()) rc.bottom -= GetFooterWndHeight();
+  }
+  // The active service's footer of that number along the bottom edge: its page or HTML text at
+  // the height the service gives; none when the service has neither or no height for it.
+  BOOL LoadFooter(DWORD dwFooterId);
+  CGoxHtmlCtrl* GetFooterWnd() const { return m_pFooter.get(); }
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -103,7 +114,9 @@ class CViewBase : public CWnd {
   afx_msg void OnPaint();
   afx_msg int OnMouseActivate(CWnd*, UINT, UINT) { return MA_NOACTIVATE; }
   afx_msg LRESULT OnInitialUpdateMsg(WPARAM, LPARAM);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
+  void PlaceFooter();
 
   int m_nTradeType = -1;
   BOOL m_bShowTitle = TRUE;
@@ -114,6 +127,8 @@ class CViewBase : public CWnd {
   bool m_bAutoQuery = false;
   DWORD m_dwFooterId = 0;
   int m_nInitialUpdates = 0;
+  int m_nFooterHeight = 0;
+  std::unique_ptr<CGoxHtmlCtrl> m_pFooter;
 };
 
 // A view of views: its own title stands for the tab caption in the desktop's title.

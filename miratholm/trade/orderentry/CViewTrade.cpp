@@ -55,7 +55,7 @@ int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CViewTrade::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
+  CViewBase::OnSize(nType, cx, cy);
   if (m_bar.GetSafeHwnd() == nullptr) return;
   CRect rc;
   m_bar.GetWindowRect(&rc);

@@ -16,6 +16,7 @@
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/view/StockQueryViews.h"
@@ -82,7 +83,8 @@ class QueryViews : public ::testing::Test {
       out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
           << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
           << "</StockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << KeyFile()
-          << "</KeyFile></TSInitData></Service></TradeServices>";
+          << "</KeyFile></TSInitData><ServiceInfo><Footer Id='1' Height='22'>&lt;b&gt;Note&lt;/b&gt;</Footer>"
+          << "<Footer Id='3' Height='0'>none</Footer></ServiceInfo></Service></TradeServices>";
     }
     StockMgrStart()->Create(nullptr, TRUE);
     frame_ = new CHostFrame;
@@ -116,8 +118,9 @@ class QueryViews : public ::testing::Test {
     server_->Stop();
   }
   template <class V>
-  V* MakeView() {
+  V* MakeView(DWORD dwFooter = 0) {
     auto* view = new V;
+    view->SetFooterId(dwFooter);
     views_.emplace_back(view);
     EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 460), frame_, 59648));
     view->SendMessage(WM_INITIALUPDATE, 0, 0);
@@ -382,6 +385,27 @@ TEST_F(QueryViews, TheDayFillsAreListedWithTheirTotalsAndSortInThreeSteps) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(list.GetItemCount(), 0);
   EXPECT_EQ(view->GetSummaryText(0), "0.00");
+}
+
+TEST_F(QueryViews, AViewWithAFooterGivesItsBottomStripToTheServicesText) {
+  auto* view = MakeView<CViewStockHoldings>(1);
+  ASSERT_NE(view->GetFooterWnd(), nullptr);
+  EXPECT_EQ(view->GetFooterWndHeight(), 22);
+  CRect footer, grid, client;
+  view->GetFooterWnd()->GetWindowRect(&footer);
+  view->GetGrid()->GetWindowRect(&grid);
+  view->GetClientRect(&client);
+  view->ScreenToClient(&footer);
+  view->ScreenToClient(&grid);
+  EXPECT_EQ(footer.bottom, client.bottom);
+  EXPECT_EQ(footer.Height(), 22);
+  EXPECT_LE(grid.bottom, footer.top) << "the grid ends above the footer";
+  // A footer the service does not have, or one without a height, leaves no strip.
+  for (DWORD id : {2u, 3u}) {
+    auto* plain = MakeView<CViewStockHoldings>(id);
+    EXPECT_EQ(plain->GetFooterWndHeight(), 0) << id;
+  }
+  usertest::Pump();
 }
 
 YorvNotifyRecord Push(const char* tsid, const char* account) {
