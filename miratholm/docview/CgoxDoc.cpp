@@ -528,9 +528,10 @@ BOOL CgoxDoc::OpenPage(const CString& strAddress, const CString& strQuery) {
         CFile file;
         CFileException fe;
         if (!ResolvePageFilePath(strAddress, path)) {
-          fe.m_cause = CFileException::accessDenied;
+          const BOOL missing = IsPageAddressMissing(strAddress);
+          fe.m_cause = missing ? CFileException::fileNotFound : CFileException::accessDenied;
           fe.m_strFileName = strAddress;
-          fe.m_lOsError = ERROR_ACCESS_DENIED;
+          fe.m_lOsError = missing ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
         }
         if (path.IsEmpty() || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &fe)) {
           char msg[256] = "";

@@ -71,7 +71,7 @@ class PageDocument : public ::testing::Test {
 };
 
 TEST_F(PageDocument, SystemPagesLoadAndSaveBackIdentical) {
-  for (const char* name : {kSysPageQuote, kSysPageTick, kSysPageChart, kSysPageTrade}) {
+  for (const char* name : {kSysPageQuote, kSysPageTick, kSysPageChart, kSysPageTrade, "TWRank"}) {
     CgoxDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(CString("page://") + kRcFileMacro + name)) << name << " " << goxGetErrCode();
     EXPECT_TRUE(doc.IsSystemPage()) << name;
@@ -83,6 +83,25 @@ TEST_F(PageDocument, SystemPagesLoadAndSaveBackIdentical) {
   CgoxDoc doc;
   ASSERT_TRUE(doc.OnOpenDocument(kDefaultPageUrl));
   EXPECT_EQ(doc.GetActivePage()->GetActiveTabSet(0)->GetMode(), 4);
+}
+
+// Every page the login server's delivered configuration names in its menus and module maps
+// opens (a symbol's page for a symbol, a feature-bound item as the menu shows it).
+TEST_F(PageDocument, EveryPageOfTheDeliveredConfigurationOpens) {
+  const char* src = std::getenv("GOX_SOURCE_DIR");
+  const std::string config = ReadPosix(std::string(src ? src : ".") + "/resources/login/UserConfig.xml");
+  ASSERT_FALSE(config.empty());
+  int pages = 0;
+  for (size_t at = config.find("Url=\"page://"); at != std::string::npos; at = config.find("Url=\"page://", at + 1)) {
+    const size_t start = at + 5, end = config.find('"', start);
+    std::string url = config.substr(start, end - start);
+    if (const size_t func = url.find(";FUNC:"); func != std::string::npos) url.erase(func);
+    if (const size_t symbol = url.find("%s"); symbol != std::string::npos) url.replace(symbol, 2, "2330.TW");
+    CgoxDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(url.c_str())) << url << " " << goxGetErrCode();
+    ++pages;
+  }
+  EXPECT_GT(pages, 10);
 }
 
 TEST_F(PageDocument, SystemPagesAreFoundBesideTheStringTables) {
@@ -204,6 +223,23 @@ TEST_F(PageDocument, PageAddressesOutsideThePageFoldersAreRefused) {
     char err[256] = "";
     goxGetErrString(err, sizeof err);
     EXPECT_STRNE(err, "") << url;
+  }
+  // The refusal names its cause: a page that is not there is missing, not forbidden.
+  const struct {
+    std::string url;
+    const char* says;
+  } causes[] = {
+      {"page://market/rank", "market/rank was not found"},
+      {"page://" + root + "/nothing.goxp", "was not found"},
+      {"page://" + root + "/secret.goxp", "was denied"},
+      {"page://..\\secret.goxp", "was denied"},
+  };
+  for (const auto& c : causes) {
+    CgoxDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(c.url.c_str())) << c.url;
+    char err[256] = "";
+    goxGetErrString(err, sizeof err);
+    EXPECT_NE(std::string(err).find(c.says), std::string::npos) << c.url << ": " << err;
   }
   // Nor does a save write there.
   CgoxDoc doc;

@@ -1,5 +1,6 @@
 #include "miratholm/docview/PagePaths.h"
 
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,16 +35,21 @@ bool EqualsNoCase(const std::string& a, const char* b) {
   return i == a.size() && b[i] == 0;
 }
 
+// The address as a file system path: a relative address is taken inside the data root.
+std::string PosixOfAddress(const std::string& address) {
+  std::string win = address;
+  const bool drive = win.size() >= 2 && win[1] == ':';
+  if (!drive && win[0] != '\\' && win[0] != '/') win = "\\" + win;
+  return PosixPathFromWin(win.c_str());
+}
+
 }  // namespace
 
 BOOL ResolvePageFilePath(const CString& strAddress, CString& strPath) {
   strPath.Empty();
   const std::string address((LPCSTR)strAddress, (size_t)strAddress.GetLength());
   if (address.empty() || HasDotDot(address)) return FALSE;
-  std::string win = address;
-  const bool drive = win.size() >= 2 && win[1] == ':';
-  if (!drive && win[0] != '\\' && win[0] != '/') win = "\\" + win;  // relative: inside the data root
-  const std::string posix = PosixPathFromWin(win.c_str());
+  const std::string posix = PosixOfAddress(address);
   const std::string root = GetDataRoot();
   if (posix.empty() || root.empty() || posix.size() <= root.size() + 1 || posix.compare(0, root.size(), root) != 0 ||
       posix[root.size()] != '/')
@@ -59,6 +65,14 @@ BOOL ResolvePageFilePath(const CString& strAddress, CString& strPath) {
   if (!inPageFolder) return FALSE;
   strPath = WinPathFromPosix(posix).c_str();
   return TRUE;
+}
+
+BOOL IsPageAddressMissing(const CString& strAddress) {
+  const std::string address((LPCSTR)strAddress, (size_t)strAddress.GetLength());
+  if (address.empty() || HasDotDot(address)) return FALSE;
+  const std::string posix = PosixOfAddress(address);
+  struct stat st {};
+  return !posix.empty() && ::stat(posix.c_str(), &st) != 0 && errno == ENOENT ? TRUE : FALSE;
 }
 
 BOOL IsWebAddressAllowed(const CString& strAddress) { return IsValidUrl("http://" + strAddress); }

@@ -8,6 +8,9 @@
 // The program path to open or write for the address (relative addresses are taken inside the
 // data root); FALSE, with an empty path, for an address outside the page folders.
 BOOL ResolvePageFilePath(const CString& strAddress, CString& strPath);
+// TRUE when the address, mapped as ResolvePageFilePath maps it and free of "..", names nothing
+// on disk: such an address outside the page folders is a missing page, not a refused one.
+BOOL IsPageAddressMissing(const CString& strAddress);
 // "http://" + address passes the common web-address check.
 BOOL IsWebAddressAllowed(const CString& strAddress);
 // The user's data folder of the data root (program path), made when missing.
