@@ -66,7 +66,7 @@ class CTAIndicator {
                     int lineWidth);
   // The value range of rows from..to and the axis labels that fit the area; the base keeps its
   // range.
-  virtual void CalcScale(int from, int to, const RECT& area, int textHeight) {}
+  virtual void CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) {}
   // Paints the labels of the indicator's axis into the label rectangle (and grid lines across
   // the area); the base has none.
   virtual void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {}

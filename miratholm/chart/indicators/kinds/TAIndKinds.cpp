@@ -466,7 +466,7 @@ BOOL CTAIndFormula::BuildFixedScale(const RECT& area, int textHeight) {
   return TRUE;
 }
 
-void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight) {
+void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals) {
   m_labels.clear();
   int k = GetKind(), style = GetChartStyle();
   int height = area.bottom - 1 - area.top;
@@ -580,9 +580,25 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight) {
     TrimTrailingZeros(t);
     decimals = CountDecimals(t);
   }
+  // The kinds whose values are in the price's units read on the axis as their titles read
+  // them, in the price (a MACD of 5.00 is 500 hundredths of a dollar), with the decimals the
+  // step needs there.
+  const bool inPrice = k == 1004 || k == 1010 || k == 1011 || (k >= 1020 && k <= 1022) || k == 1028 ||
+                       k == 1029 || k == 1031 || (k >= 3001 && k <= 3011);
+  const double unit = std::pow(10.0, std::max(priceDecimals, 0));
+  int priceStepDecimals = 0;
+  if (inPrice) {
+    CString t;
+    t.Format("%.*f", std::max(priceDecimals, 2), step / unit);
+    TrimTrailingZeros(t);
+    priceStepDecimals = CountDecimals(t);
+  }
   auto add = [&](double v) {
     CString text;
-    if (fine) {
+    if (inPrice) {
+      const double u = std::fabs(v) < std::fabs(step) * 1e-6 ? 0.0 : v / unit;  // no "-0"
+      text.Format("%.*f", priceStepDecimals, u);
+    } else if (fine) {
       text.Format("%f", v);
       TruncateDecimals(text, decimals);
     } else if (v == 0) {
@@ -607,10 +623,10 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight) {
   m_step = step;
 }
 
-void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight) {
+void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) {
   double max = -1e9, min = 1e9;
   CalcValueRange(from, to, &max, &min);
-  if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight);
+  if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight, priceDecimals);
 }
 
 void CTAIndFormula::DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {

@@ -49,11 +49,11 @@ class CTAIndFormula : public CTAIndicator {
   // The fixed labels of the bounded oscillators (15, 1001-1003, 1012, 1015): the row of the
   // kind's table that fits the area's height, without the range's ends. FALSE for other kinds.
   BOOL BuildFixedScale(const RECT& area, int textHeight);
-  void CalcScale(int from, int to, const RECT& area, int textHeight) override;
+  void CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) override;
   void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) override;
   // The decimal-step labels of the other kinds over the stored range: a whole step of 1, 2 or 5
   // times a power of ten, the range widened to whole steps, interior values labelled.
-  void BuildDecimalScale(const RECT& area, int textHeight);
+  void BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals);
   struct ScaleLabel {
     int y;
     CString text;

@@ -177,7 +177,7 @@ TEST(TAIndKinds, DataKindsAndTheLogarithmicAxis) {
   for (int r = 0; r < 3; r++) p->GetOutputBar(r)->SetValue(v[r], 0);
   p->SetBarCount(3);
   const RECT area = {0, 0, 50, 100};
-  f->CalcScale(0, 2, area, 10);
+  f->CalcScale(0, 2, area, 10, 2);
   EXPECT_EQ(2.0, p->GetMax());
   EXPECT_EQ(0.5, p->GetMin());
   ASSERT_EQ(1u, f->GetScaleLabels().size());
@@ -256,14 +256,48 @@ TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
   for (int r = 0; r < 3; r++) p->GetOutputBar(r)->SetValue(v[r], 0);
   p->SetBarCount(3);
   // 98 to 302.02 with five label rows: steps of 100 from 0 to 400, the ends unlabelled.
-  f->CalcScale(0, 2, {0, 0, 50, 100}, 10);
+  f->CalcScale(0, 2, {0, 0, 50, 100}, 10, 2);
   std::vector<std::pair<int, std::string>> labels;
   for (const auto& l : f->GetScaleLabels()) labels.push_back({l.y, static_cast<LPCSTR>(l.text)});
   EXPECT_EQ((std::vector<std::pair<int, std::string>>{{25, "300"}, {50, "200"}, {75, "100"}}), labels);
   EXPECT_EQ(400, p->GetMax());
   EXPECT_EQ(0, p->GetMin());
-  f->CalcScale(0, 2, {0, 0, 50, 8}, 10);  // no room for a label
+  f->CalcScale(0, 2, {0, 0, 50, 8}, 10, 2);  // no room for a label
   EXPECT_TRUE(f->GetScaleLabels().empty());
+}
+
+// A MACD's values are in the price's hundredths: its axis reads in the price, as its title does
+// (values near 5 dollars label 5, 0, -5, not 500, 0, -500), with the decimals its step needs.
+TEST(TAIndKinds, PriceUnitKindsLabelTheirAxisInThePrice) {
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  const struct {
+    int kind, decimals;
+    double values[3];
+    std::vector<std::string> want;
+  } cases[] = {
+      {1004, 2, {480, -520, 300}, {"5", "0", "-5"}},
+      {1004, 2, {48, -52, 30}, {"0.5", "0.0", "-0.5"}},
+      {1004, 0, {4.8, -5.2, 3}, {"5", "0", "-5"}},
+      {1004, 2, {1250, -800, 300}, {"10", "0", "-10"}},
+      {1005, 2, {200, 100, 300}, {"300", "200", "100"}},  // not in the price: as the values are
+  };
+  for (const auto& c : cases) {
+    CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, 1, 12, 26, 9, "");
+    auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+    ASSERT_TRUE(f && p->PrepareOutput(bars, 0, 3));
+    for (int r = 0; r < 3; r++)
+      for (unsigned l = 0; l < 3; l++) p->GetOutputBar(r)->SetValue(c.values[r], l);
+    p->SetBarCount(3);
+    f->CalcScale(0, 2, {0, 0, 50, 100}, 14, c.decimals);
+    std::vector<std::string> texts;
+    for (const auto& l : f->GetScaleLabels()) texts.push_back(static_cast<LPCSTR>(l.text));
+    EXPECT_EQ(texts, c.want) << c.kind << " " << c.values[0];
+  }
 }
 
 class TAKindsOnChart : public ::testing::Test {
