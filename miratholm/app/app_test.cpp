@@ -925,6 +925,31 @@ TEST(SymbolAlertPopup, StacksAboveTheSessionsPopupsItWouldCover) {
   }
 }
 
+// The pop-up names the alert once: by its message, which carries the sensor's name as the
+// simulated sensors and the signal pane have it, else by the sensor's name.
+TEST(SymbolAlertPopup, TextNamesTheAlertOnce) {
+  const struct {
+    const char *symbol, *name, *message;
+    int triggerDate, triggerTime, time;
+    const char* want;
+  } cases[] = {
+      {"2207.TW", "爆量", "爆量 12", 20250102, 90210, 0, "09:02:10 2207.TW 爆量 12"},
+      {"2207.TW", "爆量", "", 20250102, 90210, 0, "09:02:10 2207.TW 爆量"},
+      {"2330.TW", "", "創新高 1380.00", 0, 0, 101500, "10:15:00 2330.TW 創新高 1380.00"},
+      {"", "爆量", "", 0, 0, 0, "爆量"},
+  };
+  for (const auto& c : cases) {
+    KelvoSymbolAlertCenterDataItem item;
+    item.symbol = c.symbol;
+    item.sensorName = c.name;
+    item.message = c.message;
+    item.triggerDate = c.triggerDate;
+    item.triggerTime = c.triggerTime;
+    item.time = c.time;
+    EXPECT_STREQ(SymbolAlertPopupText(item), c.want) << c.message;
+  }
+}
+
 // A main frame's requests to the pop-up: made by the first show, then shown, updated, given an
 // option and hidden; a hidden one takes no update, and one placed before stays where it was.
 TEST_F(AppRun, SymbolAlertPopupFollowsTheFramesRequests) {
