@@ -11,14 +11,16 @@
 #include <vector>
 
 #include "platform/mfc/CException.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
 
 struct Entry {
   UINT id;
-  std::string name;
+  std::string name;  // in the program's code page, as callers name it
   bool rw;
+  std::string file;  // the shipped copy in the folder (UTF-8)
 };
 
 struct State {
@@ -42,13 +44,15 @@ bool ReadIndex(std::vector<Entry>& out) {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream ls(line);
-    std::string id, name, flags;
+    std::string id, name, flags, file;
     if (!std::getline(ls, id, '\t') || !std::getline(ls, name, '\t')) continue;
-    std::getline(ls, flags);
+    std::getline(ls, flags, '\t');
+    std::getline(ls, file);
     char* end = nullptr;
     unsigned long v = strtoul(id.c_str(), &end, 10);
     if (end == id.c_str() || *end != 0 || name.empty()) continue;
-    out.push_back({(UINT)v, name, flags.find("rw") != std::string::npos});
+    if (file.empty()) file = name;
+    out.push_back({(UINT)v, Utf8ToAcp(name), flags.find("rw") != std::string::npos, file});
   }
   return true;
 }
@@ -114,7 +118,7 @@ bool LoadUser(LPCSTR name, CFile* pFile, bool* found) {
 }
 
 bool LoadShipped(const Entry& e, CFile* pFile) {
-  std::ifstream in(SysFolder() + "/" + e.name, std::ios::binary);
+  std::ifstream in(SysFolder() + "/" + e.file, std::ios::binary);
   if (!in) {
     g.error.Format("system file \"%s\": its shipped copy is missing", e.name.c_str());
     return false;

@@ -2,8 +2,10 @@
 // settings) and the user's own copies of them, kept apart.
 //
 // Shipped copies are read-only files of a folder (resources/rcfile, seeded into the data root),
-// listed in its index.txt, one "id<TAB>name<TAB>flags" a line ("rw" in flags: the user may
-// overwrite it; '#' starts a comment). The user's copies live in an SQLite store (goxRc.db) in
+// listed in its index.txt (UTF-8), one "id<TAB>name<TAB>flags[<TAB>file]" a line ("rw" in flags:
+// the user may overwrite it; file: the folder's file that holds it when its name is not one, as
+// for the names of another language; '#' starts a comment). Names are given and returned in the
+// program's code page. The user's copies live in an SQLite store (goxRc.db) in
 // the folder goxRCSetPath names, the data root by default; a save is one transaction, so a copy
 // is either the old one or the new one. Names compare without case, as the program's file
 // names do.

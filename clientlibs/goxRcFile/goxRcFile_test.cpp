@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/mfc/CMemFile.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ class RcStore : public ::testing::Test {
     dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/rcfile.XXXXXX";
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     (void)std::system(("mkdir -p '" + dir + "/sys' '" + dir + "/user'").c_str());
-    std::ofstream(dir + "/sys/index.txt") << "# shipped\n2240\tPage1.goxp\trw\n2241\tLayout1.xml\t\n2242\tGone.xml\trw\nbad line\n";
+    std::ofstream(dir + "/sys/index.txt") << "# shipped\n2240\tPage1.goxp\trw\n2241\tLayout1.xml\t\n2242\tGone.xml\trw\nbad line\n"
+                                          << "2243\t\u55ae\u4e00.xml\t\tLayout1.xml\n";
     std::ofstream(dir + "/sys/Page1.goxp") << "<Page FileDate=\"1\"/>";
     std::ofstream(dir + "/sys/Layout1.xml") << "<Layout Version=\"100\"/>";
     goxRcSetSysFolder((dir + "/sys").c_str());
@@ -97,6 +99,21 @@ TEST_F(RcStore, TheIndexNamesIdsAndFailuresLeaveTheFileAlone) {
 
   goxRcSetSysFolder((dir + "/nothing").c_str());
   EXPECT_FALSE(goxRcIsLoadFromRC());
+}
+
+// A name of another language is listed in UTF-8 with the file that holds it, and given and
+// taken in the program's code page.
+TEST_F(RcStore, ANameOfAnotherLanguageReadsTheFileItNames) {
+  const std::string name = Utf8ToAcp("\u55ae\u4e00.xml");
+  ASSERT_NE(name, "\u55ae\u4e00.xml") << "the code page is not UTF-8";
+  CString mapped;
+  ASSERT_TRUE(goxRcMapIDToFileName(2243, mapped));
+  EXPECT_EQ(std::string(mapped.GetString()), name);
+  CMemFile f;
+  ASSERT_TRUE(goxRcLoadFile(name.c_str(), &f)) << goxRcGetLastError().GetString();
+  EXPECT_EQ(Content(f), "<Layout Version=\"100\"/>");
+  CMemFile none;
+  EXPECT_FALSE(goxRcLoadFile("\u55ae\u4e00.xml", &none)) << "UTF-8 is not the program's code page";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/layout/LayoutFiles.h"
+#include "platform/win32/codepage.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/pathmap.h"
@@ -67,6 +68,11 @@ TEST_F(NewPage, EverySystemLayoutIsPreviewedAndOpensAsAPageWithItsPanes) {
   EXPECT_EQ(probe.GetSource(), 2) << "a new run starts with the system layouts";
   const int count = probe.GetList().GetItemCount();
   ASSERT_EQ(count, 6);
+  // The tiles are named in the user's language.
+  CString path, name;
+  int isFolder = 0;
+  ASSERT_TRUE(probe.GetList().GetItemInfo(0, path, name, isFolder));
+  EXPECT_EQ(std::string(name.GetString()), Utf8ToAcp("\u55ae\u4e00\u8996\u7a97"));
   // Each tile's picture is the layout itself, drawn from the store.
   CClientDC dc(&probe.GetList());
   for (int i = 0; i < count; ++i) {
