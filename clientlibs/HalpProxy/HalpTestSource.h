@@ -123,6 +123,22 @@ class CHalpTestSource : public IQuoteDataSource {
     c.tickCount = 1;
     Push(c);
   }
+  // The symbol's trading state changes (QUOTE_STATE_*), no deal.
+  void State(int sym, int8_t state) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      q.state = state;
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_QUOTE;
+    c.snapshot = &snap;
+    Push(c);
+  }
   // An odd-lot deal at a time (seconds of the day).
   void OddDeal(int sym, int32_t time, int32_t price, int32_t volume) {
     QuoteSnapshot snap;

@@ -930,3 +930,26 @@ TEST_F(TickPaneTest, AnUpdateRectangleCoversEverythingADealChanges) {
     }
   EXPECT_GT(changedInside, 0);
 }
+
+// A halted symbol's chart says so in large text behind the chart, and the halt repaints the
+// whole chart; trading again takes the text away.
+TEST_F(TickPaneTest, AHaltedSymbolsChartSaysSo) {
+  for (int i = 0; i < 5; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 100 * i);
+  Open(2);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  EXPECT_TRUE(chart->GetTitleText(pane_->GetStockKey()).IsEmpty());
+  src_.State(sym_, QUOTE_STATE_HALTED);
+  Pump();
+  CString halted;
+  halted.LoadString(40112);
+  ASSERT_FALSE(halted.IsEmpty());
+  EXPECT_STREQ(halted, chart->GetTitleText(pane_->GetStockKey()));
+  RECT client;
+  chart->GetClientRect(&client);
+  const RECT d = chart->GetLastDirty();
+  EXPECT_EQ(client.right, d.right - d.left);
+  src_.State(sym_, QUOTE_STATE_OPEN);
+  Pump();
+  EXPECT_TRUE(chart->GetTitleText(pane_->GetStockKey()).IsEmpty());
+}
