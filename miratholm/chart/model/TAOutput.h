@@ -2,6 +2,7 @@
 // of indicator kinds that the settings pages offer, grouped in five families.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -24,15 +25,31 @@ class CTAOutputLine {
   CTAOutputLine(int date, int time, const std::vector<double>& values) : m_date(date), m_time(time) {
     for (size_t j = 0; j < values.size(); ++j) SetValue(values[j], static_cast<unsigned>(j));
   }
-  CTAOutputLine(const CTAOutputLine&) = default;
-  CTAOutputLine(CTAOutputLine&&) noexcept = default;
-  CTAOutputLine& operator=(const CTAOutputLine&) = default;
-  CTAOutputLine& operator=(CTAOutputLine&&) noexcept = default;
+  CTAOutputLine(const CTAOutputLine& o) : m_date(o.m_date), m_time(o.m_time), m_count(o.m_count) {
+    std::copy(o.m_inline, o.m_inline + kInline, m_inline);
+    if (m_count > kInline) {
+      m_moreRoom = m_count - kInline;
+      m_more.reset(new double[m_moreRoom]);
+      std::copy(o.m_more.get(), o.m_more.get() + m_moreRoom, m_more.get());
+    }
+  }
+  CTAOutputLine(CTAOutputLine&& o) noexcept = default;
+  CTAOutputLine& operator=(const CTAOutputLine& o) {
+    if (this != &o) {
+      CTAOutputLine t(o);
+      swap(t);
+    }
+    return *this;
+  }
+  CTAOutputLine& operator=(CTAOutputLine&& o) noexcept = default;
   ~CTAOutputLine() = default;
   void swap(CTAOutputLine& other) noexcept {
-    CTAOutputLine t = std::move(other);
-    other = std::move(*this);
-    *this = std::move(t);
+    std::swap(m_date, other.m_date);
+    std::swap(m_time, other.m_time);
+    std::swap(m_count, other.m_count);
+    std::swap(m_moreRoom, other.m_moreRoom);
+    std::swap(m_inline, other.m_inline);
+    m_more.swap(other.m_more);
   }
 
   int GetDate() const { return m_date; }
@@ -55,26 +72,40 @@ class CTAOutputLine {
   void Reset(int date, int time, unsigned count) {
     m_date = date;
     m_time = time;
-    if (m_count > kInline) m_more.clear();  // lines past the inline ones are held only then
-    m_count = 0;
     for (unsigned j = 0; j < count && j < kInline; ++j) m_inline[j] = TA_NO_VALUE;
-    if (count > kInline) m_more.assign(count - kInline, TA_NO_VALUE);
+    if (count > kInline) {
+      Room(count - kInline);
+      std::fill(m_more.get(), m_more.get() + (count - kInline), TA_NO_VALUE);
+    }
     m_count = count;
   }
 
  private:
   static constexpr unsigned kInline = 7;  // the most lines a kind keeps
+  // Room for n lines past the inline ones, keeping those held.
+  void Room(unsigned n) {
+    if (n <= m_moreRoom) return;
+    std::unique_ptr<double[]> more(new double[n]);
+    if (m_count > kInline) std::copy(m_more.get(), m_more.get() + (m_count - kInline), more.get());
+    m_more = std::move(more);
+    m_moreRoom = n;
+  }
   void Grow(unsigned count) {
     for (unsigned j = m_count; j < count && j < kInline; ++j) m_inline[j] = 0.0;
-    if (count > kInline) m_more.resize(count - kInline, 0.0);
+    if (count > kInline) {
+      const unsigned held = m_count > kInline ? m_count - kInline : 0;
+      Room(count - kInline);
+      std::fill(m_more.get() + held, m_more.get() + (count - kInline), 0.0);
+    }
     m_count = count;
   }
 
   int m_date = 0;
   int m_time = 0;
   unsigned m_count = 0;
+  unsigned m_moreRoom = 0;  // places in m_more
   double m_inline[kInline] = {};
-  std::vector<double> m_more;  // lines from kInline on
+  std::unique_ptr<double[]> m_more;  // lines from kInline on
 };
 
 // The rows of one indicator, row i belonging to bar i of the series it last calculated on. Rows

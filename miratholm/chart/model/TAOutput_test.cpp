@@ -18,6 +18,43 @@ TEST(TAOutputLine, ReadsMarkerPastItsLinesAndGrowsWithZeros) {
   EXPECT_EQ(copy.GetDate(), 20240102);
 }
 
+// Rows of many lines (an envelope of several bands a side) keep the lines past the row's own
+// places elsewhere: they grow, copy, swap and are prepared again like the first ones.
+TEST(TAOutputLine, LinesPastTheRowsOwnPlacesBehaveAlike) {
+  CTAOutputLine row(20240102, 0, std::vector<double>(4, TA_NO_VALUE));
+  row.SetValue(2.5, 8);
+  ASSERT_EQ(row.GetValueCount(), 9);
+  for (unsigned j : {4u, 5u, 6u, 7u}) EXPECT_EQ(row.GetValue(j), 0.0) << j;
+  EXPECT_EQ(row.GetValue(8), 2.5);
+  row.SetValue(7.0, 12);
+  EXPECT_EQ(row.GetValue(8), 2.5);  // kept while the row grows
+  EXPECT_EQ(row.GetValue(11), 0.0);
+  EXPECT_EQ(row.GetValue(12), 7.0);
+  EXPECT_EQ(row.GetValue(13), TA_NO_VALUE);
+
+  CTAOutputLine copy = row;
+  copy.SetValue(1.0, 12);
+  EXPECT_EQ(row.GetValue(12), 7.0);
+  CTAOutputLine other;
+  other = copy;
+  EXPECT_EQ(other.GetValue(12), 1.0);
+  other.swap(row);
+  EXPECT_EQ(other.GetValue(12), 7.0);
+  EXPECT_EQ(row.GetValue(12), 1.0);
+
+  row.Reset(20240103, 930, 10);
+  ASSERT_EQ(row.GetValueCount(), 10);
+  for (unsigned j = 0; j < 10; ++j) EXPECT_EQ(row.GetValue(j), TA_NO_VALUE) << j;
+  EXPECT_EQ(row.GetValue(12), TA_NO_VALUE);
+  row.SetValue(3.0, 11);
+  EXPECT_EQ(row.GetValue(10), 0.0);  // grown again with zeros, not what the row held before
+  row.Reset(20240104, 0, 4);
+  EXPECT_EQ(row.GetValueCount(), 4);
+  EXPECT_EQ(row.GetValue(8), TA_NO_VALUE);
+  row.SetValue(4.0, 9);
+  EXPECT_EQ(row.GetValue(8), 0.0);
+}
+
 TEST(TAOutputTable, AnswersNullOutsideAndSetsRowsInPlace) {
   CTAOutputTable table;
   EXPECT_EQ(table.GetCount(), 0);
