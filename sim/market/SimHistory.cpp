@@ -85,7 +85,7 @@ void SimHistory::ExtendTo(int32_t days) {
       own.push_back(d.info.index);
   const size_t work = own.size() * (to - from);
   const size_t threads =
-      work < 200000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+      work < 200000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
   if (threads == 1) {
     for (int sym : own) WalkOwn(sym, from, to);
   } else {
