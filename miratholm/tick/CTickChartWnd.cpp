@@ -229,7 +229,28 @@ void CTickChartWnd::BuildSessionTable(CStockKey* key) {
   int times[4] = {0, 0, 0, 0};
   if (key)
     for (int i = 0; i < 4; ++i) times[i] = key->GetTradeTime(i);
-  m_sessions = BuildTickSessions(times, GetCloseExtraMinutes(key));
+  const int extra = GetCloseExtraMinutes(key);
+  m_sessions = BuildTickSessions(times, extra);
+  // With the related list shown, the related symbols' sessions widen the chart's.
+  CTickModeData* md = GetTickModeData();
+  if (!md || !md->GetShowBenchmark() || GetCompareListIndex() != 1) return;
+  for (CStockKey* c : m_compareKeys) {
+    if (!c) continue;
+    int theirs[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) theirs[i] = c->GetTradeTime(i);
+    TickSessionTable related = BuildTickSessions(theirs, extra);
+    if (related.Count() == 0) {
+      CString id;
+      c->GetID(id);
+      CString text;
+      text.Format("BenchMark Symbol (%s) gets no trade time section", static_cast<LPCSTR>(id));
+      GoxMainLog()(64).Text(text);
+      continue;
+    }
+    // Every related session keeps the chart's minutes after its close.
+    for (int i = 0; i + 1 < related.Count(); ++i) related.ends[static_cast<size_t>(i)] += static_cast<unsigned>(extra * 60);
+    m_sessions = MergeRelatedSessions(m_sessions, related);
+  }
 }
 
 void CTickChartWnd::DetermineAxisMode() {

@@ -138,3 +138,16 @@ int CSecsFolder::Fold(std::vector<CSecsBucket>& buckets, int j, int* used) const
   if (used) *used = std::max(*used, k + 1);
   return k;
 }
+
+TickSessionTable MergeRelatedSessions(const TickSessionTable& chart, const TickSessionTable& related) {
+  TickSessionTable out = chart;
+  for (int i = 0; i < out.Count() && i < related.Count(); ++i) {
+    const unsigned rs = related.starts[static_cast<size_t>(i)], re = related.ends[static_cast<size_t>(i)];
+    unsigned& s = out.starts[static_cast<size_t>(i)];
+    unsigned& e = out.ends[static_cast<size_t>(i)];
+    if (rs >= s || re <= s) continue;
+    if (re > e) e = re;
+    s = rs;
+  }
+  return out;
+}

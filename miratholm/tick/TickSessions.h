@@ -21,6 +21,11 @@ struct TickSessionTable {
 // the list); every session but the last ends at its real end, the last `extraMinutes` later.
 TickSessionTable BuildTickSessions(const int tradeTimes[4], int extraMinutes);
 
+// A related symbol's sessions merged into a chart's, pair by pair in order (sessions beyond the
+// chart's count are dropped): one that starts earlier and ends later takes the chart's session
+// over, one that starts earlier and reaches into it only moves its start earlier.
+TickSessionTable MergeRelatedSessions(const TickSessionTable& chart, const TickSessionTable& related);
+
 // A time of day as the sessions count it: after midnight, within a session that runs past it,
 // the time counts on from 24:00.
 unsigned TickSessionTime(const TickSessionTable& s, unsigned t);

@@ -239,3 +239,25 @@ TEST(TickSecsBuckets, TheWorkerFoldsTheDayAndAStopLeavesNothingWritten) {
   EXPECT_EQ(42, keptFirst);
   EXPECT_EQ(43, keptUsed);
 }
+
+// A related symbol's sessions: one that starts earlier and ends later takes the chart's session
+// over (an index's day widened by its future's), one reaching into it only moves its start; a
+// later one, or one beyond the chart's count, changes nothing.
+TEST(TickSessions, RelatedSessionsWidenTheChartsPairByPair) {
+  const int index[4] = {9001330, 0, 0, 0};
+  const int future[4] = {8451345, 15000500, 0, 0};
+  const int early[4] = {8301000, 0, 0, 0};
+  const int late[4] = {9301400, 0, 0, 0};
+  const TickSessionTable chart = BuildTickSessions(index, 10);
+  struct Case {
+    const int* related;
+    unsigned start, end;
+  } cases[] = {{future, 31500, 49500}, {early, 30600, 49200}, {late, 32400, 49200}};
+  for (const Case& c : cases) {
+    const TickSessionTable r = BuildTickSessions(c.related, 10);
+    const TickSessionTable m = MergeRelatedSessions(chart, r);
+    ASSERT_EQ(1, m.Count());
+    EXPECT_EQ(c.start, m.starts[0]) << c.related[0];
+    EXPECT_EQ(c.end, m.ends[0]) << c.related[0];
+  }
+}
