@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/TradeColors.h"
@@ -217,6 +218,16 @@ int CViewTitleReport::RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
   }
   CGoxLogMgr::WriteProcEnd("CViewTitleReport", name);
   return result;
+}
+
+BOOL CViewTitleReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == kNotifyCellButton) {
+    RunOrderCommand(reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam));
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CViewTitleBase::OnNotify(wParam, lParam, pResult);
 }
 
 int CViewTitleReport::RunCheckedOrderCommand(int nCheckItem) {

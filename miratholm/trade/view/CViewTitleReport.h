@@ -55,6 +55,8 @@ class CViewTitleReport : public CViewTitleBase {
 
   // The pipeline over one row's order (5: no order, 6: no valid command) or the checked rows.
   int RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify);
+  // A row button of the grid (1376) runs its order command.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   int RunCheckedOrderCommand(int nCheckItem);
   // The column builders' end: OnInitColumn for every column.
   void InitColumns();

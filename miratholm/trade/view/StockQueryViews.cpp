@@ -161,6 +161,32 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
   });
 }
 
+int CViewStockOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
+  // Only a cancel of an order still working goes on; SendOrder's form asks the user.
+  if (nCommand != 6901 || orders.empty()) return 6;
+  for (const COrder& o : orders)
+    if (o.RemainVol <= 0) return 6;
+  return 7;
+}
+
+int CViewStockOrders::PrepareOrders(std::vector<COrder>& out, UINT, std::vector<COrder>& orders) {
+  const TradeAccount* account = GetSelectedAccount();
+  for (COrder o : orders) {
+    // The answer names the account without its branch; the order goes out under the service's.
+    if (account != nullptr) {
+      o.AccDeal = account->strId;
+      o.AccKey = account->strKey;
+    }
+    out.push_back(o);
+  }
+  return out.empty() ? 6 : 8;
+}
+
+int CViewStockOrders::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent) {
+  if (bSent) PostMessage(WM_TRADE_REQUERY, 0, 0);
+  return bSent ? 1 : 2;
+}
+
 // ---- Holdings ----
 
 CViewStockHoldings::CViewStockHoldings() { SetTitleText(TradeString(kStrTitleHoldings)); }

@@ -36,6 +36,10 @@ class CViewStockOrders : public CViewStockQuery {
  public:
   CViewStockOrders();
   int GetCheckColumnIndex() const override { return 0; }
+  // A row's cancel button: the trade API's order form confirms it, the orders are asked again.
+  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
+  int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
+  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) override;
 
  protected:
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;

@@ -207,6 +207,34 @@ TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
   EXPECT_EQ(checked(), 0);
 }
 
+TEST_F(QueryViews, ARowsCancelButtonCancelsTheWorkingOrderAndAsksAgain) {
+  PlaceOrder("2330", "B", "2", "575");
+  int forms = 0;
+  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
+    ++forms;
+    return IDYES;
+  });
+  auto* view = MakeView<CViewStockOrders>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
+  // The cancel button of the row, as the grid tells its press.
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = grid->GetSafeHwnd();
+  nm.hdr.idFrom = kReportGridId;
+  nm.hdr.code = kNotifyCellButton;
+  nm.pRow = grid->GetRows()->GetAt(0);
+  nm.pt = CPoint(6901, 0);
+  view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(forms, 1) << "the order form asked once";
+  auto rows = server_->Ledger().Query("SELECT qcancel FROM orders", {});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["qcancel"], "2000");
+  // The view asks again and shows the order with nothing left working.
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "0"; }));
+  DealMgr()->SetOrderConfirm(nullptr);
+}
+
 TEST_F(QueryViews, HoldingsAndGainsFillFromTheAnswers) {
   auto* holdings = MakeView<CViewStockHoldings>();
   ASSERT_TRUE(RunQuery(holdings));
