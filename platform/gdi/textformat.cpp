@@ -242,24 +242,28 @@ int DrawTextA(HDC hdc, LPCSTR text, int cch, LPRECT rc, UINT format) {
     // As ExtTextOut with TA_TOP at the line's top-left: a turned font turns about that point.
     int lx0 = lx, base;
     TextPen(f, lx0, y, 0, m.ascent, &lx, &base);
-    run.clear();
+    // The scratch run only grows, so a warm paint writes its characters in place.
+    const size_t most = (size_t)(ln.end - ln.begin) + (ln.ellipsis ? 3 : 0);
+    if (run.size() < most) run.resize(most);
+    TextChar* out = run.data();
+    size_t count = 0;
     int x = 0;
     for (int k = ln.begin; k < ln.end; ++k) {
       int w = AdvanceAt(c[k], x, fm);
-      if (!(fm.expand_tabs && c[k].kind == kTab)) run.push_back(TextChar{c[k].glyph, x, w, k, 1, c[k].cp});
+      if (!(fm.expand_tabs && c[k].kind == kTab)) out[count++] = TextChar{c[k].glyph, x, w, k, 1, c[k].cp};
       x += w;
     }
     if (ln.ellipsis)
-      for (int d = 0; d < 3; ++d, x += dot.advance) run.push_back(TextChar{&dot, x, dot.advance, -1, 1, '.'});
+      for (int d = 0; d < 3; ++d, x += dot.advance) out[count++] = TextChar{&dot, x, dot.advance, -1, 1, '.'};
     if (dc->st.bkMode == OPAQUE) {
       RECT box;
       if (TextRunBox(f, lx, base, x, &box)) TextFillRect(dc, hdc, box, clip, dc->st.bkColor);
     }
-    if (draw_glyphs) TextPaintRun(dc, hdc, f, run.data(), run.size(), lx, base, clip, dc->st.textColor);
+    if (draw_glyphs) TextPaintRun(dc, hdc, f, out, count, lx, base, clip, dc->st.textColor);
     if (draw_prefix) {
-      for (const TextChar& tc : run)
-        if (tc.offset >= 0 && c[tc.offset].prefixed)
-          TextPaintBar(dc, hdc, f, lx, base, tc.x, tc.x + tc.advance, m.underline_top, m.underline_thickness, clip,
+      for (const TextChar* tc = out; tc != out + count; ++tc)
+        if (tc->offset >= 0 && c[tc->offset].prefixed)
+          TextPaintBar(dc, hdc, f, lx, base, tc->x, tc->x + tc->advance, m.underline_top, m.underline_thickness, clip,
                        dc->st.textColor);
     }
     if (draw_glyphs && font->lf.lfUnderline)
