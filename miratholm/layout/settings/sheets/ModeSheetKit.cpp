@@ -129,6 +129,10 @@ BOOL CPageShortcuts::OnCommand(CPropertySheet* sheet, UINT id) const {
   return TRUE;
 }
 
+int CPageShortcuts::IndexOf(UINT id) const {
+  return id >= kFirst && id < kFirst + static_cast<UINT>(m_count) ? static_cast<int>(id - kFirst) : -1;
+}
+
 void ResetCreatedPages(CPropertySheet* sheet) {
   for (int i = 0; i < sheet->GetPageCount(); ++i) {
     auto* page = DYNAMIC_DOWNCAST(CModePropertyPage, sheet->GetPage(i));

@@ -89,6 +89,8 @@ class CPageShortcuts {
   void Create(CPropertySheet* sheet, const std::vector<const char*>& captions);
   // TRUE when id is one of the shortcuts (the page is then shown).
   BOOL OnCommand(CPropertySheet* sheet, UINT id) const;
+  // Which shortcut id is (0 for the first caption), -1 for none.
+  int IndexOf(UINT id) const;
 
  private:
   CButton m_buttons[4];
@@ -100,8 +102,9 @@ void ResetCreatedPages(CPropertySheet* sheet);
 
 // A settings sheet over Data with the page shortcuts; Copy(to, from) is the class's copy
 // operation. 5052 restores mode's default into the working copy (validated, shown pages
-// refilled); 5051 commits the shown pages, then the default takes the working copy with Init set
-// and the defaults document is written.
+// refilled); 5051 commits the shown pages, then the default takes the working copy (less what
+// PrepareDefault drops) with Init set and the defaults document is written. The pages stand on
+// CModePropertyPage alone, so another holder of a working copy can show them.
 template <class Data>
 class TModePropertySheet : public CModePropertySheet {
  public:
@@ -128,6 +131,7 @@ class TModePropertySheet : public CModePropertySheet {
     Data* def = GetDefaultData();
     if (!def) return FALSE;
     Copy(*def, m_data);
+    PrepareDefault(*def);
     def->SetInitialized(1);
     return GetDefaultModeSet()->SaveDefaultModeSet();
   }
@@ -138,6 +142,12 @@ class TModePropertySheet : public CModePropertySheet {
   static constexpr UINT kRestoreDefaults = 5052;
   static constexpr UINT kSaveAsDefault = 5051;
   virtual void Copy(Data& to, const Data& from) = 0;
+  // What a saved default leaves out of the working copy (nothing unless a sheet says).
+  virtual void PrepareDefault(Data& def) {}
+  // The shortcut of caption i: page i when the sheet has it.
+  virtual void ShowShortcutPage(int i) {
+    if (i < this->GetPageCount()) this->SetActivePage(i);
+  }
 
   BOOL OnInitDialog() override {
     CModePropertySheet::OnInitDialog();
@@ -155,7 +165,10 @@ class TModePropertySheet : public CModePropertySheet {
         SaveModeAsDefault();
         return TRUE;
       }
-      if (m_shortcuts.OnCommand(this, id)) return TRUE;
+      if (const int i = m_shortcuts.IndexOf(id); i >= 0) {
+        ShowShortcutPage(i);
+        return TRUE;
+      }
     }
     return CModePropertySheet::OnCommand(wParam, lParam);
   }

@@ -1,19 +1,23 @@
-// Test support for the settings sheets: a sheet that runs test steps from its modal loop (one
-// step per idle turn, each seeing the sheet shown), a default pane-mode set in memory, and the
-// fixture that gives each test a headless display, the installed fonts, an owner window and the
-// default set. GOX_SHOT_DIR keeps the pictures a test takes with Shot.
+// Test support for the settings sheets and their pages: a sheet that runs test steps from its
+// modal loop (one step per idle turn, each seeing the sheet shown) with the control moves a user
+// makes on a page, a default pane-mode set in memory, a message recorder, a closer of message
+// boxes, a stock manager that knows no symbol, and the fixture that gives each test a headless
+// display, the installed fonts, an owner window and the default set. GOX_SHOT_DIR keeps the
+// pictures a test takes with Shot.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -21,6 +25,8 @@
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CComboBox.h"
 #include "platform/mfc/afxwin.h"
 
 // Self, when given, is the test's own subclass, which the steps then receive.
@@ -74,6 +80,81 @@ class TStepSheet : public Sheet {
     page.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(page.GetDlgItem(id)->m_hWnd));
   }
   static void Click(CWnd& page, int id) { Notify(page, id, BN_CLICKED); }
+  static void Notify(CWnd* page, int id, UINT code = BN_CLICKED) { Notify(*page, id, code); }
+  // A check box or button clicked: its check turned over, then the page told.
+  static void Toggle(CWnd* page, int id) {
+    auto* b = static_cast<CButton*>(page->GetDlgItem(id));
+    ASSERT_NE(nullptr, b) << id;
+    b->SetCheck(b->GetCheck() ? BST_UNCHECKED : BST_CHECKED);
+    Notify(*page, id, BN_CLICKED);
+  }
+  // A radio button chosen as a click does it: the others of its group cleared first.
+  static void Choose(CWnd* page, int id, std::initializer_list<int> group) {
+    for (int other : group) SetCheck(page, other, FALSE);
+    SetCheck(page, id, TRUE);
+    Notify(*page, id, BN_CLICKED);
+  }
+  // Entry index of a combo box chosen.
+  static void Pick(CWnd* page, int id, int index) {
+    static_cast<CComboBox*>(page->GetDlgItem(id))->SetCurSel(index);
+    Notify(*page, id, CBN_SELCHANGE);
+  }
+  static void SetCheck(CWnd* page, int id, BOOL on) {
+    static_cast<CButton*>(page->GetDlgItem(id))->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+  }
+  static int Checked(CWnd* page, int id) { return static_cast<CButton*>(page->GetDlgItem(id))->GetCheck(); }
+  static bool Visible(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowVisible() != FALSE; }
+  static bool Enabled(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+};
+
+// Between Start and Stop (with the display up), every message box of the thread is closed with
+// its default button as it comes up, and counted: the boxes of refused values have no owner to
+// tell.
+class CMessageBoxCloser {
+ public:
+  CMessageBoxCloser() = default;
+  ~CMessageBoxCloser() { Stop(); }
+  void Start() {
+    count = 0;
+    last_ = nullptr;
+    hook_ = ::SetWindowsHookExA(WH_MSGFILTER, Close, nullptr, ::GetCurrentThreadId());
+  }
+  void Stop() {
+    if (hook_) ::UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+  }
+  CMessageBoxCloser(const CMessageBoxCloser&) = delete;
+  CMessageBoxCloser& operator=(const CMessageBoxCloser&) = delete;
+  inline static int count = 0;
+
+ private:
+  static LRESULT CALLBACK Close(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_MESSAGEBOX) {
+      HWND box = ::GetActiveWindow();
+      if (box && box != last_) {
+        last_ = box;
+        ++count;
+        ::PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+      }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  inline static HWND last_ = nullptr;
+  HHOOK hook_ = nullptr;
+};
+
+// A stock manager that knows no symbol (a symbol is taken as typed).
+class CNoSymbolStockMgr : public IStockMgr {
+ public:
+  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
+    *out = symbol;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
 };
 
 // The default settings objects by mode; counts the writes of the defaults document.
@@ -124,6 +205,7 @@ class ModeSheetTest : public ::testing::Test {
   }
   void TearDown() override {
     owner_.DestroyWindow();
+    if (stocksInstalled_) g_pStockMgr = previousStocks_;
     CModePropertySheet::SetDefaultModeSet(nullptr);
     SetCommonHost(previousHost_);
     HeadlessPump();
@@ -134,8 +216,16 @@ class ModeSheetTest : public ::testing::Test {
     if (keep == nullptr || *keep == '\0') return;
     EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
   }
+  // The process's stock manager is stocks until the test ends.
+  void UseStockMgr(IStockMgr* stocks) {
+    if (!stocksInstalled_) previousStocks_ = g_pStockMgr;
+    stocksInstalled_ = true;
+    g_pStockMgr = stocks;
+  }
   CTestDefaultModeSet defaults_;
   CMessageRecorder messages_;
+  IStockMgr* previousStocks_ = nullptr;
+  bool stocksInstalled_ = false;
   ICommonHost* previousHost_ = nullptr;
   CWnd owner_;
 };

@@ -5,29 +5,27 @@
 // without column widths, with the first scrolled column 0 and the Init flag set. UI thread only.
 #pragma once
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "miratholm/quote/grid/sheet/CQuoteGeneralPage.h"
 #include "miratholm/quote/grid/sheet/CQuoteGroupAlertPage.h"
 
-class CQuoteModePropertySheet : public CModePropertySheet {
+// Restore of mode 4's default keeps the working copy's own flags; both ways leave the column
+// widths out.
+class CQuoteModePropertySheet : public TModePropertySheet<CQuoteModeData> {
  public:
   static constexpr const char* kKind = "29F9FFB3-CEEA-47b3-8B4F-E1BC7A5F57EE";
 
   explicit CQuoteModePropertySheet(CWnd* parent);
   ~CQuoteModePropertySheet() override;
 
-  // Command 5052: after a Yes the working copy takes mode 4's default (its own flags kept),
-  // without column widths, validated; every shown page shows it.
-  void RestoreQuoteDefaults();
-  // Command 5051: every shown page committed, then after a Yes mode 4's default takes the working
-  // copy; FALSE when a page refused, the user said No or the defaults could not be written.
-  BOOL SaveQuoteAsDefault();
-
-  CQuoteModeData m_data;
   CQuoteGeneralPage m_pageGeneral;
   CQuoteGroupAlertPage m_pageGroups;
 
  protected:
-  BOOL OnInitDialog() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void Copy(CQuoteModeData& to, const CQuoteModeData& from) override {
+    to.AssignSettings(from);
+    to.ResetColumnWidths(0);
+  }
+  void PrepareDefault(CQuoteModeData& def) override { def.SetFirstCol(0); }
 };

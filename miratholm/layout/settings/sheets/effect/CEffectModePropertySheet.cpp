@@ -26,8 +26,6 @@ enum : int {
 };
 constexpr UINT kFreqNames = 60002, kRangeNames = 60012, kRangeFormat = 60050, kDuplicates = 60071, kBadDate = 60072,
                kDateOutOfRange = 60073, kSearchTip = 43610, kDigitFaceDefault = 36022;
-constexpr UINT kRestoreDefaults = 5052;
-constexpr UINT kSaveAsDefault = 5051;
 
 void RegisterTemplate() {
   static const bool registered = [] {
@@ -100,11 +98,6 @@ CString DisplayText(const CString& symbol) {
   CString text;
   if (symbol.IsEmpty() || !GetSymbolCodeNameText(symbol, &text)) text.Empty();
   return text;
-}
-
-CEffectModeData* DefaultEffectSettings() {
-  IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
-  return set ? dynamic_cast<CEffectModeData*>(set->GetDefaultModeData(16)) : nullptr;
 }
 
 }  // namespace
@@ -586,45 +579,9 @@ void CEffectGeneralPage::SaveToWorkingCopy() {
   d->m_nHidePrice = m_hidePrice;
 }
 
-CEffectModePropertySheet::CEffectModePropertySheet(CWnd* pPane) : CModePropertySheet(kKind, pPane, 16) {
-  SetWorkingCopy(&m_data);
+CEffectModePropertySheet::CEffectModePropertySheet(CWnd* pPane) : TModePropertySheet(kKind, pPane, 16, {}) {
   AddPage(&m_pageGeneral);
 }
 
 CEffectModePropertySheet::~CEffectModePropertySheet() = default;
 
-BOOL CEffectModePropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kRestoreDefaults) {
-    RestoreEffectDefaults();
-    return TRUE;
-  }
-  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSaveAsDefault) {
-    SaveEffectAsDefault();
-    return TRUE;
-  }
-  return CModePropertySheet::OnCommand(wParam, lParam);
-}
-
-void CEffectModePropertySheet::RestoreEffectDefaults() {
-  if (!AskYesNo(kRestoreDefaults)) return;
-  CEffectModeData* def = DefaultEffectSettings();
-  if (!def) return;
-  const int init = m_data.IsInitialized();
-  m_data.CopyFrom(def);
-  m_data.SetInitialized(init);
-  m_data.Validate();
-  if (m_pageGeneral.GetSafeHwnd()) {
-    m_pageGeneral.LoadFromWorkingCopy();
-    m_pageGeneral.ResetControls();
-  }
-}
-
-BOOL CEffectModePropertySheet::SaveEffectAsDefault() {
-  if (!CommitPages()) return FALSE;
-  if (!AskYesNo(kSaveAsDefault)) return FALSE;
-  CEffectModeData* def = DefaultEffectSettings();
-  if (!def) return FALSE;
-  def->CopyFrom(&m_data);
-  def->SetInitialized(1);
-  return GetDefaultModeSet()->SaveDefaultModeSet();
-}

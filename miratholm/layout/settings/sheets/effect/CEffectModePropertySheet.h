@@ -13,6 +13,7 @@
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
@@ -94,22 +95,21 @@ class CEffectGeneralPage : public CModePropertyPage {
   BOOL m_busy = FALSE;
 };
 
-class CEffectModePropertySheet : public CModePropertySheet {
+// Restore of mode 16's default takes its settings (the working copy keeps its Init flag); save
+// commits the page (without the date tests) and gives the default the working copy.
+class CEffectModePropertySheet : public TModePropertySheet<CEffectModeData> {
  public:
   static constexpr const char* kKind = "D472D564-07FC-4925-A1E0-922FA4167627";
 
   explicit CEffectModePropertySheet(CWnd* pPane);
   ~CEffectModePropertySheet() override;
 
-  // Command 5052: after a Yes the working copy takes mode 16's settings, validated.
-  void RestoreEffectDefaults();
-  // Command 5051: the page committed (without the date tests), then after a Yes mode 16's default
-  // takes the working copy and the Init flag.
-  BOOL SaveEffectAsDefault();
-
-  CEffectModeData m_data;
   CEffectGeneralPage m_pageGeneral;
 
  protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void Copy(CEffectModeData& to, const CEffectModeData& from) override {
+    const int init = to.IsInitialized();
+    to.CopyFrom(&from);
+    to.SetInitialized(init);
+  }
 };

@@ -1,20 +1,12 @@
 #include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
 
 namespace {
-constexpr UINT kRestoreDefaults = 5052;
-constexpr UINT kSaveAsDefault = 5051;
-constexpr UINT kFirstShortcut = 1115;
 constexpr int kMode = 10;
-constexpr const char* kShortcutCaptions[4] = {"(&G)", "(&M)", "(&I)", "(&B)"};
-
-CKChartModeData* DefaultKChartSettings() {
-  IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
-  return set ? dynamic_cast<CKChartModeData*>(set->GetDefaultModeData(kMode)) : nullptr;
-}
 }  // namespace
 
-CKChartPropertySheet::CKChartPropertySheet(CWnd* pParent, int type) : CModePropertySheet(kKind, pParent, kMode) {
-  SetWorkingCopy(&m_data);
+// Alt+G, Alt+M, Alt+I and Alt+B.
+CKChartPropertySheet::CKChartPropertySheet(CWnd* pParent, int type)
+    : TModePropertySheet(kKind, pParent, kMode, {"(&G)", "(&M)", "(&I)", "(&B)"}) {
   if (type == 2) {
     m_pageShown = {0, 0, 1, 1};
     AddPage(&m_pageOverlay);
@@ -27,9 +19,8 @@ CKChartPropertySheet::CKChartPropertySheet(CWnd* pParent, int type) : CModePrope
   }
 }
 
-CKChartPropertySheet::CKChartPropertySheet(CWnd* pParent) : CModePropertySheet(kKind, pParent, kMode) {
-  SetWorkingCopy(&m_data);
-}
+CKChartPropertySheet::CKChartPropertySheet(CWnd* pParent)
+    : TModePropertySheet(kKind, pParent, kMode, {"(&G)", "(&M)", "(&I)", "(&B)"}) {}
 
 CKChartPropertySheet::~CKChartPropertySheet() = default;
 
@@ -55,15 +46,6 @@ void CKChartPropertySheet::AddPagesByLevel(int level) {
   }
 }
 
-BOOL CKChartPropertySheet::OnInitDialog() {
-  CModePropertySheet::OnInitDialog();
-  for (int i = 0; i < 4; ++i) {
-    m_shortcuts[i].Create(kShortcutCaptions[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this,
-                          kFirstShortcut + static_cast<UINT>(i));
-  }
-  return TRUE;
-}
-
 void CKChartPropertySheet::JumpToPage(int i) {
   if (!IsPageInSheet(i)) return;
   int index = -1;
@@ -71,47 +53,9 @@ void CKChartPropertySheet::JumpToPage(int i) {
   SetActivePage(index);
 }
 
-BOOL CKChartPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT id = LOWORD(wParam);
-  if (HIWORD(wParam) == BN_CLICKED) {
-    if (id == kRestoreDefaults) {
-      RestoreKChartDefaults();
-      return TRUE;
-    }
-    if (id == kSaveAsDefault) {
-      SaveKChartAsDefault();
-      return TRUE;
-    }
-    if (id >= kFirstShortcut && id < kFirstShortcut + 4) {
-      JumpToPage(static_cast<int>(id - kFirstShortcut));
-      return TRUE;
-    }
-  }
-  return CModePropertySheet::OnCommand(wParam, lParam);
-}
-
-void CKChartPropertySheet::RestoreKChartDefaults() {
-  if (!AskYesNo(kRestoreDefaults)) return;
-  CKChartModeData* def = DefaultKChartSettings();
-  if (!def) return;
-  m_data.AssignFrom(*def);
-  m_data.Validate();
-  for (int i = 0; i < GetPageCount(); ++i) {
-    auto* page = DYNAMIC_DOWNCAST(CModePropertyPage, GetPage(i));
-    if (page && page->GetSafeHwnd()) page->ResetControls();
-  }
-}
-
-BOOL CKChartPropertySheet::SaveKChartAsDefault() {
-  if (!CommitPages()) return FALSE;
-  if (!AskYesNo(kSaveAsDefault)) return FALSE;
-  CKChartModeData* def = DefaultKChartSettings();
-  if (!def) return FALSE;
-  def->AssignFrom(m_data);
-  const int freq = def->GetFreqType();
-  def->GetMainSetting(freq)->SetY(0);
-  for (int slot = 0; slot < CKChartModeData::kSlotCount; ++slot) def->GetSubChartSetting(freq, slot)->SetY(0);
-  def->ResetStatusIdx();
-  def->SetInitialized(1);
-  return GetDefaultModeSet()->SaveDefaultModeSet();
+void CKChartPropertySheet::PrepareDefault(CKChartModeData& def) {
+  const int freq = def.GetFreqType();
+  def.GetMainSetting(freq)->SetY(0);
+  for (int slot = 0; slot < CKChartModeData::kSlotCount; ++slot) def.GetSubChartSetting(freq, slot)->SetY(0);
+  def.ResetStatusIdx();
 }

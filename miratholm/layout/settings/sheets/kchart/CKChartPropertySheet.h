@@ -9,12 +9,15 @@
 
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartGeneralPage.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartMainChartPage.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartOverlayPage.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 
-class CKChartPropertySheet : public CModePropertySheet {
+// Restore and save of mode 10's default exchange the whole settings (AssignFrom); a saved default
+// leaves out the current frequency's area heights and the status index.
+class CKChartPropertySheet : public TModePropertySheet<CKChartModeData> {
  public:
   static constexpr const char* kKind = "A6E715F1-89A3-44e6-939F-A30771894DA9";
 
@@ -27,31 +30,22 @@ class CKChartPropertySheet : public CModePropertySheet {
   // The pages the working copy's page flags offer: level 0 the main-chart page, level 1 the
   // overlay and sub-chart pages, 2 or more any of the four. Call after filling m_data.
   void AddPagesByLevel(int level);
-  // Command 5052: after a Yes the working copy := mode 10's default, validated; every shown page
-  // shows it.
-  void RestoreKChartDefaults();
-  // Command 5051: every shown page committed, then after a Yes mode 10's default := the working
-  // copy with its current frequency's area heights cleared, the status index reset and the Init
-  // flag set, and the defaults document written; FALSE when a page refused, the user said No or
-  // the defaults could not be written.
-  BOOL SaveKChartAsDefault();
   // Alt+letter of page i (0-3): nothing when the sheet lacks that page.
   void JumpToPage(int i);
   int IsPageInSheet(int i) const { return i >= 0 && i < 4 ? m_pageShown[static_cast<size_t>(i)] : 0; }
 
-  CKChartModeData m_data;
   CKChartGeneralPage m_pageGeneral;
   CKChartMainChartPage m_pageMain;
   CKChartOverlayPage m_pageOverlay;
   CKChartSubChartPage m_pageSub;
 
  protected:
-  BOOL OnInitDialog() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void Copy(CKChartModeData& to, const CKChartModeData& from) override { to.AssignFrom(from); }
+  void PrepareDefault(CKChartModeData& def) override;
+  void ShowShortcutPage(int i) override { JumpToPage(i); }
 
  private:
   CModePropertyPage* PageAt(int i);
 
   std::array<int, 4> m_pageShown{1, 1, 1, 1};
-  CButton m_shortcuts[4];
 };

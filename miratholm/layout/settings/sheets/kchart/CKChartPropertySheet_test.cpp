@@ -6,154 +6,40 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "miratholm/common/global/IStockMgr.h"
-#include "miratholm/common/style/CFontMgr2.h"
-#include "miratholm/common/system/CommonHost.h"
-#include "platform/controls/controls.h"
-#include "platform/display/display.h"
-#include "platform/display/headlessinput.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 
 namespace {
 
-// Closes every message box as it comes up (with its default button), counting them: the boxes
-// of refused values have no owner to tell.
-int g_boxes = 0;
-HWND g_lastBox = nullptr;
-LRESULT CALLBACK CloseBoxes(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == MSGF_MESSAGEBOX) {
-    HWND box = ::GetActiveWindow();
-    if (box && box != g_lastBox) {
-      g_lastBox = box;
-      ++g_boxes;
-      ::PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
-    }
-  }
-  return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-// A sheet that runs steps while its modal loop idles, answers its questions and closes the
-// message boxes of refused values, counting them.
-class CStepSheet : public CKChartPropertySheet {
+class CStepSheet : public TStepSheet<CKChartPropertySheet, CStepSheet> {
  public:
-  CStepSheet(CWnd* parent, int type) : CKChartPropertySheet(parent, type) {}
-  explicit CStepSheet(CWnd* parent) : CKChartPropertySheet(parent) {}
-  std::deque<std::function<void(CStepSheet*)>> steps;
-  BOOL answer = TRUE;
-  int questions = 0;
-  BOOL AskYesNo(UINT) override {
-    ++questions;
-    return answer;
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step(this);
-      PostMessage(WM_NULL);
-      return 0;
-    }
-    return CKChartPropertySheet::WindowProc(message, wParam, lParam);
-  }
-  static void Click(CWnd* page, int id) {
-    auto* b = static_cast<CButton*>(page->GetDlgItem(id));
-    ASSERT_NE(nullptr, b);
-    b->SetCheck(b->GetCheck() ? BST_UNCHECKED : BST_CHECKED);
-    page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(b->m_hWnd));
-  }
-  // A radio chosen as a click does it: its group cleared first.
-  static void Choose(CWnd* page, int id, std::initializer_list<int> group) {
-    for (int other : group) static_cast<CButton*>(page->GetDlgItem(other))->SetCheck(BST_UNCHECKED);
-    auto* b = static_cast<CButton*>(page->GetDlgItem(id));
-    b->SetCheck(BST_CHECKED);
-    page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(b->m_hWnd));
-  }
-  static void Pick(CWnd* page, int id, int index) {
-    auto* box = static_cast<CComboBox*>(page->GetDlgItem(id));
-    box->SetCurSel(index);
-    page->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box->m_hWnd));
-  }
-  static int Checked(CWnd* page, int id) { return static_cast<CButton*>(page->GetDlgItem(id))->GetCheck(); }
-  static bool Visible(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowVisible() != FALSE; }
-  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  CStepSheet(CWnd* parent, int type) : TStepSheet(parent, type) {}
+  explicit CStepSheet(CWnd* parent) : TStepSheet(parent) {}
 };
 
-class CDefaults : public IDefaultModeSet {
+class CDefaults : public CTestDefaultModeSet {
  public:
-  CModeData* GetDefaultModeData(int mode) override { return mode == 10 ? &kchart : nullptr; }
-  BOOL SaveDefaultModeSet() override {
-    ++saves;
-    return TRUE;
-  }
+  CDefaults() { modes[10] = &kchart; }
   CKChartModeData kchart;
-  int saves = 0;
 };
 
-class CHost : public ICommonHost {
- public:
-  int AppMessageBoxId(CWnd*, UINT id, UINT) override {
-    shown.push_back(id);
-    return IDOK;
-  }
-  std::vector<UINT> shown;
-};
-
-class CFakeStockMgr : public IStockMgr {
- public:
-  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
-  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
-  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
-  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
-    *out = symbol;
-    return out;
-  }
-  CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
-  CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
-};
-
-class KChartSheetTest : public ::testing::Test {
+class KChartSheetTest : public ModeSheetTest {
  protected:
   void SetUp() override {
-    char arg0[] = "kchart_sheet_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    GetFontMgr()->Init();
-    saved_ = g_pStockMgr;
-    g_pStockMgr = &stocks_;
-    SetCommonHost(&host_);
-    CModePropertySheet::SetDefaultModeSet(&defaults_);
-    g_boxes = 0;
-    g_lastBox = nullptr;
-    hook_ = ::SetWindowsHookExA(WH_MSGFILTER, CloseBoxes, nullptr, ::GetCurrentThreadId());
-    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr));
+    ModeSheetTest::SetUp();
+    CModePropertySheet::SetDefaultModeSet(&defaults_);  // the fixture's own set
+    UseStockMgr(&stocks_);
+    boxes_.Start();
   }
   void TearDown() override {
-    owner_.DestroyWindow();
-    if (hook_) ::UnhookWindowsHookEx(hook_);
-    CModePropertySheet::SetDefaultModeSet(nullptr);
-    SetCommonHost(nullptr);
-    g_pStockMgr = saved_;
-    HeadlessPump();
-    DisplayShutdown();
+    boxes_.Stop();
+    ModeSheetTest::TearDown();
   }
-  void Shot(CWnd* w, const char* name) {
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return;
-    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
-  }
-  CFakeStockMgr stocks_;
-  IStockMgr* saved_ = nullptr;
-  HHOOK hook_ = nullptr;
-  CHost host_;
+  CNoSymbolStockMgr stocks_;
+  CMessageBoxCloser boxes_;
   CDefaults defaults_;
-  CWnd owner_;
 };
 
 std::vector<int> Codes(CComboBox& box) {
@@ -261,15 +147,15 @@ TEST_F(KChartSheetTest, GeneralPageShowsTheWorkingCopyAndWritesItBack) {
     EXPECT_NE(CB_ERR, page.m_cbDigitFace.GetCurSel());
     Shot(s, "kchart_sheet_general.png");
     // Written at once.
-    s->Click(&page, 1181);
+    s->Toggle(&page, 1181);
     EXPECT_TRUE(d.GetShowGrid());
-    s->Click(&page, 1184);
+    s->Toggle(&page, 1184);
     EXPECT_TRUE(d.GetShowHighLowPrice());
-    s->Click(&page, 1185);
+    s->Toggle(&page, 1185);
     EXPECT_TRUE(d.GetFixedShowInspectWnd());
-    s->Click(&page, 1183);
+    s->Toggle(&page, 1183);
     EXPECT_FALSE(d.GetShowSymbolID());
-    s->Click(&page, 1195);
+    s->Toggle(&page, 1195);
     EXPECT_EQ(1, d.GetShowPan(0));
     s->Choose(&page, 1162, {1161});
     EXPECT_FALSE(d.GetLockSymbol());
@@ -282,14 +168,14 @@ TEST_F(KChartSheetTest, GeneralPageShowsTheWorkingCopyAndWritesItBack) {
     EXPECT_TRUE(page.Commit());
     EXPECT_EQ(20, d.GetSymbolCycleTime());
     // Rotation on: the interval is checked and stored on OK.
-    s->Click(&page, 1182);
+    s->Toggle(&page, 1182);
     EXPECT_TRUE(d.GetSymbolRotate());
     EXPECT_TRUE(page.m_spCycleTime.IsWindowEnabled());
     s->Press(IDOK);  // 999 is refused: the sheet stays
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
-    EXPECT_EQ(1, g_boxes);
+    EXPECT_EQ(1, boxes_.count);
     page.m_spCycleTime.SetWindowText("90");
     s->Press(IDOK);
   });
@@ -314,7 +200,7 @@ TEST_F(KChartSheetTest, AnUnresolvedSymbolKeepsThePageAndCancelTakesNothing) {
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_EQ(1, s->GetActiveIndex());
-    s->Click(&s->m_pageMain, 1172);  // written into the working copy at once ...
+    s->Toggle(&s->m_pageMain, 1172);  // written into the working copy at once ...
     s->Press(IDCANCEL);              // ... which the pane never takes back
   });
   EXPECT_EQ(IDCANCEL, sheet.DoModal());
@@ -353,7 +239,7 @@ TEST_F(KChartSheetTest, MainChartPageWritesEveryFrequencyAndChecksOnlyItsChartTy
     // Point and figure in percent: 150.00 is above 100.00.
     s->Choose(&page, 1169, types);
     EXPECT_FALSE(page.Commit());
-    EXPECT_EQ(1, g_boxes);
+    EXPECT_EQ(1, boxes_.count);
     page.m_spBoxSize.SetWindowText("12.5");
     page.m_spReversal.SetWindowText("4");
     EXPECT_TRUE(page.Commit());
@@ -381,13 +267,13 @@ TEST_F(KChartSheetTest, MainChartPageWritesEveryFrequencyAndChecksOnlyItsChartTy
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_EQ(1, s->GetActiveIndex());
     s->Choose(&page, 1166, types);
-    s->Click(&page, 1195);
+    s->Toggle(&page, 1195);
     EXPECT_EQ(0, d.GetShowPan(1));
     s->Press(IDOK);
   });
   EXPECT_EQ(IDOK, sheet.DoModal());
   EXPECT_EQ(1, d.GetMainSetting(18)->GetType());
-  EXPECT_EQ(2, g_boxes);
+  EXPECT_EQ(2, boxes_.count);
 }
 
 TEST_F(KChartSheetTest, OverlayPageKeepsOneRecordPerFrequency) {
@@ -412,7 +298,7 @@ TEST_F(KChartSheetTest, OverlayPageKeepsOneRecordPerFrequency) {
     Shot(s, "kchart_sheet_overlay.png");
     // A change of frequency saves the shown record and shows the other one.
     page.m_spMA[1].SetWindowText("33");
-    s->Click(&page, 1187);
+    s->Toggle(&page, 1187);
     page.ChooseFreq(9);
     EXPECT_EQ(9, page.GetShownFreq());
     EXPECT_EQ(33, page.Record(8).maPeriod[1]);
@@ -426,7 +312,7 @@ TEST_F(KChartSheetTest, OverlayPageKeepsOneRecordPerFrequency) {
     EXPECT_EQ(1, page.Record(10).maShown[0]);
     EXPECT_NE(0, page.Record(10).maPeriod[0]);
     // A line that is not shown is not checked.
-    s->Click(&page, 1181);
+    s->Toggle(&page, 1181);
     page.ChooseFreq(10);
     EXPECT_EQ(10, page.GetShownFreq());
     page.ChooseFreq(8);
@@ -437,7 +323,7 @@ TEST_F(KChartSheetTest, OverlayPageKeepsOneRecordPerFrequency) {
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
-    EXPECT_EQ((std::vector<UINT>{43517}), host_.shown);
+    EXPECT_EQ((std::vector<UINT>{43517}), messages_.shown);
     page.m_spSAR[2].SetWindowText("0.5");
     s->Press(IDOK);
   });
@@ -546,18 +432,18 @@ TEST_F(KChartSheetTest, SubChartPageWritesShownSlotsAndRefusesBadValues) {
     page.m_spParam[0].SetWindowText("20");
     page.m_spParam[1].SetWindowText("10");  // below the first: refused
     EXPECT_FALSE(page.Commit());
-    EXPECT_EQ(1, g_boxes);
+    EXPECT_EQ(1, boxes_.count);
     s->Pick(&page, 1242, 0);
     page.m_spParam[0].SetWindowText("8");
     page.m_spParam[1].SetWindowText("14");
     // The second choice of kind 1030 goes to every frequency whose slot holds it.
     s->Choose(&page, 1164, {1163});
     EXPECT_EQ(2, page.Record(8).choice[1]);
-    s->Click(&page, 1186);  // slot 5: its shown flag only
+    s->Toggle(&page, 1186);  // slot 5: its shown flag only
     s->Press(IDOK);
   });
   EXPECT_EQ(IDOK, sheet.DoModal());
-  EXPECT_EQ(1, g_boxes);
+  EXPECT_EQ(1, boxes_.count);
   CSubChartSetting* s0 = d.GetSubChartSetting(8, 0);
   EXPECT_EQ(1001, s0->GetKind(1));
   EXPECT_EQ(8, s0->GetParam(0));
@@ -581,13 +467,13 @@ TEST_F(KChartSheetTest, AChartWithoutPriceAreaNeedsASubChart) {
   CKChartSubChartPage& page = sheet.m_pageSub;
   sheet.steps.push_back([&](CStepSheet* s) {
     s->SetActivePage(1);
-    s->Click(&page, 1181);
+    s->Toggle(&page, 1181);
     s->Press(IDOK);
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
-    EXPECT_EQ((std::vector<UINT>{43520}), host_.shown);
-    s->Click(&page, 1182);
+    EXPECT_EQ((std::vector<UINT>{43520}), messages_.shown);
+    s->Toggle(&page, 1182);
     s->Press(IDOK);
   });
   EXPECT_EQ(IDOK, sheet.DoModal());
@@ -655,7 +541,7 @@ TEST_F(KChartSheetTest, RecordPagesComeBackOnTheChartsFrequencyAndCommitWhenLeft
     EXPECT_EQ(44, overlay.Record(8).maPeriod[2]);
     // Leaving the sub-chart page writes it into the working copy at once.
     s->SetActivePage(3);
-    s->Click(&sub, 1182);
+    s->Toggle(&sub, 1182);
     EXPECT_FALSE(d.GetSubChartSetting(8, 1)->IsShown());
     s->SetActivePage(0);
     EXPECT_EQ(0, s->GetActiveIndex());

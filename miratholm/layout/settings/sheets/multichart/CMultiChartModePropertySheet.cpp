@@ -21,8 +21,6 @@ enum : int {
   kSeparator1 = 1146, kSeparator2 = 1147, kLock = 1181, kMarkOn = 1182, kVolChart = 1183, kShowSymbolID = 1184,
   kCycle = 1185, kLineWidth = 1242, kTextFace = 1243, kDigitFace = 1244, kFontSize = 1245,
 };
-constexpr UINT kRestoreDefaults = 5052;
-constexpr UINT kSaveAsDefault = 5051;
 constexpr UINT kSearchTip = 43610;
 constexpr UINT kDigitFaceDefault = 36022;
 constexpr UINT kMarkMissing = 43519;
@@ -84,11 +82,6 @@ CString SelectedText(CComboBox& box) {
   const int at = box.GetCurSel();
   if (at != CB_ERR) box.GetLBText(at, text);
   return text;
-}
-
-CMultiChartModeData* DefaultMultiChartSettings() {
-  IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
-  return set ? dynamic_cast<CMultiChartModeData*>(set->GetDefaultModeData(kMode)) : nullptr;
 }
 
 }  // namespace
@@ -386,42 +379,10 @@ void CMultiChartGeneralPage::OnCancel() {
 
 // ---- Sheet ----
 
-CMultiChartModePropertySheet::CMultiChartModePropertySheet(CWnd* pPane) : CModePropertySheet(kKind, pPane, kMode) {
-  SetWorkingCopy(&m_data);
+CMultiChartModePropertySheet::CMultiChartModePropertySheet(CWnd* pPane)
+    : TModePropertySheet(kKind, pPane, kMode, {}) {
   AddPage(&m_page);
 }
 
 CMultiChartModePropertySheet::~CMultiChartModePropertySheet() = default;
 
-BOOL CMultiChartModePropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (HIWORD(wParam) == BN_CLICKED) {
-    if (LOWORD(wParam) == kRestoreDefaults) {
-      RestoreMultiChartDefaults();
-      return TRUE;
-    }
-    if (LOWORD(wParam) == kSaveAsDefault) {
-      SaveMultiChartAsDefault();
-      return TRUE;
-    }
-  }
-  return CModePropertySheet::OnCommand(wParam, lParam);
-}
-
-void CMultiChartModePropertySheet::RestoreMultiChartDefaults() {
-  if (!AskYesNo(kRestoreDefaults)) return;
-  CMultiChartModeData* def = DefaultMultiChartSettings();
-  if (!def) return;
-  m_data.CopyValues(*def);
-  m_data.Validate();
-  if (m_page.GetSafeHwnd()) m_page.ResetControls();
-}
-
-BOOL CMultiChartModePropertySheet::SaveMultiChartAsDefault() {
-  if (!CommitPages()) return FALSE;
-  if (!AskYesNo(kSaveAsDefault)) return FALSE;
-  CMultiChartModeData* def = DefaultMultiChartSettings();
-  if (!def) return FALSE;
-  def->CopyValues(m_data);
-  def->SetInitialized(1);
-  return GetDefaultModeSet()->SaveDefaultModeSet();
-}

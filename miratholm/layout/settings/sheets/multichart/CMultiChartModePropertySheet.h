@@ -13,6 +13,7 @@
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
@@ -73,24 +74,16 @@ class CMultiChartGeneralPage : public CModePropertyPage {
   BOOL m_busy = FALSE;
 };
 
-class CMultiChartModePropertySheet : public CModePropertySheet {
+// Restore and save of mode 12's default exchange the settings and fonts (CopyValues).
+class CMultiChartModePropertySheet : public TModePropertySheet<CMultiChartModeData> {
  public:
   static constexpr const char* kKind = "CD3C1079-3857-46b2-98AD-192CD19086D0";
 
   explicit CMultiChartModePropertySheet(CWnd* pPane);
   ~CMultiChartModePropertySheet() override;
 
-  // Command 5052: after a Yes the working copy takes mode 12's settings and fonts, validated;
-  // the page shows them.
-  void RestoreMultiChartDefaults();
-  // Command 5051: the page committed, then after a Yes mode 12's default takes the working
-  // copy's settings and fonts and the Init flag; FALSE when the page refused, the user said No
-  // or the defaults could not be written.
-  BOOL SaveMultiChartAsDefault();
-
-  CMultiChartModeData m_data;
   CMultiChartGeneralPage m_page;
 
  protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void Copy(CMultiChartModeData& to, const CMultiChartModeData& from) override { to.CopyValues(from); }
 };

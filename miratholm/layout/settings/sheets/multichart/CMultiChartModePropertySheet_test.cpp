@@ -5,142 +5,42 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "miratholm/common/global/IStockMgr.h"
-#include "miratholm/common/style/CFontMgr2.h"
-#include "miratholm/common/system/CommonHost.h"
-#include "platform/controls/controls.h"
-#include "platform/display/display.h"
-#include "platform/display/headlessinput.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 
 namespace {
 
-// Closes every message box as it comes up, counting them.
-int g_boxes = 0;
-HWND g_lastBox = nullptr;
-LRESULT CALLBACK CloseBoxes(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == MSGF_MESSAGEBOX) {
-    HWND box = ::GetActiveWindow();
-    if (box && box != g_lastBox) {
-      g_lastBox = box;
-      ++g_boxes;
-      ::PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
-    }
-  }
-  return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-class CStepSheet : public CMultiChartModePropertySheet {
+class CStepSheet : public TStepSheet<CMultiChartModePropertySheet, CStepSheet> {
  public:
-  explicit CStepSheet(CWnd* parent) : CMultiChartModePropertySheet(parent) {}
-  std::deque<std::function<void(CStepSheet*)>> steps;
-  BOOL answer = TRUE;
-  int questions = 0;
-  BOOL AskYesNo(UINT) override {
-    ++questions;
-    return answer;
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step(this);
-      PostMessage(WM_NULL);
-      return 0;
-    }
-    return CMultiChartModePropertySheet::WindowProc(message, wParam, lParam);
-  }
-  void Click(int id) {
-    auto* b = static_cast<CButton*>(m_page.GetDlgItem(id));
-    ASSERT_NE(nullptr, b);
-    b->SetCheck(b->GetCheck() ? BST_UNCHECKED : BST_CHECKED);
-    m_page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(b->m_hWnd));
-  }
-  void Pick(int id, int index) {
-    auto* box = static_cast<CComboBox*>(m_page.GetDlgItem(id));
-    box->SetCurSel(index);
-    m_page.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box->m_hWnd));
-  }
-  int Checked(int id) { return static_cast<CButton*>(m_page.GetDlgItem(id))->GetCheck(); }
-  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  explicit CStepSheet(CWnd* parent) : TStepSheet(parent) {}
+  void Click(int id) { Toggle(&m_page, id); }
+  void Pick(int id, int index) { TStepSheet::Pick(&m_page, id, index); }
+  int Checked(int id) { return TStepSheet::Checked(&m_page, id); }
 };
 
-class CDefaults : public IDefaultModeSet {
+class CDefaults : public CTestDefaultModeSet {
  public:
-  CModeData* GetDefaultModeData(int mode) override { return mode == 12 ? &multi : nullptr; }
-  BOOL SaveDefaultModeSet() override {
-    ++saves;
-    return TRUE;
-  }
+  CDefaults() { modes[12] = &multi; }
   CMultiChartModeData multi;
-  int saves = 0;
 };
 
-class CHost : public ICommonHost {
- public:
-  int AppMessageBoxId(CWnd*, UINT id, UINT) override {
-    shown.push_back(id);
-    return IDOK;
-  }
-  std::vector<UINT> shown;
-};
-
-class CFakeStockMgr : public IStockMgr {
- public:
-  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
-  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
-  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
-  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
-    *out = symbol;
-    return out;
-  }
-  CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
-  CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
-};
-
-class MultiChartSheetTest : public ::testing::Test {
+class MultiChartSheetTest : public ModeSheetTest {
  protected:
   void SetUp() override {
-    char arg0[] = "multichart_sheet_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    GetFontMgr()->Init();
-    saved_ = g_pStockMgr;
-    g_pStockMgr = &stocks_;
-    SetCommonHost(&host_);
-    CModePropertySheet::SetDefaultModeSet(&defaults_);
-    g_boxes = 0;
-    g_lastBox = nullptr;
-    hook_ = ::SetWindowsHookExA(WH_MSGFILTER, CloseBoxes, nullptr, ::GetCurrentThreadId());
-    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr));
+    ModeSheetTest::SetUp();
+    CModePropertySheet::SetDefaultModeSet(&defaults_);  // the fixture's own set
+    UseStockMgr(&stocks_);
+    boxes_.Start();
   }
   void TearDown() override {
-    owner_.DestroyWindow();
-    if (hook_) ::UnhookWindowsHookEx(hook_);
-    CModePropertySheet::SetDefaultModeSet(nullptr);
-    SetCommonHost(nullptr);
-    g_pStockMgr = saved_;
-    HeadlessPump();
-    DisplayShutdown();
+    boxes_.Stop();
+    ModeSheetTest::TearDown();
   }
-  void Shot(CWnd* w, const char* name) {
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return;
-    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
-  }
-  CFakeStockMgr stocks_;
-  IStockMgr* saved_ = nullptr;
-  HHOOK hook_ = nullptr;
-  CHost host_;
+  CNoSymbolStockMgr stocks_;
+  CMessageBoxCloser boxes_;
   CDefaults defaults_;
-  CWnd owner_;
 };
 
 int Value(CGoxSpinBox& box) {
@@ -204,7 +104,7 @@ TEST_F(MultiChartSheetTest, RefusedValuesKeepTheSheetOpen) {
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
-    EXPECT_EQ(1, g_boxes);
+    EXPECT_EQ(1, boxes_.count);
     page.m_spCol.SetWindowText("2");
     s->Click(1185);  // paging on: its interval is checked now
     EXPECT_EQ(1, d.GetCycleMode());
@@ -213,20 +113,20 @@ TEST_F(MultiChartSheetTest, RefusedValuesKeepTheSheetOpen) {
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
-    EXPECT_EQ(2, g_boxes);
+    EXPECT_EQ(2, boxes_.count);
     page.m_spCycleTime.SetWindowText("180");
     s->Click(1182);  // a mark without a symbol
     s->Press(IDOK);
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
-    EXPECT_EQ((std::vector<UINT>{43519}), host_.shown);
+    EXPECT_EQ((std::vector<UINT>{43519}), messages_.shown);
     page.m_edMark.SetWindowText("nothing");  // names no symbol
     s->Press(IDOK);
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
-    EXPECT_EQ(1u, host_.shown.size());
+    EXPECT_EQ(1u, messages_.shown.size());
     s->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, sheet.DoModal());

@@ -4,104 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "miratholm/common/global/IStockMgr.h"
-#include "miratholm/common/style/CFontMgr2.h"
-#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
-#include "platform/controls/controls.h"
-#include "platform/display/display.h"
-#include "platform/display/headlessinput.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 
 namespace {
 
-int g_boxes = 0;
-HWND g_lastBox = nullptr;
-// Closes every message box as it comes up, counting them.
-LRESULT CALLBACK CloseBoxes(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == MSGF_MESSAGEBOX) {
-    HWND box = ::GetActiveWindow();
-    if (box && box != g_lastBox) {
-      g_lastBox = box;
-      ++g_boxes;
-      ::PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
-    }
-  }
-  return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-class CStepSheet : public CTickModePropertySheet {
+class CStepSheet : public TStepSheet<CTickModePropertySheet, CStepSheet> {
  public:
-  explicit CStepSheet(CWnd* parent) : CTickModePropertySheet(parent) {}
-  std::deque<std::function<void(CStepSheet*)>> steps;
-  BOOL AskYesNo(UINT) override { return TRUE; }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step(this);
-      PostMessage(WM_NULL);
-      return 0;
-    }
-    return CTickModePropertySheet::WindowProc(message, wParam, lParam);
-  }
-  static int Checked(CWnd* page, int id) { return static_cast<CButton*>(page->GetDlgItem(id))->GetCheck(); }
-  static void Set(CWnd* page, int id, BOOL on) {
-    static_cast<CButton*>(page->GetDlgItem(id))->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
-  }
-  static void Send(CWnd* page, int id, int code = BN_CLICKED) {
-    page->SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(page->GetDlgItem(id)->m_hWnd));
-  }
-  static bool Visible(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowVisible() != FALSE; }
-  static bool Enabled(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
-  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  explicit CStepSheet(CWnd* parent) : TStepSheet(parent) {}
 };
 
-class CHost : public ICommonHost {
- public:
-  int AppMessageBoxId(CWnd*, UINT id, UINT) override {
-    shown.push_back(id);
-    return IDOK;
-  }
-  std::vector<UINT> shown;
-};
-
-class TickPagesTest : public ::testing::Test {
+class TickPagesTest : public ModeSheetTest {
  protected:
   void SetUp() override {
-    char arg0[] = "tick_pages_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    GetFontMgr()->Init();
-    SetCommonHost(&host_);
-    g_boxes = 0;
-    g_lastBox = nullptr;
-    hook_ = ::SetWindowsHookExA(WH_MSGFILTER, CloseBoxes, nullptr, ::GetCurrentThreadId());
-    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr));
+    ModeSheetTest::SetUp();
+    boxes_.Start();
   }
   void TearDown() override {
-    owner_.DestroyWindow();
-    if (hook_) ::UnhookWindowsHookEx(hook_);
+    boxes_.Stop();
     CTickRotatePage::SetSystemPagesEditable(FALSE);
-    SetCommonHost(nullptr);
-    HeadlessPump();
-    DisplayShutdown();
+    ModeSheetTest::TearDown();
   }
-  void Shot(CWnd* w, const char* name) {
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return;
-    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
-  }
-  HHOOK hook_ = nullptr;
-  CHost host_;
-  CWnd owner_;
+  CMessageBoxCloser boxes_;
 };
 
 std::vector<int> Kinds(CListBox& box) {
@@ -149,16 +76,16 @@ TEST_F(TickPagesTest, ChartPageShowsTheWorkingCopyAndWritesItOnOk) {
     // Volume off: its options are off and disabled; turning it on offers the stored scale.
     EXPECT_EQ(BST_UNCHECKED, s->Checked(&page, 1181));
     EXPECT_FALSE(s->Enabled(&page, 1172));
-    s->Send(&page, 1181);
+    s->Notify(&page, 1181);
     EXPECT_EQ(BST_CHECKED, s->Checked(&page, 1181));
     EXPECT_EQ(BST_CHECKED, s->Checked(&page, 1172));
     EXPECT_EQ(BST_UNCHECKED, s->Checked(&page, 1182));
-    s->Set(&page, 1172, FALSE);
-    s->Set(&page, 1173, TRUE);
-    s->Set(&page, 1182, TRUE);
-    s->Send(&page, 1181);  // off again: remembered ...
+    s->SetCheck(&page, 1172, FALSE);
+    s->SetCheck(&page, 1173, TRUE);
+    s->SetCheck(&page, 1182, TRUE);
+    s->Notify(&page, 1181);  // off again: remembered ...
     EXPECT_EQ(BST_UNCHECKED, s->Checked(&page, 1173));
-    s->Send(&page, 1181);  // ... and given back
+    s->Notify(&page, 1181);  // ... and given back
     EXPECT_EQ(BST_CHECKED, s->Checked(&page, 1173));
     EXPECT_EQ(BST_CHECKED, s->Checked(&page, 1182));
     // The percent counts only for the percent scale; its edit chooses that scale.
@@ -172,10 +99,10 @@ TEST_F(TickPagesTest, ChartPageShowsTheWorkingCopyAndWritesItOnOk) {
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
-    EXPECT_EQ(1, g_boxes);
+    EXPECT_EQ(1, boxes_.count);
     page.m_spPercent.SetWindowText("25");
-    s->Set(&page, 1163, FALSE);
-    s->Set(&page, 1179, TRUE);
+    s->SetCheck(&page, 1163, FALSE);
+    s->SetCheck(&page, 1179, TRUE);
     s->Press(IDOK);
   });
   EXPECT_EQ(IDOK, sheet.DoModal());
@@ -198,7 +125,7 @@ TEST_F(TickPagesTest, VolumeOffAtCommitStoresNoVolumeAndTheSecondScale) {
   d.SetVolumeScale(1);
   sheet.steps.push_back([](CStepSheet* s) {
     s->SetActivePage(1);
-    s->Send(&s->m_pageChart, 1181);
+    s->Notify(&s->m_pageChart, 1181);
     s->Press(IDOK);
   });
   EXPECT_EQ(IDOK, sheet.DoModal());
@@ -254,7 +181,7 @@ TEST_F(TickPagesTest, RotationPageMovesKindsBetweenItsLists) {
     page.MoveKind(true);
     page.m_lbAvailable.SetCurSel(-1);
     page.AddKind();
-    EXPECT_EQ((std::vector<UINT>{43500, 43500, 43500}), host_.shown);
+    EXPECT_EQ((std::vector<UINT>{43500, 43500, 43500}), messages_.shown);
     EXPECT_EQ(3, page.m_lbRotation.GetCount());
     s->Press(IDOK);
   });

@@ -5,35 +5,23 @@
 // Alt+T show the general, chart and rotation pages. UI thread only.
 #pragma once
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/tick/CTickChartPage.h"
 #include "miratholm/layout/settings/sheets/tick/CTickGeneralPage.h"
 #include "miratholm/layout/settings/sheets/tick/CTickRotatePage.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 
-class CTickModePropertySheet : public CModePropertySheet {
+class CTickModePropertySheet : public TModePropertySheet<CTickModeData> {
  public:
   static constexpr const char* kKind = "11547113-A908-4e8f-AF01-2F454F5898B0";
 
   explicit CTickModePropertySheet(CWnd* pPane);
   ~CTickModePropertySheet() override;
 
-  // Command 5052: after a Yes the working copy takes mode 1's tick settings and fonts, validated;
-  // every shown page shows them.
-  void RestoreTickDefaults();
-  // Command 5051: every shown page committed, then after a Yes mode 1's default takes the working
-  // copy's tick settings and fonts and the Init flag; FALSE when a page refused, the user said
-  // No or the defaults could not be written.
-  BOOL SaveTickAsDefault();
-
-  CTickModeData m_data;
   CTickGeneralPage m_pageGeneral;
   CTickChartPage m_pageChart;
   CTickRotatePage m_pageRotate;
 
  protected:
-  BOOL OnInitDialog() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-
- private:
-  CButton m_shortcuts[3];
+  void Copy(CTickModeData& to, const CTickModeData& from) override { to.CopyValues(from); }
 };

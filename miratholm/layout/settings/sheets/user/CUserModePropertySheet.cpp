@@ -8,8 +8,6 @@
 namespace {
 
 enum : int { kAddr = 1121, kScroll = 1181 };
-constexpr UINT kRestoreDefaults = 5052;
-constexpr UINT kSaveAsDefault = 5051;
 constexpr int kMode = 13;
 // The address macro of the program's main page: such an address is the program's, not the user's.
 constexpr const char* kMainPageMacro = "[WEB.MAINPAGE]";
@@ -24,11 +22,6 @@ void RegisterTemplate() {
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_USER_GENERAL_PAGE), t) != FALSE;
   }();
   (void)registered;
-}
-
-CUserPaneModeData* DefaultUserSettings() {
-  IDefaultModeSet* set = CModePropertySheet::GetDefaultModeSet();
-  return set ? dynamic_cast<CUserPaneModeData*>(set->GetDefaultModeData(kMode)) : nullptr;
 }
 
 }  // namespace
@@ -80,42 +73,9 @@ void CUserGeneralPage::OnScroll() {
 
 // ---- Sheet ----
 
-CUserModePropertySheet::CUserModePropertySheet(CWnd* pPane) : CModePropertySheet(kKind, pPane, kMode) {
-  SetWorkingCopy(&m_data);
+CUserModePropertySheet::CUserModePropertySheet(CWnd* pPane) : TModePropertySheet(kKind, pPane, kMode, {}) {
   AddPage(&m_page);
 }
 
 CUserModePropertySheet::~CUserModePropertySheet() = default;
 
-BOOL CUserModePropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (HIWORD(wParam) == BN_CLICKED) {
-    if (LOWORD(wParam) == kRestoreDefaults) {
-      RestoreUserDefaults();
-      return TRUE;
-    }
-    if (LOWORD(wParam) == kSaveAsDefault) {
-      SaveUserAsDefault();
-      return TRUE;
-    }
-  }
-  return CModePropertySheet::OnCommand(wParam, lParam);
-}
-
-void CUserModePropertySheet::RestoreUserDefaults() {
-  if (!AskYesNo(kRestoreDefaults)) return;
-  CUserPaneModeData* def = DefaultUserSettings();
-  if (!def) return;
-  m_data.CopyValues(*def);
-  m_data.Validate();
-  if (m_page.GetSafeHwnd()) m_page.ResetControls();
-}
-
-BOOL CUserModePropertySheet::SaveUserAsDefault() {
-  if (!CommitPages()) return FALSE;
-  if (!AskYesNo(kSaveAsDefault)) return FALSE;
-  CUserPaneModeData* def = DefaultUserSettings();
-  if (!def) return FALSE;
-  def->CopyValues(m_data);
-  def->SetInitialized(1);
-  return GetDefaultModeSet()->SaveDefaultModeSet();
-}

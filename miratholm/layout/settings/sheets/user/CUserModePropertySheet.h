@@ -4,6 +4,7 @@
 // ("[WEB.MAINPAGE]") is not offered for editing and goes back unchanged. UI thread only.
 #pragma once
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CEdit.h"
@@ -32,24 +33,16 @@ class CUserGeneralPage : public CModePropertyPage {
   CUserPaneModeData* Data() const;
 };
 
-class CUserModePropertySheet : public CModePropertySheet {
+// Restore and save of mode 13's default exchange the user-pane settings (CopyValues).
+class CUserModePropertySheet : public TModePropertySheet<CUserPaneModeData> {
  public:
   static constexpr const char* kKind = "72FF4F47-5057-44bd-A237-E13515492216";
 
   explicit CUserModePropertySheet(CWnd* pPane);
   ~CUserModePropertySheet() override;
 
-  // Command 5052: after a Yes the working copy takes mode 13's user-pane settings; the page
-  // shows them.
-  void RestoreUserDefaults();
-  // Command 5051: the page committed, then after a Yes mode 13's default takes the working
-  // copy's user-pane settings and the Init flag; FALSE when the user said No or the defaults
-  // could not be written.
-  BOOL SaveUserAsDefault();
-
-  CUserPaneModeData m_data;
   CUserGeneralPage m_page;
 
  protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void Copy(CUserPaneModeData& to, const CUserPaneModeData& from) override { to.CopyValues(from); }
 };

@@ -5,81 +5,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <deque>
-#include <functional>
 #include <string>
+#include <vector>
 
-#include "miratholm/common/style/CFontMgr2.h"
-#include "platform/controls/controls.h"
-#include "platform/display/display.h"
-#include "platform/display/headlessinput.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 
 namespace {
 
-class CStepSheet : public CUserModePropertySheet {
+class CStepSheet : public TStepSheet<CUserModePropertySheet, CStepSheet> {
  public:
-  explicit CStepSheet(CWnd* parent) : CUserModePropertySheet(parent) {}
-  std::deque<std::function<void(CStepSheet*)>> steps;
-  BOOL answer = TRUE;
-  int questions = 0;
-  BOOL AskYesNo(UINT) override {
-    ++questions;
-    return answer;
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KICKIDLE && !steps.empty() && IsWindowVisible()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step(this);
-      PostMessage(WM_NULL);
-      return 0;
-    }
-    return CUserModePropertySheet::WindowProc(message, wParam, lParam);
-  }
-  void ClickScroll() {
-    m_page.m_chkScroll.SetCheck(m_page.m_chkScroll.GetCheck() ? BST_UNCHECKED : BST_CHECKED);
-    m_page.SendMessage(WM_COMMAND, MAKEWPARAM(1181, BN_CLICKED), reinterpret_cast<LPARAM>(m_page.m_chkScroll.m_hWnd));
-  }
-  void Press(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  explicit CStepSheet(CWnd* parent) : TStepSheet(parent) {}
+  void ClickScroll() { Toggle(&m_page, 1181); }
 };
 
-class CDefaults : public IDefaultModeSet {
+class CDefaults : public CTestDefaultModeSet {
  public:
-  CModeData* GetDefaultModeData(int mode) override { return mode == 13 ? &user : nullptr; }
-  BOOL SaveDefaultModeSet() override {
-    ++saves;
-    return TRUE;
-  }
+  CDefaults() { modes[13] = &user; }
   CUserPaneModeData user;
-  int saves = 0;
 };
 
-class UserSheetTest : public ::testing::Test {
+class UserSheetTest : public ModeSheetTest {
  protected:
   void SetUp() override {
-    char arg0[] = "user_sheet_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ControlsRegisterClasses();
-    GetFontMgr()->Init();
-    CModePropertySheet::SetDefaultModeSet(&defaults_);
-    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr));
-  }
-  void TearDown() override {
-    owner_.DestroyWindow();
-    CModePropertySheet::SetDefaultModeSet(nullptr);
-    HeadlessPump();
-    DisplayShutdown();
-  }
-  void Shot(CWnd* w, const char* name) {
-    const char* keep = std::getenv("GOX_SHOT_DIR");
-    if (keep == nullptr || *keep == '\0') return;
-    EXPECT_TRUE(DisplayScreenshot(w->m_hWnd, (std::string(keep) + "/" + name).c_str()));
+    ModeSheetTest::SetUp();
+    CModePropertySheet::SetDefaultModeSet(&defaults_);  // the fixture's own set
   }
   CDefaults defaults_;
-  CWnd owner_;
 };
 
 TEST_F(UserSheetTest, ShowsTheAddressAndWritesItOnOk) {
