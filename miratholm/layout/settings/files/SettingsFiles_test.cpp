@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -274,12 +275,22 @@ TEST_F(SettingsFiles, EveryDeliveredPageFileReadsAndWritesTheRecordedBytes) {
   std::map<std::string, std::string> now;
   std::istringstream index(ReadFile(SourceDir() + "/resources/rcfile/index.txt"));
   std::string line;
+  std::set<std::string> files;
   int pages = 0;
   while (std::getline(index, line)) {
     if (line.empty() || line[0] == '#') continue;
-    const size_t a = line.find('\t');
-    const size_t b = line.find('\t', a + 1);
-    const std::string name = line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    // id, name, flags and, for a name of another language, the file that holds it.
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+      if (c == '\t') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    if (fields.size() < 2) continue;
+    const std::string name = fields.size() > 3 && !fields[3].empty() ? fields[3] : fields[1];
+    if (!files.insert(name).second) continue;
     const std::string text = ReadFile(SourceDir() + "/resources/rcfile/" + name);
     const size_t root = text.find("<Page ");
     if (root == std::string::npos) continue;  // a layout, not a page
