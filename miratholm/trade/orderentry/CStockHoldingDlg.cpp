@@ -266,19 +266,27 @@ BOOL CStockHoldingDlg::OrderFromCell(int nRow, int nColumn) {
   if (rec == nullptr || rec->GetOrder() == nullptr) return FALSE;
   COrder order(*rec->GetOrder());
   const int* q = order.QtyAry;
-  // The cash block's day's-start shares not yet offered for sale; the credit blocks have no
-  // order form here.
-  if (nColumn != 1) return FALSE;
-  order.BS = 'S';
+  // By the column: the cash block's day's-start shares not yet offered for sale; the margin
+  // block's to sell, the short block's to buy back (order types 3 margin, 4 short).
+  int side = 0, ot = 0, shares = 0;
+  switch (nColumn) {
+    case 1: side = 'S', ot = 0, shares = q[0] - q[4]; break;
+    case 7: side = 'S', ot = 3, shares = q[7] - q[11]; break;
+    case 12: side = 'S', ot = 4, shares = q[8]; break;
+    case 13: side = 'B', ot = 4, shares = q[14] - q[16]; break;
+    case 18: side = 'B', ot = 3, shares = q[15]; break;
+    default: return FALSE;
+  }
+  order.BS = side;
   order.TT = 0;
-  order.OT = 0;
+  order.OT = ot;
   order.PT = 0;
-  const int shares = std::max(0, q[0] - q[4]);
+  shares = std::max(0, shares);
   order.Vol = HoldingLots(&order, shares) * HoldingLotUnit(&order);
   if (CStockMgr2* stocks = StockMgr()) {
     const CString id = order.ProdID + ".TW";
     if (CStockKey* key = stocks->AddPoolStockKey(id, 0)) {
-      order.Price = FitPrice(key, 'S');
+      order.Price = FitPrice(key, side);
       stocks->DelPoolStockKey(id);
     }
   }

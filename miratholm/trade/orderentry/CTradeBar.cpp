@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
@@ -118,6 +119,7 @@ BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
             m_buy.Create(OrderEntryString(kStrBuySide), child | WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, r, this, kIdBuy) &&
             m_sell.Create(OrderEntryString(kStrSellSide), child | BS_AUTORADIOBUTTON, r, this, kIdSell) &&
             m_kind.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdKind) &&
+            m_credit.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdCredit) &&
             m_symbol.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdSymbol) &&
             m_priceType.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdPriceType) &&
             m_price.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdPrice) &&
@@ -136,6 +138,9 @@ BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
   m_kind.AddString(OrderEntryString(kStrBoardLot));
   m_kind.AddString(OrderEntryString(kStrOddLot));
   m_kind.SetCurSel(0);
+  // Cash, margin and short orders: the service's order types 0, 3 and 4.
+  for (UINT id : {kStrOTFirst + 0u, kStrOTFirst + 3u, kStrOTFirst + 4u}) m_credit.AddString(OrderEntryString(id));
+  m_credit.SetCurSel(0);
   m_priceType.AddString(OrderEntryString(kStrLimitPrice));
   m_priceType.AddString(OrderEntryString(kStrMarketPrice));
   m_priceType.SetCurSel(0);
@@ -170,6 +175,7 @@ void CTradeBarStock::Layout(int cx) {
   place(m_sell, 48);
   label(1, 40);
   place(m_kind, 60, 100);
+  place(m_credit, 56, 100);
   label(2, 28);
   place(m_symbol, 70);
   label(3, 28);
@@ -206,6 +212,15 @@ void CTradeBarStock::SetSide(int nSide) {
 }
 
 void CTradeBarStock::OnSide() {}
+
+void CTradeBarStock::SetCreditType(int nOT) {
+  if (m_credit.GetSafeHwnd() != nullptr) m_credit.SetCurSel(nOT == 3 ? 1 : nOT == 4 ? 2 : 0);
+}
+
+int CTradeBarStock::GetCreditType() const {
+  const int sel = m_credit.GetSafeHwnd() != nullptr ? m_credit.GetCurSel() : 0;
+  return sel == 1 ? 3 : sel == 2 ? 4 : 0;
+}
 
 void CTradeBarStock::OnKindChange() {
   // Board lots are counted in lots, odd lots in shares.
@@ -273,7 +288,7 @@ void CTradeBarStock::BuildOrder(COrder* pOrder) const {
   if (const int dot = symbol.ReverseFind('.'); dot > 0) symbol = symbol.Left(dot);
   pOrder->ProdID = symbol;
   pOrder->DealType = 0;
-  pOrder->OT = 0;
+  pOrder->OT = GetCreditType();
   pOrder->BS = m_buy.GetCheck() == BST_CHECKED ? 'B' : m_sell.GetCheck() == BST_CHECKED ? 'S' : 0;
   pOrder->TT = m_kind.GetCurSel() == 1 ? 1 : 0;
   pOrder->PT = m_priceType.GetCurSel() == 1 ? 4 : 0;
@@ -292,6 +307,7 @@ BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
   if (pOrder->BS == 'B' || pOrder->BS == 'S') SetSide(pOrder->BS);
   m_kind.SetCurSel(pOrder->TT == 1 ? 1 : 0);
   OnKindChange();
+  SetCreditType(pOrder->OT);
   if (!pOrder->ProdID.IsEmpty()) SetFieldText(kIdSymbol, pOrder->ProdID);
   if (pOrder->Price > 0) m_price.SetWindowText(FormatOrderPrice(pOrder->Price));
   if (pOrder->Vol > 0) {

@@ -42,6 +42,7 @@ class CTradeBarStock : public CWnd {
     kIdQuote,
     kIdStatus,
     kIdHoldings,
+    kIdCredit,
   };
 
   CTradeBarStock();
@@ -63,6 +64,9 @@ class CTradeBarStock : public CWnd {
   CString GetFieldText(UINT nId) const;
   void SetFieldText(UINT nId, const CString& strText);
   void SetSide(int nSide);
+  // The order's credit kind: 0 cash, 3 margin, 4 short (the service's order types).
+  void SetCreditType(int nOT);
+  int GetCreditType() const;
   CString GetServiceId() const { return m_strServiceId; }
   // Shows the symbol's reference and limit prices (none: the line is empty).
   void RefreshQuote();
@@ -86,11 +90,12 @@ class CTradeBarStock : public CWnd {
   CString m_strStatus;
   CString m_strQuote;
   BOOL m_bConnected = FALSE;
-  CComboBox m_account, m_kind, m_priceType, m_cond;
+  CComboBox m_account, m_kind, m_priceType, m_cond, m_credit;
   CButton m_buy, m_sell, m_send, m_holdings;
   std::unique_ptr<CStockHoldingDlg> m_picker;
   CEdit m_symbol, m_price, m_quantity;
   CStatic m_labels[6], m_unit, m_quote, m_status;
+  // A board or odd lot (the trade kind) and cash, margin or short (the credit kind).
 };
 
 class CTradeBar : public CWnd {

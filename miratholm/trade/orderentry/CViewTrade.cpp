@@ -81,7 +81,11 @@ void CViewTrade::OnInitialUpdate() {
   }
 }
 
-void CViewTrade::SetTradeType(DWORD dwType) { CViewBase::SetTradeType(dwType); }
+void CViewTrade::SetTradeType(DWORD dwType) {
+  CViewBase::SetTradeType(dwType);
+  // A credit order view (trade type 1) opens its stock form on margin orders.
+  if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetCreditType(dwType == 1 ? 3 : 0);
+}
 
 void CViewTrade::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   if (GetSafeHwnd() == nullptr) return;

@@ -249,6 +249,34 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(OrderEntry, ACreditViewOrdersOnMarginAndThePickerSellsAMarginHolding) {
+  view_->SetTradeType(1);
+  EXPECT_EQ(form_->GetCreditType(), 3) << "a credit order view opens on margin";
+  Enter("2330", "575", "1", 'B');
+  ASSERT_TRUE(form_->Send()) << form_->GetStatus().GetString();
+  ASSERT_EQ(Orders().size(), 1u);
+  EXPECT_EQ(Orders()[0]["ot"], "3");
+
+  // A margin holding's day's-start lots, clicked in the picker, become a margin sell.
+  view_->SetTradeType(0);
+  server_->Ledger().SetHolding("A123", "2330", 1, 2000, 500.0);
+  CStockHoldingDlg* picker = form_->OpenHoldings();
+  ASSERT_NE(picker, nullptr);
+  for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() == 0); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  ASSERT_EQ(picker->GetRowCount(), 1);
+  ASSERT_TRUE(picker->OrderFromCell(0, 7));
+  EXPECT_EQ(form_->GetCreditType(), 3);
+  EXPECT_EQ(form_->GetFieldText(CTradeBarStock::kIdQuantity), "2");
+  form_->SetFieldText(CTradeBarStock::kIdPrice, "580");
+  ASSERT_TRUE(form_->Send()) << form_->GetStatus().GetString();
+  ASSERT_EQ(Orders().size(), 2u);
+  EXPECT_EQ(Orders()[1]["bs"], "S");
+  EXPECT_EQ(Orders()[1]["ot"], "3");
+}
+
 TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithItsReason) {
   auto* grid = new CViewTradeM;
   ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59649));
