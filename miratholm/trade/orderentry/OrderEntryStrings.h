@@ -44,6 +44,7 @@ enum OrderEntryStringId : UINT {
   kStrMultiTitle = 64338,
   kStrOrderAdded = 64339,
   kStrUnknownSymbol = 64340,
+  kStrOddLotCash = 64341,
   kStrBuySide = 37201,
   kStrSellSide = 37202,
 };

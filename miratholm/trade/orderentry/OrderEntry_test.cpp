@@ -63,6 +63,12 @@ TEST(OrderFieldCheck, EachFieldIsCheckedAndARefusalNamesIt) {
       {"500 lots", StockOrder("B01-A1", "2330", 'B', 575, 500000), OrderField::Quantity},
       {"no quantity", StockOrder("B01-A1", "2330", 'B', 575, 0), OrderField::Quantity},
       {"an odd lot of 1000 shares", StockOrder("B01-A1", "2330", 'B', 575, 1000, 1), OrderField::Quantity},
+      {"an odd lot on margin", [] {
+         COrder o = StockOrder("B01-A1", "2330", 'B', 575, 10, 1);
+         o.OT = 3;
+         return o;
+       }(),
+       OrderField::Kind},
   };
   for (const Case& c : cases) {
     const OrderCheck check = CheckStockOrderFields(c.order, 1000, &limits);

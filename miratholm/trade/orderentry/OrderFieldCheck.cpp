@@ -13,6 +13,7 @@ CString OrderCheck::Text() const {
     case OrderField::Account: label = kStrFieldAccount; break;
     case OrderField::Symbol: label = kStrFieldSymbol; break;
     case OrderField::Side: label = kStrFieldSide; break;
+    case OrderField::Kind: label = kStrFieldKind; break;
     case OrderField::Price: label = kStrFieldPrice; break;
     case OrderField::Quantity: label = kStrFieldQuantity; break;
     case OrderField::None: break;
@@ -66,6 +67,7 @@ OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const Orde
   }
   if (order.ProdID.GetLength() > 12) return Refuse(OrderField::Symbol, kStrBadSymbol);
   if (order.BS != 'B' && order.BS != 'S') return Refuse(OrderField::Side, kStrNeedSide);
+  if (order.TT == 1 && order.OT != 0) return Refuse(OrderField::Kind, kStrOddLotCash);
   if (order.PT != 4) {
     if (!(order.Price > 0) || !std::isfinite(order.Price) || order.Price > 1e7) return Refuse(OrderField::Price, kStrNeedPrice);
     const long long price = Cents(order.Price);

@@ -1,6 +1,7 @@
 // The checks of a stock order's fields before it is sent: an account and a symbol, a side, a
 // limit price on the exchange's tick ladder and inside the day's limits (when the quote gives
-// them), and a quantity in board lots (1 to 499) or, for an odd-lot order, in shares (1 to 999).
+// them), and a quantity in board lots (1 to 499) or, for an odd-lot order, in shares (1 to 999);
+// odd lots are traded for cash only.
 // A refused order names the field and says why.
 #pragma once
 #include "platform/mfc/afx.h"
@@ -8,7 +9,7 @@
 class COrder;
 class CStockKey;
 
-enum class OrderField { None = 0, Account, Symbol, Side, Price, Quantity };
+enum class OrderField { None = 0, Account, Symbol, Side, Kind, Price, Quantity };
 
 struct OrderCheck {
   OrderField field = OrderField::None;
