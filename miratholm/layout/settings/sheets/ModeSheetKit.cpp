@@ -10,6 +10,7 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -67,6 +68,8 @@ CString SystemFace() {
 }  // namespace
 
 void SelectTextFontFace(CComboBox& box, const CString& face, bool exact) { SelectFace(box, face, SystemFace(), exact); }
+
+void SelectFaceOr(CComboBox& box, const CString& face, const CString& fallback) { SelectFace(box, face, fallback); }
 
 void SelectModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace) {
   SelectFace(textFace, d.GetTextFontFace(), SystemFace());
@@ -242,4 +245,49 @@ void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton
                                CButton& remove) {
   EnableMoveArrows(index, chosen.GetCount(), up, down);
   EnableListPairRemove(chosen.GetCount() > 0, add, remove);
+}
+
+BOOL CreateMoveButtonTips(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGoxIconButton& down, UINT upTip,
+                          UINT downTip) {
+  tip = new CGoxToolTip;
+  if (!tip->Create(page)) {
+    delete tip;
+    tip = nullptr;
+    return FALSE;
+  }
+  tip->AddWindowTool(&up, SheetString(upTip));
+  tip->AddWindowTool(&down, SheetString(downTip));
+  SetMoveButtonImage(up, true);
+  SetMoveButtonImage(down, false);
+  return TRUE;
+}
+
+BOOL HandleSymbolBoxKeys(MSG* pMsg, CWnd& edit, CWnd& search, const SymbolResolver& resolve,
+                         const std::function<void()>& search_) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == edit.GetSafeHwnd()) {
+    CString text;
+    edit.GetWindowText(text);
+    if (!resolve(text)) edit.SetFocus();
+    return TRUE;
+  }
+  if (pMsg->message == WM_SYSKEYDOWN && (pMsg->wParam == 'X' || pMsg->wParam == 'x') && search.GetSafeHwnd() &&
+      search.IsWindowEnabled()) {
+    search_();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL LeaveSymbolBox(CWnd& edit, const SymbolResolver& resolve, const std::function<void()>& onEmpty) {
+  CString text;
+  edit.GetWindowText(text);
+  if (!text.IsEmpty()) {
+    if (!resolve(text)) {
+      edit.SetFocus();
+      return FALSE;
+    }
+  } else if (onEmpty) {
+    onEmpty();
+  }
+  return TRUE;
 }

@@ -20,6 +20,9 @@ CString SheetString(UINT id);
 // The text of the selected entry; empty without a selection.
 CString SelectedComboText(CComboBox& box);
 CString ListItemText(CListBox& box, int index);
+// A check box or radio button set from a flag, and its flag (1 when checked, else 0).
+inline void CheckButton(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
+inline int ButtonChecked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
 // Message id with one OK button over the page.
 void TellSheetUser(CWnd* page, UINT id);
 // Each of the boxes emptied and filled with the installed font faces.
@@ -30,6 +33,9 @@ void SelectModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace
 // Selects the entry for face (the system face when face is empty or not in the box): with exact
 // the entry must equal it, else the first entry that starts with it.
 void SelectTextFontFace(CComboBox& box, const CString& face, bool exact);
+// Selects the first entry that starts with face (without case), else the first that starts with
+// fallback.
+void SelectFaceOr(CComboBox& box, const CString& face, const CString& fallback);
 // The two faces from the boxes into the settings.
 void CommitModeFontFaces(CModeData& d, CComboBox& textFace, CComboBox& digitFace);
 // Shows or enables a control of the page by id; a control the template lacks is skipped.
@@ -58,6 +64,21 @@ int MoveCheckListEntry(CCheckListBox& list, int at, bool up);
 // Gives a move-up or move-down icon button image 3 or 4 of bitmap 55.
 class CGoxIconButton;
 void SetMoveButtonImage(CGoxIconButton& button, bool up);
+// The tip window of a page's move-up and move-down buttons (strings upTip and downTip) and their
+// images; FALSE, tip NULL, when the tip window cannot be made.
+class CGoxToolTip;
+BOOL CreateMoveButtonTips(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGoxIconButton& down, UINT upTip,
+                          UINT downTip);
+
+// A page's symbol box: an edit and its search button. The keys: Alt+X runs search while the button
+// is enabled; Enter in the edit resolves its text, a text that does not resolve keeping the focus
+// there. TRUE when pMsg was one of them.
+using SymbolResolver = std::function<BOOL(const CString& text)>;
+BOOL HandleSymbolBoxKeys(MSG* pMsg, CWnd& edit, CWnd& search, const SymbolResolver& resolve,
+                         const std::function<void()>& search_);
+// Leaving the page: a typed text must resolve (FALSE, the focus in the edit, when it does not); an
+// empty box calls onEmpty when there is one. TRUE: the page may be left.
+BOOL LeaveSymbolBox(CWnd& edit, const SymbolResolver& resolve, const std::function<void()>& onEmpty);
 
 // The exchanges the login may see: those of the quote service's exchange list whose numbers the
 // login's exchange rights name (none when the login has no rights); nullopt when the quote service

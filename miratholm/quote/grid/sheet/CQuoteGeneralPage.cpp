@@ -4,6 +4,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "platform/mfc/CDC.h"
@@ -81,22 +82,6 @@ CString ShownTitleID(const CString& id) {
   CString def;
   mgr->GetDefaultTitleID(&def);
   return def;
-}
-
-void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-
-// Selects the first entry that begins with the text (without case), else the fallback's.
-void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
-  int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
-  if (at == CB_ERR) at = box.FindString(-1, fallback);
-  box.SetCurSel(at);
-}
-
-CString SelectedText(CComboBox& box) {
-  CString text;
-  const int at = box.GetCurSel();
-  if (at != CB_ERR) box.GetLBText(at, text);
-  return text;
 }
 
 }  // namespace
@@ -319,13 +304,13 @@ void CQuoteGeneralPage::ResetControls() {
   const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
   CString digitDefault;
   digitDefault.LoadString(36022);
-  SelectFace(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
-  SelectFace(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
-  Check(m_chkShowTitle, d->GetShowTitle());
-  Check(m_chkShowSubTitle, d->GetShowSubTitle());
-  Check(m_chkCycle, d->GetCycleMode());
-  Check(m_chkLockSymbol, d->IsSymbolLocked());
-  Check(m_chkLockGroup, d->IsGroupLocked());
+  SelectFaceOr(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
+  SelectFaceOr(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
+  CheckButton(m_chkShowTitle, d->GetShowTitle());
+  CheckButton(m_chkShowSubTitle, d->GetShowSubTitle());
+  CheckButton(m_chkCycle, d->GetCycleMode());
+  CheckButton(m_chkLockSymbol, d->IsSymbolLocked());
+  CheckButton(m_chkLockGroup, d->IsGroupLocked());
   if (CListID* id = d->GetListID(TRUE))
     m_chkShowSubTitle.EnableWindow(d->GetSubTitleCnt() >= 1 && (id->GetType() == 0 || id->GetType() == 1));
   m_rdAllSort.SetCheck(BST_UNCHECKED);
@@ -340,11 +325,11 @@ void CQuoteGeneralPage::ResetControls() {
   m_nCycleTime = d->GetCycleTime();
   m_spCycleTime.SetValue(m_nCycleTime);
   m_spCycleTime.EnableWindow(d->GetCycleMode() != 0);
-  Check(m_chkShowHeader, d->GetShowHeader());
-  Check(m_chkUpDown, d->GetShowUpDownSymbol());
-  Check(m_chkSuttle, d->GetShowSuttle());
-  Check(m_chkBkCue, d->GetBkCue());
-  Check(m_chkCursor, d->GetShowCursor());
+  CheckButton(m_chkShowHeader, d->GetShowHeader());
+  CheckButton(m_chkUpDown, d->GetShowUpDownSymbol());
+  CheckButton(m_chkSuttle, d->GetShowSuttle());
+  CheckButton(m_chkBkCue, d->GetBkCue());
+  CheckButton(m_chkCursor, d->GetShowCursor());
   ShowFieldNames();
 }
 
@@ -357,8 +342,8 @@ BOOL CQuoteGeneralPage::Commit() {
   d->SetShowHeader(m_chkShowHeader.GetCheck());
   d->SetShowUpDownSymbol(m_chkUpDown.GetCheck());
   d->SetShowSuttle(m_chkSuttle.GetCheck());
-  d->SetTextFontFace(SelectedText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedText(m_cbDigitFace));
+  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
+  d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
   d->SetShowCursor(m_chkCursor.GetCheck());
   int row = d->GetRow(), column = d->GetColumn();
   if (!m_spRow.GetValue(row) || row < 1 || row > 5) row = d->GetRow();

@@ -42,18 +42,8 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-
-int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
-
-void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
-  int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
-  if (at == CB_ERR) at = box.FindString(-1, fallback);
-  box.SetCurSel(at);
-}
-
 // The statistics drawn only as bars and never over the index.
 bool BarsOnly(int adv) { return adv == 11 || adv == 12; }
-
 
 }  // namespace
 
@@ -139,8 +129,8 @@ void CAdvGeneralPage::ResetControls() {
   m_cbFontSize.SelectSize(d->GetFontSize());
   const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
   const CString digitDefault = SheetString(kDigitFaceDefault);
-  SelectFace(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
-  SelectFace(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
+  SelectFaceOr(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
+  SelectFaceOr(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
   if (m_cbLineWidth.GetCount() == 0) {
     for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
   }
@@ -163,7 +153,7 @@ void CAdvGeneralPage::OnAdvChange() {
     m_rdType1.EnableWindow(FALSE);
     m_rdType2.EnableWindow(FALSE);
     m_chkOverlap.EnableWindow(FALSE);
-    if (!Checked(m_rdType2)) {
+    if (!ButtonChecked(m_rdType2)) {
       m_rdType2.SetCheck(BST_CHECKED);
       m_rdType1.SetCheck(BST_UNCHECKED);
       OnType();
@@ -183,15 +173,15 @@ void CAdvGeneralPage::OnFontSizeChange() {
 }
 
 void CAdvGeneralPage::OnShowTitle() {
-  if (CAdvModeData* d = Data()) d->SetShowTitle(Checked(m_chkShowTitle));
+  if (CAdvModeData* d = Data()) d->SetShowTitle(ButtonChecked(m_chkShowTitle));
 }
 
 void CAdvGeneralPage::OnOverlap() {
-  if (CAdvModeData* d = Data()) d->SetOverlap(Checked(m_chkOverlap));
+  if (CAdvModeData* d = Data()) d->SetOverlap(ButtonChecked(m_chkOverlap));
 }
 
 void CAdvGeneralPage::OnType() {
-  if (CAdvModeData* d = Data()) d->SetType(Checked(m_rdType2) ? 2 : 1);
+  if (CAdvModeData* d = Data()) d->SetType(ButtonChecked(m_rdType2) ? 2 : 1);
 }
 
 void CAdvGeneralPage::OnOK() {

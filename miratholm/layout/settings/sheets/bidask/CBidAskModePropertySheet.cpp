@@ -83,9 +83,6 @@ void RegisterTemplates() {
   (void)registered;
 }
 
-bool On(CButton& b) { return b.GetCheck() == BST_CHECKED; }
-void Check(CButton& b, bool on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-
 }  // namespace
 
 // ---- general page ----
@@ -207,30 +204,30 @@ void CBidAskGeneralPage::ResetControls() {
   if (!d) return;
   FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   FillMarkets();
-  Check(m_chkChart, d->GetShowChart() != 0);
+  CheckButton(m_chkChart, d->GetShowChart() != 0);
   m_cbType.ResetContent();
   for (UINT i = 0; i < 10; ++i) m_cbType.AddString(SheetString(kKindNames + i));
   m_cbType.SetCurSel(d->GetType() - 1);
-  const bool chart = On(m_chkChart);
+  const bool chart = ButtonChecked(m_chkChart);
   for (CWnd* w : {static_cast<CWnd*>(&m_cbType), static_cast<CWnd*>(&m_cbLineWidth), static_cast<CWnd*>(&m_chkRotate)}) {
     w->EnableWindow(chart);
   }
-  Check(m_chkTab, d->GetShowTab() != 0);
+  CheckButton(m_chkTab, d->GetShowTab() != 0);
   m_chkTab.EnableWindow(chart);
-  Check(m_chkTable, d->GetShowTable() != 0);
+  CheckButton(m_chkTable, d->GetShowTable() != 0);
   const bool table = d->GetShowTable() != 0;
   m_rdModeOn.EnableWindow(table);
   m_rdModeOff.EnableWindow(table);
   for (CButton& b : m_chkColumn) b.EnableWindow(table);
-  Check(m_rdFreq101, d->GetFreq() == 101);
-  Check(m_rdFreq115, d->GetFreq() == 115);
-  Check(m_rdFreq105, d->GetFreq() != 101 && d->GetFreq() != 115);
-  Check(m_chkTitle, d->GetShowTitle() != 0);
+  CheckButton(m_rdFreq101, d->GetFreq() == 101);
+  CheckButton(m_rdFreq115, d->GetFreq() == 115);
+  CheckButton(m_rdFreq105, d->GetFreq() != 101 && d->GetFreq() != 115);
+  CheckButton(m_chkTitle, d->GetShowTitle() != 0);
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
   SelectModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
   m_spCycle.EnableWindow(FALSE);
-  Check(m_chkRotate, d->GetRotate() != 0);
+  CheckButton(m_chkRotate, d->GetRotate() != 0);
   m_spCycle.SetRange(3, 180);
   m_spCycle.SetDP(0);
   m_spCycle.EnableWindow(d->GetRotate() && d->GetShowChart());
@@ -250,22 +247,22 @@ void CBidAskGeneralPage::ResetControls() {
   for (int i = 0; i < kColumns; ++i) {
     m_nColumn[i] = d->GetShowCol(i);
     if (m_nColumn[i]) ++m_nColumnsOn;
-    Check(m_chkColumn[i], m_nColumn[i] != 0);
+    CheckButton(m_chkColumn[i], m_nColumn[i] != 0);
   }
   m_nDataMode = d->GetDataMode();
-  Check(m_rdModeOn, m_nDataMode != 0);
-  Check(m_rdModeOff, m_nDataMode == 0);
+  CheckButton(m_rdModeOn, m_nDataMode != 0);
+  CheckButton(m_rdModeOff, m_nDataMode == 0);
   m_nDataType = d->GetDataType();
   for (int i = 0; i < kChoices; ++i) m_nChoice[i] = d->GetBidAskSet(i);
-  Check(m_rdAllData, m_nDataType == 0);
-  Check(m_rdChosenData, m_nDataType != 0);
-  for (int i = 0; i < kChoices; ++i) Check(m_chkChoice[i], m_nChoice[i] != 0);
+  CheckButton(m_rdAllData, m_nDataType == 0);
+  CheckButton(m_rdChosenData, m_nDataType != 0);
+  for (int i = 0; i < kChoices; ++i) CheckButton(m_chkChoice[i], m_nChoice[i] != 0);
   EnableChoices(m_nDataType != 0);
   m_chkChoice[4].ShowWindow(SW_HIDE);
   m_chkChoice[5].ShowWindow(SW_HIDE);
   m_nUpDownLimit = d->GetUpDownLimit();
-  Check(m_rdLimitOn, m_nUpDownLimit != 0);
-  Check(m_rdLimitOff, m_nUpDownLimit == 0);
+  CheckButton(m_rdLimitOn, m_nUpDownLimit != 0);
+  CheckButton(m_rdLimitOff, m_nUpDownLimit == 0);
   ApplyMarketRule();
 }
 
@@ -281,9 +278,9 @@ void CBidAskGeneralPage::ApplyMarketRule() {
   m_chkChoice[5].ShowWindow(SW_HIDE);
   if (d->GetID() == "TSE.TW") {
     m_chkChoice[4].ShowWindow(SW_SHOW);
-    Check(m_chkChoice[5], false);
+    CheckButton(m_chkChoice[5], false);
   } else if (d->GetID() == "OTC.TW") {
-    Check(m_chkChoice[4], false);
+    CheckButton(m_chkChoice[4], false);
     m_chkChoice[5].ShowWindow(SW_SHOW);
   } else {
     return;
@@ -294,16 +291,16 @@ void CBidAskGeneralPage::ApplyMarketRule() {
 void CBidAskGeneralPage::RecomputeDataType() {
   int type = 0, weight = 100000;
   for (int i = 0; i < kChoices; ++i, weight /= 10) {
-    m_nChoice[i] = On(m_chkChoice[i]) ? 1 : 0;
+    m_nChoice[i] = ButtonChecked(m_chkChoice[i]) ? 1 : 0;
     if (m_nChoice[i]) type += weight;
   }
-  if (On(m_rdChosenData)) m_nDataType = type;
+  if (ButtonChecked(m_rdChosenData)) m_nDataType = type;
 }
 
 void CBidAskGeneralPage::OnChoice() { RecomputeDataType(); }
 
 void CBidAskGeneralPage::OnDataKind() {
-  if (On(m_rdAllData)) {
+  if (ButtonChecked(m_rdAllData)) {
     m_nDataType = 0;
     EnableChoices(false);
   } else {
@@ -315,13 +312,13 @@ void CBidAskGeneralPage::OnDataKind() {
 void CBidAskGeneralPage::OnChartOrTable() {
   CBidAskModeData* d = Data();
   if (!d) return;
-  const bool chart = On(m_chkChart), table = On(m_chkTable);
+  const bool chart = ButtonChecked(m_chkChart), table = ButtonChecked(m_chkTable);
   d->SetShowChart(chart ? 1 : 0);
   for (CWnd* w : {static_cast<CWnd*>(&m_cbType), static_cast<CWnd*>(&m_chkTab), static_cast<CWnd*>(&m_cbLineWidth),
                   static_cast<CWnd*>(&m_chkRotate)}) {
     w->EnableWindow(chart);
   }
-  m_spCycle.EnableWindow(chart && On(m_chkRotate));
+  m_spCycle.EnableWindow(chart && ButtonChecked(m_chkRotate));
   d->SetShowTable(table ? 1 : 0);
   m_rdModeOn.EnableWindow(table);
   m_rdModeOff.EnableWindow(table);
@@ -329,26 +326,26 @@ void CBidAskGeneralPage::OnChartOrTable() {
 }
 
 void CBidAskGeneralPage::OnTab() {
-  if (CBidAskModeData* d = Data()) d->SetShowTab(On(m_chkTab) ? 1 : 0);
+  if (CBidAskModeData* d = Data()) d->SetShowTab(ButtonChecked(m_chkTab) ? 1 : 0);
 }
 
 void CBidAskGeneralPage::OnTitle() {
-  if (CBidAskModeData* d = Data()) d->SetShowTitle(On(m_chkTitle) ? 1 : 0);
+  if (CBidAskModeData* d = Data()) d->SetShowTitle(ButtonChecked(m_chkTitle) ? 1 : 0);
 }
 
 void CBidAskGeneralPage::OnRotate() {
-  if (CBidAskModeData* d = Data()) d->SetRotate(On(m_chkRotate) ? 1 : 0);
-  m_spCycle.EnableWindow(On(m_chkRotate));
+  if (CBidAskModeData* d = Data()) d->SetRotate(ButtonChecked(m_chkRotate) ? 1 : 0);
+  m_spCycle.EnableWindow(ButtonChecked(m_chkRotate));
 }
 
 void CBidAskGeneralPage::OnFreq() {
   CBidAskModeData* d = Data();
   if (!d) return;
-  if (On(m_rdFreq115)) {
+  if (ButtonChecked(m_rdFreq115)) {
     d->SetFreq(115);
-  } else if (On(m_rdFreq101)) {
+  } else if (ButtonChecked(m_rdFreq101)) {
     d->SetFreq(101);
-  } else if (On(m_rdFreq105)) {
+  } else if (ButtonChecked(m_rdFreq105)) {
     d->SetFreq(105);
   }
 }
@@ -361,17 +358,17 @@ void CBidAskGeneralPage::OnFontSize() {
   if (CBidAskModeData* d = Data()) d->SetFontSize(m_cbFontSize.GetSelSize());
 }
 
-void CBidAskGeneralPage::OnDataMode() { m_nDataMode = On(m_rdModeOn) ? 1 : On(m_rdModeOff) ? 0 : 1; }
+void CBidAskGeneralPage::OnDataMode() { m_nDataMode = ButtonChecked(m_rdModeOn) ? 1 : ButtonChecked(m_rdModeOff) ? 0 : 1; }
 
 void CBidAskGeneralPage::OnUpDownLimit() {
-  m_nUpDownLimit = On(m_rdLimitOn) ? 1 : 0;
-  Check(m_rdLimitOff, m_nUpDownLimit == 0);
+  m_nUpDownLimit = ButtonChecked(m_rdLimitOn) ? 1 : 0;
+  CheckButton(m_rdLimitOff, m_nUpDownLimit == 0);
 }
 
 void CBidAskGeneralPage::OnColumn(UINT id) {
   const int n = static_cast<int>(id) - kFirstColumn;
   if (n < 0 || n >= kColumns) return;
-  m_nColumn[n] = On(m_chkColumn[n]) ? 1 : 0;
+  m_nColumn[n] = ButtonChecked(m_chkColumn[n]) ? 1 : 0;
   m_nColumnsOn += m_nColumn[n] ? 1 : -1;
 }
 
@@ -398,13 +395,13 @@ void CBidAskGeneralPage::OnMarket() {
 BOOL CBidAskGeneralPage::Commit() {
   CBidAskModeData* d = Data();
   if (!d) return TRUE;
-  if (!On(m_chkChart) && !On(m_chkTable)) {
+  if (!ButtonChecked(m_chkChart) && !ButtonChecked(m_chkTable)) {
     TellSheetUser(this, kNoChartOrTable);
     return FALSE;
   }
   bool anyChoice = false;
   for (int c : m_nChoice) anyChoice = anyChoice || c != 0;
-  if (On(m_rdChosenData) && !anyChoice) {
+  if (ButtonChecked(m_rdChosenData) && !anyChoice) {
     TellSheetUser(this, kNoChoice);
     return FALSE;
   }
@@ -458,16 +455,7 @@ void CBidAskChartPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CBidAskChartPage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
-  m_pTip = new CGoxToolTip;
-  if (!m_pTip->Create(this)) {
-    delete m_pTip;
-    m_pTip = nullptr;
-    return FALSE;
-  }
-  m_pTip->AddWindowTool(&m_btnUp, SheetString(kMoveUpTip));
-  m_pTip->AddWindowTool(&m_btnDown, SheetString(kMoveDownTip));
-  SetMoveButtonImage(m_btnUp, true);
-  SetMoveButtonImage(m_btnDown, false);
+  if (!CreateMoveButtonTips(this, m_pTip, m_btnUp, m_btnDown, kMoveUpTip, kMoveDownTip)) return FALSE;
   ResetControls();
   return TRUE;
 }

@@ -83,10 +83,6 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-
-int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
-void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-
 CTime Midnight(const CTime& t) { return CTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0); }
 
 void CopyStrings(CStringArray& to, const CStringArray& from) {
@@ -299,8 +295,8 @@ void CEffectGeneralPage::ResetControls() {
   m_symbol = symbol;
   m_edSymbol.SetWindowText(DisplayText(m_symbol));
   ShowOtherSymbols();
-  Check(m_rdLocked, m_lockSymbol);
-  Check(m_rdUnlocked, !m_lockSymbol);
+  CheckButton(m_rdLocked, m_lockSymbol);
+  CheckButton(m_rdUnlocked, !m_lockSymbol);
   m_spCycleTime.SetRange(3, 180);
   m_spCycleTime.SetDP(0);
   m_spCycleTime.EnableWindow(m_rotate != 0);
@@ -309,18 +305,18 @@ void CEffectGeneralPage::ResetControls() {
     m_listId.SetData(list->GetType(), list->GetID(), FALSE);
     ShowListName();
   }
-  Check(m_chkShowSymbolID, m_showSymbolID);
-  Check(m_chkRotate, m_rotate);
-  Check(m_chkDrawGrid, m_drawGrid);
-  Check(m_chkDrawTitle, m_drawTitle);
-  Check(m_chkHidePrice, m_hidePrice);
+  CheckButton(m_chkShowSymbolID, m_showSymbolID);
+  CheckButton(m_chkRotate, m_rotate);
+  CheckButton(m_chkDrawGrid, m_drawGrid);
+  CheckButton(m_chkDrawTitle, m_drawTitle);
+  CheckButton(m_chkHidePrice, m_hidePrice);
   m_cbFreq.ResetContent();
   for (int i = 0; i < 6; ++i) m_cbFreq.SetItemData(m_cbFreq.AddString(SheetString(kFreqNames + static_cast<UINT>(i))), i);
   m_cbFreq.SetCurSel(m_freqType);
   m_cbRange.ResetContent();
   for (int i = 0; i < 10; ++i) m_cbRange.SetItemData(m_cbRange.AddString(SheetString(kRangeNames + static_cast<UINT>(i))), i);
   m_cbRange.SetCurSel(m_rangeType);
-  for (int i = 0; i < 3; ++i) Check(m_rdRange[i], i == m_rangeMode);
+  for (int i = 0; i < 3; ++i) CheckButton(m_rdRange[i], i == m_rangeMode);
   if (m_rangeMode >= 0 && m_rangeMode <= 2) OnRangeMode(static_cast<UINT>(kFirstRange + m_rangeMode));
   ShowDate(kHistDate, m_histDate);
   ShowDate(kStartDate, m_startDate);
@@ -444,25 +440,25 @@ void CEffectGeneralPage::OnPickList() {
 
 void CEffectGeneralPage::OnRangeMode(UINT id) {
   m_rangeMode = static_cast<int>(id) - kFirstRange;
-  for (int i = 0; i < 3; ++i) Check(m_rdRange[i], i == m_rangeMode);
+  for (int i = 0; i < 3; ++i) CheckButton(m_rdRange[i], i == m_rangeMode);
   m_cbRange.EnableWindow(m_rangeMode == 0);
   m_edDates[0].EnableWindow(m_rangeMode == 1);
   m_edDates[1].EnableWindow(m_rangeMode == 2);
   m_edDates[2].EnableWindow(m_rangeMode == 2);
 }
 
-void CEffectGeneralPage::OnLock() { m_lockSymbol = Checked(m_rdLocked); }
+void CEffectGeneralPage::OnLock() { m_lockSymbol = ButtonChecked(m_rdLocked); }
 
 void CEffectGeneralPage::OnFlag(UINT id) {
   switch (id) {
-    case kShowSymbolID: m_showSymbolID = Checked(m_chkShowSymbolID); break;
+    case kShowSymbolID: m_showSymbolID = ButtonChecked(m_chkShowSymbolID); break;
     case kRotate:
-      m_rotate = Checked(m_chkRotate);
+      m_rotate = ButtonChecked(m_chkRotate);
       m_spCycleTime.EnableWindow(m_rotate != 0);
       break;
-    case kDrawGrid: m_drawGrid = Checked(m_chkDrawGrid); break;
-    case kDrawTitle: m_drawTitle = Checked(m_chkDrawTitle); break;
-    case kHidePrice: m_hidePrice = Checked(m_chkHidePrice); break;
+    case kDrawGrid: m_drawGrid = ButtonChecked(m_chkDrawGrid); break;
+    case kDrawTitle: m_drawTitle = ButtonChecked(m_chkDrawTitle); break;
+    case kHidePrice: m_hidePrice = ButtonChecked(m_chkHidePrice); break;
     default: break;
   }
 }

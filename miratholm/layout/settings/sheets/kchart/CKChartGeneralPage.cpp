@@ -243,18 +243,8 @@ BOOL CKChartGeneralPage::ResolveSymbol(const CString& text) {
 }
 
 BOOL CKChartGeneralPage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_SYSKEYDOWN && (pMsg->wParam == 'X' || pMsg->wParam == 'x')) {
-    if (m_btnSearch.GetSafeHwnd() && m_btnSearch.IsWindowEnabled()) {
-      OnSearch();
-      return TRUE;
-    }
-  }
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_edSymbol.GetSafeHwnd()) {
-    CString text;
-    m_edSymbol.GetWindowText(text);
-    if (!ResolveSymbol(text)) m_edSymbol.SetFocus();
-    return TRUE;
-  }
+  const auto resolve = [this](const CString& text) { return ResolveSymbol(text); };
+  if (HandleSymbolBoxKeys(pMsg, m_edSymbol, m_btnSearch, resolve, [this] { OnSearch(); })) return TRUE;
   if (m_tip.GetSafeHwnd()) m_tip.RelayEvent(pMsg);
   return CModePropertyPage::PreTranslateMessage(pMsg);
 }
@@ -326,16 +316,8 @@ void CKChartGeneralPage::OnSymbolKillFocus() {
 }
 
 BOOL CKChartGeneralPage::OnKillActive() {
-  CString text;
-  m_edSymbol.GetWindowText(text);
-  if (!text.IsEmpty()) {
-    if (!ResolveSymbol(text)) {
-      m_edSymbol.SetFocus();
-      return FALSE;
-    }
-  } else {
-    ShowSymbol();
-  }
+  const auto resolve = [this](const CString& text) { return ResolveSymbol(text); };
+  if (!LeaveSymbolBox(m_edSymbol, resolve, [this] { ShowSymbol(); })) return FALSE;
   return CModePropertyPage::OnKillActive();
 }
 

@@ -68,22 +68,6 @@ CString Str(UINT id) {
   return s;
 }
 
-void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
-
-void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
-  int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
-  if (at == CB_ERR) at = box.FindString(-1, fallback);
-  box.SetCurSel(at);
-}
-
-CString SelectedText(CComboBox& box) {
-  CString text;
-  const int at = box.GetCurSel();
-  if (at != CB_ERR) box.GetLBText(at, text);
-  return text;
-}
-
 }  // namespace
 
 // ---- Page ----
@@ -207,10 +191,10 @@ void CMultiChartGeneralPage::ResetControls() {
   m_cbFontSize.SelectSize(d->GetFontSize());
   const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
   const CString digitDefault = Str(kDigitFaceDefault);
-  SelectFace(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
-  SelectFace(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
-  Check(m_chkCycle, d->GetCycleMode());
-  Check(m_chkLock, d->IsSymbolLocked());
+  SelectFaceOr(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
+  SelectFaceOr(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
+  CheckButton(m_chkCycle, d->GetCycleMode());
+  CheckButton(m_chkLock, d->IsSymbolLocked());
   m_spCycleTime.SetRange(3, 180);
   m_spCycleTime.SetDP(0);
   m_spCycleTime.SetUseInnerMinMax(TRUE);
@@ -223,7 +207,7 @@ void CMultiChartGeneralPage::ResetControls() {
   }
   m_spRow.SetValue(d->GetRow());
   m_spCol.SetValue(d->GetCol());
-  Check(m_chkMark, d->GetMark());
+  CheckButton(m_chkMark, d->GetMark());
   CString text;
   if (!d->GetMarkID().IsEmpty() && GetSymbolCodeNameText(d->GetMarkID(), &text)) {
     m_markID = d->GetMarkID();
@@ -233,7 +217,7 @@ void CMultiChartGeneralPage::ResetControls() {
     m_markText.Empty();
   }
   m_edMark.SetWindowText(m_markText);
-  Check(m_chkVolChart, d->GetVolChart());
+  CheckButton(m_chkVolChart, d->GetVolChart());
   if (m_cbLineWidth.GetCount() == 0) {
     for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
     CClientDC dc(&m_cbLineWidth);
@@ -243,7 +227,7 @@ void CMultiChartGeneralPage::ResetControls() {
     m_cbLineWidth.SetItemHeight(-1, static_cast<UINT>(size.cy));
   }
   m_cbLineWidth.SetCurSel(d->GetLineWidth() - 1);
-  Check(m_chkShowSymbolID, d->GetShowSymbolID());
+  CheckButton(m_chkShowSymbolID, d->GetShowSymbolID());
 }
 
 BOOL CMultiChartGeneralPage::Commit() {
@@ -253,9 +237,9 @@ BOOL CMultiChartGeneralPage::Commit() {
   d->SetRow(m_row);
   d->SetCol(m_col);
   if (d->GetCycleMode()) d->SetCycleTime(m_cycleTime);
-  d->SetTextFontFace(SelectedText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedText(m_cbDigitFace));
-  if (!Checked(m_chkMark)) return TRUE;
+  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
+  d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
+  if (!ButtonChecked(m_chkMark)) return TRUE;
   CString text;
   m_edMark.GetWindowText(text);
   if (text.IsEmpty()) {
@@ -287,17 +271,8 @@ BOOL CMultiChartGeneralPage::ResolveBusy(const CString& text) {
 }
 
 BOOL CMultiChartGeneralPage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_edMark.GetSafeHwnd()) {
-    CString text;
-    m_edMark.GetWindowText(text);
-    if (!ResolveBusy(text)) m_edMark.SetFocus();
-    return TRUE;
-  }
-  if (pMsg->message == WM_SYSKEYDOWN && (pMsg->wParam == 'X' || pMsg->wParam == 'x') && m_btnSearch.GetSafeHwnd() &&
-      m_btnSearch.IsWindowEnabled()) {
-    OnSearch();
-    return TRUE;
-  }
+  const auto resolve = [this](const CString& text) { return ResolveBusy(text); };
+  if (HandleSymbolBoxKeys(pMsg, m_edMark, m_btnSearch, resolve, [this] { OnSearch(); })) return TRUE;
   if (m_tip.GetSafeHwnd()) m_tip.RelayEvent(pMsg);
   return CModePropertyPage::PreTranslateMessage(pMsg);
 }
@@ -319,24 +294,24 @@ void CMultiChartGeneralPage::OnSearch() {
 }
 
 void CMultiChartGeneralPage::OnLock() {
-  if (CMultiChartModeData* d = Data()) d->SetLockSymbol(Checked(m_chkLock));
+  if (CMultiChartModeData* d = Data()) d->SetLockSymbol(ButtonChecked(m_chkLock));
 }
 
 void CMultiChartGeneralPage::OnMark() {
-  if (CMultiChartModeData* d = Data()) d->SetMark(Checked(m_chkMark));
+  if (CMultiChartModeData* d = Data()) d->SetMark(ButtonChecked(m_chkMark));
 }
 
 void CMultiChartGeneralPage::OnVolChart() {
-  if (CMultiChartModeData* d = Data()) d->SetVolChart(Checked(m_chkVolChart));
+  if (CMultiChartModeData* d = Data()) d->SetVolChart(ButtonChecked(m_chkVolChart));
 }
 
 void CMultiChartGeneralPage::OnShowSymbolID() {
-  if (CMultiChartModeData* d = Data()) d->SetShowSymbolID(Checked(m_chkShowSymbolID));
+  if (CMultiChartModeData* d = Data()) d->SetShowSymbolID(ButtonChecked(m_chkShowSymbolID));
 }
 
 void CMultiChartGeneralPage::OnCycle() {
-  if (CMultiChartModeData* d = Data()) d->SetCycleMode(Checked(m_chkCycle));
-  m_spCycleTime.EnableWindow(Checked(m_chkCycle));
+  if (CMultiChartModeData* d = Data()) d->SetCycleMode(ButtonChecked(m_chkCycle));
+  m_spCycleTime.EnableWindow(ButtonChecked(m_chkCycle));
 }
 
 void CMultiChartGeneralPage::OnLineWidth() {
@@ -363,12 +338,7 @@ void CMultiChartGeneralPage::OnMarkKillFocus() {
 }
 
 BOOL CMultiChartGeneralPage::OnKillActive() {
-  CString text;
-  m_edMark.GetWindowText(text);
-  if (!text.IsEmpty() && !ResolveBusy(text)) {
-    m_edMark.SetFocus();
-    return FALSE;
-  }
+  if (!LeaveSymbolBox(m_edMark, [this](const CString& text) { return ResolveBusy(text); }, nullptr)) return FALSE;
   return CModePropertyPage::OnKillActive();
 }
 

@@ -80,9 +80,6 @@ void RegisterTemplates() {
   (void)registered;
 }
 
-bool On(CButton& b) { return b.GetCheck() == BST_CHECKED; }
-void Check(CButton& b, bool on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-
 CGoxTitleMgr* Titles() {
   IPaintHost* host = GetPaintHost();
   return host ? host->GetTitleMgr() : nullptr;
@@ -172,12 +169,12 @@ void COptionGeneralPage::ResetControls() {
   FillMonths();
   FillContracts();
   ComposeGroupInfo();
-  Check(m_rdType1, d->GetType() == 1);
-  Check(m_rdType2, d->GetType() == 2);
+  CheckButton(m_rdType1, d->GetType() == 1);
+  CheckButton(m_rdType2, d->GetType() == 2);
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
   SelectModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
-  Check(m_chkCycle, d->GetCycleMode() != 0);
+  CheckButton(m_chkCycle, d->GetCycleMode() != 0);
   m_nCycleSec = d->GetCycleSec();
   m_spCycle.SetRange(3, 180);
   m_spCycle.SetDP(0);
@@ -185,14 +182,14 @@ void COptionGeneralPage::ResetControls() {
   m_spCycle.SetValue(m_nCycleSec);
   m_spCycle.EnableWindow(d->GetCycleMode() != 0);
   CButton* shows[] = {&m_rdShow1, &m_rdShow2, &m_rdShow3, &m_rdShow4};
-  for (int i = 0; i < 4; ++i) Check(*shows[i], d->GetShowType() == i + 1);
+  for (int i = 0; i < 4; ++i) CheckButton(*shows[i], d->GetShowType() == i + 1);
   ApplyShowType();
-  Check(m_rdSort1, d->GetPriceSortType() == 1);
-  Check(m_rdSort2, d->GetPriceSortType() == 2);
-  Check(m_rdField1, d->GetFieldType() == 1);
-  Check(m_rdField2, d->GetFieldType() == 2);
-  Check(m_chkQuote, d->GetShowQuote() != 0);
-  Check(m_chkArbitrage, d->GetShowArbitrage() != 0);
+  CheckButton(m_rdSort1, d->GetPriceSortType() == 1);
+  CheckButton(m_rdSort2, d->GetPriceSortType() == 2);
+  CheckButton(m_rdField1, d->GetFieldType() == 1);
+  CheckButton(m_rdField2, d->GetFieldType() == 2);
+  CheckButton(m_chkQuote, d->GetShowQuote() != 0);
+  CheckButton(m_chkArbitrage, d->GetShowArbitrage() != 0);
 }
 
 void COptionGeneralPage::FillClasses() {
@@ -267,7 +264,7 @@ void COptionGeneralPage::ComposeGroupInfo() {
 
 void COptionGeneralPage::ApplyShowType() {
   COptionModeData* d = Data();
-  const bool spread = On(m_rdShow4);
+  const bool spread = ButtonChecked(m_rdShow4);
   for (CButton* b : {&m_rdType1, &m_rdType2, &m_rdSort1, &m_rdSort2, &m_rdField1, &m_rdField2, &m_chkQuote}) {
     b->EnableWindow(!spread);
   }
@@ -275,35 +272,35 @@ void COptionGeneralPage::ApplyShowType() {
 }
 
 void COptionGeneralPage::OnType() {
-  if (COptionModeData* d = Data()) d->SetType(On(m_rdType2) ? 2 : 1);
+  if (COptionModeData* d = Data()) d->SetType(ButtonChecked(m_rdType2) ? 2 : 1);
 }
 
 void COptionGeneralPage::OnShowType() {
   COptionModeData* d = Data();
   if (!d) return;
-  d->SetShowType(On(m_rdShow4) ? 4 : On(m_rdShow3) ? 3 : On(m_rdShow2) ? 2 : On(m_rdShow1) ? 1 : 0);
+  d->SetShowType(ButtonChecked(m_rdShow4) ? 4 : ButtonChecked(m_rdShow3) ? 3 : ButtonChecked(m_rdShow2) ? 2 : ButtonChecked(m_rdShow1) ? 1 : 0);
   ApplyShowType();
 }
 
 void COptionGeneralPage::OnPriceSort() {
-  if (COptionModeData* d = Data()) d->SetPriceSortType(On(m_rdSort2) ? 2 : On(m_rdSort1) ? 1 : 0);
+  if (COptionModeData* d = Data()) d->SetPriceSortType(ButtonChecked(m_rdSort2) ? 2 : ButtonChecked(m_rdSort1) ? 1 : 0);
 }
 
 void COptionGeneralPage::OnFieldType() {
-  if (COptionModeData* d = Data()) d->SetFieldType(On(m_rdField2) ? 2 : 1);
+  if (COptionModeData* d = Data()) d->SetFieldType(ButtonChecked(m_rdField2) ? 2 : 1);
 }
 
 void COptionGeneralPage::OnQuote() {
-  if (COptionModeData* d = Data()) d->SetShowQuote(On(m_chkQuote) ? 1 : 0);
+  if (COptionModeData* d = Data()) d->SetShowQuote(ButtonChecked(m_chkQuote) ? 1 : 0);
 }
 
 void COptionGeneralPage::OnArbitrage() {
-  if (COptionModeData* d = Data()) d->SetShowArbitrage(On(m_chkArbitrage) ? 1 : 0);
+  if (COptionModeData* d = Data()) d->SetShowArbitrage(ButtonChecked(m_chkArbitrage) ? 1 : 0);
 }
 
 void COptionGeneralPage::OnCycle() {
-  if (COptionModeData* d = Data()) d->SetCycleMode(On(m_chkCycle) ? 1 : 0);
-  m_spCycle.EnableWindow(On(m_chkCycle));
+  if (COptionModeData* d = Data()) d->SetCycleMode(ButtonChecked(m_chkCycle) ? 1 : 0);
+  m_spCycle.EnableWindow(ButtonChecked(m_chkCycle));
 }
 
 void COptionGeneralPage::OnClassChanged() {

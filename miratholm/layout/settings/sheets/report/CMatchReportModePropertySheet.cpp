@@ -46,9 +46,6 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-bool On(CButton& b) { return b.GetCheck() == BST_CHECKED; }
-void Check(CButton& b, bool on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMatchReportDisplayPage, CModePropertyPage)
@@ -107,42 +104,42 @@ void CMatchReportDisplayPage::ResetControls() {
   m_cbSpeed.ResetContent();
   for (UINT id : {44002u, 44003u, 44004u}) m_cbSpeed.AddString(SheetString(id));
   m_cbSpeed.SetCurSel(d->m_nSpeed == 1 ? 0 : d->m_nSpeed == 2 ? 1 : 2);
-  Check(m_chkTitle, d->GetShowTitle() != 0);
-  Check(m_chkKind1, false);
-  Check(m_chkKind2, false);
+  CheckButton(m_chkTitle, d->GetShowTitle() != 0);
+  CheckButton(m_chkKind1, false);
+  CheckButton(m_chkKind2, false);
   CUIntArray kinds;
   d->GetShowTypes(&kinds);
   for (INT_PTR i = 0; i < kinds.GetSize(); ++i) {
-    if (kinds[i] == 1) Check(m_chkKind1, true);
-    if (kinds[i] == 2) Check(m_chkKind2, true);
+    if (kinds[i] == 1) CheckButton(m_chkKind1, true);
+    if (kinds[i] == 2) CheckButton(m_chkKind2, true);
   }
 }
 
 // The list shows no speed; the ticker does.
 void CMatchReportDisplayPage::OnList() {
-  Check(m_rdList, true);
-  Check(m_rdTicker, false);
+  CheckButton(m_rdList, true);
+  CheckButton(m_rdTicker, false);
   m_cbSpeed.EnableWindow(FALSE);
 }
 
 void CMatchReportDisplayPage::OnTicker() {
-  Check(m_rdList, false);
-  Check(m_rdTicker, true);
+  CheckButton(m_rdList, false);
+  CheckButton(m_rdTicker, true);
   m_cbSpeed.EnableWindow(TRUE);
 }
 
 BOOL CMatchReportDisplayPage::Commit() {
   CMatchReportModeData* d = Data();
   if (!d) return TRUE;
-  d->SetShowType(!On(m_rdList) && On(m_rdTicker) ? 1 : 0);
+  d->SetShowType(!ButtonChecked(m_rdList) && ButtonChecked(m_rdTicker) ? 1 : 0);
   const int speed = m_cbSpeed.GetCurSel();
   d->m_nSpeed = speed == 0 ? 1 : speed == 1 ? 2 : 3;
   d->SetFontSize(m_cbFontSize.GetSelSize());
   CommitModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
-  d->SetShowTitle(On(m_chkTitle) ? 1 : 0);
+  d->SetShowTitle(ButtonChecked(m_chkTitle) ? 1 : 0);
   CUIntArray kinds;
-  if (On(m_chkKind1)) kinds.Add(1);
-  if (On(m_chkKind2)) kinds.Add(2);
+  if (ButtonChecked(m_chkKind1)) kinds.Add(1);
+  if (ButtonChecked(m_chkKind2)) kinds.Add(2);
   d->SetShowTypes(&kinds);
   return TRUE;
 }

@@ -61,9 +61,6 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-bool On(CButton& b) { return b.GetCheck() == BST_CHECKED; }
-void Check(CButton& b, bool on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSectorSettingsPage, CModePropertyPage)
@@ -221,9 +218,9 @@ void CSectorSettingsPage::EnableChart(bool enable) {
   }
   m_rdType1.EnableWindow(TRUE);
   if (m_bNational) {
-    Check(m_rdType1, true);
-    Check(m_rdType2, false);
-    Check(m_rdType3, false);
+    CheckButton(m_rdType1, true);
+    CheckButton(m_rdType2, false);
+    CheckButton(m_rdType3, false);
     m_rdType2.EnableWindow(FALSE);
     m_rdType3.EnableWindow(FALSE);
     OnType();
@@ -234,7 +231,7 @@ void CSectorSettingsPage::EnableChart(bool enable) {
     m_rdType2.EnableWindow(TRUE);
     m_rdType3.EnableWindow(TRUE);
     m_chkChartRotate.EnableWindow(TRUE);
-    m_spChartCycle.EnableWindow(On(m_chkChartRotate));
+    m_spChartCycle.EnableWindow(ButtonChecked(m_chkChartRotate));
   }
   m_rdLayout1.EnableWindow(TRUE);
   m_rdLayout2.EnableWindow(TRUE);
@@ -242,14 +239,14 @@ void CSectorSettingsPage::EnableChart(bool enable) {
 }
 
 void CSectorSettingsPage::ApplyNationalFields() {
-  if (!On(m_chkTable)) return;
+  if (!ButtonChecked(m_chkTable)) return;
   for (int i = 4; i < CSectorModeData::kFields; ++i) m_chkField[i].EnableWindow(!m_bNational);
 }
 
 void CSectorSettingsPage::EnableTable(bool on) {
   for (CWnd* w : std::initializer_list<CWnd*>{&m_chkHeader, &m_chkUpDown, &m_chkCycle}) w->EnableWindow(on);
   for (CButton& b : m_chkField) b.EnableWindow(on);
-  m_spCycle.EnableWindow(on && On(m_chkCycle));
+  m_spCycle.EnableWindow(on && ButtonChecked(m_chkCycle));
   ApplyNationalFields();
 }
 
@@ -261,8 +258,8 @@ void CSectorSettingsPage::ApplyIdxInfoRule() {
     d->SetShowIdxInfo(0);
     d->SetShowScatter(0);
   } else {
-    d->SetShowIdxInfo(On(m_chkIdxInfo) ? 1 : 0);
-    d->SetShowScatter(On(m_chkScatter) ? 1 : 0);
+    d->SetShowIdxInfo(ButtonChecked(m_chkIdxInfo) ? 1 : 0);
+    d->SetShowScatter(ButtonChecked(m_chkScatter) ? 1 : 0);
   }
 }
 
@@ -275,27 +272,27 @@ void CSectorSettingsPage::ResetControls() {
   SelectModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
   BuildTables();
   FillGroups();
-  Check(m_chkTitle, d->GetShowTitle() != 0);
-  Check(m_chkChart, d->GetShowChart() != 0);
-  Check(m_rdLayout1, d->GetLayout() != 2);
-  Check(m_rdLayout2, d->GetLayout() == 2);
+  CheckButton(m_chkTitle, d->GetShowTitle() != 0);
+  CheckButton(m_chkChart, d->GetShowChart() != 0);
+  CheckButton(m_rdLayout1, d->GetLayout() != 2);
+  CheckButton(m_rdLayout2, d->GetLayout() == 2);
   OnChart();
-  Check(m_rdType1, d->GetType() == 1);
-  Check(m_rdType2, d->GetType() == 2);
-  Check(m_rdType3, d->GetType() == 3);
-  Check(m_chkTable, d->GetShowTable() != 0);
+  CheckButton(m_rdType1, d->GetType() == 1);
+  CheckButton(m_rdType2, d->GetType() == 2);
+  CheckButton(m_rdType3, d->GetType() == 3);
+  CheckButton(m_chkTable, d->GetShowTable() != 0);
   EnableTable(d->GetShowTable() != 0);
   FillSubGroups();
-  Check(m_chkTab, d->GetShowTab() != 0);
+  CheckButton(m_chkTab, d->GetShowTab() != 0);
   m_spCycle.SetRange(3, 180);
   m_spCycle.SetDP(0);
   m_spCycle.SetUseInnerMinMax(TRUE);
   m_nCycleSec = d->GetCycleSec();
   m_spCycle.SetValue(m_nCycleSec);
   if (d->GetShowTable()) m_spCycle.EnableWindow(d->GetCycleMode() != 0);
-  Check(m_chkCycle, d->GetCycleMode() != 0);
-  Check(m_chkHeader, d->GetShowHeader() != 0);
-  Check(m_chkUpDown, d->GetShowUpDownSymbol() != 0);
+  CheckButton(m_chkCycle, d->GetCycleMode() != 0);
+  CheckButton(m_chkHeader, d->GetShowHeader() != 0);
+  CheckButton(m_chkUpDown, d->GetShowUpDownSymbol() != 0);
   m_spChartCycle.SetRange(3, 180);
   m_spChartCycle.SetDP(0);
   m_spChartCycle.SetUseInnerMinMax(TRUE);
@@ -307,23 +304,23 @@ void CSectorSettingsPage::ResetControls() {
   } else if (d->GetShowChart()) {
     m_spChartCycle.EnableWindow(d->GetChartRotate() != 0);
   }
-  Check(m_chkChartRotate, d->GetChartRotate() != 0);
-  for (int i = 0; i < 4; ++i) Check(m_chkField[i], d->GetShowField(i) != 0);
+  CheckButton(m_chkChartRotate, d->GetChartRotate() != 0);
+  for (int i = 0; i < 4; ++i) CheckButton(m_chkField[i], d->GetShowField(i) != 0);
   ApplyNationalFields();
-  for (int i = 4; i < CSectorModeData::kFields; ++i) Check(m_chkField[i], d->GetShowField(i) != 0);
-  Check(m_chkIdxInfo, d->GetShowIdxInfo() != 0);
-  Check(m_chkScatter, d->GetShowScatter() != 0);
+  for (int i = 4; i < CSectorModeData::kFields; ++i) CheckButton(m_chkField[i], d->GetShowField(i) != 0);
+  CheckButton(m_chkIdxInfo, d->GetShowIdxInfo() != 0);
+  CheckButton(m_chkScatter, d->GetShowScatter() != 0);
   ApplyIdxInfoRule();
 }
 
 void CSectorSettingsPage::OnChart() {
   CSectorModeData* d = Data();
   if (!d) return;
-  if (On(m_chkChart)) {
+  if (ButtonChecked(m_chkChart)) {
     EnableChart(true);
     d->SetShowChart(1);
-    if (On(m_rdLayout1)) d->SetLayout(1);
-    if (On(m_rdLayout2)) d->SetLayout(2);
+    if (ButtonChecked(m_rdLayout1)) d->SetLayout(1);
+    if (ButtonChecked(m_rdLayout2)) d->SetLayout(2);
   } else {
     EnableChart(false);
     d->SetShowChart(0);
@@ -331,21 +328,21 @@ void CSectorSettingsPage::OnChart() {
 }
 
 void CSectorSettingsPage::OnTable() {
-  if (CSectorModeData* d = Data()) d->SetShowTable(On(m_chkTable) ? 1 : 0);
-  EnableTable(On(m_chkTable));
+  if (CSectorModeData* d = Data()) d->SetShowTable(ButtonChecked(m_chkTable) ? 1 : 0);
+  EnableTable(ButtonChecked(m_chkTable));
 }
 
 void CSectorSettingsPage::OnType() {
-  if (CSectorModeData* d = Data()) d->SetType(On(m_rdType3) ? 3 : On(m_rdType2) ? 2 : On(m_rdType1) ? 1 : 0);
+  if (CSectorModeData* d = Data()) d->SetType(ButtonChecked(m_rdType3) ? 3 : ButtonChecked(m_rdType2) ? 2 : ButtonChecked(m_rdType1) ? 1 : 0);
 }
 
 void CSectorSettingsPage::OnLayout() {
-  if (CSectorModeData* d = Data()) d->SetLayout(On(m_rdLayout2) ? 2 : 1);
+  if (CSectorModeData* d = Data()) d->SetLayout(ButtonChecked(m_rdLayout2) ? 2 : 1);
 }
 
 void CSectorSettingsPage::OnCycle() {
-  if (CSectorModeData* d = Data()) d->SetCycleMode(On(m_chkCycle) ? 1 : 0);
-  m_spCycle.EnableWindow(On(m_chkCycle));
+  if (CSectorModeData* d = Data()) d->SetCycleMode(ButtonChecked(m_chkCycle) ? 1 : 0);
+  m_spCycle.EnableWindow(ButtonChecked(m_chkCycle));
 }
 
 void CSectorSettingsPage::OnChartRotate() {
@@ -355,8 +352,8 @@ void CSectorSettingsPage::OnChartRotate() {
     d->SetChartRotate(0);
     return;
   }
-  d->SetChartRotate(On(m_chkChartRotate) ? 1 : 0);
-  m_spChartCycle.EnableWindow(On(m_chkChartRotate));
+  d->SetChartRotate(ButtonChecked(m_chkChartRotate) ? 1 : 0);
+  m_spChartCycle.EnableWindow(ButtonChecked(m_chkChartRotate));
 }
 
 void CSectorSettingsPage::OnFlag(UINT id) {
@@ -404,7 +401,7 @@ void CSectorSettingsPage::OnSubGroup() {
 BOOL CSectorSettingsPage::Commit() {
   CSectorModeData* d = Data();
   if (!d) return TRUE;
-  if (!On(m_chkTable) && !On(m_chkChart)) {
+  if (!ButtonChecked(m_chkTable) && !ButtonChecked(m_chkChart)) {
     TellSheetUser(this, kNoPart);
     return FALSE;
   }
@@ -415,7 +412,7 @@ BOOL CSectorSettingsPage::Commit() {
     if (d->GetChartRotate()) d->SetChartCycleTime(m_nChartCycleTime);
   }
   for (int i = 0; i < CSectorModeData::kFields; ++i) {
-    d->SetShowField(i, On(m_chkField[i]) && (i < 4 || !m_bNational) ? 1 : 0);
+    d->SetShowField(i, ButtonChecked(m_chkField[i]) && (i < 4 || !m_bNational) ? 1 : 0);
   }
   CommitModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
   if (!d->FindShownField(nullptr)) {

@@ -18,7 +18,6 @@ enum : int {
 constexpr UINT kNoPriceRow = 43527, kNoVolumeRow = 43528, kNoExchange = 43512;
 
 CGoxSymbolListMgr* Lists() { return g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr; }
-bool On(CButton& b) { return b.GetCheck() == BST_CHECKED; }
 
 CSignalExchangePage::FilterRunner& Runner() {
   static CSignalExchangePage::FilterRunner runner;
@@ -207,18 +206,18 @@ void CSignalExchangePage::ResetControls() {
 
 void CSignalExchangePage::OnPriceCheck() {
   CSignalModeData* d = Data();
-  if (!d || On(m_chkPrice)) return;
+  if (!d || ButtonChecked(m_chkPrice)) return;
   for (int r = 0; r < CSignalModeData::kRows; ++r) d->SetFilterByPrice(0, r);
 }
 
 void CSignalExchangePage::OnVolumeCheck() {
   CSignalModeData* d = Data();
-  if (!d || On(m_chkVolume)) return;
+  if (!d || ButtonChecked(m_chkVolume)) return;
   for (int r = 0; r < CSignalModeData::kRows; ++r) d->SetFilterByAvgVol(0, r);
 }
 
 void CSignalExchangePage::OnExchCheck() {
-  if (On(m_chkExch)) return;
+  if (ButtonChecked(m_chkExch)) return;
   for (int i = 0; i < m_lbExch.GetCount(); ++i) m_lbExch.SetCheck(i, 0);
 }
 
@@ -255,22 +254,22 @@ void CSignalExchangePage::EditFilter(bool price) {
 BOOL CSignalExchangePage::Commit() {
   CSignalModeData* d = Data();
   if (!d) return TRUE;
-  if (m_nPriceState == 0 && On(m_chkPrice)) {
+  if (m_nPriceState == 0 && ButtonChecked(m_chkPrice)) {
     TellSheetUser(this, kNoPriceRow);
     return FALSE;
   }
-  if (m_nVolumeState == 0 && On(m_chkVolume)) {
+  if (m_nVolumeState == 0 && ButtonChecked(m_chkVolume)) {
     TellSheetUser(this, kNoVolumeRow);
     return FALSE;
   }
   bool anyExch = false;
   for (int i = 0; i < m_lbExch.GetCount(); ++i) anyExch = anyExch || m_lbExch.GetCheck(i) != 0;
-  if (On(m_chkExch) && !anyExch) {
+  if (ButtonChecked(m_chkExch) && !anyExch) {
     TellSheetUser(this, kNoExchange);
     return FALSE;
   }
   if (!UpdateData(TRUE)) return FALSE;
-  d->m_nFilterByExch = On(m_chkExch) ? 1 : 0;
+  d->m_nFilterByExch = ButtonChecked(m_chkExch) ? 1 : 0;
   CUIntArray ids;
   for (int i = 0; i < m_lbExch.GetCount(); ++i) {
     if (m_lbExch.GetCheck(i)) ids.Add(static_cast<UINT>(m_lbExch.GetItemData(i)));
@@ -278,7 +277,7 @@ BOOL CSignalExchangePage::Commit() {
   d->SetExchIDs(ids);
   int* flags[6] = {&d->m_nTSE, &d->m_nOTC, &d->m_nHKStock, &d->m_nHKFutOpt, &d->m_nShanghai, &d->m_nShenzhen};
   for (int f = 0; f < 6; ++f) *flags[f] = m_nFlagEntry[f] >= 0 && m_lbExch.GetCheck(m_nFlagEntry[f]) ? 1 : 0;
-  d->m_nSymbolList = On(m_chkList) ? 1 : 0;
+  d->m_nSymbolList = ButtonChecked(m_chkList) ? 1 : 0;
   d->GetListID(TRUE)->SetData(m_listID.GetType(), m_listID.GetID(), TRUE);
   return TRUE;
 }

@@ -13,9 +13,6 @@ enum : int {
 };
 constexpr UINT kNoColumn = 43529, kMoveUpTip = 43615, kMoveDownTip = 43616;
 
-bool On(CButton& b) { return b.GetCheck() == BST_CHECKED; }
-void Check(CButton& b, bool on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-
 }  // namespace
 
 void RegisterSignalTemplates() {
@@ -149,17 +146,17 @@ void CSignalDisplayPage::ResetControls() {
   CSignalModeData* d = Data();
   if (!d) return;
   FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
-  Check(m_rdType1, d->m_nType == 1);
-  Check(m_rdType2, d->m_nType != 1);
+  CheckButton(m_rdType1, d->m_nType == 1);
+  CheckButton(m_rdType2, d->m_nType != 1);
   m_cbSpeed.ResetContent();
   for (UINT id : {44002u, 44003u, 44004u}) m_cbSpeed.AddString(SheetString(id));
   m_cbSpeed.SetCurSel(d->m_nSpeed == 1 ? 0 : d->m_nSpeed == 2 ? 1 : 2);
-  m_cbSpeed.EnableWindow(On(m_rdType2));
+  m_cbSpeed.EnableWindow(ButtonChecked(m_rdType2));
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
   SelectModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
   m_lbColumns.ResetContent();
-  const bool list = On(m_rdType1);
+  const bool list = ButtonChecked(m_rdType1);
   for (CWnd* w : {static_cast<CWnd*>(&m_lbColumns), static_cast<CWnd*>(&m_btnUp), static_cast<CWnd*>(&m_btnDown)}) {
     w->EnableWindow(list);
   }
@@ -181,22 +178,22 @@ void CSignalDisplayPage::ResetControls() {
     m_btnDown.EnableWindow(FALSE);
   }
   m_chkRotate.EnableWindow(list);
-  Check(m_chkRotate, d->m_nRotate != 0);
+  CheckButton(m_chkRotate, d->m_nRotate != 0);
   m_chkShowTab.EnableWindow(list);
-  Check(m_chkShowTab, d->m_nShowTab != 0);
+  CheckButton(m_chkShowTab, d->m_nShowTab != 0);
   m_nCycleTime = d->m_nCycleTime;
   m_spCycle.SetValue(m_nCycleTime);
-  m_spCycle.EnableWindow(list && On(m_chkRotate));
-  Check(m_chkShowDB, d->GetShowDB() != 0);
+  m_spCycle.EnableWindow(list && ButtonChecked(m_chkRotate));
+  CheckButton(m_chkShowDB, d->GetShowDB() != 0);
 }
 
 // Type 2 is the ticker (speed only); type 1 the list (tabs, rotation, columns).
 void CSignalDisplayPage::ApplyType() {
-  const bool list = On(m_rdType1);
+  const bool list = ButtonChecked(m_rdType1);
   m_cbSpeed.EnableWindow(!list);
   m_chkRotate.EnableWindow(list);
   m_chkShowTab.EnableWindow(list);
-  m_spCycle.EnableWindow(list && On(m_chkRotate));
+  m_spCycle.EnableWindow(list && ButtonChecked(m_chkRotate));
   m_lbColumns.EnableWindow(list);
   if (list) {
     UpdateArrows(m_lbColumns.GetCurSel());
@@ -209,16 +206,16 @@ void CSignalDisplayPage::ApplyType() {
 void CSignalDisplayPage::OnType() { ApplyType(); }
 
 void CSignalDisplayPage::OnShowTab() {
-  if (CSignalModeData* d = Data()) d->m_nShowTab = On(m_chkShowTab) ? 1 : 0;
+  if (CSignalModeData* d = Data()) d->m_nShowTab = ButtonChecked(m_chkShowTab) ? 1 : 0;
 }
 
 void CSignalDisplayPage::OnRotate() {
-  if (CSignalModeData* d = Data()) d->m_nRotate = On(m_chkRotate) ? 1 : 0;
-  m_spCycle.EnableWindow(On(m_chkRotate));
+  if (CSignalModeData* d = Data()) d->m_nRotate = ButtonChecked(m_chkRotate) ? 1 : 0;
+  m_spCycle.EnableWindow(ButtonChecked(m_chkRotate));
 }
 
 void CSignalDisplayPage::OnShowDB() {
-  if (CSignalModeData* d = Data()) d->SetShowDB(On(m_chkShowDB) ? 1 : 0);
+  if (CSignalModeData* d = Data()) d->SetShowDB(ButtonChecked(m_chkShowDB) ? 1 : 0);
 }
 
 void CSignalDisplayPage::UpdateArrows(int index) {
@@ -236,7 +233,7 @@ void CSignalDisplayPage::MoveColumn(bool up) {
 BOOL CSignalDisplayPage::Commit() {
   CSignalModeData* d = Data();
   if (!d) return TRUE;
-  d->m_nType = On(m_rdType2) ? 2 : 1;
+  d->m_nType = ButtonChecked(m_rdType2) ? 2 : 1;
   const int speed = m_cbSpeed.GetCurSel();
   d->m_nSpeed = speed == 0 ? 1 : speed == 1 ? 2 : 3;
   d->SetFontSize(m_cbFontSize.GetSelSize());

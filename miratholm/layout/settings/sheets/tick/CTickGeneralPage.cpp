@@ -77,24 +77,6 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-
-void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
-int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
-
-// Selects the first entry that begins with the text (without case), else the fallback's.
-void SelectFace(CComboBox& box, const CString& face, const CString& fallback) {
-  int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
-  if (at == CB_ERR) at = box.FindString(-1, fallback);
-  box.SetCurSel(at);
-}
-
-CString SelectedText(CComboBox& box) {
-  CString text;
-  const int at = box.GetCurSel();
-  if (at != CB_ERR) box.GetLBText(at, text);
-  return text;
-}
-
 // The kind a layout offers first: the chart alone, the quote table beside or below the chart, or
 // time and sales where the layout shows both itself; 0 for no layout.
 int DefaultKind(int layout) {
@@ -308,15 +290,15 @@ void CTickGeneralPage::ResetControls() {
     }
   }
   ShowSymbol();
-  Check(m_chkShowSymbolID, d->GetShowSymbolID());
-  Check(m_chkSymbolRotate, d->GetSymbolRotate());
+  CheckButton(m_chkShowSymbolID, d->GetShowSymbolID());
+  CheckButton(m_chkSymbolRotate, d->GetSymbolRotate());
   m_spSymbolCycleTime.SetRange(3, 180);
   m_spSymbolCycleTime.SetDP(0);
   m_spSymbolCycleTime.SetValue(d->GetSymbolCycleTime());
   m_spSymbolCycleTime.EnableWindow(d->GetSymbolRotate() != 0);
   const BOOL locked = d->IsSymbolLocked();
-  Check(m_rdLocked, locked);
-  Check(m_rdUnlocked, !locked);
+  CheckButton(m_rdLocked, locked);
+  CheckButton(m_rdUnlocked, !locked);
   const CListID* list = d->GetListID(TRUE);
   m_listID.SetData(list->GetType(), list->GetID(), FALSE);
   ShowListName();
@@ -328,20 +310,20 @@ void CTickGeneralPage::ResetControls() {
   for (int i = 0; i < m_cbSubchart.GetCount(); ++i) {
     if (static_cast<int>(m_cbSubchart.GetItemData(i)) == d->GetSubchart()) m_cbSubchart.SetCurSel(i);
   }
-  Check(m_chkShowTab, d->GetShowTab());
+  CheckButton(m_chkShowTab, d->GetShowTab());
   m_rdAlignTop.EnableWindow(d->GetShowTab() != 0);
   m_rdAlignBottom.EnableWindow(d->GetShowTab() != 0);
-  Check(m_rdAlignTop, d->GetTabAlignType() == 1);
-  Check(m_rdAlignBottom, d->GetTabAlignType() != 1);
-  Check(m_chkShowTitle, d->GetShowTitle());
-  Check(m_chkShowGroupInfo, d->GetShowGroupInfo());
+  CheckButton(m_rdAlignTop, d->GetTabAlignType() == 1);
+  CheckButton(m_rdAlignBottom, d->GetTabAlignType() != 1);
+  CheckButton(m_chkShowTitle, d->GetShowTitle());
+  CheckButton(m_chkShowGroupInfo, d->GetShowGroupInfo());
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
   const CString systemFace = fonts ? fonts->GetSystemFaceName() : CString();
   const CString digitDefault = SheetString(kDigitFaceDefault);
-  SelectFace(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
-  SelectFace(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
-  Check(m_chkRotate, d->GetRotate());
+  SelectFaceOr(m_cbTextFace, d->GetTextFontFace().IsEmpty() ? systemFace : d->GetTextFontFace(), systemFace);
+  SelectFaceOr(m_cbDigitFace, d->GetDigitFontFace().IsEmpty() ? digitDefault : d->GetDigitFontFace(), digitDefault);
+  CheckButton(m_chkRotate, d->GetRotate());
   m_spCycleTime.SetRange(3, 180);
   m_spCycleTime.SetDP(0);
   m_spCycleTime.SetValue(d->GetCycleTime());
@@ -355,22 +337,22 @@ BOOL CTickGeneralPage::Commit() {
   int value = 0;
   const BOOL symbolCycleRead = m_spSymbolCycleTime.GetValue(value);
   if (UpdateData(TRUE) && d->GetSymbolRotate() && symbolCycleRead) d->SetSymbolCycleTime(value);
-  d->SetLockSymbol(Checked(m_rdLocked));
+  d->SetLockSymbol(ButtonChecked(m_rdLocked));
   d->GetListID(TRUE)->SetData(m_listID.GetType(), m_listID.GetID(), FALSE);
   if (const int layout = CheckedLayout()) d->SetLayout(layout);
-  d->SetShowTab(Checked(m_chkShowTab));
-  if (Checked(m_rdAlignTop)) {
+  d->SetShowTab(ButtonChecked(m_chkShowTab));
+  if (ButtonChecked(m_rdAlignTop)) {
     d->SetTabAlignType(1);
-  } else if (Checked(m_rdAlignBottom)) {
+  } else if (ButtonChecked(m_rdAlignBottom)) {
     d->SetTabAlignType(2);
   }
-  d->SetShowTitle(Checked(m_chkShowTitle));
-  d->SetShowGroupInfo(Checked(m_chkShowGroupInfo));
+  d->SetShowTitle(ButtonChecked(m_chkShowTitle));
+  d->SetShowGroupInfo(ButtonChecked(m_chkShowGroupInfo));
   const int at = m_cbSubchart.GetCurSel();
   if (at != CB_ERR) d->SetSubchart(static_cast<int>(m_cbSubchart.GetItemData(at)));
   d->SetFontSize(m_cbFontSize.GetSelSize());
-  d->SetTextFontFace(SelectedText(m_cbTextFace));
-  d->SetDigitFontFace(SelectedText(m_cbDigitFace));
+  d->SetTextFontFace(SelectedComboText(m_cbTextFace));
+  d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
   const BOOL cycleRead = m_spCycleTime.GetValue(value);
   if (UpdateData(TRUE) && d->GetRotate() && cycleRead) d->SetCycleTime(value);
   return TRUE;
@@ -394,17 +376,8 @@ BOOL CTickGeneralPage::ResolveBusy(const CString& text) {
 }
 
 BOOL CTickGeneralPage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_edSymbol.GetSafeHwnd()) {
-    CString text;
-    m_edSymbol.GetWindowText(text);
-    if (!ResolveBusy(text)) m_edSymbol.SetFocus();
-    return TRUE;
-  }
-  if (pMsg->message == WM_SYSKEYDOWN && (pMsg->wParam == 'X' || pMsg->wParam == 'x') && m_btnSearch.GetSafeHwnd() &&
-      m_btnSearch.IsWindowEnabled()) {
-    OnSearch();
-    return TRUE;
-  }
+  const auto resolve = [this](const CString& text) { return ResolveBusy(text); };
+  if (HandleSymbolBoxKeys(pMsg, m_edSymbol, m_btnSearch, resolve, [this] { OnSearch(); })) return TRUE;
   if (m_tip.GetSafeHwnd()) m_tip.RelayEvent(pMsg);
   return CModePropertyPage::PreTranslateMessage(pMsg);
 }
@@ -433,23 +406,23 @@ void CTickGeneralPage::OnLayout(UINT id) {
 }
 
 void CTickGeneralPage::OnShowTab() {
-  const BOOL on = Checked(m_chkShowTab);
+  const BOOL on = ButtonChecked(m_chkShowTab);
   m_rdAlignTop.EnableWindow(on);
   m_rdAlignBottom.EnableWindow(on);
 }
 
 void CTickGeneralPage::OnRotate() {
-  if (CTickModeData* d = Data()) d->SetRotate(Checked(m_chkRotate));
-  m_spCycleTime.EnableWindow(Checked(m_chkRotate));
+  if (CTickModeData* d = Data()) d->SetRotate(ButtonChecked(m_chkRotate));
+  m_spCycleTime.EnableWindow(ButtonChecked(m_chkRotate));
 }
 
 void CTickGeneralPage::OnSymbolRotate() {
-  if (CTickModeData* d = Data()) d->SetSymbolRotate(Checked(m_chkSymbolRotate));
-  m_spSymbolCycleTime.EnableWindow(Checked(m_chkSymbolRotate));
+  if (CTickModeData* d = Data()) d->SetSymbolRotate(ButtonChecked(m_chkSymbolRotate));
+  m_spSymbolCycleTime.EnableWindow(ButtonChecked(m_chkSymbolRotate));
 }
 
 void CTickGeneralPage::OnShowSymbolID() {
-  if (CTickModeData* d = Data()) d->SetShowSymbolID(Checked(m_chkShowSymbolID));
+  if (CTickModeData* d = Data()) d->SetShowSymbolID(ButtonChecked(m_chkShowSymbolID));
 }
 
 void CTickGeneralPage::OnSymbolKillFocus() {
@@ -463,16 +436,8 @@ void CTickGeneralPage::OnSymbolKillFocus() {
 }
 
 BOOL CTickGeneralPage::OnKillActive() {
-  CString text;
-  m_edSymbol.GetWindowText(text);
-  if (!text.IsEmpty()) {
-    if (!ResolveBusy(text)) {
-      m_edSymbol.SetFocus();
-      return FALSE;
-    }
-  } else {
-    ShowSymbol();
-  }
+  const auto resolve = [this](const CString& text) { return ResolveBusy(text); };
+  if (!LeaveSymbolBox(m_edSymbol, resolve, [this] { ShowSymbol(); })) return FALSE;
   return CModePropertyPage::OnKillActive();
 }
 

@@ -1,6 +1,5 @@
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 
-
 #include <cstdlib>
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -80,9 +79,6 @@ void RegisterTemplates() {
   }();
   (void)registered;
 }
-
-int Checked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
-void Check(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
 
 // Item data of a code: the code itself, 11 + k for the alert-only code -k.
 DWORD_PTR FieldData(int code) { return static_cast<DWORD_PTR>(code < 0 ? 11 - code : code); }
@@ -220,27 +216,27 @@ void VURGeneralPage::ResetControls() {
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
   SelectModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
-  Check(m_chkShowTitle, d->GetShowTitle());
-  Check(m_chkLock, d->IsSymbolLocked());
+  CheckButton(m_chkShowTitle, d->GetShowTitle());
+  CheckButton(m_chkLock, d->IsSymbolLocked());
   m_cbMarquee.ResetContent();
   for (UINT id : {44002u, 44003u, 44004u}) m_cbMarquee.AddString(SheetString(id));
   m_cbMarquee.SetCurSel(d->GetMarqueeData() / 3);
-  Check(m_rdType1, 0);
-  Check(m_rdType2, 0);
+  CheckButton(m_rdType1, 0);
+  CheckButton(m_rdType2, 0);
   if (d->GetType() == 1 || d->GetType() == 2) ApplyType(d->GetType());
-  Check(m_chkHeader, d->GetShowHeader());
-  Check(m_chkUpDown, d->GetShowUpDownSymbol());
+  CheckButton(m_chkHeader, d->GetShowHeader());
+  CheckButton(m_chkUpDown, d->GetShowUpDownSymbol());
   FillUITypes();
-  Check(m_rdSort1, d->GetSortField() != 0);
-  Check(m_rdSort0, d->GetSortField() == 0);
-  Check(m_chkFilterProd, d->GetFilterProd());
+  CheckButton(m_rdSort1, d->GetSortField() != 0);
+  CheckButton(m_rdSort0, d->GetSortField() == 0);
+  CheckButton(m_chkFilterProd, d->GetFilterProd());
 }
 
 // Type 1 is the list (columns, header, up/down marks), type 2 the scrolling display.
 void VURGeneralPage::ApplyType(int type) {
   const bool list = type == 1;
-  Check(m_rdType1, list);
-  Check(m_rdType2, !list);
+  CheckButton(m_rdType1, list);
+  CheckButton(m_rdType2, !list);
   for (int id : {kHeader, kUpDown, kColumn}) EnablePageItem(this, id, list);
   EnablePageItem(this, kMarquee, !list);
 }
@@ -368,16 +364,7 @@ void VURFieldPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL VURFieldPage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
-  m_pTip = new CGoxToolTip;
-  if (!m_pTip->Create(this)) {
-    delete m_pTip;
-    m_pTip = nullptr;
-    return FALSE;
-  }
-  m_pTip->AddWindowTool(&m_btnUp, SheetString(kMoveUpTip));
-  m_pTip->AddWindowTool(&m_btnDown, SheetString(kMoveDownTip));
-  SetMoveButtonImage(m_btnUp, true);
-  SetMoveButtonImage(m_btnDown, false);
+  if (!CreateMoveButtonTips(this, m_pTip, m_btnUp, m_btnDown, kMoveUpTip, kMoveDownTip)) return FALSE;
   ResetControls();
   return TRUE;
 }
@@ -475,15 +462,15 @@ void VURFieldPage::UpdateMoveButtons(int index) {
 void VURFieldPage::ResetControls() {
   VURModeData* d = Data();
   if (!d) return;
-  Check(m_chkSymbolID, d->GetShowSymbolIDField());
-  Check(m_chkSymbolName, d->GetShowSymbolnNameField());
+  CheckButton(m_chkSymbolID, d->GetShowSymbolIDField());
+  CheckButton(m_chkSymbolName, d->GetShowSymbolnNameField());
   m_cbNameField.ResetContent();
   int data = 0;
   for (UINT id : {42003u, 42014u, 42015u, 42016u, 42017u}) {
     m_cbNameField.SetItemData(m_cbNameField.AddString(SheetString(id)), static_cast<DWORD_PTR>(data++));
   }
   m_cbNameField.SetCurSel(d->GetNameField());
-  m_cbNameField.EnableWindow(Checked(m_chkSymbolName));
+  m_cbNameField.EnableWindow(ButtonChecked(m_chkSymbolName));
   FillAvailable();
   FillChosen();
   UpdateAddRemove();
@@ -502,7 +489,7 @@ BOOL VURFieldPage::OnKillActive() {
   return CModePropertyPage::OnKillActive();
 }
 
-void VURFieldPage::OnSymbolName() { m_cbNameField.EnableWindow(Checked(m_chkSymbolName)); }
+void VURFieldPage::OnSymbolName() { m_cbNameField.EnableWindow(ButtonChecked(m_chkSymbolName)); }
 
 void VURFieldPage::OnChosenSelChanged() { UpdateMoveButtons(m_lbChosen.GetCurSel()); }
 
@@ -568,12 +555,12 @@ void VURFieldPage::MoveField(bool up) {
 BOOL VURFieldPage::Commit() {
   VURModeData* d = Data();
   if (!d) return TRUE;
-  d->SetShowSymbolIDField(Checked(m_chkSymbolID));
-  d->SetShowSymbolnNameField(Checked(m_chkSymbolName));
-  if (Checked(m_chkSymbolName) && m_cbNameField.GetCurSel() != CB_ERR) {
+  d->SetShowSymbolIDField(ButtonChecked(m_chkSymbolID));
+  d->SetShowSymbolnNameField(ButtonChecked(m_chkSymbolName));
+  if (ButtonChecked(m_chkSymbolName) && m_cbNameField.GetCurSel() != CB_ERR) {
     d->SetNameField(static_cast<int>(m_cbNameField.GetItemData(m_cbNameField.GetCurSel())));
   }
-  const bool refused = !Checked(m_chkSymbolID) && !Checked(m_chkSymbolName);
+  const bool refused = !ButtonChecked(m_chkSymbolID) && !ButtonChecked(m_chkSymbolName);
   if (refused) TellSheetUser(this, kNeedIdOrName);
   WriteLists();
   return refused ? FALSE : TRUE;
