@@ -31,6 +31,7 @@
 #include "platform/controls/controls.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CWinApp.h"
+#include "miratholm/frame/NewsBarConfig.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/tempdir_testutil.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -512,6 +513,48 @@ TEST_F(FrameGateTest, ListNoticesOfTheStockManagerReachTheWindows) {
   EXPECT_FALSE(frame_->OnSymbolListNotice(7, ""));
   EXPECT_TRUE(frame_->OnSymbolListNotice(4, ""));
   EXPECT_EQ(CMainFrame::GetListNoticeText(std::vector<BYTE>(512, 'x').data()).GetLength(), 512 - 76);
+}
+
+// The news bar's settings (6254) live in the frame's settings section: a new frame reads what
+// was kept, an empty section gives the defaults. The adapter addresses (25178) wait for the login.
+TEST_F(FrameGateTest, NewsBarSettingsAreKeptAndTheAdapterDialogWaitsForTheLogin) {
+  gated_ = true;
+  MakeFrame();
+  EXPECT_EQ(ItemState(kCmdAdapterAddresses), 0);
+  ASSERT_TRUE(login_.LogIn());
+  EXPECT_EQ(ItemState(kCmdAdapterAddresses), 1);
+  for (UINT id : {(UINT)kCmdNewsBarSettings, (UINT)kCmdAdapterAddresses}) {
+    AFX_CMDHANDLERINFO info{};
+    EXPECT_TRUE(frame_->OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << id;
+  }
+  const CNewsBarModeData defaults;
+  EXPECT_FALSE(frame_->GetNewsBarSettings().Differs(defaults));
+  const CString section = frame_->GetSettingSection();
+  frame_->DestroyWindow();
+  usertest::Pump();
+  frame_ = nullptr;
+
+  CNewsBarModeData kept;
+  kept.SetRows(7);
+  kept.SetTextFontFace("Face A");
+  kept.m_nFilterProvider = 1;
+  kept.m_arProvider.Add("CNA");
+  kept.m_arProvider.Add("MIR");
+  kept.m_nFilterCat = 1;
+  kept.m_arCat.Add("01");
+  SaveNewsBarConfig(kept, section);
+  MakeFrame();
+  const CNewsBarModeData& read = frame_->GetNewsBarSettings();
+  EXPECT_FALSE(read.Differs(kept));
+  EXPECT_EQ(read.GetRows(), 7);
+  EXPECT_EQ(read.GetTextFontFace(), "Face A");
+  ASSERT_EQ(read.m_arProvider.GetSize(), 2);
+  EXPECT_EQ(read.m_arProvider[1], "MIR");
+
+  CNewsBarModeData fresh;
+  LoadNewsBarConfig(fresh, "NoSuchSection");
+  EXPECT_FALSE(fresh.Differs(defaults));
+  EXPECT_EQ(fresh.GetTextFontFace(), defaults.GetTextFontFace());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/NewsBarConfig.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/xtp/CXTPCommandBars.h"
 
@@ -117,6 +118,7 @@ void CMainFrame::LoadSettings() {
   m_nMatchPage = ProfileInt(GetSettingSection(), "MatchPage", 0);
   m_nFXOIPage = ProfileInt(GetSettingSection(), "FXOIPage", 0);
   m_nNewsBarShown = ProfileInt(GetSettingSection(), "ShowBottomNewsBar", 0) != 0 ? 1 : 0;
+  LoadNewsBarConfig(m_newsBarData, GetSettingSection());
   m_nMatchReportBarShown = ProfileInt(GetSettingSection(), "ShowMatchReporBar", 0) != 0 ? 1 : 0;
   ApplyDesktopColorStyle(m_nActiveDesktop);
   LoadHelpPaneSettings();
@@ -130,6 +132,7 @@ void CMainFrame::SaveSettings() {
   WriteInt(GetSettingSection(), "MatchPage", m_nMatchPage);
   WriteInt(GetSettingSection(), "FXOIPage", m_nFXOIPage);
   WriteInt(GetSettingSection(), "ShowBottomNewsBar", m_nNewsBarShown);
+  SaveNewsBarConfig(m_newsBarData, GetSettingSection());
   WriteInt(GetSettingSection(), "ShowMatchReporBar", m_nMatchReportBarShown);
   SaveHelpPaneSettings();
   SaveLastUrls();

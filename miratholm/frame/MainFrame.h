@@ -26,6 +26,7 @@
 #include "miratholm/frame/ToolMgr.h"
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/layout/CQuickCodeMap.h"
+#include "miratholm/layout/settings/news/CNewsBarModeData.h"
 #include "platform/xtp/CXTPMDIFrameWnd.h"
 #include "platform/xtp/CXTPStatusBar.h"
 
@@ -80,6 +81,8 @@ enum : UINT {
   kCmdFirstSessionWindowCommand = 1910,
   kCmdLastSessionWindowCommand = 1941,
   kCmdMaintenanceAccount = 1937,  // the frame's own, though among the session's ids
+  kCmdNewsBarSettings = 6254,
+  kCmdAdapterAddresses = 25178,
   kCmdAutoPlay = 6017,
   kCmdGoBack = 6201,  // the current document's previous page
   kCmdEscape = 6490,  // the frame's Escape key
@@ -581,6 +584,12 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   int GetFXOIPage() const { return m_nFXOIPage; }
   void SetFXOIPage(int nPage) { m_nFXOIPage = nPage; }
   BOOL IsNewsBarShown() const { return m_nNewsBarShown; }
+  // The bottom news bar's settings: kept in the frame's settings section, edited by 6254.
+  const CNewsBarModeData& GetNewsBarSettings() const { return m_newsBarData; }
+  afx_msg void OnNewsBarSettings();
+  // 25178: the machine's network adapter addresses; enabled while logged in (with 1937, 11070).
+  afx_msg void OnAdapterAddresses();
+  afx_msg void OnUpdateLoggedInCommand(CCmdUI* pCmdUI);
   BOOL IsMatchReportBarShown() const { return m_nMatchReportBarShown; }
   // The tool tips of the status bar's desktop tabs (5061) and server clock (5066): the text for
   // a control id, empty for any other.
@@ -1349,6 +1358,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   int m_nShowTickPane = 0;
   int m_nFXOIPage = 0;
   int m_nNewsBarShown = 0;
+  CNewsBarModeData m_newsBarData;
   int m_nMatchReportBarShown = 0;
   BOOL m_bLoginSeen = FALSE;  // the login state at the idle timer's last tick
   CgoxDocTemplate* m_pPageTemplate = nullptr;

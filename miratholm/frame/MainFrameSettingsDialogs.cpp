@@ -1,0 +1,27 @@
+// The main frame's settings dialogs outside the trade panes: the bottom news bar's settings
+// (6254) and the machine's network adapter addresses (25178).
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/diag/LogViewDlg.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/NewsBarConfig.h"
+#include "miratholm/layout/settings/sheets/news/CNewsBarSetDlg.h"
+
+void CMainFrame::OnNewsBarSettings() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CNewsBarSetDlg dialog(m_newsBarData, this);
+  if (goxDoModal(&dialog) != IDOK) return;
+  m_newsBarData = dialog.GetData();
+  // Kept at once: a frame that ends abnormally still has them at the next start.
+  SaveNewsBarConfig(m_newsBarData, GetSettingSection());
+}
+
+void CMainFrame::OnAdapterAddresses() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CAdapterAddressDlg dialog(this);
+  goxDoModal(&dialog);
+}
+
+void CMainFrame::OnUpdateLoggedInCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsSessionLoggedIn()); }
