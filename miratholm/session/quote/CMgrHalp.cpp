@@ -919,37 +919,12 @@ int CMgrHalp::OnQuoteMessage(int nType, void* pBlock, int nSize) {
 // ---- Strategy-store and symbol-alert events ------------------------------------------------
 
 void CMgrHalp::PostTask(std::function<void()> task) {
-  std::lock_guard<std::mutex> lock(m_taskMu);
-  if (m_bStopWorker) return;
-  if (!m_worker.joinable()) {
-    m_worker = std::thread([this] {
-      std::unique_lock<std::mutex> lock(m_taskMu);
-      for (;;) {
-        m_taskCv.wait(lock, [this] { return m_bStopWorker || !m_tasks.empty(); });
-        if (m_bStopWorker) return;
-        std::function<void()> next = std::move(m_tasks.front());
-        m_tasks.pop_front();
-        lock.unlock();
-        next();
-        lock.lock();
-      }
-    });
-  }
-  m_tasks.push_back(std::move(task));
-  m_taskCv.notify_one();
+  // The worker starts with the first event (and again after a stop).
+  m_tasks.Start();
+  m_tasks.Post(task);
 }
 
-void CMgrHalp::StopWorker() {
-  {
-    std::lock_guard<std::mutex> lock(m_taskMu);
-    m_bStopWorker = true;
-    m_tasks.clear();
-  }
-  m_taskCv.notify_all();
-  if (m_worker.joinable()) m_worker.join();
-  std::lock_guard<std::mutex> lock(m_taskMu);
-  m_bStopWorker = false;
-}
+void CMgrHalp::StopWorker() { m_tasks.Stop(); }
 
 // The block goes with the task: a task dropped unrun frees it as well.
 int CMgrHalp::OnStrategyEvent(void* pBlock, int nSize) {

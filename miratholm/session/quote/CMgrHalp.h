@@ -18,6 +18,7 @@
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertItem.h"
 
+#include "miratholm/chart/indicators/TaskQueue.h"
 #include "miratholm/common/system/QuoteMessageRelay.h"
 #include "miratholm/session/CMgrBase.h"
 #include "platform/mfc/CString.h"
@@ -179,11 +180,7 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   // The worker of the message events, started with the first one.
   void PostTask(std::function<void()> task);
   void StopWorker();
-  std::mutex m_taskMu;
-  std::condition_variable m_taskCv;
-  std::deque<std::function<void()>> m_tasks;
-  std::thread m_worker;
-  bool m_bStopWorker = false;
+  CTaskQueue m_tasks;
   // Symbol-alert records between the worker and the UI thread.
   std::mutex m_recordMu;
   std::deque<AlertItemPtr> m_records;
