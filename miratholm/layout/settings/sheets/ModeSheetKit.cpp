@@ -15,6 +15,8 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
 
 CString SheetString(UINT id) {
   CString s;
@@ -290,4 +292,22 @@ BOOL LeaveSymbolBox(CWnd& edit, const SymbolResolver& resolve, const std::functi
     onEmpty();
   }
   return TRUE;
+}
+
+DialogTemplate& AddFontRow(DialogTemplate& t, int y, int sizeId, int textId, int digitId, DWORD comboStyle, bool wide) {
+  return t.LText(-1, ACP("字型大小:"), 7, y + 2, 40, 8)
+      .ComboBox(sizeId, 48, y, 50, 120, comboStyle)
+      .LText(-1, ACP("文字:"), 104, y + 2, 24, 8)
+      .ComboBox(textId, 128, y, wide ? 74 : 64, 120, comboStyle)
+      .LText(-1, ACP("數字:"), wide ? 208 : 198, y + 2, 22, 8)
+      .ComboBox(digitId, wide ? 230 : 220, y, wide ? 63 : 53, 120, comboStyle);
+}
+
+int MoveSelectedCheckListEntry(CWnd* page, CCheckListBox& list, bool up, UINT nothingSelected) {
+  const int at = list.GetCurSel();
+  if (at == LB_ERR) {
+    TellSheetUser(page, nothingSelected);
+    return LB_ERR;
+  }
+  return MoveCheckListEntry(list, at, up);
 }

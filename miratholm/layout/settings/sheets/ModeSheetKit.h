@@ -61,6 +61,9 @@ int DeleteListEntry(CListBox& list, int at);
 // selects it there. The index it went to; LB_ERR (nothing changed) when at is no entry or the
 // entry would leave the list.
 int MoveCheckListEntry(CCheckListBox& list, int at, bool up);
+// The same for the list's selected entry; without a selection the user is told nothingSelected
+// over the page and nothing moves (LB_ERR).
+int MoveSelectedCheckListEntry(CWnd* page, CCheckListBox& list, bool up, UINT nothingSelected);
 // Gives a move-up or move-down icon button image 3 or 4 of bitmap 55.
 class CGoxIconButton;
 void SetMoveButtonImage(CGoxIconButton& button, bool up);
@@ -117,6 +120,13 @@ class CPageShortcuts {
   CButton m_buttons[4];
   int m_count = 0;
 };
+
+// The font row of a page's template at line y (its labels two units lower): the font size, text
+// face and digit face boxes with their labels, in that order; wide gives the faces the room the
+// sector and bid/ask pages have. The template goes on after it.
+class DialogTemplate;
+DialogTemplate& AddFontRow(DialogTemplate& t, int y, int sizeId, int textId, int digitId, DWORD comboStyle,
+                           bool wide = false);
 
 // Every created page of the sheet fills its controls afresh from the working copy.
 void ResetCreatedPages(CPropertySheet* sheet);

@@ -30,13 +30,8 @@ void RegisterTemplate() {
         .CheckBox(kShowTitle, ACP("顯示標題列"), 166, 26, 80, 10)
         .LText(-1, ACP("線寬:"), 7, 44, 40, 8)
         .ComboBox(kLineWidth, 48, 42, 50, 100, list | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS)
-        .LText(kSeparator, "", 7, 60, 266, 8)
-        .LText(-1, ACP("字型大小:"), 7, 74, 40, 8)
-        .ComboBox(kFontSize, 48, 72, 50, 120, list)
-        .LText(-1, ACP("文字:"), 104, 74, 24, 8)
-        .ComboBox(kTextFace, 128, 72, 64, 120, list)
-        .LText(-1, ACP("數字:"), 198, 74, 22, 8)
-        .ComboBox(kDigitFace, 220, 72, 53, 120, list);
+        .LText(kSeparator, "", 7, 60, 266, 8);
+    AddFontRow(t, 72, kFontSize, kTextFace, kDigitFace, list);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_ADV_GENERAL_PAGE), t) != FALSE;
   }();
   (void)registered;

@@ -39,13 +39,8 @@ void RegisterTemplate() {
         .ListBox(kChosen, 167, 24, 86, 120, WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
         .PushButton(kUp, "", 257, 50, 16, 14)
         .PushButton(kDown, "", 257, 70, 16, 14)
-        .LText(kSeparator, "", 7, 150, 266, 8)
-        .LText(-1, ACP("字型大小:"), 7, 164, 40, 8)
-        .ComboBox(kFontSize, 48, 162, 50, 120, list)
-        .LText(-1, ACP("文字:"), 104, 164, 24, 8)
-        .ComboBox(kTextFace, 128, 162, 64, 120, list)
-        .LText(-1, ACP("數字:"), 198, 164, 22, 8)
-        .ComboBox(kDigitFace, 220, 162, 53, 120, list)
+        .LText(kSeparator, "", 7, 150, 266, 8);
+    AddFontRow(t, 162, kFontSize, kTextFace, kDigitFace, list)
         .CheckBox(kShowTitle, ACP("顯示標題列"), 7, 184, 80, 10);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_BAR_ITEMS_PAGE), t) != FALSE;
   }();

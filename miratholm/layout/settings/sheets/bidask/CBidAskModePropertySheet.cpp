@@ -60,13 +60,8 @@ void RegisterTemplates() {
       g.CheckBox(kChoiceIds[i], ACP(choices[i]), 124 + (i % 4) * 42, 138 + (i / 4) * 14, 40, 10);
     }
     g.RadioButton(kLimitOn, ACP("顯示漲跌停"), 7, 170, 70, 10, WS_GROUP)
-        .RadioButton(kLimitOff, ACP("不顯示漲跌停"), 80, 170, 70, 10)
-        .LText(-1, ACP("字型大小:"), 7, 190, 40, 8)
-        .ComboBox(kFontSize, 48, 188, 50, 120, list)
-        .LText(-1, ACP("文字:"), 104, 190, 24, 8)
-        .ComboBox(kTextFace, 128, 188, 74, 120, list)
-        .LText(-1, ACP("數字:"), 208, 190, 22, 8)
-        .ComboBox(kDigitFace, 230, 188, 63, 120, list);
+        .RadioButton(kLimitOff, ACP("不顯示漲跌停"), 80, 170, 70, 10);
+    AddFontRow(g, 188, kFontSize, kTextFace, kDigitFace, list, true);
     DialogTemplate c(0, 0, 300, 240, ACP("圖形"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     c.Font(9, "MS Shell Dlg")
         .LText(-1, ACP("可選圖形:"), 7, 7, 80, 8)
@@ -548,12 +543,7 @@ void CBidAskChartPage::RemoveKind() {
 }
 
 void CBidAskChartPage::MoveKind(bool up) {
-  const int at = m_lbChosen.GetCurSel();
-  if (at == LB_ERR) {
-    TellSheetUser(this, kNothingSelected);
-    return;
-  }
-  const int other = MoveCheckListEntry(m_lbChosen, at, up);
+  const int other = MoveSelectedCheckListEntry(this, m_lbChosen, up, kNothingSelected);
   if (other != LB_ERR) UpdateMoveButtons(other);
 }
 

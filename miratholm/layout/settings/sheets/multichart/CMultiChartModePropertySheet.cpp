@@ -47,13 +47,8 @@ void RegisterTemplate() {
         .CheckBox(kShowSymbolID, ACP("顯示代碼"), 74, 72, 60, 10)
         .LText(-1, ACP("線寬:"), 150, 72, 24, 8)
         .ComboBox(kLineWidth, 176, 70, 60, 100, list | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS)
-        .LText(kSeparator2, "", 7, 88, 266, 8)
-        .LText(-1, ACP("字型大小:"), 7, 101, 40, 8)
-        .ComboBox(kFontSize, 48, 99, 50, 120, list)
-        .LText(-1, ACP("文字:"), 104, 101, 24, 8)
-        .ComboBox(kTextFace, 128, 99, 64, 120, list)
-        .LText(-1, ACP("數字:"), 198, 101, 22, 8)
-        .ComboBox(kDigitFace, 220, 99, 53, 120, list)
+        .LText(kSeparator2, "", 7, 88, 266, 8);
+    AddFontRow(t, 99, kFontSize, kTextFace, kDigitFace, list)
         .CheckBox(kCycle, ACP("自動換頁, 每"), 7, 124, 64, 10)
         .EditText(kCycleTime, 74, 122, 36, 13)
         .LText(-1, ACP("秒"), 114, 124, 12, 8);

@@ -57,13 +57,8 @@ void RegisterTemplates() {
         .CheckBox(kCycle, ACP("自動輪播, 每"), 7, 108, 70, 10)
         .EditText(kCycleSec, 78, 106, 36, 13)
         .LText(-1, ACP("秒"), 118, 109, 20, 8)
-        .LText(kSeparator, "", 7, 128, 266, 8)
-        .LText(-1, ACP("字型大小:"), 7, 144, 40, 8)
-        .ComboBox(kFontSize, 48, 142, 50, 120, list)
-        .LText(-1, ACP("文字:"), 104, 144, 24, 8)
-        .ComboBox(kTextFace, 128, 142, 64, 120, list)
-        .LText(-1, ACP("數字:"), 198, 144, 22, 8)
-        .ComboBox(kDigitFace, 220, 142, 53, 120, list);
+        .LText(kSeparator, "", 7, 128, 266, 8);
+    AddFontRow(g, 142, kFontSize, kTextFace, kDigitFace, list);
     DialogTemplate t(0, 0, 280, 214, ACP("欄位"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, ACP("可選欄位:"), 7, 7, 80, 8)

@@ -34,13 +34,8 @@ void RegisterTemplate() {
         .CheckBox(kTitle, ACP("顯示標題列"), 7, 56, 70, 10)
         .CheckBox(kKind1, ACP("顯示委託回報"), 82, 56, 80, 10)
         .CheckBox(kKind2, ACP("顯示成交回報"), 166, 56, 80, 10)
-        .LText(kSeparator2, "", 7, 74, 266, 8)
-        .LText(-1, ACP("字型大小:"), 7, 90, 40, 8)
-        .ComboBox(kFontSize, 48, 88, 50, 120, list)
-        .LText(-1, ACP("文字:"), 104, 90, 24, 8)
-        .ComboBox(kTextFace, 128, 88, 64, 120, list)
-        .LText(-1, ACP("數字:"), 198, 90, 22, 8)
-        .ComboBox(kDigitFace, 220, 88, 53, 120, list);
+        .LText(kSeparator2, "", 7, 74, 266, 8);
+    AddFontRow(t, 88, kFontSize, kTextFace, kDigitFace, list);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_MATCH_REPORT_DISPLAY_PAGE), t) != FALSE;
   }();
   (void)registered;

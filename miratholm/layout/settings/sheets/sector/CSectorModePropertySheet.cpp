@@ -49,13 +49,8 @@ void RegisterTemplate() {
         .EditText(kChartCycle, 70, 140, 36, 13)
         .LText(-1, ACP("秒"), 110, 143, 20, 8)
         .CheckBox(kIdxInfo, ACP("顯示指數資訊"), 7, 160, 70, 10)
-        .CheckBox(kScatter, ACP("顯示散佈圖"), 84, 160, 70, 10)
-        .LText(-1, ACP("字型大小:"), 7, 190, 40, 8)
-        .ComboBox(kFontSize, 48, 188, 50, 120, list)
-        .LText(-1, ACP("文字:"), 104, 190, 24, 8)
-        .ComboBox(kTextFace, 128, 188, 74, 120, list)
-        .LText(-1, ACP("數字:"), 208, 190, 22, 8)
-        .ComboBox(kDigitFace, 230, 188, 63, 120, list);
+        .CheckBox(kScatter, ACP("顯示散佈圖"), 84, 160, 70, 10);
+    AddFontRow(t, 188, kFontSize, kTextFace, kDigitFace, list, true);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_SECTOR_PAGE), t) != FALSE;
   }();
   (void)registered;

@@ -32,13 +32,8 @@ void RegisterSignalTemplates() {
         .LText(-1, ACP("顯示欄位:"), 7, 60, 80, 8)
         .ListBox(kColumns, 7, 71, 120, 80, WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
         .PushButton(kUp, "", 131, 90, 16, 14)
-        .PushButton(kDown, "", 131, 110, 16, 14)
-        .LText(-1, ACP("字型大小:"), 7, 164, 40, 8)
-        .ComboBox(kFontSize, 48, 162, 50, 120, list)
-        .LText(-1, ACP("文字:"), 104, 164, 24, 8)
-        .ComboBox(kTextFace, 128, 162, 64, 120, list)
-        .LText(-1, ACP("數字:"), 198, 164, 22, 8)
-        .ComboBox(kDigitFace, 220, 162, 53, 120, list);
+        .PushButton(kDown, "", 131, 110, 16, 14);
+    AddFontRow(d, 162, kFontSize, kTextFace, kDigitFace, list);
     DialogTemplate a(0, 0, 280, 214, ACP("警示"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     a.Font(9, "MS Shell Dlg")
         .ComboBox(1242, 7, 7, 100, 100, list)

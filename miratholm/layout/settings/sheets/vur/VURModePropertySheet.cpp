@@ -54,13 +54,8 @@ void RegisterTemplates() {
         .CheckBox(kHeader, ACP("顯示欄位名稱"), 146, 94, 70, 10)
         .CheckBox(kUpDown, ACP("顯示漲跌符號"), 7, 110, 80, 10)
         .CheckBox(kFilterProd, ACP("過濾商品"), 82, 94, 60, 10)
-        .LText(kSeparator2, "", 7, 128, 266, 8)
-        .LText(-1, ACP("字型大小:"), 7, 144, 40, 8)
-        .ComboBox(kFontSize, 48, 142, 50, 120, list)
-        .LText(-1, ACP("文字:"), 104, 144, 24, 8)
-        .ComboBox(kTextFace, 128, 142, 64, 120, list)
-        .LText(-1, ACP("數字:"), 198, 144, 22, 8)
-        .ComboBox(kDigitFace, 220, 142, 53, 120, list);
+        .LText(kSeparator2, "", 7, 128, 266, 8);
+    AddFontRow(g, 142, kFontSize, kTextFace, kDigitFace, list);
     DialogTemplate f(0, 0, 280, 214, ACP("欄位"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     f.Font(9, "MS Shell Dlg")
         .LText(-1, ACP("可選欄位:"), 7, 7, 80, 8)
@@ -543,12 +538,7 @@ void VURFieldPage::RemoveField() {
 }
 
 void VURFieldPage::MoveField(bool up) {
-  const int at = m_lbChosen.GetCurSel();
-  if (at == LB_ERR) {
-    TellSheetUser(this, kNothingSelected);
-    return;
-  }
-  const int other = MoveCheckListEntry(m_lbChosen, at, up);
+  const int other = MoveSelectedCheckListEntry(this, m_lbChosen, up, kNothingSelected);
   if (other != LB_ERR) UpdateMoveButtons(other);
 }
 
