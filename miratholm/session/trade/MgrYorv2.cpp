@@ -119,6 +119,10 @@ BOOL CMgrYorv2::InitPos(CWnd* pParent) {
   }
   // The trade API's deal manager lives while the trade API is open.
   if (!DealMgr()) DealMgrStart();
+  // The trade API counts a stock order's quantity in shares; board-lot and after-hours
+  // fixed-price orders trade in board lots of 1000 shares, odd lots share by share.
+  DealMgr()->SetVolUnit(0, 0, kBoardLotShares);
+  DealMgr()->SetVolUnit(0, 2, kBoardLotShares);
   for (int k = 0; k < YorvPGetTSCount(); ++k) {
     YorvP_TSINFO info{};
     if (!YorvPGetTSInfo(k, &info)) {

@@ -53,6 +53,9 @@ class CTradeSvcMorv2 {
 
 class CMgrYorv2;
 
+// Shares of one board lot of a Taiwan stock, as the trade module tells the trade API.
+inline constexpr int kBoardLotShares = 1000;
+
 // The change-password dialog for a trade password: the old one must be the stored trade
 // password and the change goes to the trade service.
 class CTradeChangePwdDlg : public CChangePwdDlg {

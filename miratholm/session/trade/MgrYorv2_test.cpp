@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -290,6 +291,11 @@ TEST_F(TradeModule, TheCertificateSetUpAfterAConnectSignsOnceAndAsksNothingForAV
   ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
   ASSERT_NE(DealMgr(), nullptr) << "the module runs the deal manager";
   EXPECT_STREQ(DealMgr()->GetActServiceTSID(), "BRK") << "the first connected service is the active one";
+  // Stock quantities come in shares: board lots and after-hours orders count 1000 to a lot,
+  // odd lots one by one.
+  EXPECT_EQ(COrderUtil::GetVolUnit(0, 0, "2330"), 1000);
+  EXPECT_EQ(COrderUtil::GetVolUnit(0, 2, "2330"), 1000);
+  EXPECT_EQ(COrderUtil::GetVolUnit(0, 1, "2330"), 1);
   int state = 0;
   EXPECT_TRUE(module_.QueryCAState(&state, -1));
   EXPECT_EQ(state, 1);
