@@ -1303,7 +1303,8 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
     mgr->OnSymbolAlertPopup(&r);
   };
 
-  auto first = alert("r1", 93015, "2330.TW", "above 600");
+  // A sensor's message names the alert itself, as the simulated sensors' messages do.
+  auto first = alert("r1", 93015, "2330.TW", "New high above 600");
   ASSERT_TRUE(handle->AddRecord(alert("r0", 93000, "2317.TW", "above 100")));
   ASSERT_TRUE(handle->AddRecord(first));
   Pump(showing("09:30:15 2330.TW New high above 600"));
@@ -1321,7 +1322,7 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
   // Not news: the same record (a refresh's copy of it) and an alert older than the one shown.
   hide();
   handle->Reset();
-  EXPECT_TRUE(handle->AddRecord(alert("r1", 93015, "2330.TW", "above 600")));
+  EXPECT_TRUE(handle->AddRecord(alert("r1", 93015, "2330.TW", "New high above 600")));
   EXPECT_TRUE(handle->AddRecord(alert("r2", 92959, "2454.TW", "above 900")));
   HeadlessPump();
   EXPECT_FALSE(popup->IsWindowVisible());
