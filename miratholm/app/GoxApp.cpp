@@ -414,6 +414,7 @@ BOOL CgoxApp::DoInitApp() {
   GetAppDefaults().SetFile(m_paths.GetUserDataFolder() + "/def.xml");
   GetAppDefaults().Load();
   GetAppDefaults().Install();
+  CStockMgr::Get()->SetUserDefaultsReloader([] { GetAppDefaults().Load(); });
   // The panes' fonts come from the font manager: its faces are the installed ones.
   GetFontMgr()->Init();
   CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);

@@ -298,6 +298,7 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         if (type == 4 && m_pListMgr) m_pListMgr->UpdateGoxSymbolList();
         if (type == 5 && m_pTitleMgr) m_pTitleMgr->Update();
         if (type == 12) GetSysParam().Reload();
+        if (type == 14 && m_reloadUserDefaults) m_reloadUserDefaults();
         int initState = 0;
         if (type == 20 && VornGetAppInitState(&initState) && initState == 2 && m_pListMgr)
           m_pListMgr->ReLoadDefaultExch(0);

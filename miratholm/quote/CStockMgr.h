@@ -14,6 +14,7 @@
 // Everything here belongs to the UI thread; the manager takes no lock.
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -157,6 +158,9 @@ class CStockMgr : public CWnd, public IStockMgr {
   // them again and every registered window is told, as by the session message of that type.
   void AnnounceUserChange(int type, LPCSTR text);
   void SetColorScheme(CColorScheme* pScheme) { m_pColorScheme = pScheme; }
+  // What reads the user's default pane settings again when the session says they changed
+  // (session message type 14); the application installs it.
+  void SetUserDefaultsReloader(std::function<void()> reload) { m_reloadUserDefaults = std::move(reload); }
   int LookUpNameGetSymbolID(const CString& name, CString* out);
   int IsReady() const { return m_bReady; }
   BOOL CreateFixPageStockKey(const char* symbol, CStockKey** out);
@@ -246,6 +250,7 @@ class CStockMgr : public CWnd, public IStockMgr {
   int m_bReady = 1;
   std::map<std::string, std::array<BYTE, STOCKMGR_EXCHAUTH_SIZE>> m_exchRecords;
   CColorScheme* m_pColorScheme = nullptr;
+  std::function<void()> m_reloadUserDefaults;
   int m_nDataMode = 0;
   int m_nLastStatus = 0;
   CString m_userFolder;

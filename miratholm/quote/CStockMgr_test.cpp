@@ -264,6 +264,14 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
   std::memcpy(rec + 72, &type, 4);
   EXPECT_EQ(1, SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec)));
   EXPECT_TRUE(mgr.IsTitleValid("U7"));
+  // Type 14: the user's default settings changed elsewhere and are read again.
+  int reloads = 0;
+  mgr.SetUserDefaultsReloader([&] { ++reloads; });
+  type = 14;
+  std::memcpy(rec + 72, &type, 4);
+  SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
+  EXPECT_EQ(1, reloads);
+  mgr.SetUserDefaultsReloader({});
 
   // A logout empties the account filter; every kind, with or without a record, is relayed.
   CStringArray ids;
@@ -278,7 +286,7 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
     EXPECT_EQ(1, SendMessage(self, WM_STOCKMGR_SESSION, kind, 0)) << kind;
   std::vector<WPARAM> kinds;
   for (const Received& r : Log()) kinds.push_back(r.kind);
-  EXPECT_EQ((std::vector<WPARAM>{3, 0, 0, 8, 9, 42}), kinds);
+  EXPECT_EQ((std::vector<WPARAM>{3, 3, 0, 0, 8, 9, 42}), kinds);
   mgr.RemoveNotifyWnd(a);
   DestroyWindow(a);
 }
