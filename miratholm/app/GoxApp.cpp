@@ -36,6 +36,7 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -407,6 +408,7 @@ BOOL CgoxApp::DoInitApp() {
   if (!CStockMgr::Create(m_paths.GetUserDataFolder().c_str(), m_id.edition.c_str())) return FALSE;
   RegisterQuotePaneMode();
   RegisterKChartPaneMode();
+  RegisterMultiChartPaneMode();
   RegisterTickPaneMode();
   RegisterMatchReportPanes();
   RegisterSignalPaneMode();

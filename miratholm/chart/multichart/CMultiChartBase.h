@@ -1,0 +1,158 @@
+// CMultiChartBase: the one child window of the multi-chart pane. It shows a page of the pane's
+// symbol list as a grid of Col x Row cells (CMultiChartCell), each the symbol's intraday line
+// as percent change from its reference price on one scale shared by every visible cell, with a
+// column of percent labels left of each row. It pools the visible symbols in the pane's stock-key
+// pool, follows their data notifications, and pages over the list with its scroll bar (vertical
+// with several rows, horizontal with one row), the keys, the wheel (through the pane) and the
+// automatic cycle timer with its toggle button. A click on a cell's name hands the symbol to
+// the linked panes. UI thread only.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "miratholm/chart/multichart/CMultiChartCell.h"
+#include "platform/mfc/afxwin.h"
+
+class CStockKey;
+class CStockList;
+class CStockkeyPoolMgr;
+class CMultiChartModeData;
+class CMultiChartPaneWnd;
+class CColorScheme;
+class CMenu;
+
+constexpr int kMultiChartCells = 25;
+constexpr UINT kMultiChartScrollId = 7600;
+constexpr UINT kMultiChartCycleButton = 7851;
+constexpr UINT kMultiChartCycleTimer = 7852;
+
+// The shared scale of a merged range: gridlines top, middle and bottom on whole percents
+// (hundredths), 0 to 0 for an empty range.
+struct MultiChartScale {
+  int top = 0, bottom = 0;
+  int grid[3] = {0, 0, 0};
+};
+MultiChartScale CalcMultiChartScale(double rangeTop, double rangeBottom);
+// A gridline value as its label: "3%", or "2.50%" for a value that is not a whole percent.
+CString FormatMultiChartLabel(int value);
+
+// One paging step over a list of count symbols with page = Row x Col: the new first index for a
+// scroll code (SB_*) from pos, clamped to the last full page. A page down at the last page goes
+// back to the first page only when cycling and not asked by the keyboard.
+int StepMultiChartPage(int code, int pos, int track, int count, int page, BOOL horizontal, BOOL cycle,
+                       BOOL fromKeyboard);
+
+class CMultiChartBase : public CWnd {
+  DECLARE_DYNCREATE(CMultiChartBase)
+
+ public:
+  CMultiChartBase();
+  ~CMultiChartBase() override;
+
+  virtual void Draw(CDC* dc);
+  virtual void Print(CDC* dc, int scale);
+
+  void InitChart();
+  void Reload(BOOL keepPosition);
+  LRESULT OnDataNotify(int kind, LPARAM data);
+  LRESULT OnSymbolListChange(WPARAM wParam, LPARAM notice);
+  void OnRefresh();
+  void OnColorSetChange();
+  void RelayoutLabels();
+  void RescaleAndRedraw();
+  void ApplyGridSize();
+  void RecalcVolumesAndRedraw();
+  void ReloadMarkAndRedraw();
+  void ResetMarkCell();
+  void SetLineWidth(int w);
+  BOOL FindListIndex(const CString& symbol, int* index);
+  void GotoSymbol(const CString& symbol);
+  int PageStartFor(const CString& symbol);
+  void OnCycleButton();
+  void ApplyCycleMode();
+  void LayoutScrollBars();
+  BOOL IsHorizontalMode();
+  // A page step as the bar in use takes it (SB_* code); fromKeyboard keeps it from wrapping.
+  void ScrollPage(int code, BOOL fromKeyboard);
+  void ScrollByKey(UINT key);
+
+  CMultiChartModeData* GetModeData();
+  CStockKey* GetCellKey(int position);
+  CStockKey* GetMarkKey();
+  int GetListCount() const;
+  int GetVisibleCount();
+  int GetFirstIndex();
+  void SetFirstIndex(int index);
+  BOOL IsMarkOn();
+  BOOL IsVolChartOn();
+  BOOL GetListSymbol(int row, CString* text) const;
+  const MultiChartScale& GetScale() const { return m_scale; }
+  CMultiChartCell& GetCell(int position) { return m_cells[position]; }
+  int CellAt(POINT pt);
+  int GetHoverCell() const;
+  // Builds the symbol menu of a hovered name into menu (the point moves under the cell's title);
+  // NULL when no name is hovered.
+  CMenu* BuildContextMenu(CPoint* point, CMenu& menu);
+  int GetContextCell() const { return m_contextCell; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnPaint();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnCycleCommand();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CMultiChartPaneWnd* GetPane() const;
+  CStockkeyPoolMgr* GetPool() const;
+  CColorScheme* GetScheme();
+  void ResetCells();
+  void LoadList();
+  void PoolVisibleSymbols();
+  BOOL PoolMarkSymbol();
+  void GetTradePeriods(CStockKey* key, BOOL forMark, int* date, int* start, int* end);
+  void SetCellTradePeriods(CStockKey* key, int position);
+  void SetAllTradePeriods();
+  BOOL MarkOverlapsVisible();
+  void MergeRanges(BOOL scan);
+  BOOL CalcGridLines();
+  BOOL RecomputeScale();
+  void CalcLabelWidth(CDC* dc);
+  void CalcAllVolumes();
+  BOOL CalcCellVolume(CStockKey* key, int position);
+  BOOL Layout(CDC* dc, const RECT& client);
+  void RelayoutTitles();
+  void CalcTitleModes(CDC* dc);
+  void DrawGrid(CDC* dc);
+  void AfterPageChange();
+  void UpdateScrollInfo();
+  BOOL ConcernsKey(CStockKey* key, const char* symbol) const;
+
+  CMultiChartCell m_cells[kMultiChartCells];
+  CMultiChartCell m_markCell;
+  int m_cols = 0, m_rows = 0;
+  double m_rangeTop = 0, m_rangeBottom = 0;
+  MultiChartScale m_scale;
+  int m_labelWidth = 0;
+  RECT m_rowLabels[5] = {};
+  int m_titleMode = 0;
+  CStockList* m_list = nullptr;
+  std::vector<std::string> m_pooled;
+  std::string m_pooledMark;
+  CFlatScrollbar m_vScroll, m_hScroll;
+  CGoxTwoStateBtn m_cycleButton;
+  int m_contextCell = -1;
+  BOOL m_trackingLeave = FALSE;
+};

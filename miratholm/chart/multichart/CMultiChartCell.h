@@ -1,0 +1,115 @@
+// CMultiChartCell: one cell of the multi-chart grid. It keeps what it needs of one symbol's
+// trading day (its two trading periods, its price range and per-minute volumes), its layout
+// inside the grid (title lines, plot, time-label strip, volume area) and draws the parts of the
+// cell the grid asks for: title, hour axis, gridlines, frame, volume bars and the intraday line
+// of the minute series as percent change from the reference price on the grid's shared scale.
+// Percent values are hundredths of a percent; times are seconds of the day. UI thread only.
+#pragma once
+#include <vector>
+
+#include "platform/mfc/afx.h"
+
+class CDC;
+class CStockKey;
+class CColorScheme;
+class CFontRef;
+class CMultiChartModeData;
+
+class CMultiChartCell {
+ public:
+  // Periods unset, range and volumes cleared, title mode 0; the layout kept with keepLayout.
+  void Reset(CColorScheme* scheme, BOOL keepLayout);
+
+  // ---- Trading periods ----
+  void SetTradePeriods(int date1, int start1, int end1, int date2, int start2, int end2);
+  // Period j (0 or 1); start = end = 0 for any other j.
+  void GetTradePeriod(int j, int* date, int* start, int* end) const;
+  // One of the periods has that date, both intervals are non-empty and they overlap.
+  BOOL OverlapsTradePeriod(int date, int start, int end) const;
+  // x of a time of day: the two periods side by side on the plot's width; a time between them
+  // maps to the end of the first, a time outside is clamped.
+  int TimeToX(const RECT& plot, int t) const;
+
+  // ---- Price range ----
+  // Quote field 6 when valid, else the first valid close of the minute series; 0x80000000 when
+  // there is none.
+  static int GetReferencePrice(CStockKey* key);
+  void ClearRange() { m_hi = m_lo = 0; }
+  // High and low over every valid close of the minute series (the reference alone when none is
+  // valid); FALSE without a reference price or minutes.
+  BOOL ScanRange(CStockKey* key, BOOL* changed);
+  // Widens the kept range by the newest minute's close; FALSE without one.
+  BOOL UpdateRangeFromLastTick(CStockKey* key, BOOL* changed);
+  // The range as percent change from the reference; a flat range at 0 gives hi 1.
+  BOOL GetRangePercent(CStockKey* key, int* hi, int* lo) const;
+  int GetHigh() const { return m_hi; }
+  int GetLow() const { return m_lo; }
+
+  // ---- Volumes ----
+  void ClearVolumes();
+  BOOL BuildMinuteVolumes(CStockKey* key);
+  BOOL CalcMaxVolume();
+  // 6 for no volume; from a largest volume of 5 up 1.2 times it (truncated), below 5 the largest
+  // plus one; never equal to the largest.
+  BOOL CalcVolumeScale(BOOL* changed);
+  long long GetVolumeScale() const { return m_volScale; }
+
+  // ---- Layout ----
+  void SetHorzRange(int left, int right);
+  void SetVertRange(int top, int bottom);
+  // Own line width w and benchmark width w - 1 (1 for w = 1); widths outside 1..5 give 2 and 1.
+  void SetLineWidth(int w);
+  int GetLineWidth() const { return m_lineWidth; }
+  void CalcLayout(CDC* dc, CFontRef* small, int titleHeight, BOOL withVolume);
+  // 0: name, price, change and percent fit on the first title line; 1: change and percent go to
+  // the second; 2: price, change and percent go to the second.
+  int CalcTitleMode(CDC* dc, CStockKey* key, CMultiChartModeData* settings, CFontRef* digit, CFontRef* text);
+  int GetTitleMode() const { return m_titleMode; }
+  void ClearTitleMode() { m_titleMode = 0; }
+  const RECT& GetCellRect() const { return m_rcCell; }
+  const RECT& GetPlotRect() const { return m_rcPlot; }
+  const RECT& GetVolumeRect() const { return m_rcVolume; }
+  void GetTitleRects(RECT* line1, RECT* line2) const {
+    *line1 = m_rcTitle1;
+    *line2 = m_rcTitle2;
+  }
+  RECT GetTitleArea(BOOL twoLines) const;
+  BOOL HasLayout() const { return m_rcCell.right > m_rcCell.left && m_rcCell.bottom > m_rcCell.top; }
+  // The plot-high strip from the x of the minute before the newest to the newest, widened by 2.
+  RECT GetLastTickStrip(CStockKey* key) const;
+  // The hover mark: the name is drawn underlined while it is set.
+  void SetHover(BOOL on) { m_hover = on; }
+  BOOL IsHover() const { return m_hover; }
+  // The rectangle of the name as the title draws it (empty before the first title).
+  const RECT& GetNameRect() const { return m_rcName; }
+
+  // ---- Scale ----
+  int PercentToY(double value, double top, double bottom) const;
+
+  // ---- Drawing ----
+  void FillPlotBackground(CDC* dc);
+  void DrawFrame(CDC* dc);
+  void DrawTimeAxis(CDC* dc, CFontRef* small);
+  void DrawHorzGridLine(CDC* dc, int y);
+  void DrawVolumeBars(CDC* dc);
+  void DrawPriceLine(CDC* dc, CStockKey* key, double top, double bottom);
+  void DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom);
+  void DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* settings, int titleMode, CFontRef* digit,
+                 CFontRef* text);
+  void DrawPlainTitle(CDC* dc, const CString& text, CFontRef* font);
+
+ private:
+  void DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color, int width,
+                int fromTime);
+
+  CColorScheme* m_scheme = nullptr;
+  int m_date[2] = {0, 0}, m_start[2] = {-1, -1}, m_end[2] = {-1, -1};
+  int m_hi = 0, m_lo = 0;
+  std::vector<int> m_volTimes;
+  std::vector<long long> m_volumes;
+  long long m_maxVolume = 0, m_volScale = 0;
+  RECT m_rcCell = {}, m_rcTitle1 = {}, m_rcTitle2 = {}, m_rcPlot = {}, m_rcTime = {}, m_rcVolume = {}, m_rcName = {};
+  int m_titleMode = 0;
+  int m_lineWidth = 2, m_markWidth = 1;
+  BOOL m_hover = FALSE;
+};
