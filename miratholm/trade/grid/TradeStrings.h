@@ -50,6 +50,9 @@ enum TradeStringId : UINT {
   kStrTitleOrders = 64204,
   kStrTitleHoldings = 64205,
   kStrTitleGains = 64206,
+  kStrTitleStatement = 64350,
+  kStrBookColFirst = 37710,  // the statement list's fifteen columns
+  kStrBookSumFirst = 37434,  // the statement summary's three labels: payable, receivable, net
   kStrOTCash = 64207,
   kStrOTMargin = 64208,
   kStrOTShort = 64209,

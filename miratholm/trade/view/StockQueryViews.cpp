@@ -10,6 +10,7 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 
@@ -21,11 +22,12 @@ IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[4];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[5];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
   classes[3] = RUNTIME_CLASS(CViewMatch);
+  classes[4] = RUNTIME_CLASS(CViewBookStock);
   RegisterOrderEntryClasses();
 }
 

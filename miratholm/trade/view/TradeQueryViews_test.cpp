@@ -15,9 +15,11 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -413,6 +415,50 @@ TEST_F(QueryViews, TheDayFillsAreListedWithTheirTotalsAndSortInThreeSteps) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(list.GetItemCount(), 0);
   EXPECT_EQ(view->GetSummaryText(0), "0.00");
+}
+
+TEST_F(QueryViews, TheStatementListsTheRangesRecordsAndSumsTheirNetAmounts) {
+  FillOrder(PlaceOrder("2330", "B", "2", "575"), 2000, 574.0);
+  FillOrder(PlaceOrder("2330", "S", "1", "570"), 1000, 571.0);
+  auto* view = MakeView<CViewBookStock>();
+  const long today = std::atol(server_->Ledger().Today().c_str());
+  ASSERT_TRUE(view->SetDateRange(today, today));
+  ASSERT_TRUE(RunQuery(view));
+  CXTListCtrl& list = view->GetList();
+  sim::LedgerRows fills = server_->Ledger().Query(
+      "SELECT stock, CASE WHEN bs LIKE '%S' THEN CAST(round(price * qty) AS INTEGER) - fee - tax "
+      "ELSE -(CAST(round(price * qty) AS INTEGER) + fee) END AS net FROM fills WHERE aid = 'A123' ORDER BY omid",
+      {});
+  ASSERT_EQ(list.GetItemCount(), static_cast<int>(fills.size()));
+  ASSERT_EQ(list.GetItemCount(), 2);
+  long long payable = 0, receivable = 0;
+  for (int i = 0; i < list.GetItemCount(); ++i) {
+    EXPECT_NE(list.GetItemText(i, 2).Find(fills[i]["stock"].c_str()), -1) << i;
+    const long long net = std::atoll(fills[i]["net"].c_str());
+    EXPECT_EQ(list.GetItemText(i, 14), COrderUtil::ConvertNumber(CString(std::to_string(net).c_str()), -1)) << i;
+    (net < 1 ? payable : receivable) += net;
+  }
+  EXPECT_LT(payable, 0) << "the buy is payable";
+  EXPECT_GT(receivable, 0) << "the sell is receivable";
+  EXPECT_EQ(list.GetItemText(0, 3), "2,000");
+  EXPECT_EQ(list.GetItemText(0, 4), "574");
+  auto grouped = [](long long v) { return std::string(COrderUtil::ConvertNumber(CString(std::to_string(v).c_str()), -1).GetString()); };
+  EXPECT_EQ(std::string(view->GetSummaryText(0).GetString()), grouped(-payable));
+  EXPECT_EQ(std::string(view->GetSummaryText(1).GetString()), grouped(receivable));
+  EXPECT_EQ(std::string(view->GetSummaryText(2).GetString()), grouped(payable + receivable));
+
+  // A range that ends before it starts asks nothing and keeps the rows; an empty range
+  // empties them and the summary.
+  const size_t asked = server_->Requests().size();
+  ASSERT_TRUE(view->SetDateRange(today, today - 1));
+  EXPECT_FALSE(view->Query());
+  EXPECT_EQ(server_->Requests().size(), asked);
+  EXPECT_EQ(list.GetItemCount(), 2);
+  EXPECT_TRUE(messages_.empty());
+  ASSERT_TRUE(view->SetDateRange(19990101, 19990102));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(view->GetSummaryText(2), "0");
 }
 
 TEST_F(QueryViews, AViewWithAFooterGivesItsBottomStripToTheServicesText) {

@@ -1,0 +1,232 @@
+#include "miratholm/trade/view/CViewBookStock.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/COleDateTime.h"
+
+IMPLEMENT_DYNCREATE(CViewBookStock, CViewTitleListView)
+
+namespace {
+
+constexpr UINT kSummaryListId = 1203;
+
+const CViewTitleListView::ListColumn kBookColumns[] = {
+    {kStrBookColFirst + 0, 0, 76},   {kStrBookColFirst + 1, 0, 63},  {kStrBookColFirst + 2, 0, 180},
+    {kStrBookColFirst + 3, 1, 110},  {kStrBookColFirst + 4, 1, 63},  {kStrBookColFirst + 5, 1, 63},
+    {kStrBookColFirst + 6, 1, 63},   {kStrBookColFirst + 7, 1, 63},  {kStrBookColFirst + 8, 1, 90},
+    {kStrBookColFirst + 9, 1, 90},   {kStrBookColFirst + 10, 1, 64}, {kStrBookColFirst + 11, 1, 64},
+    {kStrBookColFirst + 12, 1, 64},  {kStrBookColFirst + 13, 1, 64}, {kStrBookColFirst + 14, 1, 100},
+};
+
+CString GroupedInt(long long value) {
+  CString text;
+  text.Format("%lld", value);
+  return COrderUtil::ConvertNumber(text, -1);
+}
+
+long DateOf(const CDateTimeCtrl& picker) {
+  COleDateTime t;
+  if (picker.GetSafeHwnd() == nullptr || !picker.GetTime(t)) return 0;
+  return static_cast<long>(t.GetYear()) * 10000 + t.GetMonth() * 100 + t.GetDay();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CViewBookStock, CViewTitleListView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CViewBookStock::CViewBookStock() {
+  m_bAutoQuery = true;
+  SetTitleText(TradeString(kStrTitleStatement));
+}
+
+void CViewBookStock::SetTradeType(DWORD dwType) {
+  CViewTitleListView::SetTradeType(dwType);
+  SetTitleText(TradeString(kStrTitleStatement));
+}
+
+int CViewBookStock::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTitleListView::OnCreate(lpcs) == -1) return -1;
+  SetupList(kBookColumns, static_cast<int>(sizeof kBookColumns / sizeof kBookColumns[0]));
+  // The two pickers follow the account combo; the query button and the labels move right.
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  if (!m_start.Create(child, CRect(396, 3, 496, 27), this, kStartDateId) ||
+      !m_end.Create(child, CRect(502, 3, 602, 27), this, kEndDateId))
+    return -1;
+  for (CDateTimeCtrl* picker : {&m_start, &m_end}) {
+    picker->SetFormat("yyyy/MM/dd");
+    if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) picker->SetFont(font, FALSE);
+  }
+  constexpr int kShift = 212;
+  for (CWnd* w : {static_cast<CWnd*>(&m_queryButton), static_cast<CWnd*>(&m_accountLabel),
+                  static_cast<CWnd*>(&m_statusLabel)}) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    rc.OffsetRect(kShift, 0);
+    w->MoveWindow(rc);
+  }
+  if (!m_summary.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL,
+                        CRect(0, 200, 200, 230), this, kSummaryListId))
+    return -1;
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_summary.SetFont(font, FALSE);
+  m_summary.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+  for (int i = 0; i < 6; ++i)
+    m_summary.InsertColumn(i, "", i % 2 == 0 ? LVCFMT_CENTER : LVCFMT_LEFT, i % 2 == 0 ? 96 : 120);
+  m_summary.InsertItem(0, TradeString(kStrBookSumFirst));
+  for (int i = 1; i < 3; ++i) m_summary.SetItemText(0, 2 * i, TradeString(kStrBookSumFirst + i));
+  ShowSummary();
+  return 0;
+}
+
+void CViewBookStock::LayoutList(int cx, int cy) {
+  if (m_summary.GetSafeHwnd() == nullptr) {
+    CViewTitleListView::LayoutList(cx, cy);
+    return;
+  }
+  constexpr int kSummaryHeight = 24;
+  const int bottom = cy - GetFooterWndHeight();
+  m_summary.MoveWindow(0, std::max(0, bottom - kSummaryHeight), cx, kSummaryHeight);
+  CViewTitleListView::LayoutList(cx, std::max(0, cy - kSummaryHeight));
+}
+
+BOOL CViewBookStock::GetDateRange(long* pStart, long* pEnd) const {
+  const long start = DateOf(m_start), end = DateOf(m_end);
+  if (start == 0 || end == 0) return FALSE;
+  if (pStart != nullptr) *pStart = start;
+  if (pEnd != nullptr) *pEnd = end;
+  return TRUE;
+}
+
+BOOL CViewBookStock::SetDateRange(long nStart, long nEnd) {
+  if (m_start.GetSafeHwnd() == nullptr || m_end.GetSafeHwnd() == nullptr) return FALSE;
+  const COleDateTime start(static_cast<int>(nStart / 10000), static_cast<int>(nStart / 100 % 100),
+                           static_cast<int>(nStart % 100), 0, 0, 0);
+  const COleDateTime end(static_cast<int>(nEnd / 10000), static_cast<int>(nEnd / 100 % 100),
+                         static_cast<int>(nEnd % 100), 0, 0, 0);
+  return m_start.SetTime(start) && m_end.SetTime(end);
+}
+
+void CViewBookStock::ClearData() {
+  CViewTitleListView::ClearData();
+  m_nPayable = m_nReceivable = 0;
+  ShowSummary();
+}
+
+void CViewBookStock::ShowSummary() {
+  if (m_summary.GetSafeHwnd() == nullptr) return;
+  for (int i = 0; i < 3; ++i) m_summary.SetItemText(0, 2 * i + 1, GetSummaryText(i));
+}
+
+CString CViewBookStock::GetSummaryText(int nValue) const {
+  const long long values[3] = {-m_nPayable, m_nReceivable, m_nPayable + m_nReceivable};
+  if (nValue < 0 || nValue >= 3) return CString();
+  return GroupedInt(values[nValue]);
+}
+
+BOOL CViewBookStock::AutoSizeColumns(BOOL) {
+  AutoSizeListColumnsToText(&m_list);
+  return TRUE;
+}
+
+BOOL CViewBookStock::MakeRequest() {
+  long start = 0, end = 0;
+  // A range that ends before it starts queries nothing and leaves the rows as they are.
+  if (!GetDateRange(&start, &end) || end < start) return FALSE;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  ITSParam* param = YorvPCreateTSParam();
+  CString text;
+  text.Format("%ld", start);
+  param->AddText(text);
+  text.Format("%ld", end);
+  param->AddText(text);
+  ITSRequest* request = nullptr;
+  std::vector<YorvP_ACCOUNT_INFO> blocks;
+  BOOL ok = YorvPRequest_QueryTrans(ts, &request, param) && request != nullptr && AddAccountsToRequest(ts, blocks) &&
+            !blocks.empty();
+  param->Release();
+  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
+  if (ok) ok = StartRequest(request);
+  if (ok) AddPendingRequest(request);
+  if (request != nullptr) request->Release();
+  ts->Release();
+  return ok;
+}
+
+int CViewBookStock::ParseResult(ITSResult* pResult) {
+  CPtrArray records;
+  // An answer that cannot be read leaves the rows and the summary as they were.
+  if (pResult == nullptr || !YorvPResult_QueryTrans(pResult, &records)) return 0;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  m_strServerTime.Empty();
+  if (pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s)) m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
+  ClearData();
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    if (rec == nullptr) continue;
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportBookStockResData(rec)) continue;
+    if (order->NetAmt < 1) m_nPayable += order->NetAmt;
+    else m_nReceivable += order->NetAmt;
+    order->RowIndex = GetRowCount();
+    if (AddOrderItem(order.get())) order.release();
+  }
+  return GetRowCount();
+}
+
+int CViewBookStock::UpdateDisplay() {
+  ShowSummary();
+  SetUpdateTime(m_strServerTime);
+  if (IsUserQuery()) ShowNoDataMessage(GetRowCount());
+  return GetRowCount();
+}
+
+BOOL CViewBookStock::AddOrderItem(COrder* pOrder) {
+  if (pOrder == nullptr || m_list.GetSafeHwnd() == nullptr) return FALSE;
+  CString date;
+  if (pOrder->OrderTime != 0) {
+    std::tm local{};
+    localtime_r(&pOrder->OrderTime, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y/%m/%d", &local);
+    date = buf;
+  }
+  const int item = m_list.InsertItem(m_list.GetItemCount(), date);
+  if (item < 0) return FALSE;
+  CString price, qty, amount2;
+  price.Format("%g", pOrder->Price);
+  qty.Format("%d", pOrder->Vol);
+  amount2.Format("%.02f", pOrder->Amt[1]);
+  CString texts[14] = {
+      pOrder->OT >= 0 && pOrder->OT <= 6 ? TradeString(kStrOTFirst + static_cast<UINT>(pOrder->OT)) : CString(),
+      pOrder->FormatSymbolString(1),
+      COrderUtil::ConvertNumber(qty, -1),
+      price,
+      GroupedInt(static_cast<long long>(pOrder->Amt[0])),  // the fraction dropped
+      COrderUtil::ConvertNumber(amount2, -1),
+  };
+  for (int k = 0; k < 7; ++k) texts[6 + k] = GroupedInt(pOrder->IntAmt[k]);
+  texts[13] = GroupedInt(pOrder->NetAmt);
+  for (int c = 0; c < 14; ++c) m_list.SetItemText(item, c + 1, texts[c]);
+  m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(pOrder));
+  return TRUE;
+}
+
+BOOL CViewBookStock::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  // The summary row is never selected.
+  if (hdr != nullptr && hdr->idFrom == kSummaryListId && hdr->code == LVN_ITEMCHANGING) {
+    if (pResult != nullptr) *pResult = TRUE;
+    return TRUE;
+  }
+  return CViewTitleListView::OnNotify(wParam, lParam, pResult);
+}
