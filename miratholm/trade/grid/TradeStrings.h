@@ -51,6 +51,16 @@ enum TradeStringId : UINT {
   kStrTitleHoldings = 64205,
   kStrTitleGains = 64206,
   kStrTitleStatement = 64350,
+  kStrOK = 900,
+  kStrCancel = 901,
+  kStrModifyButton = 64352,
+  kStrModifyTitle = 64353,
+  kStrModifyPrice = 64354,
+  kStrModifyCut = 64355,
+  kStrModifyWorking = 64356,
+  kStrModifyBadPrice = 64357,
+  kStrModifySamePrice = 64358,
+  kStrModifyBadCut = 64359,  // takes the number still working
   kStrBookColFirst = 37710,  // the statement list's fifteen columns
   kStrBookSumFirst = 37434,  // the statement summary's three labels: payable, receivable, net
   kStrOTCash = 64207,

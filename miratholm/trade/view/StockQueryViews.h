@@ -36,10 +36,13 @@ class CViewStockOrders : public CViewStockQuery {
  public:
   CViewStockOrders();
   int GetCheckColumnIndex() const override { return 0; }
-  // A row's cancel button: the trade API's order form confirms it, the orders are asked again.
+  // A row's cancel or change button: the trade API's order form confirms it, the orders are
+  // asked again.
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
   int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) override;
+  // A row's change button: the change dialog on a copy of the row's order; IDOK sends it.
+  virtual INT_PTR RunModifyDialog(COrder& order);
 
  protected:
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;

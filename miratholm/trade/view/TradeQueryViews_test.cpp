@@ -21,6 +21,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewMatch.h"
+#include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -235,6 +236,104 @@ TEST_F(QueryViews, ARowsCancelButtonCancelsTheWorkingOrderAndAsksAgain) {
   // The view asks again and shows the order with nothing left working.
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "0"; }));
   DealMgr()->SetOrderConfirm(nullptr);
+}
+
+// The day's orders whose change dialog answers with a fixed entry, as a user would type it.
+class CScriptedOrders : public CViewStockOrders {
+ public:
+  INT_PTR RunModifyDialog(COrder& order) override {
+    ++asked;
+    if (!answer) return IDCANCEL;
+    return ApplyOrderModify(order, price, entry, 1000).IsEmpty() ? IDOK : IDCANCEL;
+  }
+  int asked = 0;
+  bool answer = true;
+  BOOL price = TRUE;
+  CString entry;
+};
+
+TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
+  PlaceOrder("2330", "B", "3", "575");
+  int forms = 0;
+  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
+    ++forms;
+    return IDYES;
+  });
+  auto* view = MakeView<CScriptedOrders>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->GetButtonCount(), 2) << "cancel and change";
+  auto press = [&] {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = kNotifyCellButton;
+    nm.pRow = grid->GetRows()->GetAt(0);
+    nm.pt = CPoint(6902, 0);
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  auto books = [&](const char* column) {
+    return server_->Ledger().Query(std::string("SELECT ") + column + " AS v FROM orders", {})[0]["v"];
+  };
+  // A dialog closed without OK sends nothing.
+  view->answer = false;
+  press();
+  EXPECT_EQ(view->asked, 1);
+  EXPECT_EQ(forms, 0);
+  // A new price reaches the books, and the view shows it after asking again.
+  view->answer = true;
+  view->entry = "570";
+  press();
+  EXPECT_EQ(forms, 1);
+  EXPECT_EQ(std::atof(books("price").c_str()), 570.0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 10) == "570.00"; }));
+  // A cut of one lot leaves two working.
+  view->price = FALSE;
+  view->entry = "1";
+  press();
+  EXPECT_EQ(forms, 2);
+  EXPECT_EQ(books("qcancel"), "1000");
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "2"; }));
+  DealMgr()->SetOrderConfirm(nullptr);
+}
+
+TEST(OrderModify, AnEntryIsCheckedBeforeItChangesTheOrder) {
+  struct Case {
+    BOOL price;
+    const char* entry;
+    bool good;
+    double newPrice;
+    int newVol;
+  };
+  const Case cases[] = {
+      {TRUE, "570", true, 570, 3000},  {TRUE, " 571 ", true, 571, 3000}, {TRUE, "575", false, 0, 0},
+      {TRUE, "0", false, 0, 0},        {TRUE, "-5", false, 0, 0},        {TRUE, "57x", false, 0, 0},
+      {TRUE, "", false, 0, 0},         {TRUE, "570.3", false, 0, 0},     {FALSE, "1", true, 0, 1000},
+      {FALSE, "2", true, 0, 2000},     {FALSE, "3", false, 0, 0},        {FALSE, "0", false, 0, 0},
+      {FALSE, "1.5", false, 0, 0},     {FALSE, "", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    COrder o;
+    o.AccDeal = "B01-A123";
+    o.ProdID = "2330";
+    o.BS = 'B';
+    o.Price = 575;
+    o.Vol = 3000;
+    o.MatchVol = 1000;
+    o.RemainVol = 2000;
+    const CString reason = ApplyOrderModify(o, c.price, c.entry, 1000);
+    EXPECT_EQ(reason.IsEmpty(), c.good) << c.entry << ": " << reason.GetString();
+    if (c.good) {
+      EXPECT_EQ(o.Price, c.newPrice) << c.entry;
+      EXPECT_EQ(o.Vol, c.newVol) << c.entry;
+    } else {
+      EXPECT_EQ(o.Price, 575) << "a refused entry leaves the order: " << c.entry;
+      EXPECT_EQ(o.Vol, 3000) << c.entry;
+    }
+  }
 }
 
 TEST_F(QueryViews, HoldingsAndGainsFillFromTheAnswers) {

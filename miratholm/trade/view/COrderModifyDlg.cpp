@@ -1,0 +1,112 @@
+#include "miratholm/trade/view/COrderModifyDlg.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+void RegisterModifyTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogTemplate t(0, 0, 220, 112, ACP(TradeString(kStrModifyTitle)));
+  t.Font(9, "MS Shell Dlg")
+      .LText(COrderModifyDlg::kSummary, "", 7, 7, 206, 10)
+      .RadioButton(COrderModifyDlg::kPriceRadio, ACP(TradeString(kStrModifyPrice)), 7, 24, 80, 12,
+                   WS_GROUP | WS_TABSTOP)
+      .EditText(COrderModifyDlg::kPriceEdit, 92, 23, 80, 13, ES_AUTOHSCROLL)
+      .RadioButton(COrderModifyDlg::kCutRadio, ACP(TradeString(kStrModifyCut)), 7, 42, 80, 12)
+      .EditText(COrderModifyDlg::kCutEdit, 92, 41, 80, 13, ES_AUTOHSCROLL)
+      .LText(COrderModifyDlg::kReason, "", 7, 62, 206, 20)
+      .DefPushButton(IDOK, ACP(TradeString(kStrOK)), 109, 90, 50, 14)
+      .PushButton(IDCANCEL, ACP(TradeString(kStrCancel)), 163, 90, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kOrderModifyDialog), t);
+}
+
+// A whole positive number, or -1.
+long WholeNumber(const CString& text) {
+  CString t = text;
+  t.Trim();
+  if (t.IsEmpty() || t.GetLength() > 9) return -1;
+  for (int i = 0; i < t.GetLength(); ++i)
+    if (t[i] < '0' || t[i] > '9') return -1;
+  return std::atol(t.GetString());
+}
+
+}  // namespace
+
+CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, int nLotShares) {
+  const int unit = order.TT == 1 ? 1 : std::max(1, nLotShares);
+  if (bPrice) {
+    CString t = strEntry;
+    t.Trim();
+    char* end = nullptr;
+    const double price = t.IsEmpty() ? 0 : std::strtod(t.GetString(), &end);
+    if (t.IsEmpty() || end == nullptr || *end != '\0' || !(price > 0) || !std::isfinite(price))
+      return TradeString(kStrModifyBadPrice);
+    if (std::fabs(price - order.Price) < 1e-9) return TradeString(kStrModifySamePrice);
+    COrder changed = order;
+    changed.Price = price;
+    changed.PT = 0;
+    changed.Vol = std::max(unit, order.RemainVol - order.RemainVol % unit);
+    const OrderCheck check = CheckStockOrderFields(changed, unit, nullptr);
+    if (check.field == OrderField::Price) return check.reason;
+    order.Price = price;
+    order.PT = 0;
+    return CString();
+  }
+  const long count = WholeNumber(strEntry);
+  const long working = order.RemainVol / unit;
+  if (count <= 0 || count > working) {
+    CString reason;
+    reason.Format(TradeString(kStrModifyBadCut), working);
+    return reason;
+  }
+  order.Vol = static_cast<int>(count * unit);
+  order.Price = 0;
+  return CString();
+}
+
+COrderModifyDlg::COrderModifyDlg(COrder* pOrder, CWnd* pParent) : CDialog(kOrderModifyDialog, pParent), m_pOrder(pOrder) {
+  RegisterModifyTemplate();
+}
+
+BOOL COrderModifyDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (m_pOrder == nullptr) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  const int unit = std::max(1, m_pOrder->GetVolUnit());
+  CString summary;
+  summary.Format("%s  %s  %s  %s %d", m_pOrder->FormatSymbolString(1).GetString(),
+                 GetSideText(m_pOrder->BS).GetString(), FormatOrderPrice(m_pOrder->Price).GetString(),
+                 TradeString(kStrModifyWorking).GetString(), m_pOrder->RemainVol / unit);
+  SetDlgItemText(kSummary, summary);
+  SetDlgItemText(kPriceEdit, FormatOrderPrice(m_pOrder->Price));
+  CheckRadioButton(kPriceRadio, kCutRadio, kPriceRadio);
+  return TRUE;
+}
+
+void COrderModifyDlg::OnOK() {
+  const BOOL price = IsDlgButtonChecked(kPriceRadio) == BST_CHECKED;
+  CString entry;
+  GetDlgItemText(price ? kPriceEdit : kCutEdit, entry);
+  COrder changed = *m_pOrder;
+  const CString reason = ApplyOrderModify(changed, price, entry, m_pOrder->GetVolUnit());
+  if (!reason.IsEmpty()) {
+    SetDlgItemText(kReason, reason);
+    if (CWnd* edit = GetDlgItem(price ? kPriceEdit : kCutEdit)) edit->SetFocus();
+    return;
+  }
+  *m_pOrder = changed;
+  EndDialog(IDOK);
+}

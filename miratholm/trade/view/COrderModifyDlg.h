@@ -1,0 +1,32 @@
+// COrderModifyDlg: the change of a working stock order from the day's orders: either a new
+// limit price (on the tick ladder, like a new order's) or a number of board lots (odd lots:
+// shares) taken off what is still working. OK checks the entry and, when it is good, writes the
+// change into the order (a new price in Price; a cut in Vol with Price 0, as the trade API's
+// modify takes them) and ends with IDOK; a bad entry names its reason in the dialog and keeps
+// it open. Cancel changes nothing.
+//
+// UI thread only.
+#pragma once
+#include "platform/mfc/CDialog.h"
+
+class COrder;
+
+constexpr UINT kOrderModifyDialog = 9410;
+
+// The change of the entry against the order; "" when good (the order then carries it), else
+// the reason and the order unchanged. bPrice: a new price, else a cut; nLotShares the board lot.
+CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, int nLotShares);
+
+class COrderModifyDlg : public CDialog {
+ public:
+  enum { kSummary = 1001, kPriceRadio = 1002, kPriceEdit = 1003, kCutRadio = 1004, kCutEdit = 1005, kReason = 1006 };
+  // The order stays the caller's; OK writes the change into it.
+  COrderModifyDlg(COrder* pOrder, CWnd* pParent);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  COrder* m_pOrder;
+};
