@@ -264,6 +264,13 @@ BOOL CreateMoveButtonTips(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGo
   return TRUE;
 }
 
+void DestroyMoveButtonTips(CGoxToolTip*& tip) {
+  if (!tip) return;
+  if (tip->GetSafeHwnd()) tip->DestroyWindow();
+  delete tip;
+  tip = nullptr;
+}
+
 BOOL HandleSymbolBoxKeys(MSG* pMsg, CWnd& edit, CWnd& search, const SymbolResolver& resolve,
                          const std::function<void()>& search_) {
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == edit.GetSafeHwnd()) {
@@ -310,4 +317,17 @@ int MoveSelectedCheckListEntry(CWnd* page, CCheckListBox& list, bool up, UINT no
     return LB_ERR;
   }
   return MoveCheckListEntry(list, at, up);
+}
+
+DialogTemplate& AddSymbolRows(DialogTemplate& t, const SymbolRowIds& ids) {
+  return t.LText(-1, ACP("商品:"), 7, 9, 30, 8)
+      .EditText(ids.symbol, 40, 7, 110, 12, ES_AUTOHSCROLL)
+      .PushButton(ids.search, "", 153, 6, 16, 14)
+      .RadioButton(ids.locked, ACP("鎖定商品"), 176, 8, 48, 10, WS_GROUP)
+      .RadioButton(ids.follows, ACP("連動"), 228, 8, 44, 10)
+      .LText(-1, ACP("清單:"), 7, 26, 30, 8)
+      .EditText(ids.listName, 40, 24, 110, 12, ES_READONLY)
+      .PushButton(ids.pickList, ACP("選擇..."), 153, 23, 46, 14)
+      .CheckBox(ids.showSymbolID, ACP("顯示代碼"), 206, 25, 66, 10)
+      .LText(ids.separator, "", 7, 40, 266, 8);
 }

@@ -72,6 +72,8 @@ void SetMoveButtonImage(CGoxIconButton& button, bool up);
 class CGoxToolTip;
 BOOL CreateMoveButtonTips(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGoxIconButton& down, UINT upTip,
                           UINT downTip);
+// The tip window made there gone (tip NULL).
+void DestroyMoveButtonTips(CGoxToolTip*& tip);
 
 // A page's symbol box: an edit and its search button. The keys: Alt+X runs search while the button
 // is enabled; Enter in the edit resolves its text, a text that does not resolve keeping the focus
@@ -79,6 +81,14 @@ BOOL CreateMoveButtonTips(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGo
 using SymbolResolver = std::function<BOOL(const CString& text)>;
 BOOL HandleSymbolBoxKeys(MSG* pMsg, CWnd& edit, CWnd& search, const SymbolResolver& resolve,
                          const std::function<void()>& search_);
+// resolve(text) with busy set while it runs, so that the page's kill-focus handler leaves alone the
+// focus moves the look-up makes.
+inline BOOL ResolveWhileBusy(BOOL& busy, const SymbolResolver& resolve, const CString& text) {
+  busy = TRUE;
+  const BOOL ok = resolve(text);
+  busy = FALSE;
+  return ok;
+}
 // Leaving the page: a typed text must resolve (FALSE, the focus in the edit, when it does not); an
 // empty box calls onEmpty when there is one. TRUE: the page may be left.
 BOOL LeaveSymbolBox(CWnd& edit, const SymbolResolver& resolve, const std::function<void()>& onEmpty);
@@ -127,6 +137,14 @@ class CPageShortcuts {
 class DialogTemplate;
 DialogTemplate& AddFontRow(DialogTemplate& t, int y, int sizeId, int textId, int digitId, DWORD comboStyle,
                            bool wide = false);
+
+// The symbol and list rows at the top of a chart page's template: the symbol box with its search
+// button and the locked and following choices, the list name with its picker button and the
+// symbol-code check box, and the separator below them. The template goes on after it.
+struct SymbolRowIds {
+  int symbol, search, locked, follows, listName, pickList, showSymbolID, separator;
+};
+DialogTemplate& AddSymbolRows(DialogTemplate& t, const SymbolRowIds& ids);
 
 // Every created page of the sheet fills its controls afresh from the working copy.
 void ResetCreatedPages(CPropertySheet* sheet);

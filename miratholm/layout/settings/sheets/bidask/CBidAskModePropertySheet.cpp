@@ -429,12 +429,7 @@ END_MESSAGE_MAP()
 
 CBidAskChartPage::CBidAskChartPage() : CModePropertyPage(IDD_BIDASK_CHART_PAGE) { RegisterTemplates(); }
 
-CBidAskChartPage::~CBidAskChartPage() {
-  if (m_pTip) {
-    if (m_pTip->GetSafeHwnd()) m_pTip->DestroyWindow();
-    delete m_pTip;
-  }
-}
+CBidAskChartPage::~CBidAskChartPage() { DestroyMoveButtonTips(m_pTip); }
 
 CBidAskModeData* CBidAskChartPage::Data() const { return dynamic_cast<CBidAskModeData*>(GetWorkingCopy()); }
 

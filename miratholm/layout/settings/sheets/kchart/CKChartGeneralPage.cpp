@@ -33,17 +33,8 @@ void RegisterTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 280, 172, ACP("一般"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
-    t.Font(9, "MS Shell Dlg")
-        .LText(-1, ACP("商品:"), 7, 9, 30, 8)
-        .EditText(kSymbol, 40, 7, 110, 12, ES_AUTOHSCROLL)
-        .PushButton(kSearch, "", 153, 6, 16, 14)
-        .RadioButton(kLocked, ACP("鎖定商品"), 176, 8, 48, 10, WS_GROUP)
-        .RadioButton(kFollows, ACP("連動"), 228, 8, 44, 10)
-        .LText(-1, ACP("清單:"), 7, 26, 30, 8)
-        .EditText(kListName, 40, 24, 110, 12, ES_READONLY)
-        .PushButton(kPickList, ACP("選擇..."), 153, 23, 46, 14)
-        .CheckBox(kShowSymbolID, ACP("顯示代碼"), 206, 25, 66, 10)
-        .LText(kSeparator1, "", 7, 40, 266, 8)
+    t.Font(9, "MS Shell Dlg");
+    AddSymbolRows(t, {kSymbol, kSearch, kLocked, kFollows, kListName, kPickList, kShowSymbolID, kSeparator1})
         .LText(-1, ACP("週期:"), 7, 53, 30, 8)
         .ComboBox(kFreq, 40, 51, 90, 160, list)
         .LText(-1, ACP("線寬:"), 150, 53, 24, 8)

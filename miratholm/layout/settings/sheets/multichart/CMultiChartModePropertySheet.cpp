@@ -259,10 +259,7 @@ BOOL CMultiChartGeneralPage::ResolveMark(const CString& text) {
 }
 
 BOOL CMultiChartGeneralPage::ResolveBusy(const CString& text) {
-  m_busy = TRUE;
-  const BOOL ok = ResolveMark(text);
-  m_busy = FALSE;
-  return ok;
+  return ResolveWhileBusy(m_busy, [this](const CString& t) { return ResolveMark(t); }, text);
 }
 
 BOOL CMultiChartGeneralPage::PreTranslateMessage(MSG* pMsg) {

@@ -36,17 +36,8 @@ void RegisterTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 280, 214, ACP("一般"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
-    t.Font(9, "MS Shell Dlg")
-        .LText(-1, ACP("商品:"), 7, 9, 30, 8)
-        .EditText(kSymbol, 40, 7, 110, 12, ES_AUTOHSCROLL)
-        .PushButton(kSearch, "", 153, 6, 16, 14)
-        .RadioButton(kLocked, ACP("鎖定商品"), 176, 8, 48, 10, WS_GROUP)
-        .RadioButton(kUnlocked, ACP("連動"), 228, 8, 44, 10)
-        .LText(-1, ACP("清單:"), 7, 26, 30, 8)
-        .EditText(kListName, 40, 24, 110, 12, ES_READONLY)
-        .PushButton(kPickList, ACP("選擇..."), 153, 23, 46, 14)
-        .CheckBox(kShowSymbolID, ACP("顯示代碼"), 206, 25, 66, 10)
-        .LText(kSeparator1, "", 7, 40, 266, 8)
+    t.Font(9, "MS Shell Dlg");
+    AddSymbolRows(t, {kSymbol, kSearch, kLocked, kUnlocked, kListName, kPickList, kShowSymbolID, kSeparator1})
         .PushButton(kFirstLayout, "", 7, 51, 46, 46)
         .PushButton(kFirstLayout + 1, "", 61, 51, 46, 46)
         .PushButton(kFirstLayout + 2, "", 115, 51, 46, 46)
@@ -364,10 +355,7 @@ BOOL CTickGeneralPage::ResolveSymbol(const CString& text) {
 }
 
 BOOL CTickGeneralPage::ResolveBusy(const CString& text) {
-  m_bBusy = TRUE;
-  const BOOL ok = ResolveSymbol(text);
-  m_bBusy = FALSE;
-  return ok;
+  return ResolveWhileBusy(m_bBusy, [this](const CString& t) { return ResolveSymbol(t); }, text);
 }
 
 BOOL CTickGeneralPage::PreTranslateMessage(MSG* pMsg) {

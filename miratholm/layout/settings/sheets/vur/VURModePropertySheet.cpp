@@ -330,12 +330,7 @@ END_MESSAGE_MAP()
 
 VURFieldPage::VURFieldPage() : CModePropertyPage(IDD_VUR_FIELD_PAGE) { RegisterTemplates(); }
 
-VURFieldPage::~VURFieldPage() {
-  if (m_pTip) {
-    if (m_pTip->GetSafeHwnd()) m_pTip->DestroyWindow();
-    delete m_pTip;
-  }
-}
+VURFieldPage::~VURFieldPage() { DestroyMoveButtonTips(m_pTip); }
 
 VURModeData* VURFieldPage::Data() const { return dynamic_cast<VURModeData*>(GetWorkingCopy()); }
 
