@@ -302,7 +302,8 @@ TEST_F(SettingsFiles, EveryDeliveredPageFileReadsAndWritesTheRecordedBytes) {
     ASSERT_TRUE(in.loadXML(body.c_str()));
     IAttrSet* set = CXmlAttrSet::Create(in.GetdocumentElement(), false);
     CPageDocData doc;
-    ASSERT_TRUE(doc.Load(set, FALSE));
+    // As the program opens them: system pages.
+    ASSERT_TRUE(doc.Load(set, TRUE));
     set->Release();
     // Each settings element was read by its mode's own class.
     for (CPageData* page : doc.pages) {
