@@ -317,6 +317,11 @@ long CStockKey::GetField(int f) const {
       return s.last == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.last - s.reference;
     case SF_CHANGEPCT:
       return CalcPriceRatio(s.last, s.reference);
+    case SF_OUTERPCT: {
+      const int64_t sum = s.innerVolume + s.outerVolume;
+      if (sum <= 0) return QUOTE_NOVALUE;
+      return static_cast<long>(std::llround(static_cast<double>(s.outerVolume) * 10000.0 / static_cast<double>(sum)));
+    }
     case SF_ODDPRICE: return s.oddLast;
     case SF_ODDVOLUME: return Clamp32(s.oddVolume);
     case SF_MARKETSTATE: return s.state;
@@ -343,6 +348,8 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
   } else if (f == SF_CHANGEPCT) {
     FormatScaled(text, v, 2, nMode == 2);
     if (nMode == 2) text += "%";
+  } else if (f == SF_OUTERPCT) {
+    FormatScaled(text, v, 2, false);
   } else if (IsPriceField(f)) {
     FormatScaled(text, v, GetDecimalPt(), false);
   } else if (f == SF_TIME) {
@@ -360,7 +367,7 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
 double CStockKey::GetDoubleFieldString(int f, CString& text) const {
   long v = GetFieldString(f, text, f == SF_CHANGE ? 1 : f == SF_CHANGEPCT ? 2 : 0);
   if (v == QUOTE_NOVALUE || IsTextField(f)) return -2147483648.0;
-  if (f == SF_CHANGEPCT) return v / 100.0;
+  if (f == SF_CHANGEPCT || f == SF_OUTERPCT) return v / 100.0;
   if (IsPriceField(f) || f == SF_CHANGE) return static_cast<double>(v) / m_sym->PriceBase();
   return static_cast<double>(v);
 }

@@ -30,6 +30,7 @@ enum : int {
   SF_AVGPRICE = 77,     // turnover / (volume x units)
   SF_CHANGE = 78,       // last - reference
   SF_CHANGEPCT = 79,    // change in hundredths of a percent of the reference
+  SF_OUTERPCT = 80,     // volume dealt at the ask in hundredths of a percent of 14 + 15
   SF_LONGNAME = 81,     // text
   SF_COMPARE = 82,      // the price the last price is compared with (the reference)
   SF_UNIT = 128,        // multiplier of volumes into shown units: 1 (volumes are in lots already)

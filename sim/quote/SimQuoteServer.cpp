@@ -37,6 +37,16 @@ SimQuoteServer::~SimQuoteServer() {
 
 // A pending market is not told: it gets the server as its sink once it is ready (and a sink
 // set on it now would wait for the replay).
+// The market books a board-lot symbol's turnover per lot (a Taiwan stock: 1000 per price point
+// per lot of 1000 shares), while the library takes the multiplier per share and the lot size
+// apart, and averages prices as turnover / (volume x lot size x multiplier). Passed on as it is,
+// a Taiwan stock's average price would read a thousandth of its price.
+void SimQuoteServer::GetSymbols(std::vector<QuoteSymbolInfo>& out) const {
+  market_->GetSymbols(out);
+  for (QuoteSymbolInfo& i : out)
+    if (i.lotSize > 1 && i.multiplier >= i.lotSize) i.multiplier /= i.lotSize;
+}
+
 void SimQuoteServer::SetSink(IQuoteDataSink* sink) {
   std::lock_guard<std::mutex> ready(readyMu_);
   if (sink) {

@@ -116,7 +116,8 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void GetClock(int32_t* date, int32_t* seconds) const override;
   void GetExchanges(std::vector<QuoteExchangeInfo>& out) const override { market_->GetExchanges(out); }
   void GetSpreadTables(std::vector<QuoteSpreadTable>& out) const override { market_->GetSpreadTables(out); }
-  void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override { market_->GetSymbols(out); }
+  // The market's symbols, with each multiplier in the library's unit (see the .cpp).
+  void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override;
   void GetGroups(std::vector<QuoteGroupInfo>& out) const override { market_->GetGroups(out); }
   void Subscribe(int sym, bool on) override;
   bool GetSnapshot(int sym, QuoteSnapshot& out) const override { return !pending_ && market_->GetSnapshot(sym, out); }

@@ -1,0 +1,45 @@
+// What the quote server hands the quote library of the market's symbols.
+#include "sim/quote/SimQuoteServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+#include "sim/market/sim_market_testutil.h"
+
+namespace {
+
+// The library's average price is turnover / (volume x lot size x multiplier); for every kind of
+// board-lot or contract symbol it must land inside the day's range.
+TEST(SimQuoteServerSymbols, TheLibrarysAveragePriceOfTheTurnoverLiesInTheDaysRange) {
+  SimManualClock clock(simtest::At(20240603, 10, 30));
+  SimMarketOptions o;
+  o.seed = 7;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  o.newsPerDay = 0;
+  SimMarket market(o);
+  sim::SimQuoteServer server(&market);
+  std::vector<QuoteSymbolInfo> symbols;
+  server.GetSymbols(symbols);
+  for (const char* id : {"2330.TW", "0056.TW", "FITX*1.TF"}) {
+    SCOPED_TRACE(id);
+    const QuoteSymbolInfo* info = nullptr;
+    for (const QuoteSymbolInfo& i : symbols)
+      if (i.id == id) info = &i;
+    ASSERT_NE(nullptr, info);
+    QuoteSnapshot q;
+    ASSERT_TRUE(server.GetSnapshot(info->index, q));
+    ASSERT_GT(q.totalVolume, 0);
+    double scale = 1;
+    for (int d = 0; d < info->decimalPt; ++d) scale *= 10;
+    const double average = q.amount / (static_cast<double>(q.totalVolume) * info->lotSize * info->multiplier) * scale;
+    EXPECT_GE(average, q.low - 1);
+    EXPECT_LE(average, q.high + 1);
+  }
+}
+
+}  // namespace
