@@ -254,7 +254,11 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
   const int t = key->GetSymbolType(), sub = key->GetSubType();
   if (IsTickQuoteRefused(t)) return;
   const int kind = TickQuoteKind(t, sub);
-  if (kind < 1 || kind > 5) return;  // the Hong Kong and dealer tables are not laid out here
+  if (kind == 6) {
+    DrawHongKong(dc, area);
+    return;
+  }
+  if (kind < 1 || kind > 5) return;  // the dealer table is not laid out here
   const TickQuoteLists lists = TickQuoteLayout(t, sub);
   const int h = m_rowHeight;
   RECT upper = area;

@@ -57,7 +57,12 @@ class CTickQuoteWnd : public CTickChildWnd {
   void DrawLabel(CDC* dc, RECT cell, int field, UINT align);
   void DrawValue(CDC* dc, RECT cell, int field);
   void Record(const RECT& rc, int field, bool value, const std::string& look);
+  // Table kind 6 (CTickQuoteWndHK.cpp): laid out while it paints.
+  void DrawHongKong(CDC* dc, const RECT& area);
+  int DrawGridNow(CDC* dc, const std::vector<int>& fields, RECT area, const int* widths, int gap, bool skip);
   void MeasureGrid(CDC* dc, const std::vector<int>& fields, int* widths);
+  void MeasureDepthInto(CDC* dc, int* widths);
+  int MarkWidth(CDC* dc, CStockKey* key, int field);
 
   int m_rowHeight = 0;
   bool m_layoutDirty = true;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -68,6 +69,7 @@ class TickQuoteTest : public ::testing::Test {
     dir_ = gox::test::MakeTempDir("tickquote");
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    hk_ = src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
     char arg0[] = "tick_quote_test", arg1[] = "--headless";
     char* argv[] = {arg0, arg1, nullptr};
     ASSERT_TRUE(DisplayInit(2, argv));
@@ -96,7 +98,7 @@ class TickQuoteTest : public ::testing::Test {
     DisplayShutdown();
     std::filesystem::remove_all(dir_);
   }
-  void Open(const std::vector<UINT>& rotate = {}) {
+  void Open(const std::vector<UINT>& rotate = {}, const char* symbol = "2330.TW") {
     pane_ = new TestPane;
     if (!rotate.empty()) {
       CUIntArray ids;
@@ -105,7 +107,7 @@ class TickQuoteTest : public ::testing::Test {
     }
     pane_->settings.SetFontSize(12);
     pane_->settings.SetLayout(4);
-    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
     ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 980), &parent_, 101));
     pane_->OnInitialUpdate();
     Pump();
@@ -124,6 +126,7 @@ class TickQuoteTest : public ::testing::Test {
   std::string dir_;
   CHalpTestSource src_;
   int sym_ = 0;
+  int hk_ = 0;
   Host host_;
   CWnd parent_;
   CStockMgr* mgr_ = nullptr;
@@ -184,6 +187,39 @@ TEST_F(TickQuoteTest, FieldsShowTheKeysValuesInTheirColours) {
   EXPECT_EQ(34, TickLargestLevelVolume(key));
   // The side totals of the header show in parentheses, "0" when the library has none.
   EXPECT_EQ("(0)", std::string(TickQuoteFieldCell(key, 106).text));
+}
+
+// A Hong Kong stock without depth attributes: the 18 fields of a Taiwan stock, an ordinary
+// share's extra row, the in/out bar and the five-level table below, in that order, as far as the
+// window holds them.
+TEST_F(TickQuoteTest, AHongKongStockShowsItsGridBarAndDepthTable) {
+  src_.Book(hk_, 379800, 12, 380200, 30);
+  src_.Deal(hk_, 36000, 380200, 5, QUOTE_SIDE_ASK);
+  Open({}, "0700.hk");
+  ASSERT_EQ(6, TickQuoteKind(16, 2));
+  ASSERT_TRUE(pane_->GetStockKey() && Quote());
+  Paint();
+  std::map<int, RECT> cells;
+  int barTop = -1;
+  for (const CTickQuoteWnd::Item& it : Quote()->GetItems()) {
+    if (it.value) cells.emplace(it.field, it.rc);
+    if (!it.value && it.field == 0 && it.look.find('|') != std::string::npos) barTop = it.rc.top;
+  }
+  std::vector<int> want = TickQuoteLayout(1, 0).upper;
+  for (int f : {130, 186, 106, 107, 17, 22, 27, 32}) want.push_back(f);
+  RECT client;
+  Quote()->GetClientRect(&client);
+  for (int f : want) {
+    ASSERT_TRUE(cells.count(f)) << "field " << f;
+    EXPECT_LE(cells[f].right, client.right) << f;
+  }
+  // Levels below the window's bottom are left out, not squeezed in.
+  for (const auto& [f, rc] : cells) EXPECT_LE(rc.bottom, client.bottom) << f;
+  EXPECT_GT(cells[130].top, cells[48].top);
+  EXPECT_GT(barTop, cells[130].top);
+  EXPECT_GT(cells[17].top, barTop);
+  EXPECT_EQ(cells[48].top, cells[47].top) << "a row holds two fields";
+  EXPECT_FALSE(cells.count(49) || cells.count(50));
 }
 
 TEST(TickQuoteRules, KindsRowsLabelsAndFormats) {
