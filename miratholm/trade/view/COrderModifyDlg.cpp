@@ -9,7 +9,6 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/user/dialogtemplate.h"
-#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -17,17 +16,17 @@ void RegisterModifyTemplate() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  DialogTemplate t(0, 0, 220, 112, ACP(TradeString(kStrModifyTitle)));
+  DialogTemplate t(0, 0, 220, 112, TradeString(kStrModifyTitle).GetString());
   t.Font(9, "MS Shell Dlg")
       .LText(COrderModifyDlg::kSummary, "", 7, 7, 206, 10)
-      .RadioButton(COrderModifyDlg::kPriceRadio, ACP(TradeString(kStrModifyPrice)), 7, 24, 80, 12,
+      .RadioButton(COrderModifyDlg::kPriceRadio, TradeString(kStrModifyPrice).GetString(), 7, 24, 80, 12,
                    WS_GROUP | WS_TABSTOP)
       .EditText(COrderModifyDlg::kPriceEdit, 92, 23, 80, 13, ES_AUTOHSCROLL)
-      .RadioButton(COrderModifyDlg::kCutRadio, ACP(TradeString(kStrModifyCut)), 7, 42, 80, 12)
+      .RadioButton(COrderModifyDlg::kCutRadio, TradeString(kStrModifyCut).GetString(), 7, 42, 80, 12)
       .EditText(COrderModifyDlg::kCutEdit, 92, 41, 80, 13, ES_AUTOHSCROLL)
       .LText(COrderModifyDlg::kReason, "", 7, 62, 206, 20)
-      .DefPushButton(IDOK, ACP(TradeString(kStrOK)), 109, 90, 50, 14)
-      .PushButton(IDCANCEL, ACP(TradeString(kStrCancel)), 163, 90, 50, 14);
+      .DefPushButton(IDOK, TradeString(kStrOK).GetString(), 109, 90, 50, 14)
+      .PushButton(IDCANCEL, TradeString(kStrCancel).GetString(), 163, 90, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kOrderModifyDialog), t);
 }
 
