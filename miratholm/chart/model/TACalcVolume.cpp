@@ -485,3 +485,38 @@ BOOL TACalcBreadthEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAPar
   }
   return TRUE;
 }
+
+BOOL TACalcDataVolume(const CTABarSeries& bars, CTAOutputTable& out, const TAParams&) {
+  if (bars.GetCount() == 0) return FALSE;
+  int end = End(bars, out);
+  for (int i = 0; i < end; ++i) {
+    const CTABar* b = bars.GetAt(i);
+    CTAOutputLine* r = out.GetAt(i);
+    // A zero volume is no bar at all: it is neither drawn nor ranged.
+    double v = TABarHasDate(b) ? Extra(b, 0) : M;
+    r->SetValue(TAHasValue(v) && v != 0 ? v : M, 0);
+    r->SetValue(0, 1);
+    r->SetValue(0, 2);
+    r->SetDate(b->date);
+    r->SetTime(0);
+  }
+  return TRUE;
+}
+
+BOOL TACalcDataNetAccum(const CTABarSeries& bars, CTAOutputTable& out, const TAParams&) {
+  if (bars.GetCount() == 0) return FALSE;
+  int end = End(bars, out);
+  double x = 0;
+  for (int i = 0; i < end; ++i) {
+    const CTABar* b = bars.GetAt(i);
+    if (!TABarHasDate(b)) {
+      out.GetAt(i)->SetValue(M, 0);
+      continue;
+    }
+    double v0 = Extra(b, 0), v1 = Extra(b, 1);
+    // A record the source left without a figure adds nothing to the running total.
+    if (TAHasValue(v0) && TAHasValue(v1)) x += v0 - v1;
+    out.GetAt(i)->SetValue(x, 0);
+  }
+  return TRUE;
+}

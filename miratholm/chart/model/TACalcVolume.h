@@ -22,6 +22,10 @@ BOOL TACalcIntradayIntensity(const CTABarSeries& bars, CTAOutputTable& out, int 
 BOOL TACalcVolumeROC(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params);     // 2016
 BOOL TACalcVolumeOsc(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params);     // 2017
 
+// Kind 2007: the extra series' value per bar, no value where it is 0; kind 2008: the running total
+// of the differences of the extra series' two values.
+BOOL TACalcDataVolume(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params);        // 2007
+BOOL TACalcDataNetAccum(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params);      // 2008
 BOOL TACalcExtraValue(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params);        // 21, 32, 33
 BOOL TACalcExtraNegated(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params);      // 214
 BOOL TACalcExtraPairDiff(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params);     // 45

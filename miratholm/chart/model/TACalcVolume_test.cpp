@@ -98,3 +98,23 @@ TEST(TACalcVolume, ExtraDataKinds) {
   ExpectLine(Compute(armsZero, With(TACalcArms, {3})), 0, {M, M, 0, 1});
   ExpectLine(Compute(Extras({{3, 1}, {1, 3}, {1, 1}}), With(TACalcBreadthEMA, {2})), 0, {M, M, 125.0 / 3});
 }
+
+// Kind 2007 shows the extra series' volume, a zero volume as no bar; kind 2008 keeps a running
+// net of the pair that an undated bar neither shows nor moves.
+TEST(TACalcVolume, ExtraSeriesVolumeAndRunningNet) {
+  CTAOutputTable& volume = Compute(Extras({{40}, {0}, {25}}), With(TACalcDataVolume, {}));
+  ExpectLine(volume, 0, {40, M, 25});
+  ExpectLine(volume, 1, {0, 0, 0});
+  ExpectLine(volume, 2, {0, 0, 0});
+  EXPECT_EQ(0, volume.GetAt(2)->GetTime());
+  EXPECT_EQ(20240103, volume.GetAt(2)->GetDate());
+
+  CTABarSeries pairs = Extras({{10, 4}, {3, 5}, {9, 1}, {2, 2}});
+  pairs.GetAt(2)->date = 0;
+  ExpectLine(Compute(pairs, With(TACalcDataNetAccum, {})), 0, {6, 4, M, 4});
+
+  CTABarSeries empty;
+  CTAOutputTable out;
+  EXPECT_FALSE(TACalcDataVolume(empty, out, {}));
+  EXPECT_FALSE(TACalcDataNetAccum(empty, out, {}));
+}

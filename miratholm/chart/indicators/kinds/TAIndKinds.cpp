@@ -95,6 +95,9 @@ const TAKindInfo kKinds[] = {
     {2004, 1, Fixed420, FROM_START(TACalcADLine), NO_RANGE, TAValidAny, true, false},
     {2005, 1, Fixed420, WHOLE(TACalcVR), NO_RANGE, TAValidAny, false, false},
     {2006, 1, Largest, WHOLE(TACalcVolumePerPrice), NO_RANGE, TAValidAny, false, false},
+    // Volume bars of the extra series of data id 59 and the running net of data id 19's pair.
+    {2007, 17, Largest, WHOLE(TACalcDataVolume), NO_RANGE, TAValidNonNegative, false, false},
+    {2008, 1, Fixed420, WHOLE(TACalcDataNetAccum), NO_RANGE, TAValidAny, false, false},
     {2009, 1, Fixed420, FROM_START(TACalcPriceVolumeSum), NO_RANGE, TAValidAny, true, false},
     {2010, 2, [](const TAParams& p) { return P(p, 0); }, WHOLE(TACalcEMV), NO_RANGE, TAValidAny, false, false},
     {2011, 1, [](const TAParams& p) { return P(p, 0); }, WHOLE(TACalcMFI), NO_RANGE, TAValidAny, false, false},
@@ -651,7 +654,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
   int end = std::min({last + 1, GetOutputCount(), GetBarCount()});
   if (!dc || lines <= 0 || end <= first || plot.bottom - plot.top < 30) return;
   int k = GetKind(), style = GetChartStyle();
-  bool volume = k == 2001;
+  bool volume = k == 2001 || k == 2007;
   if (top == -1.0 && bottom == 100000000.0) {
     top = -1e9;
     bottom = 1e9;
@@ -666,9 +669,16 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
     // Volume bars coloured by the close against the bar before, then the averages of the periods set.
     const std::vector<GoxHistData>* bars = m_model ? &m_model->GetCalcBars() : nullptr;
     const int noValue = static_cast<int>(0x80000000);
+    const bool data = k == 2007;
     for (int p = std::max(first, 0); p < end; p++) {
+      if (data && GetOutputBar(p)->GetDate() < 1) break;
       double v = GetOutputBar(p)->GetValue(0);
       if (!(v > 0) || !IsValidValue(v, 0)) continue;
+      // The extra series' bars stand only under bars with all four prices.
+      if (data && bars && p < static_cast<int>(bars->size())) {
+        const GoxHistData& g = (*bars)[static_cast<size_t>(p)];
+        if (!(g.nOpen > 0 && g.nHigh > 0 && g.nLow > 0 && g.nClose > 0)) continue;
+      }
       int c = 21;
       if (bars && p > 0 && p < static_cast<int>(bars->size())) {
         int now = (*bars)[static_cast<size_t>(p)].nClose, before = (*bars)[static_cast<size_t>(p) - 1].nClose;
@@ -680,7 +690,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
       dc->FillSolidRect(left, y, bodyWidth, y0 - y, color(c));
       if (y0 - y >= 3 && bodyWidth >= 3) dc->FillSolidRect(left + 1, y + 1, bodyWidth - 2, y0 - y - 2, Blend(bg, color(c), 0.6));
     }
-    for (int l = 1; l < 3; l++)
+    for (int l = 1; l < 3 && !data; l++)
       if (GetParam(l) != 0) DrawLine(dc, r, first, last, end, top, bottom, l, color(221 + l), lineWidth);
     return;
   }

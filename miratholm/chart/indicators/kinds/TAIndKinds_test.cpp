@@ -453,4 +453,61 @@ TEST_F(TAKindsOnChart, SubChartRangesComeFromTheIndicators) {
   EXPECT_FALSE(obj.CalcSubChartRange(&key, 0, area, 10, &max, &min, &labels));
 }
 
+// The extra-series volume and running-net kinds read their own data ids through the chart: the
+// volume bars take the colour of the close against the bar before, and a low area stays empty.
+TEST_F(TAKindsOnChart, ExtraSeriesVolumeAndRunningNetOnTheChart) {
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
+  } scheme;
+  const int closes[] = {10000, 10100, 10050, 10050};
+  std::vector<QuoteBar> hist;
+  std::vector<QuoteTAValue> volumes, pairs;
+  for (int i = 0; i < 4; i++) {
+    hist.push_back(Bar(20240603 + i, 0, closes[i]));
+    volumes.push_back({20240603 + i, 0, {i == 3 ? 0.0 : 50.0 + 10 * i}});
+    pairs.push_back({20240603 + i, 0, {10.0 * (i + 1), 4.0}});
+  }
+  src.SetDate(20240610);
+  Start(8, hist, QUOTE_FREQ_DAY);
+  src.SetTAData(sym, 59, QUOTE_FREQ_DAY, 1, "", volumes);
+  src.SetTAData(sym, 19, QUOTE_FREQ_DAY, 2, "", pairs);
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  ASSERT_TRUE(obj.LoadHistData(&scheme, &key, 100, FALSE, 0));
+  auto volume = Create(&obj, 2007);
+  auto net = Create(&obj, 2008);
+  ASSERT_TRUE(volume && net);
+  EXPECT_EQ(17, volume->GetChartStyle());
+  EXPECT_EQ(420, net->GetLongestPeriod());
+  obj.GetSubTA() = {volume, net};
+  ASSERT_TRUE(obj.PrepareViewData(&key, 4, 4, 0, 0, FALSE));
+  ASSERT_TRUE(obj.LoadTAData(&key, 2007, ""));
+  ASSERT_TRUE(obj.LoadTAData(&key, 2008, ""));
+  ASSERT_TRUE(obj.CalcSubChartTA(&key, 0, 4));
+  const double wantVolume[] = {50, 60, 70, TA_NO_VALUE}, wantNet[] = {6, 22, 48, 84};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(wantVolume[i], volume->GetOutputBar(i)->GetValue(0)) << i;
+    EXPECT_EQ(wantNet[i], net->GetOutputBar(i)->GetValue(0)) << i;
+  }
+  auto count = [&](const RECT& plot, int id) {
+    CDC dc;
+    CBitmap bm;
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(bm.CreateCompatibleBitmap(nullptr, 81, 61));
+    CBitmap* old = dc.SelectObject(&bm);
+    dc.FillSolidRect(0, 0, 81, 61, RGB(255, 255, 255));
+    volume->Draw(&dc, plot, 0, 3, 80, 0, 11, 1);
+    int n = 0;
+    for (int y = 0; y < 61; y++)
+      for (int x = 0; x < 81; x++) n += dc.GetPixel(x, y) == scheme.GetColor(id);
+    dc.SelectObject(old);
+    return n;
+  };
+  const RECT plot = {0, 0, 80, 60}, low = {0, 0, 80, 29};
+  for (int id : {21, 28, 29}) {
+    EXPECT_GT(count(plot, id), 0) << id;  // bar 0 neutral, bar 1 up, bar 2 down
+    EXPECT_EQ(0, count(low, id)) << id;
+  }
+  for (int id : {222, 223}) EXPECT_EQ(0, count(plot, id)) << id;  // no average lines
+}
+
 }  // namespace
