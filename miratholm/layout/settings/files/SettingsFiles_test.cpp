@@ -263,10 +263,12 @@ void CheckRecord(const std::map<std::string, std::string>& now, const char* pref
   std::map<std::string, std::string> record = ReadRecord(RecordFile().c_str());
   size_t count = 0;
   for (const auto& entry : record) count += entry.first.rfind(prefix, 0) == 0;
-  EXPECT_EQ(count, now.size()) << prefix;
+  // A page file delivered anew, or a format changed on purpose, is recorded with
+  // GOX_RECORD_SETTINGS=<this folder>/SettingsFiles.txt (and the record's change reviewed).
+  EXPECT_EQ(count, now.size()) << prefix << " cases recorded in " << RecordFile();
   for (const auto& [key, bytes] : now) {
     auto it = record.find(key);
-    ASSERT_NE(it, record.end()) << key;
+    ASSERT_NE(it, record.end()) << key << " is not recorded in " << RecordFile();
     EXPECT_EQ(bytes, it->second) << key;
   }
 }
