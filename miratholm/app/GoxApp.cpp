@@ -38,6 +38,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/display/display.h"
@@ -410,6 +411,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterKChartPaneMode();
   RegisterMultiChartPaneMode();
   RegisterTickPaneMode();
+  RegisterOptionPaneMode();
   RegisterMatchReportPanes();
   RegisterSignalPaneMode();
   // The user's default settings of every pane mode, once every mode has its settings class.

@@ -1,0 +1,615 @@
+#include "miratholm/panes/option/COptionPaneWnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/option/COptionModeData.h"
+#include "miratholm/layout/settings/option/COptionTable.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kColBack = 20;
+constexpr int kColTitle = 22;
+constexpr int kColFlat = 27;
+constexpr int kColUp = 28;
+constexpr int kColDown = 29;
+constexpr UINT kMsgRefresh = 0x605;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The spot of the simulated market's only option chain, the TAIEX options: the underlying a
+// new pane starts from while the option table names none.
+constexpr char kDefaultUnderlying[] = "TSE.TW";
+// An arbitrage figure counts as a break of parity above this many points (one tick of the
+// cheapest premiums).
+constexpr double kParityTolerance = 0.05;
+
+COLORREF Mix(COLORREF a, COLORREF b, int pctB) {
+  auto ch = [&](int s) {
+    return static_cast<BYTE>((((a >> s) & 0xFF) * (100 - pctB) + ((b >> s) & 0xFF) * pctB) / 100);
+  };
+  return RGB(ch(0), ch(8), ch(16));
+}
+
+CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+bool IsNoValue(long v) { return v == static_cast<long>(static_cast<int>(0x80000000u)) || v == LONG_MIN; }
+
+void DrawCell(CDC* dc, const CString& text, RECT rc, UINT align) {
+  rc.left += 2;
+  rc.right -= 3;
+  if (rc.right > rc.left) dc->DrawText(text, &rc, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+CString StrikeText(double strike) {
+  char buf[32];
+  if (std::fabs(strike - std::round(strike)) < 1e-9) std::snprintf(buf, sizeof buf, "%.0f", strike);
+  else std::snprintf(buf, sizeof buf, "%.1f", strike);
+  return CString(buf);
+}
+
+}  // namespace
+
+void RegisterOptionPaneMode() {
+  SetPaneWndClass(COptionPaneWnd::kMode, RUNTIME_CLASS(COptionPaneWnd));
+  SetModeDataClass(COptionPaneWnd::kMode, RUNTIME_CLASS(COptionModeData));
+}
+
+IMPLEMENT_DYNCREATE(COptionPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_TIMER()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(kMsgRefresh, OnRefresh)
+END_MESSAGE_MAP()
+
+COptionPaneWnd::COptionPaneWnd() : m_poolUnderlying(0), m_poolOptions(0) {}
+
+COptionPaneWnd::~COptionPaneWnd() = default;
+
+COptionModeData* COptionPaneWnd::GetOptionModeData() {
+  return dynamic_cast<COptionModeData*>(GetModeData(kMode));
+}
+
+int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CPaneWnd::OnCreate(cs) == -1) return -1;
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
+  return 0;
+}
+
+void COptionPaneWnd::OnDestroy() {
+  KillTimer(kCycleTimer);
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  if (m_hOptionList) m_poolOptions.RemoveQuoteListWithData(m_hOptionList);
+  m_hOptionList = 0;
+  m_subscribed.clear();
+  m_poolOptions.ClearPoolStockKey();
+  m_poolUnderlying.ClearPoolStockKey();
+  CPaneWnd::OnDestroy();
+}
+
+void COptionPaneWnd::OnInitialUpdate() {
+  COptionModeData* md = GetOptionModeData();
+  // A cell of this mode whose page holds no settings for it starts from the defaults.
+  if (CPaneModeSet* set = GetModeDataSet(); !md && set && set->AddNewModeData(kMode)) {
+    md = GetOptionModeData();
+    if (md) md->Validate();
+  }
+  if (!md) return;
+  if (!IsReady()) {
+    m_poolUnderlying.Init("OptionPane");
+    m_poolOptions.Init("OptionPane");
+  }
+  ApplySettings();
+  CPaneWnd::OnInitialUpdate();
+  RecalcLayout();
+  CentreOnAtTheMoney();
+  RestartCycleTimer();
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::ApplySettings() {
+  COptionModeData* md = GetOptionModeData();
+  if (!md) return;
+  m_columns.clear();
+  for (INT_PTR i = 0; i < md->GetTitleID().GetSize(); ++i)
+    if (md->GetTitleID()[i] < kArbFirst) m_columns.push_back(md->GetTitleID()[i]);
+  m_showArbitrage = md->GetShowArbitrage() > 0;
+  m_cycleMode = md->GetCycleMode();
+  m_cycleSec = std::clamp(md->GetCycleSec(), 3, 180);
+  LoadChain();
+}
+
+void COptionPaneWnd::LoadChain() {
+  COptionModeData* md = GetOptionModeData();
+  CString symbol;
+  if (md) md->GetSymbolID(&symbol);
+  symbol.Trim();
+  std::string underlying = symbol.IsEmpty() ? std::string(kDefaultUnderlying) : std::string(symbol.GetString());
+  std::vector<OptionContract> contracts = LoadOptionContracts(underlying);
+  m_chain = OptionChain::Build(contracts);
+  m_underlying = underlying;
+  // The option table lists the underlyings with a chain, one row per month, for the
+  // settings sheet's choice of product and month.
+  if (!m_chain.Months().empty()) {
+    std::vector<COptionTable::Row> rows;
+    for (const COptionTable::Row& r : COptionTable::Get().Rows())
+      if (r.size() < 5 || r[4] != underlying) rows.push_back(r);
+    const std::string product = OptionProductOf(contracts.front().id);
+    for (const OptionMonth& m : m_chain.Months())
+      rows.push_back({"TF", product, m.label, product + " " + m.label, underlying});
+    COptionTable::Get().SetRows(std::move(rows));
+    if (md && symbol.IsEmpty()) md->SetSymbolID(CString(underlying.c_str()), TRUE, FALSE);
+  }
+  // The underlying's spot and every month's futures are held for the quote lines.
+  m_poolUnderlying.ClearPoolStockKey();
+  m_poolUnderlying.AddPoolStockKey(underlying.c_str());
+  for (const OptionMonth& m : m_chain.Months())
+    if (!m.futuresId.empty()) m_poolUnderlying.AddPoolStockKey(m.futuresId.c_str());
+  // The stored month ("1,yyyymm") and first row ("yyyymm,row") when they still exist.
+  int month = m_chain.Months().empty() ? -1 : 0;
+  int top = -1;
+  if (md) {
+    const CString item = md->GetActiveItem();
+    const int comma = item.Find(',');
+    if (comma >= 0) {
+      const int found = m_chain.FindMonth(std::string(item.Mid(comma + 1).GetString()));
+      if (found >= 0) month = found;
+    }
+    const CString scroll = md->GetScrollPosInfo();
+    const int sc = scroll.Find(',');
+    if (sc > 0 && month >= 0 && std::string(scroll.Left(sc).GetString()) == m_chain.Months()[static_cast<size_t>(month)].label)
+      top = std::atoi(scroll.Mid(sc + 1).GetString());
+  }
+  m_month = month;
+  m_top = std::max(top, 0);
+  m_centred = top >= 0;
+}
+
+int COptionPaneWnd::RowCount() const {
+  if (m_month < 0 || m_month >= static_cast<int>(m_chain.Months().size())) return 0;
+  return static_cast<int>(m_chain.Months()[static_cast<size_t>(m_month)].rows.size());
+}
+
+CStockKey* COptionPaneWnd::OptionKey(const std::string& id) const {
+  return id.empty() ? nullptr : m_poolOptions.GetPoolStockKey(id.c_str());
+}
+
+CStockKey* COptionPaneWnd::FuturesKey() const {
+  if (m_month < 0 || m_month >= static_cast<int>(m_chain.Months().size())) return nullptr;
+  const std::string& id = m_chain.Months()[static_cast<size_t>(m_month)].futuresId;
+  return id.empty() ? nullptr : m_poolUnderlying.GetPoolStockKey(id.c_str());
+}
+
+CStockKey* COptionPaneWnd::UnderlyingKey() const {
+  return m_underlying.empty() ? nullptr : m_poolUnderlying.GetPoolStockKey(m_underlying.c_str());
+}
+
+double COptionPaneWnd::PriceOf(CStockKey* key, int field) const {
+  if (!key) return kNaN;
+  const long v = key->GetField(field);
+  if (IsNoValue(v)) return kNaN;
+  return static_cast<double>(v) / std::pow(10.0, key->GetDecimalPt());
+}
+
+double COptionPaneWnd::AtTheMoneyPrice() const {
+  // The month's futures price, else the spot's.
+  for (CStockKey* key : {FuturesKey(), UnderlyingKey()}) {
+    if (!key) continue;
+    double p = PriceOf(key, SF_PRICE);
+    if (!(p > 0)) p = PriceOf(key, SF_REFERENCE);
+    if (p > 0) return p;
+  }
+  return kNaN;
+}
+
+void COptionPaneWnd::CentreOnAtTheMoney() {
+  if (m_centred || RowCount() == 0) {
+    SubscribeVisibleRows();
+    return;
+  }
+  const int atm = m_chain.AtTheMoneyRow(m_month, AtTheMoneyPrice());
+  if (atm >= 0) m_centred = true;
+  ScrollTo(atm < 0 ? 0 : atm - std::max(m_visibleRows, 1) / 2);
+}
+
+void COptionPaneWnd::SelectMonth(int index) {
+  if (m_chain.Months().empty()) return;
+  index = std::clamp(index, 0, static_cast<int>(m_chain.Months().size()) - 1);
+  m_month = index;
+  m_centred = false;
+  if (COptionModeData* md = GetOptionModeData()) {
+    md->SetActiveItem(CString(("1," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
+  }
+  CentreOnAtTheMoney();
+  SaveScrollPos();
+  RestartCycleTimer();
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::ScrollTo(int top) {
+  const int n = RowCount();
+  top = std::clamp(top, 0, std::max(n - std::max(m_visibleRows, 1), 0));
+  m_top = top;
+  SubscribeVisibleRows();
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::SaveScrollPos() {
+  COptionModeData* md = GetOptionModeData();
+  if (!md || RowCount() == 0) return;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s,%d", m_chain.Months()[static_cast<size_t>(m_month)].label.c_str(), m_top);
+  md->SetScrollPosInfo(CString(buf));
+}
+
+void COptionPaneWnd::SubscribeVisibleRows() {
+  std::vector<std::string> ids;
+  const int n = RowCount();
+  const int shown = std::max(m_visibleRows, 1);
+  for (int r = m_top; r < n && r < m_top + shown; ++r) {
+    const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
+    if (!row.callId.empty()) ids.push_back(row.callId);
+    if (!row.putId.empty()) ids.push_back(row.putId);
+  }
+  if (ids == m_subscribed && (m_hOptionList || ids.empty())) return;
+  std::string csv;
+  for (const std::string& id : ids) csv += (csv.empty() ? "" : ",") + id;
+  if (!m_hOptionList) m_hOptionList = m_poolOptions.AddQuoteListWithData(csv.c_str());
+  else m_poolOptions.UpdateQuoteListWithData(m_hOptionList, csv.c_str());
+  m_subscribed = std::move(ids);
+  for (const std::string& id : m_subscribed)
+    if (CStockKey* key = OptionKey(id)) key->UpdateQuote();
+}
+
+void COptionPaneWnd::RestartCycleTimer() {
+  if (!m_hWnd) return;
+  if (m_cycleMode && RowCount() > m_visibleRows && m_visibleRows > 0)
+    SetTimer(kCycleTimer, static_cast<UINT>(m_cycleSec) * 1000, nullptr);
+  else
+    KillTimer(kCycleTimer);
+}
+
+void COptionPaneWnd::OnTimer(UINT_PTR id) {
+  if (id != kCycleTimer) {
+    CPaneWnd::OnTimer(id);
+    return;
+  }
+  const int n = RowCount(), v = m_visibleRows;
+  if (n <= v || v <= 0) return;
+  // A page on, the last page ends flush with the last row, then back to the first.
+  const int next = m_top + v < n ? std::max(std::min(m_top + v, n - v), 0) : 0;
+  ScrollTo(next);
+  SaveScrollPos();
+}
+
+void COptionPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CPaneWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !IsReady()) return;
+  RecalcLayout();
+  ScrollTo(m_top);
+  RestartCycleTimer();
+}
+
+void COptionPaneWnd::RecalcLayout() {
+  RECT client = {0, 0, 0, 0};
+  if (m_hWnd) GetClientRect(&client);
+  int height = 14;
+  if (COptionModeData* md = GetOptionModeData())
+    if (CFontRef* f = md->GetFont(1)) height = std::max(f->GetHeight(), 10);
+  m_rowHeight = height + 5;
+  const int w = client.right - client.left;
+  m_rcToolbar = {client.left, client.top, client.right, client.top + 2 * m_rowHeight};
+  m_rcSpot = {client.left, client.top, client.left + w / 2, client.top + m_rowHeight};
+  m_rcFutures = {client.left + w / 2, client.top, client.right, client.top + m_rowHeight};
+  m_rcHeader = {client.left, m_rcToolbar.bottom, client.right, m_rcToolbar.bottom + 2 * m_rowHeight};
+  m_rcBody = {client.left, m_rcHeader.bottom, client.right, std::max(client.bottom, m_rcHeader.bottom)};
+  m_visibleRows = std::max((m_rcBody.bottom - m_rcBody.top) / m_rowHeight, 0);
+  m_strikeWidth = std::min(std::max(height * 5, 60), std::max(w / 5, 0));
+  m_callWidth = std::max((w - m_strikeWidth) / 2, 0);
+  m_putWidth = std::max(w - m_strikeWidth - m_callWidth, 0);
+}
+
+// ---- Values -----------------------------------------------------------------------------------
+
+ParityFigures COptionPaneWnd::RowParity(int row) {
+  if (row < 0 || row >= RowCount()) return ComputeParity(kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN);
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+  CStockKey* c = OptionKey(r.callId);
+  CStockKey* p = OptionKey(r.putId);
+  CStockKey* f = FuturesKey();
+  return ComputeParity(r.strike, PriceOf(c, SF_BID), PriceOf(c, SF_ASK), PriceOf(p, SF_BID), PriceOf(p, SF_ASK),
+                       PriceOf(f, SF_BID), PriceOf(f, SF_ASK));
+}
+
+CString COptionPaneWnd::CellText(int row, bool call, UINT column) {
+  if (row < 0 || row >= RowCount()) return CString("--");
+  if (column >= kArbFirst && column <= kArbLast) {
+    const ParityFigures f = RowParity(row);
+    const double v[] = {f.syntheticLong, f.sellFutures, f.syntheticShort, f.buyFutures};
+    return CString(DerivedText(v[column - kArbFirst], 1).c_str());
+  }
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+  CStockKey* key = OptionKey(call ? r.callId : r.putId);
+  CString text("--");
+  if (key) key->GetFieldString(static_cast<int>(column), text, column == SF_CHANGE ? 1 : 0);
+  return text;
+}
+
+CString COptionPaneWnd::ColumnTitle(UINT id) const {
+  static const char* const kArbTitles[] = {"合成多", "賣期套利", "合成空", "買期套利"};
+  if (id >= kArbFirst && id <= kArbLast) return Acp(kArbTitles[id - kArbFirst]);
+  IPaintHost* host = GetPaintHost();
+  CGoxTitleMgr* titles = host ? host->GetTitleMgr() : nullptr;
+  char name[CGoxTitleMgr::kFieldNameBuffer] = "";
+  if (titles && titles->GetFieldName(static_cast<int>(id), name) && name[0]) return CString(name);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%u", id);
+  return CString(buf);
+}
+
+COLORREF COptionPaneWnd::CellColor(CColorScheme* scheme, CStockKey* key, UINT field) const {
+  if (!key || (field != SF_PRICE && field != SF_BID && field != SF_ASK && field != SF_CHANGE && field != SF_OPEN &&
+               field != SF_HIGH && field != SF_LOW))
+    return scheme->GetColor(kColFlat);
+  const long ref = key->GetField(SF_REFERENCE);
+  const long v = key->GetField(static_cast<int>(field));
+  if (IsNoValue(v) || IsNoValue(ref)) return scheme->GetColor(kColFlat);
+  const long cmp = field == SF_CHANGE ? v : v - ref;
+  return scheme->GetColor(cmp > 0 ? kColUp : cmp < 0 ? kColDown : kColFlat);
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+void COptionPaneWnd::Draw(CDC* dc) {
+  if (!dc) return;
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= client.left || client.bottom <= client.top) return;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!scheme) {
+    dc->FillSolidRect(&client, RGB(0, 0, 0));
+    return;
+  }
+  dc->FillSolidRect(&client, scheme->GetColor(kColBack));
+  COptionModeData* md = GetOptionModeData();
+  if (!md || !IsReady()) return;
+  CFontRef* digit = md->GetFont(1);
+  CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
+  dc->SetBkMode(TRANSPARENT);
+  if (m_chain.Months().empty()) {
+    dc->SetTextColor(scheme->GetColor(kColTitle));
+    CString text = Acp("沒有選擇權資料: ");
+    text += m_underlying.c_str();
+    DrawCell(dc, text, m_rcToolbar, DT_LEFT);
+    return;
+  }
+  DrawQuoteLine(dc, scheme, UnderlyingKey(), m_rcSpot, Acp("現貨"));
+  DrawQuoteLine(dc, scheme, FuturesKey(), m_rcFutures, Acp("期貨"));
+  DrawMonthTabs(dc, scheme);
+  DrawHeader(dc, scheme);
+  DrawRows(dc, scheme);
+}
+
+void COptionPaneWnd::DrawQuoteLine(CDC* dc, CColorScheme* scheme, CStockKey* key, const RECT& rc,
+                                   const CString& caption) {
+  dc->SetTextColor(scheme->GetColor(kColTitle));
+  CString line = caption + " ";
+  if (!key) {
+    DrawCell(dc, line + "--", rc, DT_LEFT);
+    return;
+  }
+  CString id, last, change, volume;
+  key->GetID(id);
+  key->GetFieldString(SF_PRICE, last);
+  key->GetFieldString(SF_CHANGE, change, 1);
+  key->GetFieldString(SF_TOTALVOL, volume);
+  DrawCell(dc, line + id, rc, DT_LEFT);
+  RECT values = rc;
+  values.left += (rc.right - rc.left) * 2 / 5;
+  dc->SetTextColor(CellColor(scheme, key, SF_PRICE));
+  DrawCell(dc, last + "  " + change, values, DT_LEFT);
+  dc->SetTextColor(scheme->GetColor(kColFlat));
+  DrawCell(dc, volume, values, DT_RIGHT);
+}
+
+void COptionPaneWnd::DrawMonthTabs(CDC* dc, CColorScheme* scheme) {
+  m_monthTabs.clear();
+  const int top = m_rcToolbar.top + m_rowHeight;
+  int x = m_rcToolbar.left + 2;
+  for (size_t i = 0; i < m_chain.Months().size(); ++i) {
+    const CString label(m_chain.Months()[i].label.c_str());
+    const int width = std::max(static_cast<int>(dc->GetTextExtent(label).cx) + 16, 60);
+    RECT tab = {x, top + 1, x + width, top + m_rowHeight - 1};
+    const bool active = static_cast<int>(i) == m_month;
+    dc->FillSolidRect(&tab, active ? Mix(scheme->GetColor(kColBack), scheme->GetColor(kColTitle), 35)
+                                   : Mix(scheme->GetColor(kColBack), scheme->GetColor(kColTitle), 12));
+    dc->SetTextColor(active ? scheme->GetColor(kColBack) : scheme->GetColor(kColTitle));
+    RECT text = tab;
+    dc->DrawText(label, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    m_monthTabs.push_back(tab);
+    x += width + 4;
+  }
+}
+
+void COptionPaneWnd::DrawHeader(CDC* dc, CColorScheme* scheme) {
+  const COLORREF band = Mix(scheme->GetColor(kColBack), scheme->GetColor(kColTitle), 18);
+  dc->FillSolidRect(&m_rcHeader, band);
+  const int l = m_rcHeader.left, t = m_rcHeader.top, h = m_rowHeight;
+  const RECT callCap = {l, t, l + m_callWidth, t + h};
+  const RECT strikeCap = {l + m_callWidth, t, l + m_callWidth + m_strikeWidth, t + 2 * h};
+  const RECT putCap = {strikeCap.right, t, strikeCap.right + m_putWidth, t + h};
+  dc->SetTextColor(scheme->GetColor(kColUp));
+  DrawCell(dc, Acp("買權 Call"), callCap, DT_CENTER);
+  dc->SetTextColor(scheme->GetColor(kColDown));
+  DrawCell(dc, Acp("賣權 Put"), putCap, DT_CENTER);
+  dc->SetTextColor(scheme->GetColor(kColTitle));
+  DrawCell(dc, Acp("履約價"), strikeCap, DT_CENTER);
+  const int n = static_cast<int>(m_columns.size());
+  std::vector<UINT> putCols = m_columns;
+  if (m_showArbitrage)
+    for (UINT a = kArbFirst; a <= kArbLast; ++a) putCols.push_back(a);
+  for (int i = 0; i < n; ++i) {
+    RECT c = {l + m_callWidth * i / n, t + h, l + m_callWidth * (i + 1) / n, t + 2 * h};
+    DrawCell(dc, ColumnTitle(m_columns[static_cast<size_t>(i)]), c, DT_RIGHT);
+  }
+  const int pn = static_cast<int>(putCols.size());
+  for (int i = 0; i < pn; ++i) {
+    RECT c = {putCap.left + m_putWidth * i / pn, t + h, putCap.left + m_putWidth * (i + 1) / pn, t + 2 * h};
+    DrawCell(dc, ColumnTitle(putCols[static_cast<size_t>(i)]), c, DT_RIGHT);
+  }
+}
+
+void COptionPaneWnd::DrawRows(CDC* dc, CColorScheme* scheme) {
+  const int n = RowCount();
+  if (n == 0) return;
+  const OptionMonth& month = m_chain.Months()[static_cast<size_t>(m_month)];
+  const double atmPrice = AtTheMoneyPrice();
+  const int atm = m_chain.AtTheMoneyRow(m_month, atmPrice);
+  const COLORREF back = scheme->GetColor(kColBack);
+  const COLORREF itm = Mix(back, scheme->GetColor(kColTitle), 9);
+  const COLORREF mid = Mix(back, scheme->GetColor(kColTitle), 18);
+  const int cn = static_cast<int>(m_columns.size());
+  std::vector<UINT> putCols = m_columns;
+  if (m_showArbitrage)
+    for (UINT a = kArbFirst; a <= kArbLast; ++a) putCols.push_back(a);
+  const int pn = static_cast<int>(putCols.size());
+  const int l = m_rcBody.left;
+  for (int r = m_top, y = m_rcBody.top; r < n && y + m_rowHeight <= m_rcBody.bottom; ++r, y += m_rowHeight) {
+    const OptionChainRow& row = month.rows[static_cast<size_t>(r)];
+    const bool callItm = atmPrice > 0 && row.strike < atmPrice;
+    const bool putItm = atmPrice > 0 && row.strike > atmPrice;
+    RECT callRow = {l, y, l + m_callWidth, y + m_rowHeight};
+    RECT strikeCell = {callRow.right, y, callRow.right + m_strikeWidth, y + m_rowHeight};
+    RECT putRow = {strikeCell.right, y, strikeCell.right + m_putWidth, y + m_rowHeight};
+    if (callItm) dc->FillSolidRect(&callRow, itm);
+    if (putItm) dc->FillSolidRect(&putRow, itm);
+    dc->FillSolidRect(&strikeCell, r == atm ? Mix(back, scheme->GetColor(kColTitle), 40) : mid);
+    dc->SetTextColor(r == atm ? back : scheme->GetColor(kColTitle));
+    DrawCell(dc, StrikeText(row.strike), strikeCell, DT_CENTER);
+    CStockKey* callKey = OptionKey(row.callId);
+    CStockKey* putKey = OptionKey(row.putId);
+    for (int i = 0; i < cn; ++i) {
+      const UINT f = m_columns[static_cast<size_t>(i)];
+      RECT c = {l + m_callWidth * i / cn, y, l + m_callWidth * (i + 1) / cn, y + m_rowHeight};
+      dc->SetTextColor(CellColor(scheme, callKey, f));
+      DrawCell(dc, CellText(r, true, f), c, DT_RIGHT);
+    }
+    for (int i = 0; i < pn; ++i) {
+      const UINT f = putCols[static_cast<size_t>(i)];
+      RECT c = {putRow.left + m_putWidth * i / pn, y, putRow.left + m_putWidth * (i + 1) / pn, y + m_rowHeight};
+      if (f >= kArbFirst) {
+        const CString text = CellText(r, false, f);
+        const double v = std::atof(text.GetString());
+        const bool gain = (f == kArbFirst + 1 || f == kArbLast) && text != "--" && v > kParityTolerance;
+        dc->SetTextColor(gain ? scheme->GetColor(kColUp) : scheme->GetColor(kColFlat));
+        DrawCell(dc, text, c, DT_RIGHT);
+        continue;
+      }
+      dc->SetTextColor(CellColor(scheme, putKey, f));
+      DrawCell(dc, CellText(r, false, f), c, DT_RIGHT);
+    }
+  }
+}
+
+// ---- Input and notifications ------------------------------------------------------------------
+
+void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+  SetFocus();
+  for (size_t i = 0; i < m_monthTabs.size(); ++i) {
+    const RECT& r = m_monthTabs[i];
+    if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
+      SelectMonth(static_cast<int>(i));
+      return;
+    }
+  }
+  CPaneWnd::OnLButtonDown(flags, point);
+}
+
+BOOL COptionPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  ScrollTo(m_top + (delta > 0 ? -3 : 3));
+  SaveScrollPos();
+  return TRUE;
+}
+
+void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  const int page = std::max(m_visibleRows - 1, 1);
+  switch (key) {
+    case VK_UP: ScrollTo(m_top - 1); break;
+    case VK_DOWN: ScrollTo(m_top + 1); break;
+    case VK_PRIOR: ScrollTo(m_top - page); break;
+    case VK_NEXT: ScrollTo(m_top + page); break;
+    case VK_HOME: ScrollTo(0); break;
+    case VK_END: ScrollTo(RowCount()); break;
+    case VK_LEFT: SelectMonth(m_month - 1); return;
+    case VK_RIGHT: SelectMonth(m_month + 1); return;
+    default: CPaneWnd::OnKeyDown(key, repeat, flags); return;
+  }
+  SaveScrollPos();
+}
+
+LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  const int options = m_poolOptions.DoHalpSDataNotify(kind, data);
+  const int underlying = m_poolUnderlying.DoHalpSDataNotify(kind, data);
+  if (!options && !underlying) return 0;
+  if (!IsShown() && GetParent()) {
+    SetNeedRefresh(TRUE);
+    return 0;
+  }
+  // A new futures or spot price can move the at-the-money row before the first centring.
+  if (!m_centred && underlying) CentreOnAtTheMoney();
+  Invalidate(FALSE);
+  return 0;
+}
+
+LRESULT COptionPaneWnd::OnRefresh(WPARAM, LPARAM) {
+  Invalidate(FALSE);
+  return 0;
+}
+
+void COptionPaneWnd::OnShowPane(BOOL shown) {
+  CPaneWnd::OnShowPane(shown);
+  if (shown && NeedsRefresh()) {
+    SetNeedRefresh(FALSE);
+    Invalidate(FALSE);
+  }
+}
+
+void COptionPaneWnd::OnModeDataChanged(CModeData*) {
+  if (!IsReady()) return;
+  ApplySettings();
+  RecalcLayout();
+  CentreOnAtTheMoney();
+  RestartCycleTimer();
+  Invalidate(FALSE);
+}
+
+CString COptionPaneWnd::GetTitle(BOOL activeTab) {
+  CString title = CPaneWnd::GetTitle(activeTab);
+  if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size())) {
+    const std::string product = OptionProductOf(m_chain.Months()[static_cast<size_t>(m_month)].rows.empty()
+                                                    ? std::string()
+                                                    : m_chain.Months()[static_cast<size_t>(m_month)].rows[0].callId);
+    if (!product.empty()) title = CString((product + " " + m_chain.Months()[static_cast<size_t>(m_month)].label).c_str());
+  }
+  return title;
+}

@@ -1,0 +1,119 @@
+// COptionPaneWnd: the pane of pane mode 6, the option chain (T quote) of one underlying. Each row
+// of the chosen month is one strike: the call's quote fields on the left, the strike in the
+// middle, the put's fields on the right, with the at-the-money strike marked and the
+// in-the-money side shaded. Above the chain a strip shows the underlying's spot line and the
+// month's futures line, and the months as tabs to pick from; with arbitrage shown, the put
+// side adds the four put-call parity columns against the month's futures.
+//
+// Only the rows in view are subscribed; the quote library's data notifications repaint the
+// pane; with page cycling on and more rows than fit, timer 9160 moves a page every CycleSec
+// seconds. Settings (COptionModeData) keep the underlying, the month, the columns and the
+// scroll position. UI thread only.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/panes/option/OptionChain.h"
+
+class COptionModeData;
+class CColorScheme;
+class CFontRef;
+
+// Gives pane mode 6 its window class and its settings class.
+void RegisterOptionPaneMode();
+
+class COptionPaneWnd : public CPaneWnd {
+  DECLARE_DYNCREATE(COptionPaneWnd)
+
+ public:
+  static constexpr int kMode = 6;
+  static constexpr UINT kCycleTimer = 9160;
+  // Arbitrage column ids after the quote fields (shown on the put side).
+  static constexpr UINT kArbFirst = 1000, kArbLast = 1003;
+
+  COptionPaneWnd();
+  ~COptionPaneWnd() override;
+
+  COptionModeData* GetOptionModeData();
+  void OnInitialUpdate() override;
+  void Draw(CDC* dc) override;
+  void OnShowPane(BOOL shown) override;
+  void OnModeDataChanged(CModeData* settings) override;
+  CString GetTitle(BOOL activeTab) override;
+
+  // ---- State the tests and the page read ----
+  const OptionChain& Chain() const { return m_chain; }
+  const std::string& Underlying() const { return m_underlying; }
+  int MonthIndex() const { return m_month; }
+  int TopRow() const { return m_top; }
+  int VisibleRows() const { return m_visibleRows; }
+  int RowCount() const;
+  const std::vector<std::string>& SubscribedIds() const { return m_subscribed; }
+  const std::vector<UINT>& Columns() const { return m_columns; }
+  // The month shown becomes index (clamped; nothing for an empty chain); the chain centres on
+  // its at-the-money row.
+  void SelectMonth(int index);
+  // The first row shown becomes top (kept inside the rows) and the rows in view are subscribed.
+  void ScrollTo(int top);
+  // The put-call parity figures of a row of the month shown from the live best quotes.
+  ParityFigures RowParity(int row);
+  // The text of a cell: a quote field or an arbitrage column of the call or the put of a row.
+  CString CellText(int row, bool call, UINT column);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Reads the settings into the members, loads the underlying's chain and fills the option
+  // table with its months.
+  void ApplySettings();
+  void LoadChain();
+  void CentreOnAtTheMoney();
+  void SubscribeVisibleRows();
+  void RestartCycleTimer();
+  void SaveScrollPos();
+  void RecalcLayout();
+  double PriceOf(CStockKey* key, int field) const;
+  CStockKey* OptionKey(const std::string& id) const;
+  CStockKey* FuturesKey() const;
+  CStockKey* UnderlyingKey() const;
+  double AtTheMoneyPrice() const;
+  void DrawQuoteLine(CDC* dc, CColorScheme* scheme, CStockKey* key, const RECT& rc, const CString& caption);
+  void DrawMonthTabs(CDC* dc, CColorScheme* scheme);
+  void DrawHeader(CDC* dc, CColorScheme* scheme);
+  void DrawRows(CDC* dc, CColorScheme* scheme);
+  COLORREF CellColor(CColorScheme* scheme, CStockKey* key, UINT field) const;
+  CString ColumnTitle(UINT id) const;
+
+  std::string m_underlying;
+  OptionChain m_chain;
+  int m_month = -1;
+  int m_top = 0;
+  int m_visibleRows = 0;
+  bool m_centred = false;
+  std::vector<UINT> m_columns;  // the call side's fields; the put side adds the arbitrage ids
+  bool m_showArbitrage = false;
+  int m_cycleMode = 1, m_cycleSec = 10;
+  CStockkeyPoolMgr m_poolUnderlying, m_poolOptions;
+  int m_hOptionList = 0;
+  std::vector<std::string> m_subscribed;
+  std::string m_poolFutures, m_poolSpot;
+  int m_rowHeight = 18;
+  RECT m_rcToolbar = {0, 0, 0, 0}, m_rcSpot = {0, 0, 0, 0}, m_rcFutures = {0, 0, 0, 0};
+  RECT m_rcHeader = {0, 0, 0, 0}, m_rcBody = {0, 0, 0, 0};
+  std::vector<RECT> m_monthTabs;
+  int m_callWidth = 0, m_strikeWidth = 0, m_putWidth = 0;
+};

@@ -1,0 +1,164 @@
+#include "miratholm/panes/option/OptionChain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRelation.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kOptionsRelation = 4;
+constexpr int kCallSubType = 1;
+
+double NormCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+
+std::string TrimmedText(const char* p, size_t n) {
+  std::string s(p, strnlen(p, n));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+OptionChain OptionChain::Build(const std::vector<OptionContract>& contracts) {
+  std::map<int32_t, std::map<double, OptionChainRow>> byMonth;
+  std::map<int32_t, std::string> futures;
+  for (const OptionContract& c : contracts) {
+    if (!(c.strike > 0) || c.expiry <= 0 || c.id.empty()) continue;
+    OptionChainRow& row = byMonth[c.expiry][c.strike];
+    row.strike = c.strike;
+    std::string& side = c.call ? row.callId : row.putId;
+    if (side.empty()) side = c.id;
+    if (!c.futuresId.empty() && futures[c.expiry].empty()) futures[c.expiry] = c.futuresId;
+  }
+  OptionChain chain;
+  for (auto& [expiry, rows] : byMonth) {
+    OptionMonth m;
+    m.expiry = expiry;
+    char label[16];
+    std::snprintf(label, sizeof label, "%06d", expiry / 100);
+    m.label = label;
+    m.futuresId = futures[expiry];
+    for (auto& [strike, row] : rows) m.rows.push_back(row);
+    chain.m_months.push_back(std::move(m));
+  }
+  return chain;
+}
+
+int OptionChain::FindMonth(const std::string& label) const {
+  for (size_t i = 0; i < m_months.size(); ++i)
+    if (m_months[i].label == label) return static_cast<int>(i);
+  return -1;
+}
+
+int OptionChain::AtTheMoneyRow(int month, double price) const {
+  if (month < 0 || month >= static_cast<int>(m_months.size()) || !(price > 0)) return -1;
+  const std::vector<OptionChainRow>& rows = m_months[static_cast<size_t>(month)].rows;
+  int best = -1;
+  double bestGap = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const double gap = std::fabs(rows[i].strike - price);
+    if (best < 0 || gap < bestGap) {
+      best = static_cast<int>(i);
+      bestGap = gap;
+    }
+  }
+  return best;
+}
+
+std::vector<OptionContract> LoadOptionContracts(const std::string& underlying) {
+  std::vector<OptionContract> out;
+  HHALPSYMBOL h = HalpGetSymbol(underlying.c_str());
+  if (!h) return out;
+  SymbolInfo* related = nullptr;
+  int count = 0;
+  const BOOL ok = HalpGetSymbolRelation(h, kOptionsRelation, &related, &count);
+  HalpReleaseSymbol(h);
+  if (!ok || !related || count <= 0) {
+    delete[] related;
+    return out;
+  }
+  std::string ids;
+  for (int i = 0; i < count; ++i) {
+    if (!ids.empty()) ids += ',';
+    ids += TrimmedText(related[i].szSymbol, sizeof related[i].szSymbol);
+  }
+  delete[] related;
+  HalpBaseAttr* attrs = nullptr;
+  int n = 0;
+  if (!HalpGetBaseAttrs(ids.c_str(), &attrs, &n, 0) || !attrs) {
+    delete[] attrs;
+    return out;
+  }
+  for (int i = 0; i < n; ++i) {
+    const HalpBaseAttr& a = attrs[i];
+    if (a.nStrike == static_cast<int32_t>(0x80000000u)) continue;
+    OptionContract c;
+    c.id = TrimmedText(a.info.szSymbol, sizeof a.info.szSymbol);
+    c.name = TrimmedText(a.info.szName, sizeof a.info.szName);
+    c.strike = a.nStrike / std::pow(10.0, a.nDecimalPt);
+    c.expiry = a.nExpiry;
+    c.call = a.nSubType == kCallSubType;
+    c.futuresId = TrimmedText(a.szRelatedID, sizeof a.szRelatedID);
+    out.push_back(std::move(c));
+  }
+  delete[] attrs;
+  return out;
+}
+
+std::string OptionProductOf(const std::string& id) {
+  size_t n = 0;
+  while (n < id.size() && ((id[n] >= 'A' && id[n] <= 'Z') || (id[n] >= 'a' && id[n] <= 'z'))) ++n;
+  return id.substr(0, n);
+}
+
+ParityFigures ComputeParity(double strike, double callBid, double callAsk, double putBid, double putAsk,
+                            double futuresBid, double futuresAsk) {
+  ParityFigures f;
+  f.syntheticLong = strike + callAsk - putBid;   // NaN propagates from a missing quote
+  f.syntheticShort = strike + callBid - putAsk;
+  f.sellFutures = futuresBid - f.syntheticLong;
+  f.buyFutures = f.syntheticShort - futuresAsk;
+  return f;
+}
+
+bool BreaksParity(const ParityFigures& f, double tolerance) {
+  return (std::isfinite(f.sellFutures) && f.sellFutures > tolerance) ||
+         (std::isfinite(f.buyFutures) && f.buyFutures > tolerance);
+}
+
+double BlackPrice(bool call, double f, double k, double sigma, double t) {
+  if (!(f > 0) || !(k > 0) || !(t > 0) || !(sigma > 0)) return kNaN;
+  const double sd = sigma * std::sqrt(t);
+  const double d1 = (std::log(f / k) + 0.5 * sd * sd) / sd, d2 = d1 - sd;
+  return call ? f * NormCdf(d1) - k * NormCdf(d2) : k * NormCdf(-d2) - f * NormCdf(-d1);
+}
+
+double ImpliedVolatility(bool call, double price, double f, double k, double t) {
+  if (!std::isfinite(price) || !(price > 0) || !std::isfinite(f) || !(f > 0) || !std::isfinite(k) || !(k > 0) ||
+      !std::isfinite(t) || !(t > 0))
+    return kNaN;
+  const double intrinsic = call ? std::max(f - k, 0.0) : std::max(k - f, 0.0);
+  const double upper = call ? f : k;
+  if (price < intrinsic || price >= upper) return kNaN;
+  double lo = 0.0001, hi = 5.0;
+  if (price < BlackPrice(call, f, k, lo, t) || price > BlackPrice(call, f, k, hi, t)) return kNaN;
+  for (int step = 0; step < 100 && hi - lo > 1e-7; ++step) {
+    const double mid = 0.5 * (lo + hi);
+    if (BlackPrice(call, f, k, mid, t) < price) lo = mid;
+    else hi = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+std::string DerivedText(double value, int decimals) {
+  if (!std::isfinite(value)) return "--";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 8), value);
+  return buf;
+}

@@ -1,0 +1,84 @@
+// The option chain of one underlying as the option pane shows it: the contracts grouped by
+// expiry month, each month's strikes in order with the call and the put of each strike paired
+// on one row, and the figures the chain derives from quotes: the at-the-money row, the
+// put-call parity arbitrage against the month's futures and the implied volatility of a price.
+//
+// The model is plain data built from contract records; LoadOptionContracts reads those records
+// from the quote library. UI thread only (the library's symbol table is read under its lock).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One option contract of the quote library's table.
+struct OptionContract {
+  std::string id;         // "TXO17000F5.TF"
+  std::string name;       // short name
+  double strike = 0;      // in price points
+  int32_t expiry = 0;     // last trading day, yyyymmdd
+  bool call = true;
+  std::string futuresId;  // the futures contract of the same month (the related symbol)
+};
+
+// One strike of a month: the call and the put of that strike (an id is empty when the market
+// lists only one side).
+struct OptionChainRow {
+  double strike = 0;
+  std::string callId, putId;
+};
+
+struct OptionMonth {
+  int32_t expiry = 0;     // yyyymmdd
+  std::string label;      // "yyyymm"
+  std::string futuresId;  // the month's futures contract; empty when none is named
+  std::vector<OptionChainRow> rows;  // strikes ascending
+};
+
+class OptionChain {
+ public:
+  // Groups the contracts by expiry (months ascending) and pairs calls and puts by strike. A
+  // contract without a positive strike or an expiry is left out; a second contract of the same
+  // side, month and strike keeps the first.
+  static OptionChain Build(const std::vector<OptionContract>& contracts);
+
+  const std::vector<OptionMonth>& Months() const { return m_months; }
+  // The month of the label, -1 when the chain has none.
+  int FindMonth(const std::string& label) const;
+  // Index of the row whose strike is nearest to price (the lower strike on a tie); -1 for an
+  // empty month, a month out of range or a price that is not positive.
+  int AtTheMoneyRow(int month, double price) const;
+
+ private:
+  std::vector<OptionMonth> m_months;
+};
+
+// The contracts of the options on the underlying that the quote library lists (its options
+// relation), with their strikes, expiries and futures. Empty for an unknown underlying.
+std::vector<OptionContract> LoadOptionContracts(const std::string& underlying);
+// The product code of an option id: its leading letters ("TXO" of "TXO17000F5.TF").
+std::string OptionProductOf(const std::string& id);
+
+// Put-call parity against the futures of the month, from the best quotes (bid b, ask a; a
+// value that is missing is NaN). Synthetic futures bought (call at its ask, put sold at its
+// bid) cost K + Ca - Pb, sold bring K + Cb - Pa. The two arbitrage figures are what selling
+// the futures at its bid against a bought synthetic gains (Fb - (K + Ca - Pb)) and what
+// buying the futures at its ask against a sold synthetic gains ((K + Cb - Pa) - Fa); a
+// positive figure means the quotes break parity. NaN where a needed quote is missing.
+struct ParityFigures {
+  double syntheticLong, sellFutures, syntheticShort, buyFutures;
+};
+ParityFigures ComputeParity(double strike, double callBid, double callAsk, double putBid, double putAsk,
+                            double futuresBid, double futuresAsk);
+// Either arbitrage figure exceeds the tolerance.
+bool BreaksParity(const ParityFigures& f, double tolerance);
+
+// Black's price of an option on a futures price f (no discounting: futures-style margining),
+// strike k, volatility sigma, years t.
+double BlackPrice(bool call, double f, double k, double sigma, double t);
+// The volatility whose Black price is price; NaN when none is defined: a price that is not
+// positive or not finite, a non-positive futures price or strike, no time left, or a price
+// outside the no-arbitrage bounds (below intrinsic value, at or above f for a call, k for a
+// put). Bisection over 0.0001 .. 5 stopping after at most 100 steps.
+double ImpliedVolatility(bool call, double price, double f, double k, double t);
+// The text of a derived value: "--" for NaN or infinity, else fixed with the decimals.
+std::string DerivedText(double value, int decimals);

@@ -1,0 +1,169 @@
+// The option chain model: the TXO chain the simulated market lists, the pairing of calls and
+// puts by strike, the at-the-money row, put-call parity and the implied-volatility solver.
+#include "miratholm/panes/option/OptionChain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(OptionChainMarket, TheNearMonthsRowsAreTheMarketsContractsOfTheNearMonth) {
+  SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
+  SimMarketOptions o;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  o.universe.activityScale = 0.05;
+  SimMarket market(o);
+  ASSERT_TRUE(HalpSetDataSource(&market));
+  const OptionChain chain = OptionChain::Build(LoadOptionContracts("TSE.TW"));
+  HalpSetDataSource(nullptr);
+  // The market's own chain group of each month, calls and puts in strike order.
+  std::vector<QuoteSymbolInfo> symbols;
+  market.GetSymbols(symbols);
+  std::vector<QuoteGroupInfo> groups;
+  market.GetGroups(groups);
+  std::vector<std::set<std::string>> monthIds;
+  for (const QuoteGroupInfo& g : groups) {
+    if (g.type != 3) continue;
+    std::set<std::string> ids;
+    for (int m : g.members) ids.insert(symbols[static_cast<size_t>(m)].id);
+    monthIds.push_back(ids);
+  }
+  ASSERT_EQ(chain.Months().size(), monthIds.size());
+  ASSERT_GE(chain.Months().size(), 2u);
+  const OptionMonth& nearMonth = chain.Months()[0];
+  std::set<std::string> chainIds;
+  double previous = 0;
+  for (const OptionChainRow& row : nearMonth.rows) {
+    EXPECT_GT(row.strike, previous);
+    previous = row.strike;
+    ASSERT_FALSE(row.callId.empty());
+    ASSERT_FALSE(row.putId.empty());
+    chainIds.insert(row.callId);
+    chainIds.insert(row.putId);
+    // Both sides of a row are the same strike of the same month.
+    const auto find = [&](const std::string& id) {
+      for (const QuoteSymbolInfo& s : symbols)
+        if (s.id == id) return s;
+      return QuoteSymbolInfo{};
+    };
+    const QuoteSymbolInfo c = find(row.callId), p = find(row.putId);
+    EXPECT_EQ(c.strike, p.strike);
+    EXPECT_EQ(c.expiry, p.expiry);
+    EXPECT_EQ(c.subType, 1);
+    EXPECT_EQ(p.subType, 2);
+    EXPECT_EQ(c.expiry, nearMonth.expiry);
+  }
+  EXPECT_EQ(chainIds, monthIds[0]);
+  EXPECT_FALSE(nearMonth.futuresId.empty());
+  EXPECT_EQ(OptionProductOf(nearMonth.rows[0].callId), "TXO");
+  EXPECT_TRUE(LoadOptionContracts("NOSUCH.TW").empty());
+}
+
+TEST(OptionChainModel, PairsBySideAndStrikeAndFindsTheAtTheMoneyRow) {
+  const std::vector<OptionContract> contracts = {
+      {"C100", "", 100, 20260617, true, "F1"},  {"P100", "", 100, 20260617, false, "F1"},
+      {"C200", "", 200, 20260617, true, "F1"},  {"P300", "", 300, 20260617, false, "F1"},
+      {"C100b", "", 100, 20260617, true, "F1"},  // a second call of the strike: the first stays
+      {"X", "", 0, 20260617, true, ""},          // no strike
+      {"Y", "", 100, 0, true, ""},               // no expiry
+      {"C150", "", 150, 20260715, true, "F2"},
+  };
+  const OptionChain chain = OptionChain::Build(contracts);
+  ASSERT_EQ(chain.Months().size(), 2u);
+  const OptionMonth& m = chain.Months()[0];
+  EXPECT_EQ(m.label, "202606");
+  EXPECT_EQ(m.futuresId, "F1");
+  ASSERT_EQ(m.rows.size(), 3u);
+  EXPECT_EQ(m.rows[0].callId, "C100");
+  EXPECT_EQ(m.rows[0].putId, "P100");
+  EXPECT_EQ(m.rows[1].putId, "");
+  EXPECT_EQ(m.rows[2].callId, "");
+  EXPECT_EQ(chain.FindMonth("202607"), 1);
+  EXPECT_EQ(chain.FindMonth("202608"), -1);
+  const struct {
+    int month;
+    double price;
+    int row;
+  } cases[] = {{0, 90, 0}, {0, 160, 1}, {0, 150, 0}, {0, 251, 2}, {0, 1e9, 2}, {0, 0, -1}, {0, kNaN, -1},
+               {2, 100, -1}, {-1, 100, -1}, {1, 10, 0}};
+  for (const auto& c : cases) EXPECT_EQ(chain.AtTheMoneyRow(c.month, c.price), c.row) << c.month << " " << c.price;
+}
+
+TEST(OptionChainParity, FlagsQuotesThatBreakParityAndNoneThatHoldIt) {
+  // Futures 17000 bid / 17002 ask.
+  const struct {
+    double k, cb, ca, pb, pa;
+    bool breaks;
+  } cases[] = {
+      {17000, 200, 202, 199, 201, false},   // C - P = F - K within the spread
+      {16800, 330, 333, 130, 132, false},
+      {17200, 95, 97, 292, 295, false},
+      {17000, 180, 182, 199, 201, true},    // calls too cheap: buy synthetic, sell futures
+      {17000, 230, 232, 199, 201, true},    // calls too dear: sell synthetic, buy futures
+  };
+  for (const auto& c : cases) {
+    const ParityFigures f = ComputeParity(c.k, c.cb, c.ca, c.pb, c.pa, 17000, 17002);
+    EXPECT_EQ(BreaksParity(f, 0.05), c.breaks) << c.k << " " << c.cb;
+    EXPECT_DOUBLE_EQ(f.syntheticLong, c.k + c.ca - c.pb);
+    EXPECT_DOUBLE_EQ(f.sellFutures, 17000 - f.syntheticLong);
+    EXPECT_DOUBLE_EQ(f.buyFutures, c.k + c.cb - c.pa - 17002);
+  }
+  // A missing quote gives no figure and no flag.
+  const ParityFigures missing = ComputeParity(17000, kNaN, 182, 199, 201, 17000, kNaN);
+  EXPECT_TRUE(std::isnan(missing.buyFutures));
+  EXPECT_FALSE(std::isnan(missing.sellFutures));
+  EXPECT_TRUE(BreaksParity(missing, 0.05));
+  EXPECT_FALSE(BreaksParity(ComputeParity(17000, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN), 0.05));
+}
+
+TEST(OptionChainVolatility, SolvesKnownPricesAndGivesNoValueWhereNoneIsDefined) {
+  // Black prices of a known volatility are solved back to it.
+  const struct {
+    bool call;
+    double f, k, sigma, t;
+  } known[] = {{true, 17000, 17000, 0.20, 30 / 365.0}, {false, 17000, 16500, 0.25, 10 / 365.0},
+               {true, 17000, 18000, 0.15, 60 / 365.0}, {false, 17000, 17500, 0.40, 1 / 365.0},
+               {true, 100, 80, 0.60, 0.5}};
+  for (const auto& c : known) {
+    const double price = BlackPrice(c.call, c.f, c.k, c.sigma, c.t);
+    EXPECT_NEAR(ImpliedVolatility(c.call, price, c.f, c.k, c.t), c.sigma, 1e-5) << c.k;
+  }
+  // At the money Black's price has the closed form F x (2 N(sd / 2) - 1).
+  EXPECT_NEAR(BlackPrice(true, 17000, 17000, 0.2, 30 / 365.0),
+              17000 * (2 * 0.5 * std::erfc(-(0.2 * std::sqrt(30 / 365.0) / 2) / std::sqrt(2.0)) - 1), 1e-6);
+  const struct {
+    bool call;
+    double price, f, k, t;
+  } none[] = {
+      {true, 0, 17000, 17000, 0.1},        // no price
+      {true, kNaN, 17000, 17000, 0.1},     // price missing
+      {true, 100, 17000, 17000, 0},        // at expiry
+      {true, 100, 0, 17000, 0.1},          // no underlying
+      {true, 100, -5, 17000, 0.1},
+      {true, 100, 17000, 0, 0.1},          // no strike
+      {true, 400, 17500, 17000, 0.1},      // below intrinsic value
+      {true, 17000, 17000, 17000, 0.1},    // at the futures price
+      {false, 18000, 17000, 18000, 0.1},   // a put at its strike
+      {true, std::numeric_limits<double>::infinity(), 17000, 17000, 0.1},
+  };
+  for (const auto& c : none) {
+    const double v = ImpliedVolatility(c.call, c.price, c.f, c.k, c.t);
+    EXPECT_TRUE(std::isnan(v)) << c.price << " " << c.f << " " << c.k << " " << c.t;
+    EXPECT_EQ(DerivedText(v, 2), "--");
+  }
+  EXPECT_EQ(DerivedText(std::numeric_limits<double>::infinity(), 2), "--");
+  EXPECT_EQ(DerivedText(0.2034, 3), "0.203");
+}
+
+}  // namespace
