@@ -362,6 +362,15 @@ CString COptionPaneWnd::ColumnTitle(UINT id) const {
   CGoxTitleMgr* titles = host ? host->GetTitleMgr() : nullptr;
   char name[CGoxTitleMgr::kFieldNameBuffer] = "";
   if (titles && titles->GetFieldName(static_cast<int>(id), name) && name[0]) return CString(name);
+  // Without the title manager's names the common quote fields keep names of their own.
+  static const struct {
+    UINT id;
+    const char* name;
+  } kNames[] = {{SF_BID, "買進"},     {SF_ASK, "賣出"},   {SF_PRICE, "成交"}, {SF_CHANGE, "漲跌"},
+                {SF_VOLUME, "單量"},  {SF_TOTALVOL, "總量"}, {SF_OPEN, "開盤"},  {SF_HIGH, "最高"},
+                {SF_LOW, "最低"},     {SF_REFERENCE, "參考價"}, {SF_CHANGEPCT, "幅度"}};
+  for (const auto& n : kNames)
+    if (n.id == id) return Acp(n.name);
   char buf[16];
   std::snprintf(buf, sizeof buf, "%u", id);
   return CString(buf);
