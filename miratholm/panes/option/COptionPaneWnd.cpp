@@ -224,7 +224,7 @@ double COptionPaneWnd::AtTheMoneyPrice() const {
 
 void COptionPaneWnd::CentreOnAtTheMoney() {
   if (m_centred || RowCount() == 0) {
-    SubscribeVisibleRows();
+    ScrollTo(m_top);  // a stored first row is kept inside the rows
     return;
   }
   const int atm = m_chain.AtTheMoneyRow(m_month, AtTheMoneyPrice());
@@ -296,9 +296,7 @@ void COptionPaneWnd::OnTimer(UINT_PTR id) {
   }
   const int n = RowCount(), v = m_visibleRows;
   if (n <= v || v <= 0) return;
-  // A page on, the last page ends flush with the last row, then back to the first.
-  const int next = m_top + v < n ? std::max(std::min(m_top + v, n - v), 0) : 0;
-  ScrollTo(next);
+  ScrollTo(NextCyclePage(m_top, v, n));
   SaveScrollPos();
 }
 

@@ -37,7 +37,7 @@ class COptionPaneWnd : public CPaneWnd {
   COptionPaneWnd();
   ~COptionPaneWnd() override;
 
-  COptionModeData* GetOptionModeData();
+  virtual COptionModeData* GetOptionModeData();
   void OnInitialUpdate() override;
   void Draw(CDC* dc) override;
   void OnShowPane(BOOL shown) override;

@@ -117,6 +117,11 @@ std::string OptionProductOf(const std::string& id) {
   return id.substr(0, n);
 }
 
+int NextCyclePage(int top, int visible, int rows) {
+  if (rows <= visible || visible <= 0) return top;
+  return top + visible < rows ? std::max(std::min(top + visible, rows - visible), 0) : 0;
+}
+
 ParityFigures ComputeParity(double strike, double callBid, double callAsk, double putBid, double putAsk,
                             double futuresBid, double futuresAsk) {
   ParityFigures f;

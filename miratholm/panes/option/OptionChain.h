@@ -58,6 +58,10 @@ std::vector<OptionContract> LoadOptionContracts(const std::string& underlying);
 // The product code of an option id: its leading letters ("TXO" of "TXO17000F5.TF").
 std::string OptionProductOf(const std::string& id);
 
+// The first row of the next page of page cycling: a page on, the last page ending flush with the
+// last row, then back to the first. top unchanged when every row fits.
+int NextCyclePage(int top, int visible, int rows);
+
 // Put-call parity against the futures of the month, from the best quotes (bid b, ask a; a
 // value that is missing is NaN). Synthetic futures bought (call at its ask, put sold at its
 // bid) cost K + Ca - Pb, sold bring K + Cb - Pa. The two arbitrage figures are what selling

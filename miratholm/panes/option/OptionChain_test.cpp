@@ -100,6 +100,14 @@ TEST(OptionChainModel, PairsBySideAndStrikeAndFindsTheAtTheMoneyRow) {
   for (const auto& c : cases) EXPECT_EQ(chain.AtTheMoneyRow(c.month, c.price), c.row) << c.month << " " << c.price;
 }
 
+TEST(OptionChainCycling, MovesAPageEndsFlushAndWrapsToTheFirstRow) {
+  const struct {
+    int top, visible, rows, next;
+  } cases[] = {{0, 10, 25, 10}, {10, 10, 25, 15}, {15, 10, 25, 0}, {0, 10, 10, 0}, {3, 10, 8, 3},
+               {0, 0, 25, 0}, {24, 1, 25, 0}, {0, 20, 21, 1}};
+  for (const auto& c : cases) EXPECT_EQ(NextCyclePage(c.top, c.visible, c.rows), c.next) << c.top << " " << c.rows;
+}
+
 TEST(OptionChainParity, FlagsQuotesThatBreakParityAndNoneThatHoldIt) {
   // Futures 17000 bid / 17002 ask.
   const struct {

@@ -1,0 +1,259 @@
+// The option chain pane on the headless display over a real stock manager and the simulated
+// market's TXO chain: the pane-mode table, the month and rows it opens on, the subscription of
+// the rows in view only, scrolling and month changes by key and by click, the stored month and
+// first row, and the cells of the parity columns.
+#include "miratholm/panes/option/COptionPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/option/COptionModeData.h"
+#include "miratholm/layout/settings/option/COptionTable.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/resstrings.h"
+#include "platform/win32/tempdir_testutil.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+namespace {
+
+struct Host : IPaintHost {
+  CColorScheme scheme;
+  CFrameWnd frame;
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+};
+
+class TestPane : public COptionPaneWnd {
+ public:
+  COptionModeData settings;
+  COptionModeData* GetOptionModeData() override { return &settings; }
+};
+
+class OptionPaneTest : public ::testing::Test {
+ protected:
+  OptionPaneTest() : clock_(SimMsFromDate(20260601, 10 * 3600)) {}
+  void SetUp() override {
+    SetResourceLanguage("en");
+    dir_ = gox::test::MakeTempDir("optionpane");
+    SimMarketOptions o;
+    o.clock = &clock_;
+    o.minuteDays = 1;
+    o.universe.activityScale = 0.05;
+    market_ = std::make_unique<SimMarket>(o);
+    char arg0[] = "option_pane_test", arg1[] = "--headless";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(DisplayInit(2, argv));
+    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+    host_.scheme.LoadStyle(0);
+    SetPaintHost(&host_);
+    GetFontMgr()->Init();
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
+                                 nullptr));
+    ASSERT_TRUE(HalpSetDataSource(market_.get()));
+    mgr_ = new CStockMgr;
+    mgr_->SetUserFolder(dir_.c_str());
+    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
+    g_pStockMgr = mgr_;
+    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+    COptionTable::Get().SetRows({});
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    HeadlessPump();
+    HalpFini();
+    g_pStockMgr = nullptr;
+    delete mgr_;
+    parent_.DestroyWindow();
+    SetPaintHost(nullptr);
+    DisplayShutdown();
+    COptionTable::Get().SetRows({});
+    std::filesystem::remove_all(dir_);
+  }
+  TestPane* Open(int h, const std::function<void(COptionModeData&)>& adjust = {}) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    if (adjust) adjust(pane_->settings);
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, h), &parent_, 106));
+    pane_->OnInitialUpdate();
+    Pump();
+    return pane_;
+  }
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    HeadlessPump();
+  }
+  // The ids of the rows first .. first + count - 1 of the month shown.
+  std::set<std::string> RowIds(int first, int count) const {
+    std::set<std::string> ids;
+    const OptionMonth& m = pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())];
+    for (int r = first; r < first + count && r < static_cast<int>(m.rows.size()); ++r) {
+      ids.insert(m.rows[static_cast<size_t>(r)].callId);
+      ids.insert(m.rows[static_cast<size_t>(r)].putId);
+    }
+    return ids;
+  }
+  std::set<std::string> Subscribed() const {
+    return std::set<std::string>(pane_->SubscribedIds().begin(), pane_->SubscribedIds().end());
+  }
+
+  SimManualClock clock_;
+  std::unique_ptr<SimMarket> market_;
+  std::string dir_;
+  Host host_;
+  CWnd parent_;
+  CStockMgr* mgr_ = nullptr;
+  TestPane* pane_ = nullptr;
+};
+
+TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTheRowsInView) {
+  RegisterOptionPaneMode();
+  EXPECT_EQ(GetPaneWndClass(6), RUNTIME_CLASS(COptionPaneWnd));
+  EXPECT_EQ(GetModeDataClass(6), RUNTIME_CLASS(COptionModeData));
+  TestPane* pane = Open(260);
+  ASSERT_EQ(pane->Chain().Months().size(), 2u);
+  EXPECT_EQ(pane->Underlying(), "TSE.TW");
+  EXPECT_EQ(pane->MonthIndex(), 0);
+  const int v = pane->VisibleRows();
+  ASSERT_GT(v, 2);
+  ASSERT_GT(pane->RowCount(), v);
+  // The row nearest the month's futures price is in view.
+  CStockKey* futures = nullptr;
+  ASSERT_TRUE(mgr_->CreateStockKey(pane->Chain().Months()[0].futuresId.c_str(), &futures, 0));
+  futures->UpdateQuote();
+  const double price = futures->GetField(SF_REFERENCE) / std::pow(10.0, futures->GetDecimalPt());
+  delete futures;
+  const int atm = pane->Chain().AtTheMoneyRow(0, price);
+  EXPECT_GE(atm, pane->TopRow());
+  EXPECT_LT(atm, pane->TopRow() + v);
+  EXPECT_EQ(Subscribed(), RowIds(pane->TopRow(), v));
+  // The settings and the option table name the underlying and its months.
+  CString symbol;
+  pane->settings.GetSymbolID(&symbol);
+  EXPECT_EQ(std::string(symbol.GetString()), "TSE.TW");
+  CStringArray months;
+  COptionTable::Get().GetOptionMonths("TXO", months);
+  ASSERT_EQ(months.GetSize(), 2);
+  EXPECT_EQ(std::string(months[0].GetString()), pane->Chain().Months()[0].label);
+
+  // Keys scroll (kept inside the rows) and move between months; the subscription follows.
+  pane->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(pane->TopRow(), 0);
+  EXPECT_EQ(Subscribed(), RowIds(0, v));
+  pane->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(pane->TopRow(), 0);
+  pane->SendMessage(WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(pane->TopRow(), pane->RowCount() - v);
+  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(pane->TopRow(), pane->RowCount() - v);
+  EXPECT_EQ(Subscribed(), RowIds(pane->RowCount() - v, v));
+  pane->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // before the first month: stays
+  EXPECT_EQ(pane->MonthIndex(), 0);
+  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(pane->MonthIndex(), 1);
+  EXPECT_EQ(Subscribed(), RowIds(pane->TopRow(), v));
+  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);  // past the last month: stays
+  EXPECT_EQ(pane->MonthIndex(), 1);
+  const std::string label = pane->Chain().Months()[1].label;
+  EXPECT_EQ(std::string(pane->settings.GetActiveItem().GetString()), "1," + label);
+  EXPECT_EQ(std::string(pane->settings.GetScrollPosInfo().GetString()),
+            label + "," + std::to_string(pane->TopRow()));
+  // A click on a month's tab picks it; a click elsewhere changes nothing.
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  pane->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 250));
+  EXPECT_EQ(pane->MonthIndex(), 1);
+}
+
+TEST_F(OptionPaneTest, TheStoredMonthAndFirstRowComeBackAndBadOnesAreLeft) {
+  const struct {
+    const char *item, *scroll;
+    int month, top;  // top -1: centred
+  } cases[] = {
+      {"1,%s", "%s,2", 1, 2},
+      {"1,209912", "209912,3", 0, -1},  // a month the chain does not have
+      {"garbage", ",", 0, -1},
+      {"1,%s", "%s,-7", 1, -1},         // a negative first row: centred
+      {"1,%s", "%s,9999", 1, 9999},     // kept inside the rows
+  };
+  std::string next;
+  {
+    const OptionChain chain = OptionChain::Build(LoadOptionContracts("TSE.TW"));
+    ASSERT_EQ(chain.Months().size(), 2u);
+    next = chain.Months()[1].label;
+  }
+  for (const auto& c : cases) {
+    char item[64], scroll[64];
+    std::snprintf(item, sizeof item, c.item, next.c_str());
+    std::snprintf(scroll, sizeof scroll, c.scroll, next.c_str());
+    TestPane* pane = Open(260, [&](COptionModeData& s) {
+      s.SetActiveItem(item);
+      s.SetScrollPosInfo(scroll);
+    });
+    EXPECT_EQ(pane->MonthIndex(), c.month) << item;
+    if (c.top == 9999) {
+      EXPECT_EQ(pane->TopRow(), pane->RowCount() - pane->VisibleRows()) << scroll;
+    } else if (c.top >= 0) {
+      EXPECT_EQ(pane->TopRow(), c.top) << scroll;
+    }
+    pane->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
+
+TEST_F(OptionPaneTest, AnUnknownUnderlyingShowsAnEmptyChainAndCellsWithoutValues) {
+  TestPane* pane = Open(300, [](COptionModeData& s) { s.SetSymbolID("NOSUCH.TW", TRUE, FALSE); });
+  // The settings take only a symbol of the option table: the pane starts from the TAIEX chain.
+  EXPECT_EQ(pane->Underlying(), "TSE.TW");
+  pane->DestroyWindow();
+  pane_ = nullptr;
+  Pump();
+  COptionTable::Get().SetRows({{"TF", "ZZO", "209901", "ZZO", "NOSUCH.TW"}});
+  pane = Open(300, [](COptionModeData& s) { s.SetSymbolID("NOSUCH.TW", TRUE, FALSE); });
+  EXPECT_EQ(pane->Underlying(), "NOSUCH.TW");
+  EXPECT_TRUE(pane->Chain().Months().empty());
+  EXPECT_EQ(pane->RowCount(), 0);
+  EXPECT_TRUE(pane->SubscribedIds().empty());
+  EXPECT_EQ(std::string(pane->CellText(0, true, SF_PRICE).GetString()), "--");
+  EXPECT_EQ(std::string(pane->CellText(0, false, COptionPaneWnd::kArbFirst + 1).GetString()), "--");
+  pane->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(pane->TopRow(), 0);
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+}
+
+TEST_F(OptionPaneTest, TheParityColumnsFollowTheRowsQuotes) {
+  TestPane* pane = Open(400, [](COptionModeData& s) { s.SetShowArbitrage(1); });
+  const int row = pane->TopRow() + pane->VisibleRows() / 2;
+  const ParityFigures f = pane->RowParity(row);
+  ASSERT_TRUE(std::isfinite(f.syntheticLong)) << row;
+  const double strike = pane->Chain().Months()[0].rows[static_cast<size_t>(row)].strike;
+  // The simulated market keeps parity: a bought synthetic costs about what the futures bring.
+  ASSERT_TRUE(std::isfinite(f.sellFutures));
+  EXPECT_LT(std::fabs(f.sellFutures), strike * 0.01);
+  EXPECT_GT(f.syntheticShort, f.syntheticLong - strike * 0.01);
+  const CString text = pane->CellText(row, false, COptionPaneWnd::kArbFirst);
+  EXPECT_NEAR(std::atof(text.GetString()), f.syntheticLong, 0.051);
+  EXPECT_EQ(std::string(pane->CellText(-1, false, COptionPaneWnd::kArbFirst).GetString()), "--");
+}
+
+}  // namespace
