@@ -7,7 +7,9 @@
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/text/LargeNumberText.h"
 #include "miratholm/common/text/NumberText.h"
+#include "miratholm/chart/model/taobj/TAObjText.h"
 #include "platform/mfc/afxwin.h"
 #include "miratholm/chart/indicators/TAScaleRules.h"
 #include "miratholm/chart/model/TACalcData.h"
@@ -601,6 +603,7 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
     if (inPrice) {
       const double u = std::fabs(v) < std::fabs(step) * 1e-6 ? 0.0 : v / unit;  // no "-0"
       text.Format("%.*f", priceStepDecimals, u);
+    } else if (KindScaleText(v, step, max, min, decimals, priceDecimals, &text)) {
     } else if (fine) {
       text.Format("%f", v);
       TruncateDecimals(text, decimals);
@@ -624,6 +627,70 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
   m_max = max;
   m_min = min;
   m_step = step;
+}
+
+namespace {
+
+// A value divided by u with the decimals the step has there; without a step whole values show
+// none and others two.
+CString StepScaled(double v, double u, const double* step) {
+  CString s;
+  if (!step) {
+    const double x = v / u;
+    s.Format(x == std::trunc(x) ? "%.0f" : "%.2f", x);
+    return s;
+  }
+  CString t;
+  t.Format("%f", *step / u);
+  TrimTrailingZeros(t);
+  s.Format("%.*f", CountDecimals(t), v / u);
+  return s;
+}
+
+}  // namespace
+
+BOOL CTAIndFormula::KindScaleText(double v, double step, double max, double min, int stepDecimals,
+                                  int priceDecimals, CString* out) {
+  const int k = GetKind(), t = m_desc.m_symbolType;
+  auto in = [k](std::initializer_list<int> kinds) { return std::find(kinds.begin(), kinds.end(), k) != kinds.end(); };
+  // The shortened axis number: "K" or "M" where the range and the step are large enough.
+  auto axisNumber = [&] {
+    int d = stepDecimals;
+    double hi = max, lo = min;
+    FormatScaleValue(v, step, out, &d, &hi, &lo, FALSE, FALSE);
+  };
+  if (in({1, 5, 6, 7, 8, 12})) {
+    if (t == 1) axisNumber();
+    else if (t >= 2 && t <= 4) *out = StepScaled(v, 10000, &step);
+    else *out = tatext::NoValueText();
+  } else if (in({2, 4, 17, 18})) {
+    *out = StepScaled(v, t == 1 || t == 6 || t == 9 ? 1 : 10000, &step);
+  } else if (k == 10 || k == 13) {
+    *out = StepScaled(v, max > 1000 ? 10000 : 1, &step);
+  } else if (k == 14 || k == 45) {
+    if (t == 1) axisNumber();
+    else if (t >= 2 && t <= 4) *out = StepScaled(v, 10000, &step);
+    else if (t == 12) return FALSE;
+    else *out = tatext::NoValueText();
+  } else if (k == 19) {
+    if (t == 2) *out = StepScaled(v, 10000, &step);
+    else out->Format("%.0f", v);
+  } else if (k == 27 || k == 2008) {
+    *out = StepScaled(v, t >= 2 && t <= 4 ? 10000 : 1, nullptr);
+  } else if (k == 2007) {
+    FormatNumberKM(v, out, FALSE);
+  } else if (k == 2009) {
+    double x = v / std::pow(10.0, std::max(priceDecimals, 0));
+    if (t >= 2 && t <= 4) x *= 10000;
+    if (std::fabs(x) >= 1e10) FormatNumberKMBT(x, out, FALSE);
+    else FormatNumberKM(x, out, FALSE);
+  } else if (k == 2010) {
+    out->Format("%.1f", v);
+    TrimTrailingZeros(*out);
+  } else {
+    return FALSE;
+  }
+  return TRUE;
 }
 
 void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) {

@@ -54,6 +54,11 @@ class CTAIndFormula : public CTAIndicator {
   // The decimal-step labels of the other kinds over the stored range: a whole step of 1, 2 or 5
   // times a power of ten, the range widened to whole steps, interior values labelled.
   void BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals);
+  // The axis label text of v for the kinds whose values read in their own units (by the
+  // symbol type: ten-thousands, shortened numbers, the no-value text where the kind means
+  // nothing for the type); FALSE leaves the label to the common decimal rule.
+  BOOL KindScaleText(double v, double step, double max, double min, int stepDecimals, int priceDecimals,
+                     CString* out);
   struct ScaleLabel {
     int y;
     CString text;

@@ -12,6 +12,7 @@
 #include "miratholm/chart/indicators/kinds/TAIndKinds.h"
 #include "miratholm/chart/model/TACalcOsc.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/model/taobj/TAObjText.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
@@ -297,6 +298,47 @@ TEST(TAIndKinds, PriceUnitKindsLabelTheirAxisInThePrice) {
     std::vector<std::string> texts;
     for (const auto& l : f->GetScaleLabels()) texts.push_back(static_cast<LPCSTR>(l.text));
     EXPECT_EQ(texts, c.want) << c.kind << " " << c.values[0];
+  }
+}
+
+// The axis of a kind with units of its own reads in them by the symbol type: ten-thousands for
+// the futures and options types, plain counts for stocks, shortened counts, and the no-value
+// text where the kind means nothing for the type.
+TEST(TAIndKinds, AxisTextsByKindAndSymbolType) {
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  const CString none = tatext::NoValueText();
+  const struct {
+    int kind, type;
+    double scale;
+    std::vector<std::string> want;
+  } cases[] = {
+      {2, 2, 1000, {"30", "20", "10"}},
+      {2, 1, 1000, {"300000", "200000", "100000"}},
+      {1, 1, 10000, {"3M", "2M", "1M"}},
+      {1, 3, 1000, {"30", "20", "10"}},
+      {1, 5, 1000, {static_cast<LPCSTR>(none), static_cast<LPCSTR>(none), static_cast<LPCSTR>(none)}},
+      {2008, 2, 1000, {"30", "20", "10"}},
+      {2008, 1, 100, {"30000", "20000", "10000"}},
+      {2010, 1, 0.001, {"0.3", "0.2", "0.1"}},
+      {1005, 1, 10000, {"3.00M", "2.00M", "1.00M"}},  // no units of its own: the common rule
+  };
+  for (const auto& c : cases) {
+    CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, c.type, 14, 0, 0, "");
+    auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+    ASSERT_TRUE(f && p->PrepareOutput(bars, 0, 3)) << c.kind;
+    const double v[] = {200, 100, 300};
+    for (int r = 0; r < 3; r++)
+      for (unsigned l = 0; l < 3; l++) p->GetOutputBar(r)->SetValue(v[r] * c.scale, l);
+    p->SetBarCount(3);
+    f->CalcScale(0, 2, {0, 0, 50, 100}, 10, 2);
+    std::vector<std::string> texts;
+    for (const auto& l : f->GetScaleLabels()) texts.push_back(static_cast<LPCSTR>(l.text));
+    EXPECT_EQ(texts, c.want) << c.kind << " type " << c.type;
   }
 }
 
