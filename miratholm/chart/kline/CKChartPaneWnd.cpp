@@ -6,6 +6,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CTLBChartWnd.h"
@@ -54,6 +55,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_WM_ERASEBKGND()
   ON_WM_HSCROLL()
   ON_WM_KEYDOWN()
+  ON_WM_SYSKEYDOWN()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorChanged)
@@ -65,7 +67,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_UPDATE_COMMAND_UI_RANGE(8602, 8616, OnUpdateFreqCommand)
 END_MESSAGE_MAP()
 
-CKChartPaneWnd::CKChartPaneWnd() = default;
+CKChartPaneWnd::CKChartPaneWnd() : m_pendingAction(std::make_shared<CKChartSimpleAction>(KChartActionKind::None)) {}
 
 CKChartPaneWnd::~CKChartPaneWnd() = default;
 
@@ -122,6 +124,7 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   }
   if (!m_inspector.Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, none, this, kInspectorId)) return -1;
   if (!m_toolTip.Create(this)) return -1;
+  m_quickCodes.LoadCodeSet(3, GetSysParam().GetKeyBoardType() > 0 ? 1 : 0);
   for (int i = 0; i < 5; ++i) {
     CString tip;
     tip.LoadString(kButtonTips[i]);
@@ -635,13 +638,70 @@ void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (ctrl && key == VK_RIGHT) return post(kKChartZoomOut);
     if (key == VK_HOME) return post(kKChartZoomReset);
   } else if (layout == 1) {
-    if (ctrl && key == VK_HOME) return post(kKChartZoomReset);
-    if (!ctrl && key == VK_ADD) return post(kKChartZoomIn);
-    if (!ctrl && key == VK_SUBTRACT) return post(kKChartZoomOut);
+    using K = KChartActionKind;
+    auto run = [this](K kind, int value = 0) {
+      CKChartSimpleAction action(kind, value);
+      RunAction(action);
+    };
+    if (key == VK_PRIOR) return run(K::StepSymbol, 6204);
+    if (key == VK_NEXT) return run(K::StepSymbol, 6205);
+    if (ctrl) {
+      switch (key) {
+        case VK_HOME: return post(kKChartZoomReset);
+        case 'D': return run(K::ToggleMAMarks);
+        case 'M': return run(K::ToggleMALabels);
+        case VK_F3: return run(K::ToggleGrid);
+        case VK_F4: return run(K::ToggleHighLow);
+        case VK_F10: return run(K::ToggleRightScale);
+        default: break;
+      }
+    } else {
+      switch (key) {
+        case VK_MULTIPLY: return run(K::FreqDlg);
+        case VK_ADD: return post(kKChartZoomIn);
+        case VK_SUBTRACT: return post(kKChartZoomOut);
+        case VK_F2: return run(K::ToggleInspector);
+        case VK_F3: return run(K::ToggleValueLabels);
+        case VK_F6: return run(K::SymbolCmd);
+        case VK_F9: return run(K::MaximizeArea);
+        default: break;
+      }
+    }
   } else {
     return;
   }
   if (m_pChartWnd) m_pChartWnd->OnChartKey(key, repeat, flags);
+}
+
+void CKChartPaneWnd::OnSysKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_F5 && GetAsyncKeyState(VK_MENU) < 0) {
+    CKChartSimpleAction action(KChartActionKind::ToggleCoord);
+    RunAction(action);
+    return;
+  }
+  CPaneWnd::OnSysKeyDown(key, repeat, flags);
+}
+
+void CKChartPaneWnd::RunAction(CKChartPaneAction& action) { action.Execute(this); }
+
+BOOL CKChartPaneWnd::HandleShortcut(LPCSTR code) {
+  int index = -1;
+  if (!code || !m_quickCodes.Lookup(code, index)) return FALSE;
+  const int layout = GetSysParam().GetKeyBoardType();
+  if (layout == 0 || layout == 1) m_pendingAction = MakeKChartQuickCodeAction(index, layout);
+  m_pendingAction->Execute(this);
+  return TRUE;
+}
+
+BOOL CKChartPaneWnd::OnToolCommand(int id) {
+  using K = KChartActionKind;
+  std::unique_ptr<CKChartSimpleAction> action;
+  if (id >= 9242 && id <= 9250) action = std::make_unique<CKChartSimpleAction>(K::Layout, id - 9241);
+  else if (id == 9251) action = std::make_unique<CKChartSimpleAction>(K::ToggleCoord);
+  else if (id == 9252) action = std::make_unique<CKChartSimpleAction>(K::PairedFreq);
+  else return FALSE;
+  RunAction(*action);
+  return TRUE;
 }
 
 // ---- Pane slots ----------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/chart/kline/CInspectWnd.h"
+#include "miratholm/layout/CQuickCodeMap.h"
 #include "miratholm/layout/CPaneWnd.h"
 
 class CTABaseWnd;
@@ -20,6 +21,7 @@ class CTAStockKey;
 class CKChartModeData;
 class CKChartPropertySheet;
 class CMenu;
+class CKChartPaneAction;
 
 // Names the K-line pane and its settings class in the pane-mode table (mode 10).
 void RegisterKChartPaneMode();
@@ -147,6 +149,14 @@ class CKChartPaneWnd : public CPaneWnd {
   BOOL GetActiveSymbol(CString* symbol) override;
   CString GetTitle(BOOL withSymbol) override;
   void OnShowPane(BOOL shown) override;
+  // A typed quick code of code set 3 picks the pane's pending action, which runs at once; FALSE
+  // for a code the set does not hold.
+  BOOL HandleShortcut(LPCSTR code) override;
+  // 9242-9250: the layouts of one to nine areas; 9251 linear or logarithmic scale; 9252 the
+  // paired (adjusted or plain) frequency.
+  BOOL OnToolCommand(int id) override;
+  // Runs an action on the pane (the keys' and quick codes' commands).
+  void RunAction(CKChartPaneAction& action);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -157,6 +167,7 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg LRESULT OnHalpDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM symbol, LPARAM);
   afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
@@ -190,6 +201,8 @@ class CKChartPaneWnd : public CPaneWnd {
   CString m_pooledSymbol;
   std::unique_ptr<CTAStockKey> m_key;  // the chart's key of the pooled symbol
   KChartHistCache m_histCache;
+  CQuickCodeMap m_quickCodes;
+  std::shared_ptr<CKChartPaneAction> m_pendingAction;
   GoxHistData m_recentBars[3] = {};
   long m_quoteTime = 0, m_quotePrice = 0, m_quoteVolume = 0, m_quoteTotalVolume = 0;
 };

@@ -17,6 +17,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CTANewsListWnd.h"
@@ -1153,3 +1154,77 @@ TEST_F(KChartPaneTest, TheInspectorColumnDrawsEachGroupInItsPlace) {
 }
 
 }  // namespace
+
+// Quick codes of code set 3 pick the pane's actions: the toggles flip the live settings, the
+// chart-layout commands set every frequency's chart type and the shown sub-charts, and removing
+// the main chart's area switches to the sub-charts-only type.
+TEST_F(KChartPaneTest, QuickCodesAndLayoutCommandsDriveThePane) {
+  ASSERT_NE(OpenOnDays(60, 600, 400, 2), nullptr);
+  CKChartModeData& s = pane_->settings;
+  const BOOL grid = s.GetShowGrid();
+  EXPECT_TRUE(pane_->HandleShortcut("*09"));
+  EXPECT_EQ(s.GetShowGrid(), !grid);
+  const BOOL highLow = s.GetShowHighLowPrice();
+  EXPECT_TRUE(pane_->HandleShortcut("*07"));
+  EXPECT_EQ(s.GetShowHighLowPrice(), !highLow);
+  // Unknown codes, and the codes of the other keyboard layout, are not the pane's.
+  EXPECT_FALSE(pane_->HandleShortcut("*99"));
+  EXPECT_FALSE(pane_->HandleShortcut("/23"));
+  EXPECT_EQ(pane_->GetAreaCount(), 3);
+  EXPECT_TRUE(pane_->OnToolCommand(9243));  // the main chart and one sub-chart
+  Pump();
+  EXPECT_EQ(pane_->GetAreaCount(), 2);
+  EXPECT_EQ(s.GetChartType(s.GetFreq()), 1);
+  EXPECT_TRUE(pane_->OnToolCommand(9250));  // all six
+  Pump();
+  EXPECT_EQ(pane_->GetAreaCount(), 7);
+  const int coord = s.GetCoordType();
+  EXPECT_TRUE(pane_->OnToolCommand(9251));
+  EXPECT_NE(s.GetCoordType(), coord);
+  EXPECT_FALSE(pane_->OnToolCommand(9253));
+  // Removing with the main chart active hides the main chart.
+  s.SetActiveArea(0);
+  EXPECT_TRUE(pane_->HandleShortcut("*05"));
+  Pump();
+  EXPECT_EQ(s.GetChartType(s.GetFreq()), 5);
+}
+
+TEST(KChartChoiceSources, ListsNumberTheirLinesAndMapPositions) {
+  CString text = "Day";
+  CListChoiceSource::FormatItem(0, 15, &text);
+  EXPECT_STREQ(text, "1    Day");
+  text = "Day";
+  CListChoiceSource::FormatItem(15, 15, &text);
+  EXPECT_STREQ(text, "Day");
+  CChartTypeChoiceSource types;
+  const int positions[][2] = {{0, 0}, {4, 4}, {6, 5}, {5, 6}};  // type, list position
+  for (const auto& p : positions) {
+    types.SetValue(p[0]);
+    EXPECT_EQ(types.GetSelIndex(), p[1]) << p[0];
+    types.SetSelIndex(p[1]);
+    EXPECT_EQ(types.GetValue(), p[0]);
+  }
+  types.SetValue(9);
+  EXPECT_EQ(types.GetSelIndex(), 1);
+  types.SetSelIndex(7);
+  EXPECT_EQ(types.GetValue(), 9);
+  CFreqChoiceSource freqs;
+  freqs.Fill();
+  std::vector<CString> items;
+  freqs.GetItems(&items);
+  EXPECT_EQ(items.size(), 15u);
+  freqs.SetValue(18);
+  EXPECT_EQ(freqs.GetSelIndex(), 2);  // the display order puts 18 third
+  freqs.SetSelIndex(9);
+  EXPECT_EQ(freqs.GetValue(), 8);
+  freqs.SetSelIndex(-1);
+  EXPECT_EQ(freqs.GetValue(), 8);
+  EXPECT_EQ(KChartPairedFreqCommand(8), 8614u);
+  EXPECT_EQ(KChartPairedFreqCommand(13), 8613u);
+  EXPECT_EQ(KChartPairedFreqCommand(5), 0u);
+  // Layout 0 has no value-label or symbol codes.
+  EXPECT_EQ(MakeKChartQuickCodeAction(29, 0)->GetKind(), KChartActionKind::None);
+  EXPECT_EQ(MakeKChartQuickCodeAction(29, 1)->GetKind(), KChartActionKind::ToggleValueLabels);
+  EXPECT_EQ(MakeKChartQuickCodeAction(22, 0)->GetValue(), 6244);
+  EXPECT_EQ(MakeKChartQuickCodeAction(11, 0)->GetValue(), 6243);
+}

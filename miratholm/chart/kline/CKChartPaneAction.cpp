@@ -1,0 +1,390 @@
+#include "miratholm/chart/kline/CKChartPaneAction.h"
+
+#include <cstdio>
+
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CTABaseWnd.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/FreqIterator.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr UINT kToolCommands[20] = {6231, 6232, 6243, 6233, 6234, 6235, 6236, 6237, 6238, 6239,
+                                    6240, 6241, 6242, 6244, 6245, 6246, 6247, 6248, 6249, 6250};
+constexpr UINT kInspectorTool = 6244;
+constexpr UINT kStrRemoveRefused = 43525;
+constexpr UINT kStrFreqTitle = 47360, kStrTypeTitle = 47361, kStrTypeBase = 47370;
+constexpr UINT kListId = 1202;
+constexpr UINT kMsgDigitsSelected = 0x5F4;
+constexpr DWORD kDigitPause = 1000;  // ms within which a second digit extends the number
+
+// The list-position order of the chart types (the order of the chart-type commands).
+constexpr int kTypeOrder[7] = {0, 1, 2, 3, 4, 6, 5};
+
+void RegisterListChoiceTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogTemplate t(0, 0, 150, 200, "", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  t.Font(9, "MS Shell Dlg")
+      .Control("LISTBOX", kListId, "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, 7, 7, 136, 166)
+      .DefPushButton(IDOK, ACP("確定"), 39, 179, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 93, 179, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(IDD_LIST_CHOICE), t);
+}
+
+// Runs a list dialog on a working copy; TRUE when the pane took the edited copy over.
+BOOL RunChoice(CKChartPaneWnd* pane, CListChoiceSource* source, bool typeDialog) {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(pane)) return FALSE;
+  CKChartModeData* live = pane->GetKChartModeData();
+  if (!live) return FALSE;
+  CKChartModeData copy;
+  if (typeDialog) copy.CopyBaseFrom(live);
+  copy.AssignFrom(*live);
+  source->LoadAndFill(&copy);
+  CListChoiceDlg dlg(pane);
+  dlg.SetSource(source);
+  if (goxDoModal(&dlg, 0, 1, 0) != IDOK) return FALSE;
+  source->Save(&copy);
+  if (typeDialog) copy.SetActiveArea(0);
+  if (pane->ApplyModeData(live, &copy)) pane->Invalidate(TRUE);
+  return TRUE;
+}
+
+void Repaint(CKChartPaneWnd* pane) {
+  if (CTABaseWnd* chart = pane->GetChartWnd()) {
+    chart->RefreshSettings();
+    chart->Invalidate();
+  }
+}
+
+// The slot of the active sub-chart: the last slot looked at before the count of shown slots
+// reached the active area.
+int ActiveSlot(CKChartModeData* s) {
+  const int f = s->GetFreq(), area = s->GetActiveArea();
+  int count = 0, i = 0;
+  for (; i < 6; ++i) {
+    if (count >= area) break;
+    if (s->GetSubChartSetting(f, i)->IsShown()) ++count;
+  }
+  return i - 1;
+}
+
+void RemoveSubChart(CKChartPaneWnd* pane) {
+  CKChartModeData* live = pane->GetKChartModeData();
+  if (!live) return;
+  const int f = live->GetFreq(), type = live->GetChartType(f), areas = pane->GetAreaCount();
+  const int active = live->GetActiveArea();
+  const bool sixth = live->GetSubChartSetting(f, 5)->IsShown();
+  if (areas <= 1 || type == 3 || type == 4 || type == 6 ||
+      (sixth && areas == 2 && ((type != 5 && active == 0) || (type == 5 && active == 1)))) {
+    if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(pane, kStrRemoveRefused, 0);
+    return;
+  }
+  if (active == 0) {
+    pane->SendMessage(WM_COMMAND, 8623, 0);
+    return;
+  }
+  CKChartModeData copy;
+  copy.AssignFrom(*live);
+  const int slot = ActiveSlot(&copy);
+  if (slot < 0 || slot > 5) return;
+  copy.GetSubChartSetting(f, slot)->SetShown(FALSE);
+  if (pane->ApplyModeData(live, &copy)) pane->Invalidate(TRUE);
+}
+
+void ApplyLayout(CKChartPaneWnd* pane, int n) {
+  CKChartModeData* live = pane->GetKChartModeData();
+  if (!live || n < 1 || n > 9) return;
+  CKChartModeData copy;
+  copy.AssignFrom(*live);
+  copy.SetChartTypeAll(1);
+  const int shown = std::min(n - 1, 6), f = copy.GetFreq();
+  for (int i = 0; i < 6; ++i) copy.GetSubChartSetting(f, i)->SetShown(i < shown);
+  copy.SetActiveArea(0);
+  if (pane->ApplyModeData(live, &copy)) pane->Invalidate(TRUE);
+}
+
+}  // namespace
+
+UINT KChartPairedFreqCommand(int freq) {
+  switch (freq) {
+    case 8: return 8614;
+    case 9: return 8615;
+    case 10: return 8616;
+    case 11: return 8611;
+    case 12: return 8612;
+    case 13: return 8613;
+    default: return 0;
+  }
+}
+
+std::unique_ptr<CKChartSimpleAction> MakeKChartQuickCodeAction(int index, int layout) {
+  using K = KChartActionKind;
+  switch (index) {
+    case 0: return std::make_unique<CKChartSimpleAction>(K::FreqDlg);
+    case 1: return std::make_unique<CKChartSimpleAction>(K::TypeDlg);
+    case 5: return std::make_unique<CKChartSimpleAction>(K::RemoveSubChart);
+    case 6: return std::make_unique<CKChartSimpleAction>(K::ToggleGrid);
+    case 7: return std::make_unique<CKChartSimpleAction>(K::ToggleHighLow);
+    case 8: return std::make_unique<CKChartSimpleAction>(K::ToggleInspector);
+    case 29:
+      if (layout > 0) return std::make_unique<CKChartSimpleAction>(K::ToggleValueLabels);
+      break;
+    case 30:
+      if (layout > 0) return std::make_unique<CKChartSimpleAction>(K::SymbolCmd);
+      break;
+    default:
+      if (index >= 9 && index <= 28) return std::make_unique<CKChartSimpleAction>(K::ToolCmd, kToolCommands[index - 9]);
+      break;
+  }
+  // The sub-chart dialogs (indexes 2 to 4) are not part of this pane.
+  return std::make_unique<CKChartSimpleAction>(K::None);
+}
+
+void CKChartSimpleAction::Execute(CPaneWnd* wnd) {
+  using K = KChartActionKind;
+  auto* pane = dynamic_cast<CKChartPaneWnd*>(wnd);
+  if (!pane || !pane->m_hWnd) return;
+  CKChartModeData* s = pane->GetKChartModeData();
+  auto postToFrame = [pane](UINT id) {
+    if (id < 6231 || id > 6250) return;
+    if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(pane) : nullptr) frame->PostMessage(WM_COMMAND, id, 0);
+  };
+  switch (m_kind) {
+    case K::None: break;
+    case K::ToolCmd: postToFrame(static_cast<UINT>(m_value)); break;
+    case K::ToggleInspector: postToFrame(kInspectorTool); break;
+    case K::FreqDlg: {
+      CFreqChoiceSource source;
+      RunChoice(pane, &source, false);
+      break;
+    }
+    case K::TypeDlg: {
+      CChartTypeChoiceSource source;
+      RunChoice(pane, &source, true);
+      break;
+    }
+    case K::RemoveSubChart: RemoveSubChart(pane); break;
+    case K::Layout: ApplyLayout(pane, m_value); break;
+    case K::StepSymbol: pane->StepSymbol(static_cast<UINT>(m_value & 0xFFFF)); break;
+    case K::PostCmd: pane->PostMessage(WM_COMMAND, static_cast<WPARAM>(m_value), 0); break;
+    case K::SymbolCmd: pane->PostMessage(WM_COMMAND, 8995, 0); break;
+    case K::PairedFreq:
+      if (s)
+        if (const UINT id = KChartPairedFreqCommand(s->GetFreq())) pane->PostMessage(WM_COMMAND, id, 0);
+      break;
+    case K::ToggleGrid:
+      if (s) {
+        s->SetShowGrid(!s->GetShowGrid());
+        Repaint(pane);
+      }
+      break;
+    case K::ToggleHighLow:
+      if (s) {
+        const int type = s->GetChartType(s->GetFreq());
+        if (type == 3 || type == 6) break;
+        s->SetShowHighLowPrice(!s->GetShowHighLowPrice());
+        if (CTABaseWnd* chart = pane->GetChartWnd()) {
+          BOOL changed = FALSE;
+          chart->CalcKChartInfo(TRUE, &changed);
+        }
+        Repaint(pane);
+      }
+      break;
+    case K::ToggleMAMarks:
+      if (s) {
+        s->SetShowMAMarks(!s->GetShowMAMarks());
+        Repaint(pane);
+      }
+      break;
+    case K::ToggleValueLabels:
+      if (s) {
+        s->SetShowValueLabels(!s->GetShowValueLabels());
+        Repaint(pane);
+      }
+      break;
+    case K::ToggleMALabels:
+      if (s) {
+        s->SetShowMALabels(!s->GetShowMALabels());
+        Repaint(pane);
+      }
+      break;
+    case K::ToggleRightScale:
+      if (s) {
+        s->SetShowRightScale(!s->GetShowRightScale());
+        RECT r;
+        pane->GetClientRect(&r);
+        pane->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
+        if (CTABaseWnd* chart = pane->GetChartWnd()) {
+          RECT c;
+          chart->GetClientRect(&c);
+          chart->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
+        }
+        pane->PostMessage(WM_COMMAND, 8554, 0);
+      }
+      break;
+    case K::ToggleCoord:
+      if (s && pane->GetChartWnd()) {
+        CKChartModeData before;
+        before.AssignFrom(*s);
+        s->SetCoordTypeAll(s->GetCoordType() == 1 ? 2 : 1);
+        pane->GetChartWnd()->ApplySettings(&before, s);
+        pane->GetChartWnd()->Invalidate();
+      }
+      break;
+    case K::MaximizeArea:
+      if (CTABaseWnd* chart = pane->GetChartWnd()) chart->ToggleMaximizeArea();
+      break;
+    case K::NextArea:
+      if (CTABaseWnd* chart = pane->GetChartWnd()) chart->SelectNextArea(m_value ? TRUE : FALSE);
+      break;
+    case K::Scroll:
+      if (CTABaseWnd* chart = pane->GetChartWnd()) chart->ScrollByBars(m_value);
+      break;
+  }
+}
+
+// ---- Numbered list box ---------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CNumberedListBox, CListBox)
+  ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+int CNumberedListBox::LineForDigits(const CString& digits, int count) {
+  const int n = std::atoi(digits);
+  return n >= 1 && n <= count ? n - 1 : -1;
+}
+
+void CNumberedListBox::OnChar(UINT ch, UINT repeat, UINT flags) {
+  if (ch < '0' || ch > '9') {
+    m_digits.Empty();
+    CListBox::OnChar(ch, repeat, flags);
+    return;
+  }
+  const DWORD now = GetTickCount();
+  if (now - m_lastTick > kDigitPause) m_digits.Empty();
+  m_lastTick = now;
+  m_digits += static_cast<char>(ch);
+  int line = LineForDigits(m_digits, GetCount());
+  if (line < 0) {
+    // The digits so far name no line: the last digit alone starts a new number.
+    m_digits = CString(static_cast<char>(ch));
+    line = LineForDigits(m_digits, GetCount());
+  }
+  if (line < 0) return;
+  SetCurSel(line);
+  if (CWnd* parent = GetParent()) parent->SendMessage(kMsgDigitsSelected, static_cast<WPARAM>(line), 0);
+}
+
+// ---- Choice sources ------------------------------------------------------------------------
+
+void CListChoiceSource::FormatItem(int index, int count, CString* text) {
+  if (index < 0 || index + 1 > count) return;
+  CString out;
+  out.Format("%-3d%s%s", index + 1, "  ", static_cast<LPCSTR>(*text));
+  *text = out;
+}
+
+int CFreqChoiceSource::GetSelIndex() {
+  int pos = 0;
+  for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(FALSE); ++it, ++pos)
+    if (it.GetCode() == m_value) return pos;
+  return CFreqIterator::kCount;
+}
+
+void CFreqChoiceSource::SetSelIndex(int index) {
+  int pos = 0;
+  for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(FALSE); ++it, ++pos)
+    if (pos == index) {
+      if (CFrequencyUtility::IsValid(it.GetCode())) m_value = it.GetCode();
+      return;
+    }
+}
+
+void CFreqChoiceSource::Load(CKChartModeData* s) { m_value = s->GetFreq(); }
+void CFreqChoiceSource::Save(CKChartModeData* s) { s->SetFreq(m_value); }
+
+void CFreqChoiceSource::Fill() {
+  m_items.clear();
+  int pos = 0;
+  const int count = CFrequencyUtility::size(FALSE);
+  for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(TRUE); ++it, ++pos) {
+    CString text = CFrequencyUtility::GetDlgString(it.GetCode());
+    FormatItem(pos, count, &text);
+    m_items.push_back(text);
+  }
+  m_title.LoadString(kStrFreqTitle);
+}
+
+int CChartTypeChoiceSource::GetSelIndex() {
+  for (int i = 0; i < 7; ++i)
+    if (kTypeOrder[i] == m_value) return i;
+  return 1;
+}
+
+void CChartTypeChoiceSource::SetSelIndex(int index) {
+  if (index >= 0 && index < 7) m_value = kTypeOrder[index];
+}
+
+void CChartTypeChoiceSource::Load(CKChartModeData* s) { m_value = s->GetChartType(s->GetFreq()); }
+void CChartTypeChoiceSource::Save(CKChartModeData* s) { s->SetChartTypeAll(m_value); }
+
+void CChartTypeChoiceSource::Fill() {
+  m_items.clear();
+  for (int i = 0; i < 7; ++i) {
+    CString text;
+    text.LoadString(kStrTypeBase + static_cast<UINT>(i));
+    FormatItem(i, 7, &text);
+    m_items.push_back(text);
+  }
+  m_title.LoadString(kStrTypeTitle);
+}
+
+// ---- List-choice dialog --------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CListChoiceDlg, CDialog)
+  ON_LBN_SELCHANGE(kListId, OnSelChange)
+END_MESSAGE_MAP()
+
+CListChoiceDlg::CListChoiceDlg(CWnd* parent) : CDialog(IDD_LIST_CHOICE, parent) { RegisterListChoiceTemplate(); }
+
+BOOL CListChoiceDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_list.SubclassDlgItem(kListId, this);
+  FillList();
+  return TRUE;
+}
+
+void CListChoiceDlg::FillList() {
+  std::vector<CString> items;
+  CString title;
+  int sel = -1;
+  if (m_source) {
+    m_source->GetItems(&items);
+    title = m_source->GetTitle();
+    sel = m_source->GetSelIndex();
+  }
+  SetWindowText(title);
+  m_list.ResetContent();
+  for (const CString& item : items) m_list.AddString(item);
+  m_list.SetCurSel(sel);
+}
+
+void CListChoiceDlg::OnSelChange() {
+  if (m_source) m_source->SetSelIndex(m_list.GetCurSel());
+}
+
+void CListChoiceDlg::OnOK() {
+  if (m_source) m_source->SetSelIndex(m_list.GetCurSel());
+  CDialog::OnOK();
+}
