@@ -54,15 +54,21 @@ void CTickQuoteWnd::OnSize(UINT type, int cx, int cy) {
   m_layoutDirty = true;
 }
 
-void CTickQuoteWnd::RefillBarValues() {
+void CTickQuoteWnd::RefillBarValues(bool whole) {
   CStockKey* key = GetStockKey();
   m_barValues.clear();
   if (!key) return;
   CKeySideSource src(key);
-  m_minuteBars.Clear();
-  m_minuteBars.ResetSideRing();
   const int n = key->GetTickCurrentIndex(1);
-  if (n > 0) m_minuteBars.UpdateMinuteBars(&src, 0, n);
+  // New deals only extend the day: folding the whole day again on every quote of a busy
+  // symbol would cost the UI thread a pass over its 100,000 deals each time.
+  if (whole || n < m_barsFolded) {
+    m_minuteBars.Clear();
+    m_minuteBars.ResetSideRing();
+    m_barsFolded = 0;
+  }
+  if (n > m_barsFolded) m_minuteBars.UpdateMinuteBars(&src, m_barsFolded, n);
+  m_barsFolded = n;
   m_minuteBars.FillSideVolumeStats(&src, &m_barValues);
 }
 
@@ -78,7 +84,7 @@ void CTickQuoteWnd::OnSymbolChanged() {
     m_limitUp = static_cast<int>(key->GetField(10));
     m_limitDown = static_cast<int>(key->GetField(11));
   }
-  RefillBarValues();
+  RefillBarValues(true);
   Invalidate();
 }
 
@@ -114,7 +120,7 @@ BOOL CTickQuoteWnd::ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine) {
   };
   switch (kind) {
     case 1: case 2:
-      if (mine) RefillBarValues();
+      if (mine) RefillBarValues(true);
       return TRUE;
     case HALPS_SUNRISE:
       if (!data || !CString(reinterpret_cast<const char*>(data)).CompareNoCase(CString())) return FALSE;
@@ -125,7 +131,7 @@ BOOL CTickQuoteWnd::ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine) {
         const CString sym(reinterpret_cast<const char*>(data));
         if (sym.CompareNoCase(id) != 0 && (readId.IsEmpty() || sym.CompareNoCase(readId) != 0)) return FALSE;
       }
-      RefillBarValues();
+      RefillBarValues(true);
       return TRUE;
     case HALPS_TICKRESET: case HALPS_SYMBOLTICK: {
       if (!matches()) return FALSE;
@@ -134,14 +140,14 @@ BOOL CTickQuoteWnd::ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine) {
       for (int i = 0; i < n; ++i)
         if (rec->GetInt16(24 + 2 * i) == 1) tick = true;
       if (!tick) return FALSE;
-      RefillBarValues();
+      RefillBarValues(kind == HALPS_TICKRESET);
       return TRUE;
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
       if (!matches()) return FALSE;
       const int s = rec->GetInt16(20);
       if (s != 1 && s != 5) return FALSE;
-      RefillBarValues();
+      RefillBarValues(true);
       return TRUE;
     }
     default:

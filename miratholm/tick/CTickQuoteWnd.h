@@ -47,7 +47,8 @@ class CTickQuoteWnd : public CTickChildWnd {
   DECLARE_MESSAGE_MAP()
 
   void MeasureRows(CDC* dc);
-  void RefillBarValues();
+  // The bar row's values; whole folds the day anew, else only the deals since the last fold.
+  void RefillBarValues(bool whole);
   BOOL ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine);
   void RepaintChanged();
   // The parts of a table.
@@ -71,6 +72,7 @@ class CTickQuoteWnd : public CTickChildWnd {
   int m_limitUp = kTickQuoteNoValue;
   int m_limitDown = kTickQuoteNoValue;
   std::vector<int> m_barValues;
+  int m_barsFolded = 0;  // deals folded into the minute bars
   std::vector<Item> m_items;
   std::vector<RECT> m_lastInvalidated;
 };

@@ -222,6 +222,25 @@ TEST_F(TickQuoteTest, AHongKongStockShowsItsGridBarAndDepthTable) {
   EXPECT_FALSE(cells.count(49) || cells.count(50));
 }
 
+// Deals folded into the bar row as they arrive give what a fold of the whole day gives.
+TEST_F(TickQuoteTest, TheBarRowFoldsNewDealsAsTheWholeDayWould) {
+  Open();
+  auto bar = [&] {
+    Paint();
+    for (const CTickQuoteWnd::Item& it : Quote()->GetItems())
+      if (!it.value && it.field == 0 && it.look.find('|') != std::string::npos) return it.look;
+    return std::string();
+  };
+  for (int i = 0; i < 40; ++i) {
+    src_.Deal(sym_, 32400 + 20 * i, 100000 + 50 * (i % 5), 1 + i % 4, i % 3 ? QUOTE_SIDE_ASK : QUOTE_SIDE_BID);
+    Pump();
+  }
+  const std::string live = bar();
+  ASSERT_FALSE(live.empty());
+  Quote()->OnSymbolChanged();
+  EXPECT_EQ(live, bar());
+}
+
 TEST(TickQuoteRules, KindsRowsLabelsAndFormats) {
   SetResourceLanguage("en");
   struct Kind {
