@@ -61,6 +61,14 @@ enum TradeStringId : UINT {
   kStrModifyBadPrice = 64357,
   kStrModifySamePrice = 64358,
   kStrModifyBadCut = 64359,  // takes the number still working
+  kStrStop = 59251,
+  kStrDetailTitle = 64360,
+  kStrDetailColFirst = 64361,  // the detail list's six columns
+  kStrDetailOrderNo = 64367,
+  kStrDetailButton = 64368,
+  kStrDetailNoOrder = 64369,
+  kStrDetailClose = 64376,
+  kStrEventFirst = 64370,  // the event kinds 0 to 5: placed, filled, -, reduced, cancelled, price changed
   kStrBookColFirst = 37710,  // the statement list's fifteen columns
   kStrBookSumFirst = 37434,  // the statement summary's three labels: payable, receivable, net
   kStrOTCash = 64207,

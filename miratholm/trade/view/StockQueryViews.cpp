@@ -11,6 +11,7 @@
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/view/CViewBookStock.h"
+#include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -42,7 +43,7 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 
 const ReportColumnDef kOrderColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, kCenter, true, true, false},
-    COL(CLombReportCol, 1, 1, 96, kCenter),   COL(CLombReportCol, 2, 2, 90, kLeft),
+    COL(CLombReportCol, 1, 1, 132, kCenter),   COL(CLombReportCol, 2, 2, 90, kLeft),
     COL(CLombReportCol, 3, 3, 70, kCenter),   COL(CLombReportCol, 4, 4, 70, kCenter),
     COL(CLombReportCol, 5, 5, 50, kCenter),   COL(CLombReportCol, 6, 6, 70, kCenter),
     COL(CLombReportCol, 7, 7, 44, kCenter),   COL(CLombReportCol, 8, 8, 110, kLeft),
@@ -162,18 +163,36 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
       buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
       buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
     }
+    buttons->Add(MakeCellButton(6914, TradeString(kStrDetailButton)));
     m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
     return true;
   });
 }
 
 int CViewStockOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
+  if (nCommand == 6914) {
+    // The detail window asks for the order on its own; nothing is sent from here.
+    if (orders.size() == 1) {
+      auto* order = new COrder(orders[0]);
+      if (const TradeAccount* account = GetSelectedAccount()) {
+        order->AccDeal = account->strId;
+        order->AccKey = account->strKey;
+      }
+      RunDetailDialog(order);
+    }
+    return 6;
+  }
   // Only a cancel or a change of an order still working goes on; SendOrder's form asks the user.
   if ((nCommand != 6901 && nCommand != 6902) || orders.empty()) return 6;
   for (const COrder& o : orders)
     if (o.RemainVol <= 0) return 6;
   if (nCommand == 6902) return orders.size() == 1 && RunModifyDialog(orders[0]) == IDOK ? 7 : 6;
   return 7;
+}
+
+INT_PTR CViewStockOrders::RunDetailDialog(COrder* pOrder) {
+  COrderDetailDlg dialog(pOrder, this);
+  return dialog.DoModal();
 }
 
 INT_PTR CViewStockOrders::RunModifyDialog(COrder& order) {

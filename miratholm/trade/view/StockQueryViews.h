@@ -43,6 +43,8 @@ class CViewStockOrders : public CViewStockQuery {
   int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) override;
   // A row's change button: the change dialog on a copy of the row's order; IDOK sends it.
   virtual INT_PTR RunModifyDialog(COrder& order);
+  // A row's detail button: the order's detail window, which takes the order over.
+  virtual INT_PTR RunDetailDialog(COrder* pOrder);
 
  protected:
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;

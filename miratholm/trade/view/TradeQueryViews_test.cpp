@@ -21,6 +21,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewMatch.h"
+#include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -265,7 +266,7 @@ TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
   auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
-  EXPECT_EQ(buttons->GetButtonCount(), 2) << "cancel and change";
+  EXPECT_EQ(buttons->GetButtonCount(), 3) << "cancel, change and detail";
   auto press = [&] {
     XTP_NM_REPORTRECORDITEM nm{};
     nm.hdr.hwndFrom = grid->GetSafeHwnd();
@@ -298,6 +299,51 @@ TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   EXPECT_EQ(books("qcancel"), "1000");
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "2"; }));
   DealMgr()->SetOrderConfirm(nullptr);
+}
+
+TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
+  const long long oid = PlaceOrder("2330", "B", "3", "575");
+  FillOrder(oid, 1000, 574.0);
+  sim::BrokerageLedger& books = server_->Ledger();
+  const std::string no = books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+  ASSERT_TRUE(books.ChangeOrder("A123", no, std::to_string(oid), 2, "", "570", "L", "").ok());
+  ASSERT_TRUE(books.ChangeOrder("A123", no, std::to_string(oid), 1, "1", "", "", "").ok());
+  auto* order = new COrder;
+  order->AccDeal = "B01-A123";
+  order->ProdID = "2330";
+  order->BS = 'B';
+  order->OrderNo = no.c_str();
+  order->Vol = 3000;
+  order->Price = 575;
+  COrderDetailDlg dialog(order, frame_);
+  ASSERT_TRUE(dialog.Create(kOrderDetailDialog, frame_));
+  EXPECT_NE(dialog.GetHeaderLine(0).Find(no.c_str()), -1) << dialog.GetHeaderLine(0).GetString();
+  EXPECT_NE(dialog.GetHeaderLine(1).Find("3"), -1);
+  ASSERT_TRUE(dialog.IsQuerying());
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  EXPECT_TRUE(messages_.empty()) << messages_[0];
+  CListCtrl& list = dialog.GetList();
+  auto events = books.Query("SELECT action FROM events WHERE oid = ?1 ORDER BY id", {std::to_string(oid)});
+  ASSERT_EQ(list.GetItemCount(), static_cast<int>(events.size()));
+  ASSERT_EQ(list.GetItemCount(), 4) << "placed, filled, price changed, reduced";
+  const char* open[] = {"3", "2", "2", "1"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(list.GetItemText(i, 1), TradeString(kStrEventFirst + std::atoi(events[i]["action"].c_str()))) << i;
+    EXPECT_EQ(list.GetItemText(i, 5), open[i]) << i;
+  }
+  EXPECT_EQ(list.GetItemText(1, 4), "1") << "one lot filled";
+  EXPECT_EQ(list.GetItemText(2, 2), "570");
+  EXPECT_EQ(list.GetItemText(3, 3), "1") << "one lot taken off";
+
+  // A stop while querying leaves the rows and drops the late answer; an order the answer
+  // lacks is said so.
+  ASSERT_TRUE(dialog.StartQuery());
+  dialog.StopQuery();
+  EXPECT_FALSE(dialog.IsQuerying());
+  usertest::Pump();
+  EXPECT_EQ(list.GetItemCount(), 4);
+  EXPECT_TRUE(messages_.empty());
+  dialog.DestroyWindow();
 }
 
 TEST(OrderModify, AnEntryIsCheckedBeforeItChangesTheOrder) {
