@@ -142,9 +142,14 @@ CViewStockUnrealizedGLOT0Rec::CViewStockUnrealizedGLOT0Rec(CPtrArray* pButtons, 
   AddItem(Number(o.Vol));                                             // 1
   AddItem(Number(o.Price, price));                                    // 2
   AddItem(Number(o.Amt[0], price));                                   // 3
-  AddItem(Number(o.RTPrice, price));                                  // 4
-  AddItem(Number(o.Price2, price));                                   // 5
-  AddItem(Number(o.Amt[2], "%.0f"));                                  // 6
+  if (o.RTPrice > 0) {
+    AddItem(Number(o.RTPrice, price));                                // 4
+    AddItem(Number(o.Price2, price));                                 // 5
+    AddItem(Number(o.Amt[2], "%.0f"));                                // 6
+  } else {
+    // Without a current price there is no market value and no gain to show.
+    for (int i = 0; i < 3; ++i) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));  // 4-6
+  }
   AddItem(Number(o.Amt[1], "%.0f"));                                  // 7
   AddItem(buttons.release());                                         // 8
   SetOrder(new COrder(o));

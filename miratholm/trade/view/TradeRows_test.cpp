@@ -131,6 +131,14 @@ TEST(TradeRows, GainsRowsKeepTheirOwnCopyAndNeverDivideByZero) {
   EXPECT_NE(dynamic_cast<CReportRecordItemAmount*>(summary.GetItem(0)), nullptr) << "the total row's marker";
   CViewStockUnrealizedGLOT0Rec unrealised(nullptr, order);
   EXPECT_EQ(unrealised.GetItemCount(), 9);
+  // A holding whose symbol has no current price shows no value and no gain, only "--".
+  for (int item : {4, 5, 6}) EXPECT_EQ(Caption(&unrealised, item), "--") << item;
+  order->RTPrice = 580;
+  order->Price2 = 1160000;
+  CViewStockUnrealizedGLOT0Rec priced(nullptr, order);
+  EXPECT_EQ(priced.GetItemCount(), 9);
+  EXPECT_EQ(Caption(&priced, 4), "580.00");
+  EXPECT_EQ(Caption(&priced, 6), "1,500");
 }
 
 // A report view with a small grid of its own.
