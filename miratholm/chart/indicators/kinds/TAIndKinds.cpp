@@ -109,22 +109,23 @@ const TAKindInfo kKinds[] = {
     {2015, 1, Fixed420, FROM_START(TACalcIntradayIntensity), NO_RANGE, TAValidAny, true, false},
     {2016, 1, [](const TAParams& p) { return P(p, 0); }, WHOLE(TACalcVolumeROC), NO_RANGE, TAValidAny, false, false},
     {2017, 1, [](const TAParams& p) { return P(p, 0); }, WHOLE(TACalcVolumeOsc), NO_RANGE, TAValidAny, false, false},
-    // Indicators over the extra values of each bar.
-    {14, 1, Largest, WHOLE(TACalcExtraPairRevDiff), NO_RANGE, TAValidAny, false, false},
+    // Indicators over the extra values of each bar: the pairs show both values as curves over a
+    // histogram of their difference (13), the changes a curve over a histogram of the change (14).
+    {14, 13, Largest, WHOLE(TACalcExtraPairRevDiff), NO_RANGE, TAValidAny, false, false},
     {15, 1, Largest, WHOLE(TACalcExtraShare), NO_RANGE, TAValidAny, false, false},
-    {16, 1, Largest, WHOLE(TACalcExtraPairRevDiff), NO_RANGE, TAValidAny, false, false},
-    {17, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+    {16, 13, Largest, WHOLE(TACalcExtraPairRevDiff), NO_RANGE, TAValidAny, false, false},
+    {17, 14, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
        return TACalcExtraChange(b, o, 0);
      }, NO_RANGE, TAValidAny, false, false},
-    {18, 1, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
+    {18, 14, Largest, [](const CTABarSeries& b, CTAOutputTable& o, const TAParams&, int, int) -> BOOL {
        return TACalcExtraChange(b, o, 1);
      }, NO_RANGE, TAValidAny, false, false},
-    {19, 1, Largest, WHOLE(TACalcExtraSpread), NO_RANGE, TAValidAny, false, false},
-    {20, 1, Largest, WHOLE(TACalcExtraSpread), NO_RANGE, TAValidAny, false, false},
+    {19, 13, Largest, WHOLE(TACalcExtraSpread), NO_RANGE, TAValidAny, false, false},
+    {20, 13, Largest, WHOLE(TACalcExtraSpread), NO_RANGE, TAValidAny, false, false},
     {21, 1, Largest, WHOLE(TACalcExtraValue), NO_RANGE, TAValidAny, false, false},
     {32, 1, Largest, WHOLE(TACalcExtraValue), NO_RANGE, TAValidAny, false, false},
     {33, 1, Largest, WHOLE(TACalcExtraValue), NO_RANGE, TAValidAny, false, false},
-    {45, 1, Largest, WHOLE(TACalcExtraPairDiff), NO_RANGE, TAValidAny, false, false},
+    {45, 13, Largest, WHOLE(TACalcExtraPairDiff), NO_RANGE, TAValidAny, false, false},
     {106, 1, Largest, WHOLE(TACalcArms), NO_RANGE, TAValidAny, false, false},
     {107, 1, Largest, WHOLE(TACalcBreadthEMA), NO_RANGE, TAValidAny, false, false},
     {214, 1, Largest, WHOLE(TACalcExtraNegated), NO_RANGE, TAValidAny, false, false},
@@ -409,7 +410,9 @@ void CTAIndFormula::CalcValueRange(int from, int to, double* max, double* min) {
         double v = GetOutputBar(a)->GetValue(static_cast<unsigned>(j));
         if (v == TA_NO_VALUE || !IsValidValue(v, j)) continue;
         lmax[static_cast<size_t>(j)] = std::max(lmax[static_cast<size_t>(j)], v);
-        lmin[static_cast<size_t>(j)] = std::min(lmin[static_cast<size_t>(j)], v);
+        // Kind 45's second value spans from minus its largest to its largest, so the
+        // difference of the pair stays inside the curves' range.
+        lmin[static_cast<size_t>(j)] = std::min(lmin[static_cast<size_t>(j)], k == 45 && j == 1 ? -v : v);
       }
       *max = std::max(*max, lmax[static_cast<size_t>(j)]);
       *min = std::min(*min, lmin[static_cast<size_t>(j)]);
@@ -908,7 +911,17 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
       return;
     }
     case 13:
-      upDown(2);
+      if (k == 45) {
+        // The difference's bars stand on the range of the two curves, which reaches below zero
+        // as far as line 1 reaches above it.
+        for (int p = std::max(first, 0); p < end; p++) {
+          bool ok = false;
+          const double v = value(p, 2, &ok);
+          if (ok && priced(p)) halfBlend(p, v, top, bottom, color(v > 0 ? 28 : 29));
+        }
+      } else {
+        upDown(2);
+      }
       lines = 2;
       break;
     case 14:

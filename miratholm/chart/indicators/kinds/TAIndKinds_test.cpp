@@ -154,7 +154,9 @@ TEST(TAIndKinds, DataKindsAndTheLogarithmicAxis) {
   } kinds[] = {{10, 6, 0},  {11, 9, 0},    {22, 15, 420}, {26, 15, 0}, {34, 1, 0},   {35, 1, 0},  {101, 1, 0},
                {103, 1, 1}, {23, 1, 500}, {102, 1, 500}, {24, 1, 10}, {25, 1, 10}, {105, 2, 10},
                {1, 14, 1},  {2, 14, 1},   {5, 14, 365},  {12, 14, 365}, {3, 1, 0},  {36, 1, 0},  {28, 1, 0},
-               {9, 3, 0},   {27, 13, 0},  {31, 14, 0},   {201, 1, 1},  {213, 1, 1}};
+               {9, 3, 0},   {27, 13, 0},  {31, 14, 0},   {201, 1, 1},  {213, 1, 1},
+               {14, 13, 0}, {16, 13, 0},  {19, 13, 0},   {20, 13, 0},  {45, 13, 0},  {17, 14, 0}, {18, 14, 0},
+               {15, 1, 0},  {21, 1, 0}};
   for (const auto& k : kinds) {
     // Only kinds 24, 25 and 105 take a period.
     const int n = k.kind == 24 || k.kind == 25 || k.kind == 105 ? 10 : 0;
@@ -340,6 +342,52 @@ TEST(TAIndKinds, AxisTextsByKindAndSymbolType) {
     for (const auto& l : f->GetScaleLabels()) texts.push_back(static_cast<LPCSTR>(l.text));
     EXPECT_EQ(texts, c.want) << c.kind << " type " << c.type;
   }
+}
+
+// Kind 45's range reaches below zero as far as its second value reaches above it, and the bars of
+// the difference stand on that range, not on a range of their own.
+TEST(TAIndKinds, SpreadPairRangesAndDrawsItsDifferenceOnTheCurvesRange) {
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
+  } scheme;
+  CTAObj model;
+  model.SetColorScheme(&scheme);
+  CTABarSeries bars;
+  const double pairs[][2] = {{10, 50}, {40, 0}, {0, 20}};
+  for (int i = 0; i < 3; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  CTAIndicatorPtr p = CreateTAIndicator(&model, 45, 1, 0, 0, 0, "");
+  auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+  ASSERT_TRUE(f && p->PrepareOutput(bars, 0, 3));
+  for (int r = 0; r < 3; r++) {
+    p->GetOutputBar(r)->SetValue(pairs[r][0], 0);
+    p->GetOutputBar(r)->SetValue(pairs[r][1], 1);
+    p->GetOutputBar(r)->SetValue(pairs[r][0] - pairs[r][1], 2);
+  }
+  p->SetBarCount(3);
+  double max = -1e9, min = 1e9;
+  f->CalcValueRange(0, 2, &max, &min);
+  EXPECT_EQ(-50, min);  // -50..50, widened above only: the axis may not reach further below
+  EXPECT_EQ(51, max);
+
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, 81, 61));
+  CBitmap* old = dc.SelectObject(&bm);
+  dc.FillSolidRect(0, 0, 81, 61, RGB(255, 255, 255));
+  p->Draw(&dc, {0, 0, 80, 60}, 0, 2, 100, -100, 11, 1);
+  int lowest = -1;
+  for (int y = 0; y < 61; y++)
+    for (int x = 0; x < 81; x++)
+      if (dc.GetPixel(x, y) == scheme.GetColor(29)) lowest = y;
+  dc.SelectObject(old);
+  // -40 on 100..-100 over 59 rows ends near row 42 (on a range of its own it would near the bottom).
+  EXPECT_GE(lowest, 40);
+  EXPECT_LE(lowest, 44);
 }
 
 class TAKindsOnChart : public ::testing::Test {
