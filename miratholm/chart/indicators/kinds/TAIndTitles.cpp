@@ -78,7 +78,7 @@ CString GetTAKindName(int kind) {
 
 int CTAIndFormula::GetTitledLineCount() { return GetDrawnLineCount(); }
 
-CString CTAIndFormula::GetLineName(int line, int, int, int) {
+CString CTAIndFormula::GetLineName(int line, int symbolType, int, int flag) {
   const int k = GetKind();
   const int p0 = GetParam(0);
   const int pl = line >= 0 && line < static_cast<int>(m_desc.m_params.size()) ? GetParam(line) : 0;
@@ -174,6 +174,39 @@ CString CTAIndFormula::GetLineName(int line, int, int, int) {
     case 2010:
       if (line == 0) return name;
       return line == 1 ? Fmt("%s%d", Str(44208), p0) : CString();
+    // The extra-data kinds name their lines after the values of the record they show.
+    case 1:
+    case 2:
+    case 17:
+    case 18:
+      if (line == 0) return name;
+      return line == 1 ? Str(k <= 2 ? 41151 : 41152) : CString();
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 12:
+      // The short form leaves the kind's name out; type 2 sums the value, the others show it.
+      if (line == 0) return (flag ? CString() : name) + Str(symbolType == 2 ? 41155 : 41153);
+      return line == 1 ? Str(41154) : CString();
+    case 9:
+      return line >= 0 && line < 3 ? Str(41144 + line) : CString();
+    case 15:
+      return Str(44143);
+    case 14:
+    case 16:
+    case 19:
+    case 20:
+    case 27:
+    case 45: {
+      static const struct {
+        int kind, names[3];
+      } pairs[] = {{14, {40012, 40014, 41152}}, {16, {41160, 41161, 41152}}, {19, {39011, 39012, 41152}},
+                   {20, {40209, 40210, 41152}}, {27, {40018, 40020, 41152}}, {45, {37143, 37144, 41154}}};
+      for (const auto& p : pairs)
+        if (p.kind == k) return line >= 0 && line < 3 ? Str(p.names[line]) : CString();
+      return CString();
+    }
     default:
       break;
   }

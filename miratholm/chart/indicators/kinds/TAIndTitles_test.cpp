@@ -40,6 +40,13 @@ TEST(TAIndTitles, LineNamesFollowTheKindAndItsParameters) {
       {1025, {12, 6, 0}, 3, "ROC12|Signal(12, 6)|"},
       {2001, {5, 0, 0}, 3, "Volume|MA5|"},
       {2010, {14, 0, 0}, 3, "EMV|EMV MA14|"},
+      {14, {}, 4, "Inner|Outer|Difference|"},
+      {45, {}, 3, "Buy|Sell|Value"},
+      {17, {}, 3, "Opening bids and change|Difference|"},
+      {1, {}, 3, "Series 1 A and change|Change|"},
+      {5, {}, 3, "Series 2 running sum (B)|Value|"},
+      {9, {}, 3, "Mean|A x100|B x100"},
+      {15, {}, 2, "Out-volume ratio|Out-volume ratio"},
   };
   for (const Case& c : cases) {
     std::vector<int> p = c.params;
@@ -48,6 +55,10 @@ TEST(TAIndTitles, LineNamesFollowTheKindAndItsParameters) {
     ASSERT_TRUE(ind) << c.kind;
     EXPECT_EQ(c.names, Names(*ind, c.lines)) << c.kind;
   }
+  // A futures running sum says so; the short form leaves the kind's name out.
+  CTAIndicatorPtr sum = CreateTAIndicator(nullptr, 5, 2, 0, 0, 0, "");
+  EXPECT_EQ(CString("Series 2 running sum (year)"), sum->GetLineName(0, 2, 0, 0));
+  EXPECT_EQ(CString(" (year)"), sum->GetLineName(0, 2, 0, 1));
   SetResourceLanguage(lang.c_str());
   EXPECT_TRUE(IsAsciiTitleText("W%R(14) +DI/-DI = 1.5_?"));
   EXPECT_FALSE(IsAsciiTitleText("MA\xa7\xa1"));
