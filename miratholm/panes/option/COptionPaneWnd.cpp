@@ -17,6 +17,7 @@
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
 
@@ -78,6 +79,8 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
+  ON_WM_CONTEXTMENU()
+  ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowPuts, OnShowType)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
 END_MESSAGE_MAP()
@@ -133,7 +136,9 @@ void COptionPaneWnd::ApplySettings() {
   m_columns.clear();
   for (INT_PTR i = 0; i < md->GetTitleID().GetSize(); ++i)
     if (md->GetTitleID()[i] < kArbFirst) m_columns.push_back(md->GetTitleID()[i]);
-  m_showArbitrage = md->GetShowArbitrage() > 0;
+  m_showType = md->GetShowType() == 2 || md->GetShowType() == 3 ? md->GetShowType() : 1;
+  // The parity columns need both sides.
+  m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
   m_cycleMode = md->GetCycleMode();
   m_cycleSec = std::clamp(md->GetCycleSec(), 3, 180);
   LoadChain();
@@ -268,8 +273,8 @@ void COptionPaneWnd::SubscribeVisibleRows() {
   const int shown = std::max(m_visibleRows, 1);
   for (int r = m_top; r < n && r < m_top + shown; ++r) {
     const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
-    if (!row.callId.empty()) ids.push_back(row.callId);
-    if (!row.putId.empty()) ids.push_back(row.putId);
+    if (!row.callId.empty() && m_showType != 3) ids.push_back(row.callId);
+    if (!row.putId.empty() && m_showType != 2) ids.push_back(row.putId);
   }
   if (ids == m_subscribed && (m_hOptionList || ids.empty())) return;
   std::string csv;
@@ -323,7 +328,8 @@ void COptionPaneWnd::RecalcLayout() {
   m_rcBody = {client.left, m_rcHeader.bottom, client.right, std::max(client.bottom, m_rcHeader.bottom)};
   m_visibleRows = std::max((m_rcBody.bottom - m_rcBody.top) / m_rowHeight, 0);
   m_strikeWidth = std::min(std::max(height * 5, 60), std::max(w / 5, 0));
-  m_callWidth = std::max((w - m_strikeWidth) / 2, 0);
+  // One side alone takes the width beside the strikes.
+  m_callWidth = m_showType == 3 ? 0 : m_showType == 2 ? std::max(w - m_strikeWidth, 0) : std::max((w - m_strikeWidth) / 2, 0);
   m_putWidth = std::max(w - m_strikeWidth - m_callWidth, 0);
 }
 
@@ -540,6 +546,38 @@ void COptionPaneWnd::DrawRows(CDC* dc, CColorScheme* scheme) {
 
 // ---- Input and notifications ------------------------------------------------------------------
 
+void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  if (!GetOptionModeData()) return;
+  CActivePaneScope scope(this);
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING, kCmdShowBoth, Acp("買賣權"));
+  menu.AppendMenu(MF_STRING, kCmdShowCalls, Acp("買權"));
+  menu.AppendMenu(MF_STRING, kCmdShowPuts, Acp("賣權"));
+  menu.CheckMenuRadioItem(kCmdShowBoth, kCmdShowPuts, kCmdShowBoth + static_cast<UINT>(m_showType - 1), MF_BYCOMMAND);
+  TrimContextMenu(&menu);
+  if (point.x == -1 && point.y == -1) {
+    // From the keyboard: at the pane's top left corner.
+    point = CPoint(0, 0);
+    ClientToScreen(&point);
+  }
+  const UINT id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+  menu.DestroyMenu();
+  if (id != 0) SendMessage(WM_COMMAND, id, 0);
+}
+
+void COptionPaneWnd::OnShowType(UINT id) {
+  COptionModeData* md = GetOptionModeData();
+  const int type = static_cast<int>(id - kCmdShowBoth) + 1;
+  if (!md || type == m_showType) return;
+  md->SetShowType(type);
+  m_showType = type;
+  m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
+  RecalcLayout();
+  ScrollTo(m_top);
+  Invalidate(FALSE);
+}
+
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
   for (size_t i = 0; i < m_monthTabs.size(); ++i) {
@@ -578,12 +616,13 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   const int options = m_poolOptions.DoHalpSDataNotify(kind, data);
   const int underlying = m_poolUnderlying.DoHalpSDataNotify(kind, data);
   if (!options && !underlying) return 0;
-  if (!IsShown() && GetParent()) {
+  if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
     return 0;
   }
   // A new futures or spot price can move the at-the-money row before the first centring.
   if (!m_centred && underlying) CentreOnAtTheMoney();
+  ++m_notifiedRepaints;
   Invalidate(FALSE);
   return 0;
 }
@@ -595,6 +634,7 @@ LRESULT COptionPaneWnd::OnRefresh(WPARAM, LPARAM) {
 
 void COptionPaneWnd::OnShowPane(BOOL shown) {
   CPaneWnd::OnShowPane(shown);
+  // A hidden pane only noted that its quotes moved; shown again, it paints them.
   if (shown && NeedsRefresh()) {
     SetNeedRefresh(FALSE);
     Invalidate(FALSE);

@@ -33,6 +33,8 @@ class COptionPaneWnd : public CPaneWnd {
   static constexpr UINT kCycleTimer = 9160;
   // Arbitrage column ids after the quote fields (shown on the put side).
   static constexpr UINT kArbFirst = 1000, kArbLast = 1003;
+  // Display mode commands: calls and puts, calls only, puts only.
+  static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155;
 
   COptionPaneWnd();
   ~COptionPaneWnd() override;
@@ -53,6 +55,10 @@ class COptionPaneWnd : public CPaneWnd {
   int RowCount() const;
   const std::vector<std::string>& SubscribedIds() const { return m_subscribed; }
   const std::vector<UINT>& Columns() const { return m_columns; }
+  // Data notifications that concerned the pane's symbols and repainted it.
+  int NotifiedRepaints() const { return m_notifiedRepaints; }
+  // 1 calls and puts, 2 calls only, 3 puts only (settings ShowType; other values show both).
+  int ShowType() const { return m_showType; }
   // The month shown becomes index (clamped; nothing for an empty chain); the chain centres on
   // its at-the-money row.
   void SelectMonth(int index);
@@ -72,6 +78,8 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnShowType(UINT id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
@@ -106,6 +114,8 @@ class COptionPaneWnd : public CPaneWnd {
   bool m_centred = false;
   std::vector<UINT> m_columns;  // the call side's fields; the put side adds the arbitrage ids
   bool m_showArbitrage = false;
+  int m_showType = 1;
+  int m_notifiedRepaints = 0;
   int m_cycleMode = 1, m_cycleSec = 10;
   CStockkeyPoolMgr m_poolUnderlying, m_poolOptions;
   int m_hOptionList = 0;

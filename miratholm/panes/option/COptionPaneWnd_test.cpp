@@ -180,6 +180,51 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
   pane->Draw(&dc);
   pane->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 250));
   EXPECT_EQ(pane->MonthIndex(), 1);
+
+  // Calls only, puts only and both again: the subscription holds the shown side's contracts.
+  const struct {
+    UINT command;
+    int type;
+    bool calls, puts;
+  } modes[] = {{COptionPaneWnd::kCmdShowCalls, 2, true, false},
+               {COptionPaneWnd::kCmdShowPuts, 3, false, true},
+               {COptionPaneWnd::kCmdShowBoth, 1, true, true}};
+  for (const auto& m : modes) {
+    pane->SendMessage(WM_COMMAND, m.command, 0);
+    EXPECT_EQ(pane->ShowType(), m.type);
+    EXPECT_EQ(pane->settings.GetShowType(), m.type);
+    std::set<std::string> want;
+    const OptionMonth& month = pane->Chain().Months()[1];
+    for (int r = pane->TopRow(); r < pane->TopRow() + v; ++r) {
+      if (m.calls) want.insert(month.rows[static_cast<size_t>(r)].callId);
+      if (m.puts) want.insert(month.rows[static_cast<size_t>(r)].putId);
+    }
+    EXPECT_EQ(Subscribed(), want) << m.type;
+    pane->Draw(&dc);
+  }
+}
+
+TEST_F(OptionPaneTest, TheMarketsChangesRepaintThePaneAndHiddenItWaits) {
+  TestPane* pane = Open(400);
+  const int before = pane->NotifiedRepaints();
+  for (int i = 0; i < 30 && pane->NotifiedRepaints() == before; ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  EXPECT_GT(pane->NotifiedRepaints(), before);
+  pane->ShowWindow(SW_HIDE);
+  const int hidden = pane->NotifiedRepaints();
+  for (int i = 0; i < 6; ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  EXPECT_EQ(pane->NotifiedRepaints(), hidden);
+  EXPECT_TRUE(pane->NeedsRefresh());
+  pane->ShowWindow(SW_SHOW);
+  pane->OnShowPane(TRUE);
+  EXPECT_FALSE(pane->NeedsRefresh());
 }
 
 TEST_F(OptionPaneTest, TheStoredMonthAndFirstRowComeBackAndBadOnesAreLeft) {
