@@ -62,6 +62,7 @@ enum TradeStringId : UINT {
   kStrModifySamePrice = 64358,
   kStrModifyBadCut = 64359,  // takes the number still working
   kStrStop = 59251,
+  kStrErrorBoxTitle = 64377,
   kStrDetailTitle = 64360,
   kStrDetailColFirst = 64361,  // the detail list's six columns
   kStrDetailOrderNo = 64367,

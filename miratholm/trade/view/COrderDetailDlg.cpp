@@ -10,6 +10,7 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/user/dialogtemplate.h"
 
@@ -153,9 +154,11 @@ LRESULT COrderDetailDlg::OnRequestResult(WPARAM, LPARAM lParam) {
   } else if (result->GetResultCode() != 0) {
     CString text;
     CDealMgr* deal = DealMgr();
-    if (deal == nullptr || !deal->XferErrorCode(result->GetResultCode(), text))
-      text.Format("%s %s", result->GetCodeMessage().GetString(), result->GetCodeText().GetString());
-    CViewTitleBase::ShowViewMessage(this, text, MB_ICONHAND);
+    if (deal != nullptr && deal->XferErrorCode(result->GetResultCode(), text))
+      CViewTitleBase::ShowViewMessage(this, text, MB_ICONHAND);
+    else
+      CViewErrMsgBox::Show(this, deal != nullptr ? deal->GetActServiceTSID() : CString(), result->GetCodeMessage(),
+                           result->GetCodeText());
   } else if (LoadAnswer(result) < 0) {
     CViewTitleBase::ShowViewMessage(this, TradeString(kStrDetailNoOrder), MB_ICONINFORMATION);
   }

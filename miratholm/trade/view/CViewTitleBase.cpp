@@ -8,6 +8,7 @@
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
@@ -137,6 +138,8 @@ CViewTitleBase::~CViewTitleBase() {
 }
 
 void CViewTitleBase::SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
+
+BOOL CViewTitleBase::HasMessageSink() { return Sink() ? TRUE : FALSE; }
 
 int CViewTitleBase::ShowViewMessage(CWnd* pOwner, const CString& strText, UINT nType) {
   if (Sink()) return Sink()(pOwner, strText, nType);
@@ -593,9 +596,7 @@ LRESULT CViewTitleBase::OnRequestResult(WPARAM wParam, LPARAM lParam) {
         if (deal != nullptr && deal->XferErrorCode(code, text)) {
           if (canShow) ShowViewMessage(this, text, MB_ICONHAND);
         } else {
-          text.Format("%s:%s\n%s:%s", TradeString(kStrErrorCode).GetString(), result->GetCodeText().GetString(),
-                      TradeString(kStrErrorMessage).GetString(), result->GetCodeMessage().GetString());
-          if (canShow) ShowViewMessage(this, text, 0);
+          if (canShow) CViewErrMsgBox::Show(this, deal != nullptr ? deal->GetActServiceTSID() : CString(), result->GetCodeMessage(), result->GetCodeText());
         }
         CString log;
         log.Format("Code:%s CodeMsg:%s", result->GetCodeText().GetString(), result->GetCodeMessage().GetString());

@@ -93,6 +93,7 @@ class CViewTitleBase : public CViewBase {
   // Where the views' messages go (an owner, the text, the MB_ type); a message box by default.
   using MessageSink = std::function<int(CWnd*, const CString&, UINT)>;
   static void SetMessageSink(MessageSink sink);
+  static BOOL HasMessageSink();
   static int ShowViewMessage(CWnd* pOwner, const CString& strText, UINT nType);
 
   void OnInitialUpdate() override;

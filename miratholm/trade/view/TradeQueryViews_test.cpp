@@ -21,6 +21,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewMatch.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/StockQueryViews.h"
@@ -344,6 +345,32 @@ TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
   EXPECT_EQ(list.GetItemCount(), 4);
   EXPECT_TRUE(messages_.empty());
   dialog.DestroyWindow();
+}
+
+TEST_F(QueryViews, TheErrorBoxWidensToItsLongerLineAndCentresItsButton) {
+  auto measure = [&](const CString& message, CRect* text, CRect* box, CRect* ok) {
+    CViewErrMsgBox dialog("BRK", message, "E999", frame_);
+    EXPECT_TRUE(dialog.Create(kErrMsgBoxDialog, frame_));
+    CString shown;
+    dialog.GetDlgItem(CViewErrMsgBox::kText)->GetWindowText(shown);
+    EXPECT_EQ(shown, CViewErrMsgBox::FormatText("E999", message));
+    dialog.GetDlgItem(CViewErrMsgBox::kText)->GetWindowRect(text);
+    dialog.GetWindowRect(box);
+    dialog.GetDlgItem(IDOK)->GetWindowRect(ok);
+    dialog.ScreenToClient(ok);
+    CRect client;
+    dialog.GetClientRect(&client);
+    EXPECT_LE(std::abs(ok->CenterPoint().x - client.CenterPoint().x), 1) << "the button stands in the middle";
+    dialog.DestroyWindow();
+  };
+  CRect shortText, shortBox, shortOk, longText, longBox, longOk;
+  measure("no", &shortText, &shortBox, &shortOk);
+  measure(CString('x', 300), &longText, &longBox, &longOk);
+  EXPECT_GT(longText.Width(), shortText.Width() + 100);
+  EXPECT_EQ(longBox.Width() - shortBox.Width(), longText.Width() - shortText.Width());
+  EXPECT_EQ(longText.Height(), shortText.Height());
+  EXPECT_EQ(CViewErrMsgBox::FormatText("E1", "bad"),
+            TradeString(kStrErrorCode) + ":E1\r\n" + TradeString(kStrErrorMessage) + ":bad");
 }
 
 TEST(OrderModify, AnEntryIsCheckedBeforeItChangesTheOrder) {
