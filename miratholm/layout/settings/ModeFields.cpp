@@ -6,6 +6,7 @@
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
+#include "platform/mfc/CRect.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ template <class... F>
 Visit(F...) -> Visit<F...>;
 
 bool InRange(const ModeField& f, int v) { return v >= f.lo && v <= f.hi; }
+
+// A loaded integer within the row's range.
+int Ranged(const ModeField& f, int v) {
+  if (f.flags & ModeField::kClamp) return v < f.lo ? f.lo : v > f.hi ? f.hi : v;
+  return InRange(f, v) ? v : f.def;
+}
 
 BOOL SameList(const CUIntArray& a, const CUIntArray& b) {
   if (a.GetSize() != b.GetSize()) return FALSE;
@@ -51,6 +58,7 @@ void ResetModeFields(CModeData& d, const ModeFieldTable& table) {
                        if (f.fillTexts) f.fillTexts(d.*m);
                      },
                      [&](CListID CModeData::*m) { d.*m = CListID(); },
+                     [&](RECT CModeData::*m) { d.*m = RECT{0, 0, 0, 0}; },
                      [&](const ModeCustomRow* ops) {
                        if (ops->reset) ops->reset(d);
                      },
@@ -60,35 +68,40 @@ void ResetModeFields(CModeData& d, const ModeFieldTable& table) {
   }
 }
 
-BOOL LoadModeFields(IAttrSet* set, CModeData& d, const ModeFieldTable& table) {
-  if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  for (const ModeField& f : table) {
+namespace {
+
+// One row read; false when a required key is missing or unreadable.
+bool LoadModeField(CAttrSetHelper& h, CModeData& d, const ModeField& f) {
+  {
     if (f.flags & ModeField::kRequired) {
       // Read as it is written; a missing or unreadable value ends the reading.
       try {
         std::visit(Visit{[&](int CModeData::*m) { h.GetAttr(f.key, d.*m); },
                          [&](bool CModeData::*m) { h.GetAttr(f.key, d.*m); },
                          [&](CString CModeData::*m) { h.GetAttr(f.key, d.*m); },
-                         [&](ModeIntSlot slot) { h.GetAttr(f.key, slot.at(d, slot.index)); }, [](auto) {}},
+                         [&](ModeIntSlot slot) { h.GetAttr(f.key, slot.at(d, slot.index)); },
+                         [&](const ModeCustomRow* ops) {
+                           if (ops->load) ops->load(h, f.key, d);
+                         },
+                         [](auto) {}},
                    f.member);
       } catch (CException* e) {
         e->Delete();
-        return FALSE;
+        return false;
       }
-      continue;
+      return true;
     }
     std::visit(Visit{[&](ModeFontBlock keys) { LoadModeFontFaces(h, d, keys.size, keys.text, keys.digit); },
                      [&](int CModeData::*m) {
                        int v = f.def;
                        h.GetOptionalAttr(f.key, v, f.def);
-                       d.*m = InRange(f, v) ? v : f.def;
+                       d.*m = Ranged(f, v);
                      },
                      [&](bool CModeData::*m) { h.GetOptionalAttr(f.key, d.*m, f.def != 0); },
                      [&](BYTE CModeData::*m) {
                        int v = f.def;
                        h.GetOptionalAttr(f.key, v, f.def);
-                       d.*m = static_cast<BYTE>(InRange(f, v) ? v : f.def);
+                       d.*m = static_cast<BYTE>(Ranged(f, v));
                      },
                      [&](CString CModeData::*m) { h.GetOptionalAttr(f.key, d.*m, f.text); },
                      [&](CUIntArray CModeData::*m) {
@@ -107,20 +120,38 @@ BOOL LoadModeFields(IAttrSet* set, CModeData& d, const ModeFieldTable& table) {
                      [&](ModeIntSlot slot) {
                        int v = f.def;
                        h.GetOptionalAttr(f.key, v, f.def);
-                       slot.at(d, slot.index) = InRange(f, v) ? v : f.def;
+                       slot.at(d, slot.index) = Ranged(f, v);
                      },
                      [&](ModeIntArray a) {
                        const std::vector<int> defs(static_cast<size_t>(a.count), f.def);
-                       h.GetOptionalAttr(f.key, a.at(d), a.count, a.count, defs.data());
+                       const int least = (f.flags & ModeField::kPartialList) ? 0 : a.count;
+                       h.GetOptionalAttr(f.key, a.at(d), a.count, least, defs.data());
                      },
                      [&](CListID CModeData::*m) {
                        CString text;
                        h.GetOptionalAttr(f.key, text, "");
                        d.*m = CListID();
                        if (!text.IsEmpty()) (d.*m).FromString(text);
+                     },
+                     [&](RECT CModeData::*m) {
+                       CRect r;
+                       h.GetOptionalAttr(f.key, r, CRect(0, 0, 0, 0));
+                       d.*m = r;
                      }},
                f.member);
   }
+  return true;
+}
+
+}  // namespace
+
+BOOL LoadModeFields(IAttrSet* set, CModeData& d, const ModeFieldTable& table) {
+  if (!set) return FALSE;
+  CAttrSetHelper h(set);
+  for (const ModeField& f : table)
+    if ((f.flags & ModeField::kLoadFirst) && !LoadModeField(h, d, f)) return FALSE;
+  for (const ModeField& f : table)
+    if (!(f.flags & ModeField::kLoadFirst) && !LoadModeField(h, d, f)) return FALSE;
   return TRUE;
 }
 
@@ -130,14 +161,27 @@ BOOL SaveModeFields(IAttrSet* set, CModeData& d, const ModeFieldTable& table) {
   const bool init = d.IsInitialized() != 0;
   for (const ModeField& f : table) {
     if ((f.flags & ModeField::kInitOnly) && !init) continue;
-    std::visit(Visit{[&](ModeFontBlock keys) { SaveModeFontFaces(h, d, keys.size, keys.text, keys.digit); },
-                     [&](int CModeData::*m) { h.SetAttr(f.key, d.*m); },
-                     [&](bool CModeData::*m) { h.SetAttr(f.key, d.*m); },
-                     [&](BYTE CModeData::*m) { h.SetAttr(f.key, static_cast<int>(d.*m)); },
+    const bool skip = (f.flags & ModeField::kSkipDefault) != 0;
+    std::visit(Visit{[&](ModeFontBlock keys) {
+                       if (!skip) return SaveModeFontFaces(h, d, keys.size, keys.text, keys.digit);
+                       if (d.GetFontSize() != 0) h.SetAttr(keys.size, d.GetFontSize());
+                       if (!d.GetTextFontFace().IsEmpty()) h.SetAttr(keys.text, d.GetTextFontFace());
+                       if (!d.GetDigitFontFace().IsEmpty()) h.SetAttr(keys.digit, d.GetDigitFontFace());
+                     },
+                     [&](int CModeData::*m) {
+                       if (!skip || d.*m != f.def) h.SetAttr(f.key, d.*m);
+                     },
+                     [&](bool CModeData::*m) {
+                       if (!skip || d.*m != (f.def != 0)) h.SetAttr(f.key, d.*m);
+                     },
+                     [&](BYTE CModeData::*m) {
+                       if (!skip || d.*m != f.def) h.SetAttr(f.key, static_cast<int>(d.*m));
+                     },
                      [&](CString CModeData::*m) { h.SetAttr(f.key, d.*m); },
                      [&](CUIntArray CModeData::*m) { h.SetAttr(f.key, d.*m); },
                      [&](CStringArray CModeData::*m) { h.SetAttr(f.key, d.*m); },
                      [&](CListID CModeData::*m) { h.SetAttr(f.key, (d.*m).ToString()); },
+                     [&](RECT CModeData::*m) { h.SetAttr(f.key, CRect(d.*m)); },
                      [&](const ModeCustomRow* ops) {
                        if (ops->save) ops->save(h, f.key, d);
                      },
@@ -187,6 +231,7 @@ BOOL SameModeFields(const CModeData& a, const CModeData& b, const ModeFieldTable
               [&](CUIntArray CModeData::*m) { return SameList(a.*m, b.*m) != FALSE; },
               [&](CStringArray CModeData::*m) { return SameList(a.*m, b.*m) != FALSE; },
               [&](CListID CModeData::*m) { return (a.*m).ToString() == (b.*m).ToString(); },
+              [&](RECT CModeData::*m) { return CRect(a.*m) == CRect(b.*m) ? true : false; },
               [&](const ModeCustomRow* ops) { return !ops->same || ops->same(a, b); },
               [&](ModeIntSlot slot) {
                 return slot.at(const_cast<CModeData&>(a), slot.index) == slot.at(const_cast<CModeData&>(b), slot.index);

@@ -15,6 +15,7 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CStringArray.h"
+#include "platform/win32/wintypes.h"
 
 // FontSize, TextFontFace and DigitFontFace as one row: a missing size reads as 0 (Validate fills
 // it), a missing face as the system parameters' face; reset leaves them to CModeData.
@@ -64,10 +65,20 @@ struct ModeField {
     kNoReset = 8,
     // A list id copied whole (name and resolved list too), not only its type and id.
     kWholeList = 16,
+    // Written only when it differs from the default (integers, flags, bytes); the font block
+    // writes only what is set (a size not 0, faces not empty).
+    kSkipDefault = 32,
+    // Read ahead of every other row (it precedes the class's required keys in the reading).
+    kLoadFirst = 64,
+    // Integers: a loaded value off lo..hi is brought to its nearest end, not to the default.
+    kClamp = 128,
+    // Integer lists: a shorter list gives its values and the default for the rest.
+    kPartialList = 256,
   };
   using Member = std::variant<ModeFontBlock, int CModeData::*, bool CModeData::*, BYTE CModeData::*,
                               CString CModeData::*, CUIntArray CModeData::*, CStringArray CModeData::*,
-                              CListID CModeData::*, const ModeCustomRow*, ModeIntSlot, ModeIntArray>;
+                              CListID CModeData::*, RECT CModeData::*, const ModeCustomRow*, ModeIntSlot,
+                              ModeIntArray>;
 
   const char* key = "";
   Member member;
@@ -124,6 +135,11 @@ ModeField ModeTexts(const char* key, CStringArray D::*m, void (*fill)(CStringArr
   f.fillTexts = fill;
   return f;
 }
+// Reset and a missing or unreadable key give the empty rectangle.
+template <class D>
+ModeField ModeRect(const char* key, RECT D::*m) {
+  return {key, static_cast<RECT CModeData::*>(m)};
+}
 // ops lives as long as the table (a static).
 inline ModeField ModeCustom(const char* key, const ModeCustomRow* ops) { return {key, ops}; }
 // Every value def by default.
@@ -161,7 +177,7 @@ using ModeFieldTable = std::vector<ModeField>;
 
 // Every row but the font block and the shared flags takes its default.
 void ResetModeFields(CModeData& d, const ModeFieldTable& table);
-// Every row read in order (see above); FALSE without a set, or when a required key is missing or
+// Every row read in order (see above; kLoadFirst rows ahead); FALSE without a set, or when a required key is missing or
 // unreadable (the rows before it read, the rest untouched).
 BOOL LoadModeFields(IAttrSet* set, CModeData& d, const ModeFieldTable& table);
 // Every row written in order; FALSE without a set.

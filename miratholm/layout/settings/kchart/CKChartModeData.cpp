@@ -8,6 +8,7 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/text/FreqIterator.h"
+#include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/quote/CStockMgr.h"
 
 IMPLEMENT_DYNCREATE(CKChartModeData, CModeData)
@@ -260,40 +261,58 @@ BOOL CKChartModeData::SaveRecords(IAttrSet* set, int version, const CKChartModeD
   return ok;
 }
 
+// The font, the symbol, the watch list and the bar width are written only for an initialised
+// pane, the font only where it is set; the flag words, the second-symbol flag and the empty-bar
+// widths only when they are not their defaults. ShowTitle, LockSymbol and Freq are required on
+// load: the rows read ahead of them stay read when one is missing.
+const ModeFieldTable& CKChartModeData::Fields() {
+  using D = CKChartModeData;
+  static const ModeCustomRow freq = {
+      [](CAttrSetHelper& h, const char* key, CModeData& d) { h.SetAttr(key, static_cast<D&>(d).m_freq); },
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        int& f = static_cast<D&>(d).m_freq;
+        h.GetAttr(key, f);
+        // Code 1 is no longer offered: it reads as code 2.
+        if (f == 1) f = 2;
+      }};
+  static const ModeFieldTable fields = {
+      ModeBool("ShowTitle", &D::m_showTitle, true).With(ModeField::kRequired),
+      ModeFontField().With(ModeField::kInitOnly | ModeField::kSkipDefault | ModeField::kLoadFirst),
+      ModeText("SymbolID", &D::m_symbolID).With(ModeField::kInitOnly | ModeField::kLoadFirst),
+      ModeList("WatchListID", &D::m_watchListID).With(ModeField::kInitOnly | ModeField::kLoadFirst),
+      // The bar-width table has 21 entries: an index off it is brought to its nearest end.
+      ModeInt("StatusIdx", &D::m_statusIdx, 3)
+          .Range(0, kMaxStatusIdx)
+          .With(ModeField::kInitOnly | ModeField::kLoadFirst | ModeField::kClamp),
+      ModeBool("LockSymbol", &D::m_lockSymbol, false).With(ModeField::kRequired),
+      ModeCustom("Freq", &freq).With(ModeField::kRequired),
+      ModeBool("ShowGrid", &D::m_showGrid, true),
+      ModeInt("LineWidth", &D::m_lineWidth, 1),
+      ModeBool("SymbolRotate", &D::m_symbolRotate, false),
+      ModeInt("SymbolCycleTime", &D::m_symbolCycleTime, 5),
+      ModeBool("ShowSymbolID", &D::m_showSymbolID, true),
+      ModeBool("ShowHighLowPrice", &D::m_showHighLowPrice, false),
+      ModeBool("FixedShowInspectWnd", &D::m_fixedShowInspectWnd, false),
+      ModeInt("InspWndWidth", &D::m_inspWndWidth, 165),
+      ModeIntList("ShowPan", [](CModeData& d) { return static_cast<D&>(d).m_showPan.data(); }, 4, 1)
+          .With(ModeField::kPartialList),
+      ModeInt("ShowDR", &D::m_showDR, 0),
+      ModeInt("NullSize", &D::m_nullSize, 3).With(ModeField::kSkipDefault),
+      ModeInt("TickNullSize", &D::m_tickNullSize, 3).With(ModeField::kSkipDefault),
+      ModeUseUserFont().With(ModeField::kSkipDefault),
+      ModeUseUserList().With(ModeField::kSkipDefault),
+      ModeUseUserSymbol().With(ModeField::kSkipDefault),
+      ModeBool("UserDualSymbol", &D::m_userDualSymbol, false).With(ModeField::kSkipDefault),
+      ModeSyncTradeBar().With(ModeField::kSkipDefault),
+  };
+  return fields;
+}
+
 BOOL CKChartModeData::Save(IAttrSet* set, int version) {
   if (!set) return FALSE;
   const CKChartModeData fresh;
   try {
-    CAttrSetHelper h(set);
-    h.SetAttr("ShowTitle", m_showTitle);
-    if (IsInitialized()) {
-      if (GetFontSize() != 0) h.SetAttr("FontSize", GetFontSize());
-      if (!GetTextFontFace().IsEmpty()) h.SetAttr("TextFontFace", GetTextFontFace());
-      if (!GetDigitFontFace().IsEmpty()) h.SetAttr("DigitFontFace", GetDigitFontFace());
-      h.SetAttr("SymbolID", m_symbolID);
-      h.SetAttr("WatchListID", m_watchListID.ToString());
-      h.SetAttr("StatusIdx", m_statusIdx);
-    }
-    h.SetAttr("LockSymbol", m_lockSymbol);
-    h.SetAttr("Freq", m_freq);
-    h.SetAttr("ShowGrid", m_showGrid);
-    h.SetAttr("LineWidth", m_lineWidth);
-    h.SetAttr("SymbolRotate", m_symbolRotate);
-    h.SetAttr("SymbolCycleTime", m_symbolCycleTime);
-    h.SetAttr("ShowSymbolID", m_showSymbolID);
-    h.SetAttr("ShowHighLowPrice", m_showHighLowPrice);
-    h.SetAttr("FixedShowInspectWnd", m_fixedShowInspectWnd != 0);
-    h.SetAttr("InspWndWidth", m_inspWndWidth);
-    h.SetAttr("ShowPan", m_showPan.data(), static_cast<int>(m_showPan.size()));
-    h.SetAttr("ShowDR", m_showDR);
-    if (m_nullSize != fresh.m_nullSize) h.SetAttr("NullSize", m_nullSize);
-    if (m_tickNullSize != fresh.m_tickNullSize) h.SetAttr("TickNullSize", m_tickNullSize);
-    if (m_nUseUserFont) h.SetAttr("UseUserFont", m_nUseUserFont);
-    if (m_nUseUserList) h.SetAttr("UseUserList", m_nUseUserList);
-    if (m_nUseUserSymbol) h.SetAttr("UseUserSymbol", m_nUseUserSymbol);
-    if (m_userDualSymbol) h.SetAttr("UserDualSymbol", true);
-    if (m_nSyncTradeBar) h.SetAttr("SyncTradeBar", m_nSyncTradeBar);
-    return SaveRecords(set, version, fresh);
+    return SaveModeFields(set, *this, Fields()) && SaveRecords(set, version, fresh);
   } catch (CException* e) {
     e->Delete();
     return FALSE;
@@ -307,49 +326,9 @@ BOOL CKChartModeData::Load(IAttrSet* set, int version) {
   m_loaded = false;
   const CKChartModeData fresh;
   try {
-    CAttrSetHelper h(set);
-    int size = 0;
-    h.GetOptionalAttr("FontSize", size, 0);
-    SetFontSize(size);
-    CString text, digit, value;
-    GetSysParam().GetDefaultFontFaces(text, digit);
-    h.GetOptionalAttr("TextFontFace", value, text);
-    SetTextFontFace(value);
-    h.GetOptionalAttr("DigitFontFace", value, digit);
-    SetDigitFontFace(value);
-    h.GetOptionalAttr("SymbolID", m_symbolID, "");
+    const BOOL read = LoadModeFields(set, *this, Fields());
     m_loadedSymbolID = m_symbolID;
-    h.GetOptionalAttr("WatchListID", value, "");
-    m_watchListID = CListID();
-    if (!value.IsEmpty()) m_watchListID.FromString(value);
-    h.GetOptionalAttr("StatusIdx", m_statusIdx, 3);
-    // The bar-width table has 21 entries: an index off it is brought to its nearest end.
-    if (m_statusIdx < 0) m_statusIdx = 0;
-    if (m_statusIdx > kMaxStatusIdx) m_statusIdx = kMaxStatusIdx;
-    h.GetAttr("ShowTitle", m_showTitle);
-    h.GetAttr("LockSymbol", m_lockSymbol);
-    h.GetAttr("Freq", m_freq);
-    if (m_freq == 1) m_freq = 2;
-    h.GetOptionalAttr("LineWidth", m_lineWidth, 1);
-    h.GetOptionalAttr("ShowGrid", m_showGrid, true);
-    h.GetOptionalAttr("SymbolRotate", m_symbolRotate, false);
-    h.GetOptionalAttr("SymbolCycleTime", m_symbolCycleTime, 5);
-    h.GetOptionalAttr("ShowSymbolID", m_showSymbolID, true);
-    h.GetOptionalAttr("ShowHighLowPrice", m_showHighLowPrice, false);
-    bool fixed = false;
-    h.GetOptionalAttr("FixedShowInspectWnd", fixed, false);
-    m_fixedShowInspectWnd = fixed;
-    h.GetOptionalAttr("InspWndWidth", m_inspWndWidth, 165);
-    h.GetOptionalAttr("UseUserFont", m_nUseUserFont, 0);
-    h.GetOptionalAttr("UseUserList", m_nUseUserList, 0);
-    h.GetOptionalAttr("UseUserSymbol", m_nUseUserSymbol, 0);
-    h.GetOptionalAttr("SyncTradeBar", m_nSyncTradeBar, 0);
-    h.GetOptionalAttr("UserDualSymbol", m_userDualSymbol, false);
-    h.GetOptionalAttr("NullSize", m_nullSize, fresh.m_nullSize);
-    h.GetOptionalAttr("TickNullSize", m_tickNullSize, fresh.m_tickNullSize);
-    static constexpr int kPanDefaults[4] = {1, 1, 1, 1};
-    h.GetOptionalAttr("ShowPan", m_showPan.data(), 4, kPanDefaults);
-    h.GetOptionalAttr("ShowDR", m_showDR, 0);
+    if (!read) return FALSE;
 
     {
       ChildSet child(set->GetChild("Main"));

@@ -15,6 +15,8 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 
+struct ModeField;
+
 class CKChartModeData : public CModeData {
   DECLARE_DYNCREATE(CKChartModeData)
 
@@ -168,7 +170,7 @@ class CKChartModeData : public CModeData {
   BOOL GetShowMALabels() const { return m_showMALabels; }
   void SetShowMALabels(BOOL f) { m_showMALabels = f; }
   BOOL GetFixedShowInspectWnd() const { return m_fixedShowInspectWnd; }
-  void SetFixedShowInspectWnd(BOOL f) { m_fixedShowInspectWnd = f; }
+  void SetFixedShowInspectWnd(BOOL f) { m_fixedShowInspectWnd = f != 0; }
   BOOL GetUserDualSymbol() const { return m_userDualSymbol; }
   void SetUserDualSymbol(BOOL f) { m_userDualSymbol = f != 0; }
   int GetStatusIdx() const { return m_statusIdx; }
@@ -186,6 +188,9 @@ class CKChartModeData : public CModeData {
   static int GetKindFamily(int kind);
 
  private:
+  // The pane-wide keys, each once: key, member, default (the records are written after them).
+  static const std::vector<ModeField>& Fields();
+
   using MainMap = std::map<int, CKChartMainSetting>;
   using SubMap = std::map<int, CSubChartSetting>;
 
@@ -219,7 +224,7 @@ class CKChartModeData : public CModeData {
   BOOL m_showMAMarks = TRUE;
   BOOL m_showValueLabels = TRUE;
   BOOL m_showMALabels = TRUE;
-  BOOL m_fixedShowInspectWnd = FALSE;
+  bool m_fixedShowInspectWnd = false;
   bool m_userDualSymbol = false;
   int m_nullSize = 3;
   int m_tickNullSize = 3;

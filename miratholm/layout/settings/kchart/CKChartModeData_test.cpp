@@ -240,6 +240,31 @@ TEST_F(KChartModeData, LoadFallbacksByVersion) {
   EXPECT_FALSE(d.IncStatusIdx());
 }
 
+TEST_F(KChartModeData, OptionalKeysFollowThePaneKeysAndEarlyKeysSurviveARefusedLoad) {
+  CKChartModeData d;
+  d.SetNullSizeFor(8, 5);
+  d.SetNullSizeFor(1, 7);
+  d.m_nUseUserFont = 1;
+  d.m_nUseUserSymbol = 2;
+  d.m_nSyncTradeBar = 1;
+  d.SetUserDualSymbol(TRUE);
+  const CString xml = SaveXml(d);
+  EXPECT_NE(-1, xml.Find("ShowDR=\"0\" NullSize=\"5\" TickNullSize=\"7\" UseUserFont=\"1\" UseUserSymbol=\"2\" "
+                         "UserDualSymbol=\"1\" SyncTradeBar=\"1\""))
+      << xml.GetString();
+  // The symbol, the font and the bar width are read before the required keys.
+  Element r(false, "<Mode SymbolID='AB' StatusIdx='5' FontSize='14' LockSymbol='1' Freq='9'/>");
+  CKChartModeData e;
+  EXPECT_FALSE(e.Load(r.set, 109));
+  CString symbol;
+  ASSERT_TRUE(e.GetSymbolID(&symbol));
+  EXPECT_EQ(CString("AB"), symbol);
+  EXPECT_EQ(5, e.GetStatusIdx());
+  EXPECT_EQ(14, e.GetFontSize());
+  EXPECT_FALSE(e.GetLockSymbol());
+  EXPECT_EQ(8, e.GetFreq());
+}
+
 TEST_F(KChartModeData, TemplateRoundTrip) {
   CKChartModeData d;
   d.SetFreq(5);

@@ -1,9 +1,22 @@
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
 
-#include "clientlibs/goxUtil/CAttrSetHelper.h"
-#include "platform/mfc/CRect.h"
+#include "miratholm/layout/settings/ModeFields.h"
 
 IMPLEMENT_DYNCREATE(CUserPaneModeData, CModeData)
+
+// Reset (the base's) keeps them; a missing or unreadable key takes the default on load.
+const ModeFieldTable& CUserPaneModeData::Fields() {
+  using D = CUserPaneModeData;
+  static const ModeFieldTable fields = {
+      ModeText("LinkAddr", &D::m_linkAddr, "about:blank").With(ModeField::kNoReset),
+      ModeInt("ShowScroll", &D::m_showScroll, 1).With(ModeField::kNoReset),
+      ModeText("WFilterParam", &D::m_wFilterParam).With(ModeField::kNoReset),
+      ModeInt("ActiveItem", &D::m_activeItem, 25220).With(ModeField::kNoReset),
+      ModeInt("Collapse", &D::m_collapse, 0).With(ModeField::kNoReset),
+      ModeRect("PreClient", &D::m_preClient).With(ModeField::kNoReset),
+  };
+  return fields;
+}
 
 CUserPaneModeData::CUserPaneModeData() : CModeData(13) {}
 
@@ -11,12 +24,7 @@ CUserPaneModeData::CUserPaneModeData(const CUserPaneModeData& other) : CModeData
 
 void CUserPaneModeData::CopyValues(const CUserPaneModeData& other) {
   if (&other == this) return;
-  m_linkAddr = other.m_linkAddr;
-  m_showScroll = other.m_showScroll;
-  m_wFilterParam = other.m_wFilterParam;
-  m_activeItem = other.m_activeItem;
-  m_collapse = other.m_collapse;
-  m_preClient = other.m_preClient;
+  CopyModeFields(*this, other, Fields());
   m_pageParam = other.m_pageParam;
 }
 
@@ -34,37 +42,19 @@ void CUserPaneModeData::SetParamString(const CString& param, BOOL) {
 }
 
 BOOL CUserPaneModeData::Save(IAttrSet* set, int) {
-  if (!set) return FALSE;
   try {
-    CAttrSetHelper h(set);
-    h.SetAttr("LinkAddr", m_linkAddr);
-    h.SetAttr("ShowScroll", m_showScroll);
-    h.SetAttr("WFilterParam", m_wFilterParam);
-    h.SetAttr("ActiveItem", m_activeItem);
-    h.SetAttr("Collapse", m_collapse);
-    h.SetAttr("PreClient", CRect(m_preClient));
+    return SaveModeFields(set, *this, Fields());
   } catch (CException* e) {
     e->Delete();
     return FALSE;
   }
-  return TRUE;
 }
 
 BOOL CUserPaneModeData::Load(IAttrSet* set, int) {
-  if (!set) return FALSE;
   try {
-    CAttrSetHelper h(set);
-    h.GetOptionalAttr("LinkAddr", m_linkAddr, "about:blank");
-    h.GetOptionalAttr("ShowScroll", m_showScroll, 1);
-    h.GetOptionalAttr("WFilterParam", m_wFilterParam, "");
-    h.GetOptionalAttr("ActiveItem", m_activeItem, 25220);
-    h.GetOptionalAttr("Collapse", m_collapse, 0);
-    CRect rect;
-    h.GetOptionalAttr("PreClient", rect, CRect(0, 0, 0, 0));
-    m_preClient = rect;
+    return LoadModeFields(set, *this, Fields());
   } catch (CException* e) {
     e->Delete();
     return FALSE;
   }
-  return TRUE;
 }

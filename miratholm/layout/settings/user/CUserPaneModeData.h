@@ -4,8 +4,12 @@
 // before collapsing). The pane parameter, the text before ';' of the parameter string a page
 // gives the pane, is not saved. Every key is optional on load. UI thread only.
 #pragma once
+#include <vector>
+
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/win32/wintypes.h"
+
+struct ModeField;
 
 class CUserPaneModeData : public CModeData {
   DECLARE_DYNCREATE(CUserPaneModeData)
@@ -43,6 +47,9 @@ class CUserPaneModeData : public CModeData {
   void SetPageParam(const CString& text) { m_pageParam = text; }
 
  private:
+  // The persisted settings, each once: key, member, default.
+  static const std::vector<ModeField>& Fields();
+
   CString m_linkAddr = "about:blank";
   int m_showScroll = 1;
   CString m_wFilterParam;
