@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "platform/gdi/gdi.h"
 #include "platform/win32/pathmap.h"
@@ -343,6 +345,52 @@ std::string ExchangeLine(const char* kind, int duration, const std::string& wher
   return line;
 }
 
+// An answer with the server's clock taken out: polls that bring nothing new differ only there.
+std::string WithoutServerTime(const std::string& answer) {
+  static const char kKey[] = "ServerTime=";
+  const size_t at = answer.find(kKey);
+  if (at == std::string::npos || at + sizeof kKey - 1 >= answer.size()) return answer;
+  const size_t open = at + sizeof kKey - 1;
+  const size_t close = answer.find(answer[open], open + 1);
+  if (close == std::string::npos) return answer;
+  return answer.substr(0, open) + answer.substr(close + 1);
+}
+
+// The pushes and views poll the same pages every few hundred milliseconds: an exchange that
+// repeats the last one of the same request (line and answer, apart from the time taken and the
+// server's clock) is logged once; the next different one says how many repeats it follows.
+class RepeatedExchanges {
+ public:
+  // -1 when the exchange repeats the last one of its request, else the repeats it follows.
+  int Note(const std::string& request, std::string shape) {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = last_.find(request);
+    if (it != last_.end() && it->second.shape == shape) {
+      ++it->second.repeats;
+      return -1;
+    }
+    if (it == last_.end() && last_.size() >= 512) last_.clear();  // bounded: requests carry no ids
+    Last& entry = last_[request];
+    const int repeats = entry.repeats;
+    entry.shape = std::move(shape);
+    entry.repeats = 0;
+    return repeats;
+  }
+
+ private:
+  struct Last {
+    std::string shape;
+    int repeats = 0;
+  };
+  std::mutex mu_;
+  std::map<std::string, Last> last_;
+};
+
+RepeatedExchanges& Repeats() {
+  static RepeatedExchanges* repeats = new RepeatedExchanges;  // lives past the exit of the threads
+  return *repeats;
+}
+
 }  // namespace
 
 int CTradeServiceObject::RunPage(int market, int command, const char* pageName, bool block, CPtrArray* accounts,
@@ -442,6 +490,11 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
     }
     if (!TSLogWanted(TSLOG_TS, TSLOG_INFO)) continue;
     std::string line = ExchangeLine("Url", exchange.duration, exchange.url, exchange.bodyLog, writer);
+    const int repeats = Repeats().Note(exchange.url + '?' + exchange.bodyLog,
+                                       ExchangeLine("Url", 0, exchange.url, exchange.bodyLog, writer) + '\n' +
+                                           WithoutServerTime(exchange.answerText));
+    if (repeats < 0) continue;
+    if (repeats > 0) line += " Repeated=[" + std::to_string(repeats) + "]";
     if (exchange.handler->WantsAnswerLogged(LogLevel)) {
       TSLogContent(TSLOG_TS, TSLOG_INFO, line, exchange.answerText);
     } else {

@@ -92,6 +92,31 @@ class TradeService : public ::testing::Test {
   std::vector<LogLine> logs_;
 };
 
+// A poll that brings the same answer again (the server's clock aside) is logged once; the next
+// different answer is logged with the number of repeats it follows.
+TEST_F(TradeService, ARepeatedAnswerIsLoggedOnceAndCountedByTheNextNewOne) {
+  auto exchanges = [this] {
+    std::vector<std::string> lines;
+    for (const LogLine& l : logs_)
+      if (l.log == TSLOG_TS && l.line.find("eQueryAll2") != std::string::npos) lines.push_back(l.line);
+    return lines;
+  };
+  const char* answers[] = {
+      "<Result ServerTime='20240315 093000'><Data></Data></Result>",
+      "<Result ServerTime='20240315 093001'><Data></Data></Result>",
+      "<Result ServerTime='20240315 093002'><Data></Data></Result>",
+      "<Result ServerTime='20240315 093003'><Data><Row a='1'/></Data></Result>",
+  };
+  for (const char* answer : answers) {
+    server_->SetPageAnswer("eQueryAll2", answer);
+    ASSERT_EQ(Page(2, 3), 1) << xml_;
+  }
+  const std::vector<std::string> lines = exchanges();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].find("Repeated="), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("Repeated=[2]"), std::string::npos) << lines[1];
+}
+
 TEST_F(TradeService, RequestGoesOutInOrderEncryptedAndChecked) {
   server_->SetPageAnswer("eQueryAll2", "<Result ServerTime='20240315 093000'><Data><Row a='1'/></Data></Result>");
   ASSERT_EQ(Page(2, 3), 1) << xml_;
