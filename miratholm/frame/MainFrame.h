@@ -130,6 +130,9 @@ enum : UINT {
   kMsgFrameToSessionTradeUser = 1928,
   // To the session window: non-zero while it is ending the program (it closes every frame).
   kMsgFrameToSessionExiting = 1929,
+  // To the session window: a frame closed, or kept open by a refused save (it drops the frames
+  // gone from its list of those closing).
+  kMsgFrameClosedToSession = 1461,
   kCloseAnswerStay = 0,   // the user declined or cancelled: the frame stays open
   kCloseAnswerFrame = 1,  // close this frame (the session is ending, or the user chose so)
   kCloseAnswerExit = 2,   // the session ends the program and closes every frame itself

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/DocViewHost.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/PagePackage.h"
@@ -283,6 +285,54 @@ TEST_F(PageCommandsTest, SaveDialogNamesTheNewPageAndItsLinkGoesToTheFavourites)
   EXPECT_NE(text.find("Saved By Dialog.goxp"), std::string::npos) << text;
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// The documents' host of the windows, with the user's answer to the save question.
+struct AnsweringDocHost : CDocViewHost {
+  int answer = IDCANCEL;
+  std::vector<std::string> asked;
+  int AskSave(CgoxDoc*, const CString& text) override {
+    asked.emplace_back(text.GetString());
+    return answer;
+  }
+};
+
+// Closing the frame over a page whose layout changed asks whether to save it: Cancel keeps the
+// frame and the change, No closes without writing the page.
+TEST_F(PageCommandsTest, ClosingTheFrameAsksAboutAChangedPage) {
+  const int autoSave = GetSysParam().m_nAutoSavePage;
+  GetSysParam().m_nAutoSavePage = 0;
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  IDocHost* const before = GetDocHost();
+  AnsweringDocHost host;
+  SetDocHost(&host);
+  ASSERT_NE(frame->GetCurrentDoc(), nullptr);
+  frame->GetCurrentDoc()->GetPageDocData()->System = FALSE;  // a page of the user's own
+  SavePage(frame, "/Closing.goxp");
+  const std::string saved = ReadAll(pages_ + "/Closing.goxp");
+  ASSERT_FALSE(saved.empty());
+  ASSERT_NE(frame->OpenUrlInDocument(CString("page://") + Win("/Closing.goxp"), 0), nullptr);
+  CgoxDoc* doc = frame->GetCurrentDoc();
+  ASSERT_NE(doc, nullptr);
+  doc->SetModifiedLevel(2, FALSE, FALSE);
+  const HWND h = frame->GetSafeHwnd();
+  for (const int answer : {IDCANCEL, IDNO}) {
+    host.asked.clear();
+    host.answer = answer;
+    ::SendMessageA(h, WM_CLOSE, 0, 0);
+    usertest::Pump();
+    ASSERT_EQ(host.asked.size(), 1u) << answer;
+    EXPECT_NE(host.asked[0].find("Closing.goxp"), std::string::npos) << host.asked[0];
+    if (answer == IDCANCEL) {
+      ASSERT_TRUE(::IsWindow(h)) << "Cancel keeps the frame";
+      EXPECT_EQ(frame->GetCurrentDoc()->GetModifiedLevel(), 2);
+    }
+  }
+  EXPECT_FALSE(::IsWindow(h)) << "No closes it";
+  EXPECT_EQ(ReadAll(pages_ + "/Closing.goxp"), saved) << "nor is the page written";
+  SetDocHost(before);
+  GetSysParam().m_nAutoSavePage = autoSave;
 }
 
 TEST_F(PageCommandsTest, ExportedPagesAndFoldersImportBackElsewhere) {
