@@ -330,8 +330,11 @@ BOOL CFrameMgr::SaveQuickBarSettings() {
                                        m_qtSettings[3].get(), m_qtSettings[4].get()};
   std::string folder;
   GetModuleUserDataFolder(folder);
-  const std::string path = PosixPathFromWin(folder.c_str()) + "/QTBarSetting.xml";
-  return AtomicWriteFile(path, QuickBarSettingsText(all), 0644) == 0 ? TRUE : FALSE;
+  return SaveQuickBarSettingsFile(PosixPathFromWin(folder.c_str()) + "/QTBarSetting.xml", all);
+}
+
+BOOL SaveQuickBarSettingsFile(const std::string& path, const CQuickTradeSettings* const settings[5]) {
+  return AtomicWriteFile(path, QuickBarSettingsText(settings), 0644) == 0 ? TRUE : FALSE;
 }
 
 void CFrameMgr::CloseQuickTrade() {

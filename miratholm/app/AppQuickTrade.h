@@ -44,6 +44,8 @@ class CQuickTradeSettings {
 
 // The QTBarSetting.xml text of the five settings objects in index order.
 std::string QuickBarSettingsText(const CQuickTradeSettings* const settings[5]);
+// Replaces the QTBarSetting.xml at path whole with their text (never a cut file).
+BOOL SaveQuickBarSettingsFile(const std::string& path, const CQuickTradeSettings* const settings[5]);
 
 class CQuickTradeDlg3 : public CDialog {
  public:

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "miratholm/app/AppNotify.h"
+#include "platform/win32/killwrite_testutil.h"
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/docview/CLombView.h"
@@ -55,6 +56,21 @@ std::string ReadAll(const std::string& path) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+// A start killed while it points TradeSvc.xml at the local brokerage leaves the file old or new,
+// whole: the services never lose their file.
+TEST(AppTrade, TheServiceFileSurvivesAStartKilledWhilePointingIt) {
+  const std::string dir = TempDir();
+  ASSERT_FALSE(dir.empty());
+  const std::string file = dir + "/TradeSvc.xml";
+  std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?><TradeServices><Service TSID=\"SIM\"><TSInitData>"
+                         "<StockServer>http://127.0.0.1:27611/query/</StockServer></TSInitData></Service></TradeServices>";
+  const std::string damage = gox::test::KillsWhileWriting(file, [&file](int version) {
+    return PointServicesAtLocalBrokerage(file, version ? "http://127.0.0.1:40002" : "http://127.0.0.1:40001",
+                                         "/res/TSKeys.ini") != FALSE;
+  });
+  EXPECT_EQ(damage, "");
 }
 
 TEST(AppTrade, OnlyLoopbackServicesArePointedAtTheLocalBrokerage) {

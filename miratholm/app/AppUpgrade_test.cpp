@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +96,7 @@ TEST(Upgrade, VersionDocumentNeedsLanguageVersionAndAddress) {
 }  // namespace
 
 #include "miratholm/app/AppQuickTrade.h"
+#include "platform/win32/killwrite_testutil.h"
 
 namespace {
 
@@ -121,6 +123,22 @@ TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
   EXPECT_NE(text.find("<QTBar Index=\"0\" Show=\"1\" KeyEnable=\"0\" XPT=\"10\" YPT=\"0\" CX=\"300\" CY=\"0\" Vol=\"5\"/>"),
             std::string::npos);
   EXPECT_NE(text.find("<QTBar Index=\"4\" Show=\"0\""), std::string::npos);
+}
+
+// A writer of QTBarSetting.xml killed while it saves leaves the old or the new file, whole.
+TEST(QuickTradeSettings, TheFileSurvivesAWriterKilledWhileSaving) {
+  char dir[] = "/tmp/qtbar.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/QTBarSetting.xml";
+  const std::string damage = gox::test::KillsWhileWriting(file, [&file](int version) {
+    CQuickTradeSettings s[5] = {CQuickTradeSettings(0), CQuickTradeSettings(1), CQuickTradeSettings(2),
+                                CQuickTradeSettings(3), CQuickTradeSettings(4)};
+    s[0].m_x = version ? 640 : 10;
+    const CQuickTradeSettings* all[5] = {&s[0], &s[1], &s[2], &s[3], &s[4]};
+    return SaveQuickBarSettingsFile(file, all) != FALSE;
+  });
+  EXPECT_EQ(damage, "");
+  std::filesystem::remove_all(dir);
 }
 
 // A version the servers refuse: the session is logged out first, the dialog shows the server's
