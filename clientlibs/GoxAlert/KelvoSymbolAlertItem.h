@@ -50,3 +50,12 @@ using AlertItemPtr = std::shared_ptr<KelvoSymbolAlertCenterDataItem>;
 // Downlimit, Msg, BSType 1 buy / 2 sell, WS, TriggerTime "date-time", GIndex, VolKind; texts
 // UTF-8). NULL for text that is not one JSON object or has no symbol.
 AlertItemPtr ReadAlertServerRecord(const std::string& json);
+
+// What an alert says, naming it once: its message after its name, or the message alone when it
+// starts with the name already (as the simulated sensors' messages do), or the name alone. The
+// pop-up and the signal pane both show an alert so.
+inline CString AlertSaying(const CString& name, const CString& message) {
+  if (message.IsEmpty()) return name;
+  if (name.IsEmpty() || message.Left(name.GetLength()) == name) return message;
+  return name + " " + message;
+}

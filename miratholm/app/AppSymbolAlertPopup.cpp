@@ -124,9 +124,7 @@ CString SymbolAlertPopupText(const KelvoSymbolAlertCenterDataItem& item) {
   CString text;
   const int time = item.triggerDate > 0 ? item.triggerTime : item.time;
   if (time > 0 && time <= 235959) text.Format("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
-  // The message names the alert as the signal pane shows it; the sensor's name stands in for
-  // an empty one, so the name is never told twice.
-  const CString& what = item.message.IsEmpty() ? item.sensorName : item.message;
+  const CString what = AlertSaying(item.sensorName, item.message);
   for (const CString* part : {&item.symbol, &what}) {
     if (part->IsEmpty()) continue;
     if (!text.IsEmpty()) text += ' ';

@@ -77,9 +77,9 @@ class CSymbolAlertPopup : public CDialog {
   BOOL m_placed = FALSE;
 };
 
-// The pop-up's text for an alert: when the sensor fired (hh:mm:ss), the symbol and the alert's
-// message (the sensor's name when the message is empty); what the alert does not carry is left
-// out.
+// The pop-up's text for an alert: when the sensor fired (hh:mm:ss), the symbol and what the
+// alert says (AlertSaying: the sensor's name once, and the message); what the alert does not
+// carry is left out.
 CString SymbolAlertPopupText(const KelvoSymbolAlertCenterDataItem& item);
 
 // Hears the symbol-alert data service (on any thread) and tells the session window of each new

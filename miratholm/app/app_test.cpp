@@ -925,8 +925,8 @@ TEST(SymbolAlertPopup, StacksAboveTheSessionsPopupsItWouldCover) {
   }
 }
 
-// The pop-up names the alert once: by its message, which carries the sensor's name as the
-// simulated sensors and the signal pane have it, else by the sensor's name.
+// The pop-up names the alert once: a message that starts with the sensor's name (as the
+// simulated sensors' do) stands alone, any other follows the name.
 TEST(SymbolAlertPopup, TextNamesTheAlertOnce) {
   const struct {
     const char *symbol, *name, *message;
@@ -937,6 +937,7 @@ TEST(SymbolAlertPopup, TextNamesTheAlertOnce) {
       {"2207.TW", "爆量", "", 20250102, 90210, 0, "09:02:10 2207.TW 爆量"},
       {"2330.TW", "", "創新高 1380.00", 0, 0, 101500, "10:15:00 2330.TW 創新高 1380.00"},
       {"", "爆量", "", 0, 0, 0, "爆量"},
+      {"2330.TW", "New high", "above 600", 0, 0, 93015, "09:30:15 2330.TW New high above 600"},
   };
   for (const auto& c : cases) {
     KelvoSymbolAlertCenterDataItem item;

@@ -326,7 +326,7 @@ CSignalRecordPtr CSignalUIDataManager::RecordOfAlert(const KelvoSymbolAlertCente
   r->limitUp = ScaledPrice(item.upperLimit, decimals);
   r->limitDown = ScaledPrice(item.lowerLimit, decimals);
   FillFromQuote(r.get());
-  r->message = item.message.IsEmpty() ? AlertName(item.sensorId) : item.message;
+  r->message = AlertSaying(item.sensorName.IsEmpty() ? AlertName(item.sensorId) : item.sensorName, item.message);
   return r;
 }
 
