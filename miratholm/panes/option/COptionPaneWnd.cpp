@@ -440,9 +440,12 @@ void COptionPaneWnd::DrawQuoteLine(CDC* dc, CColorScheme* scheme, CStockKey* key
   RECT values = rc;
   values.left += (rc.right - rc.left) * 2 / 5;
   dc->SetTextColor(CellColor(scheme, key, SF_PRICE));
-  DrawCell(dc, last + "  " + change, values, DT_LEFT);
+  const CString moved = last + "  " + change + "  ";
+  DrawCell(dc, moved, values, DT_LEFT);
+  // The day's volume follows the price, inside the line's own half.
+  values.left += static_cast<int>(dc->GetTextExtent(moved).cx) + 2;
   dc->SetTextColor(scheme->GetColor(kColFlat));
-  DrawCell(dc, volume, values, DT_RIGHT);
+  DrawCell(dc, volume, values, DT_LEFT);
 }
 
 void COptionPaneWnd::DrawMonthTabs(CDC* dc, CColorScheme* scheme) {
@@ -591,7 +594,10 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 BOOL COptionPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
-  ScrollTo(m_top + (delta > 0 ? -3 : 3));
+  // One page per turn of whole notches, whatever their number; a part of a notch does nothing.
+  if (delta == 0 || delta % WHEEL_DELTA != 0) return FALSE;
+  const int page = std::max(m_visibleRows, 1);
+  ScrollTo(m_top + (delta > 0 ? -page : page));
   SaveScrollPos();
   return TRUE;
 }

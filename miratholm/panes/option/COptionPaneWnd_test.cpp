@@ -164,6 +164,17 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
   pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(pane->TopRow(), pane->RowCount() - v);
   EXPECT_EQ(Subscribed(), RowIds(pane->RowCount() - v, v));
+  // The wheel moves a page per whole notches and nothing for a part of one.
+  pane->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  const struct {
+    short delta;
+    int top;
+  } wheel[] = {{-240, v}, {60, v}, {0, v}, {120, 0}, {-120, v}, {-121, v}};
+  for (const auto& w : wheel) {
+    pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(w.delta)), MAKELPARAM(100, 100));
+    EXPECT_EQ(pane->TopRow(), std::min(w.top, pane->RowCount() - v)) << w.delta;
+  }
+  pane->SendMessage(WM_KEYDOWN, VK_END, 0);
   pane->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // before the first month: stays
   EXPECT_EQ(pane->MonthIndex(), 0);
   pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
