@@ -14,6 +14,7 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/text/SymbolLookup.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
@@ -247,6 +248,25 @@ void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton
                                CButton& remove) {
   EnableMoveArrows(index, chosen.GetCount(), up, down);
   EnableListPairRemove(chosen.GetCount() > 0, add, remove);
+}
+
+void BindListPairControls(CDataExchange* pDX, CListBox& available, CListBox& chosen, CButton& add, CButton& remove,
+                          CButton& up, CButton& down) {
+  DDX_Control(pDX, 1202, available);
+  DDX_Control(pDX, 1203, chosen);
+  DDX_Control(pDX, 1101, add);
+  DDX_Control(pDX, 1102, remove);
+  DDX_Control(pDX, 1103, up);
+  DDX_Control(pDX, 1104, down);
+}
+
+BOOL ResolveSymbolBox(CWnd* page, const CString& text, CWnd& edit, CString& id, CString& shown) {
+  CString symbol, display;
+  if (!ResolveSymbolAndText(page, text, &symbol, &display)) return FALSE;
+  id = symbol;
+  shown = display;
+  edit.SetWindowText(display);
+  return TRUE;
 }
 
 BOOL CreateMoveButtonTips(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGoxIconButton& down, UINT upTip,

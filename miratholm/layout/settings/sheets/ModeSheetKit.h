@@ -23,6 +23,14 @@ CString ListItemText(CListBox& box, int index);
 // A check box or radio button set from a flag, and its flag (1 when checked, else 0).
 inline void CheckButton(CButton& b, int on) { b.SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
 inline int ButtonChecked(CButton& b) { return b.GetCheck() == BST_CHECKED ? 1 : 0; }
+// A flag check box's click: its flag into the working copy through set (nothing without one);
+// follower, when given, enabled while the box is checked.
+template <class D>
+void StoreCheckFlag(D* d, void (D::*set)(int), CButton& box, CWnd* follower = nullptr) {
+  const int on = ButtonChecked(box);
+  if (d) (d->*set)(on);
+  if (follower) follower->EnableWindow(on);
+}
 // Message id with one OK button over the page.
 void TellSheetUser(CWnd* page, UINT id);
 // Each of the boxes emptied and filled with the installed font faces.
@@ -54,6 +62,11 @@ void EnableMoveArrows(int index, int count, CButton& up, CButton& down);
 // and Remove as above.
 void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton& down, CButton& add,
                                CButton& remove);
+// The controls of a pair-of-lists page bound to their members: the available list 1202, the
+// chosen list 1203, Add 1101, Remove 1102, Up 1103 and Down 1104.
+class CDataExchange;
+void BindListPairControls(CDataExchange* pDX, CListBox& available, CListBox& chosen, CButton& add, CButton& remove,
+                          CButton& up, CButton& down);
 // Deletes entry at (an entry of the list) and selects the one that takes its place, or the one
 // before when it was the last; the new selection, LB_ERR when the list is left empty.
 int DeleteListEntry(CListBox& list, int at);
@@ -88,6 +101,18 @@ inline BOOL ResolveWhileBusy(BOOL& busy, const SymbolResolver& resolve, const CS
   const BOOL ok = resolve(text);
   busy = FALSE;
   return ok;
+}
+// The symbol box's text looked up: TRUE with the symbol in id, its shown text in shown and in the
+// edit; FALSE (nothing changed) when it does not resolve.
+BOOL ResolveSymbolBox(CWnd* page, const CString& text, CWnd& edit, CString& id, CString& shown);
+// A symbol-box page's messages before dispatch: the box's keys (resolve should run the look-up
+// busy, see ResolveWhileBusy) and the tip window's relay. TRUE when pMsg was taken.
+template <class Tip>
+BOOL PreTranslateSymbolPage(MSG* pMsg, CWnd& edit, CWnd& search, const SymbolResolver& resolve,
+                            const std::function<void()>& onSearch, Tip& tip) {
+  if (HandleSymbolBoxKeys(pMsg, edit, search, resolve, onSearch)) return TRUE;
+  if (tip.GetSafeHwnd()) tip.RelayEvent(pMsg);
+  return FALSE;
 }
 // Leaving the page: a typed text must resolve (FALSE, the focus in the edit, when it does not); an
 // empty box calls onEmpty when there is one. TRUE: the page may be left.

@@ -320,18 +320,9 @@ void CBidAskGeneralPage::OnChartOrTable() {
   for (CButton& b : m_chkColumn) b.EnableWindow(table);
 }
 
-void CBidAskGeneralPage::OnTab() {
-  if (CBidAskModeData* d = Data()) d->SetShowTab(ButtonChecked(m_chkTab) ? 1 : 0);
-}
-
-void CBidAskGeneralPage::OnTitle() {
-  if (CBidAskModeData* d = Data()) d->SetShowTitle(ButtonChecked(m_chkTitle) ? 1 : 0);
-}
-
-void CBidAskGeneralPage::OnRotate() {
-  if (CBidAskModeData* d = Data()) d->SetRotate(ButtonChecked(m_chkRotate) ? 1 : 0);
-  m_spCycle.EnableWindow(ButtonChecked(m_chkRotate));
-}
+void CBidAskGeneralPage::OnTab() { StoreCheckFlag(Data(), &CBidAskModeData::SetShowTab, m_chkTab); }
+void CBidAskGeneralPage::OnTitle() { StoreCheckFlag(Data(), &CBidAskModeData::SetShowTitle, m_chkTitle); }
+void CBidAskGeneralPage::OnRotate() { StoreCheckFlag(Data(), &CBidAskModeData::SetRotate, m_chkRotate, &m_spCycle); }
 
 void CBidAskGeneralPage::OnFreq() {
   CBidAskModeData* d = Data();
@@ -435,12 +426,7 @@ CBidAskModeData* CBidAskChartPage::Data() const { return dynamic_cast<CBidAskMod
 
 void CBidAskChartPage::DoDataExchange(CDataExchange* pDX) {
   CModePropertyPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kAdd, m_btnAdd);
-  DDX_Control(pDX, kRemove, m_btnRemove);
-  DDX_Control(pDX, kUp, m_btnUp);
-  DDX_Control(pDX, kDown, m_btnDown);
-  DDX_Control(pDX, kAvailable, m_lbAvailable);
-  DDX_Control(pDX, kChosen, m_lbChosen);
+  BindListPairControls(pDX, m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove, m_btnUp, m_btnDown);
 }
 
 BOOL CBidAskChartPage::OnInitDialog() {

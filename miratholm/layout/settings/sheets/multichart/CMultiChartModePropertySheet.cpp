@@ -250,12 +250,7 @@ BOOL CMultiChartGeneralPage::Commit() {
 }
 
 BOOL CMultiChartGeneralPage::ResolveMark(const CString& text) {
-  CString id, shown;
-  if (!ResolveSymbolAndText(this, text, &id, &shown)) return FALSE;
-  m_markID = id;
-  m_markText = shown;
-  m_edMark.SetWindowText(shown);
-  return TRUE;
+  return ResolveSymbolBox(this, text, m_edMark, m_markID, m_markText);
 }
 
 BOOL CMultiChartGeneralPage::ResolveBusy(const CString& text) {
@@ -264,8 +259,7 @@ BOOL CMultiChartGeneralPage::ResolveBusy(const CString& text) {
 
 BOOL CMultiChartGeneralPage::PreTranslateMessage(MSG* pMsg) {
   const auto resolve = [this](const CString& text) { return ResolveBusy(text); };
-  if (HandleSymbolBoxKeys(pMsg, m_edMark, m_btnSearch, resolve, [this] { OnSearch(); })) return TRUE;
-  if (m_tip.GetSafeHwnd()) m_tip.RelayEvent(pMsg);
+  if (PreTranslateSymbolPage(pMsg, m_edMark, m_btnSearch, resolve, [this] { OnSearch(); }, m_tip)) return TRUE;
   return CModePropertyPage::PreTranslateMessage(pMsg);
 }
 

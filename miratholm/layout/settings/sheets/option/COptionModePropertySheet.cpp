@@ -285,18 +285,11 @@ void COptionGeneralPage::OnFieldType() {
   if (COptionModeData* d = Data()) d->SetFieldType(ButtonChecked(m_rdField2) ? 2 : 1);
 }
 
-void COptionGeneralPage::OnQuote() {
-  if (COptionModeData* d = Data()) d->SetShowQuote(ButtonChecked(m_chkQuote) ? 1 : 0);
-}
-
+void COptionGeneralPage::OnQuote() { StoreCheckFlag(Data(), &COptionModeData::SetShowQuote, m_chkQuote); }
 void COptionGeneralPage::OnArbitrage() {
-  if (COptionModeData* d = Data()) d->SetShowArbitrage(ButtonChecked(m_chkArbitrage) ? 1 : 0);
+  StoreCheckFlag(Data(), &COptionModeData::SetShowArbitrage, m_chkArbitrage);
 }
-
-void COptionGeneralPage::OnCycle() {
-  if (COptionModeData* d = Data()) d->SetCycleMode(ButtonChecked(m_chkCycle) ? 1 : 0);
-  m_spCycle.EnableWindow(ButtonChecked(m_chkCycle));
-}
+void COptionGeneralPage::OnCycle() { StoreCheckFlag(Data(), &COptionModeData::SetCycleMode, m_chkCycle, &m_spCycle); }
 
 void COptionGeneralPage::OnClassChanged() {
   FillMonths();

@@ -345,12 +345,8 @@ BOOL CTickGeneralPage::Commit() {
 }
 
 BOOL CTickGeneralPage::ResolveSymbol(const CString& text) {
-  CString id, shown;
-  if (!ResolveSymbolAndText(this, text, &id, &shown)) return FALSE;
-  m_strSymbol = id;
-  if (CTickModeData* d = Data()) d->SetSymbolID(id, FALSE, FALSE);
-  m_strSymbolText = shown;
-  m_edSymbol.SetWindowText(shown);
+  if (!ResolveSymbolBox(this, text, m_edSymbol, m_strSymbol, m_strSymbolText)) return FALSE;
+  if (CTickModeData* d = Data()) d->SetSymbolID(m_strSymbol, FALSE, FALSE);
   return TRUE;
 }
 
@@ -360,8 +356,7 @@ BOOL CTickGeneralPage::ResolveBusy(const CString& text) {
 
 BOOL CTickGeneralPage::PreTranslateMessage(MSG* pMsg) {
   const auto resolve = [this](const CString& text) { return ResolveBusy(text); };
-  if (HandleSymbolBoxKeys(pMsg, m_edSymbol, m_btnSearch, resolve, [this] { OnSearch(); })) return TRUE;
-  if (m_tip.GetSafeHwnd()) m_tip.RelayEvent(pMsg);
+  if (PreTranslateSymbolPage(pMsg, m_edSymbol, m_btnSearch, resolve, [this] { OnSearch(); }, m_tip)) return TRUE;
   return CModePropertyPage::PreTranslateMessage(pMsg);
 }
 

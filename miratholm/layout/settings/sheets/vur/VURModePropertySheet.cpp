@@ -341,12 +341,7 @@ bool VURFieldPage::AlertPair() const {
 
 void VURFieldPage::DoDataExchange(CDataExchange* pDX) {
   CModePropertyPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kAvailable, m_lbAvailable);
-  DDX_Control(pDX, kChosen, m_lbChosen);
-  DDX_Control(pDX, kAdd, m_btnAdd);
-  DDX_Control(pDX, kRemove, m_btnRemove);
-  DDX_Control(pDX, kUp, m_btnUp);
-  DDX_Control(pDX, kDown, m_btnDown);
+  BindListPairControls(pDX, m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove, m_btnUp, m_btnDown);
   DDX_Control(pDX, kSymbolID, m_chkSymbolID);
   DDX_Control(pDX, kSymbolName, m_chkSymbolName);
   DDX_Control(pDX, kNameField, m_cbNameField);
