@@ -631,9 +631,15 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
     scaleChanged = CalcGridLines();
   }
   const int oldMode = m_titleMode;
-  {
+  if (!dirty.empty()) {
+    // Only the touched cells measure their titles again; the grid takes the widest mode.
     CClientDC dc(this);
-    CalcTitleModes(&dc);
+    for (int i : dirty)
+      if (CStockKey* key = GetCellKey(i)) m_cells[i].CalcTitleMode(&dc, key, s, s->GetFont(1), s->GetFont(0));
+    int mode = 0;
+    for (int i = 0; i < n; ++i)
+      if (GetCellKey(i)) mode = std::max(mode, m_cells[i].GetTitleMode());
+    m_titleMode = mode;
   }
   CMultiChartPaneWnd* pane = GetPane();
   if (pane && pane->IsPageSplitterTracking()) {
@@ -750,9 +756,13 @@ void CMultiChartBase::OnPaint() {
     Draw(&paint);
     return;
   }
-  Draw(mem);
   RECT clip = paint.m_ps.rcPaint;
   if (clip.right <= clip.left || clip.bottom <= clip.top) clip = client;
+  // Only the part to repaint is drawn: a deal invalidates its own cell alone.
+  const int saved = mem->SaveDC();
+  mem->IntersectClipRect(&clip);
+  Draw(mem);
+  mem->RestoreDC(saved);
   paint.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, mem, clip.left, clip.top, SRCCOPY);
 }
 
@@ -762,12 +772,29 @@ void CMultiChartBase::Draw(CDC* dc) {
   RECT client;
   GetClientRect(&client);
   CColorScheme* scheme = GetScheme();
-  dc->FillSolidRect(&client, scheme ? scheme->GetColor(kColBack) : RGB(0, 0, 0));
+  RECT clip;
+  if (dc->GetClipBox(&clip) == NULLREGION || clip.right <= clip.left || clip.bottom <= clip.top) clip = client;
+  dc->FillSolidRect(&clip, scheme ? scheme->GetColor(kColBack) : RGB(0, 0, 0));
   if (!s || !Layout(dc, client)) return;
   const int n = GetVisibleCount();
-  CFontRef* small = s->GetSmallerFont(1);
-  for (int i = 0; i < n; ++i) m_cells[i].FillPlotBackground(dc);
+  // Cells outside the part to repaint are left alone.
+  bool in[kMultiChartCells] = {};
   for (int i = 0; i < n; ++i) {
+    CRect both;
+    in[i] = both.IntersectRect(&m_cells[i].GetCellRect(), &clip) != FALSE;
+  }
+  m_clipCells = in;
+  CFontRef* small = s->GetSmallerFont(1);
+  for (int i = 0; i < n; ++i)
+    if (in[i]) m_cells[i].FillPlotBackground(dc);
+  for (int i = 0; i < n; ++i) {
+    if (!in[i]) {
+      if (!GetCellKey(i)) {
+        CString text;
+        if (!GetListSymbol(GetFirstIndex() + i, &text)) break;
+      }
+      continue;
+    }
     if (CStockKey* key = GetCellKey(i)) {
       m_cells[i].DrawTitle(dc, key, s, m_titleMode, s->GetFont(1), s->GetFont(0));
     } else {
@@ -777,19 +804,22 @@ void CMultiChartBase::Draw(CDC* dc) {
     }
   }
   for (int i = 0; i < n; ++i)
-    if (GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
+    if (in[i] && GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
   DrawGrid(dc);
-  for (int i = 0; i < n; ++i) m_cells[i].DrawFrame(dc);
+  for (int i = 0; i < n; ++i)
+    if (in[i]) m_cells[i].DrawFrame(dc);
   if (IsVolChartOn())
-    for (int i = 0; i < n; ++i) m_cells[i].DrawVolumeBars(dc);
+    for (int i = 0; i < n; ++i)
+      if (in[i]) m_cells[i].DrawVolumeBars(dc);
+  m_clipCells = nullptr;
   if (m_scale.top == m_scale.bottom) return;
   if (IsMarkOn())
     if (CStockKey* mark = GetMarkKey(); mark && mark->GetTickCurrentIndex(TS_MINUTE) > 0)
       for (int i = 0; i < n; ++i)
-        if (CStockKey* key = GetCellKey(i); key && key->GetField(SF_DATE) == mark->GetField(SF_DATE))
+        if (CStockKey* key = GetCellKey(i); in[i] && key && key->GetField(SF_DATE) == mark->GetField(SF_DATE))
           m_cells[i].DrawMarkLine(dc, mark, key, m_scale.top, m_scale.bottom);
   for (int i = 0; i < n; ++i)
-    if (CStockKey* key = GetCellKey(i)) m_cells[i].DrawPriceLine(dc, key, m_scale.top, m_scale.bottom);
+    if (CStockKey* key = GetCellKey(i); in[i] && key) m_cells[i].DrawPriceLine(dc, key, m_scale.top, m_scale.bottom);
 }
 
 void CMultiChartBase::DrawGrid(CDC* dc) {
@@ -831,7 +861,7 @@ void CMultiChartBase::DrawGrid(CDC* dc) {
       }
       for (int c = 0; c < m_cols; ++c) {
         const int i = first + c;
-        if (i < visible) m_cells[i].DrawHorzGridLine(dc, y);
+        if (i < visible && (!m_clipCells || m_clipCells[i])) m_cells[i].DrawHorzGridLine(dc, y);
       }
     }
   }

@@ -155,4 +155,5 @@ class CMultiChartBase : public CWnd {
   CGoxTwoStateBtn m_cycleButton;
   int m_contextCell = -1;
   BOOL m_trackingLeave = FALSE;
+  const bool* m_clipCells = nullptr;  // while drawing: the cells inside the part to repaint
 };
