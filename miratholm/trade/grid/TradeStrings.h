@@ -63,6 +63,8 @@ enum TradeStringId : UINT {
   kStrModifyBadCut = 64359,  // takes the number still working
   kStrStop = 59251,
   kStrErrorBoxTitle = 64377,
+  kStrNothingChecked = 37462,
+  kStrGridButtonFirst = 64378,  // check all, check none, check buys, check sells, cancel checked
   kStrDetailTitle = 64360,
   kStrDetailColFirst = 64361,  // the detail list's six columns
   kStrDetailOrderNo = 64367,

@@ -1,5 +1,6 @@
 #include "miratholm/trade/view/StockQueryViews.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -137,7 +138,65 @@ int CViewStockQuery::UpdateDisplay() {
 
 // ---- The day's orders ----
 
+BEGIN_MESSAGE_MAP(CViewStockOrders, CViewStockQuery)
+ON_WM_CREATE()
+ON_BN_CLICKED(750, OnCheckAll)
+ON_BN_CLICKED(751, OnCheckNone)
+ON_BN_CLICKED(752, OnCheckBuys)
+ON_BN_CLICKED(753, OnCheckSells)
+ON_BN_CLICKED(754, OnCancelChecked)
+END_MESSAGE_MAP()
+
 CViewStockOrders::CViewStockOrders() { SetTitleText(TradeString(kStrTitleOrders)); }
+
+int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
+  // The five grid buttons follow the query button; the account and status labels move right.
+  const int widths[5] = {44, 52, 64, 64, 72};
+  int x = 462;
+  for (int i = 0; i < 5; ++i) {
+    if (!m_gridButtons[i].Create(TradeString(kStrGridButtonFirst + i), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP,
+                                 CRect(x, 3, x + widths[i], 27), this, 750 + i))
+      return -1;
+    if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_gridButtons[i].SetFont(font, FALSE);
+    x += widths[i] + 4;
+  }
+  const int shift = x - 462;
+  for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    rc.OffsetRect(shift, 0);
+    w->MoveWindow(rc);
+  }
+  return 0;
+}
+
+void CViewStockOrders::CheckAll(BOOL bCheck) {
+  m_pGrid->SetAllChecked(bCheck, 0);
+  m_pGrid->Populate();
+}
+
+void CViewStockOrders::CheckBySide(BOOL bBuy) {
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockQueryOrderRec*>(records->GetAt(i));
+    if (rec == nullptr || rec->GetOrder() == nullptr) continue;
+    m_pGrid->SetRecordCheck(rec, 0, rec->GetOrder()->BS == (bBuy ? 'B' : 'S'));
+  }
+  m_pGrid->Populate();
+}
+
+int CViewStockOrders::CancelChecked() {
+  if (m_pGrid->GetRecords() == nullptr || m_pGrid->GetRecords()->GetCount() == 0) return 5;
+  std::vector<COrder> checked;
+  CollectCheckedOrdersEx(m_pGrid, checked, 0);
+  if (checked.empty()) {
+    ShowViewMessage(this, TradeString(kStrNothingChecked), MB_ICONEXCLAMATION);
+    return 5;
+  }
+  return RunCheckedOrderCommand(0);
+}
 
 void CViewStockOrders::BuildColumns() { Build(m_pGrid, kOrderColumns); }
 
@@ -184,6 +243,11 @@ int CViewStockOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders)
   }
   // Only a cancel or a change of an order still working goes on; SendOrder's form asks the user.
   if ((nCommand != 6901 && nCommand != 6902) || orders.empty()) return 6;
+  // Of several checked orders only the working ones are cancelled.
+  if (nCommand == 6901 && orders.size() > 1)
+    orders.erase(std::remove_if(orders.begin(), orders.end(), [](const COrder& o) { return o.RemainVol <= 0; }),
+                 orders.end());
+  if (orders.empty()) return 6;
   for (const COrder& o : orders)
     if (o.RemainVol <= 0) return 6;
   if (nCommand == 6902) return orders.size() == 1 && RunModifyDialog(orders[0]) == IDOK ? 7 : 6;

@@ -45,8 +45,23 @@ class CViewStockOrders : public CViewStockQuery {
   virtual INT_PTR RunModifyDialog(COrder& order);
   // A row's detail button: the order's detail window, which takes the order over.
   virtual INT_PTR RunDetailDialog(COrder* pOrder);
+  // The grid buttons: every row checked or none, the buy (or sell) orders checked and the
+  // others not, and the working ones of the checked orders cancelled together.
+  void CheckAll(BOOL bCheck);
+  void CheckBySide(BOOL bBuy);
+  int CancelChecked();
+  std::pair<UINT, BOOL> GetCheckedCommand() override { return {6901, TRUE}; }
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnCheckAll() { CheckAll(TRUE); }
+  afx_msg void OnCheckNone() { CheckAll(FALSE); }
+  afx_msg void OnCheckBuys() { CheckBySide(TRUE); }
+  afx_msg void OnCheckSells() { CheckBySide(FALSE); }
+  afx_msg void OnCancelChecked() { CancelChecked(); }
+  DECLARE_MESSAGE_MAP()
+  CButton m_gridButtons[5];
+
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;

@@ -302,6 +302,48 @@ TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   DealMgr()->SetOrderConfirm(nullptr);
 }
 
+TEST_F(QueryViews, TheGridButtonsCheckBySideAndCancelTheCheckedWorkingOrdersTogether) {
+  PlaceOrder("2330", "B", "1", "575");
+  PlaceOrder("2317", "B", "1", "101");
+  PlaceOrder("2330", "S", "1", "590");
+  int forms = 0;
+  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
+    ++forms;
+    return IDYES;
+  });
+  auto* view = MakeView<CViewStockOrders>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 3);
+  auto checked = [&] {
+    std::vector<bool> v;
+    for (int i = 0; i < grid->GetRecords()->GetCount(); ++i) v.push_back(grid->GetRecords()->GetAt(i)->GetItem(0)->IsChecked());
+    return v;
+  };
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(753, BN_CLICKED), 0);
+  EXPECT_EQ(checked(), (std::vector<bool>{false, false, true})) << "the sell";
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(750, BN_CLICKED), 0);
+  EXPECT_EQ(checked(), (std::vector<bool>{true, true, true}));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(752, BN_CLICKED), 0);
+  EXPECT_EQ(checked(), (std::vector<bool>{true, true, false})) << "the buys";
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(754, BN_CLICKED), 0);
+  EXPECT_EQ(forms, 1) << "one form for both";
+  auto rows = server_->Ledger().Query("SELECT bs, qcancel FROM orders ORDER BY oid", {});
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]["qcancel"], "1000");
+  EXPECT_EQ(rows[1]["qcancel"], "1000");
+  EXPECT_EQ(rows[2]["qcancel"], "0") << "the unchecked sell keeps working";
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "0"; }));
+  // Nothing checked: the view says so and sends nothing.
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(751, BN_CLICKED), 0);
+  messages_.clear();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(754, BN_CLICKED), 0);
+  EXPECT_EQ(forms, 1);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], TradeString(kStrNothingChecked).GetString());
+  DealMgr()->SetOrderConfirm(nullptr);
+}
+
 TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
   const long long oid = PlaceOrder("2330", "B", "3", "575");
   FillOrder(oid, 1000, 574.0);
