@@ -130,6 +130,13 @@ class CTAIndicator {
     s.Format("%.2f", value);
     return s;
   }
+  // The text of a value on this indicator's axis, as the cursor's value label reads it; the
+  // base prints two decimals.
+  virtual CString FormatAxisValue(const CStockAttr* attr, double value) {
+    CString s;
+    s.Format("%.2f", value);
+    return s;
+  }
   const std::vector<TATitleItem>& GetTitleItems() const { return m_titles; }
 
   // The rounding step of a volume-like magnitude.

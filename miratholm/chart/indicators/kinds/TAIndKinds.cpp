@@ -636,7 +636,7 @@ namespace {
 
 // A value divided by u with the decimals the step has there; without a step whole values show
 // none and others two.
-CString StepScaled(double v, double u, const double* step) {
+CString StepScaled(double v, double u, const double* step, BOOL axis = FALSE) {
   CString s;
   if (!step) {
     const double x = v / u;
@@ -646,37 +646,37 @@ CString StepScaled(double v, double u, const double* step) {
   CString t;
   t.Format("%f", *step / u);
   TrimTrailingZeros(t);
-  s.Format("%.*f", CountDecimals(t), v / u);
+  s.Format("%.*f", CountDecimals(t) + (axis ? 1 : 0), v / u);
   return s;
 }
 
 }  // namespace
 
 BOOL CTAIndFormula::KindScaleText(double v, double step, double max, double min, int stepDecimals,
-                                  int priceDecimals, CString* out) {
+                                  int priceDecimals, CString* out, BOOL axis) {
   const int k = GetKind(), t = m_desc.m_symbolType;
   auto in = [k](std::initializer_list<int> kinds) { return std::find(kinds.begin(), kinds.end(), k) != kinds.end(); };
   // The shortened axis number: "K" or "M" where the range and the step are large enough.
   auto axisNumber = [&] {
     int d = stepDecimals;
     double hi = max, lo = min;
-    FormatScaleValue(v, step, out, &d, &hi, &lo, FALSE, FALSE);
+    FormatScaleValue(v, step, out, &d, &hi, &lo, axis, FALSE);
   };
   if (in({1, 5, 6, 7, 8, 12})) {
     if (t == 1) axisNumber();
-    else if (t >= 2 && t <= 4) *out = StepScaled(v, 10000, &step);
+    else if (t >= 2 && t <= 4) *out = StepScaled(v, 10000, &step, axis);
     else *out = tatext::NoValueText();
   } else if (in({2, 4, 17, 18})) {
-    *out = StepScaled(v, t == 1 || t == 6 || t == 9 ? 1 : 10000, &step);
+    *out = StepScaled(v, t == 1 || t == 6 || t == 9 ? 1 : 10000, &step, axis);
   } else if (k == 10 || k == 13) {
-    *out = StepScaled(v, max > 1000 ? 10000 : 1, &step);
+    *out = StepScaled(v, max > 1000 ? 10000 : 1, &step, axis);
   } else if (k == 14 || k == 45) {
     if (t == 1) axisNumber();
-    else if (t >= 2 && t <= 4) *out = StepScaled(v, 10000, &step);
+    else if (t >= 2 && t <= 4) *out = StepScaled(v, 10000, &step, axis);
     else if (t == 12) return FALSE;
     else *out = tatext::NoValueText();
   } else if (k == 19) {
-    if (t == 2) *out = StepScaled(v, 10000, &step);
+    if (t == 2) *out = StepScaled(v, 10000, &step, axis);
     else out->Format("%.0f", v);
   } else if (k == 27 || k == 2008) {
     *out = StepScaled(v, t >= 2 && t <= 4 ? 10000 : 1, nullptr);
@@ -694,6 +694,35 @@ BOOL CTAIndFormula::KindScaleText(double v, double step, double max, double min,
     return FALSE;
   }
   return TRUE;
+}
+
+CString CTAIndFormula::FormatAxisValue(const CStockAttr* attr, double v) {
+  const int k = GetKind();
+  if (k == 1031 && m_max - m_min <= 2) return tatext::NoValueText();
+  const int priceDecimals = attr ? attr->GetDecimalPt() : 0;
+  CString t;
+  t.Format("%f", m_step);
+  const int stepDecimals = CountDecimals(t);
+  CString out;
+  if (KindScaleText(v, m_step, m_max, m_min, stepDecimals, priceDecimals, &out, TRUE)) return out;
+  const bool inPrice = k == 1004 || k == 1010 || k == 1011 || (k >= 1020 && k <= 1022) || k == 1028 ||
+                       k == 1029 || k == 1031 || (k >= 3001 && k <= 3011);
+  if (inPrice) {
+    const double unit = std::pow(10.0, std::max(priceDecimals, 0));
+    t.Format("%.*f", std::max(priceDecimals, 2), m_step / unit);
+    TrimTrailingZeros(t);
+    out.Format("%.*f", CountDecimals(t) + 1, v / unit);
+  } else if (stepDecimals >= 2) {
+    out.Format("%f", v);
+    TruncateDecimals(out, stepDecimals + 1);
+  } else if (v == 0) {
+    out = "0";
+  } else {
+    int d = stepDecimals;
+    double hi = m_max, lo = m_min;
+    FormatScaleValue(v, m_step, &out, &d, &hi, &lo, TRUE, FALSE);
+  }
+  return out;
 }
 
 void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) {

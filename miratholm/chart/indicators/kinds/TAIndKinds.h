@@ -57,8 +57,11 @@ class CTAIndFormula : public CTAIndicator {
   // The axis label text of v for the kinds whose values read in their own units (by the
   // symbol type: ten-thousands, shortened numbers, the no-value text where the kind means
   // nothing for the type); FALSE leaves the label to the common decimal rule.
+  // On the axis itself (`axis`) a value shows one decimal more than the labels' step has.
   BOOL KindScaleText(double v, double step, double max, double min, int stepDecimals, int priceDecimals,
-                     CString* out);
+                     CString* out, BOOL axis = FALSE);
+  // A value under the cursor in the axis' units, with a decimal more than the labels' step.
+  CString FormatAxisValue(const CStockAttr* attr, double value) override;
   struct ScaleLabel {
     int y;
     CString text;

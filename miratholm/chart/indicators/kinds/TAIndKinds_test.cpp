@@ -341,6 +341,13 @@ TEST(TAIndKinds, AxisTextsByKindAndSymbolType) {
     std::vector<std::string> texts;
     for (const auto& l : f->GetScaleLabels()) texts.push_back(static_cast<LPCSTR>(l.text));
     EXPECT_EQ(texts, c.want) << c.kind << " type " << c.type;
+    // Under the cursor a value reads in the same units, a decimal finer than the labels.
+    if (c.kind == 2 && c.type == 2) {
+      EXPECT_EQ(CString("25.0"), p->FormatAxisValue(nullptr, 250000));
+    }
+    if (c.kind == 1 && c.type == 5) {
+      EXPECT_EQ(none, p->FormatAxisValue(nullptr, 250000));
+    }
   }
 }
 

@@ -367,6 +367,9 @@ class CTAObj {
                     BOOL hGrid, int reserve, int kind, int index, int first, int last, COLORREF frame, CFont* font,
                     int lineWidth);
   void DrawTimeAxis(CDC* dc, RECT axis, int reserve, int first, int last, COLORREF textColor, CFont* font);
+  // The text of a value of area `area` (0 the main chart, i the i-th sub-chart) as its axis
+  // reads it; FALSE when there is no such area (or, for the main chart, no key).
+  BOOL FormatAreaValue(CStockKey* key, int area, double value, CString* out);
   // The crosshair's value and date texts and where they go.
   void CalcCursorLabels(CStockKey* key, CDC* dc, int barOffset, double value, int area, RECT areaRect, int x,
                         int yBase, CFont* font, CString* valueText, CString* dateText, POINT* valuePt,

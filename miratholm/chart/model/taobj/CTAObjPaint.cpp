@@ -536,6 +536,20 @@ void CTAObj::DrawTimeAxis(CDC* dc, RECT axis, int reserve, int first, int last, 
   dc->SetTextColor(oldColor);
 }
 
+BOOL CTAObj::FormatAreaValue(CStockKey* key, int area, double value, CString* out) {
+  if (!out) return FALSE;
+  if (area == 0) {
+    if (!key) return FALSE;
+    double scale = 1.0;
+    for (int i = key->GetDecimalPt(); i > 0; i--) scale *= 10.0;
+    out->Format("%.*f", m_nAreaDecimals[0], value / scale);
+    return TRUE;
+  }
+  if (area < 1 || area > static_cast<int>(m_vecSubTA.size())) return FALSE;
+  *out = m_vecSubTA[static_cast<size_t>(area - 1)]->FormatAxisValue(key, value);
+  return TRUE;
+}
+
 void CTAObj::CalcCursorLabels(CStockKey* key, CDC*, int barOffset, double value, int area, RECT areaRect, int x,
                               int yBase, CFont*, CString* valueText, CString* dateText, POINT* valuePt,
                               POINT* datePt, BOOL logScale) {
@@ -548,16 +562,13 @@ void CTAObj::CalcCursorLabels(CStockKey* key, CDC*, int barOffset, double value,
   int y = 0;
   CString vt;
   if (area == 0) {
-    double scale = 1.0;
-    for (int i = key ? key->GetDecimalPt() : 0; i > 0; i--) scale *= 10.0;
-    vt.Format("%.*f", m_nAreaDecimals[0], value / scale);
+    if (!FormatAreaValue(key, 0, value, &vt)) vt = "--";
     y = ValueToY(value, areaRect, m_dAreaMax[0], m_dAreaMin[0], logScale);
   } else {
     if (static_cast<int>(m_vecSubTA.size()) < area) return;
     CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(area - 1)];
     y = ind.ValueToY(areaRect, value);
-    if (ind.GetOutputCount() > 0) vt.Format("%.2f", value);
-    else vt = "--";
+    if (ind.GetOutputCount() == 0 || !FormatAreaValue(key, area, value, &vt)) vt = "--";
   }
   CString dt;
   int freq = GetFreq(key);

@@ -426,7 +426,9 @@ TEST_F(TAPaintTest, CursorLabels) {
   } cases[] = {
       {0, 1200.0, 0, "12.00", "2024/05/27", 10, 5},  // the main range is 1624 to 776
       {2, 1500.0, 0, "15.00", "2024/05/29", 3, 25},
-      {1, 50.0, 1, "50.00", "2024/05/28", 40, 15},   // the indicator's own range, 0 to 100
+      // The indicator's own range, 0 to 100, read as its axis reads it: a decimal more than
+      // its labels' step of 25 has.
+      {1, 50.0, 1, "50.0", "2024/05/28", 40, 15},
   };
   for (const Case& c : cases) {
     CString vt, dt;
@@ -443,6 +445,21 @@ TEST_F(TAPaintTest, CursorLabels) {
   CString vt = "kept";
   obj.CalcCursorLabels(&key, &dc, 3, 1.0, 0, {0, 0, 40, 20}, 45, 60, &font, &vt, nullptr, nullptr, nullptr, FALSE);
   EXPECT_STREQ("kept", vt);  // no bar at that offset
+  // The value of an area for the drawing tools: the main chart in the price, a sub-chart as its
+  // axis reads it, no text for an area the chart does not have.
+  const struct {
+    int area;
+    double value;
+    BOOL ok;
+    const char* text;
+  } areas[] = {{0, 1234.0, TRUE, "12.34"}, {1, 75.0, TRUE, "75.0"}, {2, 1.0, FALSE, ""}, {-1, 1.0, FALSE, ""}};
+  for (const auto& a : areas) {
+    CString text;
+    EXPECT_EQ(a.ok, obj.FormatAreaValue(&key, a.area, a.value, &text)) << a.area;
+    EXPECT_STREQ(a.text, text) << a.area;
+  }
+  CString text;
+  EXPECT_FALSE(obj.FormatAreaValue(nullptr, 0, 1.0, &text));
 }
 
 // The moving averages share the first title line, the band starts the second; a title that
