@@ -260,6 +260,30 @@ void BindListPairControls(CDataExchange* pDX, CListBox& available, CListBox& cho
   DDX_Control(pDX, 1104, down);
 }
 
+int AddAvailableToChosen(CWnd* page, CListBox& available, CCheckListBox& chosen, CButton& add, CButton& remove,
+                         UINT nothingSelected) {
+  const int at = available.GetCurSel();
+  if (at == LB_ERR) {
+    TellSheetUser(page, nothingSelected);
+    return LB_ERR;
+  }
+  const CString name = ListItemText(available, at);
+  if (chosen.FindStringExact(-1, name) != LB_ERR) {
+    remove.SetFocus();
+    add.EnableWindow(FALSE);
+    return LB_ERR;
+  }
+  const int below = chosen.GetCurSel();
+  const int to = chosen.InsertString(below == LB_ERR ? 0 : below + 1, name);
+  chosen.SetItemData(to, available.GetItemData(at));
+  chosen.SetCheck(to, 1);
+  chosen.SetCurSel(to);
+  available.DeleteString(static_cast<UINT>(at));
+  const int left = available.GetCount();
+  available.SetCurSel(left == 0 ? -1 : at < left ? at : left - 1);
+  return to;
+}
+
 BOOL ResolveSymbolBox(CWnd* page, const CString& text, CWnd& edit, CString& id, CString& shown) {
   CString symbol, display;
   if (!ResolveSymbolAndText(page, text, &symbol, &display)) return FALSE;

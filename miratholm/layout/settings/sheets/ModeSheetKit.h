@@ -67,6 +67,12 @@ void UpdateListPairMoveButtons(CListBox& chosen, int index, CButton& up, CButton
 class CDataExchange;
 void BindListPairControls(CDataExchange* pDX, CListBox& available, CListBox& chosen, CButton& add, CButton& remove,
                           CButton& up, CButton& down);
+// Add on a pair-of-lists page: the available list's selected entry goes into the chosen list below
+// its selection, checked and selected, and the available entry that takes its place is selected.
+// The chosen index; LB_ERR when nothing is selected (the user told nothingSelected over the page)
+// or the entry is chosen already (Remove takes the focus, Add is disabled).
+int AddAvailableToChosen(CWnd* page, CListBox& available, CCheckListBox& chosen, CButton& add, CButton& remove,
+                         UINT nothingSelected);
 // Deletes entry at (an entry of the list) and selects the one that takes its place, or the one
 // before when it was the last; the new selection, LB_ERR when the list is left empty.
 int DeleteListEntry(CListBox& list, int at);

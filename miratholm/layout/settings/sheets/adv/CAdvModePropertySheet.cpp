@@ -86,17 +86,7 @@ void CAdvGeneralPage::ResetControls() {
   CAdvModeData* d = Data();
   if (!d) return;
   CFontMgr2* fonts = GetFontMgr();
-  for (CComboBox* box : {&m_cbTextFace, &m_cbDigitFace}) {
-    box->ResetContent();
-    if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
-      POSITION pos = faces->GetStartPosition();
-      while (pos) {
-        CString key, value;
-        faces->GetNextAssoc(pos, key, value);
-        box->AddString(key);
-      }
-    }
-  }
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   m_cbAdv.ResetContent();
   int selected = 0;
   for (int i = 0; i < 10; ++i) {

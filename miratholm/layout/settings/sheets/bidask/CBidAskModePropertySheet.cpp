@@ -483,26 +483,9 @@ void CBidAskChartPage::UpdateMoveButtons(int index) {
 void CBidAskChartPage::OnChosenSelChanged() { UpdateMoveButtons(m_lbChosen.GetCurSel()); }
 
 void CBidAskChartPage::AddKind() {
-  const int at = m_lbAvailable.GetCurSel();
-  if (at == LB_ERR) {
-    TellSheetUser(this, kNothingSelected);
-    return;
-  }
-  const CString name = ListItemText(m_lbAvailable, at);
-  if (m_lbChosen.FindStringExact(-1, name) != LB_ERR) {
-    m_btnRemove.SetFocus();
-    m_btnAdd.EnableWindow(FALSE);
-    return;
-  }
-  const int below = m_lbChosen.GetCurSel();
-  const int to = m_lbChosen.InsertString(below == LB_ERR ? 0 : below + 1, name);
-  m_lbChosen.SetItemData(to, m_lbAvailable.GetItemData(at));
-  m_lbChosen.SetCheck(to, 1);
-  m_lbChosen.SetCurSel(to);
+  const int to = AddAvailableToChosen(this, m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove, kNothingSelected);
+  if (to == LB_ERR) return;
   UpdateMoveButtons(to);
-  m_lbAvailable.DeleteString(static_cast<UINT>(at));
-  const int left = m_lbAvailable.GetCount();
-  m_lbAvailable.SetCurSel(left == 0 ? -1 : at < left ? at : left - 1);
   UpdateAddRemove();
 }
 

@@ -324,17 +324,7 @@ void CEffectGeneralPage::ResetControls() {
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(m_fontSize);
   CFontMgr2* fonts = GetFontMgr();
-  for (CComboBox* box : {&m_cbTextFace, &m_cbDigitFace}) {
-    box->ResetContent();
-    if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
-      POSITION pos = faces->GetStartPosition();
-      while (pos) {
-        CString key, value;
-        faces->GetNextAssoc(pos, key, value);
-        box->AddString(key);
-      }
-    }
-  }
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   auto select = [](CComboBox& box, const CString& face, const CString& fallback) {
     int at = face.IsEmpty() ? CB_ERR : box.FindString(-1, face);
     if (at == CB_ERR) at = box.FindString(-1, fallback);

@@ -168,17 +168,7 @@ void CMultiChartGeneralPage::ResetControls() {
   if (!d) return;
   m_busy = FALSE;
   CFontMgr2* fonts = GetFontMgr();
-  for (CComboBox* box : {&m_cbTextFace, &m_cbDigitFace}) {
-    box->ResetContent();
-    if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
-      POSITION pos = faces->GetStartPosition();
-      while (pos) {
-        CString key, value;
-        faces->GetNextAssoc(pos, key, value);
-        box->AddString(key);
-      }
-    }
-  }
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   m_edList.EnableWindow(FALSE);
   const CString listText = d->GetListID(FALSE)->ToString();
   ShowListName(listText.IsEmpty() ? 0 : listText[0] - '0', listText.GetLength() > 2 ? listText.Mid(2) : CString());

@@ -264,17 +264,7 @@ void CTickGeneralPage::ResetControls() {
   if (!d) return;
   m_bBusy = FALSE;
   CFontMgr2* fonts = GetFontMgr();
-  for (CComboBox* box : {&m_cbTextFace, &m_cbDigitFace}) {
-    box->ResetContent();
-    if (CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr) {
-      POSITION pos = faces->GetStartPosition();
-      while (pos) {
-        CString key, value;
-        faces->GetNextAssoc(pos, key, value);
-        box->AddString(key);
-      }
-    }
-  }
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   ShowSymbol();
   CheckButton(m_chkShowSymbolID, d->GetShowSymbolID());
   CheckButton(m_chkSymbolRotate, d->GetSymbolRotate());
