@@ -119,4 +119,79 @@ TEST(ModeFields, LoadTakesDefaultsOffRangeAndStopsAtAMissingRequiredKey) {
   }
 }
 
+// The rows that write only what differs from the default, read ahead, clamp, take a short list
+// and hold a rectangle.
+class COddFieldsData : public CModeData {
+ public:
+  COddFieldsData() : CModeData(2) { ResetModeFields(*this, Fields()); }
+  static const ModeFieldTable& Fields() {
+    static const ModeFieldTable fields = {
+        ModeInt("Must", &COddFieldsData::must, 0).With(ModeField::kRequired),
+        ModeFontField().With(ModeField::kSkipDefault | ModeField::kLoadFirst),
+        ModeInt("Step", &COddFieldsData::step, 3).Range(0, 20).With(ModeField::kClamp | ModeField::kLoadFirst),
+        ModeIntList("Pan", [](CModeData& d) { return static_cast<COddFieldsData&>(d).pan; }, 3, 1)
+            .With(ModeField::kPartialList),
+        ModeInt("Gap", &COddFieldsData::gap, 3).With(ModeField::kSkipDefault),
+        ModeBool("Dual", &COddFieldsData::dual, false).With(ModeField::kSkipDefault),
+        ModeRect("Box", &COddFieldsData::box),
+    };
+    return fields;
+  }
+  BOOL Save(IAttrSet* set, int) override { return SaveModeFields(set, *this, Fields()); }
+  BOOL Load(IAttrSet* set, int) override { return LoadModeFields(set, *this, Fields()); }
+
+  int must = 0, step = 0, gap = 0;
+  int pan[3] = {};
+  bool dual = false;
+  RECT box{};
+};
+
+TEST(ModeFields, DefaultSkippingReadAheadClampedPartialAndRectangleRows) {
+  COddFieldsData d;
+  d.SetFontSize(0);
+  d.SetTextFontFace("");
+  d.SetDigitFontFace("");
+  EXPECT_EQ(SaveModeXml(d), "<Mode Index=\"0\" Must=\"0\" Step=\"3\" Pan=\"1,1,1\" Box=\"0,0,0,0\"/>");
+  d.SetFontSize(14);
+  d.SetDigitFontFace("D");
+  d.gap = 4;
+  d.dual = true;
+  d.box = RECT{1, 2, 3, 4};
+  const CString all = SaveModeXml(d);
+  EXPECT_EQ(all, "<Mode Index=\"0\" Must=\"0\" FontSize=\"14\" DigitFontFace=\"D\" Step=\"3\" Pan=\"1,1,1\" Gap=\"4\" Dual=\"1\" "
+                 "Box=\"1,2,3,4\"/>");
+  COddFieldsData read;
+  LoadModeXml(all, read);
+  // The missing text face reads as the system parameters' one.
+  d.SetTextFontFace(read.GetTextFontFace());
+  EXPECT_TRUE(SameModeFields(read, d, COddFieldsData::Fields()));
+  COddFieldsData copy;
+  CopyModeFields(copy, d, COddFieldsData::Fields());
+  EXPECT_EQ(copy.box.bottom, 4);
+  copy.box.left = 9;
+  EXPECT_FALSE(SameModeFields(copy, d, COddFieldsData::Fields()));
+  ResetModeFields(copy, COddFieldsData::Fields());
+  EXPECT_EQ(copy.box.left, 0);
+
+  // Without the required key the rows read ahead of it are read; the rest are not.
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadStringA("<Mode Step='99' FontSize='12' Pan='0,5' Gap='8'/>"));
+  CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), false);
+  COddFieldsData partial;
+  EXPECT_FALSE(partial.Load(set, 1));
+  EXPECT_EQ(partial.step, 20);
+  EXPECT_EQ(partial.GetFontSize(), 12);
+  EXPECT_EQ(partial.pan[0], 1);
+  EXPECT_EQ(partial.gap, 3);
+  // With it, a short list gives its values and the default for the rest; a value below the range
+  // is brought to its low end.
+  set->Release();
+  LoadModeXml("<Mode Must='1' Step='-4' Pan='0,5' Gap='8'/>", partial);
+  EXPECT_EQ(partial.step, 0);
+  EXPECT_EQ(partial.pan[0], 0);
+  EXPECT_EQ(partial.pan[1], 5);
+  EXPECT_EQ(partial.pan[2], 1);
+  EXPECT_EQ(partial.gap, 8);
+}
+
 }  // namespace
