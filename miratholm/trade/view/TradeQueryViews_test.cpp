@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -499,6 +500,34 @@ TEST_F(QueryViews, RowsWithoutTheirFieldsAreSkippedNotReadPast) {
   auto* gains = MakeView<CViewStockUnGains>();
   ASSERT_TRUE(RunQuery(gains));
   EXPECT_EQ(gains->GetGrid()->GetRecords()->GetCount(), 0);
+}
+
+TEST_F(QueryViews, ARequeryWhileAQueryRunsWaitsForItsAnswerAndKeepsItsTimeOut) {
+  auto gate = std::make_shared<CGate>();
+  std::atomic<int> calls{0};
+  server_->SetPageScript("eQueryAll2", [gate, &calls](const sim::BrokerageRequest&) {
+    if (calls++ == 0) gate->Wait();
+    sim::BrokerageAnswer answer{200, "<Result><Data></Data></Result>"};
+    answer.close = true;
+    return answer;
+  });
+  auto* view = MakeView<CViewStockOrders>();
+  usertest::Pump();
+  if (view->GetPendingCount() == 0) {
+    ASSERT_TRUE(view->Query());
+  }
+  ASSERT_TRUE(PumpUntil([&] { return calls.load() > 0; }));
+  // Pushes and re-queries while the answer is held: no second request, the running one stays.
+  for (int i = 0; i < 3; ++i) view->SendMessage(WM_TRADE_REQUERY, 0, 0);
+  usertest::Pump();
+  EXPECT_EQ(view->GetPendingCount(), 1);
+  EXPECT_EQ(calls.load(), 1);
+  gate->Open();
+  // The answer comes, then the view asks once more for what the pushes announced.
+  ASSERT_TRUE(PumpUntil([&] { return calls.load() == 2 && view->GetPendingCount() == 0; }));
+  usertest::Pump();
+  EXPECT_EQ(calls.load(), 2);
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(QueryViews, AQueryWithoutAnswerEndsAtItsTimeOutAndTheLateAnswerIsDropped) {
