@@ -7,23 +7,9 @@
 #include "tsholm/pages/TSPageFunctions.h"
 #include "tsholm/xml/CTradeResultWriter.h"
 
-namespace {
-
-enum { kMode = 0, kUpdateTime = 2, kType = 3, kCreateTime = 4, kQcurrent = 13, kCode = 17, kCodeMsg = 18 };
-
-}  // namespace
-
 const TSFieldMapEntry* CXMLParser_ModifyOrder::FieldMap() const {
-  static const std::vector<TSFieldMapEntry> map = TSFieldMap()
-                                                      .Fields(1, {"OrderNo", "TDate", "OID"})
-                                                      .Extra("Mode", kMode)
-                                                      .Extra("UpdateTime", kUpdateTime)
-                                                      .Extra("Type", kType)
-                                                      .Extra("CreateTime", kCreateTime)
-                                                      .Extra("Qcurrent", kQcurrent)
-                                                      .Extra("Code", kCode)
-                                                      .Extra("CodeMsg", kCodeMsg)
-                                                      .Build();
+  static const std::vector<TSFieldMapEntry> map =
+      ChangeExtras(TSFieldMap().Fields(1, {"OrderNo", "TDate", "OID"})).Build();
   return map.data();
 }
 
@@ -63,45 +49,14 @@ CStringArray* CXMLParser_ModifyOrder::TransformRow(CStringArray* row, CPtrArray*
 }
 
 bool CXMLParser_ModifyOrder::Accepts(TSRecord* record, CAnswerReader* reader) {
-  auto* order = dynamic_cast<TSOrderRecord*>(record);
-  if (!order) return false;
-  auto agrees = [](const std::string& answer, const CString& cached) {
-    return answer.empty() || cached.IsEmpty() || answer == std::string_view(cached);
-  };
-  return agrees(reader->GetField(1), order->OrderNo) && agrees(reader->GetField(3), order->OID);
+  return AcceptsChangedOrder(record, reader, 0);
 }
 
 BOOL CXMLParser_ModifyOrder::OnRowEnd(const MSXML2::IXMLDOMElement& row, int context, int rowIndex,
                                       CAnswerReader* reader) {
-  auto extra = [reader](int i) -> const std::string& { return reader->GetExtra(i); };
   auto* order = static_cast<TSOrderRecord*>(RecordForRow(reader, rowIndex));
-  std::string type = extra(kType);
-  if (type.empty()) type = order && !order->Type.IsEmpty() ? std::string(std::string_view(order->Type)) : "0";
-  reader->SetField(0, type);
-  reader->SetField(4, extra(kMode).empty() ? std::string("0") : extra(kMode));
-  const std::string& code = extra(kCode);
-  reader->SetField(5, !code.empty() && code != "0" ? "0" : "1");
-  reader->SetField(6, code);
-  reader->SetField(7, extra(kCodeMsg));
-  if (!order) return TRUE;
-
-  order->Mode = TSText(extra(kMode));
-  order->Type = TSText(type);
-  std::string date, time;
-  if (SplitDateTimeMs(extra(kUpdateTime), &date, &time)) {
-    order->UpdateDate = TSText(date);
-    order->UpdateTime = TSText(time);
-    order->UpdateClock = TSText(time.substr(0, 6));
-  }
-  if (TSFieldInt(order->Mode) == 1) {
-    order->Qcurrent = TSText(extra(kQcurrent));
-    if (SplitDateTimeMs(extra(kCreateTime), &date, &time)) {
-      order->CreateDate = TSText(date);
-      order->CreateTime = TSText(time);
-      order->CreateClock = TSText(time.substr(0, 6));
-    }
-    order->Code = TSText(extra(kCode));
-    order->CodeMsg = TSText(extra(kCodeMsg));
-  }
+  const std::string type = ChangeType(reader, order);
+  SetStatusFields(reader, 0, type);
+  if (order) ReadChange(order, reader, type, true);
   return TRUE;
 }

@@ -2,9 +2,9 @@
 // record in the caller's record list and completed from the server's answer.
 #pragma once
 
-#include "tsholm/pages/CXMLParser_OrderPage.h"
+#include "tsholm/pages/CXMLParser_StockOrderPage.h"
 
-class CXMLParser_ModifyOrder : public CXMLParser_OrderPage {
+class CXMLParser_ModifyOrder : public CXMLParser_StockOrderPage {
  public:
   std::string GetPageFile() const override { return "eModifyOrder.aspx"; }
   std::string GetApiName() const override { return "eModifyOrder"; }

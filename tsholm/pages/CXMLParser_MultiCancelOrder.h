@@ -3,9 +3,9 @@
 // order, with an error code and text for an order it could not cancel.
 #pragma once
 
-#include "tsholm/pages/CXMLParser_OrderPage.h"
+#include "tsholm/pages/CXMLParser_StockOrderPage.h"
 
-class CXMLParser_MultiCancelOrder : public CXMLParser_OrderPage {
+class CXMLParser_MultiCancelOrder : public CXMLParser_StockOrderPage {
  public:
   std::string GetPageFile() const override { return "eMultiCancelOrder.aspx"; }
   std::string GetApiName() const override { return "eMultiCancelOrder"; }

@@ -1,63 +1,14 @@
 #include "tsholm/pages/CXMLParser_MultiOrder.h"
 
-#include <strings.h>
-
 #include "tsholm/pages/TSConvert.h"
 #include "tsholm/pages/TSFieldMap.h"
 #include "tsholm/pages/TSOrderRecord.h"
 #include "tsholm/pages/TSPageFunctions.h"
 #include "tsholm/xml/CTradeResultWriter.h"
 
-namespace {
-
-enum {
-  kMode,
-  kIsPreOrder,
-  kUpdateTime,
-  kType,
-  kCreateTime,
-  kTT,
-  kOT,
-  kClosed,
-  kBS,
-  kStockID,
-  kQoriginal,
-  kPrice,
-  kPriceType,
-  kQcurrent,
-  kQnext,
-  kQmatched,
-  kConfirmTime,
-  kCode,
-  kCodeMsg,
-  kCanCancel,
-  kCanModify,
-  kSource,
-  kPayType,
-  kAvgPrice,
-  kState,
-  kStateMsg,
-  kPromoteBroker,
-  kCID
-};
-
-}  // namespace
-
 const TSFieldMapEntry* CXMLParser_MultiOrder::FieldMap() const {
-  static const std::vector<TSFieldMapEntry> map = TSFieldMap()
-                                                      .Fields(1, {"ErrCode", "ErrMsg"})
-                                                      .Fields(4, {"OrderNo", "TDate", "OID"})
-                                                      .Extras(0, {"Mode",      "IsPreOrder",  "UpdateTime",
-                                                                  "Type",      "CreateTime",  "TT",
-                                                                  "OT",        "Closed",      "BS",
-                                                                  "StockID",   "Qoriginal",   "Price",
-                                                                  "PriceType", "Qcurrent",    "Qnext",
-                                                                  "Qmatched",  "ConfirmTime", "Code",
-                                                                  "CodeMsg",   "CanCancel",   "CanModify",
-                                                                  "Source",    "PayType",     "AvgPrice",
-                                                                  "State",     "StateMsg",    "PromoteBroker",
-                                                                  "CID"})
-                                                      .Build();
+  static const std::vector<TSFieldMapEntry> map =
+      OrderExtras(TSFieldMap().Fields(1, {"ErrCode", "ErrMsg"}).Fields(4, {"OrderNo", "TDate", "OID"})).Build();
   return map.data();
 }
 
@@ -83,25 +34,14 @@ CStringArray* CXMLParser_MultiOrder::TransformRow(CStringArray* row, CPtrArray* 
   return row;
 }
 
-bool CXMLParser_MultiOrder::Accepts(TSRecord* record, CAnswerReader* reader) {
-  auto* order = dynamic_cast<TSOrderRecord*>(record);
-  if (!order) return false;
-  const std::string& symbol = reader->GetExtra(kStockID);
-  return symbol.empty() || order->StockID.IsEmpty() || symbol == std::string_view(order->StockID);
-}
+bool CXMLParser_MultiOrder::Accepts(TSRecord* record, CAnswerReader* reader) { return AcceptsSymbol(record, reader); }
 
 BOOL CXMLParser_MultiOrder::OnRowEnd(const MSXML2::IXMLDOMElement& row, int context, int rowIndex,
                                      CAnswerReader* reader) {
   auto extra = [reader](int i) -> const std::string& { return reader->GetExtra(i); };
   bool failed = !reader->GetField(1).empty() || !reader->GetField(2).empty();
   reader->SetField(0, failed ? "8200" : "0");
-  const std::string& type = extra(kType);
-  reader->SetField(3, !type.empty() ? type : strcasecmp(extra(kIsPreOrder).c_str(), "Y") == 0 ? "1" : "0");
-  reader->SetField(7, extra(kMode).empty() ? std::string("0") : extra(kMode));
-  const std::string& code = extra(kCode);
-  reader->SetField(8, !code.empty() && code != "0" ? "0" : "1");
-  reader->SetField(9, code);
-  reader->SetField(10, extra(kCodeMsg));
+  SetStatusFields(reader, 3, OrderType(reader));
 
   auto* order = static_cast<TSOrderRecord*>(RecordForRow(reader, rowIndex));
   if (!order) return TRUE;
@@ -113,34 +53,12 @@ BOOL CXMLParser_MultiOrder::OnRowEnd(const MSXML2::IXMLDOMElement& row, int cont
   order->OrderNo = TSText(reader->GetField(4));
   order->TDate = TSText(reader->GetField(5));
   order->OID = TSText(reader->GetField(6));
-  std::string date, time;
-  auto splitCreate = [&] {
-    if (!SplitDateTime(extra(kCreateTime), &date, &time)) return;
-    order->CreateDate = TSText(date);
-    order->CreateClock = TSText(time);
-  };
-  splitCreate();
+  ReadStamp(extra(kCreateTime), false, &order->CreateDate, &order->CreateTime, &order->CreateClock);
   if (TSFieldInt(order->Mode) != 1) return TRUE;
   order->Qmatched = TSText(extra(kQmatched));
   order->Qderived.Format("%lld", static_cast<long long>(TSAtoi(extra(kQoriginal))) - TSAtoi(extra(kQnext)));
   order->Flags = TSText(YBits(extra(kCanCancel), extra(kCanModify), ""));
-  splitCreate();
-  order->State = TSText(extra(kState));
-  order->StateMsg = TSText(extra(kStateMsg));
-  order->StateFlag = TSText(OpenStateFlag(extra(kState)));
-  order->Source = TSText(extra(kSource));
-  order->Code = TSText(extra(kCode));
-  order->CodeMsg = TSText(extra(kCodeMsg));
-  order->Qcurrent = TSText(extra(kQcurrent));
-  order->Qunmatched.Format("%lld", static_cast<long long>(TSFieldInt(order->Qcurrent)) - TSFieldInt(order->Qmatched));
-  order->PayType = TSText(extra(kPayType));
-  order->AvgPrice = TSText(extra(kAvgPrice));
-  if (SplitDateTime(extra(kUpdateTime), &date, &time)) {
-    order->UpdateDate = TSText(date);
-    order->UpdateClock = TSText(time);
-  }
-  order->PriceType = TSText(extra(kPriceType));
-  order->Price = TSText(extra(kPrice));
-  order->CID = TSText(extra(kCID));
+  ReadPlacedState(order, reader);
+  ReadStamp(extra(kUpdateTime), false, &order->UpdateDate, &order->UpdateTime, &order->UpdateClock);
   return TRUE;
 }

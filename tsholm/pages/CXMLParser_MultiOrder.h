@@ -3,9 +3,9 @@
 // code and text for an order it refused.
 #pragma once
 
-#include "tsholm/pages/CXMLParser_OrderPage.h"
+#include "tsholm/pages/CXMLParser_StockOrderPage.h"
 
-class CXMLParser_MultiOrder : public CXMLParser_OrderPage {
+class CXMLParser_MultiOrder : public CXMLParser_StockOrderPage {
  public:
   std::string GetPageFile() const override { return "eMultiOrder.aspx"; }
   std::string GetApiName() const override { return "eMultiOrder"; }

@@ -2,9 +2,9 @@
 // completed from the server's answer: order number, status and quantities.
 #pragma once
 
-#include "tsholm/pages/CXMLParser_OrderPage.h"
+#include "tsholm/pages/CXMLParser_StockOrderPage.h"
 
-class CXMLParser_Order : public CXMLParser_OrderPage {
+class CXMLParser_Order : public CXMLParser_StockOrderPage {
  public:
   std::string GetPageFile() const override { return "eOrder.aspx"; }
   std::string GetApiName() const override { return "eOrder"; }
