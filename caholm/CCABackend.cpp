@@ -416,13 +416,7 @@ int CCABackend::SelectSigner(LPCSTR signerKey, LPCSTR signerId, CString& serial)
     SetErrorString(-4, IDS_CA_NO_MODULES);
     return 0;
   }
-  Json::Value root;
-  if (!ReadWebAnswer(SelectSignerAnswer(signerKey, signerId), "SelectSignerEx", root)) return 0;
-  if (!GetJsonStringValue(*this, root, "sn", serial)) {
-    SetError(-4, "SelectSignerEx Json parse Error, json name: sn");
-    return 0;
-  }
-  return 1;
+  return ReadWebField(SelectSignerAnswer(signerKey, signerId), "SelectSignerEx", "sn", serial) ? 1 : 0;
 }
 
 int CCABackend::SignPkcs7Web(LPCSTR data, CString& signature) {
@@ -431,13 +425,7 @@ int CCABackend::SignPkcs7Web(LPCSTR data, CString& signature) {
     Bstr text(data);
     CallWeb(web_.signPkcs7(text, 0), answer);
   }
-  Json::Value root;
-  if (!ReadWebAnswer(answer, "SignPkcs7", root)) return 0;
-  if (!GetJsonStringValue(*this, root, "signature", signature)) {
-    SetError(-4, "SignPkcs7 Json parse Error, json name: signature");
-    return 0;
-  }
-  return 1;
+  return ReadWebField(answer, "SignPkcs7", "signature", signature) ? 1 : 0;
 }
 
 CString CCABackend::SelectSignerAnswer(LPCSTR signerKey, LPCSTR signerId) {
@@ -460,6 +448,16 @@ bool CCABackend::ReadWebAnswer(const CString& answer, const char* call, Json::Va
   lastErrorCode_ = code;
   if (code != 0) {
     SetWebCAErrorText();
+    return false;
+  }
+  return true;
+}
+
+bool CCABackend::ReadWebField(const CString& answer, const char* call, const char* field, CString& value) {
+  Json::Value root;
+  if (!ReadWebAnswer(answer, call, root)) return false;
+  if (!GetJsonStringValue(*this, root, field, value)) {
+    SetError(-4, Format("%s Json parse Error, json name: %s", call, field));
     return false;
   }
   return true;

@@ -89,6 +89,10 @@ class CCABackend {
   // Parses a web component's answer and its errCode; false (the error set, a non-zero code with
   // the component's own text) unless both are there and the code is 0.
   bool ReadWebAnswer(const CString& answer, const char* call, Json::Value& root);
+  // A web component's step: its answer read as ReadWebAnswer does, then the string field;
+  // false (the error set, "<call> Json parse Error, json name: <field>" for a missing field)
+  // unless all are there.
+  bool ReadWebField(const CString& answer, const char* call, const char* field, CString& value);
   void SetWebCAErrorText();
   int ScanStore(LPCSTR subjectText, bool requireRA, int days, bool lookupForm);
 
