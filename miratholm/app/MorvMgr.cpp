@@ -18,6 +18,7 @@
 #include "platform/win32/files.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
+#include "platform/xml/xmltext.h"
 
 BOOL CMorvMgr::InitPre() {
   if (m_worker.IsRunning()) return m_initPreResult;
@@ -309,22 +310,6 @@ void ImportEarlierLists(const CAppIdentity& id) {
   WriteFileBytes(data + "OldBrevList.xml", xml);
 }
 
-// An attribute value as XML text: a quote, '&' or '<' in a value would make the file unreadable.
-std::string XmlAttributeText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // Login.xml of the program folder: every value of the machine's login-server key.
 void BackUpLogin(const CAppIdentity& id) {
   HKEY h = nullptr;
@@ -343,7 +328,7 @@ void BackUpLogin(const CAppIdentity& id) {
       std::string text(reinterpret_cast<const char*>(data.data()));
       if (std::string(name).find("Attribute") != std::string::npos)
         for (char& c : text) c = c == '=' ? ':' : c == '&' ? '_' : c;
-      attrs += std::string(name) + "='" + XmlAttributeText(text) + "' ";
+      attrs += std::string(name) + "='" + XmlAttrEscape(text) + "' ";
     } else if (type == REG_DWORD && cb == sizeof(DWORD)) {
       DWORD v = 0;
       std::memcpy(&v, data.data(), sizeof v);

@@ -5,27 +5,9 @@
 #include <pugixml.hpp>
 
 #include "platform/win32/atomicfile.h"
+#include "platform/xml/xmltext.h"
 
 namespace {
-
-std::string EscapeAttr(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      case '\t': out += "&#9;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 bool ParseIndex(const char* text, int* index) {
   if (!text || !*text) return false;
@@ -70,7 +52,7 @@ std::string CCommonPages::Text(bool traditionalChinese) {
       continue;
     }
     std::string u = url[i].find("://") == std::string::npos ? "page://" + url[i] : url[i];
-    text += "\t<PAGE Index='" + std::to_string(i) + "' Url='" + EscapeAttr(u) + "' Name='" + EscapeAttr(name[i]) +
+    text += "\t<PAGE Index='" + std::to_string(i) + "' Url='" + XmlAttrEscape(u, true) + "' Name='" + XmlAttrEscape(name[i], true) +
             "'/>\n";
   }
   text += "</COMMONUSEPAGE>\n";

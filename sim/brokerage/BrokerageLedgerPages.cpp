@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/win32/codepage.h"
+#include "platform/xml/xmltext.h"
 
 namespace sim {
 
@@ -36,36 +37,9 @@ namespace {
 
 // ---- XML out ------------------------------------------------------------------------------------
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string Attrs(const LedgerRow& row) {
   std::string out;
-  for (const auto& [name, value] : row) out += " " + name + "='" + Escape(value) + "'";
+  for (const auto& [name, value] : row) out += " " + name + "='" + XmlAttrEscape(value) + "'";
   return out;
 }
 
@@ -86,7 +60,7 @@ BrokerageAnswer Data(const BrokeragePageContext& ctx, const std::string& rows, c
 }
 
 BrokerageAnswer Error(const BrokeragePageContext& ctx, const LedgerResult& r) {
-  return Answer(ctx, "<Error Code='" + Escape(r.code) + "' Msg='" + Escape(r.message) + "'/>");
+  return Answer(ctx, "<Error Code='" + XmlAttrEscape(r.code) + "' Msg='" + XmlAttrEscape(r.message) + "'/>");
 }
 
 // ---- The request ---------------------------------------------------------------------------------
@@ -821,9 +795,9 @@ BrokerageAnswer AccountTextPage(BrokerageLedger& ledger, const BrokerageRequest&
   LedgerRows rows = ledger.Query("SELECT name, cash, bank_account FROM accounts WHERE aid = ?1", {aid});
   if (rows.empty()) return Data(ctx, "");
   // The account's page as the brokerage shows it: HTML, carried as the Data element's text.
-  std::string html = "<html><body><p>" + Escape(aid) + " " + Escape(rows[0]["name"]) + "</p><p>" + rows[0]["cash"] +
+  std::string html = "<html><body><p>" + XmlAttrEscape(aid) + " " + XmlAttrEscape(rows[0]["name"]) + "</p><p>" + rows[0]["cash"] +
                      "</p></body></html>";
-  return Data(ctx, Escape(html));
+  return Data(ctx, XmlAttrEscape(html));
 }
 
 BrokerageAnswer CaveatorPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
@@ -838,7 +812,7 @@ BrokerageAnswer CASignCheckPage(const BrokerageRequest& r, const BrokeragePageCo
   // The double cannot check a signature; it checks that one came.
   bool signed_ = r.Param("ca1").has_value() && !r.Param("ca0").value_or("").empty();
   return Answer(ctx, "<Data Result='" + std::string(signed_ ? "0" : "1") + "' Msg='" +
-                         (signed_ ? "OK" : "no signature") + "' ID='" + Escape(Param(r, "u1")) + "'/>");
+                         (signed_ ? "OK" : "no signature") + "' ID='" + XmlAttrEscape(Param(r, "u1")) + "'/>");
 }
 
 BrokerageAnswer CAStatusCheckPage(const BrokerageRequest& r, const BrokeragePageContext& ctx) {
@@ -884,7 +858,7 @@ BrokerageAnswer OrderUnderwritingPage(BrokerageLedger& ledger, const BrokerageRe
   std::vector<std::string> v = Values(r);
   LedgerResult done = ledger.OrderUnderwriting(FirstAccount(r), At(v, 0), At(v, 1));
   if (!done.ok()) return Error(ctx, done);
-  return Answer(ctx, Escape("申購成功 " + std::to_string(done.id)));
+  return Answer(ctx, XmlAttrEscape("申購成功 " + std::to_string(done.id)));
 }
 
 BrokerageAnswer CancelUnderwritingPage(BrokerageLedger& ledger, const BrokerageRequest& r,
@@ -892,7 +866,7 @@ BrokerageAnswer CancelUnderwritingPage(BrokerageLedger& ledger, const BrokerageR
   std::vector<std::string> v = Values(r);
   LedgerResult done = ledger.CancelUnderwriting(FirstAccount(r), At(v, 0));
   if (!done.ok()) return Error(ctx, done);
-  return Answer(ctx, Escape("取消成功 " + std::to_string(done.id)));
+  return Answer(ctx, XmlAttrEscape("取消成功 " + std::to_string(done.id)));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 #include "platform/win32/pathmap.h"
+#include "platform/xml/xmltext.h"
 #include "platform/xtp/CXTRegistryManager.h"
 
 namespace {
@@ -24,24 +25,6 @@ namespace {
 // The declaration of the files this object writes, naming the active code page.
 CString XmlDeclaration() {
   return GetACP() == 936 ? "<?xml version='1.0' encoding='gb2312' ?>" : "<?xml version='1.0' encoding='big5' ?>";
-}
-
-// Text for an attribute value between single quotes. Every byte escaped here is below 0x40, so
-// it is never the second byte of a double-byte character.
-CString Escaped(const CString& text) {
-  CString out;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const char c = text[i];
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 CString JoinNumbers(const CUIntArray& values) {
@@ -313,12 +296,14 @@ CString CSysParam::BuildXml() const {
       "%s='%d' %s='%s' %s='%s' %s='%s' %s='%s' %s='%d' %s='%d' %s='%d' %s='%d' %s='%d' %s='%d' %s='%d' "
       "%s='%d' %s='%d' %s='%d' %s='%d' %s='%d' />\n",
       "InvalidIDType", m_nInvalidIDType, "Custom0", m_bCustom0 ? 1 : 0, "Custom1", m_bCustom1 ? 1 : 0,
-      "CustomPage0", Escaped(m_strCustomPage0).GetString(), "CustomPage1", Escaped(m_strCustomPage1).GetString(),
-      "DefaultFont", m_nDefaultFont, "TextFont", Escaped(m_strTextFont).GetString(), "DigitFont",
-      Escaped(m_strDigitFont).GetString(), "AutoSavePage", m_nAutoSavePage, "KeyBoardType", m_nKeyBoardType,
+      "CustomPage0", XmlAttrEscape(m_strCustomPage0).c_str(), "CustomPage1",
+      XmlAttrEscape(m_strCustomPage1).c_str(), "DefaultFont", m_nDefaultFont, "TextFont",
+      XmlAttrEscape(m_strTextFont).c_str(), "DigitFont", XmlAttrEscape(m_strDigitFont).c_str(), "AutoSavePage",
+      m_nAutoSavePage, "KeyBoardType", m_nKeyBoardType,
       "RemRecentSymbol", m_nRemRecentSymbol, "DefExchMode", m_nDefExchMode, "UserDefExch",
       JoinNumbers(m_arrUserDefExch).GetString(), "UserDefExchOrder", JoinNumbers(m_arrUserDefExchOrder).GetString(),
-      "HomePageType", homeTypes.GetString(), "HomePageUrl", Escaped(urls).GetString(), "LastPage", m_nLastPage,
+      "HomePageType", homeTypes.GetString(), "HomePageUrl", XmlAttrEscape(urls).c_str(), "LastPage",
+      m_nLastPage,
       "SingleTab", m_nSingleTab, "SingleBigTab", m_nSingleBigTab, "SingleFrameDockingInspect",
       m_nSingleFrameDockingInspect, "LastTVMode", m_nLastTVMode, "MiniWarningMsg", m_nMiniWarningMsg, "UseLastPage",
       m_nUseLastPage, "SaveSettingByAcc", m_nSaveSettingByAcc, "GridLineType", m_nGridLineType,
@@ -329,8 +314,8 @@ CString CSysParam::BuildXml() const {
     for (int list = 0; list < 2; ++list)
       for (const PageEntry& e : m_pageEntries[list]) {
         CString line;
-        line.Format("  <%s Key='%s' Page='%s' />\n", list ? "PageEntry2" : "PageEntry", Escaped(e.key).GetString(),
-                    Escaped(e.page).GetString());
+        line.Format("  <%s Key='%s' Page='%s' />\n", list ? "PageEntry2" : "PageEntry",
+                    XmlAttrEscape(e.key).c_str(), XmlAttrEscape(e.page).c_str());
         children += line;
       }
     const int close = body.ReverseFind('/');
