@@ -46,8 +46,6 @@ bool ReadBlocks(const std::string& p0, std::vector<Block>* blocks) {
   return true;
 }
 
-std::string ErrorRow(const LedgerResult& r) { return PageElement("Row", {{"ErrCode", r.code}, {"ErrMsg", r.message}}); }
-
 std::string StockOrderRow(BrokerageLedger& books, long long oid) {
   LedgerRows rows = books.Query(
       "SELECT order_no, tdate, oid, qoriginal, qcancel, qmatched, state, create_time, update_time, tt, ot, bs, stock, "
@@ -104,9 +102,8 @@ void AddCrossMarketPages(BrokeragePages& pages, BrokerageLedger& stocks, Brokera
         const std::string& aid = At(v, 0);
         LedgerResult done;
         if (!PageAllows(r, aid)) {
-          done.code = "X100";
-          done.message = "account not in the request";
-          rows += ErrorRow(done);
+          done = PageAccountRefused("X100");
+          rows += PageErrorRow(done);
           continue;
         }
         if (strcasecmp(block.mk.c_str(), "S") == 0) {
@@ -128,7 +125,7 @@ void AddCrossMarketPages(BrokeragePages& pages, BrokerageLedger& stocks, Brokera
             q.cond = At(v, 13);
             done = s->PlaceOrder(q);
           }
-          rows += done.ok() ? StockOrderRow(*s, done.id) : ErrorRow(done);
+          rows += done.ok() ? StockOrderRow(*s, done.id) : PageErrorRow(done);
         } else if (strcasecmp(block.mk.c_str(), "F") == 0) {
           if (cancel) {
             done = f->ChangeOrder(aid, At(v, 4), At(v, 3), 0, "", "", "");
@@ -148,7 +145,7 @@ void AddCrossMarketPages(BrokeragePages& pages, BrokerageLedger& stocks, Brokera
             q.cid = At(v, 13);
             done = f->PlaceOrder(q);
           }
-          rows += done.ok() ? FuturesOrderRow(*f, done.id) : ErrorRow(done);
+          rows += done.ok() ? FuturesOrderRow(*f, done.id) : PageErrorRow(done);
         } else if (strcasecmp(block.mk.c_str(), "HK") == 0) {
           if (cancel) {
             done = h->ChangeOrder(aid, At(v, 6), At(v, 5), 0, "", "");
@@ -164,11 +161,11 @@ void AddCrossMarketPages(BrokeragePages& pages, BrokerageLedger& stocks, Brokera
             q.priceType = At(v, 7);
             done = h->PlaceOrder(q);
           }
-          rows += done.ok() ? ForeignOrderRow(*h, done.id) : ErrorRow(done);
+          rows += done.ok() ? ForeignOrderRow(*h, done.id) : PageErrorRow(done);
         } else {
           done.code = "X101";
           done.message = "unknown market";
-          rows += ErrorRow(done);
+          rows += PageErrorRow(done);
         }
       }
       answer += PageElement("Data", {{"id", block.id}, {"mk", block.mk}}, rows.empty() ? " " : rows);

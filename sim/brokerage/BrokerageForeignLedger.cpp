@@ -22,8 +22,6 @@ CREATE TABLE hk_withdrawals(oid INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, creat
 )SQL";
 
 std::string Text(long long v) { return std::to_string(v); }
-long long Int(const std::string& text) { return std::atoll(text.c_str()); }
-double Real(const std::string& text) { return std::atof(text.c_str()); }
 
 }  // namespace
 
@@ -61,7 +59,7 @@ void BrokerageForeignLedger::SetHolding(const std::string& aid, const std::strin
 
 long long BrokerageForeignLedger::Holding(const std::string& aid, const std::string& stock) {
   LedgerRows rows = Query("SELECT qty FROM hk_holdings WHERE aid=?1 AND stock=?2", {aid, stock});
-  return rows.empty() ? 0 : Int(rows[0]["qty"]);
+  return rows.empty() ? 0 : LedgerInt(rows[0]["qty"]);
 }
 
 ForeignMoney BrokerageForeignLedger::Money(const std::string& aid) {
@@ -70,23 +68,23 @@ ForeignMoney BrokerageForeignLedger::Money(const std::string& aid) {
   ForeignMoney m;
   LedgerRows rows;
   Run("SELECT balance FROM hk_accounts WHERE aid=?1", {aid}, &rows);
-  if (!rows.empty()) m.balance = Real(rows[0]["balance"]);
+  if (!rows.empty()) m.balance = LedgerReal(rows[0]["balance"]);
   rows.clear();
   Run("SELECT COALESCE(SUM(CAST(price AS REAL) * (qoriginal - qcancel - qmatched)), 0) AS held FROM hk_orders "
       "WHERE aid=?1 AND bs='B' AND state < 50",
       {aid}, &rows);
-  m.held = Real(rows[0]["held"]);
+  m.held = LedgerReal(rows[0]["held"]);
   rows.clear();
   Run("SELECT COALESCE(SUM(amount), 0) AS w FROM hk_withdrawals WHERE aid=?1 AND status='0'", {aid}, &rows);
-  m.withdrawing = Real(rows[0]["w"]);
+  m.withdrawing = LedgerReal(rows[0]["w"]);
   rows.clear();
   Run("SELECT COALESCE(SUM(CASE WHEN bs='B' THEN price * qty ELSE 0 END), 0) AS bought, "
       "COALESCE(SUM(CASE WHEN bs='S' THEN price * qty ELSE 0 END), 0) AS sold, COALESCE(SUM(fee), 0) AS fees "
       "FROM hk_fills WHERE aid=?1 AND tdate=?2",
       {aid, Today()}, &rows);
-  m.bought = Real(rows[0]["bought"]);
-  m.sold = Real(rows[0]["sold"]);
-  m.fees = Real(rows[0]["fees"]);
+  m.bought = LedgerReal(rows[0]["bought"]);
+  m.sold = LedgerReal(rows[0]["sold"]);
+  m.fees = LedgerReal(rows[0]["fees"]);
   m.buyingPower = m.balance - m.held - m.withdrawing;
   m.withdrawable = m.buyingPower > 0 ? m.buyingPower : 0;
   return m;
@@ -99,7 +97,7 @@ LedgerResult BrokerageForeignLedger::PlaceOrder(const ForeignOrderRequest& reque
   LedgerRows rows;
   Run("SELECT lot FROM hk_stocks WHERE stock=?1", {request.stock}, &rows);
   if (rows.empty()) return Refuse("H101", "unknown stock");
-  long long lot = Int(rows[0]["lot"]);
+  long long lot = LedgerInt(rows[0]["lot"]);
   if (request.bs != "B" && request.bs != "S") return Refuse("H102", "unknown side");
   long long qty = 0;
   if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty % lot != 0) return Refuse("H103", "bad quantity");
@@ -112,7 +110,7 @@ LedgerResult BrokerageForeignLedger::PlaceOrder(const ForeignOrderRequest& reque
     Run("SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) AS offered FROM hk_orders WHERE aid=?1 AND "
         "stock=?2 AND bs='S' AND state < 50",
         {request.aid, request.stock}, &rows);
-    if (Holding(request.aid, request.stock) - Int(rows[0]["offered"]) < qty) return Refuse("H106", "not enough shares");
+    if (Holding(request.aid, request.stock) - LedgerInt(rows[0]["offered"]) < qty) return Refuse("H106", "not enough shares");
   }
   std::string stamp = NowStamp();
   Run("INSERT INTO hk_orders(aid, tdate, tt, stock, ot, bs, price_type, price, qoriginal, state, create_time, "
@@ -139,10 +137,10 @@ LedgerResult BrokerageForeignLedger::ChangeOrder(const std::string& aid, const s
       {aid, orderNo, oid}, &rows);
   if (rows.empty()) return Refuse("H201", "no such order");
   LedgerRow o = rows[0];
-  long long id = Int(o["oid"]), original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]),
-            matched = Int(o["qmatched"]);
+  long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
+            matched = LedgerInt(o["qmatched"]);
   long long left = original - cancelled - matched;
-  if (Int(o["state"]) >= 50 || left <= 0) return Refuse("H202", "order is final");
+  if (LedgerInt(o["state"]) >= 50 || left <= 0) return Refuse("H202", "order is final");
   std::string stamp = NowStamp();
   if (kind == 2) {
     double p = 0;
@@ -150,7 +148,7 @@ LedgerResult BrokerageForeignLedger::ChangeOrder(const std::string& aid, const s
     Run("UPDATE hk_orders SET price=?2, update_time=?3 WHERE oid=?1", {Text(id), price, stamp});
   } else if (kind == 0 || kind == 1) {
     long long cut = left;
-    if (kind == 1 && (!LedgerWhole(quantity, &cut) || cut <= 0 || cut > left || cut % Int(o["lot"]) != 0))
+    if (kind == 1 && (!LedgerWhole(quantity, &cut) || cut <= 0 || cut > left || cut % LedgerInt(o["lot"]) != 0))
       return Refuse("H103", "bad quantity");
     cancelled += cut;
     int state = cancelled + matched >= original ? 90 : matched > 0 ? 40 : 30;
@@ -171,9 +169,9 @@ LedgerResult BrokerageForeignLedger::Fill(const std::string& orderNo, long long 
       &rows);
   if (rows.empty()) return Refuse("H201", "no such order");
   LedgerRow o = rows[0];
-  long long id = Int(o["oid"]), original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]),
-            matched = Int(o["qmatched"]);
-  if (Int(o["state"]) >= 50) return Refuse("H202", "order is final");
+  long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
+            matched = LedgerInt(o["qmatched"]);
+  if (LedgerInt(o["state"]) >= 50) return Refuse("H202", "order is final");
   if (shares <= 0 || shares > original - cancelled - matched) return Refuse("H103", "bad quantity");
   if (!std::isfinite(price) || price <= 0) return Refuse("H104", "bad price");
   std::string stamp = NowStamp();
@@ -229,7 +227,7 @@ LedgerResult BrokerageForeignLedger::CancelWithdrawal(const std::string& aid, co
   if (rows[0]["status"] != "0") return Refuse("H305", "withdrawal is final");
   Run("UPDATE hk_withdrawals SET status='9' WHERE CAST(oid AS TEXT)=?1", {oid});
   LedgerResult r;
-  r.id = Int(oid);
+  r.id = LedgerInt(oid);
   return r;
 }
 
@@ -242,7 +240,7 @@ LedgerResult BrokerageForeignLedger::BookWithdrawal(const std::string& oid) {
   Run("UPDATE hk_withdrawals SET status='1' WHERE CAST(oid AS TEXT)=?1", {oid});
   Run("UPDATE hk_accounts SET balance = balance - ?2 WHERE aid=?1", {rows[0]["aid"], rows[0]["amount"]});
   LedgerResult r;
-  r.id = Int(oid);
+  r.id = LedgerInt(oid);
   return r;
 }
 

@@ -11,17 +11,6 @@ namespace sim {
 
 namespace {
 
-long long Int(const std::string& text) { return std::atoll(text.c_str()); }
-
-const char* StateText(int state) {
-  switch (state) {
-    case 30: return "委託成功";
-    case 40: return "部分成交";
-    case 50: return "完全成交";
-    case 90: return "已刪單";
-    default: return "";
-  }
-}
 
 const char* kOrderColumns =
     "SELECT o.oid AS oid, o.order_no AS order_no, o.aid AS aid, o.tdate AS tdate, o.tt AS tt, o.stock AS stock, "
@@ -30,10 +19,7 @@ const char* kOrderColumns =
     "o.create_time AS create_time, o.cid AS cid FROM hk_orders o ";
 
 PageAttrs OrderAttrs(LedgerRow& o) {
-  long long original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]), matched = Int(o["qmatched"]);
-  int state = static_cast<int>(Int(o["state"]));
-  bool open = state < 50;
-  std::string avg = matched > 0 ? LedgerMoney(std::atof(o["amount"].c_str()) / static_cast<double>(matched)) : "0";
+  PageOrderState s = PageOrderStateOf(o);
   return {{"TDate", o["tdate"]},
           {"TT", o["tt"]},
           {"StockID", o["stock"]},
@@ -41,21 +27,21 @@ PageAttrs OrderAttrs(LedgerRow& o) {
           {"OT", o["ot"]},
           {"PriceType", o["price_type"]},
           {"Price", o["price"]},
-          {"Qoriginal", std::to_string(original)},
+          {"Qoriginal", s.original},
           {"OrderNo", o["order_no"]},
           {"IsPreOrder", "N"},
-          {"Qmatched", std::to_string(matched)},
-          {"Qnext", std::to_string(original - cancelled)},
-          {"Qcurrent", std::to_string(original - cancelled)},
-          {"CanCancel", open ? "Y" : "N"},
-          {"CanModify", open ? "Y" : "N"},
+          {"Qmatched", s.matched},
+          {"Qnext", s.current},
+          {"Qcurrent", s.current},
+          {"CanCancel", s.open},
+          {"CanModify", s.open},
           {"CreateTime", o["create_time"]},
-          {"State", std::to_string(state)},
-          {"StateMsg", StateText(state)},
+          {"State", s.state},
+          {"StateMsg", s.stateMsg},
           {"OID", o["oid"]},
           {"Source", "W"},
           {"Currency", "HKD"},
-          {"AvgPrice", avg},
+          {"AvgPrice", s.avgPrice},
           {"AID", o["aid"]},
           {"Code", "0"},
           {"CID", o["cid"]}};
@@ -83,11 +69,6 @@ ForeignOrderRequest OrderRequest(const std::string& aid, const std::vector<std::
   q.priceType = PageAt(v, first + 6);
   q.cid = PageAt(v, first + 7);
   return q;
-}
-
-std::string First(const BrokerageRequest& r) {
-  std::vector<std::string> a = PageAccounts(r);
-  return a.empty() ? std::string() : a[0];
 }
 
 PageAttrs BankAttrs(const std::string& bankAccount) {
@@ -157,7 +138,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   auto cookies = std::make_shared<Cookies>();
 
   pages.Set("eHKOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    LedgerResult placed = b->PlaceOrder(OrderRequest(First(r), PageValues(r), 0));
+    LedgerResult placed = b->PlaceOrder(OrderRequest(PageFirstAccount(r), PageValues(r), 0));
     if (!placed.ok()) return PageError(ctx, placed.code, placed.message);
     return PageData(ctx, PageElement("Row", PlacedAttrs(*b, placed.id)));
   });
@@ -167,7 +148,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     long long kind = -1;
     if (!LedgerWhole(PageAt(v, 0), &kind) || kind > 2) kind = -1;
     LedgerResult changed =
-        b->ChangeOrder(First(r), PageAt(v, 3), PageAt(v, 2), static_cast<int>(kind), PageAt(v, 8), PageAt(v, 9));
+        b->ChangeOrder(PageFirstAccount(r), PageAt(v, 3), PageAt(v, 2), static_cast<int>(kind), PageAt(v, 8), PageAt(v, 9));
     if (!changed.ok()) return PageError(ctx, changed.code, changed.message);
     LedgerRow o = OrderById(*b, changed.id);
     return PageData(ctx, PageElement("Row", {{"TDate", o["tdate"]}, {"OID", o["oid"]}, {"ODID", ""},
@@ -179,13 +160,12 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     for (const std::vector<std::string>& v : PageRows(r)) {
       LedgerResult placed;
       if (!PageAllows(r, PageAt(v, 0))) {
-        placed.code = "H100";
-        placed.message = "account not in the request";
+        placed = PageAccountRefused("H100");
       } else {
         placed = b->PlaceOrder(OrderRequest(PageAt(v, 0), v, 1));
       }
       rows += placed.ok() ? PageElement("Row", PlacedAttrs(*b, placed.id))
-                          : PageElement("Row", {{"ErrCode", placed.code}, {"ErrMsg", placed.message}});
+                          : PageErrorRow(placed);
     }
     return PageData(ctx, rows);
   });
@@ -195,13 +175,12 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     for (const std::vector<std::string>& v : PageRows(r)) {
       LedgerResult cancelled;
       if (!PageAllows(r, PageAt(v, 0))) {
-        cancelled.code = "H100";
-        cancelled.message = "account not in the request";
+        cancelled = PageAccountRefused("H100");
       } else {
         cancelled = b->ChangeOrder(PageAt(v, 0), PageAt(v, 3), PageAt(v, 2), 0, "", "");
       }
       if (!cancelled.ok()) {
-        rows += PageElement("Row", {{"ErrCode", cancelled.code}, {"ErrMsg", cancelled.message}});
+        rows += PageErrorRow(cancelled);
         continue;
       }
       LedgerRow o = OrderById(*b, cancelled.id);
@@ -241,7 +220,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   auto fillRows = [fillsOf](const BrokerageRequest& r, bool past) {
     std::string rows;
     for (LedgerRow& f : fillsOf(r, past)) {
-      double net = std::atof(f["amount"].c_str()) + (f["bs"] == "B" ? 1 : -1) * std::atof(f["fee"].c_str());
+      double net = LedgerReal(f["amount"]) + (f["bs"] == "B" ? 1 : -1) * LedgerReal(f["fee"]);
       rows += PageElement("Row", {{"TDate", f["tdate"]},      {"TT", f["tt"]},           {"StockID", f["stock"]},
                                   {"BS", f["bs"]},            {"OT", f["ot"]},           {"Price", f["price"]},
                                   {"Qmatched", f["qty"]},     {"OrderNo", f["order_no"]}, {"MatchTime", f["match_time"]},
@@ -262,7 +241,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   pages.Set("eHKTrans", [fillsOf](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (LedgerRow& f : fillsOf(r, true)) {
-      double net = std::atof(f["amount"].c_str()) + (f["bs"] == "B" ? 1 : -1) * std::atof(f["fee"].c_str());
+      double net = LedgerReal(f["amount"]) + (f["bs"] == "B" ? 1 : -1) * LedgerReal(f["fee"]);
       // The transaction layout and the product layout read the same rows.
       rows += PageElement("Row", {{"AID", f["aid"]},     {"ExchangeID", "SEHK"}, {"TDate", f["tdate"]},
                                   {"AccDate", f["tdate"]}, {"StockID", f["stock"]}, {"BS", f["bs"]},
@@ -277,7 +256,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   pages.Set("eHKTrans2", [fillsOf](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (LedgerRow& f : fillsOf(r, true)) {
-      double net = std::atof(f["amount"].c_str()) + (f["bs"] == "B" ? 1 : -1) * std::atof(f["fee"].c_str());
+      double net = LedgerReal(f["amount"]) + (f["bs"] == "B" ? 1 : -1) * LedgerReal(f["fee"]);
       rows += PageElement("Row", {{"TDate", f["tdate"]},   {"TDate2", f["tdate"]}, {"ComID", f["stock"]},
                                   {"ComName", f["name"]},  {"Currency", "HKD"},    {"TradeType", f["bs"] == "B" ? "Buy" : "Sell"},
                                   {"Qty", f["qty"]},       {"Price", f["price"]},  {"Amount", f["amount"]},
@@ -313,7 +292,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
         rows += PageElement("Row", {{"StockID", h["stock"]}, {"StockName", h["name"]}, {"TT", "0"},
                                     {"NowQty", h["qty"]},     {"QtyInfo1", h["qty"]},  {"Currency", "HKD"},
                                     {"StopQty", h["offered"]},
-                                    {"UseQty", std::to_string(Int(h["qty"]) - Int(h["offered"]))},
+                                    {"UseQty", std::to_string(LedgerInt(h["qty"]) - LedgerInt(h["offered"]))},
                                     {"Cost", h["cost"]},      {"PreClose", h["ref"]}});
       }
     }
@@ -323,7 +302,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   pages.Set("eHKBankBalance", [b, cookies](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     // The bank takes its time: the first page hands out a cookie to ask again with. Cookies hold
     // characters that must be escaped wherever they travel in XML.
-    std::string aid = First(r), cookie;
+    std::string aid = PageFirstAccount(r), cookie;
     {
       std::lock_guard<std::mutex> g(cookies->lock);
       cookie = "K" + std::to_string(cookies->next++) + "&<'\">";
@@ -347,19 +326,19 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   });
 
   pages.Set("eHKBankID", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    return PageData(ctx, PageElement("Row", BankAttrs(BankAccountOf(*b, First(r)))));
+    return PageData(ctx, PageElement("Row", BankAttrs(BankAccountOf(*b, PageFirstAccount(r)))));
   });
 
   pages.Set("eHKWithdraw", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
-    LedgerResult w = b->Withdraw(First(r), PageAt(v, 0), PageAt(v, 1));
+    LedgerResult w = b->Withdraw(PageFirstAccount(r), PageAt(v, 0), PageAt(v, 1));
     if (!w.ok()) return PageData(ctx, PageElement("Row", {{"Amount", PageAt(v, 1)}, {"Code", w.code}}));
     return PageData(ctx, PageElement("Row", {{"OID", std::to_string(w.id)}, {"Amount", PageAt(v, 1)}, {"Code", "0"}}));
   });
 
   pages.Set("eHKWithdrawCancel", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
-    LedgerResult w = b->CancelWithdrawal(First(r), PageAt(v, 0));
+    LedgerResult w = b->CancelWithdrawal(PageFirstAccount(r), PageAt(v, 0));
     return PageData(ctx, PageElement("Row", {{"OID", PageAt(v, 0)}, {"Code", w.ok() ? "0" : w.code}}));
   });
 
@@ -369,7 +348,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
         std::string("SELECT oid, aid, tdate, create_time, currency, printf('%.2f', amount) AS amount, status "
                     "FROM hk_withdrawals WHERE aid=?1") +
             (today ? " AND tdate=?2" : " AND ?2 <> ''") + " ORDER BY oid",
-        {First(r), b->Today()});
+        {PageFirstAccount(r), b->Today()});
     for (LedgerRow& w : list) rows += PageElement("Row", WithdrawalAttrs(w));
     return PageData(ctx, rows);
   };
@@ -381,7 +360,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   });
 
   pages.Set("eHKPayMoney", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    ForeignMoney m = b->Money(First(r));
+    ForeignMoney m = b->Money(PageFirstAccount(r));
     return PageData(ctx, PageElement("Row", {{"TDate", b->Today()},
                                              {"NetPay", LedgerMoney(m.bought + m.fees - m.sold)},
                                              {"Currency", "HKD"}}));

@@ -33,8 +33,6 @@ CREATE TABLE fut_withdrawals(oid INTEGER PRIMARY KEY, aid TEXT, tdate TEXT, crea
 )SQL";
 
 std::string Text(long long v) { return std::to_string(v); }
-long long Int(const std::string& text) { return std::atoll(text.c_str()); }
-double Real(const std::string& text) { return std::atof(text.c_str()); }
 bool IsSide(const std::string& bs) { return bs == "B" || bs == "S"; }
 
 }  // namespace
@@ -80,7 +78,7 @@ void BrokerageFuturesLedger::Event(long long oid, int action, long long qcancel,
 
 long long BrokerageFuturesLedger::Position(const std::string& aid, const std::string& comm) {
   LedgerRows rows = Query("SELECT net FROM fut_positions WHERE aid=?1 AND comm=?2", {aid, comm});
-  return rows.empty() ? 0 : Int(rows[0]["net"]);
+  return rows.empty() ? 0 : LedgerInt(rows[0]["net"]);
 }
 
 FuturesEquity BrokerageFuturesLedger::Equity(const std::string& aid) {
@@ -90,19 +88,19 @@ FuturesEquity BrokerageFuturesLedger::Equity(const std::string& aid) {
   LedgerRows rows;
   Run("SELECT cash, realized, fees, taxes FROM fut_accounts WHERE aid=?1", {aid}, &rows);
   if (!rows.empty()) {
-    e.cash = Real(rows[0]["cash"]);
-    e.realized = Real(rows[0]["realized"]);
-    e.fees = Real(rows[0]["fees"]);
-    e.taxes = Real(rows[0]["taxes"]);
+    e.cash = LedgerReal(rows[0]["cash"]);
+    e.realized = LedgerReal(rows[0]["realized"]);
+    e.fees = LedgerReal(rows[0]["fees"]);
+    e.taxes = LedgerReal(rows[0]["taxes"]);
   }
   rows.clear();
   Run("SELECT p.net AS net, p.avg AS avg, c.ref AS ref, c.multiplier AS mult, c.margin AS margin "
       "FROM fut_positions p JOIN fut_contracts c ON c.comm = p.comm WHERE p.aid=?1",
       {aid}, &rows);
   for (LedgerRow& p : rows) {
-    double net = static_cast<double>(Int(p["net"]));
-    e.openGain += (Real(p["ref"]) - Real(p["avg"])) * net * Real(p["mult"]);
-    e.margin += std::fabs(net) * Real(p["margin"]);
+    double net = static_cast<double>(LedgerInt(p["net"]));
+    e.openGain += (LedgerReal(p["ref"]) - LedgerReal(p["avg"])) * net * LedgerReal(p["mult"]);
+    e.margin += std::fabs(net) * LedgerReal(p["margin"]);
   }
   e.equity = e.cash + e.realized - e.fees - e.taxes + e.openGain;
   e.available = e.equity - e.margin;
@@ -116,7 +114,7 @@ LedgerResult BrokerageFuturesLedger::PlaceOrder(const FuturesOrderRequest& reque
   LedgerRows rows;
   Run("SELECT margin FROM fut_contracts WHERE comm=?1", {request.comm}, &rows);
   if (rows.empty()) return Refuse("F101", "unknown contract");
-  double margin = Real(rows[0]["margin"]);
+  double margin = LedgerReal(rows[0]["margin"]);
   if (!IsSide(request.bs)) return Refuse("F102", "unknown side");
   long long qty = 0;
   if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty > 100000) return Refuse("F103", "bad quantity");
@@ -155,10 +153,10 @@ LedgerResult BrokerageFuturesLedger::ChangeOrder(const std::string& aid, const s
       {aid, orderNo, oid}, &rows);
   if (rows.empty()) return Refuse("F201", "no such order");
   LedgerRow o = rows[0];
-  long long id = Int(o["oid"]), original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]),
-            matched = Int(o["qmatched"]);
+  long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
+            matched = LedgerInt(o["qmatched"]);
   long long left = original - cancelled - matched;
-  if (Int(o["state"]) >= 50 || left <= 0) return Refuse("F202", "order is final");
+  if (LedgerInt(o["state"]) >= 50 || left <= 0) return Refuse("F202", "order is final");
   std::string stamp = NowStamp();
   if (kind == 2) {
     double p = 0;
@@ -190,9 +188,9 @@ void BrokerageFuturesLedger::MovePosition(const std::string& aid, const std::str
       "LEFT JOIN fut_positions p "
       "ON p.comm = c.comm AND p.aid=?1 WHERE c.comm=?2",
       {aid, comm}, &rows);
-  long long net = rows.empty() ? 0 : Int(rows[0]["net"]);
-  double avg = rows.empty() ? 0 : Real(rows[0]["avg"]);
-  double mult = rows.empty() ? 1 : Real(rows[0]["mult"]);
+  long long net = rows.empty() ? 0 : LedgerInt(rows[0]["net"]);
+  double avg = rows.empty() ? 0 : LedgerReal(rows[0]["avg"]);
+  double mult = rows.empty() ? 1 : LedgerReal(rows[0]["mult"]);
   std::string openDate = rows.empty() ? std::string() : rows[0]["tdate"];
   if (net == 0 || (net > 0) == (signedQty > 0)) {
     long long total = std::llabs(net) + std::llabs(signedQty);
@@ -261,9 +259,9 @@ LedgerResult BrokerageFuturesLedger::FillLegs(const std::string& orderNo, long l
       {orderNo}, &rows);
   if (rows.empty()) return Refuse("F201", "no such order");
   LedgerRow o = rows[0];
-  long long id = Int(o["oid"]), original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]),
-            matched = Int(o["qmatched"]);
-  if (Int(o["state"]) >= 50) return Refuse("F202", "order is final");
+  long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
+            matched = LedgerInt(o["qmatched"]);
+  if (LedgerInt(o["state"]) >= 50) return Refuse("F202", "order is final");
   if (contracts <= 0 || contracts > original - cancelled - matched) return Refuse("F103", "bad quantity");
   if (!std::isfinite(price) || price <= 0) return Refuse("F104", "bad price");
   // The legs the exchange fills: the order's contract, and its second contract when it has one.
@@ -271,7 +269,7 @@ LedgerResult BrokerageFuturesLedger::FillLegs(const std::string& orderNo, long l
     std::string comm, bs;
     double price = 0, mult = 0;
   };
-  std::vector<Leg> legs{{o["comm"], o["bs"], price, Real(o["mult"])}};
+  std::vector<Leg> legs{{o["comm"], o["bs"], price, LedgerReal(o["mult"])}};
   const bool twoLegs = !o["comm2"].empty();
   double net = price;  // what the order's amount and fill event take: the pair's net price
   if (!twoLegs && std::isfinite(secondPrice)) return Refuse("F104", "bad price");
@@ -280,13 +278,13 @@ LedgerResult BrokerageFuturesLedger::FillLegs(const std::string& orderNo, long l
     Run("SELECT multiplier AS mult, ref FROM fut_contracts WHERE comm=?1", {o["comm2"]}, &second);
     if (second.empty()) return Refuse("F101", "unknown contract");
     if (!IsSide(o["bs2"])) return Refuse("F102", "unknown side");
-    Leg leg2{o["comm2"], o["bs2"], 0, Real(second[0]["mult"])};
+    Leg leg2{o["comm2"], o["bs2"], 0, LedgerReal(second[0]["mult"])};
     const bool sameSide = o["bs"] == o["bs2"], firstBought = o["bs"] == "B";
     if (std::isfinite(secondPrice)) {
       if (secondPrice <= 0) return Refuse("F104", "bad price");
       leg2.price = secondPrice;
       net = sameSide ? price + secondPrice : firstBought ? price - secondPrice : secondPrice - price;
-    } else if (!LegPrices(price, sameSide, firstBought, Real(o["ref"]), Real(second[0]["ref"]), &legs[0].price,
+    } else if (!LegPrices(price, sameSide, firstBought, LedgerReal(o["ref"]), LedgerReal(second[0]["ref"]), &legs[0].price,
                           &leg2.price)) {
       return Refuse("F104", "bad price");
     }
@@ -347,7 +345,7 @@ LedgerResult BrokerageFuturesLedger::ExecuteCondOrder(const std::string& aid, co
   Run("SELECT * FROM fut_cond WHERE aid=?1 AND CAST(ioid AS TEXT)=?2", {aid, ioid}, &rows);
   if (rows.empty()) return Refuse("F401", "no such conditional order");
   LedgerRow c = rows[0];
-  if (Int(c["state"]) != 10) return Refuse("F402", "conditional order is final");
+  if (LedgerInt(c["state"]) != 10) return Refuse("F402", "conditional order is final");
   FuturesOrderRequest q;
   q.aid = aid;
   q.productType = c["product_type"];
@@ -363,7 +361,7 @@ LedgerResult BrokerageFuturesLedger::ExecuteCondOrder(const std::string& aid, co
   Run("UPDATE fut_cond SET state=60, oid=?2, update_time=?3 WHERE ioid=?1",
       {c["ioid"], Text(placed.id), NowStamp()});
   LedgerResult r;
-  r.id = Int(c["ioid"]);
+  r.id = LedgerInt(c["ioid"]);
   return r;
 }
 
@@ -372,10 +370,10 @@ LedgerResult BrokerageFuturesLedger::CancelCondOrder(const std::string& aid, con
   LedgerRows rows;
   Run("SELECT ioid, state FROM fut_cond WHERE aid=?1 AND CAST(ioid AS TEXT)=?2", {aid, ioid}, &rows);
   if (rows.empty()) return Refuse("F401", "no such conditional order");
-  if (Int(rows[0]["state"]) != 10) return Refuse("F402", "conditional order is final");
+  if (LedgerInt(rows[0]["state"]) != 10) return Refuse("F402", "conditional order is final");
   Run("UPDATE fut_cond SET state=90, update_time=?2 WHERE ioid=?1", {rows[0]["ioid"], NowStamp()});
   LedgerResult r;
-  r.id = Int(rows[0]["ioid"]);
+  r.id = LedgerInt(rows[0]["ioid"]);
   return r;
 }
 
@@ -383,7 +381,7 @@ double BrokerageFuturesLedger::Withdrawable(const std::string& aid) {
   Transaction tx(*this);
   LedgerRows rows;
   Run("SELECT COALESCE(SUM(amount), 0) AS w FROM fut_withdrawals WHERE aid=?1 AND status='0'", {aid}, &rows);
-  double left = Equity(aid).available - Real(rows[0]["w"]);
+  double left = Equity(aid).available - LedgerReal(rows[0]["w"]);
   return left > 0 ? left : 0;
 }
 
@@ -412,7 +410,7 @@ LedgerResult BrokerageFuturesLedger::CancelWithdrawal(const std::string& aid, co
   if (rows[0]["status"] != "0") return Refuse("F305", "withdrawal is final");
   Run("UPDATE fut_withdrawals SET status='9' WHERE CAST(oid AS TEXT)=?1", {oid});
   LedgerResult r;
-  r.id = Int(oid);
+  r.id = LedgerInt(oid);
   return r;
 }
 
@@ -425,7 +423,7 @@ LedgerResult BrokerageFuturesLedger::BookWithdrawal(const std::string& oid) {
   Run("UPDATE fut_withdrawals SET status='1' WHERE CAST(oid AS TEXT)=?1", {oid});
   Run("UPDATE fut_accounts SET cash = cash - ?2 WHERE aid=?1", {rows[0]["aid"], rows[0]["amount"]});
   LedgerResult r;
-  r.id = Int(oid);
+  r.id = LedgerInt(oid);
   return r;
 }
 

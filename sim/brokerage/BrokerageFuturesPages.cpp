@@ -9,17 +9,6 @@ namespace sim {
 
 namespace {
 
-const char* StateText(int state) {
-  switch (state) {
-    case 30: return "委託成功";
-    case 40: return "部分成交";
-    case 50: return "完全成交";
-    case 90: return "已刪單";
-    default: return "";
-  }
-}
-
-long long Int(const std::string& text) { return std::atoll(text.c_str()); }
 
 const char* kOrderColumns =
     "SELECT o.oid AS oid, o.order_no AS order_no, o.aid AS aid, o.tdate AS tdate, o.product_type AS product_type, "
@@ -31,10 +20,7 @@ const char* kOrderColumns =
 
 // The state attributes of an order, as every order page and list reads them.
 PageAttrs OrderAttrs(LedgerRow& o) {
-  long long original = Int(o["qoriginal"]), cancelled = Int(o["qcancel"]), matched = Int(o["qmatched"]);
-  int state = static_cast<int>(Int(o["state"]));
-  bool open = state < 50;
-  std::string avg = matched > 0 ? LedgerMoney(std::atof(o["amount"].c_str()) / static_cast<double>(matched)) : "0";
+  PageOrderState s = PageOrderStateOf(o);
   return {{"OrderNo", o["order_no"]},
           {"TDate", o["tdate"]},
           {"OID", o["oid"]},
@@ -52,16 +38,16 @@ PageAttrs OrderAttrs(LedgerRow& o) {
           {"Price", o["price"]},
           {"Cond", o["cond"]},
           {"Offset", o["offset"]},
-          {"Qoriginal", std::to_string(original)},
-          {"Qcurrent", std::to_string(original - cancelled)},
-          {"Qmatched", std::to_string(matched)},
+          {"Qoriginal", s.original},
+          {"Qcurrent", s.current},
+          {"Qmatched", s.matched},
           {"CreateTime", o["create_time"]},
           {"UpdateTime", o["update_time"]},
-          {"CanCancel", open ? "Y" : "N"},
-          {"CanModify", open ? "Y" : "N"},
-          {"State", std::to_string(state)},
-          {"StateMsg", StateText(state)},
-          {"AvgPrice", avg},
+          {"CanCancel", s.open},
+          {"CanModify", s.open},
+          {"State", s.state},
+          {"StateMsg", s.stateMsg},
+          {"AvgPrice", s.avgPrice},
           {"Amt", o["amount"]},
           {"CID", o["cid"]},
           {"Session", o["session"]},
@@ -142,7 +128,7 @@ LedgerRows FillsOf(BrokerageFuturesLedger& books, const std::vector<std::string>
   }
   // The newest fill first, whichever account it belongs to.
   std::stable_sort(all.begin(), all.end(), [](const LedgerRow& x, const LedgerRow& y) {
-    return Int(x.at("omid")) > Int(y.at("omid"));
+    return LedgerInt(x.at("omid")) > LedgerInt(y.at("omid"));
   });
   return all;
 }
@@ -166,11 +152,11 @@ LedgerRows PositionsOf(BrokerageFuturesLedger& books, const std::string& aid) {
 }
 
 PageAttrs PositionAttrs(LedgerRow& p) {
-  long long net = Int(p["net"]);
+  long long net = LedgerInt(p["net"]);
   long long qty = net < 0 ? -net : net;
-  double avg = std::atof(p["avg"].c_str()), ref = std::atof(p["ref"].c_str()), mult = std::atof(p["mult"].c_str());
+  double avg = LedgerReal(p["avg"]), ref = LedgerReal(p["ref"]), mult = LedgerReal(p["mult"]);
   double gain = (ref - avg) * static_cast<double>(net) * mult;
-  std::string deposit = LedgerMoney(static_cast<double>(qty) * std::atof(p["margin"].c_str()));
+  std::string deposit = LedgerMoney(static_cast<double>(qty) * LedgerReal(p["margin"]));
   return {{"ProductType", p["product_type"]},
           {"CommID", p["comm"]},
           {"CommName", p["name"]},
@@ -226,8 +212,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
 
   pages.Set("efOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
-    std::vector<std::string> accounts = PageAccounts(r);
-    FuturesOrderRequest q = OrderRequest(accounts.empty() ? "" : accounts[0], v, 1);
+    FuturesOrderRequest q = OrderRequest(PageFirstAccount(r), v, 1);
     q.cid = PageAt(v, 12);
     LedgerResult placed = b->PlaceOrder(q);
     if (!placed.ok()) return PageData(ctx, PageElement("Row", {{"Mode", "0"}, {"Code", placed.code}, {"CodeMsg", placed.message}}));
@@ -240,23 +225,21 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
       std::string aid = PageAt(v, 0);
       LedgerResult placed;
       if (!PageAllows(r, aid)) {
-        placed.code = "F100";
-        placed.message = "account not in the request";
+        placed = PageAccountRefused("F100");
       } else {
         placed = b->PlaceOrder(OrderRequest(aid, v, 2));
       }
       rows += placed.ok() ? PageElement("Row", OrderById(*b, placed.id))
-                          : PageElement("Row", {{"ErrCode", placed.code}, {"ErrMsg", placed.message}});
+                          : PageErrorRow(placed);
     }
     return PageData(ctx, rows);
   });
 
   pages.Set("efModifyOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
-    std::vector<std::string> accounts = PageAccounts(r);
     long long kind = -1;
     if (!LedgerWhole(PageAt(v, 0), &kind) || kind > 2) kind = -1;
-    LedgerResult changed = b->ChangeOrder(accounts.empty() ? "" : accounts[0], PageAt(v, 3), PageAt(v, 2),
+    LedgerResult changed = b->ChangeOrder(PageFirstAccount(r), PageAt(v, 3), PageAt(v, 2),
                                           static_cast<int>(kind), PageAt(v, 9), PageAt(v, 12), PageAt(v, 11));
     if (!changed.ok())
       return PageData(ctx, PageElement("Row", {{"OrderNo", PageAt(v, 3)}, {"Mode", "0"}, {"Code", changed.code},
@@ -270,13 +253,12 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
       std::string aid = PageAt(v, 0);
       LedgerResult cancelled;
       if (!PageAllows(r, aid)) {
-        cancelled.code = "F100";
-        cancelled.message = "account not in the request";
+        cancelled = PageAccountRefused("F100");
       } else {
         cancelled = b->ChangeOrder(aid, PageAt(v, 3), PageAt(v, 2), 0, "", "", "");
       }
       rows += cancelled.ok() ? PageElement("Row", OrderById(*b, cancelled.id))
-                             : PageElement("Row", {{"ErrCode", cancelled.code}, {"ErrMsg", cancelled.message}});
+                             : PageErrorRow(cancelled);
     }
     return PageData(ctx, rows);
   });
@@ -301,8 +283,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   });
 
   pages.Set("efEquity", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    std::vector<std::string> accounts = PageAccounts(r);
-    return PageResult(ctx, PageEscape(EquityText(*b, accounts.empty() ? "" : accounts[0])));
+    return PageResult(ctx, PageEscape(EquityText(*b, PageFirstAccount(r))));
   });
 
   pages.Set("efQueryHisOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
@@ -317,7 +298,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     for (LedgerRow& f : FillsOf(*b, PageAccounts(r), true)) {
       rows += PageElement("Row", FillAttrs(f));
       ++count;
-      contracts += Int(f["qty"]);
+      contracts += LedgerInt(f["qty"]);
     }
     return PageData(ctx, rows + PageElement("Global", {{"Count", std::to_string(count)},
                                                        {"Contracts", std::to_string(contracts)}}));
@@ -378,7 +359,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
           "GROUP BY f.comm ORDER BY f.comm",
           {aid, b->Today()});
       for (LedgerRow& p : list) {
-        long long net = Int(p["net"]);
+        long long net = LedgerInt(p["net"]);
         rows += PageElement("Row", {{"ProductType", p["product_type"]}, {"CommID", p["comm"]}, {"CommName", p["name"]},
                                     {"TradeBuy", p["buy"]}, {"TradeBuyPirce", p["buy_price"]}, {"TradeSell", p["sell"]},
                                     {"TradeSellPirce", p["sell_price"]},
@@ -392,7 +373,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   // The equity of today (the books keep no earlier days) and a margin call when the margin is not
   // covered.
   pages.Set("efHisEquity", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    std::string aid = PageFirstAccount(r);
     FuturesEquity e = b->Equity(aid);
     return PageData(ctx, PageElement("Row", {{"Date", b->Today()},          {"Currency", "TWD"},
                                              {"F1", LedgerMoney(e.cash)},   {"F2", LedgerMoney(e.realized)},
@@ -420,9 +401,9 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
       text += f["tdate"] + " " + f["order_no"] + " " + f["comm"] + " " + f["bs"] + " " + f["qty"] + "@" + f["price"] +
               " fee " + f["fee"] + " tax " + f["tax"] + "\n";
       LedgerRows mult = b->Query("SELECT multiplier FROM fut_contracts WHERE comm=?1", {f["comm"]});
-      double amount = std::atof(f["price"].c_str()) * static_cast<double>(Int(f["qty"])) *
-                      (mult.empty() ? 1 : std::atof(mult[0]["multiplier"].c_str()));
-      double costs = std::atof(f["fee"].c_str()) + std::atof(f["tax"].c_str());
+      double amount = LedgerReal(f["price"]) * static_cast<double>(LedgerInt(f["qty"])) *
+                      (mult.empty() ? 1 : LedgerReal(mult[0]["multiplier"]));
+      double costs = LedgerReal(f["fee"]) + LedgerReal(f["tax"]);
       rows += PageElement("Row", {{"TDate", f["tdate"]}, {"F1", f["comm"]}, {"F2", f["qty"]}, {"F3", f["bs"]},
                                   {"F4", f["price"]}, {"F5", f["fee"]}, {"F6", f["tax"]}, {"F7", LedgerMoney(amount)},
                                   {"F8", LedgerMoney(f["bs"] == "B" ? -amount - costs : amount - costs)},
@@ -445,26 +426,26 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     return rows.empty() ? std::string() : rows[0]["bank_account"];
   };
   pages.Set("efWithdrawBankAccount", [b, bankAccount](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    std::string aid = PageFirstAccount(r);
     return PageData(ctx, PageElement("Row", {{"BankNo", "812"}, {"BankAccount", bankAccount(aid)}, {"Currency", "TWD"},
                                              {"BankName", "台新銀行"}, {"AID", aid},
                                              {"Amount", LedgerMoney(b->Withdrawable(aid))}, {"Type", "1"}}));
   });
   pages.Set("efPayBankAccount", [bankAccount](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    std::string aid = PageFirstAccount(r);
     return PageData(ctx, PageElement("Row", {{"BankNo", "812"}, {"BankAccount", bankAccount(aid)}, {"Currency", "TWD"},
                                              {"BankName", "台新銀行"}, {"Amount", "0.00"}}));
   });
 
   pages.Set("efWithdrawApply", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
-    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    std::string aid = PageFirstAccount(r);
     LedgerResult w = b->Withdraw(aid, PageAt(v, 0), PageAt(v, 1));
     return PageData(ctx, PageElement("Row", {{"Code", w.ok() ? "0" : w.code}, {"Msg", w.ok() ? std::to_string(w.id) : w.message}}));
   });
 
   auto withdrawals = [b](const BrokerageRequest& r, const BrokeragePageContext& ctx, bool past) {
-    std::string aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    std::string aid = PageFirstAccount(r);
     LedgerRows list = b->Query(
         "SELECT oid, aid, tdate, create_time, currency, printf('%.2f', amount) AS amount, status FROM fut_withdrawals "
         "WHERE aid=?1 AND (?3 = '1' OR tdate=?2) ORDER BY oid",
@@ -512,7 +493,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   pages.Set("efIOrderSet", [b, condRow](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
     FuturesOrderRequest q;
-    q.aid = PageAccounts(r).empty() ? "" : PageAccounts(r)[0];
+    q.aid = PageFirstAccount(r);
     q.productType = PageAt(v, 2);
     q.comm = PageAt(v, 3);
     q.bs = PageAt(v, 4);
@@ -529,7 +510,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     std::string rows;
     for (const std::string& aid : PageAccounts(r))
       for (LedgerRow& k : b->Query("SELECT ioid FROM fut_cond WHERE aid=?1 ORDER BY ioid DESC", {aid}))
-        rows += condRow(Int(k["ioid"]));
+        rows += condRow(LedgerInt(k["ioid"]));
     return PageData(ctx, rows);
   });
   BrokeragePageHandler stockExecute = pages.Find("eIExecute"), stockCancel = pages.Find("eIOrderCancel"),
@@ -537,13 +518,13 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   pages.Set("eIExecute", [b, condRow, stockExecute](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
     if (PageAt(v, 2) != "F") return stockExecute(r, ctx);
-    LedgerResult done = b->ExecuteCondOrder(PageAccounts(r).empty() ? "" : PageAccounts(r)[0], PageAt(v, 3));
+    LedgerResult done = b->ExecuteCondOrder(PageFirstAccount(r), PageAt(v, 3));
     return done.ok() ? PageData(ctx, condRow(done.id)) : PageError(ctx, done.code, done.message);
   });
   pages.Set("eIOrderCancel", [b, condRow, stockCancel](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
     if (PageAt(v, 1) != "F") return stockCancel(r, ctx);
-    LedgerResult done = b->CancelCondOrder(PageAccounts(r).empty() ? "" : PageAccounts(r)[0], PageAt(v, 2));
+    LedgerResult done = b->CancelCondOrder(PageFirstAccount(r), PageAt(v, 2));
     return done.ok() ? PageData(ctx, condRow(done.id)) : PageError(ctx, done.code, done.message);
   });
   pages.Set("eIOrderMultiCancel", [b, stockMultiCancel](const BrokerageRequest& r, const BrokeragePageContext& ctx) {

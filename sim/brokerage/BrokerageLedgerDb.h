@@ -5,26 +5,15 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "sim/brokerage/BrokerageLedgerRows.h"
+
 struct sqlite3;
 
 namespace sim {
-
-// One result row: column name (the SELECT's alias) to text; NULL gives "".
-typedef std::map<std::string, std::string> LedgerRow;
-typedef std::vector<LedgerRow> LedgerRows;
-
-// The outcome of an operation: an empty code is success; otherwise the brokerage's error code
-// and message (UTF-8).
-struct LedgerResult {
-  std::string code, message;
-  long long id = 0;  // the order, conditional order or underwriting order concerned
-  bool ok() const { return code.empty(); }
-};
 
 class BrokerageLedgerDb {
  public:
@@ -73,12 +62,5 @@ class BrokerageLedgerDb {
   int txDepth_ = 0;
   bool txRefused_ = false;
 };
-
-// Whole numbers of a request or a test, range-checked: false for anything but up to 12 digits
-// (with an optional leading '-' when negative is allowed).
-bool LedgerWhole(const std::string& text, long long* out, bool negative = false);
-// A decimal number of a request: false for anything but a whole strtod parse of a finite value.
-bool LedgerNumber(const std::string& text, double* out);
-std::string LedgerMoney(double value);  // "%.2f"
 
 }  // namespace sim

@@ -1,25 +1,12 @@
 #include "sim/brokerage/BrokeragePageText.h"
 
+#include "platform/xml/xmltext.h"
 #include "sim/brokerage/BrokerageLedgerDb.h"
 #include "sim/brokerage/BrokerageLedgerPages.h"
 
 namespace sim {
 
-std::string PageEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string PageEscape(const std::string& text) { return XmlAttrEscape(text); }
 
 std::string PageElement(const char* tag, const PageAttrs& attrs, const std::string& children) {
   std::string out = std::string("<") + tag;
@@ -87,5 +74,49 @@ std::vector<std::vector<std::string>> PageRows(const BrokerageRequest& r) {
 }
 
 std::string PageAt(const std::vector<std::string>& values, size_t i) { return i < values.size() ? values[i] : ""; }
+
+std::string PageFirstAccount(const BrokerageRequest& r) {
+  std::vector<std::string> accounts = PageAccounts(r);
+  return accounts.empty() ? std::string() : accounts[0];
+}
+
+LedgerResult PageAccountRefused(const char* code) {
+  LedgerResult refused;
+  refused.code = code;
+  refused.message = "account not in the request";
+  return refused;
+}
+
+std::string PageErrorRow(const LedgerResult& refused) {
+  return PageElement("Row", {{"ErrCode", refused.code}, {"ErrMsg", refused.message}});
+}
+
+namespace {
+
+const char* StateText(int state) {
+  switch (state) {
+    case 30: return "委託成功";
+    case 40: return "部分成交";
+    case 50: return "完全成交";
+    case 90: return "已刪單";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+PageOrderState PageOrderStateOf(LedgerRow& o) {
+  long long original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]), matched = LedgerInt(o["qmatched"]);
+  int state = static_cast<int>(LedgerInt(o["state"]));
+  PageOrderState s;
+  s.original = std::to_string(original);
+  s.current = std::to_string(original - cancelled);
+  s.matched = std::to_string(matched);
+  s.state = std::to_string(state);
+  s.stateMsg = StateText(state);
+  s.open = state < 50 ? "Y" : "N";
+  s.avgPrice = matched > 0 ? LedgerMoney(LedgerReal(o["amount"]) / static_cast<double>(matched)) : "0";
+  return s;
+}
 
 }  // namespace sim

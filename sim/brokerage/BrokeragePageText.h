@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/brokerage/BrokerageLedgerRows.h"
 #include "sim/brokerage/BrokeragePages.h"
 
 namespace sim {
@@ -32,5 +33,22 @@ std::vector<std::string> PageValues(const BrokerageRequest& r);
 // The rows of a multi-row request: p0 the count (at most 1000), p1.. the values joined by "|".
 std::vector<std::vector<std::string>> PageRows(const BrokerageRequest& r);
 std::string PageAt(const std::vector<std::string>& values, size_t i);
+// The first account the request names ("" for none): the one a single-row page acts for.
+std::string PageFirstAccount(const BrokerageRequest& r);
+
+// A row of a multi-row page for an account the request does not name: refused with the
+// market's code.
+LedgerResult PageAccountRefused(const char* code);
+// The answer row of a refused row of a multi-row page.
+std::string PageErrorRow(const LedgerResult& refused);
+
+// An order's state as the order pages and lists say it, read from the books' order row
+// (qoriginal, qcancel, qmatched, amount, state): the quantities, the state with its text, "Y"
+// while it may still be cancelled or changed ("N" once final), and the average fill price ("0"
+// before the first fill).
+struct PageOrderState {
+  std::string original, current, matched, state, stateMsg, open, avgPrice;
+};
+PageOrderState PageOrderStateOf(LedgerRow& order);
 
 }  // namespace sim
