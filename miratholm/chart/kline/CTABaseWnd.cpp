@@ -106,6 +106,7 @@ void CTABaseWnd::OnHover(int x, int y) {
   if (hover == m_bSymbolHover) return;
   m_bSymbolHover = hover;
   InvalidateRect(&r, FALSE);
+  OnSymbolHoverChanged();
 }
 
 BOOL CTABaseWnd::OnSymbolHoverTimer(UINT_PTR id) {
@@ -117,6 +118,7 @@ BOOL CTABaseWnd::OnSymbolHoverTimer(UINT_PTR id) {
   KillTimer(kSymbolHoverTimer);
   const RECT r = GetSymbolRect();
   InvalidateRect(&r, FALSE);
+  OnSymbolHoverChanged();
   return TRUE;
 }
 

@@ -35,7 +35,7 @@ class CTABaseWnd : public CWnd {
   RECT GetSymbolRect() const { return m_rcSymbol; }
   void SetSymbolRect(const RECT& r) { m_rcSymbol = r; }
   // The symbol title under the mouse is underlined; a timer ends that once the pointer has left
-  // the window. The point-and-figure and three-line-break charts share it.
+  // the window. Every chart of the pane shares it.
   void OnHover(int x, int y);
   BOOL IsSymbolHovered() const { return m_bSymbolHover; }
   static constexpr UINT_PTR kSymbolHoverTimer = 8996;
@@ -77,6 +77,9 @@ class CTABaseWnd : public CWnd {
   virtual BOOL IsDataAuthorized();
   // TRUE when id is the symbol hover timer, which it then handles.
   BOOL OnSymbolHoverTimer(UINT_PTR id);
+  // The title's hover changed and its rectangle was invalidated: a chart that shows it at once
+  // repaints here.
+  virtual void OnSymbolHoverChanged() {}
   // A click on the symbol title hands the symbol to the page's linked panes: TRUE when it was
   // on the title.
   BOOL OnSymbolTitleClick(CPoint pt);

@@ -1096,7 +1096,7 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
   if (!IsEmpty(m_rcQuote) && pane) {
     CFontRef* large = settings->GetLargerFont(0);
     CFontSelector fs(dc, large ? large->GetFont() : nullptr);
-    if (key) m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcQuote, m_bSymbolHover, scheme->GetColor(kColText),
+    if (key) m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcQuote, IsSymbolHovered(), scheme->GetColor(kColText),
                                        FALSE);
   }
   if (DrawUnauthorizedNotice(dc, m_rcRegion)) return;
@@ -1282,15 +1282,9 @@ int CTAChartWnd::GetInspectorLines(std::vector<CInspectGroup>* groups) {
 // ---- Mouse ---------------------------------------------------------------------------------
 
 void CTAChartWnd::OnLButtonDown(UINT, CPoint pt) {
-  CKChartModeData* settings = GetModeData();
-  if (!settings) return;
+  if (!GetModeData()) return;
   // A click on the symbol title hands the symbol to the page's linked panes, nothing else.
-  if (Contains(GetSymbolRect(), pt)) {
-    CString symbol;
-    settings->GetSymbolID(&symbol);
-    if (GetStockKey() && GetKChartPane()) GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
-    return;
-  }
+  if (OnSymbolTitleClick(pt)) return;
   const int k = HitTestSplitter(pt.x, pt.y);
   if (k >= 0) {
     m_nDragSplitter = k;
@@ -1331,29 +1325,11 @@ void CTAChartWnd::OnMouseMove(UINT, CPoint pt) {
   if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();
 }
 
-void CTAChartWnd::OnHover(int x, int y) {
-  const RECT r = GetSymbolRect();
-  const BOOL hover = GetStockKey() && Contains(r, POINT{x, y});
-  if (hover)
-    SetTimer(kHoverTimer, 600, nullptr);
-  else
-    KillTimer(kHoverTimer);
-  if (hover == m_bSymbolHover) return;
-  m_bSymbolHover = hover;
-  InvalidateRect(&r, FALSE);
-  UpdateWindow();
-}
+// The title under the mouse shows underlined at once, not at the next paint.
+void CTAChartWnd::OnSymbolHoverChanged() { UpdateWindow(); }
 
 void CTAChartWnd::OnTimer(UINT_PTR id) {
-  if (id != kHoverTimer) return CTABaseWnd::OnTimer(id);
-  POINT p;
-  ::GetCursorPos(&p);
-  if (!m_bSymbolHover || ::WindowFromPoint(p) == m_hWnd) return;
-  m_bSymbolHover = FALSE;
-  KillTimer(kHoverTimer);
-  const RECT r = GetSymbolRect();
-  InvalidateRect(&r, FALSE);
-  UpdateWindow();
+  if (!OnSymbolHoverTimer(id)) CTABaseWnd::OnTimer(id);
 }
 
 LRESULT CTAChartWnd::OnMouseLeave(WPARAM, LPARAM) {

@@ -98,11 +98,6 @@ class CTAChartWnd : public CTABaseWnd {
   void OnFreqChanged() override;
   void OnIndicatorChanged() override;
   void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
-  // The symbol title is underlined while the mouse is over it; a 600 ms timer ends that once the
-  // mouse has left the window.
-  void OnHover(int x, int y);
-  BOOL IsSymbolHovered() const { return m_bSymbolHover; }
-  static constexpr UINT_PTR kHoverTimer = 8996;
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
   void OnColorSchemeChanged() override;
@@ -128,6 +123,7 @@ class CTAChartWnd : public CTABaseWnd {
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnSymbolHoverChanged() override;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnPaint();
@@ -191,5 +187,4 @@ class CTAChartWnd : public CTABaseWnd {
   RECT m_rcTracker = {};
   RECT m_rcDragBounds = {};
   Cursor m_cursor;
-  BOOL m_bSymbolHover = FALSE;  // the mouse is over the symbol title
 };
