@@ -145,10 +145,8 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
 
   pages.Set("eHKModifyOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
-    long long kind = -1;
-    if (!LedgerWhole(PageAt(v, 0), &kind) || kind > 2) kind = -1;
-    LedgerResult changed =
-        b->ChangeOrder(PageFirstAccount(r), PageAt(v, 3), PageAt(v, 2), static_cast<int>(kind), PageAt(v, 8), PageAt(v, 9));
+    LedgerResult changed = b->ChangeOrder(PageFirstAccount(r), PageAt(v, 3), PageAt(v, 2), PageChangeKind(PageAt(v, 0)),
+                                          PageAt(v, 8), PageAt(v, 9));
     if (!changed.ok()) return PageError(ctx, changed.code, changed.message);
     LedgerRow o = OrderById(*b, changed.id);
     return PageData(ctx, PageElement("Row", {{"TDate", o["tdate"]}, {"OID", o["oid"]}, {"ODID", ""},
@@ -158,14 +156,9 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   pages.Set("eHKMultiOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (const std::vector<std::string>& v : PageRows(r)) {
-      LedgerResult placed;
-      if (!PageAllows(r, PageAt(v, 0))) {
-        placed = PageAccountRefused("H100");
-      } else {
-        placed = b->PlaceOrder(OrderRequest(PageAt(v, 0), v, 1));
-      }
-      rows += placed.ok() ? PageElement("Row", PlacedAttrs(*b, placed.id))
-                          : PageErrorRow(placed);
+      LedgerResult placed =
+          PageAllows(r, PageAt(v, 0)) ? b->PlaceOrder(OrderRequest(PageAt(v, 0), v, 1)) : PageAccountRefused("H100");
+      rows += placed.ok() ? PageElement("Row", PlacedAttrs(*b, placed.id)) : PageErrorRow(placed);
     }
     return PageData(ctx, rows);
   });
@@ -173,12 +166,9 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   pages.Set("eHKMultiCancelOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (const std::vector<std::string>& v : PageRows(r)) {
-      LedgerResult cancelled;
-      if (!PageAllows(r, PageAt(v, 0))) {
-        cancelled = PageAccountRefused("H100");
-      } else {
-        cancelled = b->ChangeOrder(PageAt(v, 0), PageAt(v, 3), PageAt(v, 2), 0, "", "");
-      }
+      LedgerResult cancelled = PageAllows(r, PageAt(v, 0))
+                                   ? b->ChangeOrder(PageAt(v, 0), PageAt(v, 3), PageAt(v, 2), 0, "", "")
+                                   : PageAccountRefused("H100");
       if (!cancelled.ok()) {
         rows += PageErrorRow(cancelled);
         continue;

@@ -223,24 +223,16 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     std::string rows;
     for (const std::vector<std::string>& v : PageRows(r)) {
       std::string aid = PageAt(v, 0);
-      LedgerResult placed;
-      if (!PageAllows(r, aid)) {
-        placed = PageAccountRefused("F100");
-      } else {
-        placed = b->PlaceOrder(OrderRequest(aid, v, 2));
-      }
-      rows += placed.ok() ? PageElement("Row", OrderById(*b, placed.id))
-                          : PageErrorRow(placed);
+      LedgerResult placed = PageAllows(r, aid) ? b->PlaceOrder(OrderRequest(aid, v, 2)) : PageAccountRefused("F100");
+      rows += placed.ok() ? PageElement("Row", OrderById(*b, placed.id)) : PageErrorRow(placed);
     }
     return PageData(ctx, rows);
   });
 
   pages.Set("efModifyOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::vector<std::string> v = PageValues(r);
-    long long kind = -1;
-    if (!LedgerWhole(PageAt(v, 0), &kind) || kind > 2) kind = -1;
     LedgerResult changed = b->ChangeOrder(PageFirstAccount(r), PageAt(v, 3), PageAt(v, 2),
-                                          static_cast<int>(kind), PageAt(v, 9), PageAt(v, 12), PageAt(v, 11));
+                                          PageChangeKind(PageAt(v, 0)), PageAt(v, 9), PageAt(v, 12), PageAt(v, 11));
     if (!changed.ok())
       return PageData(ctx, PageElement("Row", {{"OrderNo", PageAt(v, 3)}, {"Mode", "0"}, {"Code", changed.code},
                                                {"CodeMsg", changed.message}}));
@@ -251,14 +243,9 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     std::string rows;
     for (const std::vector<std::string>& v : PageRows(r)) {
       std::string aid = PageAt(v, 0);
-      LedgerResult cancelled;
-      if (!PageAllows(r, aid)) {
-        cancelled = PageAccountRefused("F100");
-      } else {
-        cancelled = b->ChangeOrder(aid, PageAt(v, 3), PageAt(v, 2), 0, "", "", "");
-      }
-      rows += cancelled.ok() ? PageElement("Row", OrderById(*b, cancelled.id))
-                             : PageErrorRow(cancelled);
+      LedgerResult cancelled =
+          PageAllows(r, aid) ? b->ChangeOrder(aid, PageAt(v, 3), PageAt(v, 2), 0, "", "", "") : PageAccountRefused("F100");
+      rows += cancelled.ok() ? PageElement("Row", OrderById(*b, cancelled.id)) : PageErrorRow(cancelled);
     }
     return PageData(ctx, rows);
   });

@@ -80,6 +80,11 @@ std::string PageFirstAccount(const BrokerageRequest& r) {
   return accounts.empty() ? std::string() : accounts[0];
 }
 
+int PageChangeKind(const std::string& text) {
+  long long kind = -1;
+  return LedgerWhole(text, &kind) && kind <= 2 ? static_cast<int>(kind) : -1;
+}
+
 LedgerResult PageAccountRefused(const char* code) {
   LedgerResult refused;
   refused.code = code;

@@ -36,6 +36,10 @@ std::string PageAt(const std::vector<std::string>& values, size_t i);
 // The first account the request names ("" for none): the one a single-row page acts for.
 std::string PageFirstAccount(const BrokerageRequest& r);
 
+// The change a modify page asks for: 0 cancel what is left, 1 reduce, 2 a new price; -1 for any
+// other text.
+int PageChangeKind(const std::string& text);
+
 // A row of a multi-row page for an account the request does not name: refused with the
 // market's code.
 LedgerResult PageAccountRefused(const char* code);
