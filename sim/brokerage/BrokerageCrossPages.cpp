@@ -112,17 +112,8 @@ void AddCrossMarketPages(BrokeragePages& pages, BrokerageLedger& stocks, Brokera
           } else {
             LedgerOrderRequest q;
             q.aid = aid;
-            q.tt = At(v, 2);
-            q.ot = At(v, 3);
-            q.bs = At(v, 4);
-            q.stock = At(v, 5);
-            q.quantity = At(v, 6);
-            q.priceType = At(v, 7);
-            q.price = At(v, 8);
-            q.cid = At(v, 10);
-            q.promoteBroker = At(v, 11);
-            q.payType = At(v, 12);
-            q.cond = At(v, 13);
+            PageReadValues(v, 2, {&q.tt, &q.ot, &q.bs, &q.stock, &q.quantity, &q.priceType, &q.price, nullptr, &q.cid,
+                                  &q.promoteBroker, &q.payType, &q.cond});
             done = s->PlaceOrder(q);
           }
           rows += done.ok() ? StockOrderRow(*s, done.id) : PageErrorRow(done);
@@ -132,17 +123,8 @@ void AddCrossMarketPages(BrokeragePages& pages, BrokerageLedger& stocks, Brokera
           } else {
             FuturesOrderRequest q;
             q.aid = aid;
-            q.productType = At(v, 2);
-            q.comm = At(v, 3);
-            q.bs = At(v, 4);
-            q.priceType = At(v, 5);
-            q.price = At(v, 6);
-            q.quantity = At(v, 7);
-            q.offset = At(v, 8);
-            q.cond = At(v, 9);
-            q.comm2 = At(v, 10);
-            q.bs2 = At(v, 11);
-            q.cid = At(v, 13);
+            PageReadValues(v, 2, {&q.productType, &q.comm, &q.bs, &q.priceType, &q.price, &q.quantity, &q.offset,
+                                  &q.cond, &q.comm2, &q.bs2, nullptr, &q.cid});
             done = f->PlaceOrder(q);
           }
           rows += done.ok() ? FuturesOrderRow(*f, done.id) : PageErrorRow(done);
@@ -152,13 +134,7 @@ void AddCrossMarketPages(BrokeragePages& pages, BrokerageLedger& stocks, Brokera
           } else {
             ForeignOrderRequest q;
             q.aid = aid;
-            q.tt = At(v, 1);
-            q.stock = At(v, 2);
-            q.ot = At(v, 3);
-            q.bs = At(v, 4);
-            q.quantity = At(v, 5);
-            q.price = At(v, 6);
-            q.priceType = At(v, 7);
+            PageReadValues(v, 1, {&q.tt, &q.stock, &q.ot, &q.bs, &q.quantity, &q.price, &q.priceType});
             done = h->PlaceOrder(q);
           }
           rows += done.ok() ? ForeignOrderRow(*h, done.id) : PageErrorRow(done);

@@ -60,14 +60,7 @@ PageAttrs PlacedAttrs(BrokerageForeignLedger& books, long long oid) {
 ForeignOrderRequest OrderRequest(const std::string& aid, const std::vector<std::string>& v, size_t first) {
   ForeignOrderRequest q;
   q.aid = aid;
-  q.tt = PageAt(v, first);
-  q.stock = PageAt(v, first + 1);
-  q.ot = PageAt(v, first + 2);
-  q.bs = PageAt(v, first + 3);
-  q.quantity = PageAt(v, first + 4);
-  q.price = PageAt(v, first + 5);
-  q.priceType = PageAt(v, first + 6);
-  q.cid = PageAt(v, first + 7);
+  PageReadValues(v, first, {&q.tt, &q.stock, &q.ot, &q.bs, &q.quantity, &q.price, &q.priceType, &q.cid});
   return q;
 }
 

@@ -188,16 +188,8 @@ std::string EquityText(BrokerageFuturesLedger& books, const std::string& aid) {
 FuturesOrderRequest OrderRequest(const std::string& aid, const std::vector<std::string>& v, size_t first) {
   FuturesOrderRequest q;
   q.aid = aid;
-  q.productType = PageAt(v, first);
-  q.comm = PageAt(v, first + 1);
-  q.bs = PageAt(v, first + 2);
-  q.priceType = PageAt(v, first + 3);
-  q.price = PageAt(v, first + 4);
-  q.quantity = PageAt(v, first + 5);
-  q.offset = PageAt(v, first + 6);
-  q.cond = PageAt(v, first + 7);
-  q.comm2 = PageAt(v, first + 8);
-  q.bs2 = PageAt(v, first + 9);
+  PageReadValues(v, first, {&q.productType, &q.comm, &q.bs, &q.priceType, &q.price, &q.quantity, &q.offset, &q.cond,
+                            &q.comm2, &q.bs2});
   return q;
 }
 
@@ -481,14 +473,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     std::vector<std::string> v = PageValues(r);
     FuturesOrderRequest q;
     q.aid = PageFirstAccount(r);
-    q.productType = PageAt(v, 2);
-    q.comm = PageAt(v, 3);
-    q.bs = PageAt(v, 4);
-    q.priceType = PageAt(v, 5);
-    q.price = PageAt(v, 6);
-    q.quantity = PageAt(v, 7);
-    q.offset = PageAt(v, 8);
-    q.cond = PageAt(v, 9);
+    PageReadValues(v, 2, {&q.productType, &q.comm, &q.bs, &q.priceType, &q.price, &q.quantity, &q.offset, &q.cond});
     LedgerResult set = b->SetCondOrder(q);
     if (!set.ok()) return PageError(ctx, set.code, set.message);
     return PageData(ctx, condRow(set.id));

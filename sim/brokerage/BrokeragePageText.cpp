@@ -75,6 +75,13 @@ std::vector<std::vector<std::string>> PageRows(const BrokerageRequest& r) {
 
 std::string PageAt(const std::vector<std::string>& values, size_t i) { return i < values.size() ? values[i] : ""; }
 
+void PageReadValues(const std::vector<std::string>& values, size_t first, std::initializer_list<std::string*> into) {
+  for (std::string* text : into) {
+    if (text) *text = PageAt(values, first);
+    ++first;
+  }
+}
+
 std::string PageFirstAccount(const BrokerageRequest& r) {
   std::vector<std::string> accounts = PageAccounts(r);
   return accounts.empty() ? std::string() : accounts[0];

@@ -3,6 +3,7 @@
 // value escaped.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,9 @@ std::vector<std::string> PageValues(const BrokerageRequest& r);
 // The rows of a multi-row request: p0 the count (at most 1000), p1.. the values joined by "|".
 std::vector<std::vector<std::string>> PageRows(const BrokerageRequest& r);
 std::string PageAt(const std::vector<std::string>& values, size_t i);
+// Values first, first + 1, ... into the texts named, in order ("" beyond the end); a null skips
+// its value.
+void PageReadValues(const std::vector<std::string>& values, size_t first, std::initializer_list<std::string*> into);
 // The first account the request names ("" for none): the one a single-row page acts for.
 std::string PageFirstAccount(const BrokerageRequest& r);
 
