@@ -214,32 +214,29 @@ CString CCABackend::ComponentErrorMsg() {
 
 namespace {
 
-// A member of the wrong type counts as missing; both record "name : Error Json Type".
-bool GetJsonStringValue(CCABackend& b, const Json::Value& root, const char* name, CString& out) {
-  if (root.isObject() && root.isMember(name) && root[name].isString()) {
-    out = root[name].asString().c_str();
-    return true;
-  }
+// A member of the wrong type counts as missing; every reader records "name : Error Json Type".
+bool HasJsonMember(CCABackend& b, const Json::Value& root, const char* name, bool (Json::Value::*isType)() const) {
+  if (root.isObject() && root.isMember(name) && (root[name].*isType)()) return true;
   b.SetError(-4, Format("%s : Error Json Type", name));
   return false;
+}
+
+bool GetJsonStringValue(CCABackend& b, const Json::Value& root, const char* name, CString& out) {
+  if (!HasJsonMember(b, root, name, &Json::Value::isString)) return false;
+  out = root[name].asString().c_str();
+  return true;
 }
 
 bool GetJsonIntValue(CCABackend& b, const Json::Value& root, const char* name, int& out) {
-  if (root.isObject() && root.isMember(name) && root[name].isInt()) {
-    out = root[name].asInt();
-    return true;
-  }
-  b.SetError(-4, Format("%s : Error Json Type", name));
-  return false;
+  if (!HasJsonMember(b, root, name, &Json::Value::isInt)) return false;
+  out = root[name].asInt();
+  return true;
 }
 
 bool GetJsonBooleanValue(CCABackend& b, const Json::Value& root, const char* name, bool& out) {
-  if (root.isObject() && root.isMember(name) && root[name].isBool()) {
-    out = root[name].asBool();
-    return true;
-  }
-  b.SetError(-4, Format("%s : Error Json Type", name));
-  return false;
+  if (!HasJsonMember(b, root, name, &Json::Value::isBool)) return false;
+  out = root[name].asBool();
+  return true;
 }
 
 }  // namespace
