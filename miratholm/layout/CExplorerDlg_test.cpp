@@ -379,4 +379,31 @@ TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
   EXPECT_EQ(ExplorerWidth(), width);
 }
 
+// The main frame's pinned-away panes take no strip and no room beside the page, and its floating
+// frames have no sizing border.
+TEST_F(Docking, PinnedPanesTakeNoStripAndFloatingFramesNoSizingBorder) {
+  CMainDockingPaneManager& panes = frame->panes;
+  CXTPDockingPane* pinned = panes.CreatePane(7001, CRect(0, 0, 200, 300), xtpPaneDockLeft);
+  ASSERT_NE(pinned, nullptr);
+  pinned->Hide();
+  frame->RecalcLayout();
+  EXPECT_TRUE(pinned->IsHidden());
+  EXPECT_EQ(0, panes.GetAutoHideRect(xtpPaneDockLeft).Width());
+  CXTPDockingPaneAutoHidePanel* strip = panes.GetAutoHidePanel(xtpPaneDockLeft);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_NE(nullptr, dynamic_cast<CMainDockingAutoHidePanel*>(strip));
+  CRect rc;
+  view.GetWindowRect(&rc);
+  frame->ScreenToClient(&rc);
+  EXPECT_EQ(0, rc.left);
+
+  CXTPDockingPane* floating = panes.CreatePane(7002, CRect(0, 0, 200, 300), xtpPaneDockRight);
+  ASSERT_NE(floating, nullptr);
+  panes.FloatPane(floating, CRect(100, 100, 400, 400));
+  ASSERT_NE(floating->GetContainer(), nullptr);
+  auto* mini = dynamic_cast<CMainDockingMiniWnd*>(floating->GetContainer()->GetParent());
+  ASSERT_NE(mini, nullptr);
+  EXPECT_EQ(0u, mini->GetStyle() & WS_THICKFRAME);
+}
+
 }  // namespace

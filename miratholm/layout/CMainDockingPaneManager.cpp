@@ -13,7 +13,33 @@ CMainDockingPaneManager::CMainDockingPaneManager() = default;
 
 CCmdTarget* CMainDockingPaneManager::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) {
   if (nType == xtpPaneTypeDockingPane) return new CKelvoPane(this);
+  if (nType == xtpPaneTypeMiniWnd) return new CMainDockingMiniWnd(this);
+  if (nType == xtpPaneTypeAutoHidePanel) return new CMainDockingAutoHidePanel(this);
   return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
+}
+
+void CMainDockingMiniWnd::RecalcLayout() {
+  if (GetSafeHwnd() && (GetStyle() & WS_THICKFRAME)) ModifyStyle(WS_THICKFRAME, 0, SWP_FRAMECHANGED);
+  CXTPDockingPaneMiniWnd::RecalcLayout();
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CMainDockingAutoHidePanel::OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout) {
+  if (IsEmpty()) {
+    CXTPDockingPaneAutoHidePanel::OnLayoutParent(pParent, rcRemaining, pLayout);
+    return;
+  }
+  CRect r = rcRemaining;
+  switch (m_direction) {
+    case xtpPaneDockLeft: r.right = r.left; break;
+    case xtpPaneDockRight: r.left = r.right; break;
+    case xtpPaneDockTop: r.bottom = r.top; break;
+    default: r.top = r.bottom; break;
+  }
+  if (!CreatePanelWindow(pParent, r)) return;
+  LayoutTabs(r);
+  if (pLayout) AfxRepositionWindow(pLayout, GetSafeHwnd(), &r);
+  Invalidate(FALSE);
 }
 
 CMainDockingPaneManager::~CMainDockingPaneManager() {

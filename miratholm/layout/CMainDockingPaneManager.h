@@ -11,6 +11,22 @@
 #include "miratholm/layout/CExplorerDlg.h"
 #include "platform/xtp/CXTPDockingPaneManager.h"
 
+// A floating frame of a main frame's panes: it keeps the size its containers give it and has no
+// sizing border.
+class CMainDockingMiniWnd : public CXTPDockingPaneMiniWnd {
+ public:
+  explicit CMainDockingMiniWnd(CXTPDockingPaneManager* pManager) : CXTPDockingPaneMiniWnd(pManager) {}
+  void RecalcLayout() override;
+};
+
+// A side's strip of pinned-away panes: the main frame shows no strips and gives them no room, so
+// its place is a line at its side of the frame.
+class CMainDockingAutoHidePanel : public CXTPDockingPaneAutoHidePanel {
+ public:
+  explicit CMainDockingAutoHidePanel(CXTPDockingPaneManager* pManager) : CXTPDockingPaneAutoHidePanel(pManager) {}
+  void OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout) override;
+};
+
 constexpr int kExplorerPaneId = 6704;
 constexpr UINT kExplorerPaneTitle = 62909;
 
