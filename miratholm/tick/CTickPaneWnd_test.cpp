@@ -27,6 +27,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "platform/mfc/CMenu.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickBestBuySellWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
@@ -40,13 +41,6 @@
 
 namespace {
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
-
 class TestPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
@@ -55,42 +49,17 @@ class TestPane : public CTickPaneWnd {
 
 constexpr int kToday = 20250310;
 
-class TickPaneTest : public ::testing::Test {
+class TickPaneTest : public pane_test::Fixture<> {
  protected:
   void SetUp() override {
-    SetResourceLanguage("en");
-    dir_ = gox::test::MakeTempDir("tickpane");
     src_.SetDate(kToday);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     other_ = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
     third_ = src_.AddSymbol("2454.TW", "MediaTek", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 90000);
-    char arg0[] = "tick_pane_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host_.scheme.LoadStyle(0);
-    SetPaintHost(&host_);
-    GetFontMgr()->Init();
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
-                                 nullptr));
-    ASSERT_TRUE(HalpSetDataSource(&src_));
-    mgr_ = new CStockMgr;
-    mgr_->SetUserFolder(dir_.c_str());
-    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
-    g_pStockMgr = mgr_;
-    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickpane", 900, 600));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
-  void TearDown() override {
-    if (pane_) pane_->DestroyWindow();
-    HeadlessPump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr_;
-    parent_.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { StopAll(pane_); }
   TestPane* Open(int layout, int w = 800, int h = 500, const std::function<void(CTickModeData&)>& adjust = {}) {
     pane_ = new TestPane;
     CTickModeData& s = pane_->settings;
@@ -132,12 +101,8 @@ class TickPaneTest : public ::testing::Test {
     return s;
   }
 
-  std::string dir_;
   CHalpTestSource src_;
   int sym_ = 0, other_ = 0, third_ = 0;
-  Host host_;
-  CWnd parent_;
-  CStockMgr* mgr_ = nullptr;
   TestPane* pane_ = nullptr;
 };
 

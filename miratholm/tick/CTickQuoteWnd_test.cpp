@@ -21,6 +21,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/display/display.h"
@@ -49,54 +50,25 @@ class OfferFrame : public CFrameWnd {
   void PostNcDestroy() override {}  // a member of the fixture, not a heap window
 };
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  OfferFrame frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
-
 class TestPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
   CTickModeData* GetTickModeData() override { return &settings; }
 };
 
-class TickQuoteTest : public ::testing::Test {
+class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
  protected:
   void SetUp() override {
-    SetResourceLanguage("en");
-    dir_ = gox::test::MakeTempDir("tickquote");
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     hk_ = src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
-    char arg0[] = "tick_quote_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host_.scheme.LoadStyle(0);
-    SetPaintHost(&host_);
-    GetFontMgr()->Init();
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 1000, nullptr,
-                                 nullptr));
-    ASSERT_TRUE(HalpSetDataSource(&src_));
-    mgr_ = new CStockMgr;
-    mgr_->SetUserFolder(dir_.c_str());
-    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
-    g_pStockMgr = mgr_;
-    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickquote", 900, 1000));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
   void TearDown() override {
     if (pane_) pane_->DestroyWindow();
     if (host_.frame.m_hWnd) host_.frame.DestroyWindow();
-    HeadlessPump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr_;
-    parent_.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir_);
+    StopAll(nullptr);
   }
   void Open(const std::vector<UINT>& rotate = {}, const char* symbol = "2330.TW") {
     pane_ = new TestPane;
@@ -123,13 +95,9 @@ class TickQuoteTest : public ::testing::Test {
     Pump();
   }
 
-  std::string dir_;
   CHalpTestSource src_;
   int sym_ = 0;
   int hk_ = 0;
-  Host host_;
-  CWnd parent_;
-  CStockMgr* mgr_ = nullptr;
   TestPane* pane_ = nullptr;
 };
 

@@ -32,6 +32,7 @@
 #include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
 #include "platform/mfc/CMenu.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/PaneTestRig.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"
@@ -40,13 +41,6 @@
 #include "platform/win32/tempdir_testutil.h"
 
 namespace {
-
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
 
 class TestPane : public CKChartPaneWnd {
  public:
@@ -111,43 +105,16 @@ std::vector<QuoteBar> Minutes(int n, int base) {
   return out;
 }
 
-class KChartPaneTest : public ::testing::Test {
+class KChartPaneTest : public pane_test::Fixture<> {
  protected:
   void SetUp() override {
-    SetResourceLanguage("en");
-    dir_ = gox::test::MakeTempDir("kchartpane");
     src_.SetDate(kToday);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     other_ = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
-    char arg0[] = "kchart_pane_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host_.scheme.LoadStyle(0);
-    SetPaintHost(&host_);
-    GetFontMgr()->Init();
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr,
-                                 nullptr));
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("kchartpane", 900, 500));
   }
-  void Start() {
-    ASSERT_TRUE(HalpSetDataSource(&src_));
-    mgr_ = new CStockMgr;
-    mgr_->SetUserFolder(dir_.c_str());
-    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
-    g_pStockMgr = mgr_;
-    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
-  }
-  void TearDown() override {
-    if (pane_) pane_->DestroyWindow();
-    HeadlessPump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr_;
-    parent_.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir_);
-  }
+  void Start() { ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_)); }
+  void TearDown() override { StopAll(pane_); }
   // A pane on 2330.TW at frequency freq with the volume sub-chart, w x h; adjust changes its
   // settings further before the pane is made.
   TestPane* Open(int freq = 8, int w = 600, int h = 400, int slots = 1,
@@ -197,12 +164,8 @@ class KChartPaneTest : public ::testing::Test {
     Pump();
   }
 
-  std::string dir_;
   LateSource src_;
   int sym_ = 0, other_ = 0;
-  Host host_;
-  CWnd parent_;
-  CStockMgr* mgr_ = nullptr;
   TestPane* pane_ = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/PaneTestRig.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -26,13 +27,6 @@
 #include "platform/win32/tempdir_testutil.h"
 
 namespace {
-
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
 
 class TestPane : public CMultiChartPaneWnd {
  public:
@@ -42,44 +36,19 @@ class TestPane : public CMultiChartPaneWnd {
 
 constexpr int kToday = 20250310;
 
-class MultiChartPaneTest : public ::testing::Test {
+class MultiChartPaneTest : public pane_test::Fixture<> {
  protected:
   void SetUp() override {
-    SetResourceLanguage("en");
-    dir_ = gox::test::MakeTempDir("multichartpane");
     src_.SetDate(kToday);
     for (int i = 0; i < 12; ++i) {
       const std::string id = std::to_string(1101 + i) + ".TW";
       syms_.push_back(src_.AddSymbol(id.c_str(), id.c_str(), QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000));
       ids_.push_back(id);
     }
-    char arg0[] = "multichart_pane_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host_.scheme.LoadStyle(0);
-    SetPaintHost(&host_);
-    GetFontMgr()->Init();
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
-                                 nullptr));
-    ASSERT_TRUE(HalpSetDataSource(&src_));
-    mgr_ = new CStockMgr;
-    mgr_->SetUserFolder(dir_.c_str());
-    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
-    g_pStockMgr = mgr_;
-    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("multichartpane", 900, 600));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
-  void TearDown() override {
-    if (pane_) pane_->DestroyWindow();
-    HeadlessPump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr_;
-    parent_.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { StopAll(pane_); }
   TestPane* Open(int cols, int rows) {
     pane_ = new TestPane;
     CMultiChartModeData& s = pane_->settings;
@@ -114,13 +83,9 @@ class MultiChartPaneTest : public ::testing::Test {
     return id;
   }
 
-  std::string dir_;
   CHalpTestSource src_;
   std::vector<int> syms_;
   std::vector<std::string> ids_;
-  Host host_;
-  CWnd parent_;
-  CStockMgr* mgr_ = nullptr;
   TestPane* pane_ = nullptr;
 };
 

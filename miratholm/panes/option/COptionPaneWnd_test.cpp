@@ -21,6 +21,7 @@
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/PaneTestRig.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"
@@ -33,58 +34,28 @@
 
 namespace {
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
-
 class TestPane : public COptionPaneWnd {
  public:
   COptionModeData settings;
   COptionModeData* GetOptionModeData() override { return &settings; }
 };
 
-class OptionPaneTest : public ::testing::Test {
+class OptionPaneTest : public pane_test::Fixture<> {
  protected:
   OptionPaneTest() : clock_(SimMsFromDate(20260601, 10 * 3600)) {}
   void SetUp() override {
-    SetResourceLanguage("en");
-    dir_ = gox::test::MakeTempDir("optionpane");
     SimMarketOptions o;
     o.clock = &clock_;
     o.minuteDays = 1;
     o.universe.activityScale = 0.05;
     market_ = std::make_unique<SimMarket>(o);
-    char arg0[] = "option_pane_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host_.scheme.LoadStyle(0);
-    SetPaintHost(&host_);
-    GetFontMgr()->Init();
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
-                                 nullptr));
-    ASSERT_TRUE(HalpSetDataSource(market_.get()));
-    mgr_ = new CStockMgr;
-    mgr_->SetUserFolder(dir_.c_str());
-    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
-    g_pStockMgr = mgr_;
-    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("optionpane", 1000, 700));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
     COptionTable::Get().SetRows({});
   }
   void TearDown() override {
-    if (pane_) pane_->DestroyWindow();
-    HeadlessPump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr_;
-    parent_.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
+    StopAll(pane_);
     COptionTable::Get().SetRows({});
-    std::filesystem::remove_all(dir_);
   }
   TestPane* Open(int h, const std::function<void(COptionModeData&)>& adjust = {}) {
     pane_ = new TestPane;
@@ -116,10 +87,6 @@ class OptionPaneTest : public ::testing::Test {
 
   SimManualClock clock_;
   std::unique_ptr<SimMarket> market_;
-  std::string dir_;
-  Host host_;
-  CWnd parent_;
-  CStockMgr* mgr_ = nullptr;
   TestPane* pane_ = nullptr;
 };
 

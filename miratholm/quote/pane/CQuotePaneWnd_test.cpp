@@ -33,6 +33,7 @@
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "miratholm/quote/grid/sheet/CQuoteGeneralPage.h"
 #include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
@@ -52,14 +53,6 @@
 
 namespace {
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;  // the main frame that owns the pane; never shown
-  bool frameKnown = true;  // false while the main frame is being made
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return frameKnown ? &frame : nullptr; }
-};
-
 // A pane whose settings are its own, as a pane frame's tab would give them.
 class TestPane : public CQuotePaneWnd {
  public:
@@ -72,46 +65,22 @@ constexpr int kSymbols = 100;
 std::string Id(int i) { return std::to_string(1101 + i) + ".TW"; }
 const char* const kNames[] = {"台泥", "亞泥", "統一", "台塑", "南亞", "中鋼", "鴻海", "台積電", "聯發科", "國泰金"};
 
-class QuotePaneTest : public ::testing::Test {
+class QuotePaneTest : public pane_test::Fixture<> {
  protected:
   void SetUp() override {
-    SetResourceLanguage("en");
-    dir_ = gox::test::MakeTempDir("quotepane");
     src_.SetDate(20250310);
     for (int i = 0; i < kSymbols; ++i)
       src_.AddSymbol(Id(i), kNames[i % 10], QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000 + 10 * i);
     src_.AddSymbol("AL000001.TW", "Breakout", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
     ASSERT_TRUE(HalpSetDataSource(&src_));
-    char arg0[] = "quote_pane_test", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    ASSERT_TRUE(DisplayInit(2, argv));
-    ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
-    host_.scheme.LoadStyle(0);
-    SetPaintHost(&host_);
-    GetFontMgr()->Init();
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr,
-                                 nullptr));
-    mgr_ = new CStockMgr;
-    mgr_->SetUserFolder(dir_.c_str());
-    ASSERT_TRUE(mgr_->CreateWnd(parent_.GetSafeHwnd()) && mgr_->Init());
-    g_pStockMgr = mgr_;
-    HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("quotepane", 900, 400));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(nullptr));  // the market is already set
     ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P1", "pane", 0, "1,2,48,78,51"));
     CString all;
     for (int i = 0; i < kSymbols; ++i) all += (Id(i) + ",").c_str();
     ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_1", LISTID_USER, "mine", all, FALSE));
   }
-  void TearDown() override {
-    if (pane_) pane_->DestroyWindow();
-    HeadlessPump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr_;
-    parent_.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { StopAll(pane_); }
 
   // A pane on the user list (or the given list id) sized w x h.
   TestPane* Open(int listType = LISTID_USER, const char* listText = "ID_1", int w = 600, int h = 300) {
@@ -159,11 +128,7 @@ class QuotePaneTest : public ::testing::Test {
     for (int i = 0; i < 50; ++i) Pump();
   }
 
-  std::string dir_;
   CHalpTestSource src_;
-  Host host_;
-  CWnd parent_;
-  CStockMgr* mgr_ = nullptr;
   TestPane* pane_ = nullptr;
   int time_ = 0;
 };
