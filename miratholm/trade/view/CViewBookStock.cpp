@@ -10,11 +10,9 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/COleDateTime.h"
 
-IMPLEMENT_DYNCREATE(CViewBookStock, CViewTitleListView)
+IMPLEMENT_DYNCREATE(CViewBookStock, CViewSummaryListView)
 
 namespace {
-
-constexpr UINT kSummaryListId = 1203;
 
 const CViewTitleListView::ListColumn kBookColumns[] = {
     {kStrBookColFirst + 0, 0, 76},   {kStrBookColFirst + 1, 0, 63},  {kStrBookColFirst + 2, 0, 180},
@@ -38,7 +36,7 @@ long DateOf(const CDateTimeCtrl& picker) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CViewBookStock, CViewTitleListView)
+BEGIN_MESSAGE_MAP(CViewBookStock, CViewSummaryListView)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
@@ -48,12 +46,12 @@ CViewBookStock::CViewBookStock() {
 }
 
 void CViewBookStock::SetTradeType(DWORD dwType) {
-  CViewTitleListView::SetTradeType(dwType);
+  CViewSummaryListView::SetTradeType(dwType);
   SetTitleText(TradeString(kStrTitleStatement));
 }
 
 int CViewBookStock::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CViewTitleListView::OnCreate(lpcs) == -1) return -1;
+  if (CViewSummaryListView::OnCreate(lpcs) == -1) return -1;
   SetupList(kBookColumns, static_cast<int>(sizeof kBookColumns / sizeof kBookColumns[0]));
   // The two pickers follow the account combo; the query button and the labels move right.
   const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -73,28 +71,8 @@ int CViewBookStock::OnCreate(LPCREATESTRUCT lpcs) {
     rc.OffsetRect(kShift, 0);
     w->MoveWindow(rc);
   }
-  if (!m_summary.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL,
-                        CRect(0, 200, 200, 230), this, kSummaryListId))
-    return -1;
-  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_summary.SetFont(font, FALSE);
-  m_summary.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-  for (int i = 0; i < 6; ++i)
-    m_summary.InsertColumn(i, "", i % 2 == 0 ? LVCFMT_CENTER : LVCFMT_LEFT, i % 2 == 0 ? 96 : 120);
-  m_summary.InsertItem(0, TradeString(kStrBookSumFirst));
-  for (int i = 1; i < 3; ++i) m_summary.SetItemText(0, 2 * i, TradeString(kStrBookSumFirst + i));
-  ShowSummary();
+  if (!CreateSummary(3, kStrBookSumFirst, 96, 120)) return -1;
   return 0;
-}
-
-void CViewBookStock::LayoutList(int cx, int cy) {
-  if (m_summary.GetSafeHwnd() == nullptr) {
-    CViewTitleListView::LayoutList(cx, cy);
-    return;
-  }
-  constexpr int kSummaryHeight = 24;
-  const int bottom = cy - GetFooterWndHeight();
-  m_summary.MoveWindow(0, std::max(0, bottom - kSummaryHeight), cx, kSummaryHeight);
-  CViewTitleListView::LayoutList(cx, std::max(0, cy - kSummaryHeight));
 }
 
 BOOL CViewBookStock::GetDateRange(long* pStart, long* pEnd) const {
@@ -115,14 +93,9 @@ BOOL CViewBookStock::SetDateRange(long nStart, long nEnd) {
 }
 
 void CViewBookStock::ClearData() {
-  CViewTitleListView::ClearData();
+  CViewSummaryListView::ClearData();
   m_nPayable = m_nReceivable = 0;
   ShowSummary();
-}
-
-void CViewBookStock::ShowSummary() {
-  if (m_summary.GetSafeHwnd() == nullptr) return;
-  for (int i = 0; i < 3; ++i) m_summary.SetItemText(0, 2 * i + 1, GetSummaryText(i));
 }
 
 CString CViewBookStock::GetSummaryText(int nValue) const {
@@ -131,44 +104,28 @@ CString CViewBookStock::GetSummaryText(int nValue) const {
   return GroupedInt(values[nValue]);
 }
 
-BOOL CViewBookStock::AutoSizeColumns(BOOL) {
-  AutoSizeListColumnsToText(&m_list);
-  return TRUE;
-}
-
 BOOL CViewBookStock::MakeRequest() {
   long start = 0, end = 0;
   // A range that ends before it starts queries nothing and leaves the rows as they are.
   if (!GetDateRange(&start, &end) || end < start) return FALSE;
-  CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
-  if (ts == nullptr) return FALSE;
-  ITSParam* param = YorvPCreateTSParam();
-  CString text;
-  text.Format("%ld", start);
-  param->AddText(text);
-  text.Format("%ld", end);
-  param->AddText(text);
-  ITSRequest* request = nullptr;
-  std::vector<YorvP_ACCOUNT_INFO> blocks;
-  BOOL ok = YorvPRequest_QueryTrans(ts, &request, param) && request != nullptr && AddAccountsToRequest(ts, blocks) &&
-            !blocks.empty();
-  param->Release();
-  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
-  if (ok) ok = StartRequest(request);
-  if (ok) AddPendingRequest(request);
-  if (request != nullptr) request->Release();
-  ts->Release();
-  return ok;
+  return SendAccountsRequest([start, end](ITSObject* ts, ITSRequest** request) {
+    ITSParam* param = YorvPCreateTSParam();
+    CString text;
+    text.Format("%ld", start);
+    param->AddText(text);
+    text.Format("%ld", end);
+    param->AddText(text);
+    const BOOL built = YorvPRequest_QueryTrans(ts, request, param);
+    param->Release();
+    return built;
+  });
 }
 
 int CViewBookStock::ParseResult(ITSResult* pResult) {
   CPtrArray records;
   // An answer that cannot be read leaves the rows and the summary as they were.
   if (pResult == nullptr || !YorvPResult_QueryTrans(pResult, &records)) return 0;
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  m_strServerTime.Empty();
-  if (pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s)) m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
+  ReadServerTime(pResult);
   ClearData();
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
@@ -180,13 +137,6 @@ int CViewBookStock::ParseResult(ITSResult* pResult) {
     order->RowIndex = GetRowCount();
     if (AddOrderItem(order.get())) order.release();
   }
-  return GetRowCount();
-}
-
-int CViewBookStock::UpdateDisplay() {
-  ShowSummary();
-  SetUpdateTime(m_strServerTime);
-  if (IsUserQuery()) ShowNoDataMessage(GetRowCount());
   return GetRowCount();
 }
 
@@ -219,14 +169,4 @@ BOOL CViewBookStock::AddOrderItem(COrder* pOrder) {
   for (int c = 0; c < 14; ++c) m_list.SetItemText(item, c + 1, texts[c]);
   m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(pOrder));
   return TRUE;
-}
-
-BOOL CViewBookStock::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  // The summary row is never selected.
-  if (hdr != nullptr && hdr->idFrom == kSummaryListId && hdr->code == LVN_ITEMCHANGING) {
-    if (pResult != nullptr) *pResult = TRUE;
-    return TRUE;
-  }
-  return CViewTitleListView::OnNotify(wParam, lParam, pResult);
 }

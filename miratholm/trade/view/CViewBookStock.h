@@ -7,10 +7,10 @@
 //
 // UI thread only.
 #pragma once
-#include "miratholm/trade/view/CViewTitleListView.h"
+#include "miratholm/trade/view/CViewSummaryListView.h"
 #include "platform/mfc/CDateTimeCtrl.h"
 
-class CViewBookStock : public CViewTitleListView {
+class CViewBookStock : public CViewSummaryListView {
   DECLARE_DYNCREATE(CViewBookStock)
  public:
   CViewBookStock();
@@ -19,29 +19,21 @@ class CViewBookStock : public CViewTitleListView {
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
   BOOL MakeRequest() override;
   int ParseResult(ITSResult* pResult) override;
-  int UpdateDisplay() override;
   void ClearData() override;
-  BOOL AutoSizeColumns(BOOL bStretch) override;
   BOOL AddOrderItem(COrder* pOrder) override;
-  void LayoutList(int cx, int cy) override;
 
   // Dates YYYYMMDD of the two pickers; FALSE when a picker is missing.
   BOOL GetDateRange(long* pStart, long* pEnd) const;
   BOOL SetDateRange(long nStart, long nEnd);
   // The summary's values as shown: 0 payable, 1 receivable, 2 net.
-  CString GetSummaryText(int nValue) const;
-  int GetRowCount() const { return m_list.GetSafeHwnd() != nullptr ? m_list.GetItemCount() : 0; }
+  CString GetSummaryText(int nValue) const override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
-  void ShowSummary();
 
-  CListCtrl m_summary;
   CDateTimeCtrl m_start;
   CDateTimeCtrl m_end;
   long long m_nPayable = 0;     // sum of the net amounts below 1 (payable rows), negative
   long long m_nReceivable = 0;  // sum of the other net amounts
-  CString m_strServerTime;
 };

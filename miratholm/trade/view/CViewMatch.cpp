@@ -10,7 +10,7 @@
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 
-IMPLEMENT_DYNCREATE(CViewMatch, CViewTitleListView)
+IMPLEMENT_DYNCREATE(CViewMatch, CViewSummaryListView)
 
 namespace {
 
@@ -35,7 +35,7 @@ double Number(const YorvP_RECORD* rec, int field) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CViewMatch, CViewTitleListView)
+BEGIN_MESSAGE_MAP(CViewMatch, CViewSummaryListView)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
@@ -45,47 +45,22 @@ CViewMatch::CViewMatch() {
 }
 
 void CViewMatch::SetTradeType(DWORD dwType) {
-  CViewTitleListView::SetTradeType(dwType);
+  CViewSummaryListView::SetTradeType(dwType);
   SetTitleText(TradeString(kStrTitleFills));
 }
 
 int CViewMatch::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CViewTitleListView::OnCreate(lpcs) == -1) return -1;
+  if (CViewSummaryListView::OnCreate(lpcs) == -1) return -1;
   SetupList(kFillColumns, static_cast<int>(sizeof kFillColumns / sizeof kFillColumns[0]));
-  if (!m_summary.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL,
-                        CRect(0, 200, 200, 230), this, kTradeSummaryListId))
-    return -1;
-  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_summary.SetFont(font, FALSE);
-  m_summary.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-  for (int i = 0; i < 10; ++i)
-    m_summary.InsertColumn(i, "", i % 2 == 0 ? LVCFMT_CENTER : LVCFMT_LEFT, i % 2 == 0 ? 64 : 100);
-  m_summary.InsertItem(0, TradeString(kStrFillSumFirst));
-  for (int i = 1; i < 5; ++i) m_summary.SetItemText(0, 2 * i, TradeString(kStrFillSumFirst + i));
-  ShowSummary();
+  if (!CreateSummary(5, kStrFillSumFirst, 64, 100)) return -1;
   return 0;
 }
 
-void CViewMatch::LayoutList(int cx, int cy) {
-  if (m_summary.GetSafeHwnd() == nullptr) {
-    CViewTitleListView::LayoutList(cx, cy);
-    return;
-  }
-  constexpr int kSummaryHeight = 24;
-  const int bottom = cy - GetFooterWndHeight();
-  m_summary.MoveWindow(0, std::max(0, bottom - kSummaryHeight), cx, kSummaryHeight);
-  CViewTitleListView::LayoutList(cx, std::max(0, cy - kSummaryHeight));
-}
-
 void CViewMatch::ClearData() {
-  CViewTitleListView::ClearData();
+  CViewSummaryListView::ClearData();
   m_dBought = m_dSold = m_dFees = 0;
   m_nTaxes = 0;
   ShowSummary();
-}
-
-void CViewMatch::ShowSummary() {
-  if (m_summary.GetSafeHwnd() == nullptr) return;
-  for (int i = 0; i < 5; ++i) m_summary.SetItemText(0, 2 * i + 1, GetSummaryText(i));
 }
 
 CString CViewMatch::GetSummaryText(int nValue) const {
@@ -94,34 +69,16 @@ CString CViewMatch::GetSummaryText(int nValue) const {
   return Grouped("%.2f", values[nValue]);
 }
 
-BOOL CViewMatch::AutoSizeColumns(BOOL) {
-  AutoSizeListColumnsToText(&m_list);
-  return TRUE;
-}
-
 BOOL CViewMatch::MakeRequest() {
-  CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
-  if (ts == nullptr) return FALSE;
-  ITSRequest* request = nullptr;
-  std::vector<YorvP_ACCOUNT_INFO> blocks;
-  BOOL ok = YorvPRequest_QueryMatch(ts, &request, nullptr) && request != nullptr && AddAccountsToRequest(ts, blocks) &&
-            !blocks.empty();
-  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
-  if (ok) ok = StartRequest(request);
-  if (ok) AddPendingRequest(request);
-  if (request != nullptr) request->Release();
-  ts->Release();
-  return ok;
+  return SendAccountsRequest(
+      [](ITSObject* ts, ITSRequest** request) { return YorvPRequest_QueryMatch(ts, request, nullptr); });
 }
 
 int CViewMatch::ParseResult(ITSResult* pResult) {
   CPtrArray records;
   // An answer that cannot be read leaves the rows and the summary as they were.
   if (pResult == nullptr || !YorvPResult_QueryMatch(pResult, &records)) return 0;
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  m_strServerTime.Empty();
-  if (pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s)) m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
+  ReadServerTime(pResult);
   ClearData();
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
@@ -138,13 +95,6 @@ int CViewMatch::ParseResult(ITSResult* pResult) {
     order->RowIndex = GetRowCount();
     if (AddOrderItem(order.get())) order.release();
   }
-  return GetRowCount();
-}
-
-int CViewMatch::UpdateDisplay() {
-  ShowSummary();
-  SetUpdateTime(m_strServerTime);
-  if (IsUserQuery()) ShowNoDataMessage(GetRowCount());
   return GetRowCount();
 }
 
@@ -184,11 +134,6 @@ BOOL CViewMatch::AddOrderItem(COrder* pOrder) {
 
 BOOL CViewMatch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  // The summary row is never selected.
-  if (hdr != nullptr && hdr->idFrom == kTradeSummaryListId && hdr->code == LVN_ITEMCHANGING) {
-    if (pResult != nullptr) *pResult = TRUE;
-    return TRUE;
-  }
   // A buy fill's row on the buy colour, a sell fill's on the sell colour.
   if (hdr != nullptr && hdr->idFrom == kTradeListId && hdr->code == NM_CUSTOMDRAW) {
     auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
@@ -205,5 +150,5 @@ BOOL CViewMatch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
       return TRUE;
     }
   }
-  return CViewTitleListView::OnNotify(wParam, lParam, pResult);
+  return CViewSummaryListView::OnNotify(wParam, lParam, pResult);
 }

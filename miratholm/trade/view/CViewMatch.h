@@ -6,11 +6,9 @@
 //
 // UI thread only.
 #pragma once
-#include "miratholm/trade/view/CViewTitleListView.h"
+#include "miratholm/trade/view/CViewSummaryListView.h"
 
-constexpr UINT kTradeSummaryListId = 1203;
-
-class CViewMatch : public CViewTitleListView {
+class CViewMatch : public CViewSummaryListView {
   DECLARE_DYNCREATE(CViewMatch)
  public:
   CViewMatch();
@@ -19,24 +17,17 @@ class CViewMatch : public CViewTitleListView {
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
   BOOL MakeRequest() override;
   int ParseResult(ITSResult* pResult) override;
-  int UpdateDisplay() override;
   void ClearData() override;
-  BOOL AutoSizeColumns(BOOL bStretch) override;
   BOOL AddOrderItem(COrder* pOrder) override;
-  void LayoutList(int cx, int cy) override;
 
   // The summary's five values as shown.
-  CString GetSummaryText(int nValue) const;
-  int GetRowCount() const { return m_list.GetSafeHwnd() != nullptr ? m_list.GetItemCount() : 0; }
+  CString GetSummaryText(int nValue) const override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
-  void ShowSummary();
 
-  CListCtrl m_summary;
   double m_dBought = 0, m_dSold = 0, m_dFees = 0;
   long long m_nTaxes = 0;
-  CString m_strServerTime;
 };

@@ -392,6 +392,21 @@ BOOL CViewTitleBase::AddAccountsToRequest(ITSObject* pObject, std::vector<YorvP_
   return TRUE;
 }
 
+BOOL CViewTitleBase::SendAccountsRequest(const std::function<BOOL(ITSObject*, ITSRequest**)>& build) {
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  ITSRequest* request = nullptr;
+  std::vector<YorvP_ACCOUNT_INFO> blocks;
+  BOOL ok = build(ts, &request) && request != nullptr && AddAccountsToRequest(ts, blocks) && !blocks.empty();
+  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
+  if (ok) ok = StartRequest(request);
+  if (ok) AddPendingRequest(request);
+  if (request != nullptr) request->Release();
+  ts->Release();
+  return ok;
+}
+
 void CViewTitleBase::ShowAccountProblem() {
   CDealMgr* deal = DealMgr();
   int state = 0;

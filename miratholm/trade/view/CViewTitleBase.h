@@ -161,6 +161,9 @@ class CViewTitleBase : public CViewBase {
   // The request's account blocks: the selected account's, or every account's for the
   // all-accounts item.
   BOOL AddAccountsToRequest(ITSObject* pObject, std::vector<YorvP_ACCOUNT_INFO>& blocks) const;
+  // Builds a request on the active service with build, adds the account blocks, starts it and
+  // waits for its answer; FALSE when any step fails.
+  BOOL SendAccountsRequest(const std::function<BOOL(ITSObject*, ITSRequest**)>& build);
   void ShowAccountProblem();
   static BOOL IsStockAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 1 || a->nKind == 4); }
   static BOOL IsFutOptAccount(const TradeAccount* a) { return a != nullptr && (a->nKind == 0 || a->nKind == 2); }

@@ -105,18 +105,7 @@ int CViewStockQuery::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 BOOL CViewStockQuery::MakeRequest() {
-  CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
-  if (ts == nullptr) return FALSE;
-  ITSRequest* request = nullptr;
-  std::vector<YorvP_ACCOUNT_INFO> blocks;
-  BOOL ok = BuildRequest(ts, &request) && request != nullptr && AddAccountsToRequest(ts, blocks) && !blocks.empty();
-  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
-  if (ok) ok = StartRequest(request);
-  if (ok) AddPendingRequest(request);
-  if (request != nullptr) request->Release();
-  ts->Release();
-  return ok;
+  return SendAccountsRequest([this](ITSObject* ts, ITSRequest** request) { return BuildRequest(ts, request); });
 }
 
 int CViewStockQuery::ParseResult(ITSResult* pResult) {
