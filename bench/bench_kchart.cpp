@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchPaneRig.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
@@ -35,13 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kW = 1920, kH = 1080;
 constexpr int kToday = 20250310;
-
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
 
 class BenchPane : public CKChartPaneWnd {
  public:
@@ -75,39 +69,19 @@ std::vector<QuoteBar> TenYears() {
   return out;
 }
 
-struct Rig {
-  std::string dir;
+struct Rig : bench_pane::LiveRig {
   CHalpTestSource src;
-  Host host;
-  CWnd parent;
-  CStockMgr* mgr = nullptr;
   BenchPane* pane = nullptr;
   int sym = 0, other = 0;
 
-  Rig() {
-    SetResourceLanguage("en");
-    dir = (std::filesystem::temp_directory_path() / ("bench_kchart_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
+  Rig() : LiveRig("bench_kchart") {
     src.SetDate(kToday);
     sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     other = src.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     src.SetHistory(sym, QUOTE_FREQ_DAY, TenYears());
     src.SetHistory(other, QUOTE_FREQ_DAY, TenYears());
-    char arg0[] = "bench_kchart", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    DisplayInit(2, argv);
-    CColorScheme::LoadColorsetResource(kColorsetResourceId);
-    host.scheme.LoadStyle(0);
-    SetPaintHost(&host);
-    GetFontMgr()->Init();
-    parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, kW, kH, nullptr, nullptr);
-    HalpSetDataSource(&src);
-    mgr = new CStockMgr;
-    mgr->SetUserFolder(dir.c_str());
-    mgr->CreateWnd(parent.GetSafeHwnd());
-    mgr->Init();
-    g_pStockMgr = mgr;
-    HalpSInit(mgr->GetSafeHwnd(), 1, "", "", 0);
+    OpenDisplay(kW, kH);
+    StartStockMgr(&src);
     src.Deal(sym, 32400, 60000, 5);
     src.Deal(other, 32400, 60000, 5);
     Pump();
@@ -121,21 +95,9 @@ struct Rig {
   }
   ~Rig() {
     pane->DestroyWindow();
-    Pump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr;
-    parent.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir);
+    StopAll();
   }
   CTAChartWnd* Chart() const { return dynamic_cast<CTAChartWnd*>(pane->GetChartWnd()); }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    HeadlessPump();
-  }
   // The chart's pending repaint, done now.
   void Paint() const {
     if (CTAChartWnd* c = Chart()) c->UpdateWindow();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchPaneRig.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
@@ -32,56 +33,29 @@ constexpr int kW = 1920, kH = 1080;
 constexpr int kToday = 20250310;
 constexpr int kSymbols = 9;
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
-
 class BenchPane : public CMultiChartPaneWnd {
  public:
   CMultiChartModeData settings;
   CMultiChartModeData* GetMultiChartModeData() override { return &settings; }
 };
 
-struct Rig {
-  std::string dir;
+struct Rig : bench_pane::LiveRig {
   CHalpTestSource src;
-  Host host;
-  CWnd parent;
-  CStockMgr* mgr = nullptr;
   std::vector<int> syms;
   std::vector<std::string> ids;
   std::vector<BenchPane*> panes;
   int second = 32400;
 
   // One 3 x 3 pane over the whole area (single false) or nine 1 x 1 panes in a grid.
-  explicit Rig(bool single) {
-    SetResourceLanguage("en");
-    dir = (std::filesystem::temp_directory_path() / ("bench_multichart_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
+  explicit Rig(bool single) : LiveRig("bench_multichart") {
     src.SetDate(kToday);
     for (int i = 0; i < kSymbols; ++i) {
       ids.push_back(std::to_string(2301 + i) + ".TW");
       syms.push_back(src.AddSymbol(ids.back().c_str(), ids.back().c_str(), QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK,
                                    QUOTE_SUB_COMMON, 10000));
     }
-    char arg0[] = "bench_multichart", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    DisplayInit(2, argv);
-    CColorScheme::LoadColorsetResource(kColorsetResourceId);
-    host.scheme.LoadStyle(0);
-    SetPaintHost(&host);
-    GetFontMgr()->Init();
-    parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, kW, kH, nullptr, nullptr);
-    HalpSetDataSource(&src);
-    mgr = new CStockMgr;
-    mgr->SetUserFolder(dir.c_str());
-    mgr->CreateWnd(parent.GetSafeHwnd());
-    mgr->Init();
-    g_pStockMgr = mgr;
-    HalpSInit(mgr->GetSafeHwnd(), 1, "", "", 0);
+    OpenDisplay(kW, kH);
+    StartStockMgr(&src);
     // A morning of deals: every symbol trades every minute from 09:00 to 11:30.
     for (int m = 0; m < 150; ++m)
       for (int i = 0; i < kSymbols; ++i) src.Deal(syms[static_cast<size_t>(i)], 32400 + m * 60, 10000 + ((m * 7 + i * 13) % 60 - 30) * 5, 3);
@@ -111,19 +85,7 @@ struct Rig {
   }
   ~Rig() {
     for (BenchPane* p : panes) p->DestroyWindow();
-    Pump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr;
-    parent.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir);
-  }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    HeadlessPump();
+    StopAll();
   }
   void Paint() const {
     for (BenchPane* p : panes) p->GetGrid().UpdateWindow();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchPaneRig.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -50,13 +51,6 @@ double CpuSeconds() {
 
 std::string Id(int i) { return std::to_string(1000 + i) + ".TW"; }
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
-
 class BenchPane : public CQuotePaneWnd {
  public:
   CQuoteModeData settings;
@@ -66,12 +60,8 @@ class BenchPane : public CQuotePaneWnd {
 // The market, the display, the stock manager and (withPane) a 1920 x 1080 pane on a user list of
 // every symbol. A recording window registered after the pane sees each notification once the
 // pane has repainted what changed: the time from the push to it is the change-to-pixel time.
-struct Rig {
-  std::string dir;
+struct Rig : bench_pane::LiveRig {
   CHalpTestSource src;
-  Host host;
-  CWnd parent;
-  CStockMgr* mgr = nullptr;
   BenchPane* pane = nullptr;
   CStockkeyPoolMgr* pool = nullptr;  // the baseline's pool, without a pane
   HWND recorder = nullptr;
@@ -79,27 +69,12 @@ struct Rig {
   std::vector<int64_t> latencies;
   int64_t handled = 0;
 
-  explicit Rig(bool withPane) : pending(kSymbols) {
-    SetResourceLanguage("en");
-    dir = (std::filesystem::temp_directory_path() / ("bench_quotepane_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
+  explicit Rig(bool withPane) : LiveRig("bench_quotepane"), pending(kSymbols) {
     for (int i = 0; i < kSymbols; i++)
       src.AddSymbol(Id(i), "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
     HalpSetDataSource(&src);
-    char arg0[] = "bench_quotepane", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    DisplayInit(2, argv);
-    CColorScheme::LoadColorsetResource(kColorsetResourceId);
-    host.scheme.LoadStyle(0);
-    SetPaintHost(&host);
-    GetFontMgr()->Init();
-    parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr, nullptr);
-    mgr = new CStockMgr;
-    mgr->SetUserFolder(dir.c_str());
-    mgr->CreateWnd(parent.GetSafeHwnd());
-    mgr->Init();
-    g_pStockMgr = mgr;
-    HalpSInit(mgr->GetSafeHwnd(), 1, "", "", 0);
+    OpenDisplay(1920, 1080);
+    StartStockMgr(nullptr);  // the market is already set
     mgr->GetTitleMgr()->AddNewTitle("B1", "bench", 0, "1,2,48,78,79,51,52,7,8,9");
     std::string all;
     for (int i = 0; i < kSymbols; i++) all += Id(i) + ",";
@@ -135,24 +110,12 @@ struct Rig {
     DestroyWindow(recorder);
     if (pane) pane->DestroyWindow();
     delete pool;
-    Pump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr;
-    parent.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir);
+    StopAll();
     Self() = nullptr;
   }
   static Rig*& Self() {
     static Rig* r = nullptr;
     return r;
-  }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    HeadlessPump();
   }
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     Rig* r = Self();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchPaneRig.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -37,59 +38,29 @@ namespace {
 constexpr int kDeals = 160000;
 constexpr int kWidth = 1200, kHeight = 800;
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
-
 class BenchPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
   CTickModeData* GetTickModeData() override { return &settings; }
 };
 
-void Pump() {
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-  HeadlessPump();
-}
+using bench_pane::Pump;
 
 // The market of one symbol with the day's deals, the display, the stock manager and a tick pane
 // showing the chart alone (layout 1) at chart setting `chart` (1 by time, 3 by tick, 5 seconds).
-struct Rig {
-  std::string dir;
+struct Rig : bench_pane::LiveRig {
   CHalpTestSource src;
-  Host host;
-  CWnd parent;
-  CStockMgr* mgr = nullptr;
   BenchPane* pane = nullptr;
   int sym = 0;
   int next = 0;  // the next deal's number
 
-  explicit Rig(int chart) {
-    SetResourceLanguage("en");
-    dir = (std::filesystem::temp_directory_path() / ("bench_tick_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
+  explicit Rig(int chart) : LiveRig("bench_tick") {
     sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     // 160,000 deals over the session, about ten a second, the price wandering inside the limits.
     for (; next < kDeals; ++next) src.Deal(sym, Time(next), Price(next), 1 + next % 17);
     HalpSetDataSource(&src);
-    char arg0[] = "bench_tick", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    DisplayInit(2, argv);
-    CColorScheme::LoadColorsetResource(kColorsetResourceId);
-    host.scheme.LoadStyle(0);
-    SetPaintHost(&host);
-    GetFontMgr()->Init();
-    parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
-    mgr = new CStockMgr;
-    mgr->SetUserFolder(dir.c_str());
-    mgr->CreateWnd(parent.GetSafeHwnd());
-    mgr->Init();
-    g_pStockMgr = mgr;
-    HalpSInit(mgr->GetSafeHwnd(), 1, "", "", 0);
+    OpenDisplay(kWidth, kHeight);
+    StartStockMgr(nullptr);  // the market is already set
     pane = new BenchPane;
     pane->settings.SetFontSize(14);
     pane->settings.SetLayout(1);
@@ -103,14 +74,7 @@ struct Rig {
   }
   ~Rig() {
     pane->DestroyWindow();
-    Pump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr;
-    parent.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir);
+    StopAll();
   }
   static int32_t Time(int n) { return 32400 + n / 10; }
   static int32_t Price(int n) { return 100000 + ((n * 7919) % 4001) - 2000; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchPaneRig.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -31,59 +32,29 @@ namespace {
 constexpr int kDeals = 160000;
 constexpr int kWidth = 1200, kHeight = 800;
 
-struct Host : IPaintHost {
-  CColorScheme scheme;
-  CFrameWnd frame;
-  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
-  CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
-};
-
 class BenchPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
   CTickModeData* GetTickModeData() override { return &settings; }
 };
 
-void Pump() {
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-  HeadlessPump();
-}
+using bench_pane::Pump;
 
 // One symbol with the day's deals and a tick pane of layout 4 (chart, quote table and the
 // time-and-sales list, or with `book` the best bid/ask window in the list's place).
-struct Rig {
-  std::string dir;
+struct Rig : bench_pane::LiveRig {
   CHalpTestSource src;
-  Host host;
-  CWnd parent;
-  CStockMgr* mgr = nullptr;
   BenchPane* pane = nullptr;
   int sym = 0;
   int next = 0;
 
-  explicit Rig(bool book) {
-    SetResourceLanguage("en");
-    dir = (std::filesystem::temp_directory_path() / ("bench_tick_windows_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
+  explicit Rig(bool book) : LiveRig("bench_tick_windows") {
     sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     src.Book(sym, 99500, 40, 100500, 60);
     for (; next < kDeals; ++next) src.Deal(sym, Time(next), Price(next), 1 + next % 17, next % 2 ? QUOTE_SIDE_ASK : QUOTE_SIDE_BID);
     HalpSetDataSource(&src);
-    char arg0[] = "bench_tick_windows", arg1[] = "--headless";
-    char* argv[] = {arg0, arg1, nullptr};
-    DisplayInit(2, argv);
-    CColorScheme::LoadColorsetResource(kColorsetResourceId);
-    host.scheme.LoadStyle(0);
-    SetPaintHost(&host);
-    GetFontMgr()->Init();
-    parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
-    mgr = new CStockMgr;
-    mgr->SetUserFolder(dir.c_str());
-    mgr->CreateWnd(parent.GetSafeHwnd());
-    mgr->Init();
-    g_pStockMgr = mgr;
-    HalpSInit(mgr->GetSafeHwnd(), 1, "", "", 0);
+    OpenDisplay(kWidth, kHeight);
+    StartStockMgr(nullptr);  // the market is already set
     pane = new BenchPane;
     if (book) {
       CUIntArray ids;
@@ -99,14 +70,7 @@ struct Rig {
   }
   ~Rig() {
     pane->DestroyWindow();
-    Pump();
-    HalpFini();
-    g_pStockMgr = nullptr;
-    delete mgr;
-    parent.DestroyWindow();
-    SetPaintHost(nullptr);
-    DisplayShutdown();
-    std::filesystem::remove_all(dir);
+    StopAll();
   }
   static int32_t Time(int n) { return 32400 + n / 10; }
   static int32_t Price(int n) { return 100000 + ((n * 7919) % 4001) - 2000; }
