@@ -17,6 +17,7 @@
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
@@ -86,49 +87,18 @@ TEST(OrderFieldCheck, EachFieldIsCheckedAndARefusalNamesIt) {
       << "without the day's limits only the ladder counts";
 }
 
-std::string KeyFile() {
-  const char* source = std::getenv("GOX_SOURCE_DIR");
-  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
-}
-
 class OrderEntry : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::BrokerageConfig config;
-    config.keysFile = KeyFile();
-    server_ = std::make_unique<sim::BrokerageServer>(config);
-    ASSERT_TRUE(server_->Start());
-    server_->AddAccount({"A123", "pw1", "B01", "C01", "Wang"});
-    sim::BrokerageLedger& books = server_->Ledger();
-    books.AddAccount("A123", "Wang", 5000000, "BANK-1");
-    books.AddStock("2330", "TSMC", 580.0);
-    {
-      std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
-      out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
-          << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
-          << "</StockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << KeyFile()
-          << "</KeyFile></TSInitData></Service></TradeServices>";
-    }
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
     frame_ = new CFrameWnd;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 300)));
-    ASSERT_TRUE(YorvPInit(frame_->GetSafeHwnd(), "TradeSvc.xml", 1));
-    deal_ = DealMgrStart();
-    deal_->SetActServiceTSID("BRK");
-    deal_->SetVolUnit(0, 0, 1000);
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    deal_ = DealMgr();
     deal_->SetOrderConfirm([this](CWnd*, const CString& form) {
       forms_.push_back(form.GetString());
       return IDYES;
     });
-    ITSObject* ts = YorvPGetTSObject("BRK");
-    ASSERT_NE(ts, nullptr);
-    YorvP_ACCOUNT_INFO a{};
-    a.Type = 1;
-    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
-    YorvCopyField(a.UID, sizeof a.UID, "C01");
-    YorvCopyField(a.Password, sizeof a.Password, "pw1");
-    ts->AddAccount(&a);
-    ts->SetState(2);
-    ts->Release();
     CViewTrade::SetMessageSink([this](CWnd*, const CString& text, UINT) {
       messages_.push_back(text.GetString());
       return IDOK;

@@ -27,6 +27,7 @@
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
@@ -38,11 +39,6 @@
 #include "sim/brokerage/BrokerageServer.h"
 
 namespace {
-
-std::string KeyFile() {
-  const char* source = std::getenv("GOX_SOURCE_DIR");
-  return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
-}
 
 // A page that answers only when the test opens its gate.
 class CGate {
@@ -73,42 +69,18 @@ class CHostFrame : public CFrameWnd, public ITradeViewHost {
 class QueryViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::BrokerageConfig config;
-    config.keysFile = KeyFile();
-    server_ = std::make_unique<sim::BrokerageServer>(config);
-    ASSERT_TRUE(server_->Start());
-    server_->AddAccount({"A123", "pw1", "B01", "C01", "Wang"});
+    // No pushes: they would read the pages the tests hold back.
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(
+        server_, 1000000,
+        "<ServiceInfo><Footer Id='1' Height='22'>&lt;b&gt;Note&lt;/b&gt;</Footer>"
+        "<Footer Id='3' Height='0'>none</Footer></ServiceInfo>"));
     sim::BrokerageLedger& books = server_->Ledger();
-    books.AddAccount("A123", "Wang", 1000000, "BANK-1");
-    books.AddStock("2330", "TSMC", 580.0);
     books.AddStock("2317", "Hon Hai", 100.0);
     books.SetHolding("A123", "2330", 0, 2000, 500.0);
-    {
-      std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
-      // No pushes: they would read the pages the tests hold back.
-      out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
-          << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
-          << "</StockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << KeyFile()
-          << "</KeyFile></TSInitData><ServiceInfo><Footer Id='1' Height='22'>&lt;b&gt;Note&lt;/b&gt;</Footer>"
-          << "<Footer Id='3' Height='0'>none</Footer></ServiceInfo></Service></TradeServices>";
-    }
     StockMgrStart()->Create(nullptr, TRUE);
     frame_ = new CHostFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 500)));
-    ASSERT_TRUE(YorvPInit(frame_->GetSafeHwnd(), "TradeSvc.xml", 1));
-    CDealMgr* deal = DealMgrStart();
-    deal->SetActServiceTSID("BRK");
-    deal->SetVolUnit(0, 0, 1000);  // board lots of 1000 shares, as the service tells
-    ITSObject* ts = YorvPGetTSObject("BRK");
-    ASSERT_NE(ts, nullptr);
-    YorvP_ACCOUNT_INFO a{};
-    a.Type = 1;
-    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
-    YorvCopyField(a.UID, sizeof a.UID, "C01");
-    YorvCopyField(a.Password, sizeof a.Password, "pw1");
-    ts->AddAccount(&a);
-    ts->SetState(2);  // logged in
-    ts->Release();
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
     CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
       messages_.push_back(text.GetString());
       return IDOK;
@@ -116,6 +88,7 @@ class QueryViews : public ::testing::Test {
   }
   void TearDown() override {
     CViewTitleBase::SetMessageSink(nullptr);
+    if (CDealMgr* deal = DealMgr()) deal->SetOrderConfirm(nullptr);
     if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
     usertest::Pump();
     YorvPFini();
@@ -159,6 +132,23 @@ class QueryViews : public ::testing::Test {
     std::string no = books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
     ASSERT_TRUE(books.Fill(no, shares, price).ok());
   }
+  // Confirms every order form and counts them in forms_.
+  void ConfirmOrders() {
+    DealMgr()->SetOrderConfirm([this](CWnd*, const CString&) {
+      ++forms_;
+      return IDYES;
+    });
+  }
+  // Presses the button of the row's buttons cell, as the grid tells its press.
+  static void PressRowButton(CWnd* view, CLombReportCtrl* grid, int row, int button) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = kNotifyCellButton;
+    nm.pRow = grid->GetRows()->GetAt(row);
+    nm.pt = CPoint(button, 0);
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  }
   long long PlaceOrder(const char* stock, const char* bs, const char* lots, const char* price) {
     sim::LedgerOrderRequest o;
     o.aid = "A123";
@@ -178,6 +168,7 @@ class QueryViews : public ::testing::Test {
   CHostFrame* frame_ = nullptr;
   std::vector<std::unique_ptr<CWnd>> views_;
   std::vector<std::string> messages_;
+  int forms_ = 0;
 };
 
 TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
@@ -215,30 +206,18 @@ TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
 
 TEST_F(QueryViews, ARowsCancelButtonCancelsTheWorkingOrderAndAsksAgain) {
   PlaceOrder("2330", "B", "2", "575");
-  int forms = 0;
-  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
-    ++forms;
-    return IDYES;
-  });
+  ConfirmOrders();
   auto* view = MakeView<CViewStockOrders>();
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
-  // The cancel button of the row, as the grid tells its press.
-  XTP_NM_REPORTRECORDITEM nm{};
-  nm.hdr.hwndFrom = grid->GetSafeHwnd();
-  nm.hdr.idFrom = kReportGridId;
-  nm.hdr.code = kNotifyCellButton;
-  nm.pRow = grid->GetRows()->GetAt(0);
-  nm.pt = CPoint(6901, 0);
-  view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
-  EXPECT_EQ(forms, 1) << "the order form asked once";
+  PressRowButton(view, grid, 0, 6901);  // cancel
+  EXPECT_EQ(forms_, 1) << "the order form asked once";
   auto rows = server_->Ledger().Query("SELECT qcancel FROM orders", {});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["qcancel"], "2000");
   // The view asks again and shows the order with nothing left working.
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "0"; }));
-  DealMgr()->SetOrderConfirm(nullptr);
 }
 
 // The day's orders whose change dialog answers with a fixed entry, as a user would type it.
@@ -257,11 +236,7 @@ class CScriptedOrders : public CViewStockOrders {
 
 TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   PlaceOrder("2330", "B", "3", "575");
-  int forms = 0;
-  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
-    ++forms;
-    return IDYES;
-  });
+  ConfirmOrders();
   auto* view = MakeView<CScriptedOrders>();
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
@@ -269,15 +244,7 @@ TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->GetButtonCount(), 3) << "cancel, change and detail";
-  auto press = [&] {
-    XTP_NM_REPORTRECORDITEM nm{};
-    nm.hdr.hwndFrom = grid->GetSafeHwnd();
-    nm.hdr.idFrom = kReportGridId;
-    nm.hdr.code = kNotifyCellButton;
-    nm.pRow = grid->GetRows()->GetAt(0);
-    nm.pt = CPoint(6902, 0);
-    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
-  };
+  auto press = [&] { PressRowButton(view, grid, 0, 6902); };  // change
   auto books = [&](const char* column) {
     return server_->Ledger().Query(std::string("SELECT ") + column + " AS v FROM orders", {})[0]["v"];
   };
@@ -285,33 +252,28 @@ TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   view->answer = false;
   press();
   EXPECT_EQ(view->asked, 1);
-  EXPECT_EQ(forms, 0);
+  EXPECT_EQ(forms_, 0);
   // A new price reaches the books, and the view shows it after asking again.
   view->answer = true;
   view->entry = "570";
   press();
-  EXPECT_EQ(forms, 1);
+  EXPECT_EQ(forms_, 1);
   EXPECT_EQ(std::atof(books("price").c_str()), 570.0);
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 10) == "570.00"; }));
   // A cut of one lot leaves two working.
   view->price = FALSE;
   view->entry = "1";
   press();
-  EXPECT_EQ(forms, 2);
+  EXPECT_EQ(forms_, 2);
   EXPECT_EQ(books("qcancel"), "1000");
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "2"; }));
-  DealMgr()->SetOrderConfirm(nullptr);
 }
 
 TEST_F(QueryViews, TheGridButtonsCheckBySideAndCancelTheCheckedWorkingOrdersTogether) {
   PlaceOrder("2330", "B", "1", "575");
   PlaceOrder("2317", "B", "1", "101");
   PlaceOrder("2330", "S", "1", "590");
-  int forms = 0;
-  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
-    ++forms;
-    return IDYES;
-  });
+  ConfirmOrders();
   auto* view = MakeView<CViewStockOrders>();
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
@@ -328,7 +290,7 @@ TEST_F(QueryViews, TheGridButtonsCheckBySideAndCancelTheCheckedWorkingOrdersToge
   view->SendMessage(WM_COMMAND, MAKEWPARAM(752, BN_CLICKED), 0);
   EXPECT_EQ(checked(), (std::vector<bool>{true, true, false})) << "the buys";
   view->SendMessage(WM_COMMAND, MAKEWPARAM(754, BN_CLICKED), 0);
-  EXPECT_EQ(forms, 1) << "one form for both";
+  EXPECT_EQ(forms_, 1) << "one form for both";
   auto rows = server_->Ledger().Query("SELECT bs, qcancel FROM orders ORDER BY oid", {});
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0]["qcancel"], "1000");
@@ -339,10 +301,9 @@ TEST_F(QueryViews, TheGridButtonsCheckBySideAndCancelTheCheckedWorkingOrdersToge
   view->SendMessage(WM_COMMAND, MAKEWPARAM(751, BN_CLICKED), 0);
   messages_.clear();
   view->SendMessage(WM_COMMAND, MAKEWPARAM(754, BN_CLICKED), 0);
-  EXPECT_EQ(forms, 1);
+  EXPECT_EQ(forms_, 1);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], TradeString(kStrNothingChecked).GetString());
-  DealMgr()->SetOrderConfirm(nullptr);
 }
 
 TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
