@@ -65,10 +65,11 @@ struct Rig {
     Pump();
   }
   ~Rig() {
+    // The library's last notices, sent while it shuts down, must not reach the deleted pool.
+    Self() = nullptr;
     delete pool;
     HalpFini();
     DestroyWindow(wnd);
-    Self() = nullptr;
   }
   static Rig*& Self() {
     static Rig* r = nullptr;
@@ -198,7 +199,7 @@ void BM_MemoryPerSubscribedSymbol(benchmark::State& state) {
       for (int i = 0; i < symbols; i++) all += (i ? "," : "") + std::to_string(2000 + i) + ".TW";
       pool.AddQuoteListWithData(all.c_str());
       for (int d = 0; d < deals; d++) {
-        for (int s = 0; s < symbols; s++) src.Deal(s, 32400 + d * 16200 / deals, 10000 + (d + s) % 20 * 5, 1);
+        for (int s = 0; s < symbols; s++) src.Deal(s, 32400 + static_cast<int>(int64_t{d} * 16200 / deals), 10000 + (d + s) % 20 * 5, 1);
         if (d % 64 == 63) Rig::Pump();
       }
       Rig::Pump();
