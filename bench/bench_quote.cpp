@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFeed.h"
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -24,17 +25,9 @@
 namespace {
 
 constexpr int kSymbols = 2000;
-constexpr UINT WM_BENCH_DONE = WM_USER + 50;
-
-using Clock = std::chrono::steady_clock;
-
-int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
-
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+using bench_feed::Clock;
+using bench_feed::CpuSeconds;
+using bench_feed::NowNs;
 
 // The market of 2,000 symbols and a pane subscribed to all of them.
 struct Rig {
@@ -125,19 +118,11 @@ void BM_PushThroughput(benchmark::State& state) {
   int32_t t = 32400;
   long long updates = 0;
   double cpu0 = CpuSeconds();
-  DWORD ui = GetCurrentThreadId();
   for (auto _ : state) {
     t++;
-    std::thread producer([&] {
+    bench_feed::RunProducer([&] {
       for (int s = 0; s < kSymbols; s++) rig.Deal(s, t, 10000 + (t + s) % 20 * 5);
-      PostThreadMessage(ui, WM_BENCH_DONE, 0, 0);
     });
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0)) {
-      if (m.message == WM_BENCH_DONE && !m.hwnd) break;
-      DispatchMessage(&m);
-    }
-    producer.join();
     Rig::Pump();
     updates += kSymbols;
   }
@@ -152,27 +137,11 @@ void BM_Sustained2000x10PerSecond(benchmark::State& state) {
   Rig rig;
   long long updates = 0;
   double cpu = 0;
-  DWORD ui = GetCurrentThreadId();
   for (auto _ : state) {
     double cpu0 = CpuSeconds();
-    std::thread producer([&] {
-      auto start = Clock::now();
-      int n = 0;
-      for (int tick = 0; tick < 200; tick++) {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * tick));
-        for (int k = 0; k < 200; k++, n++) {
-          int s = n % kSymbols;
-          rig.Deal(s, 32400 + n / kSymbols, 10000 + (n / kSymbols + s) % 20 * 5);
-        }
-      }
-      PostThreadMessage(ui, WM_BENCH_DONE, 0, 0);
+    bench_feed::RunProducer([&] {
+      bench_feed::PacedDeals(kSymbols, [&](int s, int32_t time, int32_t price) { rig.Deal(s, time, price); });
     });
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0)) {
-      if (m.message == WM_BENCH_DONE && !m.hwnd) break;
-      DispatchMessage(&m);
-    }
-    producer.join();
     Rig::Pump();
     updates += 200 * 200;
     cpu += CpuSeconds() - cpu0;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFeed.h"
 #include "bench/BenchPaneRig.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -38,16 +39,9 @@
 namespace {
 
 constexpr int kSymbols = 2000;
-constexpr UINT WM_BENCH_DONE = WM_USER + 50;
-using Clock = std::chrono::steady_clock;
-
-int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
-
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+using bench_feed::Clock;
+using bench_feed::CpuSeconds;
+using bench_feed::NowNs;
 
 std::string Id(int i) { return std::to_string(1000 + i) + ".TW"; }
 
@@ -148,27 +142,11 @@ struct SustainedResult {
 // notifications that reached the screen's symbols.
 SustainedResult RunSustained(bool withPane) {
   Rig rig(withPane);
-  DWORD ui = GetCurrentThreadId();
   const double cpu0 = CpuSeconds();
   const auto wall0 = Clock::now();
-  std::thread producer([&] {
-    auto start = Clock::now();
-    int n = 0;
-    for (int tick = 0; tick < 200; tick++) {
-      std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * tick));
-      for (int k = 0; k < 200; k++, n++) {
-        const int s = n % kSymbols;
-        rig.Deal(s, 32400 + n / kSymbols, 10000 + (n / kSymbols + s) % 20 * 5);
-      }
-    }
-    PostThreadMessage(ui, WM_BENCH_DONE, 0, 0);
+  bench_feed::RunProducer([&] {
+    bench_feed::PacedDeals(kSymbols, [&](int s, int32_t time, int32_t price) { rig.Deal(s, time, price); });
   });
-  MSG m;
-  while (GetMessage(&m, nullptr, 0, 0)) {
-    if (m.message == WM_BENCH_DONE && !m.hwnd) break;
-    DispatchMessage(&m);
-  }
-  producer.join();
   Rig::Pump();
   const double cpu = CpuSeconds() - cpu0;
   const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
