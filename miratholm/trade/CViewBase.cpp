@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 
@@ -89,6 +90,18 @@ void CViewBase::OnInitialUpdate() {
   m_bInitialised = true;
   if (m_dwFooterId != 0 && (!m_pFooter || m_pFooter->GetSafeHwnd() == nullptr)) LoadFooter(m_dwFooterId);
   PlaceFooter();
+}
+
+void CViewBase::ShowActiveService() {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return;
+  const CString tsid = deal->GetActServiceTSID();
+  int state = 0;
+  if (ITSObject* ts = deal->GetTSObject(tsid)) {
+    ts->GetState(&state);
+    ts->Release();
+  }
+  SetTradeService(tsid, state == 2 || state == 3);
 }
 
 void CViewBase::OnPaint() {

@@ -40,6 +40,9 @@ class CViewBase : public CWnd {
   // Loads (pPX loading) or saves the view's settings.
   virtual void DoPropExchange(CXTPPropExchange* pPX) {}
   virtual void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {}
+  // Tells SetTradeService the active service and whether it is logged in; nothing without
+  // the trade API.
+  void ShowActiveService();
   // Forgets the view's rows.
   virtual void ClearData() {}
   // The tab is left (FALSE keeps it) / entered with the parameter the desktop kept.

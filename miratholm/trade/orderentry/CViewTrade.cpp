@@ -65,16 +65,7 @@ void CViewTrade::OnSize(UINT nType, int cx, int cy) {
 
 void CViewTrade::OnInitialUpdate() {
   CViewBase::OnInitialUpdate();
-  CDealMgr* deal = DealMgr();
-  if (deal != nullptr) {
-    const CString tsid = deal->GetActServiceTSID();
-    int state = 0;
-    if (ITSObject* ts = deal->GetTSObject(tsid)) {
-      ts->GetState(&state);
-      ts->Release();
-    }
-    SetTradeService(tsid, state == 2 || state == 3);
-  }
+  ShowActiveService();
   if (m_bar.GetSafeHwnd() != nullptr) {
     m_bar.ShowWindow(SW_SHOW);
     m_bar.UpdateWindow();

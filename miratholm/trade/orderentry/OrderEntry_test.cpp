@@ -118,6 +118,14 @@ class OrderEntry : public ::testing::Test {
     DealMgrStop();
     server_->Stop();
   }
+  // Serves messages until the picker's query has ended with rows (bounded, so a lost answer
+  // fails the test's next check).
+  static void WaitForRows(CStockHoldingDlg* picker) {
+    for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() == 0); ++i) {
+      usertest::Pump();
+      Sleep(1);
+    }
+  }
   void Enter(const char* symbol, const char* price, const char* qty, int side) {
     form_->SetFieldText(CTradeBarStock::kIdSymbol, symbol);
     form_->SetFieldText(CTradeBarStock::kIdPrice, price);
@@ -201,10 +209,7 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
   server_->Ledger().SetHolding("A123", "2330", 0, 3000, 500.0);
   CStockHoldingDlg* picker = form_->OpenHoldings();
   ASSERT_NE(picker, nullptr);
-  for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() == 0); ++i) {
-    usertest::Pump();
-    Sleep(1);
-  }
+  WaitForRows(picker);
   ASSERT_EQ(picker->GetRowCount(), 1);
   CXTPReportRecord* row = picker->GetReport()->GetRecords()->GetAt(0);
   EXPECT_NE(row->GetItem(0)->GetCaption(nullptr).Find("2330"), -1);
@@ -238,10 +243,7 @@ TEST_F(OrderEntry, ACreditViewOrdersOnMarginAndThePickerSellsAMarginHolding) {
   server_->Ledger().SetHolding("A123", "2330", 1, 2000, 500.0);
   CStockHoldingDlg* picker = form_->OpenHoldings();
   ASSERT_NE(picker, nullptr);
-  for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() == 0); ++i) {
-    usertest::Pump();
-    Sleep(1);
-  }
+  WaitForRows(picker);
   ASSERT_EQ(picker->GetRowCount(), 1);
   ASSERT_TRUE(picker->OrderFromCell(0, 7));
   EXPECT_EQ(form_->GetCreditType(), 3);

@@ -197,15 +197,7 @@ void CViewTitleBase::OnInitialUpdate() {
   m_titleLabel.SetText(m_strTitle);
   ShowTitle(m_bShowTitle);
   SetTimer(kRefreshTimer, 200, nullptr);
-  CDealMgr* deal = DealMgr();
-  if (deal == nullptr) return;
-  const CString tsid = deal->GetActServiceTSID();
-  int state = 0;
-  if (ITSObject* ts = deal->GetTSObject(tsid)) {
-    ts->GetState(&state);
-    ts->Release();
-  }
-  SetTradeService(tsid, state == 2 || state == 3);
+  ShowActiveService();
 }
 
 void CViewTitleBase::ShowTitle(BOOL bShow) {
