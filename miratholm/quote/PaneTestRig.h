@@ -64,6 +64,12 @@ class Fixture : public ::testing::Test {
     g_pStockMgr = mgr_;
     HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
   }
+  // Dispatches this thread's messages and the display's events.
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    HeadlessPump();
+  }
   void StopAll(CWnd* pane) {
     if (pane) pane->DestroyWindow();
     HeadlessPump();

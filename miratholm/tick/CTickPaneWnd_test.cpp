@@ -73,11 +73,6 @@ class TickPaneTest : public pane_test::Fixture<> {
     return pane_;
   }
   CTickChartWnd* Chart() { return pane_ ? dynamic_cast<CTickChartWnd*>(pane_->GetChild(1)) : nullptr; }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    HeadlessPump();
-  }
   void Deal(int sym, int seconds, int price, int volume = 5) {
     src_.Deal(sym, seconds, price, volume);
     Pump();

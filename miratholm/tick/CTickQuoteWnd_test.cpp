@@ -85,11 +85,6 @@ class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     Pump();
   }
   CTickQuoteWnd* Quote() { return dynamic_cast<CTickQuoteWnd*>(pane_->GetChild(kTickKindQuote)); }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    HeadlessPump();
-  }
   void Paint() {
     Quote()->UpdateWindow();
     Pump();

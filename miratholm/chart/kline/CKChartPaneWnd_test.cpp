@@ -143,11 +143,6 @@ class KChartPaneTest : public pane_test::Fixture<> {
     return Chart();
   }
   CTAChartWnd* Chart() { return dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd()); }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    HeadlessPump();
-  }
   void Deal(int sym, int seconds, int price) {
     src_.Deal(sym, seconds, price, 5);
     Pump();

@@ -64,11 +64,6 @@ class MultiChartPaneTest : public pane_test::Fixture<> {
     Pump();
     return pane_;
   }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    HeadlessPump();
-  }
   void Deal(int sym, int seconds, int price) {
     src_.Deal(sym, seconds, price, 5);
     Pump();

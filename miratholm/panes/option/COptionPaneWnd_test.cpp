@@ -66,11 +66,6 @@ class OptionPaneTest : public pane_test::Fixture<> {
     Pump();
     return pane_;
   }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    HeadlessPump();
-  }
   // The ids of the rows first .. first + count - 1 of the month shown.
   std::set<std::string> RowIds(int first, int count) const {
     std::set<std::string> ids;

@@ -97,11 +97,6 @@ class QuotePaneTest : public pane_test::Fixture<> {
     HeadlessPump();
     return pane_;
   }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    HeadlessPump();
-  }
   void Deal(int i, int price) {
     src_.Deal(i, 32400 + ++time_, price, 1);
     Pump();
