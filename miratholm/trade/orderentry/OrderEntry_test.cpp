@@ -17,7 +17,7 @@
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
-#include "miratholm/trade/trade_testutil.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"

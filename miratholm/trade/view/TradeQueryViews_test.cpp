@@ -27,7 +27,7 @@
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
-#include "miratholm/trade/trade_testutil.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
