@@ -9,7 +9,6 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
-#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -36,19 +35,6 @@ namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColMarker = 27, kColUp = 28, kColDown = 29, kColFrame = 70,
               kColGrid = 73;
-
-CMemDCCache& OXMemDC() {
-  static CMemDCCache cache;
-  return cache;
-}
-
-bool SameSymbol(CStockKey* key, const HalpNotifyRecord* rec) {
-  if (!key || !rec) return false;
-  CString id, readId;
-  key->GetID(id);
-  key->GetReadID(readId);
-  return strcasecmp(rec->Symbol(), id) == 0 || strcasecmp(rec->Symbol(), readId) == 0;
-}
 
 }  // namespace
 
@@ -310,7 +296,7 @@ void COXChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   const auto* rec = static_cast<const HalpNotifyRecord*>(data);
   switch (kind) {
     case HALPS_SUNRISE:
-      if (!SameSymbol(key, rec)) break;
+      if (!IsRecordOfKey(key, rec)) break;
       if (m_data.IsReady()) {
         m_data.ApplyLive(key, m_nCols);
         UpdateScrollBars(0, 0);
@@ -321,7 +307,7 @@ void COXChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       break;
     case HALPS_SYMBOLTICK:
     case HALPS_SYMBOLTICKLISTCHANGE:
-      if (SameSymbol(key, rec)) ForceTickUpdate();
+      if (IsRecordOfKey(key, rec)) ForceTickUpdate();
       break;
     case HALPS_EXCHCHANGE:
       Reload();
@@ -421,22 +407,7 @@ void COXChartWnd::OnZoomCommand(UINT id) {
 
 void COXChartWnd::OnPaint() {
   CPaintDC paint(this);
-  RECT client;
-  GetClientRect(&client);
-  CDC* mem = OXMemDC().GetMemDC(client.right, client.bottom, FALSE);
-  if (!mem) {
-    DrawChart(&paint, client);
-    return;
-  }
-  DrawChart(mem, client);
-  paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-}
-
-void COXChartWnd::Print(CDC* dc, int) {
-  if (!dc || !m_hWnd) return;
-  RECT client;
-  GetClientRect(&client);
-  DrawChart(dc, client);
+  PaintBuffered(paint);
 }
 
 void COXChartWnd::DrawGlyph(CDC* dc, int kind, int x, int y, int c, int width, COLORREF color) {

@@ -56,12 +56,11 @@ class COXChartWnd : public CTABaseWnd {
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
   void OnZoomCommand(UINT id) override;
   BOOL HasVScrollBar() override { return FALSE; }
-  void Print(CDC* dc, int scale) override;
   void GetAreaRectByIndex(int index, RECT* out) override { *out = m_rcGrid; }
   void ScrollByBars(int step) override { ScrollColumns(step); }
   void ForceTickUpdate() override;
 
-  void DrawChart(CDC* dc, const RECT& client);
+  void DrawChart(CDC* dc, const RECT& client) override;
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.

@@ -1,9 +1,14 @@
 #include "miratholm/chart/kline/CTABaseWnd.h"
 
+#include <strings.h>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -129,4 +134,34 @@ BOOL CTABaseWnd::OnSymbolTitleClick(CPoint pt) {
   GetModeData()->GetSymbolID(&symbol);
   if (GetStockKey() && GetKChartPane()) GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
   return TRUE;
+}
+
+void CTABaseWnd::Print(CDC* dc, int) {
+  if (!dc || !m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  DrawChart(dc, client);
+}
+
+void CTABaseWnd::PaintBuffered(CPaintDC& paint) {
+  // One off-screen DC for every chart window: they paint one after another on the UI thread and
+  // each copies its picture out before the next.
+  static CMemDCCache cache;
+  RECT client;
+  GetClientRect(&client);
+  CDC* mem = cache.GetMemDC(client.right, client.bottom, FALSE);
+  if (!mem) {
+    DrawChart(&paint, client);
+    return;
+  }
+  DrawChart(mem, client);
+  paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+}
+
+BOOL CTABaseWnd::IsRecordOfKey(CStockKey* key, const HalpNotifyRecord* rec) {
+  if (!key || !rec) return FALSE;
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  return strcasecmp(rec->Symbol(), id) == 0 || strcasecmp(rec->Symbol(), readId) == 0;
 }

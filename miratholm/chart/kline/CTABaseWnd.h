@@ -7,7 +7,9 @@
 #include "platform/mfc/CWnd.h"
 
 class CDC;
+class CPaintDC;
 class CStockKey;
+struct HalpNotifyRecord;
 class CKChartModeData;
 class CKChartPaneWnd;
 
@@ -61,7 +63,8 @@ class CTABaseWnd : public CWnd {
   virtual void OnColorSchemeChanged();
   virtual void OnZoomCommand(UINT id) {}
   virtual BOOL HasVScrollBar() { return TRUE; }
-  virtual void Print(CDC* dc, int scale) {}
+  // Draws the whole chart as the window shows it into dc.
+  virtual void Print(CDC* dc, int scale);
   virtual BOOL CalcKChartInfo(BOOL full, BOOL* changed);
   virtual void GetAreaRectByIndex(int index, RECT* out);
   virtual void ScrollByBars(int step) {}
@@ -83,8 +86,15 @@ class CTABaseWnd : public CWnd {
   // A click on the symbol title hands the symbol to the page's linked panes: TRUE when it was
   // on the title.
   BOOL OnSymbolTitleClick(CPoint pt);
+  // What the chart shows, drawn into dc over the client rectangle.
+  virtual void DrawChart(CDC* dc, const RECT& client) {}
+  // TRUE when a data notification's record names the key's symbol (its id or its read id).
+  static BOOL IsRecordOfKey(CStockKey* key, const HalpNotifyRecord* rec);
 
  protected:
+  // Paints DrawChart through the off-screen DC every chart window shares, straight onto the
+  // window when none can be made.
+  void PaintBuffered(CPaintDC& paint);
   void PostNcDestroy() override { delete this; }
 
  private:

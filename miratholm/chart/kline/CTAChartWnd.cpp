@@ -10,7 +10,6 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTANewsListWnd.h"
 #include "miratholm/common/global/SysParam.h"
-#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -58,11 +57,6 @@ RECT Union(const RECT& a, const RECT& b) {
   if (IsEmpty(a)) return b;
   if (IsEmpty(b)) return a;
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-CMemDCCache& SharedMemDC() {
-  static CMemDCCache cache;
-  return cache;
 }
 
 BOOL IsIntraday(int f) { return CFrequencyUtility::IsTick(f) || CFrequencyUtility::IsMin(f); }
@@ -1067,22 +1061,7 @@ void CTAChartWnd::OnSize(UINT type, int cx, int cy) {
 void CTAChartWnd::OnPaint() {
   CPaintDC paint(this);
   if (!GetKChartPane()) return;
-  RECT client;
-  GetClientRect(&client);
-  CDC* mem = SharedMemDC().GetMemDC(client.right, client.bottom, FALSE);
-  if (!mem) {
-    DrawChart(&paint, client);
-    return;
-  }
-  DrawChart(mem, client);
-  paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-}
-
-void CTAChartWnd::Print(CDC* dc, int) {
-  if (!dc || !m_hWnd) return;
-  RECT client;
-  GetClientRect(&client);
-  DrawChart(dc, client);
+  PaintBuffered(paint);
 }
 
 void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {

@@ -103,7 +103,6 @@ class CTAChartWnd : public CTABaseWnd {
   void OnColorSchemeChanged() override;
   void OnZoomCommand(UINT id) override;
   BOOL HasVScrollBar() override { return FALSE; }
-  void Print(CDC* dc, int scale) override;
   BOOL CalcKChartInfo(BOOL full, BOOL* changed) override;
   void GetAreaRectByIndex(int index, RECT* out) override;
   void ScrollByBars(int step) override;
@@ -112,7 +111,7 @@ class CTAChartWnd : public CTABaseWnd {
   void ForceTickUpdate() override { DoUpdateTick(1); }
 
   // Paints the whole chart into dc (the paint routine and printing).
-  void DrawChart(CDC* dc, const RECT& client);
+  void DrawChart(CDC* dc, const RECT& client) override;
 
   // ---- News ----
   // The headline list in the news slot's area (NULL while the slot is hidden).

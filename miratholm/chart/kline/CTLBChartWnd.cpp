@@ -11,7 +11,6 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
-#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -41,20 +40,7 @@ constexpr int kDefaultZoom = 3;
 constexpr int kMarker = static_cast<int>(0x80000000u);
 constexpr UINT kStrTLBTitle = 47375;
 
-CMemDCCache& TLBMemDC() {
-  static CMemDCCache cache;
-  return cache;
-}
-
 bool Missing(long v) { return static_cast<int>(v) == kMarker; }
-
-bool SameSymbol(CStockKey* key, const HalpNotifyRecord* rec) {
-  if (!key || !rec) return false;
-  CString id, readId;
-  key->GetID(id);
-  key->GetReadID(readId);
-  return strcasecmp(rec->Symbol(), id) == 0 || strcasecmp(rec->Symbol(), readId) == 0;
-}
 
 // Same week (Sunday start) or month of two dates, by frequency.
 bool SamePeriod(int freq, int a, int b) {
@@ -288,11 +274,11 @@ void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       if (keyAnswer != 0) Reload();
       break;
     case HALPS_SUNRISE:
-      if (SameSymbol(key, rec)) Reload();
+      if (IsRecordOfKey(key, rec)) Reload();
       break;
     case HALPS_SYMBOLTICK:
     case HALPS_TICKRESET:
-      if (SameSymbol(key, rec)) UpdateRealtime();
+      if (IsRecordOfKey(key, rec)) UpdateRealtime();
       break;
     default: break;
   }
@@ -349,22 +335,7 @@ void CTLBChartWnd::OnZoomCommand(UINT id) {
 
 void CTLBChartWnd::OnPaint() {
   CPaintDC paint(this);
-  RECT client;
-  GetClientRect(&client);
-  CDC* mem = TLBMemDC().GetMemDC(client.right, client.bottom, FALSE);
-  if (!mem) {
-    DrawChart(&paint, client);
-    return;
-  }
-  DrawChart(mem, client);
-  paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-}
-
-void CTLBChartWnd::Print(CDC* dc, int) {
-  if (!dc || !m_hWnd) return;
-  RECT client;
-  GetClientRect(&client);
-  DrawChart(dc, client);
+  PaintBuffered(paint);
 }
 
 void CTLBChartWnd::DrawBlocks(CDC* dc, const RECT& inner) {
