@@ -151,17 +151,11 @@ void CTickBestBuySellWnd::OnDraw(CDC* dc) {
   RECT client;
   GetClientRect(&client);
   if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
-  auto* paint = dynamic_cast<CPaintDC*>(dc);
-  RECT box = paint ? paint->m_ps.rcPaint : RECT{0, 0, 0, 0};
-  if (box.right <= box.left || box.bottom <= box.top) box = client;
-  CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
-  CDC* target = mem ? mem : dc;
-  const int saved = target->SaveDC();
-  target->IntersectClipRect(&box);
-  target->FillSolidRect(&box, m_pScheme->GetColor(kTqBack));
-  if (IsPaneReady()) DrawContent(target, Rect(client.left + 1, client.top + 1, client.right - 1, client.bottom - 1));
-  target->RestoreDC(saved);
-  if (mem) dc->BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(kTqBack));
+    if (IsPaneReady()) DrawContent(target, Rect(client.left + 1, client.top + 1, client.right - 1, client.bottom - 1));
+  });
 }
 
 void CTickBestBuySellWnd::DrawBackground(CDC* dc, int) {

@@ -901,22 +901,10 @@ void CTickChartWnd::OnDraw(CDC* dc) {
   RECT client;
   GetClientRect(&client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  RECT box;
-  auto* paint = dynamic_cast<CPaintDC*>(dc);
-  box = paint ? paint->m_ps.rcPaint : RECT{0, 0, 0, 0};
-  if (box.right <= box.left || box.bottom <= box.top) box = client;
-  CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
-  if (!mem) {
-    DrawChart(dc, client);
-    DrawScreenMarks(dc, client);
-    return;
-  }
-  const int saved = mem->SaveDC();
-  mem->IntersectClipRect(&box);
-  DrawChart(mem, client);
-  DrawScreenMarks(mem, client);
-  mem->RestoreDC(saved);
-  dc->BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
+  PaintThroughMemDC(dc, PaintBox(dc), [&](CDC* target) {
+    DrawChart(target, client);
+    DrawScreenMarks(target, client);
+  });
 }
 
 void CTickChartWnd::DrawBackground(CDC* dc, int) {

@@ -122,6 +122,27 @@ CDC* CTickChildWnd::GetMemDC(int cx, int cy, BOOL exact) {
   return pane ? pane->GetMemDC(cx, cy, exact) : nullptr;
 }
 
+RECT CTickChildWnd::PaintBox(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  auto* paint = dynamic_cast<CPaintDC*>(dc);
+  RECT box = paint ? paint->m_ps.rcPaint : RECT{0, 0, 0, 0};
+  if (box.right <= box.left || box.bottom <= box.top) box = client;
+  return box;
+}
+
+void CTickChildWnd::PaintThroughMemDC(CDC* dc, const RECT& box, const std::function<void(CDC*)>& draw) {
+  RECT client;
+  GetClientRect(&client);
+  CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
+  CDC* target = mem ? mem : dc;
+  const int saved = target->SaveDC();
+  target->IntersectClipRect(&box);
+  draw(target);
+  target->RestoreDC(saved);
+  if (mem) dc->BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
+}
+
 BOOL CTickChildWnd::ForwardKeyToPane(UINT ch) {
   CTickPaneWnd* pane = FindOwnerTickPane();
   return pane ? pane->HandlePaneKey(ch, (GetKeyState(VK_CONTROL) & 0x8000) != 0) : FALSE;

@@ -4,6 +4,8 @@
 // and reacts to the pane's notices by repainting, which the kinds refine. It also measures the
 // pane's fonts and gives the sizes with which the pane lays out its quote column. UI thread only.
 #pragma once
+#include <functional>
+
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/tick/TickMinuteBars.h"
 #include "platform/mfc/CWnd.h"
@@ -53,6 +55,12 @@ class CTickChildWnd : public CWnd {
   virtual CStockKey* GetStockKey();
   // A memory DC of at least cx x cy from the cache the tick windows share; NULL outside a pane.
   virtual CDC* GetMemDC(int cx, int cy, BOOL exact);
+  // The part of the client area a paint asks for: the paint DC's update box, the whole client
+  // area for another DC or an empty box.
+  RECT PaintBox(CDC* dc);
+  // Calls draw with the shared memory DC clipped to box and copies box out to dc; draws straight
+  // into dc, clipped alike, when no memory DC can be made.
+  void PaintThroughMemDC(CDC* dc, const RECT& box, const std::function<void(CDC*)>& draw);
   virtual CTickModeData* GetTickModeData();
   CTickPaneWnd* FindOwnerTickPane(CWnd** child = nullptr);
   // Draws the notice that the wanted sub-window is not offered for the symbol; TRUE when drawn.

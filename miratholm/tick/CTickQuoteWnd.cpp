@@ -226,22 +226,16 @@ void CTickQuoteWnd::OnDraw(CDC* dc) {
   RECT client;
   GetClientRect(&client);
   if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
-  auto* paint = dynamic_cast<CPaintDC*>(dc);
-  RECT box = paint ? paint->m_ps.rcPaint : RECT{0, 0, 0, 0};
-  if (box.right <= box.left || box.bottom <= box.top) box = client;
-  CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
-  CDC* target = mem ? mem : dc;
-  const int saved = target->SaveDC();
-  target->IntersectClipRect(&box);
-  target->FillSolidRect(&box, m_pScheme->GetColor(kTqBack));
-  m_items.clear();
-  if (IsPaneReady()) {
-    RECT area = Rect(client.left + 1, client.top + 1, client.right - 1, client.bottom - 1);
-    DrawAll(target, area);
-    m_layoutDirty = false;
-  }
-  target->RestoreDC(saved);
-  if (mem) dc->BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(kTqBack));
+    m_items.clear();
+    if (IsPaneReady()) {
+      RECT area = Rect(client.left + 1, client.top + 1, client.right - 1, client.bottom - 1);
+      DrawAll(target, area);
+      m_layoutDirty = false;
+    }
+  });
 }
 
 void CTickQuoteWnd::DrawBackground(CDC* dc, int) {

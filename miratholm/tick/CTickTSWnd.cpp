@@ -524,28 +524,14 @@ void CTickTSWnd::OnKeyDown(UINT ch, UINT, UINT) {
   }
 }
 
-void CTickTSWnd::OnDraw(CDC* dc) {
-  RECT client;
-  GetClientRect(&client);
-  auto* paint = dynamic_cast<CPaintDC*>(dc);
-  RECT box = paint ? paint->m_ps.rcPaint : RECT{0, 0, 0, 0};
-  if (box.right <= box.left || box.bottom <= box.top) box = client;
-  DrawList(dc, box);
-}
+void CTickTSWnd::OnDraw(CDC* dc) { DrawList(dc, PaintBox(dc)); }
 
 void CTickTSWnd::DrawList(CDC* dc, const RECT& rect) {
   if (!m_pScheme) return;
-  RECT client;
-  GetClientRect(&client);
-  CDC* mem = GetMemDC(client.right, client.bottom, FALSE);
-  CDC* target = mem ? mem : dc;
-  const int saved = target->SaveDC();
-  target->IntersectClipRect(&rect);
-  target->FillSolidRect(&rect, m_pScheme->GetColor(kTqBack));
-  if (IsPaneReady() && Meets(rect, m_inner)) DrawTable(target, rect);
-  target->RestoreDC(saved);
-  if (mem)
-    dc->BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, mem, rect.left, rect.top, SRCCOPY);
+  PaintThroughMemDC(dc, rect, [&](CDC* target) {
+    target->FillSolidRect(&rect, m_pScheme->GetColor(kTqBack));
+    if (IsPaneReady() && Meets(rect, m_inner)) DrawTable(target, rect);
+  });
 }
 
 void CTickTSWnd::DrawBackground(CDC* dc, int) {
