@@ -568,6 +568,7 @@ BrokerageFuturesLedger& BrokerageServer::FuturesLedger() { return *impl_->future
 BrokerageForeignLedger& BrokerageServer::ForeignLedger() { return *impl_->foreign; }
 
 int BrokerageServer::Connections() const { return impl_->http.Accepted(); }
+int BrokerageServer::OpenConnections() const { return impl_->http.Open(); }
 
 std::vector<BrokerageRequest> BrokerageServer::Requests() const {
   std::lock_guard<std::mutex> g(impl_->lock);

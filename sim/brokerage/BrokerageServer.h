@@ -206,8 +206,9 @@ class BrokerageServer {
   // The foreign-market books (in memory, or in ledgerFile + "-foreign").
   BrokerageForeignLedger& ForeignLedger();
 
-  // Connections accepted since Start.
+  // Connections accepted since Start, and those still open (their thread has not ended).
   int Connections() const;
+  int OpenConnections() const;
 
   // Requests received so far (the last maxRecordedRequests), oldest first.
   std::vector<BrokerageRequest> Requests() const;

@@ -469,6 +469,12 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
     EXPECT_EQ(std::string(buf, 12), "HTTP/1.1 200");
   }
   close(extra);
+  // Until the server has seen that close, extra still holds a slot, and the next newcomer would
+  // take the slot of open[1] (whose answer may have ended after extra's) instead.
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       std::chrono::steady_clock::now() < end && full.OpenConnections() > 1;)
+    usleep(5000);
+  ASSERT_EQ(full.OpenConnections(), 1);
   // While every connection's request is being answered, one more is closed at once.
   full.SetConfig([&] {
     BrokerageConfig slow = full.GetConfig();
@@ -477,7 +483,11 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
   }());
   full.SetFault(BrokerageFault::Delay);
   full.ClearRequests();
+  const int beforeBusy = full.Connections();
   int busy = Connect(full.Port());
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       std::chrono::steady_clock::now() < end && full.Connections() == beforeBusy;)
+    usleep(5000);
   for (int fd : {open[1], busy}) send(fd, ok.data(), ok.size(), MSG_NOSIGNAL);
   // Both requests are being answered before the next connection comes (a loaded machine may
   // take a while to read them).
