@@ -139,7 +139,10 @@ BOOL HalpGetSymbolBenchmark(HHALPSYMBOL hSymbol, HalpBenchmarkRecord** ppRecords
   std::memset(static_cast<void*>(recs), 0, sizeof(HalpBenchmarkRecord) * marks.size());
   for (size_t i = 0; i < marks.size(); i++) {
     marks[i]->FillSymbolInfo(recs[i].info);
-    recs[i].nTag = static_cast<int32_t>(i);
+    // The first benchmark (the index of the symbol's own market, or a derivative's underlying)
+    // is the one a chart compares with until the user chooses: tag 1 shows it, 0 leaves the
+    // others listed but hidden.
+    recs[i].nTag = i == 0 ? 1 : 0;
   }
   *ppRecords = recs;
   *pCount = static_cast<int>(marks.size());

@@ -25,7 +25,7 @@ typedef void* HHALPSYMBOL;
 
 #pragma pack(push, 1)
 // One benchmark symbol (HalpGetSymbolBenchmark, 100 bytes): the symbol record and, at byte 96,
-// its place among the symbol's benchmarks (0 the first).
+// its tag: 1 for the symbol's first benchmark (shown at first), 0 for the others.
 struct HalpBenchmarkRecord {
   SymbolInfo info;
   char reserved[2];

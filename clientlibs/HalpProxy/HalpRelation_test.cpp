@@ -111,7 +111,7 @@ TEST_F(HalpRelationTest, BenchmarksAreTheIndicesOfAStockOrTheUnderlyingOfADeriva
     V got;
     for (int i = 0; i < n; i++) {
       got.push_back(recs[i].info.szSymbol);
-      EXPECT_EQ(i, recs[i].nTag);
+      EXPECT_EQ(i == 0 ? 1 : 0, recs[i].nTag) << c.symbol << " " << i;  // the first one shown
     }
     EXPECT_EQ(c.want, got) << c.symbol;
     delete[] recs;

@@ -326,7 +326,7 @@ TEST_F(StockMgrRelationTest, BenchmarkAndRelatedListsComeFromTheQuoteLibrary) {
   CStockList* list = nullptr;
   ASSERT_TRUE(mgr.CreateBenchmarkList(key, &list));
   EXPECT_EQ((Ids{"TSE.TW"}), Rows(list));
-  EXPECT_EQ(0, list->GetRowTag(0));
+  EXPECT_EQ(1, list->GetRowTag(0));  // the first benchmark comes tagged as shown
   EXPECT_TRUE(list->ContainsSymbol("TSE.TW"));
   list->Release();
   list = nullptr;

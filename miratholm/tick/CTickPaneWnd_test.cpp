@@ -729,16 +729,19 @@ TEST(TickCompareList, FlagsCarryOverByExactSymbolWithinAKind) {
 }
 
 // The compare dialog: a symbol with only a benchmark list shows one entry, the combo box stays
-// disabled; OK with the comparison on needs a ticked symbol; what was ticked reaches the pane,
-// whose chart then draws the benchmark scaled to its reference price, and the line is named
-// under the mouse.
+// disabled; the symbol's first benchmark (its own market's index) is shown from the start, the
+// second listed but hidden; OK with the comparison on needs a ticked symbol; what was ticked
+// reaches the pane, whose chart then draws that benchmark scaled to its reference price, and the
+// line is named under the mouse.
 TEST_F(TickPaneTest, TheCompareDialogChoosesTheBenchmarkLine) {
   const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
-  src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  const int otc = src_.AddSymbol("OTC.TW", "OTC index", QUOTE_EXCH_OTC, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.SetGroups({QuoteGroupInfo{4, "OTC.TW", "OTC", {sym_}}, QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
   src_.Event(QUOTE_EVENT_TABLE, 0, 0);
   for (int i = 0; i < 20; ++i) {
     Deal(sym_, 32400 + 60 * i, 100000 + 100 * i);
-    Deal(index, 32400 + 60 * i, 2000000 - 1000 * i);  // half a percent down per ten minutes
+    Deal(index, 32400 + 60 * i, 2000000 + 1000 * i);
+    Deal(otc, 32400 + 60 * i, 2000000 - 1000 * i);  // half a percent down per ten minutes
   }
   struct DialogPane : TestPane {
     std::function<void(CCompareSymbolDlg*)> act;
@@ -761,27 +764,39 @@ TEST_F(TickPaneTest, TheCompareDialogChoosesTheBenchmarkLine) {
   ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
   pane->OnInitialUpdate();
   Pump();
-  ASSERT_EQ(1, pane->GetCompareList(0).GetCount());
+  // The own market's index first, shown; the other market's listed, hidden.
+  ASSERT_EQ(2, pane->GetCompareList(0).GetCount());
   EXPECT_STREQ("TSE.TW", pane->GetCompareList(0).GetSymbolAt(0));
-  EXPECT_EQ(0, pane->GetCompareList(0).IsShown(0));  // tagged 0 by the library
+  EXPECT_STREQ("OTC.TW", pane->GetCompareList(0).GetSymbolAt(1));
+  EXPECT_EQ(1, pane->GetCompareList(0).IsShown(0));
+  EXPECT_EQ(0, pane->GetCompareList(0).IsShown(1));
   CTickChartWnd* chart = Chart();
   ASSERT_NE(nullptr, chart);
-  EXPECT_TRUE(chart->GetCompareKeys().empty());
+  ASSERT_EQ(1u, chart->GetCompareKeys().size());
+  CString id;
+  chart->GetCompareKeys()[0]->GetID(id);
+  EXPECT_STREQ("TSE.TW", id);
+
   BOOL enabled = FALSE, checked = FALSE;
   ASSERT_TRUE(pane->GetCommandState(kCmdCompareSymbols, &enabled, &checked));
   EXPECT_TRUE(enabled);
   pane->act = [](CCompareSymbolDlg* dlg) {
     ASSERT_EQ(1, dlg->GetListCombo()->GetCount());
     EXPECT_FALSE(dlg->GetListCombo()->IsWindowEnabled());
-    ASSERT_EQ(1, dlg->GetSymbolList().GetCount());
+    ASSERT_EQ(2, dlg->GetSymbolList().GetCount());
+    EXPECT_EQ(1, dlg->GetSymbolList().GetCheck(0));
+    dlg->GetSymbolList().SetCheck(0, 0);
     dlg->SendMessage(WM_COMMAND, IDOK, 0);  // nothing ticked: refused, still open
     ASSERT_NE(nullptr, dlg->m_hWnd);
-    dlg->GetSymbolList().SetCheck(0, 1);
+    dlg->GetSymbolList().SetCheck(1, 1);
     dlg->SendMessage(WM_COMMAND, IDOK, 0);
   };
   EXPECT_TRUE(pane->RunCommand(kCmdCompareSymbols));
-  EXPECT_EQ(1, pane->GetCompareList(0).IsShown(0));
+  EXPECT_EQ(0, pane->GetCompareList(0).IsShown(0));
+  EXPECT_EQ(1, pane->GetCompareList(0).IsShown(1));
   ASSERT_EQ(1u, chart->GetCompareKeys().size());
+  chart->GetCompareKeys()[0]->GetID(id);
+  EXPECT_STREQ("OTC.TW", id);
   // The benchmark's 1% fall is drawn 1% below the chart's reference price.
   EXPECT_DOUBLE_EQ(99000.0, chart->ScaleCompareValue(chart->GetCompareKeys()[0], 1980000));
   TickChartLayout l;
@@ -802,7 +817,7 @@ TEST_F(TickPaneTest, TheCompareDialogChoosesTheBenchmarkLine) {
   const RECT box = {x - 1, y - 1, x + 1, y + 1};
   const int code = chart->HitTestLines(l.pricePlot, box);
   EXPECT_EQ(4, code & 4);
-  EXPECT_GE(chart->GetLinesTipText(code).Find("TAIEX"), 0);
+  EXPECT_GE(chart->GetLinesTipText(code).Find("OTC index"), 0);
 }
 
 // A box whose corners all lie on one side of the segment's line is not crossed, even where the
