@@ -307,6 +307,10 @@ class CHalpCore : public IQuoteDataSink {
   // The news notifications of headlines pushed since the last drain (HalpNews.cpp).
   void NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Notice>& notices, std::vector<HalpNotifyRecord>& recs);
   std::map<std::string, int>& NewsStarted() { return m_newsStarted; }
+  // Each started provider's news sent again: a notice 17 per provider, on the UI thread's next
+  // drain (HalpNews.cpp).
+  // FALSE before the library has its window.
+  bool QueueNewsUpdate();
 
  private:
 };

@@ -276,6 +276,25 @@ BOOL HalpRemoveNews(LPCSTR szProvider) {
   return TRUE;
 }
 
+bool CHalpCore::QueueNewsUpdate() {
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd) return false;
+  }
+  for (const auto& [provider, count] : m_newsStarted) {
+    if (count <= 0 || !GoodProvider(provider)) continue;
+    HalpNotifyRecord rec;
+    rec.Clear();
+    CopyField(reinterpret_cast<char*>(rec.data), 13, provider);
+    m_uiNotices.push_back(Notice{HALPS_NEWSPROVIDER, -1, 0, {0, 0, 0, 0}, static_cast<int>(m_uiRecs.size())});
+    m_uiRecs.push_back(rec);
+  }
+  PostWake();
+  return true;
+}
+
+BOOL HalpUpdateNews(LPCSTR) { return CHalpCore::Get().QueueNewsUpdate() ? TRUE : FALSE; }
+
 void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Notice>& notices,
                             std::vector<HalpNotifyRecord>& recs) {
   std::vector<QuoteNews> all = Headlines();

@@ -119,6 +119,10 @@ static_assert(sizeof(NewsHeader) == 156 && offsetof(NewsHeader, nSerial) == 56 &
 // empty code or one not started). Serials as below.
 BOOL HalpAddNews(LPCSTR szProvider);
 BOOL HalpRemoveNews(LPCSTR szProvider);
+// Asks for the news of a symbol again ("" or NULL: all news). This source keeps its news by
+// provider, so every started provider's news comes again: a notification 17 for each, which
+// makes the receiver load the provider's days and headlines anew. FALSE before HalpSInit.
+BOOL HalpUpdateNews(LPCSTR szSymbol);
 
 // The providers and the categories of the news the source holds, in the order they first
 // appear, with the names (and category parents) the source gives; a code the source does not
