@@ -2,7 +2,7 @@
 // intraday chart, one new deal (its update rectangle only) and a resize, each against a memcpy
 // of the pane's surface; the 99th percentile of one chart paint (counter p99_ms, to stay under
 // 16 ms); the whole-day seconds-bucket fold that the worker runs against a plain loop over the
-// same deals.
+// same deals; the recalculation of every scale after a new deal against their first calculation.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -203,6 +203,37 @@ void BM_PlainLoopOverDeals(benchmark::State& state) {
   state.counters["deals"] = n;
 }
 BENCHMARK(BM_PlainLoopOverDeals)->Unit(benchmark::kMillisecond);
+
+// The scales calculated from nothing (price range, volume top, label grid and widths), as when
+// the chart opens on the symbol.
+void BM_ScalesFirstCalc(benchmark::State& state) {
+  Rig rig(1);
+  CTickChartWnd* c = rig.Chart();
+  for (auto _ : state) {
+    c->ResetChartState(TRUE);
+    c->RecalcAllLabels(nullptr);
+    benchmark::DoNotOptimize(c->GetPriceTop());
+  }
+}
+BENCHMARK(BM_ScalesFirstCalc)->Unit(benchmark::kMicrosecond);
+
+// What the chart recalculates when a deal comes (average line, ranges, volume top and the part to
+// repaint), the deal's arrival itself left out of the measure.
+struct NewTicksAccess : CTickChartWnd {
+  using CTickChartWnd::OnNewTicks;
+};
+void BM_ScalesAfterNewDeal(benchmark::State& state) {
+  Rig rig(1);
+  CTickChartWnd* c = rig.Chart();
+  RECT (CTickChartWnd::*recalc)() = &NewTicksAccess::OnNewTicks;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.Deal();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize((c->*recalc)());
+  }
+}
+BENCHMARK(BM_ScalesAfterNewDeal)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

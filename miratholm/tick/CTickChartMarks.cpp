@@ -244,13 +244,14 @@ bool InSessions(const TickSessionTable& s, unsigned t) {
 }  // namespace
 
 RECT CTickChartWnd::GetOddPriceStretch(const TickChartLayout& l) {
+  CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
   RECT out = {0, 0, 0, 0};
   if (!md || !md->GetOddPrice() || m_bTickAxis || IsSecsMode()) return out;
-  const int n = GetTickCount(TS_ODD);
+  const int n = GetTickCurrentIndex(key, TS_ODD);
   int first = -1, last = -1;
   for (int i = 0; i < n; ++i) {
-    const long t = GetTickValue(TS_ODD, i, SF_TIME);
+    const long t = GetTickField(key, TS_ODD, i, SF_TIME);
     if (t == kTickNoValue || t <= 0 || !InSessions(m_sessions, static_cast<unsigned>(t))) continue;
     const int x = XOfTime(static_cast<unsigned>(t), l.pricePlot);
     if (first < 0) first = x;
@@ -263,15 +264,16 @@ RECT CTickChartWnd::GetOddPriceStretch(const TickChartLayout& l) {
 }
 
 void CTickChartWnd::DrawOddPriceLine(CDC* dc, const TickChartLayout& l) {
+  CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
   CColorScheme* scheme = GetColorScheme();
   if (!dc || !md || !scheme || !md->GetOddPrice() || m_bTickAxis || IsSecsMode()) return;
   if (m_nPriceTop == 0 && m_nPriceBottom == 0) return;
   const RECT& p = l.pricePlot;
   std::vector<POINT> pts;
-  const int n = GetTickCount(TS_ODD);
+  const int n = GetTickCurrentIndex(key, TS_ODD);
   for (int i = 0; i < n; ++i) {
-    const long t = GetTickValue(TS_ODD, i, SF_TIME), price = GetTickValue(TS_ODD, i, SF_PRICE);
+    const long t = GetTickField(key, TS_ODD, i, SF_TIME), price = GetTickField(key, TS_ODD, i, SF_PRICE);
     if (t == kTickNoValue || t <= 0 || price == kTickNoValue || price <= 0) continue;
     if (!InSessions(m_sessions, static_cast<unsigned>(t))) continue;
     const POINT pt = {XOfTime(static_cast<unsigned>(t), p), TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom)};

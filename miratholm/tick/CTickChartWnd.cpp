@@ -201,19 +201,37 @@ void CTickChartWnd::StopJob() {
 
 // ---- Data accessors -------------------------------------------------------------------------
 
-int CTickChartWnd::GetTickCount(int series) {
-  CStockKey* key = GetStockKey();
-  return key ? key->GetTickCurrentIndex(series) : 0;
+// Each accessor forwards to the key as it is and answers what the key answers; without a key the
+// counts are 0, the values the no-value marker and the texts "--".
+int CTickChartWnd::GetTickCurrentIndex(CStockKey* key, int series) { return key ? key->GetTickCurrentIndex(series) : 0; }
+
+int CTickChartWnd::GetTickField(CStockKey* key, int series, int index, int field) {
+  return key ? static_cast<int>(key->GetTickField(series, index, field)) : kTickNoValue;
 }
 
-long CTickChartWnd::GetTickValue(int series, int index, int field) {
-  CStockKey* key = GetStockKey();
-  return key ? key->GetTickField(series, index, field) : kTickNoValue;
+int CTickChartWnd::GetTickFieldString(CStockKey* key, int series, int index, int field, CString& text, int flag) {
+  text = "--";
+  return key ? static_cast<int>(key->GetTickFieldString(series, index, field, text, flag)) : kTickNoValue;
 }
 
-long CTickChartWnd::GetQuoteValue(int field) {
+int CTickChartWnd::GetQuoteField(CStockKey* key, int field) {
+  return key ? static_cast<int>(key->GetField(field)) : kTickNoValue;
+}
+
+int CTickChartWnd::GetQuoteFieldString(CStockKey* key, int field, CString& text, int flag) {
+  text = "--";
+  return key ? static_cast<int>(key->GetFieldString(field, text, flag)) : kTickNoValue;
+}
+
+BOOL CTickChartWnd::HasAverageSeries() {
   CStockKey* key = GetStockKey();
-  return key ? key->GetField(field) : kTickNoValue;
+  return key && GetTickCurrentIndex(key, kTickAverageSeries) > 0;
+}
+
+BOOL CTickChartWnd::IsTickLineChart() {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return FALSE;
+  return md->GetChart() == 3 || (md->GetChart() == 1 && m_bTickAxis);
 }
 
 // ---- Sessions and axis ----------------------------------------------------------------------
@@ -264,9 +282,9 @@ void CTickChartWnd::DetermineAxisMode() {
     // Only the ticks that fit the plot are shown: their times, not the whole day's.
     if (m_nFirstTick < 0) CalcFirstTick();
     m_tickTimes.clear();
-    const int n = GetTickCount(m_nMainSeries);
+    const int n = GetTickCurrentIndex(key, m_nMainSeries);
     for (int i = std::max(m_nFirstTick, 0); i < n; ++i)
-      m_tickTimes.push_back(static_cast<unsigned>(GetTickValue(m_nMainSeries, i, SF_TIME)));
+      m_tickTimes.push_back(static_cast<unsigned>(GetTickField(key, m_nMainSeries, i, SF_TIME)));
   }
   BuildSessionTable(key);
 }
@@ -279,7 +297,8 @@ int CTickChartWnd::XOfTick(int i, const RECT& plot) const {
 }
 
 void CTickChartWnd::CalcFirstTick() {
-  const int n = GetTickCount(m_nMainSeries);
+  CStockKey* key = GetStockKey();
+  const int n = GetTickCurrentIndex(key, m_nMainSeries);
   TickChartLayout l;
   const int width = GetLayout(&l) ? l.pricePlot.right - l.pricePlot.left - 1 : 0;
   const int fit = m_nTickStep > 0 ? std::max(width / m_nTickStep, 1) : 1;
@@ -315,11 +334,12 @@ namespace {
 // The window's own view of the main series, for the UI-thread fold.
 class CChartFoldSource : public ITickFoldSource {
  public:
-  CChartFoldSource(CTickChartWnd* chart, int series, const TickFoldRules* rules) : m_c(chart), m_s(series), m_rules(rules) {}
-  int Count() const override { return m_c->GetTickCount(m_s); }
-  long Time(int i) const override { return m_c->GetTickValue(m_s, i, SF_TIME); }
-  long Price(int i) const override { return m_c->GetTickValue(m_s, i, SF_PRICE); }
-  long Volume(int i) const override { return m_c->GetTickValue(m_s, i, SF_VOLUME); }
+  CChartFoldSource(CTickChartWnd* chart, int series, const TickFoldRules* rules)
+      : m_c(chart), m_key(chart->GetStockKey()), m_s(series), m_rules(rules) {}
+  int Count() const override { return m_c->GetTickCurrentIndex(m_key, m_s); }
+  long Time(int i) const override { return m_c->GetTickField(m_key, m_s, i, SF_TIME); }
+  long Price(int i) const override { return m_c->GetTickField(m_key, m_s, i, SF_PRICE); }
+  long Volume(int i) const override { return m_c->GetTickField(m_key, m_s, i, SF_VOLUME); }
   bool Usable(int i) const override {
     if (m_rules->excluded.count(i)) return false;
     return IsValidDaySeconds(static_cast<int>(Time(i))) &&
@@ -328,6 +348,7 @@ class CChartFoldSource : public ITickFoldSource {
 
  private:
   CTickChartWnd* m_c;
+  CStockKey* m_key;
   int m_s;
   const TickFoldRules* m_rules;
 };
@@ -335,7 +356,7 @@ class CChartFoldSource : public ITickFoldSource {
 
 int CTickChartWnd::UpdateSecsBuckets(int start, int count) {
   CStockKey* key = GetStockKey();
-  const int n = GetTickCount(m_nMainSeries);
+  const int n = GetTickCurrentIndex(key, m_nMainSeries);
   if (start < 0 || count < 0 || start >= count || !key || n == 0 || start > n || count > n) return 0;
   if (start == 0 && count > kWholeDayToWorker) {
     StartSecondsCalc();
@@ -375,6 +396,7 @@ void CTickChartWnd::StartSecondsCalc() {
 }
 
 void CTickChartWnd::OnSecondsCalcDone() {
+  CStockKey* key = GetStockKey();
   if (m_pSecsJob) {
     m_pSecsJob->Join();
     if (m_pSecsJob->Completed()) {
@@ -390,7 +412,7 @@ void CTickChartWnd::OnSecondsCalcDone() {
         m_nUsedBuckets = std::max(m_nUsedBuckets, used);
         // The last bucket the worker touched and every deal that came while it ran are folded
         // again here.
-        int n = GetTickCount(m_nMainSeries);
+        int n = GetTickCurrentIndex(key, m_nMainSeries);
         if (n == 0 && m_nUsedBuckets > 0) n = m_uiBuckets[static_cast<size_t>(m_nUsedBuckets - 1)].nEndTick;
         if (static_cast<int>(from) < n) UpdateSecsBuckets(static_cast<int>(from), n);
       }
@@ -420,9 +442,9 @@ int CTickChartWnd::GetReferencePrice(CStockKey* key) {
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   const long r = key->GetField(SF_REFERENCE);
   if (IsValue(r) && (r >= 1 || (type == 6 && sub == 1))) return static_cast<int>(r);
-  const int n = GetTickCount(m_nMainSeries);
+  const int n = GetTickCurrentIndex(key, m_nMainSeries);
   for (int i = 0; i < n; ++i) {
-    const long p = GetTickValue(m_nMainSeries, i, SF_PRICE);
+    const long p = GetTickField(key, m_nMainSeries, i, SF_PRICE);
     if (IsValidPrice(static_cast<int>(p), type, sub)) return static_cast<int>(p);
   }
   return kTickNoValue;
@@ -456,13 +478,13 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
   }
   if (kind == 3) {
     if (m_bTickAxis) {
-      const int n = GetTickCount(m_nMainSeries);
-      for (int i = std::max(m_nFirstTick, 0); i < n; ++i) take(GetTickValue(m_nMainSeries, i, SF_PRICE));
+      const int n = GetTickCurrentIndex(key, m_nMainSeries);
+      for (int i = std::max(m_nFirstTick, 0); i < n; ++i) take(GetTickField(key, m_nMainSeries, i, SF_PRICE));
     } else {
-      const int n = GetTickCount(m_nQuoteSeries);
+      const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
       for (int i = 0; i < n; ++i) {
-        take(GetTickValue(m_nQuoteSeries, i, SF_HIGH));
-        take(GetTickValue(m_nQuoteSeries, i, SF_LOW));
+        take(GetTickField(key, m_nQuoteSeries, i, SF_HIGH));
+        take(GetTickField(key, m_nQuoteSeries, i, SF_LOW));
       }
       const long last = key->GetField(SF_PRICE);
       take(last);
@@ -515,6 +537,7 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
 }
 
 BOOL CTickChartWnd::CalcVolumeScale(BOOL* changed) {
+  CStockKey* key = GetStockKey();
   *changed = FALSE;
   if (m_nVolumeMode == 0) return FALSE;
   int64_t max = 0;
@@ -522,15 +545,15 @@ BOOL CTickChartWnd::CalcVolumeScale(BOOL* changed) {
     for (int i = 0; i < m_nUsedBuckets && i < static_cast<int>(m_uiBuckets.size()); ++i)
       max = std::max<int64_t>(max, m_uiBuckets[static_cast<size_t>(i)].nVolume);
   } else if (m_bTickAxis) {
-    const int n = GetTickCount(m_nMainSeries);
+    const int n = GetTickCurrentIndex(key, m_nMainSeries);
     for (int i = std::max(m_nFirstTick, 0); i < n; ++i) {
-      const long v = GetTickValue(m_nMainSeries, i, SF_VOLUME);
+      const long v = GetTickField(key, m_nMainSeries, i, SF_VOLUME);
       if (IsValue(v)) max = std::max<int64_t>(max, v);
     }
   } else {
-    const int n = GetTickCount(m_nQuoteSeries);
+    const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
     for (int i = 0; i < n; ++i) {
-      const long v = GetTickValue(m_nQuoteSeries, i, SF_VOLUME);
+      const long v = GetTickField(key, m_nQuoteSeries, i, SF_VOLUME);
       if (IsValue(v)) max = std::max<int64_t>(max, v);
     }
   }
@@ -594,12 +617,13 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
 }
 
 void CTickChartWnd::CalcAverageLine() {
+  CStockKey* key = GetStockKey();
   m_avgPoints.clear();
-  const int n = GetTickCount(m_nQuoteSeries);
+  const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
   int64_t volume = 0;
   double turnover = 0;
   for (int i = 0; i < n; ++i) {
-    const long p = GetTickValue(m_nQuoteSeries, i, SF_PRICE), v = GetTickValue(m_nQuoteSeries, i, SF_VOLUME);
+    const long p = GetTickField(key, m_nQuoteSeries, i, SF_PRICE), v = GetTickField(key, m_nQuoteSeries, i, SF_VOLUME);
     if (!IsValue(p) || !IsValue(v) || v <= 0) continue;
     volume += v;
     turnover += static_cast<double>(p) * static_cast<double>(v);
@@ -608,6 +632,7 @@ void CTickChartWnd::CalcAverageLine() {
 }
 
 void CTickChartWnd::RecalcAllLabels(CDC* dc) {
+  CStockKey* key = GetStockKey();
   CClientDC own(m_hWnd ? this : nullptr);
   CDC* use = dc ? dc : &own;
   if (m_bTickAxis) CalcFirstTick();
@@ -617,21 +642,21 @@ void CTickChartWnd::RecalcAllLabels(CDC* dc) {
   // The label widths shape the plot, whose height sets how many labels fit: twice settles it.
   CalcPriceLabels(use);
   CalcPriceLabels(use);
-  m_nDrawnTicks = GetTickCount(m_bTickAxis ? m_nMainSeries : m_nQuoteSeries);
+  m_nDrawnTicks = GetTickCurrentIndex(key, m_bTickAxis ? m_nMainSeries : m_nQuoteSeries);
 }
 
 void CTickChartWnd::ReloadAll() {
-  if (CStockKey* key = GetStockKey()) m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
+  CStockKey* key = GetStockKey();
+  if (key) m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
   ResetChartState(TRUE);
   ReloadCompareKeys();
   LoadAlertPrices();
-  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice())
-    if (CStockKey* key = GetStockKey()) key->UpdateTick(TS_ODD, 0, 0);
+  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && key) key->UpdateTick(TS_ODD, 0, 0);
   BuildExcludedTicks();
   CalcAverageLine();
   DetermineAxisMode();
   InitChartDrawSecs();
-  if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+  if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
   RecalcAllLabels(nullptr);
 }
 
@@ -674,23 +699,25 @@ void CTickChartWnd::OnSettingsChanged() {
 }
 
 void CTickChartWnd::OnChartSettingsChanged() {
+  CStockKey* key = GetStockKey();
   ResetChartState(FALSE);
   ReloadCompareKeys();
   DetermineAxisMode();
   InitChartDrawSecs();
-  if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+  if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
   RecalcAllLabels(nullptr);
   if (m_hWnd) Invalidate(FALSE);
 }
 
 void CTickChartWnd::RedrawNow() {
+  CStockKey* key = GetStockKey();
   ResetChartState(TRUE);
   CalcAverageLine();
   DetermineAxisMode();
   InitChartDrawSecs();
-  if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+  if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
   RecalcAllLabels(nullptr);
-  if (CStockKey* key = GetStockKey()) m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
+  if (key) m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
   if (m_hWnd) {
     Invalidate(FALSE);
     UpdateWindow();
@@ -728,6 +755,7 @@ BOOL CTickChartWnd::ConcernsSeries(WPARAM kind, LPARAM data) {
 }
 
 RECT CTickChartWnd::OnNewTicks() {
+  CStockKey* key = GetStockKey();
   RECT client = {0, 0, 0, 0};
   if (m_hWnd) GetClientRect(&client);
   const TickSessionTable before = m_sessions;
@@ -735,11 +763,11 @@ RECT CTickChartWnd::OnNewTicks() {
   bool whole = false;
   if (m_sessions != before) {
     InitChartDrawSecs();
-    if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+    if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
     whole = true;
   } else if (IsSecsMode()) {
     const int e = m_nUsedBuckets > 0 ? m_uiBuckets[static_cast<size_t>(m_nUsedBuckets - 1)].nEndTick : 0;
-    UpdateSecsBuckets(std::max(e - 1, 0), GetTickCount(m_nMainSeries));
+    UpdateSecsBuckets(std::max(e - 1, 0), GetTickCurrentIndex(key, m_nMainSeries));
   }
   if (m_bTickAxis) {
     const int old = m_nFirstTick;
@@ -751,7 +779,7 @@ RECT CTickChartWnd::OnNewTicks() {
   if (!CalcPriceValue(&priceChanged)) return client;
   CalcVolumeScale(&volumeChanged);
   const int series = m_bTickAxis ? m_nMainSeries : m_nQuoteSeries;
-  const int n = GetTickCount(series);
+  const int n = GetTickCurrentIndex(key, series);
   const int from = std::min(m_nDrawnTicks, n) - 1;
   m_nDrawnTicks = n;
   if (priceChanged || volumeChanged || whole) {
@@ -765,7 +793,7 @@ RECT CTickChartWnd::OnNewTicks() {
   auto xOf = [&](int i) {
     if (m_bTickAxis) return XOfTick(i, l.pricePlot);
     if (IsSecsMode()) return l.pricePlot.left;
-    return XOfTime(static_cast<unsigned>(GetTickValue(series, i, SF_TIME)), l.pricePlot);
+    return XOfTime(static_cast<unsigned>(GetTickField(key, series, i, SF_TIME)), l.pricePlot);
   };
   if (IsSecsMode()) return {l.pricePlot.left, l.chart.top, l.chart.right, l.chart.bottom + 1};
   const int x0 = from >= 0 ? xOf(from) : l.pricePlot.left, x1 = n > 0 ? xOf(n - 1) : l.pricePlot.right;
@@ -825,7 +853,7 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (matches()) {
         InitChartDrawSecs();
         RecalcAxisAndLabels();
-        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
         dirty = client;
       }
       break;
@@ -833,7 +861,7 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (matches()) {
         if (kind == HALPS_TICKRESET) {
           InitChartDrawSecs();
-          if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+          if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
         }
         dirty = OnNewTicks();
       }
@@ -864,7 +892,7 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (ConcernsSeries(kind, data)) {
         RecalcAxisAndLabels();
         InitChartDrawSecs();
-        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCount(m_nMainSeries));
+        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
         dirty = client;
       }
       break;
@@ -1049,6 +1077,7 @@ void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
 }
 
 void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {
+  CStockKey* key = GetStockKey();
   if (m_nVolumeMax <= 0) return;
   CColorScheme* scheme = GetColorScheme();
   const RECT& v = l.volumePlot;
@@ -1068,14 +1097,14 @@ void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {
       bar(static_cast<int>(v.left + static_cast<int64_t>(v.right - 1 - v.left) * i * m_nMergeSecs / total), b.nVolume);
     }
   } else if (m_bTickAxis) {
-    const int n = GetTickCount(m_nMainSeries);
-    for (int i = std::max(m_nFirstTick, 0); i < n; ++i) bar(XOfTick(i, v), GetTickValue(m_nMainSeries, i, SF_VOLUME));
+    const int n = GetTickCurrentIndex(key, m_nMainSeries);
+    for (int i = std::max(m_nFirstTick, 0); i < n; ++i) bar(XOfTick(i, v), GetTickField(key, m_nMainSeries, i, SF_VOLUME));
   } else {
-    const int n = GetTickCount(m_nQuoteSeries);
+    const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
     for (int i = 0; i < n; ++i) {
-      const long t = GetTickValue(m_nQuoteSeries, i, SF_TIME);
+      const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME);
       // A minute's bar stands at the start of its minute.
-      if (IsValue(t)) bar(XOfTime(static_cast<unsigned>(std::max(t - 60, 0L)), v), GetTickValue(m_nQuoteSeries, i, SF_VOLUME));
+      if (IsValue(t)) bar(XOfTime(static_cast<unsigned>(std::max(t - 60, 0L)), v), GetTickField(key, m_nQuoteSeries, i, SF_VOLUME));
     }
   }
 }
@@ -1097,15 +1126,15 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
       pts.push_back({static_cast<int>(p.left + static_cast<int64_t>(p.right - 1 - p.left) * i * m_nMergeSecs / total), y(b.nClose)});
     }
   } else if (m_bTickAxis) {
-    const int n = GetTickCount(m_nMainSeries);
+    const int n = GetTickCurrentIndex(key, m_nMainSeries);
     for (int i = std::max(m_nFirstTick, 0); i < n; ++i) {
-      const long price = GetTickValue(m_nMainSeries, i, SF_PRICE);
+      const long price = GetTickField(key, m_nMainSeries, i, SF_PRICE);
       if (IsValue(price)) pts.push_back({XOfTick(i, p), y(price)});
     }
   } else {
-    const int n = GetTickCount(m_nQuoteSeries);
+    const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
     for (int i = 0; i < n; ++i) {
-      const long t = GetTickValue(m_nQuoteSeries, i, SF_TIME), price = GetTickValue(m_nQuoteSeries, i, SF_PRICE);
+      const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME), price = GetTickField(key, m_nQuoteSeries, i, SF_PRICE);
       if (IsValue(t) && IsValue(price)) pts.push_back({XOfTime(static_cast<unsigned>(t), p), y(price)});
     }
   }
@@ -1125,7 +1154,7 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
   if (!m_bTickAxis && !IsSecsMode() && md && md->GetShowAvgLine() && m_avgPoints.size() > 1) {
     std::vector<POINT> avg;
     for (const POINT& a : m_avgPoints) {
-      const long t = GetTickValue(m_nQuoteSeries, a.x, SF_TIME);
+      const long t = GetTickField(key, m_nQuoteSeries, a.x, SF_TIME);
       if (IsValue(t)) avg.push_back({XOfTime(static_cast<unsigned>(t), p), y(a.y)});
     }
     CPen pen(PS_SOLID, 1, scheme->GetColor(kColFlat));

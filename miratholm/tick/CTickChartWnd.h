@@ -17,6 +17,8 @@
 
 constexpr UINT kTickSecsDoneMsg = 0x57c;
 constexpr int kTickNoValue = static_cast<int>(0x80000000u);
+// The series of the average prices.
+constexpr int kTickAverageSeries = 55;
 
 // The areas of the chart.
 struct TickChartLayout {
@@ -78,9 +80,17 @@ class CTickChartWnd : public CTickChildWnd {
   void OnChartSettingsChanged();
 
   // ---- Data accessors (derived charts read other data through them) ----
-  virtual int GetTickCount(int series);
-  virtual long GetTickValue(int series, int index, int field);
-  virtual long GetQuoteValue(int field);
+  // The record count of a tick or minute series, a field of a record, a quote field and their
+  // texts, as the key answers them; 0, the no-value marker or "--" without a key.
+  virtual int GetTickCurrentIndex(CStockKey* key, int series);
+  virtual int GetTickField(CStockKey* key, int series, int index, int field);
+  virtual int GetTickFieldString(CStockKey* key, int series, int index, int field, CString& text, int flag);
+  virtual int GetQuoteField(CStockKey* key, int field);
+  virtual int GetQuoteFieldString(CStockKey* key, int field, CString& text, int flag);
+  // The symbol has average prices (series 55).
+  BOOL HasAverageSeries();
+  // The x axis runs by tick: the by-tick chart, or the by-time chart while it shows ticks.
+  BOOL IsTickLineChart();
 
   // ---- Sessions and axis ----
   void BuildSessionTable(CStockKey* key);

@@ -154,6 +154,58 @@ TEST_F(TickPaneTest, KindsWithoutWindowsLeaveTheirSlotsEmpty) {
   EXPECT_FALSE(chart->DrawNoDataNotice(&dc));
 }
 
+// The chart reads its data through its own accessors: without a key they answer nothing (0
+// records, the no-value marker, "--"); with one, what the key answers. The average series counts
+// only its own records, and the by-tick chart is the tick-line chart.
+TEST_F(TickPaneTest, TheChartsAccessorsForwardToTheKey) {
+  CTickChartWnd bare;
+  CString text = "x";
+  for (int series : {1, 50, 55, 60}) {
+    EXPECT_EQ(0, bare.GetTickCurrentIndex(nullptr, series));
+    EXPECT_EQ(kTickNoValue, bare.GetTickField(nullptr, series, 0, SF_PRICE));
+    EXPECT_EQ(kTickNoValue, bare.GetTickFieldString(nullptr, series, 0, SF_PRICE, text, 0));
+    EXPECT_STREQ("--", text);
+  }
+  text = "x";
+  EXPECT_EQ(kTickNoValue, bare.GetQuoteField(nullptr, SF_PRICE));
+  EXPECT_EQ(kTickNoValue, bare.GetQuoteFieldString(nullptr, SF_PRICE, text, 0));
+  EXPECT_STREQ("--", text);
+  EXPECT_FALSE(bare.HasAverageSeries());
+  EXPECT_FALSE(bare.IsTickLineChart());
+
+  for (int i = 0; i < 5; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * i, 3 + i);
+  Open(1);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_EQ(5, chart->GetTickCurrentIndex(key, 1));
+  EXPECT_EQ(key->GetTickCurrentIndex(50), chart->GetTickCurrentIndex(key, 50));
+  EXPECT_EQ(102000, chart->GetTickField(key, 1, 4, SF_PRICE));
+  EXPECT_EQ(7, chart->GetTickField(key, 1, 4, SF_VOLUME));
+  EXPECT_EQ(key->GetField(SF_PRICE), chart->GetQuoteField(key, SF_PRICE));
+  CString want;
+  key->GetFieldString(SF_PRICE, want, 0);
+  EXPECT_EQ(key->GetField(SF_PRICE), chart->GetQuoteFieldString(key, SF_PRICE, text, 0));
+  EXPECT_STREQ(want, text);
+  key->GetTickFieldString(1, 4, SF_PRICE, want, 0);
+  chart->GetTickFieldString(key, 1, 4, SF_PRICE, text, 0);
+  EXPECT_STREQ(want, text);
+  // Minute bars but no average prices.
+  EXPECT_GT(chart->GetTickCurrentIndex(key, 50), 0);
+  EXPECT_EQ(0, chart->GetTickCurrentIndex(key, kTickAverageSeries));
+  EXPECT_FALSE(chart->HasAverageSeries());
+  struct Case {
+    int chart;
+    BOOL tickLine;
+  } cases[] = {{1, FALSE}, {3, TRUE}, {5, FALSE}};
+  for (const Case& c : cases) {
+    pane_->settings.SetChart(c.chart);
+    chart->OnChartSettingsChanged();
+    EXPECT_EQ(c.tickLine, chart->IsTickLineChart()) << c.chart;
+  }
+}
+
 // The chart's scales follow the day: the limits by default; a deal inside the scale repaints
 // only the stretch it touches, one above a range scale repaints the whole chart.
 TEST_F(TickPaneTest, DealsMoveTheChartAndRepaintOnlyWhatTheyTouch) {
@@ -164,7 +216,7 @@ TEST_F(TickPaneTest, DealsMoveTheChartAndRepaintOnlyWhatTheyTouch) {
   // 13:30 and the ten minutes after the close that a benchmark line keeps.
   ASSERT_EQ(1, chart->GetSessions().Count());
   EXPECT_EQ(49200u, chart->GetSessions().ends[0]);
-  EXPECT_GT(chart->GetTickCount(50), 20);
+  EXPECT_GT(chart->GetTickCurrentIndex(chart->GetStockKey(), 50), 20);
   EXPECT_GT(chart->GetPriceTop(), 100300);
   EXPECT_LT(chart->GetPriceBottom(), 100000);
   EXPECT_GT(chart->GetVolumeMax(), 0);
@@ -684,7 +736,7 @@ TEST_F(TickPaneTest, OddLotDealsAreALineOfTheirOwn) {
   });
   CTickChartWnd* chart = Chart();
   ASSERT_NE(nullptr, chart);
-  ASSERT_EQ(10, chart->GetTickCount(TS_ODD));
+  ASSERT_EQ(10, chart->GetTickCurrentIndex(chart->GetStockKey(), TS_ODD));
   TickChartLayout l;
   ASSERT_TRUE(chart->GetLayout(&l));
   const int y = chart->PriceToY(96300, l.pricePlot);
