@@ -18,6 +18,7 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CTime.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
 
@@ -54,12 +55,33 @@ void DrawCell(CDC* dc, const CString& text, RECT rc, UINT align) {
   if (rc.right > rc.left) dc->DrawText(text, &rc, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-CString StrikeText(double strike) {
-  char buf[32];
-  if (std::fabs(strike - std::round(strike)) < 1e-9) std::snprintf(buf, sizeof buf, "%.0f", strike);
-  else std::snprintf(buf, sizeof buf, "%.1f", strike);
-  return CString(buf);
+CString StrikeText(double strike) { return CString(OptionStrikeText(strike).c_str()); }
+
+CString ResText(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
 }
+
+// The spread view's columns: title string id and width in units of one "國".
+struct SpreadColumnDef {
+  UINT title;
+  int units;
+};
+constexpr SpreadColumnDef kSpreadColumnDefs[kSpreadColumns] = {
+    {43411, 6}, {43412, 6}, {43413, 7}, {43414, 7}, {43415, 5}, {43416, 5},
+    {43418, 5}, {43419, 5}, {43420, 5}, {43420, 5}, {43422, 5}, {43419, 5},
+};
+constexpr int kColHeaderBack = 50;
+constexpr int kColHeaderText = 56;
+constexpr int kColEvenRow = 58;
+constexpr int kColHighlight = 60;
+constexpr int kColText = 21;
+constexpr int kColLimitUp = 31;
+constexpr int kColLimitDown = 33;
+constexpr int kSpreadUnit = 12;  // layout unit of the spread controls
+
+long long NowSeconds() { return static_cast<long long>(CTime::GetCurrentTime().GetTime()); }
 
 }  // namespace
 
@@ -80,7 +102,10 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
-  ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowPuts, OnShowType)
+  ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowSpread, OnShowType)
+  ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
+  ON_CBN_SELCHANGE(kIdSpreadGap, OnSpreadGap)
+  ON_WM_CTLCOLOR()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
 END_MESSAGE_MAP()
@@ -96,11 +121,13 @@ COptionModeData* COptionPaneWnd::GetOptionModeData() {
 int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CPaneWnd::OnCreate(cs) == -1) return -1;
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
+  CreateSpreadControls();
   return 0;
 }
 
 void COptionPaneWnd::OnDestroy() {
   KillTimer(kCycleTimer);
+  KillTimer(kFlashTimer);
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   if (m_hOptionList) m_poolOptions.RemoveQuoteListWithData(m_hOptionList);
   m_hOptionList = 0;
@@ -136,12 +163,17 @@ void COptionPaneWnd::ApplySettings() {
   m_columns.clear();
   for (INT_PTR i = 0; i < md->GetTitleID().GetSize(); ++i)
     if (md->GetTitleID()[i] < kArbFirst) m_columns.push_back(md->GetTitleID()[i]);
-  m_showType = md->GetShowType() == 2 || md->GetShowType() == 3 ? md->GetShowType() : 1;
+  m_showType = md->GetShowType() >= 2 && md->GetShowType() <= 4 ? md->GetShowType() : 1;
+  m_spreadType = md->GetSpreadQuoteType() >= 1 && md->GetSpreadQuoteType() <= 4 ? md->GetSpreadQuoteType() : 1;
+  m_spreadGap = SpreadDistanceOf(std::string(md->GetPriceGapInfo().GetString()));
   // The parity columns need both sides.
   m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
   m_cycleMode = md->GetCycleMode();
   m_cycleSec = std::clamp(md->GetCycleSec(), 3, 180);
   LoadChain();
+  ShowSpreadQuoteType();
+  FillPriceGapSelector();
+  RebuildSpreadView();
 }
 
 void COptionPaneWnd::LoadChain() {
@@ -191,6 +223,7 @@ void COptionPaneWnd::LoadChain() {
 }
 
 int COptionPaneWnd::RowCount() const {
+  if (IsSpreadView()) return static_cast<int>(m_spreadRows.size());
   if (m_month < 0 || m_month >= static_cast<int>(m_chain.Months().size())) return 0;
   return static_cast<int>(m_chain.Months()[static_cast<size_t>(m_month)].rows.size());
 }
@@ -242,6 +275,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   index = std::clamp(index, 0, static_cast<int>(m_chain.Months().size()) - 1);
   m_month = index;
   m_centred = false;
+  RebuildSpreadView();
   if (COptionModeData* md = GetOptionModeData()) {
     md->SetActiveItem(CString(("1," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
   }
@@ -271,7 +305,13 @@ void COptionPaneWnd::SubscribeVisibleRows() {
   std::vector<std::string> ids;
   const int n = RowCount();
   const int shown = std::max(m_visibleRows, 1);
-  for (int r = m_top; r < n && r < m_top + shown; ++r) {
+  // The spread view holds both legs of each row in view.
+  for (int r = m_top; IsSpreadView() && r < n && r < m_top + shown; ++r) {
+    const SpreadRowDef& d = m_spreadRows[static_cast<size_t>(r)].def;
+    for (const std::string* id : {&d.lowId, &d.highId})
+      if (std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
+  }
+  for (int r = m_top; !IsSpreadView() && r < n && r < m_top + shown; ++r) {
     const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
     if (!row.callId.empty() && m_showType != 3) ids.push_back(row.callId);
     if (!row.putId.empty() && m_showType != 2) ids.push_back(row.putId);
@@ -284,6 +324,8 @@ void COptionPaneWnd::SubscribeVisibleRows() {
   m_subscribed = std::move(ids);
   for (const std::string& id : m_subscribed)
     if (CStockKey* key = OptionKey(id)) key->UpdateQuote();
+  // Rows scrolled into view are computed afresh, without highlights.
+  if (IsSpreadView()) RecalcSpreadRows(true);
 }
 
 void COptionPaneWnd::RestartCycleTimer() {
@@ -295,6 +337,10 @@ void COptionPaneWnd::RestartCycleTimer() {
 }
 
 void COptionPaneWnd::OnTimer(UINT_PTR id) {
+  if (id == kFlashTimer) {
+    ExpireSpreadHighlights(NowSeconds());
+    return;
+  }
   if (id != kCycleTimer) {
     CPaneWnd::OnTimer(id);
     return;
@@ -331,6 +377,7 @@ void COptionPaneWnd::RecalcLayout() {
   // One side alone takes the width beside the strikes.
   m_callWidth = m_showType == 3 ? 0 : m_showType == 2 ? std::max(w - m_strikeWidth, 0) : std::max((w - m_strikeWidth) / 2, 0);
   m_putWidth = std::max(w - m_strikeWidth - m_callWidth, 0);
+  LayoutSpreadControls();
 }
 
 // ---- Values -----------------------------------------------------------------------------------
@@ -419,6 +466,13 @@ void COptionPaneWnd::Draw(CDC* dc) {
   DrawQuoteLine(dc, scheme, UnderlyingKey(), m_rcSpot, Acp("現貨"));
   DrawQuoteLine(dc, scheme, FuturesKey(), m_rcFutures, Acp("期貨"));
   DrawMonthTabs(dc, scheme);
+  if (IsSpreadView()) {
+    dc->SetTextColor(scheme->GetColor(kColText));
+    if (m_rcSpreadLabel.right > m_rcSpreadLabel.left) DrawCell(dc, ResText(43455), m_rcSpreadLabel, DT_LEFT);
+    DrawSpreadHeader(dc, scheme);
+    DrawSpreadRows(dc, scheme);
+    return;
+  }
   DrawHeader(dc, scheme);
   DrawRows(dc, scheme);
 }
@@ -452,10 +506,12 @@ void COptionPaneWnd::DrawMonthTabs(CDC* dc, CColorScheme* scheme) {
   m_monthTabs.clear();
   const int top = m_rcToolbar.top + m_rowHeight;
   int x = m_rcToolbar.left + 2;
+  // In the spread view the tabs end where its controls begin.
+  const int right = IsSpreadView() && m_spreadLeft > 0 ? m_spreadLeft - 4 : m_rcToolbar.right;
   for (size_t i = 0; i < m_chain.Months().size(); ++i) {
     const CString label(m_chain.Months()[i].label.c_str());
     const int width = std::max(static_cast<int>(dc->GetTextExtent(label).cx) + 16, 60);
-    RECT tab = {x, top + 1, x + width, top + m_rowHeight - 1};
+    RECT tab = {x, top + 1, std::min(x + width, right), top + m_rowHeight - 1};
     const bool active = static_cast<int>(i) == m_month;
     dc->FillSolidRect(&tab, active ? Mix(scheme->GetColor(kColBack), scheme->GetColor(kColTitle), 35)
                                    : Mix(scheme->GetColor(kColBack), scheme->GetColor(kColTitle), 12));
@@ -557,7 +613,8 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   menu.AppendMenu(MF_STRING, kCmdShowBoth, Acp("買賣權"));
   menu.AppendMenu(MF_STRING, kCmdShowCalls, Acp("買權"));
   menu.AppendMenu(MF_STRING, kCmdShowPuts, Acp("賣權"));
-  menu.CheckMenuRadioItem(kCmdShowBoth, kCmdShowPuts, kCmdShowBoth + static_cast<UINT>(m_showType - 1), MF_BYCOMMAND);
+  menu.AppendMenu(MF_STRING, kCmdShowSpread, Acp("價差"));
+  menu.CheckMenuRadioItem(kCmdShowBoth, kCmdShowSpread, kCmdShowBoth + static_cast<UINT>(m_showType - 1), MF_BYCOMMAND);
   TrimContextMenu(&menu);
   if (point.x == -1 && point.y == -1) {
     // From the keyboard: at the pane's top left corner.
@@ -573,11 +630,19 @@ void COptionPaneWnd::OnShowType(UINT id) {
   COptionModeData* md = GetOptionModeData();
   const int type = static_cast<int>(id - kCmdShowBoth) + 1;
   if (!md || type == m_showType) return;
+  const bool wasSpread = IsSpreadView();
   md->SetShowType(type);
   m_showType = type;
   m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
   RecalcLayout();
-  ScrollTo(m_top);
+  if (wasSpread != IsSpreadView()) {
+    // Spread rows and strike rows are counted apart: the view opens around the money again.
+    RebuildSpreadView();
+    m_centred = false;
+    CentreOnAtTheMoney();
+  } else {
+    ScrollTo(m_top);
+  }
   Invalidate(FALSE);
 }
 
@@ -626,6 +691,12 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     SetNeedRefresh(TRUE);
     return 0;
   }
+  if (options && IsSpreadView()) {
+    // Kinds 3 to 6 name the symbol first; other kinds recompute every row in view.
+    const char* text = reinterpret_cast<const char*>(data);
+    if (text && kind >= 3 && kind <= 6) OnSpreadSymbolUpdate(std::string(text, strnlen(text, 20)), NowSeconds());
+    else RecalcSpreadRows(true);
+  }
   // A new futures or spot price can move the at-the-money row before the first centring.
   if (!m_centred && underlying) CentreOnAtTheMoney();
   ++m_notifiedRepaints;
@@ -665,4 +736,294 @@ CString COptionPaneWnd::GetTitle(BOOL activeTab) {
     if (!product.empty()) title = CString((product + " " + m_chain.Months()[static_cast<size_t>(m_month)].label).c_str());
   }
   return title;
+}
+
+// ---- The spread view --------------------------------------------------------------------------
+
+void COptionPaneWnd::CreateSpreadControls() {
+  const RECT none = {0, 0, 0, 0};
+  // Two groups of automatic radio buttons: calls or puts, bull or bear.
+  const struct {
+    CButton* button;
+    UINT id;
+    UINT caption;
+    DWORD group;
+  } radios[] = {{&m_rbCall, kIdSpreadCall, 43401, WS_GROUP},
+                {&m_rbPut, kIdSpreadPut, 43402, 0},
+                {&m_rbBull, kIdSpreadBull, 43409, WS_GROUP},
+                {&m_rbBear, kIdSpreadBear, 43410, 0}};
+  for (const auto& r : radios)
+    r.button->Create(ResText(r.caption), WS_CHILD | BS_AUTORADIOBUTTON | r.group, none, this, r.id);
+  m_cbGap.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSpreadGap);
+}
+
+void COptionPaneWnd::ShowSpreadQuoteType() {
+  if (!m_rbCall.m_hWnd) return;
+  const bool calls = SpreadOnCalls(m_spreadType);
+  const bool bull = m_spreadType == 1 || m_spreadType == 3;
+  m_rbCall.SetCheck(calls ? BST_CHECKED : BST_UNCHECKED);
+  m_rbPut.SetCheck(calls ? BST_UNCHECKED : BST_CHECKED);
+  m_rbBull.SetCheck(bull ? BST_CHECKED : BST_UNCHECKED);
+  m_rbBear.SetCheck(bull ? BST_UNCHECKED : BST_CHECKED);
+}
+
+void COptionPaneWnd::FillPriceGapSelector() {
+  if (!m_cbGap.m_hWnd) return;
+  m_cbGap.ResetContent();
+  for (int d = 1; d <= kSpreadMaxDistance; ++d) {
+    const int item = m_cbGap.AddString(CString(std::to_string(d).c_str()));
+    m_cbGap.SetItemData(item, static_cast<DWORD_PTR>(d));
+  }
+  m_cbGap.SetCurSel(m_spreadGap - 1);
+}
+
+void COptionPaneWnd::OnSpreadRadio(UINT) {
+  // 1108 with 1106: bull calls; 1108 alone: bull puts; 1106 alone: bear calls; else bear puts.
+  const bool calls = m_rbCall.GetCheck() == BST_CHECKED;
+  const bool bull = m_rbBull.GetCheck() == BST_CHECKED;
+  const int type = bull ? (calls ? 1 : 3) : (calls ? 2 : 4);
+  if (type == m_spreadType) return;
+  m_spreadType = type;
+  if (COptionModeData* md = GetOptionModeData()) md->SetSpreadQuoteType(type);
+  RebuildSpreadView();
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::OnSpreadGap() {
+  const int item = m_cbGap.GetCurSel();
+  if (item < 0) return;
+  const int gap = static_cast<int>(m_cbGap.GetItemData(item));
+  if (gap == m_spreadGap || gap < 1 || gap > kSpreadMaxDistance) return;
+  m_spreadGap = gap;
+  if (COptionModeData* md = GetOptionModeData()) md->SetPriceGapInfo(CString(std::to_string(gap).c_str()));
+  RebuildSpreadView();
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::RebuildSpreadView() {
+  m_spreadRows.clear();
+  if (!IsSpreadView()) {
+    KillTimer(kFlashTimer);
+    return;
+  }
+  if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size()))
+    for (SpreadRowDef& d :
+         BuildSpreadRows(m_chain.Months()[static_cast<size_t>(m_month)], SpreadOnCalls(m_spreadType), m_spreadGap))
+      m_spreadRows.push_back({std::move(d), {}});
+  if (m_hWnd) SetTimer(kFlashTimer, 1000, nullptr);
+  // The subscription follows the new rows, which computes the rows in view.
+  ScrollTo(m_top);
+}
+
+void COptionPaneWnd::RecalcSpreadRows(bool inView) {
+  const int n = static_cast<int>(m_spreadRows.size());
+  const int first = inView ? std::max(m_top, 0) : 0;
+  const int last = inView ? std::min(first + std::max(m_visibleRows, 1), n) : n;
+  for (int r = first; r < last; ++r) CalcSpreadRow(m_spreadRows[static_cast<size_t>(r)], false, 0);
+}
+
+void COptionPaneWnd::CalcSpreadRow(SpreadRow& row, bool compare, long long now) {
+  CStockKey* low = OptionKey(row.def.lowId);
+  CStockKey* high = OptionKey(row.def.highId);
+  // A leg not held yet keeps the row's cells as they are.
+  if (!low || !high) return;
+  auto quote = [](CStockKey* key) {
+    SpreadLegQuote q;
+    CString t;
+    key->GetFieldString(SF_BID, t);
+    q.bid = t.GetString();
+    key->GetFieldString(SF_ASK, t);
+    q.ask = t.GetString();
+    key->GetFieldString(SF_BIDVOL1, t);
+    q.bidSize = t.GetString();
+    key->GetFieldString(SF_ASKVOL1, t);
+    q.askSize = t.GetString();
+    return q;
+  };
+  const std::array<SpreadCellText, kSpreadColumns> texts = ComputeSpreadTexts(m_spreadType, row.def, quote(low), quote(high));
+  const bool longLow = SpreadLongsLowerStrike(m_spreadType);
+  CStockKey* longKey = longLow ? low : high;
+  CStockKey* shortKey = longLow ? high : low;
+  for (int c = 0; c < kSpreadColumns; ++c) {
+    SpreadCell cell;
+    cell.text = texts[static_cast<size_t>(c)].text;
+    cell.color = texts[static_cast<size_t>(c)].color;
+    if (c == kSpreadLongAsk || c == kSpreadShortBid) {
+      // A price at its limit shows on the limit's background.
+      CStockKey* key = c == kSpreadLongAsk ? longKey : shortKey;
+      const long v = key->GetField(c == kSpreadLongAsk ? SF_ASK : SF_BID);
+      if (cell.text != "--" && !IsNoValue(v) && v > 0) {
+        const long up = key->GetField(SF_UPLIMIT), down = key->GetField(SF_DOWNLIMIT);
+        if (!IsNoValue(up) && v == up) cell.back = kColLimitUp;
+        else if (!IsNoValue(down) && v == down) cell.back = kColLimitDown;
+      }
+    }
+    SpreadCell& old = row.cells[static_cast<size_t>(c)];
+    if (compare && strcasecmp(old.text.c_str(), cell.text.c_str()) != 0) {
+      cell.highlight = true;
+      cell.changeTime = now + 1;
+    } else if (compare) {
+      cell.highlight = old.highlight;
+      cell.changeTime = old.changeTime;
+    }
+    old = std::move(cell);
+  }
+}
+
+void COptionPaneWnd::OnSpreadSymbolUpdate(const std::string& symbol, long long now) {
+  if (!IsSpreadView()) return;
+  bool changed = false;
+  for (SpreadRow& row : m_spreadRows) {
+    if (strcasecmp(row.def.lowId.c_str(), symbol.c_str()) != 0 && strcasecmp(row.def.highId.c_str(), symbol.c_str()) != 0)
+      continue;
+    CalcSpreadRow(row, true, now);
+    changed = true;
+  }
+  if (changed && m_hWnd) Invalidate(FALSE);
+}
+
+void COptionPaneWnd::ExpireSpreadHighlights(long long now) {
+  bool changed = false;
+  for (size_t r = static_cast<size_t>(std::max(m_top, 0)); r < m_spreadRows.size(); ++r)
+    for (SpreadCell& cell : m_spreadRows[r].cells)
+      if (cell.highlight && now + 1 >= cell.changeTime + 2) {
+        cell.highlight = false;
+        changed = true;
+      }
+  if (changed && m_hWnd) Invalidate(FALSE);
+}
+
+void COptionPaneWnd::LayoutSpreadControls() {
+  CWnd* controls[] = {&m_rbCall, &m_rbPut, &m_rbBull, &m_rbBear, &m_cbGap};
+  if (!IsSpreadView() || !m_rbCall.m_hWnd) {
+    m_rcSpreadLabel = {0, 0, 0, 0};
+    m_spreadLeft = 0;
+    for (CWnd* w : controls)
+      if (w->m_hWnd) w->ShowWindow(SW_HIDE);
+    return;
+  }
+  // The strip's second row, at the right: four radio buttons, the label, the distance.
+  const int g = kSpreadUnit, w = 4 * kSpreadUnit;
+  const int top = m_rcToolbar.top + m_rowHeight, h = m_rowHeight;
+  int x = std::max(static_cast<int>(m_rcToolbar.right) - (6 * w + 52), static_cast<int>(m_rcToolbar.left));
+  m_spreadLeft = x;
+  COptionModeData* md = GetOptionModeData();
+  CFontRef* font = md ? md->GetFont(0) : nullptr;
+  for (CButton* b : {&m_rbCall, &m_rbPut, &m_rbBull, &m_rbBear}) {
+    b->MoveWindow(x, top, w, h, FALSE);
+    if (font && font->GetFont()) b->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
+    b->ShowWindow(SW_SHOWNA);
+    b->Invalidate(FALSE);
+    x += w + g;
+  }
+  m_rcSpreadLabel = {x, top, x + w, top + h};
+  const int itemHeight = (font ? font->GetHeight() : 12) + 2;
+  if (font && font->GetFont()) m_cbGap.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
+  m_cbGap.MoveWindow(m_rcSpreadLabel.right + 2, top, 50, h + 10 * itemHeight, FALSE);
+  m_cbGap.ShowWindow(SW_SHOWNA);
+  m_cbGap.Invalidate(FALSE);
+}
+
+HBRUSH COptionPaneWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!scheme || !dc) return CPaneWnd::OnCtlColor(dc, wnd, kind);
+  // The radio buttons sit on the pane's own background, in its text colour.
+  const COLORREF back = scheme->GetColor(kColBack);
+  if (!m_ctlBrush.m_hObject || m_ctlBrushColor != back) {
+    m_ctlBrush.DeleteObject();
+    m_ctlBrush.CreateSolidBrush(back);
+    m_ctlBrushColor = back;
+  }
+  dc->SetTextColor(scheme->GetColor(kColText));
+  dc->SetBkColor(back);
+  return static_cast<HBRUSH>(m_ctlBrush.m_hObject);
+}
+
+void COptionPaneWnd::ComputeSpreadWidths(CDC* dc) {
+  const int total = m_rcBody.right - m_rcBody.left;
+  const int u = std::max(static_cast<int>(dc->GetTextExtent(Acp("國")).cx), 1);
+  std::vector<int> widths;
+  COptionModeData* md = GetOptionModeData();
+  const CUIntArray* stored = md ? &md->GetSpreadQuoteGridColWidth() : nullptr;
+  int sum = 0;
+  for (int c = 0; c < kSpreadColumns; ++c) {
+    const SpreadColumnDef& def = kSpreadColumnDefs[c];
+    int width = std::max(static_cast<int>(dc->GetTextExtent(ResText(def.title)).cx + 0.8 * u), def.units * u);
+    // Widths the user kept for every column win over the computed ones.
+    if (stored && stored->GetSize() == kSpreadColumns && (*stored)[c] > 0) width = static_cast<int>((*stored)[c]);
+    widths.push_back(width);
+    sum += width;
+  }
+  // The columns fill the pane's width.
+  if (sum > 0 && sum < total) {
+    int used = 0;
+    for (int c = 0; c < kSpreadColumns; ++c) {
+      widths[static_cast<size_t>(c)] = c + 1 == kSpreadColumns ? total - used : widths[static_cast<size_t>(c)] * total / sum;
+      used += widths[static_cast<size_t>(c)];
+    }
+  }
+  m_spreadWidths = std::move(widths);
+}
+
+void COptionPaneWnd::DrawSpreadHeader(CDC* dc, CColorScheme* scheme) {
+  ComputeSpreadWidths(dc);
+  dc->FillSolidRect(&m_rcHeader, scheme->GetColor(kColHeaderBack));
+  dc->SetTextColor(scheme->GetColor(kColHeaderText));
+  const int t = m_rcHeader.top, h = m_rowHeight;
+  std::vector<int> left(kSpreadColumns + 1, m_rcHeader.left);
+  for (int c = 0; c < kSpreadColumns; ++c) left[static_cast<size_t>(c) + 1] = left[static_cast<size_t>(c)] + m_spreadWidths[static_cast<size_t>(c)];
+  // The leg groups over the bottom row's captions: buying, the month, selling.
+  CString month;
+  if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size())) month = m_chain.Months()[static_cast<size_t>(m_month)].label.c_str();
+  const struct {
+    int first, last;
+    CString caption;
+  } groups[] = {{kSpreadLongAsk, kSpreadLongAskSize, ResText(43417)},
+                {kSpreadLongStrike, kSpreadShortStrike, month},
+                {kSpreadShortBid, kSpreadShortBidSize, ResText(43421)}};
+  for (const auto& g : groups) {
+    const RECT rc = {left[static_cast<size_t>(g.first)] + 1, t + 1, left[static_cast<size_t>(g.last) + 1] - 1, t + h - 1};
+    DrawCell(dc, g.caption, rc, DT_CENTER);
+  }
+  for (int c = 0; c < kSpreadColumns; ++c) {
+    // The figures' captions take both rows; the legs' captions the bottom one.
+    const int top = c < kSpreadLongAsk ? t : t + h;
+    const RECT rc = {left[static_cast<size_t>(c)] + 1, top + 1, left[static_cast<size_t>(c) + 1] - 1, t + 2 * h - 1};
+    DrawCell(dc, ResText(kSpreadColumnDefs[c].title), rc, DT_RIGHT);
+  }
+}
+
+void COptionPaneWnd::DrawSpreadRows(CDC* dc, CColorScheme* scheme) {
+  const int n = static_cast<int>(m_spreadRows.size());
+  if (n == 0 || m_spreadWidths.size() != static_cast<size_t>(kSpreadColumns)) return;
+  int r = m_top, y = m_rcBody.top;
+  for (; r < n && y + m_rowHeight <= m_rcBody.bottom; ++r, y += m_rowHeight) {
+    const SpreadRow& row = m_spreadRows[static_cast<size_t>(r)];
+    if (r % 2 == 0) {
+      const RECT band = {m_rcBody.left, y, m_rcBody.right, y + m_rowHeight};
+      dc->FillSolidRect(&band, scheme->GetColor(kColEvenRow));
+    }
+    int x = m_rcBody.left;
+    for (int c = 0; c < kSpreadColumns; ++c) {
+      const SpreadCell& cell = row.cells[static_cast<size_t>(c)];
+      const int w = m_spreadWidths[static_cast<size_t>(c)];
+      RECT rc = {x, y, x + w, y + m_rowHeight};
+      x += w;
+      const CString text(cell.text.c_str());
+      const int tw = static_cast<int>(dc->GetTextExtent(text).cx);
+      // The price at its limit on its limit's colour, a box as wide as the text.
+      if (cell.back != kColBack) {
+        const RECT box = {std::max(rc.right - 3 - tw - 2, rc.left), rc.top + 1, rc.right - 1, rc.bottom - 1};
+        dc->FillSolidRect(&box, scheme->GetColor(cell.back));
+      }
+      if (cell.highlight) {
+        // A just-changed value is framed, right aligned with its text.
+        const RECT frame = {std::max(rc.right - 3 - tw - 2, rc.left), rc.top + 1, rc.right - 1, rc.bottom - 1};
+        CBrush brush(scheme->GetColor(kColHighlight));
+        dc->FrameRect(&frame, &brush);
+      }
+      dc->SetTextColor(scheme->GetColor(cell.color));
+      DrawCell(dc, text, rc, DT_RIGHT);
+    }
+  }
 }

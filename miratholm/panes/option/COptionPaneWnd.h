@@ -10,11 +10,15 @@
 // seconds. Settings (COptionModeData) keep the underlying, the month, the columns and the
 // scroll position. UI thread only.
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxUI/CGoxCustomizeComboBox.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CButton.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/panes/option/OptionChain.h"
 
@@ -33,8 +37,26 @@ class COptionPaneWnd : public CPaneWnd {
   static constexpr UINT kCycleTimer = 9160;
   // Arbitrage column ids after the quote fields (shown on the put side).
   static constexpr UINT kArbFirst = 1000, kArbLast = 1003;
-  // Display mode commands: calls and puts, calls only, puts only.
-  static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155;
+  // Display mode commands: calls and puts, calls only, puts only, the spread view.
+  static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155, kCmdShowSpread = 9156;
+  // The spread view's controls: calls, puts, bull, bear; the strike distance.
+  static constexpr UINT kIdSpreadCall = 1106, kIdSpreadPut = 1107, kIdSpreadBull = 1108, kIdSpreadBear = 1109;
+  static constexpr UINT kIdSpreadGap = 1247;
+  // Once a second: ends the highlights of changed spread cells.
+  static constexpr UINT kFlashTimer = 9161;
+
+  // One cell of the spread view: its text, its colour ids (text; background, 20 for none) and
+  // whether it just changed (until changeTime + 1 s).
+  struct SpreadCell {
+    std::string text = "--";
+    int color = 21, back = 20;
+    bool highlight = false;
+    long long changeTime = 0;  // seconds
+  };
+  struct SpreadRow {
+    SpreadRowDef def;
+    std::array<SpreadCell, kSpreadColumns> cells;
+  };
 
   COptionPaneWnd();
   ~COptionPaneWnd() override;
@@ -57,8 +79,17 @@ class COptionPaneWnd : public CPaneWnd {
   const std::vector<UINT>& Columns() const { return m_columns; }
   // Data notifications that concerned the pane's symbols and repainted it.
   int NotifiedRepaints() const { return m_notifiedRepaints; }
-  // 1 calls and puts, 2 calls only, 3 puts only (settings ShowType; other values show both).
+  // 1 calls and puts, 2 calls only, 3 puts only, 4 the spread view (settings ShowType; other
+  // values show both).
   int ShowType() const { return m_showType; }
+  // The spread view: its strategy (1..4, see SpreadOnCalls), strike distance and rows.
+  int SpreadType() const { return m_spreadType; }
+  int SpreadDistance() const { return m_spreadGap; }
+  const std::vector<SpreadRow>& SpreadRows() const { return m_spreadRows; }
+  // Ends the highlights that changed at least two seconds before now (seconds).
+  void ExpireSpreadHighlights(long long now);
+  // Recomputes the spread rows that have the symbol as a leg, highlighting changed cells.
+  void OnSpreadSymbolUpdate(const std::string& symbol, long long now);
   // The month shown becomes index (clamped; nothing for an empty chain); the chain centres on
   // its at-the-money row.
   void SelectMonth(int index);
@@ -80,6 +111,9 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnShowType(UINT id);
+  afx_msg void OnSpreadRadio(UINT id);
+  afx_msg void OnSpreadGap();
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
@@ -104,6 +138,18 @@ class COptionPaneWnd : public CPaneWnd {
   void DrawHeader(CDC* dc, CColorScheme* scheme);
   void DrawRows(CDC* dc, CColorScheme* scheme);
   COLORREF CellColor(CColorScheme* scheme, CStockKey* key, UINT field) const;
+  // ---- The spread view ----
+  bool IsSpreadView() const { return m_showType == 4; }
+  void CreateSpreadControls();
+  void LayoutSpreadControls();
+  void ShowSpreadQuoteType();
+  void FillPriceGapSelector();
+  void RebuildSpreadView();
+  void RecalcSpreadRows(bool inView);
+  void CalcSpreadRow(SpreadRow& row, bool compare, long long now);
+  void ComputeSpreadWidths(CDC* dc);
+  void DrawSpreadHeader(CDC* dc, CColorScheme* scheme);
+  void DrawSpreadRows(CDC* dc, CColorScheme* scheme);
   CString ColumnTitle(UINT id) const;
 
   std::string m_underlying;
@@ -126,4 +172,14 @@ class COptionPaneWnd : public CPaneWnd {
   RECT m_rcHeader = {0, 0, 0, 0}, m_rcBody = {0, 0, 0, 0};
   std::vector<RECT> m_monthTabs;
   int m_callWidth = 0, m_strikeWidth = 0, m_putWidth = 0;
+  // The spread view.
+  int m_spreadType = 1, m_spreadGap = 1;
+  std::vector<SpreadRow> m_spreadRows;
+  std::vector<int> m_spreadWidths;
+  CButton m_rbCall, m_rbPut, m_rbBull, m_rbBear;
+  CGoxCustomizeComboBox m_cbGap;
+  RECT m_rcSpreadLabel = {0, 0, 0, 0};
+  int m_spreadLeft = 0;  // left edge of the spread controls in the toolbar strip
+  CBrush m_ctlBrush;
+  COLORREF m_ctlBrushColor = 0;
 };

@@ -274,4 +274,95 @@ TEST_F(OptionPaneTest, TheParityColumnsFollowTheRowsQuotes) {
   EXPECT_EQ(std::string(pane->CellText(-1, false, COptionPaneWnd::kArbFirst).GetString()), "--");
 }
 
+TEST_F(OptionPaneTest, TheSpreadViewPairsStrikesByItsControlsAndHighlightsWhatMoved) {
+  TestPane* pane = Open(400);
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
+  ASSERT_EQ(pane->ShowType(), 4);
+  EXPECT_EQ(pane->settings.GetShowType(), 4);
+  const OptionMonth& month = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
+  ASSERT_EQ(pane->SpreadRows().size(), BuildSpreadRows(month, true, 1).size());
+  ASSERT_GT(pane->RowCount(), pane->VisibleRows());
+  // Only the legs of the rows in view are held, and those rows have their figures.
+  std::set<std::string> legs;
+  for (int r = pane->TopRow(); r < pane->TopRow() + pane->VisibleRows(); ++r) {
+    legs.insert(pane->SpreadRows()[static_cast<size_t>(r)].def.lowId);
+    legs.insert(pane->SpreadRows()[static_cast<size_t>(r)].def.highId);
+  }
+  EXPECT_EQ(Subscribed(), legs);
+  const COptionPaneWnd::SpreadRow& first = pane->SpreadRows()[static_cast<size_t>(pane->TopRow())];
+  EXPECT_EQ(first.cells[kSpreadLongStrike].text, first.def.lowStrike);
+  EXPECT_NE(first.cells[kSpreadOpen].text, "--");
+  EXPECT_FALSE(first.cells[kSpreadOpen].highlight);  // a full computation marks nothing
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+
+  // The radio buttons choose puts and bear; the distance selector two strikes; both are kept.
+  CWnd* put = pane->GetDlgItem(COptionPaneWnd::kIdSpreadPut);
+  CWnd* bear = pane->GetDlgItem(COptionPaneWnd::kIdSpreadBear);
+  ASSERT_TRUE(put && bear);
+  EXPECT_TRUE(put->IsWindowVisible());
+  put->SendMessage(BM_CLICK, 0, 0);
+  EXPECT_EQ(pane->SpreadType(), 3);
+  bear->SendMessage(BM_CLICK, 0, 0);
+  EXPECT_EQ(pane->SpreadType(), 4);
+  EXPECT_EQ(pane->settings.GetSpreadQuoteType(), 4);
+  EXPECT_EQ(pane->SpreadRows()[0].def.lowId, month.rows[0].putId);
+  CWnd* gap = pane->GetDlgItem(COptionPaneWnd::kIdSpreadGap);
+  ASSERT_TRUE(gap);
+  gap->SendMessage(CB_SETCURSEL, 1, 0);
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdSpreadGap, CBN_SELCHANGE), reinterpret_cast<LPARAM>(gap->m_hWnd));
+  EXPECT_EQ(pane->SpreadDistance(), 2);
+  EXPECT_EQ(std::string(pane->settings.GetPriceGapInfo().GetString()), "2");
+  ASSERT_EQ(pane->SpreadRows().size(), BuildSpreadRows(month, false, 2).size());
+  EXPECT_EQ(pane->SpreadRows()[0].def.highId, month.rows[2].putId);
+
+  // The market moves: a leg's change recomputes its rows with the changed cells marked, and the
+  // marks end two seconds after the change (the once-a-second pass is driven by hand here).
+  pane->KillTimer(COptionPaneWnd::kFlashTimer);
+  auto marked = [&] {
+    long long latest = 0;
+    for (const auto& row : pane->SpreadRows())
+      for (const auto& cell : row.cells)
+        if (cell.highlight) latest = std::max(latest, cell.changeTime);
+    return latest;
+  };
+  for (int i = 0; i < 120 && !marked(); ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  const long long changed = marked();
+  ASSERT_GT(changed, 0) << "no leg's quote moved";
+  pane->ExpireSpreadHighlights(changed);
+  EXPECT_EQ(marked(), changed);
+  pane->ExpireSpreadHighlights(changed + 1);
+  EXPECT_EQ(marked(), 0);
+  pane->Draw(&dc);
+
+  // Back to the chain: the controls hide and the strike rows are counted again.
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth, 0);
+  EXPECT_FALSE(put->IsWindowVisible());
+  EXPECT_TRUE(pane->SpreadRows().empty());
+  EXPECT_EQ(pane->RowCount(), static_cast<int>(month.rows.size()));
+}
+
+TEST_F(OptionPaneTest, TheSpreadViewOpensFromItsStoredSettings) {
+  TestPane* pane = Open(300, [](COptionModeData& s) {
+    s.SetShowType(4);
+    s.SetSpreadQuoteType(2);
+    s.SetPriceGapInfo("3");
+  });
+  EXPECT_EQ(pane->ShowType(), 4);
+  EXPECT_EQ(pane->SpreadType(), 2);
+  EXPECT_EQ(pane->SpreadDistance(), 3);
+  const OptionMonth& month = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
+  ASSERT_FALSE(pane->SpreadRows().empty());
+  EXPECT_EQ(pane->SpreadRows()[0].def.highId, month.rows[3].callId);
+  // A bear call buys the higher strike.
+  EXPECT_EQ(pane->SpreadRows()[0].cells[kSpreadLongStrike].text, pane->SpreadRows()[0].def.highStrike);
+  auto* bull = static_cast<CButton*>(pane->GetDlgItem(COptionPaneWnd::kIdSpreadBull));
+  ASSERT_TRUE(bull);
+  EXPECT_EQ(bull->GetCheck(), BST_UNCHECKED);
+}
+
 }  // namespace

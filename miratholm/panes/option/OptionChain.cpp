@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <cstdlib>
 #include <map>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -166,4 +167,92 @@ std::string DerivedText(double value, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 8), value);
   return buf;
+}
+
+std::string OptionStrikeText(double strike) {
+  char buf[32];
+  if (std::fabs(strike - std::round(strike)) < 1e-9) std::snprintf(buf, sizeof buf, "%.0f", strike);
+  else std::snprintf(buf, sizeof buf, "%.1f", strike);
+  return buf;
+}
+
+bool SpreadOnCalls(int strategy) { return strategy == 1 || strategy == 2; }
+bool SpreadLongsLowerStrike(int strategy) { return strategy == 1 || strategy == 3; }
+
+std::vector<SpreadRowDef> BuildSpreadRows(const OptionMonth& month, bool calls, int distance) {
+  std::vector<SpreadRowDef> out;
+  if (distance < 1) return out;
+  const std::vector<OptionChainRow>& rows = month.rows;
+  for (size_t i = 0; i + static_cast<size_t>(distance) < rows.size(); ++i) {
+    const OptionChainRow& a = rows[i];
+    const OptionChainRow& b = rows[i + static_cast<size_t>(distance)];
+    const std::string& low = calls ? a.callId : a.putId;
+    const std::string& high = calls ? b.callId : b.putId;
+    if (low.empty() || high.empty()) break;
+    out.push_back({static_cast<int>(i), low, high, OptionStrikeText(a.strike), OptionStrikeText(b.strike)});
+  }
+  return out;
+}
+
+namespace {
+
+// A quote or strike text as a number; NaN for "--" or an empty text.
+double SpreadNumber(const std::string& text) {
+  if (text.empty() || text == "--") return kNaN;
+  return std::atof(text.c_str());
+}
+
+SpreadCellText SpreadFigure(double v, bool signColour) {
+  SpreadCellText c;
+  c.text = DerivedText(v, 2);
+  // The colour follows the shown number, so a value rounding to -0.00 reads as no loss.
+  if (signColour && c.text != "--" && std::atof(c.text.c_str()) < 0) c.color = 29;
+  return c;
+}
+
+}  // namespace
+
+std::array<SpreadCellText, kSpreadColumns> ComputeSpreadTexts(int strategy, const SpreadRowDef& row,
+                                                              const SpreadLegQuote& low, const SpreadLegQuote& high) {
+  std::array<SpreadCellText, kSpreadColumns> cells;
+  const bool longLow = SpreadLongsLowerStrike(strategy);
+  const SpreadLegQuote& L = longLow ? low : high;
+  const SpreadLegQuote& S = longLow ? high : low;
+  const double k1 = SpreadNumber(row.lowStrike), k2 = SpreadNumber(row.highStrike);
+  const double w = k2 - k1;
+  const double open = SpreadNumber(S.bid) - SpreadNumber(L.ask);   // premium of opening: + a credit
+  const double close = SpreadNumber(L.bid) - SpreadNumber(S.ask);  // premium of closing
+  const bool debit = strategy == 1 || strategy == 4;
+  cells[kSpreadMaxLoss] = SpreadFigure(debit ? open : open - w, true);
+  cells[kSpreadMaxProfit] = SpreadFigure(debit ? w + open : open, true);
+  // The ratio is read back from the two shown texts, as the trader sees them.
+  const double loss = std::fabs(std::atof(cells[kSpreadMaxLoss].text.c_str()));
+  const double profit = std::atof(cells[kSpreadMaxProfit].text.c_str());
+  cells[kSpreadRatio] = SpreadFigure(loss == 0 || cells[kSpreadMaxLoss].text == "--" || cells[kSpreadMaxProfit].text == "--"
+                                         ? kNaN
+                                         : profit / loss,
+                                     true);
+  double breakEven = kNaN;
+  switch (strategy) {
+    case 1: breakEven = k1 - open; break;
+    case 2: breakEven = k1 + open; break;
+    case 3: breakEven = k2 - open; break;
+    case 4: breakEven = k2 + open; break;
+    default: break;
+  }
+  cells[kSpreadBreakEven] = SpreadFigure(breakEven, false);
+  cells[kSpreadClose] = SpreadFigure(close, true);
+  cells[kSpreadOpen] = SpreadFigure(open, true);
+  cells[kSpreadLongAsk].text = L.ask;
+  cells[kSpreadLongAskSize].text = L.askSize;
+  cells[kSpreadLongStrike].text = longLow ? row.lowStrike : row.highStrike;
+  cells[kSpreadShortStrike].text = longLow ? row.highStrike : row.lowStrike;
+  cells[kSpreadShortBid].text = S.bid;
+  cells[kSpreadShortBidSize].text = S.bidSize;
+  return cells;
+}
+
+int SpreadDistanceOf(const std::string& stored) {
+  const int v = std::atoi(stored.c_str());
+  return v >= 1 && v <= kSpreadMaxDistance ? v : 1;
 }

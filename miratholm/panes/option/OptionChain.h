@@ -6,6 +6,7 @@
 // The model is plain data built from contract records; LoadOptionContracts reads those records
 // from the quote library. UI thread only (the library's symbol table is read under its lock).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -86,3 +87,50 @@ double BlackPrice(bool call, double f, double k, double sigma, double t);
 double ImpliedVolatility(bool call, double price, double f, double k, double t);
 // The text of a derived value: "--" for NaN or infinity, else fixed with the decimals.
 std::string DerivedText(double value, int decimals);
+
+// The text of a strike as the chain shows it: no decimals for a whole strike, one otherwise.
+std::string OptionStrikeText(double strike);
+
+// ---- The spread view: vertical spreads of two strikes of one side of a month ----
+
+// Strategies: 1 bull call (buy the lower strike's call, sell the higher), 2 bear call (buy the
+// higher, sell the lower), 3 bull put (buy the lower strike's put, sell the higher), 4 bear put
+// (buy the higher, sell the lower). The long leg is bought at its best ask, the short leg sold
+// at its best bid.
+constexpr int kSpreadColumns = 12;
+enum SpreadColumn {
+  kSpreadMaxLoss, kSpreadMaxProfit, kSpreadRatio, kSpreadBreakEven, kSpreadClose, kSpreadOpen,
+  kSpreadLongAsk, kSpreadLongAskSize, kSpreadLongStrike, kSpreadShortStrike, kSpreadShortBid, kSpreadShortBidSize,
+};
+bool SpreadOnCalls(int strategy);
+// True when the strategy buys the lower strike.
+bool SpreadLongsLowerStrike(int strategy);
+
+// One spread row: the options of strike row index and of the row distance steps above.
+struct SpreadRowDef {
+  int index = 0;
+  std::string lowId, highId, lowStrike, highStrike;
+};
+// The rows of a month's side for a strike distance: row i pairs with row i + distance, strikes
+// ascending; the list ends at the first strike without that side's option. None for a distance
+// below 1.
+std::vector<SpreadRowDef> BuildSpreadRows(const OptionMonth& month, bool calls, int distance);
+
+// A leg's best quote as the quote library gives its texts ("--" without a value).
+struct SpreadLegQuote {
+  std::string bid = "--", ask = "--", bidSize = "--", askSize = "--";
+};
+// A computed cell: its text and the colour id of its text (21 plain, 29 a loss).
+struct SpreadCellText {
+  std::string text = "--";
+  int color = 21;
+};
+// The twelve cells of a row from the strikes' texts and the two legs' quotes (low: the lower
+// strike's option). Every figure is "%.2f", "--" when a quote or strike it uses is missing; the
+// ratio is maximum profit over the size of the maximum loss, "--" for a zero loss.
+std::array<SpreadCellText, kSpreadColumns> ComputeSpreadTexts(int strategy, const SpreadRowDef& row,
+                                                              const SpreadLegQuote& low, const SpreadLegQuote& high);
+// The strike-distance choices of the spread view and the one a stored text picks (1 for an
+// empty or unknown text).
+constexpr int kSpreadMaxDistance = 5;
+int SpreadDistanceOf(const std::string& stored);

@@ -174,4 +174,77 @@ TEST(OptionChainVolatility, SolvesKnownPricesAndGivesNoValueWhereNoneIsDefined) 
   EXPECT_EQ(DerivedText(0.2034, 3), "0.203");
 }
 
+TEST(OptionSpreads, EachStrategysFiguresFromTheLegsBestQuotes) {
+  const SpreadRowDef row{0, "C9500", "C9600", "9500", "9600"};
+  auto leg = [](const char* bid, const char* ask) {
+    SpreadLegQuote q;
+    q.bid = bid;
+    q.ask = ask;
+    q.bidSize = "3";
+    q.askSize = "4";
+    return q;
+  };
+  const struct {
+    int strategy;
+    SpreadLegQuote low, high;
+    const char *maxLoss, *maxProfit, *ratio, *breakEven, *open, *close;
+  } cases[] = {
+      // Bull call: buy 9500 at 120, sell 9600 at 70.
+      {1, leg("118", "120"), leg("70", "72"), "-50.00", "50.00", "1.00", "9550.00", "-50.00", "46.00"},
+      // Bear call: sell 9500 at 118, buy 9600 at 72.
+      {2, leg("118", "120"), leg("70", "72"), "-54.00", "46.00", "0.85", "9546.00", "46.00", "-50.00"},
+      // Bull put: buy 9500 at 60, sell 9600 at 95.
+      {3, leg("58", "60"), leg("95", "97"), "-65.00", "35.00", "0.54", "9565.00", "35.00", "-39.00"},
+      // Bear put: sell 9500 at 58, buy 9600 at 97.
+      {4, leg("58", "60"), leg("95", "97"), "-39.00", "61.00", "1.56", "9561.00", "-39.00", "35.00"},
+      // The bought leg has no ask: only the close premium is left.
+      {1, leg("118", "--"), leg("70", "72"), "--", "--", "--", "--", "--", "46.00"},
+      // A zero loss has no ratio.
+      {1, leg("100", "100"), leg("100", "100"), "0.00", "100.00", "--", "9500.00", "0.00", "0.00"},
+  };
+  for (const auto& c : cases) {
+    const auto cells = ComputeSpreadTexts(c.strategy, row, c.low, c.high);
+    EXPECT_EQ(cells[kSpreadMaxLoss].text, c.maxLoss) << c.strategy;
+    EXPECT_EQ(cells[kSpreadMaxProfit].text, c.maxProfit) << c.strategy;
+    EXPECT_EQ(cells[kSpreadRatio].text, c.ratio) << c.strategy;
+    EXPECT_EQ(cells[kSpreadBreakEven].text, c.breakEven) << c.strategy;
+    EXPECT_EQ(cells[kSpreadOpen].text, c.open) << c.strategy;
+    EXPECT_EQ(cells[kSpreadClose].text, c.close) << c.strategy;
+    // Losses read red; the break-even never does.
+    EXPECT_EQ(cells[kSpreadMaxLoss].color, std::atof(c.maxLoss) < 0 ? 29 : 21) << c.strategy;
+    EXPECT_EQ(cells[kSpreadBreakEven].color, 21);
+    // The legs' columns: what the bought leg costs and the sold leg brings, at which strike.
+    const bool longLow = c.strategy == 1 || c.strategy == 3;
+    EXPECT_EQ(cells[kSpreadLongAsk].text, (longLow ? c.low : c.high).ask);
+    EXPECT_EQ(cells[kSpreadShortBid].text, (longLow ? c.high : c.low).bid);
+    EXPECT_EQ(cells[kSpreadLongStrike].text, longLow ? "9500" : "9600");
+    EXPECT_EQ(cells[kSpreadShortStrike].text, longLow ? "9600" : "9500");
+    EXPECT_EQ(cells[kSpreadLongAskSize].text, "4");
+  }
+}
+
+TEST(OptionSpreads, RowsPairStrikesTheDistanceApartAndEndAtAMissingOption) {
+  OptionMonth month;
+  for (int i = 0; i < 7; ++i)
+    month.rows.push_back({9500.0 + 100 * i, "C" + std::to_string(i), "P" + std::to_string(i)});
+  const struct {
+    int distance;
+    size_t rows;
+  } cases[] = {{1, 6}, {5, 2}, {6, 1}, {7, 0}, {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(BuildSpreadRows(month, true, c.distance).size(), c.rows) << c.distance;
+  const std::vector<SpreadRowDef> five = BuildSpreadRows(month, false, 5);
+  ASSERT_EQ(five.size(), 2u);
+  EXPECT_EQ(five[1].index, 1);
+  EXPECT_EQ(five[1].lowId, "P1");
+  EXPECT_EQ(five[1].highId, "P6");
+  EXPECT_EQ(five[1].lowStrike, "9600");
+  EXPECT_EQ(five[1].highStrike, "10100");
+  // A strike without a call ends the call rows there; the puts go on.
+  month.rows[3].callId.clear();
+  EXPECT_EQ(BuildSpreadRows(month, true, 1).size(), 2u);
+  EXPECT_EQ(BuildSpreadRows(month, false, 1).size(), 6u);
+  for (const auto& [stored, distance] : std::vector<std::pair<std::string, int>>{{"3", 3}, {"5", 5}, {"7", 1}, {"", 1}, {"x", 1}})
+    EXPECT_EQ(SpreadDistanceOf(stored), distance) << stored;
+}
+
 }  // namespace

@@ -24,6 +24,7 @@ const ModeFieldTable& COptionModeData::Fields() {
       ModeInt("ShowType", &COptionModeData::m_nShowType, 1),
       ModeInt("PriceSortType", &COptionModeData::m_nPriceSortType, 1),
       ModeInt("FieldType", &COptionModeData::m_nFieldType, 1),
+      ModeInt("SpreadQuoteType", &COptionModeData::m_nSpreadQuoteType, 1),
       ModeInt("ShowQuote", &COptionModeData::m_nShowQuote, 0),
       ModeInt("ShowArbitrage", &COptionModeData::m_nShowArbitrage, 0),
       ModeInt("CycleMode", &COptionModeData::m_nCycleMode, 1),
@@ -35,6 +36,7 @@ const ModeFieldTable& COptionModeData::Fields() {
       ModeInt("FirstCol", &COptionModeData::m_nFirstCol, -1),
       ModeText("ActiveItem", &COptionModeData::m_strActiveItem),
       ModeText("ScrollPosInfo", &COptionModeData::m_strScrollPosInfo),
+      ModeText("PriceGapInfo", &COptionModeData::m_strPriceGapInfo),
   };
   return fields;
 }

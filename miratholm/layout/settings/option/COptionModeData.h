@@ -49,6 +49,11 @@ class COptionModeData : public CModeData {
   void SetPriceSortType(int v) { m_nPriceSortType = v; }
   int GetFieldType() const { return m_nFieldType; }
   void SetFieldType(int v) { m_nFieldType = v; }
+  int GetSpreadQuoteType() const { return m_nSpreadQuoteType; }
+  void SetSpreadQuoteType(int v) { m_nSpreadQuoteType = v; }
+  // The spread view's strike distance as text, "1" to "5".
+  const CString& GetPriceGapInfo() const { return m_strPriceGapInfo; }
+  void SetPriceGapInfo(const CString& v) { m_strPriceGapInfo = v; }
   int GetShowQuote() const { return m_nShowQuote; }
   void SetShowQuote(int v) { m_nShowQuote = v; }
   int GetShowArbitrage() const { return m_nShowArbitrage; }
@@ -70,8 +75,8 @@ class COptionModeData : public CModeData {
   // The persisted settings, each once: key, member, default.
   static const std::vector<ModeField>& Fields();
 
-  CString m_strSymbolID, m_strSymbolGroupInfo, m_strActiveItem, m_strScrollPosInfo;
+  CString m_strSymbolID, m_strSymbolGroupInfo, m_strActiveItem, m_strScrollPosInfo, m_strPriceGapInfo;
   int m_nType = 1, m_nShowType = 1, m_nPriceSortType = 1, m_nFieldType = 1, m_nShowQuote = 0, m_nShowArbitrage = 0,
-      m_nCycleMode = 1, m_nCycleSec = 5, m_nFirstCol = -1;
+      m_nSpreadQuoteType = 1, m_nCycleMode = 1, m_nCycleSec = 5, m_nFirstCol = -1;
   CUIntArray m_arTitleID, m_arCallWidth, m_arPutWidth, m_arSpreadWidth;
 };
