@@ -321,8 +321,29 @@ LRESULT CGoxAlertMgr::OnHalpSDataNotify(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+void CGoxAlertMgr::SetHitListener(HitListener listener) {
+  std::lock_guard<std::mutex> lk(m_hitMu);
+  m_onHit = std::move(listener);
+}
+
 void CGoxAlertMgr::Evaluate(const CString& symbol) {
-  CGoxAlertLock lock = AlertWLock();
+  std::vector<GoxAlertHit> hits;
+  HitQuote quote;
+  {
+    CGoxAlertLock lock = AlertWLock();
+    EvaluateLocked(symbol, &hits, &quote);
+  }
+  if (hits.empty()) return;
+  HitListener onHit;
+  {
+    std::lock_guard<std::mutex> lk(m_hitMu);
+    onHit = m_onHit;
+  }
+  if (onHit)
+    for (const GoxAlertHit& h : hits) onHit(h, quote);
+}
+
+void CGoxAlertMgr::EvaluateLocked(const CString& symbol, std::vector<GoxAlertHit>* hits, HitQuote* quote) {
   if (!m_bStarted) return;
   auto it = m_alerts.find(symbol);
   if (it == m_alerts.end()) return;
@@ -345,6 +366,19 @@ void CGoxAlertMgr::Evaluate(const CString& symbol) {
   if (q.last == QUOTE_NOVALUE) return;  // no deal yet
   double scale = std::pow(10.0, decimals);
   double last = q.last / scale;
+  auto price = [scale](int32_t v, double* out, bool* has) {
+    if (v == QUOTE_NOVALUE) return;
+    *out = v / scale;
+    if (has) *has = true;
+  };
+  price(q.last, &quote->price, nullptr);
+  price(q.reference, &quote->reference, &quote->hasReference);
+  price(q.bids[0].price, &quote->bid, &quote->hasBid);
+  price(q.asks[0].price, &quote->ask, &quote->hasAsk);
+  price(q.upperLimit, &quote->upper, &quote->hasUpper);
+  price(q.lowerLimit, &quote->lower, &quote->hasLower);
+  quote->volume = q.lastVolume;
+  quote->totalVolume = static_cast<double>(q.totalVolume);
   double change = q.reference != QUOTE_NOVALUE && q.reference != 0 ? (q.last - q.reference) * 100.0 / q.reference : NAN;
   // The record carries the server's time, as every time the user sees does.
   std::tm lt{};
@@ -374,6 +408,7 @@ void CGoxAlertMgr::Evaluate(const CString& symbol) {
     h.dValue = value;
     h.strNote = a.strNote;
     m_history.insert(m_history.begin(), h);  // newest first
+    hits->push_back(h);
     if (m_history.size() > kMaxHistory) m_history.pop_back();
     m_bDirty = TRUE;
     GoxMainLog()(GOXLOG_INFO).Write("CGoxAlertMgr: alert %d of %s fired at %g", a.nID, a.strSymbol.GetString(), value);

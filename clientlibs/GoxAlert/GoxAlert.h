@@ -8,6 +8,7 @@
 // id) while alert messages are shown.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -143,13 +144,26 @@ class CGoxAlertMgr {
   // The folders the manager reads and writes (the program resets them for another user).
   void SetFolders(LPCSTR lpszDataFolder, LPCSTR lpszSoundFolder);
 
+  // Told of every alert that fires, with the quote of that moment, after the manager let go of
+  // its lock (the symbol-alert data service makes its records of them). An empty function stops.
+  struct HitQuote {
+    double price = 0, reference = 0, bid = 0, ask = 0, upper = 0, lower = 0;
+    double volume = 0, totalVolume = 0;
+    bool hasReference = false, hasBid = false, hasAsk = false, hasUpper = false, hasLower = false;
+  };
+  using HitListener = std::function<void(const GoxAlertHit&, const HitQuote&)>;
+  void SetHitListener(HitListener listener);
+
  private:
   void Evaluate(const CString& symbol);
+  void EvaluateLocked(const CString& symbol, std::vector<GoxAlertHit>* hits, HitQuote* quote);
   BOOL Load();
   void Save();
   int DecimalsOf(const CString& symbol);
 
   std::recursive_mutex m_mu;
+  std::mutex m_hitMu;  // guards m_onHit; taken alone
+  HitListener m_onHit;
   GoxAlertMap m_alerts;
   std::vector<GoxAlertHit> m_history;
   std::map<CString, int> m_decimals;

@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "clientlibs/GoxAlert/GoxAlert.h"
 #include "clientlibs/GoxJSON/GoxJSON.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/nosigpipe.h"
@@ -83,8 +84,13 @@ bool SplitServer(const CString& server, std::string* host, int* port) {
 
 class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbolAlertDataHandle {
  public:
-  explicit CAlertDataService(CGoxAlertMgr* pAlertMgr) : m_pAlertMgr(pAlertMgr) { CreateWnd(); }
+  explicit CAlertDataService(CGoxAlertMgr* pAlertMgr) : m_pAlertMgr(pAlertMgr) {
+    CreateWnd();
+    if (m_pAlertMgr)
+      m_pAlertMgr->SetHitListener([this](const GoxAlertHit& h, const CGoxAlertMgr::HitQuote& q) { AddUserHit(h, q); });
+  }
   ~CAlertDataService() {
+    if (m_pAlertMgr) m_pAlertMgr->SetHitListener({});
     StopWorker();
     if (m_hwnd && ::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
   }
@@ -163,12 +169,26 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     return out;
   }
 
+  // A price alert of the user's own that fired: a record of the user's alert sensor, kept over
+  // a refresh of the server's alerts (the server does not hold it) until a new day or a logout.
+  void AddUserHit(const GoxAlertHit& h, const CGoxAlertMgr::HitQuote& q) {
+    AlertItemPtr item = MakeUserAlertRecord(h, q);
+    if (!item) return;
+    {
+      std::lock_guard<std::mutex> lock(m_mu);
+      if (!Take(item)) return;
+      m_userItems.push_back(item);
+    }
+    CallItems({item});
+  }
+
   // ---- IKelvoSymbolAlertDataHandle ----
   void Reset() override {
     {
       std::lock_guard<std::mutex> lock(m_mu);
       m_items.clear();
       m_ids.clear();
+      m_userItems.clear();
     }
     CallReset();
   }
@@ -232,6 +252,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
       std::lock_guard<std::mutex> lock(m_mu);
       m_items.clear();
       m_ids.clear();
+      m_userItems.clear();
       m_groups.clear();
       m_defs.clear();
       m_key.clear();
@@ -337,6 +358,9 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
         m_items.clear();
         m_ids.clear();
         reset = true;
+        // The user's own alerts are not the server's to replace: they come back with the rest.
+        for (const AlertItemPtr& i : m_userItems)
+          if (Take(i)) fresh.push_back(i);
       }
       for (const AlertItemPtr& i : got)
         if (Take(i)) fresh.push_back(i);
@@ -425,6 +449,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   std::condition_variable m_cv;
   std::vector<IAlertCenterListener*> m_listeners;
   std::vector<AlertItemPtr> m_items;
+  std::vector<AlertItemPtr> m_userItems;  // the user's own alerts that fired today
   std::set<std::string> m_ids;
   int m_nextSeq = 0;
   std::vector<KelvoAlertGroup> m_groups;
@@ -577,6 +602,39 @@ AlertItemPtr ReadAlertServerRecord(const std::string& json) {
   item->groupIndex = g == kNoAlertNumber ? 0 : Truncate(g);
   const double vk = Number(root, "VolKind");
   item->volumeKind = vk == kNoAlertNumber ? 0 : Truncate(vk);
+  return item;
+}
+
+AlertItemPtr MakeUserAlertRecord(const GoxAlertHit& h, const CGoxAlertMgr::HitQuote& q) {
+  if (h.strSymbol.IsEmpty()) return nullptr;
+  auto item = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+  item->symbol = h.strSymbol;
+  item->sensorId = kUserAlertSensorId;
+  item->sensorName = Acp(kUserAlertSensorName);
+  item->recordId.Format("U%d-%d-%d", h.nDate, h.nID, h.nTime);
+  item->date = item->triggerDate = h.nDate;
+  item->time = item->triggerTime = h.nTime;
+  item->price = q.price;
+  item->volume = q.volume;
+  item->totalVolume = q.totalVolume;
+  if (q.hasReference) item->previousClose = q.reference;
+  if (q.hasBid) item->bid = q.bid;
+  if (q.hasAsk) item->ask = q.ask;
+  if (q.hasUpper) item->upperLimit = q.upper;
+  if (q.hasLower) item->lowerLimit = q.lower;
+  const char* field = h.nFieldID == GOXALERT_FIELD_VOLUME   ? "總量"
+                      : h.nFieldID == GOXALERT_FIELD_CHANGE ? "漲跌幅"
+                                                            : "成交價";
+  // The threshold as the user typed it, which the message shows as text only.
+  CString message = Acp(std::string(field) + (h.nCompare == GOXALERT_AT_OR_BELOW ? " <= " : " >= "));
+  message += h.strPrice;
+  if (!h.strNote.IsEmpty()) message += " " + h.strNote;
+  item->message = message;
+  item->side = h.nCompare == GOXALERT_AT_OR_BELOW ? 2 : 1;
+  item->buySellText = Load(item->side == 1 ? kIdsBuy : kIdsSell);
+  item->wsValue = 0;
+  item->wsText = Load(kIdsWsOff);
+  item->groupIndex = 0;
   return item;
 }
 

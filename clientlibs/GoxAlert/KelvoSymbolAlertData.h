@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/GoxAlert/GoxAlert.h"
 #include "clientlibs/GoxAlert/KelvoSymbolAlertItem.h"
 #include "platform/mfc/CString.h"
 #include "platform/windows.h"
 
 class IKelvoApp;
-class CGoxAlertMgr;
+
+// The user's own price alerts (the alert manager's, GoxAlert.h) join the service's alerts as
+// records of this sensor once they fire, so every list of alerts shows them with the server's.
+inline constexpr char kUserAlertSensorId[] = "AL900001.TW";
+inline constexpr char kUserAlertSensorName[] = "自訂警示";  // UTF-8
 
 class IAlertCenterListener {
  public:
@@ -121,6 +126,10 @@ class IKelvoSymbolAlertDataHandle {
 struct AlertLoginInfo {
   CString str[7];
 };
+
+// The record of a user's alert that fired (GoxAlertHit with the quote of that moment); NULL for
+// a hit without a symbol.
+AlertItemPtr MakeUserAlertRecord(const GoxAlertHit& hit, const CGoxAlertMgr::HitQuote& quote);
 
 // On the UI thread. Init makes the service (FALSE when it exists); Finit ends it (every thread
 // stops, nothing is called afterwards).

@@ -24,6 +24,7 @@
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/marquee/SignalPane.h"
+#include "miratholm/panes/signals/CAlertPaneWnd.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -414,6 +415,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterOptionPaneMode();
   RegisterMatchReportPanes();
   RegisterSignalPaneMode();
+  RegisterAlertPaneMode();
   // The user's default settings of every pane mode, once every mode has its settings class.
   GetAppDefaults().SetFile(m_paths.GetUserDataFolder() + "/def.xml");
   GetAppDefaults().Load();

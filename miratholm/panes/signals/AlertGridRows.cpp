@@ -1,0 +1,323 @@
+#include "miratholm/panes/signals/AlertGridRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "miratholm/frame/marquee/SpreadRules.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kNoValue = INT_MIN;
+
+bool Present(double v) { return v != kNoAlertNumber && std::isfinite(v); }
+
+// A price as the symbol's scaled integer; kNoValue when it is absent or not a price.
+int Scaled(double v, int decimals) {
+  if (!Present(v)) return kNoValue;
+  const double s = std::round(v * std::pow(10.0, decimals));
+  return s > -2147483647.0 && s < 2147483647.0 ? static_cast<int>(s) : kNoValue;
+}
+
+// The price with as many decimals as its tick needs (a tick of 0.05 two, of 0.5 one, of 1 none).
+CString PriceText(double v, const AlertCellFacts& f) {
+  CString text;
+  const int scaled = Scaled(v, f.decimals);
+  if (scaled == kNoValue || scaled <= 0) return text;
+  int shown = f.decimals;
+  if (f.symbolType == 0) {
+    shown = 0;
+  } else if (f.ruleId != 0) {
+    int decimals = f.decimals;
+    const short rule = static_cast<short>(f.ruleId);
+    GetTickSize(scaled, &decimals, &rule, &shown);
+  }
+  // The digits beyond those shown are cut toward zero.
+  const double cut = std::pow(10.0, f.decimals - shown);
+  const double shownValue = std::trunc(scaled / cut + 1e-9) * cut / std::pow(10.0, f.decimals);
+  text.Format("%.*f", shown, shownValue + 0.000001);
+  return text;
+}
+
+CString Hhmmss(int t) {
+  CString s;
+  if (t > 0) s.Format("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100);
+  return s;
+}
+
+CString Upper(const CString& s) {
+  CString u = s;
+  u.MakeUpper();
+  return u;
+}
+
+// The code part of a symbol: before its first ".".
+CString CodeOf(const CString& symbol) {
+  const int dot = symbol.Find('.');
+  return dot < 0 ? symbol : symbol.Left(dot);
+}
+
+AlertCellFacts NoFacts(const CString&) { return AlertCellFacts(); }
+
+}  // namespace
+
+int AlertColumnField(int code, int nameField) {
+  switch (code) {
+    case 0: return kAlertFieldSymbol;
+    case 1: return nameField == 1 ? 164 : nameField == 2 ? 155 : nameField == 3 ? 156 : nameField == 4 ? 157 : 2;
+    case 2: return kAlertFieldTriggerTime;
+    case 3: return kAlertFieldPrice;
+    case 4: return kAlertFieldChange;
+    case 5: return kAlertFieldChangeRatio;
+    case 6: return kAlertFieldVolume;
+    case 7: return kAlertFieldTotalVolume;
+    case 8: return kAlertFieldBid;
+    case 9: return kAlertFieldAsk;
+    case 11: return kAlertFieldExchange;
+    default: return code >= -9 && code <= -1 ? code : kAlertFieldNone;
+  }
+}
+
+CString AlertVolumeText(double v) {
+  CString text;
+  if (!Present(v) || v < 0) return text;
+  if (v == 0) return "0";
+  if (v >= 1000000) text.Format("%.0fM", v / 1000000);
+  else if (v < 10000) text.Format("%.0f", v);
+  else if (v == std::trunc(v / 1000) * 1000) text.Format("%.0fK", v / 1000);
+  else text.Format("%.1fK", std::trunc(v / 100) / 10);
+  return text;
+}
+
+int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text, const AlertCellFacts& f,
+                  BOOL showUpDown, int alertCount) {
+  text->Empty();
+  if (r.symbol.IsEmpty()) return kNoValue;
+  const int d = f.decimals;
+  const bool isAlert = !r.sensorId.IsEmpty();
+  switch (field) {
+    case kAlertFieldSymbol: *text = r.symbol; return kNoValue;
+    case kAlertFieldName:
+    case 155:
+    case 156:
+    case 157:
+    case 164: *text = f.name; return text->GetLength();
+    case kAlertFieldTriggerTime: *text = Hhmmss(r.triggerTime); return r.triggerTime > 0 ? r.triggerTime : kNoValue;
+    case -9: *text = Hhmmss(r.time); return r.time > 0 ? r.time : kNoValue;
+    case kAlertFieldPrice: *text = PriceText(r.price, f); return text->IsEmpty() ? kNoValue : Scaled(r.price, d);
+    case kAlertFieldBid:
+    case kAlertFieldAsk: {
+      const double x = field == kAlertFieldBid ? r.bid : r.ask;
+      if (x == 999999999.0) {
+        *text = ACP("市價");
+        return kNoValue;
+      }
+      if (x == -999999999.0) {
+        *text = "--";
+        return kNoValue;
+      }
+      *text = PriceText(x, f);
+      return text->IsEmpty() ? kNoValue : Scaled(x, d);
+    }
+    case kAlertFieldChange: {
+      const int p = Scaled(r.price, d), c = Scaled(r.previousClose, d);
+      if (p == kNoValue || c == kNoValue || p <= 0 || c <= 0) return kNoValue;
+      const double change = (p - c) / std::pow(10.0, d);
+      text->Format("%.*f", d, showUpDown ? std::fabs(change) : change);
+      return p - c;
+    }
+    case kAlertFieldChangeRatio: {
+      const int p = Scaled(r.price, d), c = Scaled(r.previousClose, d);
+      if (p == kNoValue || c == kNoValue || p <= 0 || c <= 0) return kNoValue;
+      const double ratio = (static_cast<double>(p) - c) / c * 100.0;
+      text->Format(ratio > 0 ? "+%.2f" : "%.2f", ratio);
+      return static_cast<int>(std::round(ratio * 100));
+    }
+    case kAlertFieldVolume:
+    case kAlertFieldTotalVolume: {
+      const double v = field == kAlertFieldVolume ? r.volume : r.totalVolume;
+      if (!Present(v) || v < 0) return kNoValue;
+      *text = AlertVolumeText(v);
+      return v < 2147483647.0 ? static_cast<int>(v) : kNoValue;
+    }
+    case kAlertFieldExchange: *text = f.exchange; return kNoValue;
+    case -1: *text = r.sensorName; return kNoValue;
+    case -2: {
+      const int n = alertCount >= 0 ? alertCount : r.alertCount;
+      text->Format("%d", n);
+      return n;
+    }
+    case -3: *text = r.buySellText; return kNoValue;
+    case -4:
+      if (!isAlert || !Present(r.barVolume) || r.barVolume < 0) return kNoValue;
+      *text = AlertVolumeText(r.barVolume);
+      return static_cast<int>(std::min(r.barVolume, 2147483647.0));
+    case -5:
+      if (!isAlert || !Present(r.ratio)) return kNoValue;
+      text->Format("%.*f", d, r.ratio);
+      return Scaled(r.ratio, d);
+    case -6:
+      if (!isAlert || !Present(r.ratioChange)) return kNoValue;
+      text->Format("%.2f", r.ratioChange * 100);
+      return static_cast<int>(std::round(r.ratioChange));
+    case -7: *text = r.message; return kNoValue;
+    case -8: *text = r.wsText; return kNoValue;
+    default: return kNoValue;
+  }
+}
+
+bool AlertCellLess(const KelvoSymbolAlertCenterDataItem& a, const KelvoSymbolAlertCenterDataItem& b,
+                   const AlertSortKey& key, AlertFactsFn factsFn) {
+  if (factsFn == nullptr) factsFn = NoFacts;
+  const int field = key.field == -999 ? kAlertFieldName : key.field;
+  CString ta, tb;
+  const int va = AlertCellText(a, field, &ta, factsFn(a.symbol), FALSE);
+  const int vb = AlertCellText(b, field, &tb, factsFn(b.symbol), FALSE);
+  auto rank = [](int v, const CString& t) {
+    const bool hasValue = v != kNoValue, hasText = !t.IsEmpty() && t != "--";
+    return hasValue && hasText ? 0 : hasValue || hasText ? 1 : 2;
+  };
+  const int ra = rank(va, ta), rb = rank(vb, tb);
+  if (ra != rb) return ra < rb;
+  if (ra != 0) return false;
+  static const int numeric[] = {6, 48, 49, 50, 51, 52, 78, 79, 186, -2, -4, -5, -6};
+  if (std::find(std::begin(numeric), std::end(numeric), field) != std::end(numeric)) {
+    // The values, not the texts: a volume of 1.2K is 1200.
+    const double x = va, y = vb;
+    return key.descending ? x > y : x < y;
+  }
+  // Times sort by day first.
+  if (field == kAlertFieldTriggerTime) {
+    ta.Format("%08d%06d", a.triggerDate, a.triggerTime);
+    tb.Format("%08d%06d", b.triggerDate, b.triggerTime);
+  } else if (field == -9) {
+    ta.Format("%08d%06d", a.date, a.time);
+    tb.Format("%08d%06d", b.date, b.time);
+  }
+  const int c = ta.Compare(tb);
+  return key.descending ? c > 0 : c < 0;
+}
+
+BOOL CAlertGridRows::Add(const AlertItemPtr& item) {
+  if (!item || item->symbol.IsEmpty()) return FALSE;
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_all.insert(m_all.begin(), item);
+  for (int t = 0; t < 3; ++t) {
+    m_sensors[t][item->symbol].insert(item->sensorName);
+    if (!TakesSide(t, item->side)) continue;
+    std::vector<AlertItemPtr>& rows = m_bySymbol[t];
+    auto same = std::find_if(rows.begin(), rows.end(),
+                             [&](const AlertItemPtr& r) { return r->symbol.CompareNoCase(item->symbol) == 0; });
+    if (same != rows.end()) {
+      *same = item;  // the newer alert takes the symbol's row in place
+      continue;
+    }
+    auto at = std::find_if(rows.begin(), rows.end(), [&](const AlertItemPtr& r) { return r->symbol.Compare(item->symbol) > 0; });
+    rows.insert(at, item);
+  }
+  return TRUE;
+}
+
+void CAlertGridRows::Clear() {
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_all.clear();
+  for (int t = 0; t < 3; ++t) {
+    m_bySymbol[t].clear();
+    m_sensors[t].clear();
+  }
+}
+
+int CAlertGridRows::GetAllCount() const {
+  std::lock_guard<std::mutex> lock(m_mu);
+  return static_cast<int>(m_all.size());
+}
+
+void CAlertGridRows::SetListMode(int mode) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_listMode = mode == 1 ? 1 : 0;
+}
+
+int CAlertGridRows::GetListMode() const {
+  std::lock_guard<std::mutex> lock(m_mu);
+  return m_listMode;
+}
+
+void CAlertGridRows::SetTab(int tab) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_tab = tab >= 0 && tab <= 2 ? tab : 0;
+}
+
+int CAlertGridRows::GetTab() const {
+  std::lock_guard<std::mutex> lock(m_mu);
+  return m_tab;
+}
+
+void CAlertGridRows::SetSearch(int mode, const CString& text) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_searchMode = mode == 1 ? 1 : 0;
+  m_searchText = Upper(text);
+  m_searchText.Trim();
+}
+
+void CAlertGridRows::ClickSort(int field) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  if (m_listMode != 1) return;
+  if (field == m_sortField && m_sortState != 0) {
+    m_sortState = m_sortState == 1 ? 2 : 0;
+    if (m_sortState == 0) m_sortField = -999;
+  } else {
+    m_sortField = field;
+    m_sortState = 1;
+  }
+}
+
+void CAlertGridRows::SetSort(int field, int state) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  m_sortState = state == 1 || state == 2 ? state : 0;
+  m_sortField = m_sortState == 0 ? -999 : field;
+}
+
+int CAlertGridRows::GetSortField() const {
+  std::lock_guard<std::mutex> lock(m_mu);
+  return m_sortField;
+}
+
+int CAlertGridRows::GetSortState() const {
+  std::lock_guard<std::mutex> lock(m_mu);
+  return m_sortState;
+}
+
+bool CAlertGridRows::Matches(const KelvoSymbolAlertCenterDataItem& r, int tab) const {
+  const CString& t = m_searchText;
+  if (t.IsEmpty()) return true;
+  if (m_searchMode == 1) {
+    // Mode 1 looks at the symbol's every alert name in list mode 1, at the alert's own in mode 0.
+    if (m_listMode == 0) return Upper(r.sensorName).Find(t) >= 0;
+    auto it = m_sensors[tab].find(r.symbol);
+    if (it == m_sensors[tab].end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [&](const CString& n) { return Upper(n).Find(t) >= 0; });
+  }
+  const CString s = Upper(r.symbol);
+  if (t.Find('.') < 0 ? CodeOf(s).Find(t) >= 0 : s == t) return true;
+  const AlertCellFacts facts = m_facts != nullptr ? m_facts(r.symbol) : AlertCellFacts();
+  return Upper(facts.name).Find(t) >= 0;
+}
+
+std::vector<AlertItemPtr> CAlertGridRows::GetRows() const {
+  std::lock_guard<std::mutex> lock(m_mu);
+  std::vector<AlertItemPtr> out;
+  if (m_listMode == 0) {
+    for (const AlertItemPtr& r : m_all)
+      if (TakesSide(m_tab, r->side) && Matches(*r, m_tab)) out.push_back(r);
+    return out;
+  }
+  for (const AlertItemPtr& r : m_bySymbol[m_tab])
+    if (Matches(*r, m_tab)) out.push_back(r);
+  if (m_sortState != 0) {
+    const AlertSortKey key{m_sortField, m_sortState == 1};
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const AlertItemPtr& a, const AlertItemPtr& b) { return AlertCellLess(*a, *b, key, m_facts); });
+  }
+  return out;
+}

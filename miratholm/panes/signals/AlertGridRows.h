@@ -1,0 +1,95 @@
+// The rows behind the alert grid of the time-and-sales pane: every alert of the symbol-alert data
+// service that the grid took, in two list modes (0: every alert, newest first; 1: one row per
+// symbol, the symbol's newest alert, ordered by symbol or by a column the user chose) and three
+// tabs by the alert's side (0 every side, 1 side 1, 2 side 2), filtered by the search (mode 0 a
+// symbol code or name, mode 1 an alert name). Alerts come in on the service's thread (Add); the
+// shown rows are read on the UI thread. Every member takes the one lock.
+#pragma once
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "clientlibs/GoxAlert/KelvoSymbolAlertItem.h"
+#include "platform/mfc/CString.h"
+
+// The columns' field ids: a column code of the pane's settings ("AlertCheckField", the symbol
+// code 0 and the name 1 before them) gives the field the cells show.
+constexpr int kAlertFieldSymbol = 1, kAlertFieldName = 2, kAlertFieldTriggerTime = 47, kAlertFieldPrice = 48,
+              kAlertFieldBid = 49, kAlertFieldAsk = 50, kAlertFieldVolume = 51, kAlertFieldTotalVolume = 52,
+              kAlertFieldChange = 78, kAlertFieldChangeRatio = 79, kAlertFieldExchange = 112;
+constexpr int kAlertFieldNone = INT_MIN;
+// Column code -> field id (0x80000000 for a code that gives no column; codes -1 to -9 are their
+// own field ids: alert name, alert count, buy/sell text, bar volume, ratio, ratio change,
+// message, WS caption, time).
+int AlertColumnField(int code, int nameField = 0);
+
+// Cell text and value of a record in a field. The value is the field scaled to an integer
+// (prices times 10^decimals) for colours and arrows, or 0x80000000. Texts of numbers come from
+// the record as data, never read as anything else.
+struct AlertCellFacts {
+  int decimals = 0;   // the symbol's price decimals
+  int symbolType = 0; // 0: no tick rule applies
+  int ruleId = 0;     // the tick-size rule
+  CString name;       // the symbol's name
+  CString exchange;   // its exchange's name
+};
+using AlertFactsFn = AlertCellFacts (*)(const CString& symbol);
+int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text, const AlertCellFacts& facts,
+                  BOOL showUpDown = TRUE, int alertCount = -1);
+// The short volume text: 0 "0", below 10000 as it is, below a million in K (one decimal unless
+// whole), else in M.
+CString AlertVolumeText(double volume);
+
+// The sort of list mode 1: less(a, b) of the cells of one field, complete cells before partial
+// ones before empty ones in either direction.
+struct AlertSortKey {
+  int field = kAlertFieldSymbol;
+  BOOL descending = FALSE;
+};
+bool AlertCellLess(const KelvoSymbolAlertCenterDataItem& a, const KelvoSymbolAlertCenterDataItem& b,
+                   const AlertSortKey& key, AlertFactsFn facts);
+
+class CAlertGridRows {
+ public:
+  explicit CAlertGridRows(AlertFactsFn facts = nullptr) : m_facts(facts) {}
+
+  // Any thread. FALSE for a NULL record or one without a symbol.
+  BOOL Add(const AlertItemPtr& item);
+  // Every alert gone.
+  void Clear();
+  int GetAllCount() const;
+
+  // UI thread: what is shown.
+  void SetListMode(int mode);
+  int GetListMode() const;
+  void SetTab(int tab);
+  int GetTab() const;
+  // The search: mode 0 a symbol code (a text with "." the whole symbol) or a name, 1 an alert name;
+  // upper case does not matter.
+  void SetSearch(int mode, const CString& text);
+  // A header click on a column of list mode 1: the same field steps descending, ascending,
+  // unsorted; another field starts descending. Nothing in list mode 0.
+  void ClickSort(int field);
+  void SetSort(int field, int state);
+  int GetSortField() const;
+  int GetSortState() const;  // 0 none, 1 descending, 2 ascending
+
+  // The rows of the list mode and tab, search applied, in their order.
+  std::vector<AlertItemPtr> GetRows() const;
+  int GetRowCount() const { return static_cast<int>(GetRows().size()); }
+
+ private:
+  bool TakesSide(int tab, int side) const { return tab == 0 || side == tab; }
+  bool Matches(const KelvoSymbolAlertCenterDataItem& r, int tab) const;
+
+  AlertFactsFn m_facts;
+  mutable std::mutex m_mu;
+  std::vector<AlertItemPtr> m_all;         // newest first
+  std::vector<AlertItemPtr> m_bySymbol[3]; // per tab: the newest of each symbol, in symbol order
+  std::map<CString, std::set<CString>> m_sensors[3];  // per tab: symbol -> alert names seen
+  int m_listMode = 0, m_tab = 0;
+  int m_searchMode = 0;
+  CString m_searchText;  // upper case
+  int m_sortField = -999, m_sortState = 0;
+};

@@ -1,0 +1,775 @@
+#include "miratholm/panes/signals/CAlertGrid.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kPad = 8;
+constexpr int kTabHeight = 18;
+constexpr int kSearchWaitMs = 700;
+constexpr int kRepaintMs = 300;
+constexpr char kDefaultFace[] = "Arial";
+constexpr int kDefaultSize = 14;
+const char* const kDefaultCodes[] = {"2", "3", "4", "6", "-1", "-8", "-3"};
+
+AlertCellFacts FactsOf(const CString& symbol) {
+  AlertCellFacts f;
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
+  if (!sym) return f;
+  f.decimals = sym->decimalPt;
+  f.symbolType = sym->symbolType;
+  f.ruleId = sym->spreadRule;
+  f.name = sym->name.c_str();
+  return f;
+}
+
+CString CaptionOf(int code) {
+  struct Caption {
+    int code;
+    const char* text;
+  };
+  static const Caption captions[] = {{0, "代碼"},      {1, "名稱"},   {2, "觸發時間"}, {3, "成交價"},   {4, "漲跌"},
+                                     {5, "漲幅%"},     {6, "單量"},   {7, "總量"},     {8, "買價"},     {9, "賣價"},
+                                     {11, "交易所"},   {-1, "警示"},  {-2, "次數"},    {-3, "買賣"},    {-4, "K量"},
+                                     {-5, "比率"},     {-6, "比率差"}, {-7, "訊息"},   {-8, "觸發來源"}, {-9, "時間"}};
+  for (const Caption& c : captions)
+    if (c.code == code) return ACP(c.text);
+  return CString();
+}
+
+bool IsTextField(int f) {
+  return f == kAlertFieldSymbol || f == kAlertFieldName || f == kAlertFieldExchange || (f >= 155 && f <= 157) ||
+         f == 164 || f == -1 || f == -3 || f == -7 || f == -8;
+}
+
+}  // namespace
+
+ITSPaneContent* CreateAlertGridContent() { return new CAlertGrid; }
+
+BEGIN_MESSAGE_MAP(CAlertGrid, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_TIMER()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+  ON_WM_CONTEXTMENU()
+  ON_MESSAGE(kMsgResetAll, OnResetAll)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CAlertGrid::CAlertGrid() : m_rows(FactsOf) {}
+
+CAlertGrid::~CAlertGrid() {
+  if (m_bListening)
+    if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) {
+      data->CancelHistory(m_nHistory);
+      data->RemoveListener(this);
+    }
+  delete m_pToolTip;
+}
+
+BOOL CAlertGrid::Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, int) {
+  if (pPane == nullptr) return FALSE;
+  m_pPane = pPane;
+  const CRect rc = rect != nullptr ? CRect(*rect) : CRect(0, 0, 0, 0);
+  if (titleRect != nullptr) m_title = *titleRect;
+  if (!CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS, nullptr), nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPSIBLINGS,
+                    rc, pPane, kGridId))
+    return FALSE;
+  const DWORD button = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_PUSHLIKE | BS_AUTOCHECKBOX;
+  if (!m_btnAll.Create(ACP("全部警示"), button, CRect(0, 0, 0, 0), pPane, kAllButtonId) ||
+      !m_btnBySymbol.Create(ACP("依商品"), button, CRect(0, 0, 0, 0), pPane, kBySymbolButtonId) ||
+      !m_btnSearchMode.Create(ACP("代碼"), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), pPane,
+                              kSearchModeId) ||
+      !m_search.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), pPane, kSearchEditId))
+    return FALSE;
+  m_search.SetLimitText(50);
+  if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pPane, kTabsId)) return FALSE;
+  const char* const captions[] = {"全部", "買進", "賣出"};
+  for (int i = 0; i < 3; ++i) m_tabs.InsertTab(i, ACP(captions[i]));
+  m_tabs.SetCurSel(m_rows.GetTab());
+  m_tabs.SetTabBitmap(2);
+  m_tabs.SetShowRotationBtn(FALSE);
+  OnColorSchemeChanged();
+  SetTimer(kTimerRepaint, kRepaintMs, nullptr);
+  return TRUE;
+}
+
+void CAlertGrid::Close() {
+  DropMarks();
+  if (m_bListening)
+    if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) {
+      data->CancelHistory(m_nHistory);
+      data->RemoveListener(this);
+    }
+  m_bListening = FALSE;
+  for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_btnSearchMode),
+                  static_cast<CWnd*>(&m_search), static_cast<CWnd*>(&m_tabs)})
+    if (w->GetSafeHwnd()) w->DestroyWindow();
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CAlertGrid::ApplySettings(CListID*, VURModeData* settings) {
+  if (settings == nullptr) return FALSE;
+  m_pSettings = settings;
+  IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
+  if (data == nullptr) return FALSE;
+  if (m_bListening) {
+    data->CancelHistory(m_nHistory);
+    data->RemoveListener(this);
+  }
+  m_rows.Clear();
+  m_rows.SetListMode(settings->GetSortField() == 1 ? 1 : 0);
+  ResolveFonts();
+  BuildColumns();
+  data->AddListener(this);
+  m_bListening = TRUE;
+  m_nHistory = data->RequestHistory(this);
+  SetListMode(m_rows.GetListMode());
+  m_pending = true;
+  return TRUE;
+}
+
+void CAlertGrid::ResolveFonts() {
+  for (int i = 0; i < 2; ++i) {
+    CFontRef* f = m_pSettings != nullptr ? m_pSettings->GetFont(i) : nullptr;
+    if (f == nullptr) {
+      CString face = m_pSettings != nullptr ? (i == 0 ? m_pSettings->GetTextFontFace() : m_pSettings->GetDigitFontFace()) : CString();
+      if (face.IsEmpty()) face = kDefaultFace;
+      const int size = m_pSettings != nullptr && m_pSettings->GetFontSize() > 0 ? m_pSettings->GetFontSize() : kDefaultSize;
+      m_ownFonts[i].reset(CFontMgr2::CreateFontRef(face, size, FALSE));
+      f = m_ownFonts[i].get();
+    }
+    m_pFonts[i] = f;
+  }
+  if (m_tabs.GetSafeHwnd() && m_pFonts[0] != nullptr) m_tabs.SetTabFont(m_pFonts[0]->GetFont(), TRUE);
+  for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_btnSearchMode),
+                  static_cast<CWnd*>(&m_search)})
+    if (w->GetSafeHwnd() && m_pFonts[0] != nullptr) w->SetFont(m_pFonts[0]->GetFont());
+  MeasureFonts();
+}
+
+void CAlertGrid::MeasureFonts() {
+  if (!m_hWnd) return;
+  CClientDC dc(this);
+  int h = 0;
+  for (CFontRef* f : m_pFonts) h = std::max(h, static_cast<int>(f != nullptr ? f->DoCalcTextSize(&dc, ACP("國")).cy : dc.GetTextExtent(ACP("國")).cy));
+  m_nRowHeight = std::max(h, 10) + 4;
+  m_nHeaderHeight = m_nRowHeight + 2;
+}
+
+void CAlertGrid::BuildColumns() {
+  m_columns.clear();
+  if (m_pSettings == nullptr) return;
+  const int nameField = m_pSettings->GetNameField();
+  auto add = [&](int code) {
+    const int field = AlertColumnField(code, nameField);
+    // The mark column of code 10 is the name cell's own square here.
+    if (field == kAlertFieldNone || code == 10) return;
+    Column c;
+    c.code = code;
+    c.field = field;
+    c.title = CaptionOf(code);
+    m_columns.push_back(c);
+  };
+  if (m_pSettings->GetShowSymbolIDField()) add(0);
+  if (m_pSettings->GetShowSymbolnNameField()) add(1);
+  CStringArray* codes = m_pSettings->GetAlertCheckField();
+  if (codes != nullptr && codes->GetSize() > 0) {
+    for (INT_PTR i = 0; i < codes->GetSize(); ++i) add(std::atoi((*codes)[i]));
+  } else {
+    for (const char* c : kDefaultCodes) add(std::atoi(c));
+  }
+  FitColumns();
+}
+
+int CAlertGrid::CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const {
+  const BOOL upDown = m_pSettings != nullptr ? m_pSettings->GetShowUpDownSymbol() : TRUE;
+  int count = -1;
+  if (field == -2)
+    if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) count = data->GetAlertCount(&r.symbol, m_rows.GetTab());
+  return AlertCellText(r, field, text, FactsOf(r.symbol), upDown, count);
+}
+
+CFontRef* CAlertGrid::FontFor(int field) const { return m_pFonts[IsTextField(field) ? 0 : 1]; }
+
+void CAlertGrid::FitColumns() {
+  if (!m_hWnd) return;
+  CClientDC dc(this);
+  auto width = [&](CFontRef* f, const CString& t) {
+    return static_cast<int>(f != nullptr ? f->DoCalcTextSize(&dc, t).cx : dc.GetTextExtent(t).cx);
+  };
+  const int rows = std::min<int>(static_cast<int>(m_shown.size()) - m_nTop, GetVisibleRowCount() + 1);
+  for (Column& c : m_columns) {
+    int w = width(m_pFonts[0], c.title);
+    for (int i = 0; i < rows; ++i) {
+      CString t;
+      CellText(*m_shown[static_cast<size_t>(m_nTop + i)], c.field, &t);
+      w = std::max(w, width(FontFor(c.field), t));
+    }
+    // Names keep room for their alert mark.
+    if (c.code == 1) w += m_nRowHeight;
+    c.width = std::max(c.width, w + kPad);
+  }
+}
+
+void CAlertGrid::OnFontChanged() {
+  ResolveFonts();
+  for (Column& c : m_columns) c.width = 0;
+  FitColumns();
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr != nullptr && m_hWnd && m_pFonts[0] != nullptr)
+    mgr->SetMarkFont(m_pFonts[0]->GetFont(), m_hWnd);
+  if (m_pPane != nullptr) {
+    CRect rc;
+    m_pPane->GetClientRect(&rc);
+    Layout(&rc, &m_title, 0);
+  }
+  Invalidate(FALSE);
+}
+
+COLORREF CAlertGrid::Color(int id) const {
+  CColorScheme* scheme = m_hWnd ? GetPaintHost()->GetColorScheme(const_cast<CAlertGrid*>(this)) : nullptr;
+  if (scheme != nullptr) return scheme->GetColor(id);
+  return id == 20 || id == 50 ? RGB(0, 0, 0) : id == 58 ? RGB(24, 24, 24) : id == 28 ? RGB(255, 0, 0) : id == 29 ? RGB(0, 192, 0) : RGB(255, 255, 255);
+}
+
+void CAlertGrid::OnColorSchemeChanged() {
+  if (!m_hWnd) return;
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnWindowColorsChanged(m_hWnd);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (m_tabs.GetSafeHwnd()) {
+    m_tabs.SetBKColor(scheme != nullptr ? scheme->GetStyle() : 0, Color(20));
+    m_tabs.Invalidate(FALSE);
+  }
+  Invalidate(FALSE);
+}
+
+void CAlertGrid::OnRefresh() {
+  if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) data->RequestRefresh(0);
+}
+
+void CAlertGrid::Layout(const RECT* client, const RECT* title, int) {
+  if (client == nullptr || !m_hWnd) return;
+  if (title != nullptr) m_title = *title;
+  const CRect rc(*client);
+  const int tabTop = std::max(static_cast<int>(m_title.bottom), static_cast<int>(rc.bottom) - kTabHeight);
+  if (m_tabs.GetSafeHwnd()) m_tabs.MoveWindow(rc.left, tabTop, rc.Width(), rc.bottom - tabTop);
+  const int top = std::max(static_cast<int>(rc.top), static_cast<int>(m_title.bottom));
+  MoveWindow(rc.left, top, rc.Width(), std::max(0, tabTop - top));
+  LayoutTitle();
+  UpdateScroll();
+}
+
+void CAlertGrid::LayoutTitle() {
+  if (!m_btnAll.GetSafeHwnd()) return;
+  const int h = std::max(0, static_cast<int>(m_title.Height()) - 3);
+  CClientDC dc(this);
+  auto width = [&](const char* t) {
+    return static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, ACP(t)).cx : dc.GetTextExtent(ACP(t)).cx) + 12;
+  };
+  const int x0 = m_title.left + width("警示中心") + 20;
+  const int w = width("全部警示");
+  m_btnAll.MoveWindow(x0, m_title.top + 2, w, h);
+  m_btnBySymbol.MoveWindow(x0 + w + 3, m_title.top + 2, w, h);
+  // The search sits at the right end while there is room for it after the buttons.
+  const int searchWidth = 120, modeWidth = width("警示名稱");
+  const int right = m_title.right - 2;
+  const bool room = right - (x0 + 2 * w + 3) >= searchWidth + modeWidth + 8;
+  m_btnSearchMode.ShowWindow(room ? SW_SHOW : SW_HIDE);
+  m_search.ShowWindow(room ? SW_SHOW : SW_HIDE);
+  if (room) {
+    m_search.MoveWindow(right - searchWidth, m_title.top + 2, searchWidth, h);
+    m_btnSearchMode.MoveWindow(right - searchWidth - modeWidth - 3, m_title.top + 2, modeWidth, h);
+  }
+}
+
+void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
+  if (pDC == nullptr || rect == nullptr) return;
+  CFont* old = font != nullptr ? pDC->SelectObject(font) : nullptr;
+  const int mode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF color = pDC->SetTextColor(Color(21));
+  CRect rc(*rect);
+  rc.left += 4;
+  pDC->DrawText(ACP("警示中心"), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  pDC->SetTextColor(color);
+  pDC->SetBkMode(mode);
+  if (old != nullptr) pDC->SelectObject(old);
+}
+
+int CAlertGrid::GetSymbols(CString& out) {
+  out.Empty();
+  int n = 0;
+  for (const AlertItemPtr& r : m_shown) {
+    if (r->symbol.IsEmpty()) continue;
+    if (!out.IsEmpty()) out += ",";
+    out += r->symbol;
+    ++n;
+  }
+  return n;
+}
+
+void CAlertGrid::OnShown(BOOL shown) {
+  m_shownFlag = shown != FALSE;
+  if (shown) Refresh();
+}
+
+// ---- The service's calls ----------------------------------------------------------------------
+
+void CAlertGrid::OnAlertItem(const AlertItemPtr& item) {
+  if (!m_rows.Add(item)) return;
+  // The window work waits for the timer (this may be the service's thread).
+  m_pending = true;
+}
+
+void CAlertGrid::OnNotify(int) { m_pending = true; }
+
+void CAlertGrid::OnReset() {
+  if (m_hWnd) ::PostMessageA(m_hWnd, kMsgResetAll, 0, 0);
+}
+
+void CAlertGrid::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
+  if (id == 0 || id != m_nHistory) return;
+  m_nHistory = 0;
+  for (const AlertItemPtr& i : items) m_rows.Add(i);  // newest last: each goes to the front in turn
+  Refresh();
+}
+
+LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
+  DropMarks();
+  m_rows.Clear();
+  m_nTop = 0;
+  Refresh();
+  return 1;
+}
+
+// ---- Rows, tabs, search and sort --------------------------------------------------------------
+
+void CAlertGrid::Refresh() {
+  m_pending = false;
+  m_shown = m_rows.GetRows();
+  const int last = std::max(0, static_cast<int>(m_shown.size()) - GetVisibleRowCount());
+  m_nTop = std::clamp(m_nTop, 0, last);
+  FitColumns();
+  UpdateScroll();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CAlertGrid::SetListMode(int mode) {
+  mode = mode == 1 ? 1 : 0;
+  m_rows.SetListMode(mode);
+  if (m_pSettings != nullptr) m_pSettings->SetSortField(mode);
+  if (m_btnAll.GetSafeHwnd()) m_btnAll.SetCheck(mode == 0 ? BST_CHECKED : BST_UNCHECKED);
+  if (m_btnBySymbol.GetSafeHwnd()) m_btnBySymbol.SetCheck(mode == 1 ? BST_CHECKED : BST_UNCHECKED);
+  DropMarks();
+  m_nTop = 0;
+  Refresh();
+}
+
+void CAlertGrid::SelectTab(int tab) {
+  m_rows.SetTab(tab);
+  if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != m_rows.GetTab()) m_tabs.SetCurSel(m_rows.GetTab());
+  DropMarks();
+  m_nTop = 0;
+  Refresh();
+}
+
+void CAlertGrid::Search(int mode, const CString& text) {
+  m_nSearchMode = mode == 1 ? 1 : 0;
+  m_rows.SetSearch(m_nSearchMode, text);
+  if (m_btnSearchMode.GetSafeHwnd()) m_btnSearchMode.SetWindowText(ACP(m_nSearchMode == 1 ? "警示名稱" : "代碼"));
+  DropMarks();
+  m_nTop = 0;
+  Refresh();
+}
+
+void CAlertGrid::ClickHeader(int column) {
+  if (column < 0 || column >= GetColumnCount()) return;
+  m_rows.ClickSort(m_columns[static_cast<size_t>(column)].field);
+  DropMarks();
+  Refresh();
+}
+
+int CAlertGrid::GetColumnField(int column) const {
+  return column >= 0 && column < GetColumnCount() ? m_columns[static_cast<size_t>(column)].field : kAlertFieldNone;
+}
+
+CString CAlertGrid::GetColumnTitle(int column) const {
+  return column >= 0 && column < GetColumnCount() ? m_columns[static_cast<size_t>(column)].title : CString();
+}
+
+BOOL CAlertGrid::OnPaneCommand(UINT id, UINT code) {
+  if (id == kAllButtonId || id == kBySymbolButtonId) {
+    SetListMode(id == kBySymbolButtonId ? 1 : 0);
+    return TRUE;
+  }
+  if (id == kSearchModeId) {
+    CString text;
+    m_search.GetWindowText(text);
+    Search(m_nSearchMode == 0 ? 1 : 0, text);
+    return TRUE;
+  }
+  if (id == kSearchEditId && code == EN_CHANGE) {
+    // The search waits for the typing to stop.
+    if (m_hWnd) SetTimer(kTimerSearch, kSearchWaitMs, nullptr);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CAlertGrid::OnPaneNotify(const NMHDR* nm) {
+  if (nm == nullptr || nm->idFrom != kTabsId || nm->code != TCN_SELCHANGE) return FALSE;
+  SelectTab(m_tabs.GetCurSel());
+  return TRUE;
+}
+
+// ---- Scrolling --------------------------------------------------------------------------------
+
+int CAlertGrid::GetVisibleRowCount() const {
+  if (!m_hWnd) return 0;
+  CRect rc;
+  GetClientRect(&rc);
+  return std::max(0, (rc.Height() - m_nHeaderHeight) / std::max(m_nRowHeight, 1));
+}
+
+void CAlertGrid::SetTopRow(int row) {
+  const int last = std::max(0, static_cast<int>(m_shown.size()) - GetVisibleRowCount());
+  const int top = std::clamp(row, 0, last);
+  if (top == m_nTop) return;
+  DropMarks();
+  m_nTop = top;
+  UpdateScroll();
+  Invalidate(FALSE);
+}
+
+void CAlertGrid::UpdateScroll() {
+  if (!m_hWnd) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+  si.nMin = 0;
+  si.nMax = std::max(0, static_cast<int>(m_shown.size()) - 1);
+  si.nPage = static_cast<UINT>(GetVisibleRowCount());
+  si.nPos = m_nTop;
+  SetScrollInfo(SB_VERT, &si, TRUE);
+}
+
+void CAlertGrid::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int page = std::max(1, GetVisibleRowCount());
+  switch (code) {
+    case SB_LINEUP: SetTopRow(m_nTop - 1); break;
+    case SB_LINEDOWN: SetTopRow(m_nTop + 1); break;
+    case SB_PAGEUP: SetTopRow(m_nTop - page); break;
+    case SB_PAGEDOWN: SetTopRow(m_nTop + page); break;
+    case SB_TOP: SetTopRow(0); break;
+    case SB_BOTTOM: SetTopRow(static_cast<int>(m_shown.size())); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTopRow(static_cast<int>(pos)); break;
+    default: break;
+  }
+}
+
+BOOL CAlertGrid::OnMouseWheel(UINT, short delta, CPoint) {
+  SetTopRow(m_nTop + (delta > 0 ? -3 : 3));
+  return TRUE;
+}
+
+void CAlertGrid::OnKeyDown(UINT key, UINT, UINT) {
+  const int page = std::max(1, GetVisibleRowCount());
+  switch (key) {
+    case VK_UP: SetTopRow(m_nTop - 1); break;
+    case VK_DOWN: SetTopRow(m_nTop + 1); break;
+    case VK_PRIOR: SetTopRow(m_nTop - page); break;
+    case VK_NEXT: SetTopRow(m_nTop + page); break;
+    case VK_HOME: SetTopRow(0); break;
+    case VK_END: SetTopRow(static_cast<int>(m_shown.size())); break;
+    default: break;
+  }
+}
+
+void CAlertGrid::OnTimer(UINT_PTR id) {
+  if (id == kTimerSearch) {
+    KillTimer(kTimerSearch);
+    CString text;
+    m_search.GetWindowText(text);
+    Search(m_nSearchMode, text);
+    return;
+  }
+  if (id == kTimerRepaint && m_pending && m_shownFlag) Refresh();
+}
+
+void CAlertGrid::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  UpdateScroll();
+  Invalidate(FALSE);
+}
+
+// ---- Mouse ------------------------------------------------------------------------------------
+
+int CAlertGrid::ColumnAt(int x) const {
+  int left = 0;
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const int right = left + m_columns[static_cast<size_t>(c)].width;
+    if (x >= left && x < right) return c;
+    left = right;
+  }
+  return -1;
+}
+
+void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
+  SetFocus();
+  if (point.y < m_nHeaderHeight) {
+    ClickHeader(ColumnAt(point.x));
+    return;
+  }
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(1, m_hWnd, &point, m_rows.GetTab());
+  const int row = m_nTop + (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
+  if (row < 0 || row >= static_cast<int>(m_shown.size())) return;
+  // The page's linked panes follow the clicked symbol.
+  if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane)) {
+    const CString symbol = m_shown[static_cast<size_t>(row)]->symbol;
+    pane->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+  }
+}
+
+void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
+  const int row = m_nTop + (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
+  const int col = ColumnAt(point.x);
+  if (point.y < m_nHeaderHeight || row >= static_cast<int>(m_shown.size()) || col < 0) return;
+  // A double click searches for the cell's symbol, or for its alert name.
+  const AlertItemPtr& r = m_shown[static_cast<size_t>(row)];
+  const bool alert = GetColumnField(col) == -1;
+  const CString text = alert ? r->sensorName : r->symbol.Left(r->symbol.Find('.') < 0 ? r->symbol.GetLength() : r->symbol.Find('.'));
+  if (m_search.GetSafeHwnd()) m_search.SetWindowText(text);
+  Search(alert ? 1 : 0, text);
+}
+
+void CAlertGrid::OnMouseMove(UINT, CPoint point) {
+  TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, 0};
+  TrackMouseEvent(&tme);
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
+}
+
+LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouseLeave(m_hWnd);
+  return 1;
+}
+
+void CAlertGrid::OnContextMenu(CWnd*, CPoint point) {
+  // The pane's menu.
+  if (m_pPane != nullptr) m_pPane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+}
+
+void CAlertGrid::OnDestroy() {
+  KillTimer(kTimerRepaint);
+  KillTimer(kTimerSearch);
+  DropMarks();
+  CWnd::OnDestroy();
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+BOOL CAlertGrid::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CAlertGrid::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  DrawGrid(&dc, rc);
+  DrawMarks(&dc);
+}
+
+int CAlertGrid::MarkColumn() const {
+  for (int c = 0; c < GetColumnCount(); ++c)
+    if (m_columns[static_cast<size_t>(c)].code == 1) return c;
+  return -1;
+}
+
+CRect CAlertGrid::MarkRect(int visibleRow) const {
+  const int c = MarkColumn();
+  if (c < 0) return CRect(0, 0, 0, 0);
+  int right = 0;
+  for (int i = 0; i <= c; ++i) right += m_columns[static_cast<size_t>(i)].width;
+  const int top = m_nHeaderHeight + visibleRow * m_nRowHeight;
+  CRect r(right - 1 - m_nRowHeight, top, right - 1, top + m_nRowHeight);
+  r.DeflateRect(1, 1);
+  return r;
+}
+
+void CAlertGrid::DropMarks() {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr != nullptr && m_hWnd && !m_markSymbols.empty()) mgr->RemoveMarks(m_hWnd, CString());
+  m_markSymbols.clear();
+}
+
+void CAlertGrid::DrawMarks(CDC* pDC) {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  IAlertInspectSink* bar = GetQuoteAlertBar(this);
+  if (mgr == nullptr || bar == nullptr || MarkColumn() < 0) return;
+  if (m_pToolTip == nullptr) {
+    m_pToolTip = new CGoxToolTip;
+    if (!m_pToolTip->Create(this)) {
+      delete m_pToolTip;
+      m_pToolTip = nullptr;
+    }
+  }
+  std::vector<AlertSymbolItem> items;
+  const int rows = std::min(GetVisibleRowCount(), static_cast<int>(m_shown.size()) - m_nTop);
+  for (int i = 0; i < rows; ++i) {
+    AlertSymbolItem item;
+    item.strSymbol = m_shown[static_cast<size_t>(m_nTop + i)]->symbol;
+    item.rect = MarkRect(i);
+    item.nFlags = m_rows.GetTab();
+    items.push_back(item);
+  }
+  if (items.empty()) return;
+  // Marks are registered once per symbol: a symbol shown twice (list mode 0) marks its first row.
+  std::vector<AlertSymbolItem> fresh, known;
+  for (const AlertSymbolItem& i : items) {
+    const bool seen = std::any_of(fresh.begin(), fresh.end(), [&](const AlertSymbolItem& f) { return f.strSymbol == i.strSymbol; }) ||
+                      std::any_of(known.begin(), known.end(), [&](const AlertSymbolItem& f) { return f.strSymbol == i.strSymbol; });
+    if (seen) continue;
+    (std::find(m_markSymbols.begin(), m_markSymbols.end(), i.strSymbol) == m_markSymbols.end() ? fresh : known).push_back(i);
+  }
+  if (!fresh.empty()) {
+    mgr->AddMarks(m_hWnd, &fresh, 0, bar, m_pToolTip);
+    for (const AlertSymbolItem& i : fresh) m_markSymbols.push_back(i.strSymbol);
+  }
+  if (!known.empty()) mgr->MoveMarks(m_hWnd, &known, 1, m_rows.GetTab());
+  fresh.insert(fresh.end(), known.begin(), known.end());
+  mgr->DrawMarks(m_hWnd, pDC, &fresh, m_rows.GetTab());
+}
+
+void CAlertGrid::DrawGrid(CDC* pDC, const CRect& rc) {
+  pDC->FillSolidRect(&rc, Color(20));
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = pDC->GetTextColor();
+  CFont* oldFont = m_pFonts[0] != nullptr ? pDC->SelectObject(m_pFonts[0]->GetFont()) : nullptr;
+  // The header, with the sort arrow of list mode 1.
+  const int sortField = m_rows.GetSortField(), sortState = m_rows.GetSortState();
+  int x = rc.left;
+  for (const Column& c : m_columns) {
+    CRect cell(x, rc.top, x + c.width, rc.top + m_nHeaderHeight);
+    x = cell.right;
+    pDC->FillSolidRect(&cell, Color(50));
+    pDC->Draw3dRect(&cell, Color(52), Color(53));
+    CRect text = cell;
+    text.DeflateRect(3, 1);
+    if (m_rows.GetListMode() == 1 && sortState > 0 && c.field == sortField) {
+      const CString arrow = ACP(sortState == 1 ? "▼" : "▲");
+      pDC->SetTextColor(Color(56));
+      pDC->DrawText(arrow, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+      text.right -= pDC->GetTextExtent(arrow).cx + 2;
+    }
+    pDC->SetTextColor(Color(56));
+    pDC->DrawText(c.title, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
+  }
+  int y = rc.top + m_nHeaderHeight;
+  for (int row = m_nTop, v = 0; row < static_cast<int>(m_shown.size()) && y < rc.bottom; ++row, ++v, y += m_nRowHeight) {
+    const KelvoSymbolAlertCenterDataItem& r = *m_shown[static_cast<size_t>(row)];
+    if (v % 2 == 0) pDC->FillSolidRect(CRect(rc.left, y, x, y + m_nRowHeight), Color(58));
+    int left = rc.left;
+    CString priceText;
+    const AlertCellFacts facts = FactsOf(r.symbol);
+    for (const Column& c : m_columns) {
+      CRect cell(left, y, left + c.width, y + m_nRowHeight);
+      left = cell.right;
+      cell.DeflateRect(3, 0);
+      CString text;
+      const int value = CellText(r, c.field, &text);
+      COLORREF color = Color(21);
+      switch (c.field) {
+        case kAlertFieldSymbol:
+        case kAlertFieldName:
+        case 155:
+        case 156:
+        case 157:
+        case 164: {
+          CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+          color = scheme != nullptr ? GetSymbolColor(r.symbol, scheme) : Color(25);
+          if (c.code == 1) cell.right -= m_nRowHeight;
+          if (text.IsEmpty()) text = r.symbol;
+          break;
+        }
+        case kAlertFieldPrice:
+        case kAlertFieldBid:
+        case kAlertFieldAsk: {
+          const double ref = r.previousClose;
+          const double v = c.field == kAlertFieldPrice ? r.price : c.field == kAlertFieldBid ? r.bid : r.ask;
+          if (value != INT_MIN && ref != kNoAlertNumber) color = Color(v > ref ? 28 : v < ref ? 29 : 27);
+          if (c.field == kAlertFieldPrice && value != INT_MIN && r.upperLimit != kNoAlertNumber && v == r.upperLimit) {
+            pDC->FillSolidRect(&cell, Color(31));
+            color = Color(347);
+          } else if (c.field == kAlertFieldPrice && value != INT_MIN && r.lowerLimit != kNoAlertNumber && v == r.lowerLimit) {
+            pDC->FillSolidRect(&cell, Color(33));
+            color = Color(348);
+          }
+          break;
+        }
+        case kAlertFieldChange:
+          if (value == INT_MIN) text = "--";
+          else if (value != 0) {
+            color = Color(value > 0 ? 28 : 29);
+            if (m_pSettings == nullptr || m_pSettings->GetShowUpDownSymbol()) text = CString(ACP(value > 0 ? "▲" : "▼")) + text;
+          }
+          break;
+        case kAlertFieldChangeRatio:
+        case -5:
+        case -6: {
+          const double n = std::atof(text);
+          if (n != 0) color = Color(n > 0 ? 28 : 29);
+          break;
+        }
+        case -1:
+        case -3: color = Color(r.side == 1 ? 28 : r.side == 2 ? 29 : 27); break;
+        default: break;
+      }
+      (void)facts;
+      if (CFontRef* f = FontFor(c.field)) pDC->SelectObject(f->GetFont());
+      pDC->SetTextColor(color);
+      pDC->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
+    }
+  }
+  if (oldFont != nullptr) pDC->SelectObject(oldFont);
+  pDC->SetTextColor(oldColor);
+  pDC->SetBkMode(oldMode);
+}
+
+void CAlertGrid::Print(CDC* pDC, int scale) {
+  if (pDC == nullptr || !m_hWnd || m_pPane == nullptr) return;
+  CRect rc;
+  GetWindowRect(&rc);
+  m_pPane->ScreenToClient(&rc);
+  const CPoint old = pDC->OffsetViewportOrg(rc.left * scale, rc.top * scale);
+  DrawGrid(pDC, CRect(0, 0, rc.Width(), rc.Height()));
+  pDC->SetViewportOrg(old);
+  if (m_tabs.GetSafeHwnd()) {
+    CRect tr;
+    m_tabs.GetWindowRect(&tr);
+    m_pPane->ScreenToClient(&tr);
+    const CPoint o = pDC->OffsetViewportOrg(tr.left * scale, tr.top * scale);
+    m_tabs.PrintTabs(pDC);
+    pDC->SetViewportOrg(o);
+  }
+}

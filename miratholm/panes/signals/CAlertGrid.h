@@ -1,0 +1,147 @@
+// The alert grid of the time-and-sales pane: the alerts of the symbol-alert data service (the
+// alert server's sensors and the user's own price alerts), one row an alert, newest first (list
+// mode 0), or one row a symbol with its newest alert (list mode 1, sorted by a header click:
+// descending, ascending, unsorted), under three tabs by side (all, side 1, side 2). The title
+// strip holds the two list-mode buttons and the search (a symbol code or name, or an alert
+// name); the columns are the symbol, its name and the pane settings' alert fields. Beside each
+// name the symbol-alert manager draws its mark, which opens the main frame's alert inspection
+// bar. Alerts come on the service's thread and wait in the rows; the window repaints on its
+// 300 ms timer. UI thread apart from the listener calls.
+#pragma once
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
+#include "miratholm/panes/signals/AlertGridRows.h"
+#include "miratholm/panes/signals/ITSPaneContent.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CWnd.h"
+
+class CFontRef;
+class CGoxToolTip;
+
+class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListener {
+ public:
+  static constexpr UINT kGridId = 9037, kTabsId = 8426, kAllButtonId = 9292, kBySymbolButtonId = 9293,
+                        kSearchModeId = 1101, kSearchEditId = 8470;
+  static constexpr UINT kMsgResetAll = 1658;
+  static constexpr UINT_PTR kTimerRepaint = 1004, kTimerSearch = 1;
+
+  CAlertGrid();
+  ~CAlertGrid() override;
+
+  // ---- ITSPaneContent ----
+  BOOL Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, int) override;
+  void Close() override;
+  BOOL ApplySettings(CListID* list, VURModeData* settings) override;
+  void OnFontChanged() override;
+  void OnColorSchemeChanged() override;
+  void OnRefresh() override;
+  void Print(CDC* pDC, int scale) override;
+  void Layout(const RECT* client, const RECT* title, int) override;
+  void DrawTitle(CDC* pDC, const RECT* rect, CFont* font) override;
+  int GetSymbols(CString& out) override;
+  void OnShown(BOOL shown) override;
+
+  // ---- IAlertCenterListener (the service's thread or the UI thread) ----
+  void OnAlertItem(const AlertItemPtr& item) override;
+  void OnNotify(int kind) override;
+  void OnReset() override;
+  void OnHistory(int id, const std::vector<AlertItemPtr>& items) override;
+
+  // ---- What the pane and the tests reach ----
+  CAlertGridRows& GetRows() { return m_rows; }
+  // The rows of the shown list mode and tab, as last taken for painting.
+  const std::vector<AlertItemPtr>& GetShownRows() const { return m_shown; }
+  // Takes the waiting alerts into the shown rows (the timer does it; tests call it at once).
+  void Refresh();
+  void SetListMode(int mode);
+  void SelectTab(int tab);
+  void Search(int mode, const CString& text);
+  // A click on the header cell of a column (list mode 1 sorts).
+  void ClickHeader(int column);
+  int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+  int GetColumnField(int column) const;
+  CString GetColumnTitle(int column) const;
+  int GetTopRow() const { return m_nTop; }
+  void SetTopRow(int row);
+  int GetVisibleRowCount() const;
+  int GetRowHeight() const { return m_nRowHeight; }
+  int GetHeaderHeight() const { return m_nHeaderHeight; }
+  CToolTipTabCtrl& GetTabs() { return m_tabs; }
+  // The text and value of a row's cell, as painted.
+  int CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const;
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg LRESULT OnResetAll(WPARAM, LPARAM);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ public:
+  // The pane forwards the title controls' commands and the tab strip's notices here.
+  BOOL OnPaneCommand(UINT id, UINT code);
+  BOOL OnPaneNotify(const NMHDR* nm);
+
+ private:
+  struct Column {
+    int code = 0;
+    int field = kAlertFieldNone;
+    CString title;
+    int width = 60;
+  };
+  void BuildColumns();
+  void MeasureFonts();
+  void FitColumns();
+  void ResolveFonts();
+  void LayoutTitle();
+  void UpdateScroll();
+  void DrawGrid(CDC* pDC, const CRect& rc);
+  void DrawMarks(CDC* pDC);
+  void DropMarks();
+  CRect MarkRect(int visibleRow) const;
+  int MarkColumn() const;
+  int ColumnAt(int x) const;
+  COLORREF Color(int id) const;
+  CFontRef* FontFor(int field) const;
+
+  CWnd* m_pPane = nullptr;
+  VURModeData* m_pSettings = nullptr;  // the pane's, not owned
+  CAlertGridRows m_rows;
+  std::vector<AlertItemPtr> m_shown;
+  std::vector<Column> m_columns;
+  std::atomic<bool> m_pending{true};
+  std::atomic<bool> m_shownFlag{true};
+  int m_nTop = 0;
+  int m_nRowHeight = 18, m_nHeaderHeight = 20;
+  int m_nHistory = 0;
+  int m_hoverRow = -1;
+  BOOL m_bListening = FALSE;
+  CFontRef* m_pFonts[2] = {};
+  std::unique_ptr<CFontRef> m_ownFonts[2];
+  CButton m_btnAll, m_btnBySymbol, m_btnSearchMode;
+  CEdit m_search;
+  int m_nSearchMode = 0;
+  CToolTipTabCtrl m_tabs;
+  CRect m_title;
+  std::vector<CString> m_markSymbols;
+  CGoxToolTip* m_pToolTip = nullptr;
+};
+
+// The content of a time-and-sales pane of UI type 1: a new alert grid.
+ITSPaneContent* CreateAlertGridContent();

@@ -1,0 +1,234 @@
+// The alert grid: its rows by list mode, tab and search, the sort of list mode 1, the cell texts,
+// and a user's price alert on 2330 that fires on a deal and reaches the grid, the alert marks'
+// manager (which the inspection bar reads) and the signal pane's data.
+#include "miratholm/panes/signals/CAlertGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "clientlibs/GoxAlert/GoxAlert.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/frame/marquee/SignalPane.h"
+#include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/layout/settings/vur/VURModeData.h"
+#include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+AlertItemPtr Alert(const char* symbol, int side, double price, const char* sensor = "AL000001.TW", const char* name = "high",
+                   int seq = 0) {
+  auto a = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+  a->symbol = symbol;
+  a->side = side;
+  a->price = price;
+  a->sensorId = sensor;
+  a->sensorName = name;
+  a->sequence = seq;
+  a->triggerTime = 93000 + seq;
+  a->triggerDate = 20261219;
+  return a;
+}
+
+std::vector<CString> Symbols(const std::vector<AlertItemPtr>& rows) {
+  std::vector<CString> out;
+  for (const AlertItemPtr& r : rows) out.push_back(r->symbol);
+  return out;
+}
+
+TEST(AlertGridRows, ListModesTabsAndTheSearchChooseTheRows) {
+  CAlertGridRows rows;
+  rows.Add(Alert("2330.TW", 1, 600, "AL000001.TW", "high", 1));
+  rows.Add(Alert("12330.TW", 2, 50, "AL000002.TW", "low", 2));
+  rows.Add(Alert("2330.TW", 2, 590, "AL000002.TW", "low", 3));
+  rows.Add(Alert("0050.TW", 0, 150, "AL000003.TW", "burst", 4));
+  struct {
+    int mode, tab, searchMode;
+    const char* search;
+    std::vector<CString> want;
+  } cases[] = {
+      {0, 0, 0, "", {"0050.TW", "2330.TW", "12330.TW", "2330.TW"}},
+      {0, 1, 0, "", {"2330.TW"}},
+      {0, 2, 0, "", {"2330.TW", "12330.TW"}},
+      {1, 0, 0, "", {"0050.TW", "12330.TW", "2330.TW"}},
+      // List mode 1 keeps the side-1 alert on tab 1 when a side-2 one followed.
+      {1, 1, 0, "", {"2330.TW"}},
+      {0, 0, 0, "2330", {"2330.TW", "12330.TW", "2330.TW"}},
+      {0, 0, 0, "2330.tw", {"2330.TW", "2330.TW"}},
+      {0, 0, 0, "TW", {}},
+      {0, 0, 1, "LOW", {"2330.TW", "12330.TW"}},
+      // By alert name in list mode 1: every name the symbol's alerts had.
+      {1, 0, 1, "high", {"2330.TW"}},
+  };
+  for (const auto& c : cases) {
+    rows.SetListMode(c.mode);
+    rows.SetTab(c.tab);
+    rows.SetSearch(c.searchMode, c.search);
+    EXPECT_EQ(Symbols(rows.GetRows()), c.want) << c.mode << " " << c.tab << " " << c.search;
+  }
+  rows.SetListMode(1);
+  rows.SetTab(1);
+  rows.SetSearch(0, "");
+  EXPECT_EQ(rows.GetRows().front()->price, 600);
+  rows.SetTab(0);
+  EXPECT_EQ(rows.GetRows().back()->price, 590);  // the newer alert took the symbol's row
+}
+
+TEST(AlertGridRows, HeaderClicksSortListModeOneDescendingAscendingThenBySymbol) {
+  CAlertGridRows rows;
+  rows.Add(Alert("1101.TW", 1, 40, "AL000001.TW", "a", 1));
+  rows.Add(Alert("2330.TW", 1, 600, "AL000001.TW", "a", 2));
+  rows.Add(Alert("0050.TW", 1, kNoAlertNumber, "AL000001.TW", "a", 3));  // no price: always last
+  rows.Add(Alert("2317.TW", 1, 100, "AL000001.TW", "a", 4));
+  rows.ClickSort(kAlertFieldPrice);  // list mode 0 does not sort
+  EXPECT_EQ(rows.GetSortState(), 0);
+  rows.SetListMode(1);
+  const std::vector<CString> want[] = {{"2330.TW", "2317.TW", "1101.TW", "0050.TW"},
+                                       {"1101.TW", "2317.TW", "2330.TW", "0050.TW"},
+                                       {"0050.TW", "1101.TW", "2317.TW", "2330.TW"}};
+  for (const auto& w : want) {
+    rows.ClickSort(kAlertFieldPrice);
+    EXPECT_EQ(Symbols(rows.GetRows()), w) << rows.GetSortState();
+  }
+  rows.ClickSort(kAlertFieldPrice);
+  rows.ClickSort(kAlertFieldTriggerTime);  // another column starts descending again
+  EXPECT_EQ(rows.GetSortState(), 1);
+  EXPECT_EQ(Symbols(rows.GetRows()).front(), "2317.TW");
+}
+
+TEST(AlertGridCells, TextsOfTimesPricesVolumesAndMessages) {
+  AlertCellFacts facts;
+  facts.decimals = 2;
+  facts.symbolType = 1;
+  auto a = Alert("2330.TW", 1, 601.5);
+  a->previousClose = 590;
+  a->bid = 999999999.0;
+  a->ask = -999999999.0;
+  a->message = "command://exit";  // a message is text, whatever it says
+  struct {
+    int field;
+    double volume;
+    const char* want;
+  } cases[] = {{kAlertFieldTriggerTime, 0, "09:30:00"}, {kAlertFieldPrice, 0, "601.50"}, {kAlertFieldChange, 0, "11.50"},
+               {kAlertFieldChangeRatio, 0, "+1.95"},     {kAlertFieldAsk, 0, "--"},        {-7, 0, "command://exit"},
+               {kAlertFieldVolume, 12345, "12.3K"},      {kAlertFieldVolume, 12000, "12K"}, {kAlertFieldVolume, 2600000, "3M"},
+               {kAlertFieldVolume, 9999, "9999"},        {kAlertFieldVolume, 0, "0"}};
+  for (const auto& c : cases) {
+    a->volume = c.volume;
+    CString text;
+    AlertCellText(*a, c.field, &text, facts);
+    EXPECT_EQ(std::string(text), c.want) << c.field;
+  }
+  CString text;
+  EXPECT_EQ(AlertCellText(*a, kAlertFieldBid, &text, facts), INT_MIN);
+  EXPECT_EQ(text, ACP("市價"));
+  facts.symbolType = 0;  // no tick rule: no decimals
+  AlertCellText(*a, kAlertFieldPrice, &text, facts);
+  EXPECT_EQ(std::string(text), "601");
+  a->symbol.Empty();
+  EXPECT_EQ(AlertCellText(*a, kAlertFieldPrice, &text, facts), INT_MIN);
+  EXPECT_TRUE(text.IsEmpty());
+}
+
+class AlertPathTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/alertgrid.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    ASSERT_TRUE(mgr_.Init(WinPathFromPosix(dir_ + "/data/").c_str(), "TW", nullptr, ""));
+    ASSERT_TRUE(InitKelvoSymbolAlertData(&mgr_));
+    ASSERT_TRUE(InitKelvoSymbolAlertMgr(GetIKelvoSymbolAlertData(), nullptr));
+  }
+  void TearDown() override {
+    FiniKelvoSymbolAlertMgr();
+    FinitKelvoSymbolAlertData();
+    mgr_.Fini();
+    HalpFini();
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    UserTest::TearDown();
+  }
+  void Deal(int32_t price) {
+    src_.Deal(sym_, 32400 + ++ticks_, price, 3);
+    HalpNotifyRecord rec{};
+    std::strcpy(reinterpret_cast<char*>(rec.data), "2330.TW");
+    mgr_.OnHalpSDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(rec.data));
+  }
+
+  CHalpTestSource src_;
+  int sym_ = 0, ticks_ = 0;
+  std::string dir_;
+  CGoxAlertMgr mgr_{TRUE};
+};
+
+TEST_F(AlertPathTest, APriceAlertOn2330FiresOnTheCrossingDealAndReachesTheGridTheMarksAndTheSignalPane) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  CAlertGrid grid;
+  const CRect title(0, 0, 600, 24), empty(0, 0, 0, 0);
+  ASSERT_TRUE(grid.Create(&pane, &empty, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  const CRect client(0, 0, 600, 300);
+  grid.Layout(&client, &title, 0);
+  CSignalModeData signalSettings;
+  CStringArray ids;
+  ids.Add(kUserAlertSensorId);
+  signalSettings.SetAlertIDs(ids);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&signalSettings);
+  signals.Activate(TRUE);
+
+  GoxAlertItem a;
+  a.strSymbol = "2330.TW";
+  a.nCompare = GOXALERT_AT_OR_ABOVE;
+  a.strPrice = "590";
+  a.strNote = "take profit";
+  ASSERT_GT(mgr_.AddAlert(a), 0);
+  Deal(58900);  // below: nothing
+  usertest::Pump();
+  grid.Refresh();
+  EXPECT_TRUE(grid.GetShownRows().empty());
+  Deal(59100);  // crosses 590
+  grid.Refresh();
+  ASSERT_EQ(grid.GetShownRows().size(), 1u);
+  const AlertItemPtr row = grid.GetShownRows().front();
+  EXPECT_EQ(row->symbol, "2330.TW");
+  EXPECT_EQ(row->sensorId, kUserAlertSensorId);
+  EXPECT_EQ(row->price, 591);
+  EXPECT_EQ(row->side, 1);
+  CString text;
+  grid.CellText(*row, -7, &text);
+  EXPECT_NE(std::string(text).find("590 take profit"), std::string::npos) << std::string(text);
+  grid.SelectTab(2);  // side 2 only
+  EXPECT_TRUE(grid.GetShownRows().empty());
+  grid.SelectTab(1);
+  EXPECT_EQ(grid.GetShownRows().size(), 1u);
+  // The marks' manager (whose records the inspection bar lists) knows the symbol's alert.
+  EXPECT_TRUE(GetIKelvoSymbolAlertMgr()->HasAlert("2330.TW"));
+  EXPECT_EQ(GetIKelvoSymbolAlertData()->GetSymbolAlerts("2330.TW").size(), 1u);
+  // The signal pane's data of the user's alert group.
+  EXPECT_EQ(signals.TakeArrived(), 1);
+  ASSERT_EQ(signals.GetCount(), 1);
+  EXPECT_EQ(signals.GetSignals().front()->symbol, "2330.TW");
+  // Fired once: a second crossing deal adds nothing.
+  Deal(59200);
+  grid.Refresh();
+  EXPECT_EQ(grid.GetRows().GetAllCount(), 1);
+  signals.OnDestroy();
+  grid.Close();
+  pane.DestroyWindow();
+}
+
+}  // namespace
