@@ -12,7 +12,8 @@ constexpr int kTitleHeight = 24;
 }  // namespace
 
 void RegisterAlertPaneMode() {
-  if (GetPaneWndClass(CAlertPaneWnd::kMode) == nullptr) SetPaneWndClass(CAlertPaneWnd::kMode, RUNTIME_CLASS(CAlertPaneWnd));
+  CRuntimeClass* taken = GetPaneWndClass(CAlertPaneWnd::kMode);
+  if (taken == nullptr || taken == RUNTIME_CLASS(CPlaceholderPaneWnd)) SetPaneWndClass(CAlertPaneWnd::kMode, RUNTIME_CLASS(CAlertPaneWnd));
   if (GetModeDataClass(CAlertPaneWnd::kMode) == nullptr) SetModeDataClass(CAlertPaneWnd::kMode, RUNTIME_CLASS(VURModeData));
 }
 
