@@ -39,6 +39,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/panes/modes/ModePanes.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -413,6 +414,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterMultiChartPaneMode();
   RegisterTickPaneMode();
   RegisterOptionPaneMode();
+  RegisterModePanes();
   RegisterMatchReportPanes();
   RegisterSignalPaneMode();
   RegisterAlertPaneMode();

@@ -5,17 +5,27 @@
 
 IMPLEMENT_DYNCREATE(CBarModeData, CModeData)
 
+namespace {
+// A new bar offers and shows one item: the market's advance/decline split.
+void OnlyTseItem(CUIntArray& ids) {
+  ids.RemoveAll();
+  ids.Add(3);
+}
+}  // namespace
+
 // Every key is optional: a missing or unreadable value takes its default.
 const ModeFieldTable& CBarModeData::Fields() {
   static const ModeFieldTable fields = {
       ModeFontField(),
       ModeUseUserFont(),
       ModeTitleField(&CBarModeData::m_nShowTitle),
-      ModeUInts("BarID", &CBarModeData::m_arBarID),
-      ModeUInts("Select", &CBarModeData::m_arSelect),
+      ModeUInts("BarID", &CBarModeData::m_arBarID, OnlyTseItem),
+      ModeUInts("Select", &CBarModeData::m_arSelect, OnlyTseItem),
   };
   return fields;
 }
+
+CBarModeData::CBarModeData() : CModeData(2) { ResetModeFields(*this, Fields()); }
 
 CBarModeData& CBarModeData::operator=(const CBarModeData& o) {
   CopyModeFields(*this, o, Fields());

@@ -13,7 +13,7 @@ class CBarModeData : public CModeData {
   DECLARE_DYNCREATE(CBarModeData)
 
  public:
-  CBarModeData() : CModeData(2) {}
+  CBarModeData();
   CBarModeData(const CBarModeData& other) : CModeData(other) { *this = other; }
   // The title flag, the fonts, BarID and Select; not the shared flag words.
   CBarModeData& operator=(const CBarModeData& other);

@@ -39,6 +39,11 @@ void RoundTrip(CBarModeData& from, CBarModeData& to) {
 
 TEST(BarModeData, RoundTripsDefaultsAndEveryFieldAndAssignsWithoutTheFlags) {
   CBarModeData every;
+  // A new bar offers and shows item 3 alone.
+  EXPECT_EQ("3,", Text(every.GetBarIDs()));
+  EXPECT_EQ("3,", Text(every.GetSelectIDs()));
+  every.GetBarIDs().RemoveAll();
+  every.GetSelectIDs().RemoveAll();
   every.SetShowTitle(0);
   for (UINT id : {3u, 101u, 605u}) every.GetBarIDs().Add(id);
   every.GetSelectIDs().Add(101);

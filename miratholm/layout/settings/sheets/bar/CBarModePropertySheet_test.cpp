@@ -65,9 +65,16 @@ TEST(BarCatalogue, LabelsByIdRun) {
   }
 }
 
+// A new bar's lists hold item 3; the cases start from empty lists.
+void EmptyLists(CBarModeData& d) {
+  d.GetBarIDs().RemoveAll();
+  d.GetSelectIDs().RemoveAll();
+}
+
 TEST_F(BarSheetTest, ChoosesOrdersAndMarksTheItems) {
   CStepSheet sheet(&owner_);
   CBarModeData& d = sheet.m_data;
+  EmptyLists(d);
   for (UINT id : {2u, 999u, 101u, 5u}) d.GetBarIDs().Add(id);
   for (UINT id : {5u, 999u}) d.GetSelectIDs().Add(id);
   sheet.steps.push_back([&](CStepSheet* s) {
@@ -111,6 +118,7 @@ TEST_F(BarSheetTest, ChoosesOrdersAndMarksTheItems) {
 TEST_F(BarSheetTest, OkNeedsAChosenAndACheckedItem) {
   CStepSheet sheet(&owner_);
   CBarModeData& d = sheet.m_data;
+  EmptyLists(d);
   d.GetBarIDs().Add(7);
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_FALSE(s->P().Commit());  // nothing checked; BarID is written all the same
@@ -132,9 +140,11 @@ TEST_F(BarSheetTest, OkNeedsAChosenAndACheckedItem) {
 }
 
 TEST_F(BarSheetTest, RestoresAndSavesTheDefaults) {
+  EmptyLists(defaults_.bar);
   for (UINT id : {401u, 402u}) defaults_.bar.GetBarIDs().Add(id);
   defaults_.bar.GetSelectIDs().Add(402);
   CStepSheet sheet(&owner_);
+  EmptyLists(sheet.m_data);
   sheet.m_data.GetBarIDs().Add(1);
   sheet.m_data.GetSelectIDs().Add(1);
   sheet.steps.push_back([&](CStepSheet* s) {

@@ -1,0 +1,102 @@
+// The index bar's catalogue and ratio-bar shares, and the bar pane on the simulated market: the
+// items it shows, the item toggles of its menu, and the up- and down-tick volumes of kind 13
+// against a count over the index's own deals.
+#include "miratholm/panes/modes/BarCells.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/layout/settings/bar/CBarModeData.h"
+#include "miratholm/panes/modes/CBarPaneWnd.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+
+namespace {
+
+using barcells::Row;
+
+TEST(BarCells, CatalogueMapsItemsToSymbolsKindsAndSeries) {
+  const struct {
+    int id, symbol, kind, series;
+    UINT label;
+  } kCases[] = {{3, 0, 3, 2, 43003},      {13, 0, 13, 1, 43013},    {101, 1, 1, 4, 43021},  {203, 2, 5, 8, 43043},
+                {309, 3, 13, 1, 43069},   {405, 4, 7, 19, 43085},   {601, 5, 3, 2, 43121},  {605, 5, 13, 1, 43125},
+                {14, 0, 0, -1, 43014},    {212, 2, 0, -1, 43052},   {0, 0, 0, -1, 0}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(barcells::ItemSymbolIndex(c.id), c.symbol) << c.id;
+    EXPECT_EQ(barcells::ItemKind(c.id), c.kind) << c.id;
+    EXPECT_EQ(barcells::ItemSeries(c.id), c.series) << c.id;
+    EXPECT_EQ(barcells::ItemLabelId(c.id), c.label) << c.id;
+  }
+}
+
+TEST(BarCells, SharesOfTwoAndFivePartRows) {
+  EXPECT_EQ(barcells::NormaliseTwo({1, 3, 0, 0, 0}), (Row{2500, 7500, 0, 0, 0}));
+  EXPECT_EQ(barcells::NormaliseTwo({0, 0, 0, 0, 0}), (Row{0, 0, 0, 0, 0}));
+  // Shares 1..3 come to 3333 each: the first whose cut decimal is nearest 5 takes the rest.
+  const Row five = barcells::NormaliseFive({0, 1, 1, 1, 0});
+  EXPECT_EQ(five[1], 3334u);
+  EXPECT_EQ(five[2], 3333u);
+  EXPECT_EQ(five[3], 3333u);
+  EXPECT_EQ(five[1] + five[2] + five[3], 10000u);
+  EXPECT_EQ(barcells::NormaliseFive({0, 0, 0, 0, 0}), (Row{0, 0, 0, 0, 0}));
+}
+
+class BarPaneTest : public modepane_test::Fixture {};
+
+TEST_F(BarPaneTest, TheLastShownItemStaysAndAnOfferedOneIsAppended) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({2}));
+  auto* bar = dynamic_cast<CBarPaneWnd*>(Pane(0));
+  ASSERT_NE(bar, nullptr);
+  // The defaults offer and show item 3.
+  EXPECT_EQ(bar->ShownItems(), std::vector<int>{3});
+  bar->ToggleItem(0);
+  EXPECT_EQ(bar->ShownItems(), std::vector<int>{3});
+  CUIntArray ids;
+  for (UINT id : {3u, 13u, 113u}) ids.Add(id);
+  bar->GetBarSettings()->SetBarIDs(ids);
+  host_page_.modified = -1;
+  bar->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdItemFirst + 2, 0);
+  EXPECT_EQ(bar->ShownItems(), (std::vector<int>{3, 113}));
+  EXPECT_EQ(host_page_.modified, 2);
+  bar->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdItemFirst, 0);
+  EXPECT_EQ(bar->ShownItems(), std::vector<int>{113});
+}
+
+TEST_F(BarPaneTest, TickVolumesOfKindThirteenAreTheIndexDealsUpAndDown) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({2}));
+  auto* bar = dynamic_cast<CBarPaneWnd*>(Pane(0));
+  ASSERT_NE(bar, nullptr);
+  CUIntArray ids;
+  ids.Add(13);
+  bar->GetBarSettings()->SetBarIDs(ids);
+  bar->GetBarSettings()->SetSelectIDs(ids);
+  bar->Rebuild();
+  Play(120);
+  CStockKey* key = bar->KeyOf(0);
+  ASSERT_NE(key, nullptr);
+  const int n = key->GetTickCurrentIndex(TS_TICK);
+  ASSERT_GT(n, 2);
+  // Counted here deal by deal: a deal above the one before is an up-tick, below a down-tick.
+  uint32_t up = 0, down = 0;
+  for (int t = 1; t < n; ++t) {
+    const long v = key->GetTickField(TS_TICK, t, SF_VOLUME), p = key->GetTickField(TS_TICK, t, SF_PRICE),
+               q = key->GetTickField(TS_TICK, t - 1, SF_PRICE);
+    if (v < 0) continue;
+    if (p > q) up += static_cast<uint32_t>(v);
+    if (p < q) down += static_cast<uint32_t>(v);
+  }
+  const barcells::CellValues v = barcells::TakeValues(key, 13);
+  EXPECT_EQ(v.row1[0], down);
+  EXPECT_EQ(v.row1[1], up);
+  EXPECT_TRUE(v.increase);
+  // The painted cell keeps its bar and its tooltip text.
+  CRect rc;
+  bar->GetClientRect(&rc);
+  EXPECT_GT(PaintedPixels(bar, host_.scheme.GetColor(20)), 20);
+  ASSERT_EQ(bar->Cells().size(), 1u);
+  EXPECT_FALSE(bar->Cells()[0].tip.IsEmpty());
+  EXPECT_GT(bar->Cells()[0].bar.right, bar->Cells()[0].bar.left);
+}
+
+}  // namespace

@@ -1,0 +1,744 @@
+#include "miratholm/panes/modes/CAdvPaneWnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/adv/CAdvModeData.h"
+#include "miratholm/layout/settings/sheets/adv/CAdvModePropertySheet.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kColBack = 20, kColText = 21, kColChart = 41, kColFrame = 70, kColAxis = 74, kColA = 78, kColB = 75;
+constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
+constexpr UINT kCmdIndicatorFirst = 9301, kCmdIndicatorLast = 9312;
+constexpr UINT kStrNameBase = 44004;
+
+CMemDCCache& Cache() {
+  static CMemDCCache cache;
+  return cache;
+}
+
+CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+}  // namespace
+
+// ---- The history store ------------------------------------------------------------------------
+
+AdvHistoryStore& AdvHistoryStore::Get() {
+  static AdvHistoryStore store;
+  return store;
+}
+
+int AdvHistoryStore::SlotOf(int advId) {
+  if (advId < 1 || advId > 10) return -1;
+  return advId <= 7 ? advId - 1 : advId == 8 ? 6 : advId - 2;
+}
+
+std::vector<AdvHistoryRec>& AdvHistoryStore::Records(int advId) {
+  static std::vector<AdvHistoryRec> none;
+  const int s = SlotOf(advId);
+  return s < 0 ? none : m_records[s];
+}
+
+int& AdvHistoryStore::Count(int advId) {
+  static int none = 0;
+  const int s = SlotOf(advId);
+  none = 0;
+  return s < 0 ? none : m_counts[s];
+}
+
+void AdvHistoryStore::Resize() {
+  for (auto& r : m_records) r.resize(kRecords);
+}
+
+void AdvHistoryStore::Put(int advId, int i, const AdvHistoryRec& rec) {
+  if (i < 0 || SlotOf(advId) < 0) return;
+  std::vector<AdvHistoryRec>& r = Records(advId);
+  if (static_cast<size_t>(i) >= r.size()) r.resize(static_cast<size_t>(i) + 1);
+  r[static_cast<size_t>(i)] = rec;
+}
+
+void AdvHistoryStore::DropFirst(int advId, int n) {
+  int& count = Count(advId);
+  std::vector<AdvHistoryRec>& r = Records(advId);
+  if (n <= 0 || SlotOf(advId) < 0) return;
+  n = std::min(n, count);
+  std::move(r.begin() + n, r.begin() + count, r.begin());
+  count -= n;
+}
+
+// ---- The pane ---------------------------------------------------------------------------------
+
+void RegisterAdvPaneMode() {
+  SetPaneWndClass(CAdvPaneWnd::kMode, RUNTIME_CLASS(CAdvPaneWnd));
+  SetModeDataClass(CAdvPaneWnd::kMode, RUNTIME_CLASS(CAdvModeData));
+}
+
+IMPLEMENT_DYNCREATE(CAdvPaneWnd, CModePaneBase)
+
+BEGIN_MESSAGE_MAP(CAdvPaneWnd, CModePaneBase)
+  ON_WM_DESTROY()
+  ON_WM_CONTEXTMENU()
+  ON_COMMAND_RANGE(kCmdIndicatorFirst, kCmdIndicatorLast, OnIndicator)
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+END_MESSAGE_MAP()
+
+CAdvPaneWnd::CAdvPaneWnd()
+    : CModePaneBase(kMode),
+      m_pool(0),
+      m_breadthTimes(1600, 0),
+      m_indexA(1600, 0.0),
+      m_indexB(1600, 0.0),
+      m_breadthA(1600, 0.0),
+      m_breadthB(1600, 0.0) {
+  AdvHistoryStore::Get().Resize();
+}
+
+CAdvPaneWnd::~CAdvPaneWnd() {
+  m_pool.ClearPoolStockKey();
+  m_pIndexKey = m_pBreadthKey = nullptr;
+}
+
+CAdvModeData* CAdvPaneWnd::GetAdvSettings() { return dynamic_cast<CAdvModeData*>(GetPaneSettings()); }
+
+CMemDCCache* CAdvPaneWnd::MemDCCache() { return &Cache(); }
+
+int CAdvPaneWnd::AdvID() {
+  CAdvModeData* md = GetAdvSettings();
+  return md ? md->GetAdvID() : 0;
+}
+
+BOOL CAdvPaneWnd::GetAdvSeriesKinds(int advId, Kinds* out) {
+  static const Kinds kTable[] = {{0, 0, 0, 0, 0},    {1, 1, 11, 11, 2},  {4, 5, 12, 13, 2}, {8, 8, 14, 14, 2},
+                                 {19, 19, 15, 15, 2}, {20, 20, 16, 16, 2}, {6, 7, 17, 18, 2}, {8, 8, 14, 14, 1},
+                                 {8, 8, 14, 14, 1},   {26, 26, 23, 23, 1}, {26, 26, 23, 23, 1}, {1, 11, 1, 11, 2},
+                                 {1, 11, 1, 11, 2}};
+  if (advId < 1 || advId > 12) return FALSE;
+  *out = kTable[advId];
+  return TRUE;
+}
+
+void CAdvPaneWnd::Set(std::vector<double>& v, int i, double x) {
+  if (i < 0) return;
+  if (static_cast<size_t>(i) >= v.size()) v.resize(static_cast<size_t>(i) + 1, kNoValue);
+  v[static_cast<size_t>(i)] = x;
+}
+
+void CAdvPaneWnd::OnDestroy() {
+  m_pool.ClearPoolStockKey();
+  m_pIndexKey = m_pBreadthKey = nullptr;
+  CModePaneBase::OnDestroy();
+}
+
+BOOL CAdvPaneWnd::SubscribeAdvKeys() {
+  m_pool.ClearPoolStockKey();
+  m_pIndexKey = m_pBreadthKey = nullptr;
+  const int adv = AdvID();
+  const char* index = adv == 11 ? "000001.SH" : adv == 12 ? "399001.SZ" : "TSE.TW";
+  m_pIndexKey = m_pool.AddPoolStockKey(index, FALSE, TRUE, TRUE, FALSE);
+  if (adv == 11 || adv == 12) return m_pIndexKey != nullptr;
+  m_pBreadthKey = m_pool.AddPoolStockKey("TSEADV.TW", FALSE, TRUE, TRUE, FALSE);
+  return m_pBreadthKey != nullptr;
+}
+
+void CAdvPaneWnd::RequestAdvTicks(BOOL index, BOOL breadth) {
+  Kinds k;
+  if (!GetAdvSeriesKinds(AdvID(), &k)) return;
+  if (m_pIndexKey && index) {
+    m_pIndexKey->UpdateQuote();
+    m_pIndexKey->UpdateTick(k.indexA, 0, 0);
+    m_pIndexKey->UpdateTick(k.indexB, 0, 0);
+  }
+  if (m_pBreadthKey && breadth) {
+    m_pBreadthKey->UpdateTick(k.breadthA, 0, 0);
+    m_pBreadthKey->UpdateTick(k.breadthB, 0, 0);
+  }
+  const int adv = AdvID();
+  if (adv >= 1 && adv <= 10) m_nBreadthWindow = adv == 1 ? 80 : 30;
+}
+
+void CAdvPaneWnd::ResetIndexChart() {
+  m_nIndexPoints = 0;
+  m_indexVolMin = 0, m_indexVolMax = 1;
+  m_indexMin = 0, m_indexMax = 1;
+  m_reference = 0;
+  std::fill(m_indexA.begin(), m_indexA.end(), kNoValue);
+  std::fill(m_indexB.begin(), m_indexB.end(), kNoValue);
+}
+
+void CAdvPaneWnd::ResetBreadthChart() {
+  m_nBreadthPoints = 0;
+  m_breadthVolMin = 0, m_breadthVolMax = 1;
+  m_breadthMin = 45, m_breadthMax = 55;
+  std::fill(m_breadthA.begin(), m_breadthA.end(), kNoValue);
+  std::fill(m_breadthB.begin(), m_breadthB.end(), kNoValue);
+}
+
+void CAdvPaneWnd::InitAdvRanges(BOOL index, BOOL breadth) {
+  Kinds k;
+  const int adv = AdvID();
+  if (!GetAdvSeriesKinds(adv, &k) || m_pIndexKey == nullptr) return;
+  const long close = m_pIndexKey->GetField(SF_REFERENCE);
+  const double ref = close == kMissing ? 0 : close * 0.01;
+  const double whole = close == kMissing ? 0 : static_cast<double>(close / 100);
+  const bool ticks = m_pIndexKey->GetTickCurrentIndex(k.indexA) > 0;
+  if (adv == 1 || adv == 11 || adv == 12) {
+    if (index || adv > 10) {
+      m_reference = ref;
+      if (adv == 1) {
+        m_indexMin = whole - whole * 0.02;
+        m_indexMax = whole + whole * 0.02;
+      } else {
+        m_indexMin = ref - ref * 0.01;
+        m_indexMax = ref * 1.01;
+      }
+    }
+    if (!ticks || adv > 10) {
+      if (m_reference == 0) {
+        m_reference = 100;
+        m_indexMin = 0, m_indexMax = 200;
+      }
+      if (breadth && adv == 1) {
+        m_breadthCentre = m_reference;
+        m_breadthMin = m_reference - m_reference * 0.0005;
+        m_breadthMax = m_reference * 1.0005;
+      }
+    } else if (breadth) {
+      const int last = m_pIndexKey->GetTickCurrentIndex(k.indexA) - 1;
+      const long p = m_pIndexKey->GetTickField(k.indexA, last, SF_PRICE);
+      m_breadthCentre = p == kMissing ? 0 : p * 0.01;
+      const double w = p == kMissing ? 0 : static_cast<double>(p / 100);
+      m_breadthMin = w - w * 0.0003;
+      m_breadthMax = w + w * 0.0003;
+    }
+    return;
+  }
+  if (adv >= 2 && adv <= 6) {
+    if (!ticks) m_indexMin = 0, m_indexMax = 100;
+    if (m_pBreadthKey && m_pBreadthKey->GetTickCurrentIndex(k.breadthA) <= 0) {
+      m_breadthCentre = 1;
+      m_breadthMin = 45, m_breadthMax = 55;
+      m_breadthVolMin = 0, m_breadthVolMax = 1;
+    }
+    return;
+  }
+  if (adv == 7 || adv == 8) {
+    if (!ticks) {
+      if (breadth) m_breadthCentre = 5000, m_breadthMin = 0, m_breadthMax = 10000;
+      if (index) m_indexMin = 0, m_indexMax = 10000;
+    }
+    return;
+  }
+  // AdvID 9 and 10.
+  if (m_pBreadthKey == nullptr || m_pBreadthKey->GetTickCurrentIndex(k.breadthA) <= 0) {
+    if (m_reference == 0) m_reference = 100, m_indexMin = 0, m_indexMax = 200;
+    if (breadth) m_breadthCentre = 50, m_breadthMin = 0, m_breadthMax = 100;
+  }
+}
+
+void CAdvPaneWnd::ExtendIndexRange(int pass, double value, double up, double down) {
+  if (!(value > 0)) return;
+  if (pass == 1 && AdvID() == 1) {
+    m_indexVolMax = std::max(m_indexVolMax, value);
+    m_indexVolMin = std::min(m_indexVolMin, value);
+    return;
+  }
+  if (value > m_indexMax) m_indexMax = value * up;
+  if (value < m_indexMin) m_indexMin = value * down;
+}
+
+void CAdvPaneWnd::ComputeIndexSeries(BOOL index, BOOL breadth) {
+  Kinds k;
+  const int adv = AdvID();
+  if (!GetAdvSeriesKinds(adv, &k)) return;
+  m_nPasses = k.passes;
+  if (breadth && adv >= 1 && adv <= 10 && m_pBreadthKey) CopyBreadthPoint(std::max(m_nBreadthPoints - 1, 0));
+  if (!index || m_pIndexKey == nullptr) return;
+  double up = adv == 1 || adv >= 7 ? 1.0005 : 1, down = adv == 1 || adv >= 7 ? 0.9995 : 1;
+  auto ratio = [&](int kind, int i, int fx, int fy) {
+    const long x = m_pIndexKey->GetTickField(kind, i, fx), y = m_pIndexKey->GetTickField(kind, i, fy);
+    if (x == kMissing || y == kMissing || x + y == 0) return kNoValue;
+    return 100.0 * x / (x + y);
+  };
+  for (int pass = 0; pass < m_nPasses; ++pass) {
+    const int kind = pass == 0 ? k.indexA : k.indexB;
+    const int n = m_pIndexKey->GetTickCurrentIndex(kind);
+    m_nIndexPoints = pass == 0 ? std::max(n, 0) : std::min(m_nIndexPoints, std::max(n, 0));
+    std::vector<double>& series = pass == 0 ? m_indexA : m_indexB;
+    for (int s = 0; s < n; ++s) {
+      double v = kNoValue;
+      switch (adv) {
+        case 1: {
+          if (pass == 0) {
+            const long p = m_pIndexKey->GetTickField(kind, s, SF_PRICE);
+            v = p == kMissing ? kNoValue : p * 0.01;
+          } else {
+            const long vol = m_pIndexKey->GetTickField(kind, s, SF_VOLUME);
+            const long total = m_pIndexKey->GetTickField(kind, s, SF_TOTALVOL);
+            v = total != kMissing && vol != kMissing && s > 0 ? vol * 0.0001 : kNoValue;
+          }
+          break;
+        }
+        case 2: v = pass == 0 ? ratio(kind, s, 55, 54) : ratio(kind, s, 15, 14); break;
+        case 6: v = pass == 0 ? ratio(kind, s, 56, 57) : ratio(kind, s, 61, 62); break;
+        case 3: case 4: case 5: v = pass == 0 ? ratio(kind, s, 72, 74) : ratio(kind, s, 73, 75); break;
+        default: {
+          const int field = adv == 7 ? 73 : adv == 8 ? 75 : adv == 9 ? 165 : 166;
+          const long f = m_pIndexKey->GetTickField(kind, s, field);
+          if (f != kMissing && (adv == 7 ? f >= 0 : f > 0)) v = static_cast<double>(f);
+          else v = At(series, s);
+          if (s == 0 && v > 0) m_indexMin = v;
+        }
+      }
+      if (adv >= 2 && adv <= 6) up = down = 1;
+      Set(series, s, v);
+      ExtendIndexRange(pass, v, up, down);
+    }
+  }
+  if (m_indexMin == 0 && (adv == 1 || adv == 11 || adv == 12)) {
+    const long close = m_pIndexKey->GetField(SF_REFERENCE);
+    const double w = close == kMissing ? 0 : static_cast<double>(close / 100);
+    m_indexMin = w - w * 0.05;
+  }
+}
+
+void CAdvPaneWnd::CopyBreadthPoint(int i) {
+  AdvHistoryStore& store = AdvHistoryStore::Get();
+  const int adv = AdvID();
+  const std::vector<AdvHistoryRec>& r = store.Records(adv);
+  if (i < 0 || static_cast<size_t>(i) >= r.size()) return;
+  const AdvHistoryRec& rec = r[static_cast<size_t>(i)];
+  if (static_cast<size_t>(i) >= m_breadthTimes.size()) m_breadthTimes.resize(static_cast<size_t>(i) + 1, 0);
+  m_breadthTimes[static_cast<size_t>(i)] = rec.time;
+  double a = rec.v1, b = rec.v2;
+  if (adv == 7) b = 0;
+  if (adv == 8) a = rec.v2, b = 0;
+  Set(m_breadthA, i, a);
+  Set(m_breadthB, i, b);
+  const bool wide = adv >= 2 && adv <= 6;
+  if (wide && i == 0) {
+    if (a > 0 && b > 0) m_breadthMax = std::max(a, b) * 1.05, m_breadthMin = std::min(a, b) * 0.95;
+    else if (a > 0 || b > 0) m_breadthMax = std::max(a, b) * 1.05, m_breadthMin = std::max(a, b) * 0.95;
+  }
+  const double up = wide ? 1.05 : 1.0003, down = wide ? 0.95 : 0.9997;
+  if (a > 0 || ((adv == 9 || adv == 10) && a == 0)) {
+    if (a > m_breadthMax) m_breadthMax = a * up;
+    if (a < m_breadthMin) m_breadthMin = a * down;
+  }
+  if (b > 0) {
+    if (adv == 1) {
+      m_breadthVolMax = std::max(m_breadthVolMax, b);
+      m_breadthVolMin = std::min(m_breadthVolMin, b);
+    } else {
+      if (b > m_breadthMax) m_breadthMax = b * up;
+      if (b < m_breadthMin) m_breadthMin = b * down;
+    }
+  }
+}
+
+void CAdvPaneWnd::RescaleBreadth() {
+  m_nBreadthPoints = AdvHistoryStore::Get().Count(AdvID());
+  for (int i = 0; i < m_nBreadthPoints; ++i) CopyBreadthPoint(i);
+}
+
+void CAdvPaneWnd::AppendBreadthRecord() {
+  const int adv = AdvID();
+  Kinds k;
+  if (adv < 1 || adv > 10 || m_pBreadthKey == nullptr || !GetAdvSeriesKinds(adv, &k)) return;
+  AdvHistoryStore& store = AdvHistoryStore::Get();
+  int& count = store.Count(adv);
+  auto f = [&](int kind, int field) {
+    const long v = m_pBreadthKey->GetTickField(kind, 0, field);
+    return v == kMissing ? 0.0 : static_cast<double>(v);
+  };
+  auto share = [&](int kind, int x, int y) {
+    const double a = f(kind, x), b = f(kind, y);
+    return a + b == 0 ? 0.0 : 100.0 * a / (a + b);
+  };
+  AdvHistoryRec rec;
+  rec.time = static_cast<int>(f(k.breadthA, SF_TIME));
+  // An update of the same time overwrites the last record.
+  if (count > 0 && rec.time == store.Records(adv)[static_cast<size_t>(count - 1)].time) --count;
+  switch (adv) {
+    case 1: rec.v1 = f(11, SF_PRICE) * 0.01, rec.v2 = f(11, SF_VOLUME); break;
+    case 2: rec.v1 = share(12, 55, 54), rec.v2 = share(13, 15, 14); break;
+    case 3: case 4: case 5: rec.v1 = share(k.breadthA, 72, 74), rec.v2 = share(k.breadthA, 73, 75); break;
+    case 6: rec.v1 = share(17, 56, 57), rec.v2 = share(18, 61, 62); break;
+    case 7: case 8: rec.v1 = f(14, 73), rec.v2 = f(14, 75); break;
+    default: rec.v1 = f(23, adv == 9 ? 165 : 166); break;
+  }
+  store.Put(adv, count, rec);
+  ++count;
+  m_nBreadthPoints = count;
+}
+
+void CAdvPaneWnd::CheckAdvHistoryAge() {
+  AdvHistoryStore& store = AdvHistoryStore::Get();
+  const int adv = AdvID();
+  if (m_pBreadthKey == nullptr) {
+    store.Count(adv) = 0;
+    return;
+  }
+  int date = 0;
+  if (m_pBreadthKey->IsQuoteValid()) {
+    const long d = m_pBreadthKey->GetField(SF_DATE);
+    date = d == kMissing ? 0 : static_cast<int>(d);
+  }
+  if (store.latestDate < date) {
+    store.latestDate = date;
+    store.Count(adv) = 0;
+  }
+}
+
+void CAdvPaneWnd::CreateAdvKeys() {
+  SubscribeAdvKeys();
+  RequestAdvTicks(TRUE, TRUE);
+  if (m_pIndexKey) {
+    InitAdvRanges(TRUE, TRUE);
+    ComputeIndexSeries(TRUE, FALSE);
+  }
+  Kinds k;
+  const int adv = AdvID();
+  if (adv >= 1 && adv <= 10 && m_pBreadthKey && GetAdvSeriesKinds(adv, &k)) {
+    CheckAdvHistoryAge();
+    if (m_pBreadthKey->GetTickCurrentIndex(k.breadthA) > 0) {
+      RescaleBreadth();
+      AppendBreadthRecord();
+      ComputeIndexSeries(FALSE, TRUE);
+    }
+  }
+}
+
+void CAdvPaneWnd::OnInitialUpdate() {
+  if (GetAdvSettings() == nullptr) return;
+  if (!IsReady()) m_pool.Init("");
+  ResetIndexChart();
+  ResetBreadthChart();
+  CreateAdvKeys();
+  CModePaneBase::OnInitialUpdate();
+}
+
+void CAdvPaneWnd::OnShowPane(BOOL shown) {
+  CModePaneBase::OnShowPane(shown);
+  if (shown) {
+    SetNeedRefresh(FALSE);
+    OnInitialUpdate();
+    Invalidate(FALSE);
+  } else {
+    m_pool.ClearPoolStockKey();
+    m_pIndexKey = m_pBreadthKey = nullptr;
+  }
+}
+
+void CAdvPaneWnd::OnRefreshData() {
+  ResetIndexChart();
+  if (m_pIndexKey) {
+    m_pIndexKey->ClearBuffer(1);
+    RequestAdvTicks(TRUE, FALSE);
+    m_pIndexKey->UpdateData(1);
+  }
+  InitAdvRanges(TRUE, FALSE);
+}
+
+int CAdvPaneWnd::GetTitleFlag() {
+  CAdvModeData* md = GetAdvSettings();
+  return md ? md->GetShowTitle() : -1;
+}
+
+void CAdvPaneWnd::SetTitleFlag(int flag) {
+  if (CAdvModeData* md = GetAdvSettings()) md->SetShowTitle(flag);
+}
+
+BOOL CAdvPaneWnd::ApplyAdvSettings(CModeData* edited) {
+  auto* copy = dynamic_cast<CAdvModeData*>(edited);
+  CAdvModeData* md = GetAdvSettings();
+  if (copy == nullptr || md == nullptr) return FALSE;
+  MarkModified();
+  const int oldId = md->GetAdvID();
+  if (copy != md) md->CopyFrom(copy);
+  md->Validate();
+  if (md->GetAdvID() != oldId) {
+    ResetIndexChart();
+    ResetBreadthChart();
+    CreateAdvKeys();
+    if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  }
+  if (m_hWnd) Invalidate(FALSE);
+  return TRUE;
+}
+
+void CAdvPaneWnd::OnModeDataChanged(CModeData* edited) {
+  if (IsReady() && ApplyAdvSettings(edited)) Invalidate(FALSE);
+}
+
+BOOL CAdvPaneWnd::RunSettingsSheet(CModeData* settings) {
+  auto* md = dynamic_cast<CAdvModeData*>(settings);
+  if (md == nullptr) return FALSE;
+  CAdvModePropertySheet sheet(this);
+  sheet.m_data.CopyBaseFrom(md);
+  sheet.m_data = *md;
+  if (RunSheet(&sheet) != IDOK) return FALSE;
+  return ApplyAdvSettings(&sheet.m_data);
+}
+
+CString CAdvPaneWnd::GetTitle(BOOL activeTab) {
+  const int adv = AdvID();
+  CString name;
+  if (adv >= 1 && adv <= 12 && name.LoadString(kStrNameBase + static_cast<UINT>(adv)) && !name.IsEmpty()) return name;
+  return CModePaneBase::GetTitle(activeTab);
+}
+
+// ---- Notifications ----------------------------------------------------------------------------
+
+bool CAdvPaneWnd::KeyMatches(WPARAM kind, LPARAM data, CStockKey* key, int a, int b) const {
+  if (key == nullptr || data == 0) return false;
+  const char* rec = reinterpret_cast<const char*>(data);
+  const CString id(rec, static_cast<int>(strnlen(rec, 20)));
+  CString keyId, readId;
+  key->GetID(keyId, 0);
+  key->GetReadID(readId, 0);
+  if (keyId.CompareNoCase(id) != 0 && readId.CompareNoCase(id) != 0) return false;
+  if (kind == 3) return true;
+  if (kind == 4 || kind == 5) {
+    int32_t count = 0;
+    std::memcpy(&count, rec + 20, 4);
+    if (count == 0) return true;
+    for (int i = 0; i < count && i < 64; ++i) {
+      int16_t s = 0;
+      std::memcpy(&s, rec + 24 + 2 * i, 2);
+      if (s == a || s == b) return true;
+    }
+    return false;
+  }
+  if (kind == 6) {
+    int16_t s = 0;
+    std::memcpy(&s, rec + 20, 2);
+    return s == a || s == b;
+  }
+  return false;
+}
+
+LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (!IsReady()) return 0;
+  if (kind == 1) {
+    if (IsWindowVisible()) OnInitialUpdate();
+    else SetNeedRefresh(TRUE);
+    return 0;
+  }
+  Kinds k;
+  if (!GetAdvSeriesKinds(AdvID(), &k)) return 0;
+  LRESULT r = m_pIndexKey ? m_pIndexKey->OnHalpSDataNotify(kind, data) : 0;
+  bool changed = false;
+  if (r > 0 && (kind == 3 || kind == 4 || kind == 5 || kind == 6) && KeyMatches(kind, data, m_pIndexKey, k.indexA, k.indexB)) {
+    InitAdvRanges(TRUE, FALSE);
+    ComputeIndexSeries(TRUE, FALSE);
+    changed = true;
+  }
+  if (r <= 0 && AdvID() <= 10 && m_pBreadthKey) {
+    r = m_pBreadthKey->OnHalpSDataNotify(kind, data);
+    if (r > 0 && (kind == 3 || kind == 4) && KeyMatches(kind, data, m_pBreadthKey, k.breadthA, k.breadthB)) {
+      if (kind == 4) {
+        RequestAdvTicks(TRUE, TRUE);
+        if (m_nBreadthPoints >= m_nBreadthWindow) {
+          CheckAdvHistoryAge();
+          AdvHistoryStore& store = AdvHistoryStore::Get();
+          // Another pane of the indicator may have changed the history meanwhile.
+          if (m_nBreadthPoints == store.Count(AdvID())) store.DropFirst(AdvID(), m_nBreadthWindow / 4);
+          RescaleBreadth();
+        }
+        AppendBreadthRecord();
+        ComputeIndexSeries(FALSE, TRUE);
+      }
+      changed = true;
+    }
+  }
+  if (changed) {
+    if (!IsWindowVisible()) SetNeedRefresh(TRUE);
+    else {
+      NoteDataRepaint();
+      Invalidate(FALSE);
+    }
+  }
+  return r;
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b,
+                            int points, double lo, double hi, bool byTime) {
+  if (rc.right - rc.left <= 5 || rc.bottom - rc.top <= 5) return;
+  dc->FillSolidRect(&rc, Color(kColChart));
+  CPen frame(PS_SOLID, 1, Color(kColFrame));
+  CPen* old = dc->SelectObject(&frame);
+  dc->MoveTo(rc.left, rc.top);
+  dc->LineTo(rc.right - 1, rc.top);
+  dc->LineTo(rc.right - 1, rc.bottom - 1);
+  dc->LineTo(rc.left, rc.bottom - 1);
+  dc->LineTo(rc.left, rc.top);
+  dc->SelectObject(old);
+  if (rc.right - rc.left <= 19 || rc.bottom - rc.top <= 9 || !(hi > lo)) return;
+  // The value range's ends and middle label the right side.
+  dc->SetTextColor(Color(kColAxis));
+  for (int i = 0; i <= 2; ++i) {
+    const double v = hi - (hi - lo) * i / 2;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    const int y = rc.top + (rc.bottom - rc.top - 1) * i / 2;
+    RECT lr = {rc.right + 2, y - 8, rc.right + 80, y + 8};
+    dc->DrawText(CString(buf), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  CAdvModeData* md = GetAdvSettings();
+  const int width = md ? std::max(md->GetLineWidth(), 1) : 1;
+  int start = 0, end = 0;
+  if (byTime && m_pIndexKey) {
+    const int t = m_pIndexKey->GetTradeTime(0);
+    start = (t / 10000 / 100) * 3600 + (t / 10000 % 100) * 60;
+    end = (t % 10000 / 100) * 3600 + (t % 10000 % 100) * 60 + 300;
+  }
+  const int lineBottom = AdvID() == 1 ? rc.top + (rc.bottom - rc.top) * 2 / 3 : rc.bottom;
+  auto mapY = [&](double v, int top, int bottom) {
+    int y = static_cast<int>(bottom + 1 - (bottom - top) * (v - lo) / (hi - lo));
+    return std::clamp(y, top + 1, bottom - 1);
+  };
+  const int window = std::max(m_nBreadthWindow, 1);
+  auto mapX = [&](int i) {
+    if (byTime && m_pIndexKey && end > start) {
+      const long t = m_pIndexKey->GetTickField(TS_TICK, i, SF_TIME);
+      return rc.left + 1 + static_cast<int>((t - start) * (rc.right - rc.left - 4) / (end - start));
+    }
+    return rc.left + 1 + static_cast<int>(static_cast<long long>(i) * (rc.right - rc.left - 4) / window);
+  };
+  CPen lineA(PS_SOLID, width, Color(kColA));
+  old = dc->SelectObject(&lineA);
+  bool moved = false;
+  for (int i = 0; i < points; ++i) {
+    const double v = At(a, i);
+    if (v == kNoValue) continue;
+    const int x = mapX(i), y = mapY(v, rc.top, lineBottom);
+    if (x <= rc.left || x >= rc.right) continue;
+    if (!moved) dc->MoveTo(x, y);
+    else dc->LineTo(x, y);
+    moved = true;
+  }
+  dc->SelectObject(old);
+  // The second series: volume bars in the lower third for the index of AdvID 1, a line else.
+  CPen lineB(PS_SOLID, AdvID() == 1 ? 1 : width, Color(kColB));
+  old = dc->SelectObject(&lineB);
+  double volMax = 0;
+  for (int i = 0; i < points; ++i) volMax = std::max(volMax, At(b, i));
+  moved = false;
+  for (int i = 0; i < points; ++i) {
+    const double v = At(b, i);
+    if (v == kNoValue || !(v > 0)) continue;
+    const int x = mapX(i);
+    if (x <= rc.left || x >= rc.right) continue;
+    if (AdvID() == 1) {
+      const int top = lineBottom + 1;
+      const int y = volMax > 0 ? std::clamp(static_cast<int>(rc.bottom - (rc.bottom - top) * v / volMax), top, rc.bottom - 2)
+                               : rc.bottom - 2;
+      dc->MoveTo(x, rc.bottom - 1);
+      dc->LineTo(x, y);
+    } else {
+      const int y = mapY(v, rc.top, rc.bottom);
+      if (!moved) dc->MoveTo(x, y);
+      else dc->LineTo(x, y);
+      moved = true;
+    }
+  }
+  dc->SelectObject(old);
+}
+
+void CAdvPaneWnd::Draw(CDC* dc) {
+  if (dc == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, Color(kColBack));
+  CAdvModeData* md = GetAdvSettings();
+  if (md == nullptr || !IsReady()) return;
+  CFontRef* big = md->GetLargerFont(0);
+  CFontRef* text = md->GetFont(0);
+  const int h = big ? big->GetHeight() : 16;
+  dc->SetBkMode(TRANSPARENT);
+  int strip = 0;
+  if (md->GetShowTitle()) {
+    strip = h * 108 / 100 + 2;
+    RECT sr = {client.left + 4, client.top + 4, client.right, client.top + 4 + strip};
+    CFontSelector fs(dc, big ? big->GetFont() : nullptr);
+    dc->SetTextColor(Color(kColText));
+    CString line = GetTitle(TRUE);
+    char buf[64];
+    const int last = m_nIndexPoints - 1;
+    if (m_pIndexKey && last >= 0) {
+      CString t;
+      m_pIndexKey->GetTickFieldString(TS_TICK, last, SF_TIME, t, 0);
+      std::snprintf(buf, sizeof buf, "  %s  %.2f", t.GetString(), At(m_indexA, last));
+      line += buf;
+    } else {
+      line += " -- ";
+    }
+    if (m_pBreadthKey == nullptr && AdvID() <= 10) line += Acp("  (無漲跌統計)");
+    dc->DrawText(line, &sr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+  const int labels = 64;
+  RECT breadth = {4, h / 2 + strip + 4, client.right - labels, client.bottom - (text ? text->GetHeight() : 14)};
+  if (breadth.right <= breadth.left || breadth.bottom <= breadth.top) return;
+  RECT index = breadth;
+  const bool both = md->GetType() == 2 && AdvID() <= 10;
+  if (both) {
+    index.left = 4;
+    if (index.right - index.left >= 305) {
+      index.right = index.left + std::max(200, (index.right - index.left) / 2 - labels);
+      breadth.left = index.right + labels + 4;
+    } else {
+      breadth.left = index.right - index.left < 125 ? breadth.right - (breadth.right - breadth.left) / 2 : breadth.right - 100;
+      index.right = breadth.left - labels - 4;
+    }
+    DrawChart(dc, index, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
+  }
+  if (AdvID() > 10) {
+    DrawChart(dc, breadth, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
+    return;
+  }
+  DrawChart(dc, breadth, m_breadthA, m_breadthB, m_nBreadthPoints, m_breadthMin, m_breadthMax, false);
+}
+
+// ---- Menu -------------------------------------------------------------------------------------
+
+void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  CAdvModeData* md = GetAdvSettings();
+  if (md == nullptr) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (int id = 1; id <= 10; ++id) {
+    CString name;
+    name.LoadString(kStrNameBase + static_cast<UINT>(id));
+    menu.AppendMenu(MF_STRING | (md->GetAdvID() == id ? MF_CHECKED : 0), kCmdIndicatorFirst + static_cast<UINT>(id - 1), name);
+  }
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
+  AppendSettingsItems(&menu);
+  TrackPaneMenu(&menu, point);
+}
+
+void CAdvPaneWnd::OnIndicator(UINT id) {
+  CAdvModeData* md = GetAdvSettings();
+  if (md == nullptr) return;
+  CAdvModeData copy;
+  copy.CopyFrom(md);
+  copy.SetAdvID(static_cast<int>(id - kCmdIndicatorFirst) + 1);
+  ApplyAdvSettings(&copy);
+}

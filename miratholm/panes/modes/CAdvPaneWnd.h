@@ -1,0 +1,127 @@
+// CAdvPaneWnd: the market breadth pane of pane mode 3. It shows one of the indicators of its
+// settings (AdvID 1..12): for 1..10 the index symbol "TSE.TW", whose intraday tick series feed the
+// index chart, and the breadth symbol "TSEADV.TW", whose newest record is appended update after
+// update to the process-wide breadth history (AdvHistoryStore) shown in the breadth chart; with
+// Type 2 the index chart stands beside the breadth chart. AdvID 11 and 12 chart one day of
+// "000001.SH" or "399001.SZ" by minute. UI thread only.
+#pragma once
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/panes/modes/CModePaneBase.h"
+
+class CAdvModeData;
+class CStockKey;
+
+void RegisterAdvPaneMode();
+
+// The breadth history of the process: one record array per indicator (AdvID 7 and 8 share one),
+// each with its count, and the latest trade date. Never written to disk; UI thread only.
+struct AdvHistoryRec {
+  int time = 0;
+  double v1 = 0, v2 = 0;
+};
+class AdvHistoryStore {
+ public:
+  static constexpr int kRecords = 1600;
+  static AdvHistoryStore& Get();
+  // The history an indicator writes (7 and 8 share one); 0 outside 1..10.
+  static int SlotOf(int advId);
+  std::vector<AdvHistoryRec>& Records(int advId);
+  int& Count(int advId);
+  int latestDate = 0;
+  // Every array holds 1600 records (growing with zeroed ones or cut); the counts stay.
+  void Resize();
+  // Writes at position i, growing the array with zeroed records first when needed.
+  void Put(int advId, int i, const AdvHistoryRec& rec);
+  // Drops the first n records of the indicator's history.
+  void DropFirst(int advId, int n);
+
+ private:
+  std::vector<AdvHistoryRec> m_records[10];
+  int m_counts[10] = {};
+};
+
+class CAdvPaneWnd : public CModePaneBase {
+  DECLARE_DYNCREATE(CAdvPaneWnd)
+
+ public:
+  static constexpr int kMode = 3;
+  static constexpr double kNoValue = -2147483648.0;
+
+  struct Kinds {
+    int indexA = 0, indexB = 0, breadthA = 0, breadthB = 0, passes = 0;
+  };
+  // The tick series of an indicator; FALSE outside 1..12.
+  static BOOL GetAdvSeriesKinds(int advId, Kinds* out);
+
+  CAdvPaneWnd();
+  ~CAdvPaneWnd() override;
+
+  CAdvModeData* GetAdvSettings();
+  void OnInitialUpdate() override;
+  void OnShowPane(BOOL shown) override;
+  void OnModeDataChanged(CModeData* edited) override;
+  void Draw(CDC* dc) override;
+  CString GetTitle(BOOL activeTab) override;
+
+  int AdvID();
+  CStockKey* IndexKey() const { return m_pIndexKey; }
+  CStockKey* BreadthKey() const { return m_pBreadthKey; }
+  int IndexPoints() const { return m_nIndexPoints; }
+  int BreadthPoints() const { return m_nBreadthPoints; }
+  double IndexA(int i) const { return At(m_indexA, i); }
+  double IndexB(int i) const { return At(m_indexB, i); }
+  double BreadthA(int i) const { return At(m_breadthA, i); }
+  double IndexMin() const { return m_indexMin; }
+  double IndexMax() const { return m_indexMax; }
+  double Reference() const { return m_reference; }
+  // Copies the edited settings in and follows what changed; TRUE.
+  BOOL ApplyAdvSettings(CModeData* edited);
+  // Appends the breadth key's newest record to the history (overwriting a record of the same
+  // time) and copies the history into the breadth chart.
+  void AppendBreadthRecord();
+  void RescaleBreadth();
+  void ComputeIndexSeries(BOOL index, BOOL breadth);
+
+ protected:
+  BOOL RunSettingsSheet(CModeData* settings) override;
+  int GetTitleFlag() override;
+  void SetTitleFlag(int flag) override;
+  void OnRefreshData() override;
+  CMemDCCache* MemDCCache() override;
+
+  afx_msg void OnDestroy();
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnIndicator(UINT id);
+  afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  static double At(const std::vector<double>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : kNoValue;
+  }
+  static void Set(std::vector<double>& v, int i, double x);
+  void CreateAdvKeys();
+  BOOL SubscribeAdvKeys();
+  void RequestAdvTicks(BOOL index, BOOL breadth);
+  void InitAdvRanges(BOOL index, BOOL breadth);
+  void ResetIndexChart();
+  void ResetBreadthChart();
+  void CopyBreadthPoint(int i);
+  void ExtendIndexRange(int pass, double value, double up, double down);
+  void CheckAdvHistoryAge();
+  bool KeyMatches(WPARAM kind, LPARAM data, CStockKey* key, int a, int b) const;
+  void DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b, int points,
+                 double lo, double hi, bool byTime);
+
+  CStockkeyPoolMgr m_pool;
+  CStockKey* m_pIndexKey = nullptr;
+  CStockKey* m_pBreadthKey = nullptr;
+  std::vector<int> m_breadthTimes;
+  std::vector<double> m_indexA, m_indexB, m_breadthA, m_breadthB;
+  double m_indexMax = 100, m_indexMin = 0, m_breadthMax = 55, m_breadthMin = 45;
+  double m_breadthVolMax = 0, m_breadthVolMin = 0, m_indexVolMax = 0, m_indexVolMin = 0;
+  double m_reference = 0, m_breadthCentre = 0;
+  int m_nPasses = 0, m_nIndexPoints = 0, m_nBreadthPoints = 0, m_nBreadthWindow = 80;
+};

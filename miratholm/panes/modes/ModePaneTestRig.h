@@ -1,0 +1,160 @@
+// Test support for the mode panes: a page view over a page model of its own, in a window of the
+// pane test fixture (headless display, colour scheme, fonts and a stock manager over the
+// simulated market), the sheet runner that edits a sheet's working copy and accepts it, and the
+// page model's round trip through its file form. Tests only.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
+#include "miratholm/common/store/CPageArea.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/PageViewHost.h"
+#include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/panes/modes/ModePanes.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+namespace modepane_test {
+
+struct PageHost : IPageViewHost {
+  CPageDocData* model = nullptr;
+  CWnd* mainFrame = nullptr;
+  int modified = -1;
+  CPageDocData* GetPageDocData() override { return model; }
+  void SetModifiedLevel(int level, BOOL, BOOL) override { modified = std::max(modified, level); }
+  CString GetDocumentTitle() override { return "Doc"; }
+  CWnd* GetMainFrame() override { return mainFrame; }
+};
+
+// One page whose cells show the given modes (up to four, in a 2 x 2 grid; one mode fills the page).
+inline CPageData* MakePage(const std::vector<int>& modes) {
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  if (modes.size() > 1) {
+    area.Split(0, SPLIT_VERT);
+    area.Split(0, SPLIT_HORZ);
+    area.Split(1, SPLIT_HORZ);
+  }
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("P");
+  for (int i = 0; i < page->PaneNo && i < static_cast<int>(modes.size()); ++i)
+    page->GetActiveTabSet(i)->SetMode(modes[static_cast<size_t>(i)]);
+  return page;
+}
+
+// The page model written to its file form and read back into a new model.
+inline std::unique_ptr<CPageDocData> RoundTrip(CPageDocData& model) {
+  CXmlDoc doc;
+  EXPECT_TRUE(doc.LoadString("<Page/>"));
+  CXmlAttrSet* out = CXmlAttrSet::Create(doc.GetRoot(), true);
+  EXPECT_TRUE(model.Save(out));
+  out->Release();
+  CXmlDoc back;
+  EXPECT_TRUE(back.LoadString(doc.GetXml()));
+  CXmlAttrSet* in = CXmlAttrSet::Create(back.GetRoot(), false);
+  auto copy = std::make_unique<CPageDocData>();
+  EXPECT_TRUE(copy->Load(in, FALSE));
+  in->Release();
+  return copy;
+}
+
+class Fixture : public pane_test::Fixture<> {
+ protected:
+  Fixture() : clock_(SimMsFromDate(20260601, 10 * 3600)) {}
+  void SetUp() override {
+    SimMarketOptions o;
+    o.clock = &clock_;
+    o.minuteDays = 1;
+    o.universe.activityScale = 0.2;
+    market_ = std::make_unique<SimMarket>(o);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("modepanes", 1000, 700));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
+    RegisterModePanes();
+    host_page_.model = &model_;
+    host_page_.mainFrame = &parent_;
+  }
+  void TearDown() override {
+    SetModeSheetRunner({});
+    if (view_.m_hWnd) view_.DestroyWindow();
+    StopAll(nullptr);
+  }
+  // Opens a page view over one page of the modes.
+  void OpenPage(const std::vector<int>& modes) {
+    model_.pages.push_back(MakePage(modes));
+    model_.PageNo = static_cast<int>(model_.pages.size());
+    view_.SetHost(&host_page_);
+    ASSERT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));
+    view_.OnInitialUpdate();
+    Pump();
+  }
+  CPaneWnd* Pane(int cell) {
+    CPaneFrame* frame = view_.GetPaneFrame(cell);
+    return frame ? frame->GetActivePane() : nullptr;
+  }
+  // The market moves on by seconds of its clock, and the notifications are dispatched.
+  void Play(int seconds) {
+    for (int i = 0; i < seconds; i += 5) {
+      clock_.Advance(5000);
+      market_->Pump();
+      Pump();
+    }
+  }
+  // The number of pixels of the pane's painting that differ from its background colour.
+  int PaintedPixels(CPaneWnd* pane, COLORREF background) {
+    CRect rc;
+    pane->GetClientRect(&rc);
+    CClientDC screen(pane);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height());
+    CBitmap* old = mem.SelectObject(&bmp);
+    pane->Draw(&mem);
+    int n = 0;
+    for (int y = 0; y < rc.Height(); y += 2)
+      for (int x = 0; x < rc.Width(); x += 2)
+        if (mem.GetPixel(x, y) != background) ++n;
+    mem.SelectObject(old);
+    return n;
+  }
+  // With GOX_SHOT_DIR set, the page as the screen shows it goes to <dir>/<name>.png.
+  void KeepShot(const char* name) {
+    const char* keep = std::getenv("GOX_SHOT_DIR");
+    if (keep == nullptr || *keep == '\0') return;
+    parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    DisplayScreenshot(parent_.GetSafeHwnd(), (std::string(keep) + "/" + name + ".png").c_str());
+  }
+  // The runner edits the sheet's working copy of type T and accepts it.
+  template <class T>
+  static void AcceptWith(std::function<void(T&)> edit) {
+    SetModeSheetRunner([edit](CModePropertySheet* sheet) -> INT_PTR {
+      T* copy = dynamic_cast<T*>(sheet->GetWorkingCopy());
+      if (copy == nullptr) return IDCANCEL;
+      edit(*copy);
+      return IDOK;
+    });
+  }
+
+  SimManualClock clock_;
+  std::unique_ptr<SimMarket> market_;
+  CPageDocData model_;
+  PageHost host_page_;
+  CPageViewWnd view_;
+};
+
+}  // namespace modepane_test

@@ -1,0 +1,13 @@
+#include "miratholm/panes/modes/ModePanes.h"
+
+#include "miratholm/panes/modes/CAdvPaneWnd.h"
+#include "miratholm/panes/modes/CBarPaneWnd.h"
+#include "miratholm/panes/modes/CUnassignedPaneWnd.h"
+#include "miratholm/panes/modes/VURPaneWnd.h"
+
+void RegisterModePanes() {
+  RegisterUnassignedPaneMode();
+  RegisterBarPaneMode();
+  RegisterAdvPaneMode();
+  RegisterTimeSalesPaneMode();
+}

@@ -1,0 +1,490 @@
+#include "miratholm/panes/modes/VURPaneWnd.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
+#include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColHeader = 41, kColFlat = 27, kColUp = 28, kColDown = 29;
+constexpr int kMaxSymbols = 200;
+constexpr UINT kCmdColumnsFirst = 9003, kCmdColumnsLast = 9007;
+constexpr UINT kCmdDealList = 9008, kCmdSymbolList = 9009;
+constexpr UINT kMsgListChange = 0x46e;
+
+CMemDCCache& Cache() {
+  static CMemDCCache cache;
+  return cache;
+}
+
+CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+// The room of a column in digits: the symbol and name columns and the prices take more.
+int ColumnWeight(int kind) {
+  switch (kind) {
+    case 0: return 9;
+    case 1: return 8;
+    case 2: return 8;
+    case 3: case 8: case 9: return 8;
+    case 7: case 11: return 8;
+    default: return 6;
+  }
+}
+
+// The left edges of the columns of a block of width w (one more entry: the block's right edge).
+std::vector<int> ColumnEdges(const std::vector<int>& cols, int x0, int w) {
+  int total = 0;
+  for (int k : cols) total += ColumnWeight(k);
+  std::vector<int> edges;
+  int acc = 0;
+  edges.push_back(x0);
+  for (int k : cols) {
+    acc += ColumnWeight(k);
+    edges.push_back(x0 + (total ? w * acc / total : 0));
+  }
+  return edges;
+}
+
+std::vector<int> Kinds(const CStringArray* list) {
+  std::vector<int> out;
+  if (list == nullptr) return out;
+  for (INT_PTR i = 0; i < list->GetSize(); ++i) out.push_back(std::atoi((*list)[i].GetString()));
+  return out;
+}
+
+}  // namespace
+
+namespace vurcolumns {
+
+int FieldOf(int kind, int nameField) {
+  static const int kFields[] = {SF_SYMBOL, SF_NAME, SF_TIME, SF_PRICE, SF_CHANGE, SF_CHANGEPCT,
+                                SF_VOLUME, SF_TOTALVOL, SF_BID, SF_ASK, 150, 112};
+  if (kind == 1) {
+    switch (nameField) {
+      case 1: return 164;
+      case 2: return 155;
+      case 3: return 156;
+      case 4: return 157;
+      default: return SF_NAME;
+    }
+  }
+  if (kind >= 0 && kind <= 11) return kFields[kind];
+  if (kind >= -9 && kind <= -1) return kind;
+  return INT_MIN;
+}
+
+UINT TitleIdOf(int kind) {
+  if (kind >= -9 && kind <= -1) return static_cast<UINT>(63856 - 1 - kind);
+  return static_cast<UINT>(kind + 42002);
+}
+
+}  // namespace vurcolumns
+
+void RegisterTimeSalesPaneMode() {
+  SetPaneWndClass(VURPaneWnd::kMode, RUNTIME_CLASS(VURPaneWnd));
+  SetModeDataClass(VURPaneWnd::kMode, RUNTIME_CLASS(VURModeData));
+}
+
+IMPLEMENT_DYNCREATE(VURPaneWnd, CModePaneBase)
+
+BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_WM_CONTEXTMENU()
+  ON_COMMAND_RANGE(kCmdColumnsFirst, kCmdColumnsLast, OnColumnCount)
+  ON_COMMAND_RANGE(kCmdDealList, kCmdSymbolList, OnContentKind)
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(kMsgListChange, OnListChange)
+END_MESSAGE_MAP()
+
+VURPaneWnd::VURPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
+
+VURPaneWnd::~VURPaneWnd() = default;
+
+VURModeData* VURPaneWnd::GetVURSettings() { return dynamic_cast<VURModeData*>(GetPaneSettings()); }
+
+CMemDCCache* VURPaneWnd::MemDCCache() { return &Cache(); }
+
+void VURPaneWnd::OnDestroy() {
+  if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
+  m_hList = 0;
+  m_pool.ClearPoolStockKey();
+  CModePaneBase::OnDestroy();
+}
+
+bool VURPaneWnd::IsDealList() {
+  VURModeData* md = GetVURSettings();
+  return md == nullptr || md->GetUIType() == 1;
+}
+
+std::vector<int> VURPaneWnd::Columns() {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr) return {};
+  std::vector<int> kinds = Kinds(IsDealList() ? md->GetAlertCheckField() : md->GetCheckField());
+  // The symbol columns lead, as the settings switch them.
+  std::vector<int> out;
+  if (md->GetShowSymbolIDField()) out.push_back(0);
+  if (md->GetShowSymbolnNameField()) out.push_back(1);
+  for (int k : kinds)
+    if (k != 0 && k != 1) out.push_back(k);
+  return out;
+}
+
+BOOL VURPaneWnd::Resubscribe() {
+  VURModeData* md = GetVURSettings();
+  CStockMgr* mgr = CStockMgr::Get();
+  std::vector<std::string> symbols;
+  auto collect = [&](CListID* id) {
+    CStockList* list = nullptr;
+    if (id == nullptr || !mgr->CreateStockListFor(id, &list, TRUE) || list == nullptr) return;
+    for (int i = 0; i < list->GetCount() && static_cast<int>(symbols.size()) < kMaxSymbols; ++i) {
+      CString s;
+      list->GetSymbolID(i, s, FALSE);
+      if (!s.IsEmpty()) symbols.emplace_back(s.GetString());
+    }
+    list->Release();
+  };
+  if (md && mgr) {
+    collect(md->GetListID(TRUE));
+    // A pane whose list names nothing (a new pane) follows the user's default list.
+    if (symbols.empty() && mgr->GetSymbolListMgr()) {
+      CListID def;
+      if (mgr->GetDefaultListID(mgr->GetSymbolListMgr(), &def, TRUE)) {
+        collect(&def);
+        if (!symbols.empty()) md->SetListID(&def);
+      }
+    }
+  }
+  if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
+  m_hList = 0;
+  m_pool.ClearPoolStockKey();
+  m_symbols = symbols;
+  m_seenTicks.clear();
+  m_deals.clear();
+  std::string csv;
+  for (const std::string& s : m_symbols) csv += (csv.empty() ? "" : ",") + s;
+  if (!csv.empty()) m_hList = m_pool.AddQuoteListWithData(csv.c_str());
+  for (const std::string& s : m_symbols) {
+    CStockKey* key = m_pool.AddPoolStockKey(s.c_str());
+    if (key == nullptr) continue;
+    key->UpdateQuote();
+    key->UpdateTick(TS_TICK, 0, 0);
+    // The deal list starts from the deals of the moment: the last one of each symbol.
+    const int n = key->GetTickCurrentIndex(TS_TICK);
+    m_seenTicks[s] = std::max(n - 1, 0);
+    if (n > 0) m_deals.push_front(Deal{s, n - 1});
+  }
+  std::stable_sort(m_deals.begin(), m_deals.end(), [this](const Deal& a, const Deal& b) {
+    CStockKey* ka = m_pool.GetPoolStockKey(a.symbol.c_str());
+    CStockKey* kb = m_pool.GetPoolStockKey(b.symbol.c_str());
+    return ka->GetTickField(TS_TICK, a.tick, SF_TIME) > kb->GetTickField(TS_TICK, b.tick, SF_TIME);
+  });
+  m_top = 0;
+  if (m_hWnd) Invalidate(FALSE);
+  return !m_symbols.empty();
+}
+
+void VURPaneWnd::OnInitialUpdate() {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr) return;
+  if (!IsReady()) m_pool.Init("");
+  md->Validate();
+  Resubscribe();
+  CModePaneBase::OnInitialUpdate();
+  Relayout();
+}
+
+void VURPaneWnd::OnShowPane(BOOL shown) {
+  CModePaneBase::OnShowPane(shown);
+  if (shown) {
+    SetNeedRefresh(FALSE);
+    Resubscribe();
+  } else {
+    if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
+    m_hList = 0;
+    m_pool.ClearPoolStockKey();
+  }
+}
+
+int VURPaneWnd::GetTitleFlag() {
+  VURModeData* md = GetVURSettings();
+  return md ? md->GetShowTitle() : -1;
+}
+
+void VURPaneWnd::SetTitleFlag(int flag) {
+  if (VURModeData* md = GetVURSettings()) md->SetShowTitle(flag);
+}
+
+void VURPaneWnd::OnLayoutChanged() { Relayout(); }
+
+int VURPaneWnd::TitleHeight() {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr || !md->GetShowTitle()) return 0;
+  CFontRef* f = md->GetLargerFont(0);
+  const int h = f ? f->GetHeight() : 16;
+  return h + h / 2;
+}
+
+void VURPaneWnd::Relayout() {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr || !m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  CFontRef* f = md->GetFont(1);
+  m_rowHeight = (f ? f->GetHeight() : 14) + 4;
+  const int header = md->GetShowHeader() ? m_rowHeight : 0;
+  const int blocks = std::clamp(md->GetColumn(), 1, 5);
+  m_visibleRows = std::max((client.Height() - TitleHeight() - header) / m_rowHeight, 0) * blocks;
+  ScrollTo(m_top);
+}
+
+void VURPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CModePaneBase::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) Relayout();
+}
+
+int VURPaneWnd::RowCount() {
+  return IsDealList() ? static_cast<int>(m_deals.size()) : static_cast<int>(m_symbols.size());
+}
+
+void VURPaneWnd::ScrollTo(int top) {
+  m_top = std::clamp(top, 0, std::max(RowCount() - std::max(m_visibleRows, 1), 0));
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+CStockKey* VURPaneWnd::RowKey(int row, int* tick) {
+  *tick = -1;
+  if (row < 0 || row >= RowCount()) return nullptr;
+  if (IsDealList()) {
+    const Deal& d = m_deals[static_cast<size_t>(row)];
+    *tick = d.tick;
+    return m_pool.GetPoolStockKey(d.symbol.c_str());
+  }
+  return m_pool.GetPoolStockKey(m_symbols[static_cast<size_t>(row)].c_str());
+}
+
+CString VURPaneWnd::CellText(int row, int kind) {
+  VURModeData* md = GetVURSettings();
+  int tick = -1;
+  CStockKey* key = RowKey(row, &tick);
+  CString text("--");
+  if (key == nullptr || md == nullptr) return text;
+  const int field = vurcolumns::FieldOf(kind, md->GetNameField());
+  if (field == INT_MIN) return text;
+  if (kind == 0) {
+    key->GetID(text, 0);
+    return text;
+  }
+  // A deal's own time, price and volume come from its tick; the rest from the quote.
+  if (tick >= 0 && (field == SF_TIME || field == SF_PRICE || field == SF_VOLUME || field == SF_TOTALVOL ||
+                    field == SF_BID || field == SF_ASK)) {
+    key->GetTickFieldString(TS_TICK, tick, field, text, 0);
+    return text;
+  }
+  if (field < 0) return text;
+  key->GetFieldString(field, text, field == SF_CHANGE ? 1 : 0);
+  return text;
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+CString VURPaneWnd::GetTitle(BOOL activeTab) {
+  CString title = CModePaneBase::GetTitle(activeTab);
+  VURModeData* md = GetVURSettings();
+  if (md && md->GetListID(TRUE) && !md->GetListID(TRUE)->GetName().IsEmpty())
+    title += CString(" - ") + md->GetListID(TRUE)->GetName();
+  return title;
+}
+
+void VURPaneWnd::Draw(CDC* dc) {
+  if (dc == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, Color(kColBack));
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr) return;
+  dc->SetBkMode(TRANSPARENT);
+  const int titleH = TitleHeight();
+  if (titleH > 0) {
+    CFontRef* big = md->GetLargerFont(0);
+    CFontSelector fs(dc, big ? big->GetFont() : nullptr);
+    dc->SetTextColor(Color(kColTitle));
+    RECT rc = {client.left + 2, client.top, client.right, client.top + titleH};
+    dc->DrawText(GetTitle(TRUE), &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  CFontRef* font = md->GetFont(1);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  const std::vector<int> cols = Columns();
+  const int blocks = std::clamp(md->GetColumn(), 1, 5);
+  const int blockW = client.Width() / blocks;
+  const int header = md->GetShowHeader() ? m_rowHeight : 0;
+  const int perBlock = std::max(m_visibleRows / blocks, 0);
+  const int n = static_cast<int>(cols.size());
+  if (n == 0) return;
+  for (int b = 0; b < blocks; ++b) {
+    const int x0 = b * blockW;
+    int y = client.top + titleH;
+    const std::vector<int> edges = ColumnEdges(cols, x0, blockW);
+    if (header) {
+      RECT band = {x0, y, x0 + blockW, y + header};
+      dc->FillSolidRect(&band, Color(kColHeader));
+      dc->SetTextColor(Color(kColTitle));
+      for (int c = 0; c < n; ++c) {
+        CString t;
+        t.LoadString(vurcolumns::TitleIdOf(cols[static_cast<size_t>(c)]));
+        RECT cell = {edges[static_cast<size_t>(c)] + 2, y, edges[static_cast<size_t>(c) + 1] - 3, y + header};
+        dc->DrawText(t, &cell, (c < 2 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+      y += header;
+    }
+    for (int i = 0; i < perBlock; ++i, y += m_rowHeight) {
+      const int row = m_top + b * perBlock + i;
+      if (row >= RowCount()) break;
+      int tick = -1;
+      CStockKey* key = RowKey(row, &tick);
+      long change = 0;
+      if (key) {
+        const long price = tick >= 0 ? key->GetTickField(TS_TICK, tick, SF_PRICE) : key->GetField(SF_PRICE);
+        const long ref = key->GetField(SF_REFERENCE);
+        if (price != static_cast<long>(INT_MIN) && ref != static_cast<long>(INT_MIN)) change = price - ref;
+      }
+      for (int c = 0; c < n; ++c) {
+        const int kind = cols[static_cast<size_t>(c)];
+        const bool moving = kind >= 3 && kind <= 5;
+        dc->SetTextColor(moving ? Color(change > 0 ? kColUp : change < 0 ? kColDown : kColFlat) : Color(kColText));
+        RECT cell = {edges[static_cast<size_t>(c)] + 2, y, edges[static_cast<size_t>(c) + 1] - 3, y + m_rowHeight};
+        dc->DrawText(CellText(row, kind), &cell, (c < 2 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+    }
+  }
+}
+
+// ---- Input, commands and notifications --------------------------------------------------------
+
+BOOL VURPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  const int notches = delta / WHEEL_DELTA;
+  if (notches == 0) return TRUE;
+  ScrollTo(m_top - notches * 3);
+  return TRUE;
+}
+
+void VURPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  const int page = std::max(m_visibleRows - 1, 1);
+  switch (key) {
+    case VK_UP: ScrollTo(m_top - 1); break;
+    case VK_DOWN: ScrollTo(m_top + 1); break;
+    case VK_PRIOR: ScrollTo(m_top - page); break;
+    case VK_NEXT: ScrollTo(m_top + page); break;
+    case VK_HOME: ScrollTo(0); break;
+    case VK_END: ScrollTo(RowCount()); break;
+    default: CModePaneBase::OnKeyDown(key, repeat, flags);
+  }
+}
+
+void VURPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING | (IsDealList() ? MF_CHECKED : 0), kCmdDealList, Acp("成交明細"));
+  menu.AppendMenu(MF_STRING | (!IsDealList() ? MF_CHECKED : 0), kCmdSymbolList, Acp("商品列表"));
+  menu.AppendMenu(MF_SEPARATOR);
+  for (UINT c = 1; c <= 5; ++c) {
+    CString text;
+    text.Format(Acp("%u 欄").GetString(), c);
+    menu.AppendMenu(MF_STRING | (md->GetColumn() == static_cast<int>(c) ? MF_CHECKED : 0), kCmdColumnsFirst + c - 1, text);
+  }
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
+  AppendSettingsItems(&menu);
+  TrackPaneMenu(&menu, point);
+}
+
+void VURPaneWnd::OnColumnCount(UINT id) {
+  VURModeData* md = GetVURSettings();
+  const int n = static_cast<int>(id - kCmdColumnsFirst) + 1;
+  if (md == nullptr || md->GetColumn() == n) return;
+  md->SetColumn(n);
+  Relayout();
+  MarkModified();
+}
+
+void VURPaneWnd::OnContentKind(UINT id) {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr) return;
+  const int ui = id == kCmdDealList ? 1 : 2;
+  if (md->GetUIType() == ui) return;
+  md->SetUIType(ui);
+  if (ui != 1) md->SetType(1);
+  m_top = 0;
+  Relayout();
+  MarkModified();
+}
+
+BOOL VURPaneWnd::RunSettingsSheet(CModeData* settings) {
+  auto* md = dynamic_cast<VURModeData*>(settings);
+  if (md == nullptr) return FALSE;
+  VURModePropertySheet sheet(this);
+  sheet.m_data.CopyBaseFrom(md);
+  sheet.m_data.CopyFrom(*md);
+  if (RunSheet(&sheet) != IDOK) return FALSE;
+  CListID before = *md->GetListID(TRUE);
+  md->CopyFrom(&sheet.m_data);
+  if (!(before == *md->GetListID(TRUE))) Resubscribe();
+  return TRUE;
+}
+
+void VURPaneWnd::CollectNewDeals(CStockKey* key, const std::string& symbol) {
+  const int n = key->GetTickCurrentIndex(TS_TICK);
+  int& seen = m_seenTicks[symbol];
+  for (int i = seen + 1; i < n; ++i) {
+    m_deals.push_front(Deal{symbol, i});
+    // A reader scrolled away keeps the rows it looks at.
+    if (m_top > 0) ++m_top;
+  }
+  if (n - 1 > seen) seen = n - 1;
+  while (m_deals.size() > kMaxDeals) m_deals.pop_back();
+}
+
+LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (!IsReady()) return 0;
+  if (m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
+  if (!IsWindowVisible()) {
+    SetNeedRefresh(TRUE);
+    return 0;
+  }
+  if ((kind == 4 || kind == 5) && data) {
+    const char* id = reinterpret_cast<const char*>(data);
+    for (const std::string& s : m_symbols) {
+      CStockKey* key = m_pool.GetPoolStockKey(s.c_str());
+      if (key == nullptr) continue;
+      CString keyId;
+      key->GetID(keyId, 0);
+      if (keyId.CompareNoCase(CString(id, static_cast<int>(strnlen(id, 20)))) == 0) CollectNewDeals(key, s);
+    }
+  }
+  NoteDataRepaint();
+  Invalidate(FALSE);
+  return 1;
+}
+
+LRESULT VURPaneWnd::OnListChange(WPARAM, LPARAM) {
+  if (IsReady()) Resubscribe();
+  return 0;
+}

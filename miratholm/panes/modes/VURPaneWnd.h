@@ -1,0 +1,98 @@
+// VURPaneWnd: the time-and-sales pane of pane mode 5. It follows the symbols of its settings'
+// watch list (locked at each subscription) and shows them in one of two contents: the deal list
+// (UIType 1: one row per deal of the list's symbols as they come, newest first, in the alert
+// columns) or the symbol list (one row per symbol with its latest deal, in the list columns),
+// laid out in one to five blocks side by side, under an optional title band and column header.
+// The columns map to quote fields by the column model (VURColumns); the wheel, the arrow and page
+// keys scroll the rows. Command 6115 opens the time-and-sales settings sheet. UI thread only.
+#pragma once
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/panes/modes/CModePaneBase.h"
+
+class VURModeData;
+class CStockKey;
+
+void RegisterTimeSalesPaneMode();
+
+// The column model: which quote field a column kind shows and its title.
+namespace vurcolumns {
+// The field of a column kind (INT_MIN for none); nameField chooses the name's field.
+int FieldOf(int kind, int nameField);
+// The title string id of a column kind.
+UINT TitleIdOf(int kind);
+}  // namespace vurcolumns
+
+class VURPaneWnd : public CModePaneBase {
+  DECLARE_DYNCREATE(VURPaneWnd)
+
+ public:
+  static constexpr int kMode = 5;
+  static constexpr size_t kMaxDeals = 400;
+
+  struct Deal {
+    std::string symbol;
+    int tick = 0;
+  };
+
+  VURPaneWnd();
+  ~VURPaneWnd() override;
+
+  VURModeData* GetVURSettings();
+  void OnInitialUpdate() override;
+  void OnShowPane(BOOL shown) override;
+  void Draw(CDC* dc) override;
+  CString GetTitle(BOOL activeTab) override;
+
+  // Locks the settings' list anew and subscribes its symbols; TRUE with at least one symbol.
+  BOOL Resubscribe();
+  const std::vector<std::string>& Symbols() const { return m_symbols; }
+  const std::deque<Deal>& Deals() const { return m_deals; }
+  // The column kinds shown by the current content.
+  std::vector<int> Columns();
+  bool IsDealList();
+  int TopRow() const { return m_top; }
+  int RowCount();
+  int VisibleRows() const { return m_visibleRows; }
+  void ScrollTo(int top);
+  // The text of a column for a row of the current content.
+  CString CellText(int row, int kind);
+  int TitleHeight();
+
+ protected:
+  BOOL RunSettingsSheet(CModeData* settings) override;
+  int GetTitleFlag() override;
+  void SetTitleFlag(int flag) override;
+  void OnLayoutChanged() override;
+  void OnRefreshData() override { Resubscribe(); }
+  CMemDCCache* MemDCCache() override;
+
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnColumnCount(UINT id);
+  afx_msg void OnContentKind(UINT id);
+  afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnListChange(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void CollectNewDeals(CStockKey* key, const std::string& symbol);
+  void Relayout();
+  CStockKey* RowKey(int row, int* tick);
+
+  CStockkeyPoolMgr m_pool;
+  int m_hList = 0;
+  std::vector<std::string> m_symbols;
+  std::map<std::string, int> m_seenTicks;
+  std::deque<Deal> m_deals;
+  int m_top = 0;
+  int m_visibleRows = 0;
+  int m_rowHeight = 18;
+};
