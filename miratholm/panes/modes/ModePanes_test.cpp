@@ -12,6 +12,7 @@
 #include "miratholm/panes/modes/CUnassignedPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
+#include "miratholm/panes/signals/CAlertGrid.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -37,6 +38,13 @@ TEST_F(ModePanesTest, EachModeOfThePageGetsItsPaneAndPaintsFromTheMarket) {
   // The time-and-sales pane follows its list's deals as the market trades.
   auto* ts = dynamic_cast<VURPaneWnd*>(Pane(2));
   ASSERT_NE(ts, nullptr);
+  // A new time-and-sales pane shows the alert grid; its menu's deal list the list's deals.
+  EXPECT_TRUE(ts->IsAlertGrid());
+  ASSERT_NE(ts->GetAlertGrid(), nullptr);
+  EXPECT_TRUE(ts->GetAlertGrid()->IsWindowVisible());
+  ts->SendMessage(WM_COMMAND, 9008, 0);
+  EXPECT_TRUE(ts->IsDealList());
+  EXPECT_EQ(ts->GetAlertGrid(), nullptr);
   ASSERT_FALSE(ts->Symbols().empty());
   const size_t before = ts->Deals().size();
   for (int i = 0; i < 60 && ts->Deals().size() == before; ++i) Play(5);
@@ -74,6 +82,7 @@ TEST_F(ModePanesTest, TheSettingsSheetOpensFromThePaneAndItsChangesAreKeptInTheP
   });
   ts->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   EXPECT_FALSE(ts->IsDealList());
+  EXPECT_FALSE(ts->IsAlertGrid());
   // A cancelled sheet changes nothing.
   SetModeSheetRunner([](CModePropertySheet* sheet) -> INT_PTR {
     if (auto* d = dynamic_cast<VURModeData*>(sheet->GetWorkingCopy())) d->SetColumn(5);

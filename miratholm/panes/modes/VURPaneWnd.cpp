@@ -11,6 +11,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
+#include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColHeader = 41, kColFlat = 27, kColUp = 28, kColDown = 29;
 constexpr int kMaxSymbols = 200;
 constexpr UINT kCmdColumnsFirst = 9003, kCmdColumnsLast = 9007;
-constexpr UINT kCmdDealList = 9008, kCmdSymbolList = 9009;
+constexpr UINT kCmdDealList = 9008, kCmdSymbolList = 9009, kCmdAlertGrid = 9010;
 constexpr UINT kMsgListChange = 0x46e;
 
 CMemDCCache& Cache() {
@@ -108,35 +109,79 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdColumnsFirst, kCmdColumnsLast, OnColumnCount)
-  ON_COMMAND_RANGE(kCmdDealList, kCmdSymbolList, OnContentKind)
+  ON_COMMAND_RANGE(kCmdDealList, kCmdAlertGrid, OnContentKind)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgListChange, OnListChange)
 END_MESSAGE_MAP()
 
 VURPaneWnd::VURPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
 
-VURPaneWnd::~VURPaneWnd() = default;
+VURPaneWnd::~VURPaneWnd() { delete m_pGrid; }
 
 VURModeData* VURPaneWnd::GetVURSettings() { return dynamic_cast<VURModeData*>(GetPaneSettings()); }
 
 CMemDCCache* VURPaneWnd::MemDCCache() { return &Cache(); }
 
 void VURPaneWnd::OnDestroy() {
+  if (m_pGrid) m_pGrid->Close();
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
   m_hList = 0;
   m_pool.ClearPoolStockKey();
   CModePaneBase::OnDestroy();
 }
 
+bool VURPaneWnd::IsAlertGrid() {
+  VURModeData* md = GetVURSettings();
+  return md != nullptr && md->GetUIType() == 1;
+}
+
 bool VURPaneWnd::IsDealList() {
   VURModeData* md = GetVURSettings();
-  return md == nullptr || md->GetUIType() == 1;
+  return md != nullptr && md->GetUIType() != 1 && md->GetType() != 1;
+}
+
+void VURPaneWnd::RebuildContent() {
+  VURModeData* md = GetVURSettings();
+  if (!m_hWnd || md == nullptr) return;
+  if (!IsAlertGrid()) {
+    if (m_pGrid) {
+      m_pGrid->Close();
+      delete m_pGrid;
+      m_pGrid = nullptr;
+    }
+    return;
+  }
+  if (m_pGrid == nullptr) {
+    m_pGrid = new CAlertGrid;
+    CRect empty(0, 0, 0, 0), title(0, 0, 0, TitleHeight());
+    // A grid that cannot be made leaves the pane's own area empty, never a pane that fails.
+    if (!m_pGrid->Create(this, &empty, &title, 0)) {
+      m_pGrid->Close();
+      delete m_pGrid;
+      m_pGrid = nullptr;
+      return;
+    }
+  }
+  m_pGrid->ApplySettings(md->GetListID(FALSE), md);
+}
+
+BOOL VURPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_pGrid && m_pGrid->GetSafeHwnd() && m_pGrid->OnPaneCommand(LOWORD(wParam), HIWORD(wParam))) return TRUE;
+  return CModePaneBase::OnCommand(wParam, lParam);
+}
+
+BOOL VURPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (m_pGrid && m_pGrid->GetSafeHwnd() && m_pGrid->OnPaneNotify(reinterpret_cast<const NMHDR*>(lParam))) {
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CModePaneBase::OnNotify(wParam, lParam, result);
 }
 
 std::vector<int> VURPaneWnd::Columns() {
   VURModeData* md = GetVURSettings();
   if (md == nullptr) return {};
-  std::vector<int> kinds = Kinds(IsDealList() ? md->GetAlertCheckField() : md->GetCheckField());
+  std::vector<int> kinds = Kinds(IsAlertGrid() ? md->GetAlertCheckField() : md->GetCheckField());
   // The symbol columns lead, as the settings switch them.
   std::vector<int> out;
   if (md->GetShowSymbolIDField()) out.push_back(0);
@@ -207,11 +252,13 @@ void VURPaneWnd::OnInitialUpdate() {
   md->Validate();
   Resubscribe();
   CModePaneBase::OnInitialUpdate();
+  RebuildContent();
   Relayout();
 }
 
 void VURPaneWnd::OnShowPane(BOOL shown) {
   CModePaneBase::OnShowPane(shown);
+  if (m_pGrid) m_pGrid->OnShown(shown);
   if (shown) {
     SetNeedRefresh(FALSE);
     Resubscribe();
@@ -231,7 +278,11 @@ void VURPaneWnd::SetTitleFlag(int flag) {
   if (VURModeData* md = GetVURSettings()) md->SetShowTitle(flag);
 }
 
-void VURPaneWnd::OnLayoutChanged() { Relayout(); }
+void VURPaneWnd::OnLayoutChanged() {
+  RebuildContent();
+  Relayout();
+  if (m_pGrid) m_pGrid->OnFontChanged();
+}
 
 int VURPaneWnd::TitleHeight() {
   VURModeData* md = GetVURSettings();
@@ -246,6 +297,11 @@ void VURPaneWnd::Relayout() {
   if (md == nullptr || !m_hWnd) return;
   CRect client;
   GetClientRect(&client);
+  if (m_pGrid && m_pGrid->GetSafeHwnd()) {
+    // The grid's title strip holds its buttons and search: it is never less than 24 high.
+    const CRect title(client.left, client.top, client.right, client.top + std::max(TitleHeight(), 24));
+    m_pGrid->Layout(&client, &title, 0);
+  }
   CFontRef* f = md->GetFont(1);
   m_rowHeight = (f ? f->GetHeight() : 14) + 4;
   const int header = md->GetShowHeader() ? m_rowHeight : 0;
@@ -260,6 +316,7 @@ void VURPaneWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 int VURPaneWnd::RowCount() {
+  if (IsAlertGrid()) return 0;
   return IsDealList() ? static_cast<int>(m_deals.size()) : static_cast<int>(m_symbols.size());
 }
 
@@ -320,6 +377,11 @@ void VURPaneWnd::Draw(CDC* dc) {
   VURModeData* md = GetVURSettings();
   if (md == nullptr) return;
   dc->SetBkMode(TRANSPARENT);
+  if (m_pGrid && m_pGrid->GetSafeHwnd()) {
+    const CRect title(client.left, client.top, client.right, client.top + std::max(TitleHeight(), 24));
+    m_pGrid->DrawTitle(dc, &title, nullptr);
+    return;
+  }
   const int titleH = TitleHeight();
   if (titleH > 0) {
     CFontRef* big = md->GetLargerFont(0);
@@ -402,8 +464,9 @@ void VURPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (md == nullptr) return;
   CMenu menu;
   if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING | (IsAlertGrid() ? MF_CHECKED : 0), kCmdAlertGrid, Acp("警示明細"));
   menu.AppendMenu(MF_STRING | (IsDealList() ? MF_CHECKED : 0), kCmdDealList, Acp("成交明細"));
-  menu.AppendMenu(MF_STRING | (!IsDealList() ? MF_CHECKED : 0), kCmdSymbolList, Acp("商品列表"));
+  menu.AppendMenu(MF_STRING | (!IsAlertGrid() && !IsDealList() ? MF_CHECKED : 0), kCmdSymbolList, Acp("商品列表"));
   menu.AppendMenu(MF_SEPARATOR);
   for (UINT c = 1; c <= 5; ++c) {
     CString text;
@@ -428,12 +491,14 @@ void VURPaneWnd::OnColumnCount(UINT id) {
 void VURPaneWnd::OnContentKind(UINT id) {
   VURModeData* md = GetVURSettings();
   if (md == nullptr) return;
-  const int ui = id == kCmdDealList ? 1 : 2;
-  if (md->GetUIType() == ui) return;
+  const int ui = id == kCmdAlertGrid ? 1 : 2, type = id == kCmdSymbolList ? 1 : 2;
+  if (md->GetUIType() == ui && (ui == 1 || md->GetType() == type)) return;
   md->SetUIType(ui);
-  if (ui != 1) md->SetType(1);
+  if (ui != 1) md->SetType(type);
   m_top = 0;
+  RebuildContent();
   Relayout();
+  Invalidate(FALSE);
   MarkModified();
 }
 
@@ -447,6 +512,7 @@ BOOL VURPaneWnd::RunSettingsSheet(CModeData* settings) {
   CListID before = *md->GetListID(TRUE);
   md->CopyFrom(&sheet.m_data);
   if (!(before == *md->GetListID(TRUE))) Resubscribe();
+  if (m_pGrid) m_pGrid->ApplySettings(md->GetListID(FALSE), md);
   return TRUE;
 }
 

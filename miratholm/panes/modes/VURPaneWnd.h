@@ -1,8 +1,10 @@
-// VURPaneWnd: the time-and-sales pane of pane mode 5. It follows the symbols of its settings'
-// watch list (locked at each subscription) and shows them in one of two contents: the deal list
-// (UIType 1: one row per deal of the list's symbols as they come, newest first, in the alert
-// columns) or the symbol list (one row per symbol with its latest deal, in the list columns),
-// laid out in one to five blocks side by side, under an optional title band and column header.
+// VURPaneWnd: the time-and-sales pane of pane mode 5. It shows one of three contents by its
+// settings: the alert grid of the symbol-alert data service (UIType 1, CAlertGrid of
+// panes/signals, a child window under the pane's title strip), or, for the symbols of its
+// settings' watch list (locked at each subscription), the symbol list (Type 1: one row per
+// symbol with its latest deal, in the list columns) or the deal list (one row per deal of the
+// list's symbols as they come, newest first, in the alert columns), laid out in one to five
+// blocks side by side, under an optional title band and column header.
 // The columns map to quote fields by the column model (VURColumns); the wheel, the arrow and page
 // keys scroll the rows. Command 6115 opens the time-and-sales settings sheet. UI thread only.
 #pragma once
@@ -16,6 +18,7 @@
 
 class VURModeData;
 class CStockKey;
+class CAlertGrid;
 
 void RegisterTimeSalesPaneMode();
 
@@ -55,6 +58,8 @@ class VURPaneWnd : public CModePaneBase {
   // The column kinds shown by the current content.
   std::vector<int> Columns();
   bool IsDealList();
+  bool IsAlertGrid();
+  CAlertGrid* GetAlertGrid() const { return m_pGrid; }
   int TopRow() const { return m_top; }
   int RowCount();
   int VisibleRows() const { return m_visibleRows; }
@@ -71,6 +76,8 @@ class VURPaneWnd : public CModePaneBase {
   void OnRefreshData() override { Resubscribe(); }
   CMemDCCache* MemDCCache() override;
 
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
@@ -83,10 +90,13 @@ class VURPaneWnd : public CModePaneBase {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The alert grid while UIType is 1, none otherwise.
+  void RebuildContent();
   void CollectNewDeals(CStockKey* key, const std::string& symbol);
   void Relayout();
   CStockKey* RowKey(int row, int* tick);
 
+  CAlertGrid* m_pGrid = nullptr;
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   std::vector<std::string> m_symbols;
