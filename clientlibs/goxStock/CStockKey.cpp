@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <strings.h>
 
 #include <string>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpInfoData.h"
+#include "clientlibs/goxStock/OptionMath.h"
 #include "platform/mfc/CStringArray.h"
 
 namespace {
@@ -474,7 +476,62 @@ double CStockKey::GetWarrantFieldString(int f, const CStockKey* pUnder, double d
 }
 
 double CStockKey::GetOptFieldString(int f, const CStockKey* pUnder, double dUnder, CString& text, int nForm) const {
-  return GetWarrantFieldString(f, pUnder, dUnder, text, nForm);
+  if (f != 137 && f != 138 && f != 139 && f != 140 && f != 142 && f != 143 && f != 144)
+    return GetWarrantFieldString(f, pUnder, dUnder, text, nForm);
+  text = "--";
+  constexpr double kNo = -2147483648.0;
+  if (!m_sym || m_sym->strike == QUOTE_NOVALUE || !m_sym->expiry) return kNo;
+  const double base = m_sym->PriceBase();
+  const double k = m_sym->strike / base;
+  double s = dUnder;
+  if (s == kNo) {
+    if (!pUnder || !pUnder->m_sym) return kNo;
+    long u = pUnder->GetField(SF_PRICE);
+    if (u == QUOTE_NOVALUE) u = pUnder->GetField(SF_REFERENCE);
+    if (u == QUOTE_NOVALUE) return kNo;
+    s = static_cast<double>(u) / pUnder->m_sym->PriceBase();
+  }
+  const int today = GetField(SF_DATE);
+  if (today == QUOTE_NOVALUE) return kNo;
+  // No time left on the last trading day: the model gives nothing there.
+  const double t = static_cast<double>(DaysOf(m_sym->expiry) - DaysOf(today)) / 365.0;
+  const bool call = !(m_sym->symbolType == QUOTE_TYPE_OPTIONS && m_sym->subType == 2);
+  double r = std::numeric_limits<double>::quiet_NaN();
+  if (f == 142 || f == 143) {
+    const double hv = pUnder ? pUnder->GetHistoricalVolatility(20) / 100.0 : r;
+    r = f == 142 ? hv * 100.0 : gox_option::BlackPrice(call, s, k, hv, t);
+  } else {
+    // The premium the market pays: the last deal, else the middle of the best quotes.
+    double p = std::numeric_limits<double>::quiet_NaN();
+    const long last = GetField(SF_PRICE), bid = GetField(SF_BID), ask = GetField(SF_ASK);
+    if (last != QUOTE_NOVALUE && last > 0) p = last / base;
+    else if (bid != QUOTE_NOVALUE && ask != QUOTE_NOVALUE && bid > 0 && ask > 0) p = (bid + ask) / 2.0 / base;
+    const double iv = gox_option::ImpliedVolatility(call, p, s, k, t);
+    const gox_option::Greeks g = gox_option::BlackGreeks(call, s, k, iv, t);
+    switch (f) {
+      case 137: r = iv * 100.0; break;
+      case 138: r = g.delta; break;
+      case 139: r = g.theta; break;
+      case 140: r = g.vega; break;
+      default: r = g.gamma; break;
+    }
+  }
+  if (!std::isfinite(r)) return kNo;
+  char buf[32];
+  std::snprintf(buf, sizeof(buf), f == 138 || f == 144 ? "%.4f" : "%.2f", r);
+  text = buf;
+  return r;
+}
+
+double CStockKey::GetHistoricalVolatility(int days) const {
+  std::vector<QuoteBar> bars;
+  if (days < 2 || !FetchHistory(QUOTE_FREQ_DAY, bars) || bars.empty() || !m_sym) return std::numeric_limits<double>::quiet_NaN();
+  const size_t n = std::min(bars.size(), static_cast<size_t>(days) + 1);
+  std::vector<double> closes;
+  closes.reserve(n);
+  for (size_t i = bars.size() - n; i < bars.size(); ++i)
+    if (bars[i].close != QUOTE_NOVALUE) closes.push_back(bars[i].close / m_sym->PriceBase());
+  return gox_option::HistoricalVolatility(closes.data(), static_cast<int>(closes.size())) * 100.0;
 }
 
 BOOL CStockKey::IsQuoteValid() const { return m_data && m_data->loaded && m_data->snap.tradeDate != 0; }
@@ -738,7 +795,7 @@ int CStockKey::GetTickCount() const { return m_data ? m_data->ticks.Size() : 0; 
 
 // ---- K-line history ----------------------------------------------------------------------------
 
-bool CStockKey::FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) {
+bool CStockKey::FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) const {
   auto it = m_hist.find(sourceFreq);
   if (it != m_hist.end()) {
     out = it->second;

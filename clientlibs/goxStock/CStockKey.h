@@ -62,8 +62,14 @@ class CStockKey : public CStockAttr {
   // be computed.
   double GetWarrantFieldString(int nField, const CStockKey* pUnderlying, double dUnderlying, CString& text,
                                int nForm = 0) const;
+  // Of an option, besides the figures above, from Black's model on the underlying's price
+  // and the days to expiry: 137 implied volatility in percent, 138 delta, 139 theta (points a
+  // day), 140 vega (points per volatility point), 144 gamma, 142 the underlying's 20-day
+  // historical volatility in percent and 143 the theoretical price at that volatility.
   double GetOptFieldString(int nField, const CStockKey* pUnderlying, double dUnderlying, CString& text,
                            int nForm = 0) const;
+  // The yearly volatility of the last `days` daily closes (in percent); NaN without them.
+  double GetHistoricalVolatility(int days) const;
 
   BOOL IsQuoteValid() const;
   // Brings the quote up to date and remembers whether it changed (IsQuoteUpdated).
@@ -149,7 +155,8 @@ class CStockKey : public CStockAttr {
  protected:
   void Bind(HalpSymbolPtr sym, HalpSymbolData* data);
   void Unbind();
-  bool FetchHistory(int sourceFreq, std::vector<QuoteBar>& out);
+  // Fills the history cache of a frequency on first use (hence const).
+  bool FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) const;
   void AppendToday(int nFreq, std::vector<GoxHistData>& bars) const;
 
   HalpSymbolData* m_data = nullptr;
@@ -162,7 +169,7 @@ class CStockKey : public CStockAttr {
   bool m_relatedTried = false;
   bool m_basketHeld = false;  // the symbol is subscribed while the basket series is kept
   void ReleaseBasket();
-  std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
+  mutable std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
   std::map<std::string, int> m_taDataTypes;    // "type,freq,name" -> registrations
   std::string FixSymbol() const;
   int OnFixPageNotify(const BYTE* record);

@@ -1,5 +1,7 @@
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
+#include "miratholm/panes/option/COptContractWnd.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +14,11 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/sheets/option/COptionModePropertySheet.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -103,6 +109,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowSpread, OnShowType)
+  ON_COMMAND(kCmdSettings, OnSettings)
   ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
   ON_CBN_SELCHANGE(kIdSpreadGap, OnSpreadGap)
   ON_WM_CTLCOLOR()
@@ -128,6 +135,8 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
 void COptionPaneWnd::OnDestroy() {
   KillTimer(kCycleTimer);
   KillTimer(kFlashTimer);
+  if (m_contract && m_contract->m_hWnd) m_contract->DestroyWindow();
+  m_contract.reset();
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   if (m_hOptionList) m_poolOptions.RemoveQuoteListWithData(m_hOptionList);
   m_hOptionList = 0;
@@ -168,6 +177,7 @@ void COptionPaneWnd::ApplySettings() {
   m_spreadGap = SpreadDistanceOf(std::string(md->GetPriceGapInfo().GetString()));
   // The parity columns need both sides.
   m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
+  m_showDetail = md->GetShowQuote() > 0;
   m_cycleMode = md->GetCycleMode();
   m_cycleSec = std::clamp(md->GetCycleSec(), 3, 180);
   LoadChain();
@@ -275,6 +285,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   index = std::clamp(index, 0, static_cast<int>(m_chain.Months().size()) - 1);
   m_month = index;
   m_centred = false;
+  m_selRow = -1;
   RebuildSpreadView();
   if (COptionModeData* md = GetOptionModeData()) {
     md->SetActiveItem(CString(("1," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
@@ -372,12 +383,62 @@ void COptionPaneWnd::RecalcLayout() {
   m_rcFutures = {client.left + w / 2, client.top, client.right, client.top + m_rowHeight};
   m_rcHeader = {client.left, m_rcToolbar.bottom, client.right, m_rcToolbar.bottom + 2 * m_rowHeight};
   m_rcBody = {client.left, m_rcHeader.bottom, client.right, std::max(client.bottom, m_rcHeader.bottom)};
+  // The detail strip takes ten rows at the bottom, at most half the chain's room.
+  m_rcDetail = {0, 0, 0, 0};
+  if (m_showDetail && !IsSpreadView()) {
+    const int strip = std::min(10 * m_rowHeight + 4, (m_rcBody.bottom - m_rcBody.top) / 2);
+    m_rcDetail = {client.left, m_rcBody.bottom - strip, client.right, m_rcBody.bottom};
+    m_rcBody.bottom = m_rcDetail.top;
+  }
   m_visibleRows = std::max((m_rcBody.bottom - m_rcBody.top) / m_rowHeight, 0);
   m_strikeWidth = std::min(std::max(height * 5, 60), std::max(w / 5, 0));
   // One side alone takes the width beside the strikes.
   m_callWidth = m_showType == 3 ? 0 : m_showType == 2 ? std::max(w - m_strikeWidth, 0) : std::max((w - m_strikeWidth) / 2, 0);
   m_putWidth = std::max(w - m_strikeWidth - m_callWidth, 0);
   LayoutSpreadControls();
+  UpdateDetailWindows();
+}
+
+int COptionPaneWnd::SelectedRow() const {
+  if (IsSpreadView() || RowCount() == 0) return -1;
+  if (m_selRow >= 0 && m_selRow < RowCount()) return m_selRow;
+  const int atm = m_chain.AtTheMoneyRow(m_month, AtTheMoneyPrice());
+  return atm >= 0 ? atm : 0;
+}
+
+void COptionPaneWnd::UpdateDetailWindows() {
+  if (!m_hWnd) return;
+  const bool want = m_showDetail && !IsSpreadView() && m_rcDetail.bottom > m_rcDetail.top;
+  if (!want) {
+    if (m_contract && m_contract->m_hWnd) m_contract->DestroyWindow();
+    m_contract.reset();
+    return;
+  }
+  COptionModeData* md = GetOptionModeData();
+  if (!m_contract) {
+    auto wnd = std::make_unique<COptCallPutContractWnd>();
+    if (!wnd->Create(nullptr, "", WS_CHILD | WS_VISIBLE, m_rcDetail, this, COptCallPutContractWnd::kId)) return;
+    wnd->Init();
+    m_contract = std::move(wnd);
+  }
+  if (md) {
+    CFontRef* text = md->GetFont(0);
+    CFontRef* digit = md->GetFont(1);
+    m_contract->SetFonts(text ? text->GetFont() : nullptr, digit ? digit->GetFont() : nullptr);
+  }
+  m_contract->SetShowType(m_showType);
+  m_contract->MoveWindow(&m_rcDetail, FALSE);
+  m_contract->Invalidate(FALSE);
+  // The selected row's contracts; a side that is not shown has none.
+  const int row = SelectedRow();
+  CString call, put;
+  if (row >= 0) {
+    const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+    if (m_showType != 3) call = r.callId.c_str();
+    if (m_showType != 2) put = r.putId.c_str();
+  }
+  m_contract->SendMessage(COptCallPutContractWnd::kMsgSetCall, reinterpret_cast<WPARAM>(&call), COptCallPutContractWnd::kMsgSetCall);
+  m_contract->SendMessage(COptCallPutContractWnd::kMsgSetPut, reinterpret_cast<WPARAM>(&put), COptCallPutContractWnd::kMsgSetPut);
 }
 
 // ---- Values -----------------------------------------------------------------------------------
@@ -576,6 +637,12 @@ void COptionPaneWnd::DrawRows(CDC* dc, CColorScheme* scheme) {
     if (callItm) dc->FillSolidRect(&callRow, itm);
     if (putItm) dc->FillSolidRect(&putRow, itm);
     dc->FillSolidRect(&strikeCell, r == atm ? Mix(back, scheme->GetColor(kColTitle), 40) : mid);
+    if (m_contract && r == SelectedRow()) {
+      // The row the detail windows show.
+      CBrush mark(scheme->GetColor(kColTitle));
+      const RECT whole = {callRow.left, y, putRow.right, y + m_rowHeight};
+      dc->FrameRect(&whole, &mark);
+    }
     dc->SetTextColor(r == atm ? back : scheme->GetColor(kColTitle));
     DrawCell(dc, StrikeText(row.strike), strikeCell, DT_CENTER);
     CStockKey* callKey = OptionKey(row.callId);
@@ -615,6 +682,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   menu.AppendMenu(MF_STRING, kCmdShowPuts, Acp("賣權"));
   menu.AppendMenu(MF_STRING, kCmdShowSpread, Acp("價差"));
   menu.CheckMenuRadioItem(kCmdShowBoth, kCmdShowSpread, kCmdShowBoth + static_cast<UINT>(m_showType - 1), MF_BYCOMMAND);
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kCmdSettings, Acp("設定..."));
+  AppendUserSettingsMenuItem(&menu);
   TrimContextMenu(&menu);
   if (point.x == -1 && point.y == -1) {
     // From the keyboard: at the pane's top left corner.
@@ -624,6 +694,27 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   const UINT id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
   menu.DestroyMenu();
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
+}
+
+void COptionPaneWnd::OnSettings() {
+  COptionModeData* md = GetOptionModeData();
+  if (!md) return;
+  if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsPageLocked()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  COptionModePropertySheet sheet(this);
+  sheet.m_data.CopyFrom(md);
+  // The page cycling waits while the sheet is open.
+  KillTimer(kCycleTimer);
+  const INT_PTR answer = sheet.DoModal();
+  if (answer == IDOK) {
+    md->CopyFrom(&sheet.m_data);
+    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+    OnModeDataChanged(md);
+  } else {
+    RestartCycleTimer();
+    Invalidate(FALSE);
+  }
 }
 
 void COptionPaneWnd::OnShowType(UINT id) {
@@ -653,6 +744,15 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
     if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
       SelectMonth(static_cast<int>(i));
       return;
+    }
+  }
+  // A click on a strike row chooses the contracts the detail windows show.
+  if (!IsSpreadView() && point.y >= m_rcBody.top && point.y < m_rcBody.bottom && m_rowHeight > 0) {
+    const int row = m_top + (point.y - m_rcBody.top) / m_rowHeight;
+    if (row < RowCount()) {
+      m_selRow = row;
+      UpdateDetailWindows();
+      Invalidate(FALSE);
     }
   }
   CPaneWnd::OnLButtonDown(flags, point);

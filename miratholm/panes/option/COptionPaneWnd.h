@@ -22,6 +22,7 @@
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/panes/option/OptionChain.h"
 
+class COptCallPutContractWnd;
 class COptionModeData;
 class CColorScheme;
 class CFontRef;
@@ -38,6 +39,8 @@ class COptionPaneWnd : public CPaneWnd {
   // Arbitrage column ids after the quote fields (shown on the put side).
   static constexpr UINT kArbFirst = 1000, kArbLast = 1003;
   // Display mode commands: calls and puts, calls only, puts only, the spread view.
+  // The pane's settings sheet.
+  static constexpr UINT kCmdSettings = 6115;
   static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155, kCmdShowSpread = 9156;
   // The spread view's controls: calls, puts, bull, bear; the strike distance.
   static constexpr UINT kIdSpreadCall = 1106, kIdSpreadPut = 1107, kIdSpreadBull = 1108, kIdSpreadBear = 1109;
@@ -82,6 +85,11 @@ class COptionPaneWnd : public CPaneWnd {
   // 1 calls and puts, 2 calls only, 3 puts only, 4 the spread view (settings ShowType; other
   // values show both).
   int ShowType() const { return m_showType; }
+  // The row whose call and put the contract window shows (the at-the-money row until one is
+  // clicked); -1 without rows.
+  int SelectedRow() const;
+  // The contract window, while the settings show the detail windows (not in the spread view).
+  COptCallPutContractWnd* ContractWnd() const { return m_contract.get(); }
   // The spread view: its strategy (1..4, see SpreadOnCalls), strike distance and rows.
   int SpreadType() const { return m_spreadType; }
   int SpreadDistance() const { return m_spreadGap; }
@@ -111,6 +119,7 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnShowType(UINT id);
+  afx_msg void OnSettings();
   afx_msg void OnSpreadRadio(UINT id);
   afx_msg void OnSpreadGap();
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
@@ -128,6 +137,9 @@ class COptionPaneWnd : public CPaneWnd {
   void RestartCycleTimer();
   void SaveScrollPos();
   void RecalcLayout();
+  // Creates or destroys the contract window as the settings and the show type say, places it
+  // and hands it the selected row's contracts.
+  void UpdateDetailWindows();
   double PriceOf(CStockKey* key, int field) const;
   CStockKey* OptionKey(const std::string& id) const;
   CStockKey* FuturesKey() const;
@@ -172,6 +184,11 @@ class COptionPaneWnd : public CPaneWnd {
   RECT m_rcHeader = {0, 0, 0, 0}, m_rcBody = {0, 0, 0, 0};
   std::vector<RECT> m_monthTabs;
   int m_callWidth = 0, m_strikeWidth = 0, m_putWidth = 0;
+  // The detail strip below the chain.
+  bool m_showDetail = false;
+  int m_selRow = -1;
+  RECT m_rcDetail = {0, 0, 0, 0};
+  std::unique_ptr<COptCallPutContractWnd> m_contract;
   // The spread view.
   int m_spreadType = 1, m_spreadGap = 1;
   std::vector<SpreadRow> m_spreadRows;

@@ -4,6 +4,8 @@
 // first row, and the cells of the parity columns.
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
+#include "miratholm/panes/option/COptContractWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -363,6 +365,76 @@ TEST_F(OptionPaneTest, TheSpreadViewOpensFromItsStoredSettings) {
   auto* bull = static_cast<CButton*>(pane->GetDlgItem(COptionPaneWnd::kIdSpreadBull));
   ASSERT_TRUE(bull);
   EXPECT_EQ(bull->GetCheck(), BST_UNCHECKED);
+}
+
+TEST_F(OptionPaneTest, TheContractWindowShowsTheChosenRowsAnalytics) {
+  TestPane* pane = Open(600, [](COptionModeData& s) { s.SetShowQuote(1); });
+  COptCallPutContractWnd* contract = pane->ContractWnd();
+  ASSERT_NE(contract, nullptr);
+  EXPECT_TRUE(contract->IsWindowVisible());
+  const OptionMonth& month = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
+  // The at-the-money row until a row is clicked.
+  const int atm = pane->SelectedRow();
+  ASSERT_GE(atm, 0);
+  EXPECT_EQ(std::string(contract->CallSymbol().GetString()), month.rows[static_cast<size_t>(atm)].callId);
+  EXPECT_EQ(std::string(contract->PutSymbol().GetString()), month.rows[static_cast<size_t>(atm)].putId);
+  // Near the money the model gives a volatility, a call's delta near a half and a put's near
+  // minus a half; the last price's distance from the theoretical one is theirs.
+  const double iv = std::atof(contract->ValueText(true, 0).GetString());
+  EXPECT_GT(iv, 1);
+  EXPECT_LT(iv, 200);
+  const double callDelta = std::atof(contract->ValueText(true, 1).GetString());
+  const double putDelta = std::atof(contract->ValueText(false, 1).GetString());
+  EXPECT_GT(callDelta, 0.2);
+  EXPECT_LT(callDelta, 0.8);
+  EXPECT_LT(putDelta, -0.2);
+  EXPECT_GT(putDelta, -0.8);
+  EXPECT_LT(std::atof(contract->ValueText(true, 2).GetString()), 0);  // time decays the premium
+  for (int row = 0; row < COptCallPutContractWnd::kRows; ++row) {
+    EXPECT_FALSE(COptCallPutContractWnd::RowLabel(row).IsEmpty());
+    EXPECT_NE(contract->ValueText(true, row), CString("")) << row;
+  }
+  if (contract->ValueText(true, 6) != "--") {
+    CStockKey* key = nullptr;
+    ASSERT_TRUE(mgr_->CreateStockKey(contract->CallSymbol(), &key, 0));
+    key->UpdateQuote();
+    CString last;
+    key->GetFieldString(SF_PRICE, last);
+    delete key;
+    EXPECT_NEAR(std::atof(contract->ValueText(true, 7).GetString()),
+                std::atof(last.GetString()) - std::atof(contract->ValueText(true, 6).GetString()), 0.011);
+  }
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  contract->Draw(&dc);
+
+  // A click on another strike row hands its contracts over, once.
+  const int other = atm == pane->TopRow() ? atm + 1 : pane->TopRow();
+  CRect rc;
+  pane->GetClientRect(&rc);
+  const int computations = contract->CallComputations();
+  for (int y = 0; y < rc.bottom && pane->SelectedRow() != other; y += 2)
+    if (pane->SelectedRow() == atm) pane->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(rc.Width() / 2, y));
+  ASSERT_EQ(pane->SelectedRow(), other);
+  EXPECT_EQ(std::string(contract->CallSymbol().GetString()), month.rows[static_cast<size_t>(other)].callId);
+  const int after = contract->CallComputations();
+  EXPECT_GT(after, computations);
+  CString same(month.rows[static_cast<size_t>(other)].callId.c_str());
+  EXPECT_EQ(contract->SendMessage(COptCallPutContractWnd::kMsgSetCall, reinterpret_cast<WPARAM>(&same), 0), 0);
+  EXPECT_EQ(contract->CallComputations(), after);
+
+  // Calls only: the window shows the labels and the call; the spread view has no detail strip.
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowCalls, 0);
+  ASSERT_NE(pane->ContractWnd(), nullptr);
+  EXPECT_EQ(pane->ContractWnd()->ShowType(), 2);
+  EXPECT_TRUE(pane->ContractWnd()->PutSymbol().IsEmpty());
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
+  EXPECT_EQ(pane->ContractWnd(), nullptr);
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth, 0);
+  ASSERT_NE(pane->ContractWnd(), nullptr);
+  pane->settings.SetShowQuote(0);
+  pane->OnModeDataChanged(&pane->settings);
+  EXPECT_EQ(pane->ContractWnd(), nullptr);
 }
 
 }  // namespace

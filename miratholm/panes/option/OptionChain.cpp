@@ -9,14 +9,13 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRelation.h"
+#include "clientlibs/goxStock/OptionMath.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kOptionsRelation = 4;
 constexpr int kCallSubType = 1;
-
-double NormCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 
 std::string TrimmedText(const char* p, size_t n) {
   std::string s(p, strnlen(p, n));
@@ -139,27 +138,11 @@ bool BreaksParity(const ParityFigures& f, double tolerance) {
 }
 
 double BlackPrice(bool call, double f, double k, double sigma, double t) {
-  if (!(f > 0) || !(k > 0) || !(t > 0) || !(sigma > 0)) return kNaN;
-  const double sd = sigma * std::sqrt(t);
-  const double d1 = (std::log(f / k) + 0.5 * sd * sd) / sd, d2 = d1 - sd;
-  return call ? f * NormCdf(d1) - k * NormCdf(d2) : k * NormCdf(-d2) - f * NormCdf(-d1);
+  return gox_option::BlackPrice(call, f, k, sigma, t);
 }
 
 double ImpliedVolatility(bool call, double price, double f, double k, double t) {
-  if (!std::isfinite(price) || !(price > 0) || !std::isfinite(f) || !(f > 0) || !std::isfinite(k) || !(k > 0) ||
-      !std::isfinite(t) || !(t > 0))
-    return kNaN;
-  const double intrinsic = call ? std::max(f - k, 0.0) : std::max(k - f, 0.0);
-  const double upper = call ? f : k;
-  if (price < intrinsic || price >= upper) return kNaN;
-  double lo = 0.0001, hi = 5.0;
-  if (price < BlackPrice(call, f, k, lo, t) || price > BlackPrice(call, f, k, hi, t)) return kNaN;
-  for (int step = 0; step < 100 && hi - lo > 1e-7; ++step) {
-    const double mid = 0.5 * (lo + hi);
-    if (BlackPrice(call, f, k, mid, t) < price) lo = mid;
-    else hi = mid;
-  }
-  return 0.5 * (lo + hi);
+  return gox_option::ImpliedVolatility(call, price, f, k, t);
 }
 
 std::string DerivedText(double value, int decimals) {
