@@ -619,6 +619,8 @@ struct LoginRecord {
   YorvP_ACCOUNT_INFO account;
   std::string uid;
   std::map<std::string, std::string> extra;
+  // The holder's futures and options account, when the brokerage names one (Type 0: none).
+  YorvP_ACCOUNT_INFO futures{};
 };
 std::mutex g_loginMu;
 std::map<const ITSResult*, LoginRecord> g_logins;
@@ -933,6 +935,7 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
   Service* service = AsService(pObject);
   request->SetHook([a, loginId, request, service](Result* result) mutable {
     std::map<std::string, std::string> extra;
+    YorvP_ACCOUNT_INFO futures{};
     if (result->GetResultCode() == 0) {
       // Whether the brokerage wants the password changed before the account trades.
       TSEngineCall state = request->Call();
@@ -957,9 +960,17 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
         if (value.IsEmpty() && answer.GetResultCode() == 0) value = answer.GetInfoValue(name);
         if (!value.IsEmpty()) extra[name] = static_cast<LPCSTR>(value);
       }
+      // The brokerage names the holder's futures and options account of the same id and
+      // password, which the login gives as an account of its own.
+      const CString fut = answer.GetResultCode() == 0 ? answer.GetInfoValue("FutAccount") : CString();
+      if (!fut.IsEmpty()) {
+        futures = a;
+        futures.Type = 2;
+        YorvCopyField(futures.TradeID, sizeof futures.TradeID, fut.GetString());
+      }
     }
     std::lock_guard lk(g_loginMu);
-    g_logins[result] = LoginRecord{a, loginId, extra};
+    g_logins[result] = LoginRecord{a, loginId, extra, futures};
   });
   return TRUE;
 }
@@ -994,6 +1005,7 @@ BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin) {
   if (login->code == 0) {
     login->tradeId = record.uid;
     login->accounts.push_back(record.account);
+    if (record.futures.Type == 2) login->accounts.push_back(record.futures);
     login->extra = record.extra;
   }
   *ppLogin = login;

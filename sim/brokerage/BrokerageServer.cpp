@@ -269,8 +269,10 @@ std::optional<BrokerageAnswer> BrokerageServer::Impl::AccountPage(
     return answer;
   }
   if (r.page == "ePwdState") {
+    const std::string futures =
+        it->futuresAccount.empty() ? std::string() : " FutAccount='" + PageEscape(it->futuresAccount) + "'";
     answer.body = head.substr(0, head.size() - 1) + " ChangePwd='" + (it->mustChangePassword ? "1" : "0") + "'" +
-                  ChannelAttributes(u0) + "/></Result>";
+                  ChannelAttributes(u0) + futures + "/></Result>";
     return answer;
   }
   std::string p0 = get("p0");

@@ -28,7 +28,8 @@
 // a request of an order page (BrokerageConfig::passwordPages) must carry the password.
 // Two pages act on the accounts themselves, both only for a request whose u4 passed the check:
 // "ePwdState" answers <Data ChangePwd='0|1'/> for the (last) account, with its message channel
-// when one is set (a double without accounts answers it for any account, unchecked), and
+// when one is set and the holder's futures account (FutAccount) when it has one (a double without
+// accounts answers it for any account, unchecked), and
 // "eChangePwd" sets that account's password to the one p0 carries as <CA0>new</CA0> (the element
 // every log masks) and clears its due change.
 // Logs and recorded requests never carry u4, passwords, CA signatures or tokens in the clear:
@@ -60,6 +61,9 @@ struct BrokerageAccount {
   std::string u3;        // customer id text, kept for the pages
   std::string name;      // customer name (pages may show it)
   bool mustChangePassword = false;  // the password-state page says a change is due
+  // The holder's futures and options account under the same id and password ("F01-D0001"), which
+  // the password-state page names as FutAccount; empty: none.
+  std::string futuresAccount;
 };
 
 // The push channel that carries the accounts' order and fill messages: the account-state page

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/market/BrokerageMarket.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -104,7 +105,12 @@ bool SimPeers::Start() {
   // The double knows its accounts and checks their passwords; the books name their holders (an
   // account already in kept books keeps what it holds).
   for (const SimPeersAccount& a : config_.accounts) {
-    brokerage_->AddAccount({a.id, a.password.empty() ? config_.demoPassword : a.password, a.branch, a.id, a.holder});
+    BrokerageAccount account{a.id, a.password.empty() ? config_.demoPassword : a.password, a.branch, a.id, a.holder};
+    if (!a.futuresBranch.empty()) account.futuresAccount = a.futuresBranch + "-" + a.id;
+    brokerage_->AddAccount(account);
+    if (!a.futuresBranch.empty() &&
+        brokerage_->FuturesLedger().Query("SELECT aid FROM fut_accounts WHERE aid = ?1", {a.id}).empty())
+      brokerage_->FuturesLedger().AddAccount(a.id, static_cast<double>(a.cash), "BANK-" + a.id);
     LedgerRows known = brokerage_->Ledger().Query("SELECT name FROM accounts WHERE aid = ?1", {a.id});
     if (known.empty() || known[0]["name"] != a.holder) brokerage_->Ledger().AddAccount(a.id, a.holder, a.cash, "BANK-" + a.id);
   }
@@ -124,6 +130,7 @@ bool SimPeers::Start() {
     market_ = SimSharedMarket::Acquire(seed, scaled ? scaled->Speed() : 0.0);
     trading_ = std::make_unique<BrokerageMarket>(market_->Market());
     trading_->LoadStocks(brokerage_->Ledger());
+    trading_->LoadFutures(brokerage_->FuturesLedger());
     market_->Play();
   }
   push_ = std::make_unique<PushServer>(&brokerage_->Ledger());
@@ -161,6 +168,7 @@ bool SimPeers::Start() {
       while (!matchCv_.wait_for(lk, std::chrono::milliseconds(config_.matchIntervalMs), [this] { return stopping_; })) {
         lk.unlock();
         trading_->Match(brokerage_->Ledger());
+        trading_->MatchFutures(brokerage_->FuturesLedger());
         lk.lock();
       }
     });
@@ -170,7 +178,10 @@ bool SimPeers::Start() {
 
 SimMarket* SimPeers::Market() { return market_ ? &market_->Market() : nullptr; }
 
-int SimPeers::MatchOrders() { return trading_ && brokerage_ ? trading_->Match(brokerage_->Ledger()) : 0; }
+int SimPeers::MatchOrders() {
+  if (!trading_ || !brokerage_) return 0;
+  return trading_->Match(brokerage_->Ledger()) + trading_->MatchFutures(brokerage_->FuturesLedger());
+}
 
 void SimPeers::Stop() {
   if (matcher_.joinable()) {

@@ -32,6 +32,9 @@ class PushServer;
 struct SimPeersAccount {
   std::string id, password, branch, holder;
   long long cash = 10000000;
+  // The branch of the holder's futures and options account of the same id (the account-state
+  // page names it); empty: none.
+  std::string futuresBranch = "F01";
 };
 
 struct SimPeersConfig {

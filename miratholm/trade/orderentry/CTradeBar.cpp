@@ -15,7 +15,7 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 
-IMPLEMENT_DYNAMIC(CTradeBarStock, CWnd)
+IMPLEMENT_DYNAMIC(CTradeBarStock, CTradeBarForm)
 IMPLEMENT_DYNAMIC(CTradeBar, CWnd)
 
 CString OrderEntryString(UINT nId) {
@@ -28,26 +28,8 @@ namespace {
 
 constexpr int kRow = 22, kGap = 4;
 
-// "575", "12.35": a number of digits with at most one dot; -1 for any other text, so the
-// check names the price as missing instead of reading a part of it.
-double ParsePrice(const CString& text) {
-  if (text.IsEmpty() || text.GetLength() > 12) return -1;
-  int dots = 0;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    if (text[i] == '.') {
-      if (++dots > 1) return -1;
-    } else if (text[i] < '0' || text[i] > '9') {
-      return -1;
-    }
-  }
-  return std::atof(text.GetString());
-}
-
-// Digits only, at most six of them; -1 otherwise.
-int ParseCount(const CString& text) {
-  if (text.IsEmpty() || text.GetLength() > 6 || text.SpanIncluding("0123456789") != text) return -1;
-  return std::atoi(text.GetString());
-}
+double ParsePrice(const CString& text) { return ParseOrderPrice(text); }
+int ParseCount(const CString& text) { return ParseOrderCount(text); }
 
 // The quote id of a trade symbol: as given when it has its market, else the listed market's.
 CStockKey* PoolKeyFor(const CString& symbol, CString* pQuoteId) {
@@ -73,9 +55,30 @@ int LotShares(const CString& symbol) {
 
 }  // namespace
 
+// "575", "12.35": a number of digits with at most one dot; -1 for any other text, so the
+// check names the price as missing instead of reading a part of it.
+double ParseOrderPrice(const CString& text) {
+  if (text.IsEmpty() || text.GetLength() > 12) return -1;
+  int dots = 0;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '.') {
+      if (++dots > 1) return -1;
+    } else if (text[i] < '0' || text[i] > '9') {
+      return -1;
+    }
+  }
+  return std::atof(text.GetString());
+}
+
+// Digits only, at most six of them; -1 otherwise.
+int ParseOrderCount(const CString& text) {
+  if (text.IsEmpty() || text.GetLength() > 6 || text.SpanIncluding("0123456789") != text) return -1;
+  return std::atoi(text.GetString());
+}
+
 // ---- The stock form ----
 
-BEGIN_MESSAGE_MAP(CTradeBarStock, CWnd)
+BEGIN_MESSAGE_MAP(CTradeBarStock, CTradeBarForm)
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_BN_CLICKED(CTradeBarStock::kIdSend, OnSend)
@@ -390,7 +393,9 @@ void CTradeBar::ChangeTrade(int nKind, BOOL) {
   CRect rc;
   GetClientRect(&rc);
   if (nKind == 0 && m_stock.GetSafeHwnd() == nullptr) m_stock.Create(this, rc);
+  if (nKind == 1 && m_futOpt.GetSafeHwnd() == nullptr) m_futOpt.Create(this, rc);
   if (m_stock.GetSafeHwnd() != nullptr) m_stock.ShowWindow(nKind == 0 ? SW_SHOW : SW_HIDE);
+  if (m_futOpt.GetSafeHwnd() != nullptr) m_futOpt.ShowWindow(nKind == 1 ? SW_SHOW : SW_HIDE);
 }
 
 CTradeBarStock* CTradeBar::GetActiveTradeDlg() const {
@@ -398,9 +403,20 @@ CTradeBarStock* CTradeBar::GetActiveTradeDlg() const {
   return const_cast<CTradeBarStock*>(&m_stock);
 }
 
+CTradeBarFutOpt* CTradeBar::GetActiveFutOptDlg() const {
+  if (GetSafeHwnd() == nullptr || m_nTrade != 1 || m_futOpt.GetSafeHwnd() == nullptr) return nullptr;
+  return const_cast<CTradeBarFutOpt*>(&m_futOpt);
+}
+
+CTradeBarForm* CTradeBar::GetActiveForm() const {
+  if (CTradeBarStock* stock = GetActiveTradeDlg()) return stock;
+  return GetActiveFutOptDlg();
+}
+
 void CTradeBar::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (m_stock.GetSafeHwnd() != nullptr) m_stock.MoveWindow(0, 0, cx, cy);
+  if (m_futOpt.GetSafeHwnd() != nullptr) m_futOpt.MoveWindow(0, 0, cx, cy);
 }
 
 BOOL CTradeBar::OnEraseBkgnd(CDC* pDC) {

@@ -3,8 +3,8 @@
 // the account, buy or sell, board or odd lot, symbol, limit or market price, quantity and
 // condition, the day's reference and limit prices of the symbol and the last result. Its
 // send button hands the order to the bar's owner as 0x537 (-1, COrder*), which checks and
-// sends it; -5 tells the owner that the form wants the service's state again. Other kinds have
-// no dialog.
+// sends it; -5 tells the owner that the form wants the service's state again. For futures and
+// options (kind 1) it is CTradeBarFutOpt. Other kinds have no dialog.
 //
 // UI thread only.
 #pragma once
@@ -13,18 +13,15 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/afxwin.h"
+#include "miratholm/trade/orderentry/CTradeBarForm.h"
+#include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
 
 #include <memory>
 
 class COrder;
 class CStockHoldingDlg;
 
-constexpr UINT WM_TRADEBAR_MESSAGE = 0x537;
-constexpr int kTradeBarSendOrder = -1;
-constexpr int kTradeBarServiceState = -5;
-constexpr int kTradeBarHeight = 64;
-
-class CTradeBarStock : public CWnd {
+class CTradeBarStock : public CTradeBarForm {
   DECLARE_DYNAMIC(CTradeBarStock)
  public:
   enum : UINT {
@@ -50,15 +47,15 @@ class CTradeBarStock : public CWnd {
 
   BOOL Create(CWnd* pParent, const CRect& rc);
   // The service's stock accounts and whether it is connected (the send button follows it).
-  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue);
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue) override;
   // Takes the order's account, side, kind, symbol, price and quantity into the form.
-  BOOL LoadOrder(int nMode, const COrder* pOrder);
+  BOOL LoadOrder(int nMode, const COrder* pOrder) override;
   // The order the form holds (its fields as typed: the owner checks them).
-  void BuildOrder(COrder* pOrder) const;
+  void BuildOrder(COrder* pOrder) const override;
   // Presses the send button: the order goes to the owner; TRUE when it was sent.
   BOOL Send();
-  void SetStatus(const CString& strText);
-  CString GetStatus() const { return m_strStatus; }
+  void SetStatus(const CString& strText) override;
+  CString GetStatus() const override { return m_strStatus; }
   CString GetQuoteLine() const { return m_strQuote; }
   // A field's text (the combos' selected text).
   CString GetFieldText(UINT nId) const;
@@ -105,10 +102,15 @@ class CTradeBar : public CWnd {
   ~CTradeBar() override;
   void SetTrade(int nKind) { m_nTrade = nKind; }
   int GetTrade() const { return m_nTrade; }
-  // Shows the form of another kind (tab); the stock form for 0, none for the others.
+  // Shows the form of another kind (tab): the stock form for 0, the futures and options form
+  // for 1, none for the others.
   void ChangeTrade(int nKind, BOOL bReset);
   // The form of the shown kind; NULL when the kind has none or the bar has no window.
+  CTradeBarForm* GetActiveForm() const;
+  // The stock form when it is the shown one, else NULL.
   CTradeBarStock* GetActiveTradeDlg() const;
+  // The futures and options form when it is the shown one, else NULL.
+  CTradeBarFutOpt* GetActiveFutOptDlg() const;
   void EnableIndicator(BOOL bEnable) { m_bIndicator = bEnable; }
   // Makes the bar's window along the top of the parent, its owner.
   BOOL TradeBarCreate(CWnd* pParent);
@@ -121,4 +123,5 @@ class CTradeBar : public CWnd {
   int m_nTrade = 0;
   BOOL m_bIndicator = TRUE;
   CTradeBarStock m_stock;
+  CTradeBarFutOpt m_futOpt;
 };

@@ -13,12 +13,16 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 
 IMPLEMENT_DYNCREATE(CViewTrade, CViewBase)
+IMPLEMENT_DYNCREATE(CViewTradeFutOpt, CViewTrade)
 
 void RegisterOrderEntryClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[2];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[3];
   classes[0] = RUNTIME_CLASS(CViewTrade);
   classes[1] = RUNTIME_CLASS(CViewTradeM);
+  classes[2] = RUNTIME_CLASS(CViewTradeFutOpt);
 }
+
+CViewTradeFutOpt::CViewTradeFutOpt() { m_bar.SetTrade(1); }
 
 namespace {
 
@@ -80,20 +84,20 @@ void CViewTrade::SetTradeType(DWORD dwType) {
 
 void CViewTrade::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   if (GetSafeHwnd() == nullptr) return;
-  if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetTradeService(pszServiceId, bConnected, 0);
+  if (CTradeBarForm* dlg = m_bar.GetActiveForm()) dlg->SetTradeService(pszServiceId, bConnected, 0);
 }
 
 BOOL CViewTrade::SelectTradeTab(int nTab) {
   if (m_bar.GetSafeHwnd() == nullptr) return FALSE;
   m_bar.ChangeTrade(nTab, FALSE);
-  return m_bar.GetActiveTradeDlg() != nullptr;
+  return m_bar.GetActiveForm() != nullptr;
 }
 
 BOOL CViewTrade::LoadOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
-  // Stock orders (board and odd lots) are the bar's first form.
-  m_bar.ChangeTrade(pOrder->DealType == 0 ? 0 : 99, FALSE);
-  CTradeBarStock* dlg = m_bar.GetActiveTradeDlg();
+  // Stock orders (board and odd lots) are the bar's first form, futures and options its second.
+  m_bar.ChangeTrade(pOrder->DealType == 0 ? 0 : IsFutOptOrder(*pOrder) ? 1 : 99, FALSE);
+  CTradeBarForm* dlg = m_bar.GetActiveForm();
   return dlg != nullptr && dlg->LoadOrder(1, pOrder);
 }
 
@@ -133,14 +137,48 @@ BOOL CViewTrade::FillOrderAccount(int nAccountKind, COrder* pOrder) {
 BOOL CViewTrade::CheckStockOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
   if (CheckFieldsQuietly(pOrder)) return TRUE;
-  const CString text = m_lastCheck.Text();
-  if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetStatus(text);
-  ShowMessage(text, MB_OK | MB_ICONHAND);
+  ShowRefusal();
   return FALSE;
+}
+
+BOOL CViewTrade::CheckFutOptOrder(COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  if (CheckFutOptQuietly(pOrder)) return TRUE;
+  ShowRefusal();
+  return FALSE;
+}
+
+void CViewTrade::ShowRefusal() {
+  const CString text = m_lastCheck.Text();
+  if (CTradeBarForm* dlg = m_bar.GetActiveForm()) dlg->SetStatus(text);
+  ShowMessage(text, MB_OK | MB_ICONHAND);
+}
+
+BOOL CViewTrade::IsFutOptOrder(const COrder& order) { return order.DealType == 1 || order.DealType == 2; }
+
+BOOL CViewTrade::CheckFutOptQuietly(COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  m_lastCheck = OrderCheck{};
+  OrderPriceLimits limits;
+  BOOL haveLimits = FALSE, unknown = FALSE;
+  // With quotes running, a contract the quote library does not know is no contract to order.
+  const CString quoteId = FutOptQuoteId(pOrder->ProdID);
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !quoteId.IsEmpty()) {
+    CStockKey* key = stocks->AddPoolStockKey(quoteId, 0);
+    unknown = key == nullptr;
+    if (key != nullptr) {
+      haveLimits = ReadOrderPriceLimits(key, FALSE, &limits);
+      stocks->DelPoolStockKey(quoteId);
+    }
+  }
+  m_lastCheck = CheckFutOptOrderFields(*pOrder, haveLimits ? &limits : nullptr);
+  if (m_lastCheck.ok() && unknown) m_lastCheck = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownContract)};
+  return m_lastCheck.ok() ? TRUE : FALSE;
 }
 
 BOOL CViewTrade::CheckFieldsQuietly(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
+  if (IsFutOptOrder(*pOrder)) return CheckFutOptQuietly(pOrder);
   m_lastCheck = OrderCheck{};
   OrderPriceLimits limits;
   BOOL haveLimits = FALSE;
@@ -168,7 +206,7 @@ BOOL CViewTrade::CheckFieldsQuietly(COrder* pOrder) {
 
 BOOL CViewTrade::SendSingleOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
-  if (!CheckStockOrder(pOrder)) return FALSE;
+  if (!(IsFutOptOrder(*pOrder) ? CheckFutOptOrder(pOrder) : CheckStockOrder(pOrder))) return FALSE;
   CDealMgr* deal = DealMgr();
   if (deal == nullptr) return FALSE;
   CPtrArray orders;
@@ -185,7 +223,7 @@ BOOL CViewTrade::SendSingleOrder(COrder* pOrder) {
   if (!ok) {
     CString text;
     text.Format(OrderEntryString(kStrOrderNotSent), pOrder->StatusText.GetString());
-    if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetStatus(text);
+    if (CTradeBarForm* dlg = m_bar.GetActiveForm()) dlg->SetStatus(text);
   }
   return ok;
 }

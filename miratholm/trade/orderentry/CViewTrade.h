@@ -36,8 +36,12 @@ class CViewTrade : public CViewBase {
   static BOOL FillOrderAccount(int nAccountKind, COrder* pOrder);
   // The order's fields against the symbol's quote; FALSE (with the reason shown) refuses it.
   BOOL CheckStockOrder(COrder* pOrder);
-  // The same without showing the reason (GetLastCheck has it).
+  // The same for a futures or options order (deal type 1 or 2).
+  BOOL CheckFutOptOrder(COrder* pOrder);
+  // The checks without showing the reason (GetLastCheck has it), of the order's market.
   BOOL CheckFieldsQuietly(COrder* pOrder);
+  BOOL CheckFutOptQuietly(COrder* pOrder);
+  static BOOL IsFutOptOrder(const COrder& order);
   // The last refusal's field and reason.
   const OrderCheck& GetLastCheck() const { return m_lastCheck; }
 
@@ -49,9 +53,18 @@ class CViewTrade : public CViewBase {
   afx_msg LRESULT OnTradeBarMessage(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
   int ShowMessage(const CString& strText, UINT nType);
+  // The last refusal in the form's status line and a message box.
+  void ShowRefusal();
 
   CTradeBar m_bar;
   OrderCheck m_lastCheck;
+};
+
+// CViewTradeFutOpt: the single order view of futures and options (the bar's form of kind 1).
+class CViewTradeFutOpt : public CViewTrade {
+  DECLARE_DYNCREATE(CViewTradeFutOpt)
+ public:
+  CViewTradeFutOpt();
 };
 
 // Links the order entry views into the program (they are made by class name).

@@ -24,6 +24,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -85,6 +86,61 @@ TEST(OrderFieldCheck, EachFieldIsCheckedAndARefusalNamesIt) {
   EXPECT_EQ(CheckStockOrderFields(StockOrder("A", "1101", 'B', 12.33, 1000), 1000, nullptr).field, OrderField::Price);
   EXPECT_EQ(CheckStockOrderFields(StockOrder("A", "2330", 'B', 1005, 1000), 1000, nullptr).field, OrderField::None)
       << "without the day's limits only the ladder counts";
+}
+
+COrder FutOptOrder(const char* contract, int side, double price, int contracts, int pt = 0, int cond = 'R') {
+  COrder o;
+  o.AccDeal = "F01-A1";
+  o.ProdID = contract;
+  o.DealType = CString(contract).Left(3) == "TXO" ? 2 : 1;
+  o.BS = side;
+  o.Price = price;
+  o.Vol = contracts;
+  o.PT = pt;
+  o.Cond = cond;
+  return o;
+}
+
+TEST(OrderFieldCheck, FuturesAndOptionsFieldsAreCheckedByTheirOwnRules) {
+  const OrderPriceLimits limits{22000, 24200, 19800};
+  struct Case {
+    const char* what;
+    COrder order;
+    OrderField field;
+  } cases[] = {
+      {"a futures limit buy", FutOptOrder("TXFA7", 'B', 22001, 2), OrderField::None},
+      {"a futures market IOC", FutOptOrder("MXFA7", 'S', 0, 1, 4, 'I'), OrderField::None},
+      {"an option at 7.3", FutOptOrder("TXO22000A7", 'B', 7.3, 5), OrderField::None},
+      {"an option at 455", FutOptOrder("TXO21000A7", 'B', 455, 1), OrderField::None},
+      {"an option at 1210", FutOptOrder("TXO20000A7", 'B', 1210, 1), OrderField::None},
+      {"a futures price off the point", FutOptOrder("TXFA7", 'B', 22000.5, 1), OrderField::Price},
+      {"an option at 52.5 (ticks of 1 from 50)", FutOptOrder("TXO22000A7", 'B', 52.5, 1), OrderField::Price},
+      {"an option at 7.35", FutOptOrder("TXO22000A7", 'B', 7.35, 1), OrderField::Price},
+      {"an option at 1205", FutOptOrder("TXO20000A7", 'B', 1205, 1), OrderField::Price},
+      {"above the limit up", FutOptOrder("TXFA7", 'B', 24201, 1), OrderField::Price},
+      {"below the limit down", FutOptOrder("TXFA7", 'S', 19799, 1), OrderField::Price},
+      {"a market order that stays", FutOptOrder("TXFA7", 'B', 0, 1, 4, 'R'), OrderField::Cond},
+      {"no contracts", FutOptOrder("TXFA7", 'B', 22000, 0), OrderField::Quantity},
+      {"101 futures", FutOptOrder("TXFA7", 'B', 22000, 101), OrderField::Quantity},
+      {"200 options", FutOptOrder("TXO22000A7", 'B', 7.3, 200), OrderField::None},
+      {"201 options", FutOptOrder("TXO22000A7", 'B', 7.3, 201), OrderField::Quantity},
+      {"a stock code", FutOptOrder("2330", 'B', 575, 1), OrderField::Symbol},
+      {"a code with a quote", FutOptOrder("TXF'A7", 'B', 22000, 1), OrderField::Symbol},
+      {"no side", FutOptOrder("TXFA7", 0, 22000, 1), OrderField::Side},
+      {"no price", FutOptOrder("TXFA7", 'B', -1, 1), OrderField::Price},
+  };
+  for (const Case& c : cases) {
+    const OrderCheck check = CheckFutOptOrderFields(c.order, c.order.DealType == 2 ? nullptr : &limits);
+    EXPECT_EQ(check.field, c.field) << c.what << ": " << check.Text().GetString();
+  }
+  COrder noAccount = FutOptOrder("TXFA7", 'B', 22000, 1);
+  noAccount.AccDeal = "";
+  EXPECT_EQ(CheckFutOptOrderFields(noAccount, nullptr).field, OrderField::Account);
+  const struct {
+    const char* contract;
+    const char* quote;
+  } ids[] = {{"TXFA7", "FITXA7.TF"}, {"MXFL6", "FIMTXL6.TF"}, {"TXO22000M7", "TXO22000M7.TF"}, {"TXO1", ""}, {"2330", ""}};
+  for (const auto& id : ids) EXPECT_EQ(FutOptQuoteId(id.contract), id.quote) << id.contract;
 }
 
 class OrderEntry : public ::testing::Test {
@@ -253,6 +309,57 @@ TEST_F(OrderEntry, ACreditViewOrdersOnMarginAndThePickerSellsAMarginHolding) {
   ASSERT_EQ(Orders().size(), 2u);
   EXPECT_EQ(Orders()[1]["bs"], "S");
   EXPECT_EQ(Orders()[1]["ot"], "3");
+}
+
+TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
+  server_->FuturesLedger().AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  server_->FuturesLedger().AddAccount("A123", 5000000, "");
+  // The holder's futures account beside the stock account.
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 2;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
+  YorvCopyField(a.UID, sizeof a.UID, "C01");
+  YorvCopyField(a.Password, sizeof a.Password, "pw1");
+  ts->AddAccount(&a);
+  ts->Release();
+  auto* view = new CViewTradeFutOpt;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59650));
+  view->SendMessage(WM_INITIALUPDATE, 0, 0);
+  CTradeBarFutOpt* form = view->GetTradeBar().GetActiveFutOptDlg();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(view->GetTradeBar().GetActiveTradeDlg(), nullptr);
+  EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdAccount), "F01-A123") << "only the futures account";
+  auto futures = [this] { return server_->FuturesLedger().Query("SELECT * FROM fut_orders ORDER BY oid", {}); };
+
+  form->SetFieldText(CTradeBarFutOpt::kIdContract, "txfa7");
+  form->SetFieldText(CTradeBarFutOpt::kIdPrice, "22000.5");
+  form->SetFieldText(CTradeBarFutOpt::kIdQuantity, "2");
+  EXPECT_FALSE(form->Send()) << "off the point";
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].find(OrderEntryString(kStrFieldPrice).GetString()), 0u) << messages_[0];
+  EXPECT_TRUE(futures().empty());
+
+  form->SetFieldText(CTradeBarFutOpt::kIdPrice, "22001");
+  form->SetSide('S');
+  form->SetFieldText(CTradeBarFutOpt::kIdOffset, OrderEntryString(kStrOffsetClose));
+  ASSERT_TRUE(form->Send()) << form->GetStatus().GetString();
+  auto rows = futures();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["aid"], "A123");
+  EXPECT_EQ(rows[0]["comm"], "TXFA7");
+  EXPECT_EQ(rows[0]["bs"], "S");
+  EXPECT_EQ(rows[0]["qoriginal"], "2") << "contracts, not board lots";
+  EXPECT_EQ(rows[0]["offset"], "1");
+  EXPECT_EQ(rows[0]["product_type"], "0");
+  EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), 22001.0);
+  EXPECT_NE(form->GetStatus().Find(rows[0]["order_no"].c_str()), -1) << form->GetStatus().GetString();
+  // A market order goes as IOC once the price type says market.
+  form->SetFieldText(CTradeBarFutOpt::kIdPriceType, OrderEntryString(kStrMarketPrice));
+  EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdCond), "IOC");
+  view->DestroyWindow();
+  delete view;
 }
 
 TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithItsReason) {

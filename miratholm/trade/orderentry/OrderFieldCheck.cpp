@@ -16,6 +16,7 @@ CString OrderCheck::Text() const {
     case OrderField::Kind: label = kStrFieldKind; break;
     case OrderField::Price: label = kStrFieldPrice; break;
     case OrderField::Quantity: label = kStrFieldQuantity; break;
+    case OrderField::Cond: label = kStrFieldCond; break;
     case OrderField::None: break;
   }
   return OrderEntryString(label) + ": " + reason;
@@ -84,6 +85,58 @@ OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const Orde
     if (order.Vol < 1 || order.Vol > 999) return Refuse(OrderField::Quantity, kStrOddLotRange);
   } else if (order.Vol <= 0 || order.Vol % lot != 0 || order.Vol / lot > 499) {
     return Refuse(OrderField::Quantity, kStrBoardLotRange);
+  }
+  return OrderCheck{};
+}
+
+double FutOptTickSize(BOOL bOption, double dPrice) {
+  if (!bOption) return 1;
+  if (dPrice < 10) return 0.1;
+  if (dPrice < 50) return 0.5;
+  if (dPrice < 500) return 1;
+  if (dPrice < 1000) return 5;
+  return 10;
+}
+
+int FutOptMaxContracts(BOOL bOption) { return bOption ? 200 : 100; }
+
+CString FutOptQuoteId(const CString& strContract) {
+  const CString c = strContract;
+  // The root, then the month code: a letter and the year's digit (options carry the strike first).
+  if (c.GetLength() < 5 || c.GetLength() > 12 || c.SpanIncluding("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != c)
+    return CString();
+  if (c.Left(3) == "TXF") return "FITX" + c.Mid(3) + ".TF";
+  if (c.Left(3) == "MXF") return "FIMTX" + c.Mid(3) + ".TF";
+  if (c.Left(3) == "TXO" && c.GetLength() >= 7) return c + ".TF";
+  return CString();
+}
+
+OrderCheck CheckFutOptOrderFields(const COrder& order, const OrderPriceLimits* pLimits) {
+  if (order.AccDeal.IsEmpty()) return Refuse(OrderField::Account, kStrNeedAccount);
+  if (order.ProdID.IsEmpty()) return Refuse(OrderField::Symbol, kStrNeedSymbol);
+  if (FutOptQuoteId(order.ProdID).IsEmpty()) return Refuse(OrderField::Symbol, kStrUnknownContract);
+  if (order.BS != 'B' && order.BS != 'S') return Refuse(OrderField::Side, kStrNeedSide);
+  const BOOL option = order.DealType == 2;
+  if (order.PT != 4) {
+    if (!(order.Price > 0) || !std::isfinite(order.Price) || order.Price > 1e7) return Refuse(OrderField::Price, kStrNeedPrice);
+    // Tenths of a point: every tick of these ladders is a whole number of them.
+    const long long price = std::llround(order.Price * 10.0);
+    const long long tick = std::llround(FutOptTickSize(option, order.Price) * 10.0);
+    if (std::fabs(order.Price * 10.0 - static_cast<double>(price)) > 1e-6 || price % tick != 0)
+      return Refuse(OrderField::Price, kStrOffTick, FormatOrderPrice(order.Price),
+                    FormatOrderPrice(FutOptTickSize(option, order.Price)));
+    if (pLimits != nullptr && pLimits->dUp > 0 && price > std::llround(pLimits->dUp * 10.0))
+      return Refuse(OrderField::Price, kStrAboveLimit, FormatOrderPrice(order.Price), FormatOrderPrice(pLimits->dUp));
+    if (pLimits != nullptr && pLimits->dDown > 0 && price < std::llround(pLimits->dDown * 10.0))
+      return Refuse(OrderField::Price, kStrBelowLimit, FormatOrderPrice(order.Price), FormatOrderPrice(pLimits->dDown));
+  } else if (order.Cond != 'I' && order.Cond != 'F') {
+    return Refuse(OrderField::Cond, kStrMarketNeedsIocFok);
+  }
+  const int most = FutOptMaxContracts(option);
+  if (order.Vol < 1 || order.Vol > most) {
+    CString text;
+    text.Format(OrderEntryString(kStrContractRange), most);
+    return OrderCheck{OrderField::Quantity, text};
   }
   return OrderCheck{};
 }

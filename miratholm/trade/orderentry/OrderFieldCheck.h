@@ -9,7 +9,7 @@
 class COrder;
 class CStockKey;
 
-enum class OrderField { None = 0, Account, Symbol, Side, Kind, Price, Quantity };
+enum class OrderField { None = 0, Account, Symbol, Side, Kind, Price, Quantity, Cond };
 
 struct OrderCheck {
   OrderField field = OrderField::None;
@@ -35,3 +35,22 @@ CString FormatOrderPrice(double dPrice);
 OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const OrderPriceLimits* pLimits);
 // The day's prices from the symbol's quote; FALSE when the key gives none.
 BOOL ReadOrderPriceLimits(CStockKey* pKey, BOOL bOddLot, OrderPriceLimits* pLimits);
+
+// The checks of a futures or options order (deal type 1 futures, 2 options): an account and a
+// contract, a side, a limit price on the contract's tick ladder and inside the day's limits, a
+// market order only as IOC or FOK, and 1 to 100 futures or 1 to 200 options contracts.
+OrderCheck CheckFutOptOrderFields(const COrder& order, const OrderPriceLimits* pLimits);
+// The tick of a futures or options price: one point for the index futures; TAIEX options 0.1
+// below 10, 0.5 below 50, 1 below 500, 5 below 1000, 10 from 1000.
+double FutOptTickSize(BOOL bOption, double dPrice);
+// The most contracts one order may carry.
+int FutOptMaxContracts(BOOL bOption);
+// The quote id of a futures or options contract code ("TXFA7" -> "FITXA7.TF", "MXFA7" ->
+// "FIMTXA7.TF", "TXO17000A7" -> "TXO17000A7.TF"); "" for any other.
+CString FutOptQuoteId(const CString& strContract);
+
+// "575", "12.35": a number of digits with at most one dot; -1 for any other text, so the check
+// names the price as missing instead of reading a part of it.
+double ParseOrderPrice(const CString& text);
+// Digits only, at most six of them; -1 otherwise.
+int ParseOrderCount(const CString& text);

@@ -1,10 +1,12 @@
 #include "sim/brokerage/market/BrokerageMarket.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
@@ -58,6 +60,73 @@ std::string BrokerageMarket::StockCode(const std::string& symbolId) {
   if (symbolId.size() <= suffix.size() || symbolId.compare(symbolId.size() - suffix.size(), suffix.size(), suffix) != 0)
     return std::string();
   return symbolId.substr(0, symbolId.size() - suffix.size());
+}
+
+std::string BrokerageMarket::FuturesCode(const std::string& monthId) {
+  const std::string suffix = ".TF";
+  if (monthId.size() <= suffix.size() || monthId.compare(monthId.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return std::string();
+  const std::string body = monthId.substr(0, monthId.size() - suffix.size());
+  static const std::pair<const char*, const char*> kRoots[] = {{"FIMTX", "MXF"}, {"FITX", "TXF"}, {"TXO", "TXO"}};
+  for (const auto& [root, code] : kRoots) {
+    const std::string r = root;
+    // The root, then a month code (letter and year digit), options with their strike before it.
+    if (body.size() < r.size() + 2 || body.compare(0, r.size(), r) != 0 || body.find('*') != std::string::npos) continue;
+    return code + body.substr(r.size());
+  }
+  return std::string();
+}
+
+int BrokerageMarket::LoadFutures(BrokerageFuturesLedger& books) {
+  int n = 0;
+  for (const SimSymbolDef& d : market_.Universe().Symbols()) {
+    if (d.kind != SIM_KIND_FUTURE && d.kind != SIM_KIND_OPTION) continue;
+    const std::string code = FuturesCode(d.kind == SIM_KIND_FUTURE ? d.info.readId : d.info.id);
+    // FIMTX*1 and a later continuous id of the same month read as the same contract: the first wins.
+    if (code.empty() || contracts_.count(code) > 0) continue;
+    QuoteSnapshot snap;
+    double ref = 0;
+    if (market_.GetSnapshot(d.info.index, snap) && snap.reference != QUOTE_NOVALUE)
+      ref = snap.reference / Scale(d.info.decimalPt);
+    const double mult = d.info.multiplier > 0 ? d.info.multiplier : 1;
+    // A futures contract holds about a tenth of its value; an option its premium and a little.
+    const double margin = d.kind == SIM_KIND_FUTURE ? std::round(ref * mult * 0.1) : std::round(ref * mult) + 1000;
+    books.AddContract(code, d.info.name, d.kind == SIM_KIND_FUTURE ? "0" : "1", ref, mult, margin);
+    contracts_[code] = d.info.index;
+    ++n;
+  }
+  return n;
+}
+
+int BrokerageMarket::MatchFutures(BrokerageFuturesLedger& books) {
+  market_.Pump();
+  const LedgerRows working = books.Query(
+      "SELECT order_no, bs, comm, price_type, price, qoriginal - qcancel - qmatched AS left FROM fut_orders "
+      "WHERE state < 50 AND order_no IS NOT NULL AND tdate = ?1 AND COALESCE(comm2, '') = '' ORDER BY oid",
+      {books.Today()});
+  int fills = 0;
+  for (const LedgerRow& o : working) {
+    const auto it = contracts_.find(o.at("comm"));
+    const long long left = std::atoll(o.at("left").c_str());
+    if (it == contracts_.end() || left <= 0) continue;
+    const QuoteSymbolInfo& info = market_.Universe().At(it->second).info;
+    QuoteSnapshot snap;
+    if (!market_.GetSnapshot(it->second, snap) || snap.state != QUOTE_STATE_OPEN) continue;
+    const bool sell = o.at("bs") == "S";
+    const QuoteBookLevel& best = sell ? snap.bids[0] : snap.asks[0];
+    if (best.price == QUOTE_NOVALUE || best.volume <= 0) continue;
+    const double scale = Scale(info.decimalPt);
+    if (o.at("price_type") != "M") {
+      char* end = nullptr;
+      const double limit = std::strtod(o.at("price").c_str(), &end);
+      if (end == o.at("price").c_str() || !(limit > 0)) continue;
+      const long long scaled = std::llround(limit * scale);
+      if (sell ? scaled > best.price : scaled < best.price) continue;
+    }
+    const long long contracts = std::min<long long>(best.volume, left);
+    if (books.Fill(o.at("order_no"), contracts, best.price / scale).ok()) ++fills;
+  }
+  return fills;
 }
 
 int BrokerageMarket::LoadStocks(BrokerageLedger& books) {

@@ -7,9 +7,16 @@
 // the ask, a sell at the best bid likewise. Board-lot orders ("TT" 0 and 2) take the board book,
 // odd-lot orders the odd-lot book; an order fills at most the best level's volume per pass (the
 // rest waits for the next pass). Orders of other stocks are left to tests.
+//
+// Its TAIFEX futures and options are the futures books' contracts under their trade codes: the
+// index futures as TXF (FITX) and MXF (FIMTX) with the month code ("TXFA7"), the options as TXO,
+// strike and month code ("TXO17000A7"); a working one-leg order of such a contract fills like a
+// board-lot stock order, at the best ask or bid while the contract trades, at most the best
+// level's contracts a pass. Two-leg orders are left to tests.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +26,7 @@ class SimMarket;
 namespace sim {
 
 class BrokerageLedger;
+class BrokerageFuturesLedger;
 
 class BrokerageMarket {
  public:
@@ -30,11 +38,21 @@ class BrokerageMarket {
   // Brings the market up to its clock and fills what the best prices allow; how many fills.
   int Match(BrokerageLedger& books);
 
+  // Puts the market's futures and options into the futures books as contracts (the day's
+  // reference, the multiplier, a margin per contract); how many.
+  int LoadFutures(BrokerageFuturesLedger& books);
+  // Fills the futures books' working orders as Match does the stock books'; how many fills.
+  int MatchFutures(BrokerageFuturesLedger& books);
+
   // The books' code of a market symbol ("2330.TW" -> "2330"); "" for one the books do not trade.
   static std::string StockCode(const std::string& symbolId);
+  // The futures books' code of a market futures or options symbol, from its month-coded id
+  // ("FITXA7.TF" -> "TXFA7", "TXO17000A7.TF" -> "TXO17000A7"); "" for any other.
+  static std::string FuturesCode(const std::string& monthId);
 
  private:
   SimMarket& market_;
+  std::map<std::string, int> contracts_;  // futures books' code -> market symbol
 };
 
 // The market clock the quote server's options ("seed=N;speed=X", either may be left out) ask

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
@@ -142,6 +143,53 @@ TEST_F(MarketBooks, WorkingOrdersFillAtTheBestPricesWhileTheMarketTrades) {
   // Filled orders are final: another pass fills nothing more of them.
   trading_.Match(books_);
   EXPECT_EQ(Order(buyAtLimit)["qmatched"], "1000");
+}
+
+TEST_F(MarketBooks, TheMarketsFuturesAndOptionsAreTheFuturesBooksContractsAndFill) {
+  const struct {
+    const char* id;
+    const char* code;
+  } codes[] = {{"FITXA7.TF", "TXFA7"}, {"FIMTXF4.TF", "MXFF4"}, {"TXO17000M5.TF", "TXO17000M5"},
+               {"FITX*1.TF", ""},      {"2330.TW", ""},         {"FITX.TF", ""}};
+  for (const auto& c : codes) EXPECT_EQ(BrokerageMarket::FuturesCode(c.id), c.code) << c.id;
+  BrokerageFuturesLedger futures;
+  futures.SetClock([this] { return booksNow_; });
+  EXPECT_GT(trading_.LoadFutures(futures), 40);
+  const QuoteSymbolInfo& near = market_.Universe().At(market_.Find("FITX*1.TF")).info;
+  const std::string txf = BrokerageMarket::FuturesCode(near.readId);
+  ASSERT_EQ(txf.substr(0, 3), "TXF");
+  LedgerRows row = futures.Query("SELECT ref, multiplier, product_type FROM fut_contracts WHERE comm = ?1", {txf});
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_DOUBLE_EQ(Books(row[0]["ref"]), Snapshot("FITX*1.TF").reference);
+  EXPECT_DOUBLE_EQ(Books(row[0]["multiplier"]), 200);
+  EXPECT_EQ(row[0]["product_type"], "0");
+  EXPECT_EQ(futures.Query("SELECT product_type FROM fut_contracts WHERE comm LIKE 'TXO%' LIMIT 1", {})[0]["product_type"],
+            "1");
+
+  futures.AddAccount("D1", 50000000, "");
+  FuturesOrderRequest o;
+  o.aid = "D1";
+  o.productType = "0";
+  o.comm = txf;
+  o.bs = "B";
+  o.priceType = "M";
+  o.quantity = "1";
+  const LedgerResult buy = futures.PlaceOrder(o);
+  ASSERT_TRUE(buy.ok()) << buy.code << " " << buy.message;
+  o.bs = "S";
+  o.priceType = "L";
+  o.price = LedgerMoney(Snapshot("FITX*1.TF").upperLimit);  // far above the bid: it waits
+  const LedgerResult sellHigh = futures.PlaceOrder(o);
+  ASSERT_TRUE(sellHigh.ok());
+  EXPECT_EQ(trading_.MatchFutures(futures), 0);  // before the opening
+  clock_.Set(SimMsFromDays(day_, 10 * kHour));
+  EXPECT_EQ(trading_.MatchFutures(futures), 1);
+  const QuoteSnapshot open = Snapshot("FITX*1.TF");
+  ASSERT_EQ(open.state, QUOTE_STATE_OPEN);
+  EXPECT_EQ(futures.Position("D1", txf), 1);
+  EXPECT_DOUBLE_EQ(Books(futures.Query("SELECT price FROM fut_fills", {})[0]["price"]), open.asks[0].price);
+  EXPECT_EQ(futures.Query("SELECT state FROM fut_orders WHERE oid = ?1", {std::to_string(sellHigh.id)})[0]["state"],
+            "30");
 }
 
 // The market of the quote server's options: its seed and clock, and where a fast market starts.

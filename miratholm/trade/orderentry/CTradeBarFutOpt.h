@@ -1,0 +1,68 @@
+// CTradeBarFutOpt: the futures and options order form of the trade bar (kind 1): the service's
+// futures and options account, futures or options, buy or sell, the contract code ("TXFA7",
+// "TXO22000A7"), limit or market price, contracts, the offset (new, close, day trade) and the
+// condition, with the contract's reference and limit prices and the last result. Its send button
+// hands the order to the bar's owner like the stock form's.
+//
+// UI thread only.
+#pragma once
+#include "miratholm/trade/orderentry/CTradeBarForm.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CStatic.h"
+
+class CTradeBarFutOpt : public CTradeBarForm {
+  DECLARE_DYNAMIC(CTradeBarFutOpt)
+ public:
+  enum : UINT {
+    kIdAccount = 2201,
+    kIdProduct,
+    kIdBuy,
+    kIdSell,
+    kIdContract,
+    kIdPriceType,
+    kIdPrice,
+    kIdQuantity,
+    kIdOffset,
+    kIdCond,
+    kIdSend,
+    kIdQuote,
+    kIdStatus,
+  };
+
+  BOOL Create(CWnd* pParent, const CRect& rc);
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue) override;
+  BOOL LoadOrder(int nMode, const COrder* pOrder) override;
+  void BuildOrder(COrder* pOrder) const override;
+  void SetStatus(const CString& strText) override;
+  CString GetStatus() const override { return m_strStatus; }
+  // Presses the send button: the order goes to the owner; TRUE when it was sent.
+  BOOL Send();
+  CString GetQuoteLine() const { return m_strQuote; }
+  CString GetFieldText(UINT nId) const;
+  void SetFieldText(UINT nId, const CString& strText);
+  void SetSide(int nSide);
+  // The contract's reference and limit prices (none: the line is empty); a limit price left
+  // empty starts at the reference.
+  void RefreshQuote();
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSend() { Send(); }
+  afx_msg void OnPriceTypeChange();
+  afx_msg void OnContractKillFocus() { RefreshQuote(); }
+  DECLARE_MESSAGE_MAP()
+  void Layout(int cx);
+  CComboBox* Combo(UINT nId) const;
+
+  CString m_strServiceId;
+  CString m_strStatus;
+  CString m_strQuote;
+  BOOL m_bConnected = FALSE;
+  CComboBox m_account, m_product, m_priceType, m_offset, m_cond;
+  CButton m_buy, m_sell, m_send;
+  CEdit m_contract, m_price, m_quantity;
+  CStatic m_labels[6], m_unit, m_quote, m_status;
+};
