@@ -184,11 +184,14 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     EXPECT_TRUE(accounts.HasService(0));
     EXPECT_FALSE(accounts.HasService(1));
     EXPECT_STREQ(accounts.GetTSID(0), "SIM");
-    ASSERT_EQ(accounts.GetAccountCount(0), 1);
+    // The stock account and the futures account the brokerage names beside it.
+    ASSERT_EQ(accounts.GetAccountCount(0), 2);
     std::vector<BYTE> record(MSG_ACCOUNT_RECORD);
     ASSERT_TRUE(accounts.FillAccount(0, 0, record.data()));
     EXPECT_STREQ(reinterpret_cast<const char*>(record.data()) + 4, "B01-D0001");
-    EXPECT_FALSE(accounts.FillAccount(0, 1, record.data()));
+    ASSERT_TRUE(accounts.FillAccount(0, 1, record.data()));
+    EXPECT_STREQ(reinterpret_cast<const char*>(record.data()) + 4, "F01-D0001");
+    EXPECT_FALSE(accounts.FillAccount(0, 2, record.data()));
     SetReQueryMsgArmed(TRUE);
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
     EXPECT_EQ(trade.TradeConnState(0), 0);

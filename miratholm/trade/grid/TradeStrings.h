@@ -41,6 +41,8 @@ enum TradeStringId : UINT {
   kStrTTFirst = 37145,  // the trade types: board lot, odd lot, after hours
   kStrTitleFills = 37297,
   kStrFillColFirst = 37381,  // the fill list's ten columns
+  kStrFutFillColFirst = 37400,  // the futures fill list's ten columns
+  kStrTitleFutFills = 37298,
   kStrFillSumFirst = 37420,  // the fill summary's five labels
   // Texts whose customary ids the tables give to other texts.
   kStrStartTooEarly = 64200,

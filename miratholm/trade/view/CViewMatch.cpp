@@ -21,6 +21,23 @@ const CViewTitleListView::ListColumn kFillColumns[] = {
     {kStrFillColFirst + 9, 0, 63},
 };
 
+const CViewTitleListView::ListColumn kFutFillColumns[] = {
+    {kStrFutFillColFirst + 0, 0, 76},  {kStrFutFillColFirst + 1, 0, 70},  {kStrFutFillColFirst + 2, 0, 70},
+    {kStrFutFillColFirst + 3, 0, 43},  {kStrFutFillColFirst + 4, 0, 150}, {kStrFutFillColFirst + 5, 1, 70},
+    {kStrFutFillColFirst + 6, 1, 80},  {kStrFutFillColFirst + 7, 1, 70},  {kStrFutFillColFirst + 8, 1, 70},
+    {kStrFutFillColFirst + 9, 0, 50},
+};
+
+// The offset's text: new, close, day trade (0, 1, 3).
+CString OffsetText(int offset) {
+  switch (offset) {
+    case 0: return TradeString(37276);
+    case 1: return TradeString(37277);
+    case 3: return TradeString(37278);
+    default: return CString();
+  }
+}
+
 // "1234567.5" as "1,234,568" and the like: the number grouped by thousands.
 CString Grouped(const char* format, double value) {
   CString text;
@@ -45,14 +62,39 @@ CViewMatch::CViewMatch() {
 }
 
 void CViewMatch::SetTradeType(DWORD dwType) {
+  const BOOL wasFutOpt = IsFutOpt();
   CViewSummaryListView::SetTradeType(dwType);
-  SetTitleText(TradeString(kStrTitleFills));
+  SetTitleText(TradeString(IsFutOpt() ? kStrTitleFutFills : kStrTitleFills));
+  if (wasFutOpt != IsFutOpt()) {
+    ClearData();
+    SetupColumns();
+    // The accounts of the other kind leave the combo.
+    if (GetSafeHwnd() != nullptr) ShowActiveService();
+  }
+}
+
+void CViewMatch::SetupColumns() {
+  if (m_list.GetSafeHwnd() == nullptr) return;
+  if (CHeaderCtrl* header = m_list.GetHeaderCtrl())
+    for (int i = header->GetItemCount() - 1; i >= 0; --i) m_list.DeleteColumn(i);
+  if (IsFutOpt()) SetupList(kFutFillColumns, static_cast<int>(sizeof kFutFillColumns / sizeof kFutFillColumns[0]));
+  else SetupList(kFillColumns, static_cast<int>(sizeof kFillColumns / sizeof kFillColumns[0]));
+  // Futures fills have no summary row.
+  if (m_summary.GetSafeHwnd() != nullptr) m_summary.ShowWindow(IsFutOpt() ? SW_HIDE : SW_SHOW);
+  CRect rc;
+  GetClientRect(&rc);
+  LayoutList(rc.Width(), rc.Height());
+}
+
+void CViewMatch::LayoutList(int cx, int cy) {
+  if (IsFutOpt()) CViewTitleListView::LayoutList(cx, cy);
+  else CViewSummaryListView::LayoutList(cx, cy);
 }
 
 int CViewMatch::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewSummaryListView::OnCreate(lpcs) == -1) return -1;
-  SetupList(kFillColumns, static_cast<int>(sizeof kFillColumns / sizeof kFillColumns[0]));
   if (!CreateSummary(5, kStrFillSumFirst, 64, 100)) return -1;
+  SetupColumns();
   return 0;
 }
 
@@ -70,11 +112,69 @@ CString CViewMatch::GetSummaryText(int nValue) const {
 }
 
 BOOL CViewMatch::MakeRequest() {
+  if (IsFutOpt())
+    return SendAccountsRequest(
+        [](ITSObject* ts, ITSRequest** request) { return YorvPRequest_TFXQueryMatch(ts, request, nullptr); });
   return SendAccountsRequest(
       [](ITSObject* ts, ITSRequest** request) { return YorvPRequest_QueryMatch(ts, request, nullptr); });
 }
 
+int CViewMatch::ParseFutOptResult(ITSResult* pResult) {
+  CPtrArray records;
+  if (pResult == nullptr || !YorvPResult_TFXQueryMatch(pResult, &records)) return 0;
+  ReadServerTime(pResult);
+  ClearData();
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    auto order = std::make_unique<COrder>();
+    // A record the trade API cannot read makes no row.
+    if (rec == nullptr || !order->ImportFutOptQueryMatchData(rec)) continue;
+    order->RowIndex = GetRowCount();
+    if (AddFutOptItem(order.get())) order.release();
+  }
+  AutoSizeColumns(FALSE);
+  return GetRowCount();
+}
+
+BOOL CViewMatch::AddFutOptItem(COrder* pOrder) {
+  if (pOrder == nullptr || m_list.GetSafeHwnd() == nullptr) return FALSE;
+  CString date, time;
+  if (pOrder->OrderTime != 0) {
+    std::tm local{};
+    localtime_r(&pOrder->OrderTime, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y/%m/%d", &local);
+    date = buf;
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
+    time = buf;
+  }
+  const int item = m_list.InsertItem(m_list.GetItemCount(), date);
+  if (item < 0) return FALSE;
+  CString qty, price, fee, tax;
+  qty.Format("%d", pOrder->MatchVol);
+  price.Format("%g", pOrder->Price);
+  fee.Format("%lld", pOrder->IntAmt[0]);
+  tax.Format("%lld", pOrder->IntAmt[1]);
+  CString contract = pOrder->ProdID;
+  if (!pOrder->ProdName.IsEmpty() && pOrder->ProdName != pOrder->ProdID) contract += " " + pOrder->ProdName;
+  const CString texts[9] = {
+      time,
+      pOrder->OrderNo,
+      pOrder->BS == 'B' ? TradeString(37201) : pOrder->BS == 'S' ? TradeString(37202) : CString(),
+      contract,
+      COrderUtil::ConvertNumber(qty, -1),
+      price,
+      COrderUtil::ConvertNumber(fee, -1),
+      COrderUtil::ConvertNumber(tax, -1),
+      OffsetText(pOrder->Offset),
+  };
+  for (int c = 0; c < 9; ++c) m_list.SetItemText(item, c + 1, texts[c]);
+  m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(pOrder));
+  return TRUE;
+}
+
 int CViewMatch::ParseResult(ITSResult* pResult) {
+  if (IsFutOpt()) return ParseFutOptResult(pResult);
   CPtrArray records;
   // An answer that cannot be read leaves the rows and the summary as they were.
   if (pResult == nullptr || !YorvPResult_QueryMatch(pResult, &records)) return 0;
@@ -99,6 +199,7 @@ int CViewMatch::ParseResult(ITSResult* pResult) {
 }
 
 BOOL CViewMatch::AddOrderItem(COrder* pOrder) {
+  if (IsFutOpt()) return AddFutOptItem(pOrder);
   if (pOrder == nullptr || m_list.GetSafeHwnd() == nullptr) return FALSE;
   CString time;
   if (pOrder->OrderTime != 0) {

@@ -35,6 +35,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -619,6 +620,60 @@ TEST_F(QueryViews, TheDayFillsAreListedWithTheirTotalsAndSortInThreeSteps) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(list.GetItemCount(), 0);
   EXPECT_EQ(view->GetSummaryText(0), "0.00");
+}
+
+TEST_F(QueryViews, AFuturesFillsViewListsTheFuturesAccountsFillsWithoutASummary) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  sim::FuturesOrderRequest o;
+  o.aid = "A123";
+  o.productType = "0";
+  o.comm = "TXFA7";
+  o.bs = "S";
+  o.priceType = "L";
+  o.price = "22010";
+  o.quantity = "3";
+  o.offset = "1";
+  const sim::LedgerResult placed = books.PlaceOrder(o);
+  ASSERT_TRUE(placed.ok());
+  const std::string orderNo = books.Query("SELECT order_no FROM fut_orders", {})[0]["order_no"];
+  ASSERT_TRUE(books.Fill(orderNo, 2, 22012).ok());
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 2;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
+  YorvCopyField(a.UID, sizeof a.UID, "C01");
+  YorvCopyField(a.Password, sizeof a.Password, "pw1");
+  ts->AddAccount(&a);
+  ts->Release();
+
+  auto* view = MakeView<CViewMatch>();
+  view->SetTradeType(1);
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
+  CString account;
+  view->GetAccountCombo().GetLBText(0, account);
+  EXPECT_EQ(account, "F01-A123") << "only the futures account";
+  EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleFutFills));
+  ASSERT_TRUE(RunQuery(view));
+  CXTListCtrl& list = view->GetList();
+  ASSERT_EQ(list.GetItemCount(), 1);
+  const struct {
+    int column;
+    const char* text;
+  } cells[] = {{2, orderNo.c_str()}, {5, "2"}, {6, "22012"}, {7, "100"}};
+  for (const auto& c : cells) EXPECT_EQ(list.GetItemText(0, c.column), c.text) << c.column;
+  EXPECT_EQ(list.GetItemText(0, 3), TradeString(37202)) << "a sell";
+  EXPECT_NE(list.GetItemText(0, 4).Find("TXFA7"), -1);
+  EXPECT_EQ(list.GetItemText(0, 9), TradeString(37277)) << "a closing fill";
+  EXPECT_FALSE(list.GetItemText(0, 0).IsEmpty());
+  // Back to stocks: the stock columns and accounts return.
+  view->SetTradeType(0);
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
+  view->GetAccountCombo().GetLBText(0, account);
+  EXPECT_EQ(account, "B01-A123");
+  EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 TEST_F(QueryViews, TheStatementListsTheRangesRecordsAndSumsTheirNetAmounts) {
