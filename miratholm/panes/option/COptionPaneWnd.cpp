@@ -463,7 +463,12 @@ CString COptionPaneWnd::CellText(int row, bool call, UINT column) {
   const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
   CStockKey* key = OptionKey(call ? r.callId : r.putId);
   CString text("--");
-  if (key) key->GetFieldString(static_cast<int>(column), text, column == SF_CHANGE ? 1 : 0);
+  if (!key) return text;
+  // The model's figures come from the option against the chain's underlying.
+  if (column == 114 || column == 151 || (column >= 137 && column <= 144))
+    key->GetOptFieldString(static_cast<int>(column), UnderlyingKey(), -2147483648.0, text, 0);
+  else
+    key->GetFieldString(static_cast<int>(column), text, column == SF_CHANGE ? 1 : 0);
   return text;
 }
 
@@ -480,7 +485,9 @@ CString COptionPaneWnd::ColumnTitle(UINT id) const {
     const char* name;
   } kNames[] = {{SF_BID, "買進"},     {SF_ASK, "賣出"},   {SF_PRICE, "成交"}, {SF_CHANGE, "漲跌"},
                 {SF_VOLUME, "單量"},  {SF_TOTALVOL, "總量"}, {SF_OPEN, "開盤"},  {SF_HIGH, "最高"},
-                {SF_LOW, "最低"},     {SF_REFERENCE, "參考價"}, {SF_CHANGEPCT, "幅度"}};
+                {SF_LOW, "最低"},     {SF_REFERENCE, "參考價"}, {SF_CHANGEPCT, "幅度"},
+                {137, "隱含波動率"}, {138, "Delta"}, {139, "Theta"}, {140, "Vega"}, {144, "Gamma"},
+                {142, "歷史波動率"}, {143, "理論價"}, {114, "價內外%"}, {151, "內含價值"}};
   for (const auto& n : kNames)
     if (n.id == id) return Acp(n.name);
   char buf[16];

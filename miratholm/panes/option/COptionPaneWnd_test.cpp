@@ -437,4 +437,25 @@ TEST_F(OptionPaneTest, TheContractWindowShowsTheChosenRowsAnalytics) {
   EXPECT_EQ(pane->ContractWnd(), nullptr);
 }
 
+TEST_F(OptionPaneTest, DerivedColumnsShowTheModelsFiguresOfEachSide) {
+  TestPane* pane = Open(400, [](COptionModeData& s) {
+    CUIntArray titles;
+    for (UINT id : {48u, 137u, 138u, 151u}) titles.Add(id);
+    s.SetTitleID(titles);
+  });
+  const int atm = pane->SelectedRow();
+  ASSERT_GE(atm, 0);
+  const double callDelta = std::atof(pane->CellText(atm, true, 138).GetString());
+  const double putDelta = std::atof(pane->CellText(atm, false, 138).GetString());
+  EXPECT_GT(callDelta, 0.2);
+  EXPECT_LT(putDelta, -0.2);
+  EXPECT_GT(std::atof(pane->CellText(atm, true, 137).GetString()), 1);
+  // The lowest strike in view: the call is in the money, the put beside it has no value inside.
+  ASSERT_LT(pane->TopRow(), atm);
+  EXPECT_GT(std::atof(pane->CellText(pane->TopRow(), true, 151).GetString()), 0);
+  EXPECT_EQ(std::string(pane->CellText(pane->TopRow(), false, 151).GetString()), "0.00");
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+}
+
 }  // namespace
