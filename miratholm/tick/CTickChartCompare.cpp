@@ -20,6 +20,7 @@
 namespace {
 constexpr int kColBenchFirst = 79;
 constexpr int kColBenchMore = 88;
+constexpr int kCdpTipKind = 3;  // the last digit of a CDP mark's tool id over 65536 (the lines' is 2)
 bool Value(long v) { return v != kTickNoValue; }
 }  // namespace
 
@@ -190,6 +191,17 @@ INT_PTR CTickChartWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
   auto* self = const_cast<CTickChartWnd*>(this);
   TickChartLayout l;
   if (!self->GetStockKey() || !self->GetLayout(&l)) return -1;
+  // A CDP mark's tip: one tool a mark.
+  if (const int cdp = HitTestCdp(point); cdp >= 0) {
+    const INT_PTR id = static_cast<INT_PTR>(cdp * 10 + kCdpTipKind) * 65536;
+    if (ti) {
+      ti->hwnd = m_hWnd;
+      ti->uId = static_cast<UINT_PTR>(id);
+      ti->lpszText = LPSTR_TEXTCALLBACK;
+      ti->rect = m_cdp[cdp].mark;
+    }
+    return id;
+  }
   const RECT box = {point.x - 1, point.y - 1, point.x + 1, point.y + 1};
   const RECT& p = l.pricePlot;
   if (point.x < p.left || point.x >= p.right || point.y < p.top || point.y >= p.bottom) return -1;
@@ -208,7 +220,9 @@ INT_PTR CTickChartWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
 
 BOOL CTickChartWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   if (!hdr) return FALSE;
-  m_strTipText = GetLinesTipText(static_cast<int>(hdr->idFrom & 0xFF));
+  const UINT_PTR upper = hdr->idFrom >> 16;
+  m_strTipText = upper % 10 == kCdpTipKind ? GetCdpTipText(static_cast<int>(upper / 10))
+                                           : GetLinesTipText(static_cast<int>(hdr->idFrom & 0xFF));
   if (hdr->code == TTN_NEEDTEXTW) {
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
     WCHAR wide[80] = {};

@@ -651,6 +651,7 @@ void CTickChartWnd::ReloadAll() {
   ResetChartState(TRUE);
   ReloadCompareKeys();
   LoadAlertPrices();
+  LoadCdpLines(key);
   if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && key) key->UpdateTick(TS_ODD, 0, 0);
   BuildExcludedTicks();
   CalcAverageLine();
@@ -693,6 +694,7 @@ void CTickChartWnd::OnSymbolChanged() {
 }
 
 void CTickChartWnd::OnSettingsChanged() {
+  LoadCdpLines(GetStockKey());
   DetermineAxisMode();
   RecalcAllLabels(nullptr);
   if (m_hWnd) Invalidate(FALSE);
@@ -712,6 +714,7 @@ void CTickChartWnd::OnChartSettingsChanged() {
 void CTickChartWnd::RedrawNow() {
   CStockKey* key = GetStockKey();
   ResetChartState(TRUE);
+  LoadCdpLines(key);
   CalcAverageLine();
   DetermineAxisMode();
   InitChartDrawSecs();
@@ -868,6 +871,7 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       break;
     case HALPS_SYMBOLTICK:
       if (ConcernsSeries(kind, data)) dirty = OnNewTicks();
+      if (matches() && RetryCdpLines(key)) dirty = client;
       if (matches() && rec) {
         // An odd-lot deal moves only the odd-lot line.
         const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
@@ -978,6 +982,7 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
     frame(l.pricePlot);
     if (m_nVolumeMode == 1) frame(l.volumePlot);
   }
+  DrawCDP(dc, key, l.pricePlot, l.cdp);
   if (m_nVolumeMode != 0) DrawVolume(dc, l);
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {

@@ -7,6 +7,7 @@
 // A new deal repaints only the part of the chart it touches unless a scale grew. UI thread only,
 // but for that one worker.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -59,6 +60,19 @@ int TickTitleFontHeight(int h, int n, int width);
 // Whether the segment from (x1, y1) to (x2, y2) crosses a box: its corners are not all on one
 // side of the segment's line and the box meets the segment's vertical span.
 BOOL TickSegmentCrossesBox(int x1, int y1, int x2, int y2, const RECT& box);
+
+// One of the four CDP lines: its price (kTickNoValue: none), the price as text, the level's
+// description and the rectangle of its mark in the CDP strip (empty when not drawn).
+struct CTickCdpLine {
+  int value = kTickNoValue;
+  CString text;
+  CString desc;
+  RECT mark = {0, 0, 0, 0};
+};
+
+// Levels of equal price share one description: the run's descriptions joined by line breaks,
+// the highest record first.
+void ShareCdpDescriptions(CTickCdpLine (&lines)[4]);
 
 class CTickChartWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickChartWnd)
@@ -177,6 +191,21 @@ class CTickChartWnd : public CTickChildWnd {
   // OddPrice off or without one.
   RECT GetOddPriceStretch(const TickChartLayout& l);
 
+  // ---- CDP lines (ShowCDP) ----
+  // The four levels from the quote server's database items of the symbol (AH, NH, NL, AL, named
+  // by strings 39139-39142); FALSE without a key.
+  BOOL LoadCdpLines(CStockKey* key);
+  const CTickCdpLine& GetCdpLine(int j) const { return m_cdp[std::clamp(j, 0, 3)]; }
+  // While the server could not give the levels yet, asks again (every two seconds at most):
+  // TRUE when they came now.
+  BOOL RetryCdpLines(CStockKey* key);
+  void DrawCDP(CDC* dc, CStockKey* key, const RECT& price, const RECT& strip);
+  void DrawCDPMarkers(CDC* dc, const int ys[4], const RECT& strip);
+  // The line whose mark holds the point, -1 for none (or with ShowCDP off).
+  int HitTestCdp(POINT pt) const;
+  // The tip over a mark: the level's name and price, then its description.
+  CString GetCdpTipText(int j) const;
+
   // The part of the chart a deal at the newest minute touches (the whole client when a scale
   // grew); empty when nothing is to be redrawn.
   RECT GetLastDirty() const { return m_rcLastDirty; }
@@ -251,4 +280,6 @@ class CTickChartWnd : public CTickChildWnd {
   std::vector<CString> m_arrAlertPrices;
   std::vector<CStockKey*> m_compareKeys;
   CString m_strTipText;
+  CTickCdpLine m_cdp[4];
+  DWORD m_nCdpRetryAt = 0;  // when to ask for the levels again; 0: not to
 };

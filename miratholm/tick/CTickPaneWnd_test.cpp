@@ -154,6 +154,116 @@ TEST_F(TickPaneTest, KindsWithoutWindowsLeaveTheirSlotsEmpty) {
   EXPECT_FALSE(chart->DrawNoDataNotice(&dc));
 }
 
+// Levels of equal price share one description, the highest record's first; unset levels
+// never join.
+TEST(TickChartCdp, EqualLevelsShareTheirDescriptions) {
+  struct Case {
+    int values[4];
+    const char* want[4];
+  } cases[] = {
+      {{100, 100, 98, 95}, {"1\n0", "1\n0", "2", "3"}},
+      {{100, 98, 98, 98}, {"0", "3\n2\n1", "3\n2\n1", "3\n2\n1"}},
+      {{100, 100, 100, 100}, {"3\n2\n1\n0", "3\n2\n1\n0", "3\n2\n1\n0", "3\n2\n1\n0"}},
+      {{kTickNoValue, kTickNoValue, 98, 95}, {"0", "1", "2", "3"}},
+  };
+  for (const Case& c : cases) {
+    CTickCdpLine lines[4];
+    for (int j = 0; j < 4; ++j) {
+      lines[j].value = c.values[j];
+      lines[j].desc.Format("%d", j);
+    }
+    ShareCdpDescriptions(lines);
+    for (int j = 0; j < 4; ++j) EXPECT_STREQ(c.want[j], lines[j].desc) << c.values[0] << " " << c.values[1] << " record " << j;
+  }
+}
+
+// CDP lines from the stock key: the four levels of the previous day (106 / 94 / 100 give 112,
+// 106, 94 and 88), drawn across the price area in colour 441 with a mark in the strip; a level
+// outside the painted range (the limits, 90 to 110) has neither; the tip over a mark names the level. An index prints
+// its level as a whole number.
+TEST_F(TickPaneTest, CdpLinesComeFromTheKeyAndMarkTheStrip) {
+  QuoteBar day;
+  day.date = kToday - 3;
+  day.open = day.close = 100000;
+  day.high = 106000;
+  day.low = 94000;
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, {day});
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3));
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetShowCDP(1);
+    s.SetYScale(2);  // the day's limits
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const int want[4] = {112000, 106000, 94000, 88000};
+  const char* names[4] = {"AH", "NH", "NL", "AL"};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(want[j], chart->GetCdpLine(j).value) << j;
+    EXPECT_FALSE(chart->GetCdpLine(j).desc.IsEmpty()) << j;
+  }
+  EXPECT_STREQ("1060.00", chart->GetCdpLine(1).text);
+  ASSERT_EQ(110000, chart->GetPriceTop());
+  ASSERT_EQ(90000, chart->GetPriceBottom());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  chart->OnDraw(dc);
+  const COLORREF line = host_.scheme.GetColor(441);
+  for (int j = 0; j < 4; ++j) {
+    const RECT m = chart->GetCdpLine(j).mark;
+    if (want[j] > 110000 || want[j] < 90000) {
+      EXPECT_TRUE(m.right <= m.left) << names[j];  // outside the range: no mark
+      continue;
+    }
+    const int y = chart->PriceToY(want[j], l.pricePlot);
+    EXPECT_EQ(line, dc->GetPixel((l.pricePlot.left + l.pricePlot.right) / 2 + 7, y)) << names[j];
+    ASSERT_GT(m.right, m.left) << names[j];
+    EXPECT_EQ(l.cdp.left, m.left);
+    EXPECT_LE(m.top, y);
+    EXPECT_GT(m.bottom, y);
+    // The "*" is drawn in the mark's colour, which stands out from the background.
+    bool star = false;
+    for (int px = m.left; px < m.right && !star; ++px)
+      for (int py = m.top - 2; py < m.bottom + 2 && !star; ++py) star = dc->GetPixel(px, py) == host_.scheme.GetColor(442);
+    EXPECT_TRUE(star) << names[j];
+    EXPECT_NE(host_.scheme.GetColor(442), host_.scheme.GetColor(20));
+    const POINT in = {m.left, (m.top + m.bottom) / 2};
+    EXPECT_EQ(j, chart->HitTestCdp(in)) << names[j];
+    const CString tip = chart->GetCdpTipText(j);
+    EXPECT_EQ(0, tip.Find(names[j])) << tip;
+    EXPECT_GT(tip.Find("\n"), 0);
+  }
+  EXPECT_EQ(-1, chart->HitTestCdp(POINT{l.pricePlot.left + 5, l.pricePlot.top + 5}));
+  // ShowCDP off: no line, no mark, no tip.
+  pane_->settings.SetShowCDP(0);
+  chart->OnSettingsChanged();
+  ASSERT_TRUE(chart->GetLayout(&l));
+  chart->OnDraw(dc);
+  EXPECT_NE(line, dc->GetPixel((l.pricePlot.left + l.pricePlot.right) / 2 + 7, chart->PriceToY(106000, l.pricePlot)));
+  EXPECT_EQ(-1, chart->HitTestCdp(POINT{chart->GetCdpLine(1).mark.left, chart->GetCdpLine(1).mark.top}));
+
+  // An index at two decimals: 12345.67 prints as 12346, and four equal levels share one text.
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 1234567);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  day.high = day.low = day.close = day.open = 1234567;
+  src_.SetHistory(index, QUOTE_FREQ_DAY, {day});
+  CStockKey* key = nullptr;
+  ASSERT_TRUE(mgr_->CreateStockKey("TSE.TW", &key, 0));
+  EXPECT_TRUE(chart->LoadCdpLines(key));
+  delete key;
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(1234567, chart->GetCdpLine(j).value) << j;
+    EXPECT_STREQ("12346", chart->GetCdpLine(j).text) << j;
+    EXPECT_STREQ(chart->GetCdpLine(0).desc, chart->GetCdpLine(j).desc) << j;
+  }
+  CString joined = chart->GetCdpLine(0).desc;
+  EXPECT_EQ(3, joined.Replace("\n", "\n"));
+}
+
 // The chart reads its data through its own accessors: without a key they answer nothing (0
 // records, the no-value marker, "--"); with one, what the key answers. The average series counts
 // only its own records, and the by-tick chart is the tick-line chart.
