@@ -93,8 +93,10 @@ class Fixture : public pane_test::Fixture<> {
     StopAll(nullptr);
   }
   // Opens a page view over one page of the modes.
-  void OpenPage(const std::vector<int>& modes) {
-    model_.pages.push_back(MakePage(modes));
+  void OpenPage(const std::vector<int>& modes) { OpenPages({modes}); }
+  // Opens a page view over pages of the modes; the first is shown.
+  void OpenPages(const std::vector<std::vector<int>>& pages) {
+    for (const std::vector<int>& modes : pages) model_.pages.push_back(MakePage(modes));
     model_.PageNo = static_cast<int>(model_.pages.size());
     view_.SetHost(&host_page_);
     ASSERT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));

@@ -2,6 +2,9 @@
 
 #include "miratholm/panes/modes/CAdvPaneWnd.h"
 #include "miratholm/panes/modes/CBarPaneWnd.h"
+#include "miratholm/panes/modes/CBidAskPaneWnd.h"
+#include "miratholm/panes/modes/CEffectPaneWnd.h"
+#include "miratholm/panes/modes/CSectorPaneWnd.h"
 #include "miratholm/panes/modes/CUnassignedPaneWnd.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
 
@@ -10,4 +13,7 @@ void RegisterModePanes() {
   RegisterBarPaneMode();
   RegisterAdvPaneMode();
   RegisterTimeSalesPaneMode();
+  RegisterEffectPaneMode();
+  RegisterSectorPaneMode();
+  RegisterBidAskPaneMode();
 }

@@ -6,9 +6,15 @@
 #include <string>
 
 #include "miratholm/layout/settings/bar/CBarModeData.h"
+#include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "miratholm/layout/settings/effect/CEffectModeData.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/panes/modes/CAdvPaneWnd.h"
 #include "miratholm/panes/modes/CBarPaneWnd.h"
+#include "miratholm/panes/modes/CBidAskPaneWnd.h"
+#include "miratholm/panes/modes/CEffectPaneWnd.h"
+#include "miratholm/panes/modes/CSectorPaneWnd.h"
 #include "miratholm/panes/modes/CUnassignedPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
@@ -57,8 +63,54 @@ TEST_F(ModePanesTest, EachModeOfThePageGetsItsPaneAndPaintsFromTheMarket) {
   KeepShot("modepanes-page1");
 }
 
+TEST_F(ModePanesTest, TheSectorEffectAndBidAskPanesShowTheMarket) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(1));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+  ASSERT_TRUE(sector && effect && bidask);
+  // The sector shows the members of the first sub-group of the quote service's groups.
+  ASSERT_FALSE(sector->Catalogue().Empty());
+  const std::string first = sector->Catalogue().subsOf.at(sector->Catalogue().groups.front()).front();
+  EXPECT_EQ(sector->Members(), sector->Catalogue().membersOf.at(first));
+  EXPECT_FALSE(sector->Members().empty());
+  // Sorted by change (column 1) descending, then ascending, then as listed.
+  sector->SortBy(1);
+  for (size_t i = 1; i < sector->Order().size(); ++i)
+    EXPECT_GE(sector->SortValue(sector->Order()[i - 1], 1), sector->SortValue(sector->Order()[i], 1));
+  sector->SortBy(1);
+  for (size_t i = 1; i < sector->Order().size(); ++i)
+    EXPECT_LE(sector->SortValue(sector->Order()[i - 1], 1), sector->SortValue(sector->Order()[i], 1));
+  sector->SortBy(1);
+  for (size_t i = 0; i < sector->Order().size(); ++i) EXPECT_EQ(sector->Order()[i], static_cast<int>(i));
+  sector->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_NE(std::string(sector->GetSectorSettings()->GetGroupSubIdx().GetString()), first);
+  // The effect pane charts its main symbol's daily closes over the year as percents of the first.
+  ASSERT_FALSE(effect->SeriesList().empty());
+  const CEffectPaneWnd::Series& main = effect->SeriesList().front();
+  EXPECT_EQ(main.symbol, "TSE.TW");
+  ASSERT_GT(main.dates.size(), 100u);
+  EXPECT_DOUBLE_EQ(main.percent.front(), 0.0);
+  EXPECT_NE(effect->Change(), CEffectPaneWnd::kNoValue);
+  // A linked symbol becomes the main one unless it is locked.
+  effect->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  EXPECT_EQ(effect->SeriesList().front().symbol, "2330.TW");
+  effect->GetEffectSettings()->m_nLockSymbol = 1;
+  effect->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 0);
+  EXPECT_EQ(effect->SeriesList().front().symbol, "2330.TW");
+  // The bid/ask pane holds its symbol's key and follows a linked symbol.
+  ASSERT_NE(bidask->Key(), nullptr);
+  bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("OTC.TW"), 0);
+  CString id;
+  bidask->Key()->GetID(id, 0);
+  EXPECT_EQ(id, "OTC.TW");
+  for (int cell : {0, 1, 2}) EXPECT_GT(PaintedPixels(Pane(cell), host_.scheme.GetColor(20)), 20) << cell;
+  KeepShot("modepanes-page2");
+}
+
 TEST_F(ModePanesTest, TheSettingsSheetOpensFromThePaneAndItsChangesAreKeptInThePageFile) {
-  ASSERT_NO_FATAL_FAILURE(OpenPage({2, 5, 2, 5}));
+  ASSERT_NO_FATAL_FAILURE(OpenPages({{2, 5, 2, 5}, {9, 16, 7}}));
   auto* bar = dynamic_cast<CBarPaneWnd*>(Pane(0));
   auto* ts = dynamic_cast<VURPaneWnd*>(Pane(1));
   ASSERT_TRUE(bar && ts);
@@ -90,8 +142,31 @@ TEST_F(ModePanesTest, TheSettingsSheetOpensFromThePaneAndItsChangesAreKeptInTheP
   });
   ts->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
 
+  // The sector, effect and bid/ask panes of a second page.
+  view_.SwitchPage(0, 1);
+  Pump();
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(1));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+  ASSERT_TRUE(sector && effect && bidask);
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetLayout(2); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  AcceptWith<CEffectModeData>([](CEffectModeData& d) { d.m_nFreqType = 1; });
+  effect->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(effect->Frequency(), 9);
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetFreq(101); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(bidask->StatRows().freq, 101);
+
   std::unique_ptr<CPageDocData> back = modepane_test::RoundTrip(model_);
-  ASSERT_EQ(back->pages.size(), 1u);
+  ASSERT_EQ(back->pages.size(), 2u);
+  auto* sectorBack = dynamic_cast<CSectorModeData*>(back->pages[1]->GetActiveTabSet(0)->GetModeData(9));
+  auto* effectBack = dynamic_cast<CEffectModeData*>(back->pages[1]->GetActiveTabSet(1)->GetModeData(16));
+  auto* bidaskBack = dynamic_cast<CBidAskModeData*>(back->pages[1]->GetActiveTabSet(2)->GetModeData(7));
+  ASSERT_TRUE(sectorBack && effectBack && bidaskBack);
+  EXPECT_EQ(sectorBack->GetLayout(), 2);
+  EXPECT_EQ(effectBack->m_nFreqType, 1);
+  EXPECT_EQ(bidaskBack->GetFreq(), 101);
   auto* barBack = dynamic_cast<CBarModeData*>(back->pages[0]->GetActiveTabSet(0)->GetModeData(2));
   auto* tsBack = dynamic_cast<VURModeData*>(back->pages[0]->GetActiveTabSet(1)->GetModeData(5));
   ASSERT_TRUE(barBack && tsBack);

@@ -1,0 +1,429 @@
+#include "miratholm/panes/modes/CBidAskPaneWnd.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "miratholm/layout/settings/sheets/bidask/CBidAskModePropertySheet.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kColBack = 20, kColText = 21, kColNoRight = 25, kColTitle = 22, kColUp = 28, kColDown = 29;
+constexpr int kColChart = 41, kColFrame = 70, kColAxis = 74, kColLine = 78;
+constexpr char kDefaultSymbol[] = "TSE.TW";
+constexpr UINT kStrKindBase = 42029;
+
+CMemDCCache& Cache() {
+  static CMemDCCache cache;
+  return cache;
+}
+
+CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+CString TimeText(int t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+  return CString(buf);
+}
+
+CString ValueText(int v, bool ratio) {
+  if (v == bidask::kNoValue) return CString("--");
+  char buf[24];
+  if (ratio) std::snprintf(buf, sizeof buf, "%.2f", v / 100.0);
+  else std::snprintf(buf, sizeof buf, "%d", v);
+  return CString(buf);
+}
+
+}  // namespace
+
+void RegisterBidAskPaneMode() {
+  SetPaneWndClass(CBidAskPaneWnd::kMode, RUNTIME_CLASS(CBidAskPaneWnd));
+  SetModeDataClass(CBidAskPaneWnd::kMode, RUNTIME_CLASS(CBidAskModeData));
+}
+
+IMPLEMENT_DYNCREATE(CBidAskPaneWnd, CModePaneBase)
+
+BEGIN_MESSAGE_MAP(CBidAskPaneWnd, CModePaneBase)
+  ON_WM_DESTROY()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_CONTEXTMENU()
+  ON_COMMAND_RANGE(kCmdFreqFirst, kCmdFreqLast, OnFrequency)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFreqFirst, kCmdFreqLast, OnUpdateFrequency)
+  ON_COMMAND_RANGE(kCmdKindFirst, kCmdKindLast, OnChartKind)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdKindFirst, kCmdKindLast, OnUpdateChartKind)
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+END_MESSAGE_MAP()
+
+CBidAskPaneWnd::CBidAskPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
+
+CBidAskPaneWnd::~CBidAskPaneWnd() = default;
+
+CBidAskModeData* CBidAskPaneWnd::GetBidAskSettings() { return dynamic_cast<CBidAskModeData*>(GetPaneSettings()); }
+
+CMemDCCache* CBidAskPaneWnd::MemDCCache() { return &Cache(); }
+
+void CBidAskPaneWnd::OnDestroy() {
+  m_pool.ClearPoolStockKey();
+  m_pKey = nullptr;
+  CModePaneBase::OnDestroy();
+}
+
+CString CBidAskPaneWnd::Symbol() {
+  CBidAskModeData* md = GetBidAskSettings();
+  CString s;
+  if (md == nullptr || !md->GetSymbolID(&s) || s.IsEmpty()) s = kDefaultSymbol;
+  return s;
+}
+
+void CBidAskPaneWnd::ReloadStockKey() {
+  m_pool.ClearPoolStockKey();
+  m_pKey = m_pool.AddPoolStockKey(Symbol(), FALSE, TRUE, TRUE, FALSE);
+  if (m_pKey == nullptr) return;
+  m_pKey->UpdateQuote();
+  for (int k : m_rows.kinds) m_pKey->UpdateTick(bidask::TickKindOf(k), 0, 0);
+  m_pKey->UpdateTick(2, 0, 0);
+}
+
+void CBidAskPaneWnd::RebuildAll() {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr) return;
+  m_rows.kinds = bidask::KindsOfDataType(md->GetDataType());
+  m_rows.freq = md->GetFreq() == 101 || md->GetFreq() == 115 ? md->GetFreq() : 105;
+  m_rows.upDownLimit = md->GetUpDownLimit();
+  CString held;
+  if (m_pKey) m_pKey->GetID(held, 0);
+  if (m_pKey == nullptr || held.CompareNoCase(Symbol()) != 0) ReloadStockKey();
+  m_rows.Rebuild(m_pKey);
+  m_top = 0;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CBidAskPaneWnd::OnInitialUpdate() {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr) return;
+  if (!IsReady()) m_pool.Init("");
+  if (!md->GetShowChart() && !md->GetShowTable()) md->SetShowTable(1);
+  RebuildAll();
+  CModePaneBase::OnInitialUpdate();
+}
+
+void CBidAskPaneWnd::OnShowPane(BOOL shown) {
+  CModePaneBase::OnShowPane(shown);
+  if (shown) {
+    SetNeedRefresh(FALSE);
+    m_rows.fallback = false;
+    ReloadStockKey();
+    RebuildAll();
+  } else {
+    m_pool.ClearPoolStockKey();
+    m_pKey = nullptr;
+  }
+}
+
+void CBidAskPaneWnd::OnRefreshData() {
+  if (m_pKey) {
+    m_pKey->ClearBuffer(1);
+    m_pKey->UpdateData(1);
+  }
+  RebuildAll();
+}
+
+int CBidAskPaneWnd::GetTitleFlag() {
+  CBidAskModeData* md = GetBidAskSettings();
+  return md ? md->GetShowTitle() : -1;
+}
+
+void CBidAskPaneWnd::SetTitleFlag(int flag) {
+  if (CBidAskModeData* md = GetBidAskSettings()) md->SetShowTitle(flag);
+}
+
+int CBidAskPaneWnd::TitleHeight() {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr || !md->GetShowTitle()) return 0;
+  CFontRef* f = md->GetLargerFont(0);
+  const int h = f ? f->GetHeight() : 16;
+  return h + h / 2;
+}
+
+CString CBidAskPaneWnd::GetTitle(BOOL activeTab) {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr) return CModePaneBase::GetTitle(activeTab);
+  // The format by symbol and frequency, filled with the chart kind's name.
+  const CString symbol = Symbol();
+  const int freq = md->GetFreq();
+  const UINT col = freq == 101 ? 1 : freq == 115 ? 2 : 0;
+  const UINT base = symbol.CompareNoCase("TSE.TW") == 0 ? 40213 : symbol.CompareNoCase("OTC.TW") == 0 ? 40216 : 40219;
+  CString format, kind, title;
+  format.LoadString(base + col);
+  kind.LoadString(kStrKindBase + static_cast<UINT>(md->GetType()));
+  if (format.IsEmpty()) return CModePaneBase::GetTitle(activeTab);
+  // The symbol names itself where the format asks for it; the kind's name fills the rest.
+  if (base == 40219) title.Format(format, symbol.GetString(), kind.GetString());
+  else title.Format(format, kind.GetString());
+  return title;
+}
+
+BOOL CBidAskPaneWnd::GetActiveSymbol(CString* symbol) {
+  if (symbol == nullptr || GetBidAskSettings() == nullptr) return FALSE;
+  *symbol = Symbol();
+  return TRUE;
+}
+
+BOOL CBidAskPaneWnd::RunSettingsSheet(CModeData* settings) {
+  auto* md = dynamic_cast<CBidAskModeData*>(settings);
+  if (md == nullptr) return FALSE;
+  CBidAskModePropertySheet sheet(this);
+  sheet.m_data.CopyBaseFrom(md);
+  sheet.m_data = *md;
+  if (RunSheet(&sheet) != IDOK) return FALSE;
+  md->CopyFrom(&sheet.m_data);
+  if (!md->GetShowChart() && !md->GetShowTable()) md->SetShowTable(1);
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  return TRUE;
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+void CBidAskPaneWnd::Draw(CDC* dc) {
+  if (dc == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, Color(kColBack));
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr || !IsReady()) return;
+  dc->SetBkMode(TRANSPARENT);
+  const int th = TitleHeight();
+  if (th > 0) {
+    CFontRef* big = md->GetLargerFont(0);
+    CFontSelector fs(dc, big ? big->GetFont() : nullptr);
+    dc->SetTextColor(Color(m_pKey ? kColText : kColNoRight));
+    RECT tr = {client.left + 2, client.top, client.right, client.top + th};
+    dc->DrawText(GetTitle(TRUE), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  CFontRef* font = md->GetFont(1);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  const int rh = (font ? font->GetHeight() : 14) + 4;
+  RECT area = {client.left, client.top + th, client.right, client.bottom};
+  RECT chart = area, table = area;
+  const bool showChart = md->GetShowChart() != 0, showTable = md->GetShowTable() != 0 || !showChart;
+  if (showChart && showTable) chart.bottom = table.top = area.top + (area.bottom - area.top) / 2;
+  const int n = static_cast<int>(m_rows.rows.size());
+  if (showChart && chart.bottom - chart.top > 30) {
+    // The chart draws the ratio column of its kind: 9 volume, 10 count, 11 the third statistic.
+    const int column = 9 + std::clamp(md->GetType() - 1, 0, 2) % 3;
+    RECT plot = {chart.left + 4, chart.top + 4, chart.right - 56, chart.bottom - 4};
+    dc->FillSolidRect(&plot, Color(kColChart));
+    CPen frame(PS_SOLID, 1, Color(kColFrame));
+    CPen* old = dc->SelectObject(&frame);
+    dc->MoveTo(plot.left, plot.top);
+    dc->LineTo(plot.right - 1, plot.top);
+    dc->LineTo(plot.right - 1, plot.bottom - 1);
+    dc->LineTo(plot.left, plot.bottom - 1);
+    dc->LineTo(plot.left, plot.top);
+    dc->SelectObject(old);
+    int lo = INT32_MAX, hi = INT32_MIN;
+    for (int i = 0; i < n; ++i) {
+      const int v = m_rows.Value(i, column);
+      if (v == bidask::kNoValue) continue;
+      lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+    dc->SetTextColor(Color(kColAxis));
+    if (lo <= hi) {
+      if (hi == lo) hi = lo + 1;
+      for (int k = 0; k <= 2; ++k) {
+        const int v = hi - (hi - lo) * k / 2;
+        const int y = plot.top + (plot.bottom - plot.top - 1) * k / 2;
+        RECT lr = {plot.right + 3, y - rh / 2, client.right, y + rh / 2};
+        dc->DrawText(ValueText(v, true), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+      CPen line(PS_SOLID, std::max(md->GetLineWidth(), 1), Color(kColLine));
+      old = dc->SelectObject(&line);
+      bool moved = false;
+      for (int i = 0; i < n; ++i) {
+        const int v = m_rows.Value(i, column);
+        if (v == bidask::kNoValue) continue;
+        const int x = plot.left + 1 + static_cast<int>(static_cast<long long>(i) * (plot.right - plot.left - 3) / std::max(n - 1, 1));
+        const int y = plot.bottom - 2 - static_cast<int>(static_cast<long long>(v - lo) * (plot.bottom - plot.top - 3) / (hi - lo));
+        if (!moved) dc->MoveTo(x, y);
+        else dc->LineTo(x, y);
+        moved = true;
+      }
+      dc->SelectObject(old);
+    } else {
+      RECT nr = plot;
+      dc->DrawText(Acp("沒有委買賣統計"), &nr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+  }
+  if (showTable && table.bottom - table.top > rh) {
+    // The table: time and the columns the settings show, newest first.
+    static const int kCols[] = {1, 2, 3, 5, 6, 7, 9, 10, 11};
+    static const char* const kTitles[] = {"委買量", "委買筆", "買成", "委賣量", "委賣筆", "賣成", "量比", "筆比", "成比"};
+    std::vector<int> shown;
+    for (int i = 0; i < 9; ++i)
+      if (md->GetShowCol(kCols[i])) shown.push_back(i);
+    const int cn = static_cast<int>(shown.size()) + 1;
+    const int w = table.right - table.left;
+    int y = table.top;
+    dc->FillSolidRect(table.left, y, w, rh, Color(kColChart));
+    dc->SetTextColor(Color(kColTitle));
+    for (int c = 0; c < cn; ++c) {
+      RECT cell = {table.left + w * c / cn + 2, y, table.left + w * (c + 1) / cn - 3, y + rh};
+      dc->DrawText(c == 0 ? Acp("時間") : Acp(kTitles[shown[static_cast<size_t>(c - 1)]]), &cell,
+                   DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    y += rh;
+    for (int r = n - 1 - m_top; r >= 0 && y + rh <= table.bottom; --r, y += rh) {
+      dc->SetTextColor(Color(kColText));
+      RECT cell = {table.left + 2, y, table.left + w / cn - 3, y + rh};
+      dc->DrawText(TimeText(m_rows.Value(r, 0)), &cell, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      for (int c = 1; c < cn; ++c) {
+        const int col = kCols[shown[static_cast<size_t>(c - 1)]];
+        const int v = m_rows.Value(r, col);
+        dc->SetTextColor(Color(col >= 9 && v != bidask::kNoValue ? (v >= 10000 ? kColUp : kColDown) : kColText));
+        RECT vc = {table.left + w * c / cn + 2, y, table.left + w * (c + 1) / cn - 3, y + rh};
+        dc->DrawText(ValueText(v, col >= 9), &vc, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+    }
+  }
+}
+
+// ---- Input, commands and notifications --------------------------------------------------------
+
+BOOL CBidAskPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  if (delta / WHEEL_DELTA == 0) return TRUE;
+  m_top = std::clamp(m_top + (delta > 0 ? -5 : 5), 0, std::max(static_cast<int>(m_rows.rows.size()) - 1, 0));
+  Invalidate(FALSE);
+  return TRUE;
+}
+
+void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  static const char* const kFreqs[] = {"一分鐘", "五分鐘", "每筆"};
+  static const int kFreqCodes[] = {101, 105, 115};
+  for (UINT i = 0; i < 3; ++i)
+    menu.AppendMenu(MF_STRING | (md->GetFreq() == kFreqCodes[i] ? MF_CHECKED : 0), kCmdFreqFirst + i, Acp(kFreqs[i]));
+  menu.AppendMenu(MF_SEPARATOR);
+  for (UINT i = 0; i < 3; ++i) {
+    CString name;
+    name.LoadString(kStrKindBase + i + 1);
+    menu.AppendMenu(MF_STRING | (md->GetType() == static_cast<int>(i) + 1 ? MF_CHECKED : 0) | (md->GetShowChart() ? 0 : MF_GRAYED),
+                    kCmdKindFirst + i, name);
+  }
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
+  AppendSettingsItems(&menu);
+  TrackPaneMenu(&menu, point);
+}
+
+void CBidAskPaneWnd::OnFrequency(UINT id) {
+  CBidAskModeData* md = GetBidAskSettings();
+  static const int kFreqCodes[] = {101, 105, 115};
+  const int freq = kFreqCodes[id - kCmdFreqFirst];
+  if (md == nullptr || md->GetFreq() == freq) return;
+  md->SetFreq(freq);
+  RebuildAll();
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  MarkModified();
+}
+
+void CBidAskPaneWnd::OnUpdateFrequency(CCmdUI* cmd) {
+  CBidAskModeData* md = GetBidAskSettings();
+  static const int kFreqCodes[] = {101, 105, 115};
+  cmd->Enable(md != nullptr);
+  cmd->SetCheck(md && md->GetFreq() == kFreqCodes[cmd->m_nID - kCmdFreqFirst] ? 1 : 0);
+}
+
+void CBidAskPaneWnd::OnChartKind(UINT id) {
+  CBidAskModeData* md = GetBidAskSettings();
+  const int type = static_cast<int>(id - kCmdKindFirst) + 1;
+  if (md == nullptr || md->GetType() == type) return;
+  md->SetType(type);
+  Invalidate(FALSE);
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  MarkModified();
+}
+
+void CBidAskPaneWnd::OnUpdateChartKind(CCmdUI* cmd) {
+  CBidAskModeData* md = GetBidAskSettings();
+  cmd->Enable(md && md->GetShowChart());
+  cmd->SetCheck(md && md->GetType() == static_cast<int>(cmd->m_nID - kCmdKindFirst) + 1 ? 1 : 0);
+}
+
+bool CBidAskPaneWnd::ConcernsPane(WPARAM kind, LPARAM data) const {
+  if (m_pKey == nullptr || data == 0) return false;
+  const char* rec = reinterpret_cast<const char*>(data);
+  const CString id(rec, static_cast<int>(strnlen(rec, 20)));
+  CString keyId, readId;
+  m_pKey->GetID(keyId, 0);
+  m_pKey->GetReadID(readId, 0);
+  if (keyId.CompareNoCase(id) != 0 && readId.CompareNoCase(id) != 0) return false;
+  if (kind == 3) return true;
+  for (int k : m_rows.kinds) {
+    const int series = m_rows.fallback ? 2 : bidask::TickKindOf(k);
+    if (kind == 4 || kind == 5) {
+      int32_t count = 0;
+      std::memcpy(&count, rec + 20, 4);
+      if (count == 0) return true;
+      for (int i = 0; i < count && i < 64; ++i) {
+        int16_t s = 0;
+        std::memcpy(&s, rec + 24 + 2 * i, 2);
+        if (s == series) return true;
+      }
+    } else if (kind == 6) {
+      int16_t s = 0;
+      std::memcpy(&s, rec + 20, 2);
+      if (s == series) return true;
+    }
+  }
+  return false;
+}
+
+LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (!IsReady() || m_pKey == nullptr) return 0;
+  const int r = m_pKey->OnHalpSDataNotify(kind, data);
+  if (kind == 1 || kind == 2) {
+    if (IsWindowVisible()) RebuildAll();
+    else SetNeedRefresh(TRUE);
+    return r;
+  }
+  if (!ConcernsPane(kind, data)) return r;
+  if (!IsWindowVisible()) {
+    SetNeedRefresh(TRUE);
+    return r;
+  }
+  if (kind == 4 || kind == 5) m_rows.AppendNewest(m_pKey);
+  NoteDataRepaint();
+  Invalidate(FALSE);
+  return r;
+}
+
+LRESULT CBidAskPaneWnd::OnShowSymbol(WPARAM wParam, LPARAM) {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr || wParam == 0) return 0;
+  CString symbol(reinterpret_cast<const char*>(wParam));
+  const int bar = symbol.Find('|');
+  if (bar >= 0) symbol = symbol.Left(bar);
+  if (symbol.IsEmpty() || symbol.CompareNoCase(Symbol()) == 0) return 1;
+  md->SetID(symbol);
+  ReloadStockKey();
+  RebuildAll();
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  MarkModified(1);
+  return 1;
+}

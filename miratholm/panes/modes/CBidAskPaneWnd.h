@@ -1,0 +1,70 @@
+// CBidAskPaneWnd: the bid/ask pane of pane mode 7. For its one symbol (by default "TSE.TW") it
+// keeps the statistics rows of BidAskRows.h and shows them as a chart of the chosen kind's ratio
+// column and a table of the rows, one above the other (either may be hidden), under an optional
+// title band. Commands 8512-8514 choose the frequency, 8515-8524 the chart kind; a linked symbol
+// (0x601) becomes the pane's. UI thread only.
+#pragma once
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/panes/modes/BidAskRows.h"
+#include "miratholm/panes/modes/CModePaneBase.h"
+
+class CBidAskModeData;
+class CStockKey;
+
+void RegisterBidAskPaneMode();
+
+class CBidAskPaneWnd : public CModePaneBase {
+  DECLARE_DYNCREATE(CBidAskPaneWnd)
+
+ public:
+  static constexpr int kMode = 7;
+  static constexpr UINT kCmdFreqFirst = 8512, kCmdFreqLast = 8514;
+  static constexpr UINT kCmdKindFirst = 8515, kCmdKindLast = 8524;
+
+  CBidAskPaneWnd();
+  ~CBidAskPaneWnd() override;
+
+  CBidAskModeData* GetBidAskSettings();
+  void OnInitialUpdate() override;
+  void OnShowPane(BOOL shown) override;
+  void Draw(CDC* dc) override;
+  CString GetTitle(BOOL activeTab) override;
+  BOOL GetActiveSymbol(CString* symbol) override;
+
+  const bidask::Rows& StatRows() const { return m_rows; }
+  CStockKey* Key() const { return m_pKey; }
+  // Takes the symbol of the settings into the pool and asks for its series.
+  void ReloadStockKey();
+  // The kinds from the settings' data type, then every row anew.
+  void RebuildAll();
+  // Whether a data notification concerns the pane's symbol and series.
+  bool ConcernsPane(WPARAM kind, LPARAM data) const;
+
+ protected:
+  BOOL RunSettingsSheet(CModeData* settings) override;
+  int GetTitleFlag() override;
+  void SetTitleFlag(int flag) override;
+  void OnLayoutChanged() override { RebuildAll(); }
+  void OnRefreshData() override;
+  CMemDCCache* MemDCCache() override;
+
+  afx_msg void OnDestroy();
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnFrequency(UINT id);
+  afx_msg void OnUpdateFrequency(CCmdUI* cmd);
+  afx_msg void OnChartKind(UINT id);
+  afx_msg void OnUpdateChartKind(CCmdUI* cmd);
+  afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CString Symbol();
+  int TitleHeight();
+
+  CStockkeyPoolMgr m_pool;
+  CStockKey* m_pKey = nullptr;
+  bidask::Rows m_rows;
+  int m_top = 0;
+};

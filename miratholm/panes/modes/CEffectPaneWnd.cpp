@@ -1,0 +1,467 @@
+#include "miratholm/panes/modes/CEffectPaneWnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/GoxStockRecords.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/effect/CEffectModeData.h"
+#include "miratholm/layout/settings/sheets/effect/CEffectModePropertySheet.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColFlat = 27, kColUp = 28, kColDown = 29;
+constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74;
+constexpr UINT kCmdFreqFirst = 9401, kCmdFreqLast = 9406;
+constexpr UINT kCmdRangeFirst = 60026, kCmdRangeLast = 60035;
+constexpr int kBarHeight = 20;
+// The lines of the main symbol and of the six compare symbols.
+const COLORREF kLineColors[] = {RGB(230, 160, 0), RGB(0, 160, 230), RGB(220, 60, 60), RGB(60, 180, 60),
+                                RGB(170, 90, 200), RGB(120, 120, 120), RGB(0, 170, 160)};
+
+CMemDCCache& Cache() {
+  static CMemDCCache cache;
+  return cache;
+}
+
+CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+int DateOf(const CTime& t) {
+  if (t.GetTime() == 0) return 0;
+  return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay();
+}
+
+// The day months back (the day kept inside the target month).
+int MonthsBack(int date, int months) {
+  int y = date / 10000, m = date / 100 % 100, d = date % 100;
+  m -= months;
+  while (m <= 0) m += 12, --y;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int last = kDays[m - 1];
+  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) last = 29;
+  return y * 10000 + m * 100 + std::min(d, last);
+}
+
+CString DateText(int d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
+  return CString(buf);
+}
+
+}  // namespace
+
+void RegisterEffectPaneMode() {
+  SetPaneWndClass(CEffectPaneWnd::kMode, RUNTIME_CLASS(CEffectPaneWnd));
+  SetModeDataClass(CEffectPaneWnd::kMode, RUNTIME_CLASS(CEffectModeData));
+}
+
+IMPLEMENT_DYNCREATE(CEffectPaneWnd, CModePaneBase)
+
+BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
+  ON_WM_DESTROY()
+  ON_WM_KEYDOWN()
+  ON_WM_CONTEXTMENU()
+  ON_COMMAND_RANGE(kCmdFreqFirst, kCmdFreqLast, OnFrequency)
+  ON_COMMAND_RANGE(kCmdRangeFirst, kCmdRangeLast, OnRange)
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+END_MESSAGE_MAP()
+
+CEffectPaneWnd::CEffectPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
+
+CEffectPaneWnd::~CEffectPaneWnd() = default;
+
+CEffectModeData* CEffectPaneWnd::GetEffectSettings() { return dynamic_cast<CEffectModeData*>(GetPaneSettings()); }
+
+CMemDCCache* CEffectPaneWnd::MemDCCache() { return &Cache(); }
+
+void CEffectPaneWnd::OnDestroy() {
+  m_pool.ClearPoolStockKey();
+  m_pMain = nullptr;
+  CModePaneBase::OnDestroy();
+}
+
+int CEffectPaneWnd::Frequency() {
+  CEffectModeData* md = GetEffectSettings();
+  const int f = md ? std::clamp(md->m_nFreqType, 0, 5) : 0;
+  return 8 + f;
+}
+
+int CEffectPaneWnd::Today() {
+  // The market's day: the main symbol's quote date, else the clock's.
+  if (m_pMain) {
+    const long d = m_pMain->GetField(SF_DATE);
+    if (d > 19000000 && d < 30000000) return static_cast<int>(d);
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+void CEffectPaneWnd::RangeDates(int today, int* start, int* end) {
+  CEffectModeData* md = GetEffectSettings();
+  *end = today;
+  *start = MonthsBack(today, 12);
+  if (md == nullptr) return;
+  if (md->m_nRangeMode == 1) {
+    if (const int d = DateOf(md->m_tmHistDate)) *start = d;
+  } else if (md->m_nRangeMode == 2) {
+    if (const int d = DateOf(md->m_tmStartDate)) *start = d;
+    if (const int d = DateOf(md->m_tmEndDate)) *end = d;
+  } else {
+    // Presets 0..9: 1, 2, 3 or 6 months, the year to date, 1 to 5 years.
+    static const int kMonths[] = {1, 2, 3, 6, 0, 12, 24, 36, 48, 60};
+    const int type = std::clamp(md->m_nRangeType, 0, 9);
+    if (type == 4) *start = today / 10000 * 10000 + 101;
+    else *start = MonthsBack(today, kMonths[type]);
+  }
+  if (*start > *end) std::swap(*start, *end);
+}
+
+void CEffectPaneWnd::Reload() {
+  CEffectModeData* md = GetEffectSettings();
+  m_series.clear();
+  m_pool.ClearPoolStockKey();
+  m_pMain = nullptr;
+  if (md == nullptr) return;
+  CString main;
+  md->GetSymbolID(&main);
+  std::vector<std::string> symbols;
+  if (!main.IsEmpty()) symbols.emplace_back(main.GetString());
+  for (INT_PTR i = 0; i < md->m_arOthersID.GetSize() && i < CEffectModeData::kOthers; ++i)
+    if (!md->m_arOthersID[i].IsEmpty()) symbols.emplace_back(md->m_arOthersID[i].GetString());
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    CStockKey* key = m_pool.AddPoolStockKey(symbols[i].c_str());
+    if (i == 0) m_pMain = key;
+    if (key) key->UpdateQuote();
+  }
+  RangeDates(Today(), &m_start, &m_end);
+  const int freq = Frequency();
+  for (const std::string& s : symbols) {
+    Series series;
+    series.symbol = s;
+    CStockKey* key = m_pool.GetPoolStockKey(s.c_str());
+    GoxHistData* bars = nullptr;
+    int n = key ? key->GetNewHistData(freq, -1, 0, 2000, 0, &bars, true, true) : 0;
+    // A symbol without adjusted bars falls back on the plain ones.
+    if (n <= 0 && freq > 10 && key) {
+      delete[] bars;
+      bars = nullptr;
+      n = key->GetNewHistData(freq - 3, -1, 0, 2000, 0, &bars, true, true);
+    }
+    double first = 0;
+    for (int i = 0; i < n; ++i) {
+      const GoxHistData& b = bars[i];
+      if (b.nDate < m_start || b.nDate > m_end || b.nClose == 0 || b.nClose == kNoValue || b.nClose == 0x7FFFFFFF) continue;
+      if (first == 0) first = b.nClose;
+      series.dates.push_back(b.nDate);
+      series.percent.push_back((b.nClose - first) * 100.0 / first);
+    }
+    delete[] bars;
+    m_series.push_back(std::move(series));
+  }
+  ComputeLatestBars();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CEffectPaneWnd::ComputeLatestBars() {
+  m_close = 0, m_change = kNoValue, m_changePct = kNoValue, m_reference = 0, m_barDate = 0;
+  if (m_pMain == nullptr) return;
+  GoxHistData* bars = nullptr;
+  const int n = m_pMain->GetNewHistData(Frequency(), -1, 0, 3, 0, &bars, true, true);
+  if (n > 0) {
+    m_close = bars[n - 1].nClose;
+    m_barDate = bars[n - 1].nDate;
+    if (n > 1) m_reference = bars[n - 2].nClose;
+  }
+  delete[] bars;
+  // Today's price moves the newest bar while the market trades.
+  const long price = m_pMain->GetField(SF_PRICE);
+  if (price != kNoValue && price > 0) m_close = static_cast<int>(price);
+  if (m_reference > 0 && m_close > 0) {
+    m_change = m_close - m_reference;
+    m_changePct = static_cast<int>(std::lround(m_change * 10000.0 / m_reference));
+  }
+}
+
+void CEffectPaneWnd::OnInitialUpdate() {
+  CEffectModeData* md = GetEffectSettings();
+  if (md == nullptr) return;
+  if (!IsReady()) m_pool.Init("");
+  md->Validate();
+  Reload();
+  CModePaneBase::OnInitialUpdate();
+}
+
+void CEffectPaneWnd::OnShowPane(BOOL shown) {
+  CModePaneBase::OnShowPane(shown);
+  if (shown) {
+    SetNeedRefresh(FALSE);
+    Reload();
+  } else {
+    m_pool.ClearPoolStockKey();
+    m_pMain = nullptr;
+  }
+}
+
+int CEffectPaneWnd::GetTitleFlag() {
+  CEffectModeData* md = GetEffectSettings();
+  return md ? md->m_nDrawTitle : -1;
+}
+
+void CEffectPaneWnd::SetTitleFlag(int flag) {
+  if (CEffectModeData* md = GetEffectSettings()) md->m_nDrawTitle = flag;
+}
+
+CString CEffectPaneWnd::GetTitle(BOOL activeTab) {
+  CString title = CModePaneBase::GetTitle(activeTab);
+  CEffectModeData* md = GetEffectSettings();
+  CString symbol;
+  if (md && md->GetSymbolID(&symbol)) title += " " + symbol;
+  return title;
+}
+
+BOOL CEffectPaneWnd::GetActiveSymbol(CString* symbol) {
+  CEffectModeData* md = GetEffectSettings();
+  return md && symbol ? md->GetSymbolID(symbol) : FALSE;
+}
+
+BOOL CEffectPaneWnd::SetMainSymbol(const CString& symbol) {
+  CEffectModeData* md = GetEffectSettings();
+  CString current;
+  if (md == nullptr || symbol.IsEmpty() || md->IsSymbolLocked()) return FALSE;
+  md->GetSymbolID(&current);
+  if (current.CompareNoCase(symbol) == 0) return FALSE;
+  md->SetSymbolID(symbol, TRUE, FALSE);
+  Reload();
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  MarkModified(1);
+  return TRUE;
+}
+
+void CEffectPaneWnd::StepSymbol(BOOL next) {
+  CEffectModeData* md = GetEffectSettings();
+  CStockMgr* mgr = CStockMgr::Get();
+  CStockList* list = nullptr;
+  if (md == nullptr || mgr == nullptr || !mgr->CreateStockListFor(md->GetListID(TRUE), &list, TRUE) || list == nullptr)
+    return;
+  CString current, target;
+  md->GetSymbolID(&current);
+  const int n = list->GetCount();
+  int at = -1;
+  for (int i = 0; i < n && at < 0; ++i) {
+    CString id;
+    list->GetSymbolID(i, id, FALSE);
+    if (id.CompareNoCase(current) == 0) at = i;
+  }
+  if (n > 0) list->GetSymbolID(at < 0 ? 0 : next ? (at + 1) % n : (at + n - 1) % n, target, FALSE);
+  list->Release();
+  SetMainSymbol(target);
+}
+
+BOOL CEffectPaneWnd::RunSettingsSheet(CModeData* settings) {
+  auto* md = dynamic_cast<CEffectModeData*>(settings);
+  if (md == nullptr) return FALSE;
+  CEffectModePropertySheet sheet(this);
+  sheet.m_data.CopyFrom(md);
+  if (RunSheet(&sheet) != IDOK) return FALSE;
+  md->CopyFrom(&sheet.m_data);
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  return TRUE;
+}
+
+void CEffectPaneWnd::OnModeDataChanged(CModeData* edited) {
+  CEffectModeData* md = GetEffectSettings();
+  if (md && edited && edited != md) md->CopyFrom(edited);
+  if (IsReady()) Reload();
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+void CEffectPaneWnd::Draw(CDC* dc) {
+  if (dc == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, Color(kColBack));
+  CEffectModeData* md = GetEffectSettings();
+  if (md == nullptr || !IsReady()) return;
+  CFontRef* font = md->GetFont(0);
+  CFontRef* big = md->GetLargerFont(0);
+  const int h = font ? font->GetHeight() : 14;
+  dc->SetBkMode(TRANSPARENT);
+  int top = client.top;
+  if (md->m_nDrawTitle) {
+    const int strip = (big ? big->GetHeight() : 16) + 8;
+    CFontSelector fs(dc, big ? big->GetFont() : nullptr);
+    RECT sr = {client.left + 4, top, client.right, top + strip};
+    CString name, id, line;
+    if (m_pMain) {
+      m_pMain->GetID(id, 0);
+      m_pMain->GetName(name);
+    }
+    line = md->m_nShowSymbolID ? id + " " + name : name;
+    dc->SetTextColor(Color(kColTitle));
+    dc->DrawText(line, &sr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    const int dec = m_pMain ? m_pMain->GetDecimalPt() : 2;
+    const double scale = std::pow(10.0, dec);
+    char buf[96];
+    if (m_change == kNoValue) std::snprintf(buf, sizeof buf, "%.*f  --  --", dec, m_close / scale);
+    else
+      std::snprintf(buf, sizeof buf, "%.*f  %+.*f  %+.2f%%", dec, m_close / scale, dec, m_change / scale,
+                    m_changePct / 100.0);
+    dc->SetTextColor(Color(m_change == kNoValue || m_change == 0 ? kColFlat : m_change > 0 ? kColUp : kColDown));
+    RECT vr = sr;
+    vr.left += static_cast<int>(dc->GetTextExtent(line).cx) + 16;
+    dc->DrawText(CString(buf), &vr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    top += strip;
+  }
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  // The period bar along the bottom.
+  RECT bar = {client.left, client.bottom - kBarHeight, client.right, client.bottom};
+  dc->SetTextColor(Color(kColText));
+  CString period = DateText(m_start) + " - " + DateText(m_end);
+  RECT br = {bar.left + 4, bar.top, bar.right, bar.bottom};
+  dc->DrawText(period, &br, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  // The chart: percent lines on one scale, the legend at its top left.
+  const int labelW = 56;
+  RECT chart = {client.left + 4, top + 2, client.right - labelW, bar.top - 2};
+  if (chart.right - chart.left < 20 || chart.bottom - chart.top < 20) return;
+  dc->FillSolidRect(&chart, Color(kColChart));
+  double lo = 0, hi = 0;
+  size_t longest = 0;
+  std::vector<int> axisDates;
+  for (const Series& s : m_series) {
+    for (double p : s.percent) lo = std::min(lo, p), hi = std::max(hi, p);
+    if (s.dates.size() > longest) longest = s.dates.size(), axisDates = s.dates;
+  }
+  if (hi - lo < 1) hi += 0.5, lo -= 0.5;
+  const double pad = (hi - lo) * 0.05;
+  hi += pad, lo -= pad;
+  auto yOf = [&](double p) {
+    return std::clamp(static_cast<int>(chart.bottom - 1 - (p - lo) * (chart.bottom - chart.top - 2) / (hi - lo)),
+                      static_cast<int>(chart.top + 1), static_cast<int>(chart.bottom - 2));
+  };
+  auto xOf = [&](int date) {
+    // Dates map by their place among the longest series' dates.
+    const auto it = std::lower_bound(axisDates.begin(), axisDates.end(), date);
+    const size_t i = static_cast<size_t>(it - axisDates.begin());
+    const size_t n = std::max<size_t>(axisDates.size() - 1, 1);
+    return chart.left + 1 + static_cast<int>(i * static_cast<size_t>(chart.right - chart.left - 3) / n);
+  };
+  CPen grid(PS_DOT, 1, Color(kColGrid));
+  CPen* old = dc->SelectObject(&grid);
+  dc->SetTextColor(Color(kColAxis));
+  for (int i = 0; i <= 4; ++i) {
+    const double p = lo + (hi - lo) * i / 4;
+    const int y = yOf(p);
+    if (md->m_nDrawGrid) {
+      dc->MoveTo(chart.left, y);
+      dc->LineTo(chart.right, y);
+    }
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%+.1f%%", p);
+    RECT lr = {chart.right + 3, y - h / 2 - 1, client.right, y + h / 2 + 1};
+    dc->DrawText(CString(buf), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  dc->SelectObject(old);
+  const int width = std::max(md->m_nLineWidth, 1);
+  int legendY = chart.top + 2;
+  for (size_t k = 0; k < m_series.size(); ++k) {
+    const Series& s = m_series[k];
+    CPen pen(PS_SOLID, k == 0 ? width + 1 : width, kLineColors[k % 7]);
+    old = dc->SelectObject(&pen);
+    for (size_t i = 0; i < s.dates.size(); ++i) {
+      const int x = xOf(s.dates[i]), y = yOf(s.percent[i]);
+      if (i == 0) dc->MoveTo(x, y);
+      else dc->LineTo(x, y);
+    }
+    dc->SelectObject(old);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s %+.2f%%", s.symbol.c_str(), s.percent.empty() ? 0.0 : s.percent.back());
+    dc->SetTextColor(kLineColors[k % 7]);
+    RECT lr = {chart.left + 6, legendY, chart.right, legendY + h + 2};
+    dc->DrawText(CString(s.percent.empty() ? (s.symbol + " --").c_str() : buf), &lr,
+                 DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    legendY += h + 2;
+  }
+}
+
+// ---- Input, menus and notifications -----------------------------------------------------------
+
+void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_PRIOR || key == VK_NEXT) StepSymbol(key == VK_NEXT);
+  else CModePaneBase::OnKeyDown(key, repeat, flags);
+}
+
+void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  CEffectModeData* md = GetEffectSettings();
+  if (md == nullptr) return;
+  CMenu menu, ranges;
+  if (!menu.CreatePopupMenu() || !ranges.CreatePopupMenu()) return;
+  static const char* const kFreqs[] = {"日線", "週線", "月線", "還原日線", "還原週線", "還原月線"};
+  for (UINT i = 0; i < 6; ++i)
+    menu.AppendMenu(MF_STRING | (md->m_nFreqType == static_cast<int>(i) ? MF_CHECKED : 0), kCmdFreqFirst + i, Acp(kFreqs[i]));
+  static const char* const kRanges[] = {"近一月", "近二月", "近三月", "近半年", "今年以來",
+                                        "近一年", "近二年", "近三年", "近四年", "近五年"};
+  for (UINT i = 0; i < 10; ++i)
+    ranges.AppendMenu(MF_STRING | (md->m_nRangeMode == 0 && md->m_nRangeType == static_cast<int>(i) ? MF_CHECKED : 0),
+                      kCmdRangeFirst + i, Acp(kRanges[i]));
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(ranges.Detach()), Acp("期間"));
+  menu.AppendMenu(MF_STRING | (md->m_nDrawTitle ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
+  AppendSettingsItems(&menu);
+  TrackPaneMenu(&menu, point);
+}
+
+void CEffectPaneWnd::OnFrequency(UINT id) {
+  CEffectModeData* md = GetEffectSettings();
+  if (md == nullptr || md->m_nFreqType == static_cast<int>(id - kCmdFreqFirst)) return;
+  md->m_nFreqType = static_cast<int>(id - kCmdFreqFirst);
+  Reload();
+  MarkModified();
+}
+
+void CEffectPaneWnd::OnRange(UINT id) {
+  CEffectModeData* md = GetEffectSettings();
+  if (md == nullptr) return;
+  md->m_nRangeMode = 0;
+  md->m_nRangeType = static_cast<int>(id - kCmdRangeFirst);
+  Reload();
+  MarkModified();
+}
+
+LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (!IsReady() || m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
+  if (!IsWindowVisible()) {
+    SetNeedRefresh(TRUE);
+    return 0;
+  }
+  if (kind == 1 || kind == 2) Reload();
+  else ComputeLatestBars();
+  NoteDataRepaint();
+  Invalidate(FALSE);
+  return 1;
+}
+
+LRESULT CEffectPaneWnd::OnShowSymbol(WPARAM wParam, LPARAM) {
+  if (wParam == 0) return 0;
+  CString symbol(reinterpret_cast<const char*>(wParam));
+  const int bar = symbol.Find('|');
+  if (bar >= 0) symbol = symbol.Left(bar);
+  return SetMainSymbol(symbol);
+}

@@ -1,0 +1,85 @@
+// CEffectPaneWnd: the effect pane of pane mode 16. It compares how one main symbol and up to six
+// compare symbols moved over a date range at a bar frequency (day, week or month, plain or
+// adjusted): each symbol's closes as a percent line from the range's first bar on one shared
+// scale, with an info strip of the main symbol's newest bar (close, change against the bar
+// before, change percent) on top and the range along the bottom. A linked symbol replaces the
+// main one unless it is locked; Page Up and Page Down step it through the watch list; the menu
+// chooses the frequency and the preset range. UI thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/panes/modes/CModePaneBase.h"
+
+class CEffectModeData;
+class CStockKey;
+
+void RegisterEffectPaneMode();
+
+class CEffectPaneWnd : public CModePaneBase {
+  DECLARE_DYNCREATE(CEffectPaneWnd)
+
+ public:
+  static constexpr int kMode = 16;
+  static constexpr int kNoValue = static_cast<int>(0x80000000u);
+
+  struct Series {
+    std::string symbol;
+    std::vector<int> dates;
+    std::vector<double> percent;  // against the range's first close
+  };
+
+  CEffectPaneWnd();
+  ~CEffectPaneWnd() override;
+
+  CEffectModeData* GetEffectSettings();
+  void OnInitialUpdate() override;
+  void OnShowPane(BOOL shown) override;
+  void OnModeDataChanged(CModeData* edited) override;
+  void Draw(CDC* dc) override;
+  CString GetTitle(BOOL activeTab) override;
+  BOOL GetActiveSymbol(CString* symbol) override;
+
+  // The frequency code of the settings' FreqType (8 day, 9 week, 10 month; 11-13 adjusted).
+  int Frequency();
+  // The first and last day (yyyymmdd) of the range the settings choose, ending on today.
+  void RangeDates(int today, int* start, int* end);
+  // Loads the main and compare symbols' bars over the range.
+  void Reload();
+  const std::vector<Series>& SeriesList() const { return m_series; }
+  int Close() const { return m_close; }
+  int Change() const { return m_change; }
+  int ChangePercent() const { return m_changePct; }
+  // Makes the symbol the main one (refused while locked); TRUE when it changed.
+  BOOL SetMainSymbol(const CString& symbol);
+  // The next or previous row of the watch list becomes the main symbol.
+  void StepSymbol(BOOL next);
+
+ protected:
+  BOOL RunSettingsSheet(CModeData* settings) override;
+  int GetTitleFlag() override;
+  void SetTitleFlag(int flag) override;
+  void OnLayoutChanged() override { Reload(); }
+  void OnRefreshData() override { Reload(); }
+  CMemDCCache* MemDCCache() override;
+
+  afx_msg void OnDestroy();
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnFrequency(UINT id);
+  afx_msg void OnRange(UINT id);
+  afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ComputeLatestBars();
+  int Today();
+
+  CStockkeyPoolMgr m_pool;
+  CStockKey* m_pMain = nullptr;
+  std::vector<Series> m_series;
+  int m_close = 0, m_change = kNoValue, m_changePct = kNoValue, m_reference = 0, m_barDate = 0;
+  int m_start = 0, m_end = 0;
+};
