@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColFlat = 27, kColUp = 28, kColDown = 29;
 constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74;
-constexpr UINT kCmdFreqFirst = 9401, kCmdFreqLast = 9406;
+constexpr UINT kCmdFreqFirst = 8611, kCmdFreqLast = 8616;
+constexpr UINT kCmdPrevSymbol = 6204, kCmdNextSymbol = 6205;
 constexpr UINT kCmdRangeFirst = 60026, kCmdRangeLast = 60035;
 constexpr int kBarHeight = 20;
 // The lines of the main symbol and of the six compare symbols.
@@ -77,6 +78,7 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdFreqFirst, kCmdFreqLast, OnFrequency)
   ON_COMMAND_RANGE(kCmdRangeFirst, kCmdRangeLast, OnRange)
+  ON_COMMAND_RANGE(kCmdPrevSymbol, kCmdNextSymbol, OnStepCommand)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
 END_MESSAGE_MAP()
@@ -427,6 +429,8 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   AppendSettingsItems(&menu);
   TrackPaneMenu(&menu, point);
 }
+
+void CEffectPaneWnd::OnStepCommand(UINT id) { StepSymbol(id == kCmdNextSymbol); }
 
 void CEffectPaneWnd::OnFrequency(UINT id) {
   CEffectModeData* md = GetEffectSettings();

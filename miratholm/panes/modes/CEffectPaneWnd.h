@@ -69,6 +69,7 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnFrequency(UINT id);
   afx_msg void OnRange(UINT id);
+  afx_msg void OnStepCommand(UINT id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
   DECLARE_MESSAGE_MAP()

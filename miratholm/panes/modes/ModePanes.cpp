@@ -4,8 +4,10 @@
 #include "miratholm/panes/modes/CBarPaneWnd.h"
 #include "miratholm/panes/modes/CBidAskPaneWnd.h"
 #include "miratholm/panes/modes/CEffectPaneWnd.h"
+#include "miratholm/panes/modes/CQuickReportPaneWnd.h"
 #include "miratholm/panes/modes/CSectorPaneWnd.h"
 #include "miratholm/panes/modes/CUnassignedPaneWnd.h"
+#include "miratholm/panes/modes/CUserPaneWnd.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
 
 void RegisterModePanes() {
@@ -16,4 +18,6 @@ void RegisterModePanes() {
   RegisterEffectPaneMode();
   RegisterSectorPaneMode();
   RegisterBidAskPaneMode();
+  RegisterUserPaneMode();
+  RegisterQuickReportPaneMode();
 }

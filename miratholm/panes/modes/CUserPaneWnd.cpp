@@ -1,0 +1,166 @@
+#include "miratholm/panes/modes/CUserPaneWnd.h"
+
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
+#include "miratholm/layout/settings/user/CUserPaneModeData.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr char kMainPageMacro[] = "[WEB.MAINPAGE]";
+
+CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+CString MainPagePath() {
+  return GetCommonHost()->ExpandMacros(CString("[Mirat.INSTALLFOLDER]\\WebTemplate\\[Gox.MiratAPPID]\\MainPage\\MainPage.html"),
+                                       nullptr);
+}
+
+}  // namespace
+
+CString UrlHost(const CString& url) {
+  CString lower = url;
+  lower.MakeLower();
+  int start = -1;
+  if (lower.Find("http://") == 0) start = 7;
+  else if (lower.Find("https://") == 0) start = 8;
+  if (start < 0) return CString();
+  CString rest = url.Mid(start);
+  for (const char* stop : {"/", "?", "#"}) {
+    const int at = rest.Find(stop);
+    if (at >= 0) rest = rest.Left(at);
+  }
+  // Credentials before '@' are no part of the host.
+  const int at = rest.ReverseFind('@');
+  if (at >= 0) rest = rest.Mid(at + 1);
+  const int colon = rest.Find(':');
+  if (colon >= 0) rest = rest.Left(colon);
+  rest.MakeLower();
+  return rest;
+}
+
+CString UserPaneRequestHeaders(const CString& url, const CString& htmlServer, const CString& userKey) {
+  if (userKey.IsEmpty()) return CString();
+  // The configured server may be named with or without its scheme.
+  CString server = htmlServer;
+  if (server.Find("://") < 0) server = "http://" + server;
+  const CString host = UrlHost(url), serverHost = UrlHost(server);
+  if (host.IsEmpty() || serverHost.IsEmpty() || host != serverHost) return CString();
+  // The key is the login's: it never carries a line break into the request.
+  if (userKey.FindOneOf("\r\n;") >= 0) return CString();
+  return CString("Cookie: UserKey=") + userKey + "\r\n";
+}
+
+void RegisterUserPaneMode() {
+  SetPaneWndClass(CUserPaneWnd::kMode, RUNTIME_CLASS(CUserPaneWnd));
+  SetModeDataClass(CUserPaneWnd::kMode, RUNTIME_CLASS(CUserPaneModeData));
+}
+
+IMPLEMENT_DYNCREATE(CUserPaneWnd, CModePaneBase)
+
+BEGIN_MESSAGE_MAP(CUserPaneWnd, CModePaneBase)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+CUserPaneWnd::CUserPaneWnd() : CModePaneBase(kMode) {}
+
+CUserPaneWnd::~CUserPaneWnd() { delete m_pHost; }
+
+CUserPaneModeData* CUserPaneWnd::GetUserSettings() { return dynamic_cast<CUserPaneModeData*>(GetPaneSettings()); }
+
+int CUserPaneWnd::OnCreate(LPCREATESTRUCT cs) {
+  // The page's own quotes are the HTML control's: the pane stays off the stock manager's list.
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  m_pHost = new CGoxHtmlCtrl;
+  if (!m_pHost->Create(this, CRect(0, 0, 0, 0), kHostId)) {
+    delete m_pHost;
+    m_pHost = nullptr;
+    return -1;
+  }
+  return 0;
+}
+
+void CUserPaneWnd::OnDestroy() {
+  if (m_pHost && m_pHost->GetSafeHwnd()) m_pHost->DestroyWindow();
+  CPaneWnd::OnDestroy();
+}
+
+void CUserPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CModePaneBase::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pHost && m_pHost->GetSafeHwnd())
+    m_pHost->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CUserPaneWnd::Navigate() {
+  CUserPaneModeData* md = GetUserSettings();
+  if (md == nullptr) return;
+  CString url = GetCommonHost()->ExpandMacros(md->GetLinkAddr(), nullptr);
+  if (url.Find(kMainPageMacro) >= 0) {
+    m_mainPage = MainPagePath();
+    CColorScheme* scheme = Scheme();
+    url.Format("%s?cr=%d", m_mainPage.GetString(), scheme ? scheme->GetStyle() : 0);
+  }
+  if (url.IsEmpty()) url = "about:blank";
+  const CString server = GetCommonHost()->ExpandMacros(CString("[Mirat.HTMLSERVER]"), nullptr);
+  const CString key = GetCommonHost()->ExpandMacros(CString("[Mirat.HalpKEY]"), nullptr);
+  // An unexpanded macro is no value.
+  m_headers = UserPaneRequestHeaders(url, server.Find('[') >= 0 ? CString() : server,
+                                     key.Find('[') >= 0 ? CString() : key);
+  m_loaded = url;
+  if (m_pHost && m_pHost->GetSafeHwnd())
+    m_pHost->Navigate2(url, 0, nullptr, m_headers.IsEmpty() ? nullptr : m_headers.GetString(), nullptr, 0);
+}
+
+void CUserPaneWnd::OnInitialUpdate() {
+  // The pane is never marked ready: each showing of its tab loads the page again.
+  if (GetUserSettings() == nullptr || m_pHost == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  m_pHost->MoveWindow(0, 0, rc.Width(), rc.Height(), TRUE);
+  Navigate();
+}
+
+void CUserPaneWnd::OnShowPane(BOOL shown) { CModePaneBase::OnShowPane(shown); }
+
+void CUserPaneWnd::Draw(CDC* dc) {
+  if (dc == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  dc->FillSolidRect(&rc, Color(20));
+}
+
+void CUserPaneWnd::Paint(CDC* dc, int) {
+  if (dc == nullptr || m_pHost == nullptr || !m_pHost->GetSafeHwnd()) return;
+  m_pHost->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+}
+
+BOOL CUserPaneWnd::CanOpenSettings(BOOL hasSettings) {
+  // Once the pane shows the main page its settings stay closed.
+  return hasSettings && !(m_mainPage.GetLength() > 0 && m_mainPage == MainPagePath());
+}
+
+BOOL CUserPaneWnd::RunSettingsSheet(CModeData* settings) {
+  auto* md = dynamic_cast<CUserPaneModeData*>(settings);
+  if (md == nullptr || !CanOpenSettings(TRUE)) return FALSE;
+  CUserModePropertySheet sheet(this);
+  sheet.m_data.CopyFrom(md);
+  if (RunSheet(&sheet) != IDOK) return FALSE;
+  md->CopyFrom(&sheet.m_data);
+  Navigate();
+  return TRUE;
+}
+
+void CUserPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  if (GetUserSettings() == nullptr) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING | (CanOpenSettings(TRUE) ? 0 : MF_GRAYED), kCmdPaneSettings, Acp("設定..."));
+  TrackPaneMenu(&menu, point);
+}

@@ -1,0 +1,96 @@
+// The user web pane and the quick-report pane on a page: the user key goes as a cookie only to
+// the HTML server's own host, the page address is loaded and reloaded by the sheet, and the
+// quick-report pane takes its report type, trade-bar link and deal type and names its report.
+#include "miratholm/panes/modes/CUserPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/layout/settings/report/CReportModeData.h"
+#include "miratholm/layout/settings/user/CUserPaneModeData.h"
+#include "miratholm/panes/modes/CQuickReportPaneWnd.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+
+namespace {
+
+TEST(UserPaneHeaders, TheUserKeyGoesOnlyToTheHtmlServersHost) {
+  const struct {
+    const char *url, *server;
+    bool cookie;
+  } kCases[] = {
+      {"http://web.example.com/page?x=1", "web.example.com", true},
+      {"https://WEB.example.com:8443/p", "http://web.example.com:8080", true},
+      {"http://web.example.com.evil.net/p", "web.example.com", false},
+      {"http://evil.net/?web.example.com", "web.example.com", false},
+      {"http://web.example.com@evil.net/p", "web.example.com", false},
+      {"file:///C:/page.html", "web.example.com", false},
+      {"about:blank", "web.example.com", false},
+      {"http://web.example.com/p", "", false},
+  };
+  for (const auto& c : kCases) {
+    const CString h = UserPaneRequestHeaders(c.url, c.server, "K123");
+    EXPECT_EQ(!h.IsEmpty(), c.cookie) << c.url << " " << c.server;
+    if (c.cookie) {
+      EXPECT_EQ(std::string(h.GetString()), "Cookie: UserKey=K123\r\n");
+    }
+  }
+  // No key, or one that would break the header, sends nothing.
+  EXPECT_TRUE(UserPaneRequestHeaders("http://web.example.com/", "web.example.com", "").IsEmpty());
+  EXPECT_TRUE(UserPaneRequestHeaders("http://web.example.com/", "web.example.com", "K\r\nX-Evil: 1").IsEmpty());
+}
+
+class UserAndQuickPaneTest : public modepane_test::Fixture {};
+
+TEST_F(UserAndQuickPaneTest, ThePanesTakeTheirSheetsAndKeepThemInThePageFile) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({13, 15}));
+  auto* user = dynamic_cast<CUserPaneWnd*>(Pane(0));
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(1));
+  ASSERT_TRUE(user && quick);
+  ASSERT_NE(user->Host(), nullptr);
+  EXPECT_EQ(std::string(user->LoadedAddress().GetString()), "about:blank");
+  EXPECT_TRUE(user->LoadedHeaders().IsEmpty());
+  host_page_.modified = -1;
+  AcceptWith<CUserPaneModeData>([](CUserPaneModeData& d) {
+    d.SetLinkAddr("about:blank#news");
+    d.SetShowScroll(0);
+  });
+  user->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(std::string(user->LoadedAddress().GetString()), "about:blank#news");
+  EXPECT_EQ(host_page_.modified, 2);
+
+  // The quick report: the report's name in the tab; the sheet's type and link are taken.
+  CString name;
+  name.LoadString(CQuickReportPaneWnd::ReportNameId(0));
+  EXPECT_EQ(quick->GetTitle(TRUE), name);
+  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) {
+    d.SetLayout(8);
+    d.m_nSyncTradeBar = 1;
+    d.m_nMiniTradeDealType = 5;  // the sheet's deal type is not taken
+  });
+  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  CQuickReportModeData* qd = quick->GetQuickSettings();
+  EXPECT_EQ(qd->GetLayout(), 8);
+  EXPECT_EQ(qd->m_nSyncTradeBar, 1);
+  EXPECT_EQ(qd->m_nMiniTradeDealType, 0);
+  name.LoadString(51062);
+  EXPECT_EQ(quick->GetTitle(TRUE), name);
+  // A linked symbol reaches the report only while the link is on.
+  quick->SendMessage(CQuickReportPaneWnd::kMsgLinkedSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  quick->SendMessage(WM_COMMAND, CQuickReportPaneWnd::kCmdSyncTradeBar, 0);
+  quick->SendMessage(CQuickReportPaneWnd::kMsgLinkedSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  EXPECT_EQ(quick->LinkedSymbols(), 1);
+  quick->SendMessage(CQuickReportPaneWnd::kMsgDealType, 3, 0);
+  EXPECT_EQ(qd->m_nMiniTradeDealType, 3);
+  EXPECT_GT(PaintedPixels(quick, host_.scheme.GetColor(20)), 20);
+  KeepShot("modepanes-page3");
+
+  std::unique_ptr<CPageDocData> back = modepane_test::RoundTrip(model_);
+  auto* userBack = dynamic_cast<CUserPaneModeData*>(back->pages[0]->GetActiveTabSet(0)->GetModeData(13));
+  auto* quickBack = dynamic_cast<CQuickReportModeData*>(back->pages[0]->GetActiveTabSet(1)->GetModeData(15));
+  ASSERT_TRUE(userBack && quickBack);
+  EXPECT_EQ(std::string(userBack->GetLinkAddr().GetString()), "about:blank#news");
+  EXPECT_EQ(userBack->GetShowScroll(), 0);
+  EXPECT_EQ(quickBack->GetLayout(), 8);
+  EXPECT_EQ(quickBack->m_nMiniTradeDealType, 3);
+}
+
+}  // namespace
