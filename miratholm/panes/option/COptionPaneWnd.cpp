@@ -1,6 +1,7 @@
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
 #include "miratholm/panes/option/COptContractWnd.h"
+#include "miratholm/panes/option/COptQuotePaneWnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,8 @@ COptionModeData* COptionPaneWnd::GetOptionModeData() {
 int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CPaneWnd::OnCreate(cs) == -1) return -1;
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
+  // The detail windows and the spread controls paint themselves: the chain's painting leaves them.
+  ModifyStyle(0, WS_CLIPCHILDREN);
   CreateSpreadControls();
   return 0;
 }
@@ -137,6 +140,11 @@ void COptionPaneWnd::OnDestroy() {
   KillTimer(kFlashTimer);
   if (m_contract && m_contract->m_hWnd) m_contract->DestroyWindow();
   m_contract.reset();
+  for (COptQuotePaneWnd** q : {&m_callQuote, &m_putQuote})
+    if (*q) {
+      (*q)->DestroyWindow();
+      *q = nullptr;
+    }
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   if (m_hOptionList) m_poolOptions.RemoveQuoteListWithData(m_hOptionList);
   m_hOptionList = 0;
@@ -409,12 +417,34 @@ int COptionPaneWnd::SelectedRow() const {
 void COptionPaneWnd::UpdateDetailWindows() {
   if (!m_hWnd) return;
   const bool want = m_showDetail && !IsSpreadView() && m_rcDetail.bottom > m_rcDetail.top;
+  // The quote windows of the sides shown, the contract window beside them.
+  const bool wantCall = want && m_showType != 3, wantPut = want && m_showType != 2;
+  COptionModeData* md = GetOptionModeData();
+  auto quoteWnd = [&](COptQuotePaneWnd*& wnd, bool wanted, UINT id) {
+    if (!wanted) {
+      if (wnd) wnd->DestroyWindow();
+      wnd = nullptr;
+      return;
+    }
+    if (wnd) return;
+    auto* q = new COptQuotePaneWnd;
+    // The fonts first: the tick windows measure their rows when they are created.
+    if (md) q->SetFontSettings(md->GetFontSize(), md->GetTextFontFace(), md->GetDigitFontFace());
+    q->ResetTickModeData();
+    if (!q->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, id)) {
+      delete q;
+      return;
+    }
+    q->OnInitialUpdate();
+    wnd = q;
+  };
+  quoteWnd(m_callQuote, wantCall, COptQuotePaneWnd::kCallId);
+  quoteWnd(m_putQuote, wantPut, COptQuotePaneWnd::kPutId);
   if (!want) {
     if (m_contract && m_contract->m_hWnd) m_contract->DestroyWindow();
     m_contract.reset();
     return;
   }
-  COptionModeData* md = GetOptionModeData();
   if (!m_contract) {
     auto wnd = std::make_unique<COptCallPutContractWnd>();
     if (!wnd->Create(nullptr, "", WS_CHILD | WS_VISIBLE, m_rcDetail, this, COptCallPutContractWnd::kId)) return;
@@ -427,8 +457,18 @@ void COptionPaneWnd::UpdateDetailWindows() {
     m_contract->SetFonts(text ? text->GetFont() : nullptr, digit ? digit->GetFont() : nullptr);
   }
   m_contract->SetShowType(m_showType);
-  m_contract->MoveWindow(&m_rcDetail, FALSE);
-  m_contract->Invalidate(FALSE);
+  // Both sides: call quote, contract, put quote in thirds; one side: its quote and the contract.
+  const int w = m_rcDetail.right - m_rcDetail.left;
+  const int parts = m_showType == 1 ? 3 : 2;
+  std::vector<CWnd*> order;
+  if (m_callQuote) order.push_back(m_callQuote);
+  order.push_back(m_contract.get());
+  if (m_putQuote) order.push_back(m_putQuote);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int left = m_rcDetail.left + w * static_cast<int>(i) / parts;
+    const int right = m_rcDetail.left + w * static_cast<int>(i + 1) / parts;
+    order[i]->MoveWindow(left, m_rcDetail.top, right - left, m_rcDetail.bottom - m_rcDetail.top, TRUE);
+  }
   // The selected row's contracts; a side that is not shown has none.
   const int row = SelectedRow();
   CString call, put;
@@ -439,6 +479,14 @@ void COptionPaneWnd::UpdateDetailWindows() {
   }
   m_contract->SendMessage(COptCallPutContractWnd::kMsgSetCall, reinterpret_cast<WPARAM>(&call), COptCallPutContractWnd::kMsgSetCall);
   m_contract->SendMessage(COptCallPutContractWnd::kMsgSetPut, reinterpret_cast<WPARAM>(&put), COptCallPutContractWnd::kMsgSetPut);
+  for (auto [wnd, symbol] : {std::pair<COptQuotePaneWnd*, CString*>{m_callQuote, &call}, {m_putQuote, &put}}) {
+    if (!wnd) continue;
+    // A contract already shown is not loaded again.
+    CStockKey* key = wnd->GetStockKey();
+    CString id;
+    if (key) key->GetID(id);
+    if (!key || id.CompareNoCase(*symbol) != 0) wnd->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(symbol->GetString()), 0);
+  }
 }
 
 // ---- Values -----------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "miratholm/panes/option/OptionChain.h"
 
 class COptCallPutContractWnd;
+class COptQuotePaneWnd;
 class COptionModeData;
 class CColorScheme;
 class CFontRef;
@@ -90,6 +91,9 @@ class COptionPaneWnd : public CPaneWnd {
   int SelectedRow() const;
   // The contract window, while the settings show the detail windows (not in the spread view).
   COptCallPutContractWnd* ContractWnd() const { return m_contract.get(); }
+  // The call's and the put's quote windows beside it (for the sides the show type shows).
+  COptQuotePaneWnd* CallQuoteWnd() const { return m_callQuote; }
+  COptQuotePaneWnd* PutQuoteWnd() const { return m_putQuote; }
   // The spread view: its strategy (1..4, see SpreadOnCalls), strike distance and rows.
   int SpreadType() const { return m_spreadType; }
   int SpreadDistance() const { return m_spreadGap; }
@@ -189,6 +193,9 @@ class COptionPaneWnd : public CPaneWnd {
   int m_selRow = -1;
   RECT m_rcDetail = {0, 0, 0, 0};
   std::unique_ptr<COptCallPutContractWnd> m_contract;
+  // Panes delete themselves when their window is destroyed.
+  COptQuotePaneWnd* m_callQuote = nullptr;
+  COptQuotePaneWnd* m_putQuote = nullptr;
   // The spread view.
   int m_spreadType = 1, m_spreadGap = 1;
   std::vector<SpreadRow> m_spreadRows;

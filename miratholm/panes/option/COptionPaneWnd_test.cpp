@@ -5,6 +5,8 @@
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
 #include "miratholm/panes/option/COptContractWnd.h"
+#include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +380,27 @@ TEST_F(OptionPaneTest, TheContractWindowShowsTheChosenRowsAnalytics) {
   ASSERT_GE(atm, 0);
   EXPECT_EQ(std::string(contract->CallSymbol().GetString()), month.rows[static_cast<size_t>(atm)].callId);
   EXPECT_EQ(std::string(contract->PutSymbol().GetString()), month.rows[static_cast<size_t>(atm)].putId);
+  // The quote windows beside it follow the same contracts.
+  auto quoteId = [](COptQuotePaneWnd* wnd) {
+    CString id;
+    if (wnd && wnd->GetStockKey()) wnd->GetStockKey()->GetID(id);
+    return std::string(id.GetString());
+  };
+  ASSERT_NE(pane->CallQuoteWnd(), nullptr);
+  ASSERT_NE(pane->PutQuoteWnd(), nullptr);
+  EXPECT_EQ(quoteId(pane->CallQuoteWnd()), month.rows[static_cast<size_t>(atm)].callId);
+  EXPECT_EQ(quoteId(pane->PutQuoteWnd()), month.rows[static_cast<size_t>(atm)].putId);
+  EXPECT_EQ(pane->CallQuoteWnd()->GetSlotKind(0), 2);  // the quote table alone
+  {
+    auto* q = dynamic_cast<CTickQuoteWnd*>(pane->CallQuoteWnd()->GetChild(2));
+    ASSERT_NE(q, nullptr);
+    // The chain's painting leaves the windows in its detail strip.
+    EXPECT_TRUE(pane->GetStyle() & WS_CLIPCHILDREN);
+    q->Invalidate(TRUE);
+    q->UpdateWindow();
+    Pump();
+    EXPECT_GT(q->GetItems().size(), 10u);
+  }
   // Near the money the model gives a volatility, a call's delta near a half and a put's near
   // minus a half; the last price's distance from the theoretical one is theirs.
   const double iv = std::atof(contract->ValueText(true, 0).GetString());
@@ -417,6 +440,8 @@ TEST_F(OptionPaneTest, TheContractWindowShowsTheChosenRowsAnalytics) {
     if (pane->SelectedRow() == atm) pane->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(rc.Width() / 2, y));
   ASSERT_EQ(pane->SelectedRow(), other);
   EXPECT_EQ(std::string(contract->CallSymbol().GetString()), month.rows[static_cast<size_t>(other)].callId);
+  EXPECT_EQ(quoteId(pane->CallQuoteWnd()), month.rows[static_cast<size_t>(other)].callId);
+  EXPECT_EQ(quoteId(pane->PutQuoteWnd()), month.rows[static_cast<size_t>(other)].putId);
   const int after = contract->CallComputations();
   EXPECT_GT(after, computations);
   CString same(month.rows[static_cast<size_t>(other)].callId.c_str());
@@ -428,8 +453,11 @@ TEST_F(OptionPaneTest, TheContractWindowShowsTheChosenRowsAnalytics) {
   ASSERT_NE(pane->ContractWnd(), nullptr);
   EXPECT_EQ(pane->ContractWnd()->ShowType(), 2);
   EXPECT_TRUE(pane->ContractWnd()->PutSymbol().IsEmpty());
+  EXPECT_NE(pane->CallQuoteWnd(), nullptr);
+  EXPECT_EQ(pane->PutQuoteWnd(), nullptr);
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
   EXPECT_EQ(pane->ContractWnd(), nullptr);
+  EXPECT_EQ(pane->CallQuoteWnd(), nullptr);
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth, 0);
   ASSERT_NE(pane->ContractWnd(), nullptr);
   pane->settings.SetShowQuote(0);

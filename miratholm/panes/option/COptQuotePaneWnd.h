@@ -1,0 +1,31 @@
+// COptQuotePaneWnd: the option chain pane's call (id 9140) and put (id 9141) quote windows: a tick
+// pane cut down to its quote table, following the contract the option pane hands it with 0x601.
+// Its settings are its own (never stored in the page); the fonts follow the option pane's. The
+// option pane creates it with new; like every pane it deletes itself when its window goes. UI
+// thread only.
+#pragma once
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+
+class COptQuotePaneWnd : public CTickPaneWnd {
+ public:
+  static constexpr UINT kCallId = 9140, kPutId = 9141;
+
+  COptQuotePaneWnd();
+
+  CTickModeData* GetTickModeData() override { return &m_modeData; }
+  // The option pane's settings set: the window is not a pane of the page itself.
+  CPaneModeSet* GetModeDataSet() override;
+  void OnInitialUpdate() override;
+  // The option pane's font size and faces; size 0 takes the system's default faces.
+  void SetFontSettings(int size, const CString& textFace, const CString& digitFace);
+  // The fixed shape of a detail window: one contract (list type 5), the quote table alone.
+  void ResetTickModeData();
+
+ private:
+  void ApplyFontSettings();
+
+  CTickModeData m_modeData;
+  int m_fontSize = 0;
+  CString m_textFace, m_digitFace;
+};
