@@ -8,6 +8,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 
@@ -28,7 +29,30 @@ ON_WM_ERASEBKGND()
 ON_BN_CLICKED(CTradeBarFutOpt::kIdSend, OnSend)
 ON_CBN_SELCHANGE(CTradeBarFutOpt::kIdPriceType, OnPriceTypeChange)
 ON_EN_KILLFOCUS(CTradeBarFutOpt::kIdContract, OnContractKillFocus)
+ON_BN_CLICKED(CTradeBarFutOpt::kIdPositions, OnPositions)
 END_MESSAGE_MAP()
+
+CTradeBarFutOpt::CTradeBarFutOpt() = default;
+
+CTradeBarFutOpt::~CTradeBarFutOpt() {
+  if (m_picker && m_picker->GetSafeHwnd() != nullptr) m_picker->DestroyWindow();
+}
+
+COpenInterestDlg* CTradeBarFutOpt::OpenPositions() {
+  if (m_picker && m_picker->GetSafeHwnd() == nullptr) m_picker.reset();
+  if (!m_picker) {
+    m_picker = std::make_unique<COpenInterestDlg>();
+    CRect rc;
+    GetWindowRect(&rc);
+    if (!m_picker->Create(this, CPoint(rc.left + 40, rc.bottom), [this](COrder* pOrder) { LoadOrder(1, pOrder); })) {
+      m_picker.reset();
+      return nullptr;
+    }
+  }
+  m_picker->ShowWindow(SW_SHOW);
+  m_picker->SelectAccount(GetFieldText(kIdAccount));
+  return m_picker.get();
+}
 
 BOOL CTradeBarFutOpt::Create(CWnd* pParent, const CRect& rc) {
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
@@ -48,6 +72,7 @@ BOOL CTradeBarFutOpt::Create(CWnd* pParent, const CRect& rc) {
             m_offset.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdOffset) &&
             m_cond.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), this, kIdCond) &&
             m_send.Create(OrderEntryString(kStrSendButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdSend) &&
+            m_positions.Create(OrderEntryString(kStrPositionsTitle), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdPositions) &&
             m_quote.Create("", child | SS_LEFT, r, this, kIdQuote) &&
             m_status.Create("", child | SS_LEFT, r, this, kIdStatus);
   for (int i = 0; ok && i < 6; ++i) ok = m_labels[i].Create(OrderEntryString(labels[i]), child | SS_RIGHT, r, this, 0xFFFF);
@@ -105,6 +130,7 @@ void CTradeBarFutOpt::Layout(int cx) {
   label(5, 28);
   place(m_cond, 52, 100);
   place(m_send, 56);
+  place(m_positions, 56);
   y += kRow + kGap;
   m_quote.MoveWindow(kGap, y + 2, std::max(10, cx / 2 - kGap), kRow - 4);
   m_status.MoveWindow(cx / 2, y + 2, std::max(10, cx / 2 - kGap), kRow - 4);

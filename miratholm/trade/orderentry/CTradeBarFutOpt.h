@@ -2,7 +2,8 @@
 // futures and options account, futures or options, buy or sell, the contract code ("TXFA7",
 // "TXO22000A7"), limit or market price, contracts, the offset (new, close, day trade) and the
 // condition, with the contract's reference and limit prices and the last result. Its send button
-// hands the order to the bar's owner like the stock form's.
+// hands the order to the bar's owner like the stock form's; its positions button opens the
+// open-interest picker (COpenInterestDlg).
 //
 // UI thread only.
 #pragma once
@@ -11,6 +12,10 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CStatic.h"
+
+#include <memory>
+
+class COpenInterestDlg;
 
 class CTradeBarFutOpt : public CTradeBarForm {
   DECLARE_DYNAMIC(CTradeBarFutOpt)
@@ -29,7 +34,11 @@ class CTradeBarFutOpt : public CTradeBarForm {
     kIdSend,
     kIdQuote,
     kIdStatus,
+    kIdPositions,
   };
+
+  CTradeBarFutOpt();
+  ~CTradeBarFutOpt() override;
 
   BOOL Create(CWnd* pParent, const CRect& rc);
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue) override;
@@ -46,6 +55,10 @@ class CTradeBarFutOpt : public CTradeBarForm {
   // The contract's reference and limit prices (none: the line is empty); a limit price left
   // empty starts at the reference.
   void RefreshQuote();
+  // Opens the open-interest picker of the form's account; a picked position's closing order
+  // fills the form.
+  COpenInterestDlg* OpenPositions();
+  COpenInterestDlg* GetPositionPicker() const { return m_picker.get(); }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -53,6 +66,7 @@ class CTradeBarFutOpt : public CTradeBarForm {
   afx_msg void OnSend() { Send(); }
   afx_msg void OnPriceTypeChange();
   afx_msg void OnContractKillFocus() { RefreshQuote(); }
+  afx_msg void OnPositions() { OpenPositions(); }
   DECLARE_MESSAGE_MAP()
   void Layout(int cx);
   CComboBox* Combo(UINT nId) const;
@@ -62,7 +76,8 @@ class CTradeBarFutOpt : public CTradeBarForm {
   CString m_strQuote;
   BOOL m_bConnected = FALSE;
   CComboBox m_account, m_product, m_priceType, m_offset, m_cond;
-  CButton m_buy, m_sell, m_send;
+  CButton m_buy, m_sell, m_send, m_positions;
+  std::unique_ptr<COpenInterestDlg> m_picker;
   CEdit m_contract, m_price, m_quantity;
   CStatic m_labels[6], m_unit, m_quote, m_status;
 };

@@ -53,6 +53,7 @@ enum OrderEntryStringId : UINT {
   kStrFutOptOrderTitle = 64347,
   kStrMarketNeedsIocFok = 64348,
   kStrUnknownContract = 64349,
+  kStrPositionsTitle = 64383,
   kStrOffsetOpen = 37276,
   kStrOffsetClose = 37277,
   kStrOffsetDayTrade = 37278,

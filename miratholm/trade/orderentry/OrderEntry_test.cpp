@@ -13,7 +13,9 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
@@ -141,6 +143,39 @@ TEST(OrderFieldCheck, FuturesAndOptionsFieldsAreCheckedByTheirOwnRules) {
     const char* quote;
   } ids[] = {{"TXFA7", "FITXA7.TF"}, {"MXFL6", "FIMTXL6.TF"}, {"TXO22000M7", "TXO22000M7.TF"}, {"TXO1", ""}, {"2330", ""}};
   for (const auto& id : ids) EXPECT_EQ(FutOptQuoteId(id.contract), id.quote) << id.contract;
+}
+
+TEST(OpenInterest, EqualPositionsMergeAndAGainNeedsAPrice) {
+  auto position = [](const char* contract, int side, int contracts, double cost, const char* currency = "TWD") {
+    COrder o = FutOptOrder(contract, side, cost, contracts);
+    o.Currency = currency;
+    o.Amt[0] = 10.0 * contracts;
+    return o;
+  };
+  const std::vector<COrder> merged = MergeOpenInterest({position("TXFA7", 'B', 1, 22000), position("TXFA7", 'S', 2, 22100),
+                                                        position("TXFA7", 'B', 3, 22040), position("TXFA7", 'B', 1, 22000, "USD"),
+                                                        position("TXO22000A7", 'B', 2, 80)});
+  ASSERT_EQ(merged.size(), 4u) << "another side or currency stays apart";
+  EXPECT_EQ(merged[0].Vol, 4);
+  EXPECT_DOUBLE_EQ(merged[0].Price, 22030) << "the cost weighted by the contracts";
+  EXPECT_DOUBLE_EQ(merged[0].Amt[0], 40);
+  const struct {
+    COrder p;
+    double current, gain;
+  } gains[] = {
+      {position("TXFA7", 'B', 2, 22000), 22010, 200 * 10 * 2},
+      {position("TXFA7", 'S', 1, 22000), 22010, -200 * 10},
+      {position("MXFA7", 'B', 1, 22000), 21990, -50 * 10},
+      {position("TXO22000A7", 'S', 3, 80), 75.5, 50 * 4.5 * 3},
+      {position("TXFA7", 'B', 1, 22000), kNoPriceValue, kNoPriceValue},
+      {position("TXFA7", 'B', 1, 22000), 0, kNoPriceValue},
+  };
+  for (const auto& g : gains) EXPECT_DOUBLE_EQ(OpenInterestGain(g.p, g.current), g.gain) << g.p.ProdID << " " << g.current;
+  CModeViewFutOptOIRec row(position("TXFA7", 'B', 1, 22000), kNoPriceValue);
+  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "--") << "no gain from the no-value mark";
+  row.SetGain(12345);
+  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "12,345");
+  EXPECT_EQ(row.GetItem(2)->GetHyperlinksCount(), 1) << "the contracts are the closing order's link";
 }
 
 class OrderEntry : public ::testing::Test {
@@ -358,6 +393,45 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   // A market order goes as IOC once the price type says market.
   form->SetFieldText(CTradeBarFutOpt::kIdPriceType, OrderEntryString(kStrMarketPrice));
   EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdCond), "IOC");
+
+  // Two buys filled on the books are one long position of 3 in the open-interest picker; its
+  // contracts' click fills the form with the closing sell.
+  sim::FuturesOrderRequest buy;
+  buy.aid = "A123";
+  buy.productType = "0";
+  buy.comm = "TXFA7";
+  buy.bs = "B";
+  buy.priceType = "L";
+  buy.quantity = "2";
+  for (const char* price : {"22000", "22003"}) {
+    buy.price = price;
+    const sim::LedgerResult placed = server_->FuturesLedger().PlaceOrder(buy);
+    ASSERT_TRUE(placed.ok()) << placed.message;
+    const std::string no = server_->FuturesLedger().Query("SELECT order_no FROM fut_orders WHERE oid = ?1",
+                                                          {std::to_string(placed.id)})[0]["order_no"];
+    ASSERT_TRUE(server_->FuturesLedger().Fill(no, std::string(price) == "22000" ? 2 : 1, std::atof(price)).ok());
+  }
+  COpenInterestDlg* picker = form->OpenPositions();
+  ASSERT_NE(picker, nullptr);
+  for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() == 0); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  ASSERT_EQ(picker->GetRowCount(), 1);
+  CXTPReportRecord* row = picker->GetReport()->GetRecords()->GetAt(0);
+  EXPECT_NE(row->GetItem(0)->GetCaption(nullptr).Find("TXFA7"), -1);
+  EXPECT_EQ(row->GetItem(2)->GetCaption(nullptr), "3");
+  EXPECT_EQ(row->GetItem(3)->GetCaption(nullptr), "22001.00");
+  EXPECT_EQ(row->GetItem(4)->GetCaption(nullptr), "--") << "no quote: no gain";
+  EXPECT_FALSE(picker->OrderFromCell(0, 3)) << "only the contracts make an order";
+  ASSERT_TRUE(picker->OrderFromCell(0, 2));
+  EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdQuantity), "3");
+  EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdOffset), OrderEntryString(kStrOffsetClose));
+  COrder closing;
+  form->BuildOrder(&closing);
+  EXPECT_EQ(closing.BS, 'S');
+  EXPECT_EQ(closing.Offset, 1);
+  EXPECT_EQ(closing.ProdID, "TXFA7");
   view->DestroyWindow();
   delete view;
 }

@@ -1,0 +1,89 @@
+#include "miratholm/trade/records/OpenInterestRecords.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+IMPLEMENT_DYNAMIC(CModeViewFutOptOIRec, CStockTradeRec)
+
+namespace {
+
+bool OneLeg(const COrder& o) { return o.DealType == 1 || o.DealType == 2; }
+
+bool NoPrice(double v) { return !std::isfinite(v) || v <= kNoPriceValue || v <= 0; }
+
+CString GainText(double gain) {
+  if (gain == kNoPriceValue || !std::isfinite(gain)) return "--";
+  CString text;
+  text.Format("%.0f", gain);
+  return COrderUtil::ConvertNumber(text, -1);
+}
+
+}  // namespace
+
+BOOL SameOpenInterest(const COrder& a, const COrder& b) {
+  if (!OneLeg(a) || !OneLeg(b)) return FALSE;
+  return a.DealType == b.DealType && a.BS == b.BS && a.ProdID == b.ProdID && a.Currency == b.Currency ? TRUE : FALSE;
+}
+
+std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions) {
+  std::vector<COrder> merged;
+  for (const COrder& p : positions) {
+    COrder* into = nullptr;
+    for (COrder& m : merged)
+      if (SameOpenInterest(m, p)) {
+        into = &m;
+        break;
+      }
+    if (into == nullptr) {
+      merged.push_back(p);
+      continue;
+    }
+    const double volume = static_cast<double>(into->Vol) + static_cast<double>(p.Vol);
+    // The cost weighted by the contracts, before they are added.
+    if (volume > 0) into->Price = (into->Vol * into->Price + p.Vol * p.Price) / volume;
+    into->Vol += p.Vol;
+    into->Amt[0] += p.Amt[0];
+    into->Amt[1] += p.Amt[1];
+  }
+  return merged;
+}
+
+double FutOptMultiplier(const CString& strContract) {
+  const CString root = strContract.Left(3);
+  if (root == "TXF") return 200;
+  if (root == "MXF" || root == "TXO") return 50;
+  return 1;
+}
+
+double OpenInterestGain(const COrder& position, double dCurrent) {
+  if (NoPrice(dCurrent) || !OneLeg(position)) return kNoPriceValue;
+  const int sign = position.BS == 'B' ? 1 : position.BS == 'S' ? -1 : 0;
+  return FutOptMultiplier(position.ProdID) * (dCurrent - position.Price) * position.Vol * sign;
+}
+
+CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain) : m_dGain(dGain) {
+  auto* order = new COrder(position);
+  CString symbol = order->ProdID;
+  if (!order->ProdName.IsEmpty() && order->ProdName != order->ProdID) symbol += " " + order->ProdName;
+  AddItem(new CReportRecordItemProdID(symbol, order->ProdID));                                            // 0
+  AddItem(new CLombBaseRecItemText(TradeString(order->BS == 'B' ? 37143 : order->BS == 'S' ? 37144 : 37142)));  // 1
+  auto* quantity = new CReportRecordItemNumber(static_cast<double>(order->Vol), -1, "", "", 0);          // 2
+  quantity->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, quantity->GetCaption(nullptr).GetLength())));
+  AddItem(quantity);
+  CString cost;
+  cost.Format("%.2f", order->Price);
+  AddItem(new CLombBaseRecItemText(cost));                                                               // 3
+  AddItem(new CLombBaseRecItemText(GainText(dGain)));                                                    // 4
+  AddItem(new CLombBaseRecItemText(order->Currency));                                                    // 5
+  SetOrder(order);
+}
+
+void CModeViewFutOptOIRec::SetGain(double dGain) {
+  m_dGain = dGain;
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(4))) cell->SetValue(GainText(dGain));
+}

@@ -1,0 +1,34 @@
+// The rows of the futures open-interest picker and what they are computed from:
+// CModeViewFutOptOIRec shows one (merged) position: contract, side, contracts (a link: the
+// click target of the closing order), average cost, unrealised gain and currency. The gain is
+// the contract's multiplier x (current price - average cost) x contracts, signed by the side;
+// without a current price it reads "--", never a number made of the no-value mark.
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/records/CStockTradeRec.h"
+
+// The empty marker of quote values.
+constexpr double kNoPriceValue = -2147483648.0;
+
+class CModeViewFutOptOIRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CModeViewFutOptOIRec)
+ public:
+  // The row keeps its own copy of the position; dGain is kNoPriceValue when it is not known.
+  CModeViewFutOptOIRec(const COrder& position, double dGain);
+  // The gain cell's new value (kNoPriceValue: "--").
+  void SetGain(double dGain);
+  double GetGain() const { return m_dGain; }
+
+ private:
+  double m_dGain = kNoPriceValue;
+};
+
+// Positions of one contract, side and currency as one: the contracts summed, the cost weighted
+// by them, the gains summed. Positions of two legs or another kind stay apart.
+std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions);
+BOOL SameOpenInterest(const COrder& a, const COrder& b);
+// The currency per point of a contract's product: TXF 200, MXF 50, TXO 50; 1 for others.
+double FutOptMultiplier(const CString& strContract);
+// The unrealised gain of a position at the current price; kNoPriceValue without a price.
+double OpenInterestGain(const COrder& position, double dCurrent);
