@@ -43,6 +43,9 @@ enum TradeStringId : UINT {
   kStrFillColFirst = 37381,  // the fill list's ten columns
   kStrFutFillColFirst = 37400,  // the futures fill list's ten columns
   kStrTitleFutFills = 37298,
+  kStrTitleFutOrders = 37300,
+  kStrMarketFutures = 64342,
+  kStrMarketOptions = 64343,
   kStrFillSumFirst = 37420,  // the fill summary's five labels
   // Texts whose customary ids the tables give to other texts.
   kStrStartTooEarly = 64200,

@@ -39,6 +39,11 @@ CXTPReportRecordItem* TimeCell(std::time_t t, const char* format) {
   return cell;
 }
 
+// The offset of a futures or options order: new, close, day trade (0, 1, 3).
+CString FutOptOffsetText(int offset) {
+  return offset == 0 ? TradeString(37276) : offset == 1 ? TradeString(37277) : offset == 3 ? TradeString(37278) : CString();
+}
+
 CString UnitText(const COrder& order) { return order.TT == 1 ? TradeString(kStrShares) : CString(); }
 
 // Links draw in the cell's own colour.
@@ -70,10 +75,14 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                            // 3
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 4
-  AddItem(new CReportRecordTypeSortItem(GetTradeTypeText(o.TT)));        // 5
-  CString side = o.TT == 1 || o.TT == 11 ? GetTradeTypeText(o.TT) + (o.BS == 'B' || o.BS == 'S' ? GetSideText(o.BS)
-                                                                                                  : TradeString(kStrNoSide))
-                                         : FormatOTString(o.OT) + GetSideText(o.BS);
+  const bool futures = o.DealType == 1 || o.DealType == 2;
+  // A futures or options order: its market, then the offset and the side.
+  AddItem(new CReportRecordTypeSortItem(futures ? TradeString(o.DealType == 2 ? kStrMarketOptions : kStrMarketFutures)
+                                                : GetTradeTypeText(o.TT)));  // 5
+  CString side = futures ? FutOptOffsetText(o.Offset) + GetSideText(o.BS)
+                 : o.TT == 1 || o.TT == 11
+                     ? GetTradeTypeText(o.TT) + (o.BS == 'B' || o.BS == 'S' ? GetSideText(o.BS) : TradeString(kStrNoSide))
+                     : FormatOTString(o.OT) + GetSideText(o.BS);
   auto* sideCell = new CReportRecordTypeSortItem(side);
   ApplySideTextColor(sideCell, &o, FALSE);
   AddItem(sideCell);                                                     // 6

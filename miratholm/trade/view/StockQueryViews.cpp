@@ -138,6 +138,18 @@ END_MESSAGE_MAP()
 
 CViewStockOrders::CViewStockOrders() { SetTitleText(TradeString(kStrTitleOrders)); }
 
+void CViewStockOrders::SetTradeType(DWORD dwType) {
+  const BOOL wasFutOpt = IsFutOpt();
+  CViewStockQuery::SetTradeType(dwType);
+  SetTitleText(TradeString(IsFutOpt() ? kStrTitleFutOrders : kStrTitleOrders));
+  if (wasFutOpt != IsFutOpt() && GetSafeHwnd() != nullptr) {
+    ClearGrid(m_pGrid);
+    m_pGrid->Populate();
+    // The accounts of the other kind leave the combo.
+    ShowActiveService();
+  }
+}
+
 int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
   // The five grid buttons follow the query button; the account and status labels move right.
@@ -190,6 +202,7 @@ int CViewStockOrders::CancelChecked() {
 void CViewStockOrders::BuildColumns() { Build(m_pGrid, kOrderColumns); }
 
 BOOL CViewStockOrders::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  if (IsFutOpt()) return YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr);
   ITSParam* param = YorvPCreateTSParam();
   param->AddText("0");  // every order of the day, not only the working ones
   const BOOL ok = YorvPRequest_QueryAll(pObject, ppRequest, param);
@@ -198,6 +211,20 @@ BOOL CViewStockOrders::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) 
 }
 
 int CViewStockOrders::AddRows(ITSResult* pResult) {
+  if (IsFutOpt())
+    return EachRecord(pResult, YorvPResult_TFXQueryAll, [this](const YorvP_RECORD* rec) {
+      auto order = std::make_unique<COrder>();
+      if (!order->ImportQueryFutOptData(rec)) return false;
+      FillOrderAccount(order.get());
+      order->PriceDecimals = order->DealType == 2 ? 1 : 0;
+      // The answer's average fill price (field 24), empty before a fill.
+      if (!rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
+      CPtrArray* buttons = new CPtrArray;
+      // A working order is cancelled from its row; changes and details are the stock rows' only.
+      if (order->RemainVol > 0) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+      m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
+      return true;
+    });
   return EachRecord(pResult, YorvPResult_QueryAll, [this](const YorvP_RECORD* rec) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportQueryResData(rec)) return false;
@@ -232,6 +259,7 @@ int CViewStockOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders)
   }
   // Only a cancel or a change of an order still working goes on; SendOrder's form asks the user.
   if ((nCommand != 6901 && nCommand != 6902) || orders.empty()) return 6;
+  if (IsFutOpt() && nCommand != 6901) return 6;
   // Of several checked orders only the working ones are cancelled.
   if (nCommand == 6901 && orders.size() > 1)
     orders.erase(std::remove_if(orders.begin(), orders.end(), [](const COrder& o) { return o.RemainVol <= 0; }),

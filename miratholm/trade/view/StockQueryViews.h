@@ -31,10 +31,17 @@ class CViewStockQuery : public CViewTitleReport {
   CString m_strServerTime;
 };
 
+// Of trade type 1 the view lists a futures and options account's orders of the day (a working
+// one with its cancel button).
 class CViewStockOrders : public CViewStockQuery {
   DECLARE_DYNCREATE(CViewStockOrders)
  public:
   CViewStockOrders();
+  BOOL IsFutOpt() const { return GetTradeType() == 1; }
+  void SetTradeType(DWORD dwType) override;
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override {
+    return IsFutOpt() ? IsFutOptAccount(pAccount) : IsStockAccount(pAccount);
+  }
   int GetCheckColumnIndex() const override { return 0; }
   // A row's cancel or change button: the trade API's order form confirms it, the orders are
   // asked again.

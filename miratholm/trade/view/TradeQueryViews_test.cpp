@@ -165,6 +165,38 @@ class QueryViews : public ::testing::Test {
     return placed.id;
   }
 
+  // The customer's futures account F01-A123 beside the stock account, with TXFA7 on the books.
+  void AddFuturesAccount() {
+    sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+    books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+    books.AddAccount("A123", 5000000, "");
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 2;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->Release();
+  }
+  // A TXFA7 order on the futures books; its order number.
+  std::string PlaceFutures(const char* bs, const char* contracts, const char* price, const char* offset = "0") {
+    sim::FuturesOrderRequest o;
+    o.aid = "A123";
+    o.productType = "0";
+    o.comm = "TXFA7";
+    o.bs = bs;
+    o.priceType = "L";
+    o.price = price;
+    o.quantity = contracts;
+    o.offset = offset;
+    const sim::LedgerResult placed = server_->FuturesLedger().PlaceOrder(o);
+    EXPECT_TRUE(placed.ok()) << placed.message;
+    return server_->FuturesLedger().Query("SELECT order_no FROM fut_orders WHERE oid = ?1",
+                                          {std::to_string(placed.id)})[0]["order_no"];
+  }
+
   std::unique_ptr<sim::BrokerageServer> server_;
   CHostFrame* frame_ = nullptr;
   std::vector<std::unique_ptr<CWnd>> views_;
@@ -623,31 +655,9 @@ TEST_F(QueryViews, TheDayFillsAreListedWithTheirTotalsAndSortInThreeSteps) {
 }
 
 TEST_F(QueryViews, AFuturesFillsViewListsTheFuturesAccountsFillsWithoutASummary) {
-  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
-  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
-  books.AddAccount("A123", 5000000, "");
-  sim::FuturesOrderRequest o;
-  o.aid = "A123";
-  o.productType = "0";
-  o.comm = "TXFA7";
-  o.bs = "S";
-  o.priceType = "L";
-  o.price = "22010";
-  o.quantity = "3";
-  o.offset = "1";
-  const sim::LedgerResult placed = books.PlaceOrder(o);
-  ASSERT_TRUE(placed.ok());
-  const std::string orderNo = books.Query("SELECT order_no FROM fut_orders", {})[0]["order_no"];
-  ASSERT_TRUE(books.Fill(orderNo, 2, 22012).ok());
-  ITSObject* ts = YorvPGetTSObject("BRK");
-  ASSERT_NE(ts, nullptr);
-  YorvP_ACCOUNT_INFO a{};
-  a.Type = 2;
-  YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
-  YorvCopyField(a.UID, sizeof a.UID, "C01");
-  YorvCopyField(a.Password, sizeof a.Password, "pw1");
-  ts->AddAccount(&a);
-  ts->Release();
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  const std::string orderNo = PlaceFutures("S", "3", "22010", "1");
+  ASSERT_TRUE(server_->FuturesLedger().Fill(orderNo, 2, 22012).ok());
 
   auto* view = MakeView<CViewMatch>();
   view->SetTradeType(1);
@@ -674,6 +684,44 @@ TEST_F(QueryViews, AFuturesFillsViewListsTheFuturesAccountsFillsWithoutASummary)
   view->GetAccountCombo().GetLBText(0, account);
   EXPECT_EQ(account, "B01-A123");
   EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndCancelsAWorkingOne) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  const std::string partly = PlaceFutures("B", "3", "22005");
+  ASSERT_TRUE(server_->FuturesLedger().Fill(partly, 1, 22004).ok());
+  const std::string filled = PlaceFutures("S", "1", "22010", "1");
+  ASSERT_TRUE(server_->FuturesLedger().Fill(filled, 1, 22010).ok());
+  ConfirmOrders();
+  auto* view = MakeView<CViewStockOrders>();
+  view->SetTradeType(1);
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
+  EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleFutOrders));
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
+  int at = Cell(grid, 0, 4) == partly.c_str() ? 0 : 1;
+  ASSERT_EQ(Cell(grid, at, 4), partly.c_str());
+  const struct {
+    int item;
+    const char* text;
+  } cells[] = {{9, "3"}, {10, "22,005"}, {11, "2"}, {12, "1"}, {13, "22,004"}};
+  for (const auto& c : cells) EXPECT_EQ(Cell(grid, at, c.item), c.text) << c.item;
+  EXPECT_EQ(Cell(grid, at, 5), TradeString(kStrMarketFutures));
+  EXPECT_NE(Cell(grid, at, 8).Find("TXFA7"), -1);
+  EXPECT_NE(Cell(grid, 1 - at, 6).Find(TradeString(37277)), -1) << "the closing sell says so";
+  PressRowButton(view, grid, at, 6901);
+  EXPECT_EQ(forms_, 1);
+  auto rows = server_->FuturesLedger().Query("SELECT qcancel FROM fut_orders WHERE order_no = ?1", {partly});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["qcancel"], "2") << "the two contracts still working";
+  ASSERT_TRUE(PumpUntil([&] {
+    if (view->GetPendingCount() != 0 || grid->GetRecords()->GetCount() != 2) return false;
+    for (int i = 0; i < 2; ++i)
+      if (Cell(grid, i, 4) == partly.c_str()) return Cell(grid, i, 11) == "0";
+    return false;
+  }));
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(QueryViews, TheStatementListsTheRangesRecordsAndSumsTheirNetAmounts) {
