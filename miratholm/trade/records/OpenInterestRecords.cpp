@@ -6,6 +6,8 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 IMPLEMENT_DYNAMIC(CModeViewFutOptOIRec, CStockTradeRec)
@@ -86,4 +88,13 @@ CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain)
 void CModeViewFutOptOIRec::SetGain(double dGain) {
   m_dGain = dGain;
   if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(4))) cell->SetValue(GainText(dGain));
+}
+
+void CModeViewFutOptOIRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                          XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  // The contracts' link is drawn in the row's own text colour, so a selected row shows it too.
+  if (pDrawArgs == nullptr || pItemMetrics == nullptr || pDrawArgs->pItem == nullptr || pDrawArgs->pControl == nullptr) return;
+  if (pDrawArgs->pItem->GetHyperlinksCount() > 0 && pDrawArgs->pControl->GetPaintManager() != nullptr)
+    pDrawArgs->pControl->GetPaintManager()->m_clrHyper = pItemMetrics->clrForeground;
 }

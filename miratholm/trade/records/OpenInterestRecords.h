@@ -19,6 +19,7 @@ class CModeViewFutOptOIRec : public CStockTradeRec {
   // The gain cell's new value (kNoPriceValue: "--").
   void SetGain(double dGain);
   double GetGain() const { return m_dGain; }
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 
  private:
   double m_dGain = kNoPriceValue;

@@ -217,6 +217,8 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
       if (!order->ImportQueryFutOptData(rec)) return false;
       FillOrderAccount(order.get());
       order->PriceDecimals = order->DealType == 2 ? 1 : 0;
+      // The answer names the price type by its letter: a market order shows as one.
+      if (rec->Field(11) == "M") order->PT = 4;
       // The answer's average fill price (field 24), empty before a fill.
       if (!rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
       CPtrArray* buttons = new CPtrArray;

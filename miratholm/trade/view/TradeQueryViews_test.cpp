@@ -181,13 +181,14 @@ class QueryViews : public ::testing::Test {
     ts->Release();
   }
   // A TXFA7 order on the futures books; its order number.
-  std::string PlaceFutures(const char* bs, const char* contracts, const char* price, const char* offset = "0") {
+  std::string PlaceFutures(const char* bs, const char* contracts, const char* price, const char* offset = "0",
+                           const char* priceType = "L") {
     sim::FuturesOrderRequest o;
     o.aid = "A123";
     o.productType = "0";
     o.comm = "TXFA7";
     o.bs = bs;
-    o.priceType = "L";
+    o.priceType = priceType;
     o.price = price;
     o.quantity = contracts;
     o.offset = offset;
@@ -690,7 +691,7 @@ TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndCancelsAWorking
   ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
   const std::string partly = PlaceFutures("B", "3", "22005");
   ASSERT_TRUE(server_->FuturesLedger().Fill(partly, 1, 22004).ok());
-  const std::string filled = PlaceFutures("S", "1", "22010", "1");
+  const std::string filled = PlaceFutures("S", "1", "", "1", "M");
   ASSERT_TRUE(server_->FuturesLedger().Fill(filled, 1, 22010).ok());
   ConfirmOrders();
   auto* view = MakeView<CViewStockOrders>();
@@ -710,6 +711,7 @@ TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndCancelsAWorking
   EXPECT_EQ(Cell(grid, at, 5), TradeString(kStrMarketFutures));
   EXPECT_NE(Cell(grid, at, 8).Find("TXFA7"), -1);
   EXPECT_NE(Cell(grid, 1 - at, 6).Find(TradeString(37277)), -1) << "the closing sell says so";
+  EXPECT_EQ(Cell(grid, 1 - at, 10), TradeString(kStrPriceMarket)) << "a market order";
   PressRowButton(view, grid, at, 6901);
   EXPECT_EQ(forms_, 1);
   auto rows = server_->FuturesLedger().Query("SELECT qcancel FROM fut_orders WHERE order_no = ?1", {partly});
