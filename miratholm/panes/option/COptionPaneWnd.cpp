@@ -186,6 +186,10 @@ void COptionPaneWnd::ApplySettings() {
   // The parity columns need both sides.
   m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
   m_showDetail = md->GetShowQuote() > 0;
+  m_strikesDescending = md->GetPriceSortType() == 2;
+  m_sortCall = md->GetSortCall() != 0;
+  m_sortColumn = md->GetSortColumn() >= 0 ? static_cast<UINT>(md->GetSortColumn()) : 0;
+  m_sortState = md->GetSortColumn() >= 0 && md->GetAscending() >= 1 && md->GetAscending() <= 2 ? md->GetAscending() : 0;
   m_cycleMode = md->GetCycleMode();
   m_cycleSec = std::clamp(md->GetCycleSec(), 3, 180);
   LoadChain();
@@ -238,6 +242,8 @@ void COptionPaneWnd::LoadChain() {
   m_month = month;
   m_top = std::max(top, 0);
   m_centred = top >= 0;
+  m_marks.clear();
+  ApplyRowOrder();
 }
 
 int COptionPaneWnd::RowCount() const {
@@ -294,6 +300,8 @@ void COptionPaneWnd::SelectMonth(int index) {
   m_month = index;
   m_centred = false;
   m_selRow = -1;
+  m_marks.clear();
+  ApplyRowOrder();
   RebuildSpreadView();
   if (COptionModeData* md = GetOptionModeData()) {
     md->SetActiveItem(CString(("1," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
@@ -358,6 +366,7 @@ void COptionPaneWnd::RestartCycleTimer() {
 void COptionPaneWnd::OnTimer(UINT_PTR id) {
   if (id == kFlashTimer) {
     ExpireSpreadHighlights(NowSeconds());
+    ExpireChainMarks(NowSeconds());
     return;
   }
   if (id != kCycleTimer) {
@@ -656,14 +665,20 @@ void COptionPaneWnd::DrawHeader(CDC* dc, CColorScheme* scheme) {
   std::vector<UINT> putCols = m_columns;
   if (m_showArbitrage)
     for (UINT a = kArbFirst; a <= kArbLast; ++a) putCols.push_back(a);
+  // The sorted column's title carries the direction.
+  auto title = [&](UINT id, bool call) {
+    CString t = ColumnTitle(id);
+    if (m_sortState && m_sortColumn == id && m_sortCall == call) t = (m_sortState == 1 ? Acp("▲") : Acp("▼")) + t;
+    return t;
+  };
   for (int i = 0; i < n; ++i) {
     RECT c = {l + m_callWidth * i / n, t + h, l + m_callWidth * (i + 1) / n, t + 2 * h};
-    DrawCell(dc, ColumnTitle(m_columns[static_cast<size_t>(i)]), c, DT_RIGHT);
+    DrawCell(dc, title(m_columns[static_cast<size_t>(i)], true), c, DT_RIGHT);
   }
   const int pn = static_cast<int>(putCols.size());
   for (int i = 0; i < pn; ++i) {
     RECT c = {putCap.left + m_putWidth * i / pn, t + h, putCap.left + m_putWidth * (i + 1) / pn, t + 2 * h};
-    DrawCell(dc, ColumnTitle(putCols[static_cast<size_t>(i)]), c, DT_RIGHT);
+    DrawCell(dc, title(putCols[static_cast<size_t>(i)], false), c, DT_RIGHT);
   }
 }
 
@@ -702,11 +717,19 @@ void COptionPaneWnd::DrawRows(CDC* dc, CColorScheme* scheme) {
     DrawCell(dc, StrikeText(row.strike), strikeCell, DT_CENTER);
     CStockKey* callKey = OptionKey(row.callId);
     CStockKey* putKey = OptionKey(row.putId);
+    CBrush markBrush(scheme->GetColor(kColHighlight));
+    // A value that just changed is framed.
+    auto frame = [&](const RECT& c, const std::string& id, UINT f) {
+      if (!IsCellMarked(id, f)) return;
+      const RECT box = {c.left + 1, c.top + 1, c.right - 1, c.bottom - 1};
+      dc->FrameRect(&box, &markBrush);
+    };
     for (int i = 0; i < cn; ++i) {
       const UINT f = m_columns[static_cast<size_t>(i)];
       RECT c = {l + m_callWidth * i / cn, y, l + m_callWidth * (i + 1) / cn, y + m_rowHeight};
       dc->SetTextColor(CellColor(scheme, callKey, f));
       DrawCell(dc, CellText(r, true, f), c, DT_RIGHT);
+      frame(c, row.callId, f);
     }
     for (int i = 0; i < pn; ++i) {
       const UINT f = putCols[static_cast<size_t>(i)];
@@ -721,6 +744,7 @@ void COptionPaneWnd::DrawRows(CDC* dc, CColorScheme* scheme) {
       }
       dc->SetTextColor(CellColor(scheme, putKey, f));
       DrawCell(dc, CellText(r, false, f), c, DT_RIGHT);
+      frame(c, row.putId, f);
     }
   }
 }
@@ -782,7 +806,9 @@ void COptionPaneWnd::OnShowType(UINT id) {
   m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
   RecalcLayout();
   if (wasSpread != IsSpreadView()) {
-    // Spread rows and strike rows are counted apart: the view opens around the money again.
+    // Spread rows and strike rows are counted apart: the view opens around the money again,
+    // the spread view on the strikes in their upward order.
+    ApplyRowOrder();
     RebuildSpreadView();
     m_centred = false;
     CentreOnAtTheMoney();
@@ -798,6 +824,24 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
     const RECT& r = m_monthTabs[i];
     if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
       SelectMonth(static_cast<int>(i));
+      return;
+    }
+  }
+  // A click on a column's title sorts by it.
+  if (!IsSpreadView() && point.y >= m_rcHeader.top + m_rowHeight && point.y < m_rcHeader.bottom) {
+    const int x = point.x - m_rcHeader.left;
+    const int n = static_cast<int>(m_columns.size());
+    const int putLeft = m_callWidth + m_strikeWidth;
+    std::vector<UINT> putCols = m_columns;
+    if (m_showArbitrage)
+      for (UINT a = kArbFirst; a <= kArbLast; ++a) putCols.push_back(a);
+    const int pn = static_cast<int>(putCols.size());
+    if (n > 0 && x >= 0 && x < m_callWidth) {
+      SortByColumn(true, m_columns[static_cast<size_t>(std::min(x * n / std::max(m_callWidth, 1), n - 1))]);
+      return;
+    }
+    if (pn > 0 && x >= putLeft && x < putLeft + m_putWidth) {
+      SortByColumn(false, putCols[static_cast<size_t>(std::min((x - putLeft) * pn / std::max(m_putWidth, 1), pn - 1))]);
       return;
     }
   }
@@ -845,6 +889,10 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
     return 0;
+  }
+  if (options && !IsSpreadView() && kind >= 3 && kind <= 6 && data) {
+    const char* text = reinterpret_cast<const char*>(data);
+    OnChainSymbolUpdate(std::string(text, strnlen(text, 20)), NowSeconds());
   }
   if (options && IsSpreadView()) {
     // Kinds 3 to 6 name the symbol first; other kinds recompute every row in view.
@@ -957,15 +1005,12 @@ void COptionPaneWnd::OnSpreadGap() {
 
 void COptionPaneWnd::RebuildSpreadView() {
   m_spreadRows.clear();
-  if (!IsSpreadView()) {
-    KillTimer(kFlashTimer);
-    return;
-  }
+  if (m_hWnd) SetTimer(kFlashTimer, 1000, nullptr);
+  if (!IsSpreadView()) return;
   if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size()))
     for (SpreadRowDef& d :
          BuildSpreadRows(m_chain.Months()[static_cast<size_t>(m_month)], SpreadOnCalls(m_spreadType), m_spreadGap))
       m_spreadRows.push_back({std::move(d), {}});
-  if (m_hWnd) SetTimer(kFlashTimer, 1000, nullptr);
   // The subscription follows the new rows, which computes the rows in view.
   ScrollTo(m_top);
 }
@@ -1181,4 +1226,106 @@ void COptionPaneWnd::DrawSpreadRows(CDC* dc, CColorScheme* scheme) {
       DrawCell(dc, text, rc, DT_RIGHT);
     }
   }
+}
+
+// ---- Sorting and changed cells ----------------------------------------------------------------
+
+double COptionPaneWnd::SortValue(int row, bool call, UINT column) {
+  constexpr double kNo = std::numeric_limits<double>::quiet_NaN();
+  if (column >= kArbFirst && column <= kArbLast) {
+    const ParityFigures f = RowParity(row);
+    const double v[] = {f.syntheticLong, f.sellFutures, f.syntheticShort, f.buyFutures};
+    return v[column - kArbFirst];
+  }
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+  CStockKey* key = OptionKey(call ? r.callId : r.putId);
+  if (!key) return kNo;
+  if (column == 114 || column == 151 || (column >= 137 && column <= 144)) {
+    CString text;
+    const double v = key->GetOptFieldString(static_cast<int>(column), UnderlyingKey(), -2147483648.0, text, 0);
+    return v == -2147483648.0 ? kNo : v;
+  }
+  const long v = key->GetField(static_cast<int>(column));
+  if (IsNoValue(v)) return kNo;
+  // A price of 0 is no price.
+  const bool price = column == 7 || column == 8 || column == 9 || column == SF_PRICE || column == SF_BID ||
+                     column == SF_ASK || column == SF_AVGPRICE;
+  return price && v == 0 ? kNo : static_cast<double>(v);
+}
+
+void COptionPaneWnd::ApplyRowOrder() {
+  std::vector<OptionChainRow>* rows = m_chain.MutableRows(m_month);
+  if (!rows || rows->empty()) return;
+  // The strikes' order first: the spread view always counts them upwards.
+  const bool descending = m_strikesDescending && !IsSpreadView();
+  std::stable_sort(rows->begin(), rows->end(), [&](const OptionChainRow& a, const OptionChainRow& b) {
+    return descending ? a.strike > b.strike : a.strike < b.strike;
+  });
+  if (m_sortState && !IsSpreadView()) {
+    // Every row's quotes for the sort, then the rows in view again.
+    const int saveTop = m_top, saveVisible = m_visibleRows;
+    m_top = 0;
+    m_visibleRows = static_cast<int>(rows->size());
+    SubscribeVisibleRows();
+    std::vector<double> values;
+    for (int r = 0; r < static_cast<int>(rows->size()); ++r) values.push_back(SortValue(r, m_sortCall, m_sortColumn));
+    m_top = saveTop;
+    m_visibleRows = saveVisible;
+    const std::vector<int> order = SortedRowOrder(values, m_sortState == 1);
+    std::vector<OptionChainRow> sorted;
+    sorted.reserve(rows->size());
+    for (int i : order) sorted.push_back((*rows)[static_cast<size_t>(i)]);
+    rows->swap(sorted);
+  }
+  if (m_hWnd) ScrollTo(m_top);
+}
+
+void COptionPaneWnd::SortByColumn(bool callSide, UINT column) {
+  if (IsSpreadView() || RowCount() == 0) return;
+  // A new column (or side) sorts descending; the same one steps to ascending, then to none.
+  if (column != m_sortColumn || callSide != m_sortCall || m_sortState == 0) m_sortState = 2;
+  else m_sortState = m_sortState == 2 ? 1 : 0;
+  m_sortColumn = column;
+  m_sortCall = callSide;
+  if (COptionModeData* md = GetOptionModeData()) md->SetSort(callSide ? 1 : 0, m_sortState ? static_cast<int>(column) : -1, m_sortState);
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  m_marks.clear();
+  m_selRow = -1;
+  ApplyRowOrder();
+  UpdateDetailWindows();
+  Invalidate(FALSE);
+}
+
+bool COptionPaneWnd::IsCellMarked(const std::string& symbol, UINT column) const {
+  auto it = m_marks.find({symbol, column});
+  return it != m_marks.end() && it->second.changeTime != 0;
+}
+
+void COptionPaneWnd::OnChainSymbolUpdate(const std::string& symbol, long long now) {
+  const int n = RowCount();
+  for (int r = m_top; r < n && r < m_top + std::max(m_visibleRows, 1); ++r) {
+    const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
+    const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
+    if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;
+    std::vector<UINT> cols = m_columns;
+    if (!call && m_showArbitrage)
+      for (UINT a = kArbFirst; a <= kArbLast; ++a) cols.push_back(a);
+    for (UINT f : cols) {
+      const CString text = CellText(r, call, f);
+      auto [it, fresh] = m_marks.try_emplace({symbol, f});
+      // The first sight of a value marks nothing; a new value afterwards does.
+      if (!fresh && it->second.text.CompareNoCase(text) != 0) it->second.changeTime = now + 1;
+      it->second.text = text;
+    }
+  }
+}
+
+void COptionPaneWnd::ExpireChainMarks(long long now) {
+  bool changed = false;
+  for (auto& [key, mark] : m_marks)
+    if (mark.changeTime != 0 && now + 1 >= mark.changeTime + 2) {
+      mark.changeTime = 0;
+      changed = true;
+    }
+  if (changed && m_hWnd) Invalidate(FALSE);
 }

@@ -11,6 +11,7 @@
 // scroll position. UI thread only.
 #pragma once
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,17 @@ class COptionPaneWnd : public CPaneWnd {
   // 1 calls and puts, 2 calls only, 3 puts only, 4 the spread view (settings ShowType; other
   // values show both).
   int ShowType() const { return m_showType; }
+  // A click on a column's title: the first sorts the rows by it descending, the next ascending,
+  // the third puts the strikes back in their order (PriceSortType: ascending or descending).
+  void SortByColumn(bool callSide, UINT column);
+  int SortState() const { return m_sortState; }
+  UINT SortColumn() const { return m_sortColumn; }
+  // Whether a cell's value changed within the last two seconds (it is framed).
+  bool IsCellMarked(const std::string& symbol, UINT column) const;
+  // Ends the marks of cells that changed at least two seconds before now (seconds).
+  void ExpireChainMarks(long long now);
+  // The changed cells of a symbol's row in view are marked at now.
+  void OnChainSymbolUpdate(const std::string& symbol, long long now);
   // The row whose call and put the contract window shows (the at-the-money row until one is
   // clicked); -1 without rows.
   int SelectedRow() const;
@@ -144,6 +156,9 @@ class COptionPaneWnd : public CPaneWnd {
   // Creates or destroys the contract window as the settings and the show type say, places it
   // and hands it the selected row's contracts.
   void UpdateDetailWindows();
+  // Puts the month's rows in the sorted or the strikes' order and subscribes the rows in view.
+  void ApplyRowOrder();
+  double SortValue(int row, bool call, UINT column);
   double PriceOf(CStockKey* key, int field) const;
   CStockKey* OptionKey(const std::string& id) const;
   CStockKey* FuturesKey() const;
@@ -188,6 +203,16 @@ class COptionPaneWnd : public CPaneWnd {
   RECT m_rcHeader = {0, 0, 0, 0}, m_rcBody = {0, 0, 0, 0};
   std::vector<RECT> m_monthTabs;
   int m_callWidth = 0, m_strikeWidth = 0, m_putWidth = 0;
+  // Sorting and the marks of changed cells: the shown text of a (symbol, column) and, while
+  // marked, when the mark started (seconds, one ahead).
+  bool m_sortCall = true, m_strikesDescending = false;
+  UINT m_sortColumn = 0;
+  int m_sortState = 0;
+  struct CellMark {
+    CString text;
+    long long changeTime = 0;
+  };
+  std::map<std::pair<std::string, UINT>, CellMark> m_marks;
   // The detail strip below the chain.
   bool m_showDetail = false;
   int m_selRow = -1;

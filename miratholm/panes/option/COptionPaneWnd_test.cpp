@@ -486,4 +486,93 @@ TEST_F(OptionPaneTest, DerivedColumnsShowTheModelsFiguresOfEachSide) {
   pane->Draw(&dc);
 }
 
+TEST_F(OptionPaneTest, ATitleClickSortsDescendingThenAscendingThenByStrike) {
+  TestPane* pane = Open(900);
+  ASSERT_GE(pane->VisibleRows(), pane->RowCount());  // every row in view: every row has its quotes
+  auto strikes = [&] {
+    std::vector<double> out;
+    for (const OptionChainRow& r : pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows) out.push_back(r.strike);
+    return out;
+  };
+  const std::vector<double> natural = strikes();
+  ASSERT_TRUE(std::is_sorted(natural.begin(), natural.end()));
+  auto column = [&](bool call) {
+    std::vector<double> v;
+    for (int r = 0; r < pane->RowCount(); ++r) {
+      const CString t = pane->CellText(r, call, SF_PRICE);
+      v.push_back(t == "--" ? -1 : std::atof(t.GetString()));
+    }
+    return v;
+  };
+  // The call's last price: descending first (rows without a price last), then ascending.
+  pane->SortByColumn(true, SF_PRICE);
+  EXPECT_EQ(pane->SortState(), 2);
+  std::vector<double> prices = column(true);
+  EXPECT_TRUE(std::is_sorted(prices.rbegin(), prices.rend())) << "descending";
+  EXPECT_EQ(pane->settings.GetSortColumn(), static_cast<int>(SF_PRICE));
+  EXPECT_EQ(pane->settings.GetAscending(), 2);
+  EXPECT_EQ(pane->settings.GetSortCall(), 1);
+  // Calls and puts of a strike stay on one row.
+  for (const OptionChainRow& r : pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows)
+    EXPECT_EQ(r.callId.substr(3, 5), r.putId.substr(3, 5));
+  pane->SortByColumn(true, SF_PRICE);
+  EXPECT_EQ(pane->SortState(), 1);
+  prices = column(true);
+  std::vector<double> valued;
+  for (double p : prices)
+    if (p >= 0) valued.push_back(p);
+  EXPECT_TRUE(std::is_sorted(valued.begin(), valued.end())) << "ascending";
+  pane->SortByColumn(true, SF_PRICE);
+  EXPECT_EQ(pane->SortState(), 0);
+  EXPECT_EQ(strikes(), natural);
+  EXPECT_EQ(pane->settings.GetSortColumn(), -1);
+  // Another column (the put's) starts descending again; a click on its title does the same.
+  pane->SortByColumn(true, SF_PRICE);
+  pane->SortByColumn(false, SF_PRICE);
+  EXPECT_EQ(pane->SortState(), 2);
+  prices = column(false);
+  EXPECT_TRUE(std::is_sorted(prices.rbegin(), prices.rend()));
+  // The spread view counts strikes upwards whatever the sort.
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
+  EXPECT_EQ(strikes(), natural);
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+}
+
+TEST_F(OptionPaneTest, StrikesRunDownwardsWhenTheSettingsSaySo) {
+  TestPane* pane = Open(400, [](COptionModeData& s) { s.SetPriceSortType(2); });
+  const std::vector<OptionChainRow>& rows = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows;
+  ASSERT_GT(rows.size(), 2u);
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_GT(rows[i - 1].strike, rows[i].strike);
+}
+
+TEST_F(OptionPaneTest, AValueThatChangesIsMarkedForTwoSeconds) {
+  TestPane* pane = Open(400);
+  // The once-a-second pass is driven by hand here.
+  pane->KillTimer(COptionPaneWnd::kFlashTimer);
+  const OptionMonth& month = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
+  auto markedCell = [&]() -> std::pair<std::string, UINT> {
+    for (int r = pane->TopRow(); r < pane->TopRow() + pane->VisibleRows() && r < pane->RowCount(); ++r)
+      for (const std::string* id : {&month.rows[static_cast<size_t>(r)].callId, &month.rows[static_cast<size_t>(r)].putId})
+        for (UINT f : pane->Columns())
+          if (pane->IsCellMarked(*id, f)) return {*id, f};
+    return {};
+  };
+  EXPECT_TRUE(markedCell().first.empty());  // the first values mark nothing
+  for (int i = 0; i < 200 && markedCell().first.empty(); ++i) {
+    clock_.Advance(5000);
+    market_->Pump();
+    Pump();
+  }
+  const auto [id, f] = markedCell();
+  ASSERT_FALSE(id.empty()) << "no quote in view moved";
+  const long long now = static_cast<long long>(time(nullptr));
+  pane->ExpireChainMarks(now - 100);
+  EXPECT_TRUE(pane->IsCellMarked(id, f));
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  pane->ExpireChainMarks(now + 2);
+  EXPECT_FALSE(pane->IsCellMarked(id, f));
+}
+
 }  // namespace

@@ -50,6 +50,11 @@ OptionChain OptionChain::Build(const std::vector<OptionContract>& contracts) {
   return chain;
 }
 
+std::vector<OptionChainRow>* OptionChain::MutableRows(int month) {
+  if (month < 0 || month >= static_cast<int>(m_months.size())) return nullptr;
+  return &m_months[static_cast<size_t>(month)].rows;
+}
+
 int OptionChain::FindMonth(const std::string& label) const {
   for (size_t i = 0; i < m_months.size(); ++i)
     if (m_months[i].label == label) return static_cast<int>(i);
@@ -238,4 +243,15 @@ std::array<SpreadCellText, kSpreadColumns> ComputeSpreadTexts(int strategy, cons
 int SpreadDistanceOf(const std::string& stored) {
   const int v = std::atoi(stored.c_str());
   return v >= 1 && v <= kSpreadMaxDistance ? v : 1;
+}
+
+std::vector<int> SortedRowOrder(const std::vector<double>& values, bool ascending) {
+  std::vector<int> order(values.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const double va = values[static_cast<size_t>(a)], vb = values[static_cast<size_t>(b)];
+    if (std::isnan(va) || std::isnan(vb)) return !std::isnan(va) && std::isnan(vb);
+    return ascending ? va < vb : va > vb;
+  });
+  return order;
 }

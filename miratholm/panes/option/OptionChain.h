@@ -43,6 +43,8 @@ class OptionChain {
   static OptionChain Build(const std::vector<OptionContract>& contracts);
 
   const std::vector<OptionMonth>& Months() const { return m_months; }
+  // A month's rows to reorder (calls and puts of a strike stay paired); none out of range.
+  std::vector<OptionChainRow>* MutableRows(int month);
   // The month of the label, -1 when the chain has none.
   int FindMonth(const std::string& label) const;
   // Index of the row whose strike is nearest to price (the lower strike on a tie); -1 for an
@@ -134,3 +136,7 @@ std::array<SpreadCellText, kSpreadColumns> ComputeSpreadTexts(int strategy, cons
 // empty or unknown text).
 constexpr int kSpreadMaxDistance = 5;
 int SpreadDistanceOf(const std::string& stored);
+
+// The order of rows a sort gives: the indexes of values sorted descending (or ascending); a
+// missing value (NaN) goes after every value either way, and equal values keep their order.
+std::vector<int> SortedRowOrder(const std::vector<double>& values, bool ascending);

@@ -62,6 +62,16 @@ class COptionModeData : public CModeData {
   void SetCycleMode(int v) { m_nCycleMode = v; }
   int GetCycleSec() const { return m_nCycleSec; }
   void SetCycleSec(int v) { m_nCycleSec = v; }
+  // The sorted column: its side (1 calls, 0 puts), quote field (-1 none) and state (0 none, 1
+  // ascending, 2 descending).
+  int GetSortCall() const { return m_nSortCall; }
+  int GetSortColumn() const { return m_nSortColumn; }
+  int GetAscending() const { return m_nAscending; }
+  void SetSort(int call, int column, int ascending) {
+    m_nSortCall = call;
+    m_nSortColumn = column;
+    m_nAscending = ascending;
+  }
   int GetFirstCol() const { return m_nFirstCol; }
   void SetFirstCol(int v) { m_nFirstCol = v; }
   const CString& GetActiveItem() const { return m_strActiveItem; }
@@ -77,6 +87,7 @@ class COptionModeData : public CModeData {
 
   CString m_strSymbolID, m_strSymbolGroupInfo, m_strActiveItem, m_strScrollPosInfo, m_strPriceGapInfo;
   int m_nType = 1, m_nShowType = 1, m_nPriceSortType = 1, m_nFieldType = 1, m_nShowQuote = 0, m_nShowArbitrage = 0,
-      m_nSpreadQuoteType = 1, m_nCycleMode = 1, m_nCycleSec = 5, m_nFirstCol = -1;
+      m_nSpreadQuoteType = 1, m_nCycleMode = 1, m_nCycleSec = 5, m_nFirstCol = -1, m_nSortCall = 1, m_nSortColumn = -1,
+      m_nAscending = 0;
   CUIntArray m_arTitleID, m_arCallWidth, m_arPutWidth, m_arSpreadWidth;
 };
