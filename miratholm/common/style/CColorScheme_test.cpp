@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,6 +78,32 @@ TEST(ColorScheme, ShippedResourceFillsAllThreeStylesWithDistinctLooks) {
   }
   EXPECT_NE(background[0], background[1]);
   EXPECT_NE(text[0], text[2]);
+}
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double Luminance(COLORREF c) {
+  auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(GetRValue(c)) + 0.7152 * lin(GetGValue(c)) + 0.0722 * lin(GetBValue(c));
+}
+double Contrast(COLORREF a, COLORREF b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The cursor row is shown by its mark alone (colour 57 on the row's background, 58 on even rows
+// and 20 on odd ones): in every style the mark reads as plainly as text does.
+TEST(ColorScheme, TheCursorMarkStandsOutOnEveryRowBackground) {
+  ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+  CColorScheme scheme;
+  for (int style = 0; style < 3; ++style) {
+    scheme.LoadStyle(style);
+    for (int background : {20, 58})
+      EXPECT_GE(Contrast(scheme.GetColor(57), scheme.GetColor(background)), 4.5)
+          << "style " << style << ", background " << background;
+  }
 }
 
 TEST(ColorScheme, LoaderSkipsBadNodesAndKeepsTextsOutOfTheTable) {
