@@ -2,6 +2,7 @@
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "platform/user/monitor.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -102,6 +103,24 @@ void CMainFrame::SetDesktopViewEdge(int nDesktop, BOOL bEdge) {
   }
 }
 
+// The bar takes the place of the window's own caption buttons, the monitor's top right corner,
+// off the page's first columns; where the user has moved it since, it stays while it is on the
+// frame's monitor.
+void CMainFrame::PlaceFullScreenToolBar(CXTPToolBar* bar) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &info)) return;
+  const CRect monitor(info.rcMonitor);
+  const HWND h = bar->GetSafeHwnd();
+  CRect now;
+  if (h != nullptr) ::GetWindowRect(h, &now);
+  if (m_bFullScreenBarPlaced && h != nullptr && monitor.PtInRect(now.TopLeft())) return;
+  const CPoint at(monitor.right - (h != nullptr ? now.Width() : 0), monitor.top);
+  bar->m_ptFloat = at;
+  if (h != nullptr) ::SetWindowPos(h, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_bFullScreenBarPlaced = TRUE;
+}
+
 void CMainFrame::SetFullScreenMode(int nMode) {
   if (nMode < 0 || nMode > 2 || nMode == m_nFullScreenMode || !m_hWnd) return;
   const int old = m_nFullScreenMode;
@@ -130,6 +149,7 @@ void CMainFrame::SetFullScreenMode(int nMode) {
     SetDesktopViewEdge(-1, FALSE);
     if (fullBar) fullBar->SetVisible(nMode == 1);
     ShowWindow(SW_SHOWMAXIMIZED);
+    if (fullBar && nMode == 1) PlaceFullScreenToolBar(fullBar);
     HideStatusBar();
     SendMessage(WM_SETREDRAW, TRUE);
   } else {
@@ -151,6 +171,9 @@ void CMainFrame::SetFullScreenMode(int nMode) {
   BringWindowToTop();
   SetFocus();
   RecalcLayout();
+  // Above the frame's other owned windows (the help pane may float at the same corner).
+  if (fullBar && nMode == 1 && fullBar->GetSafeHwnd())
+    ::SetWindowPos(fullBar->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 

@@ -1293,6 +1293,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Full screen may be switched: not in print preview, and only on a page desktop.
   BOOL CanSwitchFullScreen() const;
   BOOL CreateFullScreenToolBar();
+  void PlaceFullScreenToolBar(CXTPToolBar* bar);
   BOOL CreateCustomToolBars();
   void CreatePluginColorService();
   void ReleasePluginColorService();
@@ -1371,6 +1372,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::map<int, CString> m_startEntries;  // title ";" URL, used once per desktop
   int m_nFullScreenMode = 0;
   WINDOWPLACEMENT m_fullScreenPlacement{};
+  // The full-screen bar was put at its monitor's top right once; the user's moves are kept since.
+  BOOL m_bFullScreenBarPlaced = FALSE;
   std::vector<std::pair<CXTPToolBar*, BOOL>> m_barState;  // every bar but the full-screen one
   std::vector<std::pair<CXTPToolBar*, BOOL>> m_layoutBarState;   // before a desktop's own bars
   std::vector<std::pair<CXTPToolBar*, BOOL>> m_previewBarState;  // before print preview

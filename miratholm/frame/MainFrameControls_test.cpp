@@ -38,6 +38,7 @@
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "platform/controls/controls.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/accel.h"
 #include "platform/user/user_testutil.h"
@@ -861,6 +862,57 @@ TEST_F(FrameControlsTest, ThePaneToolsDropDownWhatTheActivePanesModeOffers) {
   ASSERT_NE(chartFrequency(), weeks);
   EXPECT_EQ(watch.ClickAndChoose(At(tools, true), 10), frequencies);
   EXPECT_EQ(chartFrequency(), weeks) << "the chart shows weeks";
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// Full screen with its bar: the bar stands at the screen's top right, where a window's own
+// caption buttons would be, off the page's first columns; the pointer resting on a button names it.
+TEST_F(FrameControlsTest, TheFullScreenBarStandsAtTheTopRightAndNamesItsButtons) {
+  CMainFrame* frame = Make(std::string(), 7);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  usertest::Pump();
+  ASSERT_EQ(frame->GetFullScreenMode(), 1);
+  CXTPToolBar* bar = frame->GetFullScreenToolBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(::IsWindowVisible(bar->GetSafeHwnd()));
+  CRect screen, placed;
+  frame->GetWindowRect(&screen);
+  bar->GetWindowRect(&placed);
+  EXPECT_TRUE(screen.PtInRect(placed.TopLeft()) && screen.PtInRect(CPoint(placed.right - 1, placed.bottom - 1)))
+      << placed.left << "," << placed.top << " in " << screen.left << "," << screen.top << "-" << screen.right;
+  EXPECT_LE(screen.right - placed.right, 8);
+  EXPECT_LE(placed.top - screen.top, 8);
+
+  DWORD t = ::GetTickCount() + 1000;
+  const auto tipOver = [&](CXTPControl* control) {
+    CRect rc = control->GetRect();
+    bar->ClientToScreen(&rc);
+    UserInjectMouse(rc.CenterPoint().x, rc.CenterPoint().y, USER_MOUSE_MOVE, 0, 0, t += 500);
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (CWnd::WalkPreTranslateTree(frame->GetSafeHwnd(), &m)) continue;
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    CToolTipCtrl* tip = AfxGetThreadToolTip();
+    if (tip == nullptr) return std::string("<no tip>");
+    tip->SendMessage(WM_TIMER, TOOLTIP_TIMER_SHOW);
+    char text[128] = {};
+    ::GetWindowTextA(tip->m_hWnd, text, sizeof text);
+    return ::IsWindowVisible(tip->m_hWnd) ? std::string(text) : std::string("<hidden>");
+  };
+  const struct {
+    UINT id;
+    const char* tip;
+  } buttons[] = {{kCmdFullScreenMinimize, "最小化"}, {kCmdFullScreenLeave, "還原"}, {kCmdFullScreenClose, "關閉"}};
+  for (const auto& b : buttons) {
+    CXTPControl* control = bar->GetControls()->FindControl(static_cast<int>(b.id), FALSE, FALSE);
+    ASSERT_NE(control, nullptr) << b.id;
+    EXPECT_EQ(tipOver(control), ACP(b.tip)) << b.id;
+  }
+  frame->SendMessage(WM_COMMAND, kCmdFullScreenLeave, 0);
   frame->DestroyWindow();
   usertest::Pump();
 }
