@@ -572,8 +572,23 @@ void ProcessRawEvent(ThreadQueue* q, RawEvent& ev) {
       break;
     case RAW_FOCUS:
       if (ev.down) {
-        if (IsWindow(ev.hwnd) && IsWindowEnabled(ev.hwnd) && GetActiveWindow() != ev.hwnd)
+        if (IsWindow(ev.hwnd) && IsWindowEnabled(ev.hwnd) && GetActiveWindow() != ev.hwnd) {
           SetActiveInternal(ev.hwnd, false, true);
+        } else if (IsWindow(ev.hwnd) && !IsWindowEnabled(ev.hwnd)) {
+          // A window manager gave the focus to a window disabled under its modal box (a click on
+          // it): as on Windows, the box it last activated keeps the activation, and the display
+          // is told to give the box its focus again.
+          HWND popup = ev.hwnd;
+          for (int depth = 0; depth < 8 && popup && !IsWindowEnabled(popup); ++depth) {
+            HWND next = GetLastActivePopup(popup);
+            if (next == popup) break;
+            popup = next;
+          }
+          if (popup && popup != ev.hwnd && IsWindowEnabled(popup) && IsWindowVisible(popup)) {
+            if (GetActiveWindow() != popup) SetActiveInternal(popup, false, false);
+            else Backend()->ActivateTopLevel(popup);
+          }
+        }
       } else {
         // Focus moving between two of our windows comes as out-then-in: the program stays active.
         bool followedByIn = false;

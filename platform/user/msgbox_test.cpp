@@ -34,6 +34,8 @@ class QuietBackend : public UserBackend {
     return {UserMonitor{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, true, "\\\\.\\DISPLAY1"}};
   }
   void Beep(UINT) override {}
+  void ActivateTopLevel(HWND h) override { activated.push_back(h); }
+  std::vector<HWND> activated;  // what the program asked the display to focus
 };
 
 struct Step {
@@ -144,6 +146,28 @@ TEST_F(MsgBoxTest, ButtonsAnsweredByTheKeyboard) {
     EXPECT_TRUE(IsWindowEnabled(owner_)) << c.what;
     EXPECT_FALSE(IsWindow(box_)) << c.what;
   }
+}
+
+// A window manager focuses the disabled owner when it is clicked, the box losing the display's
+// focus first: the box stays the active window, the display is asked to focus it again, and
+// Return answers it.
+TEST_F(MsgBoxTest, AClickOnTheDisabledOwnerLeavesTheKeysWithTheBox) {
+  HWND activeAtReturn = nullptr, focusAtReturn = nullptr;
+  onShow_ = [&](HWND b) {
+    backend_.activated.clear();
+    UserBackendFocus(b, FALSE);
+    usertest::Pump();
+    UserBackendFocus(owner_, TRUE);
+    usertest::Pump();
+    // What the Return fed next meets.
+    activeAtReturn = GetActiveWindow();
+    focusAtReturn = GetFocus();
+  };
+  EXPECT_EQ(Run(MB_YESNO | MB_DEFBUTTON2, {K(VK_RETURN)}), IDNO);
+  EXPECT_EQ(activeAtReturn, box_);
+  EXPECT_TRUE(focusAtReturn != nullptr && (focusAtReturn == box_ || IsChild(box_, focusAtReturn)));
+  EXPECT_NE(std::find(backend_.activated.begin(), backend_.activated.end(), box_), backend_.activated.end());
+  onShow_ = nullptr;
 }
 
 TEST_F(MsgBoxTest, ClicksAndTheBoxItself) {
