@@ -127,6 +127,7 @@ CDealMgr* DealMgrStart() {
   std::lock_guard<std::mutex> lock(g_startMu);
   g_mgr.store(nullptr, std::memory_order_release);
   g_owner = std::make_unique<CDealMgr>();
+  g_owner->GetTradeSafeSetting()->Load();
   g_mgr.store(g_owner.get(), std::memory_order_release);
   return g_owner.get();
 }

@@ -14,6 +14,7 @@
 #include "platform/mfc/CMapWordToPtr.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/afx.h"
+#include "clientlibs/goxTrade/CTradeSafeSetting.h"
 
 class COrder;
 struct TradeDefaultSetting;
@@ -66,6 +67,9 @@ class CDealMgr {
   static CString OrderSignText(const COrder& order, int option);
   // Replaces the confirmation (a Yes/No message box); an empty function restores it.
   void SetOrderConfirm(OrderConfirmFn fn);
+  // The user's trade-safety guards (read from the registry when the deal manager starts), which
+  // SendOrder weighs every new order against before its confirmation. UI thread.
+  CTradeSafeSetting* GetTradeSafeSetting() { return &safe_; }
   // The certificate authority's web application for a signer and trade id (mode 1 at a login,
   // 0 after a state query): TRUE when a certificate was applied for. The application is not
   // part of this program: FALSE.
@@ -140,6 +144,7 @@ class CDealMgr {
   std::map<std::string, int> lotSizes_;
   std::map<std::pair<int, int>, int> volUnits_;
   OrderConfirmFn confirm_;
+  CTradeSafeSetting safe_;
   std::vector<std::pair<int, ActReportListener>> reportListeners_;
   int nextListener_ = 0;
   std::atomic<int> msgConnState_{-1};

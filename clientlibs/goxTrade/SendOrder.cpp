@@ -273,11 +273,12 @@ CString QuantityText(const COrder& o, int volume) {
 }
 
 // The question carries the program's title, as every other message box of the program does.
-int DefaultConfirm(CWnd* owner, const CString& form) {
+int DefaultConfirm(CWnd* owner, const CString& form, bool warned) {
   LPCTSTR title = AfxGetAppName();
-  const CString question = UiText(kTextConfirm) + "\n" + form;
+  const CString question = warned ? form + "\n" + UiText(kTextConfirm) : UiText(kTextConfirm) + "\n" + form;
   return MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, question,
-                     title && *title ? CString(title) : UiText(kTextOrder), MB_YESNO | MB_ICONQUESTION);
+                     title && *title ? CString(title) : UiText(kTextOrder),
+                     warned ? MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 : MB_YESNO | MB_ICONQUESTION);
 }
 
 }  // namespace
@@ -334,8 +335,31 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
     std::lock_guard<std::mutex> lock(mu_);
     confirm = confirm_;
   }
+  // The user's guards first: a refused order stays out of the form (its reason in its status),
+  // a warned one puts its warning above the form, which then asks with the warning's icon and
+  // No as its default.
+  CPtrArray weighed;
+  CString warnings;
+  for (INT_PTR i = 0; i < orders->GetSize(); ++i) {
+    auto* o = static_cast<COrder*>(orders->GetAt(i));
+    if (!o) continue;
+    CString text;
+    const int verdict = option == AUTH_NEW ? safe_.CheckOrder(*o, &text) : 0;
+    if (verdict == 2) {
+      o->Flags &= ~ORDER_FLAG_SENT;
+      o->StatusText = text;
+      OrderLog()(64).Write("SendOrder new %s %s refused by the trade-safety settings", static_cast<LPCSTR>(o->TSID),
+                           static_cast<LPCSTR>(o->ProdID));
+      continue;
+    }
+    if (verdict == 1) warnings += text + "\n";
+    weighed.Add(o);
+  }
+  if (weighed.GetSize() == 0) return FALSE;
+  orders = &weighed;
   CString form = FormatOrderForm(*orders, option);
-  int answer = confirm ? confirm(owner, form) : DefaultConfirm(owner, form);
+  if (!warnings.IsEmpty()) form = warnings + "\n" + form;
+  int answer = confirm ? confirm(owner, form) : DefaultConfirm(owner, form, !warnings.IsEmpty());
   if (answer != IDYES && answer != IDOK) {
     OrderLog()(64).Write("SendOrder %s: %d order(s) not confirmed", OptionName(option),
                          static_cast<int>(orders->GetSize()));

@@ -842,3 +842,95 @@ TEST_F(SendOrderTest, EveryBookImportsIntoOrders) {
 }
 
 }  // namespace
+
+// The user's guards: an order above a limit goes only after a confirmation that names the
+// limit; a blocked product, or one missing from the allowed list, never leaves; changes and
+// cancels are not weighed.
+TEST_F(SendOrderTest, TheTradeSafetySettingsWarnOrRefuseNewOrders) {
+  Start(false);
+  CTradeSafeSetting* safe = mgr_->GetTradeSafeSetting();
+  ASSERT_NE(safe, nullptr);
+  struct Case {
+    int stockSwitches, limitA, limitB;
+    const char* blocked;
+    const char* allowed;
+    int vol;
+    int dealType;
+    int verdict;
+    const char* says;
+  } cases[] = {
+      {0x01, 100, 0, "", "", 2000, 0, 1, "1160000"},   // 2 lots at 580: NT$1,160,000 > 1,000,000
+      {0x01, 100, 0, "", "", 1000, 0, 0, ""},          // 580,000 passes
+      {0x00, 1, 0, "", "", 2000, 0, 0, ""},            // the switch is off: the limit is kept, not used
+      {0x02, 0, 1, "", "", 2000, 0, 1, "2"},           // 2 lots > 1
+      {0x03, 50, 1, "", "", 2000, 0, 1, "1160000"},    // both warnings
+      {0x10, 0, 0, "2330.TW", "", 1000, 0, 2, "2330"},
+      {0x20, 0, 0, "", "2317.TW", 1000, 0, 2, "2330"},
+      {0x20, 0, 0, "", "2330.tw", 1000, 0, 0, ""},
+      {0x01, 1, 0, "", "", 2000, 1, 0, ""},            // a futures order is weighed by contracts only
+  };
+  for (const Case& c : cases) {
+    safe->Reset();
+    safe->nStockSwitches = c.stockSwitches;
+    safe->nStockLimitA = c.limitA;
+    safe->nStockLimitB = c.limitB;
+    CStringArray blocked, allowed;
+    if (*c.blocked) blocked.Add(c.blocked);
+    if (*c.allowed) allowed.Add(c.allowed);
+    safe->SetArNoProd(blocked);
+    safe->SetArUseProd(allowed);
+    COrder o = Buy(c.vol, 580);
+    o.DealType = c.dealType;
+    CString text;
+    EXPECT_EQ(safe->CheckOrder(o, &text), c.verdict) << c.stockSwitches << " " << c.vol;
+    EXPECT_NE(std::string(text).find(c.says), std::string::npos) << std::string(text);
+  }
+
+  // Above the amount: the form opens with the warning; No sends nothing.
+  safe->Reset();
+  safe->nStockSwitches = 0x11;
+  safe->nStockLimitA = 100;
+  CStringArray blocked;
+  blocked.Add("2317.TW");
+  safe->SetArNoProd(blocked);
+  answer_ = IDNO;
+  COrder big = Buy(2000, 580);
+  int out = -1;
+  EXPECT_FALSE(mgr_->SendOrder(&big, AUTH_NEW, &out, nullptr));
+  ASSERT_EQ(forms_.size(), 1u);
+  EXPECT_LT(forms_[0].find("1160000"), forms_[0].find("2330")) << "the warning comes before the order: " << forms_[0];
+  EXPECT_TRUE(Orders().empty());
+  // Yes sends it; a blocked product beside it is left out of the form and says why.
+  answer_ = IDYES;
+  COrder blockedOrder = Buy(1000, 100);
+  blockedOrder.ProdID = "2317";
+  CPtrArray both;
+  both.Add(&big);
+  both.Add(&blockedOrder);
+  EXPECT_TRUE(mgr_->SendOrder(&both, AUTH_NEW, &out, nullptr)) << big.StatusText;
+  ASSERT_EQ(forms_.size(), 2u);
+  EXPECT_EQ(forms_[1].find("2317"), std::string::npos) << forms_[1];
+  EXPECT_TRUE(big.Flags & ORDER_FLAG_SENT);
+  EXPECT_FALSE(blockedOrder.Flags & ORDER_FLAG_SENT);
+  EXPECT_NE(std::string(blockedOrder.StatusText).find("2317"), std::string::npos);
+  EXPECT_EQ(Orders().size(), 1u);
+  // A cancel of the big order is not weighed.
+  ASSERT_TRUE(mgr_->SendOrder(&big, AUTH_CANCEL, &out, nullptr)) << big.StatusText;
+  EXPECT_EQ(forms_[2].find("1160000"), std::string::npos);
+  // The settings come back from the registry as they were saved.
+  {
+    CWinApp app("SafeTest");
+    app.SetRegistryKey("MiratholmTest");
+    safe->nStockLimitB = 7;
+    safe->Save();
+    CTradeSafeSetting loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.nStockSwitches, 0x11);
+    EXPECT_EQ(loaded.nStockLimitA, 100);
+    EXPECT_EQ(loaded.nStockLimitB, 7);
+    CStringArray back;
+    loaded.GetArNoProd(back);
+    ASSERT_EQ(back.GetSize(), 1);
+    EXPECT_STREQ(back[0], "2317.TW");
+  }
+}
