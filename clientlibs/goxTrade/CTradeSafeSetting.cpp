@@ -12,7 +12,10 @@ namespace {
 
 constexpr char kSection[] = "TradeSafe";
 // Texts of the guards, from the program's string tables.
-enum : UINT { kTextAmount = 62730, kTextLots = 62731, kTextContracts = 62732, kTextBlocked = 62733, kTextNotAllowed = 62734 };
+enum : UINT {
+  kTextAmount = 62730, kTextLots = 62731, kTextContracts = 62732, kTextBlocked = 62733, kTextNotAllowed = 62734,
+  kTextMarketPrice = 62735, kTextCredit = 62736, kTextDayTrade = 62737, kTextTwoLegs = 62738, kTextClosing = 62739,
+};
 
 CString Text(UINT id) {
   std::string_view s;
@@ -58,6 +61,8 @@ CString JoinList(const CStringArray& list) {
   return text;
 }
 
+void Append(CString* text, const CString& line) { *text += text->IsEmpty() ? line : "\n" + line; }
+
 }  // namespace
 
 void CTradeSafeSetting::GetArNoProd(CStringArray& out) const { out.Copy(m_noProd); }
@@ -94,13 +99,44 @@ int CTradeSafeSetting::CheckOrder(const COrder& o, CString* pText) const {
       if ((nStockSwitches & kStockLots) && nStockLimitB > 0 && lots > nStockLimitB) {
         CString line;
         line.Format(Text(kTextLots).GetString(), lots, nStockLimitB);
-        text += text.IsEmpty() ? line : "\n" + line;
+        Append(&text, line);
+        verdict = 1;
+      }
+      const bool margin = o.OT == 1 || o.OT == 3 || o.OT == 5, shortSale = o.OT == 2 || o.OT == 4 || o.OT == 6;
+      if ((nStockSwitches & kStockCredit) && (((nStockSubOptions & 0x01) && margin) || ((nStockSubOptions & 0x02) && shortSale))) {
+        Append(&text, Text(kTextCredit));
+        verdict = 1;
+      }
+      if ((nStockSwitches & kStockDayTrade) && o.OT == 9 &&
+          (((nStockSubOptions & 0x04) && o.BS == 'B') || ((nStockSubOptions & 0x08) && o.BS == 'S'))) {
+        Append(&text, Text(kTextDayTrade));
+        verdict = 1;
+      }
+      if ((nStockSwitches & kStockMarketPrice) && o.PT == 4) {
+        Append(&text, Text(kTextMarketPrice));
         verdict = 1;
       }
     }
-  } else if (futures && (nFutSwitches & kFutContracts) && nFutLimit > 0 && o.Vol > nFutLimit) {
-    text.Format(Text(kTextContracts).GetString(), o.Vol, nFutLimit);
-    verdict = 1;
+  } else if (futures) {
+    if ((nFutSwitches & kFutContracts) && nFutLimit > 0 && o.Vol > nFutLimit) {
+      CString line;
+      line.Format(Text(kTextContracts).GetString(), o.Vol, nFutLimit);
+      Append(&text, line);
+      verdict = 1;
+    }
+    if ((nFutSwitches & kFutMarketPrice) && o.PT == 4) {
+      Append(&text, Text(kTextMarketPrice));
+      verdict = 1;
+    }
+    if ((nFutSwitches & kFutTwoLegs) &&
+        (((nFutSubOptions & 0x01) && o.DealType == 6) || ((nFutSubOptions & 0x02) && o.DealType == 3))) {
+      Append(&text, Text(kTextTwoLegs));
+      verdict = 1;
+    }
+    if ((nFutSwitches & kFutClosing) && o.Offset == 1) {
+      Append(&text, Text(kTextClosing));
+      verdict = 1;
+    }
   }
   if (pText != nullptr) *pText = text;
   return verdict;

@@ -886,6 +886,34 @@ TEST_F(SendOrderTest, TheTradeSafetySettingsWarnOrRefuseNewOrders) {
     EXPECT_NE(std::string(text).find(c.says), std::string::npos) << std::string(text);
   }
 
+  // The kinds of order a switch (and its sub-options) asks about.
+  struct Kind {
+    int stock, fut, subStock, subFut, dealType, ot, pt, offset, bs, verdict;
+  } kinds[] = {
+      {0x40, 0, 0, 0, 0, 0, 4, 0, 'B', 1},     {0x40, 0, 0, 0, 0, 0, 0, 0, 'B', 0},
+      {0x04, 0, 0x01, 0, 0, 3, 0, 0, 'B', 1},  {0x04, 0, 0x02, 0, 0, 3, 0, 0, 'B', 0},
+      {0x04, 0, 0x02, 0, 0, 4, 0, 0, 'S', 1},  {0x08, 0, 0x08, 0, 0, 9, 0, 0, 'S', 1},
+      {0x08, 0, 0x08, 0, 0, 9, 0, 0, 'B', 0},  {0, 0x02, 0, 0, 1, 0, 4, 0, 'B', 1},
+      {0, 0x04, 0, 0x01, 6, 0, 0, 0, 'B', 1},  {0, 0x04, 0, 0x01, 3, 0, 0, 0, 'B', 0},
+      {0, 0x08, 0, 0, 2, 0, 0, 1, 'S', 1},     {0, 0x08, 0, 0, 2, 0, 0, 0, 'S', 0},
+  };
+  for (const Kind& k : kinds) {
+    safe->Reset();
+    safe->nStockSwitches = k.stock;
+    safe->nFutSwitches = k.fut;
+    safe->nStockSubOptions = k.subStock;
+    safe->nFutSubOptions = k.subFut;
+    COrder o = Buy(1000, 580);
+    o.DealType = k.dealType;
+    o.OT = k.ot;
+    o.PT = k.pt;
+    o.Offset = k.offset;
+    o.BS = k.bs;
+    CString text;
+    EXPECT_EQ(safe->CheckOrder(o, &text), k.verdict) << k.stock << " " << k.fut << " " << k.dealType << " " << k.ot;
+    EXPECT_EQ(text.IsEmpty(), k.verdict == 0);
+  }
+
   // Above the amount: the form opens with the warning; No sends nothing.
   safe->Reset();
   safe->nStockSwitches = 0x11;

@@ -1540,6 +1540,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg LRESULT OnAccountSwitching(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnAccountSwitched(WPARAM wParam, LPARAM lParam);
   afx_msg void OnTradeSettings();
+  afx_msg void OnTradeSafety();
   afx_msg void OnOrderCommand(UINT nID);
   afx_msg void OnUpdateOrderCommand(CCmdUI* pCmdUI);
   afx_msg void OnFloatingOrderCommand();

@@ -1,6 +1,7 @@
 // The trade-pane manager of a main frame and its panes (see TradePane.h).
 #include "miratholm/frame/TradePane.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -10,9 +11,13 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
+#include "clientlibs/goxUtil/CRegConfig.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/trade/pane/CTradeReportModeData.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CPtrArray.h"
 
@@ -20,8 +25,10 @@ namespace {
 
 constexpr UINT_PTR kFollowTimer = 1;
 constexpr UINT kFollowMs = 1000;
-constexpr int kReportMaxWidth = 230;
-constexpr int kReportMaxHeight = 115;
+// The report pane's docked size: its two grids want room (the pane starts at 230 x 115 and
+// takes this size once docked).
+constexpr int kReportMaxWidth = 380;
+constexpr int kReportMaxHeight = 210;
 constexpr int kOrderPaneHeight = 120;
 
 XTPDockingPaneDirection AsDirection(int n) {
@@ -124,7 +131,13 @@ void CTradePane::SetConnState(int nState) {
     m_pForm->SetConnected(nState == 2 || nState == 3);
     if (nState == 2 || nState == 3) m_pForm->FillAccounts();
   }
-  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->SetService(m_strServiceId, nState == 2 || nState == 3);
+  if (m_pReport && m_pReport->GetSafeHwnd()) {
+    // The report pane shows the active service.
+    CString id = m_strServiceId;
+    if (auto* mgr = dynamic_cast<CTradePaneMgr*>(GetDockingPaneManager()); mgr != nullptr && id.IsEmpty())
+      id = mgr->GetActiveServiceId();
+    m_pReport->SetService(id, nState == 2 || nState == 3);
+  }
 }
 
 BOOL CTradePane::AttachContent(CWnd* pSite) {
@@ -132,7 +145,12 @@ BOOL CTradePane::AttachContent(CWnd* pSite) {
   if (pSite == nullptr || !pSite->GetSafeHwnd()) return FALSE;
   if (m_nKind == kTradePaneReport) {
     if (!m_pReport) m_pReport = std::make_unique<CTradePaneReportWnd>();
-    if (!m_pReport->GetSafeHwnd() && !m_pReport->CreateReport(pSite)) return FALSE;
+    auto* mgr = dynamic_cast<CTradePaneMgr*>(GetDockingPaneManager());
+    if (!m_pReport->GetSafeHwnd()) {
+      if (!m_pReport->CreateReport(pSite, mgr != nullptr ? mgr->GetReportModeData() : nullptr)) return FALSE;
+      if (mgr != nullptr && m_pReport->GetReportPane() != nullptr)
+        m_pReport->GetReportPane()->ApplyOpeningLayout(mgr->GetReportDirection());
+    }
     Attach(m_pReport.get());
     return TRUE;
   }
@@ -182,6 +200,18 @@ CCmdTarget* CTradePaneMgr::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayou
   return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
 }
 
+namespace {
+// The report pane's settings live under the frame's own key of the program's registry.
+BOOL OpenReportConfig(CMainFrame* pFrame, CRegConfig* pConfig) {
+  CWinApp* app = AfxGetApp();
+  HKEY key = app != nullptr ? app->GetAppRegistryKey() : nullptr;
+  if (key == nullptr) return FALSE;
+  const BOOL ok = pConfig->Open(key, pFrame->GetFrameSection("TradeReportPane"));
+  ::RegCloseKey(key);
+  return ok;
+}
+}  // namespace
+
 BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString>& services) {
   if (pFrame == nullptr || !InstallDockingPanes(pFrame)) return FALSE;
   m_pFrame = pFrame;
@@ -199,6 +229,11 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   direction = 3;
   pFrame->LoadBarProperties(2, &visible, &direction);
   m_bReportShownForTrade = visible != 0;
+  m_pReportModeData = std::make_unique<CTradeReportModeData>();
+  {
+    CRegConfig config;
+    if (OpenReportConfig(pFrame, &config)) m_pReportModeData->LoadFromRegistry(&config);
+  }
 
   CRect rc;
   pFrame->GetClientRect(&rc);
@@ -221,11 +256,11 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   m_nNextKind = kTradePaneReport;
   m_strNextService.Empty();
   auto* report = dynamic_cast<CTradePane*>(
-      CreatePane(kIdTradeReportPane, CRect(0, 0, kReportMaxWidth, kReportMaxHeight), AsDirection(m_nReportDirection)));
+      CreatePane(kIdTradeReportPane, CRect(0, 0, std::min(230, static_cast<int>(rc.Width())), std::min(115, static_cast<int>(rc.Height()))),
+                 AsDirection(m_nReportDirection)));
   m_nNextKind = kTradePaneForm;
   if (report == nullptr) return FALSE;
   report->SetTitle(LoadTradePaneText(kIdsTradeReportTitle));
-  report->SetMaxTrackSize(CSize(m_nReportDirection <= 1 ? kReportMaxWidth : 0, m_nReportDirection >= 2 ? kReportMaxHeight : 0));
   if (report->GetContainer()) report->GetContainer()->SetDockSize(m_nReportDirection <= 1 ? kReportMaxWidth : kReportMaxHeight);
   ClosePane(report);
   if (n > 0) ActivateServicePane(kIdFirstTradePane);
@@ -252,6 +287,8 @@ void CTradePaneMgr::SaveAndDestroy() {
     const CXTPDockingPane* report = FindPane(kIdTradeReportPane);
     m_pFrame->SaveBarProperties(1, report ? IsTradePaneShown(report) : 1, m_nReportDirection);
     m_pFrame->SaveBarProperties(2, m_bReportShownForTrade ? 1 : 0, 3);
+    CRegConfig config;
+    if (m_pReportModeData && OpenReportConfig(m_pFrame, &config)) m_pReportModeData->SaveToRegistry(&config);
   }
   if (m_nTimer != 0 && GetSafeHwnd()) KillTimer(m_nTimer);
   m_nTimer = 0;
@@ -280,6 +317,8 @@ BOOL CTradePaneMgr::ActivateServicePane(int nId) {
   m_nActivePane = nId;
   if (CDealMgr* deal = DealMgr()) deal->SetActServiceTSID(pane->GetServiceId());
   if (m_pFrame != nullptr) m_pFrame->OnTradePaneActivated();
+  if (auto* report = dynamic_cast<CTradePane*>(FindPane(kIdTradeReportPane)); report != nullptr && report->GetReportWnd())
+    report->SetConnState(pane->GetConnState());
   return TRUE;
 }
 
@@ -315,7 +354,6 @@ void CTradePaneMgr::SetReportDirection(int nDirection) {
   if (nDirection < 0 || nDirection > 3) return;
   m_nReportDirection = nDirection;
   if (auto* report = dynamic_cast<CTradePane*>(FindPane(kIdTradeReportPane))) {
-    report->SetMaxTrackSize(CSize(nDirection <= 1 ? kReportMaxWidth : 0, nDirection >= 2 ? kReportMaxHeight : 0));
     if (CTradePaneReportWnd* wnd = report->GetReportWnd(); wnd != nullptr && wnd->GetSafeHwnd())
       wnd->SendMessage(kMsgTradeReportLayout, static_cast<WPARAM>(nDirection), 0);
   }

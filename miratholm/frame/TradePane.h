@@ -34,6 +34,8 @@
 
 class CMainFrame;
 class COrder;
+class CTradeReportModeData;
+class CTradeReportPane;
 class CStockKey;
 class CTradePaneMgr;
 
@@ -56,6 +58,7 @@ enum : UINT {
   kCmdDockReportLeft = 5087,  // 5087-5090: the report pane left, right, top, bottom
   kCmdDockReportBottom = 5090,
   kCmdTradeSettings = 6423,
+  kCmdTradeSafety = 6424,
   kCmdFirstOrderCommand = 6725,  // 6725-6730: order commands of the active pane
   kCmdOrderBidSide = 6729,
   kCmdOrderAskSide = 6730,
@@ -136,15 +139,19 @@ class CTradeOrderForm : public CWnd {
   CButton m_buy, m_sell, m_login;
 };
 
-// The report window of the report pane: a line per order (the panes' sent orders and the trade
-// API's reports of them: a report of an order listed already updates its line) and per fill,
-// newest first (at most kMaxLines).
+// The report window of the report pane: the trade report pane (the active service's orders and
+// fills of one account, queried from the trade service and kept up by its pushes) over a strip of
+// report lines: a line per order (the panes' sent orders and the trade API's reports of them: a
+// report of an order listed already updates its line) and per fill, newest first (at most
+// kMaxLines). The strip shows when the pane is tall enough for both.
 class CTradePaneReportWnd : public CWnd {
  public:
   static constexpr int kMaxLines = 200;
   CTradePaneReportWnd() = default;
   ~CTradePaneReportWnd() override;
-  BOOL CreateReport(CWnd* pParent);
+  // pModeData: the frame's report-pane settings (may be NULL).
+  BOOL CreateReport(CWnd* pParent, CTradeReportModeData* pModeData = nullptr);
+  CTradeReportPane* GetReportPane() const { return m_pPane.get(); }
   // A line of its own; strKey names the order it stands for ("" none): a line of that order
   // already listed is updated in place instead.
   void AddLine(const CString& strLine, const std::string& strKey = std::string());
@@ -173,6 +180,8 @@ class CTradePaneReportWnd : public CWnd {
 
  private:
   CListBox m_list;
+  std::unique_ptr<CTradeReportPane> m_pPane;
+  HWND m_hFrame = nullptr;
   int m_nDirection = 3;
   int m_nListener = 0;
   std::mutex m_mu;
@@ -229,6 +238,8 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // 2 connected, 0 disconnected; nothing for an unknown service.
   void SetServiceConnected(const CString& strServiceId, int nState);
   int GetOrderDirection() const { return m_nOrderDirection; }
+  // The report pane's layout and splitters (the frame's "Setting" of the registry).
+  CTradeReportModeData* GetReportModeData() const { return m_pReportModeData.get(); }
   int GetReportDirection() const { return m_nReportDirection; }
   // The report side; the report window lays itself out for it.
   void SetReportDirection(int nDirection);
@@ -284,6 +295,7 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   int m_nOrderDirection = 3;
   int m_nReportDirection = 3;
   UINT_PTR m_nTimer = 0;
+  std::unique_ptr<CTradeReportModeData> m_pReportModeData;
 };
 
 // An item of a trade service's trade menu: its command, caption, and either its target (the

@@ -10,6 +10,8 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/trade/pane/CTradeReportModeData.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -274,10 +276,15 @@ CTradePaneReportWnd::~CTradePaneReportWnd() {
   if (GetSafeHwnd()) DestroyWindow();
 }
 
-BOOL CTradePaneReportWnd::CreateReport(CWnd* pParent) {
+BOOL CTradePaneReportWnd::CreateReport(CWnd* pParent, CTradeReportModeData* pModeData) {
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
   if (!CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 230, 115), pParent, 0)) return FALSE;
   if (!m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 230, 115), this, 1)) return FALSE;
+  m_hFrame = pParent != nullptr ? pParent->GetSafeHwnd() : nullptr;
+  m_pPane = std::make_unique<CTradeReportPane>();
+  if (!m_pPane->CreatePane(this, 2, pModeData)) return FALSE;
+  m_pPane->SetFrame(m_hFrame);
+  m_pPane->ShowWindow(SW_SHOW);
   m_target = std::make_shared<HWND>(m_hWnd);
   if (CDealMgr* deal = DealMgr()) {
     // Reports may come on another thread: they wait in the queue for the window's thread.
@@ -290,6 +297,7 @@ BOOL CTradePaneReportWnd::CreateReport(CWnd* pParent) {
 }
 
 void CTradePaneReportWnd::OnDestroy() {
+  if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->DestroyWindow();
   if (m_nListener != 0)
     if (CDealMgr* deal = DealMgr()) deal->RemoveActReportListener(m_nListener);
   m_nListener = 0;
@@ -392,12 +400,15 @@ CString CTradePaneReportWnd::GetLine(int i) const {
 }
 
 void CTradePaneReportWnd::SetService(const CString& strServiceId, BOOL bConnected) {
-  // Nothing to ask again: the list shows what the service reported while it was connected.
+  // The report pane asks the service for the account's orders and fills; the strip keeps what
+  // the service reported while it was connected.
   GoxMainLog()(GOXLOG_DEBUG).Write("CTradePaneReportWnd::SetService(%s, %d)", strServiceId.GetString(), bConnected ? 1 : 0);
+  if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->OnServiceChanged(strServiceId, bConnected);
 }
 
 LRESULT CTradePaneReportWnd::OnRelayout(WPARAM wParam, LPARAM) {
   SetDirection(static_cast<int>(wParam));
+  if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->OnDockingChanged(static_cast<int>(wParam));
   CRect rc;
   GetClientRect(&rc);
   OnSize(0, rc.Width(), rc.Height());
@@ -406,5 +417,12 @@ LRESULT CTradePaneReportWnd::OnRelayout(WPARAM wParam, LPARAM) {
 
 void CTradePaneReportWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
-  if (m_list.GetSafeHwnd()) m_list.MoveWindow(0, 0, cx, cy);
+  // The strip of report lines takes three lines at the bottom when the pane has room for it
+  // beside the grids.
+  const int strip = cy >= 240 ? 48 : 0;
+  if (m_list.GetSafeHwnd()) {
+    m_list.MoveWindow(0, cy - strip, cx, strip);
+    m_list.ShowWindow(strip > 0 ? SW_SHOW : SW_HIDE);
+  }
+  if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->MoveWindow(0, 0, cx, std::max(0, cy - strip));
 }

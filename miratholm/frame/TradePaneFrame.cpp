@@ -8,6 +8,7 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "miratholm/layout/CKelvoPane.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "platform/mfc/CDialog.h"
@@ -266,6 +267,14 @@ void CMainFrame::OnTradeSettings() {
   if (goxDoModal(&dialog) != IDOK) return;
   setting.Save();
   OnTradeSettingChanged();
+}
+
+void CMainFrame::OnTradeSafety() {
+  // The pages write into the trade API's live settings on OK; nothing else is saved here.
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CTradeSafeSettingDlg sheet(LoadTradePaneText(kIdsTradeSettingsCaption), this, 0, 0);
+  sheet.DoModal();
 }
 
 void CMainFrame::OnTradeSettingChanged() {

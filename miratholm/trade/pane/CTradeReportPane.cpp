@@ -1,0 +1,1168 @@
+#include "miratholm/trade/pane/CTradeReportPane.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/pane/CTradeReportModeData.h"
+#include "miratholm/trade/pane/CTradeReportRows.h"
+#include "miratholm/trade/view/CViewTitleBase.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRow.h"
+
+namespace {
+
+constexpr char kLogCategory[] = "CTradeReportPane";
+enum : UINT {
+  kPaneOrdersCaption = 51040, kPaneSingleCaption = 51041, kPaneMarketFirst = 51042, kPaneQuery = 51045, kPaneCheck = 51046,
+  kPaneLayout = 51047, kPaneFillsCaption = 51048, kPaneFillColFirst = 51050, kPaneNoticeHint = 51057,
+  kPaneNotConnected = 37449, kPaneNoAccount = 37450, kPaneChooseAccount = 37451, kPaneCheckAll = 64378,
+  kPaneCheckNone = 64379, kPaneCheckBuys = 64380, kPaneCheckSells = 64381, kPaneCancelChecked = 64382,
+};
+// Request tags: 0 the orders, 1 the fills.
+constexpr int kTagOrders = 0, kTagFills = 1;
+constexpr UINT kMarkMs = 3000;
+
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+#define COL(item, caption, width, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
+
+// The orders grid: the cells of the stock query's order row (item indexes), the working orders'
+// cancel button first.
+const ReportColumnDef kOrderColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 30, -1, false, kCenter, true, true, false},
+    COL(1, kStrColFirst + 1, 50, kCenter),   COL(3, kStrColFirst + 3, 64, kCenter),
+    COL(4, kStrColFirst + 4, 64, kCenter),   COL(6, kStrColFirst + 6, 60, kCenter),
+    COL(8, kStrColFirst + 8, 96, kLeft),     COL(9, kStrColFirst + 9, 50, kRight),
+    COL(10, kStrColFirst + 10, 58, kRight),  COL(11, kStrColFirst + 11, 50, kRight),
+    COL(12, kStrColFirst + 12, 50, kRight),  COL(13, kStrColFirst + 13, 60, kRight),
+    COL(16, kStrColFirst + 14, 96, kLeft),
+};
+// The item indexes the stacked layout keeps (it is narrow): the rest are hidden.
+const int kStackedOrderItems[] = {0, 1, 3, 6, 8, 9, 10, 12};
+
+const ReportColumnDef kFillColumns[] = {
+    COL(0, kPaneFillColFirst + 0, 64, kCenter), COL(1, kPaneFillColFirst + 1, 64, kCenter),
+    COL(2, kPaneFillColFirst + 2, 96, kLeft),   COL(3, kPaneFillColFirst + 3, 60, kCenter),
+    COL(4, kPaneFillColFirst + 4, 50, kRight),  COL(5, kPaneFillColFirst + 5, 58, kRight),
+    COL(6, kPaneFillColFirst + 6, 76, kRight),
+};
+#undef COL
+
+template <size_t N>
+void Build(CXTPReportControl* grid, const ReportColumnDef (&rows)[N]) {
+  BuildReportColumns(grid, rows, static_cast<int>(N));
+}
+
+CString Text(UINT id) { return TradeString(id); }
+
+// The record texts are bounded by their fields, not by a terminator the sender promised.
+CString Field(const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); }
+
+long long SequenceOf(const COrder* o) { return o != nullptr ? static_cast<long long>(o->OrderTime) : 0; }
+
+// The market of a request kind: stocks (0) and futures and options (1) have their queries.
+struct MarketQueries {
+  BOOL (*orders)(ITSObject*, ITSRequest**, ITSParam*);
+  BOOL (*orderRecords)(ITSResult*, CPtrArray*);
+  BOOL (COrder::*importOrder)(const YorvP_RECORD*);
+  BOOL (*fills)(ITSObject*, ITSRequest**, ITSParam*);
+  BOOL (*fillRecords)(ITSResult*, CPtrArray*);
+  BOOL (COrder::*importFill)(const YorvP_RECORD*);
+};
+const MarketQueries* QueriesOf(int market) {
+  static const MarketQueries kStock{YorvPRequest_QueryAll, YorvPResult_QueryAll, &COrder::ImportQueryResData,
+                                    YorvPRequest_QueryMatch, YorvPResult_QueryMatch, &COrder::ImportMatchResData};
+  static const MarketQueries kFutures{YorvPRequest_TFXQueryAll, YorvPResult_TFXQueryAll, &COrder::ImportQueryFutOptData,
+                                      YorvPRequest_TFXQueryMatch, YorvPResult_TFXQueryMatch,
+                                      &COrder::ImportFutOptQueryMatchData};
+  return market == 0 ? &kStock : market == 1 ? &kFutures : nullptr;
+}
+
+}  // namespace
+
+// ---- Layout styles ---------------------------------------------------------------------------
+
+void CTradeReportLayoutStyle::Relayout() {
+  // Which toolbar controls the style shows: the side style has no captions, the stacked one no
+  // close and no layout button; the single style shows the layout button to come back.
+  const bool side = dynamic_cast<CTradeReportSideLayout*>(this) != nullptr;
+  const bool stacked = dynamic_cast<CTradeReportStackedLayout*>(this) != nullptr;
+  auto show = [&](UINT id, bool on) {
+    if (CWnd* w = m_pController->GetControl(id)) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
+  };
+  show(kIdReportOrdersCaption, !side);
+  show(kIdReportFillsCaption, stacked);
+  show(kIdReportLayout, !stacked);
+  show(kIdReportClose, !stacked);
+  show(kIdReportFillsGrid, ShowsFills());
+  if (CWnd* caption = m_pController->GetControl(kIdReportOrdersCaption))
+    caption->SetWindowText(Text(ShowsFills() ? kPaneOrdersCaption : kPaneSingleCaption));
+}
+
+int CTradeReportLayoutStyle::LayoutRow(const CRect& area, const std::vector<UINT>& ids) {
+  const int h = CTradeReportController::kRowHeight;
+  int x = area.left + 2;
+  for (UINT id : ids) {
+    CWnd* w = m_pController->GetControl(id);
+    if (w == nullptr || !w->GetSafeHwnd() || !(w->GetStyle() & WS_VISIBLE)) continue;
+    int width = 56;
+    switch (id) {
+      case kIdReportAccount: width = std::clamp(area.Width() / 4, 96, 212); break;
+      case kIdReportOrdersCaption: width = 72; break;
+      case kIdReportNotice: case kIdReportClose: width = 20; break;
+      case kIdReportCancelChecked: width = 84; break;
+      default:
+        if (id >= kIdReportMarketFirst && id < kIdReportMarketFirst + 3) width = 44;
+        break;
+    }
+    w->MoveWindow(x, area.top + 2, width, id == kIdReportAccount ? 200 : h - 4);
+    x += width + 3;
+  }
+  return h;
+}
+
+static const std::vector<UINT> kToolbar = {kIdReportOrdersCaption, kIdReportMarketFirst, kIdReportMarketFirst + 1,
+                                           kIdReportMarketFirst + 2, kIdReportAccount, kIdReportQuery,
+                                           kIdReportCheckMenu, kIdReportCancelChecked, kIdReportNotice, kIdReportLayout,
+                                           kIdReportClose};
+
+void CTradeReportSingleLayout::Arrange(CRect area) {
+  area.top += LayoutRow(area, kToolbar);
+  m_rcOrders = area;
+  if (area.bottom < area.top) m_rcOrders.bottom = area.top;
+  if (CWnd* g = m_pController->GetControl(kIdReportOrdersGrid)) g->MoveWindow(m_rcOrders);
+  m_rcFills.SetRectEmpty();
+  m_rcBar.SetRectEmpty();
+}
+
+bool CTradeReportStackedLayout::CalcSplitterFromRatio() {
+  CTradeReportModeData* data = m_pController->GetModeData();
+  if (data == nullptr) return false;
+  CRect rc;
+  m_pController->GetOwner()->GetClientRect(&rc);
+  m_bRatioValid = data->GetStackedRatio() > 0;
+  const int y = static_cast<int>(rc.Height() * data->GetStackedRatio());
+  m_rcBar.SetRect(rc.left, y, rc.right, y + CTradeReportController::kSplitter);
+  return true;
+}
+
+bool CTradeReportStackedLayout::StoreRatioFromSplitter() {
+  CTradeReportModeData* data = m_pController->GetModeData();
+  if (data == nullptr) return false;
+  CRect rc;
+  m_pController->GetOwner()->GetClientRect(&rc);
+  data->SetStackedRatio(rc.Height() < 1 ? 0.0 : static_cast<double>(m_rcBar.top) / rc.Height());
+  return true;
+}
+
+void CTradeReportStackedLayout::Arrange(CRect area) {
+  // Two toolbar rows: the caption and the markets, then the account and the actions.
+  area.top += LayoutRow(area, {kIdReportOrdersCaption, kIdReportMarketFirst, kIdReportMarketFirst + 1,
+                               kIdReportMarketFirst + 2, kIdReportNotice, kIdReportClose});
+  area.top += LayoutRow(area, {kIdReportAccount, kIdReportQuery, kIdReportCheckMenu, kIdReportCancelChecked,
+                               kIdReportLayout});
+  m_nTop = area.top;
+  const int caption = CTradeReportController::kRowHeight - 4;
+  int h = m_bRatioValid ? m_rcBar.top - area.top - 1 : (area.Height() - caption - 7) / 2;
+  h = std::max(0, std::min(h, area.Height() - caption - CTradeReportController::kSplitter - 2));
+  m_rcOrders.SetRect(area.left, area.top, area.right, area.top + h);
+  area.top = m_rcOrders.bottom + 1;
+  m_rcBar.SetRect(area.left, area.top, area.right, area.top + CTradeReportController::kSplitter);
+  area.top += CTradeReportController::kSplitter + 1;
+  if (CWnd* c = m_pController->GetControl(kIdReportFillsCaption)) c->MoveWindow(area.left + 5, area.top + 2, 120, caption - 4);
+  area.top += caption + 1;
+  m_rcFills = area;
+  if (m_rcFills.bottom < m_rcFills.top) m_rcFills.bottom = m_rcFills.top;
+  if (CWnd* g = m_pController->GetControl(kIdReportOrdersGrid)) g->MoveWindow(m_rcOrders);
+  if (CWnd* g = m_pController->GetControl(kIdReportFillsGrid)) g->MoveWindow(m_rcFills);
+}
+
+void CTradeReportStackedLayout::OnPaint(CDC* pDC) {
+  CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+  CPen* old = pDC->SelectObject(&pen);
+  const int y = (m_rcBar.top + m_rcBar.bottom) / 2;
+  pDC->MoveTo(m_rcBar.left, y);
+  pDC->LineTo(m_rcBar.right, y);
+  pDC->SelectObject(old);
+}
+
+void CTradeReportStackedLayout::OnLButtonDown(UINT, CPoint pt) {
+  if (!m_rcBar.PtInRect(pt)) return;
+  m_pController->GetOwner()->SetCapture();
+  ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+}
+
+void CTradeReportStackedLayout::OnMouseMove(UINT, CPoint pt) {
+  CWnd* owner = m_pController->GetOwner();
+  if (m_rcBar.PtInRect(pt)) ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+  if (CWnd::GetCapture() != owner) return;
+  CRect rc;
+  owner->GetClientRect(&rc);
+  const int caption = CTradeReportController::kRowHeight - 4;
+  const int high = std::max(m_nTop, static_cast<int>(rc.bottom) - caption - CTradeReportController::kSplitter);
+  const int y = std::clamp(static_cast<int>(pt.y), m_nTop, high);
+  m_rcBar.SetRect(rc.left, y, rc.right, y + CTradeReportController::kSplitter);
+  m_bRatioValid = true;
+  StoreRatioFromSplitter();
+  CRect area = rc;
+  Arrange(area);
+  owner->Invalidate();
+  owner->UpdateWindow();
+}
+
+bool CTradeReportSideLayout::CalcSplitterFromRatio() {
+  CTradeReportModeData* data = m_pController->GetModeData();
+  if (data == nullptr) return false;
+  CRect rc;
+  m_pController->GetOwner()->GetClientRect(&rc);
+  m_bRatioValid = data->GetSideRatio() > 0;
+  const int x = static_cast<int>(rc.Width() * data->GetSideRatio());
+  m_rcBar.SetRect(x, m_nTop, x + CTradeReportController::kSplitter, rc.bottom);
+  return true;
+}
+
+bool CTradeReportSideLayout::StoreRatioFromSplitter() {
+  CTradeReportModeData* data = m_pController->GetModeData();
+  if (data == nullptr) return false;
+  CRect rc;
+  m_pController->GetOwner()->GetClientRect(&rc);
+  data->SetSideRatio(rc.Width() < 1 ? 0.0 : static_cast<double>(m_rcBar.left) / rc.Width());
+  return true;
+}
+
+void CTradeReportSideLayout::Arrange(CRect area) {
+  area.top += LayoutRow(area, kToolbar);
+  m_nTop = area.top;
+  if (area.bottom < area.top) area.bottom = area.top;
+  const int k = CTradeReportController::kSplitter;
+  const int x = m_bRatioValid ? std::clamp(static_cast<int>(m_rcBar.left), static_cast<int>(area.left),
+                                           std::max(static_cast<int>(area.left), static_cast<int>(area.right) - k))
+                              : std::max(0, static_cast<int>(area.left) + (area.Width() - k) / 2);
+  m_rcBar.SetRect(x, area.top, x + k, area.bottom);
+  m_rcOrders.SetRect(area.left, area.top, std::max(static_cast<int>(area.left), x - 1), area.bottom);
+  m_rcFills.SetRect(std::min(static_cast<int>(area.right), x + k + 1), area.top, area.right, area.bottom);
+  if (CWnd* g = m_pController->GetControl(kIdReportOrdersGrid)) g->MoveWindow(m_rcOrders);
+  if (CWnd* g = m_pController->GetControl(kIdReportFillsGrid)) g->MoveWindow(m_rcFills);
+}
+
+void CTradeReportSideLayout::OnPaint(CDC* pDC) {
+  CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+  CPen* old = pDC->SelectObject(&pen);
+  const int x = (m_rcBar.left + m_rcBar.right) / 2;
+  pDC->MoveTo(x, m_rcBar.top);
+  pDC->LineTo(x, m_rcBar.bottom);
+  pDC->SelectObject(old);
+}
+
+void CTradeReportSideLayout::OnLButtonDown(UINT, CPoint pt) {
+  if (!m_rcBar.PtInRect(pt)) return;
+  m_pController->GetOwner()->SetCapture();
+  ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+}
+
+void CTradeReportSideLayout::OnMouseMove(UINT, CPoint pt) {
+  CWnd* owner = m_pController->GetOwner();
+  if (m_rcBar.PtInRect(pt)) ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+  if (CWnd::GetCapture() != owner) return;
+  CRect rc;
+  owner->GetClientRect(&rc);
+  const int k = CTradeReportController::kSplitter;
+  const int x = std::clamp(static_cast<int>(pt.x), static_cast<int>(rc.left), std::max(static_cast<int>(rc.left), static_cast<int>(rc.right) - k));
+  m_rcBar.SetRect(x, m_nTop, x + k, rc.bottom);
+  m_bRatioValid = true;
+  StoreRatioFromSplitter();
+  Arrange(rc);
+  owner->Invalidate();
+  owner->UpdateWindow();
+}
+
+// ---- The controller ---------------------------------------------------------------------------
+
+CTradeReportController::CTradeReportController(CWnd* pOwner)
+    : m_pOwner(pOwner), m_pOrders(std::make_unique<CLombReportCtrl>()), m_pFills(std::make_unique<CLombReportCtrl>()) {
+  m_styles[0] = std::make_shared<CTradeReportSingleLayout>(this);
+  m_styles[1] = std::make_shared<CTradeReportStackedLayout>(this);
+  m_styles[2] = std::make_shared<CTradeReportSideLayout>(this);
+}
+
+CTradeReportController::~CTradeReportController() {
+  CancelQueries();
+  ClearGrid(m_pOrders.get());
+  ClearGrid(m_pFills.get());
+}
+
+int CTradeReportController::GetLayout() const {
+  const int n = m_pModeData != nullptr ? m_pModeData->GetLayout() : 0;
+  return n >= 0 && n <= 2 ? n : 0;
+}
+
+CTradeReportLayoutStyle* CTradeReportController::GetLayoutStyle() const { return m_styles.at(GetLayout()).get(); }
+
+CWnd* CTradeReportController::GetControl(UINT nId) {
+  switch (nId) {
+    case kIdReportOrdersGrid: return m_pOrders.get();
+    case kIdReportFillsGrid: return m_pFills.get();
+    case kIdReportAccount: return &m_combo;
+    case kIdReportQuery: return &m_query;
+    case kIdReportCheckMenu: return &m_checkMenu;
+    case kIdReportCancelChecked: return &m_cancelChecked;
+    case kIdReportLayout: return &m_layout;
+    case kIdReportClose: return &m_close;
+    case kIdReportNotice: return &m_notice;
+    case kIdReportMessage: return &m_message;
+    case kIdReportOrdersCaption: return &m_ordersCaption;
+    case kIdReportFillsCaption: return &m_fillsCaption;
+    default:
+      if (nId >= kIdReportMarketFirst && nId < kIdReportMarketFirst + 3) return &m_markets[nId - kIdReportMarketFirst];
+      return nullptr;
+  }
+}
+
+BOOL CTradeReportController::CreateControls() {
+  CWnd* p = m_pOwner;
+  const CRect r(0, 0, 10, 10);
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  BOOL ok = m_combo.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 10, 200), p, kIdReportAccount) &&
+            m_query.Create(Text(kPaneQuery), child | WS_TABSTOP | BS_PUSHBUTTON, r, p, kIdReportQuery) &&
+            m_checkMenu.Create(Text(kPaneCheck), child | WS_TABSTOP | BS_PUSHBUTTON, r, p, kIdReportCheckMenu) &&
+            m_cancelChecked.Create(Text(kPaneCancelChecked), child | WS_TABSTOP | BS_PUSHBUTTON, r, p, kIdReportCancelChecked) &&
+            m_layout.Create(Text(kPaneLayout), child | WS_TABSTOP | BS_PUSHBUTTON, r, p, kIdReportLayout) &&
+            m_close.Create("x", child | BS_PUSHBUTTON, r, p, kIdReportClose) &&
+            m_notice.Create("!", child | BS_PUSHBUTTON, r, p, kIdReportNotice) &&
+            m_ordersCaption.Create(Text(kPaneOrdersCaption), child | SS_LEFT | SS_CENTERIMAGE, r, p, kIdReportOrdersCaption) &&
+            m_fillsCaption.Create(Text(kPaneFillsCaption), child | SS_LEFT | SS_CENTERIMAGE, r, p, kIdReportFillsCaption) &&
+            m_message.Create("", WS_CHILD | SS_LEFT, r, p, kIdReportMessage);
+  for (int m = 0; ok && m < 3; ++m)
+    ok = m_markets[m].Create(Text(kPaneMarketFirst + m), child | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_PUSHLIKE, r, p,
+                             kIdReportMarketFirst + m);
+  if (!ok) return FALSE;
+  ok = m_pOrders->CreateControl(p, kIdReportOrdersGrid, r, 16, 16, 76, 0x50810115) &&
+       m_pFills->CreateControl(p, kIdReportFillsGrid, r, 16, 16, 76, 0x50810115);
+  if (!ok) return FALSE;
+  if (CFont* font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))))
+    for (CWnd* w : {static_cast<CWnd*>(&m_combo), static_cast<CWnd*>(&m_query), static_cast<CWnd*>(&m_checkMenu),
+                    static_cast<CWnd*>(&m_cancelChecked), static_cast<CWnd*>(&m_layout), static_cast<CWnd*>(&m_ordersCaption),
+                    static_cast<CWnd*>(&m_fillsCaption), static_cast<CWnd*>(&m_message), static_cast<CWnd*>(&m_markets[0]),
+                    static_cast<CWnd*>(&m_markets[1]), static_cast<CWnd*>(&m_markets[2])})
+      w->SetFont(font, FALSE);
+  for (CLombReportCtrl* g : {m_pOrders.get(), m_pFills.get()})
+    g->SetReportHeader(new CCustomReportHeader(g, g->GetColumns()));
+  m_message.ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+void CTradeReportController::OnInitialUpdate() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(m_pOwner->GetSafeHwnd());
+  m_nShownMarket = -1;
+  m_nSelectedMarket = 0;
+  SetupSources();
+  UpdateMarketButtons();
+  UpdateNoticeIcon();
+  Relayout();
+  m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
+}
+
+void CTradeReportController::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(m_pOwner->GetSafeHwnd());
+  FillAccounts(m_strTsid, FALSE);
+  for (UINT_PTR t : {kTimerReportNotice, kTimerReportOrdersMark, kTimerReportFillsMark, kTimerReportRefresh}) m_pOwner->KillTimer(t);
+  CancelQueries();
+  ClearGrid(m_pOrders.get());
+  ClearGrid(m_pFills.get());
+}
+
+void CTradeReportController::OnSize(UINT nType, int cx, int cy) {
+  if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+  GetLayoutStyle()->CalcSplitterFromRatio();
+  Arrange();
+}
+
+void CTradeReportController::Arrange() {
+  if (!m_pOwner->GetSafeHwnd()) return;
+  CRect rc;
+  m_pOwner->GetClientRect(&rc);
+  GetLayoutStyle()->Arrange(rc);
+  m_pOwner->Invalidate();
+}
+
+void CTradeReportController::Relayout() {
+  if (!m_pOwner->GetSafeHwnd()) return;
+  CTradeReportLayoutStyle* style = GetLayoutStyle();
+  style->Relayout();
+  UpdateMarketButtons();
+  UpdateNoticeIcon();
+  // The stacked style is narrow: it keeps the columns a trader reads first.
+  const bool stacked = GetLayout() == 1;
+  for (int i = 0; i < m_pOrders->GetColumns()->GetCount(); ++i) {
+    CXTPReportColumn* column = m_pOrders->GetColumns()->GetAt(i);
+    const bool keep = !stacked || std::find(std::begin(kStackedOrderItems), std::end(kStackedOrderItems),
+                                            column->GetItemIndex()) != std::end(kStackedOrderItems);
+    column->SetVisible(keep);
+  }
+  style->CalcSplitterFromRatio();
+  Arrange();
+  m_pOrders->AutoFitColumns(TRUE, nullptr);
+  m_pFills->AutoFitColumns(TRUE, nullptr);
+  m_pOrders->Populate();
+  m_pFills->Populate();
+  m_pOwner->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CTradeReportController::OnDockingChanged(int nDirection) {
+  if (m_pModeData == nullptr) return;
+  if (nDirection == 0 || nDirection == 1) {
+    if (m_pModeData->GetLayout() == 1) return;
+    m_pModeData->SetLayout(1);
+  } else if (nDirection == 2 || nDirection == 3) {
+    if (m_pModeData->GetLayout() != 1) return;
+    m_pModeData->SetLayout(2);
+  }
+  CancelQueries();
+  Relayout();
+}
+
+void CTradeReportController::ApplyOpeningLayout(int nDirection) {
+  if (m_pModeData == nullptr) return;
+  m_pModeData->SetLayout(nDirection == 0 || nDirection == 1 ? 1 : 2);
+  Relayout();
+}
+
+void CTradeReportController::OnLayoutButton() {
+  if (m_pModeData == nullptr) return;
+  const int now = GetLayout();
+  m_pModeData->SetLayout(now == 0 ? 2 : now == 1 ? 1 : 0);
+  CancelQueries();
+  Relayout();
+  m_pOwner->PostMessage(kMsgReportRefresh, 0, 0);
+}
+
+// ---- Accounts and markets ----
+
+bool CTradeReportController::IsListedUnder(int nType, int nMarket) {
+  switch (nType) {
+    case 0: return nMarket >= 0 && nMarket <= 2;
+    case 1: case 4: return nMarket == 0;
+    case 2: return nMarket == 1;
+    case 3: return nMarket == 2;
+    default: return false;
+  }
+}
+
+int CTradeReportController::MarketOfAccount(int nType) {
+  for (int m = 0; m < 3; ++m)
+    if (IsListedUnder(nType, m)) return m;
+  return -1;
+}
+
+void CTradeReportController::FillAccounts(const CString& strTsid, BOOL bConnected) {
+  m_strTsid = strTsid;
+  m_bConnected = bConnected;
+  if (!m_combo.GetSafeHwnd()) return;
+  m_accounts.clear();
+  m_notices.clear();
+  StopNotice();
+  m_combo.ResetContent();
+  EnableQueryButtons(TRUE);
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = bConnected && deal != nullptr && !strTsid.IsEmpty() ? deal->GetTSObject(strTsid) : nullptr;
+  if (ts == nullptr) {
+    m_combo.SetCurSel(-1);
+    ClearGrid(m_pOrders.get());
+    ClearGrid(m_pFills.get());
+    m_pOrders->Populate();
+    m_pFills->Populate();
+    return;
+  }
+  for (int i = 0; i < ts->GetAccCount(); ++i) {
+    auto a = std::make_unique<YorvP_ACCOUNT_INFO>();
+    std::memset(a.get(), 0, sizeof *a);
+    a->Type = -1;
+    if (ts->GetAccount(i, a.get()) && MarketOfAccount(a->Type) >= 0) {
+      CTradeReportAccount acc;
+      acc.nType = a->Type;
+      acc.strId = Field(a->TradeID, sizeof a->TradeID);
+      acc.strKey = Field(a->TradeKey, sizeof a->TradeKey);
+      acc.strDisplay = acc.strId;
+      if (m_combo.AddString(acc.strDisplay) >= 0) m_accounts.push_back(acc);
+    }
+    std::memset(a.get(), 0, sizeof *a);  // the record holds the password
+  }
+  ts->Release();
+  if (m_combo.GetCount() > 0) {
+    if (m_combo.GetCurSel() < 0) m_combo.SetCurSel(0);
+    if (!m_current.strId.IsEmpty()) SelectAccount(m_current.strId, m_current.nType);
+  }
+}
+
+BOOL CTradeReportController::SelectAccount(const CString& strId, int nType) {
+  for (size_t i = 0; i < m_accounts.size(); ++i) {
+    if (m_accounts[i].strId == strId && m_accounts[i].nType == nType) {
+      m_combo.SetCurSel(static_cast<int>(i));
+      m_current = m_accounts[i];
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+const CTradeReportAccount* CTradeReportController::GetSelectedAccount() const {
+  if (!m_combo.GetSafeHwnd() || m_combo.GetCount() != static_cast<int>(m_accounts.size())) return nullptr;
+  const int sel = m_combo.GetCurSel();
+  return sel >= 0 && sel < static_cast<int>(m_accounts.size()) ? &m_accounts[static_cast<size_t>(sel)] : nullptr;
+}
+
+void CTradeReportController::OnServiceChanged(const CString& strTsid, BOOL bConnected) {
+  // The trade API's stock manager may have started after the pane: its pushes reach the pane
+  // from then on (a window is listed once).
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(m_pOwner->GetSafeHwnd());
+  FillAccounts(strTsid, bConnected);
+  if (const CTradeReportAccount* a = GetSelectedAccount()) {
+    m_current = *a;
+    const int market = MarketOfAccount(a->nType);
+    m_nSelectedMarket = a->nType == 0 ? 0 : market;
+  }
+  SetupSources();
+  UpdateMarketButtons();
+  UpdateNoticeIcon();
+  Arrange();
+  if (bConnected) Query(TRUE);
+}
+
+void CTradeReportController::SetupSources() {
+  if (m_nSelectedMarket == m_nShownMarket) return;
+  BuildColumns(m_nSelectedMarket);
+  m_nShownMarket = m_nSelectedMarket;
+}
+
+void CTradeReportController::BuildColumns(int nMarket) {
+  ClearGrid(m_pOrders.get());
+  ClearGrid(m_pFills.get());
+  Build(m_pOrders.get(), kOrderColumns);
+  Build(m_pFills.get(), kFillColumns);
+  // Futures and options fills carry no amount of their own.
+  if (nMarket == 1)
+    if (CXTPReportColumn* amount = m_pFills->GetColumns()->Find(6)) amount->SetVisible(FALSE);
+  m_pOrders->Populate();
+  m_pFills->Populate();
+}
+
+void CTradeReportController::UpdateMarketButtons() {
+  bool present[3] = {false, false, false};
+  for (const CTradeReportAccount& a : m_accounts)
+    for (int m = 0; m < 3; ++m) present[m] = present[m] || IsListedUnder(a.nType, m);
+  const int k = static_cast<int>(present[0]) + static_cast<int>(present[1]) + static_cast<int>(present[2]);
+  for (int m = 0; m < 3; ++m) {
+    if (!m_markets[m].GetSafeHwnd()) continue;
+    m_markets[m].EnableWindow(present[m]);
+    m_markets[m].ShowWindow(present[m] && k != 1 ? SW_SHOW : SW_HIDE);
+    m_markets[m].SetCheck(m == m_nSelectedMarket ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+void CTradeReportController::OnMarketButton(int nMarket) {
+  if (nMarket < 0 || nMarket > 2) return;
+  m_nSelectedMarket = nMarket;
+  if (m_nSelectedMarket != m_nShownMarket) {
+    CancelQueries();
+    SetupSources();
+    // The first account of that market.
+    for (const CTradeReportAccount& a : m_accounts)
+      if (IsListedUnder(a.nType, nMarket) && SelectAccount(a.strId, a.nType)) break;
+    Requery();
+    ClearAccountNotices(m_current.strId, m_current.nType);
+  }
+  UpdateMarketButtons();
+}
+
+void CTradeReportController::OnAccountChanged() {
+  const CTradeReportAccount* a = GetSelectedAccount();
+  if (a == nullptr || (a->strId == m_current.strId && a->nType == m_current.nType)) return;
+  CancelQueries();
+  m_current = *a;
+  m_nSelectedMarket = a->nType == 0 ? 0 : MarketOfAccount(a->nType);
+  SetupSources();
+  Requery();
+  ClearAccountNotices(m_current.strId, m_current.nType);
+  UpdateMarketButtons();
+}
+
+// ---- Queries ----
+
+void CTradeReportController::EnableQueryButtons(BOOL bEnable) {
+  if (m_query.GetSafeHwnd()) m_query.EnableWindow(bEnable);
+  if (m_layout.GetSafeHwnd()) m_layout.EnableWindow(bEnable);
+}
+
+void CTradeReportController::OnQueryButton() {
+  if (!m_query.GetSafeHwnd() || !m_query.IsWindowEnabled() || !m_combo.GetSafeHwnd()) return;
+  if (GetSelectedAccount() != nullptr) {
+    m_lastSeen[0] = m_lastSeen[1] = 0;
+    Query(FALSE);
+    return;
+  }
+  const UINT id = !m_bConnected ? kPaneNotConnected : m_combo.GetCount() == 0 ? kPaneNoAccount : kPaneChooseAccount;
+  CViewTitleBase::ShowViewMessage(m_pOwner, Text(id), MB_OK | MB_ICONEXCLAMATION);
+  m_combo.SetFocus();
+}
+
+BOOL CTradeReportController::StartRequest(ITSRequest* pRequest, int nTag, BOOL bOrders) {
+  static uintptr_t serial = 0;
+  const uintptr_t tag = ++serial;
+  YorvP_NOTIFY notify{m_pOwner->GetSafeHwnd(), kMsgReportRequestDone, reinterpret_cast<void*>(tag)};
+  if (pRequest->Start(&notify) < 0) return FALSE;
+  pRequest->AddRef();
+  m_pending.push_back({pRequest, static_cast<int>(tag) * 2 + (bOrders ? kTagOrders : kTagFills)});
+  (void)nTag;
+  return TRUE;
+}
+
+BOOL CTradeReportController::Query(BOOL bSilent) {
+  m_bSilent = bSilent;
+  const CTradeReportAccount* account = GetSelectedAccount();
+  CDealMgr* deal = DealMgr();
+  const MarketQueries* queries = QueriesOf(m_nShownMarket);
+  if (account == nullptr || deal == nullptr || queries == nullptr || !m_bConnected) return FALSE;
+  // One running query per grid: a new one replaces what is still running.
+  CancelQueries();
+  ITSObject* ts = deal->GetTSObject(m_strTsid);
+  if (ts == nullptr) return FALSE;
+  YorvP_ACCOUNT_INFO block{};
+  BOOL started = FALSE;
+  if (deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5')) {
+    EnableQueryButtons(FALSE);
+    for (int which = 0; which < 2; ++which) {
+      if (which == 1 && !GetLayoutStyle()->ShowsFills()) break;
+      ITSRequest* request = nullptr;
+      ITSParam* param = nullptr;
+      if (which == 0 && m_nShownMarket == 0) {
+        param = YorvPCreateTSParam();
+        param->AddText("0");  // every order of the day, not only the working ones
+      }
+      const BOOL made = which == 0 ? queries->orders(ts, &request, param) : queries->fills(ts, &request, param);
+      if (param != nullptr) param->Release();
+      if (made && request != nullptr && request->AddAccount(&block) >= 0 && StartRequest(request, which, which == 0))
+        started = TRUE;
+      if (request != nullptr) request->Release();
+    }
+    if (!started) EnableQueryButtons(TRUE);
+  }
+  std::memset(&block, 0, sizeof block);
+  ts->Release();
+  return started;
+}
+
+void CTradeReportController::Requery() {
+  m_lastSeen[0] = m_lastSeen[1] = 0;
+  Query(TRUE);
+}
+
+void CTradeReportController::CancelQueries() {
+  for (Pending& p : m_pending) {
+    if (p.pRequest->IsRunning()) p.pRequest->Cancel();
+    p.pRequest->Release();
+  }
+  m_pending.clear();
+}
+
+LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
+  const uintptr_t tag = static_cast<uintptr_t>(lTag);
+  auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                         [&](const Pending& p) { return static_cast<uintptr_t>(p.nTag / 2) == tag; });
+  // An answer of a cancelled or replaced query finds no entry and is dropped.
+  if (it == m_pending.end()) return 1;
+  Pending done = *it;
+  m_pending.erase(it);
+  ITSResult* result = nullptr;
+  const bool orders = done.nTag % 2 == kTagOrders;
+  if (done.pRequest->GetResult(&result) && result != nullptr) {
+    if (result->GetResultCode() == 0) {
+      if (orders) ParseOrders(result);
+      else ParseFills(result);
+      MarkNewRows(orders ? 0 : 1);
+      // A query the user asked for tells the panes of the other frames to ask too.
+      if (!m_bSilent && orders) BroadcastRefresh(reinterpret_cast<WPARAM>(m_pOwner->GetSafeHwnd()), GetMarketCode());
+    } else {
+      CString text;
+      CDealMgr* deal = DealMgr();
+      if (deal == nullptr || !deal->XferErrorCode(result->GetResultCode(), text))
+        text.Format("%s:%s\n%s:%s", Text(37438).GetString(), result->GetCodeText().GetString(), Text(37439).GetString(),
+                    result->GetCodeMessage().GetString());
+      SetMessage(text);
+      if (!m_bSilent) CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
+    }
+    result->Release();
+  }
+  done.pRequest->Release();
+  if (m_pending.empty()) EnableQueryButtons(TRUE);
+  return 1;
+}
+
+int CTradeReportController::ParseOrders(ITSResult* pResult) {
+  const MarketQueries* queries = QueriesOf(m_nShownMarket);
+  CPtrArray records;
+  if (queries == nullptr || !queries->orderRecords(pResult, &records)) return 0;
+  ClearGrid(m_pOrders.get());
+  int n = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    auto order = std::make_unique<COrder>();
+    if (rec == nullptr || !(order.get()->*queries->importOrder)(rec)) continue;
+    if (m_nShownMarket == 0 && !rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
+    if (order->AccDeal.IsEmpty()) order->AccDeal = m_current.strId;
+    order->TSID = m_strTsid;
+    order->PriceDecimals = 2;
+    auto* buttons = new CPtrArray;
+    if (order->RemainVol > 0) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+    m_pOrders->AddRecord(new CTradeReportOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
+    ++n;
+  }
+  // Newest first.
+  if (CXTPReportColumn* time = m_pOrders->GetColumns()->Find(3)) {
+    m_pOrders->GetColumns()->SetSortColumn(time, FALSE);
+  }
+  m_pOrders->Populate();
+  m_pOrders->AutoFitColumns(TRUE, nullptr);
+  return n;
+}
+
+int CTradeReportController::ParseFills(ITSResult* pResult) {
+  const MarketQueries* queries = QueriesOf(m_nShownMarket);
+  CPtrArray records;
+  if (queries == nullptr || !queries->fillRecords(pResult, &records)) return 0;
+  ClearGrid(m_pFills.get());
+  int n = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    auto order = std::make_unique<COrder>();
+    if (rec == nullptr || !(order.get()->*queries->importFill)(rec)) continue;
+    order->TSID = m_strTsid;
+    order->PriceDecimals = 2;
+    m_pFills->AddRecord(new CTradeReportFillRec(order.release()));
+    ++n;
+  }
+  if (CXTPReportColumn* time = m_pFills->GetColumns()->Find(0)) m_pFills->GetColumns()->SetSortColumn(time, FALSE);
+  m_pFills->Populate();
+  m_pFills->AutoFitColumns(TRUE, nullptr);
+  return n;
+}
+
+void CTradeReportController::ClearGrid(CXTPReportControl* pGrid) {
+  if (pGrid == nullptr || pGrid->GetRecords() == nullptr) return;
+  CXTPReportRecords* records = pGrid->GetRecords();
+  for (int i = 0; i < records->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i))) {
+      delete row->GetOrder();
+      row->SetOrder(nullptr);
+    }
+  pGrid->ResetContent(FALSE);
+  if (auto* header = dynamic_cast<CCustomReportHeader*>(pGrid->GetReportHeader())) header->ResetSortOrder();
+}
+
+void CTradeReportController::MarkNewRows(int nWhich) {
+  CLombReportCtrl* grid = nWhich == 0 ? m_pOrders.get() : m_pFills.get();
+  CXTPReportRecords* records = grid->GetRecords();
+  long long& last = m_lastSeen[nWhich];
+  bool changed = false;
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    const long long seq = row != nullptr ? SequenceOf(row->GetOrder()) : 0;
+    if (seq > last) {
+      last = seq;
+      changed = true;
+    }
+  }
+  if (changed) m_pOwner->SetTimer(nWhich == 0 ? kTimerReportOrdersMark : kTimerReportFillsMark, kMarkMs, nullptr);
+  // Only the newest keeps its mark.
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = records->GetAt(i);
+    const long long seq = dynamic_cast<CStockTradeRec*>(rec) ? SequenceOf(static_cast<CStockTradeRec*>(rec)->GetOrder()) : 0;
+    const bool mark = changed && seq == last;
+    if (auto* o = dynamic_cast<CTradeReportOrderRec*>(rec)) o->SetNewMark(mark);
+    else if (auto* f = dynamic_cast<CTradeReportFillRec*>(rec)) f->SetNewMark(mark);
+  }
+  grid->RedrawControl();
+}
+
+void CTradeReportController::ClearRowMarks(int nWhich, long long threshold) {
+  CLombReportCtrl* grid = nWhich == 0 ? m_pOrders.get() : m_pFills.get();
+  CXTPReportRecords* records = grid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = records->GetAt(i);
+    auto* row = dynamic_cast<CStockTradeRec*>(rec);
+    if (row == nullptr || SequenceOf(row->GetOrder()) > threshold) continue;
+    if (auto* o = dynamic_cast<CTradeReportOrderRec*>(rec)) o->SetNewMark(false);
+    else if (auto* f = dynamic_cast<CTradeReportFillRec*>(rec)) f->SetNewMark(false);
+  }
+  grid->RedrawControl();
+}
+
+int CTradeReportController::GetMarkedOrderRow() const {
+  CXTPReportRows* rows = m_pOrders->GetRows();
+  for (int i = 0; rows != nullptr && i < rows->GetCount(); ++i)
+    if (auto* rec = dynamic_cast<CTradeReportOrderRec*>(rows->GetAt(i)->GetRecord()); rec != nullptr && rec->IsNewMark()) return i;
+  return -1;
+}
+
+BOOL CTradeReportController::BroadcastRefresh(WPARAM wParam, LPARAM lParam) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || stocks->GetSafeHwnd() == nullptr) return FALSE;
+  return ::PostMessage(stocks->GetSafeHwnd(), kMsgReportRefresh, wParam, lParam);
+}
+
+LRESULT CTradeReportController::OnRefreshBroadcast(WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0 && lParam != 0) {
+    if (!m_pOwner->IsWindowVisible() || reinterpret_cast<HWND>(wParam) == m_pOwner->GetSafeHwnd() ||
+        lParam != GetMarketCode())
+      return 0;
+  }
+  Query(TRUE);
+  return 0;
+}
+
+// ---- Pushes and notices ----
+
+int CTradeReportController::OnTradePush(WPARAM nKind, const YorvNotifyRecord* pRecord) {
+  if (pRecord == nullptr || Field(pRecord->TSID, sizeof pRecord->TSID) != m_strTsid) return 0;
+  const CString account = Field(pRecord->Account, sizeof pRecord->Account);
+  const CTradeReportAccount* selected = GetSelectedAccount();
+  if (selected != nullptr && selected->strId == account) {
+    // The next 200 ms tick asks again: several pushes of one moment make one query.
+    m_bRefreshPending = true;
+    return 1;
+  }
+  for (const CTradeReportAccount& a : m_accounts)
+    if (a.strId == account) {
+      if (AddNotice(a.strId, a.nType)) m_pOwner->SetTimer(kTimerReportNotice, 1000, nullptr);
+      return 2;
+    }
+  (void)nKind;
+  return 0;
+}
+
+bool CTradeReportController::AddNotice(const CString& strId, int nType) {
+  int code = nType;
+  if (nType == 0) {
+    code = 0;
+    for (int m = 0; m < 3 && code == 0; ++m)
+      if (m_markets[m].GetSafeHwnd() && m_markets[m].IsWindowEnabled()) code = m + 1;
+    if (code == 0) return false;
+  } else if (nType < 0 || nType > 4) {
+    return false;
+  }
+  const bool inserted = m_notices.insert({std::string(strId.GetString()), code}).second;
+  if (inserted) SetMessage(Text(kPaneNoticeHint));
+  UpdateNoticeIcon();
+  return inserted;
+}
+
+void CTradeReportController::ClearAccountNotices(const CString& strId, int nType) {
+  m_notices.erase({std::string(strId.GetString()), nType});
+  if (m_notices.empty()) StopNotice();
+}
+
+void CTradeReportController::StopNotice() {
+  if (m_pOwner->GetSafeHwnd()) m_pOwner->KillTimer(kTimerReportNotice);
+  m_bNoticeLit = FALSE;
+  if (m_notice.GetSafeHwnd()) m_notice.SetWindowText("!");
+  SetMessage("");
+}
+
+void CTradeReportController::UpdateNoticeIcon() {
+  if (!m_notice.GetSafeHwnd()) return;
+  const bool several = m_accounts.size() >= 2;
+  m_notice.EnableWindow(several);
+  m_notice.ShowWindow(several ? SW_SHOW : SW_HIDE);
+}
+
+void CTradeReportController::OnNoticeClicked() {
+  if (m_notices.empty()) return;
+  CancelQueries();
+  const auto first = *m_notices.begin();
+  m_notices.erase(m_notices.begin());
+  const int market = first.second == 1 || first.second == 4 ? 0 : first.second - 1;
+  m_nSelectedMarket = market;
+  SetupSources();
+  for (const CTradeReportAccount& a : m_accounts)
+    if (a.strId == first.first.c_str() && (a.nType == first.second || (a.nType == 0 && IsListedUnder(0, market))))
+      SelectAccount(a.strId, a.nType);
+  Requery();
+  if (m_notices.empty()) StopNotice();
+  UpdateMarketButtons();
+}
+
+LRESULT CTradeReportController::OnConnectionNotify(WPARAM nKind, LPARAM lParam) {
+  if (!m_pOwner->GetSafeHwnd() || nKind != 8 || lParam == 0) return 0;
+  const auto* notice = reinterpret_cast<const CTradeReportConnNotice*>(lParam);
+  const CString tsid = Field(notice->szKey, sizeof notice->szKey);
+  if (tsid.IsEmpty()) return 0;
+  if (notice->nState != 0) {
+    OnServiceChanged(tsid, TRUE);
+  } else {
+    CancelQueries();
+    StopNotice();
+    FillAccounts(tsid, FALSE);
+    UpdateMarketButtons();
+    UpdateNoticeIcon();
+  }
+  return 0;
+}
+
+void CTradeReportController::OnTimer(UINT_PTR nId) {
+  switch (nId) {
+    case kTimerReportRefresh:
+      if (m_bRefreshPending) {
+        m_bRefreshPending = false;
+        Query(TRUE);
+      }
+      break;
+    case kTimerReportNotice:
+      m_bNoticeLit = !m_bNoticeLit;
+      m_notice.SetWindowText(m_bNoticeLit ? "!!" : "!");
+      break;
+    case kTimerReportOrdersMark:
+    case kTimerReportFillsMark: {
+      m_pOwner->KillTimer(nId);
+      const int which = nId == kTimerReportOrdersMark ? 0 : 1;
+      ClearRowMarks(which, m_lastSeen[which]);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CTradeReportController::SetMessage(const CString& text) {
+  m_strMessage = text;
+  if (!m_message.GetSafeHwnd()) return;
+  m_message.SetWindowText(text);
+  if (text.IsEmpty()) {
+    m_message.ShowWindow(SW_HIDE);
+    return;
+  }
+  // Over the right end of the first toolbar row.
+  CRect rc;
+  m_pOwner->GetClientRect(&rc);
+  m_message.MoveWindow(std::max(0, static_cast<int>(rc.right) - 360), 4, 356, kRowHeight - 8);
+  m_message.ShowWindow(SW_SHOW);
+}
+
+// ---- Order actions ----
+
+int CTradeReportController::OnRowCommand(UINT nCommand, CXTPReportRecord* pRecord) {
+  auto* row = dynamic_cast<CStockTradeRec*>(pRecord);
+  if (nCommand != 6901 || row == nullptr || row->GetOrder() == nullptr || row->GetOrder()->RemainVol <= 0) return 0;
+  CGoxLogMgr::WriteProcStart(kLogCategory, "Cancel");
+  COrder order = *row->GetOrder();
+  order.AccDeal = m_current.strId;
+  order.AccKey = m_current.strKey;
+  order.TSID = m_strTsid;
+  int out = 0;
+  CDealMgr* deal = DealMgr();
+  const BOOL sent = deal != nullptr && deal->SendOrder(&order, AUTH_CANCEL, &out, m_pOwner->GetTopLevelParent());
+  if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
+  CGoxLogMgr::WriteProcEnd(kLogCategory, "Cancel");
+  if (sent) Query(TRUE);
+  return sent ? 1 : 0;
+}
+
+int CTradeReportController::CancelChecked() {
+  CXTPReportRecords* records = m_pOrders->GetRecords();
+  std::vector<std::unique_ptr<COrder>> orders;
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    auto* check = row != nullptr ? dynamic_cast<CLombKeyedTextItem*>(row->GetItem(0)) : nullptr;
+    if (check == nullptr || !check->IsChecked() || row->GetOrder() == nullptr || row->GetOrder()->RemainVol <= 0) continue;
+    auto o = std::make_unique<COrder>(*row->GetOrder());
+    o->AccDeal = m_current.strId;
+    o->AccKey = m_current.strKey;
+    o->TSID = m_strTsid;
+    orders.push_back(std::move(o));
+  }
+  if (orders.empty()) {
+    CViewTitleBase::ShowViewMessage(m_pOwner, TradeString(kStrNothingChecked), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  CGoxLogMgr::WriteProcStart(kLogCategory, "CancelChecked");
+  CPtrArray list;
+  for (auto& o : orders) list.Add(o.get());
+  int out = 0;
+  CDealMgr* deal = DealMgr();
+  const BOOL sent = deal != nullptr && deal->SendOrder(&list, AUTH_CANCEL, &out, m_pOwner->GetTopLevelParent());
+  int n = 0;
+  for (auto& o : orders) n += (o->Flags & ORDER_FLAG_SENT) ? 1 : 0;
+  CGoxLogMgr::WriteProcEnd(kLogCategory, "CancelChecked");
+  if (sent) Query(TRUE);
+  return n;
+}
+
+void CTradeReportController::CheckRows(int nWhich) {
+  CXTPReportRecords* records = m_pOrders->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    if (row == nullptr || row->GetOrder() == nullptr) continue;
+    const int bs = row->GetOrder()->BS;
+    const BOOL on = nWhich == 0 || (nWhich == 2 && bs == 'B') || (nWhich == 3 && bs == 'S');
+    m_pOrders->SetRecordCheck(row, 0, on);
+  }
+  m_pOrders->Populate();
+}
+
+void CTradeReportController::ShowCheckMenu() {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  const UINT texts[4] = {kPaneCheckAll, kPaneCheckNone, kPaneCheckBuys, kPaneCheckSells};
+  for (int i = 0; i < 4; ++i) menu.AppendMenu(MF_STRING, 1 + i, Text(texts[i]));
+  CRect rc;
+  m_checkMenu.GetWindowRect(&rc);
+  const int picked = static_cast<int>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                           rc.left, rc.bottom, m_pOwner));
+  if (picked >= 1 && picked <= 4) CheckRows(picked - 1);
+}
+
+int CTradeReportController::GetOrderRowCount() const {
+  return m_pOrders->GetRecords() != nullptr ? m_pOrders->GetRecords()->GetCount() : 0;
+}
+
+int CTradeReportController::GetFillRowCount() const {
+  return m_pFills->GetRecords() != nullptr ? m_pFills->GetRecords()->GetCount() : 0;
+}
+
+const COrder* CTradeReportController::GetOrderAt(int nRow) const {
+  CXTPReportRows* rows = m_pOrders->GetRows();
+  if (rows == nullptr || nRow < 0 || nRow >= rows->GetCount()) return nullptr;
+  auto* rec = dynamic_cast<CStockTradeRec*>(rows->GetAt(nRow)->GetRecord());
+  return rec != nullptr ? rec->GetOrder() : nullptr;
+}
+
+const COrder* CTradeReportController::GetFillAt(int nRow) const {
+  CXTPReportRows* rows = m_pFills->GetRows();
+  if (rows == nullptr || nRow < 0 || nRow >= rows->GetCount()) return nullptr;
+  auto* rec = dynamic_cast<CStockTradeRec*>(rows->GetAt(nRow)->GetRecord());
+  return rec != nullptr ? rec->GetOrder() : nullptr;
+}
+
+// ---- The pane window ----------------------------------------------------------------------------
+
+CTradeReportPane::CTradeReportPane() : m_pController(std::make_shared<CTradeReportController>(this)) {}
+
+CTradeReportPane::~CTradeReportPane() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CTradeReportPane::CreatePane(CWnd* pParent, UINT nId, CTradeReportModeData* pModeData) {
+  m_pController->SetModeData(pModeData);
+  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  if (!CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 230, 115), pParent, nId)) return FALSE;
+  if (!m_pController->CreateControls()) return FALSE;
+  m_pController->OnInitialUpdate();
+  return TRUE;
+}
+
+BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  CTradeReportController& c = *m_pController;
+  switch (id) {
+    case kIdReportQuery: c.OnQueryButton(); return TRUE;
+    case kIdReportCheckMenu: c.ShowCheckMenu(); return TRUE;
+    case kIdReportCancelChecked: c.CancelChecked(); return TRUE;
+    case kIdReportLayout: c.OnLayoutButton(); return TRUE;
+    case kIdReportNotice: c.OnNoticeClicked(); return TRUE;
+    case kCmdReportSettingsReloaded: c.CancelQueries(); c.Relayout(); return TRUE;
+    case kIdReportClose:
+      if (m_hFrame != nullptr && ::IsWindow(m_hFrame)) ::SendMessage(m_hFrame, 0x537, static_cast<WPARAM>(-8), 6703);
+      return TRUE;
+    case kIdReportAccount:
+      if (code == CBN_SELCHANGE) c.OnAccountChanged();
+      return TRUE;
+    default:
+      if (id >= kIdReportMarketFirst && id < kIdReportMarketFirst + 3) {
+        c.OnMarketButton(static_cast<int>(id - kIdReportMarketFirst));
+        return TRUE;
+      }
+      break;
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CTradeReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kIdReportOrdersGrid && hdr->code == kNotifyCellButton) {
+    const auto* n = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    CXTPReportRecord* rec = n->pRow != nullptr ? n->pRow->GetRecord() : (n->pItem != nullptr ? n->pItem->GetRecord() : nullptr);
+    m_pController->OnRowCommand(static_cast<UINT>(n->pt.x), rec);
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  CTradeReportController& c = *m_pController;
+  switch (message) {
+    case WM_SIZE: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      c.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+      return r;
+    }
+    case WM_PAINT: {
+      CPaintDC dc(this);
+      c.GetLayoutStyle()->OnPaint(&dc);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      c.GetLayoutStyle()->OnLButtonDown(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      return 0;
+    case WM_MOUSEMOVE:
+      c.GetLayoutStyle()->OnMouseMove(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      return 0;
+    case WM_LBUTTONUP:
+      if (CWnd::GetCapture() == this) ::ReleaseCapture();
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == c.GetControl(kIdReportMessage)->GetSafeHwnd()) {
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        ::SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 0, 0));
+        return r;
+      }
+      break;
+    case WM_TIMER:
+      c.OnTimer(static_cast<UINT_PTR>(wParam));
+      return 0;
+    case WM_DESTROY:
+      c.OnDestroy();
+      break;
+    case kMsgReportRequestDone:
+      return c.OnRequestDone(lParam);
+    case kMsgReportRefresh:
+      return c.OnRefreshBroadcast(wParam, lParam);
+    case kMsgReportTradePush:
+      // A hidden pane drops pushes: the next showing asks again.
+      if (!IsWindowVisible()) return 1;
+      c.OnTradePush(wParam, reinterpret_cast<const YorvNotifyRecord*>(lParam));
+      return 0;
+    case kMsgReportConnection:
+      return c.OnConnectionNotify(wParam, lParam);
+    default:
+      break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}

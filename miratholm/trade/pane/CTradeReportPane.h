@@ -1,0 +1,298 @@
+// The trade report pane: the day's orders and fills of one account of the active trade service,
+// for Taiwan stocks (market 0) or futures and options (market 1), inside the main frame's docking
+// pane 6703. A thin window (`CTradeReportPane`) forwards everything to its controller
+// (`CTradeReportController`), which owns the toolbar (account combo 1242, market buttons
+// 1161-1163, query 6677, check menu 742, cancel checked 740, layout 741, notice 652, close 743,
+// the red message label 666), the orders grid 6947 and the fills grid 6948, and the logic:
+// accounts of the service, queries through the trade API (answers by 0x539), the trade API's
+// order and fill pushes (1174 through its stock manager) that query the selected account again
+// or raise a notice for another listed account, the newest row marked for three seconds, the
+// refresh broadcast 0x563 between the panes of several main frames, and the order actions
+// (a row's cancel button, cancelling the checked working orders, checking rows by side).
+//
+// How the grids stand is one of three layout styles chosen by the main frame's
+// `CTradeReportModeData`: 0 the orders grid alone, 1 stacked (orders above fills, a horizontal
+// splitter), 2 side by side (orders left of fills, a vertical splitter); the splitter is dragged
+// with the mouse and kept as a ratio.
+//
+// UI thread only.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CStatic.h"
+#include "platform/mfc/afxwin.h"
+
+class CLombReportCtrl;
+class CTradeReportController;
+class CTradeReportModeData;
+class CXTPReportControl;
+class CXTPReportRecord;
+class COrder;
+class ITSRequest;
+class ITSResult;
+
+enum : UINT {
+  kIdReportOrdersGrid = 6947,
+  kIdReportFillsGrid = 6948,
+  kIdReportAccount = 1242,
+  kIdReportQuery = 6677,
+  kIdReportCheckMenu = 742,
+  kIdReportCancelChecked = 740,
+  kIdReportLayout = 741,
+  kIdReportClose = 743,
+  kIdReportNotice = 652,
+  kIdReportMessage = 666,
+  kIdReportOrdersCaption = 650,
+  kIdReportFillsCaption = 651,
+  kIdReportMarketFirst = 1161,  // 1161 + m: market m
+  kCmdReportSettingsReloaded = 6496,
+};
+constexpr UINT kMsgReportRequestDone = 0x539;  // lParam the request's tag
+constexpr UINT kMsgReportRefresh = 0x563;      // wParam the sending window, lParam the market code
+constexpr UINT kMsgReportTradePush = 1174;     // wParam 1 an order changed, 2 a fill; lParam YorvNotifyRecord
+constexpr UINT kMsgReportConnection = 0x46e;   // wParam 8: lParam CTradeReportConnNotice
+constexpr UINT_PTR kTimerReportRefresh = 9236, kTimerReportNotice = 9239, kTimerReportOrdersMark = 9240,
+                   kTimerReportFillsMark = 9241;
+
+// The stock manager's trade-connection notice (0x46E kind 8): a service and whether it is now
+// connected (non-zero).
+struct CTradeReportConnNotice {
+  char szKey[64];
+  int nState;
+};
+
+// An account of the service as the pane lists it.
+struct CTradeReportAccount {
+  int nType = -1;  // 0 every market, 1 and 4 stocks, 2 futures and options, 3 overseas
+  CString strId;
+  CString strKey;
+  CString strDisplay;
+};
+
+// A layout style: where the toolbar, the grids and the splitter stand.
+class CTradeReportLayoutStyle {
+ public:
+  explicit CTradeReportLayoutStyle(CTradeReportController* pController) : m_pController(pController) {}
+  virtual ~CTradeReportLayoutStyle() = default;
+  // Shows and hides the toolbar's controls for this style.
+  virtual void Relayout();
+  virtual void OnPaint(CDC* pDC) {}
+  virtual void OnLButtonDown(UINT nFlags, CPoint pt) {}
+  virtual void OnMouseMove(UINT nFlags, CPoint pt) {}
+  virtual bool CalcSplitterFromRatio() { return true; }
+  virtual bool StoreRatioFromSplitter() { return true; }
+  // Places the toolbar rows, the grids and the splitter in the area.
+  virtual void Arrange(CRect area) = 0;
+  // Whether the fills grid is shown (and queried).
+  virtual bool ShowsFills() const { return true; }
+  const CRect& GetSplitter() const { return m_rcBar; }
+  const CRect& GetOrdersRect() const { return m_rcOrders; }
+  const CRect& GetFillsRect() const { return m_rcFills; }
+
+ protected:
+  // The toolbar controls of this style, left to right, on one row starting at the area's top;
+  // the row's height.
+  int LayoutRow(const CRect& area, const std::vector<UINT>& ids);
+  CTradeReportController* m_pController;
+  CRect m_rcBar, m_rcOrders, m_rcFills;
+  bool m_bRatioValid = false;
+};
+
+class CTradeReportSingleLayout : public CTradeReportLayoutStyle {
+ public:
+  using CTradeReportLayoutStyle::CTradeReportLayoutStyle;
+  void Arrange(CRect area) override;
+  bool ShowsFills() const override { return false; }
+};
+
+// Layout 1: orders above fills with the fills caption between them.
+class CTradeReportStackedLayout : public CTradeReportLayoutStyle {
+ public:
+  using CTradeReportLayoutStyle::CTradeReportLayoutStyle;
+  void OnPaint(CDC* pDC) override;
+  void OnLButtonDown(UINT nFlags, CPoint pt) override;
+  void OnMouseMove(UINT nFlags, CPoint pt) override;
+  bool CalcSplitterFromRatio() override;
+  bool StoreRatioFromSplitter() override;
+  void Arrange(CRect area) override;
+
+ private:
+  int m_nTop = 0;  // below the toolbar rows
+};
+
+// Layout 2: orders left of fills under one toolbar row.
+class CTradeReportSideLayout : public CTradeReportLayoutStyle {
+ public:
+  using CTradeReportLayoutStyle::CTradeReportLayoutStyle;
+  void OnPaint(CDC* pDC) override;
+  void OnLButtonDown(UINT nFlags, CPoint pt) override;
+  void OnMouseMove(UINT nFlags, CPoint pt) override;
+  bool CalcSplitterFromRatio() override;
+  bool StoreRatioFromSplitter() override;
+  void Arrange(CRect area) override;
+
+ private:
+  int m_nTop = 0;
+};
+
+class CTradeReportController {
+ public:
+  static constexpr int kSplitter = 4;
+  static constexpr int kRowHeight = 24;
+
+  explicit CTradeReportController(CWnd* pOwner);
+  ~CTradeReportController();
+
+  // The settings (the owning main frame's); NULL: the orders grid alone, splitters in the middle.
+  void SetModeData(CTradeReportModeData* p) { m_pModeData = p; }
+  CTradeReportModeData* GetModeData() const { return m_pModeData; }
+  int GetLayout() const;
+  CTradeReportLayoutStyle* GetLayoutStyle() const;
+
+  // ---- Life cycle ----
+  BOOL CreateControls();
+  void OnInitialUpdate();
+  void OnDestroy();
+  void OnSize(UINT nType, int cx, int cy);
+  void Relayout();
+  void Arrange();
+  // Docked left or right: stacked; top or bottom: stacked becomes side by side.
+  void OnDockingChanged(int nDirection);
+  // When the pane opens: stacked at the left or right, side by side at the top or bottom (a
+  // stored orders-only layout does not survive the opening).
+  void ApplyOpeningLayout(int nDirection);
+  // Layout button: 0 -> 2, 1 -> 1, 2 -> 0.
+  void OnLayoutButton();
+
+  // ---- Accounts and markets ----
+  void OnServiceChanged(const CString& strTsid, BOOL bConnected);
+  void FillAccounts(const CString& strTsid, BOOL bConnected);
+  BOOL SelectAccount(const CString& strId, int nType);
+  const CTradeReportAccount* GetSelectedAccount() const;
+  static bool IsListedUnder(int nType, int nMarket);
+  static int MarketOfAccount(int nType);
+  int GetMarketCode() const { return m_nShownMarket >= 0 && m_nShownMarket <= 2 ? m_nShownMarket + 1 : -1; }
+  void OnMarketButton(int nMarket);
+  void OnAccountChanged();
+  void UpdateMarketButtons();
+  int GetSelectedMarket() const { return m_nSelectedMarket; }
+  int GetShownMarket() const { return m_nShownMarket; }
+
+  // ---- Queries ----
+  void OnQueryButton();
+  // Asks for the orders (and, when the style shows them, the fills) of the selected account.
+  BOOL Query(BOOL bSilent);
+  void Requery();
+  void CancelQueries();
+  LRESULT OnRequestDone(LPARAM lTag);
+  // Posts the refresh broadcast to the trade API's stock manager (every registered pane).
+  static BOOL BroadcastRefresh(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRefreshBroadcast(WPARAM wParam, LPARAM lParam);
+
+  // ---- Pushes and notices ----
+  // 0 nothing, 1 query the selected account again, 2 a notice was raised for another account.
+  int OnTradePush(WPARAM nKind, const YorvNotifyRecord* pRecord);
+  LRESULT OnConnectionNotify(WPARAM nKind, LPARAM lParam);
+  void OnNoticeClicked();
+  const std::set<std::pair<std::string, int>>& GetNotices() const { return m_notices; }
+  void OnTimer(UINT_PTR nId);
+
+  // ---- Order actions ----
+  // A row button (6901 cancel) of the orders grid.
+  int OnRowCommand(UINT nCommand, CXTPReportRecord* pRecord);
+  // Cancels the checked working orders; the number sent.
+  int CancelChecked();
+  // 0 all, 1 none, 2 the buys, 3 the sells.
+  void CheckRows(int nWhich);
+  void ShowCheckMenu();
+
+  // ---- Access ----
+  CWnd* GetOwner() const { return m_pOwner; }
+  CLombReportCtrl* GetOrdersGrid() const { return m_pOrders.get(); }
+  CLombReportCtrl* GetFillsGrid() const { return m_pFills.get(); }
+  CComboBox& GetAccountCombo() { return m_combo; }
+  CWnd* GetControl(UINT nId);
+  const std::vector<CTradeReportAccount>& GetAccounts() const { return m_accounts; }
+  int GetOrderRowCount() const;
+  int GetFillRowCount() const;
+  const COrder* GetOrderAt(int nRow) const;
+  const COrder* GetFillAt(int nRow) const;
+  // The row marked as the newest (-1 none).
+  int GetMarkedOrderRow() const;
+  CString GetMessageText() const { return m_strMessage; }
+  void SetMessage(const CString& text);
+  BOOL IsBusy() const { return !m_pending.empty(); }
+  const CString& GetTsid() const { return m_strTsid; }
+
+ private:
+  struct Pending {
+    ITSRequest* pRequest;
+    int nTag;
+  };
+  void SetupSources();
+  void BuildColumns(int nMarket);
+  BOOL StartRequest(ITSRequest* pRequest, int nTag, BOOL bOrders);
+  int ParseOrders(ITSResult* pResult);
+  int ParseFills(ITSResult* pResult);
+  void ClearGrid(CXTPReportControl* pGrid);
+  void MarkNewRows(int nWhich);
+  void ClearRowMarks(int nWhich, long long threshold);
+  void EnableQueryButtons(BOOL bEnable);
+  bool AddNotice(const CString& strId, int nType);
+  void ClearAccountNotices(const CString& strId, int nType);
+  void StopNotice();
+  void UpdateNoticeIcon();
+
+  CWnd* m_pOwner;
+  CTradeReportModeData* m_pModeData = nullptr;
+  std::map<int, std::shared_ptr<CTradeReportLayoutStyle>> m_styles;
+  std::unique_ptr<CLombReportCtrl> m_pOrders, m_pFills;
+  CComboBox m_combo;
+  CButton m_query, m_checkMenu, m_cancelChecked, m_layout, m_close, m_notice, m_markets[3];
+  CStatic m_ordersCaption, m_fillsCaption, m_message;
+  std::vector<CTradeReportAccount> m_accounts;
+  CTradeReportAccount m_current;
+  CString m_strTsid;
+  BOOL m_bConnected = FALSE;
+  std::set<std::pair<std::string, int>> m_notices;
+  long long m_lastSeen[2] = {0, 0};
+  int m_nShownMarket = -1, m_nSelectedMarket = 0;
+  std::vector<Pending> m_pending;
+  std::set<int*> m_tags;
+  BOOL m_bSilent = FALSE;
+  BOOL m_bNoticeLit = FALSE;
+  bool m_bRefreshPending = false;  // a push asked for the selected account again
+  CString m_strMessage;
+  CFont m_font;
+};
+
+class CTradeReportPane : public CWnd {
+ public:
+  CTradeReportPane();
+  ~CTradeReportPane() override;
+  BOOL CreatePane(CWnd* pParent, UINT nId, CTradeReportModeData* pModeData);
+  // The frame's active service and whether it is connected.
+  void OnServiceChanged(const CString& strTsid, BOOL bConnected) { m_pController->OnServiceChanged(strTsid, bConnected); }
+  void OnDockingChanged(int nDirection) { m_pController->OnDockingChanged(nDirection); }
+  void ApplyOpeningLayout(int nDirection) { m_pController->ApplyOpeningLayout(nDirection); }
+  // The frame the close button asks to hide the pane (0x537, -8, 6703).
+  void SetFrame(HWND hFrame) { m_hFrame = hFrame; }
+  CTradeReportController* GetController() const { return m_pController.get(); }
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::shared_ptr<CTradeReportController> m_pController;
+  HWND m_hFrame = nullptr;
+};

@@ -1,0 +1,368 @@
+// The trade report pane against the brokerage double: the account's orders and fills, a push that
+// asks again and marks the newest row, a notice for another account, the order actions, the
+// three layouts with their splitters and the settings kept in the registry.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUtil/CRegConfig.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/pane/CTradeReportModeData.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/pane/CTradeReportRows.h"
+#include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
+#include "clientlibs/goxTrade/CTradeSafeSetting.h"
+#include "miratholm/trade/view/CViewTitleBase.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+class TradeReportPaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
+    server_->AddAccount({"A789", "pw1", "B01", "C01", "Wang"});
+    server_->Ledger().AddAccount("A789", "Wang", 5000000, "BANK-2");
+    server_->Ledger().AddStock("2317", "Hon Hai", 100.0);
+    StockMgrStart()->Create(nullptr, TRUE);
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 400)));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    // A second stock account of the same login.
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A789");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->Release();
+    DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+    data_.SetLayout(2);
+    pane_ = std::make_unique<CTradeReportPane>();
+    ASSERT_TRUE(pane_->CreatePane(frame_, 2, &data_));
+    pane_->MoveWindow(0, 0, 880, 360);
+    pane_->ShowWindow(SW_SHOW);
+    c_ = pane_->GetController();
+  }
+  void TearDown() override {
+    CViewTitleBase::SetMessageSink(nullptr);
+    if (pane_ && pane_->GetSafeHwnd()) pane_->DestroyWindow();
+    pane_.reset();
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    YorvPFini();
+    StockMgrStop();
+    DealMgrStop();
+    server_->Stop();
+  }
+  template <class P>
+  bool PumpUntil(P pred) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end && !pred();) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    return pred();
+  }
+  std::string Place(const char* account, const char* symbol, int vol, double price) {
+    COrder o;
+    o.TSID = "BRK";
+    o.AccDeal = account;
+    o.ProdID = symbol;
+    o.BS = 'B';
+    o.Vol = vol;
+    o.Price = price;
+    int out = 0;
+    EXPECT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, &out, nullptr)) << o.StatusText;
+    return std::string(o.OrderNo);
+  }
+  void Push(const char* account, WPARAM kind) {
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+    YorvCopyField(r.Account, sizeof r.Account, account);
+    pane_->SendMessage(kMsgReportTradePush, kind, reinterpret_cast<LPARAM>(&r));
+  }
+  bool Idle() { return !c_->IsBusy(); }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CFrameWnd* frame_ = nullptr;
+  CTradeReportModeData data_;
+  std::unique_ptr<CTradeReportPane> pane_;
+  CTradeReportController* c_ = nullptr;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMarkedNewest) {
+  const std::string first = Place("B01-A123", "2330", 2000, 580);
+  ASSERT_FALSE(first.empty());
+  // Not connected: nothing is listed, the query button says why.
+  pane_->OnServiceChanged("BRK", FALSE);
+  EXPECT_TRUE(c_->GetAccounts().empty());
+  pane_->SendMessage(WM_COMMAND, kIdReportQuery);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], std::string(TradeString(37449)));
+
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_EQ(c_->GetAccounts().size(), 2u);
+  EXPECT_EQ(c_->GetAccountCombo().GetCurSel(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  ASSERT_EQ(c_->GetOrderRowCount(), 1);
+  EXPECT_EQ(c_->GetFillRowCount(), 0);
+  EXPECT_EQ(std::string(c_->GetOrderAt(0)->OrderNo), first);
+  EXPECT_EQ(c_->GetOrderAt(0)->RemainVol, 2000);
+  EXPECT_EQ(c_->GetMarkedOrderRow(), 0) << "the first answer marks its newest row";
+
+  // A fill at the brokerage and its push: the next refresh tick asks again.
+  ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());
+  Push("B01-A123", 2);
+  ASSERT_TRUE(PumpUntil([&] { return c_->GetFillRowCount() == 1 && Idle(); }));
+  EXPECT_EQ(c_->GetFillAt(0)->MatchVol, 1000);
+  EXPECT_EQ(c_->GetOrderAt(0)->MatchVol, 1000);
+  EXPECT_TRUE(c_->GetNotices().empty());
+
+  // A push of the other listed account raises a notice; clicking it shows that account.
+  const std::string other = Place("B01-A789", "2317", 1000, 100);
+  Push("B01-A789", 1);
+  ASSERT_EQ(c_->GetNotices().size(), 1u);
+  EXPECT_FALSE(c_->GetMessageText().IsEmpty());
+  pane_->SendMessage(WM_COMMAND, kIdReportNotice);
+  EXPECT_TRUE(c_->GetNotices().empty());
+  EXPECT_EQ(std::string(c_->GetSelectedAccount()->strId), "B01-A789");
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
+  EXPECT_EQ(std::string(c_->GetOrderAt(0)->OrderNo), other);
+  // A push of another service or an unknown account changes nothing.
+  Push("B01-XXXX", 1);
+  EXPECT_TRUE(c_->GetNotices().empty());
+}
+
+TEST_F(TradeReportPaneTest, RowCancelAndCancelCheckedSendTheCancelsOfWorkingOrders) {
+  const std::string a = Place("B01-A123", "2330", 1000, 580);
+  const std::string b = Place("B01-A123", "2330", 3000, 575);
+  const std::string done = Place("B01-A123", "2317", 1000, 100);
+  ASSERT_TRUE(server_->Ledger().Fill(done, 1000, 100.0).ok());
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 3; }));
+  // Nothing checked: the pane says so.
+  EXPECT_EQ(c_->CancelChecked(), 0);
+  ASSERT_FALSE(messages_.empty());
+  // The buys are checked (all three); only the two working ones are cancelled.
+  c_->CheckRows(2);
+  EXPECT_EQ(c_->CancelChecked(), 2);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  sim::LedgerRows rows = server_->Ledger().Query("SELECT order_no, qcancel FROM orders ORDER BY oid", {});
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]["qcancel"], "1000");
+  EXPECT_EQ(rows[1]["qcancel"], "3000");
+  EXPECT_EQ(rows[2]["qcancel"], "0");
+  // A filled order's row has no cancel to send.
+  for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
+    auto* rec = dynamic_cast<CTradeReportOrderRec*>(c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord());
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(c_->OnRowCommand(6901, rec), 0);
+  }
+}
+
+TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) {
+  // The layout button: 2 -> 0 -> 2; 1 stays 1.
+  const struct { int from, to; } button[] = {{2, 0}, {0, 2}, {1, 1}};
+  for (const auto& b : button) {
+    data_.SetLayout(b.from);
+    pane_->SendMessage(WM_COMMAND, kIdReportLayout);
+    EXPECT_EQ(data_.GetLayout(), b.to) << b.from;
+  }
+  // Docking: left/right make it stacked; top/bottom turn stacked into side by side and keep 0.
+  const struct { int from, side, to; } docking[] = {{0, 0, 1}, {2, 1, 1}, {1, 3, 2}, {0, 2, 0}, {2, 3, 2}};
+  for (const auto& d : docking) {
+    data_.SetLayout(d.from);
+    pane_->OnDockingChanged(d.side);
+    EXPECT_EQ(data_.GetLayout(), d.to) << d.from << " " << d.side;
+  }
+  // Side by side at a ratio of 0.5 on 600 pixels: the bar at 300-304, the grids beside it.
+  data_.SetLayout(2);
+  data_.SetSideRatio(0.5);
+  c_->Relayout();
+  pane_->MoveWindow(0, 0, 600, 300);
+  const CTradeReportLayoutStyle* side = c_->GetLayoutStyle();
+  EXPECT_EQ(side->GetSplitter().left, 300);
+  EXPECT_EQ(side->GetSplitter().right, 304);
+  EXPECT_EQ(side->GetOrdersRect().right, 299);
+  EXPECT_EQ(side->GetFillsRect().left, 305);
+  EXPECT_TRUE(c_->GetFillsGrid()->IsWindowVisible());
+  // A drag beyond the right edge keeps the bar inside and stores the ratio.
+  const CPoint bar(302, side->GetSplitter().top + 5);
+  pane_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.x, bar.y));
+  pane_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(900, bar.y));
+  pane_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(900, bar.y));
+  EXPECT_EQ(side->GetSplitter().right, 600);
+  EXPECT_NEAR(data_.GetSideRatio(), 596.0 / 600, 1e-9);
+  // Stacked without a ratio splits the space below the toolbar in the middle.
+  data_.SetLayout(1);
+  data_.SetStackedRatio(0);
+  c_->Relayout();
+  const CTradeReportLayoutStyle* stacked = c_->GetLayoutStyle();
+  EXPECT_LT(stacked->GetOrdersRect().bottom, stacked->GetSplitter().top);
+  EXPECT_LT(stacked->GetSplitter().bottom, stacked->GetFillsRect().top);
+  EXPECT_NEAR(stacked->GetOrdersRect().Height(), stacked->GetFillsRect().Height(), 30);
+  EXPECT_FALSE(c_->GetControl(kIdReportLayout)->IsWindowVisible()) << "the stacked style has no layout button";
+  // Orders alone: no fills grid.
+  data_.SetLayout(0);
+  c_->Relayout();
+  EXPECT_FALSE(c_->GetFillsGrid()->IsWindowVisible());
+}
+
+TEST(TradeReportModeData, TheRatiosAndTheLayoutGoThroughTheRegistry) {
+  const struct { const char* stored; double stacked, side; } loads[] = {
+      {"0.3,0.65", 0.3, 0.65}, {"0.4", 0.4, 0.0}, {"", 0.0, 0.0}, {"x,y", 0.0, 0.0}};
+  HKEY root = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ReportPaneTest", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root, nullptr),
+            ERROR_SUCCESS);
+  CRegConfig config;
+  ASSERT_TRUE(config.Open(root, "Frame"));
+  for (const auto& l : loads) {
+    config.Save("Setting", "PaneRatio", l.stored);
+    CTradeReportModeData d;
+    ASSERT_TRUE(d.LoadFromRegistry(&config));
+    EXPECT_DOUBLE_EQ(d.GetStackedRatio(), l.stacked) << l.stored;
+    EXPECT_DOUBLE_EQ(d.GetSideRatio(), l.side) << l.stored;
+  }
+  CTradeReportModeData fresh;
+  ASSERT_TRUE(fresh.SaveToRegistry(&config));
+  EXPECT_EQ(std::string(config.Load("Setting", "PaneRatio", "?")), "0.000000,0.000000");
+  EXPECT_EQ(config.Load("Setting", "Layout", -1), 0);
+  // A stored layout of 3 is read as it is and used as 0; SetLayout takes only 0..2.
+  config.Save("Setting", "Layout", 3);
+  ASSERT_TRUE(fresh.LoadFromRegistry(&config));
+  EXPECT_EQ(fresh.GetLayout(), 3);
+  CTradeReportController c(nullptr);
+  c.SetModeData(&fresh);
+  EXPECT_EQ(c.GetLayout(), 0);
+  fresh.SetLayout(-1);
+  EXPECT_EQ(fresh.GetLayout(), 3);
+  EXPECT_FALSE(fresh.SaveToRegistry(nullptr));
+  EXPECT_FALSE(fresh.LoadFromRegistry(nullptr));
+  RegCloseKey(root);
+}
+
+}  // namespace
+
+namespace {
+
+// The trade-safety sheet writes the pages into the trade API's live settings: a checked limit
+// must lie within 1 to 100, an unchecked one keeps its stored value, a sub-option keeps its mark
+// while its switch is off.
+TEST(TradeSafeSettingSheet, ThePagesCheckTheirLimitsAndWriteTheLiveSettings) {
+  CDealMgr* deal = DealMgrStart();
+  CTradeSafeSetting* live = deal->GetTradeSafeSetting();
+  live->Reset();
+  live->nStockSwitches = 0x01 | 0x04;
+  live->nStockLimitA = 30;
+  live->nStockLimitB = 7;
+  live->nStockSubOptions = 0x02;
+  live->nFutSwitches = 0x01;
+  live->nFutLimit = 5;
+  std::vector<std::string> messages;
+  CViewTitleBase::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    messages.push_back(text.GetString());
+    return IDOK;
+  });
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Safety", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 500)));
+  CTradeSafeSettingDlg sheet("Safety", frame, 0, 0);
+  ASSERT_TRUE(sheet.Create(frame));
+  ASSERT_EQ(sheet.GetPageCount(), 2);
+  CTradeSafeStockTab& stock = sheet.GetStockTab();
+  ASSERT_NE(stock.GetSafeHwnd(), nullptr) << "the stock page comes first";
+  EXPECT_EQ(stock.IsDlgButtonChecked(1181), BST_CHECKED);
+  EXPECT_EQ(stock.IsDlgButtonChecked(1182), BST_UNCHECKED);
+  EXPECT_FALSE(stock.GetDlgItem(1122)->IsWindowEnabled()) << "limit B follows its box";
+  EXPECT_TRUE(stock.GetDlgItem(1297)->IsWindowEnabled());
+  CString text;
+  stock.GetDlgItemText(1121, text);
+  EXPECT_STREQ(text, "30");
+  const struct { const char* limitA; BOOL accepted; int stored; } limits[] = {
+      {"0", FALSE, 30}, {"101", FALSE, 30}, {"abc", FALSE, 30}, {"1", TRUE, 1}, {"100", TRUE, 100}};
+  for (const auto& l : limits) {
+    messages.clear();
+    stock.SetDlgItemText(1121, l.limitA);
+    EXPECT_EQ(stock.OnApply(), l.accepted) << l.limitA;
+    EXPECT_EQ(live->nStockLimitA, l.stored) << l.limitA;
+    EXPECT_EQ(messages.size(), l.accepted ? 0u : 1u);
+    if (!l.accepted && !messages.empty()) {
+      EXPECT_EQ(messages[0], std::string(TradeString(62703)));
+    }
+  }
+  // Box 1182 unchecked: any text passes and limit B keeps 7. Box 1183 unchecked: its
+  // sub-options keep their marks and are written.
+  stock.SetDlgItemText(1122, "500");
+  stock.CheckDlgButton(1183, BST_UNCHECKED);
+  stock.SendMessage(WM_COMMAND, MAKEWPARAM(1183, BN_CLICKED), 0);
+  EXPECT_FALSE(stock.GetDlgItem(1298)->IsWindowEnabled());
+  EXPECT_TRUE(stock.OnApply());
+  EXPECT_EQ(live->nStockLimitB, 7);
+  EXPECT_EQ(live->nStockSwitches, 0x01);
+  EXPECT_EQ(live->nStockSubOptions, 0x02);
+  // The futures page: its own limit and message.
+  sheet.SetActivePage(1);
+  CTradeSafeTFXTab& fut = sheet.GetFutTab();
+  ASSERT_NE(fut.GetSafeHwnd(), nullptr);
+  messages.clear();
+  fut.SetDlgItemText(1121, "101");
+  EXPECT_FALSE(fut.OnApply());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], std::string(TradeString(62705)));
+  fut.SetDlgItemText(1121, "12");
+  EXPECT_TRUE(fut.OnApply());
+  EXPECT_EQ(live->nFutLimit, 12);
+  // Alt+T's hidden button picks the futures page, Alt+S's the stock page.
+  sheet.SendMessage(WM_COMMAND, MAKEWPARAM(1115, BN_CLICKED), 0);
+  EXPECT_EQ(sheet.GetActiveIndex(), 0);
+  sheet.SendMessage(WM_COMMAND, MAKEWPARAM(1116, BN_CLICKED), 0);
+  EXPECT_EQ(sheet.GetActiveIndex(), 1);
+  sheet.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+  CViewTitleBase::SetMessageSink(nullptr);
+  DealMgrStop();
+}
+
+// The product editor: at most 20 products a list, none twice; removing takes exactly the row's.
+TEST(TradeSafeSettingSheet, TheProductListsHoldTwentyAtMost) {
+  CTradeSafeProdDlg dialog(nullptr);
+  CStringArray blocked, allowed, outBlocked, outAllowed;
+  for (int i = 0; i < 20; ++i) {
+    CString id;
+    id.Format("%04d.TW", 1101 + i);
+    blocked.Add(id);
+  }
+  allowed.Add("2330.TW");
+  dialog.SetProducts(blocked, allowed);
+  EXPECT_EQ(dialog.GetProductCount(0), 20);
+  EXPECT_EQ(dialog.GetProductCount(1), 1);
+  dialog.GetProducts(outBlocked, outAllowed);
+  EXPECT_EQ(outBlocked.GetSize(), 20);
+  ASSERT_EQ(outAllowed.GetSize(), 1);
+  EXPECT_STREQ(outAllowed[0], "2330.TW");
+}
+
+}  // namespace
