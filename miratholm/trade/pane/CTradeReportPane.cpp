@@ -30,7 +30,7 @@ namespace {
 constexpr char kLogCategory[] = "CTradeReportPane";
 enum : UINT {
   kPaneOrdersCaption = 51040, kPaneSingleCaption = 51041, kPaneMarketFirst = 51042, kPaneQuery = 51045, kPaneCheck = 51046,
-  kPaneLayout = 51047, kPaneFillsCaption = 51048, kPaneFillColFirst = 51050, kPaneNoticeHint = 51057,
+  kPaneLayout = 51047, kPaneFillsCaption = 51048, kPaneFillColFirst = 51080, kPaneNoticeHint = 51057,
   kPaneNotConnected = 37449, kPaneNoAccount = 37450, kPaneChooseAccount = 37451, kPaneCheckAll = 64378,
   kPaneCheckNone = 64379, kPaneCheckBuys = 64380, kPaneCheckSells = 64381, kPaneCancelChecked = 64382,
 };
