@@ -171,3 +171,65 @@ TEST_F(SignalDataMgrTest, WithTheColumnOffNothingIsSubscribedOrReset) {
 }
 
 }  // namespace
+
+namespace {
+
+// A data block of one alert id: the head, then records of recordSize bytes (each the time, price
+// and code of the signal); count is what the head claims.
+std::string Block(const char* alert, uint32_t recordSize, uint32_t count, size_t records, int notifyType = 1) {
+  std::string b(kSignalBlockHead + records * recordSize, '\0');
+  auto put = [&](size_t at, const void* v, size_t n) { std::memcpy(&b[at], v, n); };
+  const int32_t type = notifyType, dataType = 26;
+  const int16_t market = 1, cls = 24;
+  const uint32_t date = 20261219, first = 1;
+  put(0, &type, 4);
+  put(4, &market, 2);
+  std::strncpy(&b[6], alert, 20);
+  put(27, &date, 4);
+  put(35, &cls, 2);
+  put(37, &dataType, 4);
+  put(41, &recordSize, 4);
+  put(45, &first, 4);
+  put(49, &count, 4);
+  for (size_t i = 0; i < records && recordSize >= kSignalRecordMin; ++i) {
+    const int32_t time = 33000 + static_cast<int32_t>(i), price = 58500;
+    put(kSignalBlockHead + i * recordSize, &time, 4);
+    put(kSignalBlockHead + i * recordSize + 4, &price, 4);
+    std::strncpy(&b[kSignalBlockHead + i * recordSize + 34], "2330.TW", 16);
+  }
+  return b;
+}
+
+}  // namespace
+
+TEST(SignalCallBackBlock, RecordSizeAndCountFromTheWireMustFitTheBlock) {
+  struct {
+    uint32_t size, count;
+    size_t records;
+    bool reads;
+    size_t items;
+  } cases[] = {
+      {58, 2, 2, true, 2},
+      {64, 3, 3, true, 3},             // further bytes of a record are skipped
+      {58, 3, 2, false, 0},            // claims more records than it holds
+      {58, 0xFFFFFFFF, 2, false, 0},   // a count that would overflow a product
+      {0, 2, 0, false, 0},             // no record size
+      {30, 1, 1, false, 0},            // a record smaller than its fields
+      {0x80000000u, 2, 0, false, 0},   // a size past the block
+  };
+  for (const auto& c : cases) {
+    const std::string b = Block("AL000001", c.size, c.count, c.records);
+    SignalCallBackBlock out;
+    EXPECT_EQ(ReadSignalCallBackBlock(b.data(), b.size(), &out), c.reads ? TRUE : FALSE) << c.size << " " << c.count;
+    EXPECT_EQ(out.items.size(), c.items);
+    if (c.reads) {
+      EXPECT_EQ(out.alertID, "AL000001.TW");
+      EXPECT_EQ(out.items.front()->symbol, "2330.TW");
+      EXPECT_EQ(out.items.front()->value, 58500);
+    }
+  }
+  const std::string head = Block("AL000001", 58, 1, 1);
+  SignalCallBackBlock out;
+  EXPECT_FALSE(ReadSignalCallBackBlock(head.data(), 40, &out));  // shorter than its head
+  EXPECT_FALSE(ReadSignalCallBackBlock(head.data(), kSignalBlockHead + 57, &out));
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 
 namespace {
@@ -16,7 +17,70 @@ CString FieldText(const char* p, size_t n) {
   return CString(std::string(p, len).c_str());
 }
 
+template <typename T>
+T At(const unsigned char* p, size_t offset) {
+  T v;
+  std::memcpy(&v, p + offset, sizeof v);
+  return v;
+}
+
 }  // namespace
+
+BOOL ReadSignalCallBackBlock(const void* data, size_t length, SignalCallBackBlock* out) {
+  if (data == nullptr || out == nullptr || length < 41) return FALSE;
+  const auto* p = static_cast<const unsigned char*>(data);
+  SignalCallBackBlock b;
+  b.notifyType = At<int32_t>(p, 0);
+  b.market = At<int16_t>(p, 4);
+  const char* suffix = b.market == 7 ? "HK" : b.market == 8 ? "SH" : "TW";
+  b.alertID = FieldText(reinterpret_cast<const char*>(p + 6), 21) + "." + suffix;
+  b.tradeDate = At<uint32_t>(p, 27);
+  b.recordClass = At<int16_t>(p, 35);
+  if (b.notifyType == 0) {
+    *out = std::move(b);
+    return TRUE;
+  }
+  auto refuse = [&](const char* why) {
+    GoxMainLog()(GOXLOG_ERROR).Write("CSignalCallBackDataAdapter: block of %zu bytes dropped: %s", length, why);
+    return FALSE;
+  };
+  if (length < kSignalBlockHead) return refuse("shorter than its head");
+  if (At<int32_t>(p, 37) != 26) return refuse("not signal data");
+  const uint32_t size = At<uint32_t>(p, 41), count = At<uint32_t>(p, 49);
+  b.firstIndex = At<uint32_t>(p, 45);
+  // The sizes come from the wire: the records must lie inside the block.
+  if (size < kSignalRecordMin) return refuse("record size below a record");
+  if (count > (length - kSignalBlockHead) / size) return refuse("more records than the block holds");
+  for (uint32_t i = 0; i < count; ++i) {
+    const unsigned char* r = p + kSignalBlockHead + static_cast<size_t>(i) * size;
+    auto item = std::make_shared<CSignalItem>();
+    item->time = At<int32_t>(r, 0);
+    item->value = At<int32_t>(r, 4);
+    item->symbol = FieldText(reinterpret_cast<const char*>(r + 34), 16);
+    item->baseValue = At<int32_t>(r, 50);
+    item->date = static_cast<int>(b.tradeDate);
+    item->market = static_cast<short>(b.market);
+    item->alertID = b.alertID;
+    b.items.push_back(std::move(item));
+  }
+  *out = std::move(b);
+  return TRUE;
+}
+
+BOOL CSignalCallBackDataAdapter::DoSignalCallBack(const void* data, size_t length) {
+  SignalCallBackBlock block;
+  if (!ReadSignalCallBackBlock(data, length, &block)) return FALSE;
+  std::lock_guard<std::mutex> lk(m_mu);
+  if (block.notifyType == 0) {
+    if (block.tradeDate == 0) return TRUE;
+    for (ISignalCallBackListener* l : m_listeners) l->DoSunrise();
+    return TRUE;
+  }
+  if (block.notifyType != 1 || block.items.empty() || !m_refs.count(block.alertID.GetString())) return TRUE;
+  auto items = std::make_shared<CSignalItemList>(std::move(block.items));
+  for (ISignalCallBackListener* l : m_listeners) l->OnSignalCallBack(block.alertID, static_cast<int>(items->size()), items);
+  return TRUE;
+}
 
 CSignalCallBackDataAdapter* CSignalCallBackDataAdapter::Get() {
   static CSignalCallBackDataAdapter adapter;

@@ -39,6 +39,27 @@ struct CSignalItem {
 };
 using CSignalItemList = std::vector<std::shared_ptr<CSignalItem>>;
 
+// A block of the quote service's signal call-back data (service 1), little-endian, packed: a
+// 53-byte head (NotifyType 0 the start of a day or 1 data, MarketNo 7 Hong Kong, 8 Shanghai,
+// other Taiwan, the alert id, the trade date, the record class, DataType 26, RecordSize,
+// FirstIndex, RecordCount) and RecordCount records of RecordSize bytes each (time, price,
+// volume, total volume, side, stock code, reference price, a further value).
+struct SignalCallBackBlock {
+  int notifyType = -1;
+  int market = 0;
+  CString alertID;  // with its market suffix: "AL000001.TW"
+  unsigned tradeDate = 0;
+  int recordClass = 0;
+  unsigned firstIndex = 0;
+  CSignalItemList items;
+};
+inline constexpr size_t kSignalBlockHead = 53;
+inline constexpr size_t kSignalRecordMin = 58;  // the bytes of a record the reader takes
+// Reads a block of length bytes; FALSE (and a line in the log) for a block whose sizes do not
+// add up: shorter than its head, a record size below a record's fields, or more records than
+// the block holds. A day's start reads its head only.
+BOOL ReadSignalCallBackBlock(const void* data, size_t length, SignalCallBackBlock* out);
+
 class ISignalCallBackListener {
  public:
   virtual ~ISignalCallBackListener() = default;
@@ -66,6 +87,9 @@ class CSignalCallBackDataAdapter {
   // Hands the records of a symbol-alert message to the listeners of their subscribed ids, the
   // items of one id together, in the order of first appearance.
   void Dispatch(const void* data, int length);
+  // A block of the call-back data: its items to the listeners of its alert id, a day's start to
+  // every listener; a block that does not read is dropped.
+  BOOL DoSignalCallBack(const void* data, size_t length);
 
  private:
   CSignalCallBackDataAdapter() = default;
