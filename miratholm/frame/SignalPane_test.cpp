@@ -341,4 +341,84 @@ TEST_F(SignalPaneTest, AFloodOfSignalsKeepsTheNewest) {
   EXPECT_EQ(Str(data.GetSignals().back()->time), "00:25:00");  // record 1500
 }
 
+TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesItsTabs) {
+  CSignalModeData chosen;
+  chosen.CopyFrom(pane_->GetSettings());
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  ids.Add("AL000003.TW");
+  chosen.SetAlertIDs(ids);
+  chosen.m_nType = 1;
+  chosen.m_nShowTab = 1;
+  chosen.m_nRotate = 1;
+  chosen.m_nCycleTime = 3;
+  CUIntArray order, fields;
+  for (unsigned k : {0u, 1u, 7u, 2u, 3u, 4u, 5u, 6u}) order.Add(k);  // the message moved third
+  fields.Add(2);  // the price alone of the optional columns
+  chosen.SetAllFieldSort(order);
+  chosen.SetSelectField(fields);
+  ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  EXPECT_EQ(pane_->GetList().GetColumns(), (std::vector<int>{0, 1, 7, 2}));
+  // Two groups: the tab of every group, then one each.
+  ASSERT_EQ(pane_->GetTabCount(), 3);
+  EXPECT_TRUE(pane_->GetTabs().IsWindowVisible());
+  EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(1)), "Volume above %1 lots");
+
+  std::string records;
+  constexpr int kFirst = 60, kThird = 40;
+  for (int i = 0; i < kFirst; ++i) records += Record("2330.TW", "AL000001.TW", 9 * 3600 + i);
+  for (int i = 0; i < kThird; ++i) records += Record("2330.TW", "AL000003.TW", 10 * 3600 + i);
+  src_.Message(2, records);
+  CSignalUIDataManager& data = pane_->GetDataManager();
+  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == kFirst + kThird; }));
+  usertest::Pump();
+  CSignalListWnd& list = pane_->GetList();
+  struct {
+    int tab, rows;
+    const char* alert;
+  } tabs[] = {{0, kFirst + kThird, ""}, {1, kFirst, "AL000001.TW"}, {2, kThird, "AL000003.TW"}};
+  for (const auto& t : tabs) {
+    pane_->SelectTab(t.tab);
+    EXPECT_EQ(list.GetRowCount(), t.rows) << t.tab;
+    for (const CSignalRecordPtr& r : list.GetRows())
+      if (*t.alert) {
+        EXPECT_EQ(Str(r->alertId), t.alert);
+      }
+  }
+  // Rotation skips the tab of every group; the keys step through all three.
+  pane_->SelectTab(0);
+  const int rotated[] = {1, 2, 1};
+  for (int want : rotated) {
+    pane_->RotateTab();
+    EXPECT_EQ(pane_->GetCurTab(), want);
+  }
+  pane_->StepTab(1);
+  EXPECT_EQ(pane_->GetCurTab(), 2);
+  pane_->StepTab(1);
+  EXPECT_EQ(pane_->GetCurTab(), 0);
+  pane_->StepTab(-1);
+  EXPECT_EQ(pane_->GetCurTab(), 2);
+
+  // More rows than fit: the scroll bar shows and follows the list.
+  pane_->SelectTab(0);
+  ASSERT_TRUE(list.NeedsVScroll());
+  EXPECT_TRUE(pane_->GetScrollBar().IsWindowVisible());
+  list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(list.GetTopRow(), list.GetVisibleRowCount());
+  EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), list.GetTopRow());
+  pane_->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+  EXPECT_EQ(list.GetTopRow(), list.GetRowCount() - list.GetVisibleRowCount());
+  list.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(list.GetTopRow(), 0);
+  pane_->SelectTab(1);
+  Shot("signal-pane-tabs.png");
+  // One group: no tabs, and the list reaches the bottom.
+  ids.RemoveAt(1);
+  chosen.SetAlertIDs(ids);
+  ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  EXPECT_EQ(pane_->GetTabCount(), 0);
+  EXPECT_FALSE(pane_->GetTabs().IsWindowVisible());
+  Shot("signal-pane-one-group.png");
+}
+
 }  // namespace

@@ -19,6 +19,8 @@ struct CSignalRecord {
   CString symbol;
   CString price;
   CString change;   // made from the quote data when empty
+  CString volume;       // the triggering deal's volume and the day's total, as texts
+  CString totalVolume;
   CString message;  // %1, %2, ... stand for the alert's parameters
   CString alertId;
   CString recordId;  // the alert service's id of the record; empty when it has none

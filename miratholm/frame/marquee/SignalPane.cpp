@@ -123,6 +123,7 @@ void FillFromQuote(CSignalRecord* r) {
     if (r->reference == 0) r->reference = ValueOrZero(quote.reference);
     if (r->limitUp == 0) r->limitUp = ValueOrZero(quote.upperLimit);
     if (r->limitDown == 0) r->limitDown = ValueOrZero(quote.lowerLimit);
+    if (r->totalVolume.IsEmpty() && quote.totalVolume > 0) r->totalVolume.Format("%lld", static_cast<long long>(quote.totalVolume));
   }
   if (r->priceValue != 0) {
     const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(r->symbol));
@@ -325,6 +326,8 @@ CSignalRecordPtr CSignalUIDataManager::RecordOfAlert(const KelvoSymbolAlertCente
   r->reference = ScaledPrice(item.previousClose, decimals);
   r->limitUp = ScaledPrice(item.upperLimit, decimals);
   r->limitDown = ScaledPrice(item.lowerLimit, decimals);
+  if (item.volume != kNoAlertNumber && item.volume >= 0) r->volume.Format("%.0f", item.volume);
+  if (item.totalVolume != kNoAlertNumber && item.totalVolume >= 0) r->totalVolume.Format("%.0f", item.totalVolume);
   FillFromQuote(r.get());
   r->message = AlertSaying(item.sensorName.IsEmpty() ? AlertName(item.sensorId) : item.sensorName, item.message);
   return r;
@@ -364,12 +367,71 @@ BEGIN_MESSAGE_MAP(CSignalListWnd, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_CONTEXTMENU()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 BOOL CSignalListWnd::Create(CWnd* pParent, UINT nID) {
   if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), pParent, nID)) return FALSE;
   Relayout();
   return TRUE;
+}
+
+CString CSignalListWnd::KindTitle(int kind) {
+  static const char* const titles[kKinds] = {"時間", "名稱", "成交價", "漲跌", "漲幅%", "單量", "總量", "訊息"};
+  return kind >= 0 && kind < kKinds ? CString(ACP(titles[kind])) : CString();
+}
+
+void CSignalListWnd::SetColumns(const CSignalModeData* settings) {
+  m_columns.clear();
+  if (settings != nullptr) {
+    auto& self = const_cast<CSignalModeData&>(*settings);
+    const CUIntArray& order = self.GetAllFieldSort();
+    const CUIntArray& chosen = self.GetSelectField();
+    for (INT_PTR i = 0; i < order.GetSize(); ++i) {
+      const int kind = static_cast<int>(order[i]);
+      if (kind < 0 || kind >= kKinds || std::find(m_columns.begin(), m_columns.end(), kind) != m_columns.end()) continue;
+      // Time, name and message always show; the others when chosen.
+      bool on = kind == kTime || kind == kName || kind == kMessage;
+      for (INT_PTR j = 0; j < chosen.GetSize() && !on; ++j) on = static_cast<int>(chosen[j]) == kind;
+      if (on) m_columns.push_back(kind);
+    }
+  }
+  if (m_columns.empty()) m_columns = {kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage};
+  Invalidate(FALSE);
+}
+
+void CSignalListWnd::SetFilter(const CString& strAlertId) {
+  if (m_strFilter == strAlertId) return;
+  m_strFilter = strAlertId;
+  m_nTop = 0;
+  Invalidate(FALSE);
+}
+
+std::vector<CSignalRecordPtr> CSignalListWnd::GetRows() const {
+  std::vector<CSignalRecordPtr> rows;
+  if (m_pData == nullptr) return rows;
+  for (const CSignalRecordPtr& r : m_pData->GetSignals())
+    if (r && (m_strFilter.IsEmpty() || r->alertId == m_strFilter)) rows.push_back(r);
+  return rows;
+}
+
+int CSignalListWnd::GetVisibleRowCount() const {
+  if (!m_hWnd) return 0;
+  CRect rc;
+  GetClientRect(&rc);
+  return std::max(0, (rc.Height() - GetHeaderHeight()) / std::max(m_nRowHeight, 1));
+}
+
+void CSignalListWnd::ScrollTo(int nTop) {
+  const int last = std::max(0, GetRowCount() - GetVisibleRowCount());
+  const int top = std::clamp(nTop, 0, last);
+  if (top != m_nTop) {
+    m_nTop = top;
+    Invalidate(FALSE);
+  }
+  if (auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent())) pane->OnListScrolled();
 }
 
 void CSignalListWnd::Relayout() {
@@ -387,10 +449,78 @@ void CSignalListWnd::OnContextMenu(CWnd*, CPoint point) {
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
 }
 
+void CSignalListWnd::OnLButtonDown(UINT, CPoint) { SetFocus(); }
+
+void CSignalListWnd::OnKeyDown(UINT key, UINT, UINT) {
+  const int page = std::max(1, GetVisibleRowCount());
+  auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
+  switch (key) {
+    case VK_UP: ScrollTo(m_nTop - 1); break;
+    case VK_DOWN: ScrollTo(m_nTop + 1); break;
+    case VK_PRIOR: ScrollTo(m_nTop - page); break;
+    case VK_NEXT: ScrollTo(m_nTop + page); break;
+    case VK_HOME: ScrollTo(0); break;
+    case VK_END: ScrollTo(GetRowCount()); break;
+    case VK_BACK:
+      if (pane != nullptr) pane->StepTab(-1);
+      break;
+    case VK_SPACE:
+      if (pane != nullptr) pane->StepTab(1);
+      break;
+    default: break;
+  }
+}
+
+BOOL CSignalListWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  ScrollTo(m_nTop + (delta > 0 ? -3 : 3));
+  return TRUE;
+}
+
+CString CSignalListWnd::CellText(const CSignalRecord& r, int kind) const {
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(r.symbol));
+  const int decimals = sym ? sym->decimalPt : 0;
+  CString text;
+  switch (kind) {
+    case kTime: return r.time;
+    case kName: return r.name.IsEmpty() ? r.symbol : r.name;
+    case kPrice: return r.price;
+    case kChange:
+      if (!r.change.IsEmpty()) return r.change;
+      if (r.priceValue != 0 && r.reference != 0)
+        CStockAttr::FormatScaled(text, static_cast<long long>(r.priceValue) - r.reference, decimals, true);
+      return text;
+    case kChangeRatio:
+      if (r.priceValue != 0 && r.reference > 0) {
+        const double ratio = (static_cast<double>(r.priceValue) - r.reference) * 100.0 / r.reference;
+        text.Format(ratio > 0 ? "+%.2f" : "%.2f", ratio);
+      }
+      return text;
+    case kVolume: return r.volume;
+    case kTotalVolume: return r.totalVolume;
+    case kMessage:
+      text = r.message;
+      if (m_pData != nullptr) m_pData->ExpandMessage(r, &text);
+      return text;
+    default: return text;
+  }
+}
+
 void CSignalListWnd::OnPaint() {
   CPaintDC dc(this);
   CRect rc;
   GetClientRect(&rc);
+  Draw(&dc, rc);
+}
+
+void CSignalListWnd::Print(CDC* pDC) {
+  if (pDC == nullptr || !m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  Draw(pDC, rc);
+}
+
+void CSignalListWnd::Draw(CDC* pDCArg, const CRect& rc) {
+  CDC& dc = *pDCArg;
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
   auto color = [scheme](int id) { return scheme != nullptr ? scheme->GetColor(id) : (id == 20 ? RGB(0, 0, 0) : RGB(255, 255, 255)); };
   dc.FillSolidRect(&rc, color(20));
@@ -400,60 +530,69 @@ void CSignalListWnd::OnPaint() {
   const COLORREF oldColor = dc.GetTextColor();
   CFont* fonts[2] = {m_pFonts[0] ? m_pFonts[0]->GetFont() : nullptr, m_pFonts[1] ? m_pFonts[1]->GetFont() : nullptr};
   CFont* oldFont = fonts[0] ? dc.SelectObject(fonts[0]) : nullptr;
+  const std::vector<CSignalRecordPtr> all = GetRows();
+  const int top = std::clamp(m_nTop, 0, std::max(0, static_cast<int>(all.size()) - GetVisibleRowCount()));
   // The rows that fit, with the texts they show.
   struct Row {
     CSignalRecordPtr r;
-    CString change, message;
+    CString texts[kKinds];
     COLORREF price = 0, name = 0, text = 0;
   };
   std::vector<Row> rows;
-  for (const CSignalRecordPtr& r : m_pData->GetSignals()) {
-    if (!r || static_cast<int>(rows.size()) * m_nRowHeight >= rc.Height()) break;
+  const int header = GetHeaderHeight();
+  for (size_t i = static_cast<size_t>(top); i < all.size(); ++i) {
+    const CSignalRecordPtr& r = all[i];
+    if (header + static_cast<int>(rows.size()) * m_nRowHeight >= rc.Height()) break;
     if (r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
     Row row;
     row.r = r;
     const int direction = r->priceValue == 0 || r->reference == 0 ? 0 : r->priceValue > r->reference ? 1 : r->priceValue < r->reference ? -1 : 0;
     row.price = color(direction > 0 ? 28 : direction < 0 ? 29 : 27);
-    row.change = r->change;
-    if (row.change.IsEmpty() && r->priceValue != 0 && r->reference != 0) {
-      const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(r->symbol));
-      CStockAttr::FormatScaled(row.change, static_cast<long long>(r->priceValue) - r->reference, sym ? sym->decimalPt : 0, true);
-    }
-    row.message = r->message;
-    m_pData->ExpandMessage(*r, &row.message);
+    for (int k = 0; k < kKinds; ++k) row.texts[k] = CellText(*r, k);
     row.name = scheme != nullptr ? GetSymbolColor(r->symbol, scheme) : color(21);
     row.text = pane != nullptr && scheme != nullptr ? pane->GetAlertColor(r->alertId) : color(21);
     rows.push_back(std::move(row));
   }
-  // The columns: time, name, price and change as wide as their widest text, the message the rest.
+  // The columns as wide as their widest text and title; the message takes the rest.
   constexpr int kPad = 12;
-  int widths[4] = {};
-  for (const Row& row : rows) {
-    const CString* texts[4] = {&row.r->time, &row.r->name, &row.r->price, &row.change};
-    for (int c = 0; c < 4; ++c) {
-      if (CFont* f = fonts[c == 1 ? 0 : 1]) dc.SelectObject(f);
-      widths[c] = std::max(widths[c], static_cast<int>(dc.GetTextExtent(*texts[c]).cx));
-    }
+  std::vector<int> widths(m_columns.size(), 0);
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const int kind = m_columns[c];
+    if (CFont* f = fonts[0]) dc.SelectObject(f);
+    widths[c] = dc.GetTextExtent(KindTitle(kind)).cx;
+    if (CFont* f = fonts[kind == kName || kind == kMessage ? 0 : 1]) dc.SelectObject(f);
+    for (const Row& row : rows) widths[c] = std::max(widths[c], static_cast<int>(dc.GetTextExtent(row.texts[kind]).cx));
   }
-  int y = rc.top;
+  auto align = [](int kind) { return kind == kTime || kind == kName || kind == kMessage ? DT_LEFT : DT_RIGHT; };
+  auto cellRect = [&](size_t c, int x, int y, int h) {
+    // The message takes the room that is left when it is the last column.
+    const bool last = c + 1 == m_columns.size() && m_columns[c] == kMessage;
+    return CRect(x, y, last ? std::max(static_cast<int>(rc.right), x + widths[c]) : x + widths[c], y + h);
+  };
+  // The header.
+  dc.FillSolidRect(CRect(rc.left, rc.top, rc.right, rc.top + header), color(50));
+  int x = rc.left + 4;
+  if (CFont* f = fonts[0]) dc.SelectObject(f);
+  dc.SetTextColor(color(56));
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    CRect cell = cellRect(c, x, rc.top, header);
+    dc.DrawText(KindTitle(m_columns[c]), &cell, DT_SINGLELINE | DT_VCENTER | align(m_columns[c]) | DT_END_ELLIPSIS);
+    x = cell.right + kPad;
+  }
+  int y = rc.top + header;
   for (const Row& row : rows) {
-    const struct {
-      const CString* text;
-      COLORREF color;
-      int font;
-      UINT align;
-    } cells[5] = {{&row.r->time, color(21), 1, DT_LEFT},
-                  {&row.r->name, row.name, 0, DT_LEFT},
-                  {&row.r->price, row.price, 1, DT_RIGHT},
-                  {&row.change, row.price, 1, DT_RIGHT},
-                  {&row.message, row.text, 0, DT_LEFT}};
-    int x = rc.left + 4;
-    for (int c = 0; c < 5; ++c) {
-      CRect cell(x, y, c < 4 ? x + widths[c] : rc.right, y + m_nRowHeight);
-      if (c < 4) x = cell.right + (widths[c] > 0 ? kPad : 0);
-      if (CFont* f = fonts[cells[c].font]) dc.SelectObject(f);
-      dc.SetTextColor(cells[c].color);
-      dc.DrawText(*cells[c].text, &cell, DT_SINGLELINE | DT_VCENTER | cells[c].align | DT_END_ELLIPSIS);
+    x = rc.left + 4;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+      const int kind = m_columns[c];
+      CRect cell = cellRect(c, x, y, m_nRowHeight);
+      x = cell.right + kPad;
+      const COLORREF cc = kind == kTime || kind == kVolume || kind == kTotalVolume ? color(21)
+                          : kind == kName                                      ? row.name
+                          : kind == kMessage                                   ? row.text
+                                                                               : row.price;
+      if (CFont* f = fonts[kind == kName || kind == kMessage ? 0 : 1]) dc.SelectObject(f);
+      dc.SetTextColor(cc);
+      dc.DrawText(row.texts[kind], &cell, DT_SINGLELINE | DT_VCENTER | align(kind) | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     y += m_nRowHeight;
   }
@@ -486,6 +625,9 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdSpeedFirst, kCmdSpeedLast, OnUpdateSpeed)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
   ON_COMMAND(kCmdSettings, OnSettingsSheet)
+  ON_WM_TIMER()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CSignalPaneWnd::CSignalPaneWnd() = default;
@@ -507,6 +649,13 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     const CString s = symbol;
     SyncSymbolToPage(&s, FALSE, TRUE, CString(), bDouble ? 1 : 0);
   });
+  if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kTabsId)) return -1;
+  m_tabs.SetTabBitmap(2);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (!m_scroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
+                       scheme != nullptr ? scheme->GetStyle() : 0))
+    return -1;
+  if (scheme != nullptr) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
   m_ticker.Pause(1);
   m_data.SetNotifyWindow(m_hWnd);
   return 0;
@@ -519,9 +668,144 @@ void CSignalPaneWnd::OnInitialUpdate() {
   ResolveFonts();
   if (m_data.SetModeData(settings)) m_ticker.ResetAndRedraw();
   m_data.Activate(TRUE);
+  m_listWnd.SetColumns(settings);
+  RebuildTabs();
+  UpdateRotation();
   m_ticker.UpdateSpeed();
   RelayoutClient();
   ShowDisplay();
+}
+
+CString CSignalPaneWnd::GetTabTitle(int nTab) const {
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  if (nTab <= 0) return ids.size() == 1 ? m_data.GetAlertName(ids.front()) : CString(ACP("全部訊號"));
+  return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetAlertName(ids[static_cast<size_t>(nTab - 1)]) : CString();
+}
+
+void CSignalPaneWnd::RebuildTabs() {
+  if (!m_tabs.GetSafeHwnd()) return;
+  const int current = GetCurTab();
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  m_tabs.RemoveAllTabs();
+  // One tab per group only when there are two or more; the first holds them all.
+  if (ids.size() > 1) {
+    m_tabs.InsertTab(0, ACP("全部"));
+    for (size_t i = 0; i < ids.size(); ++i) m_tabs.InsertTab(static_cast<int>(i) + 1, m_data.GetAlertName(ids[i]));
+  }
+  if (CSignalModeData* settings = GetSettings()) {
+    if (CFontRef* font = m_pTabFont) m_tabs.SetTabFont(font->GetFont(), FALSE);
+    m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
+  }
+  SelectTab(current < m_tabs.GetTabCount() ? current : 0);
+}
+
+void CSignalPaneWnd::SelectTab(int nTab) {
+  const int count = GetTabCount();
+  if (count > 0) {
+    nTab = std::clamp(nTab, 0, count - 1);
+    if (m_tabs.GetCurSel() != nTab) m_tabs.SetCurSel(nTab);
+  } else {
+    nTab = 0;
+  }
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  m_listWnd.SetFilter(nTab > 0 && nTab - 1 < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(nTab - 1)] : CString());
+  RelayoutClient();
+  RepaintAll();
+}
+
+void CSignalPaneWnd::RotateTab() {
+  const int count = GetTabCount();
+  if (count < 2) return;
+  int next = (GetCurTab() + 1) % count;
+  // The rotation skips the tab of every group.
+  if (next == 0) next = 1;
+  SelectTab(next);
+}
+
+void CSignalPaneWnd::StepTab(int nStep) {
+  const int count = GetTabCount();
+  if (count < 2) return;
+  SelectTab(((GetCurTab() + nStep) % count + count) % count);
+}
+
+void CSignalPaneWnd::UpdateRotation() {
+  CSignalModeData* settings = GetSettings();
+  if (!m_hWnd) return;
+  if (settings != nullptr && settings->m_nType == 1 && settings->m_nRotate && settings->m_nCycleTime > 0)
+    SetTimer(kRotateTimer, static_cast<UINT>(settings->m_nCycleTime) * 1000u, nullptr);
+  else
+    KillTimer(kRotateTimer);
+  if (m_tabs.GetSafeHwnd() && settings != nullptr) m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
+}
+
+void CSignalPaneWnd::OnTimer(UINT_PTR id) {
+  CSignalModeData* settings = GetSettings();
+  // Rotation waits while a menu or the settings sheet is open.
+  if (id == kRotateTimer && settings != nullptr && settings->m_nRotate && !m_bMenuOpen) RotateTab();
+}
+
+BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm != nullptr && nm->idFrom == kTabsId && nm->code == TCN_SELCHANGE) {
+    SelectTab(m_tabs.GetCurSel());
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CPaneWnd::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CSignalPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The tab strip's rotation button turns the rotation on and off.
+  if (LOWORD(wParam) == kTabsId && HIWORD(wParam) == GTN_ROTATECHANGE) {
+    if (CSignalModeData* settings = GetSettings()) {
+      settings->m_nRotate = m_tabs.GetTabRotate() ? 1 : 0;
+      UpdateRotation();
+      MarkModified();
+    }
+    return TRUE;
+  }
+  return CPaneWnd::OnCommand(wParam, lParam);
+}
+
+int CSignalPaneWnd::TitleHeight() const {
+  // A title line names the tab's group, except on the tab of every group.
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  if (ids.empty() || (GetCurTab() == 0 && ids.size() > 1)) return 0;
+  const int h = m_listWnd.GetRowHeight() - 4;
+  return h / 2 + h;
+}
+
+void CSignalPaneWnd::UpdateScroll() {
+  if (!m_scroll.GetSafeHwnd()) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = std::max(0, m_listWnd.GetRowCount() - 1);
+  si.nPage = static_cast<UINT>(std::max(1, m_listWnd.GetVisibleRowCount()));
+  si.nPos = m_listWnd.GetTopRow();
+  m_scroll.SetScrollInfo(&si, TRUE);
+}
+
+void CSignalPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int page = std::max(1, m_listWnd.GetVisibleRowCount());
+  const int top = m_listWnd.GetTopRow();
+  switch (code) {
+    case SB_LINEUP: m_listWnd.ScrollTo(top - 1); break;
+    case SB_LINEDOWN: m_listWnd.ScrollTo(top + 1); break;
+    case SB_PAGEUP: m_listWnd.ScrollTo(top - page); break;
+    case SB_PAGEDOWN: m_listWnd.ScrollTo(top + page); break;
+    case SB_TOP: m_listWnd.ScrollTo(0); break;
+    case SB_BOTTOM: m_listWnd.ScrollTo(m_listWnd.GetRowCount()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: m_listWnd.ScrollTo(static_cast<int>(pos)); break;
+    default: break;
+  }
+}
+
+BOOL CSignalPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  m_listWnd.ScrollTo(m_listWnd.GetTopRow() + (delta > 0 ? -3 : 3));
+  return TRUE;
 }
 
 void CSignalPaneWnd::ResolveFonts() {
@@ -539,13 +823,35 @@ void CSignalPaneWnd::ResolveFonts() {
   }
   m_ticker.SetFonts(fonts[0], fonts[1]);
   m_listWnd.SetFonts(fonts[0], fonts[1]);
+  m_pTabFont = fonts[0];
+  if (m_tabs.GetSafeHwnd() && fonts[0] != nullptr) m_tabs.SetTabFont(fonts[0]->GetFont(), TRUE);
   // The old fonts go only now that the windows hold the new ones.
   for (int i = 0; i < 2; ++i) m_ownFonts[i] = std::move(own[i]);
 }
 
 void CSignalPaneWnd::Layout(int cx, int cy) {
   if (m_ticker.m_hWnd) m_ticker.MoveWindow(0, 0, cx, cy);
-  if (m_listWnd.m_hWnd) m_listWnd.MoveWindow(0, 0, cx, cy);
+  if (!m_listWnd.m_hWnd) return;
+  CSignalModeData* settings = GetSettings();
+  const bool list = settings == nullptr || settings->m_nType != 2;
+  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2;
+  constexpr int kTabHeight = 18, kSide = 16;
+  const int title = list ? TitleHeight() : 0;
+  const int listHeight = std::max(0, cy - title - (tabs ? kTabHeight : 0));
+  // The list first at full width, to learn whether its rows overflow.
+  m_listWnd.MoveWindow(0, title, cx, listHeight);
+  const bool scroll = list && m_listWnd.NeedsVScroll();
+  if (scroll) m_listWnd.MoveWindow(0, title, std::max(0, cx - kSide), listHeight);
+  if (m_scroll.GetSafeHwnd()) {
+    m_scroll.MoveWindow(scroll ? cx - kSide : 0, title, scroll ? kSide : 0, scroll ? listHeight : 0);
+    m_scroll.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
+  }
+  if (m_tabs.GetSafeHwnd()) {
+    m_tabs.MoveWindow(0, tabs ? cy - kTabHeight : 0, tabs ? cx : 0, tabs ? kTabHeight : 0);
+    m_tabs.ShowWindow(tabs ? SW_SHOW : SW_HIDE);
+  }
+  m_listWnd.ScrollTo(m_listWnd.GetTopRow());
+  UpdateScroll();
 }
 
 void CSignalPaneWnd::RelayoutClient() {
@@ -562,6 +868,8 @@ void CSignalPaneWnd::ShowDisplay() {
     if (m_ticker.IsRunning() == 0) m_ticker.SetRunning(1);
     m_ticker.Pause(0);
     m_listWnd.ShowWindow(SW_HIDE);
+    if (m_tabs.GetSafeHwnd()) m_tabs.ShowWindow(SW_HIDE);
+    if (m_scroll.GetSafeHwnd()) m_scroll.ShowWindow(SW_HIDE);
     m_ticker.ShowWindow(SW_SHOW);
     m_ticker.Invalidate(FALSE);
   } else {
@@ -569,6 +877,7 @@ void CSignalPaneWnd::ShowDisplay() {
     m_ticker.Pause(1);
     m_listWnd.ShowWindow(SW_SHOW);
     m_listWnd.Invalidate(FALSE);
+    RelayoutClient();
   }
 }
 
@@ -582,12 +891,56 @@ void CSignalPaneWnd::OnShowPane(BOOL shown) {
 void CSignalPaneWnd::Paint(CDC* pDC, int scale) {
   CSignalModeData* settings = GetSettings();
   if (pDC == nullptr || settings == nullptr) return;
-  if (settings->m_nType == 2) m_ticker.Render(pDC);
-  (void)scale;
+  if (settings->m_nType == 2) {
+    m_ticker.Render(pDC);
+    return;
+  }
+  // The title line, the list and the tab strip at their places, the scale applied to the places.
+  auto at = [&](CWnd& w, auto&& draw) {
+    if (!w.GetSafeHwnd() || !w.IsWindowVisible()) return;
+    CRect rc;
+    w.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    const CPoint old = pDC->OffsetViewportOrg(rc.left * scale, rc.top * scale);
+    draw();
+    pDC->SetViewportOrg(old);
+  };
+  DrawTitleLine(pDC);
+  at(m_listWnd, [&] { m_listWnd.Print(pDC); });
+  at(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
+}
+
+void CSignalPaneWnd::Draw(CDC* pDC) {
+  if (pDC == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  pDC->FillSolidRect(&rc, scheme != nullptr ? scheme->GetColor(20) : RGB(0, 0, 0));
+  DrawTitleLine(pDC);
+}
+
+void CSignalPaneWnd::DrawTitleLine(CDC* pDC) {
+  CSignalModeData* settings = GetSettings();
+  const int h = TitleHeight();
+  if (pDC == nullptr || settings == nullptr || settings->m_nType == 2 || h <= 0) return;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.bottom = rc.top + h;
+  rc.left += 2;
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  pDC->FillSolidRect(&rc, scheme != nullptr ? scheme->GetColor(20) : RGB(0, 0, 0));
+  CFont* old = m_pTabFont != nullptr && m_pTabFont->GetFont() != nullptr ? pDC->SelectObject(m_pTabFont->GetFont()) : nullptr;
+  const int mode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF color = pDC->SetTextColor(scheme != nullptr ? scheme->GetColor(21) : RGB(255, 255, 255));
+  pDC->DrawText(GetTabTitle(GetCurTab() == 0 ? 1 : GetCurTab()), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  pDC->SetTextColor(color);
+  pDC->SetBkMode(mode);
+  if (old != nullptr) pDC->SelectObject(old);
 }
 
 void CSignalPaneWnd::OnDestroy() {
   // No more calls from the adapter before the windows go.
+  KillTimer(kRotateTimer);
   m_data.OnDestroy();
   if (m_ticker.GetSafeHwnd()) m_ticker.DestroyWindow();
   if (m_listWnd.GetSafeHwnd()) m_listWnd.DestroyWindow();
@@ -605,6 +958,7 @@ void CSignalPaneWnd::RepaintAll() {
   if (m_hWnd) Invalidate(FALSE);
   if (m_listWnd.m_hWnd) m_listWnd.Invalidate(FALSE);
   if (m_ticker.m_hWnd) m_ticker.Invalidate(FALSE);
+  if (m_tabs.m_hWnd) m_tabs.Invalidate(FALSE);
 }
 
 void CSignalPaneWnd::RestartDisplays() {
@@ -615,6 +969,7 @@ void CSignalPaneWnd::RestartDisplays() {
 LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
   // The day's alerts may have come in already: repaint either way.
   m_data.TakeArrived();
+  RelayoutClient();
   RepaintAll();
   return 0;
 }
@@ -676,7 +1031,9 @@ void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
     popup->CheckMenuItem(id, MF_BYCOMMAND | (ticker && settings->m_nSpeed == static_cast<int>(id - 9165) ? MF_CHECKED : MF_UNCHECKED));
   }
   const int hold = m_ticker.SetBusy(1);
+  m_bMenuOpen = TRUE;
   const UINT id = static_cast<UINT>(popup->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, this));
+  m_bMenuOpen = FALSE;
   m_ticker.SetBusy(hold);
   menu.DestroyMenu();
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
@@ -744,7 +1101,9 @@ void CSignalPaneWnd::OnSettingsSheet() {
   CSignalModePropertySheet sheet(this);
   sheet.m_data.CopyFrom(settings);
   const int hold = m_ticker.SetBusy(1);
+  m_bMenuOpen = TRUE;
   const INT_PTR answer = sheet.DoModal();
+  m_bMenuOpen = FALSE;
   m_ticker.SetBusy(hold);
   if (answer == IDOK) ApplySettings(&sheet.m_data);
 }
@@ -763,6 +1122,9 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   }
   m_ticker.Remeasure();
   m_ticker.UpdateSpeed();
+  m_listWnd.SetColumns(settings);
+  RebuildTabs();
+  UpdateRotation();
   RelayoutClient();
   ShowDisplay();
   RepaintAll();

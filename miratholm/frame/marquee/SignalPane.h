@@ -7,6 +7,7 @@
 // from the alert or the quote data, the alert's message or name). The list and the ticker read
 // the same records (the ticker the first 50 in turn).
 #pragma once
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/frame/marquee/SignalMarquee.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/CSignalCallBackDataAdapter.h"
@@ -58,6 +61,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   std::vector<CSignalRecordPtr> GetSignals() const;
   int GetCount() const;
   const std::vector<CString>& GetAlertIDs() const { return m_ids; }
+  // The name of a group (the quote data's, the alert catalogue's, or its id).
+  CString GetAlertName(const CString& id) const { return AlertName(id); }
 
   // ---- What the marquee asks ----
   CSignalRecordPtr GetNextTickerSignal() override;
@@ -101,29 +106,63 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   HWND m_hNotify = nullptr;
 };
 
-// The list of the signal pane: one row a signal (time, name, price, change, message), newest on
-// top, the price and change coloured by the price's direction, the message by its alert's.
+// The list of the signal pane: a header and one row a signal of the current tab (every group
+// on tab 0, one group on each further tab), newest on top, in the columns the settings choose
+// and order (time, name, price, change, change ratio, volume, total volume, message; the name,
+// time and message always), the price and change coloured by the price's direction, the
+// message by its alert's. It scrolls by row, page and wheel; Backspace and Space step the tabs.
 class CSignalListWnd : public CWnd {
  public:
   static constexpr UINT kId = 9180;
+  // Column kinds of the settings' "AllFieldSort".
+  enum Kind { kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage, kKinds };
+
   BOOL Create(CWnd* pParent, UINT nID);
   void SetSource(CSignalUIDataManager* pData) { m_pData = pData; }
   void SetFonts(CFontRef* pText, CFontRef* pDigits) {
     m_pFonts[0] = pText;
     m_pFonts[1] = pDigits;
   }
+  // The columns of the settings, in their order.
+  void SetColumns(const CSignalModeData* settings);
+  const std::vector<int>& GetColumns() const { return m_columns; }
+  static CString KindTitle(int kind);
+  // The alert id the list shows (empty: every group).
+  void SetFilter(const CString& strAlertId);
+  const CString& GetFilter() const { return m_strFilter; }
   void Relayout();
   int GetRowHeight() const { return m_nRowHeight; }
+  int GetHeaderHeight() const { return m_nRowHeight + 2; }
+  // The signals shown, newest first.
+  std::vector<CSignalRecordPtr> GetRows() const;
+  int GetRowCount() const { return static_cast<int>(GetRows().size()); }
+  int GetVisibleRowCount() const;
+  BOOL NeedsVScroll() const { return GetRowCount() > GetVisibleRowCount(); }
+  int GetTopRow() const { return m_nTop; }
+  // Scrolls to a first row (kept inside the rows); the pane's scroll bar follows.
+  void ScrollTo(int nTop);
+  // The list drawn whole into another DC at its origin.
+  void Print(CDC* pDC);
+  // The texts of a row's cell, as painted.
+  CString CellText(const CSignalRecord& r, int kind) const;
 
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   DECLARE_MESSAGE_MAP()
+
+  void Draw(CDC* pDC, const CRect& rc);
 
   CSignalUIDataManager* m_pData = nullptr;
   CFontRef* m_pFonts[2] = {};
+  std::vector<int> m_columns{kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage};
+  CString m_strFilter;
   int m_nRowHeight = 18;
+  int m_nTop = 0;
 };
 
 class CSignalPaneWnd : public CPaneWnd {
@@ -131,7 +170,10 @@ class CSignalPaneWnd : public CPaneWnd {
 
  public:
   static constexpr UINT kTickerId = 9181;
+  static constexpr UINT kTabsId = 9182;
+  static constexpr UINT kScrollId = 9183;
   static constexpr UINT kMenuId = 9165;
+  static constexpr UINT_PTR kRotateTimer = 4;
 
   CSignalPaneWnd();
   ~CSignalPaneWnd() override;
@@ -159,9 +201,24 @@ class CSignalPaneWnd : public CPaneWnd {
   void ShowSymbolMenu(CWnd* pParent, int x, int y, const CString& strSymbol);
   const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
 
+  // Tabs: 0 every group, 1 to n the groups of the settings when there are two or more.
+  CToolTipTabCtrl& GetTabs() { return m_tabs; }
+  int GetTabCount() const { return m_tabs.GetSafeHwnd() ? m_tabs.GetTabCount() : 0; }
+  int GetCurTab() const { return m_tabs.GetSafeHwnd() ? std::max(0, m_tabs.GetCurSel()) : 0; }
+  void SelectTab(int nTab);
+  // The next tab of the rotation (the tab of every group is skipped), as the timer does it.
+  void RotateTab();
+  // The previous or next tab, as Backspace and Space step them.
+  void StepTab(int nStep);
+  CString GetTabTitle(int nTab) const;
+  CFlatScrollbar& GetScrollBar() { return m_scroll; }
+  void UpdateScroll();
+  void OnListScrolled() { UpdateScroll(); }
+
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
   void Paint(CDC* pDC, int scale) override;
+  void Draw(CDC* pDC) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -178,7 +235,17 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg void OnUpdateSpeed(CCmdUI* pCmdUI);
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnSettingsSheet();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
+
+  void RebuildTabs();
+  void UpdateRotation();
+  int TitleHeight() const;
+  void DrawTitleLine(CDC* pDC);
 
   void ResolveFonts();
   void RelayoutClient();
@@ -189,6 +256,10 @@ class CSignalPaneWnd : public CPaneWnd {
 
   CSignalListWnd m_listWnd;
   CSignalMarqueeWnd m_ticker;
+  CToolTipTabCtrl m_tabs;
+  CFlatScrollbar m_scroll;
+  BOOL m_bMenuOpen = FALSE;
+  CFontRef* m_pTabFont = nullptr;
   CSignalUIDataManager m_data;
   std::unique_ptr<CFontRef> m_ownFonts[2];
   CString m_strMenuSymbol;

@@ -167,36 +167,47 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
   }
 }
 
+namespace {
+
+// A record's sort key in one field, made once per sort: its presence (0 complete, 1 partial, 2
+// empty), its value and its text (times with their day in front).
+struct SortCell {
+  int rank = 2;
+  double value = 0;
+  CString text;
+  bool numeric = false;
+};
+
+SortCell MakeSortCell(const KelvoSymbolAlertCenterDataItem& r, int field, AlertFactsFn factsFn) {
+  if (factsFn == nullptr) factsFn = NoFacts;
+  SortCell c;
+  const int v = AlertCellText(r, field, &c.text, factsFn(r.symbol), FALSE);
+  const bool hasValue = v != kNoValue, hasText = !c.text.IsEmpty() && c.text != "--";
+  c.rank = hasValue && hasText ? 0 : hasValue || hasText ? 1 : 2;
+  static const int numeric[] = {6, 48, 49, 50, 51, 52, 78, 79, 186, -2, -4, -5, -6};
+  // The values, not the texts: a volume of 1.2K is 1200.
+  c.numeric = std::find(std::begin(numeric), std::end(numeric), field) != std::end(numeric);
+  c.value = v;
+  // Times sort by day first.
+  if (field == kAlertFieldTriggerTime) c.text.Format("%08d%06d", r.triggerDate, r.triggerTime);
+  else if (field == -9) c.text.Format("%08d%06d", r.date, r.time);
+  return c;
+}
+
+bool SortCellLess(const SortCell& a, const SortCell& b, bool descending) {
+  if (a.rank != b.rank) return a.rank < b.rank;
+  if (a.rank != 0) return false;
+  if (a.numeric) return descending ? a.value > b.value : a.value < b.value;
+  const int c = a.text.Compare(b.text);
+  return descending ? c > 0 : c < 0;
+}
+
+}  // namespace
+
 bool AlertCellLess(const KelvoSymbolAlertCenterDataItem& a, const KelvoSymbolAlertCenterDataItem& b,
                    const AlertSortKey& key, AlertFactsFn factsFn) {
-  if (factsFn == nullptr) factsFn = NoFacts;
   const int field = key.field == -999 ? kAlertFieldName : key.field;
-  CString ta, tb;
-  const int va = AlertCellText(a, field, &ta, factsFn(a.symbol), FALSE);
-  const int vb = AlertCellText(b, field, &tb, factsFn(b.symbol), FALSE);
-  auto rank = [](int v, const CString& t) {
-    const bool hasValue = v != kNoValue, hasText = !t.IsEmpty() && t != "--";
-    return hasValue && hasText ? 0 : hasValue || hasText ? 1 : 2;
-  };
-  const int ra = rank(va, ta), rb = rank(vb, tb);
-  if (ra != rb) return ra < rb;
-  if (ra != 0) return false;
-  static const int numeric[] = {6, 48, 49, 50, 51, 52, 78, 79, 186, -2, -4, -5, -6};
-  if (std::find(std::begin(numeric), std::end(numeric), field) != std::end(numeric)) {
-    // The values, not the texts: a volume of 1.2K is 1200.
-    const double x = va, y = vb;
-    return key.descending ? x > y : x < y;
-  }
-  // Times sort by day first.
-  if (field == kAlertFieldTriggerTime) {
-    ta.Format("%08d%06d", a.triggerDate, a.triggerTime);
-    tb.Format("%08d%06d", b.triggerDate, b.triggerTime);
-  } else if (field == -9) {
-    ta.Format("%08d%06d", a.date, a.time);
-    tb.Format("%08d%06d", b.date, b.time);
-  }
-  const int c = ta.Compare(tb);
-  return key.descending ? c > 0 : c < 0;
+  return SortCellLess(MakeSortCell(a, field, factsFn), MakeSortCell(b, field, factsFn), key.descending != FALSE);
 }
 
 BOOL CAlertGridRows::Add(const AlertItemPtr& item) {
@@ -315,9 +326,15 @@ std::vector<AlertItemPtr> CAlertGridRows::GetRows() const {
   for (const AlertItemPtr& r : m_bySymbol[m_tab])
     if (Matches(*r, m_tab)) out.push_back(r);
   if (m_sortState != 0) {
-    const AlertSortKey key{m_sortField, m_sortState == 1};
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const AlertItemPtr& a, const AlertItemPtr& b) { return AlertCellLess(*a, *b, key, m_facts); });
+    // Each row's key is made once, not at every comparison.
+    const int field = m_sortField == -999 ? kAlertFieldName : m_sortField;
+    std::vector<std::pair<SortCell, AlertItemPtr>> keyed;
+    keyed.reserve(out.size());
+    for (AlertItemPtr& r : out) keyed.emplace_back(MakeSortCell(*r, field, m_facts), std::move(r));
+    const bool descending = m_sortState == 1;
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const auto& a, const auto& b) { return SortCellLess(a.first, b.first, descending); });
+    for (size_t i = 0; i < keyed.size(); ++i) out[i] = std::move(keyed[i].second);
   }
   return out;
 }

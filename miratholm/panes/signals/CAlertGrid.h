@@ -73,6 +73,8 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int GetRowHeight() const { return m_nRowHeight; }
   int GetHeaderHeight() const { return m_nHeaderHeight; }
   CToolTipTabCtrl& GetTabs() { return m_tabs; }
+  CEdit& GetSearchEdit() { return m_search; }
+  BOOL IsSearchWindow(HWND hWnd) const { return hWnd != nullptr && hWnd == m_search.m_hWnd; }
   // The text and value of a row's cell, as painted.
   int CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const;
 

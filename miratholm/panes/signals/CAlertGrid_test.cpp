@@ -211,6 +211,12 @@ TEST_F(AlertPathTest, APriceAlertOn2330FiresOnTheCrossingDealAndReachesTheGridTh
   CString text;
   grid.CellText(*row, -7, &text);
   EXPECT_NE(std::string(text).find("590 take profit"), std::string::npos) << std::string(text);
+  // The search box's text, once the typing stopped.
+  for (const auto& [typed, rows] : std::vector<std::pair<const char*, size_t>>{{"1101", 0}, {"2330", 1}, {"", 1}}) {
+    grid.GetSearchEdit().SetWindowText(typed);
+    grid.SendMessage(WM_TIMER, CAlertGrid::kTimerSearch, 0);
+    EXPECT_EQ(grid.GetShownRows().size(), rows) << typed;
+  }
   grid.SelectTab(2);  // side 2 only
   EXPECT_TRUE(grid.GetShownRows().empty());
   grid.SelectTab(1);

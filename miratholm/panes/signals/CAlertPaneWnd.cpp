@@ -92,6 +92,16 @@ void CAlertPaneWnd::Paint(CDC* pDC, int scale) {
   if (m_pContent != nullptr && m_pGrid->GetSafeHwnd()) m_pContent->Print(pDC, scale);
 }
 
+BOOL CAlertPaneWnd::PreTranslateMessage(MSG* pMsg) {
+  const bool key = pMsg->message == WM_CHAR || pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP;
+  if (key && m_pGrid != nullptr && m_pGrid->IsSearchWindow(pMsg->hwnd)) {
+    ::TranslateMessage(pMsg);
+    ::DispatchMessageA(pMsg);
+    return TRUE;
+  }
+  return CPaneWnd::PreTranslateMessage(pMsg);
+}
+
 BOOL CAlertPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() && m_pGrid->OnPaneCommand(LOWORD(wParam), HIWORD(wParam))) return TRUE;
   return CPaneWnd::OnCommand(wParam, lParam);

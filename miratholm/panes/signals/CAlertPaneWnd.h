@@ -25,6 +25,8 @@ class CAlertPaneWnd : public CPaneWnd {
   void Draw(CDC* pDC) override;
   void Paint(CDC* pDC, int scale) override;
   CRect GetTitleRect() const;
+  // Keys typed into the grid's search go to it, not to the frame's symbol entry.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
