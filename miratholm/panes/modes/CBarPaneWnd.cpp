@@ -196,18 +196,20 @@ void CBarPaneWnd::Paint(CDC* dc, int) {
 }
 
 int CBarPaneWnd::MeasureLabels(CDC* dc, CFontRef* font, const std::vector<int>& items) {
-  int longest = 0;
+  // The longest label as drawn: its bytes times the font's byte width, or its extent when wider
+  // (labels of mixed scripts).
+  int longest = 0, widest = 0;
   for (int id : items) {
     CString label;
     label.LoadString(barcells::ItemLabelId(id));
     longest = std::max(longest, label.GetLength());
+    widest = std::max(widest, static_cast<int>(font->CalcTextSizeCached(dc, label).cx));
   }
   const int byteWidth = std::max(font->GetDoubleByteWidth() / 2, 1);
-  const int labelWidth = longest * byteWidth;
+  const int labelWidth = std::max(longest * byteWidth, widest);
   CRect client;
   GetClientRect(&client);
   m_nLayout = byteWidth * 22 + labelWidth <= client.Width() ? kLayoutOneLine : kLayoutTwoLines;
-  (void)dc;
   return labelWidth;
 }
 

@@ -140,6 +140,13 @@ class Fixture : public pane_test::Fixture<> {
     parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
     DisplayScreenshot(parent_.GetSafeHwnd(), (std::string(keep) + "/" + name + ".png").c_str());
+    // The page model too, as a page file the program can open.
+    CXmlDoc doc;
+    if (!doc.LoadString("<Page/>")) return;
+    CXmlAttrSet* out = CXmlAttrSet::Create(doc.GetRoot(), true);
+    const BOOL saved = model_.Save(out);
+    out->Release();
+    if (saved) doc.SaveFile((std::string(keep) + "/" + name + ".goxp").c_str());
   }
   // The runner edits the sheet's working copy of type T and accepts it.
   template <class T>
