@@ -733,6 +733,56 @@ BrokerageAnswer PositionListPage(BrokerageLedger& ledger, const BrokerageRequest
   return Data(ctx, rows);
 }
 
+// The account's credit positions: a margin position (Type 1) financed at kMarginFinance of its
+// amount, a short position (Type 2) with a deposit of kShortDeposit of it; the collateral of a
+// short position is its proceeds and the deposit (DepositValue). The price is the position's
+// average cost as the books keep it (its fills and their fees), else the reference.
+constexpr double kMarginFinance = 0.6;
+constexpr double kShortDeposit = 0.9;
+
+BrokerageAnswer CreditPositionsPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string aid = FirstAccount(r);
+  // "stock/grp" -> the position's cost and shares as the books keep them (fills included).
+  std::map<std::string, std::pair<double, long long>> opened;
+  for (const LedgerRow& h : ledger.Query("SELECT stock, grp, qty, cost FROM holdings WHERE aid = ?1 AND grp IN (1, 2)", {aid}))
+    opened[h.at("stock") + "/" + h.at("grp")] = {std::atof(h.at("cost").c_str()), std::atoll(h.at("qty").c_str())};
+  std::string rows;
+  for (const auto& [stock, h] : Holdings(ledger, aid)) {
+    LedgerRow info = StockInfo(ledger, stock);
+    for (int g : {1, 2}) {
+      const long long position = PositionOf(h, g);
+      if (position <= 0) continue;
+      const auto known = opened.find(stock + "/" + std::to_string(g));
+      const double price = known != opened.end() && known->second.second > 0
+                               ? known->second.first / static_cast<double>(known->second.second)
+                               : std::atof(info["refValue"].c_str());
+      const long long amount = std::llround(price * static_cast<double>(position));
+      const long long financed = g == 1 ? std::llround(static_cast<double>(amount) * kMarginFinance) : 0;
+      const long long deposit = g == 2 ? std::llround(static_cast<double>(amount) * kShortDeposit) : 0;
+      char priceText[32];
+      std::snprintf(priceText, sizeof priceText, "%.2f", price);
+      LedgerRow row{{"Type", std::to_string(g)},
+                    {"TDate", ledger.Today()},
+                    {"StockID", stock},
+                    {"StockName", info["name"]},
+                    {"Price", priceText},
+                    {"Qty", std::to_string(position)},
+                    {"UnQty", "0"},
+                    {"Rent", std::to_string(amount)},
+                    {"UnRent", "0"},
+                    {"fee1", std::to_string(financed)},
+                    {"fee2", std::to_string(deposit)},
+                    {"unfee1", "0"},
+                    {"unfee2", "0"},
+                    {"Retio", "0"},
+                    {"refPrice", info["ref"]},
+                    {"DepositValue", std::to_string(g == 2 ? amount + deposit : 0)}};
+      rows += Element("Row", row);
+    }
+  }
+  return Data(ctx, rows);
+}
+
 BrokerageAnswer BankBalancePage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::string rows;
   for (const LedgerRow& b :
@@ -898,6 +948,7 @@ void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
   on("eRtPosition2", RtPosition2Page);
   on("ePositionlist", PositionListPage);
   on("ePositionList", PositionListPage);
+  on("ePositionlist", CreditPositionsPage);
   on("ePosition", PositionPage);
   on("eQuota", QuotaPage);
   on("eCredit", CreditPage);

@@ -44,6 +44,8 @@ enum TradeStringId : UINT {
   kStrFutFillColFirst = 37400,  // the futures fill list's ten columns
   kStrTitleFutFills = 37298,
   kStrTitleFutOrders = 37300,
+  kStrTitleCredit = 64384,
+  kStrCreditSumFirst = 37767,  // the credit summary's three labels
   kStrMarketFutures = 64342,
   kStrMarketOptions = 64343,
   kStrFillSumFirst = 37420,  // the fill summary's five labels

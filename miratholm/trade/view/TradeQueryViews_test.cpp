@@ -20,6 +20,8 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/view/CViewBookRate.h"
 #include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/view/CViewErrMsgBox.h"
@@ -723,6 +725,61 @@ TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndCancelsAWorking
       if (Cell(grid, i, 4) == partly.c_str()) return Cell(grid, i, 11) == "0";
     return false;
   }));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST(CreditRatios, PositionAndAccountRatios) {
+  COrder financed;
+  financed.OT = 1;
+  financed.Vol = 1000;
+  financed.IntAmt[0] = 30000;
+  COrder shortSale;
+  shortSale.OT = 2;
+  shortSale.Vol = 1000;
+  shortSale.IntAmt[4] = 90000;
+  EXPECT_NEAR(CViewBookRate::PositionRatio(financed, 50), 166.67, 0.005);
+  EXPECT_NEAR(CViewBookRate::PositionRatio(shortSale, 60), 150.00, 0.005);
+  EXPECT_EQ(CViewBookRate::PositionRatio(financed, 0), 0) << "no price yet";
+  COrder noFinance = financed;
+  noFinance.IntAmt[0] = 0;
+  EXPECT_EQ(CViewBookRate::PositionRatio(noFinance, 50), 0);
+  financed.Amt[3] = 50;
+  shortSale.Amt[3] = 60;
+  EXPECT_NEAR(CViewBookRate::AccountRatio({&financed, &shortSale}), 155.56, 0.005);
+  shortSale.Amt[3] = 0;
+  // Without its price the short position adds its collateral but no value.
+  EXPECT_NEAR(CViewBookRate::AccountRatio({&financed, &shortSale}), (50000.0 + 90000) * 100 / 30000, 0.005);
+}
+
+TEST_F(QueryViews, TheCreditViewListsTheMarginAndShortPositionsWithTheirAmounts) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  books.SetHolding("A123", "2330", 1, 2000, 500.0);  // on margin
+  books.SetHolding("A123", "2330", 2, 1000, 600.0);  // sold short
+  books.SetHolding("A123", "2330", 0, 3000, 400.0);  // cash: no credit position
+  auto* view = MakeView<CViewBookRate>();
+  ASSERT_TRUE(RunQuery(view));
+  CXTListCtrl& list = view->GetList();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  const int margin = list.GetItemText(0, 2) == FormatOTString(3) ? 0 : 1;
+  const struct {
+    int row, column;
+    const char* text;
+  } cells[] = {
+      {margin, 3, "2,000"},       {margin, 4, "500"},         {margin, 5, "1,000,000"}, {margin, 6, "600,000"},
+      {1 - margin, 3, "1,000"},   {1 - margin, 4, "600"},     {1 - margin, 5, "600,000"}, {1 - margin, 6, "540,000"},
+  };
+  for (const auto& c : cells) EXPECT_EQ(list.GetItemText(c.row, c.column), c.text) << c.row << "," << c.column;
+  EXPECT_NE(list.GetItemText(margin, 0).Find("2330"), -1);
+  EXPECT_EQ(list.GetItemText(margin, 8), "0.00") << "no price yet";
+  EXPECT_EQ(view->GetSummaryText(1), "600,000");
+  EXPECT_EQ(view->GetSummaryText(2), "540,000");
+  // A price of 580: the margin position 580 x 2000 x 100 / 600000, the short one
+  // (600000 + 540000) x 100 / (580 x 1000); the account (1160000 + 1140000) x 100 / (600000 + 580000).
+  view->UpdatePrice("2330", 580);
+  EXPECT_EQ(list.GetItemText(margin, 1), "580");
+  EXPECT_EQ(list.GetItemText(margin, 8), "193.33");
+  EXPECT_EQ(list.GetItemText(1 - margin, 8), "196.55");
+  EXPECT_EQ(view->GetSummaryText(0), "194.92");
   EXPECT_TRUE(messages_.empty());
 }
 
