@@ -276,6 +276,13 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   pane->SendMessage(0x464, 1, 0);
   EXPECT_EQ(grid.GetRowCount(), 0);
 
+  // A border drag of the page holds the ticker of a shown pane until it ends.
+  pane->OnShowPane(TRUE);
+  pane->OnSplitterTracking(TRUE);
+  EXPECT_EQ(pane->GetTicker().IsRunning(), 0);
+  pane->OnSplitterTracking(FALSE);
+  EXPECT_EQ(pane->GetTicker().IsRunning(), 1);
+
   witness.DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();

@@ -355,6 +355,11 @@ void CMatchReportPaneWnd::OnShowPane(BOOL shown) {
   if (shown && m_ticker.GetSafeHwnd()) m_ticker.Invalidate(FALSE);
 }
 
+void CMatchReportPaneWnd::OnSplitterTracking(BOOL tracking) {
+  m_ticker.SetRunning(!tracking && IsShown() ? 1 : 0);
+  if (!tracking && m_ticker.GetSafeHwnd()) m_ticker.Invalidate(FALSE);
+}
+
 BOOL CMatchReportPaneWnd::CanOpenSettings(BOOL hasSettings) { return hasSettings && IsFeatureAllowed(kMatchReportFeature); }
 
 void CMatchReportPaneWnd::Draw(CDC* pDC) {

@@ -93,6 +93,8 @@ class CMatchReportPaneWnd : public CPaneWnd {
 
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
+  // While a border of the page is dragged the ticker holds; afterwards it runs and repaints.
+  void OnSplitterTracking(BOOL tracking) override;
   BOOL CanOpenSettings(BOOL hasSettings) override;
   void Draw(CDC* pDC) override;
   void Paint(CDC* pDC, int scale) override;

@@ -28,6 +28,7 @@ constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColFlat = 27, kColU
 constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74;
 constexpr UINT kCmdFreqFirst = 8611, kCmdFreqLast = 8616;
 constexpr UINT kCmdPrevSymbol = 6204, kCmdNextSymbol = 6205;
+constexpr UINT kCmdHidePrice = 60074, kCmdDrawTitle = 60075;
 constexpr UINT kCmdRangeFirst = 60026, kCmdRangeLast = 60035;
 constexpr int kBarHeight = 20;
 // The lines of the main symbol and of the six compare symbols.
@@ -79,6 +80,9 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_COMMAND_RANGE(kCmdFreqFirst, kCmdFreqLast, OnFrequency)
   ON_COMMAND_RANGE(kCmdRangeFirst, kCmdRangeLast, OnRange)
   ON_COMMAND_RANGE(kCmdPrevSymbol, kCmdNextSymbol, OnStepCommand)
+  ON_COMMAND(kCmdHidePrice, OnHidePrice)
+  ON_COMMAND(kCmdDrawTitle, OnShowTitle)
+  ON_WM_TIMER()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
 END_MESSAGE_MAP()
@@ -92,6 +96,7 @@ CEffectModeData* CEffectPaneWnd::GetEffectSettings() { return dynamic_cast<CEffe
 CMemDCCache* CEffectPaneWnd::MemDCCache() { return &Cache(); }
 
 void CEffectPaneWnd::OnDestroy() {
+  KillTimer(kRotateTimer);
   m_pool.ClearPoolStockKey();
   m_pMain = nullptr;
   CModePaneBase::OnDestroy();
@@ -208,6 +213,7 @@ void CEffectPaneWnd::OnInitialUpdate() {
   md->Validate();
   Reload();
   CModePaneBase::OnInitialUpdate();
+  RestartRotation();
 }
 
 void CEffectPaneWnd::OnShowPane(BOOL shown) {
@@ -283,6 +289,7 @@ BOOL CEffectPaneWnd::RunSettingsSheet(CModeData* settings) {
   sheet.m_data.CopyFrom(md);
   if (RunSheet(&sheet) != IDOK) return FALSE;
   md->CopyFrom(&sheet.m_data);
+  RestartRotation();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   return TRUE;
 }
@@ -322,7 +329,8 @@ void CEffectPaneWnd::Draw(CDC* dc) {
     const int dec = m_pMain ? m_pMain->GetDecimalPt() : 2;
     const double scale = std::pow(10.0, dec);
     char buf[96];
-    if (m_change == kNoValue) std::snprintf(buf, sizeof buf, "%.*f  --  --", dec, m_close / scale);
+    if (md->m_nHidePrice) std::snprintf(buf, sizeof buf, "%+.2f%%", m_changePct == kNoValue ? 0.0 : m_changePct / 100.0);
+    else if (m_change == kNoValue) std::snprintf(buf, sizeof buf, "%.*f  --  --", dec, m_close / scale);
     else
       std::snprintf(buf, sizeof buf, "%.*f  %+.*f  %+.2f%%", dec, m_close / scale, dec, m_change / scale,
                     m_changePct / 100.0);
@@ -425,12 +433,41 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
                       kCmdRangeFirst + i, Acp(kRanges[i]));
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(ranges.Detach()), Acp("期間"));
-  menu.AppendMenu(MF_STRING | (md->m_nDrawTitle ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
+  menu.AppendMenu(MF_STRING | (md->m_nDrawTitle ? MF_CHECKED : 0), kCmdDrawTitle, Acp("顯示標題"));
+  menu.AppendMenu(MF_STRING | (md->m_nHidePrice ? MF_CHECKED : 0), kCmdHidePrice, Acp("隱藏價格"));
+  menu.AppendMenu(MF_STRING, kCmdPrevSymbol, Acp("上一檔"));
+  menu.AppendMenu(MF_STRING, kCmdNextSymbol, Acp("下一檔"));
   AppendSettingsItems(&menu);
   TrackPaneMenu(&menu, point);
 }
 
 void CEffectPaneWnd::OnStepCommand(UINT id) { StepSymbol(id == kCmdNextSymbol); }
+
+void CEffectPaneWnd::OnHidePrice() {
+  if (CEffectModeData* md = GetEffectSettings()) {
+    md->m_nHidePrice = md->m_nHidePrice ? 0 : 1;
+    Invalidate(FALSE);
+    MarkModified();
+  }
+}
+
+void CEffectPaneWnd::RestartRotation() {
+  CEffectModeData* md = GetEffectSettings();
+  if (!m_hWnd || md == nullptr) return;
+  if (md->m_nRotate && !md->IsSymbolLocked())
+    SetTimer(kRotateTimer, static_cast<UINT>(std::clamp(md->m_nCycleTime, 3, 600)) * 1000, nullptr);
+  else
+    KillTimer(kRotateTimer);
+}
+
+void CEffectPaneWnd::OnTimer(UINT_PTR id) {
+  if (id != kRotateTimer) {
+    CModePaneBase::OnTimer(id);
+    return;
+  }
+  // The rotation waits while the menu or the sheet is up.
+  if (!IsMenuOpen()) StepSymbol(TRUE);
+}
 
 void CEffectPaneWnd::OnFrequency(UINT id) {
   CEffectModeData* md = GetEffectSettings();

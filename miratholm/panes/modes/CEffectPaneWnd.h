@@ -4,7 +4,8 @@
 // scale, with an info strip of the main symbol's newest bar (close, change against the bar
 // before, change percent) on top and the range along the bottom. A linked symbol replaces the
 // main one unless it is locked; Page Up and Page Down step it through the watch list; the menu
-// chooses the frequency and the preset range. UI thread only.
+// chooses the frequency and the preset range; with Rotate on, timer 3 steps the watch list
+// every CycleTime seconds (not while the menu or the sheet is up). UI thread only.
 #pragma once
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class CEffectPaneWnd : public CModePaneBase {
  public:
   static constexpr int kMode = 16;
   static constexpr int kNoValue = static_cast<int>(0x80000000u);
+  static constexpr UINT kRotateTimer = 3;
 
   struct Series {
     std::string symbol;
@@ -70,12 +72,16 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg void OnFrequency(UINT id);
   afx_msg void OnRange(UINT id);
   afx_msg void OnStepCommand(UINT id);
+  afx_msg void OnHidePrice();
+  afx_msg void OnTimer(UINT_PTR id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
   void ComputeLatestBars();
+  // Timer 3 steps the symbol through the watch list every CycleTime seconds while Rotate is on.
+  void RestartRotation();
   int Today();
 
   CStockkeyPoolMgr m_pool;

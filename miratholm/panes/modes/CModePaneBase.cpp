@@ -125,7 +125,10 @@ BOOL CModePaneBase::OpenSettingsSheet() {
   if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsPageLocked()) return FALSE;
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return FALSE;
-  if (!RunSettingsSheet(settings)) return FALSE;
+  ++m_nMenuOpen;
+  const BOOL applied = RunSettingsSheet(settings);
+  --m_nMenuOpen;
+  if (!applied) return FALSE;
   OnLayoutChanged();
   if (m_hWnd) Invalidate(FALSE);
   MarkModified();
@@ -182,6 +185,8 @@ void CModePaneBase::TrackPaneMenu(CMenu* menu, CPoint point) {
     point = CPoint(0, 0);
     ClientToScreen(&point);
   }
+  ++m_nMenuOpen;
   const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+  --m_nMenuOpen;
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
 }

@@ -50,6 +50,8 @@ class CModePaneBase : public CPaneWnd {
   // left) after the common trimming and the settings item; the chosen command comes back to the
   // pane. The cell is its page's active one meanwhile.
   void TrackPaneMenu(CMenu* menu, CPoint point);
+  // Whether the pane's context menu or settings sheet is up (rotations pause meanwhile).
+  BOOL IsMenuOpen() const { return m_nMenuOpen > 0; }
   // The item of the settings sheet (6115) and, on a system page, of restoring it (6121).
   void AppendSettingsItems(CMenu* menu);
   // Counted repaints caused by data notifications that concerned the pane.
@@ -86,4 +88,5 @@ class CModePaneBase : public CPaneWnd {
  private:
   int m_nPaneMode;
   int m_nDataRepaints = 0;
+  int m_nMenuOpen = 0;
 };

@@ -19,6 +19,7 @@
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -99,6 +100,16 @@ TEST_F(ModePanesTest, TheSectorEffectAndBidAskPanesShowTheMarket) {
   effect->GetEffectSettings()->m_nLockSymbol = 1;
   effect->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 0);
   EXPECT_EQ(effect->SeriesList().front().symbol, "2330.TW");
+  // Unlocked, it steps through its watch list by command and, rotating, by its timer.
+  effect->GetEffectSettings()->m_nLockSymbol = 0;
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW,2454.TW");
+  effect->GetEffectSettings()->SetListID(&list);
+  effect->SendMessage(WM_COMMAND, 6205, 0);
+  EXPECT_EQ(effect->SeriesList().front().symbol, "2317.TW");
+  effect->SendMessage(WM_COMMAND, 6204, 0);
+  EXPECT_EQ(effect->SeriesList().front().symbol, "2330.TW");
+  effect->SendMessage(WM_TIMER, CEffectPaneWnd::kRotateTimer, 0);
+  EXPECT_EQ(effect->SeriesList().front().symbol, "2317.TW");
   // The bid/ask pane holds its symbol's key and follows a linked symbol.
   ASSERT_NE(bidask->Key(), nullptr);
   bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("OTC.TW"), 0);
