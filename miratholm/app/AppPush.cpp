@@ -110,23 +110,39 @@ BOOL CActReportNotifyWnd::OnTradeMsg(int nKind, CMsgSymbol* pSymbol) {
 BOOL CActReportNotifyWnd::QueueReport(const CMsgSymbol& record) {
   const std::string text = static_cast<LPCSTR>(record.m_strInstData);
   const int type = PushReportType(text);
-  if (type != 2 && type != 3 && type != 4 && type != 6) return FALSE;
+  if (type != 2 && type != 3 && type != 4 && type != 6) {
+    GoxMainLog()(GOXLOG_DEBUG).Write("CActReportNotifyWnd::QueueReport() no report (type %d) not taken", type);
+    return FALSE;
+  }
   const HWND hwnd = GetSafeHwnd();
   if (!hwnd) return FALSE;
   {
     std::lock_guard<std::mutex> lk(m_mu);
+    if (m_queue.size() >= kMaxQueued) {
+      m_queue.pop_front();
+      ++m_dropped;
+    }
     m_queue.push_back({record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text});
   }
   ::PostMessageA(hwnd, kMsgActReportQueued, 0, 0);
   return TRUE;
 }
 
+size_t CActReportNotifyWnd::QueuedCount() {
+  std::lock_guard<std::mutex> lk(m_mu);
+  return m_queue.size();
+}
+
 void CActReportNotifyWnd::Drain() {
-  std::vector<Queued> reports;
+  std::deque<Queued> reports;
+  size_t dropped = 0;
   {
     std::lock_guard<std::mutex> lk(m_mu);
     reports.swap(m_queue);
+    std::swap(dropped, m_dropped);
   }
+  if (dropped > 0)
+    GoxMainLog()(GOXLOG_ERROR).Write("CActReportNotifyWnd: %zu report(s) dropped while the queue was full", dropped);
   for (const Queued& q : reports)
     if (Process(q.service, q.uid, q.account, q.text, false, -1)) Sound(0);
 }

@@ -2,6 +2,7 @@
 // every push to its listeners on its worker thread; a push of the "text" channel is passed to
 // the session window (message 1478) and shown there as an instant message.
 #pragma once
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -53,9 +54,12 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   // Creates the window under parent and, once it exists, listens to msg (may be null).
   BOOL Create(HWND parent, CMgrMsg* msg);
   BOOL OnTradeMsg(int nKind, CMsgSymbol* pSymbol) override;
-  // Queues a report record of the push module (worker thread); FALSE for a record that is no
-  // report (no header, header key 1 not "2", no type).
+  // Queues a report record of the push module (worker thread); FALSE, logged, for a record that
+  // is no report (no header, header key 1 not "2", no type). The queue holds at most kMaxQueued
+  // records: while the UI thread lags, the oldest go, and how many is logged when it drains.
+  static constexpr size_t kMaxQueued = 2000;
   BOOL QueueReport(const CMsgSymbol& record);
+  size_t QueuedCount();
   // The trade service of a service index of the trade connection module ("" when none).
   std::function<CString(int)> m_serviceTsid;
   // The report table of a trade service (the trade API's broker information by default).
@@ -96,7 +100,8 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   CMgrMsg* m_msg = nullptr;
   DWORD m_lastSound[2] = {0, 0};
   std::mutex m_mu;
-  std::vector<Queued> m_queue;
+  std::deque<Queued> m_queue;
+  size_t m_dropped = 0;
   int m_shown = 0;
 };
 

@@ -339,3 +339,31 @@ TEST(PushReports, CancelsGoToTheTradeApiAndFillsAskForTheHoldings) {
 }
 
 }  // namespace
+
+// A record that is no report is refused; while the UI thread does not drain, the queue keeps the
+// newest kMaxQueued records and drops the oldest, never growing without end.
+TEST(PushReports, TheReportQueueIsBounded) {
+  CWnd session;
+  ASSERT_TRUE(StartSession(session));
+  {
+    CActReportNotifyWnd wnd;
+    ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
+    CMsgSymbol record;
+    record.m_nOwner = 1;
+    record.m_strMsgKey = "B01-A123";
+    record.m_strInstData = "1\x06" "2\x07" "5\x06" "9\x05" "4\x06" "A0001";  // report type 9: none
+    EXPECT_FALSE(wnd.OnTradeMsg(10, &record));
+    EXPECT_EQ(wnd.QueuedCount(), 0u);
+    record.m_strInstData = StockReport("01", "A0001", "1000").c_str();
+    std::thread worker([&] {
+      for (size_t i = 0; i < CActReportNotifyWnd::kMaxQueued + 5; ++i) wnd.OnTradeMsg(10, &record);
+    });
+    worker.join();
+    EXPECT_EQ(wnd.QueuedCount(), CActReportNotifyWnd::kMaxQueued);
+    wnd.DestroyWindow();
+    EXPECT_EQ(wnd.QueuedCount(), 0u);
+  }
+  GetSessionPopups().DestroyAll();
+  session.DestroyWindow();
+  DisplayShutdown();
+}

@@ -243,6 +243,29 @@ TEST(ActReportRecords, FixedWidthLines) {
 
 // Quantities are whole numbers of at most nine digits: a record with one beyond that (or a
 // negative one) is dropped and counted, before any difference of two of them is taken.
+// A short line reads the fields beyond its end as empty: every cut of a full line of each type
+// converts or refuses without reading past the line, and a cut before the symbol has none.
+TEST(ActReportRecords, CutLinesReadTheirMissingFieldsAsEmpty) {
+  const ActReportBook book = Book();
+  const std::string full[] = {
+      Line(120, {{0, "03"}, {2, "02"}, {15, "A0001"}, {20, "1"}, {22, "2330"}, {28, "00058050"}, {37, "B"},
+                 {38, "00003000"}, {54, "20261219"}, {62, "093015"}, {112, "1"}}),
+      Line(150, {{0, "04"}, {2, "F"}, {3, "02"}, {19, "F0001"}, {24, "B"}, {25, "L"}, {28, "TXFA6"}, {70, "0002"}}),
+      Line(210, {{0, "05"}, {16, "02"}, {38, "H0000000001"}, {94, "0005"}, {163, "HKD"}}),
+      Line(170, {{0, "01"}, {16, "02"}, {30, "H0000001"}, {78, "0005"}, {146, "HKD"}}),
+  };
+  for (const std::string& line : full) {
+    for (size_t n = 0; n <= line.size(); ++n) {
+      const std::string cut(line.data(), n);
+      COrder o;
+      ConvertFixedReport(cut, &book, &o, nullptr);
+      if (n < 23) {
+        EXPECT_TRUE(o.ProdID.IsEmpty()) << n;
+      }
+    }
+  }
+}
+
 TEST(ActReportRecords, QuantitiesOutOfRangeDropTheRecordAndAreCounted) {
   const ActReportBook book = Book();
   struct Case {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -470,6 +472,38 @@ TEST_F(TradeModule, AHoldingsRefreshTellsTheLoginServerTheAccountsSymbols) {
   EXPECT_TRUE(heard[1].ok);
   EXPECT_NE(heard[1].list.find("2303"), std::string::npos) << heard[1].list;
   EXPECT_EQ(std::count(heard[1].list.begin(), heard[1].list.end(), ','), 2) << heard[1].list;
+}
+
+// A refresh asked for while one runs is kept and runs after it, never lost.
+TEST_F(TradeModule, AHoldingsRefreshAskedForDuringOneRunsAfterIt) {
+  std::mutex mu;
+  std::condition_variable cv;
+  int heard = 0;
+  bool asked = false;
+  module_.SetHoldingsListener([&](const CString&, const CString&, int, const CString&, BOOL) {
+    std::unique_lock<std::mutex> lock(mu);
+    ++heard;
+    cv.notify_all();
+    // The first run waits (bounded) until the next refresh was asked for.
+    if (heard == 1) cv.wait_for(lock, std::chrono::seconds(30), [&] { return asked; });
+  });
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  ASSERT_TRUE(module_.RequestHoldingRefresh(0, 1));
+  {
+    std::unique_lock<std::mutex> lock(mu);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return heard == 1; }));
+  }
+  ASSERT_TRUE(module_.RequestHoldingRefresh(0, 1));
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    asked = true;
+  }
+  cv.notify_all();
+  ASSERT_TRUE(PumpUntil([&] {
+    std::lock_guard<std::mutex> lock(mu);
+    return heard == 2;
+  }));
+  module_.SetHoldingsListener(nullptr);
 }
 
 TEST_F(TradeModule, OrderAndFillNotificationsReachTheRegisteredWindowsInOrder) {

@@ -16,8 +16,8 @@ std::string Trim(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-// FieldKey of [Keys] in an INI file; "" when the file or the value is missing.
-std::string FieldKeyOf(const std::string& path) {
+// A value of [Keys] in an INI file; "" when the file or the value is missing.
+std::string KeyOf(const std::string& path, const char* name) {
   std::ifstream in(path);
   std::string line, section;
   while (std::getline(in, line)) {
@@ -28,7 +28,7 @@ std::string FieldKeyOf(const std::string& path) {
       continue;
     }
     size_t eq = line.find('=');
-    if (section == "[Keys]" && eq != std::string::npos && Trim(line.substr(0, eq)) == "FieldKey")
+    if (section == "[Keys]" && eq != std::string::npos && Trim(line.substr(0, eq)) == name)
       return Trim(line.substr(eq + 1));
   }
   return std::string();
@@ -36,7 +36,7 @@ std::string FieldKeyOf(const std::string& path) {
 
 }  // namespace
 
-CString TradeServiceFieldKey(ITSObject* object) {
+CString TradeServiceKey(ITSObject* object, LPCSTR name) {
   std::string candidates[3];
   YorvP_TSCONFIG config{};
   if (object && object->GetConfig(&config)) candidates[0] = config.KeyFile;
@@ -44,11 +44,13 @@ CString TradeServiceFieldKey(ITSObject* object) {
   candidates[2] = GetDataRoot() + "/TSKeys.ini";
   for (const std::string& path : candidates) {
     if (path.empty()) continue;
-    std::string key = FieldKeyOf(path);
+    std::string key = KeyOf(path, name);
     if (!key.empty()) return key.c_str();
   }
   return CString();
 }
+
+CString TradeServiceFieldKey(ITSObject* object) { return TradeServiceKey(object, "FieldKey"); }
 
 BOOL EncryptTradeServiceField(LPCSTR plain, CString& seed, CString& out, const CString& key, BOOL withDate,
                               BOOL urlEncode, const CString& sharedKey) {

@@ -8,6 +8,8 @@
 // The shared key of a service: FieldKey of the [Keys] section of the service's key file (its
 // configuration's KeyFile, else $GOX_TSKEYS, else TSKeys.ini in the data root); "" when none.
 CString TradeServiceFieldKey(ITSObject* object);
+// Another value of that section ("" when none).
+CString TradeServiceKey(ITSObject* object, LPCSTR name);
 
 // Enciphers plain under key (the service's shared key when key is empty, given as sharedKey),
 // seeded with the day's date (yyyymmdd) when withDate is set, URL-encoded when urlEncode is set.
