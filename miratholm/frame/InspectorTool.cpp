@@ -1,12 +1,15 @@
 // The frame's data-inspector tool: while it is the current drawing tool, a K-line chart's cursor
-// feeds the frame's inspector bar with the lines of the bar under it. F2 over a K-line chart
-// turns it on (the bar then shows the chart's newest bar, or the one under its cursor) and off;
-// closing the bar's floating frame or choosing the modify tool ends it.
+// feeds the frame's inspector bar with the lines of the bar under it, and the mouse over a tick
+// pane's intraday chart with those of the deal under it. F2 over either chart turns it on (the
+// bar then shows the chart's newest bar, or the one under its cursor) and off; closing the bar's
+// floating frame or choosing the modify tool ends it.
 #include <vector>
 
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 
 namespace {
 
@@ -22,6 +25,22 @@ CTAChartWnd* KChartOf(HWND hWnd) {
   return nullptr;
 }
 
+// The intraday chart a message is meant for: the chart itself, or the chart of the tick pane.
+CTickChartWnd* TickChartOf(HWND hWnd) {
+  CWnd* wnd = hWnd ? CWnd::FromHandlePermanent(hWnd) : nullptr;
+  if (auto* chart = dynamic_cast<CTickChartWnd*>(wnd)) return chart;
+  if (auto* pane = dynamic_cast<CTickPaneWnd*>(wnd)) {
+    auto* chart = dynamic_cast<CTickChartWnd*>(pane->GetChild(1));
+    if (chart && chart->m_hWnd && chart->IsWindowVisible()) return chart;
+  }
+  return nullptr;
+}
+
+CWnd* InspectableChartOf(HWND hWnd) {
+  if (CTAChartWnd* chart = KChartOf(hWnd)) return chart;
+  return TickChartOf(hWnd);
+}
+
 }  // namespace
 
 // The frame's tool manager keeps the current tool; leaving the inspector hides the bar, which
@@ -31,6 +50,19 @@ void CMainFrame::SelectDrawTool(int nType) {
 }
 
 void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
+  if (auto* tick = dynamic_cast<CTickChartWnd*>(pChart)) {
+    if (GetDrawToolType() != kToolInspector || !tick->m_hWnd || !m_wndInspectBar.m_hWnd) return;
+    if (::GetAncestor(tick->m_hWnd, GA_ROOT) != m_hWnd) return;
+    m_pToolMgr->SetToolWnd(tick, TRUE);
+    std::vector<CTickInspectRow> rows;
+    tick->GetInspectorRows(point, &rows);
+    std::vector<CInspectLine> lines;
+    for (const CTickInspectRow& r : rows)
+      if (lines.size() < kMaxInspectLines) lines.push_back(CInspectLine{r.label, r.value, r.color, CString()});
+    if (lines.empty()) return;
+    m_wndInspectBar.ShowData(tick, point, 0, 0, static_cast<int>(lines.size()), lines.data(), TRUE, TRUE);
+    return;
+  }
   auto* chart = dynamic_cast<CTAChartWnd*>(pChart);
   if (GetDrawToolType() != kToolInspector || !chart || !chart->m_hWnd || !m_wndInspectBar.m_hWnd) return;
   // Only a chart of this frame: another frame has a bar of its own.
@@ -51,7 +83,7 @@ void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
 
 BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2) {
-    CTAChartWnd* chart = KChartOf(pMsg->hwnd);
+    CWnd* chart = InspectableChartOf(pMsg->hwnd);
     if (!chart || ::GetAncestor(chart->m_hWnd, GA_ROOT) != m_hWnd) return FALSE;
     if (GetDrawToolType() == kToolInspector) {
       SelectDrawTool(kToolModify);
@@ -70,7 +102,8 @@ BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
   }
   // The chart moves its cursor when it handles the move; the bar reads it after that.
   if (pMsg->message == WM_MOUSEMOVE && GetDrawToolType() == kToolInspector) {
-    if (CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd); dynamic_cast<CTAChartWnd*>(wnd) != nullptr)
+    if (CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd);
+        dynamic_cast<CTAChartWnd*>(wnd) != nullptr || dynamic_cast<CTickChartWnd*>(wnd) != nullptr)
       PostMessage(kMsgInspectChart, reinterpret_cast<WPARAM>(pMsg->hwnd), pMsg->lParam);
   }
   return FALSE;

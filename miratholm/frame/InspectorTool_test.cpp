@@ -24,7 +24,10 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -38,6 +41,12 @@ class KChartPane : public CKChartPaneWnd {
  public:
   CKChartModeData settings;
   CKChartModeData* GetKChartModeData() override { return &settings; }
+};
+
+class TickPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
 };
 
 constexpr int kToday = 20250310;
@@ -248,6 +257,76 @@ TEST_F(InspectorToolTest, F2OverAKLineChartShowsItsBarsInTheInspectorBarWhichFol
   usertest::Pump();
 }
 
+
+// F2 over a tick pane's intraday chart: the bar shows the chart's lines of the deal under the
+// mouse and follows it from deal to deal; F2 again ends it.
+TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  for (int i = 1; i < 30; ++i) src_.Deal(0, 32400 + 60 * i, 1000 + 5 * (i % 7), 3 + i);
+  usertest::Pump();
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  frame->ShowWindow(SW_SHOWNORMAL);
+  usertest::Pump();
+  CView* view = frame->GetCurrentView();
+  ASSERT_NE(view, nullptr);
+  CRect rc;
+  view->GetClientRect(&rc);
+  for (HWND child = ::GetWindow(view->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) ::ShowWindow(child, SW_HIDE);
+  auto* pane = new TickPane;  // the pane ends itself with its window
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(1);
+  pane->settings.SetSubchart(1);  // the chart alone
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, rc.Width(), rc.Height()), view, 111));
+  pane->OnInitialUpdate();
+  pane->MoveWindow(0, 0, rc.Width(), rc.Height() - 1, TRUE);  // laid out as a page lays out its panes
+  usertest::Pump();
+  auto* chart = dynamic_cast<CTickChartWnd*>(pane->GetChild(1));
+  ASSERT_NE(chart, nullptr);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
+  const auto dealX = [&](int i) {
+    return TickTimeToX(chart->GetSessions(), static_cast<unsigned>(32400 + 60 * i), l.pricePlot.left, l.pricePlot.right);
+  };
+  CInspectBar* bar = frame->GetInspectBar();
+  CMiniDockFrameWnd* floating = bar->GetFloatingFrame();
+  ASSERT_NE(floating, nullptr);
+  PressF2(pane);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  for (int i : {5, 20}) {
+    // The chart's mouse move as the program's loop hands it over (the pointer itself may lie
+    // over the bar's frame, which opens beside the cursor).
+    MSG move = {};
+    move.hwnd = chart->m_hWnd;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(dealX(i), y);
+    if (!CWnd::WalkPreTranslateTree(nullptr, &move)) chart->SendMessage(WM_MOUSEMOVE, 0, move.lParam);
+    LoopPump();
+    EXPECT_TRUE(floating->IsWindowVisible()) << i;
+    EXPECT_EQ(bar->GetChart(), chart);
+    std::vector<CTickInspectRow> rows;
+    ASSERT_GT(chart->GetInspectorRows(POINT{dealX(i), y}, &rows), 5) << i;
+    std::vector<std::string> want;
+    for (const CTickInspectRow& r : rows) want.push_back(std::string(r.label.GetString()) + "=" + r.value.GetString());
+    EXPECT_EQ(BarLines(bar), want) << i;
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:00", 9, i);
+    EXPECT_NE(std::string::npos, BarLines(bar)[1].find(time)) << BarLines(bar)[1];
+  }
+  PressF2(chart);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
+  EXPECT_FALSE(floating->IsWindowVisible());
+  pane->DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
 
 // The state a menu item of the command takes from the frame.
 struct CommandState : CCmdUI {

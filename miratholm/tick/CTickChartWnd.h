@@ -74,6 +74,18 @@ struct CTickCdpLine {
 // the highest record first.
 void ShareCdpDescriptions(CTickCdpLine (&lines)[4]);
 
+// One line of the data inspector: a label, its value and the value's colour.
+struct CTickInspectRow {
+  CString label;
+  CString value;
+  COLORREF color = 0;
+};
+
+// The colour of a value against a reference (27 level or no reference, 28 above, 29 below) and
+// of a signed value (27 zero or none, 28 positive, 29 negative).
+int TickColorVsRef(long ref, long v);
+int TickColorBySign(long v);
+
 class CTickChartWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickChartWnd)
 
@@ -190,6 +202,19 @@ class CTickChartWnd : public CTickChildWnd {
   // The price plot's stretch from the first to the last odd-lot deal in a session; empty with
   // OddPrice off or without one.
   RECT GetOddPriceStretch(const TickChartLayout& l);
+
+  // ---- The data inspector ----
+  // The deal under x of the price plot: in the minute view the last deal at or before the time
+  // there (the first deal for an x left of it), by tick the deal at that place; -1 for none.
+  int FindTickAtX(CStockKey* key, const RECT& plot, int x);
+  // The colour of deal i by its side (indices: by its price against the deal before).
+  int TradeSideColor(CStockKey* key, int i);
+  // The inspector's lines for a point of the client: name, time, price, change and ratio of the
+  // deal there; with a volume area its volume, the day's volume, its minute and the minute's
+  // volume; the value at the point's height; the average price (ShowAvgLine); and with the
+  // compare lines shown each compare symbol's name, price and ratio at that time. Values read
+  // "--" where there is no deal. The number of lines.
+  int GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows);
 
   // ---- CDP lines (ShowCDP) ----
   // The four levels from the quote server's database items of the symbol (AH, NH, NL, AL, named

@@ -28,6 +28,7 @@
 #include "platform/mfc/CMenu.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickBestBuySellWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
@@ -262,6 +263,90 @@ TEST_F(TickPaneTest, CdpLinesComeFromTheKeyAndMarkTheStrip) {
   }
   CString joined = chart->GetCdpLine(0).desc;
   EXPECT_EQ(3, joined.Replace("\n", "\n"));
+}
+
+// The inspector's lines for the deal under a point: its name, time, price, change and ratio
+// coloured against the reference, its volume, the day's volume, its minute and the minute's
+// volume, the value at the point's height, the average price, then the benchmark's name, price
+// and ratio at that time. Left of the plot there is no deal: the values read "--".
+TEST_F(TickPaneTest, InspectorLinesOfTheDealUnderThePoint) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 20; ++i) {
+    Deal(sym_, 32400 + 60 * i, 100000 + 100 * i, 5 + i);
+    Deal(index, 32400 + 60 * i, 2000000 - 1000 * i);
+  }
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(3);
+    s.SetVolume(2);
+    s.SetShowBenchmark(1);
+    s.SetShowAvgLine(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_EQ(1u, chart->GetCompareKeys().size());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  ASSERT_GT(l.volumePlot.bottom, l.volumePlot.top);
+  const int x = TickTimeToX(chart->GetSessions(), 33000, l.pricePlot.left, l.pricePlot.right);  // deal 10
+  const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
+  std::vector<CTickInspectRow> rows;
+  ASSERT_EQ(14, chart->GetInspectorRows(POINT{x, y}, &rows));
+  auto label = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  CColorScheme& sc = host_.scheme;
+  CString price, change, ratio, volume, total, unit, value;
+  key->GetTickFieldString(1, 10, SF_PRICE, price, 1);
+  key->GetPriceChangeString(1000, change);
+  key->GetPriceChangeRatioString(100, ratio);
+  GetVolumeUnitText(key, unit);
+  FormatStockFieldValue(key, &volume, 15, SF_VOLUME, nullptr, 0);
+  FormatStockFieldValue(key, &total, key->GetTickField(1, 10, SF_TOTALVOL), SF_TOTALVOL, nullptr, 0);
+  struct Row {
+    UINT label;
+    CString value;
+    COLORREF color;
+  } want[] = {{39016, "TSMC", sc.GetColor(27)},
+              {39122, "09:10:00", sc.GetColor(27)},
+              {39001, price, sc.GetColor(28)},
+              {40001, change, sc.GetColor(28)},
+              {40002, ratio, sc.GetColor(28)},
+              {39005, volume + unit, sc.GetColor(28)},  // dealt at the ask
+              {39006, total + unit, sc.GetColor(27)},
+              {39125, "09:10:00", sc.GetColor(27)},
+              {39126, "+" + volume + unit, sc.GetColor(27)}};
+  for (size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_STREQ(label(want[i].label), rows[i].label) << i;
+    EXPECT_STREQ(want[i].value, rows[i].value) << i;
+    EXPECT_EQ(want[i].color, rows[i].color) << i;
+  }
+  EXPECT_STREQ(label(39018), rows[9].label);   // the value at the point's height
+  EXPECT_FALSE(rows[9].value.IsEmpty());
+  EXPECT_STREQ(label(40006), rows[10].label);  // the average price
+  EXPECT_NE("--", rows[10].value);
+  // The benchmark half a percent down at 09:10: its own colour, then its price and ratio.
+  EXPECT_STREQ("TAIEX", rows[11].value);
+  EXPECT_EQ(sc.GetColor(79), rows[11].color);
+  CStockKey* c = chart->GetCompareKeys()[0];
+  CString cprice, cratio;
+  c->GetTickFieldString(1, 10, SF_PRICE, cprice, 1);
+  c->GetPriceChangeRatioString(-50, cratio);
+  EXPECT_STREQ(cprice, rows[12].value);
+  EXPECT_EQ(sc.GetColor(29), rows[12].color);
+  EXPECT_STREQ(cratio, rows[13].value);
+
+  // In the volume area the value row is a volume; left of the plot no deal is found.
+  ASSERT_EQ(14, chart->GetInspectorRows(POINT{x, l.volumePlot.bottom - 2}, &rows));
+  EXPECT_STREQ(label(39018), rows[9].label);
+  ASSERT_GT(chart->GetInspectorRows(POINT{l.pricePlot.left - 5, y}, &rows), 5);
+  EXPECT_STREQ("TSMC", rows[0].value);
+  for (int i = 1; i < 5; ++i) EXPECT_TRUE(rows[static_cast<size_t>(i)].value == "--" || rows[static_cast<size_t>(i)].value == "--:--:--") << i;
 }
 
 // The chart reads its data through its own accessors: without a key they answer nothing (0

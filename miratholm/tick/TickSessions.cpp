@@ -56,6 +56,22 @@ int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right) {
   return static_cast<int>(std::min<int64_t>(x, right - 1));
 }
 
+unsigned TickXToTime(const TickSessionTable& s, int x, int left, int right) {
+  const unsigned total = s.TotalLength();
+  if (total == 0 || s.Count() == 0) return 0;
+  const int r = right - 1;
+  if (x <= left || r <= left) return s.starts.front();
+  if (x >= r) return s.ends.back();
+  unsigned offset = static_cast<unsigned>(static_cast<int64_t>(x - left) * total / (r - left));
+  for (int i = 0; i < s.Count(); ++i) {
+    const unsigned a = s.starts[static_cast<size_t>(i)], b = s.ends[static_cast<size_t>(i)];
+    if (b <= a) continue;
+    if (offset <= b - a) return a + offset;
+    offset -= b - a;
+  }
+  return s.ends.back();
+}
+
 int ChooseMergeSecs(int widestScreen, unsigned totalSessionSecs) {
   if (widestScreen <= 0 || totalSessionSecs == 0) return 0;
   const int b = static_cast<int>(totalSessionSecs / static_cast<unsigned>(widestScreen));

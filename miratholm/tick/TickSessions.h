@@ -39,6 +39,11 @@ unsigned TickSessionOffset(const TickSessionTable& s, unsigned t);
 // right - 1; with one session the time is clamped into it.
 int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right);
 
+// The time at an x of [left, right), the inverse of TickTimeToX: the first session's start at
+// or left of left, the last session's end at or right of right - 1; a time of a session past
+// midnight counts on from 24:00. 0 without sessions.
+unsigned TickXToTime(const TickSessionTable& s, int x, int left, int right);
+
 // The width of a seconds bucket (5, 10, 15, 20, 30 or 60) for the widest screen and the sum of
 // the session lengths; 0 when either is 0 (nothing to choose).
 int ChooseMergeSecs(int widestScreen, unsigned totalSessionSecs);

@@ -157,6 +157,29 @@ TEST(TickSessions, EdgesOfTheDayStayInsideTheBuckets) {
   EXPECT_EQ(1000, TickTimeToX(futures, 18000, 0, 1001));
 }
 
+// The time at an x inverts the time axis: the edges give the first start and the last end, the
+// gap is left out, a night session's times run on past 24:00.
+TEST(TickSessions, TimeAtAnXInvertsTheAxis) {
+  const int two[4] = {9001200, 13301600, 0, 0};
+  const TickSessionTable day = BuildTickSessions(two, 0);  // 10800 s and 9000 s
+  const int night[4] = {15000500, 0, 0, 0};
+  const TickSessionTable futures = BuildTickSessions(night, 0);
+  struct Case {
+    const TickSessionTable* s;
+    int x;
+    unsigned t;
+  } cases[] = {{&day, -5, 32400},       {&day, 0, 32400},  {&day, 999, 57600}, {&day, 2000, 57600},
+               {&day, 545, 48600 + 1}, {&day, 300, 32400 + 300 * 19800 / 999},
+               {&futures, 500, 54000 + 25225}, {&futures, 999, 18000 + 86400}};
+  for (const Case& c : cases) EXPECT_EQ(c.t, TickXToTime(*c.s, c.x, 0, 1000)) << c.x;
+  // Back and forth lands on the same x or, the time truncated, the one before.
+  for (int x = 0; x < 1000; x += 37) {
+    EXPECT_NEAR(x - 0.5, TickTimeToX(day, TickXToTime(day, x, 0, 1000), 0, 1000), 0.5) << x;
+    EXPECT_NEAR(x - 0.5, TickTimeToX(futures, TickXToTime(futures, x, 0, 1000) % 86400, 0, 1000), 0.5) << x;
+  }
+  EXPECT_EQ(0u, TickXToTime(TickSessionTable(), 10, 0, 1000));
+}
+
 TEST(TickSessions, BucketWidthForTheScreen) {
   struct Case {
     int screen;

@@ -1,0 +1,217 @@
+// The intraday chart's lines for the data inspector: the deal under a point of the chart (its
+// time, price, change and volumes, its minute's volume, the value at the point's height and the
+// average price) and, with the compare lines shown, each compare symbol's price at that time.
+#include <algorithm>
+#include <cstdio>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickChartWnd.h"
+
+namespace {
+constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrChange = 40001, kStrRatio = 40002;
+constexpr UINT kStrVolume = 39005, kStrTotal = 39006, kStrMinute = 39125, kStrMinuteVolume = 39126;
+constexpr UINT kStrValue = 39018, kStrAverage = 40006;
+constexpr int kColFlat = 27, kColUp = 28, kColDown = 29, kColBenchFirst = 79, kColBenchMore = 88;
+
+bool Value(long v) { return v != kTickNoValue && v != static_cast<long>(0x80000000u); }
+
+CString Label(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+CString Clock(long t, bool wholeMinute) {
+  if (!Value(t) || t < 1) return CString("--:--:--");
+  const long d = t % 86400;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", d / 3600, d / 60 % 60, wholeMinute ? 0L : d % 60);
+  return CString(buf);
+}
+
+// The bar a deal at t falls in: bars are labelled by the second their minute ends.
+long MinuteOf(long t) { return t <= 0 ? t : ((t - 1) / 60 + 1) * 60; }
+}  // namespace
+
+int TickColorVsRef(long ref, long v) {
+  if (!Value(ref) || ref == 0 || !Value(v)) return kColFlat;
+  return ref < v ? kColUp : ref > v ? kColDown : kColFlat;
+}
+
+int TickColorBySign(long v) {
+  if (!Value(v) || v == 0) return kColFlat;
+  return v > 0 ? kColUp : kColDown;
+}
+
+int CTickChartWnd::TradeSideColor(CStockKey* key, int i) {
+  if (!key || i < 0) return kColFlat;
+  const int type = key->GetSymbolType();
+  if (type == 2 || type == 3 || type == 4 || type == 11) {
+    const long p = GetTickField(key, m_nMainSeries, i, SF_PRICE);
+    const long q = GetTickField(key, m_nMainSeries, i > 0 ? i - 1 : i, SF_PRICE);
+    return TickColorVsRef(q, p);
+  }
+  const long side = GetTickField(key, m_nMainSeries, i, SF_SIDE);
+  return side == '1' ? kColDown : side == '2' ? kColUp : kColFlat;
+}
+
+int CTickChartWnd::FindTickAtX(CStockKey* key, const RECT& plot, int x) {
+  const int n = GetTickCurrentIndex(key, m_nMainSeries);
+  if (!key || n <= 0) return -1;
+  if (m_bTickAxis) {
+    if (m_nFirstTick < 0) return -1;
+    const int i = m_nFirstTick + std::max(x - static_cast<int>(plot.left) - 1, 0) / std::max(m_nTickStep, 1);
+    return std::min(i, n - 1);
+  }
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  auto usable = [&](int i) {
+    return IsValidDaySeconds(GetTickField(key, m_nMainSeries, i, SF_TIME)) &&
+           IsValidPrice(GetTickField(key, m_nMainSeries, i, SF_PRICE), type, sub);
+  };
+  int first = 0;
+  while (first < n && !usable(first)) ++first;
+  if (first == n) return -1;
+  auto xOf = [&](int i) { return XOfTime(static_cast<unsigned>(GetTickField(key, m_nMainSeries, i, SF_TIME)), plot); };
+  if (xOf(first) > x) return first;
+  // The deals come in time order, so their x do too: the last one at or left of x.
+  int lo = first, hi = n - 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (xOf(mid) <= x) lo = mid;
+    else hi = mid - 1;
+  }
+  while (lo > first && !usable(lo)) --lo;
+  return lo;
+}
+
+int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows) {
+  rows->clear();
+  CStockKey* key = GetStockKey();
+  CColorScheme* scheme = GetColorScheme();
+  TickChartLayout l;
+  if (!key || !scheme || !GetLayout(&l)) return 0;
+  CTickModeData* md = GetTickModeData();
+  const bool inVolume = m_nVolumeMode == 1 && pt.y >= l.volumePlot.top && pt.y < l.volumePlot.bottom;
+  const RECT& area = inVolume ? l.volumePlot : l.pricePlot;
+  const bool placed = pt.x >= l.pricePlot.left && pt.x < l.pricePlot.right;
+  const int t = placed ? FindTickAtX(key, l.pricePlot, pt.x) : -1;
+  auto add = [&](UINT label, const CString& value, int colour) {
+    rows->push_back(CTickInspectRow{Label(label), value, scheme->GetColor(colour)});
+  };
+  const CString none("--");
+  const long ref = GetQuoteField(key, SF_REFERENCE);
+  CString text, name;
+  key->GetName(name);
+  add(kStrName, name, kColFlat);
+  const long time = t >= 0 ? GetTickField(key, m_nMainSeries, t, SF_TIME) : kTickNoValue;
+  add(kStrTime, t >= 0 ? Clock(time, false) : none, kColFlat);
+  const long price = t >= 0 ? GetTickField(key, m_nMainSeries, t, SF_PRICE) : kTickNoValue;
+  if (t >= 0) GetTickFieldString(key, m_nMainSeries, t, SF_PRICE, text, 1);
+  add(kStrPrice, t >= 0 ? text : none, TickColorVsRef(ref, price));
+  const int change = t >= 0 ? key->CalcPriceDiff(static_cast<int>(price), static_cast<int>(ref)) : kTickNoValue;
+  const int ratio = t >= 0 ? key->CalcPriceRatio(static_cast<int>(price), static_cast<int>(ref)) : kTickNoValue;
+  text = none;
+  if (Value(change)) key->GetPriceChangeString(change, text);
+  add(kStrChange, text, TickColorBySign(change));
+  text = none;
+  if (Value(ratio)) key->GetPriceChangeRatioString(ratio, text);
+  add(kStrRatio, text, TickColorBySign(change));
+  if (m_nVolumeMode != 0) {
+    CString unit;
+    GetVolumeUnitText(key, unit);
+    auto volumeText = [&](long v, int field) {
+      CString out = none;
+      if (Value(v)) {
+        FormatStockFieldValue(key, &out, static_cast<double>(std::max(v, 0L)), field, nullptr, 0);
+        out += unit;
+      }
+      return out;
+    };
+    add(kStrVolume, t >= 0 ? volumeText(GetTickField(key, m_nMainSeries, t, SF_VOLUME), SF_VOLUME) : none,
+        TradeSideColor(key, t));
+    add(kStrTotal, t >= 0 ? volumeText(GetTickField(key, m_nMainSeries, t, SF_TOTALVOL), SF_TOTALVOL) : none, kColFlat);
+    if (!m_bTickAxis) {
+      const long minute = t >= 0 ? MinuteOf(time) : kTickNoValue;
+      add(kStrMinute, Clock(minute, true), kColFlat);
+      CString bar = none;
+      const int bars = GetTickCurrentIndex(key, m_nQuoteSeries);
+      for (int b = 0; Value(minute) && b < bars; ++b) {
+        if (GetTickField(key, m_nQuoteSeries, b, SF_TIME) != minute) continue;
+        const long v = GetTickField(key, m_nQuoteSeries, b, SF_VOLUME);
+        if (Value(v)) bar = (v > 0 ? CString("+") : CString()) + volumeText(v, SF_VOLUME);
+        break;
+      }
+      add(kStrMinuteVolume, bar, kColFlat);
+    }
+  }
+  // The value at the point's height.
+  if (pt.y >= area.top && pt.y < area.bottom && area.bottom - 1 > area.top) {
+    const double f = static_cast<double>(area.bottom - 1 - pt.y) / (area.bottom - 1 - area.top);
+    if (inVolume) {
+      CString unit, v = none;
+      GetVolumeUnitText(key, unit);
+      if (m_nVolumeMax > 0) {
+        FormatStockFieldValue(key, &v, static_cast<int>(f * m_nVolumeMax), SF_VOLUME, nullptr, 0);
+        v += unit;
+      }
+      add(kStrValue, v, kColFlat);
+    } else if (m_nPriceTop > m_nPriceBottom) {
+      const int v = static_cast<int>(m_nPriceBottom + f * (static_cast<double>(m_nPriceTop) - m_nPriceBottom));
+      text = none;
+      if (md && md->GetYLabel() == 2) {
+        if (const int r = key->CalcPriceRatio(v, static_cast<int>(ref)); Value(r)) key->GetPriceChangeRatioString(r, text);
+      } else {
+        key->GetPriceString(v, text, 1);
+      }
+      add(kStrValue, text, TickColorVsRef(ref, v));
+    }
+  }
+  // The average price at the deal's minute, from the chart's own running average.
+  if (md && md->GetShowAvgLine() && !m_bTickAxis) {
+    CString avg = none;
+    int colour = kColFlat;
+    const long minute = t >= 0 ? MinuteOf(time) : kTickNoValue;
+    for (const POINT& a : m_avgPoints) {
+      if (!Value(minute) || GetTickField(key, m_nQuoteSeries, a.x, SF_TIME) != minute) continue;
+      key->GetPriceString(a.y, avg, 0);
+      colour = TickColorVsRef(ref, a.y);
+      break;
+    }
+    add(kStrAverage, avg, colour);
+  }
+  // Each compare symbol at the deal's time.
+  if (md && md->GetShowBenchmark() && Value(time)) {
+    for (size_t i = 0; i < m_compareKeys.size(); ++i) {
+      CStockKey* c = m_compareKeys[i];
+      if (!c) continue;
+      CString cname;
+      c->GetName(cname);
+      add(kStrName, cname, i < 9 ? kColBenchFirst + static_cast<int>(i) : kColBenchMore);
+      const int n = c->GetTickCurrentIndex(m_nMainSeries);
+      const unsigned want = TickSessionTime(m_sessions, static_cast<unsigned>(time));
+      int k = -1;
+      for (int j = n - 1; j >= 0; --j) {
+        const long ct = c->GetTickField(m_nMainSeries, j, SF_TIME);
+        if (IsValidDaySeconds(ct) && TickSessionTime(m_sessions, static_cast<unsigned>(ct)) <= want) {
+          k = j;
+          break;
+        }
+      }
+      const long cref = c->GetField(SF_REFERENCE);
+      const long cp = k >= 0 ? c->GetTickField(m_nMainSeries, k, SF_PRICE) : kTickNoValue;
+      text = none;
+      if (k >= 0) c->GetTickFieldString(m_nMainSeries, k, SF_PRICE, text, 1);
+      add(kStrPrice, text, TickColorVsRef(cref, cp));
+      const int cr = k >= 0 ? c->CalcPriceRatio(static_cast<int>(cp), static_cast<int>(cref)) : kTickNoValue;
+      text = none;
+      if (Value(cr)) c->GetPriceChangeRatioString(cr, text);
+      add(kStrRatio, text, TickColorBySign(k >= 0 ? c->CalcPriceDiff(static_cast<int>(cp), static_cast<int>(cref)) : kTickNoValue));
+    }
+  }
+  return static_cast<int>(rows->size());
+}
