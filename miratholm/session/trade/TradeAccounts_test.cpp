@@ -456,6 +456,26 @@ TEST_F(TradeAccounts, AssociatedUserIdsOutliveTheServiceInTheIdentityFile) {
   EXPECT_FALSE(entry_->GetUserAt(1)->IsLoggedIn());
 }
 
+// The identity headers of a request: in their order, each only with a value, none at all when
+// the current UID has no user; a value with a line break never starts a header of its own.
+TEST(TradeUidHeaders, TheCurrentUsersIdsAndKeyInTheirOrder) {
+  CTradeUidEntry entry("BRK");
+  EXPECT_STREQ(entry.BuildIdentityHeaders("B01-A123"), "");
+  YorvP_ACCOUNT_INFO a{};
+  YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+  entry.AddAccount(a, "C01");
+  entry.SetUID("C02");
+  EXPECT_STREQ(entry.BuildIdentityHeaders("B01-A123"), "") << "the current UID has no user";
+  entry.SetUID("C01");
+  EXPECT_STREQ(entry.BuildIdentityHeaders(""), "X-Zoph-UID: C01\r\n") << "no main UID, no account, no key";
+  entry.MainUID("M01");
+  entry.SetAuthKey("C01", "K-42");
+  EXPECT_STREQ(entry.BuildIdentityHeaders("B01-A123"),
+               "X-Zoph-UIDMAIN: M01\r\nX-Zoph-UID: C01\r\nX-Zoph-AID: B01-A123\r\nX-Zoph-AUTHKEY: K-42\r\n");
+  EXPECT_STREQ(entry.BuildIdentityHeaders("B01\r\nX-Evil: 1"),
+               "X-Zoph-UIDMAIN: M01\r\nX-Zoph-UID: C01\r\nX-Zoph-AUTHKEY: K-42\r\n");
+}
+
 TEST(TradeUidFile, OnlyAFileNameUidWithSeveralUsersIsWritten) {
   struct Case { const char* main; int users; bool path; BOOL saved; bool file; } cases[] = {
       {"M1", 1, true, TRUE, false},       // the main UID alone: nothing to keep

@@ -30,6 +30,23 @@ CTradeUidUser* CTradeUidEntry::GetUserAt(int i) const {
   return i >= 0 && i < GetUserCount() ? m_users[static_cast<size_t>(i)].get() : nullptr;
 }
 
+CString CTradeUidEntry::BuildIdentityHeaders(const CString& accountId) const {
+  const CTradeUidUser* user = FindUser(m_strUID);
+  if (user == nullptr) return CString();
+  CString headers;
+  auto line = [&headers](const char* name, const CString& value) {
+    if (value.IsEmpty()) return;
+    for (int i = 0; i < value.GetLength(); ++i)
+      if (static_cast<unsigned char>(value[i]) < 0x20 || value[i] == 0x7F) return;
+    headers += CString(name) + ": " + value + "\r\n";
+  };
+  line("X-Zoph-UIDMAIN", m_strMainUID);
+  line("X-Zoph-UID", m_strUID);
+  line("X-Zoph-AID", accountId);
+  line("X-Zoph-AUTHKEY", user->GetAuthKey());
+  return headers;
+}
+
 CTradeUidUser* CTradeUidEntry::FindUser(const CString& uid) const {
   if (uid.IsEmpty()) return nullptr;
   for (const auto& u : m_users)

@@ -78,6 +78,11 @@ class CTradeUidEntry {
   // With one user or none: writes nothing, TRUE. Otherwise replaces the file whole, readable by
   // the owner only, creating the UID folder (not its parents); FALSE when it cannot.
   BOOL SaveFile();
+  // The identity header lines of a request for the account (may be empty): "X-Zoph-UIDMAIN",
+  // "X-Zoph-UID", "X-Zoph-AID", "X-Zoph-AUTHKEY", each ending in CR LF and only when its value
+  // is not empty; nothing at all when the current UID has no user. A value holding a control
+  // character (a line break would start a header of its own) is left out.
+  CString BuildIdentityHeaders(const CString& accountId) const;
   // The file's POSIX path; "" when the main UID cannot name a file (empty, or other than
   // letters, digits, '_', '-' and '.', or starting with '.').
   CString FilePath() const;
