@@ -16,10 +16,11 @@ IMPLEMENT_DYNCREATE(CViewTrade, CViewBase)
 IMPLEMENT_DYNCREATE(CViewTradeFutOpt, CViewTrade)
 
 void RegisterOrderEntryClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[3];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[4];
   classes[0] = RUNTIME_CLASS(CViewTrade);
   classes[1] = RUNTIME_CLASS(CViewTradeM);
   classes[2] = RUNTIME_CLASS(CViewTradeFutOpt);
+  classes[3] = RUNTIME_CLASS(CViewTradeMFutOpt);
 }
 
 CViewTradeFutOpt::CViewTradeFutOpt() { m_bar.SetTrade(1); }

@@ -14,6 +14,9 @@
 
 IMPLEMENT_DYNAMIC(COrderEntryRec, CStockTradeRec)
 IMPLEMENT_DYNCREATE(CViewTradeM, CViewTrade)
+IMPLEMENT_DYNCREATE(CViewTradeMFutOpt, CViewTradeM)
+
+CViewTradeMFutOpt::CViewTradeMFutOpt() { m_bar.SetTrade(1); }
 
 namespace {
 
@@ -33,7 +36,9 @@ const ReportColumnDef kColumns[] = {
 
 CString QuantityText(const COrder& o) {
   CString text;
-  if (o.TT == 1) {
+  if (CViewTrade::IsFutOptOrder(o)) {
+    text.Format("%d %s", o.Vol, OrderEntryString(kStrContracts).GetString());
+  } else if (o.TT == 1) {
     text.Format("%d %s", o.Vol, OrderEntryString(kStrShareUnit).GetString());
   } else {
     CDealMgr* deal = DealMgr();
@@ -57,7 +62,8 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) {
   const CString cells[8] = {
       CString(),
       o.AccDeal,
-      OrderEntryString(o.TT == 1 ? kStrOddLot : kStrBoardLot),
+      CViewTrade::IsFutOptOrder(o) ? OrderEntryString(o.DealType == 2 ? kStrOptions : kStrFutures)
+                                   : OrderEntryString(o.TT == 1 ? kStrOddLot : kStrBoardLot),
       OrderEntryString(o.BS == 'B' ? kStrBuySide : o.BS == 'S' ? kStrSellSide : kStrFieldSide),
       o.FormatSymbolString(1),
       QuantityText(o),
@@ -198,14 +204,14 @@ BOOL CViewTradeM::AddOrder(COrder* pOrder) {
 BOOL CViewTradeM::AddCheckedCopy(const COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
   auto copy = std::make_unique<COrder>(*pOrder);
-  if (!CheckStockOrder(copy.get())) return FALSE;
+  if (!(IsFutOptOrder(*copy) ? CheckFutOptOrder(copy.get()) : CheckStockOrder(copy.get()))) return FALSE;
   return AddOrder(copy.release());
 }
 
 BOOL CViewTradeM::LoadOrders(const std::vector<COrder>& orders) {
   for (const COrder& o : orders) {
     auto copy = std::make_unique<COrder>(o);
-    if (!FillOrderAccount(1, copy.get())) return FALSE;
+    if (!FillOrderAccount(IsFutOptOrder(*copy) ? 2 : 1, copy.get())) return FALSE;
     if (!AddOrder(copy.release())) return FALSE;
   }
   Refresh();

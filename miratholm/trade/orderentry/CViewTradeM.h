@@ -48,7 +48,7 @@ class CViewTradeM : public CViewTrade {
   void UncheckAll() override;
   // Takes the order over as a new checked row; FALSE (the order deleted) when it cannot.
   virtual BOOL AddOrder(COrder* pOrder);
-  // Copies of the orders, each given the first stock account when it has none.
+  // Copies of the orders, each given the first stock (futures) account when it has none.
   virtual BOOL LoadOrders(const std::vector<COrder>& orders);
   // Sends the checked rows; the number that went out.
   int SendChecked();
@@ -74,4 +74,12 @@ class CViewTradeM : public CViewTrade {
 
   CLombReportCtrl* m_pGrid = nullptr;
   CButton m_keep, m_checkAll, m_uncheckAll, m_send, m_delete;
+};
+
+// CViewTradeMFutOpt: the multi-row view of futures and options orders (the bar's futures and
+// options form); its rows are checked and sent by the futures rules.
+class CViewTradeMFutOpt : public CViewTradeM {
+  DECLARE_DYNCREATE(CViewTradeMFutOpt)
+ public:
+  CViewTradeMFutOpt();
 };

@@ -224,6 +224,20 @@ class OrderEntry : public ::testing::Test {
     form_->SetSide(side);
   }
   sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
+  // The holder's futures account F01-A123 beside the stock account, with TXFA7 on the books.
+  void AddFuturesAccount() {
+    server_->FuturesLedger().AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+    server_->FuturesLedger().AddAccount("A123", 5000000, "");
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 2;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->Release();
+  }
 
   std::unique_ptr<sim::BrokerageServer> server_;
   CFrameWnd* frame_ = nullptr;
@@ -347,18 +361,7 @@ TEST_F(OrderEntry, ACreditViewOrdersOnMarginAndThePickerSellsAMarginHolding) {
 }
 
 TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
-  server_->FuturesLedger().AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
-  server_->FuturesLedger().AddAccount("A123", 5000000, "");
-  // The holder's futures account beside the stock account.
-  ITSObject* ts = YorvPGetTSObject("BRK");
-  ASSERT_NE(ts, nullptr);
-  YorvP_ACCOUNT_INFO a{};
-  a.Type = 2;
-  YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
-  YorvCopyField(a.UID, sizeof a.UID, "C01");
-  YorvCopyField(a.Password, sizeof a.Password, "pw1");
-  ts->AddAccount(&a);
-  ts->Release();
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
   auto* view = new CViewTradeFutOpt;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59650));
   view->SendMessage(WM_INITIALUPDATE, 0, 0);
@@ -434,6 +437,37 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   EXPECT_EQ(closing.ProdID, "TXFA7");
   view->DestroyWindow();
   delete view;
+}
+
+TEST_F(OrderEntry, TheFuturesMultiRowGridTakesFuturesRowsAndSendsThemToTheFuturesBook) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  auto* grid = new CViewTradeMFutOpt;
+  ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59651));
+  grid->SendMessage(WM_INITIALUPDATE, 0, 0);
+  CTradeBarFutOpt* form = grid->GetTradeBar().GetActiveFutOptDlg();
+  ASSERT_NE(form, nullptr);
+  form->SetFieldText(CTradeBarFutOpt::kIdContract, "TXFA7");
+  form->SetFieldText(CTradeBarFutOpt::kIdPrice, "22001");
+  form->SetFieldText(CTradeBarFutOpt::kIdQuantity, "2");
+  EXPECT_TRUE(form->Send());
+  form->SetFieldText(CTradeBarFutOpt::kIdQuantity, "101");
+  EXPECT_FALSE(form->Send()) << "more contracts than one order carries";
+  ASSERT_EQ(grid->GetRowCount(), 1);
+  EXPECT_EQ(grid->GetRow(0)->GetItem(COrderEntryRec::kVolume)->GetCaption(nullptr),
+            "2 " + OrderEntryString(kStrContracts));
+  EXPECT_EQ(grid->GetRow(0)->GetItem(COrderEntryRec::kKind)->GetCaption(nullptr), OrderEntryString(kStrFutures));
+  COrder handed = FutOptOrder("TXFA7", 'S', 22003, 1);
+  handed.AccDeal = "";
+  ASSERT_TRUE(grid->LoadOrders({handed}));
+  EXPECT_EQ(grid->GetRow(1)->GetOrder()->AccDeal, "F01-A123") << "the first futures account";
+  EXPECT_EQ(grid->SendChecked(), 2);
+  auto rows = server_->FuturesLedger().Query("SELECT comm, bs, qoriginal FROM fut_orders ORDER BY oid", {});
+  ASSERT_EQ(rows.size(), 2u) << "each row once";
+  EXPECT_EQ(rows[0]["qoriginal"], "2");
+  EXPECT_EQ(rows[1]["bs"], "S");
+  EXPECT_TRUE(Orders().empty()) << "nothing reached the stock book";
+  grid->DestroyWindow();
+  delete grid;
 }
 
 TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithItsReason) {
