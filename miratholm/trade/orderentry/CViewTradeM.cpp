@@ -1,6 +1,7 @@
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -9,7 +10,11 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "platform/mfc/CFileDialog.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 IMPLEMENT_DYNAMIC(COrderEntryRec, CStockTradeRec)
@@ -108,6 +113,8 @@ ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllButton)
 ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllButton)
 ON_BN_CLICKED(kMultiSendId, OnSendButton)
 ON_BN_CLICKED(kMultiDeleteId, OnDeleteButton)
+ON_BN_CLICKED(kMultiLoadId, OnLoadButton)
+ON_BN_CLICKED(kMultiSaveId, OnSaveButton)
 END_MESSAGE_MAP()
 
 CViewTradeM::CViewTradeM() = default;
@@ -125,10 +132,12 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
       !m_uncheckAll.Create(OrderEntryString(kStrUncheckAll), child | BS_PUSHBUTTON, r, this, kMultiUncheckAllId) ||
       !m_send.Create(OrderEntryString(kStrSendChecked), child | BS_PUSHBUTTON, r, this, kMultiSendId) ||
       !m_delete.Create(OrderEntryString(kStrDeleteChecked), child | BS_PUSHBUTTON, r, this, kMultiDeleteId) ||
-      !m_keep.Create(OrderEntryString(kStrKeepRows), child | BS_AUTOCHECKBOX, r, this, kMultiKeepId))
+      !m_keep.Create(OrderEntryString(kStrKeepRows), child | BS_AUTOCHECKBOX, r, this, kMultiKeepId) ||
+      !m_load.Create(OrderEntryString(kStrLoadBucket), child | BS_PUSHBUTTON, r, this, kMultiLoadId) ||
+      !m_save.Create(OrderEntryString(kStrSaveBucket), child | BS_PUSHBUTTON, r, this, kMultiSaveId))
     return -1;
   if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
-    for (CButton* b : {&m_checkAll, &m_uncheckAll, &m_send, &m_delete, &m_keep}) b->SetFont(font, FALSE);
+    for (CButton* b : {&m_checkAll, &m_uncheckAll, &m_send, &m_delete, &m_keep, &m_load, &m_save}) b->SetFont(font, FALSE);
   m_pGrid = new CLombReportCtrl;
   if (!m_pGrid->CreateControl(this, kMultiGridId, CRect(0, 0, 10, 10), 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP))
     return -1;
@@ -160,6 +169,11 @@ void CViewTradeM::Layout(int cx, int cy) {
     x += 76;
   }
   m_keep.MoveWindow(x + 8, y, 120, 22);
+  x += 136;
+  for (CButton* b : {&m_load, &m_save}) {
+    b->MoveWindow(x, y, 56, 22);
+    x += 60;
+  }
   const int gridTop = y + 26;
   m_pGrid->MoveWindow(0, gridTop, cx, std::max(0, cy - gridTop - GetFooterWndHeight()));
 }
@@ -314,4 +328,86 @@ int CViewTradeM::DeleteChecked() {
   }
   Refresh();
   return removed;
+}
+
+// ---- Order-bucket files ----
+
+CString CViewTradeM::ChooseBucketFile(BOOL bOpen) {
+  const CString folder = OrderBucketFolder();
+  if (folder.IsEmpty()) return CString();
+  CFileDialog dialog(bOpen, "*.xml", nullptr, OFN_EXPLORER | OFN_NOREADONLYRETURN | OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT,
+                     "Orders Data(*.xml)|*.xml||", this);
+  dialog.m_ofn.lpstrInitialDir = folder;
+  return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+}
+
+void CViewTradeM::OnSaveButton() {
+  const CString path = ChooseBucketFile(FALSE);
+  if (!path.IsEmpty()) SaveBucket(path);
+}
+
+void CViewTradeM::OnLoadButton() {
+  const CString path = ChooseBucketFile(TRUE);
+  if (!path.IsEmpty()) LoadBucket(path);
+}
+
+BOOL CViewTradeM::SaveBucket(const CString& strPath) {
+  std::vector<COrder> orders;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
+  return SaveOrderBucket(strPath, orders);
+}
+
+int CViewTradeM::LoadBucket(const CString& strPath) {
+  if (m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return -1;
+  m_pGrid->GetRecords()->RemoveAll();
+  Refresh();
+  std::vector<COrder> orders;
+  CString error;
+  if (!LoadOrderBucket(strPath, &orders, &error)) {
+    CString text;
+    text.Format(OrderEntryString(kStrBucketUnreadable), error.GetString());
+    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+    return -1;
+  }
+  // The accounts of the active service of the kind the bar's form orders for.
+  const BOOL futures = m_bar.GetTrade() == 1;
+  if (m_bar.GetTrade() != 0 && !futures) return 0;
+  CDealMgr* deal = DealMgr();
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  std::vector<CString> accounts;
+  if (ITSObject* ts = deal != nullptr ? deal->GetTSObject(tsid) : nullptr) {
+    for (int i = 0; i < ts->GetAccCount(); ++i) {
+      YorvP_ACCOUNT_INFO a{};
+      if (ts->GetAccount(i, &a) && (futures ? a.Type == 2 : (a.Type == 1 || a.Type == 4))) accounts.emplace_back(a.TradeID);
+      std::memset(&a, 0, sizeof a);  // the record holds the password
+    }
+    ts->Release();
+  }
+  int added = 0;
+  for (COrder& o : orders) {
+    if (futures ? !IsFutOptOrder(o) : o.DealType != 0) continue;
+    if (std::find(accounts.begin(), accounts.end(), o.AccDeal) == accounts.end()) continue;
+    // A symbol the quotes do not know is no order to keep.
+    if (CStockMgr2* stocks = StockMgr()) {
+      BOOL known = FALSE;
+      const std::vector<CString> ids = futures ? std::vector<CString>{FutOptQuoteId(o.ProdID)}
+                                               : std::vector<CString>{o.ProdID + ".TW", o.ProdID + ".TWO"};
+      for (const CString& id : ids)
+        if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) {
+          stocks->DelPoolStockKey(id);
+          known = TRUE;
+          break;
+        }
+      if (!known) continue;
+    } else if (futures && FutOptQuoteId(o.ProdID).IsEmpty()) {
+      continue;
+    }
+    o.TSID = tsid;
+    o.Flags = 0;
+    o.OrderNo.Empty();
+    if (AddOrder(new COrder(o))) ++added;
+  }
+  Refresh();
+  return added;
 }

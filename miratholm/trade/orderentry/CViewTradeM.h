@@ -21,6 +21,8 @@ constexpr UINT kMultiCheckAllId = 750;
 constexpr UINT kMultiUncheckAllId = 751;
 constexpr UINT kMultiSendId = 753;
 constexpr UINT kMultiDeleteId = 754;
+constexpr UINT kMultiLoadId = 758;
+constexpr UINT kMultiSaveId = 759;
 constexpr int kTradeBarAddOrder = -2;
 constexpr int kTradeBarAddOrders = -14;
 
@@ -58,6 +60,11 @@ class CViewTradeM : public CViewTrade {
   COrderEntryRec* GetRow(int nIndex) const;
   CLombReportCtrl* GetGrid() const { return m_pGrid; }
   void SetKeepRows(BOOL bKeep);
+  // Order-bucket files: every row's order into the file; the rows replaced by the file's orders
+  // that fit the bar's kind, name a known symbol and an account of the active service (the
+  // number added, -1 when the file cannot be read, its reason shown).
+  BOOL SaveBucket(const CString& strPath);
+  int LoadBucket(const CString& strPath);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -67,13 +74,17 @@ class CViewTradeM : public CViewTrade {
   afx_msg void OnUncheckAllButton() { UncheckAll(); }
   afx_msg void OnSendButton() { SendChecked(); }
   afx_msg void OnDeleteButton() { DeleteChecked(); }
+  afx_msg void OnLoadButton();
+  afx_msg void OnSaveButton();
+  // The bucket file the user picks in the bucket folder; empty when cancelled.
+  CString ChooseBucketFile(BOOL bOpen);
   DECLARE_MESSAGE_MAP()
   void Layout(int cx, int cy);
   void Refresh();
   BOOL AddCheckedCopy(const COrder* pOrder);
 
   CLombReportCtrl* m_pGrid = nullptr;
-  CButton m_keep, m_checkAll, m_uncheckAll, m_send, m_delete;
+  CButton m_keep, m_checkAll, m_uncheckAll, m_send, m_delete, m_load, m_save;
 };
 
 // CViewTradeMFutOpt: the multi-row view of futures and options orders (the bar's futures and

@@ -14,6 +14,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
@@ -466,6 +467,65 @@ TEST_F(OrderEntry, TheFuturesMultiRowGridTakesFuturesRowsAndSendsThemToTheFuture
   EXPECT_EQ(rows[0]["qoriginal"], "2");
   EXPECT_EQ(rows[1]["bs"], "S");
   EXPECT_TRUE(Orders().empty()) << "nothing reached the stock book";
+  grid->DestroyWindow();
+  delete grid;
+}
+
+TEST_F(OrderEntry, ABucketFileKeepsTheRowsAndADamagedOrForeignOneGivesNone) {
+  auto* grid = new CViewTradeM;
+  ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59652));
+  grid->SendMessage(WM_INITIALUPDATE, 0, 0);
+  COrder other = StockOrder("B01-Z999", "2330", 'B', 571, 1000);  // not this service's account
+  ASSERT_TRUE(grid->LoadOrders({StockOrder("", "2330", 'B', 575, 2000), StockOrder("", "2330", 'S', 580, 10, 1)}));
+  ASSERT_EQ(grid->GetRowCount(), 2);
+  const CString folder = OrderBucketFolder();
+  ASSERT_FALSE(folder.IsEmpty());
+  const CString path = folder + "\\morning.xml";
+  ASSERT_TRUE(grid->SaveBucket(path));
+  // The same file with a row of another account beside them.
+  std::vector<COrder> saved;
+  CString error;
+  ASSERT_TRUE(LoadOrderBucket(path, &saved, &error)) << error.GetString();
+  ASSERT_EQ(saved.size(), 2u);
+  saved.push_back(other);
+  ASSERT_TRUE(SaveOrderBucket(path, saved));
+  ASSERT_EQ(grid->LoadBucket(path), 2) << "the other account's order is dropped";
+  ASSERT_EQ(grid->GetRowCount(), 2);
+  const COrder* first = grid->GetRow(0)->GetOrder();
+  EXPECT_EQ(first->AccDeal, "B01-A123");
+  EXPECT_EQ(first->Vol, 2000);
+  EXPECT_DOUBLE_EQ(first->Price, 575);
+  EXPECT_EQ(grid->GetRow(1)->GetOrder()->TT, 1) << "the odd lot stays one";
+  EXPECT_TRUE(messages_.empty());
+
+  // Damaged files: each gives its reason and no rows.
+  const std::string posix = PosixPathFromWin(path);
+  const char* bad[] = {
+      "<DozovOrdersFile><Orders><Order><Volume>-5</Volume><Side>66</Side><Symbol>2330</Symbol></Order></Orders>"
+      "</DozovOrdersFile>",
+      "<DozovOrdersFile><Orders><Order><Side>7</Side><Symbol>2330</Symbol></Order></Orders></DozovOrdersFile>",
+      "<DozovOrdersFile><Orders><Order><Price>1e300</Price><Symbol>2330</Symbol></Order></Orders></DozovOrdersFile>",
+      "<Other><Orders><Order><Side>66</Side><Symbol>2330</Symbol></Order></Orders></Other>",
+      "<DozovOrdersFile><Orders><Order",
+  };
+  for (const char* text : bad) {
+    std::ofstream(posix, std::ios::trunc) << text;
+    EXPECT_EQ(grid->LoadBucket(path), -1) << text;
+    EXPECT_EQ(grid->GetRowCount(), 0) << text;
+    ASSERT_FALSE(messages_.empty()) << text;
+    messages_.clear();
+  }
+  std::string longName(70, 'A');
+  std::ofstream(posix, std::ios::trunc) << "<DozovOrdersFile><Orders><Order><Side>66</Side><Symbol>" << longName
+                                        << "</Symbol></Order></Orders></DozovOrdersFile>";
+  EXPECT_EQ(grid->LoadBucket(path), -1) << "a text longer than any symbol";
+  {
+    std::ofstream big(posix, std::ios::trunc);
+    big << "<DozovOrdersFile><Orders>";
+    for (int i = 0; i < kOrderBucketMaxOrders + 1; ++i) big << "<Order><Side>66</Side><Symbol>2330</Symbol></Order>";
+    big << "</Orders></DozovOrdersFile>";
+  }
+  EXPECT_EQ(grid->LoadBucket(path), -1) << "more orders than a bucket holds";
   grid->DestroyWindow();
   delete grid;
 }
