@@ -24,7 +24,6 @@
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/marquee/SignalPane.h"
-#include "miratholm/panes/signals/CAlertPaneWnd.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -417,7 +416,6 @@ BOOL CgoxApp::DoInitApp() {
   RegisterModePanes();
   RegisterMatchReportPanes();
   RegisterSignalPaneMode();
-  RegisterAlertPaneMode();
   // The user's default settings of every pane mode, once every mode has its settings class.
   GetAppDefaults().SetFile(m_paths.GetUserDataFolder() + "/def.xml");
   GetAppDefaults().Load();

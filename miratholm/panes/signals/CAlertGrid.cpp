@@ -62,6 +62,16 @@ bool IsTextField(int f) {
 
 ITSPaneContent* CreateAlertGridContent() { return new CAlertGrid; }
 
+BOOL CAlertSearchEdit::PreTranslateMessage(MSG* pMsg) {
+  const UINT m = pMsg->message;
+  if (pMsg->hwnd == m_hWnd && (m == WM_CHAR || m == WM_KEYDOWN || m == WM_KEYUP)) {
+    ::TranslateMessage(pMsg);
+    ::DispatchMessageA(pMsg);
+    return TRUE;
+  }
+  return CEdit::PreTranslateMessage(pMsg);
+}
+
 BEGIN_MESSAGE_MAP(CAlertGrid, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()

@@ -24,6 +24,12 @@
 class CFontRef;
 class CGoxToolTip;
 
+// The search box of the grid: the keys typed into it are its own, never the page's symbol entry.
+class CAlertSearchEdit : public CEdit {
+ public:
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+};
+
 class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListener {
  public:
   static constexpr UINT kGridId = 9037, kTabsId = 8426, kAllButtonId = 9292, kBySymbolButtonId = 9293,
@@ -137,7 +143,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   CFontRef* m_pFonts[2] = {};
   std::unique_ptr<CFontRef> m_ownFonts[2];
   CButton m_btnAll, m_btnBySymbol, m_btnSearchMode;
-  CEdit m_search;
+  CAlertSearchEdit m_search;
   int m_nSearchMode = 0;
   CToolTipTabCtrl m_tabs;
   CRect m_title;
