@@ -66,6 +66,18 @@ const ReportColumnDef kFillColumns[] = {
 };
 #undef COL
 
+// The columns fill the grid's width; where they overflow, each visible one gives way down to a
+// narrow minimum, so a narrow pane shows every column without scrolling.
+void FitColumns(CLombReportCtrl* grid) {
+  if (grid == nullptr || !grid->GetSafeHwnd()) return;
+  std::vector<std::pair<int, int>> shrink;
+  for (int i = 0; i < grid->GetColumns()->GetCount(); ++i) {
+    CXTPReportColumn* column = grid->GetColumns()->GetAt(i);
+    if (column->IsVisible()) shrink.emplace_back(column->GetItemIndex(), 28);
+  }
+  grid->AutoFitColumnsList(TRUE, &shrink);
+}
+
 template <size_t N>
 void Build(CXTPReportControl* grid, const ReportColumnDef (&rows)[N]) {
   BuildReportColumns(grid, rows, static_cast<int>(N));
@@ -419,8 +431,8 @@ void CTradeReportController::Relayout() {
   }
   style->CalcSplitterFromRatio();
   Arrange();
-  m_pOrders->AutoFitColumns(TRUE, nullptr);
-  m_pFills->AutoFitColumns(TRUE, nullptr);
+  FitColumns(m_pOrders.get());
+  FitColumns(m_pFills.get());
   m_pOrders->Populate();
   m_pFills->Populate();
   m_pOwner->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -739,7 +751,7 @@ int CTradeReportController::ParseOrders(ITSResult* pResult) {
     m_pOrders->GetColumns()->SetSortColumn(time, FALSE);
   }
   m_pOrders->Populate();
-  m_pOrders->AutoFitColumns(TRUE, nullptr);
+  FitColumns(m_pOrders.get());
   return n;
 }
 
@@ -760,7 +772,7 @@ int CTradeReportController::ParseFills(ITSResult* pResult) {
   }
   if (CXTPReportColumn* time = m_pFills->GetColumns()->Find(0)) m_pFills->GetColumns()->SetSortColumn(time, FALSE);
   m_pFills->Populate();
-  m_pFills->AutoFitColumns(TRUE, nullptr);
+  FitColumns(m_pFills.get());
   return n;
 }
 
