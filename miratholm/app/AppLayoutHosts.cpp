@@ -156,7 +156,7 @@ namespace {
 
 // The news providers and categories of the quote library's news source, for the news settings,
 // the news menus and the news providers' map.
-void FillNewsSources(CNewsSourceList& list) {
+void FillNewsSources(CNewsSourceRecords& list) {
   NEWS_PROVIDER* providers = nullptr;
   int n = 0;
   if (HalpGetNewsProviderInfos(&providers, &n) && providers != nullptr)
@@ -182,10 +182,10 @@ void FillNewsSources(CNewsSourceList& list) {
 
 void InstallLayoutHosts() {
   SetTradeLayoutHost(&TradeLayoutHost());
-  CNewsSourceList::SetFiller(FillNewsSources);
+  CNewsSourceRecords::SetFiller(FillNewsSources);
 }
 
 void UninstallLayoutHosts() {
   if (GetTradeLayoutHost() == &TradeLayoutHost()) SetTradeLayoutHost(nullptr);
-  CNewsSourceList::SetFiller(nullptr);
+  CNewsSourceRecords::SetFiller(nullptr);
 }

@@ -217,7 +217,14 @@ void InitSessionPopups(HWND session) {
   CreateMsgRecFolder();
   CMsgRecDlg& history = GetMsgRecDlg();
   history.m_firstTsid = [] { return ServiceTsid(0); };
-  history.m_openUrl = [](const CString& url) { OpenUrlInExplorer(url, CString(), CString(), CString()); };
+  history.m_pageHeaders = [](const CString& url) {
+    CString headers;
+    if (MgrVorn* vorn = GetMgrVorn()) vorn->BuildPageRequestHeaders(headers, url);
+    return headers;
+  };
+  history.m_openUrl = [](const CString& url, const CString& headers, const CString& title) {
+    OpenUrlInExplorer(url, headers, title, CString());
+  };
 }
 
 CMsgRecDlg& GetMsgRecDlg() {

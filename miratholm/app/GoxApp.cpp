@@ -39,6 +39,7 @@
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/panes/modes/ModePanes.h"
+#include "miratholm/panes/news/wnd/NewsPane.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -414,6 +415,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterTickPaneMode();
   RegisterOptionPaneMode();
   RegisterModePanes();
+  RegisterNewsPaneMode();
   RegisterMatchReportPanes();
   RegisterSignalPaneMode();
   // The user's default settings of every pane mode, once every mode has its settings class.

@@ -336,7 +336,7 @@ void BuildNewsProviderMap(const CString& pattern, CUserMenuConfig::ModuleMap& ma
   map.name = ResText(kIdsNewsMap);
   map.columns = 2;
   if (pattern.IsEmpty()) return;
-  CNewsSourceList sources;
+  CNewsSourceRecords sources;
   sources.Refresh();
   map.items.push_back({ResText(kIdsAllNews), CUserMenuConfig::FillUrlPattern(pattern, ""), 0});
   if (sources.GetProviderCount() == 1) return;

@@ -309,7 +309,7 @@ TEST(NewsProviderMap, ListsTheProvidersByTheMenusPattern) {
   ASSERT_FALSE(all.IsEmpty());
   const std::string a(all);
   std::vector<std::pair<std::string, std::string>> providers;
-  CNewsSourceList::SetFiller([&providers](CNewsSourceList& list) {
+  CNewsSourceRecords::SetFiller([&providers](CNewsSourceRecords& list) {
     for (const auto& p : providers) list.AddProvider(p.first.c_str(), p.second.c_str());
   });
   const struct {
@@ -343,5 +343,5 @@ TEST(NewsProviderMap, ListsTheProvidersByTheMenusPattern) {
     for (const auto& item : map.items) links.push_back(std::string(item.name) + "=" + std::string(item.url));
     EXPECT_EQ(links, combined);
   }
-  CNewsSourceList::SetFiller(nullptr);
+  CNewsSourceRecords::SetFiller(nullptr);
 }

@@ -119,6 +119,7 @@ void CMainFrame::LoadSettings() {
   m_nFXOIPage = ProfileInt(GetSettingSection(), "FXOIPage", 0);
   m_nNewsBarShown = ProfileInt(GetSettingSection(), "ShowBottomNewsBar", 0) != 0 ? 1 : 0;
   LoadNewsBarConfig(m_newsBarData, GetSettingSection());
+  ApplyNewsBar(TRUE);
   m_nMatchReportBarShown = ProfileInt(GetSettingSection(), "ShowMatchReporBar", 0) != 0 ? 1 : 0;
   ApplyDesktopColorStyle(m_nActiveDesktop);
   LoadHelpPaneSettings();

@@ -83,7 +83,7 @@ bool CFunctionMenus::BuildExtItems(CCmdIdPool& pool, int extType, const std::str
   }
   const std::string descFormat = ResText(kIdsNewsDesc), all = ResText(kIdsAllNews), allCode = ResText(kIdsAllNewsCode);
   if (descFormat.empty() || all.empty() || allCode.empty()) return false;
-  CNewsSourceList sources;
+  CNewsSourceRecords sources;
   sources.Refresh();
   // The news providers' map lists the same providers by the same pattern.
   GetUserMenuConfig().SetNewsProviderPattern(url.c_str());

@@ -1,6 +1,7 @@
 // The main frame's window: its message map, its window class, its creation and end, its timers
 // and idle update, and the commands it hands the session window.
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/panes/news/wnd/NewsBar.h"
 #include "miratholm/frame/BarsMgr.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
@@ -170,6 +171,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdTradeSettings, OnTradeSettings)
   ON_COMMAND(kCmdTradeSafety, OnTradeSafety)
   ON_COMMAND(kCmdNewsBarSettings, OnNewsBarSettings)
+  ON_COMMAND(kCmdToggleNewsBar, OnToggleNewsBar)
+  ON_UPDATE_COMMAND_UI(kCmdToggleNewsBar, OnUpdateToggleNewsBar)
   ON_COMMAND(kCmdAdapterAddresses, OnAdapterAddresses)
   ON_UPDATE_COMMAND_UI(kCmdAdapterAddresses, OnUpdateLoggedInCommand)
   ON_COMMAND_RANGE(kCmdFirstOrderCommand, kCmdLastOrderCommand, OnOrderCommand)
@@ -303,6 +306,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_pToolMgr->CreateTools(this)) return -1;
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
+  if (!CreateNewsBar()) return -1;
   if (!m_wndInspectBar.Create(this, CInspectBar::kIdCaption, CInspectBar::kIdBar, 0, 15)) return -1;
   if (!CreateNoticeBar()) return -1;
   if (!CreateAlertBar()) return -1;

@@ -33,6 +33,7 @@
 class CAlertInspectBar;
 class CNewsArticleHtml;
 class CNoticeBar;
+class CNewsDialogBar;
 class CgoxDoc;
 class CgoxDocTemplate;
 class CGoxHtmlCtrl;
@@ -82,6 +83,7 @@ enum : UINT {
   kCmdLastSessionWindowCommand = 1941,
   kCmdMaintenanceAccount = 1937,  // the frame's own, though among the session's ids
   kCmdNewsBarSettings = 6254,
+  kCmdToggleNewsBar = 6253,       // the bottom news bar shown or hidden
   kCmdAdapterAddresses = 25178,
   kCmdAutoPlay = 6017,
   kCmdGoBack = 6201,  // the current document's previous page
@@ -960,6 +962,14 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void HideAlertBar();
   BOOL CreateAlertBar();
   void DestroyAlertBar();
+  // ---- Bottom news bar (a control bar docked under the views, NewsBarHost.cpp) ----
+  CNewsDialogBar* GetNewsBar() { return m_pNewsBar.get(); }
+  BOOL CreateNewsBar();
+  // The settings and the "ShowBottomNewsBar" switch applied to the bar (initial: at a start or
+  // a re-read of the frame's settings).
+  void ApplyNewsBar(BOOL initial);
+  afx_msg void OnToggleNewsBar();
+  afx_msg void OnUpdateToggleNewsBar(CCmdUI* pCmdUI);
   // ---- News article window (floating, made with the first article, NewsArticleHost.cpp) ----
   CNewsArticleHtml* GetNewsArticle() { return m_pNewsArticle; }
   // The article of a headline (a 156-byte NewsHeader) with an HTML line above it (may be NULL);
@@ -1421,6 +1431,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void RestoreDrawToolAfterDesktopSwitch(int nRemembered);
   CAlertInspectBar* m_pAlertBar = nullptr;
   CNewsArticleHtml* m_pNewsArticle = nullptr;
+  std::unique_ptr<CNewsDialogBar> m_pNewsBar;
   CNoticeBar* m_pNoticeBar = nullptr;
   BOOL CreateNoticeBar();
   void DestroyNoticeBar();

@@ -15,6 +15,7 @@ void CMainFrame::OnNewsBarSettings() {
   m_newsBarData = dialog.GetData();
   // Kept at once: a frame that ends abnormally still has them at the next start.
   SaveNewsBarConfig(m_newsBarData, GetSettingSection());
+  ApplyNewsBar(FALSE);
 }
 
 void CMainFrame::OnAdapterAddresses() {

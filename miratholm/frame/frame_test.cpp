@@ -257,7 +257,7 @@ TEST(FunctionMenus, NewsProviderEntriesListTheProvidersByTheirPattern) {
   ASSERT_FALSE(all.empty());
   ASSERT_FALSE(allCode.empty());
   std::vector<std::pair<std::string, std::string>> providers;
-  CNewsSourceList::SetFiller([&providers](CNewsSourceList& list) {
+  CNewsSourceRecords::SetFiller([&providers](CNewsSourceRecords& list) {
     for (const auto& p : providers) list.AddProvider(p.first.c_str(), p.second.c_str());
   });
   const struct {
@@ -295,7 +295,7 @@ TEST(FunctionMenus, NewsProviderEntriesListTheProvidersByTheirPattern) {
     EXPECT_EQ(std::string(GetUserMenuConfig().GetNewsProviderPattern()), "page://news?p=%s");
   }
   GetUserMenuConfig().SetNewsProviderPattern("");
-  CNewsSourceList::SetFiller(nullptr);
+  CNewsSourceRecords::SetFiller(nullptr);
 }
 
 // The stock manager's side the function menus read: its symbol lists.

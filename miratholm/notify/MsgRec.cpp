@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
 
 namespace fs = std::filesystem;
@@ -54,14 +56,27 @@ void AddText(pugi::xml_node msg, const char* name, const CString& value) {
   msg.append_child(name).text().set(static_cast<LPCSTR>(value));
 }
 
-// Writes doc to file through a temporary beside it (not named like a history file).
+// Writes doc to file whole or not at all (a temporary beside it, synced, renamed over it).
 bool Save(const pugi::xml_document& doc, const fs::path& file) {
-  fs::path tmp = file.parent_path() / ("." + file.filename().string() + ".tmp");
-  if (!doc.save_file(tmp.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) return false;
+  std::ostringstream out;
+  doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+  const std::string text = out.str();
+  return AtomicWriteFile(file.string(), std::string_view(text), 0644) == 0;
+}
+
+// An unreadable day file is set aside under the first free name "<name>.damaged[-n]" (still
+// a history file name, so the start-up clean-up removes it in time); FALSE when it cannot be
+// moved, and then nothing may be written over it.
+bool SetAside(const fs::path& file) {
   std::error_code ec;
-  fs::rename(tmp, file, ec);
-  if (ec) fs::remove(tmp, ec);
-  return true;
+  for (int n = 1; n < 1000; ++n) {
+    fs::path aside = file;
+    aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+    if (fs::exists(aside, ec)) continue;
+    fs::rename(file, aside, ec);
+    return !ec;
+  }
+  return false;
 }
 
 void StoreRecord(const fs::path& folder, MsgRecData* r, LPCSTR lang) {
@@ -77,16 +92,9 @@ void StoreRecord(const fs::path& folder, MsgRecData* r, LPCSTR lang) {
            doc.child("MsgRec");
   };
   if (fs::exists(file, ec) && !loads(file)) {
-    // A day file that does not parse is kept as it is; the message goes to a further file of
-    // that day (read like the others).
-    for (int n = 2;; ++n) {
-      file = folder / ("MSGREC" + day + "_" + std::to_string(n) + ".xml");
-      if (!fs::exists(file, ec)) {
-        doc.reset();
-        break;
-      }
-      if (loads(file)) break;
-    }
+    // What the file holds is kept as it is, under another name; the day starts a new file.
+    if (!SetAside(file)) return;
+    doc.reset();
   }
   pugi::xml_node decl = doc.first_child();
   if (decl.type() != pugi::node_declaration) {

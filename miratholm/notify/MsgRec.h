@@ -32,7 +32,8 @@ void CreateMsgRecFolder();
 // every message of every history file (files that do not parse are skipped). bLoad FALSE:
 // appends every record to the file of its day (a record without a valid time gets the present
 // time, in the record itself); the records stay the caller's. lang chooses the declared
-// encoding ("TW" or empty: big5).
+// encoding ("TW" or empty: big5). A day file is replaced whole or not at all; one that does not
+// parse is set aside as "<name>.damaged" ("-2", "-3" ... when taken) and the day starts anew.
 void ExchangeMsgRecFiles(BOOL bLoad, CPtrArray* records, LPCSTR lang);
 // The same in another folder.
 void ExchangeMsgRecFilesIn(const std::string& folder, BOOL bLoad, CPtrArray* records, LPCSTR lang);

@@ -122,9 +122,17 @@ BOOL CMsgRecDlg::Open(CWnd* parent) {
 void CMsgRecDlg::OnOK() { ShowWindow(SW_HIDE); }
 void CMsgRecDlg::OnCancel() { ShowWindow(SW_HIDE); }
 
-void CMsgRecDlg::OnOpenWebPage() {
-  if (m_webUrl.IsEmpty()) return;
+CString CMsgRecDlg::BuildWebPageUrl() const {
   CString url = m_webUrl;
   url.Replace("@TSID", m_firstTsid ? static_cast<LPCSTR>(m_firstTsid()) : "");
-  if (m_openUrl) m_openUrl(url);
+  return url;
+}
+
+void CMsgRecDlg::OnOpenWebPage() {
+  if (m_webUrl.IsEmpty()) return;
+  // The headers are built for the very address opened: the login server adds its cookie only
+  // when that address is on its own web host.
+  const CString url = BuildWebPageUrl();
+  const CString headers = m_pageHeaders ? m_pageHeaders(url) : CString();
+  if (m_openUrl) m_openUrl(url, headers, Load(37093));
 }

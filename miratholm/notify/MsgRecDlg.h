@@ -51,9 +51,14 @@ class CMsgRecDlg : public CXTResizeDialog {
   // Creates the window (loading the history) on first use, then shows and raises it.
   BOOL Open(CWnd* parent);
   CXTPReportControl& Report() { return m_report; }
-  // The first trade service's id (for "@TSID" of the web address) and the browser.
+  // The first trade service's id (for "@TSID" of the web address), the login server's page
+  // headers for the address (the login cookie only for the login server's own web host) and the
+  // browser window (address, headers, caption).
   std::function<CString()> m_firstTsid;
-  std::function<void(const CString& url)> m_openUrl;
+  std::function<CString(const CString& url)> m_pageHeaders;
+  std::function<void(const CString& url, const CString& headers, const CString& title)> m_openUrl;
+  // The address the web button opens: the web URL with the first trade service's id for "@TSID".
+  CString BuildWebPageUrl() const;
   // The history folder (the data root's by default).
   std::string m_folder;
 

@@ -132,20 +132,27 @@ TEST_F(MsgRecTest, DayFilesRoundTrip) {
   Free(more);
 }
 
-TEST_F(MsgRecTest, ADayFileThatDoesNotParseIsKept) {
+TEST_F(MsgRecTest, AnUnreadableDayFileIsSetAsideAndANewOneStarted) {
   const fs::path day = fs::path(dir) / "MSGREC20261217.xml";
   std::ofstream(day) << "<MsgRec><Msg><Title>cut";
+  std::ofstream(fs::path(dir) / "MSGREC20261217.xml.damaged") << "an earlier one";
   CPtrArray store;
   store.Add(Msg("new", COleDateTime(2026, 12, 17, 9, 0, 0)));
   store.Add(Msg("newer", COleDateTime(2026, 12, 17, 9, 5, 0)));
   ExchangeMsgRecFilesIn(dir, FALSE, &store, "TW");
-  EXPECT_EQ(ReadAll(day), "<MsgRec><Msg><Title>cut");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"MSGREC20261217.xml", "MSGREC20261217_2.xml"}));
+  // Nothing is overwritten: the damaged file keeps its bytes under the next free suffix, an
+  // earlier set-aside file stays, and the day's messages go to a new day file.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"MSGREC20261217.xml", "MSGREC20261217.xml.damaged",
+                                               "MSGREC20261217.xml.damaged-2"}));
+  EXPECT_EQ(ReadAll(fs::path(dir) / "MSGREC20261217.xml.damaged-2"), "<MsgRec><Msg><Title>cut");
+  EXPECT_EQ(ReadAll(fs::path(dir) / "MSGREC20261217.xml.damaged"), "an earlier one");
   CPtrArray loaded;
   ExchangeMsgRecFilesIn(dir, TRUE, &loaded, "");
-  EXPECT_EQ(loaded.GetSize(), 2);
+  ASSERT_EQ(loaded.GetSize(), 2) << "the set-aside files do not parse and are skipped";
+  EXPECT_EQ(static_cast<MsgRecData*>(loaded.GetAt(0))->Title, "new");
   Free(loaded);
   Free(store);
+  EXPECT_EQ(Files().size(), 3u) << "no temporary is left behind";
 }
 
 TEST(MsgRecGroups, ByAgeAgainstNow) {
@@ -190,7 +197,14 @@ TEST_F(MsgRecDlgTest, ListsStoredMessagesNewestFirstAndAddsNewOnes) {
     CMsgRecDlg dlg;
     dlg.m_folder = dir;
     dlg.m_firstTsid = [] { return CString("BRK"); };
-    dlg.m_openUrl = [&](const CString& url) { opened.push_back(static_cast<LPCSTR>(url)); };
+    std::vector<std::string> headersFor;
+    dlg.m_pageHeaders = [&](const CString& url) {
+      headersFor.push_back(static_cast<LPCSTR>(url));
+      return CString("X-Page: 1\r\n");
+    };
+    dlg.m_openUrl = [&](const CString& url, const CString& headers, const CString& title) {
+      opened.push_back(static_cast<LPCSTR>(url) + std::string("|") + static_cast<LPCSTR>(headers));
+    };
     CPtrArray early;
     early.Add(Msg("early", now));
     EXPECT_FALSE(dlg.AddMessages(early)) << "no window yet";
@@ -230,7 +244,10 @@ TEST_F(MsgRecDlgTest, ListsStoredMessagesNewestFirstAndAddsNewOnes) {
     EXPECT_TRUE(opened.empty());
     dlg.SetWebUrl("https://example.com/notice?ts=@TSID");
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MSGREC_WEB, BN_CLICKED), 0);
-    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/notice?ts=BRK"});
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/notice?ts=BRK|X-Page: 1\r\n"});
+    // The login server's headers are asked for the address opened, so its cookie follows only
+    // an address on its own web host.
+    EXPECT_EQ(headersFor, std::vector<std::string>{"https://example.com/notice?ts=BRK"});
 
     // Row colours by addressee type; the preview keeps its own.
     CXTPReportRows* rows = dlg.Report().GetRows();

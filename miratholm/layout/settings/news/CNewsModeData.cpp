@@ -12,8 +12,8 @@ void Put(char (&field)[N], const char* text) {
   for (size_t i = 0; text && i + 1 < N && text[i]; ++i) field[i] = text[i];
 }
 
-CNewsSourceList::Filler& TheFiller() {
-  static CNewsSourceList::Filler filler;
+CNewsSourceRecords::Filler& TheFiller() {
+  static CNewsSourceRecords::Filler filler;
   return filler;
 }
 }  // namespace
@@ -72,22 +72,22 @@ BOOL CNewsModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this,
 
 BOOL CNewsModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }
 
-void CNewsSourceList::SetFiller(Filler filler) { TheFiller() = std::move(filler); }
+void CNewsSourceRecords::SetFiller(Filler filler) { TheFiller() = std::move(filler); }
 
-void CNewsSourceList::Refresh() {
+void CNewsSourceRecords::Refresh() {
   m_providers.clear();
   m_categories.clear();
   if (TheFiller()) TheFiller()(*this);
 }
 
-void CNewsSourceList::AddProvider(const char* id, const char* name) {
+void CNewsSourceRecords::AddProvider(const char* id, const char* name) {
   NewsProviderRecord r;
   Put(r.id, id);
   Put(r.name, name);
   m_providers.push_back(r);
 }
 
-void CNewsSourceList::AddCategory(const char* parent, const char* id, const char* name) {
+void CNewsSourceRecords::AddCategory(const char* parent, const char* id, const char* name) {
   NewsCategoryRecord r;
   Put(r.parent, parent);
   Put(r.id, id);
@@ -95,13 +95,13 @@ void CNewsSourceList::AddCategory(const char* parent, const char* id, const char
   m_categories.push_back(r);
 }
 
-BOOL CNewsSourceList::GetProvider(int index, void* out) const {
+BOOL CNewsSourceRecords::GetProvider(int index, void* out) const {
   if (!out || index < 0 || index >= GetProviderCount()) return FALSE;
   std::memcpy(out, &m_providers[static_cast<size_t>(index)], sizeof(NewsProviderRecord));
   return TRUE;
 }
 
-BOOL CNewsSourceList::GetCategory(int index, void* out) const {
+BOOL CNewsSourceRecords::GetCategory(int index, void* out) const {
   if (!out || index < 0 || index >= GetCategoryCount()) return FALSE;
   std::memcpy(out, &m_categories[static_cast<size_t>(index)], sizeof(NewsCategoryRecord));
   return TRUE;

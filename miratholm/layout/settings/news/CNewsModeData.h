@@ -3,7 +3,7 @@
 // headline filters by watch list, provider and category, with the fonts of the shared part.
 // Every setting persists as an attribute of the mode's element. UI thread only.
 //
-// CNewsSourceList is a snapshot of the providers the login allows and of the news categories,
+// CNewsSourceRecords is a snapshot of the providers the login allows and of the news categories,
 // as fixed records; whoever holds the news service installs the filler (SetFiller).
 #pragma once
 #include <cstring>
@@ -71,9 +71,9 @@ struct NewsCategoryRecord {
 };
 static_assert(sizeof(NewsCategoryRecord) == 80);
 
-class CNewsSourceList {
+class CNewsSourceRecords {
  public:
-  using Filler = std::function<void(CNewsSourceList&)>;
+  using Filler = std::function<void(CNewsSourceRecords&)>;
   // The process's filler; without one a refreshed snapshot is empty.
   static void SetFiller(Filler filler);
   // Empties the snapshot and asks the filler for it.

@@ -114,13 +114,13 @@ TEST(NewsModeData, CopyValuesLeavesTheSharedFlags) {
 }
 
 TEST(NewsSourceList, RecordsAreCutToTheirFieldsAndBadIndexesRefused) {
-  CNewsSourceList::SetFiller([](CNewsSourceList& l) {
+  CNewsSourceRecords::SetFiller([](CNewsSourceRecords& l) {
     l.AddProvider("CNA", ACP("中央社"));
     l.AddProvider("TOOLONG", std::string(80, 'n').c_str());
     l.AddCategory("", "A", "Top");
     l.AddCategory("A", "A1", "Child");
   });
-  CNewsSourceList list;
+  CNewsSourceRecords list;
   EXPECT_EQ(0, list.GetProviderCount());
   list.Refresh();
   list.Refresh();  // a refresh replaces the snapshot
@@ -135,7 +135,7 @@ TEST(NewsSourceList, RecordsAreCutToTheirFieldsAndBadIndexesRefused) {
   EXPECT_STREQ("A1", c.id);
   for (int bad : {-1, 2}) EXPECT_FALSE(list.GetProvider(bad, &p));
   EXPECT_FALSE(list.GetCategory(0, nullptr));
-  CNewsSourceList::SetFiller(nullptr);
+  CNewsSourceRecords::SetFiller(nullptr);
   list.Refresh();
   EXPECT_EQ(0, list.GetCategoryCount());
 }

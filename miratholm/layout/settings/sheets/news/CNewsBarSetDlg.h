@@ -1,7 +1,7 @@
 // The news bar's settings dialog (template 334): the number of headline rows, the font, and the
 // news providers and categories the bar shows. It edits its own copy of the settings (GetData);
 // the caller copies them back after IDOK. The providers and categories come from the news source
-// snapshot (CNewsSourceList) at initialisation.
+// snapshot (CNewsSourceRecords) at initialisation.
 #pragma once
 #include <vector>
 
@@ -40,7 +40,7 @@ class CNewsBarSetDlg : public CDialog {
 
   BOOL m_bModeless = FALSE;
   CNewsBarModeData m_data;
-  CNewsSourceList m_sources;
+  CNewsSourceRecords m_sources;
   std::vector<NewsProviderRecord> m_providers;
   std::vector<NewsCategoryRecord> m_categories;
   CComboBox m_cbRows, m_cbTextFace;

@@ -16,7 +16,7 @@ class NewsBarSetDlgTest : public ModeSheetTest {
  protected:
   void SetUp() override {
     ModeSheetTest::SetUp();
-    CNewsSourceList::SetFiller([](CNewsSourceList& l) {
+    CNewsSourceRecords::SetFiller([](CNewsSourceRecords& l) {
       l.AddProvider("CNA", "cna");
       l.AddProvider("UDN", "udn");
       l.AddCategory("", "A", "a");
@@ -26,7 +26,7 @@ class NewsBarSetDlgTest : public ModeSheetTest {
     });
   }
   void TearDown() override {
-    CNewsSourceList::SetFiller(nullptr);
+    CNewsSourceRecords::SetFiller(nullptr);
     ModeSheetTest::TearDown();
   }
   static CDlgTreeCtrl& Tree(CNewsBarSetDlg& d, int id) { return *static_cast<CDlgTreeCtrl*>(d.GetDlgItem(id)); }

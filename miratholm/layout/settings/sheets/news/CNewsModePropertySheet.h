@@ -74,7 +74,7 @@ class CNewsFilterPage : public CModePropertyPage {
   void FillCategories();
   void FreeRecords();
 
-  CNewsSourceList m_sources;
+  CNewsSourceRecords m_sources;
   std::vector<NewsProviderRecord> m_providers;
   std::vector<NewsCategoryRecord> m_categories;
 };

@@ -46,7 +46,7 @@ class NewsSheetTest : public ModeSheetTest {
   void SetUp() override {
     ModeSheetTest::SetUp();
     CModePropertySheet::SetDefaultModeSet(&defaults_);  // the fixture's own set
-    CNewsSourceList::SetFiller([](CNewsSourceList& l) {
+    CNewsSourceRecords::SetFiller([](CNewsSourceRecords& l) {
       l.AddProvider("CNA", ACP("中央社"));
       l.AddProvider("UDN", ACP("經濟日報"));
       l.AddProvider("MOPS", ACP("公開資訊"));
@@ -61,7 +61,7 @@ class NewsSheetTest : public ModeSheetTest {
     });
   }
   void TearDown() override {
-    CNewsSourceList::SetFiller(nullptr);
+    CNewsSourceRecords::SetFiller(nullptr);
     ModeSheetTest::TearDown();
   }
   CDefaults defaults_;

@@ -7,7 +7,7 @@
 
 namespace news_tree {
 
-void FillProviderTree(CTreeCtrl& tree, const CNewsSourceList& sources, std::vector<NewsProviderRecord>& records,
+void FillProviderTree(CTreeCtrl& tree, const CNewsSourceRecords& sources, std::vector<NewsProviderRecord>& records,
                       const CStringArray* chosen, bool ensureVisible) {
   tree.DeleteAllItems();
   records.assign(static_cast<size_t>(sources.GetProviderCount()), NewsProviderRecord{});
@@ -21,7 +21,7 @@ void FillProviderTree(CTreeCtrl& tree, const CNewsSourceList& sources, std::vect
   if (chosen) MarkIds<NewsProviderRecord>(tree, *chosen);
 }
 
-void FillCategoryTree(CTreeCtrl& tree, const CNewsSourceList& sources, std::vector<NewsCategoryRecord>& records,
+void FillCategoryTree(CTreeCtrl& tree, const CNewsSourceRecords& sources, std::vector<NewsCategoryRecord>& records,
                       const CStringArray* chosen) {
   tree.DeleteAllItems();
   records.assign(static_cast<size_t>(sources.GetCategoryCount()), NewsCategoryRecord{});

@@ -12,11 +12,11 @@ namespace news_tree {
 
 // The providers as top-level items, all unchecked, then the chosen ids (when given) marked.
 // ensureVisible scrolls each new item into view.
-void FillProviderTree(CTreeCtrl& tree, const CNewsSourceList& sources, std::vector<NewsProviderRecord>& records,
+void FillProviderTree(CTreeCtrl& tree, const CNewsSourceRecords& sources, std::vector<NewsProviderRecord>& records,
                       const CStringArray* chosen, bool ensureVisible);
 // The top-level categories, then each child under its parent, every parent expanded; with chosen
 // ids, those are marked and a chosen parent with a child left out shows as partly chosen.
-void FillCategoryTree(CTreeCtrl& tree, const CNewsSourceList& sources, std::vector<NewsCategoryRecord>& records,
+void FillCategoryTree(CTreeCtrl& tree, const CNewsSourceRecords& sources, std::vector<NewsCategoryRecord>& records,
                       const CStringArray* chosen);
 // The ids of the fully chosen providers, in tree order (ids is emptied first).
 void ChosenProviderIds(CTreeCtrl& tree, CStringArray& ids);
