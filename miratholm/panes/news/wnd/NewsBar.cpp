@@ -337,6 +337,9 @@ CFontRef* CNewsBarWnd::GetFont() {
 }
 
 void CNewsBarWnd::Refresh() {
+  // The stock manager may come after the main frame that made the bar: the bar joins it here
+  // as well (a window is registered once).
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   BuildHeadlineList(&m_list);
   m_title.InitLayout();
 }
@@ -495,7 +498,10 @@ CSize CNewsDialogBar::CalcFixedLayout(BOOL stretch, BOOL horz) { return CDialogB
 void CNewsDialogBar::Apply(const CNewsBarModeData& settings, BOOL shown, BOOL initial) {
   if (!m_bar.GetSafeHwnd()) return;
   const CNewsBarModeData before = *m_bar.GetModeData();
-  if (initial || !m_initialised) {
+  // A bar that comes into view takes the store as it is now (it was not told while hidden from
+  // before the login).
+  const BOOL appearing = shown && !IsVisible();
+  if (initial || !m_initialised || appearing) {
     m_bar.Refresh();
     m_initialised = TRUE;
   }

@@ -679,7 +679,9 @@ CString CNewsDetailWnd::BuildStyle() {
   const CString face = f && s && !s->GetTextFontFace().IsEmpty() ? s->GetTextFontFace() : CString("新細明體");
   const int size = f && s ? s->GetFontSize() : 12;
   const int b = Rgb(Color(this, kColArticleBack, RGB(0, 0, 0))), t = Rgb(Color(this, kColText, RGB(255, 255, 255)));
-  const int l = Rgb(Color(this, kColLink, RGB(0, 255, 255)));
+  int l = Rgb(Color(this, kColLink, RGB(0, 255, 255)));
+  // A colour set whose link colour is the page's background would hide the links.
+  if (l == b) l = t;
   CString style = "<STYLE type=\"text/css\"><!--\n";
   CString line;
   line.Format("BODY{BACKGROUND:#%06x;COLOR:#%06x;FONT-FAMILY:%s;FONT-SIZE:%dpx;FONT-WEIGHT:normal;LINE-HEIGHT: 140%%;}\n", b, t,
