@@ -157,6 +157,7 @@ TEST_F(MainFrameServicesTest, DisplayRefreshFollowsTheReloadedSystemParametersIn
   CDisplayRecorder popup(&trace_, "popup");
   ASSERT_TRUE(popup.CreateEx(0, nullptr, "popup", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   InstallHooks(popup.m_hWnd);
+  const int before = stocks_->GetNotifyWndCount();
   CMainFrame* frame = Make(3);
   ASSERT_NE(frame, nullptr);
   CDisplayRecorder child(&trace_, "child");
@@ -178,10 +179,11 @@ TEST_F(MainFrameServicesTest, DisplayRefreshFollowsTheReloadedSystemParametersIn
   EXPECT_TRUE(trace_.empty());
 
   GetFontMgr()->SetDefaultTextFace(oldFace);
-  const int registered = stocks_->GetNotifyWndCount();
+  EXPECT_GT(stocks_->GetNotifyWndCount(), before);
   frame->DestroyWindow();
   usertest::Pump();
-  EXPECT_EQ(registered - 1, stocks_->GetNotifyWndCount());
+  // The frame and its windows that hear the stock manager (the news bar) leave it with it.
+  EXPECT_EQ(before, stocks_->GetNotifyWndCount());
   popup.DestroyWindow();
 }
 
