@@ -1167,6 +1167,10 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
     trim(avg);
     if (avg.size() > 1) dc->Polyline(avg.data(), static_cast<int>(avg.size()));
   }
+  if (!m_bTickAxis && !IsSecsMode()) {
+    DrawMinPrice(dc, key, p);
+    return;
+  }
   const long last = key ? key->GetField(SF_PRICE) : kTickNoValue;
   const int colour = !IsValue(last) || !IsValue(ref) || last == ref ? kColText : last > ref ? kColUp : kColDown;
   CPen pen(PS_SOLID, lineWidth, md && md->GetLineColor() == 2 ? scheme->GetColor(colour) : scheme->GetColor(kColText));

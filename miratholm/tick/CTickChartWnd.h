@@ -260,6 +260,8 @@ class CTickChartWnd : public CTickChildWnd {
   void DrawPriceLabels(CDC* dc, const TickChartLayout& l);
   void DrawVolumeLabels(CDC* dc, const TickChartLayout& l);
   void DrawSeries(CDC* dc, const TickChartLayout& l);
+  // The minute price line in the Chart setting's style over the price plot.
+  void DrawMinPrice(CDC* dc, CStockKey* key, const RECT& plot);
   void DrawVolume(CDC* dc, const TickChartLayout& l);
   void DrawQuoteTitle(CDC* dc, const TickChartLayout& l);
   // The marks of the screen only (not printed): the alert price lines.

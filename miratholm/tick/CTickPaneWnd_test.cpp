@@ -349,6 +349,49 @@ TEST_F(TickPaneTest, InspectorLinesOfTheDealUnderThePoint) {
   for (int i = 1; i < 5; ++i) EXPECT_TRUE(rows[static_cast<size_t>(i)].value == "--" || rows[static_cast<size_t>(i)].value == "--:--:--") << i;
 }
 
+// The minute line's styles over a minute that reached above and below its close: full bars
+// (Chart 6) stroke the minute's whole range, the closes-only line (4) leaves its high alone, the
+// line with reach (1) goes up to a high above the minutes before it (the lead-in at the
+// reference price) but not down to a low that stays above them. Colour 78 is the line's.
+TEST_F(TickPaneTest, MinuteLineStylesDrawTheMinutesReach) {
+  Deal(sym_, 32430, 100000);  // 09:01 at the reference
+  Deal(sym_, 32490, 102500);  // 09:02 opens,
+  Deal(sym_, 32500, 104000);  // reaches its high,
+  Deal(sym_, 32510, 101000);  // its low, above the reference,
+  Deal(sym_, 32519, 102000);  // and closes
+  Deal(sym_, 32590, 102000);  // 09:03
+  Open(1, 800, 500, [](CTickModeData& s) {
+    s.SetSubchart(1);
+    s.SetYScale(3);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const COLORREF line = host_.scheme.GetColor(78);
+  ASSERT_NE(line, host_.scheme.GetColor(41));
+  struct Case {
+    int chart;
+    bool high, low, close;  // the minute's high, low and close reached
+  } cases[] = {{6, true, true, true}, {4, false, false, true}, {1, true, false, false}};
+  for (const Case& c : cases) {
+    pane_->settings.SetChart(c.chart);
+    chart->OnChartSettingsChanged();
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    RECT client;
+    chart->GetClientRect(&client);
+    CMemDCCache cache;
+    CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+    chart->OnDraw(dc);
+    const int x = TickTimeToX(chart->GetSessions(), 32520, l.pricePlot.left, l.pricePlot.right);
+    auto y = [&](int price) {
+      return TickValueToY(price, chart->GetPriceBottom(), chart->GetPriceTop(), l.pricePlot.top, l.pricePlot.bottom);
+    };
+    EXPECT_EQ(c.high, dc->GetPixel(x, y(104000)) == line) << c.chart;
+    EXPECT_EQ(c.low, dc->GetPixel(x, y(101000)) == line) << c.chart;
+    EXPECT_EQ(c.close, dc->GetPixel(x, y(102000)) == line) << c.chart;
+  }
+}
+
 // The chart reads its data through its own accessors: without a key they answer nothing (0
 // records, the no-value marker, "--"); with one, what the key answers. The average series counts
 // only its own records, and the by-tick chart is the tick-line chart.
