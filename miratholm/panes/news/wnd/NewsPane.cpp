@@ -33,7 +33,7 @@ namespace {
 constexpr int kColBack = 20, kColText = 21, kColCaption = 203, kColCaptionActive = 204, kColCaptionInactive = 205;
 constexpr int kColArticleBack = 206, kColLink = 23;
 constexpr UINT kStrNewestTip = 43690, kStrAllProviders = 43692, kStrSymbolSuffix = 43694, kStrCategorySuffix = 43695;
-constexpr UINT kStrEmptyArticle = 43697, kStrNoMailProgram = 47352;
+constexpr UINT kStrEmptyArticle = 43697, kStrNoMailProgram = 47353;
 constexpr UINT kMenuPane = 9051;
 
 CString Field(const char* p, size_t n) { return CString(p, static_cast<int>(strnlen(p, n))); }
@@ -898,8 +898,8 @@ void CNewsDetailWnd::MailArticle() {
 
 void CNewsDetailWnd::OnLinkClicked(const CString& url) {
   CNewsPaneWnd* pane = GetPane();
-  if (!pane || !pane->GetPageViewWnd() || !pane->GetPaneFrame()) return;
-  pane->GetPageViewWnd()->ActivatePaneFrameOf(pane->GetPaneFrame());
+  if (!pane) return;
+  if (pane->GetPageViewWnd() && pane->GetPaneFrame()) pane->GetPageViewWnd()->ActivatePaneFrameOf(pane->GetPaneFrame());
   static const char kSymbolLink[] = "KelvoEvent";
   if (url.IsEmpty() || url == kSymbolLink) {
     SetFocus();
@@ -907,9 +907,10 @@ void CNewsDetailWnd::OnLinkClicked(const CString& url) {
   }
   if (url.Left(static_cast<int>(sizeof kSymbolLink)) == CString(kSymbolLink) + "?") {
     const CString symbol = url.Mid(static_cast<int>(sizeof kSymbolLink));
-    if (!symbol.IsEmpty()) pane->LinkSymbolToPage(symbol);
+    if (!symbol.IsEmpty() && pane->GetPaneFrame()) pane->LinkSymbolToPage(symbol);
     return;
   }
+  // Any other address of the article goes to the program's own dispatch, never opened here.
   NewsOpenUrl(this, url);
 }
 

@@ -145,6 +145,7 @@ class CNewsDetailWnd : public CNewsChildWnd {
   // other address to the program's URL dispatch.
   void OnLinkClicked(const CString& url);
   void MailArticle();
+  CNewsHtml& Html() { return m_html; }
 
   void OnFontChanged() override;
   int GetMinHeight() override { return GetCaptionHeight(); }

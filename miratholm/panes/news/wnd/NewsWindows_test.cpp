@@ -90,6 +90,7 @@ TEST(NewsArticle, PageAndMailArguments) {
   const auto args = NewsMailArguments("a \"b\"; rm -rf ~", "<html>x</html>");
   EXPECT_EQ(args, (std::vector<std::string>{"xdg-email", "--utf8", "--subject", "a \"b\"; rm -rf ~", "--body",
                                             "<html>x</html>"}));
+  EXPECT_FALSE(NewsStartMail({"no-such-mail-program-here"})) << "without a mail program the user is told";
 }
 
 class NewsWindowsTest : public pane_test::Fixture<pane_test::Host<RecordingFrame>> {
@@ -201,6 +202,19 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   pane->Split().GetDetail()->SetLocked(TRUE);
   pane->Split().GetList()->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(1, pane->Split().GetDetail()->GetShownIndex());
+
+  // The article's links: a symbol goes to the page, an address to the program's own dispatch;
+  // the HTML control opens neither itself.
+  std::vector<std::string> dispatched;
+  SetNewsUrlOpener([&](CWnd*, const CString& url) {
+    dispatched.emplace_back(static_cast<LPCSTR>(url));
+    return TRUE;
+  });
+  CNewsHtml& html = pane->Split().GetDetail()->Html();
+  EXPECT_FALSE(html.OnBeforeNavigate("KelvoEvent?2330.TW"));
+  EXPECT_FALSE(html.OnBeforeNavigate("https://news.example/a?b=1"));
+  EXPECT_EQ(std::vector<std::string>{"https://news.example/a?b=1"}, dispatched);
+  SetNewsUrlOpener(nullptr);
 
   // One provider chosen: only its headlines.
   CNewsModeData edited(pane->settings);
