@@ -524,8 +524,19 @@ double CStockKey::GetOptFieldString(int f, const CStockKey* pUnder, double dUnde
 }
 
 double CStockKey::GetHistoricalVolatility(int days) const {
-  std::vector<QuoteBar> bars;
-  if (days < 2 || !FetchHistory(QUOTE_FREQ_DAY, bars) || bars.empty() || !m_sym) return std::numeric_limits<double>::quiet_NaN();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  if (days < 2 || !m_sym) return kNaN;
+  // The cached history itself: a copy of years of bars for twenty closes would cost more than
+  // the figure.
+  auto it = m_hist.find(QUOTE_FREQ_DAY);
+  if (it == m_hist.end()) {
+    std::vector<QuoteBar> fetched;
+    if (!FetchHistory(QUOTE_FREQ_DAY, fetched)) return kNaN;
+    it = m_hist.find(QUOTE_FREQ_DAY);
+    if (it == m_hist.end()) return kNaN;
+  }
+  const std::vector<QuoteBar>& bars = it->second;
+  if (bars.empty()) return kNaN;
   const size_t n = std::min(bars.size(), static_cast<size_t>(days) + 1);
   std::vector<double> closes;
   closes.reserve(n);
