@@ -1,0 +1,213 @@
+// The trade report pane with a day of 2,000 orders on the brokerage double's books: each
+// iteration is one second's worth of 200 fills written to the books and pushed, which the pane
+// takes as one query of the account's orders and fills (answers through the trade API and the
+// trade-service library loaded by name) and its two grids rebuilt. Beside it, the same row
+// updates on the report control alone: the 2,000 order rows and the fill rows rebuilt and
+// populated without a query, so the query's and the pane's own cost show as the difference.
+//
+//   build/<dir>/bin/bench_tradereport
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/pane/CTradeReportModeData.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/pane/CTradeReportRows.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/message.h"
+#include "platform/user/window.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/tempdir_testutil.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+constexpr int kOrders = 2000, kFillsPerSecond = 200;
+
+std::string KeyFile() {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  return std::string(source ? source : GOX_SOURCE_DIR_DEFAULT) + "/resources/tsholm/TSKeys.ini";
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+struct PaneRig {
+  sim::BrokerageServer server;
+  HWND top = nullptr;
+  CTradeReportModeData data;
+  std::unique_ptr<CTradeReportPane> pane;
+  std::vector<std::string> orderNos;
+  size_t next = 0;
+  bool ok = false;
+
+  PaneRig() : server(Config()) {
+    if (!std::getenv("MIRATHOLM_HOME")) {
+      static const std::string dir = gox::test::MakeTempDir("bench_tradereport_");
+      if (!dir.empty()) setenv("MIRATHOLM_HOME", dir.c_str(), 1);
+    }
+    if (!server.Start()) return;
+    server.AddAccount({"A123", "pw1", "B01", "C01", "bench"});
+    sim::BrokerageLedger& books = server.Ledger();
+    books.AddAccount("A123", "bench", 1000000000000LL, "BANK-1");
+    books.AddStock("2330", "TSMC", 580.0);
+    for (int i = 0; i < kOrders; ++i) {
+      sim::LedgerOrderRequest o;
+      o.aid = "A123";
+      o.tt = "0";
+      o.ot = "0";
+      o.bs = i % 2 ? "S" : "B";
+      o.stock = "2330";
+      o.quantity = "1";  // one board lot
+      o.priceType = "L";
+      o.price = "580";
+      // Sells need shares on the books.
+      if (i == 0) books.SetHolding("A123", "2330", 0, 1000LL * kOrders, 500.0);
+      const sim::LedgerResult r = books.PlaceOrder(o);
+      if (!r.ok()) {
+        std::fprintf(stderr, "order %d refused: %s %s\n", i, r.code.c_str(), r.message.c_str());
+        return;
+      }
+      orderNos.push_back(books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"]);
+    }
+    std::ofstream(GetDataRoot() + "/BenchReportSvc.xml")
+        << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
+        << server.ServerUrl("query") << "</StockServer><StockServerForTrade>" << server.ServerUrl("trade")
+        << "</StockServerForTrade><KeyFile>" << KeyFile() << "</KeyFile></TSInitData></Service></TradeServices>";
+    top = ::CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1200, 600, nullptr, nullptr,
+                            nullptr, nullptr);
+    if (!top || !YorvPInit(top, "BenchReportSvc.xml", 1)) return;
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 1;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->SetState(2);
+    ts->Release();
+    DealMgrStart()->SetActServiceTSID("BRK");
+    DealMgr()->SetVolUnit(0, 0, 1000);
+    StockMgrStart()->Create(nullptr, TRUE);
+    data.SetLayout(2);
+    pane = std::make_unique<CTradeReportPane>();
+    if (!pane->CreatePane(CWnd::FromHandle(top), 2, &data)) return;
+    pane->MoveWindow(0, 0, 1200, 600);
+    pane->ShowWindow(SW_SHOW);
+    pane->OnServiceChanged("BRK", TRUE);
+    ok = WaitIdle() && pane->GetController()->GetOrderRowCount() == kOrders;
+    if (!ok) std::fprintf(stderr, "the pane shows %d orders\n", pane->GetController()->GetOrderRowCount());
+  }
+  ~PaneRig() {
+    if (pane && pane->GetSafeHwnd()) pane->DestroyWindow();
+    pane.reset();
+    YorvPFini();
+    StockMgrStop();
+    DealMgrStop();
+    if (top) ::DestroyWindow(top);
+    server.Stop();
+  }
+  static sim::BrokerageConfig Config() {
+    sim::BrokerageConfig c;
+    c.keysFile = KeyFile();
+    return c;
+  }
+  bool WaitIdle() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pane->GetController()->IsBusy() && std::chrono::steady_clock::now() < end) {
+      Pump();
+      Sleep(0);
+    }
+    return !pane->GetController()->IsBusy();
+  }
+  // One second's fills on the books, pushed, and the pane's query answered and shown.
+  bool Second() {
+    for (int i = 0; i < kFillsPerSecond; ++i) {
+      if (!server.Ledger().Fill(orderNos[next], 1000, 580.0).ok()) return false;
+      next = (next + 1) % orderNos.size();
+    }
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+    YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+    pane->SendMessage(kMsgReportTradePush, 2, reinterpret_cast<LPARAM>(&r));
+    pane->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
+    if (!WaitIdle()) return false;
+    ::UpdateWindow(pane->GetSafeHwnd());
+    return true;
+  }
+};
+
+COrder* MakeOrder(int i, bool fill) {
+  auto* o = new COrder;
+  o->ProdID = "2330";
+  o->ProdName = "TSMC";
+  o->BS = i % 2 ? 'S' : 'B';
+  o->Price = 580;
+  o->PriceDecimals = 2;
+  o->Vol = 1000;
+  o->MatchVol = fill ? 1 : i % 3;
+  o->RemainVol = o->Vol - o->MatchVol;
+  o->OrderNo.Format("A%05d", i);
+  o->OrderTime = 1767000000 + i;
+  return o;
+}
+
+void BM_TradeReportPaneSecondOfFills(benchmark::State& state) {
+  PaneRig rig;
+  if (!rig.ok) return state.SkipWithError("the pane rig did not start");
+  for (auto _ : state)
+    if (!rig.Second()) return state.SkipWithError("a second of fills did not show");
+  state.SetItemsProcessed(state.iterations() * kFillsPerSecond);
+}
+
+// The same row updates on the report control alone: both grids rebuilt and populated.
+void BM_ReportControlAloneSecondOfFills(benchmark::State& state) {
+  DealMgrStart();
+  HWND top = ::CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 600, nullptr, nullptr, nullptr, nullptr);
+  CLombReportCtrl orders, fills;
+  orders.CreateControl(CWnd::FromHandle(top), 1, CRect(0, 0, 600, 600), 16, 16, 76, 0x50810115);
+  fills.CreateControl(CWnd::FromHandle(top), 2, CRect(600, 0, 1200, 600), 16, 16, 76, 0x50810115);
+  int filled = 0;
+  for (auto _ : state) {
+    orders.ResetContent(FALSE);
+    for (int i = 0; i < kOrders; ++i)
+      orders.AddRecord(new CTradeReportOrderRec(FALSE, new CPtrArray, MakeOrder(i, false), TRUE, nullptr));
+    filled += kFillsPerSecond;
+    fills.ResetContent(FALSE);
+    for (int i = 0; i < filled; ++i) fills.AddRecord(new CTradeReportFillRec(MakeOrder(i, true)));
+    orders.Populate();
+    fills.Populate();
+    ::UpdateWindow(top);
+  }
+  state.SetItemsProcessed(state.iterations() * kFillsPerSecond);
+  orders.ResetContent(FALSE);
+  fills.ResetContent(FALSE);
+  orders.DestroyWindow();
+  fills.DestroyWindow();
+  ::DestroyWindow(top);
+  DealMgrStop();
+}
+
+}  // namespace
+
+BENCHMARK(BM_TradeReportPaneSecondOfFills)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReportControlAloneSecondOfFills)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_MAIN();
