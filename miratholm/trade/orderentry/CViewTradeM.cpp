@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -15,7 +16,10 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "platform/mfc/CFileDialog.h"
+#include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
 
 IMPLEMENT_DYNAMIC(COrderEntryRec, CStockTradeRec)
 IMPLEMENT_DYNCREATE(CViewTradeM, CViewTrade)
@@ -34,10 +38,25 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kKind, kStrFieldKind, 60, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSide, kStrFieldSide, 50, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSymbol, kStrFieldSymbol, 120, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kVolume, kStrFieldQuantity, 70, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kPrice, kStrFieldPrice, 80, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kVolume, kStrFieldQuantity, 70, -1, true, kRight, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kPrice, kStrFieldPrice, 80, -1, true, kRight, true, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStatus, 37518, 300, -1, false, kLeft, false, true, true},
 };
+
+// The board lot of the order's stock in shares.
+int StockLot(const COrder& o) {
+  CDealMgr* deal = DealMgr();
+  int lot = deal != nullptr ? deal->GetProdLotSize(o.ProdID) : 0;
+  if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
+  return lot > 0 ? lot : 1000;
+}
+
+// The quantity as the row edits it: contracts, odd-lot shares, or board lots.
+int EditedCount(const COrder& o) {
+  if (CViewTrade::IsFutOptOrder(o) || o.TT == 1) return o.Vol;
+  const int lot = StockLot(o);
+  return o.Vol % lot == 0 ? o.Vol / lot : o.Vol;
+}
 
 CString QuantityText(const COrder& o) {
   CString text;
@@ -79,11 +98,29 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) {
   // Cells stand at their item numbers; the numbers between are empty cells.
   for (int item = 0, next = 0; item <= kStatus; ++item) {
     if (next < 8 && items[next] == item) {
-      if (item == kCheck) AddItem(new CLombKeyedTextItem(bChecked, ""));
-      else AddItem(new CXTPReportRecordItemText(cells[next]));
+      if (item == kCheck) {
+        AddItem(new CLombKeyedTextItem(bChecked, ""));
+      } else if (item == kVolume) {
+        // The quantity and a limit price are changed in place; the unit stands in the form.
+        auto* cell = new CLombRecItemEdit(EditedCount(o));
+        cell->SetDecimals(0);
+        cell->SetAllowNegative(FALSE);
+        AddItem(cell);
+      } else if (item == kPrice && o.PT != 4) {
+        auto* cell = new CLombRecItemEdit(o.Price);
+        cell->SetDecimals(2);
+        cell->SetAllowNegative(FALSE);
+        AddItem(cell);
+      } else {
+        auto* cell = new CXTPReportRecordItemText(cells[next]);
+        cell->SetEditable(FALSE);
+        AddItem(cell);
+      }
       ++next;
     } else {
-      AddItem(new CXTPReportRecordItemText(""));
+      auto* cell = new CXTPReportRecordItemText("");
+      cell->SetEditable(FALSE);
+      AddItem(cell);
     }
   }
   SetOrder(owned.release());
@@ -142,6 +179,7 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_pGrid->CreateControl(this, kMultiGridId, CRect(0, 0, 10, 10), 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP))
     return -1;
   BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
+  m_pGrid->AllowEdit(TRUE);
   m_pGrid->Populate();
   CRect rc;
   GetClientRect(&rc);
@@ -410,4 +448,40 @@ int CViewTradeM::LoadBucket(const CString& strPath) {
   }
   Refresh();
   return added;
+}
+
+// ---- Changes in place ----
+
+BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  auto* cell = dynamic_cast<CLombRecItemEdit*>(pRow->GetItem(nItem));
+  if (cell == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  const double value = cell->GetValue();
+  if (nItem == COrderEntryRec::kVolume) {
+    const long long count = value > 0 && value < 1e7 ? static_cast<long long>(value) : 0;
+    o.Vol = static_cast<int>(IsFutOptOrder(o) || o.TT == 1 ? count : count * StockLot(o));
+  } else if (nItem == COrderEntryRec::kPrice) {
+    o.Price = value > 0 && value < 1e8 ? value : 0;
+  } else {
+    return FALSE;
+  }
+  // The changed row is checked at once: its status says what is wrong with it now.
+  COrder copy(o);
+  m_lastCheck = OrderCheck{};
+  pRow->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return TRUE;
+}
+
+BOOL CViewTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr)
+      ApplyCellEdit(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), nm->pColumn->GetItemIndex());
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CViewTrade::OnNotify(wParam, lParam, pResult);
 }

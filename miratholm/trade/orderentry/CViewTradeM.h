@@ -26,8 +26,9 @@ constexpr UINT kMultiSaveId = 759;
 constexpr int kTradeBarAddOrder = -2;
 constexpr int kTradeBarAddOrders = -14;
 
-// One order row of the grid: check, account, kind, side, symbol, quantity (lots or shares),
-// price (or market) and the row's last result. The row owns its order.
+// One order row of the grid: check, account, kind, side, symbol, quantity (lots, shares or
+// contracts: changed in place), price (a limit price changed in place, or market) and the row's
+// last result. The row owns its order.
 class COrderEntryRec : public CStockTradeRec {
   DECLARE_DYNAMIC(COrderEntryRec)
  public:
@@ -65,11 +66,15 @@ class CViewTradeM : public CViewTrade {
   // number added, -1 when the file cannot be read, its reason shown).
   BOOL SaveBucket(const CString& strPath);
   int LoadBucket(const CString& strPath);
+  // A quantity (in the form's unit) or limit price changed in the row's cell goes into its order,
+  // and the row is checked again (its status names a field that no longer passes).
+  BOOL ApplyCellEdit(COrderEntryRec* pRow, int nItem);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnTradeBarMessage(WPARAM, LPARAM);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnCheckAllButton() { CheckAll(); }
   afx_msg void OnUncheckAllButton() { UncheckAll(); }
   afx_msg void OnSendButton() { SendChecked(); }

@@ -27,6 +27,8 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -454,9 +456,29 @@ TEST_F(OrderEntry, TheFuturesMultiRowGridTakesFuturesRowsAndSendsThemToTheFuture
   form->SetFieldText(CTradeBarFutOpt::kIdQuantity, "101");
   EXPECT_FALSE(form->Send()) << "more contracts than one order carries";
   ASSERT_EQ(grid->GetRowCount(), 1);
-  EXPECT_EQ(grid->GetRow(0)->GetItem(COrderEntryRec::kVolume)->GetCaption(nullptr),
-            "2 " + OrderEntryString(kStrContracts));
+  EXPECT_EQ(grid->GetRow(0)->GetItem(COrderEntryRec::kVolume)->GetCaption(nullptr), "2");
   EXPECT_EQ(grid->GetRow(0)->GetItem(COrderEntryRec::kKind)->GetCaption(nullptr), OrderEntryString(kStrFutures));
+  // The contracts changed in the row's cell, as the grid tells an edit: too many are named at
+  // once, and a good count clears the reason.
+  auto edit = [&](int item, const char* text) {
+    grid->GetRow(0)->GetItem(item)->OnEditChanged(nullptr, text);
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetGrid()->GetSafeHwnd();
+    nm.hdr.idFrom = kMultiGridId;
+    nm.hdr.code = XTP_NM_REPORT_VALUECHANGED;
+    grid->GetGrid()->Populate();
+    nm.pRow = grid->GetGrid()->GetRows()->GetAt(0);
+    nm.pColumn = grid->GetGrid()->GetColumns()->Find(item);
+    grid->SendMessage(WM_NOTIFY, kMultiGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  edit(COrderEntryRec::kVolume, "150");
+  EXPECT_EQ(grid->GetRow(0)->GetStatus().Find(OrderEntryString(kStrFieldQuantity)), 0) << grid->GetRow(0)->GetStatus();
+  edit(COrderEntryRec::kVolume, "3");
+  EXPECT_EQ(grid->GetRow(0)->GetStatus(), "");
+  edit(COrderEntryRec::kPrice, "22001.5");
+  EXPECT_EQ(grid->GetRow(0)->GetStatus().Find(OrderEntryString(kStrFieldPrice)), 0) << "off the point";
+  edit(COrderEntryRec::kPrice, "22002");
+  EXPECT_EQ(grid->GetRow(0)->GetStatus(), "");
   COrder handed = FutOptOrder("TXFA7", 'S', 22003, 1);
   handed.AccDeal = "";
   ASSERT_TRUE(grid->LoadOrders({handed}));
@@ -464,7 +486,7 @@ TEST_F(OrderEntry, TheFuturesMultiRowGridTakesFuturesRowsAndSendsThemToTheFuture
   EXPECT_EQ(grid->SendChecked(), 2);
   auto rows = server_->FuturesLedger().Query("SELECT comm, bs, qoriginal FROM fut_orders ORDER BY oid", {});
   ASSERT_EQ(rows.size(), 2u) << "each row once";
-  EXPECT_EQ(rows[0]["qoriginal"], "2");
+  EXPECT_EQ(rows[0]["qoriginal"], "3") << "the count changed in place";
   EXPECT_EQ(rows[1]["bs"], "S");
   EXPECT_TRUE(Orders().empty()) << "nothing reached the stock book";
   grid->DestroyWindow();
