@@ -38,8 +38,8 @@ constexpr char kDefaultCatalogue[] = R"(<Catalogue>
 <Group Type="21" Name="台股警示"><Sub Name="價量"><A ID="AL000001.TW"/><A ID="AL000002.TW"/></Sub><Sub Name="技術"><A ID="AL000003.TW"/></Sub></Group>
 <Group Type="21" Name="港股警示"><Sub Name="價量"><A ID="AL000001.HK"/></Sub></Group>
 <Group Type="12" Name="台股策略"><Sub Name="短線"><A ID="AL000001.TW"/><A ID="AL000003.TW"/></Sub></Group>
-<Group Type="21" Name="自訂警示"><Sub Name="價格"><A ID="AL900001.TW"/></Sub></Group>
-<Group Type="12" Name="自訂警示"><Sub Name="價格"><A ID="AL900001.TW"/></Sub></Group>
+<Group Type="21" Name="台股自訂警示"><Sub Name="價格"><A ID="AL900001.TW"/></Sub></Group>
+<Group Type="12" Name="台股自訂警示"><Sub Name="價格"><A ID="AL900001.TW"/></Sub></Group>
 <Def Market="1" ID="AL000001.TW" Name="創新高" Class="0"/>
 <Def Market="1" ID="AL000002.TW" Name="創新低" Class="1"/>
 <Def Market="1" ID="AL000003.TW" Name="爆量" Class="2"/>

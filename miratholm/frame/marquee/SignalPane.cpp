@@ -849,6 +849,8 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
   if (m_tabs.GetSafeHwnd()) {
     m_tabs.MoveWindow(0, tabs ? cy - kTabHeight : 0, tabs ? cx : 0, tabs ? kTabHeight : 0);
     m_tabs.ShowWindow(tabs ? SW_SHOW : SW_HIDE);
+    // The tabs that fit are counted for the strip's new width.
+    if (tabs) m_tabs.RecalcLayout();
   }
   m_listWnd.ScrollTo(m_listWnd.GetTopRow());
   UpdateScroll();
