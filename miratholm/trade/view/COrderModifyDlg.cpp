@@ -56,7 +56,10 @@ CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, in
     changed.Price = price;
     changed.PT = 0;
     changed.Vol = std::max(unit, order.RemainVol - order.RemainVol % unit);
-    const OrderCheck check = CheckStockOrderFields(changed, unit, nullptr);
+    // A futures or options price keeps to its contract's ladder.
+    const bool futures = order.DealType == 1 || order.DealType == 2;
+    if (futures) changed.Vol = std::max(1, order.RemainVol);
+    const OrderCheck check = futures ? CheckFutOptOrderFields(changed, nullptr) : CheckStockOrderFields(changed, unit, nullptr);
     if (check.field == OrderField::Price) return check.reason;
     order.Price = price;
     order.PT = 0;

@@ -224,8 +224,11 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
       // The answer's average fill price (field 24), empty before a fill.
       if (!rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
       CPtrArray* buttons = new CPtrArray;
-      // A working order is cancelled from its row; changes and details are the stock rows' only.
-      if (order->RemainVol > 0) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+      // A working order is cancelled or changed from its row; details are the stock rows' only.
+      if (order->RemainVol > 0) {
+        buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+        buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
+      }
       m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
       return true;
     });
@@ -263,7 +266,7 @@ int CViewStockOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders)
   }
   // Only a cancel or a change of an order still working goes on; SendOrder's form asks the user.
   if ((nCommand != 6901 && nCommand != 6902) || orders.empty()) return 6;
-  if (IsFutOpt() && nCommand != 6901) return 6;
+  if (IsFutOpt() && nCommand != 6901 && nCommand != 6902) return 6;
   // Of several checked orders only the working ones are cancelled.
   if (nCommand == 6901 && orders.size() > 1)
     orders.erase(std::remove_if(orders.begin(), orders.end(), [](const COrder& o) { return o.RemainVol <= 0; }),

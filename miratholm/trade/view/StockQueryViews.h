@@ -32,7 +32,7 @@ class CViewStockQuery : public CViewTitleReport {
 };
 
 // Of trade type 1 the view lists a futures and options account's orders of the day (a working
-// one with its cancel button).
+// one with its cancel and change buttons).
 class CViewStockOrders : public CViewStockQuery {
   DECLARE_DYNCREATE(CViewStockOrders)
  public:

@@ -689,14 +689,14 @@ TEST_F(QueryViews, AFuturesFillsViewListsTheFuturesAccountsFillsWithoutASummary)
   EXPECT_EQ(list.GetItemCount(), 0);
 }
 
-TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndCancelsAWorkingOne) {
+TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndChangesAndCancelsAWorkingOne) {
   ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
   const std::string partly = PlaceFutures("B", "3", "22005");
   ASSERT_TRUE(server_->FuturesLedger().Fill(partly, 1, 22004).ok());
   const std::string filled = PlaceFutures("S", "1", "", "1", "M");
   ASSERT_TRUE(server_->FuturesLedger().Fill(filled, 1, 22010).ok());
   ConfirmOrders();
-  auto* view = MakeView<CViewStockOrders>();
+  auto* view = MakeView<CScriptedOrders>();
   view->SetTradeType(1);
   ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
   EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleFutOrders));
@@ -714,8 +714,21 @@ TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndCancelsAWorking
   EXPECT_NE(Cell(grid, at, 8).Find("TXFA7"), -1);
   EXPECT_NE(Cell(grid, 1 - at, 6).Find(TradeString(37277)), -1) << "the closing sell says so";
   EXPECT_EQ(Cell(grid, 1 - at, 10), TradeString(kStrPriceMarket)) << "a market order";
-  PressRowButton(view, grid, at, 6901);
+  // A new price off the point is refused in the dialog; one on it reaches the books.
+  view->entry = "22004.5";
+  PressRowButton(view, grid, at, 6902);
+  EXPECT_EQ(forms_, 0);
+  view->entry = "22006";
+  PressRowButton(view, grid, at, 6902);
   EXPECT_EQ(forms_, 1);
+  EXPECT_DOUBLE_EQ(std::atof(server_->FuturesLedger()
+                                 .Query("SELECT price FROM fut_orders WHERE order_no = ?1", {partly})[0]["price"]
+                                 .c_str()),
+                   22006.0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && grid->GetRecords()->GetCount() == 2; }));
+  at = Cell(grid, 0, 4) == partly.c_str() ? 0 : 1;
+  PressRowButton(view, grid, at, 6901);
+  EXPECT_EQ(forms_, 2);
   auto rows = server_->FuturesLedger().Query("SELECT qcancel FROM fut_orders WHERE order_no = ?1", {partly});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["qcancel"], "2") << "the two contracts still working";
