@@ -1128,7 +1128,7 @@ int CNewsPaneWnd::OnCreate(LPCREATESTRUCT cs) {
                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kSplit))))
     return -1;
   if (!m_marquee.Create(this, kMarquee)) return -1;
-  m_marquee.Pause(1);
+  SuspendMarquee(TRUE);
   m_marquee.SetCurrentList(&m_marqueeList);
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   return 0;
@@ -1471,8 +1471,14 @@ void CNewsPaneWnd::ApplyDisplayType() {
 void CNewsPaneWnd::UpdateMarqueeRunning() {
   CNewsModeData* s = GetNewsModeData();
   if (!s) return;
-  if (s->GetType() == 1 || s->GetType() == 2) m_marquee.Pause(1);
-  if (s->GetType() == 3) m_marquee.Pause(0);
+  if (s->GetType() == 1 || s->GetType() == 2) SuspendMarquee(TRUE);
+  if (s->GetType() == 3) SuspendMarquee(FALSE);
+}
+
+void CNewsPaneWnd::SuspendMarquee(BOOL suspend) {
+  if (!suspend == !m_bMarqueeSuspended || !m_marquee.GetSafeHwnd()) return;
+  m_bMarqueeSuspended = suspend;
+  m_marquee.Pause(suspend ? 1 : 0);
 }
 
 void CNewsPaneWnd::LayoutChildren(int cx, int cy) {
@@ -1505,7 +1511,7 @@ void CNewsPaneWnd::OnSetFocus(CWnd*) {
 
 void CNewsPaneWnd::OnActivateFrame(BOOL active) {
   CNewsModeData* s = GetNewsModeData();
-  if (s && s->GetType() == 3) m_marquee.Pause(active ? 0 : 1);
+  if (s && s->GetType() == 3) SuspendMarquee(!active);
 }
 
 BOOL CNewsPaneWnd::CopySelection() {

@@ -284,6 +284,8 @@ class CNewsPaneWnd : public CPaneWnd {
   void ResetChildren();
   void LayoutChildren(int cx, int cy);
   void UpdateMarqueeRunning();
+  // The marquee's pulse counts its suspensions: the pane suspends it once at most.
+  void SuspendMarquee(BOOL suspend);
   // The marquee takes the list anew (reset) or only the headlines newer than it took.
   void GiveMarquee(BOOL reset);
   void FillFilters(CNewsSourceList& src, CStringArray& symbols, CStringArray& codes);
@@ -294,4 +296,5 @@ class CNewsPaneWnd : public CPaneWnd {
   CNewsTickerQueue m_ticker;
   CNewsHeaderList m_marqueeList;
   NEWS_HEADER m_pending{};
+  BOOL m_bMarqueeSuspended = FALSE;
 };

@@ -230,6 +230,16 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   EXPECT_EQ(13, pane->GetHeadlineList()->GetCount());
   EXPECT_EQ(0, pane->settings.m_nFilterProvider);
 
+  // The ticker: its pulse runs only while the pane shows it.
+  EXPECT_TRUE(pane->Marquee().IsPaused());
+  edited.SetType(3);
+  pane->ApplySettings(&pane->settings, &edited);
+  EXPECT_FALSE(pane->Marquee().IsPaused());
+  EXPECT_TRUE(pane->Marquee().IsWindowVisible());
+  edited.SetType(2);
+  pane->ApplySettings(&pane->settings, &edited);
+  EXPECT_TRUE(pane->Marquee().IsPaused());
+
   // The split: the list's share of the height, kept inside both cells' minimum heights.
   EXPECT_EQ(300, CNewsSplitWnd::DividerFor(400, 3, 1, 10, 10));
   EXPECT_EQ(50 + CNewsSplitWnd::kBar / 2, CNewsSplitWnd::DividerFor(400, 1, 99, 50, 10));
