@@ -25,15 +25,12 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74;
 constexpr UINT kCmdFreqFirst = 8611, kCmdFreqLast = 8616;
 constexpr UINT kCmdPrevSymbol = 6204, kCmdNextSymbol = 6205;
 constexpr UINT kCmdHidePrice = 60074, kCmdDrawTitle = 60075;
 constexpr UINT kCmdRangeFirst = 60026, kCmdRangeLast = 60035;
 constexpr int kBarHeight = 20;
-// The lines of the main symbol and of the six compare symbols.
-const COLORREF kLineColors[] = {RGB(230, 160, 0), RGB(0, 160, 230), RGB(220, 60, 60), RGB(60, 180, 60),
-                                RGB(170, 90, 200), RGB(120, 120, 120), RGB(0, 170, 160)};
+constexpr UINT kChartId = 1601;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -74,7 +71,9 @@ void RegisterEffectPaneMode() {
 IMPLEMENT_DYNCREATE(CEffectPaneWnd, CModePaneBase)
 
 BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
+  ON_WM_CREATE()
   ON_WM_DESTROY()
+  ON_WM_SIZE()
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdFreqFirst, kCmdFreqLast, OnFrequency)
@@ -94,6 +93,49 @@ CEffectPaneWnd::~CEffectPaneWnd() = default;
 CEffectModeData* CEffectPaneWnd::GetEffectSettings() { return dynamic_cast<CEffectModeData*>(GetPaneSettings()); }
 
 CMemDCCache* CEffectPaneWnd::MemDCCache() { return &Cache(); }
+
+int CEffectPaneWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CModePaneBase::OnCreate(cs) == -1) return -1;
+  const RECT none = {0, 0, 0, 0};
+  if (!m_chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kChartId)) return -1;
+  return 0;
+}
+
+void CEffectPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CModePaneBase::OnSize(type, cx, cy);
+  PlaceChart();
+}
+
+RECT CEffectPaneWnd::ChartRect() {
+  RECT client;
+  GetClientRect(&client);
+  CEffectModeData* md = GetEffectSettings();
+  int top = client.top;
+  if (md && md->m_nDrawTitle) {
+    CFontRef* big = md->GetLargerFont(0);
+    top += (big ? big->GetHeight() : 16) + 8;
+  }
+  RECT r = {client.left, top, client.right, std::max(top, static_cast<int>(client.bottom) - kBarHeight)};
+  return r;
+}
+
+void CEffectPaneWnd::PlaceChart() {
+  if (!m_chart.m_hWnd) return;
+  const RECT r = ChartRect();
+  RECT now;
+  m_chart.GetWindowRect(&now);
+  ScreenToClient(&now);
+  if (now.left != r.left || now.top != r.top || now.right != r.right || now.bottom != r.bottom)
+    m_chart.MoveWindow(&r, TRUE);
+  CEffectModeData* md = GetEffectSettings();
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return Color(id); };
+  look.font = md ? md->GetFont(0) : nullptr;
+  look.lineWidth = md ? md->m_nLineWidth : 1;
+  look.grid = md && md->m_nDrawGrid;
+  look.hidePrice = md && md->m_nHidePrice;
+  m_chart.SetLook(std::move(look));
+}
 
 void CEffectPaneWnd::OnDestroy() {
   KillTimer(kRotateTimer);
@@ -159,6 +201,7 @@ void CEffectPaneWnd::Reload() {
   }
   RangeDates(Today(), &m_start, &m_end);
   const int freq = Frequency();
+  std::vector<CEffectCompareWnd::Symbol> chartSymbols;
   for (const std::string& s : symbols) {
     Series series;
     series.symbol = s;
@@ -171,6 +214,16 @@ void CEffectPaneWnd::Reload() {
       bars = nullptr;
       n = key->GetNewHistData(freq - 3, -1, 0, 2000, 0, &bars, true, true);
     }
+    CEffectCompareWnd::Symbol cs;
+    cs.id = s;
+    if (key) {
+      CString name;
+      key->GetName(name);
+      cs.name = md->m_nShowSymbolID ? s + " " + std::string(name.GetString()) : std::string(name.GetString());
+      cs.decimals = key->GetDecimalPt();
+    }
+    if (bars && n > 0) cs.bars.assign(bars, bars + n);
+    chartSymbols.push_back(std::move(cs));
     double first = 0;
     for (int i = 0; i < n; ++i) {
       const GoxHistData& b = bars[i];
@@ -182,7 +235,9 @@ void CEffectPaneWnd::Reload() {
     delete[] bars;
     m_series.push_back(std::move(series));
   }
+  m_chart.SetSeries(md->m_nFreqType, m_start, m_end, std::move(chartSymbols));
   ComputeLatestBars();
+  PlaceChart();
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -311,7 +366,6 @@ void CEffectPaneWnd::Draw(CDC* dc) {
   if (md == nullptr || !IsReady()) return;
   CFontRef* font = md->GetFont(0);
   CFontRef* big = md->GetLargerFont(0);
-  const int h = font ? font->GetHeight() : 14;
   dc->SetBkMode(TRANSPARENT);
   int top = client.top;
   if (md->m_nDrawTitle) {
@@ -347,68 +401,8 @@ void CEffectPaneWnd::Draw(CDC* dc) {
   CString period = DateText(m_start) + " - " + DateText(m_end);
   RECT br = {bar.left + 4, bar.top, bar.right, bar.bottom};
   dc->DrawText(period, &br, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  // The chart: percent lines on one scale, the legend at its top left.
-  const int labelW = 56;
-  RECT chart = {client.left + 4, top + 2, client.right - labelW, bar.top - 2};
-  if (chart.right - chart.left < 20 || chart.bottom - chart.top < 20) return;
-  dc->FillSolidRect(&chart, Color(kColChart));
-  double lo = 0, hi = 0;
-  size_t longest = 0;
-  std::vector<int> axisDates;
-  for (const Series& s : m_series) {
-    for (double p : s.percent) lo = std::min(lo, p), hi = std::max(hi, p);
-    if (s.dates.size() > longest) longest = s.dates.size(), axisDates = s.dates;
-  }
-  if (hi - lo < 1) hi += 0.5, lo -= 0.5;
-  const double pad = (hi - lo) * 0.05;
-  hi += pad, lo -= pad;
-  auto yOf = [&](double p) {
-    return std::clamp(static_cast<int>(chart.bottom - 1 - (p - lo) * (chart.bottom - chart.top - 2) / (hi - lo)),
-                      static_cast<int>(chart.top + 1), static_cast<int>(chart.bottom - 2));
-  };
-  auto xOf = [&](int date) {
-    // Dates map by their place among the longest series' dates.
-    const auto it = std::lower_bound(axisDates.begin(), axisDates.end(), date);
-    const size_t i = static_cast<size_t>(it - axisDates.begin());
-    const size_t n = std::max<size_t>(axisDates.size() - 1, 1);
-    return chart.left + 1 + static_cast<int>(i * static_cast<size_t>(chart.right - chart.left - 3) / n);
-  };
-  CPen grid(PS_DOT, 1, Color(kColGrid));
-  CPen* old = dc->SelectObject(&grid);
-  dc->SetTextColor(Color(kColAxis));
-  for (int i = 0; i <= 4; ++i) {
-    const double p = lo + (hi - lo) * i / 4;
-    const int y = yOf(p);
-    if (md->m_nDrawGrid) {
-      dc->MoveTo(chart.left, y);
-      dc->LineTo(chart.right, y);
-    }
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%+.1f%%", p);
-    RECT lr = {chart.right + 3, y - h / 2 - 1, client.right, y + h / 2 + 1};
-    dc->DrawText(CString(buf), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  }
-  dc->SelectObject(old);
-  const int width = std::max(md->m_nLineWidth, 1);
-  int legendY = chart.top + 2;
-  for (size_t k = 0; k < m_series.size(); ++k) {
-    const Series& s = m_series[k];
-    CPen pen(PS_SOLID, k == 0 ? width + 1 : width, kLineColors[k % 7]);
-    old = dc->SelectObject(&pen);
-    for (size_t i = 0; i < s.dates.size(); ++i) {
-      const int x = xOf(s.dates[i]), y = yOf(s.percent[i]);
-      if (i == 0) dc->MoveTo(x, y);
-      else dc->LineTo(x, y);
-    }
-    dc->SelectObject(old);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %+.2f%%", s.symbol.c_str(), s.percent.empty() ? 0.0 : s.percent.back());
-    dc->SetTextColor(kLineColors[k % 7]);
-    RECT lr = {chart.left + 6, legendY, chart.right, legendY + h + 2};
-    dc->DrawText(CString(s.percent.empty() ? (s.symbol + " --").c_str() : buf), &lr,
-                 DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    legendY += h + 2;
-  }
+  // The comparison chart is the child window between the strip and the period bar.
+  PlaceChart();
 }
 
 // ---- Input, menus and notifications -----------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/panes/tools/CEffectCompareWnd.h"
 
 class CEffectModeData;
 class CStockKey;
@@ -50,6 +51,7 @@ class CEffectPaneWnd : public CModePaneBase {
   // Loads the main and compare symbols' bars over the range.
   void Reload();
   const std::vector<Series>& SeriesList() const { return m_series; }
+  CEffectCompareWnd& Chart() { return m_chart; }
   int Close() const { return m_close; }
   int Change() const { return m_change; }
   int ChangePercent() const { return m_changePct; }
@@ -66,7 +68,9 @@ class CEffectPaneWnd : public CModePaneBase {
   void OnRefreshData() override { Reload(); }
   CMemDCCache* MemDCCache() override;
 
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnFrequency(UINT id);
@@ -80,6 +84,9 @@ class CEffectPaneWnd : public CModePaneBase {
 
  private:
   void ComputeLatestBars();
+  // The chart window fills the pane between the info strip and the period bar.
+  RECT ChartRect();
+  void PlaceChart();
   // Timer 3 steps the symbol through the watch list every CycleTime seconds while Rotate is on.
   void RestartRotation();
   int Today();
@@ -87,6 +94,7 @@ class CEffectPaneWnd : public CModePaneBase {
   CStockkeyPoolMgr m_pool;
   CStockKey* m_pMain = nullptr;
   std::vector<Series> m_series;
+  CEffectCompareWnd m_chart;
   int m_close = 0, m_change = kNoValue, m_changePct = kNoValue, m_reference = 0, m_barDate = 0;
   int m_start = 0, m_end = 0;
 };

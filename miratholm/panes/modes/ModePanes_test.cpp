@@ -3,6 +3,8 @@
 // changed is applied, marks the page modified and survives the page file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "miratholm/layout/settings/bar/CBarModeData.h"
@@ -110,6 +112,22 @@ TEST_F(ModePanesTest, TheSectorEffectAndBidAskPanesShowTheMarket) {
   EXPECT_EQ(effect->SeriesList().front().symbol, "2330.TW");
   effect->SendMessage(WM_TIMER, CEffectPaneWnd::kRotateTimer, 0);
   EXPECT_EQ(effect->SeriesList().front().symbol, "2317.TW");
+  // Its comparison chart puts the main and compare symbols on one period axis, each line
+  // starting at 0 % on its base bar.
+  effect->GetEffectSettings()->m_arOthersID.SetSize(CEffectModeData::kOthers);
+  effect->GetEffectSettings()->m_arOthersID.SetAt(0, "2330.TW");
+  effect->GetEffectSettings()->m_arOthersID.SetAt(1, "OTC.TW");
+  effect->Reload();
+  const CEffectCompareWnd& chart = effect->Chart();
+  ASSERT_TRUE(chart.GetSafeHwnd());
+  ASSERT_EQ(chart.Points().size(), 3u);
+  ASSERT_GT(chart.Axis().size(), 100u);
+  EXPECT_TRUE(std::is_sorted(chart.Axis().begin(), chart.Axis().end()));
+  for (const std::vector<double>& line : chart.Points()) {
+    ASSERT_FALSE(line.empty());
+    EXPECT_LE(line.size(), chart.Axis().size());
+    EXPECT_DOUBLE_EQ(line.front(), 0.0);
+  }
   // The bid/ask pane holds its symbol's key and follows a linked symbol.
   ASSERT_NE(bidask->Key(), nullptr);
   bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("OTC.TW"), 0);

@@ -1,0 +1,191 @@
+#include "miratholm/panes/tools/EffectSeries.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "miratholm/panes/tools/DuelAlign.h"
+
+namespace effect {
+
+namespace {
+
+// 1 = Sunday .. 7 = Saturday.
+int DayOfWeek1(int ymd) {
+  const long n = duel::DayNumber(ymd);
+  return static_cast<int>(((n + 4) % 7 + 7) % 7) + 1;
+}
+
+bool NoPrice(int p) { return p == 0 || p == INT_MAX || p == INT_MIN; }
+
+}  // namespace
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return -1;
+  if (month != 2) return kDays[month - 1];
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || (year % 400 == 0 && year % 3200 != 0);
+  return leap ? 29 : 28;
+}
+
+int PeriodKey(int date, int freqType) {
+  switch (freqType) {
+    case 0: case 3: return date;
+    case 1: case 4: {
+      const int y = date / 10000, m = date / 100 % 100;
+      const long doy = duel::DayNumber(date) - duel::DayNumber(y * 10000 + 101) + 1;
+      const int w = static_cast<int>((doy + DayOfWeek1(y * 10000 + 101) - 2) / 7 + 1);
+      return y * 10000 + m * 100 + w;
+    }
+    case 2: case 5: return date / 100;
+    default: return 0;
+  }
+}
+
+int RangeLastKey(int end, int freqType) {
+  if (freqType != 1 && freqType != 4) return PeriodKey(end, freqType);
+  int y = end / 10000, m = end / 100 % 100;
+  const int d = end % 100;
+  const int b = DaysInMonth(y, m) - d + (DayOfWeek1(end) - 1) - 6;
+  if (b >= 0) return PeriodKey(end, freqType);
+  if (++m > 12) m = 1, ++y;
+  return PeriodKey(y * 10000 + m * 100 + (-b), freqType);
+}
+
+std::vector<GoxHistData> TrimToBaseBar(const std::vector<GoxHistData>& bars, int start, int end) {
+  size_t after = 0;
+  while (after < bars.size() && bars[after].nDate <= start) ++after;
+  if (after == bars.size() && (bars.empty() || bars.back().nDate < start)) return {};
+  size_t base = after == 0 ? 0 : after - 1;
+  std::vector<GoxHistData> out;
+  for (size_t i = base; i < bars.size() && bars[i].nDate <= end; ++i) out.push_back(bars[i]);
+  return out;
+}
+
+std::vector<int> BuildPeriodAxis(const std::vector<std::vector<GoxHistData>>& series, int lower, int upper,
+                                 int freqType) {
+  std::set<int> keys;
+  for (const auto& bars : series)
+    for (const GoxHistData& b : bars) {
+      const int k = PeriodKey(b.nDate2, freqType);
+      if (k < lower) continue;
+      if (k > upper) break;
+      keys.insert(k);
+    }
+  return {keys.begin(), keys.end()};
+}
+
+std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData> d, int freqType,
+                                       Scale* scale) {
+  std::vector<double> out;
+  if (axis.empty() || d.empty()) return out;
+  const size_t n = d.size();
+  size_t v = 0;
+  while (v < n && PeriodKey(d[v].nDate2, freqType) < axis.front()) ++v;
+  if (v == n) v = 0;
+  double base = 0;
+  for (size_t a = 0; a < axis.size() && v < n; ++a) {
+    size_t chosen = v;
+    if (PeriodKey(d[v].nDate2, freqType) != axis[a]) {
+      if (v == 0) {
+        out.push_back(kNoValue);
+        continue;
+      }
+      chosen = v - 1;
+    } else {
+      ++v;
+    }
+    if (chosen > 0 && NoPrice(d[chosen].nClose)) d[chosen].nClose = d[chosen - 1].nClose;
+    const double c = NoPrice(d[chosen].nClose) ? 0 : d[chosen].nClose;
+    if (c == 0) {
+      out.push_back(kNoValue);
+      continue;
+    }
+    if (base == 0) base = c;
+    const double p = (c - base) / base * 100;
+    out.push_back(p);
+    if (scale) scale->max = std::max(scale->max, p), scale->min = std::min(scale->min, p);
+  }
+  return out;
+}
+
+std::string FormatPercentLabel(double value, bool oneDecimal) {
+  if (value == 0) value = 0.0;  // no "-0%" on the zero line
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%f", value);
+  std::string s = buf;
+  const size_t dot = s.find('.');
+  if (dot != std::string::npos) s = s.substr(0, oneDecimal ? dot + 2 : dot);
+  return s + "%";
+}
+
+Labels ComputeValueScale(double max, double min, int top, int bottom, int h, double spread) {
+  Labels out;
+  out.max = max, out.min = min;
+  if (h <= 0) return out;
+  const int n = std::min((bottom - top) / h, 12);
+  if (n <= 0) return out;
+  const double r = max - min;
+  double g = r <= 0 ? spread : r < 10 ? r * 0.5 : r < 40 ? r * 0.1 : r * 0.03;
+  if (g <= 0) g = 1;
+  const double s = (bottom - 1 - top) / (r + 2 * g);
+  const double half = (h + 4) * 0.5;
+  double t;
+  if ((max + g) * s >= half && std::fabs(std::trunc(min - g)) * s >= half) t = g + 1;
+  else {
+    const double u = half / s;
+    t = std::max(u - max + 1, u + min + 1) + 1;
+  }
+  max += t, min -= t;
+  max = static_cast<double>(static_cast<long long>(max * 100) / 100);
+  min = static_cast<double>(static_cast<long long>(min * 100) / 100);
+  out.max = max, out.min = min;
+  const double d = (max - min) / n;
+  if (d < 0) return out;
+  long long ms = static_cast<long long>(d * 100);
+  double step;
+  bool oneDecimal = false;
+  if (ms <= 100) {
+    oneDecimal = true;
+    step = static_cast<double>(ms / 10 + 1) * 0.1;
+  } else if (ms <= 500) {
+    step = max - min > 100 || ms > 400 ? 5 : static_cast<double>((ms + 100) / 100);
+  } else {
+    if (ms >= 1000 && ms % 1000 != 0) {
+      const long long q = ms / 1000;
+      ms = ms % 1000 <= 500 ? q * 1000 + 500 : (q + 1) * 1000;
+    }
+    step = static_cast<double>(ms / 100);
+  }
+  for (int k = 0; -k * step >= min; ++k)
+    out.rows.emplace_back(ValueToY(-k * step, top, bottom - 1, max, min), FormatPercentLabel(-k * step, oneDecimal));
+  for (int k = 1; k * step <= max; ++k)
+    out.rows.emplace_back(ValueToY(k * step, top, bottom - 1, max, min), FormatPercentLabel(k * step, oneDecimal));
+  const std::string lo = FormatPercentLabel(min, false), hi = FormatPercentLabel(max, false);
+  out.widest = lo.size() > hi.size() ? lo : hi;
+  return out;
+}
+
+int IndexToX(int i, int first, int last, int left, int right) {
+  if (first < 0 || last < 0 || first > last) return 0;
+  return static_cast<int>(left + static_cast<double>(right - left) / (last - first + 1) * (i - first + 0.5));
+}
+
+int XToIndex(int x, int first, int last, int left, int right) {
+  if (first < 0 || last < 0 || first > last || right <= left) return 0;
+  return static_cast<int>((x - left) / (static_cast<double>(right - left) / (last - first + 1)) + first + 0.5);
+}
+
+int ValueToY(double v, int top, int bottom, double max, double min) {
+  if (max <= min) return top;
+  return static_cast<int>((bottom - top) * (max - v) / (max - min) + 0.5 + top);
+}
+
+double YToValue(int y, int top, int bottom, double max, double min) {
+  if (bottom <= top) return max;
+  return max - (y - top - 0.5) * (max - min) / (bottom - top);
+}
+
+}  // namespace effect

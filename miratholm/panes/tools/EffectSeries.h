@@ -1,0 +1,53 @@
+// The effect comparison chart's numbers: the period key of a date by frequency, the common
+// period axis of all symbols, each symbol's cumulative percent change from its base bar aligned
+// to that axis (a gap where it has no bar yet, its last close carried while later bars of its
+// own follow), the round-stepped percent scale and the mappings between periods, values and
+// pixels.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clientlibs/goxStock/GoxStockRecords.h"
+
+namespace effect {
+
+constexpr double kNoValue = -2147483648.0;
+
+// FreqType 0/3 day (yyyymmdd), 1/4 week (yyyymm*100 + week of the year), 2/5 month (yyyymm).
+int PeriodKey(int date, int freqType);
+// The key of the range's last period: for weeks that of the Saturday ending the end date's week.
+int RangeLastKey(int endDate, int freqType);
+int DaysInMonth(int year, int month);
+// The bars from the base bar on (the bar on the start date, else the last one before the first
+// bar after it, else the first bar) up to the end date; empty when every bar lies before start.
+std::vector<GoxHistData> TrimToBaseBar(const std::vector<GoxHistData>& bars, int start, int end);
+// Every period key from `lower` to `upper` in which at least one series has a bar, in order.
+std::vector<int> BuildPeriodAxis(const std::vector<std::vector<GoxHistData>>& series, int lower, int upper,
+                                 int freqType);
+
+struct Scale {
+  double max = 0, min = 0;  // widened with every pushed value; 0 always inside
+};
+// One value per axis period from the axis start to the series' last bar: (close - base) / base
+// * 100, kNoValue before the series' first bar; a close of 0 after the first bar takes the close
+// before it.
+std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData> bars, int freqType,
+                                       Scale* scale);
+
+struct Labels {
+  double max = 0, min = 0;
+  std::vector<std::pair<int, std::string>> rows;  // y, text
+  std::string widest;
+};
+// Widens and rounds the range for a plot from top to bottom with digit rows `digitHeight` high;
+// `spread` is the margin of a flat range. No labels when the plot holds no row.
+Labels ComputeValueScale(double max, double min, int top, int bottom, int digitHeight, double spread);
+std::string FormatPercentLabel(double value, bool oneDecimal);
+
+int IndexToX(int i, int first, int last, int left, int right);
+int XToIndex(int x, int first, int last, int left, int right);
+int ValueToY(double v, int top, int bottom, double max, double min);
+double YToValue(int y, int top, int bottom, double max, double min);
+
+}  // namespace effect

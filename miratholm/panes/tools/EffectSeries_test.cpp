@@ -1,0 +1,67 @@
+// The effect chart's period axis and percent lines.
+#include "miratholm/panes/tools/EffectSeries.h"
+
+#include <gtest/gtest.h>
+
+using namespace effect;
+
+namespace {
+
+GoxHistData Bar(int date, int close) {
+  GoxHistData b{};
+  b.nDate = b.nDate2 = date;
+  b.nClose = b.nOpen = b.nHigh = b.nLow = close;
+  return b;
+}
+
+}  // namespace
+
+TEST(EffectSeries, PercentLinesEqualDirectRatiosOnTheCommonAxis) {
+  const std::vector<GoxHistData> main = {Bar(20260105, 200), Bar(20260106, 210), Bar(20260107, 190),
+                                         Bar(20260108, 0), Bar(20260109, 230)};
+  // The compare symbol starts a day later, skips the 8th and stops on the 9th.
+  const std::vector<GoxHistData> cmp = {Bar(20260106, 50), Bar(20260107, 55), Bar(20260109, 40)};
+  const std::vector<int> axis = BuildPeriodAxis({main, cmp}, PeriodKey(20260105, 0), RangeLastKey(20260109, 0), 0);
+  ASSERT_EQ(axis, (std::vector<int>{20260105, 20260106, 20260107, 20260108, 20260109}));
+  Scale sc;
+  const std::vector<double> pm = BuildPercentSeries(axis, main, 0, &sc);
+  const std::vector<double> pc = BuildPercentSeries(axis, cmp, 0, &sc);
+  const double kMain[] = {0, 210.0 / 200 - 1, 190.0 / 200 - 1, 190.0 / 200 - 1, 230.0 / 200 - 1};
+  ASSERT_EQ(pm.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(pm[i], kMain[i] * 100, 1e-9) << i;  // the 8th carries the 7th
+  ASSERT_EQ(pc.size(), 5u);
+  EXPECT_EQ(pc[0], kNoValue);
+  const double kCmp[] = {0, 55.0 / 50 - 1, 55.0 / 50 - 1, 40.0 / 50 - 1};
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(pc[i + 1], kCmp[i] * 100, 1e-9) << i;
+  EXPECT_NEAR(sc.max, 15, 1e-9);
+  EXPECT_NEAR(sc.min, -20, 1e-9);
+}
+
+TEST(EffectSeries, PeriodKeysBaseBarAndScale) {
+  const struct {
+    int date, freq, key;
+  } kKeys[] = {{20261230, 1, 20261201 + 52}, {20270102, 1, 20270101}, {20260317, 2, 202603}, {20260317, 3, 20260317},
+               {20260317, 9, 0}};
+  for (const auto& k : kKeys) EXPECT_EQ(PeriodKey(k.date, k.freq), k.key) << k.date << " " << k.freq;
+  EXPECT_NE(PeriodKey(20261230, 1) / 100, PeriodKey(20270102, 1) / 100);  // one week, two keys
+  // Week of Wednesday 28 January 2026 ends on Saturday 31 January; that of Friday 30 January
+  // 2026 too; that of Thursday 29 October 2026 ends on 31 October, in the same month.
+  EXPECT_EQ(RangeLastKey(20260128, 1), PeriodKey(20260131, 1));
+  EXPECT_EQ(RangeLastKey(20261231, 1), PeriodKey(20270102, 1));
+  EXPECT_EQ(DaysInMonth(2000, 2), 29);
+  EXPECT_EQ(DaysInMonth(2100, 2), 28);
+  EXPECT_EQ(DaysInMonth(2026, 13), -1);
+  const std::vector<GoxHistData> bars = {Bar(20260102, 1), Bar(20260105, 2), Bar(20260107, 3), Bar(20260109, 4)};
+  EXPECT_EQ(TrimToBaseBar(bars, 20260105, 20260108).size(), 2u);  // on the start date, to the end
+  EXPECT_EQ(TrimToBaseBar(bars, 20260106, 20260131).front().nClose, 2);  // the last before
+  EXPECT_EQ(TrimToBaseBar(bars, 20251201, 20260131).front().nClose, 1);
+  EXPECT_TRUE(TrimToBaseBar(bars, 20260110, 20260131).empty());
+  const Labels flat = ComputeValueScale(0, 0, 0, 200, 12, 0.05);
+  ASSERT_FALSE(flat.rows.empty());
+  EXPECT_EQ(flat.rows.front().second.back(), '%');
+  EXPECT_TRUE(ComputeValueScale(5, -5, 0, 10, 12, 1).rows.empty());  // shorter than a digit row
+  EXPECT_EQ(FormatPercentLabel(12.87, false), "12%");
+  EXPECT_EQ(FormatPercentLabel(0.4, true), "0.4%");
+  EXPECT_EQ(IndexToX(0, 0, 3, 0, 400), 50);
+  EXPECT_EQ(XToIndex(60, 0, 3, 0, 400), 1);
+}
