@@ -3,6 +3,8 @@
 // as a full bar): a lead-in at the reference price up to the first minute, then each minute
 // drawn one behind with the pen of its direction, the last one with a short tail.
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -42,22 +44,61 @@ void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
   const int style = md->GetChart();
   const int width = std::clamp(md->GetLineWidth(), 1, 4);
   const bool byDirection = md->GetLineColor() == 2;
-  CPen flat(PS_SOLID, width, scheme->GetColor(kColLineFlat));
-  CPen up(PS_SOLID, width, scheme->GetColor(byDirection ? kColLineUp : kColLineFlat));
-  CPen down(PS_SOLID, width, scheme->GetColor(byDirection ? kColLineDown : kColLineFlat));
+  const COLORREF flatColour = scheme->GetColor(kColLineFlat);
+  const COLORREF upColour = byDirection ? scheme->GetColor(kColLineUp) : flatColour;
+  const COLORREF downColour = byDirection ? scheme->GetColor(kColLineDown) : flatColour;
+  CPen flat(PS_SOLID, width, flatColour);
+  CPen up(PS_SOLID, width, upColour);
+  CPen down(PS_SOLID, width, downColour);
   CPenSelector ps(dc, &flat);
   auto yOf = [&](long price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
-  auto penFor = [&](long a, long b) { dc->SelectObject(b < a ? &down : b > a ? &up : &flat); };
+  // Segments of one pen in a row go out as one polyline: a wide pen's joins are then made once
+  // and a full repaint does not fill a polygon for every minute.
+  std::vector<POINT> run;
+  CPen* pen = &flat;
+  COLORREF colour = flatColour;
+  auto flush = [&] {
+    if (run.size() >= 2) dc->Polyline(run.data(), static_cast<int>(run.size()));
+    if (!run.empty()) run.erase(run.begin(), run.end() - 1);
+  };
+  auto moveTo = [&](int x, int y) {
+    flush();
+    run.assign(1, POINT{x, y});
+  };
+  auto lineTo = [&](int x, int y) {
+    if (!run.empty() && run.back().x == x && run.back().y == y) return;
+    // A point going on straight up, down or across from the two before replaces the last one.
+    if (run.size() >= 2) {
+      const POINT a = run[run.size() - 2];
+      POINT& b = run.back();
+      if ((a.x == b.x && b.x == x && (b.y - a.y) * (y - b.y) >= 0) ||
+          (a.y == b.y && b.y == y && (b.x - a.x) * (x - b.x) >= 0)) {
+        b = POINT{x, y};
+        return;
+      }
+    }
+    run.push_back(POINT{x, y});
+  };
+  auto penFor = [&](long a, long b) {
+    if (!byDirection) return;
+    CPen* want = b < a ? &down : b > a ? &up : &flat;
+    if (want == pen) return;
+    flush();
+    pen = want;
+    colour = b < a ? downColour : b > a ? upColour : flatColour;
+    dc->SelectObject(pen);
+  };
+  // A minute's whole range: the pen's stroke from its high to its low as a filled column, the
+  // line going on from its open to its close inside it.
   auto stroke = [&](const Bar& b) {
-    dc->LineTo(b.x, b.open);
-    dc->MoveTo(b.x, b.high);
-    dc->LineTo(b.x, b.low + 1);
-    dc->MoveTo(b.x, b.close);
+    lineTo(b.x, b.open);
+    const int left = b.x - (width - 1) / 2;
+    dc->FillSolidRect(left, b.high - (width - 1) / 2, width, b.low + 1 - b.high + width - 1, colour);
+    lineTo(b.x, b.close);
   };
   // The lead-in: at the reference price from the first session's start to the first minute.
   const int y0 = yOf(ref);
   const int x0 = XOfTime(m_sessions.starts.front(), p);
-  dc->MoveTo(x0, y0);
   int first = -1;
   for (int i = 0; i < n && first < 0; ++i) {
     const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME);
@@ -67,11 +108,11 @@ void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
   }
   if (first < 0) return;
   const int leadEnd = XOfTime(static_cast<unsigned>(GetTickField(key, m_nQuoteSeries, first, SF_TIME)), p);
-  dc->LineTo(leadEnd, y0);
-  Bar prev{leadEnd, y0, y0, y0, y0};
-  int envHigh = y0, envLow = y0;
-  long prevClose = ref, closeBefore = ref;
-  bool drew = false, inside = false;
+  // The minutes as pixels, in order (a minute left of the one before is left out).
+  std::vector<Bar> bars;
+  std::vector<long> closes;
+  bars.reserve(static_cast<size_t>(n - first));
+  bool inside = false;
   for (int i = first; i < n; ++i) {
     const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME);
     if (!Value(t) || t == 0) continue;
@@ -86,43 +127,78 @@ void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
     if (!IsValidPrice(static_cast<int>(high), type, sub)) high = std::max(close, open);
     if (!IsValidPrice(static_cast<int>(low), type, sub)) low = std::min(close, open);
     const Bar bar{XOfTime(static_cast<unsigned>(t), p), yOf(open), yOf(high), yOf(low), yOf(close)};
-    if (bar.x < 1 || bar.close < 1 || bar.x < prev.x) continue;
+    if (bar.x < 1 || bar.close < 1 || (!bars.empty() && bar.x < bars.back().x) || bar.x < leadEnd) continue;
+    bars.push_back(bar);
+    closes.push_back(close);
+  }
+  if (bars.empty()) return;
+  // Only the minutes that meet the part being painted are drawn: a new deal repaints a narrow
+  // stretch at the right. The minute before the first drawn one gives its start, the two before
+  // that its pen and reach.
+  const int margin = 2 * width + 2;
+  size_t from = 0;
+  while (from + 1 < bars.size() && bars[from + 1].x < m_rcBox.left - margin) ++from;
+  const Bar lead{leadEnd, y0, y0, y0, y0};
+  auto barAt = [&](ptrdiff_t k) { return k < 0 ? lead : bars[static_cast<size_t>(k)]; };
+  auto closeAt = [&](ptrdiff_t k) { return k < 0 ? static_cast<long>(ref) : closes[static_cast<size_t>(k)]; };
+  const ptrdiff_t start = static_cast<ptrdiff_t>(from) - 1;  // the minute the pen starts at
+  Bar prev = barAt(start);
+  const Bar before = barAt(start - 1);
+  int envHigh = style == 4 ? before.close : before.high, envLow = style == 4 ? before.close : before.low;
+  if (start - 1 < 0) envHigh = envLow = y0;
+  long prevClose = closeAt(start), closeBefore = closeAt(start - 1);
+  if (start < 0) {
+    moveTo(x0, y0);
+    lineTo(leadEnd, y0);
+  } else {
+    // Far left of the part being painted: where the pen stood there leaves no mark inside it.
+    moveTo(prev.x, prev.close);
+  }
+  bool drew = start >= 0;
+  for (size_t k = from; k < bars.size(); ++k) {
+    const Bar& bar = bars[k];
     // The minute before is drawn now, one behind, with the pen of its own direction.
     penFor(closeBefore, prevClose);
     if (style == 4) {
-      dc->LineTo(prev.x, prev.close);
+      lineTo(prev.x, prev.close);
     } else if (style == 6 || style == 5) {
       stroke(prev);
-    } else if (!drew && i == first) {
-      dc->MoveTo(prev.x, prev.close);  // the lead-in's end: a one-pixel stroke
-      dc->LineTo(prev.x, prev.close + 1);
-      dc->MoveTo(prev.x, prev.close);
+    } else if (!drew && k == 0) {
+      lineTo(prev.x, prev.close + 1);  // the lead-in's end: a one-pixel stroke
+      moveTo(prev.x, prev.close);
     } else if (prev.high < envHigh && prev.low > envLow) {
       stroke(prev);
     } else if (prev.high < envHigh) {
-      dc->LineTo(prev.x, prev.high);
+      lineTo(prev.x, prev.high);
     } else if (prev.low > envLow) {
-      dc->LineTo(prev.x, prev.low);
+      lineTo(prev.x, prev.low);
     } else {
-      dc->LineTo(prev.x, prev.close);
+      lineTo(prev.x, prev.close);
     }
     drew = true;
+    // Every later segment starts right of the part being painted.
+    if (prev.x > m_rcBox.right + margin) {
+      flush();
+      return;
+    }
     envHigh = style == 4 ? prev.close : prev.high;
     envLow = style == 4 ? prev.close : prev.low;
     closeBefore = prevClose;
-    prevClose = close;
+    prevClose = closes[k];
     prev = bar;
   }
   // The newest minute: a full bar with a short tail, so that its close shows.
   penFor(closeBefore, prevClose);
   if (style == 4) {
-    dc->LineTo(prev.x, prev.close);
+    lineTo(prev.x, prev.close);
+    flush();
     return;
   }
   stroke(prev);
   if (style == 5 || style == 6 || drew) {
     int tail = (width + 1) / 2 + 2;
     if (prev.x + tail > p.right - 1) tail = prev.x < p.right ? static_cast<int>(p.right) - prev.x - 1 : 0;
-    dc->LineTo(prev.x + tail, prev.close);
+    lineTo(prev.x + tail, prev.close);
   }
+  flush();
 }
