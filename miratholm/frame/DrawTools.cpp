@@ -1,10 +1,9 @@
 // The frame's drawing-tool commands: 6231 + type chooses a tool (6231 the modify tool, 6244 the
 // data inspector), the group buttons 6227-6229 choose the tool they show (the one last chosen
 // from their drop-downs, menus 25175-25177), and a tool works on the chart of the current page's
-// active pane when that chart admits it. The chart surfaces draw no figures of their own: a
-// drawing tool chosen is the frame's current tool (checked in the bars and menus, kept by the
-// page's tab) while the chart's cursor and tracking stay the modify tool's; the data inspector
-// feeds the inspector bar.
+// active pane when that chart admits it. The tool chosen is the frame's current tool (checked in
+// the bars and menus, kept by the page's tab); the chart hands it its mouse and keys, and the data
+// inspector feeds the inspector bar.
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/common/text/TextUtil.h"

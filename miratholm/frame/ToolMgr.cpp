@@ -1,5 +1,6 @@
 #include "miratholm/frame/ToolMgr.h"
 
+#include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/frame/MainFrame.h"
 
 namespace {
@@ -18,7 +19,18 @@ BOOL CToolMgr::CreateTools(CMainFrame* pFrame) {
   m_pFrame = pFrame;
   m_nCurrent = kToolModify;
   m_hToolWnd = nullptr;
-  return TRUE;
+  // The frame tells the tools which chart is the active pane's and shows their status texts.
+  m_draw.isActivePane = [pFrame](CWnd* chart) {
+    CWnd* active = pFrame->GetActiveToolPane();
+    return active != nullptr && chart != nullptr && active->GetSafeHwnd() == chart->GetSafeHwnd();
+  };
+  m_draw.hideInspectorBar = [this] { HideInspectorBar(); };
+  m_draw.showStatus = [pFrame](const CString& text) {
+    if (!pFrame->GetSafeHwnd()) return;
+    if (text.IsEmpty()) pFrame->SetMessageText(static_cast<UINT>(0xE001));
+    else pFrame->SetMessageText(text);
+  };
+  return m_draw.CreateTools(pFrame);
 }
 
 int CToolMgr::GetPaneMask(int nType) {
@@ -56,6 +68,7 @@ BOOL CToolMgr::SelectTool(int nType) {
   if (key == m_nCurrent) return known;
   const int old = m_nCurrent;
   m_nCurrent = key;
+  m_draw.SelectTool(key);
   // The bar showed the inspector's lines: another tool has none to show.
   if (old == kToolInspector) HideInspectorBar();
   return known;
@@ -66,6 +79,7 @@ void CToolMgr::SetToolWnd(CWnd* pWnd, BOOL bAttach) {
   if (h == nullptr || !::IsWindow(h)) return;
   if (bAttach) m_hToolWnd = h;
   else if (m_hToolWnd == h) m_hToolWnd = nullptr;
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(pWnd)) m_draw.SetToolWnd(chart, bAttach);
 }
 
 BOOL CToolMgr::IsCurrentToolBoundTo(CWnd* pWnd) const {
@@ -75,6 +89,7 @@ BOOL CToolMgr::IsCurrentToolBoundTo(CWnd* pWnd) const {
 void CToolMgr::ReleaseWnd(CWnd* pWnd) {
   if (!IsCurrentToolBoundTo(pWnd)) return;
   m_hToolWnd = nullptr;
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(pWnd)) m_draw.SetToolWnd(chart, FALSE);
   // A drag the chart holds ends with the tool's hold on it.
   if (::GetCapture() == pWnd->GetSafeHwnd()) ::ReleaseCapture();
   if (m_nCurrent == kToolInspector) HideInspectorBar();

@@ -4,10 +4,12 @@
 // the bar under a K-line chart's cursor in the frame's inspector bar), 14 the eraser, 15-19 the
 // marks (up and down arrows, rectangle, circle, comment); 20 is a second modify tool. Each tool
 // works on the kinds of chart its pane mask admits. One per main frame, made with the frame's
-// window and deleted with the frame.
+// window and deleted with the frame. The tools themselves (what they draw, their objects) live in
+// its drawing-tool manager, which the charts of the frame reach.
 //
 // UI thread only.
 #pragma once
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "platform/mfc/CWnd.h"
 
 class CMainFrame;
@@ -58,6 +60,7 @@ class CToolMgr {
   void ReleaseWnd(CWnd* pWnd);
   // The idle update: a chart window that went while the tool worked in it is forgotten.
   void RefreshToolWindow();
+  CDrawToolMgr* GetDrawToolMgr() { return &m_draw; }
 
  private:
   static int ReportedType(int nKey) { return nKey == kToolModify2 ? kToolModify : nKey; }
@@ -66,4 +69,5 @@ class CToolMgr {
   CMainFrame* m_pFrame = nullptr;
   int m_nCurrent = kToolModify;
   HWND m_hToolWnd = nullptr;
+  CDrawToolMgr m_draw;
 };

@@ -55,6 +55,8 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_WM_ERASEBKGND()
   ON_WM_HSCROLL()
   ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
   ON_WM_SYSKEYDOWN()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
@@ -629,7 +631,22 @@ BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CPaneWnd::OnCommand(wParam, lParam);
 }
 
+// The chart's drawing tool sees the keys first (Escape ends a drag, Delete removes a drawing).
+BOOL CKChartPaneWnd::RouteKeyToChartTool(UINT message, UINT key, UINT repeat, UINT flags) {
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  return chart && chart->GetSafeHwnd() && chart->RouteKeyToTool(message, key, repeat, flags);
+}
+
+void CKChartPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if (!RouteKeyToChartTool(WM_KEYUP, key, repeat, flags)) Default();
+}
+
+void CKChartPaneWnd::OnChar(UINT key, UINT repeat, UINT flags) {
+  if (!RouteKeyToChartTool(WM_CHAR, key, repeat, flags)) Default();
+}
+
 void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return;
   const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
   const int layout = GetSysParam().GetKeyBoardType();
   auto post = [this](UINT id) { PostMessage(WM_COMMAND, id, 0); };

@@ -16,7 +16,7 @@
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/mfc/CDC.h"
 
-IMPLEMENT_DYNAMIC(CTABaseWnd, CWnd)
+IMPLEMENT_DYNAMIC(CTABaseWnd, CToolPaneBase)
 
 namespace {
 constexpr UINT kStrUnauthorized = 63779;
@@ -152,9 +152,12 @@ void CTABaseWnd::PaintBuffered(CPaintDC& paint) {
   CDC* mem = cache.GetMemDC(client.right, client.bottom, FALSE);
   if (!mem) {
     DrawChart(&paint, client);
+    DrawToolFeedback(&paint);
     return;
   }
   DrawChart(mem, client);
+  // The current tool's feedback goes back over the picture it was drawn on.
+  DrawToolFeedback(mem);
   paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
 }
 

@@ -2,9 +2,10 @@
 // stock key and the frequency the chart draws, and declares the operations through which the
 // pane drives its chart: initialisation, data notifications, symbol, frequency and settings
 // changes, scrolling, keys, colours, printing. The pane creates the derived class by runtime
-// class; the window deletes itself when destroyed. UI thread only.
+// class; the window deletes itself when destroyed. The drawing tools work on it through the
+// chart-surface base. UI thread only.
 #pragma once
-#include "platform/mfc/CWnd.h"
+#include "miratholm/chart/tools/CToolPaneBase.h"
 
 class CDC;
 class CPaintDC;
@@ -13,7 +14,7 @@ struct HalpNotifyRecord;
 class CKChartModeData;
 class CKChartPaneWnd;
 
-class CTABaseWnd : public CWnd {
+class CTABaseWnd : public CToolPaneBase {
   DECLARE_DYNAMIC(CTABaseWnd)
 
  public:

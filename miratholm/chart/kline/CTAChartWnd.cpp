@@ -1099,11 +1099,13 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     RECT label = {m_rcScale.left, m_rcArea[0].top - h0 / 2, m_rcScale.right,
                   n == 1 ? m_rcArea[0].bottom + h0 / 2 : m_rcArea[0].bottom - h0 / 2};
     if (Meets(m_rcArea[0], client) || Meets(label, client)) {
+      DrawAreaTools(dc, 0, TRUE);
       m_pTAObj->DrawMainChart(dc, key, settings, m_rcArea[0], label, client, grid, grid,
                               settings->GetChartType(m_nFreq), m_nReserveWidth, first, last, frame, font,
                               settings->GetLineWidth(), logScale, settings->GetShowMAMarks(),
                               settings->GetShowHighLowPrice());
       m_pTAObj->DrawTATitles(dc, key, settings, 0, m_rcArea[0].right, decimals);
+      DrawAreaTools(dc, 0, FALSE);
     }
   }
   for (int j = 0, k = 0; j < 5; ++j) {
@@ -1121,11 +1123,15 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     if (!Meets(area, client) && !Meets(label, client)) continue;
     const int idx = SubIndexOfSlot(j);
     CSubChartSetting* s = settings->GetSubChartSetting(m_nFreq, j);
+    DrawAreaTools(dc, k, TRUE);
     m_pTAObj->DrawSubChart(dc, key, settings, area, label, client, grid, grid, m_nReserveWidth, s ? s->GetKind(1) : 0,
                            idx, first, last, frame, font, settings->GetLineWidth());
     if (idx >= 0) m_pTAObj->DrawTATitles(dc, key, settings, idx + 1, area.right, decimals);
+    DrawAreaTools(dc, k, FALSE);
   }
   if (!IsEmpty(m_rcNews)) dc->Draw3dRect(&m_rcNews, frame, frame);
+  // Drawings of the time axis (vertical lines) cross every area.
+  DrawAllAreaObjects(dc, m_nFreq, "2", nullptr);
   if (Meets(m_rcTime, client))
     m_pTAObj->DrawTimeAxis(dc, m_rcTime, m_nReserveWidth, first, last, scheme->GetColor(kColAxisText), font);
   int sel = m_nSelArea;
@@ -1260,7 +1266,7 @@ int CTAChartWnd::GetInspectorLines(std::vector<CInspectGroup>* groups) {
 
 // ---- Mouse ---------------------------------------------------------------------------------
 
-void CTAChartWnd::OnLButtonDown(UINT, CPoint pt) {
+void CTAChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!GetModeData()) return;
   // A click on the symbol title hands the symbol to the page's linked panes, nothing else.
   if (OnSymbolTitleClick(pt)) return;
@@ -1272,21 +1278,31 @@ void CTAChartWnd::OnLButtonDown(UINT, CPoint pt) {
     SetCapture();
     return;
   }
-  const int area = AreaOfPoint(pt);
-  if (area >= 0) SelectArea(area);
+  // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
-}
-
-void CTAChartWnd::OnRButtonDown(UINT, CPoint pt) {
+  if (RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y)) {
+    HideCursor();
+    return;
+  }
   const int area = AreaOfPoint(pt);
   if (area >= 0) SelectArea(area);
 }
 
-void CTAChartWnd::OnLButtonUp(UINT, CPoint) {
-  if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
+void CTAChartWnd::OnRButtonDown(UINT flags, CPoint pt) {
+  if (RouteMouseToTool(WM_RBUTTONDOWN, flags, pt.x, pt.y)) return;
+  const int area = AreaOfPoint(pt);
+  if (area >= 0) SelectArea(area);
 }
 
-void CTAChartWnd::OnMouseMove(UINT, CPoint pt) {
+void CTAChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  if (m_nDragSplitter >= 0) {
+    EndSplitterDrag(TRUE);
+    return;
+  }
+  RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y);
+}
+
+void CTAChartWnd::OnMouseMove(UINT flags, CPoint pt) {
   TRACKMOUSEEVENT tme = {};
   tme.cbSize = sizeof(tme);
   tme.dwFlags = TME_LEAVE;
@@ -1300,6 +1316,7 @@ void CTAChartWnd::OnMouseMove(UINT, CPoint pt) {
     m_rcTracker.bottom = pt.y + 1;
     return;
   }
+  if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) return;
   if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
   if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();
 }

@@ -36,7 +36,7 @@ class CTAChartWnd : public CTABaseWnd {
   void CalcFrameRects(const RECT& client);
   void LayoutAreas(const RECT& region, BOOL saveRatios);
   void SaveAreaRatios(const RECT* areas, int count);
-  int GetAreaCount() const;
+  int GetAreaCount() const override;
   // The price chart has an area of its own (chart type 5 hides it).
   BOOL HasMainArea() const { return IsMainShown(); }
   int HitTestSplitter(int x, int y) const;
@@ -113,6 +113,27 @@ class CTAChartWnd : public CTABaseWnd {
   // Paints the whole chart into dc (the paint routine and printing).
   void DrawChart(CDC* dc, const RECT& client) override;
 
+  // ---- Drawing tools (the chart surface) ----
+  int GetPaneKindMask() override { return kPaneKindKLine; }
+  BOOL GetAreaRect(RECT* out, int area) override;
+  BOOL GetAreaName(int area, CString* out) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  BOOL FormatAreaValue(int area, double value, CString* out) override;
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  BOOL UsesHighLowBounds() override;
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  void Redraw(int area, const CString& areaName) override;
+  int GetBarWidth() override { return GetBarSpacing(); }
+  BOOL IsChartSurface() override { return TRUE; }
+  CFont* GetLabelFont() override;
+  CString GetToolDataKey() override;
+  int GetToolFreq() override { return m_nFreq; }
+  // The model's area of a window area (0 the main chart, 1.. the sub-charts); -1 for none.
+  int ModelAreaOf(int area) const;
+
   // ---- News ----
   // The headline list in the news slot's area (NULL while the slot is hidden).
   CTANewsListWnd* GetNewsList() const { return m_pNews.get(); }
@@ -159,6 +180,8 @@ class CTAChartWnd : public CTABaseWnd {
   int BarsInView() const;
   int WarmUp() const;
   void EndSplitterDrag(BOOL apply);
+  // The stored drawings of an area: the shapes (before its lines) or the others (after them).
+  void DrawAreaTools(CDC* dc, int area, BOOL shapes);
   void DrawCursor(CDC* dc);
   void PlaceNews();
 

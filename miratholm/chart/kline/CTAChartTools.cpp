@@ -1,0 +1,186 @@
+// The K-line chart as a surface of the drawing tools: its areas (the main chart named "2", each
+// sub-chart named by its indicator kind), client points to bars and values and back, anchors
+// found again by their bar's date and time, and the status text of a position.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
+
+namespace {
+bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+}  // namespace
+
+int CTAChartWnd::ModelAreaOf(int area) const {
+  if (area == 0) return IsMainShown() ? 0 : -1;
+  if (area < 0 || area >= GetAreaCount()) return -1;
+  const int idx = SubIndexOfSlot(SlotOfArea(area));
+  return idx < 0 ? -1 : idx + 1;
+}
+
+BOOL CTAChartWnd::GetAreaRect(RECT* out, int area) {
+  if (!out) return FALSE;
+  if (area >= 0) {
+    if (area >= GetAreaCount() || IsEmptyRect(m_rcArea[area])) return FALSE;
+    *out = m_rcArea[area];
+    return TRUE;
+  }
+  RECT all = {};
+  for (int k = 0; k < GetAreaCount() && k < kKChartAreaCount; ++k) {
+    if (ModelAreaOf(k) < 0 || IsEmptyRect(m_rcArea[k])) continue;
+    const RECT& r = m_rcArea[k];
+    all = IsEmptyRect(all) ? r
+                           : RECT{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                                  std::max(all.bottom, r.bottom)};
+  }
+  *out = all;
+  return !IsEmptyRect(all);
+}
+
+BOOL CTAChartWnd::GetAreaName(int area, CString* out) {
+  if (!out || area < 0 || area >= GetAreaCount()) return FALSE;
+  if (area == 0) {
+    *out = "2";
+    return TRUE;
+  }
+  CKChartModeData* settings = GetModeData();
+  const int slot = SlotOfArea(area);
+  CSubChartSetting* s = settings && slot >= 0 ? settings->GetSubChartSetting(m_nFreq, slot) : nullptr;
+  if (!s) return FALSE;
+  out->Format("TA%d", s->GetKind(1));
+  return TRUE;
+}
+
+BOOL CTAChartWnd::GetAreaInfo(int area, CToolAreaInfo* out) {
+  if (ModelAreaOf(area) < 0 || IsEmptyRect(m_rcArea[area]) || m_nTotal == 0) return FALSE;
+  if (out) {
+    *out = CToolAreaInfo();
+    out->rect = m_rcArea[area];
+    out->anScale[1] = m_rcArea[area].top;
+    out->anScale[3] = m_rcArea[area].bottom;
+    out->nFreq = m_nFreq;
+  }
+  return TRUE;
+}
+
+BOOL CTAChartWnd::PointToAnchor(int area, const POINT* pt, CToolChartPos* out) {
+  CStockKey* key = GetStockKey();
+  CKChartModeData* settings = GetModeData();
+  const int model = ModelAreaOf(area);
+  if (!key || !settings || !pt || !out || model < 0 || m_nTotal == 0) return FALSE;
+  CToolAnchor a;
+  BOOL pastLast = FALSE;
+  m_pTAObj->PointToAnchor(key, model, m_rcArea[area], m_nReserveWidth, settings->GetCoordType() == 2, *pt, &a, &pastLast);
+  if (a.date == 0) return FALSE;
+  out->nBar = a.barOffset;
+  out->dValue = a.value;
+  out->nDate = a.date;
+  out->nTime = a.time;
+  out->anBarValue[0] = a.open;
+  out->anBarValue[1] = a.high;
+  out->anBarValue[2] = a.low;
+  out->anBarValue[3] = a.close;
+  return TRUE;
+}
+
+BOOL CTAChartWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) {
+  CKChartModeData* settings = GetModeData();
+  const int model = ModelAreaOf(area);
+  if (!settings || !out || !pos || model < 0) return FALSE;
+  CToolAnchor a;
+  a.barOffset = pos->nBar;
+  a.value = pos->dValue;
+  return m_pTAObj->AnchorToViewPoint(model, m_rcArea[area], m_nReserveWidth, out, a, clamp, nullptr,
+                                     settings->GetCoordType() == 2);
+}
+
+BOOL CTAChartWnd::ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) {
+  if (inRange) *inRange = FALSE;
+  CStockKey* key = GetStockKey();
+  if (!key || !out || m_nTotal == 0) return FALSE;
+  if (freq != m_nFreq || ModelAreaOf(area) < 0) return TRUE;
+  CToolAnchor a;
+  a.barOffset = INT_MIN;
+  BOOL inside = FALSE;
+  m_pTAObj->ResolveAnchor(key, TRUE, date, time, value, &a, &inside);
+  // Found on a loaded bar: the drawing is placed there, whatever the value range shown.
+  if (a.barOffset == INT_MIN) return TRUE;
+  out->nBar = a.barOffset;
+  out->dValue = value;
+  out->nDate = date;
+  out->nTime = time;
+  out->anBarValue[0] = a.open;
+  out->anBarValue[1] = a.high;
+  out->anBarValue[2] = a.low;
+  out->anBarValue[3] = a.close;
+  if (inRange) *inRange = TRUE;
+  return TRUE;
+}
+
+BOOL CTAChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
+  if (!pos || !out || ModelAreaOf(area) < 0) return FALSE;
+  CTASeriesRef s = m_pTAObj->GetKSeries();
+  if (!s) return FALSE;
+  CToolChartPos moved = *pos;
+  moved.nBar = std::clamp(pos->nBar + bars, 0, std::max(s->GetOffset() - 1, 0));
+  POINT p;
+  if (!AnchorToViewPoint(area, &p, &moved, TRUE)) return FALSE;
+  p.y += steps;
+  CToolChartPos at;
+  if (!PointToAnchor(area, &p, &at)) return FALSE;
+  if (steps == 0) at.dValue = pos->dValue;
+  *out = at;
+  return TRUE;
+}
+
+BOOL CTAChartWnd::FormatAreaValue(int area, double value, CString* out) {
+  CStockKey* key = GetStockKey();
+  const int model = ModelAreaOf(area);
+  if (!out || model < 0) return FALSE;
+  if (model == 0 && key) {
+    const int decimals = key->GetDecimalPt();
+    out->Format("%.*f", decimals, value / std::pow(10.0, decimals));
+  } else {
+    out->Format("%.2f", value);
+  }
+  return TRUE;
+}
+
+void CTAChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
+  if (!pos || !out) return;
+  CString value;
+  FormatAreaValue(area, pos->dValue, &value);
+  if (pos->nTime != 0) out->Format("%08d %06d  %s", pos->nDate, pos->nTime, value.GetString());
+  else out->Format("%08d  %s", pos->nDate, value.GetString());
+}
+
+CFont* CTAChartWnd::GetLabelFont() {
+  CFontRef* f = SmallFont(1);
+  return f ? f->GetFont() : nullptr;
+}
+
+CString CTAChartWnd::GetToolDataKey() {
+  CKChartModeData* settings = GetModeData();
+  CString id;
+  if (!settings || !settings->GetSymbolID(&id)) return CString();
+  return id;
+}
+
+BOOL CTAChartWnd::UsesHighLowBounds() {
+  CKChartModeData* settings = GetModeData();
+  return settings && settings->GetChartType(m_nFreq) != 0;
+}
+
+void CTAChartWnd::Redraw(int, const CString&) { Redraw(); }
+
+void CTAChartWnd::DrawAreaTools(CDC* dc, int area, BOOL shapes) {
+  CString name;
+  if (!GetAreaName(area, &name) || !GetAreaInfo(area, nullptr)) return;
+  if (shapes) DrawShapeObjects(dc, m_nFreq, name, nullptr);
+  else DrawToolObjects(dc, m_nFreq, name, nullptr);
+}

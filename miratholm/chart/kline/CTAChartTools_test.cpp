@@ -1,0 +1,373 @@
+// The drawing tools on a real K-line chart window over the quote library's test market, driven
+// by mouse and keys as the user gives them: placing each tool's drawing, Escape cancelling a
+// drag, the selection tool moving and deleting, the eraser, the drawings kept per symbol and
+// frequency in the tab's text and read back, anchors staying on their bars when the view moves,
+// and the regression channel's least-squares fit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/CToolDataFile.h"
+#include "miratholm/chart/tools/Tools.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "platform/display/headlessinput.h"
+#include "platform/user/backend.h"
+#include "platform/user/input.h"
+
+namespace {
+
+class ToolPane : public CKChartPaneWnd {
+ public:
+  CKChartModeData settings;
+  CPaneModeSet* tab = nullptr;
+  CKChartModeData* GetKChartModeData() override { return &settings; }
+  CPaneModeSet* GetModeDataSet() override { return tab; }
+};
+
+QuoteBar Bar(int date, int close) {
+  QuoteBar b;
+  b.date = date;
+  b.open = close - 5;
+  b.high = close + 10;
+  b.low = close - 10;
+  b.close = close;
+  b.volume = 100;
+  return b;
+}
+
+// n trading days ending 2025-03-07, the closes rising by 3 then falling back every 40 days.
+std::vector<QuoteBar> Days(int n) {
+  std::vector<QuoteBar> out;
+  std::tm t = {};
+  t.tm_year = 2025 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 7;
+  t.tm_hour = 12;
+  while (static_cast<int>(out.size()) < n) {
+    std::mktime(&t);
+    if (t.tm_wday != 0 && t.tm_wday != 6)
+      out.insert(out.begin(), Bar((t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday,
+                                  1000 + static_cast<int>((n - 1 - out.size()) % 40) * 3 + (out.size() % 3 == 0 ? 4 : 0)));
+    t.tm_mday -= 1;
+  }
+  return out;
+}
+
+class ChartToolsTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("charttools", 900, 500));
+    src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+    ASSERT_TRUE(mgr_tools_.CreateTools(&parent_));
+    pane_ = Open(&tab_);
+    chart_ = dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, chart_);
+    ASSERT_GT(chart_->GetTotal(), 0);
+  }
+  void TearDown() override { StopAll(pane_); }
+
+  ToolPane* Open(CPaneModeSet* tab, int freq = 8) {
+    auto* pane = new ToolPane;
+    pane->tab = tab;
+    CKChartModeData& s = pane->settings;
+    s.SetFontSize(12);
+    s.SetFreq(freq);
+    s.SetSymbolID("2330.TW", TRUE, FALSE);
+    for (int i = 0; i < 6; ++i) s.GetSubChartSetting(freq, i)->SetShown(i < 1);
+    EXPECT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 450), &parent_, 110));
+    pane->OnInitialUpdate();
+    Pump();
+    return pane;
+  }
+  // A client point of the main chart at fractions of its width and height.
+  POINT At(double fx, double fy, int area = 0) const {
+    const RECT r = chart_->GetArea(area);
+    return {r.left + static_cast<int>((r.right - r.left) * fx), r.top + static_cast<int>((r.bottom - r.top) * fy)};
+  }
+  POINT Screen(POINT p) const {
+    chart_->ClientToScreen(&p);
+    return p;
+  }
+  void Drag(POINT a, POINT b) {
+    const POINT s = Screen(a), e = Screen(b);
+    HeadlessDrag(s.x, s.y, e.x, e.y, 6);
+    Pump();
+  }
+  void Click(POINT a) {
+    const POINT s = Screen(a);
+    HeadlessClick(s.x, s.y);
+    Pump();
+  }
+  // The left button pressed (down) or let go at a client point, or the mouse moved there with it held.
+  void Press(POINT a, int action) {
+    const POINT s = Screen(a);
+    UserInjectMouse(s.x, s.y, USER_MOUSE_MOVE, 0);
+    UserInjectMouse(s.x, s.y, action, 0);
+    Pump();
+  }
+  void Key(UINT vk, BOOL down) {
+    HeadlessKey(vk, down);
+    Pump();
+  }
+  std::vector<CToolObject> Objects() {
+    std::vector<CToolObject>* list = chart_->GetToolList();
+    return list ? *list : std::vector<CToolObject>();
+  }
+  CToolChartPos PosAt(POINT p, int area = 0) {
+    CToolChartPos pos;
+    EXPECT_TRUE(chart_->PointToAnchor(area, &p, &pos));
+    return pos;
+  }
+
+  CHalpTestSource src_;
+  int sym_ = 0;
+  CDrawToolMgr mgr_tools_;
+  CPaneModeSet tab_;
+  ToolPane* pane_ = nullptr;
+  CTAChartWnd* chart_ = nullptr;
+};
+
+// Each tool places its drawing by mouse: the two-anchor tools by a drag, the others by a click;
+// the drawing keeps the bars' dates under the points, the chart's frequency and the type's
+// default colour, and the tab's text holds it under the symbol.
+TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
+  const struct {
+    int type;
+    bool drag;
+    int anchors;
+  } cases[] = {{kToolTrend, true, 2},        {kToolLine, true, 2},   {kToolFibRetracement, true, 2},
+               {kToolGann, true, 2},         {kToolRegression, true, 2}, {kToolRect, true, 2},
+               {kToolCircle, true, 2},       {kToolVert, false, 1},  {kToolHorz, false, 1},
+               {kToolArrowUp, false, 1},     {kToolArrowDown, false, 1}, {kToolComment, false, 1}};
+  const POINT a = At(0.2, 0.3), b = At(0.6, 0.7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    chart_->RemoveToolObjects(nullptr);
+    mgr_tools_.SelectTool(c.type);
+    if (c.drag) Drag(a, b);
+    else Click(a);
+    const std::vector<CToolObject> objs = Objects();
+    ASSERT_EQ(1u, objs.size());
+    const CToolObject& o = objs[0];
+    EXPECT_EQ(c.type, o.nType);
+    EXPECT_EQ(CString("2"), o.strArea);
+    EXPECT_EQ(8, o.nFreq);
+    EXPECT_EQ(c.type == kToolVert ? 1 : 0, o.bAllAreas);
+    EXPECT_EQ(PosAt(a).nDate, o.anchors[0].nDate);
+    if (c.anchors == 2) {
+      EXPECT_EQ(PosAt(b).nDate, o.anchors[1].nDate);
+    }
+    const int colour = ToolDefaultLineColorId(c.type);
+    if (colour >= 0) {
+      EXPECT_EQ(chart_->GetSchemeColor(colour), o.crLine);
+    }
+    EXPECT_FALSE(chart_->IsToolCapturing());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_NE(-1, tab_.GetToolDataCommand().Find("[2330.TW]"));
+  }
+  // A drag that ends where it began, or a second line on the bar of a listed vertical line,
+  // draws nothing more.
+  chart_->RemoveToolObjects(nullptr);
+  mgr_tools_.SelectTool(kToolTrend);
+  Drag(a, a);
+  Key(VK_ESCAPE, FALSE);
+  EXPECT_EQ(0u, Objects().size());
+  mgr_tools_.SelectTool(kToolVert);
+  Click(a);
+  Click({a.x, a.y + 30});
+  EXPECT_EQ(1u, Objects().size());
+}
+
+// Escape released during a drag, on the pane that has the keys, cancels it: no drawing, the
+// capture let go; the next drag draws again.
+TEST_F(ChartToolsTest, EscapeCancelsADragAndLeavesNoDrawing) {
+  const int types[] = {kToolTrend, kToolFibRetracement, kToolGann, kToolRegression, kToolHorz};
+  for (int type : types) {
+    SCOPED_TRACE(type);
+    chart_->RemoveToolObjects(nullptr);
+    mgr_tools_.SelectTool(type);
+    Press(At(0.25, 0.3), USER_MOUSE_LDOWN);
+    Press(At(0.55, 0.6), USER_MOUSE_MOVE);
+    EXPECT_TRUE(chart_->IsToolCapturing());
+    Key(VK_ESCAPE, TRUE);
+    Key(VK_ESCAPE, FALSE);
+    EXPECT_FALSE(chart_->IsToolCapturing());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    Press(At(0.55, 0.6), USER_MOUSE_LUP);
+    EXPECT_EQ(0u, Objects().size());
+  }
+  Drag(At(0.25, 0.3), At(0.55, 0.6));
+  EXPECT_EQ(1u, Objects().size());
+}
+
+// The eraser removes what lies under the click, nothing beside it; the selection tool drags a
+// drawing by whole bars and deletes it with the Delete key, and Escape puts a dragged one back.
+TEST_F(ChartToolsTest, TheEraserAndTheSelectionToolWorkOnTheDrawingsUnderTheMouse) {
+  mgr_tools_.SelectTool(kToolHorz);
+  const POINT h = At(0.5, 0.4);
+  Click(h);
+  mgr_tools_.SelectTool(kToolVert);
+  const POINT v = At(0.3, 0.6);
+  Click(v);
+  ASSERT_EQ(2u, Objects().size());
+  mgr_tools_.SelectTool(kToolEraser);
+  Click({h.x + 40, h.y + 6});  // beside the horizontal line
+  EXPECT_EQ(2u, Objects().size());
+  Click({h.x + 40, h.y});
+  ASSERT_EQ(1u, Objects().size());
+  EXPECT_EQ(kToolVert, Objects()[0].nType);
+  // The vertical line crosses the sub-chart too, where the eraser finds it.
+  POINT inSub = At(0.3, 0.5, 1);
+  CToolAreaInfo info;
+  ASSERT_TRUE(chart_->GetAreaInfo(1, &info));
+  POINT vx;
+  BOOL loaded = FALSE;
+  auto* vert = dynamic_cast<CBaseTool*>(mgr_tools_.FindTool(kToolVert).get());
+  ASSERT_TRUE(vert->AnchorToPoint(chart_, Objects()[0], Objects()[0].anchors[0], &vx, &loaded));
+  inSub.x = vx.x;
+  Click(inSub);
+  EXPECT_EQ(0u, Objects().size());
+
+  // A trend line dragged by its middle moves by the bars the mouse moved.
+  mgr_tools_.SelectTool(kToolLine);
+  const POINT a = At(0.2, 0.3), b = At(0.6, 0.7);
+  Drag(a, b);
+  ASSERT_EQ(1u, Objects().size());
+  const CToolObject before = Objects()[0];
+  mgr_tools_.SelectTool(kToolModify);
+  const POINT mid = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+  const int step = chart_->GetBarWidth();
+  Drag(mid, {mid.x + 3 * step, mid.y});
+  ASSERT_EQ(1u, Objects().size());
+  const CToolObject after = Objects()[0];
+  CToolChartPos p0, p1;
+  BOOL in = FALSE;
+  ASSERT_TRUE(chart_->ResolveAnchor(0, 8, before.anchors[0].nDate, before.anchors[0].nTime, 0, &p0, &in));
+  ASSERT_TRUE(chart_->ResolveAnchor(0, 8, after.anchors[0].nDate, after.anchors[0].nTime, 0, &p1, &in));
+  EXPECT_EQ(3, p1.nBar - p0.nBar);
+  EXPECT_NE(CString(), tab_.GetToolDataCommand());
+  EXPECT_EQ(after, Objects()[0]);
+  // Escape during a second drag puts it back where it was.
+  const POINT mid2 = {mid.x + 3 * step, mid.y};
+  Press(mid2, USER_MOUSE_LDOWN);
+  Press({mid2.x + 5 * step, mid2.y}, USER_MOUSE_MOVE);
+  Key(VK_ESCAPE, FALSE);
+  Press({mid2.x + 5 * step, mid2.y}, USER_MOUSE_LUP);
+  EXPECT_EQ(after, Objects()[0]);
+  // Selected, the Delete key removes it.
+  Click(mid2);
+  Key(VK_DELETE, TRUE);
+  Key(VK_DELETE, FALSE);
+  EXPECT_EQ(0u, Objects().size());
+}
+
+// The drawings are kept by bar date and time: zooming and scrolling move their pixels, not their
+// bars; another frequency neither paints nor hits them; a pane opened on the tab's text shows the
+// same drawings; a damaged drawing in the text is skipped and the others load.
+TEST_F(ChartToolsTest, DrawingsStayOnTheirBarsAndComeBackFromTheTabsText) {
+  mgr_tools_.SelectTool(kToolTrend);
+  Drag(At(0.3, 0.3), At(0.7, 0.6));
+  mgr_tools_.SelectTool(kToolComment);
+  Click(At(0.1, 0.1));
+  const std::vector<CToolObject> drawn = Objects();
+  ASSERT_EQ(2u, drawn.size());
+  auto* trend = dynamic_cast<CBaseTool*>(mgr_tools_.FindTool(kToolTrend).get());
+  POINT p0;
+  BOOL loaded = FALSE;
+  ASSERT_TRUE(trend->AnchorToPoint(chart_, drawn[0], drawn[0].anchors[0], &p0, &loaded));
+  chart_->OnZoomCommand(kKChartZoomIn);
+  Pump();
+  POINT q0;
+  ASSERT_TRUE(trend->AnchorToPoint(chart_, drawn[0], drawn[0].anchors[0], &q0, &loaded));
+  EXPECT_NE(p0.x, q0.x);
+  EXPECT_EQ(drawn[0].anchors[0].nDate, PosAt(q0).nDate);
+  EXPECT_EQ(drawn, Objects());
+
+  // The same tab's text in a new pane: the same drawings.
+  CPaneModeSet copy;
+  copy.SetToolDataCommand(tab_.GetToolDataCommand());
+  ToolPane* other = Open(&copy);
+  auto* otherChart = dynamic_cast<CTAChartWnd*>(other->GetChartWnd());
+  ASSERT_NE(nullptr, otherChart);
+  ASSERT_NE(nullptr, otherChart->GetToolList());
+  EXPECT_EQ(drawn, *otherChart->GetToolList());
+  other->DestroyWindow();
+  Pump();
+
+  // One damaged drawing among them: the others load.
+  CString text = tab_.GetToolDataCommand();
+  text.Replace("|", "|1:2:8:0:bad|");
+  tab_.SetToolDataCommand(text);
+  EXPECT_EQ(drawn, Objects());
+  EXPECT_EQ(1, chart_->GetDamagedToolCount());
+
+  // Weekly bars: the daily drawings are kept but neither hit nor erased there.
+  pane_->settings.SetFreq(9);
+  chart_->OnFreqChanged();
+  Pump();
+  mgr_tools_.SelectTool(kToolEraser);
+  Click(q0);
+  EXPECT_EQ(2u, Objects().size());
+}
+
+// The regression channel over a dragged range of bars: its middle line is the least-squares line
+// of the bars' closes, and the bounds pass through the highest high and lowest low around it.
+TEST_F(ChartToolsTest, TheRegressionChannelIsTheLeastSquaresLineOfTheBars) {
+  mgr_tools_.SelectTool(kToolRegression);
+  const POINT a = At(0.15, 0.5), b = At(0.55, 0.5);
+  Drag(a, b);
+  ASSERT_EQ(1u, Objects().size());
+  auto* lra = dynamic_cast<CLRATool*>(mgr_tools_.FindTool(kToolRegression).get());
+  ASSERT_NE(nullptr, lra);
+  const CToolObject obj = Objects()[0];
+  POINT pa, pb;
+  BOOL loaded = FALSE;
+  ASSERT_TRUE(lra->AnchorToPoint(chart_, obj, obj.anchors[0], &pa, &loaded));
+  ASSERT_TRUE(lra->AnchorToPoint(chart_, obj, obj.anchors[1], &pb, &loaded));
+  CLRATool::Channel c;
+  ASSERT_TRUE(lra->ComputeChannel(chart_, pa, pb, chart_->GetArea(0), &c));
+  // The fit of the fixture's bars in price against bar number.
+  const CToolChartPos first = PosAt(pa), last = PosAt(pb);
+  ASSERT_GT(last.nBar - first.nBar, 5);
+  const std::vector<QuoteBar> bars = Days(60);
+  std::vector<double> xs, ys;
+  for (const QuoteBar& q : bars) {
+    if (q.date < first.nDate || q.date > last.nDate) continue;
+    xs.push_back(static_cast<double>(xs.size()));
+    ys.push_back(q.close);
+  }
+  ASSERT_EQ(static_cast<size_t>(last.nBar - first.nBar + 1), xs.size());
+  double mx = 0, my = 0;
+  for (size_t i = 0; i < xs.size(); ++i) mx += xs[i], my += ys[i];
+  mx /= xs.size();
+  my /= xs.size();
+  double sxy = 0, sxx = 0;
+  for (size_t i = 0; i < xs.size(); ++i) sxy += (xs[i] - mx) * (ys[i] - my), sxx += (xs[i] - mx) * (xs[i] - mx);
+  const double slope = sxy / sxx, intercept = my - slope * mx;
+  // The channel's middle line at the first and last bar, read back as prices.
+  for (const double i : {0.0, static_cast<double>(xs.size() - 1)}) {
+    const int x = i == 0 ? c.firstX : c.lastX;
+    const int y = static_cast<int>(c.intercept + c.slope * x);
+    const CToolChartPos at = PosAt({x, y});
+    const int top = chart_->GetArea(0).top;
+    const double pricePerPixel = (PosAt({x, top + 10}).dValue - PosAt({x, top + 110}).dValue) / 100.0;
+    EXPECT_NEAR(intercept + slope * i, at.dValue, 1.5 * std::fabs(pricePerPixel) + 1e-9) << i;
+  }
+  // The bounds lie above and below the middle line.
+  EXPECT_LT(c.lines[1][0].y, c.lines[0][0].y);
+  EXPECT_GT(c.lines[2][0].y, c.lines[0][0].y);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include "miratholm/chart/tools/CToolDataFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+
+namespace {
+
+// The pieces between separators, empty ones kept; a trailing empty piece is dropped and an
+// empty text gives none.
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(sep, start);
+    if (at == std::string::npos) {
+      if (start < text.size()) out.push_back(text.substr(start));
+      break;
+    }
+    out.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  return out;
+}
+
+bool ReadLong(const std::string& s, long* out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < -2147483647L - 1 || v > 0xFFFFFFFFL) return false;
+  *out = v;
+  return true;
+}
+
+bool ReadInt(const std::string& s, int* out) {
+  long v = 0;
+  if (!ReadLong(s, &v) || v < -2147483647L - 1 || v > 2147483647L) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool ReadDouble(const std::string& s, double* out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+bool ReadAnchor(const std::string& group, CToolObjectAnchor* a) {
+  const std::vector<std::string> p = Split(group, '#');
+  if (p.size() != 3 && p.size() != 4) return false;
+  CToolObjectAnchor r;
+  if (!ReadInt(p[0], &r.nDate) || !ReadInt(p[1], &r.nTime) || !ReadDouble(p[2], &r.dValue)) return false;
+  if (p.size() == 4) {
+    double bar = 0;
+    if (!ReadDouble(p[3], &bar) || std::fabs(bar) > 2147483647.0) return false;
+    r.nBar = static_cast<int>(std::trunc(bar));
+  } else {
+    // An older anchor without its bar is placed by date and time.
+    r.nBar = r.dValue != 0 && r.nDate != 0 ? -1 : 0;
+  }
+  *a = r;
+  return true;
+}
+
+const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Appends an item with its separator; anchors start each group of four numbers with the group
+// separator instead.
+struct Builder {
+  char sep;
+  char group = 0;
+  std::string text;
+  int count = 0;
+  void Add(const std::string& item) {
+    if (count > 0) text += group != 0 && count % 4 == 0 ? group : sep;
+    text += item;
+    ++count;
+  }
+  void Add(int v) { Add(std::to_string(v)); }
+  void Add(double v) {
+    char b[64];
+    std::snprintf(b, sizeof(b), "%f", v);
+    Add(std::string(b));
+  }
+};
+
+}  // namespace
+
+namespace CToolDataFile {
+
+std::string Base64Encode(const CString& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.GetString());
+  const size_t n = static_cast<size_t>(bytes.GetLength());
+  std::string out;
+  for (size_t i = 0; i < n; i += 3) {
+    const unsigned v = (p[i] << 16) | (i + 1 < n ? p[i + 1] << 8 : 0) | (i + 2 < n ? p[i + 2] : 0);
+    out += kB64[(v >> 18) & 63];
+    out += kB64[(v >> 12) & 63];
+    out += i + 1 < n ? kB64[(v >> 6) & 63] : '=';
+    out += i + 2 < n ? kB64[v & 63] : '=';
+  }
+  return out;
+}
+
+bool Base64Decode(const char* text, CString* out) {
+  std::string s(text ? text : "");
+  if (s.size() % 4 != 0) return false;
+  std::string bytes;
+  for (size_t i = 0; i < s.size(); i += 4) {
+    unsigned v = 0;
+    int pad = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = s[i + static_cast<size_t>(k)];
+      unsigned d = 0;
+      if (c == '=') {
+        // Padding only at the end of the text, in its last two places.
+        if (i + 4 != s.size() || k < 2) return false;
+        ++pad;
+      } else {
+        if (pad) return false;
+        const char* at = std::strchr(kB64, c);
+        if (!at || c == '\0') return false;
+        d = static_cast<unsigned>(at - kB64);
+      }
+      v = (v << 6) | d;
+    }
+    bytes += static_cast<char>((v >> 16) & 255);
+    if (pad < 2) bytes += static_cast<char>((v >> 8) & 255);
+    if (pad < 1) bytes += static_cast<char>(v & 255);
+  }
+  *out = CString(bytes.data(), static_cast<int>(bytes.size()));
+  return true;
+}
+
+bool ParseObject(const CString& text, CToolObject* out) {
+  const std::vector<std::string> f = Split(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), ':');
+  if (f.size() != 7) return false;
+  CToolObject o;
+  int all = 0;
+  if (!ReadInt(f[0], &o.nType) || o.nType < 0 || o.nType > 21) return false;
+  o.strArea = f[1].c_str();
+  if (!ReadInt(f[2], &o.nFreq) || !ReadInt(f[3], &all) || (all != 0 && all != 1)) return false;
+  o.bAllAreas = static_cast<BYTE>(all);
+  const std::vector<std::string> groups = Split(f[4], ';');
+  if (groups.empty() || groups.size() > 3) return false;
+  for (size_t i = 0; i < groups.size(); ++i)
+    if (!ReadAnchor(groups[i], &o.anchors[i])) return false;
+  if (!ReadInt(f[5], &o.nReserved)) return false;
+  if (o.nType == kToolComment) {
+    const std::vector<std::string> c = Split(f[6], '?');
+    long colour = 0;
+    if (c.size() != 5 || !ReadInt(c[0], &o.nFontStyle) || !ReadInt(c[1], &o.nAlign) || !ReadLong(c[2], &colour) ||
+        !Base64Decode(c[3].c_str(), &o.strText) || !ReadInt(c[4], &o.nFontSize))
+      return false;
+    o.crText = static_cast<COLORREF>(colour);
+  } else {
+    const std::vector<std::string> s = Split(f[6], '#');
+    long fill = 0, line = 0;
+    if (s.size() != 4 || !ReadInt(s[0], &o.nLineStyle) || !ReadInt(s[1], &o.nLineWidth) || !ReadLong(s[2], &fill) ||
+        !ReadLong(s[3], &line))
+      return false;
+    o.crFill = static_cast<COLORREF>(fill);
+    o.crLine = static_cast<COLORREF>(line);
+  }
+  *out = o;
+  return true;
+}
+
+CString FormatObject(const CToolObject& o) {
+  Builder obj{':'};
+  obj.Add(o.nType);
+  obj.Add(std::string(o.strArea.GetString()));
+  obj.Add(o.nFreq);
+  obj.Add(static_cast<int>(o.bAllAreas));
+  Builder anchors{'#', ';'};
+  for (const CToolObjectAnchor& a : o.anchors) {
+    anchors.Add(a.nDate);
+    anchors.Add(a.nTime);
+    anchors.Add(a.dValue);
+    anchors.Add(a.nBar);
+  }
+  obj.Add(anchors.text);
+  obj.Add(o.nReserved);
+  if (o.nType == kToolComment) {
+    Builder c{'?'};
+    c.Add(o.nFontStyle);
+    c.Add(o.nAlign);
+    c.Add(std::to_string(static_cast<long>(static_cast<int>(o.crText))));
+    c.Add(Base64Encode(o.strText));
+    c.Add(o.nFontSize);
+    obj.Add(c.text);
+  } else {
+    Builder s{'#'};
+    s.Add(o.nLineStyle);
+    s.Add(o.nLineWidth);
+    s.Add(static_cast<int>(o.crFill));
+    s.Add(static_cast<int>(o.crLine));
+    obj.Add(s.text);
+  }
+  return CString(obj.text.c_str());
+}
+
+CString FormatList(const std::vector<CToolObject>& list) {
+  Builder b{'|'};
+  for (const CToolObject& o : list) {
+    const CString t = FormatObject(o);
+    if (!t.IsEmpty()) b.Add(std::string(t.GetString()));
+  }
+  return CString(b.text.c_str());
+}
+
+namespace {
+
+// Where the key's own "[" key "]" header starts, -1 for none.
+int FindHeader(const std::string& text, const std::string& key) {
+  const std::string header = "[" + key + "]";
+  size_t at = text.find(header);
+  return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+}  // namespace
+
+int ParseSectionItems(const CString& key, const CString& text, std::vector<CToolObject>* list) {
+  const std::string t(text.GetString(), static_cast<size_t>(text.GetLength()));
+  const std::string k(key.GetString());
+  const int at = FindHeader(t, k);
+  if (at < 0 || !list) return 0;
+  const size_t start = static_cast<size_t>(at) + k.size() + 2;
+  const size_t end = t.find('[', start);
+  const std::string body = t.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  int damaged = 0;
+  for (const std::string& piece : Split(body, '|')) {
+    CToolObject o;
+    if (ParseObject(CString(piece.c_str()), &o)) {
+      list->push_back(o);
+      continue;
+    }
+    ++damaged;
+    GoxMainLog()(8).Write("CToolDataFile::ParseSectionItems()--Skipped a damaged drawing of %s: %.200s", k.c_str(),
+                          piece.c_str());
+  }
+  return damaged;
+}
+
+CString ReplaceSection(const CString& key, const CString& text, const CString& body) {
+  const std::string t(text.GetString(), static_cast<size_t>(text.GetLength()));
+  const std::string k(key.GetString());
+  const std::string section = body.IsEmpty() ? std::string() : "[" + k + "]" + std::string(body.GetString());
+  if (t.empty()) return CString(section.c_str());
+  const int at = FindHeader(t, k);
+  if (at < 0) return CString((t + section).c_str());
+  const size_t next = t.find('[', static_cast<size_t>(at) + k.size() + 2);
+  std::string out = t.substr(0, static_cast<size_t>(at)) + section;
+  if (next != std::string::npos) out += t.substr(next);
+  return CString(out.c_str());
+}
+
+}  // namespace CToolDataFile

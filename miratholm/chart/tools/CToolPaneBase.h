@@ -1,0 +1,161 @@
+// CToolPaneBase: the window base of every chart the drawing tools work on. It routes the
+// window's mouse and key messages to the current tool of its main frame's tool manager and
+// applies the capture code the tool answers; it asks a derived chart the geometric questions
+// the tools need (areas and their names, points to bar positions and back) through virtual
+// operations that answer "no" here, so a window that does not override them ignores the tools;
+// and it keeps the pane tab's drawn objects of the symbol it shows, paints them in three passes
+// per area, erases them and stores every change in the tab's tool-data text at once.
+//
+// Messages: 0x606 (a pane became active: a tool this chart cannot use gives way to the
+// selection tool), 0x607 (the drawings of a symbol changed in another window: reload).
+// UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/chart/tools/ToolObject.h"
+#include "platform/mfc/CWnd.h"
+
+class CDC;
+class CRgn;
+class CPaneModeSet;
+class CDrawToolMgr;
+
+constexpr UINT kMsgToolPaneActivated = 0x606;
+constexpr UINT kMsgToolDataChanged = 0x607;
+// Passed as the sender of 0x607 by windows that never reload.
+constexpr LPARAM kToolMsgSuppress = -1;
+
+class CToolPaneBase : public CWnd {
+  DECLARE_DYNAMIC(CToolPaneBase)
+
+ public:
+  CToolPaneBase() = default;
+  ~CToolPaneBase() override;
+
+  // ---- The chart-surface operations a chart that hosts tools answers ----
+  virtual int GetPaneKindMask() { return 0; }
+  // Area -1: the rectangle that holds every area.
+  virtual BOOL GetAreaRect(RECT* out, int area) { return FALSE; }
+  virtual int GetAreaCount() const { return 0; }
+  virtual BOOL GetAreaName(int area, CString* out) { return FALSE; }
+  virtual int FindAreaByName(const CString& name, BOOL exact);
+  virtual int GetDefaultArea() { return -1; }
+  virtual void NormalizeAreaName(CString& name) {}
+  // The area holding the point; nearest: the area whose vertical range holds its y, the first
+  // above every area, the last below them.
+  virtual int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL nearest);
+  virtual BOOL GetAreaInfo(int area, CToolAreaInfo* out) { return FALSE; }
+  // The bar under a client point, its date, time and prices, and the value at its height.
+  virtual BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) { return FALSE; }
+  virtual BOOL FormatAreaValue(int area, double value, CString* out) { return FALSE; }
+  // The client point of a chart position; TRUE when the position's bar is a loaded bar (the
+  // point is then set; with clamp it is set for a bar out of the loaded ones too).
+  virtual BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) { return FALSE; }
+  // The bar of a date and time; *inRange when it was found (and, in the main area, the value
+  // lies within the shown range). FALSE only without data.
+  virtual BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out,
+                             BOOL* inRange) {
+    return FALSE;
+  }
+  // A position moved by whole bars and vertical pixel steps, kept within the loaded bars.
+  virtual BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) { return FALSE; }
+  // The closes (or highs and lows) of the bars first..last (positions as PointToAnchor gives).
+  virtual BOOL GetBarValues(int area, int first, int last, std::vector<double>* close, std::vector<double>* high,
+                            std::vector<double>* low) {
+    return FALSE;
+  }
+  // Bars first..last used by the regression channel: with the high and low (FALSE: close).
+  virtual BOOL UsesHighLowBounds() { return TRUE; }
+  virtual void FormatStatusText(int area, const CToolChartPos* pos, CString* out) {}
+  // Repaint after an object of the area was added, removed or changed.
+  virtual void Redraw(int area, const CString& areaName) { Invalidate(FALSE); }
+  virtual int GetBarWidth() { return 1; }
+  virtual BOOL IsToolEnabled() { return TRUE; }
+  virtual BOOL IsChartSurface() { return FALSE; }
+  // The font of object labels (horizontal lines, retracement levels, comments).
+  virtual CFont* GetLabelFont() { return nullptr; }
+  // The pane tab's settings set (the parent pane's active tab); NULL when there is none.
+  virtual CPaneModeSet* GetModeDataSet();
+  // The symbol whose drawings the chart shows ("" for none).
+  virtual CString GetToolDataKey() { return CString(); }
+  // The frequency the chart shows: objects of another frequency are neither painted nor hit.
+  virtual int GetToolFreq() { return 0; }
+  // The owner frame's colour for a scheme id.
+  virtual COLORREF GetSchemeColor(int id);
+  // Whether the tool may work here: the current one (type -1) or the one of the type.
+  virtual BOOL CanUseTool(int type);
+  virtual CWnd* GetOwnerWnd() { return GetParent(); }
+
+  // ---- Non-virtual operations ----
+  CDrawToolMgr* GetToolMgr();
+  void BindCurrentTool();
+  void ReleaseTool();
+  void AttachCurrentTool(BOOL attach);
+  BOOL IsToolCapturing() const { return m_bToolCapture; }
+  void SetToolCapture(BOOL b) { m_bToolCapture = b ? 1 : 0; }
+  BOOL IsFollowingLastBar() const { return m_bFollowNewest; }
+  BOOL SetFollowLastBar(BOOL b) { return m_bFollowNewest = b ? 1 : 0; }
+  int GetToolAreaIndex();
+  BOOL IsActivePane();
+  BOOL RouteMouseToTool(UINT message, UINT flags, int x, int y);
+  BOOL RouteKeyToTool(UINT message, UINT key, UINT repeat, UINT flags);
+  BOOL ApplyToolCaptureCode(int code);
+  // Sends 0x607 with the key to every window under the owner frame.
+  void BroadcastToolMsg(const CString& key);
+  // Removes the objects hit at the point (every object with all; every object of the area with
+  // wholeArea); the number removed.
+  int EraseObjects(int area, const POINT* pt, BOOL all, BOOL wholeArea);
+  // The three painting passes over the stored objects of an area.
+  void DrawShapeObjects(CDC* dc, int freq, const CString& areaName, CRgn* clip);
+  void DrawToolObjects(CDC* dc, int freq, const CString& areaName, CRgn* clip);
+  void DrawAllAreaObjects(CDC* dc, int freq, const CString& areaName, CRgn* clip);
+  // The current tool draws its rubber band again after the chart repainted.
+  void DrawToolFeedback(CDC* dc);
+
+  // ---- The drawn objects of the pane tab's key ----
+  // The list of the tab's key (reloaded from the tab's text when the key or the tab changed);
+  // NULL without a settings set or key.
+  std::vector<CToolObject>* GetToolList();
+  // Appends the object unless an equal one is listed, and stores the list in the tab's text.
+  BOOL AddToolObject(const CToolObject& obj);
+  // Removes the objects at the ascending positions (all of them with none) and stores the list.
+  int RemoveToolObjects(const std::vector<int>* positions);
+  // Stores the list in the tab's text again (after an object changed in place).
+  void SaveToolList();
+  // Forgets the loaded list, so the next use reads the tab's text again.
+  void ReloadToolList();
+  // How many stored objects of the last load were damaged and skipped.
+  int GetDamagedToolCount() const { return m_nDamaged; }
+
+ protected:
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  afx_msg void OnCancelMode();
+  afx_msg LRESULT OnToolPaneActivated(WPARAM, LPARAM);
+  afx_msg LRESULT OnToolDataChanged(WPARAM, LPARAM);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  enum class Pass { kShapes, kOrdinary, kAllAreas };
+  void DrawPass(Pass pass, CDC* dc, int freq, const CString& areaName, CRgn* clip);
+
+  BYTE m_bToolCapture = 0;
+  BYTE m_bOverlayOff = 0;
+  BYTE m_bFollowNewest = 0;
+  std::vector<CToolObject> m_list;
+  CString m_strListKey;
+  CString m_strListText;  // the tab's text the list was read from or stored in
+  CPaneModeSet* m_pListSet = nullptr;
+  BOOL m_bListLoaded = FALSE;
+  int m_nDamaged = 0;
+};

@@ -1,0 +1,639 @@
+#include "miratholm/chart/tools/Tools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/CToolPaneBase.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/user/input.h"
+
+namespace {
+
+constexpr int kColLabelBack = 20;
+constexpr int kColHandle = 21;
+constexpr int kColCommentFrame = 282;
+constexpr int kColArrowUp = 278;
+constexpr int kColArrowDown = 279;
+constexpr UINT kStrDefaultComment = 1121;
+constexpr int kCommentWidth = 160;
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// Selects the object's pen (and nothing else) for the guard's lifetime.
+class ObjectPen {
+ public:
+  ObjectPen(CDC* dc, const CToolObject& obj, COLORREF colour) : m_dc(dc), m_pen(CBaseTool::CreateObjectPen(obj, colour)) {
+    m_old = ::SelectObject(dc->GetSafeHdc(), m_pen);
+  }
+  ~ObjectPen() {
+    ::SelectObject(m_dc->GetSafeHdc(), m_old);
+    ::DeleteObject(m_pen);
+  }
+
+ private:
+  CDC* m_dc;
+  HPEN m_pen;
+  HGDIOBJ m_old;
+};
+
+void Line(CDC* dc, int x1, int y1, int x2, int y2) {
+  dc->MoveTo(x1, y1);
+  dc->LineTo(x2, y2);
+}
+
+}  // namespace
+
+// ---- Defaults ------------------------------------------------------------------------------
+
+bool CToolObject::operator==(const CToolObject& o) const {
+  for (int i = 0; i < 3; ++i)
+    if (anchors[i] != o.anchors[i]) return false;
+  return nType == o.nType && strArea == o.strArea && nFreq == o.nFreq && bAllAreas == o.bAllAreas &&
+         nReserved == o.nReserved && nFontStyle == o.nFontStyle && nAlign == o.nAlign && crText == o.crText &&
+         strText == o.strText && nFontSize == o.nFontSize && nLineStyle == o.nLineStyle && nLineWidth == o.nLineWidth &&
+         crFill == o.crFill && crLine == o.crLine;
+}
+
+int ToolDefaultLineColorId(int type) {
+  if (type >= 1 && type <= 12) return 260 + type;
+  if (type == kToolRect) return 280;
+  if (type == kToolCircle) return 281;
+  return -1;
+}
+
+int ToolDefaultFillColorId(int type) {
+  if (type == kToolRect) return 284;
+  if (type == kToolCircle) return 283;
+  return -1;
+}
+
+std::shared_ptr<CTool> CreateDrawTool(int key) {
+  switch (key) {
+    case kToolModify:
+    case kToolModify2: return std::make_shared<CModifyTool>();
+    case kToolTrend:
+    case kToolLine: return std::make_shared<CTrendTool>(key);
+    case kToolVert:
+    case kToolHorz: return std::make_shared<COneAnchorLineTool>(key);
+    case kToolFibRetracement: return std::make_shared<CFibRetracementTool>();
+    case kToolGann: return std::make_shared<CGannTool>();
+    case kToolRegression: return std::make_shared<CLRATool>();
+    case kToolEraser: return std::make_shared<CEraserTool>();
+    case kToolRect:
+    case kToolCircle: return std::make_shared<CShapeTool>(key);
+    case kToolArrowUp:
+    case kToolArrowDown:
+    case kToolComment: return std::make_shared<CMarkTool>(key);
+    default: return nullptr;
+  }
+}
+
+// ---- Drawing tools' common part ------------------------------------------------------------
+
+BOOL CDrawingTool::ObjectPoints(CToolPaneBase* chart, const CToolObject& obj, int count, POINT* pts, RECT* area,
+                                int* areaIndex) {
+  const int a = chart->FindAreaByName(obj.strArea, TRUE);
+  CToolAreaInfo info;
+  if (a < 0 || !chart->GetAreaInfo(a, &info)) return FALSE;
+  for (int i = 0; i < count; ++i) {
+    BOOL loaded = FALSE;
+    if (!AnchorToPoint(chart, obj, obj.anchors[i], &pts[i], &loaded) || !loaded) return FALSE;
+  }
+  if (area) *area = info.rect;
+  if (areaIndex) *areaIndex = a;
+  return TRUE;
+}
+
+BOOL CDrawingTool::IsObjectDrawable(CToolPaneBase* chart, BOOL firstOnly) {
+  if (AnchorCount() < 2) return TRUE;
+  POINT pts[2];
+  return ObjectPoints(chart, m_obj, firstOnly ? 1 : 2, pts, nullptr, nullptr);
+}
+
+void CDrawingTool::DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn*) {
+  POINT pts[2] = {};
+  RECT area;
+  if (!ObjectPoints(chart, obj, AnchorCount(), pts, &area, nullptr)) return;
+  if (AnchorCount() < 2) pts[1] = pts[0];
+  const int saved = dc->SaveDC();
+  ObjectPen pen(dc, obj, LineColorOf(chart, obj));
+  DrawShape(chart, obj, dc, pts[0].x, pts[0].y, pts[1].x, pts[1].y, &area, FALSE);
+  dc->RestoreDC(saved);
+}
+
+BOOL CDrawingTool::HitTestObject(CToolPaneBase* chart, const POINT* pt, const CToolObject& obj, BOOL anyFreq, BOOL exact) {
+  const int a = chart->FindAreaByName(obj.strArea, exact);
+  CToolAreaInfo info;
+  if (a < 0 || !chart->GetAreaInfo(a, &info)) return FALSE;
+  if (pt && pt->x == -1 && pt->y == -1) return TRUE;
+  if (!pt || (!anyFreq && info.nFreq != obj.nFreq)) return FALSE;
+  POINT pts[2] = {};
+  RECT area = info.rect;
+  if (!ObjectPoints(chart, obj, AnchorCount(), pts, &area, nullptr)) return FALSE;
+  if (AnchorCount() < 2) pts[1] = pts[0];
+  if (obj.bAllAreas) chart->GetAreaRect(&area, -1);
+  return HitShape(chart, obj, pts[0], pts[1], area, *pt);
+}
+
+BOOL CDrawingTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
+  return Inside(area, pt) && IsNearSegment(a, b, pt.x, pt.y);
+}
+
+// ---- Trend line and plain line -------------------------------------------------------------
+
+BOOL CTrendTool::DrawShape(CToolPaneBase*, const CToolObject&, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                           BOOL xorMode) {
+  if (xorMode && x1 == x2 && y1 == y2) return FALSE;
+  POINT a = {x1, y1}, b = {x2, y2};
+  if (m_nType == kToolTrend) ExtendLineToRect(*area, &a, &b);
+  DrawSegment(dc, a.x, a.y, b.x, b.y, xorMode, area);
+  return TRUE;
+}
+
+BOOL CTrendTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
+  if (!Inside(area, pt)) return FALSE;
+  if (m_nType == kToolLine) return IsNearSegment(a, b, pt.x, pt.y);
+  return IsNearLine(b.x - a.x, b.y - a.y, b.x, b.y, pt.x, pt.y);
+}
+
+// ---- Vertical and horizontal lines ---------------------------------------------------------
+
+BOOL COneAnchorLineTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int, int,
+                                   const RECT* area, BOOL xorMode) {
+  if (m_nType == kToolVert) {
+    DrawSegment(dc, x1, area->top, x1, area->bottom + 1, xorMode, area);
+    return TRUE;
+  }
+  DrawSegment(dc, area->left, y1, area->right + 1, y1, xorMode, area);
+  if (xorMode) return TRUE;
+  // The value at the line's right end, standing on it.
+  CString text;
+  POINT at = {area->right - 1, y1};
+  const int a = chart->HitTestArea(&at, nullptr, FALSE);
+  if (a < 0 || !chart->FormatAreaValue(a, obj.anchors[0].dValue, &text)) return TRUE;
+  const int saved = dc->SaveDC();
+  if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
+  const CSize sz = dc->GetTextExtent(text);
+  if (y1 - sz.cy > area->top) {
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(LineColorOf(chart, obj));
+    dc->SetBkColor(chart->GetSchemeColor(kColLabelBack));
+    dc->TextOut(area->right - 1 - sz.cx, y1 - sz.cy, text);
+  }
+  dc->RestoreDC(saved);
+  return TRUE;
+}
+
+void COneAnchorLineTool::DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) {
+  if (m_nType != kToolVert) return CDrawingTool::DrawObject(chart, dc, obj, clip);
+  POINT pt;
+  RECT all;
+  if (!ObjectPoints(chart, obj, 1, &pt, nullptr, nullptr) || !chart->GetAreaRect(&all, -1)) return;
+  const int saved = dc->SaveDC();
+  ObjectPen pen(dc, obj, LineColorOf(chart, obj));
+  DrawShape(chart, obj, dc, pt.x, pt.y, pt.x, pt.y, &all, FALSE);
+  dc->RestoreDC(saved);
+}
+
+BOOL COneAnchorLineTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT, const RECT& area, POINT pt) {
+  if (!Inside(area, pt)) return FALSE;
+  return m_nType == kToolVert ? std::abs(pt.x - a.x) < 3 : std::abs(pt.y - a.y) < 3;
+}
+
+BOOL COneAnchorLineTool::IsDuplicate(CToolPaneBase* chart, const CToolObject& obj) {
+  std::vector<CToolObject>* list = chart->GetToolList();
+  if (!list) return FALSE;
+  for (const CToolObject& o : *list) {
+    if (o.nType != obj.nType || o.nFreq != obj.nFreq) continue;
+    if (m_nType == kToolVert) {
+      if (o.anchors[0].nDate == obj.anchors[0].nDate && o.anchors[0].nTime == obj.anchors[0].nTime) return TRUE;
+      continue;
+    }
+    if (o.strArea != obj.strArea) continue;
+    if (o.anchors[0].dValue == obj.anchors[0].dValue) return TRUE;
+    POINT p1, p2;
+    if (ObjectPoints(chart, o, 1, &p1, nullptr, nullptr) && ObjectPoints(chart, obj, 1, &p2, nullptr, nullptr) &&
+        p1.y == p2.y)
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// ---- Fibonacci retracement -----------------------------------------------------------------
+
+const int CFibRetracementTool::kLevels[9] = {0, 236, 382, 500, 618, 1000, 1618, 2618, 4236};
+
+std::vector<std::pair<int, int>> CFibRetracementTool::LevelRows(CToolPaneBase* chart, const CToolObject& obj,
+                                                                const RECT& area) {
+  std::vector<std::pair<int, int>> rows;
+  const double v0 = obj.anchors[0].dValue, v1 = obj.anchors[1].dValue;
+  if (v1 == v0) return rows;
+  int last = kToolNoPoint;
+  for (int i = 0; i < 9; ++i) {
+    CToolObject level = obj;
+    level.anchors[2] = obj.anchors[1];
+    level.anchors[2].dValue = v0 + kLevels[i] * (v1 - v0) * 0.001;
+    POINT p;
+    BOOL loaded = FALSE;
+    // A level beyond the area's range is where the drawing stops.
+    CToolChartPos pos;
+    BOOL inRange = FALSE;
+    const int a = chart->FindAreaByName(obj.strArea, TRUE);
+    if (a < 0 || !chart->ResolveAnchor(a, obj.nFreq, level.anchors[2].nDate, level.anchors[2].nTime,
+                                       level.anchors[2].dValue, &pos, &inRange))
+      break;
+    pos.dValue = level.anchors[2].dValue;
+    loaded = chart->AnchorToViewPoint(a, &p, &pos, TRUE);
+    if (!loaded && !inRange) break;
+    const int y = p.y;
+    const bool edge = y <= area.top + 1 || y >= area.bottom - 1;
+    if (edge) {
+      if (i == 0) continue;
+      break;
+    }
+    if (y == last) continue;
+    rows.emplace_back(i, y);
+    last = y;
+  }
+  return rows;
+}
+
+BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2,
+                                    const RECT* area, BOOL xorMode) {
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(area);
+  if (xorMode) {
+    dc->SetROP2(R2_NOT);
+    Line(dc, x1, y1, x2, y2);
+    // The levels between the two points as they stand on the screen.
+    if (y1 != y2)
+      for (int level : kLevels) {
+        const int y = static_cast<int>(y1 + level * (y2 - y1) * 0.001);
+        if (y <= area->top || y >= area->bottom) break;
+        Line(dc, area->left, y, area->right, y);
+      }
+    dc->RestoreDC(saved);
+    return TRUE;
+  }
+  const std::vector<std::pair<int, int>> rows = LevelRows(chart, obj, *area);
+  const COLORREF colour = LineColorOf(chart, obj);
+  CPen dotted(PS_DOT, 1, colour);
+  if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(colour);
+  dc->SetBkColor(chart->GetSchemeColor(kColLabelBack));
+  const BOOL rising = obj.anchors[0].dValue < obj.anchors[1].dValue;
+  int bound = area->top;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const int i = rows[k].first, y = rows[k].second;
+    CPen* old = i == 3 ? dc->SelectObject(&dotted) : nullptr;
+    Line(dc, area->left, y, area->right, y);
+    if (old) dc->SelectObject(old);
+    // Its price and fraction above the line, when they fit.
+    CString price;
+    POINT at = {area->right - 1, y};
+    const int a = chart->HitTestArea(&at, nullptr, FALSE);
+    const double v = obj.anchors[0].dValue + kLevels[i] * (obj.anchors[1].dValue - obj.anchors[0].dValue) * 0.001;
+    if (a >= 0 && chart->FormatAreaValue(a, v, &price)) {
+      char frac[32];
+      if (kLevels[i] == 0) std::snprintf(frac, sizeof(frac), "%d", 0);
+      else std::snprintf(frac, sizeof(frac), "%d.%03d", kLevels[i] / 1000, kLevels[i] % 1000);
+      CString label;
+      label.Format("%s ( %s)", price.GetString(), frac);
+      const CSize sz = dc->GetTextExtent(label);
+      const int room = rising ? (k + 1 < rows.size() ? rows[k + 1].second : area->top) : bound;
+      if (y - sz.cy > area->top && y - sz.cy > std::min(room, bound) && y >= area->top && y <= area->bottom)
+        dc->TextOut(area->left + 1, y - sz.cy, label);
+    }
+    if (!rising) bound = y;
+  }
+  dc->RestoreDC(saved);
+  return !rows.empty();
+}
+
+BOOL CFibRetracementTool::HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT, POINT, const RECT& area, POINT pt) {
+  if (!Inside(area, pt)) return FALSE;
+  for (const auto& [i, y] : LevelRows(chart, obj, area))
+    if (std::abs(y - pt.y) <= 2) return TRUE;
+  return FALSE;
+}
+
+// ---- Gann fan ------------------------------------------------------------------------------
+
+int CGannTool::FanLines(POINT a, POINT b, const RECT& area, POINT (*out)[2]) {
+  RECT extent = area;
+  if (a.x < b.x) extent.left = a.x;
+  else extent.right = a.x + 1;
+  if (a.y < b.y) extent.top = a.y;
+  else extent.bottom = a.y + 1;
+  const int dx = b.x - a.x, dy = b.y - a.y;
+  const int dirs[9][2] = {{dx / 8, dy}, {dx / 4, dy}, {dx / 3, dy}, {dx / 2, dy}, {dx, dy},
+                          {dx, dy / 8}, {dx, dy / 4}, {dx, dy / 3}, {dx, dy / 2}};
+  int n = 0;
+  for (const auto& d : dirs) {
+    if (d[0] == 0 && d[1] == 0) continue;
+    POINT p = a, q = {a.x + d[0], a.y + d[1]};
+    ExtendLineToRect(extent, &p, &q);
+    // Keep the half of the line on the drag's side of the first point.
+    const long along = static_cast<long>(q.x - a.x) * d[0] + static_cast<long>(q.y - a.y) * d[1];
+    out[n][0] = a;
+    out[n][1] = along >= 0 ? q : p;
+    ++n;
+  }
+  return n;
+}
+
+BOOL CGannTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2,
+                          const RECT* area, BOOL xorMode) {
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(area);
+  if (xorMode) dc->SetROP2(R2_NOT);
+  else dc->SetBkMode(TRANSPARENT);
+  const RECT box = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2) + 1};
+  {
+    CPen dotted(PS_DOT, 1, LineColorOf(chart, obj));
+    CPen* old = xorMode ? nullptr : dc->SelectObject(&dotted);
+    CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(&box);
+    if (brush) dc->SelectObject(brush);
+    if (old) dc->SelectObject(old);
+  }
+  POINT lines[9][2];
+  const int n = FanLines({x1, y1}, {x2, y2}, *area, lines);
+  for (int i = 0; i < n; ++i) Line(dc, lines[i][0].x, lines[i][0].y, lines[i][1].x, lines[i][1].y);
+  dc->RestoreDC(saved);
+  return TRUE;
+}
+
+BOOL CGannTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
+  if (!Inside(area, pt)) return FALSE;
+  const RECT box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y) + 1};
+  const bool inBox = pt.x >= box.left && pt.x < box.right && pt.y >= box.top && pt.y < box.bottom;
+  const bool inInner = pt.x >= box.left + 1 && pt.x < box.right - 1 && pt.y >= box.top + 1 && pt.y < box.bottom - 1;
+  if (inBox && !inInner) return TRUE;
+  POINT lines[9][2];
+  const int n = FanLines(a, b, area, lines);
+  for (int i = 0; i < n; ++i)
+    if (IsNearSegment(lines[i][0], lines[i][1], pt.x, pt.y)) return TRUE;
+  return FALSE;
+}
+
+// ---- Regression channel --------------------------------------------------------------------
+
+int CLRATool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) {
+  POINT pt = {x, y};
+  if (!chart->IsToolCapturing() && message != WM_MOUSEMOVE && chart->HitTestArea(&pt, nullptr, FALSE) != 0)
+    return kToolNotHandled;
+  return CDrawingTool::OnMouseMsg(chart, message, flags, x, y);
+}
+
+BOOL CLRATool::ComputeChannel(CToolPaneBase* chart, POINT a, POINT b, const RECT& area, Channel* out) {
+  if (a.x > b.x) std::swap(a, b);
+  const int step = chart->GetBarWidth();
+  if (step < 1) return FALSE;
+  std::vector<POINT> close, high, low;
+  int lastBar = -2147483647;
+  CToolChartPos end;
+  POINT e = b;
+  if (!chart->PointToAnchor(0, &e, &end)) return FALSE;
+  for (int x = a.x; x < area.right && x <= b.x + step / 2; x += step) {
+    POINT p = {x, a.y};
+    CToolChartPos pos;
+    if (!chart->PointToAnchor(0, &p, &pos) || pos.nBar <= lastBar) continue;
+    if (pos.nBar > end.nBar) break;
+    lastBar = pos.nBar;
+    const int idx[3] = {3, 1, 2};
+    std::vector<POINT>* series[3] = {&close, &high, &low};
+    for (int s = 0; s < 3; ++s) {
+      CToolChartPos v = pos;
+      v.dValue = pos.anBarValue[idx[s]];
+      POINT q;
+      chart->AnchorToViewPoint(0, &q, &v, TRUE);
+      series[s]->push_back(q);
+    }
+  }
+  const size_t n = close.size();
+  if (n < 2) return FALSE;
+  double mx = 0, my = 0;
+  for (const POINT& p : close) {
+    mx += p.x;
+    my += p.y;
+  }
+  mx /= n;
+  my /= n;
+  double cov = 0, var = 0;
+  for (const POINT& p : close) {
+    cov += (p.y - my) * (p.x - mx);
+    var += (p.x - mx) * (p.x - mx);
+  }
+  cov /= static_cast<double>(n - 1);
+  var /= static_cast<double>(n - 1);
+  if (var == 0) return FALSE;
+  out->slope = cov / var;
+  out->intercept = my - out->slope * mx;
+  auto across = [&](double intercept, POINT* seg) {
+    seg[0] = {area.left, static_cast<int>(intercept + out->slope * area.left)};
+    seg[1] = {area.right, static_cast<int>(intercept + out->slope * area.right)};
+  };
+  const BOOL bounds = chart->UsesHighLowBounds();
+  const std::vector<POINT>& up = bounds ? high : close;
+  const std::vector<POINT>& down = bounds ? low : close;
+  size_t iu = 0, id = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if (up[i].y - out->slope * up[i].x < up[iu].y - out->slope * up[iu].x) iu = i;
+    if (down[i].y - out->slope * down[i].x > down[id].y - out->slope * down[id].x) id = i;
+  }
+  across(out->intercept, out->lines[0]);
+  across(up[iu].y - out->slope * up[iu].x, out->lines[1]);
+  across(down[id].y - out->slope * down[id].x, out->lines[2]);
+  out->firstX = close.front().x;
+  out->lastX = close.back().x;
+  return TRUE;
+}
+
+BOOL CLRATool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2,
+                         const RECT* area, BOOL xorMode) {
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(area);
+  if (xorMode) {
+    // The band of the bars dragged over.
+    RECT band = {std::min(x1, x2), area->top, std::max(x1, x2) + 1, area->bottom};
+    dc->InvertRect(&band);
+    dc->RestoreDC(saved);
+    return TRUE;
+  }
+  Channel c;
+  if (!ComputeChannel(chart, {x1, y1}, {x2, y2}, *area, &c)) {
+    dc->RestoreDC(saved);
+    return FALSE;
+  }
+  dc->SetBkMode(TRANSPARENT);
+  for (const auto& seg : c.lines) Line(dc, seg[0].x, seg[0].y, seg[1].x, seg[1].y);
+  CPen dotted(PS_DOT, 1, LineColorOf(chart, obj));
+  dc->SelectObject(&dotted);
+  Line(dc, c.firstX, area->top, c.firstX, area->bottom);
+  Line(dc, c.lastX, area->top, c.lastX, area->bottom);
+  dc->RestoreDC(saved);
+  return TRUE;
+}
+
+BOOL CLRATool::HitShape(CToolPaneBase* chart, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
+  if (!Inside(area, pt)) return FALSE;
+  Channel c;
+  if (!ComputeChannel(chart, a, b, area, &c)) return FALSE;
+  for (const auto& seg : c.lines)
+    if (IsNearSegment(seg[0], seg[1], pt.x, pt.y)) return TRUE;
+  return std::abs(pt.x - c.firstX) < 3 || std::abs(pt.x - c.lastX) < 3;
+}
+
+// ---- Rectangles and circles ----------------------------------------------------------------
+
+BOOL CShapeTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2,
+                           const RECT* area, BOOL xorMode) {
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(area);
+  const RECT r = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
+  CBrush fill;
+  if (xorMode) {
+    dc->SetROP2(R2_NOT);
+    dc->SelectStockObject(NULL_BRUSH);
+  } else {
+    const int id = ToolDefaultFillColorId(obj.nType);
+    fill.CreateSolidBrush(obj.crFill != static_cast<COLORREF>(-1) ? obj.crFill : chart->GetSchemeColor(id >= 0 ? id : 0));
+    dc->SelectObject(&fill);
+  }
+  if (m_nType == kToolRect) dc->Rectangle(&r);
+  else dc->Ellipse(&r);
+  dc->RestoreDC(saved);
+  return TRUE;
+}
+
+BOOL CShapeTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
+  if (!Inside(area, pt)) return FALSE;
+  const RECT r = {std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 3, std::max(a.y, b.y) + 3};
+  if (m_nType == kToolRect) return Inside(r, pt);
+  const double cx = (a.x + b.x) / 2.0, cy = (a.y + b.y) / 2.0;
+  const double rx = std::max(1.0, std::abs(b.x - a.x) / 2.0 + 2), ry = std::max(1.0, std::abs(b.y - a.y) / 2.0 + 2);
+  const double dx = (pt.x - cx) / rx, dy = (pt.y - cy) / ry;
+  return dx * dx + dy * dy <= 1.0;
+}
+
+// ---- Arrows and comments -------------------------------------------------------------------
+
+RECT CMarkTool::CommentRect(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, POINT at) {
+  RECT r = {at.x, at.y, at.x + kCommentWidth, at.y};
+  const int saved = dc->SaveDC();
+  if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
+  RECT text = {0, 0, kCommentWidth - 6, 0};
+  dc->DrawText(obj.strText, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  dc->RestoreDC(saved);
+  r.bottom = r.top + (text.bottom - text.top) + 6;
+  return r;
+}
+
+BOOL CMarkTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int, int, const RECT* area,
+                          BOOL xorMode) {
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(area);
+  if (xorMode) dc->SetROP2(R2_NOT);
+  if (m_nType == kToolComment) {
+    CToolObject o = obj;
+    if (o.strText.IsEmpty()) o.strText.LoadString(kStrDefaultComment);
+    const RECT r = CommentRect(chart, dc, o, {x1, y1});
+    if (xorMode) {
+      dc->SelectStockObject(NULL_BRUSH);
+      dc->Rectangle(&r);
+    } else {
+      CPen frame(PS_SOLID, 1, chart->GetSchemeColor(kColCommentFrame));
+      dc->SelectObject(&frame);
+      dc->SelectStockObject(NULL_BRUSH);
+      dc->Rectangle(&r);
+      if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
+      dc->SetBkMode(TRANSPARENT);
+      dc->SetTextColor(o.crText);
+      RECT text = {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+      dc->DrawText(o.strText, &text, DT_WORDBREAK | DT_NOPREFIX);
+    }
+  } else {
+    const BOOL upward = m_nType == kToolArrowUp;
+    const int s = upward ? 1 : -1;
+    // The arrow's tip at the anchor, its shaft below (up arrow) or above (down arrow).
+    const POINT head[3] = {{x1, y1}, {x1 - 6, y1 + s * 8}, {x1 + 6, y1 + s * 8}};
+    CBrush fill;
+    CPen pen(PS_SOLID, 1, chart->GetSchemeColor(upward ? kColArrowUp : kColArrowDown));
+    if (!xorMode) {
+      fill.CreateSolidBrush(chart->GetSchemeColor(upward ? kColArrowUp : kColArrowDown));
+      dc->SelectObject(&fill);
+      dc->SelectObject(&pen);
+    } else {
+      dc->SelectStockObject(NULL_BRUSH);
+    }
+    dc->Polygon(head, 3);
+    const RECT shaft = {x1 - 2, upward ? y1 + 8 : y1 - 20, x1 + 3, upward ? y1 + 21 : y1 - 7};
+    dc->Rectangle(&shaft);
+  }
+  dc->RestoreDC(saved);
+  return TRUE;
+}
+
+void CMarkTool::DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn*) {
+  POINT pt;
+  RECT area;
+  if (!ObjectPoints(chart, obj, 1, &pt, &area, nullptr)) return;
+  DrawShape(chart, obj, dc, pt.x, pt.y, pt.x, pt.y, &area, FALSE);
+}
+
+BOOL CMarkTool::HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT, const RECT& area, POINT pt) {
+  if (!Inside(area, pt)) return FALSE;
+  if (m_nType != kToolComment) {
+    const RECT r = m_nType == kToolArrowUp ? RECT{a.x - 7, a.y - 1, a.x + 8, a.y + 22} : RECT{a.x - 7, a.y - 21, a.x + 8, a.y + 2};
+    return Inside(r, pt);
+  }
+  CClientDC dc(chart);
+  CToolObject o = obj;
+  if (o.strText.IsEmpty()) o.strText.LoadString(kStrDefaultComment);
+  const RECT r = CommentRect(chart, &dc, o, a);
+  return Inside(r, pt);
+}
+
+// ---- Eraser --------------------------------------------------------------------------------
+
+int CEraserTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int y) {
+  if (message != WM_LBUTTONDOWN) return kToolNotHandled;
+  POINT pt = {x, y};
+  m_nArea = chart->HitTestArea(&pt, nullptr, FALSE);
+  if (m_nArea < 0) return kToolNotHandled;
+  chart->EraseObjects(m_nArea, &pt, FALSE, FALSE);
+  return kToolHandled;
+}
+
+int CEraserTool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT, UINT) {
+  if (key != 13 && key != 32 && (key < 37 || key > 40)) return kToolNotHandled;
+  if (message == WM_CHAR) return kToolHandled;
+  if (message != WM_KEYDOWN) return kToolNotHandled;
+  RECT all;
+  POINT pt;
+  ::GetCursorPos(&pt);
+  chart->ScreenToClient(&pt);
+  if (!chart->GetAreaRect(&all, -1) || !Inside(all, pt)) return kToolHandled;
+  if (key == 13 || key == 32) {
+    m_nArea = chart->HitTestArea(&pt, nullptr, FALSE);
+    if (m_nArea >= 0) chart->EraseObjects(m_nArea, &pt, FALSE, FALSE);
+    return kToolHandled;
+  }
+  const BOOL ctrl = CDrawToolMgr::keyDown ? CDrawToolMgr::keyDown(VK_CONTROL) : ::GetAsyncKeyState(VK_CONTROL) < 0;
+  const int n = ctrl ? 3 : 1;
+  if (key == 37) pt.x -= n;
+  if (key == 38) pt.y -= n;
+  if (key == 39) pt.x += n;
+  if (key == 40) pt.y += n;
+  pt.x = std::clamp(pt.x, static_cast<int>(all.left), static_cast<int>(all.right) - 1);
+  pt.y = std::clamp(pt.y, static_cast<int>(all.top), static_cast<int>(all.bottom) - 1);
+  chart->ClientToScreen(&pt);
+  ::SetCursorPos(pt.x, pt.y);
+  return kToolHandled;
+}

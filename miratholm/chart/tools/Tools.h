@@ -1,0 +1,178 @@
+// The drawing tools by type. Each places, draws and hit-tests its objects; the selection tool
+// picks, drags and deletes them; the eraser removes them at a click.
+#pragma once
+#include <vector>
+
+#include "miratholm/chart/tools/CTool.h"
+
+// The drawing tools' common part: pane mask, the guide while dragging, the pen of stored objects.
+class CDrawingTool : public CBaseTool {
+ public:
+  explicit CDrawingTool(int type) : m_nType(type) {}
+  int GetPaneMask() override { return 0x3006; }
+  int GetToolType() override { return m_nType; }
+  BOOL ResetState() override {
+    m_bGuides = 1;
+    return CBaseTool::ResetState();
+  }
+  int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override {
+    return OnTwoAnchorMouse(chart, message, flags, x, y, &m_p1, &m_p2);
+  }
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override {
+    return OnTwoAnchorKey(chart, message, key, repeat, flags, &m_p1, &m_p2);
+  }
+  void DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) override;
+  BOOL HitTestObject(CToolPaneBase* chart, const POINT* pt, const CToolObject& obj, BOOL anyFreq, BOOL exact) override;
+  BOOL IsObjectDrawable(CToolPaneBase* chart, BOOL firstOnly) override;
+
+  // The client points of the object's first count anchors and its area's rectangle; FALSE when
+  // an anchor is not on a loaded bar or the area is unknown.
+  BOOL ObjectPoints(CToolPaneBase* chart, const CToolObject& obj, int count, POINT* pts, RECT* area, int* areaIndex);
+  // Whether the point lies on the figure between the two points (within 2 pixels).
+  virtual BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt);
+  virtual int AnchorCount() const { return 2; }
+
+ protected:
+  int m_nType;
+  POINT m_p1 = {kToolNoPoint, kToolNoPoint};
+  POINT m_p2 = {kToolNoPoint, kToolNoPoint};
+};
+
+// Trend line (infinite through both anchors) and plain line (the segment between them).
+class CTrendTool : public CDrawingTool {
+ public:
+  explicit CTrendTool(int type) : CDrawingTool(type) {}
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+};
+
+// Vertical (all areas) and horizontal lines: one anchor.
+class COneAnchorLineTool : public CDrawingTool {
+ public:
+  explicit COneAnchorLineTool(int type) : CDrawingTool(type) {}
+  int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override {
+    return OnOneAnchorMouse(chart, message, flags, x, y, &m_p1, m_nType == kToolVert);
+  }
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override {
+    return OnOneAnchorKey(chart, message, key, repeat, flags, &m_p1, m_nType == kToolVert);
+  }
+  int AnchorCount() const override { return 1; }
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  void DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  BOOL IsDuplicate(CToolPaneBase* chart, const CToolObject& obj) override;
+};
+
+class CFibRetracementTool : public CDrawingTool {
+ public:
+  CFibRetracementTool() : CDrawingTool(kToolFibRetracement) {}
+  static const int kLevels[9];
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  // The y of each level drawn (levels that fall on the same row as the one before are left out).
+  std::vector<std::pair<int, int>> LevelRows(CToolPaneBase* chart, const CToolObject& obj, const RECT& area);
+};
+
+class CGannTool : public CDrawingTool {
+ public:
+  CGannTool() : CDrawingTool(kToolGann) {}
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  // The nine fan lines from the first point, clipped to the side the drag went to.
+  static int FanLines(POINT a, POINT b, const RECT& area, POINT (*out)[2]);
+};
+
+// The linear-regression channel over the bars between the two anchors, main chart only.
+class CLRATool : public CDrawingTool {
+ public:
+  CLRATool() : CDrawingTool(kToolRegression) {}
+  int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override;
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  struct Channel {
+    double slope = 0, intercept = 0;
+    POINT lines[3][2] = {};  // regression, upper, lower, across the area
+    int firstX = 0, lastX = 0;
+  };
+  // The channel of the bars between the two client points, fitted in client pixels.
+  BOOL ComputeChannel(CToolPaneBase* chart, POINT a, POINT b, const RECT& area, Channel* out);
+};
+
+// Rectangles, circles: two anchors, filled.
+class CShapeTool : public CDrawingTool {
+ public:
+  explicit CShapeTool(int type) : CDrawingTool(type) {}
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+};
+
+// Up and down arrows and the text comment: one anchor, placed at a click.
+class CMarkTool : public CDrawingTool {
+ public:
+  explicit CMarkTool(int type) : CDrawingTool(type) {}
+  int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override {
+    return OnOneAnchorMouse(chart, message, flags, x, y, &m_p1, FALSE);
+  }
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override {
+    return OnOneAnchorKey(chart, message, key, repeat, flags, &m_p1, FALSE);
+  }
+  int AnchorCount() const override { return 1; }
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  void DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  // The comment's box at its anchor: word-wrapped text in a frame.
+  static RECT CommentRect(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, POINT at);
+};
+
+class CEraserTool : public CBaseTool {
+ public:
+  int GetPaneMask() override { return 0x3006; }
+  int GetToolType() override { return kToolEraser; }
+  BOOL ResetState() override {
+    m_bGuides = 1;
+    return CBaseTool::ResetState();
+  }
+  int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override;
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override;
+};
+
+// The selection tool: a press on a drawing selects it; dragging moves it (or, from one of its
+// handles, that anchor alone); Delete removes it; Escape during a drag puts it back.
+class CModifyTool : public CBaseTool {
+ public:
+  int GetPaneMask() override { return 0x3417; }
+  int GetToolType() override { return kToolModify; }
+  int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override;
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override;
+  void AbortTracking(CToolPaneBase* chart) override;
+  BOOL DrawTracking(CToolPaneBase* chart, CDC* dc, BOOL erase) override;
+  BOOL OnSetCursor(CToolPaneBase* chart, UINT hit, UINT message) override;
+  void AttachWnd(CToolPaneBase* chart, BOOL attach) override;
+
+  int GetSelected() const { return m_nSelected; }
+  // The object being dragged, drawn in place of the listed one while the drag lasts.
+  const CToolObject* GetMoving() const { return m_bMoving ? &m_moving : nullptr; }
+  // Moves the object by whole bars and a value distance (one anchor, or all with -1).
+  static BOOL MoveObject(CToolPaneBase* chart, const CToolObject& from, int anchor, int bars, double value,
+                         CToolObject* out);
+
+ private:
+  int HitObject(CToolPaneBase* chart, POINT pt);
+  int HitHandle(CToolPaneBase* chart, const CToolObject& obj, POINT pt);
+  void EndMove(CToolPaneBase* chart, BOOL keep);
+
+  int m_nSelected = -1;
+  HWND m_hSelectedIn = nullptr;
+  BYTE m_bMoving = 0;
+  int m_nAnchor = -1;
+  CToolObject m_moving;
+  CToolChartPos m_posStart;
+  int m_nStartArea = -1;
+};
