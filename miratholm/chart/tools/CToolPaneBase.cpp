@@ -6,7 +6,6 @@
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
-#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -165,6 +164,8 @@ BOOL CToolPaneBase::RouteMouseToTool(UINT message, UINT flags, int x, int y) {
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr) return FALSE;
   if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) BindCurrentTool();
+  // A tool the charts do not host (the data inspector of the frame) leaves the chart its mouse.
+  if (!mgr->GetCurrentTool()) return FALSE;
   if (!m_bToolCapture && !CanUseTool(-1)) {
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     return FALSE;
@@ -215,8 +216,9 @@ void CToolPaneBase::OnChar(UINT key, UINT repeat, UINT flags) {
 
 BOOL CToolPaneBase::OnSetCursor(CWnd*, UINT hit, UINT message) {
   CDrawToolMgr* mgr = GetToolMgr();
-  if (mgr && CanUseTool(-1)) return mgr->OnSetCursor(this, hit, message);
-  return FALSE;
+  if (mgr && CanUseTool(-1) && mgr->OnSetCursor(this, hit, message)) return TRUE;
+  // Elsewhere the window's own cursor.
+  return static_cast<BOOL>(Default());
 }
 
 void CToolPaneBase::OnContextMenu(CWnd*, CPoint) {
@@ -373,11 +375,7 @@ void CToolPaneBase::DrawPass(Pass pass, CDC* dc, int freq, const CString& areaNa
   CString normal = areaName;
   NormalizeAreaName(normal);
   BOOL changed = FALSE;
-  // The drawing the selection tool drags shows where it goes.
-  auto* modify = dynamic_cast<CModifyTool*>(mgr->GetCurrentTool().get());
-  const CToolObject* moving = modify && mgr->IsCurrentToolBoundTo(this) ? modify->GetMoving() : nullptr;
-  for (size_t i = 0; i < list->size(); ++i) {
-    CToolObject& obj = moving && static_cast<int>(i) == modify->GetSelected() ? const_cast<CToolObject&>(*moving) : (*list)[i];
+  for (CToolObject& obj : *list) {
     const BOOL shape = obj.nType == kToolRect || obj.nType == kToolCircle;
     if (pass == Pass::kAllAreas ? !obj.bAllAreas : (obj.bAllAreas || shape != (pass == Pass::kShapes))) continue;
     if (obj.nFreq != freq) continue;

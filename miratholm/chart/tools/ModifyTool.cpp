@@ -108,6 +108,7 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       if (m_nStartArea < 0 || !chart->PointToAnchor(m_nStartArea, &at, &m_posStart)) return kToolHandled;
       m_moving = obj;
       m_bMoving = 1;
+      m_bGhost = 0;
       chart->Invalidate(FALSE);
       return kToolTakeCapture;
     }
@@ -125,8 +126,11 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       if (MoveObject(chart, (*list)[m_nSelected], m_nAnchor, now.nBar - m_posStart.nBar, now.dValue - m_posStart.dValue,
                      &moved) &&
           moved != m_moving) {
+        // The outline moves in XOR over the picture; the chart repaints once the drag ends.
+        CClientDC dc(chart);
+        if (m_bGhost) DrawGhost(chart, &dc, m_moving);
         m_moving = moved;
-        chart->Invalidate(FALSE);
+        m_bGhost = DrawGhost(chart, &dc, m_moving);
       }
       return kToolHandled;
     }
@@ -138,9 +142,25 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
   }
 }
 
+BOOL CModifyTool::DrawGhost(CToolPaneBase* chart, CDC* dc, const CToolObject& obj) {
+  auto* tool = dynamic_cast<CDrawingTool*>(m_pMgr ? m_pMgr->FindTool(obj.nType).get() : nullptr);
+  POINT pts[2] = {};
+  RECT area;
+  if (!tool || !tool->ObjectPoints(chart, obj, tool->AnchorCount(), pts, &area, nullptr)) return FALSE;
+  if (tool->AnchorCount() < 2) pts[1] = pts[0];
+  if (obj.bAllAreas) chart->GetAreaRect(&area, -1);
+  const int saved = dc->SaveDC();
+  CPen pen(PS_SOLID, 1, LineColorOf(chart, obj));
+  dc->SelectObject(&pen);
+  tool->DrawShape(chart, obj, dc, pts[0].x, pts[0].y, pts[1].x, pts[1].y, &area, TRUE);
+  dc->RestoreDC(saved);
+  return TRUE;
+}
+
 void CModifyTool::EndMove(CToolPaneBase* chart, BOOL keep) {
   const BOOL was = m_bMoving;
   m_bMoving = 0;
+  m_bGhost = 0;
   std::vector<CToolObject>* list = chart ? chart->GetToolList() : nullptr;
   if (was && keep && list && m_nSelected >= 0 && m_nSelected < static_cast<int>(list->size()) &&
       (*list)[m_nSelected] != m_moving) {
@@ -174,8 +194,10 @@ BOOL CModifyTool::DrawTracking(CToolPaneBase* chart, CDC* dc, BOOL erase) {
   if (erase || !dc || !chart || chart->GetSafeHwnd() != m_hSelectedIn) return FALSE;
   std::vector<CToolObject>* list = chart->GetToolList();
   if (!list || m_nSelected < 0 || m_nSelected >= static_cast<int>(list->size())) return FALSE;
-  const CToolObject& obj = m_bMoving ? m_moving : (*list)[m_nSelected];
+  const CToolObject& obj = (*list)[m_nSelected];
   if (obj.nFreq != chart->GetToolFreq()) return FALSE;
+  // The chart painted over the dragged outline: it goes back.
+  if (m_bMoving && m_bGhost) m_bGhost = DrawGhost(chart, dc, m_moving);
   // The handles of the selected drawing, one at each anchor.
   const COLORREF colour = chart->GetSchemeColor(kColHandle);
   for (int i = 0; i < AnchorsOf(obj.nType); ++i) {

@@ -305,8 +305,9 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
       CString label;
       label.Format("%s ( %s)", price.GetString(), frac);
       const CSize sz = dc->GetTextExtent(label);
+      // Room above the line: up to the next higher level (rising) or the level above (falling).
       const int room = rising ? (k + 1 < rows.size() ? rows[k + 1].second : area->top) : bound;
-      if (y - sz.cy > area->top && y - sz.cy > std::min(room, bound) && y >= area->top && y <= area->bottom)
+      if (y - sz.cy > area->top && y - sz.cy > room && y >= area->top && y <= area->bottom)
         dc->TextOut(area->left + 1, y - sz.cy, label);
     }
     if (!rising) bound = y;

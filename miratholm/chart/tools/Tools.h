@@ -157,7 +157,7 @@ class CModifyTool : public CBaseTool {
   void AttachWnd(CToolPaneBase* chart, BOOL attach) override;
 
   int GetSelected() const { return m_nSelected; }
-  // The object being dragged, drawn in place of the listed one while the drag lasts.
+  // Where the dragged drawing goes (its outline follows the mouse until the release).
   const CToolObject* GetMoving() const { return m_bMoving ? &m_moving : nullptr; }
   // Moves the object by whole bars and a value distance (one anchor, or all with -1).
   static BOOL MoveObject(CToolPaneBase* chart, const CToolObject& from, int anchor, int bars, double value,
@@ -167,10 +167,13 @@ class CModifyTool : public CBaseTool {
   int HitObject(CToolPaneBase* chart, POINT pt);
   int HitHandle(CToolPaneBase* chart, const CToolObject& obj, POINT pt);
   void EndMove(CToolPaneBase* chart, BOOL keep);
+  // The moved drawing's outline in XOR; FALSE when it cannot be placed.
+  BOOL DrawGhost(CToolPaneBase* chart, CDC* dc, const CToolObject& obj);
 
   int m_nSelected = -1;
   HWND m_hSelectedIn = nullptr;
   BYTE m_bMoving = 0;
+  BYTE m_bGhost = 0;
   int m_nAnchor = -1;
   CToolObject m_moving;
   CToolChartPos m_posStart;

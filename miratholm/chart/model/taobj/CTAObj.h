@@ -4,6 +4,7 @@
 // window drives it on the UI thread; the model never creates windows, timers or threads.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -461,6 +462,15 @@ class CTAObj {
   std::vector<CTAIndicatorRef> m_vecMainTA;
   std::vector<CTAIndicatorRef> m_vecSubTA;
   std::vector<GoxHistData> m_vecKData;
+  // The rows of the loaded bars by date and time, for finding anchors again; rebuilt when the
+  // series it was made from changed (its records, counts or edge bars).
+  struct BarIndex {
+    const void* data = nullptr;
+    int first = 0, end = 0;
+    int firstDate = 0, lastDate = 0, lastTime = 0;
+    std::map<std::pair<int, int>, int> rows;
+  };
+  BarIndex m_barIndex;
   CTABarSeries m_calcView;
   bool m_calcViewHoldsBars = false;  // m_calcView is a copy of the current working bars
   GoxHistData* m_pInstantK = nullptr;

@@ -112,9 +112,25 @@ BOOL CTAObj::ResolveAnchor(CStockKey* key, BOOL alwaysInside, int date, int time
   const auto* rec = static_cast<const GoxHistData*>(s->GetData());
   const int first = s->GetCount(), end = std::min(first + s->GetOffset(), s->GetCountWithStart());
   if (end <= 0) return FALSE;
-  for (int i = 0; i < end; ++i) {
-    const int d = rec[i].nDate2 > 0 ? rec[i].nDate2 : rec[i].nDate;
-    if (d != date || GetBarTime(key, rec, i) != time) continue;
+  auto dateOf = [rec](int i) { return rec[i].nDate2 > 0 ? rec[i].nDate2 : rec[i].nDate; };
+  // A chart full of drawings looks up many anchors per paint: the rows by date and time are kept
+  // until the bars change.
+  BarIndex& bx = m_barIndex;
+  const int lastTime = GetBarTime(key, rec, end - 1);
+  if (bx.data != rec || bx.first != first || bx.end != end || bx.firstDate != dateOf(0) ||
+      bx.lastDate != dateOf(end - 1) || bx.lastTime != lastTime) {
+    bx.rows.clear();
+    for (int i = 0; i < end; ++i) bx.rows.emplace(std::make_pair(dateOf(i), GetBarTime(key, rec, i)), i);
+    bx.data = rec;
+    bx.first = first;
+    bx.end = end;
+    bx.firstDate = dateOf(0);
+    bx.lastDate = dateOf(end - 1);
+    bx.lastTime = lastTime;
+  }
+  const auto found = bx.rows.find({date, time});
+  if (found != bx.rows.end()) {
+    const int i = found->second;
     anchor->barOffset = i - first;
     anchor->date = date;
     anchor->time = time;
