@@ -149,7 +149,9 @@ TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
     int anchors;
   } cases[] = {{kToolTrend, true, 2},        {kToolLine, true, 2},   {kToolFibRetracement, true, 2},
                {kToolGann, true, 2},         {kToolRegression, true, 2}, {kToolRect, true, 2},
-               {kToolCircle, true, 2},       {kToolVert, false, 1},  {kToolHorz, false, 1},
+               {kToolCircle, true, 2},       {kToolFibFan, true, 2}, {kToolSpeedLine, true, 2},
+               {kToolFibArc, true, 2},       {kToolFibSection, false, 1},
+               {kToolVert, false, 1},        {kToolHorz, false, 1},
                {kToolArrowUp, false, 1},     {kToolArrowDown, false, 1}, {kToolComment, false, 1}};
   const POINT a = At(0.2, 0.3), b = At(0.6, 0.7);
   for (const auto& c : cases) {
@@ -164,7 +166,7 @@ TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
     EXPECT_EQ(c.type, o.nType);
     EXPECT_EQ(CString("2"), o.strArea);
     EXPECT_EQ(8, o.nFreq);
-    EXPECT_EQ(c.type == kToolVert ? 1 : 0, o.bAllAreas);
+    EXPECT_EQ(c.type == kToolVert || c.type == kToolFibSection ? 1 : 0, o.bAllAreas);
     EXPECT_EQ(PosAt(a).nDate, o.anchors[0].nDate);
     if (c.anchors == 2) {
       EXPECT_EQ(PosAt(b).nDate, o.anchors[1].nDate);
@@ -188,6 +190,37 @@ TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
   Click(a);
   Click({a.x, a.y + 30});
   EXPECT_EQ(1u, Objects().size());
+}
+
+// The parallel lines: a base line dragged out, then a click 40 pixels above it sets the spacing;
+// a point on the third copy hits the drawing, one halfway between two copies does not.
+TEST_F(ChartToolsTest, ParallelLinesTakeABaseLineAndThenTheirSpacing) {
+  mgr_tools_.SelectTool(kToolParallel);
+  const POINT a = At(0.2, 0.5), b = At(0.6, 0.5);
+  Drag(a, b);
+  EXPECT_TRUE(chart_->IsToolCapturing());
+  EXPECT_EQ(0u, Objects().size());
+  Click({b.x, b.y - 2});  // too close: nothing
+  EXPECT_FALSE(chart_->IsToolCapturing());
+  EXPECT_EQ(0u, Objects().size());
+  Drag(a, b);
+  Click({b.x, b.y - 40});
+  ASSERT_EQ(1u, Objects().size());
+  std::shared_ptr<CTool> tool = mgr_tools_.FindTool(kToolParallel);
+  const CToolObject o = Objects()[0];
+  POINT p0;
+  BOOL loaded = FALSE;
+  ASSERT_TRUE(dynamic_cast<CBaseTool*>(tool.get())->AnchorToPoint(chart_, o, o.anchors[0], &p0, &loaded));
+  const RECT r = chart_->GetArea(0);
+  for (int k = -3; k <= 3; ++k) {
+    const POINT on = {(r.left + r.right) / 2, p0.y + 40 * k};
+    const POINT between = {on.x, on.y + 20};
+    if (on.y <= r.top + 2 || on.y >= r.bottom - 2) continue;
+    EXPECT_TRUE(tool->HitTestObject(chart_, &on, o, FALSE, TRUE)) << k;
+    if (between.y > r.top && between.y < r.bottom) {
+      EXPECT_FALSE(tool->HitTestObject(chart_, &between, o, FALSE, TRUE)) << k;
+    }
+  }
 }
 
 // Escape released during a drag, on the pane that has the keys, cancels it: no drawing, the

@@ -82,6 +82,11 @@ std::shared_ptr<CTool> CreateDrawTool(int key) {
     case kToolFibRetracement: return std::make_shared<CFibRetracementTool>();
     case kToolGann: return std::make_shared<CGannTool>();
     case kToolRegression: return std::make_shared<CLRATool>();
+    case kToolFibFan:
+    case kToolSpeedLine: return std::make_shared<CFanTool>(key);
+    case kToolFibArc: return std::make_shared<CFibArcTool>();
+    case kToolParallel: return std::make_shared<CParallelTool>();
+    case kToolFibSection: return std::make_shared<CFibSectionTool>();
     case kToolEraser: return std::make_shared<CEraserTool>();
     case kToolRect:
     case kToolCircle: return std::make_shared<CShapeTool>(key);

@@ -103,6 +103,72 @@ class CLRATool : public CDrawingTool {
   BOOL ComputeChannel(CToolPaneBase* chart, POINT a, POINT b, const RECT& area, Channel* out);
 };
 
+// Fibonacci fan (dotted base and lines at 0.382, 0.5 and 0.618 of the rise) and speed lines (0,
+// 0.333, 0.666): lines from the left point to the area's edge.
+class CFanTool : public CDrawingTool {
+ public:
+  explicit CFanTool(int type) : CDrawingTool(type) {}
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  // The fan's lines from the left point; none when the points share their x.
+  int FanLines(POINT a, POINT b, const RECT& area, POINT (*out)[2]) const;
+};
+
+// Fibonacci arcs: half circles of 0.382, 0.5 and 0.618 of the base around its right point.
+class CFibArcTool : public CDrawingTool {
+ public:
+  CFibArcTool() : CDrawingTool(kToolFibArc) {}
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+};
+
+// Fibonacci time sections: vertical lines over every area on the 1st, 2nd, 3rd, 5th, 8th ...
+// bar from the clicked one, the even numbers labelled.
+class CFibSectionTool : public CDrawingTool {
+ public:
+  CFibSectionTool() : CDrawingTool(kToolFibSection) {}
+  int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override {
+    return OnOneAnchorMouse(chart, message, flags, x, y, &m_p1, TRUE);
+  }
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override {
+    return OnOneAnchorKey(chart, message, key, repeat, flags, &m_p1, TRUE);
+  }
+  int AnchorCount() const override { return 1; }
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  void DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  BOOL IsDuplicate(CToolPaneBase* chart, const CToolObject& obj) override;
+  // The x of each section from the clicked bar's x, with its number.
+  std::vector<std::pair<int, int>> Sections(CToolPaneBase* chart, int x, const RECT& all);
+};
+
+// Parallel lines: a base line dragged out, then a click choosing the spacing; the base line and
+// its copies at every multiple of the spacing cross the whole area.
+class CParallelTool : public CDrawingTool {
+ public:
+  CParallelTool() : CDrawingTool(kToolParallel) {}
+  int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override;
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override;
+  void AbortTracking(CToolPaneBase* chart) override;
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  void DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) override;
+  BOOL HitTestObject(CToolPaneBase* chart, const POINT* pt, const CToolObject& obj, BOOL anyFreq, BOOL exact) override;
+  // The spacing of the copies: the spacing point's distance from the base line, measured
+  // vertically for a base flatter than 45 degrees, else horizontally; FALSE for 2 pixels or less.
+  static BOOL ComputeStep(POINT p0, POINT p1, POINT p2, SIZE* step);
+  // The copies' lines across the rectangle, the base line among them.
+  static std::vector<std::pair<POINT, POINT>> Family(POINT p0, POINT p1, SIZE step, const RECT& r);
+  int GetPhase() const { return m_nPhase; }
+
+ private:
+  int m_nPhase = 0;
+  POINT m_p2 = {kToolNoPoint, kToolNoPoint};
+};
+
 // Rectangles, circles: two anchors, filled.
 class CShapeTool : public CDrawingTool {
  public:
