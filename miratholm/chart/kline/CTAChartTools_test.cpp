@@ -12,6 +12,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/tools/CCommentEditDlg.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/chart/tools/Tools.h"
@@ -152,8 +153,9 @@ TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
                {kToolCircle, true, 2},       {kToolFibFan, true, 2}, {kToolSpeedLine, true, 2},
                {kToolFibArc, true, 2},       {kToolFibSection, false, 1},
                {kToolVert, false, 1},        {kToolHorz, false, 1},
-               {kToolArrowUp, false, 1},     {kToolArrowDown, false, 1}, {kToolComment, false, 1}};
+               {kToolArrowUp, false, 1},     {kToolArrowDown, false, 1}, {kToolComment, true, 2}};
   const POINT a = At(0.2, 0.3), b = At(0.6, 0.7);
+  CCommentTool::runDialog = [](CCommentEditDlg&) { return IDOK; };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     chart_->RemoveToolObjects(nullptr);
@@ -179,6 +181,7 @@ TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
     EXPECT_EQ(nullptr, ::GetCapture());
     EXPECT_NE(-1, tab_.GetToolDataCommand().Find("[2330.TW]"));
   }
+  CCommentTool::runDialog = nullptr;
   // A drag that ends where it began, or a second line on the bar of a listed vertical line,
   // draws nothing more.
   chart_->RemoveToolObjects(nullptr);
@@ -190,6 +193,51 @@ TEST_F(ChartToolsTest, EachToolPlacesItsDrawingByMouse) {
   Click(a);
   Click({a.x, a.y + 30});
   EXPECT_EQ(1u, Objects().size());
+}
+
+// A comment is a box dragged out whose text the edit dialog takes, showing it in the box as it
+// is typed; cancelled, no comment stays. The selection tool's double click edits it again, and a
+// cancelled edit takes the preview back.
+TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
+  std::vector<CString> shown;
+  CString typed = "first line\nsecond";
+  INT_PTR answer = IDOK;
+  CCommentTool::runDialog = [&](CCommentEditDlg& dlg) {
+    dlg.Change(typed, 16, 1, 2);
+    const std::vector<CToolObject> now = Objects();
+    if (!now.empty()) shown.push_back(now.back().strText);
+    return answer;
+  };
+  mgr_tools_.SelectTool(kToolComment);
+  const POINT a = At(0.2, 0.2), b = At(0.5, 0.6);
+  Drag(a, b);
+  ASSERT_EQ(1u, Objects().size());
+  CToolObject c = Objects()[0];
+  EXPECT_EQ(kToolComment, c.nType);
+  EXPECT_EQ(typed, c.strText);
+  EXPECT_EQ(16, c.nFontSize);
+  EXPECT_EQ(1, c.nFontStyle);
+  EXPECT_EQ(2, c.nAlign);
+  EXPECT_EQ((std::vector<CString>{typed}), shown);
+  EXPECT_NE(-1, tab_.GetToolDataCommand().Find(CToolDataFile::Base64Encode(typed).c_str()));
+  answer = IDCANCEL;
+  Drag(At(0.6, 0.2), At(0.8, 0.5));
+  EXPECT_EQ(1u, Objects().size());
+  // Edited again from the selection tool; a cancelled edit leaves it as it was.
+  mgr_tools_.SelectTool(kToolModify);
+  const POINT inside = At(0.3, 0.4);
+  typed = "changed";
+  answer = IDOK;
+  Click(inside);
+  Click(inside);
+  ASSERT_EQ(1u, Objects().size());
+  EXPECT_EQ(CString("changed"), Objects()[0].strText);
+  typed = "not kept";
+  answer = IDCANCEL;
+  Click({inside.x + 10, inside.y});
+  Click({inside.x + 10, inside.y});
+  EXPECT_EQ(CString("changed"), Objects()[0].strText);
+  CCommentTool::runDialog = nullptr;
 }
 
 // The parallel lines: a base line dragged out, then a click 40 pixels above it sets the spacing;
@@ -313,7 +361,12 @@ TEST_F(ChartToolsTest, DrawingsStayOnTheirBarsAndComeBackFromTheTabsText) {
   mgr_tools_.SelectTool(kToolTrend);
   Drag(At(0.3, 0.3), At(0.7, 0.6));
   mgr_tools_.SelectTool(kToolComment);
-  Click(At(0.1, 0.1));
+  CCommentTool::runDialog = [](CCommentEditDlg& dlg) {
+    dlg.Change("a note", 12, 0, 0);
+    return IDOK;
+  };
+  Drag(At(0.1, 0.1), At(0.25, 0.3));
+  CCommentTool::runDialog = nullptr;
   const std::vector<CToolObject> drawn = Objects();
   ASSERT_EQ(2u, drawn.size());
   auto* trend = dynamic_cast<CBaseTool*>(mgr_tools_.FindTool(kToolTrend).get());

@@ -494,8 +494,11 @@ int CBaseTool::OnTwoAnchorMouse(CToolPaneBase* chart, UINT message, UINT, int x,
       if (chart->GetAreaInfo(m_nArea, &info)) m_obj.nFreq = info.nFreq;
       m_obj.bAllAreas = 0;
       chart->NormalizeAreaName(m_obj.strArea);
-      CommitObject(chart, m_obj);
+      const BOOL committed = CommitObject(chart, m_obj);
       chart->Redraw(m_nArea, m_obj.strArea);
+      m_bSnapped = 0;
+      if (committed) AfterCommit(chart);
+      return kToolReleaseCapture;
     }
     m_bSnapped = 0;
     return kToolReleaseCapture;

@@ -86,6 +86,8 @@ class CBaseTool : public CTool {
     return TRUE;
   }
   virtual BOOL IsDuplicate(CToolPaneBase* chart, const CToolObject& obj) { return FALSE; }
+  // A placing machine committed m_obj (the last object of the list now).
+  virtual void AfterCommit(CToolPaneBase* chart) {}
 
   void ResetPoints();
   // The client point of an object's anchor; *onLoaded when its bar is a loaded bar.

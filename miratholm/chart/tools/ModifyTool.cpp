@@ -8,6 +8,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/user/input.h"
+#include "platform/win32/wintime.h"
 
 namespace {
 
@@ -94,6 +95,20 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
   switch (message) {
     case WM_LBUTTONDOWN: {
       const int hit = HitObject(chart, pt);
+      // A double click on a comment opens its edit dialog.
+      const DWORD now = ::GetTickCount();
+      std::vector<CToolObject>* objs = chart->GetToolList();
+      if (hit >= 0 && objs && (*objs)[hit].nType == kToolComment && hit == m_nLastPress &&
+          now - m_dwLastPress <= ::GetDoubleClickTime() && std::abs(pt.x - m_ptLastPress.x) <= 4 &&
+          std::abs(pt.y - m_ptLastPress.y) <= 4) {
+        m_nLastPress = -1;
+        if (auto* comment = dynamic_cast<CCommentTool*>(m_pMgr ? m_pMgr->FindTool(kToolComment).get() : nullptr))
+          comment->EditComment(chart, hit);
+        return kToolHandled;
+      }
+      m_nLastPress = hit;
+      m_dwLastPress = now;
+      m_ptLastPress = pt;
       const int before = m_nSelected;
       m_nSelected = hit;
       m_hSelectedIn = chart->GetSafeHwnd();

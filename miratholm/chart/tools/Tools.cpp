@@ -15,11 +15,8 @@ namespace {
 
 constexpr int kColLabelBack = 20;
 constexpr int kColHandle = 21;
-constexpr int kColCommentFrame = 282;
 constexpr int kColArrowUp = 278;
 constexpr int kColArrowDown = 279;
-constexpr UINT kStrDefaultComment = 1121;
-constexpr int kCommentWidth = 160;
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -91,8 +88,8 @@ std::shared_ptr<CTool> CreateDrawTool(int key) {
     case kToolRect:
     case kToolCircle: return std::make_shared<CShapeTool>(key);
     case kToolArrowUp:
-    case kToolArrowDown:
-    case kToolComment: return std::make_shared<CMarkTool>(key);
+    case kToolArrowDown: return std::make_shared<CMarkTool>(key);
+    case kToolComment: return std::make_shared<CCommentTool>();
     default: return nullptr;
   }
 }
@@ -528,43 +525,14 @@ BOOL CShapeTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, 
   return dx * dx + dy * dy <= 1.0;
 }
 
-// ---- Arrows and comments -------------------------------------------------------------------
-
-RECT CMarkTool::CommentRect(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, POINT at) {
-  RECT r = {at.x, at.y, at.x + kCommentWidth, at.y};
-  const int saved = dc->SaveDC();
-  if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
-  RECT text = {0, 0, kCommentWidth - 6, 0};
-  dc->DrawText(obj.strText, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  dc->RestoreDC(saved);
-  r.bottom = r.top + (text.bottom - text.top) + 6;
-  return r;
-}
+// ---- Arrows -------------------------------------------------------------------
 
 BOOL CMarkTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int, int, const RECT* area,
                           BOOL xorMode) {
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(area);
   if (xorMode) dc->SetROP2(R2_NOT);
-  if (m_nType == kToolComment) {
-    CToolObject o = obj;
-    if (o.strText.IsEmpty()) o.strText.LoadString(kStrDefaultComment);
-    const RECT r = CommentRect(chart, dc, o, {x1, y1});
-    if (xorMode) {
-      dc->SelectStockObject(NULL_BRUSH);
-      dc->Rectangle(&r);
-    } else {
-      CPen frame(PS_SOLID, 1, chart->GetSchemeColor(kColCommentFrame));
-      dc->SelectObject(&frame);
-      dc->SelectStockObject(NULL_BRUSH);
-      dc->Rectangle(&r);
-      if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
-      dc->SetBkMode(TRANSPARENT);
-      dc->SetTextColor(o.crText);
-      RECT text = {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-      dc->DrawText(o.strText, &text, DT_WORDBREAK | DT_NOPREFIX);
-    }
-  } else {
+  {
     const BOOL upward = m_nType == kToolArrowUp;
     const int s = upward ? 1 : -1;
     // The arrow's tip at the anchor, its shaft below (up arrow) or above (down arrow).
@@ -595,14 +563,7 @@ void CMarkTool::DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj
 
 BOOL CMarkTool::HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT, const RECT& area, POINT pt) {
   if (!Inside(area, pt)) return FALSE;
-  if (m_nType != kToolComment) {
-    const RECT r = m_nType == kToolArrowUp ? RECT{a.x - 7, a.y - 1, a.x + 8, a.y + 22} : RECT{a.x - 7, a.y - 21, a.x + 8, a.y + 2};
-    return Inside(r, pt);
-  }
-  CClientDC dc(chart);
-  CToolObject o = obj;
-  if (o.strText.IsEmpty()) o.strText.LoadString(kStrDefaultComment);
-  const RECT r = CommentRect(chart, &dc, o, a);
+  const RECT r = m_nType == kToolArrowUp ? RECT{a.x - 7, a.y - 1, a.x + 8, a.y + 22} : RECT{a.x - 7, a.y - 21, a.x + 8, a.y + 2};
   return Inside(r, pt);
 }
 

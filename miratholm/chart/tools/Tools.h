@@ -1,6 +1,7 @@
 // The drawing tools by type. Each places, draws and hit-tests its objects; the selection tool
 // picks, drags and deletes them; the eraser removes them at a click.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "miratholm/chart/tools/CTool.h"
@@ -178,7 +179,7 @@ class CShapeTool : public CDrawingTool {
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
 };
 
-// Up and down arrows and the text comment: one anchor, placed at a click.
+// Up and down arrows: one anchor, placed at a click.
 class CMarkTool : public CDrawingTool {
  public:
   explicit CMarkTool(int type) : CDrawingTool(type) {}
@@ -193,8 +194,39 @@ class CMarkTool : public CDrawingTool {
                  BOOL xorMode) override;
   void DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
-  // The comment's box at its anchor: word-wrapped text in a frame.
-  static RECT CommentRect(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, POINT at);
+};
+
+class CCommentEditDlg;
+
+// Text comments: a box spanned by a drag (or two clicks), its text typed in a modal dialog with a
+// live preview (font size, bold, italic, underline, alignment) and word-wrapped in the box; the
+// selection tool's double click on a comment opens the dialog again.
+class CCommentTool : public CDrawingTool {
+ public:
+  CCommentTool() : CDrawingTool(kToolComment) {}
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override;
+  BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
+                 BOOL xorMode) override;
+  BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  void AfterCommit(CToolPaneBase* chart) override;
+  BOOL OnSetCursor(CToolPaneBase* chart, UINT hit, UINT message) override;
+
+  // Edits the stored comment at the list position; the list keeps the dialog's text on OK and
+  // drops every preview on cancel.
+  int EditComment(CToolPaneBase* chart, int position);
+  // The dialog's live preview: the comment at the position (the last one for -1) shows it now.
+  void UpdatePreview(CToolPaneBase* chart, const CString& text, int size, int align, COLORREF colour, int style,
+                     int position);
+  BOOL IsEditing() const { return m_bEditing; }
+  // The text in the box, word-wrapped and aligned in the comment's font.
+  static void DrawCommentText(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, const RECT& box);
+  // Runs the edit dialog (a test stands in for the user here); IDOK, IDCANCEL or -1.
+  static std::function<INT_PTR(CCommentEditDlg&)> runDialog;
+
+ private:
+  INT_PTR Run(CCommentEditDlg& dlg);
+  BYTE m_bEditing = 0;
+  BYTE m_bNoCursor = 0;
 };
 
 class CEraserTool : public CBaseTool {
@@ -244,4 +276,8 @@ class CModifyTool : public CBaseTool {
   CToolObject m_moving;
   CToolChartPos m_posStart;
   int m_nStartArea = -1;
+  // The last press, to tell a double click.
+  int m_nLastPress = -1;
+  DWORD m_dwLastPress = 0;
+  POINT m_ptLastPress = {};
 };
