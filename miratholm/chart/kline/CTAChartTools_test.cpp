@@ -15,6 +15,7 @@
 #include "miratholm/chart/tools/CCommentEditDlg.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
+#include "miratholm/chart/tools/ToolDialogs.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -238,6 +239,49 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
   Click({inside.x + 10, inside.y});
   EXPECT_EQ(CString("changed"), Objects()[0].strText);
   CCommentTool::runDialog = nullptr;
+}
+
+// The selection tool's picked drawing takes a line style and width from the line dialog and
+// colours from the colour dialog; a cancelled dialog changes nothing.
+TEST_F(ChartToolsTest, TheStyleDialogsRestyleThePickedDrawing) {
+  mgr_tools_.SelectTool(kToolRect);
+  const POINT a = At(0.2, 0.3), b = At(0.5, 0.6);
+  Drag(a, b);
+  ASSERT_EQ(1u, Objects().size());
+  const CToolObject drawn = Objects()[0];
+  mgr_tools_.SelectTool(kToolModify);
+  Click({(a.x + b.x) / 2, (a.y + b.y) / 2});
+  INT_PTR answer = IDOK;
+  BOOL fillEditable = FALSE;
+  runToolStyleDialog = [&](CDialog& dlg) {
+    CToolObject want;
+    want.nLineStyle = 2;
+    want.nLineWidth = 3;
+    want.crLine = RGB(1, 2, 3);
+    want.crFill = RGB(4, 5, 6);
+    if (auto* line = dynamic_cast<CToolLineDlg*>(&dlg)) line->SetStyle(want);
+    if (auto* colour = dynamic_cast<CToolColorDlg*>(&dlg)) {
+      colour->SetColors(want);
+      fillEditable = TRUE;
+    }
+    return answer;
+  };
+  answer = IDCANCEL;
+  chart_->SendMessage(WM_COMMAND, kCmdToolLine, 0);
+  EXPECT_EQ(drawn, Objects()[0]);
+  answer = IDOK;
+  chart_->SendMessage(WM_COMMAND, kCmdToolLine, 0);
+  EXPECT_EQ(2, Objects()[0].nLineStyle);
+  EXPECT_EQ(3, Objects()[0].nLineWidth);
+  EXPECT_EQ(drawn.crLine, Objects()[0].crLine);
+  chart_->SendMessage(WM_COMMAND, kCmdToolColors, 0);
+  EXPECT_TRUE(fillEditable);
+  EXPECT_EQ(RGB(1, 2, 3), Objects()[0].crLine);
+  EXPECT_EQ(RGB(4, 5, 6), Objects()[0].crFill);
+  std::vector<CToolObject> saved;
+  CToolDataFile::ParseSectionItems("2330.TW", tab_.GetToolDataCommand(), &saved);
+  EXPECT_EQ(Objects(), saved);
+  runToolStyleDialog = nullptr;
 }
 
 // The parallel lines: a base line dragged out, then a click 40 pixels above it sets the spacing;

@@ -6,6 +6,9 @@
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
+#include "miratholm/chart/tools/ToolDialogs.h"
+#include "miratholm/chart/tools/Tools.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -32,6 +35,8 @@ BEGIN_MESSAGE_MAP(CToolPaneBase, CWnd)
   ON_MESSAGE(kMsgToolPaneActivated, OnToolPaneActivated)
   ON_MESSAGE(kMsgToolDataChanged, OnToolDataChanged)
   ON_WM_DESTROY()
+  ON_COMMAND_RANGE(kCmdToolColors, kCmdToolLine, OnToolStyleCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdToolColors, kCmdToolLine, OnUpdateToolStyleCommand)
 END_MESSAGE_MAP()
 
 CToolPaneBase::~CToolPaneBase() = default;
@@ -414,4 +419,36 @@ void CToolPaneBase::DrawAllAreaObjects(CDC* dc, int freq, const CString& areaNam
 void CToolPaneBase::DrawToolFeedback(CDC* dc) {
   CDrawToolMgr* mgr = GetToolMgr();
   if (mgr && dc && mgr->IsCurrentToolBoundTo(this) && !m_bOverlayOff) mgr->DrawToolFeedback(this, dc, FALSE);
+}
+
+// ---- Style dialogs -------------------------------------------------------------------------
+
+void CToolPaneBase::OnToolStyleCommand(UINT id) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  auto* modify = mgr ? dynamic_cast<CModifyTool*>(mgr->GetCurrentTool().get()) : nullptr;
+  CToolObject style;
+  int type = 0;
+  if (!modify || !modify->GetSelectedStyle(this, &style, &type)) return;
+  auto run = [](CDialog& dlg) { return runToolStyleDialog ? runToolStyleDialog(dlg) : goxDoModal(&dlg); };
+  if (id == kCmdToolLine) {
+    CToolLineDlg dlg(this);
+    dlg.SetStyle(style);
+    if (run(dlg) != IDOK) return;
+    dlg.GetStyle(style);
+  } else {
+    CToolColorDlg dlg(this);
+    const int line = ToolDefaultLineColorId(type), fill = ToolDefaultFillColorId(type);
+    dlg.SetDefaults(line >= 0 ? GetSchemeColor(line) : style.crLine, fill >= 0 ? GetSchemeColor(fill) : style.crFill);
+    dlg.SetColors(style);
+    dlg.SetFillEditable(type == kToolRect || type == kToolCircle);
+    if (run(dlg) != IDOK) return;
+    dlg.GetColors(style);
+  }
+  modify->SetSelectedStyle(this, style);
+}
+
+void CToolPaneBase::OnUpdateToolStyleCommand(CCmdUI* ui) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  auto* modify = mgr ? dynamic_cast<CModifyTool*>(mgr->GetCurrentTool().get()) : nullptr;
+  ui->Enable(modify && modify->GetSelectedStyle(this, nullptr, nullptr));
 }

@@ -143,6 +143,9 @@ class CToolPaneBase : public CWnd {
   afx_msg LRESULT OnToolPaneActivated(WPARAM, LPARAM);
   afx_msg LRESULT OnToolDataChanged(WPARAM, LPARAM);
   afx_msg void OnDestroy();
+  // 25153 / 25154: the colour or the line dialog of the drawing the selection tool picked.
+  afx_msg void OnToolStyleCommand(UINT id);
+  afx_msg void OnUpdateToolStyleCommand(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:

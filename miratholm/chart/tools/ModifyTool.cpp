@@ -7,7 +7,9 @@
 #include "miratholm/chart/tools/Tools.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/user/input.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/wintime.h"
 
 namespace {
@@ -149,6 +151,23 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       }
       return kToolHandled;
     }
+    case WM_RBUTTONUP: {
+      // On a drawing: its colour and line commands, which the chart carries out.
+      const int hit = HitObject(chart, pt);
+      if (hit < 0) return kToolNotHandled;
+      m_nSelected = hit;
+      m_hSelectedIn = chart->GetSafeHwnd();
+      chart->Invalidate(FALSE);
+      chart->UpdateWindow();
+      CMenu menu;
+      if (!menu.CreatePopupMenu()) return kToolHandled;
+      menu.AppendMenu(MF_STRING, kCmdToolColors, ACP("顏色..."));
+      menu.AppendMenu(MF_STRING, kCmdToolLine, ACP("線條..."));
+      POINT screen = pt;
+      chart->ClientToScreen(&screen);
+      menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, chart);
+      return kToolHandled;
+    }
     case WM_LBUTTONUP:
       if (!m_bMoving) return kToolNotHandled;
       EndMove(chart, TRUE);
@@ -235,4 +254,29 @@ BOOL CModifyTool::OnSetCursor(CToolPaneBase* chart, UINT, UINT) {
     return TRUE;
   }
   return FALSE;
+}
+
+BOOL CModifyTool::GetSelectedStyle(CToolPaneBase* chart, CToolObject* style, int* type) {
+  std::vector<CToolObject>* list = chart ? chart->GetToolList() : nullptr;
+  if (!list || m_nSelected < 0 || m_nSelected >= static_cast<int>(list->size()) || m_hSelectedIn != chart->GetSafeHwnd())
+    return FALSE;
+  m_obj = (*list)[m_nSelected];
+  if (style) *style = m_obj;
+  if (type) *type = m_obj.nType;
+  return TRUE;
+}
+
+BOOL CModifyTool::SetSelectedStyle(CToolPaneBase* chart, const CToolObject& style) {
+  std::vector<CToolObject>* list = chart ? chart->GetToolList() : nullptr;
+  if (!list || m_nSelected < 0 || m_nSelected >= static_cast<int>(list->size()) || m_hSelectedIn != chart->GetSafeHwnd())
+    return FALSE;
+  CToolObject& o = (*list)[m_nSelected];
+  o.nLineStyle = style.nLineStyle;
+  o.nLineWidth = style.nLineWidth;
+  o.crFill = style.crFill;
+  o.crLine = style.crLine;
+  chart->SaveToolList();
+  chart->BroadcastToolMsg(chart->GetToolDataKey());
+  chart->Invalidate(FALSE);
+  return TRUE;
 }

@@ -33,6 +33,9 @@ enum : int {
   kToolTypeCount = 21,
 };
 
+// The chart commands that edit the selected drawing's colours and its line style and width.
+enum : UINT { kCmdToolColors = 25153, kCmdToolLine = 25154 };
+
 // Capture codes a tool answers a message with.
 enum : int { kToolNotHandled = 0, kToolHandled = 1, kToolTakeCapture = 2, kToolReleaseCapture = 3 };
 

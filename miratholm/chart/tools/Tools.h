@@ -255,6 +255,11 @@ class CModifyTool : public CBaseTool {
   void AttachWnd(CToolPaneBase* chart, BOOL attach) override;
 
   int GetSelected() const { return m_nSelected; }
+  // The selected drawing's style (line style, width, fill and line colours) and type; FALSE
+  // without a selection in the chart.
+  BOOL GetSelectedStyle(CToolPaneBase* chart, CToolObject* style, int* type);
+  // The selected drawing takes the style's four fields, stored at once.
+  BOOL SetSelectedStyle(CToolPaneBase* chart, const CToolObject& style);
   // Where the dragged drawing goes (its outline follows the mouse until the release).
   const CToolObject* GetMoving() const { return m_bMoving ? &m_moving : nullptr; }
   // Moves the object by whole bars and a value distance (one anchor, or all with -1).

@@ -1,0 +1,54 @@
+// The style dialogs of a drawing that the selection tool picked: the line dialog (pen style and
+// width) and the colour dialog (line colour and, for rectangles and circles, the fill). The
+// caller fills them from the drawing's style and reads the style back after OK. UI thread only.
+#pragma once
+#include <functional>
+
+#include "miratholm/chart/tools/ToolObject.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/xtp/CXTColorPicker.h"
+
+// Runs a style dialog modally (a test stands in for the user here); IDOK or IDCANCEL.
+extern std::function<INT_PTR(CDialog&)> runToolStyleDialog;
+
+class CToolLineDlg : public CDialog {
+ public:
+  enum : UINT { kTemplate = 11065, kWidth = 1242, kStyle = 1243 };
+  explicit CToolLineDlg(CWnd* parent);
+  void SetStyle(const CToolObject& style);
+  void GetStyle(CToolObject& style) const;
+  int GetLineStyle() const { return m_nStyle; }
+  int GetLineWidth() const { return m_nWidth; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  int m_nStyle = 0;
+  int m_nWidth = 1;
+};
+
+class CToolColorDlg : public CDialog {
+ public:
+  enum : UINT { kTemplate = 11066, kLine = 1101, kFill = 1102, kFillLabel = 1142 };
+  explicit CToolColorDlg(CWnd* parent);
+  void SetColors(const CToolObject& style);
+  void SetDefaults(COLORREF line, COLORREF fill);
+  void SetFillEditable(BOOL b) { m_bFill = b; }
+  void GetColors(CToolObject& style) const;
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CXTColorPicker m_line, m_fill;
+  COLORREF m_crLine = 255;
+  COLORREF m_crFill = 65280;
+  COLORREF m_crLineDefault = 255;
+  COLORREF m_crFillDefault = 65280;
+  BOOL m_bFill = TRUE;
+};
