@@ -8,6 +8,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -183,4 +184,26 @@ void CTAChartWnd::DrawAreaTools(CDC* dc, int area, BOOL shapes) {
   if (!GetAreaName(area, &name) || !GetAreaInfo(area, nullptr)) return;
   if (shapes) DrawShapeObjects(dc, m_nFreq, name, nullptr);
   else DrawToolObjects(dc, m_nFreq, name, nullptr);
+}
+
+void CTAChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
+  if (!show || !m_hWnd) {
+    if (m_pValueLabel && m_pValueLabel->GetSafeHwnd() && m_pValueLabel->IsWindowVisible()) m_pValueLabel->ShowWindow(SW_HIDE);
+    return;
+  }
+  CString text;
+  POINT at;
+  if (!FormatAreaValue(area, value, &text) || !AnchorToViewPoint(area, &at, &pos, TRUE)) return;
+  if (!m_pValueLabel) m_pValueLabel = std::make_unique<CToolYValueWnd>();
+  if (!m_pValueLabel->GetSafeHwnd() &&
+      !m_pValueLabel->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE901))
+    return;
+  m_pValueLabel->SetWindowText(text);
+  CFont* font = GetLabelFont();
+  RECT size;
+  m_pValueLabel->MeasureText(font, &size);
+  // Beside the value axis, centred on the value's height.
+  m_pValueLabel->SetWindowPos(nullptr, m_rcScale.left + 1, at.y - size.bottom / 2, 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_pValueLabel->ShowTextWithFont(font);
 }

@@ -15,6 +15,7 @@
 #include "miratholm/chart/tools/CCommentEditDlg.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/chart/tools/ToolDialogs.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -326,9 +327,18 @@ TEST_F(ChartToolsTest, EscapeCancelsADragAndLeavesNoDrawing) {
     Press(At(0.25, 0.3), USER_MOUSE_LDOWN);
     Press(At(0.55, 0.6), USER_MOUSE_MOVE);
     EXPECT_TRUE(chart_->IsToolCapturing());
+    // The value under the tool stands beside the value axis while it drags.
+    CToolYValueWnd* label = chart_->GetValueLabel();
+    ASSERT_NE(nullptr, label);
+    EXPECT_TRUE(label->IsWindowVisible());
+    CString shown, want;
+    label->GetWindowText(shown);
+    EXPECT_TRUE(chart_->FormatAreaValue(0, PosAt(At(0.55, 0.6)).dValue, &want));
+    EXPECT_EQ(want, shown);
     Key(VK_ESCAPE, TRUE);
     Key(VK_ESCAPE, FALSE);
     EXPECT_FALSE(chart_->IsToolCapturing());
+    EXPECT_FALSE(label->IsWindowVisible());
     EXPECT_EQ(nullptr, ::GetCapture());
     Press(At(0.55, 0.6), USER_MOUSE_LUP);
     EXPECT_EQ(0u, Objects().size());

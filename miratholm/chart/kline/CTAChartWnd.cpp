@@ -9,6 +9,7 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTANewsListWnd.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -81,6 +82,8 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 void CTAChartWnd::OnDestroy() {
   if (m_pNews && m_pNews->m_hWnd) m_pNews->DestroyWindow();
   m_pNews.reset();
+  if (m_pValueLabel && m_pValueLabel->m_hWnd) m_pValueLabel->DestroyWindow();
+  m_pValueLabel.reset();
   if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
   m_pTAObj->RemoveSubTADataTypes(GetStockKey());
   CTABaseWnd::OnDestroy();

@@ -15,6 +15,7 @@
 
 class CFontRef;
 class CTANewsListWnd;
+class CToolYValueWnd;
 
 constexpr UINT kKChartMsgRelayout = 0x60C;  // chart window -> pane: lay out again
 constexpr int kKChartAreaCount = 7;         // area 0 the main chart, then the shown slots
@@ -125,6 +126,9 @@ class CTAChartWnd : public CTABaseWnd {
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   BOOL UsesHighLowBounds() override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
+  // The drawing tools' value label (NULL until a tool first showed it).
+  CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
   void Redraw(int area, const CString& areaName) override;
   int GetBarWidth() override { return GetBarSpacing(); }
   BOOL IsChartSurface() override { return TRUE; }
@@ -187,6 +191,7 @@ class CTAChartWnd : public CTABaseWnd {
 
   std::unique_ptr<CTAObj> m_pTAObj;
   std::unique_ptr<CTANewsListWnd> m_pNews;
+  std::unique_ptr<CToolYValueWnd> m_pValueLabel;
   int m_nVisible = 0;
   int m_nReserve = 3;
   int m_nTotal = 0;

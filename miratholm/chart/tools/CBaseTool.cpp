@@ -211,6 +211,9 @@ BOOL CBaseTool::TrackCursor(CToolPaneBase* chart, int x, int y, CToolObjectAncho
   }
   if (ok) ShowStatusText(chart, pos);
   else if (m_pMgr && m_pMgr->showStatus) m_pMgr->showStatus(CString());
+  // While dragging, the value under the tool stands beside the value axis.
+  if (ok && IsDragging(chart) && !reset) chart->ShowValueLabel(pos.dValue, m_nArea, pos, chart->GetSchemeColor(21), TRUE);
+  else chart->ShowValueLabel(-1, -1, CToolChartPos(), chart->GetSchemeColor(21), FALSE);
   if (ok && anchor) *anchor = AnchorOf(pos);
   return ok;
 }
@@ -233,6 +236,7 @@ BOOL CBaseTool::DrawTracking(CToolPaneBase* chart, CDC* dc, BOOL erase) {
     if (m_bBandShown) DrawRubberBand(chart, dc, m_ptBand1, m_ptBand2);
     if (m_bCrossShown) DrawCrosshair(chart, dc, m_ptCross);
     m_bBandShown = m_bCrossShown = 0;
+    chart->ShowValueLabel(-1, -1, CToolChartPos(), chart->GetSchemeColor(21), FALSE);
     return TRUE;
   }
   // The chart painted over the feedback: put it back where it was.

@@ -67,6 +67,8 @@ class CToolPaneBase : public CWnd {
   // Bars first..last used by the regression channel: with the high and low (FALSE: close).
   virtual BOOL UsesHighLowBounds() { return TRUE; }
   virtual void FormatStatusText(int area, const CToolChartPos* pos, CString* out) {}
+  // The value label beside the value axis at the position's height (hidden with show FALSE).
+  virtual void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) {}
   // Repaint after an object of the area was added, removed or changed.
   virtual void Redraw(int area, const CString& areaName) { Invalidate(FALSE); }
   virtual int GetBarWidth() { return 1; }

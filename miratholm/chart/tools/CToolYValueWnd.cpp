@@ -1,0 +1,55 @@
+#include "miratholm/chart/tools/CToolYValueWnd.h"
+
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+BEGIN_MESSAGE_MAP(CToolYValueWnd, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+BOOL CToolYValueWnd::MeasureText(CFont* font, RECT* out) {
+  m_pFont = font;
+  if (!out) return FALSE;
+  *out = RECT{};
+  if (!font || !m_hWnd) return FALSE;
+  CString text;
+  GetWindowText(text);
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(font);
+  const CSize sz = text.IsEmpty() ? CSize(0, 0) : dc.GetTextExtent(text);
+  dc.SelectObject(old);
+  out->right = sz.cx + (sz.cx ? 4 : 0);
+  out->bottom = sz.cy;
+  return TRUE;
+}
+
+void CToolYValueWnd::ShowTextWithFont(CFont* font) {
+  if (!font) return;
+  RECT r;
+  MeasureText(font, &r);
+  SetWindowPos(nullptr, 0, 0, r.right, r.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Invalidate(TRUE);
+  UpdateWindow();
+}
+
+void CToolYValueWnd::OnPaint() {
+  CPaintDC dc(this);
+  RECT r;
+  GetClientRect(&r);
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!scheme) return;
+  dc.FillSolidRect(&r, scheme->GetColor(20));
+  const int saved = dc.SaveDC();
+  dc.SetBkMode(OPAQUE);
+  dc.SetBkColor(scheme->GetColor(20));
+  if (m_pFont) dc.SelectObject(m_pFont);
+  dc.SetTextColor(scheme->GetColor(273));
+  CString text;
+  GetWindowText(text);
+  RECT t = {r.left + 2, r.top, r.right, r.bottom};
+  dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER);
+  dc.RestoreDC(saved);
+}
