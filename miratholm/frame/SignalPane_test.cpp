@@ -13,6 +13,8 @@
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/controls/CGridWnd.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
@@ -412,6 +414,17 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   EXPECT_EQ(list.GetTopRow(), 0);
   pane_->SelectTab(1);
   Shot("signal-pane-tabs.png");
+  // Printing draws the list's header band at the list's place and the tab strip below it.
+  CRect client, listRect;
+  pane_->GetClientRect(&client);
+  list.GetWindowRect(&listRect);
+  pane_->ScreenToClient(&listRect);
+  CDC* print = GetGridMemDC(client.Width(), client.Height(), TRUE);
+  ASSERT_NE(print, nullptr);
+  print->FillSolidRect(&client, RGB(1, 2, 3));
+  pane_->Paint(print, 1);
+  EXPECT_EQ(print->GetPixel(listRect.left + 1, listRect.top + 1), frame_->GetFrameColorScheme()->GetColor(50));
+  EXPECT_NE(print->GetPixel(client.left + 2, client.bottom - 2), RGB(1, 2, 3));
   // One group: no tabs, and the list reaches the bottom.
   ids.RemoveAt(1);
   chosen.SetAlertIDs(ids);

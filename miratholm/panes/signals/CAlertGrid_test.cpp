@@ -16,6 +16,7 @@
 #include "miratholm/frame/marquee/SignalPane.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/session/quote/StrategyMsg.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -233,6 +234,36 @@ TEST_F(AlertPathTest, APriceAlertOn2330FiresOnTheCrossingDealAndReachesTheGridTh
   grid.Refresh();
   EXPECT_EQ(grid.GetRows().GetAllCount(), 1);
   signals.OnDestroy();
+  grid.Close();
+  pane.DestroyWindow();
+}
+
+TEST_F(AlertPathTest, AStrategyMessageOfAnUnknownStrategyIsShownAsItsText) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  CAlertGrid grid;
+  const CRect title(0, 0, 600, 24), empty(0, 0, 0, 0);
+  ASSERT_TRUE(grid.Create(&pane, &empty, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  // A strategy the terminal knows nothing of, whose texts look like commands and formats.
+  const char* xml =
+      R"(<BrylMsg version="1.0" Type="1"><SensorID val="ZZ999999.TW"/><SensorName val="command://sz_Map_AlertSet"/>)"
+      R"(<Symbol val="2330.TW"/><Time val="20261219-93005"/><Price val="612.5"/><Msg val="%s%n http2://x [Mirat.USER]"/>)"
+      R"(<BSType val="1"/><TriggerTime val="20261219-93004"/></BrylMsg>)";
+  auto value = std::any_cast<StrategyStoreData::Value>(CreateAlertCenterDataItem(xml, 2)->GetData());
+  ASSERT_EQ(value.first, 1);
+  ASSERT_NE(value.second, nullptr);
+  IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
+  value.second->message = handle->ConvertText(value.second->message);
+  ASSERT_TRUE(handle->AddRecord(value.second));
+  grid.Refresh();
+  ASSERT_EQ(grid.GetShownRows().size(), 1u);
+  CString name, message;
+  grid.CellText(*grid.GetShownRows().front(), -1, &name);
+  grid.CellText(*grid.GetShownRows().front(), -7, &message);
+  EXPECT_EQ(std::string(name), "command://sz_Map_AlertSet");
+  EXPECT_EQ(std::string(message), "%s%n http2://x [Mirat.USER]");
   grid.Close();
   pane.DestroyWindow();
 }
