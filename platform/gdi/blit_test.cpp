@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -178,6 +180,42 @@ TEST(Dib, GetAndSetBitsRoundTripInEveryOrientation) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(cv.At(x, y), src.S()->Row(y)[x]);
     }
   }
+}
+
+// Every memory DC starts with the one shared default bitmap: drawing on such DCs, from two
+// threads at once too, changes no pixel another DC reads, and the default bitmap stays black.
+TEST(Dib, MemoryDCsWithoutABitmapShareNoPixel) {
+  HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+  SetPixel(a, 0, 0, RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(a, 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(b, 0, 0), RGB(0, 0, 0));
+  DeleteDC(b);
+  DeleteDC(a);
+  std::atomic<int> wrong{0};
+  auto draw = [&wrong](COLORREF mine) {
+    HDC mem = CreateCompatibleDC(nullptr);
+    for (int i = 0; i < 20000; ++i) {
+      SetPixel(mem, 0, 0, mine);
+      if (GetPixel(mem, 0, 0) != mine) ++wrong;
+    }
+    DeleteDC(mem);
+  };
+  std::thread white(draw, RGB(255, 255, 255)), black(draw, RGB(0, 0, 0));
+  white.join();
+  black.join();
+  EXPECT_EQ(wrong.load(), 0);
+  HDC mem = CreateCompatibleDC(nullptr);
+  uint32_t bits = 0xFFFFFFFF;
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colors[2];
+  } bi{};
+  bi.h.biSize = sizeof(BITMAPINFOHEADER);
+  HBITMAP def = static_cast<HBITMAP>(GetCurrentObject(mem, OBJ_BITMAP));
+  ASSERT_TRUE(GetDIBits(mem, def, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS));
+  ASSERT_EQ(GetDIBits(mem, def, 0, 1, &bits, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS), 1);
+  EXPECT_EQ(bits & 0x80, 0u);
+  DeleteDC(mem);
 }
 
 TEST(Dib, MonochromeOutputHasATwoColourTable) {

@@ -102,7 +102,15 @@ GdiDC* GdiNewDC(int type, GdiSurface* surface) {
 }
 
 void GdiAttachBitmap(GdiDC* dc, GdiBitmap* bm) {
-  dc->surface = bm ? bm->surface.get() : nullptr;
+  if (bm != nullptr && bm == GdiDefaultBitmap()) {
+    if (!dc->defaultPixel) {
+      dc->defaultPixel = std::make_unique<GdiSurface>(1, 1);
+      dc->defaultPixel->Row(0)[0] = 0;  // black, as the default bitmap is
+    }
+    dc->surface = dc->defaultPixel.get();
+  } else {
+    dc->surface = bm ? bm->surface.get() : nullptr;
+  }
   dc->mono = bm && bm->bpp == 1;
   dc->InvalidateClip();
 }

@@ -160,6 +160,9 @@ struct GdiDC : GdiObject {
 
   int dcType;
   GdiSurface* surface = nullptr;  // where pixels go; NULL draws nothing
+  // A memory DC with the shared default bitmap selected draws on a pixel of its own, so that DCs
+  // of different threads never write one surface.
+  std::unique_ptr<GdiSurface> defaultPixel;
   int originX = 0, originY = 0;   // device (0,0) inside the surface
   bool hasSysClip = false;
   GdiRegion sysClip;              // surface coordinates
