@@ -146,6 +146,7 @@ BOOL CUserMenuConfig::Load() {
   BuildCommandKeys();
   BuildTopMenus(doc);
   BuildUrlListTitles(doc);
+  RecordModuleTitles(doc);
   LoadTickModes(doc);
   LoadHomeDoc(doc);
   m_symbolPages.Load(doc.GetRoot());
@@ -157,6 +158,7 @@ BOOL CUserMenuConfig::Reload() {
   if (!LoadDocument(doc)) return FALSE;
   BuildTopMenus(doc);
   BuildUrlListTitles(doc);
+  RecordModuleTitles(doc);
   LoadTickModes(doc);
   LoadHomeDoc(doc);
   return TRUE;
@@ -413,6 +415,21 @@ BOOL CUserMenuConfig::GetModuleMap(int nId, ModuleMap& map) {
     return TRUE;
   }
   return ReadModuleMap(ModuleMapsNode(root, nId), nId, map);
+}
+
+void CUserMenuConfig::RecordModuleTitles(CXmlDoc& doc) {
+  const MSXML2::IXMLDOMNode maps = ModuleMapsNode(doc.GetRoot(), kMarketMap);
+  for (MSXML2::IXMLDOMNode node = maps ? maps.GetfirstChild() : MSXML2::IXMLDOMNode(); node;
+       node = node.GetnextSibling()) {
+    if (node.GetnodeName() != "Map") continue;
+    const auto name = Attr(node, "Name"), desc = Attr(node, "Desc");
+    if (name && desc && !desc->empty()) SetUrlTitle(Text(*name), Text(*desc));
+    for (MSXML2::IXMLDOMNode item = node.GetfirstChild(); item; item = item.GetnextSibling()) {
+      if (item.GetnodeName() != "Node") continue;
+      const auto url = Attr(item, "Url"), title = Attr(item, "Desc");
+      if (url && title && !title->empty()) SetUrlTitle(Text(*url), Text(*title));
+    }
+  }
 }
 
 CString CUserMenuConfig::FillUrlPattern(const CString& strPattern, const CString& strValue) {

@@ -148,6 +148,8 @@ class CUserMenuConfig {
   void BuildCommandKeys();
   void BuildTopMenus(CXmlDoc& doc);
   void BuildUrlListTitles(CXmlDoc& doc);
+  // The titles the user's module maps give their names and links ("Desc").
+  void RecordModuleTitles(CXmlDoc& doc);
   void LoadTickModes(CXmlDoc& doc);
   void LoadHomeDoc(CXmlDoc& doc);
   void ParseChildren(const MSXML2::IXMLDOMNode& element, CMenuItemRecord& parent) const;

@@ -937,6 +937,26 @@ void CgoxDoc::SetTitleAndRecord(const CString& strTitle) {
   if (!IsModuleZero()) m_history.UpdateCurrent(this);
 }
 
+namespace {
+// The file title of a page address: its last part without what follows its last '.'.
+CString PageFileTitle(const CString& address) {
+  int cut = address.GetLength() - 1;
+  while (cut >= 0 && address[cut] != '\\' && address[cut] != '/') --cut;
+  CString title = address.Mid(cut + 1);
+  const int dot = title.ReverseFind('.');
+  if (dot >= 0) title = title.Left(dot);
+  return title;
+}
+}  // namespace
+
+BOOL CgoxDoc::TakeConfiguredTitle() {
+  if (!IsPageKind() || m_url.GetAddress().IsEmpty()) return FALSE;
+  if (m_strTitle.IsEmpty() || m_strTitle != PageFileTitle(m_url.GetAddress())) return FALSE;
+  const CString before = m_strTitle;
+  UpdateTitle();
+  return m_strTitle != before;
+}
+
 void CgoxDoc::UpdateTitle() {
   const CUserMenuConfig& config = GetUserMenuConfig();
   CString title;
@@ -949,11 +969,7 @@ void CgoxDoc::UpdateTitle() {
         return;
       }
       if (config.GetUrlTitle(address, title)) break;
-      int cut = address.GetLength() - 1;
-      while (cut >= 0 && address[cut] != '\\' && address[cut] != '/') --cut;
-      title = address.Mid(cut + 1);
-      const int dot = title.ReverseFind('.');
-      if (dot >= 0) title = title.Left(dot);
+      title = PageFileTitle(address);
       if (title.IsEmpty()) title = MakeUntitledName();
       break;
     }

@@ -153,6 +153,10 @@ class CgoxDoc : public CCmdTarget {
 
   // ---- Titles, recent list, history ----
   void UpdateTitle();
+  // A page still titled by its file's name takes the title the menu configuration gives its
+  // address, once that is known (the start page opens before the login brings it); TRUE when the
+  // title changed.
+  BOOL TakeConfiguredTitle();
   void SetUntitledTitle();
   void SetTitleAndRecord(const CString& strTitle);
   BOOL AddToRecentList();

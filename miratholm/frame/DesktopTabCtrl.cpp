@@ -96,6 +96,16 @@ void CDesktopTabCtrl::OnItemClick(CXTPTabManagerItem* pItem) {
 void CMainFrame::UpdateDesktopTabTitles() {
   if (m_wndStatusBar.GetSafeHwnd() == nullptr) return;
   for (int id : {0, 1}) {
+    // A page opened before the configuration named it takes its title now.
+    if (CChildFrame* pShown = FindDesktopFrame(id); pShown != nullptr) {
+      CgoxDoc* pPage = pShown->GetGoxDoc();
+      if (pPage != nullptr && pPage->TakeConfiguredTitle()) {
+        pShown->OnUpdateFrameTitle(TRUE);
+        const int tab = m_wndStatusBar.GetDesktopTabs().FindDesktopTab(id);
+        if (tab >= 0) m_wndStatusBar.SetDesktopTabCaption(tab, pPage->GetTitle());
+        continue;
+      }
+    }
     CString title;
     const CString url = GetDesktopHomePage(id, title);
     if (url.IsEmpty() || title.IsEmpty()) continue;

@@ -615,6 +615,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The tabs of desktops 0 and 1 that still show their first document take the title of the
   // desktop's home page, when it has one.
   void UpdateDesktopTabTitles();
+  // A login brought the user's configuration: menus, bars and page titles follow it.
+  void ApplyDeliveredConfiguration();
   // The function menus and the menu bar built again from the user configuration.
   BOOL RebuildMenus();
   // Command 57664: the About box under the modal guard; with a Ctrl key down the user menu

@@ -226,6 +226,14 @@ void CMainFrame::RunPendingShellLink() {
   run(link);
 }
 
+void CMainFrame::ApplyDeliveredConfiguration() {
+  // The menus built again from the configuration read anew (the bar with them), and the titles
+  // it gives the pages shown.
+  GetUserMenuConfig().Reload();
+  RebuildMenus();
+  UpdateDesktopTabTitles();
+}
+
 BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {
   if (pRecord == nullptr || wParam != kStockMgrSessionMessage) return FALSE;
   int32_t type = 0;
@@ -239,10 +247,7 @@ BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {
   const long state = std::strtol(s.c_str(), &end, 10);
   if (end == s.c_str()) return FALSE;
   if (state == kTradeStateLoggedIn) {
-    // The menus built again from the configuration read anew (the bar with them).
-    GetUserMenuConfig().Reload();
-    RebuildMenus();
-    UpdateDesktopTabTitles();
+    ApplyDeliveredConfiguration();
     ShowDocumentInHelpPane();
     RunPendingShellLink();
     if (GetSysParam().GetLastPage() == 0) PostMessage(kMsgFrameAction, kFrameActionHelpPane, 0);

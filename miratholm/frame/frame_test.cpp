@@ -1620,6 +1620,31 @@ TEST_F(MainFrameTest, DesktopTabsOfUnshownDesktopsTakeTheirHomePagesTitles) {
   }
 }
 
+// A page the delivered configuration names with a title shows that title in its desktop's tab,
+// not its file's name: the start page opens before the login that brings the configuration, and
+// takes its title then; a page opened later has it at once.
+TEST_F(MainFrameTest, PageTabsShowThePagesConfiguredTitles) {
+  CMainFrame* frame = Make(std::string());
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  ASSERT_NE(frame->GetCurrentDoc(), nullptr);
+  ASSERT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kDefaultPageUrl);
+  CDesktopTabCtrl& tabs = frame->GetMainStatusBar()->GetDesktopTabs();
+  ASSERT_EQ(std::string(tabs.GetItem(0)->GetCaption()), "TWQuote");
+  // The login brings the configuration: the menus and titles are read from it again.
+  frame->SetUserConfiguration(DemoConfig(), CMenuAuthority());
+  frame->ApplyDeliveredConfiguration();
+  EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetTitle()), ACP("大盤報價"));
+  EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), ACP("大盤報價"));
+  CString chart = kChartPageUrl;
+  ASSERT_TRUE(frame->OpenUrl(chart, 0));
+  usertest::Pump();
+  EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), ACP("K線"));
+  frame->DestroyWindow();
+  usertest::Pump();
+  CMainFrame::RememberDeliveredConfiguration("");
+}
+
 // A new login may bring other home pages: the page desktops not yet shown take their titles then,
 // and only then (not while the login lasts, not at its end).
 TEST_F(MainFrameTest, ANewLoginRetitlesTheDesktopTabs) {
