@@ -232,8 +232,10 @@ void CAlertGrid::FitColumns() {
     return static_cast<int>(f != nullptr ? f->DoCalcTextSize(&dc, t).cx : dc.GetTextExtent(t).cx);
   };
   const int rows = std::min<int>(static_cast<int>(m_shown.size()) - m_nTop, GetVisibleRowCount() + 1);
+  // A title keeps room for the sort arrow beside it.
+  const int arrow = width(m_pFonts[0], ACP("▼")) + 2;
   for (Column& c : m_columns) {
-    int w = width(m_pFonts[0], c.title);
+    int w = width(m_pFonts[0], c.title) + arrow;
     for (int i = 0; i < rows; ++i) {
       CString t;
       CellText(*m_shown[static_cast<size_t>(m_nTop + i)], c.field, &t);
