@@ -78,6 +78,17 @@ TEST_F(ModePanesTest, TheSectorEffectAndBidAskPanesShowTheMarket) {
   const std::string first = sector->Catalogue().subsOf.at(sector->Catalogue().groups.front()).front();
   EXPECT_EQ(sector->Members(), sector->Catalogue().membersOf.at(first));
   EXPECT_FALSE(sector->Members().empty());
+  // ... which are the simulated market's own industry group, in its order.
+  std::vector<QuoteGroupInfo> groups;
+  std::vector<QuoteSymbolInfo> symbols;
+  market_->GetGroups(groups);
+  market_->GetSymbols(symbols);
+  const std::string subId = first.substr(first.find(',') + 1);
+  std::vector<std::string> expected;
+  for (const QuoteGroupInfo& g : groups)
+    if (g.type == 1 && g.id == subId)
+      for (int m : g.members) expected.push_back(symbols.at(static_cast<size_t>(m)).id);
+  EXPECT_EQ(sector->Members(), expected) << first;
   // Sorted by change (column 1) descending, then ascending, then as listed.
   sector->SortBy(1);
   for (size_t i = 1; i < sector->Order().size(); ++i)
