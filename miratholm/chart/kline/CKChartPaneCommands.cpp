@@ -272,8 +272,7 @@ BOOL CKChartPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
     const int type = KChartTypeOfCommand(id);
     bool anySub = false;
     for (int i = 0; i < 5; ++i) anySub = anySub || settings->IsSubChartShown(f, i);
-    // The two-symbol type has no chart window and cannot be chosen.
-    *enabled = settings->GetShowPan(1) && type != 4 && (type != 5 || anySub);
+    *enabled = settings->GetShowPan(1) && (type != 5 || anySub);
     *checked = KChartCommandOfType(settings->GetChartType(f)) == id;
   } else if (InRange(id, 8624, 8634)) {
     CKChartMainSetting* main = settings->GetMainSetting(f);

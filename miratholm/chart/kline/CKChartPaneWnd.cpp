@@ -9,6 +9,7 @@
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/kline/CDuelChartWnd.h"
 #include "miratholm/chart/kline/CTLBChartWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -200,9 +201,9 @@ BOOL CKChartPaneWnd::CreateChartWnd(int type) {
   auto isTA = [](int t) { return t == 0 || t == 1 || t == 2 || t == 5; };
   if (isTA(type) && isTA(current) && m_pChartWnd) return TRUE;
   if (type == 5 && (current == 3 || current == 4 || current == 6 || current == 5)) type = 1;
-  // The two-symbol (duel) type has no chart window.
   CRuntimeClass* cls = type >= 0 && type <= 2 ? RUNTIME_CLASS(CTAChartWnd)
                        : type == 3            ? RUNTIME_CLASS(COXChartWnd)
+                       : type == 4            ? RUNTIME_CLASS(CDuelChartWnd)
                        : type == 6            ? RUNTIME_CLASS(CTLBChartWnd)
                                               : nullptr;
   CTABaseWnd* wnd = cls ? static_cast<CTABaseWnd*>(cls->CreateObject()) : nullptr;

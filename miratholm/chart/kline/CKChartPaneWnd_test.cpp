@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <set>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/kline/CDuelChartWnd.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
@@ -713,8 +717,7 @@ TEST_F(KChartPaneTest, SymbolsStepAndRotateThroughTheWatchList) {
 
 // The chart commands change the live settings and the chart at once: overlays toggle on the
 // price chart, an indicator command sets the selected sub-chart's kind (nothing while the price
-// chart is selected), chart types switch the chart window (the two-symbol type, which has none,
-// is refused), the title and high/low flags toggle.
+// chart is selected), chart types switch the chart window, the title and high/low flags toggle.
 TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
   CTAChartWnd* chart = OpenOnDays(100, 600, 400, 2);
   ASSERT_NE(nullptr, chart);
@@ -742,14 +745,14 @@ TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
   EXPECT_EQ(1003, s.GetSubChartSetting(8, 1)->GetKind(1));
 
   // Each type gets its chart window: the technical-analysis chart for close line, K-line,
-  // bar and hidden price chart (kept while the type stays among them), point-and-figure and
-  // three-line-break their own; the two-symbol type has none and is refused.
+  // bar and hidden price chart (kept while the type stays among them), point-and-figure,
+  // two-symbol and three-line-break their own.
   struct TypeCase {
     UINT command;
     int type;  // afterwards, every frequency
     const char* window;
   };
-  const TypeCase types[] = {{8619, 2, "CTAChartWnd"},  {8620, 3, "COXChartWnd"}, {8621, 3, "COXChartWnd"},
+  const TypeCase types[] = {{8619, 2, "CTAChartWnd"},  {8620, 3, "COXChartWnd"}, {8621, 4, "CDuelChartWnd"},
                             {8622, 6, "CTLBChartWnd"}, {8617, 0, "CTAChartWnd"}, {8623, 5, "CTAChartWnd"},
                             {8618, 1, "CTAChartWnd"}};
   CTABaseWnd* ta = chart;
@@ -761,7 +764,7 @@ TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
     EXPECT_EQ(c.type, pane_->GetChartType()) << c.command;
     ASSERT_NE(nullptr, pane_->GetChartWnd()) << c.command;
     EXPECT_STREQ(c.window, pane_->GetChartWnd()->GetRuntimeClass()->m_lpszClassName) << c.command;
-    if (c.command == 8619 || c.command == 8621) {
+    if (c.command == 8619) {
       EXPECT_EQ(before, pane_->GetChartWnd()) << c.command;
     }
     if (c.command == 8617) ta = pane_->GetChartWnd();
@@ -777,7 +780,7 @@ TEST_F(KChartPaneTest, ChartCommandsChangeTheSettingsAndTheChart) {
   ASSERT_NE(nullptr, chart);
   BOOL enabled = TRUE, checked = FALSE;
   EXPECT_TRUE(pane_->GetCommandState(8621, &enabled, &checked));
-  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(enabled && !checked);
   EXPECT_TRUE(pane_->GetCommandState(8620, &enabled, &checked));
   EXPECT_TRUE(enabled && !checked);
   EXPECT_TRUE(pane_->GetCommandState(8618, &enabled, &checked));
@@ -995,7 +998,7 @@ TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
     EXPECT_EQ(0xFFFFFFFFu, m->GetMenuState(8614, MF_BYCOMMAND));
     EXPECT_NE(0u, m->GetMenuState(8611, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_EQ(0u, m->GetMenuState(8620, MF_BYCOMMAND) & MF_GRAYED);  // point-and-figure
-    EXPECT_NE(0u, m->GetMenuState(8621, MF_BYCOMMAND) & MF_GRAYED);  // the two-symbol chart
+    EXPECT_EQ(0u, m->GetMenuState(8621, MF_BYCOMMAND) & MF_GRAYED);  // the two-symbol chart
   }
   {
     CMenu menu;
@@ -1185,4 +1188,59 @@ TEST(KChartChoiceSources, ListsNumberTheirLinesAndMapPositions) {
   EXPECT_EQ(MakeKChartQuickCodeAction(29, 1)->GetKind(), KChartActionKind::ToggleValueLabels);
   EXPECT_EQ(MakeKChartQuickCodeAction(22, 0)->GetValue(), 6244);
   EXPECT_EQ(MakeKChartQuickCodeAction(11, 0)->GetValue(), 6243);
+}
+
+// The two-symbol chart places the compare symbol's bars on the main symbol's dates: its holidays
+// leave gaps, and its bars on days the main symbol did not trade are dropped.
+TEST_F(KChartPaneTest, TwoSymbolChartAlignsTheCompareSymbolOnDates) {
+  const std::vector<QuoteBar> main = Days(60);
+  std::vector<QuoteBar> cmp;
+  std::set<int> holidays;
+  for (size_t i = 0; i < main.size(); ++i) {
+    if (i % 7 == 3) {
+      holidays.insert(main[i].date);
+      continue;
+    }
+    cmp.push_back(DayBar(main[i].date, 500 + static_cast<int>(i)));
+  }
+  cmp.push_back(DayBar(20250308, 999));  // a Saturday, when the main symbol did not trade
+  std::sort(cmp.begin(), cmp.end(), [](const QuoteBar& a, const QuoteBar& b) { return a.date < b.date; });
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Open(8, 800, 400, 0, [](CKChartModeData& s) {
+    s.SetChartTypeAll(4);
+    s.SetCompareSymbolAll("2317.TW");
+  });
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  const auto& slots = duel->GetSlots();
+  const auto& closes = duel->GetCompareCloses();
+  ASSERT_FALSE(closes.empty());
+  int gaps = 0;
+  for (size_t i = 0; i < closes.size(); ++i) {
+    const int date = slots[i].date;
+    EXPECT_NE(20250308, date);
+    EXPECT_NE(INT_MIN, duel->GetMainCloses()[i]) << date;
+    if (holidays.count(date)) {
+      EXPECT_EQ(INT_MIN, closes[i]) << date;
+      ++gaps;
+      continue;
+    }
+    const auto it = std::find_if(cmp.begin(), cmp.end(), [&](const QuoteBar& b) { return b.date == date; });
+    ASSERT_NE(cmp.end(), it) << date;
+    EXPECT_EQ(it->close, closes[i]) << date;
+  }
+  EXPECT_GT(gaps, 0);
+  // Scrolling moves the window one bar, the dates with it.
+  const int first = duel->GetFirstBar();
+  if (duel->ScrollBars(-1)) {
+    EXPECT_EQ(first - 1, duel->GetFirstBar());
+  }
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-duel.png").c_str()));
+  }
 }
