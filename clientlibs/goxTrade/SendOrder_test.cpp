@@ -808,9 +808,10 @@ TEST_F(SendOrderTest, EveryBookImportsIntoOrders) {
   EXPECT_EQ(o.IntAmt[0], 819) << "fee";
   EXPECT_EQ(o.NetAmt, -575819) << "payable";
 
+  // The credit positions: the margin holding alone (the cash shares bought are no credit).
   auto credit = run(YorvPRequest_QueryCredit);
-  ASSERT_EQ(credit.size(), 2u);
-  ASSERT_TRUE(o.ImportBookCreditResData(credit[1]));
+  ASSERT_EQ(credit.size(), 1u);
+  ASSERT_TRUE(o.ImportBookCreditResData(credit[0]));
   EXPECT_EQ(o.OT, 1);
   EXPECT_EQ(o.Vol, 2000);
   EXPECT_STREQ(o.ProdName, "TSMC");

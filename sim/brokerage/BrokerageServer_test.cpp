@@ -449,7 +449,9 @@ TEST(DoubleLimits, FramingBodiesConnectionsIdleTimeAndLog) {
   // Beyond the connection limit the connection that has waited longest for its request gives up
   // its slot; the newcomer and the others stay served.
   config.maxConnections = 2;
-  config.idleTimeoutMs = 10000;
+  // No connection of this part may go quiet for too long, however slowly a loaded machine runs
+  // it: the slots are given up by eviction only.
+  config.idleTimeoutMs = 300000;
   BrokerageServer full(config);
   ASSERT_TRUE(full.Start());
   int open[2];

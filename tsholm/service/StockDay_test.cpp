@@ -415,6 +415,8 @@ TEST_F(StockDay, AccountBankAndUnderwritingPages) {
   ASSERT_TRUE(placed.ok());
   sim::LedgerRows rows = server_->Ledger().Query("SELECT order_no FROM orders", {});
   ASSERT_TRUE(server_->Ledger().Fill(rows[0]["order_no"], 1000, 40.0).ok());
+  // A margin position: the credit pages list it (a cash sale is no credit position).
+  server_->Ledger().SetHolding("A123", "1101", 1, 2000, 40.0);
   struct Case {
     int market, command;
     std::vector<std::vector<std::string>> rows;
@@ -443,7 +445,7 @@ TEST_F(StockDay, AccountBankAndUnderwritingPages) {
       {2, 18, {}, "F1='1101'"},
       {2, 23, {}, "F2='1101'"},
       {2, 33, {{today_, today_}}, "F8='1101'"},
-      {2, 38, {}, "F5='4000'"},
+      {2, 38, {}, "F5='2000'"},
       {2, 45, {{"", "", "", "", ""}}, "F2='1101'"},
       {3, 4, {}, "F0='6999'"},
   };
