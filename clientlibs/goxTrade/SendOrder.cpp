@@ -273,9 +273,10 @@ CString QuantityText(const COrder& o, int volume) {
 }
 
 // The question carries the program's title, as every other message box of the program does.
-int DefaultConfirm(CWnd* owner, const CString& form, bool warned) {
+int DefaultConfirm(CWnd* owner, const CString& form, const CString& warnings) {
   LPCTSTR title = AfxGetAppName();
-  const CString question = warned ? form + "\n" + UiText(kTextConfirm) : UiText(kTextConfirm) + "\n" + form;
+  const bool warned = !warnings.IsEmpty();
+  const CString question = (warned ? warnings + "\n" : CString()) + UiText(kTextConfirm) + "\n" + form;
   return MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, question,
                      title && *title ? CString(title) : UiText(kTextOrder),
                      warned ? MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 : MB_YESNO | MB_ICONQUESTION);
@@ -357,9 +358,9 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
   }
   if (weighed.GetSize() == 0) return FALSE;
   orders = &weighed;
-  CString form = FormatOrderForm(*orders, option);
-  if (!warnings.IsEmpty()) form = warnings + "\n" + form;
-  int answer = confirm ? confirm(owner, form) : DefaultConfirm(owner, form, !warnings.IsEmpty());
+  const CString form = FormatOrderForm(*orders, option);
+  int answer = confirm ? confirm(owner, warnings.IsEmpty() ? form : warnings + "\n" + form)
+                       : DefaultConfirm(owner, form, warnings);
   if (answer != IDYES && answer != IDOK) {
     OrderLog()(64).Write("SendOrder %s: %d order(s) not confirmed", OptionName(option),
                          static_cast<int>(orders->GetSize()));

@@ -55,8 +55,9 @@ const ReportColumnDef kOrderColumns[] = {
     COL(12, kStrColFirst + 12, 50, kRight),  COL(13, kStrColFirst + 13, 60, kRight),
     COL(16, kStrColFirst + 14, 96, kLeft),
 };
-// The item indexes the stacked layout keeps (it is narrow): the rest are hidden.
-const int kStackedOrderItems[] = {0, 1, 3, 6, 8, 9, 10, 12};
+// The item indexes the stacked and side-by-side layouts keep (their orders grid is narrow): the
+// rest are hidden.
+const int kNarrowOrderItems[] = {0, 1, 3, 4, 6, 8, 9, 10, 12};
 
 const ReportColumnDef kFillColumns[] = {
     COL(0, kPaneFillColFirst + 0, 64, kCenter), COL(1, kPaneFillColFirst + 1, 64, kCenter),
@@ -66,17 +67,28 @@ const ReportColumnDef kFillColumns[] = {
 };
 #undef COL
 
-// The columns fill the grid's width; where they overflow, each visible one gives way down to a
-// narrow minimum, so a narrow pane shows every column without scrolling.
-void FitColumns(CLombReportCtrl* grid) {
+// The columns fill the grid's width from their table widths; where they overflow, the wide texts
+// (symbol, order number, side, time) give way first, each down to what its usual text needs, and
+// the numbers last, so a narrow pane keeps the quantities and prices readable.
+template <size_t N>
+void FitColumnsOf(CLombReportCtrl* grid, const ReportColumnDef (&rows)[N], const std::vector<std::pair<int, int>>& order) {
   if (grid == nullptr || !grid->GetSafeHwnd()) return;
   std::vector<std::pair<int, int>> shrink;
   for (int i = 0; i < grid->GetColumns()->GetCount(); ++i) {
     CXTPReportColumn* column = grid->GetColumns()->GetAt(i);
-    if (column->IsVisible()) shrink.emplace_back(column->GetItemIndex(), 28);
+    for (const ReportColumnDef& def : rows)
+      if (def.nItemIndex == column->GetItemIndex()) column->SetWidth(def.nWidth);
   }
+  for (const auto& [item, minimum] : order)
+    if (CXTPReportColumn* column = grid->GetColumns()->Find(item); column != nullptr && column->IsVisible())
+      shrink.emplace_back(item, minimum);
   grid->AutoFitColumnsList(TRUE, &shrink);
 }
+
+// Item index and narrowest width of each column, in the order they give way.
+const std::vector<std::pair<int, int>> kOrderShrink = {{8, 44}, {4, 44}, {6, 40}, {3, 56}, {16, 40}, {13, 40},
+                                                       {11, 32}, {1, 36}, {9, 32}, {12, 32}, {10, 44}, {0, 22}};
+const std::vector<std::pair<int, int>> kFillShrink = {{2, 48}, {1, 44}, {3, 40}, {0, 56}, {6, 52}, {5, 44}, {4, 32}};
 
 template <size_t N>
 void Build(CXTPReportControl* grid, const ReportColumnDef (&rows)[N]) {
@@ -405,6 +417,8 @@ void CTradeReportController::OnSize(UINT nType, int cx, int cy) {
   if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
   GetLayoutStyle()->CalcSplitterFromRatio();
   Arrange();
+  FitColumnsOf(m_pOrders.get(), kOrderColumns, kOrderShrink);
+  FitColumnsOf(m_pFills.get(), kFillColumns, kFillShrink);
 }
 
 void CTradeReportController::Arrange() {
@@ -421,18 +435,18 @@ void CTradeReportController::Relayout() {
   style->Relayout();
   UpdateMarketButtons();
   UpdateNoticeIcon();
-  // The stacked style is narrow: it keeps the columns a trader reads first.
-  const bool stacked = GetLayout() == 1;
+  // Beside or under the fills the orders grid is narrow: it keeps the columns a trader reads first.
+  const bool narrow = GetLayout() != 0;
   for (int i = 0; i < m_pOrders->GetColumns()->GetCount(); ++i) {
     CXTPReportColumn* column = m_pOrders->GetColumns()->GetAt(i);
-    const bool keep = !stacked || std::find(std::begin(kStackedOrderItems), std::end(kStackedOrderItems),
-                                            column->GetItemIndex()) != std::end(kStackedOrderItems);
+    const bool keep = !narrow || std::find(std::begin(kNarrowOrderItems), std::end(kNarrowOrderItems),
+                                           column->GetItemIndex()) != std::end(kNarrowOrderItems);
     column->SetVisible(keep);
   }
   style->CalcSplitterFromRatio();
   Arrange();
-  FitColumns(m_pOrders.get());
-  FitColumns(m_pFills.get());
+  FitColumnsOf(m_pOrders.get(), kOrderColumns, kOrderShrink);
+  FitColumnsOf(m_pFills.get(), kFillColumns, kFillShrink);
   m_pOrders->Populate();
   m_pFills->Populate();
   m_pOwner->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -751,7 +765,7 @@ int CTradeReportController::ParseOrders(ITSResult* pResult) {
     m_pOrders->GetColumns()->SetSortColumn(time, FALSE);
   }
   m_pOrders->Populate();
-  FitColumns(m_pOrders.get());
+  FitColumnsOf(m_pOrders.get(), kOrderColumns, kOrderShrink);
   return n;
 }
 
@@ -772,7 +786,7 @@ int CTradeReportController::ParseFills(ITSResult* pResult) {
   }
   if (CXTPReportColumn* time = m_pFills->GetColumns()->Find(0)) m_pFills->GetColumns()->SetSortColumn(time, FALSE);
   m_pFills->Populate();
-  FitColumns(m_pFills.get());
+  FitColumnsOf(m_pFills.get(), kFillColumns, kFillShrink);
   return n;
 }
 
@@ -969,10 +983,24 @@ void CTradeReportController::SetMessage(const CString& text) {
     m_message.ShowWindow(SW_HIDE);
     return;
   }
-  // Over the right end of the first toolbar row.
+  // At the right end of the first toolbar row, after its last control; without room there the
+  // blinking notice button says it alone.
   CRect rc;
   m_pOwner->GetClientRect(&rc);
-  m_message.MoveWindow(std::max(0, static_cast<int>(rc.right) - 360), 4, 356, kRowHeight - 8);
+  int left = 0;
+  for (UINT id : kToolbar) {
+    CWnd* w = GetControl(id);
+    if (w == nullptr || !w->GetSafeHwnd() || !(w->GetStyle() & WS_VISIBLE)) continue;
+    CRect wr;
+    w->GetWindowRect(&wr);
+    m_pOwner->ScreenToClient(&wr);
+    if (wr.top < kRowHeight) left = std::max(left, static_cast<int>(wr.right) + 6);
+  }
+  if (rc.right - left < 120) {
+    m_message.ShowWindow(SW_HIDE);
+    return;
+  }
+  m_message.MoveWindow(left, 4, rc.right - left - 2, kRowHeight - 8);
   m_message.ShowWindow(SW_SHOW);
 }
 

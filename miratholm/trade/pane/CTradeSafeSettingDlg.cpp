@@ -425,6 +425,7 @@ BOOL CTradeSafeTFXTab::OnApply() {
 
 CTradeSafeSettingDlg::CTradeSafeSettingDlg(LPCTSTR pszTitle, CWnd* pParent, int nPageMask, UINT nStartPage)
     : CPropertySheet(pszTitle, pParent, nStartPage) {
+  m_psh.dwFlags |= PSH_NOAPPLYNOW;  // the pages are written on OK only
   if (nPageMask == 0 || (nPageMask & 0x01)) AddPage(&m_stock);
   if (nPageMask == 0 || (nPageMask & 0x02)) AddPage(&m_fut);
 }
