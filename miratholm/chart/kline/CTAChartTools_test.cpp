@@ -205,6 +205,9 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
   CString typed = "first line\nsecond";
   INT_PTR answer = IDOK;
   CCommentTool::runDialog = [&](CCommentEditDlg& dlg) {
+    // The chart has let go of the mouse: clicks in the dialog start no new box.
+    EXPECT_FALSE(chart_->IsToolCapturing());
+    EXPECT_EQ(nullptr, ::GetCapture());
     dlg.Change(typed, 16, 1, 2);
     const std::vector<CToolObject> now = Objects();
     if (!now.empty()) shown.push_back(now.back().strText);

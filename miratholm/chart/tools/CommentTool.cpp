@@ -197,6 +197,9 @@ void CCommentTool::AfterCommit(CToolPaneBase* chart) {
   std::vector<CToolObject>* list = chart->GetToolList();
   if (!list || list->empty()) return;
   const int last = static_cast<int>(list->size()) - 1;
+  // The placing is over: the dialog's own clicks must not reach the chart as a new box.
+  chart->ApplyToolCaptureCode(kToolReleaseCapture);
+  m_p1 = m_p2 = {kToolNoPoint, kToolNoPoint};
   CCommentEditDlg dlg(chart);
   CString prompt;
   prompt.LoadString(kStrPrompt);
