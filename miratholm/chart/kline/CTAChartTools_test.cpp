@@ -5,6 +5,7 @@
 // and the regression channel's least-squares fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/chart/tools/ToolDialogs.h"
+#include "miratholm/chart/tools/ToolCursors.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -286,6 +288,43 @@ TEST_F(ChartToolsTest, TheStyleDialogsRestyleThePickedDrawing) {
   CToolDataFile::ParseSectionItems("2330.TW", tab_.GetToolDataCommand(), &saved);
   EXPECT_EQ(Objects(), saved);
   runToolStyleDialog = nullptr;
+}
+
+// Each tool shows its own cursor over the chart's areas; the arrow keys step the cursor by a bar
+// (Ctrl: 20 bars), and Enter places a line where it stands.
+TEST_F(ChartToolsTest, EachToolHasItsCursorAndTheKeysStepAndPlace) {
+  const POINT p = At(0.3, 0.5);
+  const POINT s = Screen(p);
+  HeadlessMouseMove(s.x, s.y);
+  Pump();
+  std::vector<HCURSOR> seen;
+  for (int type = 1; type <= 19; ++type) {
+    if (type == kToolInspector) continue;
+    mgr_tools_.SelectTool(type);
+    chart_->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(chart_->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    const HCURSOR c = ::GetCursor();
+    EXPECT_EQ(GetToolCursor(type), c) << type;
+    EXPECT_NE(nullptr, c) << type;
+    EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), c)) << type;
+    seen.push_back(c);
+  }
+  mgr_tools_.SelectTool(kToolHorz);
+  Click(p);  // the chart takes the keys' tool
+  chart_->RemoveToolObjects(nullptr);
+  POINT before, after;
+  ::GetCursorPos(&before);
+  Key(VK_RIGHT, TRUE);
+  Key(VK_RIGHT, FALSE);
+  ::GetCursorPos(&after);
+  POINT c0 = before, c1 = after;
+  chart_->ScreenToClient(&c0);
+  chart_->ScreenToClient(&c1);
+  EXPECT_EQ(1, PosAt(c1).nBar - PosAt(c0).nBar);
+  Key(VK_RETURN, TRUE);
+  Key(VK_RETURN, FALSE);
+  ASSERT_EQ(1u, Objects().size());
+  EXPECT_EQ(kToolHorz, Objects()[0].nType);
+  EXPECT_EQ(PosAt(c1).nDate, Objects()[0].anchors[0].nDate);
 }
 
 // The parallel lines: a base line dragged out, then a click 40 pixels above it sets the spacing;
