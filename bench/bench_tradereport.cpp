@@ -59,7 +59,7 @@ struct PaneRig {
   size_t next = 0;
   bool ok = false;
 
-  PaneRig() : server(Config()) {
+  explicit PaneRig(int orders = kOrders) : server(Config()) {
     if (!std::getenv("MIRATHOLM_HOME")) {
       static const std::string dir = gox::test::MakeTempDir("bench_tradereport_");
       if (!dir.empty()) setenv("MIRATHOLM_HOME", dir.c_str(), 1);
@@ -69,7 +69,7 @@ struct PaneRig {
     sim::BrokerageLedger& books = server.Ledger();
     books.AddAccount("A123", "bench", 1000000000000LL, "BANK-1");
     books.AddStock("2330", "TSMC", 580.0);
-    for (int i = 0; i < kOrders; ++i) {
+    for (int i = 0; i < orders; ++i) {
       sim::LedgerOrderRequest o;
       o.aid = "A123";
       o.tt = "0";
@@ -80,7 +80,7 @@ struct PaneRig {
       o.priceType = "L";
       o.price = "580";
       // Sells need shares on the books.
-      if (i == 0) books.SetHolding("A123", "2330", 0, 1000LL * kOrders, 500.0);
+      if (i == 0) books.SetHolding("A123", "2330", 0, 1000LL * orders, 500.0);
       const sim::LedgerResult r = books.PlaceOrder(o);
       if (!r.ok()) {
         std::fprintf(stderr, "order %d refused: %s %s\n", i, r.code.c_str(), r.message.c_str());
@@ -113,7 +113,8 @@ struct PaneRig {
     pane->MoveWindow(0, 0, 1200, 600);
     pane->ShowWindow(SW_SHOW);
     pane->OnServiceChanged("BRK", TRUE);
-    ok = WaitIdle() && pane->GetController()->GetOrderRowCount() == kOrders;
+    DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+    ok = WaitIdle() && pane->GetController()->GetOrderRowCount() == orders;
     if (!ok) std::fprintf(stderr, "the pane shows %d orders\n", pane->GetController()->GetOrderRowCount());
   }
   ~PaneRig() {
@@ -144,16 +145,77 @@ struct PaneRig {
       if (!server.Ledger().Fill(orderNos[next], 1000, 580.0).ok()) return false;
       next = (next + 1) % orderNos.size();
     }
+    return PushAndShow(2);
+  }
+  // The push of the account and the pane's next refresh tick, then its answer shown.
+  bool PushAndShow(WPARAM kind) {
     YorvNotifyRecord r{};
     YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
     YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
-    pane->SendMessage(kMsgReportTradePush, 2, reinterpret_cast<LPARAM>(&r));
+    pane->SendMessage(kMsgReportTradePush, kind, reinterpret_cast<LPARAM>(&r));
     pane->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
     if (!WaitIdle()) return false;
     ::UpdateWindow(pane->GetSafeHwnd());
     return true;
   }
 };
+
+// A trader's round trip on loopback: an order sent (its form confirmed at once) to its
+// acknowledged row painted in the pane, and a fill written by the double to its painted row;
+// beside them the double's own time for the same order and fill, in the same run.
+void BM_OrderToAcknowledgedRow(benchmark::State& state) {
+  PaneRig rig(20);
+  if (!rig.ok) return state.SkipWithError("the pane rig did not start");
+  int rows = rig.pane->GetController()->GetOrderRowCount();
+  for (auto _ : state) {
+    COrder o;
+    o.AccDeal = "B01-A123";
+    o.ProdID = "2330";
+    o.BS = 'B';
+    o.Vol = 1000;
+    o.Price = 580;
+    if (!DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr) || !rig.PushAndShow(1) ||
+        rig.pane->GetController()->GetOrderRowCount() != ++rows)
+      return state.SkipWithError("the order's row did not show");
+    rig.orderNos.push_back(static_cast<LPCSTR>(o.OrderNo));
+  }
+}
+
+void BM_FillToPaintedRow(benchmark::State& state) {
+  PaneRig rig(200);
+  if (!rig.ok) return state.SkipWithError("the pane rig did not start");
+  int fills = rig.pane->GetController()->GetFillRowCount();
+  for (auto _ : state) {
+    if (!rig.server.Ledger().Fill(rig.orderNos[rig.next++ % rig.orderNos.size()], 1000, 580.0).ok() || !rig.PushAndShow(2) ||
+        rig.pane->GetController()->GetFillRowCount() != ++fills)
+      return state.SkipWithError("the fill's row did not show");
+  }
+}
+
+// The double alone: the same order written to its books, and a fill of it.
+void BM_DoubleOrderAndFill(benchmark::State& state) {
+  sim::BrokerageServer server(PaneRig::Config());
+  if (!server.Start()) return state.SkipWithError("the double did not start");
+  sim::BrokerageLedger& books = server.Ledger();
+  books.AddAccount("A123", "bench", 1000000000000LL, "BANK-1");
+  books.AddStock("2330", "TSMC", 580.0);
+  for (auto _ : state) {
+    sim::LedgerOrderRequest o;
+    o.aid = "A123";
+    o.tt = "0";
+    o.ot = "0";
+    o.bs = "B";
+    o.stock = "2330";
+    o.quantity = "1";
+    o.priceType = "L";
+    o.price = "580";
+    const sim::LedgerResult r = books.PlaceOrder(o);
+    if (!r.ok()) return state.SkipWithError("refused");
+    const std::string no = books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"];
+    if (!books.Fill(no, 1000, 580.0).ok()) return state.SkipWithError("no fill");
+  }
+  server.Stop();
+}
 
 COrder* MakeOrder(int i, bool fill) {
   auto* o = new COrder;
@@ -210,4 +272,7 @@ void BM_ReportControlAloneSecondOfFills(benchmark::State& state) {
 
 BENCHMARK(BM_TradeReportPaneSecondOfFills)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReportControlAloneSecondOfFills)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OrderToAcknowledgedRow)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_FillToPaintedRow)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_DoubleOrderAndFill)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_MAIN();
