@@ -73,6 +73,7 @@ ON_WM_CLOSE()
 ON_WM_TIMER()
 ON_BN_CLICKED(kOIQueryId, OnQueryButton)
 ON_CBN_SELCHANGE(kOIAccountId, OnAccountChanged)
+ON_CBN_SELCHANGE(kOITypeId, OnKindChanged)
 ON_MESSAGE(0x539, OnRequestDone)
 END_MESSAGE_MAP()
 
@@ -98,10 +99,14 @@ BOOL COpenInterestDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
     return FALSE;
   const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   if (!m_account.Create(child | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(4, 4, 164, 164), this, kOIAccountId) ||
-      !m_query.Create(TradeString(kStrQuery), child | BS_PUSHBUTTON, CRect(168, 4, 228, 26), this, kOIQueryId))
+      !m_query.Create(TradeString(kStrQuery), child | BS_PUSHBUTTON, CRect(168, 4, 228, 26), this, kOIQueryId) ||
+      !m_type.Create(child | CBS_DROPDOWNLIST, CRect(232, 4, 312, 104), this, kOITypeId))
     return FALSE;
   if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
-    for (CWnd* w : {static_cast<CWnd*>(&m_account), static_cast<CWnd*>(&m_query)}) w->SetFont(font, FALSE);
+    for (CWnd* w : {static_cast<CWnd*>(&m_account), static_cast<CWnd*>(&m_query), static_cast<CWnd*>(&m_type)})
+      w->SetFont(font, FALSE);
+  for (UINT id : {kStrPositionsAll, kStrFutures, kStrOptions}) m_type.AddString(OrderEntryString(id));
+  m_type.SetCurSel(0);
   m_pReport = new CLombReportCtrl;
   if (!m_pReport->CreateControl(this, kOIReportId, CRect(0, 30, 500, 220), 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER))
     return FALSE;
@@ -221,7 +226,8 @@ LRESULT COpenInterestDlg::OnRequestDone(WPARAM, LPARAM lParam) {
   if (result->GetResultCode() == 0 && YorvPResult_TFXQueryOI(result, &records)) {
     CString account;
     if (m_account.GetCurSel() >= 0) m_account.GetLBText(m_account.GetCurSel(), account);
-    std::vector<COrder> positions;
+    std::vector<COrder>& positions = m_positions;
+    positions.clear();
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
       COrder order;
       // A record the trade API cannot read is dropped.
@@ -231,15 +237,32 @@ LRESULT COpenInterestDlg::OnRequestDone(WPARAM, LPARAM lParam) {
       if (order.TSID.IsEmpty() && DealMgr() != nullptr) order.TSID = DealMgr()->GetActServiceTSID();
       positions.push_back(order);
     }
-    for (const COrder& p : MergeOpenInterest(positions))
-      if (p.Vol >= 1) m_pReport->AddRecord(new CModeViewFutOptOIRec(p, OpenInterestGain(p, FutOptCurrentPrice(p.ProdID))));
+  } else {
+    m_positions.clear();
   }
   result->Release();
   m_pPending->Release();
   m_pPending = nullptr;
+  ShowPositions();
+  return 1;
+}
+
+void COpenInterestDlg::ShowPositions() {
+  if (m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return;
+  ClearRows();
+  std::vector<COrder> kept;
+  for (const COrder& p : m_positions)
+    if (m_nKind == 0 || p.DealType == m_nKind) kept.push_back(p);
+  for (const COrder& p : MergeOpenInterest(kept))
+    if (p.Vol >= 1) m_pReport->AddRecord(new CModeViewFutOptOIRec(p, OpenInterestGain(p, FutOptCurrentPrice(p.ProdID))));
   m_pReport->Populate();
   m_pReport->AutoFitColumns(TRUE, nullptr);
-  return 1;
+}
+
+void COpenInterestDlg::SetKindFilter(int nKind) {
+  m_nKind = nKind == 1 || nKind == 2 ? nKind : 0;
+  if (m_type.GetSafeHwnd() != nullptr && m_type.GetCurSel() != m_nKind) m_type.SetCurSel(m_nKind);
+  ShowPositions();
 }
 
 void COpenInterestDlg::RefreshGains() {

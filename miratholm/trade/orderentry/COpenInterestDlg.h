@@ -3,7 +3,8 @@
 // of one contract, side and currency merged), keeps each one's unrealised gain from the
 // contract's quote, and turns a click on a position's contracts into its closing order: the
 // other side, at the fitting best price, offset "close". The order goes to the picker's taker
-// (the futures form that opened it). The query runs through the trade API's request cycle; a
+// (the futures form that opened it). A kind list shows all positions, the futures or the options
+// ones. The query runs through the trade API's request cycle; a
 // new query drops the old answer.
 //
 // UI thread only.
@@ -14,12 +15,14 @@
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/afxwin.h"
+#include "clientlibs/goxTrade/COrder.h"
 
 class COrder;
 class CLombReportCtrl;
 class ITSRequest;
 
 constexpr UINT kOIAccountId = 670;
+constexpr UINT kOITypeId = 741;
 constexpr UINT kOIQueryId = 743;
 constexpr UINT kOIReportId = 6947;
 constexpr UINT_PTR kOIQuoteTimer = 9236;
@@ -42,6 +45,9 @@ class COpenInterestDlg : public CWnd {
   BOOL OrderFromCell(int nRow, int nColumn);
   // Reads the rows' contracts' quotes again and updates their gains.
   void RefreshGains();
+  // The kind of positions shown: 0 all, 1 futures, 2 options; the last answer is shown again.
+  void SetKindFilter(int nKind);
+  int GetKindFilter() const { return m_nKind; }
   CLombReportCtrl* GetReport() const { return m_pReport; }
   CComboBox& GetAccountCombo() { return m_account; }
   int GetRowCount() const;
@@ -56,6 +62,7 @@ class COpenInterestDlg : public CWnd {
   afx_msg void OnTimer(UINT_PTR nId);
   afx_msg void OnQueryButton() { Query(TRUE); }
   afx_msg void OnAccountChanged() { Query(FALSE); }
+  afx_msg void OnKindChanged() { SetKindFilter(m_type.GetCurSel()); }
   afx_msg LRESULT OnRequestDone(WPARAM, LPARAM);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void PostNcDestroy() override {}
@@ -63,11 +70,15 @@ class COpenInterestDlg : public CWnd {
 
   void FillAccounts();
   void ClearRows();
+  // The rows of the positions of the last answer that the kind filter keeps.
+  void ShowPositions();
   void ReleasePending();
   int ShowMessage(const CString& strText);
 
-  CComboBox m_account;
+  CComboBox m_account, m_type;
   CButton m_query;
+  std::vector<COrder> m_positions;  // the last answer's positions, before merging
+  int m_nKind = 0;
   CLombReportCtrl* m_pReport = nullptr;
   ITSRequest* m_pPending = nullptr;
   OrderTaker m_taker;

@@ -54,6 +54,7 @@ enum OrderEntryStringId : UINT {
   kStrMarketNeedsIocFok = 64348,
   kStrUnknownContract = 64349,
   kStrPositionsTitle = 64383,
+  kStrPositionsAll = 64388,
   kStrLoadBucket = 64385,
   kStrSaveBucket = 64386,
   kStrBucketUnreadable = 64387,

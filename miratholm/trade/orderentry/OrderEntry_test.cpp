@@ -430,6 +430,12 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   EXPECT_EQ(row->GetItem(3)->GetCaption(nullptr), "22001.00");
   EXPECT_EQ(row->GetItem(4)->GetCaption(nullptr), "--") << "no quote: no gain";
   EXPECT_FALSE(picker->OrderFromCell(0, 3)) << "only the contracts make an order";
+  // The kind list shows the last answer again: no options position, then the futures one.
+  picker->SetKindFilter(2);
+  EXPECT_EQ(picker->GetRowCount(), 0);
+  picker->SetKindFilter(1);
+  ASSERT_EQ(picker->GetRowCount(), 1);
+  row = picker->GetReport()->GetRecords()->GetAt(0);
   ASSERT_TRUE(picker->OrderFromCell(0, 2));
   EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdQuantity), "3");
   EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdOffset), OrderEntryString(kStrOffsetClose));
