@@ -9,6 +9,7 @@
 #include "miratholm/panes/modes/CUnassignedPaneWnd.h"
 #include "miratholm/panes/modes/CUserPaneWnd.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
+#include "miratholm/panes/tools/CBaseAttrViewWnd.h"
 
 void RegisterModePanes() {
   RegisterUnassignedPaneMode();
@@ -20,4 +21,5 @@ void RegisterModePanes() {
   RegisterBidAskPaneMode();
   RegisterUserPaneMode();
   RegisterQuickReportPaneMode();
+  RegisterFundamentalsView();
 }

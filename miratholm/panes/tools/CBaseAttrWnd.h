@@ -1,0 +1,45 @@
+// CBaseAttrWnd: the one-line strip above a symbol's fundamentals: the symbol's name, the time of
+// its last trade and five quote fields with their labels (price, change, change ratio, volume,
+// total volume), painted from the stock key of the hosting view. The name is a hot spot: the
+// mouse underlines it and a click starts symbol entry with it. UI thread only.
+#pragma once
+#include <array>
+
+#include "platform/mfc/CWnd.h"
+
+class CDC;
+class CFontRef;
+class CStockKey;
+
+class CBaseAttrWnd : public CWnd {
+ public:
+  static constexpr int kItems = 12;
+
+  CBaseAttrWnd() = default;
+  ~CBaseAttrWnd() override = default;
+
+  // The hosting view hands the key and the text font it owns.
+  void SetSource(CStockKey* key, CFontRef* font);
+  CStockKey* GetStockKey() const { return m_pKey; }
+  // The twelve texts of the line: name, field 47, then label and value pairs.
+  std::array<CString, kItems> ItemTexts() const;
+  // The twelve rectangles of the line measured in the text font.
+  std::array<RECT, kItems> CalcItemRects(CDC* dc) const;
+  void Draw(CDC* dc);
+  BOOL IsHovered() const { return m_bHover; }
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  RECT NameRect();
+
+  CStockKey* m_pKey = nullptr;
+  CFontRef* m_pFont = nullptr;
+  BOOL m_bHover = FALSE;
+};
