@@ -418,7 +418,13 @@ BOOL CUserMenuConfig::GetModuleMap(int nId, ModuleMap& map) {
 }
 
 void CUserMenuConfig::RecordModuleTitles(CXmlDoc& doc) {
-  const MSXML2::IXMLDOMNode maps = ModuleMapsNode(doc.GetRoot(), kMarketMap);
+  // The common maps first, then the user's own branch, whose titles win.
+  for (const MSXML2::IXMLDOMNode& maps :
+       {doc.GetRoot().selectSingleNode("//Module"), ModuleMapsNode(doc.GetRoot(), kMarketMap)})
+    RecordMapTitles(maps);
+}
+
+void CUserMenuConfig::RecordMapTitles(const MSXML2::IXMLDOMNode& maps) {
   for (MSXML2::IXMLDOMNode node = maps ? maps.GetfirstChild() : MSXML2::IXMLDOMNode(); node;
        node = node.GetnextSibling()) {
     if (node.GetnodeName() != "Map") continue;

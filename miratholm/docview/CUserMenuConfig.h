@@ -150,6 +150,7 @@ class CUserMenuConfig {
   void BuildUrlListTitles(CXmlDoc& doc);
   // The titles the user's module maps give their names and links ("Desc").
   void RecordModuleTitles(CXmlDoc& doc);
+  void RecordMapTitles(const MSXML2::IXMLDOMNode& maps);
   void LoadTickModes(CXmlDoc& doc);
   void LoadHomeDoc(CXmlDoc& doc);
   void ParseChildren(const MSXML2::IXMLDOMNode& element, CMenuItemRecord& parent) const;

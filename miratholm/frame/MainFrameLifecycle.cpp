@@ -149,6 +149,8 @@ BOOL CMainFrame::ShowNewFrame(int nOpenMode, CWnd* pCopyFrom) {
     rc = PlaceFrameRect(rc, scan.monitors, scan.workAreas, scan.occupied);
     SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // A frame made after the login has the user's configuration: the titles it gives the pages.
+  if (!m_strUserConfig.empty()) GetUserMenuConfig().Reload();
   UpdateDesktopTabTitles();
   RecalcLayout();
   ShowWindow(SW_SHOWMAXIMIZED);
