@@ -280,9 +280,12 @@ void BrokerageHttp::Serve(Worker& w) {
       inet_ntop(AF_INET, &from.sin_addr, text, sizeof text) != nullptr)
     peer = text;
   std::string in;
-  for (;;) {
+  for (bool fresh = true;; fresh = false) {
     // The head: its first byte within the idle time, then the whole request within its bound.
-    w.waitingSince = NowMs();
+    // A new connection waits since it was accepted (the acceptor set the time): were the time
+    // taken when this thread first runs, the order of the waiting connections would follow the
+    // scheduler, and the slot given up at the limit would not be the longest-waiting one's.
+    if (!fresh) w.waitingSince = NowMs();
     w.waiting = true;
     long long deadline = NowMs() + limits_.requestMs;
     if (in.empty()) {
