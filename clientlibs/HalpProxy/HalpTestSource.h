@@ -99,7 +99,7 @@ class CHalpTestSource : public IQuoteDataSource {
       q.last = price;
       q.lastVolume = volume;
       q.totalVolume += volume;
-      q.amount += static_cast<double>(price) / 100.0 * volume * syms_[sym].lotSize;
+      q.amount += static_cast<double>(price) / 100.0 * volume * (syms_[sym].exchId == QUOTE_EXCH_HK ? 1 : syms_[sym].lotSize);
       (side == QUOTE_SIDE_BID ? q.innerVolume : q.outerVolume) += volume;
       q.time = time;
       q.state = QUOTE_STATE_OPEN;

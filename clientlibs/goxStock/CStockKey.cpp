@@ -311,7 +311,9 @@ long CStockKey::GetField(int f) const {
       return c ? c : QUOTE_NOVALUE;
     }
     case SF_AVGPRICE: {
-      double units = static_cast<double>(s.totalVolume) * m_sym->lotSize * (m_sym->multiplier > 0 ? m_sym->multiplier : 1);
+      // Taiwan stocks count their volume in board lots, Hong Kong stocks in shares already.
+      const double lot = m_sym->exchId == QUOTE_EXCH_HK ? 1.0 : static_cast<double>(m_sym->lotSize);
+      double units = static_cast<double>(s.totalVolume) * lot * (m_sym->multiplier > 0 ? m_sym->multiplier : 1);
       if (units <= 0 || s.amount <= 0) return QUOTE_NOVALUE;
       return static_cast<long>(std::llround(s.amount / units * m_sym->PriceBase()));
     }

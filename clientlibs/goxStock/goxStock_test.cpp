@@ -67,6 +67,8 @@ class StockKeyTest : public ::testing::Test {
     fut = src.AddSymbol("FITX*1.TF", "台指近", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2001000, "TSE.TW");
     war = src.AddSymbol("030001.TW", "台積元大", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 150, "2330.TW");
     emg = src.AddSymbol("6610.TWE", "興櫃股", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, 1, 3000);
+    hk = src.AddSymbol("0700.hk", "騰訊控股", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 40000);
+    src.Info(hk).lotSize = 100;  // a Hong Kong stock's volume counts shares, not lots
     src.Info(war).strike = 60000;
     src.Info(war).expiry = 20240703;
     src.Info(idx).spreadTable = -1;
@@ -83,7 +85,7 @@ class StockKeyTest : public ::testing::Test {
     goxStockFini();
   }
   CHalpTestSource src;
-  int tsmc = 0, hon = 0, mtk = 0, idx = 0, fut = 0, war = 0, emg = 0;
+  int tsmc = 0, hon = 0, mtk = 0, idx = 0, fut = 0, war = 0, emg = 0, hk = 0;
   HWND pane = nullptr;
 };
 
@@ -176,12 +178,15 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   src.Deal(tsmc, 32400, 58600, 3, QUOTE_SIDE_ASK);
   src.Deal(tsmc, 32460, 58000, 2, QUOTE_SIDE_BID);
   src.Deal(idx, 32400, 2010000, 0);
+  src.Deal(hk, 34200, 40000, 300, QUOTE_SIDE_ASK);
+  src.Deal(hk, 34260, 40200, 100, QUOTE_SIDE_ASK);
   CStockkeyPoolMgr pool(0);
   CStockKey* k = pool.AddPoolStockKey("2330.TW");
   CStockKey* ki = pool.AddPoolStockKey("TSE.TW");
   CStockKey* kw = pool.AddPoolStockKey("030001.TW");
   CStockKey* ke = pool.AddPoolStockKey("6610.TWE");
-  ASSERT_TRUE(k && ki && kw && ke);
+  CStockKey* kh = pool.AddPoolStockKey("0700.hk");
+  ASSERT_TRUE(k && ki && kw && ke && kh);
   CString t;
 
   struct Case {
@@ -203,6 +208,7 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
       {"outer share of in and out", [&] { return k->GetFieldString(SF_OUTERPCT, t, 0); }, 6000, "60.00"},
       {"no in or out volume", [&] { return ki->GetFieldString(SF_OUTERPCT, t, 0); }, QUOTE_NOVALUE, "--"},
       {"average price per share", [&] { return k->GetFieldString(SF_AVGPRICE, t, 0); }, 58360, "583.60"},
+      {"average price of a share count", [&] { return kh->GetFieldString(SF_AVGPRICE, t, 0); }, 40050, "400.50"},
       {"last side", [&] { return k->GetFieldString(SF_SIDE, t, 0); }, '1', "1"},
       {"deal time", [&] { return k->GetFieldString(SF_TIME, t, 0); }, 32460, "09:01:00"},
       {"bid level 2", [&] { return k->GetField(SF_BID1 + 1); }, 58495, nullptr},
