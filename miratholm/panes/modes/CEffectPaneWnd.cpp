@@ -405,6 +405,11 @@ void CEffectPaneWnd::Draw(CDC* dc) {
   PlaceChart();
 }
 
+void CEffectPaneWnd::Paint(CDC* dc, int) {
+  Draw(dc);
+  if (dc && m_chart.m_hWnd) m_chart.Paint(dc, ChartRect());
+}
+
 // ---- Input, menus and notifications -----------------------------------------------------------
 
 void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {

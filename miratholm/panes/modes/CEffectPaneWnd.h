@@ -41,6 +41,8 @@ class CEffectPaneWnd : public CModePaneBase {
   void OnShowPane(BOOL shown) override;
   void OnModeDataChanged(CModeData* edited) override;
   void Draw(CDC* dc) override;
+  // Printing and copying: the pane and its comparison chart in one picture.
+  void Paint(CDC* dc, int scale) override;
   CString GetTitle(BOOL activeTab) override;
   BOOL GetActiveSymbol(CString* symbol) override;
 

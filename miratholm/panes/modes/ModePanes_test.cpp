@@ -139,6 +139,23 @@ TEST_F(ModePanesTest, TheSectorEffectAndBidAskPanesShowTheMarket) {
     EXPECT_LE(line.size(), chart.Axis().size());
     EXPECT_DOUBLE_EQ(line.front(), 0.0);
   }
+  {
+    // Printed, the pane's picture holds the chart's lines too.
+    CRect rc;
+    effect->GetClientRect(&rc);
+    CClientDC screen(effect);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height());
+    CBitmap* old = mem.SelectObject(&bmp);
+    effect->Paint(&mem, 1);
+    int lines = 0;
+    for (int y = 0; y < rc.Height(); ++y)
+      for (int x = 0; x < rc.Width(); ++x) lines += mem.GetPixel(x, y) == CEffectCompareWnd::LineColor(1);
+    mem.SelectObject(old);
+    EXPECT_GT(lines, 50);
+  }
   // The bid/ask pane holds its symbol's key and follows a linked symbol.
   ASSERT_NE(bidask->Key(), nullptr);
   bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("OTC.TW"), 0);

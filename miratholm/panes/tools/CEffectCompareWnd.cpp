@@ -103,9 +103,13 @@ void CEffectCompareWnd::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CEffectCompareWnd::Draw(CDC* dc) {
-  if (dc == nullptr || !m_look.color) return;
   RECT c;
   GetClientRect(&c);
+  Paint(dc, c);
+}
+
+void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
+  if (dc == nullptr || !m_look.color) return;
   auto color = m_look.color;
   dc->FillSolidRect(&c, color(kColBack));
   CFontSelector fs(dc, m_look.font ? m_look.font->GetFont() : nullptr);

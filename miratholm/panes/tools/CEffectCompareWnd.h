@@ -42,6 +42,8 @@ class CEffectCompareWnd : public CWnd {
   // The line colour of symbol slot i (0 the main symbol).
   static COLORREF LineColor(size_t i);
   virtual void Draw(CDC* dc);
+  // The chart laid out in the rectangle of the DC (printing and copying use it too).
+  void Paint(CDC* dc, const RECT& area);
 
  protected:
   afx_msg void OnPaint();
