@@ -114,6 +114,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
   ON_CBN_SELCHANGE(kIdSpreadGap, OnSpreadGap)
   ON_WM_CTLCOLOR()
+  ON_WM_VSCROLL()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
 END_MESSAGE_MAP()
@@ -132,6 +133,9 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   // The detail windows and the spread controls paint themselves: the chain's painting leaves them.
   ModifyStyle(0, WS_CLIPCHILDREN);
   CreateSpreadControls();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  m_scrollBar.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
+                     scheme ? scheme->GetStyle() : 0);
   return 0;
 }
 
@@ -317,7 +321,42 @@ void COptionPaneWnd::ScrollTo(int top) {
   top = std::clamp(top, 0, std::max(n - std::max(m_visibleRows, 1), 0));
   m_top = top;
   SubscribeVisibleRows();
+  UpdateScrollBar();
   Invalidate(FALSE);
+}
+
+void COptionPaneWnd::UpdateScrollBar() {
+  if (!m_scrollBar.GetSafeHwnd()) return;
+  // The rows changed in number (a month, a view or a distance): the bar may come or go.
+  const bool want = RowCount() > m_visibleRows && m_visibleRows > 0;
+  if (want != m_scrollShown) {
+    RecalcLayout();
+    Invalidate(FALSE);
+  }
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = std::max(RowCount() - 1, 0);
+  si.nPage = static_cast<UINT>(std::max(m_visibleRows, 1));
+  si.nPos = m_top;
+  m_scrollBar.SetScrollInfo(&si, TRUE);
+}
+
+void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int page = std::max(m_visibleRows - 1, 1);
+  switch (code) {
+    case SB_LINEUP: ScrollTo(m_top - 1); break;
+    case SB_LINEDOWN: ScrollTo(m_top + 1); break;
+    case SB_PAGEUP: ScrollTo(m_top - page); break;
+    case SB_PAGEDOWN: ScrollTo(m_top + page); break;
+    case SB_TOP: ScrollTo(0); break;
+    case SB_BOTTOM: ScrollTo(RowCount()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(static_cast<int>(pos)); break;
+    default: return;
+  }
+  SaveScrollPos();
 }
 
 void COptionPaneWnd::SaveScrollPos() {
@@ -408,10 +447,21 @@ void COptionPaneWnd::RecalcLayout() {
     m_rcBody.bottom = m_rcDetail.top;
   }
   m_visibleRows = std::max((m_rcBody.bottom - m_rcBody.top) / m_rowHeight, 0);
-  m_strikeWidth = std::min(std::max(height * 5, 60), std::max(w / 5, 0));
+  // Rows that do not all fit get a scroll bar at the body's right, which narrows the grid.
+  constexpr int kScrollWidth = 16;
+  m_scrollShown = RowCount() > m_visibleRows && m_visibleRows > 0 && w > 4 * kScrollWidth;
+  if (m_scrollBar.GetSafeHwnd()) {
+    if (m_scrollShown)
+      m_scrollBar.MoveWindow(m_rcBody.right - kScrollWidth, m_rcBody.top, kScrollWidth, m_rcBody.bottom - m_rcBody.top, FALSE);
+    m_scrollBar.ShowWindow(m_scrollShown ? SW_SHOWNA : SW_HIDE);
+  }
+  const int gridWidth = m_scrollShown ? w - kScrollWidth : w;
+  m_strikeWidth = std::min(std::max(height * 5, 60), std::max(gridWidth / 5, 0));
   // One side alone takes the width beside the strikes.
-  m_callWidth = m_showType == 3 ? 0 : m_showType == 2 ? std::max(w - m_strikeWidth, 0) : std::max((w - m_strikeWidth) / 2, 0);
-  m_putWidth = std::max(w - m_strikeWidth - m_callWidth, 0);
+  m_callWidth = m_showType == 3 ? 0
+                : m_showType == 2 ? std::max(gridWidth - m_strikeWidth, 0)
+                                  : std::max((gridWidth - m_strikeWidth) / 2, 0);
+  m_putWidth = std::max(gridWidth - m_strikeWidth - m_callWidth, 0);
   LayoutSpreadControls();
   UpdateDetailWindows();
 }
@@ -1140,7 +1190,7 @@ HBRUSH COptionPaneWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
 }
 
 void COptionPaneWnd::ComputeSpreadWidths(CDC* dc) {
-  const int total = m_rcBody.right - m_rcBody.left;
+  const int total = m_rcBody.right - m_rcBody.left - (m_scrollShown ? 16 : 0);
   const int u = std::max(static_cast<int>(dc->GetTextExtent(Acp("國")).cx), 1);
   std::vector<int> widths;
   COptionModeData* md = GetOptionModeData();

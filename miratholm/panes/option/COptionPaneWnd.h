@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxCustomizeComboBox.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CButton.h"
@@ -47,6 +48,7 @@ class COptionPaneWnd : public CPaneWnd {
   // The spread view's controls: calls, puts, bull, bear; the strike distance.
   static constexpr UINT kIdSpreadCall = 1106, kIdSpreadPut = 1107, kIdSpreadBull = 1108, kIdSpreadBear = 1109;
   static constexpr UINT kIdSpreadGap = 1247;
+  static constexpr UINT kIdScrollBar = 1250;
   // Once a second: ends the highlights of changed spread cells.
   static constexpr UINT kFlashTimer = 9161;
 
@@ -101,6 +103,8 @@ class COptionPaneWnd : public CPaneWnd {
   // The row whose call and put the contract window shows (the at-the-money row until one is
   // clicked); -1 without rows.
   int SelectedRow() const;
+  // Whether the rows' scroll bar shows (not every row fits).
+  bool IsScrollBarShown() const { return m_scrollShown; }
   // The contract window, while the settings show the detail windows (not in the spread view).
   COptCallPutContractWnd* ContractWnd() const { return m_contract.get(); }
   // The call's and the put's quote windows beside it (for the sides the show type shows).
@@ -136,6 +140,7 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnShowType(UINT id);
   afx_msg void OnSettings();
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnSpreadRadio(UINT id);
   afx_msg void OnSpreadGap();
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
@@ -221,6 +226,10 @@ class COptionPaneWnd : public CPaneWnd {
   // Panes delete themselves when their window is destroyed.
   COptQuotePaneWnd* m_callQuote = nullptr;
   COptQuotePaneWnd* m_putQuote = nullptr;
+  // The rows' scroll bar, at the right of the body while not every row fits.
+  CFlatScrollbar m_scrollBar;
+  bool m_scrollShown = false;
+  void UpdateScrollBar();
   // The spread view.
   int m_spreadType = 1, m_spreadGap = 1;
   std::vector<SpreadRow> m_spreadRows;

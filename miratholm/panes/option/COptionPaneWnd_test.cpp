@@ -110,6 +110,17 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
   EXPECT_GE(atm, pane->TopRow());
   EXPECT_LT(atm, pane->TopRow() + v);
   EXPECT_EQ(Subscribed(), RowIds(pane->TopRow(), v));
+  // Not every row fits: the scroll bar shows and scrolls.
+  EXPECT_TRUE(pane->IsScrollBarShown());
+  CWnd* bar = pane->GetDlgItem(COptionPaneWnd::kIdScrollBar);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  const int before = pane->TopRow();
+  pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(bar->m_hWnd));
+  EXPECT_EQ(pane->TopRow(), std::min(before + 1, pane->RowCount() - v));
+  pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2), reinterpret_cast<LPARAM>(bar->m_hWnd));
+  EXPECT_EQ(pane->TopRow(), 2);
+  EXPECT_EQ(Subscribed(), RowIds(2, v));
   // The settings and the option table name the underlying and its months.
   CString symbol;
   pane->settings.GetSymbolID(&symbol);
@@ -537,6 +548,13 @@ TEST_F(OptionPaneTest, ATitleClickSortsDescendingThenAscendingThenByStrike) {
   EXPECT_EQ(strikes(), natural);
   CPaintDC dc(pane);
   pane->Draw(&dc);
+}
+
+TEST_F(OptionPaneTest, EveryRowInViewNeedsNoScrollBar) {
+  TestPane* pane = Open(900);
+  ASSERT_GE(pane->VisibleRows(), pane->RowCount());
+  EXPECT_FALSE(pane->IsScrollBarShown());
+  EXPECT_FALSE(pane->GetDlgItem(COptionPaneWnd::kIdScrollBar)->IsWindowVisible());
 }
 
 TEST_F(OptionPaneTest, StrikesRunDownwardsWhenTheSettingsSaySo) {
