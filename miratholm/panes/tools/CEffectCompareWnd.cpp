@@ -22,13 +22,6 @@ CMemDCCache& CompareMemDC() {
   return cache;
 }
 
-CString KeyText(int key, int freqType) {
-  char buf[24];
-  if (freqType == 2 || freqType == 5) std::snprintf(buf, sizeof buf, "%04d/%02d", key / 100, key % 100);
-  else if (freqType == 1 || freqType == 4) std::snprintf(buf, sizeof buf, "%02d/W%02d", key / 100 % 100, key % 100);
-  else std::snprintf(buf, sizeof buf, "%02d/%02d", key / 100 % 100, key % 100);
-  return CString(buf);
-}
 
 }  // namespace
 
@@ -166,23 +159,45 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     dc->DrawText(CString(text.c_str()), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   const int last = static_cast<int>(m_axis.size()) - 1;
-  // Period labels under the plot, as many as fit without touching.
+  // Period labels under the plot: one where the year changes first, then, on day charts, one
+  // where the month changes, none overlapping another.
   if (last >= 0) {
-    const int room = static_cast<int>(dc->GetTextExtent(CString("00/W00")).cx) + 16;
-    int nextFree = plot.left;
+    const int gap = static_cast<int>(dc->GetTextExtent(CString("99")).cx);
+    std::vector<RECT> placed;
     dc->SelectObject(&grid);
-    for (int i = 0; i <= last; ++i) {
+    auto place = [&](int i, const CString& text) {
       const int xi = effect::IndexToX(i, 0, last, plot.left, plot.right);
-      if (xi < nextFree) continue;
-      RECT dr = {xi - room / 2, plot.bottom + 2, xi + room / 2, c.bottom};
-      if (dr.left < c.left) continue;
-      if (dr.right > c.right) break;
-      dc->DrawText(KeyText(m_axis[static_cast<size_t>(i)], m_freqType), &dr, DT_CENTER | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+      const RECT r = {xi, plot.bottom + 2, xi + static_cast<int>(dc->GetTextExtent(text).cx) + gap, c.bottom};
+      if (r.right > plot.right) return;
+      for (const RECT& o : placed)
+        if (r.left < o.right && o.left < r.right) return;
+      placed.push_back(r);
+      RECT tr = r;
+      dc->DrawText(text, &tr, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
       if (m_look.grid) {
         dc->MoveTo(xi, plot.top);
         dc->LineTo(xi, plot.bottom);
       }
-      nextFree = xi + room;
+    };
+    const bool monthly = m_freqType == 2 || m_freqType == 5;
+    int lastKey = 0;
+    for (int i = 0; i <= last; ++i) {
+      const int k = monthly ? m_axis[static_cast<size_t>(i)] * 100 : m_axis[static_cast<size_t>(i)];
+      if (k / 10000 == lastKey / 10000) continue;
+      char buf[24];
+      std::snprintf(buf, sizeof buf, "%d/%02d", k / 10000, k / 100 % 100);
+      place(i, CString(buf));
+      lastKey = k;
+    }
+    if (m_freqType == 0 || m_freqType == 3) {
+      for (int i = 0; i <= last; ++i) {
+        const int k = m_axis[static_cast<size_t>(i)];
+        if (k / 100 == lastKey / 100) continue;
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%02d/%02d", k / 100 % 100, k % 100);
+        place(i, CString(buf));
+        lastKey = k;
+      }
     }
   }
   dc->SelectObject(old);
@@ -194,10 +209,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     bool down = false;
     for (size_t i = 0; i < m_points[k].size(); ++i) {
       const double p = m_points[k][i];
-      if (p == effect::kNoValue) {
-        down = false;
-        continue;
-      }
+      if (p == effect::kNoValue) continue;  // the line joins the values on both sides
       const int xi = effect::IndexToX(static_cast<int>(i), 0, last, plot.left, plot.right);
       const int yi = std::clamp(effect::ValueToY(p, plot.top, plot.bottom - 1, max, min), static_cast<int>(plot.top),
                                 static_cast<int>(plot.bottom - 1));
