@@ -1,0 +1,149 @@
+#include "miratholm/panes/strategy/StrategyModel.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool DayOf(int32_t ymd, std::chrono::sys_days* out) {
+  const std::chrono::year_month_day d{std::chrono::year(ymd / 10000), std::chrono::month(static_cast<unsigned>(ymd / 100 % 100)),
+                                      std::chrono::day(static_cast<unsigned>(ymd % 100))};
+  if (ymd <= 0 || !d.ok()) return false;
+  *out = std::chrono::sys_days(d);
+  return true;
+}
+
+// The strikes inside (lo, hi) with the ends, ascending: the profit at expiry is linear between
+// two neighbours.
+std::vector<double> Knots(const StrategyPack& pack, double lo, double hi) {
+  std::vector<double> x{lo, hi};
+  for (const StrategyLeg& l : pack.legs)
+    if (l.IsOption() && l.strike > lo && l.strike < hi) x.push_back(l.strike);
+  std::sort(x.begin(), x.end());
+  x.erase(std::unique(x.begin(), x.end()), x.end());
+  return x;
+}
+
+// Slope of the profit at expiry beyond the highest strike.
+double SlopeAbove(const StrategyPack& pack) {
+  double s = 0;
+  for (const StrategyLeg& l : pack.legs)
+    if (l.kind != LegKind::kPut) s += l.Sign();
+  return s;
+}
+}  // namespace
+
+double StrategyLeg::ExpiryValue(double u) const {
+  switch (kind) {
+    case LegKind::kCall: return std::max(u - strike, 0.0);
+    case LegKind::kPut: return std::max(strike - u, 0.0);
+    case LegKind::kFutures: return u;
+  }
+  return 0;
+}
+
+bool StrategyPack::SameAs(const StrategyPack& other) const {
+  if (legs.size() != other.legs.size()) return false;
+  auto keys = [](const StrategyPack& p) {
+    std::vector<std::pair<std::string, char>> k;
+    for (const StrategyLeg& l : p.legs) k.emplace_back(l.id, l.side);
+    std::sort(k.begin(), k.end());
+    return k;
+  };
+  return keys(*this) == keys(other);
+}
+
+bool StrategyPack::Holds(const std::string& id) const {
+  return std::any_of(legs.begin(), legs.end(), [&](const StrategyLeg& l) { return l.id == id; });
+}
+
+double ProfitAtExpiry(const StrategyPack& pack, double u) {
+  double sum = 0;
+  for (const StrategyLeg& l : pack.legs) sum += l.Sign() * (l.ExpiryValue(u) - l.premium);
+  return sum;
+}
+
+double YearsBetween(int32_t a, int32_t b) {
+  std::chrono::sys_days da, db;
+  if (!DayOf(a, &da) || !DayOf(b, &db) || db <= da) return 0;
+  return static_cast<double>((db - da).count()) / 365.0;
+}
+
+double ProfitNow(const StrategyPack& pack, double u, double sigma, int32_t today) {
+  if (!(sigma > 0)) return kNaN;
+  double sum = 0;
+  for (const StrategyLeg& l : pack.legs) {
+    const double t = l.IsOption() ? YearsBetween(today, l.expiry) : 0;
+    const double value = t > 0 && u > 0 ? gox_option::BlackPrice(l.kind == LegKind::kCall, u, l.strike, sigma, t) : l.ExpiryValue(u);
+    sum += l.Sign() * (value - l.premium);
+  }
+  return sum;
+}
+
+std::vector<double> BreakEvens(const StrategyPack& pack, double lo, double hi) {
+  std::vector<double> out;
+  if (!(hi > lo) || pack.legs.empty()) return out;
+  const std::vector<double> x = Knots(pack, lo, hi);
+  auto add = [&](double v) {
+    if (out.empty() || std::fabs(out.back() - v) > 1e-9) out.push_back(v);
+  };
+  for (size_t i = 0; i + 1 < x.size(); ++i) {
+    const double a = x[i], b = x[i + 1];
+    const double pa = ProfitAtExpiry(pack, a), pb = ProfitAtExpiry(pack, b);
+    if (pa == 0) add(a);
+    if ((pa < 0 && pb > 0) || (pa > 0 && pb < 0)) add(a + (b - a) * (-pa) / (pb - pa));
+    if (pb == 0) add(b);
+  }
+  return out;
+}
+
+gox_option::Greeks PackGreeks(const StrategyPack& pack, double u, double sigma, int32_t today) {
+  gox_option::Greeks sum{0, 0, 0, 0};
+  if (!(sigma > 0)) return {kNaN, kNaN, kNaN, kNaN};
+  for (const StrategyLeg& l : pack.legs) {
+    if (!l.IsOption()) {
+      sum.delta += l.Sign();
+      continue;
+    }
+    const double t = YearsBetween(today, l.expiry);
+    if (t <= 0) {
+      // Expired: the intrinsic value's delta only.
+      if (l.kind == LegKind::kCall && u > l.strike) sum.delta += l.Sign();
+      if (l.kind == LegKind::kPut && u < l.strike) sum.delta -= l.Sign();
+      continue;
+    }
+    const gox_option::Greeks g = gox_option::BlackGreeks(l.kind == LegKind::kCall, u, l.strike, sigma, t);
+    sum.delta += l.Sign() * g.delta;
+    sum.gamma += l.Sign() * g.gamma;
+    sum.theta += l.Sign() * g.theta;
+    sum.vega += l.Sign() * g.vega;
+  }
+  return sum;
+}
+
+ProfitRange ProfitExtremes(const StrategyPack& pack, double lo, double hi) {
+  ProfitRange r;
+  if (pack.legs.empty() || !(hi > lo)) return r;
+  r.maxProfit = -std::numeric_limits<double>::infinity();
+  r.maxLoss = std::numeric_limits<double>::infinity();
+  for (double x : Knots(pack, lo, hi)) {
+    const double p = ProfitAtExpiry(pack, x);
+    r.maxProfit = std::max(r.maxProfit, p);
+    r.maxLoss = std::min(r.maxLoss, p);
+  }
+  // Below the range the price is bounded by zero; above it the profit goes on with this slope.
+  const double above = SlopeAbove(pack);
+  r.unboundedProfit = above > 1e-9;
+  r.unboundedLoss = above < -1e-9;
+  return r;
+}
+
+double NetPremium(const StrategyPack& pack) {
+  double sum = 0;
+  for (const StrategyLeg& l : pack.legs)
+    if (l.IsOption()) sum += l.Sign() * l.premium;
+  return sum;
+}

@@ -1,0 +1,235 @@
+// The strategy model's profit and loss figures against hand-computed payoffs, and the rules'
+// proposals and candidates on a small fixture chain.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "miratholm/panes/strategy/StrategyModel.h"
+#include "miratholm/panes/strategy/StrategyRules.h"
+
+namespace {
+
+StrategyLeg Opt(bool call, char side, double strike, double premium, int32_t expiry = 20260715) {
+  StrategyLeg l;
+  l.kind = call ? LegKind::kCall : LegKind::kPut;
+  l.side = side;
+  l.strike = strike;
+  l.premium = premium;
+  l.expiry = expiry;
+  l.id = (call ? "C" : "P") + std::to_string(static_cast<int>(strike));
+  return l;
+}
+
+TEST(StrategyProfit, HandComputedPayoffsBreakEvensAndExtremes) {
+  struct Case {
+    const char* what;
+    StrategyPack pack;
+    std::vector<std::pair<double, double>> points;  // (price, profit at expiry)
+    std::vector<double> breakEvens;
+    double maxProfit, maxLoss;
+    bool unboundedProfit, unboundedLoss;
+  };
+  StrategyLeg fut;
+  fut.kind = LegKind::kFutures;
+  fut.side = 'B';
+  fut.premium = 105;
+  fut.id = "F";
+  const Case cases[] = {
+      {"bull call 100/110 paid 6, got 2", {{Opt(true, 'B', 100, 6), Opt(true, 'S', 110, 2)}},
+       {{90, -4}, {100, -4}, {104, 0}, {105, 1}, {110, 6}, {130, 6}}, {104}, 6, -4, false, false},
+      {"sold straddle 120 for 5 + 5", {{Opt(true, 'S', 120, 5), Opt(false, 'S', 120, 5)}},
+       {{100, -10}, {110, 0}, {120, 10}, {135, -5}}, {110, 130}, 10, -20, false, true},
+      {"ratio: two 110 calls bought at 2, one 100 sold at 6", {{Opt(true, 'B', 110, 2), Opt(true, 'B', 110, 2), Opt(true, 'S', 100, 6)}},
+       {{90, 2}, {102, 0}, {110, -8}, {118, 0}, {130, 12}}, {102, 118}, 12, -8, true, false},
+      {"futures bought at 105, 110 call sold at 3", {{fut, Opt(true, 'S', 110, 3)}},
+       {{90, -12}, {102, 0}, {110, 8}, {140, 8}}, {102}, 8, -12, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [u, profit] : c.points) {
+      // The profit is the sum over the legs.
+      double direct = 0;
+      for (const StrategyLeg& l : c.pack.legs) direct += l.Sign() * (l.ExpiryValue(u) - l.premium);
+      EXPECT_NEAR(ProfitAtExpiry(c.pack, u), profit, 1e-9) << u;
+      EXPECT_NEAR(direct, profit, 1e-9) << u;
+    }
+    const std::vector<double> be = BreakEvens(c.pack, 90, 140);
+    ASSERT_EQ(be.size(), c.breakEvens.size());
+    for (size_t i = 0; i < be.size(); ++i) EXPECT_NEAR(be[i], c.breakEvens[i], 1e-9);
+    const ProfitRange r = ProfitExtremes(c.pack, 90, 130);
+    EXPECT_NEAR(r.maxProfit, c.maxProfit, 1e-9);
+    EXPECT_NEAR(r.maxLoss, c.maxLoss, 1e-9);
+    EXPECT_EQ(r.unboundedProfit, c.unboundedProfit);
+    EXPECT_EQ(r.unboundedLoss, c.unboundedLoss);
+  }
+}
+
+TEST(StrategyProfit, NowUsesBlackWithTheTimeLeftAndReachesExpiryValuesAtExpiry) {
+  StrategyPack p{{Opt(true, 'B', 100, 6, 20260715), Opt(true, 'S', 110, 2, 20260715)}};
+  const double sigma = 0.2;
+  const double t = 30.0 / 365.0;
+  const double expected = (gox_option::BlackPrice(true, 104, 100, sigma, t) - 6) - (gox_option::BlackPrice(true, 104, 110, sigma, t) - 2);
+  EXPECT_NEAR(ProfitNow(p, 104, sigma, 20260615), expected, 1e-9);
+  // On the last day the legs count their intrinsic values.
+  EXPECT_NEAR(ProfitNow(p, 104, sigma, 20260715), ProfitAtExpiry(p, 104), 1e-9);
+  EXPECT_TRUE(std::isnan(ProfitNow(p, 104, 0, 20260615)));
+  // A bought call spread: positive delta, the short leg's greeks taken off the long's.
+  const gox_option::Greeks g = PackGreeks(p, 104, sigma, 20260615);
+  const gox_option::Greeks a = gox_option::BlackGreeks(true, 104, 100, sigma, t), b = gox_option::BlackGreeks(true, 104, 110, sigma, t);
+  EXPECT_NEAR(g.delta, a.delta - b.delta, 1e-12);
+  EXPECT_NEAR(g.vega, a.vega - b.vega, 1e-12);
+  EXPECT_GT(g.delta, 0);
+  EXPECT_NEAR(NetPremium(p), 4, 1e-12);
+  EXPECT_NEAR(YearsBetween(20260615, 20260715), t, 1e-12);
+  EXPECT_EQ(YearsBetween(20260715, 20260615), 0);
+  EXPECT_EQ(YearsBetween(20261345, 20260615), 0);
+}
+
+// Two months of strikes 100 .. 140 (step 10), calls and puts; the far month lacks 110.
+RuleMarket Fixture(double u, bool twoMonths = true) {
+  std::vector<OptionContract> cs;
+  auto add = [&](int32_t expiry, char month, double k) {
+    for (bool call : {true, false}) {
+      OptionContract c;
+      c.id = "TXO" + std::to_string(static_cast<int>(k)) + (call ? "C" : "P") + month;
+      c.strike = k;
+      c.expiry = expiry;
+      c.call = call;
+      cs.push_back(c);
+    }
+  };
+  for (double k = 100; k <= 140; k += 10) {
+    add(20260715, 'A', k);
+    if (twoMonths && k != 110) add(20260819, 'B', k);
+  }
+  RuleMarket m;
+  m.chain = OptionChain::Build(cs);
+  m.price = u;
+  m.futures = {{"TXF07", 20260715}, {"TXF08", 20260819}};
+  return m;
+}
+
+std::string Legs(const StrategyPack& p) {
+  std::string s;
+  for (const StrategyLeg& l : p.legs) s += (s.empty() ? "" : " ") + std::string(1, l.side) + l.id;
+  return s;
+}
+
+TEST(StrategyRules, BestPacksAroundThePrice) {
+  struct Case {
+    const char* rule;
+    double u;
+    int month;
+    bool ok;
+    const char* legs;
+  };
+  const Case cases[] = {
+      {"CRule00", 120, 0, true, "BTXO120CA"},  // at a strike: that strike
+      {"CRule00", 0, 0, false, ""},
+      {"CRule10", 120, 0, true, "BTXO130PA"},  // at a strike: the next above
+      {"CRule13", 115, 0, true, "BTXO120CA STXO110CA"},
+      {"CRule02", 141, 0, false, ""},  // no call above U
+      {"CRule05", 135, 0, true, "BTXO140CA BTXO140CA STXO130CA"},
+      {"CRule20", 115, 0, true, "STXO110CA STXO110PA"},  // a tie takes the lower strike
+      {"CRule20", 50, 0, true, "STXO100CA STXO100PA"},
+      {"CRule30", 127, 0, true, "BTXO130CA BTXO130PA"},
+      {"CRule24", 101, 0, false, ""},  // no call below the lowest strike
+      {"CRule24", 121, 0, true, "STXO120CA BTXO110CA STXO120PA BTXO130PA"},
+      {"CRule25", 125, 0, true, "STXO120CA BTXO110CA STXO130PA BTXO140PA"},
+      {"CRule09", 105, 0, true, "BTXO120CB STXO120CA"},  // the far month lacks 110
+      {"CRule19", 115, 0, true, "BTXO100PB STXO100PA"},
+      {"CRule09", 105, 1, false, ""},  // months 1 and 2: no third month
+      {"CRule010", 115, 0, true, "BTXF07 STXO120CA"},
+      {"CRule110", 115, 1, true, "STXF08 STXO100PB"},
+      {"CRule32", 125, 0, true, "BTXO130CB STXO130CA BTXO120PB STXO120PA"},
+      {"CRuleBase", 120, 0, false, ""},
+      {"NoSuchRule", 120, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " at " + std::to_string(c.u));
+    auto rule = CreateRule(c.rule);
+    const RuleMarket m = Fixture(c.u);
+    EXPECT_EQ(rule->BuildBestPack(m, c.month), c.ok);
+    // Built twice, the same pack.
+    if (c.ok) {
+      EXPECT_EQ(Legs(rule->BestPack()), c.legs);
+      const std::string first = Legs(rule->BestPack());
+      rule->BuildBestPack(m, c.month);
+      EXPECT_EQ(Legs(rule->BestPack()), first);
+    }
+  }
+}
+
+TEST(StrategyRules, EveryRuleProposesForTheFixtureAndFlagsOneCandidate) {
+  const RuleMarket m = Fixture(123);
+  ASSERT_EQ(RuleClassNames().size(), 33u);
+  for (const std::string& name : RuleClassNames()) {
+    SCOPED_TRACE(name);
+    auto rule = CreateRule(name);
+    EXPECT_FALSE(RuleDisplayName(name).empty());
+    ASSERT_TRUE(rule->BuildBestPack(m, 0));
+    std::vector<StrategyPack> packs;
+    ASSERT_TRUE(rule->BuildPacks(m, 10, &packs, 0));
+    int flagged = 0;
+    for (const StrategyPack& p : packs) {
+      flagged += p.best ? 1 : 0;
+      EXPECT_EQ(p.legs.size(), rule->BestPack().legs.size());
+    }
+    EXPECT_LE(flagged, 1);
+    // With a gap of one strike step, the proposal is among the candidates.
+    if (rule->UsesStrikeGap() || name == "CRule00") {
+      EXPECT_EQ(flagged, 1) << Legs(rule->BestPack());
+    }
+  }
+}
+
+TEST(StrategyRules, CandidatesMonthsAndGaps) {
+  const RuleMarket m = Fixture(115);
+  std::vector<StrategyPack> packs;
+  // Vertical calls with gap 10: 100/110 .. 130/140.
+  ASSERT_TRUE(CreateRule("CRule13")->BuildPacks(m, 10, &packs, 0));
+  ASSERT_EQ(packs.size(), 4u);
+  EXPECT_EQ(Legs(packs[0]), "BTXO110CA STXO100CA");
+  EXPECT_TRUE(packs[1].best);
+  // Gap 20: two strikes apart.
+  packs.clear();
+  ASSERT_TRUE(CreateRule("CRule13")->BuildPacks(m, 20, &packs, 0));
+  ASSERT_EQ(packs.size(), 3u);
+  EXPECT_EQ(Legs(packs[0]), "BTXO120CA STXO100CA");
+  // A rule without gap ignores it.
+  packs.clear();
+  ASSERT_TRUE(CreateRule("CRule00")->BuildPacks(m, 20, &packs, 0));
+  EXPECT_EQ(packs.size(), 5u);
+  // Calendar: the far month lacks 110, so four candidates.
+  packs.clear();
+  ASSERT_TRUE(CreateRule("CRule09")->BuildPacks(m, 0, &packs, 0));
+  EXPECT_EQ(packs.size(), 4u);
+  // One month listed: two-month rules and month index 1 fail and add nothing.
+  const RuleMarket one = Fixture(115, false);
+  packs.clear();
+  EXPECT_FALSE(CreateRule("CRule09")->BuildPacks(one, 0, &packs, 0));
+  EXPECT_FALSE(CreateRule("CRule00")->BuildPacks(one, 0, &packs, 1));
+  EXPECT_TRUE(packs.empty());
+  EXPECT_TRUE(CreateRule("CRule00")->BuildBestPack(one, 0));
+  // No futures of the month index: the futures rules fail.
+  RuleMarket noFut = Fixture(115);
+  noFut.futures.resize(1);
+  EXPECT_FALSE(CreateRule("CRule010")->BuildBestPack(noFut, 1));
+  EXPECT_FALSE(CreateRule("CRule010")->BuildPacks(noFut, 0, &packs, 1));
+  // The base rule: nothing at all.
+  auto base = CreateRule("CRuleBase");
+  EXPECT_FALSE(base->UsesStrikeGap());
+  EXPECT_FALSE(base->BuildPacks(m, 10, &packs, 0));
+  // Order-insensitive sameness: a diagonal's candidate lists its legs the other way round.
+  auto r07 = CreateRule("CRule07");
+  const RuleMarket m7 = Fixture(125);
+  ASSERT_TRUE(r07->BuildBestPack(m7, 0));
+  packs.clear();
+  ASSERT_TRUE(r07->BuildPacks(m7, 10, &packs, 0));
+  int flagged = 0;
+  for (const StrategyPack& p : packs) flagged += p.best;
+  EXPECT_EQ(flagged, 1);
+}
+
+}  // namespace
