@@ -455,25 +455,33 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
   };
   drawLine(m_cmpCloses, cmpR, kCompareLine, 1);
   drawLine(m_mainCloses, mainR, kMainLine, 2);
-  // The highest and lowest closes of the window, when the settings show them.
-  if (settings->GetShowHighLowPrice() && key && !mainR.Empty()) {
-    const auto hiIt = std::max_element(m_mainCloses.begin(), m_mainCloses.end());
-    int loIdx = -1;
-    for (size_t i = 0; i < m_mainCloses.size(); ++i)
-      if (m_mainCloses[i] != INT_MIN && (loIdx < 0 || m_mainCloses[i] < m_mainCloses[static_cast<size_t>(loIdx)])) loIdx = static_cast<int>(i);
-    const double scale = std::pow(10.0, key->GetDecimalPt());
-    dc->SetTextColor(scheme->GetColor(kColText));
-    for (int idx : {static_cast<int>(hiIt - m_mainCloses.begin()), loIdx}) {
+  // The highest and lowest closes of both series in the window, when the settings show them.
+  auto highLow = [&](const std::vector<int>& closes, const Range& r, CStockKey* k, COLORREF color) {
+    if (!k || r.Empty()) return;
+    int hiIdx = -1, loIdx = -1;
+    for (size_t i = 0; i < closes.size(); ++i) {
+      if (closes[i] == INT_MIN) continue;
+      if (hiIdx < 0 || closes[i] > closes[static_cast<size_t>(hiIdx)]) hiIdx = static_cast<int>(i);
+      if (loIdx < 0 || closes[i] < closes[static_cast<size_t>(loIdx)]) loIdx = static_cast<int>(i);
+    }
+    const double scale = std::pow(10.0, k->GetDecimalPt());
+    dc->SetTextColor(color);
+    for (int idx : {hiIdx, loIdx}) {
       if (idx < 0) continue;
-      const int v = m_mainCloses[static_cast<size_t>(idx)];
+      const int v = closes[static_cast<size_t>(idx)];
       char buf[32];
-      std::snprintf(buf, sizeof buf, "%.*f", key->GetDecimalPt(), v / scale);
-      const int x = slotX(static_cast<size_t>(idx)), y = mapY(mainR, v);
+      std::snprintf(buf, sizeof buf, "%.*f", k->GetDecimalPt(), v / scale);
+      const int x = slotX(static_cast<size_t>(idx)), y = mapY(r, v);
       const int tw = static_cast<int>(dc->GetTextExtent(buf).cx);
       const int tx = x + tw + 4 > m_rcPlot.right ? x - tw - 2 : x + 2;
-      const int ty = idx == loIdx ? std::min(y + 1, static_cast<int>(m_rcPlot.bottom) - h) : std::max(y - h - 1, static_cast<int>(m_rcPlot.top));
+      const int ty = idx == loIdx ? std::min(y + 1, static_cast<int>(m_rcPlot.bottom) - h)
+                                  : std::max(y - h - 1, static_cast<int>(m_rcPlot.top));
       dc->TextOut(tx, ty, buf, static_cast<int>(std::strlen(buf)));
     }
+  };
+  if (settings->GetShowHighLowPrice()) {
+    highLow(m_mainCloses, mainR, key, kMainLine);
+    highLow(m_cmpCloses, cmpR, m_pCompare, kCompareLine);
   }
   dc->SetBkMode(oldMode);
 }

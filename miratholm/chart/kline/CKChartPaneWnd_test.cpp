@@ -1212,6 +1212,7 @@ TEST_F(KChartPaneTest, TwoSymbolChartAlignsTheCompareSymbolOnDates) {
   Open(8, 800, 400, 0, [](CKChartModeData& s) {
     s.SetChartTypeAll(4);
     s.SetCompareSymbolAll("2317.TW");
+    s.SetShowHighLowPrice(TRUE);
   });
   auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
   ASSERT_NE(nullptr, duel);
