@@ -111,6 +111,8 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowSpread, OnShowType)
   ON_COMMAND(kCmdSettings, OnSettings)
+  ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
+  ON_CBN_SELCHANGE(kIdGroupSelector, OnGroupSelected)
   ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
   ON_CBN_SELCHANGE(kIdSpreadGap, OnSpreadGap)
   ON_WM_CTLCOLOR()
@@ -185,10 +187,13 @@ void COptionPaneWnd::ApplySettings() {
   for (INT_PTR i = 0; i < md->GetTitleID().GetSize(); ++i)
     if (md->GetTitleID()[i] < kArbFirst) m_columns.push_back(md->GetTitleID()[i]);
   m_showType = md->GetShowType() >= 2 && md->GetShowType() <= 4 ? md->GetShowType() : 1;
+  // The spread view pairs strikes of one month: it lists the chain by month.
+  m_chainType = md->GetType() == 2 && m_showType != 4 ? 2 : 1;
   m_spreadType = md->GetSpreadQuoteType() >= 1 && md->GetSpreadQuoteType() <= 4 ? md->GetSpreadQuoteType() : 1;
   m_spreadGap = SpreadDistanceOf(std::string(md->GetPriceGapInfo().GetString()));
   // The parity columns need both sides.
-  m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
+  // The parity columns compare a month's options with that month's futures.
+  m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1 && m_chainType == 1;
   m_showDetail = md->GetShowQuote() > 0;
   m_strikesDescending = md->GetPriceSortType() == 2;
   m_sortCall = md->GetSortCall() != 0;
@@ -211,6 +216,8 @@ void COptionPaneWnd::LoadChain() {
   std::vector<OptionContract> contracts = LoadOptionContracts(underlying);
   m_chain = OptionChain::Build(contracts);
   m_underlying = underlying;
+  // The months feed the option table; a chain by strike is shown from the same contracts.
+  const OptionChain byStrike = m_chainType == 2 ? OptionChain::BuildByStrike(contracts) : OptionChain();
   // The option table lists the underlyings with a chain, one row per month, for the
   // settings sheet's choice of product and month.
   if (!m_chain.Months().empty()) {
@@ -226,15 +233,32 @@ void COptionPaneWnd::LoadChain() {
   // The underlying's spot and every month's futures are held for the quote lines.
   m_poolUnderlying.ClearPoolStockKey();
   m_poolUnderlying.AddPoolStockKey(underlying.c_str());
-  for (const OptionMonth& m : m_chain.Months())
-    if (!m.futuresId.empty()) m_poolUnderlying.AddPoolStockKey(m.futuresId.c_str());
-  // The stored month ("1,yyyymm") and first row ("yyyymm,row") when they still exist.
+  m_nearFutures.clear();
+  for (const OptionMonth& m : m_chain.Months()) {
+    if (m.futuresId.empty()) continue;
+    m_poolUnderlying.AddPoolStockKey(m.futuresId.c_str());
+    if (m_nearFutures.empty()) m_nearFutures = m.futuresId;
+  }
+  if (m_chainType == 2) m_chain = byStrike;
+  // The stored month ("1,yyyymm") or strike ("2,strike") and first row ("label,row") when they
+  // still exist; a chain by strike starts at the strike nearest the money.
   int month = m_chain.Months().empty() ? -1 : 0;
+  if (m_chainType == 2 && month == 0) {
+    double best = 0;
+    const double price = AtTheMoneyPrice();
+    for (size_t i = 0; price > 0 && i < m_chain.Months().size(); ++i) {
+      const double gap = std::fabs(std::atof(m_chain.Months()[i].label.c_str()) - price);
+      if (i == 0 || gap < best) {
+        best = gap;
+        month = static_cast<int>(i);
+      }
+    }
+  }
   int top = -1;
   if (md) {
     const CString item = md->GetActiveItem();
     const int comma = item.Find(',');
-    if (comma >= 0) {
+    if (comma >= 0 && std::atoi(item.Left(comma).GetString()) == m_chainType) {
       const int found = m_chain.FindMonth(std::string(item.Mid(comma + 1).GetString()));
       if (found >= 0) month = found;
     }
@@ -245,9 +269,35 @@ void COptionPaneWnd::LoadChain() {
   }
   m_month = month;
   m_top = std::max(top, 0);
-  m_centred = top >= 0;
+  m_centred = top >= 0 || m_chainType == 2;
   m_marks.clear();
   ApplyRowOrder();
+  FillGroupSelector();
+}
+
+void COptionPaneWnd::FillGroupSelector() {
+  if (!m_cbGroup.GetSafeHwnd()) return;
+  m_cbGroup.ResetContent();
+  if (m_chainType != 2) return;
+  for (const OptionMonth& g : m_chain.Months()) m_cbGroup.AddString(CString(g.label.c_str()));
+  if (m_month >= 0) m_cbGroup.SetCurSel(m_month);
+}
+
+void COptionPaneWnd::OnGroupSelected() {
+  const int sel = m_cbGroup.GetCurSel();
+  if (sel >= 0 && sel != m_month) SelectMonth(sel);
+  SetFocus();
+}
+
+void COptionPaneWnd::OnChainType(UINT id) {
+  COptionModeData* md = GetOptionModeData();
+  const int type = id == kCmdByStrike ? 2 : 1;
+  if (!md || type == m_chainType || IsSpreadView()) return;
+  md->SetType(type);
+  md->SetActiveItem(CString());
+  md->SetScrollPosInfo(CString());
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  OnModeDataChanged(md);
 }
 
 int COptionPaneWnd::RowCount() const {
@@ -262,7 +312,8 @@ CStockKey* COptionPaneWnd::OptionKey(const std::string& id) const {
 
 CStockKey* COptionPaneWnd::FuturesKey() const {
   if (m_month < 0 || m_month >= static_cast<int>(m_chain.Months().size())) return nullptr;
-  const std::string& id = m_chain.Months()[static_cast<size_t>(m_month)].futuresId;
+  // A strike's rows are months: the quote line shows the near month's futures.
+  const std::string& id = m_chainType == 2 ? m_nearFutures : m_chain.Months()[static_cast<size_t>(m_month)].futuresId;
   return id.empty() ? nullptr : m_poolUnderlying.GetPoolStockKey(id.c_str());
 }
 
@@ -308,7 +359,8 @@ void COptionPaneWnd::SelectMonth(int index) {
   ApplyRowOrder();
   RebuildSpreadView();
   if (COptionModeData* md = GetOptionModeData()) {
-    md->SetActiveItem(CString(("1," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
+    md->SetActiveItem(CString((std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
+  if (m_cbGroup.GetSafeHwnd() && m_chainType == 2) m_cbGroup.SetCurSel(index);
   }
   CentreOnAtTheMoney();
   SaveScrollPos();
@@ -679,6 +731,7 @@ void COptionPaneWnd::DrawQuoteLine(CDC* dc, CColorScheme* scheme, CStockKey* key
 
 void COptionPaneWnd::DrawMonthTabs(CDC* dc, CColorScheme* scheme) {
   m_monthTabs.clear();
+  if (m_chainType == 2) return;  // the strike selector stands in the tabs' place
   const int top = m_rcToolbar.top + m_rowHeight;
   int x = m_rcToolbar.left + 2;
   // In the spread view the tabs end where its controls begin.
@@ -710,7 +763,7 @@ void COptionPaneWnd::DrawHeader(CDC* dc, CColorScheme* scheme) {
   dc->SetTextColor(scheme->GetColor(kColDown));
   DrawCell(dc, Acp("賣權 Put"), putCap, DT_CENTER);
   dc->SetTextColor(scheme->GetColor(kColTitle));
-  DrawCell(dc, Acp("履約價"), strikeCap, DT_CENTER);
+  DrawCell(dc, m_chainType == 2 ? Acp("月份") : Acp("履約價"), strikeCap, DT_CENTER);
   const int n = static_cast<int>(m_columns.size());
   std::vector<UINT> putCols = m_columns;
   if (m_showArbitrage)
@@ -764,7 +817,7 @@ void COptionPaneWnd::DrawRows(CDC* dc, CColorScheme* scheme) {
       dc->FrameRect(&whole, &mark);
     }
     dc->SetTextColor(r == atm ? back : scheme->GetColor(kColTitle));
-    DrawCell(dc, StrikeText(row.strike), strikeCell, DT_CENTER);
+    DrawCell(dc, row.label.empty() ? StrikeText(row.strike) : CString(row.label.c_str()), strikeCell, DT_CENTER);
     CStockKey* callKey = OptionKey(row.callId);
     CStockKey* putKey = OptionKey(row.putId);
     CBrush markBrush(scheme->GetColor(kColHighlight));
@@ -812,6 +865,10 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   menu.AppendMenu(MF_STRING, kCmdShowSpread, Acp("價差"));
   menu.CheckMenuRadioItem(kCmdShowBoth, kCmdShowSpread, kCmdShowBoth + static_cast<UINT>(m_showType - 1), MF_BYCOMMAND);
   menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdByMonth, Acp("依月份"));
+  menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdByStrike, Acp("依履約價"));
+  menu.CheckMenuRadioItem(kCmdByMonth, kCmdByStrike, m_chainType == 2 ? kCmdByStrike : kCmdByMonth, MF_BYCOMMAND);
+  menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING, kCmdSettings, Acp("設定..."));
   AppendUserSettingsMenuItem(&menu);
   TrimContextMenu(&menu);
@@ -853,6 +910,13 @@ void COptionPaneWnd::OnShowType(UINT id) {
   const bool wasSpread = IsSpreadView();
   md->SetShowType(type);
   m_showType = type;
+  if (type == 4 && m_chainType == 2) {
+    // The spread view pairs the strikes of a month: the chain goes back to months.
+    md->SetType(1);
+    md->SetActiveItem(CString());
+    OnModeDataChanged(md);
+    return;
+  }
   m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
   RecalcLayout();
   if (wasSpread != IsSpreadView()) {
@@ -1008,6 +1072,7 @@ void COptionPaneWnd::CreateSpreadControls() {
   for (const auto& r : radios)
     r.button->Create(ResText(r.caption), WS_CHILD | BS_AUTORADIOBUTTON | r.group, none, this, r.id);
   m_cbGap.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSpreadGap);
+  m_cbGroup.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdGroupSelector);
 }
 
 void COptionPaneWnd::ShowSpreadQuoteType() {
@@ -1144,6 +1209,18 @@ void COptionPaneWnd::ExpireSpreadHighlights(long long now) {
 }
 
 void COptionPaneWnd::LayoutSpreadControls() {
+  // A chain by strike chooses its strike where the month tabs stand.
+  if (m_cbGroup.GetSafeHwnd()) {
+    if (m_chainType == 2 && !IsSpreadView()) {
+      COptionModeData* md = GetOptionModeData();
+      CFontRef* font = md ? md->GetFont(1) : nullptr;
+      if (font && font->GetFont()) m_cbGroup.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
+      m_cbGroup.MoveWindow(m_rcToolbar.left + 2, m_rcToolbar.top + m_rowHeight, 120, m_rowHeight * 11, FALSE);
+      m_cbGroup.ShowWindow(SW_SHOWNA);
+    } else {
+      m_cbGroup.ShowWindow(SW_HIDE);
+    }
+  }
   CWnd* controls[] = {&m_rbCall, &m_rbPut, &m_rbBull, &m_rbBear, &m_cbGap};
   if (!IsSpreadView() || !m_rbCall.m_hWnd) {
     m_rcSpreadLabel = {0, 0, 0, 0};

@@ -42,8 +42,10 @@ class COptionPaneWnd : public CPaneWnd {
   // Arbitrage column ids after the quote fields (shown on the put side).
   static constexpr UINT kArbFirst = 1000, kArbLast = 1003;
   // Display mode commands: calls and puts, calls only, puts only, the spread view.
-  // The pane's settings sheet.
+  // The pane's settings sheet; the chain by month or by strike.
   static constexpr UINT kCmdSettings = 6115;
+  static constexpr UINT kCmdByMonth = 9151, kCmdByStrike = 9152;
+  static constexpr UINT kIdGroupSelector = 1242;
   static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155, kCmdShowSpread = 9156;
   // The spread view's controls: calls, puts, bull, bear; the strike distance.
   static constexpr UINT kIdSpreadCall = 1106, kIdSpreadPut = 1107, kIdSpreadBull = 1108, kIdSpreadBear = 1109;
@@ -89,6 +91,9 @@ class COptionPaneWnd : public CPaneWnd {
   // 1 calls and puts, 2 calls only, 3 puts only, 4 the spread view (settings ShowType; other
   // values show both).
   int ShowType() const { return m_showType; }
+  // 1 the chain by month (a tab a month, a row a strike), 2 by strike (a strike chosen in the
+  // selector, a row a month); the spread view lists months.
+  int ChainType() const { return m_chainType; }
   // A click on a column's title: the first sorts the rows by it descending, the next ascending,
   // the third puts the strikes back in their order (PriceSortType: ascending or descending).
   void SortByColumn(bool callSide, UINT column);
@@ -140,6 +145,8 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnShowType(UINT id);
   afx_msg void OnSettings();
+  afx_msg void OnChainType(UINT id);
+  afx_msg void OnGroupSelected();
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnSpreadRadio(UINT id);
   afx_msg void OnSpreadGap();
@@ -236,6 +243,11 @@ class COptionPaneWnd : public CPaneWnd {
   std::vector<int> m_spreadWidths;
   CButton m_rbCall, m_rbPut, m_rbBull, m_rbBear;
   CGoxCustomizeComboBox m_cbGap;
+  // The strike chosen in a chain by strike.
+  CGoxCustomizeComboBox m_cbGroup;
+  int m_chainType = 1;
+  std::string m_nearFutures;  // the near month's futures (the quote line of a chain by strike)
+  void FillGroupSelector();
   RECT m_rcSpreadLabel = {0, 0, 0, 0};
   int m_spreadLeft = 0;  // left edge of the spread controls in the toolbar strip
   CBrush m_ctlBrush;

@@ -593,4 +593,44 @@ TEST_F(OptionPaneTest, AValueThatChangesIsMarkedForTwoSeconds) {
   EXPECT_FALSE(pane->IsCellMarked(id, f));
 }
 
+TEST_F(OptionPaneTest, TheChainByStrikeListsAStrikesMonths) {
+  TestPane* pane = Open(400);
+  const OptionChain byMonth = pane->Chain();
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdByStrike, 0);
+  ASSERT_EQ(pane->ChainType(), 2);
+  EXPECT_EQ(pane->settings.GetType(), 2);
+  // A group a strike, a row a month with that strike's call and put.
+  const OptionMonth& group = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
+  ASSERT_EQ(group.rows.size(), byMonth.Months().size());
+  for (size_t m = 0; m < group.rows.size(); ++m) {
+    EXPECT_EQ(group.rows[m].label, byMonth.Months()[m].label);
+    bool found = false;
+    for (const OptionChainRow& r : byMonth.Months()[m].rows)
+      if (r.strike == group.rows[m].strike) found = r.callId == group.rows[m].callId && r.putId == group.rows[m].putId;
+    EXPECT_TRUE(found) << group.rows[m].callId;
+  }
+  // The selector chooses the strike, and the choice is kept as "2,<strike>".
+  auto* selector = static_cast<CComboBox*>(pane->GetDlgItem(COptionPaneWnd::kIdGroupSelector));
+  ASSERT_NE(selector, nullptr);
+  EXPECT_TRUE(selector->IsWindowVisible());
+  EXPECT_EQ(selector->GetCount(), static_cast<int>(pane->Chain().Months().size()));
+  selector->SetCurSel(0);
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdGroupSelector, CBN_SELCHANGE), reinterpret_cast<LPARAM>(selector->m_hWnd));
+  EXPECT_EQ(pane->MonthIndex(), 0);
+  EXPECT_EQ(std::string(pane->settings.GetActiveItem().GetString()), "2," + pane->Chain().Months()[0].label);
+  EXPECT_EQ(Subscribed().count(pane->Chain().Months()[0].rows[0].callId), 1u);
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  // The spread view lists the chain by month again; so does 9151.
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
+  EXPECT_EQ(pane->ChainType(), 1);
+  EXPECT_FALSE(pane->SpreadRows().empty());
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth, 0);
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdByStrike, 0);
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdByMonth, 0);
+  EXPECT_EQ(pane->ChainType(), 1);
+  EXPECT_EQ(pane->Chain().Months().size(), byMonth.Months().size());
+  EXPECT_FALSE(selector->IsWindowVisible());
+}
+
 }  // namespace

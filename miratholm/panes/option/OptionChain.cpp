@@ -55,6 +55,25 @@ std::vector<OptionChainRow>* OptionChain::MutableRows(int month) {
   return &m_months[static_cast<size_t>(month)].rows;
 }
 
+OptionChain OptionChain::BuildByStrike(const std::vector<OptionContract>& contracts) {
+  const OptionChain byMonth = Build(contracts);
+  std::map<double, std::vector<OptionChainRow>> byStrike;
+  for (const OptionMonth& m : byMonth.m_months)
+    for (OptionChainRow r : m.rows) {
+      r.label = m.label;
+      r.futuresId = m.futuresId;
+      byStrike[r.strike].push_back(std::move(r));
+    }
+  OptionChain chain;
+  for (auto& [strike, rows] : byStrike) {
+    OptionMonth g;
+    g.label = OptionStrikeText(strike);
+    g.rows = std::move(rows);
+    chain.m_months.push_back(std::move(g));
+  }
+  return chain;
+}
+
 int OptionChain::FindMonth(const std::string& label) const {
   for (size_t i = 0; i < m_months.size(); ++i)
     if (m_months[i].label == label) return static_cast<int>(i);

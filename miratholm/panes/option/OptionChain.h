@@ -26,6 +26,8 @@ struct OptionContract {
 struct OptionChainRow {
   double strike = 0;
   std::string callId, putId;
+  // Chains by strike: the row's month ("yyyymm") and that month's futures; empty by month.
+  std::string label, futuresId;
 };
 
 struct OptionMonth {
@@ -41,6 +43,9 @@ class OptionChain {
   // contract without a positive strike or an expiry is left out; a second contract of the same
   // side, month and strike keeps the first.
   static OptionChain Build(const std::vector<OptionContract>& contracts);
+  // The same contracts by strike: a group per strike (ascending, labelled by its strike text)
+  // whose rows are the months (ascending) with that strike's call and put.
+  static OptionChain BuildByStrike(const std::vector<OptionContract>& contracts);
 
   const std::vector<OptionMonth>& Months() const { return m_months; }
   // A month's rows to reorder (calls and puts of a strike stay paired); none out of range.
