@@ -1,0 +1,117 @@
+// The price ladder of the quick-trade window: one row per tradable price around the last match,
+// highest first, with the five best bid and ask volumes at their prices and the customer's own
+// working buy and sell orders beside them, and a totals row at the bottom. A click in a buy or
+// sell column asks the host to place an order at exactly that row's price; a click on a cancel
+// column asks it to cancel the orders of that side at that price. The ladder never sends an
+// order itself: the host builds it and sends it through the trade API's confirmation.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "platform/mfc/afxwin.h"
+
+class COrder;
+
+// The market of the ladder's symbol, prices in currency units; 0 where the quote has none.
+struct LadderQuote {
+  double last = 0, reference = 0, up = 0, down = 0;
+  double bid[5] = {}, ask[5] = {};
+  long bidVol[5] = {}, askVol[5] = {};
+};
+
+// What the ladder asks of the quick-trade window. Sides are 'B' and 'S'; price type 0 is a
+// limit order at the price.
+class IQuickTradeHost {
+ public:
+  virtual ~IQuickTradeHost() = default;
+  virtual BOOL PlaceOrder(int side, int priceType, double price) = 0;
+  virtual BOOL CancelPriceOrders(double price, int side) = 0;
+};
+
+// The customer's working orders of one side at one price.
+struct CQTOrderSum {
+  int quantity = 0;  // ordered less cancelled
+  int matched = 0;
+};
+
+class CQTLadderWnd : public CWnd {
+ public:
+  enum : int { kColumns = 7, kRowHeight = 22, kHalfWindow = 50, kIdLadder = 6632 };
+  // Columns: 0 cancel buys, 1 own buys, 2 bid volume, 3 price, 4 ask volume, 5 own sells,
+  // 6 cancel sells.
+  enum : int { kColCancelBuy = 0, kColBuys, kColBid, kColPrice, kColAsk, kColSells, kColCancelSell };
+
+  CQTLadderWnd() = default;
+  ~CQTLadderWnd() override;
+  BOOL CreateLadder(CWnd* parent, const CRect& rc, UINT id = kIdLadder);
+  void SetHost(IQuickTradeHost* host) { m_host = host; }
+  // Deal kind 0 stock (volumes in shares, shown in lots of volUnit), 1 futures, 2 options.
+  // FALSE for an empty symbol. Forgets the orders and the price list.
+  BOOL SetSymbol(const CString& symbol, int dealKind, int volUnit = 1);
+  const CString& GetSymbol() const { return m_symbol; }
+  int GetDealKind() const { return m_dealKind; }
+  // A new quote: the price list is rebuilt when the last price left the rows or the limits
+  // changed, and the visible rows are repainted.
+  void SetQuote(const LadderQuote& quote);
+  // The working orders of the symbol (others, finished ones and ones no longer cancellable
+  // are not counted).
+  BOOL SetOrders(const std::vector<COrder>& orders);
+  // Click modes: with double click on, a single click places nothing; with right-button delete
+  // on, a right click cancels the orders of the side of the column at that price.
+  void SetDblClk(BOOL on) { m_dblClk = on; }
+  void SetRBtnDel(BOOL on) { m_rbtnDel = on; }
+  BOOL GetDblClk() const { return m_dblClk; }
+
+  int GetRowCount() const { return static_cast<int>(m_prices.size()); }
+  // The row's price in currency units (0 for the empty last row); -1 outside the list.
+  double GetRowPrice(int row) const;
+  int GetLastPriceRow() const { return m_lastRow; }
+  int GetTopRow() const { return m_top; }
+  int GetVisibleRows() const;
+  // The row of exactly that price, -1 when none.
+  int FindPriceRow(double price) const;
+  CString GetCellText(int row, int col) const;
+  // The cell's client rectangle; empty when the row is not in view (row -1: the totals row).
+  CRect GetCellRect(int row, int col) const;
+  const CQTOrderSum* GetSum(int side, double price) const;
+  void CentreOnLastPrice();
+  void ScrollRows(int delta);
+  // The tick above and below a price of the deal kind.
+  static double TickUp(int dealKind, double price);
+  static double TickDown(int dealKind, double price);
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  static long long Cents(double price);
+  void BuildPriceList();
+  BOOL HitTest(CPoint pt, int* row, int* col) const;
+  // A placing or cancelling action on a cell; cancelOnly from the right button.
+  void CellAction(int row, int col, bool cancelOnly);
+  void DrawCell(CDC* dc, const CRect& rc, const CString& text, COLORREF back, COLORREF fore, UINT align, bool bold);
+
+  IQuickTradeHost* m_host = nullptr;
+  CString m_symbol;
+  int m_dealKind = 99;
+  int m_volUnit = 1;
+  BOOL m_dblClk = TRUE, m_rbtnDel = FALSE;
+  LadderQuote m_quote;
+  std::vector<long long> m_prices;  // cents, highest first; the last entry 0 (the totals' room)
+  int m_lastRow = 0;
+  int m_top = 0;
+  std::map<long long, CQTOrderSum> m_buys, m_sells;  // by price in cents
+  // The press a click started with: the cell and the top row then. A click whose release lands
+  // elsewhere, or after the ladder scrolled, places nothing.
+  int m_downRow = -1, m_downCol = -1, m_downTop = -1;
+  bool m_busy = false;  // an action is being confirmed: no second one meanwhile
+};

@@ -1,0 +1,71 @@
+// The orders of one quick-trade window: it builds the ladder's orders from the window's account,
+// symbol and quantity, checks their fields as the order forms do and sends them through the
+// trade API's deal manager (its safety guards and the order confirmation); it cancels the
+// working orders of a price and side the same way, and keeps the working orders of the symbol
+// from the trade service's day's orders, asked again after every order and on every order or
+// fill push (message 1174), and shows them on the ladder.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
+#include "platform/mfc/afxwin.h"
+
+class ITSRequest;
+
+constexpr UINT kMsgQuickOrdersDone = 1690;  // lParam the query's tag
+constexpr UINT kMsgQuickTradePush = 1174;   // wParam 1 an order, 2 a fill; lParam YorvNotifyRecord
+
+class CQuickTradeBook : public CWnd, public IQuickTradeHost {
+ public:
+  CQuickTradeBook() = default;
+  ~CQuickTradeBook() override;
+  // A hidden window beside the ladder (for the answers and pushes); the ladder gets the book as
+  // its host. confirmOwner owns the confirmations.
+  BOOL CreateBook(CWnd* confirmOwner, CQTLadderWnd* ladder);
+  // Deal kind from the symbol: 0 stock, 1 futures, 2 options.
+  static int DealKindOf(const CString& symbol);
+  void SetAccount(const CString& account) { m_account = account; }
+  const CString& GetAccount() const { return m_account; }
+  // A new symbol forgets the orders of the old one and asks for the new one's.
+  BOOL SetSymbol(const CString& symbol);
+  const CString& GetSymbol() const { return m_symbol; }
+  // Lots for stocks (board lots of the service's unit), contracts otherwise.
+  void SetVolume(int volume) { m_volume = volume; }
+  int GetVolume() const { return m_volume; }
+  // The day's limits the field checks use (0 where none is known).
+  void SetLimits(double reference, double up, double down);
+
+  BOOL PlaceOrder(int side, int priceType, double price) override;
+  BOOL CancelPriceOrders(double price, int side) override;
+  // Asks the trade service for the account's day's orders; the answer updates the ladder.
+  BOOL Query();
+  BOOL IsQueryRunning() const { return m_pending != nullptr; }
+  const std::vector<COrder>& GetOrders() const { return m_orders; }
+  // What the last action came to: the order number or the reason nothing was sent.
+  const CString& GetStatus() const { return m_status; }
+  // Told whenever the status changes.
+  void SetStatusListener(std::function<void(const CString&)> fn) { m_onStatus = std::move(fn); }
+
+ protected:
+  afx_msg LRESULT OnOrdersDone(WPARAM, LPARAM);
+  afx_msg LRESULT OnTradePush(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetStatus(const CString& text);
+  BOOL BuildOrder(int side, double price, COrder* order);
+  void CancelQuery();
+
+  CWnd* m_confirmOwner = nullptr;
+  CQTLadderWnd* m_ladder = nullptr;
+  CString m_account, m_symbol, m_status;
+  int m_volume = 1;
+  double m_limits[3] = {};
+  std::vector<COrder> m_orders;
+  ITSRequest* m_pending = nullptr;
+  uintptr_t m_tag = 0;
+  bool m_requery = false;
+  std::function<void(const CString&)> m_onStatus;
+};

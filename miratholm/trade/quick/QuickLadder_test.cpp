@@ -1,0 +1,258 @@
+// The price ladder in a real window against the brokerage double: clicks on its rows send one
+// order at exactly the row's price through the deal manager's confirmation, the working orders
+// show at their prices from the service's day's orders, fills and cancels update them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
+#include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+COrder Working(const char* symbol, int side, double price, int vol, int matched) {
+  COrder o;
+  o.ProdID = symbol;
+  o.BS = side;
+  o.Price = price;
+  o.Vol = vol;
+  o.MatchVol = matched;
+  o.RemainVol = vol - matched;
+  return o;
+}
+
+TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
+  CQTLadderWnd ladder;
+  const struct {
+    int kind;
+    double last, up, down;
+    double above, below;  // the rows next to the last price
+    int rows;
+  } cases[] = {
+      {0, 580, 638, 522, 581, 579, 102},      // 50 ticks each side fit the limits
+      {0, 500, 0, 0, 501, 499.5, 102},        // the tick changes under 500
+      {0, 10, 0, 0, 10.05, 9.99, 102},
+      {0, 636, 638, 522, 637, 635, 2 + 50 + 1 + 1},  // limit up two ticks above
+      {1, 22000, 0, 0, 22001, 21999, 102},
+      {2, 50, 0, 0, 51, 49.5, 102},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ladder.SetSymbol(c.kind == 0 ? "2330" : "TXFA7", c.kind, 1000));
+    LadderQuote q;
+    q.last = c.last;
+    q.up = c.up;
+    q.down = c.down;
+    ladder.SetQuote(q);
+    const int row = ladder.GetLastPriceRow();
+    EXPECT_DOUBLE_EQ(ladder.GetRowPrice(row), c.last) << c.last;
+    EXPECT_DOUBLE_EQ(ladder.GetRowPrice(row - 1), c.above) << c.last;
+    EXPECT_DOUBLE_EQ(ladder.GetRowPrice(row + 1), c.below) << c.last;
+    EXPECT_EQ(ladder.GetRowCount(), c.rows) << c.last;
+    EXPECT_DOUBLE_EQ(ladder.GetRowPrice(ladder.GetRowCount() - 1), 0) << "the totals' room";
+  }
+  ASSERT_TRUE(ladder.SetSymbol("2330", 0, 1000));
+  EXPECT_FALSE(ladder.SetSymbol("", 0, 1000));
+  EXPECT_EQ(ladder.GetRowCount(), 101) << "no price yet: empty rows";
+  EXPECT_EQ(ladder.GetCellText(50, CQTLadderWnd::kColPrice), "");
+  LadderQuote q;
+  q.last = 580;
+  q.bid[0] = 579;
+  q.bidVol[0] = 12;
+  q.ask[1] = 582;
+  q.askVol[1] = 7;
+  ladder.SetQuote(q);
+  ladder.SetOrders({Working("2330", 'B', 579, 3000, 1000), Working("2330", 'B', 579, 1000, 0),
+                    Working("2330", 'S', 582, 2000, 2000), Working("2317", 'S', 582, 1000, 0)});
+  const int r579 = ladder.FindPriceRow(579), r582 = ladder.FindPriceRow(582);
+  EXPECT_EQ(ladder.GetCellText(r579, CQTLadderWnd::kColBuys), "4(1)") << "lots of 1000 shares";
+  EXPECT_EQ(ladder.GetCellText(r579, CQTLadderWnd::kColBid), "12");
+  EXPECT_EQ(ladder.GetCellText(r579, CQTLadderWnd::kColCancelBuy), "X");
+  EXPECT_EQ(ladder.GetCellText(r582, CQTLadderWnd::kColSells), "") << "filled whole and another symbol: nothing works";
+  EXPECT_EQ(ladder.GetCellText(r582, CQTLadderWnd::kColAsk), "7");
+  EXPECT_EQ(ladder.GetCellText(r582, CQTLadderWnd::kColPrice), "582");
+  EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "4(1)") << "the totals row";
+  EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColSells), "");
+}
+
+class QuickLadder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
+    server_->FuturesLedger().AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+    server_->FuturesLedger().AddAccount("A123", 5000000, "");
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Quick", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 700)));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 2;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->Release();
+    DealMgr()->SetOrderConfirm([this](CWnd*, const CString& form) {
+      forms_.push_back(form.GetString());
+      return answer_;
+    });
+    ladder_ = std::make_unique<CQTLadderWnd>();
+    ASSERT_TRUE(ladder_->CreateLadder(frame_, CRect(0, 0, 400, 600)));
+    book_ = std::make_unique<CQuickTradeBook>();
+    ASSERT_TRUE(book_->CreateBook(frame_, ladder_.get()));
+  }
+  void TearDown() override {
+    book_.reset();
+    ladder_.reset();
+    if (frame_ && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    YorvPFini();
+    DealMgrStop();
+    server_->Stop();
+  }
+  void Open(const char* account, const char* symbol, double last, double up, double down, int volume) {
+    book_->SetAccount(account);
+    book_->SetVolume(volume);
+    ASSERT_TRUE(book_->SetSymbol(symbol));
+    book_->SetLimits(last, up, down);
+    LadderQuote q;
+    q.last = last;
+    q.up = up;
+    q.down = down;
+    ladder_->SetQuote(q);
+    Settle();
+  }
+  // Serves messages until the day's orders have come back (bounded).
+  void Settle() {
+    for (int i = 0; i < 30000; ++i) {
+      usertest::Pump();
+      if (!book_->IsQueryRunning()) break;
+      Sleep(1);
+    }
+    usertest::Pump();
+  }
+  // Mouse messages at the middle of a cell, as the user's hand gives them.
+  void Mouse(UINT msg, int row, int col) {
+    const CPoint c = ladder_->GetCellRect(row, col).CenterPoint();
+    ladder_->SendMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(c.x, c.y));
+  }
+  void Click(int row, int col) {
+    Mouse(WM_LBUTTONDOWN, row, col);
+    Mouse(WM_LBUTTONUP, row, col);
+  }
+  void DoubleClick(int row, int col) {
+    Click(row, col);
+    Mouse(WM_LBUTTONDBLCLK, row, col);
+    Mouse(WM_LBUTTONUP, row, col);
+  }
+  void Push() {
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+    YorvCopyField(r.Account, sizeof r.Account, book_->GetAccount());
+    book_->SendMessage(kMsgQuickTradePush, YORV_NOTIFY_ORDER, reinterpret_cast<LPARAM>(&r));
+    Settle();
+  }
+  sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
+  sim::LedgerRows Futures() { return server_->FuturesLedger().Query("SELECT * FROM fut_orders ORDER BY oid", {}); }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CFrameWnd* frame_ = nullptr;
+  std::unique_ptr<CQTLadderWnd> ladder_;
+  std::unique_ptr<CQuickTradeBook> book_;
+  std::vector<std::string> forms_;
+  int answer_ = IDYES;
+};
+
+TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 2));
+  server_->Ledger().SetHolding("A123", "2330", 0, 5000, 500.0);
+  const int r579 = ladder_->FindPriceRow(579), r583 = ladder_->FindPriceRow(583);
+  ASSERT_GE(r579, 0);
+  ASSERT_FALSE(ladder_->GetCellRect(r583, 0).IsRectEmpty()) << "the rows around the last price are in view";
+
+  // Double click mode (the default): one click places nothing, a double click one order.
+  Click(r579, CQTLadderWnd::kColBid);
+  EXPECT_TRUE(forms_.empty());
+  DoubleClick(r579, CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(forms_.size(), 1u) << "confirmed once";
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["bs"], "B");
+  EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), 579.0) << "exactly the row's price";
+  EXPECT_EQ(rows[0]["qoriginal"], "2000");
+  EXPECT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "2(0)");
+
+  // Single click mode: the double click's second press sends nothing again.
+  ladder_->SetDblClk(FALSE);
+  DoubleClick(r583, CQTLadderWnd::kColSells);
+  Settle();
+  ASSERT_EQ(Orders().size(), 2u);
+  EXPECT_EQ(Orders()[1]["bs"], "S");
+  EXPECT_DOUBLE_EQ(std::atof(Orders()[1]["price"].c_str()), 583.0);
+  EXPECT_EQ(ladder_->GetCellText(r583, CQTLadderWnd::kColSells), "2(0)");
+
+  // A press, then the ladder scrolls, then the release: nothing, at no price.
+  Mouse(WM_LBUTTONDOWN, r579, CQTLadderWnd::kColBuys);
+  ladder_->ScrollRows(1);
+  Mouse(WM_LBUTTONUP, r579, CQTLadderWnd::kColBuys);
+  ladder_->ScrollRows(-1);
+  // A declined confirmation sends nothing either.
+  answer_ = IDNO;
+  Click(r579, CQTLadderWnd::kColBuys);
+  answer_ = IDYES;
+  EXPECT_EQ(Orders().size(), 2u);
+
+  // A fill the service reports shows on the next push.
+  ASSERT_TRUE(server_->Ledger().Fill(rows[0]["order_no"], 1000, 579).ok());
+  Push();
+  EXPECT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "2(1)");
+  EXPECT_EQ(ladder_->GetCellText(-1, CQTLadderWnd::kColBuys), "2(1)");
+
+  // The cancel column cancels the orders of that side at that price.
+  const size_t before = forms_.size();
+  Click(r583, CQTLadderWnd::kColCancelSell);
+  Settle();
+  EXPECT_EQ(forms_.size(), before + 1);
+  EXPECT_EQ(Orders()[1]["qcancel"], "2000") << book_->GetStatus().GetString();
+  EXPECT_EQ(ladder_->GetCellText(r583, CQTLadderWnd::kColSells), "");
+  EXPECT_EQ(Orders()[0]["qcancel"], "0") << "the buy works on";
+}
+
+TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open("F01-A123", "TXFA7", 22000, 24200, 19800, 1));
+  ladder_->SetDblClk(FALSE);
+  const int below = ladder_->FindPriceRow(21998);
+  ASSERT_GE(below, 0);
+  Click(below, CQTLadderWnd::kColBuys);
+  Click(ladder_->FindPriceRow(22003), CQTLadderWnd::kColAsk);
+  Settle();
+  auto rows = Futures();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["bs"], "B");
+  EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), 21998);
+  EXPECT_EQ(rows[1]["bs"], "S");
+  EXPECT_DOUBLE_EQ(std::atof(rows[1]["price"].c_str()), 22003);
+  EXPECT_EQ(ladder_->GetCellText(below, CQTLadderWnd::kColBuys), "1(0)");
+  // The order form's quantity rule holds for the ladder's orders too.
+  book_->SetVolume(101);
+  forms_.clear();
+  Click(below, CQTLadderWnd::kColBuys);
+  EXPECT_TRUE(forms_.empty());
+  EXPECT_FALSE(book_->GetStatus().IsEmpty());
+  EXPECT_EQ(Futures().size(), 2u);
+}
+
+}  // namespace
