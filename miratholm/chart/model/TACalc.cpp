@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -24,30 +25,65 @@ double PreviousLine(const CTAOutputTable& out, int row, unsigned line) {
   return r ? r->GetValue(line) : TA_NO_VALUE;
 }
 
-// The sum of the prices of bars [first, last], for a running sum whose previous row holds none.
-double WindowSum(const CTABarSeries& bars, int first, int last, int type) {
+// TAGetPrice with the type fixed at compile time (-1: any type that selects nothing), so that a
+// calculation's loop over the bars carries no switch.
+template <int Type>
+inline double PriceOf(const CTABar& bar) {
+  double v;
+  if constexpr (Type == 0) v = bar.close;
+  else if constexpr (Type == 1) v = bar.high;
+  else if constexpr (Type == 2) v = bar.low;
+  else if constexpr (Type == 3) v = static_cast<double>(Sum(bar.close, bar.low) + bar.high) * 0.3333333333333333;
+  else if constexpr (Type == 4) v = static_cast<double>(Sum(bar.low, bar.close) + Sum(bar.close, bar.high)) * 0.25;
+  else if constexpr (Type == 5) v = static_cast<double>(Sum(bar.close, bar.low) + Sum(bar.high, bar.open)) * 0.25;
+  else if constexpr (Type == 7) v = bar.volume;
+  else return 0.0;
+  return v == TA_NO_VALUE ? 0.0 : v;
+}
+
+// Calls body(std::integral_constant<int, T>) with the price type as a constant.
+template <class Body>
+BOOL WithPriceType(int type, Body&& body) {
+  switch (type) {
+    case 0: return body(std::integral_constant<int, 0>{});
+    case 1: return body(std::integral_constant<int, 1>{});
+    case 2: return body(std::integral_constant<int, 2>{});
+    case 3: return body(std::integral_constant<int, 3>{});
+    case 4: return body(std::integral_constant<int, 4>{});
+    case 5: return body(std::integral_constant<int, 5>{});
+    case 7: return body(std::integral_constant<int, 7>{});
+    default: return body(std::integral_constant<int, -1>{});
+  }
+}
+
+// The sum of the prices of bars [first, last] of the series at base, in WindowSum's order.
+template <int Type>
+double WindowSumOf(const CTABar* base, int first, int last) {
   double s = 0.0;
-  for (int b = first < 0 ? 0 : first; b <= last; ++b) s += TAGetPrice(bars.GetAt(b), type);
+  for (int b = first < 0 ? 0 : first; b <= last; ++b) s += PriceOf<Type>(base[b]);
   return s;
 }
 
-// The running sum S(a) of the last n prices, from the sum held in line `line` of row a - 1.
-// false when bar a - n, which leaves the window, lacks a date.
-bool RunningSum(const CTABarSeries& bars, const CTAOutputTable& out, int a, int n, int type, unsigned line,
-                double* sum) {
-  double price = TAGetPrice(bars.GetAt(a), type);
+// The running sum S(a) of the last n prices, from the sum held in line `line` of row a - 1, or
+// from `carried` when row a - 1 was written just before with that sum (the same value, without
+// reading the row back). false when bar a - n, which leaves the window, lacks a date. The series
+// at base holds at least a + 1 bars.
+template <int Type>
+inline bool RunningSumOf(const CTABar* base, const CTAOutputTable& out, int a, int n, unsigned line,
+                         const double* carried, double* sum) {
+  const double price = PriceOf<Type>(base[a]);
   if (a <= 0) {
     *sum = price;
     return true;
   }
-  if (a >= n && !TABarHasDate(bars.GetAt(a - n))) return false;
-  double prev = PreviousLine(out, a - 1, line);
+  if (a >= n && base[a - n].date <= 0) return false;
+  const double prev = carried != nullptr ? *carried : PreviousLine(out, a - 1, line);
   if (!TAHasValue(prev)) {
     // The row before holds no sum (its bar was skipped): start the sum afresh over the window.
-    *sum = WindowSum(bars, a - n + 1, a, type);
+    *sum = WindowSumOf<Type>(base, a - n + 1, a);
     return true;
   }
-  *sum = a < n ? prev + price : prev + price - TAGetPrice(bars.GetAt(a - n), type);
+  *sum = a < n ? prev + price : prev + price - PriceOf<Type>(base[a - n]);
   return true;
 }
 
@@ -181,46 +217,64 @@ BOOL TACalcMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& par
 }
 
 BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to) {
-  int n = TAParam(params, 0);
-  int type = TAParam(params, 2);
+  const int n = TAParam(params, 0);
+  const int type = TAParam(params, 2);
   if (bars.GetCount() == 0 || n <= 0) return FALSE;
-  int end = ClampEnd(bars, out, to);
-  for (int a = from < 0 ? 0 : from; a < end; ++a) {
-    if (!TABarHasDate(bars.GetAt(a))) continue;
-    double s;
-    if (!RunningSum(bars, out, a, n, type, 1, &s)) continue;
-    CTAOutputLine* row = out.GetAt(a);
-    row->SetValue(a < n - 1 ? TA_NO_VALUE : s / n, 0);
-    row->SetValue(s, 1);
-    row->SetValue(TA_NO_VALUE, 2);
-  }
-  return TRUE;
+  const int end = ClampEnd(bars, out, to);
+  const CTABar* const base = bars.GetAt(0);
+  return WithPriceType(type, [&](auto t) {
+    constexpr int kType = decltype(t)::value;
+    // The sum just written to row a - 1, which the next bar's sum reads back.
+    double carry = 0.0;
+    int carried = -2;
+    for (int a = from < 0 ? 0 : from; a < end; ++a) {
+      if (base[a].date <= 0) continue;
+      double s;
+      if (!RunningSumOf<kType>(base, out, a, n, 1, carried == a - 1 ? &carry : nullptr, &s)) continue;
+      CTAOutputLine* row = out.GetAt(a);
+      row->SetValue(a < n - 1 ? TA_NO_VALUE : s / n, 0);
+      row->SetValue(s, 1);
+      row->SetValue(TA_NO_VALUE, 2);
+      carry = s;
+      carried = a;
+    }
+    return TRUE;
+  });
 }
 
 BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to) {
-  int n = TAParam(params, 0);
-  int type = TAParam(params, 2);
+  const int n = TAParam(params, 0);
+  const int type = TAParam(params, 2);
   if (bars.GetCount() == 0 || n <= 0) return FALSE;
-  int end = ClampEnd(bars, out, to);
-  for (int a = from < 0 ? 0 : from; a < end; ++a) {
-    if (!TABarHasDate(bars.GetAt(a))) continue;
-    double v;
-    if (a < n - 1) {
-      v = TA_NO_VALUE;
-    } else if (a == n - 1) {
-      v = WindowSum(bars, 0, n - 1, type) / n;
-    } else {
-      double prev = PreviousLine(out, a - 1, 0);
-      // A previous row without a value restarts the average over the window ending here.
-      v = TAHasValue(prev) ? (2 * TAGetPrice(bars.GetAt(a), type) + (n - 1) * prev) / (n + 1)
-                           : WindowSum(bars, a - n + 1, a, type) / n;
+  const int end = ClampEnd(bars, out, to);
+  const CTABar* const base = bars.GetAt(0);
+  return WithPriceType(type, [&](auto t) {
+    constexpr int kType = decltype(t)::value;
+    // The value just written to row a - 1, which the next bar's average reads back.
+    double carry = 0.0;
+    int carried = -2;
+    for (int a = from < 0 ? 0 : from; a < end; ++a) {
+      if (base[a].date <= 0) continue;
+      double v;
+      if (a < n - 1) {
+        v = TA_NO_VALUE;
+      } else if (a == n - 1) {
+        v = WindowSumOf<kType>(base, 0, n - 1) / n;
+      } else {
+        const double prev = carried == a - 1 ? carry : PreviousLine(out, a - 1, 0);
+        // A previous row without a value restarts the average over the window ending here.
+        v = TAHasValue(prev) ? (2 * PriceOf<kType>(base[a]) + (n - 1) * prev) / (n + 1)
+                             : WindowSumOf<kType>(base, a - n + 1, a) / n;
+      }
+      CTAOutputLine* row = out.GetAt(a);
+      row->SetValue(v, 0);
+      row->SetValue(TA_NO_VALUE, 1);
+      row->SetValue(TA_NO_VALUE, 2);
+      carry = v;
+      carried = a;
     }
-    CTAOutputLine* row = out.GetAt(a);
-    row->SetValue(v, 0);
-    row->SetValue(TA_NO_VALUE, 1);
-    row->SetValue(TA_NO_VALUE, 2);
-  }
-  return TRUE;
+    return TRUE;
+  });
 }
 
 BOOL TACalcWMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to) {
@@ -260,10 +314,16 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   unsigned sumLine = static_cast<unsigned>(2 * k + 1);
   std::vector<double> values(static_cast<size_t>(2 * k + 2), TA_NO_VALUE);
   int end = ClampEnd(bars, out, to);
+  const CTABar* const base = bars.GetAt(0);
+  // The sum just written to row i - 1, which the next bar's sum reads back.
+  double carry = 0.0;
+  int carried = -2;
   for (int i = from < 0 ? 0 : from; i < end; ++i) {
-    if (!TABarHasDate(bars.GetAt(i))) continue;
+    if (base[i].date <= 0) continue;
     double s;
-    if (!RunningSum(bars, out, i, n, 0, sumLine, &s)) continue;
+    if (!RunningSumOf<0>(base, out, i, n, sumLine, carried == i - 1 ? &carry : nullptr, &s)) continue;
+    carry = s;
+    carried = i;
     double m = s / n;
     if (i < n - 1) {
       for (int j = 0; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = TA_NO_VALUE;
@@ -274,7 +334,6 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     } else {
       double sq = 0.0;
       const int first = i - n + 1 > 0 ? i - n + 1 : 0;
-      const CTABar* const base = bars.GetAt(0);
       for (int b = i; b >= first; --b) {
         if (base[b].date <= 0) continue;
         double d = base[b].close - m;
@@ -423,23 +482,21 @@ BOOL TACalcCDP(const CTABarSeries& bars, CTAOutputTable& out, const TAParams&, i
 
 BOOL TAPrepareOutputRows(const CTABarSeries& bars, CTAOutputTable& out, int from, int to) {
   if (bars.GetCount() == 0 || bars.GetCount() < to || from < 0 || to < 0 || from > to) return FALSE;
+  const CTABar* const base = bars.GetAt(0);
   if (from > 0 && out.GetCount() >= to) {
     for (int i = from; i < to; ++i) {
-      const CTABar* bar = bars.GetAt(i);
       const CTAOutputLine* row = out.GetAt(i);
-      if (row->GetDate() != 0 && row->GetDate() != bar->date) return FALSE;
-      if (row->GetTime() != 0 && row->GetTime() != bar->time) return FALSE;
+      if (row->GetDate() != 0 && row->GetDate() != base[i].date) return FALSE;
+      if (row->GetTime() != 0 && row->GetTime() != base[i].time) return FALSE;
     }
   }
-  for (int i = from; i < to; ++i) {
-    const CTABar* bar = bars.GetAt(i);
-    if (CTAOutputLine* row = out.GetAt(i)) {
-      row->Reset(bar->date, bar->time, 4);
-    } else {
-      // Rows are appended in order; a gap below `from` is filled with empty rows first.
-      while (out.GetCount() < i) out.Append()->Reset(0, 0, 4);
-      out.Append()->Reset(bar->date, bar->time, 4);
-    }
+  int i = from;
+  // The rows the table holds, then those appended.
+  for (const int held = std::min(to, out.GetCount()); i < held; ++i) out.GetAt(i)->Reset(base[i].date, base[i].time, 4);
+  for (; i < to; ++i) {
+    // Rows are appended in order; a gap below `from` is filled with empty rows first.
+    while (out.GetCount() < i) out.Append()->Reset(0, 0, 4);
+    out.Append()->Reset(base[i].date, base[i].time, 4);
   }
   return TRUE;
 }
