@@ -145,6 +145,9 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
   int end = End(bars, out, to);
   SlidingHighLow window(n);
   for (int b = std::max(0, Start(from) - n + 1); b < Start(from); ++b) window.Push(bars, b);
+  // Lines 0 and 1 just written to row a - 1, which the next bar's smoothing reads back.
+  double carry[2] = {0.0, 0.0};
+  int carried = -2;
   for (int a = Start(from); a < end; ++a) {
     window.Push(bars, a);
     window.Expire(a - n + 1);
@@ -159,19 +162,26 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
     bool early = a < n - 1 || out.GetAt(a - 1) == nullptr;
     double k, d = M, j = M;
     if (form == Stochastic::RSVK) {
-      double k0 = early ? 50 : Line(out, a - 1, 1);
+      double k0 = early ? 50 : carried == a - 1 ? carry[1] : Line(out, a - 1, 1);
       k = (2 * k0 + rsv) * 0.3333333333333333;
       if (a < n - 2) rsv = k = M;
       out.SetRowValueList(a, {rsv, k, M});
+      carry[0] = rsv;
+      carry[1] = k;
+      carried = a;
       continue;
     }
-    double k0 = early ? 50 : Line(out, a - 1, 0);
-    double d0 = early ? 50 : Line(out, a - 1, 1);
+    const bool held = carried == a - 1;
+    double k0 = early ? 50 : held ? carry[0] : Line(out, a - 1, 0);
+    double d0 = early ? 50 : held ? carry[1] : Line(out, a - 1, 1);
     k = (2 * k0 + rsv) * 0.3333333333333333;
     d = (k + 2 * d0) * 0.3333333333333333;
     if (form == Stochastic::J) j = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
     if (a < n - 2) k = d = j = M;
     out.SetRowValueList(a, {k, d, j});
+    carry[0] = k;
+    carry[1] = d;
+    carried = a;
   }
   return TRUE;
 }
@@ -196,16 +206,32 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
   if (bars.GetCount() == 0 || p0 == 0 || p1 == 0 || p2 == 0) return FALSE;
   int warm = std::max(p0, p1);
   int end = End(bars, out, to);
+  const CTABar* const base = bars.GetAt(0);
+  // The averages just written to row a - 1 (lines 3, 4 and 5), which the next bar reads back.
+  double carry[3] = {0.0, 0.0, 0.0};
+  int carried = -2;
   for (int a = Start(from); a < end; ++a) {
-    const CTABar* bar = bars.GetAt(a);
-    if (!TABarHasDate(bar)) continue;
-    double x = TAGetPrice(bar, 4);
+    const CTABar* bar = base + a;
+    if (bar->date <= 0) continue;
+    // TAGetPrice's weighted price (L + 2C + H) / 4, in its integer sums.
+    double x = static_cast<double>((static_cast<int64_t>(bar->low) + bar->close) +
+                                   (static_cast<int64_t>(bar->close) + bar->high)) * 0.25;
+    if (x == M) x = 0.0;
     double f, s, dif, g;
     if (a == 0) {
       f = s = x;
       dif = g = 0;
     } else {
-      double f0 = Line(out, a - 1, 3), s0 = Line(out, a - 1, 4), g0 = Line(out, a - 1, 5);
+      double f0, s0, g0;
+      if (carried == a - 1) {
+        f0 = carry[0];
+        s0 = carry[1];
+        g0 = carry[2];
+      } else {
+        f0 = Line(out, a - 1, 3);
+        s0 = Line(out, a - 1, 4);
+        g0 = Line(out, a - 1, 5);
+      }
       f = f0 + 2 * (x - f0) / (p0 + 1);
       s = s0 + 2 * (x - s0) / (p1 + 1);
       dif = f - s;
@@ -215,6 +241,10 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
       out.SetRowValueList(a, {M, M, M, f, s, g});
     else
       out.SetRowValueList(a, {dif, g, dif - g, f, s, g});
+    carry[0] = f;
+    carry[1] = s;
+    carry[2] = g;
+    carried = a;
   }
   return TRUE;
 }

@@ -128,10 +128,11 @@ BOOL TACalcATR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   if (!TABuildTrueRange(bars, tr, 1)) return FALSE;
   int count = std::min(static_cast<int>(tr.size()), out.GetCount());
   double sum[3] = {0, 0, 0};
+  const int periods[3] = {TAParam(params, 0), TAParam(params, 1), TAParam(params, 2)};
   for (int i = 0; i < count; ++i) {
     double v[3];
     for (int k = 0; k < 3; ++k) {
-      int b = TAParam(params, static_cast<size_t>(k));
+      const int b = periods[k];
       if (b <= 0) {
         v[k] = M;
         continue;
