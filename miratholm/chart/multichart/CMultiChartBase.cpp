@@ -572,6 +572,8 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
   LRESULT result = 0;
   BOOL any = FALSE, rescale = FALSE, reload = FALSE;
   std::vector<int> dirty;
+  bool tickOnly[kMultiChartCells] = {};  // a deal at the end of the line: its strip is repainted
+  RECT strips[kMultiChartCells] = {};
   const int n = GetVisibleCount();
   for (int i = 0; i < n; ++i) {
     CStockKey* key = GetCellKey(i);
@@ -594,6 +596,7 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
       cell.UpdateRangeFromLastTick(key, &changed);
       touched = TRUE;
       if (changed) rescale = TRUE;
+      tickOnly[i] = true;
     } else if (kind == 6 && ConcernsKey(key, symbol) && hasMinutes()) {
       cell.ScanRange(key, nullptr);
       touched = rescale = TRUE;
@@ -602,7 +605,13 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
     }
     if (touched) {
       any = TRUE;
-      if (IsVolChartOn()) CalcCellVolume(key, i);
+      strips[i] = cell.TakeChangedStrip(key);
+      if (IsVolChartOn()) {
+        const long long before = cell.GetVolumeScale();
+        CalcCellVolume(key, i);
+        // A new volume scale redraws every bar of the cell.
+        if (cell.GetVolumeScale() != before) tickOnly[i] = false;
+      }
       dirty.push_back(i);
     }
   }
@@ -651,6 +660,22 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
     return result;
   }
   for (int i : dirty) {
+    const CMultiChartCell& cell = m_cells[i];
+    if (tickOnly[i]) {
+      // The strip of the plot that changed, the title lines and the same strip of the volume
+      // area, each on its own: the rest of the cell is unchanged.
+      const RECT& strip = strips[i];
+      RECT title = cell.GetTitleArea(TRUE);
+      InvalidateRect(&strip, FALSE);
+      InvalidateRect(&title, FALSE);
+      if (IsVolChartOn()) {
+        RECT vol = cell.GetVolumeRect();
+        vol.left = std::max(vol.left, strip.left);
+        vol.right = std::min(vol.right, strip.right);
+        if (vol.right > vol.left && vol.bottom > vol.top) InvalidateRect(&vol, FALSE);
+      }
+      continue;
+    }
     RECT r = m_cells[i].GetCellRect();
     // The first column takes its row's labels along.
     if (m_cols > 0 && i % m_cols == 0) r.left = 0;
@@ -746,7 +771,16 @@ void CMultiChartBase::RelayoutTitles() {
 
 // ---- Painting ------------------------------------------------------------------------------
 
+namespace {
+bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
+}  // namespace
+
 void CMultiChartBase::OnPaint() {
+  // The parts to repaint as they were invalidated: a deal's strip and title lines of each cell,
+  // not the box around all of them.
+  CRgn update;
+  update.CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetUpdateRgn(&update, FALSE);
   CPaintDC paint(this);
   RECT client;
   GetClientRect(&client);
@@ -761,7 +795,12 @@ void CMultiChartBase::OnPaint() {
   // Only the part to repaint is drawn: a deal invalidates its own cell alone.
   const int saved = mem->SaveDC();
   mem->IntersectClipRect(&clip);
+  if (kind == COMPLEXREGION) {
+    mem->SelectClipRgn(&update, RGN_AND);
+    m_paintRgn = &update;
+  }
   Draw(mem);
+  m_paintRgn = nullptr;
   mem->RestoreDC(saved);
   paint.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, mem, clip.left, clip.top, SRCCOPY);
 }
@@ -779,9 +818,30 @@ void CMultiChartBase::Draw(CDC* dc) {
   const int n = GetVisibleCount();
   // Cells outside the part to repaint are left alone.
   bool in[kMultiChartCells] = {};
+  // Of each plot, the boxes of what is repainted: above, the rows that the second title line
+  // covers, and below them the rest of the plot (a deal's strip), so that the line is drawn
+  // only where it is repainted.
+  RECT plotPart[kMultiChartCells][2] = {};
   for (int i = 0; i < n; ++i) {
     CRect both;
     in[i] = both.IntersectRect(&m_cells[i].GetCellRect(), &clip) != FALSE;
+    if (!in[i]) continue;
+    RECT line1, line2;
+    m_cells[i].GetTitleRects(&line1, &line2);
+    const RECT& plot = m_cells[i].GetPlotRect();
+    const LONG split = std::clamp(line2.bottom, plot.top, plot.bottom);
+    const RECT bands[2] = {{plot.left, plot.top, plot.right, split}, {plot.left, split, plot.right, plot.bottom}};
+    for (int b = 0; b < 2; ++b) {
+      CRect part;
+      part.IntersectRect(&bands[b], &clip);
+      if (m_paintRgn && !part.IsRectEmpty()) {
+        CRgn rgn;
+        rgn.CreateRectRgnIndirect(&part);
+        if (rgn.CombineRgn(&rgn, m_paintRgn, RGN_AND) == NULLREGION) part.SetRectEmpty();
+        else rgn.GetRgnBox(&part);
+      }
+      plotPart[i][b] = part;
+    }
   }
   m_clipCells = in;
   CFontRef* small = s->GetSmallerFont(1);
@@ -813,13 +873,17 @@ void CMultiChartBase::Draw(CDC* dc) {
       if (in[i]) m_cells[i].DrawVolumeBars(dc);
   m_clipCells = nullptr;
   if (m_scale.top == m_scale.bottom) return;
-  if (IsMarkOn())
-    if (CStockKey* mark = GetMarkKey(); mark && mark->GetTickCurrentIndex(TS_MINUTE) > 0)
-      for (int i = 0; i < n; ++i)
-        if (CStockKey* key = GetCellKey(i); in[i] && key && key->GetField(SF_DATE) == mark->GetField(SF_DATE))
-          m_cells[i].DrawMarkLine(dc, mark, key, m_scale.top, m_scale.bottom);
-  for (int i = 0; i < n; ++i)
-    if (CStockKey* key = GetCellKey(i); in[i] && key) m_cells[i].DrawPriceLine(dc, key, m_scale.top, m_scale.bottom);
+  for (int b = 0; b < 2; ++b) {
+    if (IsMarkOn())
+      if (CStockKey* mark = GetMarkKey(); mark && mark->GetTickCurrentIndex(TS_MINUTE) > 0)
+        for (int i = 0; i < n; ++i)
+          if (CStockKey* key = GetCellKey(i);
+              in[i] && key && HasArea(plotPart[i][b]) && key->GetField(SF_DATE) == mark->GetField(SF_DATE))
+            m_cells[i].DrawMarkLine(dc, mark, key, m_scale.top, m_scale.bottom, &plotPart[i][b]);
+    for (int i = 0; i < n; ++i)
+      if (CStockKey* key = GetCellKey(i); in[i] && key && HasArea(plotPart[i][b]))
+        m_cells[i].DrawPriceLine(dc, key, m_scale.top, m_scale.bottom, &plotPart[i][b]);
+  }
 }
 
 void CMultiChartBase::DrawGrid(CDC* dc) {

@@ -156,4 +156,5 @@ class CMultiChartBase : public CWnd {
   int m_contextCell = -1;
   BOOL m_trackingLeave = FALSE;
   const bool* m_clipCells = nullptr;  // while drawing: the cells inside the part to repaint
+  CRgn* m_paintRgn = nullptr;         // while painting: the region to repaint, when not a box
 };

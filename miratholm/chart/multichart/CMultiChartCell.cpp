@@ -41,6 +41,7 @@ void CMultiChartCell::Reset(CColorScheme* scheme, BOOL keepLayout) {
   m_volScale = 0;
   ClearVolumes();
   m_titleMode = 0;
+  m_seenMinutes = -1;
   if (!keepLayout) {
     m_rcCell = m_rcTitle1 = m_rcTitle2 = m_rcPlot = m_rcTime = m_rcVolume = m_rcName = RECT{};
     m_hover = FALSE;
@@ -252,6 +253,28 @@ RECT CMultiChartCell::GetLastTickStrip(CStockKey* key) const {
   return r;
 }
 
+RECT CMultiChartCell::TakeChangedStrip(CStockKey* key) {
+  const int n = MinuteCount(key);
+  const int seen = m_seenKey == key ? m_seenMinutes : -1;
+  m_seenMinutes = n;
+  m_seenKey = key;
+  // Unknown before (another symbol), or the day started again: the whole plot.
+  if (n <= 0 || seen < 0 || n < seen) return m_rcPlot;
+  // The newest minute seen before may have traded on; every later one is new. The segment that
+  // leads to the first of them starts one minute earlier.
+  const int from = std::max(0, std::min(seen, n) - 2);
+  const long t0 = key->GetTickField(TS_MINUTE, from, SF_TIME);
+  const long t1 = key->GetTickField(TS_MINUTE, n - 1, SF_TIME);
+  RECT r = m_rcPlot;
+  const int pad = std::max(m_lineWidth, m_markWidth) + 1;
+  r.left = std::max(m_rcPlot.left, static_cast<LONG>(from == 0 && m_start[0] >= 0 ? TimeToX(m_rcPlot, m_start[0])
+                                                                                 : TimeToX(m_rcPlot, static_cast<int>(t0) / 60 * 60)) -
+                                       pad);
+  r.right = std::min(m_rcPlot.right, static_cast<LONG>(TimeToX(m_rcPlot, static_cast<int>(t1) / 60 * 60) + pad + 1));
+  if (r.right <= r.left) return m_rcPlot;
+  return r;
+}
+
 int CMultiChartCell::PercentToY(double value, double top, double bottom) const {
   if (top == bottom) return m_rcPlot.top;
   const double span = static_cast<double>(m_rcPlot.bottom - 1 - m_rcPlot.top);
@@ -431,40 +454,52 @@ void CMultiChartCell::DrawVolumeBars(CDC* dc) {
 }
 
 void CMultiChartCell::DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color,
-                               int width, int fromTime) {
+                               int width, int fromTime, const RECT* within) {
   const int n = MinuteCount(key);
   if (!dc || n <= 0 || reference == kMarker || m_rcPlot.right <= m_rcPlot.left) return;
-  CPen pen(PS_SOLID, width, color);
-  CPenSelector ps(dc, &pen);
-  const int saved = dc->SaveDC();
-  dc->IntersectClipRect(&m_rcPlot);
-  bool started = false;
-  if (fromTime < 0 && m_start[0] >= 0) {
-    dc->MoveTo(TimeToX(m_rcPlot, m_start[0]), PercentToY(0, top, bottom));
-    started = true;
-  }
+  std::vector<POINT> pts;
+  pts.reserve(static_cast<size_t>(n) + 1);
+  if (fromTime < 0 && m_start[0] >= 0) pts.push_back(POINT{TimeToX(m_rcPlot, m_start[0]), PercentToY(0, top, bottom)});
   for (int i = 0; i < n; ++i) {
     const long t = key->GetTickField(TS_MINUTE, i, SF_TIME);
     const long p = key->GetTickField(TS_MINUTE, i, SF_BARCLOSE);
     if (!Valid(p) || static_cast<int>(t) == kMarker || t < fromTime) continue;
     const int ratio = key->CalcPriceRatio(static_cast<int>(p), reference);
     if (ratio == kMarker) continue;
-    const int x = TimeToX(m_rcPlot, static_cast<int>(t) / 60 * 60);
-    const int y = PercentToY(ratio, top, bottom);
-    if (!started) {
-      dc->MoveTo(x, y);
-      started = true;
-    }
-    dc->LineTo(x, y);
+    const POINT pt{TimeToX(m_rcPlot, static_cast<int>(t) / 60 * 60), PercentToY(ratio, top, bottom)};
+    if (pts.empty() || pt.x != pts.back().x || pt.y != pts.back().y) pts.push_back(pt);
+  }
+  if (pts.empty()) return;
+  // x only grows along the day: a repaint of a strip draws the stretch that reaches it, one
+  // point beyond either side so the joining segments and the pen's ends are whole.
+  size_t first = 0, last = pts.size();
+  if (within) {
+    const int lo = static_cast<int>(within->left) - width, hi = static_cast<int>(within->right) + width;
+    while (first + 1 < last && pts[first + 1].x < lo) ++first;
+    while (last > first + 1 && pts[last - 2].x > hi) --last;
+  }
+  CPen pen(PS_SOLID, width, color);
+  CPenSelector ps(dc, &pen);
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(&m_rcPlot);
+  if (within) dc->IntersectClipRect(within);
+  if (last - first == 1) {
+    dc->MoveTo(pts[first].x, pts[first].y);
+    dc->LineTo(pts[first].x, pts[first].y);
+  } else {
+    // One path for the whole line: a segment at a time costs a setup of the wide pen each.
+    dc->Polyline(&pts[first], static_cast<int>(last - first));
   }
   dc->RestoreDC(saved);
 }
 
-void CMultiChartCell::DrawPriceLine(CDC* dc, CStockKey* key, double top, double bottom) {
-  DrawLine(dc, key, GetReferencePrice(key), top, bottom, Color(m_scheme, kColLine, RGB(255, 255, 255)), m_lineWidth, -1);
+void CMultiChartCell::DrawPriceLine(CDC* dc, CStockKey* key, double top, double bottom, const RECT* within) {
+  DrawLine(dc, key, GetReferencePrice(key), top, bottom, Color(m_scheme, kColLine, RGB(255, 255, 255)), m_lineWidth, -1,
+           within);
 }
 
-void CMultiChartCell::DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom) {
+void CMultiChartCell::DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom,
+                                   const RECT* within) {
   if (!mark || !own) return;
   int fromTime = -1;
   // A night session of the benchmark is left off a cell whose symbol trades by day only.
@@ -475,5 +510,6 @@ void CMultiChartCell::DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, dou
       fromTime = (t0 % 10000) / 100 * 3600 + t0 % 100 * 60;
     }
   }
-  DrawLine(dc, mark, GetReferencePrice(mark), top, bottom, Color(m_scheme, kColMark, RGB(255, 255, 0)), m_markWidth, fromTime);
+  DrawLine(dc, mark, GetReferencePrice(mark), top, bottom, Color(m_scheme, kColMark, RGB(255, 255, 0)), m_markWidth, fromTime,
+           within);
 }

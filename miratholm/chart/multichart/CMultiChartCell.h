@@ -77,6 +77,10 @@ class CMultiChartCell {
   BOOL HasLayout() const { return m_rcCell.right > m_rcCell.left && m_rcCell.bottom > m_rcCell.top; }
   // The plot-high strip from the x of the minute before the newest to the newest, widened by 2.
   RECT GetLastTickStrip(CStockKey* key) const;
+  // The plot-high strip over what changed of the minute series since the last call: from the
+  // minute before the newest one seen then to the newest now, widened by the pens; the whole
+  // plot at the first call after Reset or when the series got shorter.
+  RECT TakeChangedStrip(CStockKey* key);
   // The hover mark: the name is drawn underlined while it is set.
   void SetHover(BOOL on) { m_hover = on; }
   BOOL IsHover() const { return m_hover; }
@@ -92,15 +96,16 @@ class CMultiChartCell {
   void DrawTimeAxis(CDC* dc, CFontRef* small);
   void DrawHorzGridLine(CDC* dc, int y);
   void DrawVolumeBars(CDC* dc);
-  void DrawPriceLine(CDC* dc, CStockKey* key, double top, double bottom);
-  void DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom);
+  // within (when given): the part of the plot being repainted; the line is drawn there only.
+  void DrawPriceLine(CDC* dc, CStockKey* key, double top, double bottom, const RECT* within = nullptr);
+  void DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom, const RECT* within = nullptr);
   void DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* settings, int titleMode, CFontRef* digit,
                  CFontRef* text);
   void DrawPlainTitle(CDC* dc, const CString& text, CFontRef* font);
 
  private:
   void DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color, int width,
-                int fromTime);
+                int fromTime, const RECT* within);
 
   CColorScheme* m_scheme = nullptr;
   int m_date[2] = {0, 0}, m_start[2] = {-1, -1}, m_end[2] = {-1, -1};
@@ -110,6 +115,8 @@ class CMultiChartCell {
   long long m_maxVolume = 0, m_volScale = 0;
   RECT m_rcCell = {}, m_rcTitle1 = {}, m_rcTitle2 = {}, m_rcPlot = {}, m_rcTime = {}, m_rcVolume = {}, m_rcName = {};
   int m_titleMode = 0;
+  int m_seenMinutes = -1;  // minutes of the series at the last TakeChangedStrip
+  const CStockKey* m_seenKey = nullptr;
   int m_lineWidth = 2, m_markWidth = 1;
   BOOL m_hover = FALSE;
 };

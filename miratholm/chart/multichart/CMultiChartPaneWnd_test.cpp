@@ -109,6 +109,41 @@ TEST_F(MultiChartPaneTest, APageOfCellsFollowsDealsOnOneScale) {
   EXPECT_EQ(d.left, a.left);
 }
 
+// The cell's pixels as the window shows them.
+std::vector<COLORREF> CellPixels(CMultiChartBase& grid, int position) {
+  const RECT r = grid.GetCell(position).GetCellRect();
+  CClientDC dc(&grid);
+  std::vector<COLORREF> out;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) out.push_back(dc.GetPixel(x, y));
+  return out;
+}
+
+TEST_F(MultiChartPaneTest, ADealRepaintsItsStripAsAFullPaintWould) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  // The scale is fixed at +-3 % first; then every cell trades each minute inside it.
+  Deal(syms_[0], 32460, 1027);
+  Deal(syms_[4], 32460, 988);
+  // Many minutes reach the grid in one notification: what changed since the last is repainted.
+  for (int m = 2; m < 40; ++m)
+    for (int i = 0; i < 9; ++i) src_.Deal(syms_[static_cast<size_t>(i)], 32400 + m * 60, 1000 + (m * 7 + i * 5) % 30 - 15, 2);
+  Pump();
+  grid.UpdateWindow();
+  ASSERT_EQ(grid.GetScale().top, 300);
+  const std::vector<COLORREF> before = CellPixels(grid, 4);
+  // A deal in the newest minute, its own strip and title lines repainted.
+  Deal(syms_[4], 32400 + 39 * 60 + 20, 1019);
+  grid.UpdateWindow();
+  ASSERT_EQ(grid.GetScale().top, 300);
+  const std::vector<COLORREF> partial = CellPixels(grid, 4);
+  EXPECT_NE(partial, before);
+  grid.Invalidate();
+  grid.UpdateWindow();
+  // Nothing else of the cell changed: a full repaint shows the same picture.
+  EXPECT_TRUE(CellPixels(grid, 4) == partial);
+}
+
 TEST_F(MultiChartPaneTest, KeysWheelAndLinkedSymbolsPageOverTheList) {
   Open(3, 3);
   CMultiChartBase& grid = pane_->GetGrid();
