@@ -41,6 +41,7 @@
 #include "miratholm/panes/modes/ModePanes.h"
 #include "miratholm/panes/news/wnd/NewsPane.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
+#include "miratholm/panes/strategy/CStrategyDlg.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/display/display.h"
@@ -414,6 +415,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterMultiChartPaneMode();
   RegisterTickPaneMode();
   RegisterOptionPaneMode();
+  RegisterStrategyWindow();
   RegisterModePanes();
   RegisterNewsPaneMode();
   RegisterMatchReportPanes();

@@ -92,6 +92,16 @@ long long NowSeconds() { return static_cast<long long>(CTime::GetCurrentTime().G
 
 }  // namespace
 
+namespace {
+void (*g_strategyOpener)(COptionPaneWnd*) = nullptr;
+}  // namespace
+
+void COptionPaneWnd::SetStrategyOpener(void (*opener)(COptionPaneWnd*)) { g_strategyOpener = opener; }
+
+void COptionPaneWnd::OnStrategy() {
+  if (g_strategyOpener) g_strategyOpener(this);
+}
+
 void RegisterOptionPaneMode() {
   SetPaneWndClass(COptionPaneWnd::kMode, RUNTIME_CLASS(COptionPaneWnd));
   SetModeDataClass(COptionPaneWnd::kMode, RUNTIME_CLASS(COptionModeData));
@@ -113,6 +123,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_COMMAND(kCmdSettings, OnSettings)
   ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
   ON_CBN_SELCHANGE(kIdGroupSelector, OnGroupSelected)
+  ON_COMMAND(kCmdStrategy, OnStrategy)
   ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
   ON_CBN_SELCHANGE(kIdSpreadGap, OnSpreadGap)
   ON_WM_CTLCOLOR()
@@ -869,6 +880,7 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdByStrike, Acp("依履約價"));
   menu.CheckMenuRadioItem(kCmdByMonth, kCmdByStrike, m_chainType == 2 ? kCmdByStrike : kCmdByMonth, MF_BYCOMMAND);
   menu.AppendMenu(MF_SEPARATOR);
+  if (g_strategyOpener) menu.AppendMenu(MF_STRING, kCmdStrategy, Acp("策略分析..."));
   menu.AppendMenu(MF_STRING, kCmdSettings, Acp("設定..."));
   AppendUserSettingsMenuItem(&menu);
   TrimContextMenu(&menu);

@@ -47,6 +47,9 @@ class COptionPaneWnd : public CPaneWnd {
   static constexpr UINT kCmdByMonth = 9151, kCmdByStrike = 9152;
   static constexpr UINT kIdGroupSelector = 1242;
   static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155, kCmdShowSpread = 9156;
+  // The strategy window of the pane's chain, offered in the context menu once its opener is set.
+  static constexpr UINT kCmdStrategy = 9157;
+  static void SetStrategyOpener(void (*opener)(COptionPaneWnd* pane));
   // The spread view's controls: calls, puts, bull, bear; the strike distance.
   static constexpr UINT kIdSpreadCall = 1106, kIdSpreadPut = 1107, kIdSpreadBull = 1108, kIdSpreadBear = 1109;
   static constexpr UINT kIdSpreadGap = 1247;
@@ -147,6 +150,7 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnSettings();
   afx_msg void OnChainType(UINT id);
   afx_msg void OnGroupSelected();
+  afx_msg void OnStrategy();
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnSpreadRadio(UINT id);
   afx_msg void OnSpreadGap();

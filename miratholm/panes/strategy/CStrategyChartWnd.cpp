@@ -1,0 +1,161 @@
+#include "miratholm/panes/strategy/CStrategyChartWnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "miratholm/common/paint/DCGuards.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+StrategyChartCurves ComputeChartCurves(const StrategyPack& pack, double u, double sigma, int32_t today, int n) {
+  StrategyChartCurves c;
+  if (pack.legs.empty() || !(u > 0)) return c;
+  double kLo = u, kHi = u;
+  for (const StrategyLeg& l : pack.legs)
+    if (l.IsOption()) {
+      kLo = std::min(kLo, l.strike);
+      kHi = std::max(kHi, l.strike);
+    }
+  const double widen = std::max((kHi - kLo) * 0.25, u * 0.1);
+  c.lo = std::max(kLo - widen, 0.0);
+  c.hi = kHi + widen;
+  n = std::max(n, 2);
+  c.minProfit = 0;
+  c.maxProfit = 0;
+  for (int i = 0; i < n; ++i) {
+    const double x = c.lo + (c.hi - c.lo) * i / (n - 1);
+    const double e = ProfitAtExpiry(pack, x), w = ProfitNow(pack, x, sigma, today);
+    c.prices.push_back(x);
+    c.expiry.push_back(e);
+    c.now.push_back(w);
+    for (double v : {e, w})
+      if (std::isfinite(v)) {
+        c.minProfit = std::min(c.minProfit, v);
+        c.maxProfit = std::max(c.maxProfit, v);
+      }
+  }
+  c.breakEvens = BreakEvens(pack, c.lo, c.hi);
+  return c;
+}
+
+BEGIN_MESSAGE_MAP(CStrategyChartWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+void CStrategyChartWnd::SetStrategy(const StrategyPack& pack, double u, double sigma, int32_t today) {
+  m_curves = ComputeChartCurves(pack, u, sigma, today, 121);
+  m_u = u;
+  m_empty = m_curves.prices.empty();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CStrategyChartWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  if (rc.IsRectEmpty()) return;
+  CDC mem;
+  CBitmap bmp;
+  if (!mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height())) {
+    Draw(&dc);
+    return;
+  }
+  CBitmap* old = mem.SelectObject(&bmp);
+  Draw(&mem);
+  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(old);
+}
+
+void CStrategyChartWnd::Draw(CDC* dc) {
+  if (!dc || !m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  dc->FillSolidRect(&rc, RGB(0, 0, 0));
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(192, 192, 192));
+  if (m_empty) {
+    dc->TextOut(8, 8, CString(ACP("無策略組合")));
+    return;
+  }
+  const StrategyChartCurves& c = m_curves;
+  // The plot leaves room for the value scale on the left and the price scale below.
+  const int left = rc.left + 56, right = rc.right - 8, top = rc.top + 8, bottom = rc.bottom - 22;
+  if (right - left < 20 || bottom - top < 20) return;
+  double vlo = c.minProfit, vhi = c.maxProfit;
+  if (vhi - vlo < 1) {
+    vhi += 1;
+    vlo -= 1;
+  }
+  const double pad = (vhi - vlo) * 0.08;
+  vlo -= pad;
+  vhi += pad;
+  auto X = [&](double p) { return left + static_cast<int>(std::lround((p - c.lo) / (c.hi - c.lo) * (right - left))); };
+  auto Y = [&](double v) { return bottom - static_cast<int>(std::lround((v - vlo) / (vhi - vlo) * (bottom - top))); };
+  CPen frame(PS_SOLID, 1, RGB(96, 96, 96));
+  CPen zero(PS_SOLID, 1, RGB(160, 160, 160));
+  CPen expiry(PS_SOLID, 2, RGB(255, 255, 0));
+  CPen now(PS_SOLID, 1, RGB(0, 200, 255));
+  CPen mark(PS_DOT, 1, RGB(255, 0, 255));
+  char buf[64];
+  {
+    CPenSelector ps(dc, &frame);
+    dc->MoveTo(left, top);
+    dc->LineTo(left, bottom);
+    dc->LineTo(right, bottom);
+    // Five value ticks and five price ticks.
+    for (int i = 0; i <= 4; ++i) {
+      const double v = vlo + (vhi - vlo) * i / 4;
+      const int y = Y(v);
+      dc->MoveTo(left - 3, y);
+      dc->LineTo(left, y);
+      std::snprintf(buf, sizeof buf, "%.0f", v);
+      dc->TextOut(rc.left + 2, y - 7, CString(buf));
+      const double p = c.lo + (c.hi - c.lo) * i / 4;
+      const int x = X(p);
+      dc->MoveTo(x, bottom);
+      dc->LineTo(x, bottom + 3);
+      std::snprintf(buf, sizeof buf, "%.0f", p);
+      dc->TextOut(std::min(x - 16, right - 40), bottom + 5, CString(buf));
+    }
+  }
+  {
+    CPenSelector ps(dc, &zero);
+    dc->MoveTo(left, Y(0));
+    dc->LineTo(right, Y(0));
+  }
+  {
+    CPenSelector ps(dc, &mark);
+    if (m_u >= c.lo && m_u <= c.hi) {
+      dc->MoveTo(X(m_u), top);
+      dc->LineTo(X(m_u), bottom);
+    }
+  }
+  auto curve = [&](CPen* pen, const std::vector<double>& v) {
+    CPenSelector ps(dc, pen);
+    bool down = false;
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!std::isfinite(v[i])) {
+        down = false;
+        continue;
+      }
+      if (down) dc->LineTo(X(c.prices[i]), Y(v[i]));
+      else dc->MoveTo(X(c.prices[i]), Y(v[i]));
+      down = true;
+    }
+  };
+  curve(&now, c.now);
+  curve(&expiry, c.expiry);
+  dc->SetTextColor(RGB(255, 255, 0));
+  dc->TextOut(left + 6, top + 2, CString(ACP("到期損益")));
+  dc->SetTextColor(RGB(0, 200, 255));
+  dc->TextOut(left + 80, top + 2, CString(ACP("目前損益")));
+  dc->SetTextColor(RGB(255, 0, 255));
+  for (double b : c.breakEvens) {
+    std::snprintf(buf, sizeof buf, "%.1f", b);
+    dc->TextOut(X(b) - 14, Y(0) + 2, CString(buf));
+  }
+}
