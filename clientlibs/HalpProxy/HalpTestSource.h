@@ -187,6 +187,25 @@ class CHalpTestSource : public IQuoteDataSource {
     c.snapshot = &snap;
     Push(c);
   }
+  // The odd-lot book: five levels a tick apart from the best bid and ask, shares growing by one.
+  void OddBook(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      for (int i = 0; i < 5; i++) {
+        q.oddBids[i] = {bid - i * 5, bidVol + i};
+        q.oddAsks[i] = {ask + i * 5, askVol + i};
+      }
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_ODD;
+    c.snapshot = &snap;
+    Push(c);
+  }
   void Queue(int sym, int32_t price, std::vector<uint32_t> vols) {
     {
       std::lock_guard<std::mutex> lk(m_);

@@ -27,11 +27,12 @@ bool IsPriceField(int f) {
     case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_UPLIMIT: case SF_DOWNLIMIT:
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
-    case SF_BARLOW:
+    case SF_BARLOW: case SF_ODDLAST:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
-             (f >= SF_ASK6 && f < SF_ASK6 + 5);
+             (f >= SF_ASK6 && f < SF_ASK6 + 5) || (f >= SF_ODDBID1 && f < SF_ODDBID1 + 5) ||
+             (f >= SF_ODDASK1 && f < SF_ODDASK1 + 5);
   }
 }
 
@@ -288,6 +289,18 @@ long CStockKey::GetField(int f) const {
   if (f >= SF_BIDVOL1 && f < SF_BIDVOL1 + 5) return level(s.bids[f - SF_BIDVOL1], true);
   if (f >= SF_ASK1 && f < SF_ASK1 + 5) return level(s.asks[f - SF_ASK1], false);
   if (f >= SF_ASKVOL1 && f < SF_ASKVOL1 + 5) return level(s.asks[f - SF_ASKVOL1], true);
+  if (f >= SF_ODDBID1 && f < SF_ODDBID1 + 5) return level(s.oddBids[f - SF_ODDBID1], false);
+  if (f >= SF_ODDBIDVOL1 && f < SF_ODDBIDVOL1 + 5) return level(s.oddBids[f - SF_ODDBIDVOL1], true);
+  if (f >= SF_ODDASK1 && f < SF_ODDASK1 + 5) return level(s.oddAsks[f - SF_ODDASK1], false);
+  if (f >= SF_ODDASKVOL1 && f < SF_ODDASKVOL1 + 5) return level(s.oddAsks[f - SF_ODDASKVOL1], true);
+  if (f == SF_ODDBIDSUM || f == SF_ODDASKSUM) {
+    const QuoteBookLevel* side = f == SF_ODDBIDSUM ? s.oddBids : s.oddAsks;
+    int64_t sum = 0;
+    bool any = false;
+    for (int i = 0; i < 5; ++i)
+      if (side[i].price != QUOTE_NOVALUE) sum += side[i].volume, any = true;
+    return any ? Clamp32(sum) : QUOTE_NOVALUE;
+  }
   const HalpTick* lt = m_data->ticks.Last();
   switch (f) {
     case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
@@ -326,8 +339,12 @@ long CStockKey::GetField(int f) const {
       if (sum <= 0) return QUOTE_NOVALUE;
       return static_cast<long>(std::llround(static_cast<double>(s.outerVolume) * 10000.0 / static_cast<double>(sum)));
     }
-    case SF_ODDPRICE: return s.oddLast;
+    case SF_ODDPRICE: case SF_ODDLAST: return s.oddLast;
     case SF_ODDVOLUME: return Clamp32(s.oddVolume);
+    case SF_ODDDAYVOL: return s.oddLast == QUOTE_NOVALUE ? QUOTE_NOVALUE : Clamp32(s.oddVolume);
+    case SF_ODDCHANGEPCT: return s.oddLast == QUOTE_NOVALUE ? QUOTE_NOVALUE : CalcPriceRatio(s.oddLast, s.reference);
+    case SF_ODDCHANGE:
+      return s.oddLast == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.oddLast - s.reference;
     case SF_MARKETSTATE: return s.state;
     default: return QUOTE_NOVALUE;
   }
@@ -347,9 +364,9 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
     text = "--";
     return v;
   }
-  if (f == SF_CHANGE) {
+  if (f == SF_CHANGE || f == SF_ODDCHANGE) {
     FormatScaled(text, v, GetDecimalPt(), nMode == 1);
-  } else if (f == SF_CHANGEPCT) {
+  } else if (f == SF_CHANGEPCT || f == SF_ODDCHANGEPCT) {
     FormatScaled(text, v, 2, nMode == 2);
     if (nMode == 2) text += "%";
   } else if (f == SF_OUTERPCT) {

@@ -41,6 +41,16 @@ enum : int {
   SF_ODDPRICE = 514,    // last odd-lot price
   SF_ODDVOLUME = 515,   // odd-lot shares of the day (in series: of the deal or bar)
   SF_MARKETSTATE = 714, // QUOTE_STATE_* of the quote data source
+  SF_ODDLAST = 228,     // last odd-lot price, as the odd-lot quote table names it
+  SF_ODDBID1 = 827,     // 827-831 odd-lot bid prices of levels 1-5 (832-836 their shares)
+  SF_ODDBIDVOL1 = 832,
+  SF_ODDASK1 = 837,     // 837-841 odd-lot ask prices (842-846 their shares)
+  SF_ODDASKVOL1 = 842,
+  SF_ODDBIDSUM = 858,   // shares of the five odd-lot bid levels together (859 of the asks)
+  SF_ODDASKSUM = 859,
+  SF_ODDDAYVOL = 860,   // odd-lot shares of the day
+  SF_ODDCHANGE = 863,   // last odd-lot price - reference
+  SF_ODDCHANGEPCT = 864,  // that change in hundredths of a percent of the reference
   SF_ODDREFERENCE = 850,
   SF_ODDUPLIMIT = 853,
   SF_ODDDOWNLIMIT = 854,

@@ -178,6 +178,8 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   src.Deal(tsmc, 32400, 58600, 3, QUOTE_SIDE_ASK);
   src.Deal(tsmc, 32460, 58000, 2, QUOTE_SIDE_BID);
   src.Deal(idx, 32400, 2010000, 0);
+  src.OddDeal(tsmc, 32500, 58100, 50);
+  src.OddBook(tsmc, 58000, 10, 58200, 20);
   src.Deal(hk, 34200, 40000, 300, QUOTE_SIDE_ASK);
   src.Deal(hk, 34260, 40200, 100, QUOTE_SIDE_ASK);
   CStockkeyPoolMgr pool(0);
@@ -208,6 +210,11 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
       {"outer share of in and out", [&] { return k->GetFieldString(SF_OUTERPCT, t, 0); }, 6000, "60.00"},
       {"no in or out volume", [&] { return ki->GetFieldString(SF_OUTERPCT, t, 0); }, QUOTE_NOVALUE, "--"},
       {"average price per share", [&] { return k->GetFieldString(SF_AVGPRICE, t, 0); }, 58360, "583.60"},
+      {"odd-lot bid level 1", [&] { return k->GetFieldString(SF_ODDBID1, t, 0); }, 58000, "580.00"},
+      {"odd-lot ask shares level 5", [&] { return k->GetField(SF_ODDASKVOL1 + 4); }, 24, nullptr},
+      {"odd-lot bid shares together", [&] { return k->GetField(SF_ODDBIDSUM); }, 60, nullptr},
+      {"odd-lot change signed", [&] { return k->GetFieldString(SF_ODDCHANGE, t, 1); }, -400, "-4.00"},
+      {"no odd-lot book", [&] { return kh->GetField(SF_ODDASKSUM); }, QUOTE_NOVALUE, nullptr},
       {"average price of a share count", [&] { return kh->GetFieldString(SF_AVGPRICE, t, 0); }, 40050, "400.50"},
       {"last side", [&] { return k->GetFieldString(SF_SIDE, t, 0); }, '1', "1"},
       {"deal time", [&] { return k->GetFieldString(SF_TIME, t, 0); }, 32460, "09:01:00"},

@@ -30,6 +30,7 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickBestBuySellWnd.h"
+#include "miratholm/tick/CTickOddQuoteWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 #include "miratholm/tick/CTickTSWnd.h"
 #include "miratholm/tick/CTickChildWnd.h"
@@ -69,6 +70,7 @@ CRuntimeClass* GetTickChildClass(int kind) {
     case kTickKindQuote: return RUNTIME_CLASS(CTickQuoteWnd);
     case kTickKindTimeSales: return RUNTIME_CLASS(CTickTSWnd);
     case kTickKindBestBuySell: return RUNTIME_CLASS(CTickBestBuySellWnd);
+    case kTickKindOddQuote: return RUNTIME_CLASS(CTickOddQuoteWnd);
     default: return nullptr;
   }
 }

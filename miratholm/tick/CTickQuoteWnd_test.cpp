@@ -4,6 +4,7 @@
 #include "miratholm/tick/CTickQuoteWnd.h"
 
 #include "miratholm/tick/CTickBestBuySellWnd.h"
+#include "miratholm/tick/CTickOddQuoteWnd.h"
 #include "miratholm/tick/CTickTSWnd.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,8 @@ class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     hk_ = src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
+    odd_ = src_.AddSymbol("2317.TW", "HONHAI", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20000);
+    src_.Info(odd_).oddTradeTime[0] = 9001330;
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickquote", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -93,6 +96,7 @@ class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
   CHalpTestSource src_;
   int sym_ = 0;
   int hk_ = 0;
+  int odd_ = 0;
   TestPane* pane_ = nullptr;
 };
 
@@ -454,4 +458,119 @@ TEST_F(TickQuoteTest, DoubleClickedValuesGoToTheTradePane) {
   ASSERT_GE(w->GetHits().size(), 4u);
   w->SendMessage(WM_LBUTTONDBLCLK, 0, centre(w->GetHits()[3].rc));  // the best bid
   EXPECT_EQ((std::vector<int>{48, 17}), host_.frame.offers);
+}
+
+// The odd-lot quote table in the free slot when the user's tab kinds name it: the table's
+// fields from the odd-lot quote, the book's header sums and levels, wide with bars once the
+// book has volumes; a symbol without odd-lot trading shows the notice and no cells.
+TEST_F(TickQuoteTest, OddLotQuoteShowsTheOddLotBook) {
+  src_.Deal(odd_, 32400, 20500, 3);
+  src_.OddDeal(odd_, 32460, 20100, 300);
+  Open({31}, "2317.TW");
+  EXPECT_EQ(31, pane_->GetSlotKind(2));
+  auto* w = dynamic_cast<CTickOddQuoteWnd*>(pane_->GetChild(kTickKindOddQuote));
+  ASSERT_NE(nullptr, w);
+  ASSERT_TRUE(w->IsWindowVisible());
+  w->UpdateWindow();
+  Pump();
+  EXPECT_EQ(4, w->GetPaintedBookColumns());  // no odd-lot book yet
+  src_.OddBook(odd_, 20000, 120, 20200, 80);
+  src_.Book(odd_, 20400, 5, 22000, 7);
+  Pump();
+  w->UpdateWindow();
+  RECT client;
+  w->GetClientRect(&client);
+  EXPECT_EQ(client.right > 300 ? 8 : 4, w->GetPaintedBookColumns()) << client.right;
+
+  struct Want {
+    int field;
+    const char* text;
+    int color;
+    int back;
+  };
+  const Want wants[] = {
+      {228, "201.00", 28, 0},   // above the reference 200.00
+      {860, "300", 27, 0},
+      {863, "+1.00", 28, 0},
+      {864, "0.50%", 28, 0},
+      {48, "205.00", 28, 0},
+      {850, "200.00", 27, 0},
+      {827, "200.00", 27, 0},   // the best odd-lot bid at the reference
+      {828, "199.95", 29, 0},
+      {837, "202.00", 28, 0},
+      {832, "120", 27, 0},
+      {846, "84", 27, 0},
+      {858, "(610)", 27, 0},    // 120 + 121 + ... + 124
+      {859, "(410)", 27, 0},
+      {848, "--", 27, 0},       // no after-hours odd-lot session here
+  };
+  for (const Want& x : wants) {
+    const CTickOddQuoteWnd::Cell c = w->GetFieldCell(x.field);
+    EXPECT_STREQ(x.text, c.text.GetString()) << x.field;
+    EXPECT_EQ(x.color, c.color) << x.field;
+    EXPECT_EQ(x.back, c.back) << x.field;
+  }
+  // An odd-lot ask at the upper limit wears the limit colours.
+  src_.OddBook(odd_, 20000, 1, 22000, 1);
+  Pump();
+  const CTickOddQuoteWnd::Cell limit = w->GetFieldCell(837);
+  EXPECT_EQ(347, limit.color);
+  EXPECT_EQ(31, limit.back);
+
+  // The painted value cells are found again by the hit test.
+  w->UpdateWindow();
+  Pump();
+  const auto& hits = w->GetHits();
+  ASSERT_FALSE(hits.empty());
+  const auto found = std::find_if(hits.begin(), hits.end(), [](const auto& h) { return h.field == 827; });
+  ASSERT_NE(hits.end(), found);
+  EXPECT_EQ(827, w->HitTest(POINT{(found->rc.left + found->rc.right) / 2, (found->rc.top + found->rc.bottom) / 2}));
+
+  // A Hong Kong stock trades no odd lots: the notice, and nothing to click.
+  pane_->DestroyWindow();
+  pane_ = nullptr;
+  Open({31}, "0700.hk");
+  auto* hk = dynamic_cast<CTickOddQuoteWnd*>(pane_->GetChild(kTickKindOddQuote));
+  ASSERT_NE(nullptr, hk);
+  hk->UpdateWindow();
+  Pump();
+  EXPECT_TRUE(hk->GetHits().empty());
+  EXPECT_EQ(0, hk->GetPaintedBookColumns());
+}
+
+// The ratio band's percentages and the narrow book's width sharing.
+TEST(TickOddQuote, RatioTextsAndWidthSharing) {
+  struct Ratio {
+    long a, b;
+    const char* left;
+    const char* right;
+  };
+  const Ratio ratios[] = {{0, 0, "0.00%", "0.00%"},
+                          {static_cast<long>(kTickQuoteNoValue), 5, "0.00%", "0.00%"},
+                          {1, 3, "25.00%", "75.00%"},
+                          {2, 0, "100.00%", "0.00%"}};
+  for (const Ratio& r : ratios) {
+    CString l, rt;
+    CTickOddQuoteWnd::RatioTexts(r.a, r.b, &l, &rt);
+    EXPECT_STREQ(r.left, l.GetString()) << r.a << "/" << r.b;
+    EXPECT_STREQ(r.right, rt.GetString()) << r.a << "/" << r.b;
+  }
+  struct Fit {
+    int width, gap;
+    int in[4];
+    int out[4];
+    int gapOut;
+  };
+  const Fit fits[] = {
+      {400, 5, {40, 60, 60, 40}, {60, 60, 60, 60}, 53},   // room for all: equal columns, wide gaps
+      {215, 5, {40, 90, 30, 40}, {40, 90, 30, 40}, 5},    // just fits: nothing changes
+      {280, 5, {40, 90, 30, 40}, {58, 90, 58, 58}, 5},    // the wide column keeps its width
+  };
+  for (const Fit& f : fits) {
+    int w[4] = {f.in[0], f.in[1], f.in[2], f.in[3]};
+    int gap = f.gap;
+    CTickOddQuoteWnd::FitNarrowBook(f.width, &gap, w);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.out[i], w[i]) << f.width << " column " << i;
+    EXPECT_EQ(f.gapOut, gap) << f.width;
+  }
 }
