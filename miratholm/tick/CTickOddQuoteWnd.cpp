@@ -450,15 +450,12 @@ void CTickOddQuoteWnd::DrawBuySellRatio(CDC* dc, const RECT& band) {
     const long a = key->GetField(856), b = key->GetField(855);
     const double va = Missing(a) ? 0 : static_cast<double>(a), vb = Missing(b) ? 0 : static_cast<double>(b);
     RECT bar = Rect(x + 2, band.top + 3, x + barW - 2, band.bottom - 3);
-    if (!Empty(bar)) {
-      if (va + vb > 0) {
-        const int split = bar.left + static_cast<int>((bar.right - bar.left) * va / (va + vb));
-        RECT l = Rect(bar.left, bar.top, split, bar.bottom), r = Rect(split, bar.top, bar.right, bar.bottom);
-        dc->FillSolidRect(&l, m_pScheme->GetColor(kTqDown));
-        dc->FillSolidRect(&r, m_pScheme->GetColor(kTqUp));
-      } else {
-        dc->FillSolidRect(&bar, m_pScheme->GetColor(kTqNeutral));
-      }
+    // With nothing to share the bar stays empty.
+    if (!Empty(bar) && va + vb > 0) {
+      const int split = bar.left + static_cast<int>((bar.right - bar.left) * va / (va + vb));
+      RECT l = Rect(bar.left, bar.top, split, bar.bottom), r = Rect(split, bar.top, bar.right, bar.bottom);
+      dc->FillSolidRect(&l, m_pScheme->GetColor(kTqDown));
+      dc->FillSolidRect(&r, m_pScheme->GetColor(kTqUp));
     }
     x += barW;
   }
