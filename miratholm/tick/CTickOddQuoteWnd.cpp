@@ -6,6 +6,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -19,6 +20,7 @@ IMPLEMENT_DYNCREATE(CTickOddQuoteWnd, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(CTickOddQuoteWnd, CTickChildWnd)
   ON_WM_SIZE()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -142,14 +144,13 @@ CTickOddQuoteWnd::Cell CTickOddQuoteWnd::GetFieldCell(int field) {
     return c;
   }
   if (field == 48) {
-    if (Missing(v) || v <= 0) {
-      c.color = kTqFlat;
-      return c;
-    }
-    const long ref = key->GetField(6);
-    if (v == key->GetField(10)) c.back = kTqUpLimitBack, c.color = kTqUpLimitText;
-    else if (v == key->GetField(11)) c.back = kTqDownLimitBack, c.color = kTqDownLimitText;
-    else c.color = Missing(ref) || v == ref ? kTqFlat : v > ref ? kTqUp : kTqDown;
+    // The board-lot price as the quote table shows it: its colours and its trend or status mark.
+    const TickQuoteCell q = TickQuoteFieldCell(key, 48);
+    c.text = q.text;
+    c.color = q.color;
+    c.back = q.back;
+    c.mark = q.mark;
+    c.markColor = q.markColor;
     return c;
   }
   if (IsVolumeField(field)) {
@@ -168,6 +169,7 @@ CTickOddQuoteWnd::Cell CTickOddQuoteWnd::GetFieldCell(int field) {
     case 863: case 864:
       if (!Missing(v) && v > 0) c.color = kTqUp;
       else if (!Missing(v) && v < 0) c.color = kTqDown;
+      if (field == 863 && !Missing(v)) c.triangle = v > 0 ? 1 : v < 0 ? -1 : 0;
       if (field == 864 && !Missing(v)) c.text += "%";
       return c;
     case 858: case 859:
@@ -304,6 +306,15 @@ void CTickOddQuoteWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   Repaint();
 }
 
+// The board-lot price goes to the trade pane on a double click, but hovering it keeps the cursor.
+BOOL CTickOddQuoteWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  if (HitTest(pt) == 48) return CWnd::OnSetCursor(wnd, hit, message);
+  return CTickChildWnd::OnSetCursor(wnd, hit, message);
+}
+
 int CTickOddQuoteWnd::HitTest(POINT pt) const {
   for (const Hit& h : m_hits)
     if (pt.x >= h.rc.left && pt.x < h.rc.right && pt.y >= h.rc.top && pt.y < h.rc.bottom) return h.field;
@@ -405,6 +416,35 @@ void CTickOddQuoteWnd::DrawFieldValue(CDC* dc, RECT rc, int field) {
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const COLORREF oldText = dc->SetTextColor(m_pScheme->GetColor(c.color));
   const int oldMode = dc->SetBkMode(TRANSPARENT);
+  if (!c.mark.IsEmpty()) {
+    // The mark in a cell of its own at the right end, the price moving left to make room.
+    const bool arrow = c.mark == "^" || c.mark == "v", flat = c.mark == "=";
+    const int w = arrow ? GetTextWidth(dc, 1, "s", FALSE) : flat ? GetTextWidth(dc, 0, "=", FALSE)
+                                                                 : GetTextWidth(dc, 1, c.mark, FALSE);
+    RECT m = Rect(std::max(rc.left, rc.right - w), rc.top, rc.right, rc.bottom);
+    const COLORREF mc = m_pScheme->GetColor(c.markColor);
+    if (arrow) {
+      DrawUpDownArrow(dc, c.mark == "^", mc, m.left, m.top + 2, m.right - m.left, m.bottom - m.top - 4,
+                      m.bottom - m.top - 4);
+    } else if (flat) {
+      DrawFlatMark(dc, mc, m.left, m.top, m.right - m.left, m.bottom - m.top);
+    } else {
+      dc->SetTextColor(mc);
+      dc->DrawText(c.mark, &m, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      dc->SetTextColor(m_pScheme->GetColor(c.color));
+    }
+    rc.right = m.left - 2;
+  }
+  if (c.triangle != 0) {
+    // The change's triangle just left of the number, when the cell has room for it.
+    const int side = std::max(4, GetFontHeight(dc, 0, FALSE, FALSE) * 2 / 3);
+    const int numW = GetTextWidth(dc, 1, c.text + "9", FALSE);
+    if (rc.right - rc.left >= side + GetTextWidth(dc, 1, "1", FALSE)) {
+      const int x = std::max(static_cast<int>(rc.left), static_cast<int>(rc.right) - numW - side);
+      const int y = rc.top + (rc.bottom - rc.top - side) / 2;
+      FillTriangle(dc, Rect(x, y, x + side, y + side), m_pScheme->GetColor(c.color), c.triangle > 0);
+    }
+  }
   if (c.back) {
     const int w = GetTextWidth(dc, 1, c.text, FALSE);
     RECT hl = Rect(std::max(rc.left, rc.right - w), rc.top, rc.right, rc.bottom);

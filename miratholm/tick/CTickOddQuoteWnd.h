@@ -39,6 +39,10 @@ class CTickOddQuoteWnd : public CTickChildWnd {
     long value = 0;
     int color = 27;
     int back = 0;
+    // The board-lot price's mark ("^", "v", "=" or a status letter) and the change's triangle.
+    CString mark;
+    int markColor = 0;
+    int triangle = 0;
   };
   Cell GetFieldCell(int field);
 
@@ -60,6 +64,7 @@ class CTickOddQuoteWnd : public CTickChildWnd {
 
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   DECLARE_MESSAGE_MAP()
 
   void RecalcLayout();

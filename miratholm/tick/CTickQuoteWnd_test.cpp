@@ -510,6 +510,9 @@ TEST_F(TickQuoteTest, OddLotQuoteShowsTheOddLotBook) {
     EXPECT_EQ(x.color, c.color) << x.field;
     EXPECT_EQ(x.back, c.back) << x.field;
   }
+  // The board-lot price carries the quote table's trend mark, the odd-lot change its triangle.
+  EXPECT_STREQ("^", w->GetFieldCell(48).mark.GetString());
+  EXPECT_EQ(1, w->GetFieldCell(863).triangle);
   // An odd-lot ask at the upper limit wears the limit colours.
   src_.OddBook(odd_, 20000, 1, 22000, 1);
   Pump();
