@@ -385,13 +385,54 @@ void CKChartPaneWnd::LoadHistCache(CStockKey* key, int freq) {
   m_histCache.Reset();
   if (!key) return;
   GoxHistData* bars = nullptr;
-  const int n = key->GetNewHistData(freq, -1, 0, 3, 0, &bars, true, true);
+  // The library's minute history runs on into today as far as it was asked; today's minutes
+  // come from the live minute bars instead, so the cache stops before today.
+  const int today = key->GetTradingDate();
+  const bool beforeToday = CFrequencyUtility::IsMin(freq) && today > 0 && !IsEmptyMarker(today);
+  const int n = beforeToday ? key->GetNewHistData(freq, today, 0, 3, 0, &bars, true, false)
+                            : key->GetNewHistData(freq, -1, 0, 3, 0, &bars, true, true);
   m_histCache.count = std::max(0, std::min(3, n));
   for (int i = 0; i < m_histCache.count; ++i) m_histCache.bars[i] = bars[n - m_histCache.count + i];
   delete[] bars;
   m_histCache.ackDate = key->GetHistAckDate(freq);
   m_histCache.histCount = key->GetHistDataCount(freq);
 }
+
+BOOL CKChartPaneWnd::IsNewPeriod(int lastDate, int today, int freq) {
+  if (lastDate == 0) return TRUE;
+  if (today == 0) return FALSE;
+  if (today == 19700101) return TRUE;
+  if (lastDate == 19700101) return FALSE;
+  if (CFrequencyUtility::IsWAdjustW(freq)) {
+    // Days since an epoch, moved back to the Saturday before each date's Sunday-to-Saturday week.
+    auto weekOf = [](int ymd) {
+      int y = ymd / 10000, m = ymd / 100 % 100;
+      const int d = ymd % 100;
+      if (m <= 2) {
+        --y;
+        m += 12;
+      }
+      const long days = 365L * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + d;  // 0000-03-01 based
+      const long weekday = (days + 2) % 7;  // 0 Sunday
+      return days - weekday - 1;
+    };
+    return weekOf(lastDate) != weekOf(today);
+  }
+  if (CFrequencyUtility::IsMAdjustM(freq)) return lastDate / 100 != today / 100;
+  return TRUE;
+}
+
+namespace {
+
+// Seconds of the day as hhmmss.
+int Hhmmss(long seconds) { return static_cast<int>(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60); }
+
+void ShiftTowardsOldest(GoxHistData* bars) {
+  std::memmove(&bars[0], &bars[1], 2 * sizeof(GoxHistData));
+  std::memset(&bars[2], 0, sizeof(GoxHistData));
+}
+
+}  // namespace
 
 void CKChartPaneWnd::AddKChartQuoteData(CStockKey* key) {
   std::memset(m_recentBars, 0, sizeof(m_recentBars));
@@ -401,43 +442,84 @@ void CKChartPaneWnd::AddKChartQuoteData(CStockKey* key) {
   if (!CFrequencyUtility::IsValid(freq) || (freq > 13 && freq < 17)) return;
   const int n = m_histCache.count;
   for (int i = 0; i < n; ++i) m_recentBars[3 - n + i] = m_histCache.bars[i];
-  if (!CFrequencyUtility::IsDWM(freq)) return;
-  long day = key->GetTradingDate();
-  const long price = key->GetField(SF_PRICE);
-  if (IsEmptyMarker(day) || day <= 0 || IsEmptyMarker(price) || price <= 0) return;
-  // The library's history already ends with today's bar (folded into the week or month): that
-  // bar follows the quote. Otherwise today's bar is made from the quote.
-  GoxHistData& last = m_recentBars[2];
-  const bool same = n > 0 && last.nDate >= day;
-  if (!same && !(CFrequencyUtility::IsDAdjustD(freq) || n == 0)) {
-    // A week or month bar of an earlier period: the quote starts the next one only when the
-    // period changed, which the library's folding would have shown.
+  const long day = key->GetTradingDate();
+  if (IsEmptyMarker(day) || day <= 0) return;
+  int lot = key->GetDBLotSize(freq);
+  if (lot < 1) lot = 1;
+  long unit = key->GetField(SF_UNIT);
+  if (IsEmptyMarker(unit) || unit < 1) unit = 1;
+  auto volume = [&](double v) { return v * static_cast<double>(unit) / lot; };
+  if (CFrequencyUtility::IsTick(freq)) {
+    // Today's newest deals, one to a slot, newest in slot 2; the walk stops at a deal without
+    // a time or a price.
+    std::memset(m_recentBars, 0, sizeof(m_recentBars));
+    const int ticks = key->GetTickCurrentIndex(TS_TICK);
+    for (int k = ticks - 1, slot = 2; k >= 0 && slot >= 0; --k, --slot) {
+      const long t = key->GetTickField(TS_TICK, k, SF_TIME), p = key->GetTickField(TS_TICK, k, SF_PRICE);
+      if (IsEmptyMarker(t) || IsEmptyMarker(p) || t <= 0 || p <= 0) break;
+      GoxHistData& b = m_recentBars[slot];
+      b.nDate = b.nDate2 = static_cast<int>(day);
+      b.nTime = Hhmmss(t);
+      b.nClose = b.nOpen = b.nHigh = b.nLow = static_cast<int>(p);
+      const long v = key->GetTickField(TS_TICK, k, SF_VOLUME);
+      b.dVolume = IsEmptyMarker(v) ? 0.0 : volume(static_cast<double>(v));
+    }
     return;
   }
-  if (!same) {
-    std::memmove(&m_recentBars[0], &m_recentBars[1], 2 * sizeof(GoxHistData));
-    std::memset(&m_recentBars[2], 0, sizeof(GoxHistData));
-    last.nDate = last.nDate2 = static_cast<int>(day);
+  const long price = key->GetField(SF_PRICE);
+  if (IsEmptyMarker(price) || price <= 0) return;
+  if (CFrequencyUtility::IsMin(freq)) {
+    // The bars before today, then today's newest minute bars.
+    auto* ta = dynamic_cast<CTAStockKey*>(key);
+    if (!ta || !ta->UpdateMinTickData(freq)) return;
+    const std::vector<GoxMinTick>& items = ta->GetMinTickData(freq);
+    if (items.empty()) return;
+    ShiftTowardsOldest(m_recentBars);
+    size_t left = items.size();
+    for (int slot = 2; slot >= 0 && left > 0; --slot) {
+      const GoxMinTick& m = items[--left];
+      GoxHistData& b = m_recentBars[slot];
+      b = GoxHistData{};
+      b.nDate = static_cast<int>(day);
+      b.nDate2 = m.nDate2;
+      b.nTime = Hhmmss(m.nSeconds);
+      b.nOpen = m.nOpen;
+      b.nHigh = m.nHigh;
+      b.nLow = m.nLow;
+      b.nClose = m.nClose;
+      b.dVolume = volume(static_cast<double>(m.nVolume));
+    }
+    return;
   }
   auto field = [&](int id) {
     const long v = key->GetField(id);
     return IsEmptyMarker(v) || v <= 0 ? price : v;
   };
-  int lot = key->GetDBLotSize(freq);
-  if (lot < 1) lot = 1;
   const long total = key->GetField(SF_TOTALVOL);
-  if (CFrequencyUtility::IsDAdjustD(freq)) {
+  GoxHistData& last = m_recentBars[2];
+  // The library's history ends with today's bar when today traded (folded into its week or
+  // month): that bar follows the quote. Otherwise today's day bar, or a new week or month,
+  // is made from the quote; a week or month already begun takes today's range and close.
+  const bool same = n > 0 && last.nDate >= day;
+  const bool fresh = !same && (CFrequencyUtility::IsDAdjustD(freq) || n == 0 ||
+                               IsNewPeriod(last.nDate, static_cast<int>(day), freq));
+  if (fresh) {
+    ShiftTowardsOldest(m_recentBars);
+    last.nDate = last.nDate2 = static_cast<int>(day);
+  }
+  if (CFrequencyUtility::IsDAdjustD(freq) || fresh) {
     last.nOpen = static_cast<int>(field(SF_OPEN));
     last.nHigh = static_cast<int>(field(SF_HIGH));
     last.nLow = static_cast<int>(field(SF_LOW));
     last.nClose = static_cast<int>(price);
-    last.dVolume = IsEmptyMarker(total) ? 0.0 : static_cast<double>(total) / lot;
+    last.dVolume = IsEmptyMarker(total) ? 0.0 : volume(static_cast<double>(total));
   } else {
-    // The week or month bar already holds today; the quote only moves its close and range.
     last.nHigh = std::max(last.nHigh, static_cast<int>(field(SF_HIGH)));
     const int low = static_cast<int>(field(SF_LOW));
     last.nLow = last.nLow > 0 ? std::min(last.nLow, low) : low;
     last.nClose = static_cast<int>(price);
+    // Today's volume is added only to a bar that does not hold today yet.
+    if (!same && !IsEmptyMarker(total) && total > 0) last.dVolume += volume(static_cast<double>(total));
   }
 }
 

@@ -89,8 +89,12 @@ class CKChartPaneWnd : public CPaneWnd {
   BOOL ChangeSymbol(const CString& text, BOOL force);
   void RefreshStockKey();
   void LoadHistCache(CStockKey* key, int freq);
-  // Rebuilds the three newest bars from the cache and today's quote.
+  // Rebuilds the three newest bars from the cache and today's data: the newest deals (tick),
+  // today's minute bars after the cached ones (minutes), today's bar from the quote (day), the
+  // week or month bar of today, begun anew or taking today's range and close.
   void AddKChartQuoteData(CStockKey* key);
+  // Whether today starts a new week (Sunday to Saturday) or month bar after lastDate.
+  static BOOL IsNewPeriod(int lastDate, int today, int freq);
   BOOL CreateChartWnd(int type);
   // Commands 8602-8616: the chart takes the command's frequency.
   void OnFreqCommand(UINT id);

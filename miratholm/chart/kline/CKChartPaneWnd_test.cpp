@@ -351,6 +351,58 @@ TEST_F(KChartPaneTest, DealsMoveTheNewestDayBarOnlyForTheirSymbol) {
 
 // An hour of deals inside the day's range leaves the price axis on the visible bars: each tick's
 // range is searched afresh, never widened from the axis the last tick left.
+TEST(KChartRecentBars, NewWeeksAndMonths) {
+  struct Case {
+    int last, today, freq;
+    BOOL fresh;
+  } cases[] = {
+      {0, 20250312, 9, TRUE},          // nothing before
+      {20250310, 0, 9, FALSE},         // no today
+      {20250310, 19700101, 9, TRUE},   // no date today
+      {19700101, 20250312, 9, FALSE},  // no date before
+      {20250309, 20250315, 9, FALSE},  // Sunday and Saturday of one week
+      {20250308, 20250309, 12, TRUE},  // Saturday, then the next Sunday
+      {20241231, 20250102, 9, FALSE},  // a week over the new year
+      {20250228, 20250303, 10, TRUE},  // a new month
+      {20250303, 20250331, 13, FALSE},
+      {20240312, 20250312, 10, TRUE},  // the same month a year on
+      {20250310, 20250311, 8, TRUE},   // a day frequency: always
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.fresh, CKChartPaneWnd::IsNewPeriod(c.last, c.today, c.freq)) << c.last << " " << c.today;
+}
+
+TEST_F(KChartPaneTest, RecentMinuteAndTickBarsFollowTodaysDeals) {
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(120, 1000));
+  Start();
+  Deal(sym_, 32410, 1200);
+  Open(2);
+  const GoxHistData* bars = pane_->GetRecentBars();
+  // Friday's last minutes, then today's first.
+  EXPECT_EQ(20250307, bars[1].nDate);
+  EXPECT_EQ(kToday, bars[2].nDate);
+  EXPECT_EQ(90100, bars[2].nTime);
+  EXPECT_EQ(1200, bars[2].nClose);
+  Deal(sym_, 32475, 1210);  // a new minute
+  Deal(sym_, 32480, 1215);
+  EXPECT_EQ(kToday, bars[1].nDate);
+  EXPECT_EQ(1200, bars[1].nClose);
+  EXPECT_EQ(90200, bars[2].nTime);
+  EXPECT_EQ(1215, bars[2].nClose);
+  EXPECT_EQ(1210, bars[2].nOpen);
+  // The tick chart's three newest deals, newest last.
+  pane_->SendMessage(WM_COMMAND, 8602, 0);
+  Pump();
+  ASSERT_EQ(1, pane_->settings.GetFreq());
+  bars = pane_->GetRecentBars();
+  const int closes[3] = {1200, 1210, 1215}, times[3] = {90010, 90115, 90120};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(closes[i], bars[i].nClose) << i;
+    EXPECT_EQ(closes[i], bars[i].nHigh) << i;
+    EXPECT_EQ(times[i], bars[i].nTime) << i;
+  }
+}
+
 TEST_F(KChartPaneTest, AnHourOfDealsKeepsThePriceAxisOnTheVisibleBars) {
   CTAChartWnd* chart = OpenOnDays(100);
   ASSERT_NE(nullptr, chart);
