@@ -36,9 +36,7 @@ void CTAOutputTable::SetRowValues(int index, double v0, double v1, double v2) {
 }
 
 void CTAOutputTable::SetRowValueList(int index, const std::vector<double>& values) {
-  if (CTAOutputLine* row = GetAt(index)) {
-    for (size_t j = 0; j < values.size(); ++j) row->SetValue(values[j], static_cast<unsigned>(j));
-  }
+  if (CTAOutputLine* row = GetAt(index)) row->SetValues(values.data(), static_cast<unsigned>(values.size()));
 }
 
 namespace {

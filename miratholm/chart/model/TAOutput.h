@@ -68,6 +68,17 @@ class CTAOutputLine {
     if (line < kInline) m_inline[line] = value;
     else m_more[line - kInline] = value;
   }
+  // Lines [0, count) set to values, as SetValue line by line would leave them (a row shorter
+  // than count grows once).
+  void SetValues(const double* values, unsigned count) {
+    if (count > m_count) {
+      if (count <= kInline) m_count = count;
+      else Grow(count);
+    }
+    const unsigned inl = count < kInline ? count : kInline;
+    for (unsigned j = 0; j < inl; ++j) m_inline[j] = values[j];
+    for (unsigned j = kInline; j < count; ++j) m_more[j - kInline] = values[j];
+  }
   // Date, time and count values of the marker, as a row is prepared for a bar.
   void Reset(int date, int time, unsigned count) {
     m_date = date;
@@ -138,10 +149,7 @@ class CTAOutputTable {
   void SetRowValues(int index, double v0, double v1, double v2);
   void SetRowValueList(int index, const std::vector<double>& values);
   void SetRowValueList(int index, std::initializer_list<double> values) {
-    if (CTAOutputLine* row = GetAt(index)) {
-      unsigned j = 0;
-      for (double v : values) row->SetValue(v, j++);
-    }
+    if (CTAOutputLine* row = GetAt(index)) row->SetValues(values.begin(), static_cast<unsigned>(values.size()));
   }
 
  private:
