@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -130,6 +131,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_VSCROLL()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
+  ON_MESSAGE(WM_STOCKMGR_SESSION, OnStockMgrNotify)
 END_MESSAGE_MAP()
 
 COptionPaneWnd::COptionPaneWnd() : m_poolUnderlying(0), m_poolOptions(0) {}
@@ -1033,6 +1035,25 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   return 0;
 }
 
+LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
+  // A service notice of type 18 turns the once-a-second pass off (0) or on again (2).
+  if (kind != STOCKMGR_SESSION_MESSAGE || !data) return 0;
+  const char* record = reinterpret_cast<const char*>(data);
+  int32_t type = 0;
+  std::memcpy(&type, record + 72, sizeof type);
+  if (type != 18) return 0;
+  const int value = std::atoi(record + 76);
+  if (value == 0) {
+    m_flashOn = false;
+    KillTimer(kFlashTimer);
+  } else if (value == 2) {
+    m_flashOn = true;
+    SetTimer(kFlashTimer, 1000, nullptr);
+    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  }
+  return 0;
+}
+
 LRESULT COptionPaneWnd::OnRefresh(WPARAM, LPARAM) {
   Invalidate(FALSE);
   return 0;
@@ -1132,7 +1153,7 @@ void COptionPaneWnd::OnSpreadGap() {
 
 void COptionPaneWnd::RebuildSpreadView() {
   m_spreadRows.clear();
-  if (m_hWnd) SetTimer(kFlashTimer, 1000, nullptr);
+  if (m_hWnd && m_flashOn) SetTimer(kFlashTimer, 1000, nullptr);
   if (!IsSpreadView()) return;
   if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size()))
     for (SpreadRowDef& d :

@@ -122,6 +122,8 @@ class COptionPaneWnd : public CPaneWnd {
   int SpreadType() const { return m_spreadType; }
   int SpreadDistance() const { return m_spreadGap; }
   const std::vector<SpreadRow>& SpreadRows() const { return m_spreadRows; }
+  // Whether the once-a-second pass that ends the highlights runs (a service notice can stop it).
+  bool IsFlashPassOn() const { return m_flashOn; }
   // Ends the highlights that changed at least two seconds before now (seconds).
   void ExpireSpreadHighlights(long long now);
   // Recomputes the spread rows that have the symbol as a leg, highlighting changed cells.
@@ -157,6 +159,7 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  afx_msg LRESULT OnStockMgrNotify(WPARAM kind, LPARAM data);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -254,6 +257,7 @@ class COptionPaneWnd : public CPaneWnd {
   void FillGroupSelector();
   RECT m_rcSpreadLabel = {0, 0, 0, 0};
   int m_spreadLeft = 0;  // left edge of the spread controls in the toolbar strip
+  bool m_flashOn = true;
   CBrush m_ctlBrush;
   COLORREF m_ctlBrushColor = 0;
 };

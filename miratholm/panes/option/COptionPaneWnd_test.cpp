@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -631,6 +632,27 @@ TEST_F(OptionPaneTest, TheChainByStrikeListsAStrikesMonths) {
   EXPECT_EQ(pane->ChainType(), 1);
   EXPECT_EQ(pane->Chain().Months().size(), byMonth.Months().size());
   EXPECT_FALSE(selector->IsWindowVisible());
+}
+
+TEST_F(OptionPaneTest, AServiceNoticeTurnsTheOnceASecondPassOffAndOn) {
+  TestPane* pane = Open(300);
+  ASSERT_TRUE(pane->IsFlashPassOn());
+  auto notice = [&](int type, const char* text) {
+    char record[128] = {};
+    const int32_t t = type;
+    std::memcpy(record + 72, &t, sizeof t);
+    std::strncpy(record + 76, text, sizeof record - 77);
+    pane->SendMessage(WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(record));
+  };
+  const struct {
+    int type;
+    const char* text;
+    bool on;
+  } steps[] = {{18, "1", true}, {18, "0", false}, {17, "2", false}, {18, "1", false}, {18, "2", true}};
+  for (const auto& s : steps) {
+    notice(s.type, s.text);
+    EXPECT_EQ(pane->IsFlashPassOn(), s.on) << s.type << " " << s.text;
+  }
 }
 
 }  // namespace
