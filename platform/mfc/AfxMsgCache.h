@@ -46,7 +46,20 @@ struct AfxWndDispatchSlot {
 };
 constexpr size_t kAfxWndDispatchSlots = 512;  // power of two
 
+// The message the window procedure last handed to a class's own WindowProc, with the handler
+// the dispatch memo holds for it (a LRESULT (WPARAM, LPARAM) handler of a class keeping CWnd's
+// OnWndMsg): CWnd::WindowProc, called back by the override with the same window and message,
+// takes the handler from here without probing the memo again. Maps never change, so the note
+// stays true for any object of that class (its virtual table) and message.
+struct AfxWndOverrideNote {
+  const void* obj;
+  const void* vptr;
+  UINT msg;
+  AFX_PMSG pfn;
+};
+
 struct AfxMsgLookupCache {
+  AfxWndOverrideNote note{};
   AfxMsgLookupSlot slots[kAfxMsgCacheSlots];
   AfxWndClassSlot classes[kAfxWndClassSlots];
   AfxWndDispatchSlot dispatch[kAfxWndDispatchSlots];

@@ -190,7 +190,10 @@ inline UINT LookupOf(UINT message) {
       if (d.vptr == vptr && d.msg == lookup) {
         if (d.direct && d.keepsProc)
           return (pWnd->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(d.pfn))(wParam, lParam);
-        if (!d.keepsProc) return pWnd->WindowProc(nMsg, wParam, lParam);
+        if (!d.keepsProc) {
+          if (d.direct) c->note = {pWnd, vptr, nMsg, d.pfn};
+          return pWnd->WindowProc(nMsg, wParam, lParam);
+        }
       }
       return DispatchedProcOf(c, pWnd, vptr, nMsg, lookup, wParam, lParam);
     }
@@ -281,6 +284,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // the memo already knows, is a plain jump to the handler.
   if (const AfxMsgLookupCache* c = afx_t_msgCache) {
     const void* const vptr = VtableOf(this);
+    // The window procedure's note of the message it has just handed to this class's override.
+    if (c->note.obj == this && c->note.msg == message && c->note.vptr == vptr)
+      return (this->*AfxMsgFnAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(c->note.pfn))(wParam, lParam);
     const UINT lookup = LookupOf(message);
     const AfxWndDispatchSlot* const d = &c->dispatch[AfxWndDispatchSlotOf(vptr, lookup)];
     if (d->vptr == vptr && d->msg == lookup && d->direct && message != WM_COMMAND && message != WM_NOTIFY)
