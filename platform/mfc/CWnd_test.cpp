@@ -749,6 +749,45 @@ BEGIN_MESSAGE_MAP(CInheritsWindowProcWnd, COwnWindowProcWnd)
   ON_MESSAGE(WM_USER + 5, OnUser5Again)
 END_MESSAGE_MAP()
 
+// An override that hands the base class another message than the one it got, or sends a message
+// to another window of its class first: each call of the base class's WindowProc gets the
+// handler of the window and message it was called with.
+class CTranslatingWnd : public CKeepsPathWnd {
+ public:
+  CWnd* m_other = nullptr;
+  afx_msg LRESULT OnUser8(WPARAM wParam, LPARAM) {
+    Log("map8 " + I((long long)wParam));
+    return 80;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 5 && wParam == 9) return CKeepsPathWnd::WindowProc(WM_USER + 8, wParam, lParam);
+    if (message == WM_USER + 8 && m_other != nullptr) m_other->SendMessage(WM_USER + 5, 1, 0);
+    return CKeepsPathWnd::WindowProc(message, wParam, lParam);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTranslatingWnd, CKeepsPathWnd)
+  ON_MESSAGE(WM_USER + 8, OnUser8)
+END_MESSAGE_MAP()
+
+TEST(CWndTest, AnOverrideGetsTheHandlerOfWhatItHandsOn) {
+  CTranslatingWnd a, b;
+  ASSERT_TRUE(a.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  ASSERT_TRUE(b.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  a.m_other = &b;
+  for (int round = 0; round < 2; round++) {
+    g_log.clear();
+    EXPECT_EQ(a.SendMessage(WM_USER + 5, 9, 0), 80);
+    EXPECT_EQ(a.SendMessage(WM_USER + 5, 4, 0), 5);
+    EXPECT_EQ(a.SendMessage(WM_USER + 8, 2, 0), 80);
+    EXPECT_EQ(b.SendMessage(WM_USER + 5, 9, 0), 80);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"map8 9", "map 4", "map 1", "map8 2", "map8 9"})) << round;
+  }
+  a.DestroyWindow();
+  b.DestroyWindow();
+}
+
 TEST(CWndTest, EveryClassGetsItsOwnMessagePathWhetherItOverridesItOrNot) {
   struct Case {
     const char* name;
