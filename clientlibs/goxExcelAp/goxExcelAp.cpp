@@ -112,6 +112,8 @@ void HistSheet(std::string& out, const std::vector<HalpSymbolData*>& entries) {
   }
 }
 
+BOOL WriteText(const std::string& path, const std::string& text);
+
 BOOL WriteSheet(LPCSTR szServerName, LPCSTR szSheet, void (*fill)(std::string&, const std::vector<HalpSymbolData*>&)) {
   const std::string path = ExcelSheetPath(szServerName, szSheet);
   if (path.empty()) {
@@ -126,6 +128,11 @@ BOOL WriteSheet(LPCSTR szServerName, LPCSTR szSheet, void (*fill)(std::string&, 
   std::string text;
   fill(text, entries);
   Release(entries);
+  return WriteText(path, text);
+}
+
+// The sheet's file in the Excel folder, replaced whole.
+BOOL WriteText(const std::string& path, const std::string& text) {
   const std::string folder = path.substr(0, path.rfind('/'));
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     SetLastErrorFromErrno(errno);
@@ -161,3 +168,17 @@ std::string ExcelSheetPath(LPCSTR szServerName, LPCSTR szSheet) {
 BOOL DDEQuote(LPCSTR szServerName) { return WriteSheet(szServerName, kExcelSheetQuote, QuoteSheet); }
 BOOL DDEKLine(LPCSTR szServerName) { return WriteSheet(szServerName, kExcelSheetKLine, KLineSheet); }
 BOOL DDEHist(LPCSTR szServerName) { return WriteSheet(szServerName, kExcelSheetHist, HistSheet); }
+
+BOOL DDEQuoteRows(LPCSTR szServerName, LPCSTR szSheet, const std::vector<std::vector<std::string>>& rows) {
+  const std::string path = ExcelSheetPath(szServerName, szSheet);
+  if (path.empty() || !IsExcelServerName(szSheet)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return FALSE;
+  }
+  std::string text;
+  for (const std::vector<std::string>& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) text += (i ? "," : "") + Text(row[i]);
+    text += "\r\n";
+  }
+  return WriteText(path, text);
+}

@@ -6,6 +6,7 @@
 // library keeps live (the ones some window subscribed), in table order. UI thread only.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/win32/wintypes.h"
 
@@ -13,6 +14,8 @@
 constexpr const char* kExcelSheetQuote = "Quote";
 constexpr const char* kExcelSheetKLine = "KLine";
 constexpr const char* kExcelSheetHist = "Hist";
+// A window's own choice of symbols and fields (the option chain's contracts and columns).
+constexpr const char* kExcelSheetSelection = "Selection";
 // Daily bars per symbol on the history sheet.
 constexpr int kExcelHistDays = 20;
 
@@ -23,6 +26,10 @@ constexpr int kExcelHistDays = 20;
 BOOL DDEQuote(LPCSTR szServerName);
 BOOL DDEKLine(LPCSTR szServerName);
 BOOL DDEHist(LPCSTR szServerName);
+
+// A sheet of rows a window formatted itself (code-page texts, the first row the titles), each
+// field quoted; FALSE as above.
+BOOL DDEQuoteRows(LPCSTR szServerName, LPCSTR szSheet, const std::vector<std::vector<std::string>>& rows);
 
 // The file a sheet of a server goes to (POSIX path); empty for a name the calls refuse.
 std::string ExcelSheetPath(LPCSTR szServerName, LPCSTR szSheet);

@@ -100,4 +100,19 @@ TEST(ExcelApNoSource, WithoutAQuoteSourceNothingIsWritten) {
   EXPECT_FALSE(in.good());
 }
 
+TEST(ExcelApRows, AWindowsOwnRowsAreWrittenQuotedAndBadNamesRefused) {
+  const std::vector<std::vector<std::string>> rows = {{"id", "name"}, {"TXO1", "say \"hi\", then"}};
+  ASSERT_TRUE(DDEQuoteRows("MIRAT", kExcelSheetSelection, rows));
+  const std::vector<std::string> lines = ReadLines(ExcelSheetPath("MIRAT", kExcelSheetSelection));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "\"id\",\"name\"");
+  EXPECT_EQ(lines[1], "\"TXO1\",\"say \"\"hi\"\", then\"");
+  for (const char* sheet : {"../x", "a/b", ""}) {
+    SetLastError(0);
+    EXPECT_FALSE(DDEQuoteRows("MIRAT", sheet, rows)) << sheet;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME)) << sheet;
+  }
+  EXPECT_FALSE(DDEQuoteRows("../MIRAT", kExcelSheetSelection, rows));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "clientlibs/goxExcelAp/goxExcelAp.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -123,6 +124,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowSpread, OnShowType)
   ON_COMMAND(kCmdSettings, OnSettings)
   ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
+  ON_COMMAND_RANGE(kCmdExport, kCmdExportActive, OnExportQuote)
   ON_CBN_SELCHANGE(kIdGroupSelector, OnGroupSelected)
   ON_COMMAND(kCmdStrategy, OnStrategy)
   ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
@@ -883,6 +885,7 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   menu.CheckMenuRadioItem(kCmdByMonth, kCmdByStrike, m_chainType == 2 ? kCmdByStrike : kCmdByMonth, MF_BYCOMMAND);
   menu.AppendMenu(MF_SEPARATOR);
   if (g_strategyOpener) menu.AppendMenu(MF_STRING, kCmdStrategy, Acp("策略分析..."));
+  menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdExport, Acp("匯出至試算表"));
   menu.AppendMenu(MF_STRING, kCmdSettings, Acp("設定..."));
   AppendUserSettingsMenuItem(&menu);
   TrimContextMenu(&menu);
@@ -1488,4 +1491,63 @@ void COptionPaneWnd::ExpireChainMarks(long long now) {
       changed = true;
     }
   if (changed && m_hWnd) Invalidate(FALSE);
+}
+
+// ---- Export ------------------------------------------------------------------------------------
+
+std::vector<std::vector<std::string>> COptionPaneWnd::ExportRows() {
+  std::vector<std::vector<std::string>> rows;
+  if (RowCount() == 0 || IsSpreadView()) return rows;
+  std::vector<std::string> titles = {Utf8ToAcp("代碼"), Utf8ToAcp("名稱")};
+  for (UINT f : m_columns) titles.emplace_back(ColumnTitle(f).GetString());
+  rows.push_back(std::move(titles));
+  CStockMgr* mgr = CStockMgr::Get();
+  for (bool call : {true, false}) {
+    if ((call && m_showType == 3) || (!call && m_showType == 2)) continue;
+    for (const OptionChainRow& r : m_chain.Months()[static_cast<size_t>(m_month)].rows) {
+      const std::string& id = call ? r.callId : r.putId;
+      if (id.empty()) continue;
+      // Rows out of view hold no key of the pane: a key of their own for the export.
+      CStockKey* key = OptionKey(id);
+      std::unique_ptr<CStockKey> own;
+      if (!key && mgr) {
+        CStockKey* made = nullptr;
+        if (mgr->CreateStockKey(id.c_str(), &made, 0) && made) {
+          own.reset(made);
+          own->UpdateQuote();
+          key = own.get();
+        }
+      }
+      std::vector<std::string> row = {id};
+      CString name;
+      if (key) key->GetName(name);
+      row.emplace_back(name.GetString());
+      for (UINT f : m_columns) {
+        CString text("--");
+        if (key && (f == 114 || f == 151 || (f >= 137 && f <= 144)))
+          key->GetOptFieldString(static_cast<int>(f), UnderlyingKey(), -2147483648.0, text, 0);
+        else if (key)
+          key->GetFieldString(static_cast<int>(f), text, f == SF_CHANGE ? 1 : 0);
+        row.emplace_back(text.GetString());
+      }
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
+void COptionPaneWnd::OnExportQuote(UINT id) {
+  // 8035 exports the pane's active symbol, which the option pane does not name: nothing.
+  if (id != kCmdExport || !GetOptionModeData()) return;
+  const std::vector<std::vector<std::string>> rows = ExportRows();
+  if (rows.empty()) return;
+  const CString server = ResText(47300);
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  if (DDEQuoteRows(server, kExcelSheetSelection, rows)) {
+    // Where the sheet went, for the user to open it in a spreadsheet program.
+    IPaintHost* host = GetPaintHost();
+    if (CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr)
+      frame->SetMessageText(ExcelSheetPath(server, kExcelSheetSelection).c_str());
+  }
 }

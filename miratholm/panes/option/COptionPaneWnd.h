@@ -45,6 +45,8 @@ class COptionPaneWnd : public CPaneWnd {
   // The pane's settings sheet; the chain by month or by strike.
   static constexpr UINT kCmdSettings = 6115;
   static constexpr UINT kCmdByMonth = 9151, kCmdByStrike = 9152;
+  // The chain's contracts and columns to a spreadsheet file (8035: the pane's active symbol, none).
+  static constexpr UINT kCmdExport = 8034, kCmdExportActive = 8035;
   static constexpr UINT kIdGroupSelector = 1242;
   static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155, kCmdShowSpread = 9156;
   // The strategy window of the pane's chain, offered in the context menu once its opener is set.
@@ -122,6 +124,9 @@ class COptionPaneWnd : public CPaneWnd {
   int SpreadType() const { return m_spreadType; }
   int SpreadDistance() const { return m_spreadGap; }
   const std::vector<SpreadRow>& SpreadRows() const { return m_spreadRows; }
+  // The rows an export writes: the titles, then every call of the month or strike shown (not in
+  // puts-only), then every put (not in calls-only), each with its id, name and columns.
+  std::vector<std::vector<std::string>> ExportRows();
   // Whether the once-a-second pass that ends the highlights runs (a service notice can stop it).
   bool IsFlashPassOn() const { return m_flashOn; }
   // Ends the highlights that changed at least two seconds before now (seconds).
@@ -151,6 +156,7 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnShowType(UINT id);
   afx_msg void OnSettings();
   afx_msg void OnChainType(UINT id);
+  afx_msg void OnExportQuote(UINT id);
   afx_msg void OnGroupSelected();
   afx_msg void OnStrategy();
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);

@@ -5,11 +5,14 @@
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
 #include "miratholm/panes/option/COptContractWnd.h"
+
+#include "clientlibs/goxExcelAp/goxExcelAp.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -653,6 +656,26 @@ TEST_F(OptionPaneTest, AServiceNoticeTurnsTheOnceASecondPassOffAndOn) {
     notice(s.type, s.text);
     EXPECT_EQ(pane->IsFlashPassOn(), s.on) << s.type << " " << s.text;
   }
+}
+
+TEST_F(OptionPaneTest, ExportWritesEveryContractOfTheShownSidesWithItsColumns) {
+  TestPane* pane = Open(260);
+  ASSERT_LT(pane->VisibleRows(), pane->RowCount());  // rows out of view are exported too
+  const OptionMonth& month = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
+  std::vector<std::vector<std::string>> rows = pane->ExportRows();
+  ASSERT_EQ(rows.size(), 1 + 2 * month.rows.size());
+  EXPECT_EQ(rows[0].size(), 2 + pane->Columns().size());
+  EXPECT_EQ(rows[1][0], month.rows[0].callId);
+  EXPECT_EQ(rows[1 + month.rows.size()][0], month.rows[0].putId);
+  // A contract out of view has its own quote: the last price column holds a number.
+  const size_t price = 2 + static_cast<size_t>(std::find(pane->Columns().begin(), pane->Columns().end(), SF_PRICE) -
+                                                pane->Columns().begin());
+  ASSERT_LT(price, rows[1].size());
+  EXPECT_NE(rows[1][price], "--");
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowCalls, 0);
+  EXPECT_EQ(pane->ExportRows().size(), 1 + month.rows.size());
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdExport, 0);
+  EXPECT_TRUE(std::filesystem::exists(ExcelSheetPath("MIRAT", kExcelSheetSelection)));
 }
 
 }  // namespace
