@@ -21,12 +21,12 @@
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/XTPReportDefines.h"
 
-IMPLEMENT_DYNAMIC(COpenInterestDlg, CWnd)
+IMPLEMENT_DYNAMIC(COpenInterestDlg, CAccountPickerWnd)
 
 namespace {
 
-COpenInterestDlg::MessageSink& Sink() {
-  static COpenInterestDlg::MessageSink sink;
+CAccountPickerWnd::MessageSink& MessageSinkOf() {
+  static CAccountPickerWnd::MessageSink sink;
   return sink;
 }
 
@@ -66,188 +66,68 @@ double QuotePrice(const CString& contract, std::initializer_list<int> fields) {
 
 double FutOptCurrentPrice(const CString& strContract) { return QuotePrice(strContract, {SF_PRICE, SF_REFERENCE}); }
 
-BEGIN_MESSAGE_MAP(COpenInterestDlg, CWnd)
-ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(COpenInterestDlg, CAccountPickerWnd)
 ON_WM_DESTROY()
-ON_WM_CLOSE()
 ON_WM_TIMER()
-ON_BN_CLICKED(kOIQueryId, OnQueryButton)
-ON_CBN_SELCHANGE(kOIAccountId, OnAccountChanged)
 ON_CBN_SELCHANGE(kOITypeId, OnKindChanged)
-ON_MESSAGE(0x539, OnRequestDone)
 END_MESSAGE_MAP()
 
 COpenInterestDlg::COpenInterestDlg() = default;
 
-COpenInterestDlg::~COpenInterestDlg() {
-  ReleasePending();
-  delete m_pReport;
-}
+COpenInterestDlg::~COpenInterestDlg() = default;
 
-void COpenInterestDlg::SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
+void COpenInterestDlg::SetMessageSink(MessageSink sink) { MessageSinkOf() = std::move(sink); }
 
-int COpenInterestDlg::ShowMessage(const CString& strText) {
-  if (Sink()) return Sink()(this, strText, 0);
-  return ::MessageBoxA(GetSafeHwnd(), strText, "", MB_OK | MB_ICONEXCLAMATION);
-}
+CAccountPickerWnd::MessageSink& COpenInterestDlg::Sink() const { return MessageSinkOf(); }
 
 BOOL COpenInterestDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
-  m_taker = std::move(taker);
-  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  if (!CreateEx(0, cls, OrderEntryString(kStrPositionsTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
-                CRect(ptAt, CSize(520, 260)), pOwner, 0))
+  if (!CreatePicker(pOwner, ptAt, std::move(taker), OrderEntryString(kStrPositionsTitle), CSize(520, 260), CRect(0, 30, 500, 220)))
     return FALSE;
-  const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-  if (!m_account.Create(child | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(4, 4, 164, 164), this, kOIAccountId) ||
-      !m_query.Create(TradeString(kStrQuery), child | BS_PUSHBUTTON, CRect(168, 4, 228, 26), this, kOIQueryId) ||
-      !m_type.Create(child | CBS_DROPDOWNLIST, CRect(232, 4, 312, 104), this, kOITypeId))
-    return FALSE;
-  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
-    for (CWnd* w : {static_cast<CWnd*>(&m_account), static_cast<CWnd*>(&m_query), static_cast<CWnd*>(&m_type)})
-      w->SetFont(font, FALSE);
-  for (UINT id : {kStrPositionsAll, kStrFutures, kStrOptions}) m_type.AddString(OrderEntryString(id));
-  m_type.SetCurSel(0);
-  m_pReport = new CLombReportCtrl;
-  if (!m_pReport->CreateControl(this, kOIReportId, CRect(0, 30, 500, 220), 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER))
-    return FALSE;
-  BuildReportColumns(m_pReport, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
-  FillAccounts();
-  CRect rc;
-  GetClientRect(&rc);
-  OnSize(0, rc.Width(), rc.Height());
   // The gains follow the quotes.
   SetTimer(kOIQuoteTimer, 1000, nullptr);
   return TRUE;
 }
 
-void COpenInterestDlg::OnDestroy() {
-  KillTimer(kOIQuoteTimer);
-  ReleasePending();
-  if (m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr) {
-    ClearRows();
-    m_pReport->DestroyWindow();
-  }
-  CWnd::OnDestroy();
+CWnd* COpenInterestDlg::CreateSideControl(DWORD dwChildStyle) {
+  if (!m_type.Create(dwChildStyle | CBS_DROPDOWNLIST, CRect(232, 4, 312, 104), this, kOITypeId)) return nullptr;
+  for (UINT id : {kStrPositionsAll, kStrFutures, kStrOptions}) m_type.AddString(OrderEntryString(id));
+  m_type.SetCurSel(0);
+  return &m_type;
 }
 
-void COpenInterestDlg::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
-  if (m_pReport == nullptr || m_pReport->GetSafeHwnd() == nullptr || cx <= 0 || cy <= 0) return;
-  m_pReport->MoveWindow(0, 30, cx, std::max(0, cy - 30));
+void COpenInterestDlg::BuildColumns() {
+  BuildReportColumns(m_pReport, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
+}
+
+void COpenInterestDlg::OnDestroy() {
+  KillTimer(kOIQuoteTimer);
+  CAccountPickerWnd::OnDestroy();
 }
 
 void COpenInterestDlg::OnTimer(UINT_PTR nId) {
   if (nId == kOIQuoteTimer) RefreshGains();
 }
 
-void COpenInterestDlg::FillAccounts() {
-  m_account.ResetContent();
-  CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
-  if (ts == nullptr) return;
-  for (int i = 0; i < ts->GetAccCount(); ++i) {
-    YorvP_ACCOUNT_INFO a{};
-    a.Type = -1;
-    // Futures and options accounts only.
-    if (ts->GetAccount(i, &a) && (a.Type == 0 || a.Type == 2)) m_account.AddString(a.TradeID);
-    std::memset(&a, 0, sizeof a);  // the record holds the password
-  }
-  ts->Release();
-  if (m_account.GetCount() > 0) m_account.SetCurSel(0);
+BOOL COpenInterestDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_TFXQueryOI(pObject, ppRequest, nullptr);
 }
 
-BOOL COpenInterestDlg::SelectAccount(const CString& strAccount) {
-  const int at = strAccount.IsEmpty() ? -1 : m_account.FindStringExact(-1, strAccount);
-  if (at >= 0) m_account.SetCurSel(at);
-  return Query(FALSE);
-}
-
-int COpenInterestDlg::GetRowCount() const {
-  return m_pReport != nullptr && m_pReport->GetRecords() != nullptr ? m_pReport->GetRecords()->GetCount() : 0;
-}
-
-void COpenInterestDlg::ReleasePending() {
-  if (m_pPending == nullptr) return;
-  m_pPending->Cancel();
-  m_pPending->Release();
-  m_pPending = nullptr;
-}
-
-void COpenInterestDlg::ClearRows() {
-  if (m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return;
-  m_pReport->GetRecords()->RemoveAll();
-  if (m_pReport->GetSafeHwnd() != nullptr) m_pReport->Populate();
-}
-
-BOOL COpenInterestDlg::Query(BOOL bUser) {
-  CDealMgr* deal = DealMgr();
-  const int sel = m_account.GetSafeHwnd() != nullptr ? m_account.GetCurSel() : -1;
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
-  int state = 0;
-  if (ts != nullptr) ts->GetState(&state);
-  if (sel < 0 || ts == nullptr || (state != 2 && state != 3)) {
-    if (bUser) {
-      const UINT id = ts == nullptr || (state != 2 && state != 3) ? kStrNotConnected : m_account.GetCount() == 0 ? kStrNoAccount : kStrChooseAccount;
-      ShowMessage(TradeString(id));
-    }
-    if (ts != nullptr) ts->Release();
-    return FALSE;
-  }
-  ReleasePending();
-  ClearRows();
-  CString account;
-  m_account.GetLBText(sel, account);
-  ITSRequest* request = nullptr;
-  YorvP_ACCOUNT_INFO block{};
-  BOOL ok = YorvPRequest_TFXQueryOI(ts, &request, nullptr) && request != nullptr &&
-            deal->BuildRequestAccInfo(ts, &block, account, "", '5') != 0 && request->AddAccount(&block) >= 0;
-  std::memset(&block, 0, sizeof block);
-  if (ok) {
-    YorvP_NOTIFY notify{GetSafeHwnd(), 0x539, this};
-    ok = request->Start(&notify) >= 0;
-  }
-  if (ok) {
-    m_pPending = request;
-    m_query.EnableWindow(FALSE);
-  } else if (request != nullptr) {
-    request->Release();
-  }
-  ts->Release();
-  return ok;
-}
-
-LRESULT COpenInterestDlg::OnRequestDone(WPARAM, LPARAM lParam) {
-  if (reinterpret_cast<COpenInterestDlg*>(lParam) != this || m_pPending == nullptr) return 1;
-  if (m_query.GetSafeHwnd() != nullptr) m_query.EnableWindow(TRUE);
-  ITSResult* result = nullptr;
-  if (!m_pPending->GetResult(&result) || result == nullptr) return 1;
-  ClearRows();
+void COpenInterestDlg::ReadAnswer(ITSResult* pResult, const CString& strAccount) {
+  m_positions.clear();
   CPtrArray records;
-  if (result->GetResultCode() == 0 && YorvPResult_TFXQueryOI(result, &records)) {
-    CString account;
-    if (m_account.GetCurSel() >= 0) m_account.GetLBText(m_account.GetCurSel(), account);
-    std::vector<COrder>& positions = m_positions;
-    positions.clear();
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-      COrder order;
-      // A record the trade API cannot read is dropped.
-      if (!order.ImportFutOptQueryOIData(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
-      order.AccDeal = account;
-      order.AccUI = account;
-      if (order.TSID.IsEmpty() && DealMgr() != nullptr) order.TSID = DealMgr()->GetActServiceTSID();
-      positions.push_back(order);
-    }
-  } else {
-    m_positions.clear();
+  if (pResult->GetResultCode() != 0 || !YorvPResult_TFXQueryOI(pResult, &records)) return;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    COrder order;
+    // A record the trade API cannot read is dropped.
+    if (!order.ImportFutOptQueryOIData(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
+    order.AccDeal = strAccount;
+    order.AccUI = strAccount;
+    if (order.TSID.IsEmpty() && DealMgr() != nullptr) order.TSID = DealMgr()->GetActServiceTSID();
+    m_positions.push_back(order);
   }
-  result->Release();
-  m_pPending->Release();
-  m_pPending = nullptr;
-  ShowPositions();
-  return 1;
 }
 
-void COpenInterestDlg::ShowPositions() {
+void COpenInterestDlg::ShowAnswer() {
   if (m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return;
   ClearRows();
   std::vector<COrder> kept;
@@ -262,7 +142,7 @@ void COpenInterestDlg::ShowPositions() {
 void COpenInterestDlg::SetKindFilter(int nKind) {
   m_nKind = nKind == 1 || nKind == 2 ? nKind : 0;
   if (m_type.GetSafeHwnd() != nullptr && m_type.GetCurSel() != m_nKind) m_type.SetCurSel(m_nKind);
-  ShowPositions();
+  ShowAnswer();
 }
 
 void COpenInterestDlg::RefreshGains() {
@@ -304,16 +184,4 @@ BOOL COpenInterestDlg::OrderFromCell(int nRow, int nColumn) {
   order.Price = price > 0 ? price : 0;
   if (m_taker) m_taker(&order);
   return TRUE;
-}
-
-BOOL COpenInterestDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kOIReportId && hdr->code == XTP_NM_REPORT_HYPERLINK) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->nHyperlink >= 0 && nm->pRow->GetRecord() != nullptr)
-      OrderFromCell(nm->pRow->GetRecord()->GetIndex(), nm->pColumn->GetItemIndex());
-    if (pResult != nullptr) *pResult = 0;
-    return TRUE;
-  }
-  return CWnd::OnNotify(wParam, lParam, pResult);
 }

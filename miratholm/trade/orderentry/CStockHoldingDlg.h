@@ -7,74 +7,40 @@
 //
 // UI thread only.
 #pragma once
-#include <functional>
-#include <memory>
-#include <vector>
+#include "miratholm/trade/orderentry/CAccountPickerWnd.h"
 
-#include "platform/mfc/CButton.h"
-#include "platform/mfc/CComboBox.h"
-#include "platform/mfc/afxwin.h"
-
-class COrder;
-class CLombReportCtrl;
-class ITSRequest;
-
-constexpr UINT kHoldingAccountId = 670;
-constexpr UINT kHoldingQueryId = 743;
+constexpr UINT kHoldingAccountId = kPickerAccountId;
+constexpr UINT kHoldingQueryId = kPickerQueryId;
 constexpr UINT kHoldingColumnsId = 745;
-constexpr UINT kHoldingReportId = 6947;
-constexpr UINT WM_HOLDING_REQUEST_DONE = 0x539;
+constexpr UINT kHoldingReportId = kPickerReportId;
+constexpr UINT WM_HOLDING_REQUEST_DONE = WM_PICKER_REQUEST_DONE;
 
-class CStockHoldingDlg : public CWnd {
+class CStockHoldingDlg : public CAccountPickerWnd {
   DECLARE_DYNAMIC(CStockHoldingDlg)
  public:
-  using OrderTaker = std::function<void(COrder* pOrder)>;
-
   CStockHoldingDlg();
   ~CStockHoldingDlg() override;
 
   // A pop-up owned by pOwner, near the point; the taker gets each picked order (it keeps a copy).
   BOOL Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker);
-  // Selects the account (its id) when listed and queries it.
-  BOOL SelectAccount(const CString& strAccount);
-  // Queries the selected account; FALSE (with the reason shown) without one.
-  BOOL Query(BOOL bUser);
-  BOOL IsQueryRunning() const { return m_pPending != nullptr; }
   // A click on the row's cell of that column: the order it makes, handed to the taker. FALSE
   // when the cell makes none.
-  BOOL OrderFromCell(int nRow, int nColumn);
+  BOOL OrderFromCell(int nRow, int nColumn) override;
   void ShowAllColumns(BOOL bAll);
-  CLombReportCtrl* GetReport() const { return m_pReport; }
-  CComboBox& GetAccountCombo() { return m_account; }
-  int GetRowCount() const;
 
-  // Where the picker's messages go (for tests); a message box by default.
-  using MessageSink = std::function<int(CWnd*, const CString&, UINT)>;
   static void SetMessageSink(MessageSink sink);
 
  protected:
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnDestroy();
-  afx_msg void OnClose() { DestroyWindow(); }
-  afx_msg void OnQueryButton() { Query(TRUE); }
   afx_msg void OnColumnsButton() { ShowAllColumns(!m_bShowAll); }
-  afx_msg void OnAccountChanged() { Query(FALSE); }
-  afx_msg LRESULT OnRequestDone(WPARAM, LPARAM);
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  void PostNcDestroy() override;
   DECLARE_MESSAGE_MAP()
 
-  void FillAccounts();
-  void BuildColumns();
-  void ClearRows();
-  void ReleasePending();
-  int ShowMessage(const CString& strText);
+  CWnd* CreateSideControl(DWORD dwChildStyle) override;
+  void BuildColumns() override;
+  bool ListsAccountType(int nType) const override { return nType == 1 || nType == 4; }
+  BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  void ReadAnswer(ITSResult* pResult, const CString& strAccount) override;
+  MessageSink& Sink() const override;
 
-  CComboBox m_account;
-  CButton m_query, m_columns;
-  CLombReportCtrl* m_pReport = nullptr;
-  ITSRequest* m_pPending = nullptr;
-  std::vector<CString> m_accounts;
+  CButton m_columns;
   BOOL m_bShowAll = FALSE;
-  OrderTaker m_taker;
 };

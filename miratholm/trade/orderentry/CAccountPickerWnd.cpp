@@ -1,0 +1,184 @@
+#include "miratholm/trade/orderentry/CAccountPickerWnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/XTPReportDefines.h"
+
+IMPLEMENT_DYNAMIC(CAccountPickerWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CAccountPickerWnd, CWnd)
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_BN_CLICKED(kPickerQueryId, OnQueryButton)
+ON_CBN_SELCHANGE(kPickerAccountId, OnAccountChanged)
+ON_MESSAGE(WM_PICKER_REQUEST_DONE, OnRequestDone)
+END_MESSAGE_MAP()
+
+CAccountPickerWnd::~CAccountPickerWnd() {
+  ReleasePending();
+  delete m_pReport;
+}
+
+int CAccountPickerWnd::ShowMessage(const CString& strText) {
+  if (Sink()) return Sink()(this, strText, 0);
+  return ::MessageBoxA(GetSafeHwnd(), strText, "", MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker, const CString& strTitle, CSize size,
+                                     const CRect& rcReport) {
+  m_taker = std::move(taker);
+  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  if (!CreateEx(0, cls, strTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, CRect(ptAt, size), pOwner, 0))
+    return FALSE;
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  CWnd* side = nullptr;
+  if (!m_account.Create(child | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(4, 4, 164, 164), this, kPickerAccountId) ||
+      !m_query.Create(TradeString(kStrQuery), child | BS_PUSHBUTTON, CRect(168, 4, 228, 26), this, kPickerQueryId) ||
+      (side = CreateSideControl(child)) == nullptr)
+    return FALSE;
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
+    for (CWnd* w : {static_cast<CWnd*>(&m_account), static_cast<CWnd*>(&m_query), side}) w->SetFont(font, FALSE);
+  m_pReport = new CLombReportCtrl;
+  if (!m_pReport->CreateControl(this, kPickerReportId, rcReport, 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER))
+    return FALSE;
+  BuildColumns();
+  FillAccounts();
+  CRect rc;
+  GetClientRect(&rc);
+  OnSize(0, rc.Width(), rc.Height());
+  return TRUE;
+}
+
+void CAccountPickerWnd::OnDestroy() {
+  ReleasePending();
+  if (m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr) {
+    ClearRows();
+    m_pReport->DestroyWindow();
+  }
+  CWnd::OnDestroy();
+}
+
+void CAccountPickerWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (m_pReport == nullptr || m_pReport->GetSafeHwnd() == nullptr || cx <= 0 || cy <= 0) return;
+  m_pReport->MoveWindow(0, 30, cx, std::max(0, cy - 30));
+}
+
+void CAccountPickerWnd::FillAccounts() {
+  m_account.ResetContent();
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return;
+  for (int i = 0; i < ts->GetAccCount(); ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = -1;
+    if (ts->GetAccount(i, &a) && ListsAccountType(a.Type)) m_account.AddString(a.TradeID);
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+  }
+  ts->Release();
+  if (m_account.GetCount() > 0) m_account.SetCurSel(0);
+}
+
+BOOL CAccountPickerWnd::SelectAccount(const CString& strAccount) {
+  const int at = strAccount.IsEmpty() ? -1 : m_account.FindStringExact(-1, strAccount);
+  if (at >= 0) m_account.SetCurSel(at);
+  return Query(FALSE);
+}
+
+int CAccountPickerWnd::GetRowCount() const {
+  return m_pReport != nullptr && m_pReport->GetRecords() != nullptr ? m_pReport->GetRecords()->GetCount() : 0;
+}
+
+void CAccountPickerWnd::ReleasePending() {
+  if (m_pPending == nullptr) return;
+  m_pPending->Cancel();
+  m_pPending->Release();
+  m_pPending = nullptr;
+}
+
+void CAccountPickerWnd::ClearRows() {
+  if (m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return;
+  m_pReport->GetRecords()->RemoveAll();
+  if (m_pReport->GetSafeHwnd() != nullptr) m_pReport->Populate();
+}
+
+BOOL CAccountPickerWnd::Query(BOOL bUser) {
+  CDealMgr* deal = DealMgr();
+  const int sel = m_account.GetSafeHwnd() != nullptr ? m_account.GetCurSel() : -1;
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  int state = 0;
+  if (ts != nullptr) ts->GetState(&state);
+  if (sel < 0 || ts == nullptr || (state != 2 && state != 3)) {
+    if (bUser) {
+      const UINT id = ts == nullptr || (state != 2 && state != 3) ? kStrNotConnected : m_account.GetCount() == 0 ? kStrNoAccount : kStrChooseAccount;
+      ShowMessage(TradeString(id));
+    }
+    if (ts != nullptr) ts->Release();
+    return FALSE;
+  }
+  // A new query drops the answer of the one before.
+  ReleasePending();
+  ClearRows();
+  CString account;
+  m_account.GetLBText(sel, account);
+  ITSRequest* request = nullptr;
+  YorvP_ACCOUNT_INFO block{};
+  BOOL ok = StartRequest(ts, &request) && request != nullptr &&
+            deal->BuildRequestAccInfo(ts, &block, account, "", '5') != 0 && request->AddAccount(&block) >= 0;
+  std::memset(&block, 0, sizeof block);
+  if (ok) {
+    YorvP_NOTIFY notify{GetSafeHwnd(), WM_PICKER_REQUEST_DONE, this};
+    ok = request->Start(&notify) >= 0;
+  }
+  if (ok) {
+    m_pPending = request;
+    m_query.EnableWindow(FALSE);
+  } else if (request != nullptr) {
+    request->Release();
+  }
+  ts->Release();
+  return ok;
+}
+
+LRESULT CAccountPickerWnd::OnRequestDone(WPARAM, LPARAM lParam) {
+  // Only the answer of the query in flight is read; a dropped one's request is gone.
+  if (reinterpret_cast<CAccountPickerWnd*>(lParam) != this || m_pPending == nullptr) return 1;
+  if (m_query.GetSafeHwnd() != nullptr) m_query.EnableWindow(TRUE);
+  ITSResult* result = nullptr;
+  if (!m_pPending->GetResult(&result) || result == nullptr) return 1;
+  ClearRows();
+  CString account;
+  if (m_account.GetCurSel() >= 0) m_account.GetLBText(m_account.GetCurSel(), account);
+  ReadAnswer(result, account);
+  result->Release();
+  m_pPending->Release();
+  m_pPending = nullptr;
+  ShowAnswer();
+  return 1;
+}
+
+void CAccountPickerWnd::ShowAnswer() {
+  m_pReport->Populate();
+  m_pReport->AutoFitColumns(TRUE, nullptr);
+}
+
+BOOL CAccountPickerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kPickerReportId && hdr->code == XTP_NM_REPORT_HYPERLINK) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->nHyperlink >= 0 && nm->pRow->GetRecord() != nullptr)
+      OrderFromCell(nm->pRow->GetRecord()->GetIndex(), nm->pColumn->GetItemIndex());
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}

@@ -1,0 +1,86 @@
+// CAccountPickerWnd: what the order forms' pickers share. A small pop-up with an account list
+// (the active trade service's accounts of the picker's kinds), a query button and a report; the
+// query runs through the trade API's request cycle, so the window stays usable while it waits,
+// and a new query drops the old answer. A click on a row's linked cell becomes a ready order,
+// handed to the picker's taker (the form that opened it). The pickers say which accounts they
+// list, which request they send, how they read its answer and which order a cell makes.
+//
+// UI thread only.
+#pragma once
+#include <functional>
+
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/afxwin.h"
+
+class COrder;
+class CLombReportCtrl;
+class ITSObject;
+class ITSRequest;
+class ITSResult;
+
+constexpr UINT kPickerAccountId = 670;
+constexpr UINT kPickerQueryId = 743;
+constexpr UINT kPickerReportId = 6947;
+constexpr UINT WM_PICKER_REQUEST_DONE = 0x539;
+
+class CAccountPickerWnd : public CWnd {
+  DECLARE_DYNAMIC(CAccountPickerWnd)
+ public:
+  using OrderTaker = std::function<void(COrder* pOrder)>;
+  // Where a picker's messages go (for tests); a message box by default.
+  using MessageSink = std::function<int(CWnd*, const CString&, UINT)>;
+
+  ~CAccountPickerWnd() override;
+
+  // Selects the account (its id) when listed and queries it.
+  BOOL SelectAccount(const CString& strAccount);
+  // Queries the selected account; FALSE (with the reason shown, for the user's query) without one.
+  BOOL Query(BOOL bUser);
+  BOOL IsQueryRunning() const { return m_pPending != nullptr; }
+  // A click on the row's cell of that column: the order it makes, handed to the taker. FALSE
+  // when the cell makes none.
+  virtual BOOL OrderFromCell(int nRow, int nColumn) = 0;
+  CLombReportCtrl* GetReport() const { return m_pReport; }
+  CComboBox& GetAccountCombo() { return m_account; }
+  int GetRowCount() const;
+
+ protected:
+  CAccountPickerWnd() = default;
+
+  // The pop-up owned by pOwner at ptAt with its title and size, the account list, the query
+  // button, the picker's own control beside them, and the report at rcReport.
+  BOOL CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker, const CString& strTitle, CSize size, const CRect& rcReport);
+  // The picker's control right of the query button (it gets the dialog font); nullptr fails.
+  virtual CWnd* CreateSideControl(DWORD dwChildStyle) = 0;
+  virtual void BuildColumns() = 0;
+  // The account kinds (the trade API's account type) the list holds.
+  virtual bool ListsAccountType(int nType) const = 0;
+  virtual BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) = 0;
+  // The answer of the query in flight, for the selected account (rows already cleared).
+  virtual void ReadAnswer(ITSResult* pResult, const CString& strAccount) = 0;
+  // Shows the rows read; the report is populated and its columns fitted by default.
+  virtual void ShowAnswer();
+  virtual MessageSink& Sink() const = 0;
+
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnClose() { DestroyWindow(); }
+  afx_msg void OnQueryButton() { Query(TRUE); }
+  afx_msg void OnAccountChanged() { Query(FALSE); }
+  afx_msg LRESULT OnRequestDone(WPARAM, LPARAM);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void PostNcDestroy() override {}
+  DECLARE_MESSAGE_MAP()
+
+  void FillAccounts();
+  void ClearRows();
+  void ReleasePending();
+  int ShowMessage(const CString& strText);
+
+  CComboBox m_account;
+  CButton m_query;
+  CLombReportCtrl* m_pReport = nullptr;
+  ITSRequest* m_pPending = nullptr;
+  OrderTaker m_taker;
+};
