@@ -273,6 +273,16 @@ void CKChartPaneWnd::LayoutInspector(RECT* r) {
 }
 
 void CKChartPaneWnd::UpdateInspector() {
+  if (auto* tlb = dynamic_cast<CTLBChartWnd*>(m_pChartWnd)) {
+    // The three-line-break chart has its main area only.
+    if (!m_inspector.m_hWnd || !m_inspector.IsWindowVisible()) return;
+    m_inspector.SetShowMainLines(TRUE);
+    m_inspector.SetAreas({tlb->GetMainRect()});
+    std::vector<CInspectGroup> groups;
+    tlb->GetInspectorLines(&groups);
+    m_inspector.SetData(groups);
+    return;
+  }
   auto* chart = dynamic_cast<CTAChartWnd*>(m_pChartWnd);
   if (!chart || !m_inspector.m_hWnd || !m_inspector.IsWindowVisible()) return;
   std::vector<RECT> areas;

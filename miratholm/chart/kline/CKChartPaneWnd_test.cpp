@@ -897,6 +897,24 @@ TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFol
   EXPECT_EQ(lines, m.GetLineCount());
   EXPECT_EQ(1500.0, m.GetLine(m.GetLineCount() - 1).GetValue(0));
   EXPECT_GE(m.GetAreaHigh(), 1500.0);
+  // The crosshair: right of the last line it takes the last line; a pixel from the line's
+  // close the value is the close; the inspector reads that line.
+  const RECT main = tlb->GetMainRect();
+  const int newest = m.GetLineCount() - 1;
+  const int yClose = CTATLBObj::ValueToY(1500.0, main, m.GetAreaHigh(), m.GetAreaLow(), FALSE);
+  tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(main.right - 2, yClose + 1));
+  EXPECT_EQ(newest, tlb->GetCursorLine());
+  EXPECT_EQ(1500.0, tlb->GetCursorValue());
+  std::vector<CInspectGroup> groups;
+  ASSERT_EQ(8, tlb->GetInspectorLines(&groups));
+  CString valueText, dateText;
+  ASSERT_TRUE(m.CalcCursorLabels(tlb->GetStockKey(), newest, 8, 1500.0, &valueText, &dateText));
+  EXPECT_STREQ("2025/03/10", dateText);
+  EXPECT_STREQ("2025/03/10", groups[0][0].value);
+  EXPECT_STREQ("15.00", groups[0][4].value);  // the close
+  tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(main.left + 1, main.top + 5));
+  EXPECT_EQ(m.GetFirstVisible(), tlb->GetCursorLine());
+  tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(main.right - 2, yClose + 1));
   Pump();
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-tlb.png").c_str()));

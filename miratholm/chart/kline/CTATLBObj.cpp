@@ -7,6 +7,10 @@
 #include <string>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 
 namespace {
@@ -282,6 +286,93 @@ int CTATLBObj::ValueToY(double v, const RECT& r, double top, double bottom, BOOL
   }
   if (top == bottom) return r.top;
   return static_cast<int>(r.top + 0.5 + (r.bottom - r.top) * (top - v) / (top - bottom));
+}
+
+double CTATLBObj::YToValue(int y, const RECT& r, double top, double bottom, BOOL logScale) {
+  if (r.bottom == r.top) return top;
+  const bool log = logScale && top > 0 && bottom > 0;
+  const double t = log ? std::log(top) : top, b = log ? std::log(bottom) : bottom;
+  const double v = t - (y - r.top) * (t - b) / (r.bottom - r.top);
+  return log ? std::exp(v) : v;
+}
+
+int CTATLBObj::XToSlot(const RECT& r, int x, int slots) {
+  if (slots <= 0) return -1;
+  const int w = (r.right - r.left) / slots;
+  if (w <= 0 || x < r.left) return -1;
+  return (x - r.left) / w;
+}
+
+namespace {
+
+CString Str(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+bool Positive(int v) { return v > 0 && v != static_cast<int>(0x80000000u); }
+
+}  // namespace
+
+int CTATLBObj::CollectInspectorItems(CStockKey* key, int i, int freq, int lot, CColorScheme* scheme,
+                                     std::vector<CInspectLine>* out) const {
+  if (!key || !out || i < 0 || i >= GetLineCount()) return 0;
+  const TLBLine& l = m_lines[static_cast<size_t>(i)];
+  const COLORREF color = scheme ? scheme->GetColor(21) : RGB(255, 255, 255);
+  const CString none = Str(41169);
+  CString text;
+  if (CFrequencyUtility::IsMin(freq)) {
+    text.Format("%02d:%02d:%02d", l.endTime / 10000, l.endTime / 100 % 100, l.endTime % 100);
+  } else if (!CFrequencyUtility::IsTick(freq)) {
+    const int d = l.endDate2 > 0 ? l.endDate2 : l.endDate;
+    text.Format("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
+  }
+  out->push_back({Str(39003), text, color, CString()});
+  const int prices[4] = {l.open, l.high, l.low, l.close};
+  for (int k = 0; k < 4; ++k) {
+    CString v = none;
+    if (Positive(prices[k])) key->GetPriceString(prices[k], v, 1);
+    out->push_back({Str(41051 + static_cast<UINT>(k)), v, color, CString()});
+  }
+  CString change = none;
+  if (i > 0 && Positive(l.close) && Positive(m_lines[static_cast<size_t>(i - 1)].close))
+    key->GetPriceString(l.close - m_lines[static_cast<size_t>(i - 1)].close, change, 1);
+  out->push_back({Str(41064), change, color, CString()});
+  CString vol = none;
+  if (l.volume >= 0 && l.volume != kTLBNoValue) {
+    // One unit for every line in view: the reference is never below the largest volume.
+    const double reference = std::max(l.volume, m_maxVolume);
+    const int lots = std::max(1, lot);
+    CString unit;
+    vol.Empty();
+    FormatVolumeScaleValue(key, l.volume, reference, lots, &vol);
+    GetVolumeUnitTextByValue(key, reference * lots, unit);
+    vol += unit;
+  }
+  out->push_back({Str(41058), vol, color, CString()});
+  const UINT state = GetLineStateTextId(i);
+  out->push_back({Str(47375), state ? Str(state) : CString(), scheme ? scheme->GetColor(GetLineColorId(i)) : color,
+                  CString()});
+  return static_cast<int>(out->size());
+}
+
+BOOL CTATLBObj::CalcCursorLabels(CStockKey* key, int i, int freq, double value, CString* valueText,
+                                 CString* dateText) const {
+  if (!key || i < 0 || i >= GetLineCount()) return FALSE;
+  const TLBLine& l = m_lines[static_cast<size_t>(i)];
+  double scale = 1;
+  for (int k = 0; k < key->GetDecimalPt(); ++k) scale *= 10;
+  if (valueText) valueText->Format("%.*f", std::max(0, m_decimals), value / scale);
+  if (dateText) {
+    if (l.endDate <= 0) *dateText = Str(41169);
+    else if (CFrequencyUtility::IsMin(freq))
+      dateText->Format("%02d/%02d %02d:%02d", l.endDate / 100 % 100, l.endDate % 100, l.endTime / 10000,
+                       l.endTime / 100 % 100);
+    else
+      dateText->Format("%d/%02d/%02d", l.endDate / 10000, l.endDate / 100 % 100, l.endDate % 100);
+  }
+  return TRUE;
 }
 
 BOOL CTATLBObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL logScale) {

@@ -13,6 +13,8 @@
 
 class CStockKey;
 class CKChartModeData;
+class CColorScheme;
+struct CInspectLine;
 
 constexpr double kTLBNoValue = -2147483648.0;
 
@@ -82,6 +84,18 @@ class CTATLBObj {
   const std::vector<TLBValueLabel>& GetValueLabels() const { return m_labels; }
   double GetMaxVolume() const { return m_maxVolume; }
   static int ValueToY(double v, const RECT& r, double top, double bottom, BOOL logScale);
+  // The value at y: the inverse of ValueToY.
+  static double YToValue(int y, const RECT& r, double top, double bottom, BOOL logScale);
+  // The slot under x of `slots` slots side by side (IndexToX's), below 0 left of r.
+  static int XToSlot(const RECT& r, int x, int slots);
+  // The inspector items of line i: the end date (the end time for minute frequencies), open,
+  // high, low and close, the change of the close from the previous line's, the volume (times
+  // lot, with its unit) and the line's state in its colour; 0 items without the line or a key.
+  int CollectInspectorItems(CStockKey* key, int i, int freq, int lot, CColorScheme* scheme,
+                            std::vector<CInspectLine>* out) const;
+  // The crosshair's texts at line i and value: the value at the scale's precision, and the
+  // line's end date (month, day and time for minute frequencies); FALSE without the line.
+  BOOL CalcCursorLabels(CStockKey* key, int i, int freq, double value, CString* valueText, CString* dateText) const;
   static int IndexToX(const RECT& r, int i, int first, int last);
   static int CalcBlockWidth(int width, int count);
 

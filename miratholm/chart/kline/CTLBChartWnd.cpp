@@ -450,8 +450,7 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
   dc->Draw3dRect(&m_rcMain, frame, frame);
   CFontRef* small = settings->GetSmallerFont(1);
   CFont* font = small ? small->GetFont() : nullptr;
-  const int w = Spacing();
-  RECT inner = {m_rcMain.left + 1 + w / 2, m_rcMain.top + 1, m_rcMain.right - 1 - (w - w / 2), m_rcMain.bottom - 2};
+  const RECT inner = InnerRect();
   // The slots span the whole width even when fewer lines exist, so a short chart starts left.
   const int slots = std::max(1, m_nSlots);
   const int first = m_model.GetFirstVisible();
@@ -479,6 +478,88 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
   DrawBlocks(dc, inner);
   DrawTitle(dc, font);
   DrawTimeAxis(dc, inner, font, scheme->GetColor(kColAxisText));
+  DrawCrosshair(dc, inner, font);
+}
+
+RECT CTLBChartWnd::InnerRect() const {
+  const int w = Spacing();
+  return RECT{m_rcMain.left + 1 + w / 2, m_rcMain.top + 1, m_rcMain.right - 1 - (w - w / 2), m_rcMain.bottom - 2};
+}
+
+void CTLBChartWnd::DrawCrosshair(CDC* dc, const RECT& inner, CFont* font) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  CStockKey* key = GetStockKey();
+  const int first = m_model.GetFirstVisible(), last = m_model.GetLastVisible();
+  if (!scheme || !key || m_nCursor < first || m_nCursor > last || m_nCursor >= m_model.GetLineCount()) return;
+  CString valueText, dateText;
+  if (!m_model.CalcCursorLabels(key, m_nCursor, m_nFreq, m_dCursorValue, &valueText, &dateText)) return;
+  const int x = CTATLBObj::IndexToX(inner, m_nCursor, first, last);
+  const int y = std::clamp(m_nCursorY, static_cast<int>(m_rcMain.top) + 1, static_cast<int>(m_rcMain.bottom) - 2);
+  const COLORREF line = scheme->GetColor(kColText), back = scheme->GetColor(kColBack);
+  DrawDottedLine(dc, x, m_rcMain.top + 1, x, m_rcMain.bottom - 1, 0xAA, line, back);
+  DrawDottedLine(dc, m_rcMain.left + 1, y, m_rcMain.right - 1, y, 0xAA, line, back);
+  CFontSelector fs(dc, font);
+  const CSize nine = dc->GetTextExtent("9999.99");
+  const int h = static_cast<int>(nine.cy) + 2;
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = dc->SetTextColor(back);
+  // The value on the scale, the date below the main area, each on a box of the text colour.
+  RECT vr = {m_rcScale.left + 1, y - h / 2, m_rcScale.left + 1 + std::max(static_cast<int>(nine.cx) + 4,
+                                                                         static_cast<int>(dc->GetTextExtent(valueText).cx) + 4),
+             y - h / 2 + h};
+  dc->FillSolidRect(&vr, line);
+  dc->DrawText(valueText, &vr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+  const int dw = static_cast<int>(dc->GetTextExtent(dateText).cx) + 6;
+  const int dl = std::clamp(x - dw / 2, static_cast<int>(m_rcTime.left), std::max(static_cast<int>(m_rcTime.left),
+                                                                                  static_cast<int>(m_rcTime.right) - dw));
+  RECT dr = {dl, m_rcTime.top + 2, dl + dw, m_rcTime.top + 2 + h};
+  dc->FillSolidRect(&dr, line);
+  dc->DrawText(dateText, &dr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+  dc->SetTextColor(oldColor);
+  dc->SetBkMode(oldMode);
+}
+
+BOOL CTLBChartWnd::SetCursorAt(CPoint pt) {
+  CKChartModeData* settings = GetModeData();
+  const int n = m_model.GetLineCount();
+  if (!settings || n == 0 || pt.x < m_rcMain.left || pt.x >= m_rcMain.right || pt.y < m_rcMain.top ||
+      pt.y >= m_rcMain.bottom)
+    return FALSE;
+  const RECT inner = InnerRect();
+  const int first = m_model.GetFirstVisible(), slots = std::max(1, m_nSlots);
+  // Right of the last line the last line, left of the first the first.
+  const int slot = std::clamp(CTATLBObj::XToSlot(inner, pt.x, slots), 0, slots - 1);
+  const int line = std::clamp(first + slot, first, std::min(n - 1, first + slots - 1));
+  const BOOL logScale = settings->GetCoordType() == 2;
+  const double hi = m_model.GetAreaHigh(), lo = m_model.GetAreaLow();
+  double v = CTATLBObj::YToValue(pt.y, inner, hi, lo, logScale);
+  // Within a pixel of the line's close the value is the close itself.
+  const TLBLine& l = m_model.GetLine(line);
+  const double above = CTATLBObj::YToValue(pt.y - 1, inner, hi, lo, logScale),
+               below = CTATLBObj::YToValue(pt.y + 1, inner, hi, lo, logScale);
+  if (l.close != static_cast<int>(0x80000000u) && l.close >= below && l.close <= above) v = l.close;
+  v = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+  if (line == m_nCursor && v == m_dCursorValue && pt.y == m_nCursorY) return FALSE;
+  m_nCursor = line;
+  m_dCursorValue = v;
+  m_nCursorY = pt.y;
+  Invalidate(FALSE);
+  return TRUE;
+}
+
+int CTLBChartWnd::GetInspectorLines(std::vector<CInspectGroup>* groups) {
+  if (!groups) return 0;
+  groups->clear();
+  CStockKey* key = GetStockKey();
+  const int n = m_model.GetLineCount();
+  if (!key || n == 0) return 0;
+  const int line = m_nCursor >= 0 && m_nCursor < n ? m_nCursor : std::min(n - 1, m_model.GetLastVisible());
+  CInspectGroup summary;
+  m_model.CollectInspectorItems(key, line, m_nFreq, key->GetDBLotSize(m_nFreq),
+                                GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr, &summary);
+  groups->push_back(summary);
+  groups->push_back(CInspectGroup());
+  return static_cast<int>(summary.size());
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------
@@ -489,7 +570,9 @@ void CTLBChartWnd::OnLButtonDown(UINT, CPoint pt) {
 }
 
 void CTLBChartWnd::OnMouseMove(UINT, CPoint pt) {
-  if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
+  if (!IsDataAuthorized() || !GetModeData()) return;
+  OnHover(pt.x, pt.y);
+  if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();
 }
 
 void CTLBChartWnd::OnTimer(UINT_PTR id) {

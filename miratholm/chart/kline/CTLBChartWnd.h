@@ -8,6 +8,7 @@
 
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/chart/kline/CTATLBObj.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
 
 class CTAObj;
 struct GoxHistData;
@@ -58,6 +59,13 @@ class CTLBChartWnd : public CTABaseWnd {
   void ForceTickUpdate() override { UpdateRealtime(); }
 
   void DrawChart(CDC* dc, const RECT& client) override;
+  // The crosshair's line (-1: none) and value, set by the mouse over the main area.
+  int GetCursorLine() const { return m_nCursor; }
+  double GetCursorValue() const { return m_dCursorValue; }
+  BOOL SetCursorAt(CPoint pt);
+  // The inspector's items of the crosshair's line, the newest line without a crosshair: group
+  // 0 as the inspector column lays it out (date; open, high, low, close; the rest below).
+  int GetInspectorLines(std::vector<CInspectGroup>* groups);
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.
@@ -80,6 +88,8 @@ class CTLBChartWnd : public CTABaseWnd {
   void DrawBlocks(CDC* dc, const RECT& inner);
   void DrawTitle(CDC* dc, CFont* font);
   void DrawTimeAxis(CDC* dc, const RECT& inner, CFont* font, COLORREF color);
+  void DrawCrosshair(CDC* dc, const RECT& inner, CFont* font);
+  RECT InnerRect() const;
 
   CTATLBObj m_model;
   std::unique_ptr<CTAObj> m_pTAObj;  // draws the quote band
@@ -89,4 +99,7 @@ class CTLBChartWnd : public CTABaseWnd {
   int m_nSlots = 0;
   int m_nFirst = 0;  // first visible line
   int m_nZoom = 0;   // extra pixels per slot
+  int m_nCursor = -1;
+  double m_dCursorValue = 0;
+  int m_nCursorY = 0;
 };
