@@ -9,46 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "clientlibs/HalpProxy/HalpConnect.h"
-#include "clientlibs/HalpProxy/HalpProxy.h"
-#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/panes/news/NewsTestMarket.h"
 #include "platform/win32/codepage.h"
-#include "sim/quote/SimQuoteServer.h"
 
 namespace {
 
-QuoteNews News(int id, int date, int time, const char* provider, const char* category, const char* title,
-               const char* symbols = "") {
-  QuoteNews n;
-  n.id = id;
-  n.date = date;
-  n.time = time;
-  n.provider = provider;
-  n.category = category;
-  n.title = title;
-  n.symbols = symbols;
-  return n;
-}
-
-// The window of the stock manager: news notifications go to the cage first.
-CNewsCage* g_cage = nullptr;
-std::vector<int> g_forwarded;
-
-LRESULT CALLBACK StockMgrProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_HALP_DATANOTIFY) {
-    HalpNotifyRecord rec;
-    int kind = -1;
-    if (g_cage && HalpGetNotify(lp, rec.data, &kind) && g_cage->OnNotify(kind, rec.data))
-      g_forwarded.push_back(kind);
-    return 0;
-  }
-  return DefWindowProc(h, msg, wp, lp);
-}
-
-void Pump() {
-  MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-}
+using newstest::Hub;
+using newstest::News;
+using newstest::Pump;
 
 std::vector<std::string> Keys(const CNewsCage& cage) {
   std::vector<std::string> out;
@@ -56,49 +24,23 @@ std::vector<std::string> Keys(const CNewsCage& cage) {
   return out;
 }
 
-class NewsCageTest : public ::testing::Test {
+class NewsCageTest : public newstest::NewsMarketTest {
  protected:
-  void SetUp() override {
+  void AddSymbols() override {
     market.AddSymbol("2330.TW", "2330", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  }
+  void AddHeadlines() override {
     market.AddNews(News(1, 20240603, 90000, "CNA", "01", "open"), "全文");
     market.AddNews(News(2, 20240603, 93000, "CNA", "01", "two", "2330.TW"), "body two");
     market.AddNews(News(3, 20240603, 93000, "MON", "05", "mon one"), "body three");
     market.AddNews(News(4, 20240604, 80000, "CNA", "05", "next day"), "body four");
-    WNDCLASSA wc;
-    std::memset(&wc, 0, sizeof(wc));
-    wc.lpfnWndProc = StockMgrProc;
-    wc.lpszClassName = "NewsCageTestWnd";
-    RegisterClassA(&wc);
-    wnd = CreateWindowExA(0, "NewsCageTestWnd", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(HalpSInit(wnd, 1, "app", "text", 3));
-    ASSERT_TRUE(HalpSetAuth("key-1", "1", "1", "7"));
-    ASSERT_TRUE(HalpSetQuoteServer(&server));
-    ConnectionInfo info;
-    std::memset(&info, 0, sizeof info);
-    std::strcpy(info.szPushHost, "127.0.0.1");
-    info.nPort = 9301;
-    info.nDetectTime = 30;
-    ASSERT_TRUE(HalpRTConnect(&info));
-    Pump();
-    ASSERT_TRUE(server.RTUp());
+  }
+  void SetUp() override {
     CNewsCage::SetEditionIdentity("ED");
-    g_cage = &cage;
-    cage.LoadCategories();
-    cage.ReloadProviders(nullptr);
-    g_forwarded.clear();
+    NewsMarketTest::SetUp();
+    // What the set-up's loading brought counts for none of the tests.
+    Hub::Get().forwarded.clear();
   }
-  void TearDown() override {
-    g_cage = nullptr;
-    cage.RemoveProviders(nullptr);
-    cage.FreeCategories();
-    HalpRTDisconnect();
-    HalpFini();
-    DestroyWindow(wnd);
-  }
-  CHalpTestSource market;
-  sim::SimQuoteServer server{&market};
-  HWND wnd = nullptr;
-  CNewsCage cage;
 };
 
 TEST_F(NewsCageTest, ASetUpLoadsEveryProvidersDaysAndHeadlinesNewestFirst) {
@@ -172,12 +114,12 @@ TEST_F(NewsCageTest, TheServersHeadlinesReachTheStoreThroughTheNotifications) {
   // A new headline of a known day, a new day, a new provider with a new category.
   server.IssueNews(News(10, 20240604, 90000, "CNA", "05", "cna two"), "b");
   Pump();
-  EXPECT_EQ(g_forwarded, std::vector<int>{HALPS_NEWSHEADLINE});
+  EXPECT_EQ(Hub::Get().forwarded, std::vector<int>{HALPS_NEWSHEADLINE});
   EXPECT_EQ("CNA,20240604,2", Keys(cage).front());
   server.IssueNews(News(11, 20240605, 90000, "CNA", "05", "new day"), "b");
   server.IssueNews(News(12, 20240605, 91000, "CNA", "05", "new day two"), "b");
   Pump();
-  EXPECT_EQ(g_forwarded, (std::vector<int>{HALPS_NEWSHEADLINE, HALPS_NEWSPROVIDER, HALPS_NEWSHEADLINES}));
+  EXPECT_EQ(Hub::Get().forwarded, (std::vector<int>{HALPS_NEWSHEADLINE, HALPS_NEWSPROVIDER, HALPS_NEWSHEADLINES}));
   EXPECT_EQ(3, cage.FindProvider("CNA")->GetSymbolInfoCount());
   EXPECT_EQ("CNA,20240605,2", Keys(cage).front());
   EXPECT_EQ(7, cage.GetHeadlineCount());

@@ -58,9 +58,13 @@ inline LRESULT CALLBACK HubProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(h, msg, wp, lp);
 }
 
-// The market's headlines: id, then the fixture's set-up takes them all into the cage.
+// The market's symbols and headlines, then the fixture's set-up takes them all into the cage.
 class NewsMarketTest : public ::testing::Test {
  protected:
+  virtual void AddSymbols() {
+    market.AddSymbol("2330.TW", "2330", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    market.AddSymbol("2317.TW", "2317", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10500);
+  }
   virtual void AddHeadlines() {
     market.AddNews(News(1, 20240603, 90000, "CNA", "01", "open", "2330.TW"), "body one");
     market.AddNews(News(2, 20240603, 93000, "CNA", "05", "two", "2317.TW"), "body two");
@@ -68,8 +72,7 @@ class NewsMarketTest : public ::testing::Test {
     market.AddNews(News(4, 20240604, 80000, "CNA", "01", "next day"), "body four");
   }
   void SetUp() override {
-    market.AddSymbol("2330.TW", "2330", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
-    market.AddSymbol("2317.TW", "2317", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10500);
+    AddSymbols();
     AddHeadlines();
     WNDCLASSA wc;
     std::memset(&wc, 0, sizeof(wc));
