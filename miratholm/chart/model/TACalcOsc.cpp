@@ -109,8 +109,9 @@ class SlidingHighLow {
   void Push(const CTABarSeries& bars, int b) {
     const CTABar* bar = bars.GetAt(b);
     if (!TABarHasDate(bar)) return;
-    const double h = TAGetPrice(bar, 1);
-    const double l = TAGetPrice(bar, 2);
+    // TAGetPrice's high and low: a missing price counts as 0.
+    const double h = bar->high == M ? 0.0 : static_cast<double>(bar->high);
+    const double l = bar->low == M ? 0.0 : static_cast<double>(bar->low);
     while (m_hiTail != m_hiHead && At(m_hi, m_hiTail - 1).v <= h) --m_hiTail;
     At(m_hi, m_hiTail++) = {b, h};
     while (m_loTail != m_loHead && At(m_lo, m_loTail - 1).v >= l) --m_loTail;
