@@ -17,6 +17,11 @@
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
+#include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/quick/QuickQuote.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/user/dialogtemplate.h"
@@ -37,13 +42,17 @@ enum : UINT {
   IDS_QT_LOGIN_FIRST = 57602,
 };
 
+constexpr UINT_PTR kTimerQuote = 9301;
+constexpr UINT kQuoteMs = 500;
+constexpr int kLadderTopDlu = 108;  // the ladder takes the window under the fields
+
 // The risk notice is asked once a program run.
 bool g_noticePending = true;
 int g_noticeAnswer = 0;
 
 void RegisterQuickTradeTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 180, 112, LoadSessionText(IDS_QT_CAPTION), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+    DialogTemplate t(0, 0, 230, 400, LoadSessionText(IDS_QT_CAPTION), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, LoadSessionText(IDS_QT_ACCOUNT), 7, 9, 40, 9)
         .Control("COMBOBOX", IDC_QT_ACCOUNT, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 50, 7, 123, 80)
@@ -91,8 +100,12 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
   ON_BN_CLICKED(IDC_QT_BUY, OnBuy)
   ON_BN_CLICKED(IDC_QT_SELL, OnSell)
   ON_EN_KILLFOCUS(IDC_QT_VOLUME, OnVolumeChanged)
+  ON_EN_KILLFOCUS(IDC_QT_SYMBOL, OnSymbolChanged)
+  ON_CBN_SELCHANGE(IDC_QT_ACCOUNT, OnAccountChanged)
   ON_WM_CLOSE()
   ON_WM_DESTROY()
+  ON_WM_TIMER()
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CQuickTradeDlg3::CQuickTradeDlg3() : CDialog(IDD_QUICK_TRADE, nullptr) {}
@@ -106,6 +119,7 @@ BOOL CQuickTradeDlg3::CreateSlot(CWnd* parent, int slot) {
   m_slot = slot;
   if (!CDialog::Create(IDD_QUICK_TRADE, parent)) return FALSE;
   ShowWindow(SW_HIDE);
+  if (!CreateLadder()) return FALSE;
   CString caption;
   GetWindowText(caption);
   CString title;
@@ -141,8 +155,103 @@ BOOL CQuickTradeDlg3::OnInitDialog() {
   return TRUE;
 }
 
+BOOL CQuickTradeDlg3::CreateLadder() {
+  m_ladder = std::make_unique<CQTLadderWnd>();
+  m_book = std::make_unique<CQuickTradeBook>();
+  if (!m_ladder->CreateLadder(this, CRect(0, 0, 10, 10), IDC_QT_LADDER) || !m_book->CreateBook(this, m_ladder.get()))
+    return FALSE;
+  m_book->SetStatusListener([this](const CString& text) { SetDlgItemText(IDC_QT_STATUS, text); });
+  // Order and fill pushes reach the book through the trade API's stock manager.
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(m_book->GetSafeHwnd());
+  LayoutLadder();
+  return TRUE;
+}
+
+void CQuickTradeDlg3::LayoutLadder() {
+  if (!m_ladder || !m_ladder->GetSafeHwnd()) return;
+  CRect client, top(0, 0, 4, kLadderTopDlu);
+  GetClientRect(&client);
+  MapDialogRect(&top);
+  CRect rc(4, top.bottom, client.right - 4, client.bottom - 4);
+  if (rc.Height() > 0 && rc.Width() > 0) m_ladder->MoveWindow(&rc);
+}
+
+void CQuickTradeDlg3::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  LayoutLadder();
+}
+
+void CQuickTradeDlg3::SelectAccountFor(int dealKind) {
+  const int want = dealKind == 0 ? 1 : 2;
+  const int sel = m_accounts.GetSafeHwnd() ? m_accounts.GetCurSel() : -1;
+  if (sel >= 0 && sel < static_cast<int>(m_accountTypes.size()) && m_accountTypes[sel] == want) return;
+  for (int i = 0; i < static_cast<int>(m_accountTypes.size()); ++i)
+    if (m_accountTypes[i] == want) {
+      m_accounts.SetCurSel(i);
+      return;
+    }
+}
+
+void CQuickTradeDlg3::OnAccountChanged() {
+  if (!m_book) return;
+  CString account;
+  if (m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), account);
+  if (account == m_book->GetAccount()) return;
+  m_book->SetAccount(account);
+  m_book->Query();
+}
+
+void CQuickTradeDlg3::ReleaseQuote() {
+  if (!m_quoteId.IsEmpty() && StockMgr()) StockMgr()->DelPoolStockKey(m_quoteId);
+  m_quoteId.Empty();
+}
+
+BOOL CQuickTradeDlg3::ApplySymbol() {
+  if (!m_book) return FALSE;
+  CString symbol;
+  GetDlgItemText(IDC_QT_SYMBOL, symbol);
+  symbol.Trim();
+  symbol.MakeUpper();
+  if (symbol.Right(3) == ".TW") symbol = symbol.Left(symbol.GetLength() - 3);
+  if (symbol.IsEmpty() || symbol == m_book->GetSymbol()) return FALSE;
+  SelectAccountFor(CQuickTradeBook::DealKindOf(symbol));
+  CString account;
+  if (m_accounts.GetSafeHwnd() && m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), account);
+  m_book->SetAccount(account);
+  BOOL ok = FALSE;
+  const int volume = static_cast<int>(GetDlgItemInt(IDC_QT_VOLUME, &ok, FALSE));
+  m_book->SetVolume(ok ? volume : 0);
+  ReleaseQuote();
+  CString quoteId;
+  // The pool keeps the symbol subscribed while the window shows it.
+  AddQuickQuoteKey(symbol, &quoteId);
+  m_quoteId = quoteId;
+  m_book->SetSymbol(symbol);
+  RefreshQuote();
+  m_ladder->CentreOnLastPrice();
+  SetTimer(kTimerQuote, kQuoteMs, nullptr);
+  return TRUE;
+}
+
+void CQuickTradeDlg3::RefreshQuote() {
+  if (!m_ladder || m_quoteId.IsEmpty() || !StockMgr()) return;
+  CStockKey* key = StockMgr()->AddPoolStockKey(m_quoteId, 0);
+  LadderQuote quote;
+  if (key && ReadLadderQuote(key, &quote)) {
+    m_ladder->SetQuote(quote);
+    m_book->SetLimits(quote.reference, quote.up, quote.down);
+  }
+  if (key) StockMgr()->DelPoolStockKey(m_quoteId);
+}
+
+void CQuickTradeDlg3::OnTimer(UINT_PTR id) {
+  if (id == kTimerQuote) RefreshQuote();
+  else CDialog::OnTimer(id);
+}
+
 void CQuickTradeDlg3::FillAccounts() {
   m_accounts.ResetContent();
+  m_accountTypes.clear();
   CDealMgr* deal = DealMgr();
   ITSObject* ts = deal ? deal->GetTSObject() : nullptr;
   if (!ts) return;
@@ -151,6 +260,7 @@ void CQuickTradeDlg3::FillAccounts() {
     YorvP_ACCOUNT_INFO a{};
     if (!ts->GetAccount(i, &a)) continue;
     m_accounts.AddString(a.TradeID);
+    m_accountTypes.push_back(a.Type);
     std::memset(&a, 0, sizeof a);
   }
   ts->Release();
@@ -163,6 +273,7 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   m_settings.m_index = settings->m_index;
   SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
   FillAccounts();
+  if (m_book) m_book->SetVolume(m_settings.m_volume);
   return TRUE;
 }
 
@@ -170,12 +281,15 @@ BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   if (!settings || !m_hWnd) return FALSE;
   m_settings.CopyShared(*settings);
   SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
+  if (m_book) m_book->SetVolume(m_settings.m_volume);
   return TRUE;
 }
 
 void CQuickTradeDlg3::OnVolumeChanged() {
   BOOL ok = FALSE;
   const int v = static_cast<int>(GetDlgItemInt(IDC_QT_VOLUME, &ok, FALSE));
+  // The ladder's orders take the quantity as it stands (an unusable one is refused by name).
+  if (m_book) m_book->SetVolume(ok ? v : 0);
   if (!ok || v <= 0 || v == m_settings.m_volume) return;
   m_settings.m_volume = v;
   if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
@@ -245,6 +359,9 @@ void CQuickTradeDlg3::OnDestroy() {
   m_settings.m_y = rc.top;
   m_settings.m_cx = rc.Width();
   m_settings.m_cy = rc.Height();
+  KillTimer(kTimerQuote);
+  ReleaseQuote();
+  if (m_book && m_book->GetSafeHwnd() && StockMgr()) StockMgr()->RemoveNotifyWnd(m_book->GetSafeHwnd());
   if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeStored, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
   CDialog::OnDestroy();
 }

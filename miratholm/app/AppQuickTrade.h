@@ -1,10 +1,14 @@
 // The session's quick-trade windows: up to five floating order dialogs, each with its own
 // settings (placement, shown flag, the values the windows share), kept by the session window,
-// written to QTBarSetting.xml of the user data folder when the session closes. A dialog sends
-// one order of the active trade service's account through the trade API's deal manager (its
-// order form asks the user first).
+// written to QTBarSetting.xml of the user data folder when the session closes. A dialog shows
+// the price ladder of its symbol under its account, symbol and quantity fields: a click on a
+// ladder row places or cancels orders at that price; the buy and sell buttons send one order at
+// the typed price. Every order goes through the trade API's deal manager (its safety guards and
+// order confirmation).
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CTabCtrl.h"
@@ -19,6 +23,7 @@ enum : UINT {
   IDC_QT_BUY = 6636,
   IDC_QT_SELL = 6637,
   IDC_QT_STATUS = 6640,
+  IDC_QT_LADDER = 6950,
   kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
   kMsgQuickTradeRemove = 1495,   // wParam the dialog
   kMsgQuickTradeStored = 1497,   // lParam its settings
@@ -47,6 +52,9 @@ std::string QuickBarSettingsText(const CQuickTradeSettings* const settings[5]);
 // Replaces the QTBarSetting.xml at path whole with their text (never a cut file).
 BOOL SaveQuickBarSettingsFile(const std::string& path, const CQuickTradeSettings* const settings[5]);
 
+class CQTLadderWnd;
+class CQuickTradeBook;
+
 class CQuickTradeDlg3 : public CDialog {
  public:
   CQuickTradeDlg3();
@@ -66,22 +74,42 @@ class CQuickTradeDlg3 : public CDialog {
   virtual int DealType() const { return 0; }
   BOOL SendOrder(int side);
   CString StatusText() const;
+  // The price ladder and the orders it shows (NULL in a window without a ladder).
+  CQTLadderWnd* Ladder() const { return m_ladder.get(); }
+  CQuickTradeBook* Book() const { return m_book.get(); }
+  // Takes the symbol field's symbol: the ladder, its quote and the working orders follow it.
+  BOOL ApplySymbol();
+  // Reads the symbol's quote into the ladder.
+  void RefreshQuote();
 
  protected:
   BOOL OnInitDialog() override;
-  void OnOK() override {}
+  // Enter in the symbol field takes the symbol.
+  void OnOK() override { ApplySymbol(); }
   // Escape closes the window as its close box does (the window's own close, not a modal end).
   void OnCancel() override { PostMessage(WM_CLOSE); }
   afx_msg void OnBuy() { SendOrder('B'); }
   afx_msg void OnSell() { SendOrder('S'); }
   afx_msg void OnVolumeChanged();
+  afx_msg void OnSymbolChanged() { ApplySymbol(); }
+  afx_msg void OnAccountChanged();
   afx_msg void OnClose();
   afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
  private:
   void FillAccounts();
+  BOOL CreateLadder();
+  void LayoutLadder();
+  void SelectAccountFor(int dealKind);
+  void ReleaseQuote();
   CComboBox m_accounts;
+  std::vector<int> m_accountTypes;  // the account type of each entry
+  std::unique_ptr<CQTLadderWnd> m_ladder;
+  std::unique_ptr<CQuickTradeBook> m_book;
+  CString m_quoteId;
   CQuickTradeSettings m_settings;
   HWND m_owner = nullptr;
   int m_slot = 0;

@@ -1,0 +1,50 @@
+#include "miratholm/trade/quick/QuickQuote.h"
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/quick/CQuickTradeBook.h"
+
+CStockKey* AddQuickQuoteKey(const CString& symbol, CString* quoteId) {
+  CStockMgr2* stocks = StockMgr();
+  if (!stocks || symbol.IsEmpty()) return nullptr;
+  if (CQuickTradeBook::DealKindOf(symbol) != 0) {
+    const CString id = FutOptQuoteId(symbol);
+    CStockKey* key = stocks->AddPoolStockKey(id, 0);
+    if (key) *quoteId = id;
+    return key;
+  }
+  for (const CString& id : {symbol + ".TW", symbol + ".TWO"})
+    if (CStockKey* key = stocks->AddPoolStockKey(id, 0)) {
+      *quoteId = id;
+      return key;
+    }
+  return nullptr;
+}
+
+BOOL ReadLadderQuote(CStockKey* key, LadderQuote* quote) {
+  if (!key || !quote) return FALSE;
+  key->UpdateQuote();
+  CString text;
+  auto price = [&](int field) {
+    const double v = key->GetDoubleFieldString(field, text);
+    return v > 0 && v < 1e9 ? v : 0.0;
+  };
+  auto volume = [&](int field) {
+    const long v = key->GetField(field);
+    return v > 0 && v < 2147483647 ? v : 0L;
+  };
+  *quote = LadderQuote{};
+  quote->last = price(SF_PRICE);
+  quote->reference = price(SF_REFERENCE);
+  quote->up = price(SF_UPLIMIT);
+  quote->down = price(SF_DOWNLIMIT);
+  for (int i = 0; i < 5; ++i) {
+    quote->bid[i] = price(SF_BID1 + i);
+    quote->ask[i] = price(SF_ASK1 + i);
+    quote->bidVol[i] = volume(SF_BIDVOL1 + i);
+    quote->askVol[i] = volume(SF_ASKVOL1 + i);
+  }
+  return TRUE;
+}
