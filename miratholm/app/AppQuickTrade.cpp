@@ -1,6 +1,10 @@
 #include "miratholm/app/AppQuickTrade.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <pugixml.hpp>
+#include <vector>
 #include <memory>
 #include <cstdlib>
 #include <cstring>
@@ -81,10 +85,161 @@ bool ParsePrice(const CString& text, double* out) {
 
 }  // namespace
 
+namespace {
+
+// Writes into a string, for the XML writer.
+struct TextWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+// A 16-bit field as the file gives it (a text that is no number gives 0).
+int Short(const pugi::xml_attribute& a) { return static_cast<int16_t>(std::atoi(a.value())); }
+
+}  // namespace
+
 std::string CQuickTradeSettings::Element() const {
-  auto attr = [](const char* name, int v) { return std::string(" ") + name + "=\"" + std::to_string(v) + "\""; };
-  return "<QTBar" + attr("Index", m_index) + attr("Show", m_shown ? 1 : 0) + attr("KeyEnable", m_keyEnable ? 1 : 0) +
-         attr("XPT", m_x) + attr("YPT", m_y) + attr("CX", m_cx) + attr("CY", m_cy) + attr("Vol", m_volume) + "/>\n";
+  // The XML writer escapes every value: a symbol or list text can never end its attribute.
+  pugi::xml_document doc;
+  pugi::xml_node e = doc.append_child("QTModeData");
+  e.append_attribute("Index") = m_index;
+  pugi::xml_node n = e.append_child("Normal");
+  n.append_attribute("DblClk") = m_dblClk;
+  n.append_attribute("ShowCom") = m_showCom;
+  n.append_attribute("RBtnDel") = m_rbtnDel;
+  n.append_attribute("LockMatchPrice") = m_lockMatchPrice;
+  n.append_attribute("SpreadOrder") = m_spreadOrder;
+  n.append_attribute("SpreadPt") = m_spreadPt;
+  n.append_attribute("SpreadNum") = m_spreadNum;
+  n.append_attribute("SideBar") = m_sideBar;
+  n.append_attribute("TopMost") = m_topMost;
+  n.append_attribute("Vol") = m_volList.c_str();
+  n.append_attribute("FiveCenter") = m_fiveCenter;
+  pugi::xml_node l = e.append_child("LastStock");
+  l.append_attribute("LastDeal") = m_lastDeal;
+  l.append_attribute("LastProdID") = m_lastProdId.c_str();
+  l.append_attribute("LastVol") = m_volume;
+  l.append_attribute("LastOffset") = m_lastOffset;
+  l.append_attribute("LastCond") = m_lastCond;
+  l.append_attribute("LastTT") = m_lastTT;
+  l.append_attribute("LastOT") = m_lastOT;
+  pugi::xml_node k = e.append_child("Key");
+  k.append_attribute("Enable") = m_keyEnable ? 1 : 0;
+  k.append_attribute("Check") = m_keyCheck.c_str();
+  pugi::xml_node d = e.append_child("DLG");
+  d.append_attribute("Show") = m_shown ? 1 : 0;
+  d.append_attribute("XPT") = m_x;
+  d.append_attribute("YPT") = m_y;
+  d.append_attribute("CX") = m_cx;
+  d.append_attribute("CY") = m_cy;
+  pugi::xml_node c = e.append_child("ColorSet");
+  c.append_attribute("FontSize") = m_fontSize;
+  // Items at every third number: background, text colour, index.
+  std::vector<long> numbers;
+  for (const char* p = m_colors.c_str(); *p;) {
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p) break;
+    numbers.push_back(v);
+    p = *end == ',' ? end + 1 : end;
+  }
+  for (size_t pos = 2; pos < numbers.size() && pos <= 41; pos += 3) {
+    pugi::xml_node item = c.append_child("Item");
+    item.append_attribute("Index") = numbers[pos];
+    item.append_attribute("BKColor") = numbers[pos - 2];
+    item.append_attribute("FnColor") = numbers[pos - 1];
+  }
+  e.append_child("FiveProd").append_attribute("ProdID") = m_fiveProd.c_str();
+  e.append_child("ProdList").append_attribute("ProdID") = m_prodList.c_str();
+  pugi::xml_node cl = e.append_child("ClearSetting");
+  cl.append_attribute("StockVol") = m_stockVol;
+  cl.append_attribute("FutureVol") = m_futureVol;
+  cl.append_attribute("OptionVol") = m_optionVol;
+  cl.append_attribute("StockClear") = m_stockClear;
+  cl.append_attribute("FutureClear") = m_futureClear;
+  cl.append_attribute("OptionClear") = m_optionClear;
+  TextWriter out;
+  doc.save(out, "\t", pugi::format_indent | pugi::format_no_declaration | pugi::format_attribute_single_quote,
+           pugi::encoding_utf8);
+  return out.text;
+}
+
+BOOL CQuickTradeSettings::LoadFromText(const std::string& text) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return FALSE;
+  const pugi::xml_node root = doc.child("Result");
+  if (!root) return FALSE;
+  auto read = [](const pugi::xml_node& group, const char* name, int* field) {
+    if (pugi::xml_attribute a = group.attribute(name)) *field = Short(a);
+  };
+  auto readText = [](const pugi::xml_node& group, const char* name, std::string* field) {
+    if (pugi::xml_attribute a = group.attribute(name)) *field = a.value();
+  };
+  for (pugi::xml_node e = root.child("QTModeData"); e; e = e.next_sibling("QTModeData")) {
+    if (Short(e.attribute("Index")) != m_index) continue;
+    if (pugi::xml_node n = e.child("Normal")) {
+      read(n, "DblClk", &m_dblClk);
+      read(n, "ShowCom", &m_showCom);
+      read(n, "RBtnDel", &m_rbtnDel);
+      read(n, "LockMatchPrice", &m_lockMatchPrice);
+      read(n, "SpreadOrder", &m_spreadOrder);
+      read(n, "SpreadPt", &m_spreadPt);
+      read(n, "SpreadNum", &m_spreadNum);
+      read(n, "SideBar", &m_sideBar);
+      read(n, "TopMost", &m_topMost);
+      readText(n, "Vol", &m_volList);
+      read(n, "FiveCenter", &m_fiveCenter);
+    }
+    if (pugi::xml_node l = e.child("LastStock")) {
+      read(l, "LastDeal", &m_lastDeal);
+      readText(l, "LastProdID", &m_lastProdId);
+      read(l, "LastVol", &m_volume);
+      read(l, "LastOffset", &m_lastOffset);
+      read(l, "LastCond", &m_lastCond);
+      read(l, "LastTT", &m_lastTT);
+      read(l, "LastOT", &m_lastOT);
+    }
+    if (pugi::xml_node k = e.child("Key")) {
+      int enable = m_keyEnable ? 1 : 0;
+      read(k, "Enable", &enable);
+      m_keyEnable = enable != 0;
+      readText(k, "Check", &m_keyCheck);
+    }
+    if (pugi::xml_node d = e.child("DLG")) {
+      int shown = m_shown ? 1 : 0;
+      read(d, "Show", &shown);
+      m_shown = shown != 0;
+      read(d, "XPT", &m_x);
+      read(d, "YPT", &m_y);
+      read(d, "CX", &m_cx);
+      read(d, "CY", &m_cy);
+    }
+    if (pugi::xml_node c = e.child("ColorSet")) {
+      read(c, "FontSize", &m_fontSize);
+      std::string colors;
+      for (pugi::xml_node item = c.child("Item"); item; item = item.next_sibling("Item")) {
+        if (!colors.empty()) colors += ",";
+        colors += std::to_string(std::atol(item.attribute("BKColor").value())) + "," +
+                  std::to_string(std::atol(item.attribute("FnColor").value())) + "," +
+                  std::to_string(Short(item.attribute("Index")));
+      }
+      if (!colors.empty()) m_colors = colors;
+    }
+    if (pugi::xml_node f = e.child("FiveProd")) readText(f, "ProdID", &m_fiveProd);
+    if (pugi::xml_node pl = e.child("ProdList")) readText(pl, "ProdID", &m_prodList);
+    if (pugi::xml_node cl = e.child("ClearSetting")) {
+      auto number = [&cl](const char* name, int* field) {
+        if (pugi::xml_attribute a = cl.attribute(name)) *field = std::atoi(a.value());
+      };
+      number("StockVol", &m_stockVol);
+      number("FutureVol", &m_futureVol);
+      number("OptionVol", &m_optionVol);
+      number("StockClear", &m_stockClear);
+      number("FutureClear", &m_futureClear);
+      number("OptionClear", &m_optionClear);
+    }
+  }
+  return TRUE;
 }
 
 std::string QuickBarSettingsText(const CQuickTradeSettings* const settings[5]) {
@@ -92,6 +247,13 @@ std::string QuickBarSettingsText(const CQuickTradeSettings* const settings[5]) {
   for (int i = 0; i < 5; ++i)
     if (settings[i]) text += settings[i]->Element();
   return text + "</Result>";
+}
+
+BOOL LoadQuickBarSettingsFile(const std::string& path, CQuickTradeSettings* settings) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !settings) return FALSE;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return settings->LoadFromText(text);
 }
 
 // ---- The dialog ----
@@ -227,6 +389,8 @@ BOOL CQuickTradeDlg3::ApplySymbol() {
   AddQuickQuoteKey(symbol, &quoteId);
   m_quoteId = quoteId;
   m_book->SetSymbol(symbol);
+  m_settings.m_lastProdId = symbol.GetString();
+  m_settings.m_lastDeal = CQuickTradeBook::DealKindOf(symbol);
   RefreshQuote();
   m_ladder->CentreOnLastPrice();
   SetTimer(kTimerQuote, kQuoteMs, nullptr);
@@ -273,7 +437,16 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   m_settings.m_index = settings->m_index;
   SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
   FillAccounts();
+  if (m_ladder) {
+    m_ladder->SetDblClk(m_settings.m_dblClk != 0);
+    m_ladder->SetRBtnDel(m_settings.m_rbtnDel != 0);
+  }
   if (m_book) m_book->SetVolume(m_settings.m_volume);
+  // The window opens on the symbol it showed last.
+  if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty()) {
+    SetDlgItemText(IDC_QT_SYMBOL, m_settings.m_lastProdId.c_str());
+    ApplySymbol();
+  }
   return TRUE;
 }
 
@@ -282,6 +455,10 @@ BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   m_settings.CopyShared(*settings);
   SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
   if (m_book) m_book->SetVolume(m_settings.m_volume);
+  if (m_ladder) {
+    m_ladder->SetDblClk(m_settings.m_dblClk != 0);
+    m_ladder->SetRBtnDel(m_settings.m_rbtnDel != 0);
+  }
   return TRUE;
 }
 
@@ -369,8 +546,19 @@ void CQuickTradeDlg3::OnDestroy() {
 // ---- The session window's side ----
 
 void CFrameMgr::EnsureQuickTradeSettings() {
-  for (int i = 0; i < 5; ++i)
-    if (!m_qtSettings[i]) m_qtSettings[i] = std::make_unique<CQuickTradeSettings>(i);
+  std::string path;
+  for (int i = 0; i < 5; ++i) {
+    if (m_qtSettings[i]) continue;
+    m_qtSettings[i] = std::make_unique<CQuickTradeSettings>(i);
+    if (path.empty()) {
+      std::string folder;
+      GetModuleUserDataFolder(folder);
+      path = PosixPathFromWin(folder.c_str()) + "/QTBarSetting.xml";
+    }
+    // What the last run kept; a window of this run is not shown until it is opened.
+    LoadQuickBarSettingsFile(path, m_qtSettings[i].get());
+    m_qtSettings[i]->m_shown = FALSE;
+  }
 }
 
 BOOL CFrameMgr::ShowQuickTradeDialog(HWND frame) {

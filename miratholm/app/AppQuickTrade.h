@@ -33,24 +33,48 @@ class CQuickTradeSettings {
  public:
   explicit CQuickTradeSettings(int index = 0) : m_index(index) {}
   int m_index;
+  // The dialog (placement; shown: opened in this run).
   BOOL m_shown = FALSE;
-  BOOL m_keyEnable = FALSE;  // the risk notice's value
   int m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
-  int m_volume = 1;  // shared by every window
+  // The ladder and its clicks.
+  int m_dblClk = 1, m_showCom = 0, m_rbtnDel = 0, m_lockMatchPrice = 1, m_spreadOrder = 0, m_spreadPt = 1,
+      m_spreadNum = 1, m_sideBar = 1, m_topMost = 1, m_fiveCenter = 1;
+  std::string m_volList = "1,2,3,5,10,15,20,50";  // the quick bar's quantity presets
+  // The last symbol shown and the quick bar's fields then.
+  int m_lastDeal = 99;
+  std::string m_lastProdId;
+  int m_volume = 1;  // the quantity, shared by every window
+  int m_lastOffset = 4, m_lastCond = 32, m_lastTT = 0, m_lastOT = 0;
+  BOOL m_keyEnable = FALSE;  // the risk notice's value
+  std::string m_keyCheck = "0,1,2,3,4,5,6,7,8";
+  int m_fontSize = 1;
+  std::string m_colors;  // the colour items (background, text, index), empty: the defaults
+  std::string m_fiveProd, m_prodList;
+  int m_stockVol = -1, m_futureVol = -1, m_optionVol = -1, m_stockClear = 0, m_futureClear = 0, m_optionClear = 0;
   void CopyFrom(const CQuickTradeSettings& other) {
     const int index = m_index;
     *this = other;
     m_index = index;
   }
-  void CopyShared(const CQuickTradeSettings& other) { m_volume = other.m_volume; }
-  // One XML element of QTBarSetting.xml.
+  // What every window shares: the quantity and the click modes.
+  void CopyShared(const CQuickTradeSettings& other) {
+    m_volume = other.m_volume;
+    m_rbtnDel = other.m_rbtnDel;
+    m_dblClk = other.m_dblClk;
+  }
+  // One QTModeData element of QTBarSetting.xml.
   std::string Element() const;
+  // Applies the elements of the file's text with this object's index; FALSE (nothing changed)
+  // for a text that is no such file.
+  BOOL LoadFromText(const std::string& text);
 };
 
 // The QTBarSetting.xml text of the five settings objects in index order.
 std::string QuickBarSettingsText(const CQuickTradeSettings* const settings[5]);
 // Replaces the QTBarSetting.xml at path whole with their text (never a cut file).
 BOOL SaveQuickBarSettingsFile(const std::string& path, const CQuickTradeSettings* const settings[5]);
+// Reads the settings of its index from the QTBarSetting.xml at path; FALSE without a file.
+BOOL LoadQuickBarSettingsFile(const std::string& path, CQuickTradeSettings* settings);
 
 class CQTLadderWnd;
 class CQuickTradeBook;

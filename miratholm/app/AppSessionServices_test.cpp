@@ -227,9 +227,11 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   std::stringstream text;
   text << f.rdbuf();
   size_t n = 0;
-  for (size_t at = text.str().find("<QTBar "); at != std::string::npos; at = text.str().find("<QTBar ", at + 1)) ++n;
+  for (size_t at = text.str().find("<QTModeData "); at != std::string::npos; at = text.str().find("<QTModeData ", at + 1)) ++n;
   EXPECT_EQ(n, 5u);
-  EXPECT_NE(text.str().find("Index=\"1\" Show=\"1\""), std::string::npos);
+  const size_t secondAt = text.str().find("<QTModeData Index='1'>");
+  ASSERT_NE(secondAt, std::string::npos);
+  EXPECT_EQ(text.str().find("<DLG Show='1'", secondAt), text.str().find("<DLG ", secondAt)) << "the second window was shown";
   CQuickTradeDlg3::SetNoticeAnswer(0);
 }
 

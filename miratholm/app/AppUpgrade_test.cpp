@@ -106,7 +106,7 @@ TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
   a.m_x = 10;
   a.m_cx = 300;
   a.m_volume = 5;
-  b.CopyShared(a);  // the volume only
+  b.CopyShared(a);  // the volume and the click modes only
   EXPECT_EQ(b.m_volume, 5);
   EXPECT_EQ(b.m_x, 0);
   EXPECT_FALSE(b.m_shown);
@@ -118,11 +118,45 @@ TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
   EXPECT_EQ(text.rfind("<?xml version='1.0' encoding='big5' ?>\n<Result>\n", 0), 0u);
   EXPECT_EQ(text.substr(text.size() - 9), "</Result>");
   size_t n = 0;
-  for (size_t at = text.find("<QTBar "); at != std::string::npos; at = text.find("<QTBar ", at + 1)) ++n;
+  for (size_t at = text.find("<QTModeData "); at != std::string::npos; at = text.find("<QTModeData ", at + 1)) ++n;
   EXPECT_EQ(n, 5u);
-  EXPECT_NE(text.find("<QTBar Index=\"0\" Show=\"1\" KeyEnable=\"0\" XPT=\"10\" YPT=\"0\" CX=\"300\" CY=\"0\" Vol=\"5\"/>"),
+  EXPECT_NE(text.find("<QTModeData Index='0'>\n\t<Normal DblClk='1' ShowCom='0' RBtnDel='0' LockMatchPrice='1' SpreadOrder='0' "
+                      "SpreadPt='1' SpreadNum='1' SideBar='1' TopMost='1' Vol='1,2,3,5,10,15,20,50' FiveCenter='1' />\n"),
             std::string::npos);
-  EXPECT_NE(text.find("<QTBar Index=\"4\" Show=\"0\""), std::string::npos);
+  EXPECT_NE(text.find("\t<DLG Show='1' XPT='10' YPT='0' CX='300' CY='0' />\n"), std::string::npos);
+  EXPECT_NE(text.find("LastVol='5'"), std::string::npos);
+  EXPECT_NE(text.find("<QTModeData Index='4'>"), std::string::npos);
+}
+
+// A symbol or list text with quotes, brackets and ampersands comes back as it was, and an
+// element of another index leaves a window's settings alone.
+TEST(QuickTradeSettings, HostileTextsRoundTripAndEachWindowReadsItsOwnElement) {
+  const char* names[] = {"O'Neil", "<QTModeData Index='0'>", "a&b\"c", "2330' DblClk='0", "</Result>"};
+  for (const char* name : names) {
+    CQuickTradeSettings a(0), b(1), c(2), d(3), e(4);
+    a.m_lastProdId = name;
+    a.m_prodList = name;
+    a.m_dblClk = 0;
+    a.m_rbtnDel = 1;
+    a.m_x = -20;
+    b.m_lastProdId = "TXFA7";
+    const CQuickTradeSettings* all[5] = {&a, &b, &c, &d, &e};
+    const std::string text = QuickBarSettingsText(all);
+    CQuickTradeSettings back(0), other(1), untouched(3);
+    untouched.m_lastProdId = "kept";
+    ASSERT_TRUE(back.LoadFromText(text)) << name;
+    ASSERT_TRUE(other.LoadFromText(text));
+    EXPECT_EQ(back.m_lastProdId, name);
+    EXPECT_EQ(back.m_prodList, name);
+    EXPECT_EQ(back.m_dblClk, 0) << name;
+    EXPECT_EQ(back.m_rbtnDel, 1);
+    EXPECT_EQ(back.m_x, -20);
+    EXPECT_EQ(other.m_lastProdId, "TXFA7");
+    EXPECT_EQ(other.m_dblClk, 1);
+  }
+  CQuickTradeSettings s(0);
+  EXPECT_FALSE(s.LoadFromText("<Result><QTModeData")) << "a cut file changes nothing";
+  EXPECT_EQ(s.m_dblClk, 1);
 }
 
 // A writer of QTBarSetting.xml killed while it saves leaves the old or the new file, whole.
