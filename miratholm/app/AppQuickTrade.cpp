@@ -440,6 +440,7 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   if (m_ladder) {
     m_ladder->SetDblClk(m_settings.m_dblClk != 0);
     m_ladder->SetRBtnDel(m_settings.m_rbtnDel != 0);
+    m_ladder->SetFiveCenter(m_settings.m_fiveCenter != 0);
   }
   if (m_book) m_book->SetVolume(m_settings.m_volume);
   // The window opens on the symbol it showed last.

@@ -122,8 +122,10 @@ void CQTLadderWnd::SetQuote(const LadderQuote& quote) {
   if (rebuild) {
     BuildPriceList();
     CentreOnLastPrice();
-  } else {
+  } else if (row != m_lastRow) {
     m_lastRow = row;
+    // A press made before the rows moved sends nothing (the release sees another top row).
+    if (m_fiveCenter) CentreOnLastPrice();
   }
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
@@ -172,7 +174,6 @@ int CQTLadderWnd::GetVisibleRows() const {
 void CQTLadderWnd::CentreOnLastPrice() {
   const int page = GetVisibleRows();
   m_top = std::clamp(m_lastRow - page / 2, 0, std::max(0, GetRowCount() - page));
-  m_downRow = -1;
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 

@@ -60,6 +60,8 @@ class CQTLadderWnd : public CWnd {
   // on, a right click cancels the orders of the side of the column at that price.
   void SetDblClk(BOOL on) { m_dblClk = on; }
   void SetRBtnDel(BOOL on) { m_rbtnDel = on; }
+  // Centring on: the ladder scrolls the last price back to its middle whenever it moves.
+  void SetFiveCenter(BOOL on) { m_fiveCenter = on; }
   BOOL GetDblClk() const { return m_dblClk; }
 
   int GetRowCount() const { return static_cast<int>(m_prices.size()); }
@@ -104,7 +106,7 @@ class CQTLadderWnd : public CWnd {
   CString m_symbol;
   int m_dealKind = 99;
   int m_volUnit = 1;
-  BOOL m_dblClk = TRUE, m_rbtnDel = FALSE;
+  BOOL m_dblClk = TRUE, m_rbtnDel = FALSE, m_fiveCenter = TRUE;
   LadderQuote m_quote;
   std::vector<long long> m_prices;  // cents, highest first; the last entry 0 (the totals' room)
   int m_lastRow = 0;

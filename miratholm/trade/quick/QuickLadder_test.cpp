@@ -209,6 +209,19 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   ladder_->ScrollRows(1);
   Mouse(WM_LBUTTONUP, r579, CQTLadderWnd::kColBuys);
   ladder_->ScrollRows(-1);
+  // The last price moving recentres the ladder: a press made before sends nothing after.
+  const int top = ladder_->GetTopRow();
+  Mouse(WM_LBUTTONDOWN, r579, CQTLadderWnd::kColBuys);
+  LadderQuote moved;
+  moved.last = 584;
+  moved.up = 638;
+  moved.down = 522;
+  ladder_->SetQuote(moved);
+  EXPECT_EQ(ladder_->GetTopRow(), top - 4) << "the last price stays in the middle";
+  Mouse(WM_LBUTTONUP, r579, CQTLadderWnd::kColBuys);
+  moved.last = 580;
+  ladder_->SetQuote(moved);
+  EXPECT_EQ(ladder_->GetTopRow(), top);
   // A declined confirmation sends nothing either.
   answer_ = IDNO;
   Click(r579, CQTLadderWnd::kColBuys);
