@@ -1,8 +1,11 @@
 #include "miratholm/panes/modes/CQuickReportPaneWnd.h"
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
@@ -11,6 +14,21 @@ namespace {
 
 constexpr int kColBack = 20, kColText = 21;
 constexpr UINT kStrPrinted = 59499, kStrSyncTradeBar = 62985;
+constexpr UINT kReportId = 2;
+
+// The active trade service and whether it is logged in.
+BOOL ActiveService(CString* tsid) {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return FALSE;
+  *tsid = deal->GetActServiceTSID();
+  if (tsid->IsEmpty()) return FALSE;
+  ITSObject* ts = deal->GetTSObject(*tsid);
+  if (ts == nullptr) return FALSE;
+  int state = 0;
+  const BOOL ok = ts->GetState(&state) && state == 2;
+  ts->Release();
+  return ok;
+}
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
@@ -24,6 +42,9 @@ void RegisterQuickReportPaneMode() {
 IMPLEMENT_DYNCREATE(CQuickReportPaneWnd, CModePaneBase)
 
 BEGIN_MESSAGE_MAP(CQuickReportPaneWnd, CModePaneBase)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
   ON_WM_CONTEXTMENU()
   ON_COMMAND(kCmdSyncTradeBar, OnSyncTradeBar)
   ON_MESSAGE(kMsgLinkedSymbol, OnLinkedSymbol)
@@ -33,6 +54,66 @@ END_MESSAGE_MAP()
 CQuickReportPaneWnd::CQuickReportPaneWnd() : CModePaneBase(kMode) {}
 
 CQuickReportPaneWnd::~CQuickReportPaneWnd() = default;
+
+int CQuickReportPaneWnd::MarketOfLayout(int layout) {
+  switch (layout) {
+    case 9: case 10: case 14: case 17: return 2;
+    case 11: case 12: case 15: case 18: return 1;
+    default: return 0;
+  }
+}
+
+bool CQuickReportPaneWnd::IsFillsLayout(int layout) {
+  switch (layout) {
+    case 1: case 10: case 12: case 16: case 17: case 18: return true;
+    default: return false;
+  }
+}
+
+int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CModePaneBase::OnCreate(cs) == -1) return -1;
+  m_pReport = std::make_unique<CTradeReportPane>();
+  if (!m_pReport->CreatePane(this, kReportId, &m_reportData)) {
+    m_pReport.reset();
+    return 0;  // the pane still shows its name
+  }
+  m_pReport->ShowWindow(SW_SHOW);
+  CString tsid;
+  const BOOL connected = ActiveService(&tsid);
+  if (!tsid.IsEmpty()) m_pReport->OnServiceChanged(tsid, connected);
+  ApplyReportType();
+  return 0;
+}
+
+void CQuickReportPaneWnd::OnDestroy() {
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->DestroyWindow();
+  CModePaneBase::OnDestroy();
+}
+
+void CQuickReportPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CModePaneBase::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pReport && m_pReport->GetSafeHwnd())
+    m_pReport->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CQuickReportPaneWnd::OnLayoutChanged() { ApplyReportType(); }
+
+void CQuickReportPaneWnd::ApplyReportType() {
+  if (!m_pReport || !m_pReport->GetSafeHwnd()) return;
+  CQuickReportModeData* md = GetQuickSettings();
+  const int layout = md ? md->GetLayout() : 0;
+  if (layout == m_nAppliedLayout) return;
+  m_nAppliedLayout = layout;
+  CTradeReportController* c = m_pReport->GetController();
+  // A fills report shows the account's fills under its orders, so that a fill can be followed
+  // to the order it filled and that order cancelled.
+  m_reportData.SetLayout(IsFillsLayout(layout) ? 1 : 0);
+  c->CancelQueries();
+  c->Relayout();
+  c->OnMarketButton(MarketOfLayout(layout));
+  c->CancelQueries();
+  c->Requery();
+}
 
 CQuickReportModeData* CQuickReportPaneWnd::GetQuickSettings() {
   return dynamic_cast<CQuickReportModeData*>(GetPaneSettings());
@@ -92,8 +173,10 @@ BOOL CQuickReportPaneWnd::RunSettingsSheet(CModeData* settings) {
   const BOOL changed = sheet.m_data.GetLayout() != md->GetLayout();
   md->SetLayout(sheet.m_data.GetLayout());
   md->m_nSyncTradeBar = sheet.m_data.m_nSyncTradeBar;
-  if (changed)
+  if (changed) {
     if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+    ApplyReportType();
+  }
   return TRUE;
 }
 

@@ -1,13 +1,19 @@
-// CQuickReportPaneWnd: the quick-report pane of pane mode 15, the host of one trade-report view
-// chosen by the settings' report type ("Layout"). The hosted report and mini-trade dialogs are
-// not in this build: the pane shows its background and, in its tab, the report's name; it takes
-// the settings sheet's report type and trade-bar link, answers the linked-symbol message (0x60d)
-// only while the trade-bar link is on, keeps the deal type a mini-trade report chooses (0x5e2)
-// and prints string 59499 on its background. UI thread only.
+// CQuickReportPaneWnd: the quick-report pane of pane mode 15. It fills itself with the trade
+// report (CTradeReportPane): the day's orders and fills of one account of the active trade
+// service, queried through the trade API and kept current by its order and fill pushes, the
+// newest row marked, a working order cancelled from its row or with the checked ones. The
+// settings' report type ("Layout") chooses the market (Hong Kong, futures and options, else
+// stocks) and whether the fills show under the orders; in its tab the pane shows the report's
+// name. It answers the linked-symbol message (0x60d) only while the trade-bar link is on, keeps
+// the deal type a mini-trade report chooses (0x5e2) and prints string 59499. UI thread only.
 #pragma once
+#include <memory>
+
 #include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/trade/pane/CTradeReportModeData.h"
 
 class CQuickReportModeData;
+class CTradeReportPane;
 
 void RegisterQuickReportPaneMode();
 
@@ -30,10 +36,20 @@ class CQuickReportPaneWnd : public CModePaneBase {
   static UINT ReportNameId(int layout);
   // Symbols the pane passed on to its report while the trade-bar link was on.
   int LinkedSymbols() const { return m_nLinked; }
+  // What a report type shows: its market (0 stocks, 1 futures and options, 2 Hong Kong) and
+  // whether it is a fills report.
+  static int MarketOfLayout(int layout);
+  static bool IsFillsLayout(int layout);
+  // The hosted report (NULL before the window exists).
+  CTradeReportPane* GetReport() const { return m_pReport.get(); }
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
 
+  void OnLayoutChanged() override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnSyncTradeBar();
   afx_msg LRESULT OnLinkedSymbol(WPARAM, LPARAM);
@@ -41,5 +57,11 @@ class CQuickReportPaneWnd : public CModePaneBase {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Gives the report the market and grids of the settings' report type.
+  void ApplyReportType();
+
   int m_nLinked = 0;
+  int m_nAppliedLayout = -1;
+  CTradeReportModeData m_reportData;
+  std::unique_ptr<CTradeReportPane> m_pReport;
 };

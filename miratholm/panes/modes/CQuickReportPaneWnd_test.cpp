@@ -1,0 +1,141 @@
+// The quick-report pane against the brokerage double: the active service's account shows its
+// day's orders with the newest marked, a fill and an order and their push bring both in, a working order is cancelled
+// from its row at the brokerage, and the report type chooses the market and the fills grid.
+#include "miratholm/panes/modes/CQuickReportPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/layout/settings/report/CReportModeData.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/pane/CTradeReportRows.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+class QuickReportPaneTest : public modepane_test::Fixture {
+ protected:
+  void SetUp() override {
+    modepane_test::Fixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
+    server_->Ledger().AddStock("2317", "Hon Hai", 100.0);
+    StockMgrStart()->Create(nullptr, TRUE);
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(parent_.GetSafeHwnd()));
+    DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+  }
+  void TearDown() override {
+    if (view_.m_hWnd) view_.DestroyWindow();
+    usertest::Pump();
+    YorvPFini();
+    StockMgrStop();
+    DealMgrStop();
+    server_->Stop();
+    modepane_test::Fixture::TearDown();
+  }
+  template <class P>
+  bool PumpUntil(P pred) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end && !pred();) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    return pred();
+  }
+  std::string Place(const char* symbol, int vol, double price) {
+    COrder o;
+    o.TSID = "BRK";
+    o.AccDeal = "B01-A123";
+    o.ProdID = symbol;
+    o.BS = 'B';
+    o.Vol = vol;
+    o.Price = price;
+    int out = 0;
+    EXPECT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, &out, nullptr)) << o.StatusText;
+    return std::string(o.OrderNo);
+  }
+  CQuickReportPaneWnd* OpenQuick() {
+    OpenPage({15});
+    auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+    return quick;
+  }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+};
+
+TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelReachesTheBrokerage) {
+  const std::string first = Place("2330", 2000, 580);
+  ASSERT_FALSE(first.empty());
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_FALSE(c->GetAccounts().empty());
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; }));
+  EXPECT_EQ(std::string(c->GetOrderAt(0)->OrderNo), first);
+  EXPECT_EQ(c->GetMarkedOrderRow(), 0) << "the first answer marks its newest row";
+  EXPECT_EQ(c->GetLayoutStyle()->ShowsFills(), false) << "an orders report shows the orders alone";
+
+  // A fills report: the fills grid shows under the orders; a fill, a new order and their push come in.
+  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(1); });
+  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_TRUE(c->GetLayoutStyle()->ShowsFills());
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  EXPECT_EQ(c->GetFillRowCount(), 0);
+  ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());
+  const std::string second = Place("2317", 1000, 100);
+  YorvNotifyRecord r{};
+  YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+  YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+  quick->GetReport()->SendMessage(kMsgReportTradePush, 2, reinterpret_cast<LPARAM>(&r));
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetFillRowCount() == 1 && c->GetOrderRowCount() == 2; }));
+  EXPECT_EQ(c->GetFillAt(0)->MatchVol, 1000);
+  KeepShot("quick-report-pane");
+
+  // The second order's cancel button: the brokerage cancels that order and no other.
+  bool sent = false;
+  for (int i = 0; i < c->GetOrderRowCount(); ++i) {
+    if (std::string(c->GetOrderAt(i)->OrderNo) != second) continue;
+    auto* rec = dynamic_cast<CTradeReportOrderRec*>(c->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord());
+    ASSERT_NE(rec, nullptr);
+    sent = c->OnRowCommand(6901, rec) != 0;
+  }
+  EXPECT_TRUE(sent);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  sim::LedgerRows rows = server_->Ledger().Query("SELECT order_no, qcancel FROM orders ORDER BY oid", {});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["qcancel"], "0");
+  EXPECT_EQ(rows[1]["qcancel"], "1000");
+}
+
+TEST_F(QuickReportPaneTest, TheReportTypeChoosesTheMarketAndTheFillsGrid) {
+  const struct {
+    int layout, market;
+    bool fills;
+  } kCases[] = {{0, 0, false}, {16, 0, true}, {11, 1, false}, {18, 1, true}, {9, 2, false}, {17, 2, true}};
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  for (const auto& k : kCases) {
+    AcceptWith<CQuickReportModeData>([&](CQuickReportModeData& d) { d.SetLayout(k.layout); });
+    quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    EXPECT_EQ(c->GetShownMarket(), k.market) << k.layout;
+    EXPECT_EQ(c->GetLayoutStyle()->ShowsFills(), k.fills) << k.layout;
+    ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  }
+}
+
+}  // namespace
