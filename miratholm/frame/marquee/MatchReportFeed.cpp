@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "clientlibs/goxTrade/COrder.h"
@@ -44,26 +45,59 @@ void PutTime(std::string* line, size_t dateAt, size_t timeAt, std::time_t t) {
   Put(line, timeAt, 6, Digits(tm.tm_hour * 10000LL + tm.tm_min * 100 + tm.tm_sec, 6));
 }
 
-// The kind code of a stock fill's credit type: cash, margin purchase, short sale.
-std::string StockKind(int ot) { return ot == 0 ? "01" : ot == 3 ? "03" : ot == 4 ? "04" : "00"; }
+// The kind code of a stock report's credit type: cash, margin purchase, short sale, day trade.
+std::string StockKind(int ot) {
+  switch (ot) {
+    case 0: return "01";
+    case 1: case 3: case 5: return "03";
+    case 2: case 4: case 6: return "04";
+    case 9: return "88";
+    default: return "00";
+  }
+}
+
+// What a report line tells of a report: a fill its filled quantity at its price; an order report
+// the quantity it concerns (a new order's volume, what a cancel took off, what a change moved)
+// at the order's price, marked 'O' in the line's flag character.
+struct LineValues {
+  char flag = ' ';
+  int qty = 0;
+};
+
+LineValues ValuesOf(const COrder& o) {
+  LineValues v;
+  if (o.ReportFlags & ACT_HANDLE_FILL) {
+    v.qty = o.MatchVol;
+  } else {
+    v.flag = 'O';
+    v.qty = (o.ReportFlags & ACT_HANDLE_TRADE_API) && o.CancelVol > 0 ? o.CancelVol
+            : (o.ReportFlags & ACT_HANDLE_CHANGE) && o.ChangeVol != 0  ? std::abs(o.ChangeVol)
+                                                                        : o.Vol;
+  }
+  return v;
+}
 
 std::string StockLine(const COrder& o) {
+  const LineValues v = ValuesOf(o);
   std::string line(77, ' ');
   Put(&line, 0, 2, "10");
   Put(&line, 2, 2, StockKind(o.OT));
   Put(&line, 4, 7, AccountDigits(o.AccDeal, 7));
   Put(&line, 11, 5, static_cast<LPCSTR>(o.OrderNo));
+  Put(&line, 16, 1, std::string(1, v.flag));
   Put(&line, 18, 1, Side(o.BS));
   Put(&line, 19, 6, static_cast<LPCSTR>(o.ProdID));
   Put(&line, 25, 8, Digits(Scaled(o.Price, 2), 8));
-  Put(&line, 33, 8, Digits(o.MatchVol, 8));
+  Put(&line, 33, 8, Digits(v.qty, 8));
   PutTime(&line, 55, 63, o.ReportTime);
   return line;
 }
 
 std::string FuturesLine(const COrder& o) {
+  const LineValues v = ValuesOf(o);
   std::string line(94, ' ');
   Put(&line, 0, 2, "11");
+  Put(&line, 2, 1, std::string(1, v.flag));
   Put(&line, 3, 2, "00");
   Put(&line, 5, 7, AccountDigits(o.AccDeal, 7));
   Put(&line, 12, 5, static_cast<LPCSTR>(o.OrderNo));
@@ -84,7 +118,7 @@ std::string FuturesLine(const COrder& o) {
     Put(&line, 31, 1, Side(o.BS));
     Put(&line, 32, 10, Digits(Scaled(o.Price, 3), 10));
   }
-  Put(&line, 63, 4, Digits(o.MatchVol, 4));
+  Put(&line, 63, 4, Digits(v.qty, 4));
   PutTime(&line, 72, 80, o.ReportTime);
   return line;
 }
@@ -96,6 +130,19 @@ std::string MatchReportLineOfFill(const COrder& fill) {
   switch (fill.DealType) {
     case 0: case 5: return StockLine(fill);
     case 1: case 2: case 3: case 6: return FuturesLine(fill);
+    default: return std::string();
+  }
+}
+
+std::string MatchReportLineOfReport(const COrder& report, int* kind) {
+  const unsigned reported = ACT_HANDLE_ORDER | ACT_HANDLE_FILL | ACT_HANDLE_TRADE_API | ACT_HANDLE_CHANGE | ACT_HANDLE_NEW |
+                            ACT_HANDLE_FUT_ORDER;
+  if (!(report.ReportFlags & reported) || report.ProdID.IsEmpty()) return std::string();
+  if (kind) *kind = (report.ReportFlags & ACT_HANDLE_FILL) ? kMatchReportFillKind : kMatchReportOrderKind;
+  switch (report.DealType) {
+    // A foreign (Hong Kong) report has the stock layout: its codes fit the six characters.
+    case 0: case 4: case 5: return StockLine(report);
+    case 1: case 2: case 3: case 6: return FuturesLine(report);
     default: return std::string();
   }
 }
@@ -118,15 +165,18 @@ void CMatchReportPushFeed::Stop() {
 
 BOOL CMatchReportPushFeed::OnTradeMsg(int nKind, CMsgSymbol* pSymbol) {
   if (nKind != 10 || !pSymbol || !m_book) return FALSE;
-  // Only a fill report can be taken: one the strip would refuse for its message, its account or
-  // the fill kind is not read at all (every pane's feed hears every push).
-  if (!m_strip->AcceptsPush(pSymbol->m_strMsgID, pSymbol->m_strMsgKey, kMatchReportFillKind)) return FALSE;
+  // A push the strip would refuse for its message and account under both kinds is not read at
+  // all (every pane's feed hears every push).
+  const bool orders = m_strip->AcceptsPush(pSymbol->m_strMsgID, pSymbol->m_strMsgKey, kMatchReportOrderKind);
+  const bool fills = m_strip->AcceptsPush(pSymbol->m_strMsgID, pSymbol->m_strMsgKey, kMatchReportFillKind);
+  if (!orders && !fills) return FALSE;
   const ActReportBook book = m_book(pSymbol->m_nOwner);
   if (book.Empty()) return FALSE;
   COrder order;
   order.AccDeal = pSymbol->m_strMsgKey;
   if (!ConvertPushReport(static_cast<LPCSTR>(pSymbol->m_strInstData), &book, &order, nullptr)) return FALSE;
-  const std::string line = MatchReportLineOfFill(order);
-  if (line.empty()) return FALSE;
+  int kind = 0;
+  const std::string line = MatchReportLineOfReport(order, &kind);
+  if (line.empty() || !(kind == kMatchReportOrderKind ? orders : fills)) return FALSE;
   return m_strip->QueueReports({line});
 }

@@ -130,6 +130,68 @@ TEST_F(MatchReportFeedTest, FillsBecomeReportLinesTheStripReadsBack) {
   for (const COrder* o : {&order, &foreign, &unnamed}) EXPECT_EQ(MatchReportLineOfFill(*o), "");
 }
 
+TEST_F(MatchReportFeedTest, EveryOrderAndFillReportBecomesALineOfItsKind) {
+  auto report = [](unsigned flags, int dealType, const char* prod, int ot) {
+    COrder o;
+    o.ReportFlags = flags;
+    o.DealType = dealType;
+    o.ProdID = prod;
+    o.OT = ot;
+    o.BS = 'B';
+    o.Price = 500;
+    o.Vol = 3000;
+    o.MatchVol = 1000;
+    o.CancelVol = 2000;
+    o.ChangeVol = -500;
+    o.OrderNo = "A0009";
+    o.AccDeal = "1234567";
+    o.ReportTime = LocalTime(2024, 6, 3, 10, 2, 3);
+    return o;
+  };
+  const struct {
+    const char* what;
+    COrder order;
+    int kind;
+    std::string kindText, qty;
+    char flag;
+  } cases[] = {
+      {"new cash order", report(ACT_HANDLE_ORDER | ACT_HANDLE_NEW, 0, "2330", 0), kMatchReportOrderKind, S(47456), "3000", 'O'},
+      {"cancel of a margin order", report(ACT_HANDLE_ORDER | ACT_HANDLE_TRADE_API, 0, "2330", 3), kMatchReportOrderKind, S(47459), "2000", 'O'},
+      {"change of a short order", report(ACT_HANDLE_ORDER | ACT_HANDLE_CHANGE, 0, "2330", 2), kMatchReportOrderKind, S(47458), "500", 'O'},
+      {"day-trade fill", report(ACT_HANDLE_FILL, 0, "2330", 9), kMatchReportFillKind, S(47457), "1000", ' '},
+      {"futures order", report(ACT_HANDLE_FUT_ORDER, 1, "FITX*1", 0), kMatchReportOrderKind, "", "3000", 'O'},
+      {"futures fill", report(ACT_HANDLE_FILL, 1, "FITX*1", 0), kMatchReportFillKind, "", "1000", ' '},
+      {"Hong Kong order", report(ACT_HANDLE_ORDER, 4, "00700", 0), kMatchReportOrderKind, S(47456), "3000", 'O'},
+      {"Hong Kong fill", report(ACT_HANDLE_FILL, 4, "00700", 0), kMatchReportFillKind, S(47456), "1000", ' '},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int kind = 0;
+    const std::string line = MatchReportLineOfReport(c.order, &kind);
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(line[c.order.DealType == 1 ? 2 : 16], c.flag);
+    CMatchReportRecord r;
+    ASSERT_TRUE(ParseMatchReportLine(line, 0, "", &r)) << line;
+    EXPECT_EQ(std::string((LPCSTR)r.orderNo), "A0009");
+    EXPECT_EQ(std::string((LPCSTR)r.timeText), "10:02:03");
+    EXPECT_EQ(std::string((LPCSTR)r.kindText), c.kindText);
+    EXPECT_EQ(std::string((LPCSTR)r.qtyText), c.qty);
+  }
+  // No report, or no symbol: no line.
+  for (const COrder& o : {report(0, 0, "2330", 0), report(ACT_HANDLE_ORDER, 0, "", 0)})
+    EXPECT_EQ(MatchReportLineOfReport(o, nullptr), "");
+
+  // A line cut short is dropped and counted, whatever is missing.
+  const std::string full = MatchReportLineOfReport(cases[0].order, nullptr);
+  const std::string fut = MatchReportLineOfReport(cases[5].order, nullptr);
+  const unsigned long before = MatchReportLinesDropped();
+  CMatchReportRecord r;
+  for (const std::string& cut : {full.substr(0, 76), full.substr(0, 20), fut.substr(0, 93), fut.substr(0, 40)})
+    EXPECT_FALSE(ParseMatchReportLine(cut, 0, "", &r)) << cut;
+  EXPECT_EQ(MatchReportLinesDropped(), before + 4);
+}
+
 TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
   sim::SimPeers peers;
   CWnd session, notify, parent;

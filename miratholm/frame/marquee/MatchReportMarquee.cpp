@@ -1,6 +1,7 @@
 #include "miratholm/frame/marquee/MatchReportMarquee.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
@@ -205,17 +206,27 @@ void ParseSpread(const std::string& line, CMatchReportRecord* r) {
   r->qtyText.Format("%d", r->qty);
 }
 
+std::atomic<unsigned long> g_shortLines{0};
+
 }  // namespace
+
+unsigned long MatchReportLinesDropped() { return g_shortLines.load(); }
 
 BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString& strBranch, CMatchReportRecord* pOut) {
   if (!pOut || line.size() < 2) return FALSE;
   const int type = Number(line, 0, 2);
+  // A line of a fill type shorter than its layout is cut off: its fields would be read from the
+  // wrong places, so it is dropped (and counted) rather than shown.
+  if ((type == 10 && line.size() < kStockLineMax) || (type == 11 && line.size() < kFutOptLineMax)) {
+    g_shortLines.fetch_add(1);
+    return FALSE;
+  }
   CMatchReportRecord r;
-  if (type == 10 && line.size() <= kStockLineMax) {
+  if (type == 10 && line.size() == kStockLineMax) {
     ParseStock(line, &r);
-  } else if (type == 11 && line.size() <= kFutOptLineMax && CharAt(line, 42) == ' ') {
+  } else if (type == 11 && line.size() == kFutOptLineMax && CharAt(line, 42) == ' ') {
     ParseFutOpt(line, &r);
-  } else if (type == 11 && line.size() <= kFutOptLineMax) {
+  } else if (type == 11 && line.size() == kFutOptLineMax) {
     ParseSpread(line, &r);
   } else {
     return FALSE;

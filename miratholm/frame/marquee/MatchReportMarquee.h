@@ -46,10 +46,12 @@ struct CMatchReportRecord {
 inline constexpr int kMatchReportOrderKind = 1;
 inline constexpr int kMatchReportFillKind = 2;
 
-// A fill line of type 10 (stock, at most 77 characters) or of type 11 (futures and options, at
-// most 94; a two-leg line, whose second-leg code is not blank, is one record of the spread)
-// read into a record; FALSE for any other line.
+// A report line of type 10 (stock, 77 characters) or of type 11 (futures and options, 94; a
+// two-leg line, whose second-leg code is not blank, is one record of the spread) read into a
+// record; FALSE for any other line. A line of either type shorter than its layout is refused and
+// counted for the process's life.
 BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString& strBranch, CMatchReportRecord* pOut);
+unsigned long MatchReportLinesDropped();
 
 // The text colour of a part of a fill line (1 time, 3 order number, 5 symbol name, 6 side,
 // 4 kind, 7 price, 8 quantity; 2 account) for a colour style 0..5 and the side's state number;
