@@ -19,7 +19,7 @@ StrategyChartCurves ComputeChartCurves(const StrategyPack& pack, double u, doubl
       kLo = std::min(kLo, l.strike);
       kHi = std::max(kHi, l.strike);
     }
-  const double widen = std::max((kHi - kLo) * 0.25, u * 0.1);
+  const double widen = std::max((kHi - kLo) * 0.5, u * 0.03);
   c.lo = std::max(kLo - widen, 0.0);
   c.hi = kHi + widen;
   n = std::max(n, 2);

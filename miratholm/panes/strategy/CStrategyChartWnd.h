@@ -16,8 +16,8 @@ struct StrategyChartCurves {
   double minProfit = 0, maxProfit = 0;         // the value range of both curves, zero included
   std::vector<double> breakEvens;
 };
-// n samples (at least 2) over the range: the strikes' span widened by a quarter on both sides,
-// and at least 10% of u either side of u.
+// n samples (at least 2) over the range: the strikes' span widened by half of it on both sides,
+// and by at least 3% of u.
 StrategyChartCurves ComputeChartCurves(const StrategyPack& pack, double u, double sigma, int32_t today, int n);
 
 class CStrategyChartWnd : public CWnd {

@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
+#include "miratholm/panes/strategy/StrategyOrders.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/afxmsg.h"
@@ -35,6 +36,10 @@ void RegisterStrategyTemplate() {
       .LText(-1, ACP("候選組合"), 7, 162, 60, 10)
       .ListBox(CStrategyDlg::kIdCandidates, 7, 173, 200, 100, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP)
       .LText(CStrategyDlg::kIdChart, "", 214, 24, 249, 249)
+      .LText(CStrategyDlg::kIdStatus, "", 7, 281, 200, 12)
+      .LText(-1, ACP("倍數"), 214, 281, 20, 10)
+      .EditText(CStrategyDlg::kIdMultiple, 236, 279, 30, 14, ES_NUMBER | WS_TABSTOP)
+      .PushButton(CStrategyDlg::kIdOrder, ACP("策略下單..."), 272, 279, 60, 14)
       .PushButton(IDCANCEL, ACP("關閉"), 413, 279, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kStrategyDialog), t);
 }
@@ -61,6 +66,7 @@ BEGIN_MESSAGE_MAP(CStrategyDlg, CDialog)
   ON_CBN_SELCHANGE(kIdMonth, OnMonthChange)
   ON_CBN_SELCHANGE(kIdGap, OnGapChange)
   ON_LBN_SELCHANGE(kIdCandidates, OnCandidateChange)
+  ON_BN_CLICKED(kIdOrder, OnOrder)
 END_MESSAGE_MAP()
 
 CStrategyDlg::CStrategyDlg(CWnd* parent, OptionChain chain, std::string underlying, int month)
@@ -99,6 +105,7 @@ BOOL CStrategyDlg::OnInitDialog() {
     place->ShowWindow(SW_HIDE);
     m_chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, rc, this, kIdChart + 100);
   }
+  SetDlgItemInt(kIdMultiple, 1, FALSE);
   m_pool.Init("Strategy");
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   Refresh(true);
@@ -266,6 +273,16 @@ void CStrategyDlg::ShowPack() {
   m_figuresText = Text(f);
   m_stFigures.SetWindowText(m_figuresText);
   m_chart.SetStrategy(m_pack, m_market.price, m_sigma, m_today);
+}
+
+BOOL CStrategyDlg::OrderLegs() {
+  BOOL ok = FALSE;
+  const int multiple = m_hWnd ? static_cast<int>(GetDlgItemInt(kIdMultiple, &ok, FALSE)) : 0;
+  StrategyPack pack = m_pack;
+  FillPremiums(&pack);
+  const BOOL sent = SendStrategyOrders(pack, ok ? multiple : 0, this, &m_status);
+  if (m_hWnd) SetDlgItemText(kIdStatus, m_status);
+  return sent;
 }
 
 void OpenStrategyWindow(COptionPaneWnd* pane) {

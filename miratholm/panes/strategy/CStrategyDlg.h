@@ -3,7 +3,9 @@
 // window lists the legs at their live prices (bought at the best ask, sold at the best bid), the
 // net premium, the extremes and break-evens at expiry, the greeks now, and draws the profit and
 // loss chart at expiry and now. The combination's candidates at other strikes are offered in a
-// second list. Prices refresh once a second while the window is open.
+// second list. Prices refresh once a second while the window is open. The order button hands
+// the legs, times the multiple, to the futures and options orders of the deal manager, whose
+// order form asks the user first.
 //
 // UI thread only.
 #pragma once
@@ -25,7 +27,7 @@ constexpr UINT kStrategyDialog = 434;
 
 class CStrategyDlg : public CDialog {
  public:
-  enum : UINT { kIdRule = 1301, kIdMonth, kIdLegs, kIdFigures, kIdChart, kIdCandidates, kIdGap };
+  enum : UINT { kIdRule = 1301, kIdMonth, kIdLegs, kIdFigures, kIdChart, kIdCandidates, kIdGap, kIdMultiple, kIdOrder, kIdStatus };
   static constexpr UINT kRefreshTimer = 9170;
 
   // The chain and the underlying it shows; month is the month index to start on (0 or 1).
@@ -45,6 +47,9 @@ class CStrategyDlg : public CDialog {
   CString FiguresText() const { return m_figuresText; }
   CStrategyChartWnd& Chart() { return m_chart; }
   int RuleIndex() const { return m_rule; }
+  // The order button: the legs go to the deal manager, which asks the user before sending.
+  BOOL OrderLegs();
+  CString StatusText() const { return m_status; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -54,6 +59,7 @@ class CStrategyDlg : public CDialog {
   afx_msg void OnMonthChange();
   afx_msg void OnGapChange();
   afx_msg void OnCandidateChange();
+  afx_msg void OnOrder() { OrderLegs(); }
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -65,14 +71,14 @@ class CStrategyDlg : public CDialog {
 
   RuleMarket m_market;
   std::string m_underlying;
-  int m_month = 0, m_rule = 14;  // the bull call spread (CRule13) first
+  int m_month = 0, m_rule = 2;  // the bull call spread (CRule02) first
   double m_gap = 0;
   double m_sigma = 0.2;
   int32_t m_today = 0;
   StrategyPack m_pack;
   std::vector<StrategyPack> m_candidates;
   std::unique_ptr<CRuleBase> m_ruleObj;
-  CString m_figuresText;
+  CString m_figuresText, m_status;
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   CComboBox m_cbRule, m_cbMonth, m_cbGap;

@@ -140,7 +140,7 @@ const std::vector<RuleDef>& Rules() {
       {"CRule01", "賣出賣權", 1, false, false,
        [](const Ctx& x, Legs& l) { return Add(l, {{HighestAtOrBelow(x.a, x.u, false), 'S'}}); },
        [](const Ctx& x, double, std::vector<Legs>& o) { Each(x.a, false, [&](const Contract& c) { Push(o, {{&c, 'S'}}); }); }},
-      {"CRule02", "買權空頭價差", 1, true, false,
+      {"CRule02", "買權多頭價差", 1, true, false,
        [](const Ctx& x, Legs& l) { return Add(l, {{LowestAbove(x.a, x.u, true), 'S'}, {HighestAtOrBelow(x.a, x.u, true), 'B'}}); },
        [](const Ctx& x, double g, std::vector<Legs>& o) {
          Each(x.a, true, [&](const Contract& c) { Push(o, {{Find(x.a, c.strike + g, true), 'S'}, {&c, 'B'}}); });
@@ -217,7 +217,7 @@ const std::vector<RuleDef>& Rules() {
        [](const Ctx& x, double g, std::vector<Legs>& o) {
          Each(x.a, false, [&](const Contract& c) { Push(o, {{Find(x.a, c.strike + g, false), 'B'}, {&c, 'S'}}); });
        }},
-      {"CRule13", "買權多頭價差", 1, true, false,
+      {"CRule13", "買權空頭價差", 1, true, false,
        [](const Ctx& x, Legs& l) { return Add(l, {{LowestAbove(x.a, x.u, true), 'B'}, {HighestAtOrBelow(x.a, x.u, true), 'S'}}); },
        [](const Ctx& x, double g, std::vector<Legs>& o) {
          Each(x.a, true, [&](const Contract& c) { Push(o, {{Find(x.a, c.strike + g, true), 'B'}, {&c, 'S'}}); });

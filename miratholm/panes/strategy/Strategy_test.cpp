@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "miratholm/panes/strategy/CStrategyChartWnd.h"
 #include "miratholm/panes/strategy/StrategyModel.h"
 #include "miratholm/panes/strategy/StrategyRules.h"
 
@@ -230,6 +231,28 @@ TEST(StrategyRules, CandidatesMonthsAndGaps) {
   int flagged = 0;
   for (const StrategyPack& p : packs) flagged += p.best;
   EXPECT_EQ(flagged, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StrategyChart, CurvesSpanTheStrikesAndThePriceWithTheirExtremes) {
+  StrategyPack p{{Opt(true, 'B', 100, 6, 20260715), Opt(true, 'S', 110, 2, 20260715)}};
+  const StrategyChartCurves c = ComputeChartCurves(p, 104, 0.2, 20260615, 41);
+  EXPECT_LE(c.lo, 100 - 5);
+  EXPECT_GE(c.hi, 110 + 5);
+  ASSERT_EQ(c.prices.size(), 41u);
+  EXPECT_DOUBLE_EQ(c.prices.front(), c.lo);
+  EXPECT_DOUBLE_EQ(c.prices.back(), c.hi);
+  for (size_t i = 0; i < c.prices.size(); ++i) EXPECT_DOUBLE_EQ(c.expiry[i], ProfitAtExpiry(p, c.prices[i]));
+  EXPECT_DOUBLE_EQ(c.maxProfit, 6);
+  EXPECT_DOUBLE_EQ(c.minProfit, -4);
+  ASSERT_EQ(c.breakEvens.size(), 1u);
+  EXPECT_NEAR(c.breakEvens[0], 104, 1e-9);
+  // No legs or no price: nothing to draw.
+  EXPECT_TRUE(ComputeChartCurves(StrategyPack(), 104, 0.2, 20260615, 41).prices.empty());
+  EXPECT_TRUE(ComputeChartCurves(p, 0, 0.2, 20260615, 41).prices.empty());
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "miratholm/panes/strategy/StrategyOrders.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "platform/win32/codepage.h"
+
+std::string LegContractCode(const std::string& quoteId) {
+  const size_t dot = quoteId.find('.');
+  if (dot == std::string::npos || quoteId.substr(dot) != ".TF") return {};
+  const std::string code = quoteId.substr(0, dot);
+  // The quote library names the index futures by their own roots.
+  static const std::pair<const char*, const char*> kRoots[] = {{"FIMTX", "MXF"}, {"FITX", "TXF"}, {"TXO", "TXO"}};
+  for (const auto& [quote, exchange] : kRoots) {
+    const size_t n = std::strlen(quote);
+    if (code.size() > n && code.compare(0, n, quote) == 0) return exchange + code.substr(n);
+  }
+  return {};
+}
+
+bool BuildStrategyOrders(const StrategyPack& pack, const CString& tsid, const CString& account, int multiple,
+                         std::vector<COrder>* orders, CString* reason) {
+  auto fail = [&](const char* utf8) {
+    if (reason) *reason = CString(Utf8ToAcp(utf8).c_str());
+    if (orders) orders->clear();
+    return false;
+  };
+  if (!orders) return false;
+  orders->clear();
+  if (pack.legs.empty()) return fail("沒有策略組合");
+  if (multiple < 1 || multiple > 999) return fail("口數須為 1 至 999");
+  for (const StrategyLeg& l : pack.legs) {
+    const std::string code = LegContractCode(l.id);
+    if (code.empty()) return fail("策略含有無法下單的商品");
+    if (!(l.premium > 0) || !std::isfinite(l.premium)) return fail("策略的商品尚無價格");
+    // A leg listed twice is one order of two contracts.
+    COrder* same = nullptr;
+    for (COrder& o : *orders)
+      if (o.ProdID == code.c_str() && o.BS == l.side) same = &o;
+    if (same) {
+      same->Vol += multiple;
+      continue;
+    }
+    COrder o;
+    o.TSID = tsid;
+    o.AccDeal = account;
+    o.AccUI = account;
+    o.ProdID = code.c_str();
+    o.DealType = l.IsOption() ? 2 : 1;
+    o.BS = l.side == 'S' ? 'S' : 'B';
+    o.PT = 0;
+    o.Price = l.premium;
+    o.Vol = multiple;
+    o.Offset = 0;
+    o.Cond = 'R';
+    orders->push_back(o);
+  }
+  return true;
+}
+
+CString StrategyOrderAccount(CString* tsid) {
+  CDealMgr* deal = DealMgr();
+  if (!deal) return CString();
+  const CString service = deal->GetActServiceTSID();
+  if (tsid) *tsid = service;
+  ITSObject* ts = service.IsEmpty() ? nullptr : deal->GetTSObject(service);
+  CString account;
+  if (ts) {
+    for (int i = 0; i < ts->GetAccCount() && account.IsEmpty(); ++i) {
+      YorvP_ACCOUNT_INFO a{};
+      if (ts->GetAccount(i, &a) && a.Type == 2) account = a.TradeID;
+      std::memset(&a, 0, sizeof a);  // the record holds the password
+    }
+    ts->Release();
+  }
+  return account;
+}
+
+BOOL SendStrategyOrders(const StrategyPack& pack, int multiple, CWnd* owner, CString* status) {
+  CDealMgr* deal = DealMgr();
+  CString tsid;
+  const CString account = StrategyOrderAccount(&tsid);
+  if (!deal || account.IsEmpty()) {
+    if (status) *status = CString(Utf8ToAcp("請先登入期貨選擇權帳號").c_str());
+    return FALSE;
+  }
+  return SendStrategyOrdersTo(pack, multiple, tsid, account, owner, status);
+}
+
+BOOL SendStrategyOrdersTo(const StrategyPack& pack, int multiple, const CString& tsid, const CString& account, CWnd* owner,
+                          CString* status) {
+  CDealMgr* deal = DealMgr();
+  if (!deal) return FALSE;
+  std::vector<COrder> orders;
+  if (!BuildStrategyOrders(pack, tsid, account, multiple, &orders, status)) return FALSE;
+  CPtrArray list;
+  for (COrder& o : orders) list.Add(&o);
+  int out = 0;
+  const BOOL sent = deal->SendOrder(&list, AUTH_NEW, &out, owner);
+  if (status) {
+    status->Empty();
+    for (const COrder& o : orders) {
+      if (!status->IsEmpty()) *status += "  ";
+      *status += o.ProdID + " " + (o.OrderNo.IsEmpty() ? o.StatusText : o.OrderNo);
+    }
+    if (!sent && status->Trim().IsEmpty()) *status = CString(Utf8ToAcp("未送出").c_str());
+  }
+  return sent;
+}

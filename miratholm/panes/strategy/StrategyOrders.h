@@ -1,0 +1,33 @@
+// A strategy's legs as futures and options orders: one new limit order per contract and side,
+// its quantity the leg's contract units times the multiple, at the leg's premium (bought at
+// the best ask, sold at the best bid as the strategy window prices them), sent together through
+// the trade API's deal manager, whose order form asks the user before anything goes out.
+//
+// UI thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/panes/strategy/StrategyModel.h"
+
+class CWnd;
+
+// The exchange's contract code of a quote symbol: "FITXA7.TF" gives "TXFA7", "FIMTXF4.TF"
+// "MXFF4", "TXO17000M5.TF" "TXO17000M5"; empty for a symbol of another market.
+std::string LegContractCode(const std::string& quoteId);
+
+// The orders of the pack for the service and account; FALSE with the reason (and no orders)
+// when a leg has no contract code or no price, the pack is empty or the multiple is not 1..999.
+bool BuildStrategyOrders(const StrategyPack& pack, const CString& tsid, const CString& account, int multiple,
+                         std::vector<COrder>* orders, CString* reason);
+
+// The active service's first futures and options account (empty when none is logged in).
+CString StrategyOrderAccount(CString* tsid);
+
+// Builds and sends the orders after the deal manager's confirmation. TRUE when at least one
+// went through; *status says what happened (the reason, each order's number or status).
+BOOL SendStrategyOrders(const StrategyPack& pack, int multiple, CWnd* owner, CString* status);
+// The same for a given service and account.
+BOOL SendStrategyOrdersTo(const StrategyPack& pack, int multiple, const CString& tsid, const CString& account, CWnd* owner,
+                          CString* status);

@@ -1,0 +1,94 @@
+// A strategy's legs as futures and options orders: the contract codes, one order per contract
+// and side, and the deal manager's confirmation seeing every leg before anything is sent.
+#include "miratholm/panes/strategy/StrategyOrders.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+
+namespace {
+
+StrategyLeg Leg(const char* id, LegKind kind, char side, double premium) {
+  StrategyLeg l;
+  l.id = id;
+  l.kind = kind;
+  l.side = side;
+  l.premium = premium;
+  return l;
+}
+
+TEST(StrategyOrders, ContractCodesOfQuoteSymbols) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"FITXA7.TF", "TXFA7"}, {"FIMTXF4.TF", "MXFF4"}, {"TXO17000M5.TF", "TXO17000M5"},
+      {"2330.TW", ""}, {"TXO17000M5", ""}, {".TF", ""}, {"TXO.TF", ""}, {"", ""},
+  };
+  for (const auto& [id, code] : cases) EXPECT_EQ(LegContractCode(id), code) << id;
+}
+
+TEST(StrategyOrders, OneOrderPerContractAndSideTimesTheMultiple) {
+  StrategyPack ratio{{Leg("TXO28100A7.TF", LegKind::kCall, 'B', 380), Leg("TXO28100A7.TF", LegKind::kCall, 'B', 380),
+                      Leg("TXO28000A7.TF", LegKind::kCall, 'S', 425), Leg("FITXA7.TF", LegKind::kFutures, 'B', 27998)}};
+  std::vector<COrder> orders;
+  CString reason;
+  ASSERT_TRUE(BuildStrategyOrders(ratio, "SIM", "F01-1", 3, &orders, &reason));
+  ASSERT_EQ(orders.size(), 3u);
+  EXPECT_EQ(orders[0].ProdID, CString("TXO28100A7"));
+  EXPECT_EQ(orders[0].Vol, 6);
+  EXPECT_EQ(orders[0].BS, 'B');
+  EXPECT_EQ(orders[0].DealType, 2);
+  EXPECT_DOUBLE_EQ(orders[0].Price, 380);
+  EXPECT_EQ(orders[1].BS, 'S');
+  EXPECT_EQ(orders[1].Vol, 3);
+  EXPECT_EQ(orders[2].ProdID, CString("TXFA7"));
+  EXPECT_EQ(orders[2].DealType, 1);
+  for (const COrder& o : orders) {
+    EXPECT_EQ(o.TSID, CString("SIM"));
+    EXPECT_EQ(o.AccDeal, CString("F01-1"));
+    EXPECT_EQ(o.Offset, 0);
+  }
+  // Refused whole, with a reason: no price, a symbol of another market, a bad multiple, no legs.
+  struct Bad {
+    StrategyPack pack;
+    int multiple;
+  };
+  const Bad bad[] = {
+      {{{Leg("TXO28000A7.TF", LegKind::kCall, 'B', 0)}}, 1},
+      {{{Leg("2330.TW", LegKind::kCall, 'B', 10)}}, 1},
+      {ratio, 0},
+      {ratio, 1000},
+      {StrategyPack(), 1},
+  };
+  for (const Bad& b : bad) {
+    reason.Empty();
+    EXPECT_FALSE(BuildStrategyOrders(b.pack, "SIM", "F01-1", b.multiple, &orders, &reason));
+    EXPECT_TRUE(orders.empty());
+    EXPECT_FALSE(reason.IsEmpty());
+  }
+}
+
+TEST(StrategyOrders, EveryLegReachesTheConfirmationAndNothingGoesOutWhenDeclined) {
+  CDealMgr* deal = DealMgrStart();
+  ASSERT_NE(deal, nullptr);
+  CString form;
+  int asked = 0;
+  deal->SetOrderConfirm([&](CWnd*, const CString& text) {
+    ++asked;
+    form = text;
+    return IDNO;
+  });
+  StrategyPack spread{{Leg("TXO28000A7.TF", LegKind::kCall, 'B', 430), Leg("TXO28100A7.TF", LegKind::kCall, 'S', 375)}};
+  CString status;
+  EXPECT_FALSE(SendStrategyOrdersTo(spread, 2, "SIM", "F01-1", nullptr, &status));
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(form.Find("TXO28000A7"), -1);
+  EXPECT_NE(form.Find("TXO28100A7"), -1);
+  EXPECT_FALSE(status.IsEmpty());
+  // A pack that cannot be ordered never reaches the form.
+  StrategyPack unpriced{{Leg("TXO28000A7.TF", LegKind::kCall, 'B', 0)}};
+  EXPECT_FALSE(SendStrategyOrdersTo(unpriced, 1, "SIM", "F01-1", nullptr, &status));
+  EXPECT_EQ(asked, 1);
+  deal->SetOrderConfirm({});
+  DealMgrStop();
+}
+
+}  // namespace
