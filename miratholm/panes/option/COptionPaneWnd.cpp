@@ -25,6 +25,7 @@
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CTime.h"
@@ -118,6 +119,8 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_TIMER()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_SETCURSOR()
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
@@ -1550,4 +1553,63 @@ void COptionPaneWnd::OnExportQuote(UINT id) {
     if (CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr)
       frame->SetMessageText(ExcelSheetPath(server, kExcelSheetSelection).c_str());
   }
+}
+
+// ---- Orders from the chain ---------------------------------------------------------------------
+
+BOOL COptionPaneWnd::CellAt(CPoint point, int* row, bool* call, UINT* field) const {
+  if (IsSpreadView() || m_rowHeight <= 0 || point.y < m_rcBody.top || point.y >= m_rcBody.bottom) return FALSE;
+  const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
+  if (r < 0 || r >= RowCount()) return FALSE;
+  const int x = point.x - m_rcBody.left;
+  const int n = static_cast<int>(m_columns.size());
+  const int putLeft = m_callWidth + m_strikeWidth;
+  if (n > 0 && x >= 0 && x < m_callWidth) {
+    *field = m_columns[static_cast<size_t>(std::min(x * n / std::max(m_callWidth, 1), n - 1))];
+    *call = true;
+  } else if (x >= putLeft && x < putLeft + m_putWidth) {
+    const int pn = static_cast<int>(m_columns.size()) + (m_showArbitrage ? static_cast<int>(kArbLast - kArbFirst + 1) : 0);
+    const int i = std::min((x - putLeft) * pn / std::max(m_putWidth, 1), pn - 1);
+    if (i < 0 || i >= n) return FALSE;  // a parity column
+    *field = m_columns[static_cast<size_t>(i)];
+    *call = false;
+  } else {
+    return FALSE;
+  }
+  *row = r;
+  return TRUE;
+}
+
+BOOL COptionPaneWnd::OfferCellToTradePane(CPoint point, BOOL test) {
+  int row = 0;
+  bool call = true;
+  UINT field = 0;
+  if (!CellAt(point, &row, &call, &field)) return FALSE;
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+  CStockKey* key = OptionKey(call ? r.callId : r.putId);
+  IPaintHost* host = GetPaintHost();
+  CFrameWnd* frame = host ? host->FindOwnerFrame(const_cast<COptionPaneWnd*>(this)) : nullptr;
+  if (!key || !frame || !frame->GetSafeHwnd()) return FALSE;
+  CQuoteTradeOffer offer;
+  offer.pKey = key;
+  offer.nField = static_cast<int>(field);
+  offer.bTest = test;
+  offer.nQuantity = -1;
+  return frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) != 0;
+}
+
+void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  // The trade pane takes the contract and the price into its form; the trader sends it there.
+  if (!OfferCellToTradePane(point, FALSE)) CPaneWnd::OnLButtonDblClk(flags, point);
+}
+
+BOOL COptionPaneWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  if (wnd == this && hit == HTCLIENT) {
+    CPoint p;
+    ::GetCursorPos(&p);
+    ScreenToClient(&p);
+    // The frame shows its order cursor over a cell its trade pane takes.
+    if (OfferCellToTradePane(p, TRUE)) return TRUE;
+  }
+  return CPaneWnd::OnSetCursor(wnd, hit, message);
 }

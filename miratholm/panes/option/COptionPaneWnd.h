@@ -124,6 +124,16 @@ class COptionPaneWnd : public CPaneWnd {
   int SpreadType() const { return m_spreadType; }
   int SpreadDistance() const { return m_spreadGap; }
   const std::vector<SpreadRow>& SpreadRows() const { return m_spreadRows; }
+  // The chain cell under a client point: its row, side and quote field (FALSE elsewhere, and on
+  // the strikes and the parity columns).
+  BOOL CellAt(CPoint point, int* row, bool* call, UINT* field) const;
+
+ protected:
+  // Offers a cell's contract and price to the main frame's trade pane, which fills its order form
+  // (test: only asks whether it would); nothing is ever sent from here.
+  BOOL OfferCellToTradePane(CPoint point, BOOL test);
+
+ public:
   // The rows an export writes: the titles, then every call of the month or strike shown (not in
   // puts-only), then every put (not in calls-only), each with its id, name and columns.
   std::vector<std::vector<std::string>> ExportRows();
@@ -150,6 +160,8 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);

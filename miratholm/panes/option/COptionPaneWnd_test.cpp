@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxExcelAp/goxExcelAp.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,28 @@ class TestPane : public COptionPaneWnd {
   COptionModeData* GetOptionModeData() override { return &settings; }
 };
 
-class OptionPaneTest : public pane_test::Fixture<> {
+// The main frame's side of an offered cell: it records the offer and takes it (a test offer too).
+class OfferFrame : public CFrameWnd {
+ public:
+  std::vector<CQuoteTradeOffer> offers;
+  std::string lastSymbol;
+
+ protected:
+  void PostNcDestroy() override {}  // a member of the host, not a frame of the heap
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == QuoteTradeOfferMessage()) {
+      const auto* offer = reinterpret_cast<const CQuoteTradeOffer*>(lParam);
+      offers.push_back(*offer);
+      CString id;
+      if (offer->pKey) offer->pKey->GetID(id);
+      lastSymbol = id.GetString();
+      return TRUE;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class OptionPaneTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
  protected:
   OptionPaneTest() : clock_(SimMsFromDate(20260601, 10 * 3600)) {}
   void SetUp() override {
@@ -676,6 +698,49 @@ TEST_F(OptionPaneTest, ExportWritesEveryContractOfTheShownSidesWithItsColumns) {
   EXPECT_EQ(pane->ExportRows().size(), 1 + month.rows.size());
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdExport, 0);
   EXPECT_TRUE(std::filesystem::exists(ExcelSheetPath("MIRAT", kExcelSheetSelection)));
+}
+
+TEST_F(OptionPaneTest, ADoubleClickHandsTheCellsContractAndPriceToTheTradePane) {
+  TestPane* pane = Open(400);
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  // Find the call's last price cell and the put's of the first row in view by the pane's own hit test.
+  const OptionChainRow& row = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows[static_cast<size_t>(pane->TopRow())];
+  CRect rc;
+  pane->GetClientRect(&rc);
+  int callX = -1, putX = -1, y = -1;
+  for (int py = 0; py < rc.bottom && y < 0; ++py)
+    for (int px = 0; px < rc.right; px += 3) {
+      int r = 0;
+      bool call = true;
+      UINT f = 0;
+      if (!pane->CellAt(CPoint(px, py), &r, &call, &f) || r != pane->TopRow() || f != SF_PRICE) continue;
+      y = py;
+      (call ? callX : putX) = px;
+    }
+  ASSERT_GE(y, 0);
+  ASSERT_GE(callX, 0);
+  for (int px = callX; px < rc.right && putX < 0; px += 3) {
+    int r = 0;
+    bool call = true;
+    UINT f = 0;
+    if (pane->CellAt(CPoint(px, y), &r, &call, &f) && !call && f == SF_PRICE) putX = px;
+  }
+  ASSERT_GE(putX, 0);
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(callX, y));
+  ASSERT_EQ(host_.frame.offers.size(), 1u);
+  EXPECT_EQ(host_.frame.lastSymbol, row.callId);
+  EXPECT_EQ(host_.frame.offers[0].nField, static_cast<int>(SF_PRICE));
+  EXPECT_FALSE(host_.frame.offers[0].bTest) << "the form takes it; the pane sends no order";
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(putX, y));
+  EXPECT_EQ(host_.frame.lastSymbol, row.putId);
+  // The strikes and the header offer nothing.
+  const size_t before = host_.frame.offers.size();
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(rc.Width() / 2, y));
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(callX, 5));
+  EXPECT_EQ(host_.frame.offers.size(), before);
+  host_.frame.DestroyWindow();
 }
 
 }  // namespace
