@@ -234,15 +234,7 @@ BOOL CNewsBarTitleWnd::OnMouseWheel(UINT, short delta, CPoint) {
 
 void CNewsBarTitleWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   const int top = m_grid.GetTopIndex();
-  switch (code) {
-    case SB_LINEUP: m_grid.Navigate(7); break;
-    case SB_LINEDOWN: m_grid.Navigate(8); break;
-    case SB_PAGEUP: m_grid.Navigate(3); break;
-    case SB_PAGEDOWN: m_grid.Navigate(4); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: m_grid.Navigate(9, static_cast<int>(pos)); break;
-    default: break;
-  }
+  m_grid.ScrollByBar(code, pos);
   UpdateScrollBar();
   if (m_grid.GetTopIndex() != top) Invalidate(FALSE);
 }
@@ -253,13 +245,7 @@ void CNewsBarTitleWnd::Print(CDC* dc, int scale) {
   GetClientRect(&rc);
   CColorScheme* s = GetPaintHost()->GetColorScheme(this);
   dc->FillSolidRect(&rc, s ? s->GetColor(kColBack) : RGB(0, 0, 0));
-  if (!m_grid.GetSafeHwnd()) return;
-  CRect g;
-  m_grid.GetWindowRect(&g);
-  ScreenToClient(&g);
-  CPoint old = dc->OffsetViewportOrg(g.left * scale, g.top * scale);
-  m_grid.DrawAll(dc);
-  dc->SetViewportOrg(old);
+  m_grid.PrintInParent(dc, scale);
 }
 
 // ---- The bar ----

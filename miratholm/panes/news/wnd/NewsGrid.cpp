@@ -254,6 +254,28 @@ BOOL CNewsHeadlineGrid::Navigate(int code, int pos) {
   return moved;
 }
 
+void CNewsHeadlineGrid::ScrollByBar(UINT code, UINT pos) {
+  switch (code) {
+    case SB_LINEUP: Navigate(7); break;
+    case SB_LINEDOWN: Navigate(8); break;
+    case SB_PAGEUP: Navigate(3); break;
+    case SB_PAGEDOWN: Navigate(4); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: Navigate(9, static_cast<int>(pos)); break;
+    default: break;
+  }
+}
+
+void CNewsHeadlineGrid::PrintInParent(CDC* dc, int scale) {
+  if (!GetSafeHwnd() || !GetParent()) return;
+  CRect g;
+  GetWindowRect(&g);
+  GetParent()->ScreenToClient(&g);
+  CPoint old = dc->OffsetViewportOrg(g.left * scale, g.top * scale);
+  DrawAll(dc);
+  dc->SetViewportOrg(old);
+}
+
 BOOL CNewsHeadlineGrid::Reanchor() {
   CNewsHeadlineList* list = List();
   if (!list) return FALSE;

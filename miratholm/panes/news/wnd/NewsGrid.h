@@ -61,6 +61,10 @@ class CNewsHeadlineGrid : public CGridWnd {
   void SetSelection(int s);
   void SetTopIndex(int t);
   BOOL Navigate(int code, int pos = 0);
+  // A scroll bar's request (SB_LINEUP .. SB_THUMBTRACK, pos for the thumb) as a move of the list.
+  void ScrollByBar(UINT code, UINT pos);
+  // Draws every row into dc where the grid stands in its parent window, at the print scale.
+  void PrintInParent(CDC* dc, int scale);
   // The remembered headers re-found in a new list: a non-zero selection or top follows its
   // headline (0 when gone). TRUE when either moved.
   BOOL Reanchor();

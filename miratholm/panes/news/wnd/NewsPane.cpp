@@ -497,15 +497,7 @@ void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CNewsTitleWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   const int top = m_grid.GetTopIndex();
-  switch (code) {
-    case SB_LINEUP: m_grid.Navigate(7); break;
-    case SB_LINEDOWN: m_grid.Navigate(8); break;
-    case SB_PAGEUP: m_grid.Navigate(3); break;
-    case SB_PAGEDOWN: m_grid.Navigate(4); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: m_grid.Navigate(9, static_cast<int>(pos)); break;
-    default: break;
-  }
+  m_grid.ScrollByBar(code, pos);
   if (CNewsHeadlineList* list = List())
     SetScrollRange(0, std::max(list->GetCount() - 1, 0), m_grid.GetTopIndex(), m_grid.GetVisibleRowCount());
   if (m_grid.GetTopIndex() != top) InvalidateCaption();
@@ -544,13 +536,7 @@ void CNewsTitleWnd::PrintDraw(CDC* dc, int scale) {
   CRect rc;
   GetClientRect(&rc);
   DrawBackground(dc, &rc);
-  if (!m_grid.GetSafeHwnd()) return;
-  CRect g;
-  m_grid.GetWindowRect(&g);
-  ScreenToClient(&g);
-  CPoint old = dc->OffsetViewportOrg(g.left * scale, g.top * scale);
-  m_grid.DrawAll(dc);
-  dc->SetViewportOrg(old);
+  m_grid.PrintInParent(dc, scale);
 }
 
 // ---- Article window ----
