@@ -9,6 +9,7 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/reports/CReportMatchView.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
@@ -70,7 +71,10 @@ ON_MESSAGE(WM_LOMB_SELECTTAB, OnSelectTabMsg)
 ON_NOTIFY(TCN_SELCHANGE, kLombTabControlId, OnTabSelChange)
 END_MESSAGE_MAP()
 
-CLombView::CLombView() { RegisterTradeViewClasses(); }
+CLombView::CLombView() {
+  RegisterTradeViewClasses();
+  RegisterReportViewClasses();
+}
 
 CLombView::~CLombView() {
   ReleaseHandoverList();

@@ -1,0 +1,296 @@
+// The fill report against the brokerage double: its pages' rows and group sums and its summary
+// band equal the books' fills of the day, the page cycle, and the stored column layout read
+// back column by column.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/reports/CReportMatchView.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/afxwin.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+class CHostFrame : public CFrameWnd, public ITradeViewHost {
+ public:
+  CWnd* GetActiveTabWindow() const override { return m_pActive; }
+  CWnd* m_pActive = nullptr;
+};
+
+ReportFill Fill(const char* time, const char* no, char side, const char* sym, long long qty, double price) {
+  ReportFill f;
+  f.strTime = time;
+  f.strOrderNo = no;
+  f.cSide = side;
+  f.strSymbol = sym;
+  f.nQty = qty;
+  f.dPrice = price;
+  f.dAmount = price * static_cast<double>(qty);
+  f.dFee = 10;
+  f.nTax = side == 'S' ? 3 : 0;
+  return f;
+}
+
+TEST(FillReportData, PagesCycleAndUnknownPagesFallBackToTheFirst) {
+  const struct {
+    int page, normal, next;
+    const char* indicator;
+  } cases[] = {{0, 0, 2, "1/5"}, {1, 0, 2, "1/5"}, {2, 2, 3, "2/5"}, {3, 3, 4, "3/5"},
+               {4, 4, 5, "4/5"}, {5, 5, 0, "5/5"}, {9, 0, 2, "1/5"}, {-3, 0, 2, "1/5"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormalizeFillPage(c.page), c.normal) << c.page;
+    EXPECT_EQ(NextFillPage(c.page), c.next) << c.page;
+    EXPECT_EQ(FillPageIndicator(c.page), c.indicator) << c.page;
+  }
+}
+
+TEST(FillReportData, GroupedPagesSumTheirFillsAndKeepThemUnder) {
+  const std::vector<ReportFill> fills = {Fill("09:01:00", "A1", 'B', "2330", 1000, 574), Fill("09:03:00", "A2", 'S', "2330", 1000, 571),
+                                         Fill("09:02:00", "A1", 'B', "2330", 3000, 578), Fill("09:04:00", "A3", 'B', "2317", 2000, 100.5)};
+  const std::vector<FillReportRow> byTime = BuildFillPage(0, fills);
+  ASSERT_EQ(byTime.size(), 4u);
+  EXPECT_EQ(byTime[1].strTime, "09:02:00") << "oldest first";
+  EXPECT_EQ(BuildFillPage(2, fills)[0].strTime, "09:04:00") << "the query page: newest first";
+
+  const std::vector<FillReportRow> byOrder = BuildFillPage(4, fills);
+  ASSERT_EQ(byOrder.size(), 3u);
+  EXPECT_EQ(byOrder[0].strOrderNo, "A1");
+  EXPECT_EQ(byOrder[0].nQty, 4000);
+  EXPECT_DOUBLE_EQ(byOrder[0].dPrice, 577) << "quantity-weighted";
+  EXPECT_DOUBLE_EQ(byOrder[0].dAmount, 574000 + 1734000);
+  EXPECT_EQ(byOrder[0].nFills, 2);
+  EXPECT_EQ(byOrder[0].strTime, "09:02:00") << "the order's latest fill";
+  EXPECT_EQ(byOrder[0].children.size(), 2u);
+  EXPECT_TRUE(BuildFillPage(3, fills)[0].children.empty()) << "the merged page has no fills under its rows";
+
+  const std::vector<FillReportRow> bySide = BuildFillPage(5, fills);
+  ASSERT_EQ(bySide.size(), 2u);
+  EXPECT_EQ(bySide[0].cSide, 'B');
+  EXPECT_EQ(bySide[0].nQty, 6000);
+  ASSERT_EQ(bySide[0].children.size(), 2u) << "2330 and 2317";
+  EXPECT_EQ(bySide[0].children[0].nQty, 4000);
+  EXPECT_EQ(bySide[1].nQty, 1000);
+
+  const FillSummary s = SummarizeFills(fills);
+  EXPECT_EQ(s.nBuyQty, 6000);
+  EXPECT_EQ(s.nSellQty, 1000);
+  EXPECT_DOUBLE_EQ(s.Net(), 571000 - (574000 + 1734000 + 201000) - 40 - 3);
+}
+
+TEST(FillReportData, StoredLayoutIsReadColumnByColumn) {
+  const std::vector<CString> keys = {"NO", "ID", "TYPE"};
+  ColumnLayout layout;
+  layout.visible = {true, true, false};
+  layout.nSortKey = 1;
+  layout.nSortDir = -1;
+  const CString section = BuildLayoutSection("CMatchQueryData", keys, layout);
+  EXPECT_EQ(section, "CMatchQueryData,NO,1,ID,1,TYPE,0,SORT,-1_ID,/CMatchQueryData;");
+  // Another kind's section stays; the kind's own old one is replaced at the end.
+  const CString stored = ReplaceLayoutSection("CMatchQueryData,NO,0,SORT,0_,/CMatchQueryData;X,SORT,0_,/X;", section, "CMatchQueryData");
+  EXPECT_EQ(stored, CString("X,SORT,0_,/X;") + section);
+  const ColumnLayout back = ParseLayoutSection(stored, "CMatchQueryData", keys);
+  EXPECT_EQ(back.visible, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(back.nSortKey, 1);
+  EXPECT_EQ(back.nSortDir, -1);
+
+  const struct {
+    const char* text;
+    std::vector<bool> visible;
+    int sortKey;
+  } cases[] = {
+      {"K,BOGUS,0,NO,0,SORT,1_NO,/K;", {false, true, true}, 0},    // an unknown column is dropped
+      {"K,NO,0,NO,1,ID,0,SORT,0_,/K;", {false, false, true}, -1},  // a repeated one too
+      {"K,NO,x,TYPE,0,SORT,1_GONE,/K;", {true, true, false}, -1},  // a bad flag and an unknown sort key
+      {"KK,NO,0,SORT,1_NO,/KK;", {true, true, true}, -1},          // another kind of the same start
+      {"K,NO,0", {true, true, true}, -1},                          // no end: nothing is read
+  };
+  for (const auto& c : cases) {
+    const ColumnLayout got = ParseLayoutSection(c.text, "K", keys);
+    EXPECT_EQ(got.visible, c.visible) << c.text;
+    EXPECT_EQ(got.nSortKey, c.sortKey) << c.text;
+  }
+}
+
+class FillReportWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 1000000, ""));
+    server_->Ledger().AddStock("2317", "Hon Hai", 100.0);
+    server_->Ledger().SetHolding("A123", "2317", 0, 2000, 98.0);
+    StockMgrStart()->Create(nullptr, TRUE);
+    frame_ = new CHostFrame;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 560)));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    // The page and the column layouts are kept in the settings of a key of the test's own.
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    YorvPFini();
+    StockMgrStop();
+    DealMgrStop();
+    server_->Stop();
+  }
+  CReportMatchView* MakeView() {
+    auto* view = new CReportMatchView;
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 520), frame_, 59648));
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    return view;
+  }
+  template <class P>
+  bool PumpUntil(P pred) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end && !pred();) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    return pred();
+  }
+  bool RunQuery(CReportMatchView* view) {
+    usertest::Pump();
+    if (view->GetPendingCount() == 0 && !view->Query()) return false;
+    return PumpUntil([&] { return view->GetPendingCount() == 0; });
+  }
+  // Places the order and fills shares of it at a price; its order number in no_.
+  void FillStock(const char* stock, const char* bs, const char* lots, const char* price, long long shares, double at) {
+    sim::LedgerOrderRequest o;
+    o.aid = "A123";
+    o.tt = "0";
+    o.ot = "0";
+    o.bs = bs;
+    o.stock = stock;
+    o.quantity = lots;
+    o.priceType = "L";
+    o.price = price;
+    sim::LedgerResult placed = server_->Ledger().PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.message;
+    const std::string no =
+        server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+    ASSERT_TRUE(server_->Ledger().Fill(no, shares, at).ok());
+    no_ = no;
+  }
+  std::string no_;
+  static CString Cell(CXTPReportRecord* rec, int item) {
+    CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
+    return cell != nullptr ? cell->GetCaption(nullptr) : CString("<none>");
+  }
+  CWinApp app_;
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CHostFrame* frame_ = nullptr;
+};
+
+TEST_F(FillReportWindow, ReportsTheDaysStockFillsOnEveryPageWithTheBooksTotals) {
+  FillStock("2330", "B", "2", "575", 1000, 574.0);
+  ASSERT_TRUE(server_->Ledger().Fill(no_, 1000, 575.0).ok()) << "the same order filled twice";
+  FillStock("2317", "S", "1", "100", 1000, 100.5);
+  auto* view = MakeView();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(view->GetFills().size(), 3u);
+  CXTPReportRecords* recs = view->GetGrid().GetRecords();
+  ASSERT_EQ(recs->GetCount(), 3) << "page 0: a row a fill";
+  // The books' own sums of the day's fills stand for the band.
+  const auto books = server_->Ledger().Query(
+      "SELECT SUM(CASE WHEN bs='B' THEN qty ELSE 0 END) AS bq, SUM(CASE WHEN bs='S' THEN qty ELSE 0 END) AS sq, "
+      "SUM(fee) AS fee, SUM(tax) AS tax FROM fills WHERE aid = 'A123'",
+      {});
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(view->GetSummary().nBuyQty, std::stoll(books[0].at("bq")));
+  EXPECT_EQ(view->GetSummary().nSellQty, std::stoll(books[0].at("sq")));
+  EXPECT_DOUBLE_EQ(view->GetSummary().dFees, std::stod(books[0].at("fee")));
+  EXPECT_EQ(view->GetSummary().nTaxes, std::stoll(books[0].at("tax")));
+  EXPECT_DOUBLE_EQ(view->GetSummary().dSellAmount, 100500);
+  EXPECT_EQ(view->GetSummaryValue(0, 0), "2,000");
+
+  // Pages 2 (query), 3 (merged), 4 (by order), 5 (by side); the page is kept for the next report.
+  view->NextPage();
+  EXPECT_EQ(view->GetPage(), 2);
+  view->NextPage();
+  EXPECT_EQ(recs->GetCount(), 2) << "merged per order";
+  view->NextPage();
+  ASSERT_EQ(view->GetPage(), 4);
+  ASSERT_EQ(recs->GetCount(), 2);
+  CXTPReportRecord* twice = Cell(recs->GetAt(0), 5) == "2,000" ? recs->GetAt(0) : recs->GetAt(1);
+  EXPECT_EQ(Cell(twice, 5), "2,000");
+  EXPECT_EQ(Cell(twice, 6), "574.5") << "the weighted price";
+  EXPECT_EQ(twice->GetChilds()->GetCount(), 2);
+  view->NextPage();
+  ASSERT_EQ(recs->GetCount(), 2) << "buys, sells";
+  EXPECT_EQ(Cell(recs->GetAt(0), 7), "1,149,000");
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("Setting", "MatchPage", -1), 5);
+  auto* again = MakeView();
+  EXPECT_EQ(again->GetPage(), 5);
+  view->NextPage();
+  EXPECT_EQ(view->GetPage(), 0);
+
+  // A sort chosen on a page comes back with the page's next report.
+  view->GetGrid().GetColumns()->SetSortColumn(view->GetGrid().GetColumns()->Find(6), FALSE);
+  view->SaveLayout();
+  auto* third = MakeView();
+  CXTPReportColumnOrder* order = third->GetGrid().GetColumns()->GetSortOrder();
+  ASSERT_EQ(order->GetCount(), 1);
+  EXPECT_EQ(order->GetAt(0)->GetItemIndex(), 6);
+  EXPECT_FALSE(order->GetAt(0)->IsSortedIncreasing());
+}
+
+TEST_F(FillReportWindow, ReportsAFuturesAccountsFills) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 2;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
+  YorvCopyField(a.UID, sizeof a.UID, "C01");
+  YorvCopyField(a.Password, sizeof a.Password, "pw1");
+  ts->AddAccount(&a);
+  ts->Release();
+  sim::FuturesOrderRequest o;
+  o.aid = "A123";
+  o.productType = "0";
+  o.comm = "TXFA7";
+  o.bs = "B";
+  o.priceType = "L";
+  o.price = "22010";
+  o.quantity = "3";
+  o.offset = "0";
+  const sim::LedgerResult placed = books.PlaceOrder(o);
+  ASSERT_TRUE(placed.ok()) << placed.message;
+  const std::string no =
+      books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  ASSERT_TRUE(books.Fill(no, 1, 22004).ok());
+  ASSERT_TRUE(books.Fill(no, 2, 22007).ok());
+
+  auto* view = MakeView();
+  view->SetTradeType(1);
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(view->GetFills().size(), 2u);
+  EXPECT_EQ(view->GetSummary().nBuyQty, 3);
+  EXPECT_EQ(view->GetSummaryValue(0, 1), "2") << "two buy fills";
+  for (int i = 0; i < 3; ++i) view->NextPage();
+  ASSERT_EQ(view->GetPage(), 4);
+  CXTPReportRecords* recs = view->GetGrid().GetRecords();
+  ASSERT_EQ(recs->GetCount(), 1);
+  EXPECT_EQ(Cell(recs->GetAt(0), 1), no.c_str());
+  EXPECT_EQ(Cell(recs->GetAt(0), 5), "3");
+  EXPECT_EQ(Cell(recs->GetAt(0), 6), "22006") << "(22004 + 2 x 22007) / 3";
+}
+
+}  // namespace
