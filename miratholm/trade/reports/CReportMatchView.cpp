@@ -140,7 +140,7 @@ int CReportMatchView::OnCreate(LPCREATESTRUCT lpcs) {
   lf.lfWeight = FW_BOLD;
   lf.lfHeight = -15;
   m_boldFont.CreateFontIndirect(&lf);
-  if (!m_grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, kReportGridId))
+  if (!m_grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, kFillReportGridId))
     return -1;
   if (!m_pageButton.Create("下一頁", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, CRect(0, 0, 0, 0), this,
                            kReportPageButtonId))
@@ -188,7 +188,7 @@ void CReportMatchView::SaveLayout() {
 
 BOOL CReportMatchView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == XTP_NM_REPORT_SORTORDERCHANGED) SaveLayout();
+  if (hdr != nullptr && hdr->idFrom == kFillReportGridId && hdr->code == XTP_NM_REPORT_SORTORDERCHANGED) SaveLayout();
   return CViewTitleBase::OnNotify(wParam, lParam, pResult);
 }
 

@@ -15,7 +15,7 @@
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/xtp/CXTPReportControl.h"
 
-constexpr UINT kReportGridId = 9703;
+constexpr UINT kFillReportGridId = 9703;
 constexpr UINT kReportPageButtonId = 9704;
 
 class CReportMatchView : public CViewTitleBase {
