@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNCREATE(CReportMatchView, CViewTitleBase)
 
@@ -18,6 +19,9 @@ void RegisterReportViewClasses() {
 }
 
 namespace {
+
+// The report's texts are written here in UTF-8; the windows show the program's code page.
+CString Text(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
 constexpr char kSettingSection[] = "Setting";
 constexpr char kPageValue[] = "MatchPage";
@@ -79,14 +83,15 @@ CString PriceText(double price) {
   }
   return text;
 }
-CString SideText(char side) { return side == 'B' ? CString("買") : side == 'S' ? CString("賣") : CString(); }
+CString SideText(char side) { return side == 'B' ? Text("買") : side == 'S' ? Text("賣") : CString(); }
 
 // A grid record of a page row; group rows carry their rows as children.
 CXTPReportRecord* MakeRecord(const FillReportRow& row, bool bGroup) {
   auto* rec = new CXTPReportRecord;
   const CString texts[kColumnCount] = {
       row.strTime, row.strOrderNo, SideText(row.cSide), row.strSymbol, row.strName, Count(row.nQty),
-      PriceText(row.dPrice), Grouped("%.0f", row.dAmount), Grouped("%.0f", row.dFee), Count(row.nTax),
+      // A side's sum spans symbols: an average price of it would mean nothing.
+      bGroup && row.strSymbol.IsEmpty() ? CString() : PriceText(row.dPrice), Grouped("%.0f", row.dAmount), Grouped("%.0f", row.dFee), Count(row.nTax),
       bGroup || row.nFills > 1 ? Count(row.nFills) : CString(),
   };
   for (const CString& t : texts) rec->AddItem(new CXTPReportRecordItemText(t));
@@ -104,7 +109,7 @@ END_MESSAGE_MAP()
 
 CReportMatchView::CReportMatchView() {
   m_bAutoQuery = true;
-  SetTitleText("成交回報");
+  SetTitleText(Text("成交回報"));
   CWinApp* app = AfxGetApp();
   m_nPage = NormalizeFillPage(app != nullptr ? app->GetProfileInt(kSettingSection, kPageValue, 0) : 0);
 }
@@ -119,12 +124,12 @@ const std::vector<CString>& CReportMatchView::ColumnKeys() {
 }
 
 CString CReportMatchView::LayoutName() const { return PageName(m_nPage); }
-CString CReportMatchView::GetPageTitle() const { return PageTitle(m_nPage); }
+CString CReportMatchView::GetPageTitle() const { return Text(PageTitle(m_nPage)); }
 
 void CReportMatchView::SetTradeType(DWORD dwType) {
   const BOOL wasFutOpt = IsFutOpt();
   CViewTitleBase::SetTradeType(dwType);
-  SetTitleText(IsFutOpt() ? "期權成交回報" : "成交回報");
+  SetTitleText(Text(IsFutOpt() ? "期權成交回報" : "成交回報"));
   if (wasFutOpt != IsFutOpt()) {
     ClearData();
     if (GetSafeHwnd() != nullptr) ShowActiveService();
@@ -142,7 +147,7 @@ int CReportMatchView::OnCreate(LPCREATESTRUCT lpcs) {
   m_boldFont.CreateFontIndirect(&lf);
   if (!m_grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, kFillReportGridId))
     return -1;
-  if (!m_pageButton.Create("下一頁", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, CRect(0, 0, 0, 0), this,
+  if (!m_pageButton.Create(Text("下一頁"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, CRect(0, 0, 0, 0), this,
                            kReportPageButtonId))
     return -1;
   BuildColumns();
@@ -156,7 +161,7 @@ void CReportMatchView::BuildColumns() {
   const CString stored = app != nullptr ? app->GetProfileString(kLayoutSection, "CReportMatchView", "") : CString();
   const ColumnLayout layout = ParseLayoutSection(stored, LayoutName(), ColumnKeys());
   for (int i = 0; i < kColumnCount; ++i) {
-    auto* col = new CXTPReportColumn(i, kColumns[i].caption, kColumns[i].width);
+    auto* col = new CXTPReportColumn(i, Text(kColumns[i].caption), kColumns[i].width);
     col->SetAlignment(kColumns[i].right ? DT_RIGHT : DT_LEFT);
     // The count column belongs to the pages that sum fills.
     const bool sums = m_nPage >= 3;
@@ -288,7 +293,7 @@ CString CReportMatchView::GetSummaryCaption(int nRow, int nFigure) const {
   static const char* const kCaptions[2][3] = {{"買進股數", "買進金額", "手續費"}, {"賣出股數", "賣出金額", "淨收付"}};
   static const char* const kFutCaptions[2][3] = {{"買進口數", "買進筆數", "手續費"}, {"賣出口數", "賣出筆數", "交易稅"}};
   if (nRow < 0 || nRow > 1 || nFigure < 0 || nFigure > 2) return CString();
-  return IsFutOpt() ? kFutCaptions[nRow][nFigure] : kCaptions[nRow][nFigure];
+  return Text(IsFutOpt() ? kFutCaptions[nRow][nFigure] : kCaptions[nRow][nFigure]);
 }
 
 CString CReportMatchView::GetSummaryValue(int nRow, int nFigure) const {
@@ -342,7 +347,7 @@ void CReportMatchView::PaintBackground(CDC* pDC, const CRect& rc) {
   pDC->DrawText(indicator, m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
   pDC->SelectObject(&m_font);
   const TradeAccount* account = GetSelectedAccount();
-  CString line = "帳號：";
+  CString line = Text("帳號：");
   if (account != nullptr) line += account->strDisplay;
   pDC->DrawText(line, m_rcAccount, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   // Two rows of three captioned figures.
