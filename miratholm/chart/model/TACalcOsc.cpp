@@ -361,7 +361,8 @@ BOOL TACalcMAOsc(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& 
     for (int j = anchor + 1; j < count; ++j) {
       const CTABar* bar = bars.GetAt(j);
       if (!Dated(bar)) continue;
-      s += bar->close - bars.GetAt(j - d)->close;
+      // Wide: a missing price (the lowest int) must not overflow the difference.
+      s += static_cast<double>(bar->close) - bars.GetAt(j - d)->close;
       SetLine(out, j, k, s / d);
     }
   }

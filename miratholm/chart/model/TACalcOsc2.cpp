@@ -287,9 +287,9 @@ BOOL TACalcWilliamsADSum(const CTABarSeries& bars, CTAOutputTable& out, int star
       if (p == nullptr) return FALSE;
       int64_t pc = p->close, c = 0;
       if (b->close > pc)
-        c = pc >= b->low ? b->close - b->low : b->close - pc;
+        c = pc >= b->low ? static_cast<int64_t>(b->close) - b->low : b->close - pc;
       else if (b->close < pc)
-        c = b->high >= pc ? b->close - b->high : b->close - pc;
+        c = b->high >= pc ? static_cast<int64_t>(b->close) - b->high : b->close - pc;
       s += static_cast<double>(c);
     }
     out.SetRowValues(i, s, M, M);

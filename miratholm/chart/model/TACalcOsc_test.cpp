@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "miratholm/chart/model/TACalcOsc2.h"
+#include "miratholm/chart/model/TACalcVolume.h"
 #include "miratholm/chart/model/TATestSeries.h"
 
 namespace {
@@ -220,4 +222,36 @@ TEST(TACalcOsc, IncrementalEqualsFullRecalculation) {
   ExpectIncrementalEqualsFull("dmi", whole(TACalcDMI, {14}), range(TACalcDMIFrom, {14}), 7);
   ExpectIncrementalEqualsFull("psy", range(TACalcPSY, {12, 24}), range(TACalcPSY, {12, 24}), 2);
   ExpectIncrementalEqualsFull("cci", range(TACalcCCI, {14, 28, 42}), range(TACalcCCI, {14, 28, 42}), 3);
+}
+
+// A bar without a price carries the lowest int: the kinds that take differences of prices work
+// them out wide, so such a bar never overflows (the sanitizers stop on it) and the bars around it
+// keep their values.
+TEST(TACalcOsc, ABarWithoutAPriceOverflowsNoDifference) {
+  CTABarSeries s = Wavy(40);
+  CTABar missing = *s.GetAt(20);
+  missing.close = INT32_MIN;
+  missing.low = INT32_MIN;
+  CTABarSeries holed;
+  for (int i = 0; i < s.GetCount(); ++i) holed.Add(i == 20 ? missing : *s.GetAt(i));
+  struct Kind {
+    const char* name;
+    BOOL (*calc)(const CTABarSeries&, CTAOutputTable&);
+  } kinds[] = {
+      {"MAOsc", [](const CTABarSeries& b, CTAOutputTable& o) { return TACalcMAOsc(b, o, {5, 10}); }},
+      {"WilliamsAD", [](const CTABarSeries& b, CTAOutputTable& o) { return TACalcWilliamsADSum(b, o, 0); }},
+      {"NVI", [](const CTABarSeries& b, CTAOutputTable& o) { return TACalcNVI(b, o, 0); }},
+      {"PVI", [](const CTABarSeries& b, CTAOutputTable& o) { return TACalcPVI(b, o, 0); }},
+      {"Intensity", [](const CTABarSeries& b, CTAOutputTable& o) { return TACalcIntradayIntensity(b, o, 0); }},
+  };
+  for (const Kind& k : kinds) {
+    CTAOutputTable out;
+    Prepare(holed, out);
+    EXPECT_TRUE(k.calc(holed, out)) << k.name;
+    // Before the hole the values are those of the whole series.
+    CTAOutputTable whole;
+    Prepare(s, whole);
+    ASSERT_TRUE(k.calc(s, whole)) << k.name;
+    EXPECT_EQ(out.GetAt(15)->GetValue(0), whole.GetAt(15)->GetValue(0)) << k.name;
+  }
 }

@@ -144,7 +144,8 @@ double ADMove(const CTABar* b) {
 
 double Intensity(const CTABar* b) {
   int64_t range = static_cast<int64_t>(b->high) - b->low;
-  return range == 0 ? 0.0 : b->volume * static_cast<double>(b->close - b->open) / static_cast<double>(range);
+  return range == 0 ? 0.0
+                    : b->volume * static_cast<double>(static_cast<int64_t>(b->close) - b->open) / static_cast<double>(range);
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ BOOL TACalcNVI(const CTABarSeries& bars, CTAOutputTable& out, int start) {
   return Accumulate(bars, out, start, [](const CTABar*) { return 1.0; },
                     [](double a, const CTABar* b, const CTABar* p) {
                       if (p->close == 0 || !(p->volume > b->volume)) return a;
-                      return (static_cast<double>(b->close - p->close) / p->close + 1) * a;
+                      return (static_cast<double>(static_cast<int64_t>(b->close) - p->close) / p->close + 1) * a;
                     });
 }
 
@@ -173,7 +174,7 @@ BOOL TACalcPVI(const CTABarSeries& bars, CTAOutputTable& out, int start) {
   return Accumulate(bars, out, start, [](const CTABar*) { return 1.0; },
                     [](double a, const CTABar* b, const CTABar* p) {
                       if (p->close == 0 || !(b->volume > p->volume)) return a;
-                      return (static_cast<double>(b->close - p->close) / p->close + 1) * a;
+                      return (static_cast<double>(static_cast<int64_t>(b->close) - p->close) / p->close + 1) * a;
                     });
 }
 
