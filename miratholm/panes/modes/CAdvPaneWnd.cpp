@@ -504,31 +504,8 @@ CString CAdvPaneWnd::GetTitle(BOOL activeTab) {
 // ---- Notifications ----------------------------------------------------------------------------
 
 bool CAdvPaneWnd::KeyMatches(WPARAM kind, LPARAM data, CStockKey* key, int a, int b) const {
-  if (key == nullptr || data == 0) return false;
-  const char* rec = reinterpret_cast<const char*>(data);
-  const CString id(rec, static_cast<int>(strnlen(rec, 20)));
-  CString keyId, readId;
-  key->GetID(keyId, 0);
-  key->GetReadID(readId, 0);
-  if (keyId.CompareNoCase(id) != 0 && readId.CompareNoCase(id) != 0) return false;
-  if (kind == 3) return true;
-  if (kind == 4 || kind == 5) {
-    int32_t count = 0;
-    std::memcpy(&count, rec + 20, 4);
-    if (count == 0) return true;
-    for (int i = 0; i < count && i < 64; ++i) {
-      int16_t s = 0;
-      std::memcpy(&s, rec + 24 + 2 * i, 2);
-      if (s == a || s == b) return true;
-    }
-    return false;
-  }
-  if (kind == 6) {
-    int16_t s = 0;
-    std::memcpy(&s, rec + 20, 2);
-    return s == a || s == b;
-  }
-  return false;
+  const int series[2] = {a, b};
+  return DataNotifyConcerns(kind, data, key, series);
 }
 
 LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {

@@ -409,32 +409,7 @@ BOOL CBarPaneWnd::RunSettingsSheet(CModeData* settings) {
 // ---- Notifications ----------------------------------------------------------------------------
 
 bool CBarPaneWnd::RecordMatches(WPARAM kind, LPARAM data, CStockKey* key, int series) const {
-  if (data == 0 || key == nullptr) return false;
-  const char* rec = reinterpret_cast<const char*>(data);
-  char id[21] = {};
-  std::memcpy(id, rec, 20);
-  CString keyId, readId;
-  key->GetID(keyId, 0);
-  key->GetReadID(readId, 0);
-  if (keyId.CompareNoCase(id) != 0 && readId.CompareNoCase(id) != 0) return false;
-  if (kind == 3) return true;
-  if (kind == 4 || kind == 5) {
-    int32_t count = 0;
-    std::memcpy(&count, rec + 20, 4);
-    if (count == 0) return true;
-    for (int i = 0; i < count && i < 64; ++i) {
-      int16_t s = 0;
-      std::memcpy(&s, rec + 24 + 2 * i, 2);
-      if (s == series) return true;
-    }
-    return false;
-  }
-  if (kind == 6) {
-    int16_t s = 0;
-    std::memcpy(&s, rec + 20, 2);
-    return s == series;
-  }
-  return false;
+  return DataNotifyConcerns(kind, data, key, std::span<const int>(&series, 1));
 }
 
 LRESULT CBarPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {

@@ -366,32 +366,10 @@ void CBidAskPaneWnd::OnUpdateChartKind(CCmdUI* cmd) {
 }
 
 bool CBidAskPaneWnd::ConcernsPane(WPARAM kind, LPARAM data) const {
-  if (m_pKey == nullptr || data == 0) return false;
-  const char* rec = reinterpret_cast<const char*>(data);
-  const CString id(rec, static_cast<int>(strnlen(rec, 20)));
-  CString keyId, readId;
-  m_pKey->GetID(keyId, 0);
-  m_pKey->GetReadID(readId, 0);
-  if (keyId.CompareNoCase(id) != 0 && readId.CompareNoCase(id) != 0) return false;
-  if (kind == 3) return true;
-  for (int k : m_rows.kinds) {
-    const int series = m_rows.fallback ? 2 : bidask::TickKindOf(k);
-    if (kind == 4 || kind == 5) {
-      int32_t count = 0;
-      std::memcpy(&count, rec + 20, 4);
-      if (count == 0) return true;
-      for (int i = 0; i < count && i < 64; ++i) {
-        int16_t s = 0;
-        std::memcpy(&s, rec + 24 + 2 * i, 2);
-        if (s == series) return true;
-      }
-    } else if (kind == 6) {
-      int16_t s = 0;
-      std::memcpy(&s, rec + 20, 2);
-      if (s == series) return true;
-    }
-  }
-  return false;
+  std::vector<int> series;
+  series.reserve(m_rows.kinds.size());
+  for (int k : m_rows.kinds) series.push_back(m_rows.fallback ? 2 : bidask::TickKindOf(k));
+  return DataNotifyConcerns(kind, data, m_pKey, series);
 }
 
 LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {

@@ -1,5 +1,11 @@
 #include "miratholm/panes/modes/CModePaneBase.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "clientlibs/goxStock/CStockKey.h"
+
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -189,4 +195,33 @@ void CModePaneBase::TrackPaneMenu(CMenu* menu, CPoint point) {
   const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
   --m_nMenuOpen;
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
+}
+
+bool CModePaneBase::DataNotifyConcerns(WPARAM kind, LPARAM data, CStockKey* key, std::span<const int> series) {
+  if (key == nullptr || data == 0) return false;
+  const char* rec = reinterpret_cast<const char*>(data);
+  const CString id(rec, static_cast<int>(strnlen(rec, 20)));
+  CString keyId, readId;
+  key->GetID(keyId, 0);
+  key->GetReadID(readId, 0);
+  if (keyId.CompareNoCase(id) != 0 && readId.CompareNoCase(id) != 0) return false;
+  if (kind == 3) return true;
+  const auto asked = [&](int s) { return std::find(series.begin(), series.end(), s) != series.end(); };
+  if (kind == 4 || kind == 5) {
+    int32_t count = 0;
+    std::memcpy(&count, rec + 20, 4);
+    if (count == 0) return !series.empty();
+    for (int i = 0; i < count && i < 64; ++i) {
+      int16_t s = 0;
+      std::memcpy(&s, rec + 24 + 2 * i, 2);
+      if (asked(s)) return true;
+    }
+    return false;
+  }
+  if (kind == 6) {
+    int16_t s = 0;
+    std::memcpy(&s, rec + 20, 2);
+    return asked(s);
+  }
+  return false;
 }

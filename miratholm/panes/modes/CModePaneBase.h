@@ -10,10 +10,12 @@
 // modal loop. UI thread only.
 #pragma once
 #include <functional>
+#include <span>
 
 #include "miratholm/layout/CPaneWnd.h"
 
 class CCmdUI;
+class CStockKey;
 class CMemDCCache;
 class CModePropertySheet;
 class CColorScheme;
@@ -70,6 +72,10 @@ class CModePaneBase : public CPaneWnd {
   virtual void OnRefreshData() {}
   virtual CMemDCCache* MemDCCache() { return nullptr; }
   void NoteDataRepaint() { ++m_nDataRepaints; }
+  // Whether a quote data notification concerns the key's data of one of the series: its record
+  // names the key (its id or read id), and it is a whole refresh (kind 3), a tick list that
+  // names one of them or names none (4, 5), or a tick of one of them (6).
+  static bool DataNotifyConcerns(WPARAM kind, LPARAM data, CStockKey* key, std::span<const int> series);
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
