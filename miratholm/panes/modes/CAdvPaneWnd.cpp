@@ -488,9 +488,7 @@ BOOL CAdvPaneWnd::RunSettingsSheet(CModeData* settings) {
   auto* md = dynamic_cast<CAdvModeData*>(settings);
   if (md == nullptr) return FALSE;
   CAdvModePropertySheet sheet(this);
-  sheet.m_data.CopyBaseFrom(md);
-  sheet.m_data = *md;
-  if (RunSheet(&sheet) != IDOK) return FALSE;
+  if (!RunSheetOnCopy(sheet, *md)) return FALSE;
   return ApplyAdvSettings(&sheet.m_data);
 }
 

@@ -398,9 +398,7 @@ BOOL CBarPaneWnd::RunSettingsSheet(CModeData* settings) {
   auto* md = dynamic_cast<CBarModeData*>(settings);
   if (md == nullptr) return FALSE;
   CBarModePropertySheet sheet(this);
-  sheet.m_data.CopyBaseFrom(md);
-  sheet.m_data = *md;
-  if (RunSheet(&sheet) != IDOK) return FALSE;
+  if (!RunSheetOnCopy(sheet, *md)) return FALSE;
   md->CopyFrom(&sheet.m_data);
   m_cells.clear();
   return TRUE;

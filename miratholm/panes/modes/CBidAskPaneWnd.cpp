@@ -186,9 +186,7 @@ BOOL CBidAskPaneWnd::RunSettingsSheet(CModeData* settings) {
   auto* md = dynamic_cast<CBidAskModeData*>(settings);
   if (md == nullptr) return FALSE;
   CBidAskModePropertySheet sheet(this);
-  sheet.m_data.CopyBaseFrom(md);
-  sheet.m_data = *md;
-  if (RunSheet(&sheet) != IDOK) return FALSE;
+  if (!RunSheetOnCopy(sheet, *md)) return FALSE;
   md->CopyFrom(&sheet.m_data);
   if (!md->GetShowChart() && !md->GetShowTable()) md->SetShowTable(1);
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);

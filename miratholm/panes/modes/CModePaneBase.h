@@ -64,6 +64,14 @@ class CModePaneBase : public CPaneWnd {
   // copy on IDOK; TRUE when applied.
   virtual BOOL RunSettingsSheet(CModeData* settings) { return FALSE; }
   INT_PTR RunSheet(CModePropertySheet* sheet);
+  // Runs the pane's sheet on a copy of the settings (their base attributes, then their values);
+  // TRUE when the user accepts it, the edited copy then in sheet.m_data.
+  template <class TSheet, class TData>
+  BOOL RunSheetOnCopy(TSheet& sheet, const TData& settings) {
+    sheet.m_data.CopyBaseFrom(&settings);
+    sheet.m_data = settings;
+    return RunSheet(&sheet) == IDOK;
+  }
   // The title band's flag that command 7502 switches: -1 for a pane without one.
   virtual int GetTitleFlag() { return -1; }
   virtual void SetTitleFlag(int) {}

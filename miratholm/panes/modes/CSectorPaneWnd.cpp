@@ -305,9 +305,7 @@ BOOL CSectorPaneWnd::RunSettingsSheet(CModeData* settings) {
   auto* md = dynamic_cast<CSectorModeData*>(settings);
   if (md == nullptr) return FALSE;
   CSectorModePropertySheet sheet(this);
-  sheet.m_data.CopyBaseFrom(md);
-  sheet.m_data = *md;
-  if (RunSheet(&sheet) != IDOK) return FALSE;
+  if (!RunSheetOnCopy(sheet, *md)) return FALSE;
   md->CopyFrom(&sheet.m_data);
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   return TRUE;
