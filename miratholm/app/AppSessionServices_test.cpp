@@ -3,6 +3,7 @@
 // the trade account switch.
 #include "miratholm/app/AppRun_test.h"
 
+#include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 
 TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersion) {
@@ -182,6 +183,8 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(first->IsWindowVisible());
+  ASSERT_NE(first->Ladder(), nullptr) << "the window trades from its price ladder";
+  EXPECT_TRUE(first->Ladder()->IsWindowVisible());
   // Never placed by the user, a window opens centred on its frame.
   CRect frameRect, dlgRect;
   ::GetWindowRect(frame, &frameRect);

@@ -396,7 +396,7 @@ void CQTLadderWnd::OnPaint() {
       if (c == kColBuys || c == kColCancelBuy) fore = RGB(200, 0, 0);
       if (c == kColSells || c == kColCancelSell) fore = RGB(0, 128, 0);
       const UINT align = c == kColPrice || c == kColCancelBuy || c == kColCancelSell ? DT_CENTER : DT_RIGHT;
-      DrawCell(&dc, GetCellRect(r, c), GetCellText(r, c), back, fore, align, isLast || c == kColBuys || c == kColSells);
+      DrawCell(&dc, GetCellRect(r, c), GetCellText(r, c), back, fore, align, c == kColBuys || c == kColSells);
     }
   for (int c = 0; c < kColumns; ++c) {
     CRect t = GetCellRect(-1, c);

@@ -259,6 +259,19 @@ TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) 
   EXPECT_EQ(rows[1]["bs"], "S");
   EXPECT_DOUBLE_EQ(std::atof(rows[1]["price"].c_str()), 22003);
   EXPECT_EQ(ladder_->GetCellText(below, CQTLadderWnd::kColBuys), "1(0)");
+  // The right button cancels only while right-button cancel is on, and only on its own side.
+  Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColBuys);
+  Settle();
+  EXPECT_EQ(Futures()[0]["qcancel"], "0");
+  ladder_->SetRBtnDel(TRUE);
+  Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColAsk);
+  Settle();
+  EXPECT_EQ(Futures()[0]["qcancel"], "0") << "no sell works at that price";
+  Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColBid);
+  Settle();
+  EXPECT_EQ(Futures()[0]["qcancel"], "1");
+  EXPECT_EQ(ladder_->GetCellText(below, CQTLadderWnd::kColBuys), "");
+  EXPECT_EQ(Futures()[1]["qcancel"], "0");
   // The order form's quantity rule holds for the ladder's orders too.
   book_->SetVolume(101);
   forms_.clear();
