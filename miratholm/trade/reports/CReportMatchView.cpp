@@ -8,14 +8,16 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/reports/CReportOIView.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNCREATE(CReportMatchView, CViewTitleBase)
 
 void RegisterReportViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[1];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[2];
   classes[0] = RUNTIME_CLASS(CReportMatchView);
+  classes[1] = RUNTIME_CLASS(CReportOIView);
 }
 
 namespace {

@@ -14,6 +14,8 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/reports/CReportMatchView.h"
+#include "miratholm/trade/reports/CReportOIView.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxwin.h"
@@ -191,6 +193,37 @@ class FillReportWindow : public ::testing::Test {
     CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
     return cell != nullptr ? cell->GetCaption(nullptr) : CString("<none>");
   }
+  // The customer's futures account F01-A123 beside the stock account, with TXFA7 on the books.
+  void AddFuturesAccount() {
+    sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+    books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+    books.AddAccount("A123", 5000000, "");
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 2;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
+    YorvCopyField(a.UID, sizeof a.UID, "C01");
+    YorvCopyField(a.Password, sizeof a.Password, "pw1");
+    ts->AddAccount(&a);
+    ts->Release();
+  }
+  // A TXFA7 order on the futures books; its order number.
+  std::string PlaceFutures(const char* bs, const char* contracts, const char* price) {
+    sim::FuturesOrderRequest o;
+    o.aid = "A123";
+    o.productType = "0";
+    o.comm = "TXFA7";
+    o.bs = bs;
+    o.priceType = "L";
+    o.price = price;
+    o.quantity = contracts;
+    o.offset = "0";
+    const sim::LedgerResult placed = server_->FuturesLedger().PlaceOrder(o);
+    EXPECT_TRUE(placed.ok()) << placed.message;
+    return server_->FuturesLedger().Query("SELECT order_no FROM fut_orders WHERE oid = ?1",
+                                          {std::to_string(placed.id)})[0]["order_no"];
+  }
   CWinApp app_;
   std::unique_ptr<sim::BrokerageServer> server_;
   CHostFrame* frame_ = nullptr;
@@ -250,31 +283,9 @@ TEST_F(FillReportWindow, ReportsTheDaysStockFillsOnEveryPageWithTheBooksTotals) 
 }
 
 TEST_F(FillReportWindow, ReportsAFuturesAccountsFills) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
-  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
-  books.AddAccount("A123", 5000000, "");
-  ITSObject* ts = YorvPGetTSObject("BRK");
-  ASSERT_NE(ts, nullptr);
-  YorvP_ACCOUNT_INFO a{};
-  a.Type = 2;
-  YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
-  YorvCopyField(a.UID, sizeof a.UID, "C01");
-  YorvCopyField(a.Password, sizeof a.Password, "pw1");
-  ts->AddAccount(&a);
-  ts->Release();
-  sim::FuturesOrderRequest o;
-  o.aid = "A123";
-  o.productType = "0";
-  o.comm = "TXFA7";
-  o.bs = "B";
-  o.priceType = "L";
-  o.price = "22010";
-  o.quantity = "3";
-  o.offset = "0";
-  const sim::LedgerResult placed = books.PlaceOrder(o);
-  ASSERT_TRUE(placed.ok()) << placed.message;
-  const std::string no =
-      books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  const std::string no = PlaceFutures("B", "3", "22010");
   ASSERT_TRUE(books.Fill(no, 1, 22004).ok());
   ASSERT_TRUE(books.Fill(no, 2, 22007).ok());
 
@@ -291,6 +302,50 @@ TEST_F(FillReportWindow, ReportsAFuturesAccountsFills) {
   EXPECT_EQ(Cell(recs->GetAt(0), 1), no.c_str());
   EXPECT_EQ(Cell(recs->GetAt(0), 5), "3");
   EXPECT_EQ(Cell(recs->GetAt(0), 6), "22006") << "(22004 + 2 x 22007) / 3";
+}
+
+double TestPrice(const CString& contract) { return contract == "TXFA7" ? 22100 : kNoPriceValue; }
+
+TEST_F(FillReportWindow, ReportsTheFuturesPositionsSummedPerContractWithTheirGains) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  ASSERT_TRUE(books.Fill(PlaceFutures("B", "2", "22010"), 2, 22000).ok());
+  ASSERT_TRUE(books.Fill(PlaceFutures("B", "1", "22040"), 1, 22030).ok());
+  auto* view = new CReportOIView;
+  view->SetPriceSource(&TestPrice);
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 520), frame_, 59648));
+  view->SendMessage(WM_INITIALUPDATE, 0, 0);
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1) << "only the futures account";
+  usertest::Pump();
+  if (view->GetPendingCount() == 0) {
+    ASSERT_TRUE(view->Query());
+  }
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  ASSERT_FALSE(view->GetPositions().empty());
+  // The books' open contracts stand for the band.
+  const auto open = books.Query("SELECT net, avg FROM fut_positions WHERE aid = 'A123' AND comm = 'TXFA7'", {});
+  ASSERT_EQ(open.size(), 1u);
+  const long long net = std::stoll(open[0].at("net"));
+  EXPECT_EQ(view->GetLongContracts(), net);
+  EXPECT_EQ(view->GetShortContracts(), 0);
+  CXTPReportRecords* recs = view->GetGrid().GetRecords();
+  ASSERT_EQ(recs->GetCount(), 1) << "one contract and side";
+  EXPECT_EQ(Cell(recs->GetAt(0), 3), "3");
+  // 200 a point: (22100 - the average cost) x 3 contracts.
+  const double avg = std::stod(open[0].at("avg"));
+  EXPECT_NEAR(view->GetTotalGain(), 200 * (22100 - avg) * 3, 0.5);
+  EXPECT_EQ(view->GetUnpricedCount(), 0);
+  view->NextPage();
+  EXPECT_EQ(view->GetPage(), 1);
+  long long listed = 0;
+  for (const COrder& p : view->GetPositions()) listed += p.Vol;
+  EXPECT_EQ(listed, net) << "the detail page lists every position";
+  // Without a price the gain is "--" and stays out of the total.
+  view->SetPriceSource(nullptr);
+  EXPECT_TRUE(view->RefreshGains());
+  EXPECT_EQ(view->GetSummaryValue(2), "0");
+  EXPECT_EQ(view->GetUnpricedCount(), recs->GetCount());
+  EXPECT_EQ(Cell(recs->GetAt(0), 6), "--");
 }
 
 }  // namespace
