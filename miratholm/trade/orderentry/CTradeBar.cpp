@@ -96,21 +96,7 @@ CTradeBarStock::~CTradeBarStock() {
   if (m_picker && m_picker->GetSafeHwnd() != nullptr) m_picker->DestroyWindow();
 }
 
-CStockHoldingDlg* CTradeBarStock::OpenHoldings() {
-  if (m_picker && m_picker->GetSafeHwnd() == nullptr) m_picker.reset();
-  if (!m_picker) {
-    m_picker = std::make_unique<CStockHoldingDlg>();
-    CRect rc;
-    GetWindowRect(&rc);
-    if (!m_picker->Create(this, CPoint(rc.left + 40, rc.bottom), [this](COrder* pOrder) { LoadOrder(1, pOrder); })) {
-      m_picker.reset();
-      return nullptr;
-    }
-  }
-  m_picker->ShowWindow(SW_SHOW);
-  m_picker->SelectAccount(GetFieldText(kIdAccount));
-  return m_picker.get();
-}
+CStockHoldingDlg* CTradeBarStock::OpenHoldings() { return OpenPicker(m_picker); }
 
 BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
@@ -201,19 +187,6 @@ void CTradeBarStock::OnSize(UINT nType, int cx, int cy) {
   Layout(cx);
 }
 
-BOOL CTradeBarStock::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, ::GetSysColor(COLOR_BTNFACE));
-  return TRUE;
-}
-
-void CTradeBarStock::SetSide(int nSide) {
-  if (m_buy.GetSafeHwnd() == nullptr) return;
-  m_buy.SetCheck(nSide == 'B' ? BST_CHECKED : BST_UNCHECKED);
-  m_sell.SetCheck(nSide == 'S' ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void CTradeBarStock::OnSide() {}
 
 void CTradeBarStock::SetCreditType(int nOT) {
@@ -232,28 +205,6 @@ void CTradeBarStock::OnKindChange() {
 }
 
 void CTradeBarStock::OnPriceTypeChange() { m_price.EnableWindow(m_priceType.GetCurSel() != 1); }
-
-void CTradeBarStock::SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int) {
-  m_strServiceId = pszServiceId != nullptr ? pszServiceId : "";
-  m_bConnected = bConnected;
-  if (m_account.GetSafeHwnd() == nullptr) return;
-  CString current = GetFieldText(kIdAccount);
-  m_account.ResetContent();
-  CDealMgr* deal = DealMgr();
-  ITSObject* ts = bConnected && deal != nullptr ? deal->GetTSObject(m_strServiceId) : nullptr;
-  if (ts != nullptr) {
-    for (int i = 0; i < ts->GetAccCount(); ++i) {
-      YorvP_ACCOUNT_INFO a{};
-      if (ts->GetAccount(i, &a) && (a.Type == 1 || a.Type == 4)) m_account.AddString(a.TradeID);
-      std::memset(&a, 0, sizeof a);  // the record holds the password
-    }
-    ts->Release();
-  }
-  const int keep = current.IsEmpty() ? -1 : m_account.FindStringExact(-1, current);
-  if (m_account.GetCount() > 0) m_account.SetCurSel(keep >= 0 ? keep : 0);
-  m_send.EnableWindow(bConnected);
-  SetStatus(bConnected ? CString() : OrderEntryString(kStrNotConnectedOrder));
-}
 
 CString CTradeBarStock::GetFieldText(UINT nId) const {
   CString s;
@@ -321,31 +272,6 @@ BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
   }
   SetStatus("");
   return TRUE;
-}
-
-BOOL CTradeBarStock::Send() {
-  if (!m_bConnected) {
-    SetStatus(OrderEntryString(kStrNotConnectedOrder));
-    return FALSE;
-  }
-  COrder order;
-  BuildOrder(&order);
-  CWnd* owner = GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
-  if (owner == nullptr) return FALSE;
-  const BOOL sent = owner->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarSendOrder), reinterpret_cast<LPARAM>(&order)) != 0;
-  if (sent) {
-    // A multi-row view keeps the order as a row: no order number yet.
-    CString text;
-    if (order.OrderNo.IsEmpty()) text = OrderEntryString(kStrOrderAdded);
-    else text.Format(OrderEntryString(kStrOrderSent), order.OrderNo.GetString());
-    SetStatus(text);
-  }
-  return sent;
-}
-
-void CTradeBarStock::SetStatus(const CString& strText) {
-  m_strStatus = strText;
-  if (m_status.GetSafeHwnd() != nullptr) m_status.SetWindowText(strText);
 }
 
 void CTradeBarStock::RefreshQuote() {

@@ -46,21 +46,14 @@ class CTradeBarStock : public CTradeBarForm {
   ~CTradeBarStock() override;
 
   BOOL Create(CWnd* pParent, const CRect& rc);
-  // The service's stock accounts and whether it is connected (the send button follows it).
-  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue) override;
   // Takes the order's account, side, kind, symbol, price and quantity into the form.
   BOOL LoadOrder(int nMode, const COrder* pOrder) override;
   // The order the form holds (its fields as typed: the owner checks them).
   void BuildOrder(COrder* pOrder) const override;
-  // Presses the send button: the order goes to the owner; TRUE when it was sent.
-  BOOL Send();
-  void SetStatus(const CString& strText) override;
-  CString GetStatus() const override { return m_strStatus; }
   CString GetQuoteLine() const { return m_strQuote; }
   // A field's text (the combos' selected text).
   CString GetFieldText(UINT nId) const;
   void SetFieldText(UINT nId, const CString& strText);
-  void SetSide(int nSide);
   // The order's credit kind: 0 cash, 3 margin, 4 short (the service's order types).
   void SetCreditType(int nOT);
   int GetCreditType() const;
@@ -73,8 +66,6 @@ class CTradeBarStock : public CTradeBarForm {
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnSend() { Send(); }
   afx_msg void OnSide();
   afx_msg void OnKindChange();
   afx_msg void OnPriceTypeChange();
@@ -82,16 +73,15 @@ class CTradeBarStock : public CTradeBarForm {
   afx_msg void OnHoldings() { OpenHoldings(); }
   DECLARE_MESSAGE_MAP()
   void Layout(int cx);
+  // Stock accounts only.
+  bool ListsAccountType(int nType) const override { return nType == 1 || nType == 4; }
 
-  CString m_strServiceId;
-  CString m_strStatus;
   CString m_strQuote;
-  BOOL m_bConnected = FALSE;
-  CComboBox m_account, m_kind, m_priceType, m_cond, m_credit;
-  CButton m_buy, m_sell, m_send, m_holdings;
+  CComboBox m_kind, m_priceType, m_cond, m_credit;
+  CButton m_holdings;
   std::unique_ptr<CStockHoldingDlg> m_picker;
   CEdit m_symbol, m_price, m_quantity;
-  CStatic m_labels[6], m_unit, m_quote, m_status;
+  CStatic m_labels[6], m_unit, m_quote;
   // A board or odd lot (the trade kind) and cash, margin or short (the credit kind).
 };
 

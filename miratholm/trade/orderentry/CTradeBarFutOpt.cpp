@@ -12,7 +12,6 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 
-IMPLEMENT_DYNAMIC(CTradeBarForm, CWnd)
 IMPLEMENT_DYNAMIC(CTradeBarFutOpt, CTradeBarForm)
 
 namespace {
@@ -38,21 +37,7 @@ CTradeBarFutOpt::~CTradeBarFutOpt() {
   if (m_picker && m_picker->GetSafeHwnd() != nullptr) m_picker->DestroyWindow();
 }
 
-COpenInterestDlg* CTradeBarFutOpt::OpenPositions() {
-  if (m_picker && m_picker->GetSafeHwnd() == nullptr) m_picker.reset();
-  if (!m_picker) {
-    m_picker = std::make_unique<COpenInterestDlg>();
-    CRect rc;
-    GetWindowRect(&rc);
-    if (!m_picker->Create(this, CPoint(rc.left + 40, rc.bottom), [this](COrder* pOrder) { LoadOrder(1, pOrder); })) {
-      m_picker.reset();
-      return nullptr;
-    }
-  }
-  m_picker->ShowWindow(SW_SHOW);
-  m_picker->SelectAccount(GetFieldText(kIdAccount));
-  return m_picker.get();
-}
+COpenInterestDlg* CTradeBarFutOpt::OpenPositions() { return OpenPicker(m_picker); }
 
 BOOL CTradeBarFutOpt::Create(CWnd* pParent, const CRect& rc) {
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
@@ -141,46 +126,11 @@ void CTradeBarFutOpt::OnSize(UINT nType, int cx, int cy) {
   Layout(cx);
 }
 
-BOOL CTradeBarFutOpt::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, ::GetSysColor(COLOR_BTNFACE));
-  return TRUE;
-}
-
-void CTradeBarFutOpt::SetSide(int nSide) {
-  if (m_buy.GetSafeHwnd() == nullptr) return;
-  m_buy.SetCheck(nSide == 'B' ? BST_CHECKED : BST_UNCHECKED);
-  m_sell.SetCheck(nSide == 'S' ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void CTradeBarFutOpt::OnPriceTypeChange() {
   const BOOL market = m_priceType.GetCurSel() == 1;
   m_price.EnableWindow(!market);
   // A market order stays for no price: it goes as IOC unless FOK was chosen.
   if (market && m_cond.GetCurSel() == 0) m_cond.SetCurSel(1);
-}
-
-void CTradeBarFutOpt::SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int) {
-  m_strServiceId = pszServiceId != nullptr ? pszServiceId : "";
-  m_bConnected = bConnected;
-  if (m_account.GetSafeHwnd() == nullptr) return;
-  const CString current = GetFieldText(kIdAccount);
-  m_account.ResetContent();
-  CDealMgr* deal = DealMgr();
-  ITSObject* ts = bConnected && deal != nullptr ? deal->GetTSObject(m_strServiceId) : nullptr;
-  if (ts != nullptr) {
-    for (int i = 0; i < ts->GetAccCount(); ++i) {
-      YorvP_ACCOUNT_INFO a{};
-      if (ts->GetAccount(i, &a) && a.Type == 2) m_account.AddString(a.TradeID);
-      std::memset(&a, 0, sizeof a);  // the record holds the password
-    }
-    ts->Release();
-  }
-  const int keep = current.IsEmpty() ? -1 : m_account.FindStringExact(-1, current);
-  if (m_account.GetCount() > 0) m_account.SetCurSel(keep >= 0 ? keep : 0);
-  m_send.EnableWindow(bConnected);
-  SetStatus(bConnected ? CString() : OrderEntryString(kStrNotConnectedOrder));
 }
 
 CComboBox* CTradeBarFutOpt::Combo(UINT nId) const {
@@ -252,30 +202,6 @@ BOOL CTradeBarFutOpt::LoadOrder(int, const COrder* pOrder) {
   }
   SetStatus("");
   return TRUE;
-}
-
-BOOL CTradeBarFutOpt::Send() {
-  if (!m_bConnected) {
-    SetStatus(OrderEntryString(kStrNotConnectedOrder));
-    return FALSE;
-  }
-  COrder order;
-  BuildOrder(&order);
-  CWnd* owner = GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
-  if (owner == nullptr) return FALSE;
-  const BOOL sent = owner->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarSendOrder), reinterpret_cast<LPARAM>(&order)) != 0;
-  if (sent) {
-    CString text;
-    if (order.OrderNo.IsEmpty()) text = OrderEntryString(kStrOrderAdded);
-    else text.Format(OrderEntryString(kStrOrderSent), order.OrderNo.GetString());
-    SetStatus(text);
-  }
-  return sent;
-}
-
-void CTradeBarFutOpt::SetStatus(const CString& strText) {
-  m_strStatus = strText;
-  if (m_status.GetSafeHwnd() != nullptr) m_status.SetWindowText(strText);
 }
 
 void CTradeBarFutOpt::RefreshQuote() {

@@ -41,17 +41,11 @@ class CTradeBarFutOpt : public CTradeBarForm {
   ~CTradeBarFutOpt() override;
 
   BOOL Create(CWnd* pParent, const CRect& rc);
-  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue) override;
   BOOL LoadOrder(int nMode, const COrder* pOrder) override;
   void BuildOrder(COrder* pOrder) const override;
-  void SetStatus(const CString& strText) override;
-  CString GetStatus() const override { return m_strStatus; }
-  // Presses the send button: the order goes to the owner; TRUE when it was sent.
-  BOOL Send();
   CString GetQuoteLine() const { return m_strQuote; }
   CString GetFieldText(UINT nId) const;
   void SetFieldText(UINT nId, const CString& strText);
-  void SetSide(int nSide);
   // The contract's reference and limit prices (none: the line is empty); a limit price left
   // empty starts at the reference.
   void RefreshQuote();
@@ -62,22 +56,19 @@ class CTradeBarFutOpt : public CTradeBarForm {
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnSend() { Send(); }
   afx_msg void OnPriceTypeChange();
   afx_msg void OnContractKillFocus() { RefreshQuote(); }
   afx_msg void OnPositions() { OpenPositions(); }
   DECLARE_MESSAGE_MAP()
   void Layout(int cx);
   CComboBox* Combo(UINT nId) const;
+  // Futures and options accounts only.
+  bool ListsAccountType(int nType) const override { return nType == 2; }
 
-  CString m_strServiceId;
-  CString m_strStatus;
   CString m_strQuote;
-  BOOL m_bConnected = FALSE;
-  CComboBox m_account, m_product, m_priceType, m_offset, m_cond;
-  CButton m_buy, m_sell, m_send, m_positions;
+  CComboBox m_product, m_priceType, m_offset, m_cond;
+  CButton m_positions;
   std::unique_ptr<COpenInterestDlg> m_picker;
   CEdit m_contract, m_price, m_quantity;
-  CStatic m_labels[6], m_unit, m_quote, m_status;
+  CStatic m_labels[6], m_unit, m_quote;
 };

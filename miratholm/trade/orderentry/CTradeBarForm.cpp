@@ -1,0 +1,76 @@
+#include "miratholm/trade/orderentry/CTradeBarForm.h"
+
+#include <cstring>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+
+IMPLEMENT_DYNAMIC(CTradeBarForm, CWnd)
+
+CString CTradeBarForm::SelectedAccount() const {
+  CString s;
+  if (m_account.GetSafeHwnd() != nullptr && m_account.GetCurSel() >= 0) m_account.GetLBText(m_account.GetCurSel(), s);
+  return s;
+}
+
+void CTradeBarForm::SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int) {
+  m_strServiceId = pszServiceId != nullptr ? pszServiceId : "";
+  m_bConnected = bConnected;
+  if (m_account.GetSafeHwnd() == nullptr) return;
+  const CString current = SelectedAccount();
+  m_account.ResetContent();
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = bConnected && deal != nullptr ? deal->GetTSObject(m_strServiceId) : nullptr;
+  if (ts != nullptr) {
+    for (int i = 0; i < ts->GetAccCount(); ++i) {
+      YorvP_ACCOUNT_INFO a{};
+      if (ts->GetAccount(i, &a) && ListsAccountType(a.Type)) m_account.AddString(a.TradeID);
+      std::memset(&a, 0, sizeof a);  // the record holds the password
+    }
+    ts->Release();
+  }
+  const int keep = current.IsEmpty() ? -1 : m_account.FindStringExact(-1, current);
+  if (m_account.GetCount() > 0) m_account.SetCurSel(keep >= 0 ? keep : 0);
+  m_send.EnableWindow(bConnected);
+  SetStatus(bConnected ? CString() : OrderEntryString(kStrNotConnectedOrder));
+}
+
+BOOL CTradeBarForm::OnEraseBkgnd(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(rc, ::GetSysColor(COLOR_BTNFACE));
+  return TRUE;
+}
+
+void CTradeBarForm::SetSide(int nSide) {
+  if (m_buy.GetSafeHwnd() == nullptr) return;
+  m_buy.SetCheck(nSide == 'B' ? BST_CHECKED : BST_UNCHECKED);
+  m_sell.SetCheck(nSide == 'S' ? BST_CHECKED : BST_UNCHECKED);
+}
+
+BOOL CTradeBarForm::Send() {
+  if (!m_bConnected) {
+    SetStatus(OrderEntryString(kStrNotConnectedOrder));
+    return FALSE;
+  }
+  COrder order;
+  BuildOrder(&order);
+  CWnd* owner = GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
+  if (owner == nullptr) return FALSE;
+  const BOOL sent = owner->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarSendOrder), reinterpret_cast<LPARAM>(&order)) != 0;
+  if (sent) {
+    // A multi-row view keeps the order as a row: no order number yet.
+    CString text;
+    if (order.OrderNo.IsEmpty()) text = OrderEntryString(kStrOrderAdded);
+    else text.Format(OrderEntryString(kStrOrderSent), order.OrderNo.GetString());
+    SetStatus(text);
+  }
+  return sent;
+}
+
+void CTradeBarForm::SetStatus(const CString& strText) {
+  m_strStatus = strText;
+  if (m_status.GetSafeHwnd() != nullptr) m_status.SetWindowText(strText);
+}
