@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
+#include "miratholm/panes/strategy/StrategyFile.h"
 #include "miratholm/panes/strategy/StrategyOrders.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/win32/pathmap.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/afxmsg.h"
@@ -40,6 +44,8 @@ void RegisterStrategyTemplate() {
       .LText(-1, ACP("倍數"), 214, 281, 20, 10)
       .EditText(CStrategyDlg::kIdMultiple, 236, 279, 30, 14, ES_NUMBER | WS_TABSTOP)
       .PushButton(CStrategyDlg::kIdOrder, ACP("策略下單..."), 272, 279, 60, 14)
+      .PushButton(CStrategyDlg::kIdLoad, ACP("載入..."), 338, 279, 34, 14)
+      .PushButton(CStrategyDlg::kIdSave, ACP("存檔..."), 375, 279, 34, 14)
       .PushButton(IDCANCEL, ACP("關閉"), 413, 279, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kStrategyDialog), t);
 }
@@ -67,6 +73,8 @@ BEGIN_MESSAGE_MAP(CStrategyDlg, CDialog)
   ON_CBN_SELCHANGE(kIdGap, OnGapChange)
   ON_LBN_SELCHANGE(kIdCandidates, OnCandidateChange)
   ON_BN_CLICKED(kIdOrder, OnOrder)
+  ON_BN_CLICKED(kIdLoad, OnLoad)
+  ON_BN_CLICKED(kIdSave, OnSave)
 END_MESSAGE_MAP()
 
 CStrategyDlg::CStrategyDlg(CWnd* parent, OptionChain chain, std::string underlying, int month)
@@ -283,6 +291,56 @@ BOOL CStrategyDlg::OrderLegs() {
   const BOOL sent = SendStrategyOrders(pack, ok ? multiple : 0, this, &m_status);
   if (m_hWnd) SetDlgItemText(kIdStatus, m_status);
   return sent;
+}
+
+bool CStrategyDlg::SaveTo(const std::string& path) {
+  std::string error;
+  StrategyPack pack = m_pack;
+  FillPremiums(&pack);
+  const bool ok = SaveStrategyFile(path, pack, &error);
+  m_status = Text(ok ? "已存檔 " + std::filesystem::path(path).filename().string() : "存檔失敗：" + error);
+  if (m_hWnd) SetDlgItemText(kIdStatus, m_status);
+  return ok;
+}
+
+bool CStrategyDlg::LoadFrom(const std::string& path) {
+  std::string error;
+  StrategyPack pack;
+  // A damaged file leaves the shown legs as they are.
+  const bool ok = LoadStrategyFile(path, &pack, &error);
+  if (ok) {
+    m_pack = std::move(pack);
+    Subscribe();
+    Refresh(false);
+  }
+  m_status = Text(ok ? "已載入 " + std::filesystem::path(path).filename().string() : "無法載入策略檔：" + error);
+  if (m_hWnd) SetDlgItemText(kIdStatus, m_status);
+  return ok;
+}
+
+namespace {
+// The file dialog over the strategy folder; empty when cancelled or the folder cannot be made.
+std::string BrowseStrategyFile(CWnd* parent, bool open) {
+  const std::string folder = StrategyFileFolder();
+  if (folder.empty()) return {};
+  CFileDialog dlg(open ? TRUE : FALSE, "xml", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | (open ? OFN_FILEMUSTEXIST : 0),
+                  "Orders Data(*.xml)|*.xml||", parent);
+  const std::string initial = WinPathFromPosix(folder);
+  dlg.m_ofn.lpstrInitialDir = initial.c_str();
+  if (dlg.DoModal() != IDOK) return {};
+  // The dialog answers in the program's own path form.
+  return PosixPathFromWin(dlg.GetPathName().GetString());
+}
+}  // namespace
+
+void CStrategyDlg::OnLoad() {
+  const std::string path = BrowseStrategyFile(this, true);
+  if (!path.empty()) LoadFrom(path);
+}
+
+void CStrategyDlg::OnSave() {
+  const std::string path = BrowseStrategyFile(this, false);
+  if (!path.empty()) SaveTo(path);
 }
 
 void OpenStrategyWindow(COptionPaneWnd* pane) {

@@ -5,7 +5,7 @@
 // loss chart at expiry and now. The combination's candidates at other strikes are offered in a
 // second list. Prices refresh once a second while the window is open. The order button hands
 // the legs, times the multiple, to the futures and options orders of the deal manager, whose
-// order form asks the user first.
+// order form asks the user first. The legs are saved to and loaded from strategy files.
 //
 // UI thread only.
 #pragma once
@@ -27,7 +27,7 @@ constexpr UINT kStrategyDialog = 434;
 
 class CStrategyDlg : public CDialog {
  public:
-  enum : UINT { kIdRule = 1301, kIdMonth, kIdLegs, kIdFigures, kIdChart, kIdCandidates, kIdGap, kIdMultiple, kIdOrder, kIdStatus };
+  enum : UINT { kIdRule = 1301, kIdMonth, kIdLegs, kIdFigures, kIdChart, kIdCandidates, kIdGap, kIdMultiple, kIdOrder, kIdStatus, kIdLoad, kIdSave };
   static constexpr UINT kRefreshTimer = 9170;
 
   // The chain and the underlying it shows; month is the month index to start on (0 or 1).
@@ -50,6 +50,9 @@ class CStrategyDlg : public CDialog {
   // The order button: the legs go to the deal manager, which asks the user before sending.
   BOOL OrderLegs();
   CString StatusText() const { return m_status; }
+  // Strategy files: the shown legs saved to, or replaced by, a file's (the reason in the status).
+  bool SaveTo(const std::string& path);
+  bool LoadFrom(const std::string& path);
 
  protected:
   BOOL OnInitDialog() override;
@@ -60,6 +63,8 @@ class CStrategyDlg : public CDialog {
   afx_msg void OnGapChange();
   afx_msg void OnCandidateChange();
   afx_msg void OnOrder() { OrderLegs(); }
+  afx_msg void OnLoad();
+  afx_msg void OnSave();
   DECLARE_MESSAGE_MAP()
 
  private:
