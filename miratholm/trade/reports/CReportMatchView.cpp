@@ -103,6 +103,12 @@ CXTPReportRecord* MakeRecord(const FillReportRow& row, bool bGroup) {
 
 }  // namespace
 
+void AddFillPageRecords(CXTPReportControl& grid, int nPage, const std::vector<ReportFill>& fills) {
+  const int page = NormalizeFillPage(nPage);
+  const bool grouped = page == 4 || page == 5;
+  for (const FillReportRow& row : BuildFillPage(page, fills)) grid.AddRecord(MakeRecord(row, grouped));
+}
+
 BEGIN_MESSAGE_MAP(CReportMatchView, CViewTitleBase)
 ON_WM_CREATE()
 ON_WM_SIZE()
@@ -221,7 +227,7 @@ void CReportMatchView::ShowRows() {
   m_grid.BeginUpdate();
   m_grid.ResetContent(FALSE);
   const bool grouped = m_nPage == 4 || m_nPage == 5;
-  for (const FillReportRow& row : BuildFillPage(m_nPage, m_fills)) m_grid.AddRecord(MakeRecord(row, grouped));
+  AddFillPageRecords(m_grid, m_nPage, m_fills);
   m_grid.Populate();
   if (grouped) m_grid.ExpandAll();
   m_grid.EndUpdate();

@@ -74,5 +74,8 @@ class CReportMatchView : public CViewTitleBase {
   CRect m_rcTitle, m_rcAccount, m_rcSummary;
 };
 
+// The page's rows as records of the grid (a group row with its rows as children).
+void AddFillPageRecords(CXTPReportControl& grid, int nPage, const std::vector<ReportFill>& fills);
+
 // Links the report view classes into the program (they are made by class name).
 void RegisterReportViewClasses();
