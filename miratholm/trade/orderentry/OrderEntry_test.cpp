@@ -35,6 +35,13 @@
 
 namespace {
 
+// An order, and the field its check should refuse (None: it passes).
+struct FieldCase {
+  const char* what;
+  COrder order;
+  OrderField field;
+};
+
 COrder StockOrder(const char* account, const char* symbol, int side, double price, int shares, int tt = 0, int pt = 0) {
   COrder o;
   o.AccDeal = account;
@@ -49,11 +56,7 @@ COrder StockOrder(const char* account, const char* symbol, int side, double pric
 
 TEST(OrderFieldCheck, EachFieldIsCheckedAndARefusalNamesIt) {
   const OrderPriceLimits limits{580, 638, 522};
-  struct Case {
-    const char* what;
-    COrder order;
-    OrderField field;
-  } cases[] = {
+  const FieldCase cases[] = {
       {"a limit buy on the ladder", StockOrder("B01-A1", "2330", 'B', 575, 2000), OrderField::None},
       {"an odd lot of 10 shares", StockOrder("B01-A1", "2330", 'S', 575, 10, 1), OrderField::None},
       {"a market order has no price", StockOrder("B01-A1", "2330", 'B', 0, 1000, 0, 4), OrderField::None},
@@ -77,7 +80,7 @@ TEST(OrderFieldCheck, EachFieldIsCheckedAndARefusalNamesIt) {
        }(),
        OrderField::Kind},
   };
-  for (const Case& c : cases) {
+  for (const FieldCase& c : cases) {
     const OrderCheck check = CheckStockOrderFields(c.order, 1000, &limits);
     EXPECT_EQ(check.field, c.field) << c.what << ": " << check.Text().GetString();
     EXPECT_EQ(check.reason.IsEmpty(), c.field == OrderField::None) << c.what;
@@ -108,11 +111,7 @@ COrder FutOptOrder(const char* contract, int side, double price, int contracts, 
 
 TEST(OrderFieldCheck, FuturesAndOptionsFieldsAreCheckedByTheirOwnRules) {
   const OrderPriceLimits limits{22000, 24200, 19800};
-  struct Case {
-    const char* what;
-    COrder order;
-    OrderField field;
-  } cases[] = {
+  const FieldCase cases[] = {
       {"a futures limit buy", FutOptOrder("TXFA7", 'B', 22001, 2), OrderField::None},
       {"a futures market IOC", FutOptOrder("MXFA7", 'S', 0, 1, 4, 'I'), OrderField::None},
       {"an option at 7.3", FutOptOrder("TXO22000A7", 'B', 7.3, 5), OrderField::None},
@@ -134,7 +133,7 @@ TEST(OrderFieldCheck, FuturesAndOptionsFieldsAreCheckedByTheirOwnRules) {
       {"no side", FutOptOrder("TXFA7", 0, 22000, 1), OrderField::Side},
       {"no price", FutOptOrder("TXFA7", 'B', -1, 1), OrderField::Price},
   };
-  for (const Case& c : cases) {
+  for (const FieldCase& c : cases) {
     const OrderCheck check = CheckFutOptOrderFields(c.order, c.order.DealType == 2 ? nullptr : &limits);
     EXPECT_EQ(check.field, c.field) << c.what << ": " << check.Text().GetString();
   }
@@ -233,12 +232,7 @@ class OrderEntry : public ::testing::Test {
     server_->FuturesLedger().AddAccount("A123", 5000000, "");
     ITSObject* ts = YorvPGetTSObject("BRK");
     ASSERT_NE(ts, nullptr);
-    YorvP_ACCOUNT_INFO a{};
-    a.Type = 2;
-    YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
-    YorvCopyField(a.UID, sizeof a.UID, "C01");
-    YorvCopyField(a.Password, sizeof a.Password, "pw1");
-    ts->AddAccount(&a);
+    tradetest::AddCustomerAccount(ts, 2, "F01-A123");
     ts->Release();
   }
 

@@ -42,6 +42,16 @@ inline void StartBroker(std::unique_ptr<sim::BrokerageServer>& server, long long
       << serviceInfo << "</Service></TradeServices>";
 }
 
+// Gives the service the customer C01's account of that type (1 stock, 2 futures) and id.
+inline void AddCustomerAccount(ITSObject* ts, int type, const char* tradeId) {
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = type;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, tradeId);
+  YorvCopyField(a.UID, sizeof a.UID, "C01");
+  YorvCopyField(a.Password, sizeof a.Password, "pw1");
+  ts->AddAccount(&a);
+}
+
 // Starts the trade API on the frame's window with BRK active, board lots of 1000 shares, and
 // logs the customer in.
 inline void StartService(HWND hFrame) {
@@ -51,12 +61,7 @@ inline void StartService(HWND hFrame) {
   deal->SetVolUnit(0, 0, 1000);  // board lots of 1000 shares, as the service tells
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
-  YorvP_ACCOUNT_INFO a{};
-  a.Type = 1;
-  YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A123");
-  YorvCopyField(a.UID, sizeof a.UID, "C01");
-  YorvCopyField(a.Password, sizeof a.Password, "pw1");
-  ts->AddAccount(&a);
+  AddCustomerAccount(ts, 1, "B01-A123");
   ts->SetState(2);  // logged in
   ts->Release();
 }
