@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CQuickReportPaneWnd, CModePaneBase)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_SIZE()
+  ON_WM_TIMER()
   ON_WM_CONTEXTMENU()
   ON_COMMAND(kCmdSyncTradeBar, OnSyncTradeBar)
   ON_MESSAGE(kMsgLinkedSymbol, OnLinkedSymbol)
@@ -78,14 +79,33 @@ int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
     return 0;  // the pane still shows its name
   }
   m_pReport->ShowWindow(SW_SHOW);
-  CString tsid;
-  const BOOL connected = ActiveService(&tsid);
-  if (!tsid.IsEmpty()) m_pReport->OnServiceChanged(tsid, connected);
+  FollowService();
   ApplyReportType();
+  // The trade login may come and go after the pane opened (the order box logs in): the pane
+  // looks once a second, without blocking, and the report follows.
+  SetTimer(kTimerService, 1000, nullptr);
   return 0;
 }
 
+void CQuickReportPaneWnd::FollowService() {
+  if (!m_pReport || !m_pReport->GetSafeHwnd()) return;
+  CString tsid;
+  const BOOL connected = ActiveService(&tsid);
+  if (tsid == m_strTsid && connected == m_bConnected) return;
+  m_strTsid = tsid;
+  m_bConnected = connected;
+  if (!tsid.IsEmpty()) m_pReport->OnServiceChanged(tsid, connected);
+  // A changed service starts from the report type's market again.
+  m_nAppliedLayout = -1;
+  ApplyReportType();
+}
+
+void CQuickReportPaneWnd::OnTimer(UINT_PTR id) {
+  if (id == kTimerService) FollowService();
+}
+
 void CQuickReportPaneWnd::OnDestroy() {
+  KillTimer(kTimerService);
   if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->DestroyWindow();
   CModePaneBase::OnDestroy();
 }

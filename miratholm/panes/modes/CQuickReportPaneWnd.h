@@ -24,6 +24,7 @@ class CQuickReportPaneWnd : public CModePaneBase {
   static constexpr int kMode = 15;
   static constexpr UINT kCmdSyncTradeBar = 25520;
   static constexpr UINT kMsgLinkedSymbol = 0x60d, kMsgDealType = 0x5e2;
+  static constexpr UINT_PTR kTimerService = 9250;
 
   CQuickReportPaneWnd();
   ~CQuickReportPaneWnd() override;
@@ -50,6 +51,7 @@ class CQuickReportPaneWnd : public CModePaneBase {
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnSyncTradeBar();
   afx_msg LRESULT OnLinkedSymbol(WPARAM, LPARAM);
@@ -59,9 +61,13 @@ class CQuickReportPaneWnd : public CModePaneBase {
  private:
   // Gives the report the market and grids of the settings' report type.
   void ApplyReportType();
+  // Hands the report the active trade service when it or its login changed.
+  void FollowService();
 
   int m_nLinked = 0;
   int m_nAppliedLayout = -1;
+  CString m_strTsid;
+  BOOL m_bConnected = FALSE;
   CTradeReportModeData m_reportData;
   std::unique_ptr<CTradeReportPane> m_pReport;
 };

@@ -1,6 +1,7 @@
 // The quick-report pane against the brokerage double: the active service's account shows its
-// day's orders with the newest marked, a fill and an order and their push bring both in, a working order is cancelled
-// from its row at the brokerage, and the report type chooses the market and the fills grid.
+// day's orders with the newest marked, a fill and an order and their push bring both in, a
+// working order is cancelled from its row at the brokerage, the report type chooses the market
+// and the fills grid, and the report follows the trade login.
 #include "miratholm/panes/modes/CQuickReportPaneWnd.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,17 @@ TEST_F(QuickReportPaneTest, TheReportTypeChoosesTheMarketAndTheFillsGrid) {
     EXPECT_EQ(c->GetLayoutStyle()->ShowsFills(), k.fills) << k.layout;
     ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
   }
+  // The report follows the trade login: logged out it lists no account, logged in again it does.
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  ASSERT_FALSE(c->GetAccounts().empty());
+  for (int state : {0, 2}) {
+    ts->SetState(state);
+    quick->SendMessage(WM_TIMER, CQuickReportPaneWnd::kTimerService, 0);
+    EXPECT_EQ(c->GetAccounts().empty(), state == 0) << state;
+  }
+  ts->Release();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 
 }  // namespace
