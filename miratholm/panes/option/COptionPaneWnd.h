@@ -50,12 +50,13 @@ class COptionPaneWnd : public CPaneWnd {
   static constexpr UINT kIdGroupSelector = 1242;
   static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155, kCmdShowSpread = 9156;
   // The strategy window of the pane's chain, offered in the context menu once its opener is set.
-  static constexpr UINT kCmdStrategy = 9157;
+  // The strategy window (an id of our own: 9157 is the columns' fit).
+  static constexpr UINT kCmdStrategy = 9170;
   static void SetStrategyOpener(void (*opener)(COptionPaneWnd* pane));
   // The spread view's controls: calls, puts, bull, bear; the strike distance.
   static constexpr UINT kIdSpreadCall = 1106, kIdSpreadPut = 1107, kIdSpreadBull = 1108, kIdSpreadBear = 1109;
   static constexpr UINT kIdSpreadGap = 1247;
-  static constexpr UINT kIdScrollBar = 1250;
+  static constexpr UINT kIdScrollBar = 9165;
   // Once a second: ends the highlights of changed spread cells.
   static constexpr UINT kFlashTimer = 9161;
 
