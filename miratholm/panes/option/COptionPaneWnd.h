@@ -49,8 +49,8 @@ class COptionPaneWnd : public CPaneWnd {
   static constexpr UINT kCmdExport = 8034, kCmdExportActive = 8035;
   static constexpr UINT kIdGroupSelector = 1242;
   static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155, kCmdShowSpread = 9156;
-  // The strategy window of the pane's chain, offered in the context menu once its opener is set.
-  // The strategy window (an id of our own: 9157 is the columns' fit).
+  // The strategy window of the pane's chain, offered in the context menu once its opener is set
+  // (an id of our own: 9157 is the columns' fit).
   static constexpr UINT kCmdStrategy = 9170;
   static void SetStrategyOpener(void (*opener)(COptionPaneWnd* pane));
   // The spread view's controls: calls, puts, bull, bear; the strike distance.
