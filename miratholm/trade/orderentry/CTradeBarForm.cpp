@@ -1,5 +1,6 @@
 #include "miratholm/trade/orderentry/CTradeBarForm.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -8,6 +9,32 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 
 IMPLEMENT_DYNAMIC(CTradeBarForm, CWnd)
+
+BOOL CTradeBarForm::CreateFormWindow(CWnd* pParent, const CRect& rc) {
+  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  return CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, rc, pParent, 0);
+}
+
+void CTradeBarForm::UseDialogFont() {
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
+    for (HWND h = ::GetWindow(GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+      ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), FALSE);
+}
+
+void CTradeBarForm::FieldFlow::Place(CWnd& w, int width, int height) {
+  if (m_x > kGap && m_x + width > m_cx - kGap) {
+    m_x = kGap;
+    m_y += kRow + kGap;
+  }
+  w.MoveWindow(m_x, m_y, width, height);
+  m_x += width + kGap;
+}
+
+void CTradeBarForm::FieldFlow::PlaceLines(CWnd& quote, CWnd& status) {
+  const int y = m_y + kRow + kGap;
+  quote.MoveWindow(kGap, y + 2, std::max(10, m_cx / 2 - kGap), kRow - 4);
+  status.MoveWindow(m_cx / 2, y + 2, std::max(10, m_cx / 2 - kGap), kRow - 4);
+}
 
 CString CTradeBarForm::SelectedAccount() const {
   CString s;

@@ -61,6 +61,24 @@ class CTradeBarForm : public CWnd {
     return picker.get();
   }
 
+  // Lays the fields out left to right, onto the next row where the form is narrow, and the
+  // quote and status lines side by side under them.
+  class FieldFlow {
+   public:
+    static constexpr int kRow = 22, kGap = 4;
+    explicit FieldFlow(int cx) : m_cx(cx) {}
+    void Place(CWnd& w, int width, int height = kRow);
+    void PlaceLines(CWnd& quote, CWnd& status);
+
+   private:
+    int m_cx, m_x = kGap, m_y = kGap;
+  };
+
+  // The form's own window in the bar.
+  BOOL CreateFormWindow(CWnd* pParent, const CRect& rc);
+  // Every field in the dialog font.
+  void UseDialogFont();
+
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSend() { Send(); }
 

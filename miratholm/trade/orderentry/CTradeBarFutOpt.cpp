@@ -16,7 +16,7 @@ IMPLEMENT_DYNAMIC(CTradeBarFutOpt, CTradeBarForm)
 
 namespace {
 
-constexpr int kRow = 22, kGap = 4;
+constexpr int kRow = 22;  // a field row's height, as the form base lays them out
 // The offsets the combo offers, in its order: new, close, day trade.
 constexpr int kOffsets[3] = {0, 1, 3};
 
@@ -40,8 +40,7 @@ CTradeBarFutOpt::~CTradeBarFutOpt() {
 COpenInterestDlg* CTradeBarFutOpt::OpenPositions() { return OpenPicker(m_picker); }
 
 BOOL CTradeBarFutOpt::Create(CWnd* pParent, const CRect& rc) {
-  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  if (!CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, rc, pParent, 0)) return FALSE;
+  if (!CreateFormWindow(pParent, rc)) return FALSE;
   const DWORD child = WS_CHILD | WS_VISIBLE;
   const CRect r(0, 0, 10, 10);
   const UINT labels[6] = {kStrFieldAccount, kStrFieldSymbol, kStrFieldPrice, kStrFieldQuantity, kStrFieldOffset, kStrFieldCond};
@@ -62,9 +61,7 @@ BOOL CTradeBarFutOpt::Create(CWnd* pParent, const CRect& rc) {
             m_status.Create("", child | SS_LEFT, r, this, kIdStatus);
   for (int i = 0; ok && i < 6; ++i) ok = m_labels[i].Create(OrderEntryString(labels[i]), child | SS_RIGHT, r, this, 0xFFFF);
   if (!ok) return FALSE;
-  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)))
-    for (HWND h = ::GetWindow(GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
-      ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), FALSE);
+  UseDialogFont();
   m_product.AddString(OrderEntryString(kStrFutures));
   m_product.AddString(OrderEntryString(kStrOptions));
   m_product.SetCurSel(0);
@@ -87,15 +84,8 @@ BOOL CTradeBarFutOpt::Create(CWnd* pParent, const CRect& rc) {
 
 void CTradeBarFutOpt::Layout(int cx) {
   if (m_send.GetSafeHwnd() == nullptr) return;
-  int x = kGap, y = kGap;
-  auto place = [&](CWnd& w, int width, int height = kRow) {
-    if (x > kGap && x + width > cx - kGap) {
-      x = kGap;
-      y += kRow + kGap;
-    }
-    w.MoveWindow(x, y, width, height);
-    x += width + kGap;
-  };
+  FieldFlow flow(cx);
+  auto place = [&](CWnd& w, int width, int height = kRow) { flow.Place(w, width, height); };
   auto label = [&](int i, int width) { place(m_labels[i], width, kRow - 4); };
   label(0, 28);
   place(m_account, 110, 160);
@@ -116,9 +106,7 @@ void CTradeBarFutOpt::Layout(int cx) {
   place(m_cond, 52, 100);
   place(m_send, 56);
   place(m_positions, 56);
-  y += kRow + kGap;
-  m_quote.MoveWindow(kGap, y + 2, std::max(10, cx / 2 - kGap), kRow - 4);
-  m_status.MoveWindow(cx / 2, y + 2, std::max(10, cx / 2 - kGap), kRow - 4);
+  flow.PlaceLines(m_quote, m_status);
 }
 
 void CTradeBarFutOpt::OnSize(UINT nType, int cx, int cy) {
