@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/reports/CReportOIView.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
 
@@ -199,9 +200,39 @@ void CReportMatchView::SaveLayout() {
                           ReplaceLayoutSection(stored, BuildLayoutSection(LayoutName(), ColumnKeys(), layout), LayoutName()));
 }
 
+BOOL CReportMatchView::ToggleColumn(int nItem) {
+  CXTPReportColumn* col = m_grid.GetSafeHwnd() != nullptr ? m_grid.GetColumns()->Find(nItem) : nullptr;
+  if (col == nullptr) return FALSE;
+  if (col->IsVisible()) {
+    int shown = 0;
+    for (int i = 0; i < m_grid.GetColumns()->GetCount(); ++i) shown += m_grid.GetColumns()->GetAt(i)->IsVisible() ? 1 : 0;
+    if (shown <= 1) return FALSE;
+  }
+  col->SetVisible(!col->IsVisible());
+  SaveLayout();
+  m_grid.Populate();
+  if (m_nPage == 4 || m_nPage == 5) m_grid.ExpandAll();
+  return TRUE;
+}
+
 BOOL CReportMatchView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr != nullptr && hdr->idFrom == kFillReportGridId && hdr->code == XTP_NM_REPORT_SORTORDERCHANGED) SaveLayout();
+  // A right click on the header: the column menu, a checked item a shown column.
+  if (hdr != nullptr && hdr->idFrom == kFillReportGridId && hdr->code == XTP_NM_REPORT_HEADER_RCLICK) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    CMenu menu;
+    if (menu.CreatePopupMenu()) {
+      for (int i = 0; i < kColumnCount; ++i)
+        if (CXTPReportColumn* col = m_grid.GetColumns()->Find(i))
+          menu.AppendMenu(MF_STRING | (col->IsVisible() ? MF_CHECKED : 0), static_cast<UINT_PTR>(i + 1), col->GetCaption());
+      const int chosen = static_cast<int>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, nm->pt.x, nm->pt.y, this));
+      menu.DestroyMenu();
+      if (chosen > 0) ToggleColumn(chosen - 1);
+    }
+    *pResult = 1;
+    return TRUE;
+  }
   return CViewTitleBase::OnNotify(wParam, lParam, pResult);
 }
 

@@ -47,6 +47,9 @@ class CReportMatchView : public CViewTitleBase {
   static const std::vector<CString>& ColumnKeys();
   // Stores the grid's visible columns and sort for the page.
   void SaveLayout();
+  // Shows or hides the column of the item index and stores the page's layout; the last
+  // visible column stays. FALSE when nothing changed.
+  BOOL ToggleColumn(int nItem);
   // The rectangles of the strips (client coordinates).
   CRect GetTitleLineRect() const { return m_rcTitle; }
   CRect GetSummaryRect() const { return m_rcSummary; }

@@ -280,6 +280,16 @@ TEST_F(FillReportWindow, ReportsTheDaysStockFillsOnEveryPageWithTheBooksTotals) 
   ASSERT_EQ(order->GetCount(), 1);
   EXPECT_EQ(order->GetAt(0)->GetItemIndex(), 6);
   EXPECT_FALSE(order->GetAt(0)->IsSortedIncreasing());
+
+  // A column hidden from the column menu stays hidden on the page's next report; the last
+  // visible column cannot be hidden.
+  ASSERT_TRUE(third->ToggleColumn(4));
+  EXPECT_FALSE(MakeView()->GetGrid().GetColumns()->Find(4)->IsVisible());
+  CXTPReportColumns* cols = third->GetGrid().GetColumns();
+  for (int i = 0; i < cols->GetCount(); ++i)
+    if (cols->GetAt(i)->IsVisible() && i != 9) third->ToggleColumn(cols->GetAt(i)->GetItemIndex());
+  EXPECT_TRUE(cols->Find(9)->IsVisible());
+  EXPECT_FALSE(third->ToggleColumn(9));
 }
 
 TEST_F(FillReportWindow, ReportsAFuturesAccountsFills) {
