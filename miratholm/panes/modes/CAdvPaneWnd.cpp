@@ -555,15 +555,7 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
 void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b,
                             int points, double lo, double hi, bool byTime) {
   if (rc.right - rc.left <= 5 || rc.bottom - rc.top <= 5) return;
-  dc->FillSolidRect(&rc, Color(kColChart));
-  CPen frame(PS_SOLID, 1, Color(kColFrame));
-  CPen* old = dc->SelectObject(&frame);
-  dc->MoveTo(rc.left, rc.top);
-  dc->LineTo(rc.right - 1, rc.top);
-  dc->LineTo(rc.right - 1, rc.bottom - 1);
-  dc->LineTo(rc.left, rc.bottom - 1);
-  dc->LineTo(rc.left, rc.top);
-  dc->SelectObject(old);
+  DrawPlotFrame(dc, rc);
   if (rc.right - rc.left <= 19 || rc.bottom - rc.top <= 9 || !(hi > lo)) return;
   // The value range's ends and middle label the right side.
   dc->SetTextColor(Color(kColAxis));
@@ -597,7 +589,7 @@ void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& 
     return rc.left + 1 + static_cast<int>(static_cast<long long>(i) * (rc.right - rc.left - 4) / window);
   };
   CPen lineA(PS_SOLID, width, Color(kColA));
-  old = dc->SelectObject(&lineA);
+  CPen* old = dc->SelectObject(&lineA);
   bool moved = false;
   for (int i = 0; i < points; ++i) {
     const double v = At(a, i);

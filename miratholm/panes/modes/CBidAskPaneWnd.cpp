@@ -223,15 +223,7 @@ void CBidAskPaneWnd::Draw(CDC* dc) {
     // The chart draws the ratio column of its kind: 9 volume, 10 count, 11 the third statistic.
     const int column = 9 + std::clamp(md->GetType() - 1, 0, 2) % 3;
     RECT plot = {chart.left + 4, chart.top + 4, chart.right - 56, chart.bottom - 4};
-    dc->FillSolidRect(&plot, Color(kColChart));
-    CPen frame(PS_SOLID, 1, Color(kColFrame));
-    CPen* old = dc->SelectObject(&frame);
-    dc->MoveTo(plot.left, plot.top);
-    dc->LineTo(plot.right - 1, plot.top);
-    dc->LineTo(plot.right - 1, plot.bottom - 1);
-    dc->LineTo(plot.left, plot.bottom - 1);
-    dc->LineTo(plot.left, plot.top);
-    dc->SelectObject(old);
+    DrawPlotFrame(dc, plot);
     int lo = INT32_MAX, hi = INT32_MIN;
     for (int i = 0; i < n; ++i) {
       const int v = m_rows.Value(i, column);
@@ -248,7 +240,7 @@ void CBidAskPaneWnd::Draw(CDC* dc) {
         dc->DrawText(ValueText(v, true), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
       CPen line(PS_SOLID, std::max(md->GetLineWidth(), 1), Color(kColLine));
-      old = dc->SelectObject(&line);
+      CPen* old = dc->SelectObject(&line);
       bool moved = false;
       for (int i = 0; i < n; ++i) {
         const int v = m_rows.Value(i, column);

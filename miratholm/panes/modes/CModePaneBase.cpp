@@ -225,3 +225,15 @@ bool CModePaneBase::DataNotifyConcerns(WPARAM kind, LPARAM data, CStockKey* key,
   }
   return false;
 }
+
+void CModePaneBase::DrawPlotFrame(CDC* dc, const RECT& rc) {
+  dc->FillSolidRect(&rc, Color(41));
+  CPen frame(PS_SOLID, 1, Color(70));
+  CPen* old = dc->SelectObject(&frame);
+  dc->MoveTo(rc.left, rc.top);
+  dc->LineTo(rc.right - 1, rc.top);
+  dc->LineTo(rc.right - 1, rc.bottom - 1);
+  dc->LineTo(rc.left, rc.bottom - 1);
+  dc->LineTo(rc.left, rc.top);
+  dc->SelectObject(old);
+}

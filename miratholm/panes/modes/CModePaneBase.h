@@ -80,6 +80,8 @@ class CModePaneBase : public CPaneWnd {
   virtual void OnRefreshData() {}
   virtual CMemDCCache* MemDCCache() { return nullptr; }
   void NoteDataRepaint() { ++m_nDataRepaints; }
+  // A chart's plot: filled in the scheme's chart colour (41) and framed in its frame colour (70).
+  void DrawPlotFrame(CDC* dc, const RECT& rc);
   // Whether a quote data notification concerns the key's data of one of the series: its record
   // names the key (its id or read id), and it is a whole refresh (kind 3), a tick list that
   // names one of them or names none (4, 5), or a tick of one of them (6).
