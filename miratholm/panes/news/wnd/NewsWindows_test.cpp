@@ -11,22 +11,16 @@
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "miratholm/panes/news/wnd/NewsBar.h"
+#include "miratholm/panes/news/NewsTestMarket.h"
 #include "miratholm/panes/news/wnd/NewsPane.h"
 #include "miratholm/quote/PaneTestRig.h"
 
 namespace {
 
+// The market's headlines are of one day.
 QuoteNews News(int id, int time, const char* provider, const char* category, const char* title,
                const char* symbols = "") {
-  QuoteNews n;
-  n.id = id;
-  n.date = 20260601;
-  n.time = time;
-  n.provider = provider;
-  n.category = category;
-  n.title = title;
-  n.symbols = symbols;
-  return n;
+  return newstest::News(id, 20260601, time, provider, category, title, symbols);
 }
 
 std::vector<std::string> Titles(const CNewsHeadlineList* list) {
