@@ -16,6 +16,7 @@
 #include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/settings/sheets/CSysparamDlg.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
+#include "miratholm/layout/wizard/CWizardPropertySheet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/MgrAlert.h"
 
@@ -103,6 +104,7 @@ BOOL GetFrameActivePageLink(CMainFrame* frame, CString& title, CString& url, CSt
 void InstallSettingsHosts(BOOL editSystemPage) {
   g_quickReportHost.m_bEditSystemPage = editSystemPage;
   SetSysparamHost(&g_sysparamHost);
+  InstallPaneWizard();
   SetQuickReportHost(&g_quickReportHost);
   SetSettingsReloadHooks({[] {
                             CFrameMgr* fm = GetFrameMgr();

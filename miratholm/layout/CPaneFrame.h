@@ -173,6 +173,8 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   afx_msg void OnRotateNext();
   afx_msg void OnSwitchMode(UINT id);
   afx_msg void OnSetUpMode(UINT id);
+  afx_msg void OnModeWizard();
+  BOOL RunModeWizard(int mode);
   afx_msg void OnUpdateSwitchMode(CCmdUI* cmd);
   afx_msg void OnAddTab();
   afx_msg void OnUpdateAddTab(CCmdUI* cmd);

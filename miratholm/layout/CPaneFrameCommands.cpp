@@ -13,6 +13,7 @@
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/LayoutDialogs.h"
 #include "miratholm/layout/PageViewHost.h"
+#include "miratholm/layout/PaneWizardHook.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CEdit.h"
@@ -40,10 +41,53 @@ BOOL CPaneFrame::IsEditable() const {
 
 void CPaneFrame::OnSwitchMode(UINT id) { SwitchMode(static_cast<int>(id) - 6150); }
 
-// The set-up of a mode from the pane's menu: without the set-up wizard the tab takes the mode
-// with its settings as they stand (or the mode's defaults).
+// The settings wizard for the active tab: mode 0 opens on the mode page with the tab's own
+// settings of its current mode; a mode opens on that mode's first page with its defaults. On
+// Finish the tab's object of the chosen mode takes the result and the tab shows that mode
+// afresh; Cancel changes nothing. FALSE when no wizard is installed.
+BOOL CPaneFrame::RunModeWizard(int mode) {
+  const PaneWizardRunner& run = GetPaneWizardRunner();
+  CPaneModeSet* set = GetActiveModeSet();
+  CPageDocData* model = GetPageDocData();
+  if (!run || set == nullptr) return FALSE;
+  if (model == nullptr || model->System || model->Lock) return TRUE;
+  PaneWizardRequest request;
+  request.parent = this;
+  request.pane = GetActivePane();
+  request.mode = mode != 0 ? mode : set->GetMode();
+  request.current = mode != 0 ? nullptr : set->GetModeData(request.mode);
+  request.atSettings = mode != 0;
+  PaneWizardResult result = run(request);
+  if (result.mode < 1 || result.mode > 16 || !result.data) return TRUE;
+  set = GetActiveModeSet();  // the wizard ran modally: the tab may be gone
+  if (set == nullptr) return TRUE;
+  result.data->Validate();
+  result.data->SetInitialized(1);
+  if (CModeData* own = set->GetModeData(result.mode)) {
+    own->CopyFrom(result.data.get());
+  } else {
+    set->AddModeData(result.data.release(), result.mode);
+  }
+  // The pane of the mode is made afresh (the same mode too) on the settings as the user left
+  // them: the tab's linked symbol goes in only where they name none.
+  CString linked;
+  CModeData* previous = set->GetActiveModeData();
+  const BOOL hasLinked = previous && previous->GetLinkSymbol(&linked);
+  CModeData* chosen = set->GetModeData(result.mode);
+  CString own;
+  if (chosen && hasLinked && !chosen->GetSymbolID(&own)) chosen->SetSymbolID(linked, FALSE, FALSE);
+  set->SetMode(0);
+  SwitchMode(result.mode);
+  return TRUE;
+}
+
+void CPaneFrame::OnModeWizard() { RunModeWizard(0); }
+
+// The set-up of a mode from the pane's menu: through the wizard where the program has one, else
+// the tab takes the mode with its settings as they stand (or the mode's defaults).
 void CPaneFrame::OnSetUpMode(UINT id) {
   const int mode = static_cast<int>(id) - 8475;
+  if (RunModeWizard(mode)) return;
   CPaneModeSet* set = GetActiveModeSet();
   if (set == nullptr) return;
   if (CModeData* data = set->GetModeData(mode)) {

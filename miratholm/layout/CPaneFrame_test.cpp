@@ -4,6 +4,7 @@
 
 #include "miratholm/layout/CPageListSync.h"
 #include "miratholm/layout/PageTestFixture.h"
+#include "miratholm/layout/PaneWizardHook.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -26,6 +27,13 @@ class CSymbolData : public CModeData {
     return TRUE;
   }
   BOOL IsSymbolLocked() override { return locked; }
+  void CopyFrom(const CModeData* other) override {
+    CopyBaseFrom(other);
+    if (const auto* d = dynamic_cast<const CSymbolData*>(other)) {
+      symbol = d->symbol;
+      locked = d->locked;
+    }
+  }
 };
 IMPLEMENT_DYNCREATE(CSymbolData, CModeData)
 
@@ -239,6 +247,68 @@ TEST_F(Frames, SwitchingModesKeepsEachModesSettingsAndMakesPanesOfTheMode) {
   model.Lock = TRUE;
   view.SendMessage(WM_COMMAND, 6154, 0);
   EXPECT_EQ(set->GetMode(), 1);
+}
+
+// The set-up command asks the wizard with the tab's own settings of its mode, a mode command asks
+// it for that mode's first page; Finish stores the result into the tab and shows the mode afresh,
+// Cancel leaves the tab as it was.
+TEST_F(Frames, TheSetUpCommandsStoreWhatTheWizardFinishesWith) {
+  CPageData* page = AddPage("One", {1, 1, 1, 1});
+  page->GetActiveTabSet(0)->AddNewModeData(1);
+  Open();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  CPaneModeSet* set = frame->GetActiveModeSet();
+  auto* tick = dynamic_cast<CSymbolData*>(set->GetModeData(1));
+  ASSERT_NE(tick, nullptr);
+  tick->symbol = "2330";
+  std::vector<PaneWizardRequest> asked;
+  int finishMode = 0;  // 0: the user cancels
+  const char* finishSymbol = "";
+  SetPaneWizardRunner([&](const PaneWizardRequest& r) {
+    asked.push_back(r);
+    PaneWizardResult result;
+    if (finishMode == 0) return result;
+    auto* data = new CSymbolData;
+    data->symbol = finishSymbol;
+    result.mode = finishMode;
+    result.data.reset(data);
+    return result;
+  });
+  struct Case {
+    UINT command;
+    int finishMode;
+    const char* finishSymbol;
+    int askedMode;
+    bool current, atSettings;
+    int modeAfter;
+    const char* symbolAfter;
+  } cases[] = {
+      {6102, 0, "", 1, true, false, 1, "2330"},  // cancelled: nothing changes
+      {8479, 0, "", 4, false, true, 1, "2330"},
+      {6102, 1, "2317", 1, true, false, 1, "2317"},  // the same mode: its own object takes the result
+      {8479, 4, "1101", 4, false, true, 4, "1101"},  // the wizard's symbol, not the tab's linked one
+      {8476, 1, "", 1, false, true, 1, "1101"},      // none chosen: the linked one goes in
+
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    asked.clear();
+    finishMode = c.finishMode;
+    finishSymbol = c.finishSymbol;
+    CPaneWnd* before = frame->GetActivePane();
+    view.SendMessage(WM_COMMAND, c.command, 0);
+    Pump();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(c.askedMode, asked[0].mode);
+    EXPECT_EQ(c.current, asked[0].current == set->GetModeData(c.askedMode) && asked[0].current != nullptr);
+    EXPECT_EQ(c.atSettings, asked[0].atSettings);
+    EXPECT_EQ(c.modeAfter, set->GetMode());
+    EXPECT_EQ(CString(c.symbolAfter), SymbolOf(set));
+    EXPECT_EQ(c.finishMode != 0, frame->GetActivePane() != before) << "a finished wizard shows the pane afresh";
+  }
+  EXPECT_EQ(set->GetModeData(1), tick) << "the tab's own object took the result";
+  EXPECT_TRUE(set->GetModeData(4)->IsInitialized());
+  SetPaneWizardRunner(nullptr);
 }
 
 TEST_F(Frames, TabsAreAddedClosedAndNamedUniquely) {

@@ -1,0 +1,190 @@
+// The pane settings wizard on its own: the mode page, the chosen mode's own settings pages, Back,
+// Next, Finish and Cancel from every page, and the result against the mode's settings sheet given
+// the same input.
+#include "miratholm/layout/wizard/CWizardPropertySheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "miratholm/layout/settings/ModeDataTestKit.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
+#include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
+
+namespace {
+
+using Wizard = TStepSheet<CWizardPropertySheet>;
+constexpr int kUser = 13;
+
+class WizardTest : public ModeSheetTest {
+ protected:
+  void SetUp() override {
+    ModeSheetTest::SetUp();
+    defaults_.modes[kUser] = &userDefault_;
+    userDefault_.SetLinkAddr("https://default.example/");
+  }
+  static CWnd* ModeButton(Wizard* w, int mode) {
+    return w->m_pageMode.GetDlgItem(CWizardModePage::kFirstModeButton + mode);
+  }
+  static CUserGeneralPage* UserPage(Wizard* w) { return dynamic_cast<CUserGeneralPage*>(w->GetActivePage()); }
+  CUserPaneModeData userDefault_;
+};
+
+TEST_F(WizardTest, ModePageLeadsToTheModesOwnPagesAndFinishGivesWhatTheSheetGives) {
+  // The user's input, given once to the wizard and once to the mode's own sheet.
+  auto edit = [](CUserGeneralPage* page) {
+    ASSERT_NE(nullptr, page);
+    Wizard::Toggle(page, 1181);
+    page->m_edAddr.SetWindowText("https://example.com/q?a=1");
+  };
+  Wizard wizard(&owner_, nullptr, 0, nullptr, false);
+  wizard.steps.push_back([&](Wizard* w) {
+    EXPECT_EQ(0, w->GetActiveIndex());
+    EXPECT_EQ(1, w->GetPageCount());
+    CString text;
+    ModeButton(w, kUser)->GetWindowText(text);
+    EXPECT_FALSE(text.IsEmpty());
+    Shot(w, "wizard_mode_page.png");
+    w->m_pageMode.CheckMode(kUser);
+    w->Press(ID_WIZNEXT);
+  });
+  wizard.steps.push_back([&](Wizard* w) {
+    EXPECT_EQ(1, w->GetActiveIndex());
+    EXPECT_EQ(kUser, w->GetChosenMode());
+    CString text;
+    UserPage(w)->m_edAddr.GetWindowText(text);
+    EXPECT_STREQ("https://default.example/", text);  // the mode's defaults
+    Shot(w, "wizard_user_page.png");
+    edit(UserPage(w));
+    w->Press(ID_WIZFINISH);
+  });
+  ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());
+  std::unique_ptr<CModeData> result = wizard.TakeResult();
+  auto* fromWizard = dynamic_cast<CUserPaneModeData*>(result.get());
+  ASSERT_NE(nullptr, fromWizard);
+
+  TStepSheet<CUserModePropertySheet> sheet(&owner_);
+  sheet.m_data.CopyFrom(&userDefault_);
+  sheet.m_data.ResetToDefaults();
+  sheet.steps.push_back([&](auto* s) {
+    edit(&s->m_page);
+    s->Press(IDOK);
+  });
+  ASSERT_EQ(IDOK, sheet.DoModal());
+  EXPECT_STREQ(sheet.m_data.GetLinkAddr(), fromWizard->GetLinkAddr());
+  EXPECT_EQ(sheet.m_data.GetShowScroll(), fromWizard->GetShowScroll());
+  EXPECT_STREQ("https://example.com/q?a=1", fromWizard->GetLinkAddr());
+}
+
+// Cancel from the mode page and from the settings page (after changes) leaves the pane's object
+// as it was; the wizard opened for the pane's mode shows the pane's own settings.
+TEST_F(WizardTest, CancelAtEveryPageLeavesThePaneAlone) {
+  CUserPaneModeData pane;
+  pane.SetLinkAddr("https://pane.example/");
+  pane.SetShowScroll(1);
+  for (int cancelAt : {0, 1}) {
+    SCOPED_TRACE(cancelAt);
+    Wizard wizard(&owner_, nullptr, kUser, &pane, cancelAt == 1);
+    wizard.steps.push_back([&](Wizard* w) {
+      if (cancelAt == 0) {
+        EXPECT_EQ(0, w->GetActiveIndex());
+        EXPECT_EQ(BST_CHECKED, static_cast<CButton*>(ModeButton(w, kUser))->GetCheck());
+        w->Press(ID_WIZNEXT);
+      }
+    });
+    wizard.steps.push_back([&](Wizard* w) {
+      ASSERT_EQ(1, w->GetActiveIndex());
+      CString text;
+      UserPage(w)->m_edAddr.GetWindowText(text);
+      EXPECT_STREQ("https://pane.example/", text);
+      Wizard::Toggle(UserPage(w), 1181);
+      UserPage(w)->m_edAddr.SetWindowText("changed");
+      if (cancelAt == 0) {
+        w->Press(ID_WIZBACK);
+      } else {
+        w->Press(IDCANCEL);
+      }
+    });
+    wizard.steps.push_back([&](Wizard* w) {
+      EXPECT_EQ(0, w->GetActiveIndex());
+      w->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, wizard.DoModal());
+    EXPECT_STREQ("https://pane.example/", pane.GetLinkAddr());
+    EXPECT_EQ(1, pane.GetShowScroll());
+  }
+}
+
+// Finish or Next with no mode chosen is refused with a word to the user; choosing another mode
+// gives that mode's pages in place of the former ones.
+TEST_F(WizardTest, NoModeRefusedAndAnotherModeReplacesThePages) {
+  CMessageRecorder messages;
+  ICommonHost* previous = GetCommonHost();
+  SetCommonHost(&messages);
+  Wizard wizard(&owner_, nullptr, 0, nullptr, false);
+  wizard.steps.push_back([&](Wizard* w) {
+    w->Press(ID_WIZNEXT);
+    EXPECT_EQ(0, w->GetActiveIndex());
+    w->Press(ID_WIZFINISH);
+    EXPECT_EQ("43500 43500 ", messages.Take());
+    ASSERT_TRUE(w->ChooseMode(kUser));
+    EXPECT_EQ(2, w->GetPageCount());
+    ASSERT_TRUE(w->ChooseMode(12));
+    EXPECT_EQ(12, w->GetChosenMode());
+    EXPECT_EQ(nullptr, dynamic_cast<CUserGeneralPage*>(w->GetPage(1)));
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+  SetCommonHost(previous);
+}
+
+// Every mode: the wizard opened on the pane's own object walks all of the mode's pages (each one
+// shown and committed on Finish) and gives back the same settings; Cancel at any page leaves the
+// pane's object as it was.
+TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
+  CMessageRecorder messages;
+  ICommonHost* previous = GetCommonHost();
+  SetCommonHost(&messages);
+  for (int mode = 1; mode <= 16; ++mode) {
+    SCOPED_TRACE(mode);
+    std::unique_ptr<CModePropertySheet> own = CreateWizardModeSheet(mode, nullptr);
+    ASSERT_NE(nullptr, own);
+    std::unique_ptr<CModeData> pane(dynamic_cast<CModeData*>(own->GetWorkingCopy()->GetRuntimeClass()->CreateObject()));
+    ASSERT_NE(nullptr, pane);
+    pane->Validate();
+    pane->SetInitialized(1);
+    const CString before = SaveModeXml(*pane);
+    const int pages = own->GetPageCount();
+    own.reset();
+    ASSERT_GE(pages, 1);
+    for (int cancelAt = 1; cancelAt <= pages + 1; ++cancelAt) {
+      SCOPED_TRACE(cancelAt);
+      const bool finish = cancelAt == pages + 1;
+      Wizard wizard(&owner_, nullptr, mode, pane.get(), true);
+      std::function<void(Wizard*)> walk = [&](Wizard* w) {
+        const int at = w->GetActiveIndex();
+        if (!finish && at == cancelAt) {
+          w->Press(IDCANCEL);
+        } else if (at + 1 < w->GetPageCount()) {
+          w->Press(ID_WIZNEXT);
+          ASSERT_EQ(at + 1, w->GetActiveIndex()) << messages.Take();
+          w->steps.push_back(walk);
+        } else {
+          w->Press(ID_WIZFINISH);
+        }
+      };
+      wizard.steps.push_back(walk);
+      ASSERT_EQ(finish ? ID_WIZFINISH : IDCANCEL, wizard.DoModal()) << messages.Take();
+      EXPECT_EQ(pages + 1, wizard.GetPageCount());
+      if (finish) {
+        std::unique_ptr<CModeData> result = wizard.TakeResult();
+        ASSERT_NE(nullptr, result);
+        EXPECT_STREQ(before, SaveModeXml(*result));
+      }
+      EXPECT_STREQ(before, SaveModeXml(*pane));
+    }
+  }
+  SetCommonHost(previous);
+}
+
+}  // namespace
