@@ -288,7 +288,6 @@ TEST_F(Frames, TheSetUpCommandsStoreWhatTheWizardFinishesWith) {
       {6102, 1, "2317", 1, true, false, 1, "2317"},  // the same mode: its own object takes the result
       {8479, 4, "1101", 4, false, true, 4, "1101"},  // the wizard's symbol, not the tab's linked one
       {8476, 1, "", 1, false, true, 1, "1101"},      // none chosen: the linked one goes in
-
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -154,7 +154,17 @@ BOOL CWizardPropertySheet::FinishWizard() {
       return FALSE;
     }
   }
-  return CommitPages();
+  // As the mode's own sheet does on OK, for every settings page that was shown, in order.
+  for (int i = 1; i < GetPageCount(); ++i) {
+    auto* page = DYNAMIC_DOWNCAST(CModePropertyPage, GetPage(i));
+    if (!page || !page->GetSafeHwnd()) continue;
+    if (!page->ApplyPage()) {
+      if (GetActivePage() != page) SetActivePage(page);
+      UpdateButtons();
+      return FALSE;
+    }
+  }
+  return TRUE;
 }
 
 std::unique_ptr<CModeData> CWizardPropertySheet::TakeResult() const {

@@ -60,8 +60,8 @@ class CWizardPropertySheet : public CModePropertySheet {
   // settings object (the pane's own object when it is the mode the wizard was opened on). FALSE
   // when the mode has no settings sheet.
   BOOL ChooseMode(int mode);
-  // Finish: every shown settings page committed in order; FALSE (the refusing page in front)
-  // keeps the wizard open.
+  // Finish: every shown settings page committed and applied in order, as the mode's own sheet
+  // does on OK; FALSE (the refusing page in front) keeps the wizard open.
   BOOL FinishWizard();
   // A copy of the chosen mode's settings for the caller, of the mode's own class.
   std::unique_ptr<CModeData> TakeResult() const;

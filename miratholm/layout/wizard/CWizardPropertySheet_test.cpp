@@ -9,12 +9,65 @@
 
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
+#include "miratholm/layout/settings/sheets/adv/CAdvModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/bar/CBarModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/bidask/CBidAskModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/effect/CEffectModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
+#include "miratholm/layout/settings/sheets/multichart/CMultiChartModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/option/COptionModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/sector/CSectorModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/signal/CSignalModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
+#include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
 
 namespace {
 
 using Wizard = TStepSheet<CWizardPropertySheet>;
 constexpr int kUser = 13;
+
+constexpr const char* kRefused = "refused";
+
+// The mode's own settings sheet on a copy of start, every page shown, then OK: what it wrote, or
+// kRefused when a page kept it open.
+template <class S, class... Args>
+CString RunOwnSheet(CWnd* owner, const CModeData& start, Args... args) {
+  TStepSheet<S> sheet(owner, args...);
+  sheet.m_data.CopyFrom(&start);
+  sheet.steps.push_back([](TStepSheet<S>* s) {
+    for (int i = 1; i < s->GetPageCount(); ++i) s->SetActivePage(i);
+    s->Press(IDOK);
+    s->steps.push_back([](TStepSheet<S>* still) { still->Press(IDCANCEL); });
+  });
+  return sheet.DoModal() == IDOK ? SaveModeXml(sheet.m_data) : CString(kRefused);
+}
+
+CString RunOwnSheet(int mode, CWnd* owner, const CModeData& start) {
+  switch (mode) {
+    case 1: return RunOwnSheet<CTickModePropertySheet>(owner, start);
+    case 2: return RunOwnSheet<CBarModePropertySheet>(owner, start);
+    case 3: return RunOwnSheet<CAdvModePropertySheet>(owner, start);
+    case 4: return RunOwnSheet<CQuoteModePropertySheet>(owner, start);
+    case 5: return RunOwnSheet<VURModePropertySheet>(owner, start);
+    case 6: return RunOwnSheet<COptionModePropertySheet>(owner, start);
+    case 7: return RunOwnSheet<CBidAskModePropertySheet>(owner, start);
+    case 8: return RunOwnSheet<CSignalModePropertySheet>(owner, start);
+    case 9: return RunOwnSheet<CSectorModePropertySheet>(owner, start);
+    case 10: return RunOwnSheet<CKChartPropertySheet>(owner, start, 0);
+    case 11: return RunOwnSheet<CNewsModePropertySheet>(owner, start);
+    case 12: return RunOwnSheet<CMultiChartModePropertySheet>(owner, start);
+    case 13: return RunOwnSheet<CUserModePropertySheet>(owner, start);
+    case 14: return RunOwnSheet<CMatchReportModePropertySheet>(owner, start);
+    case 15: return RunOwnSheet<CQuickReportModePropertySheet>(owner, start);
+    case 16: return RunOwnSheet<CEffectModePropertySheet>(owner, start);
+    default: return "";
+  }
+}
 
 class WizardTest : public ModeSheetTest {
  protected:
@@ -139,8 +192,8 @@ TEST_F(WizardTest, NoModeRefusedAndAnotherModeReplacesThePages) {
 }
 
 // Every mode: the wizard opened on the pane's own object walks all of the mode's pages (each one
-// shown and committed on Finish) and gives back the same settings; Cancel at any page leaves the
-// pane's object as it was.
+// shown and committed on Finish) and gives what the mode's own sheet gives with every page shown;
+// Cancel at any page leaves the pane's object as it was.
 TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
   CMessageRecorder messages;
   ICommonHost* previous = GetCommonHost();
@@ -154,6 +207,7 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
     pane->Validate();
     pane->SetInitialized(1);
     const CString before = SaveModeXml(*pane);
+    const CString bySheet = RunOwnSheet(mode, &owner_, *pane);
     const int pages = own->GetPageCount();
     own.reset();
     ASSERT_GE(pages, 1);
@@ -171,15 +225,21 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
           w->steps.push_back(walk);
         } else {
           w->Press(ID_WIZFINISH);
+          // Still open: a page refused.
+          w->steps.push_back([&](Wizard* still) {
+            if (bySheet != kRefused) ADD_FAILURE() << "refused on page " << still->GetActiveIndex();
+            still->Press(IDCANCEL);
+          });
         }
       };
       wizard.steps.push_back(walk);
-      ASSERT_EQ(finish ? ID_WIZFINISH : IDCANCEL, wizard.DoModal()) << messages.Take();
+      const bool refused = finish && bySheet == kRefused;  // the sheet's refusal is the wizard's
+      ASSERT_EQ(finish && !refused ? ID_WIZFINISH : IDCANCEL, wizard.DoModal()) << messages.Take();
       EXPECT_EQ(pages + 1, wizard.GetPageCount());
-      if (finish) {
+      if (finish && !refused) {
         std::unique_ptr<CModeData> result = wizard.TakeResult();
         ASSERT_NE(nullptr, result);
-        EXPECT_STREQ(before, SaveModeXml(*result));
+        EXPECT_STREQ(bySheet, SaveModeXml(*result));
       }
       EXPECT_STREQ(before, SaveModeXml(*pane));
     }

@@ -31,7 +31,7 @@ std::unique_ptr<CModePropertySheet> CreateWizardModeSheet(int mode, CWnd* pane) 
     case 7: return std::make_unique<CBidAskModePropertySheet>(pane);
     case 8: return std::make_unique<CSignalModePropertySheet>(pane);
     case 9: return std::make_unique<CSectorModePropertySheet>(pane);
-    case 10: return std::make_unique<CKChartPropertySheet>(pane);
+    case 10: return std::make_unique<CKChartPropertySheet>(pane, 0);  // all four pages
     case 11: return std::make_unique<CNewsModePropertySheet>(pane);
     case 12: return std::make_unique<CMultiChartModePropertySheet>(pane);
     case 13: return std::make_unique<CUserModePropertySheet>(pane);

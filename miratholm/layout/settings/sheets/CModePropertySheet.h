@@ -43,6 +43,9 @@ class CModePropertyPage : public CPropertyPage {
   // Writes the checked values into the working copy; FALSE (after telling the user and putting
   // the focus on the field) keeps the sheet open.
   virtual BOOL Commit() { return TRUE; }
+  // What OK does to a shown page (Commit, then its OnOK), for a holder of the pages other than
+  // their own sheet (the settings wizard). FALSE: the page refused.
+  BOOL ApplyPage() { return OnApply(); }
 
  protected:
   BOOL OnInitDialog() override;
