@@ -105,9 +105,31 @@ void COptionPaneWnd::OnStrategy() {
   if (g_strategyOpener) g_strategyOpener(this);
 }
 
+namespace {
+
+// The option table's rows of an underlying's chain: one a month.
+std::vector<COptionTable::Row> ChainRows(const std::string& underlying, const std::vector<OptionContract>& contracts,
+                                         const OptionChain& chain) {
+  std::vector<COptionTable::Row> rows;
+  if (contracts.empty()) return rows;
+  const std::string product = OptionProductOf(contracts.front().id);
+  for (const OptionMonth& m : chain.Months())
+    rows.push_back({"TF", product, m.label, product + " " + m.label, underlying});
+  return rows;
+}
+
+// Fills the option table before any pane has loaded a chain: the default underlying's months.
+std::vector<COptionTable::Row> LoadDefaultOptionRows() {
+  const std::vector<OptionContract> contracts = LoadOptionContracts(kDefaultUnderlying);
+  return ChainRows(kDefaultUnderlying, contracts, OptionChain::Build(contracts));
+}
+
+}  // namespace
+
 void RegisterOptionPaneMode() {
   SetPaneWndClass(COptionPaneWnd::kMode, RUNTIME_CLASS(COptionPaneWnd));
   SetModeDataClass(COptionPaneWnd::kMode, RUNTIME_CLASS(COptionModeData));
+  COptionTable::Get().SetLoader(&LoadDefaultOptionRows);
 }
 
 IMPLEMENT_DYNCREATE(COptionPaneWnd, CPaneWnd)
@@ -242,9 +264,7 @@ void COptionPaneWnd::LoadChain() {
     std::vector<COptionTable::Row> rows;
     for (const COptionTable::Row& r : COptionTable::Get().Rows())
       if (r.size() < 5 || r[4] != underlying) rows.push_back(r);
-    const std::string product = OptionProductOf(contracts.front().id);
-    for (const OptionMonth& m : m_chain.Months())
-      rows.push_back({"TF", product, m.label, product + " " + m.label, underlying});
+    for (COptionTable::Row& r : ChainRows(underlying, contracts, m_chain)) rows.push_back(std::move(r));
     COptionTable::Get().SetRows(std::move(rows));
     if (md && symbol.IsEmpty()) md->SetSymbolID(CString(underlying.c_str()), TRUE, FALSE);
   }

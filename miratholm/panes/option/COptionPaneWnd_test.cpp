@@ -743,4 +743,16 @@ TEST_F(OptionPaneTest, ADoubleClickHandsTheCellsContractAndPriceToTheTradePane) 
   host_.frame.DestroyWindow();
 }
 
+TEST_F(OptionPaneTest, TheOptionTableListsTheMarketsMonthsBeforeAnyPaneLoadsThem) {
+  // A settings sheet or the wizard may open on a new page before any option pane has a chain.
+  RegisterOptionPaneMode();
+  COptionTable::Get().SetRows({});
+  EXPECT_EQ(std::string(COptionTable::Get().GetFirstSymbol().GetString()), "TSE.TW");
+  CStringArray months;
+  COptionTable::Get().GetOptionMonths("TXO", months);
+  EXPECT_EQ(months.GetSize(), 2);
+  COptionModeData settings;
+  EXPECT_TRUE(settings.SetSymbolID("TSE.TW", TRUE, FALSE));
+}
+
 }  // namespace

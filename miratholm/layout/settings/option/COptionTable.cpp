@@ -20,10 +20,16 @@ COptionTable& COptionTable::Get() {
   return table;
 }
 
+const std::vector<COptionTable::Row>& COptionTable::Loaded() const {
+  // The settings sheets may open before any option pane has loaded a chain.
+  if (m_rows.empty() && m_loader) m_rows = m_loader();
+  return m_rows;
+}
+
 BOOL COptionTable::FindOptionRow(const CString& symbol, CStringArray& row) const {
   row.RemoveAll();
   if (symbol.IsEmpty()) return FALSE;
-  for (const Row& r : m_rows) {
+  for (const Row& r : Loaded()) {
     if (Field(r, 4) != symbol.GetString()) continue;
     for (const std::string& f : r) row.Add(f.c_str());
     return TRUE;
@@ -34,7 +40,7 @@ BOOL COptionTable::FindOptionRow(const CString& symbol, CStringArray& row) const
 void COptionTable::GetOptionClasses(CStringArray& classes, CStringArray& products) const {
   classes.RemoveAll();
   products.RemoveAll();
-  for (const Row& r : m_rows) {
+  for (const Row& r : Loaded()) {
     if (r.empty() || Listed(classes, r[0])) continue;
     classes.Add(r[0].c_str());
     products.Add(Field(r, 1).c_str());
@@ -43,7 +49,7 @@ void COptionTable::GetOptionClasses(CStringArray& classes, CStringArray& product
 
 void COptionTable::GetOptionMonths(const CString& product, CStringArray& months) const {
   months.RemoveAll();
-  for (const Row& r : m_rows) {
+  for (const Row& r : Loaded()) {
     if (r.size() < 3 || r[1] != product.GetString() || Listed(months, r[2])) continue;
     months.Add(r[2].c_str());
   }
@@ -53,11 +59,14 @@ void COptionTable::GetOptionContracts(const CString& product, const CString& mon
                                       CStringArray& symbols) const {
   names.RemoveAll();
   symbols.RemoveAll();
-  for (const Row& r : m_rows) {
+  for (const Row& r : Loaded()) {
     if (r.size() < 5 || r[1] != product.GetString() || r[2] != month.GetString() || Field(r, 5) == "1") continue;
     names.Add(r[3].c_str());
     symbols.Add(r[4].c_str());
   }
 }
 
-CString COptionTable::GetFirstSymbol() const { return m_rows.empty() ? CString() : CString(Field(m_rows[0], 4).c_str()); }
+CString COptionTable::GetFirstSymbol() const {
+  const std::vector<Row>& rows = Loaded();
+  return rows.empty() ? CString() : CString(Field(rows[0], 4).c_str());
+}

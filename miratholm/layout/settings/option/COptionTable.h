@@ -1,7 +1,8 @@
 // The process-wide table of option contracts that the option chain pane and its settings choose
 // from. Each row is a list of texts: 0 the option class (an exchange code), 1 the product, 2 the
 // month, 3 the contract's name, 4 the contract's symbol and, optionally, 5 = "1" for a row that
-// is not offered. The holder of the market data fills it (SetRows); until then it is empty.
+// is not offered. The holder of the market data fills it (SetRows); until then a loader it set
+// (SetLoader) is asked on each read of the empty table, and without one the table stays empty.
 // UI thread only.
 #pragma once
 #include <string>
@@ -16,7 +17,10 @@ class COptionTable {
   static COptionTable& Get();
 
   void SetRows(std::vector<Row> rows) { m_rows = std::move(rows); }
-  const std::vector<Row>& Rows() const { return m_rows; }
+  const std::vector<Row>& Rows() const { return Loaded(); }
+  // What fills an empty table from the market data (NULL: nothing).
+  using Loader = std::vector<Row> (*)();
+  void SetLoader(Loader loader) { m_loader = loader; }
 
   // The row whose symbol (field 4) is symbol; FALSE, with row emptied, when there is none.
   BOOL FindOptionRow(const CString& symbol, CStringArray& row) const;
@@ -31,5 +35,8 @@ class COptionTable {
   CString GetFirstSymbol() const;
 
  private:
-  std::vector<Row> m_rows;
+  const std::vector<Row>& Loaded() const;
+
+  mutable std::vector<Row> m_rows;
+  Loader m_loader = nullptr;
 };
