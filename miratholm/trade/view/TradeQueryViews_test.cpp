@@ -882,7 +882,13 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
   YorvNotifyRecord fill = Push("BRK", "B01-A123");
   StockMgr()->Broadcast(WM_TRADE_PUSH, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&fill));
   ASSERT_TRUE(PumpUntil([&] { return view->GetGrid()->GetRecords()->GetCount() == 2 && view->GetPendingCount() == 0; }));
-  EXPECT_EQ(Cell(view->GetGrid(), 0, 12), "1") << "the filled lot";
+  // The rows follow the orders' times: on a slow machine the second order may fall in a later
+  // second and come first, so the filled order is found by its symbol.
+  int filled = -1;
+  for (int r = 0; r < 2; ++r)
+    if (Cell(view->GetGrid(), r, 8).Find("2330") != -1) filled = r;
+  ASSERT_GE(filled, 0);
+  EXPECT_EQ(Cell(view->GetGrid(), filled, 12), "1") << "the filled lot";
   EXPECT_TRUE(messages_.empty());
 
   // Pushes the view has no business with: what each one means to it.
