@@ -129,6 +129,20 @@ void PaintBackgroundOffScreen(CWnd* pWnd, CDC* pPaintDC, const std::function<voi
   mem.DeleteDC();
 }
 
+void PaintClientThroughCache(CWnd* pWnd, CDC* pPaintDC, CMemDCCache& cache, const std::function<void(CDC*)>& draw) {
+  if (!pWnd || !pPaintDC) return;
+  CRect rc;
+  pWnd->GetClientRect(&rc);
+  if (rc.IsRectEmpty()) return;
+  CDC* mem = cache.GetMemDC(rc.Width(), rc.Height(), FALSE);
+  if (!mem) {
+    draw(pPaintDC);
+    return;
+  }
+  draw(mem);
+  pPaintDC->BitBlt(0, 0, rc.Width(), rc.Height(), mem, 0, 0, SRCCOPY);
+}
+
 void PrintWindowWithChildren(CWnd* pWnd, CDC* pDC, CMemDCCache& cache, const std::function<void(CDC*)>& drawBackground) {
   if (!pDC || !pWnd || !pWnd->GetSafeHwnd()) return;
   CRect rc;

@@ -33,6 +33,10 @@ constexpr int kCopyTileSize = 50;
 // Paints the window's background off screen and copies it onto the window's paint DC in one
 // transfer; nothing when no off-screen image can be made.
 void PaintBackgroundOffScreen(CWnd* pWnd, CDC* pPaintDC, const std::function<void(CDC*)>& drawBackground);
+// Paints the window's client area into the cache's memory DC and copies it onto the paint DC in
+// one transfer, so that it never flickers; straight onto the paint DC when the cache has no memory
+// DC. The cache is kept across paints (one per kind of window: they paint one after another).
+void PaintClientThroughCache(CWnd* pWnd, CDC* pPaintDC, CMemDCCache& cache, const std::function<void(CDC*)>& draw);
 // Prints the window and its children into the DC: the background and the window's WM_PRINT
 // into the cache's memory DC (of the client's size, or one that only grows while the window's
 // frame shows a print preview), copied onto the DC tile by tile (one block in print preview);

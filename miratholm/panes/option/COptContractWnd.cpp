@@ -8,7 +8,9 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -250,19 +252,8 @@ void COptCallPutContractWnd::OnSize(UINT type, int cx, int cy) {
 
 void COptCallPutContractWnd::OnPaint() {
   CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC mem;
-  CBitmap bmp;
-  if (!mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height())) {
-    Draw(&dc);
-    return;
-  }
-  CBitmap* old = mem.SelectObject(&bmp);
-  Draw(&mem);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(old);
+  static CMemDCCache cache;
+  PaintClientThroughCache(this, &dc, cache, [this](CDC* target) { Draw(target); });
 }
 
 void COptCallPutContractWnd::Draw(CDC* dc) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
@@ -55,19 +57,8 @@ void CStrategyChartWnd::SetStrategy(const StrategyPack& pack, double u, double s
 
 void CStrategyChartWnd::OnPaint() {
   CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC mem;
-  CBitmap bmp;
-  if (!mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height())) {
-    Draw(&dc);
-    return;
-  }
-  CBitmap* old = mem.SelectObject(&bmp);
-  Draw(&mem);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(old);
+  static CMemDCCache cache;
+  PaintClientThroughCache(this, &dc, cache, [this](CDC* target) { Draw(target); });
 }
 
 void CStrategyChartWnd::Draw(CDC* dc) {
