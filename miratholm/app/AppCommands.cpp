@@ -17,6 +17,7 @@
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppQuickTrade.h"
+#include "miratholm/trade/mini/CMiniTradeTabDlg.h"
 #include "miratholm/app/AppSession.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppStartMessage.h"

@@ -7,6 +7,8 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppQuickTrade.h"
+#include "miratholm/trade/mini/CMiniTradeTabDlg.h"
+#include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/controls/commctrl.h"
@@ -17,7 +19,11 @@ TEST(OrderDialog, TabsByKindOfOrder) {
   const struct {
     int dealType, tab;
   } cases[] = {{0, 0}, {5, 0}, {1, 1}, {2, 3}, {4, 6}, {3, -1}, {6, -1}, {9, -1}};
-  for (const auto& c : cases) EXPECT_EQ(CMiniTradeTabDlg::TabTypeOfDealType(c.dealType), c.tab) << c.dealType;
+  for (const auto& c : cases) {
+    COrder o;
+    o.DealType = c.dealType;
+    EXPECT_EQ(CMiniTradeTabDlg::TabTypeOfOrder(o), c.tab) << c.dealType;
+  }
 }
 
 TEST(OrderDialog, ShownForAFrameWithTheOrdersTab) {
@@ -37,29 +43,30 @@ TEST(OrderDialog, ShownForAFrameWithTheOrdersTab) {
   EXPECT_NEAR(rc.CenterPoint().x, 500, 1);
   EXPECT_NEAR(rc.CenterPoint().y, 400, 1);
   EXPECT_EQ(dlg->SelectedTabType(), 0);
-  EXPECT_EQ(dlg->DealType(), 0);
   ASSERT_TRUE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), nullptr));
   EXPECT_FALSE(dlg->IsWindowVisible()) << "toggled";
 
   COrder futures;
   futures.DealType = 1;
   futures.ProdID = "TXFA7";
-  futures.Price = 17000.5;
+  futures.Price = 17001;
   futures.Vol = 2;
   ASSERT_TRUE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), &futures));
   EXPECT_EQ(GetOrderDialog(), dlg) << "one dialog";
   EXPECT_TRUE(dlg->IsWindowVisible());
   EXPECT_EQ(dlg->SelectedTabType(), 1);
-  EXPECT_EQ(dlg->DealType(), 1);
-  CString symbol, price;
-  dlg->GetDlgItemText(IDC_QT_SYMBOL, symbol);
-  dlg->GetDlgItemText(IDC_QT_PRICE, price);
-  EXPECT_EQ(symbol, CString("TXFA7"));
-  EXPECT_EQ(price, CString("17000.5"));
-  EXPECT_EQ(dlg->GetDlgItemInt(IDC_QT_VOLUME, nullptr, FALSE), 2u);
+  auto* form = dynamic_cast<CTradeBarFutOpt*>(dlg->GetSelectedForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdContract), CString("TXFA7"));
+  EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdPrice), CString("17001"));
+  EXPECT_EQ(form->GetFieldText(CTradeBarFutOpt::kIdQuantity), CString("2"));
   // The user's tab gives the kind of the order the form sends.
-  ::SendMessageA(dlg->GetDlgItem(IDC_ORDER_TABS)->GetSafeHwnd(), TCM_SETCURSEL, 3, 0);
-  EXPECT_EQ(dlg->DealType(), 4);
+  ::SendMessageA(dlg->GetDlgItem(IDC_MINI_TRADE_TABS)->GetSafeHwnd(), TCM_SETCURSEL, 2, 0);
+  EXPECT_EQ(dlg->SelectedTabType(), 3);
+  COrder options;
+  ASSERT_NE(dlg->GetSelectedForm(), nullptr);
+  dlg->GetSelectedForm()->BuildOrder(&options);
+  EXPECT_EQ(options.DealType, 2);
   COrder combination;
   combination.DealType = 6;
   EXPECT_FALSE(ShowOrderDialog(session.GetSafeHwnd(), frame.GetSafeHwnd(), &combination)) << "no tab takes it";

@@ -21,6 +21,7 @@
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
+#include "miratholm/trade/mini/CMiniTradeTabDlg.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/trade/quick/QuickQuote.h"
@@ -657,108 +658,37 @@ void CFrameMgr::CloseQuickTrade() {
 
 namespace {
 
-// The trade types of the tabs, in tab order, and the market kind of each.
-constexpr struct {
-  int tradeType, dealType;
-} kOrderTabs[] = {{0, 0}, {1, 1}, {3, 2}, {6, 4}};
-
-void RegisterOrderTabsTemplate() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  DialogTemplate t(0, 0, 190, 130, LoadSessionText(62648), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
-  t.Font(9, "MS Shell Dlg")
-      .Control(WC_TABCONTROLA, IDC_ORDER_TABS, "", WS_VISIBLE | WS_TABSTOP, 4, 3, 182, 14)
-      .LText(-1, LoadSessionText(IDS_QT_ACCOUNT), 12, 24, 40, 9)
-      .ComboBox(IDC_QT_ACCOUNT, 55, 22, 123, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
-      .LText(-1, LoadSessionText(IDS_QT_SYMBOL), 12, 41, 40, 9)
-      .EditText(IDC_QT_SYMBOL, 55, 39, 123, 12, ES_AUTOHSCROLL | WS_TABSTOP)
-      .LText(-1, LoadSessionText(IDS_QT_PRICE), 12, 57, 40, 9)
-      .EditText(IDC_QT_PRICE, 55, 55, 123, 12, ES_AUTOHSCROLL | WS_TABSTOP)
-      .LText(-1, LoadSessionText(IDS_QT_VOLUME), 12, 73, 40, 9)
-      .EditText(IDC_QT_VOLUME, 55, 71, 123, 12, ES_NUMBER | WS_TABSTOP)
-      .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 12, 89, 80, 16)
-      .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 98, 89, 80, 16)
-      .LText(IDC_QT_STATUS, "", 12, 111, 166, 12);
-  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_ORDER_TABS), t);
-}
-
 std::unique_ptr<CMiniTradeTabDlg>& OrderDialog() {
   static std::unique_ptr<CMiniTradeTabDlg> dlg;
   return dlg;
 }
 
-}  // namespace
-
-BEGIN_MESSAGE_MAP(CMiniTradeTabDlg, CQuickTradeDlg3)
-  ON_WM_CLOSE()
-END_MESSAGE_MAP()
-
-BOOL CMiniTradeTabDlg::CreateDlg(CWnd* parent) {
-  RegisterOrderTabsTemplate();
-  if (!CDialog::Create(IDD_ORDER_TABS, parent)) return FALSE;
-  ShowWindow(SW_HIDE);
-  return TRUE;
-}
-
-BOOL CMiniTradeTabDlg::OnInitDialog() {
-  CQuickTradeDlg3::OnInitDialog();
-  HICON icon = ::LoadIcon(nullptr, IDI_APPLICATION);
-  SetIcon(icon, TRUE);
-  SetIcon(icon, FALSE);
-  if (m_tabs.SubclassDlgItem(IDC_ORDER_TABS, this)) {
-    for (size_t i = 0; i < std::size(kOrderTabs); ++i)
-      m_tabs.InsertItem(static_cast<int>(i), LoadSessionText(62640 + static_cast<UINT>(kOrderTabs[i].tradeType)));
-    m_tabs.SetCurSel(0);
+BOOL ActiveServiceConnected() {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return FALSE;
+  int state = 0;
+  if (ITSObject* ts = deal->GetTSObject(deal->GetActServiceTSID())) {
+    ts->GetState(&state);
+    ts->Release();
   }
-  SetDlgItemInt(IDC_QT_VOLUME, 1, FALSE);
-  return TRUE;
+  return state == 2 || state == 3;
 }
 
-int CMiniTradeTabDlg::SelectedTabType() const {
-  const int sel = m_tabs.GetSafeHwnd() ? m_tabs.GetCurSel() : -1;
-  return sel >= 0 && sel < static_cast<int>(std::size(kOrderTabs)) ? kOrderTabs[sel].tradeType : -1;
-}
-
-int CMiniTradeTabDlg::DealType() const {
-  for (const auto& t : kOrderTabs)
-    if (t.tradeType == SelectedTabType()) return t.dealType;
-  return 0;
-}
-
-int CMiniTradeTabDlg::TabTypeOfDealType(int dealType) {
-  for (const auto& t : kOrderTabs)
-    if (t.dealType == dealType) return t.tradeType;
-  return dealType == 5 ? 0 : -1;  // stock of the converted unit: the stock form
-}
-
-BOOL CMiniTradeTabDlg::LoadOrder(const COrder& order) {
-  const int type = TabTypeOfDealType(order.DealType);
-  if (type < 0 || !m_tabs.GetSafeHwnd()) return FALSE;
-  for (size_t i = 0; i < std::size(kOrderTabs); ++i)
-    if (kOrderTabs[i].tradeType == type) m_tabs.SetCurSel(static_cast<int>(i));
-  SetDlgItemText(IDC_QT_SYMBOL, order.ProdID);
-  // An order without a price (or the empty marker) leaves the price to the user.
-  CString price;
-  if (order.Price > 0) price.Format("%g", order.Price);
-  SetDlgItemText(IDC_QT_PRICE, price);
-  if (order.Vol > 0) SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(order.Vol), FALSE);
-  SetDlgItemText(IDC_QT_STATUS, "");
-  return TRUE;
-}
-
-void CMiniTradeTabDlg::OnClose() { ShowWindow(SW_HIDE); }
+}  // namespace
 
 BOOL ShowOrderDialog(HWND session, HWND frame, const COrder* order) {
   std::unique_ptr<CMiniTradeTabDlg>& dlg = OrderDialog();
   if (dlg && !dlg->GetSafeHwnd()) dlg.reset();
   if (!frame && GetFrameMgr() && !GetFrameMgr()->MainFrames().empty()) frame = GetFrameMgr()->MainFrames().front();
   if (!frame) return FALSE;
+  BOOL made = FALSE;
   if (!dlg) {
-    auto made = std::make_unique<CMiniTradeTabDlg>();
-    if (!made->CreateDlg(CWnd::FromHandle(session))) return FALSE;
-    dlg = std::move(made);
+    auto dialog = std::make_unique<CMiniTradeTabDlg>();
+    if (!dialog->CreateDlg(CWnd::FromHandle(session))) return FALSE;
+    dlg = std::move(dialog);
+    made = TRUE;
   }
+  dlg->SetOwnerFrame(frame);
   if (dlg->IsIconic()) {
     dlg->ShowWindow(SW_HIDE);
     dlg->ShowWindow(SW_SHOWNORMAL);
@@ -771,7 +701,14 @@ BOOL ShowOrderDialog(HWND session, HWND frame, const COrder* order) {
     const int x = fr.left + (fr.right - fr.left - rc.Width()) / 2, y = fr.top + (fr.bottom - fr.top - rc.Height()) / 2;
     dlg->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  if (made) {
+    dlg->ClearTabs();
+    dlg->AddTabs(-1);
+  }
+  // The service may have logged in (or out) since the forms last listed its accounts.
+  dlg->UpdateTradeService();
   if (!order) {
+    dlg->SetTT11Mode(FALSE);
     if (dlg->IsWindowVisible()) {
       dlg->ShowWindow(SW_HIDE);
     } else {
@@ -780,9 +717,13 @@ BOOL ShowOrderDialog(HWND session, HWND frame, const COrder* order) {
     }
     return TRUE;
   }
+  COrder copy(*order);
+  const int autoPrice = CMiniTradeTabDlg::PrepareOrderForForm(&copy, ActiveServiceConnected());
   dlg->ShowWindow(SW_SHOW);
   dlg->SetForegroundWindow();
-  return dlg->LoadOrder(*order);
+  dlg->ShowOrder(&copy, autoPrice);
+  // The caller learns whether a form took the order.
+  return CMiniTradeTabDlg::TabTypeOfOrder(copy) >= 0 && dlg->SelectedTabType() == CMiniTradeTabDlg::TabTypeOfOrder(copy);
 }
 
 CMiniTradeTabDlg* GetOrderDialog() { return OrderDialog().get(); }
@@ -791,4 +732,3 @@ void CloseOrderDialog() {
   if (OrderDialog() && OrderDialog()->GetSafeHwnd()) OrderDialog()->DestroyWindow();
   OrderDialog().reset();
 }
-

@@ -139,35 +139,10 @@ class CQuickTradeDlg3 : public CDialog {
   int m_slot = 0;
 };
 
-// The order dialog (template 25171): the quick-trade form under a tab per kind of order
-// (tab control 6945: stock, futures, options, Hong Kong stock), the tab giving the kind of the
-// order it sends. One for the session, made on first use, centred over the frame it is shown for.
+// The session's order dialog (CMiniTradeTabDlg of trade/mini): the order forms on a tab per
+// kind of order. One for the session, made on first use, centred over the frame it is shown for.
 constexpr UINT kMsgOrderDialog = 1499;  // wParam the main frame (or NULL), lParam a COrder* (NULL: toggle)
-enum : UINT {
-  IDD_ORDER_TABS = 25171,
-  IDC_ORDER_TABS = 6945,
-};
-
-class CMiniTradeTabDlg : public CQuickTradeDlg3 {
- public:
-  BOOL CreateDlg(CWnd* parent);
-  int DealType() const override;
-  // The trade type of the tab (0 stock, 1 futures, 3 options, 6 Hong Kong) for an order's market
-  // kind; -1 when no tab takes it.
-  static int TabTypeOfDealType(int dealType);
-  // Selects the order's tab and fills the form with its symbol, price and quantity; FALSE when
-  // no tab takes the order.
-  BOOL LoadOrder(const class COrder& order);
-  int SelectedTabType() const;
-
- protected:
-  BOOL OnInitDialog() override;
-  afx_msg void OnClose();
-  DECLARE_MESSAGE_MAP()
-
- private:
-  CTabCtrl m_tabs;
-};
+class CMiniTradeTabDlg;
 
 // The session's order dialog for a main frame (NULL: the first main frame): toggled when order is
 // NULL, else shown with the order loaded. FALSE without a frame or for an order no tab takes.

@@ -3,6 +3,8 @@
 // the trade account switch.
 #include "miratholm/app/AppRun_test.h"
 
+#include "miratholm/trade/mini/CMiniTradeTabDlg.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 
@@ -294,11 +296,10 @@ TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
   CMiniTradeTabDlg* entry = GetOrderDialog();
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(entry->IsWindowVisible());
-  CString symbol, price;
-  entry->GetDlgItemText(IDC_QT_SYMBOL, symbol);
-  entry->GetDlgItemText(IDC_QT_PRICE, price);
-  EXPECT_STREQ(symbol, "AAPL");
-  EXPECT_STREQ(price, "187.25");
+  auto* form = dynamic_cast<CTradeBarStock*>(entry->GetSelectedForm());
+  ASSERT_NE(form, nullptr) << "the stock form";
+  EXPECT_STREQ(form->GetFieldText(CTradeBarStock::kIdSymbol), "AAPL");
+  EXPECT_STREQ(form->GetFieldText(CTradeBarStock::kIdPrice), "187.25");
   EXPECT_FALSE(mgr->OpenOrderEntry(nullptr, "AAPL", 'B', 1.0));
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);

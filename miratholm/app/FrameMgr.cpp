@@ -21,6 +21,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppQuickTrade.h"
+#include "miratholm/trade/mini/CMiniTradeTabDlg.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"

@@ -46,10 +46,12 @@ CViewTrade::~CViewTrade() = default;
 
 void CViewTrade::SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
 
-int CViewTrade::ShowMessage(const CString& strText, UINT nType) {
-  if (Sink()) return Sink()(this, strText, nType);
+int CViewTrade::ShowMessage(const CString& strText, UINT nType) { return ShowMessageFor(this, strText, nType); }
+
+int CViewTrade::ShowMessageFor(CWnd* pOwner, const CString& strText, UINT nType) {
+  if (Sink()) return Sink()(pOwner, strText, nType);
   if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
-  return ::MessageBoxA(GetSafeHwnd(), strText, "", nType);
+  return ::MessageBoxA(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, strText, "", nType);
 }
 
 int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {
@@ -159,11 +161,21 @@ BOOL CViewTrade::IsFutOptOrder(const COrder& order) { return order.DealType == 1
 
 BOOL CViewTrade::CheckFutOptQuietly(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
-  m_lastCheck = OrderCheck{};
+  m_lastCheck = CheckFutOptAgainstQuote(*pOrder);
+  return m_lastCheck.ok() ? TRUE : FALSE;
+}
+
+BOOL CViewTrade::CheckFieldsQuietly(COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  m_lastCheck = CheckAgainstQuote(*pOrder);
+  return m_lastCheck.ok() ? TRUE : FALSE;
+}
+
+OrderCheck CViewTrade::CheckFutOptAgainstQuote(const COrder& order) {
   OrderPriceLimits limits;
   BOOL haveLimits = FALSE, unknown = FALSE;
   // With quotes running, a contract the quote library does not know is no contract to order.
-  const CString quoteId = FutOptQuoteId(pOrder->ProdID);
+  const CString quoteId = FutOptQuoteId(order.ProdID);
   if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !quoteId.IsEmpty()) {
     CStockKey* key = stocks->AddPoolStockKey(quoteId, 0);
     unknown = key == nullptr;
@@ -172,59 +184,61 @@ BOOL CViewTrade::CheckFutOptQuietly(COrder* pOrder) {
       stocks->DelPoolStockKey(quoteId);
     }
   }
-  m_lastCheck = CheckFutOptOrderFields(*pOrder, haveLimits ? &limits : nullptr);
-  if (m_lastCheck.ok() && unknown) m_lastCheck = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownContract)};
-  return m_lastCheck.ok() ? TRUE : FALSE;
+  OrderCheck check = CheckFutOptOrderFields(order, haveLimits ? &limits : nullptr);
+  if (check.ok() && unknown) check = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownContract)};
+  return check;
 }
 
-BOOL CViewTrade::CheckFieldsQuietly(COrder* pOrder) {
-  if (pOrder == nullptr) return FALSE;
-  if (IsFutOptOrder(*pOrder)) return CheckFutOptQuietly(pOrder);
-  m_lastCheck = OrderCheck{};
+OrderCheck CViewTrade::CheckAgainstQuote(const COrder& order) {
+  if (IsFutOptOrder(order)) return CheckFutOptAgainstQuote(order);
   OrderPriceLimits limits;
-  BOOL haveLimits = FALSE;
+  BOOL haveLimits = FALSE, unknown = FALSE;
   // The day's limits come from the symbol's quote; with quotes running, a symbol the quote
   // library does not know is no stock to order.
-  BOOL unknown = FALSE;
-  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !pOrder->ProdID.IsEmpty()) {
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !order.ProdID.IsEmpty()) {
     unknown = TRUE;
-    for (const CString& id : {pOrder->ProdID + ".TW", pOrder->ProdID + ".TWO"}) {
+    for (const CString& id : {order.ProdID + ".TW", order.ProdID + ".TWO"}) {
       CStockKey* key = stocks->AddPoolStockKey(id, 0);
       if (key == nullptr) continue;
       unknown = FALSE;
-      haveLimits = ReadOrderPriceLimits(key, pOrder->TT == 1, &limits);
+      haveLimits = ReadOrderPriceLimits(key, order.TT == 1, &limits);
       stocks->DelPoolStockKey(id);
       break;
     }
   }
   CDealMgr* deal = DealMgr();
-  int lot = deal != nullptr ? deal->GetProdLotSize(pOrder->ProdID) : 0;
+  int lot = deal != nullptr ? deal->GetProdLotSize(order.ProdID) : 0;
   if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
-  m_lastCheck = CheckStockOrderFields(*pOrder, lot, haveLimits ? &limits : nullptr);
-  if (m_lastCheck.ok() && unknown) m_lastCheck = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownSymbol)};
-  return m_lastCheck.ok() ? TRUE : FALSE;
+  OrderCheck check = CheckStockOrderFields(order, lot, haveLimits ? &limits : nullptr);
+  if (check.ok() && unknown) check = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownSymbol)};
+  return check;
 }
 
 BOOL CViewTrade::SendSingleOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
   if (!(IsFutOptOrder(*pOrder) ? CheckFutOptOrder(pOrder) : CheckStockOrder(pOrder))) return FALSE;
+  const BOOL ok = SendOneOrder(pOrder, GetTopLevelParent());
+  if (!ok) {
+    CString text;
+    text.Format(OrderEntryString(kStrOrderNotSent), pOrder->StatusText.GetString());
+    if (CTradeBarForm* dlg = m_bar.GetActiveForm()) dlg->SetStatus(text);
+  }
+  return ok;
+}
+
+BOOL CViewTrade::SendOneOrder(COrder* pOrder, CWnd* pOwner) {
   CDealMgr* deal = DealMgr();
-  if (deal == nullptr) return FALSE;
+  if (pOrder == nullptr || deal == nullptr) return FALSE;
   CPtrArray orders;
   auto* copy = new COrder(*pOrder);
   orders.Add(copy);
   int sent = 0;
-  const BOOL ok = deal->SendOrder(&orders, AUTH_NEW, &sent, GetTopLevelParent());
+  const BOOL ok = deal->SendOrder(&orders, AUTH_NEW, &sent, pOwner);
   // The result the trade API wrote into the copy goes back to the caller's order.
   *pOrder = *copy;
   delete copy;
   orders.RemoveAll();
   GoxMainLog()(ok ? GOXLOG_INFO : GOXLOG_ERROR)
       .Write("CViewTrade::SendSingleOrder() %s %c %s", ok ? "sent" : "not sent", pOrder->BS, pOrder->ProdID.GetString());
-  if (!ok) {
-    CString text;
-    text.Format(OrderEntryString(kStrOrderNotSent), pOrder->StatusText.GetString());
-    if (CTradeBarForm* dlg = m_bar.GetActiveForm()) dlg->SetStatus(text);
-  }
   return ok;
 }

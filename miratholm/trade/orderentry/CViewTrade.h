@@ -41,6 +41,15 @@ class CViewTrade : public CViewBase {
   // The checks without showing the reason (GetLastCheck has it), of the order's market.
   BOOL CheckFieldsQuietly(COrder* pOrder);
   BOOL CheckFutOptQuietly(COrder* pOrder);
+  // The checks of the order's market against its symbol's quote (the day's limits, a symbol the
+  // quote library knows), for any window that sends orders.
+  static OrderCheck CheckAgainstQuote(const COrder& order);
+  static OrderCheck CheckFutOptAgainstQuote(const COrder& order);
+  // Sends one checked order through the trade API (its safety guards and confirmation); the
+  // order gets the result. FALSE when it was not sent.
+  static BOOL SendOneOrder(COrder* pOrder, CWnd* pOwner);
+  // A message of an order window, through the message sink.
+  static int ShowMessageFor(CWnd* pOwner, const CString& strText, UINT nType);
   static BOOL IsFutOptOrder(const COrder& order);
   // The last refusal's field and reason.
   const OrderCheck& GetLastCheck() const { return m_lastCheck; }

@@ -1,0 +1,205 @@
+// The floating order dialog against the brokerage double: its tabs hold the order forms, an order
+// selects its tab and fills the form, the form's order is checked and reaches the ledger, a bad
+// field is refused by name, and the pin and the frame behave as a floating form should.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/mini/CMiniTradeTabDlg.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+TEST(MiniTradeTabs, OrdersFindTheirTabAndAreReadiedForTheForm) {
+  const struct {
+    int dealType, tab;
+  } tabs[] = {{0, 0}, {5, 0}, {1, 1}, {2, 3}, {4, 6}, {3, -1}, {6, -1}, {9, -1}};
+  for (const auto& c : tabs) {
+    COrder o;
+    o.DealType = c.dealType;
+    EXPECT_EQ(CMiniTradeTabDlg::TabTypeOfOrder(o), c.tab) << c.dealType;
+  }
+  EXPECT_EQ(CMiniTradeTabDlg::FormTypes(), (std::vector<int>{0, 1, 3})) << "the tab order 0, 1, 3 of the forms there are";
+
+  const struct {
+    int dealType;
+    double price;
+    BOOL connected;
+    int flag;
+    double after;
+  } prices[] = {
+      {0, 0, TRUE, 1, 0},                   // no price while connected: the form prices it
+      {0, 0, FALSE, 0, 0},                  // not connected
+      {0, 575, TRUE, 0, 575},               // a price of its own
+      {3, 0, TRUE, 0, 0},                   // an option combination never
+      {6, 0, TRUE, 0, 0},                   // nor a futures combination
+      {0, -2147483648.0, TRUE, 0, 0},       // the empty marker is no price, and no auto price
+  };
+  for (const auto& c : prices) {
+    COrder o;
+    o.DealType = c.dealType;
+    o.Price = c.price;
+    EXPECT_EQ(CMiniTradeTabDlg::PrepareOrderForForm(&o, c.connected), c.flag) << c.dealType << " " << c.price;
+    EXPECT_EQ(o.Price, c.after);
+  }
+}
+
+class MiniTradeDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 600)));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    tradetest::AddCustomerAccount(ts, 2, "F01-A123");
+    ts->Release();
+    DealMgr()->SetOrderConfirm([this](CWnd*, const CString&) {
+      ++confirms_;
+      return IDYES;
+    });
+    CViewTrade::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+    dlg_ = std::make_unique<CMiniTradeTabDlg>();
+    ASSERT_TRUE(dlg_->CreateDlg(frame_));
+    dlg_->SetOwnerFrame(frame_->GetSafeHwnd());
+  }
+  void TearDown() override {
+    CViewTrade::SetMessageSink(nullptr);
+    if (CDealMgr* deal = DealMgr()) deal->SetOrderConfirm(nullptr);
+    if (dlg_ && dlg_->GetSafeHwnd()) dlg_->DestroyWindow();
+    dlg_.reset();
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    YorvPFini();
+    DealMgrStop();
+    server_->Stop();
+  }
+  sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CFrameWnd* frame_ = nullptr;
+  std::unique_ptr<CMiniTradeTabDlg> dlg_;
+  int confirms_ = 0;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(MiniTradeDialog, AnOrderSelectsItsFormAndTheFormsOrderReachesTheLedger) {
+  ASSERT_EQ(dlg_->GetTabCount(), 3);
+  EXPECT_EQ(dlg_->TabType(0), 0);
+  EXPECT_EQ(dlg_->TabType(1), 1);
+  EXPECT_EQ(dlg_->TabType(2), 3);
+  EXPECT_EQ(dlg_->SelectedTabType(), 0);
+  auto* stock = dynamic_cast<CTradeBarStock*>(dlg_->GetSelectedForm());
+  ASSERT_NE(stock, nullptr);
+  EXPECT_TRUE(stock->IsWindowVisible() || !dlg_->IsWindowVisible());
+  EXPECT_EQ(stock->GetFieldText(CTradeBarStock::kIdAccount), "B01-A123");
+  auto* options = dynamic_cast<CTradeBarFutOpt*>(dlg_->GetForm(3));
+  ASSERT_NE(options, nullptr);
+  COrder built;
+  options->BuildOrder(&built);
+  EXPECT_EQ(built.DealType, 2) << "the options tab's form opens on options";
+  EXPECT_EQ(options->GetFieldText(CTradeBarFutOpt::kIdAccount), "F01-A123");
+
+  // An order handed to the dialog (0x537, -11) selects its tab and fills its form.
+  COrder futures;
+  futures.DealType = 1;
+  futures.ProdID = "TXFA7";
+  futures.BS = 'S';
+  futures.Price = 22001;
+  futures.Vol = 2;
+  EXPECT_EQ(dlg_->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&futures)), 1);
+  EXPECT_EQ(dlg_->SelectedTabType(), 1);
+  auto* fut = dynamic_cast<CTradeBarFutOpt*>(dlg_->GetSelectedForm());
+  ASSERT_NE(fut, nullptr);
+  EXPECT_EQ(fut->GetFieldText(CTradeBarFutOpt::kIdContract), "TXFA7");
+  EXPECT_EQ(fut->GetFieldText(CTradeBarFutOpt::kIdPrice), "22001");
+  EXPECT_EQ(fut->GetFieldText(CTradeBarFutOpt::kIdQuantity), "2");
+  COrder combination;
+  combination.DealType = 6;
+  EXPECT_TRUE(dlg_->ShowOrder(&combination, 0)) << "no tab takes it: nothing loaded";
+  EXPECT_EQ(dlg_->SelectedTabType(), 0) << "the dialog's first tab again";
+  EXPECT_EQ(fut->GetFieldText(CTradeBarFutOpt::kIdContract), "TXFA7");
+
+  // The stock form's send: checked, confirmed once and in the ledger with its fields.
+  COrder buy;
+  buy.ProdID = "2330";
+  buy.BS = 'B';
+  buy.Price = 575;
+  buy.Vol = 2000;  // shares: two board lots
+  ASSERT_TRUE(dlg_->ShowOrder(&buy, 0));
+  ASSERT_EQ(dlg_->SelectedTabType(), 0);
+  ASSERT_TRUE(stock->Send()) << stock->GetStatus().GetString();
+  EXPECT_EQ(confirms_, 1);
+  auto rows = Orders();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["stock"], "2330");
+  EXPECT_EQ(rows[0]["bs"], "B");
+  EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), 575.0);
+  EXPECT_EQ(rows[0]["qoriginal"], "2000");
+  EXPECT_NE(stock->GetStatus().Find(rows[0]["order_no"].c_str()), -1) << stock->GetStatus().GetString();
+  EXPECT_TRUE(messages_.empty());
+
+  // A price off the tick is refused by name, and nothing is sent.
+  stock->SetFieldText(CTradeBarStock::kIdPrice, "575.5");
+  EXPECT_FALSE(stock->Send());
+  EXPECT_EQ(Orders().size(), 1u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(OrderEntryString(kStrFieldPrice).GetString()), std::string::npos) << messages_[0];
+  EXPECT_EQ(stock->GetStatus(), CString(messages_[0].c_str()));
+}
+
+TEST_F(MiniTradeDialog, ItFloatsPinnedOrNotAndSizesOnlySideways) {
+  dlg_->ShowWindow(SW_SHOW);
+  usertest::Pump();
+  EXPECT_FALSE(dlg_->GetExStyle() & WS_EX_TOPMOST);
+  dlg_->ToggleTopMost();
+  EXPECT_TRUE(dlg_->IsTopMost());
+  EXPECT_TRUE(dlg_->GetExStyle() & WS_EX_TOPMOST);
+  dlg_->ToggleTopMost();
+  EXPECT_FALSE(dlg_->GetExStyle() & WS_EX_TOPMOST);
+
+  // The forms fit: the window is as wide as the form and the frame.
+  CRect window, client;
+  dlg_->GetWindowRect(&window);
+  dlg_->GetClientRect(&client);
+  ASSERT_NE(dlg_->GetSelectedForm(), nullptr);
+  CRect form;
+  dlg_->GetSelectedForm()->GetWindowRect(&form);
+  EXPECT_EQ(client.Width(), form.Width());
+  EXPECT_GE(client.bottom, form.bottom - window.top - (window.Height() - client.Height()) + 1);
+
+  // The frame's edges do not size it, the side edges only while expanded.
+  const CPoint bottom(window.CenterPoint().x, window.bottom - 1), right(window.right - 1, window.CenterPoint().y);
+  const auto hit = [this](CPoint p) { return dlg_->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)); };
+  EXPECT_NE(hit(bottom), HTBOTTOM);
+  EXPECT_NE(hit(right), HTRIGHT);
+  dlg_->SendMessage(kMsgMiniTradeExpand);
+  EXPECT_TRUE(dlg_->IsExpanded());
+  dlg_->SendMessage(kMsgMiniTradeExpand);
+
+  // Enter leaves it open; minimising hides it.
+  dlg_->SendMessage(WM_COMMAND, IDOK);
+  EXPECT_TRUE(dlg_->IsWindowVisible());
+  dlg_->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  EXPECT_FALSE(dlg_->IsWindowVisible());
+}
+
+}  // namespace
