@@ -293,8 +293,11 @@ long CStockKey::GetField(int f) const {
   if (f >= SF_ODDBIDVOL1 && f < SF_ODDBIDVOL1 + 5) return level(s.oddBids[f - SF_ODDBIDVOL1], true);
   if (f >= SF_ODDASK1 && f < SF_ODDASK1 + 5) return level(s.oddAsks[f - SF_ODDASK1], false);
   if (f >= SF_ODDASKVOL1 && f < SF_ODDASKVOL1 + 5) return level(s.oddAsks[f - SF_ODDASKVOL1], true);
-  if (f == SF_ODDBIDSUM || f == SF_ODDASKSUM) {
-    const QuoteBookLevel* side = f == SF_ODDBIDSUM ? s.oddBids : s.oddAsks;
+  if (f == SF_ODDBIDSUM || f == SF_ODDASKSUM || f == SF_BIDVOLSUM || f == SF_ASKVOLSUM) {
+    const QuoteBookLevel* side = f == SF_ODDBIDSUM ? s.oddBids
+                                 : f == SF_ODDASKSUM ? s.oddAsks
+                                 : f == SF_BIDVOLSUM ? s.bids
+                                                     : s.asks;
     int64_t sum = 0;
     bool any = false;
     for (int i = 0; i < 5; ++i)
@@ -695,6 +698,15 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
     case TS_ODD: return m_data->oddTicks.Size();
     case TS_MINUTE: return static_cast<int>(m_data->minutes.size());
     case TS_BASKET: return static_cast<int>(m_data->basket.size());
+    case TS_DETAIL: {
+      if (!m_data->loaded) return 0;
+      int n = 0;
+      for (int i = 0; i < 5; ++i) {
+        n += m_data->snap.bids[i].price != QUOTE_NOVALUE;
+        n += m_data->snap.asks[i].price != QUOTE_NOVALUE;
+      }
+      return n;
+    }
     case TS_QUEUEBID:
     case TS_QUEUEASK: {
       const QuoteOrderQueue& q = m_data->queue[nSeries - TS_QUEUEBID];
@@ -713,6 +725,24 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
     return static_cast<long>(q.volumes[i - 2]);
   }
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
+  if (nSeries == TS_DETAIL) {
+    // The book's priced levels, the bids first: the data source keeps five a side.
+    const QuoteSnapshot& s = m_data->snap;
+    for (int side = 0; side < 2; ++side) {
+      const QuoteBookLevel* levels = side == 0 ? s.bids : s.asks;
+      for (int k = 0; k < 5; ++k) {
+        if (levels[k].price == QUOTE_NOVALUE) continue;
+        if (i-- > 0) continue;
+        switch (f) {
+          case SF_PRICE: return levels[k].price;
+          case SF_VOLUME: return levels[k].volume;
+          case SF_BOOKSIDE: return side == 0 ? '0' : '1';
+          default: return QUOTE_NOVALUE;
+        }
+      }
+    }
+    return QUOTE_NOVALUE;
+  }
   if (nSeries == TS_BASKET) {
     // The member's symbol index; none for a member the table does not hold.
     const int member = m_data->basket[static_cast<size_t>(i)];
@@ -783,7 +813,8 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
     m_basketHeld = true;
   }
   if (!m_private && !m_data->live) CHalpCore::Get().Refresh(m_data);
-  uint32_t ver = nSeries == TS_ODD ? m_data->oddVersion
+  uint32_t ver = nSeries == TS_ODD      ? m_data->oddVersion
+                 : nSeries == TS_DETAIL ? m_data->quoteVersion
                  : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) ? m_data->queueVersion
                  : nSeries == TS_BASKET                               ? m_data->basketVersion
                                                                        : m_data->tickVersion;

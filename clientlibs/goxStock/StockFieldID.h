@@ -27,6 +27,9 @@ enum : int {
   SF_VOLUME = 51,       // volume of the last deal
   SF_TOTALVOL = 52,     // volume of the day
   SF_SIDE = 53,         // side of the last deal: '1' bid, '2' ask
+  SF_BOOKSIDE = 71,     // detail series: '0' a bid price, '1' an ask price
+  SF_BIDVOLSUM = 106,   // volumes of the five bid levels together (107 of the asks)
+  SF_ASKVOLSUM = 107,
   SF_AVGPRICE = 77,     // turnover / (volume x units)
   SF_CHANGE = 78,       // last - reference
   SF_CHANGEPCT = 79,    // change in hundredths of a percent of the reference
@@ -67,6 +70,7 @@ enum : int {
 // Tick series of a stock key.
 enum : int {
   TS_TICK = 1,       // deals: fields 47-53
+  TS_DETAIL = 3,     // every price of the book with its volume: fields 48, 51 and 71
   TS_BASKET = 10,    // a basket's members: field 105 the member's id (kept live while asked)
   TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
   TS_QUEUEASK = 31,

@@ -38,6 +38,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickChildKinds.h"
 #include "miratholm/panes/modes/ModePanes.h"
 #include "miratholm/panes/news/wnd/NewsPane.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
@@ -414,6 +415,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterKChartPaneMode();
   RegisterMultiChartPaneMode();
   RegisterTickPaneMode();
+  RegisterTickChildWnds();
   RegisterOptionPaneMode();
   RegisterStrategyWindow();
   RegisterModePanes();

@@ -63,8 +63,22 @@ int KeyboardType() { return GetSysParam().GetKeyBoardType(); }
 
 }  // namespace
 
+namespace {
+// The kinds whose windows live in libraries above this one (they name themselves here at
+// start-up, SetTickChildClass).
+CRuntimeClass*& TickChildClassSlot(int kind) {
+  static CRuntimeClass* table[kTickKindCount + 1] = {};
+  return table[kind];
+}
+}  // namespace
+
+void SetTickChildClass(int kind, CRuntimeClass* cls) {
+  if (kind >= 1 && kind <= kTickKindCount) TickChildClassSlot(kind) = cls;
+}
+
 CRuntimeClass* GetTickChildClass(int kind) {
   // The kinds whose windows this build has; the others leave their slots empty.
+  if (kind >= 1 && kind <= kTickKindCount && TickChildClassSlot(kind)) return TickChildClassSlot(kind);
   switch (kind) {
     case kTickKindChart: return RUNTIME_CLASS(CTickChartWnd);
     case kTickKindQuote: return RUNTIME_CLASS(CTickQuoteWnd);

@@ -57,6 +57,9 @@ CString FillUrlPlaceholders(const CString& format, const std::vector<CString>& v
 // The runtime class of a tick-window kind (1..45); NULL for a kind this build has no window of
 // and for every number outside 1..45.
 CRuntimeClass* GetTickChildClass(int kind);
+// Names the window class of a kind (1..45) that a library above this one supplies; it takes
+// precedence over the built-in table. Called at start-up, before any tick pane is made.
+void SetTickChildClass(int kind, CRuntimeClass* cls);
 
 class CTickPaneWnd : public CPaneWnd {
   DECLARE_DYNCREATE(CTickPaneWnd)

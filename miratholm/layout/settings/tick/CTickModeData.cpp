@@ -47,6 +47,7 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeByte("ShowBenchmark", &CTickModeData::m_byShowBenchmark, 1),
       ModeByte("OddPriceDif", &CTickModeData::m_byOddPriceDif, 0),
       ModeByte("OddPrice", &CTickModeData::m_byOddPrice, 0),
+      ModeInt("FreqType", &CTickModeData::m_nFreqType, 8).Range(1, 18),
       ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
       ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
       ModeText("SymbolID", &CTickModeData::m_strSymbolID),

@@ -112,6 +112,9 @@ class CTickModeData : public CModeData {
   void SetShowPriceDiff(int v) { m_nShowPriceDiff = v; }
   BYTE GetOddPriceDif() const { return m_byOddPriceDif; }
   void SetOddPriceDif(BYTE v) { m_byOddPriceDif = v; }
+  // The K-line window's chart frequency (CFrequencyUtility codes; 8 the day chart).
+  int GetFreqType() override { return m_nFreqType; }
+  void SetFreqType(int v) { m_nFreqType = v; }
   BYTE GetOddPrice() const { return m_byOddPrice; }
   void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
   int m_nUserSubMode = 0;
@@ -128,7 +131,7 @@ class CTickModeData : public CModeData {
   int m_nLayout, m_nSubchart, m_nShowTab, m_nTabAlignType, m_nShowTitle, m_nShowGroupInfo, m_nLockSymbol, m_nChart,
       m_nYScale, m_nPercent, m_nYLabel, m_nLineColor, m_nVolume, m_nVolumeScale, m_nShowInd, m_nRotate,
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
-      m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff;
+      m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice;
   int m_nTemporaryLayout = 0;
   CUIntArray m_arRotatePaneID, m_arSelectRotatePaneID;

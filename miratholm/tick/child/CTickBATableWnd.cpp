@@ -1,0 +1,1043 @@
+#include "miratholm/tick/child/CTickBATableWnd.h"
+
+#include <cstdlib>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+IMPLEMENT_DYNCREATE(CTickBATableWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickBATableWnd, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kBaNoValue = static_cast<int>(0x80000000u);
+constexpr UINT kScrollId = 7609;
+constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColNotice = 120;
+constexpr int kColUpLimitBack = 31, kColDownLimitBack = 33, kColUpLimitText = 347, kColDownLimitText = 348;
+constexpr int kColBar = 306;
+constexpr int kMinBarWidth = 50;
+constexpr int kBarReserve = 18;
+constexpr UINT kStrNotOffered = 62907;  // names the kind with one %s
+constexpr UINT kStrTableName = 39057;
+
+bool Missing(long v) { return static_cast<int>(v) == kBaNoValue; }
+void Deflate1(RECT& r) { r.left += 1, r.top += 1, r.right -= 1, r.bottom -= 1; }
+
+// The label texts by label id.
+UINT LabelString(int id) {
+  switch (id) {
+    case 17: return 39007;
+    case 27: return 39008;
+    case 22: return 39011;
+    case 32: return 39012;
+    case 48: return 39004;
+    case 49: return 39283;
+    case 50: return 39284;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CTickBATableWnd::CTickBATableWnd() : m_nLastField10(kBaNoValue), m_nLastField11(kBaNoValue) {}
+
+// ---- Column fitting ----------------------------------------------------------------------------
+
+int CTickBATableWnd::FitColumns(const int* w, int left, int right, int& gap) {
+  int n = 0, maxW = 0;
+  for (int i = 0; i < 5; ++i) {
+    if (w[i] > 0) ++n;
+    maxW = std::max(maxW, w[i]);
+  }
+  const int avail = right - left;
+  gap = 0;
+  if (n * maxW <= avail) {
+    gap = n < 2 ? 0 : std::max(0, (avail - n * maxW) / (n - 1) - 1);
+    return maxW;
+  }
+  for (int k = n; k >= 1; --k) {
+    int sum = 0;
+    for (int i = 0; i < k; ++i) sum += w[i];
+    if (sum > avail) continue;
+    gap = k == n ? std::max(0, (avail - sum) / std::max(1, n - 1) - 1) : 1;
+    return 0;
+  }
+  return 0;
+}
+
+int CTickBATableWnd::FitWideColumns(int* w, int left, int right, int& gap) {
+  gap = 5;
+  int sum = 0;
+  for (int i = 5; i <= 10; ++i) sum += w[i];
+  const int avail = right - left;
+  while (sum + 3 * gap + 30 >= avail) {
+    if (w[6] <= 0 || w[9] <= 0) {
+      w[6] = w[9] = 0;
+      return 0;
+    }
+    --w[6];
+    --w[9];
+    sum -= 2;
+  }
+  gap = (avail - sum - 30) / 3;
+  return 0;
+}
+
+void CTickBATableWnd::FitCellText(CDC* dc, CString& text, int cellLeft, int cellRight, BOOL numeric) {
+  const int avail = cellRight - cellLeft;
+  if (text.IsEmpty() || !dc) return;
+  const int width = dc->GetTextExtent(text).cx;
+  if (width <= avail) return;
+  const bool paren = text.Find('(') >= 0;
+  const CString sample = numeric ? CString(paren ? "(9..." : "9...") : CString(ACP("國..."));
+  const int w = std::min(static_cast<int>(dc->GetTextExtent(sample).cx), width);
+  if (avail >= w) return;
+  text = paren && dc->GetTextExtent("(...").cx <= avail ? CString("(...") : CString("...");
+}
+
+// ---- Data --------------------------------------------------------------------------------------
+
+void CTickBATableWnd::ResetData() {
+  if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
+  m_bidDetails.clear();
+  m_askDetails.clear();
+  m_nBidDetailTotal = m_nAskDetailTotal = 0;
+  m_bNeedsScroll = FALSE;
+}
+
+BOOL CTickBATableWnd::LoadStockDetails() {
+  m_bidDetails.clear();
+  m_askDetails.clear();
+  m_nBidDetailTotal = m_nAskDetailTotal = 0;
+  CStockKey* key = GetStockKey();
+  if (!key) return TRUE;
+  const int n = key->GetTickCurrentIndex(TS_DETAIL);
+  if (n <= 0) return TRUE;
+  try {
+    m_bidDetails.reserve(static_cast<size_t>(n) + 1);
+    m_askDetails.reserve(static_cast<size_t>(n) + 1);
+  } catch (const std::bad_alloc&) {
+    m_bidDetails.clear();
+    m_askDetails.clear();
+    return FALSE;
+  }
+  long long bidSum = 0, askSum = 0;
+  for (int i = 0; i < n; ++i) {
+    const long price = key->GetTickField(TS_DETAIL, i, SF_PRICE);
+    const long volume = key->GetTickField(TS_DETAIL, i, SF_VOLUME);
+    const long side = key->GetTickField(TS_DETAIL, i, SF_BOOKSIDE);
+    if (Missing(price) || Missing(volume)) continue;
+    const PriceVolume item{static_cast<int>(price), static_cast<int>(volume)};
+    if (side == '0') {
+      m_bidDetails.push_back(item);
+      bidSum += volume;
+    } else if (side == '1') {
+      m_askDetails.push_back(item);
+      askSum += volume;
+    }
+  }
+  auto byPrice = [](const PriceVolume& a, const PriceVolume& b) { return a.price < b.price; };
+  std::stable_sort(m_bidDetails.begin(), m_bidDetails.end(), byPrice);
+  std::stable_sort(m_askDetails.begin(), m_askDetails.end(), byPrice);
+  m_nBidDetailTotal = static_cast<int>(std::clamp<long long>(bidSum, 0, 0x7fffffff));
+  m_nAskDetailTotal = static_cast<int>(std::clamp<long long>(askSum, 0, 0x7fffffff));
+  return TRUE;
+}
+
+const CTickBATableWnd::PriceVolume* CTickBATableWnd::GetDetailItem(int row, BOOL bidSide) const {
+  const std::vector<PriceVolume>& list = bidSide ? m_bidDetails : m_askDetails;
+  const int n = static_cast<int>(list.size());
+  if (row < 1 || row > n) return nullptr;
+  return bidSide ? &list[static_cast<size_t>(n - row)] : &list[static_cast<size_t>(row - 1)];
+}
+
+int CTickBATableWnd::GetMaxLevelVolume() {
+  CStockKey* key = GetStockKey();
+  if (!key) return 0;
+  long best = 0;
+  for (int k = 0; k < 5; ++k) {
+    for (int f : {22 + k, 32 + k}) {
+      const long v = key->GetField(f);
+      if (!Missing(v)) best = std::max(best, v);
+    }
+  }
+  return static_cast<int>(best);
+}
+
+int CTickBATableWnd::GetMaxDetailVolume() const {
+  int best = 0;
+  for (const PriceVolume& p : m_bidDetails) best = std::max(best, p.volume);
+  for (const PriceVolume& p : m_askDetails) best = std::max(best, p.volume);
+  return best;
+}
+
+BOOL CTickBATableWnd::IsScrollingType() {
+  CStockKey* key = GetStockKey();
+  return key && key->GetSymbolType() == 1;
+}
+
+int CTickBATableWnd::GetLevelCount() {
+  CStockKey* key = GetStockKey();
+  if (!key) return 5;
+  CString text;
+  key->GetExtAttrField(8, "V1", text);
+  if (text.IsEmpty()) return 5;
+  const int n = std::atoi(text.GetString());
+  return std::clamp(n, 0, 5);
+}
+
+void CTickBATableWnd::Reload() {
+  ResetData();
+  CStockKey* key = GetStockKey();
+  if (!key) {
+    if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
+    return;
+  }
+  if (key->GetSymbolType() == 1) {
+    key->UpdateTick(TS_DETAIL, 0, 0);
+    LoadStockDetails();
+    UpdateScrollBar(1);
+  } else if (m_scroll.m_hWnd) {
+    m_scroll.ShowWindow(SW_HIDE);
+  }
+}
+
+// ---- Scroll bar --------------------------------------------------------------------------------
+
+RECT CTickBATableWnd::GetTableRect(CDC* dc, BOOL forPaint, BOOL reserveBar) {
+  RECT r = {};
+  if (!m_hWnd) return r;
+  GetClientRect(&r);
+  Deflate1(r);
+  CTickModeData* md = GetTickModeData();
+  if (!md || !dc) return r;
+  const int h = RowHeight(dc);
+  const int layout = md->GetEffectiveLayout();
+  std::fill(std::begin(m_colWidth), std::end(m_colWidth), 0);
+  if (layout >= 1 && layout <= 3) {
+    CalcLevelWidths(dc, 5);
+    CalcDetailWidths(dc);
+    r.top += (h + 5 * DigitHeight(dc)) + 5 + h;
+  } else if (layout >= 4 && layout <= 5) {
+    CalcDetailWidths(dc);
+    if (!forPaint) r.top += h;
+  }
+  if (reserveBar) r.right -= kBarReserve;
+  const int s = m_colWidth[0] + m_colWidth[1] + m_colWidth[2] + m_colWidth[3];
+  const int g = std::clamp((r.right - r.left - s) / 3, 5, 140);
+  if (s + 3 * g < r.right - r.left) r.left += (r.right - r.left - (s + 3 * g)) / 2;
+  return r;
+}
+
+void CTickBATableWnd::UpdateScrollBar(int reason) {
+  m_bNeedsScroll = FALSE;
+  if (!m_scroll.m_hWnd || !m_hWnd) return;
+  if (!IsScrollingType()) {
+    m_scroll.ShowWindow(SW_HIDE);
+    return;
+  }
+  CClientDC dc(this);
+  const RECT r = GetTableRect(&dc, FALSE, FALSE);
+  const int H = r.bottom - r.top;
+  const int dh = std::max(1, DigitHeight(&dc));
+  const int visible = std::max(0, H / dh);
+  const int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
+  m_bNeedsScroll = visible < total;
+  if (!m_bNeedsScroll) {
+    m_scroll.ShowWindow(SW_HIDE);
+    return;
+  }
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  m_scroll.GetScrollInfo(&si);
+  int pos = reason == 2 ? std::min(si.nPos, std::max(0, total - visible)) : 0;
+  RECT client;
+  GetClientRect(&client);
+  const BOOL full2 = GetTickModeData() && IsFrameInFullScreenMode2(this);
+  const int x = full2 ? r.right + 3 : r.right - 16;
+  m_scroll.MoveWindow(x, r.top, 16, std::max(0, static_cast<int>(r.bottom - r.top)));
+  SCROLLINFO set = {};
+  set.cbSize = sizeof(set);
+  set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  set.nMin = 0;
+  set.nMax = std::max(0, total - 1);
+  set.nPage = static_cast<UINT>(std::max(1, visible));
+  set.nPos = pos;
+  m_scroll.SetScrollInfo(&set, TRUE);
+  m_scroll.ShowWindow(SW_SHOW);
+}
+
+void CTickBATableWnd::ReserveScrollBar(RECT& area) {
+  if (!m_bNeedsScroll || !m_scroll.m_hWnd || !GetTickModeData() || IsFrameInFullScreenMode2(this)) return;
+  int lo = 0, hi = 0;
+  m_scroll.GetScrollRange(&lo, &hi);
+  if (hi > lo) area.right -= kBarReserve;
+}
+
+// ---- Creation and events -----------------------------------------------------------------------
+
+int CTickBATableWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  const int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (!m_scroll.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
+                       style))
+    return -1;
+  m_scroll.ShowWindow(SW_HIDE);
+  return 0;
+}
+
+void CTickBATableWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) {
+    if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
+    return;
+  }
+  if (IsScrollingType()) UpdateScrollBar(4);
+}
+
+void CTickBATableWnd::OnKeyDown(UINT key, UINT, UINT) {
+  UINT code;
+  switch (key) {
+    case VK_PRIOR: code = SB_PAGEUP; break;
+    case VK_NEXT: code = SB_PAGEDOWN; break;
+    case VK_UP: code = SB_LINEUP; break;
+    case VK_DOWN: code = SB_LINEDOWN; break;
+    default: ForwardKeyToPane(key); return;
+  }
+  SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scroll.m_hWnd));
+}
+
+void CTickBATableWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  if (!IsScrollingType() || !m_scroll.m_hWnd) return;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  m_scroll.GetScrollInfo(&si);
+  if (si.nMax <= si.nMin) return;
+  const int page = static_cast<int>(si.nPage);
+  int p = si.nPos;
+  switch (code) {
+    case SB_LINEUP: --p; break;
+    case SB_LINEDOWN: ++p; break;
+    case SB_PAGEUP: p -= page; break;
+    case SB_PAGEDOWN: p += page; break;
+    case SB_THUMBPOSITION: p = static_cast<int>(pos); break;
+    case SB_THUMBTRACK: p = si.nTrackPos; break;
+    default: return;
+  }
+  p = std::clamp(p, si.nMin, std::max(si.nMin, si.nMax - page + 1));
+  if (p == si.nPos) return;
+  m_scroll.SetScrollPos(p, TRUE);
+  CClientDC dc(this);
+  RECT r = GetTableRect(&dc, FALSE, FALSE);
+  InvalidateRect(&r, FALSE);
+  UpdateWindow();
+}
+
+void CTickBATableWnd::Repaint() {
+  if (!m_hWnd) return;
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else Invalidate();
+}
+
+void CTickBATableWnd::OnSymbolChanged() {
+  Reload();
+  if (m_hWnd) Invalidate();
+}
+
+void CTickBATableWnd::RedrawNow() {
+  Reload();
+  if (!m_hWnd) return;
+  Invalidate();
+  UpdateWindow();
+}
+
+void CTickBATableWnd::OnShowChanged(BOOL show) {
+  if (!show) return;
+  OnColorSchemeChanged();
+  OnSymbolChanged();
+}
+
+void CTickBATableWnd::OnSettingsChanged() {
+  if (IsScrollingType()) UpdateScrollBar(2);
+  if (m_hWnd) Invalidate();
+}
+
+void CTickBATableWnd::OnColorSchemeChanged() {
+  if (m_scroll.m_hWnd && m_pScheme) m_scroll.ColorSetChange(m_pScheme->GetStyle());
+  if (m_hWnd) Invalidate();
+}
+
+BOOL CTickBATableWnd::IsNotifyForSymbol(WPARAM kind, LPARAM data, int tickId) {
+  CStockKey* key = GetStockKey();
+  if (!key || !data) return FALSE;
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  const CString sym(kind == HALPS_SUNRISE ? reinterpret_cast<const char*>(data) : rec->Symbol());
+  if (sym.CompareNoCase(id) != 0 && (readId.IsEmpty() || sym.CompareNoCase(readId) != 0)) return FALSE;
+  switch (kind) {
+    case HALPS_SUNRISE: return TRUE;
+    case HALPS_TICKRESET:
+    case HALPS_SYMBOLTICK: {
+      const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+      if (n == 0) return TRUE;
+      for (int i = 0; i < n; ++i)
+        if (rec->GetInt16(24 + 2 * i) == tickId) return TRUE;
+      return FALSE;
+    }
+    case HALPS_SYMBOLTICKLISTCHANGE: return rec->GetInt16(20) == tickId;
+    default: return FALSE;
+  }
+}
+
+void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const int type = key->GetSymbolType();
+  switch (kind) {
+    case 1:
+    case 2:
+      if (!mine) return;
+      if (type == 1) key->UpdateTick(TS_DETAIL, 0, 0);
+      Repaint();
+      return;
+    case HALPS_SUNRISE:
+      if (!IsNotifyForSymbol(kind, data, 1)) return;
+      Reload();
+      Repaint();
+      return;
+    case HALPS_TICKRESET:
+    case HALPS_SYMBOLTICK:
+    case HALPS_SYMBOLTICKLISTCHANGE: {
+      if (kind == HALPS_SYMBOLTICKLISTCHANGE) {
+        const CString id(reinterpret_cast<const HalpNotifyRecord*>(data)->Symbol());
+        CString own, readId;
+        key->GetID(own);
+        key->GetReadID(readId);
+        if (id != own && id != readId) return;
+      }
+      BOOL changed = FALSE;
+      if (type == 1) {
+        if (IsNotifyForSymbol(kind, data, TS_DETAIL)) {
+          key->UpdateTick(TS_DETAIL, 0, 0);
+          if (LoadStockDetails()) UpdateScrollBar(1);
+          changed = TRUE;
+        }
+        if (GetTickModeData() && IsNotifyForSymbol(kind, data, TS_TICK)) changed = TRUE;
+      } else if (type == 16 || type == 2 || type == 11 || type == 6 || type == 8 || type == 9) {
+        changed = IsNotifyForSymbol(kind, data, TS_TICK) || IsNotifyForSymbol(kind, data, TS_DETAIL);
+      }
+      if (kind == HALPS_TICKRESET) {
+        const int up = static_cast<int>(key->GetField(10)), down = static_cast<int>(key->GetField(11));
+        if (up != m_nLastField10 || down != m_nLastField11) {
+          m_nLastField10 = up;
+          m_nLastField11 = down;
+          changed = TRUE;
+        }
+      }
+      if (changed) Repaint();
+      return;
+    }
+    default: return;
+  }
+}
+
+BOOL CTickBATableWnd::IsAvailable() {
+  CStockKey* key = GetStockKey();
+  if (!key) return FALSE;
+  CString text;
+  const int v = key->GetExtAttrField(8, "V1", text);
+  return text.IsEmpty() || (v != 0 && v != 1);
+}
+
+// ---- Painting ----------------------------------------------------------------------------------
+
+void CTickBATableWnd::OnDraw(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(kColBack));
+    if (!IsPaneReady() || !GetStockKey()) return;
+    RECT area = client;
+    Deflate1(area);
+    DrawContent(target, area, FALSE);
+  });
+  if (m_bNeedsScroll && m_scroll.m_hWnd) {
+    m_scroll.Invalidate();
+    m_scroll.UpdateWindow();
+  }
+}
+
+void CTickBATableWnd::DrawBackground(CDC* dc, int scale) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
+  if (!IsPaneReady() || !GetStockKey()) return;
+  RECT area = client;
+  Deflate1(area);
+  DrawContent(dc, area, TRUE);
+  if (IsScrollingType() && m_bNeedsScroll && m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {
+    RECT sr;
+    m_scroll.GetWindowRect(&sr);
+    ScreenToClient(&sr);
+    const CPoint old = dc->GetViewportOrg();
+    dc->SetViewportOrg(old.x + sr.left * scale, old.y + sr.top * scale);
+    m_scroll.Printing(dc);
+    dc->SetViewportOrg(old.x, old.y);
+  }
+}
+
+void CTickBATableWnd::DrawContent(CDC* dc, const RECT& area, BOOL printing) {
+  m_nForm = -1;
+  m_nFirstDetailRow = m_nDetailRows = 0;
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  if (!key || !md) return;
+  const int type = key->GetSymbolType();
+  const int layout = md->GetEffectiveLayout();
+  if (type == 1) {
+    if (layout >= 1 && layout <= 3) DrawStockTables(dc, area);
+    else if (layout >= 4 && layout <= 5) DrawStockDetailOnly(dc, area);
+    return;
+  }
+  const int sub = key->GetSubType();
+  const bool hk = type == 16 && (sub == 2 || sub == 201 || sub == 203 || sub == 204);
+  if (type == 16 && !hk) {
+    DrawLevelTableOnly(dc, area, GetLevelCount());
+    return;
+  }
+  if (printing) return;  // print leaves out what the screen only has a notice for
+  DrawNoTableNotice(dc, area);
+}
+
+void CTickBATableWnd::DrawNoTableNotice(CDC* dc, const RECT& rc) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pScheme) return;
+  CString a, b;
+  a.LoadString(kStrNotOffered);
+  b.LoadString(kStrTableName);
+  // The kind's name fills the placeholder literally; the text is never used as a format.
+  const int at = a.Find("%s");
+  a = at >= 0 ? a.Left(at) + b + a.Mid(at + 2) : a + b;
+  b.Empty();
+  CFontRef* font = md->GetLargerFont(1);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  dc->SetBkMode(OPAQUE);
+  dc->SetBkColor(m_pScheme->GetColor(kColBack));
+  dc->SetTextColor(m_pScheme->GetColor(kColNotice));
+  RECT r = rc;
+  dc->DrawText(a + b, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+void CTickBATableWnd::CalcLevelWidths(CDC* dc, int levels) {
+  CStockKey* key = GetStockKey();
+  const int pw = GetTextWidth(dc, 1, "()", FALSE);
+  CString t106 = "00000", t107 = "00000";
+  if (key) {
+    t106 = ValueText(106, FALSE, nullptr);
+    t107 = ValueText(107, FALSE, nullptr);
+  }
+  m_colWidth[0] = std::max(m_colWidth[0], pw + GetTextWidth(dc, 1, t106, FALSE));
+  m_colWidth[3] = std::max(m_colWidth[3], pw + GetTextWidth(dc, 1, t107, FALSE));
+  CString bid, ask;
+  bid.LoadString(39007);
+  ask.LoadString(39008);
+  m_colWidth[1] = std::max(m_colWidth[1], GetTextWidth(dc, 0, bid, FALSE));
+  m_colWidth[2] = std::max(m_colWidth[2], GetTextWidth(dc, 0, ask, FALSE));
+  if (!key) return;
+  for (int k = 0; k < levels; ++k) {
+    m_colWidth[0] = std::max(m_colWidth[0], pw + GetTextWidth(dc, 1, ValueText(22 + k, FALSE, nullptr), FALSE));
+    m_colWidth[3] = std::max(m_colWidth[3], pw + GetTextWidth(dc, 1, ValueText(32 + k, FALSE, nullptr), FALSE));
+    m_colWidth[1] = std::max(m_colWidth[1], GetTextWidth(dc, 1, ValueText(17 + k, FALSE, nullptr), FALSE));
+    m_colWidth[2] = std::max(m_colWidth[2], GetTextWidth(dc, 1, ValueText(27 + k, FALSE, nullptr), FALSE));
+  }
+}
+
+void CTickBATableWnd::CalcDetailWidths(CDC* dc) {
+  const int pw = GetTextWidth(dc, 1, "()", FALSE);
+  m_colWidth[0] = std::max(m_colWidth[0], pw + GetTextWidth(dc, 1, ValueText(106, TRUE, nullptr), FALSE));
+  m_colWidth[3] = std::max(m_colWidth[3], pw + GetTextWidth(dc, 1, ValueText(107, TRUE, nullptr), FALSE));
+  CStockKey* key = GetStockKey();
+  if (key) {
+    CString text;
+    if (m_bidDetails.size() >= 2) {
+      key->GetPriceString(m_bidDetails.back().price, text);
+      m_colWidth[1] = std::max(m_colWidth[1], GetTextWidth(dc, 1, text, FALSE));
+    }
+    if (m_askDetails.size() >= 2) {
+      key->GetPriceString(m_askDetails.back().price, text);
+      m_colWidth[2] = std::max(m_colWidth[2], GetTextWidth(dc, 1, text, FALSE));
+    }
+  }
+  CString a, b;
+  a.LoadString(39283);
+  b.LoadString(39284);
+  m_colWidth[1] = std::max(m_colWidth[1], GetTextWidth(dc, 0, a, FALSE));
+  m_colWidth[2] = std::max(m_colWidth[2], GetTextWidth(dc, 0, b, FALSE));
+}
+
+void CTickBATableWnd::CalcWideWidths() {
+  m_colWidth[5] = m_colWidth[0];
+  m_colWidth[7] = m_colWidth[1];
+  m_colWidth[8] = m_colWidth[2];
+  m_colWidth[10] = m_colWidth[3];
+  m_colWidth[6] = m_colWidth[9] = std::max(3 * std::max(m_colWidth[1], m_colWidth[2]), kMinBarWidth);
+}
+
+void CTickBATableWnd::DrawStockTables(CDC* dc, RECT area) {
+  std::fill(std::begin(m_colWidth), std::end(m_colWidth), 0);
+  CalcLevelWidths(dc, 5);
+  CalcDetailWidths(dc);
+  CalcWideWidths();
+  ReserveScrollBar(area);
+  int gap = 0;
+  FitWideColumns(m_colWidth, area.left, area.right, gap);
+  const int maxVolume = std::max(GetMaxDetailVolume(), GetMaxLevelVolume());
+  if (m_colWidth[6] < kMinBarWidth || maxVolume <= 0) {
+    std::fill(m_colWidth, m_colWidth + 5, 0);
+    CalcLevelWidths(dc, 5);
+    CalcDetailWidths(dc);
+    const int uniform = FitColumns(m_colWidth, area.left, area.right, gap);
+    const int y = DrawLevelsNarrow(dc, area, gap, uniform, 5);
+    RECT rest = area;
+    rest.top = y + 5;
+    DrawDetailNarrow(dc, rest, gap, uniform);
+    m_nForm = 0;
+    return;
+  }
+  const int y = DrawLevelsWide(dc, area, gap, maxVolume, 5);
+  RECT rest = area;
+  rest.top = y + 5;
+  DrawDetailWide(dc, rest, gap, maxVolume);
+  m_nForm = 1;
+}
+
+void CTickBATableWnd::DrawStockDetailOnly(CDC* dc, RECT area) {
+  std::fill(std::begin(m_colWidth), std::end(m_colWidth), 0);
+  CalcDetailWidths(dc);
+  CalcWideWidths();
+  ReserveScrollBar(area);
+  int gap = 0;
+  FitWideColumns(m_colWidth, area.left, area.right, gap);
+  const int maxVolume = GetMaxDetailVolume();
+  if (m_colWidth[6] < kMinBarWidth || maxVolume <= 0) {
+    std::fill(m_colWidth, m_colWidth + 5, 0);
+    CalcDetailWidths(dc);
+    const int uniform = FitColumns(m_colWidth, area.left, area.right, gap);
+    DrawDetailNarrow(dc, area, gap, uniform);
+    m_nForm = 0;
+    return;
+  }
+  DrawDetailWide(dc, area, gap, maxVolume);
+  m_nForm = 1;
+}
+
+void CTickBATableWnd::DrawLevelTableOnly(CDC* dc, RECT area, int levels) {
+  std::fill(std::begin(m_colWidth), std::end(m_colWidth), 0);
+  CalcLevelWidths(dc, levels);
+  CalcWideWidths();
+  ReserveScrollBar(area);
+  int gap = 0;
+  FitWideColumns(m_colWidth, area.left, area.right, gap);
+  const int maxVolume = GetMaxLevelVolume();
+  if (m_colWidth[6] < kMinBarWidth || maxVolume <= 0) {
+    std::fill(m_colWidth, m_colWidth + 5, 0);
+    CalcLevelWidths(dc, levels);
+    const int uniform = FitColumns(m_colWidth, area.left, area.right, gap);
+    DrawLevelsNarrow(dc, area, gap, uniform, levels);
+    m_nForm = 0;
+    return;
+  }
+  DrawLevelsWide(dc, area, gap, maxVolume, 5);
+  m_nForm = 1;
+}
+
+namespace {
+// Column lefts of the narrow tables: uniform width when non-zero, else each its own; the columns
+// after one that ends exactly at the right edge are left out (width 0).
+void NarrowColumns(const int* w, int left, int right, int gap, int uniform, RECT* cols, int top, int bottom) {
+  int x = left;
+  bool ended = false;
+  for (int i = 0; i < 4; ++i) {
+    const int cw = ended ? 0 : (uniform ? uniform : w[i]);
+    cols[i] = RECT{x, top, x + cw, bottom};
+    if (x + cw == right) ended = true;
+    x += cw + gap;
+  }
+}
+// Column lefts of the wide tables: gaps of `gap` within a side, 15 between bar and price.
+void WideColumns(const int* w, int left, int gap, RECT* cols, int top, int bottom) {
+  int x = left;
+  for (int i = 0; i < 6; ++i) {
+    cols[i] = RECT{x, top, x + w[5 + i], bottom};
+    x += w[5 + i] + ((i == 1 || i == 3) ? 15 : gap);
+  }
+}
+}  // namespace
+
+int CTickBATableWnd::DrawLevelsNarrow(CDC* dc, const RECT& area, int gap, int uniform, int levels) {
+  const int header = RowHeight(dc), dh = DigitHeight(dc);
+  if (area.top + header > area.bottom) return area.top;
+  const int closeW = GetTextWidth(dc, 1, ")", FALSE);
+  RECT cols[4];
+  NarrowColumns(m_colWidth, area.left, area.right, gap, uniform, cols, area.top, area.top + header);
+  auto cell = [&](int i, int field, bool label, BOOL totals) {
+    Cell c;
+    c.dc = dc;
+    c.rc = cols[i];
+    c.area = area;
+    c.fieldId = field;
+    c.detailTotals = totals;
+    if (c.rc.right <= c.rc.left) return;
+    label ? DrawLabelCell(c) : DrawValueCell(c);
+  };
+  cell(0, 106, false, FALSE);
+  cell(1, 17, true, FALSE);
+  cell(2, 27, true, FALSE);
+  cell(3, 107, false, FALSE);
+  int y = area.top + header;
+  for (int k = 1; k <= levels; ++k) {
+    if (y + dh > area.bottom + 1) break;
+    for (RECT& r : cols) r.top = y, r.bottom = y + dh;
+    RECT v0 = cols[0], v3 = cols[3];
+    v0.right -= closeW;
+    v3.right -= closeW;
+    RECT keep0 = cols[0], keep3 = cols[3];
+    cols[0] = v0;
+    cols[3] = v3;
+    cell(0, 22 + k - 1, false, FALSE);
+    cell(1, 17 + k - 1, false, FALSE);
+    cell(2, 27 + k - 1, false, FALSE);
+    cell(3, 32 + k - 1, false, FALSE);
+    cols[0] = keep0;
+    cols[3] = keep3;
+    y += dh;
+  }
+  return y;
+}
+
+int CTickBATableWnd::DrawLevelsWide(CDC* dc, const RECT& area, int gap, int maxVolume, int levels) {
+  const int header = RowHeight(dc), dh = DigitHeight(dc);
+  if (area.top + header > area.bottom) return area.top;
+  CStockKey* key = GetStockKey();
+  const int closeW = GetTextWidth(dc, 1, ")", FALSE);
+  RECT cols[6];
+  WideColumns(m_colWidth, area.left, gap, cols, area.top, area.top + header);
+  auto cell = [&](const RECT& rc, int field, bool label) {
+    Cell c;
+    c.dc = dc;
+    c.rc = rc;
+    c.area = area;
+    c.fieldId = field;
+    if (rc.right > rc.left) label ? DrawLabelCell(c) : DrawValueCell(c);
+  };
+  cell(cols[0], 106, false);
+  cell(cols[2], 17, true);
+  cell(cols[3], 27, true);
+  cell(cols[5], 107, false);
+  int y = area.top + header;
+  for (int k = 1; k <= levels; ++k) {
+    if (y + dh > area.bottom + 1) break;
+    for (RECT& r : cols) r.top = y, r.bottom = y + dh;
+    RECT v0 = cols[0], v5 = cols[5];
+    v0.right -= closeW;
+    v5.right -= closeW;
+    cell(v0, 22 + k - 1, false);
+    cell(cols[2], 17 + k - 1, false);
+    cell(cols[3], 27 + k - 1, false);
+    cell(v5, 32 + k - 1, false);
+    if (key) {
+      DrawVolumeBar(dc, cols[1], static_cast<int>(key->GetField(22 + k - 1)), maxVolume, TRUE);
+      DrawVolumeBar(dc, cols[4], static_cast<int>(key->GetField(32 + k - 1)), maxVolume, FALSE);
+    }
+    y += dh;
+  }
+  return y;
+}
+
+void CTickBATableWnd::DrawDetailNarrow(CDC* dc, const RECT& area, int gap, int uniform) {
+  const int header = RowHeight(dc), dh = std::max(1, DigitHeight(dc));
+  if (area.top + header > area.bottom) return;
+  const int closeW = GetTextWidth(dc, 1, ")", FALSE);
+  RECT cols[4];
+  NarrowColumns(m_colWidth, area.left, area.right, gap, uniform, cols, area.top, area.top + header);
+  auto value = [&](const RECT& rc, int field, BOOL totals) {
+    Cell c;
+    c.dc = dc;
+    c.rc = rc;
+    c.area = area;
+    c.fieldId = field;
+    c.detailTotals = totals;
+    if (rc.right > rc.left) DrawValueCell(c);
+  };
+  auto label = [&](const RECT& rc, int field) {
+    Cell c;
+    c.dc = dc;
+    c.rc = rc;
+    c.area = area;
+    c.fieldId = field;
+    if (rc.right > rc.left) DrawLabelCell(c);
+  };
+  value(cols[0], 106, TRUE);
+  label(cols[1], 49);
+  label(cols[2], 50);
+  value(cols[3], 107, TRUE);
+  const int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
+  const int visible = (area.bottom - area.top - header) / dh;
+  int from = 1, to = total;
+  if (visible < total) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (m_scroll.m_hWnd) m_scroll.GetScrollInfo(&si);
+    if (si.nMax <= si.nMin) return;
+    const int first = std::max(0, std::min(si.nPos, si.nMax - visible + 1));
+    from = first + 1;
+    to = std::min(si.nMax + 1, si.nPos + static_cast<int>(si.nPage));
+  }
+  m_nFirstDetailRow = from;
+  m_nDetailRows = 0;
+  int y = area.top + header;
+  for (int r = from; r <= to; ++r) {
+    if (y + dh > area.bottom + 1) break;
+    RECT c[4];
+    for (int i = 0; i < 4; ++i) c[i] = RECT{cols[i].left, y, cols[i].right, y + dh};
+    c[0].right -= closeW;
+    c[3].right -= closeW;
+    if (c[0].right > c[0].left) DrawDetailCell(dc, c[0], area, 51, r, TRUE);
+    if (c[1].right > c[1].left) DrawDetailCell(dc, c[1], area, 48, r, TRUE);
+    if (c[2].right > c[2].left) DrawDetailCell(dc, c[2], area, 48, r, FALSE);
+    if (c[3].right > c[3].left) DrawDetailCell(dc, c[3], area, 51, r, FALSE);
+    y += dh;
+    ++m_nDetailRows;
+  }
+}
+
+void CTickBATableWnd::DrawDetailWide(CDC* dc, const RECT& area, int gap, int maxVolume) {
+  const int header = RowHeight(dc), dh = std::max(1, DigitHeight(dc));
+  if (area.top + header > area.bottom) return;
+  const int closeW = GetTextWidth(dc, 1, ")", FALSE);
+  RECT cols[6];
+  WideColumns(m_colWidth, area.left, gap, cols, area.top, area.top + header);
+  auto value = [&](const RECT& rc, int field) {
+    Cell c;
+    c.dc = dc;
+    c.rc = rc;
+    c.area = area;
+    c.fieldId = field;
+    c.detailTotals = TRUE;
+    if (rc.right > rc.left) DrawValueCell(c);
+  };
+  auto label = [&](const RECT& rc, int field) {
+    Cell c;
+    c.dc = dc;
+    c.rc = rc;
+    c.area = area;
+    c.fieldId = field;
+    if (rc.right > rc.left) DrawLabelCell(c);
+  };
+  value(cols[0], 106);
+  label(cols[2], 49);
+  label(cols[3], 50);
+  value(cols[5], 107);
+  const int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
+  const int visible = (area.bottom - area.top - header) / dh;
+  int from = 1, to = total;
+  if (visible < total) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (m_scroll.m_hWnd) m_scroll.GetScrollInfo(&si);
+    if (si.nMax <= si.nMin) return;
+    const int first = std::max(0, std::min(si.nPos, si.nMax - visible + 1));
+    from = first + 1;
+    to = std::min(si.nMax + 1, si.nPos + static_cast<int>(si.nPage));
+  }
+  m_nFirstDetailRow = from;
+  m_nDetailRows = 0;
+  int y = area.top + header;
+  for (int r = from; r <= to; ++r) {
+    if (y + dh > area.bottom + 1) break;
+    RECT c[6];
+    for (int i = 0; i < 6; ++i) c[i] = RECT{cols[i].left, y, cols[i].right, y + dh};
+    c[0].right -= closeW;
+    c[5].right -= closeW;
+    DrawDetailCell(dc, c[0], area, 51, r, TRUE);
+    DrawDetailCell(dc, c[2], area, 48, r, TRUE);
+    DrawDetailCell(dc, c[3], area, 48, r, FALSE);
+    DrawDetailCell(dc, c[5], area, 51, r, FALSE);
+    const PriceVolume* b = GetDetailItem(r, TRUE);
+    const PriceVolume* a = GetDetailItem(r, FALSE);
+    DrawVolumeBar(dc, c[1], b ? b->volume : 0, maxVolume, TRUE);
+    DrawVolumeBar(dc, c[4], a ? a->volume : 0, maxVolume, FALSE);
+    y += dh;
+    ++m_nDetailRows;
+  }
+}
+
+// ---- Cells -------------------------------------------------------------------------------------
+
+void CTickBATableWnd::GetPriceColors(int p, COLORREF* text, COLORREF* back, BOOL* special) {
+  CStockKey* key = GetStockKey();
+  *special = FALSE;
+  *back = m_pScheme->GetColor(kColBack);
+  *text = m_pScheme->GetColor(kColFlat);
+  if (!key || p == 0 || p == kBaNoValue) return;
+  if (p == static_cast<int>(key->GetField(10))) {
+    *special = TRUE;
+    *back = m_pScheme->GetColor(kColUpLimitBack);
+    *text = m_pScheme->GetColor(kColUpLimitText);
+    return;
+  }
+  if (p == static_cast<int>(key->GetField(11))) {
+    *special = TRUE;
+    *back = m_pScheme->GetColor(kColDownLimitBack);
+    *text = m_pScheme->GetColor(kColDownLimitText);
+    return;
+  }
+  const long r = key->GetField(6);
+  if (Missing(r) || r < 1) return;
+  if (r < p) *text = m_pScheme->GetColor(kColUp);
+  else if (p < r) *text = m_pScheme->GetColor(kColDown);
+}
+
+CString CTickBATableWnd::ValueText(int f, BOOL detailTotals, long* value) {
+  CStockKey* key = GetStockKey();
+  if (value) *value = kBaNoValue;
+  if (!key) return CString();
+  CString text;
+  if ((f >= 17 && f <= 21) || (f >= 27 && f <= 31)) {
+    const long v = key->GetField(f);
+    if (value) *value = v;
+    if (Missing(v) || v == 0) return CString("--");
+    key->GetPriceString(static_cast<int>(v), text);
+    return text;
+  }
+  if ((f >= 22 && f <= 26) || (f >= 32 && f <= 36)) {
+    const long v = key->GetField(f);
+    if (value) *value = v;
+    if (Missing(v)) return CString("--");
+    FormatStockFieldValue(key, &text, static_cast<double>(v), 51, nullptr, 0);
+    return text;
+  }
+  if (f == 106 || f == 107) {
+    const long v = detailTotals ? (f == 106 ? m_nBidDetailTotal : m_nAskDetailTotal) : key->GetField(f);
+    if (value) *value = v;
+    if (Missing(v)) return CString();
+    FormatStockFieldValue(key, &text, static_cast<double>(v), 51, nullptr, 0);
+    return text.IsEmpty() ? text : "(" + text + ")";
+  }
+  return CString();
+}
+
+void CTickBATableWnd::DrawLabelCell(const Cell& c) {
+  CTickModeData* md = GetTickModeData();
+  const UINT id = LabelString(c.fieldId);
+  if (!md || !id || !m_pScheme) return;
+  CString text;
+  if (!text.LoadString(id)) return;
+  CFontRef* font = md->GetFont(0);
+  CFontSelector fs(c.dc, font ? font->GetFont() : nullptr);
+  RECT r = c.rc;
+  const int w = c.dc->GetTextExtent(text).cx;
+  if (c.align == 2 && r.right - w >= r.left) r.left = r.right - w;
+  r.right = std::min(r.right, c.area.right);
+  FitCellText(c.dc, text, r.left, r.right, FALSE);
+  c.dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldText = c.dc->SetTextColor(m_pScheme->GetColor(kColText));
+  c.dc->DrawText(text, &r, DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | (c.align == 2 ? DT_RIGHT : DT_LEFT));
+  c.dc->SetTextColor(oldText);
+}
+
+void CTickBATableWnd::DrawValueCell(const Cell& c) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pScheme || !GetStockKey()) return;
+  long v = kBaNoValue;
+  CString text = ValueText(c.fieldId, c.detailTotals, &v);
+  COLORREF color = m_pScheme->GetColor(kColFlat);
+  COLORREF back = m_pScheme->GetColor(kColBack);
+  BOOL special = FALSE;
+  const bool price = (c.fieldId >= 17 && c.fieldId <= 21) || (c.fieldId >= 27 && c.fieldId <= 31);
+  if (price && !Missing(v) && v != 0) GetPriceColors(static_cast<int>(v), &color, &back, &special);
+  else if (!Missing(v) && !price) color = m_pScheme->GetColor(kColText);
+  CFontRef* font = md->GetFont(1);
+  CFontSelector fs(c.dc, font ? font->GetFont() : nullptr);
+  RECT r = c.rc;
+  const int w = c.dc->GetTextExtent(text).cx;
+  if (c.align == 2 && r.right - w >= r.left) r.left = r.right - w;
+  r.right = std::min(r.right, c.area.right);
+  FitCellText(c.dc, text, r.left, r.right, TRUE);
+  if (special) c.dc->FillSolidRect(&r, back);
+  c.dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldText = c.dc->SetTextColor(color);
+  c.dc->DrawText(text, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  c.dc->SetTextColor(oldText);
+}
+
+void CTickBATableWnd::DrawDetailCell(CDC* dc, RECT rc, const RECT& area, int fieldId, int row, BOOL bidSide) {
+  CTickModeData* md = GetTickModeData();
+  CStockKey* key = GetStockKey();
+  if (!md || !key || !m_pScheme || rc.right <= rc.left) return;
+  const PriceVolume* item = GetDetailItem(row, bidSide);
+  CString text;
+  COLORREF color = m_pScheme->GetColor(kColText);
+  COLORREF back = m_pScheme->GetColor(kColBack);
+  BOOL special = FALSE;
+  if (fieldId == 48) {
+    const int p = item ? item->price : 0;
+    if (p != 0) {
+      key->GetPriceString(p, text);
+      GetPriceColors(p, &color, &back, &special);
+    }
+  } else {
+    const int v = item ? item->volume : 0;
+    if (v != 0) text.Format("%d", v);
+  }
+  CFontRef* font = md->GetFont(1);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  rc.right = std::min(rc.right, area.right);
+  const int w = dc->GetTextExtent(text).cx;
+  if (special && rc.right - w >= rc.left) rc.left = rc.right - w;
+  FitCellText(dc, text, rc.left, rc.right, TRUE);
+  dc->FillSolidRect(&rc, back);
+  dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldText = dc->SetTextColor(color);
+  dc->DrawText(text, &rc, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  dc->SetTextColor(oldText);
+}
+
+void CTickBATableWnd::DrawVolumeBar(CDC* dc, RECT rc, int value, int maxVolume, BOOL bidSide) {
+  if (!m_pScheme || rc.right <= rc.left || maxVolume <= 0 || value == kBaNoValue || value <= 0) return;
+  int h8 = 0;
+  if (CTickModeData* md = GetTickModeData()) {
+    CFontRef* font = md->GetFont(0);
+    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+    h8 = dc->GetTextExtent("8").cy;
+  }
+  RECT bar = rc;
+  bar.bottom -= 1;
+  bar.top = std::max(rc.top, static_cast<LONG>(bar.bottom - h8));
+  CBar::DrawBar(dc, CRect(bar), maxVolume, value, m_pScheme->GetColor(kColBar), bidSide ? 3 : 2);
+}

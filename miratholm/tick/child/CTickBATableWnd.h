@@ -1,0 +1,137 @@
+// CTickBATableWnd: tick-window kind 7, the bid/ask table of the pane's symbol. For a listed
+// stock it shows the five best levels of the quote above the detail lists (every bid and ask
+// price of the book with its volume, bids from the highest price down, asks from the lowest up),
+// side by side under a scroll bar; in the layouts that already show the quote table only the
+// detail lists. Each table comes narrow (four columns) or wide (six, with volume bars) when the
+// bars can be 50 pixels wide and there is a volume to scale them by. Other type-16 symbols get
+// the level table alone with the symbol's number of levels; the types without a table here draw
+// a notice. Column widths are measured again on every paint. UI thread only.
+#pragma once
+#include <algorithm>
+#include <vector>
+
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/tick/CTickChildWnd.h"
+
+constexpr int kTickKindBATable = 7;
+
+class CTickBATableWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CTickBATableWnd)
+
+ public:
+  struct PriceVolume {
+    int price;
+    int volume;
+  };
+  // One cell of a table: the target, the cell, the whole table (the right edge clips the cell),
+  // the field or label id, the alignment (0 left, 2 right) and whether the totals 106 and 107 are
+  // the detail lists' own.
+  struct Cell {
+    CDC* dc = nullptr;
+    RECT rc = {};
+    RECT area = {};
+    int fieldId = 0;
+    int align = 2;
+    BOOL detailTotals = FALSE;
+  };
+
+  CTickBATableWnd();
+
+  // ---- Column fitting (widths of colWidth) ----
+  // Up to five columns colWidth[0..4] in right - left: a uniform width when every positive column
+  // fits at the largest width, else 0 (each keeps its own); gap is the space between columns.
+  static int FitColumns(const int* colWidth, int left, int right, int& gap);
+  // The six columns of the wide tables (colWidth[5..10]), the bar columns 6 and 9 shrunk until
+  // the row fits with two fixed gaps of 15; both bars 0 when they cannot shrink further.
+  static int FitWideColumns(int* colWidth, int left, int right, int& gap);
+  // Shortens a text that does not fit cellRight - cellLeft: to "(..." or "..." when even the
+  // overflow sample ("(9...", "9..." or "國...") does not fit.
+  static void FitCellText(CDC* dc, CString& text, int cellLeft, int cellRight, BOOL numeric);
+
+  // ---- Data ----
+  void ResetData();
+  // Tick set 3 into the two detail lists (sorted by price) and their totals; FALSE when the
+  // lists could not be sized.
+  BOOL LoadStockDetails();
+  const std::vector<PriceVolume>& GetBidDetails() const { return m_bidDetails; }
+  const std::vector<PriceVolume>& GetAskDetails() const { return m_askDetails; }
+  int GetBidDetailTotal() const { return m_nBidDetailTotal; }
+  int GetAskDetailTotal() const { return m_nAskDetailTotal; }
+  int GetMaxLevelVolume();
+  int GetMaxDetailVolume() const;
+  // Row r (1-based) of a detail list: bids highest first, asks lowest first; 0 past the end.
+  const PriceVolume* GetDetailItem(int row, BOOL bidSide) const;
+  BOOL IsScrollingType();
+  // The symbol's number of levels for an other type-16 symbol (attribute 8's "V1", 5 without).
+  int GetLevelCount();
+  const int* GetColWidths() const { return m_colWidth; }
+  CFlatScrollbar& GetScrollBar() { return m_scroll; }
+  BOOL NeedsScroll() const { return m_bNeedsScroll; }
+  // The rows the last paint drew of the detail table (first row number and count).
+  int GetFirstDrawnDetailRow() const { return m_nFirstDetailRow; }
+  int GetDrawnDetailRows() const { return m_nDetailRows; }
+  // Whether the last paint used the wide form (1), the narrow (0) or drew no stock table (-1).
+  int GetDrawnForm() const { return m_nForm; }
+  // reason 1 symbol or reload, 2 settings (keeps the position), 4 size.
+  void UpdateScrollBar(int reason);
+  RECT GetTableRect(CDC* dc, BOOL forPaint, BOOL reserveBar);
+  // The price colours: limits on their special backgrounds, else against the reference.
+  void GetPriceColors(int price, COLORREF* text, COLORREF* back, BOOL* special);
+
+  // ---- CTickChildWnd ----
+  void OnDraw(CDC* dc) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void OnColorSchemeChanged() override;
+  void OnShowChanged(BOOL show) override;
+  void RedrawNow() override;
+  void DrawBackground(CDC* dc, int scale) override;
+  BOOL IsAvailable() override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void DrawContent(CDC* dc, const RECT& area, BOOL printing);
+  void DrawStockTables(CDC* dc, RECT area);
+  void DrawStockDetailOnly(CDC* dc, RECT area);
+  void DrawLevelTableOnly(CDC* dc, RECT area, int levels);
+  int DrawLevelsNarrow(CDC* dc, const RECT& area, int gap, int uniform, int levels);
+  int DrawLevelsWide(CDC* dc, const RECT& area, int gap, int maxVolume, int levels);
+  void DrawDetailNarrow(CDC* dc, const RECT& area, int gap, int uniform);
+  void DrawDetailWide(CDC* dc, const RECT& area, int gap, int maxVolume);
+  void CalcLevelWidths(CDC* dc, int levels);
+  void CalcDetailWidths(CDC* dc);
+  void CalcWideWidths();
+  void ReserveScrollBar(RECT& area);
+  void DrawLabelCell(const Cell& c);
+  void DrawValueCell(const Cell& c);
+  void DrawDetailCell(CDC* dc, RECT rc, const RECT& area, int fieldId, int row, BOOL bidSide);
+  void DrawVolumeBar(CDC* dc, RECT rc, int value, int maxVolume, BOOL bidSide);
+  void DrawNoTableNotice(CDC* dc, const RECT& rc);
+  CString ValueText(int fieldId, BOOL detailTotals, long* value);
+  int TextHeight(CDC* dc) { return GetFontHeight(dc, 0, FALSE, TRUE); }
+  int DigitHeight(CDC* dc) { return GetFontHeight(dc, 1, FALSE, TRUE); }
+  int RowHeight(CDC* dc) { return std::max(TextHeight(dc), DigitHeight(dc)); }
+  void Repaint();
+  void Reload();
+  BOOL IsNotifyForSymbol(WPARAM kind, LPARAM data, int tickId);
+
+  int m_colWidth[11] = {};
+  int m_nBidDetailTotal = 0;
+  int m_nAskDetailTotal = 0;
+  std::vector<PriceVolume> m_bidDetails;  // ascending by price
+  std::vector<PriceVolume> m_askDetails;
+  CFlatScrollbar m_scroll;
+  BOOL m_bNeedsScroll = FALSE;
+  int m_nLastField10;
+  int m_nLastField11;
+  int m_nFirstDetailRow = 0;
+  int m_nDetailRows = 0;
+  int m_nForm = -1;
+};

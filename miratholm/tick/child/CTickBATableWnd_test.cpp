@@ -1,0 +1,171 @@
+// The bid/ask table over a real stock manager and the quote library's test market: the column
+// fitting rules, the detail lists of a fixture book, the narrow and wide forms, the detail rows
+// under the scroll bar and the window made from its kind by the tick pane.
+#include "miratholm/tick/child/CTickBATableWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+#include "platform/mfc/CDC.h"
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class BATableTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    idx_ = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 0, 2000000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("batable", 900, 1000));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+  }
+  void Open(int layout, const char* symbol = "2330.TW", int width = 600, int height = 700) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(layout);
+    pane_->settings.SetSubchart(kTickKindBATable);
+    CUIntArray kinds;
+    kinds.Add(kTickKindBATable);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+  }
+  CTickBATableWnd* Table() { return dynamic_cast<CTickBATableWnd*>(pane_->GetChild(kTickKindBATable)); }
+  void Paint() {
+    Table()->Invalidate();
+    Table()->UpdateWindow();
+    Pump();
+  }
+
+  CHalpTestSource src_;
+  int sym_ = 0;
+  int idx_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST(BATableFit, ColumnsShareTheWidthOrKeepTheirOwn) {
+  struct Case {
+    int widths[5];
+    int avail;
+    int uniform, gap;
+  } cases[] = {
+      {{40, 60, 60, 40, 0}, 300, 60, 19},  // all at the largest width
+      {{40, 60, 60, 40, 0}, 210, 0, 2},    // own widths, the rest shared
+      {{40, 60, 60, 40, 0}, 150, 0, 1},    // only the first two fit
+      {{40, 60, 60, 40, 0}, 30, 0, 0},     // nothing fits
+      {{50, 0, 0, 0, 0}, 100, 50, 0},      // one column has no gap
+  };
+  for (const Case& c : cases) {
+    int gap = -1;
+    EXPECT_EQ(c.uniform, CTickBATableWnd::FitColumns(c.widths, 0, c.avail, gap)) << c.avail;
+    EXPECT_EQ(c.gap, gap) << c.avail;
+  }
+}
+
+TEST(BATableFit, WideColumnsShrinkTheBarsUntilTheRowFits) {
+  int w[11] = {0, 0, 0, 0, 0, 40, 100, 50, 50, 100, 40};
+  int gap = 0;
+  CTickBATableWnd::FitWideColumns(w, 0, 400, gap);  // 380 + 15 + 30 does not fit 400
+  EXPECT_EQ(w[6], w[9]);
+  EXPECT_LT(w[6] * 2 + 180 + 3 * 5 + 30, 400);
+  EXPECT_EQ((400 - (180 + 2 * w[6]) - 30) / 3, gap);
+  int narrow[11] = {0, 0, 0, 0, 0, 40, 3, 50, 50, 3, 40};
+  CTickBATableWnd::FitWideColumns(narrow, 0, 200, gap);  // the bars run out
+  EXPECT_EQ(0, narrow[6]);
+  EXPECT_EQ(0, narrow[9]);
+  EXPECT_EQ(5, gap);
+}
+
+// The book of the fixture: bids 1000.00 .. 999.80, asks 1000.50 .. 1000.70; the detail lists
+// hold them sorted, the bid side read from the highest price down, with their totals.
+TEST_F(BATableTest, DetailListsFollowTheBook) {
+  Open(1);
+  ASSERT_NE(nullptr, Table());
+  ASSERT_TRUE(Table()->m_hWnd);
+  src_.Book(sym_, 100000, 10, 100050, 20);
+  Pump();
+  CTickBATableWnd* t = Table();
+  ASSERT_EQ(5u, t->GetBidDetails().size());
+  ASSERT_EQ(5u, t->GetAskDetails().size());
+  EXPECT_EQ(10 + 11 + 12 + 13 + 14, t->GetBidDetailTotal());
+  EXPECT_EQ(20 + 21 + 22 + 23 + 24, t->GetAskDetailTotal());
+  EXPECT_EQ(100000, t->GetDetailItem(1, TRUE)->price);  // highest bid first
+  EXPECT_EQ(99980, t->GetDetailItem(5, TRUE)->price);
+  EXPECT_EQ(100050, t->GetDetailItem(1, FALSE)->price);  // lowest ask first
+  EXPECT_EQ(nullptr, t->GetDetailItem(6, FALSE));
+  EXPECT_EQ(24, t->GetMaxDetailVolume());
+  EXPECT_EQ(24, t->GetMaxLevelVolume());
+}
+
+// Wide enough for 50-pixel bars and volumes to scale: the wide form; a narrow pane or an empty
+// book: the four-column form.
+TEST_F(BATableTest, FormFollowsWidthAndVolumes) {
+  Open(1, "2330.TW", 600, 700);
+  Paint();
+  EXPECT_EQ(0, Table()->GetDrawnForm());  // nothing in the book yet: no volume to scale by
+  src_.Book(sym_, 100000, 10, 100050, 20);
+  Pump();
+  Paint();
+  EXPECT_EQ(1, Table()->GetDrawnForm());
+  EXPECT_EQ(5, Table()->GetDrawnDetailRows());
+  pane_->MoveWindow(0, 0, 180, 700);
+  Pump();
+  Paint();
+  EXPECT_EQ(0, Table()->GetDrawnForm());
+}
+
+// A short window: the detail rows scroll, keys move the first row and the position is clamped.
+TEST_F(BATableTest, DetailRowsScroll) {
+  Open(4, "2330.TW", 600, 700);
+  src_.Book(sym_, 100000, 10, 100050, 20);
+  Pump();
+  CTickBATableWnd* t = Table();
+  ASSERT_TRUE(t->m_hWnd);
+  RECT rc;
+  t->GetClientRect(&rc);
+  // Room for the header and about two rows.
+  CClientDC dc(t);
+  const int dh = t->GetFontHeight(&dc, 1, FALSE, TRUE);
+  const int th = std::max(t->GetFontHeight(&dc, 0, FALSE, TRUE), dh);
+  pane_->settings.SetLayout(4);
+  t->MoveWindow(rc.left, rc.top, rc.right - rc.left, th + 2 * dh + 3);
+  Pump();
+  ASSERT_TRUE(t->NeedsScroll());
+  Paint();
+  EXPECT_EQ(1, t->GetFirstDrawnDetailRow());
+  EXPECT_EQ(2, t->GetDrawnDetailRows());
+  t->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  Paint();
+  EXPECT_EQ(2, t->GetFirstDrawnDetailRow());
+  for (int i = 0; i < 10; ++i) t->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  Paint();
+  EXPECT_EQ(4, t->GetFirstDrawnDetailRow());  // 5 rows, 2 in view: the last start is row 4
+}
+
+// An index has no stock table here: the notice, nothing when printed.
+TEST_F(BATableTest, IndexShowsTheNotice) {
+  Open(1, "TSE.TW");
+  Paint();
+  EXPECT_EQ(-1, Table()->GetDrawnForm());
+  EXPECT_FALSE(Table()->NeedsScroll());
+}

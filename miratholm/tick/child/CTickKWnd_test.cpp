@@ -1,0 +1,136 @@
+// The tick pane's K-line window over the quote library's test market: the bars that fit and
+// the empty slots kept right of the newest, the window of bars over a fixture history, the
+// frequency command kept in the settings, and the window made from its kind.
+#include "miratholm/tick/child/CTickKWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+// n trading days ending 7 March 2025.
+std::vector<QuoteBar> Days(int n) {
+  std::vector<QuoteBar> out;
+  std::tm t = {};
+  t.tm_year = 2025 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 7;
+  t.tm_hour = 12;
+  while (static_cast<int>(out.size()) < n) {
+    std::mktime(&t);
+    if (t.tm_wday != 0 && t.tm_wday != 6) {
+      QuoteBar b;
+      b.date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+      b.close = 100000 + static_cast<int>(out.size() % 9) * 500;
+      b.open = b.close - 300;
+      b.high = b.close + 600;
+      b.low = b.close - 600;
+      b.volume = 1000;
+      out.insert(out.begin(), b);
+    }
+    t.tm_mday -= 1;
+  }
+  return out;
+}
+
+class TickKTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(300));
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickk", 900, 700));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+  }
+  void Open(int width) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSubchart(kTickKindKLine);
+    CUIntArray kinds;
+    kinds.Add(kTickKindKLine);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, 600), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+  }
+  CTickKWnd* K() { return dynamic_cast<CTickKWnd*>(pane_->GetChild(kTickKindKLine)); }
+
+  CHalpTestSource src_;
+  int sym_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST(TickKGeometry, BarsAndRightMargin) {
+  struct Case {
+    int width, bars, freq, margin;
+  } cases[] = {
+      {20, 3, 8, 2}, {12, 2, 8, 1}, {4, 1, 8, 0}, {400, 50, 1, 10}, {400, 50, 8, 2},
+  };
+  for (const Case& c : cases) {
+    const int bars = CTickKWnd::GetBarsThatFit(c.width);
+    EXPECT_EQ(c.bars, bars) << c.width;
+    EXPECT_EQ(c.margin, CTickKWnd::RightMarginFor(bars, c.freq)) << c.width;
+  }
+  RECT areas[2];
+  CTickKWnd::SplitAreas(RECT{0, 0, 100, 200}, areas);
+  EXPECT_EQ(150, areas[0].bottom);
+  EXPECT_EQ(150, areas[1].top);
+  EXPECT_EQ(200, areas[1].bottom);
+}
+
+// A day chart of 300 bars in a window that fits fewer: the newest bars with two empty slots.
+TEST_F(TickKTest, ShowsTheNewestBarsOfTheHistory) {
+  Open(600);
+  CTickKWnd* k = K();
+  ASSERT_NE(nullptr, k);
+  ASSERT_TRUE(k->m_hWnd);
+  ASSERT_NE(nullptr, k->GetModel());
+  const int n = k->GetModel()->GetBarCount();
+  ASSERT_GT(n, k->GetVisibleCount());
+  EXPECT_EQ(2, k->GetRightMargin());
+  EXPECT_EQ(n + 1, k->GetLastBar());
+  EXPECT_EQ(k->GetLastBar() - k->GetVisibleCount() + 1, k->GetFirstBar());
+  const RECT plot = k->GetPlotRect();
+  EXPECT_EQ(CTickKWnd::GetBarsThatFit(plot.right - plot.left), k->GetVisibleCount());
+  // Three quarters of the plot for the price chart.
+  const RECT a0 = k->GetAreaRect(0), a1 = k->GetAreaRect(1);
+  EXPECT_EQ(a0.bottom, a1.top);
+  EXPECT_EQ(plot.bottom - (plot.bottom - plot.top) / 4, a0.bottom);
+}
+
+// The week command stores the frequency in the settings; a command outside the menu does not.
+TEST_F(TickKTest, FrequencyCommandIsKeptInTheSettings) {
+  src_.SetHistory(sym_, QUOTE_FREQ_WEEK, Days(60));
+  Open(600);
+  CTickKWnd* k = K();
+  ASSERT_TRUE(k && k->m_hWnd);
+  EXPECT_EQ(8, k->GetEffectiveFreq());
+  EXPECT_TRUE(k->SwitchFrequency(8612));
+  EXPECT_EQ(9, pane_->settings.GetFreqType());
+  EXPECT_EQ(9, k->GetEffectiveFreq());
+  EXPECT_FALSE(k->SwitchFrequency(8617));
+  EXPECT_EQ(9, pane_->settings.GetFreqType());
+}

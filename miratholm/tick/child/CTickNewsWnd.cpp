@@ -1,0 +1,470 @@
+#include "miratholm/tick/child/CTickNewsWnd.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/panes/news/CNewsHeadlineList.h"
+#include "miratholm/panes/news/wnd/NewsGrid.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/CStockNews.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CTickNewsWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickNewsWnd, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+  ON_WM_KEYDOWN()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kScrollId = 9101;
+constexpr int kScrollWidth = 15;
+constexpr int kHistoryDays = 31;
+constexpr int kColBack = 20, kColText = 21, kColSelBack = 26;
+
+bool ParseDay(const CString& d, int* y, int* m, int* day) {
+  if (d.GetLength() != 8) return false;
+  for (int i = 0; i < 8; ++i)
+    if (d[i] < '0' || d[i] > '9') return false;
+  const int v = std::atoi(d.GetString());
+  *y = v / 10000, *m = v / 100 % 100, *day = v % 100;
+  return *y > 0 && *m >= 1 && *m <= 12 && *day >= 1 && *day <= 31;
+}
+
+time_t DayTime(int y, int m, int d) {
+  std::tm t = {};
+  t.tm_year = y - 1900, t.tm_mon = m - 1, t.tm_mday = d, t.tm_hour = 12;
+  return timegm(&t);
+}
+
+CString DayText(time_t t) {
+  std::tm out = {};
+  gmtime_r(&t, &out);
+  CString s;
+  s.Format("%.4d%.2d%.2d", out.tm_year + 1900, out.tm_mon + 1, out.tm_mday);
+  return s;
+}
+
+CString Field(const char* p, size_t n) {
+  size_t len = 0;
+  while (len < n && p[len]) ++len;
+  CString s(p, static_cast<int>(len));
+  s.TrimRight();
+  return s;
+}
+
+CString DateOf(time_t t) {
+  std::tm out = {};
+  localtime_r(&t, &out);
+  CString s;
+  s.Format("%.4d%.2d%.2d", out.tm_year + 1900, out.tm_mon + 1, out.tm_mday);
+  return s;
+}
+
+}  // namespace
+
+CString TickNewsDayBefore(const CString& date) {
+  int y, m, d;
+  if (!ParseDay(date, &y, &m, &d)) return date;
+  return DayText(DayTime(y, m, d) - 86400);
+}
+
+TickNewsDates AdjustTickNewsDates(const CString& newest, const CString& firstLive) {
+  TickNewsDates out;
+  out.newsDate = newest;
+  out.historyFrom = out.liveFrom = out.liveTo = newest;
+  out.historyDays = kHistoryDays;
+  int y, m, d;
+  if (!ParseDay(newest, &y, &m, &d)) return out;
+  int fy, fm, fd;
+  CString first = firstLive;
+  if (!ParseDay(first, &fy, &fm, &fd)) {
+    first = newest;
+    fy = y, fm = m, fd = d;
+  }
+  const long g = static_cast<long>((DayTime(y, m, d) - DayTime(fy, fm, fd)) / 86400);
+  if (g < out.historyDays) {
+    out.historyFrom = TickNewsDayBefore(first);
+    out.historyDays -= static_cast<int>(g) + 1;
+    out.liveFrom = first;
+    out.liveTo = newest;
+  } else if (g == out.historyDays) {
+    out.liveFrom = first;
+    out.liveTo = newest;
+    out.historyDays = 0;
+    out.historyFrom.Empty();
+  } else {
+    out.liveTo = newest;
+    out.liveFrom = DayText(DayTime(y, m, d) - static_cast<time_t>(out.historyDays - 1) * 86400);
+    out.historyDays = 0;
+    out.historyFrom.Empty();
+  }
+  return out;
+}
+
+CTickNewsWnd::CTickNewsWnd() = default;
+CTickNewsWnd::~CTickNewsWnd() = default;
+
+// ---- Data --------------------------------------------------------------------------------------
+
+void CTickNewsWnd::ReloadNewsDates() {
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  CString d = "0";
+  if (key->IsQuoteValid()) {
+    const long v = key->GetField(3);
+    if (v > 0 && v != static_cast<long>(static_cast<int>(0x80000000u))) d.Format("%ld", v);
+  }
+  // The live news holder's newest and oldest days.
+  CString newest, oldest;
+  CStockMgr* mgr = CStockMgr::Get();
+  if (CNewsCage* cage = mgr ? mgr->GetNewsCage() : nullptr) {
+    const int n = cage->GetHeadlineCount();
+    if (n > 0) {
+      newest = DateOf(cage->GetHeadline(0)->m_tTime);
+      oldest = DateOf(cage->GetHeadline(n - 1)->m_tTime);
+    }
+  }
+  if (!newest.IsEmpty() && (d == "0" || std::atoi(newest.GetString()) > std::atoi(d.GetString()))) d = newest;
+  key->GetID(m_symbolId);
+  m_dates = AdjustTickNewsDates(d, oldest);
+}
+
+void CTickNewsWnd::BuildRows(BOOL requeryLive, BOOL requeryHistory) {
+  if (requeryLive) {
+    m_live.reset();
+    CNewsHeadlineList* fresh = nullptr;
+    if (m_dates.newsDate != "0" && NewsCreateList(&fresh)) {
+      m_live.reset(fresh);
+      CNewsSourceList src;
+      NewsFillSources(&src);
+      src.SetFilterSymbol(TRUE);
+      src.SetFilterDate(TRUE);
+      CStringArray codes;
+      m_live->CollectSymbols({m_symbolId}, &codes);
+      m_live->Query(&src, &codes, nullptr, m_dates.liveFrom, m_dates.liveTo, -1);
+    }
+  }
+  if (requeryHistory) {
+    m_history.reset();
+    CStockNews* news = nullptr;
+    CStockMgr* mgr = CStockMgr::Get();
+    // The quote library counts the days forward from the first: the history ends the day before
+    // the live news begins.
+    int y, m, d;
+    if (mgr && m_dates.historyDays > 0 && ParseDay(m_dates.historyFrom, &y, &m, &d)) {
+      const CString start = DayText(DayTime(y, m, d) - static_cast<time_t>(m_dates.historyDays - 1) * 86400);
+      if (mgr->CreateStockNews(m_symbolId, start, m_dates.historyDays, &news)) m_history.reset(news);
+    }
+  }
+  m_rows.clear();
+  if (m_live) {
+    for (int i = 0; i < m_live->GetCount(); ++i) {
+      NEWS_HEADER h;
+      if (!m_live->GetHeader(i, &h)) continue;
+      Row r;
+      r.header = NewsToArticleHeader(h);
+      r.time = NewsTimeText(h);
+      r.title = Field(h.szTitle, sizeof h.szTitle);
+      m_rows.push_back(r);
+    }
+  }
+  if (m_history) {
+    for (int i = 0; i < m_history->GetCount(); ++i) {
+      StockNewsHeadline h;
+      if (!m_history->GetHeadline(i, &h)) continue;
+      Row r;
+      std::memset(&r.header, 0, sizeof r.header);
+      std::memcpy(r.header.szID, h.provider, std::min(sizeof r.header.szID, sizeof h.provider));
+      std::memcpy(r.header.szDate, h.date, std::min(sizeof r.header.szDate, sizeof h.date));
+      std::memcpy(r.header.szTime, h.time, std::min(sizeof r.header.szTime - 1, sizeof h.time));
+      r.header.nSerial = h.serial;
+      std::memcpy(r.header.szTitle, h.title, std::min(sizeof r.header.szTitle - 1, sizeof h.title));
+      r.history = TRUE;
+      NEWS_HEADER nh = {};
+      std::memcpy(nh.szDate, r.header.szDate, sizeof nh.szDate);
+      std::memcpy(nh.szTime, r.header.szTime, sizeof nh.szTime);
+      r.time = NewsTimeText(nh);
+      r.title = Field(h.title, sizeof h.title);
+      m_rows.push_back(r);
+    }
+  }
+  const int n = static_cast<int>(m_rows.size());
+  if (m_nSel >= n) m_nSel = -1;
+  m_nTop = std::clamp(m_nTop, 0, std::max(0, n - 1));
+}
+
+void CTickNewsWnd::Reload() {
+  m_nTop = 0;
+  m_nSel = -1;
+  ReloadNewsDates();
+  BuildRows(TRUE, TRUE);
+  LayoutControls();
+  if (m_hWnd) Invalidate();
+}
+
+// ---- Geometry ----------------------------------------------------------------------------------
+
+int CTickNewsWnd::GetRowHeight() {
+  if (!m_hWnd) return 16;
+  CClientDC dc(this);
+  return std::max(1, std::max(GetFontHeight(&dc, 0, FALSE, TRUE), GetFontHeight(&dc, 1, FALSE, TRUE)) + 2);
+}
+
+int CTickNewsWnd::GetVisibleRows() {
+  if (!m_hWnd) return 0;
+  RECT rc;
+  GetClientRect(&rc);
+  return std::max(0, static_cast<int>(rc.bottom - rc.top) / GetRowHeight());
+}
+
+void CTickNewsWnd::LayoutControls() {
+  if (!m_hWnd || !m_scroll.m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  const int v = GetVisibleRows();
+  m_bScroll = v < static_cast<int>(m_rows.size());
+  if (m_bScroll && rc.right > kScrollWidth) {
+    const int x = GetTickModeData() && !IsFrameInFullScreenMode2(this) ? rc.right - kScrollWidth : rc.right;
+    m_scroll.MoveWindow(x, 0, kScrollWidth, rc.bottom);
+    m_scroll.ShowWindow(SW_SHOW);
+  } else {
+    m_bScroll = FALSE;
+    m_scroll.ShowWindow(SW_HIDE);
+  }
+  UpdateScrollBar();
+}
+
+void CTickNewsWnd::UpdateScrollBar() {
+  if (!m_scroll.m_hWnd) return;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE | SIF_DISABLENOSCROLL;
+  si.nMin = 0;
+  si.nMax = std::max(0, static_cast<int>(m_rows.size()) - 1);
+  si.nPos = m_nTop;
+  si.nPage = static_cast<UINT>(std::max(1, GetVisibleRows()));
+  m_scroll.SetScrollInfo(&si, TRUE);
+}
+
+void CTickNewsWnd::ScrollTo(int top) {
+  const int n = static_cast<int>(m_rows.size());
+  const int v = std::max(1, GetVisibleRows());
+  top = std::clamp(top, 0, std::max(0, n - v));
+  if (top == m_nTop) return;
+  m_nTop = top;
+  UpdateScrollBar();
+  Invalidate();
+}
+
+// ---- Events ------------------------------------------------------------------------------------
+
+int CTickNewsWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  const int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (!m_scroll.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
+                       style))
+    return -1;
+  m_scroll.ShowWindow(SW_HIDE);
+  return 0;
+}
+
+void CTickNewsWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  LayoutControls();
+}
+
+void CTickNewsWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int v = std::max(1, GetVisibleRows());
+  switch (code) {
+    case SB_LINEUP: ScrollTo(m_nTop - 1); break;
+    case SB_LINEDOWN: ScrollTo(m_nTop + 1); break;
+    case SB_PAGEUP: ScrollTo(m_nTop - v); break;
+    case SB_PAGEDOWN: ScrollTo(m_nTop + v); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollTo(static_cast<int>(pos)); break;
+    default: break;
+  }
+}
+
+void CTickNewsWnd::OnKeyDown(UINT key, UINT, UINT) {
+  const int n = static_cast<int>(m_rows.size());
+  const int v = std::max(1, GetVisibleRows());
+  int sel = m_nSel;
+  switch (key) {
+    case VK_UP: sel = std::max(0, sel - 1); break;
+    case VK_DOWN: sel = std::min(n - 1, sel + 1); break;
+    case VK_PRIOR: sel = std::max(0, sel - v); break;
+    case VK_NEXT: sel = std::min(n - 1, sel + v); break;
+    case VK_HOME: sel = 0; break;
+    case VK_END: sel = n - 1; break;
+    case VK_RETURN:
+      if (m_nSel >= 0) OpenRow(m_nSel);
+      return;
+    default: ForwardKeyToPane(key); return;
+  }
+  if (n == 0 || sel == m_nSel) return;
+  m_nSel = sel;
+  if (sel < m_nTop) ScrollTo(sel);
+  else if (sel >= m_nTop + v) ScrollTo(sel - v + 1);
+  Invalidate();
+}
+
+void CTickNewsWnd::OnLButtonDown(UINT, CPoint pt) {
+  SetFocus();
+  const int row = m_nTop + pt.y / GetRowHeight();
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  m_nSel = row;
+  Invalidate();
+  OpenRow(row);
+}
+
+BOOL CTickNewsWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  ScrollTo(m_nTop + (delta > 0 ? -3 : 3));
+  return TRUE;
+}
+
+BOOL CTickNewsWnd::OpenRow(int i) {
+  if (i < 0 || i >= static_cast<int>(m_rows.size())) return FALSE;
+  IPaintHost* host = GetPaintHost();
+  CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr;
+  if (!frame || !frame->m_hWnd) return FALSE;
+  const CString links = NewsSymbolLinks(m_symbolId);
+  frame->SendMessage(WM_SHOW_NEWS_ARTICLE, reinterpret_cast<WPARAM>(&m_rows[static_cast<size_t>(i)].header),
+                     reinterpret_cast<LPARAM>(&links));
+  return TRUE;
+}
+
+void CTickNewsWnd::Repaint() {
+  if (!m_hWnd) return;
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else Invalidate();
+}
+
+void CTickNewsWnd::OnSymbolChanged() { Reload(); }
+
+void CTickNewsWnd::OnShowChanged(BOOL show) {
+  if (!show) return;
+  OnColorSchemeChanged();
+  Reload();
+}
+
+void CTickNewsWnd::OnSettingsChanged() {
+  LayoutControls();
+  if (m_hWnd) Invalidate();
+}
+
+void CTickNewsWnd::OnColorSchemeChanged() {
+  if (m_scroll.m_hWnd && m_pScheme) m_scroll.ColorSetChange(m_pScheme->GetStyle());
+  if (m_hWnd) Invalidate();
+}
+
+void CTickNewsWnd::RedrawNow() {
+  BuildRows(TRUE, TRUE);
+  LayoutControls();
+  if (!m_hWnd) return;
+  Invalidate();
+  UpdateWindow();
+}
+
+void CTickNewsWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
+  if (!GetStockKey()) return;
+  switch (kind) {
+    case 12:
+    case 16:
+    case 18:
+    case 19:
+    case 21: {
+      if (m_dates.newsDate == "0") ReloadNewsDates();
+      // A rebuild that finds as many rows keeps the view; new live rows come in at the top, so a
+      // scrolled view and a selection move down with their headlines.
+      const int before = static_cast<int>(m_rows.size());
+      BuildRows(kind != 21, kind == 21);
+      const int added = static_cast<int>(m_rows.size()) - before;
+      if (added == 0) return;
+      if (added > 0 && kind != 21) {
+        if (m_nTop > 0) m_nTop += added;
+        if (m_nSel >= 0) m_nSel += added;
+      }
+      LayoutControls();
+      Repaint();
+      return;
+    }
+    case 17:
+      Reload();
+      return;
+    default: return;
+  }
+}
+
+// ---- Painting ----------------------------------------------------------------------------------
+
+void CTickNewsWnd::DrawRows(CDC* dc, const RECT& client) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pScheme) return;
+  dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
+  CFontRef* font = md->GetFont(0);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  const int c0 = dc->GetTextExtent(">> ").cx, c1 = dc->GetTextExtent("00/00 00:000").cx;
+  const int h = GetRowHeight();
+  int right = client.right;
+  if (m_bScroll) right -= kScrollWidth;
+  dc->SetBkMode(TRANSPARENT);
+  int y = client.top;
+  for (int i = m_nTop; i < static_cast<int>(m_rows.size()) && y < client.bottom; ++i, y += h) {
+    const Row& r = m_rows[static_cast<size_t>(i)];
+    RECT row = {client.left, y, right, y + h};
+    if (i == m_nSel) dc->FillSolidRect(&row, m_pScheme->GetColor(kColSelBack));
+    dc->SetTextColor(m_pScheme->GetColor(kColText));
+    RECT mark = {client.left + 2, y, client.left + 2 + c0, y + h};
+    if (i == m_nSel) dc->DrawText(">>", &mark, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    RECT time = {mark.right, y, mark.right + c1, y + h};
+    dc->DrawText(r.time, &time, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    RECT title = {time.right, y, right, y + h};
+    dc->DrawText(r.title, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  }
+}
+
+void CTickNewsWnd::OnDraw(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(kColBack));
+    if (IsPaneReady()) DrawRows(target, client);
+  });
+}
+
+void CTickNewsWnd::DrawBackground(CDC* dc, int scale) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  DrawRows(dc, client);
+  if (m_bScroll && m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {
+    RECT sr;
+    m_scroll.GetWindowRect(&sr);
+    ScreenToClient(&sr);
+    const CPoint old = dc->GetViewportOrg();
+    dc->SetViewportOrg(old.x + sr.left * scale, old.y + sr.top * scale);
+    m_scroll.Printing(dc);
+    dc->SetViewportOrg(old.x, old.y);
+  }
+}

@@ -1,0 +1,97 @@
+// CTickNewsWnd: tick-window kind 9, the news headlines of the pane's symbol over the last 31
+// days, newest first: the live headlines the stock manager's news cage holds for the current
+// days, then the older ones of the quote library's stock-news history, in three columns (a
+// marker, "MM/DD HH:MM" and the title) under a flat scroll bar. A click or Enter opens the story
+// in the main frame's article window; the news notifications rebuild the rows, keeping the view
+// where the user scrolled. UI thread only.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpNews.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/tick/CTickChildWnd.h"
+
+class CNewsHeadlineList;
+class CStockNews;
+
+constexpr int kTickKindNews = 9;
+
+// The date ranges of the two sources: the live news from liveFrom to liveTo, the history of
+// historyDays days before historyFrom (none when historyDays is 0).
+struct TickNewsDates {
+  CString newsDate = "0";
+  CString historyFrom;
+  int historyDays = 31;
+  CString liveFrom, liveTo;
+};
+// The ranges for the newest date D (yyyymmdd) and the first date F of the live news (D when
+// unknown): the live news covers F..D and the history the rest of the 31 days before F.
+TickNewsDates AdjustTickNewsDates(const CString& newest, const CString& firstLive);
+// The day before a yyyymmdd date; a text that is not such a date comes back unchanged.
+CString TickNewsDayBefore(const CString& date);
+
+class CTickNewsWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CTickNewsWnd)
+
+ public:
+  struct Row {
+    NewsHeader header;
+    BOOL history = FALSE;
+    CString time;
+    CString title;
+  };
+
+  CTickNewsWnd();
+  ~CTickNewsWnd() override;
+
+  // Every step again: dates, both sources, rows, scroll bar.
+  void Reload();
+  const std::vector<Row>& GetRows() const { return m_rows; }
+  const TickNewsDates& GetDates() const { return m_dates; }
+  int GetTopRow() const { return m_nTop; }
+  int GetSelectedRow() const { return m_nSel; }
+  int GetVisibleRows();
+  int GetRowHeight();
+  // Opens row i in the main frame's article window; FALSE past the rows or without a frame.
+  BOOL OpenRow(int i);
+
+  // ---- CTickChildWnd ----
+  void OnDraw(CDC* dc) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void OnColorSchemeChanged() override;
+  void OnShowChanged(BOOL show) override;
+  void RedrawNow() override;
+  void DrawBackground(CDC* dc, int scale) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ReloadNewsDates();
+  // Rebuilds the rows from the sources, querying either again as asked.
+  void BuildRows(BOOL requeryLive, BOOL requeryHistory);
+  void LayoutControls();
+  void UpdateScrollBar();
+  void DrawRows(CDC* dc, const RECT& client);
+  void ScrollTo(int top);
+  void Repaint();
+
+  CFlatScrollbar m_scroll;
+  std::unique_ptr<CNewsHeadlineList> m_live;
+  std::unique_ptr<CStockNews> m_history;
+  std::vector<Row> m_rows;
+  TickNewsDates m_dates;
+  CString m_symbolId;
+  int m_nTop = 0;
+  int m_nSel = -1;
+  BOOL m_bScroll = FALSE;
+};

@@ -1,0 +1,5 @@
+// The tick-window kinds whose windows live in this folder, named to the tick pane's table of
+// kinds (SetTickChildClass). Called once at start-up, before the first tick pane is made.
+#pragma once
+
+void RegisterTickChildWnds();
