@@ -152,8 +152,8 @@ TEST_F(TickQuoteTest, FieldsShowTheKeysValuesInTheirColours) {
   EXPECT_EQ("12", std::string(TickQuoteFieldCell(key, 22).text));
   EXPECT_EQ(kTqFlat, TickQuoteFieldCell(key, 22).color);
   EXPECT_EQ(34, TickLargestLevelVolume(key));
-  // The side totals of the header show in parentheses, "0" when the library has none.
-  EXPECT_EQ("(0)", std::string(TickQuoteFieldCell(key, 106).text));
+  // The side totals of the header show in parentheses: the five bid volumes together.
+  EXPECT_EQ("(70)", std::string(TickQuoteFieldCell(key, 106).text));
 }
 
 // A Hong Kong stock without depth attributes: the 18 fields of a Taiwan stock, an ordinary
@@ -317,12 +317,12 @@ TEST_F(TickQuoteTest, ANewQuoteRepaintsOnlyTheChangedCells) {
           out.push_back(it.field);
     return out;
   };
-  src_.Book(sym_, 100000, 11, 100500, 20);  // only the bid volumes move
+  src_.Book(sym_, 100000, 11, 100500, 20);  // only the bid volumes (and their total) move
   Pump();
   std::vector<int> changed = invalidatedFields();
   ASSERT_FALSE(changed.empty());
   EXPECT_LT(q->GetLastInvalidated().size(), items.size() / 2);
-  for (int f : changed) EXPECT_TRUE(f >= 22 && f <= 26) << f;
+  for (int f : changed) EXPECT_TRUE((f >= 22 && f <= 26) || f == 106) << f;
   Paint();
   src_.Deal(sym_, 32460, 101000, 5);
   Pump();
