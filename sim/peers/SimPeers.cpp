@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/market/BrokerageMarket.h"
@@ -25,6 +26,28 @@ namespace {
 const char kConfigFile[] = "/login/UserConfig.xml";
 const char kNoticeFile[] = "/login/Notice.html";
 constexpr size_t kMaxNoticeBytes = 64 * 1024;
+
+// A few Hong Kong stocks (code, name, reference, board lot) and what each holder keeps of them
+// at the sub-brokerage, so the Hong Kong views of a fresh demo have holdings to show.
+void SeedForeignHoldings(BrokerageForeignLedger& books, const std::string& aid) {
+  static const struct {
+    const char *stock, *name;
+    double ref;
+    int lot;
+    long long shares;
+    double cost;
+  } kStocks[] = {
+      {"0700", "騰訊控股", 380.0, 100, 300, 352.4},
+      {"0005", "匯豐控股", 62.5, 400, 1200, 58.15},
+      {"2800", "盈富基金", 18.5, 500, 2500, 17.82},
+  };
+  if (!books.Query("SELECT stock FROM hk_holdings WHERE aid = ?1", {aid}).empty()) return;
+  for (const auto& s : kStocks) {
+    if (books.Query("SELECT stock FROM hk_stocks WHERE stock = ?1", {s.stock}).empty())
+      books.AddStock(s.stock, s.name, s.ref, s.lot);
+    books.SetHolding(aid, s.stock, s.shares, s.cost);
+  }
+}
 }  // namespace
 
 SimPeers::SimPeers(SimPeersConfig config) : config_(std::move(config)) {}
@@ -111,6 +134,8 @@ bool SimPeers::Start() {
     if (!a.futuresBranch.empty() &&
         brokerage_->FuturesLedger().Query("SELECT aid FROM fut_accounts WHERE aid = ?1", {a.id}).empty())
       brokerage_->FuturesLedger().AddAccount(a.id, static_cast<double>(a.cash), "BANK-" + a.id);
+    // The holder's Hong Kong stocks at the sub-brokerage (books that hold some keep theirs).
+    SeedForeignHoldings(brokerage_->ForeignLedger(), a.id);
     LedgerRows known = brokerage_->Ledger().Query("SELECT name FROM accounts WHERE aid = ?1", {a.id});
     if (known.empty() || known[0]["name"] != a.holder) brokerage_->Ledger().AddAccount(a.id, a.holder, a.cash, "BANK-" + a.id);
   }

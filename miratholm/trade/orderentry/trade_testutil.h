@@ -23,7 +23,8 @@ inline std::string KeyFile() {
   return std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
 }
 
-// Starts the double with the customer and writes the services file naming it; serviceInfo
+// Starts the double with the customer and writes the services file naming it (its stock and
+// Hong Kong servers); serviceInfo
 // is the service's <ServiceInfo> element, if any. Pushes are off.
 inline void StartBroker(std::unique_ptr<sim::BrokerageServer>& server, long long cash,
                         const std::string& serviceInfo = "") {
@@ -38,7 +39,8 @@ inline void StartBroker(std::unique_ptr<sim::BrokerageServer>& server, long long
   std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
   out << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
       << server->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server->ServerUrl("trade")
-      << "</StockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << KeyFile() << "</KeyFile></TSInitData>"
+      << "</StockServerForTrade><HKStockServer>" << server->ServerUrl("hk") << "</HKStockServer><HKStockServerForTrade>"
+      << server->ServerUrl("hktrade") << "</HKStockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << KeyFile() << "</KeyFile></TSInitData>"
       << serviceInfo << "</Service></TradeServices>";
 }
 

@@ -13,6 +13,7 @@
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/view/CViewBookRate.h"
 #include "miratholm/trade/view/CViewBookStock.h"
+#include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewMatch.h"
@@ -26,13 +27,14 @@ IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[6];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[7];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
   classes[3] = RUNTIME_CLASS(CViewMatch);
   classes[4] = RUNTIME_CLASS(CViewBookStock);
   classes[5] = RUNTIME_CLASS(CViewBookRate);
+  classes[6] = RUNTIME_CLASS(CViewLuskHKHolding);
   RegisterOrderEntryClasses();
 }
 

@@ -27,6 +27,7 @@
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
+#include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -37,6 +38,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -472,6 +474,78 @@ TEST_F(QueryViews, HoldingsAndGainsFillFromTheAnswers) {
   digits.Remove(',');
   EXPECT_GT(std::atof(digits.GetString()), 150000.0);
   EXPECT_LT(std::atof(digits.GetString()), 160000.0);
+}
+
+TEST_F(QueryViews, HongKongHoldingsBecomeSellRowsWhoseButtonSendsTheRowsOrder) {
+  // The sub-brokerage's books: a board lot of 100 shares, 250 held (two lots and an odd 50).
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddStock("0700", "Tencent", 380.0, 100);
+  hk.SetHolding("A123", "0700", 250, 352.4);
+  DealMgr()->SetProdLotSize("0700", 100);
+  ConfirmOrders();
+  auto* view = MakeView<CViewLuskHKHolding>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2) << "board lots and the odd lot";
+  EXPECT_NE(Cell(grid, 0, 2).Find("0700"), -1);
+  EXPECT_EQ(Cell(grid, 0, 4), "250");
+  EXPECT_EQ(Cell(grid, 0, 11), "HKD");
+  auto order = [&](int row) { return *dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(row))->GetOrder(); };
+  EXPECT_EQ(order(0).Vol, 200);
+  EXPECT_EQ(order(0).TT, 0);
+  EXPECT_EQ(order(1).Vol, 50);
+  EXPECT_EQ(order(1).TT, 1);
+  EXPECT_EQ(order(0).BS, 'S');
+
+  PressRowButton(view, grid, 0, 6904);
+  EXPECT_EQ(forms_, 1) << view->GetLastRefusal().GetString();
+  auto rows = hk.Query("SELECT stock, bs, qoriginal, price FROM hk_orders", {});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["stock"], "0700");
+  EXPECT_EQ(rows[0]["bs"], "S");
+  EXPECT_EQ(rows[0]["qoriginal"], "200");
+  EXPECT_TRUE(messages_.empty());
+  // The holdings are asked again after the send.
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && grid->GetRecords()->GetCount() > 0; }));
+
+  // The checks: no quantity or no price is refused with its reason, and nothing is sent.
+  const struct {
+    int vol;
+    double price;
+    const char* what;
+  } refused[] = {{0, 380.0, "no quantity"}, {100, 0.0, "no price"}};
+  for (const auto& c : refused) {
+    COrder o = order(0);
+    o.Vol = c.vol;
+    o.Price = c.price;
+    std::vector<COrder> orders{o};
+    EXPECT_NE(view->ConfirmCommand(6904, orders), 7) << c.what;
+    EXPECT_FALSE(view->GetLastRefusal().IsEmpty()) << c.what;
+  }
+  std::vector<COrder> fine{order(0)};
+  EXPECT_EQ(view->ConfirmCommand(6904, fine), 7);
+}
+
+TEST(HongKongHoldings, SellOrdersAreCutToLotsWithTheOddLotApart) {
+  const struct {
+    int q0, q4, q6, q10, lot;
+    std::vector<int> vols;
+  } cases[] = {
+      {2300, 0, 0, 0, 1000, {2000, 300}},  // two lots and an odd 300
+      {2000, 2000, 0, 0, 1000, {}},        // all of it offered: nothing to sell
+      {2300, 300, 1250, 0, 500, {2000, 1000}},  // the third quantity cut to lots too
+      {50, 0, 0, 0, 100, {50}},            // an odd lot alone
+  };
+  for (const auto& c : cases) {
+    COrder h;
+    h.QtyAry[0] = c.q0;
+    h.QtyAry[4] = c.q4;
+    h.QtyAry[6] = c.q6;
+    h.QtyAry[10] = c.q10;
+    std::vector<int> vols;
+    for (const COrder& o : CViewLuskHKHolding::SellOrdersOf(h, c.lot)) vols.push_back(o.Vol);
+    EXPECT_EQ(vols, c.vols) << c.q0 << " " << c.q4 << " " << c.q6;
+  }
 }
 
 TEST_F(QueryViews, AnErrorAnswerShowsItsCodeAndMessageAndNoRows) {

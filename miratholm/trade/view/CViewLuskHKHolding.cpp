@@ -1,0 +1,170 @@
+#include "miratholm/trade/view/CViewLuskHKHolding.h"
+
+#include <iterator>
+#include <memory>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CPtrArray.h"
+
+IMPLEMENT_DYNAMIC(CLuskHKHoldingRec, CStockTradeRec)
+IMPLEMENT_DYNCREATE(CViewLuskHKHolding, CViewStockQuery)
+
+namespace {
+
+enum : UINT {
+  kStrColumnFirst = 37960,  // the twelve columns' captions (37970 the market, 37971 the currency)
+  kStrMarketHK = 62646,
+  kStrNeedQuantity = 37460,
+  kStrNotWholeLots = 59590,
+  kStrNeedPrice = 37452,
+  kStrNoOrders = 37462,
+  // The titles of trade types 0, 1 and 2.
+  kStrTitleFirst = 64490,
+};
+constexpr int kCmdSellHolding = 6904;
+constexpr int kImageLots = 11, kImageThird = 17;
+
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+#define COL(item, width, sortable, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, kStrColumnFirst + (item) - 1, width, -1, sortable, align, false, true, true }
+// Item 1 is the market (caption 37970), items 2-10 take 37961-37969 and item 11 37971.
+const ReportColumnDef kColumns[] = {
+    {RUNTIME_CLASS(CLombReportCol), 0, kStrColumnFirst, 38, -1, false, kCenter, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColumnFirst + 10, 96, -1, true, kLeft, false, true, true},
+    COL(2, 180, true, kLeft),   COL(3, 64, true, kRight),   COL(4, 120, true, kRight), COL(5, 60, true, kRight),
+    COL(6, 60, true, kRight),   COL(7, 60, true, kRight),   COL(8, 60, true, kRight),  COL(9, 120, true, kRight),
+    COL(10, 120, true, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 11, kStrColumnFirst + 11, 64, -1, true, kLeft, false, true, true},
+};
+#undef COL
+
+CReportRecordItemNumber* Quantity(int n) { return new CReportRecordItemNumber(static_cast<double>(n), -1, "", "", 0); }
+
+}  // namespace
+
+CLuskHKHoldingRec::CLuskHKHoldingRec(CPtrArray* pButtons, COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  AddItem(new CLombButtonsItem(pButtons));  // 0, which frees the list also for no order
+  if (!owned) return;
+  const COrder& o = *owned;
+  const int* q = o.QtyAry;
+  AddItem(new CXTPReportRecordItemText(TradeString(kStrMarketHK)));           // 1
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));           // 2
+  AddItem(new CXTPReportRecordItemText(""));                                   // 3 the price, empty until a quote comes
+  for (int k : {0, 2, 4, 3, 5}) AddItem(Quantity(q[k]));                      // 4..8
+  AddItem(Quantity(q[3] + q[0] - q[5]));                                       // 9
+  AddItem(new CReportRecordItemNumber(0.0, "%.2f", -1, "", "", 0));            // 10
+  AddItem(new CXTPReportRecordItemText(o.Currency));                           // 11
+  SetOrder(owned.release());
+}
+
+CViewLuskHKHolding::CViewLuskHKHolding() { SetTitleText(TradeString(kStrTitleFirst)); }
+
+void CViewLuskHKHolding::SetTradeType(DWORD dwType) {
+  CViewStockQuery::SetTradeType(dwType);
+  SetTitleText(TradeString(kStrTitleFirst + (dwType <= 2 ? dwType : 0)));
+}
+
+void CViewLuskHKHolding::BuildColumns() { BuildReportColumns(m_pGrid, kColumns, static_cast<int>(std::size(kColumns))); }
+
+BOOL CViewLuskHKHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
+}
+
+std::vector<COrder> CViewLuskHKHolding::SellOrdersOf(const COrder& holding, int nLotShares) {
+  const int u = nLotShares > 0 ? nLotShares : 1;
+  const int* q = holding.QtyAry;
+  std::vector<COrder> orders;
+  const auto add = [&](int volume, int tradeType, int image) {
+    if (volume <= 0) return;
+    COrder o = holding;
+    o.BS = 'S';
+    o.Vol = volume;
+    o.TT = tradeType;
+    o.EventKind = image;  // which button the row shows
+    orders.push_back(o);
+  };
+  const int free = q[0] - q[4];
+  add(free / u * u, 0, kImageLots);
+  add(free % u, 1, kImageLots);
+  add((q[6] - q[10]) / u * u, 0, kImageThird);
+  return orders;
+}
+
+int CViewLuskHKHolding::AddRows(ITSResult* pResult) {
+  CPtrArray records;
+  if (!YorvPResult_HKQueryHolding(pResult, &records)) return 0;
+  CDealMgr* deal = DealMgr();
+  int rows = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    COrder holding;
+    if (!holding.ImportHKHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
+    // A holding's lots are its stock's board lot as the service tells it.
+    int lot = deal != nullptr ? deal->GetProdLotSize(holding.ProdID) : 0;
+    if (lot <= 0) lot = holding.GetVolUnit();
+    for (COrder& o : SellOrdersOf(holding, lot)) {
+      auto* buttons = new CPtrArray;
+      buttons->Add(MakeCellButton(kCmdSellHolding, TradeString(kStrSellButton), o.EventKind, TRUE));
+      o.EventKind = 0;
+      m_pGrid->AddRecord(new CLuskHKHoldingRec(buttons, new COrder(o)));
+      ++rows;
+    }
+  }
+  return rows;
+}
+
+int CViewLuskHKHolding::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
+  m_strRefusal.Empty();
+  if (nCommand != static_cast<UINT>(kCmdSellHolding)) return 0;
+  UINT refusal = 0;
+  int status = 7;
+  if (orders.empty()) {
+    refusal = kStrNoOrders;
+    status = 10;
+  } else if (DealMgr() == nullptr) {
+    return 4;
+  }
+  for (const COrder& o : orders) {
+    if (refusal != 0) break;
+    const int u = o.GetVolUnit();
+    if (o.Vol == 0) {
+      refusal = kStrNeedQuantity;
+      status = 11;
+    } else if (o.DealType == 5 && o.Vol >= u && o.Vol % u != 0) {
+      refusal = kStrNotWholeLots;
+      status = 11;
+    } else if (o.Price == 0.0 && o.TT != 2 && o.PT != 4) {
+      refusal = kStrNeedPrice;
+      status = 13;
+    }
+  }
+  if (refusal == 0) return 7;
+  m_strRefusal = TradeString(refusal);
+  ShowViewMessage(this, m_strRefusal, MB_OK);
+  return status;
+}
+
+int CViewLuskHKHolding::PrepareOrders(std::vector<COrder>& out, UINT, std::vector<COrder>& orders) {
+  const TradeAccount* account = GetSelectedAccount();
+  for (COrder o : orders) {
+    // The answer names no account: the order goes out under the selected one.
+    if (account != nullptr) {
+      o.AccDeal = account->strId;
+      o.AccKey = account->strKey;
+    }
+    out.push_back(o);
+  }
+  return out.empty() ? 6 : 8;
+}
+
+int CViewLuskHKHolding::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent) {
+  if (bSent) PostMessage(WM_TRADE_REQUERY, 0, 0);
+  return bSent ? 1 : 2;
+}

@@ -1,0 +1,47 @@
+// CViewLuskHKHolding: the Hong Kong holdings of the selected stock account (the sub-brokerage's
+// books), each holding made into ready sell orders, one grid row each: its board lots and its
+// odd lot, at the price the books give. A row's order button checks that row's order and sends
+// it through the trade API (its confirmation); the holdings are asked again after a send.
+//
+// UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/view/StockQueryViews.h"
+
+class CPtrArray;
+
+// The row of one sell order of a holding: order button, market, symbol, current price, the
+// holding's quantities, what may be sold, a value column and the currency.
+class CLuskHKHoldingRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CLuskHKHoldingRec)
+ public:
+  // The row takes the order and the button list (CellButtonInfo*) over.
+  CLuskHKHoldingRec(CPtrArray* pButtons, COrder* pOrder);
+};
+
+class CViewLuskHKHolding : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewLuskHKHolding)
+ public:
+  CViewLuskHKHolding();
+  void SetTradeType(DWORD dwType) override;
+  // The sell orders of one imported holding: board lots ((q0 - q4) cut to lots) and the odd lot
+  // ((q0 - q4) mod the lot), each when above 0; q6 - q10 cut to lots as a third order.
+  static std::vector<COrder> SellOrdersOf(const COrder& holding, int nLotShares);
+  // The checks of a row's order before it is sent; 7 goes on, any other status stops the send
+  // with the reason shown.
+  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
+  int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
+  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) override;
+  // The last refusal's text ("" after a send that went on).
+  CString GetLastRefusal() const { return m_strRefusal; }
+
+ protected:
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+
+ private:
+  CString m_strRefusal;
+};
