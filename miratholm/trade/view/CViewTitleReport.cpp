@@ -100,7 +100,30 @@ CViewTitleReport::~CViewTitleReport() {
 int CViewTitleReport::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTitleBase::OnCreate(lpcs) == -1) return -1;
   if (!m_pGrid->CreateControl(this, kReportGridId, CRect(0, 0, 0, 0), 32, 16, 74, 0x50810115)) return -1;
+  if (m_pSummary && !m_pSummary->Create(this)) return -1;
   return 0;
+}
+
+CReportSummaryTable* CViewTitleReport::EnsureSummaryTable() {
+  if (!m_pSummary) m_pSummary = std::make_unique<CReportSummaryTable>();
+  return m_pSummary.get();
+}
+
+LRESULT CViewTitleReport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pSummary && (message == WM_MEASUREITEM || message == WM_DRAWITEM) && wParam == kReportSummaryListId) {
+    if (message == WM_MEASUREITEM) {
+      if (auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)) {
+        // Rows 1.6 times as tall as a wide character of the view's font.
+        CClientDC dc(this);
+        static const CString wide = ACP("國");
+        mis->itemHeight = static_cast<UINT>(dc.GetTextExtent(wide).cy * 16 / 10);
+      }
+    } else {
+      m_pSummary->DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    }
+    return TRUE;
+  }
+  return CViewTitleBase::WindowProc(message, wParam, lParam);
 }
 
 void CViewTitleReport::OnDestroy() {

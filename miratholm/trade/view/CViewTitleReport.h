@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/view/CReportSummaryTable.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CPtrArray.h"
 
@@ -71,6 +74,10 @@ class CViewTitleReport : public CViewTitleBase {
   BOOL BuildCsvText(const std::vector<int>& columns, int nExtraItem, CString& out);
   // Asks for a file and writes the CSV text there.
   BOOL ExportRowsToCsv(const std::vector<int>& columns, int nExtraItem);
+  // The view's summary table (list 1203), made in its constructor by a view that shows one;
+  // its list window is made with the view's and painted by the view.
+  CReportSummaryTable* EnsureSummaryTable();
+  CReportSummaryTable* GetSummaryTable() const { return m_pSummary.get(); }
   BOOL AddSymbol(const CString& strSymbol);
   BOOL HasSymbol(const CString& strSymbol) const { return m_symbols.count(strSymbol) != 0; }
   void ClearSymbols() { m_symbols.clear(); }
@@ -85,7 +92,9 @@ class CViewTitleReport : public CViewTitleBase {
   DECLARE_MESSAGE_MAP()
 
   void LayoutGrid();
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   CLombReportCtrl* m_pGrid;
+  std::unique_ptr<CReportSummaryTable> m_pSummary;
   std::map<CString, int> m_symbols;
   BOOL m_bPooledKeys = FALSE;
 };

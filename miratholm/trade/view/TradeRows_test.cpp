@@ -15,6 +15,7 @@
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/AfxWinDefs.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
@@ -263,3 +264,73 @@ TEST_F(ReportView, DateRangesKeepToTheServicesRules) {
 }
 
 }  // namespace
+
+TEST(ReportSummaryTable, CellsMakeTheTableAndItsStylesAndNothingBeforeTheList) {
+  CReportSummaryTable table;
+  EXPECT_FALSE(table.ResetColumns()) << "no list yet";
+  EXPECT_FALSE(table.Fill());
+  table.SetFlaggedBackColor(RGB(1, 2, 3));
+  ASSERT_TRUE(table.SetCell(2, 0, "total", CReportSummaryTable::kAlignRight, TRUE));
+  EXPECT_EQ(table.GetColumnCount(), 3);
+  EXPECT_EQ(table.GetRowCount(), 1);
+  EXPECT_TRUE(table.CopyCellStyles().empty()) << "styles come with Fill";
+  ASSERT_TRUE(table.SetCell(0, 1, "first", 0, FALSE));
+  ASSERT_TRUE(table.SetCell(0, 1, "second", CReportSummaryTable::kAlignCenter, FALSE));
+  EXPECT_EQ(table.GetRowCount(), 2);
+}
+
+// A view that keeps a summary table: made with the view, painted by it.
+class CSummaryReportView : public CViewTitleReport {
+ public:
+  CSummaryReportView() { EnsureSummaryTable(); }
+};
+
+TEST_F(ReportView, ASummaryTableFillsItsListAndPaintsEachCellInItsColours) {
+  auto view = std::make_unique<CSummaryReportView>();
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 380), frame_, 59649));
+  CReportSummaryTable* table = view->GetSummaryTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->GetListCtrl().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(table->GetListCtrl().GetDlgCtrlID(), 1203);
+  table->SetFlaggedBackColor(RGB(255, 0, 0));
+  table->SetCell(1, 0, "Net", CReportSummaryTable::kAlignRight, TRUE);
+  table->SetCell(0, 1, "Fee", 0, FALSE);
+  ASSERT_TRUE(table->ResetColumns());
+  ASSERT_TRUE(table->Fill());
+  CListCtrl& list = table->GetListCtrl();
+  EXPECT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.GetItemText(0, 1), CString("Net"));
+  EXPECT_EQ(list.GetItemText(1, 0), CString("Fee"));
+  EXPECT_EQ(list.GetItemText(0, 0), CString(""));
+  const std::vector<CReportSummaryTable::Style> styles = table->CopyCellStyles();
+  ASSERT_EQ(styles.size(), 4u);
+  EXPECT_EQ(styles[0].crBack, 0u) << "a position without a cell keeps {0, 0, 0}";
+  EXPECT_EQ(styles[1].crBack, RGB(255, 0, 0));
+  EXPECT_EQ(styles[1].nAlign, CReportSummaryTable::kAlignRight);
+  EXPECT_EQ(styles[2].crBack, RGB(255, 255, 255));
+  // Sized by the view, each cell of a row paints in its own back colour.
+  for (int c = 0; c < 2; ++c) list.SetColumnWidth(c, 100);
+  list.MoveWindow(0, 0, 300, 80);
+  CRect flagged, plain;
+  ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_BOUNDS, flagged));
+  ASSERT_TRUE(list.GetSubItemRect(1, 1, LVIR_BOUNDS, plain));
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 300, 80);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  for (UINT row : {0u, 1u}) {
+    DRAWITEMSTRUCT di{};
+    di.CtlType = ODT_LISTVIEW;
+    di.CtlID = 1203;
+    di.itemID = row;
+    di.hDC = mem;
+    view->SendMessage(WM_DRAWITEM, 1203, reinterpret_cast<LPARAM>(&di));
+  }
+  EXPECT_EQ(::GetPixel(mem, flagged.left + 2, flagged.CenterPoint().y), RGB(255, 0, 0));
+  EXPECT_EQ(::GetPixel(mem, plain.left + 2, plain.CenterPoint().y), RGB(0, 0, 0)) << "no cell there: {0, 0, 0}";
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+  view->DestroyWindow();
+}
