@@ -25,18 +25,18 @@ double PreviousLine(const CTAOutputTable& out, int row, unsigned line) {
   return r ? r->GetValue(line) : TA_NO_VALUE;
 }
 
-// TAGetPrice with the type fixed at compile time (-1: any type that selects nothing), so that a
-// calculation's loop over the bars carries no switch.
+// TAGetPrice of bar i with the type fixed at compile time (-1: any type that selects nothing),
+// so that a calculation's loop over the bars carries no switch.
 template <int Type>
-inline double PriceOf(const CTABar& bar) {
+inline double PriceOf(const TABarColumns& c, int i) {
   double v;
-  if constexpr (Type == 0) v = bar.close;
-  else if constexpr (Type == 1) v = bar.high;
-  else if constexpr (Type == 2) v = bar.low;
-  else if constexpr (Type == 3) v = static_cast<double>(Sum(bar.close, bar.low) + bar.high) * 0.3333333333333333;
-  else if constexpr (Type == 4) v = static_cast<double>(Sum(bar.low, bar.close) + Sum(bar.close, bar.high)) * 0.25;
-  else if constexpr (Type == 5) v = static_cast<double>(Sum(bar.close, bar.low) + Sum(bar.high, bar.open)) * 0.25;
-  else if constexpr (Type == 7) v = bar.volume;
+  if constexpr (Type == 0) v = c.close[i];
+  else if constexpr (Type == 1) v = c.high[i];
+  else if constexpr (Type == 2) v = c.low[i];
+  else if constexpr (Type == 3) v = static_cast<double>(Sum(c.close[i], c.low[i]) + c.high[i]) * 0.3333333333333333;
+  else if constexpr (Type == 4) v = static_cast<double>(Sum(c.low[i], c.close[i]) + Sum(c.close[i], c.high[i])) * 0.25;
+  else if constexpr (Type == 5) v = static_cast<double>(Sum(c.close[i], c.low[i]) + Sum(c.high[i], c.open[i])) * 0.25;
+  else if constexpr (Type == 7) v = c.volume[i];
   else return 0.0;
   return v == TA_NO_VALUE ? 0.0 : v;
 }
@@ -56,34 +56,34 @@ BOOL WithPriceType(int type, Body&& body) {
   }
 }
 
-// The sum of the prices of bars [first, last] of the series at base, in WindowSum's order.
+// The sum of the prices of bars [first, last] of the series, in WindowSum's order.
 template <int Type>
-double WindowSumOf(const CTABar* base, int first, int last) {
+double WindowSumOf(const TABarColumns& c, int first, int last) {
   double s = 0.0;
-  for (int b = first < 0 ? 0 : first; b <= last; ++b) s += PriceOf<Type>(base[b]);
+  for (int b = first < 0 ? 0 : first; b <= last; ++b) s += PriceOf<Type>(c, b);
   return s;
 }
 
 // The running sum S(a) of the last n prices, from the sum held in line `line` of row a - 1, or
 // from `carried` when row a - 1 was written just before with that sum (the same value, without
 // reading the row back). false when bar a - n, which leaves the window, lacks a date. The series
-// at base holds at least a + 1 bars.
+// holds at least a + 1 bars.
 template <int Type>
-inline bool RunningSumOf(const CTABar* base, const CTAOutputTable& out, int a, int n, unsigned line,
+inline bool RunningSumOf(const TABarColumns& c, const CTAOutputTable& out, int a, int n, unsigned line,
                          const double* carried, double* sum) {
-  const double price = PriceOf<Type>(base[a]);
+  const double price = PriceOf<Type>(c, a);
   if (a <= 0) {
     *sum = price;
     return true;
   }
-  if (a >= n && base[a - n].date <= 0) return false;
+  if (a >= n && c.date[a - n] <= 0) return false;
   const double prev = carried != nullptr ? *carried : PreviousLine(out, a - 1, line);
   if (!TAHasValue(prev)) {
     // The row before holds no sum (its bar was skipped): start the sum afresh over the window.
-    *sum = WindowSumOf<Type>(base, a - n + 1, a);
+    *sum = WindowSumOf<Type>(c, a - n + 1, a);
     return true;
   }
-  *sum = a < n ? prev + price : prev + price - PriceOf<Type>(base[a - n]);
+  *sum = a < n ? prev + price : prev + price - PriceOf<Type>(c, a - n);
   return true;
 }
 
@@ -221,23 +221,30 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   const int type = TAParam(params, 2);
   if (bars.GetCount() == 0 || n <= 0) return FALSE;
   const int end = ClampEnd(bars, out, to);
-  const CTABar* const base = bars.GetAt(0);
+  const int start = from < 0 ? 0 : from;
+  if (start >= end) return TRUE;
+  const TABarColumns c = bars.Columns();
   return WithPriceType(type, [&](auto t) {
     constexpr int kType = decltype(t)::value;
     // The sum just written to row a - 1, which the next bar's sum reads back.
     double carry = 0.0;
     int carried = -2;
-    for (int a = from < 0 ? 0 : from; a < end; ++a) {
-      if (base[a].date <= 0) continue;
-      double s;
-      if (!RunningSumOf<kType>(base, out, a, n, 1, carried == a - 1 ? &carry : nullptr, &s)) continue;
-      CTAOutputLine* row = out.GetAt(a);
-      row->SetValue(a < n - 1 ? TA_NO_VALUE : s / n, 0);
-      row->SetValue(s, 1);
-      row->SetValue(TA_NO_VALUE, 2);
-      carry = s;
-      carried = a;
-    }
+    out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+      double* const avg = r.columns[0];
+      double* const sum = r.columns[1];
+      for (int a = first; a < stop; ++a) {
+        if (c.date[a] <= 0) continue;
+        double s;
+        if (!RunningSumOf<kType>(c, out, a, n, 1, carried == a - 1 ? &carry : nullptr, &s)) continue;
+        const int i = a - first;
+        avg[i] = s / n;
+        sum[i] = s;
+        // Lines 0 (the average, once the window is full) and 1 (the sum) hold values, line 2 the marker.
+        CTAOutputTable::Written(r, i, 3, a < n - 1 ? 2u : 3u);
+        carry = s;
+        carried = a;
+      }
+    });
     return TRUE;
   });
 }
@@ -247,32 +254,36 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   const int type = TAParam(params, 2);
   if (bars.GetCount() == 0 || n <= 0) return FALSE;
   const int end = ClampEnd(bars, out, to);
-  const CTABar* const base = bars.GetAt(0);
+  const int start = from < 0 ? 0 : from;
+  if (start >= end) return TRUE;
+  const TABarColumns c = bars.Columns();
   return WithPriceType(type, [&](auto t) {
     constexpr int kType = decltype(t)::value;
     // The value just written to row a - 1, which the next bar's average reads back.
     double carry = 0.0;
     int carried = -2;
-    for (int a = from < 0 ? 0 : from; a < end; ++a) {
-      if (base[a].date <= 0) continue;
-      double v;
-      if (a < n - 1) {
-        v = TA_NO_VALUE;
-      } else if (a == n - 1) {
-        v = WindowSumOf<kType>(base, 0, n - 1) / n;
-      } else {
-        const double prev = carried == a - 1 ? carry : PreviousLine(out, a - 1, 0);
-        // A previous row without a value restarts the average over the window ending here.
-        v = TAHasValue(prev) ? (2 * PriceOf<kType>(base[a]) + (n - 1) * prev) / (n + 1)
-                             : WindowSumOf<kType>(base, a - n + 1, a) / n;
+    out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+      double* const avg = r.columns[0];
+      for (int a = first; a < stop; ++a) {
+        if (c.date[a] <= 0) continue;
+        double v;
+        if (a < n - 1) {
+          v = TA_NO_VALUE;
+        } else if (a == n - 1) {
+          v = WindowSumOf<kType>(c, 0, n - 1) / n;
+        } else {
+          const double prev = carried == a - 1 ? carry : PreviousLine(out, a - 1, 0);
+          // A previous row without a value restarts the average over the window ending here.
+          v = TAHasValue(prev) ? (2 * PriceOf<kType>(c, a) + (n - 1) * prev) / (n + 1)
+                               : WindowSumOf<kType>(c, a - n + 1, a) / n;
+        }
+        avg[a - first] = v;
+        // Line 0 holds the average (the marker before the window fills), lines 1 and 2 the marker.
+        CTAOutputTable::Written(r, a - first, 3, 1u);
+        carry = v;
+        carried = a;
       }
-      CTAOutputLine* row = out.GetAt(a);
-      row->SetValue(v, 0);
-      row->SetValue(TA_NO_VALUE, 1);
-      row->SetValue(TA_NO_VALUE, 2);
-      carry = v;
-      carried = a;
-    }
+    });
     return TRUE;
   });
 }
@@ -312,42 +323,59 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   int k = TAParam(params, 3);
   if (k < 0) k = 0;
   unsigned sumLine = static_cast<unsigned>(2 * k + 1);
+  const unsigned lines = sumLine + 1;
   std::vector<double> values(static_cast<size_t>(2 * k + 2), TA_NO_VALUE);
-  int end = ClampEnd(bars, out, to);
-  const CTABar* const base = bars.GetAt(0);
+  const int end = ClampEnd(bars, out, to);
+  const int start = from < 0 ? 0 : from;
+  if (start >= end) return TRUE;
+  const TABarColumns c = bars.Columns();
   // The sum just written to row i - 1, which the next bar's sum reads back.
   double carry = 0.0;
   int carried = -2;
-  for (int i = from < 0 ? 0 : from; i < end; ++i) {
-    if (base[i].date <= 0) continue;
-    double s;
-    if (!RunningSumOf<0>(base, out, i, n, sumLine, carried == i - 1 ? &carry : nullptr, &s)) continue;
-    carry = s;
-    carried = i;
-    double m = s / n;
-    if (i < n - 1) {
-      for (int j = 0; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = TA_NO_VALUE;
-    } else if (!deviation) {
-      for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m * (100 + (k - j) * up) * 0.01;
-      values[static_cast<size_t>(k)] = m;
-      for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m * (100 - (j - k) * down) * 0.01;
-    } else {
-      double sq = 0.0;
-      const int first = i - n + 1 > 0 ? i - n + 1 : 0;
-      for (int b = i; b >= first; --b) {
-        if (base[b].date <= 0) continue;
-        double d = base[b].close - m;
-        sq += d * d;
+  out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    for (int i = first; i < stop; ++i) {
+      if (c.date[i] <= 0) continue;
+      double s;
+      if (!RunningSumOf<0>(c, out, i, n, sumLine, carried == i - 1 ? &carry : nullptr, &s)) continue;
+      carry = s;
+      carried = i;
+      double m = s / n;
+      if (i < n - 1) {
+        for (int j = 0; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = TA_NO_VALUE;
+      } else if (!deviation) {
+        for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m * (100 + (k - j) * up) * 0.01;
+        values[static_cast<size_t>(k)] = m;
+        for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m * (100 - (j - k) * down) * 0.01;
+      } else {
+        double sq = 0.0;
+        const int low = i - n + 1 > 0 ? i - n + 1 : 0;
+        for (int b = i; b >= low; --b) {
+          if (c.date[b] <= 0) continue;
+          double d = c.close[b] - m;
+          sq += d * d;
+        }
+        double sigma = std::sqrt(sq / n);
+        const double hundred = 100.0;
+        for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m + sigma * (up / hundred) * (k - j);
+        values[static_cast<size_t>(k)] = m;
+        for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m - sigma * (down / hundred) * (j - k);
       }
-      double sigma = std::sqrt(sq / n);
-      const double hundred = 100.0;
-      for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m + sigma * (up / hundred) * (k - j);
-      values[static_cast<size_t>(k)] = m;
-      for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m - sigma * (down / hundred) * (j - k);
+      values[sumLine] = s;
+      if (lines <= CTAOutputTable::kLines) {
+        // The lines in the block's columns; before the window fills only the sum has a value.
+        const int at = i - first;
+        if (i < n - 1) {
+          r.columns[sumLine][at] = s;
+          CTAOutputTable::Written(r, at, lines, 1u << sumLine);
+        } else {
+          for (unsigned j = 0; j < lines; ++j) r.columns[j][at] = values[j];
+          CTAOutputTable::Written(r, at, lines, (1u << lines) - 1u);
+        }
+      } else {
+        out.SetRowValueList(i, values);
+      }
     }
-    values[sumLine] = s;
-    out.SetRowValueList(i, values);
-  }
+  });
   return TRUE;
 }
 
@@ -482,21 +510,22 @@ BOOL TACalcCDP(const CTABarSeries& bars, CTAOutputTable& out, const TAParams&, i
 
 BOOL TAPrepareOutputRows(const CTABarSeries& bars, CTAOutputTable& out, int from, int to) {
   if (bars.GetCount() == 0 || bars.GetCount() < to || from < 0 || to < 0 || from > to) return FALSE;
-  const CTABar* const base = bars.GetAt(0);
+  const TABarColumns c = bars.Columns();
   if (from > 0 && out.GetCount() >= to) {
     for (int i = from; i < to; ++i) {
       const CTAOutputLine* row = out.GetAt(i);
-      if (row->GetDate() != 0 && row->GetDate() != base[i].date) return FALSE;
-      if (row->GetTime() != 0 && row->GetTime() != base[i].time) return FALSE;
+      if (row->GetDate() != 0 && row->GetDate() != c.date[i]) return FALSE;
+      if (row->GetTime() != 0 && row->GetTime() != c.time[i]) return FALSE;
     }
   }
-  int i = from;
-  // The rows the table holds, then those appended.
-  for (const int held = std::min(to, out.GetCount()); i < held; ++i) out.GetAt(i)->Reset(base[i].date, base[i].time, 4);
-  for (; i < to; ++i) {
-    // Rows are appended in order; a gap below `from` is filled with empty rows first.
-    while (out.GetCount() < i) out.Append()->Reset(0, 0, 4);
-    out.Append()->Reset(base[i].date, base[i].time, 4);
-  }
+  // Rows missing below `from` are empty rows of four markers.
+  for (int i = out.GetCount(); i < from; ++i) out.Append()->Reset(0, 0, 4);
+  if (out.GetCount() < to) out.Extend(to);
+  out.ForRuns(from, to, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    std::copy(c.date + first, c.date + stop, r.dates);
+    std::copy(c.time + first, c.time + stop, r.times);
+    std::fill(r.counts, r.counts + (stop - first), 4u);
+    std::fill(r.set, r.set + (stop - first), static_cast<unsigned char>(0));
+  });
   return TRUE;
 }

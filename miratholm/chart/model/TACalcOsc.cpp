@@ -54,18 +54,56 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   // A zero period has no smoothing; it would divide by zero.
   if (n[0] <= 0 || n[1] <= 0) return FALSE;
   if (count < std::max(n[0], n[1])) return TRUE;
+  const int end = End(bars, out, count);
+  if (end <= 0) return TRUE;
+  const TABarColumns c = bars.Columns();
+  // Two lines of one period are one line computed once and written twice.
+  const bool same = n[0] == n[1];
   double u[2] = {0, 0}, d[2] = {0, 0};
-  int end = End(bars, out, count);
-  for (int i = 0; i < end; ++i) {
-    const CTABar* bar = bars.GetAt(i);
-    if (!TABarHasDate(bar)) continue;
-    if (i == 0) {
-      for (int k = 0; k < 2; ++k) u[k] = d[k] = 0.0025 * bars.GetAt(n[k] - 1)->close;
-    } else {
-      StepRSI(static_cast<int64_t>(bar->close) - bars.GetAt(i - 1)->close, n, u, d);
+  out.ForRuns(0, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    for (int i = first; i < stop; ++i) {
+      if (c.date[i] <= 0) continue;
+      if (i == 0) {
+        for (int k = 0; k < 2; ++k) u[k] = d[k] = 0.0025 * c.close[n[k] - 1];
+      } else {
+        const int64_t change = static_cast<int64_t>(c.close[i]) - c.close[i - 1];
+        const double rise = change >= 1 ? static_cast<double>(change) : 0.0;
+        const double fall = change <= -1 ? static_cast<double>(-change) : 0.0;
+        u[0] = u[0] + (rise - u[0]) / n[0];
+        d[0] = d[0] + (fall - d[0]) / n[0];
+        if (same) {
+          u[1] = u[0];
+          d[1] = d[0];
+        } else {
+          u[1] = u[1] + (rise - u[1]) / n[1];
+          d[1] = d[1] + (fall - d[1]) / n[1];
+        }
+      }
+      // Lines: the two strengths (the marker before their periods), the marker, then the
+      // smoothed rises and falls the next bar steps from.
+      const int at = i - first;
+      unsigned bits = 0x78u;
+      double sum = u[0] + d[0];
+      if (i >= n[0]) {
+        r.columns[0][at] = sum == 0 ? 0.0 : u[0] / sum * 100;
+        bits |= 1u;
+      }
+      if (i >= n[1]) {
+        if (same) {
+          r.columns[1][at] = r.columns[0][at];
+        } else {
+          sum = u[1] + d[1];
+          r.columns[1][at] = sum == 0 ? 0.0 : u[1] / sum * 100;
+        }
+        bits |= 2u;
+      }
+      r.columns[3][at] = u[0];
+      r.columns[4][at] = u[1];
+      r.columns[5][at] = d[0];
+      r.columns[6][at] = d[1];
+      CTAOutputTable::Written(r, at, 7, bits);
     }
-    WriteRSI(out, i, n, u, d);
-  }
+  });
   return TRUE;
 }
 
@@ -106,12 +144,11 @@ class SlidingHighLow {
     m_lo.resize(cap);
   }
   // Bar b joins the window (bars come in order; an undated one is no candidate).
-  void Push(const CTABarSeries& bars, int b) {
-    const CTABar* bar = bars.GetAt(b);
-    if (!TABarHasDate(bar)) return;
+  void Push(const TABarColumns& c, int b) {
+    if (c.date[b] <= 0) return;
     // TAGetPrice's high and low: a missing price counts as 0.
-    const double h = bar->high == M ? 0.0 : static_cast<double>(bar->high);
-    const double l = bar->low == M ? 0.0 : static_cast<double>(bar->low);
+    const double h = c.high[b] == M ? 0.0 : static_cast<double>(c.high[b]);
+    const double l = c.low[b] == M ? 0.0 : static_cast<double>(c.low[b]);
     while (m_hiTail != m_hiHead && At(m_hi, m_hiTail - 1).v <= h) --m_hiTail;
     At(m_hi, m_hiTail++) = {b, h};
     while (m_loTail != m_loHead && At(m_lo, m_loTail - 1).v >= l) --m_loTail;
@@ -143,47 +180,59 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
   int n = TAParam(params, 0);
   if (bars.GetCount() == 0 || n <= 0) return FALSE;
   int jForm = TAParam(params, 1);
-  int end = End(bars, out, to);
+  const int end = End(bars, out, to);
+  const int start = Start(from);
+  if (start >= end) return TRUE;
+  const TABarColumns c = bars.Columns();
   SlidingHighLow window(n);
-  for (int b = std::max(0, Start(from) - n + 1); b < Start(from); ++b) window.Push(bars, b);
+  for (int b = std::max(0, start - n + 1); b < start; ++b) window.Push(c, b);
   // Lines 0 and 1 just written to row a - 1, which the next bar's smoothing reads back.
   double carry[2] = {0.0, 0.0};
   int carried = -2;
-  for (int a = Start(from); a < end; ++a) {
-    window.Push(bars, a);
-    window.Expire(a - n + 1);
-    const CTABar* bar = bars.GetAt(a);
-    if (!TABarHasDate(bar)) continue;
-    double rsv = 50;
-    if (a >= n - 1) {
-      double h = window.High();
-      double l = window.Low();
-      if (h != l) rsv = (bar->close - l) / (h - l) * 100;
-    }
-    bool early = a < n - 1 || out.GetAt(a - 1) == nullptr;
-    double k, d = M, j = M;
-    if (form == Stochastic::RSVK) {
-      double k0 = early ? 50 : carried == a - 1 ? carry[1] : Line(out, a - 1, 1);
+  out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    for (int a = first; a < stop; ++a) {
+      window.Push(c, a);
+      window.Expire(a - n + 1);
+      if (c.date[a] <= 0) continue;
+      double rsv = 50;
+      if (a >= n - 1) {
+        double h = window.High();
+        double l = window.Low();
+        if (h != l) rsv = (c.close[a] - l) / (h - l) * 100;
+      }
+      const bool early = a < n - 1 || a == 0;
+      const int at = a - first;
+      double k, d = M, j = M;
+      if (form == Stochastic::RSVK) {
+        double k0 = early ? 50 : carried == a - 1 ? carry[1] : Line(out, a - 1, 1);
+        k = (2 * k0 + rsv) * 0.3333333333333333;
+        carry[0] = rsv;
+        carry[1] = k;
+        carried = a;
+        // Lines: the raw value and its smoothing (the marker before the window nearly fills), the marker.
+        r.columns[0][at] = rsv;
+        r.columns[1][at] = k;
+        CTAOutputTable::Written(r, at, 3, a < n - 2 ? 0u : 3u);
+        if (a < n - 2) carry[0] = carry[1] = M;
+        continue;
+      }
+      const bool held = carried == a - 1;
+      double k0 = early ? 50 : held ? carry[0] : Line(out, a - 1, 0);
+      double d0 = early ? 50 : held ? carry[1] : Line(out, a - 1, 1);
       k = (2 * k0 + rsv) * 0.3333333333333333;
-      if (a < n - 2) rsv = k = M;
-      out.SetRowValueList(a, {rsv, k, M});
-      carry[0] = rsv;
-      carry[1] = k;
+      d = (k + 2 * d0) * 0.3333333333333333;
+      if (form == Stochastic::J) j = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
+      if (a < n - 2) k = d = j = M;
+      // Lines K, D and J (the marker before the window nearly fills; J only in its form).
+      r.columns[0][at] = k;
+      r.columns[1][at] = d;
+      r.columns[2][at] = j;
+      CTAOutputTable::Written(r, at, 3, a < n - 2 ? 0u : form == Stochastic::J ? 7u : 3u);
+      carry[0] = k;
+      carry[1] = d;
       carried = a;
-      continue;
     }
-    const bool held = carried == a - 1;
-    double k0 = early ? 50 : held ? carry[0] : Line(out, a - 1, 0);
-    double d0 = early ? 50 : held ? carry[1] : Line(out, a - 1, 1);
-    k = (2 * k0 + rsv) * 0.3333333333333333;
-    d = (k + 2 * d0) * 0.3333333333333333;
-    if (form == Stochastic::J) j = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
-    if (a < n - 2) k = d = j = M;
-    out.SetRowValueList(a, {k, d, j});
-    carry[0] = k;
-    carry[1] = d;
-    carried = a;
-  }
+  });
   return TRUE;
 }
 
@@ -205,48 +254,57 @@ BOOL TACalcStochasticJ(const CTABarSeries& bars, CTAOutputTable& out, const TAPa
 BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
   int p0 = TAParam(params, 0), p1 = TAParam(params, 1), p2 = TAParam(params, 2);
   if (bars.GetCount() == 0 || p0 == 0 || p1 == 0 || p2 == 0) return FALSE;
-  int warm = std::max(p0, p1);
-  int end = End(bars, out, to);
-  const CTABar* const base = bars.GetAt(0);
+  const int warm = std::max(p0, p1);
+  const int end = End(bars, out, to);
+  const int start = Start(from);
+  if (start >= end) return TRUE;
+  const TABarColumns c = bars.Columns();
   // The averages just written to row a - 1 (lines 3, 4 and 5), which the next bar reads back.
   double carry[3] = {0.0, 0.0, 0.0};
   int carried = -2;
-  for (int a = Start(from); a < end; ++a) {
-    const CTABar* bar = base + a;
-    if (bar->date <= 0) continue;
-    // TAGetPrice's weighted price (L + 2C + H) / 4, in its integer sums.
-    double x = static_cast<double>((static_cast<int64_t>(bar->low) + bar->close) +
-                                   (static_cast<int64_t>(bar->close) + bar->high)) * 0.25;
-    if (x == M) x = 0.0;
-    double f, s, dif, g;
-    if (a == 0) {
-      f = s = x;
-      dif = g = 0;
-    } else {
-      double f0, s0, g0;
-      if (carried == a - 1) {
-        f0 = carry[0];
-        s0 = carry[1];
-        g0 = carry[2];
+  out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    for (int a = first; a < stop; ++a) {
+      if (c.date[a] <= 0) continue;
+      // TAGetPrice's weighted price (L + 2C + H) / 4, in its integer sums.
+      double x = static_cast<double>((static_cast<int64_t>(c.low[a]) + c.close[a]) +
+                                     (static_cast<int64_t>(c.close[a]) + c.high[a])) * 0.25;
+      if (x == M) x = 0.0;
+      double f, s, dif, g;
+      if (a == 0) {
+        f = s = x;
+        dif = g = 0;
       } else {
-        f0 = Line(out, a - 1, 3);
-        s0 = Line(out, a - 1, 4);
-        g0 = Line(out, a - 1, 5);
+        double f0, s0, g0;
+        if (carried == a - 1) {
+          f0 = carry[0];
+          s0 = carry[1];
+          g0 = carry[2];
+        } else {
+          f0 = Line(out, a - 1, 3);
+          s0 = Line(out, a - 1, 4);
+          g0 = Line(out, a - 1, 5);
+        }
+        f = f0 + 2 * (x - f0) / (p0 + 1);
+        s = s0 + 2 * (x - s0) / (p1 + 1);
+        dif = f - s;
+        g = g0 + 2 * (dif - g0) / (p2 + 1);
       }
-      f = f0 + 2 * (x - f0) / (p0 + 1);
-      s = s0 + 2 * (x - s0) / (p1 + 1);
-      dif = f - s;
-      g = g0 + 2 * (dif - g0) / (p2 + 1);
+      // Lines: the difference, its average and their difference (the marker while the longer
+      // average warms up), then the three averages the next bar steps from.
+      const int at = a - first;
+      r.columns[0][at] = dif;
+      r.columns[1][at] = g;
+      r.columns[2][at] = dif - g;
+      r.columns[3][at] = f;
+      r.columns[4][at] = s;
+      r.columns[5][at] = g;
+      CTAOutputTable::Written(r, at, 6, a < warm ? 0x38u : 0x3fu);
+      carry[0] = f;
+      carry[1] = s;
+      carry[2] = g;
+      carried = a;
     }
-    if (a < warm)
-      out.SetRowValueList(a, {M, M, M, f, s, g});
-    else
-      out.SetRowValueList(a, {dif, g, dif - g, f, s, g});
-    carry[0] = f;
-    carry[1] = s;
-    carry[2] = g;
-    carried = a;
-  }
+  });
   return TRUE;
 }
 
@@ -449,17 +507,18 @@ struct DMLines {
   double plusDI, minusDI, adx;
 };
 
-DMLines StepDM(const CTABar* bar, const CTABar* prev, float n, double prevAdx, DMState& st) {
-  int64_t up = std::max<int64_t>(static_cast<int64_t>(bar->high) - prev->high, 0);
-  int64_t down = std::max<int64_t>(static_cast<int64_t>(prev->low) - bar->low, 0);
+// One step from the previous bar's high, low and close to this bar's high and low.
+inline DMLines StepDM(int high, int low, int prevHigh, int prevLow, int prevClose, float n, double prevAdx,
+                      DMState& st) {
+  int64_t up = std::max<int64_t>(static_cast<int64_t>(high) - prevHigh, 0);
+  int64_t down = std::max<int64_t>(static_cast<int64_t>(prevLow) - low, 0);
   float plusDM = 0, minusDM = 0;
   if (down < up)
     plusDM = static_cast<float>(up);
   else if (down > up)
     minusDM = static_cast<float>(down);
-  int64_t pc = prev->close;
-  int64_t tr = bar->high < pc ? pc - bar->low : pc < bar->low ? bar->high - pc
-                                                             : static_cast<int64_t>(bar->high) - bar->low;
+  int64_t pc = prevClose;
+  int64_t tr = high < pc ? pc - low : pc < low ? high - pc : static_cast<int64_t>(high) - low;
   st.m = st.m + (minusDM - st.m) / n;
   st.t = st.t + (static_cast<float>(tr) - st.t) / n;
   st.p = st.p + (plusDM - st.p) / n;
@@ -470,6 +529,10 @@ DMLines StepDM(const CTABar* bar, const CTABar* prev, float n, double prevAdx, D
   float dx = sum == 0 ? 0.0f : static_cast<float>(std::fabs(plusDI - minusDI) * 100 / sum);
   double adx = prevAdx + (dx - prevAdx) / n;
   return {plusDI, minusDI, adx};
+}
+
+DMLines StepDM(const CTABar* bar, const CTABar* prev, float n, double prevAdx, DMState& st) {
+  return StepDM(bar->high, bar->low, prev->high, prev->low, prev->close, n, prevAdx, st);
 }
 
 void InitDM(const CTABar* bar0, DMState& st) {
@@ -488,11 +551,32 @@ BOOL TACalcDMI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   DMState st;
   InitDM(bars.GetAt(0), st);
   out.SetRowValueList(0, {M, M, M, 20, st.p, st.m, st.t});
-  for (int i = 1; i < end; ++i) {
-    const CTABar* bar = bars.GetAt(i);
-    if (!TABarHasDate(bar)) continue;
-    DMLines l = StepDM(bar, bars.GetAt(i - 1), static_cast<float>(n), Line(out, i - 1, 3), st);
-    out.SetRowValueList(i, {l.plusDI, l.minusDI, l.adx, l.adx, st.p, st.m, st.t});
+  const TABarColumns c = bars.Columns();
+  // The average just written to row i - 1 (line 3), which the next bar steps from.
+  double carry = 20;
+  int carried = 0;
+  if (end > 1) {
+    out.ForRuns(1, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+      for (int i = first; i < stop; ++i) {
+        if (c.date[i] <= 0) continue;
+        const double prevAdx = carried == i - 1 ? carry : Line(out, i - 1, 3);
+        DMLines l = StepDM(c.high[i], c.low[i], c.high[i - 1], c.low[i - 1], c.close[i - 1], static_cast<float>(n),
+                           prevAdx, st);
+        // Lines: +DI, -DI and ADX, then the average and the smoothed moves and range the next bar
+        // steps from.
+        const int at = i - first;
+        r.columns[0][at] = l.plusDI;
+        r.columns[1][at] = l.minusDI;
+        r.columns[2][at] = l.adx;
+        r.columns[3][at] = l.adx;
+        r.columns[4][at] = st.p;
+        r.columns[5][at] = st.m;
+        r.columns[6][at] = st.t;
+        CTAOutputTable::Written(r, at, 7, 0x7fu);
+        carry = l.adx;
+        carried = i;
+      }
+    });
   }
   for (int i = 0; i <= n - 2 && i < end; ++i) out.SetRowValues(i, M, M, M);
   return TRUE;

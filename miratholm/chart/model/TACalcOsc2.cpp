@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -124,28 +125,61 @@ BOOL TACalcTrendState(const CTABarSeries& bars, CTAOutputTable& out, const TAPar
 }
 
 BOOL TACalcATR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params) {
-  std::vector<double> tr;
-  if (!TABuildTrueRange(bars, tr, 1)) return FALSE;
-  int count = std::min(static_cast<int>(tr.size()), out.GetCount());
-  double sum[3] = {0, 0, 0};
+  const int bars_ = bars.GetCount();
+  if (bars_ == 0) return FALSE;
+  const TABarColumns c = bars.Columns();
   const int periods[3] = {TAParam(params, 0), TAParam(params, 1), TAParam(params, 2)};
-  for (int i = 0; i < count; ++i) {
-    double v[3];
+  // Row j takes the j-th true range of TABuildTrueRange's list (the bars that have one), made
+  // on the way: a ring keeps the ranges the longest window still needs.
+  int longest = 0;
+  for (int b : periods) longest = std::max(longest, b);
+  size_t cap = 1;
+  while (cap < static_cast<size_t>(longest) + 1) cap <<= 1;
+  std::vector<double> ring(cap);
+  const size_t mask = cap - 1;
+  const int rows = out.GetCount();
+  double sum[3] = {0, 0, 0};
+  int j = 0;  // the next range's index (and row)
+  CTAOutputTable::Run r{};
+  int runFirst = 0, runStop = 0;
+  for (int i = 0; i < bars_ && j < rows; ++i) {
+    if (c.date[i] == 0) continue;
+    int64_t range = static_cast<int64_t>(c.high[i]) - c.low[i];
+    if (j > 0) {
+      if (c.date[i - 1] == 0) continue;
+      const int64_t pc = c.close[i - 1];
+      const int64_t up = std::llabs(pc - c.high[i]);
+      const int64_t down = std::llabs(pc - c.low[i]);
+      if (up > range) range = up;
+      if (down > range) range = down;
+    }
+    const double tr = static_cast<double>(range);
+    ring[static_cast<size_t>(j) & mask] = tr;
+    if (j >= runStop) {
+      r = out.RunAt(j);
+      runFirst = j;
+      runStop = j + r.count;
+    }
+    const int at = j - runFirst;
+    unsigned bits = 0;
     for (int k = 0; k < 3; ++k) {
       const int b = periods[k];
-      if (b <= 0) {
-        v[k] = M;
-        continue;
-      }
-      if (i < b) {
-        sum[k] += tr[static_cast<size_t>(i)];
-        v[k] = i + 1 == b ? sum[k] / b : M;
+      if (b <= 0) continue;
+      if (j < b) {
+        sum[k] += tr;
+        if (j + 1 == b) {
+          r.columns[k][at] = sum[k] / b;
+          bits |= 1u << k;
+        }
       } else {
-        sum[k] += tr[static_cast<size_t>(i)] - tr[static_cast<size_t>(i - b)];
-        v[k] = sum[k] / b;
+        sum[k] += tr - ring[static_cast<size_t>(j - b) & mask];
+        r.columns[k][at] = sum[k] / b;
+        bits |= 1u << k;
       }
     }
-    out.SetRowValues(i, v[0], v[1], v[2]);
+    // Lines: the three averages of the true range (the marker before a window fills).
+    CTAOutputTable::Written(r, at, 3, bits);
+    ++j;
   }
   return TRUE;
 }

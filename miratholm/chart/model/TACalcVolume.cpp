@@ -67,15 +67,12 @@ BOOL TACalcOBV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     z = a + c - r - 1;
   }
   out.SetRowValues(0, 0.0, M, M);
-  // The running balance up to bar i.
-  auto step = [&bars](int i, double m) {
-    const CTABar* bar = bars.GetAt(i);
-    int pc = bars.GetAt(i - 1)->close;
-    if (bar->close > pc)
-      m += bar->volume;
-    else if (bar->close < pc)
-      m -= bar->volume;
-    return m;
+  const TABarColumns col = bars.Columns();
+  // The running balance up to bar i: the volume added on a rise, taken on a fall.
+  auto step = [&col](int i, double m) {
+    const int close = col.close[i], pc = col.close[i - 1];
+    const double up = m + col.volume[i], down = m - col.volume[i];
+    return close > pc ? up : close < pc ? down : m;
   };
   // Every row is shifted by the balance at the anchor, found first, so the rows are written once.
   double e = 0;
@@ -85,9 +82,18 @@ BOOL TACalcOBV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     e = -m;
   }
   double m = 0;
-  for (int i = 1; i < end; ++i) {
-    m = step(i, m);
-    out.SetRowValues(i, m + e, 0.0, 0.0);
+  if (end > 1) {
+    out.ForRuns(1, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+      for (int i = first; i < stop; ++i) {
+        m = step(i, m);
+        // Lines: the shifted balance, then two zeros.
+        const int at = i - first;
+        r.columns[0][at] = m + e;
+        r.columns[1][at] = 0.0;
+        r.columns[2][at] = 0.0;
+        CTAOutputTable::Written(r, at, 3, 7u);
+      }
+    });
   }
   return TRUE;
 }

@@ -1,5 +1,20 @@
 #include "miratholm/chart/model/TAOutput.h"
 
+#include <new>
+
+CTAOutputTable::Block::Block() {
+  for (CTAOutputLine& row : rows) row.m_inTable = true;
+  std::fill(dates, dates + kBlockRows, 0);
+  std::fill(times, times + kBlockRows, 0);
+  std::fill(counts, counts + kBlockRows, 0);
+  std::fill(set, set + kBlockRows, 0);
+}
+
+void CTAOutputTable::BlockFree::operator()(Block* b) const {
+  b->~Block();
+  ::operator delete(b, std::align_val_t(kBlockAlign));
+}
+
 int CTAOutputTable::Add(CTAOutputLine* row) {
   std::unique_ptr<CTAOutputLine> owned(row);
   *Append() = std::move(*owned);
@@ -8,11 +23,41 @@ int CTAOutputTable::Add(CTAOutputLine* row) {
 
 CTAOutputLine* CTAOutputTable::Append() {
   const size_t index = static_cast<size_t>(m_count);
-  if ((index >> kBlockShift) >= m_blocks.size()) m_blocks.push_back(std::make_unique<CTAOutputLine[]>(kBlockRows));
+  if ((index >> kBlockShift) >= m_blocks.size()) {
+    static_assert(sizeof(Block) <= kBlockAlign, "a block fits its alignment");
+    void* place = ::operator new(sizeof(Block), std::align_val_t(kBlockAlign));
+    m_blocks.emplace_back(new (place) Block());
+  }
   ++m_count;
   CTAOutputLine* row = GetAt(m_count - 1);
   *row = CTAOutputLine();
   return row;
+}
+
+CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
+  Block& b = *m_blocks[static_cast<size_t>(first) >> kBlockShift];
+  const size_t at = static_cast<size_t>(first) & (kBlockRows - 1);
+  Run r;
+  r.dates = b.dates + at;
+  r.times = b.times + at;
+  r.counts = b.counts + at;
+  r.set = b.set + at;
+  for (unsigned j = 0; j < kLines; ++j) r.columns[j] = b.columns[j] + at;
+  r.count = static_cast<int>(std::min(kBlockRows - at, static_cast<size_t>(m_count - first)));
+  return r;
+}
+
+void CTAOutputTable::Extend(int n) {
+  // Rows past the count are as a new block made them (a table never shrinks but to nothing).
+  while (m_count < n) {
+    const size_t index = static_cast<size_t>(m_count);
+    if ((index >> kBlockShift) >= m_blocks.size()) {
+      void* place = ::operator new(sizeof(Block), std::align_val_t(kBlockAlign));
+      m_blocks.emplace_back(new (place) Block());
+    }
+    const int room = static_cast<int>(kBlockRows - (index & (kBlockRows - 1)));
+    m_count = n - m_count < room ? n : m_count + room;
+  }
 }
 
 void CTAOutputTable::RemoveAll() {

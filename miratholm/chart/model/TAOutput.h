@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -18,105 +20,121 @@ inline bool TAHasValue(double v) { return v != TA_NO_VALUE; }
 
 // One row of an output table: the bar's date and time and the values of the indicator's lines.
 // Lines past the visible ones hold running state that the next bar's calculation reads back.
-// The first lines live in the row itself, so a table's rows take no allocation of their own.
+//
+// A row of a table keeps its date, time, line count and first lines in the table's columns
+// (line j of every row of a block side by side), so a calculation streams only what it writes,
+// and a prepared row costs its date, time and count alone: a line of a table row that was not
+// written since the row was prepared reads the marker without holding it. A row standing alone
+// (made by its constructors, a copy of any row) keeps all it has itself.
 class CTAOutputLine {
  public:
   CTAOutputLine() = default;
   CTAOutputLine(int date, int time, const std::vector<double>& values) : m_date(date), m_time(time) {
     for (size_t j = 0; j < values.size(); ++j) SetValue(values[j], static_cast<unsigned>(j));
   }
-  CTAOutputLine(const CTAOutputLine& o) : m_date(o.m_date), m_time(o.m_time), m_count(o.m_count) {
-    std::copy(o.m_inline, o.m_inline + kInline, m_inline);
-    if (m_count > kInline) {
-      m_moreRoom = m_count - kInline;
-      m_more.reset(new double[m_moreRoom]);
-      std::copy(o.m_more.get(), o.m_more.get() + m_moreRoom, m_more.get());
-    }
+  // A copy always stands alone, whichever row it copies.
+  CTAOutputLine(const CTAOutputLine& o) { Assign(o); }
+  CTAOutputLine(CTAOutputLine&& o) noexcept {
+    if (o.m_inTable) Assign(o);
+    else Steal(o);
   }
-  CTAOutputLine(CTAOutputLine&& o) noexcept = default;
+  // A table row stays in its table: it takes the other row's date, time and values.
   CTAOutputLine& operator=(const CTAOutputLine& o) {
-    if (this != &o) {
-      CTAOutputLine t(o);
-      swap(t);
-    }
+    if (this != &o) Assign(o);
     return *this;
   }
-  CTAOutputLine& operator=(CTAOutputLine&& o) noexcept = default;
+  CTAOutputLine& operator=(CTAOutputLine&& o) noexcept {
+    if (this == &o) return *this;
+    if (m_inTable || o.m_inTable) Assign(o);
+    else Steal(o);
+    return *this;
+  }
   ~CTAOutputLine() = default;
   void swap(CTAOutputLine& other) noexcept {
-    std::swap(m_date, other.m_date);
-    std::swap(m_time, other.m_time);
-    std::swap(m_count, other.m_count);
-    std::swap(m_moreRoom, other.m_moreRoom);
-    std::swap(m_inline, other.m_inline);
-    m_more.swap(other.m_more);
+    if (!m_inTable && !other.m_inTable) {
+      std::swap(m_date, other.m_date);
+      std::swap(m_time, other.m_time);
+      std::swap(m_count, other.m_count);
+      std::swap(m_room, other.m_room);
+      m_more.swap(other.m_more);
+      return;
+    }
+    CTAOutputLine t(*this);
+    Assign(other);
+    other.Assign(t);
   }
 
-  int GetDate() const { return m_date; }
-  void SetDate(int date) { m_date = date; }
-  int GetTime() const { return m_time; }
-  void SetTime(int time) { m_time = time; }
-  int GetValueCount() const { return static_cast<int>(m_count); }
+  inline int GetDate() const;
+  inline void SetDate(int date);
+  inline int GetTime() const;
+  inline void SetTime(int time);
+  int GetValueCount() const { return static_cast<int>(Count()); }
   // The marker for a line the row does not hold.
-  double GetValue(unsigned line) const {
-    if (line >= m_count) return TA_NO_VALUE;
-    return line < kInline ? m_inline[line] : m_more[line - kInline];
-  }
+  inline double GetValue(unsigned line) const;
   // A line past the end first grows the row; the lines in between become 0.0, not the marker.
   void SetValue(double value, unsigned line) {
-    if (line >= m_count) Grow(line + 1);
-    if (line < kInline) m_inline[line] = value;
-    else m_more[line - kInline] = value;
+    if (line >= Count()) Grow(line + 1);
+    Put(line, value);
   }
   // Lines [0, count) set to values, as SetValue line by line would leave them (a row shorter
   // than count grows once).
   void SetValues(const double* values, unsigned count) {
-    if (count > m_count) {
-      if (count <= kInline) m_count = count;
-      else Grow(count);
-    }
-    const unsigned inl = count < kInline ? count : kInline;
-    for (unsigned j = 0; j < inl; ++j) m_inline[j] = values[j];
-    for (unsigned j = kInline; j < count; ++j) m_more[j - kInline] = values[j];
+    if (count > Count()) Grow(count);
+    for (unsigned j = 0; j < count; ++j) Put(j, values[j]);
   }
   // Date, time and count values of the marker, as a row is prepared for a bar.
-  void Reset(int date, int time, unsigned count) {
-    m_date = date;
-    m_time = time;
-    for (unsigned j = 0; j < count && j < kInline; ++j) m_inline[j] = TA_NO_VALUE;
-    if (count > kInline) {
-      Room(count - kInline);
-      std::fill(m_more.get(), m_more.get() + (count - kInline), TA_NO_VALUE);
-    }
-    m_count = count;
-  }
+  inline void Reset(int date, int time, unsigned count);
 
  private:
-  static constexpr unsigned kInline = 7;  // the most lines a kind keeps
-  // Room for n lines past the inline ones, keeping those held.
-  void Room(unsigned n) {
-    if (n <= m_moreRoom) return;
+  friend class CTAOutputTable;
+  static constexpr unsigned kInline = 7;  // the lines a table keeps in its columns (every kind's)
+
+  // The places of m_more a row of count lines needs.
+  unsigned Own(unsigned count) const {
+    if (!m_inTable) return count;
+    return count > kInline ? count - kInline : 0;
+  }
+  inline unsigned Count() const;
+  inline void SetCount(unsigned count);
+  inline void Put(unsigned line, double value);
+  // Room for n places in m_more, keeping the first `held`.
+  void Room(unsigned n, unsigned held) {
+    if (n <= m_room) return;
     std::unique_ptr<double[]> more(new double[n]);
-    if (m_count > kInline) std::copy(m_more.get(), m_more.get() + (m_count - kInline), more.get());
+    if (held > 0) std::copy(m_more.get(), m_more.get() + held, more.get());
     m_more = std::move(more);
-    m_moreRoom = n;
+    m_room = n;
   }
   void Grow(unsigned count) {
-    for (unsigned j = m_count; j < count && j < kInline; ++j) m_inline[j] = 0.0;
-    if (count > kInline) {
-      const unsigned held = m_count > kInline ? m_count - kInline : 0;
-      Room(count - kInline);
-      std::fill(m_more.get() + held, m_more.get() + (count - kInline), 0.0);
+    const unsigned from = Count();
+    const unsigned held = Own(from);
+    const unsigned own = Own(count);
+    if (own > held) {
+      Room(own, held);
+      std::fill(m_more.get() + held, m_more.get() + own, 0.0);
     }
-    m_count = count;
+    SetCount(count);
+    if (m_inTable)
+      for (unsigned j = from; j < count && j < kInline; ++j) Put(j, 0.0);
+  }
+  inline void Assign(const CTAOutputLine& o);
+  void Steal(CTAOutputLine& o) {
+    m_date = o.m_date;
+    m_time = o.m_time;
+    m_count = o.m_count;
+    m_room = o.m_room;
+    m_more = std::move(o.m_more);
+    o.m_count = 0;
+    o.m_room = 0;
   }
 
+  // A row alone keeps these; a table row keeps them in its block's columns.
   int m_date = 0;
   int m_time = 0;
   unsigned m_count = 0;
-  unsigned m_moreRoom = 0;  // places in m_more
-  double m_inline[kInline] = {};
-  std::unique_ptr<double[]> m_more;  // lines from kInline on
+  unsigned m_room = 0;               // places in m_more
+  std::unique_ptr<double[]> m_more;  // a row alone: every line; a table row: lines from kInline on
+  bool m_inTable = false;
 };
 
 // The rows of one indicator, row i belonging to bar i of the series it last calculated on. Rows
@@ -135,7 +153,7 @@ class CTAOutputTable {
   // Null outside the table.
   CTAOutputLine* GetAt(int index) const {
     return index >= 0 && index < m_count ? &m_blocks[static_cast<size_t>(index) >> kBlockShift]
-                                                   [static_cast<size_t>(index) & (kBlockRows - 1)]
+                                                 ->rows[static_cast<size_t>(index) & (kBlockRows - 1)]
                                          : nullptr;
   }
   int GetCount() const { return m_count; }
@@ -152,12 +170,155 @@ class CTAOutputTable {
     if (CTAOutputLine* row = GetAt(index)) row->SetValues(values.begin(), static_cast<unsigned>(values.size()));
   }
 
+  // The rows of one block from row `first` on, for a calculation that reads or writes many
+  // rows in place: element i of each array belongs to row first + i, for `count` rows (those of
+  // the table the block holds from `first`, which lies inside the table). columns[j] holds line
+  // j where bit j of set[i] is on; a line whose bit is off reads the marker; counts[i] is the
+  // row's line count.
+  static constexpr unsigned kLines = CTAOutputLine::kInline;
+  struct Run {
+    int* dates;
+    int* times;
+    unsigned* counts;
+    unsigned char* set;
+    double* columns[kLines];
+    int count;
+  };
+  Run RunAt(int first) const;
+  // Appends rows of no values, date and time 0, until the table holds n.
+  void Extend(int n);
+  // Calls body(run, first, stop) for the rows [first, stop) of each block that [from, to)
+  // meets, in order (from and to inside the table).
+  template <class Body>
+  void ForRuns(int from, int to, Body&& body) const {
+    for (int a = from; a < to;) {
+      const Run r = RunAt(a);
+      const int stop = to - a < r.count ? to : a + r.count;
+      body(r, a, stop);
+      a = stop;
+    }
+  }
+  // Row i of a run after its columns of lines [0, count) were written (count at most kLines):
+  // the lines whose bit in `bits` is on hold what was written, the others read the marker; a
+  // shorter row grows to count lines.
+  static void Written(const Run& r, int i, unsigned count, unsigned bits) {
+    if (r.counts[i] < count) r.counts[i] = count;
+    r.set[i] = static_cast<unsigned char>((r.set[i] & ~((1u << count) - 1u)) | bits);
+  }
+
  private:
+  friend class CTAOutputLine;
   static constexpr size_t kBlockShift = 12;
   static constexpr size_t kBlockRows = size_t{1} << kBlockShift;
-  std::vector<std::unique_ptr<CTAOutputLine[]>> m_blocks;
+  // A block: its rows, then their columns. Blocks stand at multiples of kBlockAlign, so a row
+  // finds its block, and its place in it, from its own address.
+  static constexpr size_t kBlockAlign = size_t{1} << 19;
+  struct Block {
+    Block();
+    CTAOutputLine rows[kBlockRows];
+    int dates[kBlockRows];
+    int times[kBlockRows];
+    unsigned counts[kBlockRows];
+    unsigned char set[kBlockRows];
+    double columns[CTAOutputLine::kInline][kBlockRows];
+  };
+  struct BlockFree {
+    void operator()(Block* b) const;
+  };
+  static Block* BlockOf(const CTAOutputLine* row) {
+    return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(row) & ~static_cast<uintptr_t>(kBlockAlign - 1));
+  }
+  static size_t IndexOf(const CTAOutputLine* row) {
+    static_assert(sizeof(CTAOutputLine) == 32, "a row's place in its block is a shift away");
+    return (reinterpret_cast<uintptr_t>(row) & static_cast<uintptr_t>(kBlockAlign - 1)) / sizeof(CTAOutputLine);
+  }
+  std::vector<std::unique_ptr<Block, BlockFree>> m_blocks;
   int m_count = 0;
 };
+
+inline int CTAOutputLine::GetDate() const {
+  return m_inTable ? CTAOutputTable::BlockOf(this)->dates[CTAOutputTable::IndexOf(this)] : m_date;
+}
+inline void CTAOutputLine::SetDate(int date) {
+  if (m_inTable) CTAOutputTable::BlockOf(this)->dates[CTAOutputTable::IndexOf(this)] = date;
+  else m_date = date;
+}
+inline int CTAOutputLine::GetTime() const {
+  return m_inTable ? CTAOutputTable::BlockOf(this)->times[CTAOutputTable::IndexOf(this)] : m_time;
+}
+inline void CTAOutputLine::SetTime(int time) {
+  if (m_inTable) CTAOutputTable::BlockOf(this)->times[CTAOutputTable::IndexOf(this)] = time;
+  else m_time = time;
+}
+inline unsigned CTAOutputLine::Count() const {
+  return m_inTable ? CTAOutputTable::BlockOf(this)->counts[CTAOutputTable::IndexOf(this)] : m_count;
+}
+inline void CTAOutputLine::SetCount(unsigned count) {
+  if (m_inTable) CTAOutputTable::BlockOf(this)->counts[CTAOutputTable::IndexOf(this)] = count;
+  else m_count = count;
+}
+inline double CTAOutputLine::GetValue(unsigned line) const {
+  if (!m_inTable) return line < m_count ? m_more[line] : TA_NO_VALUE;
+  const CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+  const size_t i = CTAOutputTable::IndexOf(this);
+  if (line >= b->counts[i]) return TA_NO_VALUE;
+  if (line >= kInline) return m_more[line - kInline];
+  return (b->set[i] >> line) & 1u ? b->columns[line][i] : TA_NO_VALUE;
+}
+inline void CTAOutputLine::Put(unsigned line, double value) {
+  if (!m_inTable) {
+    m_more[line] = value;
+  } else if (line < kInline) {
+    CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+    const size_t i = CTAOutputTable::IndexOf(this);
+    b->columns[line][i] = value;
+    b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
+  } else {
+    m_more[line - kInline] = value;
+  }
+}
+inline void CTAOutputLine::Reset(int date, int time, unsigned count) {
+  const unsigned own = Own(count);
+  if (own > 0) {
+    Room(own, 0);
+    std::fill(m_more.get(), m_more.get() + own, TA_NO_VALUE);
+  }
+  if (m_inTable) {
+    CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+    const size_t i = CTAOutputTable::IndexOf(this);
+    b->dates[i] = date;
+    b->times[i] = time;
+    b->counts[i] = count;
+    b->set[i] = 0;
+  } else {
+    m_date = date;
+    m_time = time;
+    m_count = count;
+  }
+}
+inline void CTAOutputLine::Assign(const CTAOutputLine& o) {
+  if (&o == this) return;
+  const unsigned count = o.Count();
+  const unsigned own = Own(count);
+  if (own > 0) Room(own, 0);
+  if (m_inTable) {
+    CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+    const size_t i = CTAOutputTable::IndexOf(this);
+    b->dates[i] = o.GetDate();
+    b->times[i] = o.GetTime();
+    b->counts[i] = count;
+    b->set[i] = 0;
+  } else {
+    m_date = o.GetDate();
+    m_time = o.GetTime();
+    m_count = count;
+  }
+  for (unsigned j = 0; j < count; ++j) {
+    const double v = o.GetValue(j);
+    if (m_inTable && j < kInline && v == TA_NO_VALUE) continue;  // an unwritten line reads the marker
+    Put(j, v);
+  }
+}
 
 // What the factory builds for one indicator: its kind, the chart symbol's type, the name of its
 // data (a symbol such as "TSE.TW" for the comparison kinds, else empty) and its parameters.
