@@ -680,6 +680,9 @@ BOOL CTAIndFormula::KindScaleText(double v, double step, double max, double min,
     else out->Format("%.0f", v);
   } else if (k == 27 || k == 2008) {
     *out = StepScaled(v, t >= 2 && t <= 4 ? 10000 : 1, nullptr);
+  } else if (k == 2001 && ((t >= 2 && t <= 4) || t == 11) && max >= 10000) {
+    // As the title: an index's volume in the hundred millions its unit word names.
+    *out = StepScaled(v, 10000, &step, axis);
   } else if (k == 2007) {
     FormatNumberKM(v, out, FALSE);
   } else if (k == 2009) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -548,6 +550,60 @@ TEST_F(TAKindsOnChart, SubChartRangesComeFromTheIndicators) {
   EXPECT_EQ(max, obj.GetAreaMax(2));
   EXPECT_FALSE(obj.CalcSubChartRange(&key, 3, area, 10, &max, &min, &labels));
   EXPECT_FALSE(obj.CalcSubChartRange(&key, 0, area, 10, &max, &min, &labels));
+}
+
+// The volume area's title and inspector read a bar's volume in the unit they name: an index's
+// volume counts ten thousands, written in hundred millions (41062) once the area's largest
+// volume reaches 10,000, as the chart's quote header writes the day's volume; a stock's stays in
+// board lots.
+TEST_F(TAKindsOnChart, TheVolumeTitleReadsTheVolumeInTheUnitItNames) {
+  const int index = src.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  std::vector<QuoteBar> hist;
+  for (int i = 0; i < 60; i++) hist.push_back(Bar(20240101 + i % 28 + i / 28 * 100, 0, 10000 + (i % 9) * 40));
+  std::vector<QuoteBar> indexHist = hist;
+  for (QuoteBar& b : indexHist) b.volume *= 5000;  // 500,000 to 680,000
+  src.SetHistory(index, QUOTE_FREQ_DAY, indexHist);
+  Start(8, hist, QUOTE_FREQ_DAY);
+  CString hundredMillion;
+  hundredMillion.LoadString(41062);
+  for (const char* id : {"2330.TW", "TSE.TW"}) {
+    SCOPED_TRACE(id);
+    CTAStockKey k;
+    ASSERT_TRUE(k.Setup(id, 0, nullptr, "", 1, false));
+    CTAObj chart;
+    chart.SetModeData(&mode);
+    auto volume = CreateTAIndicator(&chart, 2001, k.GetSymbolType(), 5, 10, 0, "");  // as the chart makes it
+    auto* f = dynamic_cast<CTAIndFormula*>(volume.get());
+    ASSERT_NE(nullptr, f);
+    chart.GetSubTA() = {volume};
+    ASSERT_TRUE(chart.LoadHistData(nullptr, &k, 100, FALSE, 0));
+    chart.GetSubTA() = {volume};
+    ASSERT_TRUE(chart.PrepareViewData(&k, 30, 30, 30, 0, FALSE));
+    ASSERT_TRUE(chart.CalcSubChartTA(&k, 0, 60));
+    double max = 0, min = 0;
+    int labels = 0;
+    ASSERT_TRUE(chart.CalcSubChartRange(&k, 1, {0, 0, 200, 120}, 10, &max, &min, &labels));
+    const CString unit = f->GetValueUnit(&k, f->GetMax(), 0);
+    auto read = [&](const CString& text) {
+      double x = std::atof(text.GetString());
+      if (text.Find('K') > 0) x *= 1e3;
+      if (text.Find('M') > 0) x *= 1e6;
+      return unit == hundredMillion ? x * 1e4 : x;
+    };
+    for (int bar = 30; bar < 60; bar += 7) {
+      for (int line = 0; line < 2; ++line) {
+        const double v = f->GetOutputBar(bar)->GetValue(static_cast<unsigned>(line));
+        const CString text = f->FormatValueText(&k, v, line, 0, TRUE);
+        EXPECT_NEAR(v, read(text), v * 0.01) << text.GetString() << " line " << line;
+      }
+    }
+    // The axis beside the title counts in the same unit.
+    const double top = f->GetMax(), span = f->GetMax() - f->GetMin();
+    ASSERT_FALSE(f->GetScaleLabels().empty());
+    for (const auto& label : f->GetScaleLabels())
+      EXPECT_NEAR(top - label.y * span / 120, read(label.text), span / 100) << label.text.GetString();
+    EXPECT_EQ(std::string(id) == "TSE.TW", unit == hundredMillion) << unit.GetString();
+  }
 }
 
 // The extra-series volume and running-net kinds read their own data ids through the chart: the

@@ -292,7 +292,16 @@ CString CTAIndFormula::FormatValueText(const CStockAttr* attr, double value, int
     return s;
   }
   if (k == 2001) {
-    FormatNumberKM(value, &s, FALSE);
+    // The unit word follows the area's largest volume (an index's volume, counted in ten
+    // thousands, is named in hundred millions from 10,000 on), so the value is written in the
+    // unit the word names, as the quote header writes the day's volume.
+    CString unit;
+    GetVolumeUnitTextByValue(const_cast<CStockAttr*>(attr), m_max, unit);
+    if (!unit.IsEmpty() && unit == Str(41062)) {
+      FormatScaledScaleValue(const_cast<CStockAttr*>(attr), value, 1e4, nullptr, nullptr, nullptr, &s, FALSE, FALSE);
+    } else {
+      FormatNumberKM(value, &s, FALSE);
+    }
     return s;
   }
   if (k == 2004 || k == 2007) {
