@@ -1026,6 +1026,34 @@ TEST_F(FrameSettingsTest, ATradeLoginHandsTheWaitingShellLinkToTheSessionOnce) {
   usertest::Pump();
 }
 
+// The login's notice floats at the screen's top right, where the full-screen bar stands: in full
+// screen the bar stays above it, whole, so its buttons can be clicked.
+TEST_F(FrameSettingsTest, TheFullScreenBarStaysAboveTheNotice) {
+  ASSERT_TRUE(login_.LogIn("<html><head><title>Notice</title></head><body>Markets open at nine.</body></html>"));
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  EXPECT_EQ(frame->SendMessage(kMsgFrameAction, kFrameActionNotice, 0), 1);
+  CNoticeBar* notice = frame->GetNoticeBar();
+  ASSERT_TRUE(notice->IsVisible());
+  frame->SendMessage(WM_COMMAND, kCmdFullScreen, 0);
+  usertest::Pump();
+  CXTPToolBar* bar = frame->GetFullScreenToolBar();
+  ASSERT_NE(bar, nullptr);
+  CRect placed, over;
+  bar->GetWindowRect(&placed);
+  notice->m_pDockFrame->GetWindowRect(&over);
+  ASSERT_TRUE(CRect().IntersectRect(placed, over)) << "the notice is not where the bar is";
+  for (const CPoint at : {placed.TopLeft() + CSize(2, 2), placed.CenterPoint(), CPoint(placed.left + 2, placed.bottom - 2),
+                          CPoint(placed.right - 2, placed.bottom - 2)}) {
+    HWND h = ::WindowFromPoint(at);
+    EXPECT_TRUE(h == bar->GetSafeHwnd() || ::IsChild(bar->GetSafeHwnd(), h)) << at.x << "," << at.y;
+  }
+  frame->SetFullScreenMode(0);
+  frame->HideNoticeBar();
+  Close(frame);
+}
+
 }  // namespace
 
 // A desk of two monitors side by side (the right one lower, its work area without a 40-pixel

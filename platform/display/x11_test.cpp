@@ -618,6 +618,42 @@ TEST_F(X11, OwnedWindowsStayAboveTheirOwnerInTheirOrder) {
   for (HWND h : {nested, dialog, bar, other}) DestroyWindow(h);
 }
 
+// A window put on top goes above every shown window, whatever hidden windows stand above it in
+// the window system's own order: a hidden pop-up (a drop-down list, a tool tip, always on top
+// and made first) has no place on the screen to stack it under, so a floating bar put on top
+// stayed under a later owned window that covered it.
+TEST_F(X11, AWindowPutOnTopGoesAboveTheShownWindowsPastHiddenOnes) {
+  hwnd_ = CreateWindowExA(0, "X11TwoColour", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 300, 200, nullptr,
+                          nullptr, nullptr, nullptr);
+  HWND list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "X11TwoColour", "", WS_POPUP, 60, 60, 50, 50, hwnd_,
+                              nullptr, nullptr, nullptr);
+  HWND bar = CreateWindowExA(WS_EX_TOOLWINDOW, "X11TwoColour", "bar", WS_POPUP | WS_CAPTION, 200, 30, 80, 40, hwnd_,
+                             nullptr, nullptr, nullptr);
+  HWND notice = CreateWindowExA(0, "X11TwoColour", "notice", WS_POPUP | WS_CAPTION, 150, 50, 150, 100, hwnd_, nullptr,
+                                nullptr, nullptr);
+  ASSERT_TRUE(list && bar && notice);
+  ShowWindow(notice, SW_SHOWNOACTIVATE);
+  const std::pair<HWND, const char*> names[] = {{hwnd_, "owner"}, {bar, "bar"}, {notice, "notice"}};
+  auto stack = [&] {  // bottom to top
+    XSync(g_peer, False);
+    Window rootRet = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::string out;
+    if (!XQueryTree(g_peer, DefaultRootWindow(g_peer), &rootRet, &parent, &children, &count)) return out;
+    for (unsigned i = 0; i < count; ++i)
+      for (const auto& [h, name] : names)
+        if (g_backend->XWindowOf(h) == children[i]) out += std::string(out.empty() ? "" : " ") + name;
+    if (children) XFree(children);
+    return out;
+  };
+  ShowWindow(bar, SW_SHOWNOACTIVATE);  // shown where it stands: under the later notice
+  EXPECT_TRUE(PumpUntil([&] { return stack() == "owner bar notice"; })) << stack();
+  SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(PumpUntil([&] { return stack() == "owner notice bar"; })) << stack();
+  for (HWND h : {notice, bar, list}) DestroyWindow(h);
+}
+
 // What a window manager does to a window comes back to the window system: a move, the focus,
 // the close button.
 TEST_F(X11, MovesFocusAndCloseFromTheDesktopReachTheWindowSystem) {

@@ -173,7 +173,8 @@ Wnd* LastTopmost(Wnd* desktop, Wnd* except) {
 }
 
 // Puts w at its new place among its siblings. Returns false if nothing changed. *above gets the
-// window that is now above w and the owned windows that went up with it (NULL: they are on top).
+// nearest shown window now above w and the owned windows that went up with it (NULL: they are on
+// top).
 // Lock held.
 bool ApplyZOrder(Wnd* w, HWND after, bool ownerZOrder, Wnd** above) {
   Wnd* p = w->parent;
@@ -205,7 +206,11 @@ bool ApplyZOrder(Wnd* w, HWND after, bool ownerZOrder, Wnd** above) {
   UnlinkChild(w);
   if (bottom) LinkChild(p, w, reinterpret_cast<Wnd*>(1));
   else LinkChild(p, w, anchor);
-  *above = w->prev;
+  // A hidden window (a drop-down list or tool tip made early, always on top) has no place on
+  // the screen for the display to stack w under.
+  Wnd* shownAbove = w->prev;
+  while (shownAbove && !(shownAbove->style & WS_VISIBLE)) shownAbove = shownAbove->prev;
+  *above = shownAbove;
   if (top && ownerZOrder && !bottom) {
     // Owned windows stay above their owner.
     // Owned windows stay above their owner, in their own order.
