@@ -9,6 +9,7 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/TradeScreenKeys.h"
 #include "miratholm/trade/reports/CReportMatchView.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/AfxWinDefs.h"
@@ -117,7 +118,7 @@ void CLombView::CreateDesktopTradeBar() {
   BOOL hasBar = FALSE;
   if (layout != nullptr) {
     layout->SetLoading(TRUE);
-    std::unique_ptr<CXTPPropExchange> bar(layout->GetSection("TradeBar"));
+    std::unique_ptr<CXTPPropExchange> bar(layout->GetSection(TradeScreenKey::TradeBar));
     hasBar = bar != nullptr;
   }
   if (!hasBar) {
@@ -254,17 +255,17 @@ CViewBase* CLombView::CreateTabView(int nGroupId, int nIndex) {
   const CString xml = group->GetViewXML(nIndex);
   if (xml.IsEmpty()) return nullptr;
   CString section;
-  section.Format("%s%d", "View-", nIndex);
+  section.Format("%s%d", TradeScreenKey::ViewPrefix, nIndex);
   CXTPPropExchangeXMLNode node(TRUE, nullptr, section);
   node.SetCompactMode(TRUE);
   if (!node.LoadFromString(xml)) return nullptr;
   CString className;
-  ReadTradeLayoutProp(&node, "Class", className);
+  ReadTradeLayoutProp(&node, TradeScreenKey::Class, className);
   CRuntimeClass* pClass = className.IsEmpty() ? nullptr : CRuntimeClass::FromName(className);
   if (pClass == nullptr || !pClass->IsDerivedFrom(RUNTIME_CLASS(CViewBase))) return nullptr;
-  const DWORD footer = (DWORD)ReadTradeLayoutInt(&node, "Footer", 0);
-  const int noTitle = ReadTradeLayoutInt(&node, "NoTitle", 0);
-  const DWORD viewData = (DWORD)ReadTradeLayoutInt(&node, "ViewData", 0);
+  const DWORD footer = (DWORD)ReadTradeLayoutInt(&node, TradeScreenKey::Footer, 0);
+  const int noTitle = ReadTradeLayoutInt(&node, TradeScreenKey::NoTitle, 0);
+  const DWORD viewData = (DWORD)ReadTradeLayoutInt(&node, TradeScreenKey::ViewData, 0);
   CViewBase* view = CreateTradeView(pClass, nIndex, footer, viewData, noTitle);
   if (view == nullptr) return nullptr;
   node.SetLoading(TRUE);
@@ -307,7 +308,7 @@ void CLombView::CloseGroup() {
     if (group != nullptr) {
       group->SetLoading(FALSE);
       int sel = m_tabs.GetCurSel();
-      PX_Int(group.get(), "InitView", sel, -1);
+      PX_Int(group.get(), TradeScreenKey::InitView, sel, -1);
       for (int i = 0; i < m_tabs.GetItemCount(); ++i) ExchangeTabView(group.get(), i, FALSE);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "miratholm/trade/TradeScreenKeys.h"
 #include "platform/xtp/CXTPPropExchange.h"
 
 namespace {
@@ -49,13 +50,13 @@ CXTPPropExchange* FindTradeGroupSection(CXTPPropExchange* pLayout, int nId) {
   if (pLayout == nullptr) return nullptr;
   const BOOL bLoading = pLayout->IsLoading();
   pLayout->SetLoading(TRUE);
-  std::unique_ptr<CXTPPropExchangeEnumerator> groups(pLayout->GetEnumerator("GroupDoc"));
+  std::unique_ptr<CXTPPropExchangeEnumerator> groups(pLayout->GetEnumerator(TradeScreenKey::GroupDoc));
   pLayout->SetLoading(bLoading);
   CXTPPropExchange* found = nullptr;
   POSITION pos = groups ? groups->GetPosition() : nullptr;
   while (pos != nullptr && found == nullptr) {
     CXTPPropExchange* group = groups->GetNext(pos);
-    if (group != nullptr && ReadTradeLayoutInt(group, "ID", -1) == nId)
+    if (group != nullptr && ReadTradeLayoutInt(group, TradeScreenKey::ID, -1) == nId)
       found = group;
     else
       delete group;
@@ -66,7 +67,7 @@ CXTPPropExchange* FindTradeGroupSection(CXTPPropExchange* pLayout, int nId) {
 
 BOOL CTradeGroup::Read(CXTPPropExchange* pGroup) {
   if (pGroup == nullptr) return FALSE;
-  m_nID = ReadTradeLayoutInt(pGroup, "ID", 0);
+  m_nID = ReadTradeLayoutInt(pGroup, TradeScreenKey::ID, 0);
   m_bHtmlMode = ReadTradeLayoutInt(pGroup, "HtmlMode", 0) != 0;
   m_nViewCount = ReadTradeLayoutInt(pGroup, "ViewCount", 0);
   if (m_nViewCount < 0) m_nViewCount = 0;
@@ -87,7 +88,7 @@ BOOL CTradeGroup::Read(CXTPPropExchange* pGroup) {
     auto* node = dynamic_cast<CXTPPropExchangeXMLNode*>(view.get());
     m_viewXml.push_back(node != nullptr ? node->GetXML(FALSE) : CString());
     CString caption;
-    if (view == nullptr || !ReadTradeLayoutProp(view.get(), "Description", caption)) caption = "Unkown";
+    if (view == nullptr || !ReadTradeLayoutProp(view.get(), TradeScreenKey::Description, caption)) caption = "Unkown";
     m_captions.push_back(caption);
   }
   pGroup->SetLoading(bLoading);

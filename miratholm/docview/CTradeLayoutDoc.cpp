@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "miratholm/trade/TradeScreenKeys.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/docview/PagePaths.h"
 #include "platform/win32/atomicfile.h"
@@ -91,7 +92,7 @@ void DropSecrets(Node n) {
 
 // The trade bar's per-kind order forms become blank orders of the side given.
 void BlankTradeBarOrders(MSXML2::IXMLDOMDocument& doc, const Node& view, char side) {
-  Node bar = Child(view, "TradeBar");
+  Node bar = Child(view, TradeScreenKey::TradeBar);
   if (!bar) return;
   for (const char* kind : kKinds) {
     Node k = Child(bar, kind);
@@ -113,8 +114,8 @@ void BlankTradeBarOrders(MSXML2::IXMLDOMDocument& doc, const Node& view, char si
 // "GroupDoc", i below the group's ViewCount, that are there.
 template <class Fn>
 void ForEachGroupView(const Node& root, Fn fn) {
-  for (const Node& group : Children(root, "GroupDoc")) {
-    const int id = GetIntProp(group, "ID", 0);
+  for (const Node& group : Children(root, TradeScreenKey::GroupDoc)) {
+    const int id = GetIntProp(group, TradeScreenKey::ID, 0);
     const int views = GetIntProp(group, "ViewCount", -1);
     for (int i = 0; i < views; ++i) {
       CString name;
@@ -162,7 +163,7 @@ CString GetKeptOrdersFilePath() { return GetUserDataFolderPath() + "\\LombOrders
 // ---- The document ----
 
 CTradeLayoutDoc::CTradeLayoutDoc(BOOL bLoading)
-    : CXTPPropExchangeXMLNode(bLoading, nullptr, "GroupDocs"), m_pMenuDoc(new CXTPPropExchangeXMLNode(bLoading, nullptr, "TradeMenu")) {}
+    : CXTPPropExchangeXMLNode(bLoading, nullptr, TradeScreenKey::GroupDocs), m_pMenuDoc(new CXTPPropExchangeXMLNode(bLoading, nullptr, TradeScreenKey::TradeMenu)) {}
 
 CTradeLayoutDoc::~CTradeLayoutDoc() { delete m_pMenuDoc; }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "miratholm/trade/TradeScreenKeys.h"
 #include "platform/xtp/CXTPPropExchange.h"
 
 namespace {
@@ -16,28 +17,28 @@ int ReadDWord(CXTPPropExchange* px, LPCSTR name, DWORD def) {
 
 BOOL CViewGroupLayout::Exchange(CXTPPropExchange* pPX) {
   if (!pPX) return FALSE;
-  ID = ReadDWord(pPX, "ID", 0);
-  HtmlMode = ReadDWord(pPX, "HtmlMode", 0) == 1;
-  ViewCount = ReadDWord(pPX, "ViewCount", 0);
+  ID = ReadDWord(pPX, TradeScreenKey::ID, 0);
+  HtmlMode = ReadDWord(pPX, TradeScreenKey::HtmlMode, 0) == 1;
+  ViewCount = ReadDWord(pPX, TradeScreenKey::ViewCount, 0);
   PreCreate = ReadDWord(pPX, "PreCreate", 0) == 1;
-  InitView = ReadDWord(pPX, "InitView", (DWORD)-1);
+  InitView = ReadDWord(pPX, TradeScreenKey::InitView, (DWORD)-1);
   const POINT none = {-1, -1};
-  PX_Point(pPX, "OrderView", OrderView, none);
-  PX_Point(pPX, "QueryView", QueryView, none);
-  PX_Point(pPX, "PreOrderView", PreOrderView, none);
-  PX_Point(pPX, "MatchView", MatchView, none);
-  PX_Point(pPX, "OrderBucket", OrderBucket, none);
+  PX_Point(pPX, TradeScreenKey::OrderView, OrderView, none);
+  PX_Point(pPX, TradeScreenKey::QueryView, QueryView, none);
+  PX_Point(pPX, TradeScreenKey::PreOrderView, PreOrderView, none);
+  PX_Point(pPX, TradeScreenKey::MatchView, MatchView, none);
+  PX_Point(pPX, TradeScreenKey::OrderBucket, OrderBucket, none);
   m_viewXml.clear();
   m_descriptions.clear();
   for (int i = 0; i < ViewCount; ++i) {
     CString name;
-    name.Format("%s%d", "View-", i);
+    name.Format("%s%d", TradeScreenKey::ViewPrefix, i);
     CXTPPropExchangeSection view(pPX->GetSection(name));
     CString xml, description = "Unkown";
     if (view) {
       if (auto* node = dynamic_cast<CXTPPropExchangeXMLNode*>(view.GetPtr())) xml = node->GetXML(TRUE);
       view->SetCompactMode(TRUE);
-      PX_String(view.GetPtr(), "Description", description, "Unkown");
+      PX_String(view.GetPtr(), TradeScreenKey::Description, description, "Unkown");
     }
     m_viewXml.push_back(xml);
     m_descriptions.push_back(description);
@@ -57,14 +58,14 @@ BOOL CViewGroupLayoutMap::LoadGroup(CXTPPropExchange* pPX, int nId) {
   if (!pPX) return FALSE;
   m_groups.erase(nId);
   pPX->SetLoading(TRUE);
-  std::unique_ptr<CXTPPropExchangeEnumerator> groups(pPX->GetEnumerator("GroupDoc"));
+  std::unique_ptr<CXTPPropExchangeEnumerator> groups(pPX->GetEnumerator(TradeScreenKey::GroupDoc));
   if (!groups) return TRUE;
   POSITION pos = groups->GetPosition();
   while (pos) {
     CXTPPropExchangeSection section(groups->GetNext(pos));
     if (!section) continue;
     section->SetCompactMode(TRUE);
-    if (ReadDWord(section.GetPtr(), "ID", 0) != nId) continue;
+    if (ReadDWord(section.GetPtr(), TradeScreenKey::ID, 0) != nId) continue;
     auto group = std::unique_ptr<CViewGroupLayout>(new (std::nothrow) CViewGroupLayout);
     if (!group) return FALSE;
     group->Exchange(section.GetPtr());
