@@ -39,6 +39,7 @@
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
+#include "miratholm/tick/rank/TickRankKinds.h"
 #include "miratholm/panes/modes/ModePanes.h"
 #include "miratholm/panes/news/wnd/NewsPane.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
@@ -416,6 +417,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterMultiChartPaneMode();
   RegisterTickPaneMode();
   RegisterTickChildWnds();
+  RegisterTickRankKinds();
   RegisterOptionPaneMode();
   RegisterStrategyWindow();
   RegisterModePanes();

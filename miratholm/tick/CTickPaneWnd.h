@@ -54,10 +54,10 @@ CString FillIntPlaceholder(const CString& text, int value);
 // texts and every other "%" sequence stay as they are.
 CString FillUrlPlaceholders(const CString& format, const std::vector<CString>& values);
 
-// The runtime class of a tick-window kind (1..45); NULL for a kind this build has no window of
-// and for every number outside 1..45.
+// The runtime class of a tick-window kind (1..47); NULL for a kind this build has no window of
+// and for every number outside 1..47.
 CRuntimeClass* GetTickChildClass(int kind);
-// Names the window class of a kind (1..45) that a library above this one supplies; it takes
+// Names the window class of a kind (1..47) that a library above this one supplies; it takes
 // precedence over the built-in table. Called at start-up, before any tick pane is made.
 void SetTickChildClass(int kind, CRuntimeClass* cls);
 

@@ -7,13 +7,18 @@
 
 #include "platform/mfc/afx.h"
 
-constexpr int kTickKindCount = 45;
+constexpr int kTickKindCount = 47;
 constexpr int kTickSlotCount = 8;
 constexpr int kTickTabHeight = 18;
 constexpr int kTickKindChart = 1;
 constexpr int kTickKindQuote = 2;
 constexpr int kTickKindTimeSales = 3;
+constexpr int kTickKindDerived = 18;
+constexpr int kTickKindCompare = 19;
+constexpr int kTickKindBenchmark = 26;
 constexpr int kTickKindBestBuySell = 30;
+constexpr int kTickKindIndustryRank = 46;
+constexpr int kTickKindTotalOrderRank = 47;
 constexpr int kTickKindNoRealtime = 27;  // stands in for the real-time kinds without the rights
 
 // Kinds 3, 4, 5, 7, 21 and 30 show real-time data.

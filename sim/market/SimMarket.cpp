@@ -32,7 +32,8 @@ SimScheduleId FactorSchedule(SimFactorId f) {
 
 // Symbols whose price walks on its own bridge from the history's open to its close.
 bool OwnWalk(SimKind k) {
-  return k == SIM_KIND_STOCK || k == SIM_KIND_ETF || k == SIM_KIND_HKSTOCK || k == SIM_KIND_CNINDEX;
+  return k == SIM_KIND_STOCK || k == SIM_KIND_ETF || k == SIM_KIND_WARRANT || k == SIM_KIND_HKSTOCK ||
+         k == SIM_KIND_CNINDEX;
 }
 
 void ClearBook(QuoteBookLevel* levels) {
@@ -505,6 +506,8 @@ double SimMarket::Walk(int sym, double sod) {
 double SimMarket::FairValue(int index) const {
   // The index as its members' prices stand in the walk (not as last published), in points.
   const SimSymbolDef& ix = universe_->At(index);
+  // A stock future follows its stock.
+  if (ix.members.empty()) return live_[static_cast<size_t>(index)].latent / Pow10(ix.info.decimalPt);
   double sum = 0;
   for (size_t i = 0; i < ix.members.size(); ++i)
     sum += ix.memberWeights[i] * live_[static_cast<size_t>(ix.members[i])].latent;
@@ -741,7 +744,8 @@ uint32_t SimMarket::ClosingDeal(int sym, double sod, int32_t t) {
   // The close is the model's (so tomorrow's reference is today's played close); a stock's
   // closing call is one auction deal, a future's last deal is an ordinary one.
   const int32_t price = ClampPrice(sym, L.close);
-  const bool auction = d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_HKSTOCK;
+  const bool auction =
+      d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK;
   const char side = auction || q.last == NV || price == q.last ? QUOTE_SIDE_NONE
                     : price > q.last                           ? QUOTE_SIDE_ASK
                                                                : QUOTE_SIDE_BID;

@@ -104,6 +104,7 @@ SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
 
   AddTaiwan(options);
   AddFutures();
+  AddStockDerivatives();
   AddHongKong();
   AddChina();
 }
@@ -336,6 +337,83 @@ void SimUniverse::AddFutures() {
     if (std::string_view(f.id) == "FITX*2.TF") nextFuture_ = sym;
     if (std::string_view(f.id) == "FIMTX*1.TF") symbols_[static_cast<size_t>(sym)].sameAs = nearFuture_;
   }
+}
+
+void SimUniverse::AddStockDerivatives() {
+  const int stock = Find("2330.TW");
+  if (stock < 0) return;
+  const SimSymbolDef& s = symbols_[static_cast<size_t>(stock)];
+  const std::string stockName = s.info.name, stockId = s.info.id;
+  const double stockPrice = s.base / 100;
+  // Call warrants of three strikes around the stock's level; each walks on its own.
+  const struct W {
+    const char* code;
+    double strikePct;
+  } warrants[] = {{"03001P", 0.9}, {"03002P", 1.0}, {"03003P", 1.1}};
+  for (const W& w : warrants) {
+    SimSymbolDef d;
+    d.info.id = std::string(w.code) + ".TW";
+    d.info.name = stockName + "購" + std::string(w.code).substr(3, 2);
+    d.info.longName = stockName + "認購權證";
+    d.info.exchId = QUOTE_EXCH_TSE;
+    d.info.symbolType = QUOTE_TYPE_STOCK;
+    d.info.subType = QUOTE_SUB_WARRANT;
+    d.info.decimalPt = 2;
+    d.info.spreadTable = SIM_LADDER_TW;
+    d.info.lotSize = 1000;
+    d.info.multiplier = 1000;
+    d.info.currency = "TWD";
+    d.info.subExchange = "T";
+    d.info.underlyingId = stockId;
+    d.info.expiry = SimDateFromDays(nextExpiry_ + 90);
+    CopyTimes(d.info, SIM_SCHED_TW);
+    d.kind = SIM_KIND_WARRANT;
+    d.schedule = SIM_SCHED_TW;
+    d.limitPct = 10;
+    d.base = std::max(10.0, stockPrice * (1.2 - w.strikePct) * 0.1 * 100);
+    d.vol = 0.04;
+    d.beta = 2;
+    d.factor = SIM_FACTOR_TW;
+    d.activity = 0.05;
+    d.dealSize = 10;
+    d.depth = 60;
+    d.dailyVolume = 2000;
+    d.amountFactor = 1000;
+    Add(d);
+  }
+  // The near-month stock future, two thousand shares a contract.
+  SimSymbolDef d;
+  d.info.id = "CDF*1.TF";
+  d.info.readId = "CDF" + MonthCode(nearExpiry_, false) + ".TF";
+  d.info.name = stockName + "期近";
+  d.info.longName = stockName + "期貨 " + Ym(nearExpiry_, "/");
+  d.info.exchId = QUOTE_EXCH_TAIFEX;
+  d.info.symbolType = QUOTE_TYPE_FUTURES;
+  d.info.subType = 2;
+  d.info.decimalPt = 0;
+  d.info.spreadTable = -1;
+  d.info.lotSize = 1;
+  d.info.multiplier = 2000;
+  d.info.currency = "TWD";
+  d.info.underlyingId = stockId;
+  d.info.expiry = SimDateFromDays(nearExpiry_);
+  CopyTimes(d.info, SIM_SCHED_TAIFEX);
+  d.kind = SIM_KIND_FUTURE;
+  d.schedule = SIM_SCHED_TAIFEX;
+  d.limitPct = 10;
+  d.base = stockPrice;
+  d.vol = 0.012;
+  d.beta = 1;
+  d.factor = SIM_FACTOR_TW;
+  d.activity = 0.1;
+  d.dealSize = 2;
+  d.depth = 12;
+  d.amountFactor = 2000;
+  d.baseOpenInterest = 20000;
+  d.dailyVolume = 0.1 * SimGetSchedule(SIM_SCHED_TAIFEX).axisLen * 0.5 * 2;
+  d.tracks = stock;
+  d.carry = -0.001;
+  Add(d);
 }
 
 void SimUniverse::AddHongKong() {

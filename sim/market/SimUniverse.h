@@ -18,6 +18,7 @@
 enum SimKind : uint8_t {
   SIM_KIND_STOCK,    // Taiwan stock (listed or OTC)
   SIM_KIND_ETF,      // Taiwan ETF
+  SIM_KIND_WARRANT,  // Taiwan warrant on a stock (its own walk)
   SIM_KIND_HKSTOCK,  // Hong Kong stock
   SIM_KIND_INDEX,    // index computed from member prices (TSE.TW, OTC.TW, HSI.hk)
   SIM_KIND_CNINDEX,  // index with its own walk (China)
@@ -103,6 +104,8 @@ class SimUniverse {
   int Add(SimSymbolDef def);
   void AddTaiwan(const SimUniverseOptions& options);
   void AddFutures();
+  // Warrants and a near-month future on the largest listed stock.
+  void AddStockDerivatives();
   void AddHongKong();
   void AddChina();
   void BuildIndex(int index, double level);

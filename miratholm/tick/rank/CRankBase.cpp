@@ -1,0 +1,650 @@
+#include "miratholm/tick/rank/CRankBase.h"
+
+#include <algorithm>
+#include <map>
+
+#include "clientlibs/HalpProxy/HalpFixPage.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace {
+constexpr UINT kVBarId = 8551;
+constexpr UINT kSelId = 109;
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr int kBar = 16;
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+}  // namespace
+
+// ---- Exchange selector ------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CExchSelWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+BOOL CExchSelWnd::Create(CWnd* parent, UINT id) {
+  return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, id);
+}
+
+RECT CExchSelWnd::ButtonRect(int index) const {
+  return RECT{4 + index * 70, 4, 4 + index * 70 + 66, kRankBandHeight - 4};
+}
+
+void CExchSelWnd::SyncButtons(int index) {
+  m_sel = index == 1 ? 1 : 0;
+  if (m_hWnd) Invalidate();
+}
+
+void CExchSelWnd::DrawTo(CDC* dc) {
+  if (!dc || !m_scheme || !m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  dc->FillSolidRect(&rc, m_scheme->GetColor(20));
+  CFontSelector fs(dc, CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  for (int i = 0; i < 2; ++i) {
+    RECT b = ButtonRect(i);
+    dc->FillSolidRect(&b, m_scheme->GetColor(i == m_sel ? 399 : 433));
+    CPen pen(PS_SOLID, 1, m_scheme->GetColor(388));
+    CPenSelector ps(dc, &pen);
+    dc->MoveTo(b.left, b.top);
+    dc->LineTo(b.right - 1, b.top);
+    dc->LineTo(b.right - 1, b.bottom - 1);
+    dc->LineTo(b.left, b.bottom - 1);
+    dc->LineTo(b.left, b.top);
+    CString text;
+    text.LoadString(i == 0 ? 62610 : 62611);
+    dc->SetTextColor(m_scheme->GetColor(i == m_sel ? 428 : 27));
+    dc->DrawText(text, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  dc->SetBkMode(oldMode);
+}
+
+void CExchSelWnd::OnPaint() {
+  CPaintDC dc(this);
+  DrawTo(&dc);
+}
+
+void CExchSelWnd::OnLButtonDown(UINT, CPoint pt) {
+  for (int i = 0; i < 2; ++i) {
+    const RECT b = ButtonRect(i);
+    if (!Inside(b, pt) || i == m_sel) continue;
+    SyncButtons(i);
+    if (CWnd* parent = GetParent()) parent->PostMessage(kExchSelMsg, static_cast<WPARAM>(i), 0);
+  }
+}
+
+// ---- The ranked symbols -----------------------------------------------------------------------
+
+std::vector<RankIndustrySource> LoadRankIndustrySources() {
+  std::vector<RankIndustrySource> out;
+  IStockMgr* mgr = g_pStockMgr;
+  CGoxSymbolListMgr* lists = mgr ? mgr->GetSymbolListMgr() : nullptr;
+  if (!lists) return out;
+  std::map<std::string, size_t> byCode;
+  for (int exch : {1, 2}) {
+    SymbolInfo* infos = nullptr;
+    int count = 0;
+    if (!lists->GetSymbolInfos(exch, 1, &infos, &count) || !infos) continue;
+    for (int i = 0; i < count; ++i) {
+      HalpGroupInfo* groups = nullptr;
+      int n = 0;
+      if (!HalpFindSymbolGroup(infos[i].szSymbol, "", "", &groups, &n) || !groups) continue;
+      // An item record follows the head of its kind; type 1 is the industry.
+      for (int g = 1; g < n; ++g) {
+        if (groups[g].bHasSub || groups[g].nType != 1 || !groups[g].szID[0]) continue;
+        auto [it, fresh] = byCode.try_emplace(groups[g].szID, out.size());
+        if (fresh) out.push_back(RankIndustrySource{groups[g].szID, groups[g].szName, {}});
+        out[it->second].members.push_back(infos[i].szSymbol);
+      }
+      delete[] groups;
+    }
+    delete[] infos;
+  }
+  return out;
+}
+
+// ---- Rank window base -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CRankBase, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CRankBase, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_TIMER()
+  ON_WM_VSCROLL()
+  ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_MESSAGE(kExchSelMsg, OnExchSel)
+END_MESSAGE_MAP()
+
+CRankBase::CRankBase() : m_pool(0), m_widths(9, 0) {}
+
+CRankBase::~CRankBase() { m_pool.ClearPoolStockKey(); }
+
+int CRankBase::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1 || !m_pScheme) return -1;
+  m_sel.SetScheme(m_pScheme);
+  if (!m_sel.Create(this, kSelId)) return -1;
+  if (!m_vbar.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kVBarId, nullptr, m_pScheme->GetStyle()))
+    return -1;
+  return 0;
+}
+
+BOOL CRankBase::IsAvailable() {
+  // The rankings are of the Taiwan stock exchanges.
+  CStockKey* key = GetStockKey();
+  if (!key) return TRUE;
+  const int exch = key->GetExchID();
+  return exch == 1 || exch == 2;
+}
+
+CStockKey* CRankBase::Key(const std::string& id) const { return m_pool.GetPoolStockKey(id.c_str()); }
+
+void CRankBase::SetExchangeIndex(int index) {
+  m_exch = index == 1 ? 1 : 0;
+  m_sel.SyncButtons(m_exch);
+  OnSymbolChanged();
+}
+
+void CRankBase::SelectListKeys() {
+  const int exch = CExchSelWnd::ExchangeOf(m_exch);
+  std::vector<RankIndustrySource> all = LoadRankIndustrySources();
+  std::string csv;
+  for (const RankIndustrySource& s : all)
+    for (const std::string& m : s.members) csv += (csv.empty() ? "" : ",") + m;
+  if (m_list) m_pool.UpdateQuoteListWithData(m_list, csv.c_str(), TRUE, FALSE);
+  else if (!csv.empty()) m_list = m_pool.AddQuoteListWithData(csv.c_str(), TRUE, TRUE, TRUE);
+  // Only the chosen exchange's stocks stay ranked.
+  m_universe.clear();
+  for (RankIndustrySource& s : all) {
+    std::erase_if(s.members, [&](const std::string& id) {
+      CStockKey* k = Key(id);
+      return !k || k->GetExchID() != exch;
+    });
+    if (!s.members.empty()) m_universe.push_back(std::move(s));
+  }
+}
+
+void CRankBase::Rebuild() {
+  m_rows[0].clear();
+  m_rows[1].clear();
+  BuildRows();
+  MeasureWidths();
+  Layout();
+  m_dirty = false;
+}
+
+void CRankBase::OnSymbolChanged() {
+  m_top = 0;
+  SelectListKeys();
+  Rebuild();
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else if (m_hWnd) Invalidate();
+}
+
+void CRankBase::RedrawNow() {
+  Rebuild();
+  if (m_hWnd) Invalidate();
+}
+
+void CRankBase::OnShowChanged(BOOL show) {
+  if (!m_hWnd) return;
+  if (!show) {
+    KillTimer(kRefreshTimer);
+    return;
+  }
+  m_sel.SyncButtons(m_exch);
+  OnSymbolChanged();
+  SetTimer(kRefreshTimer, 1000, nullptr);
+}
+
+void CRankBase::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
+  // The pool's keys take the notification; the tables follow on the next second.
+  if (m_pool.DoHalpSDataNotify(kind, data) && kind >= 3 && kind <= 6) m_dirty = true;
+}
+
+void CRankBase::OnTimer(UINT_PTR id) {
+  if (id != kRefreshTimer || !m_dirty) return;
+  Rebuild();
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else Invalidate();
+}
+
+void CRankBase::OnSettingsChanged() {
+  MeasureWidths();
+  Layout();
+  if (m_hWnd) Invalidate();
+}
+
+void CRankBase::OnColorSchemeChanged() {
+  if (m_pScheme && m_vbar.m_hWnd) m_vbar.ColorSetChange(m_pScheme->GetStyle());
+  if (m_sel.m_hWnd) m_sel.Invalidate();
+  if (m_hWnd) Invalidate();
+}
+
+LRESULT CRankBase::OnExchSel(WPARAM index, LPARAM) {
+  m_exch = index == 1 ? 1 : 0;
+  OnSymbolChanged();
+  return 1;
+}
+
+RECT CRankBase::GetRankRect() const {
+  RECT rc = {};
+  if (m_hWnd) GetClientRect(&rc);
+  rc.top = std::min(rc.bottom, rc.top + static_cast<LONG>(kRankBandHeight));
+  return rc;
+}
+
+int CRankBase::RowHeight() {
+  CClientDC dc(this);
+  const int a = GetFontHeight(&dc, 1, TRUE, TRUE), b = GetFontHeight(&dc, 0, TRUE, TRUE);
+  return std::max(std::max(a, b), 1) + 6;
+}
+
+void CRankBase::MeasureWidths() {
+  std::fill(m_widths.begin(), m_widths.end(), 0);
+  if (!m_hWnd || !GetTickModeData()) return;
+  CClientDC dc(this);
+  for (int t = 0; t < GetTableCount(); ++t) {
+    for (int j = 0; j < GetColumnCount(t) && j < 9; ++j) {
+      CString title;
+      title.LoadString(static_cast<UINT>(GetColumnId(t, j)));
+      m_widths[j] = std::max(m_widths[j], GetTextWidth(&dc, 0, title, FALSE));
+    }
+    for (const Row& r : m_rows[t])
+      for (size_t j = 0; j < r.cells.size() && j < 9; ++j)
+        m_widths[j] = std::max(m_widths[j], GetTextWidth(&dc, r.cells[j].digit ? 1 : 0, r.cells[j].text, TRUE));
+  }
+}
+
+int CRankBase::CalcExtraWidth(int available) const {
+  int sum = 0;
+  for (int w : m_widths) sum += w;
+  int columns = GetColumnCount(0);
+  if (m_layout == 0 && GetTableCount() == 2) columns += GetColumnCount(1), sum *= 2;
+  if (columns == 0) return 4;
+  const int e = (available - sum) / columns;
+  return e > 3 ? e : 4;
+}
+
+void CRankBase::Layout() {
+  const RECT r = GetRankRect();
+  if (!m_hWnd || r.bottom <= r.top || r.right <= r.left) return;
+  m_rowHeight = RowHeight();
+  const int two = GetTableCount() == 2;
+  int sum = 0;
+  for (int w : m_widths) sum += w;
+  const int rows0 = static_cast<int>(m_rows[0].size()), rows1 = static_cast<int>(m_rows[1].size());
+  const int visible = (r.bottom - r.top) / m_rowHeight;
+  // Side by side while both tables fit across the window.
+  if (two) {
+    const int n = visible < std::max(rows0, rows1) + 2 ? 1 : 0;
+    m_layout = (r.right - r.left) - kBar * n < 2 * sum + 8 * GetColumnCount(0) ? 1 : 0;
+  }
+  const int lines = m_layout == 1 || !two ? rows0 + 2 + (two ? rows1 + 2 : 0) : std::max(rows0, rows1) + 2;
+  m_vbarShown = visible < lines;
+  m_extra = CalcExtraWidth((r.right - r.left) - (m_vbarShown ? kBar + 1 : 0));
+  m_top = std::clamp(m_top, 0, std::max(0, lines - visible));
+  if (m_vbarShown) {
+    SCROLLINFO si = {sizeof si, SIF_ALL, 0, lines - 1, static_cast<UINT>(visible), m_top, 0};
+    m_vbar.SetScrollInfo(&si, TRUE);
+    m_vbar.MoveWindow(r.right - kBar, r.top, kBar, r.bottom - r.top);
+    m_vbar.ShowWindow(SW_SHOW);
+  } else {
+    m_top = 0;
+    m_vbar.MoveWindow(0, 0, 0, 0);
+    m_vbar.ShowWindow(SW_HIDE);
+  }
+}
+
+void CRankBase::OnSize(UINT type, int cx, int cy) {
+  CTickChildWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  Layout();
+  m_sel.MoveWindow(0, 0, 150, kRankBandHeight);
+}
+
+void CRankBase::ScrollTo(int pos) {
+  SCROLLINFO si = {sizeof si, SIF_ALL};
+  if (!m_vbarShown || !m_vbar.GetScrollInfo(&si)) return;
+  pos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
+  if (pos == m_top) return;
+  m_top = pos;
+  m_vbar.SetScrollPos(pos, TRUE);
+  Invalidate();
+  UpdateWindow();
+}
+
+void CRankBase::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  SCROLLINFO si = {sizeof si, SIF_ALL};
+  if (!m_vbarShown || !m_vbar.GetScrollInfo(&si)) return;
+  const int page = static_cast<int>(si.nPage);
+  switch (code) {
+    case SB_LINEUP: ScrollTo(m_top - 1); break;
+    case SB_LINEDOWN: ScrollTo(m_top + 1); break;
+    case SB_PAGEUP: ScrollTo(m_top - page + 1); break;
+    case SB_PAGEDOWN: ScrollTo(m_top + page - 1); break;
+    case SB_THUMBPOSITION: case SB_THUMBTRACK: ScrollTo(static_cast<int>(pos)); break;
+    default: break;
+  }
+}
+
+void CRankBase::OnKeyDown(UINT ch, UINT, UINT) {
+  const UINT code = ch == VK_PRIOR ? SB_PAGEUP : ch == VK_NEXT ? SB_PAGEDOWN : ch == VK_UP ? SB_LINEUP
+                  : ch == VK_DOWN ? SB_LINEDOWN : 0xFFFF;
+  if (code != 0xFFFF) OnVScroll(code, 0, nullptr);
+}
+
+BOOL CRankBase::OnMouseWheel(UINT, short delta, CPoint) {
+  if (!m_vbarShown || delta == 0 || delta % 120 != 0) return FALSE;
+  ScrollTo(m_top - delta / 120 * 3);
+  return TRUE;
+}
+
+BOOL CRankBase::HitTestRow(POINT pt, int* table, int* row) const {
+  const RECT r = GetRankRect();
+  if (!Inside(r, pt) || m_rowHeight <= 0) return FALSE;
+  for (int t = 0; t < 2; ++t) {
+    if (!Inside(m_hit[t], pt)) continue;
+    const int i = (pt.y - m_hit[t].top) / m_rowHeight;
+    if (i < 0 || i >= static_cast<int>(m_rows[t].size())) return FALSE;
+    *table = t;
+    *row = i;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CRankBase::OnRowClick(int table, int row, BOOL) {
+  const Row& r = m_rows[table][static_cast<size_t>(row)];
+  if (r.symbol.IsEmpty()) return;
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->NotifySelectedSymbol(r.symbol, CString(), CString());
+}
+
+void CRankBase::OnLButtonDown(UINT, CPoint pt) {
+  SetFocus();
+  int t = 0, i = 0;
+  if (HitTestRow(pt, &t, &i)) OnRowClick(t, i, FALSE);
+}
+
+void CRankBase::OnLButtonDblClk(UINT, CPoint pt) {
+  int t = 0, i = 0;
+  if (HitTestRow(pt, &t, &i)) OnRowClick(t, i, TRUE);
+}
+
+void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
+  CTickModeData* md = GetTickModeData();
+  if (!m_pScheme || !md || m_rowHeight <= 0) return;
+  const RECT R = GetRankRect();
+  if (R.bottom <= R.top) return;
+  const int h = m_rowHeight;
+  const int two = GetTableCount() == 2;
+  int W = 0;
+  for (int j = 0; j < GetColumnCount(0) && j < 9; ++j) W += m_widths[j] + m_extra;
+  CFontRef* titleFont = md->GetLargerFont(2);
+  CFontRef* headFont = md->GetFont(0);
+  CFontRef* textFont = md->GetSmallerFont(0);
+  CFontRef* digitFont = md->GetSmallerFont(1);
+  CPen frame(PS_SOLID, 1, m_pScheme->GetColor(388));
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  RECT inner = R;
+  if (m_vbarShown) inner.right -= kBar;
+  CRgn rgn;
+  rgn.CreateRectRgnIndirect(&inner);
+  dc->SelectClipRgn(&rgn);
+  auto cellFrame = [&](const RECT& c) {
+    CPenSelector ps(dc, &frame);
+    dc->MoveTo(c.left, c.top);
+    dc->LineTo(c.right, c.top);
+    dc->LineTo(c.right, c.bottom);
+    dc->LineTo(c.left, c.bottom);
+    dc->LineTo(c.left, c.top);
+  };
+  auto text = [&](CFontRef* font, RECT c, const CString& s, COLORREF color, UINT fmt) {
+    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+    dc->SetTextColor(color);
+    c.left += 2;
+    c.right -= 2;
+    dc->DrawText(s, &c, fmt | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  };
+  int line = -m_top;  // lines above the view are negative
+  for (int t = 0; t < GetTableCount(); ++t) {
+    const int x = R.left + (two && m_layout == 0 ? t * W : 0);
+    if (two && m_layout == 0) line = -m_top;
+    auto yOf = [&](int l) { return static_cast<int>(R.top) + l * h; };
+    // Title band.
+    const CString side = GetSideTitle(t);
+    if (!side.IsEmpty()) {
+      RECT band = {x, yOf(line), x + W, yOf(line) + h};
+      if (band.bottom > R.top) {
+        dc->FillSolidRect(&band, m_pScheme->GetColor(399));
+        cellFrame(band);
+        text(titleFont, band, side, m_pScheme->GetColor(t == 0 ? 428 : 429), DT_CENTER);
+      }
+      ++line;
+    }
+    // Header row.
+    auto header = [&](int l, int ids) {
+      int cx = x;
+      for (int j = 0; j < GetColumnCount(t) && j < 9; ++j) {
+        RECT c = {cx, yOf(l), cx + m_widths[j] + m_extra, yOf(l) + h};
+        cx = c.right;
+        if (c.bottom <= R.top) continue;
+        dc->FillSolidRect(&c, m_pScheme->GetColor(50));
+        cellFrame(c);
+        CString title;
+        title.LoadString(static_cast<UINT>(GetColumnId(ids, j)));
+        text(headFont, c, title, m_pScheme->GetColor(56), DT_CENTER);
+      }
+    };
+    header(line++, t);
+    m_hit[t] = RECT{x, yOf(line), x + W, yOf(line + static_cast<int>(m_rows[t].size()))};
+    for (size_t i = 0; i < m_rows[t].size(); ++i, ++line) {
+      const Row& row = m_rows[t][i];
+      if (yOf(line) >= R.bottom) continue;
+      if (yOf(line) + h <= R.top) continue;
+      if (row.header) {
+        header(line, row.tag);
+        continue;
+      }
+      const int back = row.back >= 0 ? row.back : (i % 2 == 0 ? 433 : 20);
+      int cx = x;
+      for (size_t j = 0; j < row.cells.size() && j < 9; ++j) {
+        RECT c = {cx, yOf(line), cx + m_widths[j] + m_extra, yOf(line) + h};
+        cx = c.right;
+        if (c.left > clip.right || c.right < clip.left) continue;
+        dc->FillSolidRect(&c, m_pScheme->GetColor(back));
+        cellFrame(c);
+        const Cell& cell = row.cells[j];
+        text(cell.digit ? digitFont : textFont, c, cell.text, m_pScheme->GetColor(cell.color), cell.format);
+      }
+    }
+    if (two && m_layout == 1) ++line;  // a blank line between the stacked tables
+  }
+  dc->SelectClipRgn(nullptr);
+  dc->SetBkMode(oldMode);
+}
+
+void CRankBase::OnDraw(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(20));
+    if (IsPaneReady()) DrawRanking(target, box);
+  });
+}
+
+void CRankBase::DrawBackground(CDC* dc, int) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, m_pScheme->GetColor(20));
+  if (!IsPaneReady()) return;
+  DrawRanking(dc, client);
+  m_sel.DrawTo(dc);
+}
+
+// ---- Industry rank ----------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTransIndustryRank, CRankBase)
+
+int CTransIndustryRank::GetColumnId(int table, int column) const {
+  static const int industries[] = {62540, 62550, 62553}, members[] = {62540, 62541, 62553};
+  return column >= 0 && column < 3 ? (table == 1 ? members : industries)[column] : 0;
+}
+
+void CTransIndustryRank::BuildRows() {
+  m_industries.clear();
+  for (const RankIndustrySource& s : m_universe) {
+    RankIndustry ind;
+    ind.code = s.code;
+    ind.name = s.name;
+    for (const std::string& id : s.members) {
+      CStockKey* k = Key(id);
+      ind.members.push_back(RankEntry{id, k ? k->GetField(79) : kRankNoValue});
+    }
+    m_industries.push_back(std::move(ind));
+  }
+  RankIndustries(m_industries);
+  // The open industry follows its code.
+  m_open = -1;
+  for (size_t i = 0; i < m_industries.size(); ++i)
+    if (!m_openCode.empty() && m_industries[i].code == m_openCode) m_open = static_cast<int>(i);
+  std::vector<Row>& rows = m_rows[0];
+  for (size_t i = 0; i < m_industries.size(); ++i) {
+    const RankIndustry& ind = m_industries[i];
+    const bool open = static_cast<int>(i) == m_open;
+    Row r;
+    r.tag = static_cast<int>(i);
+    if (open) r.back = 432;
+    CString rank;
+    rank.Format("%d", static_cast<int>(i) + 1);
+    CString name;
+    name.Format("%s %s", open ? "-" : "+", ind.name.c_str());
+    r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{name, 27, DT_LEFT, false},
+               Cell{FormatRankHundredths(ind.value).c_str(), 402, DT_RIGHT, true}};
+    rows.push_back(std::move(r));
+    if (!open) continue;
+    Row head;
+    head.header = true;
+    head.tag = 1;
+    rows.push_back(head);
+    for (size_t m = 0; m < ind.members.size(); ++m) {
+      const RankEntry& e = ind.members[m];
+      Row mr;
+      mr.back = 432;
+      mr.symbol = e.symbol.c_str();
+      mr.tag = -2;
+      CString mrank, mname;
+      mrank.Format("%d", static_cast<int>(m) + 1);
+      CStockKey* k = Key(e.symbol);
+      CString nm;
+      if (k) k->GetName(nm);
+      mname.Format("    %s %s", nm.GetString(), e.symbol.c_str());
+      mr.cells = {Cell{mrank, 27, DT_CENTER, true}, Cell{mname, 27, DT_LEFT, false},
+                  Cell{FormatRankHundredths(e.value).c_str(), 402, DT_RIGHT, true}};
+      rows.push_back(std::move(mr));
+    }
+  }
+}
+
+void CTransIndustryRank::OpenIndustry(int index) {
+  m_openCode = index >= 0 && index < static_cast<int>(m_industries.size()) && index != m_open
+                   ? m_industries[static_cast<size_t>(index)].code
+                   : std::string();
+  Rebuild();
+  // The opened block comes into view: its last member, then the industry row itself.
+  if (m_open >= 0 && m_rowHeight > 0) {
+    const RECT R = GetRankRect();
+    const int visible = (R.bottom - R.top) / m_rowHeight;
+    const int first = m_open + 1, last = m_open + 2 + static_cast<int>(m_industries[static_cast<size_t>(m_open)].members.size());
+    int top = m_top;
+    if (top + visible - 1 < last) top = last - visible + 1;
+    if (first < top + 1) top = first - 1;
+    m_top = std::max(0, top);
+    Layout();
+  }
+  if (m_hWnd) Invalidate();
+}
+
+void CTransIndustryRank::OnRowClick(int table, int row, BOOL dbl) {
+  const Row& r = m_rows[table][static_cast<size_t>(row)];
+  if (r.header) return;
+  if (r.tag == -2) {
+    CRankBase::OnRowClick(table, row, dbl);
+    return;
+  }
+  if (!dbl) OpenIndustry(r.tag);
+}
+
+// ---- Total order rank -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTotalOrderRank, CRankBase)
+
+int CTotalOrderRank::GetColumnId(int, int column) const {
+  static const int ids[] = {62540, 62541, 62544, 62548, 62553};
+  return column >= 0 && column < 5 ? ids[column] : 0;
+}
+
+CString CTotalOrderRank::GetSideTitle(int table) const {
+  CString s;
+  if (table == 0 || table == 1) s.LoadString(table == 0 ? 62604 : 62605);
+  return s;
+}
+
+void CTotalOrderRank::BuildRows() {
+  for (int t = 0; t < 2; ++t) {
+    std::vector<RankEntry>& ranked = m_ranked[t];
+    ranked.clear();
+    for (const RankIndustrySource& s : m_universe)
+      for (const std::string& id : s.members) {
+        CStockKey* k = Key(id);
+        if (!k) continue;
+        long sum = 0;
+        bool any = false;
+        for (int level = 0; level < 5; ++level) {
+          const long v = k->GetField((t == 0 ? 22 : 32) + level);
+          if (v != kRankNoValue && v > 0) sum += v, any = true;
+        }
+        ranked.push_back(RankEntry{id, any ? sum : kRankNoValue});
+      }
+    SortRankEntries(ranked);
+    std::vector<Row>& rows = m_rows[t];
+    for (int i = 0; i < kRows; ++i) {
+      Row r;
+      CString rank;
+      rank.Format("%d", i + 1);
+      if (i < static_cast<int>(ranked.size())) {
+        const RankEntry& e = ranked[static_cast<size_t>(i)];
+        CStockKey* k = Key(e.symbol);
+        CString nm;
+        if (k) k->GetName(nm);
+        r.symbol = e.symbol.c_str();
+        const long vol = k ? k->GetField(52) : kRankNoValue;
+        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{nm, 27, DT_LEFT, false},
+                   Cell{e.value == kRankNoValue ? CString("--") : CString(FormatThousands(e.value).c_str()), 400, DT_RIGHT, true},
+                   Cell{vol == kRankNoValue ? CString("--") : CString(FormatThousands(vol).c_str()), 401, DT_RIGHT, true},
+                   Cell{FormatRankHundredths(k ? k->GetField(79) : kRankNoValue).c_str(), 402, DT_RIGHT, true}};
+      } else {
+        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{"--", 27, DT_LEFT, false}, Cell{"--", 400, DT_RIGHT, true},
+                   Cell{"--", 401, DT_RIGHT, true}, Cell{"--", 402, DT_RIGHT, true}};
+      }
+      rows.push_back(std::move(r));
+    }
+  }
+}
+

@@ -1,0 +1,449 @@
+#include "miratholm/tick/rank/CTickSymbolListWnd.h"
+
+#include <algorithm>
+
+#include "clientlibs/HalpProxy/HalpRelation.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/TickQuoteFields.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace {
+constexpr int kBar = 16;
+constexpr UINT_PTR kResubscribeTimer = 11;
+constexpr int kNoValue = static_cast<int>(0x80000000);
+}  // namespace
+
+void TickListQuoteWindow(int t, int n, int N, int* start, int* end) {
+  int s = 0;
+  if (t > 0 && t - n >= 0) s = t + n < N ? t - n : std::max(t - 2 * n, 0);
+  int e;
+  if (n > 0 && 3 * n >= 20) e = t + 2 * n >= N ? N : (s > 0 ? t + 2 * n : 3 * n);
+  else e = N >= 20 ? std::min(N, s + 20) : N;
+  *start = std::clamp(s, 0, N);
+  *end = std::clamp(e, *start, N);
+}
+
+IMPLEMENT_DYNAMIC(CTickSymbolListWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickSymbolListWnd, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+  ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CTickSymbolListWnd::CTickSymbolListWnd() : m_pool(0) {}
+
+CTickSymbolListWnd::~CTickSymbolListWnd() { m_pool.ClearPoolStockKey(); }
+
+int CTickSymbolListWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  if (!m_vbar.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, 9109, nullptr,
+                     m_pScheme ? m_pScheme->GetStyle() : 0))
+    return -1;
+  return 0;
+}
+
+void CTickSymbolListWnd::Build() {
+  m_symbols.clear();
+  if (CStockKey* key = GetStockKey()) m_symbols = LoadSymbols(key);
+  m_order.resize(m_symbols.size());
+  for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
+  m_top = m_sel = 0;
+  m_all = false;
+  Subscribe(false);
+  Sort();
+  Layout();
+}
+
+void CTickSymbolListWnd::Subscribe(bool all) {
+  const int n = static_cast<int>(m_order.size());
+  int s = 0, e = n;
+  if (!all) TickListQuoteWindow(m_top, VisibleRows(), n, &s, &e);
+  std::string text;
+  for (int p = s; p < e; ++p) text += (text.empty() ? "" : ",") + m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
+  if (text == m_subscription && m_list) return;
+  m_subscription = text;
+  if (m_list) m_pool.UpdateQuoteListWithData(m_list, text.c_str(), TRUE, FALSE);
+  else if (!text.empty()) m_list = m_pool.AddQuoteListWithData(text.c_str(), TRUE, TRUE, TRUE);
+}
+
+std::vector<std::string> CTickSymbolListWnd::GetShownSymbols() const {
+  std::vector<std::string> out;
+  for (int i : m_order) out.push_back(m_symbols[static_cast<size_t>(i)]);
+  return out;
+}
+
+CString CTickSymbolListWnd::CellText(const std::string& symbol, int field) {
+  CStockKey* k = Key(symbol);
+  if (!k) return field == 2 ? CString(symbol.c_str()) : CString("--");
+  if (field == 121) {
+    const int t = k->GetSymbolType();
+    CString s;
+    s.LoadString(t == 6 ? 40410 : t == 9 ? 40411 : 40409);
+    return s;
+  }
+  if (field == 2) {
+    CString name;
+    k->GetName(name);
+    return name;
+  }
+  return TickQuoteFieldCell(k, field).text;
+}
+
+void CTickSymbolListWnd::Sort() {
+  for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
+  if (m_sortCol < 0 || m_sortDir == 0 || m_sortCol >= static_cast<int>(m_fields.size())) return;
+  const int field = m_fields[static_cast<size_t>(m_sortCol)];
+  const bool text = field == 2 || field == 121;
+  struct K {
+    bool has;
+    long v;
+    CString s;
+  };
+  std::vector<K> keys;
+  for (const std::string& id : m_symbols) {
+    CStockKey* k = Key(id);
+    const long v = k && !text ? k->GetField(field) : kNoValue;
+    keys.push_back(K{text || (k && v != kNoValue), v, text ? CellText(id, field) : CString()});
+  }
+  // A strict weak order: rows without a value last, equal values by symbol.
+  const int dir = m_sortDir;
+  std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+    const K& x = keys[static_cast<size_t>(a)];
+    const K& y = keys[static_cast<size_t>(b)];
+    if (x.has != y.has) return x.has;
+    if (x.has) {
+      const int c = text ? x.s.Compare(y.s) : (x.v < y.v ? -1 : x.v > y.v ? 1 : 0);
+      if (c != 0) return dir > 0 ? c > 0 : c < 0;
+    }
+    return m_symbols[static_cast<size_t>(a)] < m_symbols[static_cast<size_t>(b)];
+  });
+}
+
+void CTickSymbolListWnd::SortByColumn(int column) {
+  if (column != m_sortCol) m_sortCol = column, m_sortDir = 1;
+  else m_sortDir = m_sortDir == 1 ? -1 : m_sortDir == -1 ? 0 : 1;
+  // Every row needs its data before it can be placed.
+  if (m_sortDir != 0 && !m_all) {
+    m_all = true;
+    Subscribe(true);
+  }
+  Sort();
+  if (m_hWnd) Invalidate();
+}
+
+int CTickSymbolListWnd::RowHeight() {
+  if (!m_hWnd) return 1;
+  CClientDC dc(this);
+  return std::max(GetFontHeight(&dc, 0, TRUE, TRUE), 1) + 4;
+}
+
+int CTickSymbolListWnd::VisibleRows() {
+  if (!m_hWnd) return 0;
+  RECT rc;
+  GetClientRect(&rc);
+  const int h = RowHeight();
+  return std::max(0, (static_cast<int>(rc.bottom) - h) / h);
+}
+
+std::vector<int> CTickSymbolListWnd::GetShownFields() const {
+  std::vector<int> out;
+  for (size_t i = 0; i < m_fields.size() && i < m_widths.size(); ++i)
+    if (m_widths[i] > 0) out.push_back(m_fields[i]);
+  return out;
+}
+
+void CTickSymbolListWnd::Layout() {
+  if (!m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  const int n = static_cast<int>(m_symbols.size()), visible = VisibleRows();
+  m_vbarShown = n > visible && visible > 0;
+  m_top = std::clamp(m_top, 0, std::max(0, n - visible));
+  if (m_vbarShown) {
+    SCROLLINFO si = {sizeof si, SIF_ALL, 0, n - 1, static_cast<UINT>(visible), m_top, 0};
+    m_vbar.SetScrollInfo(&si, TRUE);
+    m_vbar.MoveWindow(rc.right - kBar, 0, kBar, rc.bottom);
+    m_vbar.ShowWindow(SW_SHOW);
+  } else {
+    m_top = 0;
+    m_vbar.ShowWindow(SW_HIDE);
+  }
+  // Widths: the title or the widest text of the subscribed rows; too narrow a window lets the
+  // columns go in their order, never the first two.
+  CClientDC dc(this);
+  const int W = rc.right - (m_vbarShown ? kBar : 0);
+  const int glyph = GetTextWidth(&dc, 0, "國", FALSE);
+  m_widths.assign(m_fields.size(), 0);
+  int s0 = 0, e0 = 0;
+  TickListQuoteWindow(m_top, visible, n, &s0, &e0);
+  for (size_t c = 0; c < m_fields.size(); ++c) {
+    CString title;
+    title.LoadString(m_titleBase + static_cast<UINT>(c));
+    int w = GetTextWidth(&dc, 0, title, FALSE) + glyph * 8 / 10;
+    for (int p = s0; p < e0; ++p)
+      w = std::max(w, GetTextWidth(&dc, m_fields[c] == 2 || m_fields[c] == 121 ? 0 : 1,
+                                   CellText(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])], m_fields[c]),
+                                   TRUE) + 6);
+    m_widths[c] = w;
+  }
+  auto sum = [&] {
+    int s = 0;
+    for (int w : m_widths) s += w;
+    return s;
+  };
+  for (int pos : m_hideOrder) {
+    if (sum() < W) break;
+    if (pos >= 2 && pos < static_cast<int>(m_widths.size())) m_widths[static_cast<size_t>(pos)] = 0;
+  }
+  int shown = 0;
+  for (int w : m_widths) shown += w > 0;
+  if (shown && sum() < W) {
+    const int spare = (W - sum()) / shown;
+    int last = -1;
+    for (size_t c = 0; c < m_widths.size(); ++c)
+      if (m_widths[c] > 0) m_widths[c] += spare, last = static_cast<int>(c);
+    if (last >= 0) m_widths[static_cast<size_t>(last)] += W - sum();
+  }
+}
+
+void CTickSymbolListWnd::DrawList(CDC* dc) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pScheme) return;
+  RECT rc;
+  GetClientRect(&rc);
+  if (m_vbarShown) rc.right -= kBar;
+  const int h = RowHeight();
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  CFontRef* headFont = md->GetFont(0);
+  CFontRef* textFont = md->GetSmallerFont(0);
+  CFontRef* digitFont = md->GetSmallerFont(1);
+  auto draw = [&](CFontRef* f, RECT c, const CString& s, COLORREF color, UINT fmt) {
+    CFontSelector fs(dc, f ? f->GetFont() : nullptr);
+    dc->SetTextColor(color);
+    c.left += 3;
+    c.right -= 3;
+    dc->DrawText(s, &c, fmt | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  };
+  // Header.
+  RECT head = {rc.left, rc.top, rc.right, rc.top + h};
+  dc->FillSolidRect(&head, m_pScheme->GetColor(50));
+  int x = rc.left;
+  for (size_t c = 0; c < m_fields.size(); ++c) {
+    if (m_widths[c] <= 0) continue;
+    RECT cell = {x, head.top, std::min(x + m_widths[c], static_cast<int>(rc.right)), head.bottom};
+    x += m_widths[c];
+    CString title;
+    title.LoadString(m_titleBase + static_cast<UINT>(c));
+    if (static_cast<int>(c) == m_sortCol && m_sortDir) title += m_sortDir > 0 ? " v" : " ^";
+    draw(headFont, cell, title, m_pScheme->GetColor(56), c == 0 ? DT_LEFT : DT_RIGHT);
+  }
+  // Rows.
+  const int n = static_cast<int>(m_order.size());
+  for (int p = m_top, y = head.bottom; p < n && y < rc.bottom; ++p, y += h) {
+    const std::string& id = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
+    RECT row = {rc.left, y, rc.right, y + h};
+    if (p == m_sel) dc->FillSolidRect(&row, m_pScheme->GetColor(433));
+    CStockKey* k = Key(id);
+    x = rc.left;
+    for (size_t c = 0; c < m_fields.size(); ++c) {
+      if (m_widths[c] <= 0) continue;
+      RECT cell = {x, y, std::min(x + m_widths[c], static_cast<int>(rc.right)), y + h};
+      x += m_widths[c];
+      const int f = m_fields[c];
+      int color = 27;
+      if (k && f != 2 && f != 121) color = TickQuoteFieldCell(k, f).color;
+      draw(f == 2 || f == 121 ? textFont : digitFont, cell, CellText(id, f), m_pScheme->GetColor(color),
+           c == 0 ? DT_LEFT : DT_RIGHT);
+    }
+  }
+  dc->SetBkMode(oldMode);
+}
+
+void CTickSymbolListWnd::OnDraw(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(20));
+    if (IsPaneReady()) DrawList(target);
+  });
+}
+
+void CTickSymbolListWnd::DrawBackground(CDC* dc, int) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, m_pScheme->GetColor(20));
+  if (IsPaneReady()) DrawList(dc);
+}
+
+void CTickSymbolListWnd::OnSymbolChanged() {
+  m_sortCol = -1;
+  m_sortDir = 0;
+  Build();
+  if (m_hWnd) Invalidate();
+}
+
+void CTickSymbolListWnd::RedrawNow() {
+  Layout();
+  if (m_hWnd) Invalidate();
+}
+
+void CTickSymbolListWnd::OnShowChanged(BOOL show) {
+  if (show) {
+    OnSymbolChanged();
+    return;
+  }
+  if (m_list) m_pool.RemoveQuoteListWithData(m_list);
+  m_list = 0;
+  m_subscription.clear();
+}
+
+void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
+  if (!m_pool.DoHalpSDataNotify(kind, data)) return;
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else if (m_hWnd) Invalidate();
+}
+
+void CTickSymbolListWnd::OnSettingsChanged() { RedrawNow(); }
+
+void CTickSymbolListWnd::OnColorSchemeChanged() {
+  if (m_pScheme && m_vbar.m_hWnd) m_vbar.ColorSetChange(m_pScheme->GetStyle());
+  if (m_hWnd) Invalidate();
+}
+
+void CTickSymbolListWnd::OnSize(UINT type, int cx, int cy) {
+  CTickChildWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) Layout();
+}
+
+void CTickSymbolListWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int n = static_cast<int>(m_symbols.size()), v = std::max(1, VisibleRows());
+  int top = m_top;
+  switch (code) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= v; break;
+    case SB_PAGEDOWN: top += v; break;
+    case SB_THUMBPOSITION: case SB_THUMBTRACK: top = static_cast<int>(pos); break;
+    default: return;
+  }
+  top = std::clamp(top, 0, std::max(0, n - v));
+  if (top == m_top) return;
+  m_top = top;
+  m_vbar.SetScrollPos(top, TRUE);
+  // The subscription follows once scrolling rests.
+  SetTimer(kResubscribeTimer, 50, nullptr);
+  Invalidate();
+}
+
+void CTickSymbolListWnd::OnTimer(UINT_PTR id) {
+  if (id != kResubscribeTimer) return;
+  KillTimer(kResubscribeTimer);
+  if (!m_all) Subscribe(false);
+  Invalidate();
+}
+
+BOOL CTickSymbolListWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  if (!m_vbarShown || delta == 0 || delta % 120 != 0) return FALSE;
+  OnVScroll(delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0, nullptr);
+  return TRUE;
+}
+
+void CTickSymbolListWnd::OnKeyDown(UINT ch, UINT, UINT) {
+  const int n = static_cast<int>(m_symbols.size());
+  if (n == 0) return;
+  const int v = std::max(1, VisibleRows());
+  int sel = m_sel;
+  switch (ch) {
+    case VK_UP: --sel; break;
+    case VK_DOWN: ++sel; break;
+    case VK_PRIOR: sel -= v; break;
+    case VK_NEXT: sel += v; break;
+    case VK_RETURN: break;
+    default: return;
+  }
+  m_sel = std::clamp(sel, 0, n - 1);
+  if (m_sel < m_top) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
+  else if (m_sel >= m_top + v) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel - v + 1), nullptr);
+  Invalidate();
+  if (CTickPaneWnd* pane = FindOwnerTickPane())
+    pane->NotifySelectedSymbol(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(m_sel)])].c_str(), CString(), CString());
+}
+
+void CTickSymbolListWnd::OnLButtonDown(UINT, CPoint pt) {
+  SetFocus();
+  const int h = RowHeight();
+  if (pt.y < h) {
+    int x = 0;
+    for (size_t c = 0; c < m_widths.size(); ++c) {
+      if (m_widths[c] <= 0) continue;
+      if (pt.x >= x && pt.x < x + m_widths[c]) {
+        SortByColumn(static_cast<int>(c));
+        return;
+      }
+      x += m_widths[c];
+    }
+    return;
+  }
+  const int p = m_top + (pt.y - h) / h;
+  if (p < 0 || p >= static_cast<int>(m_order.size())) return;
+  m_sel = p;
+  Invalidate();
+  if (CTickPaneWnd* pane = FindOwnerTickPane())
+    pane->NotifySelectedSymbol(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])].c_str(), CString(), CString());
+}
+
+// ---- The two lists ----------------------------------------------------------------------------
+
+namespace {
+std::vector<std::string> Relation(CStockKey* key, std::initializer_list<int> relations) {
+  std::vector<std::string> out;
+  CString id;
+  key->GetID(id);
+  HHALPSYMBOL h = HalpGetSymbol(id);
+  if (!h) return out;
+  for (int r : relations) {
+    SymbolInfo* recs = nullptr;
+    int n = 0;
+    if (HalpGetSymbolRelation(h, r, &recs, &n) && recs)
+      for (int i = 0; i < n; ++i)
+        if (recs[i].szSymbol[0] && std::find(out.begin(), out.end(), recs[i].szSymbol) == out.end())
+          out.push_back(recs[i].szSymbol);
+    delete[] recs;
+  }
+  HalpReleaseSymbol(h);
+  return out;
+}
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTickDerivedWnd, CTickSymbolListWnd)
+
+CTickDerivedWnd::CTickDerivedWnd() {
+  m_fields = {2, 48, 78, 79, 121, 51, 52, 47};
+  m_titleBase = 40401;
+  m_hideOrder = {7, 2, 5, 6, 4, 3};
+}
+
+std::vector<std::string> CTickDerivedWnd::LoadSymbols(CStockKey* key) { return Relation(key, {2, 3, 4}); }
+
+IMPLEMENT_DYNCREATE(CTickCompareWnd, CTickSymbolListWnd)
+
+CTickCompareWnd::CTickCompareWnd() {
+  m_fields = {2, 48, 78, 79, 51, 52, 47};
+  m_titleBase = 40421;
+  m_hideOrder = {6, 2, 4, 5, 3};
+}
+
+std::vector<std::string> CTickCompareWnd::LoadSymbols(CStockKey* key) { return Relation(key, {5}); }

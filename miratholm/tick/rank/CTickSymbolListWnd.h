@@ -1,0 +1,109 @@
+// The symbol lists of the tick pane: CTickDerivedWnd (kind 18), the warrants, futures and
+// options on the pane's symbol, and CTickCompareWnd (kind 19), the other stocks of its industry;
+// one row per symbol with live quote cells, a header whose click sorts by a column (descending,
+// ascending, list order), a vertical scroll bar, and a selected row whose symbol the page's linked
+// panes follow. Only the rows around the view are subscribed; a sort subscribes every row first.
+// UI thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/tick/CTickChildWnd.h"
+
+// The rows subscribed around a view of `visible` whole rows from `top` over `count` symbols:
+// [*start, *end).
+void TickListQuoteWindow(int top, int visible, int count, int* start, int* end);
+
+class CTickSymbolListWnd : public CTickChildWnd {
+  DECLARE_DYNAMIC(CTickSymbolListWnd)
+
+ public:
+  CTickSymbolListWnd();
+  ~CTickSymbolListWnd() override;
+
+  // ---- CTickChildWnd ----
+  void OnDraw(CDC* dc) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void OnColorSchemeChanged() override;
+  void OnShowChanged(BOOL show) override;
+  void RedrawNow() override;
+  void DrawBackground(CDC* dc, int scale) override;
+
+  // The listed symbols in list order, and in the order shown.
+  const std::vector<std::string>& GetSymbols() const { return m_symbols; }
+  std::vector<std::string> GetShownSymbols() const;
+  // A header click on a column: descending, then ascending, then list order again.
+  void SortByColumn(int column);
+  int GetSortColumn() const { return m_sortCol; }
+  int GetSortDirection() const { return m_sortDir; }  // 1 descending, -1 ascending, 0 none
+  // The subscribed symbols (the pool's quote list).
+  const std::string& GetSubscription() const { return m_subscription; }
+  // The columns shown (width > 0) after the last layout.
+  std::vector<int> GetShownFields() const;
+  const std::vector<int>& GetFields() const { return m_fields; }
+  // The text of a row's cell of a field.
+  CString CellText(const std::string& symbol, int field);
+
+ protected:
+  virtual std::vector<std::string> LoadSymbols(CStockKey* key) = 0;
+  // Column fields, the first title string and the order in which columns give way.
+  std::vector<int> m_fields;
+  UINT m_titleBase = 0;
+  std::vector<int> m_hideOrder;  // column positions
+
+  void Build();
+  void Subscribe(bool all);
+  void Layout();
+  void Sort();
+  int RowHeight();
+  int VisibleRows();
+  void DrawList(CDC* dc);
+  CStockKey* Key(const std::string& id) const { return m_pool.GetPoolStockKey(id.c_str()); }
+
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnTimer(UINT_PTR id);
+  DECLARE_MESSAGE_MAP()
+
+  CFlatScrollbar m_vbar;
+  CStockkeyPoolMgr m_pool;
+  int m_list = 0;
+  std::vector<std::string> m_symbols;
+  std::vector<int> m_order;  // positions of m_symbols, in the order shown
+  std::vector<int> m_widths;
+  std::string m_subscription;
+  int m_top = 0;
+  int m_sel = 0;
+  int m_sortCol = -1;
+  int m_sortDir = 0;
+  bool m_all = false;  // every row subscribed (after a sort)
+  bool m_vbarShown = false;
+};
+
+class CTickDerivedWnd : public CTickSymbolListWnd {
+  DECLARE_DYNCREATE(CTickDerivedWnd)
+
+ public:
+  CTickDerivedWnd();
+
+ protected:
+  std::vector<std::string> LoadSymbols(CStockKey* key) override;
+};
+
+class CTickCompareWnd : public CTickSymbolListWnd {
+  DECLARE_DYNCREATE(CTickCompareWnd)
+
+ public:
+  CTickCompareWnd();
+
+ protected:
+  std::vector<std::string> LoadSymbols(CStockKey* key) override;
+};
