@@ -1,5 +1,11 @@
 #include "miratholm/layout/settings/vur/VURModeData.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
 
@@ -72,4 +78,31 @@ void VURModeData::SetAlertCheckField(const CStringArray& v) { CopyModeList(m_arA
 
 BOOL VURModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-BOOL VURModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }
+namespace {
+// The alert columns the pane and its alert grid know: the special columns -9 .. -1 and the field
+// codes 0 .. 11. Anything else in a stored list is dropped (and logged) rather than read as a
+// column: "abc" would otherwise become code 0.
+bool IsAlertCode(const CString& text) {
+  const char* p = text.GetString();
+  const char* digits = *p == '-' ? p + 1 : p;
+  if (!*digits || std::strlen(digits) > 2) return false;
+  for (const char* q = digits; *q; ++q)
+    if (!std::isdigit(static_cast<unsigned char>(*q))) return false;
+  const int v = std::atoi(p);
+  return v >= -9 && v <= 11;
+}
+void DropBadAlertCodes(CStringArray& list, const char* key) {
+  for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
+    if (IsAlertCode(list[i])) continue;
+    GoxMainLog()(GOXLOG_INFO).Write("VURModeData: %s entry \"%s\" is no alert column, dropped", key, list[i].GetString());
+    list.RemoveAt(i);
+  }
+}
+}  // namespace
+
+BOOL VURModeData::Load(IAttrSet* set, int) {
+  const BOOL ok = LoadModeFields(set, *this, Fields());
+  DropBadAlertCodes(m_arAlertSelectField, "AlertSelectField");
+  DropBadAlertCodes(m_arAlertCheckField, "AlertCheckField");
+  return ok;
+}

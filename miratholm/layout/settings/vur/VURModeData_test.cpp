@@ -89,4 +89,12 @@ TEST(VURModeData, UnreadableKeysKeepTheirDefaults) {
   EXPECT_EQ("2,3,4,6,-1,-8,-3,", ModeListText(*read.GetAlertCheckField()));
 }
 
+// An alert column outside -9 .. 11, or no number at all, is dropped as it loads.
+TEST(VURModeData, AlertColumnsOutsideTheKnownCodesAreDropped) {
+  VURModeData read;
+  LoadModeXml("<Mode Index='5' AlertCheckField='8,2,abc,12,-10,-9,11,3x,5' AlertSelectField='3,99999999999,0,-1'/>", read);
+  EXPECT_EQ("2,-9,11,5,", ModeListText(*read.GetAlertCheckField()));
+  EXPECT_EQ("0,-1,", ModeListText(*read.GetAlertSelectField()));
+}
+
 }  // namespace
