@@ -94,6 +94,10 @@ CString CAppTradeLayoutHost::GetMenuXML(DWORD, const CString& strServiceId) {
   return ReadLayoutFile(strServiceId, "-Menu.xml");
 }
 
+CString CAppTradeLayoutHost::GetTradeBookXML(const CString& strServiceId) {
+  return ReadLayoutFile(strServiceId, "-Book.xml");
+}
+
 std::vector<CString> CAppTradeLayoutHost::GetTradeServiceIds() {
   std::vector<CString> ids;
   const int count = YorvPGetTSCount();

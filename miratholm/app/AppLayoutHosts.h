@@ -13,6 +13,8 @@ class CAppTradeLayoutHost : public ITradeLayoutHost {
   // comes from the service file, so one that is no plain name reads nothing.
   CString GetLayoutXML(DWORD dwSupport, const CString& strServiceId) override;
   CString GetMenuXML(DWORD dwSupport, const CString& strServiceId) override;
+  // "TradeLayout/<id>-Book.xml", found the same way.
+  CString GetTradeBookXML(const CString& strServiceId) override;
   // The services of the trade API's service file, in its order.
   std::vector<CString> GetTradeServiceIds() override;
   // Logged in (state 2, or 3) through the trade API.

@@ -25,6 +25,8 @@ class ITradeLayoutHost {
   // The layout builder's layout and menu XML of a support value and service id ("" when none).
   virtual CString GetLayoutXML(DWORD dwSupport, const CString& strServiceId) { return CString(); }
   virtual CString GetMenuXML(DWORD dwSupport, const CString& strServiceId) { return CString(); }
+  // The service's trade book: XML text (root "ZophConfig") holding its group 513 ("" when none).
+  virtual CString GetTradeBookXML(const CString& strServiceId) { return CString(); }
   // The ids of the trade manager's current trade services.
   virtual std::vector<CString> GetTradeServiceIds() { return {}; }
   // The user's default order side ('B', 'S'; 'N' when none).

@@ -85,3 +85,8 @@ CViewGroupLayout* CViewGroupLayoutMap::FindGroup(int nId) const {
   auto it = m_groups.find(nId);
   return it == m_groups.end() ? nullptr : it->second.get();
 }
+
+CViewGroupLayoutMap* GetViewGroupLayoutMap() {
+  static CViewGroupLayoutMap map;
+  return &map;
+}

@@ -50,3 +50,7 @@ class CViewGroupLayoutMap {
  private:
   std::map<int, std::unique_ptr<CViewGroupLayout>> m_groups;
 };
+
+// The application's one map: the groups loaded from outside the trade desktop's own layout (the
+// trade book's group 513). UI thread only.
+CViewGroupLayoutMap* GetViewGroupLayoutMap();

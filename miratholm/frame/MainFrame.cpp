@@ -1,6 +1,7 @@
 // The main frame's window: its message map, its window class, its creation and end, its timers
 // and idle update, and the commands it hands the session window.
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradeBook.h"
 #include "miratholm/panes/news/wnd/NewsBar.h"
 #include "miratholm/frame/BarsMgr.h"
 #include "miratholm/frame/GoxToolBar.h"
@@ -170,6 +171,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(kMsgAccountSwitched, OnAccountSwitched)
   ON_COMMAND(kCmdTradeSettings, OnTradeSettings)
   ON_COMMAND(kCmdTradeSafety, OnTradeSafety)
+  ON_COMMAND(kCmdShowTradeBook, OnShowTradeBook)
   ON_COMMAND(kCmdNewsBarSettings, OnNewsBarSettings)
   ON_COMMAND(kCmdToggleNewsBar, OnToggleNewsBar)
   ON_UPDATE_COMMAND_UI(kCmdToggleNewsBar, OnUpdateToggleNewsBar)

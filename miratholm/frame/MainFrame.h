@@ -1554,6 +1554,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg LRESULT OnAccountSwitched(WPARAM wParam, LPARAM lParam);
   afx_msg void OnTradeSettings();
   afx_msg void OnTradeSafety();
+  // 59433: the trade book of the active service, made on first use and shown again afterwards.
+  afx_msg void OnShowTradeBook();
   afx_msg void OnOrderCommand(UINT nID);
   afx_msg void OnUpdateOrderCommand(CCmdUI* pCmdUI);
   afx_msg void OnFloatingOrderCommand();
@@ -1561,6 +1563,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
 
  private:
   std::unique_ptr<CTradePaneMgr> m_pTradePanes;
+  std::unique_ptr<class CTradeBookDlg> m_pTradeBook;
+
+ public:
+  CTradeBookDlg* GetTradeBook() const { return m_pTradeBook.get(); }
 };
 
 // What the session window hands a new main frame.

@@ -12,6 +12,7 @@
 #include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradeBook.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
@@ -206,5 +207,7 @@ LRESULT CMainFrame::OnTradePaneNotice(const CTradePaneNotice* pNotice) {
   if (state != 0) RefreshTradeMenus();
   CString key(pNotice->szKey, static_cast<int>(strnlen(pNotice->szKey, sizeof pNotice->szKey)));
   if (m_pTradePanes) m_pTradePanes->SetServiceConnected(key, state);
+  // The trade book's views hear it when the notice concerns the service whose book is shown.
+  if (m_pTradeBook && key == GetActiveTradePaneKey()) m_pTradeBook->SetTradeService(state != 0, key);
   return 1;
 }

@@ -4,9 +4,11 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CLombView.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradeBook.h"
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "miratholm/layout/CKelvoPane.h"
@@ -128,6 +130,10 @@ BOOL CMainFrame::InstallTradePanes() {
 }
 
 void CMainFrame::RemoveTradePanes() {
+  if (m_pTradeBook) {
+    if (m_pTradeBook->GetSafeHwnd()) m_pTradeBook->DestroyWindow();
+    m_pTradeBook.reset();
+  }
   m_wndStatusBar.DestroyTradePaneSwitch();
   if (!m_pTradePanes) return;
   m_pTradePanes->SaveAndDestroy();
@@ -275,6 +281,26 @@ void CMainFrame::OnTradeSafety() {
   if (!guard.CanShowDialog(this)) return;
   CTradeSafeSettingDlg sheet(LoadTradePaneText(kIdsTradeSettingsCaption), this, 0, 0);
   sheet.DoModal();
+}
+
+void CMainFrame::OnShowTradeBook() {
+  if (!m_pTradeBook) {
+    auto book = std::make_unique<CTradeBookDlg>();
+    if (!book->CreateUnder(this) || book->GetBook() == nullptr) {
+      if (book->GetSafeHwnd()) book->DestroyWindow();
+      return;
+    }
+    m_pTradeBook = std::move(book);
+  }
+  // The book of the service active now, opened on its first tab.
+  if (!m_pTradeBook->ResetLayout()) {
+    GetCommonHost()->AppMessageBoxId(this, kIdsTradeBookMissing, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  const CString key = GetActiveTradePaneKey();
+  m_pTradeBook->SetTradeService(GetTradeLayoutHost()->IsServiceConnected(key), key);
+  m_pTradeBook->ShowWindow(SW_SHOW);
+  m_pTradeBook->SetActiveWindow();
 }
 
 void CMainFrame::OnTradeSettingChanged() {

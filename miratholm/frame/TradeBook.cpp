@@ -1,0 +1,262 @@
+#include "miratholm/frame/TradeBook.h"
+
+#include <memory>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/docview/CTradeGroup.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/docview/CViewGroupLayout.h"
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/AfxWinDefs.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPPropExchange.h"
+
+IMPLEMENT_DYNCREATE(CTradeBookWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CTradeBookWnd, CWnd)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_MESSAGE(kMsgTradeBookActivate, OnActivateTab)
+ON_MESSAGE(kMsgTradeBookFirstTab, OnFirstTab)
+ON_NOTIFY(TCN_SELCHANGE, kIdTradeBookTabs, OnTabSelChange)
+END_MESSAGE_MAP()
+
+CTradeBookWnd::~CTradeBookWnd() {
+  DestroyViews();
+  delete m_pTabs;
+}
+
+int CTradeBookWnd::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  auto tabs = std::make_unique<CXTPTabControl>();
+  if (!tabs->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kIdTradeBookTabs))
+    return -1;
+  CXTPTabPaintManager* paint = tabs->GetPaintManager();
+  paint->SetAppearance(3);
+  paint->SetLayout(0);
+  paint->SetColor(32);
+  paint->SetPosition(xtpTabPositionTop);
+  m_pTabs = tabs.release();
+  return 0;
+}
+
+void CTradeBookWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (cx != 0 && cy != 0 && m_pTabs != nullptr && m_pTabs->GetSafeHwnd() != nullptr && m_pTabs->IsWindowEnabled())
+    m_pTabs->MoveWindow(0, 0, cx, cy);
+}
+
+void CTradeBookWnd::DestroyViews() {
+  for (CViewBase*& view : m_views) {
+    if (view != nullptr && ::IsWindow(view->GetSafeHwnd())) view->DestroyWindow();
+    delete view;
+    view = nullptr;
+  }
+  m_views.clear();
+}
+
+void CTradeBookWnd::OnDestroy() {
+  GetTradeLayoutHost()->CancelPendingRequest();
+  DestroyViews();
+  if (m_pTabs != nullptr) {
+    m_pTabs->DeleteAllItems();
+    if (::IsWindow(m_pTabs->GetSafeHwnd())) m_pTabs->DestroyWindow();
+    delete m_pTabs;
+    m_pTabs = nullptr;
+  }
+  CWnd::OnDestroy();
+}
+
+CViewGroupLayout* CTradeBookWnd::FindGroup(int nGroupId) const { return GetViewGroupLayoutMap()->FindGroup(nGroupId); }
+
+BOOL CTradeBookWnd::LoadBook(int nGroupId) {
+  CViewGroupLayout* group = FindGroup(nGroupId);
+  if (m_pTabs == nullptr || m_pTabs->GetSafeHwnd() == nullptr || group == nullptr) return FALSE;
+  DestroyViews();
+  m_pTabs->DeleteAllItems();
+  m_nGroupId = nGroupId;
+  m_views.assign(group->ViewCount > 0 ? static_cast<size_t>(group->ViewCount) : 0U, nullptr);
+  for (int i = 0; i < group->ViewCount; ++i) m_pTabs->InsertItem(i, group->GetViewDescription(i));
+  if (group->PreCreate)
+    for (int i = 0; i < group->ViewCount; ++i) CreateTabView(nGroupId, i);
+  m_pTabs->Reposition();
+  return TRUE;
+}
+
+CViewBase* CTradeBookWnd::CreateTabView(int nGroupId, int nIndex) {
+  CViewGroupLayout* group = FindGroup(nGroupId);
+  if (group == nullptr || m_pTabs == nullptr) return nullptr;
+  const CString xml = group->GetViewXml(nIndex);
+  CXTPTabManagerItem* item = m_pTabs->GetItem(nIndex);
+  if (xml.IsEmpty() || item == nullptr || nIndex >= static_cast<int>(m_views.size())) return nullptr;
+  CString root;
+  root.Format("%s%d", "View-", nIndex);
+  CXTPPropExchangeXMLNode node(TRUE, nullptr, root);
+  node.SetCompactMode(TRUE);
+  if (!node.LoadFromString(xml)) return nullptr;
+  CString className;
+  ReadTradeLayoutProp(&node, "Class", className);
+  if (className.IsEmpty()) className = "CViewBase";
+  CRuntimeClass* pClass = CRuntimeClass::FromName(className);
+  if (pClass == nullptr || !pClass->IsDerivedFrom(RUNTIME_CLASS(CViewBase))) return nullptr;
+  CObject* obj = pClass->CreateObject();
+  auto* view = dynamic_cast<CViewBase*>(obj);
+  if (view == nullptr) {
+    delete obj;
+    return nullptr;
+  }
+  view->SetOwner(this);
+  view->SetFooterId(static_cast<DWORD>(ReadTradeLayoutInt(&node, "Footer", 0)));
+  view->SetShowTitle(ReadTradeLayoutInt(&node, "NoTitle", 0) != 1);
+  if (!view->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), m_pTabs,
+                    kIdTradeBookViewFirst + static_cast<UINT>(nIndex))) {
+    delete view;
+    return nullptr;
+  }
+  view->SetOwner(this);
+  view->SetTradeType(static_cast<DWORD>(ReadTradeLayoutInt(&node, "ViewData", 0)));
+  m_views[static_cast<size_t>(nIndex)] = view;
+  item->SetHandle(view->GetSafeHwnd());
+  node.SetLoading(TRUE);
+  view->DoPropExchange(&node);
+  return view;
+}
+
+CViewBase* CTradeBookWnd::GetTabView(int nIndex) const {
+  return nIndex >= 0 && nIndex < static_cast<int>(m_views.size()) ? m_views[static_cast<size_t>(nIndex)] : nullptr;
+}
+
+CWnd* CTradeBookWnd::GetActiveTabWindow() const { return m_pTabs != nullptr ? GetTabView(m_pTabs->GetCurSel()) : nullptr; }
+
+void CTradeBookWnd::NotifyViews(BOOL bState, LPCSTR pszServiceId) {
+  for (CViewBase* view : m_views)
+    if (view != nullptr && view->GetSafeHwnd() != nullptr) view->SetTradeService(pszServiceId, bState);
+}
+
+LRESULT CTradeBookWnd::OnActivateTab(WPARAM, LPARAM) {
+  if (m_pTabs == nullptr) return 1;
+  const int sel = m_pTabs->GetCurSel();
+  CViewBase* view = GetTabView(sel);
+  if (view == nullptr && sel >= 0) {
+    view = CreateTabView(m_nGroupId, sel);
+    // The tab control shows the window its selected tab now holds.
+    if (view != nullptr) m_pTabs->Reposition();
+  }
+  if (view != nullptr) {
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CGoxLogMgr::WriteLog("CTradeBookWnd", "TAB_CHANGE", m_pTabs->GetItem(sel)->GetCaption());
+  }
+  return 1;
+}
+
+LRESULT CTradeBookWnd::OnFirstTab(WPARAM, LPARAM) {
+  if (m_pTabs == nullptr) return 1;
+  m_pTabs->SetCurSel(0);
+  m_pTabs->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  GetTradeLayoutHost()->CancelPendingRequest();
+  return OnActivateTab(0, 0);
+}
+
+void CTradeBookWnd::OnTabSelChange(NMHDR*, LRESULT* pResult) {
+  if (pResult != nullptr) *pResult = 0;
+  if (m_pTabs == nullptr) return;
+  m_pTabs->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // Clicks made on the tabs while the views switch are not taken.
+  MSG msg;
+  while (::PeekMessage(&msg, m_pTabs->GetSafeHwnd(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
+  }
+  GetTradeLayoutHost()->CancelPendingRequest();
+  OnActivateTab(0, 0);
+}
+
+void CTradeBookWnd::SelectTab(int nIndex) {
+  if (m_pTabs == nullptr || nIndex < 0 || nIndex >= m_pTabs->GetItemCount()) return;
+  m_pTabs->SetCurSel(nIndex);
+  OnTabSelChange(nullptr, nullptr);
+}
+
+// ---- CTradeBookDlg ------------------------------------------------------------------------------
+
+namespace {
+
+void RegisterTradeBookTemplate() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  DialogTemplate t(0, 0, 420, 260, ACP("交易簿"),
+                   WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN | DS_MODALFRAME);
+  t.Font(9, "MS Shell Dlg");
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CTradeBookDlg::IDD), t);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTradeBookDlg, CXTResizeDialog)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CTradeBookDlg::CTradeBookDlg() : CXTResizeDialog(IDD, nullptr, xtResizeNoSizeIcon) { RegisterTradeBookTemplate(); }
+
+CTradeBookDlg::~CTradeBookDlg() {
+  if (m_pBook != nullptr && ::IsWindow(m_pBook->GetSafeHwnd())) m_pBook->DestroyWindow();
+  delete m_pBook;
+}
+
+BOOL CTradeBookDlg::CreateUnder(CWnd* pOwner) { return Create(IDD, pOwner); }
+
+BOOL CTradeBookDlg::OnInitDialog() {
+  CXTResizeDialog::OnInitDialog();
+  CString title;
+  if (title.LoadString(kIdsTradeBookTitle) && !title.IsEmpty()) SetWindowText(title);
+  auto book = std::make_unique<CTradeBookWnd>();
+  if (!book->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kIdTradeBookWnd)) return TRUE;
+  m_pBook = book.release();
+  // As large as the trade book's floating bar: 4/5 of the monitor's width by 2/3 of its height.
+  CRect owner;
+  if (CWnd* parent = GetParent()) parent->GetWindowRect(&owner);
+  else GetWindowRect(&owner);
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  HMONITOR mon = ::MonitorFromRect(&owner, MONITOR_DEFAULTTONEAREST);
+  if (mon != nullptr && ::GetMonitorInfoA(mon, &mi)) {
+    const CRect m(mi.rcMonitor);
+    SetWindowPos(nullptr, m.left + m.Width() / 10, m.top + m.Height() / 4, m.Width() * 4 / 5, m.Height() * 2 / 3,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  CRect rc;
+  GetClientRect(&rc);
+  m_pBook->MoveWindow(rc);
+  return TRUE;
+}
+
+void CTradeBookDlg::OnSize(UINT nType, int cx, int cy) {
+  CXTResizeDialog::OnSize(nType, cx, cy);
+  if (m_pBook != nullptr && m_pBook->GetSafeHwnd() != nullptr && cx > 0 && cy > 0) m_pBook->MoveWindow(0, 0, cx, cy);
+}
+
+BOOL CTradeBookDlg::ResetLayout() {
+  if (m_pBook == nullptr || m_pBook->GetSafeHwnd() == nullptr) return FALSE;
+  CString service;
+  if (CDealMgr* deal = DealMgr()) service = deal->GetActServiceTSID();
+  const CString xml = GetTradeLayoutHost()->GetTradeBookXML(service);
+  CViewGroupLayoutMap* map = GetViewGroupLayoutMap();
+  if (!map->LoadGroupFromXml(xml, kTradeBookGroup) || map->FindGroup(kTradeBookGroup) == nullptr) {
+    CGoxLogMgr::WriteLog("CTradeBookDlg", "NO_BOOK", service);
+    return FALSE;
+  }
+  if (!m_pBook->LoadBook(kTradeBookGroup)) return FALSE;
+  m_strService = service;
+  m_pBook->SendMessage(kMsgTradeBookFirstTab, 0, 0);
+  return TRUE;
+}
+
+void CTradeBookDlg::SetTradeService(BOOL bOn, LPCSTR pszServiceId) {
+  const int on = bOn ? 1 : 0;
+  if (on == m_nTradeServiceOn) return;
+  m_nTradeServiceOn = on;
+  if (m_pBook != nullptr && m_pBook->GetSafeHwnd() != nullptr) m_pBook->NotifyViews(bOn, pszServiceId);
+}

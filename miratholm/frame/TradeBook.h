@@ -1,0 +1,98 @@
+// The trade book: a tab control of the active trade service's trade and query views (the
+// `CViewBase` family), as the service's trade book group (513, from the trade library's layout
+// builder, `ITradeLayoutHost::GetTradeBookXML`) lists them. Each view is made from its entry when
+// its tab is first shown, or all at once when the group asks for it; a tab change or a return to
+// the first tab cancels the trade request pending then and drops the clicks queued on the tabs
+// meanwhile. The views are told of the service's connection changes (`NotifyViews`).
+//
+// `CTradeBookDlg` is its host: a modeless resizable dialog of the main frame (the trade menu's
+// 交易簿, command 59433) that loads the book of the active service and shows its first tab.
+//
+// UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/CViewBase.h"
+#include "platform/xtp/CXTPTabControl.h"
+#include "platform/xtp/CXTResizeDialog.h"
+
+class CViewGroupLayout;
+
+enum : UINT {
+  kIdTradeBookWnd = 9988,
+  kIdTradeBookTabs = 6945,
+  kIdTradeBookViewFirst = 0xE900,  // + the tab's index
+  kCmdShowTradeBook = 59433,
+  kIdsTradeBookTitle = 44303,
+  kIdsTradeBookMissing = 44306,  // the active service has no trade book
+  kMsgTradeBookActivate = 0x55E,  // the selected tab's view is made or shown again
+  kMsgTradeBookFirstTab = 0x5C3,  // back to the first tab
+};
+constexpr int kTradeBookGroup = 513;
+
+class CTradeBookWnd : public CWnd, public ITradeViewHost {
+  DECLARE_DYNCREATE(CTradeBookWnd)
+ public:
+  CTradeBookWnd() = default;
+  ~CTradeBookWnd() override;
+
+  // The tabs of a group of the application's group map (GetViewGroupLayoutMap); FALSE without
+  // the tab control or the group. Earlier tabs and their views go first.
+  BOOL LoadBook(int nGroupId);
+  // The view of tab nIndex made from its entry; NULL for an empty entry, a class that is no
+  // CViewBase, a window that cannot be made or a tab that does not exist.
+  CViewBase* CreateTabView(int nGroupId, int nIndex);
+  // Every view made so far hears the service and whether it is connected.
+  void NotifyViews(BOOL bState, LPCSTR pszServiceId);
+
+  CWnd* GetActiveTabWindow() const override;
+  CXTPTabControl* GetTabControl() const { return m_pTabs; }
+  int GetGroupId() const { return m_nGroupId; }
+  CViewBase* GetTabView(int nIndex) const;
+  int GetTabCount() const { return m_pTabs != nullptr ? m_pTabs->GetItemCount() : 0; }
+  // The tab control's selection changed to nIndex, as a click on it does.
+  void SelectTab(int nIndex);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnActivateTab(WPARAM, LPARAM);
+  afx_msg LRESULT OnFirstTab(WPARAM, LPARAM);
+  afx_msg void OnTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CViewGroupLayout* FindGroup(int nGroupId) const;
+  void DestroyViews();
+  CXTPTabControl* m_pTabs = nullptr;
+  std::vector<CViewBase*> m_views;  // the view of each tab (NULL until made), owned
+  int m_nGroupId = kTradeBookGroup;
+};
+
+class CTradeBookDlg : public CXTResizeDialog {
+ public:
+  enum { IDD = 9487 };
+  CTradeBookDlg();
+  ~CTradeBookDlg() override;
+  // Made hidden under the frame.
+  BOOL CreateUnder(CWnd* pOwner);
+  // The active service's book again (group 513 registered anew), its first tab selected; FALSE
+  // when the service has no book.
+  BOOL ResetLayout();
+  // The views hear a connection change; nothing when the state is the one told last.
+  void SetTradeService(BOOL bOn, LPCSTR pszServiceId);
+  CTradeBookWnd* GetBook() const { return m_pBook; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  void OnCancel() override { ShowWindow(SW_HIDE); }
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CTradeBookWnd* m_pBook = nullptr;
+  int m_nTradeServiceOn = -1;
+  CString m_strService;
+};

@@ -1,0 +1,217 @@
+// The trade book: tabs of the service's book group, views made when their tab is first shown
+// (or all at once), tab changes that cancel the pending trade request and drop queued clicks,
+// connection notices to the views; and the main frame's 59433 that opens the active service's
+// book on its first tab.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
+#include "miratholm/docview/CViewGroupLayout.h"
+#include "miratholm/frame/FrameSchemeHost_test.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradeBook.h"
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPPropExchange.h"
+
+namespace {
+
+std::vector<std::string> g_made;  // the views made, by their "Name" setting
+
+class CBookTestView : public CViewBase {
+  DECLARE_DYNCREATE(CBookTestView)
+ public:
+  void DoPropExchange(CXTPPropExchange* pPX) override {
+    PX_String(pPX, "Name", name, "");
+    g_made.push_back(std::string(name));
+  }
+  void SetTradeService(LPCSTR id, BOOL on) override {
+    service = id;
+    connected = on;
+  }
+  CString name, service;
+  BOOL connected = -1;
+};
+IMPLEMENT_DYNCREATE(CBookTestView, CViewBase)
+
+class CBookHost : public ITradeLayoutHost {
+ public:
+  CString GetTradeBookXML(const CString&) override { return book; }
+  void CancelPendingRequest() override { ++cancels; }
+  std::vector<CString> GetTradeServiceIds() override { return {"TS7"}; }
+  BOOL IsServiceConnected(const CString&) override { return TRUE; }
+  CString book;
+  int cancels = 0;
+};
+
+class CBoxHost : public ICommonHost {
+ public:
+  int AppMessageBoxId(CWnd*, UINT nId, UINT) override {
+    boxes.push_back(nId);
+    return IDOK;
+  }
+  std::vector<UINT> boxes;
+};
+
+// Tab 1 is no view class, tab 2 has no entry.
+CString BookXml(bool preCreate) {
+  CString xml;
+  xml.Format(
+      "<ZophConfig><GroupDoc ID=\"513\" ViewCount=\"4\" PreCreate=\"%d\">"
+      "<View-0 Class=\"CBookTestView\" Description=\"Order\" Name=\"a\" ViewData=\"3\" NoTitle=\"1\"/>"
+      "<View-1 Class=\"CTradeBookWnd\" Description=\"Wrong\"/>"
+      "<View-3 Class=\"CBookTestView\" Description=\"Fills\" Name=\"d\" Footer=\"2\"/></GroupDoc></ZophConfig>",
+      preCreate ? 1 : 0);
+  return xml;
+}
+
+class TradeBookTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    SetTradeLayoutHost(&host_);
+    g_made.clear();
+  }
+  void TearDown() override {
+    SetTradeLayoutHost(nullptr);
+    GetViewGroupLayoutMap()->Clear();
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  // A book over the group, in a top-level window of its own.
+  CTradeBookWnd* MakeBook(bool preCreate) {
+    if (!GetViewGroupLayoutMap()->LoadGroupFromXml(BookXml(preCreate), kTradeBookGroup)) return nullptr;
+    if (!owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 500, 300), nullptr, 0))
+      return nullptr;
+    if (!book_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 300), &owner_, kIdTradeBookWnd)) return nullptr;
+    return book_.LoadBook(kTradeBookGroup) ? &book_ : nullptr;
+  }
+  static CBookTestView* View(CTradeBookWnd* book, int i) { return dynamic_cast<CBookTestView*>(book->GetTabView(i)); }
+  FrameSchemeHost paint_;
+  CBookHost host_;
+  CWnd owner_;
+  CTradeBookWnd book_;
+};
+
+TEST_F(TradeBookTest, TabsComeFromTheGroupAndViewsWhenFirstShown) {
+  CTradeBookWnd* book = MakeBook(false);
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->GetTabCount(), 4);
+  EXPECT_STREQ(book->GetTabControl()->GetItem(0)->GetCaption(), "Order");
+  EXPECT_STREQ(book->GetTabControl()->GetItem(2)->GetCaption(), "Unkown") << "an entry-less tab still shows";
+  EXPECT_TRUE(g_made.empty()) << "nothing made before a tab is shown";
+  EXPECT_FALSE(GetViewGroupLayoutMap()->FindGroup(kTradeBookGroup)->PreCreate);
+
+  // Back to the first tab: its view is made with the entry's settings and shown.
+  book->SendMessage(kMsgTradeBookFirstTab, 0, 0);
+  CBookTestView* first = View(book, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(g_made, std::vector<std::string>{"a"});
+  EXPECT_EQ(first->GetTradeType(), 3);
+  EXPECT_FALSE(first->GetShowTitle());
+  EXPECT_EQ(first->GetDlgCtrlID(), static_cast<int>(kIdTradeBookViewFirst));
+  EXPECT_EQ(first->GetOwnerActiveTabWnd(), first) << "the book is the view's host";
+  EXPECT_TRUE(first->IsWindowVisible());
+  EXPECT_GE(first->GetInitialUpdateCount(), 1);
+  EXPECT_EQ(host_.cancels, 1);
+
+  // A tab change cancels the pending request and drops the clicks queued on the tabs.
+  const int before = first->GetInitialUpdateCount();
+  book->GetTabControl()->PostMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  book->SelectTab(3);
+  MSG msg;
+  EXPECT_FALSE(::PeekMessage(&msg, book->GetTabControl()->GetSafeHwnd(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+  EXPECT_EQ(host_.cancels, 2);
+  ASSERT_NE(View(book, 3), nullptr);
+  EXPECT_EQ(View(book, 3)->GetFooterId(), 2u);
+  EXPECT_TRUE(View(book, 3)->GetShowTitle());
+  EXPECT_FALSE(first->IsWindowVisible());
+  EXPECT_EQ(book->GetActiveTabWindow(), View(book, 3));
+
+  // Tabs whose entry is no view stay empty, and are tried again on the next showing.
+  for (int tab : {1, 2}) {
+    book->SelectTab(tab);
+    EXPECT_EQ(book->GetTabView(tab), nullptr) << tab;
+    EXPECT_EQ(book->GetActiveTabWindow(), nullptr) << tab;
+  }
+  EXPECT_EQ(g_made.size(), 2u);
+
+  // Shown again: the same view, its initial update run again.
+  book->SelectTab(0);
+  EXPECT_EQ(View(book, 0), first);
+  EXPECT_GT(first->GetInitialUpdateCount(), before);
+
+  // Notices reach the views made so far.
+  book->NotifyViews(TRUE, "TS7");
+  EXPECT_STREQ(first->service, "TS7");
+  EXPECT_TRUE(first->connected);
+  EXPECT_TRUE(View(book, 3)->connected);
+  book->DestroyWindow();
+  EXPECT_EQ(book->GetTabView(0), nullptr);
+  owner_.DestroyWindow();
+}
+
+TEST_F(TradeBookTest, AGroupThatAsksForItMakesEveryViewAtLoad) {
+  CTradeBookWnd* book = MakeBook(true);
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(g_made, (std::vector<std::string>{"a", "d"}));
+  EXPECT_NE(View(book, 0), nullptr);
+  EXPECT_NE(View(book, 3), nullptr);
+  // A book loaded again holds only the new group's views.
+  ASSERT_TRUE(book->LoadBook(kTradeBookGroup));
+  EXPECT_EQ(g_made.size(), 4u);
+  EXPECT_FALSE(book->LoadBook(999)) << "a group the map lacks";
+  owner_.DestroyWindow();
+}
+
+TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
+  CBoxHost boxes;
+  ICommonHost* old = GetCommonHost();
+  SetCommonHost(&boxes);
+  CMainFrameInit init;
+  init.frameIndex = 8;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  usertest::Pump();
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  // A service without a book: told so, nothing shown.
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
+  EXPECT_EQ(boxes.boxes, std::vector<UINT>{kIdsTradeBookMissing});
+  ASSERT_NE(frame->GetTradeBook(), nullptr);
+  EXPECT_FALSE(frame->GetTradeBook()->IsWindowVisible());
+
+  host_.book = BookXml(false);
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
+  usertest::Pump();
+  CTradeBookDlg* dlg = frame->GetTradeBook();
+  ASSERT_TRUE(dlg->IsWindowVisible());
+  CTradeBookWnd* book = dlg->GetBook();
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->GetTabControl()->GetCurSel(), 0);
+  ASSERT_NE(View(book, 0), nullptr);
+  EXPECT_STREQ(View(book, 0)->service, "TS7") << "told the service's state";
+  EXPECT_TRUE(View(book, 0)->connected);
+  CRect rc;
+  book->GetClientRect(&rc);
+  EXPECT_GT(rc.Width(), 300) << "the book fills the dialog";
+
+  // The service's connection notice reaches the views once per change.
+  CTradePaneNotice notice = {"TS7", 0};
+  frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_FALSE(View(book, 0)->connected);
+  View(book, 0)->service = "";
+  frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_STREQ(View(book, 0)->service, "") << "the same state again";
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  frame->DestroyWindow();
+  usertest::Pump();
+  SetCommonHost(old);
+}
+
+}  // namespace
