@@ -229,8 +229,8 @@ TEST_F(FrameControlsTest, SplitButtonsOfTheToolbarsListWhatTheyStandForAndAChoic
       {"the second", 2, 5032, topMenuItems(1)},
       {"the pane modes but the last", 1, 6150, modes},
       {"the common pages", 0, 6268, {ACP("編輯常用頁面(&E)...")}},
-      {"the trade menu", 6, 6260, {ACP("交易桌面(&D)"), ACP("下單窗格(&O)"), ACP("回報窗格(&R)"), "",
-                                   ACP("交易設定(&S)..."), ACP("交易安全設定(&F)..."), ACP("登入其他交易帳號(&A)...")}},
+      {"the trade menu", 6, 6260, {ACP("交易桌面(&D)"), ACP("下單窗格(&O)"), ACP("回報窗格(&R)"),
+                                   ACP("浮動下單視窗(&L)"), ACP("交易簿(&B)..."), "", ACP("交易設定(&S)..."), ACP("交易安全設定(&F)..."), ACP("登入其他交易帳號(&A)...")}},
   };
   for (const Case& c : cases) {
     CXTPControl* control = Find(frame, c.slot, c.id);
@@ -746,7 +746,8 @@ TEST_F(FrameControlsTest, TheUserIdMenuListsTheActiveServicesUsersAndAsksTheSess
 
   CXTPControl* trade = Find(frame, 6, 6260);
   ASSERT_NE(trade, nullptr);
-  const std::vector<std::string> tradeItems{ACP("交易桌面(&D)"), ACP("下單窗格(&O)"), ACP("回報窗格(&R)"), "",
+  const std::vector<std::string> tradeItems{ACP("交易桌面(&D)"), ACP("下單窗格(&O)"), ACP("回報窗格(&R)"),
+                                            ACP("浮動下單視窗(&L)"), ACP("交易簿(&B)..."), "",
                                             ACP("交易設定(&S)..."), ACP("交易安全設定(&F)..."), ACP("登入其他交易帳號(&A)...")};
   std::vector<std::string> withUsers = tradeItems;
   withUsers.push_back(ACP("切換交易帳號(&U)"));
