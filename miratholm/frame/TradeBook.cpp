@@ -7,6 +7,7 @@
 #include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/CViewGroupLayout.h"
+#include "miratholm/trade/TradeScreenKeys.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/user/dialogtemplate.h"
@@ -93,12 +94,12 @@ CViewBase* CTradeBookWnd::CreateTabView(int nGroupId, int nIndex) {
   CXTPTabManagerItem* item = m_pTabs->GetItem(nIndex);
   if (xml.IsEmpty() || item == nullptr || nIndex >= static_cast<int>(m_views.size())) return nullptr;
   CString root;
-  root.Format("%s%d", "View-", nIndex);
+  root.Format("%s%d", TradeScreenKey::ViewPrefix, nIndex);
   CXTPPropExchangeXMLNode node(TRUE, nullptr, root);
   node.SetCompactMode(TRUE);
   if (!node.LoadFromString(xml)) return nullptr;
   CString className;
-  ReadTradeLayoutProp(&node, "Class", className);
+  ReadTradeLayoutProp(&node, TradeScreenKey::Class, className);
   if (className.IsEmpty()) className = "CViewBase";
   CRuntimeClass* pClass = CRuntimeClass::FromName(className);
   if (pClass == nullptr || !pClass->IsDerivedFrom(RUNTIME_CLASS(CViewBase))) return nullptr;
@@ -109,15 +110,15 @@ CViewBase* CTradeBookWnd::CreateTabView(int nGroupId, int nIndex) {
     return nullptr;
   }
   view->SetOwner(this);
-  view->SetFooterId(static_cast<DWORD>(ReadTradeLayoutInt(&node, "Footer", 0)));
-  view->SetShowTitle(ReadTradeLayoutInt(&node, "NoTitle", 0) != 1);
+  view->SetFooterId(static_cast<DWORD>(ReadTradeLayoutInt(&node, TradeScreenKey::Footer, 0)));
+  view->SetShowTitle(ReadTradeLayoutInt(&node, TradeScreenKey::NoTitle, 0) != 1);
   if (!view->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), m_pTabs,
                     kIdTradeBookViewFirst + static_cast<UINT>(nIndex))) {
     delete view;
     return nullptr;
   }
   view->SetOwner(this);
-  view->SetTradeType(static_cast<DWORD>(ReadTradeLayoutInt(&node, "ViewData", 0)));
+  view->SetTradeType(static_cast<DWORD>(ReadTradeLayoutInt(&node, TradeScreenKey::ViewData, 0)));
   m_views[static_cast<size_t>(nIndex)] = view;
   item->SetHandle(view->GetSafeHwnd());
   node.SetLoading(TRUE);
