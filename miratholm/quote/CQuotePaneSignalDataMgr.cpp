@@ -182,10 +182,7 @@ void CQuotePaneSignalDataMgr::OnTimer() {
 }
 
 void CQuotePaneSignalDataMgr::Refresh() {
-  {
-    std::lock_guard<std::mutex> lk(m_workMu);
-    m_jobs.clear();
-  }
+  m_tasks.Clear();
   StartWorker();
   Post([this] { Resubscribe(); });
 }
@@ -389,53 +386,21 @@ void CQuotePaneSignalDataMgr::Resubscribe() {
 // ---- Worker --------------------------------------------------------------------------------------
 
 void CQuotePaneSignalDataMgr::StartWorker() {
-  std::lock_guard<std::mutex> lk(m_workMu);
-  if (m_worker.joinable()) return;
-  m_workerStop = false;
-  m_worker = std::thread([this] { WorkerMain(); });
+  m_workerOn = true;
+  m_tasks.Start();
 }
 
 void CQuotePaneSignalDataMgr::StopWorker() {
-  std::thread t;
-  {
-    std::lock_guard<std::mutex> lk(m_workMu);
-    m_workerStop = true;
-    m_jobs.clear();
-    t.swap(m_worker);
-  }
-  m_workCv.notify_all();
-  if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
-  if (t.joinable()) t.detach();
+  m_workerOn = false;
+  m_tasks.Stop();
 }
 
 void CQuotePaneSignalDataMgr::Post(std::function<void()> job) {
-  {
-    std::lock_guard<std::mutex> lk(m_workMu);
-    if (!m_worker.joinable()) return;
-    m_jobs.push_back(std::move(job));
-  }
-  m_workCv.notify_all();
+  if (m_workerOn) m_tasks.Post(job);
 }
 
 void CQuotePaneSignalDataMgr::WaitIdle() {
-  std::unique_lock<std::mutex> lk(m_workMu);
-  m_workCv.wait(lk, [this] { return !m_worker.joinable() || (m_jobs.empty() && !m_workerBusy); });
-}
-
-void CQuotePaneSignalDataMgr::WorkerMain() {
-  std::unique_lock<std::mutex> lk(m_workMu);
-  for (;;) {
-    m_workCv.wait(lk, [this] { return m_workerStop || !m_jobs.empty(); });
-    if (m_workerStop) break;
-    std::function<void()> job = std::move(m_jobs.front());
-    m_jobs.pop_front();
-    m_workerBusy = true;
-    lk.unlock();
-    job();
-    lk.lock();
-    m_workerBusy = false;
-    m_workCv.notify_all();
-  }
-  m_workerBusy = false;
-  m_workCv.notify_all();
+  if (!m_workerOn) return;
+  // Runs after every job posted before it; a stop drops it, which ends the wait as well.
+  m_tasks.PostWaitable([] {}).wait();
 }

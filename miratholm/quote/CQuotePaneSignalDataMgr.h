@@ -10,17 +10,16 @@
 // the start of a day. The symbol filter the pane installs runs on the worker: it must take the
 // pane's own reader lock to read its stock list.
 #pragma once
-#include <condition_variable>
-#include <deque>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "miratholm/chart/indicators/TaskQueue.h"
 #include "miratholm/common/quotelist/CReadWriteLock.h"
 #include "miratholm/quote/CSignalCallBackDataAdapter.h"
 #include "platform/mfc/CString.h"
@@ -108,11 +107,11 @@ class CQuotePaneSignalDataMgr : public ISignalCallBackListener, public std::enab
   void Resubscribe();
   bool ShowsMessages();
 
-  // The worker: one thread running posted jobs in order.
+  // The worker: one thread running posted jobs in order; jobs posted while it is stopped are
+  // dropped.
   void StartWorker();
   void StopWorker();
   void Post(std::function<void()> job);
-  void WorkerMain();
 
   CSignalCallBackDataAdapter* m_adapter;
   std::shared_ptr<IQuotePaneSignalListener> m_listener;
@@ -139,10 +138,6 @@ class CQuotePaneSignalDataMgr : public ISignalCallBackListener, public std::enab
   std::set<CString> m_expired;
   std::function<int()> m_clock;
 
-  std::mutex m_workMu;
-  std::condition_variable m_workCv;
-  std::deque<std::function<void()>> m_jobs;
-  std::thread m_worker;
-  bool m_workerStop = false;
-  bool m_workerBusy = false;
+  CTaskQueue m_tasks;
+  std::atomic<bool> m_workerOn{false};
 };
