@@ -13,6 +13,7 @@
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/view/CViewBookRate.h"
 #include "miratholm/trade/view/CViewBookStock.h"
+#include "miratholm/trade/view/CViewCustomHome.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
@@ -27,7 +28,7 @@ IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[7];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[8];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
@@ -35,6 +36,7 @@ void RegisterTradeViewClasses() {
   classes[4] = RUNTIME_CLASS(CViewBookStock);
   classes[5] = RUNTIME_CLASS(CViewBookRate);
   classes[6] = RUNTIME_CLASS(CViewLuskHKHolding);
+  classes[7] = RUNTIME_CLASS(CViewCustomHome);
   RegisterOrderEntryClasses();
 }
 

@@ -13,6 +13,9 @@
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/QueryRecords.h"
+#include "clientlibs/goxUtil/CEncryptEngine.h"
+#include "clientlibs/goxUtil/CUrlEncoder.h"
+#include "miratholm/trade/view/CViewCustomHome.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
@@ -333,4 +336,65 @@ TEST_F(ReportView, ASummaryTableFillsItsListAndPaintsEachCellInItsColours) {
   ::DeleteDC(mem);
   ::ReleaseDC(nullptr, screen);
   view->DestroyWindow();
+}
+
+// A home view that counts its navigations instead of opening pages.
+class CCountingHome : public CViewCustomHome {
+ public:
+  int navigations = 0;
+  CString lastUrl, lastHeaders;
+
+ protected:
+  BOOL NavigateTo(const CString& strUrl, const CString& strHeaders) override {
+    ++navigations;
+    lastUrl = strUrl;
+    lastHeaders = strHeaders;
+    return TRUE;
+  }
+};
+
+TEST_F(ReportView, TheHomeViewTakesItsAddressOnceAndLoadsItWithItsHeadersOnEveryShowing) {
+  const auto load = [](CViewCustomHome& view, const char* xml) {
+    CXTPPropExchangeXMLNode node(TRUE, nullptr, "View-0");
+    node.SetCompactMode(TRUE);
+    ASSERT_TRUE(node.LoadFromString(xml));
+    view.DoPropExchange(&node);
+  };
+  CViewCustomHome blank;
+  load(blank, "<View-0 Class='CViewCustomHome'/>");
+  EXPECT_EQ(blank.GetUrl(), CString("about:blank"));
+  CCountingHome home;
+  load(home, "<View-0 Class='CViewCustomHome' ViewUrl='http://127.0.0.1:1/home' ServiceType='1'/>");
+  EXPECT_EQ(home.GetUrl(), CString("http://127.0.0.1:1/home"));
+  EXPECT_EQ(home.GetServiceType(), 1u);
+  load(home, "<View-0 Class='CViewCustomHome' ViewUrl='http://127.0.0.1:1/other'/>");
+  EXPECT_EQ(home.GetUrl(), CString("http://127.0.0.1:1/home")) << "a view with an address keeps it";
+
+  ASSERT_TRUE(home.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 59650));
+  ASSERT_NE(home.GetBrowser(), nullptr);
+  home.SendMessage(WM_INITIALUPDATE, 0, 0);
+  home.SendMessage(WM_INITIALUPDATE, 0, 0);
+  EXPECT_EQ(home.navigations, 2) << "each showing loads the page";
+  EXPECT_EQ(home.lastUrl, CString("http://127.0.0.1:1/home"));
+  for (const char* name : {"Morv-USER: ", "Morv-TIME: ", "Morv-CODE: "})
+    EXPECT_NE(home.lastHeaders.Find(name), -1) << name;
+  home.DestroyWindow();
+}
+
+TEST(CustomHomeHeaders, TheCodeIsTheUserUnderTheTimeAndTheSeedSettingAndNothingWithoutIt) {
+  EXPECT_EQ(CViewCustomHome::FormatHeaders("u1", "t1", "c1"), CString("Morv-USER: u1\r\nMorv-TIME: t1\r\nMorv-CODE: c1\r\n"));
+  EXPECT_TRUE(CViewCustomHome::MakeCode("C01", "202612301305", "").IsEmpty()) << "no seed setting: no code";
+  const CString code = CViewCustomHome::MakeCode("C01", "202612301305", "seed-of-the-installation");
+  ASSERT_FALSE(code.IsEmpty());
+  EXPECT_EQ(code.FindOneOf("+/= "), -1) << "URL-encoded: " << code.GetString();
+  char* decoded = CUrlEncoder::Decode(code);
+  ASSERT_NE(decoded, nullptr);
+  CEncryptEngine engine;
+  ASSERT_EQ(engine.Init(), ENC_OK);
+  CEncryptSeed seed;
+  ASSERT_EQ(engine.GenSeed("202612301305seed-of-the-installation", seed), ENC_OK);
+  CString plain;
+  EXPECT_GE(engine.DecryptMessage(seed, decoded, plain), 0);
+  EXPECT_EQ(plain, CString("C01"));
+  CUrlEncoder::Free(decoded);
 }
