@@ -21,9 +21,9 @@ constexpr UINT kStrTitle = 62648, kStrTitleTT11 = 62649;
 constexpr UINT kStrPinTip = 62721, kStrUnpinTip = 62722;
 constexpr UINT kPinToolId = 1;
 constexpr int kPinSize = 16;
-// The forms' size: the field flow of the order forms lays their fields out in three rows and
+// The forms' size: the field flow of the order forms lays their fields out in two rows and
 // the quote and status lines under them at this width.
-constexpr int kFormWidth = 520, kFormHeight = 112;
+constexpr int kFormWidth = 540, kFormHeight = 84;
 
 // The trade types' tab order when the service names none.
 constexpr int kTabOrder[] = {0, 1, 3, 2, 4, 5, 6, 7};
