@@ -19,6 +19,7 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportRows.h"
+#include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -44,11 +45,11 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 #define COL(item, caption, width, align) \
   { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
 
-// The orders grid: the cells of the stock query's order row (item indexes), the working orders'
-// cancel button first.
+// The orders grid: the cells of the stock query's order row (item indexes), a working order's
+// cancel and change buttons (38 pixels each) first.
 const ReportColumnDef kOrderColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 30, -1, false, kCenter, true, true, false},
-    COL(1, kStrColFirst + 1, 50, kCenter),   COL(3, kStrColFirst + 3, 64, kCenter),
+    COL(1, kStrColFirst + 1, 80, kCenter),   COL(3, kStrColFirst + 3, 64, kCenter),
     COL(4, kStrColFirst + 4, 64, kCenter),   COL(6, kStrColFirst + 6, 60, kCenter),
     COL(8, kStrColFirst + 8, 96, kLeft),     COL(9, kStrColFirst + 9, 50, kRight),
     COL(10, kStrColFirst + 10, 58, kRight),  COL(11, kStrColFirst + 11, 50, kRight),
@@ -87,7 +88,7 @@ void FitColumnsOf(CLombReportCtrl* grid, const ReportColumnDef (&rows)[N], const
 
 // Item index and narrowest width of each column, in the order they give way.
 const std::vector<std::pair<int, int>> kOrderShrink = {{8, 44}, {4, 44}, {6, 40}, {3, 56}, {16, 40}, {13, 40},
-                                                       {11, 32}, {1, 36}, {9, 32}, {12, 32}, {10, 44}, {0, 22}};
+                                                       {11, 32}, {1, 80}, {9, 32}, {12, 32}, {10, 44}, {0, 22}};
 const std::vector<std::pair<int, int>> kFillShrink = {{2, 48}, {1, 44}, {3, 40}, {0, 56}, {6, 52}, {5, 44}, {4, 32}};
 
 template <size_t N>
@@ -756,7 +757,10 @@ int CTradeReportController::ParseOrders(ITSResult* pResult) {
     order->TSID = m_strTsid;
     order->PriceDecimals = 2;
     auto* buttons = new CPtrArray;
-    if (order->RemainVol > 0) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+    if (order->RemainVol > 0) {
+      buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+      buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
+    }
     m_pOrders->AddRecord(new CTradeReportOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
     ++n;
   }
@@ -1006,19 +1010,29 @@ void CTradeReportController::SetMessage(const CString& text) {
 
 // ---- Order actions ----
 
+INT_PTR CTradeReportController::RunModal(CDialog& dialog, COrder& order) {
+  return m_runModal ? m_runModal(dialog, order) : dialog.DoModal();
+}
+
 int CTradeReportController::OnRowCommand(UINT nCommand, CXTPReportRecord* pRecord) {
   auto* row = dynamic_cast<CStockTradeRec*>(pRecord);
-  if (nCommand != 6901 || row == nullptr || row->GetOrder() == nullptr || row->GetOrder()->RemainVol <= 0) return 0;
-  CGoxLogMgr::WriteProcStart(kLogCategory, "Cancel");
+  if (row == nullptr || row->GetOrder() == nullptr) return 0;
   COrder order = *row->GetOrder();
   order.AccDeal = m_current.strId;
   order.AccKey = m_current.strKey;
   order.TSID = m_strTsid;
-  int out = 0;
+  if ((nCommand != 6901 && nCommand != 6902) || order.RemainVol <= 0) return 0;
+  const char* name = nCommand == 6901 ? "Cancel" : "Modify";
+  CGoxLogMgr::WriteProcStart(kLogCategory, name);
+  BOOL sent = FALSE;
   CDealMgr* deal = DealMgr();
-  const BOOL sent = deal != nullptr && deal->SendOrder(&order, AUTH_CANCEL, &out, m_pOwner->GetTopLevelParent());
-  if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
-  CGoxLogMgr::WriteProcEnd(kLogCategory, "Cancel");
+  COrderModifyDlg modify(&order, m_pOwner);
+  if (deal != nullptr && (nCommand == 6901 || RunModal(modify, order) == IDOK)) {
+    int out = 0;
+    sent = deal->SendOrder(&order, nCommand == 6901 ? AUTH_CANCEL : AUTH_MODIFY, &out, m_pOwner->GetTopLevelParent());
+    if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
+  }
+  CGoxLogMgr::WriteProcEnd(kLogCategory, name);
   if (sent) Query(TRUE);
   return sent ? 1 : 0;
 }

@@ -17,6 +17,7 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,6 +37,7 @@ class CTradeReportModeData;
 class CXTPReportControl;
 class CXTPReportRecord;
 class COrder;
+class CDialog;
 class ITSRequest;
 class ITSResult;
 
@@ -206,8 +208,12 @@ class CTradeReportController {
   void OnTimer(UINT_PTR nId);
 
   // ---- Order actions ----
-  // A row button (6901 cancel) of the orders grid.
+  // A row button of the orders grid: 6901 cancels a working order, 6902 changes its price or cuts
+  // its lots through the change dialog. 1 when the cancel or change was sent.
   int OnRowCommand(UINT nCommand, CXTPReportRecord* pRecord);
+  // How the change dialog runs over the row's order (its DoModal unless told otherwise); it
+  // writes the change into the order on IDOK.
+  void SetModalRunner(std::function<INT_PTR(CDialog&, COrder&)> run) { m_runModal = std::move(run); }
   // Cancels the checked working orders; the number sent.
   int CancelChecked();
   // 0 all, 1 none, 2 the buys, 3 the sells.
@@ -238,6 +244,7 @@ class CTradeReportController {
     int nTag;
   };
   void SetupSources();
+  INT_PTR RunModal(CDialog& dialog, COrder& order);
   void BuildColumns(int nMarket);
   BOOL StartRequest(ITSRequest* pRequest, int nTag, BOOL bOrders);
   int ParseOrders(ITSResult* pResult);
@@ -252,6 +259,7 @@ class CTradeReportController {
   void UpdateNoticeIcon();
 
   CWnd* m_pOwner;
+  std::function<INT_PTR(CDialog&, COrder&)> m_runModal;
   CTradeReportModeData* m_pModeData = nullptr;
   std::map<int, std::shared_ptr<CTradeReportLayoutStyle>> m_styles;
   std::unique_ptr<CLombReportCtrl> m_pOrders, m_pFills;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,10 +24,13 @@
 #include "miratholm/trade/pane/CTradeReportRows.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -181,6 +185,49 @@ TEST_F(TradeReportPaneTest, RowCancelAndCancelCheckedSendTheCancelsOfWorkingOrde
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(c_->OnRowCommand(6901, rec), 0);
   }
+}
+
+// A working order's row offers cancel and change, a filled one nothing. The change sends what the
+// dialog gives (a new price here) under the selected account and asks again; a dialog closed
+// without OK sends nothing.
+TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
+  const std::string working = Place("B01-A123", "2330", 2000, 575);
+  const std::string done = Place("B01-A123", "2317", 1000, 100);
+  ASSERT_TRUE(server_->Ledger().Fill(done, 1000, 100.0).ok());
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
+  CXTPReportRecord* workingRow = nullptr;
+  CXTPReportRecord* doneRow = nullptr;
+  for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
+    CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord();
+    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
+    ASSERT_NE(buttons, nullptr);
+    const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
+    EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 2 : 0) << i;
+    (isWorking ? workingRow : doneRow) = rec;
+  }
+  ASSERT_TRUE(workingRow != nullptr && doneRow != nullptr);
+  int asked = 0;
+  std::string account;
+  const char* entry = nullptr;  // the dialog's new price; none: closed without OK
+  c_->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
+    EXPECT_NE(dynamic_cast<COrderModifyDlg*>(&dialog), nullptr);
+    ++asked;
+    account = order.AccDeal.GetString();
+    if (entry == nullptr) return IDCANCEL;
+    return ApplyOrderModify(order, TRUE, entry, 1000).IsEmpty() ? IDOK : IDCANCEL;
+  });
+  auto price = [&] { return server_->Ledger().Query("SELECT price FROM orders WHERE order_no = ?1", {working})[0]["price"]; };
+  EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(std::atof(price().c_str()), 575.0) << "closed without OK";
+  entry = "570";
+  EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 1);
+  EXPECT_EQ(std::atof(price().c_str()), 570.0);
+  EXPECT_EQ(account, "B01-A123");
+  EXPECT_EQ(c_->OnRowCommand(6902, doneRow), 0) << "nothing left to change";
+  EXPECT_EQ(asked, 2);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderAt(0) != nullptr; }));
 }
 
 TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) {
