@@ -21,8 +21,7 @@ int ClampEnd(const CTABarSeries& bars, const CTAOutputTable& out, int to) {
 }
 
 double PreviousLine(const CTAOutputTable& out, int row, unsigned line) {
-  const CTAOutputLine* r = out.GetAt(row);
-  return r ? r->GetValue(line) : TA_NO_VALUE;
+  return out.ValueAt(row, line);
 }
 
 // TAGetPrice of bar i with the type fixed at compile time (-1: any type that selects nothing),

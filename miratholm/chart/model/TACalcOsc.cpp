@@ -16,12 +16,11 @@ int End(const CTABarSeries& bars, const CTAOutputTable& out, int to) {
 int Start(int from) { return from < 0 ? 0 : from; }
 
 double Line(const CTAOutputTable& out, int row, unsigned line) {
-  const CTAOutputLine* r = out.GetAt(row);
-  return r ? r->GetValue(line) : M;
+  return out.ValueAt(row, line);
 }
 
 void SetLine(CTAOutputTable& out, int row, unsigned line, double v) {
-  if (CTAOutputLine* r = out.GetAt(row)) r->SetValue(v, line);
+  out.SetValueAt(row, line, v);
 }
 
 bool Dated(const CTABar* bar) { return bar != nullptr && bar->date != 0; }

@@ -11,8 +11,7 @@ const double M = TA_NO_VALUE;
 int End(const CTABarSeries& bars, const CTAOutputTable& out) { return std::min(bars.GetCount(), out.GetCount()); }
 bool Dated(const CTABar* bar) { return bar != nullptr && bar->date != 0; }
 double Line(const CTAOutputTable& out, int row, unsigned line) {
-  const CTAOutputLine* r = out.GetAt(row);
-  return r ? r->GetValue(line) : M;
+  return out.ValueAt(row, line);
 }
 // An extra value the bar does not carry reads as the marker.
 double Extra(const CTABar* bar, size_t i) { return i < bar->extra.size() ? bar->extra[i] : M; }

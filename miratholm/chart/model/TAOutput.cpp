@@ -2,16 +2,7 @@
 
 #include <new>
 
-CTAOutputTable::Block::Block() {
-  for (CTAOutputLine& row : rows) row.m_inTable = true;
-  std::fill(dates, dates + kBlockRows, 0);
-  std::fill(times, times + kBlockRows, 0);
-  std::fill(counts, counts + kBlockRows, 0);
-  std::fill(set, set + kBlockRows, 0);
-}
-
 void CTAOutputTable::BlockFree::operator()(Block* b) const {
-  b->~Block();
   ::operator delete(b, std::align_val_t(kBlockAlign));
 }
 
@@ -21,17 +12,29 @@ int CTAOutputTable::Add(CTAOutputLine* row) {
   return GetCount() - 1;
 }
 
-CTAOutputLine* CTAOutputTable::Append() {
+void CTAOutputTable::Grow(int n) {
   const size_t index = static_cast<size_t>(m_count);
   if ((index >> kBlockShift) >= m_blocks.size()) {
     static_assert(sizeof(Block) <= kBlockAlign, "a block fits its alignment");
-    void* place = ::operator new(sizeof(Block), std::align_val_t(kBlockAlign));
-    m_blocks.emplace_back(new (place) Block());
+    m_blocks.emplace_back(static_cast<Block*>(::operator new(sizeof(Block), std::align_val_t(kBlockAlign))));
   }
-  ++m_count;
-  CTAOutputLine* row = GetAt(m_count - 1);
-  *row = CTAOutputLine();
-  return row;
+  Block& b = *m_blocks.back();
+  const size_t first = index & (kBlockRows - 1);
+  const size_t stop = first + static_cast<size_t>(n - m_count);
+  for (size_t i = first; i < stop; ++i) {
+    CTAOutputLine* row = new (b.rowPlaces + i * sizeof(CTAOutputLine)) CTAOutputLine();
+    row->m_inTable = true;
+  }
+  std::fill(b.dates + first, b.dates + stop, 0);
+  std::fill(b.times + first, b.times + stop, 0);
+  std::fill(b.counts + first, b.counts + stop, 0u);
+  std::fill(b.set + first, b.set + stop, static_cast<unsigned char>(0));
+  m_count = n;
+}
+
+CTAOutputLine* CTAOutputTable::Append() {
+  Grow(m_count + 1);
+  return GetAt(m_count - 1);
 }
 
 CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
@@ -48,19 +51,14 @@ CTAOutputTable::Run CTAOutputTable::RunAt(int first) const {
 }
 
 void CTAOutputTable::Extend(int n) {
-  // Rows past the count are as a new block made them (a table never shrinks but to nothing).
   while (m_count < n) {
-    const size_t index = static_cast<size_t>(m_count);
-    if ((index >> kBlockShift) >= m_blocks.size()) {
-      void* place = ::operator new(sizeof(Block), std::align_val_t(kBlockAlign));
-      m_blocks.emplace_back(new (place) Block());
-    }
-    const int room = static_cast<int>(kBlockRows - (index & (kBlockRows - 1)));
-    m_count = n - m_count < room ? n : m_count + room;
+    const int room = static_cast<int>(kBlockRows - (static_cast<size_t>(m_count) & (kBlockRows - 1)));
+    Grow(n - m_count < room ? n : m_count + room);
   }
 }
 
 void CTAOutputTable::RemoveAll() {
+  for (int i = 0; i < m_count; ++i) GetAt(i)->~CTAOutputLine();
   m_blocks.clear();
   m_count = 0;
 }
@@ -70,18 +68,6 @@ void CTAOutputTable::SetRowDateTime(int index, int date, int time) {
     row->SetDate(date);
     row->SetTime(time);
   }
-}
-
-void CTAOutputTable::SetRowValues(int index, double v0, double v1, double v2) {
-  if (CTAOutputLine* row = GetAt(index)) {
-    row->SetValue(v0, 0);
-    row->SetValue(v1, 1);
-    row->SetValue(v2, 2);
-  }
-}
-
-void CTAOutputTable::SetRowValueList(int index, const std::vector<double>& values) {
-  if (CTAOutputLine* row = GetAt(index)) row->SetValues(values.data(), static_cast<unsigned>(values.size()));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -72,16 +73,10 @@ class CTAOutputLine {
   // The marker for a line the row does not hold.
   inline double GetValue(unsigned line) const;
   // A line past the end first grows the row; the lines in between become 0.0, not the marker.
-  void SetValue(double value, unsigned line) {
-    if (line >= Count()) Grow(line + 1);
-    Put(line, value);
-  }
+  inline void SetValue(double value, unsigned line);
   // Lines [0, count) set to values, as SetValue line by line would leave them (a row shorter
   // than count grows once).
-  void SetValues(const double* values, unsigned count) {
-    if (count > Count()) Grow(count);
-    for (unsigned j = 0; j < count; ++j) Put(j, values[j]);
-  }
+  inline void SetValues(const double* values, unsigned count);
   // Date, time and count values of the marker, as a row is prepared for a bar.
   inline void Reset(int date, int time, unsigned count);
 
@@ -144,7 +139,7 @@ class CTAOutputTable {
   CTAOutputTable() = default;
   CTAOutputTable(const CTAOutputTable&) = delete;
   CTAOutputTable& operator=(const CTAOutputTable&) = delete;
-  ~CTAOutputTable() = default;
+  ~CTAOutputTable() { RemoveAll(); }
 
   // Takes ownership of the row (its contents move into the table); answers its index.
   int Add(CTAOutputLine* row);
@@ -152,8 +147,8 @@ class CTAOutputTable {
   CTAOutputLine* Append();
   // Null outside the table.
   CTAOutputLine* GetAt(int index) const {
-    return index >= 0 && index < m_count ? &m_blocks[static_cast<size_t>(index) >> kBlockShift]
-                                                 ->rows[static_cast<size_t>(index) & (kBlockRows - 1)]
+    return index >= 0 && index < m_count ? m_blocks[static_cast<size_t>(index) >> kBlockShift]->Rows() +
+                                               (static_cast<size_t>(index) & (kBlockRows - 1))
                                          : nullptr;
   }
   int GetCount() const { return m_count; }
@@ -162,13 +157,21 @@ class CTAOutputTable {
     m_blocks.swap(other.m_blocks);
     std::swap(m_count, other.m_count);
   }
+  // Line `line` of row `index`, as GetAt(index)->GetValue(line); the marker outside the table.
+  inline double ValueAt(int index, unsigned line) const;
   // These address an existing row; an index outside the table changes nothing.
+  // As GetAt(index)->SetValue(value, line).
+  inline void SetValueAt(int index, unsigned line, double value);
   void SetRowDateTime(int index, int date, int time);
-  void SetRowValues(int index, double v0, double v1, double v2);
-  void SetRowValueList(int index, const std::vector<double>& values);
-  void SetRowValueList(int index, std::initializer_list<double> values) {
-    if (CTAOutputLine* row = GetAt(index)) row->SetValues(values.begin(), static_cast<unsigned>(values.size()));
+  inline void SetRowValues(int index, double v0, double v1, double v2);
+  void SetRowValueList(int index, const std::vector<double>& values) {
+    SetRowValueList(index, values.data(), static_cast<unsigned>(values.size()));
   }
+  void SetRowValueList(int index, std::initializer_list<double> values) {
+    SetRowValueList(index, values.begin(), static_cast<unsigned>(values.size()));
+  }
+  // As GetAt(index)->SetValues(values, count).
+  inline void SetRowValueList(int index, const double* values, unsigned count);
 
   // The rows of one block from row `first` on, for a calculation that reads or writes many
   // rows in place: element i of each array belongs to row first + i, for `count` rows (those of
@@ -208,23 +211,28 @@ class CTAOutputTable {
 
  private:
   friend class CTAOutputLine;
-  static constexpr size_t kBlockShift = 12;
+  static constexpr size_t kBlockShift = 10;
   static constexpr size_t kBlockRows = size_t{1} << kBlockShift;
   // A block: its rows, then their columns. Blocks stand at multiples of kBlockAlign, so a row
-  // finds its block, and its place in it, from its own address.
-  static constexpr size_t kBlockAlign = size_t{1} << 19;
+  // finds its block, and its place in it, from its own address. A row and its places in the
+  // columns are made when the table grows to it, so a small table touches little of its block.
+  static constexpr size_t kBlockAlign = size_t{1} << 17;
   struct Block {
-    Block();
-    CTAOutputLine rows[kBlockRows];
-    int dates[kBlockRows];
-    int times[kBlockRows];
-    unsigned counts[kBlockRows];
-    unsigned char set[kBlockRows];
-    double columns[CTAOutputLine::kInline][kBlockRows];
+    CTAOutputLine* Rows() { return std::launder(reinterpret_cast<CTAOutputLine*>(rowPlaces)); }
+    alignas(CTAOutputLine) unsigned char rowPlaces[kBlockRows * sizeof(CTAOutputLine)];
+    // Each array a cache line longer than its rows, so that a row's places in them do not lie a
+    // multiple of 4 KB apart (the processor would take a load from one for a store to another).
+    int dates[kBlockRows + 16 * 1];
+    int times[kBlockRows + 16 * 2];
+    unsigned counts[kBlockRows + 16 * 3];
+    unsigned char set[kBlockRows + 64 * 4];
+    double columns[CTAOutputLine::kInline][kBlockRows + 8];
   };
   struct BlockFree {
     void operator()(Block* b) const;
   };
+  // Makes rows [m_count, n) of the last block, rows of no values, and counts them.
+  void Grow(int n);
   static Block* BlockOf(const CTAOutputLine* row) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(row) & ~static_cast<uintptr_t>(kBlockAlign - 1));
   }
@@ -261,9 +269,91 @@ inline double CTAOutputLine::GetValue(unsigned line) const {
   if (!m_inTable) return line < m_count ? m_more[line] : TA_NO_VALUE;
   const CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
   const size_t i = CTAOutputTable::IndexOf(this);
-  if (line >= b->counts[i]) return TA_NO_VALUE;
-  if (line >= kInline) return m_more[line - kInline];
-  return (b->set[i] >> line) & 1u ? b->columns[line][i] : TA_NO_VALUE;
+  // A line's bit is on only below the row's count (a prepared row starts with none on).
+  if (line < kInline) return (b->set[i] >> line) & 1u ? b->columns[line][i] : TA_NO_VALUE;
+  return line < b->counts[i] ? m_more[line - kInline] : TA_NO_VALUE;
+}
+// A table's own rows are always in their blocks: these go to the columns without the row.
+inline double CTAOutputTable::ValueAt(int index, unsigned line) const {
+  if (index < 0 || index >= m_count) return TA_NO_VALUE;
+  const Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
+  const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
+  if (line < kLines) return (b->set[i] >> line) & 1u ? b->columns[line][i] : TA_NO_VALUE;
+  return GetAt(index)->GetValue(line);
+}
+inline void CTAOutputTable::SetValueAt(int index, unsigned line, double value) {
+  if (index < 0 || index >= m_count) return;
+  Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
+  const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
+  if (line < kLines && line < b->counts[i]) {
+    b->columns[line][i] = value;
+    b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
+  } else {
+    GetAt(index)->SetValue(value, line);
+  }
+}
+inline void CTAOutputTable::SetRowValues(int index, double v0, double v1, double v2) {
+  if (index < 0 || index >= m_count) return;
+  Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
+  const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
+  if (b->counts[i] >= 3) {
+    b->columns[0][i] = v0;
+    b->columns[1][i] = v1;
+    b->columns[2][i] = v2;
+    b->set[i] = static_cast<unsigned char>(b->set[i] | 7u);
+  } else {
+    CTAOutputLine* row = GetAt(index);
+    row->SetValue(v0, 0);
+    row->SetValue(v1, 1);
+    row->SetValue(v2, 2);
+  }
+}
+inline void CTAOutputTable::SetRowValueList(int index, const double* values, unsigned count) {
+  if (index < 0 || index >= m_count) return;
+  if (count > kLines) {
+    GetAt(index)->SetValues(values, count);
+    return;
+  }
+  Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
+  const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
+  // Every line up to count is written: a shorter row needs no zeros first.
+  if (b->counts[i] < count) b->counts[i] = count;
+  for (unsigned j = 0; j < count; ++j) b->columns[j][i] = values[j];
+  b->set[i] = static_cast<unsigned char>(b->set[i] | ((1u << count) - 1u));
+}
+inline void CTAOutputLine::SetValue(double value, unsigned line) {
+  if (!m_inTable) {
+    if (line >= m_count) Grow(line + 1);
+    m_more[line] = value;
+    return;
+  }
+  CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+  const size_t i = CTAOutputTable::IndexOf(this);
+  if (line >= b->counts[i]) Grow(line + 1);
+  if (line < kInline) {
+    b->columns[line][i] = value;
+    b->set[i] = static_cast<unsigned char>(b->set[i] | (1u << line));
+  } else {
+    m_more[line - kInline] = value;
+  }
+}
+inline void CTAOutputLine::SetValues(const double* values, unsigned count) {
+  if (!m_inTable) {
+    if (count > m_count) Grow(count);
+    std::copy(values, values + count, m_more.get());
+    return;
+  }
+  CTAOutputTable::Block* b = CTAOutputTable::BlockOf(this);
+  const size_t i = CTAOutputTable::IndexOf(this);
+  // Every line up to count is written below: the row needs no zeros first.
+  if (count > b->counts[i]) {
+    if (count > kInline) Grow(count);
+    else b->counts[i] = count;
+  }
+  const unsigned inl = count < kInline ? count : kInline;
+  for (unsigned j = 0; j < inl; ++j) b->columns[j][i] = values[j];
+  b->set[i] = static_cast<unsigned char>(b->set[i] | ((1u << inl) - 1u));
+  if (count > kInline) std::copy(values + kInline, values + count, m_more.get());
 }
 inline void CTAOutputLine::Put(unsigned line, double value) {
   if (!m_inTable) {
