@@ -10,6 +10,7 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/CViewBase.h"
 #include "miratholm/trade/TradeScreenKeys.h"
+#include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/reports/CReportMatchView.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/AfxWinDefs.h"
@@ -75,6 +76,7 @@ END_MESSAGE_MAP()
 CLombView::CLombView() {
   RegisterTradeViewClasses();
   RegisterReportViewClasses();
+  RegisterBrokerViewClasses();
 }
 
 CLombView::~CLombView() {

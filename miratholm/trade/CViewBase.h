@@ -8,6 +8,7 @@
 // UI thread only.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/afxwin.h"
@@ -134,18 +135,58 @@ class CViewBase : public CWnd {
   std::unique_ptr<CGoxHtmlCtrl> m_pFooter;
 };
 
-// A view of views: its own title stands for the tab caption in the desktop's title.
+// A view of views: its own title stands for the tab caption in the desktop's title. Its entry
+// of the trade layout holds the sub-views' entries (View-0, View-1, ... in the same form as the
+// desktop's) and "InitView"; each sub-view is one tab of the container's own tab bar, made by its
+// runtime-class name the first time its tab is shown, owned like the container (the desktop
+// stays every sub-view's owner) and given the trade service the container is given.
 class CViewTabContainer : public CViewBase {
   DECLARE_DYNCREATE(CViewTabContainer)
  public:
+  CViewTabContainer();
+  ~CViewTabContainer() override;
   virtual CString GetTitle() const { return m_strTitle; }
   // Shows its inner tab (the views' own number); FALSE when it has none such. A container made
   // anew opens on its settings' "InitView".
-  virtual BOOL SelectInnerTab(int nTab) { return FALSE; }
+  virtual BOOL SelectInnerTab(int nTab);
   void SetTitle(const CString& strTitle) { m_strTitle = strTitle; }
 
+  void DoPropExchange(CXTPPropExchange* pPX) override;
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  void OnInitialUpdate() override;
+  BOOL AutoSizeColumns(BOOL bStretch) override;
+  BOOL SelectAccount(LPCSTR pszAccount, BOOL bQuery) override;
+  // The sub-view shown now (made when needed); NULL when there is none.
+  CViewBase* GetActiveInnerView();
+  // The sub-view of that entry number when it was made; NULL otherwise.
+  CViewBase* GetInnerView(int nTab) const;
+  int GetInnerTabCount() const { return static_cast<int>(m_entries.size()); }
+  // The entry number of the shown tab; -1 without tabs.
+  int GetSelectedInnerTab() const;
+
  protected:
+  struct Entry {
+    int nNumber = 0;  // the entry's View- number
+    CString strClass, strCaption;
+    DWORD dwFooter = 0, dwViewData = 0;
+    int nNoTitle = 0;
+    CViewBase* pView = nullptr;
+  };
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnTabSelChange(NMHDR*, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+  CViewBase* MakeInnerView(Entry& entry);
+  void ShowSelected();
+  void LayoutTabs();
+
   CString m_strTitle;
+  std::vector<Entry> m_entries;
+  std::unique_ptr<class CXTPTabControl> m_pTabs;
+  CString m_strServiceId;
+  BOOL m_bConnected = FALSE;
+  BOOL m_bHaveService = FALSE;
 };
 
 // Something a view hands to the next activated view; the receiver releases it (argument 1).

@@ -1,6 +1,8 @@
 #include "sim/brokerage/BrokerageFuturesPages.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "sim/brokerage/BrokeragePageText.h"
@@ -131,6 +133,17 @@ LedgerRows FillsOf(BrokerageFuturesLedger& books, const std::vector<std::string>
     return LedgerInt(x.at("omid")) > LedgerInt(y.at("omid"));
   });
   return all;
+}
+
+// The delivery month YYYYMM of a contract code whose last two characters are the month letter
+// (A to L, or M to X for puts) and the year's last digit; empty for any other code.
+std::string ContractMonthOf(const std::string& comm) {
+  if (comm.size() < 2) return "";
+  const char m = comm[comm.size() - 2], y = comm[comm.size() - 1];
+  if (m < 'A' || m > 'X' || y < '0' || y > '9') return "";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d%02d", 2020 + (y - '0'), (m - 'A') % 12 + 1);
+  return buf;
 }
 
 PageAttrs FillAttrs(LedgerRow& f) {
@@ -274,13 +287,43 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   pages.Set("efHisMatch", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     long long count = 0, contracts = 0;
+    // The totals of the range: quantity, fee, tax and premium of the futures, of the options
+    // and of both, in whole contracts and dollars as the fills booked them.
+    double qty[2] = {0, 0}, fee[2] = {0, 0}, tax[2] = {0, 0}, premium[2] = {0, 0};
     for (LedgerRow& f : FillsOf(*b, PageAccounts(r), true)) {
-      rows += PageElement("Row", FillAttrs(f));
+      PageAttrs attrs = FillAttrs(f);
+      const bool option = f["product_type"] == "1";
+      const double q = LedgerReal(f["qty"]);
+      LedgerRows c = b->Query("SELECT multiplier FROM fut_contracts WHERE comm = ?1", {f["comm"]});
+      const double mult = c.empty() ? 0.0 : LedgerReal(c[0]["multiplier"]);
+      const double prem = option ? LedgerReal(f["price"]) * q * mult : 0.0;
+      attrs.push_back({"CommYM", ContractMonthOf(f["comm"])});
+      attrs.push_back({"OptionStrikePrice", ""});
+      attrs.push_back({"RealizePremium", LedgerMoney(prem)});
+      rows += PageElement("Row", attrs);
       ++count;
       contracts += LedgerInt(f["qty"]);
+      const int k = option ? 1 : 0;
+      qty[k] += q;
+      fee[k] += LedgerReal(f["fee"]);
+      tax[k] += LedgerReal(f["tax"]);
+      premium[k] += prem;
     }
+    auto whole = [](double v) { return std::to_string(std::llround(v)); };
     return PageData(ctx, rows + PageElement("Global", {{"Count", std::to_string(count)},
-                                                       {"Contracts", std::to_string(contracts)}}));
+                                                       {"Contracts", std::to_string(contracts)},
+                                                       {"F_TotalQty", whole(qty[0])},
+                                                       {"F_TotalFee", whole(fee[0])},
+                                                       {"F_TotalTax", whole(tax[0])},
+                                                       {"F_TotalPremium", whole(premium[0])},
+                                                       {"O_TotalQty", whole(qty[1])},
+                                                       {"O_TotalFee", whole(fee[1])},
+                                                       {"O_TotaTax", whole(tax[1])},
+                                                       {"O_TotalPremium", whole(premium[1])},
+                                                       {"SUM_TotalQty", whole(qty[0] + qty[1])},
+                                                       {"SUM_TotalFee", whole(fee[0] + fee[1])},
+                                                       {"SUM_TotalTax", whole(tax[0] + tax[1])},
+                                                       {"SUM_TotalPremium", whole(premium[0] + premium[1])}}));
   });
 
   pages.Set("efClosedPosition", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
@@ -308,6 +351,44 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
       }
     }
     return PageData(ctx, rows);
+  });
+
+  // The day trades: the positions closed on the day they were opened, today's or those of a
+  // date range (the positional start and end date).
+  auto dayTrades = [b](const BrokerageRequest& r, const BrokeragePageContext& ctx, bool history) {
+    std::string from = b->Today(), to = b->Today();
+    if (history) {
+      auto p0 = r.Param("p0"), p1 = r.Param("p1");
+      from = p0 ? *p0 : "";
+      to = p1 ? *p1 : "";
+    }
+    std::string rows;
+    for (LedgerRow& k : b->Query(
+             "SELECT k.tdate AS tdate, k.comm AS comm, k.bs AS bs, k.qty AS qty, printf('%.2f', k.open_price) AS open_price, "
+             "printf('%.2f', k.price) AS price, printf('%.2f', k.gain) AS gain, k.open_date AS open_date, "
+             "printf('%.2f', f.fee) AS fee, printf('%.2f', f.tax) AS tax, o.order_no AS order_no, o.oid AS oid, "
+             "COALESCE(c.name, k.comm) AS name FROM fut_closed k JOIN fut_fills f ON f.omid = k.omid "
+             "JOIN fut_orders o ON o.oid = f.oid LEFT JOIN fut_contracts c ON c.comm = k.comm "
+             "WHERE k.aid = ?1 AND k.open_date = k.tdate AND (?2 = '' OR k.tdate >= ?2) AND (?3 = '' OR k.tdate <= ?3) "
+             "ORDER BY k.id",
+             {PageFirstAccount(r), from, to})) {
+      rows += PageElement("Row", {{"MatchDate", k["tdate"]},        {"DayTradeDate", k["tdate"]}, {"TDate", k["open_date"]},
+                                  {"OrderNo", k["order_no"]},       {"CommName", k["name"]},
+                                  {"CommYM", ContractMonthOf(k["comm"])}, {"BS", k["bs"]},    {"CP", ""},
+                                  {"OptionStrikePrice", ""},        {"Cost", k["open_price"]},  {"SettleCost", k["price"]},
+                                  {"MatchPrice", k["open_price"]},  {"OffsetTDate", k["tdate"]},
+                                  {"OffsetOrderNo", k["order_no"]}, {"OffsetMatchPrice", k["price"]},
+                                  {"Oid", k["oid"]},                {"Currency", "TWD"},        {"Fee", k["fee"]},
+                                  {"Tax", k["tax"]},                {"Qty", k["qty"]},          {"DayTradeQty", k["qty"]},
+                                  {"Gain", k["gain"]},              {"Memo", ""}});
+    }
+    return PageData(ctx, rows);
+  };
+  pages.Set("efQueryDayTrade", [dayTrades](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    return dayTrades(r, ctx, false);
+  });
+  pages.Set("efQueryHisDayTrade", [dayTrades](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    return dayTrades(r, ctx, true);
   });
 
   pages.Set("efQueryMargin", [b](const BrokerageRequest&, const BrokeragePageContext& ctx) {
@@ -343,7 +424,12 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
                                     {"TradeBuy", p["buy"]}, {"TradeBuyPirce", p["buy_price"]}, {"TradeSell", p["sell"]},
                                     {"TradeSellPirce", p["sell_price"]},
                                     {"PositionBuyQty", std::to_string(net > 0 ? net : 0)},
-                                    {"PositionSellQty", std::to_string(net < 0 ? -net : 0)}, {"AvgPrice", p["avg"]}});
+                                    {"PositionSellQty", std::to_string(net < 0 ? -net : 0)}, {"AvgPrice", p["avg"]},
+                                    {"CommYM", ContractMonthOf(p["comm"])}, {"OptionStrikePrice", ""},
+                                    {"BuyDealQty", p["buy"]}, {"BuyDealAvgPrice", p["buy_price"]},
+                                    {"SellDealQty", p["sell"]}, {"SellDealAvgPrice", p["sell_price"]},
+                                    {"BuyQty", std::to_string(net > 0 ? net : 0)},
+                                    {"SellQty", std::to_string(net < 0 ? -net : 0)}});
       }
     }
     return PageData(ctx, rows);
@@ -376,6 +462,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   // rows (F1 contract, F2 contracts, F3 side, F4 price, F5 fee, F6 tax, F7 amount, F8 net).
   auto trans = [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string text, rows;
+    double qty[2] = {0, 0}, fee[2] = {0, 0}, tax[2] = {0, 0};
     for (LedgerRow& f : FillsOf(*b, PageAccounts(r), true)) {
       text += f["tdate"] + " " + f["order_no"] + " " + f["comm"] + " " + f["bs"] + " " + f["qty"] + "@" + f["price"] +
               " fee " + f["fee"] + " tax " + f["tax"] + "\n";
@@ -386,9 +473,27 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
       rows += PageElement("Row", {{"TDate", f["tdate"]}, {"F1", f["comm"]}, {"F2", f["qty"]}, {"F3", f["bs"]},
                                   {"F4", f["price"]}, {"F5", f["fee"]}, {"F6", f["tax"]}, {"F7", LedgerMoney(amount)},
                                   {"F8", LedgerMoney(f["bs"] == "B" ? -amount - costs : amount - costs)},
-                                  {"Currency", "TWD"}, {"OrderNo", f["order_no"]}});
+                                  {"Currency", "TWD"}, {"OrderNo", f["order_no"]}, {"CommName", f["name"]},
+                                  {"CommYM", ContractMonthOf(f["comm"])}, {"OptionStrikePrice", ""},
+                                  {"MatchPrice", f["price"]}, {"Qty", f["qty"]}, {"Fee", f["fee"]}, {"Tax", f["tax"]}});
+      const int k = f["product_type"] == "1" ? 1 : 0;
+      qty[k] += LedgerReal(f["qty"]);
+      fee[k] += LedgerReal(f["fee"]);
+      tax[k] += LedgerReal(f["tax"]);
     }
-    return PageResult(ctx, PageEscape(text) + "<Data>" + rows + "</Data>");
+    // The account's money and the totals of the report.
+    const std::string aid = PageFirstAccount(r);
+    FuturesEquity e = b->Equity(aid);
+    auto whole = [](double v) { return std::to_string(std::llround(v)); };
+    const std::string global =
+        PageElement("Global", {{"IAmt", LedgerMoney(e.cash)}, {"MarginCall", "0"}, {"MAmt", LedgerMoney(e.realized)},
+                               {"Equity", LedgerMoney(e.equity)}, {"Balance", LedgerMoney(e.cash)},
+                               {"FQtyTotal", whole(qty[0])}, {"OQtyTotal", whole(qty[1])},
+                               {"TotalQty", whole(qty[0] + qty[1])}, {"FFeeTotal", whole(fee[0])},
+                               {"OFeeTotal", whole(fee[1])}, {"TotalFee", whole(fee[0] + fee[1])},
+                               {"FTaxTotal", whole(tax[0])}, {"OTaxTotal", whole(tax[1])},
+                               {"TotalTax", whole(tax[0] + tax[1])}});
+    return PageResult(ctx, PageEscape(text) + "<Data>" + rows + global + "</Data>");
   };
   pages.Set("efTrans", trans);
   pages.Set("efmergeTrans", trans);
@@ -426,12 +531,15 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   auto withdrawals = [b](const BrokerageRequest& r, const BrokeragePageContext& ctx, bool past) {
     std::string aid = PageFirstAccount(r);
     LedgerRows list = b->Query(
-        "SELECT oid, aid, tdate, create_time, currency, printf('%.2f', amount) AS amount, status FROM fut_withdrawals "
-        "WHERE aid=?1 AND (?3 = '1' OR tdate=?2) ORDER BY oid",
+        "SELECT w.oid, w.aid, w.tdate, w.create_time, w.currency, printf('%.2f', w.amount) AS amount, w.status, "
+        "COALESCE(a.bank_account, '') AS bank_account FROM fut_withdrawals w LEFT JOIN fut_accounts a ON a.aid = w.aid "
+        "WHERE w.aid=?1 AND (?3 = '1' OR w.tdate=?2) ORDER BY w.oid",
         {aid, b->Today(), past ? "1" : "0"});
     std::string rows;
     for (LedgerRow& w : list) {
-      rows += PageElement("Row", {{"AID", w["aid"]},       {"TDate", w["tdate"]},       {"OID", w["oid"]},
+      rows += PageElement("Row", {{"Interest", "0"}, {"WDMsg", "W"}, {"BankNo", "812"},
+                                  {"BankAccount", w["bank_account"]}, {"StateMsg", w["status"] == "0" ? "Pending" : "Done"},
+                                  {"AID", w["aid"]},       {"TDate", w["tdate"]},       {"OID", w["oid"]},
                                   {"WD", "W"},             {"Amount", w["amount"]},     {"Currency", w["currency"]},
                                   {"Status", w["status"]}, {"Type", "1"},               {"CreateTime", w["create_time"]},
                                   {"CreateDate", w["tdate"]}, {"State", w["status"]},

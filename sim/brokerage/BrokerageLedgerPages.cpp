@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 
 #include "platform/win32/codepage.h"
@@ -600,18 +601,167 @@ BrokerageAnswer TransMoneyPage(BrokerageLedger& ledger, const BrokerageRequest& 
   return Data(ctx, rows);
 }
 
+// The stock's market as the account pages name it ("H" the exchange's listed board).
+const char* const kMarketOfStock = "H";
+
+// The credit kind the account pages name: 1 margin purchase, 2 short sale, 0 cash.
+std::string CreditKindOfOT(const std::string& ot) { return ot == "3" ? "1" : ot == "4" ? "2" : "0"; }
+
+std::string PayDateOf(const std::string& tdate) {
+  if (tdate.size() != 8) return tdate;
+  std::tm tm{};
+  tm.tm_year = std::atoi(tdate.substr(0, 4).c_str()) - 1900;
+  tm.tm_mon = std::atoi(tdate.substr(4, 2).c_str()) - 1;
+  tm.tm_mday = std::atoi(tdate.substr(6, 2).c_str()) + 2;
+  tm.tm_hour = 12;
+  std::mktime(&tm);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return buf;
+}
+
+// gains * 100 / cost with two decimals, from whole amounts; "0.00" for no cost.
+std::string RateText(long long gains, long long cost) {
+  if (cost == 0) return "0.00";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(gains) * 100.0 / static_cast<double>(cost));
+  return buf;
+}
+
+// The realised gains of the MIX query (symbol, start, end and, for the day trades, "Y"): one
+// row per realised sale the books hold, its amounts in whole dollars as the books booked them
+// (the sale's fee and tax, the average cost of what it sold), with the sale as its Detail leg
+// and the cost lot (or, for a day trade, the day's buys of the stock) under it. The older form
+// of the page (start and end date only) keeps its flat rows.
 BrokerageAnswer GainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::vector<std::string> v = Values(r);
   std::string rows;
-  for (const LedgerRow& g : ledger.Query(
+  const bool mix = v.size() >= 3;
+  const std::string symbol = mix ? At(v, 0) : "";
+  const std::string from = mix ? At(v, 1) : At(v, 0), to = mix ? At(v, 2) : At(v, 1);
+  const bool dayTrades = mix && At(v, 3) == "Y";
+  for (LedgerRow g : ledger.Query(
            "SELECT g.tdate AS TDate, g.aid AS AID, g.stock AS StockID, COALESCE(s.name, '') AS StockName, "
            "g.order_no AS OrderNo, g.tt AS TT, g.ot AS OT, g.bs AS BS, g.qty AS Qty, printf('%.2f', g.price) AS Price, "
            "g.fee AS Fee, g.tax AS Tax, g.bcost AS Bcost, g.scost AS Scost, g.scost - g.bcost AS Benefit, "
-           "COALESCE(a.name, '') AS Custname FROM realized g LEFT JOIN stocks s ON s.stock = g.stock "
-           "LEFT JOIN accounts a ON a.aid = g.aid WHERE g.aid = ?1 AND " +
-               InDates("g.tdate") + " ORDER BY g.id",
-           {FirstAccount(r), At(v, 0), At(v, 1)}))
-    rows += Element("Row", g);
+           "COALESCE(a.name, '') AS Custname, CAST(round(g.price * g.qty) AS INTEGER) AS Amt FROM realized g "
+           "LEFT JOIN stocks s ON s.stock = g.stock LEFT JOIN accounts a ON a.aid = g.aid WHERE g.aid = ?1 AND " +
+               InDates("g.tdate") + " AND (?4 = '' OR g.stock = ?4) ORDER BY g.id",
+           {FirstAccount(r), from, to, symbol})) {
+    if (!mix) {
+      g.erase("Amt");
+      rows += Element("Row", g);
+      continue;
+    }
+    const long long bcost = std::atoll(g["Bcost"].c_str()), scost = std::atoll(g["Scost"].c_str());
+    const long long qty = std::atoll(g["Qty"].c_str());
+    const std::string pay = PayDateOf(g["TDate"]);
+    LedgerRows buys = ledger.Query(
+        "SELECT COALESCE(SUM(qty), 0) AS qty, COALESCE(SUM(fee), 0) AS fee, "
+        "COALESCE(SUM(CAST(round(price * qty) AS INTEGER)), 0) AS amt FROM fills "
+        "WHERE aid = ?1 AND stock = ?2 AND tdate = ?3 AND bs NOT LIKE '%S' AND ot = ?4",
+        {g["AID"], g["StockID"], g["TDate"], g["OT"]});
+    const long long dayBought = std::atoll(buys[0]["qty"].c_str());
+    if (dayTrades && dayBought <= 0) continue;
+    const std::string kind = CreditKindOfOT(g["OT"]);
+    LedgerRow row{{"AID", g["AID"]},         {"TDate", g["TDate"]},   {"StockID", g["StockID"]},
+                  {"StockName", g["StockName"]}, {"TT", g["TT"]},     {"OT", kind},
+                  {"BS", "S"},               {"Market", kMarketOfStock}, {"Qty", g["Qty"]},
+                  {"Price", g["Price"]},     {"Fee", g["Fee"]},       {"Tax", g["Tax"]},
+                  {"Cost", std::to_string(-bcost)}, {"RecValue", std::to_string(scost)},
+                  {"PayNet", std::to_string(scost)}, {"Gains", std::to_string(scost - bcost)},
+                  {"RatePer", RateText(scost - bcost, bcost)}, {"PayDate", pay}};
+    LedgerRow sale = row;
+    sale["OrderNo"] = g["OrderNo"];
+    sale["Amt"] = g["Amt"];
+    sale["DBFee"] = "0";
+    sale["TaxG"] = "0";
+    sale["AdjCost"] = std::to_string(-bcost);
+    char avg[32];
+    std::snprintf(avg, sizeof avg, "%.2f", qty > 0 ? static_cast<double>(bcost) / static_cast<double>(qty) : 0.0);
+    LedgerRow lot{{"AID", g["AID"]}, {"TDate", g["TDate"]}, {"StockID", g["StockID"]}, {"StockName", g["StockName"]},
+                  {"TT", g["TT"]},   {"OT", kind},        {"BS", "B"},              {"Market", kMarketOfStock},
+                  {"Qty", g["Qty"]}, {"Price", avg},      {"Amt", std::to_string(bcost)}, {"Fee", "0"},
+                  {"Tax", "0"},      {"Cost", std::to_string(-bcost)}, {"QtyR", g["Qty"]},
+                  {"CostR", std::to_string(-bcost)}, {"AdjCost", std::to_string(-bcost)}};
+    if (dayTrades) {
+      // The day's buys of the stock: their average price and the fees they paid.
+      const long long amt = std::atoll(buys[0]["amt"].c_str());
+      std::snprintf(avg, sizeof avg, "%.2f", static_cast<double>(amt) / static_cast<double>(dayBought));
+      lot["Price"] = avg;
+      lot["Fee"] = buys[0]["fee"];
+      lot["Qty"] = std::to_string(dayBought);
+      lot["Amt"] = std::to_string(amt);
+    }
+    rows += Element("Row", row, Element("Detail", sale, Element("Row", lot)));
+  }
+  return Data(ctx, rows);
+}
+
+// The fills of a date range with their credit amounts, net money and, for sales, the realised
+// gain the books booked (the MIX query: start, end, a spare text).
+BrokerageAnswer HisMatch2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  std::string rows;
+  for (LedgerRow f :
+       ledger.Query(std::string(kFillSelect) + "WHERE f.aid = ?1 AND " + InDates("f.tdate") + " ORDER BY f.omid",
+                    {FirstAccount(r), At(v, 0), At(v, 1)})) {
+    const bool sell = f["BS"].find('S') != std::string::npos;
+    const long long amount = std::atoll((sell ? f["SellAMT"] : f["BuyAMT"]).c_str());
+    LedgerRows g = ledger.Query("SELECT bcost, scost FROM realized WHERE omid = ?1", {f["OMID"]});
+    const long long bcost = g.empty() ? 0 : std::atoll(g[0]["bcost"].c_str());
+    const long long gain = g.empty() ? 0 : std::atoll(g[0]["scost"].c_str()) - bcost;
+    const std::string kind = CreditKindOfOT(f["OT"]);
+    LedgerRow row{{"AID", f["AID"]},       {"StockID", f["StockID"]}, {"StockName", f["StockName"]},
+                  {"TDate", f["TDate"]},   {"OrderNo", f["OrderNo"]}, {"Market", kMarketOfStock},
+                  {"OT", kind},            {"BS", sell ? "S" : "B"},  {"Price", f["Price"]},
+                  {"Qty", f["Qty"]},       {"Fee", f["Fee"]},         {"Tax", f["Tax"]},
+                  {"CRMargin", kind == "1" ? std::to_string(amount * 4 / 10) : "0"},
+                  {"CRAmt", kind == "1" ? std::to_string(amount - amount * 4 / 10) : "0"},
+                  {"DNAmt", kind == "2" ? std::to_string(amount * 9 / 10) : "0"},
+                  {"GTAmt", kind == "2" ? std::to_string(amount) : "0"},
+                  {"CRInt", "0"},          {"DNInt", "0"},            {"GTInt", "0"},
+                  {"DBFee", "0"},          {"Taxg", "0"},             {"HIAmt", "0"},
+                  {"Net", f["Net"]},       {"Cost", g.empty() ? "0" : std::to_string(-bcost)},
+                  {"Gain", std::to_string(gain)}, {"Retio", g.empty() ? "0" : RateText(gain, bcost)},
+                  {"CDate", f["PayDate"]}, {"Reason", ""}};
+    rows += Element("Row", row);
+  }
+  return Data(ctx, rows);
+}
+
+// The margin purchases and short sales the account holds, fill by fill, valued at the stock's
+// reference price (the MIX query's one parameter, a spare text).
+BrokerageAnswer QuotaListPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (LedgerRow f : ledger.Query(std::string(kFillSelect) +
+                                      "WHERE f.aid = ?1 AND ((f.ot = '3' AND f.bs NOT LIKE '%S') OR "
+                                      "(f.ot = '4' AND f.bs LIKE '%S')) ORDER BY f.omid",
+                                  {FirstAccount(r)})) {
+    const bool margin = f["OT"] == "3";
+    const long long qty = std::atoll(f["Qty"].c_str());
+    const double price = std::atof(f["Price"].c_str());
+    LedgerRows s = ledger.Query("SELECT COALESCE(ref, 0) AS ref FROM stocks WHERE stock = ?1", {f["StockID"]});
+    const double ref = s.empty() ? 0.0 : std::atof(s[0]["ref"].c_str());
+    const long long cost = std::llround(price * static_cast<double>(qty));
+    const long long value = std::llround(ref * static_cast<double>(qty));
+    // A margin loan is six tenths of the purchase; a short sale's deposit nine tenths of the sale.
+    const long long credit = margin ? cost * 6 / 10 : cost * 9 / 10;
+    const long long gain = margin ? value - cost : cost - value;
+    char refText[32], rate[32];
+    std::snprintf(refText, sizeof refText, "%.2f", ref);
+    std::snprintf(rate, sizeof rate, "%.2f", credit > 0 ? static_cast<double>(value) * 100.0 / static_cast<double>(credit) : 0.0);
+    LedgerRow row{{"AID", f["AID"]},          {"StockID", f["StockID"]},   {"StockName", f["StockName"]},
+                  {"TDate", f["TDate"]},      {"MatchTime", f["MatchTime"].substr(0, 6)},
+                  {"Market", kMarketOfStock}, {"Type", margin ? "1" : "2"}, {"BS", margin ? "B" : "S"},
+                  {"OrderNo", f["OrderNo"]},  {"Price", f["Price"]},       {"Qty", f["Qty"]},
+                  {"qtyh", f["Qty"]},         {"fee2", f["Fee"]},          {"fee1", f["Tax"]},
+                  {"Cost", std::to_string(cost)}, {"RefPrice", refText},   {"MarketValue", std::to_string(value)},
+                  {"cdamt", std::to_string(credit)}, {"Retio", rate},      {"Retio2", rate},
+                  {"CRInt", "0"},             {"recva", "0"},              {"UnGain", std::to_string(gain)},
+                  {"priceevn", f["Price"]}};
+    rows += Element("Row", row);
+  }
   return Data(ctx, rows);
 }
 
@@ -942,6 +1092,8 @@ void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
   on("eHisMatch", HisMatchPage);
   on("eModifyTrans", ModifyTransPage);
   on("eGains", GainsPage);
+  on("eHisMatch2", HisMatch2Page);
+  on("eQuotaList", QuotaListPage);
   on("eIavg", IavgPage);
   on("eUnGains", UnGainsPage);
   on("eQueryTrade2", QueryTrade2Page);

@@ -1,6 +1,8 @@
 #include "sim/peers/SimPeers.h"
+#include "sim/peers/SimDemoDay.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +160,8 @@ bool SimPeers::Start() {
     trading_->LoadFutures(brokerage_->FuturesLedger());
     market_->Play();
   }
+  if (config_.demoDay && !config_.accounts.empty() && !TradeDemoDay(*brokerage_, config_.accounts.front().id))
+    std::fprintf(stderr, "sim peers: the demo day could not be traded in full\n");
   push_ = std::make_unique<PushServer>(&brokerage_->Ledger());
   int base = config_.portBase;
   if (!login_->Start(base ? base : 0)) error_ = "the login server cannot start";

@@ -53,6 +53,8 @@ struct SimPeersConfig {
   // password is the demo user's (demoPassword).
   std::string demoPassword = "demo1234";
   std::vector<SimPeersAccount> accounts = {{"D0001", "", "B01", "demo"}, {"D0002", "", "B01", "demo"}};
+  // The first account starts with a day of trading on its books (SimDemoDay.h), for a demo.
+  bool demoDay = false;
 };
 
 class SimPeers {

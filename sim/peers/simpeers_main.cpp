@@ -1,6 +1,7 @@
 // libsimpeers.so: the simulated peers started inside the program's process. The program loads it
 // by name and calls SimPeersStart at start-up; its login host table then points at them.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,8 @@ extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase
   // The brokerage trades against the market the program's own quote server plays by default
   // (gox.ini [RT] LocalServer of the installation).
   config.market = "seed=1;speed=1";
+  // GOX_SIM_DEMO_DAY=1: the demo account starts with a day of trading on its books.
+  if (const char* e = std::getenv("GOX_SIM_DEMO_DAY"); e && std::strcmp(e, "1") == 0) config.demoDay = true;
   auto peers = std::make_unique<sim::SimPeers>(config);
   if (!peers->Start()) {
     g_error = peers->error();

@@ -1,0 +1,224 @@
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "miratholm/trade/CViewBase.h"
+#include "platform/controls/commctrl.h"
+#include "platform/mfc/AfxWinDefs.h"
+#include "platform/xtp/CXTPPropExchange.h"
+#include "platform/xtp/CXTPTabControl.h"
+
+namespace {
+
+constexpr UINT kInnerTabsId = 6931;
+
+// A text or number of an entry, whichever form (attribute or element) the entry keeps it in.
+CString ReadEntryText(CXTPPropExchange* pPX, LPCSTR pszName) {
+  CString value;
+  const BOOL compact = pPX->IsCompactMode();
+  if (!pPX->ExchangeText(pszName, value, nullptr)) {
+    pPX->SetCompactMode(!compact);
+    if (!pPX->ExchangeText(pszName, value, nullptr)) value.Empty();
+    pPX->SetCompactMode(compact);
+  }
+  return value;
+}
+
+int ReadEntryInt(CXTPPropExchange* pPX, LPCSTR pszName, int nDefault) {
+  const CString text = ReadEntryText(pPX, pszName);
+  if (text.IsEmpty()) return nDefault;
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  return end != nullptr && *end == '\0' ? static_cast<int>(v) : nDefault;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CViewTabContainer, CViewBase)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_NOTIFY(TCN_SELCHANGE, kInnerTabsId, OnTabSelChange)
+END_MESSAGE_MAP()
+
+CViewTabContainer::CViewTabContainer() = default;
+
+CViewTabContainer::~CViewTabContainer() {
+  for (Entry& e : m_entries) delete e.pView;
+}
+
+int CViewTabContainer::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewBase::OnCreate(lpcs) == -1) return -1;
+  m_pTabs = std::make_unique<CXTPTabControl>();
+  if (!m_pTabs->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kInnerTabsId))
+    return -1;
+  CXTPTabPaintManager* paint = m_pTabs->GetPaintManager();
+  paint->SetAppearance(3);
+  paint->SetLayout(0);
+  paint->SetPosition(xtpTabPositionTop);
+  return 0;
+}
+
+void CViewTabContainer::OnDestroy() {
+  for (Entry& e : m_entries)
+    if (e.pView != nullptr && ::IsWindow(e.pView->m_hWnd)) e.pView->DestroyWindow();
+  if (m_pTabs && ::IsWindow(m_pTabs->m_hWnd)) m_pTabs->DestroyWindow();
+  CViewBase::OnDestroy();
+}
+
+void CViewTabContainer::OnSize(UINT nType, int cx, int cy) {
+  CViewBase::OnSize(nType, cx, cy);
+  LayoutTabs();
+}
+
+void CViewTabContainer::LayoutTabs() {
+  if (!m_pTabs || m_pTabs->GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  ExcludeFooter(rc);
+  m_pTabs->MoveWindow(rc);
+  m_pTabs->Reposition();
+}
+
+void CViewTabContainer::DoPropExchange(CXTPPropExchange* pPX) {
+  if (pPX == nullptr) return;
+  if (!pPX->IsLoading()) {
+    int sel = GetSelectedInnerTab();
+    if (sel >= 0) PX_Int(pPX, "InitView", sel, -1);
+    return;
+  }
+  if (!m_entries.empty()) return;
+  // "ViewData" is the number of sub-view entries; an entry that is missing or names no class
+  // leaves no tab.
+  const int count = std::clamp(ReadEntryInt(pPX, "ViewData", 0), 0, 64);
+  for (int i = 0; i < count; ++i) {
+    CString name;
+    name.Format("%s%d", "View-", i);
+    std::unique_ptr<CXTPPropExchange> section(pPX->GetSection(name));
+    if (section == nullptr) continue;
+    section->SetLoading(TRUE);
+    Entry e;
+    e.nNumber = i;
+    e.strClass = ReadEntryText(section.get(), "Class");
+    if (e.strClass.IsEmpty()) continue;
+    e.strCaption = ReadEntryText(section.get(), "Description");
+    e.dwFooter = static_cast<DWORD>(ReadEntryInt(section.get(), "Footer", 0));
+    e.dwViewData = static_cast<DWORD>(ReadEntryInt(section.get(), "ViewData", 0));
+    e.nNoTitle = ReadEntryInt(section.get(), "NoTitle", 0);
+    CRuntimeClass* cls = CRuntimeClass::FromName(e.strClass);
+    if (cls == nullptr || !cls->IsDerivedFrom(RUNTIME_CLASS(CViewBase)) || cls->IsDerivedFrom(RUNTIME_CLASS(CViewTabContainer)))
+      continue;
+    m_entries.push_back(e);
+  }
+  if (m_pTabs) {
+    m_pTabs->DeleteAllItems();
+    for (size_t i = 0; i < m_entries.size(); ++i) m_pTabs->InsertItem(static_cast<int>(i), m_entries[i].strCaption);
+  }
+  const int init = ReadEntryInt(pPX, "InitView", 0);
+  if (!SelectInnerTab(init) && !m_entries.empty()) SelectInnerTab(m_entries.front().nNumber);
+  LayoutTabs();
+}
+
+int CViewTabContainer::GetSelectedInnerTab() const {
+  if (!m_pTabs) return -1;
+  const int sel = m_pTabs->GetCurSel();
+  return sel >= 0 && sel < static_cast<int>(m_entries.size()) ? m_entries[static_cast<size_t>(sel)].nNumber : -1;
+}
+
+CViewBase* CViewTabContainer::GetInnerView(int nTab) const {
+  for (const Entry& e : m_entries)
+    if (e.nNumber == nTab) return e.pView;
+  return nullptr;
+}
+
+BOOL CViewTabContainer::SelectInnerTab(int nTab) {
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    if (m_entries[i].nNumber != nTab) continue;
+    if (m_pTabs) m_pTabs->SetCurSel(static_cast<int>(i));
+    ShowSelected();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+CViewBase* CViewTabContainer::MakeInnerView(Entry& entry) {
+  if (entry.pView != nullptr || !m_pTabs) return entry.pView;
+  CRuntimeClass* cls = CRuntimeClass::FromName(entry.strClass);
+  CObject* obj = cls != nullptr ? cls->CreateObject() : nullptr;
+  auto* view = dynamic_cast<CViewBase*>(obj);
+  if (view == nullptr) {
+    delete obj;
+    return nullptr;
+  }
+  // The desktop that holds the container holds its views too: their results and pushes are
+  // the desktop's.
+  CWnd* owner = GetOwnerWnd();
+  view->SetOwner(owner);
+  view->SetFooterId(entry.dwFooter);
+  view->SetShowTitle(entry.nNoTitle != 1);
+  if (!view->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), m_pTabs.get(),
+                    static_cast<UINT>(AFX_IDW_PANE_FIRST + entry.nNumber))) {
+    delete view;
+    return nullptr;
+  }
+  view->SetOwner(owner);
+  view->SetTradeType(entry.dwViewData);
+  entry.pView = view;
+  for (int i = 0; i < m_pTabs->GetItemCount(); ++i)
+    if (&m_entries[static_cast<size_t>(i)] == &entry)
+      if (CXTPTabManagerItem* item = m_pTabs->GetItem(i)) item->SetHandle(view->m_hWnd);
+  m_pTabs->Reposition();
+  view->SendMessage(WM_INITIALUPDATE, 0, 0);
+  if (m_bHaveService) view->SetTradeService(m_strServiceId, m_bConnected);
+  return view;
+}
+
+CViewBase* CViewTabContainer::GetActiveInnerView() {
+  if (!m_pTabs) return nullptr;
+  const int sel = m_pTabs->GetCurSel();
+  if (sel < 0 || sel >= static_cast<int>(m_entries.size())) return nullptr;
+  return MakeInnerView(m_entries[static_cast<size_t>(sel)]);
+}
+
+void CViewTabContainer::ShowSelected() {
+  if (GetSafeHwnd() == nullptr) return;
+  const BOOL made = m_pTabs && m_pTabs->GetCurSel() >= 0 &&
+                    m_entries[static_cast<size_t>(m_pTabs->GetCurSel())].pView != nullptr;
+  CViewBase* view = GetActiveInnerView();
+  if (view == nullptr) return;
+  m_pTabs->Reposition();
+  // A view made just now had its first update; one shown again has it on every showing.
+  if (made) view->SendMessage(WM_INITIALUPDATE, 0, 0);
+  view->AutoSizeColumns(TRUE);
+}
+
+void CViewTabContainer::OnTabSelChange(NMHDR*, LRESULT* pResult) {
+  if (pResult != nullptr) *pResult = 0;
+  ShowSelected();
+}
+
+void CViewTabContainer::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  m_strServiceId = pszServiceId != nullptr ? pszServiceId : "";
+  m_bConnected = bConnected;
+  m_bHaveService = TRUE;
+  for (Entry& e : m_entries)
+    if (e.pView != nullptr && ::IsWindow(e.pView->m_hWnd)) e.pView->SetTradeService(pszServiceId, bConnected);
+}
+
+void CViewTabContainer::OnInitialUpdate() {
+  const BOOL first = GetInitialUpdateCount() == 0;
+  CViewBase::OnInitialUpdate();
+  LayoutTabs();
+  // The desktop's first update comes before the entry is read; later ones are showings.
+  if (!first) ShowSelected();
+}
+
+BOOL CViewTabContainer::AutoSizeColumns(BOOL bStretch) {
+  CViewBase* view = GetInnerView(GetSelectedInnerTab());
+  return view != nullptr && view->AutoSizeColumns(bStretch);
+}
+
+BOOL CViewTabContainer::SelectAccount(LPCSTR pszAccount, BOOL bQuery) {
+  CViewBase* view = GetActiveInnerView();
+  return view != nullptr && view->SelectAccount(pszAccount, bQuery);
+}

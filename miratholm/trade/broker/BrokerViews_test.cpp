@@ -1,0 +1,355 @@
+// The brokerage edition's account views against the brokerage double after a day of stock and
+// futures trading: each view's rows and totals are the books', the realised gains equal a
+// direct computation from the fills, the shown rows follow the account of the answer, and a view
+// made anew in the same desktop shows the kept answer without asking.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/broker/HolmFuturesViews.h"
+#include "miratholm/trade/broker/HolmMoney.h"
+#include "miratholm/trade/broker/HolmStockViews.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+TEST(HolmMoney, AmountsAreExactHundredths) {
+  struct Case {
+    const char* text;
+    BOOL ok;
+    int64_t cents;
+  } cases[] = {{"0", TRUE, 0},           {"1,234.5", TRUE, 123450}, {"-87390", TRUE, -8739000},
+               {"0.005", TRUE, 1},       {"-0.005", TRUE, -1},      {"12.345", TRUE, 1235},
+               {"", FALSE, 0},           {"12a", FALSE, 0},         {"--", FALSE, 0},
+               {"99999999999999999999", FALSE, 0}};
+  for (const Case& c : cases) {
+    int64_t cents = -1;
+    EXPECT_EQ(holm::ParseCents(c.text, &cents), c.ok) << c.text;
+    EXPECT_EQ(cents, c.cents) << c.text;
+  }
+  EXPECT_EQ(holm::FormatCents(123450), "1,234.5");
+  EXPECT_EQ(holm::FormatCents(-8739000), "-87,390");
+  EXPECT_EQ(holm::FormatCents(5), "0.05");
+  EXPECT_EQ(holm::FormatCents2(-100), "-1.00");
+  int64_t rate = 0;
+  EXPECT_TRUE(holm::RateOfReturn(8739000, -50000000, &rate));
+  EXPECT_EQ(rate, 1748) << "17.478% rounds to 17.48%";
+  EXPECT_TRUE(holm::RateOfReturn(-1, -300, &rate));
+  EXPECT_EQ(rate, -33);
+  EXPECT_FALSE(holm::RateOfReturn(100, 0, &rate));
+}
+
+class CHostFrame : public CFrameWnd, public ITradeViewHost {
+ public:
+  CWnd* GetActiveTabWindow() const override { return nullptr; }
+};
+
+// The books' fee and tax of an amount, as the brokerage charges them.
+long long Fee(long long amount) { return std::max(20LL, static_cast<long long>(std::floor(amount * 0.001425))); }
+long long Tax(long long amount) { return static_cast<long long>(std::floor(amount * 0.003)); }
+
+class BrokerViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 10000000));
+    sim::BrokerageLedger& books = server_->Ledger();
+    books.AddStock("2317", "Hon Hai", 100.0);
+    books.SetHolding("A123", "2330", 0, 2000, 500.0);
+    books.AddAccount("A124", "Wang", 1000000, "BANK-2");
+    StockMgrStart()->Create(nullptr, TRUE);
+    frame_ = new CHostFrame;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 500)));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+    ts->Release();
+    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    CViewTitleBase::SetMessageSink(nullptr);
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    YorvPFini();
+    StockMgrStop();
+    DealMgrStop();
+    server_->Stop();
+  }
+  template <class V>
+  V* MakeView() {
+    auto* view = new V;
+    views_.emplace_back(view);
+    view->SetOwner(frame_);
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1180, 460), frame_, 59648));
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    return view;
+  }
+  template <class P>
+  bool PumpUntil(P pred) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end && !pred();) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    return pred();
+  }
+  bool RunQuery(CHolmAccountView* view) {
+    usertest::Pump();
+    view->SetUserQuery(TRUE);
+    if (!view->Query()) return false;
+    return PumpUntil([&] { return view->GetPendingCount() == 0; });
+  }
+  static CString Cell(CLombReportCtrl* grid, int row, int item) {
+    CXTPReportRecord* rec = grid->GetRecords()->GetAt(row);
+    CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
+    return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
+  }
+  static int Rows(CLombReportCtrl* grid) { return grid->GetRecords()->GetCount(); }
+
+  std::string Place(const char* aid, const char* stock, const char* bs, const char* ot, const char* price) {
+    sim::LedgerOrderRequest o;
+    o.aid = aid;
+    o.tt = "0";
+    o.ot = ot;
+    o.bs = bs;
+    o.stock = stock;
+    o.quantity = "1";
+    o.priceType = "L";
+    o.price = price;
+    sim::LedgerResult placed = server_->Ledger().PlaceOrder(o);
+    EXPECT_TRUE(placed.ok()) << placed.message;
+    return server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  }
+  void Trade(const char* aid, const char* stock, const char* bs, const char* ot, double price) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", price);
+    ASSERT_TRUE(server_->Ledger().Fill(Place(aid, stock, bs, ot, text), 1000, price).ok());
+  }
+  // The day: a day trade of Hon Hai (bought at 100, sold at 102), a sale of TSMC from the
+  // holding (cost 500, sold at 590), a margin purchase of Hon Hai at 101.
+  void TradeTheDay() {
+    Trade("A123", "2317", "B", "0", 100);
+    Trade("A123", "2317", "S", "0", 102);
+    Trade("A123", "2330", "S", "0", 590);
+    Trade("A123", "2317", "B", "3", 101);
+  }
+  // The gains of a sale computed from its amounts and the fee and tax the books charge.
+  static long long SaleGains(long long sold, long long cost) { return sold - Fee(sold) - Tax(sold) - cost; }
+  size_t Requests() const { return server_->Requests().size(); }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CHostFrame* frame_ = nullptr;
+  std::vector<std::unique_ptr<CWnd>> views_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(BrokerViews, TheRealisedGainsAndTheCalculatorEqualADirectComputationFromTheFills) {
+  TradeTheDay();
+  const long long dayTrade = SaleGains(102000, 100000 + Fee(100000));
+  const long long tsmc = SaleGains(590000, 500000);
+  for (int calc = 0; calc < 2; ++calc) {
+    CViewHolmStockRealized* view =
+        calc ? MakeView<CViewHolmStockRealizedCalc>() : MakeView<CViewHolmStockRealized>();
+    ASSERT_TRUE(RunQuery(view));
+    CLombReportCtrl* grid = view->GetGrid();
+    ASSERT_EQ(Rows(grid), 3) << "two sales and the totals";
+    EXPECT_EQ(Cell(grid, 0, 10), holm::FormatCents(dayTrade * 100));
+    EXPECT_EQ(Cell(grid, 1, 10), holm::FormatCents(tsmc * 100));
+    EXPECT_EQ(view->GetTotals().gains, (dayTrade + tsmc) * 100);
+    EXPECT_EQ(view->GetTotals().cost, -(100000 + Fee(100000) + 500000) * 100);
+    EXPECT_EQ(Cell(grid, 2, 10), holm::FormatCents((dayTrade + tsmc) * 100));
+    int64_t rate = 0;
+    holm::RateOfReturn((dayTrade + tsmc) * 100, view->GetTotals().cost, &rate);
+    EXPECT_EQ(Cell(grid, 2, 11), holm::FormatCents2(rate) + "%");
+    EXPECT_NE(Cell(grid, 1, 1).Find("2330"), -1);
+    EXPECT_EQ(Cell(grid, 1, 6), "1,000");
+    // The calculator hides the date and shows the net payment; the realised view the reverse.
+    EXPECT_EQ(grid->GetColumns()->Find(2)->IsVisible(), calc == 0);
+    EXPECT_EQ(grid->GetColumns()->Find(7)->IsVisible(), calc == 1);
+  }
+  // The calculator asks without dates, the realised view with them.
+  const auto& requests = server_->Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[requests.size() - 1].page, "eGains");
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(BrokerViews, TheDayTradeGainsShowOnlyTheDayTradesWithTheirLegs) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmStockDayTradeQuery>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2) << "the Hon Hai day trade and the totals";
+  EXPECT_NE(Cell(grid, 0, 1).Find("2317"), -1);
+  EXPECT_EQ(Cell(grid, 0, 4), "1,000");
+  EXPECT_EQ(Cell(grid, 0, 5), "100.00") << "the buy leg's price";
+  EXPECT_EQ(Cell(grid, 0, 6), "102.00") << "the sell leg's price";
+  EXPECT_EQ(Cell(grid, 0, 7), holm::FormatCents(Fee(100000) * 100));
+  EXPECT_EQ(Cell(grid, 0, 8), holm::FormatCents(Fee(102000) * 100));
+  EXPECT_EQ(Cell(grid, 0, 9), holm::FormatCents(Tax(102000) * 100));
+  EXPECT_EQ(Cell(grid, 0, 12), holm::FormatCents(SaleGains(102000, 100000 + Fee(100000)) * 100));
+  EXPECT_EQ(Cell(grid, 1, 5), "") << "no prices on the totals row";
+  EXPECT_EQ(Cell(grid, 1, 12), Cell(grid, 0, 12));
+  CString csv;
+  ASSERT_TRUE(view->BuildCsv(csv));
+  EXPECT_EQ(csv.Replace("\n", "\n"), 3) << "a header and two rows";
+
+  // Another day's range has no day trade: the user hears so.
+  view->SetDateRange(20200101, 20200102);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswer) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmStockHisMatch>();
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 2);
+  view->SelectAccount("B01-A123", FALSE);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 4) << "the day's four fills";
+  const int64_t* t = view->GetTotals();
+  EXPECT_EQ(t[0], 2000 * 100) << "bought";
+  EXPECT_EQ(t[1], 2000 * 100) << "sold";
+  EXPECT_EQ(t[2], (100000 + 101000) * 100LL);
+  EXPECT_EQ(t[3], (102000 + 590000) * 100LL);
+  EXPECT_EQ(t[6], (SaleGains(102000, 100000 + Fee(100000)) + SaleGains(590000, 500000)) * 100);
+  EXPECT_EQ(t[7], t[4] + t[5]);
+  ASSERT_NE(view->GetSummaryList(), nullptr);
+  EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
+
+  // Another account's rows are not this answer's: the grid empties without a request, and
+  // the queried account shows them again.
+  const size_t asked = Requests();
+  view->SelectAccount("B01-A124", FALSE);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+  EXPECT_EQ(Rows(grid), 0);
+  view->SelectAccount("B01-A123", FALSE);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+  EXPECT_EQ(Rows(grid), 4);
+
+  // The same class made again in the same desktop shows the kept answer at once.
+  auto* again = MakeView<CViewHolmStockHisMatch>();
+  usertest::Pump();
+  EXPECT_EQ(Rows(again->GetGrid()), 4);
+  EXPECT_EQ(again->GetDataAccount(), "B01-A123");
+  EXPECT_EQ(Requests(), asked);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(BrokerViews, TheMarginDetailListsTheCreditFillsWithTheirTotal) {
+  TradeTheDay();
+  Trade("A123", "2317", "B", "3", 99);
+  auto* view = MakeView<CViewHolmStockMarginDetail>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3) << "two margin purchases and the totals";
+  EXPECT_EQ(Cell(grid, 0, 7), "101.00");
+  EXPECT_EQ(Cell(grid, 0, 12), "101,000");
+  EXPECT_EQ(Cell(grid, 2, 12), "200,000");
+  EXPECT_EQ(Cell(grid, 2, 8), "2,000");
+  EXPECT_EQ(Cell(grid, 2, 10), holm::FormatCents((Fee(101000) + Fee(99000)) * 100));
+  // The unrealised gain at the reference price 100: -1000 and +1000.
+  EXPECT_EQ(Cell(grid, 2, 20), "0");
+}
+
+TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
+  ts->Release();
+  auto order = [&](const char* bs, const char* qty, const char* price) {
+    sim::FuturesOrderRequest o;
+    o.aid = "A123";
+    o.productType = "0";
+    o.comm = "TXFA7";
+    o.bs = bs;
+    o.priceType = "L";
+    o.price = price;
+    o.quantity = qty;
+    o.offset = "0";
+    const sim::LedgerResult placed = books.PlaceOrder(o);
+    EXPECT_TRUE(placed.ok()) << placed.message;
+    return books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  };
+  ASSERT_TRUE(books.Fill(order("B", "3", "22000"), 3, 22000).ok());
+  ASSERT_TRUE(books.Fill(order("S", "1", "22050"), 1, 22050).ok());
+  ASSERT_TRUE(books.Withdraw("A123", "TWD", "12000").ok());
+
+  auto* position = MakeView<CViewHolmTFXPositionState>();
+  ASSERT_EQ(position->GetAccountCombo().GetCount(), 1) << "only the futures account";
+  ASSERT_TRUE(RunQuery(position));
+  CLombReportCtrl* grid = position->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  EXPECT_EQ(Cell(grid, 0, 1), "202701");
+  EXPECT_EQ(Cell(grid, 0, 3), "3");
+  EXPECT_EQ(Cell(grid, 0, 4), "22,000.0000");
+  EXPECT_EQ(Cell(grid, 0, 5), "1");
+  EXPECT_EQ(Cell(grid, 0, 7), "2") << "two contracts left long";
+  EXPECT_EQ(Cell(grid, 0, 8), "0");
+
+  auto* trans = MakeView<CViewHolmTFXQueryTrans>();
+  ASSERT_TRUE(RunQuery(trans));
+  grid = trans->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  long long fees = 0;
+  for (const sim::LedgerRow& f : books.Query("SELECT fee FROM fut_fills", {})) fees += std::llround(std::atof(f.at("fee").c_str()));
+  ASSERT_EQ(trans->GetTotals().size(), 12u);
+  EXPECT_EQ(trans->GetTotals()[0], "4") << "futures contracts";
+  EXPECT_EQ(trans->GetTotals()[1], std::to_string(fees).c_str());
+  EXPECT_EQ(trans->GetTotals()[8], "4");
+  ASSERT_NE(trans->GetSummaryList(), nullptr);
+  EXPECT_EQ(trans->GetSummaryList()->GetItemCount(), 6);
+
+  // The record views of the futures MIX queries: their rows, a side, and their totals.
+  const long long dayGain = (22050 - 22000) * 200;
+  struct Case {
+    CHolmFutRecordView* view;
+    int rows, item;
+    const char* cell;
+    size_t total;
+    const char* totalText;
+  } cases[] = {
+      {MakeView<CViewHolmTFXBuySellReport>(), 2, 6, "3", 7, "4"},
+      {MakeView<CViewHolmTFXHisDayTradeQuery>(), 1, 4, "1", 0, ""},
+      {MakeView<CViewHolmTFXHisWithdraw>(), 1, 8, "12,000", 0, "12,000"},
+      {MakeView<CViewHolmTFXOpen>(), 1, 13, "", 0, ""},
+  };
+  for (Case& c : cases) {
+    const char* name = c.view->GetRuntimeClass()->m_lpszClassName;
+    ASSERT_TRUE(RunQuery(c.view)) << name;
+    EXPECT_EQ(Rows(c.view->GetGrid()), c.rows) << name;
+    if (*c.cell) {
+      EXPECT_EQ(Cell(c.view->GetGrid(), c.rows - 1, c.item), c.cell) << name;
+    }
+    if (*c.totalText) {
+      ASSERT_GT(c.view->GetTotalTexts().size(), c.total) << name;
+      EXPECT_EQ(c.view->GetTotalTexts()[c.total], c.totalText) << name;
+    }
+  }
+  EXPECT_EQ(cases[3].view->GetTotalTexts()[0], holm::FormatCents(dayGain * 100)) << "the day trade's gain";
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace

@@ -1,0 +1,502 @@
+#include "miratholm/trade/broker/CHolmAccountView.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/HolmMoney.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+IMPLEMENT_DYNAMIC(CHolmAccountView, CViewTitleReport)
+IMPLEMENT_DYNAMIC(CHolmAccountRec, CStockTradeRec)
+
+// ---- The result store ----
+
+namespace {
+
+std::map<HWND, std::map<CString, HolmStoredResult>>& Stores() {
+  static std::map<HWND, std::map<CString, HolmStoredResult>> stores;
+  return stores;
+}
+
+// A store whose window has gone is dropped before another window of the same handle could
+// find it.
+void DropGoneStores() {
+  auto& s = Stores();
+  for (auto it = s.begin(); it != s.end();) it = ::IsWindow(it->first) ? std::next(it) : s.erase(it);
+}
+
+long DateOfPicker(const CDateTimeCtrl& picker) {
+  COleDateTime t;
+  if (picker.GetSafeHwnd() == nullptr || !picker.GetTime(t)) return 0;
+  return static_cast<long>(t.GetYear()) * 10000 + t.GetMonth() * 100 + t.GetDay();
+}
+
+BOOL SetPicker(CDateTimeCtrl& picker, long date) {
+  if (picker.GetSafeHwnd() == nullptr || date <= 0) return FALSE;
+  const COleDateTime t(static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100), static_cast<int>(date % 100),
+                       0, 0, 0);
+  return picker.SetTime(t);
+}
+
+}  // namespace
+
+void CHolmResultStore::Put(HWND hOwner, LPCSTR pszClass, const HolmStoredResult& entry) {
+  if (hOwner == nullptr || pszClass == nullptr) return;
+  DropGoneStores();
+  Stores()[hOwner][pszClass] = entry;
+}
+
+BOOL CHolmResultStore::Get(HWND hOwner, LPCSTR pszClass, HolmStoredResult* pEntry) {
+  if (hOwner == nullptr || pszClass == nullptr) return FALSE;
+  DropGoneStores();
+  auto owner = Stores().find(hOwner);
+  if (owner == Stores().end()) return FALSE;
+  auto it = owner->second.find(pszClass);
+  if (it == owner->second.end()) return FALSE;
+  if (pEntry != nullptr) *pEntry = it->second;
+  return TRUE;
+}
+
+void CHolmResultStore::Forget(HWND hOwner) { Stores().erase(hOwner); }
+
+// ---- The view ----
+
+BEGIN_MESSAGE_MAP(CHolmAccountView, CViewTitleReport)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
+ON_BN_CLICKED(kCsvButtonId, OnExportCsv)
+END_MESSAGE_MAP()
+
+CHolmAccountView::CHolmAccountView() = default;
+CHolmAccountView::~CHolmAccountView() = default;
+
+int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTitleReport::OnCreate(lpcs) == -1) return -1;
+  int count = 0;
+  const ReportColumnDef* table = GetColumnTable(&count);
+  if (table == nullptr || !BuildReportColumns(m_pGrid, table, count)) return -1;
+  InitColumns();
+  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  int x = 464;
+  if (m_bDates) {
+    if (!m_start.Create(child, CRect(x, 3, x + 100, 27), this, kStartDateId) ||
+        !m_end.Create(child, CRect(x + 104, 3, x + 204, 27), this, kEndDateId))
+      return -1;
+    for (CDateTimeCtrl* picker : {&m_start, &m_end}) {
+      picker->SetFormat("yyyy/MM/dd");
+      if (font != nullptr) picker->SetFont(font, FALSE);
+    }
+    x += 212;
+  }
+  if (m_bSymbol) {
+    if (!m_symbolEdit.Create(child | WS_BORDER | ES_AUTOHSCROLL, CRect(x, 3, x + 80, 27), this, kSymbolEditId)) return -1;
+    if (font != nullptr) m_symbolEdit.SetFont(font, FALSE);
+    x += 88;
+  }
+  if (x > 464) {
+    for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
+      CRect rc;
+      w->GetWindowRect(&rc);
+      ScreenToClient(&rc);
+      rc.OffsetRect(x - 464, 0);
+      w->MoveWindow(rc);
+    }
+  }
+  if (m_bCsv) {
+    if (!m_csvButton.Create(BrokerString(kStrCsvButton), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER,
+                            CRect(0, 3, 44, 27), this, kCsvButtonId))
+      return -1;
+    if (font != nullptr) m_csvButton.SetFont(font, FALSE);
+  }
+  if (m_nSummaryRows > 0) {
+    if (!m_summary.Create(WS_CHILD | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | WS_BORDER, CRect(0, 0, 0, 0), this,
+                          kSummaryListId))
+      return -1;
+    m_summary.SetExtendedStyle(0x421);
+    if (font != nullptr) m_summary.SetFont(font, FALSE);
+    const int formats[4] = {LVCFMT_CENTER, LVCFMT_RIGHT, LVCFMT_CENTER, LVCFMT_RIGHT};
+    for (int i = 0; i < 4; ++i) m_summary.InsertColumn(i, "", formats[i], 120);
+  }
+  m_pGrid->Populate();
+  return 0;
+}
+
+void CHolmAccountView::OnDestroy() {
+  ResetRows();
+  CViewTitleReport::OnDestroy();
+}
+
+void CHolmAccountView::OnInitialUpdate() {
+  const BOOL first = GetInitialUpdateCount() == 0;
+  CViewTitleReport::OnInitialUpdate();
+  if (first) {
+    // The pickers start on today; the service's rules may move the start back.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const long today = (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
+    SetDateRange(today, today);
+    RestoreLastResult();
+  }
+  LayoutView();
+  AutoSizeColumns(TRUE);
+}
+
+void CHolmAccountView::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewTitleReport::SetTradeService(pszServiceId, bConnected);
+  if (!bConnected) {
+    m_strAnswer.Empty();
+    m_strServerTime.Empty();
+    m_strDataAccount.Empty();
+    ResetRows();
+    m_nRows = 0;
+    FillSummaryList();
+  }
+  // A refill of the combo keeps the answer of the account it still selects.
+  if (bConnected && !m_strDataAccount.IsEmpty() && m_bStore) SelectAccount(m_strDataAccount, FALSE);
+  if (bConnected && !m_strAnswer.IsEmpty()) {
+    RebuildRows();
+    UpdateDisplay();
+  }
+}
+
+void CHolmAccountView::OnQueryState(int nState) {
+  if (m_queryButton.GetSafeHwnd() != nullptr) m_queryButton.EnableWindow(nState != 0);
+}
+
+BOOL CHolmAccountView::IsAccountAccepted(const TradeAccount* pAccount) const {
+  return m_bFutures ? IsFutOptAccount(pAccount) : IsStockAccount(pAccount);
+}
+
+BOOL CHolmAccountView::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  LPCSTR id = GetQueryId();
+  if (id == nullptr) return FALSE;
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  FillParams(param);
+  const BOOL ok = YorvPRequest_MIXQueryData(pObject, ppRequest, id, param);
+  param->Release();
+  return ok;
+}
+
+BOOL CHolmAccountView::MakeRequest() {
+  CDealMgr* deal = DealMgr();
+  const TradeAccount* account = GetSelectedAccount();
+  if (deal == nullptr || account == nullptr) return FALSE;
+  ITSObject* ts = deal->GetTSObject(deal->GetActServiceTSID());
+  if (ts == nullptr) return FALSE;
+  ITSRequest* request = nullptr;
+  YorvP_ACCOUNT_INFO info{};
+  BOOL ok = BuildRequest(ts, &request) && request != nullptr && BuildAccountInfo(ts, &info) &&
+            request->SetAccountInfo(&info) >= 0;
+  std::memset(info.Password, 0, sizeof info.Password);
+  if (ok) {
+    // The answer that comes back is this account's, asked for with this symbol.
+    m_strDataAccount = account->strId;
+    m_strQuerySymbol = m_bSymbol ? GetSymbolCode() : CString();
+    ok = StartRequest(request);
+  }
+  if (ok) AddPendingRequest(request);
+  if (request != nullptr) request->Release();
+  ts->Release();
+  return ok;
+}
+
+int CHolmAccountView::ParseResult(ITSResult* pResult) {
+  if (pResult == nullptr) return 0;
+  m_strAnswer = pResult->GetXml();
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  m_strServerTime.Empty();
+  if (pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s))
+    m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
+  SetUpdateTime(m_strServerTime);
+  ClearGrid(m_pGrid);
+  ResetRows();
+  m_nRows = IsDataAccountSelected() ? AddRows(pResult) : 0;
+  m_pGrid->Populate();
+  if (IsUserQuery()) ShowNoDataMessage(m_nRows);
+  return m_nRows;
+}
+
+int CHolmAccountView::RebuildRows() {
+  ClearGrid(m_pGrid);
+  ResetRows();
+  m_nRows = !m_strAnswer.IsEmpty() && IsDataAccountSelected() ? AddRows(nullptr) : 0;
+  m_pGrid->Populate();
+  return m_nRows;
+}
+
+int CHolmAccountView::UpdateDisplay() {
+  FillSummaryList();
+  LayoutView();
+  AutoSizeColumns(TRUE);
+  return TRUE;
+}
+
+BOOL CHolmAccountView::OnResultHandled(ITSResult*) {
+  if (!m_bStore) return TRUE;
+  HolmStoredResult entry;
+  entry.strAccount = m_strDataAccount;
+  entry.strAnswer = m_strAnswer;
+  entry.strServerTime = m_strServerTime;
+  entry.nStart = GetStartDate();
+  entry.nEnd = GetEndDate();
+  CHolmResultStore::Put(GetStoreOwner(), GetStoreKey(), entry);
+  return TRUE;
+}
+
+BOOL CHolmAccountView::RestoreLastResult() {
+  HolmStoredResult entry;
+  if (!m_bStore || !CHolmResultStore::Get(GetStoreOwner(), GetStoreKey(), &entry)) return FALSE;
+  // The combo may not hold its accounts yet; the service's refill selects it again.
+  m_strDataAccount = entry.strAccount;
+  m_strAnswer = entry.strAnswer;
+  m_strServerTime = entry.strServerTime;
+  if (m_bDates && entry.nStart > 0) SetDateRange(entry.nStart, entry.nEnd);
+  if (!SelectAccount(entry.strAccount, FALSE)) return FALSE;
+  SetUserQuery(FALSE);
+  SetUpdateTime(m_strServerTime);
+  RebuildRows();
+  UpdateDisplay();
+  return TRUE;
+}
+
+HWND CHolmAccountView::GetStoreOwner() const {
+  CWnd* owner = GetOwnerWnd();
+  // A view inside a tab container is the desktop's through the container.
+  if (auto* container = dynamic_cast<CViewTabContainer*>(owner)) owner = container->GetOwnerWnd();
+  return owner != nullptr ? owner->GetSafeHwnd() : nullptr;
+}
+
+BOOL CHolmAccountView::IsDataAccountSelected() const {
+  const TradeAccount* a = GetSelectedAccount();
+  return a != nullptr && !m_strDataAccount.IsEmpty() && a->strId == m_strDataAccount;
+}
+
+void CHolmAccountView::OnAccountChange() {
+  ClearPendingRequests();
+  OnAccountSelected(m_combo.GetCurSel(), FALSE);
+  if (const TradeAccount* a = GetSelectedAccount()) m_strLastAccount = a->strId;
+  if (m_bQueryOnAccountChange) {
+    SetUserQuery(FALSE);
+    Query();
+    return;
+  }
+  RebuildRows();
+  UpdateDisplay();
+}
+
+long CHolmAccountView::GetStartDate() const { return DateOfPicker(m_start); }
+long CHolmAccountView::GetEndDate() const { return DateOfPicker(m_end); }
+
+BOOL CHolmAccountView::SetDateRange(long nStart, long nEnd) { return SetPicker(m_start, nStart) && SetPicker(m_end, nEnd); }
+
+CString CHolmAccountView::GetSymbolCode() const {
+  if (m_symbolEdit.GetSafeHwnd() == nullptr) return CString();
+  CString text;
+  m_symbolEdit.GetWindowText(text);
+  text.Trim();
+  const int dot = text.Find('.');
+  if (dot >= 0) text = text.Left(dot);
+  text.MakeUpper();
+  return text;
+}
+
+void CHolmAccountView::SetSymbolText(const CString& strText) {
+  if (m_symbolEdit.GetSafeHwnd() != nullptr) m_symbolEdit.SetWindowText(strText);
+}
+
+BOOL CHolmAccountView::BuildCsv(CString& out) {
+  std::vector<int> positions;
+  for (int i = 0; i < m_pGrid->GetColumns()->GetCount(); ++i) positions.push_back(i);
+  return BuildCsvText(positions, -1, out);
+}
+
+void CHolmAccountView::OnExportCsv() {
+  std::vector<int> positions;
+  for (int i = 0; i < m_pGrid->GetColumns()->GetCount(); ++i) positions.push_back(i);
+  ExportRowsToCsv(positions, -1);
+}
+
+void CHolmAccountView::FillSummaryList() {
+  if (m_summary.GetSafeHwnd() == nullptr) return;
+  m_summary.DeleteAllItems();
+  if (m_nRows <= 0) return;
+  std::vector<std::pair<CString, CString>> pairs;
+  GetSummary(pairs);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const int row = static_cast<int>(i / 2), col = static_cast<int>(i % 2) * 2;
+    if (col == 0) m_summary.InsertItem(row, pairs[i].first);
+    else m_summary.SetItemText(row, col, pairs[i].first);
+    m_summary.SetItemText(row, col + 1, pairs[i].second);
+  }
+}
+
+void CHolmAccountView::LayoutView() {
+  if (m_pGrid->GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  if (rc.IsRectEmpty()) return;
+  rc.top = GetTitleHeight();
+  rc.bottom -= GetFooterWndHeight();
+  const int rows = m_summary.GetSafeHwnd() != nullptr ? std::min(m_summary.GetItemCount(), m_nSummaryRows) : 0;
+  if (rows > 0) {
+    CRect item(0, 0, 0, 0);
+    m_summary.GetItemRect(0, &item, LVIR_BOUNDS);
+    const int h = std::min<int>(rc.Height() / 2, std::max<int>(18, item.Height()) * rows + 4);
+    m_summary.MoveWindow(rc.left, rc.bottom - h, std::min<int>(rc.Width(), 4 * 130), h);
+    m_summary.ShowWindow(SW_SHOW);
+    rc.bottom -= h;
+  } else if (m_summary.GetSafeHwnd() != nullptr) {
+    m_summary.ShowWindow(SW_HIDE);
+  }
+  m_pGrid->MoveWindow(rc.left, rc.top, rc.Width(), std::max<int>(0, rc.Height()));
+}
+
+void CHolmAccountView::OnSize(UINT nType, int cx, int cy) {
+  CViewTitleReport::OnSize(nType, cx, cy);
+  if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+  LayoutView();
+  RecalcTitleLayout(0);
+}
+
+void CHolmAccountView::RecalcTitleLayout(int nMode) {
+  CViewTitleReport::RecalcTitleLayout(nMode);
+  if (m_csvButton.GetSafeHwnd() == nullptr) return;
+  CRect client, button;
+  GetClientRect(&client);
+  m_csvButton.GetWindowRect(&button);
+  ScreenToClient(&button);
+  const int x = client.right - button.Width() - 3;
+  if (x <= 0) {
+    m_csvButton.ShowWindow(SW_HIDE);
+    return;
+  }
+  m_csvButton.MoveWindow(x, button.top, button.Width(), button.Height());
+  CRect query;
+  m_queryButton.GetWindowRect(&query);
+  ScreenToClient(&query);
+  m_csvButton.ShowWindow(query.right + 3 > x ? SW_HIDE : SW_SHOW);
+  CRect status;
+  m_statusLabel.GetWindowRect(&status);
+  ScreenToClient(&status);
+  m_statusLabel.ShowWindow(status.right + 3 > x && status.left < x ? SW_HIDE : SW_SHOW);
+}
+
+BOOL CHolmAccountView::AutoSizeColumns(BOOL bStretch) {
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetColumns()->GetCount() == 0) return FALSE;
+  const std::pair<int, int> giving{GetGivingColumn(), 60};
+  m_pGrid->AutoFitColumns(bStretch, &giving);
+  return TRUE;
+}
+
+// ---- Cells and rows ----
+
+namespace {
+
+// A totals cell: below every other row in either sort direction.
+class CHolmTotalCell : public CReportRecordItemAmount {
+ public:
+  explicit CHolmTotalCell(const CString& text) { SetCaption(text); }
+  CString GetCaption(CXTPReportColumn*) override { return m_strCaption; }
+};
+
+}  // namespace
+
+CXTPReportRecordItem* HolmTextCell(const CString& strText) { return new CLombBaseRecItemText(strText); }
+
+CXTPReportRecordItem* HolmIntCell(int64_t nValue) {
+  CString text;
+  text.Format("%lld", static_cast<long long>(nValue));
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(nValue), -1, "", "", 0);
+  cell->SetCaption(COrderUtil::ConvertNumber(text, -1));
+  return cell;
+}
+
+CXTPReportRecordItem* HolmCentsCell(int64_t nCents, BOOL bBlankZero, LPCSTR pszSuffix) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(nCents) / 100.0, -1, "", "", 0);
+  cell->SetCaption(holm::FormatCents(nCents) + (pszSuffix ? pszSuffix : ""));
+  cell->SetBlankWhenZero(bBlankZero);
+  return cell;
+}
+
+CXTPReportRecordItem* HolmPriceCell(double dValue, int nDecimals, BOOL bBlankZero) {
+  auto* cell = new CReportRecordItemNumber(dValue, -1, "", "", 0);
+  CString text;
+  text.Format("%.*f", nDecimals, dValue);
+  cell->SetCaption(COrderUtil::ConvertNumber(text, nDecimals));
+  cell->SetBlankWhenZero(bBlankZero);
+  return cell;
+}
+
+CXTPReportRecordItem* HolmDateCell(long nDate) {
+  // YYMMDD dates are of this century.
+  if (nDate > 0 && nDate < 1000000) nDate += 20000000;
+  if (nDate <= 0) return new CLombBaseRecItemText(CString());
+  const COleDateTime t(static_cast<int>(nDate / 10000), static_cast<int>(nDate / 100 % 100), static_cast<int>(nDate % 100),
+                       0, 0, 0);
+  if (t.GetStatus() != COleDateTime::valid) return new CLombBaseRecItemText(CString());
+  auto* cell = new CLombBaseRecItemDateTime(t);
+  cell->SetFormatString("%Y/%m/%d");
+  return cell;
+}
+
+CXTPReportRecordItem* HolmTotalCell(const CString& strText) { return new CHolmTotalCell(strText); }
+
+void CHolmAccountRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  if (pDrawArgs == nullptr || pDrawArgs->pColumn == nullptr || pItemMetrics == nullptr) return;
+  const int item = pDrawArgs->pColumn->GetItemIndex();
+  if (std::find(m_gainItems.begin(), m_gainItems.end(), item) != m_gainItems.end())
+    pItemMetrics->clrForeground = GainColor(m_nGains);
+}
+
+COLORREF GainColor(int64_t nGains) { return GetColor(nGains > 0 ? 0 : nGains < 0 ? 1 : 5); }
+
+CString HolmMarketText(const CString& strCode) {
+  if (strCode.CompareNoCase("H") == 0) return BrokerString(kStrMarketListed);
+  if (strCode.CompareNoCase("O") == 0) return BrokerString(kStrMarketOtc);
+  if (strCode.CompareNoCase("R") == 0) return BrokerString(kStrMarketEmerging);
+  return CString();
+}
+
+int HolmCreditKind(LPCSTR pszOT) {
+  const int ot = pszOT != nullptr ? std::atoi(pszOT) : 0;
+  switch (ot) {
+    case 1: return 5;
+    case 2: return 6;
+    case 9:
+    case 15: return ot;
+    default: return 0;
+  }
+}
+
+CString HolmTradeKindText(int nKind, int nSide) {
+  CString side = nSide == 'B' ? TradeString(kStrBuy) : nSide == 'S' ? TradeString(kStrSell) : CString();
+  switch (nKind) {
+    case 0: return BrokerString(kStrKindCash) + side;
+    case 1:
+    case 3:
+    case 5: return BrokerString(kStrKindMargin) + side;
+    case 2:
+    case 4:
+    case 6: return BrokerString(kStrKindShort) + side;
+    case 15: return BrokerString(kStrKindDayTrade) + side;
+    default: return side;
+  }
+}

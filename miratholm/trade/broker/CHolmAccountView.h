@@ -1,0 +1,178 @@
+// CHolmAccountView: what every account view of the brokerage edition does on the report-grid
+// view. A view shows the answer of one brokerage query for the account of its combo: the query
+// button builds the request (a MIX query by its id and positional values, or a dedicated
+// request), the answer is kept as its text with the account it was asked for (the data
+// account), and the rows are rebuilt from that text whenever the answer or the account changes:
+// while the combo selects another account than the data account the grid stays empty, and
+// selecting the data account again shows the rows again without a request. A view with a
+// result store leaves its last answer with the window that holds it (the trade desktop), one
+// entry per view class, so that a view of the class made anew there shows it at once.
+//
+// Title bar, after the base's account combo and query button: the date pickers (1271, 1272),
+// the symbol edit (1121) and, at the right end, the CSV button (745), each where the view has
+// it. Under the grid, a view with totals shows the summary list (1203): label and value pairs.
+//
+// UI thread only.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/view/CViewTitleReport.h"
+#include "platform/mfc/CDateTimeCtrl.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CListCtrl.h"
+
+class ITSParam;
+struct ReportColumnDef;
+
+constexpr UINT kSymbolEditId = 1121;
+constexpr UINT kCsvButtonId = 745;
+constexpr UINT kSummaryListId = 1203;
+
+// One kept answer of a view class in the window that holds the views.
+struct HolmStoredResult {
+  CString strAccount;
+  CString strAnswer;
+  CString strServerTime;
+  long nStart = 0, nEnd = 0;
+};
+
+// The stores of the holding windows, one entry per view class (kept while the window lives).
+class CHolmResultStore {
+ public:
+  static void Put(HWND hOwner, LPCSTR pszClass, const HolmStoredResult& entry);
+  // FALSE when the window holds no entry of the class.
+  static BOOL Get(HWND hOwner, LPCSTR pszClass, HolmStoredResult* pEntry);
+  static void Forget(HWND hOwner);
+};
+
+class CHolmAccountView : public CViewTitleReport {
+  DECLARE_DYNAMIC(CHolmAccountView)
+ public:
+  CHolmAccountView();
+  ~CHolmAccountView() override;
+
+  void OnInitialUpdate() override;
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  BOOL ReselectOnRefresh() const override { return FALSE; }
+  void OnQueryState(int nState) override;
+  BOOL MakeRequest() override;
+  int ParseResult(ITSResult* pResult) override;
+  int UpdateDisplay() override;
+  BOOL OnResultHandled(ITSResult* pResult) override;
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override;
+  void RecalcTitleLayout(int nMode) override;
+  BOOL AutoSizeColumns(BOOL bStretch) override;
+
+  // Shows the kept answer of the class in the holding window; FALSE when there is none or its
+  // account is not in the combo.
+  virtual BOOL RestoreLastResult();
+  // Rebuilds the grid (and the totals) from the kept answer; the number of rows shown.
+  virtual int RebuildRows();
+
+  const CString& GetAnswerText() const { return m_strAnswer; }
+  const CString& GetDataAccount() const { return m_strDataAccount; }
+  BOOL IsDataAccountSelected() const;
+  // The dates of the pickers as YYYYMMDD (0 without pickers).
+  long GetStartDate() const;
+  long GetEndDate() const;
+  BOOL SetDateRange(long nStart, long nEnd);
+  // The symbol code of the symbol edit: its text up to a "." (a market suffix), upper case.
+  CString GetSymbolCode() const;
+  void SetSymbolText(const CString& strText);
+  // The CSV text of the grid (the export button's file content).
+  BOOL BuildCsv(CString& out);
+  CListCtrl* GetSummaryList() { return m_summary.GetSafeHwnd() != nullptr ? &m_summary : nullptr; }
+  int GetRowCount() const { return m_nRows; }
+
+ protected:
+  // ---- What a view says of itself ----
+  virtual const ReportColumnDef* GetColumnTable(int* pCount) const = 0;
+  // The query id of a MIX view; NULL for a dedicated request (BuildRequest).
+  virtual LPCSTR GetQueryId() const { return nullptr; }
+  virtual void FillParams(ITSParam* pParam) {}
+  virtual BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest);
+  // Adds the rows of the kept answer (pResult: the live result, NULL for a stored one); their
+  // number.
+  virtual int AddRows(ITSResult* pResult) = 0;
+  // The label and value texts of the summary list, row by row (two pairs a row).
+  virtual void GetSummary(std::vector<std::pair<CString, CString>>& pairs) {}
+  // Drops what AddRows kept beside the grid.
+  virtual void ResetRows() {}
+  // The item index whose column gives way when the columns do not fit.
+  virtual int GetGivingColumn() const { return 0; }
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnAccountChange();
+  afx_msg void OnExportCsv();
+  DECLARE_MESSAGE_MAP()
+
+  void LayoutView();
+  void FillSummaryList();
+  HWND GetStoreOwner() const;
+  CString GetStoreKey() const { return GetRuntimeClass()->m_lpszClassName; }
+
+  // Features, set by the constructors.
+  BOOL m_bDates = FALSE;
+  BOOL m_bSymbol = FALSE;
+  BOOL m_bCsv = FALSE;
+  BOOL m_bStore = TRUE;
+  BOOL m_bQueryOnAccountChange = FALSE;
+  BOOL m_bFutures = FALSE;  // futures accounts (kinds 0 and 2); else stock accounts (0, 1, 4)
+  int m_nSummaryRows = 0;
+
+  CString m_strAnswer;
+  CString m_strServerTime;
+  CString m_strDataAccount;
+  CString m_strQuerySymbol;  // the symbol code the kept answer was asked for ("" for all)
+  int m_nRows = 0;
+  CDateTimeCtrl m_start, m_end;
+  CEdit m_symbolEdit;
+  CButton m_csvButton;
+  CListCtrl m_summary;
+};
+
+// The cells of an account row: a text, a whole number, an amount in hundredths (blank when
+// zero with bBlankZero), a price with fixed decimals, a date YYYYMMDD as "%Y/%m/%d".
+CXTPReportRecordItem* HolmTextCell(const CString& strText);
+CXTPReportRecordItem* HolmIntCell(int64_t nValue);
+CXTPReportRecordItem* HolmCentsCell(int64_t nCents, BOOL bBlankZero = FALSE, LPCSTR pszSuffix = "");
+CXTPReportRecordItem* HolmPriceCell(double dValue, int nDecimals, BOOL bBlankZero = FALSE);
+CXTPReportRecordItem* HolmDateCell(long nDate);
+// A cell of a totals row: it sorts below every other row whichever way its column sorts.
+CXTPReportRecordItem* HolmTotalCell(const CString& strText);
+
+// A row of an account view: it owns no order; gain cells (bGain) take the colour of the sign
+// of the row's gains.
+class CHolmAccountRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CHolmAccountRec)
+ public:
+  CHolmAccountRec() = default;
+  void SetGains(int64_t nGains, std::vector<int> gainItems) {
+    m_nGains = nGains;
+    m_gainItems = std::move(gainItems);
+  }
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+
+ protected:
+  int64_t m_nGains = 0;
+  std::vector<int> m_gainItems;
+};
+
+// The colour of a gain's sign: the trade colours "Buy" above zero, "Sell" below, "BuySellNull"
+// at zero.
+COLORREF GainColor(int64_t nGains);
+// The market text of an answer's market code ("H" listed, "O" over the counter, "R" emerging).
+CString HolmMarketText(const CString& strCode);
+// The credit kind of an answer's OT code as the views keep it: 0 cash, 1 margin (5), 2 short (6),
+// 9 and 15 as they are, anything else cash.
+int HolmCreditKind(LPCSTR pszOT);
+// The text of a credit kind and a side ('B', 'S'), as the realised-gains views write it.
+CString HolmTradeKindText(int nKind, int nSide);
+
+// Makes the view classes of this folder known by name to the desktop.
+void RegisterBrokerViewClasses();

@@ -1,0 +1,355 @@
+#include "miratholm/trade/broker/HolmFuturesViews.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/text/OrderText.h"
+#include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/HolmAnswer.h"
+#include "miratholm/trade/broker/HolmMoney.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportControl.h"
+
+IMPLEMENT_DYNCREATE(CViewHolmTFXPositionState, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmTFXQueryTrans, CHolmAccountView)
+
+namespace {
+
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+#define HCOL(item, caption) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, kCenter, false, true, true }
+
+const ViewFieldDef kPositionFields[] = {
+    {0, "CommName", 1, 1},     {1, "CommYM", 0, 1},      {2, "OptionStrikePrice", 0, 1},
+    {3, "BuyDealQty", 0, 1},   {4, "BuyDealAvgPrice", 0, 1}, {5, "SellDealQty", 0, 1},
+    {6, "SellDealAvgPrice", 0, 1}, {7, "BuyQty", 0, 1},  {8, "SellQty", 0, 1},
+    {0, "", 0, 0}};
+
+const ReportColumnDef kPositionColumns[] = {
+    HCOL(0, kStrColSymbol),      HCOL(1, kStrColContractMonth), HCOL(2, kStrColStrike),
+    HCOL(3, kStrColBuyDealQty),  HCOL(4, kStrColBuyDealAvg),    HCOL(5, kStrColSellDealQty),
+    HCOL(6, kStrColSellDealAvg), HCOL(7, kStrColBuyQty),        HCOL(8, kStrColSellQty)};
+
+const ReportColumnDef kTransColumns[] = {
+    HCOL(0, kStrColTradeDate), HCOL(1, kStrColOrderNo),  HCOL(2, kStrColSymbol),  HCOL(3, kStrColContractMonth),
+    HCOL(4, kStrColStrike),    HCOL(5, kStrColOffset),   HCOL(6, kStrColSide),    HCOL(7, kStrColFutPrice),
+    HCOL(8, kStrColFutQty),    HCOL(9, kStrColFee),      HCOL(10, kStrColTax),    HCOL(11, kStrColPremium)};
+#undef HCOL
+
+// The record fields of a futures fill (the trade API's historical fills of the futures market).
+enum TransField {
+  kTDate = 0, kComm = 2, kCommName = 3, kSide = 4, kPrice = 5, kQty = 6, kComm2 = 7, kCommName2 = 8, kSide2 = 9,
+  kPrice2 = 10, kQty2 = 11, kOrderNo = 12, kFee = 14, kTax = 15, kOffset = 20, kPremium = 25, kMonth = 26, kStrike = 27
+};
+
+// The totals the answer gives, in the summary list's order.
+const char* const kTotalNames[12] = {"F_TotalQty", "F_TotalFee",     "F_TotalTax",   "F_TotalPremium",
+                                     "O_TotalQty", "O_TotalFee",     "O_TotaTax",    "O_TotalPremium",
+                                     "SUM_TotalQty", "SUM_TotalFee", "SUM_TotalTax", "SUM_TotalPremium"};
+const UINT kTotalLabels[12] = {kStrFutSumFQty, kStrFutSumFFee, kStrFutSumFTax, kStrFutSumFPremium,
+                               kStrFutSumOQty, kStrFutSumOFee, kStrFutSumOTax, kStrFutSumOPremium,
+                               kStrFutSumQty,  kStrFutSumFee,  kStrFutSumTax,  kStrFutSumPremium};
+
+CString SideText(const CString& code) {
+  // 1 buys; any other code sells.
+  return std::atoi(code) == 1 || code == "B" ? TradeString(kStrBuy) : TradeString(kStrSell);
+}
+
+CString OffsetText(const CString& code) {
+  CString text;
+  GetOrderActionText(&text, std::atoi(code));
+  return text;
+}
+
+CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
+  auto* rec = new CHolmAccountRec;
+  for (CXTPReportRecordItem* c : cells) rec->AddItem(c);
+  rec->SetOrder(nullptr);
+  return rec;
+}
+
+}  // namespace
+
+// ---- Real-time position ----
+
+CViewHolmTFXPositionState::CViewHolmTFXPositionState() {
+  m_bFutures = TRUE;
+  m_bCsv = TRUE;
+}
+
+const ReportColumnDef* CViewHolmTFXPositionState::GetColumnTable(int* pCount) const {
+  *pCount = static_cast<int>(sizeof kPositionColumns / sizeof kPositionColumns[0]);
+  return kPositionColumns;
+}
+
+int CViewHolmTFXPositionState::AddRows(ITSResult*) {
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const holm::Fields f = holm::ReadFields(node, kPositionFields);
+    if (f.size() != 9) return;
+    auto whole = [&](int i) { return HolmIntCell(std::atoi(f[static_cast<size_t>(i)])); };
+    auto price = [&](int i) { return HolmPriceCell(std::atof(f[static_cast<size_t>(i)]), 4); };
+    m_pGrid->AddRecord(NewRow({new CXTPReportRecordItemText(f[0]), new CXTPReportRecordItemText(f[1]),
+                               new CXTPReportRecordItemText(f[2]), whole(3), price(4), whole(5), price(6), whole(7),
+                               whole(8)}));
+    ++shown;
+  });
+  return shown;
+}
+
+// ---- Transactions ----
+
+CViewHolmTFXQueryTrans::CViewHolmTFXQueryTrans() {
+  m_bFutures = TRUE;
+  m_bDates = m_bCsv = TRUE;
+  m_bStore = FALSE;
+  m_bQueryOnAccountChange = TRUE;
+  m_nSummaryRows = 6;
+}
+
+CViewHolmTFXQueryTrans::~CViewHolmTFXQueryTrans() {
+  if (m_pHeld != nullptr) m_pHeld->Release();
+}
+
+const ReportColumnDef* CViewHolmTFXQueryTrans::GetColumnTable(int* pCount) const {
+  *pCount = static_cast<int>(sizeof kTransColumns / sizeof kTransColumns[0]);
+  return kTransColumns;
+}
+
+BOOL CViewHolmTFXQueryTrans::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  param->AddInt(static_cast<int>(GetStartDate()));
+  param->AddInt(static_cast<int>(GetEndDate()));
+  param->AddInt(8);
+  const BOOL ok = YorvPRequest_TFXQueryHisMatch(pObject, ppRequest, param);
+  param->Release();
+  return ok;
+}
+
+int CViewHolmTFXQueryTrans::ParseResult(ITSResult* pResult) {
+  if (pResult != nullptr) pResult->AddRef();
+  if (m_pHeld != nullptr) m_pHeld->Release();
+  m_pHeld = pResult;
+  return CHolmAccountView::ParseResult(pResult);
+}
+
+void CViewHolmTFXQueryTrans::ResetRows() { m_totals.clear(); }
+
+int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
+  ITSResult* result = pResult != nullptr ? pResult : m_pHeld;
+  CPtrArray records;
+  if (result == nullptr || !YorvPResult_TFXQueryHisMatch(result, &records)) return 0;
+  int shown = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    if (r == nullptr) continue;
+    long date = std::strtol(r->Field(kTDate), nullptr, 10);
+    auto* rec = NewRow({HolmDateCell(date), HolmTextCell(r->Field(kOrderNo)),
+                        HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm), r->Field(kCommName), 1)),
+                        HolmTextCell(r->Field(kMonth)), HolmTextCell(r->Field(kStrike)),
+                        HolmTextCell(OffsetText(r->Field(kOffset))), HolmTextCell(SideText(r->Field(kSide))),
+                        HolmPriceCell(std::atof(r->Field(kPrice)), 2), HolmIntCell(std::atoi(r->Field(kQty))),
+                        HolmCentsCell(holm::CentsOf(r->Field(kFee))), HolmCentsCell(holm::CentsOf(r->Field(kTax))),
+                        HolmCentsCell(holm::CentsOf(r->Field(kPremium)))});
+    // A combination's second leg is a row of its own under the fill.
+    if (!r->Field(kComm2).IsEmpty()) {
+      auto* leg = NewRow({HolmTextCell(""), HolmTextCell(r->Field(kOrderNo)),
+                          HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm2), r->Field(kCommName2), 1)),
+                          HolmTextCell(""), HolmTextCell(""), HolmTextCell(""), HolmTextCell(SideText(r->Field(kSide2))),
+                          HolmPriceCell(std::atof(r->Field(kPrice2)), 2), HolmIntCell(std::atoi(r->Field(kQty2))),
+                          HolmTextCell(""), HolmTextCell(""), HolmTextCell("")});
+      rec->GetChilds()->Add(leg);
+    }
+    m_pGrid->AddRecord(rec);
+    ++shown;
+  }
+  const CString xml = result->GetXml();
+  m_totals.clear();
+  for (const char* name : kTotalNames) {
+    CString v = holm::AnswerAttribute(xml, "/Result/Info/Global", name);
+    if (v.IsEmpty()) v = holm::AnswerAttribute(xml, "/Result/Data/Info/Global", name);
+    if (v.IsEmpty()) v = holm::AnswerAttribute(xml, "/Info/Global", name);
+    m_totals.push_back(v);
+  }
+  return shown;
+}
+
+void CViewHolmTFXQueryTrans::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
+  for (size_t i = 0; i < 12; ++i)
+    pairs.emplace_back(BrokerString(kTotalLabels[i]), i < m_totals.size() ? COrderUtil::ConvertNumber(m_totals[i], -1) : CString());
+}
+
+// ---- The MIX record views ----
+
+IMPLEMENT_DYNAMIC(CHolmFutRecordView, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmTFXBuySellReport, CHolmFutRecordView)
+IMPLEMENT_DYNCREATE(CViewHolmTFXHisDayTradeQuery, CHolmFutRecordView)
+IMPLEMENT_DYNCREATE(CViewHolmTFXHisWithdraw, CHolmFutRecordView)
+IMPLEMENT_DYNCREATE(CViewHolmTFXOpen, CHolmFutRecordView)
+
+CHolmFutRecordView::CHolmFutRecordView(LPCSTR pszQueryId, const Column* pColumns, int nColumns, int nDateParams,
+                                       const Total* pTotals, int nTotals, int nSumField)
+    : m_pszQueryId(pszQueryId),
+      m_pColumns(pColumns),
+      m_nColumns(nColumns),
+      m_nDateParams(nDateParams),
+      m_pTotals(pTotals),
+      m_nTotals(nTotals),
+      m_nSumField(nSumField) {
+  m_bFutures = TRUE;
+  m_bDates = nDateParams > 0;
+  m_bCsv = TRUE;
+  m_nSummaryRows = (nTotals + 1) / 2;
+  for (int i = 0; i < nColumns; ++i) {
+    m_table.push_back({RUNTIME_CLASS(CLombReportCol), i, pColumns[i].caption, 60, -1, true, kCenter, false,
+                       pColumns[i].visible, true});
+    ViewFieldDef f{};
+    f.index = i;
+    std::snprintf(f.name, sizeof f.name, "%s", pColumns[i].field);
+    f.flag1 = f.flag2 = 1;
+    m_fields.push_back(f);
+  }
+  m_fields.push_back(ViewFieldDef{});
+}
+
+const ReportColumnDef* CHolmFutRecordView::GetColumnTable(int* pCount) const {
+  *pCount = static_cast<int>(m_table.size());
+  return m_table.data();
+}
+
+void CHolmFutRecordView::FillParams(ITSParam* pParam) {
+  if (m_nDateParams >= 1) pParam->AddInt(static_cast<int>(GetStartDate()));
+  if (m_nDateParams >= 2) pParam->AddInt(static_cast<int>(GetEndDate()));
+}
+
+int CHolmFutRecordView::AddRows(ITSResult*) {
+  int shown = 0;
+  int64_t sum = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const holm::Fields f = holm::ReadFields(node, m_fields.data());
+    if (static_cast<int>(f.size()) != m_nColumns) return;
+    auto* rec = new CHolmAccountRec;
+    int side = 0;
+    for (int i = 0; i < m_nColumns; ++i) {
+      const CString& v = f[static_cast<size_t>(i)];
+      CXTPReportRecordItem* cell = nullptr;
+      switch (m_pColumns[i].kind) {
+        case kDate: cell = HolmDateCell(holm::DateOf(v)); break;
+        case kMonth: {
+          const long ym = std::strtol(v, nullptr, 10);
+          CString text;
+          if (ym > 100000) text.Format("%04ld/%02ld", ym / 100, ym % 100);
+          cell = HolmTextCell(text);
+          break;
+        }
+        case kTime: {
+          CString t = v;
+          while (!t.IsEmpty() && t.GetLength() < 6) t = "0" + t;
+          cell = HolmTextCell(t.GetLength() >= 6 ? t.Mid(0, 2) + ":" + t.Mid(2, 2) + ":" + t.Mid(4, 2) : t);
+          break;
+        }
+        case kWhole: cell = HolmIntCell(std::atoi(v)); break;
+        case kPrice4: cell = HolmPriceCell(std::atof(v), 4); break;
+        case kAmount: cell = HolmCentsCell(holm::CentsOf(v)); break;
+        case kSide:
+          side = CTradeViewParser::ParseBS(v);
+          cell = HolmTextCell(side == 'B' ? TradeString(kStrBuy) : TradeString(kStrSell));
+          break;
+        case kCurrency: cell = HolmTextCell(v.CompareNoCase("TWD") == 0 ? BrokerString(kStrCurrencyTwd) : v); break;
+        default: cell = new CXTPReportRecordItemText(v); break;
+      }
+      rec->AddItem(cell);
+    }
+    rec->SetOrder(nullptr);
+    // The side colours its cell as the trade colours do: buys as gains, sells as losses.
+    for (int i = 0; i < m_nColumns; ++i)
+      if (m_pColumns[i].kind == kSide) rec->SetGains(side == 'B' ? 1 : -1, {i});
+    m_pGrid->AddRecord(rec);
+    if (m_nSumField >= 0) sum += holm::CentsOf(f[static_cast<size_t>(m_nSumField)]);
+    ++shown;
+  });
+  m_totalTexts.clear();
+  for (int i = 0; i < m_nTotals; ++i) {
+    if (m_pTotals[i].attribute == nullptr) {
+      m_totalTexts.push_back(holm::FormatCents(sum));
+      continue;
+    }
+    CString v = holm::AnswerAttribute(m_strAnswer, "/Result/Data/Info/Data/Global", m_pTotals[i].attribute);
+    if (v.IsEmpty()) v = holm::AnswerAttribute(m_strAnswer, "/Info/Data/Global", m_pTotals[i].attribute);
+    m_totalTexts.push_back(COrderUtil::ConvertNumber(v, -1));
+  }
+  return shown;
+}
+
+void CHolmFutRecordView::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
+  for (int i = 0; i < m_nTotals; ++i)
+    pairs.emplace_back(BrokerString(m_pTotals[i].label), i < static_cast<int>(m_totalTexts.size()) ? m_totalTexts[i] : CString());
+}
+
+namespace {
+
+using C = CHolmFutRecordView;
+
+const C::Column kBuySellColumns[] = {
+    {"TDate", kStrColTradeDate, C::kDate, true},          {"CommName", kStrColSymbol, C::kText, true},
+    {"CommYM", kStrColContractMonth, C::kMonth, true},    {"OptionStrikePrice", kStrColStrike, C::kText, true},
+    {"BS", kStrColSide, C::kSide, true},                  {"MatchPrice", kStrColMatchPrice, C::kPrice4, true},
+    {"Qty", kStrColFutQty, C::kWhole, true},              {"Fee", kStrColFee, C::kAmount, true},
+    {"Tax", kStrColTax, C::kAmount, true}};
+const C::Total kBuySellTotals[] = {
+    {"IAmt", 62172},      {"MarginCall", 62173}, {"MAmt", 62174},      {"Equity", 62175},    {"Balance", 62176},
+    {"FQtyTotal", 62177}, {"OQtyTotal", 62178},  {"TotalQty", 62179},  {"FFeeTotal", 62180}, {"OFeeTotal", 62181},
+    {"TotalFee", 62182},  {"FTaxTotal", 62183},  {"OTaxTotal", 62184}, {"TotalTax", 62185}};
+
+const C::Column kHisDayTradeColumns[] = {
+    {"CommName", kStrColSymbol, C::kText, true},          {"CommYM", 62192, C::kMonth, true},
+    {"CP", 62193, C::kText, true},                        {"OptionStrikePrice", kStrColStrike, C::kText, true},
+    {"Qty", 61167, C::kWhole, true},                      {"TDate", kStrColTradeDate, C::kDate, true},
+    {"OrderNo", 62194, C::kText, true},                   {"MatchPrice", kStrColMatchPrice, C::kPrice4, true},
+    {"OffsetTDate", 62195, C::kDate, true},               {"OffsetOrderNo", 62196, C::kText, true},
+    {"OffsetMatchPrice", 62197, C::kPrice4, true},        {"Oid", 62198, C::kText, true},
+    {"BS", kStrColSide, C::kSide, true},                  {"Currency", 61036, C::kCurrency, true},
+    {"Gain", 61218, C::kPrice4, true},                    {"Fee", kStrColFee, C::kAmount, true},
+    {"Tax", 62199, C::kAmount, true},                     {"Memo", 62200, C::kText, true}};
+
+const C::Column kWithdrawColumns[] = {
+    {"CreateDate", 61146, C::kDate, true},  {"CreateTime", 62187, C::kTime, true}, {"Currency", 61036, C::kCurrency, true},
+    {"Interest", 62188, C::kAmount, true},  {"WD", 62189, C::kText, false},        {"WDMsg", 62189, C::kText, true},
+    {"BankNo", 61180, C::kText, true},      {"BankAccount", 61197, C::kText, true}, {"Amount", 61179, C::kAmount, true},
+    {"StateMsg", 62191, C::kText, true}};
+const C::Total kWithdrawTotals[] = {{nullptr, 62190}};
+
+const C::Column kDayTradeColumns[] = {
+    {"MatchDate", kStrColTradeDate, C::kDate, true},      {"DayTradeDate", 61216, C::kDate, true},
+    {"OrderNo", kStrColOrderNo, C::kText, true},          {"CommName", kStrColSymbol, C::kText, true},
+    {"CommYM", kStrColContractMonth, C::kText, true},     {"BS", kStrColSide, C::kSide, true},
+    {"CP", 62169, C::kText, true},                        {"OptionStrikePrice", kStrColStrike, C::kText, true},
+    {"Cost", kStrColMatchPrice, C::kPrice4, true},        {"SettleCost", 62158, C::kPrice4, true},
+    {"Fee", kStrColFee, C::kAmount, true},                {"Tax", 62170, C::kAmount, true},
+    {"DayTradeQty", 61217, C::kWhole, true},              {"Gain", 62171, C::kAmount, true}};
+const C::Total kDayTradeTotals[] = {{nullptr, 62186}};
+
+template <size_t N>
+constexpr int Count(const C::Column (&)[N]) {
+  return static_cast<int>(N);
+}
+
+}  // namespace
+
+CViewHolmTFXBuySellReport::CViewHolmTFXBuySellReport()
+    : CHolmFutRecordView("efTrans", kBuySellColumns, Count(kBuySellColumns), 1, kBuySellTotals, 14, -1) {}
+
+CViewHolmTFXHisDayTradeQuery::CViewHolmTFXHisDayTradeQuery()
+    : CHolmFutRecordView("efQueryHisDayTrade", kHisDayTradeColumns, Count(kHisDayTradeColumns), 2, nullptr, 0, -1) {}
+
+CViewHolmTFXHisWithdraw::CViewHolmTFXHisWithdraw()
+    : CHolmFutRecordView("efQueryHisWithdraw", kWithdrawColumns, Count(kWithdrawColumns), 2, kWithdrawTotals, 1, 8) {}
+
+CViewHolmTFXOpen::CViewHolmTFXOpen()
+    : CHolmFutRecordView("efQueryDayTrade", kDayTradeColumns, Count(kDayTradeColumns), 0, kDayTradeTotals, 1, 13) {}

@@ -1,0 +1,111 @@
+// The futures account views of the brokerage edition: the real-time position state per
+// contract and the historical fills (transactions) with their totals.
+#pragma once
+#include "clientlibs/goxTrade/CTradeViewParser.h"
+#include "miratholm/trade/broker/CHolmAccountView.h"
+
+// The position state of a futures account per contract ("efRtPosition"): the day's matched
+// buys and sells with their average prices and the open buy and sell quantities.
+class CViewHolmTFXPositionState : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmTFXPositionState)
+ public:
+  CViewHolmTFXPositionState();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "efRtPosition"; }
+  int AddRows(ITSResult* pResult) override;
+};
+
+// The fills of a futures account between two dates (the trade API's historical fills of the
+// futures market), a child row for a combination's second leg, and the futures, options and
+// overall totals of quantity, fee, tax and premium that the answer gives.
+class CViewHolmTFXQueryTrans : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmTFXQueryTrans)
+ public:
+  CViewHolmTFXQueryTrans();
+  ~CViewHolmTFXQueryTrans() override;
+  // The twelve totals as the answer gives them (futures, options, both; quantity, fee, tax,
+  // premium each).
+  const std::vector<CString>& GetTotals() const { return m_totals; }
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int ParseResult(ITSResult* pResult) override;
+  int AddRows(ITSResult* pResult) override;
+  void ResetRows() override;
+  void GetSummary(std::vector<std::pair<CString, CString>>& pairs) override;
+  int GetGivingColumn() const override { return 2; }
+  ITSResult* m_pHeld = nullptr;
+  std::vector<CString> m_totals;
+};
+
+// A futures account view whose rows are the answer rows of a MIX query, one cell per field of
+// its table (Column kinds below), with an optional summary: the answer's totals (the
+// attributes of its Global element) or the sum of one field.
+class CHolmFutRecordView : public CHolmAccountView {
+  DECLARE_DYNAMIC(CHolmFutRecordView)
+ public:
+  enum Kind { kText, kDate, kMonth, kTime, kWhole, kPrice4, kAmount, kSide, kCurrency };
+  struct Column {
+    const char* field;
+    UINT caption;
+    Kind kind;
+    bool visible;
+  };
+  struct Total {
+    const char* attribute;  // of the answer's Global element; NULL: the sum of the field
+    UINT label;
+  };
+  CHolmFutRecordView(LPCSTR pszQueryId, const Column* pColumns, int nColumns, int nDateParams, const Total* pTotals,
+                     int nTotals, int nSumField);
+  const std::vector<CString>& GetTotalTexts() const { return m_totalTexts; }
+
+ protected:
+  CHolmFutRecordView() = default;
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return m_pszQueryId; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+  void GetSummary(std::vector<std::pair<CString, CString>>& pairs) override;
+
+  LPCSTR m_pszQueryId = nullptr;
+  const Column* m_pColumns = nullptr;
+  int m_nColumns = 0;
+  int m_nDateParams = 0;
+  const Total* m_pTotals = nullptr;
+  int m_nTotals = 0;
+  int m_nSumField = -1;
+  std::vector<ReportColumnDef> m_table;
+  std::vector<ViewFieldDef> m_fields;
+  std::vector<CString> m_totalTexts;
+};
+
+// The buy/sell report: the fills from a date on ("efTrans") and the account's money and totals.
+class CViewHolmTFXBuySellReport : public CHolmFutRecordView {
+  DECLARE_DYNCREATE(CViewHolmTFXBuySellReport)
+ public:
+  CViewHolmTFXBuySellReport();
+};
+
+// The past day trades of a date range ("efQueryHisDayTrade").
+class CViewHolmTFXHisDayTradeQuery : public CHolmFutRecordView {
+  DECLARE_DYNCREATE(CViewHolmTFXHisDayTradeQuery)
+ public:
+  CViewHolmTFXHisDayTradeQuery();
+};
+
+// The past withdrawal applications of a date range ("efQueryHisWithdraw") and their total.
+class CViewHolmTFXHisWithdraw : public CHolmFutRecordView {
+  DECLARE_DYNCREATE(CViewHolmTFXHisWithdraw)
+ public:
+  CViewHolmTFXHisWithdraw();
+};
+
+// The day's day trades ("efQueryDayTrade") and their total gain.
+class CViewHolmTFXOpen : public CHolmFutRecordView {
+  DECLARE_DYNCREATE(CViewHolmTFXOpen)
+ public:
+  CViewHolmTFXOpen();
+};

@@ -1,0 +1,435 @@
+#include "miratholm/trade/broker/HolmStockViews.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/HolmAnswer.h"
+#include "miratholm/trade/broker/HolmMoney.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/xtp/CXTPReportControl.h"
+
+IMPLEMENT_DYNCREATE(CViewHolmStockDayTradeQuery, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmStockHisMatch, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmStockMarginDetail, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmStockRealized, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmStockRealizedCalc, CViewHolmStockRealized)
+
+namespace {
+
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+#define HCOL(item, caption, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, align, false, true, true }
+#define HCOL_HIDDEN(item, caption, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, align, false, false, true }
+
+using holm::CentsOf;
+using holm::Fields;
+
+CString At(const Fields& f, size_t i) { return i < f.size() ? f[i] : CString(); }
+long LongAt(const Fields& f, size_t i) { return std::strtol(At(f, i), nullptr, 10); }
+double RealAt(const Fields& f, size_t i) { return std::strtod(At(f, i), nullptr); }
+
+CString SymbolText(const CString& id, const CString& name) { return COrderUtil::FormatSymbolString(id, name, 1); }
+
+// The totals row's first text.
+CString TotalText() { return BrokerString(kStrTotal) + ":"; }
+
+// The cell of a quantity: grouped, "0" below 1.
+CXTPReportRecordItem* QtyCell(int64_t qty) { return HolmIntCell(qty < 1 ? 0 : qty); }
+
+// A rate of return in hundredths of a percent, "%" after it; blank at zero when asked.
+CXTPReportRecordItem* RateCell(int64_t rate, BOOL blankZero) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(rate) / 100.0, -1, "", "", 0);
+  cell->SetCaption(holm::FormatCents2(rate) + "%");
+  cell->SetBlankWhenZero(blankZero);
+  return cell;
+}
+
+// The rate an answer row gives ("RatePer" "12.5" is 1250 hundredths of a percent).
+int64_t RateOf(const CString& text) { return CentsOf(text); }
+
+// The rate of summed gains over summed cost; 0 without a cost.
+int64_t SummedRate(int64_t gains, int64_t cost) {
+  int64_t rate = 0;
+  holm::RateOfReturn(gains, cost, &rate);
+  return rate;
+}
+
+BOOL SymbolPasses(const CString& filter, const CString& stock) { return filter.IsEmpty() || filter.CompareNoCase(stock) == 0; }
+
+// ---- Field tables ----
+
+const ViewFieldDef kDayTradeFields[] = {
+    {0, "AID", 1, 1},      {1, "TDate", 1, 1},   {2, "StockID", 1, 1},  {3, "StockName", 1, 1},
+    {4, "TT", 1, 1},       {5, "OT", 1, 1},      {6, "BS", 1, 1},       {7, "Qty", 1, 1},
+    {8, "Price", 1, 1},    {9, "Cost", 1, 1},    {10, "RecValue", 1, 1}, {11, "Gains", 1, 1},
+    {12, "RatePer", 1, 1}, {13, "PayDate", 1, 1}, {14, "Fee", 1, 1},    {15, "Tax", 1, 1},
+    {0, "", 0, 0}};
+
+// The legs: the Detail element and the elements under it (the fields the views read of them).
+const ViewFieldDef kLegFields[] = {{0, "TDate", 1, 1}, {1, "BS", 1, 1},    {2, "Price", 1, 1}, {3, "Fee", 1, 1},
+                                   {4, "DBFee", 1, 1}, {5, "TaxG", 1, 1},  {6, "Qty", 1, 1},   {0, "", 0, 0}};
+
+const ReportColumnDef kDayTradeColumns[] = {
+    HCOL(0, kStrColAccount, kCenter),  HCOL(1, kStrColSymbol, kCenter),   HCOL(2, kStrColTradeDate, kCenter),
+    HCOL(3, kStrColKind, kCenter),     HCOL(4, kStrColDayQty, kRight),    HCOL(5, kStrColBuyPrice, kRight),
+    HCOL(6, kStrColSellPrice, kRight), HCOL(7, kStrColBuyFee, kRight),    HCOL(8, kStrColSellFee, kRight),
+    HCOL(9, kStrColTax, kRight),       HCOL(10, kStrColDbFee, kRight),    HCOL(11, kStrColTaxG, kRight),
+    HCOL(12, kStrColGains, kRight),    HCOL(13, kStrColRate, kRight)};
+
+const ViewFieldDef kHisMatchFields[] = {
+    {0, "AID", 1, 1},       {1, "StockID", 1, 1},  {2, "StockName", 1, 1}, {3, "TDate", 1, 1},  {4, "OrderNo", 1, 1},
+    {5, "Market", 1, 1},    {6, "OT", 1, 1},       {7, "BS", 1, 1},        {8, "Price", 1, 1},  {9, "Qty", 1, 1},
+    {10, "Fee", 1, 1},      {11, "Tax", 1, 1},     {12, "CRMargin", 1, 1}, {13, "CRAmt", 1, 1}, {14, "DNAmt", 1, 1},
+    {15, "GTAmt", 1, 1},    {16, "CRInt", 1, 1},   {17, "DNInt", 1, 1},    {18, "GTInt", 1, 1}, {19, "DBFee", 1, 1},
+    {20, "Taxg", 1, 1},     {21, "HIAmt", 1, 1},   {22, "Net", 1, 1},      {23, "Cost", 1, 1},  {24, "Gain", 1, 1},
+    {25, "Retio", 1, 1},    {26, "CDate", 1, 1},   {27, "Reason", 1, 1},   {0, "", 0, 0}};
+
+const ReportColumnDef kHisMatchColumns[] = {
+    HCOL(0, kStrColAccount, kCenter),   HCOL(1, kStrColSymbol, kCenter),    HCOL(2, kStrColTradeDate, kCenter),
+    HCOL(3, kStrColOrderNo, kCenter),   HCOL(4, kStrColMarket, kCenter),    HCOL(5, kStrColKind, kCenter),
+    HCOL(6, kStrColMatchPrice, kRight), HCOL(7, kStrColQty, kRight),        HCOL(8, kStrColFee, kRight),
+    HCOL(9, kStrColTax, kRight),        HCOL(10, kStrColCrAmt1, kRight),    HCOL(11, kStrColCrAmt2, kRight),
+    HCOL(12, kStrColInterest, kRight),  HCOL(13, kStrColDbFee, kRight),     HCOL(14, kStrColTaxG, kRight),
+    HCOL(15, kStrColHiAmt, kRight),     HCOL(16, kStrColNet, kRight),       HCOL(17, kStrColCost, kRight),
+    HCOL(18, kStrColGains, kRight),     HCOL(19, kStrColRate, kRight),      HCOL(20, kStrColPayDate, kCenter)};
+
+const ViewFieldDef kMarginFields[] = {
+    {0, "AID", 1, 1},       {1, "StockID", 1, 1},   {2, "StockName", 1, 1}, {3, "TDate", 1, 1},     {4, "MatchTime", 1, 1},
+    {5, "Market", 1, 1},    {6, "Type", 1, 1},      {7, "BS", 1, 1},        {8, "OrderNo", 1, 1},   {9, "Price", 1, 1},
+    {10, "Qty", 1, 1},      {11, "qtyh", 1, 1},     {12, "fee2", 1, 1},     {13, "fee1", 1, 1},     {14, "Cost", 1, 1},
+    {15, "RefPrice", 1, 1}, {16, "MarketValue", 1, 1}, {17, "cdamt", 1, 1}, {18, "Retio", 1, 1},    {19, "Retio2", 1, 1},
+    {20, "CRInt", 1, 1},    {21, "recva", 1, 1},    {22, "UnGain", 1, 1},   {23, "priceevn", 1, 1}, {0, "", 0, 0}};
+
+const ReportColumnDef kMarginColumns[] = {
+    HCOL(0, kStrColAccount, kCenter),     HCOL(1, kStrColSymbol, kCenter),     HCOL(2, kStrColTradeDate, kCenter),
+    HCOL(3, kStrColMatchTime, kCenter),   HCOL(4, kStrColMarket, kCenter),     HCOL(5, kStrColKind, kCenter),
+    HCOL(6, kStrColOrderNo, kCenter),     HCOL(7, kStrColMatchPrice, kRight),  HCOL(8, kStrColQty, kRight),
+    HCOL(9, kStrColQtyHeld, kRight),      HCOL(10, kStrColFee2, kRight),       HCOL(11, kStrColFee1, kRight),
+    HCOL(12, kStrColMarginCost, kRight),  HCOL(13, kStrColRefPrice, kRight),   HCOL(14, kStrColMarketValue, kRight),
+    HCOL(15, kStrColCdAmt, kRight),       HCOL(16, kStrColRatio, kRight),      HCOL(17, kStrColRatio2, kRight),
+    HCOL(18, kStrColCrInt, kRight),       HCOL(19, kStrColRecva, kRight),      HCOL(20, kStrColUnGain, kRight),
+    HCOL(21, kStrColPriceEven, kRight)};
+
+const ViewFieldDef kRealizedFields[] = {
+    {0, "AID", 1, 1},     {1, "TDate", 1, 1},     {2, "StockID", 1, 1},   {3, "StockName", 1, 1},
+    {4, "TT", 1, 1},      {5, "OT", 1, 1},        {6, "BS", 1, 1},        {7, "Market", 1, 1},
+    {8, "Qty", 1, 1},     {9, "Price", 1, 1},     {10, "Cost", 1, 1},     {11, "RecValue", 1, 1},
+    {12, "PayNet", 1, 1}, {13, "Gains", 1, 1},    {14, "RatePer", 1, 1},  {15, "PayDate", 1, 1},
+    {0, "", 0, 0}};
+
+const ReportColumnDef kRealizedColumns[] = {
+    HCOL(0, kStrColAccount, kCenter),  HCOL(1, kStrColSymbol, kCenter),    HCOL(2, kStrColTradeDate, kCenter),
+    HCOL(3, kStrColMarket, kCenter),   HCOL(4, kStrColKind, kCenter),      HCOL(5, kStrColPrice, kRight),
+    HCOL(6, kStrColQty, kRight),       HCOL_HIDDEN(7, kStrColPayNet, kRight), HCOL(8, kStrColCost, kRight),
+    HCOL(9, kStrColRecValue, kRight),  HCOL(10, kStrColGains, kRight),     HCOL(11, kStrColRate, kRight)};
+
+const ReportColumnDef kRealizedCalcColumns[] = {
+    HCOL(0, kStrColAccount, kCenter),   HCOL(1, kStrColSymbol, kCenter),     HCOL_HIDDEN(2, kStrColTradeDate, kCenter),
+    HCOL(3, kStrColMarket, kCenter),    HCOL(4, kStrColKind, kCenter),       HCOL(5, kStrColPrice, kRight),
+    HCOL(6, kStrColQty, kRight),        HCOL(7, kStrColPayNet, kRight),      HCOL(8, kStrColCost, kRight),
+    HCOL(9, kStrColCalcValue, kRight),  HCOL(10, kStrColCalcGains, kRight),  HCOL(11, kStrColCalcRate, kRight)};
+
+#undef HCOL
+#undef HCOL_HIDDEN
+
+template <size_t N>
+const ReportColumnDef* Table(const ReportColumnDef (&rows)[N], int* pCount) {
+  if (pCount != nullptr) *pCount = static_cast<int>(N);
+  return rows;
+}
+
+// A row of cells for the grid.
+CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
+  auto* rec = new CHolmAccountRec;
+  for (CXTPReportRecordItem* c : cells) rec->AddItem(c);
+  rec->SetOrder(nullptr);
+  return rec;
+}
+
+}  // namespace
+
+// ---- Day-trade gains ----
+
+CViewHolmStockDayTradeQuery::CViewHolmStockDayTradeQuery() {
+  m_bDates = m_bSymbol = m_bCsv = TRUE;
+  SetTitleText(BrokerString(kStrTitleStockGains));
+}
+
+const ReportColumnDef* CViewHolmStockDayTradeQuery::GetColumnTable(int* pCount) const { return Table(kDayTradeColumns, pCount); }
+
+void CViewHolmStockDayTradeQuery::FillParams(ITSParam* pParam) {
+  pParam->AddText(GetSymbolCode());
+  pParam->AddInt(static_cast<int>(GetStartDate()));
+  pParam->AddInt(static_cast<int>(GetEndDate()));
+  pParam->AddText("Y");
+}
+
+int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
+  struct Sum {
+    int64_t qty = 0, cost = 0, value = 0, buyFee = 0, sellFee = 0, tax = 0, gains = 0;
+  } sum;
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const Fields f = holm::ReadFields(node, kDayTradeFields);
+    const long date = holm::DateOf(At(f, 1));
+    if (date == 0) return;
+    // A day trade comes with its legs: the Detail leg and at least one leg under it.
+    MSXML2::IXMLDOMNode detail = holm::ChildElement(node, "Detail");
+    if (!detail) return;
+    const Fields d = holm::ReadFields(detail, kLegFields);
+    std::vector<Fields> children;
+    for (const MSXML2::IXMLDOMNode& c : holm::ChildElements(detail)) {
+      Fields leg = holm::ReadFields(c, kLegFields);
+      if (holm::DateOf(At(leg, 0)) != 0) children.push_back(leg);
+    }
+    if (holm::DateOf(At(d, 0)) == 0 || children.empty()) return;
+    const int side = CTradeViewParser::ParseBS(At(f, 6));
+    if ((side != 'B' && side != 'S') || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
+    // The buy leg is the Detail leg when it buys, else the first leg under it.
+    const bool detailBuys = CTradeViewParser::ParseBS(At(d, 1)) == 'B';
+    const Fields& buy = detailBuys ? d : children.front();
+    const Fields& sell = detailBuys ? children.front() : d;
+    const int64_t qty = LongAt(f, 7);
+    const int64_t buyFee = CentsOf(At(buy, 3)), sellFee = CentsOf(At(sell, 3));
+    const int64_t tax = static_cast<int64_t>(LongAt(f, 15)) * 100;
+    const int64_t cost = CentsOf(At(f, 9)), value = CentsOf(At(f, 10)), gains = CentsOf(At(f, 11));
+    const int kind = HolmCreditKind(At(f, 5));
+    auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 2), At(f, 3))), HolmDateCell(date),
+                        HolmTextCell(HolmTradeKindText(kind, side)), QtyCell(qty),
+                        HolmPriceCell(RealAt(buy, 2), 2, TRUE), HolmPriceCell(RealAt(sell, 2), 2, TRUE),
+                        HolmCentsCell(buyFee, TRUE), HolmCentsCell(sellFee, TRUE), HolmCentsCell(tax, TRUE),
+                        HolmCentsCell(CentsOf(At(d, 4)), TRUE), HolmCentsCell(CentsOf(At(d, 5)), TRUE),
+                        HolmCentsCell(gains, TRUE), RateCell(RateOf(At(f, 12)), TRUE)});
+    rec->SetGains(gains, {12, 13});
+    m_pGrid->AddRecord(rec);
+    ++shown;
+    sum.qty += qty;
+    sum.cost += cost;
+    sum.value += value;
+    sum.buyFee += buyFee;
+    sum.sellFee += sellFee;
+    sum.tax += tax;
+    sum.gains += gains;
+  });
+  if (shown > 0) {
+    auto* rec = NewRow({HolmTotalCell(TotalText()), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
+                        HolmTotalCell(holm::FormatCents(sum.qty * 100)), HolmTotalCell(""), HolmTotalCell(""),
+                        HolmTotalCell(holm::FormatCents(sum.buyFee)), HolmTotalCell(holm::FormatCents(sum.sellFee)),
+                        HolmTotalCell(holm::FormatCents(sum.tax)), HolmTotalCell(""), HolmTotalCell(""),
+                        HolmTotalCell(holm::FormatCents(sum.gains)),
+                        HolmTotalCell(holm::FormatCents2(SummedRate(sum.gains, sum.cost)) + "%")});
+    rec->SetGains(sum.gains, {12, 13});
+    m_pGrid->AddRecord(rec);
+  }
+  return shown;
+}
+
+// ---- Historical fills ----
+
+CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
+  m_bDates = m_bSymbol = m_bCsv = TRUE;
+  m_nSummaryRows = 4;
+  SetTitleText(BrokerString(kStrTitleStockGains));
+}
+
+const ReportColumnDef* CViewHolmStockHisMatch::GetColumnTable(int* pCount) const { return Table(kHisMatchColumns, pCount); }
+
+void CViewHolmStockHisMatch::FillParams(ITSParam* pParam) {
+  pParam->AddInt(static_cast<int>(GetStartDate()));
+  pParam->AddInt(static_cast<int>(GetEndDate()));
+  pParam->AddText("");
+}
+
+void CViewHolmStockHisMatch::ResetRows() {
+  for (int64_t& t : m_totals) t = 0;
+}
+
+int CViewHolmStockHisMatch::AddRows(ITSResult*) {
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const Fields f = holm::ReadFields(node, kHisMatchFields);
+    const long date = holm::DateOf(At(f, 3));
+    if (date == 0 || !SymbolPasses(m_strQuerySymbol, At(f, 1))) return;
+    const int kind = HolmCreditKind(At(f, 6));
+    const int side = CTradeViewParser::ParseBS(At(f, 7));
+    const int64_t qty = LongAt(f, 9), price = CentsOf(At(f, 8));
+    const int64_t net = CentsOf(At(f, 22)), gain = CentsOf(At(f, 24));
+    const CString reason = At(f, 27);
+    // The credit amounts belong to margin purchases (5) and short sales (6) only.
+    const int64_t credit1 = kind == 5 ? CentsOf(At(f, 12)) : kind == 6 ? CentsOf(At(f, 14)) : 0;
+    const int64_t credit2 = kind == 5 ? CentsOf(At(f, 13)) : kind == 6 ? CentsOf(At(f, 15)) : 0;
+    const int64_t interest = CentsOf(At(f, 16)) + CentsOf(At(f, 17)) + CentsOf(At(f, 18));
+    auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))), HolmDateCell(date),
+                        HolmTextCell(At(f, 4).Left(5)), HolmTextCell(HolmMarketText(At(f, 5))),
+                        HolmTextCell(!reason.IsEmpty() ? reason : HolmTradeKindText(kind, side)),
+                        HolmPriceCell(RealAt(f, 8), 2), QtyCell(qty), HolmCentsCell(CentsOf(At(f, 10))),
+                        HolmCentsCell(CentsOf(At(f, 11))), HolmCentsCell(credit1), HolmCentsCell(credit2),
+                        HolmCentsCell(interest), HolmCentsCell(CentsOf(At(f, 19))), HolmCentsCell(CentsOf(At(f, 20))),
+                        HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(net), HolmCentsCell(CentsOf(At(f, 23))),
+                        HolmCentsCell(gain), RateCell(RateOf(At(f, 25)), FALSE), HolmDateCell(LongAt(f, 26))});
+    rec->SetGains(gain, {18, 19});
+    m_pGrid->AddRecord(rec);
+    ++shown;
+    if (side == 'B') {
+      m_totals[0] += qty * 100;
+      m_totals[2] += qty * price;
+    } else if (side == 'S') {
+      m_totals[1] += qty * 100;
+      m_totals[3] += qty * price;
+    }
+    m_totals[net < 0 ? 4 : 5] += net;
+    m_totals[6] += gain;
+    m_totals[7] += net;
+  });
+  return shown;
+}
+
+void CViewHolmStockHisMatch::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
+  for (int i = 0; i < 8; ++i) pairs.emplace_back(BrokerString(kStrHisMatchSumFirst + i), holm::FormatCents(m_totals[i]));
+}
+
+// ---- Margin detail ----
+
+CViewHolmStockMarginDetail::CViewHolmStockMarginDetail() {
+  m_bSymbol = TRUE;
+  SetTitleText(BrokerString(kStrTitleMarginDetail));
+}
+
+const ReportColumnDef* CViewHolmStockMarginDetail::GetColumnTable(int* pCount) const { return Table(kMarginColumns, pCount); }
+
+void CViewHolmStockMarginDetail::FillParams(ITSParam* pParam) { pParam->AddText(""); }
+
+int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
+  // The sums of the totals row: quantity, the two fees, cost, market value, credit amount,
+  // interest, receivable and unrealised gain.
+  int64_t qty = 0, fee2 = 0, fee1 = 0, cost = 0, value = 0, credit = 0, interest = 0, recva = 0, gain = 0;
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const Fields f = holm::ReadFields(node, kMarginFields);
+    if (!SymbolPasses(m_strQuerySymbol, At(f, 1))) return;
+    const int type = std::atoi(At(f, 6));
+    const int kind = type == 1 ? 5 : type == 2 ? 6 : 0;
+    const int side = CTradeViewParser::ParseBS(At(f, 7));
+    CString time = At(f, 4);
+    while (time.GetLength() < 6 && !time.IsEmpty()) time = "0" + time;
+    const CString timeText = time.GetLength() >= 6 ? time.Mid(0, 2) + ":" + time.Mid(2, 2) + ":" + time.Mid(4, 2) : CString();
+    const int64_t q = LongAt(f, 10);
+    const int64_t rowFee2 = kind != 0 ? CentsOf(At(f, 12)) : 0, rowFee1 = kind != 0 ? CentsOf(At(f, 13)) : 0;
+    const int64_t rowGain = CentsOf(At(f, 22));
+    auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))),
+                        HolmDateCell(holm::DateOf(At(f, 3))), HolmTextCell(timeText), HolmTextCell(HolmMarketText(At(f, 5))),
+                        HolmTextCell(HolmTradeKindText(kind, side)), HolmTextCell(At(f, 8).Left(5)),
+                        HolmPriceCell(RealAt(f, 9), 2), QtyCell(q), QtyCell(LongAt(f, 11)), HolmCentsCell(rowFee2),
+                        HolmCentsCell(rowFee1), HolmCentsCell(CentsOf(At(f, 14))), HolmPriceCell(RealAt(f, 15), 2),
+                        HolmCentsCell(CentsOf(At(f, 16))), HolmCentsCell(CentsOf(At(f, 17))),
+                        RateCell(RateOf(At(f, 18)), FALSE), RateCell(RateOf(At(f, 19)), FALSE),
+                        HolmCentsCell(CentsOf(At(f, 20))), HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(rowGain),
+                        HolmPriceCell(RealAt(f, 23), 2)});
+    rec->SetGains(rowGain, {20});
+    m_pGrid->AddRecord(rec);
+    ++shown;
+    qty += q;
+    fee2 += rowFee2;
+    fee1 += rowFee1;
+    cost += CentsOf(At(f, 14));
+    value += CentsOf(At(f, 16));
+    credit += CentsOf(At(f, 17));
+    interest += CentsOf(At(f, 20));
+    recva += CentsOf(At(f, 21));
+    gain += rowGain;
+  });
+  if (shown > 0) {
+    auto money = [](int64_t c) { return HolmTotalCell(holm::FormatCents(c)); };
+    auto* rec = NewRow({HolmTotalCell(BrokerString(kStrTotal)), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
+                        HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
+                        money(qty * 100), HolmTotalCell(""), money(fee2), money(fee1), money(cost), HolmTotalCell(""),
+                        money(value), money(credit), HolmTotalCell(""), HolmTotalCell(""), money(interest), money(recva),
+                        money(gain), HolmTotalCell("")});
+    rec->SetGains(gain, {20});
+    m_pGrid->AddRecord(rec);
+  }
+  return shown;
+}
+
+// ---- Realised gains ----
+
+CViewHolmStockRealized::CViewHolmStockRealized() {
+  m_bDates = m_bSymbol = m_bCsv = TRUE;
+  SetTitleText(BrokerString(kStrTitleStockGains));
+}
+
+const ReportColumnDef* CViewHolmStockRealized::GetColumnTable(int* pCount) const { return Table(kRealizedColumns, pCount); }
+
+void CViewHolmStockRealized::FillParams(ITSParam* pParam) {
+  pParam->AddText(GetSymbolCode());
+  // Without the date range (the calculator) the query asks for every realised sale.
+  if (m_bDates) {
+    pParam->AddInt(static_cast<int>(GetStartDate()));
+    pParam->AddInt(static_cast<int>(GetEndDate()));
+  } else {
+    pParam->AddText("");
+    pParam->AddText("");
+  }
+}
+
+int CViewHolmStockRealized::AddRows(ITSResult*) {
+  m_totals = Totals();
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const Fields f = holm::ReadFields(node, kRealizedFields);
+    const long date = holm::DateOf(At(f, 1));
+    if (date == 0) return;
+    const int side = CTradeViewParser::ParseBS(At(f, 6));
+    if ((side != 'B' && side != 'S') || !SymbolPasses(m_strQuerySymbol, At(f, 2))) return;
+    const int kind = HolmCreditKind(At(f, 5));
+    const int64_t qty = LongAt(f, 8);
+    const int64_t cost = CentsOf(At(f, 10)), value = CentsOf(At(f, 11)), payNet = CentsOf(At(f, 12));
+    const int64_t gains = CentsOf(At(f, 13)), rate = RateOf(At(f, 14));
+    auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 2), At(f, 3))), HolmDateCell(date),
+                        HolmTextCell(HolmMarketText(At(f, 7))), HolmTextCell(FormatOrderType(kind, side)),
+                        HolmPriceCell(RealAt(f, 9), 2), QtyCell(qty), HolmCentsCell(payNet, TRUE),
+                        HolmCentsCell(cost, TRUE), HolmCentsCell(value, TRUE), HolmCentsCell(gains, TRUE),
+                        RateCell(rate, TRUE)});
+    rec->SetGains(gains, {10, 11});
+    m_pGrid->AddRecord(rec);
+    // One row: its own rate; more: the rate of the sums.
+    m_totals.rate = shown == 0 ? rate : SummedRate(m_totals.gains + gains, m_totals.cost + cost);
+    ++shown;
+    m_totals.qty += qty;
+    m_totals.cost += cost;
+    m_totals.value += value;
+    m_totals.payNet += payNet;
+    m_totals.gains += gains;
+  });
+  if (shown > 0) {
+    auto money = [](int64_t c) { return HolmTotalCell(c == 0 ? CString() : holm::FormatCents(c)); };
+    auto* rec = NewRow({HolmTotalCell(TotalText()), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
+                        HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(holm::FormatCents(m_totals.qty * 100)),
+                        money(m_totals.payNet), money(m_totals.cost), money(m_totals.value), money(m_totals.gains),
+                        HolmTotalCell(m_totals.rate == 0 ? CString() : holm::FormatCents2(m_totals.rate) + "%")});
+    rec->SetGains(m_totals.gains, {10, 11});
+    m_pGrid->AddRecord(rec);
+  }
+  return shown;
+}
+
+// ---- The calculator ----
+
+CViewHolmStockRealizedCalc::CViewHolmStockRealizedCalc() { m_bDates = FALSE; }
+
+const ReportColumnDef* CViewHolmStockRealizedCalc::GetColumnTable(int* pCount) const {
+  return Table(kRealizedCalcColumns, pCount);
+}
+
+CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const {
+  // The calculator names a day trade without its side.
+  if (nKind == 15) return BrokerString(kStrKindDayTrade);
+  return HolmTradeKindText(nKind, nSide);
+}

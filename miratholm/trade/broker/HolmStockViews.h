@@ -1,0 +1,98 @@
+// The stock account views of the brokerage edition: day-trade gains, historical fills,
+// margin detail, realised gains and the realised-gains calculator. Each adds under its rows one
+// totals row (or, for the fills, the summary list), worked in integer hundredths.
+#pragma once
+#include <cstdint>
+
+#include "miratholm/trade/broker/CHolmAccountView.h"
+
+// The day trades of a stock account between two dates: each answer row with its sale leg and
+// the buy leg under it ("eGains" with the day-trade flag), one row per trade and the totals.
+class CViewHolmStockDayTradeQuery : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmStockDayTradeQuery)
+ public:
+  CViewHolmStockDayTradeQuery();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eGains"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex == 0 || nItemIndex == 1 || nItemIndex == 3; }
+};
+
+// The fills of a stock account between two dates ("eHisMatch2") with the bought, sold, net and
+// gain totals in the summary list.
+class CViewHolmStockHisMatch : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmStockHisMatch)
+ public:
+  CViewHolmStockHisMatch();
+  // The eight totals in hundredths: bought and sold quantity, bought and sold amount, paid and
+  // received net amount, gains, net.
+  const int64_t* GetTotals() const { return m_totals; }
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eHisMatch2"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+  void ResetRows() override;
+  void GetSummary(std::vector<std::pair<CString, CString>>& pairs) override;
+  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 3 || nItemIndex == 5; }
+  int64_t m_totals[8] = {};
+};
+
+// The margin purchases and short sales of a stock account, fill by fill ("eQuotaList"), and
+// their totals.
+class CViewHolmStockMarginDetail : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmStockMarginDetail)
+ public:
+  CViewHolmStockMarginDetail();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eQuotaList"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+};
+
+// The realised gains of a stock account between two dates ("eGains"): per sale the account,
+// stock, date, market, kind and side, price, quantity, net payment, cost, receivable value,
+// gains and rate of return, and the totals.
+class CViewHolmStockRealized : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmStockRealized)
+ public:
+  CViewHolmStockRealized();
+  // The totals row's sums in hundredths: cost, receivable value, net payment, gains; its rate
+  // in hundredths of a percent.
+  struct Totals {
+    int64_t qty = 0, cost = 0, value = 0, payNet = 0, gains = 0, rate = 0;
+  };
+  const Totals& GetTotals() const { return m_totals; }
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eGains"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+  void ResetRows() override { m_totals = Totals(); }
+  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex == 0 || nItemIndex == 1 || nItemIndex == 4; }
+  // The column hidden in this form: the net payment.
+  virtual int GetHiddenItem() const { return 7; }
+  // The kind text of the kind and side column.
+  virtual CString FormatOrderType(int nKind, int nSide) const { return HolmTradeKindText(nKind, nSide); }
+  Totals m_totals;
+};
+
+// The realised-gains calculator: the same query without dates, its own captions of the value,
+// gains and rate columns, the date column hidden and the net payment shown.
+class CViewHolmStockRealizedCalc : public CViewHolmStockRealized {
+  DECLARE_DYNCREATE(CViewHolmStockRealizedCalc)
+ public:
+  CViewHolmStockRealizedCalc();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  int GetHiddenItem() const override { return 2; }
+  CString FormatOrderType(int nKind, int nSide) const override;
+};

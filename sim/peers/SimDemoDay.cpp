@@ -1,0 +1,76 @@
+#include "sim/peers/SimDemoDay.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace sim {
+
+namespace {
+
+std::string Price(double p) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", p);
+  return buf;
+}
+
+bool Trade(BrokerageLedger& books, const std::string& aid, const std::string& stock, const char* bs, const char* ot,
+           double price) {
+  LedgerOrderRequest o;
+  o.aid = aid;
+  o.tt = "0";
+  o.ot = ot;
+  o.bs = bs;
+  o.stock = stock;
+  o.quantity = "1";
+  o.priceType = "L";
+  o.price = Price(price);
+  LedgerResult placed = books.PlaceOrder(o);
+  if (!placed.ok()) return false;
+  LedgerRows no = books.Query("SELECT order_no, qoriginal FROM orders WHERE oid = ?1", {std::to_string(placed.id)});
+  return !no.empty() && books.Fill(no[0]["order_no"], std::atoll(no[0]["qoriginal"].c_str()), price).ok();
+}
+
+bool TradeFutures(BrokerageFuturesLedger& books, const std::string& aid, const std::string& comm, const char* bs,
+                  long long contracts, double price) {
+  FuturesOrderRequest o;
+  o.aid = aid;
+  o.productType = "0";
+  o.comm = comm;
+  o.bs = bs;
+  o.priceType = "L";
+  o.price = Price(price);
+  o.quantity = std::to_string(contracts);
+  o.offset = "0";
+  const LedgerResult placed = books.PlaceOrder(o);
+  if (!placed.ok()) return false;
+  LedgerRows no = books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)});
+  return !no.empty() && books.Fill(no[0]["order_no"], contracts, price).ok();
+}
+
+}  // namespace
+
+bool TradeDemoDay(BrokerageServer& brokerage, const std::string& aid) {
+  BrokerageLedger& books = brokerage.Ledger();
+  LedgerRows stocks = books.Query("SELECT stock, ref FROM stocks WHERE ref > 0 ORDER BY stock LIMIT 2", {});
+  if (stocks.size() < 2) return false;
+  const std::string held = stocks[0]["stock"], traded = stocks[1]["stock"];
+  const double heldRef = std::atof(stocks[0]["ref"].c_str()), ref = std::atof(stocks[1]["ref"].c_str());
+  // Bought earlier at nine tenths of today's reference.
+  books.SetHolding(aid, held, 0, 2000, heldRef * 0.9);
+  const double tick = ref < 10 ? 0.01 : ref < 50 ? 0.05 : ref < 100 ? 0.1 : ref < 500 ? 0.5 : ref < 1000 ? 1 : 5;
+  bool ok = Trade(books, aid, traded, "B", "0", ref) && Trade(books, aid, traded, "S", "0", ref + 10 * tick) &&
+            Trade(books, aid, held, "S", "0", heldRef) && Trade(books, aid, traded, "B", "3", ref);
+  BrokerageFuturesLedger& futures = brokerage.FuturesLedger();
+  LedgerRows contracts = futures.Query("SELECT comm, ref FROM fut_contracts WHERE product_type = '0' AND ref > 0 ORDER BY comm LIMIT 1", {});
+  if (contracts.empty()) return false;
+  const double fref = std::atof(contracts[0]["ref"].c_str());
+  ok = TradeFutures(futures, aid, contracts[0]["comm"], "B", 3, fref) &&
+       TradeFutures(futures, aid, contracts[0]["comm"], "S", 1, fref + 10) && ok;
+  return ok;
+}
+
+}  // namespace sim
