@@ -1,5 +1,6 @@
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
+#include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/HolmStockViews.h"
 
@@ -12,7 +13,7 @@ CString BrokerString(UINT nId) {
 void RegisterBrokerViewClasses() {
   // Naming the classes keeps their registrations in the program, so the desktop finds them by
   // the names of its layout.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[11];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[12];
   classes[0] = RUNTIME_CLASS(CViewHolmStockDayTradeQuery);
   classes[1] = RUNTIME_CLASS(CViewHolmStockHisMatch);
   classes[2] = RUNTIME_CLASS(CViewHolmStockMarginDetail);
@@ -24,4 +25,5 @@ void RegisterBrokerViewClasses() {
   classes[8] = RUNTIME_CLASS(CViewHolmTFXHisDayTradeQuery);
   classes[9] = RUNTIME_CLASS(CViewHolmTFXHisWithdraw);
   classes[10] = RUNTIME_CLASS(CViewHolmTFXOpen);
+  classes[11] = RUNTIME_CLASS(CHolmViewStockSubscription);
 }

@@ -13,6 +13,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/HolmMoney.h"
 #include "miratholm/trade/broker/HolmStockViews.h"
@@ -52,6 +53,24 @@ TEST(HolmMoney, AmountsAreExactHundredths) {
   EXPECT_TRUE(holm::RateOfReturn(-1, -300, &rate));
   EXPECT_EQ(rate, -33);
   EXPECT_FALSE(holm::RateOfReturn(100, 0, &rate));
+}
+
+TEST(HolmSubscription, TheBrokersTemplateIsFilledLiterallyNeverAsAFormat) {
+  struct Case {
+    const char* templ;
+    const char* account;
+    const char* address;
+  } cases[] = {
+      {"https://b.example/s?b=%s&a=%s", "12-345", "https://b.example/s?b=012&a=0000345"},
+      {"https://b.example/s?b=%s&a=%s", "B01-D0001", "https://b.example/s?b=B01&a=00D0001"},
+      {"https://b.example/s?b=%s&a=%s", "12-34-5", "https://b.example/s?b=012&a=00034-5"},
+      // Format sequences other than the two placeholders stay as written.
+      {"https://b.example/%n%d%x?b=%s&a=%s&c=%s%%", "1-2", "https://b.example/%n%d%x?b=001&a=0000002&c=%s%%"},
+      {"https://b.example/?b=%s&a=%s", "A B-1&2", "https://b.example/?b=A%20B&a=00001%262"},
+      {"https://b.example/%s", "123", ""},
+      {"", "1-2", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatSubscriptionAddress(c.templ, c.account), c.address) << c.templ;
 }
 
 class CHostFrame : public CFrameWnd, public ITradeViewHost {

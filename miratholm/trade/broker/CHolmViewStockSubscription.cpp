@@ -1,0 +1,87 @@
+#include "miratholm/trade/broker/CHolmViewStockSubscription.h"
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
+#include "miratholm/common/system/BrowserLauncher.h"
+#include "platform/mfc/CMapWordToPtr.h"
+
+IMPLEMENT_DYNCREATE(CHolmViewStockSubscription, CViewTitleBase)
+
+namespace {
+
+CString Encoded(const CString& text) {
+  CString out;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' || c == '_' ||
+        c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      CString hex;
+      hex.Format("%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+CString FormatSubscriptionAddress(const CString& strTemplate, const CString& strAccount) {
+  const int dash = strAccount.Find('-');
+  if (strTemplate.IsEmpty() || dash < 0) return CString();
+  CString left = strAccount.Left(dash), right = strAccount.Mid(dash + 1);
+  while (left.GetLength() < 3) left = "0" + left;
+  while (right.GetLength() < 7) right = "0" + right;
+  const CString parts[2] = {Encoded(left), Encoded(right)};
+  CString out;
+  int used = 0;
+  for (int i = 0; i < strTemplate.GetLength(); ++i) {
+    if (used < 2 && strTemplate[i] == '%' && i + 1 < strTemplate.GetLength() && strTemplate[i + 1] == 's') {
+      out += parts[used++];
+      ++i;
+      continue;
+    }
+    out += strTemplate[i];
+  }
+  return out;
+}
+
+BEGIN_MESSAGE_MAP(CHolmViewStockSubscription, CViewTitleBase)
+ON_BN_CLICKED(kQueryButtonId, OnOpenPage)
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryPage)
+END_MESSAGE_MAP()
+
+CHolmViewStockSubscription::CHolmViewStockSubscription() { m_bAutoQuery = false; }
+
+CString CHolmViewStockSubscription::GetPageAddress() const {
+  CDealMgr* deal = DealMgr();
+  const TradeAccount* account = GetSelectedAccount();
+  if (deal == nullptr || account == nullptr) return CString();
+  CMapWordToPtr views;
+  deal->GetViewSetting(deal->GetActServiceTSID(), &views);
+  CString templ;
+  void* found = nullptr;
+  if (views.Lookup(static_cast<WORD>(GetFooterId()), found) && found != nullptr)
+    templ = static_cast<ViewSetting*>(found)->Field2;
+  POSITION pos = views.GetStartPosition();
+  while (pos != nullptr) {
+    WORD key = 0;
+    void* v = nullptr;
+    views.GetNextAssoc(pos, key, v);
+    delete static_cast<ViewSetting*>(v);
+  }
+  return FormatSubscriptionAddress(templ, account->strId);
+}
+
+BOOL CHolmViewStockSubscription::OpenSubscriptionPage() {
+  const CString address = GetPageAddress();
+  return !address.IsEmpty() && IsBrowserAddress(address) && OpenUrlInBrowser(address);
+}
+
+void CHolmViewStockSubscription::OnOpenPage() { OpenSubscriptionPage(); }
+
+LRESULT CHolmViewStockSubscription::OnRequeryPage(WPARAM, LPARAM) {
+  OpenSubscriptionPage();
+  return 1;
+}
