@@ -1,6 +1,6 @@
 // The rank windows in a tick pane over the simulated market: their rankings equal a direct sort
 // of the quote library's values, for either exchange, and an industry opens onto its members;
-// the derivatives and comparison lists of a stock.
+// the derivatives and comparison lists of a stock; the benchmark chart of a stock on its day.
 #include "miratholm/tick/rank/CRankBase.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/rank/TickRankKinds.h"
 #include "sim/market/SimCalendar.h"
@@ -227,4 +228,41 @@ TEST(TickListQuoteWindow, RowsAroundTheView) {
     EXPECT_EQ(c.start, s) << c.top << "/" << c.count;
     EXPECT_EQ(c.end, e) << c.top << "/" << c.count;
   }
+}
+
+// The benchmark of a listed stock is the market's index, charted on the stock's own day: the
+// axis opens at the stock's open, and every deal of the index lies inside the range, left to
+// right along the axis.
+TEST_F(RankTest, TheBenchmarkChartsTheIndexAlongTheStocksDay) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark);
+  ASSERT_NE(nullptr, bench);
+  bench->RedrawNow();
+  Pump();
+  EXPECT_EQ("TSE.TW", bench->GetBenchmarkID());
+  CStockKey* index = bench->GetBenchmarkKey();
+  ASSERT_NE(nullptr, index);
+  CStockKey stock;
+  ASSERT_TRUE(stock.Setup("2330.TW", 0, nullptr, "", 0, false));
+  const int open = stock.GetTradeTime(0);
+  EXPECT_EQ(open / 1000000 * 3600 + open / 10000 % 100 * 60, bench->GetSessions().start1);
+  ASSERT_GT(bench->GetTop(), bench->GetBottom());
+  const int n = index->GetTickCurrentIndex(1);
+  ASSERT_GT(n, 0);
+  for (int i = 0; i < n; ++i) {
+    const long p = index->GetTickField(1, i, 48);
+    EXPECT_LE(p, bench->GetTop());
+    EXPECT_GE(p, bench->GetBottom());
+  }
+  const RECT plot = bench->GetPlotRect();
+  const auto& pts = bench->GetLinePoints();
+  ASSERT_GE(pts.size(), 2u);
+  for (size_t i = 1; i < pts.size(); ++i) {
+    EXPECT_GE(pts[i].x, pts[i - 1].x);
+    EXPECT_GE(pts[i].y, plot.top);
+    EXPECT_LT(pts[i].y, plot.bottom);
+  }
+  // The newest deal stands where its time falls on the axis.
+  const long last = index->GetTickField(1, n - 1, 47);
+  EXPECT_EQ(BenchTimeToX(bench->GetSessions(), static_cast<int>(last), plot.left, plot.right - plot.left), pts.back().x);
+  EXPECT_FALSE(bench->GetLabels().empty());
 }

@@ -2,12 +2,14 @@
 
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickLayout.h"
+#include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CRankBase.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 
 void RegisterTickRankKinds() {
   SetTickChildClass(kTickKindDerived, RUNTIME_CLASS(CTickDerivedWnd));
   SetTickChildClass(kTickKindCompare, RUNTIME_CLASS(CTickCompareWnd));
+  SetTickChildClass(kTickKindBenchmark, RUNTIME_CLASS(CBenchMarkWnd));
   SetTickChildClass(kTickKindIndustryRank, RUNTIME_CLASS(CTransIndustryRank));
   SetTickChildClass(kTickKindTotalOrderRank, RUNTIME_CLASS(CTotalOrderRank));
 }

@@ -1,0 +1,218 @@
+#include "miratholm/tick/rank/BenchmarkScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+bool Valid(long v) { return v != kBenchNoValue && v != 0; }
+}  // namespace
+
+BenchSessions BenchLoadSessions(int trade0, int trade1, bool longExtra) {
+  BenchSessions s{0, 0, 0, 0};
+  const int extra = longExtra ? 10 : 7;
+  const int t[2] = {trade0, trade1};
+  int* start[2] = {&s.start1, &s.start2};
+  int* end[2] = {&s.end1, &s.end2};
+  int n = 0;
+  for (int i = 0; i < 2; ++i) {
+    if (t[i] <= 0 || t[i] == static_cast<int>(0x80000000)) break;
+    const int HH = t[i] / 1000000, MM = t[i] / 10000 % 100, hh = t[i] / 100 % 100, mm = t[i] % 100;
+    *start[i] = HH * 3600 + MM * 60;
+    *end[i] = (extra + hh * 60 + mm) * 60;
+    ++n;
+  }
+  // The extension belongs to the last session only.
+  if (n == 2) s.end1 -= extra * 60;
+  return s;
+}
+
+int BenchTimeToX(const BenchSessions& s, int t, int left, int width) {
+  if (s.start1 < 0 || s.end1 < 0) return left;
+  const int T = (s.end1 - s.start1) + (s.end2 - s.start2);
+  if (T <= 0) return left;
+  long long o;
+  const bool two = s.end2 != s.start2;
+  if (!two) {
+    o = std::clamp(t, s.start1, s.end1) - s.start1;
+  } else if (t >= s.start1 && t <= s.end1) {
+    o = t - s.start1;
+  } else if (t >= s.start2 && t <= s.end2) {
+    o = (s.end1 - s.start1) + (t - s.start2);
+  } else if (s.start1 < s.start2) {
+    o = t < s.start1 ? 0 : s.end1 - s.start1;
+  } else {
+    // Sessions across midnight.
+    o = s.end1 == 86400 && s.start2 == 0 ? 0 : t <= s.end1 ? T : s.end1 - s.start1;
+  }
+  return left + static_cast<int>((width - 1) * o / T);
+}
+
+int BenchScaleKind(int type, bool limitsValid) {
+  if (type == 1 && limitsValid) return 1;
+  if (type == 2 || type == 3 || type == 4) return 2;
+  switch (type) {
+    case 1: case 6: case 7: case 9: case 10: case 11: case 12: case 15: case 16: case 26: case 27: return 3;
+    default: return 4;
+  }
+}
+
+bool BenchExpandByPercentStep(long r, long* top, long* bottom, const BenchPriceSteps& steps) {
+  const long b = *top == 0 && *bottom == 0 ? steps.spread(r)
+                                            : std::max(std::labs(*top - r), std::labs(*bottom - r)) + steps.spread(*top);
+  static const int pcts[] = {2, 5, 7, 10, 15, 25, 50, 100, 200, 300, 500};
+  for (int p : pcts) {
+    const long up = static_cast<long>(static_cast<double>(r) * (1 + p / 100.0));
+    if (up > r + b) {
+      *top = up;
+      *bottom = static_cast<long>(static_cast<double>(r) * (1 - p / 100.0));
+      return true;
+    }
+  }
+  return true;  // past 500 % the extremes stay
+}
+
+bool BenchExpandByPercentTable(long r, long* top, long* bottom, const BenchPriceSteps& steps) {
+  const long c = std::max(std::labs(*top - r), std::labs(*bottom - r)) + steps.spread(r);
+  const long e = steps.spread(r);
+  long f;
+  bool table = false;
+  if (c == 0 || static_cast<double>(c + r) / r < 1.005) {
+    f = static_cast<long>(r * 0.005);
+  } else {
+    static const double q[] = {0.5, 2, 3, 4, 5, 7, 10, 15, 25, 50, 100, 200, 300, 500, 1000, 1150, 1300, 1500, 1650,
+                               1800, 2000, 2300, 2500, 3000};
+    double found = -1;
+    for (double p : q)
+      if (c + r < static_cast<long>(r * (1 + p / 100))) {
+        found = p;
+        break;
+      }
+    if (found < 0) return true;  // past the table the extremes stay
+    f = static_cast<long>(r * found / 100);
+    table = true;
+  }
+  if (e > 0 && (!table || e >= 2) && f % e) f = (f / e + 1) * e;
+  long t = steps.atOrAbove(r + std::max(f, e));
+  if (t == r) t = steps.above(r);
+  *top = t;
+  *bottom = 2 * r - t;
+  return true;
+}
+
+bool BenchExpandByTick(long* top, long* bottom, const BenchPriceSteps& steps) {
+  if ((*top == -1 && *bottom == -1) || (*top == 0 && *bottom == 0)) return false;
+  if (*top == *bottom) {
+    *top += steps.spread(*top);
+    *bottom -= steps.spread(*top);
+  }
+  return true;
+}
+
+bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, long* top, long* bottom) {
+  *top = *bottom = 0;
+  const bool limits = Valid(in.upLimit) && Valid(in.downLimit);
+  int kind = BenchScaleKind(in.symbolType, limits);
+  int cls;
+  switch (in.yScale) {
+    case 1: cls = kind == 1 ? 2 : 3; if (in.symbolType == 15) kind = 4; break;
+    case 2: cls = limits ? 2 : 3; if (!limits) kind = 3; break;
+    case 3: cls = 3; kind = 4; break;
+    case 4: cls = 4; break;
+    default: cls = 3; break;
+  }
+  const long r = in.reference;
+  if (cls == 2) {
+    if (limits) {
+      *top = in.upLimit;
+      *bottom = in.downLimit;
+      return true;
+    }
+    cls = 3;
+    kind = 4;
+  }
+  if (!Valid(r) || r < 0) return false;
+  if (cls == 4) {
+    const double x = (1 + in.percent / 100.0) * r, y = (1 - in.percent / 100.0) * r;
+    long s = std::max(1L, steps.spread(static_cast<long>(x)));
+    long t = x / s >= 2 ? static_cast<long>(x + 0.0001) / s * s : static_cast<long>(x / s + 1) * s;
+    while (t > r && (t - r) * 100 / r > in.percent) t -= s;
+    s = std::max(1L, steps.spread(static_cast<long>(y)));
+    long b = s * static_cast<long>(y / s);
+    while (b < r && (r - b) * 100 / r > in.percent) b += s;
+    *top = t;
+    *bottom = std::max(b, steps.spread(0));
+    return *top > *bottom;
+  }
+  // The day's extremes, the reference always inside.
+  long hi = r, lo = r;
+  for (long p : in.prices)
+    if (Valid(p)) hi = std::max(hi, p), lo = std::min(lo, p);
+  bool ok = false;
+  switch (kind) {
+    case 2: ok = BenchExpandByPercentStep(r, &hi, &lo, steps); break;
+    case 3: ok = BenchExpandByPercentTable(r, &hi, &lo, steps); break;
+    case 4: ok = BenchExpandByTick(&hi, &lo, steps); break;
+    default: ok = false; break;
+  }
+  if (!ok) return false;
+  // A margin of half a percent, snapped to valid prices and kept inside the limits.
+  hi = static_cast<long>(hi > 0 ? hi * 1.005 : hi * 0.995);
+  lo = static_cast<long>(lo > 0 ? lo * 0.995 : lo * 1.005);
+  hi = steps.atOrAbove(hi);
+  lo = steps.atOrBelow(lo);
+  if (limits) hi = std::min(hi, in.upLimit), lo = std::max(lo, in.downLimit);
+  lo = std::max(lo, steps.spread(0));
+  if (kind == 2) {
+    // Indices: whole units of the fourth digit from the left.
+    long u = 1;
+    for (long d = std::labs(lo); d >= 100000; d /= 10) u *= 10;
+    hi = (hi + u - 1) / u * u;
+    lo = lo / u * u;
+  }
+  if (hi <= lo) return false;
+  *top = hi;
+  *bottom = lo;
+  return true;
+}
+
+int BenchValueToY(long v, long lo, long hi, int top, int bottom) {
+  if (hi == lo) return top;
+  const long long y = (bottom - 1) - static_cast<long long>((bottom - 1) - top) * (v - lo) / (hi - lo);
+  return static_cast<int>(std::clamp<long long>(y, top, bottom - 1));
+}
+
+bool BenchSplitY(long v, long lo, long hi, long r, int top, int bottom, int* y, int* split) {
+  if (!(lo < r && r <= hi) || r == lo) return false;
+  const double q = static_cast<double>(hi - r) / static_cast<double>(r - lo);
+  const int s = top + static_cast<int>((bottom - top - 1) * q / (q + 1));
+  *split = s;
+  *y = v < r ? BenchValueToY(v, lo, r, s, bottom) : BenchValueToY(std::min(v, hi), r, hi, top, s + 1);
+  return true;
+}
+
+std::vector<long> BenchLabels(long lo, long hi, long r, int height, int rowHeight, const BenchPriceSteps& steps) {
+  std::vector<long> out;
+  if (hi <= lo || height <= 0 || rowHeight <= 0) return out;
+  const int capacity = std::max(1, (height - rowHeight / 2 - 1) / (rowHeight + 1));
+  const long unit = std::max(1L, steps.spread(hi));
+  const long step = std::max(unit, ((hi - lo) / unit + capacity - 1) / capacity * unit);
+  const long base = lo < r && r < hi ? r : lo;
+  auto fits = [&](long v) {
+    if (v < lo || v > hi || out.size() >= 10) return false;
+    const int y = BenchValueToY(v, lo, hi, 0, height);
+    return std::all_of(out.begin(), out.end(),
+                       [&](long w) { return std::abs(BenchValueToY(w, lo, hi, 0, height) - y) > rowHeight + 1; });
+  };
+  // The reference first, then whole steps either side of it, then the ends where they fit.
+  out.push_back(base);
+  for (long k = 1; k <= 10; ++k) {
+    const long up = steps.atOrAbove(base + k * step), down = steps.atOrBelow(base - k * step);
+    if (up < hi && fits(up)) out.push_back(up);
+    if (down > lo && fits(down)) out.push_back(down);
+  }
+  if (fits(hi)) out.push_back(hi);
+  if (fits(lo)) out.push_back(lo);
+  std::sort(out.begin(), out.end());
+  return out;
+}

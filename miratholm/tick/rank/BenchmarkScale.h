@@ -1,0 +1,55 @@
+// The benchmark chart's arithmetic, apart from its window: the trading sessions of its time axis
+// and the mapping of a time onto it, the value range of a day's prices under the scale rules
+// (by percent steps for indices, by a percent table or by ticks for the others, the limits, or a
+// fixed percent band), the mapping of values onto the plot, plain or split at the reference
+// price, and the value labels. Prices are the stock key's scaled integers.
+#pragma once
+#include <functional>
+#include <vector>
+
+constexpr long kBenchNoValue = static_cast<long>(static_cast<int>(0x80000000));
+
+// The symbol's price steps (CStockAttr): the tick at a price, the nearest valid price at or
+// above and at or below a value, and the next valid price above one.
+struct BenchPriceSteps {
+  std::function<long(long)> spread;
+  std::function<long(long)> atOrAbove;
+  std::function<long(long)> atOrBelow;
+  std::function<long(long)> above;
+};
+
+// Seconds of day; a missing second session has start and end 0; -1 before they are loaded.
+struct BenchSessions {
+  int start1 = -1, start2 = -1, end1 = -1, end2 = -1;
+};
+// Sessions from the stock key's HHMMhhmm trade times; the last session is extended by 10
+// minutes (longExtra) or 7.
+BenchSessions BenchLoadSessions(int trade0, int trade1, bool longExtra);
+// x of a time on an axis of `width` pixels from `left`, the sessions laid end to end.
+int BenchTimeToX(const BenchSessions& s, int t, int left, int width);
+
+// 1 limits, 2 percent steps (indices), 3 percent table, 4 ticks.
+int BenchScaleKind(int symbolType, bool limitsValid);
+bool BenchExpandByPercentStep(long r, long* top, long* bottom, const BenchPriceSteps& steps);
+bool BenchExpandByPercentTable(long r, long* top, long* bottom, const BenchPriceSteps& steps);
+bool BenchExpandByTick(long* top, long* bottom, const BenchPriceSteps& steps);
+
+struct BenchRangeInput {
+  int symbolType = 0;
+  int yScale = 1;   // the tick settings' YScale, 1 .. 5
+  int percent = 5;  // the fixed band of YScale 4
+  long reference = kBenchNoValue;
+  long upLimit = kBenchNoValue, downLimit = kBenchNoValue;
+  std::vector<long> prices;  // the day's tick prices
+};
+// The plot's range; FALSE (0/0) when no rule gives one.
+bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, long* top, long* bottom);
+
+// Plain mapping of v in [lo, hi] onto rows top .. bottom - 1.
+int BenchValueToY(long v, long lo, long hi, int top, int bottom);
+// Split mapping: values below r in the lower part [lo, r], the others in the upper [r, hi]; the
+// split row from the ratio of the two spans. FALSE when r is not inside the range.
+bool BenchSplitY(long v, long lo, long hi, long r, int top, int bottom, int* y, int* split);
+// Up to ten label values from bottom to top, at least rowHeight + 1 pixels apart on a plot of
+// `height` rows: the reference and steps of whole ticks either side of it.
+std::vector<long> BenchLabels(long lo, long hi, long r, int height, int rowHeight, const BenchPriceSteps& steps);

@@ -1,0 +1,117 @@
+// The benchmark chart's sessions, time axis, ranges, mappings and labels.
+#include "miratholm/tick/rank/BenchmarkScale.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+// Whole ticks of 5 everywhere.
+BenchPriceSteps Fives() {
+  BenchPriceSteps s;
+  s.spread = [](long) { return 5L; };
+  s.atOrAbove = [](long v) { return (v + 4) / 5 * 5; };
+  s.atOrBelow = [](long v) { return v / 5 * 5; };
+  s.above = [](long v) { return v / 5 * 5 + 5; };
+  return s;
+}
+}  // namespace
+
+TEST(BenchmarkScale, SessionsExtendTheLastSessionOnly) {
+  BenchSessions a = BenchLoadSessions(9001330, 0, false);
+  EXPECT_EQ(32400, a.start1);
+  EXPECT_EQ(49020, a.end1);
+  EXPECT_EQ(0, a.start2);
+  EXPECT_EQ(0, a.end2);
+  EXPECT_EQ(49200, BenchLoadSessions(9001330, 0, true).end1);
+  BenchSessions b = BenchLoadSessions(8451345, 15000500, false);
+  EXPECT_EQ(13 * 3600 + 45 * 60, b.end1);
+  EXPECT_EQ(15 * 3600, b.start2);
+  EXPECT_EQ((7 + 5 * 60) * 60, b.end2);
+}
+
+TEST(BenchmarkScale, TimesMapOntoTheSessionsLaidEndToEnd) {
+  const BenchSessions one = BenchLoadSessions(9001330, 0, false);
+  EXPECT_EQ(10, BenchTimeToX(one, 0, 10, 101));  // before the open: the left edge
+  EXPECT_EQ(110, BenchTimeToX(one, 86000, 10, 101));
+  EXPECT_EQ(10 + 100 * 3600 / (49020 - 32400), BenchTimeToX(one, 36000, 10, 101));
+  BenchSessions two{9 * 3600, 13 * 3600, 12 * 3600, 14 * 3600};  // 3 hours, then 1 hour
+  EXPECT_EQ(75, BenchTimeToX(two, 12 * 3600, 0, 101));
+  EXPECT_EQ(75, BenchTimeToX(two, 12 * 3600 + 1800, 0, 101));  // the break stands still
+  EXPECT_EQ(75, BenchTimeToX(two, 13 * 3600, 0, 101));
+  EXPECT_EQ(100, BenchTimeToX(two, 14 * 3600, 0, 101));
+  EXPECT_EQ(0, BenchTimeToX(BenchSessions{}, 40000, 0, 101));  // not loaded
+}
+
+TEST(BenchmarkScale, PercentStepsAroundTheReference) {
+  const BenchPriceSteps s = Fives();
+  const struct {
+    long top, bottom, wantTop, wantBottom;
+  } cases[] = {{10295, 9900, 10500, 9500},   // 295 + one tick of 5 = 300: 5 %
+               {10495, 10000, 10700, 9300},  // exactly 500: 7 %
+               {70000, 10000, 70000, 10000}};  // beyond 500 %: the extremes stay
+  for (const auto& c : cases) {
+    long top = c.top, bottom = c.bottom;
+    EXPECT_TRUE(BenchExpandByPercentStep(10000, &top, &bottom, s));
+    EXPECT_EQ(c.wantTop, top) << c.top;
+    EXPECT_EQ(c.wantBottom, bottom) << c.top;
+  }
+}
+
+TEST(BenchmarkScale, RangesHoldTheReferenceAndEveryPrice) {
+  const BenchPriceSteps s = Fives();
+  for (int type : {1, 2, 6, 30}) {
+    for (int scale : {1, 2, 3, 4, 5}) {
+      BenchRangeInput in;
+      in.symbolType = type;
+      in.yScale = scale;
+      in.reference = 10000;
+      in.prices = {10050, 9980, 10120, 0, kBenchNoValue};
+      long top = 0, bottom = 0;
+      if (!BenchCalcRange(in, s, &top, &bottom)) continue;
+      EXPECT_GT(top, bottom) << type << "/" << scale;
+      EXPECT_LE(bottom, 10000) << type << "/" << scale;
+      EXPECT_GE(top, 10000) << type << "/" << scale;
+      if (scale != 4) {
+        EXPECT_GE(top, 10120) << type << "/" << scale;
+      }
+    }
+  }
+  // With both limits YScale 2 is the limits themselves; without a reference there is no range.
+  BenchRangeInput lim;
+  lim.symbolType = 1;
+  lim.yScale = 2;
+  lim.reference = 10000;
+  lim.upLimit = 11000;
+  lim.downLimit = 9000;
+  long top = 0, bottom = 0;
+  ASSERT_TRUE(BenchCalcRange(lim, s, &top, &bottom));
+  EXPECT_EQ(11000, top);
+  EXPECT_EQ(9000, bottom);
+  lim.reference = kBenchNoValue;
+  lim.yScale = 3;
+  EXPECT_FALSE(BenchCalcRange(lim, s, &top, &bottom));
+}
+
+TEST(BenchmarkScale, MappingsAndLabels) {
+  EXPECT_EQ(99, BenchValueToY(100, 100, 200, 0, 100));
+  EXPECT_EQ(0, BenchValueToY(200, 100, 200, 0, 100));
+  EXPECT_EQ(0, BenchValueToY(500, 100, 200, 0, 100));  // clamped
+  int y = 0, split = 0;
+  // Twice as much room above the reference as below: the split two thirds down.
+  ASSERT_TRUE(BenchSplitY(150, 100, 250, 150, 0, 100, &y, &split));
+  EXPECT_EQ(66, split);
+  EXPECT_EQ(split, y);
+  ASSERT_TRUE(BenchSplitY(100, 100, 250, 150, 0, 100, &y, &split));
+  EXPECT_EQ(99, y);
+  EXPECT_FALSE(BenchSplitY(100, 100, 250, 100, 0, 100, &y, &split));
+  const std::vector<long> labels = BenchLabels(9500, 10500, 10000, 300, 14, Fives());
+  ASSERT_GE(labels.size(), 3u);
+  EXPECT_LE(labels.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(labels.begin(), labels.end()));
+  EXPECT_NE(labels.end(), std::find(labels.begin(), labels.end(), 10000L));
+  for (size_t i = 1; i < labels.size(); ++i) {
+    EXPECT_GT(BenchValueToY(labels[i - 1], 9500, 10500, 0, 300) - BenchValueToY(labels[i], 9500, 10500, 0, 300), 15);
+    EXPECT_EQ(0, labels[i] % 5);
+  }
+}

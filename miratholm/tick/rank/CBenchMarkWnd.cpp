@@ -1,0 +1,363 @@
+#include "miratholm/tick/rank/CBenchMarkWnd.h"
+
+#include <algorithm>
+
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/TickQuoteFields.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CBenchMarkWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CBenchMarkWnd, CTickChildWnd)
+  ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+constexpr const char* kDefaultBenchmark = "TSE.TW";
+bool Valid(long v) { return v != kBenchNoValue && v != 0; }
+}  // namespace
+
+CBenchMarkWnd::CBenchMarkWnd() : m_pool(0) {}
+
+CBenchMarkWnd::~CBenchMarkWnd() { m_pool.ClearPoolStockKey(); }
+
+CStockKey* CBenchMarkWnd::GetBenchmarkKey() const { return m_id.empty() ? nullptr : m_pool.GetPoolStockKey(m_id.c_str()); }
+
+CStockKey* CBenchMarkWnd::OpenBenchmarkKey() {
+  std::string id = kDefaultBenchmark;
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) {
+    CCompareSymbolList& list = pane->GetCompareList(pane->GetCompareIndex());
+    if (list.GetCount() > 0 && !list.GetSymbolAt(0).IsEmpty()) id = list.GetSymbolAt(0).GetString();
+  }
+  if (!m_id.empty()) m_pool.DelPoolStockKey(m_id.c_str());
+  m_id.clear();
+  CStockKey* key = m_pool.AddPoolStockKey(id.c_str());
+  if (key) m_id = id;
+  return key;
+}
+
+BenchPriceSteps CBenchMarkWnd::Steps() const {
+  const CStockKey* k = GetBenchmarkKey();
+  BenchPriceSteps s;
+  s.spread = [k](long p) { return k ? std::max(1L, static_cast<long>(k->FindSpread(static_cast<int>(p)))) : 1L; };
+  s.atOrAbove = [k](long v) { return k ? static_cast<long>(k->CheckUpperPrice(static_cast<int>(v))) : v; };
+  s.atOrBelow = [k](long v) { return k ? static_cast<long>(k->CheckLowerPrice(static_cast<int>(v))) : v; };
+  s.above = [k](long v) { return k ? static_cast<long>(k->FindUpperPrice(static_cast<int>(v))) : v + 1; };
+  return s;
+}
+
+void CBenchMarkWnd::Recalc() {
+  m_top = m_bottom = 0;
+  m_labels.clear();
+  CStockKey* k = GetBenchmarkKey();
+  CTickModeData* md = GetTickModeData();
+  if (!k || !md) return;
+  const int type = k->GetSymbolType();
+  m_sessions = BenchLoadSessions(k->GetTradeTime(0), k->GetTradeTime(1),
+                                 md->GetShowBenchmark() || type == 2 || type == 3 || type == 4 || type == 11 || type == 15);
+  BenchRangeInput in;
+  in.symbolType = type;
+  in.yScale = md->GetYScale();
+  in.percent = md->GetPercent() > 0 ? md->GetPercent() : 5;
+  in.reference = k->GetField(6);
+  in.upLimit = k->GetField(10);
+  in.downLimit = k->GetField(11);
+  const int n = k->GetTickCurrentIndex(1);
+  in.prices.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) in.prices.push_back(k->GetTickField(1, i, 48));
+  // Without a reference the first deal stands in for it.
+  if (!Valid(in.reference) || in.reference < 0)
+    for (long p : in.prices)
+      if (Valid(p) && p > 0) {
+        in.reference = p;
+        break;
+      }
+  const BenchPriceSteps steps = Steps();
+  if (!BenchCalcRange(in, steps, &m_top, &m_bottom)) m_top = m_bottom = 0;
+  if (m_top != m_bottom && m_plot.bottom > m_plot.top)
+    m_labels = BenchLabels(m_bottom, m_top, in.reference, m_plot.bottom - m_plot.top, std::max(m_labelHeight, 1), steps);
+}
+
+void CBenchMarkWnd::OnSymbolChanged() {
+  if (CStockKey* k = OpenBenchmarkKey()) {
+    k->UpdateQuote();
+    k->UpdateTick(1, 0, 0);
+  }
+  Recalc();
+  if (m_hWnd) Invalidate();
+}
+
+void CBenchMarkWnd::OnShowChanged(BOOL show) {
+  if (show) {
+    OnSymbolChanged();
+    return;
+  }
+  if (!m_id.empty()) m_pool.DelPoolStockKey(m_id.c_str());
+  m_id.clear();
+}
+
+void CBenchMarkWnd::RedrawNow() {
+  if (CStockKey* k = GetBenchmarkKey()) {
+    k->UpdateQuote();
+    k->UpdateTick(1, 0, 0);
+  }
+  Recalc();
+  if (m_hWnd) {
+    Invalidate();
+    UpdateWindow();
+  }
+}
+
+void CBenchMarkWnd::OnSettingsChanged() {
+  Recalc();
+  if (m_hWnd) Invalidate();
+}
+
+void CBenchMarkWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
+  if (!GetBenchmarkKey() || !m_pool.DoHalpSDataNotify(kind, data)) return;
+  if (kind < 1 || kind > 6) return;
+  Recalc();
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else if (m_hWnd) Invalidate();
+}
+
+void CBenchMarkWnd::OnSize(UINT type, int cx, int cy) {
+  CTickChildWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  Invalidate();
+}
+
+void CBenchMarkWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  const RECT& t = m_titleRect;
+  if (!m_id.empty() && GetTickModeData() && pt.x >= t.left && pt.x < t.right && pt.y >= t.top && pt.y < t.bottom)
+    if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->NotifySelectedSymbol(m_id.c_str(), CString(), CString());
+  CTickChildWnd::OnLButtonDown(flags, pt);
+}
+
+int CBenchMarkWnd::DrawTitle(CDC* dc, const RECT& client) {
+  CTickModeData* md = GetTickModeData();
+  CStockKey* k = GetBenchmarkKey();
+  CFontRef* font = md->GetLargerFont(0);
+  CString name;
+  k->GetName(name);
+  CString text;
+  text.Format("%s(%s)", name.GetString(), m_id.c_str());
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  const CSize size = dc->GetTextExtent(text);
+  RECT r = {client.left + 2, client.top, std::min(static_cast<int>(client.right), static_cast<int>(client.left) + 2 + size.cx),
+            client.top + size.cy};
+  dc->SetTextColor(GetSymbolColor(CString(m_id.c_str()), m_pScheme));
+  dc->DrawText(text, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  m_titleRect = RECT{0, 0, r.right, size.cy + 2};
+  return size.cy + 2;
+}
+
+int CBenchMarkWnd::DrawQuoteTable(CDC* dc, RECT area) {
+  CTickModeData* md = GetTickModeData();
+  CStockKey* k = GetBenchmarkKey();
+  CFontRef* textFont = md->GetFont(0);
+  CFontRef* digitFont = md->GetFont(1);
+  const int type = k->GetSymbolType();
+  static const int fields[2][3] = {{48, 78, 51}, {47, 79, 52}};
+  auto title = [&](int f) {
+    UINT id = 0;
+    switch (f) {
+      case 48: id = type == 2 || type == 3 || type == 4 || type == 8 || type == 11 ? 39004 : 39001; break;
+      case 78: id = 40001; break;
+      case 51: id = 39005; break;
+      case 47: id = 40408; break;
+      case 79: id = 40002; break;
+      case 52: id = 39006; break;
+      default: break;
+    }
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  // One column geometry for both rows: a title part and a value part.
+  int T = 0, V = 0, h = 0;
+  for (const auto& row : fields)
+    for (int f : row) {
+      CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
+      const CSize ts = dc->GetTextExtent(title(f));
+      CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
+      const CSize vs = dc->GetTextExtent(TickQuoteFieldCell(k, f).text + "99");
+      T = std::max(T, static_cast<int>(ts.cx));
+      V = std::max(V, static_cast<int>(vs.cx));
+      h = std::max({h, static_cast<int>(ts.cy), static_cast<int>(vs.cy)});
+    }
+  const int W = area.right - area.left;
+  const int g = 8;
+  int n = 3, cell = (W - 2 * g) / 3;
+  if (cell < T + V) {
+    n = std::max(1, W / (T + V + g));
+    cell = T + V;
+  }
+  for (int r = 0; r < 2; ++r) {
+    const int y = area.top + r * h;
+    if (y + h > area.bottom) break;
+    for (int c = 0; c < 3 && c < n + 1; ++c) {
+      const int f = fields[r][c];
+      RECT box = {area.left + c * (cell + g), y, std::min(static_cast<int>(area.right), area.left + c * (cell + g) + cell), y + h};
+      if (box.left >= area.right) break;
+      RECT tr = box;
+      tr.right = std::min(box.right, box.left + static_cast<LONG>(T));
+      {
+        CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
+        dc->SetTextColor(m_pScheme->GetColor(21));
+        dc->DrawText(title(f), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+      }
+      RECT vr = box;
+      vr.left = tr.right;
+      const TickQuoteCell q = TickQuoteFieldCell(k, f);
+      CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
+      dc->SetTextColor(m_pScheme->GetColor(f == 47 || f == 52 ? 21 : q.color));
+      dc->DrawText(q.text, &vr, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+  }
+  return 2 * h;
+}
+
+int CBenchMarkWnd::MapY(long v) const {
+  CStockKey* k = GetBenchmarkKey();
+  const long r = k ? k->GetField(6) : kBenchNoValue;
+  int y = 0, split = 0;
+  if (Valid(r) && BenchSplitY(v, m_bottom, m_top, r, m_plot.top, m_plot.bottom, &y, &split)) return y;
+  return BenchValueToY(v, m_bottom, m_top, m_plot.top, m_plot.bottom);
+}
+
+void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
+  CTickModeData* md = GetTickModeData();
+  CStockKey* k = GetBenchmarkKey();
+  CFontRef* axis = md->GetSmallerFont(1);
+  if (!axis || area.right - area.left < 4 || area.bottom - area.top < 4) return;
+  CFontSelector fs(dc, axis->GetFont());
+  const CSize hh = dc->GetTextExtent("00:00");
+  const int h = hh.cy;
+  m_labelHeight = h * 108 / 100;
+  // Label strip at the left, time strip at the bottom.
+  int labelWidth = dc->GetTextExtent("00.00").cx;
+  for (long v : m_labels) {
+    CString s;
+    k->GetPriceString(static_cast<int>(v), s, 0);
+    labelWidth = std::max(labelWidth, static_cast<int>(dc->GetTextExtent(s).cx));
+  }
+  RECT P = {area.left + 1 + labelWidth + 3, area.top + h / 2 + 3, area.right - 4, area.bottom - h - h / 2 - 3};
+  if (P.right - P.left < 3 * h || P.bottom - P.top < h) return;
+  const bool moved = P.top != m_plot.top || P.bottom != m_plot.bottom;
+  m_plot = P;
+  if (moved) Recalc();  // the labels follow the plot's height
+  dc->FillSolidRect(&P, m_pScheme->GetColor(41));
+  const long r = k->GetField(6);
+  const int W = P.right - P.left;
+  const COLORREF back = m_pScheme->GetColor(20);
+  // Hours along the sessions.
+  dc->SetTextColor(m_pScheme->GetColor(74));
+  int lastEnd = -100000;
+  const BenchSessions& s = m_sessions;
+  for (int part = 0; part < 2; ++part) {
+    const int a = part == 0 ? s.start1 : s.start2, b = part == 0 ? s.end1 : s.end2;
+    if (a < 0 || a == b) continue;
+    for (int j = (a + 3599) / 3600; j * 3600 <= b; ++j) {
+      const int x = BenchTimeToX(s, j * 3600, P.left, W);
+      CString label;
+      label.Format("%d:00", j % 24);
+      const int w = dc->GetTextExtent(label).cx;
+      if (x - w / 2 > lastEnd && x + w / 2 < area.right) {
+        RECT t = {x - w / 2, P.bottom + h / 2, x + w / 2 + 1, P.bottom + h / 2 + h};
+        dc->DrawText(label, &t, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        lastEnd = x + w / 2 + 3;
+      }
+      if (x > P.left + 1 && x < P.right - 1) DrawDottedLine(dc, x, P.top + 1, x, P.bottom, 0xAA, m_pScheme->GetColor(73), back);
+    }
+  }
+  // Value labels and grid lines; the reference line.
+  if (m_top != m_bottom) {
+    for (long v : m_labels) {
+      const int y = MapY(v);
+      CString text;
+      k->GetPriceString(static_cast<int>(v), text, 0);
+      int color = 27;
+      if (v == k->GetField(10)) color = 347;
+      else if (v == k->GetField(11)) color = 348;
+      else if (Valid(r)) color = v > r ? 28 : v < r ? 29 : 27;
+      dc->SetTextColor(m_pScheme->GetColor(color));
+      RECT t = {area.left, y - h / 2, P.left - 3, y - h / 2 + h};
+      dc->DrawText(text, &t, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+      if (std::abs(y - P.top) > 3 && v != r) DrawDottedLine(dc, P.left + 1, y, P.right, y, 0xAA, m_pScheme->GetColor(73), back);
+    }
+    if (Valid(r) && r > m_bottom && r < m_top)
+      DrawDottedLine(dc, P.left + 1, MapY(r), P.right, MapY(r), 0xCC, m_pScheme->GetColor(90), back);
+  }
+  CBrush frame(m_pScheme->GetColor(70));
+  dc->FrameRect(&P, &frame);
+  // The price line: from the reference at the open, one column of pixels at a time.
+  m_points.clear();
+  if (m_top == m_bottom || !Valid(r) || r <= 0) return;
+  const int n = k->GetTickCurrentIndex(1);
+  POINT last = {BenchTimeToX(s, s.start1, P.left, W), MapY(r)};
+  m_points.push_back(last);
+  int col = -1, lo = 0, hi = 0, cur = 0;
+  auto flush = [&]() {
+    if (col < 0) return;
+    m_points.push_back(POINT{col, hi});
+    m_points.push_back(POINT{col, lo});
+    m_points.push_back(POINT{col, cur});
+  };
+  for (int i = 0; i < n; ++i) {
+    const long t = k->GetTickField(1, i, 47), p = k->GetTickField(1, i, 48);
+    if (!Valid(t) || !Valid(p)) continue;
+    const int x = BenchTimeToX(s, static_cast<int>(t), P.left, W), y = MapY(p);
+    if (x <= 0 || y <= 0 || x < col) continue;
+    if (x != col) {
+      flush();
+      col = x;
+      lo = hi = cur = y;
+      continue;
+    }
+    lo = std::max(lo, y);
+    hi = std::min(hi, y);
+    cur = y;
+  }
+  flush();
+  CPen pen(PS_SOLID, std::max(1, md->GetLineWidth() > 0 ? md->GetLineWidth() : 2), m_pScheme->GetColor(78));
+  CPenSelector ps(dc, &pen);
+  dc->MoveTo(m_points[0].x, m_points[0].y);
+  for (size_t i = 1; i < m_points.size(); ++i) dc->LineTo(m_points[i].x, m_points[i].y);
+}
+
+void CBenchMarkWnd::Paint(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, m_pScheme->GetColor(20));
+  if (!IsPaneReady() || !GetBenchmarkKey() || !GetTickModeData()) return;
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldText = dc->SetTextColor(m_pScheme->GetColor(91));
+  RECT area = client;
+  area.top += DrawTitle(dc, client);
+  area.top += DrawQuoteTable(dc, area) + 2;
+  DrawChart(dc, area);
+  dc->SetTextColor(oldText);
+  dc->SetBkMode(oldMode);
+}
+
+void CBenchMarkWnd::OnDraw(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) { Paint(target); });
+}
+
+void CBenchMarkWnd::DrawBackground(CDC* dc, int) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  Paint(dc);
+}
