@@ -194,9 +194,18 @@ bool BenchSplitY(long v, long lo, long hi, long r, int top, int bottom, int* y, 
 std::vector<long> BenchLabels(long lo, long hi, long r, int height, int rowHeight, const BenchPriceSteps& steps) {
   std::vector<long> out;
   if (hi <= lo || height <= 0 || rowHeight <= 0) return out;
-  const int capacity = std::max(1, (height - rowHeight / 2 - 1) / (rowHeight + 1));
+  // One label less than the plot holds, so that whole steps keep their distance; steps of 1, 2
+  // or 5 times a power of ten ticks.
+  const int capacity = std::max(1, (height - rowHeight / 2 - 1) / (rowHeight + 1) - 1);
   const long unit = std::max(1L, steps.spread(hi));
-  const long step = std::max(unit, ((hi - lo) / unit + capacity - 1) / capacity * unit);
+  const long need = std::max(1L, ((hi - lo) / unit + capacity - 1) / capacity);
+  long nice = 1;
+  while (nice < need) {
+    if (nice * 2 >= need) nice *= 2;
+    else if (nice * 5 >= need) nice *= 5;
+    else nice *= 10;
+  }
+  const long step = nice * unit;
   const long base = lo < r && r < hi ? r : lo;
   auto fits = [&](long v) {
     if (v < lo || v > hi || out.size() >= 10) return false;

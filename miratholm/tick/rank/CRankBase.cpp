@@ -53,7 +53,7 @@ void CExchSelWnd::DrawTo(CDC* dc) {
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   for (int i = 0; i < 2; ++i) {
     RECT b = ButtonRect(i);
-    dc->FillSolidRect(&b, m_scheme->GetColor(i == m_sel ? 399 : 433));
+    dc->FillSolidRect(&b, m_scheme->GetColor(i == m_sel ? 388 : 20));
     CPen pen(PS_SOLID, 1, m_scheme->GetColor(388));
     CPenSelector ps(dc, &pen);
     dc->MoveTo(b.left, b.top);
@@ -63,7 +63,7 @@ void CExchSelWnd::DrawTo(CDC* dc) {
     dc->LineTo(b.left, b.top);
     CString text;
     text.LoadString(i == 0 ? 62610 : 62611);
-    dc->SetTextColor(m_scheme->GetColor(i == m_sel ? 428 : 27));
+    dc->SetTextColor(m_scheme->GetColor(56));
     dc->DrawText(text, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   dc->SetBkMode(oldMode);
@@ -451,8 +451,13 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
     };
     header(line++, t);
     m_hit[t] = RECT{x, yOf(line), x + W, yOf(line + static_cast<int>(m_rows[t].size()))};
+    int blockTop = -1, blockBottom = -1;
     for (size_t i = 0; i < m_rows[t].size(); ++i, ++line) {
       const Row& row = m_rows[t][i];
+      if (row.block) {
+        if (blockTop < 0) blockTop = yOf(line);
+        blockBottom = yOf(line) + h;
+      }
       if (yOf(line) >= R.bottom) continue;
       if (yOf(line) + h <= R.top) continue;
       if (row.header) {
@@ -470,6 +475,16 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
         const Cell& cell = row.cells[j];
         text(cell.digit ? digitFont : textFont, c, cell.text, m_pScheme->GetColor(cell.color), cell.format);
       }
+    }
+    if (blockTop >= 0) {
+      // The open block is framed after its neighbours' cells, so its lines stay on top.
+      CPen pen(PS_SOLID, 1, m_pScheme->GetColor(431));
+      CPenSelector ps(dc, &pen);
+      dc->MoveTo(x, blockTop);
+      dc->LineTo(x + W, blockTop);
+      dc->LineTo(x + W, blockBottom);
+      dc->LineTo(x, blockBottom);
+      dc->LineTo(x, blockTop);
     }
     if (two && m_layout == 1) ++line;  // a blank line between the stacked tables
   }
@@ -530,7 +545,7 @@ void CTransIndustryRank::BuildRows() {
     const bool open = static_cast<int>(i) == m_open;
     Row r;
     r.tag = static_cast<int>(i);
-    if (open) r.back = 432;
+    if (open) r.back = 432, r.block = true;
     CString rank;
     rank.Format("%d", static_cast<int>(i) + 1);
     CString name;
@@ -542,11 +557,13 @@ void CTransIndustryRank::BuildRows() {
     Row head;
     head.header = true;
     head.tag = 1;
+    head.block = true;
     rows.push_back(head);
     for (size_t m = 0; m < ind.members.size(); ++m) {
       const RankEntry& e = ind.members[m];
       Row mr;
       mr.back = 432;
+      mr.block = true;
       mr.symbol = e.symbol.c_str();
       mr.tag = -2;
       CString mrank, mname;

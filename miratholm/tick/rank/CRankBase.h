@@ -61,6 +61,7 @@ class CRankBase : public CTickChildWnd {
     bool header = false;  // a header row inside the table (the column titles)
     CString symbol;     // the symbol a click links; empty for none
     int tag = -1;       // what the derived window makes of a click
+    bool block = false;  // framed with its neighbours of the same flag (colour 431)
   };
 
   CRankBase();
