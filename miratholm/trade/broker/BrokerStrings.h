@@ -16,6 +16,12 @@ enum BrokerStringId : UINT {
   // View titles.
   kStrTitleStockGains = 62104,
   kStrTitleMarginDetail = 62118,
+  kStrTitleFutPosition = 62240,
+  kStrTitleFutTrans = 62241,
+  kStrTitleFutBuySell = 62242,
+  kStrTitleFutHisDayTrade = 62243,
+  kStrTitleFutHisWithdraw = 62244,
+  kStrTitleFutDayTrade = 62245,
   // Column captions.
   kStrColAccount = 61269,
   kStrColSymbol = 61034,

@@ -78,6 +78,7 @@ CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
 // ---- Real-time position ----
 
 CViewHolmTFXPositionState::CViewHolmTFXPositionState() {
+  SetTitleText(BrokerString(kStrTitleFutPosition));
   m_bFutures = TRUE;
   m_bCsv = TRUE;
 }
@@ -105,6 +106,7 @@ int CViewHolmTFXPositionState::AddRows(ITSResult*) {
 // ---- Transactions ----
 
 CViewHolmTFXQueryTrans::CViewHolmTFXQueryTrans() {
+  SetTitleText(BrokerString(kStrTitleFutTrans));
   m_bFutures = TRUE;
   m_bDates = m_bCsv = TRUE;
   m_bStore = FALSE;
@@ -343,13 +345,21 @@ constexpr int Count(const C::Column (&)[N]) {
 }  // namespace
 
 CViewHolmTFXBuySellReport::CViewHolmTFXBuySellReport()
-    : CHolmFutRecordView("efTrans", kBuySellColumns, Count(kBuySellColumns), 1, kBuySellTotals, 14, -1) {}
+    : CHolmFutRecordView("efTrans", kBuySellColumns, Count(kBuySellColumns), 1, kBuySellTotals, 14, -1) {
+  SetTitleText(BrokerString(kStrTitleFutBuySell));
+}
 
 CViewHolmTFXHisDayTradeQuery::CViewHolmTFXHisDayTradeQuery()
-    : CHolmFutRecordView("efQueryHisDayTrade", kHisDayTradeColumns, Count(kHisDayTradeColumns), 2, nullptr, 0, -1) {}
+    : CHolmFutRecordView("efQueryHisDayTrade", kHisDayTradeColumns, Count(kHisDayTradeColumns), 2, nullptr, 0, -1) {
+  SetTitleText(BrokerString(kStrTitleFutHisDayTrade));
+}
 
 CViewHolmTFXHisWithdraw::CViewHolmTFXHisWithdraw()
-    : CHolmFutRecordView("efQueryHisWithdraw", kWithdrawColumns, Count(kWithdrawColumns), 2, kWithdrawTotals, 1, 8) {}
+    : CHolmFutRecordView("efQueryHisWithdraw", kWithdrawColumns, Count(kWithdrawColumns), 2, kWithdrawTotals, 1, 8) {
+  SetTitleText(BrokerString(kStrTitleFutHisWithdraw));
+}
 
 CViewHolmTFXOpen::CViewHolmTFXOpen()
-    : CHolmFutRecordView("efQueryDayTrade", kDayTradeColumns, Count(kDayTradeColumns), 0, kDayTradeTotals, 1, 13) {}
+    : CHolmFutRecordView("efQueryDayTrade", kDayTradeColumns, Count(kDayTradeColumns), 0, kDayTradeTotals, 1, 13) {
+  SetTitleText(BrokerString(kStrTitleFutDayTrade));
+}
