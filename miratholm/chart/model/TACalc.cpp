@@ -232,6 +232,30 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       double* const avg = r.columns[0];
       double* const sum = r.columns[1];
       for (int a = first; a < stop; ++a) {
+        if constexpr (kType == 0 || kType == 1 || kType == 2) {
+          // Over whole prices the running sum is a sum of integers: taken in 64 bits it is the
+          // same number, exactly, while it stays below 2^53 (a window under 2^20 bars of prices
+          // under 2^31, from a sum no larger than such a window's).
+          if (carried == a - 1 && a >= n && n < (1 << 20) && std::fabs(carry) <= n * 2147483648.0 &&
+              carry == std::trunc(carry)) {
+            const int* const price = kType == 0 ? c.close : kType == 1 ? c.high : c.low;
+            int64_t is = static_cast<int64_t>(carry);
+            const int a0 = a;
+            for (; a < stop && c.date[a] > 0 && c.date[a - n] > 0; ++a) {
+              const int in = price[a], outgoing = price[a - n];
+              is += (in == INT32_MIN ? 0 : in) - static_cast<int64_t>(outgoing == INT32_MIN ? 0 : outgoing);
+              const double s = static_cast<double>(is);
+              avg[a - first] = s / n;
+              sum[a - first] = s;
+              CTAOutputTable::Written(r, a - first, 3, 3u);
+            }
+            if (a > a0) {
+              carry = static_cast<double>(is);
+              carried = a - 1;
+            }
+            if (a >= stop) break;
+          }
+        }
         if (c.date[a] <= 0) continue;
         double s;
         if (!RunningSumOf<kType>(c, out, a, n, 1, carried == a - 1 ? &carry : nullptr, &s)) continue;
@@ -331,8 +355,47 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   // The sum just written to row i - 1, which the next bar's sum reads back.
   double carry = 0.0;
   int carried = -2;
+  // The last bar without a date among those looked at, for the side-by-side deviations of
+  // kSide bars (enough to keep the additions of as many sums in flight).
+  constexpr int kSide = 4;
+  int lastUndated = -1, looked = std::max(0, start - n);
   out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
     for (int i = first; i < stop; ++i) {
+      if (deviation && lines <= CTAOutputTable::kLines && i >= n && i + kSide <= stop) {
+        for (; looked < i + kSide; ++looked)
+          if (c.date[looked] <= 0) lastUndated = looked;
+        if (lastUndated < i - n) {
+          // kSide bars whose windows (and the bars leaving them) all have dates: each bar's
+          // deviation is summed in its own order, newest bar first, their sums side by side.
+          double s4[kSide], m4[kSide], sq4[kSide];
+          for (int q = 0; q < kSide; ++q) {
+            RunningSumOf<0>(c, out, i + q, n, sumLine, carried == i + q - 1 ? &carry : nullptr, &s4[q]);
+            carry = s4[q];
+            carried = i + q;
+            m4[q] = s4[q] / n;
+          }
+          for (int q = 0; q < kSide; ++q) sq4[q] = 0;
+          for (int t = 0; t < n; ++t)
+            for (int q = 0; q < kSide; ++q) {
+              const double d = c.close[i + q - t] - m4[q];
+              sq4[q] += d * d;
+            }
+          for (int q = 0; q < kSide; ++q) {
+            const double m = m4[q];
+            const double sigma = std::sqrt(sq4[q] / n);
+            const double hundred = 100.0;
+            for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m + sigma * (up / hundred) * (k - j);
+            values[static_cast<size_t>(k)] = m;
+            for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m - sigma * (down / hundred) * (j - k);
+            values[sumLine] = s4[q];
+            const int at = i + q - first;
+            for (unsigned j = 0; j < lines; ++j) r.columns[j][at] = values[j];
+            CTAOutputTable::Written(r, at, lines, (1u << lines) - 1u);
+          }
+          i += kSide - 1;
+          continue;
+        }
+      }
       if (c.date[i] <= 0) continue;
       double s;
       if (!RunningSumOf<0>(c, out, i, n, sumLine, carried == i - 1 ? &carry : nullptr, &s)) continue;
