@@ -69,14 +69,6 @@ CString Field(const char* p, size_t n) {
   return s;
 }
 
-CString DateOf(time_t t) {
-  std::tm out = {};
-  localtime_r(&t, &out);
-  CString s;
-  s.Format("%.4d%.2d%.2d", out.tm_year + 1900, out.tm_mon + 1, out.tm_mday);
-  return s;
-}
-
 }  // namespace
 
 CString TickNewsDayBefore(const CString& date) {
@@ -135,11 +127,8 @@ void CTickNewsWnd::ReloadNewsDates() {
   CString newest, oldest;
   CStockMgr* mgr = CStockMgr::Get();
   if (CNewsCage* cage = mgr ? mgr->GetNewsCage() : nullptr) {
-    const int n = cage->GetHeadlineCount();
-    if (n > 0) {
-      newest = DateOf(cage->GetHeadline(0)->m_tTime);
-      oldest = DateOf(cage->GetHeadline(n - 1)->m_tTime);
-    }
+    if (!cage->GetLastNewsDay(&newest)) newest.Empty();
+    if (!cage->GetFirstNewsDay(&oldest)) oldest.Empty();
   }
   if (!newest.IsEmpty() && (d == "0" || std::atoi(newest.GetString()) > std::atoi(d.GetString()))) d = newest;
   key->GetID(m_symbolId);

@@ -115,6 +115,16 @@ class CTickModeData : public CModeData {
   // The K-line window's chart frequency (CFrequencyUtility codes; 8 the day chart).
   int GetFreqType() override { return m_nFreqType; }
   void SetFreqType(int v) { m_nFreqType = v; }
+  // The odd-lot chart's options: the board-lot line, the difference bars, the day's high and low
+  // labels, and the scale from the data (0) or from the limit prices (1).
+  BYTE GetShowTickChartForOdd() const { return m_byShowTickChartForOdd; }
+  void SetShowTickChartForOdd(BYTE v) { m_byShowTickChartForOdd = v ? 1 : 0; }
+  BYTE GetShowOddPriceDifForOdd() const { return m_byShowOddPriceDifForOdd; }
+  void SetShowOddPriceDifForOdd(BYTE v) { m_byShowOddPriceDifForOdd = v ? 1 : 0; }
+  BYTE GetShowHighLowPriceForOdd() const { return m_byShowHighLowPriceForOdd; }
+  void SetShowHighLowPriceForOdd(BYTE v) { m_byShowHighLowPriceForOdd = v ? 1 : 0; }
+  int GetChartCoordTypeForOdd() const { return m_nChartCoordTypeForOdd; }
+  void SetChartCoordTypeForOdd(int v) { m_nChartCoordTypeForOdd = v == 1 ? 1 : 0; }
   BYTE GetOddPrice() const { return m_byOddPrice; }
   void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
   int m_nUserSubMode = 0;
@@ -131,8 +141,9 @@ class CTickModeData : public CModeData {
   int m_nLayout, m_nSubchart, m_nShowTab, m_nTabAlignType, m_nShowTitle, m_nShowGroupInfo, m_nLockSymbol, m_nChart,
       m_nYScale, m_nPercent, m_nYLabel, m_nLineColor, m_nVolume, m_nVolumeScale, m_nShowInd, m_nRotate,
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
-      m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType;
-  BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice;
+      m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd;
+  BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
+      m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;
   CUIntArray m_arRotatePaneID, m_arSelectRotatePaneID;
   CString m_strSymbolID;

@@ -1,0 +1,820 @@
+#include "miratholm/tick/child/COddTickChart.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(COddTickChart, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(COddTickChart, CTickChildWnd)
+  ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kOddNoValue = static_cast<int>(0x80000000u);
+constexpr int kUnsetHigh = kOddNoValue, kUnsetLow = 0x7FFFFFFF;
+constexpr int kOddStream = TS_ODD;       // odd-lot deals (the bars of the chart)
+constexpr int kBoardStream = TS_MINUTE;  // board-lot minutes (the overlay)
+constexpr UINT kMenuOptions = 26514;
+constexpr UINT kCmdBoardLine = 26515, kCmdPriceDif = 26516, kCmdHighLow = 26517, kCmdScaleData = 26518,
+               kCmdScaleLimits = 26519;
+constexpr UINT kStrNotOffered = 62907, kStrHighMark = 39145, kStrLowMark = 39146;
+constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColBody = 41, kColFrame = 70,
+              kColGrid = 73, kColVolume = 75, kColLine = 78, kColRef = 90, kColBoardLine = 612, kColHigh = 466,
+              kColLow = 467, kColUpLimitBack = 31, kColDownLimitBack = 33, kColUpLimitText = 347,
+              kColDownLimitText = 348;
+
+bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Missing(long v) { return static_cast<int>(v) == kOddNoValue; }
+
+int SectionStart(int packed) { return (packed / 10000) / 100 * 3600 + (packed / 10000) % 100 * 60; }
+int SectionEnd(int packed, int extra) { return ((packed % 10000) / 100 * 60 + packed % 100 + extra) * 60; }
+
+}  // namespace
+
+// ---- Pure rules --------------------------------------------------------------------------------
+
+std::vector<COddTickChart::Section> COddTickChart::MergeSections(const int* board, int boardCount, const int* odd,
+                                                                  int oddCount, int extra) {
+  std::vector<Section> out;
+  for (int i = 0; i < boardCount; ++i) {
+    const int t = board[i];
+    if (t <= 0 || t == kOddNoValue) break;
+    out.push_back(Section{SectionStart(t), SectionEnd(t, extra)});
+  }
+  for (int i = 0; i < oddCount; ++i) {
+    const int t = odd[i];
+    if (t <= 0 || t == kOddNoValue) break;
+    const Section s{SectionStart(t), SectionEnd(t, extra)};
+    int lastEnd = INT_MIN;
+    bool listed = false;
+    for (const Section& o : out) {
+      lastEnd = std::max(lastEnd, o.end);
+      listed = listed || (o.start == s.start && o.end == s.end);
+    }
+    if (!listed && (out.empty() || s.start > lastEnd)) out.push_back(s);
+  }
+  for (size_t i = 0; i + 1 < out.size(); ++i) out[i].end -= extra * 60;
+  return out;
+}
+
+int COddTickChart::TimeToX(const std::vector<Section>& sections, int left, int right, int t, BOOL clamp,
+                           int firstTime) {
+  long long total = 0;
+  const size_t n = std::min<size_t>(sections.size(), 4);
+  for (size_t i = 0; i < n; ++i)
+    if (sections[i].end != sections[i].start) total += sections[i].end - sections[i].start;
+  if (n == 0 || sections[0].start == -1 || sections[0].end == -1 || total == 0) return left;
+  long long offset = 0;
+  if (n == 1) {
+    offset = std::min(std::max(t, sections[0].start), sections[0].end) - sections[0].start;
+    if (clamp && t > sections[0].end) offset = 0;
+  } else {
+    bool found = false;
+    long long before = 0;
+    for (size_t j = 0; j < n && !found; ++j) {
+      if (sections[j].start <= t && t <= sections[j].end) {
+        offset = before + (t - sections[j].start);
+        found = true;
+      }
+      before += sections[j].end - sections[j].start;
+    }
+    before = 0;
+    for (size_t j = 0; j < n && !found; ++j) {
+      if (firstTime > 0 && firstTime <= t && t < sections[j].start) {
+        offset = before;
+        found = true;
+      }
+      before += sections[j].end - sections[j].start;
+    }
+    if (!found) {
+      if (t < sections[0].start) offset = 0;
+      else if (t > sections[n - 1].end) offset = total + 1;
+      else offset = sections[0].end - sections[0].start;
+    }
+  }
+  const long long x = left + (right - 1 - left) * offset / total;
+  return static_cast<int>(std::min<long long>(x, right - 1));
+}
+
+int COddTickChart::VolumeLabelStep(int maximum) {
+  const long long m = static_cast<long long>(maximum) * 12 / 10;
+  int d = 0;
+  for (long long v = m; v > 0; v /= 10) ++d;
+  long long c = m == 0 ? 6 : (m < 5 ? m + 1 : m);
+  long long scale = 1;
+  for (int i = 0; i < d - 2; ++i) scale *= 10;
+  if (d > 2) c /= scale;
+  for (int f : {1, 2, 3, 5, 10, 15, 20, 25})
+    if (f > c * 0.25) return static_cast<int>(scale * f);
+  return 0;
+}
+
+// ---- Data --------------------------------------------------------------------------------------
+
+COddTickChart::COddTickChart() : m_high(kUnsetHigh), m_low(kUnsetLow), m_dayHigh(kUnsetHigh), m_dayLow(kUnsetLow) {}
+
+void COddTickChart::SetupTradeSessions() {
+  m_sections.clear();
+  CStockKey* key = GetStockKey();
+  if (!key || !GetTickModeData()) return;
+  const int type = key->GetSymbolType();
+  const int extra = (type == 2 || type == 3 || type == 4 || type == 11 || type == 15) ? 10 : 7;
+  int board[4], odd[4];
+  for (int i = 0; i < 4; ++i) {
+    board[i] = key->GetTradeTime(i);
+    odd[i] = key->GetOddTradeTime(i);
+  }
+  m_sections = MergeSections(board, 4, odd, 4, extra);
+}
+
+int COddTickChart::GetRefPrice() {
+  CStockKey* key = GetStockKey();
+  if (!key) return kOddNoValue;
+  const long r = key->GetField(850);
+  if (IsValidPrice(static_cast<int>(r), key->GetSymbolType(), key->GetSubType())) return static_cast<int>(r);
+  const int n = key->GetTickCurrentIndex(kOddStream);
+  for (int i = 0; i < n; ++i) {
+    const int p = static_cast<int>(key->GetTickField(kOddStream, i, SF_PRICE));
+    if (IsValidPrice(p, key->GetSymbolType(), key->GetSubType())) return p;
+  }
+  return kOddNoValue;
+}
+
+BOOL COddTickChart::CalcValueRange() {
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  if (!key || !md) return FALSE;
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  auto usable = [&](long v) { return IsValidPrice(static_cast<int>(v), type, sub) != FALSE; };
+  const int keptHigh = m_high, keptLow = m_low;
+  int high = kUnsetHigh, low = kUnsetLow;
+  const long up = key->GetField(10), down = key->GetField(11), oddUp = key->GetField(853), oddDown = key->GetField(854);
+  bool fromLimits = md->GetChartCoordTypeForOdd() == 1 && usable(up) && usable(down);
+  if (fromLimits) {
+    high = static_cast<int>(!Missing(oddUp) && up < oddUp ? oddUp : up);
+    low = static_cast<int>(!Missing(oddDown) && oddDown != 0 && oddDown < down ? oddDown : down);
+    fromLimits = high != kOddNoValue && low != kOddNoValue && !(high == 0 && low == 0);
+  }
+  if (!fromLimits) {
+    const int ref = GetRefPrice();
+    if (!usable(ref)) return FALSE;
+    high = low = ref;
+    auto scan = [&](int stream, int hiField, int loField) {
+      const int n = key->GetTickCurrentIndex(stream);
+      for (int i = 0; i < n; ++i) {
+        long h = key->GetTickField(stream, i, hiField), l = key->GetTickField(stream, i, loField);
+        const long c = key->GetTickField(stream, i, SF_PRICE);
+        if (!usable(h)) h = c;
+        if (!usable(l)) l = c;
+        if (usable(h)) high = std::max(high, static_cast<int>(h));
+        if (usable(l)) low = std::min(low, static_cast<int>(l));
+      }
+    };
+    scan(kOddStream, SF_BARHIGH, SF_BARLOW);
+    if (md->GetShowTickChartForOdd()) scan(kBoardStream, SF_BARHIGH, SF_BARLOW);
+    if (high == low) {
+      high = key->CheckUpperPrice(high + 1);
+      low = key->CheckLowerPrice(low - 1);
+    }
+    high = static_cast<int>(high > 0 ? high * 1.005 : high * 0.995);
+    low = static_cast<int>(low > 0 ? low * 0.995 : low * 1.005);
+    high = key->CheckUpperPrice(high);
+    low = std::max(key->CheckLowerPrice(low), key->FindUpperPrice(0) > 0 ? key->FindUpperPrice(0) : 1);
+    if (!Missing(oddUp) && !Missing(oddDown) && !Missing(up) && !Missing(down) && oddUp && oddDown && up && down) {
+      high = std::min(high, static_cast<int>(std::max(oddUp, up)));
+      low = std::max(low, static_cast<int>(std::min(oddDown, down)));
+    }
+  }
+  // The range only widens until the next reset.
+  BOOL changed = FALSE;
+  if (keptHigh == kUnsetHigh || high > keptHigh) changed = TRUE;
+  else high = keptHigh;
+  if (keptLow == kUnsetLow || low < keptLow) changed = TRUE;
+  else low = keptLow;
+  m_high = high;
+  m_low = low;
+  return changed;
+}
+
+void COddTickChart::CalcVolumeMax() {
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const int n = key->GetTickCurrentIndex(kOddStream);
+  for (int i = 0; i < n; ++i) {
+    const long v = key->GetTickField(kOddStream, i, SF_ODDVOLUME);
+    if (!Missing(v) && v > m_volumeMax) m_volumeMax = static_cast<int>(v);
+  }
+}
+
+void COddTickChart::Reload() {
+  m_high = kUnsetHigh;
+  m_low = kUnsetLow;
+  m_volumeMax = 0;
+  m_dayHigh = kUnsetHigh;
+  m_dayLow = kUnsetLow;
+  m_dayHighTime = m_dayLowTime = 0;
+  SetupTradeSessions();
+  CalcValueRange();
+  CalcVolumeMax();
+}
+
+// ---- Options -----------------------------------------------------------------------------------
+
+void COddTickChart::SyncOptions() {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return;
+  m_options[kCmdBoardLine] = md->GetShowTickChartForOdd();
+  m_options[kCmdPriceDif] = md->GetShowOddPriceDifForOdd();
+  m_options[kCmdHighLow] = md->GetShowHighLowPriceForOdd();
+  m_options[kCmdScaleData] = md->GetChartCoordTypeForOdd() == 0;
+  m_options[kCmdScaleLimits] = md->GetChartCoordTypeForOdd() == 1;
+}
+
+BOOL COddTickChart::IsOptionChecked(UINT id) const {
+  auto it = m_options.find(id);
+  return it != m_options.end() && it->second;
+}
+
+BOOL COddTickChart::RunOption(UINT id) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return FALSE;
+  SyncOptions();
+  auto it = m_options.find(id);
+  if (it == m_options.end()) return FALSE;
+  const BOOL on = !it->second;
+  CStockKey* key = GetStockKey();
+  switch (id) {
+    case kCmdBoardLine:
+      md->SetShowTickChartForOdd(on);
+      if (key) on ? key->UpdateTick(kBoardStream, 0, 0) : key->RemoveTickID(kBoardStream);
+      break;
+    case kCmdPriceDif: md->SetShowOddPriceDifForOdd(on); break;
+    case kCmdHighLow: md->SetShowHighLowPriceForOdd(on); break;
+    case kCmdScaleData: md->SetChartCoordTypeForOdd(on ? 0 : 1); break;
+    case kCmdScaleLimits: md->SetChartCoordTypeForOdd(on ? 1 : 0); break;
+    default: return FALSE;
+  }
+  SyncOptions();
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->MarkModified(2);
+  Reload();
+  if (m_hWnd) Invalidate();
+  return TRUE;
+}
+
+void COddTickChart::TrackOptionsMenu(CMenu* menu, POINT screen) {
+  menu->TrackPopupMenu(TPM_LEFTALIGN, screen.x, screen.y, this);
+}
+
+void COddTickChart::ShowOptionsMenu() {
+  CMenu bar;
+  if (!bar.LoadMenu(kMenuOptions)) return;
+  CMenu* menu = bar.GetSubMenu(0);
+  if (!menu) return;
+  SyncOptions();
+  for (const auto& [id, on] : m_options)
+    if (on) menu->CheckMenuItem(id, MF_BYCOMMAND | MF_CHECKED);
+  POINT pt = {m_rcButton.right, m_rcButton.bottom};
+  ClientToScreen(&pt);
+  TrackOptionsMenu(menu, pt);
+}
+
+BOOL COddTickChart::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (id >= kCmdBoardLine && id <= kCmdScaleLimits) return RunOption(id);
+  return CTickChildWnd::OnCommand(wParam, lParam);
+}
+
+// ---- Events ------------------------------------------------------------------------------------
+
+void COddTickChart::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  Invalidate();
+}
+
+void COddTickChart::OnLButtonDown(UINT flags, CPoint pt) {
+  if (!IsEmptyRect(m_rcButton) && pt.x >= m_rcButton.left && pt.x < m_rcButton.right && pt.y >= m_rcButton.top &&
+      pt.y < m_rcButton.bottom) {
+    ShowOptionsMenu();
+    return;
+  }
+  CWnd::OnLButtonDown(flags, pt);
+}
+
+void COddTickChart::Repaint() {
+  if (!m_hWnd) return;
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else Invalidate();
+}
+
+void COddTickChart::OnShowChanged(BOOL show) {
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  if (!key || !md) return;
+  if (!show) {
+    key->RemoveTickID(kOddStream);
+    if (md->GetShowTickChartForOdd()) key->RemoveTickID(kBoardStream);
+    return;
+  }
+  key->UpdateTick(kOddStream, 0, 0);
+  if (md->GetShowTickChartForOdd()) key->UpdateTick(kBoardStream, 0, 0);
+  SyncOptions();
+  Reload();
+  Repaint();
+}
+
+void COddTickChart::OnSymbolChanged() {
+  if (CStockKey* key = GetStockKey(); key && GetTickModeData()) {
+    key->UpdateTick(kOddStream, 0, 0);
+    if (GetTickModeData()->GetShowTickChartForOdd()) key->UpdateTick(kBoardStream, 0, 0);
+  }
+  SyncOptions();
+  Reload();
+  Repaint();
+}
+
+void COddTickChart::OnSettingsChanged() {
+  SyncOptions();
+  Reload();
+  Repaint();
+}
+
+void COddTickChart::RedrawNow() {
+  Reload();
+  if (!m_hWnd) return;
+  Invalidate();
+  UpdateWindow();
+}
+
+BOOL COddTickChart::IsNotifyForChart(WPARAM kind, LPARAM data) {
+  CStockKey* key = GetStockKey();
+  if (!key || !data) return FALSE;
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  const CString sym(kind == HALPS_SUNRISE ? reinterpret_cast<const char*>(data) : rec->Symbol());
+  if (sym.CompareNoCase(id) != 0 && (readId.IsEmpty() || sym.CompareNoCase(readId) != 0)) return FALSE;
+  auto ours = [](int s) { return s == 1 || s == 50 || s == 58 || s == 60 || s == 62; };
+  switch (kind) {
+    case HALPS_SUNRISE: return TRUE;
+    case HALPS_TICKRESET:
+    case HALPS_SYMBOLTICK: {
+      const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+      if (n == 0) return TRUE;
+      for (int i = 0; i < n; ++i)
+        if (ours(rec->GetInt16(24 + 2 * i))) return TRUE;
+      return FALSE;
+    }
+    case HALPS_SYMBOLTICKLISTCHANGE: return ours(rec->GetInt16(20));
+    default: return FALSE;
+  }
+}
+
+void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  if (!GetStockKey() || !GetTickModeData()) return;
+  switch (kind) {
+    case 1:
+    case 2:
+      if (!mine) return;
+      Reload();
+      Repaint();
+      return;
+    case HALPS_SUNRISE:
+    case HALPS_SYMBOLTICKLISTCHANGE:
+      if (!IsNotifyForChart(kind, data)) return;
+      Reload();
+      Repaint();
+      return;
+    case HALPS_TICKRESET:
+    case HALPS_SYMBOLTICK:
+      if (!IsNotifyForChart(kind, data)) return;
+      CalcValueRange();
+      CalcVolumeMax();
+      Repaint();
+      return;
+    default: return;
+  }
+}
+
+// ---- Layout ------------------------------------------------------------------------------------
+
+CFontRef* COddTickChart::LabelFont() {
+  CTickModeData* md = GetTickModeData();
+  return md ? md->GetSmallerFont(1) : nullptr;
+}
+
+BOOL COddTickChart::LayoutAllAreas(CDC* dc, const RECT& client) {
+  CTickModeData* md = GetTickModeData();
+  CFontRef* label = LabelFont();
+  if (!md || !label || !dc) return FALSE;
+  // The title band: one line of the text font.
+  const int e = GetFontHeight(dc, 0, FALSE, TRUE);
+  m_rcTitle = RECT{client.left, client.top, client.right, client.top + e + 4};
+  const int f = (e * 3 + 6) / 4;
+  m_rcButton = m_rcTitle.right - m_rcTitle.left < f
+                   ? RECT{}
+                   : RECT{m_rcTitle.left + 2, m_rcTitle.top + (e + 4) / 2 - (e * 3 + 6) / 8,
+                          m_rcTitle.left + 2 + f, m_rcTitle.top + (e + 4) / 2 - (e * 3 + 6) / 8 + f};
+  RECT r = {client.left + 1, m_rcTitle.bottom + 1, client.right - 1, client.bottom - 1};
+  r.left += 10;
+  if (r.left > r.right) return FALSE;
+  CFontSelector fs(dc, label->GetFont());
+  const SIZE s = dc->GetTextExtent("00:00");
+  const int h = s.cy;
+  m_rcTime = RECT{r.left, r.bottom - h, r.right, r.bottom};
+  RECT body = {r.left, r.top + h / 2 + 3, r.right, m_rcTime.top - (h / 2 + 3)};
+  if (body.top > body.bottom) return FALSE;
+  if (body.right - body.left < 3 * h || body.bottom - body.top < h) {
+    m_rcTime = RECT{};
+    return TRUE;
+  }
+  // Label widths: the widest price text of the range and the widest volume text.
+  CStockKey* key = GetStockKey();
+  int wP = 2, wV = 2;
+  if (key) {
+    CString t;
+    for (int v : {m_high, m_low}) {
+      if (v == kUnsetHigh || v == kUnsetLow) continue;
+      key->GetPriceString(v, t);
+      wP = std::max(wP, static_cast<int>(dc->GetTextExtent(t).cx));
+    }
+    FormatStockFieldValue(key, &t, static_cast<double>(std::max(m_volumeMax, 1)), 51, nullptr, 0);
+    wV = std::max(wV, static_cast<int>(dc->GetTextExtent(t).cx));
+  }
+  const int axisX = body.left + std::max(wP, wV);
+  const int H = body.bottom - body.top;
+  const int priceH = PriceAreaHeight(H);
+  m_rcPriceLabels = RECT{axisX - wP, body.top - h / 2, axisX, body.top + h / 2 + priceH};
+  m_rcVolumeLabels = RECT{axisX - wV, m_rcPriceLabels.bottom, axisX, body.bottom + h / 2};
+  m_rcBody = RECT{axisX + 3, body.top, body.right - 3, body.bottom};
+  m_rcPrice = RECT{m_rcBody.left, m_rcBody.top, m_rcBody.right, m_rcBody.top + priceH};
+  m_rcVolume = RECT{m_rcBody.left, m_rcPrice.bottom, m_rcBody.right, m_rcBody.bottom};
+  m_rcTime.left = m_rcBody.left - s.cx / 2;
+  m_rcTime.right = m_rcBody.right;
+  return TRUE;
+}
+
+int COddTickChart::X(int t, const RECT& area, BOOL clamp) {
+  CStockKey* key = GetStockKey();
+  const int first = key && key->GetTickCurrentIndex(kOddStream) > 0
+                        ? static_cast<int>(key->GetTickField(kOddStream, 0, SF_TIME))
+                        : 0;
+  return TimeToX(m_sections, area.left, area.right, t, clamp, first == kOddNoValue ? 0 : first);
+}
+
+int COddTickChart::PriceToY(int price, const RECT& area) const {
+  if (m_high == kUnsetHigh || m_low == kUnsetLow || m_high <= m_low) return (area.top + area.bottom) / 2;
+  const int ref = std::clamp(const_cast<COddTickChart*>(this)->GetRefPrice(), m_low, m_high);
+  const double hgt = area.bottom - 1 - area.top;
+  const int split = area.top + static_cast<int>(hgt * (m_high - ref) / (m_high - m_low));
+  double y;
+  if (price >= ref) y = ref == m_high ? split : area.top + (split - area.top) * double(m_high - price) / (m_high - ref);
+  else y = ref == m_low ? split : split + (area.bottom - 1 - split) * double(ref - price) / (ref - m_low);
+  return std::clamp(static_cast<int>(y), static_cast<int>(area.top), static_cast<int>(area.bottom - 1));
+}
+
+// ---- Painting ----------------------------------------------------------------------------------
+
+BOOL COddTickChart::DrawOddNotice(CDC* dc, const RECT& client) {
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  if (!md) return FALSE;
+  if (key && HasOddLotTradeTime(key)) return FALSE;
+  dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
+  CString text, name;
+  text.LoadString(kStrNotOffered);
+  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(kTickKindOddChart));
+  // The kind's name fills the placeholder literally; the text is never used as a format.
+  const int at = text.Find("%s");
+  text = at >= 0 ? text.Left(at) + name + text.Mid(at + 2) : text + name;
+  CFontRef* font = md->GetFont(0);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(m_pScheme->GetColor(kColText));
+  RECT r = client;
+  dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  return TRUE;
+}
+
+void COddTickChart::DrawTitle(CDC* dc) {
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  if (!key || !md || IsEmptyRect(m_rcTitle)) return;
+  dc->FillSolidRect(&m_rcTitle, m_pScheme->GetColor(kColBack));
+  int x = m_rcTitle.left + 2;
+  if (!IsEmptyRect(m_rcButton)) {
+    const COLORREF frame = m_pScheme->GetColor(kColFrame), ink = m_pScheme->GetColor(kColText);
+    dc->Draw3dRect(&m_rcButton, frame, frame);
+    // Three short lines: the button opens the chart's options.
+    const int w = m_rcButton.right - m_rcButton.left, step = std::max(2, w / 4);
+    for (int i = 1; i <= 3; ++i) {
+      RECT line = {m_rcButton.left + 2, m_rcButton.top + i * step - 1, m_rcButton.right - 2, m_rcButton.top + i * step};
+      dc->FillSolidRect(&line, ink);
+    }
+    x = m_rcButton.right + 4;
+  }
+  CFontRef* text = md->GetFont(0);
+  CFontRef* digit = md->GetFont(1);
+  dc->SetBkMode(TRANSPARENT);
+  auto put = [&](const CString& s, CFontRef* font, COLORREF color) {
+    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+    dc->SetTextColor(color);
+    RECT r = {x, m_rcTitle.top, m_rcTitle.right, m_rcTitle.bottom};
+    dc->DrawText(s, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    x += dc->GetTextExtent(s).cx + 8;
+  };
+  CString name, id;
+  key->GetFieldString(SF_NAME, name);
+  key->GetID(id);
+  put(name + "(" + id + ")", text, m_pScheme->GetColor(kColText));
+  const long last = key->GetField(SF_ODDLAST), change = key->GetField(SF_ODDCHANGE);
+  const int color = Missing(change) || change == 0 ? kColFlat : change > 0 ? kColUp : kColDown;
+  CString s;
+  key->GetFieldString(SF_ODDLAST, s);
+  put(s, digit, m_pScheme->GetColor(Missing(last) ? kColFlat : color));
+  key->GetFieldString(SF_ODDCHANGE, s, 1);
+  put(s, digit, m_pScheme->GetColor(color));
+  key->GetFieldString(SF_ODDCHANGEPCT, s, 2);
+  put(s, digit, m_pScheme->GetColor(color));
+}
+
+void COddTickChart::DrawPriceScale(CDC* dc) {
+  CStockKey* key = GetStockKey();
+  CFontRef* label = LabelFont();
+  const int ref = GetRefPrice();
+  if (!key || !label || ref == kOddNoValue || m_high == kUnsetHigh || m_low == kUnsetLow) return;
+  CFontSelector fs(dc, label->GetFont());
+  const int h = dc->GetTextExtent("0").cy;
+  CString upText, downText;
+  const long up = key->GetField(10), oddUp = key->GetField(853), down = key->GetField(11), oddDown = key->GetField(854);
+  if (!Missing(up)) key->GetPriceString(static_cast<int>(std::max(up, Missing(oddUp) ? up : oddUp)), upText);
+  if (!Missing(down))
+    key->GetPriceString(static_cast<int>(!Missing(oddDown) && oddDown != 0 && oddDown < down ? oddDown : down),
+                        downText);
+  const int refRef = static_cast<int>(key->GetField(850));
+  // The reference line, then five levels between the range's ends, each with its label.
+  const int refY = PriceToY(std::clamp(ref, m_low, m_high), m_rcPrice);
+  CPen refPen(PS_DOT, 1, m_pScheme->GetColor(kColRef));
+  {
+    CPenSelector ps(dc, &refPen);
+    dc->SetBkColor(m_pScheme->GetColor(kColBody));
+    dc->MoveTo(m_rcPrice.left + 1, refY);
+    dc->LineTo(m_rcPrice.right, refY);
+  }
+  CPen grid(PS_DOT, 1, m_pScheme->GetColor(kColGrid));
+  std::vector<int> levels;
+  for (int i = 0; i <= 4; ++i) levels.push_back(key->CheckLowerPrice(m_low + static_cast<int>((m_high - m_low) * i / 4.0)));
+  levels.push_back(ref);
+  int lastY = -1000000;
+  std::sort(levels.begin(), levels.end());
+  for (int v : levels) {
+    if (v < m_low || v > m_high) continue;
+    const int y = PriceToY(v, m_rcPrice);
+    if (std::abs(y - lastY) < h) continue;
+    lastY = y;
+    CString t;
+    key->GetPriceString(v, t);
+    COLORREF color = m_pScheme->GetColor(kColFlat), back = m_pScheme->GetColor(kColBack);
+    bool special = false;
+    if (!upText.IsEmpty() && t == upText) {
+      color = m_pScheme->GetColor(kColUpLimitText), back = m_pScheme->GetColor(kColUpLimitBack), special = true;
+    } else if (!downText.IsEmpty() && t == downText) {
+      color = m_pScheme->GetColor(kColDownLimitText), back = m_pScheme->GetColor(kColDownLimitBack), special = true;
+    } else if (!Missing(refRef)) {
+      color = m_pScheme->GetColor(v > refRef ? kColUp : v < refRef ? kColDown : kColFlat);
+    }
+    RECT r = {m_rcPriceLabels.left, y - h / 2, m_rcPriceLabels.right, y - h / 2 + h};
+    if (special) dc->FillSolidRect(&r, back);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(color);
+    dc->DrawText(t, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    if (v != ref && std::abs(y - refY) > 0 && y - m_rcPrice.top > 3) {
+      CPenSelector ps(dc, &grid);
+      dc->MoveTo(m_rcPrice.left + 1, y);
+      dc->LineTo(m_rcPrice.right, y);
+    }
+  }
+}
+
+void COddTickChart::DrawVolumeScale(CDC* dc) {
+  CStockKey* key = GetStockKey();
+  CFontRef* label = LabelFont();
+  if (!key || !label || IsEmptyRect(m_rcVolume)) return;
+  const int step = VolumeLabelStep(m_volumeMax);
+  if (step <= 0) return;
+  CFontSelector fs(dc, label->GetFont());
+  const int h = dc->GetTextExtent("0").cy;
+  const int scaleMax = std::max(m_volumeMax, 1);
+  CPen grid(PS_DOT, 1, m_pScheme->GetColor(kColGrid));
+  CString zero;
+  FormatStockFieldValue(key, &zero, 0.0, 51, nullptr, 0);
+  for (int k = 0; k < 4; ++k) {
+    const long long v = static_cast<long long>(step) * k;
+    const int y = (m_rcVolume.bottom - 1) -
+                  static_cast<int>((m_rcVolume.bottom - 1 - m_rcVolume.top) * static_cast<double>(v) / scaleMax);
+    if (y < m_rcVolume.top + h * 108 / 100) break;
+    CString t;
+    FormatStockFieldValue(key, &t, static_cast<double>(v), 51, nullptr, 0);
+    if (k > 0 && t == zero) continue;
+    RECT r = {m_rcVolumeLabels.left, y - h / 2, m_rcVolumeLabels.right, y - h / 2 + h};
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(m_pScheme->GetColor(kColText));
+    dc->DrawText(t, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    if (v != 0) {
+      CPenSelector ps(dc, &grid);
+      dc->MoveTo(m_rcVolume.left + 1, y);
+      dc->LineTo(m_rcVolume.right, y);
+    }
+  }
+}
+
+void COddTickChart::DrawTimeAxis(CDC* dc) {
+  CFontRef* label = LabelFont();
+  if (!label || IsEmptyRect(m_rcTime) || m_sections.empty()) return;
+  CFontSelector fs(dc, label->GetFont());
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(m_pScheme->GetColor(kColText));
+  const int w = dc->GetTextExtent("00:00").cx;
+  int lastRight = INT_MIN;
+  CPen grid(PS_DOT, 1, m_pScheme->GetColor(kColGrid));
+  for (const Section& s : m_sections) {
+    for (int t = (s.start + 3599) / 3600 * 3600; t <= s.end; t += 3600) {
+      const int x = X(t, m_rcBody);
+      if (x - w / 2 <= lastRight + 4) continue;
+      CString text;
+      text.Format("%02d:%02d", t / 3600, t / 60 % 60);
+      RECT r = {x - w / 2, m_rcTime.top, x - w / 2 + w, m_rcTime.bottom};
+      dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      lastRight = r.right;
+      if (x > m_rcBody.left + 1) {
+        CPenSelector ps(dc, &grid);
+        dc->MoveTo(x, m_rcBody.top);
+        dc->LineTo(x, m_rcBody.bottom);
+      }
+    }
+  }
+}
+
+void COddTickChart::DrawBoardLotLine(CDC* dc, RECT area) {
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  const int n = key ? key->GetTickCurrentIndex(kBoardStream) : 0;
+  if (!md || n <= 0) return;
+  CPen pen(PS_SOLID, std::max(1, md->GetLineWidth()), m_pScheme->GetColor(kColBoardLine));
+  CPenSelector ps(dc, &pen);
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  bool started = false;
+  for (int i = 0; i < n; ++i) {
+    const int t = static_cast<int>(key->GetTickField(kBoardStream, i, SF_TIME));
+    const int c = static_cast<int>(key->GetTickField(kBoardStream, i, SF_BARCLOSE));
+    if (!IsValidDaySeconds(t) || !IsValidPrice(c, type, sub)) continue;
+    const int x = X(t, area, TRUE), y = PriceToY(c, area);
+    if (!started) dc->MoveTo(x, y), started = true;
+    else dc->LineTo(x, y);
+  }
+}
+
+void COddTickChart::DrawPriceLine(CDC* dc, RECT area) {
+  m_nDrawnPoints = 0;
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  const int n = key ? key->GetTickCurrentIndex(kOddStream) : 0;
+  const int ref = GetRefPrice();
+  if (!md || n <= 0 || ref == kOddNoValue || m_sections.empty()) return;
+  CPen pen(PS_SOLID, std::max(1, md->GetLineWidth()), m_pScheme->GetColor(kColLine));
+  CPenSelector ps(dc, &pen);
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  // The reference stub at the first section's start.
+  const int x0 = X(m_sections.front().start, area);
+  const int yRef = PriceToY(ref, area);
+  dc->MoveTo(x0, yRef);
+  dc->LineTo(x0 + 10, yRef);
+  area.left += 10;
+  int prevX = INT_MIN;
+  for (int i = 0; i < n; ++i) {
+    const int t = static_cast<int>(key->GetTickField(kOddStream, i, SF_TIME));
+    const int c = static_cast<int>(key->GetTickField(kOddStream, i, SF_PRICE));
+    if (!IsValidDaySeconds(t) || !IsValidPrice(c, type, sub)) continue;
+    const int x = X(t, area), y = PriceToY(c, area);
+    if (x < prevX) continue;
+    if (prevX == INT_MIN) dc->LineTo(X(t / 60 * 60, area), yRef);
+    if (c > m_dayHigh || m_dayHigh == kUnsetHigh) m_dayHigh = c, m_dayHighTime = t;
+    if (c < m_dayLow || m_dayLow == kUnsetLow) m_dayLow = c, m_dayLowTime = t;
+    dc->LineTo(x, y);
+    prevX = x;
+    ++m_nDrawnPoints;
+  }
+}
+
+void COddTickChart::DrawVolumeBars(CDC* dc, RECT area) {
+  CStockKey* key = GetStockKey();
+  const int n = key ? key->GetTickCurrentIndex(kOddStream) : 0;
+  if (n <= 0 || m_volumeMax <= 0 || m_sections.empty()) return;
+  area.left += 10;
+  CPen pen(PS_SOLID, 1, m_pScheme->GetColor(kColVolume));
+  CPenSelector ps(dc, &pen);
+  for (int i = 0; i < n; ++i) {
+    const int t = static_cast<int>(key->GetTickField(kOddStream, i, SF_TIME));
+    const long v = key->GetTickField(kOddStream, i, SF_ODDVOLUME);
+    if (!IsValidDaySeconds(t) || Missing(v) || v < 0) continue;
+    const int x = X(t, area);
+    const int y = std::max(static_cast<int>(area.top),
+                           static_cast<int>((area.bottom - 1) -
+                                            (area.bottom - 1 - area.top) * static_cast<double>(v) / m_volumeMax));
+    dc->MoveTo(x, y);
+    dc->LineTo(x, area.bottom - 1);
+  }
+}
+
+void COddTickChart::DrawHighLowLabels(CDC* dc) {
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  CFontRef* label = LabelFont();
+  if (!key || !md || !label || !md->GetShowHighLowPriceForOdd()) return;
+  CFontSelector fs(dc, label->GetFont());
+  dc->SetBkMode(TRANSPARENT);
+  for (int which = 0; which < 2; ++which) {
+    const int price = which == 0 ? m_dayHigh : m_dayLow, time = which == 0 ? m_dayHighTime : m_dayLowTime;
+    if (price == kUnsetHigh || price == kUnsetLow || time == 0) continue;
+    CString p, mark, text;
+    key->GetPriceString(price, p);
+    mark.LoadString(which == 0 ? kStrHighMark : kStrLowMark);
+    text = mark + p;
+    const SIZE s = dc->GetTextExtent(text);
+    const int x = X(time, m_rcPrice), y = PriceToY(price, m_rcPrice);
+    RECT r = {x, which == 0 ? y - s.cy : y, x + s.cx, (which == 0 ? y - s.cy : y) + s.cy};
+    if (r.right > m_rcPrice.right) {
+      text = p + mark;
+      r.left = x - s.cx, r.right = x;
+    }
+    if (r.top < m_rcPrice.top) r.top = m_rcPrice.top, r.bottom = r.top + s.cy;
+    if (r.bottom > m_rcPrice.bottom) r.bottom = m_rcPrice.bottom, r.top = r.bottom - s.cy;
+    dc->SetTextColor(m_pScheme->GetColor(which == 0 ? kColHigh : kColLow));
+    dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+  }
+}
+
+void COddTickChart::DrawChart(CDC* dc, const RECT& client) {
+  m_bDrewNotice = FALSE;
+  m_nDrawnPoints = 0;
+  dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
+  if (!GetStockKey() || !GetTickModeData()) return;
+  if (DrawOddNotice(dc, client)) {
+    m_bDrewNotice = TRUE;
+    return;
+  }
+  if (!LayoutAllAreas(dc, client)) {
+    DrawTitle(dc);
+    return;
+  }
+  DrawTitle(dc);
+  if (IsEmptyRect(m_rcBody)) return;
+  dc->FillSolidRect(&m_rcBody, m_pScheme->GetColor(kColBody));
+  DrawTimeAxis(dc);
+  DrawPriceScale(dc);
+  DrawVolumeScale(dc);
+  const COLORREF frame = m_pScheme->GetColor(kColFrame);
+  if (!IsEmptyRect(m_rcPrice)) dc->Draw3dRect(&m_rcPrice, frame, frame);
+  if (!IsEmptyRect(m_rcVolume)) dc->Draw3dRect(&m_rcVolume, frame, frame);
+  if (m_high == kUnsetHigh || m_low == kUnsetLow || IsEmptyRect(m_rcPrice)) return;
+  if (GetTickModeData()->GetShowTickChartForOdd()) DrawBoardLotLine(dc, m_rcPrice);
+  DrawPriceLine(dc, m_rcPrice);
+  DrawVolumeBars(dc, m_rcVolume);
+  DrawHighLowLabels(dc);
+}
+
+void COddTickChart::OnDraw(CDC* dc) {
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(kColBack));
+    if (IsPaneReady()) DrawChart(target, client);
+  });
+}
+
+void COddTickChart::DrawBackground(CDC* dc, int) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  DrawChart(dc, client);
+}
