@@ -1,6 +1,7 @@
 #include "miratholm/tick/child/TickChildKinds.h"
 
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/CHistTickChartWnd.h"
 #include "miratholm/tick/child/COddTickChart.h"
 #include "miratholm/tick/child/CTickBATableWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
@@ -11,4 +12,5 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindKLine, RUNTIME_CLASS(CTickKWnd));
   SetTickChildClass(kTickKindNews, RUNTIME_CLASS(CTickNewsWnd));
   SetTickChildClass(kTickKindOddChart, RUNTIME_CLASS(COddTickChart));
+  SetTickChildClass(kTickKindHistChart, RUNTIME_CLASS(CHistTickChartWnd));
 }

@@ -1,0 +1,72 @@
+// CHistDateButton: the calendar button of the history-day chart. A click opens a month calendar
+// limited to the days that have history data, preselecting the chart's day (clamped into the
+// range); picking a day closes it and sends the day to the owner as message 0xA40 (lParam a
+// CTime*, valid during the call). Clicking elsewhere closes it without a pick. UI thread only.
+#pragma once
+#include "platform/mfc/CMonthCalCtrl.h"
+#include "platform/mfc/CTime.h"
+#include "platform/mfc/CWnd.h"
+
+constexpr UINT kHistDatePickedMsg = 0xA40;
+
+// The day the calendar opens on: start when positive (else today), kept when the range was never
+// set (max not positive) or lies within [min, max], else the nearer end.
+CTime ClampHistPickDay(const CTime& start, const CTime& today, const CTime& min, const CTime& max);
+
+class CHistDatePopup;
+
+// The calendar of the popup: when it loses the focus it tells the popup, which then closes.
+class CHistCalendar : public CMonthCalCtrl {
+ public:
+  CHistDatePopup* m_pPopup = nullptr;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class CHistDatePopup : public CWnd {
+ public:
+  // Opens the calendar under anchor (screen coordinates of the button); FALSE when it cannot.
+  BOOL Open(CWnd* owner, const RECT& anchor, const CTime& start, const CTime& min, const CTime& max);
+  void Close();
+  CMonthCalCtrl& GetCalendar() { return m_cal; }
+  // The calendar lost the focus to another window: the popup closes without a pick.
+  void OnCalendarFocusLost(HWND to);
+  CTime GetSelected() const { return m_selected; }
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg LRESULT OnCloseMsg(WPARAM, LPARAM);
+  afx_msg void OnSetFocus(CWnd* old);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Pick();
+  CHistCalendar m_cal;
+  CWnd* m_pOwner = nullptr;
+  CTime m_selected;
+  BOOL m_bClosing = FALSE;
+};
+
+class CHistDateButton {
+ public:
+  explicit CHistDateButton(CWnd* owner) : m_pOwner(owner) {}
+  void SetCurrentDay(const CTime& t) { m_current = t; }
+  void SetRange(const CTime& min, const CTime& max) {
+    m_min = min;
+    m_max = max;
+  }
+  CTime GetCurrentDay() const { return m_current; }
+  CTime GetMin() const { return m_min; }
+  CTime GetMax() const { return m_max; }
+  // Opens the calendar below a rectangle of the owner's client area.
+  BOOL OpenCalendar(const RECT& rcInOwner);
+  CHistDatePopup& GetPopup() { return m_popup; }
+
+ private:
+  CWnd* m_pOwner;
+  CHistDatePopup m_popup;
+  CTime m_current;
+  CTime m_min;
+  CTime m_max;
+};

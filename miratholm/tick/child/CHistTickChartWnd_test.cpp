@@ -1,0 +1,152 @@
+// The history-day chart and its date picker: the default day, the refusal of days outside the
+// held history (today, later days, days without data, no day at all), the picker's bounds, and
+// the window made from its kind showing the minute bars of a fixture's past day.
+#include "miratholm/tick/child/CHistTickChartWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/CHistDateButton.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+CTime Day(int y, int m, int d) { return CTime(y, m, d, 0, 0, 0); }
+
+QuoteBar Minute(int date, int hhmmss, int close) {
+  QuoteBar b;
+  b.date = date;
+  b.time = hhmmss;
+  b.open = b.high = b.low = b.close = close;
+  b.high += 50;
+  b.low -= 50;
+  b.volume = 10;
+  return b;
+}
+
+class HistChartTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    std::vector<QuoteBar> minutes;
+    for (int day : {20250306, 20250307})
+      for (int i = 0; i < 30; ++i) minutes.push_back(Minute(day, 90100 + i * 100, 100000 + (day % 10) * 100 + i * 10));
+    src_.SetHistory(sym_, QUOTE_FREQ_MIN1, minutes);
+    QuoteBar d5;
+    d5.date = 20250305;
+    d5.open = d5.high = d5.low = d5.close = 99000;
+    QuoteBar d6 = d5, d7 = d5;
+    d6.date = 20250306, d6.close = 100500;
+    d7.date = 20250307, d7.close = 101000;
+    src_.SetHistory(sym_, QUOTE_FREQ_DAY, {d5, d6, d7});
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("histchart", 900, 700));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+  }
+  void Open() {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSubchart(kTickKindHistChart);
+    CUIntArray kinds;
+    kinds.Add(kTickKindHistChart);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+  }
+  CHistTickChartWnd* Chart() { return dynamic_cast<CHistTickChartWnd*>(pane_->GetChild(kTickKindHistChart)); }
+
+  CHalpTestSource src_;
+  int sym_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST(HistDayRules, DefaultDayAndRefusals) {
+  const std::vector<int> days = {20250310, 20250307, 20250306};  // newest first, today included
+  EXPECT_EQ(20250307, CHistTickChartWnd::DefaultDay(days, 20250310));
+  EXPECT_EQ(20250228, CHistTickChartWnd::DefaultDay({}, 20250301));  // the calendar day before
+  struct Case {
+    int day;
+    bool refused;
+  } cases[] = {
+      {20250307, false}, {20250310, true}, {20250311, true}, {20250305, true}, {0, true}, {-20250307, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.refused, CHistTickChartWnd::CheckPickedDay(c.day, 20250310, days) != 0) << c.day;
+  EXPECT_NE(0u, CHistTickChartWnd::CheckPickedDay(20250306, 20250310, {}));  // nothing held: nothing to show
+}
+
+TEST(HistDayRules, PickerOpensWithinTheRange) {
+  const CTime min = Day(2025, 1, 2), max = Day(2025, 3, 7), today = Day(2025, 3, 10);
+  EXPECT_EQ(Day(2025, 2, 3).GetTime(), ClampHistPickDay(Day(2025, 2, 3), today, min, max).GetTime());
+  EXPECT_EQ(min.GetTime(), ClampHistPickDay(Day(2024, 12, 1), today, min, max).GetTime());
+  EXPECT_EQ(max.GetTime(), ClampHistPickDay(Day(2025, 3, 9), today, min, max).GetTime());
+  EXPECT_EQ(max.GetTime(), ClampHistPickDay(CTime(), today, min, max).GetTime());  // no day: today, clamped
+  EXPECT_EQ(Day(2024, 12, 1).GetTime(), ClampHistPickDay(Day(2024, 12, 1), today, min, CTime()).GetTime());
+}
+
+// The window opens on the newest held day before today, shows its minute bars, takes a picked
+// held day and refuses today, a later day and a day without data, keeping the shown day.
+TEST_F(HistChartTest, ShowsAHeldPastDayAndRefusesOthers) {
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_NE(nullptr, c);
+  ASSERT_TRUE(c->m_hWnd);
+  EXPECT_EQ((std::vector<int>{20250307, 20250306}), c->GetDays());
+  EXPECT_EQ(20250307, c->GetHistDate());
+  EXPECT_EQ(30u, c->GetBars().size());
+  EXPECT_EQ(100500, c->GetPreviousClose());
+  CTime pick = Day(2025, 3, 6);
+  EXPECT_EQ(1, c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&pick)));
+  EXPECT_EQ(20250306, c->GetHistDate());
+  EXPECT_EQ(0u, c->GetRefusal());
+  EXPECT_EQ(99000, c->GetPreviousClose());
+  for (CTime bad : {Day(2025, 3, 10), Day(2025, 3, 12), Day(2025, 3, 4)}) {
+    c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&bad));
+    EXPECT_EQ(20250306, c->GetHistDate());
+    EXPECT_NE(0u, c->GetRefusal());
+  }
+  EXPECT_EQ(0, c->SendMessage(kHistDatePickedMsg, 0, 0));
+  // The picker's range runs from the oldest held day to the default day.
+  ASSERT_NE(nullptr, c->GetDateButton());
+  EXPECT_EQ(Day(2025, 3, 6).GetTime(), c->GetDateButton()->GetMin().GetTime());
+  EXPECT_EQ(Day(2025, 3, 7).GetTime(), c->GetDateButton()->GetMax().GetTime());
+}
+
+// The calendar's pick reaches the chart as the picked day.
+TEST_F(HistChartTest, CalendarPickReachesTheChart) {
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  CHistDateButton* b = c->GetDateButton();
+  ASSERT_TRUE(b->OpenCalendar(RECT{0, 0, 16, 16}));
+  CMonthCalCtrl& cal = b->GetPopup().GetCalendar();
+  ASSERT_TRUE(cal.m_hWnd);
+  SYSTEMTIME st = {};
+  st.wYear = 2025, st.wMonth = 3, st.wDay = 6;
+  cal.SetCurSel(&st);
+  cal.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  Pump();
+  EXPECT_EQ(20250306, c->GetHistDate());
+  EXPECT_FALSE(b->GetPopup().m_hWnd);
+}
