@@ -195,13 +195,19 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
     }
     return out;
   };
-  list->SortByColumn(1);
+  // The sort waits for the bulk fill of every row.
+  auto sortBy = [&](int column) {
+    list->SortByColumn(column);
+    for (int round = 0; round < 20000 && list->GetBulkFill(); ++round) Pump();
+    EXPECT_EQ(0, list->GetBulkFill());
+  };
+  sortBy(1);
   const auto down = prices();
   EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
-  list->SortByColumn(1);
+  sortBy(1);
   const auto up = prices();
   EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
-  list->SortByColumn(1);
+  sortBy(1);
   EXPECT_EQ(order, list->GetShownSymbols());
 }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpRelation.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/pane/CBulkProgressDlg.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
@@ -38,11 +41,21 @@ BEGIN_MESSAGE_MAP(CTickSymbolListWnd, CTickChildWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_TIMER()
+  ON_MESSAGE(WM_BULK_PROGRESS_DONE, OnFillDone)
 END_MESSAGE_MAP()
 
 CTickSymbolListWnd::CTickSymbolListWnd() : m_pool(0) {}
 
-CTickSymbolListWnd::~CTickSymbolListWnd() { m_pool.ClearPoolStockKey(); }
+CTickSymbolListWnd::~CTickSymbolListWnd() {
+  AbortFill();
+  delete m_progress;
+  m_pool.ClearPoolStockKey();
+}
+
+void CTickSymbolListWnd::AbortFill() {
+  if (m_fill) HalpBackProcAbort(m_fill);
+  m_fill = 0;
+}
 
 int CTickSymbolListWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
@@ -132,13 +145,56 @@ void CTickSymbolListWnd::Sort() {
 void CTickSymbolListWnd::SortByColumn(int column) {
   if (column != m_sortCol) m_sortCol = column, m_sortDir = 1;
   else m_sortDir = m_sortDir == 1 ? -1 : m_sortDir == -1 ? 0 : 1;
-  // Every row needs its data before it can be placed.
+  AbortFill();
+  // Every row needs its data before it can be placed: a bulk fill of the rows not yet held.
   if (m_sortDir != 0 && !m_all) {
+    std::string all;
+    for (const std::string& id : m_symbols) all += (all.empty() ? "" : ",") + id;
     m_all = true;
     Subscribe(true);
+    if (!all.empty() && HalpBackProcAllItems(all.c_str(), &m_fill) && m_fill) return;
+    m_fill = 0;
   }
   Sort();
   if (m_hWnd) Invalidate();
+}
+
+void CTickSymbolListWnd::OnBulkFill(const void* record) {
+  const auto* r = static_cast<const HalpNotifyRecord*>(record);
+  if (!r || !m_fill || r->GetInt32(8) != m_fill) return;
+  const int total = r->GetInt32(0), done = r->GetInt32(4);
+  const bool finished = r->GetInt32(12) != 0;
+  if (!finished) {
+    // A long list shows its progress; the further steps arrive while the dialog runs.
+    if (total > 99 && m_hWnd) {
+      if (!m_progress) m_progress = new CBackFillProgressDlg(this, total);
+      m_progress->SetTotal(total);
+      if (!m_progressShown) {
+        m_progressShown = true;
+        m_progress->DoModal();
+        m_progressShown = false;
+      } else {
+        m_progress->UpdateProgress(done);
+      }
+    }
+    return;
+  }
+  if (m_progressShown && m_progress) m_progress->CloseWithOK(TRUE);
+  m_fill = 0;
+  Sort();
+  if (m_hWnd) Invalidate();
+}
+
+LRESULT CTickSymbolListWnd::OnFillDone(WPARAM how, LPARAM) {
+  if (how == 2) {
+    // Cancelled: the list keeps its order.
+    AbortFill();
+    m_sortDir = 0;
+    m_sortCol = -1;
+    Sort();
+    Invalidate();
+  }
+  return 0;
 }
 
 int CTickSymbolListWnd::RowHeight() {
@@ -289,6 +345,7 @@ void CTickSymbolListWnd::DrawBackground(CDC* dc, int) {
 }
 
 void CTickSymbolListWnd::OnSymbolChanged() {
+  AbortFill();
   m_sortCol = -1;
   m_sortDir = 0;
   Build();
@@ -305,12 +362,17 @@ void CTickSymbolListWnd::OnShowChanged(BOOL show) {
     OnSymbolChanged();
     return;
   }
+  AbortFill();
   if (m_list) m_pool.RemoveQuoteListWithData(m_list);
   m_list = 0;
   m_subscription.clear();
 }
 
 void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
+  if (kind == 26) {
+    OnBulkFill(reinterpret_cast<const void*>(data));
+    return;
+  }
   if (!m_pool.DoHalpSDataNotify(kind, data)) return;
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
   else if (m_hWnd) Invalidate();

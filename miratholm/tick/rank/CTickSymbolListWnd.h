@@ -12,6 +12,8 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/CTickChildWnd.h"
 
+class CBackFillProgressDlg;
+
 // The rows subscribed around a view of `visible` whole rows from `top` over `count` symbols:
 // [*start, *end).
 void TickListQuoteWindow(int top, int visible, int count, int* start, int* end);
@@ -36,8 +38,12 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // The listed symbols in list order, and in the order shown.
   const std::vector<std::string>& GetSymbols() const { return m_symbols; }
   std::vector<std::string> GetShownSymbols() const;
-  // A header click on a column: descending, then ascending, then list order again.
+  // A header click on a column: descending, then ascending, then list order again. Rows
+  // without data are filled in bulk first (with a progress dialog for a long list); the sort
+  // follows when the fill is done.
   void SortByColumn(int column);
+  // The running bulk fill's handle; 0 when none.
+  int GetBulkFill() const { return m_fill; }
   int GetSortColumn() const { return m_sortCol; }
   int GetSortDirection() const { return m_sortDir; }  // 1 descending, -1 ascending, 0 none
   // The subscribed symbols (the pool's quote list).
@@ -86,6 +92,13 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int m_sortDir = 0;
   bool m_all = false;  // every row subscribed (after a sort)
   bool m_vbarShown = false;
+  int m_fill = 0;  // the bulk fill the sort waits for
+  CBackFillProgressDlg* m_progress = nullptr;
+  bool m_progressShown = false;
+
+  void OnBulkFill(const void* record);
+  void AbortFill();
+  afx_msg LRESULT OnFillDone(WPARAM how, LPARAM);
 };
 
 class CTickDerivedWnd : public CTickSymbolListWnd {
