@@ -699,13 +699,12 @@ BrokerageAnswer GainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, co
 }
 
 // The fills of a date range with their credit amounts, net money and, for sales, the realised
-// gain the books booked (the MIX query: start, end, a spare text).
-BrokerageAnswer HisMatch2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-  std::vector<std::string> v = Values(r);
+// gain the books booked.
+std::string CreditFillRows(BrokerageLedger& ledger, const std::string& aid, const std::string& from, const std::string& to) {
   std::string rows;
   for (LedgerRow f :
        ledger.Query(std::string(kFillSelect) + "WHERE f.aid = ?1 AND " + InDates("f.tdate") + " ORDER BY f.omid",
-                    {FirstAccount(r), At(v, 0), At(v, 1)})) {
+                    {aid, from, to})) {
     const bool sell = f["BS"].find('S') != std::string::npos;
     const long long amount = std::atoll((sell ? f["SellAMT"] : f["BuyAMT"]).c_str());
     LedgerRows g = ledger.Query("SELECT bcost, scost FROM realized WHERE omid = ?1", {f["OMID"]});
@@ -724,10 +723,21 @@ BrokerageAnswer HisMatch2Page(BrokerageLedger& ledger, const BrokerageRequest& r
                   {"DBFee", "0"},          {"Taxg", "0"},             {"HIAmt", "0"},
                   {"Net", f["Net"]},       {"Cost", g.empty() ? "0" : std::to_string(-bcost)},
                   {"Gain", std::to_string(gain)}, {"Retio", g.empty() ? "0" : RateText(gain, bcost)},
-                  {"CDate", f["PayDate"]}, {"Reason", ""}};
+                  {"CDate", f["PayDate"]}, {"Reason", ""}, {"UnGain", "0"}};
     rows += Element("Row", row);
   }
-  return Data(ctx, rows);
+  return rows;
+}
+
+BrokerageAnswer HisMatch2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  return Data(ctx, CreditFillRows(ledger, FirstAccount(r), At(v, 0), At(v, 1)));
+}
+
+// The day's fills as transactions, with the same amounts as the historical fills.
+BrokerageAnswer RtTrans2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  const std::string today = ledger.Today();
+  return Data(ctx, CreditFillRows(ledger, FirstAccount(r), today, today));
 }
 
 // The margin purchases and short sales the account holds, fill by fill, valued at the stock's
@@ -1093,6 +1103,7 @@ void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
   on("eModifyTrans", ModifyTransPage);
   on("eGains", GainsPage);
   on("eHisMatch2", HisMatch2Page);
+  on("eRtTrans2", RtTrans2Page);
   on("eQuotaList", QuotaListPage);
   on("eIavg", IavgPage);
   on("eUnGains", UnGainsPage);

@@ -13,7 +13,7 @@ CString BrokerString(UINT nId) {
 void RegisterBrokerViewClasses() {
   // Naming the classes keeps their registrations in the program, so the desktop finds them by
   // the names of its layout.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[12];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[13];
   classes[0] = RUNTIME_CLASS(CViewHolmStockDayTradeQuery);
   classes[1] = RUNTIME_CLASS(CViewHolmStockHisMatch);
   classes[2] = RUNTIME_CLASS(CViewHolmStockMarginDetail);
@@ -26,4 +26,5 @@ void RegisterBrokerViewClasses() {
   classes[9] = RUNTIME_CLASS(CViewHolmTFXHisWithdraw);
   classes[10] = RUNTIME_CLASS(CViewHolmTFXOpen);
   classes[11] = RUNTIME_CLASS(CHolmViewStockSubscription);
+  classes[12] = RUNTIME_CLASS(CViewHolmStockRtTrans);
 }

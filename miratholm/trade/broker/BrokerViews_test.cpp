@@ -275,6 +275,23 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmStockRtTrans>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 5) << "the day's four fills and the totals";
+  const int64_t* s = view->GetSums();
+  EXPECT_EQ(s[0], 2000 * 100);
+  EXPECT_EQ(s[1], (100000 + 101000) * 100LL);
+  EXPECT_EQ(s[5], (102000 + 590000) * 100LL);
+  EXPECT_EQ(s[2], (SaleGains(102000, 100000 + Fee(100000)) + SaleGains(590000, 500000)) * 100);
+  EXPECT_EQ(Cell(grid, 4, 7), holm::FormatCents((Fee(100000) + Fee(102000) + Fee(590000) + Fee(101000)) * 100));
+  EXPECT_EQ(Cell(grid, 4, 19), holm::FormatCents(s[2]));
+  ASSERT_NE(view->GetSummaryList(), nullptr);
+  EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
+}
+
 TEST_F(BrokerViews, TheMarginDetailListsTheCreditFillsWithTheirTotal) {
   TradeTheDay();
   Trade("A123", "2317", "B", "3", 99);

@@ -18,6 +18,7 @@ IMPLEMENT_DYNCREATE(CViewHolmStockHisMatch, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmStockMarginDetail, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmStockRealized, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmStockRealizedCalc, CViewHolmStockRealized)
+IMPLEMENT_DYNCREATE(CViewHolmStockRtTrans, CHolmAccountView)
 
 namespace {
 
@@ -135,6 +136,24 @@ const ReportColumnDef kRealizedCalcColumns[] = {
     HCOL(3, kStrColMarket, kCenter),    HCOL(4, kStrColKind, kCenter),       HCOL(5, kStrColPrice, kRight),
     HCOL(6, kStrColQty, kRight),        HCOL(7, kStrColPayNet, kRight),      HCOL(8, kStrColCost, kRight),
     HCOL(9, kStrColCalcValue, kRight),  HCOL(10, kStrColCalcGains, kRight),  HCOL(11, kStrColCalcRate, kRight)};
+
+const ViewFieldDef kRtTransFields[] = {
+    {0, "AID", 1, 1},      {1, "StockID", 1, 1}, {2, "StockName", 1, 1}, {3, "Market", 1, 1},  {4, "OT", 1, 1},
+    {5, "BS", 1, 1},       {6, "OrderNo", 1, 1}, {7, "Price", 1, 1},     {8, "Qty", 1, 1},     {9, "Fee", 1, 1},
+    {10, "Tax", 1, 1},     {11, "Taxg", 1, 1},   {12, "CRMargin", 1, 1}, {13, "CRAmt", 1, 1},  {14, "DNAmt", 1, 1},
+    {15, "GTAmt", 1, 1},   {16, "CRInt", 1, 1},  {17, "GTInt", 1, 1},    {18, "DNInt", 1, 1},  {19, "HIAmt", 1, 1},
+    {20, "DBFee", 1, 1},   {21, "Net", 1, 1},    {22, "Cost", 1, 1},     {23, "Gain", 1, 1},   {24, "Retio", 1, 1},
+    {25, "UnGain", 1, 1},  {0, "", 0, 0}};
+
+const ReportColumnDef kRtTransColumns[] = {
+    HCOL(0, kStrColAccount, kCenter),   HCOL(1, kStrColSymbol, kCenter),    HCOL(2, kStrColMarket, kCenter),
+    HCOL(3, kStrColKind, kCenter),      HCOL(4, kStrColOrderNo, kCenter),   HCOL(5, kStrColMatchPrice, kRight),
+    HCOL(6, kStrColQty, kRight),        HCOL(7, kStrColFee, kRight),        HCOL(8, kStrColTax, kRight),
+    HCOL(9, kStrColTaxG, kRight),       HCOL(10, kStrColCrAmt1, kRight),    HCOL(11, kStrColCrAmt2, kRight),
+    HCOL(12, kStrColCrIntDay, kRight),  HCOL(13, kStrColGtInt, kRight),     HCOL(14, kStrColDnInt, kRight),
+    HCOL(15, kStrColHiAmtDay, kRight),  HCOL(16, kStrColDbFee, kRight),     HCOL(17, kStrColNet, kRight),
+    HCOL(18, kStrColCost, kRight),      HCOL(19, kStrColGain, kRight),      HCOL(20, kStrColRetio, kRight),
+    HCOL(21, kStrColUnGain, kRight)};
 
 #undef HCOL
 #undef HCOL_HIDDEN
@@ -432,4 +451,80 @@ CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const 
   // The calculator names a day trade without its side.
   if (nKind == 15) return BrokerString(kStrKindDayTrade);
   return HolmTradeKindText(nKind, nSide);
+}
+
+// ---- The day's transactions ----
+
+CViewHolmStockRtTrans::CViewHolmStockRtTrans() {
+  m_bSymbol = m_bCsv = TRUE;
+  m_nSummaryRows = 4;
+  SetTitleText(BrokerString(kStrTitleRtTrans));
+}
+
+const ReportColumnDef* CViewHolmStockRtTrans::GetColumnTable(int* pCount) const { return Table(kRtTransColumns, pCount); }
+
+void CViewHolmStockRtTrans::FillParams(ITSParam* pParam) { pParam->AddText(""); }
+
+void CViewHolmStockRtTrans::ResetRows() {
+  for (int64_t& v : m_sums) v = 0;
+}
+
+int CViewHolmStockRtTrans::AddRows(ITSResult*) {
+  // The totals row's sums: quantity and the amounts from the fee to the gain, and the
+  // unrealised gain (items 6 to 19 and 21).
+  int64_t totals[22] = {};
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const Fields f = holm::ReadFields(node, kRtTransFields);
+    if (f.size() != 26 || !SymbolPasses(m_strQuerySymbol, At(f, 1))) return;
+    const int ot = std::atoi(At(f, 4));
+    const int kind = HolmCreditKind(At(f, 4));
+    const int side = CTradeViewParser::ParseBS(At(f, 5));
+    const int64_t qty = LongAt(f, 8), price = CentsOf(At(f, 7));
+    int64_t amounts[22] = {};
+    for (int i = 9; i <= 11; ++i) amounts[i - 2] = CentsOf(At(f, static_cast<size_t>(i)));  // fee, tax, taxg
+    // The credit amounts by kind: margin purchases CRMargin/CRAmt, short sales DNAmt/GTAmt.
+    amounts[10] = kind == 5 ? CentsOf(At(f, 12)) : kind == 6 ? CentsOf(At(f, 14)) : 0;
+    amounts[11] = kind == 5 ? CentsOf(At(f, 13)) : kind == 6 ? CentsOf(At(f, 15)) : 0;
+    for (int i = 16; i <= 23; ++i) amounts[i - 4] = CentsOf(At(f, static_cast<size_t>(i)));  // CRInt .. Gain
+    amounts[21] = CentsOf(At(f, 25));
+    const int64_t gain = amounts[19];
+    std::vector<CXTPReportRecordItem*> cells = {
+        HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))), HolmTextCell(HolmMarketText(At(f, 3))),
+        HolmTextCell(HolmTradeKindText(kind, side)), HolmTextCell(At(f, 6).Left(5)), HolmPriceCell(RealAt(f, 7), 2),
+        QtyCell(qty)};
+    for (int i = 7; i <= 19; ++i) cells.push_back(HolmCentsCell(amounts[i]));
+    cells.push_back(RateCell(RateOf(At(f, 24)), FALSE));
+    cells.push_back(HolmCentsCell(amounts[21]));
+    auto* rec = NewRow(cells);
+    rec->SetGains(gain, {19, 20});
+    m_pGrid->AddRecord(rec);
+    ++shown;
+    totals[6] += qty;
+    for (int i = 7; i <= 19; ++i) totals[i] += amounts[i];
+    totals[21] += amounts[21];
+    m_sums[side == 'B' ? 0 : 4] += qty * 100;
+    m_sums[side == 'B' ? 1 : 5] += qty * price;
+    m_sums[2] += gain;
+    m_sums[3] += amounts[17];
+    if (ot == 7 || ot == 8 || ot == 9 || ot == 16) m_sums[6] += gain;
+  });
+  if (shown > 0) {
+    std::vector<CXTPReportRecordItem*> cells = {HolmTotalCell(BrokerString(kStrTotal)), HolmTotalCell(""), HolmTotalCell(""),
+                                                HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
+                                                HolmTotalCell(holm::FormatCents(totals[6] * 100))};
+    for (int i = 7; i <= 19; ++i) cells.push_back(HolmTotalCell(holm::FormatCents(totals[i])));
+    cells.push_back(HolmTotalCell(""));
+    cells.push_back(HolmTotalCell(holm::FormatCents(totals[21])));
+    auto* rec = NewRow(cells);
+    rec->SetGains(totals[19], {19});
+    m_pGrid->AddRecord(rec);
+  }
+  return shown;
+}
+
+void CViewHolmStockRtTrans::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
+  const UINT labels[7] = {kStrHisMatchSumFirst, kStrRtSumBoughtAmt, kStrColGain, kStrColNet,
+                          kStrHisMatchSumFirst + 1, kStrRtSumSoldAmt, kStrRtSumDayTrade};
+  for (int i = 0; i < 7; ++i) pairs.emplace_back(BrokerString(labels[i]), holm::FormatCents(m_sums[i]));
 }

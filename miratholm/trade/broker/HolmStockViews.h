@@ -96,3 +96,25 @@ class CViewHolmStockRealizedCalc : public CViewHolmStockRealized {
   int GetHiddenItem() const override { return 2; }
   CString FormatOrderType(int nKind, int nSide) const override;
 };
+
+// The day's transactions of a stock account ("eRtTrans2"): one row per transaction with its
+// amounts, a totals row, and the bought and sold quantities and amounts, gains, net and the
+// day trades' gains in the summary list.
+class CViewHolmStockRtTrans : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmStockRtTrans)
+ public:
+  CViewHolmStockRtTrans();
+  // The seven sums in hundredths: bought quantity and amount, gains, net, sold quantity and
+  // amount, the day trades' gains.
+  const int64_t* GetSums() const { return m_sums; }
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eRtTrans2"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+  void ResetRows() override;
+  void GetSummary(std::vector<std::pair<CString, CString>>& pairs) override;
+  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 4; }
+  int64_t m_sums[7] = {};
+};
