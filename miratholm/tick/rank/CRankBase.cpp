@@ -160,7 +160,12 @@ void CRankBase::SetExchangeIndex(int index) {
 
 void CRankBase::SelectListKeys() {
   const int exch = CExchSelWnd::ExchangeOf(m_exch);
-  std::vector<RankIndustrySource> all = LoadRankIndustrySources();
+  // The industries do not follow the pane's symbol: they are read once each time the window shows.
+  if (!m_sourcesRead) {
+    m_sources = LoadRankIndustrySources();
+    m_sourcesRead = true;
+  }
+  std::vector<RankIndustrySource> all = m_sources;
   std::string csv;
   for (const RankIndustrySource& s : all)
     for (const std::string& m : s.members) csv += (csv.empty() ? "" : ",") + m;
@@ -206,6 +211,7 @@ void CRankBase::OnShowChanged(BOOL show) {
     return;
   }
   m_sel.SyncButtons(m_exch);
+  m_sourcesRead = false;
   OnSymbolChanged();
   SetTimer(kRefreshTimer, 1000, nullptr);
 }

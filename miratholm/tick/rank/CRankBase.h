@@ -129,6 +129,8 @@ class CRankBase : public CTickChildWnd {
   CStockkeyPoolMgr m_pool;
   int m_list = 0;  // the pool's quote list
   std::vector<RankIndustrySource> m_universe;
+  std::vector<RankIndustrySource> m_sources;  // both exchanges, read again when shown
+  bool m_sourcesRead = false;
   std::vector<Row> m_rows[2];
   std::vector<int> m_widths;
   int m_layout = 0;  // 0 side by side, 1 stacked
