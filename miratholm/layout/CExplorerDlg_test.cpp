@@ -14,6 +14,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/layout/CKelvoPane.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
 #include "miratholm/layout/ExplorerHelpPages.h"
@@ -377,6 +378,44 @@ TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
   EXPECT_LT(ExplorerWidth(), 20);
   panes.GetExplorer().SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
   EXPECT_EQ(ExplorerWidth(), width);
+}
+
+// The explorer's container names its close button in the program's language, leaves its caption
+// out in the collapsed strip (the explorer takes the strip from its top) and restores the width it
+// kept.
+TEST_F(Docking, TheExplorersContainerNamesItsCloseButtonAndHasNoCaptionInTheStrip) {
+  CMainDockingPaneManager& panes = frame->panes;
+  panes.OnDocumentUrl("page://Quote.goxp");
+  panes.SetShowForDocType(TRUE);
+  panes.OnDocumentUrl("page://Quote.goxp");
+  ASSERT_TRUE(panes.IsExplorerShown());
+  auto* container = dynamic_cast<CKelvoPaneTabbedContainer*>(panes.GetExplorerPane()->GetContainer());
+  ASSERT_NE(container, nullptr);
+  EXPECT_TRUE(container->EnableToolTips(TRUE)) << "tips on from the start";
+  const CRect close = container->GetCloseButtonRect();
+  ASSERT_FALSE(close.IsRectEmpty());
+  TOOLINFOA info{};
+  info.cbSize = sizeof info;
+  ASSERT_EQ(container->OnToolHitTest(close.CenterPoint(), &info), static_cast<INT_PTR>(XTP_IDS_DOCKINGPANE_CLOSE));
+  CString want;
+  want.LoadString(CKelvoPaneTabbedContainer::kCloseTip);
+  EXPECT_FALSE(want.IsEmpty());
+  EXPECT_EQ(CString(info.lpszText), want);
+
+  const int width = ExplorerWidth();
+  EXPECT_EQ(container->GetCaptionRect().Height(), CXTPDockingPaneTabbedContainer::kCaptionHeight);
+  panes.GetExplorer().SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
+  EXPECT_FALSE(container->IsCaptionShown());
+  EXPECT_EQ(container->GetCaptionRect().Height(), 0);
+  EXPECT_TRUE(container->GetCaptionButtons().empty());
+  CRect content, box;
+  panes.GetExplorer().GetWindowRect(&content);
+  container->GetWindowRect(&box);
+  EXPECT_LE(content.top - box.top, 2) << "the explorer starts at the strip's top";
+  panes.GetExplorer().SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
+  EXPECT_TRUE(container->IsCaptionShown());
+  EXPECT_EQ(ExplorerWidth(), width);
+  EXPECT_EQ(container->m_rcSaved.Width(), container->GetDockSize());
 }
 
 // The main frame's pinned-away panes take no strip and no room beside the page, and its floating

@@ -16,4 +16,24 @@ class CKelvoPane : public CXTPDockingPane {
   // Clear: when a side pane closes, the frame tells the explorer's window (command 741) to take
   // back the room.
   BYTE m_bKeepLayout = 0;
+  // The container shows the pane's caption only while it is wider than this (the explorer's
+  // collapsed strip is not).
+  int m_nTitleMinWidth = 10;
+};
+
+// The container of the main frame's side panes: its caption buttons name themselves in the
+// program's language, it leaves the caption out while too narrow for it, and it keeps the
+// rectangle it had docked before the explorer collapsed it.
+class CKelvoPaneTabbedContainer : public CXTPDockingPaneTabbedContainer {
+ public:
+  static constexpr UINT kCloseTip = 62918, kCloseTipHidden = 62919;
+  explicit CKelvoPaneTabbedContainer(CXTPDockingPaneManager* pManager);
+  BOOL IsCaptionShown() const override;
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+
+  // Screen coordinates; empty until a collapse.
+  CRect m_rcSaved;
+
+ private:
+  mutable CString m_strCloseTip;  // the tool-tip control reads the text after the hit test
 };

@@ -13,9 +13,38 @@ CMainDockingPaneManager::CMainDockingPaneManager() = default;
 
 CCmdTarget* CMainDockingPaneManager::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) {
   if (nType == xtpPaneTypeDockingPane) return new CKelvoPane(this);
+  if (nType == xtpPaneTypeTabbedContainer) return new CKelvoPaneTabbedContainer(this);
   if (nType == xtpPaneTypeMiniWnd) return new CMainDockingMiniWnd(this);
   if (nType == xtpPaneTypeAutoHidePanel) return new CMainDockingAutoHidePanel(this);
   return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
+}
+
+CKelvoPaneTabbedContainer::CKelvoPaneTabbedContainer(CXTPDockingPaneManager* pManager)
+    : CXTPDockingPaneTabbedContainer(pManager) {
+  EnableToolTips(TRUE);
+}
+
+BOOL CKelvoPaneTabbedContainer::IsCaptionShown() const {
+  const auto* pane = dynamic_cast<const CKelvoPane*>(GetSelected());
+  if (pane == nullptr || GetSafeHwnd() == nullptr) return TRUE;
+  CRect rc;
+  GetClientRect(&rc);
+  int across = rc.Width();
+  if (GetDirection() == xtpPaneDockLeft || GetDirection() == xtpPaneDockRight) across -= GetSplitterRect().Width();
+  return across > pane->m_nTitleMinWidth;
+}
+
+INT_PTR CKelvoPaneTabbedContainer::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  const INT_PTR hit = CXTPDockingPaneTabbedContainer::OnToolHitTest(point, pTI);
+  if (hit != XTP_IDS_DOCKINGPANE_CLOSE) return hit;
+  CString tip;
+  tip.LoadString(IsHidden() ? kCloseTipHidden : kCloseTip);
+  if (tip.IsEmpty()) return -1;
+  if (pTI != nullptr) {
+    m_strCloseTip = tip;
+    pTI->lpszText = const_cast<LPSTR>(static_cast<LPCTSTR>(m_strCloseTip));
+  }
+  return hit;
 }
 
 void CMainDockingMiniWnd::RecalcLayout() {
@@ -121,12 +150,20 @@ void CMainDockingPaneManager::ResizeExplorer(BOOL collapse) {
   CXTPDockingPane* pane = GetExplorerPane();
   CXTPDockingPaneTabbedContainer* container = pane ? pane->GetContainer() : nullptr;
   if (container == nullptr || pane->IsFloating() || pane->IsHidden()) return;
+  auto* kept = dynamic_cast<CKelvoPaneTabbedContainer*>(container);
+  auto* side = dynamic_cast<CKelvoPane*>(pane);
   if (collapse) {
     if (container->GetDockSize() <= kStripWidth) return;
-    m_nSavedWidth = container->GetDockSize();
+    if (kept != nullptr) {
+      CRect rc;
+      container->GetWindowRect(&rc);
+      kept->m_rcSaved = CRect(rc.left, rc.top, rc.left + container->GetDockSize(), rc.bottom);
+    }
     container->SetDockSize(kStripWidth);
+    if (side != nullptr) side->m_nTitleMinWidth = kStripWidth;  // the strip shows no caption
   } else {
-    container->SetDockSize(m_nSavedWidth > kStripWidth ? m_nSavedWidth : kPreferredWidth);
+    const int saved = kept != nullptr ? kept->m_rcSaved.Width() : 0;
+    container->SetDockSize(saved > kStripWidth ? saved : kPreferredWidth);
   }
   RecalcFrameLayout();
 }

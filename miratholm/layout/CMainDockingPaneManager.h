@@ -65,5 +65,4 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
   std::map<int, BOOL> m_shownByDocType;
   std::map<int, int> m_pageByDocType;
   int m_nDocType = 0;
-  int m_nSavedWidth = 0;
 };

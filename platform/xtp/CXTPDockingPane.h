@@ -117,6 +117,10 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   // The size across its side as laid out: the dock size within the shown pane's track sizes.
   int GetLimitedDockSize() const;
   CRect GetCaptionRect() const;
+  // Whether the container shows its caption (a program's container may leave it out, say while
+  // it is too narrow for one); without it the caption's height goes to the pane.
+  virtual BOOL IsCaptionShown() const { return TRUE; }
+  int GetCaptionHeight() const { return IsCaptionShown() ? kCaptionHeight : 0; }
   // The caption's buttons as they are shown, right to left: close, auto-hide, then the
   // manager's own (AddCaptionButton), each where IsCaptionButtonVisible allows.
   std::vector<CXTPDockingPaneCaptionButton> GetCaptionButtons() const;

@@ -95,10 +95,11 @@ static CRect Body(const CXTPDockingPaneTabbedContainer* c) {
 
 CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
   CRect b = Body(this);
-  return CRect(b.left, b.top, b.right, b.top + kCaptionHeight);
+  return CRect(b.left, b.top, b.right, b.top + GetCaptionHeight());
 }
 
 std::vector<CXTPDockingPaneCaptionButton> CXTPDockingPaneTabbedContainer::GetCaptionButtons() const {
+  if (!IsCaptionShown()) return {};
   std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE, XTP_IDS_DOCKINGPANE_RESTORE, XTP_IDS_DOCKINGPANE_MAXIMIZE,
                            XTP_IDS_DOCKINGPANE_AUTOHIDE, XTP_IDS_DOCKINGPANE_MENU};
   for (UINT id : m_pManager->GetCaptionButtonIds()) ids.push_back(id);
@@ -220,8 +221,8 @@ CRect CXTPDockingPaneTabbedContainer::GetTabRect(int nVisibleIndex) const {
   if (CXTPTabPaintManager::IsVertical(m_tabPosition)) {
     // A column below the caption, each tab as long as its caption needs (while they fit).
     CXTPTabPaintManager* tabs = m_pManager->GetPaintManager()->GetTabPaintManager();
-    const int room = std::max(0, b.Height() - kCaptionHeight - 2);
-    int top = b.top + kCaptionHeight + 2, len = 0, vi = 0;
+    const int room = std::max(0, b.Height() - GetCaptionHeight() - 2);
+    int top = b.top + GetCaptionHeight() + 2, len = 0, vi = 0;
     for (CXTPDockingPane* p : m_panes) {
       if (p->IsClosed()) continue;
       len = std::min(tabs->GetTabLength(p->GetTitle(), TRUE), room / n);
@@ -232,14 +233,14 @@ CRect CXTPDockingPaneTabbedContainer::GetTabRect(int nVisibleIndex) const {
     return CRect(x, top, x + kTabHeight, top + len);
   }
   int w = std::min(120, b.Width() / n);
-  const int y = m_tabPosition == xtpTabPositionTop ? b.top + kCaptionHeight : b.bottom - kTabHeight;
+  const int y = m_tabPosition == xtpTabPositionTop ? b.top + GetCaptionHeight() : b.bottom - kTabHeight;
   return CRect(b.left + nVisibleIndex * w, y, b.left + (nVisibleIndex + 1) * w, y + kTabHeight);
 }
 
 void CXTPDockingPaneTabbedContainer::Layout() {
   if (!GetSafeHwnd()) return;
   CRect b = Body(this);
-  CRect client(b.left + 1, b.top + kCaptionHeight, b.right - 1, b.bottom - 1);
+  CRect client(b.left + 1, b.top + GetCaptionHeight(), b.right - 1, b.bottom - 1);
   if (GetVisiblePaneCount() > 1) {
     switch (m_tabPosition) {
       case xtpTabPositionLeft: client.left += kTabHeight; break;
@@ -276,7 +277,7 @@ void CXTPDockingPaneTabbedContainer::Draw(CDC* pDC) {
   CXTPDockingPanePaintManager* theme = m_pManager->GetPaintManager();
   std::vector<CXTPDockingPaneCaptionButton> buttons = GetCaptionButtons();
   CRect text(cap.left + 5, cap.top, buttons.empty() ? cap.right : buttons.back().rc.left, cap.bottom);
-  theme->DrawCaption(pDC, this, cap, text, active);
+  if (IsCaptionShown()) theme->DrawCaption(pDC, this, cap, text, active);
   for (CXTPDockingPaneCaptionButton& b : buttons) theme->DrawCaptionButton(pDC, &b, theme->GetGlyphColor(active));
   CXTPTabPaintManager* tabs = theme->GetTabPaintManager();
   int vi = 0;
