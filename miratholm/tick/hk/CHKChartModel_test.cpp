@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/hk/CHKChartScales.h"
+
+namespace {
+
+constexpr int H = 3600, M = 60;
+
+class HKChartModel : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    hk_ = src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 8000);
+    // Hong Kong sessions as the exchange publishes them: the lunch break lies between them.
+    src_.Info(hk_).tradeTime[0] = 9301200;
+    src_.Info(hk_).tradeTime[1] = 13001600;
+    index_ = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 10000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("hkchart", 400, 300));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    keys_.clear();
+    StopAll(nullptr);
+  }
+  CStockKey* Key(const char* id) {
+    keys_.emplace_back(new CStockKey);
+    EXPECT_NE(0, keys_.back()->Setup(id, 0, nullptr, nullptr, 0, false)) << id;
+    keys_.back()->UpdateQuote();
+    keys_.back()->UpdateTick(1, 0, 0);
+    return keys_.back().get();
+  }
+  CHalpTestSource src_;
+  int hk_ = 0, index_ = 0;
+  CTickModeData settings_;
+  std::vector<std::unique_ptr<CStockKey>> keys_;
+};
+
+TEST_F(HKChartModel, TheAxisSkipsTheLunchBreakAndHoldsTheClosingAuction) {
+  CStockKey* key = Key("0005.hk");
+  CHKTradeSessions sessions;
+  sessions.Attach(key, &settings_);
+  for (BYTE benchmark : {0, 1}) {
+    settings_.SetShowBenchmark(benchmark);
+    int starts[2], ends[2];
+    ASSERT_TRUE(sessions.Read(starts, ends));
+    // The closing auction runs ten minutes past the continuous session, compare symbols or not.
+    EXPECT_EQ(starts[0], 9 * H + 30 * M);
+    EXPECT_EQ(ends[0], 12 * H);
+    EXPECT_EQ(starts[1], 13 * H);
+    EXPECT_EQ(ends[1], 16 * H + 10 * M);
+  }
+  CHKTimeMap map;
+  const RECT rc{0, 0, 341, 100};  // 340 columns for 340 minutes
+  EXPECT_EQ(map.TimeToX(rc, 10 * H), 0) << "sessions unset: every time at the left edge";
+  map.SetSessions(9 * H + 30 * M, 13 * H, 12 * H, 16 * H + 10 * M);
+  struct Case {
+    int t, x;
+  } cases[] = {{9 * H, 0},           {9 * H + 30 * M, 0},   {12 * H, 150},        {12 * H + 30 * M, 150},
+               {13 * H, 150},        {16 * H, 330},         {16 * H + 10 * M, 340}, {17 * H, 340}};
+  for (const Case& c : cases) EXPECT_EQ(map.TimeToX(rc, c.t), c.x) << c.t;
+  for (int t : {9 * H + 31 * M, 11 * H + 59 * M, 13 * H + 1 * M, 15 * H + 44 * M, 16 * H + 8 * M})
+    EXPECT_NEAR(map.XToTime(map.TimeToX(rc, t), rc), t, 60) << t;
+}
+
+TEST_F(HKChartModel, TicksAreFoundByColumnAndByTime) {
+  const int sym = hk_;
+  const int times[] = {9 * H + 30 * M, 10 * H, 11 * H, 13 * H + 30 * M, 15 * H, 16 * H + 10 * M};
+  for (int t : times) src_.Deal(sym, t, 8000 + t % 7, 400);
+  Pump();
+  CStockKey* key = Key("0005.hk");
+  ASSERT_EQ(key->GetTickCurrentIndex(1), 6);
+  CHKTimeMap map;
+  map.SetSessions(9 * H + 30 * M, 13 * H, 12 * H, 16 * H + 10 * M);
+  const RECT rc{0, 0, 341, 100};
+  int i = -1;
+  EXPECT_TRUE(map.FindTickAtX(key, rc, map.TimeToX(rc, 10 * H) + 1, &i));
+  EXPECT_EQ(i, 2);
+  EXPECT_TRUE(map.FindTickNearX(key, rc, map.TimeToX(rc, 13 * H + 29 * M), &i));
+  EXPECT_EQ(i, 3);
+  EXPECT_TRUE(map.FindTickAtTime(key, rc, map.TimeToX(rc, 12 * H + 15 * M), 12 * H + 15 * M, &i));
+  EXPECT_EQ(i, 2) << "the lunch break finds the morning's last deal";
+  EXPECT_TRUE(map.FindTickAtTime(key, rc, 340, 16 * H + 10 * M, &i));
+  EXPECT_EQ(i, 5) << "the closing auction's deal is on the axis";
+}
+
+TEST_F(HKChartModel, PricesAndVolumesMapToPixels) {
+  const RECT up{0, 0, 10, 51}, low{0, 50, 10, 101};
+  EXPECT_EQ(PriceToY(110, up, low, 100, 110, 90, FALSE), 0);
+  EXPECT_EQ(PriceToY(100, up, low, 100, 110, 90, FALSE), 50);
+  EXPECT_EQ(PriceToY(90, up, low, 100, 110, 90, FALSE), 100);
+  EXPECT_EQ(PriceToY(100, up, low, 100, 110, 90, TRUE), 25);
+  EXPECT_NEAR(YToPrice(25, up, low, 100, 110, 90, FALSE), 105, 0.01);
+  EXPECT_NEAR(YToPrice(75, up, low, 100, 110, 90, FALSE), 95, 0.01);
+  const RECT plot{0, 0, 10, 101};
+  EXPECT_EQ(VolumeToY(50, plot, 100), 50);
+  EXPECT_EQ(VolumeToY(5, plot, 0), 100);
+  EXPECT_DOUBLE_EQ(YToVolume(50, plot, 100), 50);
+}
+
+TEST_F(HKChartModel, VolumeMinutesAndStep) {
+  src_.Deal(hk_, 10 * H + 5, 8000, 400);
+  src_.Deal(hk_, 10 * H + 50, 8000, 800);
+  src_.Deal(hk_, 10 * H + 61, 8000, 0);
+  src_.Deal(hk_, 10 * H + 62, 8000, 1200);
+  Pump();
+  CStockKey* key = Key("0005.hk");
+  CHKVolumeScale scale;
+  settings_.SetVolumeScale(1);
+  scale.AttachAll(key, &settings_);
+  scale.BuildMinuteBuckets();
+  EXPECT_EQ(scale.m_minutes, (std::vector<unsigned>{10 * H, 10 * H + 60}));
+  EXPECT_EQ(scale.m_volumes, (std::vector<unsigned>{1200, 1200}));
+  BOOL changed = FALSE;
+  EXPECT_TRUE(scale.CalcMax(&changed));
+  EXPECT_TRUE(changed);
+  scale.m_max = 123456;
+  unsigned maximum = 0, step = 0;
+  ASSERT_TRUE(scale.CalcStep(&maximum, &step));
+  EXPECT_EQ(step, 50000u);
+}
+
+TEST_F(HKChartModel, ThePercentBandIsTheFirstTableEntryWideEnough) {
+  CStockKey* key = Key("TSE.TW");
+  CHKPriceScale scale;
+  scale.AttachAll(key, &settings_);
+  EXPECT_EQ(scale.GetRangeClass(), 2);
+  struct Case {
+    int high, low, up, down;
+  } cases[] = {{10100, 9950, 10200, 9800}, {10600, 9950, 10700, 9300}};
+  for (const Case& c : cases) {
+    int high = c.high, low = c.low;
+    scale.PercentBand(10000, &high, &low);
+    EXPECT_EQ(high, c.up) << c.high;
+    EXPECT_EQ(low, c.down) << c.high;
+  }
+}
+
+}  // namespace
