@@ -577,6 +577,30 @@ void CHalpCore::Refresh(HalpSymbolData* d) {
   }
   FetchTicks(d);
   FetchBasket(d);
+  if (FetchBrokers(d)) d->queueVersion++;
+}
+
+bool CHalpCore::FetchBrokers(HalpSymbolData* d) {
+  QuoteBrokerQueue q;
+  std::vector<int32_t> e;
+  if (m_src->GetBrokerQueue(d->Index(), q)) {
+    e.push_back(static_cast<int32_t>(q.bid.size()));
+    e.push_back(static_cast<int32_t>(q.ask.size()));
+    for (const std::vector<QuoteBrokerLevel>* side : {&q.bid, &q.ask})
+      for (const QuoteBrokerLevel& l : *side) {
+        e.push_back(l.price);
+        e.push_back(l.orders);
+        e.push_back(static_cast<int32_t>(l.brokers.size()));
+      }
+    for (const std::vector<QuoteBrokerLevel>* side : {&q.bid, &q.ask})
+      for (const QuoteBrokerLevel& l : *side)
+        for (uint16_t b : l.brokers) e.push_back(b);
+    for (const std::vector<QuoteBrokerLevel>* side : {&q.bid, &q.ask})
+      for (size_t i = 0; i < 5; ++i) e.push_back(i < side->size() ? (*side)[i].orders : 0);
+  }
+  if (e == d->brokers) return false;
+  d->brokers = std::move(e);
+  return true;
 }
 
 bool CHalpCore::FetchBasket(HalpSymbolData* d) {
@@ -953,6 +977,7 @@ void CHalpCore::Drain() {
       d->queueVersion++;
       notices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_QUEUEBID, 0, 0, 0}});
       notices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_QUEUEASK, 0, 0, 0}});
+      if (FetchBrokers(d)) notices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BROKER, 0, 0, 0}});
     }
   }
   if (tableChanged && m_src) LoadTable(true);

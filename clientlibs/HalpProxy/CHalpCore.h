@@ -201,6 +201,8 @@ class CHalpCore : public IQuoteDataSink {
   void FetchTicks(HalpSymbolData* d);
   // Reads a basket symbol's members again; true when they changed.
   bool FetchBasket(HalpSymbolData* d);
+  // The broker queue in its tick-list form; true when it changed.
+  bool FetchBrokers(HalpSymbolData* d);
   void SetSubscribed(int index, bool on);
   void AddIdRef(const std::string& key, int delta);
   std::vector<std::string> ParseIds(const char* csv) const;

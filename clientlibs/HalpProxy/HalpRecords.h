@@ -44,6 +44,7 @@ enum : int {
 enum : int {
   HALP_SERIES_TICK = 1,      // every deal
   HALP_SERIES_BOOK = 3,      // the bid/ask book (quote fields 17-36)
+  HALP_SERIES_BROKER = 9,    // the broker queue of a Hong Kong stock
   HALP_SERIES_BASKET = 10,   // the members of a basket symbol (field 105, the member's id)
   HALP_SERIES_QUEUEBID = 30,  // order queue at the best bid
   HALP_SERIES_QUEUEASK = 31,  // order queue at the best ask

@@ -50,6 +50,7 @@ HalpSymbolData* HalpSymbolData::Clone() const {
   c->minutes = minutes;
   c->queue[0] = queue[0];
   c->queue[1] = queue[1];
+  c->brokers = brokers;
   c->basket = basket;
   c->isBasket = isBasket;
   c->basketVersion = basketVersion;
@@ -66,7 +67,7 @@ HalpSymbolData* HalpSymbolData::Clone() const {
 size_t HalpSymbolData::MemoryUsed() const {
   return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
          (queue[0].volumes.capacity() + queue[1].volumes.capacity()) * sizeof(uint32_t) +
-         basket.capacity() * sizeof(int);
+         basket.capacity() * sizeof(int) + brokers.capacity() * sizeof(int32_t);
 }
 
 int HalpSymbolData::Release() {

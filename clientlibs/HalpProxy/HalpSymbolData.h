@@ -32,6 +32,10 @@ class HalpSymbolData {
   HalpTickSeries oddTicks;
   std::vector<HalpMinBar> minutes;
   QuoteOrderQueue queue[2];  // 0 bid side, 1 ask side
+  // The broker queue as tick list 9 holds it: bid levels, ask levels, then price, orders and
+  // broker count of each level (bids first), the brokers, and the orders of up to five levels
+  // of each side. Empty when the market publishes none.
+  std::vector<int32_t> brokers;
   // A basket symbol's members in the basket's order (symbol indices, -1 a member the table
   // does not hold); empty for other symbols.
   std::vector<int> basket;

@@ -217,6 +217,36 @@ class CHalpTestSource : public IQuoteDataSource {
     c.parts = QUOTE_CHANGED_QUEUE;
     Push(c);
   }
+  // A Hong Kong stock's broker queue, pushed as a change.
+  void Brokers(int sym, QuoteBrokerQueue q) {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      brokers_[sym] = std::move(q);
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_QUEUE;
+    Push(c);
+  }
+  bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = brokers_.find(sym);
+    if (it == brokers_.end()) return false;
+    out = it->second;
+    return true;
+  }
+  // An information table's text (GetInfoData).
+  void SetInfo(int id, std::string text) {
+    std::lock_guard<std::mutex> lk(m_);
+    info_[id] = std::move(text);
+  }
+  int GetInfoData(int id, std::string& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = info_.find(id);
+    if (it == info_.end()) return -1;
+    out = it->second;
+    return 1;
+  }
   // A basket's members (symbol indices, -1 one the table lacks), pushed as a change.
   void SetBasket(int sym, std::vector<int> members) {
     {
@@ -361,6 +391,8 @@ class CHalpTestSource : public IQuoteDataSource {
   std::map<std::pair<int, int>, int> taCounts_;
   std::map<std::tuple<int, int, std::string>, std::vector<QuoteTAValue>> ta_;
   std::map<int, QuoteOrderQueue> queues_;
+  std::map<int, QuoteBrokerQueue> brokers_;
+  std::map<int, std::string> info_;
   std::map<int, std::vector<int>> baskets_;
   std::multiset<int> subs_;
   std::vector<QuoteNews> news_;

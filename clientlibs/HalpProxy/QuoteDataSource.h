@@ -281,13 +281,24 @@ struct QuoteOrderQueue {
   std::vector<uint32_t> volumes;   // each waiting order's volume, first in queue first
 };
 
+// The brokers queued at the price levels of a Hong Kong stock, best level first on each side.
+struct QuoteBrokerLevel {
+  int32_t price = QUOTE_NOVALUE;
+  int32_t orders = 0;              // orders waiting at the level
+  std::vector<uint16_t> brokers;   // broker numbers, first in queue first
+};
+struct QuoteBrokerQueue {
+  std::vector<QuoteBrokerLevel> bid, ask;
+};
+
 // What one push carries. Pointers are valid during the callback only.
 enum : uint32_t {
   QUOTE_CHANGED_QUOTE = 1,   // snapshot values (prices, volumes, state)
   QUOTE_CHANGED_BOOK = 2,    // the 5-level book
   QUOTE_CHANGED_TICKS = 4,   // new deals: ticks[0 .. tickCount) are entries firstTick ...
   QUOTE_CHANGED_ODD = 8,     // odd-lot values or odd-lot deals (oddTicks ...)
-  QUOTE_CHANGED_QUEUE = 16,  // the order queue of a side changed (GetOrderQueue)
+  QUOTE_CHANGED_QUEUE = 16,  // the order queue of a side or the broker queue changed (GetOrderQueue,
+                             // GetBrokerQueue)
   QUOTE_CHANGED_BASKET = 32, // the members of a basket symbol changed (GetBasket)
 };
 struct QuoteChange {
@@ -450,6 +461,13 @@ class IQuoteDataSource {
   // publishes none for the symbol.
   virtual bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const {
     (void)sym; (void)side; (void)out;
+    return false;
+  }
+
+  // The broker queue of a Hong Kong stock; false when the market publishes none for the symbol.
+  // Information table 7 names the brokers: rows "first number<TAB>last number<TAB>name".
+  virtual bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const {
+    (void)sym; (void)out;
     return false;
   }
 

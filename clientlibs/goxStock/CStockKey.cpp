@@ -707,6 +707,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
       }
       return n;
     }
+    case TS_BROKER: return static_cast<int>(m_data->brokers.size());
     case TS_QUEUEBID:
     case TS_QUEUEASK: {
       const QuoteOrderQueue& q = m_data->queue[nSeries - TS_QUEUEBID];
@@ -743,6 +744,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
     }
     return QUOTE_NOVALUE;
   }
+  if (nSeries == TS_BROKER) return f == SF_PRICE ? m_data->brokers[static_cast<size_t>(i)] : QUOTE_NOVALUE;
   if (nSeries == TS_BASKET) {
     // The member's symbol index; none for a member the table does not hold.
     const int member = m_data->basket[static_cast<size_t>(i)];
@@ -815,7 +817,7 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
   if (!m_private && !m_data->live) CHalpCore::Get().Refresh(m_data);
   uint32_t ver = nSeries == TS_ODD      ? m_data->oddVersion
                  : nSeries == TS_DETAIL ? m_data->quoteVersion
-                 : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) ? m_data->queueVersion
+                 : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK || nSeries == TS_BROKER) ? m_data->queueVersion
                  : nSeries == TS_BASKET                               ? m_data->basketVersion
                                                                        : m_data->tickVersion;
   auto it = m_seenTick.find(nSeries);

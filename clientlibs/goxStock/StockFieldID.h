@@ -71,6 +71,7 @@ enum : int {
 enum : int {
   TS_TICK = 1,       // deals: fields 47-53
   TS_DETAIL = 3,     // every price of the book with its volume: fields 48, 51 and 71
+  TS_BROKER = 9,     // broker queue of a Hong Kong stock: field 48 the entry (layout in HalpSymbolData.h)
   TS_BASKET = 10,    // a basket's members: field 105 the member's id (kept live while asked)
   TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
   TS_QUEUEASK = 31,

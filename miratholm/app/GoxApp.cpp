@@ -41,6 +41,8 @@
 #include "miratholm/tick/child/TickChildKinds.h"
 #include "miratholm/tick/rank/TickRankKinds.h"
 #include "miratholm/panes/modes/ModePanes.h"
+#include "miratholm/tick/hk/CHKModuleViewWnd.h"
+#include "miratholm/tick/hk/CTaskThreadPool.h"
 #include "miratholm/panes/news/wnd/NewsPane.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/panes/strategy/CStrategyDlg.h"
@@ -412,12 +414,15 @@ BOOL CgoxApp::DoInitApp() {
   GetAutoPlayListSet().Load(CString(m_paths.GetUserDataFolder().c_str()));
   // The one stock manager; the session window creates its window and ends it.
   if (!CStockMgr::Create(m_paths.GetUserDataFolder().c_str(), m_id.edition.c_str())) return FALSE;
+  // The background tasks' pool: one worker, room for 24, 1024 task records.
+  CTaskThreadPool::Get().Start(1, 24, 1024);
   RegisterQuotePaneMode();
   RegisterKChartPaneMode();
   RegisterMultiChartPaneMode();
   RegisterTickPaneMode();
   RegisterTickChildWnds();
   RegisterTickRankKinds();
+  RegisterHKModuleView();
   RegisterOptionPaneMode();
   RegisterStrategyWindow();
   RegisterModePanes();
@@ -524,6 +529,9 @@ int CgoxApp::ExitInstance() {
   DWORD prio = (errno == 0 && nice < 0) ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS;
   CAppRegistryManager(HKEY_CURRENT_USER, KEY_WRITE).WriteProfileDword("Setting", "ProcessPriority", prio);
   m_frameMgr.reset();
+  // No task outlives the windows and data it was given: the queue is dropped and the workers
+  // joined before the modules end.
+  CTaskThreadPool::Get().Stop();
   m_morv.Term();
   SetSessionHost(nullptr);
   if (m_localPeers) VornStopLocalPeers();

@@ -940,6 +940,8 @@ void SimMarket::Push(int sym, uint32_t parts, int firstTick, int tickCount, int 
   if (!sink_ || !L.subscribed) return;
   QuoteChange c;
   c.sym = sym;
+  // A Hong Kong stock's broker queue follows its book.
+  if ((parts & QUOTE_CHANGED_BOOK) && universe_->At(sym).kind == SIM_KIND_HKSTOCK) parts |= QUOTE_CHANGED_QUEUE;
   c.parts = parts;
   c.snapshot = &L.snap;
   if (tickCount > 0) {
@@ -994,6 +996,64 @@ void SimMarket::Subscribe(int sym, bool on) {
   if (sym < 0 || sym >= universe_->Count()) return;
   std::lock_guard<std::mutex> lock(mutex_);
   live_[static_cast<size_t>(sym)].subscribed = on;
+}
+
+namespace {
+
+struct SimBroker {
+  uint16_t first, last;
+  const char* name;
+};
+const SimBroker kBrokers[] = {
+    {1000, 1009, "Harbour Front Securities"}, {1100, 1119, "Kowloon Bay Capital"}, {1300, 1304, "Victoria Peak Brokers"},
+    {1450, 1459, "Star Ferry Securities"},    {2000, 2029, "Lantau Asset Trading"}, {2300, 2319, "Junk Bay Markets"},
+    {3400, 3409, "Causeway Securities"},      {4000, 4049, "Tsim Sha Tsui Capital"}, {5300, 5339, "Sai Kung Brokerage"},
+    {6000, 6009, "Aberdeen Harbour Trading"}, {6700, 6719, "Tai Po Securities"},     {8100, 8129, "Mong Kok Capital"},
+};
+
+uint32_t Mix(uint32_t a, uint32_t b) {
+  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return h;
+}
+
+}  // namespace
+
+std::string SimMarket::BrokerTable() {
+  std::string out;
+  for (const SimBroker& b : kBrokers)
+    out += std::to_string(b.first) + "\t" + std::to_string(b.last) + "\t" + b.name + "\n";
+  return out;
+}
+
+bool SimMarket::GetBrokerQueue(int sym, QuoteBrokerQueue& out) const {
+  out = QuoteBrokerQueue();
+  if (sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_HKSTOCK) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const QuoteSnapshot& q = live_[static_cast<size_t>(sym)].snap;
+  const int32_t unit = std::max<int32_t>(1, universe_->At(sym).unit);
+  for (int side = 0; side < 2; ++side) {
+    const QuoteBookLevel* levels = side == 0 ? q.bids : q.asks;
+    std::vector<QuoteBrokerLevel>& to = side == 0 ? out.bid : out.ask;
+    for (int k = 0; k < 5; ++k) {
+      if (levels[k].price == QUOTE_NOVALUE || levels[k].volume <= 0) break;
+      uint32_t h = Mix(static_cast<uint32_t>(sym) * 2 + static_cast<uint32_t>(side), static_cast<uint32_t>(levels[k].price));
+      QuoteBrokerLevel l;
+      l.price = levels[k].price;
+      const int32_t lots = std::max<int32_t>(1, levels[k].volume / unit);
+      l.orders = 1 + static_cast<int32_t>(h % static_cast<uint32_t>(std::min<int32_t>(lots, 12)));
+      const int count = 1 + static_cast<int>((h >> 8) % 4);
+      for (int b = 0; b < count; ++b) {
+        h = Mix(h, static_cast<uint32_t>(b));
+        const SimBroker& br = kBrokers[h % (sizeof(kBrokers) / sizeof(kBrokers[0]))];
+        l.brokers.push_back(static_cast<uint16_t>(br.first + (h >> 16) % (br.last - br.first + 1u)));
+      }
+      to.push_back(std::move(l));
+    }
+  }
+  return !out.bid.empty() || !out.ask.empty();
 }
 
 bool SimMarket::GetSnapshot(int sym, QuoteSnapshot& out) const {

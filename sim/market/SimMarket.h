@@ -98,6 +98,12 @@ class SimMarket : public IQuoteDataSource {
   bool GetBasket(int sym, std::vector<int>& out) const override;
   void Subscribe(int sym, bool on) override;
   bool GetSnapshot(int sym, QuoteSnapshot& out) const override;
+  // A Hong Kong stock's brokers at its book levels: from one to four brokers of the broker table
+  // (BrokerTable) at each level, drawn from the level's price and volume, so a level that stays
+  // keeps its queue.
+  bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override;
+  // Information table 7: the brokers' number ranges and names, one row each.
+  static std::string BrokerTable();
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
   int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count,

@@ -1,5 +1,7 @@
 #include "sim/quote/SimQuoteServer.h"
 
+#include "sim/market/SimMarket.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -543,6 +545,10 @@ int SimQuoteServer::GetInfoData(int id, std::string& out) const {
   }
   if (id == kSummaryTemplate) {
     out = kSummaryTemplateXml;
+    return 1;
+  }
+  if (id == 7) {
+    out = SimMarket::BrokerTable();
     return 1;
   }
   if (id == 25) {

@@ -134,6 +134,9 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     return !pending_ && market_->GetOrderQueue(sym, side, out);
   }
+  bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override {
+    return !pending_ && market_->GetBrokerQueue(sym, out);
+  }
   bool GetBasket(int sym, std::vector<int>& out) const override;
   int GetFixPageCount(const std::string& symbol) const override;
   bool GetFixPage(const std::string& symbol, int page, QuoteFixPage& out) const override;

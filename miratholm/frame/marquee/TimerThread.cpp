@@ -5,12 +5,6 @@
 
 #include "platform/user/window.h"
 
-namespace {
-
-constexpr auto kStopWait = std::chrono::milliseconds(1000);
-
-}  // namespace
-
 BOOL CTimerThread::Start(CWnd* pTarget, UINT nMsg, int nIntervalMs) {
   Stop();
   if (pTarget == nullptr || pTarget->m_hWnd == nullptr || nMsg == 0 || nIntervalMs < 0) return FALSE;
@@ -18,7 +12,7 @@ BOOL CTimerThread::Start(CWnd* pTarget, UINT nMsg, int nIntervalMs) {
   state->intervalMs = nIntervalMs == 0 ? kDefaultIntervalMs : nIntervalMs;
   const HWND hWnd = pTarget->m_hWnd;
   try {
-    std::thread worker([state, hWnd, nMsg] {
+    m_worker = std::thread([state, hWnd, nMsg] {
       std::unique_lock<std::mutex> lock(state->mutex);
       while (!state->stop) {
         if (state->suspended > 0) {
@@ -34,7 +28,6 @@ BOOL CTimerThread::Start(CWnd* pTarget, UINT nMsg, int nIntervalMs) {
       state->ended = true;
       state->wake.notify_all();
     });
-    worker.detach();
   } catch (...) {
     return FALSE;
   }
@@ -45,12 +38,13 @@ BOOL CTimerThread::Start(CWnd* pTarget, UINT nMsg, int nIntervalMs) {
 void CTimerThread::Stop() {
   std::shared_ptr<State> state = std::move(m_state);
   m_state.reset();
-  if (!state) return;
-  std::unique_lock<std::mutex> lock(state->mutex);
-  state->suspended = 0;
-  state->stop = true;
-  state->wake.notify_all();
-  state->wake.wait_for(lock, kStopWait, [&] { return state->ended; });
+  if (state) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->suspended = 0;
+    state->stop = true;
+    state->wake.notify_all();
+  }
+  if (m_worker.joinable()) m_worker.join();
 }
 
 void CTimerThread::Suspend() {

@@ -3,13 +3,13 @@
 // so the window does its work on its own thread when it gets the message.
 //
 // Suspend and Resume are counted, as suspending a thread is: each Suspend needs its Resume before
-// the worker posts again. Stop wakes a suspended worker as often as needed, asks it to end and
-// waits up to a second for it; a worker that does not end in time is left to end on its own (its
-// state is shared with it, so it never touches a destroyed object).
+// the worker posts again. Stop wakes a suspended worker, asks it to end and joins it: the worker
+// sleeps on the stop signal itself, so it ends at once and no post follows the stop.
 #pragma once
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/mfc/CWnd.h"
 
@@ -49,4 +49,5 @@ class CTimerThread {
     int intervalMs = 0;
   };
   std::shared_ptr<State> m_state;
+  std::thread m_worker;
 };

@@ -1,0 +1,119 @@
+#include "miratholm/tick/hk/CHKBrokerQueue.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "clientlibs/goxStock/CStockKey.h"
+
+namespace {
+
+constexpr int kNoValue = static_cast<int>(0x80000000);
+constexpr int kExchHK = 7;
+
+}  // namespace
+
+void CHKBrokerQueue::Reset() {
+  m_bid.clear();
+  m_ask.clear();
+  m_brokers.clear();
+  m_bidExtra.clear();
+  m_askExtra.clear();
+  m_total = m_bidTotal = m_askTotal = 0;
+}
+
+BOOL CHKBrokerQueue::Decode(CStockKey* key, int list) {
+  Reset();
+  if (!key || key->GetExchID() != kExchHK) return FALSE;
+  const int mapped = ModifyHKTickID(list);
+  if (mapped != 9) return FALSE;  // only the broker-count form is delivered
+  const int n = key->GetTickCurrentIndex(mapped);
+  std::vector<long> e;
+  e.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) e.push_back(key->GetTickField(mapped, i, 48));
+  return DecodeEntries(e);
+}
+
+BOOL CHKBrokerQueue::DecodeEntries(const std::vector<long>& e) {
+  Reset();
+  const int64_t n = static_cast<int64_t>(e.size());
+  if (n <= 0) return FALSE;
+  const int64_t bids = e[0] > 0 ? e[0] : 0;
+  const int64_t asks = n > 1 && e[1] > 0 ? e[1] : 0;
+  // The level triples must lie inside the record.
+  if (2 + 3 * (bids + asks) > n) return FALSE;
+  int64_t start = 0;
+  auto readLevels = [&](int64_t from, int64_t count, std::vector<CHKBrokerQueueLevel>& out, int* total) {
+    for (int64_t i = 0; i < count; ++i) {
+      CHKBrokerQueueLevel l;
+      l.valueA = static_cast<int>(e[static_cast<size_t>(from + 3 * i)]);
+      l.valueB = static_cast<int>(e[static_cast<size_t>(from + 3 * i + 1)]);
+      l.count = static_cast<int>(std::max<long>(0, e[static_cast<size_t>(from + 3 * i + 2)]));
+      l.start = static_cast<int>(start);
+      start += l.count;
+      *total += l.count;
+      out.push_back(l);
+    }
+  };
+  readLevels(2, bids, m_bid, &m_bidTotal);
+  readLevels(2 + 3 * bids, asks, m_ask, &m_askTotal);
+  const int64_t first = 2 + 3 * (bids + asks);
+  const int64_t total = static_cast<int64_t>(m_bidTotal) + m_askTotal;
+  // Every broker the counts name must be there.
+  if (first + total > n) {
+    Reset();
+    return FALSE;
+  }
+  m_total = static_cast<int>(total);
+  for (int64_t j = 0; j < total; ++j) m_brokers.push_back(static_cast<unsigned>(e[static_cast<size_t>(first + j)]));
+  int64_t i = first + total;
+  for (int k = 0; k < 5 && i < n; ++k, ++i) m_bidExtra.push_back(static_cast<unsigned>(e[static_cast<size_t>(i)]));
+  if (m_bidExtra.size() == 5)
+    for (int k = 0; k < 5 && i < n; ++k, ++i) m_askExtra.push_back(static_cast<unsigned>(e[static_cast<size_t>(i)]));
+  return TRUE;
+}
+
+int CHKBrokerQueue::GetLevelStart(int level, int side) const {
+  if (side != 0 && side != 1) return kNoValue;
+  const auto& l = Levels(side);
+  return level >= 0 && level < static_cast<int>(l.size()) ? l[static_cast<size_t>(level)].start : kNoValue;
+}
+
+int CHKBrokerQueue::GetBrokerCount(int level, int side) const {
+  if (side != 0 && side != 1) return 0;
+  const auto& l = Levels(side);
+  return level >= 0 && level < static_cast<int>(l.size()) ? l[static_cast<size_t>(level)].count : 0;
+}
+
+int CHKBrokerQueue::GetBrokerAt(int level, int side, int k) const {
+  const int start = GetLevelStart(level, side);
+  if (start == kNoValue || k < 0 || k >= GetBrokerCount(level, side)) return kNoValue;
+  // The ask levels' starts continue after the bid side's brokers.
+  const int64_t at = static_cast<int64_t>(start) + k;
+  if (at >= m_total || at >= static_cast<int64_t>(m_brokers.size())) return kNoValue;
+  return static_cast<int>(m_brokers[static_cast<size_t>(at)]);
+}
+
+int CHKBrokerQueue::GetPairValue(int index, int side) const {
+  const std::vector<unsigned>& v = side == 0 ? m_bidExtra : m_askExtra;
+  if ((side != 0 && side != 1) || index < 0 || index >= static_cast<int>(v.size())) return 0;
+  return static_cast<int>(v[static_cast<size_t>(index)]);
+}
+
+int CHKBrokerQueue::GetLevelValueText(int index, int side, CString& text) const {
+  if ((side != 0 && side != 1) || index < 0 || index >= GetLevelCount(side)) {
+    text = "--";
+    return kNoValue;
+  }
+  const int v = Levels(side)[static_cast<size_t>(index)].valueB;
+  text.Format("%d", v);
+  return v;
+}
+
+int GetBestPriceText(CStockKey* key, int side, CString& text) {
+  text = "--";
+  if (!key || (side != 0 && side != 1)) return kNoValue;
+  const long v = key->GetField(side == 0 ? 17 : 27);
+  if (v > 0 && v != kNoValue) key->GetPriceString(static_cast<int>(v), text);
+  return static_cast<int>(v);
+}

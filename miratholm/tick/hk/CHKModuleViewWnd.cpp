@@ -1,0 +1,207 @@
+#include "miratholm/tick/hk/CHKModuleViewWnd.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+void RegisterHKModuleView() { SetModuleViewClass(CHKModuleViewWnd::kModule, RUNTIME_CLASS(CHKModuleViewWnd)); }
+
+IMPLEMENT_DYNCREATE(CHKModuleViewWnd, CChildViewWnd)
+
+BEGIN_MESSAGE_MAP(CHKModuleViewWnd, CChildViewWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_MESSAGE(0x601, OnSetSymbol)
+  ON_MESSAGE(0x605, OnRefresh)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kStrNotHK = 35082;
+
+CColorScheme* SchemeOf(CWnd* w) { return GetPaintHost() ? GetPaintHost()->GetColorScheme(w) : nullptr; }
+
+}  // namespace
+
+CHKModuleViewWnd::CHKModuleViewWnd() = default;
+CHKModuleViewWnd::~CHKModuleViewWnd() = default;
+
+CString CHKModuleViewWnd::GetUrlSymbol(const CString& query) {
+  std::string q = query.GetString();
+  if (const size_t pg = q.find(";PG,"); pg != std::string::npos) q = q.substr(pg + 4);
+  return CString(q.substr(0, q.find('|')).c_str());
+}
+
+CString CHKModuleViewWnd::GetUrlListId(const CString& url) {
+  std::string u = url.GetString();
+  if (const size_t pg = u.find(";PG,"); pg != std::string::npos) u = u.substr(pg);
+  const size_t bar = u.find('|');
+  return bar == std::string::npos ? CString() : CString(u.substr(bar + 1).c_str());
+}
+
+CString CHKModuleViewWnd::GetDocSymbol(const CString& query) {
+  const std::string q = query.GetString();
+  return CString(q.substr(0, q.find('|')).c_str());
+}
+
+BOOL CHKModuleViewWnd::IsHKStock(int type, int sub) {
+  return type == 16 && (sub == 2 || sub == 201 || sub == 203 || sub == 204);
+}
+
+CString CHKModuleViewWnd::GetStartSymbol() const {
+  if (m_pHostAttr) {
+    CString id;
+    m_pHostAttr->GetID(id);
+    if (!id.IsEmpty()) return id;
+  }
+  CgoxDoc* doc = GetDocument();
+  if (!doc) return CString();
+  // The symbol the address names; the frame's ";PG," part (the symbol of the page it was opened
+  // from) only when the address names none.
+  CString own = GetDocSymbol(doc->GetUrlQuery());
+  own = own.SpanExcluding(";");
+  return own.IsEmpty() ? GetUrlSymbol(doc->GetUrlQuery()) : own;
+}
+
+int CHKModuleViewWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (!SchemeOf(this)) return -1;
+  if (CChildViewWnd::OnCreate(cs) == -1) return -1;
+  if (!m_page.Create(nullptr, "", 0x52000000, CRect(0, 0, 0, 0), this, kPageId)) {
+    if (m_page.m_hWnd) m_page.DestroyWindow();
+    return -1;
+  }
+  if (CgoxDoc* doc = GetDocument()) m_bSetSymbolToDoc = HasSetSymbolToDoc(doc->GetUrlQuery());
+  return 0;
+}
+
+void CHKModuleViewWnd::OnDestroy() {
+  if (m_page.m_hWnd) m_page.DestroyWindow();
+  m_pHostAttr = nullptr;
+  CChildViewWnd::OnDestroy();
+}
+
+RECT CHKModuleViewWnd::GetTitleRect() {
+  RECT client;
+  GetClientRect(&client);
+  CFontRef* font = m_page.GetTickModeData()->GetLargerFont(0);
+  CClientDC dc(this);
+  const int h = font ? static_cast<int>(font->CalcTextSize(&dc, "國").cy) : 0;
+  client.bottom = std::min<int>(client.bottom, 2 * h);
+  return client;
+}
+
+void CHKModuleViewWnd::Relayout() {
+  if (!m_page.m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  const RECT title = GetTitleRect();
+  m_page.MoveWindow(0, title.bottom, client.right, std::max<int>(0, client.bottom - title.bottom));
+}
+
+BOOL CHKModuleViewWnd::IsPageShown() {
+  CStockKey* key = m_page.m_hWnd ? m_page.GetStockKey() : nullptr;
+  return key && IsHKStock(key->GetSymbolType(), key->GetSubType());
+}
+
+void CHKModuleViewWnd::ShowPageOrNotice() {
+  const BOOL shown = IsPageShown();
+  m_page.ShowWindow(shown ? SW_SHOW : SW_HIDE);
+  m_page.EnableWindow(shown);
+  Invalidate();
+}
+
+void CHKModuleViewWnd::OnInitialUpdate() {
+  const CString symbol = GetStartSymbol();
+  if (!symbol.IsEmpty()) m_page.GetTickModeData()->SetSymbolID(symbol, TRUE, TRUE);
+  Relayout();
+  m_page.OnInitialUpdate();
+  m_page.SetHostView(this);
+  ShowPageOrNotice();
+  m_bInitialised = TRUE;
+}
+
+void CHKModuleViewWnd::OnActivateFrame(BOOL active) {
+  if (m_page.m_hWnd) m_page.OnShowPane(active);
+  if (active) ShowPageOrNotice();
+}
+
+BOOL CHKModuleViewWnd::GetActiveSymbol(CString& symbol) {
+  m_page.GetTickModeData()->GetSymbolID(&symbol);
+  return !symbol.IsEmpty();
+}
+
+LRESULT CHKModuleViewWnd::OnSetSymbol(WPARAM wParam, LPARAM) {
+  const char* text = reinterpret_cast<const char*>(wParam);
+  if (!text || !*text) return 0;
+  const CString symbol(text);
+  if (CgoxDoc* doc = GetDocument()) {
+    CString url = doc->GetUrlInfo().GetUrl();
+    const CString old = GetUrlSymbol(doc->GetUrlQuery());
+    if (!old.IsEmpty()) {
+      url.Replace(old, symbol);
+      CUrlInfo info = doc->GetUrlInfo();
+      info.Parse(url);
+      doc->SetUrlInfo(info);
+    }
+  }
+  m_page.ChangePageSymbol(symbol, FALSE);
+  ShowPageOrNotice();
+  return 0;
+}
+
+LRESULT CHKModuleViewWnd::OnRefresh(WPARAM, LPARAM) {
+  if (m_page.m_hWnd) m_page.RefreshAll();
+  return 1;
+}
+
+void CHKModuleViewWnd::OnSize(UINT type, int cx, int cy) {
+  CChildViewWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_bInitialised) Relayout();
+}
+
+void CHKModuleViewWnd::OnPaint() {
+  CPaintDC dc(this);
+  CColorScheme* scheme = SchemeOf(this);
+  if (!scheme) return;
+  RECT client;
+  GetClientRect(&client);
+  const RECT title = GetTitleRect();
+  CTickModeData* md = m_page.GetTickModeData();
+  if (!IsPageShown()) {
+    dc.FillSolidRect(&client, scheme->GetColor(20));
+    CString notice;
+    notice.LoadString(kStrNotHK);
+    CFontRef* font = md->GetFont(0);
+    CFontSelector f(&dc, font ? font->GetFont() : nullptr);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(scheme->GetColor(21));
+    RECT r = client;
+    r.top = title.bottom;
+    dc.DrawText(notice, &r, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    return;
+  }
+  dc.FillSolidRect(&title, scheme->GetColor(20));
+  CStockKey* key = m_page.GetStockKey();
+  CFontRef* font = md->GetLargerFont(0);
+  if (!key || !font) return;
+  CString id, name;
+  key->GetID(id);
+  key->GetName(name);
+  const CString text = id.SpanExcluding(".") + " " + name;
+  RECT r{title.left + 3, title.top, std::min<int>(title.right, title.left + 3 + (client.right - client.left) / 2),
+         title.bottom};
+  CFontSelector f(&dc, font->GetFont());
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(scheme->GetColor(21));
+  dc.DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}

@@ -1,0 +1,59 @@
+// One Hong Kong symbol as a document view (module 16, "module://16?<symbol>|<list>"): a title
+// strip with the symbol's name, and below it the Hong Kong page with its modules. A symbol that
+// is not a Hong Kong stock hides the page and shows a notice instead.
+#pragma once
+#include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/tick/hk/CHKPageWnd.h"
+
+class CStockAttr;
+
+// Registers the view as the window of module 16 (start-up).
+void RegisterHKModuleView();
+
+class CHKModuleViewWnd : public CChildViewWnd {
+  DECLARE_DYNCREATE(CHKModuleViewWnd)
+
+ public:
+  enum { kModule = 16, kPageId = 9676 };
+  CHKModuleViewWnd();
+  ~CHKModuleViewWnd() override;
+
+  // The URL grammar: the symbol (after ";PG," when present, before "|"), the list (after "|"),
+  // the document symbol (the query before "|") and the SetSymbolToDoc flag.
+  static CString GetUrlSymbol(const CString& query);
+  static CString GetUrlListId(const CString& url);
+  static CString GetDocSymbol(const CString& query);
+  static BOOL HasSetSymbolToDoc(const CString& query) { return query.Find(";SetSymbolToDoc") >= 0; }
+  // Symbol type 16 with sub type 2, 201, 203 or 204.
+  static BOOL IsHKStock(int symbolType, int subType);
+
+  void SetHostAttr(CStockAttr* attr) { m_pHostAttr = attr; }
+  CHKPageWnd& GetPage() { return m_page; }
+  CWnd* GetPageWnd() { return m_page.m_hWnd ? &m_page : nullptr; }
+  BOOL IsPageShown();
+  // The symbol shown: from the document's URL when the view has a document.
+  CString GetStartSymbol() const;
+  RECT GetTitleRect();
+
+  void OnInitialUpdate() override;
+  void OnActivateFrame(BOOL active) override;
+  BOOL GetActiveSymbol(CString& symbol) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg LRESULT OnSetSymbol(WPARAM symbol, LPARAM);
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Relayout();
+  void ShowPageOrNotice();
+  CHKPageWnd m_page;
+  CStockAttr* m_pHostAttr = nullptr;
+  BOOL m_bInitialised = FALSE;
+  BOOL m_bSetSymbolToDoc = FALSE;
+};

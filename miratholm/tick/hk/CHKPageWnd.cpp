@@ -1,0 +1,229 @@
+#include "miratholm/tick/hk/CHKPageWnd.h"
+
+#include <algorithm>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
+#include "miratholm/tick/CTickTSWnd.h"
+#include "miratholm/tick/hk/CTickBidAskWnd.h"
+#include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
+#include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/resstrings.h"
+
+IMPLEMENT_DYNCREATE(CHKPageWnd, CTickPaneWnd)
+
+BEGIN_MESSAGE_MAP(CHKPageWnd, CTickPaneWnd)
+  ON_WM_SIZE()
+  ON_WM_TIMER()
+  ON_WM_DESTROY()
+  ON_WM_CONTEXTMENU()
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnPageDataNotify)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kStrNoModules = 35083;
+
+}  // namespace
+
+CHKPageWnd::CHKPageWnd() {
+  m_settings.SetSymbolID("0005.hk", TRUE, TRUE);
+  m_settings.SetFontSize(GetDefaultFontSize());
+  m_settings.SetLayout(kLayout);
+  m_settings.SetShowBenchmark(1);
+  m_settings.SetShowTab(0);
+  m_settings.SetShowInd(0);
+  m_settings.SetShowTitle(0);
+}
+
+CRuntimeClass* CHKPageWnd::GetChildWndClass(int kind) {
+  // Column one: the quote table and the time and sales; column two: the trade-side ratio, the
+  // five levels; the right half: the broker queue and the intraday chart.
+  switch (kind) {
+    case 1: return RUNTIME_CLASS(CTickQuoteWnd);
+    case 3: return RUNTIME_CLASS(CTickTSWnd);
+    case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
+    case 5: return RUNTIME_CLASS(CTickBidAskWnd);
+    case 8: return RUNTIME_CLASS(CTickHKBrokerWnd);
+    case 9: return RUNTIME_CLASS(CTickChartHKModuleWnd);
+    default: return nullptr;
+  }
+}
+
+void CHKPageWnd::CalcPageLayout(const RECT& c, int g, RECT out[kChildCount]) {
+  const int L = c.left, T = c.top, R = c.right, B = c.bottom;
+  const int H = B - (3 * g + 15), A = H - T, W = (R - L) / 4;
+  out[0] = RECT{L, T, W, T + A * 7 / 8};
+  out[1] = RECT{L, out[0].bottom, W, A};
+  out[2] = RECT{W, T, 2 * W, T + A / 4};
+  out[3] = RECT{W, out[2].bottom, 2 * W, out[2].bottom + A / 10};
+  out[4] = RECT{W, out[3].bottom, 2 * W, out[3].bottom + A * 6 / 20};
+  out[5] = RECT{W, out[4].bottom, 2 * W, H};
+  out[6] = RECT{2 * W, T, R, B - T < 4 * g + 21 ? T : T + g + 6};
+  out[7] = RECT{2 * W, out[6].bottom, R, out[6].bottom + (B - T - 4 * g - 9) / 2};
+  out[8] = RECT{2 * W, out[7].bottom, R, H};
+  out[9] = RECT{L, std::max(A, T), R, B};
+}
+
+void CHKPageWnd::LayoutPage() {
+  if (!m_hWnd || !GetStockKey()) return;
+  CTickChildWnd* first = nullptr;
+  for (int i = 0; i < kChildCount && !first; ++i) first = GetModule(i);
+  if (!first) {
+    CString text;
+    text.LoadString(kStrNoModules);
+    MessageBox(text, nullptr, MB_OK);
+    return;
+  }
+  CClientDC dc(this);
+  const int text = first->GetFontHeight(&dc, 0, FALSE, TRUE), digit = first->GetFontHeight(&dc, 1, FALSE, TRUE);
+  const int g = std::max(text, digit);
+  RECT client;
+  GetClientRect(&client);
+  RECT rc[kChildCount];
+  CalcPageLayout(client, g, rc);
+  // The second tab container's place holds the intraday chart; the first one's and the news
+  // module's places stay with the modules that have windows.
+  rc[8].bottom = client.bottom;
+  rc[9] = RECT{client.left, std::max(rc[9].top, rc[8].bottom), rc[8].left, client.bottom};
+  rc[5].bottom = client.bottom;
+  rc[1].bottom = client.bottom;
+  for (int i = 0; i < kChildCount; ++i)
+    if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd)
+      c->MoveWindow(rc[i].left, rc[i].top, std::max<int>(0, rc[i].right - rc[i].left), std::max<int>(0, rc[i].bottom - rc[i].top));
+}
+
+void CHKPageWnd::ShowModules() {
+  for (int i = 0; i < kChildCount; ++i) {
+    CTickChildWnd* c = GetModule(i);
+    if (!c) continue;
+    if (!c->EnsureCreated(this, i)) continue;
+    c->ShowWindow(SW_SHOW);
+    c->OnShowChanged(TRUE);
+  }
+}
+
+void CHKPageWnd::OnInitialUpdate() {
+  CTickPaneWnd::OnInitialUpdate();
+  if (GetParent()) {
+    ShowModules();
+    LayoutPage();
+    SetTimer(kTimerRotate, 5000, nullptr);
+    SetTimer(kTimerRefresh, 500, nullptr);
+  }
+  Invalidate();
+}
+
+BOOL CHKPageWnd::ChangePageSymbol(const CString& symbol, BOOL force) {
+  if (symbol.IsEmpty()) return FALSE;
+  if (m_settings.IsSymbolLocked() && !force) return FALSE;
+  CString current;
+  m_settings.GetSymbolID(&current);
+  if (force || current.CompareNoCase(symbol) != 0) {
+    m_settings.SetSymbolID(symbol, TRUE, TRUE);
+    ChangeSymbol(TRUE);
+    ShowModules();
+    LayoutPage();
+    for (int i = 0; i < kChildCount; ++i)
+      if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd) c->OnSymbolChanged();
+    Invalidate();
+    UpdateWindow();
+  }
+  return TRUE;
+}
+
+void CHKPageWnd::RefreshAll() {
+  if (CStockKey* key = GetStockKey()) {
+    key->ClearBuffer(15);
+    key->UpdateQuote();
+    key->UpdateTick(1, 0, 0);
+    key->UpdateData(15);
+  }
+  for (int i = 0; i < kChildCount; ++i)
+    if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd) c->RedrawNow();
+  Invalidate();
+}
+
+void CHKPageWnd::OnShowPane(BOOL shown) {
+  CTickPaneWnd::OnShowPane(shown);
+  if (shown) {
+    CString symbol;
+    m_settings.GetSymbolID(&symbol);
+    if (!symbol.IsEmpty()) ChangePageSymbol(symbol, TRUE);
+  }
+}
+
+LRESULT CHKPageWnd::OnPageDataNotify(WPARAM kind, LPARAM data) {
+  if (!GetStockKey()) return 0;
+  const LRESULT mine = DataNotify(kind, data);
+  // Every module hears of every notification: the page has no layout slots.
+  for (int i = 0; i < kChildCount; ++i)
+    if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd) c->OnHalpDataNotify(kind, data, static_cast<BOOL>(mine));
+  return mine;
+}
+
+void CHKPageWnd::OnTimer(UINT_PTR id) {
+  if (id == kTimerRotate) {
+    if (auto* c = dynamic_cast<CTickNoToolChildWnd*>(GetModule(6)); c && c->m_hWnd) c->OnRotateTick();
+    return;
+  }
+  if (id == kTimerRefresh) {
+    if (CTickChildWnd* ts = GetModule(2); ts && ts->m_hWnd) {
+      ts->Invalidate();
+      ts->UpdateWindow();
+    }
+    if (auto* q = dynamic_cast<CTickQuoteHKModuleWnd*>(GetModule(3)); q && q->m_hWnd) q->RefreshPendingRatio();
+    if (auto* t = dynamic_cast<CTickNoToolChildWnd*>(GetModule(5)); t && t->m_hWnd) t->OnRefreshTick();
+    return;
+  }
+  CTickPaneWnd::OnTimer(id);
+}
+
+void CHKPageWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (cx > 0 && cy > 0) LayoutPage();
+}
+
+void CHKPageWnd::OnDestroy() {
+  KillTimer(kTimerRotate);
+  KillTimer(kTimerRefresh);
+  CTickPaneWnd::OnDestroy();
+}
+
+void CHKPageWnd::OnContextMenu(CWnd*, CPoint pt) {
+  if (CWnd* parent = GetParent()) parent->PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(pt.x, pt.y));
+}
+
+void CHKPageWnd::Draw(CDC* dc) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  RECT client;
+  GetClientRect(&client);
+  if (!scheme || !IsPaneReady() || client.right <= 0 || client.bottom <= 0) return;
+  RECT box;
+  dc->GetClipBox(&box);
+  if (box.right <= box.left || box.bottom <= box.top) box = client;
+  dc->FillSolidRect(&box, scheme->GetColor(20));
+}
+
+void CHKPageWnd::Paint(CDC* dc, int scale) {
+  if (!dc) return;
+  for (int i = 0; i < kChildCount; ++i) {
+    CTickChildWnd* c = GetModule(i);
+    if (!c || !c->m_hWnd) continue;
+    RECT rc;
+    c->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    if (rc.right <= rc.left || rc.bottom <= rc.top) continue;
+    dc->OffsetViewportOrg(scale * rc.left, scale * rc.top);
+    c->DrawBackground(dc, scale);
+    dc->OffsetViewportOrg(-scale * rc.left, -scale * rc.top);
+  }
+}

@@ -1,0 +1,50 @@
+// The one-symbol page of Hong Kong market data: ten module windows in a fixed arrangement, all
+// showing the page's symbol (0005.hk at first). It is a tick pane with its own settings (layout
+// 6, compare symbols shown), its own table of window kinds and its own layout; every module gets
+// every data notification, and two timers drive periodic repaints (rotation every 5000 ms,
+// refresh every 500 ms). It lives inside the Hong Kong module view.
+#pragma once
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+
+class CHKPageWnd : public CTickPaneWnd {
+  DECLARE_DYNCREATE(CHKPageWnd)
+
+ public:
+  enum { kChildCount = 10, kLayout = 6, kTimerRotate = 173, kTimerRefresh = 174 };
+  CHKPageWnd();
+
+  CTickModeData* GetTickModeData() override { return &m_settings; }
+  CRuntimeClass* GetChildWndClass(int kind) override;
+  // The module of a child index (kind - 1); NULL without one.
+  CTickChildWnd* GetModule(int index) const { return GetChild(index + 1); }
+  void SetHostView(CWnd* view) { m_pHostView = view; }
+  CWnd* GetHostView() const { return m_pHostView; }
+
+  // Makes the symbol the page's and refreshes every module; FALSE for an empty symbol or a
+  // locked one without force.
+  BOOL ChangePageSymbol(const CString& symbol, BOOL force);
+  // The ten module rectangles of a client rectangle for a line height g.
+  static void CalcPageLayout(const RECT& client, int g, RECT out[kChildCount]);
+  void LayoutPage();
+  void RefreshAll();
+
+  void OnInitialUpdate() override;
+  void Draw(CDC* dc) override;
+  void Paint(CDC* dc, int scale) override;
+  void OnShowPane(BOOL shown) override;
+
+ protected:
+  void PostNcDestroy() override {}
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnPageDataNotify(WPARAM kind, LPARAM data);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ShowModules();
+  CTickModeData m_settings;
+  CWnd* m_pHostView = nullptr;
+};

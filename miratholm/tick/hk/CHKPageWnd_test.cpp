@@ -1,0 +1,178 @@
+// The Hong Kong page over a real stock manager and the quote library's test market: the broker
+// queue record and its rows, the page opening its modules for the symbol of its module URL, and
+// the trade-side ratio texts.
+#include "miratholm/tick/hk/CHKPageWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/hk/CHKModuleViewWnd.h"
+#include "miratholm/tick/hk/CTickBidAskWnd.h"
+#include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
+
+namespace {
+
+TEST(HKBrokerQueue, DecodesLevelsAndBrokersInsideTheRecord) {
+  // Two bid levels with brokers (11, 12) and (13), one ask level with (14, 15, 16), then the
+  // orders of the levels.
+  const std::vector<long> e = {2, 1, 3840, 5, 2, 3838, 1, 1, 3842, 3, 3, 11, 12, 13, 14, 15, 16, 5, 1, 0, 0, 0, 3};
+  CHKBrokerQueue q;
+  ASSERT_TRUE(q.DecodeEntries(e));
+  EXPECT_EQ(q.GetLevelCount(0), 2);
+  EXPECT_EQ(q.GetLevelCount(1), 1);
+  const int want[2][2][3] = {{{11, 12, -1}, {13, -1, -1}}, {{14, 15, 16}, {-1, -1, -1}}};
+  for (int side = 0; side < 2; ++side)
+    for (int level = 0; level < 2; ++level)
+      for (int k = 0; k < 3; ++k) {
+        const int w = want[side][level][k];
+        EXPECT_EQ(q.GetBrokerAt(level, side, k), w < 0 ? static_cast<int>(0x80000000) : w)
+            << side << " " << level << " " << k;
+      }
+  EXPECT_EQ(q.GetPairValue(0, 0), 5);
+  EXPECT_EQ(q.GetPairValue(0, 1), 3);
+  CString text;
+  EXPECT_EQ(q.GetLevelValueText(1, 0, text), 1);
+  EXPECT_EQ(q.GetLevelValueText(3, 0, text), static_cast<int>(0x80000000));
+  EXPECT_EQ(text, CString("--"));
+
+  // A record whose counts name more than it holds is refused whole, never read past its end.
+  const std::vector<std::vector<long>> truncated = {
+      {2, 1, 3840, 5, 2, 3838, 1, 1, 3842, 3, 3, 11, 12, 13, 14, 15},  // one broker short
+      {9, 0, 3840, 5, 2},                                              // level triples missing
+      {2000000000, 2000000000, 1},                                     // counts beyond any size
+  };
+  for (const auto& t : truncated) {
+    EXPECT_FALSE(q.DecodeEntries(t));
+    EXPECT_EQ(q.GetLevelCount(0), 0);
+    EXPECT_EQ(q.GetBrokerAt(0, 0, 0), static_cast<int>(0x80000000));
+  }
+}
+
+TEST(HKBrokerQueue, RowsCarryPaddedNumbersMarkersAndNames) {
+  CHKBrokerQueue q;
+  ASSERT_TRUE(q.DecodeEntries({3, 1, 100, 2, 2, 99, 1, 1, 98, 1, 0, 101, 1, 1, 7, 1234, 5678, 42}));
+  CPtrArray table;
+  CStringArray a, b;
+  a.Add("0001");
+  a.Add("0010");
+  a.Add("First Broker");
+  b.Add("1200");
+  b.Add("1299");
+  b.Add("Second Broker");
+  table.Add(&a);
+  table.Add(&b);
+  std::vector<CString> entries, names;
+  CTickBATableHKDataWnd::BuildEntries(q, 0, &table, entries, names);
+  EXPECT_EQ(entries, (std::vector<CString>{"0007", "1234", "-1s", "5678", "-2s", ""}));
+  EXPECT_EQ(names, (std::vector<CString>{"First Broker", "Second Broker", "-1s", "", "-2s", ""}));
+  CTickBATableHKDataWnd::BuildEntries(q, 1, &table, entries, names);
+  EXPECT_EQ(entries, (std::vector<CString>{"0042"}));
+  EXPECT_EQ(names, (std::vector<CString>{""}));
+}
+
+TEST(HKQuoteModule, RatioTexts) {
+  struct Case {
+    const char* field80;
+    double inner, outer;
+    const char *left, *right;
+  } cases[] = {{"55.20%", 448, 552, "44.80%", "55.20%"}, {"--", 1, 1, "0.00%", "0.00%"},
+               {"", 1, 1, "0.00%", "0.00%"},           {"60.00%", 0, 0, "0.00%", "0.00%"}};
+  for (const Case& c : cases) {
+    CString l, r;
+    CTickQuoteHKModuleWnd::RatioTexts(c.field80, c.inner, c.outer, l, r);
+    EXPECT_EQ(l, CString(c.left)) << c.field80;
+    EXPECT_EQ(r, CString(c.right)) << c.field80;
+  }
+}
+
+TEST(HKModuleView, UrlGrammar) {
+  const CString query = "0005.hk|W1;SetSymbolToDoc";
+  EXPECT_EQ(CHKModuleViewWnd::GetUrlSymbol(query), CString("0005.hk"));
+  EXPECT_EQ(CHKModuleViewWnd::GetUrlListId("module://16?" + query), CString("W1;SetSymbolToDoc"));
+  EXPECT_TRUE(CHKModuleViewWnd::HasSetSymbolToDoc(query));
+  EXPECT_EQ(CHKModuleViewWnd::GetUrlSymbol("x;PG,0700.hk|L"), CString("0700.hk"));
+  EXPECT_EQ(CHKModuleViewWnd::GetDocSymbol("x;PG,0700.hk|L"), CString("x;PG,0700.hk"));
+  EXPECT_TRUE(CHKModuleViewWnd::IsHKStock(16, 2));
+  EXPECT_FALSE(CHKModuleViewWnd::IsHKStock(16, 1));
+}
+
+TEST(HKPageLayout, TheCreditStripGivesWayInALowPage) {
+  RECT rc[CHKPageWnd::kChildCount];
+  CHKPageWnd::CalcPageLayout(RECT{0, 0, 800, 70}, 16, rc);  // lower than 4g + 21
+  EXPECT_EQ(rc[6].top, rc[6].bottom);
+  EXPECT_EQ(rc[7].top, 0);
+  CHKPageWnd::CalcPageLayout(RECT{0, 0, 800, 600}, 16, rc);
+  EXPECT_EQ(rc[6].bottom, 16 + 6);
+  EXPECT_EQ(rc[9].bottom - rc[9].top, 3 * 16 + 15);
+  EXPECT_EQ(rc[2].left, 200);
+  EXPECT_EQ(rc[8].right, 800);
+}
+
+class HKPageTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    hk_ = src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
+    src_.Info(hk_).tradeTime[0] = 9301200;
+    src_.Info(hk_).tradeTime[1] = 13001600;
+    src_.Info(hk_).decimalPt = 3;
+    src_.SetInfo(7, "1000\t1009\tHarbour Front\n2000\t2029\tLantau\n");
+    QuoteBrokerQueue q;
+    q.bid = {{380000, 4, {1001, 2005}}, {379800, 2, {1003}}};
+    q.ask = {{380200, 3, {2010, 2011, 1008}}};
+    src_.Brokers(hk_, q);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("hkpage", 1200, 800));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (page_.m_hWnd) page_.DestroyWindow();
+    StopAll(nullptr);
+  }
+  CHalpTestSource src_;
+  int hk_ = 0;
+  CHKPageWnd page_;
+};
+
+TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
+  // The page takes the symbol of a module URL as the module view hands it over.
+  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  ASSERT_NE(page_.GetStockKey(), nullptr);
+  CString id;
+  page_.GetStockKey()->GetID(id);
+  EXPECT_EQ(id, CString("0700.hk"));
+  for (int index : {0, 2, 3, 4, 7, 8}) {
+    CTickChildWnd* m = page_.GetModule(index);
+    ASSERT_NE(m, nullptr) << index;
+    EXPECT_TRUE(m->m_hWnd && m->IsWindowVisible()) << index;
+    RECT rc;
+    m->GetWindowRect(&rc);
+    EXPECT_GT(rc.right - rc.left, 0) << index;
+    EXPECT_GT(rc.bottom - rc.top, 0) << index;
+  }
+  auto* brokers = dynamic_cast<CTickHKBrokerWnd*>(page_.GetModule(7));
+  ASSERT_NE(brokers, nullptr);
+  EXPECT_EQ(brokers->GetEntries(0), (std::vector<CString>{"1001", "2005", "-1s", "1003"}));
+  EXPECT_EQ(brokers->GetNames(0), (std::vector<CString>{"Harbour Front", "Lantau", "-1s", "Harbour Front"}));
+  EXPECT_EQ(brokers->GetEntries(1), (std::vector<CString>{"2010", "2011", "1008"}));
+  auto* bidAsk = dynamic_cast<CTickBidAskWnd*>(page_.GetModule(4));
+  ASSERT_NE(bidAsk, nullptr);
+  EXPECT_EQ(bidAsk->GetPairValue(0, 0), 4);
+  EXPECT_EQ(bidAsk->GetPairValue(0, 1), 3);
+
+  // A changed queue reaches the window through the data notification.
+  QuoteBrokerQueue q;
+  q.bid = {{380000, 1, {2020}}};
+  src_.Brokers(hk_, q);
+  Pump();
+  EXPECT_EQ(brokers->GetEntries(0), (std::vector<CString>{"2020"}));
+  EXPECT_TRUE(brokers->GetEntries(1).empty());
+}
+
+}  // namespace

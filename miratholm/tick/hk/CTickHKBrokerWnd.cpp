@@ -1,0 +1,243 @@
+#include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CTickHKBrokerWnd, CTickBATableHKDataWnd)
+
+BEGIN_MESSAGE_MAP(CTickHKBrokerWnd, CTickBATableHKDataWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+  ON_WM_CONTEXTMENU()
+  ON_COMMAND(8641, OnGridMode)
+  ON_COMMAND(8642, OnListMode)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kScrollId = 9683;
+constexpr int kBar = 16;
+constexpr UINT kStrBidHeader = 42155, kStrAskHeader = 42156;
+
+}  // namespace
+
+int CTickHKBrokerWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  const int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (!m_scroll.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr, style))
+    return -1;
+  return 0;
+}
+
+void CTickHKBrokerWnd::Layout() {
+  if (!m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  CClientDC dc(this);
+  const int text = GetFontHeight(&dc, 0, FALSE, FALSE);
+  const int digit = GetFontHeight(&dc, 1, FALSE, FALSE);
+  if (text <= 0 || digit <= 0) return;
+  const bool bar = IsScrollNeeded() != FALSE;
+  RECT h{client.left + 3, client.top + 3, client.right - 1 - (bar ? kBar : 0) - 1, client.top + 3 + text};
+  const int mid = h.left + (h.right - h.left) / 2;
+  m_rcHeader[0] = RECT{h.left, h.top, mid - 3, h.bottom};
+  m_rcHeader[1] = RECT{mid + 3, h.top, h.right, h.bottom};
+  const int avail = client.bottom - 24 - (client.top + text);
+  if (avail >= 0) {
+    m_nSpacing = avail > 10 * digit ? (avail - 10 * digit) / 10 : 0;
+    m_nRowHeight = digit + m_nSpacing;
+    m_nRows = std::clamp(avail / std::max(m_nRowHeight, 1), 1, 10);
+  }
+  if (m_nMode == kGrid) {
+    const int w = GetTextWidth(&dc, 1, "0000", FALSE);
+    int cols = (client.right - client.left) / 2 / std::max(w + 5, 1);
+    if (cols > 3) cols = 4;
+    m_nColumns = std::max(cols, 1);
+  } else {
+    m_nColumns = 2;
+  }
+  if (m_scroll.m_hWnd)
+    m_scroll.MoveWindow(client.right - 1 - kBar, client.top + 1, kBar, std::max<int>(0, client.bottom - 2 - client.top));
+}
+
+int CTickHKBrokerWnd::RowsNeeded() const {
+  const int longest = static_cast<int>(std::max(m_bidEntries.size(), m_askEntries.size()));
+  if (m_nMode == kList) return longest;
+  const int perPage = std::max(m_nRows * m_nColumns, 1);
+  return m_nRows * (longest / perPage) + std::min(longest % perPage, m_nRows);
+}
+
+BOOL CTickHKBrokerWnd::IsScrollNeeded() const {
+  const int longest = static_cast<int>(std::max(m_bidEntries.size(), m_askEntries.size()));
+  if (m_nRows <= 0 || m_nColumns <= 0) return FALSE;
+  return m_nMode == kGrid ? m_nRows * m_nColumns < longest : m_nRows < longest;
+}
+
+void CTickHKBrokerWnd::UpdateScrollRange() {
+  Layout();
+  m_nScroll = 0;
+  if (!m_scroll.m_hWnd) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  if (IsScrollNeeded()) {
+    si.nMax = std::max(RowsNeeded() - 1, 0);
+    si.nPage = static_cast<UINT>(m_nRows);
+    m_scroll.SetScrollInfo(&si, TRUE);
+    m_scroll.ShowWindow(SW_SHOWNA);
+  } else {
+    m_scroll.SetScrollInfo(&si, TRUE);
+    m_scroll.ShowWindow(SW_HIDE);
+  }
+}
+
+void CTickHKBrokerWnd::SetMode(int mode) {
+  if (mode != kGrid && mode != kList) return;
+  m_nMode = mode;
+  UpdateScrollRange();
+  if (m_hWnd) Invalidate();
+}
+
+int CTickHKBrokerWnd::EntryAt(int side, int row, int column) const {
+  const std::vector<CString>& e = GetEntries(side);
+  const int index = m_nMode == kList ? m_nScroll + row : column * RowsNeeded() + m_nScroll + row;
+  if (m_nMode == kList && column != 0) return -1;
+  return index >= 0 && index < static_cast<int>(e.size()) ? index : -1;
+}
+
+void CTickHKBrokerWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  UpdateScrollRange();
+}
+
+void CTickHKBrokerWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int page = m_nRows, top = std::max(RowsNeeded() - page, 0);
+  int p = m_nScroll;
+  switch (code) {
+    case SB_LINEUP: p -= 1; break;
+    case SB_LINEDOWN: p += 1; break;
+    case SB_PAGEUP: p -= std::max(page - 1, 1); break;
+    case SB_PAGEDOWN: p += std::max(page - 1, 1); break;
+    case SB_THUMBPOSITION: case SB_THUMBTRACK: p = static_cast<int>(pos); break;
+    default: break;
+  }
+  p = std::clamp(p, 0, top);
+  if (p != m_nScroll) {
+    m_nScroll = p;
+    if (m_scroll.m_hWnd) m_scroll.SetScrollPos(p, TRUE);
+  }
+  Invalidate();
+}
+
+void CTickHKBrokerWnd::OnContextMenu(CWnd*, CPoint pt) {
+  // The two display modes, checked as they stand.
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING | (m_nMode == kGrid ? MF_CHECKED : 0), 8641, "Grid");
+  menu.AppendMenu(MF_STRING | (m_nMode == kList ? MF_CHECKED : 0), 8642, "List");
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
+}
+
+void CTickHKBrokerWnd::OnSymbolChanged() {
+  m_nScroll = 0;
+  CTickBATableHKDataWnd::OnSymbolChanged();
+  UpdateScrollRange();
+  if (m_hWnd) UpdateWindow();
+}
+
+void CTickHKBrokerWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  CTickBATableHKDataWnd::OnHalpDataNotify(kind, data, mine);
+}
+
+void CTickHKBrokerWnd::OnSettingsChanged() { UpdateScrollRange(); }
+
+void CTickHKBrokerWnd::RedrawNow() {
+  UpdateScrollRange();
+  CTickBATableHKDataWnd::RedrawNow();
+}
+
+void CTickHKBrokerWnd::DrawContent(CDC* dc) {
+  if (!m_pScheme || !IsPaneReady()) return;
+  CFontRef* text = GetPaneFont(0, FALSE);
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  if (!text || !digit) return;
+  if (m_nDirty) {
+    UpdateScrollRange();
+    m_nDirty = 0;
+  }
+  RECT client;
+  GetClientRect(&client);
+  dc->SetBkMode(TRANSPARENT);
+  {
+    CFontSelector f(dc, text->GetFont());
+    for (int side = 0; side < 2; ++side) {
+      RECT r = m_rcHeader[side];
+      dc->FillSolidRect(&r, m_pScheme->GetColor(side == 0 ? 365 : 366));
+      dc->SetTextColor(m_pScheme->GetColor(21));
+      CString label;
+      label.LoadString(side == 0 ? kStrBidHeader : kStrAskHeader);
+      dc->DrawText(label, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+  }
+  for (int side = 0; side < 2; ++side) {
+    const RECT& h = m_rcHeader[side];
+    const std::vector<CString>& entries = GetEntries(side);
+    const std::vector<CString>& names = GetNames(side);
+    const int width = h.right - h.left;
+    for (int row = 0; row < m_nRows; ++row) {
+      const int top = h.bottom + row * m_nRowHeight;
+      for (int col = 0; col < m_nColumns; ++col) {
+        const int i = EntryAt(side, row, col);
+        if (i < 0) continue;
+        const CString& e = entries[static_cast<size_t>(i)];
+        const bool marker = e.Find('s') >= 0;
+        RECT cell;
+        if (m_nMode == kGrid) {
+          const int cw = width / m_nColumns;
+          cell = RECT{h.left + col * cw, top, h.left + (col + 1) * cw, top + m_nRowHeight};
+        } else {
+          cell = RECT{h.left, top, h.left + width / 3, top + m_nRowHeight};
+        }
+        // A level marker in the side's colour (29 bid, 28 ask), so it reads on the list's ground.
+        dc->SetTextColor(m_pScheme->GetColor(marker ? (side == 0 ? 29 : 28) : 21));
+        {
+          CFontSelector f(dc, digit->GetFont());
+          dc->DrawText(e, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+        if (m_nMode == kList && !marker && i < static_cast<int>(names.size())) {
+          RECT nameCell{h.left + width / 3, top, h.right, top + m_nRowHeight};
+          CFontSelector f(dc, text->GetFont());
+          dc->SetTextColor(m_pScheme->GetColor(21));
+          dc->DrawText(names[static_cast<size_t>(i)], &nameCell,
+                       DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+      }
+    }
+  }
+  DrawOpenFrame(dc, client);
+}
+
+void CTickHKBrokerWnd::OnDraw(CDC* dc) {
+  if (!m_pScheme) return;
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(20));
+    DrawContent(target);
+  });
+}
+
+void CTickHKBrokerWnd::DrawBackground(CDC* dc, int) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, m_pScheme->GetColor(20));
+  DrawContent(dc);
+}

@@ -1,0 +1,51 @@
+// The broker queue of a Hong Kong stock: the bid side on the left and the ask side on the
+// right, the brokers queued at the best price and the following levels with the level markers
+// between them, under the two side headers. List mode (the default) shows the broker number and
+// its name per row; grid mode up to four numbers per row and side, the name as a tooltip.
+// Scrolls when the longer side does not fit.
+#pragma once
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/tick/hk/CTickBATableHKDataWnd.h"
+
+class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
+  DECLARE_DYNCREATE(CTickHKBrokerWnd)
+
+ public:
+  enum { kGrid = 1, kList = 2 };
+  void SetMode(int mode);
+  int GetMode() const { return m_nMode; }
+  int GetRows() const { return m_nRows; }
+  int GetColumns() const { return m_nColumns; }
+  int GetScrollPosition() const { return m_nScroll; }
+  // Rows the longer side needs; whether the scroll bar is needed.
+  int RowsNeeded() const;
+  BOOL IsScrollNeeded() const;
+  // The entry shown in a cell (side, row, column), -1 for none.
+  int EntryAt(int side, int row, int column) const;
+
+  void OnDraw(CDC* dc) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void RedrawNow() override;
+  void DrawBackground(CDC* dc, int scale) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnGridMode() { SetMode(kGrid); }
+  afx_msg void OnListMode() { SetMode(kList); }
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Layout();
+  void UpdateScrollRange();
+  void DrawContent(CDC* dc);
+  RECT m_rcHeader[2] = {};
+  int m_nRows = 1, m_nColumns = 2, m_nSpacing = 0, m_nRowHeight = 0;
+  int m_nScroll = 0;
+  int m_nMode = kList;
+  CFlatScrollbar m_scroll;
+};

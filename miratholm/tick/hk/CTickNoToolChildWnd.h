@@ -1,0 +1,27 @@
+// The base of the tick windows that take no part in chart drawing tools (the Hong Kong data
+// windows, the module tab container): a click only gets default handling, the drawing-tool
+// broadcast (0x607) changes nothing, and three hooks are driven by the Hong Kong page's timers.
+// DrawOpenFrame draws the modules' frame: left, top and right edges in colour 70, no bottom.
+#pragma once
+#include "miratholm/tick/CTickChildWnd.h"
+
+class CTickNoToolChildWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CTickNoToolChildWnd)
+
+ public:
+  // Every 5000 ms from the page's rotation timer.
+  virtual void OnRotateTick() {}
+  // Every 500 ms from the page's refresh timer.
+  virtual void OnRefreshTick() {}
+  CTickPaneWnd* FindTickPane() { return FindOwnerTickPane(nullptr); }
+  // The page's own tick pane for a window inside a Hong Kong page (FindOwnerTickPane).
+  BOOL IsPaneReady() override;
+  void DrawOpenFrame(CDC* dc, const RECT& rc);
+
+ protected:
+  afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+  int m_nRedrawAll = 0;  // set just before a forced repaint; that one paint shows "--"
+};

@@ -1,0 +1,30 @@
+// The quote module of the Hong Kong page: the symbol's trade-side ratio as a bar across the
+// top and, below it, the two complementary percentages with their labels. Only Hong Kong
+// stocks show content; any other symbol shows background and frame only.
+#pragma once
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
+
+class CTickQuoteHKModuleWnd : public CTickNoToolChildWnd {
+  DECLARE_DYNCREATE(CTickQuoteHKModuleWnd)
+
+ public:
+  void OnDraw(CDC* dc) override;
+  void DrawBackground(CDC* dc, int scale) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnShowChanged(BOOL show) override {
+    if (show) OnSymbolChanged();
+  }
+  // The page's refresh timer: repaints at once while the ratio still reads 0.00% or 100.00%
+  // or has no text.
+  void RefreshPendingRatio();
+  // The two texts from field 80's text ("55.20%"): 100 minus it, and it; both "0.00%" when it
+  // is missing, "--" or the two trade sides sum to 0.
+  static void RatioTexts(const CString& field80, double inner, double outer, CString& left, CString& right);
+  const CString& GetLeftText() const { return m_left; }
+  const CString& GetRightText() const { return m_right; }
+
+ private:
+  BOOL DrawContent(CDC* dc, const RECT& rc);
+  CString m_left, m_right;
+};
