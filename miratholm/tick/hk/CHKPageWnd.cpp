@@ -7,13 +7,13 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
-#include "miratholm/tick/CTickQuoteWnd.h"
 #include "miratholm/tick/CTickTSWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/resstrings.h"
@@ -45,10 +45,10 @@ CHKPageWnd::CHKPageWnd() {
 }
 
 CRuntimeClass* CHKPageWnd::GetChildWndClass(int kind) {
-  // Column one: the quote table and the time and sales; column two: the trade-side ratio, the
-  // five levels; the right half: the broker queue and the intraday chart.
+  // Column one: the 22 quote values; column two: the time and sales, the trade-side ratio and
+  // the five levels; the right half: the broker queue and the intraday chart.
   switch (kind) {
-    case 1: return RUNTIME_CLASS(CTickQuoteWnd);
+    case 1: return RUNTIME_CLASS(CTickQuoteHKModule_1Wnd);
     case 3: return RUNTIME_CLASS(CTickTSWnd);
     case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
     case 5: return RUNTIME_CLASS(CTickBidAskWnd);

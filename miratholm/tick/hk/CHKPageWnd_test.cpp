@@ -13,6 +13,7 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 
 namespace {
 
@@ -165,6 +166,19 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   ASSERT_NE(bidAsk, nullptr);
   EXPECT_EQ(bidAsk->GetPairValue(0, 0), 4);
   EXPECT_EQ(bidAsk->GetPairValue(0, 1), 3);
+
+  // The 22 values: prices as the key formats them, the currency, the steps at the best prices.
+  auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
+  ASSERT_NE(values, nullptr);
+  CString text;
+  values->GetRowText(6, text);
+  EXPECT_EQ(text, CString("380.000"));
+  values->GetRowText(20, text);
+  EXPECT_EQ(text, CString("TWD"));
+  values->GetRowText(21, text);
+  EXPECT_EQ(text, CString("0.010/0.010")) << "the test market's ladder at the best prices";
+  values->GetRowText(12, text);
+  EXPECT_EQ(text, CString("--")) << "no daily history";
 
   // A changed queue reaches the window through the data notification.
   QuoteBrokerQueue q;

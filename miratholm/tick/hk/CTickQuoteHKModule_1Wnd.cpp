@@ -1,0 +1,303 @@
+#include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+IMPLEMENT_DYNCREATE(CTickQuoteHKModule_1Wnd, CTickNoToolChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickQuoteHKModule_1Wnd, CTickNoToolChildWnd)
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr long kMissing = static_cast<long>(0x80000000);
+constexpr int kScrollId = 9687, kBar = 16;
+constexpr int kDaily = 8;
+constexpr UINT kStrShares = 42151;
+
+// The plain quote field of a row, 0 for a computed row.
+constexpr int kRowField[CTickQuoteHKModule_1Wnd::kRows] = {48, 78, 79, 7, 8, 9, 6, 52, 0, 0, 77,
+                                                          0, 0,  0,  0, 0, 130, 0, 0, 186, 0, 0};
+
+CString Number(double v, const char* fmt) {
+  char buf[64];
+  std::snprintf(buf, sizeof(buf), fmt, v);
+  return CString(buf);
+}
+
+}  // namespace
+
+CString CTickQuoteHKModule_1Wnd::DayAverage(CStockKey* key, int n) {
+  if (!key || n <= 0) return "--";
+  GoxHistData* bars = nullptr;
+  const int count = key->GetNewHistData(kDaily, -1, 0, n, 0, &bars, true, true);
+  CString out = "--";
+  const long p = key->GetField(48);
+  const long date = key->GetField(3);
+  if (count > 0) {
+    const bool todayMissing = bars[count - 1].nDate != date && p != 0 && p != kMissing;
+    const int need = todayMissing ? n - 1 : n;
+    if (count >= need) {
+      double sum = todayMissing ? static_cast<double>(p) : 0;
+      for (int i = count - need; i < count; ++i) sum += bars[i].nClose;
+      CString text;
+      key->GetPriceString(static_cast<int>(sum / n + 0.5), text);
+      out = text;
+    }
+  }
+  delete[] bars;
+  return out;
+}
+
+BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
+  CStockKey* key = GetStockKey();
+  m_bBuilt = FALSE;
+  if (!key) return FALSE;
+  int lastValue = 0;
+  for (int r = 0; r < kRows; ++r) {
+    CString text = "--";
+    int value = lastValue;
+    const int field = kRowField[r];
+    if (field) {
+      value = static_cast<int>(key->GetFieldString(field, text, field == 78 ? 1 : field == 79 ? 2 : 0));
+      if (field == 52) FormatStockFieldValue(key, &text, value, 52, nullptr, 0);
+      if (field == 186 && value != kMissing && value != 0) {
+        CString unit;
+        unit.LoadString(kStrShares);
+        text += unit;
+      }
+    } else {
+      switch (r) {
+        case 8: {
+          double v = 0;
+          if (key->GetStockValue(v) && v > 0)
+            text = v >= 1e8 ? Number(v / 1e8, "%.2f") + ACP("億") : v >= 1e4 ? Number(v / 1e4, "%.2f") + ACP("萬")
+                                                               : Number(v, "%.0f");
+          break;
+        }
+        case 9: {
+          const int n = key->GetTickCurrentIndex(1);
+          text = n < 0 ? CString("--") : Number(n, "%.0f");
+          break;
+        }
+        case 11: text = DayAverage(key, 10); break;
+        case 12: text = DayAverage(key, 20); break;
+        case 17: {
+          const long eps = key->GetField(130), p = key->GetField(48) > 0 ? key->GetField(48) : key->GetField(6);
+          if (eps != 0 && eps != kMissing && p > 0 && p != kMissing) text = Number(static_cast<double>(p) / eps, "%.3f");
+          break;
+        }
+        case 20: {
+          CString c;
+          if (key->GetCurrency(c) && !c.IsEmpty()) text = c;
+          break;
+        }
+        case 21: {
+          const int d = key->GetDecimalPt();
+          double scale = 1;
+          for (int i = 0; i < d; ++i) scale *= 10;
+          auto step = [&](int f) {
+            const long p = key->GetField(f);
+            return p == 0 || p == kMissing ? CString("--") : Number(key->FindSpread(static_cast<int>(p)) / scale, "%.3f");
+          };
+          text = step(49) + "/" + step(50);
+          break;
+        }
+        default: break;
+      }
+    }
+    if (field) lastValue = value;
+    Row& row = m_rows[static_cast<size_t>(r)];
+    std::memset(row.text, 0, sizeof(row.text));
+    std::strncpy(row.text, text.GetString(), sizeof(row.text) - 1);
+    row.value = value;
+  }
+  m_bBuilt = TRUE;
+  return TRUE;
+}
+
+int CTickQuoteHKModule_1Wnd::GetRowText(int row, CString& text) const {
+  if (row < 0 || row >= kRows || !m_bBuilt) {
+    text = "--";
+    return 0;
+  }
+  text = m_rows[static_cast<size_t>(row)].text;
+  return m_rows[static_cast<size_t>(row)].value;
+}
+
+void CTickQuoteHKModule_1Wnd::OnSymbolChanged() {
+  BuildRows();
+  if (m_hWnd) Invalidate();
+}
+
+void CTickQuoteHKModule_1Wnd::RedrawNow() {
+  m_nRedrawAll = 1;
+  OnSymbolChanged();
+  if (m_hWnd) UpdateWindow();
+}
+
+void CTickQuoteHKModule_1Wnd::OnHalpDataNotify(WPARAM kind, LPARAM, BOOL mine) {
+  switch (kind) {
+    case 1: case 2: case 34: case 8:
+      if (!mine) return;
+      break;
+    case HALPS_SUNRISE: case HALPS_TICKRESET: case HALPS_SYMBOLTICK: case HALPS_SYMBOLTICKLISTCHANGE:
+      if (!mine) return;
+      break;
+    default:
+      return;
+  }
+  OnSymbolChanged();
+}
+
+int CTickQuoteHKModule_1Wnd::RowHeight(CDC* dc) {
+  return std::max(GetFontHeight(dc, 0, FALSE, FALSE), GetFontHeight(dc, 1, FALSE, FALSE)) + 1;
+}
+
+void CTickQuoteHKModule_1Wnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  CClientDC dc(this);
+  const int h = RowHeight(&dc);
+  if (h <= 1) return;
+  m_nVisible = std::clamp((cy - 3) / h, 0, static_cast<int>(kRows));
+  const bool need = GetTickModeData() && m_nVisible < kRows;
+  if (need) {
+    if (!m_scroll.m_hWnd)
+      m_scroll.Create(nullptr, "", 0x50000301, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
+                      m_pScheme ? m_pScheme->GetStyle() : 0);
+    if (m_scroll.m_hWnd) {
+      m_scroll.MoveWindow(cx - kBar, 1, kBar, std::max(0, cy - 2));
+      SCROLLINFO si{};
+      si.cbSize = sizeof(si);
+      si.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+      si.nMax = kRows - 1;
+      si.nPage = static_cast<UINT>(m_nVisible);
+      si.nPos = m_nFirst;
+      m_scroll.SetScrollInfo(&si, TRUE);
+      m_scroll.ShowWindow(SW_SHOWNA);
+    }
+  } else {
+    if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
+    m_nFirst = 0;
+  }
+}
+
+void CTickQuoteHKModule_1Wnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int f = m_nFirst, v = m_nVisible;
+  int p = f;
+  switch (code) {
+    case SB_LINEUP: p = f - 1; break;
+    case SB_LINEDOWN: p = f + v <= kRows - 2 ? f + 1 : kRows - v; break;
+    case SB_PAGEUP: p = std::max(f - v, 0); break;
+    case SB_PAGEDOWN: p = f + 2 * v - 1 <= kRows - 2 ? f + v : kRows - v; break;
+    case SB_THUMBPOSITION: p = static_cast<int>(pos); break;
+    default: return;
+  }
+  if (p < 0) {
+    m_nFirst = 0;
+  } else if (p < kRows) {
+    m_nFirst = p;
+    if (m_scroll.m_hWnd) m_scroll.SetScrollPos(p, TRUE);
+  }
+  Invalidate();
+}
+
+void CTickQuoteHKModule_1Wnd::DrawRows(CDC* dc) {
+  CStockKey* key = GetStockKey();
+  CFontRef* text = GetPaneFont(0, FALSE);
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  if (!key || !text || !digit || !m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  const bool bar = m_scroll.m_hWnd && m_scroll.IsWindowVisible();
+  RECT c{client.left + 3, client.top + 3, client.right - (bar ? 19 : 3), client.bottom - 6};
+  c.right = std::max(c.right, c.left);
+  c.bottom = std::max(c.bottom, c.top);
+  dc->FillSolidRect(&c, m_pScheme->GetColor(20));
+  const int h = RowHeight(dc);
+  int labelWidth = 0, valueWidth = 0;
+  CString labels[kRows];
+  for (int r = 0; r < kRows; ++r) {
+    labels[r].LoadString(kLabelBase + r);
+    labelWidth = std::max(labelWidth, GetTextWidth(dc, 0, labels[r], FALSE));
+    CString v;
+    GetRowText(r, v);
+    valueWidth = std::max(valueWidth, GetTextWidth(dc, 1, v, FALSE));
+  }
+  dc->SetBkMode(TRANSPARENT);
+  const long ref = key->GetField(6);
+  for (int r = m_nFirst, y = c.top; r < std::min<int>(kRows, m_nFirst + m_nVisible); ++r, y += h) {
+    RECT lr{c.left, y, std::min<int>(c.right, c.left + labelWidth), y + h};
+    {
+      CFontSelector f(dc, text->GetFont());
+      dc->SetTextColor(m_pScheme->GetColor(21));
+      dc->DrawText(labels[r], &lr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+    CString v;
+    const int value = GetRowText(r, v);
+    if (m_nRedrawAll) v = "--";
+    int colour = 27;
+    const int field = kRowField[r];
+    if (r <= 6 && field != 6 && value != 0 && static_cast<long>(value) != kMissing) {
+      const bool change = field == 78 || field == 79;
+      colour = change ? (value > 0 ? 28 : 29) : (value > ref ? 28 : value < ref ? 29 : 27);
+    }
+    if ((r == 11 || r == 12) && v != "--") {
+      const double avg = std::atof(v) ;
+      CString refText;
+      key->GetPriceString(static_cast<int>(ref), refText);
+      const double rv = std::atof(refText);
+      colour = avg > rv ? 28 : avg < rv ? 29 : colour;
+    }
+    RECT vr{std::max<int>(lr.right, c.right - valueWidth), y, c.right, y + h};
+    CFontSelector f(dc, digit->GetFont());
+    dc->SetTextColor(m_pScheme->GetColor(colour));
+    if (r == 1 && value != 0 && static_cast<long>(value) != kMissing && !m_nRedrawAll) {
+      const int s = 8;
+      const int left = std::max<int>(vr.left, c.right - GetTextWidth(dc, 1, v, FALSE) - s - 2);
+      if (left + s <= c.right) {
+        RECT tri{left, y + (h - s) / 2, left + s, y + (h - s) / 2 + s};
+        FillTriangle(dc, tri, m_pScheme->GetColor(colour), value > 0);
+      }
+    }
+    dc->DrawText(v, &vr, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  }
+}
+
+void CTickQuoteHKModule_1Wnd::OnDraw(CDC* dc) {
+  if (!m_pScheme) return;
+  RECT client;
+  GetClientRect(&client);
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(20));
+    if (!IsPaneReady()) return;
+    DrawRows(target);
+    DrawOpenFrame(target, client);
+  });
+  m_nRedrawAll = 0;
+}
+
+void CTickQuoteHKModule_1Wnd::DrawBackground(CDC* dc, int) {
+  if (!dc || !m_hWnd || !m_pScheme || !IsPaneReady()) return;
+  RECT client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, m_pScheme->GetColor(20));
+  DrawRows(dc);
+  DrawOpenFrame(dc, client);
+}
