@@ -190,3 +190,34 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
 }
 
 }  // namespace
+
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/tick/hk/QuoteStatusBadges.h"
+
+namespace {
+
+TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
+  CString label, text;
+  COLORREF a = 0, b = 0, c = 1;
+  struct Case {
+    int code;
+    BOOL shown;
+    int first, second;
+  } cases[] = {{10, TRUE, 613, 614}, {11, TRUE, 615, 616}, {12, TRUE, 617, 618}, {13, FALSE, 0, 0}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(GetQuoteStatusBadge(k.code, label, a, b, &host_.scheme), k.shown) << k.code;
+    EXPECT_EQ(GetQuoteStatusTip(k.code, text), k.shown) << k.code;
+    EXPECT_EQ(GetQuoteStatusNotice(k.code, text, c, &host_.scheme), k.shown) << k.code;
+    EXPECT_EQ(c, host_.scheme.GetColor(548)) << "the notice's colour even without a text";
+    if (k.shown) {
+      EXPECT_FALSE(label.IsEmpty());
+      EXPECT_EQ(a, host_.scheme.GetColor(k.first));
+      EXPECT_EQ(b, host_.scheme.GetColor(k.second));
+    }
+  }
+  EXPECT_FALSE(GetQuoteStatusBadge(10, label, a, b, nullptr));
+  EXPECT_FALSE(GetQuoteStatusNotice(10, text, c, nullptr));
+  EXPECT_TRUE(GetQuoteStatusTip(10, text)) << "the tooltip needs no scheme";
+}
+
+}  // namespace
