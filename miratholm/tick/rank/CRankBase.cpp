@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/rank/RankSymbolMenu.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -126,6 +127,7 @@ BEGIN_MESSAGE_MAP(CRankBase, CTickChildWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_CONTEXTMENU()
   ON_MESSAGE(kExchSelMsg, OnExchSel)
 END_MESSAGE_MAP()
 
@@ -383,6 +385,17 @@ void CRankBase::OnLButtonDown(UINT, CPoint pt) {
   SetFocus();
   int t = 0, i = 0;
   if (HitTestRow(pt, &t, &i)) OnRowClick(t, i, FALSE);
+}
+
+void CRankBase::OnContextMenu(CWnd* wnd, CPoint pt) {
+  // The symbol menu of a ranked stock's row.
+  CPoint client = pt;
+  ScreenToClient(&client);
+  int t = 0, i = 0;
+  if (HitTestRow(client, &t, &i) &&
+      ShowRankSymbolMenu(this, FindOwnerTickPane(), m_rows[t][static_cast<size_t>(i)].symbol, pt))
+    return;
+  CTickChildWnd::OnContextMenu(wnd, pt);
 }
 
 void CRankBase::OnLButtonDblClk(UINT, CPoint pt) {

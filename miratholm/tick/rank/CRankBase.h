@@ -121,6 +121,7 @@ class CRankBase : public CTickChildWnd {
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   afx_msg LRESULT OnExchSel(WPARAM index, LPARAM);
   DECLARE_MESSAGE_MAP()
 

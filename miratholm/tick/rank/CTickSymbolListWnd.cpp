@@ -12,6 +12,7 @@
 #include "miratholm/quote/pane/CBulkProgressDlg.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickQuoteFields.h"
+#include "miratholm/tick/rank/RankSymbolMenu.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -40,6 +41,7 @@ BEGIN_MESSAGE_MAP(CTickSymbolListWnd, CTickChildWnd)
   ON_WM_KEYDOWN()
   ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
+  ON_WM_CONTEXTMENU()
   ON_WM_TIMER()
   ON_MESSAGE(WM_BULK_PROGRESS_DONE, OnFillDone)
 END_MESSAGE_MAP()
@@ -444,6 +446,26 @@ void CTickSymbolListWnd::OnKeyDown(UINT ch, UINT, UINT) {
     pane->NotifySelectedSymbol(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(m_sel)])].c_str(), CString(), CString());
 }
 
+int CTickSymbolListWnd::RowAt(POINT pt) {
+  const int h = RowHeight();
+  if (pt.y < h) return -1;
+  const int p = m_top + (pt.y - h) / h;
+  return p >= 0 && p < static_cast<int>(m_order.size()) ? p : -1;
+}
+
+void CTickSymbolListWnd::OnContextMenu(CWnd* wnd, CPoint pt) {
+  CPoint client = pt;
+  ScreenToClient(&client);
+  const int p = RowAt(client);
+  if (p >= 0) {
+    m_sel = p;
+    Invalidate();
+    const CString symbol = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])].c_str();
+    if (ShowRankSymbolMenu(this, FindOwnerTickPane(), symbol, pt)) return;
+  }
+  CTickChildWnd::OnContextMenu(wnd, pt);
+}
+
 void CTickSymbolListWnd::OnLButtonDown(UINT, CPoint pt) {
   SetFocus();
   const int h = RowHeight();
@@ -459,8 +481,8 @@ void CTickSymbolListWnd::OnLButtonDown(UINT, CPoint pt) {
     }
     return;
   }
-  const int p = m_top + (pt.y - h) / h;
-  if (p < 0 || p >= static_cast<int>(m_order.size())) return;
+  const int p = RowAt(pt);
+  if (p < 0) return;
   m_sel = p;
   Invalidate();
   if (CTickPaneWnd* pane = FindOwnerTickPane())

@@ -68,6 +68,8 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int RowHeight();
   int VisibleRows();
   void DrawList(CDC* dc);
+  // The list position of a client point's row; -1 over the header or below the rows.
+  int RowAt(POINT pt);
   CStockKey* Key(const std::string& id) const { return m_pool.GetPoolStockKey(id.c_str()); }
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -76,6 +78,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
