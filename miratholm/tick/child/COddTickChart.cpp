@@ -6,6 +6,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -34,7 +35,7 @@ constexpr int kBoardStream = TS_MINUTE;  // board-lot minutes (the overlay)
 constexpr UINT kMenuOptions = 26514;
 constexpr UINT kCmdBoardLine = 26515, kCmdPriceDif = 26516, kCmdHighLow = 26517, kCmdScaleData = 26518,
                kCmdScaleLimits = 26519;
-constexpr UINT kStrNotOffered = 62907, kStrHighMark = 39145, kStrLowMark = 39146;
+constexpr UINT kStrNotOffered = 62907, kStrHighMark = 39145, kStrLowMark = 39146, kStrShares = 41067;
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColBody = 41, kColFrame = 70,
               kColGrid = 73, kColVolume = 75, kColLine = 78, kColRef = 90, kColBoardLine = 612, kColHigh = 466,
               kColLow = 467, kColUpLimitBack = 31, kColDownLimitBack = 33, kColUpLimitText = 347,
@@ -532,7 +533,6 @@ void COddTickChart::DrawTitle(CDC* dc) {
     x = m_rcButton.right + 4;
   }
   CFontRef* text = md->GetFont(0);
-  CFontRef* digit = md->GetFont(1);
   dc->SetBkMode(TRANSPARENT);
   auto put = [&](const CString& s, CFontRef* font, COLORREF color) {
     CFontSelector fs(dc, font ? font->GetFont() : nullptr);
@@ -541,19 +541,102 @@ void COddTickChart::DrawTitle(CDC* dc) {
     dc->DrawText(s, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     x += dc->GetTextExtent(s).cx + 8;
   };
-  CString name, id;
+  CString name, id, oddName;
   key->GetFieldString(SF_NAME, name);
   key->GetID(id);
-  put(name + "(" + id + ")", text, m_pScheme->GetColor(kColText));
-  const long last = key->GetField(SF_ODDLAST), change = key->GetField(SF_ODDCHANGE);
-  const int color = Missing(change) || change == 0 ? kColFlat : change > 0 ? kColUp : kColDown;
-  CString s;
-  key->GetFieldString(SF_ODDLAST, s);
-  put(s, digit, m_pScheme->GetColor(Missing(last) ? kColFlat : color));
-  key->GetFieldString(SF_ODDCHANGE, s, 1);
-  put(s, digit, m_pScheme->GetColor(color));
-  key->GetFieldString(SF_ODDCHANGEPCT, s, 2);
-  put(s, digit, m_pScheme->GetColor(color));
+  put(md->GetShowSymbolID() ? name + "(" + id + ")" : name, text, m_pScheme->GetColor(kColText));
+  oddName.LoadString(kStrTickKindNameBase + static_cast<UINT>(kTickKindOddChart));
+  x -= 4;
+  put(oddName, text, m_pScheme->GetColor(kColText));
+  // The live odd-lot items: those that fit, by priority, drawn in the display order.
+  int widths[5];
+  const int codes[5] = {47, 48, 78, 79, 52};
+  for (int i = 0; i < 5; ++i) widths[i] = DrawTitleItem(dc, codes[i], x, TRUE);
+  for (int code : CTickPaneWnd::FitTitleFields(widths, m_rcTitle.right - x)) x += DrawTitleItem(dc, code, x, FALSE);
+}
+
+int COddTickChart::DrawTitleItem(CDC* dc, int item, int x, BOOL measureOnly) {
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  if (!key || !md) return 0;
+  CFontRef* digit = md->GetFont(1);
+  CFontRef* textFont = md->GetFont(0);
+  CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
+  CString t, unit;
+  int color = kColFlat, back = -1, triangle = 0;
+  const long ref = key->GetField(SF_REFERENCE);
+  switch (item) {
+    case 47: {
+      // The time of the last odd-lot deal.
+      const int n = key->GetTickCurrentIndex(kOddStream);
+      const long tm = n > 0 ? key->GetTickField(kOddStream, n - 1, SF_TIME) : kOddNoValue;
+      if (Missing(tm)) t = "--";
+      else t.Format("%02ld:%02ld:%02ld", tm / 3600, tm / 60 % 60, tm % 60);
+      break;
+    }
+    case 48: {
+      const long p = key->GetField(SF_ODDLAST);
+      if (!IsValidPrice(static_cast<int>(p), key->GetSymbolType(), key->GetSubType())) {
+        t = "--";
+        break;
+      }
+      key->GetPriceString(static_cast<int>(p), t);
+      if (p == key->GetField(853)) back = kColUpLimitBack, color = kColUpLimitText;
+      else if (p == key->GetField(854)) back = kColDownLimitBack, color = kColDownLimitText;
+      else if (!Missing(ref) && ref > 0) color = p > ref ? kColUp : p < ref ? kColDown : kColFlat;
+      break;
+    }
+    case 78: {
+      const long v = key->GetFieldString(SF_ODDCHANGE, t, 1);
+      if (Missing(v)) t = "--";
+      else if (v > 0) color = kColUp, triangle = 1;
+      else if (v < 0) color = kColDown, triangle = -1;
+      break;
+    }
+    case 79: {
+      const long v = key->GetFieldString(SF_ODDCHANGEPCT, t, 2);
+      if (Missing(v)) t = "--";
+      else color = v > 0 ? kColUp : v < 0 ? kColDown : kColFlat;
+      break;
+    }
+    case 52: {
+      const long v = key->GetField(SF_ODDDAYVOL);
+      if (Missing(v)) t = "--";
+      else {
+        FormatStockFieldValue(key, &t, static_cast<double>(v), 52, nullptr, 0);
+        unit.LoadString(kStrShares);
+      }
+      break;
+    }
+    default: return 0;
+  }
+  const int tri = triangle ? md->GetFontSize() + 2 : 0;
+  const int tw = dc->GetTextExtent(t).cx;
+  int uw = 0;
+  if (!unit.IsEmpty()) {
+    CFontSelector fu(dc, textFont ? textFont->GetFont() : nullptr);
+    uw = dc->GetTextExtent(unit).cx;
+  }
+  const int width = (tri ? tri + 2 : 0) + tw + uw + (t.IsEmpty() ? 0 : 8);
+  if (measureOnly) return width;
+  int cx = x;
+  if (tri) {
+    const int mid = (m_rcTitle.top + m_rcTitle.bottom) / 2, h = std::min(tri, static_cast<int>(m_rcTitle.bottom - m_rcTitle.top) - 4);
+    CDrawFunc::DrawTriangle(dc, CRect(cx, mid - h / 2, cx + h, mid - h / 2 + h), m_pScheme->GetColor(color), triangle > 0);
+    cx += tri + 2;
+  }
+  RECT r = {cx, m_rcTitle.top, cx + tw, m_rcTitle.bottom};
+  if (back >= 0) dc->FillSolidRect(&r, m_pScheme->GetColor(back));
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(m_pScheme->GetColor(color));
+  dc->DrawText(t, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  if (uw) {
+    CFontSelector fu(dc, textFont ? textFont->GetFont() : nullptr);
+    RECT u = {r.right, m_rcTitle.top, r.right + uw, m_rcTitle.bottom};
+    dc->SetTextColor(m_pScheme->GetColor(kColFlat));
+    dc->DrawText(unit, &u, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  }
+  return width;
 }
 
 void COddTickChart::DrawPriceScale(CDC* dc) {

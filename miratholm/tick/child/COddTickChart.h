@@ -87,6 +87,9 @@ class COddTickChart : public CTickChildWnd {
   int X(int t, const RECT& area, BOOL clamp = FALSE);
   void DrawChart(CDC* dc, const RECT& client);
   void DrawTitle(CDC* dc);
+  // One live item of the title band at x (47 time, 48 price, 78 change, 79 percent, 52 volume);
+  // the width it takes, nothing drawn with measureOnly.
+  int DrawTitleItem(CDC* dc, int item, int x, BOOL measureOnly);
   void DrawPriceScale(CDC* dc);
   void DrawVolumeScale(CDC* dc);
   void DrawTimeAxis(CDC* dc);
