@@ -23,6 +23,8 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "miratholm/trade/grid/CLombCells.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -209,6 +211,43 @@ TEST_F(BrokerViews, TheRealisedGainsAndTheCalculatorEqualADirectComputationFromT
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[requests.size() - 1].page, "eGains");
   EXPECT_TRUE(messages_.empty());
+}
+
+// A realised-gains view that tells which lines its detail button would show.
+class CDetailProbeView : public CViewHolmStockRealized {
+ public:
+  INT_PTR RunDetailDialog(const DetailLines& lines) override {
+    shown.push_back(lines);
+    return IDOK;
+  }
+  std::vector<DetailLines> shown;
+};
+
+TEST_F(BrokerViews, ARealisedRowsDetailButtonShowsTheLinesBehindIt) {
+  TradeTheDay();
+  auto* view = MakeView<CDetailProbeView>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3);
+  auto press = [&](int row) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = kNotifyCellButton;
+    nm.pRow = grid->GetRows()->GetAt(row);
+    nm.pt = CPoint(6914, 0);
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  press(1);
+  ASSERT_EQ(view->shown.size(), 1u);
+  const auto& lines = view->shown[0];
+  ASSERT_EQ(lines.upper.size(), 1u) << "the sale";
+  ASSERT_EQ(lines.lower.size(), 1u) << "its cost lot";
+  EXPECT_EQ(lines.upper[0].Get("Price"), "590.00");
+  EXPECT_EQ(lines.upper[0].Get("Gains"), std::to_string(SaleGains(590000, 500000)).c_str());
+  EXPECT_EQ(lines.lower[0].Get("QtyR"), "1000");
+  press(2);
+  EXPECT_EQ(view->shown.size(), 1u) << "the totals row has no lines";
 }
 
 TEST_F(BrokerViews, TheDayTradeGainsShowOnlyTheDayTradesWithTheirLegs) {

@@ -12,6 +12,7 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportRow.h"
 
 IMPLEMENT_DYNCREATE(CViewHolmStockDayTradeQuery, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmStockHisMatch, CHolmAccountView)
@@ -22,6 +23,7 @@ IMPLEMENT_DYNCREATE(CViewHolmStockRtTrans, CHolmAccountView)
 
 namespace {
 
+constexpr int kDetailCommand = 6914;
 constexpr int kCenter = DT_CENTER | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 #define HCOL(item, caption, align) \
@@ -129,13 +131,15 @@ const ReportColumnDef kRealizedColumns[] = {
     HCOL(0, kStrColAccount, kCenter),  HCOL(1, kStrColSymbol, kCenter),    HCOL(2, kStrColTradeDate, kCenter),
     HCOL(3, kStrColMarket, kCenter),   HCOL(4, kStrColKind, kCenter),      HCOL(5, kStrColPrice, kRight),
     HCOL(6, kStrColQty, kRight),       HCOL_HIDDEN(7, kStrColPayNet, kRight), HCOL(8, kStrColCost, kRight),
-    HCOL(9, kStrColRecValue, kRight),  HCOL(10, kStrColGains, kRight),     HCOL(11, kStrColRate, kRight)};
+    HCOL(9, kStrColRecValue, kRight),  HCOL(10, kStrColGains, kRight),     HCOL(11, kStrColRate, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kCenter, false, true, false}};
 
 const ReportColumnDef kRealizedCalcColumns[] = {
     HCOL(0, kStrColAccount, kCenter),   HCOL(1, kStrColSymbol, kCenter),     HCOL_HIDDEN(2, kStrColTradeDate, kCenter),
     HCOL(3, kStrColMarket, kCenter),    HCOL(4, kStrColKind, kCenter),       HCOL(5, kStrColPrice, kRight),
     HCOL(6, kStrColQty, kRight),        HCOL(7, kStrColPayNet, kRight),      HCOL(8, kStrColCost, kRight),
-    HCOL(9, kStrColCalcValue, kRight),  HCOL(10, kStrColCalcGains, kRight),  HCOL(11, kStrColCalcRate, kRight)};
+    HCOL(9, kStrColCalcValue, kRight),  HCOL(10, kStrColCalcGains, kRight),  HCOL(11, kStrColCalcRate, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kCenter, false, true, false}};
 
 const ViewFieldDef kRtTransFields[] = {
     {0, "AID", 1, 1},      {1, "StockID", 1, 1}, {2, "StockName", 1, 1}, {3, "Market", 1, 1},  {4, "OT", 1, 1},
@@ -416,6 +420,16 @@ int CViewHolmStockRealized::AddRows(ITSResult*) {
                         HolmPriceCell(RealAt(f, 9), 2), QtyCell(qty), HolmCentsCell(payNet, TRUE),
                         HolmCentsCell(cost, TRUE), HolmCentsCell(value, TRUE), HolmCentsCell(gains, TRUE),
                         RateCell(rate, TRUE)});
+    // The detail button, and the lines behind the row: each Detail element and those under it.
+    CPtrArray* buttons = new CPtrArray;
+    buttons->Add(MakeCellButton(kDetailCommand, BrokerString(kStrColDetail)));
+    rec->AddItem(new CLombButtonsItem(buttons));
+    DetailLines lines;
+    for (MSXML2::IXMLDOMNode d = holm::ChildElement(node, "Detail"); d; d = d.NextSiblingElement("Detail")) {
+      lines.upper.push_back(ReadDetailLine(d));
+      for (const MSXML2::IXMLDOMNode& c : holm::ChildElements(d)) lines.lower.push_back(ReadDetailLine(c));
+    }
+    rec->SetExtraData(lines);
     rec->SetGains(gains, {10, 11});
     m_pGrid->AddRecord(rec);
     // One row: its own rate; more: the rate of the sums.
@@ -432,11 +446,40 @@ int CViewHolmStockRealized::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmTotalCell(TotalText()), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
                         HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(holm::FormatCents(m_totals.qty * 100)),
                         money(m_totals.payNet), money(m_totals.cost), money(m_totals.value), money(m_totals.gains),
-                        HolmTotalCell(m_totals.rate == 0 ? CString() : holm::FormatCents2(m_totals.rate) + "%")});
+                        HolmTotalCell(m_totals.rate == 0 ? CString() : holm::FormatCents2(m_totals.rate) + "%"),
+                        HolmTotalCell("")});
     rec->SetGains(m_totals.gains, {10, 11});
     m_pGrid->AddRecord(rec);
   }
   return shown;
+}
+
+BOOL CViewHolmStockRealized::GetRowDetail(int nRow, DetailLines* pLines) const {
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  CXTPReportRow* row = rows != nullptr ? rows->GetAt(nRow) : nullptr;
+  auto* rec = row != nullptr ? dynamic_cast<CStockTradeRec*>(row->GetRecord()) : nullptr;
+  const std::any extra = rec != nullptr ? rec->GetExtraData() : std::any();
+  const auto* lines = std::any_cast<DetailLines>(&extra);
+  if (lines == nullptr) return FALSE;
+  if (pLines != nullptr) *pLines = *lines;
+  return TRUE;
+}
+
+INT_PTR CViewHolmStockRealized::RunDetailDialog(const DetailLines& lines) {
+  CHolmStockRealizedDetailDlg dialog(lines.upper, lines.lower, GetRuntimeClass()->m_lpszClassName, this);
+  return dialog.DoModal();
+}
+
+BOOL CViewHolmStockRealized::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  if (nm != nullptr && nm->hdr.idFrom == kReportGridId && nm->hdr.code == kNotifyCellButton && nm->pt.x == kDetailCommand) {
+    // The totals row has no lines: its button does nothing.
+    DetailLines lines;
+    if (nm->pRow != nullptr && GetRowDetail(nm->pRow->GetIndex(), &lines)) RunDetailDialog(lines);
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CHolmAccountView::OnNotify(wParam, lParam, pResult);
 }
 
 // ---- The calculator ----

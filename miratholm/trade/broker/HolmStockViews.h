@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "miratholm/trade/broker/CHolmAccountView.h"
+#include "miratholm/trade/broker/CHolmStockRealizedDetailDlg.h"
 
 // The day trades of a stock account between two dates: each answer row with its sale leg and
 // the buy leg under it ("eGains" with the day-trade flag), one row per trade and the totals.
@@ -69,6 +70,14 @@ class CViewHolmStockRealized : public CHolmAccountView {
     int64_t qty = 0, cost = 0, value = 0, payNet = 0, gains = 0, rate = 0;
   };
   const Totals& GetTotals() const { return m_totals; }
+  // The detail lines of a grid row (its record's): the Detail elements and the lines under them.
+  struct DetailLines {
+    std::vector<RealizedDetailLine> upper, lower;
+  };
+  BOOL GetRowDetail(int nRow, DetailLines* pLines) const;
+  // Opens the detail dialog of the row's lines; its modal result.
+  virtual INT_PTR RunDetailDialog(const DetailLines& lines);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
