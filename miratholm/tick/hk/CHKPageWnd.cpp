@@ -11,6 +11,7 @@
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
@@ -54,6 +55,7 @@ CRuntimeClass* CHKPageWnd::GetChildWndClass(int kind) {
     case 5: return RUNTIME_CLASS(CTickBidAskWnd);
     case 8: return RUNTIME_CLASS(CTickHKBrokerWnd);
     case 9: return RUNTIME_CLASS(CTickChartHKModuleWnd);
+    case 10: return RUNTIME_CLASS(CTickNewsHKModuleWnd);
     default: return nullptr;
   }
 }
@@ -90,12 +92,10 @@ void CHKPageWnd::LayoutPage() {
   GetClientRect(&client);
   RECT rc[kChildCount];
   CalcPageLayout(client, g, rc);
-  // The second tab container's place holds the intraday chart; the first one's and the news
-  // module's places stay with the modules that have windows.
-  rc[8].bottom = client.bottom;
-  rc[9] = RECT{client.left, std::max(rc[9].top, rc[8].bottom), rc[8].left, client.bottom};
-  rc[5].bottom = client.bottom;
-  rc[1].bottom = client.bottom;
+  // The second tab container's place holds the intraday chart; the first one's and the symbol
+  // information's places go to the modules above them.
+  rc[4].bottom = rc[5].bottom;
+  rc[0].bottom = rc[1].bottom;
   for (int i = 0; i < kChildCount; ++i)
     if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd)
       c->MoveWindow(rc[i].left, rc[i].top, std::max<int>(0, rc[i].right - rc[i].left), std::max<int>(0, rc[i].bottom - rc[i].top));

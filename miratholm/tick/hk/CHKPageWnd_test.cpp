@@ -148,7 +148,7 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   CString id;
   page_.GetStockKey()->GetID(id);
   EXPECT_EQ(id, CString("0700.hk"));
-  for (int index : {0, 2, 3, 4, 7, 8}) {
+  for (int index : {0, 2, 3, 4, 7, 8, 9}) {
     CTickChildWnd* m = page_.GetModule(index);
     ASSERT_NE(m, nullptr) << index;
     EXPECT_TRUE(m->m_hWnd && m->IsWindowVisible()) << index;
@@ -176,9 +176,13 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   values->GetRowText(20, text);
   EXPECT_EQ(text, CString("TWD"));
   values->GetRowText(21, text);
-  EXPECT_EQ(text, CString("0.010/0.010")) << "the test market's ladder at the best prices";
+  EXPECT_EQ(text, CString("--/--")) << "no best prices yet";
   values->GetRowText(12, text);
   EXPECT_EQ(text, CString("--")) << "no daily history";
+  for (int row : {13, 17, 19}) {
+    values->GetRowText(row, text);
+    EXPECT_EQ(text, CString("--")) << "a field the quote library does not serve, row " << row;
+  }
 
   // A changed queue reaches the window through the data notification.
   QuoteBrokerQueue q;

@@ -23,7 +23,7 @@ CString CTickBidAskWnd::LevelPriceText(int level, int side) {
   CString text = "--";
   if (!key) return text;
   const long v = key->GetField((side == 0 ? kBidPrice : kAskPrice) + level);
-  if (v != 0 && v != static_cast<long>(0x80000000)) key->GetPriceString(static_cast<int>(v), text);
+  if (v != 0 && v != static_cast<long>(static_cast<int>(0x80000000))) key->GetPriceString(static_cast<int>(v), text);
   return text;
 }
 

@@ -61,8 +61,8 @@ BOOL CTickQuoteHKModuleWnd::DrawContent(CDC* dc, const RECT& rc) {
   if (!text || !digit) return FALSE;
   const int h = std::max(GetFontHeight(dc, 0, FALSE, FALSE), GetFontHeight(dc, 1, FALSE, FALSE)) + 1;
   if (rc.top + h > rc.bottom) return FALSE;
-  const double inner = std::max<long>(0, key->GetField(14) == static_cast<long>(0x80000000) ? 0 : key->GetField(14));
-  const double outer = std::max<long>(0, key->GetField(15) == static_cast<long>(0x80000000) ? 0 : key->GetField(15));
+  const double inner = std::max<long>(0, key->GetField(14) == static_cast<long>(static_cast<int>(0x80000000)) ? 0 : key->GetField(14));
+  const double outer = std::max<long>(0, key->GetField(15) == static_cast<long>(static_cast<int>(0x80000000)) ? 0 : key->GetField(15));
   CString f80;
   key->GetFieldString(80, f80);
   RatioTexts(f80, inner, outer, m_left, m_right);

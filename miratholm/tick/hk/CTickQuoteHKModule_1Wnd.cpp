@@ -25,7 +25,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr long kMissing = static_cast<long>(0x80000000);
+constexpr long kMissing = static_cast<long>(static_cast<int>(0x80000000));
 constexpr int kScrollId = 9687, kBar = 16;
 constexpr int kDaily = 8;
 constexpr UINT kStrShares = 42151;
