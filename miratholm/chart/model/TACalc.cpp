@@ -325,10 +325,7 @@ BOOL TACalcWMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       for (int f = 1; f <= n; ++f) s += TAGetPrice(bars.GetAt(a - n + f), type) * f;
       v = s / divisor;
     }
-    CTAOutputLine* row = out.GetAt(a);
-    row->SetValue(v, 0);
-    row->SetValue(TA_NO_VALUE, 1);
-    row->SetValue(TA_NO_VALUE, 2);
+    out.SetRowValues(a, v, TA_NO_VALUE, TA_NO_VALUE);
   }
   return TRUE;
 }
@@ -477,10 +474,8 @@ BOOL TACalcAlligator(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
     for (int k = 0; k < count && k < out.GetCount(); ++k) {
       const CTABar* bar = bars.GetAt(k);
       if (bar->date == 0) continue;
-      CTAOutputLine* row = out.GetAt(k);
-      row->SetDate(bar->date);
-      row->SetTime(bar->time);
-      row->SetValue(k < s + p - 1 ? TA_NO_VALUE : a[static_cast<size_t>(k)], static_cast<unsigned>(line));
+      out.SetRowDateTime(k, bar->date, bar->time);
+      out.SetValueAt(k, static_cast<unsigned>(line), k < s + p - 1 ? TA_NO_VALUE : a[static_cast<size_t>(k)]);
     }
   }
   return TRUE;

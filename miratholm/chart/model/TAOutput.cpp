@@ -63,13 +63,6 @@ void CTAOutputTable::RemoveAll() {
   m_count = 0;
 }
 
-void CTAOutputTable::SetRowDateTime(int index, int date, int time) {
-  if (CTAOutputLine* row = GetAt(index)) {
-    row->SetDate(date);
-    row->SetTime(time);
-  }
-}
-
 namespace {
 
 struct CatalogueEntry {

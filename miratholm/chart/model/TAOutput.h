@@ -162,7 +162,7 @@ class CTAOutputTable {
   // These address an existing row; an index outside the table changes nothing.
   // As GetAt(index)->SetValue(value, line).
   inline void SetValueAt(int index, unsigned line, double value);
-  void SetRowDateTime(int index, int date, int time);
+  inline void SetRowDateTime(int index, int date, int time);
   inline void SetRowValues(int index, double v0, double v1, double v2);
   void SetRowValueList(int index, const std::vector<double>& values) {
     SetRowValueList(index, values.data(), static_cast<unsigned>(values.size()));
@@ -291,6 +291,13 @@ inline void CTAOutputTable::SetValueAt(int index, unsigned line, double value) {
   } else {
     GetAt(index)->SetValue(value, line);
   }
+}
+inline void CTAOutputTable::SetRowDateTime(int index, int date, int time) {
+  if (index < 0 || index >= m_count) return;
+  Block* b = m_blocks[static_cast<size_t>(index) >> kBlockShift].get();
+  const size_t i = static_cast<size_t>(index) & (kBlockRows - 1);
+  b->dates[i] = date;
+  b->times[i] = time;
 }
 inline void CTAOutputTable::SetRowValues(int index, double v0, double v1, double v2) {
   if (index < 0 || index >= m_count) return;
