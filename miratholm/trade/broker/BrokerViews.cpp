@@ -13,7 +13,7 @@ CString BrokerString(UINT nId) {
 void RegisterBrokerViewClasses() {
   // Naming the classes keeps their registrations in the program, so the desktop finds them by
   // the names of its layout.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[13];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[14];
   classes[0] = RUNTIME_CLASS(CViewHolmStockDayTradeQuery);
   classes[1] = RUNTIME_CLASS(CViewHolmStockHisMatch);
   classes[2] = RUNTIME_CLASS(CViewHolmStockMarginDetail);
@@ -27,4 +27,5 @@ void RegisterBrokerViewClasses() {
   classes[10] = RUNTIME_CLASS(CViewHolmTFXOpen);
   classes[11] = RUNTIME_CLASS(CHolmViewStockSubscription);
   classes[12] = RUNTIME_CLASS(CViewHolmStockRtTrans);
+  classes[13] = RUNTIME_CLASS(CViewHolmStockPersonalInfo);
 }

@@ -331,6 +331,23 @@ TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
 }
 
+TEST_F(BrokerViews, TheAccountChangeDataListsTheBooksCorrections) {
+  TradeTheDay();
+  sim::LedgerRows fills = server_->Ledger().Query("SELECT omid FROM fills WHERE stock = '2330'", {});
+  ASSERT_EQ(fills.size(), 1u);
+  ASSERT_TRUE(server_->Ledger().CorrectFill(std::atoll(fills[0].at("omid").c_str()), 900, 590).ok());
+  auto* view = MakeView<CViewHolmStockPersonalInfo>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  EXPECT_NE(Cell(grid, 0, 4).Find("2330"), -1);
+  EXPECT_EQ(Cell(grid, 0, 5), "900");
+  EXPECT_EQ(Cell(grid, 0, 6), "531,000.00");
+  EXPECT_EQ(Cell(grid, 0, 9), "1,000");
+  EXPECT_EQ(Cell(grid, 0, 10), "590,000.00");
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(BrokerViews, TheMarginDetailListsTheCreditFillsWithTheirTotal) {
   TradeTheDay();
   Trade("A123", "2317", "B", "3", 99);

@@ -1,6 +1,7 @@
 #include "miratholm/trade/broker/HolmStockViews.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -20,6 +21,7 @@ IMPLEMENT_DYNCREATE(CViewHolmStockMarginDetail, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmStockRealized, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmStockRealizedCalc, CViewHolmStockRealized)
 IMPLEMENT_DYNCREATE(CViewHolmStockRtTrans, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmStockPersonalInfo, CHolmAccountView)
 
 namespace {
 
@@ -158,6 +160,13 @@ const ReportColumnDef kRtTransColumns[] = {
     HCOL(15, kStrColHiAmtDay, kRight),  HCOL(16, kStrColDbFee, kRight),     HCOL(17, kStrColNet, kRight),
     HCOL(18, kStrColCost, kRight),      HCOL(19, kStrColGain, kRight),      HCOL(20, kStrColRetio, kRight),
     HCOL(21, kStrColUnGain, kRight)};
+
+const ReportColumnDef kPersonalInfoColumns[] = {
+    HCOL(0, kStrColTradeAccount, kCenter), HCOL(1, kStrColMatchDate, kCenter),   HCOL(2, kStrColOrderNo, kCenter),
+    HCOL(3, kStrColTransNo, kCenter),      HCOL(4, kStrColStock, kCenter),       HCOL(5, kStrColNewQty, kRight),
+    HCOL(6, kStrColNewAmt, kRight),        HCOL(7, kStrColSide, kCenter),        HCOL(8, kStrColNewSfid, kCenter),
+    HCOL(9, kStrColOrgQty, kRight),        HCOL(10, kStrColOrgAmt, kRight),      HCOL(11, kStrColOrgKind, kCenter),
+    HCOL(12, kStrColOrgSfid, kCenter)};
 
 #undef HCOL
 #undef HCOL_HIDDEN
@@ -570,4 +579,78 @@ void CViewHolmStockRtTrans::GetSummary(std::vector<std::pair<CString, CString>>&
   const UINT labels[7] = {kStrHisMatchSumFirst, kStrRtSumBoughtAmt, kStrColGain, kStrColNet,
                           kStrHisMatchSumFirst + 1, kStrRtSumSoldAmt, kStrRtSumDayTrade};
   for (int i = 0; i < 7; ++i) pairs.emplace_back(BrokerString(labels[i]), holm::FormatCents(m_sums[i]));
+}
+
+// ---- Account-change data ----
+
+namespace {
+
+// The credit kind of the books' order-type codes (3 margin, 4 short) or the answers' (1, 2).
+int KindOfCode(const CString& ot) {
+  const int v = std::atoi(ot);
+  return v == 1 || v == 3 ? 5 : v == 2 || v == 4 ? 6 : 0;
+}
+
+CString AmountText(const CString& text) {
+  CString t;
+  t.Format("%.02f", std::atof(text));
+  return COrderUtil::ConvertNumber(t, -1);
+}
+
+}  // namespace
+
+CViewHolmStockPersonalInfo::CViewHolmStockPersonalInfo() {
+  SetTitleText(BrokerString(kStrTitlePersonalInfo));
+}
+
+CViewHolmStockPersonalInfo::~CViewHolmStockPersonalInfo() {
+  if (m_pHeld != nullptr) m_pHeld->Release();
+}
+
+const ReportColumnDef* CViewHolmStockPersonalInfo::GetColumnTable(int* pCount) const {
+  return Table(kPersonalInfoColumns, pCount);
+}
+
+BOOL CViewHolmStockPersonalInfo::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_ModifyTrans(pObject, ppRequest, nullptr);
+}
+
+int CViewHolmStockPersonalInfo::ParseResult(ITSResult* pResult) {
+  if (pResult != nullptr) pResult->AddRef();
+  if (m_pHeld != nullptr) m_pHeld->Release();
+  m_pHeld = pResult;
+  return CHolmAccountView::ParseResult(pResult);
+}
+
+int CViewHolmStockPersonalInfo::AddRows(ITSResult* pResult) {
+  ITSResult* result = pResult != nullptr ? pResult : m_pHeld;
+  CPtrArray records;
+  if (result == nullptr || !YorvPResult_ModifyTrans(result, &records)) return 0;
+  const TradeAccount* account = GetSelectedAccount();
+  int shown = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    if (r == nullptr) continue;
+    const int side = std::atoi(r->Field(6)) == 1 ? 'B' : 'S';
+    const std::time_t date = COrderUtil::ConvertTime(std::atoi(r->Field(1)), 0);
+    CString dateText = "--";
+    if (date != 0) {
+      std::tm local{};
+      localtime_r(&date, &local);
+      char buf[16];
+      std::strftime(buf, sizeof buf, "%Y/%m/%d", &local);
+      dateText = buf;
+    }
+    auto* rec = NewRow({HolmTextCell(account != nullptr ? account->strKey : CString()), HolmTextCell(dateText),
+                        HolmTextCell(r->Field(2)), HolmTextCell(r->Field(3)),
+                        new CReportRecordItemProdID(SymbolText(r->Field(4), r->Field(5)), r->Field(4)),
+                        HolmIntCell(std::atoll(r->Field(7))), HolmTextCell(AmountText(r->Field(8))),
+                        HolmTextCell(HolmTradeKindText(KindOfCode(r->Field(9)), side)), HolmTextCell(r->Field(10)),
+                        HolmIntCell(std::atoll(r->Field(11))), HolmTextCell(AmountText(r->Field(12))),
+                        HolmTextCell(HolmTradeKindText(KindOfCode(r->Field(13)), side)), HolmTextCell(r->Field(14))});
+    rec->SetGains(side == 'B' ? 1 : -1, {7, 11});
+    m_pGrid->AddRecord(rec);
+    ++shown;
+  }
+  return shown;
 }

@@ -127,3 +127,19 @@ class CViewHolmStockRtTrans : public CHolmAccountView {
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 4; }
   int64_t m_sums[7] = {};
 };
+
+// The corrections of the account's fills (the trade API's account-change request): per
+// corrected fill its date, order, symbol and the quantity, amount and kind before and after.
+class CViewHolmStockPersonalInfo : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmStockPersonalInfo)
+ public:
+  CViewHolmStockPersonalInfo();
+  ~CViewHolmStockPersonalInfo() override;
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int ParseResult(ITSResult* pResult) override;
+  int AddRows(ITSResult* pResult) override;
+  ITSResult* m_pHeld = nullptr;
+};
