@@ -8,6 +8,8 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/tick/CTickTSWnd.h"
+#include "miratholm/tick/child/CTickKWnd.h"
+#include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
@@ -54,7 +56,7 @@ CRuntimeClass* CHKPageWnd::GetChildWndClass(int kind) {
     case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
     case 5: return RUNTIME_CLASS(CTickBidAskWnd);
     case 8: return RUNTIME_CLASS(CTickHKBrokerWnd);
-    case 9: return RUNTIME_CLASS(CTickChartHKModuleWnd);
+    case 9: return RUNTIME_CLASS(CTabContainerWnd);
     case 10: return RUNTIME_CLASS(CTickNewsHKModuleWnd);
     default: return nullptr;
   }
@@ -101,7 +103,20 @@ void CHKPageWnd::LayoutPage() {
       c->MoveWindow(rc[i].left, rc[i].top, std::max<int>(0, rc[i].right - rc[i].left), std::max<int>(0, rc[i].bottom - rc[i].top));
 }
 
+BOOL CHKPageWnd::CreateModuleTabs() {
+  // The second tab container: the intraday chart (39051) and the K-line chart (39058).
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));
+  if (!tabs) return FALSE;
+  if (tabs->GetTabWnd(0)) return TRUE;
+  CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickChartHKModuleWnd), RUNTIME_CLASS(CTickKWnd),
+                                                          nullptr, nullptr};
+  const int captions[CTabContainerWnd::kTabs] = {39051, 39058, -1, -1};
+  tabs->SetTabs(classes, captions);
+  return TRUE;
+}
+
 void CHKPageWnd::ShowModules() {
+  CreateModuleTabs();
   for (int i = 0; i < kChildCount; ++i) {
     CTickChildWnd* c = GetModule(i);
     if (!c) continue;

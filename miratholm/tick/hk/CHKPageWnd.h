@@ -27,6 +27,8 @@ class CHKPageWnd : public CTickPaneWnd {
   // The ten module rectangles of a client rectangle for a line height g.
   static void CalcPageLayout(const RECT& client, int g, RECT out[kChildCount]);
   void LayoutPage();
+  // Gives the second tab container its tabs (once).
+  BOOL CreateModuleTabs();
   void RefreshAll();
 
   void OnInitialUpdate() override;

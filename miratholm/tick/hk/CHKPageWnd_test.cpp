@@ -9,6 +9,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
+#include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
@@ -166,6 +167,19 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   ASSERT_NE(bidAsk, nullptr);
   EXPECT_EQ(bidAsk->GetPairValue(0, 0), 4);
   EXPECT_EQ(bidAsk->GetPairValue(0, 1), 3);
+
+  // The second tab container opens on the intraday chart; its second tab is the K-line chart.
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
+  ASSERT_NE(tabs, nullptr);
+  auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->m_hWnd && chart->IsWindowVisible());
+  EXPECT_EQ(chart->GetTimeMap().GetEnd(1), 16 * 3600 + 10 * 60) << "the closing auction's ten minutes";
+  ASSERT_TRUE(tabs->SelectTab(1));
+  Pump();
+  EXPECT_FALSE(chart->IsWindowVisible());
+  ASSERT_NE(tabs->GetCurWnd(), nullptr);
+  EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible());
 
   // The 22 values: prices as the key formats them, the currency, the steps at the best prices.
   auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
