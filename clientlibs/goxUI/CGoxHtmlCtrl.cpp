@@ -1,4 +1,5 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrlScript.h"
 
 #include <litehtml/litehtml.h>
 
@@ -29,6 +30,15 @@ BEGIN_MESSAGE_MAP(CGoxHtmlCtrl, CWnd)
   ON_MESSAGE(WM_APP + 0x3B1, OnFetched)
   ON_MESSAGE(WM_APP + 0x3B2, OnSubmitNow)
   ON_WM_DESTROY()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
+  ON_WM_TIMER()
+  ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -592,10 +602,15 @@ BOOL CGoxHtmlCtrl::Create(const RECT& rect, CWnd* pParent, UINT nID, int nKind, 
   m_nKind = nKind;
   m_nColorStyle = nColorStyle;
   m_container = std::make_unique<CGoxHtmlContainer>(this);
+  if (m_bScript && !CreateScriptView()) {
+    DestroyWindow();
+    return FALSE;
+  }
   return TRUE;
 }
 
 BOOL CGoxHtmlCtrl::SetHtml(LPCSTR szHtml, LPCSTR szBaseUrl) {
+  if (m_script && szHtml) return ScriptLoad(nullptr, szHtml, szBaseUrl, nullptr);
   if (!m_container || szHtml == nullptr) return FALSE;
   if (!m_container->Load(ToUtf8(szHtml), ToUtf8(szBaseUrl))) return FALSE;
   m_strLocation = szBaseUrl ? szBaseUrl : "";
@@ -810,6 +825,7 @@ LRESULT CGoxHtmlCtrl::OnSubmitNow(WPARAM, LPARAM) {
 
 BOOL CGoxHtmlCtrl::PreTranslateMessage(MSG* pMsg) {
   // Enter in a one-line field sends its form, as the form's first submit button would.
+  if (m_script) return FALSE;  // the page takes its own keys
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_container) {
     for (const auto& f : m_container->Fields()) {
       if (f->hwnd != pMsg->hwnd) continue;
@@ -828,7 +844,9 @@ BOOL CGoxHtmlCtrl::PreTranslateMessage(MSG* pMsg) {
   return CWnd::PreTranslateMessage(pMsg);
 }
 
-CString CGoxHtmlCtrl::GetTitle() const { return m_container ? CString(ToAcp(m_container->Caption().c_str()).c_str()) : CString(); }
+CString CGoxHtmlCtrl::GetTitle() const {
+  if (m_script) return ScriptTitle();
+  return m_container ? CString(ToAcp(m_container->Caption().c_str()).c_str()) : CString(); }
 
 int CGoxHtmlCtrl::GetPageHeight() const { return m_container && m_container->Doc() ? m_container->Doc()->height() : 0; }
 
@@ -845,6 +863,7 @@ void CGoxHtmlCtrl::JoinFetch() {
 }
 
 BOOL CGoxHtmlCtrl::Navigate2(LPCSTR szUrl, DWORD, LPCSTR, LPCSTR szHeaders, const void* pPostData, int nPostLength) {
+  if (m_script) return szUrl && *szUrl && ScriptLoad(szUrl, nullptr, nullptr, szHeaders);
   if (!m_container || szUrl == nullptr || *szUrl == 0) return FALSE;
   const std::string url = ToUtf8(szUrl);
   std::string body = pPostData && nPostLength > 0 ? std::string(static_cast<const char*>(pPostData), static_cast<size_t>(nPostLength)) : "";
@@ -864,6 +883,7 @@ BOOL CGoxHtmlCtrl::Navigate2(LPCSTR szUrl, DWORD, LPCSTR, LPCSTR szHeaders, cons
 }
 
 BOOL CGoxHtmlCtrl::Navigate(LPCSTR szUrl) {
+  if (m_script) return szUrl && *szUrl && ScriptLoad(szUrl, nullptr, nullptr, nullptr);
   if (!m_container || szUrl == nullptr || *szUrl == 0) return FALSE;
   const std::string url = ToUtf8(szUrl);
   if (!IsRemote(url)) {
@@ -903,6 +923,10 @@ LRESULT CGoxHtmlCtrl::OnFetched(WPARAM wParam, LPARAM lParam) {
 
 void CGoxHtmlCtrl::OnDestroy() {
   m_bClosing = TRUE;
+  if (m_script) {
+    KillTimer(0x3B3);
+    m_script.reset();
+  }
   // The fields' windows go first, while the page that placed them is still whole.
   if (m_container)
     for (const auto& f : m_container->Fields()) f->DestroyFieldWindow();
@@ -936,6 +960,10 @@ void CGoxHtmlCtrl::OnPaint() {
   CPaintDC dc(this);
   CRect r;
   GetClientRect(&r);
+  if (m_script) {
+    PaintScript(dc, r);
+    return;
+  }
   HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
   ::FillRect(dc.m_hDC, &r, white);
   ::DeleteObject(white);
@@ -947,22 +975,29 @@ void CGoxHtmlCtrl::OnPaint() {
 
 void CGoxHtmlCtrl::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
+  if (m_script) {
+    ScriptResize(cx, cy);
+    return;
+  }
   if (cx > 0) Relayout();
 }
 
 void CGoxHtmlCtrl::OnMouseMove(UINT, CPoint point) {
+  if (m_script) return ScriptMouse(WM_MOUSEMOVE, point, 0);
   if (!m_container || !m_container->Doc()) return;
   litehtml::position::vector boxes;
   if (m_container->Doc()->on_mouse_over(point.x, point.y + m_nScrollY, point.x, point.y, boxes)) Invalidate(FALSE);
 }
 
 void CGoxHtmlCtrl::OnLButtonDown(UINT, CPoint point) {
+  if (m_script) return ScriptMouse(WM_LBUTTONDOWN, point, 0);
   if (!m_container || !m_container->Doc()) return;
   litehtml::position::vector boxes;
   m_container->Doc()->on_lbutton_down(point.x, point.y + m_nScrollY, point.x, point.y, boxes);
 }
 
 void CGoxHtmlCtrl::OnLButtonUp(UINT, CPoint point) {
+  if (m_script) return ScriptMouse(WM_LBUTTONUP, point, 0);
   if (!m_container || !m_container->Doc()) return;
   litehtml::position::vector boxes;
   m_container->Doc()->on_lbutton_up(point.x, point.y + m_nScrollY, point.x, point.y, boxes);
@@ -970,7 +1005,12 @@ void CGoxHtmlCtrl::OnLButtonUp(UINT, CPoint point) {
   if (!link.empty()) FollowLink(link);
 }
 
-BOOL CGoxHtmlCtrl::OnMouseWheel(UINT, short zDelta, CPoint) {
+BOOL CGoxHtmlCtrl::OnMouseWheel(UINT, short zDelta, CPoint pt) {
+  if (m_script) {
+    ScreenToClient(&pt);
+    ScriptMouse(WM_MOUSEWHEEL, pt, zDelta);
+    return TRUE;
+  }
   SetScrollY(m_nScrollY - zDelta / 120 * 40);
   return TRUE;
 }

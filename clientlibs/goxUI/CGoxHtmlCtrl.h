@@ -7,15 +7,19 @@
 // are child windows over their boxes; a submit button (or Enter in a one-line field) sends the
 // form's fields by its method (GET: the address's query; POST: an urlencoded body, through
 // Navigate2) to its action, asking OnBeforeNavigate first; a reset button restores the fields.
-// Scripts never run (a page's script, its onsubmit included, is ignored).
+// Scripts never run (a page's script, its onsubmit included, is ignored) unless the control is
+// made to run them (EnableScript): it then shows its pages on the web engine, with their scripts,
+// and page script reaches the control's external object (CHtmlExternal) through window.external.
 #pragma once
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/mfc/afxwin.h"
 
 class CGoxHtmlContainer;
+class CHtmlExternal;
 namespace litehtml {
 class element;
 }
@@ -57,6 +61,39 @@ class CGoxHtmlCtrl : public CWnd {
   // A link was clicked: TRUE lets the control open it.
   virtual BOOL OnBeforeNavigate(LPCSTR szUrl);
 
+  // ---- Pages with scripts ----
+  // Before Create: the control's pages run with their scripts on the web engine. FALSE (and the
+  // control stays script-free) when the engine cannot run here; the reason is in *pWhy.
+  BOOL EnableScript(CString* pWhy = nullptr);
+  BOOL IsScriptEnabled() const { return m_bScript; }
+  // Page script's window.external calls reach this object (NULL: nobody answers them).
+  void SetHtmlExternal(CHtmlExternal* pExternal) { m_pExternal = pExternal; }
+  CHtmlExternal* GetHtmlExternal() const { return m_pExternal; }
+  // The hosts whose pages may call the external object and receive the sign-on headers and
+  // cookies; any other page gets neither.
+  void SetTrustedHosts(const std::vector<CString>& hosts);
+  BOOL IsTrustedUrl(LPCSTR szUrl) const;
+  // A cookie for the host of the address, sent from the next load of a page of that host on.
+  void SetCookie(LPCSTR szUrl, LPCSTR szName, LPCSTR szValue);
+  // Header lines ("Name: value" CR LF) sent with every page the control loads.
+  void SetStandingHeaders(LPCSTR szHeaders);
+  BOOL Navigate(LPCSTR szUrl, DWORD dwFlags, LPCSTR szTargetFrame, LPCSTR szHeaders, const void* pPostData,
+                int nPostLength) {
+    return Navigate2(szUrl, dwFlags, szTargetFrame, szHeaders, pPostData, nPostLength);
+  }
+  // Calls the page's script function of that name with the texts; FALSE without a page that runs
+  // scripts.
+  BOOL FireEvent(LPCSTR szName, const std::vector<CString>& args);
+  // Runs script in the page and waits up to ms milliseconds for its result text.
+  BOOL RunScript(LPCSTR szScript, CString* pResult, int ms = 10000);
+  // The shown page's body part.
+  BOOL GetHtmlBody(CString& body);
+  // 0 when the page completed within ms milliseconds, 1 otherwise.
+  int WaitForDocComplete(int ms);
+  void Stop();
+  void Refresh();
+  BOOL IsLoading() const;
+
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -68,6 +105,15 @@ class CGoxHtmlCtrl : public CWnd {
   afx_msg LRESULT OnFetched(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSubmitNow(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg UINT OnGetDlgCode();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   DECLARE_MESSAGE_MAP()
@@ -94,6 +140,19 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL m_bPendingPost = FALSE;
   int m_nKind = 0;
   int m_nColorStyle = 0;
+  // The page on the web engine (EnableScript).
+  struct Script;
+  BOOL CreateScriptView();
+  void PaintScript(CDC& dc, const CRect& client);
+  // Loads an address (szUrl) or a text (szHtml at szBaseUrl) with the standing headers, the
+  // given ones and the cookies of the address's host.
+  BOOL ScriptLoad(LPCSTR szUrl, LPCSTR szHtml, LPCSTR szBaseUrl, LPCSTR szHeaders);
+  CString ScriptTitle() const;
+  void ScriptResize(int cx, int cy);
+  void ScriptMouse(UINT message, CPoint point, int delta);
+  BOOL m_bScript = FALSE;
+  std::unique_ptr<Script> m_script;
+  CHtmlExternal* m_pExternal = nullptr;
   // From WM_DESTROY on no field window is made: one made while the window goes would not be
   // destroyed with it.
   BOOL m_bClosing = FALSE;

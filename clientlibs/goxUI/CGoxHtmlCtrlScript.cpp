@@ -1,0 +1,334 @@
+// The HTML control's pages with scripts: the web engine's view, painted into the control, fed
+// the control's mouse and keys, its script calls answered by the external object.
+#include <algorithm>
+#include <map>
+
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrlScript.h"
+#include "clientlibs/goxUI/CHtmlExternal.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr UINT_PTR kPumpTimer = 0x3B3;
+// The engine's work is run from the window's message loop this often while a page is shown.
+constexpr UINT kPumpMs = 10;
+
+std::string U8(LPCSTR acp) { return acp ? AcpToUtf8(acp) : std::string(); }
+CString Acp(const std::string& utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+// "Name: value" lines ending in CR LF (or LF).
+std::vector<webengine::Header> ParseHeaders(const std::string& text) {
+  std::vector<webengine::Header> out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && colon > 0) {
+      std::string value = line.substr(colon + 1);
+      value.erase(0, value.find_first_not_of(" \t"));
+      out.push_back({line.substr(0, colon), value});
+    }
+    pos = end + 1;
+  }
+  return out;
+}
+
+// The X key symbol of a key that types no text (the text keys come as WM_CHAR).
+unsigned KeysymOfVk(UINT vk) {
+  switch (vk) {
+    case VK_BACK: return 0xFF08;
+    case VK_TAB: return 0xFF09;
+    case VK_RETURN: return 0xFF0D;
+    case VK_ESCAPE: return 0xFF1B;
+    case VK_DELETE: return 0xFFFF;
+    case VK_HOME: return 0xFF50;
+    case VK_LEFT: return 0xFF51;
+    case VK_UP: return 0xFF52;
+    case VK_RIGHT: return 0xFF53;
+    case VK_DOWN: return 0xFF54;
+    case VK_PRIOR: return 0xFF55;
+    case VK_NEXT: return 0xFF56;
+    case VK_END: return 0xFF57;
+    case VK_INSERT: return 0xFF63;
+    case VK_F5: return 0xFFC2;
+    default: return 0;
+  }
+}
+
+unsigned Mods() {
+  return ((::GetKeyState(VK_SHIFT) < 0) ? 1u : 0u) | ((::GetKeyState(VK_CONTROL) < 0) ? 2u : 0u) |
+         ((::GetKeyState(VK_MENU) < 0) ? 4u : 0u);
+}
+
+}  // namespace
+
+BOOL CGoxHtmlCtrl::EnableScript(CString* pWhy) {
+  std::string why;
+  if (!webengine::Available(&why)) {
+    if (pWhy) *pWhy = why.c_str();
+    return FALSE;
+  }
+  m_bScript = TRUE;
+  return TRUE;
+}
+
+BOOL CGoxHtmlCtrl::CreateScriptView() {
+  m_script = std::make_unique<Script>();
+  CRect rc;
+  GetClientRect(&rc);
+  webengine::View::Events ev;
+  ev.frame = [this] { Invalidate(FALSE); };
+  ev.loaded = [this](const std::string& url) {
+    m_script->complete = true;
+    m_strLocation = Acp(url);
+    if (m_pExternal) m_pExternal->OnDocumentComplete(Acp(url));
+  };
+  ev.titleChanged = [this](const std::string& url, const std::string& title) {
+    m_strLocation = Acp(url);
+    if (m_pExternal) m_pExternal->OnPageTitleChange(Acp(url), Acp(title));
+  };
+  ev.beforeNavigate = [this](const std::string& url, bool topLevel) {
+    const CString acp = Acp(url);
+    if (topLevel && !OnBeforeNavigate(acp)) return false;
+    BOOL cancel = FALSE;
+    if (m_pExternal) m_pExternal->OnBeforeNavigate(acp, 0, topLevel ? "" : "_frame", "", "", &cancel);
+    if (!cancel && topLevel) m_script->complete = false;
+    return !cancel;
+  };
+  ev.hostCall = [this](const std::string& name, const std::vector<std::string>& args) {
+    if (!m_pExternal) return std::string();
+    std::vector<CString> acp;
+    acp.reserve(args.size());
+    for (const std::string& a : args) acp.push_back(Acp(a));
+    return U8(DispatchHtmlExternal(*m_pExternal, Acp(name), acp));
+  };
+  ev.refused = [this](const std::string& url, const std::string& name) {
+    if (m_pExternal) m_pExternal->OnRefusedCall(Acp(url), Acp(name));
+  };
+  m_script->view = webengine::View::Create(std::max(1, rc.Width()), std::max(1, rc.Height()), std::move(ev));
+  if (!m_script->view) {
+    m_script.reset();
+    return FALSE;
+  }
+  SetTimer(kPumpTimer, kPumpMs, nullptr);
+  return TRUE;
+}
+
+void CGoxHtmlCtrl::SetTrustedHosts(const std::vector<CString>& hosts) {
+  if (!m_script) return;
+  m_script->trusted.clear();
+  for (const CString& h : hosts) m_script->trusted.push_back(U8(h));
+  m_script->view->SetTrustedHosts(m_script->trusted);
+}
+
+BOOL CGoxHtmlCtrl::IsTrustedUrl(LPCSTR szUrl) const { return m_script && m_script->view->IsTrustedUrl(U8(szUrl)); }
+
+void CGoxHtmlCtrl::SetCookie(LPCSTR szUrl, LPCSTR szName, LPCSTR szValue) {
+  if (!m_script || !szName || !*szName) return;
+  const std::string host = webengine::HostOfUrl(U8(szUrl));
+  if (host.empty()) return;
+  auto& list = m_script->cookies[host];
+  const std::string name = U8(szName), value = U8(szValue);
+  auto it = std::find_if(list.begin(), list.end(), [&](const webengine::Cookie& c) { return c.name == name; });
+  if (it != list.end()) it->value = value;
+  else list.push_back({name, value});
+}
+
+void CGoxHtmlCtrl::SetStandingHeaders(LPCSTR szHeaders) {
+  if (m_script) m_script->standing = ParseHeaders(U8(szHeaders));
+}
+
+BOOL CGoxHtmlCtrl::FireEvent(LPCSTR szName, const std::vector<CString>& args) {
+  if (!m_script || !szName || !*szName) return FALSE;
+  std::vector<std::string> u8;
+  for (const CString& a : args) u8.push_back(U8(a));
+  m_script->view->CallFunction(U8(szName), u8);
+  return TRUE;
+}
+
+BOOL CGoxHtmlCtrl::RunScript(LPCSTR szScript, CString* pResult, int ms) {
+  if (!m_script || !szScript) return FALSE;
+  bool done = false, ok = false;
+  std::string result;
+  // The answer may come after the control is gone (its window destroyed while waiting): it
+  // then lands in a shared record only.
+  auto state = std::make_shared<std::tuple<bool, bool, std::string>>(false, false, std::string());
+  m_script->view->RunScript(U8(szScript), [state](bool good, const std::string& text) { *state = {true, good, text}; });
+  done = webengine::PumpUntil([&] { return std::get<0>(*state); }, ms);
+  ok = done && std::get<1>(*state);
+  result = std::get<2>(*state);
+  if (ok && pResult) *pResult = Acp(result);
+  return ok;
+}
+
+BOOL CGoxHtmlCtrl::GetHtmlBody(CString& body) {
+  if (!m_script) return FALSE;
+  return RunScript("document.body ? document.body.innerHTML : ''", &body);
+}
+
+int CGoxHtmlCtrl::WaitForDocComplete(int ms) {
+  if (!m_script) return 0;
+  return webengine::PumpUntil([this] { return m_script->complete && !m_script->view->IsLoading(); }, ms) ? 0 : 1;
+}
+
+void CGoxHtmlCtrl::Stop() {
+  if (m_script) m_script->view->Stop();
+}
+
+void CGoxHtmlCtrl::Refresh() {
+  if (m_script) {
+    m_script->complete = false;
+    m_script->view->Reload();
+  }
+}
+
+BOOL CGoxHtmlCtrl::IsLoading() const { return m_script && m_script->view->IsLoading(); }
+
+void CGoxHtmlCtrl::PaintScript(CDC& dc, const CRect& client) {
+  const std::vector<uint32_t>& px = m_script->view->Pixels();
+  const int w = m_script->view->Width(), h = m_script->view->Height();
+  if (px.empty() || w <= 0 || h <= 0) {
+    HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+    ::FillRect(dc.m_hDC, &client, white);
+    ::DeleteObject(white);
+    return;
+  }
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;  // top-down rows, as the engine paints them
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  ::SetDIBitsToDevice(dc.m_hDC, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
+                      px.data(), &bi, DIB_RGB_COLORS);
+  // What the picture does not cover yet (the control grew) is the page's white.
+  HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+  if (client.right > w) {
+    CRect r(w, 0, client.right, client.bottom);
+    ::FillRect(dc.m_hDC, &r, white);
+  }
+  if (client.bottom > h) {
+    CRect r(0, h, std::min<int>(w, client.right), client.bottom);
+    ::FillRect(dc.m_hDC, &r, white);
+  }
+  ::DeleteObject(white);
+}
+
+void CGoxHtmlCtrl::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kPumpTimer) {
+    webengine::Pump();
+    return;
+  }
+  CWnd::OnTimer(nIDEvent);
+}
+
+void CGoxHtmlCtrl::OnRButtonDown(UINT, CPoint point) {
+  if (m_script) m_script->view->PointerButton(point.x, point.y, 2, true, Mods());
+}
+
+void CGoxHtmlCtrl::OnRButtonUp(UINT, CPoint point) {
+  if (m_script) m_script->view->PointerButton(point.x, point.y, 2, false, Mods());
+}
+
+void CGoxHtmlCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (const unsigned sym = m_script ? KeysymOfVk(nChar) : 0) {
+    m_script->view->Key(sym, true, Mods());
+    return;
+  }
+  CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CGoxHtmlCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (const unsigned sym = m_script ? KeysymOfVk(nChar) : 0) {
+    m_script->view->Key(sym, false, Mods());
+    return;
+  }
+  CWnd::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CGoxHtmlCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // Control characters came as keys already.
+  if (m_script && nChar >= 0x20 && nChar != 0x7F) {
+    char acp[3] = {0, 0, 0};
+    if (nChar > 0xFF) {
+      acp[0] = static_cast<char>(nChar >> 8);
+      acp[1] = static_cast<char>(nChar & 0xFF);
+    } else {
+      acp[0] = static_cast<char>(nChar);
+    }
+    const std::u16string u16 = AcpToUtf16(acp);
+    std::u32string text(u16.begin(), u16.end());
+    m_script->view->Text(text);
+    return;
+  }
+  CWnd::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CGoxHtmlCtrl::OnSetFocus(CWnd* pOldWnd) {
+  CWnd::OnSetFocus(pOldWnd);
+  if (m_script) m_script->view->SetFocused(true);
+}
+
+void CGoxHtmlCtrl::OnKillFocus(CWnd* pNewWnd) {
+  CWnd::OnKillFocus(pNewWnd);
+  if (m_script) m_script->view->SetFocused(false);
+}
+
+UINT CGoxHtmlCtrl::OnGetDlgCode() { return m_script ? DLGC_WANTALLKEYS | DLGC_WANTCHARS : CWnd::OnGetDlgCode(); }
+
+BOOL CGoxHtmlCtrl::ScriptLoad(LPCSTR szUrl, LPCSTR szHtml, LPCSTR szBaseUrl, LPCSTR szHeaders) {
+  m_script->complete = false;
+  if (szHtml) {
+    const std::string base = U8(szBaseUrl);
+    m_strLocation = base.empty() ? CString("about:blank") : CString(szBaseUrl);
+    m_script->view->LoadHtml(U8(szHtml), base);
+    return TRUE;
+  }
+  const std::string url = U8(szUrl);
+  std::vector<webengine::Header> headers = m_script->standing;
+  for (webengine::Header& h : ParseHeaders(U8(szHeaders))) {
+    auto it = std::find_if(headers.begin(), headers.end(), [&](const webengine::Header& x) { return x.name == h.name; });
+    if (it != headers.end()) it->value = h.value;
+    else headers.push_back(h);
+  }
+  std::vector<webengine::Cookie> cookies;
+  auto it = m_script->cookies.find(webengine::HostOfUrl(url));
+  if (it != m_script->cookies.end()) cookies = it->second;
+  m_strLocation = szUrl;
+  m_script->view->LoadUrl(url, headers, cookies);
+  return TRUE;
+}
+
+CString CGoxHtmlCtrl::ScriptTitle() const { return Acp(m_script->view->Title()); }
+
+void CGoxHtmlCtrl::ScriptResize(int cx, int cy) {
+  if (cx > 0 && cy > 0) m_script->view->Resize(cx, cy);
+}
+
+void CGoxHtmlCtrl::ScriptMouse(UINT message, CPoint point, int delta) {
+  webengine::View& v = *m_script->view;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      v.PointerMove(point.x, point.y, Mods());
+      break;
+    case WM_LBUTTONDOWN:
+      SetFocus();
+      SetCapture();
+      v.PointerButton(point.x, point.y, 1, true, Mods());
+      break;
+    case WM_LBUTTONUP:
+      if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+      v.PointerButton(point.x, point.y, 1, false, Mods());
+      break;
+    case WM_MOUSEWHEEL:
+      v.Scroll(point.x, point.y, delta);
+      break;
+    default:
+      break;
+  }
+}

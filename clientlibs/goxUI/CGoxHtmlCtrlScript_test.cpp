@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUI/CHtmlExternal.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+// An external object that answers two operations and records the page's reports.
+class CTestExternal : public CHtmlExternal {
+ public:
+  void GetViewSize(CString& size) override { size = "123X45"; }
+  void GetLoginValue(const CString& name, const CString& arg, int, CString& value) override {
+    value = name + "=" + arg;
+  }
+  void OnDocumentComplete(const CString& url) override { completed.push_back(url); }
+  void OnRefusedCall(const CString& url, const CString& name) override { refused.push_back(name); }
+  std::vector<CString> completed, refused;
+};
+
+class ScriptHtml : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CString why;
+    if (!html.EnableScript(&why)) GTEST_SKIP() << (LPCSTR)why;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "html", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr));
+    ASSERT_TRUE(html.Create(CRect(0, 0, 320, 240), &top, 1, 16, 0, WS_CHILD | WS_VISIBLE));
+    html.SetHtmlExternal(&ext);
+    html.SetTrustedHosts({"127.0.0.1"});
+  }
+  void TearDown() override {
+    if (top.m_hWnd) top.DestroyWindow();
+  }
+  // Runs the window's message loop, as the program's does, until the title is there.
+  bool LoopUntilTitle(const CString& title) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG msg;
+      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+      if (html.GetTitle() == title) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  CWnd top;
+  CGoxHtmlCtrl html;
+  CTestExternal ext;
+};
+
+TEST_F(ScriptHtml, PageScriptReachesTheExternalObjectAndTheControlFiresEventsAtThePage) {
+  const char* page =
+      "<html><body><script>"
+      "function Shown(a){document.title='event '+a;}"
+      "document.title='['+window.external.GetViewSize()+'|'+window.external.GetLoginValue('APPVERSION','x',0)+"
+      "'|'+window.external.IsViewActive()+'|'+window.external.NoSuchCall()+']';"
+      "</script></body></html>";
+  ASSERT_TRUE(html.SetHtml(page, "http://127.0.0.1/bridge"));
+  ASSERT_TRUE(LoopUntilTitle("[123X45|APPVERSION=x|0|]")) << (LPCSTR)html.GetTitle();
+  EXPECT_EQ(html.WaitForDocComplete(30000), 0);
+  ASSERT_FALSE(ext.completed.empty());
+  EXPECT_EQ(ext.completed.back(), "http://127.0.0.1/bridge");
+
+  // Code-page text reaches the page as the characters it stands for.
+  ASSERT_TRUE(html.FireEvent("Shown", {ACP("臺積電")}));
+  ASSERT_TRUE(LoopUntilTitle(CString("event ") + ACP("臺積電"))) << (LPCSTR)html.GetTitle();
+  CString body;
+  ASSERT_TRUE(html.GetHtmlBody(body));
+  EXPECT_NE(body.Find("function Shown"), -1);
+
+  // The same page from a host the control does not trust is answered by nobody.
+  ASSERT_TRUE(html.SetHtml(page, "http://evil.example/bridge"));
+  ASSERT_TRUE(LoopUntilTitle("[|||]")) << (LPCSTR)html.GetTitle();
+  EXPECT_GE(ext.refused.size(), 1u);
+}
+
+}  // namespace
