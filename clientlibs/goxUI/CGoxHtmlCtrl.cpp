@@ -610,7 +610,7 @@ BOOL CGoxHtmlCtrl::Create(const RECT& rect, CWnd* pParent, UINT nID, int nKind, 
 }
 
 BOOL CGoxHtmlCtrl::SetHtml(LPCSTR szHtml, LPCSTR szBaseUrl) {
-  if (m_script && szHtml) return ScriptLoad(nullptr, szHtml, szBaseUrl, nullptr);
+  if (szHtml && UsesScriptView()) return ScriptLoad(nullptr, szHtml, szBaseUrl, nullptr);
   if (!m_container || szHtml == nullptr) return FALSE;
   if (!m_container->Load(ToUtf8(szHtml), ToUtf8(szBaseUrl))) return FALSE;
   m_strLocation = szBaseUrl ? szBaseUrl : "";
@@ -863,7 +863,7 @@ void CGoxHtmlCtrl::JoinFetch() {
 }
 
 BOOL CGoxHtmlCtrl::Navigate2(LPCSTR szUrl, DWORD, LPCSTR, LPCSTR szHeaders, const void* pPostData, int nPostLength) {
-  if (m_script) return szUrl && *szUrl && ScriptLoad(szUrl, nullptr, nullptr, szHeaders);
+  if (szUrl && *szUrl && UsesScriptView()) return ScriptLoad(szUrl, nullptr, nullptr, szHeaders);
   if (!m_container || szUrl == nullptr || *szUrl == 0) return FALSE;
   const std::string url = ToUtf8(szUrl);
   std::string body = pPostData && nPostLength > 0 ? std::string(static_cast<const char*>(pPostData), static_cast<size_t>(nPostLength)) : "";
@@ -883,7 +883,7 @@ BOOL CGoxHtmlCtrl::Navigate2(LPCSTR szUrl, DWORD, LPCSTR, LPCSTR szHeaders, cons
 }
 
 BOOL CGoxHtmlCtrl::Navigate(LPCSTR szUrl) {
-  if (m_script) return szUrl && *szUrl && ScriptLoad(szUrl, nullptr, nullptr, nullptr);
+  if (szUrl && *szUrl && UsesScriptView()) return ScriptLoad(szUrl, nullptr, nullptr, nullptr);
   if (!m_container || szUrl == nullptr || *szUrl == 0) return FALSE;
   const std::string url = ToUtf8(szUrl);
   if (!IsRemote(url)) {

@@ -143,6 +143,8 @@ class CGoxHtmlCtrl : public CWnd {
   // The page on the web engine (EnableScript).
   struct Script;
   BOOL CreateScriptView();
+  BOOL EnsureScriptView();
+  BOOL UsesScriptView();
   void PaintScript(CDC& dc, const CRect& client);
   // Loads an address (szUrl) or a text (szHtml at szBaseUrl) with the standing headers, the
   // given ones and the cookies of the address's host.

@@ -78,6 +78,12 @@ BOOL CGoxHtmlCtrl::EnableScript(CString* pWhy) {
 
 BOOL CGoxHtmlCtrl::CreateScriptView() {
   m_script = std::make_unique<Script>();
+  return TRUE;
+}
+
+// The engine's view (and its web process) is made with the first page the control shows.
+BOOL CGoxHtmlCtrl::EnsureScriptView() {
+  if (m_script->view) return TRUE;
   CRect rc;
   GetClientRect(&rc);
   webengine::View::Events ev;
@@ -110,10 +116,8 @@ BOOL CGoxHtmlCtrl::CreateScriptView() {
     if (m_pExternal) m_pExternal->OnRefusedCall(Acp(url), Acp(name));
   };
   m_script->view = webengine::View::Create(std::max(1, rc.Width()), std::max(1, rc.Height()), std::move(ev));
-  if (!m_script->view) {
-    m_script.reset();
-    return FALSE;
-  }
+  if (!m_script->view) return FALSE;
+  m_script->view->SetTrustedHosts(m_script->trusted);
   SetTimer(kPumpTimer, kPumpMs, nullptr);
   return TRUE;
 }
@@ -121,11 +125,19 @@ BOOL CGoxHtmlCtrl::CreateScriptView() {
 void CGoxHtmlCtrl::SetTrustedHosts(const std::vector<CString>& hosts) {
   if (!m_script) return;
   m_script->trusted.clear();
-  for (const CString& h : hosts) m_script->trusted.push_back(U8(h));
-  m_script->view->SetTrustedHosts(m_script->trusted);
+  for (const CString& h : hosts) {
+    std::string host = U8(h);
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    m_script->trusted.push_back(host);
+  }
+  if (m_script->view) m_script->view->SetTrustedHosts(m_script->trusted);
 }
 
-BOOL CGoxHtmlCtrl::IsTrustedUrl(LPCSTR szUrl) const { return m_script && m_script->view->IsTrustedUrl(U8(szUrl)); }
+BOOL CGoxHtmlCtrl::IsTrustedUrl(LPCSTR szUrl) const {
+  if (!m_script) return FALSE;
+  const std::string host = webengine::HostOfUrl(U8(szUrl));
+  return !host.empty() && std::find(m_script->trusted.begin(), m_script->trusted.end(), host) != m_script->trusted.end();
+}
 
 void CGoxHtmlCtrl::SetCookie(LPCSTR szUrl, LPCSTR szName, LPCSTR szValue) {
   if (!m_script || !szName || !*szName) return;
@@ -143,7 +155,7 @@ void CGoxHtmlCtrl::SetStandingHeaders(LPCSTR szHeaders) {
 }
 
 BOOL CGoxHtmlCtrl::FireEvent(LPCSTR szName, const std::vector<CString>& args) {
-  if (!m_script || !szName || !*szName) return FALSE;
+  if (!m_script || !m_script->view || !szName || !*szName) return FALSE;
   std::vector<std::string> u8;
   for (const CString& a : args) u8.push_back(U8(a));
   m_script->view->CallFunction(U8(szName), u8);
@@ -151,7 +163,7 @@ BOOL CGoxHtmlCtrl::FireEvent(LPCSTR szName, const std::vector<CString>& args) {
 }
 
 BOOL CGoxHtmlCtrl::RunScript(LPCSTR szScript, CString* pResult, int ms) {
-  if (!m_script || !szScript) return FALSE;
+  if (!m_script || !m_script->view || !szScript) return FALSE;
   bool done = false, ok = false;
   std::string result;
   // The answer may come after the control is gone (its window destroyed while waiting): it
@@ -171,26 +183,27 @@ BOOL CGoxHtmlCtrl::GetHtmlBody(CString& body) {
 }
 
 int CGoxHtmlCtrl::WaitForDocComplete(int ms) {
-  if (!m_script) return 0;
+  if (!m_script || !m_script->view) return 0;
   return webengine::PumpUntil([this] { return m_script->complete && !m_script->view->IsLoading(); }, ms) ? 0 : 1;
 }
 
 void CGoxHtmlCtrl::Stop() {
-  if (m_script) m_script->view->Stop();
+  if (m_script && m_script->view) m_script->view->Stop();
 }
 
 void CGoxHtmlCtrl::Refresh() {
-  if (m_script) {
+  if (m_script && m_script->view) {
     m_script->complete = false;
     m_script->view->Reload();
   }
 }
 
-BOOL CGoxHtmlCtrl::IsLoading() const { return m_script && m_script->view->IsLoading(); }
+BOOL CGoxHtmlCtrl::IsLoading() const { return m_script && m_script->view && m_script->view->IsLoading(); }
 
 void CGoxHtmlCtrl::PaintScript(CDC& dc, const CRect& client) {
-  const std::vector<uint32_t>& px = m_script->view->Pixels();
-  const int w = m_script->view->Width(), h = m_script->view->Height();
+  static const std::vector<uint32_t> none;
+  const std::vector<uint32_t>& px = m_script->view ? m_script->view->Pixels() : none;
+  const int w = m_script->view ? m_script->view->Width() : 0, h = m_script->view ? m_script->view->Height() : 0;
   if (px.empty() || w <= 0 || h <= 0) {
     HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
     ::FillRect(dc.m_hDC, &client, white);
@@ -228,15 +241,15 @@ void CGoxHtmlCtrl::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CGoxHtmlCtrl::OnRButtonDown(UINT, CPoint point) {
-  if (m_script) m_script->view->PointerButton(point.x, point.y, 2, true, Mods());
+  if (m_script && m_script->view) m_script->view->PointerButton(point.x, point.y, 2, true, Mods());
 }
 
 void CGoxHtmlCtrl::OnRButtonUp(UINT, CPoint point) {
-  if (m_script) m_script->view->PointerButton(point.x, point.y, 2, false, Mods());
+  if (m_script && m_script->view) m_script->view->PointerButton(point.x, point.y, 2, false, Mods());
 }
 
 void CGoxHtmlCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (const unsigned sym = m_script ? KeysymOfVk(nChar) : 0) {
+  if (const unsigned sym = m_script && m_script->view ? KeysymOfVk(nChar) : 0) {
     m_script->view->Key(sym, true, Mods());
     return;
   }
@@ -244,7 +257,7 @@ void CGoxHtmlCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CGoxHtmlCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (const unsigned sym = m_script ? KeysymOfVk(nChar) : 0) {
+  if (const unsigned sym = m_script && m_script->view ? KeysymOfVk(nChar) : 0) {
     m_script->view->Key(sym, false, Mods());
     return;
   }
@@ -253,7 +266,7 @@ void CGoxHtmlCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void CGoxHtmlCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   // Control characters came as keys already.
-  if (m_script && nChar >= 0x20 && nChar != 0x7F) {
+  if (m_script && m_script->view && nChar >= 0x20 && nChar != 0x7F) {
     char acp[3] = {0, 0, 0};
     if (nChar > 0xFF) {
       acp[0] = static_cast<char>(nChar >> 8);
@@ -271,15 +284,25 @@ void CGoxHtmlCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void CGoxHtmlCtrl::OnSetFocus(CWnd* pOldWnd) {
   CWnd::OnSetFocus(pOldWnd);
-  if (m_script) m_script->view->SetFocused(true);
+  if (m_script && m_script->view) m_script->view->SetFocused(true);
 }
 
 void CGoxHtmlCtrl::OnKillFocus(CWnd* pNewWnd) {
   CWnd::OnKillFocus(pNewWnd);
-  if (m_script) m_script->view->SetFocused(false);
+  if (m_script && m_script->view) m_script->view->SetFocused(false);
 }
 
 UINT CGoxHtmlCtrl::OnGetDlgCode() { return m_script ? DLGC_WANTALLKEYS | DLGC_WANTCHARS : CWnd::OnGetDlgCode(); }
+
+BOOL CGoxHtmlCtrl::UsesScriptView() {
+  if (!m_script) return FALSE;
+  if (EnsureScriptView()) return TRUE;
+  // The engine cannot serve this control (another thread owns it): its pages show without
+  // their scripts, as a script-free control's do.
+  m_script.reset();
+  m_bScript = FALSE;
+  return FALSE;
+}
 
 BOOL CGoxHtmlCtrl::ScriptLoad(LPCSTR szUrl, LPCSTR szHtml, LPCSTR szBaseUrl, LPCSTR szHeaders) {
   m_script->complete = false;
@@ -304,13 +327,14 @@ BOOL CGoxHtmlCtrl::ScriptLoad(LPCSTR szUrl, LPCSTR szHtml, LPCSTR szBaseUrl, LPC
   return TRUE;
 }
 
-CString CGoxHtmlCtrl::ScriptTitle() const { return Acp(m_script->view->Title()); }
+CString CGoxHtmlCtrl::ScriptTitle() const { return m_script->view ? Acp(m_script->view->Title()) : CString(); }
 
 void CGoxHtmlCtrl::ScriptResize(int cx, int cy) {
-  if (cx > 0 && cy > 0) m_script->view->Resize(cx, cy);
+  if (cx > 0 && cy > 0 && m_script->view) m_script->view->Resize(cx, cy);
 }
 
 void CGoxHtmlCtrl::ScriptMouse(UINT message, CPoint point, int delta) {
+  if (!m_script->view) return;
   webengine::View& v = *m_script->view;
   switch (message) {
     case WM_MOUSEMOVE:

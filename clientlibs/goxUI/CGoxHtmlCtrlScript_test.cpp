@@ -76,4 +76,28 @@ TEST_F(ScriptHtml, PageScriptReachesTheExternalObjectAndTheControlFiresEventsAtT
   EXPECT_GE(ext.refused.size(), 1u);
 }
 
+TEST_F(ScriptHtml, TheMouseAndTheKeysReachThePage) {
+  const char* page =
+      "<html><body style='margin:0'>"
+      "<div id=hit style='position:absolute;left:0;top:0;width:200px;height:100px' "
+      "onclick=\"document.title='clicked '+event.button\"></div>"
+      "<input id=field style='position:absolute;left:0;top:150px;width:200px' "
+      "oninput=\"document.title='typed '+this.value\">"
+      "</body></html>";
+  ASSERT_TRUE(html.SetHtml(page, "http://127.0.0.1/input"));
+  ASSERT_EQ(html.WaitForDocComplete(30000), 0);
+  html.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(50, 50));
+  html.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  html.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+  ASSERT_TRUE(LoopUntilTitle("clicked 0")) << (LPCSTR)html.GetTitle();
+
+  html.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 160));
+  html.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 160));
+  for (char c : std::string("ab"))
+    html.SendMessage(WM_CHAR, static_cast<WPARAM>(c), 0);
+  html.SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  html.SendMessage(WM_KEYUP, VK_BACK, 0);
+  ASSERT_TRUE(LoopUntilTitle("typed a")) << (LPCSTR)html.GetTitle();
+}
+
 }  // namespace

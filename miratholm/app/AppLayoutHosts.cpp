@@ -1,6 +1,9 @@
 // The program's answers to what the pages, views and the main frame ask of it that only the
 // application can reach: which main frame opens a symbol's page, and the trade manager's
 // services and each frame's kept orders for the trade desktop.
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/web/CHtmlViewWnd.h"
 #include "miratholm/app/AppLayoutHosts.h"
 
 #include <cctype>
@@ -187,9 +190,14 @@ void FillNewsSources(CNewsSourceRecords& list) {
 void InstallLayoutHosts() {
   SetTradeLayoutHost(&TradeLayoutHost());
   CNewsSourceRecords::SetFiller(FillNewsSources);
+  // Web addresses open in the browser view.
+  SetSchemeViewClass(kSchemeHttp, RUNTIME_CLASS(CHtmlViewWnd));
+  SetSchemeViewClass(kSchemeHttp2, RUNTIME_CLASS(CHtmlViewWnd));
 }
 
 void UninstallLayoutHosts() {
   if (GetTradeLayoutHost() == &TradeLayoutHost()) SetTradeLayoutHost(nullptr);
   CNewsSourceRecords::SetFiller(nullptr);
+  SetSchemeViewClass(kSchemeHttp, nullptr);
+  SetSchemeViewClass(kSchemeHttp2, nullptr);
 }

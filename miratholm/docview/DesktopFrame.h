@@ -12,6 +12,7 @@
 #include "platform/win32/wintypes.h"
 
 class CChildFrame;
+class CGoxHtmlCtrl;
 class CListID;
 class CLombView;
 class CObject;
@@ -59,6 +60,16 @@ class IDesktopFrame {
   virtual CObject* FindTradePaneObject(LPCSTR pszKey) { return nullptr; }
   // The key (trade-service id) of the active trade docking pane; "" when none.
   virtual CString GetActiveTradePaneKey() { return CString(); }
+  // The HTML control of the active desktop that web views borrow; NULL on a desktop without one.
+  virtual CGoxHtmlCtrl* GetDesktopHtmlCtrl() { return nullptr; }
+  // Values the pages of the active desktop keep for each other: three by index, any number by
+  // kind and key. FALSE (and the text left alone) when there is none.
+  virtual void SetDesktopValue(int nIndex, const CString& strValue) {}
+  virtual BOOL GetDesktopValue(int nIndex, CString& strValue) { return FALSE; }
+  virtual void SetDesktopNamedValue(char cKind, const CString& strKey, const CString& strValue) {}
+  virtual BOOL GetDesktopNamedValue(char cKind, const CString& strKey, CString& strValue) { return FALSE; }
+  // The symbol box's text.
+  virtual CString GetFrameSymbolEntryText() { return CString(); }
 };
 
 // The desktop side of the main frame above the window (the window's top-level frame), or NULL.

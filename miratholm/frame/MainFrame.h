@@ -1104,7 +1104,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL CreateDesktopHtmlCtrls();
   void DestroyDesktopHtmlCtrls();
   // The active desktop's control, which an HTML view takes over; NULL on any other desktop.
-  CGoxHtmlCtrl* GetDesktopHtmlCtrl();
+  CGoxHtmlCtrl* GetDesktopHtmlCtrl() override;
+  // The values web pages keep per desktop.
+  void SetDesktopValue(int nIndex, const CString& strValue) override;
+  BOOL GetDesktopValue(int nIndex, CString& strValue) override;
+  void SetDesktopNamedValue(char cKind, const CString& strKey, const CString& strValue) override;
+  BOOL GetDesktopNamedValue(char cKind, const CString& strKey, CString& strValue) override;
+  CString GetFrameSymbolEntryText() override { return GetSymbolEntryText(); }
   // After the system parameters were read again: fonts, help pane, the frame manager's windows,
   // colours, every window of the frame (0x604, then 0x609), the inspector, the quick codes.
   void ApplyDisplaySettings();
@@ -1131,6 +1137,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnExcelExport(UINT nID);
   std::vector<CGoxHtmlCtrl*> m_desktopHtmlCtrls;  // owned
+  std::map<std::pair<int, int>, CString> m_desktopValues;            // by desktop and index
+  std::map<std::pair<int, CString>, CString> m_desktopNamedValues;   // by desktop and kind + key
   int m_nSalesMenuKind = 2;
   BYTE m_byShowFutureFin = 1;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

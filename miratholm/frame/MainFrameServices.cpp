@@ -70,6 +70,8 @@ BOOL CMainFrame::CreateDesktopHtmlCtrls() {
   for (int i = 0; i < 2; ++i) {
     try {
       auto* ctrl = new CGoxHtmlCtrl;
+      // The web views' pages run with their scripts (where the web engine can run).
+      ctrl->EnableScript();
       if (!ctrl->Create(CRect(0, 0, 0, 0), this, kIdDesktopHtmlCtrl, kDesktopHtmlCtrlKind, style,
                         WS_CHILD | WS_VISIBLE)) {
         delete ctrl;
@@ -91,6 +93,28 @@ void CMainFrame::DestroyDesktopHtmlCtrls() {
     delete ctrl;
   }
   m_desktopHtmlCtrls.clear();
+}
+
+void CMainFrame::SetDesktopValue(int nIndex, const CString& strValue) {
+  if (nIndex >= 0 && nIndex < 3) m_desktopValues[{m_nActiveDesktop, nIndex}] = strValue;
+}
+
+BOOL CMainFrame::GetDesktopValue(int nIndex, CString& strValue) {
+  auto it = m_desktopValues.find({m_nActiveDesktop, nIndex});
+  if (it == m_desktopValues.end()) return FALSE;
+  strValue = it->second;
+  return TRUE;
+}
+
+void CMainFrame::SetDesktopNamedValue(char cKind, const CString& strKey, const CString& strValue) {
+  m_desktopNamedValues[{m_nActiveDesktop, CString(cKind) + strKey}] = strValue;
+}
+
+BOOL CMainFrame::GetDesktopNamedValue(char cKind, const CString& strKey, CString& strValue) {
+  auto it = m_desktopNamedValues.find({m_nActiveDesktop, CString(cKind) + strKey});
+  if (it == m_desktopNamedValues.end()) return FALSE;
+  strValue = it->second;
+  return TRUE;
 }
 
 // Only the page desktops have a control: on any other desktop a view makes its own.

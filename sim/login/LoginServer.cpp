@@ -7,6 +7,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -241,6 +244,7 @@ struct LoginServer::Impl {
     std::string path = req.target.substr(0, req.target.find('?'));
     if (config.reportService && path.rfind("/TDS/", 0) == 0) return reports.Handle(req);
     if (req.method == "GET" && path == "/vornsvr/notice") return NoticePage();
+    if (req.method == "GET" && !config.webFolder.empty() && path.rfind("/vornsvr/", 0) != 0) return WebPage(path);
     if (req.method != "POST" || path.rfind("/vornsvr/", 0) != 0) {
       HttpResponse r;
       r.status = 404;
@@ -281,7 +285,7 @@ struct LoginServer::Impl {
       pugi::xml_document doc;
       pugi::xml_node data = doc.append_child("Result").append_child("Data");
       data.append_attribute("Code") = 0;
-      AppendHosts(data, pick);
+      AppendHosts(data, Announced(pick));
       return XmlAnswer(doc);
     }
     if (page == "passwd") {
@@ -342,6 +346,59 @@ struct LoginServer::Impl {
       return CodeAnswer(6);
     Log("password changed " + name);
     return CodeAnswer(0);
+  }
+
+  // A file of the web folder. Every segment is plain ([A-Za-z0-9_.-], not starting with '.'),
+  // so no request names a file outside the folder.
+  HttpResponse WebPage(const std::string& path) {
+    HttpResponse r;
+    r.status = 404;
+    r.reason = "Not Found";
+    std::string rel = path.substr(1);
+    if (rel.empty() || rel.size() > 200) return r;
+    size_t start = 0;
+    while (start <= rel.size()) {
+      size_t end = rel.find('/', start);
+      if (end == std::string::npos) end = rel.size();
+      const std::string seg = rel.substr(start, end - start);
+      if (seg.empty() || seg[0] == '.') return r;
+      for (char c : seg)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return r;
+      start = end + 1;
+    }
+    // A path without an extension names its ".html" file, or else its folder's index page
+    // ("/quote/tse" is quote/tse.html or quote/index.html, which reads its market off the path).
+    const size_t slash = rel.rfind('/');
+    std::ifstream in;
+    if (rel.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) {
+      in.open(config.webFolder + "/" + rel + ".html", std::ios::binary);
+      if (!in) {
+        rel = (slash == std::string::npos ? std::string() : rel.substr(0, slash + 1)) + "index.html";
+      } else {
+        rel += ".html";
+      }
+    }
+    if (!in.is_open()) in.open(config.webFolder + "/" + rel, std::ios::binary);
+    if (!in) return r;
+    std::stringstream body;
+    body << in.rdbuf();
+    const std::string ext = rel.substr(rel.rfind('.') + 1);
+    const char* type = ext == "html" ? "text/html; charset=utf-8"
+                       : ext == "js" ? "application/javascript; charset=utf-8"
+                       : ext == "css" ? "text/css; charset=utf-8"
+                                      : "application/octet-stream";
+    r.status = 200;
+    r.reason = "OK";
+    r.headers.push_back({"Content-Type", type});
+    r.body = body.str();
+    return r;
+  }
+
+  // The group's hosts, with this server as the HTML server when it serves pages.
+  LoginGroup Announced(const LoginGroup& g) const {
+    LoginGroup out = g;
+    if (!config.webFolder.empty() && !out.hosts.empty()) out.hosts[0] = "127.0.0.1:" + std::to_string(http.Port());
+    return out;
   }
 
   HttpResponse NoticePage() {
@@ -456,7 +513,7 @@ struct LoginServer::Impl {
       if (!k.second.empty()) e.append_attribute("Key") = k.second.c_str();
       e.text() = v.c_str();
     }
-    if (group) AppendHosts(data, *group);
+    if (group) AppendHosts(data, Announced(*group));
     Text(data, "SessionKey", key);
     static const char* kAuthNames[][2] = {{"ExchAuth", "Exch"}, {"NewsAuth", "News"}, {"AppAuth", "App"}};
     for (int kind = 0; kind < 3; ++kind) {

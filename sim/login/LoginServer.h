@@ -81,6 +81,10 @@ struct LoginServerConfig {
   int hashIterations = 10000;
   bool reportService = true;  // the report service under "/TDS/"; the demo user's login names it
   std::string noticeHtml;     // the notice page (UTF-8 HTML); empty: no notice
+  // The HTML server's pages: a folder whose files are served under "/" (a path without an
+  // extension names its ".html" file). When set, the login answer names this server as the
+  // HTML server ("127.0.0.1:PORT"). Empty: no pages, and the stored HTML host stays.
+  std::string webFolder;
   int maxUserFailures = 5;    // wrong passwords of one name within the window
   int maxClientFailures = 30; // wrong passwords from one client address within the window
   int failureWindowSeconds = 60;

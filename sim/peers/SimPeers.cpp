@@ -27,6 +27,7 @@ namespace sim {
 namespace {
 const char kConfigFile[] = "/login/UserConfig.xml";
 const char kNoticeFile[] = "/login/Notice.html";
+const char kWebPageFile[] = "/web/quote/index.html";
 constexpr size_t kMaxNoticeBytes = 64 * 1024;
 
 // A few Hong Kong stocks (code, name, reference, board lot) and what each holder keeps of them
@@ -115,6 +116,13 @@ bool SimPeers::Start() {
     std::stringstream page;
     page << notice.rdbuf();
     if (page.str().size() <= kMaxNoticeBytes) lc.noticeHtml = page.str();
+  }
+  // The HTML server's pages: the folder of the quote page, when the resources hold it.
+  {
+    const std::string page = FindResource(kWebPageFile);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(page, ec))
+      lc.webFolder = std::filesystem::path(page).parent_path().parent_path().string();
   }
   login_ = std::make_unique<LoginServer>(lc);
   BrokerageConfig bc;

@@ -39,7 +39,6 @@ bool Start() {
   Engine& e = E();
   if (e.tried) return e.ok;
   e.tried = true;
-  e.owner = std::this_thread::get_id();
   // The engine asks the desktop's accessibility bus for every view; a trading terminal's web
   // pages have no use for it, and without a session bus the question only prints a warning.
   g_setenv("NO_AT_BRIDGE", "1", FALSE);
@@ -65,7 +64,12 @@ bool Start() {
   return true;
 }
 
+// The engine belongs to the thread that made its first view.
 bool OnOwnerThread() { return E().ok && E().owner == std::this_thread::get_id(); }
+bool TakeOwnerThread() {
+  if (E().views.empty() && E().owner == std::thread::id()) E().owner = std::this_thread::get_id();
+  return OnOwnerThread();
+}
 
 std::string NewSecret() {
   unsigned char raw[16];
@@ -334,7 +338,7 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
 View::View(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 std::unique_ptr<View> View::Create(int width, int height, Events events) {
-  if (!Start() || !OnOwnerThread()) return nullptr;
+  if (!Start() || !TakeOwnerThread()) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->events = std::move(events);
   impl->secret = NewSecret();
@@ -474,8 +478,7 @@ void View::PointerButton(int x, int y, int button, bool pressed, unsigned mods) 
                                      : wpe_input_pointer_modifier_button3;
   if (pressed) m_impl->buttons |= bit;
   else m_impl->buttons &= ~bit;
-  // The engine numbers the buttons as X does: 1 left, 2 middle, 3 right.
-  const uint32_t number = button == 1 ? 1 : button == 2 ? 3 : 2;
+  const uint32_t number = static_cast<uint32_t>(button);
   wpe_input_pointer_event ev = {wpe_input_pointer_event_type_button, NowMs(), x, y, number, pressed ? 1u : 0u,
                                 WpeModifiers(mods) | m_impl->buttons};
   wpe_view_backend_dispatch_pointer_event(m_impl->Backend(), &ev);

@@ -1,7 +1,7 @@
 // The web engine under the browser control: pages with their scripts run in WPE WebKit, rendered
 // off-screen into shared memory (no display, no GPU), one view per control.
 //
-// Everything here runs on one thread, the UI thread that made the first view: the engine's own
+// Everything here runs on one thread, the thread that made the first view: the engine's own
 // work (its connections to the web and network processes) waits in the GLib main context of
 // that thread, which the window's message loop drives by calling Pump. The engine's processes
 // are its own executables; nothing of a page runs in this process.
@@ -59,7 +59,7 @@ class View {
     std::function<void(const std::string& url, const std::string& name)> refused;
   };
 
-  // NULL when the engine is not available.
+  // NULL when the engine is not available, or on another thread than the first view's.
   static std::unique_ptr<View> Create(int width, int height, Events events);
   ~View();
   View(const View&) = delete;

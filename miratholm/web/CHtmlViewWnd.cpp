@@ -1,0 +1,740 @@
+#include "miratholm/web/CHtmlViewWnd.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/system/BrowserLauncher.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/session/SessionHost.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/registry.h"
+
+IMPLEMENT_DYNCREATE(CHtmlViewWnd, CChildViewWnd)
+
+BEGIN_MESSAGE_MAP(CHtmlViewWnd, CChildViewWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
+  ON_WM_SETFOCUS()
+  ON_MESSAGE(0x605, OnRefresh)
+  ON_MESSAGE(0x464, OnDataNotify)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kOwnCtrlId = 1;
+constexpr UINT kStrDataSet = 10018;
+constexpr UINT kStrWebTitle = 40000;
+
+CString UserInfo(int kind) {
+  char buf[1024] = {};
+  return VornGetUserInfo(kind, buf, sizeof buf, "") ? CString(buf) : CString();
+}
+
+CString ExtraValue(LPCSTR key) {
+  char buf[1024] = {};
+  return VornGetUserExtraValue("", key, buf, sizeof buf) ? CString(buf) : CString();
+}
+
+CString LoadUiString(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+// A secret in the log: its length and first two characters only.
+CString Masked(const CString& secret) {
+  CString s;
+  s.Format("%.2s*** (%d)", (LPCSTR)secret, secret.GetLength());
+  return s;
+}
+
+CString LowerHostOf(const CString& address) {
+  CString a = address;
+  if (a.Find("://") < 0) a = "http://" + a;
+  int start = a.Find("://") + 3;
+  CString rest = a.Mid(start);
+  int end = rest.FindOneOf("/?#");
+  if (end >= 0) rest = rest.Left(end);
+  int at = rest.ReverseFind('@');
+  if (at >= 0) rest = rest.Mid(at + 1);
+  int colon = rest.Find(':');
+  if (colon >= 0) rest = rest.Left(colon);
+  rest.MakeLower();
+  return rest;
+}
+
+std::vector<CString> SplitText(const CString& text, char sep) {
+  std::vector<CString> out;
+  int pos = 0;
+  while (pos <= text.GetLength()) {
+    int next = text.Find(sep, pos);
+    if (next < 0) next = text.GetLength();
+    out.push_back(text.Mid(pos, next - pos));
+    pos = next + 1;
+  }
+  return out;
+}
+
+CString DataSetName() {
+  CString path = GetCommonHost()->GetUserRegistryPath();
+  CString value;
+  HKEY key = nullptr;
+  if (!path.IsEmpty() && RegOpenKeyExA(HKEY_CURRENT_USER, path + "\\Settings", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    char buf[1024] = {};
+    DWORD size = sizeof buf - 1, type = 0;
+    if (RegQueryValueExA(key, "DataSet", nullptr, &type, reinterpret_cast<LPBYTE>(buf), &size) == ERROR_SUCCESS) value = buf;
+    RegCloseKey(key);
+  }
+  return value.IsEmpty() ? LoadUiString(kStrDataSet) : value;
+}
+
+CString HtmlServer() {
+  CStockMgr* stocks = CStockMgr::Get();
+  return stocks ? stocks->GetHtmlServer() : CString();
+}
+
+}  // namespace
+
+// ---- The HTML menu's data ------------------------------------------------------------------
+
+void CHtmlMenuData::Reset() {
+  m_strMenuKey = "-1";
+  m_strGroupKey = "-1";
+  m_strPaneText.Empty();
+  m_strReplacements.Empty();
+  m_strPaneText2.Empty();
+}
+
+CString CHtmlMenuData::ExpandTemplate(const CString& url, const CString& replacements) const {
+  CString out = GetCommonHost()->ExpandMacros(url, nullptr);
+  for (const CString& piece : SplitText(replacements, ',')) {
+    if (piece.IsEmpty()) continue;
+    const int dollar = piece.Find('$');
+    const CString key = dollar >= 0 ? piece.Left(dollar) : piece;
+    const CString value = dollar >= 0 ? piece.Mid(dollar + 1) : CString();
+    if (!key.IsEmpty() && out.Find(key) >= 0) out.Replace(key, value);
+  }
+  return out;
+}
+
+// ---- The view ------------------------------------------------------------------------------
+
+CHtmlViewWnd::CHtmlViewWnd() = default;
+
+CHtmlViewWnd::~CHtmlViewWnd() { delete m_pMenuData; }
+
+std::vector<CString> CHtmlViewWnd::GetTrustedHosts() const {
+  std::vector<CString> hosts;
+  const CString server = HtmlServer();
+  if (!server.IsEmpty()) hosts.push_back(LowerHostOf(server));
+  char buf[2048] = {};
+  const std::string ini = WinPathFromPosix(GetDataRoot() + "/gox.ini");
+  GetPrivateProfileStringA("Web", "TrustedHosts", "", buf, sizeof buf, ini.c_str());
+  for (CString h : SplitText(buf, ',')) {
+    h.Trim();
+    if (h.IsEmpty()) continue;
+    h = LowerHostOf(h);
+    if (std::find(hosts.begin(), hosts.end(), h) == hosts.end()) hosts.push_back(h);
+  }
+  return hosts;
+}
+
+int CHtmlViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  if (frame == nullptr) return -1;
+  m_pMenuData = new CHtmlMenuData;
+  m_pHtmlCtrl = frame->GetDesktopHtmlCtrl();
+  if (m_pHtmlCtrl == nullptr || !m_pHtmlCtrl->GetSafeHwnd()) {
+    // Only the page desktops keep a control to lend: elsewhere the view has its own.
+    auto* own = new CGoxHtmlCtrl;
+    own->EnableScript();
+    if (!own->Create(CRect(0, 0, 0, 0), this, kOwnCtrlId, 16, 0, WS_CHILD | WS_VISIBLE)) {
+      delete own;
+      return -1;
+    }
+    m_pHtmlCtrl = own;
+    m_bOwnCtrl = TRUE;
+  } else {
+    m_pHtmlCtrl->SetParent(this);
+  }
+  m_pHtmlCtrl->SetTrustedHosts(GetTrustedHosts());
+  m_pHtmlCtrl->SetHtmlExternal(this);
+  CRect rc;
+  GetClientRect(&rc);
+  m_pHtmlCtrl->MoveWindow(rc);
+  m_pHtmlCtrl->ShowWindow(SW_SHOW);
+  BuildStyleText();
+  return 0;
+}
+
+void CHtmlViewWnd::OnInitialUpdate() {
+  CChildViewWnd::OnInitialUpdate();
+  if (m_pHtmlCtrl == nullptr) return;
+  m_pHtmlCtrl->SetHtmlExternal(this);
+  CgoxDoc* doc = GetDocument();
+  CString url = doc ? doc->GetWebUrl() : CString();
+  m_strUrl = url;
+  if (doc && doc->GetUrlInfo().GetScheme() == kSchemeHttp2) url.Replace("http2", "http");
+  CString headers;
+  GetUserKey(m_strUrl, headers);
+  m_strPrevSymbol.Empty();
+  m_strNextSymbol.Empty();
+  m_pool1.Init("");
+  m_pool2.Init("");
+  m_pHtmlCtrl->SetStandingHeaders(headers);
+  LoadUrl(url, headers);
+}
+
+void CHtmlViewWnd::LoadUrl(const CString& url, const CString& headers) {
+  if (m_pHtmlCtrl && !url.IsEmpty()) m_pHtmlCtrl->Navigate(url, 0, nullptr, headers, nullptr, 0);
+}
+
+BOOL CHtmlViewWnd::NavigateTo(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory) {
+  ++m_nNavigateCount;
+  NavigateUrl(url, bKeepScheme, bRecordHistory);
+  CString headers;
+  GetUserKey(url, headers);
+  CString load = url;
+  load.Replace("http2://", "http://");
+  LoadUrl(load, headers);
+  return TRUE;
+}
+
+BOOL CHtmlViewWnd::NavigateUrl(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory) {
+  if (m_strPageUrl.IsEmpty()) return FALSE;
+  CUrlInfo current, next;
+  current.Parse(m_strPageUrl);
+  next.Parse(url);
+  if (next.GetScheme() == kSchemeHttp || next.GetScheme() == kSchemeHttp2) {
+    m_strPageUrl.Empty();
+    m_strPageTitle.Empty();
+    m_strArea.Empty();
+    m_strSymbolID.Empty();
+    m_strMode.Empty();
+    m_strPrevSymbol.Empty();
+    m_strNextSymbol.Empty();
+  }
+  if (url.GetLength() >= 4 && url.Right(4).CompareNoCase(".pdf") == 0) return FALSE;
+  CString target = url;
+  if (bKeepScheme && current.GetScheme() != next.GetScheme()) {
+    if (current.GetScheme() == kSchemeHttp) target.Replace("http2", "http");
+    else target.Replace("http", "http2");
+    next.Parse(target);
+  }
+  m_strUrl = target;
+  if (CgoxDoc* doc = GetDocument()) {
+    doc->SetTitle(LoadUiString(kStrWebTitle));
+    doc->SetUrlInfo(next);
+    if (bRecordHistory) doc->PushAndAddToRecentList();
+    else doc->AddToRecentList();
+  }
+  return TRUE;
+}
+
+BOOL CHtmlViewWnd::GetUserKey(const CString& url, CString& headers) {
+  headers.Empty();
+  const CString cookie = UserInfo(4), user = UserInfo(16);
+  char probe[1024] = {};
+  if (!VornGetUserInfo(4, probe, sizeof probe, "") || !VornGetUserInfo(16, probe, sizeof probe, "")) return FALSE;
+  const CString server = HtmlServer();
+  CString cookieUrl = url;
+  const int at = server.IsEmpty() ? -1 : url.Find(server);
+  if (at >= 0) cookieUrl = url.Left(at + server.GetLength());
+  headers.Format("HELPTREE: 1\r\nHalp-COOKIE: %s\r\nZuredOver: %s\r\n", (LPCSTR)cookie, (LPCSTR)user);
+  // The sign-on values reach only the trusted hosts: the control gives them to no other.
+  CGoxHtmlCtrl* ctrl = m_pHtmlCtrl;
+  auto setCookie = [&](LPCSTR name, const CString& value) {
+    if (ctrl) ctrl->SetCookie(cookieUrl, name, value);
+  };
+  setCookie("HELPTREE", "1");
+  setCookie("Halp_COOKIE", cookie);
+  setCookie("ZuredOver", user);
+  CString shownUser = user;
+  const CString full = UserInfo(9);
+  if (!full.IsEmpty()) {
+    headers += "ZuredOver2: " + full + "\r\n";
+    setCookie("ZuredOver", full);
+    shownUser = full;
+  }
+  const CString version = GetSessionHost()->GetVersionText();
+  headers += "FullAppVersion: " + version + "\r\n";
+  setCookie("FullAppVersion", version);
+  const CString init = ExtraValue("HalpInitString");
+  if (!init.IsEmpty()) {
+    headers += "HalpInitString: " + init + "\r\n";
+    setCookie("HalpInitString", init);
+  }
+  const CString dataSet = DataSetName();
+  headers += "DataSet: " + dataSet + "\r\n";
+  setCookie("DataSet", dataSet);
+  CGoxLog& log = GoxMainLog();
+  log(256).Write("CHtmlViewWnd::GetUserKey() : Halp_COOKIE : %s", (LPCSTR)Masked(cookie));
+  log(256).Write("CHtmlViewWnd::GetUserKey() : ZuredOver : %s", (LPCSTR)shownUser);
+  log(256).Write("CHtmlViewWnd::GetUserKey() : FullAppVersion : %s", (LPCSTR)version);
+  if (!init.IsEmpty()) log(256).Write("CHtmlViewWnd::GetUserKey() : HalpInitString : %s", (LPCSTR)Masked(init));
+  log(256).Write("CHtmlViewWnd::GetUserKey() : DataSet : %s", (LPCSTR)dataSet);
+  return TRUE;
+}
+
+BOOL CHtmlViewWnd::PreTranslateMessage(MSG* pMsg) {
+  const bool key = pMsg->message == WM_CHAR || pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP;
+  const HWND ctrl = m_pHtmlCtrl ? m_pHtmlCtrl->GetSafeHwnd() : nullptr;
+  if (key && ctrl && (pMsg->hwnd == ctrl || ::IsChild(ctrl, pMsg->hwnd))) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam >= VK_F1 && pMsg->wParam <= VK_F12 && OnKeyCommand((UINT)pMsg->wParam))
+      return TRUE;
+    return FALSE;
+  }
+  return CChildViewWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CHtmlViewWnd::FireEvent(LPCSTR szName, const std::vector<CString>& args) {
+  return m_pHtmlCtrl && m_pHtmlCtrl->FireEvent(szName, args);
+}
+
+void CHtmlViewWnd::BuildStyleText() {
+  CStockMgr* stocks = CStockMgr::Get();
+  CColorScheme* scheme = stocks ? stocks->GetColorScheme() : nullptr;
+  if (!scheme) return;
+  CString style;
+  scheme->GetBlockText(style);
+  // The page's font sizes around the view's normal size.
+  const int normal = 12;
+  const struct {
+    LPCSTR key;
+    int size;
+  } sizes[] = {{"[FONTSIZE_SMALL]", normal - 1}, {"[FONTSIZE_NORMAL]", normal},     {"[FONTSIZE_LARGE]", normal + 2},
+               {"[FONTSIZE_XSMALL]", normal - 2}, {"[FONTSIZE_XXSMALL]", normal - 3}, {"[FONTSIZE_XXXSMALL]", normal - 4}};
+  for (const auto& s : sizes) {
+    CString n;
+    n.Format("%d", s.size);
+    style.Replace(s.key, n);
+  }
+  m_strStyleText = style;
+  scheme->GetBlockText2(m_strSchemeText);
+}
+
+void CHtmlViewWnd::OnSize(UINT nType, int cx, int cy) {
+  CChildViewWnd::OnSize(nType, cx, cy);
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->MoveWindow(0, 0, cx, cy);
+}
+
+void CHtmlViewWnd::OnSetFocus(CWnd* pOldWnd) {
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->SetFocus();
+  else CChildViewWnd::OnSetFocus(pOldWnd);
+}
+
+void CHtmlViewWnd::OnDestroy() {
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) {
+    FireEvent("OnMiratExternalonunload");
+    m_pHtmlCtrl->SetHtmlExternal(nullptr);
+    if (m_bOwnCtrl) {
+      m_pHtmlCtrl->DestroyWindow();
+      delete m_pHtmlCtrl;
+    } else {
+      // The borrowed control goes back clean: hidden, stopped, on the blank page, under its frame.
+      m_pHtmlCtrl->ShowWindow(SW_HIDE);
+      m_pHtmlCtrl->Stop();
+      m_pHtmlCtrl->Navigate("about:blank");
+      if (CWnd* top = GetTopLevelParent()) m_pHtmlCtrl->SetParent(top);
+    }
+  }
+  m_pHtmlCtrl = nullptr;
+  RemoveQuoteList();
+  m_pool2.ClearPoolStockKey();
+  m_pool2Symbols.clear();
+  CChildViewWnd::OnDestroy();
+}
+
+LRESULT CHtmlViewWnd::OnRefresh(WPARAM, LPARAM) {
+  if (m_hQuoteList) m_pool1.UpdateStocksData(1, m_strQuoteList);
+  if (m_pHtmlCtrl) m_pHtmlCtrl->Refresh();
+  return 0;
+}
+
+LRESULT CHtmlViewWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
+  const int kind = static_cast<int>(wParam);
+  const char* data = reinterpret_cast<const char*>(lParam);
+  CString symbol;
+  if (data && (kind == 3 || kind == 4 || kind == 5 || kind == 6)) symbol = CString(data);
+  if (m_hQuoteList && !symbol.IsEmpty() && kind >= 1 && kind <= 5) {
+    if (CStockKey* key = m_pool1.GetPoolStockKey(symbol)) {
+      if (m_pool1.DoHalpSDataNotify(wParam, lParam)) {
+        key->UpdateQuote();
+        CString k;
+        k.Format("%d", kind);
+        FireEvent("OnSymbolQuoteChange", {symbol, k});
+      }
+    }
+  }
+  if (!symbol.IsEmpty() && kind == 3)
+    if (CStockKey* key = m_pool2.GetPoolStockKey(symbol))
+      if (m_pool2.DoHalpSDataNotify(wParam, lParam)) {
+        key->UpdateQuote();
+        FireEvent("OnSymbolTickChange", {symbol, "3:"});
+      }
+  return 1;
+}
+
+// ---- The external object -------------------------------------------------------------------
+
+void CHtmlViewWnd::OnPageTitleChange(const CString& url, const CString& title) {
+  CgoxDoc* doc = GetDocument();
+  if (!doc) return;
+  m_strPageTitle = title;
+  CString plain = m_strPageUrl;
+  plain.Replace("http2", "http");
+  const BOOL differs = m_strPageUrl.IsEmpty() || (m_strPageUrl.Find("http2") < 0 ? m_strPageUrl != url : plain != url);
+  if (differs) {
+    const BOOL first = m_strPageUrl.IsEmpty();
+    m_strPageUrl = url;
+    doc->SetTitle(title);
+    if (doc->GetUrlInfo().GetScheme() == kSchemeHttp2 && url.Find("http") >= 0 && m_strPageUrl.Find("http2") < 0)
+      m_strPageUrl.Replace("http", "http2");
+    CUrlInfo info;
+    info.Parse(m_strPageUrl);
+    doc->SetUrlInfo(info);
+    if (first) doc->AddToRecentList();
+    else doc->PushAndAddToRecentList();
+  } else {
+    doc->SetTitle(title);
+    doc->AddToRecentList();
+  }
+}
+
+void CHtmlViewWnd::SetPageInfo(const CString& area, const CString& symbolId, const CString& mode) {
+  m_strArea = area;
+  m_strSymbolID = symbolId;
+  m_strMode = mode;
+  m_strPrevSymbol.Empty();
+  m_strNextSymbol.Empty();
+}
+
+void CHtmlViewWnd::OpenLink(const CString& url, const CString& flag) {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  if (!frame) return;
+  CString target = url;
+  if (target.Find("[Mirat.MENUSYMBOL]") >= 0) target.Replace("[Mirat.MENUSYMBOL]", frame->GetFrameSymbolEntryText());
+  frame->PostLinkCommand(!flag.IsEmpty() && flag[0] == '1' ? 0 : 51, target);
+}
+
+void CHtmlViewWnd::PostLinkUrl(const CString& url) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->PostLinkCommand(52, url);
+}
+
+void CHtmlViewWnd::EnterSymbolText(const CString& text) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) {
+    frame->StopAutoPlay();
+    frame->StartSymbolEntryText(text, TRUE, 1, -1, 0);
+  }
+}
+
+void CHtmlViewWnd::SetDesktopValues(const CString& first, const CString& second, const CString& third) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) {
+    frame->SetDesktopValue(0, first);
+    frame->SetDesktopValue(1, second);
+    frame->SetDesktopValue(2, third);
+  }
+}
+
+void CHtmlViewWnd::GetDesktopValue(int index, CString& value) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->GetDesktopValue(index, value);
+}
+
+void CHtmlViewWnd::SetPrevNextSymbols(const CString& prev, const CString& next) {
+  m_strPrevSymbol = prev;
+  m_strNextSymbol = next;
+}
+
+void CHtmlViewWnd::GetViewSize(CString& size) {
+  size.Empty();
+  if (!IsOnActiveDesktop() || !m_pHtmlCtrl || !m_pHtmlCtrl->GetSafeHwnd()) return;
+  CRect rc;
+  m_pHtmlCtrl->GetClientRect(&rc);
+  size.Format("%dX%d", rc.Width(), rc.Height());
+}
+
+void CHtmlViewWnd::OnDocumentComplete(const CString& url) {
+  const CString server = HtmlServer();
+  if (url != "about:blank" && (server.IsEmpty() || url.Find(server) < 0) &&
+      (m_strPageUrl.IsEmpty() || m_strPageUrl.Find(url) >= 0)) {
+    CgoxDoc* doc = GetDocument();
+    const CString title = m_pHtmlCtrl ? m_pHtmlCtrl->GetTitle() : CString();
+    if (doc) {
+      doc->SetTitle(title);
+      if (m_strPageUrl.IsEmpty()) {
+        m_strPageUrl = url;
+        CUrlInfo info;
+        info.Parse(url);
+        doc->SetUrlInfo(info);
+        doc->AddToRecentList();
+      }
+    }
+  }
+  GoxMainLog()(64).Write("CHtmlViewWnd::OnDocumentComplete() : Url = %s", (LPCSTR)url);
+}
+
+void CHtmlViewWnd::OnBeforeNavigate(const CString& url, DWORD, const CString& targetFrame, const CString&,
+                                    const CString&, BOOL*) {
+  if (targetFrame.IsEmpty()) NavigateUrl(url, TRUE, TRUE);
+  if (url.Find("http://") >= 0) GoxMainLog()(64).Write("CHtmlViewWnd::OnBeforeNavigate() : Url = %s", (LPCSTR)url);
+}
+
+void CHtmlViewWnd::IsViewActive(BOOL* pActive) { *pActive = IsOnActiveDesktop(); }
+
+void CHtmlViewWnd::SetNamedValue(const CString& key, const CString& value) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->SetDesktopNamedValue('n', key, value);
+}
+
+void CHtmlViewWnd::GetNamedValue(const CString& key, CString& value) {
+  value.Empty();
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->GetDesktopNamedValue('n', key, value);
+}
+
+void CHtmlViewWnd::OnWriteLog(const CString& text) {
+  CGoxLog& log = GoxMainLog();
+  log(8).Write("CHtmlViewWnd::OnWriteLog() : FullID : %s\n", (LPCSTR)UserInfo(9));
+  log(8).Write("CHtmlViewWnd::OnWriteLog() : Url : %s\n", (LPCSTR)m_strPageUrl);
+  log(8).Write("CHtmlViewWnd::OnWriteLog() : Title : %s\n", (LPCSTR)m_strPageTitle);
+  log(8).Write("CHtmlViewWnd::OnWriteLog() : Area : %s\n", (LPCSTR)m_strArea);
+  log(8).Write("CHtmlViewWnd::OnWriteLog() : SymbolID : %s\n", (LPCSTR)m_strSymbolID);
+  log(8).Write("CHtmlViewWnd::OnWriteLog() : Mode : %s\n", (LPCSTR)m_strMode);
+  log(8).Write("CHtmlViewWnd::OnWriteLog() : Log : %s\n", (LPCSTR)text);
+}
+
+void CHtmlViewWnd::GetLoginValue(const CString& name, const CString& arg, int, CString& value) {
+  if (name == "APPVERSION") value = GetSessionHost()->GetVersionText();
+  else if (name == "CSSTYPE") {
+    if (m_nStyleMode == 1) value = m_strStyleText;
+  } else if (name == "SLVTYPE") value = m_strSchemeText;
+  else if (name == "SYMBOLAUTH") value = "1";
+  else if (name == "DATASET") value = LoadUiString(kStrDataSet);
+  else if (name == "DDESERVERNAME") value = LoadUiString(47300);
+  else if (name == "COLORSET") {
+    CStockMgr* stocks = CStockMgr::Get();
+    CColorScheme* scheme = stocks ? stocks->GetColorScheme() : nullptr;
+    value.Format("%d", scheme ? scheme->GetStyle() : 0);
+  } else if (name == "USERIDFULL") value = UserInfo(9);
+  else if (name == "HalpKEY") value = UserInfo(4);
+  else if (name == "FULLMENUKEY") value = ExtraValue("FullMenuKey");
+  else if (name == "HalpINITSTRING") value = ExtraValue("HalpInitString");
+  else if (name == "HTMLKEY") value = ExtraValue("HtmlKey");
+  else if (name == "NEWSAUTH") value = UserInfo(1);
+  else value.Empty();
+}
+
+int CHtmlViewWnd::SetStyleMode(const CString& a, const CString& b) {
+  if (atoi(a) == 0 && atoi(b) == 1) m_nStyleMode = 1;
+  return atoi(b);
+}
+
+void CHtmlViewWnd::OpenSymbolUrl(const CString& url) {
+  if (url.IsEmpty()) return;
+  CString expanded = GetCommonHost()->ExpandMacros(url, m_strSymbolID);
+  GetCommonHost()->OpenUrl(nullptr, expanded, 0);
+}
+
+void CHtmlViewWnd::PostGroupLink(const CString& param) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->PostLinkCommand(0, param);
+}
+
+void CHtmlViewWnd::RegistryValueExists(const CString& path, BOOL* pExists) {
+  *pExists = FALSE;
+  if (path.IsEmpty()) return;
+  const int first = path.Find('\\'), last = path.ReverseFind('\\');
+  if (first <= 0 || last <= first) return;
+  const CString root = path.Left(first), key = path.Mid(first + 1, last - first - 1), value = path.Mid(last + 1);
+  if (key.IsEmpty() || value.IsEmpty()) return;
+  HKEY hRoot = root == "HKEY_LOCAL_MACHINE" ? HKEY_LOCAL_MACHINE : root == "HKEY_CURRENT_USER" ? HKEY_CURRENT_USER : nullptr;
+  if (!hRoot) return;
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExA(hRoot, key, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return;
+  std::vector<BYTE> buf(65535);
+  DWORD size = static_cast<DWORD>(buf.size()), type = 0;
+  if (RegQueryValueExA(hKey, value, nullptr, &type, buf.data(), &size) == ERROR_SUCCESS) *pExists = TRUE;
+  RegCloseKey(hKey);
+}
+
+BOOL CHtmlViewWnd::AddQuoteList(const CString& list) {
+  if (m_hQuoteList) return m_pool1.UpdateQuoteListWithData(m_hQuoteList, list, TRUE, FALSE);
+  m_strQuoteList = list;
+  m_hQuoteList = m_pool1.AddQuoteListWithData(list, TRUE, FALSE, TRUE);
+  return TRUE;
+}
+
+BOOL CHtmlViewWnd::AddSymbols(const CString& symbol, const CString& tickKinds) {
+  if (m_pool2Symbols.count(symbol)) return FALSE;
+  CStockKey* key = m_pool2.AddPoolStockKey(symbol);
+  CString n;
+  n.Format("%d", static_cast<int>(m_pool2Symbols.size()));
+  m_pool2Symbols[symbol] = n;
+  if (key) {
+    for (const CString& k : SplitText(tickKinds, ','))
+      if (!k.IsEmpty()) key->UpdateTick(atoi(k), 0, 0);
+    key->UpdateQuote();
+  }
+  return TRUE;
+}
+
+void CHtmlViewWnd::RemoveQuoteList() {
+  if (m_hQuoteList) m_pool1.RemoveQuoteListWithData(m_hQuoteList);
+  m_strQuoteList.Empty();
+  m_hQuoteList = 0;
+}
+
+void CHtmlViewWnd::RemoveSymbol(const CString& symbol) {
+  m_pool2.DelPoolStockKey(symbol);
+  m_pool2Symbols.erase(symbol);
+}
+
+BOOL CHtmlViewWnd::GetQuoteListData(const CString& symbols, const CString& fields, CString& data) {
+  data.Empty();
+  if (!m_hQuoteList) {
+    data = "failed";
+    return FALSE;
+  }
+  const std::vector<CString> ids = SplitText(fields, ',');
+  for (const CString& symbol : SplitText(symbols, ',')) {
+    CStockKey* key = symbol.IsEmpty() ? nullptr : m_pool1.GetPoolStockKey(symbol);
+    if (!key) continue;
+    data += symbol + ":";
+    for (size_t i = 0; i < ids.size(); ++i) {
+      CString text;
+      key->GetFieldString(atoi(ids[i]), text, 0);
+      if (i) data += ",";
+      data += text;
+    }
+    data += ";";
+  }
+  if (data.IsEmpty()) {
+    data = "failed";
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CHtmlViewWnd::GetTickData(const CString& symbol, const CString& fields, const CString& range, CString& data) {
+  data.Empty();
+  const std::vector<CString> ids = SplitText(fields, ',');
+  std::vector<int> r;
+  for (const CString& n : SplitText(range, ','))
+    if (!n.IsEmpty()) r.push_back(atoi(n));
+  CStockKey* key = m_pool2.GetPoolStockKey(symbol);
+  if (!key) {
+    data = "failed";
+    return FALSE;
+  }
+  if (r.empty()) return FALSE;
+  const int kind = r[0];
+  const int first = r.size() >= 2 ? r[1] : 0;
+  const int count = r.size() >= 3 ? r[2] : 0;
+  const int current = key->GetTickCurrentIndex(kind);
+  const int end = r.size() == 1 ? current : std::min(current, first + count);
+  for (int i = std::max(first, 0); i < end; ++i) {
+    CString piece;
+    piece.Format("%d:", i);
+    for (size_t f = 0; f < ids.size(); ++f) {
+      CString text;
+      if (key->GetTickFieldString(kind, i, atoi(ids[f]), text, 0) == static_cast<long>(0x80000000)) text = "--";
+      if (f) piece += ",";
+      piece += text;
+    }
+    data += piece + ";";
+  }
+  return !data.IsEmpty();
+}
+
+void CHtmlViewWnd::OpenTypedUrl(const CString& param) {
+  if (param.IsEmpty()) return;
+  CString tmpl;
+  if (!GetCommonHost()->GetUrlByType(3, tmpl)) return;
+  // The parameter replaces the template's one "%s"; it is never read as a format itself.
+  CString url = tmpl;
+  url.Replace("%s", param);
+  GetCommonHost()->OpenUrl(nullptr, url, 0);
+}
+
+void CHtmlViewWnd::RequestHtmlMenu(const CString& groupKey, const CString& menuKey) {
+  if (!m_pMenuData) return;
+  if (groupKey.CompareNoCase("-1") == 0 || menuKey.CompareNoCase("-1") == 0) {
+    m_pMenuData->m_strMenuKey = "-1";
+    return;
+  }
+  if (m_pMenuData->m_strGroupKey == groupKey && m_pMenuData->m_strMenuKey == menuKey) {
+    m_bMenuMatched = TRUE;
+    return;
+  }
+  if (!m_strSymbolID.IsEmpty() && m_pMenuData->m_strReplacements.Find(m_strSymbolID) >= 0) {
+    m_bMenuMatched = TRUE;
+    return;
+  }
+  m_pMenuData->Reset();
+  m_pMenuData->m_strGroupKey = groupKey;
+  m_pMenuData->m_strMenuKey = menuKey;
+  FireEvent("OnGetHtmlMenuData", {menuKey, CString(WinPathFromPosix(GetDataRoot() + "/HtmlMenu.xml").c_str())});
+}
+
+void CHtmlViewWnd::SetMenuPaneText(const CString& text) {
+  if (!m_pMenuData) return;
+  m_pMenuData->m_strPaneText = text;
+  m_bMenuMatched = TRUE;
+}
+
+void CHtmlViewWnd::SetMenuReplacements(const CString& list) {
+  if (m_pMenuData) m_pMenuData->m_strReplacements = list;
+}
+
+void CHtmlViewWnd::SetMenuPaneText2(const CString& text) {
+  if (m_pMenuData) m_pMenuData->m_strPaneText2 = text;
+}
+
+void CHtmlViewWnd::GetSymbolName(const CString& symbol, CString& name) {
+  name.Empty();
+  const int dot = symbol.Find('.');
+  if (dot < 0) return;
+  CStockKey key;
+  if (key.Setup(symbol, 0, nullptr, "", 0, false) == 0) return;
+  CString display;
+  key.GetFieldString(2, display, 0);  // the short name
+  if (!display.IsEmpty()) name.Format("%s %s", (LPCSTR)symbol.Left(dot), (LPCSTR)display);
+}
+
+BOOL CHtmlViewWnd::CallNamed(const CString& name, const CString& url, CString& result) {
+  result.Empty();
+  if (name != "KelvoNavigateUrl") return FALSE;
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  if (!frame) return FALSE;
+  CString target = url;
+  if (target.Find("[Mirat.MENUSYMBOL]") >= 0) {
+    const CString symbol = frame->GetFrameSymbolEntryText();
+    CUrlInfo info;
+    info.Parse(target);
+    if (info.GetScheme() == kSchemeHttp || symbol.IsEmpty()) {
+      target.Replace("[Mirat.MENUSYMBOL]", symbol);
+      target = GetCommonHost()->ExpandMacros(target, symbol.IsEmpty() ? nullptr : (LPCSTR)symbol);
+    } else {
+      target.Replace("[Mirat.MENUSYMBOL]", "[Mirat.SYMBOL]");
+      target = GetCommonHost()->ExpandMacros(target, symbol);
+    }
+  } else {
+    target = GetCommonHost()->ExpandMacros(target, nullptr);
+  }
+  GetCommonHost()->OpenUrl(nullptr, target, 0);
+  return TRUE;
+}
+
+void CHtmlViewWnd::OpenInBrowser(const CString& url, int) { OpenUrlInBrowser(url); }
+
+void CHtmlViewWnd::OnRefusedCall(const CString& url, const CString& name) {
+  GoxMainLog()(8).Write("CHtmlViewWnd: a page of an untrusted host called %s and was refused: %s", (LPCSTR)name,
+                        (LPCSTR)url);
+}

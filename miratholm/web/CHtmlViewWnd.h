@@ -1,0 +1,136 @@
+// CHtmlViewWnd: the view a document shows for a web address (http and http2). It shows the page
+// in the HTML control of its desktop, which it borrows from the main frame for as long as it
+// lives (on a desktop without one it makes its own), runs the page with its scripts, signs the
+// page on with the user's headers and cookies, records the pages the user reaches in the
+// document, and is the control's external object: page script calls the program through it.
+//
+// The sign-on headers and cookies, and every answer to page script, go only to the trusted
+// hosts: the HTML server and the hosts of the setting [Web] TrustedHosts of gox.ini (a comma
+// list). A page of any other host is shown without them and its script calls are refused and
+// logged.
+//
+// UI thread only.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxUI/CHtmlExternal.h"
+#include "miratholm/docview/CChildViewWnd.h"
+
+class CGoxHtmlCtrl;
+
+// The HTML menu's data of a view: menu and group keys, the two pane texts, the replacement list.
+class CHtmlMenuData {
+ public:
+  CHtmlMenuData() { Reset(); }
+  virtual ~CHtmlMenuData() = default;
+  void Reset();
+  // The URL with the application macros expanded, then each "key$value" piece of the
+  // replacement list (pieces split at ',') replaced in it; a piece without '$' removes its key.
+  CString ExpandTemplate(const CString& url, const CString& replacements) const;
+
+  CString m_strMenuKey, m_strGroupKey, m_strPaneText, m_strReplacements, m_strPaneText2;
+};
+
+class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
+  DECLARE_DYNCREATE(CHtmlViewWnd)
+ public:
+  CHtmlViewWnd();
+  ~CHtmlViewWnd() override;
+
+  void OnInitialUpdate() override;
+  // The page's own symbol entry (EnterSymbolText) opens the frame's symbol box.
+  BOOL AcceptsSymbolTyping() override { return TRUE; }
+  // Keys typed into the page are the page's (its forms take text); the function keys still
+  // reach the frame.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  CGoxHtmlCtrl* GetHtmlCtrl() const { return m_pHtmlCtrl; }
+  // Loads the URL with the sign-on headers; counts the navigation.
+  BOOL NavigateTo(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory);
+  // Records a navigation in the document (title, URL, history or recent list); FALSE before the
+  // current page has reported itself, or for a PDF.
+  BOOL NavigateUrl(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory);
+  // The sign-on header lines for the URL; the cookies go into the control for the URL's host.
+  // FALSE without the login's user information.
+  BOOL GetUserKey(const CString& url, CString& headers);
+  BOOL FireEvent(LPCSTR szName, const std::vector<CString>& args = {});
+  // The hosts whose pages are trusted (lower case).
+  std::vector<CString> GetTrustedHosts() const;
+
+  const CString& GetPageUrl() const { return m_strPageUrl; }
+  const CString& GetPageTitle() const { return m_strPageTitle; }
+  const CString& GetUrl() const { return m_strUrl; }
+  int GetNavigateCount() const { return m_nNavigateCount; }
+  CHtmlMenuData* GetMenuData() const { return m_pMenuData; }
+
+  // ---- The external object (page script) ----
+  void OnPageTitleChange(const CString& url, const CString& title) override;
+  void SetPageInfo(const CString& area, const CString& symbolId, const CString& mode) override;
+  void OpenLink(const CString& url, const CString& flag) override;
+  void PostLinkUrl(const CString& url) override;
+  void EnterSymbolText(const CString& text) override;
+  void SetDesktopValues(const CString& first, const CString& second, const CString& third) override;
+  void GetDesktopValue(int index, CString& value) override;
+  void SetPrevNextSymbols(const CString& prev, const CString& next) override;
+  void GetViewSize(CString& size) override;
+  void OnDocumentComplete(const CString& url) override;
+  void OnBeforeNavigate(const CString& url, DWORD flags, const CString& targetFrame, const CString& headers,
+                        const CString& postData, BOOL* pCancel) override;
+  void IsViewActive(BOOL* pActive) override;
+  void SetNamedValue(const CString& key, const CString& value) override;
+  void GetNamedValue(const CString& key, CString& value) override;
+  void OnWriteLog(const CString& text) override;
+  void GetLoginValue(const CString& name, const CString& arg, int flag, CString& value) override;
+  int SetStyleMode(const CString& a, const CString& b) override;
+  void OpenSymbolUrl(const CString& url) override;
+  void PostGroupLink(const CString& param) override;
+  void RegistryValueExists(const CString& path, BOOL* pExists) override;
+  void UpdateScrollBars() override {}
+  BOOL AddQuoteList(const CString& list) override;
+  BOOL AddSymbols(const CString& symbol, const CString& tickKinds) override;
+  void RemoveQuoteList() override;
+  void RemoveSymbol(const CString& symbol) override;
+  BOOL GetQuoteListData(const CString& symbols, const CString& fields, CString& data) override;
+  BOOL GetTickData(const CString& symbol, const CString& fields, const CString& range, CString& data) override;
+  void OpenTypedUrl(const CString& param) override;
+  void RequestHtmlMenu(const CString& groupKey, const CString& menuKey) override;
+  void SetMenuPaneText(const CString& text) override;
+  void SetMenuReplacements(const CString& list) override;
+  void SetMenuPaneText2(const CString& text) override;
+  void GetSymbolName(const CString& symbol, CString& name) override;
+  BOOL CallNamed(const CString& name, const CString& url, CString& result) override;
+  void OpenInBrowser(const CString& url, int) override;
+  void OnRefusedCall(const CString& url, const CString& name) override;
+
+  // Area, symbol and mode the page reported.
+  CString m_strArea, m_strSymbolID, m_strMode;
+  CString m_strPrevSymbol, m_strNextSymbol;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  afx_msg LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void LoadUrl(const CString& url, const CString& headers);
+  void BuildStyleText();
+
+  CGoxHtmlCtrl* m_pHtmlCtrl = nullptr;
+  BOOL m_bOwnCtrl = FALSE;  // made here, not borrowed: destroyed with the view
+  int m_nNavigateCount = 0;
+  CString m_strUrl, m_strPageUrl, m_strPageTitle;
+  CString m_strStyleText, m_strSchemeText;
+  int m_nStyleMode = 0;
+  CStockkeyPoolMgr m_pool1{0}, m_pool2{0};
+  CString m_strQuoteList;
+  int m_hQuoteList = 0;
+  std::map<CString, CString> m_pool2Symbols;
+  CHtmlMenuData* m_pMenuData = nullptr;
+  BOOL m_bMenuMatched = FALSE;
+};
