@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "sim/login/LoginStore.h"
@@ -165,6 +167,42 @@ TEST(LoginServer, ALaterLoginEndsTheEarlierSessionAndItsPushKey) {
   EXPECT_EQ(server.EndedSessionsKept(), 0);
   EXPECT_EQ(Post(server, "update", "", firstSession).substr(0, 3), "403");
   EXPECT_EQ(Post(server, "update", "", Element(second, "SessionKey")).substr(0, 3), "200");
+  server.Stop();
+}
+
+// The HTML server's pages: files of the web folder, a path without extension naming its page or
+// its folder's index; nothing outside the folder; the login answer names this server.
+TEST(LoginServer, TheWebFolderIsServedAsTheHtmlServer) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "loginweb";
+  std::filesystem::create_directories(dir / "quote");
+  std::ofstream(dir / "quote" / "index.html") << "<html>index</html>";
+  std::ofstream(dir / "quote" / "otc.html") << "<html>otc</html>";
+  std::ofstream(dir / "app.js") << "var a;";
+  std::ofstream(dir.parent_path() / "secret.txt") << "secret";
+  LoginServerConfig config;
+  config.hashIterations = 1000;
+  config.reportService = false;
+  config.webFolder = dir.string();
+  LoginServer server(config);
+  ASSERT_TRUE(server.Start());
+  EXPECT_NE(Login(server).find("<S I=\"0\">" + server.Host() + "</S>"), std::string::npos);
+  httplib::Client cli("127.0.0.1", server.Port());
+  const struct {
+    const char* path;
+    int status;
+    const char* body;
+  } cases[] = {{"/quote/tse", 200, "<html>index</html>"}, {"/quote/otc", 200, "<html>otc</html>"},
+               {"/app.js", 200, "var a;"},                {"/../secret.txt", 404, ""},
+               {"/quote/..%2F..%2Fsecret.txt", 404, ""},  {"/.hidden", 404, ""},
+               {"/quote//otc", 404, ""},                  {"/missing.html", 404, ""}};
+  for (const auto& c : cases) {
+    auto page = cli.Get(c.path);
+    ASSERT_TRUE(page) << c.path;
+    EXPECT_EQ(page->status, c.status) << c.path;
+    if (c.status == 200) {
+      EXPECT_EQ(page->body, c.body) << c.path;
+    }
+  }
   server.Stop();
 }
 

@@ -1,0 +1,107 @@
+#include "miratholm/web/CHtmlViewWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+// A top-level window that is a main frame of desktops as far as the web view asks.
+class CTestDesktop : public CWnd, public IDesktopFrame {
+ public:
+  int GetActiveDesktopID() const override { return 0; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
+  void SetDesktopValue(int i, const CString& v) override { values[i] = v; }
+  BOOL GetDesktopValue(int i, CString& v) override {
+    if (!values.count(i)) return FALSE;
+    v = values[i];
+    return TRUE;
+  }
+  BOOL PostLinkCommand(int type, const CString& text) override {
+    links.push_back(std::to_string(type) + ":" + (LPCSTR)text);
+    return TRUE;
+  }
+  std::map<int, CString> values;
+  std::vector<std::string> links;
+};
+
+class HtmlView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CGoxHtmlCtrl probe;
+    CString why;
+    if (!probe.EnableScript(&why)) GTEST_SKIP() << (LPCSTR)why;
+    // Pages of 127.0.0.1 are trusted by the data root's setting.
+    std::ofstream(GetDataRoot() + "/gox.ini") << "[Web]\nTrustedHosts=127.0.0.1, Broker.Example:8443\n";
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "desk", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+    view = new CHtmlViewWnd;  // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame, 1));
+    ASSERT_NE(view->GetHtmlCtrl(), nullptr);
+  }
+  void TearDown() override {
+    if (frame.m_hWnd) frame.DestroyWindow();
+  }
+  bool LoopUntilTitle(const CString& title) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG msg;
+      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+      if (view->GetHtmlCtrl()->GetTitle() == title) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  CTestDesktop frame;
+  CHtmlViewWnd* view = nullptr;
+};
+
+TEST(HtmlMenuData, ReplacementsAreLiteralAndAPieceWithoutValueRemovesItsKey) {
+  CHtmlMenuData data;
+  EXPECT_EQ(data.m_strMenuKey, "-1");
+  EXPECT_EQ(data.ExpandTemplate("http://h/p?s=SYM&m=MK&x=%s", "SYM$2330.TW,,MK,%s$%d"), "http://h/p?s=2330.TW&m=&x=%d");
+}
+
+TEST_F(HtmlView, TheTrustedHostsAreTheHtmlServerAndTheSetting) {
+  const std::vector<CString> hosts = view->GetTrustedHosts();
+  EXPECT_EQ(hosts, (std::vector<CString>{"127.0.0.1", "broker.example"}));
+}
+
+TEST_F(HtmlView, APageKeepsDesktopValuesReadsLoginValuesAndPostsLinks) {
+  const char* page =
+      "<html><body><script>"
+      "var e=window.external;e.SetDesktopValues('a','b','c');"
+      "var before=e.GetLoginValue('CSSTYPE','',0);e.SetStyleMode('0','1');"
+      "var reg=e.RegistryValueExists('HKEY_CLASSES_ROOT\\\\x\\\\y');"
+      "var other=e.CallNamed('Other','http://x/');"
+      "e.SetPageInfo('TW','2330.TW','k');e.OpenLink('http://127.0.0.1/next','1');e.OpenLink('http://127.0.0.1/b','0');"
+      "document.title='['+e.GetDesktopValue(1)+'|'+before+'|'+reg+'|'+other+'|'+e.SetStyleMode('1','7')+']';"
+      "</script></body></html>";
+  ASSERT_TRUE(view->GetHtmlCtrl()->SetHtml(page, "http://127.0.0.1/page"));
+  ASSERT_TRUE(LoopUntilTitle("[b||0||7]")) << (LPCSTR)view->GetHtmlCtrl()->GetTitle();
+  EXPECT_EQ(frame.values[2], "c");
+  EXPECT_EQ(view->m_strSymbolID, "2330.TW");
+  EXPECT_EQ(frame.links, (std::vector<std::string>{"0:http://127.0.0.1/next", "51:http://127.0.0.1/b"}));
+}
+
+TEST_F(HtmlView, APageOfAnUntrustedHostGetsNothing) {
+  const char* page =
+      "<html><body><script>var e=window.external;e.SetDesktopValues('x','y','z');"
+      "document.title='['+e.GetDesktopValue(1)+']';</script></body></html>";
+  ASSERT_TRUE(view->GetHtmlCtrl()->SetHtml(page, "http://evil.example/page"));
+  ASSERT_TRUE(LoopUntilTitle("[]")) << (LPCSTR)view->GetHtmlCtrl()->GetTitle();
+  EXPECT_TRUE(frame.values.empty());
+}
+
+}  // namespace
