@@ -9,6 +9,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/tick/CTickTSWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
+#include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
@@ -104,13 +105,14 @@ void CHKPageWnd::LayoutPage() {
 }
 
 BOOL CHKPageWnd::CreateModuleTabs() {
-  // The second tab container: the intraday chart (39051) and the K-line chart (39058).
+  // The second tab container: the intraday chart (39051), the K-line chart (39058), the
+  // derivatives (39068) and the related symbols (39069); the chart first, so the page opens on it.
   auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));
   if (!tabs) return FALSE;
   if (tabs->GetTabWnd(0)) return TRUE;
   CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickChartHKModuleWnd), RUNTIME_CLASS(CTickKWnd),
-                                                          nullptr, nullptr};
-  const int captions[CTabContainerWnd::kTabs] = {39051, 39058, -1, -1};
+                                                          RUNTIME_CLASS(CTickDerivedWnd), RUNTIME_CLASS(CTickCompareWnd)};
+  const int captions[CTabContainerWnd::kTabs] = {39051, 39058, 39068, 39069};
   tabs->SetTabs(classes, captions);
   return TRUE;
 }

@@ -180,6 +180,11 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   EXPECT_FALSE(chart->IsWindowVisible());
   ASSERT_NE(tabs->GetCurWnd(), nullptr);
   EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible());
+  for (int tab : {2, 3, 0}) {
+    ASSERT_TRUE(tabs->SelectTab(tab)) << tab;
+    Pump();
+    EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
+  }
 
   // The 22 values: prices as the key formats them, the currency, the steps at the best prices.
   auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
