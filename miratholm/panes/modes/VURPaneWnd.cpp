@@ -108,6 +108,7 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
+  ON_WM_LBUTTONDOWN()
   ON_COMMAND_RANGE(kCmdColumnsFirst, kCmdColumnsLast, OnColumnCount)
   ON_COMMAND_RANGE(kCmdDealList, kCmdAlertGrid, OnContentKind)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
@@ -163,6 +164,22 @@ void VURPaneWnd::RebuildContent() {
     }
   }
   m_pGrid->ApplySettings(md->GetListID(FALSE), md);
+}
+
+// A click on the alert grid's trigger sources in the title lets the user choose them; a new
+// choice is kept with the page and the grid starts again from it.
+void VURPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+  if (IsAlertGrid() && m_pGrid && m_pGrid->GetSafeHwnd() && m_pGrid->GetTriggerSourceArea().PtInRect(point)) {
+    if (m_pGrid->ChooseTriggerSources() == 1) {
+      m_pGrid->SetTopRow(0);
+      MarkModified();
+      RebuildContent();
+      Relayout();
+      Invalidate(FALSE);
+    }
+    return;
+  }
+  CModePaneBase::OnLButtonDown(flags, point);
 }
 
 BOOL VURPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -83,6 +83,7 @@ class VURPaneWnd : public CModePaneBase {
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnColumnCount(UINT id);
   afx_msg void OnContentKind(UINT id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -11,7 +12,9 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/panes/signals/CSourceCheckListDlg.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr int kPad = 8;
+constexpr UINT kIdsSourceCaption = 63863, kIdsNoSource = 64125;
 constexpr int kTabHeight = 18;
 constexpr int kSearchWaitMs = 700;
 constexpr int kRepaintMs = 300;
@@ -149,6 +153,14 @@ BOOL CAlertGrid::ApplySettings(CListID*, VURModeData* settings) {
   if (m_bListening) {
     data->CancelHistory(m_nHistory);
     data->RemoveListener(this);
+  }
+  {
+    std::vector<int> chosen;
+    settings->GetTriggerSources(chosen);
+    std::lock_guard<std::mutex> lock(m_sourceMu);
+    m_sourceNames.clear();
+    for (int n : chosen) m_sourceNames.push_back(GetTriggerSourceName(n));
+    m_bSourcesKnown = true;
   }
   m_rows.Clear();
   m_rows.SetListMode(settings->GetSortField() == 1 ? 1 : 0);
@@ -315,6 +327,13 @@ void CAlertGrid::LayoutTitle() {
     m_search.MoveWindow(right - searchWidth, m_title.top + 2, searchWidth, h);
     m_btnSearchMode.MoveWindow(right - searchWidth - modeWidth - 3, m_title.top + 2, modeWidth, h);
   }
+  // The trigger sources' caption sits after the buttons, up to the search, while it fits.
+  const int left = x0 + 2 * w + 3 + 8;
+  const int end = room ? right - searchWidth - modeWidth - 9 : right;
+  CString caption;
+  caption.LoadString(kIdsSourceCaption);
+  const int need = static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, caption).cx : dc.GetTextExtent(caption).cx);
+  m_sourceArea = end - left >= need ? CRect(left, m_title.top, end, m_title.bottom) : CRect();
 }
 
 void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
@@ -325,6 +344,21 @@ void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
   CRect rc(*rect);
   rc.left += 4;
   pDC->DrawText(ACP("警示中心"), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (!m_sourceArea.IsRectEmpty()) {
+    // The trigger sources: a click here opens their choice; the names chosen follow the caption.
+    CFont* textFont = m_pFonts[0] != nullptr ? m_pFonts[0]->GetFont() : nullptr;
+    CFont* was = textFont != nullptr ? pDC->SelectObject(textFont) : nullptr;
+    CString caption;
+    caption.LoadString(kIdsSourceCaption);
+    {
+      std::lock_guard<std::mutex> lock(m_sourceMu);
+      for (size_t i = 0; i < m_sourceNames.size(); ++i) caption += (i == 0 ? CString(ACP("：")) : CString(ACP("、"))) + m_sourceNames[i];
+    }
+    CRect area = m_sourceArea;
+    pDC->DrawText(caption, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    pDC->FillSolidRect(area.left, area.bottom - 1, area.Width(), 1, Color(20));
+    if (was != nullptr) pDC->SelectObject(was);
+  }
   pDC->SetTextColor(color);
   pDC->SetBkMode(mode);
   if (old != nullptr) pDC->SelectObject(old);
@@ -349,7 +383,52 @@ void CAlertGrid::OnShown(BOOL shown) {
 
 // ---- The service's calls ----------------------------------------------------------------------
 
+BOOL CAlertGrid::MatchesTriggerSource(const KelvoSymbolAlertCenterDataItem& r) const {
+  std::lock_guard<std::mutex> lock(m_sourceMu);
+  if (!m_bSourcesKnown) return FALSE;
+  for (const CString& name : m_sourceNames)
+    if (!name.IsEmpty() && name == r.wsText) return TRUE;
+  return FALSE;
+}
+
+int CAlertGrid::ChooseTriggerSources() {
+  if (m_pSettings == nullptr) return 2;
+  std::vector<int> available;
+  if (GetAvailableTriggerSources(available)) return 2;
+  std::vector<int> chosen;
+  m_pSettings->GetTriggerSources(chosen);
+  std::vector<CSourceCheckListDlg::Item> items;
+  std::vector<std::pair<CString, int>> numbers;
+  for (int n = 0; n < kTriggerSourceCount; ++n) {
+    const CString name = GetTriggerSourceName(n);
+    const int state = !IsTriggerSourceAvailable(n) ? -1 : std::find(chosen.begin(), chosen.end(), n) != chosen.end() ? 1 : 0;
+    items.emplace_back(name, state);
+    numbers.emplace_back(name, n);
+  }
+  CSourceCheckListDlg dlg(this);
+  dlg.SetItems(items);
+  const HWND owner = m_hWnd;
+  dlg.SetNoSelectionHandler([&dlg, owner] {
+    CString text;
+    text.LoadString(kIdsNoSource);
+    goxShowMessageStr(dlg.GetSafeHwnd() != nullptr ? dlg.GetSafeHwnd() : owner, text);
+    return true;
+  });
+  if (goxDoModal(&dlg) != IDOK) return 2;
+  std::vector<std::pair<CString, bool>> checked;
+  dlg.GetCheckedItems(checked);
+  std::vector<int> selection;
+  for (const auto& [text, ticked] : checked) {
+    if (!ticked) continue;
+    for (const auto& [name, n] : numbers)
+      if (name == text) selection.push_back(n);
+  }
+  m_pSettings->SetTriggerSources(selection);
+  return 1;
+}
+
 void CAlertGrid::OnAlertItem(const AlertItemPtr& item) {
+  if (!item || !MatchesTriggerSource(*item)) return;
   if (!m_rows.Add(item)) return;
   // The window work waits for the timer (this may be the service's thread).
   m_pending = true;
@@ -364,7 +443,8 @@ void CAlertGrid::OnReset() {
 void CAlertGrid::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
   if (id == 0 || id != m_nHistory) return;
   m_nHistory = 0;
-  for (const AlertItemPtr& i : items) m_rows.Add(i);  // newest last: each goes to the front in turn
+  for (const AlertItemPtr& i : items)  // newest last: each goes to the front in turn
+    if (i && MatchesTriggerSource(*i)) m_rows.Add(i);
   Refresh();
 }
 

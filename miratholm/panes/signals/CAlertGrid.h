@@ -10,6 +10,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
@@ -81,6 +82,14 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   CToolTipTabCtrl& GetTabs() { return m_tabs; }
   CEdit& GetSearchEdit() { return m_search; }
   BOOL IsSearchWindow(HWND hWnd) const { return hWnd != nullptr && hWnd == m_search.m_hWnd; }
+  // Whether a record comes from a trigger source the settings select (its source caption equals
+  // the name of a selected, available source); FALSE without settings. Any thread.
+  BOOL MatchesTriggerSource(const KelvoSymbolAlertCenterDataItem& r) const;
+  // The trigger-source dialog: 1 when the user chose a new selection (the settings hold it and
+  // the pane rebuilds the grid), 2 otherwise.
+  int ChooseTriggerSources();
+  // Where the title shows the trigger sources (the pane's client coordinates; empty when hidden).
+  const CRect& GetTriggerSourceArea() const { return m_sourceArea; }
   // The text and value of a row's cell, as painted.
   int CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const;
 
@@ -146,7 +155,10 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   CAlertSearchEdit m_search;
   int m_nSearchMode = 0;
   CToolTipTabCtrl m_tabs;
-  CRect m_title;
+  CRect m_title, m_sourceArea;
+  mutable std::mutex m_sourceMu;         // the names below: read on the service's thread
+  std::vector<CString> m_sourceNames;    // of the selected sources, as the settings were applied
+  bool m_bSourcesKnown = false;
   std::vector<CString> m_markSymbols;
   CGoxToolTip* m_pToolTip = nullptr;
 };

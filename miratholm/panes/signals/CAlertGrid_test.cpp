@@ -15,8 +15,11 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/frame/marquee/SignalPane.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/panes/signals/CSourceCheckListDlg.h"
 #include "miratholm/session/quote/StrategyMsg.h"
+#include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -266,6 +269,116 @@ TEST_F(AlertPathTest, AStrategyMessageOfAnUnknownStrategyIsShownAsItsText) {
   EXPECT_EQ(std::string(message), "%s%n http2://x [Mirat.USER]");
   grid.Close();
   pane.DestroyWindow();
+}
+
+TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  CAlertGrid grid;
+  const CRect title(0, 0, 600, 24), empty(0, 0, 0, 0);
+  ASSERT_TRUE(grid.Create(&pane, &empty, &title, 0));
+  IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
+  auto record = [](const char* symbol, int source, int seq) {
+    AlertItemPtr a = Alert(symbol, 1, 600, "AL000001.TW", "high", seq);
+    a->recordId.Format("R%d", seq);
+    a->wsText = GetTriggerSourceName(source);
+    return a;
+  };
+  ASSERT_TRUE(handle->AddRecord(record("2330.TW", 0, 1)));
+  ASSERT_TRUE(handle->AddRecord(record("2317.TW", 1, 2)));
+  struct {
+    std::vector<int> chosen;
+    bool zeroAvailable;
+    std::vector<CString> want;  // after the history and one new alert of each source
+  } cases[] = {{{}, true, {"1101.TW", "0050.TW", "2317.TW", "2330.TW"}},
+               {{1}, true, {"0050.TW", "2317.TW"}},
+               {{0}, true, {"1101.TW", "2330.TW"}},
+               {{0}, false, {}}};
+  int seq = 10;
+  for (const auto& c : cases) {
+    SetTriggerSourceZeroCheck([&c] { return c.zeroAvailable; });
+    VURModeData settings;
+    settings.SetTriggerSources(c.chosen);
+    ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+    usertest::Pump();
+    grid.OnAlertItem(record("0050.TW", 1, ++seq));
+    grid.OnAlertItem(record("1101.TW", 0, ++seq));
+    grid.Refresh();
+    EXPECT_EQ(Symbols(grid.GetShownRows()), c.want) << c.chosen.size() << " " << c.zeroAvailable;
+  }
+  SetTriggerSourceZeroCheck(nullptr);
+  // A record of neither source's caption is nobody's.
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  EXPECT_FALSE(grid.MatchesTriggerSource(*Alert("2330.TW", 1, 600)));
+  grid.Close();
+  pane.DestroyWindow();
+}
+
+class SourceCheckListTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+  }
+  static void Ok(CDialog& dlg) { dlg.SendMessage(WM_COMMAND, IDOK, 0); }
+};
+
+TEST_F(SourceCheckListTest, TickedItemsComeBackAndOkWithoutOneKeepsTheDialog) {
+  using Items = std::vector<std::pair<CString, bool>>;
+  const std::vector<CSourceCheckListDlg::Item> items = {{"A", 1}, {"B", 0}, {"C", -1}};
+  {
+    // Confirmed at once: every item but the disabled one, with its state.
+    CSourceCheckListDlg dlg(nullptr);
+    dlg.SetItems(items);
+    int asked = 0;
+    dlg.SetNoSelectionHandler([&] { return ++asked > 0; });
+    ASSERT_TRUE(dlg.Create(CSourceCheckListDlg::IDD, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(dlg.GetList().IsEnabled(2));
+    EXPECT_EQ(dlg.GetList().GetCheck(0), 1);
+    Ok(dlg);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(::IsWindowVisible(dlg.m_hWnd));  // closed with OK
+    Items got;
+    dlg.GetCheckedItems(got);
+    EXPECT_EQ(got, (Items{{"A", true}, {"B", false}}));
+    if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
+  }
+  {
+    // A unticked and B ticked: only B; then nothing ticked: the handler, and the dialog stays.
+    CSourceCheckListDlg dlg(nullptr);
+    dlg.SetItems(items);
+    int asked = 0;
+    dlg.SetNoSelectionHandler([&] { return ++asked > 0; });
+    ASSERT_TRUE(dlg.Create(CSourceCheckListDlg::IDD, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(::IsWindowVisible(dlg.m_hWnd)) << "shown";
+    const WPARAM change = MAKEWPARAM(CSourceCheckListDlg::kIdList, CLBN_CHKCHANGE);
+    dlg.GetList().SetCheck(0, 0);
+    dlg.GetList().SetCheck(1, 1);
+    dlg.SendMessage(WM_COMMAND, change, reinterpret_cast<LPARAM>(dlg.GetList().m_hWnd));
+    Items got;
+    dlg.GetCheckedItems(got);
+    EXPECT_EQ(got, (Items{{"B", true}}));
+    dlg.GetList().SetCheck(1, 0);
+    dlg.SendMessage(WM_COMMAND, change, reinterpret_cast<LPARAM>(dlg.GetList().m_hWnd));
+    Ok(dlg);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(::IsWindowVisible(dlg.m_hWnd));
+    dlg.DestroyWindow();
+  }
+  {
+    // No items and no handler: OK does nothing, Cancel closes.
+    CSourceCheckListDlg dlg(nullptr);
+    ASSERT_TRUE(dlg.Create(CSourceCheckListDlg::IDD, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    Ok(dlg);
+    EXPECT_TRUE(::IsWindowVisible(dlg.m_hWnd));
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(dlg.GetSafeHwnd() && ::IsWindowVisible(dlg.m_hWnd));
+    if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
+  }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "miratholm/layout/settings/vur/VURModeData.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
+#include "miratholm/layout/settings/vur/TriggerSources.h"
 
 IMPLEMENT_DYNCREATE(VURModeData, CModeData)
 
@@ -42,6 +45,7 @@ const ModeFieldTable& VURModeData::Fields() {
       ModeInt("ShowSymbolIDField", &VURModeData::m_nShowSymbolIDField, 1),
       ModeInt("ShowSymbolnNameField", &VURModeData::m_nShowSymbolnNameField, 1),
       ModeInt("FilterProd", &VURModeData::m_nFilterProd, 0),
+      ModeText("TriggerSource", &VURModeData::m_strTriggerSource),
       ModeList("ListID", &VURModeData::m_listID),
       ModeTexts("SelectField", &VURModeData::m_arSelectField, DefaultFields),
       ModeTexts("CheckField", &VURModeData::m_arCheckField, DefaultFields),
@@ -69,6 +73,32 @@ void VURModeData::ResetToDefaults() {
 
 void VURModeData::SetListID(CListID* id) {
   if (id) m_listID.SetData(id->GetType(), id->GetID(), FALSE);
+}
+
+void VURModeData::GetTriggerSources(std::vector<int>& out) const {
+  out.clear();
+  std::vector<int> chosen;
+  const char* p = m_strTriggerSource.GetString();
+  while (*p) {
+    const char* end = std::strchr(p, ',');
+    const std::string part(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
+    // Only the whole numbers of a source count; anything else in the text is passed over.
+    if (part == "0" || part == "1") chosen.push_back(part[0] - '0');
+    if (!end) break;
+    p = end + 1;
+  }
+  if (chosen.empty()) chosen = {0, 1};
+  for (int n : chosen)
+    if (IsTriggerSourceAvailable(n) && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+}
+
+void VURModeData::SetTriggerSources(const std::vector<int>& sources) {
+  m_strTriggerSource.Empty();
+  for (int n : sources) {
+    CString part;
+    part.Format(m_strTriggerSource.IsEmpty() ? "%d" : ",%d", n);
+    m_strTriggerSource += part;
+  }
 }
 
 void VURModeData::SetSelectField(const CStringArray& v) { CopyModeList(m_arSelectField, v); }

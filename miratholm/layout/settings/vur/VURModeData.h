@@ -65,6 +65,12 @@ class VURModeData : public CModeData {
     return old;
   }
 
+  // The selected trigger sources that are available now, in their stored order; a stored list
+  // that is empty selects both.
+  void GetTriggerSources(std::vector<int>& out) const;
+  // Stored as "TriggerSource", the numbers joined by commas.
+  void SetTriggerSources(const std::vector<int>& sources);
+
   CStringArray* GetSelectField() { return &m_arSelectField; }
   CStringArray* GetCheckField() { return &m_arCheckField; }
   CStringArray* GetAlertSelectField() { return &m_arAlertSelectField; }
@@ -81,6 +87,7 @@ class VURModeData : public CModeData {
   int m_nShowTitle = 1, m_nLockSymbol = 0, m_nColumn = 1, m_nUIType = 1, m_nType = 1, m_nMarqueeData = 3,
       m_nSortField = 0, m_nNameField = 0, m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSymbolIDField = 1,
       m_nShowSymbolnNameField = 1, m_nFilterProd = 0;
+  CString m_strTriggerSource;
   CListID m_listID;
   CStringArray m_arSelectField, m_arCheckField, m_arAlertSelectField, m_arAlertCheckField;
 };

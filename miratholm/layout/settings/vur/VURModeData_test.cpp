@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "miratholm/layout/settings/ModeDataTestKit.h"
+#include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -95,6 +97,35 @@ TEST(VURModeData, AlertColumnsOutsideTheKnownCodesAreDropped) {
   LoadModeXml("<Mode Index='5' AlertCheckField='8,2,abc,12,-10,-9,11,3x,5' AlertSelectField='3,99999999999,0,-1'/>", read);
   EXPECT_EQ("2,-9,11,5,", ModeListText(*read.GetAlertCheckField()));
   EXPECT_EQ("0,-1,", ModeListText(*read.GetAlertSelectField()));
+}
+
+// The selected trigger sources: kept as the numbers joined by commas, read back as the sources
+// that are available now; nothing stored (or nothing readable) selects both.
+TEST(VURModeData, TriggerSourcesRoundTripAsTheAvailableOnes) {
+  struct {
+    const char* stored;
+    bool zeroAvailable;
+    std::vector<int> want;
+  } cases[] = {{"", true, {0, 1}},  {"1", true, {1}},      {"1,0", true, {1, 0}}, {"0,x,7,1,1", true, {0, 1}},
+               {"abc", true, {0, 1}}, {"0", false, {}},    {"", false, {1}}};
+  for (const auto& c : cases) {
+    SetTriggerSourceZeroCheck([&c] { return c.zeroAvailable; });
+    VURModeData read;
+    LoadModeXml((std::string("<Mode Index='5' TriggerSource='") + c.stored + "'/>").c_str(), read);
+    std::vector<int> got;
+    read.GetTriggerSources(got);
+    EXPECT_EQ(got, c.want) << c.stored << " " << c.zeroAvailable;
+  }
+  SetTriggerSourceZeroCheck(nullptr);
+  VURModeData written, read;
+  written.SetTriggerSources({1});
+  RoundTripMode(written, read);
+  std::vector<int> got;
+  read.GetTriggerSources(got);
+  EXPECT_EQ(got, std::vector<int>{1});
+  EXPECT_FALSE(IsTriggerSourceAvailable(2));
+  EXPECT_TRUE(GetTriggerSourceName(2).IsEmpty());
+  EXPECT_FALSE(GetTriggerSourceName(0).IsEmpty());
 }
 
 }  // namespace
