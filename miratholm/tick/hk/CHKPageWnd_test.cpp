@@ -163,6 +163,21 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   EXPECT_EQ(brokers->GetEntries(0), (std::vector<CString>{"1001", "2005", "-1s", "1003"}));
   EXPECT_EQ(brokers->GetNames(0), (std::vector<CString>{"Harbour Front", "Lantau", "-1s", "Harbour Front"}));
   EXPECT_EQ(brokers->GetEntries(1), (std::vector<CString>{"2010", "2011", "1008"}));
+  // Grid mode names the broker of a cell in its tip; a level marker names none.
+  brokers->SetMode(CTickHKBrokerWnd::kGrid);
+  brokers->UpdateWindow();
+  Pump();
+  std::vector<CString> tips;
+  RECT client;
+  brokers->GetClientRect(&client);
+  for (int y = 0; y < client.bottom; y += 2)
+    for (int x = 0; x < client.right / 2; x += 4) {
+      const CString t = brokers->TipTextAt(POINT{x, y});
+      if (!t.IsEmpty() && (tips.empty() || tips.back() != t)) tips.push_back(t);
+    }
+  EXPECT_EQ(tips, (std::vector<CString>{"Harbour Front", "Lantau", "Harbour Front"}));
+  brokers->SetMode(CTickHKBrokerWnd::kList);
+
   auto* bidAsk = dynamic_cast<CTickBidAskWnd*>(page_.GetModule(4));
   ASSERT_NE(bidAsk, nullptr);
   EXPECT_EQ(bidAsk->GetPairValue(0, 0), 4);

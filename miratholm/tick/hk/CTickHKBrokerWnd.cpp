@@ -1,11 +1,13 @@
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
@@ -34,6 +36,8 @@ int CTickHKBrokerWnd::OnCreate(LPCREATESTRUCT cs) {
   const int style = m_pScheme ? m_pScheme->GetStyle() : 0;
   if (!m_scroll.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr, style))
     return -1;
+  // Grid mode names the broker under the mouse.
+  EnableToolTips(TRUE);
   return 0;
 }
 
@@ -146,6 +150,55 @@ void CTickHKBrokerWnd::OnContextMenu(CWnd*, CPoint pt) {
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
 }
 
+CString CTickHKBrokerWnd::TipTextAt(POINT pt) const {
+  for (const Tip& t : m_tips) {
+    if (pt.x < t.cell.left || pt.x >= t.cell.right || pt.y < t.cell.top || pt.y >= t.cell.bottom) continue;
+    // A level marker names no broker.
+    if (t.name.Find('s') >= 0 && t.name.Find(t.side == 0 ? '-' : '+') >= 0) return CString();
+    return t.name;
+  }
+  return CString();
+}
+
+INT_PTR CTickHKBrokerWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
+  for (size_t i = 0; i < m_tips.size(); ++i) {
+    const RECT& c = m_tips[i].cell;
+    if (point.x < c.left || point.x >= c.right || point.y < c.top || point.y >= c.bottom) continue;
+    if (TipTextAt(point).IsEmpty()) return -1;
+    if (ti) {
+      ti->hwnd = m_hWnd;
+      ti->uId = static_cast<UINT_PTR>(i);
+      ti->lpszText = LPSTR_TEXTCALLBACK;
+      ti->rect = c;
+    }
+    return static_cast<INT_PTR>(i);
+  }
+  return -1;
+}
+
+BOOL CTickHKBrokerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (!hdr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW)) return CWnd::OnNotify(wParam, lParam, result);
+  const size_t i = static_cast<size_t>(hdr->idFrom);
+  if (i >= m_tips.size()) return FALSE;
+  m_strTip = TipTextAt(POINT{m_tips[i].cell.left, m_tips[i].cell.top}).Left(80);
+  if (m_strTip.IsEmpty()) return FALSE;
+  if (hdr->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
+    WCHAR wide[81] = {};
+    int n = ::MultiByteToWideChar(CP_ACP, 0, m_strTip, m_strTip.GetLength(), wide, 79);
+    if (n < 0) n = 0;
+    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
+    info->szText[n] = 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+    info->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_strTip));
+  }
+  if (result) *result = 0;
+  if (hdr->hwndFrom) ::SetWindowPos(hdr->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return TRUE;
+}
+
 void CTickHKBrokerWnd::OnSymbolChanged() {
   m_nScroll = 0;
   CTickBATableHKDataWnd::OnSymbolChanged();
@@ -176,6 +229,7 @@ void CTickHKBrokerWnd::DrawContent(CDC* dc) {
   RECT client;
   GetClientRect(&client);
   dc->SetBkMode(TRANSPARENT);
+  m_tips.clear();
   {
     CFontSelector f(dc, text->GetFont());
     for (int side = 0; side < 2; ++side) {
@@ -212,6 +266,8 @@ void CTickHKBrokerWnd::DrawContent(CDC* dc) {
           CFontSelector f(dc, digit->GetFont());
           dc->DrawText(e, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
+        if (m_nMode == kGrid)
+          m_tips.push_back(Tip{cell, side, std::atoi(e), i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : CString()});
         if (m_nMode == kList && !marker && i < static_cast<int>(names.size())) {
           RECT nameCell{h.left + width / 3, top, h.right, top + m_nRowHeight};
           CFontSelector f(dc, text->GetFont());

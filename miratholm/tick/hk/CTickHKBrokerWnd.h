@@ -22,6 +22,10 @@ class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
   BOOL IsScrollNeeded() const;
   // The entry shown in a cell (side, row, column), -1 for none.
   int EntryAt(int side, int row, int column) const;
+  // Grid mode: the broker name the tip shows over a client point (empty over a level marker,
+  // an unnamed broker or no cell), as the last paint placed the cells.
+  CString TipTextAt(POINT pt) const;
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
 
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
@@ -37,12 +41,21 @@ class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
   afx_msg void OnGridMode() { SetMode(kGrid); }
   afx_msg void OnListMode() { SetMode(kList); }
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
  private:
   void Layout();
   void UpdateScrollRange();
   void DrawContent(CDC* dc);
+  struct Tip {
+    RECT cell;
+    int side;
+    int number;
+    CString name;
+  };
+  std::vector<Tip> m_tips;  // one per painted grid cell
+  CString m_strTip;
   RECT m_rcHeader[2] = {};
   int m_nRows = 1, m_nColumns = 2, m_nSpacing = 0, m_nRowHeight = 0;
   int m_nScroll = 0;
