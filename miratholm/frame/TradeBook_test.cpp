@@ -1,7 +1,7 @@
 // The trade book: tabs of the service's book group, views made when their tab is first shown
 // (or all at once), tab changes that cancel the pending trade request and drop queued clicks,
-// connection notices to the views; and the main frame's 59433 that opens the active service's
-// book on its first tab.
+// connection notices to the views; and the main frame's 59433 (also a "CMD" item of the service's
+// trade menu) that opens the active service's book on its first tab.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,9 @@
 #include "miratholm/frame/TradeBook.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPCommandBar.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
 #include "platform/xtp/CXTPPropExchange.h"
 
 namespace {
@@ -41,6 +44,15 @@ IMPLEMENT_DYNCREATE(CBookTestView, CViewBase)
 class CBookHost : public ITradeLayoutHost {
  public:
   CString GetTradeBookXML(const CString&) override { return book; }
+  CString GetLayoutXML(DWORD, const CString&) override {
+    return "<GroupDocs><InitDoc>508</InitDoc><GroupDoc><ID>508</ID><Description>Query</Description><ViewCount>1</ViewCount>"
+           "<View-0 Class=\"CBookTestView\" Description=\"A\"/></GroupDoc></GroupDocs>";
+  }
+  // The service's own item that runs the frame's trade book command.
+  CString GetMenuXML(DWORD, const CString&) override {
+    return "<TradeMenu><Menu><Text>Book</Text><Item><ID>6723</ID><Text>Trade book</Text><Param>CMD</Param>"
+           "<Footer>59433</Footer></Item></Menu></TradeMenu>";
+  }
   void CancelPendingRequest() override { ++cancels; }
   std::vector<CString> GetTradeServiceIds() override { return {"TS7"}; }
   BOOL IsServiceConnected(const CString&) override { return TRUE; }
@@ -200,6 +212,15 @@ TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
   CRect rc;
   book->GetClientRect(&rc);
   EXPECT_GT(rc.Width(), 300) << "the book fills the dialog";
+
+  // The service's trade menu item of the command opens it again.
+  dlg->ShowWindow(SW_HIDE);
+  auto* menu = dynamic_cast<CXTPControlPopup*>(frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(6911));
+  ASSERT_NE(menu, nullptr);
+  menu->GetCommandBar()->GetControl(0)->OnExecute();
+  usertest::Pump();
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  ASSERT_NE(View(book, 0), nullptr);
 
   // The service's connection notice reaches the views once per change.
   CTradePaneNotice notice = {"TS7", 0};

@@ -6,7 +6,8 @@
 // each item with "ID" (its command, 6705-6798; 0 a separator), "Text", and either a target
 // ("Group" a group command 500-514, "Tab" and "Param", the inner tab of a container on that
 // tab) or a page ("Url"); an item
-// with neither posts its command to the frame.
+// with neither posts its command to the frame, and one whose "Param" is "CMD" posts the frame
+// command its "Footer" names.
 #include <memory>
 
 #include "miratholm/docview/CTradeGroup.h"
@@ -56,6 +57,7 @@ CTradeMenuItem ReadItem(CXTPPropExchange* item) {
   if (group >= 500 && group <= 514 && tab >= 0 && tab <= 0xFFFF) m.tag = MAKELONG(group, tab);
   ReadTradeLayoutProp(item, "Param", m.param);
   ReadTradeLayoutProp(item, "Url", m.url);
+  m.footer = ReadTradeLayoutInt(item, "Footer", -1);
   return m;
 }
 
@@ -183,6 +185,10 @@ BOOL CMainFrame::OnTradeMenuExecute(UINT nID, NMHDR* pNMHDR, LRESULT* pResult) {
       // Not a trade-menu item (a toolbar's button of the same command): the command goes on.
       if (pResult != nullptr) *pResult = 0;
       return FALSE;
+    }
+    if (item.param == "CMD") {
+      if (item.footer > 0 && item.footer <= 0xFFFF) PostMessage(WM_COMMAND, MAKEWPARAM(item.footer, 0), 0);
+      return TRUE;
     }
     if (!item.url.IsEmpty()) {
       OpenUrl(item.url, 0);

@@ -305,8 +305,9 @@ struct CTradeMenuItem {
   int id = 0;
   CString caption;
   DWORD_PTR tag = 0;
-  CString param;  // the inner tab of a container on the target's tab
+  CString param;  // the inner tab of a container on the target's tab; "CMD": a frame command
   CString url;
+  int footer = -1;  // the frame command of a "CMD" item
 };
 
 // The stock manager's trade-pane notice (0x46E kind 8): a service's key and whether it is now
