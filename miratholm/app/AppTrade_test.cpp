@@ -275,14 +275,20 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
       EXPECT_GT(menu->GetCommandBar()->GetControlCount(), 0) << id;
     }
     EXPECT_EQ(std::string(menus->FindControl(6912)->GetCaption()), Utf8ToAcp("查詢"));
-    // The query group's button shows the query group and its seven tabs, the fill report last.
+    // The query group's button shows the query group and its nine tabs, the fill report, the
+    // broker's notices and the accounts container last.
     frame->SendMessage(WM_COMMAND, 508, 0);
     EXPECT_EQ(view->m_nTradeType, 8);
-    EXPECT_EQ(view->GetTabCount(), 7);
+    EXPECT_EQ(view->GetTabCount(), 9);
     EXPECT_EQ(std::string(view->GetTabCaption(3)), Utf8ToAcp("未實現損益"));
     EXPECT_EQ(std::string(view->GetTabCaption(4)), Utf8ToAcp("對帳單"));
     EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("信用部位"));
     EXPECT_EQ(std::string(view->GetTabCaption(6)), Utf8ToAcp("成交回報"));
+    // The sub-brokerage group: the order, holdings and positions tabs and the accounts container.
+    frame->SendMessage(WM_COMMAND, 503, 0);
+    EXPECT_EQ(view->GetTabCount(), 4);
+    EXPECT_EQ(std::string(view->GetTabCaption(2)), Utf8ToAcp("港股部位"));
+    EXPECT_EQ(std::string(view->GetTabCaption(3)), Utf8ToAcp("港股帳務"));
 
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
     app.GetFrameMgr()->CloseAll();

@@ -11,6 +11,7 @@
 #include "miratholm/trade/CViewBase.h"
 #include "miratholm/trade/TradeScreenKeys.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
+#include "miratholm/trade/hk/HolmHKViews.h"
 #include "miratholm/trade/reports/CReportMatchView.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/AfxWinDefs.h"
@@ -77,6 +78,7 @@ CLombView::CLombView() {
   RegisterTradeViewClasses();
   RegisterReportViewClasses();
   RegisterBrokerViewClasses();
+  RegisterHKViewClasses();
 }
 
 CLombView::~CLombView() {

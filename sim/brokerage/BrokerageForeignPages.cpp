@@ -276,7 +276,8 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
                                     {"NowQty", h["qty"]},     {"QtyInfo1", h["qty"]},  {"Currency", "HKD"},
                                     {"StopQty", h["offered"]},
                                     {"UseQty", std::to_string(LedgerInt(h["qty"]) - LedgerInt(h["offered"]))},
-                                    {"Cost", h["cost"]},      {"PreClose", h["ref"]}});
+                                    {"Cost", h["cost"]},      {"PreClose", h["ref"]},
+                                    {"Deal", h["ref"]}});
       }
     }
     return PageData(ctx, rows);
@@ -286,6 +287,28 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     // The bank takes its time: the first page hands out a cookie to ask again with. Cookies hold
     // characters that must be escaped wherever they travel in XML.
     std::string aid = PageFirstAccount(r), cookie;
+    std::vector<std::string> v = PageValues(r);
+    if (!v.empty()) {
+      // Asked with a market and a currency: the balances of that exchange at once. The books
+      // keep Hong Kong dollars on the Hong Kong exchange only.
+      if (PageAt(v, 0) != "SEHK" || PageAt(v, 1) != "HKD") return PageData(ctx, "");
+      ForeignMoney m = b->Money(aid);
+      return PageData(ctx, PageElement("Row", {{"AID", aid},
+                                               {"Currency", "HKD"},
+                                               {"ExchID", "SEHK"},
+                                               {"BankAccount", BankAccountOf(*b, aid)},
+                                               {"Balance", LedgerMoney(m.balance)},
+                                               {"BuyingPower", LedgerMoney(m.buyingPower)},
+                                               {"T1", LedgerMoney(m.held)},
+                                               {"T1_Used", LedgerMoney(m.bought)},
+                                               {"BuyAmount", LedgerMoney(m.bought)},
+                                               {"SellAmount", LedgerMoney(m.sold)},
+                                               {"WithdrawAmount", LedgerMoney(m.withdrawable)},
+                                               {"CFL_Balance", "0"},
+                                               {"CFL_Amount", "0"},
+                                               {"CFL_AmountExchange", "0"},
+                                               {"CFL_BuyingPower", "0"}}));
+    }
     {
       std::lock_guard<std::mutex> g(cookies->lock);
       cookie = "K" + std::to_string(cookies->next++) + "&<'\">";

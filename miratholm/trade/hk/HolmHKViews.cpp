@@ -1,0 +1,297 @@
+#include "miratholm/trade/hk/HolmHKViews.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/HolmAnswer.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportControl.h"
+
+IMPLEMENT_DYNCREATE(CViewHolmHKAccBalance2, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmHKPostion, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmHKUnRealize, CHolmAccountView)
+
+namespace {
+
+enum : UINT {
+  kStrTitleBalance = 62250,
+  kStrTitlePosition = 62251,
+  kStrTitleUnRealize = 62252,
+  kStrColExchange = 61128,
+  kStrColCurrency = 61036,
+  kStrColBankAccount = 62255,
+  kStrColBalance = 61263,
+  kStrColCflBalance = 61264,
+  kStrColCflAmount = 61258,
+  kStrColCflExchange = 61265,
+  kStrColT1 = 61259,
+  kStrColSellAmount = 61260,
+  kStrColT1Used = 61261,
+  kStrColBuyingPower = 61262,
+  kStrColSymbol = 61007,
+  kStrColPrice = 62052,
+  kStrColHeld = 37963,     // the holding's quantities, as the holdings for sale name them
+  kStrColSellable = 37968,
+  kStrColValue = 61188,
+  kStrColUseQty = 61110,
+  kStrColCost = 62253,
+  kStrColGain = 61121,
+  kStrColRate = 61122,
+  kStrMarketHK = 62646,
+  kStrValueOf = 62254,  // "%s 市值"
+};
+
+// The usable shares of a holding record of the holdings query.
+constexpr int kUsableField = 11;
+
+// The setting that names the currencies and their exchanges when the broker gives none.
+constexpr const char* kDefaultCurrencies = "HKD-SEHK=0;USD-US=0";
+
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+#define HCOL(item, caption, width, align, sortable) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, true, true }
+
+const ReportColumnDef kBalanceColumns[] = {
+    HCOL(0, kStrColExchange, 70, kCenter, true),     HCOL(1, kStrColCurrency, 70, kCenter, true),
+    HCOL(2, kStrColBankAccount, 90, kCenter, false), HCOL(3, kStrColBalance, 90, kRight, false),
+    HCOL(4, kStrColCflBalance, 80, kRight, false),   HCOL(5, kStrColCflAmount, 80, kRight, false),
+    HCOL(6, kStrColCflExchange, 80, kRight, false),  HCOL(7, kStrColT1, 80, kRight, true),
+    HCOL(8, kStrColSellAmount, 80, kRight, true),    HCOL(9, kStrColT1Used, 80, kRight, true),
+    HCOL(10, kStrColBuyingPower, 90, kRight, true)};
+
+const ReportColumnDef kPositionColumns[] = {
+    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 120, kCenter, true),
+    HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColHeld, 60, kRight, true),
+    HCOL(4, kStrColHeld + 1, 60, kRight, true),  HCOL(5, kStrColHeld + 2, 60, kRight, true),
+    HCOL(6, kStrColHeld + 3, 60, kRight, true),  HCOL(7, kStrColHeld + 4, 60, kRight, true),
+    HCOL(8, kStrColSellable, 60, kRight, true),  HCOL(9, kStrColValue, 90, kRight, true),
+    HCOL(10, kStrColCurrency, 60, kCenter, true)};
+
+const ReportColumnDef kUnRealizeColumns[] = {
+    HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 120, kCenter, true),
+    HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColUseQty, 60, kRight, true),
+    HCOL(4, kStrColCost, 90, kRight, true),      HCOL(5, kStrColValue, 90, kRight, true),
+    HCOL(6, kStrColGain, 90, kRight, true),      HCOL(7, kStrColRate, 70, kRight, true),
+    HCOL(8, kStrColCurrency, 60, kCenter, true)};
+#undef HCOL
+
+const ViewFieldDef kBalanceFields[] = {
+    {0, "ExchID", 1, 1},      {1, "Currency", 1, 1},   {2, "BankAccount", 1, 1}, {3, "Balance", 1, 1},
+    {4, "CFL_Balance", 1, 1}, {5, "CFL_Amount", 1, 1}, {6, "CFL_AmountExchange", 1, 1},
+    {7, "T1", 1, 1},          {8, "SellAmount", 1, 1}, {9, "T1_Used", 1, 1},     {10, "BuyingPower", 1, 1},
+    {0, "", 0, 0}};
+
+const ViewFieldDef kPositionFields[] = {
+    {0, "StockID", 1, 1},  {1, "TT", 1, 1},   {2, "UseQty", 1, 1},    {3, "Currency", 1, 1},
+    {4, "Cost", 1, 1},     {5, "Deal", 1, 1}, {6, "StockName", 1, 1}, {0, "", 0, 0}};
+
+template <size_t N>
+const ReportColumnDef* Table(const ReportColumnDef (&t)[N], int* pCount) {
+  *pCount = static_cast<int>(N);
+  return t;
+}
+
+CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
+  auto* rec = new CHolmAccountRec;
+  for (CXTPReportRecordItem* c : cells) rec->AddItem(c);
+  rec->SetOrder(nullptr);
+  return rec;
+}
+
+CXTPReportRecordItem* Amount(const CString& text) {
+  return new CReportRecordItemNumber(std::strtod(text, nullptr), "%.2f", -1, "", "", 0);
+}
+
+// A number cell that shows nothing at zero (a quantity or a price that the books leave out).
+CXTPReportRecordItem* Number(double value, LPCSTR format) {
+  if (value == 0.0) return new CReportRecordItemNumber(0.0, "", -1, "", "", 0);
+  return new CReportRecordItemNumber(value, format, -1, "", "", 0);
+}
+
+// The exchange of a Hong Kong answer's exchange code.
+CString ExchangeText(const CString& code) {
+  return code == "SEHK" || code.IsEmpty() ? TradeString(kStrMarketHK) : code;
+}
+
+// The trade date as YYYYMMDD: today on this machine's calendar.
+int TradeDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+}  // namespace
+
+// ---- Balance ----
+
+CViewHolmHKAccBalance2::CViewHolmHKAccBalance2() {
+  SetTitleText(BrokerString(kStrTitleBalance));
+  m_bStore = FALSE;  // a balance view made anew starts empty
+}
+
+std::vector<std::pair<CString, std::vector<CString>>> CViewHolmHKAccBalance2::ParseCurrencySetting(
+    const CString& strSetting) {
+  std::vector<std::pair<CString, std::vector<CString>>> out;
+  CString rest = strSetting;
+  while (true) {
+    const int semi = rest.Find(';');
+    CString entry = semi < 0 ? rest : rest.Left(semi);
+    const int dash = entry.Find('-'), eq = entry.Find('=');
+    if (dash > 0 && eq > dash) {
+      std::vector<CString> markets;
+      CString list = entry.Mid(dash + 1, eq - dash - 1);
+      while (true) {
+        const int comma = list.Find(',');
+        markets.push_back(comma < 0 ? list : list.Left(comma));
+        if (comma < 0) break;
+        list = list.Mid(comma + 1);
+      }
+      const CString code = entry.Left(dash);
+      bool replaced = false;
+      for (auto& e : out)
+        if (e.first == code) e.second = markets, replaced = true;
+      if (!replaced) out.emplace_back(code, markets);
+    }
+    if (semi < 0) break;
+    rest = rest.Mid(semi + 1);
+  }
+  return out;
+}
+
+const ReportColumnDef* CViewHolmHKAccBalance2::GetColumnTable(int* pCount) const { return Table(kBalanceColumns, pCount); }
+
+void CViewHolmHKAccBalance2::FillParams(ITSParam* pParam) {
+  // The first currency of the setting at its first exchange.
+  const auto currencies = ParseCurrencySetting(kDefaultCurrencies);
+  pParam->AddText(currencies.empty() ? CString() : currencies[0].second[0]);
+  pParam->AddText(currencies.empty() ? CString() : currencies[0].first);
+}
+
+int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const holm::Fields f = holm::ReadFields(node, kBalanceFields);
+    if (f.size() != 11) return;
+    std::vector<CXTPReportRecordItem*> cells = {new CXTPReportRecordItemText(ExchangeText(f[0])),
+                                                new CXTPReportRecordItemText(f[1]),
+                                                new CXTPReportRecordItemText(f[2])};
+    for (size_t i = 3; i < 11; ++i) cells.push_back(Amount(f[i]));
+    m_pGrid->AddRecord(NewRow(cells));
+    ++shown;
+  });
+  return shown;
+}
+
+// ---- Positions ----
+
+CViewHolmHKPostion::CViewHolmHKPostion() {
+  SetTitleText(BrokerString(kStrTitlePosition));
+  m_bStore = FALSE;
+  m_bQueryOnAccountChange = TRUE;
+  m_nSummaryRows = 1;
+}
+
+const ReportColumnDef* CViewHolmHKPostion::GetColumnTable(int* pCount) const { return Table(kPositionColumns, pCount); }
+
+BOOL CViewHolmHKPostion::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
+}
+
+int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
+  if (pResult != nullptr) {
+    m_holdings.clear();
+    CPtrArray records;
+    if (YorvPResult_HKQueryHolding(pResult, &records)) {
+      for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+        Holding h;
+        if (h.order.ImportHKHoldingRec(rec)) {
+          h.usable = std::atoi(rec->Field(kUsableField));
+          m_holdings.push_back(h);
+        }
+      }
+    }
+  }
+  for (const Holding& h : m_holdings) {
+    const COrder& o = h.order;
+    const int* q = o.QtyAry;
+    const double value = q[0] * o.Price;
+    m_values[o.Currency] += value;
+    m_pGrid->AddRecord(NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
+                               new CReportRecordItemProdID(o.FormatSymbolString(1), ""), Number(o.Price, "%.3f"),
+                               Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
+                               Number(q[3], "%.0f"), Number(q[5], "%.0f"),
+                               new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0),
+                               new CReportRecordItemNumber(value, "%.2f", -1, "", "", 0),
+                               new CXTPReportRecordItemText(o.Currency)}));
+  }
+  return static_cast<int>(m_holdings.size());
+}
+
+void CViewHolmHKPostion::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
+  for (const auto& [currency, value] : m_values) {
+    CString label, text;
+    label.Format(BrokerString(kStrValueOf), currency.GetString());
+    text.Format("%.2f", value);
+    pairs.emplace_back(label, text);
+  }
+}
+
+// ---- Unrealised gains ----
+
+CViewHolmHKUnRealize::CViewHolmHKUnRealize() {
+  SetTitleText(BrokerString(kStrTitleUnRealize));
+  m_bCsv = TRUE;
+}
+
+CViewHolmHKUnRealize::Gain CViewHolmHKUnRealize::GainOf(int nQty, double dPrice, double dCost) {
+  Gain g{};
+  g.value = nQty * dPrice;
+  g.gain = g.value - dCost;
+  g.hasRate = dCost != 0.0;
+  g.rate = g.hasRate ? g.gain / dCost * 100.0 : -200.0;
+  return g;
+}
+
+const ReportColumnDef* CViewHolmHKUnRealize::GetColumnTable(int* pCount) const { return Table(kUnRealizeColumns, pCount); }
+
+void CViewHolmHKUnRealize::FillParams(ITSParam* pParam) { pParam->AddInt(TradeDate()); }
+
+int CViewHolmHKUnRealize::AddRows(ITSResult*) {
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const holm::Fields f = holm::ReadFields(node, kPositionFields);
+    if (f.size() != 7) return;
+    const int qty = std::atoi(f[2]);
+    const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
+    const Gain g = GainOf(qty, price, cost);
+    CString symbol = f[0];
+    if (!f[6].IsEmpty()) symbol += " " + f[6];
+    auto* rate = new CReportRecordItemNumber(g.rate, g.hasRate && g.rate != 0.0 ? "%.2f%%" : "", -1, "", "", 0);
+    auto* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), new CReportRecordItemProdID(symbol, ""),
+                        Number(price, "%.3f"), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),
+                        Number(cost, "%.2f"), Number(g.value, "%.2f"), Number(g.gain, "%.2f"), rate,
+                        new CXTPReportRecordItemText(f[3])});
+    rec->SetGains(static_cast<int64_t>(g.gain * 100), {6, 7});
+    m_pGrid->AddRecord(rec);
+    ++shown;
+  });
+  return shown;
+}
+
+void RegisterHKViewClasses() {
+  // Naming the classes keeps their registrations in the program, so the desktop finds them by
+  // the names of its layout.
+  [[maybe_unused]] static CRuntimeClass* volatile classes[3];
+  classes[0] = RUNTIME_CLASS(CViewHolmHKAccBalance2);
+  classes[1] = RUNTIME_CLASS(CViewHolmHKPostion);
+  classes[2] = RUNTIME_CLASS(CViewHolmHKUnRealize);
+}

@@ -1,0 +1,77 @@
+// The Hong Kong account views of the brokerage edition: the settlement bank's balances per
+// exchange, the holdings with their value per currency, and the positions with their
+// unrealised gains. They ask the sub-brokerage's books of the selected stock account.
+//
+// UI thread only.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/broker/CHolmAccountView.h"
+
+// The balances of one currency at each exchange that the currency setting names for it
+// ("eHKBankBalance" with the exchange and the currency): the bank account, the balance, the
+// cross-currency figures, the T+1 figures, the day's sales and the buying power.
+class CViewHolmHKAccBalance2 : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmHKAccBalance2)
+ public:
+  CViewHolmHKAccBalance2();
+  // The currencies of a setting text ("HKD-SEHK=0;USD-US=0": currency, its exchanges before
+  // "="), in its order, with their exchanges; an entry without "-" or "=" is left out.
+  static std::vector<std::pair<CString, std::vector<CString>>> ParseCurrencySetting(const CString& strSetting);
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eHKBankBalance"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+};
+
+// The holdings of the account with their quantities and value at the current price, and the
+// value per currency under the grid.
+class CViewHolmHKPostion : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmHKPostion)
+ public:
+  CViewHolmHKPostion();
+  // The value of the holdings per currency code of the last rebuild.
+  const std::map<CString, double>& GetCurrencyValues() const { return m_values; }
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void ResetRows() override { m_values.clear(); }
+  void GetSummary(std::vector<std::pair<CString, CString>>& pairs) override;
+
+ private:
+  struct Holding {
+    COrder order;
+    int usable;  // what is not offered for sale
+  };
+  std::vector<Holding> m_holdings;  // of the last answer
+  std::map<CString, double> m_values;
+};
+
+// The positions of the account for the trade date ("eHKRtPosition"): price, usable quantity,
+// cost, and the market value, gain and rate computed from them.
+class CViewHolmHKUnRealize : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmHKUnRealize)
+ public:
+  CViewHolmHKUnRealize();
+  struct Gain {
+    double value, gain;
+    bool hasRate;
+    double rate;  // percent
+  };
+  // Market value Q x P, gain Q x P - C, rate (Q x P - C) / C x 100 (none at no cost).
+  static Gain GainOf(int nQty, double dPrice, double dCost);
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eHKRtPosition"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+};
+
+void RegisterHKViewClasses();

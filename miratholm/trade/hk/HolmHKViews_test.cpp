@@ -1,0 +1,193 @@
+// The Hong Kong account views against the brokerage double's foreign books after a day of
+// trading: the balance row is the books' money, the positions and their value per currency are
+// the books' holdings at the reference price, and the unrealised gains are the value less the
+// books' cost.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/hk/HolmHKViews.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+TEST(HolmHKSetting, TheCurrencySettingNamesEachCurrencyWithItsExchanges) {
+  using List = std::vector<std::pair<CString, std::vector<CString>>>;
+  const List parsed = CViewHolmHKAccBalance2::ParseCurrencySetting("HKD-SEHK=0;USD-US,NYSE=0;bad;JPY-=1;HKD-X=2");
+  const List expected = {{"HKD", {"X"}}, {"USD", {"US", "NYSE"}}, {"JPY", {""}}};
+  EXPECT_EQ(parsed, expected) << "a later entry of a currency replaces its exchanges; one without '-' is skipped";
+  EXPECT_TRUE(CViewHolmHKAccBalance2::ParseCurrencySetting("").empty());
+}
+
+TEST(HolmHKGain, TheGainAndRateFollowFromQuantityPriceAndCost) {
+  struct Case {
+    int qty;
+    double price, cost, value, gain;
+    bool hasRate;
+    double rate;
+  } cases[] = {{1000, 320.0, 280000.0, 320000.0, 40000.0, true, 14.285714},
+               {500, 0.0, 1000.0, 0.0, -1000.0, true, -100.0},
+               {100, 10.0, 0.0, 1000.0, 1000.0, false, -200.0}};
+  for (const Case& c : cases) {
+    const auto g = CViewHolmHKUnRealize::GainOf(c.qty, c.price, c.cost);
+    EXPECT_DOUBLE_EQ(g.value, c.value);
+    EXPECT_DOUBLE_EQ(g.gain, c.gain);
+    EXPECT_EQ(g.hasRate, c.hasRate);
+    EXPECT_NEAR(g.rate, c.rate, 1e-5);
+  }
+}
+
+class CHostFrame : public CFrameWnd, public ITradeViewHost {
+ public:
+  CWnd* GetActiveTabWindow() const override { return nullptr; }
+};
+
+class HolmHKViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 10000000));
+    sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+    hk.AddAccount("A123", 500000.0, "HK-1");
+    hk.AddStock("0700", "Tencent", 320.0, 100);
+    hk.AddStock("0005", "HSBC", 60.0, 400);
+    hk.SetHolding("A123", "0700", 1000, 280.0);
+    StockMgrStart()->Create(nullptr, TRUE);
+    frame_ = new CHostFrame;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 500)));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    CViewTitleBase::SetMessageSink(nullptr);
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    YorvPFini();
+    StockMgrStop();
+    DealMgrStop();
+    server_->Stop();
+  }
+  template <class V>
+  V* MakeView() {
+    auto* view = new V;
+    views_.emplace_back(view);
+    view->SetOwner(frame_);
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1180, 460), frame_, 59648));
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    return view;
+  }
+  bool RunQuery(CHolmAccountView* view) {
+    usertest::Pump();
+    view->SetUserQuery(TRUE);
+    if (!view->Query()) return false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end && view->GetPendingCount() != 0;) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    return view->GetPendingCount() == 0;
+  }
+  static CString Cell(CLombReportCtrl* grid, int row, int item) {
+    CXTPReportRecord* rec = grid->GetRecords()->GetAt(row);
+    CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
+    return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
+  }
+  static int Rows(CLombReportCtrl* grid) { return grid->GetRecords()->GetCount(); }
+  // An amount as the grid shows it: thousands separated, two decimals.
+  static CString Money(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", std::fabs(v));
+    std::string digits = text, out;
+    const size_t dot = digits.find('.');
+    for (size_t i = 0; i < dot; ++i) {
+      if (i > 0 && (dot - i) % 3 == 0) out += ',';
+      out += digits[i];
+    }
+    return CString(((v < 0 ? "-" : "") + out + digits.substr(dot)).c_str());
+  }
+  // The day: HSBC bought and filled (400 at 60), a working Tencent sale of 300, a working
+  // HSBC purchase of 800 at 59.
+  void TradeTheDay() {
+    sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+    auto place = [&](const char* stock, const char* bs, const char* qty, const char* price) {
+      sim::LedgerResult r = hk.PlaceOrder({"A123", "0", stock, "0", bs, qty, price, "L", ""});
+      EXPECT_TRUE(r.ok()) << r.message;
+      return hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"];
+    };
+    ASSERT_TRUE(hk.Fill(place("0005", "B", "400", "60"), 400, 60.0).ok());
+    place("0700", "S", "300", "330");
+    place("0005", "B", "800", "59");
+  }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CHostFrame* frame_ = nullptr;
+  std::vector<std::unique_ptr<CWnd>> views_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(HolmHKViews, TheBalanceRowIsTheBooksMoneyOfTheHongKongExchange) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKAccBalance2>();
+  ASSERT_TRUE(RunQuery(view));
+  const sim::ForeignMoney m = server_->ForeignLedger().Money("A123");
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  EXPECT_EQ(Cell(grid, 0, 1), "HKD");
+  EXPECT_EQ(Cell(grid, 0, 2), "HK-1");
+  EXPECT_EQ(Cell(grid, 0, 3), Money(m.balance));
+  EXPECT_EQ(Cell(grid, 0, 7), Money(m.held));
+  EXPECT_EQ(Cell(grid, 0, 7), Money(800 * 59.0)) << "the working purchase is held";
+  EXPECT_EQ(Cell(grid, 0, 10), Money(m.buyingPower));
+  EXPECT_EQ(server_->Requests().back().page, "eHKBankBalance");
+  EXPECT_TRUE(messages_.empty());
+  // A view made anew starts empty.
+  EXPECT_EQ(Rows(MakeView<CViewHolmHKAccBalance2>()->GetGrid()), 0);
+}
+
+TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
+  TradeTheDay();
+  auto* positions = MakeView<CViewHolmHKPostion>();
+  ASSERT_TRUE(RunQuery(positions));
+  CLombReportCtrl* grid = positions->GetGrid();
+  ASSERT_EQ(Rows(grid), 2) << "HSBC bought today and Tencent held";
+  EXPECT_NE(Cell(grid, 0, 1).Find("0005"), -1);
+  EXPECT_EQ(Cell(grid, 0, 3), "400");
+  EXPECT_NE(Cell(grid, 1, 1).Find("0700"), -1);
+  EXPECT_EQ(Cell(grid, 1, 3), "1,000");
+  EXPECT_EQ(Cell(grid, 1, 8), "700") << "less the working sale";
+  EXPECT_EQ(Cell(grid, 1, 9), "320,000.00");
+  ASSERT_EQ(positions->GetCurrencyValues().size(), 1u);
+  EXPECT_DOUBLE_EQ(positions->GetCurrencyValues().at("HKD"), 400 * 60.0 + 1000 * 320.0);
+
+  auto* gains = MakeView<CViewHolmHKUnRealize>();
+  ASSERT_TRUE(RunQuery(gains));
+  grid = gains->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  EXPECT_EQ(server_->Requests().back().page, "eHKRtPosition");
+  // Tencent: 700 usable at 320 against the cost the books keep for the whole holding.
+  const double cost = 1000 * 280.0;
+  EXPECT_EQ(Cell(grid, 1, 3), "700");
+  EXPECT_EQ(Cell(grid, 1, 4), Money(cost));
+  EXPECT_EQ(Cell(grid, 1, 5), Money(700 * 320.0));
+  EXPECT_EQ(Cell(grid, 1, 6), Money(700 * 320.0 - cost));
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
