@@ -50,6 +50,20 @@ struct AlertSortKey {
 bool AlertCellLess(const KelvoSymbolAlertCenterDataItem& a, const KelvoSymbolAlertCenterDataItem& b,
                    const AlertSortKey& key, AlertFactsFn facts);
 
+// The watch-list check of the grid: every symbol while the settings do not filter by a watch
+// list; with the filter, none without a list, every symbol for a list without rows, else the
+// symbols of the list (compared byte for byte).
+struct AlertWatchList {
+  bool filter = false;
+  bool hasList = false;
+  std::set<CString> symbols;
+  bool Takes(const CString& symbol) const {
+    if (!filter) return true;
+    if (!hasList) return false;
+    return symbols.empty() || symbols.count(symbol) != 0;
+  }
+};
+
 class CAlertGridRows {
  public:
   explicit CAlertGridRows(AlertFactsFn facts = nullptr) : m_facts(facts) {}

@@ -15,6 +15,8 @@
 #include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/panes/signals/CSourceCheckListDlg.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -145,8 +147,27 @@ void CAlertGrid::Close() {
   if (GetSafeHwnd()) DestroyWindow();
 }
 
-BOOL CAlertGrid::ApplySettings(CListID*, VURModeData* settings) {
+BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   if (settings == nullptr) return FALSE;
+  AlertWatchList watch;
+  watch.filter = settings->GetFilterProd() != 0;
+  if (watch.filter && list != nullptr) {
+    // The watch list's symbols as the stock manager resolves the list now.
+    CStockMgr* mgr = CStockMgr::Get();
+    CStockList* stocks = nullptr;
+    if (mgr == nullptr || !mgr->CreateStockListFor(list, &stocks, TRUE) || stocks == nullptr) return FALSE;
+    watch.hasList = true;
+    for (int i = 0; i < stocks->GetCount(); ++i) {
+      CString s;
+      stocks->GetSymbolID(i, s, FALSE);
+      if (!s.IsEmpty()) watch.symbols.insert(s);
+    }
+    stocks->Release();
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_sourceMu);
+    m_watch = std::move(watch);
+  }
   m_pSettings = settings;
   IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
   if (data == nullptr) return FALSE;
@@ -427,8 +448,13 @@ int CAlertGrid::ChooseTriggerSources() {
   return 1;
 }
 
+BOOL CAlertGrid::IsSymbolInWatchList(const CString& symbol) const {
+  std::lock_guard<std::mutex> lock(m_sourceMu);
+  return m_watch.Takes(symbol);
+}
+
 void CAlertGrid::OnAlertItem(const AlertItemPtr& item) {
-  if (!item || !MatchesTriggerSource(*item)) return;
+  if (!item || !MatchesTriggerSource(*item) || !IsSymbolInWatchList(item->symbol)) return;
   if (!m_rows.Add(item)) return;
   // The window work waits for the timer (this may be the service's thread).
   m_pending = true;
@@ -444,7 +470,7 @@ void CAlertGrid::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
   if (id == 0 || id != m_nHistory) return;
   m_nHistory = 0;
   for (const AlertItemPtr& i : items)  // newest last: each goes to the front in turn
-    if (i && MatchesTriggerSource(*i)) m_rows.Add(i);
+    if (i && !i->symbol.IsEmpty() && IsSymbolInWatchList(i->symbol) && MatchesTriggerSource(*i)) m_rows.Add(i);
   Refresh();
 }
 

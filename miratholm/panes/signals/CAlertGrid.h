@@ -85,6 +85,8 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   // Whether a record comes from a trigger source the settings select (its source caption equals
   // the name of a selected, available source); FALSE without settings. Any thread.
   BOOL MatchesTriggerSource(const KelvoSymbolAlertCenterDataItem& r) const;
+  // Whether the watch-list check of the settings takes the symbol. Any thread.
+  BOOL IsSymbolInWatchList(const CString& symbol) const;
   // The trigger-source dialog: 1 when the user chose a new selection (the settings hold it and
   // the pane rebuilds the grid), 2 otherwise.
   int ChooseTriggerSources();
@@ -159,6 +161,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   mutable std::mutex m_sourceMu;         // the names below: read on the service's thread
   std::vector<CString> m_sourceNames;    // of the selected sources, as the settings were applied
   bool m_bSourcesKnown = false;
+  AlertWatchList m_watch;                // under m_sourceMu too
   std::vector<CString> m_markSymbols;
   CGoxToolTip* m_pToolTip = nullptr;
 };

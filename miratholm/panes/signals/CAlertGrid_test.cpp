@@ -106,6 +106,20 @@ TEST(AlertGridRows, HeaderClicksSortListModeOneDescendingAscendingThenBySymbol) 
   EXPECT_EQ(Symbols(rows.GetRows()).front(), "2317.TW");
 }
 
+TEST(AlertGridRows, TheWatchListCheckTakesTheListsSymbolsOnlyWhileItFilters) {
+  AlertWatchList off, noList, empty, listed;
+  noList.filter = empty.filter = listed.filter = true;
+  empty.hasList = listed.hasList = true;
+  listed.symbols = {"2330.TW", "2317.TW"};
+  struct {
+    const AlertWatchList* watch;
+    const char* symbol;
+    bool want;
+  } cases[] = {{&off, "2330.TW", true},    {&noList, "2330.TW", false}, {&empty, "9999.TW", true},
+               {&listed, "2330.TW", true}, {&listed, "2330.tw", false}, {&listed, "1101.TW", false}};
+  for (const auto& c : cases) EXPECT_EQ(c.watch->Takes(c.symbol), c.want) << c.symbol;
+}
+
 TEST(AlertGridCells, TextsOfTimesPricesVolumesAndMessages) {
   AlertCellFacts facts;
   facts.decimals = 2;
