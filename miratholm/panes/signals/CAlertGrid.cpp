@@ -11,7 +11,9 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/panes/signals/CSourceCheckListDlg.h"
@@ -19,6 +21,8 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
@@ -694,8 +698,47 @@ LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
   return 1;
 }
 
+// The symbol code and the name cells are the symbol's own: they open the main frame's menu of
+// that symbol; anywhere else the pane's menu opens.
+BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
+  CPoint p = screen;
+  ScreenToClient(&p);
+  if (p.y < m_nHeaderHeight) return FALSE;
+  const int row = m_nTop + (p.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
+  const int col = ColumnAt(p.x);
+  if (row < 0 || row >= static_cast<int>(m_shown.size()) || col < 0) return FALSE;
+  const int field = GetColumnField(col);
+  const bool link = field == kAlertFieldSymbol || field == kAlertFieldName || (field >= 155 && field <= 157) || field == 164;
+  const CString symbol = m_shown[static_cast<size_t>(row)]->symbol;
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  auto* pane = dynamic_cast<CPaneWnd*>(m_pPane);
+  if (!link || symbol.IsEmpty() || source == nullptr || pane == nullptr || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol)))
+    return FALSE;
+  HMENU handle = source->CreateSymbolMenu(nullptr, symbol);
+  if (handle == nullptr) return FALSE;
+  CMenu menu;
+  menu.Attach(handle);
+  // The menu sits under the cell, at its left.
+  int left = 0;
+  for (int c = 0; c < col; ++c) left += m_columns[static_cast<size_t>(c)].width;
+  CPoint at(left, m_nHeaderHeight + (row - m_nTop + 1) * m_nRowHeight);
+  ClientToScreen(&at);
+  if (CPageViewWnd* view = pane->GetPageViewWnd())
+    if (IPageViewHost* host = view->GetHost()) host->SetLinkSymbol(CPaneWnd::JoinLinkParam(symbol, CString()));
+  UINT id = 0;
+  {
+    CActivePaneScope scope(pane);
+    id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+  }
+  menu.DestroyMenu();
+  // Its commands are the main frame's (they may close or replace this pane).
+  if (id != 0)
+    if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
+  return TRUE;
+}
+
 void CAlertGrid::OnContextMenu(CWnd*, CPoint point) {
-  // The pane's menu.
+  if (ShowRowSymbolMenu(point)) return;
   if (m_pPane != nullptr) m_pPane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
 }
 

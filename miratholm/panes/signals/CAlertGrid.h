@@ -124,6 +124,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
     CString title;
     int width = 60;
   };
+  BOOL ShowRowSymbolMenu(CPoint screen);
   void BuildColumns();
   void MeasureFonts();
   void FitColumns();
