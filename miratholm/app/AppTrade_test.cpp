@@ -284,9 +284,10 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     EXPECT_EQ(std::string(view->GetTabCaption(4)), Utf8ToAcp("對帳單"));
     EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("信用部位"));
     EXPECT_EQ(std::string(view->GetTabCaption(6)), Utf8ToAcp("成交回報"));
-    // The sub-brokerage group: the order, holdings and positions tabs and the accounts container.
+    // The sub-brokerage group: the order, holdings and positions tabs, the accounts container
+    // and the orders.
     frame->SendMessage(WM_COMMAND, 503, 0);
-    EXPECT_EQ(view->GetTabCount(), 4);
+    EXPECT_EQ(view->GetTabCount(), 5);
     EXPECT_EQ(std::string(view->GetTabCaption(2)), Utf8ToAcp("港股部位"));
     EXPECT_EQ(std::string(view->GetTabCaption(3)), Utf8ToAcp("港股帳務"));
 

@@ -3,19 +3,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/QueryRecords.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
 
 IMPLEMENT_DYNCREATE(CViewHolmHKAccBalance2, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmHKPostion, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmHKUnRealize, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmHKQueryOrder, CViewStockOrders)
 
 namespace {
 
@@ -45,6 +49,8 @@ enum : UINT {
   kStrColRate = 61122,
   kStrMarketHK = 62646,
   kStrValueOf = 62254,  // "%s 市值"
+  kStrTitleHKOrders = 62256,
+  kStrNoLongerCancellable = 62257,
 };
 
 // The usable shares of a holding record of the holdings query.
@@ -287,11 +293,70 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
   return shown;
 }
 
+// ---- Orders ----
+
+CViewHolmHKQueryOrder::CViewHolmHKQueryOrder() { SetTitleText(BrokerString(kStrTitleHKOrders)); }
+
+void CViewHolmHKQueryOrder::SetTradeType(DWORD dwType) {
+  // The Hong Kong orders are a stock account's whatever the layout's value.
+  CViewStockOrders::SetTradeType(dwType == 1 ? 0 : dwType);
+  SetTitleText(BrokerString(kStrTitleHKOrders));
+}
+
+BOOL CViewHolmHKQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_HKQueryMergeOrder(pObject, ppRequest, nullptr);
+}
+
+int CViewHolmHKQueryOrder::AddRows(ITSResult* pResult) {
+  m_byNumber.clear();
+  CPtrArray records;
+  if (!YorvPResult_HKQueryMergeOrder(pResult, &records)) return 0;
+  int rows = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportHKQueryResData(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
+    FillOrderAccount(order.get());
+    order->PriceDecimals = 3;
+    const BOOL cancellable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0 && order->RemainVol > 0;
+    if (!order->OrderNo.IsEmpty()) m_byNumber[order->OrderNo] = *order;
+    auto* buttons = new CPtrArray;
+    if (cancellable) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+    m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), cancellable, nullptr));
+    ++rows;
+  }
+  return rows;
+}
+
+int CViewHolmHKQueryOrder::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
+  m_strRefusal.Empty();
+  // Cancels only: the Hong Kong orders are neither changed nor shown in detail from here.
+  if (nCommand != 6901) return 6;
+  return CViewStockOrders::ConfirmCommand(nCommand, orders);
+}
+
+int CViewHolmHKQueryOrder::PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) {
+  // Each order is named by its own number and taken again from the answer under that number,
+  // so that a cancel goes out for exactly the order the row shows, and only while it can be
+  // cancelled.
+  std::vector<COrder> current;
+  for (const COrder& o : orders) {
+    auto it = o.OrderNo.IsEmpty() ? m_byNumber.end() : m_byNumber.find(o.OrderNo);
+    if (it == m_byNumber.end() || (it->second.Flags & ORDER_FLAG_CANCELLABLE) == 0 || it->second.RemainVol <= 0) {
+      m_strRefusal.Format(BrokerString(kStrNoLongerCancellable), o.OrderNo.GetString());
+      ShowViewMessage(this, m_strRefusal, MB_ICONEXCLAMATION);
+      return 6;
+    }
+    current.push_back(it->second);
+  }
+  return CViewStockOrders::PrepareOrders(out, nCommand, current);
+}
+
 void RegisterHKViewClasses() {
   // Naming the classes keeps their registrations in the program, so the desktop finds them by
   // the names of its layout.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[3];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[4];
   classes[0] = RUNTIME_CLASS(CViewHolmHKAccBalance2);
   classes[1] = RUNTIME_CLASS(CViewHolmHKPostion);
   classes[2] = RUNTIME_CLASS(CViewHolmHKUnRealize);
+  classes[3] = RUNTIME_CLASS(CViewHolmHKQueryOrder);
 }

@@ -9,6 +9,7 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
+#include "miratholm/trade/view/StockQueryViews.h"
 
 // The balances of one currency at each exchange that the currency setting names for it
 // ("eHKBankBalance" with the exchange and the currency): the bank account, the balance, the
@@ -72,6 +73,30 @@ class CViewHolmHKUnRealize : public CHolmAccountView {
   LPCSTR GetQueryId() const override { return "eHKRtPosition"; }
   void FillParams(ITSParam* pParam) override;
   int AddRows(ITSResult* pResult) override;
+};
+
+// The day's Hong Kong orders of the account, each cancellable one with its check box and its
+// cancel button; the checked ones are cancelled together. A cancel names each order by its own
+// order number and takes the order as the last answer gives it under that number: an order
+// that the answer no longer holds or that can no longer be cancelled is not sent.
+class CViewHolmHKQueryOrder : public CViewStockOrders {
+  DECLARE_DYNCREATE(CViewHolmHKQueryOrder)
+ public:
+  CViewHolmHKQueryOrder();
+  void SetTradeType(DWORD dwType) override;
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
+  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
+  int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
+  // The last refusal's text ("" after a send that went on).
+  CString GetLastRefusal() const { return m_strRefusal; }
+
+ protected:
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+
+ private:
+  std::map<CString, COrder> m_byNumber;  // the last answer's orders by their order number
+  CString m_strRefusal;
 };
 
 void RegisterHKViewClasses();

@@ -15,6 +15,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/hk/HolmHKViews.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
@@ -188,6 +189,64 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_EQ(Cell(grid, 1, 5), Money(700 * 320.0));
   EXPECT_EQ(Cell(grid, 1, 6), Money(700 * 320.0 - cost));
   EXPECT_TRUE(messages_.empty());
+}
+
+// A cancel takes each order again from the answer under its own number: a row's stale copy goes
+// out as the answer gives it, and an order that is filled or no longer listed is not sent.
+TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKQueryOrder>();
+  usertest::Pump();
+  view->SetUserQuery(TRUE);
+  ASSERT_TRUE(view->Query());
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       std::chrono::steady_clock::now() < end && view->GetPendingCount() != 0;) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3) << "the filled purchase and the two working orders";
+  std::vector<COrder> working, filled;
+  for (int i = 0; i < Rows(grid); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(i));
+    ASSERT_NE(rec, nullptr);
+    ASSERT_NE(rec->GetOrder(), nullptr);
+    (rec->GetOrder()->RemainVol > 0 ? working : filled).push_back(*rec->GetOrder());
+  }
+  ASSERT_EQ(working.size(), 2u);
+  ASSERT_EQ(filled.size(), 1u);
+
+  struct Case {
+    const char* what;
+    std::vector<COrder> orders;
+    int result;
+  };
+  COrder stale = working[0];
+  stale.Vol = 1;
+  stale.Price = 1.0;
+  COrder unknown = working[1];
+  unknown.OrderNo = "NOSUCH";
+  const Case cases[] = {{"a stale copy", {stale}, 8},
+                        {"both working orders", working, 8},
+                        {"a filled order", {filled[0]}, 6},
+                        {"a number the answer does not hold", {working[0], unknown}, 6}};
+  for (const Case& c : cases) {
+    std::vector<COrder> in = c.orders, out;
+    EXPECT_EQ(view->PrepareOrders(out, 6901, in), c.result) << c.what;
+    if (c.result != 8) {
+      EXPECT_TRUE(out.empty()) << c.what;
+      EXPECT_FALSE(view->GetLastRefusal().IsEmpty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(out.size(), c.orders.size()) << c.what;
+    for (size_t i = 0; i < out.size(); ++i) {
+      const COrder& answer = c.orders[i].OrderNo == working[0].OrderNo ? working[0] : working[1];
+      EXPECT_EQ(out[i].OrderNo, c.orders[i].OrderNo) << c.what;
+      EXPECT_EQ(out[i].Vol, answer.Vol) << c.what << ": the answer's order, not the row's copy";
+      EXPECT_DOUBLE_EQ(out[i].Price, answer.Price) << c.what;
+    }
+  }
+  EXPECT_EQ(view->ConfirmCommand(6902, working), 6) << "no change of a Hong Kong order from here";
 }
 
 }  // namespace
