@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/vur/TriggerSources.h"
@@ -189,6 +190,7 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   }
   m_rows.Clear();
   m_rows.SetListMode(settings->GetSortField() == 1 ? 1 : 0);
+  m_rows.SetSort(settings->GetSortColumn(), settings->GetAscending());
   ResolveFonts();
   BuildColumns();
   data->AddListener(this);
@@ -529,6 +531,13 @@ void CAlertGrid::Search(int mode, const CString& text) {
 void CAlertGrid::ClickHeader(int column) {
   if (column < 0 || column >= GetColumnCount()) return;
   m_rows.ClickSort(m_columns[static_cast<size_t>(column)].field);
+  // The page keeps the sort.
+  if (m_pSettings != nullptr && m_rows.GetListMode() == 1) {
+    m_pSettings->SetSortColumn(m_rows.GetSortField());
+    m_pSettings->SetAscending(m_rows.GetSortState());
+    if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane))
+      if (CPaneFrame* frame = pane->GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  }
   DropMarks();
   Refresh();
 }

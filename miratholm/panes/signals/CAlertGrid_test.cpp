@@ -15,6 +15,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/frame/marquee/SignalPane.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/panes/signals/CSourceCheckListDlg.h"
@@ -321,6 +322,29 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
     EXPECT_EQ(Symbols(grid.GetShownRows()), c.want) << c.chosen.size() << " " << c.zeroAvailable;
   }
   SetTriggerSourceZeroCheck(nullptr);
+  // The sort of list mode 1 stays with the settings: a header click writes it, the next
+  // application of the settings takes it back.
+  {
+    VURModeData sorted;
+    sorted.SetSortField(1);
+    ASSERT_TRUE(grid.ApplySettings(nullptr, &sorted));
+    int price = -1;
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+      if (grid.GetColumnField(c) == kAlertFieldPrice) price = c;
+    ASSERT_GE(price, 0);
+    grid.ClickHeader(price);
+    grid.ClickHeader(price);
+    EXPECT_EQ(sorted.GetSortColumn(), kAlertFieldPrice);
+    EXPECT_EQ(sorted.GetAscending(), 2);
+    VURModeData read;
+    RoundTripMode(sorted, read);
+    CAlertGrid again;
+    ASSERT_TRUE(again.Create(&pane, &empty, &title, 0));
+    ASSERT_TRUE(again.ApplySettings(nullptr, &read));
+    EXPECT_EQ(again.GetRows().GetSortField(), kAlertFieldPrice);
+    EXPECT_EQ(again.GetRows().GetSortState(), 2);
+    again.Close();
+  }
   // A record of neither source's caption is nobody's.
   VURModeData settings;
   ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));

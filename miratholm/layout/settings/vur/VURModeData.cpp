@@ -46,6 +46,8 @@ const ModeFieldTable& VURModeData::Fields() {
       ModeInt("ShowSymbolnNameField", &VURModeData::m_nShowSymbolnNameField, 1),
       ModeInt("FilterProd", &VURModeData::m_nFilterProd, 0),
       ModeText("TriggerSource", &VURModeData::m_strTriggerSource),
+      ModeInt("SortColumn", &VURModeData::m_nSortColumn, -999),
+      ModeInt("Ascending", &VURModeData::m_nAscending, 0),
       ModeList("ListID", &VURModeData::m_listID),
       ModeTexts("SelectField", &VURModeData::m_arSelectField, DefaultFields),
       ModeTexts("CheckField", &VURModeData::m_arCheckField, DefaultFields),

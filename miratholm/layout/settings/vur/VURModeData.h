@@ -57,6 +57,12 @@ class VURModeData : public CModeData {
   void SetShowSymbolnNameField(int v) { m_nShowSymbolnNameField = v; }
   int GetFilterProd() const { return m_nFilterProd; }
   void SetFilterProd(int v) { m_nFilterProd = v; }
+  // The alert grid's sort of its rows by symbol: the field and the state (0 none, 1 descending,
+  // 2 ascending).
+  int GetSortColumn() const { return m_nSortColumn; }
+  void SetSortColumn(int v) { m_nSortColumn = v; }
+  int GetAscending() const { return m_nAscending; }
+  void SetAscending(int v) { m_nAscending = v; }
   int GetMarqueeData() const { return m_nMarqueeData; }
   // Returns the previous value.
   int SetMarqueeData(int v) {
@@ -86,7 +92,7 @@ class VURModeData : public CModeData {
 
   int m_nShowTitle = 1, m_nLockSymbol = 0, m_nColumn = 1, m_nUIType = 1, m_nType = 1, m_nMarqueeData = 3,
       m_nSortField = 0, m_nNameField = 0, m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSymbolIDField = 1,
-      m_nShowSymbolnNameField = 1, m_nFilterProd = 0;
+      m_nShowSymbolnNameField = 1, m_nFilterProd = 0, m_nSortColumn = -999, m_nAscending = 0;
   CString m_strTriggerSource;
   CListID m_listID;
   CStringArray m_arSelectField, m_arCheckField, m_arAlertSelectField, m_arAlertCheckField;
