@@ -25,7 +25,11 @@ std::string Text(long long v) { return std::to_string(v); }
 
 }  // namespace
 
-BrokerageForeignLedger::BrokerageForeignLedger(const std::string& file) : BrokerageLedgerDb(file, kSchema, "hk_orders") {}
+BrokerageForeignLedger::BrokerageForeignLedger(const std::string& file) : BrokerageLedgerDb(file, kSchema, "hk_orders") {
+  // The cost of the shares each sale took from the holding, for the realised gains; books kept
+  // before it simply have no sales' costs.
+  Run("CREATE TABLE IF NOT EXISTS hk_sale_costs(omid INTEGER PRIMARY KEY, cost REAL)", {});
+}
 
 double BrokerageForeignLedger::FeeOf(double amount) {
   double fee = std::round(std::fabs(amount) * 0.0025 * 100) / 100;
@@ -192,7 +196,10 @@ LedgerResult BrokerageForeignLedger::Fill(const std::string& orderNo, long long 
         "ON CONFLICT(aid, stock) DO UPDATE SET qty = qty + ?3, cost = cost + ?4",
         {o["aid"], o["stock"], Text(shares), LedgerMoney(amount)});
   } else {
-    // The cost goes down by the shares' part of it.
+    // The cost goes down by the shares' part of it, which the sale keeps.
+    Run("INSERT INTO hk_sale_costs(omid, cost) SELECT ?3, CASE WHEN qty > 0 THEN cost * ?4 / qty ELSE 0 END "
+        "FROM hk_holdings WHERE aid=?1 AND stock=?2",
+        {o["aid"], o["stock"], Text(omid), Text(shares)});
     Run("UPDATE hk_holdings SET cost = CASE WHEN qty > 0 THEN cost * (qty - ?3) / qty ELSE 0 END, qty = qty - ?3 "
         "WHERE aid=?1 AND stock=?2",
         {o["aid"], o["stock"], Text(shares)});

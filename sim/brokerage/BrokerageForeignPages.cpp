@@ -236,6 +236,42 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     }
     return PageData(ctx, rows);
   });
+  pages.Set("eHKGains", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    // p0 the market's trade type ("" all; the books hold the Hong Kong market only), p1 and p2
+    // the first and last trade date.
+    std::vector<std::string> v = PageValues(r);
+    if (!PageAt(v, 0).empty() && PageAt(v, 0) != "0") return PageData(ctx, "");
+    std::string rows;
+    for (const std::string& aid : PageAccounts(r)) {
+      LedgerRows sales = b->Query(
+          "SELECT f.tdate AS tdate, f.stock AS stock, s.name AS name, f.qty AS qty, f.price AS price, "
+          "f.price * f.qty AS amount, f.fee AS fee, COALESCE(c.cost, 0) AS cost FROM hk_fills f "
+          "LEFT JOIN hk_sale_costs c ON c.omid = f.omid LEFT JOIN hk_stocks s ON s.stock = f.stock "
+          "WHERE f.aid=?1 AND f.bs='S' AND (?2 = '' OR f.tdate >= ?2) AND (?3 = '' OR f.tdate <= ?3) "
+          "ORDER BY f.omid",
+          {aid, PageAt(v, 1), PageAt(v, 2)});
+      for (LedgerRow& f : sales) {
+        const double get = LedgerReal(f["amount"]) - LedgerReal(f["fee"]), cost = LedgerReal(f["cost"]);
+        const double gain = get - cost;
+        rows += PageElement("Row", {{"TDate", f["tdate"]},
+                                    {"TT", "0"},
+                                    {"StockID", f["stock"]},
+                                    {"StockName", f["name"]},
+                                    {"BS", "S"},
+                                    {"Qty", f["qty"]},
+                                    {"Amount", LedgerMoney(LedgerReal(f["price"]))},
+                                    {"Cost", LedgerMoney(cost)},
+                                    {"GainLost", LedgerMoney(gain)},
+                                    {"GainLostRate", cost > 0 ? LedgerMoney(gain / cost * 100.0) : "0"},
+                                    {"Currency", "HKD"},
+                                    {"Currency_Settle", "HKD"},
+                                    {"ShouldPay", "0"},
+                                    {"ShouldGet", LedgerMoney(get)}});
+      }
+    }
+    return PageData(ctx, rows);
+  });
+
   pages.Set("eHKTrans2", [fillsOf](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (LedgerRow& f : fillsOf(r, true)) {

@@ -13,6 +13,7 @@
 // - eHKWithdraw: p0 the currency (HKD), p1 the amount; eHKWithdrawCancel: p0 the withdrawal id;
 // - eHKBankBalance2: p1 the cookie of the first page's answer (each cookie answers once).
 // - eHKBankBalance with p0 an exchange and p1 a currency: that exchange's balances at once.
+// - eHKGains: p0 the market's trade type ("" all), p1 and p2 the first and last trade date.
 // A refused single order or change answers /Result/Error; a refused row of a multi-row page
 // answers ErrCode and ErrMsg in its row.
 #pragma once

@@ -20,6 +20,7 @@ IMPLEMENT_DYNCREATE(CViewHolmHKAccBalance2, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmHKPostion, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmHKUnRealize, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewHolmHKQueryOrder, CViewStockOrders)
+IMPLEMENT_DYNCREATE(CViewHolmHKRealizeGain, CHolmAccountView)
 
 namespace {
 
@@ -51,6 +52,15 @@ enum : UINT {
   kStrValueOf = 62254,  // "%s 市值"
   kStrTitleHKOrders = 62256,
   kStrNoLongerCancellable = 62257,
+  kStrTitleRealize = 62258,
+  kStrColTradeDate = 61060,
+  kStrColSide = 61022,
+  kStrColQty = 62259,
+  kStrColDealPrice = 61215,
+  kStrColReceivable = 61267,
+  kStrColPayable = 61268,
+  kStrColRealized = 62260,
+  kStrColSettleCurrency = 61202,
 };
 
 // The usable shares of a holding record of the holdings query.
@@ -86,12 +96,25 @@ const ReportColumnDef kUnRealizeColumns[] = {
     HCOL(4, kStrColCost, 90, kRight, true),      HCOL(5, kStrColValue, 90, kRight, true),
     HCOL(6, kStrColGain, 90, kRight, true),      HCOL(7, kStrColRate, 70, kRight, true),
     HCOL(8, kStrColCurrency, 60, kCenter, true)};
+const ReportColumnDef kRealizeColumns[] = {
+    HCOL(0, kStrColTradeDate, 96, kCenter, true),  HCOL(1, kStrColExchange, 52, kCenter, true),
+    HCOL(2, kStrColSymbol, 120, kCenter, true),    HCOL(3, kStrColSide, 52, kCenter, true),
+    HCOL(4, kStrColQty, 60, kRight, true),         HCOL(5, kStrColDealPrice, 60, kRight, true),
+    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReceivable, 90, kRight, true),
+    HCOL(8, kStrColPayable, 90, kRight, true),     HCOL(9, kStrColRealized, 90, kRight, true),
+    HCOL(10, kStrColRate, 70, kRight, true),       HCOL(11, kStrColSettleCurrency, 60, kCenter, true)};
 #undef HCOL
 
 const ViewFieldDef kBalanceFields[] = {
     {0, "ExchID", 1, 1},      {1, "Currency", 1, 1},   {2, "BankAccount", 1, 1}, {3, "Balance", 1, 1},
     {4, "CFL_Balance", 1, 1}, {5, "CFL_Amount", 1, 1}, {6, "CFL_AmountExchange", 1, 1},
     {7, "T1", 1, 1},          {8, "SellAmount", 1, 1}, {9, "T1_Used", 1, 1},     {10, "BuyingPower", 1, 1},
+    {0, "", 0, 0}};
+
+const ViewFieldDef kRealizeFields[] = {
+    {0, "TDate", 1, 1},     {1, "StockID", 1, 1},   {2, "StockName", 1, 1},    {3, "BS", 1, 1},
+    {4, "Qty", 1, 1},       {5, "Amount", 1, 1},    {6, "Currency", 1, 1},     {7, "ShouldGet", 1, 1},
+    {8, "ShouldPay", 1, 1}, {9, "GainLost", 1, 1},  {10, "GainLostRate", 1, 1}, {11, "Currency_Settle", 1, 1},
     {0, "", 0, 0}};
 
 const ViewFieldDef kPositionFields[] = {
@@ -293,6 +316,49 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
   return shown;
 }
 
+// ---- Realised gains ----
+
+CViewHolmHKRealizeGain::CViewHolmHKRealizeGain() {
+  SetTitleText(BrokerString(kStrTitleRealize));
+  m_bDates = m_bCsv = TRUE;
+}
+
+const ReportColumnDef* CViewHolmHKRealizeGain::GetColumnTable(int* pCount) const { return Table(kRealizeColumns, pCount); }
+
+void CViewHolmHKRealizeGain::FillParams(ITSParam* pParam) {
+  pParam->AddText("");  // every market
+  pParam->AddInt(static_cast<int>(GetStartDate()));
+  pParam->AddInt(static_cast<int>(GetEndDate()));
+}
+
+int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const holm::Fields f = holm::ReadFields(node, kRealizeFields);
+    if (f.size() != 12) return;
+    const int qty = std::atoi(f[4]);
+    const double payable = std::strtod(f[8], nullptr), gain = std::strtod(f[9], nullptr);
+    const double rate = std::strtod(f[10], nullptr);
+    CString symbol = f[1];
+    if (!f[2].IsEmpty()) symbol += " " + f[2];
+    const CString side = f[3] == "B" || f[3] == "1" ? TradeString(kStrBuy) : TradeString(kStrSell);
+    // "--" where the answer gives nothing: no shares, nothing to pay, no gain, no rate.
+    auto dashed = [](double value, LPCSTR format) -> CXTPReportRecordItem* {
+      if (value == 0.0) return new CXTPReportRecordItemText("--");
+      return new CReportRecordItemNumber(value, format, -1, "", "", 0);
+    };
+    auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
+                        new CReportRecordItemProdID(symbol, ""), new CXTPReportRecordItemText(side),
+                        dashed(qty > 0 ? qty : 0, "%.0f"), Number(std::strtod(f[5], nullptr), "%.3f"),
+                        new CXTPReportRecordItemText(f[6]), Amount(f[7]), dashed(payable > 0 ? payable : 0, "%.2f"),
+                        dashed(gain, "%.2f"), dashed(rate, "%.2f%%"), new CXTPReportRecordItemText(f[11])});
+    rec->SetGains(static_cast<int64_t>(gain * 100), {9, 10});
+    m_pGrid->AddRecord(rec);
+    ++shown;
+  });
+  return shown;
+}
+
 // ---- Orders ----
 
 CViewHolmHKQueryOrder::CViewHolmHKQueryOrder() { SetTitleText(BrokerString(kStrTitleHKOrders)); }
@@ -354,9 +420,10 @@ int CViewHolmHKQueryOrder::PrepareOrders(std::vector<COrder>& out, UINT nCommand
 void RegisterHKViewClasses() {
   // Naming the classes keeps their registrations in the program, so the desktop finds them by
   // the names of its layout.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[4];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[5];
   classes[0] = RUNTIME_CLASS(CViewHolmHKAccBalance2);
   classes[1] = RUNTIME_CLASS(CViewHolmHKPostion);
   classes[2] = RUNTIME_CLASS(CViewHolmHKUnRealize);
   classes[3] = RUNTIME_CLASS(CViewHolmHKQueryOrder);
+  classes[4] = RUNTIME_CLASS(CViewHolmHKRealizeGain);
 }

@@ -75,6 +75,21 @@ class CViewHolmHKUnRealize : public CHolmAccountView {
   int AddRows(ITSResult* pResult) override;
 };
 
+// The realised gains of the account's sales between two dates ("eHKGains"): trade date,
+// exchange, symbol, side, quantity, price, currency, receivable and payable amounts, gain, rate
+// and settlement currency.
+class CViewHolmHKRealizeGain : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmHKRealizeGain)
+ public:
+  CViewHolmHKRealizeGain();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eHKGains"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+};
+
 // The day's Hong Kong orders of the account, each cancellable one with its check box and its
 // cancel button; the checked ones are cancelled together. A cancel names each order by its own
 // order number and takes the order as the last answer gives it under that number: an order

@@ -249,4 +249,26 @@ TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
   EXPECT_EQ(view->ConfirmCommand(6902, working), 6) << "no change of a Hong Kong order from here";
 }
 
+// A sale's realised gain is its amount less the fee and the part of the holding's cost its
+// shares took.
+TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  const std::string no =
+      hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0700' AND bs = 'S'", {})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
+  auto* view = MakeView<CViewHolmHKRealizeGain>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1) << "the one sale; purchases realise nothing";
+  const double amount = 300 * 330.0, fee = sim::BrokerageForeignLedger::FeeOf(amount), cost = 280000.0 * 300 / 1000;
+  EXPECT_NE(Cell(grid, 0, 2).Find("0700"), -1);
+  EXPECT_EQ(Cell(grid, 0, 4), "300");
+  EXPECT_EQ(Cell(grid, 0, 7), Money(amount - fee));
+  EXPECT_EQ(Cell(grid, 0, 8), "--") << "nothing to pay on a sale";
+  EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost));
+  EXPECT_EQ(server_->Requests().back().page, "eHKGains");
+  EXPECT_TRUE(messages_.empty());
+}
+
 }  // namespace
