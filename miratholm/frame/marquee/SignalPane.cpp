@@ -25,6 +25,8 @@
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/layout/settings/sheets/signal/CSignalModePropertySheet.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
@@ -144,7 +146,59 @@ void CSignalUIDataManager::SetNotifyWindow(HWND hWnd) {
   m_hNotify = hWnd;
 }
 
+BOOL SignalFilter::Passes(const CString& symbol) const {
+  if (byWatchList) {
+    CString upper = symbol;
+    upper.MakeUpper();
+    if (watch.count(upper) == 0) return FALSE;
+  }
+  if (!byExchange) return TRUE;
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
+  if (!sym) return FALSE;
+  const CString suffix = symbol.Find('.') >= 0 ? symbol.Mid(symbol.ReverseFind('.') + 1) : CString();
+  const unsigned market = suffix == "HK" ? 7u : suffix == "SH" ? 8u : suffix == "SZ" ? 9u : 1u;
+  for (unsigned m : markets) {
+    if (m != market) continue;
+    switch (market) {
+      case 1: return (tse && sym->subExchange == "T") || (otc && sym->subExchange == "O");
+      case 7: return (hkStock && sym->symbolType == 2) || (hkFutOpt && sym->symbolType == 204);
+      case 8: return shanghai;
+      default: return shenzhen;
+    }
+  }
+  return FALSE;
+}
+
 BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
+  SignalFilter filter;
+  if (settings != nullptr) {
+    filter.byExchange = settings->m_nFilterByExch != 0;
+    filter.tse = settings->m_nTSE != 0;
+    filter.otc = settings->m_nOTC != 0;
+    filter.hkStock = settings->m_nHKStock != 0;
+    filter.hkFutOpt = settings->m_nHKFutOpt != 0;
+    filter.shanghai = settings->m_nShanghai != 0;
+    filter.shenzhen = settings->m_nShenzhen != 0;
+    for (INT_PTR i = 0; i < settings->GetExchIDs().GetSize(); ++i) filter.markets.push_back(settings->GetExchIDs()[i]);
+    filter.byWatchList = settings->m_nSymbolList != 0;
+    // The watch list as the stock manager resolves it now; a list it cannot give lets nothing
+    // through while the filter is on.
+    CStockList* list = nullptr;
+    if (filter.byWatchList && CStockMgr::Get() != nullptr &&
+        CStockMgr::Get()->CreateStockListFor(settings->GetListID(TRUE), &list, TRUE) && list != nullptr) {
+      for (int i = 0; i < list->GetCount(); ++i) {
+        CString s;
+        list->GetSymbolID(i, s, FALSE);
+        s.MakeUpper();
+        if (!s.IsEmpty()) filter.watch.insert(s);
+      }
+      list->Release();
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_filter = std::move(filter);
+  }
   std::vector<CString> ids = IdsOf(settings);
   // Each alert's definition gives its direction; the enabled condition of its market the values
   // of its message's placeholders.
@@ -241,7 +295,7 @@ void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::sh
   // One message for a burst: the pane takes everything waiting when it comes.
   const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
   for (const std::shared_ptr<CSignalItem>& item : *items)
-    if (item && !item->symbol.IsEmpty()) m_arrived.push_back(item);
+    if (item && !item->symbol.IsEmpty() && m_filter.Passes(item->symbol)) m_arrived.push_back(item);
   // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
   if (m_arrived.size() > static_cast<size_t>(kKeptSignals))
     m_arrived.erase(m_arrived.begin(), m_arrived.end() - kKeptSignals);
@@ -258,7 +312,7 @@ void CSignalUIDataManager::DoSunrise() {
 void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
   if (!item || item->symbol.IsEmpty()) return;
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_wanted.count(item->sensorId) == 0) return;
+  if (m_wanted.count(item->sensorId) == 0 || !m_filter.Passes(item->symbol)) return;
   const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
   m_arrivedAlerts.push_back(item);
   if (m_arrivedAlerts.size() > static_cast<size_t>(kKeptSignals)) m_arrivedAlerts.erase(m_arrivedAlerts.begin());
@@ -277,14 +331,16 @@ void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& it
   if (id == 0 || id != m_nHistory) return;
   m_nHistory = 0;
   std::set<CString> wanted;
+  SignalFilter filter;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     wanted = m_wanted;
+    filter = m_filter;
   }
   // Newest last: each goes to the head in turn.
   int added = 0;
   for (const AlertItemPtr& item : items)
-    if (item && !item->symbol.IsEmpty() && wanted.count(item->sensorId) != 0) {
+    if (item && !item->symbol.IsEmpty() && wanted.count(item->sensorId) != 0 && filter.Passes(item->symbol)) {
       AddRecord(RecordOfAlert(*item));
       ++added;
     }

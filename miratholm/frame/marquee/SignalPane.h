@@ -30,6 +30,18 @@ class CSignalModeData;
 inline constexpr UINT kMsgSignalsArrived = 0x65D;
 inline constexpr UINT kMsgSignalsReset = 0x65A;
 
+// What the signal pane's settings let through: with the exchange filter, only the symbols of the
+// exchanges ticked for a market the list names (a symbol the symbol table does not know fails);
+// with the watch-list filter, only the list's symbols (upper case does not matter).
+struct SignalFilter {
+  bool byExchange = false;
+  bool tse = false, otc = false, hkStock = false, hkFutOpt = false, shanghai = false, shenzhen = false;
+  std::vector<unsigned> markets;  // the settings' "ExchID" list, in its order
+  bool byWatchList = false;
+  std::set<CString> watch;  // upper case
+  BOOL Passes(const CString& symbol) const;
+};
+
 class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener, public IAlertCenterListener {
  public:
   // The newest signals kept for the list and the ticker; older ones leave. A burst larger than
@@ -101,6 +113,7 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   int m_nHistory = 0;                          // the day's alerts asked for
   std::mutex m_mutex;  // guards what the other threads touch below
   std::set<CString> m_wanted;
+  SignalFilter m_filter;
   std::vector<std::shared_ptr<CSignalItem>> m_arrived;
   std::vector<AlertItemPtr> m_arrivedAlerts;
   HWND m_hNotify = nullptr;

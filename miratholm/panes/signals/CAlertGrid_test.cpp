@@ -160,6 +160,8 @@ class AlertPathTest : public usertest::UserTest {
   void SetUp() override {
     UserTest::SetUp();
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    src_.Info(sym_).subExchange = "T";
+    src_.Info(src_.AddSymbol("6488.TW", "GW", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000)).subExchange = "O";
     ASSERT_TRUE(HalpSetDataSource(&src_));
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/alertgrid.XXXXXX";
@@ -351,6 +353,44 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
   EXPECT_FALSE(grid.MatchesTriggerSource(*Alert("2330.TW", 1, 600)));
   grid.Close();
   pane.DestroyWindow();
+}
+
+TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchList) {
+  SignalFilter tseOnly, hkOnly, listed;
+  tseOnly.byExchange = hkOnly.byExchange = true;
+  tseOnly.tse = hkOnly.tse = hkOnly.hkStock = true;
+  tseOnly.markets = {1};
+  hkOnly.markets = {7};
+  listed.byWatchList = true;
+  listed.watch = {"2330.TW"};
+  struct {
+    const SignalFilter* filter;
+    const char* symbol;
+    bool want;
+  } cases[] = {{&tseOnly, "2330.TW", true},  {&tseOnly, "6488.TW", false}, {&tseOnly, "9999.TW", false},
+               {&hkOnly, "2330.TW", false},  {&listed, "2330.tw", true},   {&listed, "6488.TW", false}};
+  for (const auto& c : cases) EXPECT_EQ(c.filter->Passes(c.symbol), c.want) << c.symbol;
+  // The pane's settings make the filter: an alert of a symbol outside it never reaches the list.
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add(kUserAlertSensorId);
+  settings.SetAlertIDs(ids);
+  settings.m_nFilterByExch = 1;
+  settings.m_nOTC = 1;
+  CUIntArray markets;
+  markets.Add(1);
+  settings.SetExchIDs(markets);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&settings);
+  for (const char* symbol : {"2330.TW", "6488.TW"}) {
+    AlertItemPtr a = Alert(symbol, 1, 600, kUserAlertSensorId, "mine", 1);
+    a->recordId = symbol;
+    signals.OnAlertItem(a);
+  }
+  EXPECT_EQ(signals.TakeArrived(), 1);
+  ASSERT_EQ(signals.GetCount(), 1);
+  EXPECT_EQ(signals.GetSignals().front()->symbol, "6488.TW");
+  signals.OnDestroy();
 }
 
 class SourceCheckListTest : public usertest::UserTest {
