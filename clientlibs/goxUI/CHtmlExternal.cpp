@@ -69,7 +69,7 @@ const std::map<CString, Op>& Ops() {
       {"RequestLinkGroup", [](CHtmlExternal& e, const Args& a) { const int g = Num(a, 0); e.RequestLinkGroup(&g); return CString(); }},
       {"UserHookA", [](CHtmlExternal& e, const Args& a) { e.UserHookA(Arg(a, 0)); return CString(); }},
       {"UserHookB", [](CHtmlExternal& e, const Args& a) { e.UserHookB(Arg(a, 0), Arg(a, 1)); return CString(); }},
-      {"UserHookC", [](CHtmlExternal& e, const Args& a) { e.UserHookC(Arg(a, 0), Arg(a, 1)); return CString(); }},
+      {"UserHookC", [](CHtmlExternal& e, const Args& a) { return Out([&](CString& s) { e.UserHookC(Arg(a, 0), s); }); }},
       {"RequestHtmlMenu", [](CHtmlExternal& e, const Args& a) { e.RequestHtmlMenu(Arg(a, 0), Arg(a, 1)); return CString(); }},
       {"SetMenuPaneText", [](CHtmlExternal& e, const Args& a) { e.SetMenuPaneText(Arg(a, 0)); return CString(); }},
       {"SetMenuReplacements", [](CHtmlExternal& e, const Args& a) { e.SetMenuReplacements(Arg(a, 0)); return CString(); }},

@@ -62,7 +62,7 @@ class CHtmlExternal {
   virtual void RequestLinkGroup(const int* pGroup) {}
   virtual void UserHookA(const CString&) {}
   virtual void UserHookB(const CString&, const CString&) {}
-  virtual void UserHookC(const CString&, const CString&) {}
+  virtual void UserHookC(const CString&, CString&) {}
   virtual void RequestHtmlMenu(const CString& groupKey, const CString& menuKey) {}
   virtual void SetMenuPaneText(const CString& text) {}
   virtual void SetMenuReplacements(const CString& list) {}

@@ -3,6 +3,7 @@
 // services and each frame's kept orders for the trade desktop.
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/web/CF10ProfileView.h"
 #include "miratholm/web/CHtmlViewWnd.h"
 #include "miratholm/app/AppLayoutHosts.h"
 
@@ -193,6 +194,8 @@ void InstallLayoutHosts() {
   // Web addresses open in the browser view.
   SetSchemeViewClass(kSchemeHttp, RUNTIME_CLASS(CHtmlViewWnd));
   SetSchemeViewClass(kSchemeHttp2, RUNTIME_CLASS(CHtmlViewWnd));
+  // Company profiles open in the profile view.
+  SetSchemeViewClass(kSchemeHttpF10, RUNTIME_CLASS(CF10ProfileView));
 }
 
 void UninstallLayoutHosts() {
@@ -200,4 +203,5 @@ void UninstallLayoutHosts() {
   CNewsSourceRecords::SetFiller(nullptr);
   SetSchemeViewClass(kSchemeHttp, nullptr);
   SetSchemeViewClass(kSchemeHttp2, nullptr);
+  SetSchemeViewClass(kSchemeHttpF10, nullptr);
 }

@@ -1,5 +1,7 @@
 #include "miratholm/app/AppNotify.h"
 
+#include "miratholm/web/CMenuHandlers.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -68,6 +70,7 @@ std::vector<CMainFrame*> OpenMainFrames() {
 // pop-up, once made) and its status text, which the frames' status bars show.
 MainFrameServiceHooks SessionServiceHooks() {
   MainFrameServiceHooks hooks;
+  hooks.webCommand = [](CWnd* frame, const CString& text) { return RunWebCommand(frame, text); };
   hooks.showMessagePopup = [](const CStringArray& lines) { GetSessionPopups().ShowMsgConnPopup(lines); };
   hooks.refreshOwnWindows = [] {
     CFrameMgr* mgr = GetFrameMgr();

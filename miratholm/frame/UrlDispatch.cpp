@@ -132,8 +132,10 @@ BOOL CMainFrame::RunCommandUrl(const CString& strUrl, UINT* pCmd) {
 BOOL CMainFrame::RunBuiltInCommand(const CString& strCommandText, UINT* pCmd) {
   int q = strCommandText.Find('?');
   CString params = q >= 0 ? strCommandText.Mid(q + 1) : CString();
-  // The brokerage's strategy store and menu handler are services this program does not have:
-  // their commands are taken and do nothing.
+  const MainFrameServiceHooks& hooks = GetMainFrameServiceHooks();
+  if (hooks.webCommand && hooks.webCommand(this, strCommandText)) return TRUE;
+  // The brokerage's strategy store is a service this program does not have, nor without the web
+  // views the menu handler: their commands are taken and do nothing.
   if (strCommandText.Find(kStrategyStore) >= 0 || strCommandText.Find(kSelfCmd) >= 0) return TRUE;
   if (strCommandText.Find(kPublicInfo) >= 0) {
     OpenHelpWindowPage(kPublicInfoSetting);

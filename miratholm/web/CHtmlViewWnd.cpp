@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpHtmlData.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -14,6 +16,7 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/web/WebDownload.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 
@@ -26,6 +29,7 @@ BEGIN_MESSAGE_MAP(CHtmlViewWnd, CChildViewWnd)
   ON_WM_SETFOCUS()
   ON_MESSAGE(0x605, OnRefresh)
   ON_MESSAGE(0x464, OnDataNotify)
+  ON_MESSAGE(0x601, OnLinkSymbol)
 END_MESSAGE_MAP()
 
 namespace {
@@ -150,10 +154,10 @@ std::vector<CString> CHtmlViewWnd::GetTrustedHosts() const {
 
 int CHtmlViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;
-  IDesktopFrame* frame = FindDesktopFrame(this);
-  if (frame == nullptr) return -1;
+  IDesktopFrame* frame = UsesOwnCtrl() ? nullptr : FindDesktopFrame(this);
+  if (frame == nullptr && !UsesOwnCtrl()) return -1;
   m_pMenuData = new CHtmlMenuData;
-  m_pHtmlCtrl = frame->GetDesktopHtmlCtrl();
+  m_pHtmlCtrl = frame ? frame->GetDesktopHtmlCtrl() : nullptr;
   if (m_pHtmlCtrl == nullptr || !m_pHtmlCtrl->GetSafeHwnd()) {
     // Only the page desktops keep a control to lend: elsewhere the view has its own.
     auto* own = new CGoxHtmlCtrl;
@@ -325,6 +329,10 @@ void CHtmlViewWnd::BuildStyleText() {
 
 void CHtmlViewWnd::OnSize(UINT nType, int cx, int cy) {
   CChildViewWnd::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) OnResize(cx, cy);
+}
+
+void CHtmlViewWnd::OnResize(int cx, int cy) {
   if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->MoveWindow(0, 0, cx, cy);
 }
 
@@ -349,6 +357,7 @@ void CHtmlViewWnd::OnDestroy() {
     }
   }
   m_pHtmlCtrl = nullptr;
+  DropHtmlData();
   RemoveQuoteList();
   m_pool2.ClearPoolStockKey();
   m_pool2Symbols.clear();
@@ -356,6 +365,7 @@ void CHtmlViewWnd::OnDestroy() {
 }
 
 LRESULT CHtmlViewWnd::OnRefresh(WPARAM, LPARAM) {
+  ResetHtmlData();
   if (m_hQuoteList) m_pool1.UpdateStocksData(1, m_strQuoteList);
   if (m_pHtmlCtrl) m_pHtmlCtrl->Refresh();
   return 0;
@@ -364,6 +374,10 @@ LRESULT CHtmlViewWnd::OnRefresh(WPARAM, LPARAM) {
 LRESULT CHtmlViewWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
   const int kind = static_cast<int>(wParam);
   const char* data = reinterpret_cast<const char*>(lParam);
+  if (kind == 39) {
+    OnHtmlDataNotify(data);
+    return 1;
+  }
   CString symbol;
   if (data && (kind == 3 || kind == 4 || kind == 5 || kind == 6)) symbol = CString(data);
   if (m_hQuoteList && !symbol.IsEmpty() && kind >= 1 && kind <= 5) {
@@ -738,3 +752,127 @@ void CHtmlViewWnd::OnRefusedCall(const CString& url, const CString& name) {
   GoxMainLog()(8).Write("CHtmlViewWnd: a page of an untrusted host called %s and was refused: %s", (LPCSTR)name,
                         (LPCSTR)url);
 }
+
+// ---- The HTML data cache -----------------------------------------------------------------------
+
+namespace {
+
+CString HtmlDataKey(const CString& a, const CString& b, const CString& c) {
+  CString key;
+  key.Format("[%s][%s][%s]", a.GetString(), b.GetString(), c.GetString());
+  return key;
+}
+
+// The piece's content from the quote service; FALSE while it has none.
+BOOL FetchHtmlData(const CString& a, const CString& b, const CString& c, CString& data) {
+  char* buffer = nullptr;
+  int length = 0;
+  const BOOL ok = HalpGetHtmlData(a, b, c, &buffer, &length, "");
+  if (ok && buffer) data = CString(buffer, length);
+  if (buffer) HalpFreeHtmlData(buffer);
+  return ok && buffer;
+}
+
+}  // namespace
+
+void CHtmlViewWnd::AddHtmlData(const CString& a, const CString& b, const CString& c) {
+  const CString key = HtmlDataKey(a, b, c);
+  auto it = m_htmlData.find(key);
+  if (it != m_htmlData.end() && it->second.a == a) return;
+  m_htmlData[key] = HtmlDataEntry{a, b, c, CString()};
+  HalpAddHtmlData(a, b, c, 0);
+}
+
+void CHtmlViewWnd::RemoveHtmlData(const CString& a, const CString& b, const CString& c) {
+  const CString key = HtmlDataKey(a, b, c);
+  auto it = m_htmlData.find(key);
+  if (it == m_htmlData.end() || it->second.a != a) return;
+  m_htmlData.erase(it);
+  HalpRemoveHtmlData(a, b, c);
+}
+
+void CHtmlViewWnd::ClearHtmlData(const CString& a, const CString& b, const CString& c) { HalpClearHtmlData(a, b, c); }
+
+void CHtmlViewWnd::GetHtmlData(const CString& a, const CString& b, const CString& c, CString& data) {
+  const CString key = HtmlDataKey(a, b, c);
+  auto it = m_htmlData.find(key);
+  if (it != m_htmlData.end() && !it->second.data.IsEmpty()) {
+    data = it->second.data;
+    return;
+  }
+  CString fetched;
+  if (!FetchHtmlData(a, b, c, fetched)) return;
+  data = fetched;
+  if (it != m_htmlData.end()) it->second.data = fetched;
+}
+
+void CHtmlViewWnd::DropHtmlData() {
+  for (const auto& [key, e] : m_htmlData) HalpRemoveHtmlData(e.a, e.b, e.c);
+  m_htmlData.clear();
+}
+
+void CHtmlViewWnd::ResetHtmlData() {
+  for (const auto& [key, e] : m_htmlData) {
+    HalpRemoveHtmlData(e.a, e.b, e.c);
+    HalpClearHtmlData(e.a, e.b, e.c);
+  }
+  m_htmlData.clear();
+}
+
+BOOL CHtmlViewWnd::OnHtmlDataNotify(const char* data) {
+  if (!data) return FALSE;
+  const CString a(data, static_cast<int>(strnlen(data, 19)));
+  const CString b(data + 20, static_cast<int>(strnlen(data + 20, 16)));
+  const CString c(data + 37, static_cast<int>(strnlen(data + 37, 256)));
+  auto it = m_htmlData.find(HtmlDataKey(a, b, c));
+  if (it == m_htmlData.end() || it->second.a != a) return FALSE;
+  CString fetched;
+  if (FetchHtmlData(a, b, c, fetched)) it->second.data = fetched;
+  else it->second.data.Empty();
+  FireEvent("OnHtmlDataChange", {a, b, c});
+  return TRUE;
+}
+
+// ---- Downloads -------------------------------------------------------------------------------
+
+void CHtmlViewWnd::DownloadFile(int, const CString& url, int, BOOL* pDone) {
+  *pDone = FALSE;
+  const CString expanded = GetCommonHost()->ExpandMacros(url, nullptr);
+  if (!expanded.IsEmpty()) *pDone = DownloadToFolder(expanded, nullptr);
+}
+
+// ---- Symbol pages and link groups --------------------------------------------------------------
+
+BOOL CHtmlViewWnd::AcceptsSymbol(const CString& symbol, int) {
+  CStockMgr* stocks = CStockMgr::Get();
+  CStockKey* key = nullptr;
+  if (symbol.IsEmpty() || !stocks || !stocks->CreateStockKey(symbol, &key, 1) || !key) return FALSE;
+  delete key;
+  return TRUE;
+}
+
+void CHtmlViewWnd::SetSymbol(const CString& symbol) {
+  if (!GetDocument() || !AcceptsSymbol(symbol, 0)) return;
+  m_strSymbolID = symbol;
+  CString tmpl;
+  if (!GetCommonHost()->GetUrlByType(4, tmpl) || tmpl.IsEmpty()) return;
+  // The template's "%s" places get area, symbol and mode in turn; nothing else is a format.
+  CString url;
+  int pos = 0;
+  for (const CString* v : {&m_strArea, &m_strSymbolID, &m_strMode}) {
+    const int at = tmpl.Find("%s", pos);
+    if (at < 0) break;
+    url += tmpl.Mid(pos, at - pos) + *v;
+    pos = at + 2;
+  }
+  url += tmpl.Mid(pos);
+  NavigateTo(GetCommonHost()->ExpandMacros(url, nullptr), FALSE, TRUE);
+}
+
+LRESULT CHtmlViewWnd::OnLinkSymbol(WPARAM wParam, LPARAM) {
+  const char* text = reinterpret_cast<const char*>(wParam);
+  if (text && *text) SetSymbol(text);
+  return 1;
+}
+
+void CHtmlViewWnd::UpdateFontStyle() { BuildStyleText(); }

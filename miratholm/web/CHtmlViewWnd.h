@@ -51,7 +51,21 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   BOOL NavigateTo(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory);
   // Records a navigation in the document (title, URL, history or recent list); FALSE before the
   // current page has reported itself, or for a PDF.
-  BOOL NavigateUrl(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory);
+  virtual BOOL NavigateUrl(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory);
+  // TRUE when the market data knows the symbol.
+  virtual BOOL AcceptsSymbol(const CString& symbol, int);
+  // Places the control in the client area.
+  virtual void OnResize(int cx, int cy);
+  // A page asked for another link group: nothing in the browser view.
+  virtual void SetLinkGroup(const int* pGroup) {}
+  // Shows the symbol's page (the user menu configuration's address of type 4).
+  virtual void SetSymbol(const CString& symbol);
+  // The page's HTML-data subscriptions end (Reset: the library's copies are dropped too).
+  void DropHtmlData();
+  void ResetHtmlData();
+  // The style text from the view's font (the page reads it as "CSSTYPE").
+  void UpdateFontStyle();
+  const CString& GetFontStyle() const { return m_strStyleText; }
   // The sign-on header lines for the URL; the cookies go into the control for the URL's host.
   // FALSE without the login's user information.
   BOOL GetUserKey(const CString& url, CString& headers);
@@ -103,12 +117,32 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   BOOL CallNamed(const CString& name, const CString& url, CString& result) override;
   void OpenInBrowser(const CString& url, int) override;
   void OnRefusedCall(const CString& url, const CString& name) override;
+  void GetHtmlData(const CString& a, const CString& b, const CString& c, CString& data) override;
+  void AddHtmlData(const CString& a, const CString& b, const CString& c) override;
+  void RemoveHtmlData(const CString& a, const CString& b, const CString& c) override;
+  void ClearHtmlData(const CString& a, const CString& b, const CString& c) override;
+  void DownloadFile(int, const CString& url, int, BOOL* pDone) override;
+  void RequestLinkGroup(const int* pGroup) override { SetLinkGroup(pGroup); }
+  int GetHtmlDataCount() const { return static_cast<int>(m_htmlData.size()); }
 
   // Area, symbol and mode the page reported.
   CString m_strArea, m_strSymbolID, m_strMode;
   CString m_strPrevSymbol, m_strNextSymbol;
 
  protected:
+  // TRUE: the view makes its own control instead of borrowing its desktop's.
+  virtual BOOL UsesOwnCtrl() const { return FALSE; }
+  void SetCurrentUrl(const CString& url) { m_strUrl = url; }
+  void SetPageUrlText(const CString& url) { m_strPageUrl = url; }
+  void SetPageTitleText(const CString& title) { m_strPageTitle = title; }
+  // The page's report is forgotten (a new page of the view's own starts).
+  void ClearPageReport() {
+    m_strPageUrl.Empty();
+    m_strPageTitle.Empty();
+  }
+  // A kind-39 notification: the subscribed piece is fetched again and the page told.
+  BOOL OnHtmlDataNotify(const char* data);
+  afx_msg LRESULT OnLinkSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
@@ -133,4 +167,8 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   std::map<CString, CString> m_pool2Symbols;
   CHtmlMenuData* m_pMenuData = nullptr;
   BOOL m_bMenuMatched = FALSE;
+  struct HtmlDataEntry {
+    CString a, b, c, data;
+  };
+  std::map<CString, HtmlDataEntry> m_htmlData;  // by "[a][b][c]"
 };

@@ -1,6 +1,8 @@
 #include "miratholm/panes/modes/CUserPaneWnd.h"
 
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
@@ -71,31 +73,33 @@ END_MESSAGE_MAP()
 
 CUserPaneWnd::CUserPaneWnd() : CModePaneBase(kMode) {}
 
-CUserPaneWnd::~CUserPaneWnd() { delete m_pHost; }
+CUserPaneWnd::~CUserPaneWnd() = default;
 
 CUserPaneModeData* CUserPaneWnd::GetUserSettings() { return dynamic_cast<CUserPaneModeData*>(GetPaneSettings()); }
 
 int CUserPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   // The page's own quotes are the HTML control's: the pane stays off the stock manager's list.
   if (CWnd::OnCreate(cs) == -1) return -1;
-  m_pHost = new CGoxHtmlCtrl;
-  if (!m_pHost->Create(this, CRect(0, 0, 0, 0), kHostId)) {
-    delete m_pHost;
-    m_pHost = nullptr;
+  auto* sink = new CUserHtmlSink;
+  sink->SetHost(this);
+  if (!sink->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kHostId)) {
+    delete sink;
     return -1;
   }
+  m_pSink = sink;
   return 0;
 }
 
 void CUserPaneWnd::OnDestroy() {
-  if (m_pHost && m_pHost->GetSafeHwnd()) m_pHost->DestroyWindow();
+  if (m_pSink && m_pSink->GetSafeHwnd()) m_pSink->DestroyWindow();
+  m_pSink = nullptr;
   CPaneWnd::OnDestroy();
 }
 
 void CUserPaneWnd::OnSize(UINT type, int cx, int cy) {
   CModePaneBase::OnSize(type, cx, cy);
-  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pHost && m_pHost->GetSafeHwnd())
-    m_pHost->MoveWindow(0, 0, cx, cy, TRUE);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pSink && m_pSink->GetSafeHwnd())
+    m_pSink->MoveWindow(0, 0, cx, cy, TRUE);
 }
 
 void CUserPaneWnd::Navigate() {
@@ -114,16 +118,20 @@ void CUserPaneWnd::Navigate() {
   m_headers = UserPaneRequestHeaders(url, server.Find('[') >= 0 ? CString() : server,
                                      key.Find('[') >= 0 ? CString() : key);
   m_loaded = url;
-  if (m_pHost && m_pHost->GetSafeHwnd())
-    m_pHost->Navigate2(url, 0, nullptr, m_headers.IsEmpty() ? nullptr : m_headers.GetString(), nullptr, 0);
+  if (m_pSink && m_pSink->GetSafeHwnd()) {
+    m_pSink->SetScroll(md->GetShowScroll());
+    if (CGoxHtmlCtrl* ctrl = m_pSink->GetHtmlCtrl()) ctrl->SetStandingHeaders(m_headers);
+    m_pSink->Navigate(url);
+  }
 }
 
 void CUserPaneWnd::OnInitialUpdate() {
   // The pane is never marked ready: each showing of its tab loads the page again.
-  if (GetUserSettings() == nullptr || m_pHost == nullptr) return;
+  if (GetUserSettings() == nullptr || m_pSink == nullptr) return;
   CRect rc;
   GetClientRect(&rc);
-  m_pHost->MoveWindow(0, 0, rc.Width(), rc.Height(), TRUE);
+  m_pSink->MoveWindow(0, 0, rc.Width(), rc.Height(), TRUE);
+  m_pSink->SetPaneParam(GetUserSettings()->GetPageParam());
   Navigate();
 }
 
@@ -137,8 +145,9 @@ void CUserPaneWnd::Draw(CDC* dc) {
 }
 
 void CUserPaneWnd::Paint(CDC* dc, int) {
-  if (dc == nullptr || m_pHost == nullptr || !m_pHost->GetSafeHwnd()) return;
-  m_pHost->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+  CGoxHtmlCtrl* host = Host();
+  if (dc == nullptr || host == nullptr || !host->GetSafeHwnd()) return;
+  host->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
 }
 
 BOOL CUserPaneWnd::CanOpenSettings(BOOL hasSettings) {
@@ -163,4 +172,20 @@ void CUserPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!menu.CreatePopupMenu()) return;
   menu.AppendMenu(MF_STRING | (CanOpenSettings(TRUE) ? 0 : MF_GRAYED), kCmdPaneSettings, Acp("設定..."));
   TrackPaneMenu(&menu, point);
+}
+
+CString CUserPaneWnd::GetWarrantFilter() {
+  CUserPaneModeData* md = GetUserSettings();
+  return md ? md->GetWFilterParam() : CString();
+}
+
+void CUserPaneWnd::SetWarrantFilter(const CString& value) {
+  if (CUserPaneModeData* md = GetUserSettings()) md->SetWFilterParam(value);
+}
+
+void CUserPaneWnd::PostGroupChange(const CString& group) {
+  // The page view changes the group of its panes: a list id of type 5 with the group's text.
+  CListID list(5, "");
+  if (CWnd* view = GetPageViewWnd())
+    view->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), reinterpret_cast<LPARAM>(group.GetString()));
 }

@@ -1,11 +1,13 @@
-// CUserPaneWnd: the user web pane of pane mode 13. It draws nothing itself: an HTML control
-// (child 9650) fills it and shows the address of its settings, with the application's macros
+// CUserPaneWnd: the user web pane of pane mode 13. It draws nothing itself: its page, a browser
+// view of its own (CUserHtmlSink, child 9650) that runs the page's scripts, fills it and shows
+// the address of its settings, with the application's macros
 // expanded; an address holding "[WEB.MAINPAGE]" becomes the application's main page with the
 // colour style ("?cr=") instead. The login's user key goes with the request as a cookie only
 // when the address is on the configured HTML server's host (UserPaneRequestHeaders). The pane
 // is never reported ready, so showing its tab loads the page afresh. UI thread only.
 #pragma once
 #include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/web/CUserHtmlSink.h"
 
 class CGoxHtmlCtrl;
 class CUserPaneModeData;
@@ -20,7 +22,7 @@ CString UserPaneRequestHeaders(const CString& url, const CString& htmlServer, co
 // names no http or https host.
 CString UrlHost(const CString& url);
 
-class CUserPaneWnd : public CModePaneBase {
+class CUserPaneWnd : public CModePaneBase, public IUserSinkHost {
   DECLARE_DYNCREATE(CUserPaneWnd)
 
  public:
@@ -39,7 +41,13 @@ class CUserPaneWnd : public CModePaneBase {
   // The address loaded last and its request headers.
   const CString& LoadedAddress() const { return m_loaded; }
   const CString& LoadedHeaders() const { return m_headers; }
-  CGoxHtmlCtrl* Host() const { return m_pHost; }
+  CGoxHtmlCtrl* Host() const { return m_pSink ? m_pSink->GetHtmlCtrl() : nullptr; }
+  CUserHtmlSink* Sink() const { return m_pSink; }
+
+  // ---- What the page asks of the pane ----
+  CString GetWarrantFilter() override;
+  void SetWarrantFilter(const CString& value) override;
+  void PostGroupChange(const CString& group) override;
   // Expands the settings' address and loads it.
   void Navigate();
 
@@ -54,7 +62,7 @@ class CUserPaneWnd : public CModePaneBase {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CGoxHtmlCtrl* m_pHost = nullptr;
+  CUserHtmlSink* m_pSink = nullptr;  // deletes itself with its window
   CString m_mainPage;
   CString m_loaded, m_headers;
 };

@@ -1,0 +1,99 @@
+// CF10ProfileView: the company-profile pages of one symbol (documents of the http-F10 scheme) in
+// the browser view, with a one-line quote strip (child 9655) above the page. The symbol, and the
+// list that the previous/next commands step through, come from the document's address
+// ("?b=SYMBOL|LIST" or "?@symbolid=SYMBOL|LIST&@funcid=..."); a symbol the market data does not
+// know gets the notice page instead of the profile. The link-group symbol, the previous/next
+// commands and the page's own navigation change the symbol; each change rewrites the document's
+// address so that its history and recent list hold the current symbol.
+//
+// The list is process-wide (all profile views share it), as the pages keep it in their
+// addresses: a profile opened from a list keeps stepping through it.
+//
+// UI thread only.
+#pragma once
+#include <memory>
+
+#include "miratholm/panes/tools/CBaseAttrWnd.h"
+#include "miratholm/web/CHtmlViewWnd.h"
+
+class CStockKey;
+
+class CF10QuoteWnd : public CBaseAttrWnd {};
+
+class CF10ProfileView : public CHtmlViewWnd {
+  DECLARE_DYNCREATE(CF10ProfileView)
+ public:
+  static constexpr UINT kStripId = 9655;
+  static constexpr UINT kStrNoRight = 42068;
+  static constexpr UINT kStrProfileTitle = 58401;
+  static constexpr int kProfileUrlType = 8;
+
+  CF10ProfileView();
+  ~CF10ProfileView() override;
+
+  void OnInitialUpdate() override;
+  void OnActivateFrame(BOOL bActive) override;
+  BOOL GetActiveSymbol(CString& symbol) override;
+
+  BOOL AcceptsSymbol(const CString&, int) override { return TRUE; }
+  void OnResize(int cx, int cy) override;
+  void SetSymbol(const CString& symbol) override;
+  BOOL NavigateUrl(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory) override;
+
+  // ---- The external object ----
+  void OnPageTitleChange(const CString& url, const CString& title) override;
+  void SetPageInfo(const CString& area, const CString& symbolId, const CString& mode) override;
+  void OnDocumentComplete(const CString& url) override;
+  void GetLoginValue(const CString& name, const CString& arg, int flag, CString& value) override;
+  void OpenSymbolUrl(const CString& url) override;
+
+  // The symbol of the document's address (the shared list id taken from it on the way).
+  CString ParseDocumentSymbol();
+  BOOL LoadStockKey(const CString& symbol);
+  void LoadPage();
+  void GoToSymbol(const CString& symbol);
+  // The symbol of the row after (or before) the current one in the shared list; FALSE without a
+  // list or current symbol.
+  BOOL StepSymbol(BOOL bNext, CString& symbol);
+  BOOL HasProfileRight();
+  void ShowNoRightPage();
+
+  const CString& GetSymbolText() const { return m_strSymbol; }
+  CStockKey* GetStockKey() const { return m_pStockKey.get(); }
+  CF10QuoteWnd& GetStrip() { return m_wndQuote; }
+
+  // The address operations (in place).
+  static void PrepareNavigateUrl(CString& url);
+  static void TakeListIDFromUrl(CString& url);
+  static void CutListIDFromUrl(CString& url);
+  static void MakeF10Url(CString& url);
+  static BOOL InsertListID(CString& url, const CString& list);
+  static CString StripMarket(const CString& symbol);
+  // The shared list id.
+  static CString& SharedListID();
+  // The symbol and list of an address query ("b=" or "@symbolid=" form); list keeps prevList
+  // when the query names none.
+  static CString ParseQuerySymbol(const CString& query, const CString& prevList, CString& list);
+
+ protected:
+  BOOL UsesOwnCtrl() const override { return TRUE; }
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnLinkSymbol(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnProfileDataNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnProfileRefresh(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnPrevSymbol();
+  afx_msg void OnNextSymbol();
+  afx_msg void OnUpdateStep(CCmdUI* pCmdUI);
+  afx_msg void OnOpenSymbolPage(UINT id);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void UpdateDocumentUrl(const CString& symbol);
+  CString ProfileUrlFor(const CString& symbol);
+
+  CF10QuoteWnd m_wndQuote;
+  std::unique_ptr<CStockKey> m_pStockKey;
+  CString m_strPrevListID;
+  CString m_strSymbol;
+};

@@ -1,0 +1,452 @@
+#include "miratholm/web/CMenuHandlers.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
+#include "clientlibs/goxUtil/CUrlEncoder.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/Sha256.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/trade/TradeUidStore.h"
+#include "miratholm/web/CHtmlMessageWnd.h"
+#include "miratholm/web/CWebPageWnd.h"
+#include "miratholm/web/CWebTradeWnd.h"
+#include "platform/crypto/wincrypt.h"
+#include "platform/mfc/CMapWordToPtr.h"
+#include "platform/win32/pathmap.h"
+
+IMPLEMENT_DYNCREATE(CMenuCustomHandler, CWnd)
+IMPLEMENT_DYNCREATE(CMenuHolmHandler, CMenuCustomHandler)
+IMPLEMENT_DYNCREATE(CMenuHolmPurchaseHandler, CMenuCustomHandler)
+IMPLEMENT_DYNCREATE(CMenuObelFormFiller, CMenuCustomHandler)
+IMPLEMENT_DYNCREATE(CMenuCAHandler, CMenuCustomHandler)
+
+namespace {
+
+constexpr UINT kStrAppTitle = 57344;
+constexpr UINT kStrWebPageTitle = 61240;
+
+CString LoadUiString(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+CString UrlEncoded(const CString& text) {
+  char* e = CUrlEncoder::Encode(text);
+  if (!e) return CString();
+  CString out = e;
+  CUrlEncoder::Free(e);
+  return out;
+}
+
+CString IniText(LPCSTR section, LPCSTR key) {
+  char buf[1024] = {};
+  const std::string ini = WinPathFromPosix(GetDataRoot() + "/gox.ini");
+  GetPrivateProfileStringA(section, key, "", buf, sizeof buf, ini.c_str());
+  CString s = buf;
+  s.Trim();
+  return s;
+}
+
+// Each "%s" of the template, in order, gets the next value; nothing else is read as a format.
+CString FillPlaceholders(const CString& tmpl, std::initializer_list<CString> values) {
+  CString out;
+  int pos = 0;
+  auto it = values.begin();
+  while (it != values.end()) {
+    const int at = tmpl.Find("%s", pos);
+    if (at < 0) break;
+    out += tmpl.Mid(pos, at - pos) + *it++;
+    pos = at + 2;
+  }
+  return out + tmpl.Mid(pos);
+}
+
+void SplitAccount(const CString& account, BOOL bFirstFour, CString& branch, CString& number) {
+  const int dash = account.Find('-');
+  if (dash >= 0) {
+    branch = account.Left(dash);
+    number = account.Mid(dash + 1);
+  } else if (bFirstFour) {
+    branch = account.Left(4);
+    number = account.Mid(4);
+  } else {
+    branch.Empty();
+    number.Empty();
+  }
+}
+
+CString ViewSettingText(LPCSTR tsid, int viewId, int field) {
+  CDealMgr* deals = DealMgr();
+  if (!deals || viewId < 0 || viewId > 0xFFFF) return CString();
+  CMapWordToPtr views;
+  deals->GetViewSetting(tsid, &views);
+  CString text;
+  void* p = nullptr;
+  if (views.Lookup(static_cast<WORD>(viewId), p) && p) {
+    auto* v = static_cast<ViewSetting*>(p);
+    text = field == 2 ? v->Field2 : field == 4 ? v->Field4 : CString();
+  }
+  for (POSITION pos = views.GetStartPosition(); pos;) {
+    WORD k = 0;
+    void* v = nullptr;
+    views.GetNextAssoc(pos, k, v);
+    delete static_cast<ViewSetting*>(v);
+  }
+  return text;
+}
+
+// The trade id the service's current user logs in with; empty without one.
+CString ServiceUserId(LPCSTR tsid) {
+  CTradeUidEntry* entry = TradeUidStore().FindEntry(tsid);
+  return entry ? entry->GetUID() : CString();
+}
+
+BOOL Md5Hex(const CString& text, CString& hex) {
+  HCRYPTPROV prov = 0;
+  if (!CryptAcquireContextA(&prov, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) return FALSE;
+  HCRYPTHASH hash = 0;
+  BYTE digest[16] = {};
+  DWORD len = sizeof digest;
+  BOOL ok = CryptCreateHash(prov, CALG_MD5, 0, 0, &hash);
+  if (ok) ok = CryptHashData(hash, reinterpret_cast<const BYTE*>(text.GetString()), static_cast<DWORD>(text.GetLength()), 0);
+  if (ok) ok = CryptGetHashParam(hash, HP_HASHVAL, digest, &len, 0);
+  if (hash) CryptDestroyHash(hash);
+  CryptReleaseContext(prov, 0);
+  if (!ok) return FALSE;
+  hex.Empty();
+  for (BYTE b : digest) {
+    CString two;
+    two.Format("%02x", b);
+    hex += two;
+  }
+  return TRUE;
+}
+
+CString Base64(const unsigned char* p, size_t n) {
+  static const char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  CString out;
+  for (size_t i = 0; i < n; i += 3) {
+    const unsigned v = static_cast<unsigned>(p[i]) << 16 | (i + 1 < n ? static_cast<unsigned>(p[i + 1]) << 8 : 0) |
+                       (i + 2 < n ? p[i + 2] : 0);
+    out += k[(v >> 18) & 63];
+    out += k[(v >> 12) & 63];
+    out += i + 1 < n ? k[(v >> 6) & 63] : '=';
+    out += i + 2 < n ? k[v & 63] : '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- Account placeholders --------------------------------------------------------------------
+
+BOOL CMenuCustomHandler::FindLoginAccount(LPCSTR tsid, CMenuAccount& account) {
+  account = CMenuAccount();
+  CTradeUidEntry* entry = TradeUidStore().FindEntry(tsid);
+  if (!entry) return FALSE;
+  const CString login = GetUserSettings().m_strUserName;
+  BOOL any = FALSE;
+  for (int u = 0; u < entry->GetUserCount(); ++u) {
+    CTradeUidUser* user = entry->GetUserAt(u);
+    if (!user) continue;
+    for (int i = 0; i < user->GetAccountCount(); ++i) {
+      const YorvP_ACCOUNT_INFO* a = user->GetAccount(i);
+      if (!a) continue;
+      any = TRUE;
+      account.strAccount = a->TradeID;
+      account.strUserID = a->UID[0] ? CString(a->UID) : user->GetUID();
+      account.strDispID = a->AccText;
+      account.strDispUID = user->GetDispUID();
+      account.bFlagged = a->AccFlag != 0;
+      if (account.strUserID.CompareNoCase(login) == 0) return TRUE;
+    }
+  }
+  return any;
+}
+
+void CMenuCustomHandler::ReplaceAccountPlaceholders(CString& url, LPCSTR tsid) {
+  CMenuAccount account;
+  if (!TradeUidStore().FindEntry(tsid)) return;
+  FindLoginAccount(tsid, account);
+  url.Replace("[UID]", account.strUserID);
+  if (url.Find("[BID]") >= 0 || url.Find("[AID]") >= 0 || url.Find("[RBID]") >= 0) {
+    CString branch, number;
+    SplitAccount(account.strAccount, TRUE, branch, number);
+    url.Replace("[BID]", branch);
+    url.Replace("[AID]", number);
+    // The trade API has no report branch table here: "[RBID]" stays as it is.
+  }
+  url.Replace("[DispID]", UrlEncoded(account.strDispID));
+  url.Replace("[DispUID]", UrlEncoded(account.strDispUID));
+}
+
+BOOL CMenuCustomHandler::Execute(LPCSTR url, LPCSTR tsid, const int*) {
+  CString target = url ? url : "";
+  ReplaceAccountPlaceholders(target, tsid);
+  return GetCommonHost()->OpenUrlInExplorer(target, CString(), LoadUiString(kStrAppTitle), CString());
+}
+
+BOOL CMenuHolmHandler::Execute(LPCSTR, LPCSTR, const int* pCommand) {
+  CString cmd;
+  cmd.Format("command://sz_SelfCmd?%d", pCommand ? *pCommand : 0);
+  return GetCommonHost()->OpenUrl(nullptr, cmd, 0);
+}
+
+BOOL CMenuHolmPurchaseHandler::BuildAddress(const CString& url, const CString& account, CString& out) {
+  CString branch, number;
+  if (account.Find('-') < 0) return FALSE;
+  SplitAccount(account, FALSE, branch, number);
+  while (branch.GetLength() < 3) branch = "0" + branch;
+  while (number.GetLength() < 7) number = "0" + number;
+  out = FillPlaceholders(url, {branch, number});
+  return TRUE;
+}
+
+BOOL CMenuHolmPurchaseHandler::Execute(LPCSTR url, LPCSTR tsid, const int*) {
+  CTradeUidEntry* entry = TradeUidStore().FindEntry(tsid);
+  CTradeUidUser* user = entry ? entry->FindUser(entry->GetUID()) : nullptr;
+  if (!user) return FALSE;
+  CString account;
+  for (int i = 0; i < user->GetAccountCount(); ++i) {
+    const YorvP_ACCOUNT_INFO* a = user->GetAccount(i);
+    if (a && a->AccFlag != 0) {
+      account = a->TradeID;
+      break;
+    }
+  }
+  CString address;
+  if (!BuildAddress(url ? url : "", account, address)) return FALSE;
+  return GetCommonHost()->OpenUrlInExplorer(address, CString(), LoadUiString(kStrAppTitle), CString());
+}
+
+CString CMenuObelFormFiller::BuildFillScript(const CString& id) {
+  CString code;
+  code.Format(
+      "(function(){var n=0;var f=document.forms;for(var i=0;i<f.length;++i){var e=f[i].elements;"
+      "for(var j=0;j<e.length;++j){if(e[j].tagName==='INPUT'&&e[j].name==='_idno'){e[j].value=%s;++n;}}}"
+      "return n;})()",
+      ScriptStringLiteral(id).GetString());
+  return code;
+}
+
+BOOL CMenuObelFormFiller::Execute(LPCSTR url, LPCSTR, const int*) {
+  CString target = url ? url : "";
+  if (target.IsEmpty()) return TRUE;
+  CWebPageWnd* wnd = CWebPageWnd::Open(nullptr);
+  if (!wnd) return TRUE;
+  CString id;
+  AssignIfNotEmpty(id, GetUserSettings().m_strUserName);
+  auto hostOf = [](CString u) {
+    u.MakeLower();
+    const int s = u.Find("://");
+    if (s < 0) return CString();
+    u = u.Mid(s + 3);
+    const int e = u.FindOneOf("/?#");
+    return e >= 0 ? u.Left(e) : u;
+  };
+  const CString host = hostOf(target);
+  // Only the first page, and only when it is on the configured host.
+  wnd->SetLoadedHandler([host, id, hostOf](CWebPageWnd* w, const CString& loaded) {
+    w->SetLoadedHandler(nullptr);
+    if (!host.IsEmpty() && hostOf(loaded) == host) ExecScript(&w->GetPage().GetCtrl(), BuildFillScript(id));
+  });
+  wnd->SetPage(LoadUiString(kStrAppTitle), target, CString(), CString());
+  return TRUE;
+}
+
+// ---- Certificate authority pages ---------------------------------------------------------------
+
+BOOL CCASignOnCodeByTime::Generate(CString& code, LPCSTR idNo, const CTime& now) {
+  const CString id = idNo ? idNo : "";
+  if (id.GetLength() < 4) return FALSE;
+  const int fields[4] = {now.GetMonth(), now.GetDay(), now.GetMinute(), now.GetSecond()};
+  long sum = 0;
+  for (int i = 0; i < 4; ++i) {
+    const char c = id[id.GetLength() - 4 + i];
+    if (c < '0' || c > '9') return FALSE;
+    sum += static_cast<long>(c - '0') * fields[i];
+  }
+  code.Format("%s%ld", id.GetString(), sum);
+  return TRUE;
+}
+
+BOOL CCASignOnCodeByDate::Generate(CString& code, LPCSTR idNo, const CTime& now) {
+  const long long divisor = std::atoll(IniText("CA", "SignOnDivisor")), modulus = std::atoll(IniText("CA", "SignOnModulus"));
+  const CString id = idNo ? idNo : "";
+  if (divisor <= 0 || modulus <= 0 || id.GetLength() < 2) return FALSE;
+  const CString digits = id.Mid(1);
+  for (int i = 0; i < digits.GetLength(); ++i)
+    if (digits[i] < '0' || digits[i] > '9') return FALSE;
+  if (digits.GetLength() > 15) return FALSE;
+  const long long date = now.GetYear() * 10000LL + now.GetMonth() * 100 + now.GetDay();
+  const long long value = ((date + std::atoll(digits)) / divisor) % modulus;
+  code.Format("%lld", value);
+  return TRUE;
+}
+
+BOOL CCASignOnCodeHash::Generate(CString& code, LPCSTR idNo, const CTime& now) {
+  const CString word = IniText("CA", "SignOnWord");
+  if (word.IsEmpty() || !idNo) return FALSE;
+  const CString text = CString(idNo) + now.Format("%Y%m%d%H%M%S") + word;
+  Sha256Context ctx;
+  unsigned char digest[kSha256DigestSize] = {};
+  Sha256Init(&ctx);
+  Sha256Update(&ctx, reinterpret_cast<const BYTE*>(text.GetString()), static_cast<unsigned>(text.GetLength()));
+  Sha256Final(&ctx, digest);
+  code = UrlEncoded(Base64(digest, sizeof digest));
+  return !code.IsEmpty();
+}
+
+BOOL CMenuCAHandler::BuildCAUrlAt(LPCSTR idNo, const CTime& now, LPCSTR url, int command, CString& out) {
+  std::unique_ptr<CCASignOnCode> gen;
+  if (command == 7001) gen = std::make_unique<CCASignOnCodeByTime>();
+  else if (command == 7005 || command == 7006) gen = std::make_unique<CCASignOnCodeByDate>();
+  else if (command == 7007) return BuildTrustLinkUrlAt(idNo, now, url, out);
+  else return FALSE;
+  CString code, hex;
+  if (!gen->Generate(code, idNo, now) || !Md5Hex(code, hex)) return FALSE;
+  out = FillPlaceholders(url ? url : "", {CString(idNo), now.Format("%Y%m%d"), now.Format("%H%M%S"), hex});
+  return TRUE;
+}
+
+BOOL CMenuCAHandler::BuildTrustLinkUrlAt(LPCSTR idNo, const CTime& now, LPCSTR url, CString& out) {
+  CString code;
+  CCASignOnCodeHash gen;
+  if (!gen.Generate(code, idNo, now)) return FALSE;
+  out.Format("%s?IdNo=%s&LoginTime=%s&SessionCode=%s", url ? url : "", UrlEncoded(idNo).GetString(),
+             now.Format("%Y%m%d%H%M%S").GetString(), code.GetString());
+  return TRUE;
+}
+
+BOOL CMenuCAHandler::BuildCAUrl(LPCSTR tsid, LPCSTR url, const int* pCommand, CString& out) {
+  if (!pCommand || !TradeUidStore().FindEntry(tsid)) return FALSE;
+  return BuildCAUrlAt(ServiceUserId(tsid), CTime::GetCurrentTime(), url, *pCommand, out);
+}
+
+BOOL CMenuCAHandler::BuildTrustLinkUrl(LPCSTR tsid, LPCSTR url, const int* pCommand, CString& out) {
+  if (!pCommand || *pCommand != 7007 || !TradeUidStore().FindEntry(tsid)) return FALSE;
+  return BuildTrustLinkUrlAt(ServiceUserId(tsid), CTime::GetCurrentTime(), url, out);
+}
+
+BOOL CMenuCAHandler::Execute(LPCSTR url, LPCSTR tsid, const int* pCommand) {
+  CString address;
+  const CString target = BuildCAUrl(tsid, url, pCommand, address) ? address : CString(url ? url : "");
+  return CMenuCustomHandler::Execute(target, tsid, pCommand);
+}
+
+// ---- The self-command runner -----------------------------------------------------------------
+
+CSelfCmdRunner::~CSelfCmdRunner() {
+  if (m_pDialog && m_pDialog->GetSafeHwnd()) m_pDialog->DestroyWindow();
+  (void)m_pDialog.release();  // the window deletes itself when destroyed
+}
+
+CSelfCmdRunner& SelfCmdRunner() {
+  static CSelfCmdRunner runner;
+  return runner;
+}
+
+CWnd* CSelfCmdRunner::GetWebDialog() const {
+  return m_pDialog && m_pDialog->GetSafeHwnd() ? m_pDialog.get() : nullptr;
+}
+
+BOOL CSelfCmdRunner::SplitViewSetting(const CString& text, LPCSTR tsid, CString& base, CString& query, BOOL& bNewWindow) {
+  base.Empty();
+  query.Empty();
+  bNewWindow = FALSE;
+  const int q = text.Find('?');
+  if (text.IsEmpty() || q < 0) return FALSE;
+  base = text.Left(q);
+  query = text.Mid(q + 1);
+  if (base.IsEmpty()) return FALSE;
+  const char kMarker[] = "[OPENNEWIE]";
+  if (base.Find(kMarker) > 0 || query.Find(kMarker) > 0) {
+    bNewWindow = TRUE;
+    base.Replace(kMarker, "");
+    query.Replace(kMarker, "");
+  }
+  if (TradeUidStore().FindEntry(tsid)) {
+    CMenuAccount account;
+    CMenuCustomHandler::FindLoginAccount(tsid, account);
+    CString branch, number;
+    SplitAccount(account.strAccount, FALSE, branch, number);
+    query.Replace("[BID]", UrlEncoded(branch));
+    query.Replace("[AID]", UrlEncoded(number));
+    query.Replace("[SKEY]", UrlEncoded(IniText("Web", "SiteKey")));
+  }
+  return TRUE;
+}
+
+void CSelfCmdRunner::Run(const CString& param) {
+  CDealMgr* deals = DealMgr();
+  if (!deals) return;
+  const CString tsid = deals->GetActServiceTSID();
+  CString base, query;
+  BOOL bNew = FALSE;
+  if (!SplitViewSetting(ViewSettingText(tsid, atoi(param), 2), tsid, base, query, bNew)) return;
+  const CString headers = "Content-Type:application/x-www-form-urlencoded\r\n";
+  if (bNew) OpenInExplorer(base, headers, query);
+  else OpenInWebDialog(base, headers, query);
+}
+
+void CSelfCmdRunner::OpenInExplorer(const CString& baseUrl, const CString& headers, const CString& postData) {
+  // A separate browser window of the program's own: the desktop's browser could not take the body.
+  if (CWebPageWnd* wnd = CWebPageWnd::Open(nullptr)) wnd->SetPage(LoadUiString(kStrAppTitle), baseUrl, headers, postData);
+}
+
+void CSelfCmdRunner::OpenInWebDialog(const CString& baseUrl, const CString& headers, const CString& postData) {
+  auto* wnd = static_cast<CWebPageWnd*>(GetWebDialog());
+  if (!wnd) {
+    (void)m_pDialog.release();
+    wnd = CWebPageWnd::Open(nullptr);
+    if (!wnd) return;
+    m_pDialog.reset(wnd);
+  }
+  wnd->SetPage(LoadUiString(kStrWebPageTitle), baseUrl, headers, postData);
+  wnd->ShowWindow(wnd->IsIconic() ? SW_RESTORE : SW_SHOW);
+  wnd->SetForegroundWindow();
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+BOOL RunMenuHandler(LPCSTR tsid, int viewId, const CString& defaultUrl, LPCSTR defaultClass) {
+  CString url = ViewSettingText(tsid, viewId, 2);
+  if (url.IsEmpty()) url = defaultUrl;
+  url = GetCommonHost()->ExpandMacros(url, nullptr);
+  if (url.IsEmpty()) return FALSE;
+  CString name = ViewSettingText(tsid, viewId, 4);
+  CRuntimeClass* cls = name.IsEmpty() ? nullptr : CRuntimeClass::FromName(name);
+  if (!cls && defaultClass) cls = CRuntimeClass::FromName(defaultClass);
+  if (!cls) return FALSE;
+  std::unique_ptr<CObject> obj(cls->CreateObject());
+  auto* handler = dynamic_cast<CMenuCustomHandler*>(obj.get());
+  if (!handler) return FALSE;
+  const int command = viewId;
+  GoxMainLog()(64).Write("menu handler %s for view %d", cls->m_lpszClassName, viewId);
+  return handler->Execute(url, tsid, &command);
+}
+
+BOOL RunWebCommand(CWnd* pFrame, const CString& commandText) {
+  const int q = commandText.Find('?');
+  const CString name = q >= 0 ? commandText.Left(q) : commandText;
+  const CString param = q >= 0 ? commandText.Mid(q + 1) : CString();
+  if (name == "sz_SelfCmd") {
+    SelfCmdRunner().Run(param);
+    return TRUE;
+  }
+  if (name == "sz_WebTrade") {
+    OpenWebTradeWindow(pFrame);
+    return TRUE;
+  }
+  if (name == "sz_WebMenu") {
+    CDealMgr* deals = DealMgr();
+    RunMenuHandler(deals ? deals->GetActServiceTSID() : CString(), atoi(param), CString(), "CMenuCustomHandler");
+    return TRUE;
+  }
+  return FALSE;
+}

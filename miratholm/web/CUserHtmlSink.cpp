@@ -1,0 +1,94 @@
+#include "miratholm/web/CUserHtmlSink.h"
+
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/quote/CStockMgr.h"
+
+IMPLEMENT_DYNCREATE(CUserHtmlSink, CHtmlViewWnd)
+
+BEGIN_MESSAGE_MAP(CUserHtmlSink, CHtmlViewWnd)
+  ON_MESSAGE(0x52E, OnParentNotice)
+END_MESSAGE_MAP()
+
+namespace {
+
+bool CtrlDown() { return (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+}  // namespace
+
+CUserHtmlSink::CUserHtmlSink() = default;
+CUserHtmlSink::~CUserHtmlSink() = default;
+
+void CUserHtmlSink::Navigate(const CString& url) {
+  CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
+  if (!ctrl || !ctrl->GetSafeHwnd()) return;
+  SetCurrentUrl(url);
+  CString headers;
+  GetUserKey(url, headers);
+  ctrl->Navigate(url, 0, nullptr, headers.IsEmpty() ? nullptr : headers.GetString(), nullptr, 0);
+}
+
+BOOL CUserHtmlSink::PreTranslateMessage(MSG* pMsg) {
+  const UINT m = pMsg->message;
+  CWnd* parent = GetParent();
+  if ((m == WM_CONTEXTMENU || m == WM_RBUTTONDOWN || m == WM_RBUTTONUP || m == WM_RBUTTONDBLCLK) && !CtrlDown()) {
+    if (parent) {
+      // The pane's menu opens where the click was, in the pane's own coordinates.
+      LPARAM lp = pMsg->lParam;
+      if (m != WM_CONTEXTMENU) {
+        POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ::MapWindowPoints(pMsg->hwnd, parent->GetSafeHwnd(), &pt, 1);
+        lp = MAKELPARAM(pt.x, pt.y);
+      }
+      parent->SendMessage(m, pMsg->wParam, lp);
+    }
+    return TRUE;
+  }
+  if (m == WM_LBUTTONDOWN && m_pHost) m_pHost->ActivateFromSink();
+  return FALSE;
+}
+
+LRESULT CUserHtmlSink::OnParentNotice(WPARAM, LPARAM) {
+  if (m_pHost) m_pHost->ActivateFromSink();
+  return 0;
+}
+
+void CUserHtmlSink::SetLinkGroup(const int* pGroup) {
+  if (!pGroup || !m_pHost) return;
+  CString group;
+  group.Format("%d", *pGroup);
+  m_pHost->PostGroupChange(group);
+}
+
+void CUserHtmlSink::OnDocumentComplete(const CString&) {
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl())
+    if (ctrl->GetSafeHwnd() && IsWindowVisible() && GetFocus() == this) ctrl->SetFocus();
+}
+
+void CUserHtmlSink::UserHookA(const CString& text) {
+  CString request;
+  request.LoadString(kStrGroupRequest);
+  if (!text.IsEmpty() && !request.IsEmpty() && text == request && m_pHost) m_pHost->PostGroupChange(text);
+}
+
+void CUserHtmlSink::UserHookB(const CString& name, const CString& value) {
+  if (name == "WarrantSearch" && m_pHost && !value.IsEmpty()) m_pHost->SetWarrantFilter(value);
+}
+
+void CUserHtmlSink::UserHookC(const CString& name, CString& out) {
+  out.Empty();
+  if (name == "WarrantSearch" && m_pHost) out = m_pHost->GetWarrantFilter();
+}
+
+BOOL CUserHtmlSink::CallNamed(const CString& name, const CString& arg, CString& result) {
+  result.Empty();
+  if (name == "GetBaseSymbol") {
+    CStockMgr* stocks = CStockMgr::Get();
+    if (stocks && !m_strPaneParam.IsEmpty()) {
+      CString text;
+      if (stocks->LookUpSymbolGetString(2, m_strPaneParam, CString(), text) && !text.IsEmpty())
+        result.Format("%s;%s", m_strPaneParam.GetString(), text.GetString());
+    }
+    return TRUE;
+  }
+  return CHtmlViewWnd::CallNamed(name, arg, result);
+}

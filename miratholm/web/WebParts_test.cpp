@@ -1,0 +1,265 @@
+// The web views' own parts: the HTML message window, the web trade window's addresses, the
+// company-profile view's address rules, the menu handlers' sign-on addresses and the downloads.
+#include "miratholm/web/WebDownload.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/session/UserSettings.h"
+#include "miratholm/session/trade/TradeUidStore.h"
+#include "miratholm/web/CF10ProfileView.h"
+#include "miratholm/web/CHtmlMessageWnd.h"
+#include "miratholm/web/CMenuHandlers.h"
+#include "miratholm/web/CWebTradeWnd.h"
+#include "platform/win32/pathmap.h"
+
+namespace {
+
+bool EngineRuns(CString* why) {
+  CGoxHtmlCtrl probe;
+  return probe.EnableScript(why) != FALSE;
+}
+
+void WriteIni(const char* text) { std::ofstream(GetDataRoot() + "/gox.ini") << text; }
+
+// Records the addresses the handlers open.
+class CRecordingHost : public ICommonHost {
+ public:
+  BOOL OpenUrlInExplorer(const CString& url, const CString&, const CString&, const CString&) override {
+    opened.push_back(url);
+    return TRUE;
+  }
+  BOOL OpenUrl(CMainFrame*, CString& url, int) override {
+    commands.push_back(url);
+    return TRUE;
+  }
+  std::vector<CString> opened, commands;
+};
+
+class WithHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old = GetCommonHost();
+    SetCommonHost(&host);
+    TradeUidStore().Clear();
+    GetUserSettings() = CUserSettings();
+  }
+  void TearDown() override {
+    SetCommonHost(old);
+    TradeUidStore().Clear();
+    WriteIni("");
+  }
+  // An entry of service "SIM" whose user has the accounts (trade id, flag).
+  void AddAccounts(const char* uid, std::initializer_list<std::pair<const char*, int>> accounts, const char* disp = "") {
+    CTradeUidEntry* entry = TradeUidStore().AddEntry("SIM");
+    entry->SetUID(uid);
+    for (auto [id, flag] : accounts) {
+      YorvP_ACCOUNT_INFO a{};
+      a.Type = 1;
+      std::snprintf(a.TradeID, sizeof a.TradeID, "%s", id);
+      std::snprintf(a.UID, sizeof a.UID, "%s", uid);
+      std::snprintf(a.AccText, sizeof a.AccText, "%s", disp);
+      a.AccFlag = flag;
+      entry->AddAccount(a, uid);
+    }
+  }
+  CRecordingHost host;
+  ICommonHost* old = nullptr;
+};
+
+TEST(HtmlMessage, AssignIfNotEmptyKeepsTheTargetForAnEmptyValue) {
+  CString t = "kept";
+  EXPECT_EQ(AssignIfNotEmpty(t, ""), "kept");
+  EXPECT_EQ(AssignIfNotEmpty(t, "new"), "new");
+  EXPECT_EQ(t, "new");
+}
+
+TEST(HtmlMessage, TextGoesIntoScriptOnlyAsALiteral) {
+  EXPECT_EQ(ScriptStringLiteral("a'b\"c\\d"), "'a\\'b\\\"c\\\\d'");
+  EXPECT_EQ(ScriptStringLiteral("</script>\n"), "'\\x3c/script\\x3e\\x0a'");
+}
+
+TEST(HtmlMessage, AppendGoesToTheFirstElementOfTheName) {
+  CString why;
+  if (!EngineRuns(&why)) GTEST_SKIP() << why.GetString();
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "msg", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  CHtmlMessageWnd msg;
+  ASSERT_TRUE(msg.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &frame, 1));
+  msg.SetHtml("<html><body><div name='p'>x</div><div name='p'>y</div></body></html>");
+  CString body;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (body != "xy" && std::chrono::steady_clock::now() < end) msg.GetCtrl().RunScript("document.body ? document.body.textContent : ''", &body);
+  ASSERT_EQ(body, "xy");
+  EXPECT_EQ(msg.AppendHtmlToElement("div", "p", "<b>1</b>"), S_OK);
+  ASSERT_TRUE(msg.GetCtrl().RunScript("document.body.textContent", &body));
+  EXPECT_EQ(body, "x1y");
+  frame.DestroyWindow();
+}
+
+TEST(WebTrade, OrderParametersTakeTheCodeTheSideAndTwoDecimals) {
+  struct Case {
+    const char* symbol;
+    int side;
+    double price;
+    const char* want;
+  } cases[] = {{"2330.TW", 'B', 512.5, "&f=2330&g=B&h=0&i=512.50"},
+               {"FITX", 'S', 17000, "&f=FITX&g=S&h=0&i=17000.00"},
+               {"2317.TW", 0, 99.999, "&f=2317&g=S&h=0&i=100.00"}};
+  for (const Case& c : cases) {
+    COrder o;
+    o.ProdID = c.symbol;
+    o.BS = c.side;
+    o.Price = c.price;
+    EXPECT_EQ(CWebTradeWnd::BuildOrderParams(o), c.want) << c.symbol;
+  }
+  EXPECT_EQ(CWebTradeWnd::MaskSignOnValues("http://h/t?a=user&b=B01&c=x%2F&d=202601&e=h&f=2330"),
+            "http://h/t?a=***&b=***&c=***&d=***&e=***&f=2330");
+}
+
+TEST(ProfileView, TheAddressNamesTheSymbolAndTheList) {
+  struct Case {
+    const char* query;
+    const char* symbol;
+    const char* list;
+  } cases[] = {{"@symbolid=2330.TW|L1&@funcid=0002", "2330.TW", "L1"},
+               {"@symbolid=2330.TW&@funcid=0002", "2330.TW", "prev"},
+               {"b=2317.TW|2330.TW,2317.TW", "2317.TW", "2330.TW,2317.TW"},
+               {"b=2317.TW", "2317.TW", "prev"},
+               {"", "", "prev"}};
+  for (const Case& c : cases) {
+    CString list;
+    EXPECT_EQ(CF10ProfileView::ParseQuerySymbol(c.query, "prev", list), c.symbol) << c.query;
+    EXPECT_EQ(list, c.list) << c.query;
+  }
+  CString url = "http-F10://h/f10/profile?@symbolid=2330.TW&@funcid=0002";
+  EXPECT_TRUE(CF10ProfileView::InsertListID(url, "L1"));
+  EXPECT_EQ(url, "http-F10://h/f10/profile?@symbolid=2330.TW|L1&@funcid=0002");
+  EXPECT_FALSE(CF10ProfileView::InsertListID(url, "L2"));
+  CF10ProfileView::SharedListID() = "";
+  CString nav = "http-F10://h/f10/profile?@symbolid=2330.TW|A,B&amp;@funcid=1";
+  CF10ProfileView::PrepareNavigateUrl(nav);
+  EXPECT_EQ(nav, "http://h/f10/profile?@symbolid=2330.TW&@funcid=1");
+  EXPECT_EQ(CF10ProfileView::SharedListID(), "A,B");
+}
+
+TEST_F(WithHost, TheCustomHandlerFillsTheLoginUsersAccount) {
+  GetUserSettings().m_strUserName = "d0001";
+  AddAccounts("X9", {{"B02-7777777", 0}});
+  AddAccounts("D0001", {{"B010000123", 0}}, "帳 1");
+  CMenuCustomHandler handler;
+  const int cmd = 5;
+  ASSERT_TRUE(handler.Execute("http://b/p?u=[UID]&b=[BID]&a=[AID]&r=[RBID]&d=[DispID]", "SIM", &cmd));
+  ASSERT_EQ(host.opened.size(), 1u);
+  // No '-': the branch is the first four characters; the display id is URL-encoded.
+  CString want = "http://b/p?u=D0001&b=B010&a=000123&r=[RBID]&d=";
+  EXPECT_EQ(host.opened[0].Left(want.GetLength()), want);
+  EXPECT_EQ(host.opened[0].Find(' '), -1);
+}
+
+TEST_F(WithHost, ThePurchaseAddressPadsBranchAndAccount) {
+  CString out;
+  EXPECT_TRUE(CMenuHolmPurchaseHandler::BuildAddress("http://b/buy?br=%s&ac=%s&x=%d", "5-1234", out));
+  EXPECT_EQ(out, "http://b/buy?br=005&ac=0001234&x=%d");
+  EXPECT_TRUE(CMenuHolmPurchaseHandler::BuildAddress("http://b/buy?br=%s&ac=%s", "12345-123456789", out));
+  EXPECT_EQ(out, "http://b/buy?br=12345&ac=123456789");
+  EXPECT_FALSE(CMenuHolmPurchaseHandler::BuildAddress("http://b/buy?br=%s&ac=%s", "51234", out));
+  AddAccounts("D0001", {{"5-1234", 0}});
+  CMenuHolmPurchaseHandler handler;
+  EXPECT_FALSE(handler.Execute("http://b/buy?br=%s&ac=%s", "SIM", nullptr));  // no flagged account
+  EXPECT_TRUE(host.opened.empty());
+}
+
+TEST_F(WithHost, CertificatePagesCarryCodesOnlyFromTheSettings) {
+  const CTime now(2026, 3, 4, 5, 6, 7);
+  CString out;
+  // The time code needs no setting: id 7001 opens with id, date, time and the code's digest.
+  ASSERT_TRUE(CMenuCAHandler::BuildCAUrlAt("A123456789", now, "http://ca/s?i=%s&d=%s&t=%s&c=%s", 7001, out));
+  EXPECT_EQ(out.Left(40), "http://ca/s?i=A123456789&d=20260304&t=05");
+  EXPECT_EQ(out.GetLength() - out.Find("&c=") - 3, 32);
+  // Without the configured constants the date and hash codes are not made.
+  EXPECT_FALSE(CMenuCAHandler::BuildCAUrlAt("A123456789", now, "u%s", 7005, out));
+  EXPECT_FALSE(CMenuCAHandler::BuildTrustLinkUrlAt("A123456789", now, "http://ra/login", out));
+  for (int other : {7002, 7003, 7004, 7008}) EXPECT_FALSE(CMenuCAHandler::BuildCAUrlAt("A1", now, "u", other, out));
+  WriteIni("[CA]\nSignOnWord=WXYZ\nSignOnDivisor=7\nSignOnModulus=100000\n");
+  ASSERT_TRUE(CMenuCAHandler::BuildTrustLinkUrlAt("A123456789", now, "http://ra/login", out));
+  EXPECT_EQ(out.Left(68), "http://ra/login?IdNo=A123456789&LoginTime=20260304050607&SessionCode");
+  EXPECT_TRUE(CMenuCAHandler::BuildCAUrlAt("A123456789", now, "%s", 7006, out));
+  // The handler keeps the configured address when the service has no trade login.
+  CMenuCAHandler handler;
+  const int cmd = 7001;
+  handler.Execute("http://ca/s?i=%s", "NONE", &cmd);
+  ASSERT_EQ(host.opened.size(), 1u);
+  EXPECT_EQ(host.opened[0], "http://ca/s?i=%s");
+}
+
+TEST_F(WithHost, SelfCommandsPostTheViewQueryAndTheMarkerCountsOnlyAfterTheStart) {
+  GetUserSettings().m_strUserName = "D0001";
+  AddAccounts("D0001", {{"B01-0000123", 0}});
+  WriteIni("[Web]\nSiteKey=0123456789abcdefghij0123456789abcdefghij\n");
+  CString base, query;
+  BOOL fresh = FALSE;
+  ASSERT_TRUE(CSelfCmdRunner::SplitViewSetting("http://b/p.aspx?b=[BID]&a=[AID]&k=[SKEY][OPENNEWIE]", "SIM", base, query, fresh));
+  EXPECT_EQ(base, "http://b/p.aspx");
+  EXPECT_EQ(query, "b=B01&a=0000123&k=0123456789abcdefghij0123456789abcdefghij");
+  EXPECT_TRUE(fresh);
+  ASSERT_TRUE(CSelfCmdRunner::SplitViewSetting("http://b/p?[OPENNEWIE]x=1", "SIM", base, query, fresh));
+  EXPECT_FALSE(fresh);
+  EXPECT_EQ(query, "[OPENNEWIE]x=1");
+  EXPECT_FALSE(CSelfCmdRunner::SplitViewSetting("http://b/p", "SIM", base, query, fresh));
+  CMenuHolmHandler holm;
+  const int cmd = 321;
+  holm.Execute("ignored", "SIM", &cmd);
+  EXPECT_EQ(host.commands, (std::vector<CString>{"command://sz_SelfCmd?321"}));
+}
+
+TEST(MenuHandlers, TheFormFillerNeverTouchesAPassword) {
+  const CString code = CMenuObelFormFiller::BuildFillScript("D0001');alert('x");
+  EXPECT_EQ(code.Find("_passwd"), -1);
+  EXPECT_EQ(code.Find("submit"), -1);
+  EXPECT_GE(code.Find("'D0001\\');alert(\\'x'"), 0);
+}
+
+TEST(Download, TheNameIsTheCleanedLastSegment) {
+  struct Case {
+    const char* url;
+    const char* name;
+  } cases[] = {{"http://h/a/b/report.pdf?x=1#y", "report.pdf"},
+               {"http://h/a/..", ""},
+               {"http://h/a/..%2F..%2Fetc", "2F..2Fetc"},
+               {"http://h/x\\..\\evil.sh", "evil.sh"},
+               {"http://h/", ""},
+               {"http://h", ""},
+               {"http://h/.hidden", "hidden"}};
+  for (const Case& c : cases) EXPECT_EQ(CleanDownloadName(c.url), c.name) << c.url;
+}
+
+TEST(Download, AFileLandsInTheDownloadFolder) {
+  httplib::Server server;
+  server.Get("/files/data.csv", [](const httplib::Request&, httplib::Response& r) { r.set_content("a,b\n1,2\n", "text/csv"); });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  CString url;
+  url.Format("http://127.0.0.1:%d/files/data.csv?v=2", port);
+  CString path;
+  const BOOL ok = DownloadToFolder(url, &path);
+  server.stop();
+  t.join();
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(std::string(path.GetString()), GetDataRoot() + "/Download/data.csv");
+  std::ifstream in(path.GetString());
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "a,b\n1,2\n");
+  EXPECT_FALSE(DownloadToFolder("http://127.0.0.1:1/", &path));
+}
+
+}  // namespace
