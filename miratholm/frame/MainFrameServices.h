@@ -10,6 +10,8 @@
 #include "platform/mfc/CStringArray.h"
 #include "platform/win32/wintypes.h"
 
+class CWnd;
+
 enum : UINT {
   kIdDesktopHtmlCtrl = 1,      // the control id of the desktops' browser controls
   kDesktopHtmlCtrlKind = 3,    // the kind they are made with
