@@ -23,6 +23,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/input.h"
+#include "platform/user/window.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/kernel.h"
 
@@ -1145,7 +1146,7 @@ struct X11Backend::Impl {
       case 9: action = down ? USER_MOUSE_X2DOWN : USER_MOUSE_X2UP; break;
       default: return;
     }
-    UserInjectMouse(x, y, action, keys, wheel, time);
+    UserInjectMouseOver(t->hwnd, x, y, action, keys, wheel, time);
   }
 
   // A real pointer event says where the window was when the server made it: its root position
@@ -1155,7 +1156,12 @@ struct X11Backend::Impl {
   void NotePointerOrigin(const XEvent& ev, Top* t, int rootX, int rootY, int winX, int winY) {
     if (ev.xany.send_event || ev.xany.serial < t->moveSerial || t->iconic) return;
     int x = rootX - winX, y = rootY - winY;
-    if (x == t->rect.left && y == t->rect.top) return;
+    // The window system's own idea is what clicks are tested against: a place it set while the
+    // window was hidden, which the window manager overrode when it mapped the window, leaves it
+    // wrong even when ours is right.
+    RECT known = t->rect;
+    if (!GetWindowRect(t->hwnd, &known)) known = t->rect;
+    if (x == t->rect.left && y == t->rect.top && x == known.left && y == known.top) return;
     RECT r = {x, y, x + (t->rect.right - t->rect.left), y + (t->rect.bottom - t->rect.top)};
     t->rect = r;
     UserBackendConfigure(t->hwnd, r);
@@ -1246,14 +1252,14 @@ struct X11Backend::Impl {
         }
         DWORD time = ev.xany.send_event ? 0 : TickOf(ev.xmotion.time);
         NotePointerOrigin(ev, t, ev.xmotion.x_root, ev.xmotion.y_root, ev.xmotion.x, ev.xmotion.y);
-        UserInjectMouse(ev.xmotion.x_root, ev.xmotion.y_root, USER_MOUSE_MOVE,
+        UserInjectMouseOver(t->hwnd, ev.xmotion.x_root, ev.xmotion.y_root, USER_MOUSE_MOVE,
                         MouseKeys(ev.xmotion.state), 0, time);
         break;
       }
       case EnterNotify:
         if (ev.xcrossing.mode == NotifyNormal) {
           NotePointerOrigin(ev, t, ev.xcrossing.x_root, ev.xcrossing.y_root, ev.xcrossing.x, ev.xcrossing.y);
-          UserInjectMouse(ev.xcrossing.x_root, ev.xcrossing.y_root, USER_MOUSE_MOVE,
+          UserInjectMouseOver(t->hwnd, ev.xcrossing.x_root, ev.xcrossing.y_root, USER_MOUSE_MOVE,
                           MouseKeys(ev.xcrossing.state), 0, ev.xany.send_event ? 0 : TickOf(ev.xcrossing.time));
         }
         break;

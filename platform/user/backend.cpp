@@ -112,8 +112,14 @@ void SetUserBackend(UserBackend* backend) {
 UserBackend* GetUserBackend() { return Backend(); }
 
 void UserInjectMouse(int screenX, int screenY, UINT action, UINT keyState, int wheelDelta, DWORD time) {
+  UserInjectMouseOver(nullptr, screenX, screenY, action, keyState, wheelDelta, time);
+}
+
+void UserInjectMouseOver(HWND hwndTop, int screenX, int screenY, UINT action, UINT keyState, int wheelDelta,
+                         DWORD time) {
   RawEvent ev;
   ev.kind = RAW_MOUSE;
+  ev.top = hwndTop;
   ev.action = action;
   ev.wheel = wheelDelta;
   ev.time = time ? time : GetTickCount();
@@ -150,7 +156,7 @@ void UserInjectMouse(int screenX, int screenY, UINT action, UINT keyState, int w
     if (s.asyncKeys[VK_XBUTTON1] & 0x80) mk |= MK_XBUTTON1;
     if (s.asyncKeys[VK_XBUTTON2] & 0x80) mk |= MK_XBUTTON2;
     ev.keyState = mk;
-    q = MouseTargetQueue(screenX, screenY);
+    q = MouseTargetQueue(screenX, screenY, hwndTop);
   }
   if (q) PostRaw(q.get(), std::move(ev));
 }

@@ -120,6 +120,12 @@ enum UserMouseAction : UINT {
 // Pointer event at a screen position. keyState: MK_SHIFT / MK_CONTROL as the desktop reports
 // them (button bits are tracked from the actions). time: a GetTickCount() value, 0 for now.
 void UserInjectMouse(int screenX, int screenY, UINT action, UINT keyState, int wheelDelta = 0, DWORD time = 0);
+// The same from a display that knows which top-level window the pointer is over: its own
+// stacking, which a window manager may have changed behind the program's back (a window it
+// raised on mapping), decides where a point covered by several top-level windows lands. The hint
+// holds while the point lies in that window; capture still comes first.
+void UserInjectMouseOver(HWND hwndTop, int screenX, int screenY, UINT action, UINT keyState, int wheelDelta = 0,
+                         DWORD time = 0);
 // Key press or release. chars: the text the key produces, in the active code page (a double-byte
 // character as its lead byte then its trail byte), NULL/0 for none; TranslateMessage turns it
 // into WM_CHAR (WM_SYSCHAR with Alt) messages, one per byte.

@@ -64,10 +64,24 @@ bool ResolveAt(HWND hwnd, POINT pt, Hit* out) {
   return true;
 }
 
-Hit HitTestScreen(POINT pt, ThreadQueue* onlyQueue) {
+namespace {
+
+// The hinted top-level window when it is a shown top-level window holding the point.
+bool TopHolds(Wnd* t, POINT pt) {
+  if (!t || t->parent != S().desktop || !(t->style & WS_VISIBLE)) return false;
+  POINT o = WindowOriginScreen(t);
+  RECT r = {o.x, o.y, o.x + t->rcWindow.right - t->rcWindow.left, o.y + t->rcWindow.bottom - t->rcWindow.top};
+  return PtIn(r, pt.x, pt.y) && InShape(t, pt.x - o.x, pt.y - o.y);
+}
+
+}  // namespace
+
+Hit HitTestScreen(POINT pt, ThreadQueue* onlyQueue, HWND hintTop = nullptr) {
   std::vector<HWND> tops;
   {
     UserLock lk(S().lock);
+    Wnd* hint = Lookup(hintTop);
+    if (TopHolds(hint, pt) && (!onlyQueue || hint->queue.get() == onlyQueue)) tops.push_back(hint->hwnd);
     for (Wnd* t = S().desktop->firstChild; t; t = t->next) {
       if (!(t->style & WS_VISIBLE)) continue;
       if (onlyQueue && t->queue.get() != onlyQueue) continue;
@@ -317,7 +331,7 @@ void CookMouse(ThreadQueue* q, const RawEvent& ev) {
   }
   Hit hit;
   if (capture) hit = Hit{capture, HTCLIENT};
-  else hit = HitTestScreen(pt, q);
+  else hit = HitTestScreen(pt, q, ev.top);
 
   bool nc = false;
   HWND leave;
@@ -500,9 +514,10 @@ void TellCursor(HCURSOR c) {
 
 // ---- Shared with the other files -----------------------------------------------------------
 
-std::shared_ptr<ThreadQueue> MouseTargetQueue(int x, int y) {
+std::shared_ptr<ThreadQueue> MouseTargetQueue(int x, int y, HWND hintTop) {
   UserState& s = S();
   if (Wnd* c = Lookup(s.capture)) return c->queue;
+  if (Wnd* h = Lookup(hintTop); TopHolds(h, POINT{x, y})) return h->queue;
   for (Wnd* t = s.desktop->firstChild; t; t = t->next) {
     if (!(t->style & WS_VISIBLE)) continue;
     POINT o = WindowOriginScreen(t);

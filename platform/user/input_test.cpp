@@ -148,6 +148,32 @@ TEST_F(InputTest, ClickOnAnInactiveWindowActivatesItFirst) {
   EXPECT_EQ(Of(WM_LBUTTONUP, child).size(), 1u);
 }
 
+// Where top-level windows overlap, the display's stacking decides: a window manager may have
+// raised one that the program's own order still has below (a window it raised on mapping).
+TEST_F(InputTest, APointerOverAnotherTopLevelByTheDisplaysStackingGoesToIt) {
+  HWND below = Top(WS_POPUP, {0, 0, 300, 300});
+  HWND above = Top(WS_POPUP, {0, 0, 300, 300});
+  ShowWindow(below, SW_SHOWNA);
+  ShowWindow(above, SW_SHOWNA);
+  SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_EQ(WindowFromPoint(POINT{50, 50}), above);
+  Log::Get().Clear();
+  UserInjectMouseOver(below, 50, 50, USER_MOUSE_LDOWN, 0, 0, 1000);
+  UserInjectMouseOver(below, 50, 50, USER_MOUSE_LUP, 0, 0, 1001);
+  Pump();
+  EXPECT_EQ(Of(WM_LBUTTONDOWN, below).size(), 1u);
+  EXPECT_TRUE(Of(WM_LBUTTONDOWN, above).empty());
+  // A hint that does not hold the point changes nothing.
+  HWND other = Top(WS_POPUP, {400, 400, 500, 500});
+  ShowWindow(other, SW_SHOWNA);
+  Log::Get().Clear();
+  UserInjectMouseOver(below, 450, 450, USER_MOUSE_LDOWN, 0, 0, 3000);
+  UserInjectMouseOver(below, 450, 450, USER_MOUSE_LUP, 0, 0, 3001);
+  Pump();
+  EXPECT_TRUE(Of(WM_LBUTTONDOWN, below).empty());
+  EXPECT_EQ(Of(WM_LBUTTONDOWN, other).size(), 1u);
+}
+
 TEST_F(InputTest, DoubleClicksNeedTheClassStyleTimeAndPlace) {
   struct Case {
     UINT cls;

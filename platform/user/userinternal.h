@@ -101,7 +101,7 @@ HWND SetActiveInternal(HWND hwnd, bool click, bool fromBackend);
 void ReleaseCaptureOf(HWND hwnd);
 void OnSystemTimer(HWND hwnd, UINT_PTR id);
 // The queue that input at a screen point (mouse) or for the keyboard goes to. Lock held.
-std::shared_ptr<ThreadQueue> MouseTargetQueue(int x, int y);
+std::shared_ptr<ThreadQueue> MouseTargetQueue(int x, int y, HWND hintTop = nullptr);
 std::shared_ptr<ThreadQueue> KeyTargetQueue();
 
 // caret.cpp

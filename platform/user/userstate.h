@@ -166,6 +166,7 @@ struct RawEvent {
   HWND hwnd = nullptr;
   RECT rect = {0, 0, 0, 0};
   bool hasRect = false;
+  HWND top = nullptr;  // mouse: the top-level window the display says the pointer is over
 };
 
 // An input message ready for the caller, with what its removal changes in the key state.
