@@ -32,6 +32,7 @@
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/SystemPages.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/DemoLogin_test.h"
@@ -751,6 +752,16 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
   ASSERT_NE(spy, nullptr);
   SetResourceStringMissingHandler(RecordMissingString);
   HHOOK recolour = ::SetWindowsHookExA(WH_CALLWNDPROCRET, SeeRecolour, nullptr, ::GetCurrentThreadId());
+  // The web views' commands go to the web command hook the program installs: here it records them.
+  const MainFrameServiceHooks savedHooks = GetMainFrameServiceHooks();
+  MainFrameServiceHooks hooks = savedHooks;
+  size_t webCommands = 0;
+  hooks.webCommand = [&](CWnd*, const CString& text) {
+    const bool web = text.Find("sz_WebTrade") == 0 || text.Find("sz_WebMenu") == 0;
+    if (web) ++webCommands;
+    return web ? TRUE : FALSE;
+  };
+  SetMainFrameServiceHooks(hooks);
   const auto Url = [this] {
     CgoxDoc* doc = frame_->GetCurrentDoc();
     return doc ? std::string(doc->GetUrlInfo().GetUrl()) : std::string();
@@ -780,6 +791,7 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
       g_missingStrings.clear();
       g_recoloured = false;
       const size_t asked = host_.asked.size(), browsed = host_.browsed.size(), opened = Opened().size();
+      const size_t web = webCommands;
       const std::string windows = VisibleWindows(), url = Url(), checks = Checks(frame_);
       const int desktop = frame_->GetActiveDesktopID();
       std::string what;
@@ -799,6 +811,7 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
         if (Checks(frame_) != checks) what += " check";
       }
       if (!g_told.empty()) what += " session";
+      if (webCommands != web) what += " web";
       if (g_recoloured) what += " colours";
       if (host_.asked.size() != asked) what += " asked";
       if (VisibleWindows() != windows) what += " windows";
@@ -814,6 +827,7 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
     usertest::Pump();
   }
   ::UnhookWindowsHookEx(recolour);
+  SetMainFrameServiceHooks(savedHooks);
   SetResourceStringMissingHandler(nullptr);
   ::DestroyWindow(spy);
 }

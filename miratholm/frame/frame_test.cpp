@@ -1268,18 +1268,33 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
     BOOL posted = ::PeekMessageA(&m, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE);
     EXPECT_EQ(posted ? (UINT)m.wParam : 0u, c.posted) << c.url;
   }
-  // Every command item of the delivered demo menus names a command the frame runs.
+  // Every command item of the delivered demo menus names a command the frame runs, or one of the
+  // web views' commands, which the program's web command hook takes.
   const std::string config = DemoConfig();
   ASSERT_FALSE(config.empty());
+  const MainFrameServiceHooks saved = GetMainFrameServiceHooks();
+  MainFrameServiceHooks hooks = saved;
+  std::vector<std::string> webCommands;
+  hooks.webCommand = [&](CWnd*, const CString& text) {
+    const bool web = text.Find("sz_WebTrade") == 0 || text.Find("sz_WebMenu") == 0;
+    if (web) webCommands.push_back((LPCSTR)text);
+    return web ? TRUE : FALSE;
+  };
+  SetMainFrameServiceHooks(hooks);
   int items = 0;
   for (size_t at = config.find("command://"); at != std::string::npos; at = config.find("command://", at + 1)) {
     CString url = config.substr(at, config.find('"', at) - at).c_str();
     UINT cmd = 0;
+    const size_t before = webCommands.size();
     EXPECT_TRUE(frame->RunCommandUrl(url, &cmd)) << (LPCSTR)url;
-    EXPECT_NE(cmd, 0u) << (LPCSTR)url;
+    if (webCommands.size() == before) {
+      EXPECT_NE(cmd, 0u) << (LPCSTR)url;
+    }
     ++items;
   }
+  SetMainFrameServiceHooks(saved);
   EXPECT_GT(items, 20);
+  EXPECT_FALSE(webCommands.empty());
   // The last page went into the active desktop's document.
   EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kTickPageUrl);
   EXPECT_EQ(frame->GetDesktopFrameCount(), 3);
