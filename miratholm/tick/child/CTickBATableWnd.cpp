@@ -777,6 +777,25 @@ int CTickBATableWnd::DrawLevelsWide(CDC* dc, const RECT& area, int gap, int maxV
   return y;
 }
 
+// The detail rows that fit the area below its header, from the scroll bar's place when they do
+// not all fit; FALSE when the scroll bar has no range yet.
+BOOL CTickBATableWnd::DetailRowRange(const RECT& area, int header, int rowHeight, int* pFrom, int* pTo) {
+  const int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
+  const int visible = (area.bottom - area.top - header) / rowHeight;
+  *pFrom = 1;
+  *pTo = total;
+  if (visible >= total) return TRUE;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  if (m_scroll.m_hWnd) m_scroll.GetScrollInfo(&si);
+  if (si.nMax <= si.nMin) return FALSE;
+  const int first = std::max(0, std::min(si.nPos, si.nMax - visible + 1));
+  *pFrom = first + 1;
+  *pTo = std::min(si.nMax + 1, si.nPos + static_cast<int>(si.nPage));
+  return TRUE;
+}
+
 void CTickBATableWnd::DrawDetailNarrow(CDC* dc, const RECT& area, int gap, int uniform) {
   const int header = RowHeight(dc), dh = std::max(1, DigitHeight(dc));
   if (area.top + header > area.bottom) return;
@@ -804,19 +823,8 @@ void CTickBATableWnd::DrawDetailNarrow(CDC* dc, const RECT& area, int gap, int u
   label(cols[1], 49);
   label(cols[2], 50);
   value(cols[3], 107, TRUE);
-  const int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
-  const int visible = (area.bottom - area.top - header) / dh;
-  int from = 1, to = total;
-  if (visible < total) {
-    SCROLLINFO si = {};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_ALL;
-    if (m_scroll.m_hWnd) m_scroll.GetScrollInfo(&si);
-    if (si.nMax <= si.nMin) return;
-    const int first = std::max(0, std::min(si.nPos, si.nMax - visible + 1));
-    from = first + 1;
-    to = std::min(si.nMax + 1, si.nPos + static_cast<int>(si.nPage));
-  }
+  int from = 1, to = 0;
+  if (!DetailRowRange(area, header, dh, &from, &to)) return;
   m_nFirstDetailRow = from;
   m_nDetailRows = 0;
   int y = area.top + header;
@@ -862,19 +870,8 @@ void CTickBATableWnd::DrawDetailWide(CDC* dc, const RECT& area, int gap, int max
   label(cols[2], 49);
   label(cols[3], 50);
   value(cols[5], 107);
-  const int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
-  const int visible = (area.bottom - area.top - header) / dh;
-  int from = 1, to = total;
-  if (visible < total) {
-    SCROLLINFO si = {};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_ALL;
-    if (m_scroll.m_hWnd) m_scroll.GetScrollInfo(&si);
-    if (si.nMax <= si.nMin) return;
-    const int first = std::max(0, std::min(si.nPos, si.nMax - visible + 1));
-    from = first + 1;
-    to = std::min(si.nMax + 1, si.nPos + static_cast<int>(si.nPage));
-  }
+  int from = 1, to = 0;
+  if (!DetailRowRange(area, header, dh, &from, &to)) return;
   m_nFirstDetailRow = from;
   m_nDetailRows = 0;
   int y = area.top + header;
