@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -18,7 +19,8 @@ class CTestExternal : public CHtmlExternal {
   }
   void OnDocumentComplete(const CString& url) override { completed.push_back(url); }
   void OnRefusedCall(const CString& url, const CString& name) override { refused.push_back(name); }
-  std::vector<CString> completed, refused;
+  void OnPageTitleChange(const CString& url, const CString& title) override { titles.push_back(url + " " + title); }
+  std::vector<CString> completed, refused, titles;
 };
 
 class ScriptHtml : public ::testing::Test {
@@ -62,6 +64,9 @@ TEST_F(ScriptHtml, PageScriptReachesTheExternalObjectAndTheControlFiresEventsAtT
   EXPECT_EQ(html.WaitForDocComplete(30000), 0);
   ASSERT_FALSE(ext.completed.empty());
   EXPECT_EQ(ext.completed.back(), "http://127.0.0.1/bridge");
+  // The page reported its address and title.
+  EXPECT_NE(std::find(ext.titles.begin(), ext.titles.end(), CString("http://127.0.0.1/bridge [123X45|APPVERSION=x|0|]")),
+            ext.titles.end());
 
   // Code-page text reaches the page as the characters it stands for.
   ASSERT_TRUE(html.FireEvent("Shown", {ACP("臺積電")}));
