@@ -164,17 +164,17 @@ BOOL CGoxHtmlCtrl::FireEvent(LPCSTR szName, const std::vector<CString>& args) {
 
 BOOL CGoxHtmlCtrl::RunScript(LPCSTR szScript, CString* pResult, int ms) {
   if (!m_script || !m_script->view || !szScript) return FALSE;
-  bool done = false, ok = false;
-  std::string result;
   // The answer may come after the control is gone (its window destroyed while waiting): it
   // then lands in a shared record only.
-  auto state = std::make_shared<std::tuple<bool, bool, std::string>>(false, false, std::string());
-  m_script->view->RunScript(U8(szScript), [state](bool good, const std::string& text) { *state = {true, good, text}; });
-  done = webengine::PumpUntil([&] { return std::get<0>(*state); }, ms);
-  ok = done && std::get<1>(*state);
-  result = std::get<2>(*state);
-  if (ok && pResult) *pResult = Acp(result);
-  return ok;
+  struct Answer {
+    bool done = false, ok = false;
+    std::string text;
+  };
+  auto answer = std::make_shared<Answer>();
+  m_script->view->RunScript(U8(szScript), [answer](bool ok, const std::string& text) { *answer = {true, ok, text}; });
+  if (!webengine::PumpUntil([&] { return answer->done; }, ms) || !answer->ok) return FALSE;
+  if (pResult) *pResult = Acp(answer->text);
+  return TRUE;
 }
 
 BOOL CGoxHtmlCtrl::GetHtmlBody(CString& body) {

@@ -16,6 +16,7 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/SessionHost.h"
+#include "platform/com/browser/webengine.h"
 #include "miratholm/web/WebDownload.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
@@ -38,9 +39,18 @@ constexpr UINT kOwnCtrlId = 1;
 constexpr UINT kStrDataSet = 10018;
 constexpr UINT kStrWebTitle = 40000;
 
-CString UserInfo(int kind) {
+// The login's user information of the kind; FALSE (and the text empty) when it has none.
+BOOL UserInfo(int kind, CString& out) {
   char buf[1024] = {};
-  return VornGetUserInfo(kind, buf, sizeof buf, "") ? CString(buf) : CString();
+  const BOOL ok = VornGetUserInfo(kind, buf, sizeof buf, "");
+  out = ok ? CString(buf) : CString();
+  return ok;
+}
+
+CString UserInfo(int kind) {
+  CString s;
+  UserInfo(kind, s);
+  return s;
 }
 
 CString ExtraValue(LPCSTR key) {
@@ -61,19 +71,10 @@ CString Masked(const CString& secret) {
   return s;
 }
 
+// The host of an address or of a bare "host[:port]" text, lower case.
 CString LowerHostOf(const CString& address) {
-  CString a = address;
-  if (a.Find("://") < 0) a = "http://" + a;
-  int start = a.Find("://") + 3;
-  CString rest = a.Mid(start);
-  int end = rest.FindOneOf("/?#");
-  if (end >= 0) rest = rest.Left(end);
-  int at = rest.ReverseFind('@');
-  if (at >= 0) rest = rest.Mid(at + 1);
-  int colon = rest.Find(':');
-  if (colon >= 0) rest = rest.Left(colon);
-  rest.MakeLower();
-  return rest;
+  const std::string text = address.Find("://") < 0 ? "http://" + std::string(address) : std::string(address);
+  return CString(webengine::HostOfUrl(text).c_str());
 }
 
 std::vector<CString> SplitText(const CString& text, char sep) {
@@ -247,9 +248,8 @@ BOOL CHtmlViewWnd::NavigateUrl(const CString& url, BOOL bKeepScheme, BOOL bRecor
 
 BOOL CHtmlViewWnd::GetUserKey(const CString& url, CString& headers) {
   headers.Empty();
-  const CString cookie = UserInfo(4), user = UserInfo(16);
-  char probe[1024] = {};
-  if (!VornGetUserInfo(4, probe, sizeof probe, "") || !VornGetUserInfo(16, probe, sizeof probe, "")) return FALSE;
+  CString cookie, user;
+  if (!UserInfo(4, cookie) || !UserInfo(16, user)) return FALSE;
   const CString server = HtmlServer();
   CString cookieUrl = url;
   const int at = server.IsEmpty() ? -1 : url.Find(server);
@@ -530,7 +530,11 @@ void CHtmlViewWnd::GetLoginValue(const CString& name, const CString& arg, int, C
   else if (name == "CSSTYPE") {
     if (m_nStyleMode == 1) value = m_strStyleText;
   } else if (name == "SLVTYPE") value = m_strSchemeText;
-  else if (name == "SYMBOLAUTH") value = "1";
+  else if (name == "SYMBOLAUTH") {
+    int auth = 0;
+    if (CStockMgr* stocks = CStockMgr::Get()) stocks->CheckSymbolExchAuth(arg, &auth);
+    value = auth ? "1" : "0";
+  }
   else if (name == "DATASET") value = LoadUiString(kStrDataSet);
   else if (name == "DDESERVERNAME") value = LoadUiString(47300);
   else if (name == "COLORSET") {
