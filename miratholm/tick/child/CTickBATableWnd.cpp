@@ -777,6 +777,31 @@ int CTickBATableWnd::DrawLevelsWide(CDC* dc, const RECT& area, int gap, int maxV
   return y;
 }
 
+// The detail lists' header row: the bid side's detail total, the two side labels, the ask side's
+// detail total.
+void CTickBATableWnd::DrawDetailHeader(CDC* dc, const RECT& area, const RECT& bidTotal, const RECT& bidLabel,
+                                       const RECT& askLabel, const RECT& askTotal) {
+  const auto cell = [&](const RECT& rc, int field) {
+    Cell c;
+    c.dc = dc;
+    c.rc = rc;
+    c.area = area;
+    c.fieldId = field;
+    return c;
+  };
+  for (const auto& [rc, field] : {std::pair<RECT, int>{bidTotal, 106}, {askTotal, 107}}) {
+    if (rc.right <= rc.left) continue;
+    Cell c = cell(rc, field);
+    c.detailTotals = TRUE;
+    DrawValueCell(c);
+  }
+  for (const auto& [rc, field] : {std::pair<RECT, int>{bidLabel, 49}, {askLabel, 50}}) {
+    if (rc.right <= rc.left) continue;
+    Cell c = cell(rc, field);
+    DrawLabelCell(c);
+  }
+}
+
 // The detail rows that fit the area below its header, from the scroll bar's place when they do
 // not all fit; FALSE when the scroll bar has no range yet.
 BOOL CTickBATableWnd::DetailRowRange(const RECT& area, int header, int rowHeight, int* pFrom, int* pTo) {
@@ -802,27 +827,7 @@ void CTickBATableWnd::DrawDetailNarrow(CDC* dc, const RECT& area, int gap, int u
   const int closeW = GetTextWidth(dc, 1, ")", FALSE);
   RECT cols[4];
   NarrowColumns(m_colWidth, area.left, area.right, gap, uniform, cols, area.top, area.top + header);
-  auto value = [&](const RECT& rc, int field, BOOL totals) {
-    Cell c;
-    c.dc = dc;
-    c.rc = rc;
-    c.area = area;
-    c.fieldId = field;
-    c.detailTotals = totals;
-    if (rc.right > rc.left) DrawValueCell(c);
-  };
-  auto label = [&](const RECT& rc, int field) {
-    Cell c;
-    c.dc = dc;
-    c.rc = rc;
-    c.area = area;
-    c.fieldId = field;
-    if (rc.right > rc.left) DrawLabelCell(c);
-  };
-  value(cols[0], 106, TRUE);
-  label(cols[1], 49);
-  label(cols[2], 50);
-  value(cols[3], 107, TRUE);
+  DrawDetailHeader(dc, area, cols[0], cols[1], cols[2], cols[3]);
   int from = 1, to = 0;
   if (!DetailRowRange(area, header, dh, &from, &to)) return;
   m_nFirstDetailRow = from;
@@ -849,27 +854,7 @@ void CTickBATableWnd::DrawDetailWide(CDC* dc, const RECT& area, int gap, int max
   const int closeW = GetTextWidth(dc, 1, ")", FALSE);
   RECT cols[6];
   WideColumns(m_colWidth, area.left, gap, cols, area.top, area.top + header);
-  auto value = [&](const RECT& rc, int field) {
-    Cell c;
-    c.dc = dc;
-    c.rc = rc;
-    c.area = area;
-    c.fieldId = field;
-    c.detailTotals = TRUE;
-    if (rc.right > rc.left) DrawValueCell(c);
-  };
-  auto label = [&](const RECT& rc, int field) {
-    Cell c;
-    c.dc = dc;
-    c.rc = rc;
-    c.area = area;
-    c.fieldId = field;
-    if (rc.right > rc.left) DrawLabelCell(c);
-  };
-  value(cols[0], 106);
-  label(cols[2], 49);
-  label(cols[3], 50);
-  value(cols[5], 107);
+  DrawDetailHeader(dc, area, cols[0], cols[2], cols[3], cols[5]);
   int from = 1, to = 0;
   if (!DetailRowRange(area, header, dh, &from, &to)) return;
   m_nFirstDetailRow = from;

@@ -103,6 +103,8 @@ class CTickBATableWnd : public CTickChildWnd {
   void DrawLevelTableOnly(CDC* dc, RECT area, int levels);
   int DrawLevelsNarrow(CDC* dc, const RECT& area, int gap, int uniform, int levels);
   int DrawLevelsWide(CDC* dc, const RECT& area, int gap, int maxVolume, int levels);
+  void DrawDetailHeader(CDC* dc, const RECT& area, const RECT& bidTotal, const RECT& bidLabel, const RECT& askLabel,
+                        const RECT& askTotal);
   BOOL DetailRowRange(const RECT& area, int header, int rowHeight, int* pFrom, int* pTo);
   void DrawDetailNarrow(CDC* dc, const RECT& area, int gap, int uniform);
   void DrawDetailWide(CDC* dc, const RECT& area, int gap, int maxVolume);
