@@ -169,9 +169,88 @@ BOOL SignalFilter::Passes(const CString& symbol) const {
   return FALSE;
 }
 
+int SignalFilter::ClassOf(const CString& symbol) {
+  const CString suffix = symbol.Find('.') >= 0 ? symbol.Mid(symbol.ReverseFind('.') + 1) : CString();
+  if (suffix == "HK") return 4;
+  if (suffix != "SH" && suffix != "SZ") return 5;
+  // A mainland symbol's share class is its exchange text.
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
+  if (!sym || (sym->subExchange != "A" && sym->subExchange != "B")) return -1;
+  return (suffix == "SH" ? 0 : 2) + (sym->subExchange == "B" ? 1 : 0);
+}
+
+bool SignalFilter::HasFloors() const {
+  for (int c = 0; c < kClasses; ++c)
+    if (price[c].on || avgVolume[c].on) return true;
+  return false;
+}
+
+BOOL SignalFilter::PassesFloors(const CString& symbol, int priceValue,
+                                const std::function<double(const CString&)>& averageVolume) const {
+  if (!HasFloors()) return TRUE;
+  const int c = ClassOf(symbol);
+  if (c < 0) return TRUE;
+  if (price[c].on) {
+    // The floor is in hundredths of the currency unit, the price in the symbol's decimals.
+    const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
+    const int decimals = sym ? std::clamp(sym->decimalPt, 0, 8) : 2;
+    long long unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    if (priceValue <= 0 || static_cast<long long>(priceValue) * 100 < static_cast<long long>(price[c].value) * unit)
+      return FALSE;
+  }
+  if (avgVolume[c].on) {
+    const double v = averageVolume ? averageVolume(symbol) : 0.0;
+    if (!(v > 0) || v < avgVolume[c].value) return FALSE;
+  }
+  return TRUE;
+}
+
+double SignalAverageVolume(const CString& symbol) {
+  CHalpCore& core = CHalpCore::Get();
+  IQuoteDataSource* src = core.Source();
+  const HalpSymbolPtr sym = core.Find(static_cast<LPCSTR>(symbol));
+  if (src == nullptr || !sym || sym->index < 0) return 0;
+  int32_t today = 0, seconds = 0;
+  src->GetClock(&today, &seconds);
+  std::vector<QuoteBar> bars;
+  if (!src->GetHistory(sym->index, QUOTE_FREQ_DAY, 0, 6, bars)) return 0;
+  double sum = 0;
+  int n = 0;
+  for (auto it = bars.rbegin(); it != bars.rend() && n < 5; ++it) {
+    if (it->date >= today && today > 0) continue;  // today's bar is not a whole day yet
+    sum += it->volume;
+    ++n;
+  }
+  return n > 0 ? sum / n : 0;
+}
+
+void CSignalUIDataManager::SetAverageVolumeReader(std::function<double(const CString&)> reader) {
+  m_averageVolume = std::move(reader);
+  m_averageVolumes.clear();
+}
+
+double CSignalUIDataManager::AverageVolume(const CString& symbol) {
+  auto it = m_averageVolumes.find(symbol);
+  if (it != m_averageVolumes.end()) return it->second;
+  const double v = m_averageVolume ? m_averageVolume(symbol) : SignalAverageVolume(symbol);
+  m_averageVolumes.emplace(symbol, v);
+  return v;
+}
+
+BOOL CSignalUIDataManager::PassesFloors(const CSignalRecord& record) {
+  return m_filter.PassesFloors(record.symbol, record.priceValue,
+                               [this](const CString& symbol) { return AverageVolume(symbol); });
+}
+
 BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   SignalFilter filter;
+  m_averageVolumes.clear();
   if (settings != nullptr) {
+    for (int c = 0; c < SignalFilter::kClasses; ++c) {
+      filter.price[c] = {settings->GetFilterByPrice(c) > 0, settings->GetPrice(c)};
+      filter.avgVolume[c] = {settings->GetFilterByAvgVol(c) > 0, settings->GetAvgVol(c)};
+    }
     filter.byExchange = settings->m_nFilterByExch != 0;
     filter.tse = settings->m_nTSE != 0;
     filter.otc = settings->m_nOTC != 0;
@@ -341,7 +420,9 @@ void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& it
   int added = 0;
   for (const AlertItemPtr& item : items)
     if (item && !item->symbol.IsEmpty() && wanted.count(item->sensorId) != 0 && filter.Passes(item->symbol)) {
-      AddRecord(RecordOfAlert(*item));
+      CSignalRecordPtr record = RecordOfAlert(*item);
+      if (!PassesFloors(*record)) continue;
+      AddRecord(std::move(record));
       ++added;
     }
   m_list.KeepNewest(kKeptSignals);
@@ -397,10 +478,17 @@ int CSignalUIDataManager::TakeArrived() {
     arrived.swap(m_arrived);
     alerts.swap(m_arrivedAlerts);
   }
-  for (const std::shared_ptr<CSignalItem>& item : arrived) AddRecord(RecordOfItem(*item));
-  for (const AlertItemPtr& item : alerts) AddRecord(RecordOfAlert(*item));
+  // The floors need the records' prices, which come together on this thread.
+  int taken = 0;
+  auto take = [&](CSignalRecordPtr record) {
+    if (!record || !PassesFloors(*record)) return;
+    AddRecord(std::move(record));
+    ++taken;
+  };
+  for (const std::shared_ptr<CSignalItem>& item : arrived) take(RecordOfItem(*item));
+  for (const AlertItemPtr& item : alerts) take(RecordOfAlert(*item));
   m_list.KeepNewest(kKeptSignals);
-  return static_cast<int>(arrived.size() + alerts.size());
+  return taken;
 }
 
 void CSignalUIDataManager::Clear() { m_list.Clear(); }

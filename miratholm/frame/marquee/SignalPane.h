@@ -8,6 +8,7 @@
 // the same records (the ticker the first 50 in turn).
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,15 +33,36 @@ inline constexpr UINT kMsgSignalsReset = 0x65A;
 
 // What the signal pane's settings let through: with the exchange filter, only the symbols of the
 // exchanges ticked for a market the list names (a symbol the symbol table does not know fails);
-// with the watch-list filter, only the list's symbols (upper case does not matter).
+// with the watch-list filter, only the list's symbols (upper case does not matter). The price
+// and average-volume floors hold per share class (Shanghai A and B, Shenzhen A and B, Hong Kong,
+// Taiwan): a signal of a class whose floor is on passes only at a price (in hundredths of the
+// currency unit) or an average daily volume of at least the floor; a symbol of no class (an
+// unknown one, a mainland symbol of neither share class) skips these floors.
 struct SignalFilter {
+  static constexpr int kClasses = 6;
   bool byExchange = false;
   bool tse = false, otc = false, hkStock = false, hkFutOpt = false, shanghai = false, shenzhen = false;
   std::vector<unsigned> markets;  // the settings' "ExchID" list, in its order
   bool byWatchList = false;
   std::set<CString> watch;  // upper case
+  struct Floor {
+    bool on = false;
+    int value = 0;
+  };
+  Floor price[kClasses], avgVolume[kClasses];
   BOOL Passes(const CString& symbol) const;
+  // The share class of a symbol (0..5 as above), -1 for none.
+  static int ClassOf(const CString& symbol);
+  // The floors, for a signal at priceValue (the symbol's quote-field integer, 0 unknown); the
+  // average volume comes from averageVolume (a value of 0 or less: unknown, which fails a floor
+  // that is on).
+  BOOL PassesFloors(const CString& symbol, int priceValue, const std::function<double(const CString&)>& averageVolume) const;
+  bool HasFloors() const;
 };
+
+// The average daily volume of a symbol over its last five whole trading days before today, from
+// the quote library's day bars; 0 when it has none.
+double SignalAverageVolume(const CString& symbol);
 
 class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener, public IAlertCenterListener {
  public:
@@ -96,11 +118,17 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // An alert of the service: its trigger time, prices (the quote's where it has none) and
   // message (the alert's name when it has none), its record id.
   CSignalRecordPtr RecordOfAlert(const KelvoSymbolAlertCenterDataItem& item) const;
+  // Where the floors' average volumes come from (the quote library's day bars unless a test
+  // sets its own); each symbol is asked once while the settings last.
+  void SetAverageVolumeReader(std::function<double(const CString&)> reader);
 
  private:
   void PostLocked(UINT nMsg);
   // The record at the head of the list unless the list holds its record id already.
   void AddRecord(CSignalRecordPtr record);
+  // The price and volume floors for a record made on the pane's thread.
+  BOOL PassesFloors(const CSignalRecord& record);
+  double AverageVolume(const CString& symbol);
   CString AlertName(const CString& id) const;
 
   CSignalCallBackDataAdapter* m_pAdapter;
@@ -114,6 +142,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   std::mutex m_mutex;  // guards what the other threads touch below
   std::set<CString> m_wanted;
   SignalFilter m_filter;
+  std::function<double(const CString&)> m_averageVolume;
+  std::map<CString, double> m_averageVolumes;  // by symbol, the pane's thread only
   std::vector<std::shared_ptr<CSignalItem>> m_arrived;
   std::vector<AlertItemPtr> m_arrivedAlerts;
   HWND m_hNotify = nullptr;

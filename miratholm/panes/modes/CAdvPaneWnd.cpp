@@ -1,6 +1,8 @@
 #include "miratholm/panes/modes/CAdvPaneWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,7 +63,18 @@ int& AdvHistoryStore::Count(int advId) {
 }
 
 void AdvHistoryStore::Resize() {
-  for (auto& r : m_records) r.resize(kRecords);
+  for (size_t s = 0; s < std::size(m_records); ++s) {
+    m_records[s].resize(kRecords);
+    // A history cut shorter keeps only the records it still holds.
+    m_counts[s] = std::clamp(m_counts[s], 0, kRecords);
+  }
+}
+
+const AdvHistoryRec* AdvHistoryStore::Last(int advId) {
+  const int count = Count(advId);
+  const std::vector<AdvHistoryRec>& r = Records(advId);
+  if (count <= 0 || static_cast<size_t>(count) > r.size()) return nullptr;
+  return &r[static_cast<size_t>(count - 1)];
 }
 
 void AdvHistoryStore::Put(int advId, int i, const AdvHistoryRec& rec) {
@@ -75,6 +88,7 @@ void AdvHistoryStore::DropFirst(int advId, int n) {
   int& count = Count(advId);
   std::vector<AdvHistoryRec>& r = Records(advId);
   if (n <= 0 || SlotOf(advId) < 0) return;
+  count = std::clamp(count, 0, static_cast<int>(r.size()));
   n = std::min(n, count);
   std::move(r.begin() + n, r.begin() + count, r.begin());
   count -= n;
@@ -371,7 +385,8 @@ void CAdvPaneWnd::AppendBreadthRecord() {
   AdvHistoryRec rec;
   rec.time = static_cast<int>(f(k.breadthA, SF_TIME));
   // An update of the same time overwrites the last record.
-  if (count > 0 && rec.time == store.Records(adv)[static_cast<size_t>(count - 1)].time) --count;
+  const AdvHistoryRec* last = store.Last(adv);
+  if (last != nullptr && rec.time == last->time) --count;
   switch (adv) {
     case 1: rec.v1 = f(11, SF_PRICE) * 0.01, rec.v2 = f(11, SF_VOLUME); break;
     case 2: rec.v1 = share(12, 55, 54), rec.v2 = share(13, 15, 14); break;
@@ -400,7 +415,15 @@ void CAdvPaneWnd::CheckAdvHistoryAge() {
   if (store.latestDate < date) {
     store.latestDate = date;
     store.Count(adv) = 0;
+    return;
   }
+  // A gap in the feed (a restart of the breadth service, a pane hidden for long) leaves a history
+  // that no longer joins today's updates: it starts again.
+  Kinds k;
+  const AdvHistoryRec* last = store.Last(adv);
+  if (last == nullptr || !GetAdvSeriesKinds(adv, &k)) return;
+  const long newest = m_pBreadthKey->GetTickField(k.breadthA, 0, SF_TIME);
+  if (newest != kMissing && std::abs(newest - static_cast<long>(last->time)) > 30) store.Count(adv) = 0;
 }
 
 void CAdvPaneWnd::CreateAdvKeys() {

@@ -34,6 +34,8 @@ class AdvHistoryStore {
   void Resize();
   // Writes at position i, growing the array with zeroed records first when needed.
   void Put(int advId, int i, const AdvHistoryRec& rec);
+  // The last record of the indicator's history; null when it is empty.
+  const AdvHistoryRec* Last(int advId);
   // Drops the first n records of the indicator's history.
   void DropFirst(int advId, int n);
 

@@ -30,6 +30,34 @@ using modepane_test::Fixture;
 
 class ModePanesTest : public Fixture {};
 
+TEST(AdvHistoryStore, AHistoryCutShorterIsNeverReadPastItsEnd) {
+  AdvHistoryStore& store = AdvHistoryStore::Get();
+  store.Resize();
+  // Indicators 7 and 8 write one history; a write beyond the array grows it.
+  const int over = AdvHistoryStore::kRecords + 40;
+  for (int i = 0; i < over; ++i) store.Put(7, i, {i, 1.0 * i, 0});
+  store.Count(8) = over;
+  EXPECT_EQ(store.Records(7).size(), static_cast<size_t>(over));
+  ASSERT_NE(store.Last(7), nullptr);
+  EXPECT_EQ(store.Last(7)->time, over - 1);
+  // The next pane cuts the arrays back: the count follows, and the last record is one it holds.
+  store.Resize();
+  EXPECT_EQ(store.Count(7), AdvHistoryStore::kRecords);
+  ASSERT_NE(store.Last(8), nullptr);
+  EXPECT_EQ(store.Last(8)->time, AdvHistoryStore::kRecords - 1);
+  // Dropping more than there is empties it; outside 1..10 there is nothing to read or write.
+  store.DropFirst(7, 400);
+  EXPECT_EQ(store.Last(7)->time, AdvHistoryStore::kRecords - 1);
+  EXPECT_EQ(store.Records(7)[0].time, 400);
+  store.DropFirst(7, 5 * AdvHistoryStore::kRecords);
+  EXPECT_EQ(store.Count(7), 0);
+  EXPECT_EQ(store.Last(7), nullptr);
+  store.Put(11, 3, {1, 1, 1});
+  EXPECT_TRUE(store.Records(11).empty());
+  EXPECT_EQ(store.Last(0), nullptr);
+  store.Resize();
+}
+
 TEST_F(ModePanesTest, EachModeOfThePageGetsItsPaneAndPaintsFromTheMarket) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({0, 2, 5, 3}));
   Play(30);

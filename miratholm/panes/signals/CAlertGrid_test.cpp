@@ -393,6 +393,63 @@ TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchLis
   signals.OnDestroy();
 }
 
+TEST_F(AlertPathTest, ThePriceAndAverageVolumeFloorsOfATaiwanSymbolFilter) {
+  // The last five whole days average 2800 lots; today's unfinished bar does not count.
+  std::vector<QuoteBar> days;
+  for (int d : {20240527, 20240528, 20240529, 20240530, 20240531, 20240603}) {
+    QuoteBar b;
+    b.date = d;
+    b.volume = d == 20240603 ? 90000 : d % 2 ? 2000 : 4000;
+    days.push_back(b);
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, days);
+  EXPECT_DOUBLE_EQ(SignalAverageVolume("2330.TW"), 2800.0);
+  EXPECT_DOUBLE_EQ(SignalAverageVolume("6488.TW"), 0.0);
+
+  SignalFilter price, volume;
+  price.price[5] = {true, 60000};  // 600.00
+  volume.avgVolume[5] = {true, 2500};
+  auto avg = [](const CString& s) { return s == "2330.TW" ? 2800.0 : 0.0; };
+  struct {
+    const SignalFilter* filter;
+    const char* symbol;
+    int priceValue;  // two decimals
+    bool want;
+  } cases[] = {{&price, "2330.TW", 59900, false}, {&price, "2330.TW", 60000, true}, {&price, "2330.TW", 0, false},
+               {&volume, "2330.TW", 1, true},     {&volume, "6488.TW", 99999, false},
+               // A floor of another class does not touch a Taiwan symbol.
+               {&price, "0005.HK", 1, true}};
+  for (const auto& c : cases) EXPECT_EQ(c.filter->PassesFloors(c.symbol, c.priceValue, avg), c.want) << c.symbol << " " << c.priceValue;
+
+  // The settings' floors reach the pane's signals: the alert below the price floor stays out.
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add(kUserAlertSensorId);
+  settings.SetAlertIDs(ids);
+  settings.SetFilterByPrice(1, 5);
+  settings.SetPrice(58000, 5);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&settings);
+  for (double p : {579.0, 590.5}) {
+    AlertItemPtr a = Alert("2330.TW", 1, p, kUserAlertSensorId, "mine", static_cast<int>(p));
+    a->recordId.Format("%g", p);
+    signals.OnAlertItem(a);
+  }
+  EXPECT_EQ(signals.TakeArrived(), 1);
+  ASSERT_EQ(signals.GetCount(), 1);
+  EXPECT_EQ(signals.GetSignals().front()->priceValue, 59050);
+  // With the volume floor on, the day bars decide: 2800 lots falls short of 5000.
+  settings.SetFilterByPrice(0, 5);
+  settings.SetFilterByAvgVol(1, 5);
+  settings.SetAvgVol(5000, 5);
+  signals.SetModeData(&settings);
+  AlertItemPtr a = Alert("2330.TW", 1, 600, kUserAlertSensorId, "mine", 7);
+  a->recordId = "v";
+  signals.OnAlertItem(a);
+  EXPECT_EQ(signals.TakeArrived(), 0);
+  signals.OnDestroy();
+}
+
 class SourceCheckListTest : public usertest::UserTest {
  protected:
   void SetUp() override {
