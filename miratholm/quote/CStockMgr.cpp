@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -892,4 +893,74 @@ BOOL CStockMgr::GetRelatedSymbolIDs(const CString& symbol, int relation, CString
   delete[] ids;
   HalpReleaseSymbol(h);
   return ok;
+}
+
+// ---- The option products ------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kProductTable = 17;
+
+// The table's rows of at least five texts; the table is asked of the quote service once.
+std::vector<const CStringArray*> ProductRows() {
+  CStockKey::AddInfoData(kProductTable);
+  std::vector<const CStringArray*> rows;
+  if (const CPtrArray* table = CStockKey::GetInfoArray(kProductTable))
+    for (INT_PTR i = 0; i < table->GetSize(); ++i)
+      if (const auto* row = static_cast<const CStringArray*>(table->GetAt(i)); row && row->GetSize() >= 5)
+        rows.push_back(row);
+  return rows;
+}
+
+bool Listed(const CStringArray& list, const CString& text) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i)
+    if (list[i] == text) return true;
+  return false;
+}
+
+}  // namespace
+
+BOOL CStockMgr::FindProductRow(const CString& symbol, CStringArray* out) {
+  if (!out || symbol.IsEmpty()) return FALSE;
+  for (const CStringArray* row : ProductRows())
+    if (row->GetAt(4) == symbol) {
+      for (INT_PTR i = 0; i < row->GetSize(); ++i) out->Add(row->GetAt(i));
+      return TRUE;
+    }
+  return FALSE;
+}
+
+BOOL CStockMgr::GetProductGroups(CStringArray* codes, CStringArray* ids) {
+  if (!codes || !ids) return FALSE;
+  codes->RemoveAll();
+  ids->RemoveAll();
+  for (const CStringArray* row : ProductRows()) {
+    bool seen = false;
+    for (INT_PTR i = 0; i < ids->GetSize() && !seen; ++i) seen = (*codes)[i] == row->GetAt(0) && (*ids)[i] == row->GetAt(1);
+    if (seen) continue;
+    codes->Add(row->GetAt(0));
+    ids->Add(row->GetAt(1));
+  }
+  return ids->GetSize() > 0;
+}
+
+BOOL CStockMgr::GetProductCategories(const CString& groupId, CStringArray* out) {
+  if (!out) return FALSE;
+  out->RemoveAll();
+  for (const CStringArray* row : ProductRows())
+    if (row->GetAt(1) == groupId && !Listed(*out, row->GetAt(2))) out->Add(row->GetAt(2));
+  return out->GetSize() > 0;
+}
+
+BOOL CStockMgr::GetProducts(const CString& groupId, const CString& category, CStringArray* names,
+                            CStringArray* symbols) {
+  if (!names || !symbols) return FALSE;
+  names->RemoveAll();
+  symbols->RemoveAll();
+  for (const CStringArray* row : ProductRows())
+    if (row->GetAt(1) == groupId && row->GetAt(2) == category) {
+      names->Add(row->GetAt(3));
+      symbols->Add(row->GetAt(4));
+    }
+  return names->GetSize() > 0;
 }

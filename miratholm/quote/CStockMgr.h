@@ -150,6 +150,17 @@ class CStockMgr : public CWnd, public IStockMgr {
   // The ids of a relation's symbols, trimmed; TRUE also for none.
   BOOL GetRelatedSymbolIDs(const CString& symbol, int relation, CStringArray* out);
 
+  // ---- The option products (the quote service's info table 17: market code, group id,
+  // category, product name, underlying symbol; rows of fewer than five texts are skipped) ----
+  // Appends the texts of the first row whose underlying is the symbol; FALSE when none.
+  BOOL FindProductRow(const CString& symbol, CStringArray* out);
+  // The distinct (market code, group id) pairs in the table's order; FALSE when none.
+  BOOL GetProductGroups(CStringArray* codes, CStringArray* ids);
+  // The distinct categories of a group id in the table's order; FALSE when none.
+  BOOL GetProductCategories(const CString& groupId, CStringArray* out);
+  // The product names and underlying symbols of a group id and category; FALSE when none.
+  BOOL GetProducts(const CString& groupId, const CString& category, CStringArray* names, CStringArray* symbols);
+
   // ---- Direct operations ----
   // Relays a message to every registered live window in order, then to the stock-key library;
   // a relay over 200 ms is logged. Returns 1.

@@ -2,6 +2,7 @@
 
 #include "miratholm/panes/option/COptContractWnd.h"
 #include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/panes/option/OptionProducts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +152,9 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
   ON_COMMAND_RANGE(kCmdExport, kCmdExportActive, OnExportQuote)
   ON_CBN_SELCHANGE(kIdGroupSelector, OnGroupSelected)
+  ON_CBN_SELENDOK(kIdProductSelector, OnProductSelected)
+  ON_CBN_SELENDOK(kIdSideCall, OnSideCall)
+  ON_CBN_SELENDOK(kIdSidePut, OnSidePut)
   ON_COMMAND(kCmdStrategy, OnStrategy)
   ON_CONTROL_RANGE(BN_CLICKED, kIdSpreadCall, kIdSpreadBear, OnSpreadRadio)
   ON_CBN_SELCHANGE(kIdSpreadGap, OnSpreadGap)
@@ -212,6 +216,7 @@ void COptionPaneWnd::OnInitialUpdate() {
     m_poolUnderlying.Init("OptionPane");
     m_poolOptions.Init("OptionPane");
   }
+  if (m_cbProduct.GetSafeHwnd() && m_cbProduct.GetCount() == 0) InitProductSelection();
   ApplySettings();
   CPaneWnd::OnInitialUpdate();
   RecalcLayout();
@@ -771,7 +776,7 @@ void COptionPaneWnd::DrawMonthTabs(CDC* dc, CColorScheme* scheme) {
   m_monthTabs.clear();
   if (m_chainType == 2) return;  // the strike selector stands in the tabs' place
   const int top = m_rcToolbar.top + m_rowHeight;
-  int x = m_rcToolbar.left + 2;
+  int x = std::max(m_tabsLeft, static_cast<int>(m_rcToolbar.left) + 2);
   // In the spread view the tabs end where its controls begin.
   const int right = IsSpreadView() && m_spreadLeft > 0 ? m_spreadLeft - 4 : m_rcToolbar.right;
   for (size_t i = 0; i < m_chain.Months().size(); ++i) {
@@ -796,10 +801,11 @@ void COptionPaneWnd::DrawHeader(CDC* dc, CColorScheme* scheme) {
   const RECT callCap = {l, t, l + m_callWidth, t + h};
   const RECT strikeCap = {l + m_callWidth, t, l + m_callWidth + m_strikeWidth, t + 2 * h};
   const RECT putCap = {strikeCap.right, t, strikeCap.right + m_putWidth, t + h};
+  // A one-sided view names its side in the side switch that stands over the caption.
   dc->SetTextColor(scheme->GetColor(kColUp));
-  DrawCell(dc, Acp("買權 Call"), callCap, DT_CENTER);
+  if (!IsSideSwitchShown()) DrawCell(dc, Acp("買權 Call"), callCap, DT_CENTER);
   dc->SetTextColor(scheme->GetColor(kColDown));
-  DrawCell(dc, Acp("賣權 Put"), putCap, DT_CENTER);
+  if (!IsSideSwitchShown()) DrawCell(dc, Acp("賣權 Put"), putCap, DT_CENTER);
   dc->SetTextColor(scheme->GetColor(kColTitle));
   DrawCell(dc, m_chainType == 2 ? Acp("月份") : Acp("履約價"), strikeCap, DT_CENTER);
   const int n = static_cast<int>(m_columns.size());
@@ -1096,6 +1102,7 @@ void COptionPaneWnd::OnShowPane(BOOL shown) {
 
 void COptionPaneWnd::OnModeDataChanged(CModeData*) {
   if (!IsReady()) return;
+  SyncProductCombo();
   ApplySettings();
   RecalcLayout();
   CentreOnAtTheMoney();
@@ -1104,14 +1111,269 @@ void COptionPaneWnd::OnModeDataChanged(CModeData*) {
 }
 
 CString COptionPaneWnd::GetTitle(BOOL activeTab) {
+  // The product's name before the mode's own title, when the product table knows the underlying.
   CString title = CPaneWnd::GetTitle(activeTab);
-  if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size())) {
-    const std::string product = OptionProductOf(m_chain.Months()[static_cast<size_t>(m_month)].rows.empty()
-                                                    ? std::string()
-                                                    : m_chain.Months()[static_cast<size_t>(m_month)].rows[0].callId);
-    if (!product.empty()) title = CString((product + " " + m_chain.Months()[static_cast<size_t>(m_month)].label).c_str());
-  }
+  const std::string name = ProductNameOf(m_underlying);
+  if (!name.empty()) title = CString(name.c_str()) + " " + title;
   return title;
+}
+
+// ---- The product and side selectors -----------------------------------------------------------
+
+std::string COptionPaneWnd::ProductNameOf(const std::string& symbol) {
+  CStockMgr* mgr = CStockMgr::Get();
+  CStringArray row;
+  if (!mgr || symbol.empty() || !mgr->FindProductRow(CString(symbol.c_str()), &row) || row.GetSize() < 5) return std::string();
+  // The row counts only when its group and category still list it.
+  CStringArray codes, ids, cats, names, symbols;
+  if (!mgr->GetProductGroups(&codes, &ids)) return std::string();
+  bool group = false;
+  for (INT_PTR i = 0; i < ids.GetSize() && !group; ++i) group = codes[i] == row[0] && ids[i] == row[1];
+  if (!group || !mgr->GetProductCategories(row[1], &cats)) return std::string();
+  bool cat = false;
+  for (INT_PTR i = 0; i < cats.GetSize() && !cat; ++i) cat = cats[i] == row[2];
+  if (!cat || !mgr->GetProducts(row[1], row[2], &names, &symbols)) return std::string();
+  for (INT_PTR i = 0; i < names.GetSize() && i < symbols.GetSize(); ++i)
+    if (names[i] == row[3] && symbols[i] == row[4]) return std::string(row[3].GetString());
+  return std::string();
+}
+
+void COptionPaneWnd::ApplyProductPath() {
+  COptionModeData* md = GetOptionModeData();
+  if (!md) return;
+  const OptionProductTree tree = ReadOptionProductTree(AuthorisedMarketCodes());
+  const std::string stored = md->GetSymbolGroupInfo().GetString();
+  const std::string path = stored.empty() ? DefaultProductPath(tree) : ValidateProductPath(stored, tree);
+  if (CString(path.c_str()).CompareNoCase(CString(stored.c_str())) != 0) md->SetSymbolGroupInfo(CString(path.c_str()));
+  const std::string symbol = ProductPathSymbol(path);
+  if (!symbol.empty()) md->SetSymbolID(CString(symbol.c_str()), TRUE, FALSE);
+}
+
+void COptionPaneWnd::InitProductSelection() {
+  COptionModeData* md = GetOptionModeData();
+  if (!md) return;
+  m_productSymbols.clear();
+  ApplyProductPath();
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  if (!FillProductCombo(std::string(symbol.GetString()))) {
+    // A stored path that leads nowhere gives way to the first product the login may see.
+    md->SetSymbolGroupInfo(CString());
+    ApplyProductPath();
+    md->GetSymbolID(&symbol);
+    FillProductCombo(std::string(symbol.GetString()));
+  }
+}
+
+bool COptionPaneWnd::FillProductCombo(const std::string& symbol) {
+  CStockMgr* mgr = CStockMgr::Get();
+  CStringArray row, codes, ids, cats, names, symbols;
+  if (!mgr || !m_cbProduct.GetSafeHwnd() || !mgr->FindProductRow(CString(symbol.c_str()), &row) || row.GetSize() < 5)
+    return false;
+  if (!mgr->GetProductGroups(&codes, &ids)) return false;
+  // The row's group (else the first), its category (else the group's first); only markets the
+  // login may see offer products.
+  const std::vector<std::string> allowed = AuthorisedMarketCodes();
+  auto isAllowed = [&](const CString& code) {
+    return std::find(allowed.begin(), allowed.end(), std::string(code.GetString())) != allowed.end();
+  };
+  INT_PTR g = -1;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+    if (isAllowed(codes[i]) && (g < 0 || (codes[i] == row[0] && ids[i] == row[1]))) {
+      g = i;
+      if (codes[i] == row[0] && ids[i] == row[1]) break;
+    }
+  if (g < 0) return false;
+  if (!mgr->GetProductCategories(ids[g], &cats)) return false;
+  INT_PTR c = 0;
+  for (INT_PTR i = 0; i < cats.GetSize(); ++i)
+    if (cats[i] == row[2]) {
+      c = i;
+      break;
+    }
+  if (!mgr->GetProducts(ids[g], cats[c], &names, &symbols) || names.GetSize() != symbols.GetSize()) return false;
+  m_productSymbols.clear();
+  m_cbProduct.ResetContent();
+  int sel = 0;
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+    m_cbProduct.AddString(names[i]);
+    m_productSymbols.emplace_back(symbols[i].GetString());
+    if (names[i] == row[3] && symbols[i] == row[4] && sel == 0) sel = static_cast<int>(i);
+  }
+  m_cbProduct.SetCurSel(sel);
+  return true;
+}
+
+void COptionPaneWnd::SyncProductCombo() {
+  COptionModeData* md = GetOptionModeData();
+  if (!md || !m_cbProduct.GetSafeHwnd()) return;
+  if (m_cbProduct.GetCount() == 0) InitProductSelection();
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  const std::string s(symbol.GetString());
+  if (std::find(m_productSymbols.begin(), m_productSymbols.end(), s) == m_productSymbols.end()) FillProductCombo(s);
+  for (size_t i = 0; i < m_productSymbols.size(); ++i)
+    if (m_productSymbols[i] == s && m_cbProduct.GetCurSel() != static_cast<int>(i)) m_cbProduct.SetCurSel(static_cast<int>(i));
+}
+
+int COptionPaneWnd::ProductSelection() const {
+  return m_cbProduct.GetSafeHwnd() && !m_productSymbols.empty() ? m_cbProduct.GetCurSel() : -1;
+}
+
+BOOL COptionPaneWnd::SelectProduct(int index) {
+  if (!m_cbProduct.GetSafeHwnd() || index < 0 || index >= static_cast<int>(m_productSymbols.size())) return FALSE;
+  m_cbProduct.SetCurSel(index);
+  if (!ChangeUnderlying(m_productSymbols[static_cast<size_t>(index)])) return FALSE;
+  CentreOnAtTheMoney();
+  if (CPaneFrame* frame = GetPaneFrame()) {
+    // Tabs kept in step take the new underlying too; otherwise the caption shows it.
+    if (frame->IsMultiSync())
+      frame->ApplyActiveSymbolToTabs();
+    else
+      frame->RefreshTabTitles(TRUE);
+    frame->UpdateChildFrameTitle();
+  }
+  return TRUE;
+}
+
+void COptionPaneWnd::OnProductSelected() {
+  SetFocus();
+  SelectProduct(m_cbProduct.GetCurSel());
+}
+
+BOOL COptionPaneWnd::ChangeUnderlying(const std::string& symbol) {
+  COptionModeData* md = GetOptionModeData();
+  if (symbol.empty() || !md || CString(symbol.c_str()).CompareNoCase(CString(m_underlying.c_str())) == 0) return FALSE;
+  if (!md->SetSymbolID(CString(symbol.c_str()), TRUE, FALSE)) return FALSE;
+  md->SetSymbolGroupInfo(CString(WithProductPathSymbol(std::string(md->GetSymbolGroupInfo().GetString()), symbol).c_str()));
+  // The stored month and first row belong to the old chain.
+  md->SetActiveItem(CString());
+  md->SetScrollPosInfo(CString());
+  ApplySettings();
+  RecalcLayout();
+  m_centred = false;
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
+  Invalidate(FALSE);
+  return TRUE;
+}
+
+int COptionPaneWnd::ComboWidth(CGoxCustomizeComboBox& combo) {
+  int width = 160;
+  COptionModeData* md = GetOptionModeData();
+  CFontRef* font = md ? md->GetFont(2) : nullptr;
+  if (!font || !font->GetFont() || !m_hWnd) return width;
+  CClientDC dc(this);
+  CFontSelector fs(&dc, font->GetFont());
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    CString text;
+    combo.GetLBText(i, text);
+    width = std::max(width, static_cast<int>(dc.GetTextExtent(text).cx) + 24);
+  }
+  return width;
+}
+
+void COptionPaneWnd::FillSideCombos() {
+  // Item 0 is the side shown; the other item switches to the other side.
+  const struct {
+    CGoxCustomizeComboBox* combo;
+    UINT first, second;
+  } combos[] = {{&m_cbSideCall, 43401, 43402}, {&m_cbSidePut, 43402, 43401}};
+  for (const auto& c : combos) {
+    if (!c.combo->GetSafeHwnd()) continue;
+    c.combo->ResetContent();
+    for (UINT id : {c.first, c.second}) {
+      const int at = c.combo->AddString(ResText(id) + " " + ResText(id + 6));
+      c.combo->SetItemData(at, id);
+    }
+    c.combo->SetCurSel(0);
+  }
+}
+
+bool COptionPaneWnd::IsSideSwitchShown() const {
+  return (m_showType == 2 || m_showType == 3) && m_cbSideCall.GetSafeHwnd() && !m_chain.Months().empty();
+}
+
+void COptionPaneWnd::ChooseOtherSide() {
+  CGoxCustomizeComboBox& combo = m_showType == 3 ? m_cbSidePut : m_cbSideCall;
+  if (!IsSideSwitchShown() || !combo.GetSafeHwnd()) return;
+  combo.SetCurSel(1);
+  if (m_showType == 3)
+    OnSidePut();
+  else
+    OnSideCall();
+}
+
+void COptionPaneWnd::OnSideCall() {
+  if (m_chain.Months().empty()) return;
+  SetFocus();
+  const int sel = m_cbSideCall.GetCurSel();
+  if (sel >= 0 && m_cbSideCall.GetItemData(sel) == 43402) {
+    OnShowType(kCmdShowPuts);
+    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  }
+  m_cbSideCall.SetCurSel(0);
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::OnSidePut() {
+  if (m_chain.Months().empty()) return;
+  SetFocus();
+  const int sel = m_cbSidePut.GetCurSel();
+  if (sel >= 0 && m_cbSidePut.GetItemData(sel) == 43401) {
+    OnShowType(kCmdShowCalls);
+    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  }
+  m_cbSidePut.SetCurSel(0);
+  Invalidate(FALSE);
+}
+
+void COptionPaneWnd::LayoutSelectors() {
+  COptionModeData* md = GetOptionModeData();
+  CFontRef* font = md ? md->GetFont(1) : nullptr;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  const int top = m_rcToolbar.top + m_rowHeight, h = m_rowHeight;
+  for (CGoxCustomizeComboBox* c : {&m_cbProduct, &m_cbSideCall, &m_cbSidePut}) {
+    if (!c->GetSafeHwnd()) continue;
+    if (font && font->GetFont()) c->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
+    if (scheme) {
+      c->SetComboBackClr(scheme->GetColor(kColHeaderBack));
+      c->SetComboForeClr(scheme->GetColor(kColHeaderText));
+      c->SetComboBorderClr(scheme->GetColor(52));
+    }
+  }
+  // The product selector heads the strip's second row; the month tabs follow it.
+  m_tabsLeft = m_rcToolbar.left + 2;
+  if (m_cbProduct.GetSafeHwnd()) {
+    if (m_cbProduct.GetCount() > 0 && !m_chain.Months().empty()) {
+      const int w = ComboWidth(m_cbProduct);
+      m_cbProduct.MoveWindow(m_tabsLeft, top, w, h * 8, FALSE);
+      m_cbProduct.ShowWindow(SW_SHOWNA);
+      m_tabsLeft += w + 6;
+    } else {
+      m_cbProduct.ShowWindow(SW_HIDE);
+    }
+  }
+  // A one-sided view's switch stands over its side's caption.
+  const int l = m_rcHeader.left, t = m_rcHeader.top;
+  struct {
+    CGoxCustomizeComboBox* combo;
+    bool shown;
+    RECT area;
+  } sides[] = {{&m_cbSideCall, IsSideSwitchShown() && m_showType == 2, {l, t, l + m_callWidth, t + h}},
+               {&m_cbSidePut, IsSideSwitchShown() && m_showType == 3,
+                {l + m_callWidth + m_strikeWidth, t, l + m_callWidth + m_strikeWidth + m_putWidth, t + h}}};
+  for (auto& s : sides) {
+    if (!s.combo->GetSafeHwnd()) continue;
+    if (!s.shown) {
+      s.combo->ShowWindow(SW_HIDE);
+      continue;
+    }
+    const int areaW = s.area.right - s.area.left;
+    const int w = std::min(std::max(ComboWidth(*s.combo), 120), std::max(areaW - 4, 40));
+    const int x = s.area.left + std::max((areaW - w) / 2, 0);
+    s.combo->MoveWindow(x, s.area.top, w, 3 * h, FALSE);
+    s.combo->ShowWindow(SW_SHOWNA);
+  }
 }
 
 // ---- The spread view --------------------------------------------------------------------------
@@ -1132,6 +1394,10 @@ void COptionPaneWnd::CreateSpreadControls() {
     r.button->Create(ResText(r.caption), WS_CHILD | BS_AUTORADIOBUTTON | r.group, none, this, r.id);
   m_cbGap.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSpreadGap);
   m_cbGroup.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdGroupSelector);
+  m_cbProduct.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdProductSelector);
+  m_cbSideCall.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSideCall);
+  m_cbSidePut.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSidePut);
+  FillSideCombos();
 }
 
 void COptionPaneWnd::ShowSpreadQuoteType() {
@@ -1268,13 +1534,14 @@ void COptionPaneWnd::ExpireSpreadHighlights(long long now) {
 }
 
 void COptionPaneWnd::LayoutSpreadControls() {
+  LayoutSelectors();
   // A chain by strike chooses its strike where the month tabs stand.
   if (m_cbGroup.GetSafeHwnd()) {
     if (m_chainType == 2 && !IsSpreadView()) {
       COptionModeData* md = GetOptionModeData();
       CFontRef* font = md ? md->GetFont(1) : nullptr;
       if (font && font->GetFont()) m_cbGroup.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
-      m_cbGroup.MoveWindow(m_rcToolbar.left + 2, m_rcToolbar.top + m_rowHeight, 120, m_rowHeight * 11, FALSE);
+      m_cbGroup.MoveWindow(m_tabsLeft, m_rcToolbar.top + m_rowHeight, 120, m_rowHeight * 11, FALSE);
       m_cbGroup.ShowWindow(SW_SHOWNA);
     } else {
       m_cbGroup.ShowWindow(SW_HIDE);

@@ -48,6 +48,10 @@ class COptionPaneWnd : public CPaneWnd {
   // The chain's contracts and columns to a spreadsheet file (8035: the pane's active symbol, none).
   static constexpr UINT kCmdExport = 8034, kCmdExportActive = 8035;
   static constexpr UINT kIdGroupSelector = 1242;
+  // The product among its family (the quote service's product tree, cut to the login's markets)
+  // and, with one side shown, the switch to the other side.
+  static constexpr UINT kIdProductSelector = 1245;
+  static constexpr UINT kIdSideCall = 1243, kIdSidePut = 1244;
   static constexpr UINT kCmdShowBoth = 9153, kCmdShowCalls = 9154, kCmdShowPuts = 9155, kCmdShowSpread = 9156;
   // The strategy window of the pane's chain, offered in the context menu once its opener is set
   // (an id of our own: 9157 is the columns' fit).
@@ -125,6 +129,17 @@ class COptionPaneWnd : public CPaneWnd {
   int SpreadType() const { return m_spreadType; }
   int SpreadDistance() const { return m_spreadGap; }
   const std::vector<SpreadRow>& SpreadRows() const { return m_spreadRows; }
+  // The products of the underlying's family offered in the product selector (symbols in the
+  // selector's order) and the one chosen; -1 without products.
+  const std::vector<std::string>& ProductSymbols() const { return m_productSymbols; }
+  int ProductSelection() const;
+  // Chooses the product at index as the selector does: its underlying's chain replaces the one
+  // shown; FALSE when nothing changed.
+  BOOL SelectProduct(int index);
+  // Whether the side switch of a one-sided view shows, and chooses its other side (the switch's
+  // second item), as the user does.
+  bool IsSideSwitchShown() const;
+  void ChooseOtherSide();
   // The chain cell under a client point: its row, side and quote field (FALSE elsewhere, and on
   // the strikes and the parity columns).
   BOOL CellAt(CPoint point, int* row, bool* call, UINT* field) const;
@@ -171,6 +186,9 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnChainType(UINT id);
   afx_msg void OnExportQuote(UINT id);
   afx_msg void OnGroupSelected();
+  afx_msg void OnProductSelected();
+  afx_msg void OnSideCall();
+  afx_msg void OnSidePut();
   afx_msg void OnStrategy();
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnSpreadRadio(UINT id);
@@ -274,6 +292,20 @@ class COptionPaneWnd : public CPaneWnd {
   int m_chainType = 1;
   std::string m_nearFutures;  // the near month's futures (the quote line of a chain by strike)
   void FillGroupSelector();
+  // ---- The product and side selectors ----
+  void InitProductSelection();
+  void ApplyProductPath();
+  bool FillProductCombo(const std::string& symbol);
+  void SyncProductCombo();
+  BOOL ChangeUnderlying(const std::string& symbol);
+  int ComboWidth(CGoxCustomizeComboBox& combo);
+  void LayoutSelectors();
+  void FillSideCombos();
+  // The product name of the underlying's row in the product table; empty when it has none.
+  std::string ProductNameOf(const std::string& symbol);
+  CGoxCustomizeComboBox m_cbProduct, m_cbSideCall, m_cbSidePut;
+  std::vector<std::string> m_productSymbols;
+  int m_tabsLeft = 0;  // where the month tabs start, right of the product selector
   RECT m_rcSpreadLabel = {0, 0, 0, 0};
   int m_spreadLeft = 0;  // left edge of the spread controls in the toolbar strip
   bool m_flashOn = true;

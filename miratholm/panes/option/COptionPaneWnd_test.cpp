@@ -26,6 +26,8 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
@@ -753,6 +755,103 @@ TEST_F(OptionPaneTest, TheOptionTableListsTheMarketsMonthsBeforeAnyPaneLoadsThem
   EXPECT_EQ(months.GetSize(), 2);
   COptionModeData settings;
   EXPECT_TRUE(settings.SetSymbolID("TSE.TW", TRUE, FALSE));
+}
+
+// The login's exchange rights as the product selector reads them.
+struct RightsHost : ICommonHost {
+  CString exchAuth;
+  CString GetLoginValue(const CString& name) override { return name == "EXCHAUTH" ? exchAuth : CString(); }
+};
+
+class OptionProductTest : public OptionPaneTest {
+ protected:
+  // The product table (market code, group, category, name, underlying) and the login's rights.
+  void SetUp() override {
+    OptionPaneTest::SetUp();
+    // The option table lists the market's chains, as the program's start fills it.
+    RegisterOptionPaneMode();
+    COptionTable::Get().GetFirstSymbol();
+    CStockKey::RemoveInfoData(kProducts);
+    CStockKey::AddInfoData(kProducts);
+    for (const auto& texts : std::vector<std::vector<const char*>>{{"TF", "TXO", "1", "Index options", "TSE.TW"},
+                                                                     {"TF", "TXO", "1", "Other options", "OTHER.TW"},
+                                                                     {"ST", "STO", "2", "Stock options", "2330.TW"},
+                                                                     {"short", "row"}}) {
+      auto* row = new CStringArray;
+      for (const char* t : texts) row->Add(t);
+      CStockKey::GetInfoArray(kProducts)->Add(row);
+    }
+  }
+  void Grant(const char* exchanges) {
+    host_.exchAuth = exchanges;
+    SetCommonHost(&host_);
+    LoadExchAuthList();
+  }
+  void TearDown() override {
+    OptionPaneTest::TearDown();
+    CStockKey::RemoveInfoData(kProducts);
+    SetCommonHost(nullptr);
+    LoadExchAuthList();
+  }
+  static constexpr int kProducts = 17;
+  RightsHost host_;
+};
+
+TEST_F(OptionProductTest, TheProductSelectorOffersTheLoginsProductsAndRepairsTheStoredPath) {
+  Grant("3");  // the futures exchange (TF)
+  TestPane* pane = Open(300, [](COptionModeData& s) { s.SetSymbolGroupInfo("txo,1,GONE.TW"); });
+  ASSERT_EQ(pane->ProductSymbols(), (std::vector<std::string>{"TSE.TW", "OTHER.TW"}));
+  EXPECT_EQ(pane->ProductSelection(), 0);
+  EXPECT_STREQ(pane->settings.GetSymbolGroupInfo(), "TXO,1,TSE.TW");
+  EXPECT_EQ(pane->Underlying(), "TSE.TW");
+  ASSERT_EQ(pane->Chain().Months().size(), 2u);
+  // The title names the product before the mode's own title.
+  const CString title = pane->GetTitle(TRUE);
+  EXPECT_EQ(title.Find("Index options "), 0) << title.GetString();
+  EXPECT_GT(title.GetLength(), 14);
+  // Choosing the product shown changes nothing; another one loads its underlying's chain and
+  // keeps the choice in the path, and back again.
+  EXPECT_FALSE(pane->SelectProduct(0));
+  EXPECT_FALSE(pane->SelectProduct(2));
+  std::vector<COptionTable::Row> rows = COptionTable::Get().Rows();
+  ASSERT_FALSE(rows.empty());
+  COptionTable::Row other = rows[0];
+  other[4] = "OTHER.TW";
+  rows.push_back(other);
+  COptionTable::Get().SetRows(rows);
+  ASSERT_TRUE(pane->SelectProduct(1));
+  EXPECT_EQ(pane->Underlying(), "OTHER.TW");
+  EXPECT_TRUE(pane->Chain().Months().empty());
+  EXPECT_STREQ(pane->settings.GetSymbolGroupInfo(), "TXO,1,OTHER.TW");
+  EXPECT_EQ(pane->GetTitle(TRUE).Find("Other options "), 0);
+  ASSERT_TRUE(pane->SelectProduct(0));
+  EXPECT_EQ(pane->Chain().Months().size(), 2u);
+  EXPECT_STREQ(pane->settings.GetSymbolGroupInfo(), "TXO,1,TSE.TW");
+}
+
+TEST_F(OptionProductTest, WithoutTheRightsNoProductIsOfferedAndTheChainStays) {
+  Grant("1,2");  // stock exchanges only
+  TestPane* pane = Open(300, [](COptionModeData& s) { s.SetSymbolGroupInfo("TXO,1,TSE.TW"); });
+  EXPECT_TRUE(pane->ProductSymbols().empty());
+  EXPECT_EQ(pane->ProductSelection(), -1);
+  EXPECT_EQ(pane->Underlying(), "TSE.TW");
+  EXPECT_EQ(pane->Chain().Months().size(), 2u);
+}
+
+TEST_F(OptionPaneTest, TheSideSwitchOfAOneSidedViewTurnsToTheOtherSide) {
+  TestPane* pane = Open(300, [](COptionModeData& s) { s.SetShowType(2); });
+  ASSERT_EQ(pane->ShowType(), 2);
+  ASSERT_TRUE(pane->IsSideSwitchShown());
+  pane->ChooseOtherSide();
+  EXPECT_EQ(pane->ShowType(), 3);
+  EXPECT_EQ(pane->settings.GetShowType(), 3);
+  EXPECT_TRUE(pane->IsSideSwitchShown());
+  pane->ChooseOtherSide();
+  EXPECT_EQ(pane->ShowType(), 2);
+  EXPECT_EQ(pane->settings.GetShowType(), 2);
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth);
+  EXPECT_EQ(pane->ShowType(), 1);
+  EXPECT_FALSE(pane->IsSideSwitchShown());
 }
 
 }  // namespace
