@@ -163,10 +163,16 @@ TEST_F(TradeModule, SilentLoginTakesTheAccountsOrTellsWhyNot) {
   EXPECT_TRUE(module_.ConnectService(0, FALSE, TRUE));
   EXPECT_EQ(module_.TradeConnState(0), 0);
   EXPECT_EQ(ts->GetAccCount(), 0);
-  // A login method outside the known ones sends nothing and leaves no text.
-  size_t before = server_->Requests().size();
+  // A login method outside the known ones sends nothing and leaves no text (the keep-alive of
+  // the connection may still tick meanwhile).
+  auto pageRequests = [&] {
+    size_t n = 0;
+    for (const sim::BrokerageRequest& r : server_->Requests()) n += r.page != "check";
+    return n;
+  };
+  const size_t before = pageRequests();
   EXPECT_FALSE(module_.HandleConn(0, &module_, TRUE, 5, -1));
-  EXPECT_EQ(server_->Requests().size(), before);
+  EXPECT_EQ(pageRequests(), before);
 }
 
 // The logout names the id the service was logged in with: after a futures-password login its
