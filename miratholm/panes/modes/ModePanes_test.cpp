@@ -261,6 +261,58 @@ TEST_F(ModePanesTest, TheSettingsSheetOpensFromThePaneAndItsChangesAreKeptInTheP
   EXPECT_EQ(tsBack->GetUIType(), 2);
 }
 
+TEST_F(ModePanesTest, TheAlertGridsColumnsScrollBehindTheSymbolColumnsByTheirButtons) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({5, 2, 3, 7}));
+  auto* ts = dynamic_cast<VURPaneWnd*>(Pane(0));
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  ASSERT_GE(grid->GetLeadColumnCount(), 1);
+  const int lead = grid->GetLeadColumnCount();
+  // A cell narrower than the columns shows both buttons; only the right one leads anywhere.
+  ts->GetParent()->MoveWindow(0, 0, 260, 300);
+  Pump();
+  ASSERT_TRUE(grid->ColumnsWiderThan(0));
+  VURColumnButton& left = ts->GetColumnButton(0);
+  VURColumnButton& right = ts->GetColumnButton(1);
+  ASSERT_TRUE(left.IsWindowVisible() && right.IsWindowVisible());
+  EXPECT_FALSE(left.IsWindowEnabled());
+  EXPECT_TRUE(right.IsWindowEnabled());
+  EXPECT_EQ(grid->GetFirstColumn(), lead);
+  host_page_.modified = -1;
+  // A click on the right button: the first scrolled column moves on, the symbol columns stay.
+  CRect rc;
+  right.GetClientRect(&rc);
+  right.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.Width() / 2, rc.Height() / 2));
+  right.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rc.Width() / 2, rc.Height() / 2));
+  EXPECT_EQ(grid->GetFirstColumn(), lead + 1);
+  const std::vector<int> shown = grid->ShownColumns();
+  ASSERT_GT(shown.size(), static_cast<size_t>(lead));
+  for (int c = 0; c < lead; ++c) EXPECT_EQ(shown[static_cast<size_t>(c)], c);
+  EXPECT_EQ(shown[static_cast<size_t>(lead)], lead + 1);
+  EXPECT_TRUE(left.IsWindowEnabled());
+  EXPECT_EQ(host_page_.modified, 2);
+  // Stepping right stops at the last column; left comes back to the first after the symbols.
+  for (int i = 0; i < 40; ++i) ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdColumnRight, 0);
+  EXPECT_LT(grid->GetFirstColumn(), grid->GetColumnCount());
+  EXPECT_FALSE(right.IsWindowEnabled());
+  const int far = grid->GetFirstColumn();
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdColumnLeft, 0);
+  EXPECT_EQ(grid->GetFirstColumn(), far - 1);
+  // The page file keeps the first column.
+  std::unique_ptr<CPageDocData> back = modepane_test::RoundTrip(model_);
+  auto* tsBack = dynamic_cast<VURModeData*>(back->pages[0]->GetActiveTabSet(0)->GetModeData(5));
+  ASSERT_NE(tsBack, nullptr);
+  EXPECT_EQ(tsBack->GetFirstCol(), far - 1);
+  KeepShot("modepanes-columns");
+  // Room for every column again: the buttons go and the columns start after the symbols.
+  ts->GetParent()->MoveWindow(0, 0, 1000, 350);
+  Pump();
+  EXPECT_FALSE(grid->ColumnsWiderThan(0));
+  EXPECT_FALSE(right.IsWindowVisible());
+  EXPECT_EQ(grid->GetFirstColumn(), lead);
+  EXPECT_EQ(dynamic_cast<VURModeData*>(ts->GetPaneSettings())->GetFirstCol(), lead);
+}
+
 TEST_F(ModePanesTest, TheSheetStaysClosedOnALockedPage) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({5}));
   int runs = 0;

@@ -111,9 +111,80 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_WM_LBUTTONDOWN()
   ON_COMMAND_RANGE(kCmdColumnsFirst, kCmdColumnsLast, OnColumnCount)
   ON_COMMAND_RANGE(kCmdDealList, kCmdAlertGrid, OnContentKind)
+  ON_COMMAND_RANGE(kCmdColumnLeft, kCmdColumnRight, OnColumnScroll)
+  ON_MESSAGE(kMsgAlertColumnsChanged, OnGridColumnsChanged)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgListChange, OnListChange)
 END_MESSAGE_MAP()
+
+// ---- The column buttons -----------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(VURColumnButton, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_ENABLE()
+END_MESSAGE_MAP()
+
+BOOL VURColumnButton::Create(CWnd* pane, UINT id) {
+  return CWnd::Create(AfxRegisterWndClass(0, nullptr), nullptr, WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), pane, id);
+}
+
+COLORREF VURColumnButton::Color(int id) {
+  auto* pane = dynamic_cast<CModePaneBase*>(GetParent());
+  return pane != nullptr ? pane->Color(id) : RGB(128, 128, 128);
+}
+
+void VURColumnButton::DrawFace(CDC* dc, const CRect& rc) {
+  const bool enabled = m_hWnd && IsWindowEnabled();
+  dc->FillSolidRect(&rc, Color(50));
+  // A small arrow at the middle, pointing the way the button scrolls.
+  const int left = GetDlgCtrlID() == static_cast<int>(VURPaneWnd::kCmdColumnLeft);
+  const int h = std::max(1, std::min(rc.Height() - 2, rc.Width() / 2) / 2);
+  const int cx = rc.left + rc.Width() / 2, cy = rc.top + rc.Height() / 2;
+  const COLORREF glyph = enabled ? Color(56) : Color(54);
+  for (int i = 0; i <= h; ++i) {
+    const int x = left ? cx - h / 2 + i : cx + h / 2 - i;
+    dc->FillSolidRect(x, cy - i, 1, 2 * i + 1, glyph);
+  }
+  if (enabled) {
+    if (m_pressed) dc->Draw3dRect(&rc, Color(53), Color(52));
+    else dc->Draw3dRect(&rc, Color(52), Color(53));
+  }
+}
+
+void VURColumnButton::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  DrawFace(&dc, rc);
+}
+
+void VURColumnButton::OnLButtonDown(UINT, CPoint) {
+  if (!IsWindowEnabled()) return;
+  m_pressed = true;
+  SetCapture();
+  Invalidate(FALSE);
+}
+
+void VURColumnButton::OnLButtonUp(UINT, CPoint point) {
+  if (!m_pressed) return;
+  m_pressed = false;
+  ReleaseCapture();
+  Invalidate(FALSE);
+  CRect rc;
+  GetClientRect(&rc);
+  CWnd* pane = GetParent();
+  if (pane == nullptr || !rc.PtInRect(point)) return;
+  // The focus goes back to the pane, which takes the step.
+  pane->SetFocus();
+  pane->SendMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void VURColumnButton::OnEnable(BOOL) { Invalidate(FALSE); }
+
+// ---- The pane ---------------------------------------------------------------------------------
 
 VURPaneWnd::VURPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
 
@@ -164,6 +235,51 @@ void VURPaneWnd::RebuildContent() {
     }
   }
   m_pGrid->ApplySettings(md->GetListID(FALSE), md);
+  // The columns start where the page last left them.
+  m_pGrid->ScrollToColumn(md->GetFirstCol() >= 0 ? md->GetFirstCol() : m_pGrid->GetLeadColumnCount());
+  for (UINT i = 0; i < 2; ++i)
+    if (!m_columnButtons[i].GetSafeHwnd()) m_columnButtons[i].Create(this, kCmdColumnLeft + i);
+}
+
+void VURPaneWnd::LayoutColumnButtons() {
+  const bool grid = m_pGrid && m_pGrid->GetSafeHwnd();
+  if (grid && m_pGrid->ColumnsWiderThan(0) && m_columnButtons[0].GetSafeHwnd() && m_columnButtons[1].GetSafeHwnd()) {
+    // At the right end of the grid's header, beside its row scroll bar: left above, right below.
+    CRect rc;
+    m_pGrid->GetClientRect(&rc);
+    m_pGrid->ClientToScreen(&rc);
+    ScreenToClient(&rc);
+    const int h = std::max(m_pGrid->GetHeaderHeight() / 2, 4);
+    for (int i = 0; i < 2; ++i) {
+      m_columnButtons[i].SetWindowPos(&CWnd::wndTop, rc.right - 16, rc.top + i * h, 16, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
+    UpdateScrollButtons();
+    return;
+  }
+  if (grid) m_pGrid->ScrollToColumn(m_pGrid->GetLeadColumnCount());
+  for (VURColumnButton& b : m_columnButtons)
+    if (b.GetSafeHwnd()) b.ShowWindow(SW_HIDE);
+}
+
+void VURPaneWnd::UpdateScrollButtons() {
+  const bool grid = m_pGrid && m_pGrid->GetSafeHwnd();
+  for (int i = 0; i < 2; ++i)
+    if (m_columnButtons[i].GetSafeHwnd()) m_columnButtons[i].EnableWindow(grid && m_pGrid->CanScrollColumns(i == 0 ? -1 : 1));
+}
+
+LRESULT VURPaneWnd::OnGridColumnsChanged(WPARAM, LPARAM) {
+  LayoutColumnButtons();
+  return 0;
+}
+
+void VURPaneWnd::OnColumnScroll(UINT id) {
+  VURModeData* md = GetVURSettings();
+  if (!m_pGrid || !m_pGrid->GetSafeHwnd() || md == nullptr) return;
+  m_pGrid->ScrollColumn(id == kCmdColumnRight ? 1 : -1);
+  md->SetFirstCol(m_pGrid->GetFirstColumn());
+  UpdateScrollButtons();
+  MarkModified(2);
+  Invalidate(FALSE);
 }
 
 // A click on the alert grid's trigger sources in the title lets the user choose them; a new
@@ -299,6 +415,7 @@ void VURPaneWnd::OnLayoutChanged() {
   RebuildContent();
   Relayout();
   if (m_pGrid) m_pGrid->OnFontChanged();
+  LayoutColumnButtons();
 }
 
 int VURPaneWnd::TitleHeight() {
@@ -319,6 +436,7 @@ void VURPaneWnd::Relayout() {
     const CRect title(client.left, client.top, client.right, client.top + std::max(TitleHeight(), 24));
     m_pGrid->Layout(&client, &title, 0);
   }
+  LayoutColumnButtons();
   CFontRef* f = md->GetFont(1);
   m_rowHeight = (f ? f->GetHeight() : 14) + 4;
   const int header = md->GetShowHeader() ? m_rowHeight : 0;
@@ -329,7 +447,12 @@ void VURPaneWnd::Relayout() {
 
 void VURPaneWnd::OnSize(UINT type, int cx, int cy) {
   CModePaneBase::OnSize(type, cx, cy);
-  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) Relayout();
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  Relayout();
+  // Columns that fit again start from the first after the symbol columns.
+  VURModeData* md = GetVURSettings();
+  if (md != nullptr && m_pGrid && m_pGrid->GetSafeHwnd() && !m_pGrid->ColumnsWiderThan(0))
+    md->SetFirstCol(m_pGrid->GetLeadColumnCount());
 }
 
 int VURPaneWnd::RowCount() {

@@ -20,6 +20,27 @@ class VURModeData;
 class CStockKey;
 class CAlertGrid;
 
+// A column button of the alert grid (8068 left, 8069 right): an arrow glyph on the header's face,
+// greyed while disabled, raised, and sunken while pressed; a click is the pane's command.
+class VURColumnButton : public CWnd {
+ public:
+  BOOL Create(CWnd* pane, UINT id);
+  // The face, also for printing.
+  void DrawFace(CDC* dc, const CRect& rc);
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnEnable(BOOL enable);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  COLORREF Color(int id);
+  bool m_pressed = false;
+};
+
 void RegisterTimeSalesPaneMode();
 
 // The column model: which quote field a column kind shows and its title.
@@ -67,6 +88,11 @@ class VURPaneWnd : public CModePaneBase {
   // The text of a column for a row of the current content.
   CString CellText(int row, int kind);
   int TitleHeight();
+  // The alert grid's column buttons: shown while its columns are wider than the grid, enabled
+  // while a step their way shows other columns. Commands 8068 and 8069 step left and right.
+  static constexpr UINT kCmdColumnLeft = 8068, kCmdColumnRight = 8069;
+  VURColumnButton& GetColumnButton(int right) { return m_columnButtons[right ? 1 : 0]; }
+  void UpdateScrollButtons();
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
@@ -86,6 +112,8 @@ class VURPaneWnd : public CModePaneBase {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnColumnCount(UINT id);
   afx_msg void OnContentKind(UINT id);
+  afx_msg void OnColumnScroll(UINT id);
+  afx_msg LRESULT OnGridColumnsChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnListChange(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
@@ -96,6 +124,9 @@ class VURPaneWnd : public CModePaneBase {
   void CollectNewDeals(CStockKey* key, const std::string& symbol);
   void Relayout();
   CStockKey* RowKey(int row, int* tick);
+  void LayoutColumnButtons();
+
+  VURColumnButton m_columnButtons[2];
 
   CAlertGrid* m_pGrid = nullptr;
   CStockkeyPoolMgr m_pool;

@@ -174,6 +174,9 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
     m_watch = std::move(watch);
   }
   m_pSettings = settings;
+  // The columns follow the settings alone: the header stands also without the data service.
+  ResolveFonts();
+  BuildColumns();
   IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
   if (data == nullptr) return FALSE;
   if (m_bListening) {
@@ -191,8 +194,6 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   m_rows.Clear();
   m_rows.SetListMode(settings->GetSortField() == 1 ? 1 : 0);
   m_rows.SetSort(settings->GetSortColumn(), settings->GetAscending());
-  ResolveFonts();
-  BuildColumns();
   data->AddListener(this);
   m_bListening = TRUE;
   m_nHistory = data->RequestHistory(this);
@@ -264,6 +265,56 @@ int CAlertGrid::CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CSt
 
 CFontRef* CAlertGrid::FontFor(int field) const { return m_pFonts[IsTextField(field) ? 0 : 1]; }
 
+int CAlertGrid::GetLeadColumnCount() const {
+  int n = 0;
+  while (n < GetColumnCount() && (m_columns[static_cast<size_t>(n)].code == 0 || m_columns[static_cast<size_t>(n)].code == 1)) ++n;
+  return n;
+}
+
+std::vector<int> CAlertGrid::ShownColumns() const {
+  const int lead = GetLeadColumnCount(), n = GetColumnCount();
+  std::vector<int> out;
+  for (int c = 0; c < lead; ++c) out.push_back(c);
+  for (int c = std::clamp(m_nFirstCol, lead, std::max(lead, n)); c < n; ++c) out.push_back(c);
+  return out;
+}
+
+BOOL CAlertGrid::ColumnsWiderThan(int width) const {
+  if (width <= 0) {
+    if (!m_hWnd) return FALSE;
+    CRect rc;
+    GetClientRect(&rc);
+    width = rc.Width();
+  }
+  int sum = 0;
+  for (const Column& c : m_columns) sum += c.width;
+  return sum > width;
+}
+
+BOOL CAlertGrid::CanScrollColumns(int dir) const {
+  const int lead = GetLeadColumnCount(), n = GetColumnCount();
+  const int first = std::clamp(m_nFirstCol, lead, std::max(lead, n));
+  if (dir < 0) return first > lead;
+  if (first + 1 >= n || !m_hWnd) return FALSE;
+  // Right while the shown columns still run past the grid's right edge.
+  CRect rc;
+  GetClientRect(&rc);
+  int sum = 0;
+  for (int c : ShownColumns()) sum += m_columns[static_cast<size_t>(c)].width;
+  return sum > rc.Width();
+}
+
+void CAlertGrid::ScrollColumn(int dir) {
+  if (!CanScrollColumns(dir)) return;
+  ScrollToColumn(std::max(m_nFirstCol, GetLeadColumnCount()) + (dir > 0 ? 1 : -1));
+}
+
+void CAlertGrid::ScrollToColumn(int column) {
+  const int lead = GetLeadColumnCount();
+  m_nFirstCol = std::clamp(column, lead, std::max(lead, GetColumnCount() - 1));
+  if (m_hWnd) Invalidate(FALSE);
+}
+
 void CAlertGrid::FitColumns() {
   if (!m_hWnd) return;
   CClientDC dc(this);
@@ -273,6 +324,8 @@ void CAlertGrid::FitColumns() {
   const int rows = std::min<int>(static_cast<int>(m_shown.size()) - m_nTop, GetVisibleRowCount() + 1);
   // A title keeps room for the sort arrow beside it.
   const int arrow = width(m_pFonts[0], ACP("▼")) + 2;
+  int before = 0, after = 0;
+  for (const Column& c : m_columns) before += c.width;
   for (Column& c : m_columns) {
     int w = width(m_pFonts[0], c.title) + arrow;
     for (int i = 0; i < rows; ++i) {
@@ -283,7 +336,9 @@ void CAlertGrid::FitColumns() {
     // Names keep room for their alert mark.
     if (c.code == 1) w += m_nRowHeight;
     c.width = std::max(c.width, w + kPad);
+    after += c.width;
   }
+  if (after != before && m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
 }
 
 void CAlertGrid::OnFontChanged() {
@@ -660,7 +715,7 @@ void CAlertGrid::OnSize(UINT nType, int cx, int cy) {
 
 int CAlertGrid::ColumnAt(int x) const {
   int left = 0;
-  for (int c = 0; c < GetColumnCount(); ++c) {
+  for (int c : ShownColumns()) {
     const int right = left + m_columns[static_cast<size_t>(c)].width;
     if (x >= left && x < right) return c;
     left = right;
@@ -838,8 +893,10 @@ void CAlertGrid::DrawGrid(CDC* pDC, const CRect& rc) {
   CFont* oldFont = m_pFonts[0] != nullptr ? pDC->SelectObject(m_pFonts[0]->GetFont()) : nullptr;
   // The header, with the sort arrow of list mode 1.
   const int sortField = m_rows.GetSortField(), sortState = m_rows.GetSortState();
+  const std::vector<int> shown = ShownColumns();
   int x = rc.left;
-  for (const Column& c : m_columns) {
+  for (int ci : shown) {
+    const Column& c = m_columns[static_cast<size_t>(ci)];
     CRect cell(x, rc.top, x + c.width, rc.top + m_nHeaderHeight);
     x = cell.right;
     pDC->FillSolidRect(&cell, Color(50));
@@ -862,7 +919,8 @@ void CAlertGrid::DrawGrid(CDC* pDC, const CRect& rc) {
     int left = rc.left;
     CString priceText;
     const AlertCellFacts facts = FactsOf(r.symbol);
-    for (const Column& c : m_columns) {
+    for (int ci : shown) {
+      const Column& c = m_columns[static_cast<size_t>(ci)];
       CRect cell(left, y, left + c.width, y + m_nRowHeight);
       left = cell.right;
       cell.DeflateRect(3, 0);

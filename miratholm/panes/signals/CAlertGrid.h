@@ -31,6 +31,9 @@ class CAlertSearchEdit : public CEdit {
   BOOL PreTranslateMessage(MSG* pMsg) override;
 };
 
+// Posted to the pane when the grid's columns became wider or narrower (their buttons follow).
+inline constexpr UINT kMsgAlertColumnsChanged = 0x67E;
+
 class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListener {
  public:
   static constexpr UINT kGridId = 9037, kTabsId = 8426, kAllButtonId = 9292, kBySymbolButtonId = 9293,
@@ -74,6 +77,17 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
   int GetColumnField(int column) const;
   CString GetColumnTitle(int column) const;
+  // Columns wider than the grid scroll by column behind the leading symbol columns, which stay.
+  int GetLeadColumnCount() const;
+  int GetFirstColumn() const { return m_nFirstCol; }
+  // The columns (leading ones, then those from the first scrolled one) in their drawing order.
+  std::vector<int> ShownColumns() const;
+  // Whether all columns together are wider than width (0: the grid's own width).
+  BOOL ColumnsWiderThan(int width) const;
+  // Whether a step right (+1) or left (-1) would show other columns.
+  BOOL CanScrollColumns(int dir) const;
+  void ScrollColumn(int dir);
+  void ScrollToColumn(int column);
   int GetTopRow() const { return m_nTop; }
   void SetTopRow(int row);
   int GetVisibleRowCount() const;
@@ -148,6 +162,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   std::atomic<bool> m_pending{true};
   std::atomic<bool> m_shownFlag{true};
   int m_nTop = 0;
+  int m_nFirstCol = -1;  // the first scrolled column; -1 until the columns are known
   int m_nRowHeight = 18, m_nHeaderHeight = 20;
   int m_nHistory = 0;
   int m_hoverRow = -1;

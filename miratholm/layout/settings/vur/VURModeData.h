@@ -63,6 +63,9 @@ class VURModeData : public CModeData {
   void SetSortColumn(int v) { m_nSortColumn = v; }
   int GetAscending() const { return m_nAscending; }
   void SetAscending(int v) { m_nAscending = v; }
+  // The alert grid's first scrolled column (behind the symbol columns); -1 none chosen.
+  int GetFirstCol() const { return m_nFirstCol; }
+  void SetFirstCol(int v) { m_nFirstCol = v; }
   int GetMarqueeData() const { return m_nMarqueeData; }
   // Returns the previous value.
   int SetMarqueeData(int v) {
@@ -92,7 +95,7 @@ class VURModeData : public CModeData {
 
   int m_nShowTitle = 1, m_nLockSymbol = 0, m_nColumn = 1, m_nUIType = 1, m_nType = 1, m_nMarqueeData = 3,
       m_nSortField = 0, m_nNameField = 0, m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSymbolIDField = 1,
-      m_nShowSymbolnNameField = 1, m_nFilterProd = 0, m_nSortColumn = -999, m_nAscending = 0;
+      m_nShowSymbolnNameField = 1, m_nFilterProd = 0, m_nSortColumn = -999, m_nAscending = 0, m_nFirstCol = -1;
   CString m_strTriggerSource;
   CListID m_listID;
   CStringArray m_arSelectField, m_arCheckField, m_arAlertSelectField, m_arAlertCheckField;
