@@ -234,6 +234,7 @@ void COptionPaneWnd::ApplySettings() {
   m_showType = md->GetShowType() >= 2 && md->GetShowType() <= 4 ? md->GetShowType() : 1;
   // The spread view pairs strikes of one month: it lists the chain by month.
   m_chainType = md->GetType() == 2 && m_showType != 4 ? 2 : 1;
+  m_gridMode = m_chainType == 2 && md->GetFieldType() == 2;
   m_spreadType = md->GetSpreadQuoteType() >= 1 && md->GetSpreadQuoteType() <= 4 ? md->GetSpreadQuoteType() : 1;
   m_spreadGap = SpreadDistanceOf(std::string(md->GetPriceGapInfo().GetString()));
   // The parity columns need both sides.
@@ -743,8 +744,97 @@ void COptionPaneWnd::Draw(CDC* dc) {
     DrawSpreadRows(dc, scheme);
     return;
   }
+  if (m_gridMode) {
+    DrawGridHeader(dc, scheme);
+    DrawGridRows(dc, scheme);
+    return;
+  }
   DrawHeader(dc, scheme);
   DrawRows(dc, scheme);
+}
+
+void COptionPaneWnd::DrawGridHeader(CDC* dc, CColorScheme* scheme) {
+  const COLORREF band = Mix(scheme->GetColor(kColBack), scheme->GetColor(kColTitle), 18);
+  dc->FillSolidRect(&m_rcHeader, band);
+  const int l = m_rcHeader.left, t = m_rcHeader.top, h = m_rowHeight;
+  const RECT callCap = {l, t, l + m_callWidth, t + h};
+  const RECT midCap = {l + m_callWidth, t, l + m_callWidth + m_strikeWidth, t + 2 * h};
+  const RECT putCap = {midCap.right, t, midCap.right + m_putWidth, t + h};
+  dc->SetTextColor(scheme->GetColor(kColUp));
+  if (!IsSideSwitchShown()) DrawCell(dc, Acp("買權 Call"), callCap, DT_CENTER);
+  dc->SetTextColor(scheme->GetColor(kColDown));
+  if (!IsSideSwitchShown()) DrawCell(dc, Acp("賣權 Put"), putCap, DT_CENTER);
+  // The middle column names the strike whose months the columns are.
+  dc->SetTextColor(scheme->GetColor(kColTitle));
+  const CString strike = m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size())
+                             ? CString(m_chain.Months()[static_cast<size_t>(m_month)].label.c_str())
+                             : CString();
+  DrawCell(dc, strike, midCap, DT_CENTER);
+  const int n = RowCount();
+  if (n == 0) return;
+  const OptionMonth& group = m_chain.Months()[static_cast<size_t>(m_month)];
+  for (int c = 0; c < n; ++c) {
+    const OptionChainRow& row = group.rows[static_cast<size_t>(c)];
+    const CString label = row.label.empty() ? StrikeText(row.strike) : CString(row.label.c_str());
+    const RECT a = {l + m_callWidth * c / n, t + h, l + m_callWidth * (c + 1) / n, t + 2 * h};
+    const RECT b = {putCap.left + m_putWidth * c / n, t + h, putCap.left + m_putWidth * (c + 1) / n, t + 2 * h};
+    if (m_callWidth > 0) DrawCell(dc, label, a, DT_RIGHT);
+    if (m_putWidth > 0) DrawCell(dc, label, b, DT_RIGHT);
+  }
+}
+
+void COptionPaneWnd::DrawGridRows(CDC* dc, CColorScheme* scheme) {
+  const int n = RowCount();
+  if (n == 0) return;
+  const OptionMonth& group = m_chain.Months()[static_cast<size_t>(m_month)];
+  const COLORREF back = scheme->GetColor(kColBack);
+  const COLORREF mid = Mix(back, scheme->GetColor(kColTitle), 18);
+  const COLORREF even = Mix(back, scheme->GetColor(kColTitle), 6);
+  const int l = m_rcBody.left;
+  CBrush markBrush(scheme->GetColor(kColHighlight));
+  const int fields = static_cast<int>(m_columns.size());
+  for (int i = 0, y = m_rcBody.top; i < fields && y + m_rowHeight <= m_rcBody.bottom; ++i, y += m_rowHeight) {
+    const UINT f = m_columns[static_cast<size_t>(i)];
+    const RECT whole = {l, y, l + m_callWidth + m_strikeWidth + m_putWidth, y + m_rowHeight};
+    if (i % 2 == 0) dc->FillSolidRect(&whole, even);
+    const RECT name = {l + m_callWidth, y, l + m_callWidth + m_strikeWidth, y + m_rowHeight};
+    dc->FillSolidRect(&name, mid);
+    dc->SetTextColor(scheme->GetColor(kColTitle));
+    DrawCell(dc, ColumnTitle(f), name, DT_CENTER);
+    for (int c = 0; c < n; ++c) {
+      const OptionChainRow& row = group.rows[static_cast<size_t>(c)];
+      const struct {
+        bool call;
+        int left, width;
+        const std::string& id;
+      } sides[] = {{true, l, m_callWidth, row.callId}, {false, name.right, m_putWidth, row.putId}};
+      for (const auto& side : sides) {
+        if (side.width <= 0) continue;
+        const RECT cell = {side.left + side.width * c / n, y, side.left + side.width * (c + 1) / n, y + m_rowHeight};
+        dc->SetTextColor(CellColor(scheme, OptionKey(side.id), f));
+        DrawCell(dc, CellText(c, side.call, f), cell, DT_RIGHT);
+        if (IsCellMarked(side.id, f)) {
+          const RECT box = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+          dc->FrameRect(&box, &markBrush);
+        }
+      }
+    }
+  }
+}
+
+int COptionPaneWnd::GridColumnAt(int x, bool* call) const {
+  const int n = RowCount();
+  if (n <= 0) return -1;
+  const int putLeft = m_callWidth + m_strikeWidth;
+  if (x >= 0 && x < m_callWidth) {
+    *call = true;
+    return std::min(x * n / std::max(m_callWidth, 1), n - 1);
+  }
+  if (x >= putLeft && x < putLeft + m_putWidth) {
+    *call = false;
+    return std::min((x - putLeft) * n / std::max(m_putWidth, 1), n - 1);
+  }
+  return -1;
 }
 
 void COptionPaneWnd::DrawQuoteLine(CDC* dc, CColorScheme* scheme, CStockKey* key, const RECT& rc,
@@ -987,8 +1077,8 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
       return;
     }
   }
-  // A click on a column's title sorts by it.
-  if (!IsSpreadView() && point.y >= m_rcHeader.top + m_rowHeight && point.y < m_rcHeader.bottom) {
+  // A click on a column's title sorts by it (a grid's columns are months: nothing to sort).
+  if (!IsSpreadView() && !m_gridMode && point.y >= m_rcHeader.top + m_rowHeight && point.y < m_rcHeader.bottom) {
     const int x = point.x - m_rcHeader.left;
     const int n = static_cast<int>(m_columns.size());
     const int putLeft = m_callWidth + m_strikeWidth;
@@ -1007,8 +1097,10 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   }
   // A click on a strike row chooses the contracts the detail windows show.
   if (!IsSpreadView() && point.y >= m_rcBody.top && point.y < m_rcBody.bottom && m_rowHeight > 0) {
-    const int row = m_top + (point.y - m_rcBody.top) / m_rowHeight;
-    if (row < RowCount()) {
+    bool call = true;
+    const int row = m_gridMode ? GridColumnAt(point.x - m_rcBody.left, &call)
+                               : m_top + (point.y - m_rcBody.top) / m_rowHeight;
+    if (row >= 0 && row < RowCount()) {
       m_selRow = row;
       UpdateDetailWindows();
       Invalidate(FALSE);
@@ -1846,6 +1938,15 @@ void COptionPaneWnd::OnExportQuote(UINT id) {
 
 BOOL COptionPaneWnd::CellAt(CPoint point, int* row, bool* call, UINT* field) const {
   if (IsSpreadView() || m_rowHeight <= 0 || point.y < m_rcBody.top || point.y >= m_rcBody.bottom) return FALSE;
+  if (m_gridMode) {
+    // A row a field, a column a month.
+    const int fi = (point.y - m_rcBody.top) / m_rowHeight;
+    const int c = GridColumnAt(point.x - m_rcBody.left, call);
+    if (c < 0 || fi < 0 || fi >= static_cast<int>(m_columns.size())) return FALSE;
+    *row = c;
+    *field = m_columns[static_cast<size_t>(fi)];
+    return TRUE;
+  }
   const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
   if (r < 0 || r >= RowCount()) return FALSE;
   const int x = point.x - m_rcBody.left;

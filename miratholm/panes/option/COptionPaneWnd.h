@@ -104,6 +104,9 @@ class COptionPaneWnd : public CPaneWnd {
   // 1 the chain by month (a tab a month, a row a strike), 2 by strike (a strike chosen in the
   // selector, a row a month); the spread view lists months.
   int ChainType() const { return m_chainType; }
+  // The chain by strike laid out as a grid (settings FieldType 2): a row a field with its name in
+  // the middle column, a column a month on each side.
+  bool IsGridMode() const { return m_gridMode; }
   // A click on a column's title: the first sorts the rows by it descending, the next ascending,
   // the third puts the strikes back in their order (PriceSortType: ascending or descending).
   void SortByColumn(bool callSide, UINT column);
@@ -224,6 +227,10 @@ class COptionPaneWnd : public CPaneWnd {
   void DrawMonthTabs(CDC* dc, CColorScheme* scheme);
   void DrawHeader(CDC* dc, CColorScheme* scheme);
   void DrawRows(CDC* dc, CColorScheme* scheme);
+  void DrawGridHeader(CDC* dc, CColorScheme* scheme);
+  void DrawGridRows(CDC* dc, CColorScheme* scheme);
+  // The chain row of an x in the call or put area in grid mode; -1 outside.
+  int GridColumnAt(int x, bool* call) const;
   COLORREF CellColor(CColorScheme* scheme, CStockKey* key, UINT field) const;
   // ---- The spread view ----
   bool IsSpreadView() const { return m_showType == 4; }
@@ -290,6 +297,7 @@ class COptionPaneWnd : public CPaneWnd {
   // The strike chosen in a chain by strike.
   CGoxCustomizeComboBox m_cbGroup;
   int m_chainType = 1;
+  bool m_gridMode = false;
   std::string m_nearFutures;  // the near month's futures (the quote line of a chain by strike)
   void FillGroupSelector();
   // ---- The product and side selectors ----

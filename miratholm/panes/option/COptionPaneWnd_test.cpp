@@ -745,6 +745,62 @@ TEST_F(OptionPaneTest, ADoubleClickHandsTheCellsContractAndPriceToTheTradePane) 
   host_.frame.DestroyWindow();
 }
 
+TEST_F(OptionPaneTest, TheGridModeShowsAStrikesFieldsAsRowsAndItsMonthsAsColumns) {
+  TestPane* pane = Open(400, [](COptionModeData& s) {
+    s.SetType(2);
+    s.SetFieldType(2);
+  });
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  ASSERT_EQ(pane->ChainType(), 2);
+  ASSERT_TRUE(pane->IsGridMode());
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  const OptionMonth& group = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
+  ASSERT_EQ(group.rows.size(), 2u);
+  ASSERT_GE(pane->Columns().size(), 2u);
+  // Walk the body: every cell's field is the column list's entry of its row, its chain row the
+  // month of its column, on both sides.
+  CRect rc;
+  pane->GetClientRect(&rc);
+  std::set<std::pair<int, UINT>> callCells, putCells;
+  int lastField = -1;
+  for (int py = 0; py < rc.bottom; py += 2)
+    for (int px = 0; px < rc.right; px += 7) {
+      int r = 0;
+      bool call = true;
+      UINT f = 0;
+      if (!pane->CellAt(CPoint(px, py), &r, &call, &f)) continue;
+      (call ? callCells : putCells).insert({r, f});
+      const auto at = std::find(pane->Columns().begin(), pane->Columns().end(), f) - pane->Columns().begin();
+      EXPECT_GE(static_cast<int>(at), lastField) << "fields run down the rows";
+      lastField = std::max(lastField, static_cast<int>(at));
+    }
+  for (size_t m = 0; m < group.rows.size(); ++m)
+    for (UINT f : pane->Columns()) {
+      EXPECT_EQ(callCells.count({static_cast<int>(m), f}), 1u) << m << " " << f;
+      EXPECT_EQ(putCells.count({static_cast<int>(m), f}), 1u) << m << " " << f;
+    }
+  // A double click on the second month's call price hands that contract on.
+  for (int py = 0; py < rc.bottom; ++py)
+    for (int px = 0; px < rc.right; px += 3) {
+      int r = 0;
+      bool call = true;
+      UINT f = 0;
+      if (!pane->CellAt(CPoint(px, py), &r, &call, &f) || r != 1 || !call || f != SF_PRICE) continue;
+      pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(px, py));
+      ASSERT_EQ(host_.frame.offers.size(), 1u);
+      EXPECT_EQ(host_.frame.lastSymbol, group.rows[1].callId);
+      py = rc.bottom;
+      break;
+    }
+  EXPECT_EQ(host_.frame.offers.size(), 1u);
+  // Field layout 1 lists the months as rows again.
+  pane->settings.SetFieldType(1);
+  pane->OnModeDataChanged(&pane->settings);
+  EXPECT_FALSE(pane->IsGridMode());
+  host_.frame.DestroyWindow();
+}
+
 TEST_F(OptionPaneTest, TheOptionTableListsTheMarketsMonthsBeforeAnyPaneLoadsThem) {
   // A settings sheet or the wizard may open on a new page before any option pane has a chain.
   RegisterOptionPaneMode();
