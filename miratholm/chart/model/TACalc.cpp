@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -352,11 +357,28 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   // The sum just written to row i - 1, which the next bar's sum reads back.
   double carry = 0.0;
   int carried = -2;
+  // The bands' steps from the middle, a standard deviation's share (percent over 100).
+  const double upStep = up / 100.0, downStep = down / 100.0;
   // The last bar without a date among those looked at, for the side-by-side deviations of
-  // kSide bars (enough to keep the additions of as many sums in flight).
+  // kSide bars (enough to keep the additions of as many sums in flight; two to an SSE2 register).
+#if defined(__SSE2__)
+  constexpr int kSide = 16;
+#else
   constexpr int kSide = 4;
+#endif
   int lastUndated = -1, looked = std::max(0, start - n);
+#if defined(__SSE2__)
+  // The closes the run's windows meet, as doubles (each converted once, not once a window).
+  std::vector<double> closes;
+#endif
   out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+#if defined(__SSE2__)
+    const int base = std::max(0, first - n + 1);
+    if (deviation && lines <= CTAOutputTable::kLines && stop >= n + kSide) {
+      closes.resize(static_cast<size_t>(stop - base));
+      for (int b = base; b < stop; ++b) closes[static_cast<size_t>(b - base)] = c.close[b];
+    }
+#endif
     for (int i = first; i < stop; ++i) {
       if (deviation && lines <= CTAOutputTable::kLines && i >= n && i + kSide <= stop) {
         for (; looked < i + kSide; ++looked)
@@ -364,29 +386,68 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         if (lastUndated < i - n) {
           // kSide bars whose windows (and the bars leaving them) all have dates: each bar's
           // deviation is summed in its own order, newest bar first, their sums side by side.
-          double s4[kSide], m4[kSide], sq4[kSide];
-          for (int q = 0; q < kSide; ++q) {
-            RunningSumOf<0>(c, out, i + q, n, sumLine, carried == i + q - 1 ? &carry : nullptr, &s4[q]);
-            carry = s4[q];
-            carried = i + q;
-            m4[q] = s4[q] / n;
+          double s4[kSide], m4[kSide], sigma4[kSide];
+          RunningSumOf<0>(c, out, i, n, sumLine, carried == i - 1 ? &carry : nullptr, &s4[0]);
+          if (n < (1 << 20) && std::fabs(s4[0]) <= n * 2147483648.0 && s4[0] == std::trunc(s4[0])) {
+            // A sum of whole prices, as SMA's: carried in 64 bits it is the same number, exactly
+            // (and the same as a sum afresh over the window, where a sum read the marker).
+            int64_t is = static_cast<int64_t>(s4[0]);
+            for (int q = 1; q < kSide; ++q) {
+              const int in = c.close[i + q], outgoing = c.close[i + q - n];
+              is += (in == INT32_MIN ? 0 : in) - static_cast<int64_t>(outgoing == INT32_MIN ? 0 : outgoing);
+              s4[q] = static_cast<double>(is);
+            }
+          } else {
+            for (int q = 1; q < kSide; ++q) RunningSumOf<0>(c, out, i + q, n, sumLine, &s4[q - 1], &s4[q]);
           }
-          for (int q = 0; q < kSide; ++q) sq4[q] = 0;
+          carry = s4[kSide - 1];
+          carried = i + kSide - 1;
+#if defined(__SSE2__)
+          // The same operations in the same order as the loop below, two bars a register (each
+          // held in a register of its own: the sums stay out of memory, and eight of them keep the
+          // additions' latency hidden).
+          static_assert(kSide == 16, "eight registers of two bars");
+          const __m128d count = _mm_set1_pd(static_cast<double>(n));
+          for (int p = 0; p < kSide; p += 2) _mm_storeu_pd(m4 + p, _mm_div_pd(_mm_loadu_pd(s4 + p), count));
+          __m128d a0 = _mm_setzero_pd(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+          auto deviation = [&m4](const double* at, int p, __m128d sum) {
+            const __m128d d = _mm_sub_pd(_mm_loadu_pd(at + p), _mm_loadu_pd(m4 + p));
+            return _mm_add_pd(sum, _mm_mul_pd(d, d));
+          };
+          for (int t = 0; t < n; ++t) {
+            const double* const at = closes.data() + (i - t - base);
+            a0 = deviation(at, 0, a0);
+            a1 = deviation(at, 2, a1);
+            a2 = deviation(at, 4, a2);
+            a3 = deviation(at, 6, a3);
+            a4 = deviation(at, 8, a4);
+            a5 = deviation(at, 10, a5);
+            a6 = deviation(at, 12, a6);
+            a7 = deviation(at, 14, a7);
+          }
+          const __m128d sums[kSide / 2] = {a0, a1, a2, a3, a4, a5, a6, a7};
+          for (int p = 0; p < kSide; p += 2) _mm_storeu_pd(sigma4 + p, _mm_sqrt_pd(_mm_div_pd(sums[p / 2], count)));
+#else
+          double sq4[kSide];
+          for (int q = 0; q < kSide; ++q) {
+            m4[q] = s4[q] / n;
+            sq4[q] = 0;
+          }
           for (int t = 0; t < n; ++t)
             for (int q = 0; q < kSide; ++q) {
               const double d = c.close[i + q - t] - m4[q];
               sq4[q] += d * d;
             }
+          for (int q = 0; q < kSide; ++q) sigma4[q] = std::sqrt(sq4[q] / n);
+#endif
           for (int q = 0; q < kSide; ++q) {
             const double m = m4[q];
-            const double sigma = std::sqrt(sq4[q] / n);
-            const double hundred = 100.0;
-            for (int j = 0; j < k; ++j) values[static_cast<size_t>(j)] = m + sigma * (up / hundred) * (k - j);
-            values[static_cast<size_t>(k)] = m;
-            for (int j = k + 1; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = m - sigma * (down / hundred) * (j - k);
-            values[sumLine] = s4[q];
+            const double sigma = sigma4[q];
             const int at = i + q - first;
-            for (unsigned j = 0; j < lines; ++j) r.columns[j][at] = values[j];
+            for (int j = 0; j < k; ++j) r.columns[j][at] = m + sigma * upStep * (k - j);
+            r.columns[k][at] = m;
+            for (int j = k + 1; j <= 2 * k; ++j) r.columns[j][at] = m - sigma * downStep * (j - k);
+            r.columns[sumLine][at] = s4[q];
             CTAOutputTable::Written(r, at, lines, (1u << lines) - 1u);
           }
           i += kSide - 1;
@@ -578,11 +639,15 @@ BOOL TAPrepareOutputRows(const CTABarSeries& bars, CTAOutputTable& out, int from
   // Rows missing below `from` are empty rows of four markers.
   for (int i = out.GetCount(); i < from; ++i) out.Append()->Reset(0, 0, 4);
   if (out.GetCount() < to) out.Extend(to);
+  // Rows prepared before for the same bars keep their dates, times and counts: reading them to
+  // compare costs less than writing them again (a pass anew over a chart's table is the common case).
   out.ForRuns(from, to, [&](const CTAOutputTable::Run& r, int first, int stop) {
-    std::copy(c.date + first, c.date + stop, r.dates);
-    std::copy(c.time + first, c.time + stop, r.times);
-    std::fill(r.counts, r.counts + (stop - first), 4u);
-    std::fill(r.set, r.set + (stop - first), static_cast<unsigned char>(0));
+    const size_t rows = static_cast<size_t>(stop - first);
+    if (std::memcmp(r.dates, c.date + first, rows * sizeof(int)) != 0) std::copy(c.date + first, c.date + stop, r.dates);
+    if (std::memcmp(r.times, c.time + first, rows * sizeof(int)) != 0) std::copy(c.time + first, c.time + stop, r.times);
+    if (std::find_if(r.counts, r.counts + rows, [](unsigned n) { return n != 4u; }) != r.counts + rows)
+      std::fill(r.counts, r.counts + rows, 4u);
+    std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
   });
   return TRUE;
 }
