@@ -516,29 +516,50 @@ BOOL TACalcAlligator(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
   if (count == 0) return FALSE;
   static const int periods[3] = {13, 8, 5};
   static const int shifts[3] = {8, 5, 3};
-  std::vector<double> a(static_cast<size_t>(count));
-  for (int line = 0; line < 3; ++line) {
-    int p = periods[line];
-    int s = shifts[line];
-    std::fill(a.begin(), a.end(), 0.0);
-    for (int j = 0; j < count; ++j) {
-      if (bars.GetAt(j)->date == 0) continue;
-      if (j < s) {
-        a[static_cast<size_t>(j)] = TA_NO_VALUE;
-        continue;
-      }
-      const CTABar* b = bars.GetAt(j - s);
-      double median = static_cast<double>(Sum(b->low, b->high)) * 0.5;
-      a[static_cast<size_t>(j)] =
-          j == s ? median : a[static_cast<size_t>(j - 1)] + (median - a[static_cast<size_t>(j - 1)]) / p;
+  const TABarColumns c = bars.Columns();
+  // The three lines first, side by side (their steps' divisions overlap), then each row written
+  // once with all three. A bar without a date leaves 0 on each line for the next bar to step from.
+  std::vector<double> lines[3];
+  for (std::vector<double>& a : lines) a.assign(static_cast<size_t>(count), 0.0);
+  double last[3] = {0.0, 0.0, 0.0};
+  for (int j = 0; j < count; ++j) {
+    if (c.date[j] == 0) {
+      last[0] = last[1] = last[2] = 0.0;
+      continue;
     }
-    for (int k = 0; k < count && k < out.GetCount(); ++k) {
-      const CTABar* bar = bars.GetAt(k);
-      if (bar->date == 0) continue;
-      out.SetRowDateTime(k, bar->date, bar->time);
-      out.SetValueAt(k, static_cast<unsigned>(line), k < s + p - 1 ? TA_NO_VALUE : a[static_cast<size_t>(k)]);
+    for (int line = 0; line < 3; ++line) {
+      const int p = periods[line], s = shifts[line];
+      double v;
+      if (j < s) {
+        v = TA_NO_VALUE;
+      } else {
+        const double median = static_cast<double>(Sum(c.low[j - s], c.high[j - s])) * 0.5;
+        v = j == s ? median : last[line] + (median - last[line]) / p;
+      }
+      lines[line][static_cast<size_t>(j)] = v;
+      last[line] = v;
     }
   }
+  const int end = std::min(count, out.GetCount());
+  if (end <= 0) return TRUE;
+  out.ForRuns(0, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    for (int k = first; k < stop; ++k) {
+      if (c.date[k] == 0) continue;
+      const int at = k - first;
+      r.dates[at] = c.date[k];
+      r.times[at] = c.time[k];
+      for (unsigned line = 0; line < 3; ++line) {
+        const size_t s = static_cast<size_t>(shifts[line]), p = static_cast<size_t>(periods[line]);
+        const double v = static_cast<size_t>(k) < s + p - 1 ? TA_NO_VALUE : lines[line][static_cast<size_t>(k)];
+        if (line < r.counts[at]) {
+          r.columns[line][at] = v;
+          r.set[at] = static_cast<unsigned char>(r.set[at] | (1u << line));
+        } else {
+          out.GetAt(k)->SetValue(v, line);  // the row grows to the line
+        }
+      }
+    }
+  });
   return TRUE;
 }
 
@@ -549,58 +570,68 @@ BOOL TACalcSAR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   int p1 = TAParam(params, 1);
   int p2 = TAParam(params, 2);
   int end = ClampEnd(bars, out, count);
+  if (end <= 0) return TRUE;
+  const TABarColumns c = bars.Columns();
   // The state is carried in locals from bar to bar, so a bar without a date between two others
   // passes it on instead of handing the next bar a row of markers.
   bool started = false;
   double stop = 0.0, next = 0.0, af = 0.0, ep = 0.0, dir = 0.0;
-  for (int i = 0; i < end; ++i) {
-    const CTABar* bar = bars.GetAt(i);
-    if (!TABarHasDate(bar)) continue;
-    if (!started) {
-      // The trend starts at the first dated bar whose successor has a date.
-      const CTABar* after = bars.GetAt(i + 1);
-      if (!TABarHasDate(after)) continue;
-      if (after->high > bar->high) {
-        dir = 1;
-        stop = next = bar->low;
-        ep = bar->high;
-      } else {
-        dir = -1;
-        stop = next = bar->high;
-        ep = bar->low;
-      }
-      af = p0 * 10;
-      started = true;
-    } else {
-      stop = next + (ep - next) * af * 0.001;
-      next = stop;
-      auto step = [&] { af = af < p2 * 100 ? af + p1 * 10 : p2 * 100; };
-      if (dir > 0) {
-        if (bar->high > ep) {
-          ep = bar->high;
-          step();
-        }
-        if (bar->low <= stop) {
-          next = ep;
-          ep = bar->low;
-          dir = -1;
-          af = p0 * 10;
-        }
-      } else {
-        if (bar->low < ep) {
-          ep = bar->low;
-          step();
-        }
-        if (bar->high >= stop) {
-          next = ep;
-          ep = bar->high;
+  out.ForRuns(0, end, [&](const CTAOutputTable::Run& r, int first, int last) {
+    for (int i = first; i < last; ++i) {
+      if (c.date[i] <= 0) continue;
+      const double high = c.high[i], low = c.low[i];
+      if (!started) {
+        // The trend starts at the first dated bar whose successor has a date.
+        if (i + 1 >= count || c.date[i + 1] <= 0) continue;
+        if (c.high[i + 1] > c.high[i]) {
           dir = 1;
-          af = p0 * 10;
+          stop = next = low;
+          ep = high;
+        } else {
+          dir = -1;
+          stop = next = high;
+          ep = low;
+        }
+        af = p0 * 10;
+        started = true;
+      } else {
+        stop = next + (ep - next) * af * 0.001;
+        next = stop;
+        auto step = [&] { af = af < p2 * 100 ? af + p1 * 10 : p2 * 100; };
+        if (dir > 0) {
+          if (high > ep) {
+            ep = high;
+            step();
+          }
+          if (low <= stop) {
+            next = ep;
+            ep = low;
+            dir = -1;
+            af = p0 * 10;
+          }
+        } else {
+          if (low < ep) {
+            ep = low;
+            step();
+          }
+          if (high >= stop) {
+            next = ep;
+            ep = high;
+            dir = 1;
+            af = p0 * 10;
+          }
         }
       }
+      // Lines: the stop, the next bar's stop, the acceleration, the extreme and the direction.
+      const int at = i - first;
+      r.columns[0][at] = stop;
+      r.columns[1][at] = next;
+      r.columns[2][at] = af;
+      r.columns[3][at] = ep;
+      r.columns[4][at] = dir;
+      CTAOutputTable::Written(r, at, 5, 0x1fu);
     }
-    out.SetRowValueList(i, {stop, next, af, ep, dir});
-  }
+  });
   return TRUE;
 }
 
@@ -640,9 +671,17 @@ BOOL TAPrepareOutputRows(const CTABarSeries& bars, CTAOutputTable& out, int from
   for (int i = out.GetCount(); i < from; ++i) out.Append()->Reset(0, 0, 4);
   if (out.GetCount() < to) out.Extend(to);
   // Rows prepared before for the same bars keep their dates, times and counts: reading them to
-  // compare costs less than writing them again (a pass anew over a chart's table is the common case).
+  // compare costs less than writing them again (a pass anew over a chart's table is the common
+  // case); a few rows, as a tick's, are written at once.
   out.ForRuns(from, to, [&](const CTAOutputTable::Run& r, int first, int stop) {
     const size_t rows = static_cast<size_t>(stop - first);
+    if (rows < 64) {
+      std::copy(c.date + first, c.date + stop, r.dates);
+      std::copy(c.time + first, c.time + stop, r.times);
+      std::fill(r.counts, r.counts + rows, 4u);
+      std::fill(r.set, r.set + rows, static_cast<unsigned char>(0));
+      return;
+    }
     if (std::memcmp(r.dates, c.date + first, rows * sizeof(int)) != 0) std::copy(c.date + first, c.date + stop, r.dates);
     if (std::memcmp(r.times, c.time + first, rows * sizeof(int)) != 0) std::copy(c.time + first, c.time + stop, r.times);
     if (std::find_if(r.counts, r.counts + rows, [](unsigned n) { return n != 4u; }) != r.counts + rows)

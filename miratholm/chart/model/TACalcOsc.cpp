@@ -438,18 +438,20 @@ BOOL TACalcMomentum(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
   int end = End(bars, out, to);
   if (end <= 0) return TRUE;
   int s = std::max(0, from - 2 * n + 1);
-  std::vector<double> a(static_cast<size_t>(end), 0.0);
+  if (s >= end) return TRUE;
+  // The changes and their average from bar s on: element i - s belongs to bar i.
+  std::vector<double> a(static_cast<size_t>(end - s), 0.0);
   for (int i = s; i < end; ++i) {
     const CTABar* bar = bars.GetAt(i);
     if (!Dated(bar)) continue;
-    a[static_cast<size_t>(i)] =
+    a[static_cast<size_t>(i - s)] =
         i < n ? M : static_cast<double>(static_cast<int64_t>(bar->close) - bars.GetAt(i - n)->close);
   }
-  std::vector<double> b(static_cast<size_t>(end), M);
-  TAMovingAverageOf(a, b, s + n, end, n);
+  std::vector<double> b(static_cast<size_t>(end - s), M);
+  TAMovingAverageOf(a, b, n, end - s, n);
   for (int i = Start(from); i < end; ++i) {
     if (!Dated(bars.GetAt(i))) continue;
-    out.SetRowValueList(i, {a[static_cast<size_t>(i)], b[static_cast<size_t>(i)], M});
+    out.SetRowValueList(i, {a[static_cast<size_t>(i - s)], b[static_cast<size_t>(i - s)], M});
   }
   return TRUE;
 }
@@ -654,12 +656,15 @@ BOOL TACalcCCI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   int end = End(bars, out, to);
   if (end <= 0) return TRUE;
   int b = std::max({TAParam(params, 0), TAParam(params, 1), TAParam(params, 2)});
-  std::vector<double> tp(static_cast<size_t>(end), 0.0);
-  for (int i = std::max(0, from - 2 * b + 1); i < end; ++i) {
+  // The typical prices and their averages from bar z on: element i - z belongs to bar i.
+  const int z = std::max(0, from - 2 * b + 1);
+  if (z >= end) return TRUE;
+  std::vector<double> tp(static_cast<size_t>(end - z), 0.0);
+  for (int i = z; i < end; ++i) {
     const CTABar* bar = bars.GetAt(i);
-    if (Dated(bar)) tp[static_cast<size_t>(i)] = TAGetPrice(bar, 3);
+    if (Dated(bar)) tp[static_cast<size_t>(i - z)] = TAGetPrice(bar, 3);
   }
-  std::vector<double> ma(static_cast<size_t>(end), 0.0);
+  std::vector<double> ma(static_cast<size_t>(end - z), 0.0);
   for (unsigned k = 0; k < 3; ++k) {
     int e = TAParam(params, k);
     if (e <= 0) {
@@ -669,15 +674,16 @@ BOOL TACalcCCI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       continue;
     }
     int s = std::max(0, from - 2 * e + 1);
-    TAMovingAverageOf(tp, ma, s, end, e);
+    TAMovingAverageOf(tp, ma, s - z, end - z, e);
     for (int j = s; j < end; ++j) {
       if (!Dated(bars.GetAt(j))) continue;
       double v = M;
       if (j - s + 1 >= 2 * e - 1) {
         double md = 0;
-        for (int i = j - e + 1; i <= j; ++i) md += std::fabs(ma[static_cast<size_t>(i)] - tp[static_cast<size_t>(i)]);
+        for (int i = j - e + 1; i <= j; ++i)
+          md += std::fabs(ma[static_cast<size_t>(i - z)] - tp[static_cast<size_t>(i - z)]);
         md /= e;
-        v = md == 0 ? 0.0 : (tp[static_cast<size_t>(j)] - ma[static_cast<size_t>(j)]) / (md * 0.015);
+        v = md == 0 ? 0.0 : (tp[static_cast<size_t>(j - z)] - ma[static_cast<size_t>(j - z)]) / (md * 0.015);
       }
       if (j >= from) SetLine(out, j, k, v);
     }
