@@ -6,6 +6,8 @@
 #include "miratholm/tick/child/CTickBATableWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
 #include "miratholm/tick/child/CTickNewsWnd.h"
+#include "miratholm/tick/child/CTickPVHChartWnd.h"
+#include "miratholm/tick/child/CTickPVHTableWnd.h"
 
 void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindBATable, RUNTIME_CLASS(CTickBATableWnd));
@@ -13,4 +15,7 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindNews, RUNTIME_CLASS(CTickNewsWnd));
   SetTickChildClass(kTickKindOddChart, RUNTIME_CLASS(COddTickChart));
   SetTickChildClass(kTickKindHistChart, RUNTIME_CLASS(CHistTickChartWnd));
+  SetTickChildClass(kTickKindPVHTable, RUNTIME_CLASS(CTickPVHTableWnd));
+  SetTickChildClass(kTickKindPVHTableByVolume, RUNTIME_CLASS(CTickPVHTableWnd1));
+  SetTickChildClass(kTickKindPVHChart, RUNTIME_CLASS(CTickPVHChartWnd));
 }

@@ -115,6 +115,16 @@ class CTickModeData : public CModeData {
   // The K-line window's chart frequency (CFrequencyUtility codes; 8 the day chart).
   int GetFreqType() override { return m_nFreqType; }
   void SetFreqType(int v) { m_nFreqType = v; }
+  // The price-volume windows: 1 today's deals, 2 with the history sessions; the zoom level
+  // 0..6 (0: none chosen). Values off their range are ignored.
+  int GetPVHFreq() const { return m_nPVHFreq == 2 ? 2 : 1; }
+  void SetPVHFreq(int v) {
+    if (v == 1 || v == 2) m_nPVHFreq = v;
+  }
+  int GetPVHZoom() const { return m_nPVHZoom >= 0 && m_nPVHZoom <= 6 ? m_nPVHZoom : 0; }
+  void SetPVHZoom(int v) {
+    if (v >= 0 && v <= 6) m_nPVHZoom = v;
+  }
   // The odd-lot chart's options: the board-lot line, the difference bars, the day's high and low
   // labels, and the scale from the data (0) or from the limit prices (1).
   BYTE GetShowTickChartForOdd() const { return m_byShowTickChartForOdd; }
@@ -141,7 +151,8 @@ class CTickModeData : public CModeData {
   int m_nLayout, m_nSubchart, m_nShowTab, m_nTabAlignType, m_nShowTitle, m_nShowGroupInfo, m_nLockSymbol, m_nChart,
       m_nYScale, m_nPercent, m_nYLabel, m_nLineColor, m_nVolume, m_nVolumeScale, m_nShowInd, m_nRotate,
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
-      m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd;
+      m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd,
+      m_nPVHFreq, m_nPVHZoom;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
       m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;
