@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/CMemDCCache.h"
@@ -160,12 +162,39 @@ void CAdvPaneWnd::OnDestroy() {
 BOOL CAdvPaneWnd::SubscribeAdvKeys() {
   m_pool.ClearPoolStockKey();
   m_pIndexKey = m_pBreadthKey = nullptr;
+  m_bCensus = false;
   const int adv = AdvID();
   const char* index = adv == 11 ? "000001.SH" : adv == 12 ? "399001.SZ" : "TSE.TW";
   m_pIndexKey = m_pool.AddPoolStockKey(index, FALSE, TRUE, TRUE, FALSE);
   if (adv == 11 || adv == 12) return m_pIndexKey != nullptr;
   m_pBreadthKey = m_pool.AddPoolStockKey("TSEADV.TW", FALSE, TRUE, TRUE, FALSE);
-  return m_pBreadthKey != nullptr;
+  // Without the breadth symbol the counting indicators count the exchange's stocks themselves,
+  // anew whenever the index moves.
+  Kinds k;
+  if (m_pBreadthKey == nullptr && GetAdvSeriesKinds(adv, &k) && BreadthCensus::Serves(k.breadthA) &&
+      BreadthCensus::Serves(k.breadthB)) {
+    m_bCensus = true;
+    m_census = TakeBreadthCensus(QUOTE_EXCH_TSE);
+  }
+  return HasBreadth();
+}
+
+int CAdvPaneWnd::BreadthTicks(int kind) const {
+  if (m_pBreadthKey != nullptr) return m_pBreadthKey->GetTickCurrentIndex(kind);
+  return m_bCensus && BreadthCensus::Serves(kind) && m_census.time > 0 ? 1 : 0;
+}
+
+long CAdvPaneWnd::BreadthField(int kind, int i, int field) const {
+  if (m_pBreadthKey != nullptr) return m_pBreadthKey->GetTickField(kind, i, field);
+  // The census is one record: the newest.
+  return m_bCensus && i == 0 ? m_census.Field(kind, field) : kMissing;
+}
+
+BOOL CAdvPaneWnd::TakeCensus() {
+  if (!m_bCensus) return FALSE;
+  const int before = m_census.time;
+  m_census = TakeBreadthCensus(QUOTE_EXCH_TSE);
+  return m_census.time > 0 && m_census.time != before;
 }
 
 void CAdvPaneWnd::RequestAdvTicks(BOOL index, BOOL breadth) {
@@ -242,7 +271,7 @@ void CAdvPaneWnd::InitAdvRanges(BOOL index, BOOL breadth) {
   }
   if (adv >= 2 && adv <= 6) {
     if (!ticks) m_indexMin = 0, m_indexMax = 100;
-    if (m_pBreadthKey && m_pBreadthKey->GetTickCurrentIndex(k.breadthA) <= 0) {
+    if (HasBreadth() && BreadthTicks(k.breadthA) <= 0) {
       m_breadthCentre = 1;
       m_breadthMin = 45, m_breadthMax = 55;
       m_breadthVolMin = 0, m_breadthVolMax = 1;
@@ -279,7 +308,7 @@ void CAdvPaneWnd::ComputeIndexSeries(BOOL index, BOOL breadth) {
   const int adv = AdvID();
   if (!GetAdvSeriesKinds(adv, &k)) return;
   m_nPasses = k.passes;
-  if (breadth && adv >= 1 && adv <= 10 && m_pBreadthKey) CopyBreadthPoint(std::max(m_nBreadthPoints - 1, 0));
+  if (breadth && adv >= 1 && adv <= 10 && HasBreadth()) CopyBreadthPoint(std::max(m_nBreadthPoints - 1, 0));
   if (!index || m_pIndexKey == nullptr) return;
   double up = adv == 1 || adv >= 7 ? 1.0005 : 1, down = adv == 1 || adv >= 7 ? 0.9995 : 1;
   auto ratio = [&](int kind, int i, int fx, int fy) {
@@ -371,11 +400,11 @@ void CAdvPaneWnd::RescaleBreadth() {
 void CAdvPaneWnd::AppendBreadthRecord() {
   const int adv = AdvID();
   Kinds k;
-  if (adv < 1 || adv > 10 || m_pBreadthKey == nullptr || !GetAdvSeriesKinds(adv, &k)) return;
+  if (adv < 1 || adv > 10 || !HasBreadth() || !GetAdvSeriesKinds(adv, &k)) return;
   AdvHistoryStore& store = AdvHistoryStore::Get();
   int& count = store.Count(adv);
   auto f = [&](int kind, int field) {
-    const long v = m_pBreadthKey->GetTickField(kind, 0, field);
+    const long v = BreadthField(kind, 0, field);
     return v == kMissing ? 0.0 : static_cast<double>(v);
   };
   auto share = [&](int kind, int x, int y) {
@@ -403,12 +432,17 @@ void CAdvPaneWnd::AppendBreadthRecord() {
 void CAdvPaneWnd::CheckAdvHistoryAge() {
   AdvHistoryStore& store = AdvHistoryStore::Get();
   const int adv = AdvID();
-  if (m_pBreadthKey == nullptr) {
+  if (!HasBreadth()) {
     store.Count(adv) = 0;
     return;
   }
   int date = 0;
-  if (m_pBreadthKey->IsQuoteValid()) {
+  if (m_pBreadthKey == nullptr) {
+    // The census belongs to the market's day.
+    int32_t day = 0, seconds = 0;
+    CHalpCore::Get().Clock(&day, &seconds);
+    date = day;
+  } else if (m_pBreadthKey->IsQuoteValid()) {
     const long d = m_pBreadthKey->GetField(SF_DATE);
     date = d == kMissing ? 0 : static_cast<int>(d);
   }
@@ -422,7 +456,7 @@ void CAdvPaneWnd::CheckAdvHistoryAge() {
   Kinds k;
   const AdvHistoryRec* last = store.Last(adv);
   if (last == nullptr || !GetAdvSeriesKinds(adv, &k)) return;
-  const long newest = m_pBreadthKey->GetTickField(k.breadthA, 0, SF_TIME);
+  const long newest = BreadthField(k.breadthA, 0, SF_TIME);
   if (newest != kMissing && std::abs(newest - static_cast<long>(last->time)) > 30) store.Count(adv) = 0;
 }
 
@@ -435,9 +469,9 @@ void CAdvPaneWnd::CreateAdvKeys() {
   }
   Kinds k;
   const int adv = AdvID();
-  if (adv >= 1 && adv <= 10 && m_pBreadthKey && GetAdvSeriesKinds(adv, &k)) {
+  if (adv >= 1 && adv <= 10 && HasBreadth() && GetAdvSeriesKinds(adv, &k)) {
     CheckAdvHistoryAge();
-    if (m_pBreadthKey->GetTickCurrentIndex(k.breadthA) > 0) {
+    if (BreadthTicks(k.breadthA) > 0) {
       RescaleBreadth();
       AppendBreadthRecord();
       ComputeIndexSeries(FALSE, TRUE);
@@ -463,6 +497,7 @@ void CAdvPaneWnd::OnShowPane(BOOL shown) {
   } else {
     m_pool.ClearPoolStockKey();
     m_pIndexKey = m_pBreadthKey = nullptr;
+    m_bCensus = false;
   }
 }
 
@@ -524,6 +559,18 @@ CString CAdvPaneWnd::GetTitle(BOOL activeTab) {
 
 // ---- Notifications ----------------------------------------------------------------------------
 
+void CAdvPaneWnd::AdvanceBreadth() {
+  if (m_nBreadthPoints >= m_nBreadthWindow) {
+    CheckAdvHistoryAge();
+    AdvHistoryStore& store = AdvHistoryStore::Get();
+    // Another pane of the indicator may have changed the history meanwhile.
+    if (m_nBreadthPoints == store.Count(AdvID())) store.DropFirst(AdvID(), m_nBreadthWindow / 4);
+    RescaleBreadth();
+  }
+  AppendBreadthRecord();
+  ComputeIndexSeries(FALSE, TRUE);
+}
+
 bool CAdvPaneWnd::KeyMatches(WPARAM kind, LPARAM data, CStockKey* key, int a, int b) const {
   const int series[2] = {a, b};
   return DataNotifyConcerns(kind, data, key, series);
@@ -550,18 +597,15 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     if (r > 0 && (kind == 3 || kind == 4) && KeyMatches(kind, data, m_pBreadthKey, k.breadthA, k.breadthB)) {
       if (kind == 4) {
         RequestAdvTicks(TRUE, TRUE);
-        if (m_nBreadthPoints >= m_nBreadthWindow) {
-          CheckAdvHistoryAge();
-          AdvHistoryStore& store = AdvHistoryStore::Get();
-          // Another pane of the indicator may have changed the history meanwhile.
-          if (m_nBreadthPoints == store.Count(AdvID())) store.DropFirst(AdvID(), m_nBreadthWindow / 4);
-          RescaleBreadth();
-        }
-        AppendBreadthRecord();
-        ComputeIndexSeries(FALSE, TRUE);
+        AdvanceBreadth();
       }
       changed = true;
     }
+  } else if (m_bCensus && m_pIndexKey != nullptr && (kind == 3 || kind == 4 || kind == 5) &&
+             (r > 0 || KeyMatches(kind, data, m_pIndexKey, k.indexA, k.indexB)) && TakeCensus()) {
+    // The market moved: its stocks are counted again and the count is the newest record.
+    AdvanceBreadth();
+    changed = true;
   }
   if (changed) {
     if (!IsWindowVisible()) SetNeedRefresh(TRUE);
@@ -679,7 +723,7 @@ void CAdvPaneWnd::Draw(CDC* dc) {
     } else {
       line += " -- ";
     }
-    if (m_pBreadthKey == nullptr && AdvID() <= 10) line += Acp("  (無漲跌統計)");
+    if (!HasBreadth() && AdvID() <= 10) line += Acp("  (無漲跌統計)");
     dc->DrawText(line, &sr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   CFontSelector fs(dc, text ? text->GetFont() : nullptr);

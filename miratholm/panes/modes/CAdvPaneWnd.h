@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/panes/modes/BreadthCensus.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 
 class CAdvModeData;
@@ -70,6 +71,11 @@ class CAdvPaneWnd : public CModePaneBase {
   int AdvID();
   CStockKey* IndexKey() const { return m_pIndexKey; }
   CStockKey* BreadthKey() const { return m_pBreadthKey; }
+  // Whether the breadth series count the exchange's stocks (the quote library serves no breadth
+  // symbol, and the indicator is one of the counts: AdvID 2, 3, 7 and 8), and the last count.
+  bool CountsTheMarket() const { return m_bCensus; }
+  const BreadthCensus& LastCensus() const { return m_census; }
+  double BreadthB(int i) const { return At(m_breadthB, i); }
   int IndexPoints() const { return m_nIndexPoints; }
   int BreadthPoints() const { return m_nBreadthPoints; }
   double IndexA(int i) const { return At(m_indexA, i); }
@@ -113,6 +119,14 @@ class CAdvPaneWnd : public CModePaneBase {
   void CopyBreadthPoint(int i);
   void ExtendIndexRange(int pass, double value, double up, double down);
   void CheckAdvHistoryAge();
+  // The breadth series as the breadth key or the census gives them.
+  bool HasBreadth() const { return m_pBreadthKey != nullptr || m_bCensus; }
+  int BreadthTicks(int kind) const;
+  long BreadthField(int kind, int i, int field) const;
+  // Counts the market again; TRUE when the count is of a newer time than the last one.
+  BOOL TakeCensus();
+  // A new newest breadth record: the oldest quarter goes when the window is full.
+  void AdvanceBreadth();
   bool KeyMatches(WPARAM kind, LPARAM data, CStockKey* key, int a, int b) const;
   void DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b, int points,
                  double lo, double hi, bool byTime);
@@ -120,6 +134,8 @@ class CAdvPaneWnd : public CModePaneBase {
   CStockkeyPoolMgr m_pool;
   CStockKey* m_pIndexKey = nullptr;
   CStockKey* m_pBreadthKey = nullptr;
+  bool m_bCensus = false;
+  BreadthCensus m_census;
   std::vector<int> m_breadthTimes;
   std::vector<double> m_indexA, m_indexB, m_breadthA, m_breadthB;
   double m_indexMax = 100, m_indexMin = 0, m_breadthMax = 55, m_breadthMin = 45;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/layout/settings/bar/CBarModeData.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
@@ -311,6 +313,47 @@ TEST_F(ModePanesTest, TheAlertGridsColumnsScrollBehindTheSymbolColumnsByTheirBut
   EXPECT_FALSE(right.IsWindowVisible());
   EXPECT_EQ(grid->GetFirstColumn(), lead);
   EXPECT_EQ(dynamic_cast<VURModeData*>(ts->GetPaneSettings())->GetFirstCol(), lead);
+}
+
+TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3, 3, 3, 3}));
+  const int advIds[] = {2, 3, 7, 8};
+  for (int cell = 0; cell < 4; ++cell) {
+    const int id = advIds[cell];
+    AcceptWith<CAdvModeData>([id](CAdvModeData& d) { d.SetAdvID(id); });
+    Pane(cell)->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  }
+  Play(60);
+  // The market's own count of its listed common stocks, from the data source itself.
+  std::vector<QuoteSymbolInfo> symbols;
+  market_->GetSymbols(symbols);
+  double advancing = 0, declining = 0, limitUp = 0, limitDown = 0, upVolume = 0, downVolume = 0;
+  for (const QuoteSymbolInfo& info : symbols) {
+    QuoteSnapshot q;
+    if (info.exchId != QUOTE_EXCH_TSE || info.symbolType != QUOTE_TYPE_STOCK || info.subType != QUOTE_SUB_COMMON ||
+        !market_->GetSnapshot(info.index, q) || q.last == QUOTE_NOVALUE || q.reference == QUOTE_NOVALUE)
+      continue;
+    if (q.last > q.reference) advancing += 1, upVolume += static_cast<double>(q.totalVolume);
+    if (q.last < q.reference) declining += 1, downVolume += static_cast<double>(q.totalVolume);
+    if (q.last > q.reference && q.last == q.upperLimit) limitUp += 1;
+    if (q.last < q.reference && q.last == q.lowerLimit) limitDown += 1;
+  }
+  ASSERT_GT(advancing + declining, 0);
+  const double expected[] = {100 * upVolume / (upVolume + downVolume), 100 * advancing / (advancing + declining), limitUp,
+                             limitDown};
+  for (int cell = 0; cell < 4; ++cell) {
+    auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(cell));
+    ASSERT_NE(adv, nullptr);
+    ASSERT_EQ(adv->AdvID(), advIds[cell]);
+    EXPECT_TRUE(adv->CountsTheMarket()) << cell;
+    ASSERT_GT(adv->BreadthPoints(), 1) << cell;
+    EXPECT_NEAR(adv->BreadthA(adv->BreadthPoints() - 1), expected[cell], 1e-9) << "AdvID " << advIds[cell];
+  }
+  // The indicators of other figures have no count to show.
+  AcceptWith<CAdvModeData>([](CAdvModeData& d) { d.SetAdvID(1); });
+  Pane(0)->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_FALSE(dynamic_cast<CAdvPaneWnd*>(Pane(0))->CountsTheMarket());
+  KeepShot("modepanes-breadth");
 }
 
 TEST_F(ModePanesTest, TheSheetStaysClosedOnALockedPage) {
