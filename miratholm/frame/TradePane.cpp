@@ -12,9 +12,11 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CRegConfig.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "platform/mfc/CWinApp.h"
@@ -121,16 +123,13 @@ void CTradePriceSetting::Save() const {
 CTradePane::CTradePane(CXTPDockingPaneManager* pManager, int nKind) : CXTPDockingPane(pManager, 0, ""), m_nKind(nKind) {}
 
 CTradePane::~CTradePane() {
-  if (m_pForm && m_pForm->GetSafeHwnd()) m_pForm->DestroyWindow();
+  if (m_pBar && m_pBar->GetSafeHwnd()) m_pBar->DestroyWindow();
   if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->DestroyWindow();
 }
 
 void CTradePane::SetConnState(int nState) {
   m_nConnState = nState;
-  if (m_pForm && m_pForm->GetSafeHwnd()) {
-    m_pForm->SetConnected(nState == 2 || nState == 3);
-    if (nState == 2 || nState == 3) m_pForm->FillAccounts();
-  }
+  if (m_pBar && m_pBar->GetSafeHwnd()) m_pBar->SetConnected(nState == 2 || nState == 3);
   if (m_pReport && m_pReport->GetSafeHwnd()) {
     // The report pane shows the active service.
     CString id = m_strServiceId;
@@ -154,10 +153,12 @@ BOOL CTradePane::AttachContent(CWnd* pSite) {
     Attach(m_pReport.get());
     return TRUE;
   }
-  if (!m_pForm) m_pForm = std::make_unique<CTradeOrderForm>();
-  if (!m_pForm->GetSafeHwnd() && !m_pForm->CreateForm(pSite, m_strServiceId)) return FALSE;
-  m_pForm->SetConnected(m_nConnState == 2 || m_nConnState == 3);
-  Attach(m_pForm.get());
+  if (!m_pBar) m_pBar = std::make_unique<CTradePaneBarWnd>();
+  if (!m_pBar->GetSafeHwnd() &&
+      !m_pBar->CreateBarWnd(pSite, m_strServiceId, dynamic_cast<CTradePaneMgr*>(GetDockingPaneManager())))
+    return FALSE;
+  m_pBar->SetConnected(m_nConnState == 2 || m_nConnState == 3);
+  Attach(m_pBar.get());
   return TRUE;
 }
 
@@ -167,13 +168,13 @@ BOOL CTradePane::ShowOrderEntry(CTradePaneMgr* pMgr, UINT nCommand, const COrder
     if (m_bShowInPlace) pMgr->ShowPane(this);
     else pMgr->DockTradePane(this, pMgr->GetOrderDirection());
   }
-  if (!AttachContent(pMgr->GetSite()) || m_pForm == nullptr) return FALSE;
+  if (!AttachContent(pMgr->GetSite()) || m_pBar == nullptr) return FALSE;
   COrder order;
   if (pOrder != nullptr) order = *pOrder;
   if (nCommand == kCmdOrderBidSide) order.BS = 'B';
   else if (nCommand == kCmdOrderAskSide) order.BS = 'S';
   else if (nCommand == kCmdOrderSymbol) order.Price = 0;
-  if (pOrder != nullptr || nCommand == kCmdOrderBidSide || nCommand == kCmdOrderAskSide) m_pForm->LoadOrder(order, nQty);
+  if (pOrder != nullptr || nCommand == kCmdOrderBidSide || nCommand == kCmdOrderAskSide) return m_pBar->LoadOrder(order, nQty);
   return TRUE;
 }
 
@@ -241,7 +242,7 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   int n = 0;
   for (const CString& id : services) {
     if (n > static_cast<int>(kIdLastTradePane - kIdFirstTradePane)) break;
-    m_nNextKind = kTradePaneForm;
+    m_nNextKind = kTradePaneBar;
     m_strNextService = id;
     CXTPDockingPane* made =
         CreatePane(static_cast<int>(kIdFirstTradePane) + n, CRect(0, 0, rc.Width(), kOrderPaneHeight), AsDirection(m_nOrderDirection));
@@ -258,7 +259,7 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   auto* report = dynamic_cast<CTradePane*>(
       CreatePane(kIdTradeReportPane, CRect(0, 0, std::min(230, static_cast<int>(rc.Width())), std::min(115, static_cast<int>(rc.Height()))),
                  AsDirection(m_nReportDirection)));
-  m_nNextKind = kTradePaneForm;
+  m_nNextKind = kTradePaneBar;
   if (report == nullptr) return FALSE;
   report->SetTitle(LoadTradePaneText(kIdsTradeReportTitle));
   if (report->GetContainer()) report->GetContainer()->SetDockSize(m_nReportDirection <= 1 ? kReportMaxWidth : kReportMaxHeight);
@@ -339,8 +340,8 @@ void CTradePaneMgr::FollowConnections() {
     const int state = host->IsServiceConnected(p->GetServiceId()) ? 2 : 0;
     if (state != p->GetConnState()) SetServiceConnected(p->GetServiceId(), state);
     // A login tells its state before it has handed over the accounts: the form asks again.
-    else if (state == 2 && p->GetOrderForm() != nullptr && p->GetOrderForm()->GetAccountCount() == 0)
-      p->GetOrderForm()->FillAccounts();
+    else if (state == 2 && p->GetBarWnd() != nullptr && p->GetBarWnd()->GetAccountCount() == 0)
+      p->GetBarWnd()->SetConnected(TRUE);
   }
 }
 
@@ -493,9 +494,9 @@ BOOL CTradePaneMgr::FillOrderAccount(COrder* pOrder) const {
   const CString service = GetActiveServiceId();
   if (service.IsEmpty()) return FALSE;
   pOrder->TSID = service;
-  if (const CTradePane* pane = FindTradePane(-1); pane != nullptr && pane->GetOrderForm() != nullptr &&
-                                                   pane->GetOrderForm()->GetSafeHwnd()) {
-    const CString account = pane->GetOrderForm()->GetFieldText(CTradeOrderForm::kIdAccount);
+  if (const CTradePane* pane = FindTradePane(-1); pane != nullptr && pane->GetBarWnd() != nullptr &&
+                                                   pane->GetBarWnd()->GetSafeHwnd()) {
+    const CString account = pane->GetBarWnd()->GetFieldText(CTradeBarStock::kIdAccount);
     if (!account.IsEmpty()) {
       pOrder->AccDeal = account;
       return TRUE;
@@ -515,26 +516,22 @@ BOOL CTradePaneMgr::FillOrderAccount(COrder* pOrder) const {
 LRESULT CTradePaneMgr::HandleOrderMessage(int nCode, LPARAM lParam) {
   switch (nCode) {
     case kOrderCodeOneOrder: {
+      // A prepared order to send: the caller gave it, the manager releases it.
       auto* order = reinterpret_cast<COrder*>(lParam);
       if (order == nullptr) return 0;
-      CTradePane* pane = FindTradePane(-1);
-      const BOOL shown = pane != nullptr && pane->ShowOrderEntry(this, kCmdOrderWhole, order, -1);
+      CPtrArray one;
+      one.Add(order);
+      const int result = SendOrders(&one);
       delete order;
-      return shown;
+      return result;
     }
     case kOrderCodeOrderList: {
       auto* orders = reinterpret_cast<CPtrArray*>(lParam);
-      if (orders == nullptr) return 1;
-      // The form takes one order: the first; every one is released here.
-      CTradePane* pane = FindTradePane(-1);
-      BOOL shown = FALSE;
-      for (INT_PTR i = 0; i < orders->GetSize(); ++i) {
-        auto* order = static_cast<COrder*>(orders->GetAt(i));
-        if (!shown && order != nullptr && pane != nullptr) shown = pane->ShowOrderEntry(this, kCmdOrderWhole, order, -1);
-        delete order;
-      }
+      if (orders == nullptr) return 0;
+      const int result = SendOrders(orders);
+      for (INT_PTR i = 0; i < orders->GetSize(); ++i) delete static_cast<COrder*>(orders->GetAt(i));
       delete orders;
-      return shown;
+      return result;
     }
     case kOrderCodeHidePane:
       if (CXTPDockingPane* pane = FindPane(lParam == 0 ? static_cast<int>(kIdFirstTradePane) : static_cast<int>(lParam)))
@@ -562,12 +559,48 @@ LRESULT CTradePaneMgr::HandleOrderMessage(int nCode, LPARAM lParam) {
 
 int CTradePaneMgr::QueryActivePane(int nCode, CString* pText) const {
   const CTradePane* pane = FindTradePane(-1);
-  const CTradeOrderForm* form = pane != nullptr ? pane->GetOrderForm() : nullptr;
-  if (form == nullptr || !form->GetSafeHwnd()) return 0;
+  const CTradePaneBarWnd* bar = pane != nullptr ? pane->GetBarWnd() : nullptr;
+  if (bar == nullptr || !bar->GetSafeHwnd() || bar->GetActiveForm() == nullptr) return 0;
   CString text;
-  if (nCode == 1) text = form->GetFieldText(CTradeOrderForm::kIdSymbol);
-  else if (nCode == 2) text = form->GetFieldText(CTradeOrderForm::kIdAccount);
+  if (nCode == 1) text = bar->GetFieldText(CTradeBarStock::kIdSymbol);
+  else if (nCode == 2) text = bar->GetFieldText(CTradeBarStock::kIdAccount);
   else return 0;
   if (pText != nullptr) *pText = text;
   return 1;
+}
+
+int CTradePaneMgr::SendOrders(CPtrArray* pOrders) {
+  CDealMgr* deal = DealMgr();
+  if (pOrders == nullptr || pOrders->GetSize() == 0 || deal == nullptr) return 0;
+  for (INT_PTR i = 0; i < pOrders->GetSize(); ++i) {
+    const auto* order = static_cast<const COrder*>(pOrders->GetAt(i));
+    if (order == nullptr) return 0;
+    if ((order->Flags & kOrderFlagTradingStopped) != 0) {
+      // One stopped order keeps the whole list back.
+      const CString text = LoadTradePaneText(kIdsTradingStopped);
+      GoxMainLog()(GOXLOG_INFO).Write("CViewTradeM CHECK_STOP %s", text.GetString());
+      if (m_pFrame != nullptr) GetCommonHost()->AppMessageBoxId(m_pFrame, kIdsTradingStopped, MB_OK | MB_ICONINFORMATION);
+      return 0;
+    }
+  }
+  // The trade API writes each result into the copies; they go back to the caller's orders.
+  CPtrArray copies;
+  for (INT_PTR i = 0; i < pOrders->GetSize(); ++i) copies.Add(new COrder(*static_cast<const COrder*>(pOrders->GetAt(i))));
+  int sent = 0;
+  const BOOL result = deal->SendOrder(&copies, AUTH_NEW, &sent, m_pFrame);
+  for (INT_PTR i = 0; i < copies.GetSize(); ++i) {
+    auto* copy = static_cast<COrder*>(copies.GetAt(i));
+    *static_cast<COrder*>(pOrders->GetAt(i)) = *copy;
+    GoxMainLog()((copy->Flags & ORDER_FLAG_SENT) != 0 ? GOXLOG_INFO : GOXLOG_ERROR)
+        .Write("CTradePaneMgr::SendOrders() %s %c %s", (copy->Flags & ORDER_FLAG_SENT) != 0 ? "sent" : "not sent", copy->BS,
+               copy->ProdID.GetString());
+    // The report window lists what went out.
+    if ((copy->Flags & ORDER_FLAG_SENT) != 0)
+      if (auto* report = dynamic_cast<CTradePane*>(FindPane(kIdTradeReportPane))) {
+        report->AttachContent(GetSite());
+        if (CTradePaneReportWnd* wnd = report->GetReportWnd()) wnd->AddOrder(*copy);
+      }
+    delete copy;
+  }
+  return result ? 1 : 0;
 }

@@ -6,8 +6,8 @@
 // trade connection, answers the order hand-off's questions (supported markets, order fields,
 // prepared orders) and saves the properties back when the frame goes.
 //
-// The trade API has no trade bar of its own: a service pane holds a plain order form (account,
-// symbol, price, quantity, buy and sell) that sends through the trade API's deal manager.
+// A service pane holds the trade API's trade bar (`CTradePaneBarWnd`); what its forms send goes
+// out through the manager (`SendOrders`) with the trade API's confirmation.
 //
 // The status bar's trade-pane switch (`CTradePaneSwitchWnd`, pane 5068): a chooser of the
 // current trade pane (with more than one), a button that shows or hides it and one for the
@@ -38,6 +38,8 @@ class CTradeReportModeData;
 class CTradeReportPane;
 class CStockKey;
 class CTradePaneMgr;
+class CTradeBar;
+class CTradeBarForm;
 
 enum : UINT {
   kIdFirstTradePane = 6600,  // 6600 + n: the pane of the n-th trade service
@@ -49,6 +51,7 @@ enum : UINT {
   kIdsPaneShownCaption = 37023,
   kIdsTradeReportTitle = 57880,
   kIdsTradeSettingsCaption = 62650,
+  kIdsTradingStopped = 37021,
   kIdTradePaneSwitch = 5068,
   kCmdToggleTradePane = 5069,
   kCmdChooseTradePane = 5070,
@@ -82,9 +85,12 @@ enum : int {
   kOrderCodeReport = -4,      // a COrder* report (owned)
 };
 
-// The kinds of docking panes: 1 a trade bar, 2 the report pane, 3 another trade window (the
-// order form).
-enum : int { kTradePaneBar = 1, kTradePaneReport = 2, kTradePaneForm = 3 };
+// An order flag: trading in the order's product is stopped; no list holding one is sent.
+constexpr unsigned int kOrderFlagTradingStopped = 0x08u;
+
+// The kinds of docking panes: 1 a trade bar, 2 the report pane, 3 a web-trade window (none of
+// this trade API's services has one).
+enum : int { kTradePaneBar = 1, kTradePaneReport = 2, kTradePaneWeb = 3 };
 
 // What the user keeps of the trade settings (profile section "TradeSetting").
 struct CTradePriceSetting {
@@ -95,48 +101,59 @@ struct CTradePriceSetting {
   BOOL GetPriceToOrder() const { return bPriceToOrder; }
 };
 
-// The order form of a service pane.
-class CTradeOrderForm : public CWnd {
+// The window of a service pane: the trade API's trade bar (its stock form and its futures and
+// options form, picked by the kind buttons at its left) and, while the service is not connected,
+// the session's log-in button. The bar's send comes here: the order's fields are checked (a
+// refused order names its field in the form's status and goes nowhere) and the pane manager
+// sends it with the trade API's confirmation.
+class CTradePaneBarWnd : public CWnd {
  public:
-  enum : UINT { kIdAccount = 6632, kIdSymbol = 6633, kIdPrice = 6634, kIdQty = 6635, kIdBuy = 6636, kIdSell = 6637,
-                kIdStatus = 6640, kIdService = 6641, kIdLogin = 6642 };
-  CTradeOrderForm() = default;
-  ~CTradeOrderForm() override;
-  BOOL CreateForm(CWnd* pParent, const CString& strServiceId);
-  // The accounts of the service, again (after a login or an account switch).
-  void FillAccounts();
-  int GetAccountCount() const { return m_account.GetSafeHwnd() ? m_account.GetCount() : 0; }
-  // The connection state (2 connected, 0 not): the buttons follow it; the log-in button shows
-  // while the service is not connected.
+  enum : UINT { kIdLogin = 6642, kIdStockKind = 6643, kIdFutOptKind = 6644 };
+  // The bar's forms by kind.
+  enum : int { kStockForm = 0, kFutOptForm = 1 };
+  CTradePaneBarWnd() = default;
+  ~CTradePaneBarWnd() override;
+  BOOL CreateBarWnd(CWnd* pParent, const CString& strServiceId, CTradePaneMgr* pMgr);
+  // The connection state (TRUE connected): the forms list the service's accounts again and the
+  // send buttons follow it; the log-in button shows while the service is not connected.
   void SetConnected(BOOL bConnected);
-  // Takes the order's symbol (the trade id, without the market suffix), price, side and
-  // quantity in trading units (qty > 0 wins over the order's shares).
-  void LoadOrder(const COrder& order, int nQty);
-  // The order the fields describe for the side ('B' / 'S'; the quantity is in trading units,
-  // the order's volume in shares); FALSE with the reason (the label of the field at fault).
-  BOOL BuildOrder(int nSide, COrder* pOrder, CString* pReason) const;
-  BOOL SendOrder(int nSide);
-  int GetSide() const { return m_nSide; }
+  CTradeBar* GetBar() const { return m_pBar.get(); }
+  CTradeBarForm* GetActiveForm() const;
+  // Shows the form of another kind and marks its button.
+  void SelectKind(int nKind);
+  // The form of the order's kind (stocks, or futures and options), shown; NULL when the service
+  // has no account of that kind.
+  CTradeBarForm* SelectTradeForOrder(const COrder& order);
+  // Takes the order's account, side, symbol (without the market suffix), price and quantity (qty
+  // > 0 in trading units wins over the order's volume) into the form of its kind.
+  BOOL LoadOrder(const COrder& order, int nQty);
+  // The shown form's account, symbol, price and quantity (its own field ids: kIdAccount,
+  // kIdSymbol, kIdPrice, kIdQuantity of the stock form); "" without one.
   CString GetFieldText(UINT nId) const;
+  // The shown form's side ('B' / 'S', 0 none) and account count.
+  int GetSide() const;
+  int GetAccountCount() const;
+  // The form's order: checked, then sent through the pane manager; TRUE when it went out.
+  BOOL SendFormOrder(COrder* pOrder);
   const CString& GetServiceId() const { return m_strServiceId; }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnBuy() { SendOrder('B'); }
-  afx_msg void OnSell() { SendOrder('S'); }
   afx_msg void OnLogin();
+  afx_msg void OnStockKind() { SelectKind(kStockForm); }
+  afx_msg void OnFutOptKind() { SelectKind(kFutOptForm); }
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnTradeBarMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void Layout(int cx, int cy);
   CString m_strServiceId;
-  HWND m_hFrame = nullptr;  // the frame the form was made on: it lists the orders sent
-  int m_nSide = 0;
-  CStatic m_service, m_labels[4], m_status;
-  CComboBox m_account;
-  CEdit m_symbol, m_price, m_qty;
-  CButton m_buy, m_sell, m_login;
+  CTradePaneMgr* m_pMgr = nullptr;
+  HWND m_hFrame = nullptr;  // the frame the pane is on: the session's log-in goes through it
+  BOOL m_bConnected = FALSE;
+  std::unique_ptr<CTradeBar> m_pBar;
+  CButton m_stockKind, m_futOptKind, m_login;
 };
 
 // The report window of the report pane: the trade report pane (the active service's orders and
@@ -201,20 +218,20 @@ class CTradePane : public CXTPDockingPane {
   void SetConnState(int nState);
   // The pane's window (made on first need): the order form or the report window.
   BOOL AttachContent(CWnd* pSite);
-  CTradeOrderForm* GetOrderForm() const { return m_pForm.get(); }
+  CTradePaneBarWnd* GetBarWnd() const { return m_pBar.get(); }
   CTradePaneReportWnd* GetReportWnd() const { return m_pReport.get(); }
   // Shown where it was rather than docked anew.
   BOOL m_bShowInPlace = FALSE;
-  // Routes an order command to the pane's form (shown first): the bid / ask side commands set
-  // the side, 7125 takes the whole order, 7126 its symbol; qty > 0 is the quantity. FALSE
-  // without a form.
+  // Routes an order command to the pane's trade bar (shown first): the bid / ask side commands
+  // set the side, 7125 takes the whole order, 7126 its symbol; qty > 0 is the quantity. FALSE
+  // without a bar or when the service has no account of the order's kind.
   BOOL ShowOrderEntry(CTradePaneMgr* pMgr, UINT nCommand, const COrder* pOrder, int nQty);
 
  private:
   int m_nKind;
   CString m_strServiceId;
   int m_nConnState = 0;
-  std::unique_ptr<CTradeOrderForm> m_pForm;
+  std::unique_ptr<CTradePaneBarWnd> m_pBar;
   std::unique_ptr<CTradePaneReportWnd> m_pReport;
 };
 
@@ -271,6 +288,11 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   BOOL FillOrderAccount(COrder* pOrder) const;
   // The order channel's codes -13, -8, -5, -4 and -1; others give 1 and change nothing.
   LRESULT HandleOrderMessage(int nCode, LPARAM lParam);
+  // Sends prepared orders (COrder*, kept by the caller) with the trade API's confirmation, owned
+  // by the frame: none goes when one is flagged as stopped from trading (the user is told). Each
+  // order takes its result back; those that went out are listed in the report window. The trade
+  // API's result (0 nothing sent).
+  int SendOrders(CPtrArray* pOrders);
   // A query the frame manager passes to the active pane's form (code 1: its symbol, 2: its
   // account); 0 without one.
   int QueryActivePane(int nCode, CString* pText) const;
@@ -289,7 +311,7 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // The panes follow the trade API's connection of their services.
   void FollowConnections();
   CMainFrame* m_pFrame = nullptr;
-  int m_nNextKind = kTradePaneForm;  // what the next pane made is
+  int m_nNextKind = kTradePaneBar;  // what the next pane made is
   CString m_strNextService;
   int m_nActivePane = 0;
   int m_nOrderDirection = 3;

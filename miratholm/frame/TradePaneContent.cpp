@@ -10,6 +10,9 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "platform/win32/codepage.h"
@@ -17,27 +20,7 @@
 namespace {
 
 constexpr UINT kMsgReportsQueued = WM_USER + 0x140;
-constexpr int kRow = 22, kGap = 4, kLabel = 32;
-
-// "12.5" and the like: a positive number with at most four decimals; FALSE for anything else.
-BOOL ParsePositivePrice(const CString& text, double* out) {
-  if (text.IsEmpty() || text.GetLength() > 16) return FALSE;
-  int dots = 0, decimals = 0;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const char c = text[i];
-    if (c == '.') {
-      if (++dots > 1) return FALSE;
-    } else if (c < '0' || c > '9') {
-      return FALSE;
-    } else if (dots > 0 && ++decimals > 4) {
-      return FALSE;
-    }
-  }
-  const double v = std::atof(text);
-  if (v <= 0) return FALSE;
-  *out = v;
-  return TRUE;
-}
+constexpr int kRow = 22, kGap = 4;
 
 CString PriceText(double price) {
   CString s;
@@ -68,199 +51,185 @@ int LotSize(const CString& symbol) {
 
 }  // namespace
 
-// ---- The order form -------------------------------------------------------------------------
+// ---- The trade bar window -----------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CTradeOrderForm, CWnd)
+BEGIN_MESSAGE_MAP(CTradePaneBarWnd, CWnd)
   ON_WM_SIZE()
   ON_WM_ERASEBKGND()
-  ON_BN_CLICKED(CTradeOrderForm::kIdBuy, OnBuy)
-  ON_BN_CLICKED(CTradeOrderForm::kIdSell, OnSell)
-  ON_BN_CLICKED(CTradeOrderForm::kIdLogin, OnLogin)
+  ON_BN_CLICKED(CTradePaneBarWnd::kIdLogin, OnLogin)
+  ON_BN_CLICKED(CTradePaneBarWnd::kIdStockKind, OnStockKind)
+  ON_BN_CLICKED(CTradePaneBarWnd::kIdFutOptKind, OnFutOptKind)
+  ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
 END_MESSAGE_MAP()
 
-CTradeOrderForm::~CTradeOrderForm() {
+CTradePaneBarWnd::~CTradePaneBarWnd() {
   if (GetSafeHwnd()) DestroyWindow();
 }
 
-BOOL CTradeOrderForm::CreateForm(CWnd* pParent, const CString& strServiceId) {
+BOOL CTradePaneBarWnd::CreateBarWnd(CWnd* pParent, const CString& strServiceId, CTradePaneMgr* pMgr) {
   m_strServiceId = strServiceId;
+  m_pMgr = pMgr;
   m_hFrame = pParent != nullptr ? pParent->GetSafeHwnd() : nullptr;
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  if (!CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 400, 80), pParent, 0)) return FALSE;
-  const DWORD child = WS_CHILD | WS_VISIBLE;
+  if (!CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 700, 120), pParent, 0)) return FALSE;
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   const CRect r(0, 0, 10, 10);
-  const char* labels[4] = {ACP("帳號"), ACP("商品"), ACP("價格"), ACP("數量")};
-  BOOL ok = m_service.Create(strServiceId, child | SS_LEFT, r, this, kIdService) &&
-            m_account.Create(child | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 10, 160), this, kIdAccount) &&
-            m_symbol.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdSymbol) &&
-            m_price.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdPrice) &&
-            m_qty.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_NUMBER, r, this, kIdQty) &&
-            m_buy.Create(ACP("買進"), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdBuy) &&
-            m_sell.Create(ACP("賣出"), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdSell) &&
-            m_login.Create(ACP("登入"), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdLogin) &&
-            m_status.Create("", child | SS_LEFT, r, this, kIdStatus);
-  for (int i = 0; ok && i < 4; ++i) ok = m_labels[i].Create(labels[i], child | SS_RIGHT, r, this, 0xFFFF);
-  if (!ok) return FALSE;
-  m_symbol.SetLimitText(19);
-  m_price.SetLimitText(16);
-  m_qty.SetLimitText(4);
-  m_qty.SetWindowText("1");
-  FillAccounts();
+  if (!m_stockKind.Create(ACP("股票"), child | BS_AUTORADIOBUTTON | WS_GROUP, r, this, kIdStockKind) ||
+      !m_futOptKind.Create(ACP("期貨選擇權"), child | BS_AUTORADIOBUTTON, r, this, kIdFutOptKind) ||
+      !m_login.Create(ACP("登入"), child | BS_PUSHBUTTON, r, this, kIdLogin))
+    return FALSE;
+  if (CFont* font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))))
+    for (CWnd* w : {static_cast<CWnd*>(&m_stockKind), static_cast<CWnd*>(&m_futOptKind), static_cast<CWnd*>(&m_login)})
+      w->SetFont(font, FALSE);
+  m_pBar = std::make_unique<CTradeBar>();
+  if (!m_pBar->TradeBarCreate(this)) return FALSE;
+  SelectKind(kStockForm);
   CRect rc;
   GetClientRect(&rc);
   Layout(rc.Width(), rc.Height());
   return TRUE;
 }
 
-void CTradeOrderForm::FillAccounts() {
-  if (!m_account.GetSafeHwnd()) return;
-  CString current;
-  if (m_account.GetCurSel() >= 0) m_account.GetLBText(m_account.GetCurSel(), current);
-  m_account.ResetContent();
-  CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr && !m_strServiceId.IsEmpty() ? deal->GetTSObject(m_strServiceId) : nullptr;
-  if (ts == nullptr) return;
-  for (int i = 0; i < ts->GetAccCount(); ++i) {
-    YorvP_ACCOUNT_INFO a{};
-    if (ts->GetAccount(i, &a)) m_account.AddString(a.TradeID);
-    std::memset(&a, 0, sizeof a);  // the record holds the password
-  }
-  ts->Release();
-  const int keep = current.IsEmpty() ? -1 : m_account.FindStringExact(-1, current);
-  if (m_account.GetCount() > 0) m_account.SetCurSel(keep >= 0 ? keep : 0);
+CTradeBarForm* CTradePaneBarWnd::GetActiveForm() const { return m_pBar ? m_pBar->GetActiveForm() : nullptr; }
+
+void CTradePaneBarWnd::SelectKind(int nKind) {
+  if (!m_pBar || !m_pBar->GetSafeHwnd()) return;
+  const int kind = nKind == kFutOptForm ? kFutOptForm : kStockForm;
+  m_pBar->ChangeTrade(kind, FALSE);
+  m_stockKind.SetCheck(kind == kStockForm ? BST_CHECKED : BST_UNCHECKED);
+  m_futOptKind.SetCheck(kind == kFutOptForm ? BST_CHECKED : BST_UNCHECKED);
+  // A form shown for the first time lists the service's accounts of its kind.
+  if (CTradeBarForm* form = GetActiveForm()) form->SetTradeService(m_strServiceId, m_bConnected, 0);
+  CRect rc;
+  GetClientRect(&rc);
+  Layout(rc.Width(), rc.Height());
 }
 
-void CTradeOrderForm::SetConnected(BOOL bConnected) {
-  if (m_buy.GetSafeHwnd()) m_buy.EnableWindow(bConnected);
-  if (m_sell.GetSafeHwnd()) m_sell.EnableWindow(bConnected);
+void CTradePaneBarWnd::SetConnected(BOOL bConnected) {
+  m_bConnected = bConnected;
+  if (CTradeBarForm* form = GetActiveForm()) form->SetTradeService(m_strServiceId, bConnected, 0);
   if (m_login.GetSafeHwnd()) m_login.ShowWindow(bConnected ? SW_HIDE : SW_SHOW);
 }
 
-void CTradeOrderForm::OnLogin() {
+void CTradePaneBarWnd::OnLogin() {
   // The session logs the service in (its trade login dialog when it needs the password); the
   // frame knows which of the session's services this is.
   if (m_hFrame != nullptr && ::IsWindow(m_hFrame))
     ::SendMessageA(m_hFrame, kMsgTradePaneLogin, 0, reinterpret_cast<LPARAM>(m_strServiceId.GetString()));
 }
 
-void CTradeOrderForm::LoadOrder(const COrder& order, int nQty) {
-  if (!GetSafeHwnd()) return;
-  if (!order.ProdID.IsEmpty()) m_symbol.SetWindowText(TradeSymbol(order.ProdID));
-  if (order.Price > 0) m_price.SetWindowText(PriceText(order.Price));
-  const int qty = nQty > 0 ? nQty : order.Vol / LotSize(TradeSymbol(order.ProdID));
-  if (qty > 0 && qty <= 9999) {
-    CString q;
-    q.Format("%d", qty);
-    m_qty.SetWindowText(q);
-  }
-  if (!order.AccDeal.IsEmpty()) {
-    const int at = m_account.FindStringExact(-1, order.AccDeal);
-    if (at >= 0) m_account.SetCurSel(at);
-  }
-  if (order.BS == 'B' || order.BS == 'S') m_nSide = order.BS;
-  // The side the order asks for is the button that takes the focus.
-  if (m_nSide == 'B') m_buy.SetFocus();
-  else if (m_nSide == 'S') m_sell.SetFocus();
-  m_status.SetWindowText("");
-}
-
-CString CTradeOrderForm::GetFieldText(UINT nId) const {
-  CString s;
-  if (nId == kIdAccount) {
-    if (m_account.GetSafeHwnd() && m_account.GetCurSel() >= 0) m_account.GetLBText(m_account.GetCurSel(), s);
-    return s;
-  }
-  if (const CWnd* w = GetDlgItem(static_cast<int>(nId))) w->GetWindowText(s);
-  s.Trim();
-  return s;
-}
-
-BOOL CTradeOrderForm::BuildOrder(int nSide, COrder* pOrder, CString* pReason) const {
-  const CString account = GetFieldText(kIdAccount);
-  const CString symbol = GetFieldText(kIdSymbol);
-  const CString qtyText = GetFieldText(kIdQty);
-  double price = 0;
-  const int qty = std::atoi(qtyText);
-  const char* problem = nullptr;
-  if (m_strServiceId.IsEmpty() || account.IsEmpty()) problem = ACP("帳號");
-  else if (symbol.IsEmpty() || symbol.GetLength() > 19) problem = ACP("商品");
-  else if (!ParsePositivePrice(GetFieldText(kIdPrice), &price)) problem = ACP("價格");
-  else if (qtyText.SpanIncluding("0123456789") != qtyText || qty <= 0 || qty > 9999) problem = ACP("數量");
-  if (problem != nullptr) {
-    if (pReason != nullptr) pReason->Format("%s ?", problem);
-    return FALSE;
-  }
-  pOrder->TSID = m_strServiceId;
-  pOrder->AccDeal = account;
-  pOrder->ProdID = symbol;
-  pOrder->BS = nSide;
-  pOrder->Price = price;
-  // The form counts whole trading units (lots); the order carries shares.
-  pOrder->Vol = qty * LotSize(symbol);
-  return TRUE;
-}
-
-BOOL CTradeOrderForm::SendOrder(int nSide) {
-  COrder order;
-  CString reason;
-  if (!BuildOrder(nSide, &order, &reason)) {
-    m_status.SetWindowText(reason);
-    return FALSE;
-  }
+CTradeBarForm* CTradePaneBarWnd::SelectTradeForOrder(const COrder& order) {
+  // Stock accounts (types 1 and 4) take stock orders, futures and options accounts (type 2)
+  // the others.
+  const BOOL futOpt = order.DealType == 1 || order.DealType == 2;
+  BOOL found = FALSE;
   CDealMgr* deal = DealMgr();
-  int out = 0;
-  const BOOL sent = deal != nullptr && deal->SendOrder(&order, AUTH_NEW, &out, this);
-  // The account stays out of the log.
-  GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
-      .Write("CTradeOrderForm::SendOrder() %s %c %s", sent ? "sent" : "not sent", nSide, order.ProdID.GetString());
-  m_status.SetWindowText(sent ? order.OrderNo : order.StatusText);
-  // The report pane lists what went out.
-  if (sent && m_hFrame != nullptr && ::IsWindow(m_hFrame)) {
-    auto* copy = new COrder(order);
-    if (!::PostMessage(m_hFrame, 0x537, static_cast<WPARAM>(kOrderCodeReport), reinterpret_cast<LPARAM>(copy))) delete copy;
+  if (ITSObject* ts = deal != nullptr && !m_strServiceId.IsEmpty() ? deal->GetTSObject(m_strServiceId) : nullptr) {
+    for (int i = 0; i < ts->GetAccCount() && !found; ++i) {
+      YorvP_ACCOUNT_INFO a{};
+      if (ts->GetAccount(i, &a)) found = futOpt ? a.Type == 2 : a.Type == 1 || a.Type == 4;
+      std::memset(&a, 0, sizeof a);  // the record holds the password
+    }
+    ts->Release();
+  }
+  if (!found || (order.DealType != 0 && !futOpt)) return nullptr;
+  SelectKind(futOpt ? kFutOptForm : kStockForm);
+  return GetActiveForm();
+}
+
+BOOL CTradePaneBarWnd::LoadOrder(const COrder& order, int nQty) {
+  CTradeBarForm* form = SelectTradeForOrder(order);
+  if (form == nullptr) return FALSE;
+  COrder loaded(order);
+  loaded.ProdID = TradeSymbol(order.ProdID);
+  if (nQty > 0) {
+    const BOOL stock = order.DealType == 0 && order.TT != 1;
+    loaded.Vol = stock ? nQty * LotSize(loaded.ProdID) : nQty;
+  }
+  return form->LoadOrder(0, &loaded);
+}
+
+CString CTradePaneBarWnd::GetFieldText(UINT nId) const {
+  if (CTradeBarStock* stock = m_pBar ? m_pBar->GetActiveTradeDlg() : nullptr) return stock->GetFieldText(nId);
+  CTradeBarFutOpt* futOpt = m_pBar ? m_pBar->GetActiveFutOptDlg() : nullptr;
+  if (futOpt == nullptr) return CString();
+  switch (nId) {
+    case CTradeBarStock::kIdAccount: return futOpt->GetFieldText(CTradeBarFutOpt::kIdAccount);
+    case CTradeBarStock::kIdSymbol: return futOpt->GetFieldText(CTradeBarFutOpt::kIdContract);
+    case CTradeBarStock::kIdPrice: return futOpt->GetFieldText(CTradeBarFutOpt::kIdPrice);
+    case CTradeBarStock::kIdQuantity: return futOpt->GetFieldText(CTradeBarFutOpt::kIdQuantity);
+    default: return CString();
+  }
+}
+
+int CTradePaneBarWnd::GetSide() const {
+  const CTradeBarForm* form = GetActiveForm();
+  if (form == nullptr) return 0;
+  COrder order;
+  form->BuildOrder(&order);
+  return order.BS == 'B' || order.BS == 'S' ? order.BS : 0;
+}
+
+int CTradePaneBarWnd::GetAccountCount() const {
+  const CTradeBarForm* form = GetActiveForm();
+  const auto* combo = form != nullptr ? dynamic_cast<const CComboBox*>(form->GetDlgItem(
+                                            m_pBar->GetActiveTradeDlg() ? static_cast<int>(CTradeBarStock::kIdAccount)
+                                                                          : static_cast<int>(CTradeBarFutOpt::kIdAccount)))
+                                      : nullptr;
+  return combo != nullptr && combo->GetSafeHwnd() ? combo->GetCount() : 0;
+}
+
+BOOL CTradePaneBarWnd::SendFormOrder(COrder* pOrder) {
+  CTradeBarForm* form = GetActiveForm();
+  if (pOrder == nullptr || form == nullptr) return FALSE;
+  if (pOrder->TSID.IsEmpty()) pOrder->TSID = m_strServiceId;
+  const OrderCheck check = CViewTrade::CheckAgainstQuote(*pOrder);
+  if (!check.ok()) {
+    form->SetStatus(check.Text());
+    return FALSE;
+  }
+  CPtrArray one;
+  one.Add(pOrder);
+  const BOOL sent = m_pMgr != nullptr && m_pMgr->SendOrders(&one) != 0 && (pOrder->Flags & ORDER_FLAG_SENT) != 0;
+  if (!sent) {
+    // The trade API's reason, or nothing when the user did not confirm.
+    form->SetStatus(pOrder->StatusText);
   }
   return sent;
 }
 
-BOOL CTradeOrderForm::OnEraseBkgnd(CDC* pDC) {
+LRESULT CTradePaneBarWnd::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {
+  switch (static_cast<int>(wParam)) {
+    case kTradeBarSendOrder:
+      return SendFormOrder(reinterpret_cast<COrder*>(lParam));
+    case kTradeBarServiceState:
+      SetConnected(m_bConnected);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+BOOL CTradePaneBarWnd::OnEraseBkgnd(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
   pDC->FillSolidRect(rc, ::GetSysColor(COLOR_BTNFACE));
   return TRUE;
 }
 
-void CTradeOrderForm::OnSize(UINT nType, int cx, int cy) {
+void CTradePaneBarWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   Layout(cx, cy);
 }
 
-void CTradeOrderForm::Layout(int cx, int /*cy*/) {
-  if (!m_buy.GetSafeHwnd()) return;
-  // The fields flow left to right and onto the next row where the pane is narrow; the buttons
-  // follow them, then the service and the last result.
-  constexpr int kField = 96, kButton = 56;
-  int x = kGap, y = kGap;
-  auto next = [&](int width) {
-    if (x > kGap && x + width > cx - kGap) {
-      x = kGap;
-      y += kRow + kGap;
-    }
-    const int at = x;
-    x += width + kGap;
-    return at;
-  };
-  CWnd* inputs[4] = {&m_account, &m_symbol, &m_price, &m_qty};
-  for (int i = 0; i < 4; ++i) {
-    const int at = next(kLabel + kGap + kField);
-    m_labels[i].MoveWindow(at, y + 3, kLabel, kRow - 4);
-    inputs[i]->MoveWindow(at + kLabel + kGap, y, kField, i == 0 ? 160 : kRow);
-  }
-  m_buy.MoveWindow(next(kButton), y, kButton, kRow);
-  m_sell.MoveWindow(next(kButton), y, kButton, kRow);
-  m_login.MoveWindow(next(kButton), y, kButton, kRow);
-  y += kRow + kGap;
-  m_service.MoveWindow(kGap, y + 2, 80, kRow - 4);
-  m_status.MoveWindow(kGap + 80 + kGap, y + 2, std::max(10, cx - 80 - 3 * kGap), kRow - 4);
+void CTradePaneBarWnd::Layout(int cx, int cy) {
+  if (!m_login.GetSafeHwnd() || !m_pBar || !m_pBar->GetSafeHwnd()) return;
+  // The kind buttons and the log-in button stand in a column at the left; the bar takes the rest.
+  constexpr int kColumn = 84;
+  m_stockKind.MoveWindow(kGap, kGap, kColumn - kGap, kRow);
+  m_futOptKind.MoveWindow(kGap, kGap + kRow, kColumn - kGap, kRow);
+  m_login.MoveWindow(kGap, kGap + 2 * kRow + kGap, kColumn - 2 * kGap, kRow);
+  m_pBar->MoveWindow(kColumn, 0, std::max(10, cx - kColumn), std::max(kTradeBarHeight, cy));
 }
 
 // ---- The report window ----------------------------------------------------------------------

@@ -176,8 +176,8 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
       }
       if (pane->GetKind() == 2 && action->action == xtpPaneActionActivated) relayoutReport();
       // A service pane slid out shows the service's accounts as they are now.
-      if (pane->GetKind() != 2 && action->action == xtpPaneActionExpanded && pane->GetOrderForm() != nullptr)
-        pane->GetOrderForm()->FillAccounts();
+      if (pane->GetKind() != 2 && action->action == xtpPaneActionExpanded && pane->GetBarWnd() != nullptr)
+        pane->GetBarWnd()->SetConnected(pane->GetConnState() == 2 || pane->GetConnState() == 3);
       return FALSE;
     case XTP_DPN_CLOSEPANE:
       // The user closes a trade pane as any other: the switch shows it again.

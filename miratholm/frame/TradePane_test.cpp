@@ -25,6 +25,9 @@
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
+#include "platform/mfc/CPtrArray.h"
 #include "miratholm/layout/CKelvoPane.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -127,9 +130,9 @@ class TradePaneTest : public usertest::UserTest {
     if (w != nullptr && w->GetSafeHwnd()) w->GetWindowText(s);
     return s;
   }
-  static CTradeOrderForm* Form(CMainFrame* frame) {
+  static CTradePaneBarWnd* Form(CMainFrame* frame) {
     CTradePane* pane = frame->GetDockingPaneManager()->FindTradePane(-1);
-    return pane != nullptr ? pane->GetOrderForm() : nullptr;
+    return pane != nullptr ? pane->GetBarWnd() : nullptr;
   }
   OwnerFrameHost paint_;
   CPanesApp app_;
@@ -352,35 +355,36 @@ TEST_F(TradePaneTest, QuotesAndOrdersGoToTheActivePanesFormOnlyForTheServicesMar
   for (const auto& c : cases) {
     EXPECT_TRUE(frame->SendQuoteToTradePane(&tsmc, c.field, FALSE, c.qty)) << c.field;
     EXPECT_TRUE(mgr->IsTradePaneShown(6600)) << c.field;
-    CTradeOrderForm* form = Form(frame);
+    CTradePaneBarWnd* form = Form(frame);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdSymbol)), "2330") << c.field;
-    EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), c.price) << c.field;
-    EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdQty)), c.quantity) << c.field;
+    EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdSymbol)), "2330") << c.field;
+    EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)), c.price) << c.field;
+    EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdQuantity)), c.quantity) << c.field;
     EXPECT_EQ(form->GetSide(), c.side) << c.field;
   }
-  CTradeOrderForm* form = Form(frame);
+  CTradePaneBarWnd* form = Form(frame);
   // Another market, a field that starts no order, a quote connection that is down: refused.
   EXPECT_FALSE(frame->SendQuoteToTradePane(&vis, SF_ASK, FALSE, 5));
   EXPECT_FALSE(frame->SendQuoteToTradePane(&vis, SF_ASK, TRUE, 5));
   EXPECT_FALSE(frame->SendQuoteToTradePane(&tsmc, SF_NAME, FALSE, 5));
   frame->GetMainStatusBar()->SetConnectionState(0);
   EXPECT_FALSE(frame->SendQuoteToTradePane(&tsmc, SF_ASK, FALSE, 5));
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdQty)), "2") << "the form is as it was";
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdQuantity)), "2") << "the form is as it was";
   auto* refused = new COrder;
   refused->ProdID = "2330.TW";
   EXPECT_FALSE(frame->HandOrderToTradeDesktop(refused)) << "the quote connection is down";
   frame->GetMainStatusBar()->SetConnectionState(2);
 
-  // Orders of the order channel: one for the pane (-1), one for the trade desktop (-11).
+  // Orders for the trade desktop (-11) go to the pane's bar; another market's is refused.
   auto* order = new COrder;
   order->ProdID = "2330.TW";
   order->BS = 'S';
   order->Price = 590;
   order->Vol = 4000;  // shares: four lots
-  EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeOneOrder), reinterpret_cast<LPARAM>(order)), 1);
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "590");
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdQty)), "4");
+  EXPECT_TRUE(frame->HandOrderToTradeDesktop(order));
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)), "590");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdQuantity)), "4");
+  EXPECT_EQ(form->GetSide(), 'S');
   auto* other = new COrder;
   other->ProdID = "5347.TWO";
   other->Price = 95;
@@ -389,7 +393,7 @@ TEST_F(TradePaneTest, QuotesAndOrdersGoToTheActivePanesFormOnlyForTheServicesMar
   desk->ProdID = "2330.TW";
   desk->Price = 588.5;
   EXPECT_TRUE(frame->HandOrderToTradeDesktop(desk));
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "588.5");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)), "588.5");
   // The order command 6729 makes the pane's side the bid side; -8 hides the pane.
   frame->SendMessage(WM_COMMAND, kCmdOrderBidSide);
   EXPECT_EQ(form->GetSide(), 'B');
@@ -457,14 +461,14 @@ TEST_F(TradePaneTest, ADoubleClickOnAQuotePanesPriceFillsTheActivePanesForm) {
   ASSERT_FALSE(mgr->IsTradePaneShown(6600));
   doubleClick(cellPoint(0, 3));
   EXPECT_TRUE(mgr->IsTradePaneShown(6600));
-  CTradeOrderForm* form = Form(frame);
+  CTradePaneBarWnd* form = Form(frame);
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdSymbol)), "2330");
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "586");
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdQty)), "1");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdSymbol)), "2330");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)), "586");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdQuantity)), "1");
   EXPECT_EQ(form->GetSide(), 'S');
   doubleClick(cellPoint(0, 2));
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "584");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)), "584");
   EXPECT_EQ(form->GetSide(), 'B');
   // Over a price the frame shows its trade cursor; the name and the other market's row leave
   // the form as it was.
@@ -476,8 +480,8 @@ TEST_F(TradePaneTest, ADoubleClickOnAQuotePanesPriceFillsTheActivePanesForm) {
   EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_HAND));
   doubleClick(cellPoint(0, 1));
   doubleClick(cellPoint(1, 3));
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdSymbol)), "2330");
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdPrice)), "584");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdSymbol)), "2330");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)), "584");
 
   pane->DestroyWindow();
   usertest::Pump();
@@ -496,7 +500,7 @@ TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
   CTradePaneMgr* mgr = frame->GetDockingPaneManager();
   CTradePane* order = mgr->FindTradePane(6600);
   CTradePane* report = mgr->FindTradePane(6703);
-  ASSERT_NE(order->GetOrderForm(), nullptr);
+  ASSERT_NE(order->GetBarWnd(), nullptr);
   ASSERT_NE(report->GetReportWnd(), nullptr);
   // Only a drag is cancelled; the panes move by the dock commands.
   const struct {
@@ -517,7 +521,7 @@ TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
   EXPECT_EQ(report->GetReportWnd()->GetDirection(), mgr->GetReportDirection());
 
   // A pinned-away service pane slid out lists the accounts the service has now.
-  EXPECT_EQ(order->GetOrderForm()->GetAccountCount(), 1);
+  EXPECT_EQ(order->GetBarWnd()->GetAccountCount(), 1);
   ITSObject* ts = YorvPGetTSObject("TS1");
   ASSERT_NE(ts, nullptr);
   YorvP_ACCOUNT_INFO a{};
@@ -526,9 +530,9 @@ TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
   ts->AddAccount(&a);
   ts->Release();
   mgr->HidePane(order);
-  EXPECT_EQ(order->GetOrderForm()->GetAccountCount(), 1);
+  EXPECT_EQ(order->GetBarWnd()->GetAccountCount(), 1);
   mgr->SlideOut(order, TRUE);
-  EXPECT_EQ(order->GetOrderForm()->GetAccountCount(), 2);
+  EXPECT_EQ(order->GetBarWnd()->GetAccountCount(), 2);
   frame->DestroyWindow();
   usertest::Pump();
 }
@@ -554,15 +558,15 @@ TEST_F(TradePaneTest, ADisconnectedServicesFormOffersTheSessionsLogIn) {
   CTradePane* second = mgr->FindTradePane(6601);
   ASSERT_TRUE(mgr->ActivateServicePane(6601));
   ASSERT_TRUE(second->AttachContent(frame));
-  CTradeOrderForm* form = second->GetOrderForm();
+  CTradePaneBarWnd* form = second->GetBarWnd();
   ASSERT_NE(form, nullptr);
-  CWnd* login = form->GetDlgItem(CTradeOrderForm::kIdLogin);
+  CWnd* login = form->GetDlgItem(CTradePaneBarWnd::kIdLogin);
   ASSERT_NE(login, nullptr);
   // Connected: no button; disconnected: the button asks the session to connect this service.
   EXPECT_FALSE(login->GetStyle() & WS_VISIBLE);
   mgr->SetServiceConnected("TS2", 0);
   EXPECT_TRUE(login->GetStyle() & WS_VISIBLE);
-  form->SendMessage(WM_COMMAND, MAKEWPARAM(CTradeOrderForm::kIdLogin, BN_CLICKED), reinterpret_cast<LPARAM>(login->GetSafeHwnd()));
+  form->SendMessage(WM_COMMAND, MAKEWPARAM(CTradePaneBarWnd::kIdLogin, BN_CLICKED), reinterpret_cast<LPARAM>(login->GetSafeHwnd()));
   EXPECT_EQ(session.commands, std::vector<UINT>{1951});
   // A service the frame has no pane for asks nothing.
   EXPECT_FALSE(frame->SendMessage(kMsgTradePaneLogin, 0, reinterpret_cast<LPARAM>("TS9")));
@@ -583,50 +587,121 @@ TEST_F(TradePaneTest, AnAccountSwitchOfTheActiveServiceDisconnectsItsFormUntilIt
   EXPECT_EQ(pane->GetConnState(), 2) << "another service";
   frame->SendMessage(kMsgAccountSwitching, 0, reinterpret_cast<LPARAM>("TS1"));
   EXPECT_EQ(pane->GetConnState(), 0);
-  ASSERT_NE(pane->GetOrderForm(), nullptr);
-  EXPECT_FALSE(pane->GetOrderForm()->GetDlgItem(CTradeOrderForm::kIdBuy)->IsWindowEnabled());
+  ASSERT_NE(pane->GetBarWnd(), nullptr);
+  ASSERT_NE(pane->GetBarWnd()->GetActiveForm(), nullptr);
+  EXPECT_FALSE(pane->GetBarWnd()->GetActiveForm()->GetDlgItem(CTradeBarStock::kIdSend)->IsWindowEnabled());
   frame->SendMessage(kMsgAccountSwitched, 0, reinterpret_cast<LPARAM>("TS1"));
   EXPECT_EQ(pane->GetConnState(), 2);
-  EXPECT_TRUE(pane->GetOrderForm()->GetDlgItem(CTradeOrderForm::kIdBuy)->IsWindowEnabled());
+  EXPECT_TRUE(pane->GetBarWnd()->GetActiveForm()->GetDlgItem(CTradeBarStock::kIdSend)->IsWindowEnabled());
   frame->DestroyWindow();
   usertest::Pump();
 }
 
-TEST_F(TradePaneTest, TheFormBuildsOrdersOfWholeLotsFromCheckedFields) {
+class CBoxHost : public ICommonHost {
+ public:
+  int AppMessageBoxId(CWnd*, UINT nId, UINT) override {
+    boxes.push_back(nId);
+    return IDOK;
+  }
+  std::vector<UINT> boxes;
+};
+
+TEST_F(TradePaneTest, TheBarsOrdersAreCheckedThenConfirmedBeforeAnyGoesOut) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
-  CTradeOrderForm* form = Form(frame);
-  ASSERT_NE(form, nullptr);
-  EXPECT_EQ(std::string(form->GetServiceId()), "TS1");
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdService)), "TS1");
-  EXPECT_EQ(std::string(form->GetFieldText(CTradeOrderForm::kIdAccount)), "B01-A123") << "the service's account";
-  CString label;
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePaneBarWnd* bar = Form(frame);
+  ASSERT_NE(bar, nullptr);
+  CTradeBarStock* stock = bar->GetBar()->GetActiveTradeDlg();
+  ASSERT_NE(stock, nullptr) << "a pane opens on the stock form";
+  EXPECT_EQ(std::string(bar->GetFieldText(CTradeBarStock::kIdAccount)), "B01-A123") << "the service's stock account";
+  // A futures order finds no futures account yet; with one the futures and options form takes it.
+  COrder fut;
+  fut.DealType = 1;
+  fut.ProdID = "TXFA7";
+  fut.BS = 'B';
+  fut.Price = 17000;
+  fut.Vol = 2;
+  CTradePane* pane = mgr->FindTradePane(-1);
+  EXPECT_FALSE(pane->ShowOrderEntry(mgr, kCmdOrderWhole, &fut, -1));
+  EXPECT_EQ(bar->GetBar()->GetActiveTradeDlg(), stock) << "the stock form stays";
+  {
+    ITSObject* ts = YorvPGetTSObject("TS1");
+    ASSERT_NE(ts, nullptr);
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = 2;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
+    ts->AddAccount(&a);
+    ts->Release();
+  }
+  EXPECT_TRUE(pane->ShowOrderEntry(mgr, kCmdOrderWhole, &fut, -1));
+  ASSERT_NE(bar->GetBar()->GetActiveFutOptDlg(), nullptr);
+  EXPECT_EQ(std::string(bar->GetFieldText(CTradeBarStock::kIdAccount)), "F01-A123");
+  EXPECT_EQ(std::string(bar->GetFieldText(CTradeBarStock::kIdSymbol)), "TXFA7");
+  EXPECT_EQ(std::string(bar->GetFieldText(CTradeBarStock::kIdQuantity)), "2");
+  bar->SelectKind(CTradePaneBarWnd::kStockForm);
+  ASSERT_EQ(bar->GetBar()->GetActiveTradeDlg(), stock);
+  // The user declines every confirmation; the test sees what it was asked.
+  std::vector<std::string> asked;
+  DealMgr()->SetOrderConfirm([&asked](CWnd*, const CString& text) {
+    asked.push_back(std::string(text));
+    return IDNO;
+  });
   const struct {
     const char *symbol, *price, *qty;
-    BOOL ok;
-    const char* wrong;  // the label the reason names
+    BOOL confirmed;      // the form's order reaches the confirmation
+    const char* status;  // part of the form's status after the send ("" empty)
   } cases[] = {
-      {"2330", "585.5", "2", TRUE, ""},     {"", "585", "2", FALSE, "商品"},       {"2330", "", "2", FALSE, "價格"},
-      {"2330", "-5", "2", FALSE, "價格"},   {"2330", "1.23456", "2", FALSE, "價格"}, {"2330", "5x", "2", FALSE, "價格"},
-      {"2330", "585", "0", FALSE, "數量"},  {"2330", "585", "2.5", FALSE, "數量"},  {"2330", "585", "", FALSE, "數量"},
+      {"2330", "585", "2", TRUE, ""},       {"", "585", "2", FALSE, ""},     {"2330", "", "2", FALSE, ""},
+      {"2330", "585.3", "2", FALSE, ""},    {"2330", "585", "0", FALSE, ""}, {"2330", "585", "", FALSE, ""},
   };
   for (const auto& c : cases) {
-    form->GetDlgItem(CTradeOrderForm::kIdSymbol)->SetWindowText(c.symbol);
-    form->GetDlgItem(CTradeOrderForm::kIdPrice)->SetWindowText(c.price);
-    form->GetDlgItem(CTradeOrderForm::kIdQty)->SetWindowText(c.qty);
-    COrder order;
-    CString reason;
-    EXPECT_EQ(form->BuildOrder('B', &order, &reason), c.ok) << c.symbol << "|" << c.price << "|" << c.qty;
-    if (c.ok) {
-      EXPECT_EQ(std::string(order.TSID), "TS1");
-      EXPECT_EQ(std::string(order.AccDeal), "B01-A123");
-      EXPECT_EQ(order.BS, 'B');
-      EXPECT_DOUBLE_EQ(order.Price, 585.5);
-      EXPECT_EQ(order.Vol, 2000) << "two lots of a thousand shares";
+    asked.clear();
+    stock->SetFieldText(CTradeBarStock::kIdSymbol, c.symbol);
+    stock->SetFieldText(CTradeBarStock::kIdPrice, c.price);
+    stock->SetFieldText(CTradeBarStock::kIdQuantity, c.qty);
+    stock->SetSide('B');
+    EXPECT_FALSE(stock->Send()) << c.symbol << "|" << c.price << "|" << c.qty;
+    EXPECT_EQ(asked.size(), c.confirmed ? 1u : 0u) << c.symbol << "|" << c.price << "|" << c.qty;
+    if (c.confirmed) {
+      EXPECT_NE(asked[0].find("2330"), std::string::npos) << asked[0];
+      EXPECT_TRUE(stock->GetStatus().IsEmpty()) << "declined is no failure to show";
     } else {
-      EXPECT_NE(std::string(reason).find(ACP(c.wrong)), std::string::npos) << std::string(reason);
+      EXPECT_FALSE(stock->GetStatus().IsEmpty()) << "a refused field is named: " << c.symbol << "|" << c.price << "|" << c.qty;
     }
   }
+  // Prepared orders of the order channel (-1 one, -13 a list) are confirmed too; a list with an
+  // order of stopped trading goes nowhere and the user is told.
+  CBoxHost boxes;
+  ICommonHost* old = GetCommonHost();
+  SetCommonHost(&boxes);
+  auto prepared = [](unsigned int flags) {
+    auto* o = new COrder;
+    o->TSID = "TS1";
+    o->AccDeal = "B01-A123";
+    o->ProdID = "2330";
+    o->BS = 'S';
+    o->Price = 590;
+    o->Vol = 1000;
+    o->Flags = flags;
+    return o;
+  };
+  asked.clear();
+  EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeOneOrder), reinterpret_cast<LPARAM>(prepared(0))), 0);
+  EXPECT_EQ(asked.size(), 1u);
+  auto* list = new CPtrArray;
+  list->Add(prepared(0));
+  list->Add(prepared(kOrderFlagTradingStopped));
+  EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeOrderList), reinterpret_cast<LPARAM>(list)), 0);
+  EXPECT_EQ(asked.size(), 1u) << "no confirmation for a stopped list";
+  EXPECT_EQ(boxes.boxes, std::vector<UINT>{kIdsTradingStopped});
+  SetCommonHost(old);
+  DealMgr()->SetOrderConfirm(nullptr);
+  // Nothing went out: the report window lists no order.
+  CTradePane* report = mgr->FindTradePane(kIdTradeReportPane);
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(report->GetReportWnd(), nullptr);
+  EXPECT_EQ(report->GetReportWnd()->GetLineCount(), 0);
   frame->DestroyWindow();
   usertest::Pump();
 }
