@@ -527,7 +527,7 @@ LRESULT CTradePaneMgr::HandleOrderMessage(int nCode, LPARAM lParam) {
     }
     case kOrderCodeOrderList: {
       auto* orders = reinterpret_cast<CPtrArray*>(lParam);
-      if (orders == nullptr) return 0;
+      if (orders == nullptr) return 1;  // a request without a list changes nothing
       const int result = SendOrders(orders);
       for (INT_PTR i = 0; i < orders->GetSize(); ++i) delete static_cast<COrder*>(orders->GetAt(i));
       delete orders;
