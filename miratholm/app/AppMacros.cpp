@@ -433,6 +433,8 @@ CString CAppHost::ExpandMacros(const CString& strText, LPCSTR szSymbol) {
   return app ? app->ExpandMacros(strText, szSymbol) : strText;
 }
 
+BOOL CAppHost::GetUrlByType(int nType, CString& strUrl) { return GetUserMenuConfig().GetUrlByType(nType, strUrl); }
+
 CString CAppHost::CollapseMacros(const CString& strText) {
   auto* app = dynamic_cast<CgoxApp*>(AfxGetApp());
   return app ? app->CollapseMacros(strText) : strText;

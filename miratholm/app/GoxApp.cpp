@@ -43,6 +43,7 @@
 #include "miratholm/panes/modes/ModePanes.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "miratholm/tick/hk/CTaskThreadPool.h"
+#include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
 #include "miratholm/panes/news/wnd/NewsPane.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/panes/strategy/CStrategyDlg.h"
@@ -422,6 +423,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterTickPaneMode();
   RegisterTickChildWnds();
   RegisterTickRankKinds();
+  RegisterTickHtmlKinds();
   RegisterHKModuleView();
   RegisterOptionPaneMode();
   RegisterStrategyWindow();

@@ -1,0 +1,91 @@
+// CTickHtmlSinkBaseWnd: the base of the tick windows whose content is a server page. Such a
+// window owns no browser: while it is shown it borrows its tick pane's CTickHtmlSink, takes the
+// sink's window in, gives it its page kind and has it load the page of the pane's symbol; the
+// pane's notices go on to the sink. The page kinds' windows below only fix their kind.
+//
+// UI thread only.
+#pragma once
+#include "miratholm/tick/CTickChildWnd.h"
+
+class CTickHtmlSink;
+
+class CTickHtmlSinkBaseWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CTickHtmlSinkBaseWnd)
+
+ public:
+  CTickHtmlSinkBaseWnd() = default;
+  explicit CTickHtmlSinkBaseWnd(int pageKind) : m_nPageKind(pageKind) {}
+
+  int GetPageKind() const { return m_nPageKind; }
+  // The owner pane's sink when it exists (it is looked up each time: a sink whose window went
+  // with another window is never used).
+  CTickHtmlSink* GetHtmlSink();
+
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void OnColorSchemeChanged() override;
+  // Shown: the sink is taken in, given this window's page kind and loads; hidden: the page's
+  // data subscriptions end (the sink stays here until another page window takes it).
+  void OnShowChanged(BOOL show) override;
+  void RedrawNow() override;
+
+ protected:
+  BOOL HasSinkWindow() const;
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg LRESULT OnActivatePane(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int m_nPageKind = -1;
+};
+
+// The fund holdings page (tick kind 20).
+class CTickFundWnd : public CTickHtmlSinkBaseWnd {
+  DECLARE_DYNCREATE(CTickFundWnd)
+ public:
+  CTickFundWnd() : CTickHtmlSinkBaseWnd(10) {}
+};
+
+// The basic information page (tick kind 22); not offered for the Hong Kong warrant-like and
+// other derived sub types of symbol type 16 (102, 201, 203, 204).
+class CTickBasicInfoWnd : public CTickHtmlSinkBaseWnd {
+  DECLARE_DYNCREATE(CTickBasicInfoWnd)
+ public:
+  CTickBasicInfoWnd() : CTickHtmlSinkBaseWnd(11) {}
+  BOOL IsAvailable() override;
+  static BOOL IsOfferedFor(int symbolType, int subType);
+};
+
+// The dividend policy page (tick kind 23).
+class CBenefitsWnd : public CTickHtmlSinkBaseWnd {
+  DECLARE_DYNCREATE(CBenefitsWnd)
+ public:
+  CBenefitsWnd() : CTickHtmlSinkBaseWnd(12) {}
+};
+
+// The share capital page (tick kind 24).
+class CCapitalWnd : public CTickHtmlSinkBaseWnd {
+  DECLARE_DYNCREATE(CCapitalWnd)
+ public:
+  CCapitalWnd() : CTickHtmlSinkBaseWnd(13) {}
+};
+
+// The share price history page (tick kind 25).
+class CStockPriceWnd : public CTickHtmlSinkBaseWnd {
+  DECLARE_DYNCREATE(CStockPriceWnd)
+ public:
+  CStockPriceWnd() : CTickHtmlSinkBaseWnd(14) {}
+};
+
+// The value analysis page (tick kind 32).
+class CValueAnysisWnd : public CTickHtmlSinkBaseWnd {
+  DECLARE_DYNCREATE(CValueAnysisWnd)
+ public:
+  CValueAnysisWnd() : CTickHtmlSinkBaseWnd(19) {}
+};
+
+// Names the page windows' classes for their tick kinds (start-up).
+void RegisterTickHtmlKinds();

@@ -1,0 +1,157 @@
+// The tick pane's browser window and its page windows over the simulated market: the page
+// windows borrow the pane's one sink in turn, each with its page kind, and the sink addresses the
+// page of the pane's symbol; the address, font-size and offer rules on their own.
+#include "miratholm/tick/hk/CTickHtmlSink.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+namespace {
+
+struct UrlHost : ICommonHost {
+  BOOL GetUrlByType(int type, CString& url) override {
+    if (type != 7) return FALSE;
+    url = "http://h.example/tick/info?page=%d&type=%d&sub=%d&@symbolid=[Mirat.SYMBOL]";
+    return TRUE;
+  }
+  CString ExpandMacros(const CString& text, LPCSTR symbol) override {
+    CString out = text;
+    if (symbol) out.Replace("[Mirat.SYMBOL]", symbol);
+    return out;
+  }
+};
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class TickHtmlTest : public pane_test::Fixture<> {
+ protected:
+  TickHtmlTest() : clock_(SimMsFromDate(20260601, 10 * 3600)) {}
+  void SetUp() override {
+    SimMarketOptions o;
+    o.clock = &clock_;
+    o.minuteDays = 1;
+    o.universe.activityScale = 0.05;
+    market_ = std::make_unique<SimMarket>(o);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickhtml", 900, 700));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
+    SetCommonHost(&urls_);
+    RegisterTickHtmlKinds();
+  }
+  void TearDown() override {
+    StopAll(pane_);
+    SetCommonHost(nullptr);
+  }
+  void Open(const char* symbol, std::initializer_list<int> kinds) {
+    pane_ = new TestPane;
+    CTickModeData& s = pane_->settings;
+    s.SetFontSize(12);
+    s.SetLayout(1);
+    CUIntArray ids;
+    for (int k : kinds) ids.Add(static_cast<UINT>(k));
+    s.SetRotatePaneIDs(ids);
+    s.SetSubchart(*kinds.begin());
+    s.SetSymbolID(symbol, TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 680), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+  }
+  CString PageUrl(int pageKind) const {
+    CStockKey* key = pane_->GetStockKey();
+    CString url;
+    url.Format("http://h.example/tick/info?page=%d&type=%d&sub=%d&@symbolid=2330.TW", pageKind, key->GetSymbolType(),
+               key->GetSubType());
+    return url;
+  }
+
+  SimManualClock clock_;
+  std::unique_ptr<SimMarket> market_;
+  UrlHost urls_;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TickHtmlTest, PageWindowsBorrowThePanesOneSinkInTurn) {
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", {22, 32, 20}));
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  auto* basic = dynamic_cast<CTickBasicInfoWnd*>(pane_->GetChild(22));
+  ASSERT_NE(nullptr, basic);
+  CTickHtmlSink* sink = CTickHtmlSink::FindForPane(pane_);
+  ASSERT_NE(nullptr, sink);
+  EXPECT_EQ(basic, sink->GetParent());
+  EXPECT_EQ(11, sink->GetPageKind());
+  EXPECT_TRUE(sink->IsHosted());
+  EXPECT_EQ(PageUrl(11), sink->GetUrl());
+  CRect inner, outer;
+  sink->GetClientRect(&inner);
+  basic->GetClientRect(&outer);
+  EXPECT_EQ(outer.Size(), inner.Size());
+
+  // The next page window takes the same sink and loads its own kind; the first lets it go.
+  ASSERT_TRUE(pane_->SwitchSubchart(32));
+  Pump();
+  auto* value = dynamic_cast<CValueAnysisWnd*>(pane_->GetChild(32));
+  ASSERT_NE(nullptr, value);
+  EXPECT_EQ(sink, CTickHtmlSink::FindForPane(pane_));
+  EXPECT_EQ(value, sink->GetParent());
+  EXPECT_EQ(19, sink->GetPageKind());
+  EXPECT_EQ(PageUrl(19), sink->GetUrl());
+  EXPECT_EQ(1, CTickHtmlSink::SinkCount());
+
+  // A page asking for the style sheet gets it with the font sizes filled in.
+  CString css;
+  sink->GetLoginValue("CSSTYPE", "", 0, css);
+  EXPECT_EQ(sink->GetStyleSheet(), css);
+  EXPECT_LT(css.Find("[FONTSIZE_"), 0);
+
+  // The page's tick sub mode goes into the pane's settings and back.
+  sink->SetNamedValue("TickSubMode", "3");
+  EXPECT_EQ(3, pane_->settings.m_nUserSubMode);
+  CString mode;
+  sink->GetNamedValue("TickSubMode", mode);
+  EXPECT_EQ(CString("3"), mode);
+
+  // The sink goes with the pane's windows.
+  pane_->DestroyWindow();
+  pane_ = nullptr;
+  EXPECT_EQ(0, CTickHtmlSink::SinkCount());
+}
+
+TEST(TickHtmlRules, PageAddressFontSizesAndBasicInfoOffer) {
+  const CString pattern = "http://h/info?page=%d&type=%d&sub=%d&x=%%";
+  EXPECT_EQ(CString("http://h/info?page=11&type=16&sub=202&x=%"), CTickHtmlSink::BuildPageUrl(pattern, 11, FALSE, 16, 202));
+  // The market's own symbol has no type of its own.
+  EXPECT_EQ(CString("http://h/info?page=19&type=-1&sub=-1&x=%"), CTickHtmlSink::BuildPageUrl(pattern, 19, TRUE, 3, 1));
+  // A pattern with fewer places takes what it has; a text place gets the number as text.
+  EXPECT_EQ(CString("a%sb12"), CTickHtmlSink::BuildPageUrl("a%%sb%s", 12, FALSE, 1, 0));
+
+  const struct {
+    int base;
+    const char* want;
+  } sizes[] = {{12, "11 12 13"}, {10, "10 10 11"}, {32, "30 32 32"}, {17, "0 17 0"}};
+  for (const auto& c : sizes)
+    EXPECT_EQ(CString(c.want), CTickHtmlSink::FillFontSizes("[FONTSIZE_SMALL] [FONTSIZE_NORMAL] [FONTSIZE_LARGE]", c.base))
+        << c.base;
+
+  const struct {
+    int type, sub;
+    BOOL offered;
+  } offers[] = {{16, 202, TRUE}, {16, 102, FALSE}, {16, 201, FALSE}, {16, 203, FALSE},
+                {16, 204, FALSE}, {16, 0, TRUE},    {1, 102, TRUE}};
+  for (const auto& o : offers) EXPECT_EQ(o.offered, CTickBasicInfoWnd::IsOfferedFor(o.type, o.sub)) << o.type << " " << o.sub;
+}
