@@ -289,6 +289,23 @@ class CMiniWindow : public IMiniWindow {
     if (m_param.hOwner && ::IsWindow(m_param.hOwner)) ::PostMessageA(m_param.hOwner, kHotKeyMessage, key, 0);
   }
 
+  // A click on a quote row asks the first main frame for the row's symbol popup, beside the
+  // window at the row's height.
+  void AskForSymbolPopup(int y) const {
+    if (y < kRowsTop) return;
+    const size_t row = static_cast<size_t>((y - kRowsTop) / kRowHeight);
+    if (row >= m_symbols.size() || !m_param.hMainFrame || !::IsWindow(m_param.hMainFrame)) return;
+    RECT rc;
+    if (!::GetWindowRect(m_hWnd, &rc)) return;
+    mSymbolPopupCommand c;
+    c.nCommand = 2;
+    mSetParameterText(c.szSymbol, m_symbols[row].c_str());
+    c.x = rc.right + 4;
+    c.y = rc.top + kRowsTop + static_cast<int>(row) * kRowHeight;
+    c.nFadeLimit = 6;
+    ::SendMessageA(m_param.hMainFrame, mOwnerCommandMessage, mSymbolPopupAction, reinterpret_cast<LPARAM>(&c));
+  }
+
   void Paint(HDC dc) const {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
@@ -317,6 +334,9 @@ class CMiniWindow : public IMiniWindow {
           break;
         case WM_CLOSE:  // the session ends the window; closing it asks for the normal view
           self->AskForNormalView();
+          return 0;
+        case WM_LBUTTONUP:
+          self->AskForSymbolPopup(static_cast<short>(HIWORD(l)));
           return 0;
         case WM_TIMER:
           if (w == kClockTimer) ::InvalidateRect(h, nullptr, TRUE);

@@ -7,6 +7,7 @@
 //
 // UI thread only.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "platform/user/winuser.h"
@@ -39,6 +40,25 @@ struct mInitParameter {
 // The server's time (wParam YYYYMMDD, lParam HHMMSS), sent to the window on every tick of the
 // quote service: the clock keeps its distance from the machine's clock and goes on from there.
 constexpr UINT mServerTimeMessage = 1472;
+
+// The owner's symbol popup, asked for by a click on a quote row: sent to the first main frame as
+// message mOwnerCommandMessage with wParam mSymbolPopupAction and lParam this record (valid for
+// the call only).
+constexpr UINT mOwnerCommandMessage = 0x40C;
+constexpr WPARAM mSymbolPopupAction = 6;
+struct mSymbolPopupCommand {
+  int nCommand = 0;       // 0 update the fading, 1 nothing, 2 show the symbol, 3 hide, 4 fade limit
+  int nAlpha = 255;       // 0..255
+  int nReserved = 0;
+  char szSymbol[260] = {};
+  int x = 0, y = 0;       // where the popup should stand (screen)
+  int nReserved2 = 0;
+  int nSide = 0;          // 0 automatic, 1 right of the mini window, 2 left of it
+  int nFadeStep = 0;      // the starting fade step (0 opaque .. 10)
+  int nFadeLimit = 0;     // how far it may fade while the mouse is away
+};
+static_assert(offsetof(mSymbolPopupCommand, szSymbol) == 12 && offsetof(mSymbolPopupCommand, x) == 272 &&
+              offsetof(mSymbolPopupCommand, nSide) == 284 && offsetof(mSymbolPopupCommand, nFadeLimit) == 292);
 
 // Fills a text field of the parameter block, cut to fit with its terminating zero.
 void mSetParameterText(char (&field)[260], const char* text);

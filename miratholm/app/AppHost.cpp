@@ -7,6 +7,7 @@
 #include "miratholm/diag/ShellUtil.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/trade/mini/MiniQuoteWnd.h"
 
 int CAppHost::GetMainFrameNumber(HWND hWnd) {
   if (!hWnd || !::IsWindow(hWnd)) return 0;
@@ -66,6 +67,11 @@ CColorScheme* CAppHost::GetColorScheme(CWnd* pWnd) {
   HWND top = pWnd && pWnd->GetSafeHwnd() ? ::GetAncestor(pWnd->GetSafeHwnd(), GA_ROOT) : nullptr;
   auto* frame = dynamic_cast<CMainFrame*>(top ? CWnd::FromHandlePermanent(top) : nullptr);
   if (!frame) frame = dynamic_cast<CMainFrame*>(FindOwnerFrame(pWnd));
+  if (!frame && pWnd) {
+    // A mini quote window outside the frames answers for its children.
+    for (CWnd* w = pWnd; w && w->GetSafeHwnd(); w = w->GetParent())
+      if (auto* mini = dynamic_cast<CMiniTradeBaseWnd*>(w)) return mini->GetMiniColorScheme();
+  }
   return frame ? frame->GetFrameColorScheme() : nullptr;
 }
 

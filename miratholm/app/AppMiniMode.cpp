@@ -11,7 +11,9 @@
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"
+#include "miratholm/trade/mini/MiniSymbolPopup.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/frame/MainFrame.h"
@@ -160,6 +162,8 @@ void CFrameMgr::OnHookHotKey(int vk) {
 BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
   if (!show) {
     if (m_alertPopup && m_alertPopup->GetSafeHwnd() && m_alertPopup->IsWindowVisible()) m_alertPopup->ShowWindow(SW_HIDE);
+    if (m_symbolPopup && m_symbolPopup->GetSafeHwnd() && m_symbolPopup->IsWindowVisible())
+      m_symbolPopup->ShowWindow(SW_HIDE);
     if (!m_mini) return FALSE;
     if (CStockMgr* stocks = CStockMgr::Get(); stocks && m_mini->GetHwnd()) stocks->RemoveNotifyWnd(m_mini->GetHwnd());
     m_mini->Show(FALSE);
@@ -185,6 +189,66 @@ BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
                      st.tm_hour * 10000 + st.tm_min * 100 + st.tm_sec);
   }
   m_mini->Show(TRUE);
+  return TRUE;
+}
+
+BOOL CFrameMgr::OnMiniSymbolPopup(const mSymbolPopupCommand* command) {
+  if (!command) return FALSE;
+  if (!m_symbolPopup && command->nCommand == 2) {
+    auto popup = std::make_unique<CMiniSymbolPopup>();
+    if (!popup->CreateUnder(m_sessionWnd.get())) return FALSE;
+    // A double-clicked quote price goes to the session's order dialog, which asks before sending.
+    popup->onOrder = [this](const COrder& order) {
+      if (!m_frames.empty()) ShowOrderDialog(m_hWnd, m_frames.front(), &order);
+    };
+    popup->miniWindow = [this]() -> HWND { return m_mini ? m_mini->GetHwnd() : nullptr; };
+    m_symbolPopup = std::move(popup);
+  }
+  if (!m_symbolPopup || !m_symbolPopup->GetSafeHwnd()) return TRUE;
+  CMiniSymbolPopup& popup = *m_symbolPopup;
+  switch (command->nCommand) {
+    case 2: {
+      CString symbol(command->szSymbol, static_cast<int>(strnlen(command->szSymbol, sizeof command->szSymbol)));
+      popup.SetSymbol(symbol);
+      popup.ShowWindow(SW_SHOWNOACTIVATE);
+      HWND mini = m_mini ? m_mini->GetHwnd() : nullptr;
+      if (!popup.WasMoved()) {
+        CRect own;
+        popup.GetWindowRect(&own);
+        const POINT anchor = {command->x, command->y};
+        RECT at = {anchor.x, anchor.y, anchor.x + own.Width(), anchor.y + own.Height()};
+        MONITORINFO mi = {};
+        mi.cbSize = sizeof mi;
+        ::GetMonitorInfoA(::MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST), &mi);
+        RECT miniRect = {};
+        const bool withMini = mini && ::IsWindowVisible(mini) && ::GetWindowRect(mini, &miniRect);
+        const POINT pt = PlaceSymbolAlertPopup(SIZE{own.Width(), own.Height()}, anchor, mi.rcMonitor,
+                                               withMini ? &miniRect : nullptr, command->nSide);
+        popup.SetWindowPos(&CWnd::wndTopMost, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+      } else {
+        popup.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+      popup.SetFadeStep(command->nFadeStep);
+      popup.SetFadeLimit(command->nFadeLimit);
+      popup.SetAlpha(255, TRUE);
+      break;
+    }
+    case 3:
+      if (popup.IsWindowVisible()) popup.ShowWindow(SW_HIDE);
+      break;
+    case 0:
+      if (popup.IsWindowVisible()) {
+        popup.SetFadeStep(command->nFadeStep);
+        popup.SetFadeLimit(command->nFadeLimit);
+        popup.SetAlpha(command->nAlpha, TRUE);
+      }
+      break;
+    case 4:
+      popup.SetFadeLimit(command->nFadeLimit);
+      break;
+    default:
+      break;
+  }
   return TRUE;
 }
 

@@ -114,6 +114,10 @@ MainFrameServiceHooks SessionServiceHooks() {
     IMiniWindow* mini = mgr ? mgr->GetMiniWindow() : nullptr;
     return mini ? mini->GetHwnd() : nullptr;
   };
+  hooks.miniSymbolPopup = [](const void* command) -> BOOL {
+    CFrameMgr* mgr = GetFrameMgr();
+    return mgr && mgr->OnMiniSymbolPopup(static_cast<const mSymbolPopupCommand*>(command));
+  };
   return hooks;
 }
 

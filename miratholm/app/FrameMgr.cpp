@@ -22,6 +22,7 @@
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
+#include "miratholm/trade/mini/MiniSymbolPopup.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"
@@ -65,6 +66,7 @@ CFrameMgr::~CFrameMgr() {
   DestroyUpdateDialog();
   m_startMessage.reset();
   m_alertPopup.reset();
+  m_symbolPopup.reset();
   for (auto& d : m_qtDialogs) d.reset();
   CloseCommStatusDialog();
   GetSessionDiag().Destroy();
@@ -328,6 +330,7 @@ void CFrameMgr::OnClose() {
     DestroyUpdateDialog();
     m_startMessage.reset();
     m_alertPopup.reset();
+    m_symbolPopup.reset();
     CloseQuickTrade();
     GetSessionDiag().Destroy();
     TermSessionPopups();

@@ -29,6 +29,7 @@ class CDialog;
 class CUpdateDlg;
 class CStartMessageDlg;
 class CSymbolAlertPopup;
+class CMiniSymbolPopup;
 class CSymbolAlertNotices;
 struct SymbolAlertPopupRequest;
 class CXTPCommandBar;
@@ -167,6 +168,9 @@ class CFrameMgr {
   // on its first show; FALSE only when it cannot be made.
   BOOL OnSymbolAlertPopup(SymbolAlertPopupRequest* request);
   CSymbolAlertPopup* GetSymbolAlertPopup() const { return m_alertPopup.get(); }
+  // The mini window's symbol popup (show, hide, fading); FALSE when it cannot be made.
+  BOOL OnMiniSymbolPopup(const mSymbolPopupCommand* command);
+  CMiniSymbolPopup* GetMiniSymbolPopup() const { return m_symbolPopup.get(); }
   // The newest alert that the alert data service brought since the last one shown goes to the
   // pop-up, in the corner of the first main frame's monitor.
   void ShowSymbolAlertNotices();
@@ -334,6 +338,7 @@ class CFrameMgr {
   std::unique_ptr<CUpdateDlg> m_updateDlg;
   std::unique_ptr<CStartMessageDlg> m_startMessage;
   std::unique_ptr<CSymbolAlertPopup> m_alertPopup;
+  std::unique_ptr<CMiniSymbolPopup> m_symbolPopup;
   std::unique_ptr<CSymbolAlertNotices> m_alertNotices;
   std::shared_ptr<void> m_popupAlert;  // the alert the pop-up shows
   void EnsureQuickTradeSettings();

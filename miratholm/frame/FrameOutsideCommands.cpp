@@ -16,6 +16,7 @@ enum : WPARAM {
   kOutsideCloseArticle = 3,   // the article window closes
   kOutsideOpenSymbol1 = 4,    // lParam CString*: frames shown, the symbol's page of mode 1
   kOutsideShowFrames = 5,     // the session shows the frames
+  kOutsideSymbolPopup = 6,    // lParam the mini window's symbol popup command: to the session
   kOutsideOpenSymbol0 = 7,    // as 4, the page of mode 0
   kOutsideOrder = 8,          // lParam COrder*: to the trade desktop, which takes it
   kOutsideRefreshMini = 9,    // the mini window shows its data again
@@ -87,8 +88,11 @@ LRESULT CMainFrame::OnOutsideCommand(WPARAM wParam, LPARAM lParam) {
       if (const auto& mini = GetMainFrameServiceHooks().miniWindow)
         if (HWND hMini = mini(); hMini != nullptr && ::IsWindow(hMini)) ::SendMessageA(hMini, kMsgRefresh, 0, 0);
       return 1;
+    case kOutsideSymbolPopup:
+      if (lParam == 0) return 0;
+      if (const auto& popup = GetMainFrameServiceHooks().miniSymbolPopup) return popup(reinterpret_cast<const void*>(lParam));
+      return 0;
     default:
-      // The mini window's pop-up commands (6) have no window here to go to.
       return 0;
   }
 }

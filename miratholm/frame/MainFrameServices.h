@@ -68,6 +68,8 @@ struct MainFrameServiceHooks {
   // for a login), and the session's mini window (NULL when it has none).
   std::function<BOOL()> sessionLoggedIn;
   std::function<HWND()> miniWindow;
+  // The mini window's symbol popup command (its record, clientlibs/miniKelvo); FALSE when not taken.
+  std::function<BOOL(const void* command)> miniSymbolPopup;
   // The web views' commands (the self commands of the brokerage's menus, the web trade window,
   // the web menu handlers): TRUE when the command text was one of them.
   std::function<BOOL(CWnd* frame, const CString& commandText)> webCommand;

@@ -1,0 +1,925 @@
+#include "miratholm/trade/mini/MiniQuoteWnd.h"
+
+#include <algorithm>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/SymbolLookup.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/TickQuoteFields.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace {
+
+constexpr long kNone = static_cast<long>(0x80000000L);
+constexpr UINT kIdContainer = 1001;
+constexpr UINT kIdSymbolBar = 1002;
+constexpr UINT kStrChartTab = 39051;
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+
+CMemDCCache& SharedMiniMemDC() {
+  static CMemDCCache cache;
+  return cache;
+}
+
+CColorScheme* SchemeOf(CWnd* w) { return GetPaintHost() ? GetPaintHost()->GetColorScheme(w) : nullptr; }
+
+// The nearest mini window above a window.
+CMiniTradeQuoteWnd* FindMiniWindow(CWnd* from) {
+  for (CWnd* w = from; w; w = w->GetSafeHwnd() ? w->GetParent() : nullptr)
+    if (auto* mini = dynamic_cast<CMiniTradeQuoteWnd*>(w)) return mini;
+  return nullptr;
+}
+
+CTickPaneWnd* FindTickPaneAbove(CWnd* from) {
+  for (CWnd* w = from; w; w = w->GetSafeHwnd() ? w->GetParent() : nullptr)
+    if (auto* pane = dynamic_cast<CTickPaneWnd*>(w)) return pane;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- CMiniTradeBaseWnd ----------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMiniTradeBaseWnd, CWnd)
+
+CColorScheme* CMiniTradeBaseWnd::GetMiniColorScheme() { return SchemeOf(nullptr); }
+
+// ---- CMiniTradeQuoteWnd ---------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMiniTradeQuoteWnd, CMiniTradeBaseWnd)
+
+BEGIN_MESSAGE_MAP(CMiniTradeQuoteWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_MESSAGE(kMsgQuoteDataNotify, OnDataNotifyMsg)
+  ON_MESSAGE(kMsgOrderSymbol, OnOrderSymbolMsg)
+END_MESSAGE_MAP()
+
+CMiniTradeQuoteWnd::CMiniTradeQuoteWnd() : m_pBar(std::make_unique<CMiniQuoteSearchWnd>()) {
+  m_modeData.SetShowInd(0);
+  const int size = GetPaintHost() ? GetPaintHost()->GetDefaultFontSize() : 0;
+  if (size > 1) m_modeData.SetFontSize(size - 1);
+  m_modeData.SetShowTab(1);
+  m_modeData.SetTabAlignType(2);
+  m_modeData.SetLayout(1);
+  m_modeData.SetSymbolID(CString(), FALSE, FALSE);
+}
+
+CMiniTradeQuoteWnd::~CMiniTradeQuoteWnd() {
+  delete m_pContainer;
+  m_pKey = nullptr;
+  m_pool.ClearPoolStockKey();
+}
+
+CDC* CMiniTradeQuoteWnd::GetMemDC(int cx, int cy, BOOL exact) { return SharedMiniMemDC().GetMemDC(cx, cy, exact); }
+
+BOOL CMiniTradeQuoteWnd::CreateParts(CRuntimeClass* const classes[4], const int titles[4], BOOL tabs) {
+  const RECT none = {0, 0, 0, 0};
+  m_pContainer = new CMQTabContainerWnd;
+  m_pContainer->SetChildClasses(classes);
+  m_pContainer->SetTabTitleIds(titles);
+  m_pContainer->SetTabStripEnabled(tabs);
+  if (!m_pContainer->Create(nullptr, nullptr, kChildStyle, none, this, kIdContainer)) {
+    delete m_pContainer;
+    m_pContainer = nullptr;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int CMiniTradeQuoteWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  CRuntimeClass* const none[4] = {};
+  const int titles[4] = {-1, -1, -1, -1};
+  if (!CreateParts(none, titles, TRUE)) return -1;
+  const RECT empty = {0, 0, 0, 0};
+  if (!m_pBar->Create(nullptr, nullptr, kChildStyle, empty, this, kIdSymbolBar)) return -1;
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
+  return 0;
+}
+
+void CMiniTradeQuoteWnd::OnDestroy() {
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  if (m_pContainer) {
+    if (m_pContainer->GetSafeHwnd()) m_pContainer->DestroyWindow();
+    delete m_pContainer;
+    m_pContainer = nullptr;
+  }
+  if (m_pBar->GetSafeHwnd()) m_pBar->DestroyWindow();
+  CWnd::OnDestroy();
+}
+
+void CMiniTradeQuoteWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (cx != 0 && cy != 0) RecalcLayout();
+}
+
+void CMiniTradeQuoteWnd::RecalcLayout() {
+  if (!m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.DeflateRect(2, 1);
+  rc.top += 2;
+  int h = 0;
+  if (m_pBar->GetSafeHwnd()) {
+    h = GetSymbolBarHeight() + 2;
+    m_pBar->MoveWindow(rc.left, rc.top, rc.Width(), h);
+  }
+  if (m_pContainer && m_pContainer->GetSafeHwnd()) {
+    m_pContainer->MoveWindow(rc.left, rc.top + h, rc.Width(), std::max(0, rc.Height() - h));
+    m_pContainer->OnSettingsChanged();
+  }
+}
+
+int CMiniTradeQuoteWnd::GetSymbolBarHeight() {
+  CClientDC dc(this);
+  int h = 0;
+  for (int style = 0; style < 2; ++style)
+    if (CFontRef* font = m_modeData.GetFont(style)) h = std::max(h, static_cast<int>(font->CalcTextSizeCached(&dc, "國").cy));
+  return std::max(16, h + 4);
+}
+
+void CMiniTradeQuoteWnd::OnPaint() {
+  CPaintDC paint(this);
+  CColorScheme* scheme = SchemeOf(this);
+  if (!scheme) return;
+  CRect client;
+  GetClientRect(&client);
+  const CRect box = paint.m_ps.rcPaint;
+  CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
+  (mem ? mem : &paint)->FillSolidRect(&box, scheme->GetColor(20));
+  if (mem) paint.BitBlt(box.left, box.top, box.Width(), box.Height(), mem, box.left, box.top, SRCCOPY);
+}
+
+LRESULT CMiniTradeQuoteWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
+  if (!m_pKey) return 0;
+  BOOL mine = m_pKey->OnHalpSDataNotify(wParam, lParam) != 0;
+  if (wParam == HALPS_SYMBOLTICKLISTCHANGE && lParam) {
+    CString shown;
+    if (!m_modeData.GetSymbolID(&shown)) return 0;
+    const CString sym(reinterpret_cast<const HalpNotifyRecord*>(lParam)->Symbol());
+    if (sym.CompareNoCase(shown) == 0) mine = TRUE;
+  }
+  if (mine && wParam == HALPS_SUNRISE) m_pKey->UpdateQuote();
+  if (m_pContainer && m_pContainer->GetSafeHwnd()) m_pContainer->OnHalpDataNotify(wParam, lParam, mine);
+  if (m_pBar->GetSafeHwnd()) m_pBar->OnDataNotify(wParam, lParam, mine);
+  return 1;
+}
+
+LRESULT CMiniTradeQuoteWnd::OnOrderSymbol(WPARAM, LPARAM lParam) {
+  const auto* order = reinterpret_cast<const COrder*>(lParam);
+  if (!order) return 0;
+  const CString symbol = order->DealType == 6 ? order->ProdID + "/" + order->ProdID2 : order->ProdID;
+  if (!IsKnownSymbol(g_pStockMgr, symbol)) return 0;
+  if (order->DealType == 3) ShowUnderlyingOf(symbol);
+  else SetSymbol(symbol);
+  return 1;
+}
+
+BOOL CMiniTradeQuoteWnd::ShowKey(const CString& id) {
+  if (!m_strPoolSymbol.IsEmpty()) m_pool.DelPoolStockKey(m_strPoolSymbol);
+  m_pKey = nullptr;
+  m_strPoolSymbol = id;
+  m_pool.AddPoolStockKey(id, FALSE, TRUE, TRUE, FALSE);
+  m_pKey = m_pool.GetPoolStockKey(id);
+  if (!m_pKey) return FALSE;
+  m_pKey->UpdateQuote();
+  m_modeData.SetSymbolID(id, TRUE, TRUE);
+  if (m_pBar->GetSafeHwnd()) m_pBar->SetSymbolText(id);
+  if (m_pContainer && m_pContainer->GetSafeHwnd()) {
+    m_pContainer->OnSymbolChanged();
+    m_pContainer->InvalidateRect(nullptr, TRUE);
+    m_pContainer->RedrawChildren();
+  }
+  return TRUE;
+}
+
+BOOL CMiniTradeQuoteWnd::SetSymbol(const CString& symbol) {
+  if (m_pKey) {
+    CString id;
+    m_pKey->GetID(id);
+    if (id.CompareNoCase(symbol) == 0) return 1;
+  }
+  ShowKey(symbol);
+  return 1;
+}
+
+BOOL CMiniTradeQuoteWnd::ShowUnderlyingOf(const CString& symbol) {
+  CStockkeyPoolMgr pool;
+  CStockKey* key = pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE);
+  CString spot;
+  if (!key || !key->GetSpotID(spot) || spot.IsEmpty()) return 0;
+  if (m_pKey) {
+    CString id;
+    m_pKey->GetID(id);
+    if (id.CompareNoCase(spot) == 0) return 1;
+  }
+  return ShowKey(spot) ? 1 : 0;
+}
+
+// ---- CMiniQuoteSearchWnd --------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMiniQuoteSearchWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CMiniQuoteSearchWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_MESSAGE(kMsgMiniRefresh, OnRefresh)
+END_MESSAGE_MAP()
+
+CTickModeData* CMiniQuoteSearchWnd::GetTickModeData() {
+  auto* mini = dynamic_cast<CMiniTradeQuoteWnd*>(GetParent());
+  return mini ? mini->GetTickModeData() : nullptr;
+}
+
+CStockKey* CMiniQuoteSearchWnd::GetStockKey() {
+  auto* mini = dynamic_cast<CMiniTradeQuoteWnd*>(GetParent());
+  return mini ? mini->GetStockKey() : nullptr;
+}
+
+CColorScheme* CMiniQuoteSearchWnd::GetColorScheme() {
+  auto* mini = dynamic_cast<CMiniTradeQuoteWnd*>(GetParent());
+  return mini ? mini->GetMiniColorScheme() : nullptr;
+}
+
+int CMiniQuoteSearchWnd::OnCreate(LPCREATESTRUCT cs) { return CWnd::OnCreate(cs); }
+
+void CMiniQuoteSearchWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (cx != 0 && cy != 0) {
+    GetClientRect(&m_rcText);
+    m_rcText.DeflateRect(2, 2);
+  }
+}
+
+void CMiniQuoteSearchWnd::OnDataNotify(WPARAM wParam, LPARAM, BOOL bMine) {
+  if (m_hWnd && IsWindowVisible() && bMine && wParam >= 1 && wParam <= 6) InvalidateRect(nullptr, TRUE);
+}
+
+void CMiniQuoteSearchWnd::SetSymbolText(const CString&) {
+  if (m_hWnd) InvalidateRect(nullptr, TRUE);
+}
+
+void CMiniQuoteSearchWnd::SetHiddenFields(const CUIntArray& fields) {
+  m_hidden.RemoveAll();
+  for (INT_PTR i = 0; i < fields.GetSize(); ++i) m_hidden.Add(fields[i]);
+}
+
+LRESULT CMiniQuoteSearchWnd::OnRefresh(WPARAM, LPARAM) {
+  CString text;
+  for (int f : kFields) GetFieldText(f, text);
+  InvalidateRect(nullptr, TRUE);
+  UpdateWindow();
+  return 1;
+}
+
+long CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
+  text.Empty();
+  CStockKey* key = GetStockKey();
+  if (!key) return kNone;
+  switch (field) {
+    case 2: {
+      CString id;
+      key->GetID(id);
+      FormatSymbolName(&text, id, "", TRUE);
+      if (text.IsEmpty()) key->GetFieldString(SF_SYMBOL, text);
+      return kNone;
+    }
+    case 48: {
+      const int f = key->GetSymbolType() == 17 ? SF_BID : SF_PRICE;
+      const long v = key->GetField(f);
+      key->GetFieldString(f, text);
+      if (v == 0 || v == kNone) text = "--";
+      return v;
+    }
+    case 78:
+    case 79: {
+      const long v = key->GetField(field);
+      key->GetFieldString(field, text, field == 78 ? 1 : 0);
+      if (v == kNone) text = "--";
+      return v;
+    }
+    default:
+      return kNone;
+  }
+}
+
+void CMiniQuoteSearchWnd::PriceColors(long price, long reference, long up, long down, int* text, int* back) {
+  *back = -1;
+  if (price == kNone || price == 0) {
+    *text = 27;
+  } else if (up != kNone && price == up) {
+    *text = 347;
+    *back = 31;
+  } else if (down != kNone && price == down) {
+    *text = 348;
+    *back = 33;
+  } else if (reference != kNone && reference > 0) {
+    *text = price > reference ? 28 : price < reference ? 29 : 27;
+  } else {
+    *text = 27;
+  }
+}
+
+int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme, int field, int x,
+                                  CFontRef* textFont, CFontRef* digitFont) {
+  if (!key) return 0;
+  CFontRef* font = field == 2 ? textFont : digitFont;
+  CFontSelector fs(dc, font->GetFont());
+  CString text, unit;
+  long value = kNone;
+  if (field == 52) {
+    value = key->GetField(SF_TOTALVOL);
+    if (value != kNone) key->GetFieldString(SF_TOTALVOL, text);
+  } else {
+    value = GetFieldText(field, text);
+  }
+  int colour = 27, back = -1, arrow = 0;
+  switch (field) {
+    case 48:
+      PriceColors(value, key->GetField(SF_REFERENCE), key->GetField(SF_UPLIMIT), key->GetField(SF_DOWNLIMIT),
+                  &colour, &back);
+      break;
+    case 78:
+      if (value != kNone && value > 0) colour = 28, arrow = 1;
+      else if (value != kNone && value < 0) colour = 29, arrow = -1;
+      break;
+    case 79:
+      dc->SetTextColor(GetChangeColor(key, scheme));
+      colour = -1;
+      break;
+    case 52:
+      colour = 91;
+      break;
+    default:
+      break;
+  }
+  if (colour >= 0) dc->SetTextColor(scheme->GetColor(colour));
+  const CSize size = font->CalcTextSizeCached(dc, text.IsEmpty() ? CString(" ") : text);
+  int extra = 0;
+  int at = x;
+  if (arrow != 0) {
+    CTickModeData* md = GetTickModeData();
+    const int side = md ? md->GetFontSize() + 2 : 20;
+    const int mid = (m_rcText.top + m_rcText.bottom) / 2;
+    if (at + side + size.cx + 2 <= m_rcText.right) {
+      const RECT cell = {at, mid - side / 2 + side / 4, at + side / 2 + 2, mid + side / 4};
+      FillTriangle(dc, cell, dc->GetTextColor(), arrow > 0);
+    }
+    at += side / 2 + 4;
+    extra += side / 2 + 4;
+  }
+  if (field == 52 && value != kNone) GetVolumeUnitText(key, unit);
+  const int unitWidth = unit.IsEmpty() ? 0 : static_cast<int>(textFont->CalcTextSizeCached(dc, unit).cx);
+  if (!text.IsEmpty() && at + size.cx + unitWidth <= m_rcText.right) {
+    RECT rc = {at, m_rcText.top, at + size.cx, m_rcText.bottom};
+    if (back >= 0) dc->FillSolidRect(&rc, scheme->GetColor(back));
+    dc->DrawText(text, &rc, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  // The status mark after the price: the quote state, else the tick direction.
+  if (field == 48 && value != kNone && value != 0) {
+    const int code = static_cast<int>(key->GetField(SF_STATE));
+    const int w = std::max(4, static_cast<int>(font->CalcTextSizeCached(dc, "s").cx));
+    const int mx = at + size.cx + 2;
+    CString mark;
+    int mc = 27;
+    if (code == '1') mark = "s";
+    else if (code == '2') mark = "!", mc = 447;
+    else if (code == '4') mark = "*", mc = 451;
+    else if (code == '5') mark = "#", mc = 451;
+    if (!mark.IsEmpty()) {
+      if (mx + w <= m_rcText.right) {
+        dc->SetTextColor(scheme->GetColor(mc));
+        RECT rc = {mx, m_rcText.top, mx + w, m_rcText.bottom};
+        dc->DrawText(mark, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+      extra += w + 4;
+    } else if (const long cmp = key->GetField(SF_COMPARE); cmp != 0 && cmp != kNone) {
+      const int cw = w * 3 / 2;
+      const int mid = (m_rcText.top + m_rcText.bottom) / 2;
+      if (mx + cw <= m_rcText.right) {
+        if (value == cmp) {
+          dc->FillSolidRect(mx, mid - 2, cw, 1, scheme->GetColor(27));
+          dc->FillSolidRect(mx, mid + 1, cw, 1, scheme->GetColor(27));
+        } else {
+          DrawUpDownArrow(dc, value > cmp, scheme->GetColor(value > cmp ? 28 : 29), mx, mid - size.cy / 4, cw,
+                          size.cy / 2, size.cy / 2);
+        }
+      }
+      extra += cw + 4;
+    }
+  }
+  if (unitWidth > 0 && at + size.cx + unitWidth <= m_rcText.right) {
+    CFontSelector us(dc, textFont->GetFont());
+    RECT rc = {at + size.cx, m_rcText.top, at + size.cx + unitWidth, m_rcText.bottom};
+    dc->DrawText(unit, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  return (text.IsEmpty() ? extra : size.cx + extra + 8) + unitWidth;
+}
+
+void CMiniQuoteSearchWnd::OnPaint() {
+  CPaintDC paint(this);
+  CRect client;
+  GetClientRect(&client);
+  auto* mini = dynamic_cast<CMiniTradeQuoteWnd*>(GetParent());
+  CDC* mem = mini ? mini->GetMemDC(client.Width(), client.Height(), FALSE) : nullptr;
+  CDC* dc = mem ? mem : &paint;
+  CColorScheme* scheme = GetColorScheme();
+  if (!scheme) return;
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  CTickModeData* md = GetTickModeData();
+  if (md && md->GetEffectiveLayout() != 1) {
+    FillGradientRect(dc, &client, scheme->GetColor(435), scheme->GetColor(436), 0);
+  } else {
+    dc->FillSolidRect(&client, scheme->GetColor(20));
+  }
+  CFontRef* textFont = md ? md->GetFont(0) : nullptr;
+  CFontRef* digitFont = md ? md->GetFont(1) : nullptr;
+  if (textFont && digitFont) {
+    const COLORREF oldText = dc->SetTextColor(scheme->GetColor(91));
+    int x = m_rcText.left;
+    CStockKey* key = GetStockKey();
+    for (int f : kFields) {
+      BOOL hidden = FALSE;
+      for (INT_PTR i = 0; i < m_hidden.GetSize(); ++i) hidden |= static_cast<int>(m_hidden[i]) == f;
+      if (!hidden) x += DrawItem(dc, key, scheme, f, x, textFont, digitFont);
+    }
+    dc->SetTextColor(oldText);
+  }
+  if (mem) paint.BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+  dc->SetBkMode(oldMode);
+}
+
+// ---- CMQTabContainerWnd ---------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMQTabContainerWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CMQTabContainerWnd, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_MESSAGE(0x603, OnModeSwitch)
+  ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+END_MESSAGE_MAP()
+
+CMQTabContainerWnd::CMQTabContainerWnd() = default;
+
+CMQTabContainerWnd::~CMQTabContainerWnd() {
+  for (CTickChildWnd*& c : m_children) {
+    if (c && c->GetSafeHwnd()) c->DestroyWindow();
+    delete c;
+    c = nullptr;
+  }
+}
+
+void CMQTabContainerWnd::SetChildClasses(CRuntimeClass* const classes[4]) {
+  for (int i = 0; i < 4; ++i) m_classes[i] = classes[i];
+}
+
+void CMQTabContainerWnd::SetTabTitleIds(const int ids[4]) {
+  for (int i = 0; i < 4; ++i) m_titles[i] = ids[i];
+}
+
+CMiniTradeQuoteWnd* CMQTabContainerWnd::GetMiniWindow() {
+  return FindMiniWindow(m_hWnd ? GetParent() : m_pOwner);
+}
+
+BOOL CMQTabContainerWnd::IsShown(int i) const { return m_children[i] && m_children[i]->GetSafeHwnd() && !m_hidden[i]; }
+
+BOOL CMQTabContainerWnd::CreateChildren() {
+  CTickChildWnd* made[4] = {};
+  BOOL ok = TRUE;
+  const RECT none = {0, 0, 0, 0};
+  for (int i = 0; i < 4 && ok; ++i) {
+    CRuntimeClass* cls = GetChildClass(i);
+    if (!cls) continue;
+    made[i] = dynamic_cast<CTickChildWnd*>(cls->CreateObject());
+    ok = made[i] && made[i]->Create(nullptr, nullptr, kChildStyle, none, this, static_cast<UINT>(i + 1));
+  }
+  CTickChildWnd** drop = made;
+  if (ok) {
+    for (int i = 0; i < 4; ++i) std::swap(made[i], m_children[i]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (drop[i] && drop[i]->GetSafeHwnd()) drop[i]->DestroyWindow();
+    delete drop[i];
+  }
+  return ok;
+}
+
+int CMQTabContainerWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  return CreateChildren() ? 0 : -1;
+}
+
+BOOL CMQTabContainerWnd::SelectChild(int index) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || index < 0 || index > 3) return FALSE;
+  switch (md->GetEffectiveLayout()) {
+    case 1:
+      for (int i = 0; i < 4; ++i) m_hidden[i] = i != index;
+      break;
+    case 2:
+      m_hidden[0] = FALSE;
+      for (int i = 1; i < 4; ++i) m_hidden[i] = i != index + 1;
+      break;
+    default:
+      break;
+  }
+  m_current = index;
+  return TRUE;
+}
+
+void CMQTabContainerWnd::ShowChildren() {
+  for (int i = 0; i < 4; ++i) {
+    CTickChildWnd* c = m_children[i];
+    if (!c) continue;
+    if (!m_hidden[i]) {
+      if (!c->GetSafeHwnd()) c->EnsureCreated(this, i);
+      c->ShowWindow(SW_SHOW);
+      c->OnShowChanged(TRUE);
+    } else if (c->GetSafeHwnd()) {
+      c->ShowWindow(SW_HIDE);
+      c->OnShowChanged(FALSE);
+    }
+  }
+}
+
+void CMQTabContainerWnd::OnSize(UINT, int, int) {
+  ShowChildren();
+  CRect rc;
+  GetClientRect(&rc);
+  RecalcLayout(rc);
+}
+
+void CMQTabContainerWnd::RecalcLayout(CRect rc) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_hWnd) return;
+  rc.DeflateRect(1, 1);
+  if (md->GetEffectiveLayout() == 2) {
+    CClientDC dc(this);
+    LayoutStacked(&dc, rc);
+    return;
+  }
+  for (int i = 0; i < 4; ++i)
+    if (IsShown(i)) {
+      m_children[i]->ShowWindow(SW_SHOW);
+      m_children[i]->MoveWindow(&rc);
+      m_children[i]->UpdateWindow();
+    }
+}
+
+void CMQTabContainerWnd::LayoutStacked(CDC* dc, CRect rc) {
+  int lower = 0;
+  for (int i = 1; i < 4; ++i)
+    if (IsShown(i)) lower = i;
+  if (!m_children[0] || !m_children[0]->GetSafeHwnd()) return;
+  if (lower == 0) {
+    m_children[0]->MoveWindow(&rc);
+    return;
+  }
+  const int h = m_children[lower]->GetPreferredHeight(dc);
+  m_children[0]->MoveWindow(rc.left, rc.top, rc.Width(), rc.bottom - h - 10 - rc.top);
+  m_children[lower]->ShowWindow(SW_SHOW);
+  m_children[lower]->MoveWindow(rc.left, rc.bottom - h, rc.Width(), h);
+  m_children[lower]->UpdateWindow();
+}
+
+void CMQTabContainerWnd::OnDraw(CDC* dc) {
+  CColorScheme* scheme = SchemeOf(this);
+  if (!scheme || !dynamic_cast<CPaintDC*>(dc)) return;
+  CRect client;
+  GetClientRect(&client);
+  CClientDC own(this);
+  CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
+  CDC* out = mem ? mem : &own;
+  CRect box = static_cast<CPaintDC*>(dc)->m_ps.rcPaint;
+  if (box.IsRectEmpty()) box = client;
+  CTickModeData* md = GetTickModeData();
+  if (md && md->GetEffectiveLayout() != 1) FillGradientRect(out, &box, scheme->GetColor(435), scheme->GetColor(436), 0);
+  else out->FillSolidRect(&box, scheme->GetColor(20));
+  if (mem && IsPaneReady()) own.BitBlt(box.left, box.top, box.Width(), box.Height(), mem, box.left, box.top, SRCCOPY);
+}
+
+void CMQTabContainerWnd::OnSymbolChanged() {
+  if (m_hWnd) {
+    CRect rc;
+    GetClientRect(&rc);
+    RecalcLayout(rc);
+  }
+  for (int i = 0; i < 4; ++i)
+    if (IsShown(i)) m_children[i]->OnSymbolChanged();
+  if (m_hWnd) InvalidateRect(nullptr, TRUE);
+}
+
+void CMQTabContainerWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  for (int i = 0; i < 4; ++i)
+    if (IsShown(i)) m_children[i]->OnHalpDataNotify(kind, data, mine);
+}
+
+void CMQTabContainerWnd::OnSettingsChanged() {
+  for (int i = 0; i < 4; ++i)
+    if (IsShown(i)) m_children[i]->OnSettingsChanged();
+}
+
+void CMQTabContainerWnd::OnColorSchemeChanged() {
+  for (CTickChildWnd* c : m_children)
+    if (c && c->GetSafeHwnd()) c->OnColorSchemeChanged();
+  if (m_hWnd) InvalidateRect(nullptr, TRUE);
+}
+
+void CMQTabContainerWnd::OnShowChanged(BOOL show) {
+  if (show) OnSymbolChanged();
+}
+
+void CMQTabContainerWnd::RedrawNow() {
+  for (int i = 0; i < 4; ++i)
+    if (IsShown(i)) m_children[i]->RedrawNow();
+}
+
+void CMQTabContainerWnd::RedrawChildren() {
+  for (int i = 0; i < 4; ++i)
+    if (IsShown(i) && m_children[i]->IsWindowVisible()) {
+      m_children[i]->InvalidateRect(nullptr, TRUE);
+      m_children[i]->UpdateWindow();
+    }
+}
+
+BOOL CMQTabContainerWnd::IsPaneReady() {
+  CTickPaneWnd* pane = FindTickPaneAbove(m_hWnd ? GetParent() : m_pOwner);
+  return pane ? pane->IsPaneReady() : TRUE;
+}
+
+CStockKey* CMQTabContainerWnd::GetStockKey() {
+  if (CTickPaneWnd* pane = FindTickPaneAbove(m_hWnd ? GetParent() : m_pOwner)) return pane->GetStockKey();
+  CMiniTradeQuoteWnd* mini = GetMiniWindow();
+  return mini ? mini->GetStockKey() : nullptr;
+}
+
+CDC* CMQTabContainerWnd::GetMemDC(int cx, int cy, BOOL exact) {
+  if (CTickPaneWnd* pane = FindTickPaneAbove(m_hWnd ? GetParent() : m_pOwner)) return pane->GetMemDC(cx, cy, exact);
+  CMiniTradeQuoteWnd* mini = GetMiniWindow();
+  return mini ? mini->GetMemDC(cx, cy, exact) : nullptr;
+}
+
+CTickModeData* CMQTabContainerWnd::GetTickModeData() {
+  if (CTickPaneWnd* pane = FindTickPaneAbove(m_hWnd ? GetParent() : m_pOwner)) return pane->GetTickModeData();
+  CMiniTradeQuoteWnd* mini = GetMiniWindow();
+  return mini ? mini->GetTickModeData() : nullptr;
+}
+
+void CMQTabContainerWnd::OnFontSize(UINT id) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return;
+  const int before = md->GetFontSize();
+  if (id == 6105) md->SetFontSize(before + 1);
+  else if (id == 6106 && before > 1) md->SetFontSize(before - 1);
+  else if (id == 6107 && GetPaintHost()) md->SetFontSize(GetPaintHost()->GetDefaultFontSize());
+  if (md->GetFontSize() != before)
+    if (CMiniTradeQuoteWnd* mini = GetMiniWindow()) mini->RecalcLayout();
+}
+
+CMQTabContainerWnd* FindMiniContainer(CWnd* from) {
+  for (CWnd* w = from; w; w = w->GetSafeHwnd() ? w->GetParent() : nullptr)
+    if (auto* c = dynamic_cast<CMQTabContainerWnd*>(w)) return c;
+  return nullptr;
+}
+
+// ---- CMQTickChartWnd ------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMQTickChartWnd, CTickChartWnd)
+
+BEGIN_MESSAGE_MAP(CMQTickChartWnd, CTickChartWnd)
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+END_MESSAGE_MAP()
+
+namespace {
+template <class W>
+CMQTabContainerWnd* HostOf(W* w) {
+  return FindMiniContainer(w->GetSafeHwnd() ? w->GetParent() : nullptr);
+}
+}  // namespace
+
+BOOL CMQTickChartWnd::IsPaneReady() {
+  if (FindOwnerTickPane()) return CTickChartWnd::IsPaneReady();
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->IsPaneReady() : TRUE;
+}
+CStockKey* CMQTickChartWnd::GetStockKey() {
+  if (FindOwnerTickPane()) return CTickChartWnd::GetStockKey();
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetStockKey() : nullptr;
+}
+CDC* CMQTickChartWnd::GetMemDC(int cx, int cy, BOOL exact) {
+  if (FindOwnerTickPane()) return CTickChartWnd::GetMemDC(cx, cy, exact);
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetMemDC(cx, cy, exact) : nullptr;
+}
+CTickModeData* CMQTickChartWnd::GetTickModeData() {
+  if (FindOwnerTickPane()) return CTickChartWnd::GetTickModeData();
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetTickModeData() : nullptr;
+}
+void CMQTickChartWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW)); }
+
+// ---- CMQTickQuoteWnd ------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMQTickQuoteWnd, CTickQuoteWnd)
+
+BEGIN_MESSAGE_MAP(CMQTickQuoteWnd, CTickQuoteWnd)
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+BOOL CMQTickQuoteWnd::IsPaneReady() {
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  return pane ? pane->IsPaneReady() : TRUE;
+}
+CStockKey* CMQTickQuoteWnd::GetStockKey() {
+  if (FindOwnerTickPane()) return CTickQuoteWnd::GetStockKey();
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetStockKey() : nullptr;
+}
+CDC* CMQTickQuoteWnd::GetMemDC(int cx, int cy, BOOL exact) {
+  if (FindOwnerTickPane()) return CTickQuoteWnd::GetMemDC(cx, cy, exact);
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetMemDC(cx, cy, exact) : nullptr;
+}
+CTickModeData* CMQTickQuoteWnd::GetTickModeData() {
+  if (FindOwnerTickPane()) return CTickQuoteWnd::GetTickModeData();
+  CMQTabContainerWnd* c = HostOf(this);
+  return c ? c->GetTickModeData() : nullptr;
+}
+
+BOOL CMQTickQuoteWnd::IsTradableField(int f) {
+  return (f >= 6 && f <= 11) || (f >= 17 && f <= 21) || (f >= 27 && f <= 31) || f == 44 || (f >= 48 && f <= 50) ||
+         (f >= 82 && f <= 85) || f == 143 || f == 170 || f == 171 || (f >= 226 && f <= 228);
+}
+
+char CMQTickQuoteWnd::SideForField(int f) {
+  if ((f >= 6 && f <= 9) || (f >= 17 && f <= 21) || f == 48 || f == 49 || f == 226 || f == 228) return 'B';
+  if ((f >= 27 && f <= 31) || f == 50 || f == 227) return 'S';
+  return 'N';
+}
+
+BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
+  CStockKey* key = GetStockKey();
+  if (!key || !order || !IsTradableField(field)) return FALSE;
+  CString id;
+  if (!key->GetReadID(id) || id.IsEmpty()) key->GetID(id);
+  if (id.IsEmpty()) return FALSE;
+  // The clicked price, else the last price, else the reference price.
+  double price = -2147483648.0;
+  for (int f : {field, static_cast<int>(SF_PRICE), static_cast<int>(SF_REFERENCE)}) {
+    CString text;
+    key->GetFieldString(f, text);
+    if (!text.IsEmpty() && text != "--") {
+      price = atof(text);
+      break;
+    }
+  }
+  const int type = key->GetSymbolType();
+  const BOOL odd = field >= 226 && field <= 228;
+  // Stocks (and emerging-board stocks) go to the stock form, futures and options to theirs.
+  const int deal = type == 1 || type == 12 ? 0 : type == 6 && key->GetSubType() != 1 ? 1 : type == 9 ? 2 : -1;
+  if (deal < 0) return FALSE;
+  const int dot = id.Find('.');
+  order->ProdID = dot > 0 ? id.Left(dot) : id;
+  order->DealType = deal;
+  order->TT = deal == 0 && odd ? 1 : 0;
+  order->BS = SideForField(field);
+  order->Price = price;
+  order->Vol = deal == 0 && !odd ? 1000 : 1;
+  return TRUE;
+}
+
+void CMQTickQuoteWnd::OnLButtonDblClk(UINT, CPoint pt) {
+  if (!CanTradeFromTable()) return;
+  const int field = HitTest(POINT{pt.x, pt.y});
+  CMiniTradeQuoteWnd* mini = FindMiniWindow(GetParent());
+  CWnd* receiver = mini ? mini->GetParent() : nullptr;
+  if (!field || !receiver) return;
+  COrder order;
+  if (OrderFromField(field, &order)) receiver->SendMessage(kMsgMiniOrder, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&order));
+}
+
+BOOL CMQTickQuoteWnd::OnSetCursor(CWnd*, UINT, UINT) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  const int field = HitTest(pt);
+  ::SetCursor(::LoadCursorA(nullptr, field && IsTradableField(field) && CanTradeFromTable() ? IDC_HAND : IDC_ARROW));
+  return TRUE;
+}
+
+// ---- The mini chart window ------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMiniKelvoTickChartWnd, CMQTickChartWnd)
+
+BEGIN_MESSAGE_MAP(CMiniKelvoTickChartWnd, CMQTickChartWnd)
+  ON_MESSAGE(kMsgMiniRefresh, OnRefresh)
+END_MESSAGE_MAP()
+
+LRESULT CMiniKelvoTickChartWnd::OnRefresh(WPARAM, LPARAM) {
+  if (CStockKey* key = GetStockKey()) {
+    key->UpdateQuote();
+    key->UpdateTick(TS_TICK, 0, 0);
+  }
+  OnSymbolChanged();
+  InvalidateRect(nullptr, TRUE);
+  UpdateWindow();
+  return 1;
+}
+
+IMPLEMENT_DYNCREATE(CMiniKelvoQuoteWnd, CMQTickQuoteWnd)
+
+BEGIN_MESSAGE_MAP(CMiniKelvoQuoteWnd, CMQTickQuoteWnd)
+  ON_MESSAGE(kMsgMiniRefresh, OnRefresh)
+END_MESSAGE_MAP()
+
+int CMiniKelvoQuoteWnd::GetPreferredHeight(CDC* dc) {
+  const int h1 = GetFontHeight(dc, 1, FALSE, TRUE), h0 = GetFontHeight(dc, 0, FALSE, TRUE);
+  const int row = std::max(h0, h1);
+  CStockKey* key = GetStockKey();
+  if (!key) return 5;
+  const int type = key->GetSymbolType();
+  const int rows = type >= 0 && type <= 41
+                       ? static_cast<int>(TickQuoteLayout(type, key->GetSubType()).upper.size()) / 2
+                       : 3;
+  return rows * row + 5;
+}
+
+LRESULT CMiniKelvoQuoteWnd::OnRefresh(WPARAM, LPARAM) {
+  if (CStockKey* key = GetStockKey()) key->UpdateQuote();
+  OnSymbolChanged();
+  InvalidateRect(nullptr, TRUE);
+  UpdateWindow();
+  return 1;
+}
+
+IMPLEMENT_DYNCREATE(CMiniKelvoChartWnd, CMiniTradeQuoteWnd)
+
+BEGIN_MESSAGE_MAP(CMiniKelvoChartWnd, CMiniTradeQuoteWnd)
+  ON_WM_CREATE()
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CMiniKelvoChartWnd::CMiniKelvoChartWnd() {
+  m_modeData.SetLayout(2);
+  m_modeData.SetVolume(3);
+}
+
+int CMiniKelvoChartWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
+  CRuntimeClass* const classes[4] = {RUNTIME_CLASS(CMiniKelvoTickChartWnd), RUNTIME_CLASS(CMiniKelvoQuoteWnd), nullptr,
+                                     nullptr};
+  const int titles[4] = {static_cast<int>(kStrChartTab), -1, -1, -1};
+  if (!CreateParts(classes, titles, FALSE)) return -1;
+  m_pContainer->SelectChild(0);
+  const RECT none = {0, 0, 0, 0};
+  if (!m_pBar->Create(nullptr, nullptr, kChildStyle, none, this, kIdSymbolBar)) return -1;
+  CUIntArray hidden;
+  hidden.Add(2);
+  m_pBar->SetHiddenFields(hidden);
+  return 0;
+}
+
+void CMiniKelvoChartWnd::OnPaint() {
+  CPaintDC paint(this);
+  CColorScheme* scheme = SchemeOf(this);
+  if (!scheme) return;
+  CRect client;
+  GetClientRect(&client);
+  CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
+  if (!mem) return;
+  FillGradientRect(mem, &client, scheme->GetColor(435), scheme->GetColor(436), 0);
+  const CRect box = paint.m_ps.rcPaint;
+  paint.BitBlt(box.left, box.top, box.Width(), box.Height(), mem, box.left, box.top, SRCCOPY);
+}

@@ -1,0 +1,236 @@
+// The small stand-alone quote windows outside the main frames: CMiniTradeQuoteWnd (a symbol bar
+// over a container of tick windows of one symbol, with its own tick settings and stock key),
+// its one-line symbol bar CMiniQuoteSearchWnd, the container CMQTabContainerWnd that stands in
+// for the tick pane above its children, the tick windows that find their symbol through it
+// (CMQTickChartWnd, CMQTickQuoteWnd) and the mini chart window CMiniKelvoChartWnd built from
+// them (the intraday chart above the quote table). UI thread only.
+#pragma once
+#include <memory>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CWnd.h"
+
+class CColorScheme;
+class COrder;
+class CMQTabContainerWnd;
+
+constexpr UINT kMsgQuoteDataNotify = 0x464;  // the stock manager's quote-data notification
+constexpr UINT kMsgOrderSymbol = 0x658;       // lParam a COrder*: show the order's symbol
+constexpr UINT kMsgMiniRefresh = 0x605;       // reload the shown data
+constexpr UINT kMsgMiniOrder = 0x537;         // wParam -11, lParam a COrder* from a quote cell
+
+// Only supplies the colour scheme: that of the first main frame.
+class CMiniTradeBaseWnd : public CWnd {
+  DECLARE_DYNCREATE(CMiniTradeBaseWnd)
+ public:
+  virtual CColorScheme* GetMiniColorScheme();
+};
+
+class CMiniQuoteSearchWnd;
+
+class CMiniTradeQuoteWnd : public CMiniTradeBaseWnd {
+  DECLARE_DYNCREATE(CMiniTradeQuoteWnd)
+ public:
+  CMiniTradeQuoteWnd();
+  ~CMiniTradeQuoteWnd() override;
+
+  // One memory DC shared by every mini window and its symbol bar.
+  virtual CDC* GetMemDC(int cx, int cy, BOOL exact);
+  virtual CTickModeData* GetTickModeData() { return &m_modeData; }
+  virtual void RecalcLayout();
+  CStockKey* GetStockKey() const { return m_pKey; }
+  CMQTabContainerWnd* GetContainer() const { return m_pContainer; }
+  CMiniQuoteSearchWnd* GetSymbolBar() const { return m_pBar.get(); }
+
+  // Shows the symbol (a known one; the same symbol again changes nothing); 1.
+  BOOL SetSymbol(const CString& symbol);
+  // An option combination's underlying: the spot of its underlying code; FALSE when none.
+  BOOL ShowUnderlyingOf(const CString& symbol);
+  // The order's symbol (a two-leg id for a futures combination); 0 for none or an unknown one.
+  LRESULT OnOrderSymbol(WPARAM, LPARAM lParam);
+  LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
+  // The bar's height: the larger of the two fonts' heights of "國" + 4, at least 16.
+  int GetSymbolBarHeight();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg LRESULT OnDataNotifyMsg(WPARAM w, LPARAM l) { return OnDataNotify(w, l); }
+  afx_msg LRESULT OnOrderSymbolMsg(WPARAM w, LPARAM l) { return OnOrderSymbol(w, l); }
+  DECLARE_MESSAGE_MAP()
+
+  // The container's children by runtime class (four places; NULL: none) and tab titles.
+  BOOL CreateParts(CRuntimeClass* const classes[4], const int titles[4], BOOL tabs);
+  BOOL ShowKey(const CString& id);
+
+  CMQTabContainerWnd* m_pContainer = nullptr;  // owned
+  CTickModeData m_modeData;
+  CStockkeyPoolMgr m_pool;
+  CString m_strPoolSymbol;
+  CStockKey* m_pKey = nullptr;  // the pool's
+  std::unique_ptr<CMiniQuoteSearchWnd> m_pBar;
+};
+
+// The one-line strip over a mini window: name, last price with its status mark, change with its
+// arrow, change percent and the day's volume, all read from the parent's stock key.
+class CMiniQuoteSearchWnd : public CWnd {
+  DECLARE_DYNCREATE(CMiniQuoteSearchWnd)
+ public:
+  static constexpr int kFields[5] = {2, 48, 78, 79, 52};
+  virtual CTickModeData* GetTickModeData();
+  virtual void OnDataNotify(WPARAM wParam, LPARAM lParam, BOOL bMine);
+  // The raw value (0x80000000 for none) and the text of one field.
+  virtual long GetFieldText(int field, CString& text);
+  void SetSymbolText(const CString&);
+  void SetHiddenFields(const CUIntArray& fields);
+  CStockKey* GetStockKey();
+  CColorScheme* GetColorScheme();
+  // The colours of the last price (text, and for a limit price its back colour; -1 none).
+  static void PriceColors(long price, long reference, long up, long down, int* text, int* back);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+  int DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme, int field, int x, CFontRef* textFont,
+               CFontRef* digitFont);
+
+  CRect m_rcText;
+  CUIntArray m_hidden;
+};
+
+// Stands for the tick pane above up to four tick windows of the mini window's symbol: one shown
+// under a tab strip (layout 1) or the first above a chosen second (layout 2).
+class CMQTabContainerWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CMQTabContainerWnd)
+ public:
+  CMQTabContainerWnd();
+  ~CMQTabContainerWnd() override;
+  void SetChildClasses(CRuntimeClass* const classes[4]);
+  void SetTabTitleIds(const int ids[4]);
+  void SetTabStripEnabled(BOOL b) { m_bTabs = b; }
+  BOOL SelectChild(int index);
+  CRuntimeClass* GetChildClass(int index) const { return index >= 0 && index < 4 ? m_classes[index] : nullptr; }
+  CTickChildWnd* GetChild(int index) const { return index >= 0 && index < 4 ? m_children[index] : nullptr; }
+  BOOL IsChildHidden(int index) const { return index >= 0 && index < 4 ? m_hidden[index] : TRUE; }
+  void RedrawChildren();
+  void RecalcLayout(CRect rc);
+  CMiniTradeQuoteWnd* GetMiniWindow();
+
+  // ---- CTickChildWnd ----
+  BOOL IsPaneReady() override;
+  void OnDraw(CDC* dc) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void OnColorSchemeChanged() override;
+  void OnShowChanged(BOOL show) override;
+  void RedrawNow() override;
+  CStockKey* GetStockKey() override;
+  CDC* GetMemDC(int cx, int cy, BOOL exact) override;
+  CTickModeData* GetTickModeData() override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnKeyDown(UINT, UINT, UINT) {}
+  afx_msg void OnKeyUp(UINT, UINT, UINT) {}
+  afx_msg LRESULT OnModeSwitch(WPARAM, LPARAM) { return 0; }
+  afx_msg void OnFontSize(UINT id);
+  DECLARE_MESSAGE_MAP()
+  BOOL CreateChildren();
+  void ShowChildren();
+  void LayoutStacked(CDC* dc, CRect rc);
+  BOOL IsShown(int i) const;
+
+  CRuntimeClass* m_classes[4] = {};
+  int m_titles[4] = {-1, -1, -1, -1};
+  CTickChildWnd* m_children[4] = {};
+  BOOL m_hidden[4] = {1, 0, 1, 1};
+  int m_current = 1;
+  BOOL m_bTabs = TRUE;
+};
+
+// Finds the container (or a tick pane) above a mini tick window.
+CMQTabContainerWnd* FindMiniContainer(CWnd* from);
+
+class CMQTickChartWnd : public CTickChartWnd {
+  DECLARE_DYNCREATE(CMQTickChartWnd)
+ public:
+  BOOL IsPaneReady() override;
+  CStockKey* GetStockKey() override;
+  CDC* GetMemDC(int cx, int cy, BOOL exact) override;
+  CTickModeData* GetTickModeData() override;
+
+ protected:
+  afx_msg void OnMouseMove(UINT, CPoint);
+  afx_msg BOOL OnSetCursor(CWnd*, UINT, UINT) { return FALSE; }
+  afx_msg void OnLButtonDown(UINT, CPoint) { Default(); }
+  afx_msg void OnLButtonUp(UINT, CPoint) { Default(); }
+  afx_msg void OnRButtonDown(UINT, CPoint) { Default(); }
+  afx_msg void OnRButtonUp(UINT, CPoint) { Default(); }
+  afx_msg void OnKeyDownMini(UINT, UINT, UINT) { Default(); }
+  DECLARE_MESSAGE_MAP()
+};
+
+// The quote table; a double-click on a price cell prepares an order for the window holding the
+// mini window (0x537, -11).
+class CMQTickQuoteWnd : public CTickQuoteWnd {
+  DECLARE_DYNCREATE(CMQTickQuoteWnd)
+ public:
+  BOOL IsPaneReady() override;
+  CStockKey* GetStockKey() override;
+  CDC* GetMemDC(int cx, int cy, BOOL exact) override;
+  CTickModeData* GetTickModeData() override;
+  virtual BOOL CanTradeFromTable() { return TRUE; }
+  static BOOL IsTradableField(int field);
+  // 'B' for a bid-side field, 'S' for an ask-side one, 'N' for the others.
+  static char SideForField(int field);
+  // The order of a clicked field's price; FALSE (nothing sent) when the field is no price.
+  BOOL OrderFromField(int field, COrder* order);
+
+ protected:
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CMiniKelvoTickChartWnd : public CMQTickChartWnd {
+  DECLARE_DYNCREATE(CMiniKelvoTickChartWnd)
+ protected:
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CMiniKelvoQuoteWnd : public CMQTickQuoteWnd {
+  DECLARE_DYNCREATE(CMiniKelvoQuoteWnd)
+ public:
+  // Rows of the symbol type's table (two fields a row) times the row height, + 5.
+  int GetPreferredHeight(CDC* dc) override;
+
+ protected:
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The chart above the quote table, no tab strip, the symbol bar without the name.
+class CMiniKelvoChartWnd : public CMiniTradeQuoteWnd {
+  DECLARE_DYNCREATE(CMiniKelvoChartWnd)
+ public:
+  CMiniKelvoChartWnd();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnPaint();
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,273 @@
+#include "miratholm/trade/mini/MiniSymbolPopup.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/trade/mini/MiniQuoteWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/user/window.h"
+
+namespace {
+
+constexpr UINT kStrAmpersand = 62996;
+
+void RegisterPopupTemplate() {
+  static const bool registered = [] {
+    DialogTemplate t(0, 0, 200, 190, "", WS_POPUP | WS_CLIPCHILDREN);
+    t.Font(9, "MS Shell Dlg").ExStyle(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CMiniSymbolPopup::kIdd), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMiniSymbolPopup, CDialog)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_WM_TIMER()
+  ON_WM_SHOWWINDOW()
+  ON_WM_CLOSE()
+  ON_WM_DESTROY()
+  ON_MESSAGE(kMsgMiniOrder, OnOrderMessage)
+  ON_MESSAGE(kMsgMiniRefresh, OnRefresh)
+END_MESSAGE_MAP()
+
+CMiniSymbolPopup::CMiniSymbolPopup() = default;
+
+CMiniSymbolPopup::~CMiniSymbolPopup() {
+  if (GetSafeHwnd()) DestroyWindow();
+  delete m_pChart;
+}
+
+BOOL CMiniSymbolPopup::CreateUnder(CWnd* owner) {
+  RegisterPopupTemplate();
+  if (!CDialog::Create(kIdd, owner)) return FALSE;
+  ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+BOOL CMiniSymbolPopup::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_pChart = new CMiniKelvoChartWnd;
+  const RECT none = {0, 0, 0, 0};
+  if (!m_pChart->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, none, this,
+                        kIdChart)) {
+    delete m_pChart;
+    m_pChart = nullptr;
+  }
+  LayoutChart();
+  SetTimer(kFadeTimer, 50, nullptr);
+  return TRUE;
+}
+
+void CMiniSymbolPopup::LayoutChart() {
+  if (!m_pChart || !m_pChart->GetSafeHwnd()) return;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.DeflateRect(kFrame, kFrame + kCaption, kFrame, kFrame);
+  m_pChart->MoveWindow(&rc);
+}
+
+void CMiniSymbolPopup::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) LayoutChart();
+}
+
+void CMiniSymbolPopup::SetSymbol(const CString& symbol) {
+  if (m_pChart && m_pChart->GetSafeHwnd()) m_pChart->SetSymbol(symbol);
+  if (CStockKey* key = m_pChart ? m_pChart->GetStockKey() : nullptr) {
+    CString id;
+    key->GetID(id);
+    const int dot = id.ReverseFind('.');
+    const CString code = dot > 0 ? id.Left(dot) : id;
+    CString name;
+    FormatSymbolName(&name, id, "", FALSE);
+    if (name.IsEmpty()) name = id;
+    m_strCaption.Format("%s(%s)", name.GetString(), code.GetString());
+    CString amp;
+    amp.LoadString(kStrAmpersand);
+    if (amp.IsEmpty()) amp = "&&";
+    m_strCaption.Replace("&", amp);
+    if (GetSafeHwnd()) {
+      CRect band(0, 0, 0, kFrame + kCaption);
+      CRect client;
+      GetClientRect(&client);
+      band.right = client.right;
+      InvalidateRect(&band, FALSE);
+    }
+  }
+  m_strSymbol = symbol;
+}
+
+CRect CMiniSymbolPopup::GetCloseRect() const {
+  CRect client(0, 0, 0, 0);
+  if (GetSafeHwnd()) GetClientRect(&client);
+  const int right = client.right - kFrame;
+  return CRect(right - 22, kFrame + 3, right - 4, kFrame + 3 + 16);
+}
+
+void CMiniSymbolPopup::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  CColorScheme* scheme = m_pChart ? m_pChart->GetMiniColorScheme() : nullptr;
+  const COLORREF frame = scheme ? scheme->GetColor(422) : RGB(0xB2, 0xB2, 0xB2);
+  dc.FillSolidRect(0, 0, client.right, kFrame, frame);
+  dc.FillSolidRect(0, client.bottom - kFrame, client.right, kFrame, frame);
+  dc.FillSolidRect(0, 0, kFrame, client.bottom, frame);
+  dc.FillSolidRect(client.right - kFrame, 0, kFrame, client.bottom, frame);
+  if (!scheme) return;
+  CRect band(kFrame, kFrame, std::max(kFrame, static_cast<int>(client.right) - kFrame), kFrame + kCaption);
+  FillGradientRect(&dc, &band, scheme->GetColor(435), scheme->GetColor(436), 0);
+  const CRect close = GetCloseRect();
+  CFont font;
+  font.CreateFont(18, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+  CFont* old = dc.SelectObject(&font);
+  dc.SetBkMode(TRANSPARENT);
+  COLORREF text = scheme->GetColor(21);
+  if (CStockKey* key = m_pChart->GetStockKey()) {
+    CString id;
+    key->GetID(id);
+    text = GetSymbolColor(id, scheme);
+  }
+  dc.SetTextColor(text);
+  CRect rcText(2 * kFrame + 3, kFrame, close.left, kFrame + kCaption);
+  dc.DrawText(m_strCaption, &rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  // The close button: a cross in a raised box.
+  dc.Draw3dRect(&close, scheme->GetColor(436), scheme->GetColor(435));
+  CPen pen(PS_SOLID, 2, scheme->GetColor(21));
+  CPen* oldPen = dc.SelectObject(&pen);
+  dc.MoveTo(close.left + 5, close.top + 4);
+  dc.LineTo(close.right - 5, close.bottom - 4);
+  dc.MoveTo(close.right - 5, close.top + 4);
+  dc.LineTo(close.left + 5, close.bottom - 4);
+  dc.SelectObject(oldPen);
+  dc.SelectObject(old);
+}
+
+void CMiniSymbolPopup::OnLButtonDown(UINT flags, CPoint pt) {
+  if (GetCloseRect().PtInRect(pt)) {
+    SendMessage(WM_CLOSE);
+    return;
+  }
+  if (pt.y < kFrame + kCaption) {
+    // Dragging the caption band moves the popup; it then stays where the user put it.
+    m_bDragging = TRUE;
+    m_dragFrom = pt;
+    SetCapture();
+    return;
+  }
+  CDialog::OnLButtonDown(flags, pt);
+}
+
+void CMiniSymbolPopup::OnMouseMove(UINT flags, CPoint pt) {
+  if (m_bDragging) {
+    CRect rc;
+    GetWindowRect(&rc);
+    SetWindowPos(nullptr, rc.left + pt.x - m_dragFrom.x, rc.top + pt.y - m_dragFrom.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_bMoved = TRUE;
+    return;
+  }
+  CDialog::OnMouseMove(flags, pt);
+}
+
+void CMiniSymbolPopup::OnLButtonUp(UINT flags, CPoint pt) {
+  if (m_bDragging) {
+    m_bDragging = FALSE;
+    ReleaseCapture();
+    return;
+  }
+  CDialog::OnLButtonUp(flags, pt);
+}
+
+void CMiniSymbolPopup::SetFadeLimit(int limit) {
+  m_nFadeLimit = std::clamp(limit, 0, 10);
+  if (!GetSafeHwnd()) return;
+  if (m_nFadeLimit != 0) SetTimer(kFadeTimer, 50, nullptr);
+  else KillTimer(kFadeTimer);
+}
+
+void CMiniSymbolPopup::SetAlpha(int alpha, BOOL) {
+  m_nAlpha = std::clamp(alpha, 0, 255);
+  if (GetSafeHwnd()) {
+    ::SetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE, ::GetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE) | WS_EX_LAYERED);
+    ::SetLayeredWindowAttributes(GetSafeHwnd(), 0, static_cast<BYTE>(m_nAlpha), LWA_ALPHA);
+  }
+}
+
+void CMiniSymbolPopup::FadeStep(BOOL overPopup, BOOL overMini) {
+  if (overPopup) {
+    if (m_nFadeStep - 1 < 0) return;
+    --m_nFadeStep;
+  } else if (overMini) {
+    return;
+  } else {
+    if (m_nFadeStep + 1 > m_nFadeLimit) return;
+    ++m_nFadeStep;
+  }
+  SetAlpha(AlphaOfStep(m_nFadeStep), FALSE);
+}
+
+void CMiniSymbolPopup::OnTimer(UINT_PTR id) {
+  if (id == kFadeTimer && IsWindowVisible()) {
+    POINT pt;
+    ::GetCursorPos(&pt);
+    CRect own;
+    GetWindowRect(&own);
+    RECT mini = {};
+    HWND hMini = miniWindow ? miniWindow() : nullptr;
+    const BOOL overMini = hMini && ::IsWindowVisible(hMini) && ::GetWindowRect(hMini, &mini) && pt.x >= mini.left && pt.x < mini.right && pt.y >= mini.top && pt.y < mini.bottom;
+    FadeStep(own.PtInRect(pt), overMini);
+  }
+  CDialog::OnTimer(id);
+}
+
+void CMiniSymbolPopup::OnShowWindow(BOOL show, UINT status) {
+  CDialog::OnShowWindow(show, status);
+  if (show) SetTimer(kFadeTimer, 50, nullptr);
+  else KillTimer(kFadeTimer);
+}
+
+void CMiniSymbolPopup::OnClose() {
+  KillTimer(kFadeTimer);
+  ShowWindow(SW_HIDE);
+  if (HWND hMini = miniWindow ? miniWindow() : nullptr; hMini && ::IsWindow(hMini)) ::SetFocus(hMini);
+}
+
+void CMiniSymbolPopup::OnCancel() { OnClose(); }
+
+void CMiniSymbolPopup::OnDestroy() {
+  KillTimer(kFadeTimer);
+  if (m_pChart && m_pChart->GetSafeHwnd()) m_pChart->DestroyWindow();
+  CDialog::OnDestroy();
+}
+
+LRESULT CMiniSymbolPopup::OnOrderMessage(WPARAM wParam, LPARAM lParam) {
+  if (static_cast<int>(wParam) != -11) return 1;
+  const auto* order = reinterpret_cast<const COrder*>(lParam);
+  if (!order) return 0;
+  if (onOrder) onOrder(*order);
+  return 1;
+}
+
+LRESULT CMiniSymbolPopup::OnRefresh(WPARAM, LPARAM) {
+  if (m_pChart && m_pChart->GetSafeHwnd()) {
+    m_pChart->SendMessageToDescendants(kMsgMiniRefresh, 0, 0);
+    m_pChart->Invalidate();
+  }
+  return 1;
+}
