@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -36,7 +37,7 @@ constexpr UINT_PTR kClockTimer = 1;
 constexpr int kWidth = 240, kHeight = 96;
 // The quote rows: at most this many, below the time.
 constexpr int kMaxRows = 6, kRowHeight = 18, kRowsTop = 30;
-constexpr long kNoValue = static_cast<long>(0x80000000L);
+constexpr long kNoValue = INT32_MIN;  // the quote library's empty marker
 
 // The first symbols of the user's default list (section headers, which hold ":", skipped).
 std::vector<std::string> UserSymbols(const CGoxSymbolListMgr* lists) {

@@ -29,9 +29,16 @@
 namespace {
 
 std::vector<WPARAM> g_asked;
+// The symbol popup commands a main frame was sent: the command, the symbol and the place.
+std::vector<std::string> g_popups;
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_APP + 101) g_asked.push_back(w);
+  if (m == mOwnerCommandMessage && w == mSymbolPopupAction) {
+    const auto* c = reinterpret_cast<const mSymbolPopupCommand*>(l);
+    g_popups.push_back(std::to_string(c->nCommand) + " " + c->szSymbol + " " + std::to_string(c->x) + "," +
+                       std::to_string(c->y));
+  }
   return DefWindowProcA(h, m, w, l);
 }
 
@@ -222,6 +229,7 @@ TEST_F(MiniKelvo, QuoteRowsShowTheUsersDefaultList) {
   HWND owner = CreateWindowExA(0, "MiniQuoteOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   mInitParameter p;
   p.hOwner = owner;
+  p.hMainFrame = owner;
   p.pListMgr = &lists;
   mSetParameterText(p.szFile, m_file.c_str());
   IMiniWindow* mini = mCreateMiniKelvo(&p);
@@ -240,6 +248,14 @@ TEST_F(MiniKelvo, QuoteRowsShowTheUsersDefaultList) {
     HeadlessPump();
     EXPECT_TRUE(DisplayScreenshot(mini->GetHwnd(), (std::string(keep) + "/mini-window.png").c_str()));
   }
+  // A click on a quote row asks the main frame for that row's symbol popup beside the window; a
+  // click on the clock or below the last row asks for nothing.
+  g_popups.clear();
+  for (int y : {10, 30 + 18 + 5, 30 + 3 * 18 + 5}) {
+    SendMessageA(mini->GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(20, y));
+  }
+  EXPECT_EQ(g_popups, std::vector<std::string>{"2 9999.TW " + std::to_string(rc.right + 4) + "," +
+                                               std::to_string(rc.top + 30 + 18)});
   // Without a list manager the window shows the time only.
   mInitParameter none = p;
   none.pListMgr = nullptr;

@@ -1,6 +1,7 @@
 #include "miratholm/trade/mini/MiniQuoteWnd.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr long kNone = static_cast<long>(0x80000000L);
+constexpr long kNone = INT32_MIN;  // the quote library's empty marker
 constexpr UINT kIdContainer = 1001;
 constexpr UINT kIdSymbolBar = 1002;
 constexpr UINT kStrChartTab = 39051;

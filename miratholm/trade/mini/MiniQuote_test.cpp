@@ -1,0 +1,207 @@
+// The mini quote windows over a real stock manager and the quote library's test market: the mini
+// chart window stacks the chart above the quote table, follows a symbol (once) and an order's
+// symbol, its symbol bar colours the last price; a double-clicked price cell hands a filled-in
+// order to the window holding it; the symbol popup's caption and fading.
+#include "miratholm/trade/mini/MiniQuoteWnd.h"
+#include "miratholm/trade/mini/MiniSymbolPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "platform/mfc/CFrameWnd.h"
+
+namespace {
+
+// The window holding a mini chart window: it keeps the orders it is handed.
+class OrderHolder : public CWnd {
+ public:
+  std::vector<COrder> orders;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == kMsgMiniOrder && static_cast<int>(w) == -11) {
+      orders.push_back(*reinterpret_cast<const COrder*>(l));
+      return 1;
+    }
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+class MiniQuoteTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    other_ = src_.AddSymbol("2317.TW", "HONHAI", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("miniquote", 600, 600));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+    ASSERT_TRUE(holder_.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400,
+                                 parent_.GetSafeHwnd(), nullptr));
+    chart_ = new CMiniKelvoChartWnd;
+    ASSERT_TRUE(chart_->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 380, 380),
+                               &holder_, 1009));
+    Pump();
+  }
+  void TearDown() override {
+    if (chart_->GetSafeHwnd()) chart_->DestroyWindow();
+    delete chart_;
+    holder_.DestroyWindow();
+    StopAll(nullptr);
+  }
+  CHalpTestSource src_;
+  int sym_ = 0, other_ = 0;
+  OrderHolder holder_;
+  CMiniKelvoChartWnd* chart_ = nullptr;
+};
+
+TEST_F(MiniQuoteTest, TheChartStandsAboveTheQuoteTableOfTheShownSymbol) {
+  CMQTabContainerWnd* box = chart_->GetContainer();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(chart_->GetStockKey(), nullptr);
+  EXPECT_EQ(box->GetChild(1)->GetPreferredHeight(nullptr), 5) << "no symbol: no rows";
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  Pump();
+  CStockKey* key = chart_->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  CString id;
+  key->GetID(id);
+  EXPECT_EQ(id, "2330.TW");
+  // The children find the symbol through the container, as tick windows do through their pane.
+  auto* top = dynamic_cast<CMiniKelvoTickChartWnd*>(box->GetChild(0));
+  auto* table = dynamic_cast<CMiniKelvoQuoteWnd*>(box->GetChild(1));
+  ASSERT_TRUE(top && table);
+  EXPECT_EQ(top->GetStockKey(), key);
+  EXPECT_EQ(table->GetTickModeData(), chart_->GetTickModeData());
+  EXPECT_FALSE(box->IsChildHidden(0));
+  EXPECT_FALSE(box->IsChildHidden(1));
+  CRect rcTop, rcTable, rcBox;
+  top->GetWindowRect(&rcTop);
+  table->GetWindowRect(&rcTable);
+  box->GetWindowRect(&rcBox);
+  EXPECT_EQ(rcTable.bottom, rcBox.bottom - 1) << "the table keeps the bottom";
+  EXPECT_EQ(rcTop.bottom, rcTable.top - 10) << "a 10-pixel gap above it";
+  EXPECT_GT(rcTable.Height(), 5);
+  // The same symbol again keeps its key; an order shows its own symbol, an unknown one nothing.
+  EXPECT_TRUE(chart_->SetSymbol("2330.TW"));
+  EXPECT_EQ(chart_->GetStockKey(), key);
+  COrder order;
+  order.ProdID = "9999.TW";
+  EXPECT_EQ(chart_->SendMessage(kMsgOrderSymbol, 0, reinterpret_cast<LPARAM>(&order)), 0);
+  order.ProdID = "2317.TW";
+  EXPECT_EQ(chart_->SendMessage(kMsgOrderSymbol, 0, reinterpret_cast<LPARAM>(&order)), 1);
+  chart_->GetStockKey()->GetID(id);
+  EXPECT_EQ(id, "2317.TW");
+  // The container's selection: an index outside 0..3 changes nothing.
+  EXPECT_FALSE(box->SelectChild(-1));
+  EXPECT_FALSE(box->SelectChild(4));
+  EXPECT_FALSE(box->IsChildHidden(1));
+  EXPECT_TRUE(box->SelectChild(1));
+  EXPECT_TRUE(box->IsChildHidden(1)) << "layout 2: tab 1 shows child 2 below child 0";
+  EXPECT_FALSE(box->IsChildHidden(0));
+}
+
+TEST_F(MiniQuoteTest, TheSymbolBarColoursTheLastPrice) {
+  const struct {
+    long price, reference, up, down;
+    int text, back;
+  } cases[] = {
+      {1005, 1000, 1100, 900, 28, -1}, {995, 1000, 1100, 900, 29, -1}, {1000, 1000, 1100, 900, 27, -1},
+      {1100, 1000, 1100, 900, 347, 31}, {900, 1000, 1100, 900, 348, 33}, {0, 1000, 1100, 900, 27, -1},
+      {1005, 0, 1100, 900, 27, -1},  // no reference to compare with
+  };
+  for (const auto& c : cases) {
+    int text = 0, back = 0;
+    CMiniQuoteSearchWnd::PriceColors(c.price, c.reference, c.up, c.down, &text, &back);
+    EXPECT_EQ(text, c.text) << c.price;
+    EXPECT_EQ(back, c.back) << c.price;
+  }
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  CString text;
+  EXPECT_EQ(chart_->GetSymbolBar()->GetFieldText(48, text), static_cast<long>(INT32_MIN));
+  EXPECT_EQ(text, "--") << "nothing dealt yet";
+  src_.Deal(sym_, 32460, 100500, 7);
+  Pump();
+  EXPECT_EQ(chart_->GetSymbolBar()->GetFieldText(48, text), 100500);
+  EXPECT_EQ(text, "1005.00");
+  chart_->GetSymbolBar()->GetFieldText(78, text);
+  EXPECT_EQ(text, "+5.00");
+}
+
+TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
+  const struct {
+    int field;
+    bool tradable;
+    char side;
+  } fields[] = {{6, true, 'B'}, {48, true, 'B'}, {27, true, 'S'}, {227, true, 'S'}, {12, false, 'N'},
+                {52, false, 'N'}};
+  for (const auto& f : fields) {
+    EXPECT_EQ(CMQTickQuoteWnd::IsTradableField(f.field), f.tradable) << f.field;
+    EXPECT_EQ(CMQTickQuoteWnd::SideForField(f.field), f.side) << f.field;
+  }
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  src_.Deal(sym_, 32460, 100500, 7);
+  Pump();
+  auto* table = dynamic_cast<CMQTickQuoteWnd*>(chart_->GetContainer()->GetChild(1));
+  ASSERT_NE(table, nullptr);
+  table->UpdateWindow();
+  Pump();
+  // The table's price cell, double-clicked.
+  POINT at = {-1, -1};
+  for (const auto& item : table->GetItems())
+    if (item.value && item.field == 48) at = POINT{(item.rc.left + item.rc.right) / 2, (item.rc.top + item.rc.bottom) / 2};
+  ASSERT_GE(at.x, 0) << "the table shows the last price";
+  table->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
+  ASSERT_EQ(holder_.orders.size(), 1u);
+  const COrder& o = holder_.orders[0];
+  EXPECT_EQ(o.ProdID, "2330");
+  EXPECT_EQ(o.DealType, 0);
+  EXPECT_EQ(o.BS, 'B');
+  EXPECT_EQ(o.Price, 1005.0);
+  EXPECT_EQ(o.Vol, 1000) << "one board lot";
+  // An odd-lot field orders one share; a field that is no price orders nothing.
+  COrder odd;
+  EXPECT_TRUE(table->OrderFromField(227, &odd));
+  EXPECT_EQ(odd.TT, 1);
+  EXPECT_EQ(odd.Vol, 1);
+  EXPECT_EQ(odd.BS, 'S');
+  COrder none;
+  EXPECT_FALSE(table->OrderFromField(12, &none));
+}
+
+TEST_F(MiniQuoteTest, ThePopupNamesItsSymbolAndFadesToItsLimit) {
+  CMiniSymbolPopup popup;
+  ASSERT_TRUE(popup.CreateUnder(&parent_));
+  popup.SetSymbol("2330.TW");
+  EXPECT_EQ(popup.GetCaptionText(), "TSMC(2330)");
+  EXPECT_EQ(popup.GetSymbol(), "2330.TW");
+  std::vector<COrder> handed;
+  popup.onOrder = [&](const COrder& o) { handed.push_back(o); };
+  COrder o;
+  o.ProdID = "2330";
+  EXPECT_EQ(popup.SendMessage(kMsgMiniOrder, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&o)), 1);
+  EXPECT_EQ(popup.SendMessage(kMsgMiniOrder, static_cast<WPARAM>(-11), 0), 0);
+  ASSERT_EQ(handed.size(), 1u) << "the order dialog gets each order once";
+
+  EXPECT_EQ(CMiniSymbolPopup::AlphaOfStep(0), 255);
+  EXPECT_EQ(CMiniSymbolPopup::AlphaOfStep(10), 0);
+  popup.SetFadeLimit(3);
+  popup.SetFadeStep(0);
+  for (int i = 0; i < 5; ++i) popup.FadeStep(FALSE, FALSE);
+  EXPECT_EQ(popup.GetFadeStep(), 3) << "the limit caps the fading";
+  EXPECT_EQ(popup.GetAlpha(), CMiniSymbolPopup::AlphaOfStep(3));
+  popup.FadeStep(FALSE, TRUE);
+  EXPECT_EQ(popup.GetFadeStep(), 3) << "over the mini window nothing changes";
+  for (int i = 0; i < 5; ++i) popup.FadeStep(TRUE, FALSE);
+  EXPECT_EQ(popup.GetFadeStep(), 0);
+  EXPECT_EQ(popup.GetAlpha(), 255);
+  popup.DestroyWindow();
+}
+
+}  // namespace
