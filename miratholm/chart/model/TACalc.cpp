@@ -234,6 +234,10 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     double carry = 0.0;
     int carried = -2;
     out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+      // The carried state in locals for the run: held by reference, a store to a row could alias
+      // it, and it would stay in memory.
+      double runCarry = carry;
+      int runCarried = carried;
       double* const avg = r.columns[0];
       double* const sum = r.columns[1];
       for (int a = first; a < stop; ++a) {
@@ -241,10 +245,10 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           // Over whole prices the running sum is a sum of integers: taken in 64 bits it is the
           // same number, exactly, while it stays below 2^53 (a window under 2^20 bars of prices
           // under 2^31, from a sum no larger than such a window's).
-          if (carried == a - 1 && a >= n && n < (1 << 20) && std::fabs(carry) <= n * 2147483648.0 &&
-              carry == std::trunc(carry)) {
+          if (runCarried == a - 1 && a >= n && n < (1 << 20) && std::fabs(runCarry) <= n * 2147483648.0 &&
+              runCarry == std::trunc(runCarry)) {
             const int* const price = kType == 0 ? c.close : kType == 1 ? c.high : c.low;
-            int64_t is = static_cast<int64_t>(carry);
+            int64_t is = static_cast<int64_t>(runCarry);
             const int a0 = a;
             for (; a < stop && c.date[a] > 0 && c.date[a - n] > 0; ++a) {
               const int in = price[a], outgoing = price[a - n];
@@ -255,23 +259,25 @@ BOOL TACalcSMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
               CTAOutputTable::Written(r, a - first, 3, 3u);
             }
             if (a > a0) {
-              carry = static_cast<double>(is);
-              carried = a - 1;
+              runCarry = static_cast<double>(is);
+              runCarried = a - 1;
             }
             if (a >= stop) break;
           }
         }
         if (c.date[a] <= 0) continue;
         double s;
-        if (!RunningSumOf<kType>(c, out, a, n, 1, carried == a - 1 ? &carry : nullptr, &s)) continue;
+        if (!RunningSumOf<kType>(c, out, a, n, 1, runCarried == a - 1 ? &runCarry : nullptr, &s)) continue;
         const int i = a - first;
         avg[i] = s / n;
         sum[i] = s;
         // Lines 0 (the average, once the window is full) and 1 (the sum) hold values, line 2 the marker.
         CTAOutputTable::Written(r, i, 3, a < n - 1 ? 2u : 3u);
-        carry = s;
-        carried = a;
+        runCarry = s;
+        runCarried = a;
       }
+      carry = runCarry;
+      carried = runCarried;
     });
     return TRUE;
   });
@@ -291,8 +297,25 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     double carry = 0.0;
     int carried = -2;
     out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+      // The carried state in locals for the run: held by reference, a store to a row could alias
+      // it, and it would stay in memory.
+      double runCarry = carry;
+      int runCarried = carried;
       double* const avg = r.columns[0];
       for (int a = first; a < stop; ++a) {
+        if (runCarried == a - 1 && a > n - 1) {
+          // Dated bars each stepping from the average before: the step below with the average
+          // in a register (no call in the loop to spill it for).
+          double prev = runCarry;
+          for (; a < stop && c.date[a] > 0 && TAHasValue(prev); ++a) {
+            prev = (2 * PriceOf<kType>(c, a) + (n - 1) * prev) / (n + 1);
+            avg[a - first] = prev;
+            CTAOutputTable::Written(r, a - first, 3, 1u);
+          }
+          runCarry = prev;
+          runCarried = a - 1;
+          if (a >= stop) break;
+        }
         if (c.date[a] <= 0) continue;
         double v;
         if (a < n - 1) {
@@ -300,7 +323,7 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         } else if (a == n - 1) {
           v = WindowSumOf<kType>(c, 0, n - 1) / n;
         } else {
-          const double prev = carried == a - 1 ? carry : PreviousLine(out, a - 1, 0);
+          const double prev = runCarried == a - 1 ? runCarry : PreviousLine(out, a - 1, 0);
           // A previous row without a value restarts the average over the window ending here.
           v = TAHasValue(prev) ? (2 * PriceOf<kType>(c, a) + (n - 1) * prev) / (n + 1)
                                : WindowSumOf<kType>(c, a - n + 1, a) / n;
@@ -308,9 +331,11 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         avg[a - first] = v;
         // Line 0 holds the average (the marker before the window fills), lines 1 and 2 the marker.
         CTAOutputTable::Written(r, a - first, 3, 1u);
-        carry = v;
-        carried = a;
+        runCarry = v;
+        runCarried = a;
       }
+      carry = runCarry;
+      carried = runCarried;
     });
     return TRUE;
   });
@@ -372,6 +397,12 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   std::vector<double> closes;
 #endif
   out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    // The carried state in locals for the run: held by reference, a store to a row could alias
+    // it, and it would stay in memory.
+    double runCarry = carry;
+    int runCarried = carried;
+    int runLastUndated = lastUndated;
+    int runLooked = looked;
 #if defined(__SSE2__)
     const int base = std::max(0, first - n + 1);
     if (deviation && lines <= CTAOutputTable::kLines && stop >= n + kSide) {
@@ -381,13 +412,13 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
 #endif
     for (int i = first; i < stop; ++i) {
       if (deviation && lines <= CTAOutputTable::kLines && i >= n && i + kSide <= stop) {
-        for (; looked < i + kSide; ++looked)
-          if (c.date[looked] <= 0) lastUndated = looked;
-        if (lastUndated < i - n) {
+        for (; runLooked < i + kSide; ++runLooked)
+          if (c.date[runLooked] <= 0) runLastUndated = runLooked;
+        if (runLastUndated < i - n) {
           // kSide bars whose windows (and the bars leaving them) all have dates: each bar's
           // deviation is summed in its own order, newest bar first, their sums side by side.
           double s4[kSide], m4[kSide], sigma4[kSide];
-          RunningSumOf<0>(c, out, i, n, sumLine, carried == i - 1 ? &carry : nullptr, &s4[0]);
+          RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1 ? &runCarry : nullptr, &s4[0]);
           if (n < (1 << 20) && std::fabs(s4[0]) <= n * 2147483648.0 && s4[0] == std::trunc(s4[0])) {
             // A sum of whole prices, as SMA's: carried in 64 bits it is the same number, exactly
             // (and the same as a sum afresh over the window, where a sum read the marker).
@@ -400,8 +431,8 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
           } else {
             for (int q = 1; q < kSide; ++q) RunningSumOf<0>(c, out, i + q, n, sumLine, &s4[q - 1], &s4[q]);
           }
-          carry = s4[kSide - 1];
-          carried = i + kSide - 1;
+          runCarry = s4[kSide - 1];
+          runCarried = i + kSide - 1;
 #if defined(__SSE2__)
           // The same operations in the same order as the loop below, two bars a register (each
           // held in a register of its own: the sums stay out of memory, and eight of them keep the
@@ -456,9 +487,9 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       }
       if (c.date[i] <= 0) continue;
       double s;
-      if (!RunningSumOf<0>(c, out, i, n, sumLine, carried == i - 1 ? &carry : nullptr, &s)) continue;
-      carry = s;
-      carried = i;
+      if (!RunningSumOf<0>(c, out, i, n, sumLine, runCarried == i - 1 ? &runCarry : nullptr, &s)) continue;
+      runCarry = s;
+      runCarried = i;
       double m = s / n;
       if (i < n - 1) {
         for (int j = 0; j <= 2 * k; ++j) values[static_cast<size_t>(j)] = TA_NO_VALUE;
@@ -495,6 +526,10 @@ BOOL CalcBands(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         out.SetRowValueList(i, values);
       }
     }
+    carry = runCarry;
+    carried = runCarried;
+    lastUndated = runLastUndated;
+    looked = runLooked;
   });
   return TRUE;
 }

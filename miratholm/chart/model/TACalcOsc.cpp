@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -60,48 +61,54 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   const bool same = n[0] == n[1];
   double u[2] = {0, 0}, d[2] = {0, 0};
   out.ForRuns(0, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    // The carried state in locals for the run: held by reference, a store to a row could alias
+    // it, and it would stay in memory.
+    double runU[2] = {u[0], u[1]};
+    double runD[2] = {d[0], d[1]};
     for (int i = first; i < stop; ++i) {
       if (c.date[i] <= 0) continue;
       if (i == 0) {
-        for (int k = 0; k < 2; ++k) u[k] = d[k] = 0.0025 * c.close[n[k] - 1];
+        for (int k = 0; k < 2; ++k) runU[k] = runD[k] = 0.0025 * c.close[n[k] - 1];
       } else {
         const int64_t change = static_cast<int64_t>(c.close[i]) - c.close[i - 1];
         const double rise = change >= 1 ? static_cast<double>(change) : 0.0;
         const double fall = change <= -1 ? static_cast<double>(-change) : 0.0;
-        u[0] = u[0] + (rise - u[0]) / n[0];
-        d[0] = d[0] + (fall - d[0]) / n[0];
+        runU[0] = runU[0] + (rise - runU[0]) / n[0];
+        runD[0] = runD[0] + (fall - runD[0]) / n[0];
         if (same) {
-          u[1] = u[0];
-          d[1] = d[0];
+          runU[1] = runU[0];
+          runD[1] = runD[0];
         } else {
-          u[1] = u[1] + (rise - u[1]) / n[1];
-          d[1] = d[1] + (fall - d[1]) / n[1];
+          runU[1] = runU[1] + (rise - runU[1]) / n[1];
+          runD[1] = runD[1] + (fall - runD[1]) / n[1];
         }
       }
       // Lines: the two strengths (the marker before their periods), the marker, then the
       // smoothed rises and falls the next bar steps from.
       const int at = i - first;
       unsigned bits = 0x78u;
-      double sum = u[0] + d[0];
+      double sum = runU[0] + runD[0];
       if (i >= n[0]) {
-        r.columns[0][at] = sum == 0 ? 0.0 : u[0] / sum * 100;
+        r.columns[0][at] = sum == 0 ? 0.0 : runU[0] / sum * 100;
         bits |= 1u;
       }
       if (i >= n[1]) {
         if (same) {
           r.columns[1][at] = r.columns[0][at];
         } else {
-          sum = u[1] + d[1];
-          r.columns[1][at] = sum == 0 ? 0.0 : u[1] / sum * 100;
+          sum = runU[1] + runD[1];
+          r.columns[1][at] = sum == 0 ? 0.0 : runU[1] / sum * 100;
         }
         bits |= 2u;
       }
-      r.columns[3][at] = u[0];
-      r.columns[4][at] = u[1];
-      r.columns[5][at] = d[0];
-      r.columns[6][at] = d[1];
+      r.columns[3][at] = runU[0];
+      r.columns[4][at] = runU[1];
+      r.columns[5][at] = runD[0];
+      r.columns[6][at] = runD[1];
       CTAOutputTable::Written(r, at, 7, bits);
     }
+    std::copy(runU, runU + 2, u);
+    std::copy(runD, runD + 2, d);
   });
   return TRUE;
 }
@@ -174,6 +181,60 @@ class SlidingHighLow {
   size_t m_hiHead = 0, m_hiTail = 0, m_loHead = 0, m_loTail = 0;
 };
 
+// The highest high and lowest low of the n bars ending at each bar of one stretch of bars (bars
+// before the first and undated bars take no part; a missing price counts as 0, as TAGetPrice
+// has it). The stretch's bars, from n - 1 before it, are cut in blocks of n: a window meets at
+// most two, so its extreme is that of its part in the first block (a suffix of the block) and of
+// its part in the next (a prefix), each kept for every bar: no branch, no queue. The same values
+// as SlidingHighLow's; for windows up to kMaxN bars (a stretch costs its bars and n besides).
+class WindowExtremes {
+ public:
+  static constexpr int kMaxN = 64;
+
+  explicit WindowExtremes(int n) : m_n(n) {}
+  // The windows ending at bars [first, stop) (first > -n).
+  void Fill(const TABarColumns& c, int first, int stop) {
+    m_base = first - m_n + 1;
+    const size_t size = static_cast<size_t>(stop - m_base), n = static_cast<size_t>(m_n);
+    for (std::vector<double>* v : {&m_hiPre, &m_hiSuf, &m_loPre, &m_loSuf}) v->resize(size);
+    const double none = std::numeric_limits<double>::infinity();
+    for (size_t x = 0, place = 0; x < size; ++x, place = place + 1 == n ? 0 : place + 1) {
+      const int b = m_base + static_cast<int>(x);
+      double h = -none, l = none;
+      if (b >= 0 && c.date[b] > 0) {
+        h = c.high[b] == M ? 0.0 : static_cast<double>(c.high[b]);
+        l = c.low[b] == M ? 0.0 : static_cast<double>(c.low[b]);
+      }
+      const bool opens = place == 0;
+      m_hiPre[x] = opens ? h : std::max(m_hiPre[x - 1], h);
+      m_loPre[x] = opens ? l : std::min(m_loPre[x - 1], l);
+      m_hiSuf[x] = h;
+      m_loSuf[x] = l;
+    }
+    // Element x closes its block where x + 1 is a multiple of n.
+    for (size_t x = size - 1, place = (size - 1) % n; x-- > 0;) {
+      place = place == 0 ? n - 1 : place - 1;
+      if (place == n - 1) continue;
+      m_hiSuf[x] = std::max(m_hiSuf[x], m_hiSuf[x + 1]);
+      m_loSuf[x] = std::min(m_loSuf[x], m_loSuf[x + 1]);
+    }
+  }
+  // The window ending at bar a, one of the stretch's; the marker while it holds no dated bar.
+  double High(int a) const {
+    const double h = std::max(m_hiSuf[static_cast<size_t>(a - m_n + 1 - m_base)], m_hiPre[static_cast<size_t>(a - m_base)]);
+    return h == -std::numeric_limits<double>::infinity() ? M : h;
+  }
+  double Low(int a) const {
+    const double l = std::min(m_loSuf[static_cast<size_t>(a - m_n + 1 - m_base)], m_loPre[static_cast<size_t>(a - m_base)]);
+    return l == std::numeric_limits<double>::infinity() ? M : l;
+  }
+
+ private:
+  int m_n;
+  int m_base = 0;  // the bar of element 0
+  std::vector<double> m_hiPre, m_hiSuf, m_loPre, m_loSuf;
+};
+
 BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int from, int to,
                     Stochastic form) {
   int n = TAParam(params, 0);
@@ -183,41 +244,75 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
   const int start = Start(from);
   if (start >= end) return TRUE;
   const TABarColumns c = bars.Columns();
-  SlidingHighLow window(n);
-  for (int b = std::max(0, start - n + 1); b < start; ++b) window.Push(c, b);
+  // Short windows by blocks, a run at a time; longer ones by the queue, a bar at a time.
+  const bool blocks = n <= WindowExtremes::kMaxN;
+  WindowExtremes extremes(n);
+  SlidingHighLow window(blocks ? 1 : n);
+  if (!blocks)
+    for (int b = std::max(0, start - n + 1); b < start; ++b) window.Push(c, b);
   // Lines 0 and 1 just written to row a - 1, which the next bar's smoothing reads back.
   double carry[2] = {0.0, 0.0};
   int carried = -2;
   out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    // The carried state in locals for the run: held by reference, a store to a row could alias
+    // it, and it would stay in memory.
+    double runCarry[2] = {carry[0], carry[1]};
+    int runCarried = carried;
+    if (blocks) extremes.Fill(c, first, stop);
     for (int a = first; a < stop; ++a) {
-      window.Push(c, a);
-      window.Expire(a - n + 1);
+      if (blocks && form != Stochastic::RSVK && runCarried == a - 1 && a >= n - 1 && a >= 1) {
+        // Dated bars past the warm-up, each stepping from the one before: the same steps as
+        // below with the smoothed values in registers (no call in the loop to spill them for).
+        double k0 = runCarry[0], d0 = runCarry[1];
+        const unsigned bits = form == Stochastic::J ? 7u : 3u;
+        for (; a < stop && c.date[a] > 0; ++a) {
+          const double h = extremes.High(a), l = extremes.Low(a);
+          const double rsv = h != l ? (c.close[a] - l) / (h - l) * 100 : 50;
+          const double k = (2 * k0 + rsv) * 0.3333333333333333;
+          const double d = (k + 2 * d0) * 0.3333333333333333;
+          const int at = a - first;
+          r.columns[0][at] = k;
+          r.columns[1][at] = d;
+          r.columns[2][at] = form == Stochastic::J ? (jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M) : M;
+          CTAOutputTable::Written(r, at, 3, bits);
+          k0 = k;
+          d0 = d;
+        }
+        runCarry[0] = k0;
+        runCarry[1] = d0;
+        runCarried = a - 1;
+        if (a >= stop) break;
+      }
+      if (!blocks) {
+        window.Push(c, a);
+        window.Expire(a - n + 1);
+      }
       if (c.date[a] <= 0) continue;
       double rsv = 50;
       if (a >= n - 1) {
-        double h = window.High();
-        double l = window.Low();
+        double h = blocks ? extremes.High(a) : window.High();
+        double l = blocks ? extremes.Low(a) : window.Low();
         if (h != l) rsv = (c.close[a] - l) / (h - l) * 100;
       }
       const bool early = a < n - 1 || a == 0;
       const int at = a - first;
       double k, d = M, j = M;
       if (form == Stochastic::RSVK) {
-        double k0 = early ? 50 : carried == a - 1 ? carry[1] : Line(out, a - 1, 1);
+        double k0 = early ? 50 : runCarried == a - 1 ? runCarry[1] : Line(out, a - 1, 1);
         k = (2 * k0 + rsv) * 0.3333333333333333;
-        carry[0] = rsv;
-        carry[1] = k;
-        carried = a;
+        runCarry[0] = rsv;
+        runCarry[1] = k;
+        runCarried = a;
         // Lines: the raw value and its smoothing (the marker before the window nearly fills), the marker.
         r.columns[0][at] = rsv;
         r.columns[1][at] = k;
         CTAOutputTable::Written(r, at, 3, a < n - 2 ? 0u : 3u);
-        if (a < n - 2) carry[0] = carry[1] = M;
+        if (a < n - 2) runCarry[0] = runCarry[1] = M;
         continue;
       }
-      const bool held = carried == a - 1;
-      double k0 = early ? 50 : held ? carry[0] : Line(out, a - 1, 0);
-      double d0 = early ? 50 : held ? carry[1] : Line(out, a - 1, 1);
+      const bool held = runCarried == a - 1;
+      double k0 = early ? 50 : held ? runCarry[0] : Line(out, a - 1, 0);
+      double d0 = early ? 50 : held ? runCarry[1] : Line(out, a - 1, 1);
       k = (2 * k0 + rsv) * 0.3333333333333333;
       d = (k + 2 * d0) * 0.3333333333333333;
       if (form == Stochastic::J) j = jForm == 1 ? 3 * k - 2 * d : jForm == 2 ? 3 * d - 2 * k : M;
@@ -227,10 +322,12 @@ BOOL CalcStochastic(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
       r.columns[1][at] = d;
       r.columns[2][at] = j;
       CTAOutputTable::Written(r, at, 3, a < n - 2 ? 0u : form == Stochastic::J ? 7u : 3u);
-      carry[0] = k;
-      carry[1] = d;
-      carried = a;
+      runCarry[0] = k;
+      runCarry[1] = d;
+      runCarried = a;
     }
+    std::copy(runCarry, runCarry + 2, carry);
+    carried = runCarried;
   });
   return TRUE;
 }
@@ -262,7 +359,38 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
   double carry[3] = {0.0, 0.0, 0.0};
   int carried = -2;
   out.ForRuns(start, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+    // The carried state in locals for the run: held by reference, a store to a row could alias
+    // it, and it would stay in memory.
+    double runCarry[3] = {carry[0], carry[1], carry[2]};
+    int runCarried = carried;
     for (int a = first; a < stop; ++a) {
+      if (runCarried == a - 1 && a > 0) {
+        // Dated bars each stepping from the one before: the steps below with the averages in
+        // registers (no call in the loop to spill them for).
+        double f = runCarry[0], s = runCarry[1], g = runCarry[2];
+        for (; a < stop && c.date[a] > 0; ++a) {
+          double x = static_cast<double>((static_cast<int64_t>(c.low[a]) + c.close[a]) +
+                                         (static_cast<int64_t>(c.close[a]) + c.high[a])) * 0.25;
+          if (x == M) x = 0.0;
+          f = f + 2 * (x - f) / (p0 + 1);
+          s = s + 2 * (x - s) / (p1 + 1);
+          const double dif = f - s;
+          g = g + 2 * (dif - g) / (p2 + 1);
+          const int at = a - first;
+          r.columns[0][at] = dif;
+          r.columns[1][at] = g;
+          r.columns[2][at] = dif - g;
+          r.columns[3][at] = f;
+          r.columns[4][at] = s;
+          r.columns[5][at] = g;
+          CTAOutputTable::Written(r, at, 6, a < warm ? 0x38u : 0x3fu);
+        }
+        runCarry[0] = f;
+        runCarry[1] = s;
+        runCarry[2] = g;
+        runCarried = a - 1;
+        if (a >= stop) break;
+      }
       if (c.date[a] <= 0) continue;
       // TAGetPrice's weighted price (L + 2C + H) / 4, in its integer sums.
       double x = static_cast<double>((static_cast<int64_t>(c.low[a]) + c.close[a]) +
@@ -274,10 +402,10 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
         dif = g = 0;
       } else {
         double f0, s0, g0;
-        if (carried == a - 1) {
-          f0 = carry[0];
-          s0 = carry[1];
-          g0 = carry[2];
+        if (runCarried == a - 1) {
+          f0 = runCarry[0];
+          s0 = runCarry[1];
+          g0 = runCarry[2];
         } else {
           f0 = Line(out, a - 1, 3);
           s0 = Line(out, a - 1, 4);
@@ -298,11 +426,13 @@ BOOL TACalcMACD(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
       r.columns[4][at] = s;
       r.columns[5][at] = g;
       CTAOutputTable::Written(r, at, 6, a < warm ? 0x38u : 0x3fu);
-      carry[0] = f;
-      carry[1] = s;
-      carry[2] = g;
-      carried = a;
+      runCarry[0] = f;
+      runCarry[1] = s;
+      runCarry[2] = g;
+      runCarried = a;
     }
+    std::copy(runCarry, runCarry + 3, carry);
+    carried = runCarried;
   });
   return TRUE;
 }
@@ -558,11 +688,40 @@ BOOL TACalcDMI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   int carried = 0;
   if (end > 1) {
     out.ForRuns(1, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+      // The carried state in locals for the run: held by reference, a store to a row could alias
+      // it, and it would stay in memory.
+      double runCarry = carry;
+      int runCarried = carried;
+      DMState runSt = st;
       for (int i = first; i < stop; ++i) {
+        if (runCarried == i - 1) {
+          // Dated bars each stepping from the one before: the step below with its state in
+          // registers (no call in the loop to spill it for).
+          double adx = runCarry;
+          DMState dm = runSt;
+          for (; i < stop && c.date[i] > 0; ++i) {
+            const DMLines l = StepDM(c.high[i], c.low[i], c.high[i - 1], c.low[i - 1], c.close[i - 1],
+                                     static_cast<float>(n), adx, dm);
+            const int at = i - first;
+            r.columns[0][at] = l.plusDI;
+            r.columns[1][at] = l.minusDI;
+            r.columns[2][at] = l.adx;
+            r.columns[3][at] = l.adx;
+            r.columns[4][at] = dm.p;
+            r.columns[5][at] = dm.m;
+            r.columns[6][at] = dm.t;
+            CTAOutputTable::Written(r, at, 7, 0x7fu);
+            adx = l.adx;
+          }
+          runCarry = adx;
+          runSt = dm;
+          runCarried = i - 1;
+          if (i >= stop) break;
+        }
         if (c.date[i] <= 0) continue;
-        const double prevAdx = carried == i - 1 ? carry : Line(out, i - 1, 3);
+        const double prevAdx = runCarried == i - 1 ? runCarry : Line(out, i - 1, 3);
         DMLines l = StepDM(c.high[i], c.low[i], c.high[i - 1], c.low[i - 1], c.close[i - 1], static_cast<float>(n),
-                           prevAdx, st);
+                           prevAdx, runSt);
         // Lines: +DI, -DI and ADX, then the average and the smoothed moves and range the next bar
         // steps from.
         const int at = i - first;
@@ -570,13 +729,16 @@ BOOL TACalcDMI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         r.columns[1][at] = l.minusDI;
         r.columns[2][at] = l.adx;
         r.columns[3][at] = l.adx;
-        r.columns[4][at] = st.p;
-        r.columns[5][at] = st.m;
-        r.columns[6][at] = st.t;
+        r.columns[4][at] = runSt.p;
+        r.columns[5][at] = runSt.m;
+        r.columns[6][at] = runSt.t;
         CTAOutputTable::Written(r, at, 7, 0x7fu);
-        carry = l.adx;
-        carried = i;
+        runCarry = l.adx;
+        runCarried = i;
       }
+      carry = runCarry;
+      carried = runCarried;
+      st = runSt;
     });
   }
   for (int i = 0; i <= n - 2 && i < end; ++i) out.SetRowValues(i, M, M, M);

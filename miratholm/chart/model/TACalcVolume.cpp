@@ -83,15 +83,19 @@ BOOL TACalcOBV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   double m = 0;
   if (end > 1) {
     out.ForRuns(1, end, [&](const CTAOutputTable::Run& r, int first, int stop) {
+      // The carried state in locals for the run: held by reference, a store to a row could alias
+      // it, and it would stay in memory.
+      double runM = m;
       for (int i = first; i < stop; ++i) {
-        m = step(i, m);
+        runM = step(i, runM);
         // Lines: the shifted balance, then two zeros.
         const int at = i - first;
-        r.columns[0][at] = m + e;
+        r.columns[0][at] = runM + e;
         r.columns[1][at] = 0.0;
         r.columns[2][at] = 0.0;
         CTAOutputTable::Written(r, at, 3, 7u);
       }
+      m = runM;
     });
   }
   return TRUE;
