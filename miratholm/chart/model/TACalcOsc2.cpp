@@ -140,46 +140,49 @@ BOOL TACalcATR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   const int rows = out.GetCount();
   double sum[3] = {0, 0, 0};
   int j = 0;  // the next range's index (and row)
-  CTAOutputTable::Run r{};
-  int runFirst = 0, runStop = 0;
-  for (int i = 0; i < bars_ && j < rows; ++i) {
-    if (c.date[i] == 0) continue;
-    int64_t range = static_cast<int64_t>(c.high[i]) - c.low[i];
-    if (j > 0) {
-      if (c.date[i - 1] == 0) continue;
-      const int64_t pc = c.close[i - 1];
-      const int64_t up = std::llabs(pc - c.high[i]);
-      const int64_t down = std::llabs(pc - c.low[i]);
-      if (up > range) range = up;
-      if (down > range) range = down;
-    }
-    const double tr = static_cast<double>(range);
-    ring[static_cast<size_t>(j) & mask] = tr;
-    if (j >= runStop) {
-      r = out.RunAt(j);
-      runFirst = j;
-      runStop = j + r.count;
-    }
-    const int at = j - runFirst;
-    unsigned bits = 0;
-    for (int k = 0; k < 3; ++k) {
-      const int b = periods[k];
-      if (b <= 0) continue;
-      if (j < b) {
-        sum[k] += tr;
-        if (j + 1 == b) {
-          r.columns[k][at] = sum[k] / b;
-          bits |= 1u << k;
-        }
-      } else {
-        sum[k] += tr - ring[static_cast<size_t>(j - b) & mask];
-        r.columns[k][at] = sum[k] / b;
-        bits |= 1u << k;
+  int i = 0;  // the next bar to look at
+  // A run of the table's rows at a time, its loop without a call: the sums stay in registers.
+  while (i < bars_ && j < rows) {
+    const CTAOutputTable::Run r = out.RunAt(j);
+    const int runFirst = j, runStop = j + r.count;
+    double s0 = sum[0], s1 = sum[1], s2 = sum[2];
+    for (; i < bars_ && j < runStop; ++i) {
+      if (c.date[i] == 0) continue;
+      int64_t range = static_cast<int64_t>(c.high[i]) - c.low[i];
+      if (j > 0) {
+        if (c.date[i - 1] == 0) continue;
+        const int64_t pc = c.close[i - 1];
+        const int64_t up = std::llabs(pc - c.high[i]);
+        const int64_t down = std::llabs(pc - c.low[i]);
+        if (up > range) range = up;
+        if (down > range) range = down;
       }
+      const double tr = static_cast<double>(range);
+      ring[static_cast<size_t>(j) & mask] = tr;
+      const int at = j - runFirst;
+      unsigned bits = 0;
+      auto line = [&](unsigned k, double& s) {
+        const int b = periods[k];
+        if (b <= 0) return;
+        if (j < b) {
+          s += tr;
+          if (j + 1 != b) return;
+        } else {
+          s += tr - ring[static_cast<size_t>(j - b) & mask];
+        }
+        r.columns[k][at] = s / b;
+        bits |= 1u << k;
+      };
+      line(0, s0);
+      line(1, s1);
+      line(2, s2);
+      // Lines: the three averages of the true range (the marker before a window fills).
+      CTAOutputTable::Written(r, at, 3, bits);
+      ++j;
     }
-    // Lines: the three averages of the true range (the marker before a window fills).
-    CTAOutputTable::Written(r, at, 3, bits);
-    ++j;
+    sum[0] = s0;
+    sum[1] = s1;
+    sum[2] = s2;
   }
   return TRUE;
 }
