@@ -8,6 +8,7 @@
 #include "miratholm/tick/child/CTickNewsWnd.h"
 #include "miratholm/tick/child/CTickPVHChartWnd.h"
 #include "miratholm/tick/child/CTickPVHTableWnd.h"
+#include "miratholm/tick/child/CTickTSOddWnd.h"
 
 void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindBATable, RUNTIME_CLASS(CTickBATableWnd));
@@ -18,4 +19,5 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindPVHTable, RUNTIME_CLASS(CTickPVHTableWnd));
   SetTickChildClass(kTickKindPVHTableByVolume, RUNTIME_CLASS(CTickPVHTableWnd1));
   SetTickChildClass(kTickKindPVHChart, RUNTIME_CLASS(CTickPVHChartWnd));
+  SetTickChildClass(kTickKindOddTS, RUNTIME_CLASS(CTickTSOddWnd));
 }

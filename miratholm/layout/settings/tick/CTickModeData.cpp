@@ -48,6 +48,7 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeByte("OddPriceDif", &CTickModeData::m_byOddPriceDif, 0),
       ModeByte("OddPrice", &CTickModeData::m_byOddPrice, 0),
       ModeInt("FreqType", &CTickModeData::m_nFreqType, 8).Range(1, 18),
+      ModeInt("OddTSSimulate", &CTickModeData::m_nOddTSSimulate, 0).Range(0, 1),
       ModeInt("PVHFreq", &CTickModeData::m_nPVHFreq, 1).Range(1, 2),
       ModeInt("PVHZoom", &CTickModeData::m_nPVHZoom, 0).Range(0, 6),
       ModeByte("ShowTickChartForOdd", &CTickModeData::m_byShowTickChartForOdd, 1),

@@ -115,6 +115,9 @@ class CTickModeData : public CModeData {
   // The K-line window's chart frequency (CFrequencyUtility codes; 8 the day chart).
   int GetFreqType() override { return m_nFreqType; }
   void SetFreqType(int v) { m_nFreqType = v; }
+  // The odd-lot time-and-sales list's series: 0 the odd-lot deals, 1 the simulated matching.
+  int GetOddTSSimulate() const { return m_nOddTSSimulate == 1 ? 1 : 0; }
+  void SetOddTSSimulate(int v) { m_nOddTSSimulate = v == 1 ? 1 : 0; }
   // The price-volume windows: 1 today's deals, 2 with the history sessions; the zoom level
   // 0..6 (0: none chosen). Values off their range are ignored.
   int GetPVHFreq() const { return m_nPVHFreq == 2 ? 2 : 1; }
@@ -152,7 +155,7 @@ class CTickModeData : public CModeData {
       m_nYScale, m_nPercent, m_nYLabel, m_nLineColor, m_nVolume, m_nVolumeScale, m_nShowInd, m_nRotate,
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
       m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd,
-      m_nPVHFreq, m_nPVHZoom;
+      m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
       m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;

@@ -1,0 +1,132 @@
+// The odd-lot time-and-sales list over a real stock manager and the quote library's test
+// market: share counts grouped by four digits, the rows equal the day's odd-lot deals, the two
+// series choices, the list keeping a scrolled-up user's rows, and the notice for a symbol
+// without odd-lot trading.
+#include "miratholm/tick/child/CTickTSOddWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class OddTSTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    src_.Info(sym_).oddTradeTime[0] = 9101330;
+    plain_ = src_.AddSymbol("1101.TW", "TCC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 4000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("oddts", 900, 1000));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+  }
+  void Open(const char* symbol = "2330.TW", int height = 700) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSubchart(kTickKindOddTS);
+    CUIntArray kinds;
+    kinds.Add(kTickKindOddTS);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, height), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    ASSERT_NE(nullptr, List());
+    ASSERT_TRUE(List()->m_hWnd);
+  }
+  CTickTSOddWnd* List() { return dynamic_cast<CTickTSOddWnd*>(pane_->GetChild(kTickKindOddTS)); }
+  void Paint() {
+    List()->Invalidate();
+    List()->UpdateWindow();
+    Pump();
+  }
+  void Deals(int n, int from = 0) {
+    for (int i = from; i < from + n; ++i) src_.OddDeal(sym_, 9 * 3600 + 60 + i, 100000 + 5 * (i % 3), 10 + i);
+    Pump();
+  }
+
+  CHalpTestSource src_;
+  int sym_ = 0;
+  int plain_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST(OddTSText, GroupsByFourDigits) {
+  const char* cases[][2] = {{"12345678", "1234,5678"}, {"1234567", "123,4567"}, {"1234", "1234"},
+                            {"12345.67", "1,2345.67"}, {"-123456", "-12,3456"},  {"--", "--"}};
+  for (const auto& c : cases) EXPECT_STREQ(c[1], CTickTSOddWnd::GroupByFour(c[0]).GetString()) << c[0];
+}
+
+// The rows are the odd-lot deals, oldest first; the simulated matching (not served) lists none
+// and has no total column.
+TEST_F(OddTSTest, RowsAreTheOddLotDeals) {
+  Open();
+  Deals(5);
+  Paint();
+  CTickTSOddWnd* l = List();
+  ASSERT_EQ(5, l->GetRowCount());
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4}), l->GetDrawnRows());
+  int color, back;
+  EXPECT_STREQ("14", l->CellText(4, 51, &color, &back).GetString());
+  EXPECT_EQ(6, l->GetColumnCount());
+  l->SendMessage(WM_COMMAND, 1102);
+  EXPECT_EQ(1, pane_->settings.GetOddTSSimulate());
+  EXPECT_EQ(5, l->GetColumnCount());
+  EXPECT_EQ(0, l->GetRowCount());
+  CString sim;
+  sim.LoadString(64819);
+  EXPECT_EQ(sim, l->GetColumnTitle(51));
+  l->SendMessage(WM_COMMAND, 1101);
+  EXPECT_EQ(0, pane_->settings.GetOddTSSimulate());
+  EXPECT_EQ(5, l->GetRowCount());
+}
+
+// At the end the list follows new deals; scrolled up it keeps the rows in view.
+TEST_F(OddTSTest, KeepsTheUsersPositionWhileDealsArrive) {
+  Open("2330.TW", 220);
+  Deals(40);
+  CTickTSOddWnd* l = List();
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  l->GetScrollBar().GetScrollInfo(&si);
+  ASSERT_GT(si.nPage, 0u);
+  EXPECT_EQ(40 - static_cast<int>(si.nPage), si.nPos);  // at the end
+  Deals(2, 40);
+  l->GetScrollBar().GetScrollInfo(&si);
+  EXPECT_EQ(42 - static_cast<int>(si.nPage), si.nPos);  // followed
+  l->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  l->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  l->GetScrollBar().GetScrollInfo(&si);
+  const int held = si.nPos;
+  Deals(3, 42);
+  l->GetScrollBar().GetScrollInfo(&si);
+  EXPECT_EQ(held, si.nPos);
+  EXPECT_EQ(44, si.nMax);
+}
+
+TEST_F(OddTSTest, SymbolWithoutOddLotTradingShowsTheNotice) {
+  Open("1101.TW");
+  Paint();
+  EXPECT_TRUE(List()->DrewNotice());
+  EXPECT_TRUE(List()->GetDrawnRows().empty());
+}
