@@ -174,6 +174,7 @@ BOOL CAdvPaneWnd::SubscribeAdvKeys() {
   if (m_pBreadthKey == nullptr && GetAdvSeriesKinds(adv, &k) && BreadthCensus::Serves(k.breadthA) &&
       BreadthCensus::Serves(k.breadthB)) {
     m_bCensus = true;
+    m_nCensusClock = -1;
     m_census = TakeBreadthCensus(QUOTE_EXCH_TSE);
   }
   return HasBreadth();
@@ -192,6 +193,11 @@ long CAdvPaneWnd::BreadthField(int kind, int i, int field) const {
 
 BOOL CAdvPaneWnd::TakeCensus() {
   if (!m_bCensus) return FALSE;
+  // One count a second of the market's clock: a burst of index notifications counts once.
+  int32_t day = 0, seconds = 0;
+  CHalpCore::Get().Clock(&day, &seconds);
+  if (seconds == m_nCensusClock && seconds != 0) return FALSE;
+  m_nCensusClock = seconds;
   const int before = m_census.time;
   m_census = TakeBreadthCensus(QUOTE_EXCH_TSE);
   return m_census.time > 0 && m_census.time != before;

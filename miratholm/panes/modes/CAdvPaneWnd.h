@@ -136,6 +136,7 @@ class CAdvPaneWnd : public CModePaneBase {
   CStockKey* m_pBreadthKey = nullptr;
   bool m_bCensus = false;
   BreadthCensus m_census;
+  int m_nCensusClock = -1;  // the market's second of the last count
   std::vector<int> m_breadthTimes;
   std::vector<double> m_indexA, m_indexB, m_breadthA, m_breadthB;
   double m_indexMax = 100, m_indexMin = 0, m_breadthMax = 55, m_breadthMin = 45;
