@@ -306,6 +306,27 @@ TEST_F(ModePanesTest, TheAlertGridsColumnsScrollBehindTheSymbolColumnsByTheirBut
   ASSERT_NE(tsBack, nullptr);
   EXPECT_EQ(tsBack->GetFirstCol(), far - 1);
   KeepShot("modepanes-columns");
+  // A print of the pane holds the grid's header and the button faces, which its own drawing
+  // leaves to the child windows.
+  {
+    CRect client;
+    ts->GetClientRect(&client);
+    CClientDC screen(ts);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = mem.SelectObject(&bmp);
+    CRect face;
+    right.GetWindowRect(&face);
+    ts->ScreenToClient(&face);
+    const COLORREF headerColor = ts->Color(50);
+    ts->Draw(&mem);
+    EXPECT_NE(mem.GetPixel(face.left + 1, face.top + 1), headerColor);
+    ts->Paint(&mem, 1);
+    EXPECT_EQ(mem.GetPixel(face.CenterPoint().x, face.top + 1), headerColor);
+    mem.SelectObject(old);
+  }
   // Room for every column again: the buttons go and the columns start after the symbols.
   ts->GetParent()->MoveWindow(0, 0, 1000, 350);
   Pump();

@@ -509,6 +509,23 @@ CString VURPaneWnd::GetTitle(BOOL activeTab) {
   return title;
 }
 
+void VURPaneWnd::Paint(CDC* dc, int scale) {
+  if (dc == nullptr || GetVURSettings() == nullptr) return;
+  scale = std::max(scale, 1);
+  Draw(dc);
+  if (!m_pGrid || !m_pGrid->GetSafeHwnd()) return;
+  m_pGrid->Print(dc, scale);
+  for (VURColumnButton& b : m_columnButtons) {
+    if (!b.GetSafeHwnd() || !b.IsWindowVisible()) continue;
+    CRect rc;
+    b.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    const CPoint old = dc->OffsetViewportOrg(rc.left * scale, rc.top * scale);
+    b.DrawFace(dc, CRect(0, 0, rc.Width(), rc.Height()));
+    dc->SetViewportOrg(old);
+  }
+}
+
 void VURPaneWnd::Draw(CDC* dc) {
   if (dc == nullptr) return;
   CRect client;

@@ -70,6 +70,9 @@ class VURPaneWnd : public CModePaneBase {
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
   void Draw(CDC* dc) override;
+  // Printing: the pane's own drawing, then the alert grid with its tabs and, while they show,
+  // the faces of the column buttons.
+  void Paint(CDC* dc, int scale) override;
   CString GetTitle(BOOL activeTab) override;
 
   // Locks the settings' list anew and subscribes its symbols; TRUE with at least one symbol.
