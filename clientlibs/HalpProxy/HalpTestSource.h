@@ -235,6 +235,23 @@ class CHalpTestSource : public IQuoteDataSource {
     out = it->second;
     return true;
   }
+  // A symbol's fixed pages (0, 1, ..), as the data source serves them.
+  void FixPages(const std::string& symbol, std::vector<QuoteFixPage> pages) {
+    std::lock_guard<std::mutex> lk(m_);
+    pages_[symbol] = std::move(pages);
+  }
+  int GetFixPageCount(const std::string& symbol) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = pages_.find(symbol);
+    return it == pages_.end() ? 0 : static_cast<int>(it->second.size());
+  }
+  bool GetFixPage(const std::string& symbol, int page, QuoteFixPage& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = pages_.find(symbol);
+    if (it == pages_.end() || page < 0 || page >= static_cast<int>(it->second.size())) return false;
+    out = it->second[static_cast<size_t>(page)];
+    return true;
+  }
   // An information table's text (GetInfoData).
   void SetInfo(int id, std::string text) {
     std::lock_guard<std::mutex> lk(m_);
@@ -392,6 +409,7 @@ class CHalpTestSource : public IQuoteDataSource {
   std::map<std::tuple<int, int, std::string>, std::vector<QuoteTAValue>> ta_;
   std::map<int, QuoteOrderQueue> queues_;
   std::map<int, QuoteBrokerQueue> brokers_;
+  std::map<std::string, std::vector<QuoteFixPage>> pages_;
   std::map<int, std::string> info_;
   std::map<int, std::vector<int>> baskets_;
   std::multiset<int> subs_;

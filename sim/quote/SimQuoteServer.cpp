@@ -271,6 +271,34 @@ const TelePage kTele[] = {
     {"8010.HK", "MARKET NOTICE", 4},
 };
 
+// The notices some Hong Kong stocks carry: a text page of rows of 19 characters.
+constexpr int kNoticeColumns = 19;
+struct StockNotice {
+  const char* id;
+  const char* lines[3];
+};
+const StockNotice kNotices[] = {
+    {"0700.HK", {"DIV HKD 4.50 FINAL", "EX-DATE 2026-05-18", "AGM 2026-05-14"}},
+    {"0941.HK", {"DIV HKD 2.46 FINAL", "EX-DATE 2026-06-02", "AGM 2026-05-21"}},
+    {"0388.HK", {"DIV HKD 6.18 FINAL", "EX-DATE 2026-04-29", "AGM 2026-04-23"}},
+};
+
+const StockNotice* FindNotice(const std::string& upperId) {
+  for (const StockNotice& n : kNotices)
+    if (upperId == n.id) return &n;
+  return nullptr;
+}
+
+std::string NoticeText(const StockNotice& n) {
+  std::string text;
+  for (const char* l : n.lines) {
+    std::string row = std::string(l).substr(0, kNoticeColumns);
+    row.resize(kNoticeColumns, ' ');
+    text += row;
+  }
+  return text;
+}
+
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -443,7 +471,7 @@ std::string SimQuoteServer::RenderTele(const std::string& upperId) const {
 int SimQuoteServer::GetFixPageCount(const std::string& symbol) const {
   const std::string id = Upper(symbol);
   std::lock_guard<std::mutex> lk(mu_);
-  int n = FindTele(id) || id == kSummaryId ? 1 : 0;
+  int n = FindTele(id) || FindNotice(id) || id == kSummaryId ? 1 : 0;
   for (const auto& [key, page] : ownPages_)
     if (key.first == id) n = std::max(n, key.second + 1);
   return n;
@@ -464,6 +492,16 @@ bool SimQuoteServer::GetFixPage(const std::string& symbol, int page, QuoteFixPag
     out.cellSize = kSummaryCellSize;
     out.data = RenderSummary();
     out.infoId = kSummaryTemplate;
+    return true;
+  }
+  if (const StockNotice* notice = FindNotice(id); notice && page == 0 && !pending_) {
+    out = QuoteFixPage();
+    out.kind = 1;
+    out.rows = 3;
+    out.columns = kNoticeColumns;
+    out.cellCount = 3 * kNoticeColumns;
+    out.cellSize = 1;
+    out.data = NoticeText(*notice);
     return true;
   }
   if (page != 0 || !FindTele(id) || pending_) return false;

@@ -18,6 +18,7 @@
 #include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
+#include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/resstrings.h"
@@ -49,10 +50,11 @@ CHKPageWnd::CHKPageWnd() {
 }
 
 CRuntimeClass* CHKPageWnd::GetChildWndClass(int kind) {
-  // Column one: the 22 quote values; column two: the time and sales, the trade-side ratio and
+  // Column one: the 22 quote values over the symbol information; column two: the time and sales, the trade-side ratio and
   // the five levels; the right half: the broker queue and the intraday chart.
   switch (kind) {
     case 1: return RUNTIME_CLASS(CTickQuoteHKModule_1Wnd);
+    case 2: return RUNTIME_CLASS(CTickSymbolInfoWnd);
     case 3: return RUNTIME_CLASS(CTickTSWnd);
     case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
     case 5: return RUNTIME_CLASS(CTickBidAskWnd);
@@ -95,10 +97,9 @@ void CHKPageWnd::LayoutPage() {
   GetClientRect(&client);
   RECT rc[kChildCount];
   CalcPageLayout(client, g, rc);
-  // The second tab container's place holds the intraday chart; the first one's and the symbol
-  // information's places go to the modules above them.
+  // The second tab container's place holds the intraday chart; the first one's goes to the
+  // module above it.
   rc[4].bottom = rc[5].bottom;
-  rc[0].bottom = rc[1].bottom;
   for (int i = 0; i < kChildCount; ++i)
     if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd)
       c->MoveWindow(rc[i].left, rc[i].top, std::max<int>(0, rc[i].right - rc[i].left), std::max<int>(0, rc[i].bottom - rc[i].top));

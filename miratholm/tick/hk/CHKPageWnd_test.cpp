@@ -15,6 +15,7 @@
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
+#include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
 
 namespace {
 
@@ -91,6 +92,25 @@ TEST(HKQuoteModule, RatioTexts) {
   }
 }
 
+TEST(HKSymbolInfo, PageTextsGiveAtMostTwoPiecesOfNineteen) {
+  const struct {
+    const char* text;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"ABCDEFGHIJKLMNOPQRS  abcdefghijklmnopq  1234567", "ABCDEFGHIJKLMNOPQRS", "abcdefghijklmnopq"},  // 45: the 7 left go
+      {"0123456789012345678901234567890123456789012345678901234567890", "0123456789012345678", "9012345678901234567"},
+      {"shorter than 19", "", ""},
+      {"                   second only        ", "", "second only"},
+  };
+  for (const auto& c : cases) {
+    CString lines[2];
+    CTickSymbolInfoWnd::CutPieces(c.text, lines);
+    EXPECT_EQ(lines[0], CString(c.first)) << c.text;
+    EXPECT_EQ(lines[1], CString(c.second)) << c.text;
+  }
+}
+
 TEST(HKModuleView, UrlGrammar) {
   const CString query = "0005.hk|W1;SetSymbolToDoc";
   EXPECT_EQ(CHKModuleViewWnd::GetUrlSymbol(query), CString("0005.hk"));
@@ -127,6 +147,13 @@ class HKPageTest : public pane_test::Fixture<> {
     q.bid = {{380000, 4, {1001, 2005}}, {379800, 2, {1003}}};
     q.ask = {{380200, 3, {2010, 2011, 1008}}};
     src_.Brokers(hk_, q);
+    // A notice page of three rows of 19 characters: the window keeps the first two.
+    QuoteFixPage notice;
+    notice.rows = 3;
+    notice.columns = 19;
+    notice.cellCount = 57;
+    notice.data = "DIV HKD 4.50 FINAL EX-DATE 2026-05-18 AGM 2026-05-14     ";
+    src_.FixPages("0700.hk", {notice});
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("hkpage", 1200, 800));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -149,7 +176,7 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   CString id;
   page_.GetStockKey()->GetID(id);
   EXPECT_EQ(id, CString("0700.hk"));
-  for (int index : {0, 2, 3, 4, 7, 8, 9}) {
+  for (int index : {0, 1, 2, 3, 4, 7, 8, 9}) {
     CTickChildWnd* m = page_.GetModule(index);
     ASSERT_NE(m, nullptr) << index;
     EXPECT_TRUE(m->m_hWnd && m->IsWindowVisible()) << index;
@@ -217,6 +244,15 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     values->GetRowText(row, text);
     EXPECT_EQ(text, CString("--")) << "a field the quote library does not serve, row " << row;
   }
+
+  // The symbol information: the notice's first two pieces.
+  auto* info = dynamic_cast<CTickSymbolInfoWnd*>(page_.GetModule(1));
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(info->GetRecords().size(), 1u);
+  EXPECT_EQ(info->GetRecords()[0].lines[0], CString("DIV HKD 4.50 FINAL"));
+  EXPECT_EQ(info->GetRecords()[0].lines[1], CString("EX-DATE 2026-05-18"));
+  info->RedrawNow();
+  EXPECT_TRUE(info->GetRecords().empty()) << "blank until the next change";
 
   // A changed queue reaches the window through the data notification.
   QuoteBrokerQueue q;
