@@ -5,12 +5,14 @@
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CSubChartDlg.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/FreqIterator.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
@@ -20,7 +22,7 @@ namespace {
 constexpr UINT kToolCommands[20] = {6231, 6232, 6243, 6233, 6234, 6235, 6236, 6237, 6238, 6239,
                                     6240, 6241, 6242, 6244, 6245, 6246, 6247, 6248, 6249, 6250};
 constexpr UINT kInspectorTool = 6244;
-constexpr UINT kStrRemoveRefused = 43525;
+constexpr UINT kStrRemoveRefused = 43525, kStrAddRefused = 43526;
 constexpr UINT kStrFreqTitle = 47360, kStrTypeTitle = 47361, kStrTypeBase = 47370;
 constexpr UINT kListId = 1202;
 constexpr UINT kMsgDigitsSelected = 0x5F4;
@@ -102,6 +104,89 @@ void RemoveSubChart(CKChartPaneWnd* pane) {
   if (pane->ApplyModeData(live, &copy)) pane->Invalidate(TRUE);
 }
 
+bool HasSubCharts(CKChartModeData* s) {
+  const int type = s->GetChartType(s->GetFreq());
+  return type != 3 && type != 4 && type != 6;
+}
+
+// The slot of the active sub-chart, -1 when the active area is none of slots 0-4.
+int ActiveDialogSlot(CKChartModeData* s) {
+  const int f = s->GetFreq(), area = s->GetActiveArea();
+  int count = 0, i = 0;
+  for (; i < 6; ++i) {
+    if (count >= area) break;
+    if (s->GetSubChartSetting(f, i)->IsShown()) ++count;
+  }
+  return i == 6 ? -1 : i - 1;
+}
+
+template <class Dialog>
+BOOL EditSlot(CKChartPaneWnd* pane, CKChartModeData* copy, int slot) {
+  Dialog dlg(pane);
+  dlg.Load(copy, slot);
+  if (pane->RunSubChartDialog(&dlg) != IDOK) return FALSE;
+  dlg.Store(copy);
+  return TRUE;
+}
+
+// The sub-chart dialogs on the active sub-chart; on the main chart the overlay page of the
+// settings sheet.
+void RunSubChartDialog(CKChartPaneWnd* pane, bool paramDialog) {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(pane)) return;
+  CKChartModeData* live = pane->GetKChartModeData();
+  if (!live || !HasSubCharts(live)) return;
+  if (live->GetActiveArea() == 0) {
+    CKChartPropertySheet sheet(pane, 3);
+    sheet.m_data.CopyBaseFrom(live);
+    sheet.m_data.AssignFrom(*live);
+    if (pane->RunSettingsSheet(&sheet) == IDOK && pane->ApplyModeData(live, &sheet.m_data)) pane->Invalidate(TRUE);
+    return;
+  }
+  CKChartModeData copy;
+  copy.AssignFrom(*live);
+  const int slot = ActiveDialogSlot(&copy);
+  if (slot < 0 || slot > 4) return;
+  const BOOL ok = paramDialog ? EditSlot<CSubChartParamDlg>(pane, &copy, slot) : EditSlot<CSubChartDlg>(pane, &copy, slot);
+  if (ok && pane->ApplyModeData(live, &copy)) pane->Invalidate(TRUE);
+}
+
+// A new sub-chart after the active area, its indicator chosen in the sub-chart dialog.
+void AddSubChart(CKChartPaneWnd* pane) {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(pane)) return;
+  CKChartModeData* live = pane->GetKChartModeData();
+  if (!live || !HasSubCharts(live)) return;
+  const int f = live->GetFreq();
+  bool full = true;
+  for (int i = 0; i < 5; ++i) full = full && live->GetSubChartSetting(f, i)->IsShown();
+  if (full) {
+    if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(pane, kStrAddRefused, 0);
+    return;
+  }
+  CKChartModeData copy;
+  copy.AssignFrom(*live);
+  const CSubChartSetting fresh;
+  int next = 0;
+  for (int i = 0; i < 5; ++i)
+    if (live->GetSubChartSetting(f, i)->IsShown()) *copy.GetSubChartSetting(f, next++) = *live->GetSubChartSetting(f, i);
+  for (int i = next; i < 5; ++i) *copy.GetSubChartSetting(f, i) = fresh;
+  const bool sixth = live->GetSubChartSetting(f, 5)->IsShown();
+  const int a = live->GetActiveArea();
+  const int shownSubs = pane->GetAreaCount() - (live->GetChartType(f) == 5 ? 0 : 1);
+  const int area = sixth && a == shownSubs ? a : a + 1;
+  const int p = area - 1;
+  if (p < 0 || p > 4) return;
+  if (copy.GetSubChartSetting(f, p)->IsShown())
+    for (int k = 4; k >= p; --k)
+      if (copy.GetSubChartSetting(f, k)->IsShown() && k + 1 <= 4) *copy.GetSubChartSetting(f, k + 1) = *copy.GetSubChartSetting(f, k);
+  *copy.GetSubChartSetting(f, p) = fresh;
+  if (!EditSlot<CSubChartDlg>(pane, &copy, p)) return;
+  copy.GetSubChartSetting(f, p)->SetShown(TRUE);
+  copy.SetActiveArea(area);
+  if (pane->ApplyModeData(live, &copy)) pane->Invalidate(TRUE);
+}
+
 void ApplyLayout(CKChartPaneWnd* pane, int n) {
   CKChartModeData* live = pane->GetKChartModeData();
   if (!live || n < 1 || n > 9) return;
@@ -133,6 +218,9 @@ std::unique_ptr<CKChartSimpleAction> MakeKChartQuickCodeAction(int index, int la
   switch (index) {
     case 0: return std::make_unique<CKChartSimpleAction>(K::FreqDlg);
     case 1: return std::make_unique<CKChartSimpleAction>(K::TypeDlg);
+    case 2: return std::make_unique<CKChartSimpleAction>(K::SubChartDlg);
+    case 3: return std::make_unique<CKChartSimpleAction>(K::SubChartParamDlg);
+    case 4: return std::make_unique<CKChartSimpleAction>(K::AddSubChart);
     case 5: return std::make_unique<CKChartSimpleAction>(K::RemoveSubChart);
     case 6: return std::make_unique<CKChartSimpleAction>(K::ToggleGrid);
     case 7: return std::make_unique<CKChartSimpleAction>(K::ToggleHighLow);
@@ -147,7 +235,6 @@ std::unique_ptr<CKChartSimpleAction> MakeKChartQuickCodeAction(int index, int la
       if (index >= 9 && index <= 28) return std::make_unique<CKChartSimpleAction>(K::ToolCmd, kToolCommands[index - 9]);
       break;
   }
-  // The sub-chart dialogs (indexes 2 to 4) are not part of this pane.
   return std::make_unique<CKChartSimpleAction>(K::None);
 }
 
@@ -175,6 +262,9 @@ void CKChartSimpleAction::Execute(CPaneWnd* wnd) {
       break;
     }
     case K::RemoveSubChart: RemoveSubChart(pane); break;
+    case K::SubChartDlg: RunSubChartDialog(pane, false); break;
+    case K::SubChartParamDlg: RunSubChartDialog(pane, true); break;
+    case K::AddSubChart: AddSubChart(pane); break;
     case K::Layout: ApplyLayout(pane, m_value); break;
     case K::StepSymbol: pane->StepSymbol(static_cast<UINT>(m_value & 0xFFFF)); break;
     case K::PostCmd: pane->PostMessage(WM_COMMAND, static_cast<WPARAM>(m_value), 0); break;

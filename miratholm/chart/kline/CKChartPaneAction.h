@@ -24,7 +24,7 @@ class CKChartPaneAction {
 enum class KChartActionKind {
   None, ToolCmd, FreqDlg, TypeDlg, RemoveSubChart, ToggleGrid, ToggleHighLow, ToggleInspector, StepSymbol,
   PostCmd, SymbolCmd, ToggleCoord, PairedFreq, ToggleRightScale, ToggleMAMarks, ToggleValueLabels, ToggleMALabels,
-  Layout, MaximizeArea, NextArea, Scroll,
+  Layout, MaximizeArea, NextArea, Scroll, SubChartDlg, SubChartParamDlg, AddSubChart,
 };
 
 class CKChartSimpleAction : public CKChartPaneAction {

@@ -1,6 +1,8 @@
 // The K-line pane's settings sheet, the taking over of edited settings, symbol stepping and
 // rotation, the chart commands and the context menu.
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/chart/model/TAOutput.h"
@@ -20,6 +22,8 @@ void CKChartPaneWnd::SetModified(int level) {
 }
 
 INT_PTR CKChartPaneWnd::RunSettingsSheet(CKChartPropertySheet* sheet) { return sheet->DoModal(); }
+
+INT_PTR CKChartPaneWnd::RunSubChartDialog(CDialog* dlg) { return goxDoModal(dlg, 0, 1, 0); }
 
 void CKChartPaneWnd::OpenSettingsSheet(BOOL full) {
   CKChartModeData* settings = GetKChartModeData();
@@ -287,6 +291,15 @@ BOOL CKChartPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
     }
   } else if (id == 8989) {
     *checked = settings->GetShowHighLowPrice();
+  } else if (InRange(id, 8991, 8994)) {
+    const int type = settings->GetChartType(f);
+    *enabled = type != 3 && type != 4 && type != 6;
+    if (id <= 8992 && settings->IsSubChartShown(f, 5)) {
+      // The sixth slot's sub-chart is not edited from the chart.
+      const int last = GetAreaCount() - (type == 5 ? 0 : 1);
+      *enabled = *enabled && settings->GetActiveArea() != last;
+    }
+    if (id == 8991) *enabled = *enabled && settings->GetShowPan(settings->GetActiveArea() > 0 ? 3 : 2);
   } else {
     return FALSE;
   }
@@ -379,6 +392,14 @@ BOOL CKChartPaneWnd::OnChartCommand(UINT id) {
     OnChartTypeCommand(id);
   } else if (InRange(id, 8624, 8634)) {
     OnOverlayCommand(id);
+  } else if (InRange(id, 8991, 8994)) {
+    BOOL enabled = FALSE, checked = FALSE;
+    GetCommandState(id, &enabled, &checked);
+    if (!enabled) return TRUE;
+    using K = KChartActionKind;
+    const K kind = id == 8991 ? K::SubChartDlg : id == 8992 ? K::SubChartParamDlg : id == 8993 ? K::AddSubChart : K::RemoveSubChart;
+    CKChartSimpleAction action(kind);
+    RunAction(action);
   } else if (id == 8989) {
     if (settings) {
       settings->SetShowHighLowPrice(!settings->GetShowHighLowPrice());
@@ -446,7 +467,7 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
   }
   if (!subArea) m->EnableMenuItem(3, MF_BYPOSITION | MF_GRAYED);
   if (!IsOwnChartType(m_nChartType)) m->EnableMenuItem(2, MF_BYPOSITION | MF_GRAYED);
-  for (UINT id : {6204U, 6205U, 7502U, 8989U}) {
+  for (UINT id : {6204U, 6205U, 7502U, 8989U, 8991U, 8992U, 8993U, 8994U}) {
     BOOL enabled = TRUE, checked = FALSE;
     GetCommandState(id, &enabled, &checked);
     m->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));

@@ -773,7 +773,10 @@ void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         case VK_F2: return run(K::ToggleInspector);
         case VK_F3: return run(K::ToggleValueLabels);
         case VK_F6: return run(K::SymbolCmd);
+        case VK_F7: return run(K::AddSubChart);
+        case VK_F8: return run(K::SubChartDlg);
         case VK_F9: return run(K::MaximizeArea);
+        case VK_F12: return run(K::SubChartParamDlg);
         default: break;
       }
     }

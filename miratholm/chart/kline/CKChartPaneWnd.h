@@ -184,8 +184,13 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   DECLARE_MESSAGE_MAP()
 
+ public:
   // Runs the settings sheet modally; IDOK when the user accepted.
   virtual INT_PTR RunSettingsSheet(CKChartPropertySheet* sheet);
+  // Runs one of the pane's sub-chart dialogs modally; IDOK when the user accepted.
+  virtual INT_PTR RunSubChartDialog(CDialog* dlg);
+
+ protected:
   // Raises the page document's modified level (1 view changes, 2 settings changes).
   void SetModified(int level);
 

@@ -22,6 +22,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/kline/CDuelChartWnd.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
+#include "miratholm/chart/kline/CSubChartDlg.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CTANewsListWnd.h"
@@ -57,7 +58,42 @@ class TestPane : public CKChartPaneWnd {
     ++sheets;
     return user ? user(sheet) : IDCANCEL;
   }
+  // Stands in for the user at a sub-chart dialog, which it gets before the dialog has a window.
+  std::function<INT_PTR(CDialog*)> dialogUser;
+  int dialogs = 0;
+  INT_PTR RunSubChartDialog(CDialog* dlg) override {
+    ++dialogs;
+    return dialogUser ? dialogUser(dlg) : IDCANCEL;
+  }
 };
+
+// Opens a sub-chart dialog as the modal run would, lets the user act on it and presses OK: the
+// answer is IDOK only when the dialog accepted its values and closed.
+INT_PTR AcceptDialog(CDialog* dlg, UINT idd, CWnd* parent, const std::function<void(CDialog*)>& act) {
+  if (!dlg->Create(idd, parent)) return IDCANCEL;
+  if (act) act(dlg);
+  dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  const BOOL closed = !dlg->IsWindowVisible();
+  dlg->DestroyWindow();
+  return closed ? IDOK : IDCANCEL;
+}
+
+CString ItemText(CDialog* dlg, int id) {
+  CString text;
+  dlg->GetDlgItemText(id, text);
+  return text;
+}
+
+CString Str(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+BOOL ItemShown(CDialog* dlg, int id) {
+  CWnd* w = dlg->GetDlgItem(id);
+  return w && (w->GetStyle() & WS_VISIBLE) != 0;
+}
 
 constexpr int kToday = 20250310;
 
@@ -1314,4 +1350,162 @@ TEST_F(KChartPaneTest, TwoSymbolChartAlignsTheCompareSymbolOnDates) {
     Pump();
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-duel.png").c_str()));
   }
+}
+
+// The parameter dialog on the active sub-chart: what the user types reaches the live settings
+// only through OK; a one-parameter layout keeps 2 in its hidden rows, kind 1030's choice pair
+// gives the second value.
+TEST_F(KChartPaneTest, TheParameterDialogEditsTheActiveSubChart) {
+  auto kinds = [](int family, int kind) {
+    return [family, kind](CKChartModeData& s) {
+      s.GetSubChartSetting(8, 1)->SetKind(0, family);
+      s.GetSubChartSetting(8, 1)->SetKind(1, kind);
+      s.GetSubChartSetting(8, 1)->SetParam(0, 9);
+      s.GetSubChartSetting(8, 1)->SetParam(1, 30);
+      s.SetActiveArea(2);
+    };
+  };
+  ASSERT_NE(OpenOnDays(60, 600, 400, 2, kinds(1000, 1001)), nullptr);
+  CKChartModeData& s = pane_->settings;
+  struct Case {
+    int family, kind;
+    const char* row0;
+    const char* row1;  // null: the row is hidden
+    bool second;       // check the second choice
+    bool accepted;
+    int p0, p1, p2;
+  } cases[] = {
+      {1000, 1001, "7", "12", false, true, 7, 12, 2},
+      {1000, 1003, "11", nullptr, false, true, 11, 2, 2},
+      {1000, 1030, "9", nullptr, true, true, 9, 2, 2},
+  };
+  for (const Case& c : cases) {
+    kinds(c.family, c.kind)(s);
+    const CSubChartSetting before = *s.GetSubChartSetting(8, 1);
+    bool rowsRight = false;
+    pane_->dialogUser = [&](CDialog* dlg) {
+      return AcceptDialog(dlg, IDD_SUBCHART_PARAM_DLG, pane_, [&](CDialog* d) {
+        rowsRight = ItemShown(d, 1121) && ItemShown(d, 1122) == (c.row1 != nullptr) && !ItemShown(d, 1123) &&
+                    ItemShown(d, 1161) == (c.kind == 1030);
+        d->SetDlgItemText(1121, c.row0);
+        if (c.row1) d->SetDlgItemText(1122, c.row1);
+        if (c.second) d->CheckRadioButton(1161, 1162, 1162);
+      });
+    };
+    pane_->SendMessage(WM_COMMAND, 8992, 0);
+    Pump();
+    EXPECT_TRUE(rowsRight) << c.kind;
+    const CSubChartSetting* after = s.GetSubChartSetting(8, 1);
+    if (!c.accepted) {
+      EXPECT_TRUE(*after == before) << c.kind;
+      continue;
+    }
+    EXPECT_EQ(after->GetKind(1), c.kind);
+    EXPECT_EQ(after->GetParam(0), c.p0) << c.kind;
+    EXPECT_EQ(after->GetParam(1), c.kind == 1030 ? 2 : c.p1) << c.kind;
+    EXPECT_EQ(after->GetParam(2), c.p2) << c.kind;
+  }
+  // Cancel changes nothing; the main chart's dialog is the settings sheet.
+  const CSubChartSetting before = *s.GetSubChartSetting(8, 1);
+  pane_->dialogUser = [](CDialog*) { return IDCANCEL; };
+  pane_->SendMessage(WM_COMMAND, 8992, 0);
+  EXPECT_TRUE(*s.GetSubChartSetting(8, 1) == before);
+  const int dialogs = pane_->dialogs, sheets = pane_->sheets;
+  s.SetActiveArea(0);
+  pane_->dialogUser = {};
+  pane_->SendMessage(WM_COMMAND, 8991, 0);
+  EXPECT_EQ(pane_->dialogs, dialogs);
+  EXPECT_EQ(pane_->sheets, sheets + 1);
+}
+
+// The indicator dialog lists the whole catalogue with numbers; typed digits pick a line, each
+// indicator's rows show what was typed for it earlier in the same dialog, and a kind without
+// built-in defaults starts at the slot defaults of the frequency.
+TEST_F(KChartPaneTest, TheIndicatorDialogChoosesFromTheNumberedCatalogue) {
+  ASSERT_NE(OpenOnDays(60, 600, 400, 2,
+                       [](CKChartModeData& s) {
+                         s.GetSubChartSetting(8, 1)->SetKind(0, 1000);
+                         s.GetSubChartSetting(8, 1)->SetKind(1, 1001);
+                         s.GetSubChartSetting(8, 1)->SetParam(0, 8);
+                         s.GetSubChartSetting(8, 1)->SetParam(1, 16);
+                         s.SetActiveArea(2);
+                       }),
+            nullptr);
+  CKChartModeData& s = pane_->settings;
+  CSubChartSetting macd;
+  macd.SetKind(1, 1004);
+  s.FillSubChartDefaults(8, &macd);
+  CString caption, line4, macdRow0, back0, again0;
+  int lines = 0;
+  pane_->dialogUser = [&](CDialog* dlg) {
+    return AcceptDialog(dlg, IDD_SUBCHART_DLG, pane_, [&](CDialog* d) {
+      d->GetWindowText(caption);
+      CListBox* list = static_cast<CListBox*>(d->GetDlgItem(1202));
+      lines = list->GetCount();
+      list->GetText(3, line4);
+      list->SendMessage(WM_CHAR, '4', 0);
+      macdRow0 = ItemText(d, 1121);
+      d->SetDlgItemText(1121, "10");
+      static_cast<CSubChartDlg*>(d)->SelectIndex(0);
+      back0 = ItemText(d, 1121);
+      static_cast<CSubChartDlg*>(d)->SelectIndex(3);
+      again0 = ItemText(d, 1121);
+    });
+  };
+  pane_->SendMessage(WM_COMMAND, 8991, 0);
+  Pump();
+  EXPECT_STREQ(caption, Str(47436));
+  EXPECT_EQ(lines, GetTAFamilyItemCount(0) + GetTAFamilyItemCount(1) + GetTAFamilyItemCount(2) +
+                       GetTAFamilyItemCount(3) + GetTAFamilyItemCount(4));
+  EXPECT_EQ(line4.Left(5), CString("4    "));
+  EXPECT_EQ(std::atoi(macdRow0), macd.GetParam(0));
+  EXPECT_STREQ(back0, "8");
+  EXPECT_STREQ(again0, "10");
+  const CSubChartSetting* after = s.GetSubChartSetting(8, 1);
+  EXPECT_EQ(after->GetKind(0), 1000);
+  EXPECT_EQ(after->GetKind(1), 1004);
+  EXPECT_EQ(after->GetParam(0), 10);
+  EXPECT_EQ(after->GetParam(1), macd.GetParam(1));
+  EXPECT_TRUE(after->IsShown());
+}
+
+// Adding a sub-chart packs the shown slots, opens the indicator dialog on a fresh slot after
+// the active area and shows it once accepted; Cancel adds nothing.
+TEST_F(KChartPaneTest, AddingASubChartInsertsItAfterTheActiveArea) {
+  ASSERT_NE(OpenOnDays(60, 600, 400, 2,
+                       [](CKChartModeData& s) {
+                         s.GetSubChartSetting(8, 1)->SetKind(0, 1000);
+                         s.GetSubChartSetting(8, 1)->SetKind(1, 1007);
+                         s.SetActiveArea(1);
+                       }),
+            nullptr);
+  CKChartModeData& s = pane_->settings;
+  const CSubChartSetting first = *s.GetSubChartSetting(8, 0);
+  EXPECT_EQ(pane_->GetAreaCount(), 3);
+  pane_->dialogUser = [](CDialog*) { return IDCANCEL; };
+  pane_->SendMessage(WM_COMMAND, 8993, 0);
+  Pump();
+  EXPECT_EQ(pane_->GetAreaCount(), 3);
+  CString caption;
+  pane_->dialogUser = [&](CDialog* dlg) {
+    return AcceptDialog(dlg, IDD_SUBCHART_DLG, pane_, [&](CDialog* d) {
+      d->GetWindowText(caption);
+      static_cast<CSubChartDlg*>(d)->SelectIndex(2);  // kind 1003
+    });
+  };
+  pane_->SendMessage(WM_COMMAND, 8993, 0);
+  Pump();
+  EXPECT_STREQ(caption, Str(47435));
+  EXPECT_EQ(pane_->GetAreaCount(), 4);
+  EXPECT_EQ(s.GetActiveArea(), 2);
+  EXPECT_EQ(s.GetSubChartSetting(8, 0)->GetKind(1), first.GetKind(1));
+  EXPECT_EQ(s.GetSubChartSetting(8, 0)->GetParam(0), first.GetParam(0));
+  EXPECT_EQ(s.GetSubChartSetting(8, 1)->GetKind(1), 1003);
+  EXPECT_TRUE(s.GetSubChartSetting(8, 1)->IsShown());
+  EXPECT_EQ(s.GetSubChartSetting(8, 2)->GetKind(1), 1007);
+  EXPECT_TRUE(s.GetSubChartSetting(8, 2)->IsShown());
+  // The quick codes of the three dialogs.
+  EXPECT_EQ(MakeKChartQuickCodeAction(2, 0)->GetKind(), KChartActionKind::SubChartDlg);
+  EXPECT_EQ(MakeKChartQuickCodeAction(3, 0)->GetKind(), KChartActionKind::SubChartParamDlg);
+  EXPECT_EQ(MakeKChartQuickCodeAction(4, 1)->GetKind(), KChartActionKind::AddSubChart);
 }

@@ -74,6 +74,41 @@ constexpr int kNone[] = {117, 118, 119, 128, 22,  23,  24,  26,  27,  28,  29,  
 
 }  // namespace
 
+bool FindIndicatorParamLayout(int familyDigit, int position, IndicatorParamLayout* out) {
+  if (!out) return false;
+  const int key = Key(familyDigit, position);
+  *out = IndicatorParamLayout{};
+  for (const Numeric& n : kNumeric) {
+    if (n.key != key) continue;
+    out->shape = IndicatorParamLayout::kNumeric;
+    out->kind = n.kind;
+    out->rows = n.rows;
+    for (int k = 0; k < n.rows; ++k) {
+      const size_t i = static_cast<size_t>(k);
+      out->labels[i] = n.labels[i];
+      out->def[i] = n.entries[i][0];
+      out->min[i] = n.entries[i][1];
+      out->max[i] = n.entries[i][2];
+      TAParamRangeDec range{};
+      if (LookupTAParamRange(n.kind, k, &range)) {
+        out->def[i] = range.nDefault;
+        out->min[i] = range.nMin;
+        out->max[i] = range.nMax;
+      }
+    }
+    return true;
+  }
+  for (const auto& t : kText) {
+    if (t.key != key) continue;
+    out->shape = IndicatorParamLayout::kText;
+    out->kind = t.kind;
+    return true;
+  }
+  for (int k : kNone)
+    if (k == key) return true;
+  return false;
+}
+
 bool CIndicatorParamRows::Build(CKChartSubChartPage* page) {
   m_page = page;
   m_table.clear();

@@ -10,6 +10,20 @@
 
 class CKChartSubChartPage;
 
+// What one catalogue position shows: numeric rows (labels, defaults and ranges, the ranges of the
+// indicator parameter table where it has the kind), a text field, or nothing.
+struct IndicatorParamLayout {
+  enum Shape { kNumeric, kText, kNone };
+  Shape shape = kNone;
+  int kind = 0;  // 0 for a position without parameters
+  int rows = 0;
+  unsigned labels[3] = {};
+  int def[3] = {}, min[3] = {}, max[3] = {};
+};
+// The layout at (familyDigit, 1-based position) as the key above makes it; FALSE for a key that
+// has none.
+bool FindIndicatorParamLayout(int familyDigit, int position, IndicatorParamLayout* out);
+
 class CIndicatorParamRows {
  public:
   // Registers every routine; FALSE when that fails.
