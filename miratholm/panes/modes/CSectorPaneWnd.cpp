@@ -11,6 +11,7 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
@@ -28,6 +29,8 @@ constexpr int kColHeader = 41, kColSelect = 22;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdSubFirst = 9501, kCmdSubLast = 9700;
 constexpr int kMoneyFlowInfo = 26;
+constexpr UINT kStrChartKinds = 40311;  // the tab captions of the chart kinds
+constexpr int kTabsHeight = 18;
 
 // The grid's columns: name, then the eight fields the settings switch.
 const int kFields[CSectorModeData::kFields] = {SF_PRICE, SF_CHANGE, SF_CHANGEPCT, SF_VOLUME,
@@ -119,6 +122,8 @@ void RegisterSectorPaneMode() {
 IMPLEMENT_DYNCREATE(CSectorPaneWnd, CModePaneBase)
 
 BEGIN_MESSAGE_MAP(CSectorPaneWnd, CModePaneBase)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
@@ -239,11 +244,106 @@ void CSectorPaneWnd::RestartCycle() {
   if (!m_hWnd || md == nullptr) return;
   if (md->GetCycleMode()) SetTimer(kCycleTimer, static_cast<UINT>(std::clamp(md->GetCycleSec(), 3, 600)) * 1000, nullptr);
   else KillTimer(kCycleTimer);
+  // The kinds' rotation runs always; its handler asks the setting.
+  SetTimer(kRotateTimer, static_cast<UINT>(std::clamp(md->GetChartCycleTime(), 1, 3600)) * 1000, nullptr);
+  if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != ChartKind() - 1) m_tabs.SetCurSel(ChartKind() - 1);
+  LayoutTabs();
 }
 
 void CSectorPaneWnd::OnTimer(UINT_PTR id) {
-  if (id == kCycleTimer) StepSubGroup(1);
-  else CModePaneBase::OnTimer(id);
+  if (id == kCycleTimer) {
+    StepSubGroup(1);
+    return;
+  }
+  CSectorModeData* md = GetSectorSettings();
+  if (id == kRotateTimer) {
+    if (md != nullptr && md->GetChartRotate() && !IsMenuOpen()) SelectChartKind(ChartKind() % kChartKinds + 1, FALSE);
+    return;
+  }
+  CModePaneBase::OnTimer(id);
+}
+
+int CSectorPaneWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CModePaneBase::OnCreate(cs) == -1) return -1;
+  if (m_tabs.Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kTabsId)) {
+    for (int i = 0; i < kChartKinds; ++i) {
+      CString caption;
+      if (!caption.LoadString(kStrChartKinds + static_cast<UINT>(i))) caption.Format("%d", i + 1);
+      m_tabs.InsertTab(i, caption);
+    }
+    m_tabs.SetTabBitmap(2);
+    m_tabs.SetShowRotationBtn(FALSE);
+  }
+  return 0;
+}
+
+void CSectorPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CModePaneBase::OnSize(type, cx, cy);
+  LayoutTabs();
+}
+
+CRect CSectorPaneWnd::TabsRect() {
+  CSectorModeData* md = GetSectorSettings();
+  CRect client;
+  if (!m_hWnd || md == nullptr || !md->GetShowChart() || !md->GetShowTab()) return CRect(0, 0, 0, 0);
+  GetClientRect(&client);
+  if (client.Height() <= kTabsHeight * 2) return CRect(0, 0, 0, 0);
+  return CRect(client.left, client.bottom - kTabsHeight, client.right, client.bottom);
+}
+
+void CSectorPaneWnd::LayoutTabs() {
+  if (!m_tabs.GetSafeHwnd()) return;
+  const CRect rc = TabsRect();
+  if (rc.IsRectEmpty()) {
+    m_tabs.ShowWindow(SW_HIDE);
+    return;
+  }
+  m_tabs.SetBKColor(Scheme() != nullptr ? Scheme()->GetStyle() : 0, Color(kColBack));
+  m_tabs.MoveWindow(&rc);
+  m_tabs.ShowWindow(SW_SHOW);
+}
+
+int CSectorPaneWnd::ChartKind() {
+  CSectorModeData* md = GetSectorSettings();
+  return md != nullptr && md->GetType() == 2 ? 2 : 1;
+}
+
+void CSectorPaneWnd::SelectChartKind(int kind, BOOL byUser) {
+  CSectorModeData* md = GetSectorSettings();
+  if (md == nullptr) return;
+  kind = std::clamp(kind, 1, kChartKinds);
+  md->SetType(kind);
+  if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != kind - 1) m_tabs.SetCurSel(kind - 1);
+  if (byUser) MarkModified(1);
+  Invalidate(FALSE);
+}
+
+BOOL CSectorPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm != nullptr && nm->idFrom == kTabsId && nm->code == TCN_SELCHANGE) {
+    SelectChartKind(m_tabs.GetCurSel() + 1, TRUE);
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CModePaneBase::OnNotify(wParam, lParam, result);
+}
+
+double CSectorPaneWnd::ChartValue(int row, int kind) {
+  CStockKey* key = MemberKey(row);
+  if (key == nullptr) return kMissing;
+  if (kind != 2) {
+    const long p = key->GetField(SF_CHANGEPCT);
+    return p == kMissing ? kMissing : p / 100.0;
+  }
+  // The member's share of the day's volume of the members shown.
+  double sum = 0;
+  for (int r : m_order)
+    if (CStockKey* k = MemberKey(r)) {
+      const long v = k->GetField(SF_TOTALVOL);
+      if (v != kMissing && v > 0) sum += static_cast<double>(v);
+    }
+  const long v = key->GetField(SF_TOTALVOL);
+  return sum > 0 && v != kMissing && v >= 0 ? 100.0 * static_cast<double>(v) / sum : kMissing;
 }
 
 void CSectorPaneWnd::OnInitialUpdate() {
@@ -337,6 +437,9 @@ void CSectorPaneWnd::Draw(CDC* dc) {
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const bool chart = md->GetShowChart() != 0;
   const bool table = md->GetShowTable() != 0 || !chart;
+  // The kinds' tab strip takes the bottom.
+  const CRect tabs = TabsRect();
+  if (!tabs.IsRectEmpty()) client.bottom = tabs.top;
   RECT grid = {client.left, top, client.right, client.bottom};
   RECT bars = {0, 0, 0, 0};
   if (chart && table) {
@@ -403,27 +506,31 @@ void CSectorPaneWnd::Draw(CDC* dc) {
       }
     }
   }
-  // The member chart: one bar of change percent per member, around a middle line.
+  // The member chart: one bar per member of the chart kind's value (change percent around a
+  // middle line; the share of the day's volume up from the bottom, coloured by the change).
   if (chart && bars.right - bars.left > 20 && bars.bottom - bars.top > 20 && !m_order.empty()) {
+    const int kind = ChartKind();
     double most = 0.01;
     for (int row : m_order) {
-      CStockKey* key = MemberKey(row);
-      const long p = key ? key->GetField(SF_CHANGEPCT) : kMissing;
-      if (p != kMissing) most = std::max(most, std::abs(p / 100.0));
+      const double v = ChartValue(row, kind);
+      if (v != kMissing) most = std::max(most, std::abs(v));
     }
-    const int mid = (bars.top + bars.bottom) / 2;
-    const int half = (bars.bottom - bars.top) / 2 - h - 2;
+    const int mid = kind == 2 ? bars.bottom - 1 : (bars.top + bars.bottom) / 2;
+    const int half = kind == 2 ? bars.bottom - bars.top - h - 2 : (bars.bottom - bars.top) / 2 - h - 2;
     const int slot = std::max((bars.right - bars.left) / static_cast<int>(m_order.size()), 1);
     dc->FillSolidRect(bars.left, mid, bars.right - bars.left, 1, Color(kColFlat));
     for (size_t i = 0; i < m_order.size(); ++i) {
-      CStockKey* key = MemberKey(m_order[i]);
-      const long p = key ? key->GetField(SF_CHANGEPCT) : kMissing;
-      if (p == kMissing || half <= 0) continue;
-      const int len = static_cast<int>(std::abs(p / 100.0) / most * half);
+      const double v = ChartValue(m_order[i], kind);
+      if (v == kMissing || half <= 0) continue;
+      const int len = static_cast<int>(std::abs(v) / most * half);
       const int x = bars.left + static_cast<int>(i) * slot + slot / 4;
       const int bw = std::max(slot / 2, 1);
-      if (p > 0) dc->FillSolidRect(x, mid - len, bw, len, Color(kColUp));
-      else if (p < 0) dc->FillSolidRect(x, mid + 1, bw, len, Color(kColDown));
+      CStockKey* key = MemberKey(m_order[i]);
+      const long change = key ? key->GetField(SF_CHANGE) : kMissing;
+      const COLORREF color = Color(change == kMissing || change == 0 ? kColFlat : change > 0 ? kColUp : kColDown);
+      if (kind == 2) dc->FillSolidRect(x, mid - len, bw, len, color);
+      else if (v > 0) dc->FillSolidRect(x, mid - len, bw, len, Color(kColUp));
+      else if (v < 0) dc->FillSolidRect(x, mid + 1, bw, len, Color(kColDown));
     }
   }
 }
@@ -463,6 +570,9 @@ void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   const auto pos = std::find(m_order.begin(), m_order.end(), m_selected);
   const int at = pos == m_order.end() ? -1 : static_cast<int>(pos - m_order.begin());
   switch (key) {
+    // Backspace and Space step the chart kinds.
+    case VK_BACK: SelectChartKind((ChartKind() + kChartKinds - 2) % kChartKinds + 1, TRUE); return;
+    case VK_SPACE: SelectChartKind(ChartKind() % kChartKinds + 1, TRUE); return;
     case VK_LEFT: StepSubGroup(-1); return;
     case VK_RIGHT: StepSubGroup(1); return;
     case VK_UP:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 
 class CSectorModeData;
@@ -40,6 +41,11 @@ class CSectorPaneWnd : public CModePaneBase {
  public:
   static constexpr int kMode = 9;
   static constexpr UINT kCycleTimer = 9;
+  // The chart kinds' tab strip and its rotation timer (period "ChartCycleTime" seconds, turning
+  // the kinds while "ChartRotate" is on and no menu or sheet of the pane is up).
+  static constexpr UINT kTabsId = 8426, kRotateTimer = 4;
+  // The chart kinds the tabs offer: 1 change percent, 2 share of the group's day volume.
+  static constexpr int kChartKinds = 2;
 
   CSectorPaneWnd();
   ~CSectorPaneWnd() override;
@@ -63,6 +69,14 @@ class CSectorPaneWnd : public CModePaneBase {
   // The next or previous sub-group of the group (or of every group, in catalogue order).
   void StepSubGroup(int step);
   double SortValue(int row, int column);
+  // The member chart's kind (the settings' "Type", 1 or 2) and a step to another one, as the tab
+  // strip, the rotation and Backspace / Space take it; the page is marked modified (level 1)
+  // unless the rotation turned it.
+  int ChartKind();
+  void SelectChartKind(int kind, BOOL byUser);
+  CToolTipTabCtrl& GetChartTabs() { return m_tabs; }
+  // The value a member's bar shows for the chart kind (INT_MIN-like kMissing: none).
+  double ChartValue(int row, int kind);
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
@@ -79,6 +93,9 @@ class CSectorPaneWnd : public CModePaneBase {
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnSubGroup(UINT id);
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   DECLARE_MESSAGE_MAP()
 
@@ -86,6 +103,9 @@ class CSectorPaneWnd : public CModePaneBase {
   std::vector<int> Columns();
   void Resort();
   void RestartCycle();
+  // The tab strip's place: the pane's bottom 18 pixels while the chart and its tabs are shown.
+  void LayoutTabs();
+  CRect TabsRect();
   CStockKey* MemberKey(int row) const;
 
   SectorCatalogue m_catalogue;
@@ -99,4 +119,5 @@ class CSectorPaneWnd : public CModePaneBase {
   RECT m_header = {0, 0, 0, 0};
   std::vector<int> m_columnEdges;
   int m_rowHeight = 18, m_top = 0;
+  CToolTipTabCtrl m_tabs;
 };

@@ -377,6 +377,48 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
   KeepShot("modepanes-breadth");
 }
 
+TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector && !sector->Members().empty());
+  CSectorModeData* md = sector->GetSectorSettings();
+  CToolTipTabCtrl& tabs = sector->GetChartTabs();
+  ASSERT_TRUE(tabs.IsWindowVisible());
+  EXPECT_EQ(tabs.GetTabCount(), CSectorPaneWnd::kChartKinds);
+  EXPECT_EQ(sector->ChartKind(), 1);
+  // A tab picked by the user: the chart shows each member's share of the day's volume.
+  host_page_.modified = -1;
+  tabs.SetCurSel(1);
+  NMHDR nm = {tabs.m_hWnd, CSectorPaneWnd::kTabsId, static_cast<UINT>(TCN_SELCHANGE)};
+  sector->SendMessage(WM_NOTIFY, CSectorPaneWnd::kTabsId, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(md->GetType(), 2);
+  EXPECT_EQ(host_page_.modified, 1);
+  double sum = 0;
+  for (int row : sector->Order()) sum += std::max(sector->ChartValue(row, 2), 0.0);
+  EXPECT_NEAR(sum, 100.0, 1e-6);
+  // Space and Backspace step the kinds round.
+  sector->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(sector->ChartKind(), 1);
+  sector->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  EXPECT_EQ(sector->ChartKind(), 2);
+  EXPECT_EQ(tabs.GetCurSel(), 1);
+  KeepShot("modepanes-sector");
+  // The rotation turns them only while it is on, and leaves the page unmodified.
+  sector->SendMessage(WM_TIMER, CSectorPaneWnd::kRotateTimer, 0);
+  EXPECT_EQ(sector->ChartKind(), 2);
+  md->SetChartRotate(1);
+  host_page_.modified = -1;
+  sector->SendMessage(WM_TIMER, CSectorPaneWnd::kRotateTimer, 0);
+  EXPECT_EQ(sector->ChartKind(), 1);
+  EXPECT_EQ(tabs.GetCurSel(), 0);
+  EXPECT_EQ(host_page_.modified, -1);
+  // Without the chart's tabs the strip goes.
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowTab(0); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_FALSE(tabs.IsWindowVisible());
+}
+
 TEST_F(ModePanesTest, TheSheetStaysClosedOnALockedPage) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({5}));
   int runs = 0;
