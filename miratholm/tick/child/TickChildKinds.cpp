@@ -2,6 +2,7 @@
 
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CHistTickChartWnd.h"
+#include "miratholm/tick/child/CTickBAChartWnd.h"
 #include "miratholm/tick/child/COddTickChart.h"
 #include "miratholm/tick/child/CTickBATableWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
@@ -20,4 +21,5 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindPVHTableByVolume, RUNTIME_CLASS(CTickPVHTableWnd1));
   SetTickChildClass(kTickKindPVHChart, RUNTIME_CLASS(CTickPVHChartWnd));
   SetTickChildClass(kTickKindOddTS, RUNTIME_CLASS(CTickTSOddWnd));
+  SetTickChildClass(kTickKindBAChart, RUNTIME_CLASS(CTickBAChartWnd));
 }

@@ -1,0 +1,78 @@
+// CTickBAChartWnd: tick-window kind 12, the day's cumulative trade volumes of the pane's stock
+// by side, one point a minute: the deals struck at the ask (side 2) and at the bid (side 1) as
+// two running totals over a time axis that joins the day's trading periods, with a value axis
+// snapped to round steps. New deals extend the newest minute or start the next; a deal that
+// keeps the value range repaints only the strip of the newest minutes. UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/tick/CTickChildWnd.h"
+
+constexpr int kTickKindBAChart = 12;
+
+class CTickBAChartWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CTickBAChartWnd)
+
+ public:
+  struct Bar {
+    int nTime;       // the minute's start in seconds of the day (at least 1)
+    int nFirstTick;  // the first deal of the minute
+    int nEndTick;    // one past the last deal folded into it
+    double dBid;     // running total of the first series
+    double dAsk;     // running total of the second series
+  };
+
+  CTickBAChartWnd() = default;
+
+  // The deal series the chart sums (1 for stocks); -1 for a symbol it has no series for.
+  int GetSeriesKind();
+  void LoadPeriodTimes();
+  int GetPeriodCount();
+  // Folds the deals not yet folded; TRUE when the value range was computed.
+  BOOL RebuildBars(BOOL clear);
+  // Rounds the range to steps of 5 units of its size (1, 10, 100 or 1000).
+  static void SnapValueRange(double* lower, double* upper);
+  int BarToX(int index, const RECT& area);
+  const std::vector<Bar>& GetBars() const { return m_bars; }
+  double GetLower() const { return m_lower; }
+  double GetUpper() const { return m_upper; }
+  RECT GetPlot() const { return m_plot; }
+  // The strip the last data update invalidated (empty when it repainted the whole window).
+  RECT GetLastStrip() const { return m_lastStrip; }
+  static CString FormatBAValue(double v, int symbolType, BOOL oneDecimal);
+
+  // ---- CTickChildWnd ----
+  void OnDraw(CDC* dc) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnShowChanged(BOOL show) override;
+  void RedrawNow() override;
+  void DrawBackground(CDC* dc, int scale) override;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+
+  void Paint(CDC* dc, const RECT& clip, BOOL printing);
+  void DrawLegend(CDC* dc, const RECT& rc);
+  void DrawChart(CDC* dc, const RECT& area, const RECT& clip);
+  void DrawValueAxis(CDC* dc);
+  void DrawTimeAxis(CDC* dc);
+  void DrawSeriesLines(CDC* dc, const RECT& clip);
+  int ValueAxisWidth(CDC* dc);
+  int LineY(double v) const;
+  int AxisY(double v) const;
+  RECT PeriodRect(int period) const;
+  int PeriodLength(int p) const { return m_periodEnd[p] - m_periodStart[p]; }
+  void InvalidateNewestBars();
+  BOOL IsNotifyForThisSymbol(int kind, LPARAM data);
+  CString ValueText(double v);
+  void Repaint();
+
+  std::vector<Bar> m_bars;
+  RECT m_plot = {};
+  RECT m_timeLabels = {};
+  double m_lower = 0, m_upper = 0;
+  int m_periodStart[3] = {}, m_periodEnd[3] = {};
+  int m_periods = 1;
+  RECT m_lastStrip = {};
+};
