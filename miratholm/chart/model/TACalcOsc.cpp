@@ -71,8 +71,9 @@ BOOL TACalcRSI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
         for (int k = 0; k < 2; ++k) runU[k] = runD[k] = 0.0025 * c.close[n[k] - 1];
       } else {
         const int64_t change = static_cast<int64_t>(c.close[i]) - c.close[i - 1];
-        const double rise = change >= 1 ? static_cast<double>(change) : 0.0;
-        const double fall = change <= -1 ? static_cast<double>(-change) : 0.0;
+        // Picked as integers (no branch on the random sign of a change): the same doubles.
+        const double rise = static_cast<double>(std::max<int64_t>(change, 0));
+        const double fall = static_cast<double>(std::max<int64_t>(-change, 0));
         runU[0] = runU[0] + (rise - runU[0]) / n[0];
         runD[0] = runD[0] + (fall - runD[0]) / n[0];
         if (same) {
@@ -643,11 +644,9 @@ inline DMLines StepDM(int high, int low, int prevHigh, int prevLow, int prevClos
                       DMState& st) {
   int64_t up = std::max<int64_t>(static_cast<int64_t>(high) - prevHigh, 0);
   int64_t down = std::max<int64_t>(static_cast<int64_t>(prevLow) - low, 0);
-  float plusDM = 0, minusDM = 0;
-  if (down < up)
-    plusDM = static_cast<float>(up);
-  else if (down > up)
-    minusDM = static_cast<float>(down);
+  // Picked as integers (no branch on which move is the larger): the same floats.
+  const float plusDM = static_cast<float>(down < up ? up : 0);
+  const float minusDM = static_cast<float>(down > up ? down : 0);
   int64_t pc = prevClose;
   int64_t tr = high < pc ? pc - low : pc < low ? high - pc : static_cast<int64_t>(high) - low;
   st.m = st.m + (minusDM - st.m) / n;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -67,11 +68,18 @@ BOOL TACalcOBV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   }
   out.SetRowValues(0, 0.0, M, M);
   const TABarColumns col = bars.Columns();
-  // The running balance up to bar i: the volume added on a rise, taken on a fall.
+  // The running balance up to bar i: the volume added on a rise, taken on a fall. Taking v is
+  // adding -v, and a flat bar adds +0, which leaves every balance as it is (a balance from 0 is
+  // never -0): the step picks what it adds by masks of the volume's bits, off the chain of sums.
   auto step = [&col](int i, double m) {
     const int close = col.close[i], pc = col.close[i - 1];
-    const double up = m + col.volume[i], down = m - col.volume[i];
-    return close > pc ? up : close < pc ? down : m;
+    uint64_t v;
+    std::memcpy(&v, &col.volume[i], sizeof v);
+    const uint64_t rise = 0 - static_cast<uint64_t>(close > pc), fall = 0 - static_cast<uint64_t>(close < pc);
+    const uint64_t bits = (v & rise) | ((v ^ (uint64_t{1} << 63)) & fall);
+    double add;
+    std::memcpy(&add, &bits, sizeof add);
+    return m + add;
   };
   // Every row is shifted by the balance at the anchor, found first, so the rows are written once.
   double e = 0;
