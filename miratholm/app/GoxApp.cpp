@@ -44,6 +44,7 @@
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "miratholm/tick/hk/CTaskThreadPool.h"
 #include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
+#include "miratholm/tick/hk/TickHtmlPageWnds.h"
 #include "miratholm/panes/news/wnd/NewsPane.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/panes/strategy/CStrategyDlg.h"
@@ -424,6 +425,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterTickChildWnds();
   RegisterTickRankKinds();
   RegisterTickHtmlKinds();
+  RegisterTickPageKinds();
   RegisterHKModuleView();
   RegisterOptionPaneMode();
   RegisterStrategyWindow();
