@@ -6,6 +6,11 @@
 #include <cstring>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/PageViewHost.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -455,6 +460,8 @@ void CSectorPaneWnd::Draw(CDC* dc) {
     grid = {0, 0, 0, 0};
   }
   std::vector<int> cols = Columns();
+  m_names = {0, 0, 0, 0};
+  m_bars = {0, 0, 0, 0};
   if (table && grid.right > grid.left) {
     // Fields that would not fit seven digits each stay out, from the last one on.
     const int digit = font ? std::max(font->GetDigitWidth(), 6) : 7;
@@ -480,6 +487,8 @@ void CSectorPaneWnd::Draw(CDC* dc) {
     } else {
       m_header = {0, 0, 0, 0};
     }
+    m_bodyTop = y;
+    m_names = {m_columnEdges[0], y, m_columnEdges[1], grid.bottom};
     for (size_t i = static_cast<size_t>(m_top); i < m_order.size() && y + m_rowHeight <= grid.bottom; ++i, y += m_rowHeight) {
       const int row = m_order[i];
       CStockKey* key = MemberKey(row);
@@ -518,6 +527,8 @@ void CSectorPaneWnd::Draw(CDC* dc) {
     const int mid = kind == 2 ? bars.bottom - 1 : (bars.top + bars.bottom) / 2;
     const int half = kind == 2 ? bars.bottom - bars.top - h - 2 : (bars.bottom - bars.top) / 2 - h - 2;
     const int slot = std::max((bars.right - bars.left) / static_cast<int>(m_order.size()), 1);
+    m_bars = bars;
+    m_barSlot = slot;
     dc->FillSolidRect(bars.left, mid, bars.right - bars.left, 1, Color(kColFlat));
     for (size_t i = 0; i < m_order.size(); ++i) {
       const double v = ChartValue(m_order[i], kind);
@@ -588,9 +599,65 @@ void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   }
 }
 
+int CSectorPaneWnd::MemberAt(CPoint p, CRect* cell) const {
+  if (CRect(m_names).PtInRect(p) && m_rowHeight > 0 && p.y >= m_bodyTop) {
+    const int v = (p.y - m_bodyTop) / m_rowHeight;
+    const size_t i = static_cast<size_t>(m_top + v);
+    if (i >= m_order.size()) return -1;
+    if (cell) *cell = CRect(m_names.left, m_bodyTop + v * m_rowHeight, m_names.right, m_bodyTop + (v + 1) * m_rowHeight);
+    return m_order[i];
+  }
+  if (CRect(m_bars).PtInRect(p) && m_barSlot > 0) {
+    const size_t i = static_cast<size_t>((p.x - m_bars.left) / m_barSlot);
+    if (i >= m_order.size()) return -1;
+    const int left = m_bars.left + static_cast<int>(i) * m_barSlot;
+    if (cell) *cell = CRect(left, m_bars.top, left + m_barSlot, m_bars.bottom);
+    return m_order[i];
+  }
+  return -1;
+}
+
+BOOL CSectorPaneWnd::BuildMemberMenu(int row, CMenu& menu) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (source == nullptr || row < 0 || row >= static_cast<int>(m_members.size())) return FALSE;
+  const CString symbol(m_members[static_cast<size_t>(row)].c_str());
+  if (!CHalpCore::Get().Find(static_cast<LPCSTR>(symbol))) return FALSE;
+  HMENU handle = source->CreateSymbolMenu(MemberKey(row), symbol);
+  return handle != nullptr && menu.Attach(handle);
+}
+
 void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   CSectorModeData* md = GetSectorSettings();
   if (md == nullptr) return;
+  // On a member's name or bar: the main frame's menu of that symbol, under its cell; the
+  // page's linked panes follow the symbol.
+  if (point.x != -1 || point.y != -1) {
+    CPoint client = point;
+    ScreenToClient(&client);
+    CRect cell;
+    const int row = MemberAt(client, &cell);
+    CMenu symbolMenu;
+    if (row >= 0 && BuildMemberMenu(row, symbolMenu)) {
+      const CString symbol(m_members[static_cast<size_t>(row)].c_str());
+      m_selected = row;
+      Invalidate(FALSE);
+      NotifySelectedSymbol(symbol, CString(), CString());
+      if (CPageViewWnd* view = GetPageViewWnd())
+        if (IPageViewHost* host = view->GetHost()) host->SetLinkSymbol(JoinLinkParam(symbol, CString()));
+      CPoint at(cell.left, cell.bottom);
+      ClientToScreen(&at);
+      UINT id = 0;
+      {
+        CActivePaneScope scope(this);
+        id = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+      }
+      symbolMenu.DestroyMenu();
+      // Its commands are the main frame's (they may close or replace this pane).
+      if (id != 0)
+        if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
+      return;
+    }
+  }
   CMenu menu;
   if (!menu.CreatePopupMenu()) return;
   UINT id = kCmdSubFirst;

@@ -17,6 +17,7 @@
 #include "miratholm/panes/modes/CModePaneBase.h"
 
 class CSectorModeData;
+class CMenu;
 class CStockKey;
 
 void RegisterSectorPaneMode();
@@ -77,6 +78,11 @@ class CSectorPaneWnd : public CModePaneBase {
   CToolTipTabCtrl& GetChartTabs() { return m_tabs; }
   // The value a member's bar shows for the chart kind (INT_MIN-like kMissing: none).
   double ChartValue(int row, int kind);
+  // The member under a client point: on its name in the grid or on its bar in the chart (-1
+  // elsewhere), with the cell or the bar's slot.
+  int MemberAt(CPoint client, CRect* cell) const;
+  // The main frame's symbol menu of a member (FALSE without a menu source or a known symbol).
+  BOOL BuildMemberMenu(int row, CMenu& menu);
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
@@ -120,4 +126,7 @@ class CSectorPaneWnd : public CModePaneBase {
   std::vector<int> m_columnEdges;
   int m_rowHeight = 18, m_top = 0;
   CToolTipTabCtrl m_tabs;
+  // Where the last paint put the grid's name cells and the chart's bars.
+  RECT m_names = {0, 0, 0, 0}, m_bars = {0, 0, 0, 0};
+  int m_bodyTop = 0, m_barSlot = 0;
 };

@@ -24,7 +24,9 @@
 #include "miratholm/panes/modes/VURPaneWnd.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
 
 namespace {
 
@@ -413,6 +415,36 @@ TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
   EXPECT_EQ(sector->ChartKind(), 1);
   EXPECT_EQ(tabs.GetCurSel(), 0);
   EXPECT_EQ(host_page_.modified, -1);
+  // A right click on a member's name or bar opens the main frame's menu of that symbol.
+  PaintedPixels(sector, host_.scheme.GetColor(20));
+  CRect client;
+  sector->GetClientRect(&client);
+  auto firstHit = [&](CPoint from, CSize step) {
+    for (CPoint p = from; client.PtInRect(p); p += step)
+      if (int row = sector->MemberAt(p, nullptr); row >= 0) return row;
+    return -1;
+  };
+  EXPECT_EQ(firstHit(CPoint(3, 0), CSize(0, 1)), sector->Order().front());  // down the names
+  EXPECT_EQ(firstHit(CPoint(client.Width() * 3 / 5, client.Height() / 3), CSize(1, 0)), sector->Order().front());  // along the bars
+  EXPECT_EQ(sector->MemberAt(CPoint(client.right - 1, 1), nullptr), -1);
+  struct Source : IQuoteSymbolMenuSource {
+    CString asked;
+    HMENU CreateSymbolMenu(CStockKey*, const CString& symbol) override {
+      asked = symbol;
+      HMENU menu = ::CreatePopupMenu();
+      ::AppendMenuA(menu, MF_STRING, 8041, "tick");
+      return menu;
+    }
+  } source;
+  CMenu menu;
+  const int row = sector->Order().front();
+  EXPECT_FALSE(sector->BuildMemberMenu(row, menu));  // no frame menu
+  SetQuoteSymbolMenuSource(&source);
+  ASSERT_TRUE(sector->BuildMemberMenu(row, menu));
+  EXPECT_EQ(std::string(source.asked.GetString()), sector->Members()[static_cast<size_t>(row)]);
+  EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
+  menu.DestroyMenu();
+  SetQuoteSymbolMenuSource(nullptr);
   // Without the chart's tabs the strip goes.
   AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowTab(0); });
   sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
