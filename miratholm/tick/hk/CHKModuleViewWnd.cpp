@@ -80,11 +80,18 @@ int CHKModuleViewWnd::OnCreate(LPCREATESTRUCT cs) {
     if (m_page.m_hWnd) m_page.DestroyWindow();
     return -1;
   }
+  // The title bands follow the page's symbol; a band that cannot be made only stays away.
+  for (CTickIndexWnd* band : {static_cast<CTickIndexWnd*>(&m_stockIndex), static_cast<CTickIndexWnd*>(&m_industry)}) {
+    band->SetOwnerPane(&m_page);
+    band->EnsureCreated(this, band == &m_stockIndex ? 0 : 1);
+  }
+  m_page.SetStripWnds(&m_stockIndex, &m_industry);
   if (CgoxDoc* doc = GetDocument()) m_bSetSymbolToDoc = HasSetSymbolToDoc(doc->GetUrlQuery());
   return 0;
 }
 
 void CHKModuleViewWnd::OnDestroy() {
+  m_page.SetStripWnds(nullptr, nullptr);
   if (m_page.m_hWnd) m_page.DestroyWindow();
   m_pHostAttr = nullptr;
   CChildViewWnd::OnDestroy();
@@ -106,6 +113,9 @@ void CHKModuleViewWnd::Relayout() {
   GetClientRect(&client);
   const RECT title = GetTitleRect();
   m_page.MoveWindow(0, title.bottom, client.right, std::max<int>(0, client.bottom - title.bottom));
+  const int q = (title.right - title.left) / 4;
+  if (m_stockIndex.m_hWnd) m_stockIndex.MoveWindow(title.left + q, title.top, q, title.bottom - title.top);
+  if (m_industry.m_hWnd) m_industry.MoveWindow(title.left + 2 * q, title.top, title.right - title.left - 2 * q, title.bottom - title.top);
 }
 
 BOOL CHKModuleViewWnd::IsPageShown() {
@@ -117,6 +127,8 @@ void CHKModuleViewWnd::ShowPageOrNotice() {
   const BOOL shown = IsPageShown();
   m_page.ShowWindow(shown ? SW_SHOW : SW_HIDE);
   m_page.EnableWindow(shown);
+  for (CWnd* band : {static_cast<CWnd*>(&m_stockIndex), static_cast<CWnd*>(&m_industry)})
+    if (band->m_hWnd) band->ShowWindow(shown ? SW_SHOW : SW_HIDE);
   Invalidate();
 }
 
@@ -126,6 +138,9 @@ void CHKModuleViewWnd::OnInitialUpdate() {
   Relayout();
   m_page.OnInitialUpdate();
   m_page.SetHostView(this);
+  Relayout();
+  for (CTickIndexWnd* band : {static_cast<CTickIndexWnd*>(&m_stockIndex), static_cast<CTickIndexWnd*>(&m_industry)})
+    if (band->m_hWnd) band->OnShowChanged(TRUE);
   ShowPageOrNotice();
   m_bInitialised = TRUE;
 }
@@ -198,7 +213,7 @@ void CHKModuleViewWnd::OnPaint() {
   key->GetID(id);
   key->GetName(name);
   const CString text = id.SpanExcluding(".") + " " + name;
-  RECT r{title.left + 3, title.top, std::min<int>(title.right, title.left + 3 + (client.right - client.left) / 2),
+  RECT r{title.left + 3, title.top, std::min<int>(title.right, title.left + 3 + (client.right - client.left) / 4),
          title.bottom};
   CFontSelector f(&dc, font->GetFont());
   dc.SetBkMode(TRANSPARENT);

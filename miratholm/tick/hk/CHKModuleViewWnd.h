@@ -4,6 +4,7 @@
 #pragma once
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/tick/hk/CHKPageWnd.h"
+#include "miratholm/tick/hk/CTickIndexWnd.h"
 
 class CStockAttr;
 
@@ -34,6 +35,9 @@ class CHKModuleViewWnd : public CChildViewWnd {
   // The symbol shown: from the document's URL when the view has a document.
   CString GetStartSymbol() const;
   RECT GetTitleRect();
+  // The title strip's stock-index (id 1) and industry (id 2) bands.
+  CTickIndexWnd* GetStockIndexWnd() { return &m_stockIndex; }
+  CTickIndexWnd* GetIndustryWnd() { return &m_industry; }
 
   void OnInitialUpdate() override;
   void OnActivateFrame(BOOL active) override;
@@ -53,6 +57,8 @@ class CHKModuleViewWnd : public CChildViewWnd {
   void Relayout();
   void ShowPageOrNotice();
   CHKPageWnd m_page;
+  CTickStockIndexWnd m_stockIndex;
+  CTickIndustryWnd m_industry;
   CStockAttr* m_pHostAttr = nullptr;
   BOOL m_bInitialised = FALSE;
   BOOL m_bSetSymbolToDoc = FALSE;

@@ -150,6 +150,8 @@ BOOL CHKPageWnd::ChangePageSymbol(const CString& symbol, BOOL force) {
     ChangeSymbol(TRUE);
     ShowModules();
     LayoutPage();
+    for (CTickChildWnd* c : m_pStrip)
+      if (c && c->m_hWnd) c->OnSymbolChanged();
     for (int i = 0; i < kChildCount; ++i)
       if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd) c->OnSymbolChanged();
     Invalidate();
@@ -165,6 +167,8 @@ void CHKPageWnd::RefreshAll() {
     key->UpdateTick(1, 0, 0);
     key->UpdateData(15);
   }
+  for (CTickChildWnd* c : m_pStrip)
+    if (c && c->m_hWnd) c->RedrawNow();
   for (int i = 0; i < kChildCount; ++i)
     if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd) c->RedrawNow();
   Invalidate();
@@ -183,6 +187,8 @@ LRESULT CHKPageWnd::OnPageDataNotify(WPARAM kind, LPARAM data) {
   if (!GetStockKey()) return 0;
   const LRESULT mine = DataNotify(kind, data);
   // Every module hears of every notification: the page has no layout slots.
+  for (CTickChildWnd* c : m_pStrip)
+    if (c && c->m_hWnd) c->OnHalpDataNotify(kind, data, static_cast<BOOL>(mine));
   for (int i = 0; i < kChildCount; ++i)
     if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd) c->OnHalpDataNotify(kind, data, static_cast<BOOL>(mine));
   return mine;

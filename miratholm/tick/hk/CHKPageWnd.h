@@ -19,6 +19,12 @@ class CHKPageWnd : public CTickPaneWnd {
   // The module of a child index (kind - 1); NULL without one.
   CTickChildWnd* GetModule(int index) const { return GetChild(index + 1); }
   void SetHostView(CWnd* view) { m_pHostView = view; }
+  // The host view's title-strip windows: they hear the page's notifications, symbol changes
+  // and refreshes too (NULL: none).
+  void SetStripWnds(CTickChildWnd* first, CTickChildWnd* second) {
+    m_pStrip[0] = first;
+    m_pStrip[1] = second;
+  }
   CWnd* GetHostView() const { return m_pHostView; }
 
   // Makes the symbol the page's and refreshes every module; FALSE for an empty symbol or a
@@ -49,4 +55,5 @@ class CHKPageWnd : public CTickPaneWnd {
   void ShowModules();
   CTickModeData m_settings;
   CWnd* m_pHostView = nullptr;
+  CTickChildWnd* m_pStrip[2] = {};
 };

@@ -13,6 +13,7 @@
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
@@ -154,6 +155,14 @@ class HKPageTest : public pane_test::Fixture<> {
     notice.cellCount = 57;
     notice.data = "DIV HKD 4.50 FINAL EX-DATE 2026-05-18 AGM 2026-05-14     ";
     src_.FixPages("0700.hk", {notice});
+    // The index that counts the stock among its members.
+    hsi_ = src_.AddSymbol("HSI.hk", "HANG SENG", QUOTE_EXCH_HK, QUOTE_TYPE_INDEX, 2, 1850000);
+    QuoteGroupInfo members;
+    members.type = 4;
+    members.id = "HSI.hk";
+    members.name = "HANG SENG";
+    members.members = {hk_};
+    src_.SetGroups({members});
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("hkpage", 1200, 800));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -162,7 +171,7 @@ class HKPageTest : public pane_test::Fixture<> {
     StopAll(nullptr);
   }
   CHalpTestSource src_;
-  int hk_ = 0;
+  int hk_ = 0, hsi_ = 0;
   CHKPageWnd page_;
 };
 
@@ -253,6 +262,27 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   EXPECT_EQ(info->GetRecords()[0].lines[1], CString("EX-DATE 2026-05-18"));
   info->RedrawNow();
   EXPECT_TRUE(info->GetRecords().empty()) << "blank until the next change";
+
+  // The title bands: the fixed groups are absent here, so the candidates are the stock's
+  // indices; a selection beyond them starts again at the first.
+  CTickIndustryWnd band;
+  band.SetOwnerPane(&page_);
+  ASSERT_TRUE(band.EnsureCreated(&parent_, 1));
+  band.MoveWindow(0, 0, 400, 24);
+  band.OnSymbolChanged();
+  EXPECT_EQ(band.GetCandidates(), (std::vector<std::string>{"HSI.hk"}));
+  EXPECT_EQ(band.GetSelection(), 19);
+  band.UpdateWindow();
+  Pump();
+  EXPECT_EQ(band.GetSelection(), 0);
+  const std::vector<CString> line = band.GetLineTexts();
+  ASSERT_EQ(line.size(), 4u);
+  EXPECT_EQ(line[0], CString("HANG SENG"));
+  EXPECT_EQ(line[3].Left(1) + line[3].Right(1), CString("()"));
+  const auto items = band.GetMenuItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].first, CTickIndexWnd::kCmdFirst);
+  band.DestroyWindow();
 
   // A changed queue reaches the window through the data notification.
   QuoteBrokerQueue q;
