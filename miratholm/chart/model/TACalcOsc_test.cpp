@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "miratholm/chart/model/TACalcOsc2.h"
 #include "miratholm/chart/model/TACalcVolume.h"
@@ -82,6 +83,32 @@ TEST(TACalcOsc, StochasticWindowIsTheWindowsHighestAndLowest) {
         }
         EXPECT_EQ(rsvk.GetAt(a)->GetValue(0), rsv) << "n " << n << " from " << from << " bar " << a;
       }
+    }
+  }
+}
+
+// K, D and J step from the row before wherever it lies (in the block before, after a bar without
+// a date), and each window's extremes are its dated bars', for short windows (found by blocks of
+// the window's length) and long ones (a queue) alike.
+TEST(TACalcOsc, StochasticStepsFromTheRowBeforeAcrossBlocksAndGaps) {
+  const int count = 2600;
+  CTABarSeries s = Wavy(count);
+  for (int i : {5, 70, 1023, 1024, 1500, 1501, 2047}) s.GetAt(i)->date = 0;
+  s.GetAt(900)->high = INT32_MIN;  // the marker: no price
+  s.GetAt(1800)->low = INT32_MIN;
+  for (int n : {3, 9, 64, 70}) {
+    CTAOutputTable out;
+    Prepare(s, out);
+    ASSERT_TRUE(TACalcStochasticJ(s, out, {n, 1}, 0, 0, count));
+    for (int a = n; a < count; ++a) {
+      if (!TABarHasDate(s.GetAt(a))) continue;
+      const double h = TAHighest(s, a - n + 1, a + 1, 1), l = TALowest(s, a - n + 1, a + 1, 2);
+      const double rsv = h != l ? (s.GetAt(a)->close - l) / (h - l) * 100 : 50;
+      const double k = (2 * out.GetAt(a - 1)->GetValue(0) + rsv) * 0.3333333333333333;
+      const double d = (k + 2 * out.GetAt(a - 1)->GetValue(1)) * 0.3333333333333333;
+      ASSERT_EQ(out.GetAt(a)->GetValue(0), k) << "n " << n << " bar " << a;
+      ASSERT_EQ(out.GetAt(a)->GetValue(1), d) << "n " << n << " bar " << a;
+      ASSERT_EQ(out.GetAt(a)->GetValue(2), 3 * k - 2 * d) << "n " << n << " bar " << a;
     }
   }
 }
