@@ -506,15 +506,44 @@ double Deviation(const CTABarSeries& bars, int a, int n) {
   return (bars.GetAt(a)->close - s / n) * n * 100 / s;
 }
 
+// Deviation(bars, a, n) for every bar a of [start, end) whose date passes dated(date), handed to
+// put(a, value). The
+// window sum is a sum of whole prices (a missing one as 0) under 2^51 for windows under 2^20
+// bars: carried from bar to bar in 64 bits it is the same number, exactly, without summing each
+// window anew.
+template <class Dated, class Put>
+void Deviations(const CTABarSeries& bars, int n, int start, int end, Dated&& dated, Put&& put) {
+  const TABarColumns c = bars.Columns();
+  if (n < 1 || n >= (1 << 20)) {
+    for (int a = start; a < end; ++a)
+      if (dated(c.date[a])) put(a, Deviation(bars, a, n));
+    return;
+  }
+  auto price = [&c](int j) -> int64_t { return c.close[j] == INT32_MIN ? 0 : c.close[j]; };
+  for (int a = start; a < std::min(end, n - 1); ++a)
+    if (dated(c.date[a])) put(a, M);
+  int64_t sum = 0;
+  for (int a = std::max(start, n - 1); a < end; ++a) {
+    if (a > std::max(start, n - 1)) {
+      sum += price(a) - price(a - n);
+    } else {
+      for (int j = a - n + 1; j <= a; ++j) sum += price(j);
+    }
+    if (!dated(c.date[a])) continue;
+    const double s = static_cast<double>(sum);
+    put(a, s == 0 ? M : (c.close[a] - s / n) * n * 100 / s);
+  }
+}
+
 }  // namespace
 
 BOOL TACalcBias(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from, int to) {
   if (bars.GetCount() == 0) return FALSE;
   int end = End(bars, out, to);
-  for (int a = Start(from); a < end; ++a) {
-    if (!TABarHasDate(bars.GetAt(a))) continue;
-    for (unsigned k = 0; k < 3; ++k) SetLine(out, a, k, Deviation(bars, a, TAParam(params, k)));
-  }
+  // A line at a time: each row still gets its lines in order.
+  for (unsigned k = 0; k < 3; ++k)
+    Deviations(bars, TAParam(params, k), Start(from), end, [](int date) { return date > 0; },
+               [&](int a, double v) { SetLine(out, a, k, v); });
   return TRUE;
 }
 
@@ -522,12 +551,17 @@ BOOL TACalcBiasDiff(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
                     int to) {
   if (bars.GetCount() == 0) return FALSE;
   int end = End(bars, out, to);
-  for (int a = Start(from); a < end; ++a) {
-    if (!Dated(bars.GetAt(a))) continue;
-    double first = Deviation(bars, a, TAParam(params, 0));
-    double second = Deviation(bars, a, TAParam(params, 1));
-    out.SetRowValueList(a, {TAHasValue(first) && TAHasValue(second) ? first - second : M, M, M});
-  }
+  const int start = Start(from);
+  if (start >= end) return TRUE;
+  // Every bar with a date other than 0 (Dated's bars) gets a row.
+  auto dated = [](int date) { return date != 0; };
+  std::vector<double> second(static_cast<size_t>(end - start), M);
+  Deviations(bars, TAParam(params, 1), start, end, dated,
+             [&](int a, double v) { second[static_cast<size_t>(a - start)] = v; });
+  Deviations(bars, TAParam(params, 0), start, end, dated, [&](int a, double first) {
+    const double other = second[static_cast<size_t>(a - start)];
+    out.SetRowValueList(a, {TAHasValue(first) && TAHasValue(other) ? first - other : M, M, M});
+  });
   return TRUE;
 }
 
