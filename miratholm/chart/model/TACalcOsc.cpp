@@ -638,25 +638,73 @@ BOOL TACalcMomentumChange(const CTABarSeries& bars, CTAOutputTable& out, const T
   return TRUE;
 }
 
+namespace {
+
+// The highest of hi[a - n + 1 .. a] and the lowest of lo[a - n + 1 .. a] for each bar a of
+// [first, stop) (first >= n - 1), into most[a - first] and least[a - first]. The bars from n - 1
+// before first are cut in blocks of n: a window meets at most two, so its extreme is that of a
+// suffix of the first and a prefix of the next, each kept for every bar.
+class SlidingIntExtremes {
+ public:
+  void Fill(const int* hi, const int* lo, int n, int first, int stop) {
+    const int base = first - n + 1;
+    const size_t size = static_cast<size_t>(stop - base), len = static_cast<size_t>(n);
+    for (std::vector<int>* v : {&m_hiPre, &m_hiSuf, &m_loPre, &m_loSuf}) v->resize(size);
+    for (size_t x = 0, place = 0; x < size; ++x, place = place + 1 == len ? 0 : place + 1) {
+      const int h = hi[base + static_cast<int>(x)], l = lo[base + static_cast<int>(x)];
+      m_hiPre[x] = place == 0 ? h : std::max(m_hiPre[x - 1], h);
+      m_loPre[x] = place == 0 ? l : std::min(m_loPre[x - 1], l);
+      m_hiSuf[x] = h;
+      m_loSuf[x] = l;
+    }
+    for (size_t x = size - 1, place = (size - 1) % len; x-- > 0;) {
+      place = place == 0 ? len - 1 : place - 1;
+      if (place == len - 1) continue;  // the last bar of its block
+      m_hiSuf[x] = std::max(m_hiSuf[x], m_hiSuf[x + 1]);
+      m_loSuf[x] = std::min(m_loSuf[x], m_loSuf[x + 1]);
+    }
+    most.resize(static_cast<size_t>(stop - first));
+    least.resize(static_cast<size_t>(stop - first));
+    for (int a = first; a < stop; ++a) {
+      const size_t i = static_cast<size_t>(a - first), w = static_cast<size_t>(a - base);
+      most[i] = std::max(m_hiSuf[i], m_hiPre[w]);
+      least[i] = std::min(m_loSuf[i], m_loPre[w]);
+    }
+  }
+  std::vector<int> most, least;
+
+ private:
+  std::vector<int> m_hiPre, m_hiSuf, m_loPre, m_loSuf;
+};
+
+}  // namespace
+
 BOOL TACalcWilliamsR(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& params, int, int from,
                      int to) {
   if (bars.GetCount() == 0) return FALSE;
   int end = End(bars, out, to);
-  for (int a = Start(from); a < end; ++a) {
-    const CTABar* bar = bars.GetAt(a);
-    if (!Dated(bar)) continue;
-    for (unsigned k = 0; k < 3; ++k) {
-      int e = TAParam(params, k);
-      double v = M;
-      if (e > 0 && a >= e - 1) {
-        double hh = bar->high * 0.01, ll = bar->low * 0.01;
-        for (int j = a - e + 1; j <= a; ++j) {
-          hh = std::max(hh, bars.GetAt(j)->high * 0.01);
-          ll = std::min(ll, bars.GetAt(j)->low * 0.01);
-        }
-        v = hh == ll ? -50 : (hh - bar->close * 0.01) * -100 / (hh - ll);
+  const int start = Start(from);
+  if (start >= end) return TRUE;
+  const TABarColumns c = bars.Columns();
+  // A line at a time (each row still gets its lines in order), the windows' extremes a stretch
+  // at a time. Every bar of a window takes part, with or without a date; scaling by 0.01 keeps
+  // the order of prices, so the highest scaled high is the highest high scaled.
+  constexpr int kStretch = 4096;
+  SlidingIntExtremes window;
+  for (unsigned k = 0; k < 3; ++k) {
+    const int e = TAParam(params, k);
+    const int full = e > 0 ? std::max(start, e - 1) : end;
+    for (int a = start; a < std::min(end, full); ++a)
+      if (c.date[a] != 0) SetLine(out, a, k, M);
+    for (int f = full; f < end; f += kStretch) {
+      const int stop = std::min(end, f + kStretch);
+      window.Fill(c.high, c.low, e, f, stop);
+      for (int a = f; a < stop; ++a) {
+        if (c.date[a] == 0) continue;
+        const double hh = window.most[static_cast<size_t>(a - f)] * 0.01;
+        const double ll = window.least[static_cast<size_t>(a - f)] * 0.01;
+        SetLine(out, a, k, hh == ll ? -50 : (hh - c.close[a] * 0.01) * -100 / (hh - ll));
       }
-      SetLine(out, a, k, v);
     }
   }
   return TRUE;
