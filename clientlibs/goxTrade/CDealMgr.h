@@ -61,6 +61,10 @@ class CDealMgr {
   // The trade API's log names each order without passwords, signatures or tokens.
   BOOL SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner);
   BOOL SendOrder(COrder* order, int option, int* pOut, CWnd* owner);
+  // The same without the order form when bNoConfirm is set (the user's own setting of the
+  // window that sends, such as a quick-trade window's): the trade-safety guards still weigh
+  // every order, and a warned order is still asked for.
+  BOOL SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, BOOL bNoConfirm);
   // The form's text of the orders: one line per order.
   static CString FormatOrderForm(const CPtrArray& orders, int option);
   // The text a signed order's signature covers.

@@ -329,6 +329,10 @@ BOOL CDealMgr::SendOrder(COrder* order, int option, int* pOut, CWnd* owner) {
 }
 
 BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) {
+  return SendOrder(orders, option, pOut, owner, FALSE);
+}
+
+BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, BOOL bNoConfirm) {
   if (pOut) *pOut = 0;
   if (!orders || orders->GetSize() == 0 || option < AUTH_NEW || option > AUTH_MODIFY) return FALSE;
   OrderConfirmFn confirm;
@@ -359,8 +363,14 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
   if (weighed.GetSize() == 0) return FALSE;
   orders = &weighed;
   const CString form = FormatOrderForm(*orders, option);
-  int answer = confirm ? confirm(owner, warnings.IsEmpty() ? form : warnings + "\n" + form)
-                       : DefaultConfirm(owner, form, warnings);
+  int answer = IDOK;
+  if (bNoConfirm && warnings.IsEmpty()) {
+    OrderLog()(64).Write("SendOrder %s: %d order(s) without the order form, as the sender's setting asks",
+                         OptionName(option), static_cast<int>(orders->GetSize()));
+  } else {
+    answer = confirm ? confirm(owner, warnings.IsEmpty() ? form : warnings + "\n" + form)
+                     : DefaultConfirm(owner, form, warnings);
+  }
   if (answer != IDYES && answer != IDOK) {
     OrderLog()(64).Write("SendOrder %s: %d order(s) not confirmed", OptionName(option),
                          static_cast<int>(orders->GetSize()));

@@ -22,7 +22,10 @@
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
+#include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/StoredValue.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
+#include "miratholm/trade/quick/CQTSettingDlg4.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/trade/quick/QuickQuote.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -45,6 +48,7 @@ enum : UINT {
   IDS_QT_BUY = 63124,
   IDS_QT_SELL = 63125,
   IDS_QT_LOGIN_FIRST = 57602,
+  IDS_QT_SETTINGS = 63126,
 };
 
 constexpr UINT_PTR kTimerQuote = 9301;
@@ -69,6 +73,7 @@ void RegisterQuickTradeTemplate() {
         .EditText(IDC_QT_VOLUME, 50, 56, 60, 12, ES_AUTOHSCROLL | ES_NUMBER)
         .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 7, 74, 80, 16)
         .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 93, 74, 80, 16)
+        .PushButton(IDC_QT_SETTINGS, LoadSessionText(IDS_QT_SETTINGS), 179, 74, 44, 16)
         .LText(IDC_QT_STATUS, "", 7, 96, 166, 9, SS_ENDELLIPSIS);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_TRADE), t) != FALSE;
   }();
@@ -180,7 +185,7 @@ BOOL CQuickTradeSettings::LoadFromText(const std::string& text) {
     if (Short(e.attribute("Index")) != m_index) continue;
     if (pugi::xml_node n = e.child("Normal")) {
       read(n, "DblClk", &m_dblClk);
-      read(n, "ShowCom", &m_showCom);
+      // ShowCom is the user's protected setting (LoadQuickTradeNoConfirm), not the file's.
       read(n, "RBtnDel", &m_rbtnDel);
       read(n, "LockMatchPrice", &m_lockMatchPrice);
       read(n, "SpreadOrder", &m_spreadOrder);
@@ -262,6 +267,7 @@ BOOL LoadQuickBarSettingsFile(const std::string& path, CQuickTradeSettings* sett
 BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
   ON_BN_CLICKED(IDC_QT_BUY, OnBuy)
   ON_BN_CLICKED(IDC_QT_SELL, OnSell)
+  ON_BN_CLICKED(IDC_QT_SETTINGS, OnSettings)
   ON_EN_KILLFOCUS(IDC_QT_VOLUME, OnVolumeChanged)
   ON_EN_KILLFOCUS(IDC_QT_SYMBOL, OnSymbolChanged)
   ON_CBN_SELCHANGE(IDC_QT_ACCOUNT, OnAccountChanged)
@@ -438,11 +444,8 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   m_settings.m_index = settings->m_index;
   SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
   FillAccounts();
-  if (m_ladder) {
-    m_ladder->SetDblClk(m_settings.m_dblClk != 0);
-    m_ladder->SetRBtnDel(m_settings.m_rbtnDel != 0);
-    m_ladder->SetFiveCenter(m_settings.m_fiveCenter != 0);
-  }
+  ApplySettingsToLadder();
+  if (m_ladder) m_ladder->SetFiveCenter(m_settings.m_fiveCenter != 0);
   if (m_book) m_book->SetVolume(m_settings.m_volume);
   // The window opens on the symbol it showed last.
   if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty()) {
@@ -457,12 +460,53 @@ BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   m_settings.CopyShared(*settings);
   SetDlgItemInt(IDC_QT_VOLUME, static_cast<UINT>(m_settings.m_volume), FALSE);
   if (m_book) m_book->SetVolume(m_settings.m_volume);
+  ApplySettingsToLadder();
+  return TRUE;
+}
+
+void CQuickTradeDlg3::ApplySettingsToLadder() {
   if (m_ladder) {
     m_ladder->SetDblClk(m_settings.m_dblClk != 0);
     m_ladder->SetRBtnDel(m_settings.m_rbtnDel != 0);
+    m_ladder->SetColors(QTLadderColors(m_settings.m_colors));
+    m_ladder->SetFontSize(m_settings.m_fontSize);
+    m_ladder->SetNoConfirmNotice(m_settings.m_showCom != 0);
   }
+  if (m_book) m_book->SetNoConfirm(m_settings.m_showCom != 0);
+}
+
+BOOL CQuickTradeDlg3::RunSettingsSheet() {
+  QTSheetValues v;
+  v.vol = ParseUIntList(m_settings.m_volList);
+  v.dblClk = m_settings.m_dblClk;
+  v.rbtnDel = m_settings.m_rbtnDel;
+  v.showCom = m_settings.m_showCom;
+  v.spreadOrder = m_settings.m_spreadOrder;
+  v.spreadPt = m_settings.m_spreadPt;
+  v.spreadNum = m_settings.m_spreadNum;
+  v.fontSize = m_settings.m_fontSize;
+  if (!m_settings.m_colors.empty()) v.colors = m_settings.m_colors;
+  // The sheet works on a copy: Cancel, from any page, changes nothing.
+  CQTSettingDlg4 sheet(this, &v);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  m_settings.m_volList = UIntListText(v.vol);
+  m_settings.m_dblClk = v.dblClk;
+  m_settings.m_rbtnDel = v.rbtnDel;
+  m_settings.m_showCom = v.showCom;
+  m_settings.m_spreadOrder = v.spreadOrder;
+  m_settings.m_spreadPt = v.spreadPt;
+  m_settings.m_spreadNum = v.spreadNum;
+  m_settings.m_fontSize = v.fontSize;
+  m_settings.m_colors = v.colors;
+  SaveQuickTradeNoConfirm(m_settings.m_index, m_settings.m_showCom != 0);
+  GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--Window %d takes its settings, confirmation %s",
+                         m_settings.m_index, m_settings.m_showCom ? "off" : "on");
+  ApplySettingsToLadder();
+  if (m_owner) ::SendMessage(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
   return TRUE;
 }
+
+void CQuickTradeDlg3::OnSettings() { RunSettingsSheet(); }
 
 void CQuickTradeDlg3::OnVolumeChanged() {
   BOOL ok = FALSE;
@@ -560,6 +604,7 @@ void CFrameMgr::EnsureQuickTradeSettings() {
     // What the last run kept; a window of this run is not shown until it is opened.
     LoadQuickBarSettingsFile(path, m_qtSettings[i].get());
     m_qtSettings[i]->m_shown = FALSE;
+    m_qtSettings[i]->m_showCom = LoadQuickTradeNoConfirm(i) ? 1 : 0;
   }
 }
 
@@ -629,6 +674,22 @@ LRESULT CFrameMgr::OnQuickTradeMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
   if (msg == kMsgQuickTradeChanged || matched) SyncQuickTradeSettings(s);
   return 1;
+}
+
+namespace {
+const char kQuickTradeSection[] = "QuickTrade";
+std::string NoConfirmName(int index) { return "NoConfirm" + std::to_string(index); }
+}  // namespace
+
+BOOL LoadQuickTradeNoConfirm(int index) {
+  const std::string stored = RegReadText(kQuickTradeSection, NoConfirmName(index).c_str());
+  // Only this user's protected "1" turns the confirmation off; anything else keeps it.
+  return !stored.empty() && DecodeStoredSecret(stored) == "1";
+}
+
+void SaveQuickTradeNoConfirm(int index, BOOL on) {
+  const std::string stored = EncodeStoredSecret(on ? "1" : "0");
+  if (!stored.empty()) RegWriteText(kQuickTradeSection, NoConfirmName(index).c_str(), stored);
 }
 
 BOOL CFrameMgr::SaveQuickBarSettings() {

@@ -23,6 +23,7 @@ enum : UINT {
   IDC_QT_BUY = 6636,
   IDC_QT_SELL = 6637,
   IDC_QT_STATUS = 6640,
+  IDC_QT_SETTINGS = 1101,  // the settings sheet
   IDC_QT_LADDER = 6950,
   kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
   kMsgQuickTradeRemove = 1495,   // wParam the dialog
@@ -56,11 +57,16 @@ class CQuickTradeSettings {
     *this = other;
     m_index = index;
   }
-  // What every window shares: the quantity and the click modes.
+  // What every window shares: the quantity, the click modes, the order confirmation and the
+  // spread orders (none while keyboard ordering is on).
   void CopyShared(const CQuickTradeSettings& other) {
     m_volume = other.m_volume;
     m_rbtnDel = other.m_rbtnDel;
     m_dblClk = other.m_dblClk;
+    m_showCom = other.m_showCom;
+    m_spreadOrder = other.m_keyEnable ? 0 : other.m_spreadOrder;
+    m_spreadPt = other.m_spreadPt;
+    m_spreadNum = other.m_spreadNum;
   }
   // One QTModeData element of QTBarSetting.xml.
   std::string Element() const;
@@ -68,6 +74,12 @@ class CQuickTradeSettings {
   // for a text that is no such file.
   BOOL LoadFromText(const std::string& text);
 };
+
+// Orders without their confirmation are the user's own choice, kept in the user's protected
+// settings, never taken from the settings file (a file anybody can write): the file's ShowCom
+// is written as the choice stands and ignored when read.
+BOOL LoadQuickTradeNoConfirm(int index);
+void SaveQuickTradeNoConfirm(int index, BOOL on);
 
 // The QTBarSetting.xml text of the five settings objects in index order.
 std::string QuickBarSettingsText(const CQuickTradeSettings* const settings[5]);
@@ -92,6 +104,9 @@ class CQuickTradeDlg3 : public CDialog {
   BOOL OpenWithSettings(CQuickTradeSettings* settings);
   BOOL SyncWithSettings(const CQuickTradeSettings* settings);
   CQuickTradeSettings& Settings() { return m_settings; }
+  // Runs the settings sheet on a copy of the window's settings; on OK the window takes it and
+  // the other windows the shared part. FALSE when cancelled.
+  BOOL RunSettingsSheet();
   // The order the fields describe (side 'B' or 'S'); FALSE with the reason when incomplete.
   BOOL BuildOrder(int side, class COrder* order, CString* reason);
   // The market kind (deal type) of the orders the window sends: stock.
@@ -113,6 +128,7 @@ class CQuickTradeDlg3 : public CDialog {
   // Escape closes the window as its close box does (the window's own close, not a modal end).
   void OnCancel() override { PostMessage(WM_CLOSE); }
   afx_msg void OnBuy() { SendOrder('B'); }
+  afx_msg void OnSettings();
   afx_msg void OnSell() { SendOrder('S'); }
   afx_msg void OnVolumeChanged();
   afx_msg void OnSymbolChanged() { ApplySymbol(); }
@@ -125,6 +141,8 @@ class CQuickTradeDlg3 : public CDialog {
 
  private:
   void FillAccounts();
+  // The ladder and the book take the settings' click modes, colours, font and confirmation.
+  void ApplySettingsToLadder();
   BOOL CreateLadder();
   void LayoutLadder();
   void SelectAccountFor(int dealKind);

@@ -96,6 +96,7 @@ TEST(Upgrade, VersionDocumentNeedsLanguageVersionAndAddress) {
 }  // namespace
 
 #include "miratholm/app/AppQuickTrade.h"
+#include "miratholm/session/SessionRegistry.h"
 #include "platform/win32/killwrite_testutil.h"
 
 namespace {
@@ -173,6 +174,27 @@ TEST(QuickTradeSettings, TheFileSurvivesAWriterKilledWhileSaving) {
   });
   EXPECT_EQ(damage, "");
   std::filesystem::remove_all(dir);
+}
+
+// Orders without confirmation come only from the user's own protected setting: a settings file
+// saying ShowCom='1' turns nothing off, nor does a plain "1" written into the user's settings.
+TEST(QuickTradeSettings, OrdersWithoutConfirmationComeOnlyFromTheUsersProtectedSetting) {
+  CQuickTradeSettings a(0), b(1), c(2), d(3), e(4);
+  a.m_showCom = 1;
+  const CQuickTradeSettings* all[5] = {&a, &b, &c, &d, &e};
+  const std::string text = QuickBarSettingsText(all);
+  ASSERT_NE(text.find("ShowCom='1'"), std::string::npos);
+  CQuickTradeSettings back(0);
+  ASSERT_TRUE(back.LoadFromText(text));
+  EXPECT_EQ(back.m_showCom, 0);
+  EXPECT_FALSE(LoadQuickTradeNoConfirm(3));
+  ASSERT_TRUE(RegWriteText("QuickTrade", "NoConfirm3", "1"));
+  EXPECT_FALSE(LoadQuickTradeNoConfirm(3)) << "a plain value is no protected form";
+  SaveQuickTradeNoConfirm(3, TRUE);
+  EXPECT_TRUE(LoadQuickTradeNoConfirm(3));
+  EXPECT_FALSE(LoadQuickTradeNoConfirm(2));
+  SaveQuickTradeNoConfirm(3, FALSE);
+  EXPECT_FALSE(LoadQuickTradeNoConfirm(3));
 }
 
 // A version the servers refuse: the session is logged out first, the dialog shows the server's

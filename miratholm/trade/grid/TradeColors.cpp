@@ -8,7 +8,7 @@
 namespace {
 
 // Index -> colour. Gaps are black.
-constexpr int kColorCount = 48;
+constexpr int kColorCount = 67;
 const COLORREF kColors[kColorCount] = {
     RGB(214, 0, 0),      // 0 buy text
     RGB(0, 128, 0),      // 1 sell text
@@ -42,6 +42,22 @@ const COLORREF kColors[kColorCount] = {
     RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
     RGB(255, 255, 255),  // 46 even row
     RGB(242, 246, 252),  // 47 odd row
+    RGB(0, 0, 0),        RGB(0, 0, 0),
+    RGB(210, 220, 240),  // 50 ladder totals, buy orders
+    RGB(210, 220, 240),  // 51 ladder totals, volumes and price
+    RGB(0, 0, 0),
+    RGB(210, 220, 240),  // 53 ladder totals, ask volume
+    RGB(210, 220, 240),  // 54 ladder totals, sell orders
+    RGB(255, 226, 226),  // 55 ladder buy orders and bid volumes
+    RGB(0, 0, 0),
+    RGB(248, 248, 232),  // 57 ladder prices
+    RGB(0, 0, 0),
+    RGB(222, 246, 222),  // 59 ladder sell orders and ask volumes
+    RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0),
+    RGB(255, 200, 120),  // 63 ladder last price, up
+    RGB(150, 220, 150),  // 64 ladder last price, down
+    RGB(236, 236, 236),  // 65 ladder, spare
+    RGB(236, 236, 236),  // 66 ladder, spare
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kHeaderHeight = 22;
+constexpr int kNoticeHeight = 20;
 constexpr int kBaseWidths[CQTLadderWnd::kColumns] = {38, 52, 52, 61, 52, 52, 38};
 constexpr UINT kCaptions[CQTLadderWnd::kColumns] = {60500, 60501, 60507, 60503, 60508, 60505, 60506};
 
@@ -168,7 +169,7 @@ int CQTLadderWnd::GetVisibleRows() const {
   CRect rc;
   if (GetSafeHwnd()) GetClientRect(&rc);
   // The header on top and the totals row at the bottom take a row each.
-  return std::max(1, (rc.Height() - kHeaderHeight) / kRowHeight - 1);
+  return std::max(1, (rc.Height() - HeaderHeight()) / kRowHeight - 1);
 }
 
 void CQTLadderWnd::CentreOnLastPrice() {
@@ -247,10 +248,10 @@ CRect CQTLadderWnd::GetCellRect(int row, int col) const {
   const int visible = GetVisibleRows();
   int y;
   if (row == -1) {
-    y = kHeaderHeight + visible * kRowHeight;
+    y = HeaderHeight() + visible * kRowHeight;
   } else {
     if (row < m_top || row >= m_top + visible || row >= GetRowCount()) return CRect();
-    y = kHeaderHeight + (row - m_top) * kRowHeight;
+    y = HeaderHeight() + (row - m_top) * kRowHeight;
   }
   return CRect(x, y, right, y + kRowHeight);
 }
@@ -258,9 +259,9 @@ CRect CQTLadderWnd::GetCellRect(int row, int col) const {
 BOOL CQTLadderWnd::HitTest(CPoint pt, int* row, int* col) const {
   CRect rc;
   GetClientRect(&rc);
-  if (!rc.PtInRect(pt) || pt.y < kHeaderHeight) return FALSE;
-  const int r = m_top + (pt.y - kHeaderHeight) / kRowHeight;
-  if ((pt.y - kHeaderHeight) / kRowHeight >= GetVisibleRows() || r >= GetRowCount()) return FALSE;  // the totals row
+  if (!rc.PtInRect(pt) || pt.y < HeaderHeight()) return FALSE;
+  const int r = m_top + (pt.y - HeaderHeight()) / kRowHeight;
+  if ((pt.y - HeaderHeight()) / kRowHeight >= GetVisibleRows() || r >= GetRowCount()) return FALSE;  // the totals row
   for (int c = 0; c < kColumns; ++c)
     if (GetCellRect(r, c).PtInRect(pt)) {
       *row = r;
@@ -369,39 +370,88 @@ void CQTLadderWnd::DrawCell(CDC* dc, const CRect& rc, const CString& text, COLOR
   }
 }
 
+int CQTLadderWnd::HeaderHeight() const { return kHeaderHeight + (m_noConfirm ? kNoticeHeight : 0); }
+
+void CQTLadderWnd::SetColors(const std::array<QTColorPair, kQTColorItems>& colors) {
+  m_colors = colors;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CQTLadderWnd::SetFontSize(int step) {
+  step = std::clamp(step, 0, 3);
+  if (step == m_fontStep && m_font.m_hObject) return;
+  m_fontStep = step;
+  m_font.DeleteObject();
+  static constexpr int kHeights[4] = {-11, -12, -14, -16};
+  m_font.CreateFont(kHeights[step], 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CQTLadderWnd::SetNoConfirmNotice(BOOL on) {
+  if ((on != FALSE) == (m_noConfirm != FALSE)) return;
+  m_noConfirm = on;
+  if (GetSafeHwnd()) {
+    CentreOnLastPrice();
+    Invalidate(FALSE);
+  }
+}
+
+QTColorPair CQTLadderWnd::CellColors(int row, int col) const {
+  // The items by kind of cell; the cancel columns keep the ladder's own grey.
+  static constexpr int kItemOfColumn[kColumns] = {-1, 0, 1, 2, 3, 4, -1};
+  static constexpr int kTotalsItemOfColumn[kColumns] = {-1, 9, 10, 11, 13, 12, -1};
+  const int item = row < 0 ? kTotalsItemOfColumn[col] : kItemOfColumn[col];
+  QTColorPair c = item >= 0 ? m_colors[static_cast<size_t>(item)] : QTColorPair{kBack[col], RGB(0, 0, 0)};
+  if (item < 0 && row < 0) c.back = kTotalsBack;
+  if (row < 0 || col != kColPrice || row >= GetRowCount()) return c;
+  const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
+  if (lastPrice > 0 && row == m_lastRow) {
+    const bool down = m_quote.bid[0] > 0 && Cents(lastPrice) <= Cents(m_quote.bid[0]);
+    c = m_colors[down ? 6 : 5];
+  }
+  const long long p = m_prices[static_cast<size_t>(row)];
+  if (p != 0 && m_quote.up > 0 && p == Cents(m_quote.up)) c.back = RGB(255, 0, 0);
+  if (p != 0 && m_quote.down > 0 && p == Cents(m_quote.down)) c.back = RGB(0, 255, 0);
+  return c;
+}
+
 void CQTLadderWnd::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, RGB(255, 255, 255));
-  CFont* font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+  if (!m_font.m_hObject) SetFontSize(m_fontStep);
+  CFont* font = m_font.m_hObject ? &m_font : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
   CFont* old = dc.SelectObject(font);
   dc.SetBkMode(TRANSPARENT);
+  if (m_noConfirm) {
+    // A standing notice: the orders of this window go out without their confirmation.
+    CRect band(0, 0, client.right, kNoticeHeight);
+    DrawCell(&dc, band, Caption(63111), RGB(255, 240, 160), RGB(170, 0, 0), DT_CENTER, true);
+  }
+  const int headTop = m_noConfirm ? kNoticeHeight : 0;
   for (int c = 0; c < kColumns; ++c) {
     CRect h = GetCellRect(m_top, c);
     if (h.IsRectEmpty()) h = GetCellRect(-1, c);
-    h.top = 0;
-    h.bottom = kHeaderHeight;
+    h.top = headTop;
+    h.bottom = headTop + kHeaderHeight;
     DrawCell(&dc, h, Caption(kCaptions[c]), RGB(64, 64, 96), RGB(255, 255, 255), DT_CENTER, false);
   }
   const int visible = GetVisibleRows();
-  const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
   for (int r = m_top; r < m_top + visible && r < GetRowCount(); ++r)
     for (int c = 0; c < kColumns; ++c) {
-      COLORREF back = kBack[c], fore = RGB(0, 0, 0);
-      const bool isLast = c == kColPrice && lastPrice > 0 && r == m_lastRow;
-      if (isLast) back = m_quote.bid[0] > 0 && Cents(lastPrice) <= Cents(m_quote.bid[0]) ? kLastDown : kLastUp;
-      if (c == kColPrice && m_prices[r] != 0 && m_quote.up > 0 && m_prices[r] == Cents(m_quote.up)) back = RGB(255, 0, 0);
-      if (c == kColPrice && m_prices[r] != 0 && m_quote.down > 0 && m_prices[r] == Cents(m_quote.down)) back = RGB(0, 255, 0);
-      if (c == kColBuys || c == kColCancelBuy) fore = RGB(200, 0, 0);
-      if (c == kColSells || c == kColCancelSell) fore = RGB(0, 128, 0);
+      QTColorPair colors = CellColors(r, c);
+      if (c == kColCancelBuy) colors.fore = RGB(200, 0, 0);
+      if (c == kColCancelSell) colors.fore = RGB(0, 128, 0);
       const UINT align = c == kColPrice || c == kColCancelBuy || c == kColCancelSell ? DT_CENTER : DT_RIGHT;
-      DrawCell(&dc, GetCellRect(r, c), GetCellText(r, c), back, fore, align, c == kColBuys || c == kColSells);
+      DrawCell(&dc, GetCellRect(r, c), GetCellText(r, c), colors.back, colors.fore, align, c == kColBuys || c == kColSells);
     }
   for (int c = 0; c < kColumns; ++c) {
     CRect t = GetCellRect(-1, c);
     t.bottom = client.bottom;
-    DrawCell(&dc, t, GetCellText(-1, c), kTotalsBack, RGB(0, 0, 0), DT_RIGHT, true);
+    const QTColorPair colors = CellColors(-1, c);
+    DrawCell(&dc, t, GetCellText(-1, c), colors.back, colors.fore, DT_RIGHT, true);
   }
   dc.SelectObject(old);
 }

@@ -5,8 +5,13 @@
 // column asks it to cancel the orders of that side at that price. The ladder never sends an
 // order itself: the host builds it and sends it through the trade API's confirmation.
 #pragma once
+#include <array>
 #include <map>
+#include <string>
 #include <vector>
+
+#include "miratholm/trade/quick/QTSettings.h"
+#include "platform/mfc/CGdiObject.h"
 
 #include "platform/mfc/afxwin.h"
 
@@ -63,6 +68,17 @@ class CQTLadderWnd : public CWnd {
   // Centring on: the ladder scrolls the last price back to its middle whenever it moves.
   void SetFiveCenter(BOOL on) { m_fiveCenter = on; }
   BOOL GetDblClk() const { return m_dblClk; }
+  // The colour items (background and text of each kind of cell) and the font size step (0 to
+  // 3) of the settings.
+  void SetColors(const std::array<QTColorPair, kQTColorItems>& colors);
+  const std::array<QTColorPair, kQTColorItems>& GetColors() const { return m_colors; }
+  void SetFontSize(int step);
+  int GetFontSize() const { return m_fontStep; }
+  // While the window sends without the order confirmation the ladder says so above its rows.
+  void SetNoConfirmNotice(BOOL on);
+  BOOL GetNoConfirmNotice() const { return m_noConfirm; }
+  // The background and text colour a cell is painted in (row -1: the totals row).
+  QTColorPair CellColors(int row, int col) const;
 
   int GetRowCount() const { return static_cast<int>(m_prices.size()); }
   // The row's price in currency units (0 for the empty last row); -1 outside the list.
@@ -102,7 +118,12 @@ class CQTLadderWnd : public CWnd {
   void CellAction(int row, int col, bool cancelOnly);
   void DrawCell(CDC* dc, const CRect& rc, const CString& text, COLORREF back, COLORREF fore, UINT align, bool bold);
 
+  int HeaderHeight() const;
   IQuickTradeHost* m_host = nullptr;
+  std::array<QTColorPair, kQTColorItems> m_colors = QTLadderColors(std::string());
+  int m_fontStep = 1;
+  BOOL m_noConfirm = FALSE;
+  CFont m_font;
   CString m_symbol;
   int m_dealKind = 99;
   int m_volUnit = 1;

@@ -99,8 +99,11 @@ BOOL CQuickTradeBook::PlaceOrder(int side, int priceType, double price) {
   COrder order;
   if (!deal || priceType != 0 || !BuildOrder(side, price, &order)) return FALSE;
   int out = 0;
-  // The deal manager weighs the order against the safety guards and asks the user first.
-  const BOOL sent = deal->SendOrder(&order, AUTH_NEW, &out, m_confirmOwner);
+  // The deal manager weighs the order against the safety guards and asks the user first, unless
+  // the user's setting sends without the order form.
+  CPtrArray one;
+  one.Add(&order);
+  const BOOL sent = deal->SendOrder(&one, AUTH_NEW, &out, m_confirmOwner, m_noConfirm);
   GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
       .Write("CQuickTradeBook::PlaceOrder()--%s %c %s %s", sent ? "Sent" : "Not sent", side, order.ProdID.GetString(),
              FormatOrderPrice(price).GetString());
@@ -128,7 +131,7 @@ BOOL CQuickTradeBook::CancelPriceOrders(double price, int side) {
       cancels.push_back(o);
   if (cancels.empty()) return FALSE;
   for (COrder& o : cancels) batch.Add(&o);
-  const BOOL sent = deal->SendOrder(&batch, AUTH_CANCEL, nullptr, m_confirmOwner);
+  const BOOL sent = deal->SendOrder(&batch, AUTH_CANCEL, nullptr, m_confirmOwner, m_noConfirm);
   GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
       .Write("CQuickTradeBook::CancelPriceOrders()--%s %c %s", sent ? "Cancelled" : "Not cancelled", side,
              FormatOrderPrice(price).GetString());

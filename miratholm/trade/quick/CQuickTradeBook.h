@@ -33,6 +33,10 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   const CString& GetSymbol() const { return m_symbol; }
   // Lots for stocks (board lots of the service's unit), contracts otherwise.
   void SetVolume(int volume) { m_volume = volume; }
+  // Orders and cancels without the order form (the window's setting, which the user turned on in
+  // its settings sheet); the trade-safety guards still weigh them.
+  void SetNoConfirm(BOOL on) { m_noConfirm = on; }
+  BOOL GetNoConfirm() const { return m_noConfirm; }
   int GetVolume() const { return m_volume; }
   // The day's limits the field checks use (0 where none is known).
   void SetLimits(double reference, double up, double down);
@@ -61,6 +65,7 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   CWnd* m_confirmOwner = nullptr;
   CQTLadderWnd* m_ladder = nullptr;
   CString m_account, m_symbol, m_status;
+  BOOL m_noConfirm = FALSE;
   int m_volume = 1;
   double m_limits[3] = {};
   std::vector<COrder> m_orders;

@@ -244,6 +244,52 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(Orders()[0]["qcancel"], "0") << "the buy works on";
 }
 
+TEST_F(QuickLadder, WithoutTheConfirmationALadderOrderGoesOutAtOnceAndTheLadderSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  const int r579 = ladder_->FindPriceRow(579);
+  ASSERT_GE(r579, 0);
+  const CRect before = ladder_->GetCellRect(r579, CQTLadderWnd::kColBid);
+  book_->SetNoConfirm(TRUE);
+  ladder_->SetNoConfirmNotice(TRUE);
+  // The notice takes a band above the column titles: the rows move down under it.
+  const int row = ladder_->FindPriceRow(579);
+  EXPECT_NE(ladder_->GetCellRect(row, CQTLadderWnd::kColBid), before);
+  DoubleClick(row, CQTLadderWnd::kColBid);
+  Settle();
+  EXPECT_TRUE(forms_.empty()) << "no order form";
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  EXPECT_DOUBLE_EQ(std::atof(Orders()[0]["price"].c_str()), 579.0);
+  // Back on, the next order is asked for again.
+  book_->SetNoConfirm(FALSE);
+  ladder_->SetNoConfirmNotice(FALSE);
+  DoubleClick(ladder_->FindPriceRow(578), CQTLadderWnd::kColBid);
+  Settle();
+  EXPECT_EQ(forms_.size(), 1u);
+  EXPECT_EQ(Orders().size(), 2u);
+}
+
+TEST_F(QuickLadder, TheColourItemsPaintTheirCellsAndTheTotalsRow) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  std::array<QTColorPair, kQTColorItems> colors;
+  for (int k = 0; k < kQTColorItems; ++k) colors[static_cast<size_t>(k)] = {RGB(10 + k, 20, 30), RGB(40, 50 + k, 60)};
+  ladder_->SetColors(colors);
+  const int r = ladder_->FindPriceRow(575);
+  const struct {
+    int row, col, item;
+  } cases[] = {{r, CQTLadderWnd::kColBuys, 0}, {r, CQTLadderWnd::kColBid, 1},      {r, CQTLadderWnd::kColPrice, 2},
+               {r, CQTLadderWnd::kColAsk, 3},  {r, CQTLadderWnd::kColSells, 4},    {-1, CQTLadderWnd::kColBuys, 9},
+               {-1, CQTLadderWnd::kColBid, 10}, {-1, CQTLadderWnd::kColPrice, 11}, {-1, CQTLadderWnd::kColAsk, 13},
+               {-1, CQTLadderWnd::kColSells, 12}};
+  for (const auto& c : cases) {
+    const QTColorPair p = ladder_->CellColors(c.row, c.col);
+    EXPECT_EQ(p.back, colors[static_cast<size_t>(c.item)].back) << c.row << " " << c.col;
+    EXPECT_EQ(p.fore, colors[static_cast<size_t>(c.item)].fore) << c.row << " " << c.col;
+  }
+  // The last price row: item 5 while it trades above the bid.
+  EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back, colors[5].back);
+  ladder_->UpdateWindow();
+}
+
 TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) {
   ASSERT_NO_FATAL_FAILURE(Open("F01-A123", "TXFA7", 22000, 24200, 19800, 1));
   ladder_->SetDblClk(FALSE);
