@@ -88,12 +88,14 @@ class CF10ProfileView : public CHtmlViewWnd {
   afx_msg void OnOpenSymbolPage(UINT id);
   DECLARE_MESSAGE_MAP()
 
+  // The profile page's address of a symbol; empty without the address template.
+  CString ProfileUrlFor(const CString& symbol);
+  CString m_strSymbol;
+
  private:
   void UpdateDocumentUrl(const CString& symbol);
-  CString ProfileUrlFor(const CString& symbol);
 
   CF10QuoteWnd m_wndQuote;
   std::unique_ptr<CStockKey> m_pStockKey;
   CString m_strPrevListID;
-  CString m_strSymbol;
 };

@@ -1,6 +1,7 @@
 #include "miratholm/tick/child/TickChildKinds.h"
 
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/CF10QuickWatchWnd.h"
 #include "miratholm/tick/child/CHistTickChartWnd.h"
 #include "miratholm/tick/child/CTickBAChartWnd.h"
 #include "miratholm/tick/child/COddTickChart.h"
@@ -22,4 +23,5 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindPVHChart, RUNTIME_CLASS(CTickPVHChartWnd));
   SetTickChildClass(kTickKindOddTS, RUNTIME_CLASS(CTickTSOddWnd));
   SetTickChildClass(kTickKindBAChart, RUNTIME_CLASS(CTickBAChartWnd));
+  SetTickChildClass(kTickKindQuickWatch, RUNTIME_CLASS(CF10QuickWatchWnd));
 }

@@ -1,0 +1,127 @@
+#include "miratholm/tick/child/CF10QuickWatchWnd.h"
+
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CTickF10ProfileView, CF10ProfileView)
+IMPLEMENT_DYNCREATE(CF10QuickWatchWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickF10ProfileView, CF10ProfileView)
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CF10QuickWatchWnd, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT kViewId = 7542;
+constexpr UINT kMsgColorScheme = 0x604, kMsgRedraw = 0x605;
+}  // namespace
+
+// ---- The profile view of a tick window --------------------------------------------------------
+
+BOOL CTickF10ProfileView::RefreshSymbol(const CString& symbol) {
+  CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
+  if (!m_hWnd || !ctrl || !ctrl->GetSafeHwnd()) return FALSE;
+  LoadStockKey(symbol);
+  m_strSymbol = symbol;
+  CRect rc;
+  GetClientRect(&rc);
+  OnResize(rc.Width(), rc.Height());
+  if (symbol.IsEmpty() || !HasProfileRight()) {
+    ShowNoRightPage();
+    return FALSE;
+  }
+  CString url = ProfileUrlFor(symbol);
+  if (url.IsEmpty()) return FALSE;
+  PrepareNavigateUrl(url);
+  SetCurrentUrl(url);
+  CString headers;
+  GetUserKey(url, headers);
+  UpdateFontStyle();
+  ctrl->Navigate(url, 0, nullptr, headers, nullptr, 0);
+  return TRUE;
+}
+
+void CTickF10ProfileView::ApplyPaneFonts() {
+  UpdateFontStyle();
+  FireEvent("OnSetCSS");
+}
+
+BOOL CTickF10ProfileView::OnKeyCommand(UINT vk) {
+  if (vk == VK_BACK || vk == VK_SPACE || vk == VK_UP) {
+    auto* host = dynamic_cast<CTickChildWnd*>(GetParent());
+    return host ? host->ForwardKeyToPane(vk) : FALSE;
+  }
+  return CF10ProfileView::OnKeyCommand(vk);
+}
+
+void CTickF10ProfileView::OnVScroll(UINT code, UINT, CScrollBar*) {
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->SendMessage(WM_VSCROLL, code, 0);
+}
+
+// ---- The tick window ---------------------------------------------------------------------------
+
+int CF10QuickWatchWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  m_pView = new CTickF10ProfileView;
+  if (!m_pView->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kViewId)) {
+    m_pView = nullptr;  // a window that went on creation deleted its view with it
+    return -1;
+  }
+  return 0;
+}
+
+void CF10QuickWatchWnd::OnDestroy() {
+  if (m_pView && m_pView->m_hWnd) m_pView->DestroyWindow();
+  m_pView = nullptr;
+  CWnd::OnDestroy();
+}
+
+void CF10QuickWatchWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !(m_pView && m_pView->m_hWnd)) return;
+  m_pView->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CF10QuickWatchWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
+  if (m_pView && m_pView->m_hWnd) m_pView->SendMessage(WM_VSCROLL, code, 0);
+}
+
+void CF10QuickWatchWnd::OnSymbolChanged() {
+  if (!m_hWnd) return;
+  if (m_pScheme) {
+    CClientDC dc(this);
+    RECT rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, m_pScheme->GetColor(20));
+  }
+  CString symbol;
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->GetActiveSymbol(&symbol);
+  if (m_pView) m_pView->RefreshSymbol(symbol);
+}
+
+void CF10QuickWatchWnd::OnSettingsChanged() {
+  if (!(m_pView && m_pView->m_hWnd)) return;
+  m_pView->ApplyPaneFonts();
+  m_pView->Invalidate();
+}
+
+void CF10QuickWatchWnd::OnColorSchemeChanged() {
+  if (m_pView && m_pView->m_hWnd) m_pView->PostMessage(kMsgColorScheme, 0, 0);
+}
+
+void CF10QuickWatchWnd::OnShowChanged(BOOL show) {
+  if (show && GetTickModeData()) OnSymbolChanged();
+}
+
+void CF10QuickWatchWnd::RedrawNow() {
+  if (m_pView && m_pView->m_hWnd) m_pView->PostMessage(kMsgRedraw, 0, 0);
+}

@@ -1,0 +1,88 @@
+// The quick-watch window over a real stock manager and the quote library's test market: made
+// from its kind, its profile view loads the profile address of the pane's symbol without a
+// document, and follows the pane to the next symbol.
+#include "miratholm/tick/child/CF10QuickWatchWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+
+namespace {
+
+struct UrlHost : ICommonHost {
+  BOOL GetUrlByType(int type, CString& url) override {
+    if (type != CF10ProfileView::kProfileUrlType) return FALSE;
+    url = "http-F10://h.example/f10/profile?@symbolid=%s&x=%d&y=%d&@funcid=0001";
+    return TRUE;
+  }
+  CString ExpandMacros(const CString& text, LPCSTR) override { return text; }
+};
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class QuickWatchTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    src_.SetDate(20250310);
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("quickwatch", 900, 1000));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+    SetCommonHost(&urls_);
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+    SetCommonHost(nullptr);
+  }
+
+  CHalpTestSource src_;
+  UrlHost urls_;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(QuickWatchTest, LoadsTheProfileOfThePanesSymbol) {
+  pane_ = new TestPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetLayout(1);
+  pane_->settings.SetSubchart(kTickKindQuickWatch);
+  CUIntArray kinds;
+  kinds.Add(kTickKindQuickWatch);
+  pane_->settings.SetRotatePaneIDs(kinds);
+  pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &parent_, 101));
+  pane_->OnInitialUpdate();
+  Pump();
+  auto* w = dynamic_cast<CF10QuickWatchWnd*>(pane_->GetChild(kTickKindQuickWatch));
+  ASSERT_NE(nullptr, w);
+  ASSERT_TRUE(w->m_hWnd);
+  ASSERT_NE(nullptr, w->GetView());
+  CTickF10ProfileView& view = *w->GetView();
+  ASSERT_TRUE(view.m_hWnd);
+  EXPECT_EQ(w, view.GetParent());
+  EXPECT_EQ(CString("2330.TW"), view.GetSymbolText());
+  EXPECT_GE(view.GetLoadedUrl().Find("http://h.example/f10/profile?@symbolid=2330"), 0) << view.GetLoadedUrl();
+  CRect inner, outer;
+  view.GetClientRect(&inner);
+  w->GetClientRect(&outer);
+  EXPECT_EQ(outer.Size(), inner.Size());
+
+  // A symbol the market data does not know gets the notice page, nothing is loaded for it.
+  const CString before = view.GetLoadedUrl();
+  EXPECT_FALSE(view.RefreshSymbol("9999.TW"));
+  EXPECT_EQ(before, view.GetLoadedUrl());
+  EXPECT_TRUE(view.RefreshSymbol("2317.TW"));
+  EXPECT_GE(view.GetLoadedUrl().Find("symbolid=2317"), 0) << view.GetLoadedUrl();
+}
