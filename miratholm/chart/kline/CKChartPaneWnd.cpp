@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
@@ -53,6 +54,9 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_SIZE()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
   ON_WM_ERASEBKGND()
   ON_WM_HSCROLL()
   ON_WM_KEYDOWN()
@@ -313,6 +317,65 @@ void CKChartPaneWnd::OnSize(UINT type, int cx, int cy) {
   Relayout(RECT{0, 0, cx, cy});
 }
 
+void CKChartPaneWnd::InvertSplitter(const RECT& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  // The bar lies between the pane's children, so the pane's own DC reaches all of it.
+  CClientDC dc(this);
+  CBrushSelector brush(&dc, CDC::GetHalftoneBrush());
+  dc.PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, PATINVERT);
+}
+
+void CKChartPaneWnd::OnMouseMove(UINT flags, CPoint point) {
+  const bool dragging = GetCapture() == this;
+  if (dragging || CRect(m_rcSplitter).PtInRect(point)) ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+  if (dragging && m_rcSplitter.right > m_rcSplitter.left) {
+    InvertSplitter(m_rcSplitter);
+    RECT client;
+    GetClientRect(&client);
+    const int width = m_rcSplitter.right - m_rcSplitter.left;
+    int left = point.x - width / 2;
+    left = std::max(left, static_cast<int>(client.left) + 20);
+    const int right = std::min(left + 2, static_cast<int>(client.left + (client.right - client.left) / 3));
+    m_rcSplitter.left = right - 2;
+    m_rcSplitter.right = right;
+    InvertSplitter(m_rcSplitter);
+  }
+  CPaneWnd::OnMouseMove(flags, point);
+}
+
+void CKChartPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+  if (m_rcSplitter.right > m_rcSplitter.left && CRect(m_rcSplitter).PtInRect(point)) {
+    SetCapture();
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    InvertSplitter(m_rcSplitter);
+  }
+  CPaneWnd::OnLButtonDown(flags, point);
+}
+
+void CKChartPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
+  if (GetCapture() == this) {
+    ReleaseCapture();
+    InvertSplitter(m_rcSplitter);
+    if (m_inspector.m_hWnd) {
+      RECT ir;
+      m_inspector.GetWindowRect(&ir);
+      ScreenToClient(&ir);
+      m_inspector.MoveWindow(ir.left, ir.top, std::max(0, static_cast<int>(m_rcSplitter.left - ir.left)),
+                             ir.bottom - ir.top, TRUE);
+    }
+    RECT rest;
+    GetClientRect(&rest);
+    rest.left = m_rcSplitter.right;
+    LayoutScrollBars(rest);
+    if (m_pChartWnd && m_pChartWnd->m_hWnd) {
+      const RECT c = GetChartRect(rest);
+      m_pChartWnd->MoveWindow(c.left, c.top, c.right - c.left, c.bottom - c.top, TRUE);
+    }
+    Invalidate(FALSE);
+  }
+  CPaneWnd::OnLButtonUp(flags, point);
+}
+
 LRESULT CKChartPaneWnd::OnRelayout(WPARAM, LPARAM) {
   RECT r;
   GetClientRect(&r);
@@ -339,12 +402,22 @@ void CKChartPaneWnd::Paint(CDC* dc, int scale) {
     dc->SetViewportOrg(old.x, old.y);
   }
   if (!dc || !m_pChartWnd || !m_pChartWnd->m_hWnd) return;
-  RECT c;
-  m_pChartWnd->GetWindowRect(&c);
-  ScreenToClient(&c);
-  const CPoint old = dc->SetViewportOrg(c.left * scale, c.top * scale);
-  m_pChartWnd->Print(dc, scale);
-  dc->SetViewportOrg(old.x, old.y);
+  auto at = [&](CWnd* w, const std::function<void()>& draw) {
+    if (!w->m_hWnd || !w->IsWindowVisible()) return;
+    RECT c;
+    w->GetWindowRect(&c);
+    ScreenToClient(&c);
+    if (c.right <= c.left || c.bottom <= c.top) return;
+    const CPoint old = dc->SetViewportOrg(c.left * scale, c.top * scale);
+    draw();
+    dc->SetViewportOrg(old.x, old.y);
+  };
+  at(m_pChartWnd, [&] { m_pChartWnd->Print(dc, scale); });
+  // The bars and buttons come out at their screen size.
+  if (scale == 1) {
+    at(&m_hScroll, [&] { m_hScroll.Printing(dc); });
+    for (CGoxIconButton& b : m_buttons) at(&b, [&] { b.Printing(dc); });
+  }
 }
 
 // ---- Symbol and data -----------------------------------------------------------------------

@@ -168,6 +168,13 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
+  // Dragging the splitter between the inspector column and the chart: the column's width
+  // follows, at least 20 pixels and at most a third of the pane; the next layout places it anew.
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  // The drag feedback: a half-tone bar inverted at r (drawn twice it is gone).
+  void InvertSplitter(const RECT& r);
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);

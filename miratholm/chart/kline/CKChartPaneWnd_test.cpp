@@ -36,6 +36,7 @@
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "platform/display/display.h"
@@ -75,6 +76,8 @@ INT_PTR AcceptDialog(CDialog* dlg, UINT idd, CWnd* parent, const std::function<v
   dlg->SendMessage(WM_COMMAND, IDOK, 0);
   const BOOL closed = !dlg->IsWindowVisible();
   dlg->DestroyWindow();
+  // The idle time after a modal run drops the temporary objects of the dialog's handles.
+  CGdiObject::DeleteTempMap();
   return closed ? IDOK : IDCANCEL;
 }
 
@@ -1508,4 +1511,85 @@ TEST_F(KChartPaneTest, AddingASubChartInsertsItAfterTheActiveArea) {
   EXPECT_EQ(MakeKChartQuickCodeAction(2, 0)->GetKind(), KChartActionKind::SubChartDlg);
   EXPECT_EQ(MakeKChartQuickCodeAction(3, 0)->GetKind(), KChartActionKind::SubChartParamDlg);
   EXPECT_EQ(MakeKChartQuickCodeAction(4, 1)->GetKind(), KChartActionKind::AddSubChart);
+}
+
+// The splitter beside the inspector column drags the column's width between 20 pixels and a
+// third of the pane; the next layout places it at its measured width again; without the column
+// there is nothing to drag.
+TEST_F(KChartPaneTest, TheSplitterDragsWithinItsLimitsAndTheLayoutPlacesItAgain) {
+  CTAChartWnd* chart = OpenOnDays(100, 750, 400, 2, [](CKChartModeData& s) { s.SetFixedShowInspectWnd(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  const RECT placed = pane_->GetSplitterRect();
+  ASSERT_GT(placed.right, placed.left);
+  auto drag = [&](int toX) {
+    const RECT now = pane_->GetSplitterRect();
+    CPoint from((now.left + now.right) / 2, 200), to(toX, 200);
+    pane_->ClientToScreen(&from);
+    pane_->ClientToScreen(&to);
+    HeadlessDrag(from.x, from.y, to.x, to.y);
+    Pump();
+    CRect ir, cr;
+    pane_->GetInspectorWnd().GetWindowRect(&ir);
+    chart->GetWindowRect(&cr);
+    pane_->ScreenToClient(&ir);
+    pane_->ScreenToClient(&cr);
+    return std::make_pair(ir.Width(), cr.left);
+  };
+  struct {
+    int toX, width, chartLeft;
+  } cases[] = {{2, 20, 22}, {700, 248, 250}, {120, 119, 121}};
+  for (const auto& c : cases) {
+    const auto [width, chartLeft] = drag(c.toX);
+    EXPECT_EQ(width, c.width) << c.toX;
+    EXPECT_EQ(chartLeft, c.chartLeft) << c.toX;
+    EXPECT_EQ(pane_->GetSplitterRect().left, c.width) << c.toX;
+  }
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  pane_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(750, 400));
+  EXPECT_EQ(pane_->GetSplitterRect().left, placed.left);
+  pane_->settings.SetFixedShowInspectWnd(FALSE);
+  pane_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(750, 400));
+  const RECT none = pane_->GetSplitterRect();
+  EXPECT_EQ(none.right - none.left, 0);
+  const LPARAM at = MAKELPARAM((placed.left + placed.right) / 2, 200);
+  pane_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_NE(CWnd::GetCapture(), pane_);
+  pane_->SendMessage(WM_LBUTTONUP, 0, at);
+}
+
+// Printing composes the pane into the printer's page: the written PDF page carries the chart,
+// its scroll bar and buttons, and is larger than a page printed without the pane.
+TEST_F(KChartPaneTest, PrintingWritesAPdfPageWithTheChart) {
+  ASSERT_NE(OpenOnDays(100, 600, 400, 2), nullptr);
+  const std::string dir = gox::test::MakeTempDir("kchartprint");
+  auto print = [&](const char* name, bool withPane) {
+    const std::string path = dir + "/" + name;
+    CPrintDialog pd(FALSE);
+    if (!pd.CreatePrinterDC()) return std::string();
+    CDC dc;
+    dc.Attach(pd.GetPrinterDC());
+    DOCINFO di = {};
+    di.cbSize = sizeof di;
+    di.lpszDocName = "K";
+    di.lpszOutput = path.c_str();
+    dc.StartDoc(&di);
+    dc.StartPage();
+    if (withPane) pane_->Paint(&dc, 1);
+    dc.EndPage();
+    dc.EndDoc();
+    dc.Detach();
+    CGdiObject::DeleteTempMap();
+    std::string bytes;
+    if (FILE* f = std::fopen((dir + "/" + name).c_str(), "rb")) {
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+      std::fclose(f);
+    }
+    return bytes;
+  };
+  const std::string blank = print("blank.pdf", false), page = print("chart.pdf", true);
+  ASSERT_GE(page.size(), 5u);
+  EXPECT_EQ(page.substr(0, 5), "%PDF-");
+  EXPECT_GT(page.size(), blank.size() + 1000);
+  std::filesystem::remove_all(dir);
 }

@@ -23,6 +23,14 @@ CPenSelector::~CPenSelector() {
   if (m_selected && CanRestore() && m_previous) m_pDC->SelectObject(m_previous);
 }
 
+CBrushSelector::CBrushSelector(CDC* pDC, CBrush* pBrush) : CDCStateGuard(pDC), m_selected(pBrush != nullptr) {
+  if (pDC && pBrush) m_previous = pDC->SelectObject(pBrush);
+}
+
+CBrushSelector::~CBrushSelector() {
+  if (m_selected && CanRestore() && m_previous) m_pDC->SelectObject(m_previous);
+}
+
 CDCSelectGuard::CDCSelectGuard(CDC* pDC, CGdiObject* pObject)
     : CDCStateGuard(pDC), m_selected(pObject != nullptr) {
   if (pDC && pObject) m_previous = CDC::SelectGdiObject(pDC->GetSafeHdc(), pObject->GetSafeHandle());

@@ -1,5 +1,6 @@
 // Scoped guards that select a GDI object into a device context for one block of painting and put
-// the previous object back when they go: fonts (CFontSelector), pens (CPenSelector) and any
+// the previous object back when they go: fonts (CFontSelector), pens (CPenSelector), brushes
+// (CBrushSelector) and any
 // object by handle (CDCSelectGuard, mostly bitmaps of memory DCs). A guard made with a NULL DC or
 // a NULL object selects and restores nothing; a guard whose DC lost its handle before the guard
 // ends does not restore.
@@ -39,6 +40,16 @@ class CPenSelector : public CDCStateGuard {
  private:
   bool m_selected;
   CPen* m_previous = nullptr;
+};
+
+class CBrushSelector : public CDCStateGuard {
+ public:
+  CBrushSelector(CDC* pDC, CBrush* pBrush);
+  ~CBrushSelector() override;
+
+ private:
+  bool m_selected;
+  CBrush* m_previous = nullptr;
 };
 
 class CDCSelectGuard : public CDCStateGuard {
