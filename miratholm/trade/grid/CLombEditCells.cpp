@@ -36,7 +36,26 @@ CString LombStripMinus(const CString& strText, BOOL bAllowNegative) {
 
 BEGIN_MESSAGE_MAP(CLombInplaceEdit, CXTPReportInplaceEdit)
 ON_WM_CHAR()
+ON_WM_SHOWWINDOW()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
+
+// A press on the grid's spin arrows keeps the editing going: the arrows step this editor's value.
+void CLombInplaceEdit::OnKillFocus(CWnd* pNewWnd) {
+  auto* grid = dynamic_cast<CLombReportCtrl*>(GetControl());
+  if (grid != nullptr && grid->IsPressOnSpin(pNewWnd)) {
+    CWnd::OnKillFocus(pNewWnd);
+    return;
+  }
+  CXTPReportInplaceEdit::OnKillFocus(pNewWnd);
+}
+
+// The grid's spin arrows go with the editor.
+void CLombInplaceEdit::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CXTPReportInplaceEdit::OnShowWindow(bShow, nStatus);
+  if (!bShow)
+    if (auto* grid = dynamic_cast<CLombReportCtrl*>(GetControl())) grid->HideSpin();
+}
 
 void CLombInplaceEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (!LombEditAcceptsChar(GetEditText(), nChar, m_nDecimals)) return;
@@ -88,7 +107,7 @@ int CLombRecItemCombo::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   CRect text = cell;
   text.DeflateRect(2, 0);
   const int align = pDrawArgs->pColumn != nullptr ? pDrawArgs->pColumn->GetAlignment() : DT_LEFT;
-  if ((align & (DT_CENTER | DT_RIGHT)) != 0) text.right -= 17;
+  if ((align & (DT_CENTER | DT_RIGHT)) != 0) text.right -= m_nCaptionInset;
   dc->DrawText(metrics.strText, text, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   const int width = dc->GetTextExtent(metrics.strText).cx;
   dc->SelectObject(old);
@@ -222,4 +241,175 @@ void CLombRecItemEdit::OnValidateEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   CPoint zero(0, 0);
   pItemArgs->pControl->SendMessageToParent(pItemArgs->pRow, this, pItemArgs->pColumn, (UINT)XTP_NM_REPORT_VALUECHANGED, &zero);
   pItemArgs->pControl->RedrawControl();
+}
+
+// ---- Spin cells ----
+
+IMPLEMENT_DYNAMIC(CLombRecItemComboSpin, CLombRecItemCombo)
+IMPLEMENT_DYNAMIC(CLombRecItemComboSpinVol, CLombRecItemComboSpin)
+
+namespace {
+constexpr double kMarketPriceValue = 999999999.0;
+CLombReportCtrl* LombGrid(XTP_REPORTRECORDITEM_ARGS* a) {
+  return a != nullptr ? dynamic_cast<CLombReportCtrl*>(a->pControl) : nullptr;
+}
+}  // namespace
+
+CLombRecItemComboSpin::CLombRecItemComboSpin(double dValue, int nKind)
+    : CLombRecItemCombo(0), m_dValue(dValue), m_nKind(nKind) {
+  m_nCaptionInset = 39;  // the button and the arrows
+  SetFormatString("%f");
+}
+
+CString CLombRecItemComboSpin::GetCaption(CXTPReportColumn*) {
+  if (!m_bEnabled) return CString();
+  if (m_nKind == 1 && m_dValue == kMarketPriceValue) return TradeString(kStrPriceMarket);
+  CString s;
+  s.Format(GetFormatString(), m_dValue);
+  if (s.Find('.') >= 0) {
+    s.TrimRight('0');
+    s.TrimRight('.');
+  }
+  return s;
+}
+
+CRect CLombRecItemComboSpin::ArrowRect(const CRect& rc) { return CRect(rc.right - 38, rc.top, rc.right - 17, rc.bottom - 2); }
+
+int CLombRecItemComboSpin::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
+  const int width = CLombRecItemCombo::Draw(pDrawArgs);
+  if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr) return width;
+  const CRect arrows = ArrowRect(pDrawArgs->rcItem);
+  const int half = arrows.Height() / 2;
+  const UINT state = IsSpinActive() ? 0 : DFCS_INACTIVE;
+  CRect up(arrows.left, arrows.top, arrows.right, arrows.top + half);
+  CRect down(arrows.left, arrows.top + half, arrows.right, arrows.top + 2 * half);
+  pDrawArgs->pDC->DrawFrameControl(up, DFC_SCROLL, DFCS_SCROLLUP | state);
+  pDrawArgs->pDC->DrawFrameControl(down, DFC_SCROLL, DFCS_SCROLLDOWN | state);
+  return width;
+}
+
+void CLombRecItemComboSpin::OnEditChanged(XTP_REPORTRECORDITEM_ARGS*, LPCTSTR szText) {
+  const CString text(szText != nullptr ? szText : "");
+  m_dValue = m_nKind == 1 && text == TradeString(kStrPriceMarket) ? kMarketPriceValue
+                                                                      : std::strtod(text, nullptr);
+}
+
+CString CLombRecItemComboSpin::CleanText(const CString& strText) const {
+  CString text = LombStripMinus(strText, FALSE);
+  if (m_nKind == 2) {
+    for (int i = text.GetLength() - 1; i >= 1; --i)
+      if (text[i] == '.') text.Delete(i);
+  }
+  if (m_nKind == 1 && !text.IsEmpty() && std::strtod(text, nullptr) == kMarketPriceValue)
+    text = TradeString(kStrPriceMarket);
+  return text;
+}
+
+void CLombRecItemComboSpin::OnValidateEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
+  if (pItemArgs == nullptr || pItemArgs->pControl == nullptr) return;
+  CXTPReportInplaceEdit* edit = pItemArgs->pControl->GetInplaceEdit();
+  if (edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() != this) return;
+  auto* lomb = dynamic_cast<CLombInplaceEdit*>(edit);
+  BOOL changed = lomb != nullptr && lomb->m_bPickerUpdate;
+  CString text = edit->GetEditText();
+  const CString clean = CleanText(text);
+  if (clean != text) {
+    edit->SetEditText(clean);
+    edit->SendMessage(EM_SETSEL, (WPARAM)clean.GetLength(), (LPARAM)clean.GetLength());
+    text = clean;
+  }
+  if (GetCaption(pItemArgs->pColumn) != text) {
+    OnEditChanged(pItemArgs, text);
+    changed = TRUE;
+  }
+  if (!changed) return;
+  CPoint zero(0, 0);
+  pItemArgs->pControl->SendMessageToParent(pItemArgs->pRow, this, pItemArgs->pColumn, (UINT)XTP_NM_REPORT_VALUECHANGED, &zero);
+  pItemArgs->pControl->RedrawControl();
+}
+
+void CLombRecItemComboSpin::OnEditCanceled(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
+  CLombRecItemCombo::OnEditCanceled(pItemArgs);
+  if (CLombReportCtrl* grid = LombGrid(pItemArgs)) grid->HideSpin();
+}
+
+int CLombRecItemComboSpin::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
+  auto* other = dynamic_cast<CLombRecItemComboSpin*>(pItem);
+  if (other == nullptr) return 0;
+  double a = m_dValue, b = other->m_dValue;
+  if (m_nKind == 1) {
+    // Rows priced by a price kind (market, limit up ...) sort before plain prices, by kind.
+    const auto* ra = dynamic_cast<ITradeRow*>(GetRecord());
+    const auto* rb = dynamic_cast<ITradeRow*>(other->GetRecord());
+    const COrder* oa = ra != nullptr ? ra->GetOrder() : nullptr;
+    const COrder* ob = rb != nullptr ? rb->GetOrder() : nullptr;
+    if (oa != nullptr && ob != nullptr) {
+      if (oa->PT != 0) a = oa->PT - 9999999.0;
+      if (ob->PT != 0) b = ob->PT - 9999999.0;
+    }
+  }
+  (void)pColumn;
+  return a == b ? 0 : a < b ? -1 : 1;
+}
+
+int CLombRecItemComboSpin::GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int) {
+  return CLombRecItemCombo::GetBestWidth(pDC, pColumn, nWidth, 5) + 22;
+}
+
+void CLombRecItemComboSpin::OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
+  CLombReportCtrl* grid = LombGrid(pItemArgs);
+  CXTPReportInplaceEdit* edit = grid != nullptr ? grid->GetInplaceEdit() : nullptr;
+  if (edit == nullptr || edit->GetSafeHwnd() == nullptr || edit->GetItem() != this) return;
+  if (auto* lomb = dynamic_cast<CLombInplaceEdit*>(edit)) lomb->SetDecimals(m_nKind == 2 ? 0 : m_nDecimals);
+  const CRect cell = pItemArgs->rcItem;
+  const CRect arrows = ArrowRect(cell);
+  // The editor takes the cell left of the arrows, inset 2 at the sides, 1 below the top and 2
+  // above the bottom.
+  edit->MoveWindow(cell.left + 2, cell.top + 1, std::max(0, arrows.left - 2 - (cell.left + 2)), cell.Height() - 3);
+  grid->ShowSpinAt(arrows, IsSpinActive());
+  edit->SendMessage(EM_SETSEL, 0, -1);
+}
+
+double CLombRecItemComboSpin::NextValue(ILombSpinTable* pTable, int nItem, int nDirection) const {
+  double next = m_dValue;
+  if (m_nKind == 1 && m_dValue == kMarketPriceValue) return m_dValue;
+  if (pTable == nullptr || !pTable->SpinStep(nItem, m_dValue, nDirection, &next)) next = m_dValue + nDirection;
+  if (next < 0 || (next == 0 && !m_bCanZero)) next = m_dValue;
+  return next;
+}
+
+BOOL CLombRecItemComboSpin::StepValue(XTP_REPORTRECORDITEM_ARGS* pItemArgs, int nDirection) {
+  if (!IsSpinActive() || pItemArgs == nullptr || pItemArgs->pControl == nullptr) return FALSE;
+  auto* table = dynamic_cast<ILombSpinTable*>(GetRecord());
+  const double next = NextValue(table, GetIndex(), nDirection);
+  if (next == m_dValue) return FALSE;
+  m_dValue = next;
+  if (CXTPReportInplaceEdit* edit = pItemArgs->pControl->GetInplaceEdit(); edit != nullptr && edit->GetItem() == this) {
+    const CString text = GetCaption(pItemArgs->pColumn);
+    edit->SetEditText(text);
+    edit->SendMessage(EM_SETSEL, 0, -1);
+  }
+  CPoint zero(0, 0);
+  pItemArgs->pControl->SendMessageToParent(pItemArgs->pRow, this, pItemArgs->pColumn, (UINT)XTP_NM_REPORT_VALUECHANGED, &zero);
+  pItemArgs->pControl->RedrawControl();
+  return TRUE;
+}
+
+CLombRecItemComboSpinVol::CLombRecItemComboSpinVol(double dValue, int nKind, double dMaximum)
+    : CLombRecItemComboSpin(dValue, nKind), m_dMaximum(dMaximum) {}
+
+void CLombRecItemComboSpinVol::OnEditChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, LPCTSTR szText) {
+  CLombRecItemComboSpin::OnEditChanged(pItemArgs, szText);
+  // Typed while the arrows are on the cell: a volume outside their range becomes the maximum.
+  CLombReportCtrl* grid = LombGrid(pItemArgs);
+  if (grid != nullptr && grid->GetSpinCtrl().GetSafeHwnd() != nullptr && m_dMaximum > 0 &&
+      (m_dValue > m_dMaximum || m_dValue < 1))
+    m_dValue = m_dMaximum;
+}
+
+double CLombRecItemComboSpinVol::NextValue(ILombSpinTable* pTable, int nItem, int nDirection) const {
+  double next = CLombRecItemComboSpin::NextValue(pTable, nItem, nDirection);
+  if (next < 1) next = 1;
+  if (m_dMaximum > 0 && next > m_dMaximum) next = m_dMaximum;
+  return next;
 }

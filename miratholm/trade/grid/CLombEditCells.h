@@ -23,6 +23,8 @@ class CLombInplaceEdit : public CXTPReportInplaceEdit {
 
  protected:
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
   DECLARE_MESSAGE_MAP()
   int m_nDecimals = -1;
 };
@@ -59,6 +61,7 @@ class CLombRecItemCombo : public CLombBaseRecItem {
   BOOL m_bEnabled = TRUE;
   BOOL m_bButtonShown = TRUE;
   BOOL m_bClearOnOutside = FALSE;
+  int m_nCaptionInset = 17;  // a caption not aligned left ends this far from the cell's right
 };
 
 // Order (credit) type, trade type, open/close action and time-in-force choices.
@@ -105,4 +108,70 @@ class CLombRecItemEdit : public CLombBaseRecItem {
   int m_nDecimals = -1;
   BOOL m_bAllowNegative = TRUE;
   BOOL m_bEnabled = TRUE;
+};
+
+// The steps of a row's spin cells: the next value above (nDirection 1) or below (-1) a value, as
+// the row's product allows (a price on its tick ladder); FALSE leaves the value as it is.
+class ILombSpinTable {
+ public:
+  virtual ~ILombSpinTable() = default;
+  virtual BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) = 0;
+};
+
+// A number with up and down arrows and the combo's drop-down button: typing goes into the grid's
+// in-place number editor, the arrows are the grid's one shared spin control and step the value
+// as the row's spin table says (by 1 without one). Kind 1 a price (999999999 shows the market
+// price text), 2 a whole number (no point can be typed), other a plain number.
+class CLombRecItemComboSpin : public CLombRecItemCombo {
+  DECLARE_DYNAMIC(CLombRecItemComboSpin)
+ public:
+  CLombRecItemComboSpin(double dValue, int nKind);
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+  int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
+  void OnEditChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, LPCTSTR szText) override;
+  void OnValidateEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) override;
+  void OnEditCanceled(XTP_REPORTRECORDITEM_ARGS* pItemArgs) override;
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+  int GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars) override;
+  // The grid starts editing the cell: its spin control is placed at the cell's arrows.
+  virtual void OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs);
+  // One arrow step from the spin control; TRUE when the value changed.
+  virtual BOOL StepValue(XTP_REPORTRECORDITEM_ARGS* pItemArgs, int nDirection);
+  // The next value one step away (the row's spin table, else 1), kept to the cell's bounds.
+  virtual double NextValue(ILombSpinTable* pTable, int nItem, int nDirection) const;
+
+  double GetValue() const { return m_dValue; }
+  void SetValue(double d) { m_dValue = d; }
+  int GetKind() const { return m_nKind; }
+  void SetCanZero(BOOL b) { m_bCanZero = b; }
+  void SetSpinWithoutButton(BOOL b) { m_bSpinWithoutButton = b; }
+  BOOL IsSpinActive() const { return m_bEnabled && (m_bButtonShown || m_bSpinWithoutButton); }
+  void SetDecimals(int n) { m_nDecimals = n; }
+  int GetDecimals() const { return m_nDecimals; }
+  // The arrows' rectangle in a cell (right edge R: R - 38 .. R - 17, down to the bottom - 2).
+  static CRect ArrowRect(const CRect& rcCell);
+  // The text typed, as the cell keeps it: minus signs out, for kind 2 no point after the first
+  // character; kind 1's 999999999 becomes the market price text.
+  CString CleanText(const CString& strText) const;
+
+ protected:
+  double m_dValue;
+  int m_nKind;
+  int m_nDecimals = -1;
+  BOOL m_bCanZero = FALSE;
+  BOOL m_bSpinWithoutButton = FALSE;
+};
+
+// A volume: its steps never leave 1 .. the maximum, and a typed volume out of range becomes the
+// maximum.
+class CLombRecItemComboSpinVol : public CLombRecItemComboSpin {
+  DECLARE_DYNAMIC(CLombRecItemComboSpinVol)
+ public:
+  CLombRecItemComboSpinVol(double dValue, int nKind, double dMaximum);
+  void OnEditChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, LPCTSTR szText) override;
+  double NextValue(ILombSpinTable* pTable, int nItem, int nDirection) const override;
+  double GetMaximum() const { return m_dMaximum; }
+
+ protected:
+  double m_dMaximum;
 };

@@ -8,6 +8,7 @@
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/TradeRow.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CScrollBar.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -41,6 +42,7 @@ CXTPReportPaintManager* GetSharedPaintManager() {
 BEGIN_MESSAGE_MAP(CLombReportCtrl, CXTPReportControl)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CLombReportCtrl::CLombReportCtrl() {
@@ -278,4 +280,75 @@ void CLombReportCtrl::AutoFitColumns(BOOL bStretch, const std::pair<int, int>* p
   FitOnce(bStretch, one, FALSE);
   CRect area = GetReportRectangle();
   if (GetReportHeader() != nullptr && GetReportHeader()->GetWidth() != area.Width()) FitOnce(bStretch, one, FALSE);
+}
+
+// ---- The shared spin control ----
+
+namespace {
+constexpr UINT kSpinId = 0;
+}  // namespace
+
+void CLombReportCtrl::EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
+  CXTPReportControl::EditItem(pItemArgs);
+  auto* cell = pItemArgs != nullptr ? dynamic_cast<CLombRecItemComboSpin*>(pItemArgs->pItem) : nullptr;
+  if (cell == nullptr || m_activeItem.pItem != cell) return;
+  cell->OnBeginEdit(&m_activeItem);
+}
+
+void CLombReportCtrl::ShowSpinAt(const CRect& rc, BOOL bActive) {
+  if (m_spin.GetSafeHwnd() == nullptr) {
+    if (!m_spin.Create(WS_CHILD | UDS_ARROWKEYS | UDS_NOTHOUSANDS, CRect(0, 0, 0, 0), this, kSpinId)) return;
+    m_spin.SetRange32(-32767, 32767);
+  }
+  m_spin.SetBuddy(GetInplaceEdit());
+  m_spin.SetPos32(0);
+  m_spin.SetWindowPos(&CWnd::wndTop, rc.left, rc.top, 22, rc.Height(), SWP_NOACTIVATE | (bActive ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void CLombReportCtrl::HideSpin() {
+  if (m_spin.GetSafeHwnd() == nullptr || !m_spin.IsWindowVisible()) return;
+  m_spin.SetBuddy(nullptr);
+  m_spin.ShowWindow(SW_HIDE);
+}
+
+// The spin arrows report their steps as scrolling too: those are no scrolling of the rows, which
+// would end the editing.
+void CLombReportCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  if (pScrollBar != nullptr && m_spin.GetSafeHwnd() != nullptr && pScrollBar->GetSafeHwnd() == m_spin.GetSafeHwnd()) return;
+  CXTPReportControl::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+BOOL CLombReportCtrl::IsPressOnSpin(CWnd* pNewFocus) {
+  if (m_spin.GetSafeHwnd() == nullptr || !m_spin.IsWindowVisible()) return FALSE;
+  const HWND to = pNewFocus != nullptr ? pNewFocus->GetSafeHwnd() : nullptr;
+  if (to == m_spin.GetSafeHwnd()) return TRUE;
+  if (to != GetSafeHwnd() && to != nullptr) return FALSE;
+  POINT pt;
+  CRect rc;
+  ::GetCursorPos(&pt);
+  m_spin.GetWindowRect(&rc);
+  return rc.PtInRect(pt);
+}
+
+BOOL CLombReportCtrl::StepEditedSpin(int nDirection) {
+  auto* cell = dynamic_cast<CLombRecItemComboSpin*>(m_activeItem.pItem);
+  if (cell == nullptr) return FALSE;
+  XTP_REPORTRECORDITEM_ARGS args = m_activeItem;
+  return cell->StepValue(&args, nDirection > 0 ? 1 : -1);
+}
+
+BOOL CLombReportCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && m_spin.GetSafeHwnd() != nullptr && hdr->hwndFrom == m_spin.GetSafeHwnd() &&
+      hdr->code == UDN_DELTAPOS) {
+    // The cell steps itself (on the row's ladder); the control's own position stays put.
+    const auto* nm = reinterpret_cast<const NMUPDOWN*>(lParam);
+    StepEditedSpin(nm->iDelta);
+    // The typing goes on in the editor.
+    if (CXTPReportInplaceEdit* edit = GetInplaceEdit(); edit != nullptr && edit->GetSafeHwnd() != nullptr && edit->IsWindowVisible())
+      edit->SetFocus();
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CXTPReportControl::OnNotify(wParam, lParam, pResult);
 }

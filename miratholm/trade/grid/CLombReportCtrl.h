@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/mfc/CSpinButtonCtrl.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportRow.h"
 
@@ -67,15 +68,29 @@ class CLombReportCtrl : public CXTPReportControl {
   // text); the number of auto-size columns measured.
   int MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns, std::vector<int>& widths);
 
+  // Editing a spin cell places the grid's one spin control at the cell's arrows (made on first
+  // use); its steps go to the edited cell. Hidden again when the editing ends.
+  void EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) override;
+  void ShowSpinAt(const CRect& rc, BOOL bActive);
+  void HideSpin();
+  CSpinButtonCtrl& GetSpinCtrl() { return m_spin; }
+  // Whether focus going to pNewFocus comes from a press on the shown spin arrows.
+  BOOL IsPressOnSpin(CWnd* pNewFocus);
+  // One arrow step of the edited spin cell (1 up, -1 down); TRUE when its value changed.
+  BOOL StepEditedSpin(int nDirection);
+
  protected:
   CXTPReportRow* CreateRow() override { return new CLombReportRow; }
   void OnDraw(CDC* pDC) override;
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   DECLARE_MESSAGE_MAP()
 
  private:
   void FitOnce(BOOL bStretch, const std::vector<std::pair<int, int>>& shrink, BOOL bList);
+  CSpinButtonCtrl m_spin;
   BOOL m_bCustomBack = FALSE;
   COLORREF m_clrCustomBack = 0;
 };

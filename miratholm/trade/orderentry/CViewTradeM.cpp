@@ -1,10 +1,12 @@
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
@@ -13,6 +15,7 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "platform/mfc/CFileDialog.h"
@@ -102,14 +105,20 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) {
         AddItem(new CLombKeyedTextItem(bChecked, ""));
       } else if (item == kVolume) {
         // The quantity and a limit price are changed in place; the unit stands in the form.
-        auto* cell = new CLombRecItemEdit(EditedCount(o));
+        // Board lots (1 to 499), odd-lot shares (1 to 999) or contracts, stepped by one.
+        const BOOL futOpt = CViewTrade::IsFutOptOrder(o);
+        const double most = futOpt ? FutOptMaxContracts(o.DealType == 2) : o.TT == 1 ? 999 : 499;
+        auto* cell = new CLombRecItemComboSpinVol(EditedCount(o), 2, most);
         cell->SetDecimals(0);
-        cell->SetAllowNegative(FALSE);
+        cell->SetButtonShown(FALSE);
+        cell->SetSpinWithoutButton(TRUE);
         AddItem(cell);
       } else if (item == kPrice && o.PT != 4) {
-        auto* cell = new CLombRecItemEdit(o.Price);
+        // The arrows step the price along the symbol's tick ladder.
+        auto* cell = new CLombRecItemComboSpin(o.Price, 1);
         cell->SetDecimals(2);
-        cell->SetAllowNegative(FALSE);
+        cell->SetButtonShown(FALSE);
+        cell->SetSpinWithoutButton(TRUE);
         AddItem(cell);
       } else {
         auto* cell = new CXTPReportRecordItemText(cells[next]);
@@ -124,6 +133,37 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) {
     }
   }
   SetOrder(owned.release());
+}
+
+BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  const COrder* o = GetOrder();
+  if (o == nullptr || pNext == nullptr) return FALSE;
+  if (nItem != kPrice) {
+    *pNext = dValue + nDirection;
+    return TRUE;
+  }
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr) return FALSE;
+  std::vector<CString> ids;
+  if (CViewTrade::IsFutOptOrder(*o)) ids.push_back(FutOptQuoteId(o->ProdID));
+  else ids = {o->ProdID + ".TW", o->ProdID + ".TWO"};
+  for (const CString& id : ids) {
+    if (id.IsEmpty()) continue;
+    CStockKey* key = stocks->AddPoolStockKey(id, 0);
+    if (key == nullptr) continue;
+    int scale = 1;
+    for (int i = key->GetDecimalPt(); i > 0; --i) scale *= 10;
+    const int now = static_cast<int>(std::lround(dValue * scale));
+    // A price between two ladder steps moves to the nearer valid one in the arrow's direction.
+    int next = nDirection > 0 ? key->FindUpperPrice(now) : key->FindLowerPrice(now);
+    if (nDirection > 0 && key->CheckUpperPrice(now) > now) next = key->CheckUpperPrice(now);
+    if (nDirection < 0 && key->CheckLowerPrice(now) < now) next = key->CheckLowerPrice(now);
+    stocks->DelPoolStockKey(id);
+    if (next <= 0 || next == static_cast<int>(0x80000000u)) return FALSE;
+    *pNext = static_cast<double>(next) / scale;
+    return TRUE;
+  }
+  return FALSE;
 }
 
 void COrderEntryRec::SetStatus(const CString& strText) {
@@ -454,7 +494,7 @@ int CViewTradeM::LoadBucket(const CString& strPath) {
 
 BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
-  auto* cell = dynamic_cast<CLombRecItemEdit*>(pRow->GetItem(nItem));
+  auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
   if (cell == nullptr) return FALSE;
   COrder& o = *pRow->GetOrder();
   const double value = cell->GetValue();

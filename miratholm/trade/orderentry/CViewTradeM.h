@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/mfc/CButton.h"
 
@@ -29,9 +30,11 @@ constexpr int kTradeBarAddOrders = -14;
 // One order row of the grid: check, account, kind, side, symbol, quantity (lots, shares or
 // contracts: changed in place), price (a limit price changed in place, or market) and the row's
 // last result. The row owns its order.
-class COrderEntryRec : public CStockTradeRec {
+class COrderEntryRec : public CStockTradeRec, public ILombSpinTable {
   DECLARE_DYNAMIC(COrderEntryRec)
  public:
+  // The price arrows step along the symbol's tick ladder (its quote), a quantity by one.
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
   enum { kCheck = 0, kAccount = 2, kKind = 3, kSide = 5, kSymbol = 7, kVolume = 9, kPrice = 10, kStatus = 13 };
   COrderEntryRec(COrder* pOrder, BOOL bChecked);
   void SetStatus(const CString& strText);
