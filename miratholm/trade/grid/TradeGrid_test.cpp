@@ -50,6 +50,7 @@ COrder* Order(const char* prod, int bs = 'B', int ot = 0, int tt = 0) {
 class CNotifyParent : public CFrameWnd {
  public:
   std::vector<std::pair<int, int>> notes;
+  int valueChanges = 0;  // the toolkit's value-changed notices
   std::vector<CXTPReportColumn*> headerClicks;
 
  protected:
@@ -57,6 +58,7 @@ class CNotifyParent : public CFrameWnd {
     if (msg == WM_NOTIFY) {
       // The cells' own codes carry the item block; the control's may be a bare header.
       const int code = (int)reinterpret_cast<NMHDR*>(l)->code;
+      if (code == (int)XTP_NM_REPORT_VALUECHANGED) ++valueChanges;
       if (code > 0) notes.emplace_back(code, reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(l)->pt.x);
       return 0;
     }
@@ -387,3 +389,96 @@ TEST_F(TradeGrid, OrderTypeCombosSortByTheOrdersType) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row whose spin table steps prices by 5 and refuses other items.
+class CLadderRow : public CTestRow, public ILombSpinTable {
+ public:
+  explicit CLadderRow(COrder* order) : CTestRow(order) {}
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override {
+    if (nItem != 1) return FALSE;
+    *pNext = dValue + 5 * nDirection;
+    return TRUE;
+  }
+};
+
+}  // namespace
+
+TEST(TradeEditCells, SpinCellsCleanWhatIsTypedAndStepWithinTheirBounds) {
+  const struct {
+    int kind;
+    const char* typed;
+    CString kept;
+  } texts[] = {
+      {2, "1.5", "15"}, {2, "1.2.3", "123"}, {2, "-7", "7"}, {1, "12.5", "12.5"},
+      {1, "999999999", TradeString(kStrPriceMarket)}, {0, "3.25", "3.25"},
+  };
+  for (const auto& c : texts) EXPECT_EQ(CLombRecItemComboSpin(0, c.kind).CleanText(c.typed), c.kept) << c.typed;
+  CLombRecItemComboSpin market(999999999, 1);
+  EXPECT_EQ(market.GetCaption(nullptr), TradeString(kStrPriceMarket)) << "the value stays, the text names it";
+  market.OnEditChanged(nullptr, TradeString(kStrPriceMarket));
+  EXPECT_EQ(market.GetValue(), 999999999);
+
+  CLadderRow row(Order("2330"));
+  CLombRecItemComboSpin price(585, 1);
+  EXPECT_EQ(price.NextValue(&row, 1, 1), 590) << "the row's ladder";
+  EXPECT_EQ(price.NextValue(&row, 1, -1), 580);
+  EXPECT_EQ(price.NextValue(nullptr, 1, 1), 586) << "by one without a ladder";
+  EXPECT_EQ(market.NextValue(&row, 1, 1), 999999999) << "a market price has no steps";
+  CLombRecItemComboSpin zero(0.5, 0);
+  EXPECT_EQ(zero.NextValue(nullptr, 1, -1), 0.5) << "no step to zero unless zero is allowed";
+  zero.SetCanZero(TRUE);
+  EXPECT_EQ(zero.NextValue(nullptr, 3, -1), 0.5) << "nor below it";
+  CLombRecItemComboSpinVol vol(499, 2, 499);
+  EXPECT_EQ(vol.NextValue(nullptr, 2, 1), 499) << "never above the maximum";
+  vol.SetValue(1);
+  EXPECT_EQ(vol.NextValue(nullptr, 2, -1), 1) << "nor below one";
+}
+
+TEST_F(TradeGrid, TheSharedSpinControlStepsTheEditedCell) {
+  AddColumn(0);
+  CLombReportCol* priceCol = AddColumn(1);
+  priceCol->SetAlignment(DT_RIGHT);
+  auto* row = new CLadderRow(Order("2330"));
+  row->AddItem(new CXTPReportRecordItemText("2330"));
+  auto* price = new CLombRecItemComboSpin(585, 1);
+  price->SetButtonShown(FALSE);
+  price->SetSpinWithoutButton(TRUE);
+  row->AddItem(price);
+  grid_.AddRecord(row);
+  grid_.Populate();
+  grid_.AllowEdit(TRUE);
+  usertest::Pump();
+  XTP_REPORTRECORDITEM_ARGS args(&grid_, grid_.GetRows()->GetAt(0), priceCol);
+  grid_.EditItem(&args);
+  ASSERT_EQ(grid_.GetActiveItem()->pItem, price);
+  ASSERT_NE(grid_.GetSpinCtrl().GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(grid_.GetSpinCtrl().IsWindowVisible());
+  CRect spin, cell = grid_.GetActiveItem()->rcItem;
+  grid_.GetSpinCtrl().GetWindowRect(&spin);
+  grid_.ScreenToClient(&spin);
+  EXPECT_EQ(spin.left, cell.right - 38);
+  EXPECT_EQ(spin.Width(), 22);
+  // An arrow press asks the grid first (UDN_DELTAPOS): the cell steps on the row's ladder, the
+  // editor shows it and the parent hears of the change; the editing goes on.
+  NMUPDOWN nm = {};
+  nm.hdr.hwndFrom = grid_.GetSpinCtrl().GetSafeHwnd();
+  nm.hdr.code = UDN_DELTAPOS;
+  nm.iDelta = 1;
+  EXPECT_NE(grid_.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm)), 0) << "the control's own position stays";
+  EXPECT_EQ(price->GetValue(), 590);
+  EXPECT_EQ(grid_.GetInplaceEdit()->GetEditText(), "590");
+  EXPECT_EQ(parent_->valueChanges, 1);
+  grid_.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(grid_.GetSpinCtrl().GetSafeHwnd()));
+  EXPECT_EQ(grid_.GetActiveItem()->pItem, price) << "the arrows' scroll notice is no scrolling";
+  nm.iDelta = -1;
+  grid_.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+  nm.iDelta = -1;
+  grid_.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(price->GetValue(), 580);
+  grid_.EndEditing(TRUE);
+  EXPECT_FALSE(grid_.GetSpinCtrl().IsWindowVisible()) << "the arrows go with the editor";
+  EXPECT_EQ(price->GetValue(), 580);
+  EXPECT_FALSE(grid_.StepEditedSpin(1)) << "nothing is edited";
+}
