@@ -121,6 +121,23 @@ void CDealMgr::SetVolUnit(int dealType, int tradeType, int unit) {
   volUnits_[{dealType, tradeType}] = unit;
 }
 
+DWORD CDealMgr::GetSupportTrade(LPCSTR tsid) {
+  ITSObject* ts = GetTSObject(tsid);
+  if (ts == nullptr) return 0;
+  DWORD bits = 0;
+  for (int i = 0; i < ts->GetAccCount(); ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    if (ts->GetAccount(i, &a)) {
+      if (a.Type == 1 || a.Type == 4) bits |= 0x01;
+      else if (a.Type == 2) bits |= 0x02 | 0x04;
+      else if (a.Type == 3) bits |= 0x10;
+    }
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+  }
+  ts->Release();
+  return bits;
+}
+
 CDealMgr* DealMgr() { return g_mgr.load(std::memory_order_acquire); }
 
 CDealMgr* DealMgrStart() {
@@ -128,6 +145,7 @@ CDealMgr* DealMgrStart() {
   g_mgr.store(nullptr, std::memory_order_release);
   g_owner = std::make_unique<CDealMgr>();
   g_owner->GetTradeSafeSetting()->Load();
+  g_owner->GetTradeSetting()->Load();
   g_mgr.store(g_owner.get(), std::memory_order_release);
   return g_owner.get();
 }

@@ -14,6 +14,7 @@
 #include "platform/mfc/CMapWordToPtr.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/afx.h"
+#include "clientlibs/goxTrade/CTradePriceSetting.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
 
 class COrder;
@@ -74,6 +75,14 @@ class CDealMgr {
   // The user's trade-safety guards (read from the registry when the deal manager starts), which
   // SendOrder weighs every new order against before its confirmation. UI thread.
   CTradeSafeSetting* GetTradeSafeSetting() { return &safe_; }
+  // The user's trade settings (read from the registry when the deal manager starts); UI thread.
+  CTradePriceSetting* GetTradeSetting() { return &price_; }
+  void SaveTradeSetting() { price_.Save(); }
+  // The markets a service trades, as bits of its logged-in accounts: 0x01 stocks (types 1 and
+  // 4), 0x02 | 0x04 futures and options (type 2), 0x10 foreign (type 3); 0 for an unknown
+  // service. GetAccountSupportTrade asks for the active service.
+  DWORD GetSupportTrade(LPCSTR tsid);
+  DWORD GetAccountSupportTrade() { return GetSupportTrade(nullptr); }
   // The certificate authority's web application for a signer and trade id (mode 1 at a login,
   // 0 after a state query): TRUE when a certificate was applied for. The application is not
   // part of this program: FALSE.
@@ -149,6 +158,7 @@ class CDealMgr {
   std::map<std::pair<int, int>, int> volUnits_;
   OrderConfirmFn confirm_;
   CTradeSafeSetting safe_;
+  CTradePriceSetting price_;
   std::vector<std::pair<int, ActReportListener>> reportListeners_;
   int nextListener_ = 0;
   std::atomic<int> msgConnState_{-1};

@@ -178,7 +178,8 @@ BOOL CMainFrame::SendQuoteToTradePane(CStockKey* pKey, int nField, BOOL bSymbolO
   if (!m_pTradePanes->PrepareOrder(pKey->GetSymbolType(), pKey->GetSubType(), symbol, value, nField, &order)) return FALSE;
   CTradePane* pane = m_pTradePanes->FindTradePane(-1);
   if (pane == nullptr) return FALSE;
-  const int qty = nQty > 0 ? nQty : CTradePriceSetting::Load().nDefaultQty;
+  const CTradePriceSetting* settings = GetTradeSettings();
+  const int qty = nQty > 0 ? nQty : settings != nullptr ? settings->GetDefaultQty() : 1;
   return pane->ShowOrderEntry(m_pTradePanes.get(), CTradePaneMgr::GetFieldOrderCommand(nField), &order, qty);
 }
 
@@ -208,7 +209,7 @@ void CMainFrame::NotifySymbolEntry(const CString& strSymbol, DWORD dwFlags, BOOL
 }
 
 BOOL CMainFrame::OfferSymbolToTradePane(const CString& strSymbol, BOOL bSymbolOnly) {
-  if (!m_pTradePanes || strSymbol.IsEmpty() || !CTradePriceSetting::Load().GetPriceToOrder()) return FALSE;
+  if (!m_pTradePanes || strSymbol.IsEmpty() || GetTradeSettings() == nullptr || !GetTradeSettings()->GetPriceToOrder()) return FALSE;
   CStockKey key;
   if (key.Setup(strSymbol, 0, nullptr, "", 0, false) == 0) return FALSE;
   const CString symbol = KeySymbol(&key);

@@ -101,21 +101,9 @@ DWORD GetGroupServiceMask(int nGroup) {
 
 // ---- Trade settings -------------------------------------------------------------------------
 
-CTradePriceSetting CTradePriceSetting::Load() {
-  CTradePriceSetting s;
-  if (CWinApp* app = AfxGetApp()) {
-    s.bPriceToOrder = app->GetProfileInt("TradeSetting", "PriceToOrder", 1) != 0;
-    const int qty = static_cast<int>(app->GetProfileInt("TradeSetting", "DefaultQty", 1));
-    s.nDefaultQty = qty > 0 && qty <= 9999 ? qty : 1;
-  }
-  return s;
-}
-
-void CTradePriceSetting::Save() const {
-  if (CWinApp* app = AfxGetApp()) {
-    app->WriteProfileInt("TradeSetting", "PriceToOrder", bPriceToOrder ? 1 : 0);
-    app->WriteProfileInt("TradeSetting", "DefaultQty", nDefaultQty);
-  }
+CTradePriceSetting* GetTradeSettings() {
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr ? deal->GetTradeSetting() : nullptr;
 }
 
 // ---- Panes ----------------------------------------------------------------------------------
@@ -164,6 +152,27 @@ BOOL CTradePane::AttachContent(CWnd* pSite) {
 
 BOOL CTradePane::ShowOrderEntry(CTradePaneMgr* pMgr, UINT nCommand, const COrder* pOrder, int nQty) {
   if (m_nKind == kTradePaneReport || pMgr == nullptr) return FALSE;
+  // Where the user's trade settings send a picked order: an odd-lot order always to the order
+  // window, others by the to-bar mode (1 the order window, 2 the main frame); a symbol alone
+  // always goes into the bar.
+  if (const CTradePriceSetting* settings = GetTradeSettings(); settings != nullptr && nCommand != kCmdOrderSymbol) {
+    const int mode = pOrder != nullptr && pOrder->TT == 1 ? 1 : settings->nToBarMode;
+    if (mode == 1 || mode == 2) {
+      CMainFrame* frame = pMgr->GetFrame();
+      if (frame == nullptr) return FALSE;
+      COrder order;
+      if (pOrder != nullptr) order = *pOrder;
+      if (nCommand == kCmdOrderBidSide) order.BS = 'B';
+      else if (nCommand == kCmdOrderAskSide) order.BS = 'S';
+      if (mode == 1) return frame->ShowSessionOrderWindow(&order);
+      auto* copy = new COrder(order);
+      if (!frame->PostMessage(0x537, static_cast<WPARAM>(kOrderCodeQuickReport), reinterpret_cast<LPARAM>(copy))) {
+        delete copy;
+        return FALSE;
+      }
+      return TRUE;
+    }
+  }
   if (!pMgr->IsTradePaneShown(this)) {
     if (m_bShowInPlace) pMgr->ShowPane(this);
     else pMgr->DockTradePane(this, pMgr->GetOrderDirection());

@@ -40,6 +40,7 @@ class CStockKey;
 class CTradePaneMgr;
 class CTradeBar;
 class CTradeBarForm;
+class CTradePriceSetting;
 
 enum : UINT {
   kIdFirstTradePane = 6600,  // 6600 + n: the pane of the n-th trade service
@@ -92,14 +93,8 @@ constexpr unsigned int kOrderFlagTradingStopped = 0x08u;
 // this trade API's services has one).
 enum : int { kTradePaneBar = 1, kTradePaneReport = 2, kTradePaneWeb = 3 };
 
-// What the user keeps of the trade settings (profile section "TradeSetting").
-struct CTradePriceSetting {
-  BOOL bPriceToOrder = TRUE;  // a symbol typed into the symbol box goes to the order form
-  int nDefaultQty = 1;        // the form's quantity when an order comes without one
-  static CTradePriceSetting Load();
-  void Save() const;
-  BOOL GetPriceToOrder() const { return bPriceToOrder; }
-};
+// The trade API's trade settings of the user (NULL without a trade API).
+CTradePriceSetting* GetTradeSettings();
 
 // The window of a service pane: the trade API's trade bar (its stock form and its futures and
 // options form, picked by the kind buttons at its left) and, while the service is not connected,

@@ -11,6 +11,8 @@
 #include "miratholm/frame/TradeBook.h"
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
+#include "miratholm/trade/pane/CTradeSettingDlg.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/layout/CKelvoPane.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "platform/mfc/CDialog.h"
@@ -21,53 +23,6 @@
 namespace {
 
 const char* const kBarSections[3] = {"OrderBarProp", "ReportBarProp", "ReportBarTradeModeProp"};
-
-// The trade settings dialog: whether a symbol typed into the symbol box goes to the order form,
-// and the form's default quantity.
-class CTradeSettingDlg : public CDialog {
- public:
-  enum : UINT { IDD = 25190, kIdPriceToOrder = 1001, kIdDefaultQty = 1002 };
-  CTradeSettingDlg(const CString& caption, CWnd* pParent, CTradePriceSetting* pSetting)
-      : CDialog(IDD, pParent), m_caption(caption), m_pSetting(pSetting) {
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
-      DialogTemplate t(0, 0, 200, 74, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-      t.Font(9, "MS Shell Dlg")
-          .CheckBox(kIdPriceToOrder, ACP("輸入商品時帶入下單匣"), 7, 7, 186, 12)
-          .LText(0xFFFF, ACP("預設數量"), 7, 26, 60, 10)
-          .EditText(kIdDefaultQty, 70, 24, 60, 13, ES_AUTOHSCROLL | ES_NUMBER)
-          .DefPushButton(IDOK, ACP("確定"), 89, 53, 50, 14)
-          .PushButton(IDCANCEL, ACP("取消"), 143, 53, 50, 14);
-      DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD), t);
-    }
-  }
-
- protected:
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    SetWindowText(m_caption);
-    CheckDlgButton(kIdPriceToOrder, m_pSetting->bPriceToOrder ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemInt(kIdDefaultQty, static_cast<UINT>(m_pSetting->nDefaultQty), FALSE);
-    return TRUE;
-  }
-  void OnOK() override {
-    BOOL ok = FALSE;
-    const int qty = static_cast<int>(GetDlgItemInt(kIdDefaultQty, &ok, FALSE));
-    if (!ok || qty <= 0 || qty > 9999) {
-      // A quantity the form cannot take keeps the dialog open on the field.
-      if (CWnd* w = GetDlgItem(kIdDefaultQty)) w->SetFocus();
-      return;
-    }
-    m_pSetting->bPriceToOrder = IsDlgButtonChecked(kIdPriceToOrder) == BST_CHECKED;
-    m_pSetting->nDefaultQty = qty;
-    CDialog::OnOK();
-  }
-
- private:
-  CString m_caption;
-  CTradePriceSetting* m_pSetting;
-};
 
 }  // namespace
 
@@ -268,10 +223,21 @@ LRESULT CMainFrame::OnAccountSwitched(WPARAM, LPARAM lParam) { return OnAccountS
 void CMainFrame::OnTradeSettings() {
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return;
-  CTradePriceSetting setting = CTradePriceSetting::Load();
-  CTradeSettingDlg dialog(LoadTradePaneText(kIdsTradeSettingsCaption), this, &setting);
-  if (goxDoModal(&dialog) != IDOK) return;
-  setting.Save();
+  // The sheet edits a copy; only OK puts it back and saves it. Before the trade API runs the
+  // copy is read from the registry and written back there.
+  CTradePriceSetting* live = GetTradeSettings();
+  CTradePriceSetting copy;
+  if (live != nullptr) copy = *live;
+  else copy.Load();
+  CTradeSettingDlg sheet(LoadTradePaneText(kIdsTradeSettingsCaption), this, kTradeSettingPagesOfFrame, 0);
+  sheet.m_pSetting = &copy;
+  if (sheet.DoModal() != IDOK) return;
+  if (live != nullptr) {
+    *live = copy;
+    if (CDealMgr* deal = DealMgr()) deal->SaveTradeSetting();
+  } else {
+    copy.Save();
+  }
   OnTradeSettingChanged();
 }
 

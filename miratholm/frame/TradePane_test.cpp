@@ -577,6 +577,62 @@ TEST_F(TradePaneTest, ADisconnectedServicesFormOffersTheSessionsLogIn) {
   session.DestroyWindow();
 }
 
+// The session window's order window: the orders the frame hands it (message 1499).
+class COrderWindowProbe : public CWnd {
+ public:
+  std::vector<std::string> symbols;
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    if (message == 1499) {
+      if (const auto* o = reinterpret_cast<const COrder*>(lParam)) symbols.push_back(std::string(o->ProdID));
+      *pResult = 1;
+      return TRUE;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+  }
+};
+
+TEST_F(TradePaneTest, TheTradeSettingsSendAPickedOrderToTheBarTheOrderWindowOrTheFrame) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  COrderWindowProbe session;
+  ASSERT_TRUE(session.CreateEx(0, AfxRegisterWndClass(0), "session", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  frame->SetSessionWindow(session.GetSafeHwnd());
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePane* pane = mgr->FindTradePane(-1);
+  ASSERT_NE(pane, nullptr);
+  CTradePriceSetting* settings = DealMgr()->GetTradeSetting();
+  // Mode, lot kind, command: where the order lands (the bar's symbol, the order window's list).
+  const struct {
+    int mode, tradeType;
+    UINT command;
+    const char* bar;
+    size_t windowOrders;
+  } cases[] = {
+      {0, 0, kCmdOrderWhole, "1101", 0},  {1, 0, kCmdOrderWhole, "", 1},   {2, 0, kCmdOrderWhole, "", 1},
+      {0, 1, kCmdOrderWhole, "", 1},      {1, 0, kCmdOrderSymbol, "1101", 0},
+  };
+  for (const auto& c : cases) {
+    settings->nToBarMode = c.mode;
+    session.symbols.clear();
+    if (CTradePaneBarWnd* bar = pane->GetBarWnd(); bar != nullptr && bar->GetBar()->GetActiveTradeDlg() != nullptr)
+      bar->GetBar()->GetActiveTradeDlg()->SetFieldText(CTradeBarStock::kIdSymbol, "");
+    COrder order;
+    order.ProdID = "1101.TW";
+    order.TT = c.tradeType;
+    order.Price = 40;
+    EXPECT_TRUE(pane->ShowOrderEntry(mgr, c.command, &order, 1)) << c.mode << "/" << c.tradeType;
+    usertest::Pump();  // the frame's posted copy (mode 2) reaches the order window
+    ASSERT_NE(pane->GetBarWnd(), nullptr);
+    EXPECT_EQ(std::string(pane->GetBarWnd()->GetFieldText(CTradeBarStock::kIdSymbol)), c.bar) << c.mode << "/" << c.tradeType;
+    EXPECT_EQ(session.symbols.size(), c.windowOrders) << c.mode << "/" << c.tradeType;
+  }
+  settings->nToBarMode = 0;
+  frame->SetSessionWindow(nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+  session.DestroyWindow();
+}
+
 TEST_F(TradePaneTest, AnAccountSwitchOfTheActiveServiceDisconnectsItsFormUntilItIsDone) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
