@@ -347,17 +347,32 @@ BOOL TACalcWMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   if (bars.GetCount() == 0 || n <= 0) return FALSE;
   int end = ClampEnd(bars, out, to);
   double divisor = static_cast<double>(static_cast<int64_t>(n) * (n + 1) / 2);
-  for (int a = from < 0 ? 0 : from; a < end; ++a) {
-    if (!TABarHasDate(bars.GetAt(a))) continue;
-    double v = TA_NO_VALUE;
-    if (a >= n - 1) {
-      double s = 0.0;
-      for (int f = 1; f <= n; ++f) s += TAGetPrice(bars.GetAt(a - n + f), type) * f;
-      v = s / divisor;
+  const TABarColumns c = bars.Columns();
+  return WithPriceType(type, [&](auto t) {
+    constexpr int kType = decltype(t)::value;
+    for (int a = from < 0 ? 0 : from; a < end; ++a) {
+      if (a >= n - 1 && a + 4 <= end) {
+        // Four bars' weighted sums side by side, each in its own order (a chain of additions
+        // apiece, so four are in flight), every price of a window taking part as before.
+        double s[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int f = 1; f <= n; ++f)
+          for (int q = 0; q < 4; ++q) s[q] += PriceOf<kType>(c, a + q - n + f) * f;
+        for (int q = 0; q < 4; ++q)
+          if (c.date[a + q] > 0) out.SetRowValues(a + q, s[q] / divisor, TA_NO_VALUE, TA_NO_VALUE);
+        a += 3;
+        continue;
+      }
+      if (c.date[a] <= 0) continue;
+      double v = TA_NO_VALUE;
+      if (a >= n - 1) {
+        double sum = 0.0;
+        for (int f = 1; f <= n; ++f) sum += PriceOf<kType>(c, a - n + f) * f;
+        v = sum / divisor;
+      }
+      out.SetRowValues(a, v, TA_NO_VALUE, TA_NO_VALUE);
     }
-    out.SetRowValues(a, v, TA_NO_VALUE, TA_NO_VALUE);
-  }
-  return TRUE;
+    return TRUE;
+  });
 }
 
 namespace {
