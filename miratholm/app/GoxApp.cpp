@@ -59,6 +59,7 @@
 namespace {
 
 CGoxLog g_logTS, g_logWTrade, g_logMITrade;
+constexpr DWORD kTimerIdleGapMs = 1000;  // the least time between idle passes that timers start
 
 }  // namespace
 
@@ -453,6 +454,7 @@ int CgoxApp::Run() {
   UINT_PTR wakeTimer = 0;
   bool idle = true;
   LONG idleCount = 0;
+  DWORD idleStartedAt = GetTickCount();
   for (;;) {
     // The first paint may come from the frame's creation, before any message: look first.
     if (shot && !shotDone && m_painted && !m_frameMgr->MainFrames().empty() && m_cmd.screenshotDelayMs > 0 &&
@@ -475,8 +477,10 @@ int CgoxApp::Run() {
       m_frameMgr->CloseAll();
     }
     // Idle work while nothing waits, until it wants no more; a real message starts it over.
-    while (idle && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+    while (idle && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (idleCount == 0) idleStartedAt = GetTickCount();
       if (!OnIdle(idleCount++)) idle = false;
+    }
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0) {
       if (code == 0) code = static_cast<int>(msg.wParam);
@@ -488,7 +492,12 @@ int CgoxApp::Run() {
     }
     // Windows see their messages first (accelerators, tool tips, dialog keys of modeless
     // windows), as in every framework loop.
-    if (AfxIsIdleMessage(&msg)) {
+    // Timers tick many times a second (the session's refresh, the frames' pollers) while nothing
+    // changes; each tick starting idle work over would ask every command bar and control for its
+    // state again each time. A tick starts it over at most once a second; input, posted and sent
+    // messages at once.
+    const bool timerTick = msg.message == WM_TIMER && GetTickCount() - idleStartedAt < kTimerIdleGapMs;
+    if (AfxIsIdleMessage(&msg) && !timerTick) {
       idle = true;
       idleCount = 0;
     }

@@ -751,6 +751,45 @@ TEST_F(AppRun, SessionWindowIsTheMainWindowAndIdleTimeUpdatesTheFrames) {
   app.ExitInstance();
 }
 
+// A timer ticking many times a second while nothing else happens starts the idle work (every
+// frame's command states) over at most once a second: each tick used to ask every command bar
+// and control again, most of an idle terminal's time.
+TEST_F(AppRun, TimerTicksAskForTheCommandStatesAtMostOnceASecond) {
+  static constexpr UINT_PTR kTimer = 4711;
+  static constexpr int kTicks = 40;
+  struct TickingWnd : CWnd {
+    CFrameMgr* mgr = nullptr;
+    int idleUpdates = 0, ticks = 0;
+    DWORD started = 0, elapsed = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_IDLEUPDATECMDUI) ++idleUpdates;
+      if (message == WM_TIMER && wParam == kTimer && ++ticks == kTicks) {
+        KillTimer(kTimer);
+        elapsed = GetTickCount() - started;
+        mgr->CloseAll();
+      }
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  };
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  CWnd* frame = CWnd::FromHandlePermanent(mgr->MainFrames().front());
+  TickingWnd child;
+  child.mgr = mgr;
+  ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, 4712));
+  child.started = GetTickCount();
+  child.SetTimer(kTimer, 10, nullptr);
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(child.ticks, kTicks);
+  // The first pass, one a second of the ticks, and a few that other messages of the start began.
+  EXPECT_LE(child.idleUpdates, static_cast<int>(child.elapsed / 1000) + 6)
+      << child.ticks << " ticks in " << child.elapsed << " ms";
+  app.ExitInstance();
+}
+
 // The framework's profile is the program's: what a main frame keeps of itself (colour set, bar
 // state) in one run is what the next run's frame starts with.
 TEST_F(AppRun, MainFrameSettingsOfOneRunAreThoseOfTheNext) {

@@ -92,6 +92,16 @@ LedgerRows BrokerageLedgerDb::Query(const std::string& sql, const std::vector<st
   return rows;
 }
 
+long long BrokerageLedgerDb::ChangeMark() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  if (!db_) return 0;
+  // data_version moves only on other connections' commits; the changes count on our own writes.
+  LedgerRows rows;
+  Run("PRAGMA data_version", {}, &rows);
+  const long long version = rows.empty() ? 0 : std::atoll(rows[0]["data_version"].c_str());
+  return (version << 32) + static_cast<long long>(sqlite3_total_changes64(db_) & 0xffffffff);
+}
+
 void BrokerageLedgerDb::SetClock(std::function<long long()> nowSeconds) {
   std::lock_guard<std::recursive_mutex> g(lock_);
   clock_ = std::move(nowSeconds);

@@ -29,6 +29,10 @@ class BrokerageLedgerDb {
   virtual std::string Today();  // yyyymmdd
   // A SELECT with ?1, ?2 ... bound to the texts, in order.
   LedgerRows Query(const std::string& sql, const std::vector<std::string>& binds);
+  // A number that moves whenever the file's tables may have changed: a write through this ledger
+  // or a commit by another connection (another process may hold the same file). It costs a
+  // pragma, not a read of the tables: a poller looks at it before it queries.
+  long long ChangeMark();
 
  protected:
   class Transaction {

@@ -205,4 +205,33 @@ TEST(LedgerCrash, KilledAtRandomMomentsTheBooksStayWhole) {
   std::filesystem::remove_all(dir);
 }
 
+// What a poller of the books reads first: the change mark stays while nothing is written (reads
+// included) and moves on a write through these books and on a commit of other books on the same
+// file, as another process's are.
+TEST(LedgerChangeMark, MovesOnTheWritesOfEveryHolderOfTheFileOnly) {
+  const std::string dir = gox::test::MakeTempDir("ledger_mark_");
+  ASSERT_FALSE(dir.empty());
+  const std::string file = dir + "/books.db";
+  {
+    BrokerageLedger mine(file), other(file);
+    ASSERT_TRUE(mine.IsOpen() && other.IsOpen());
+    mine.AddAccount("A", "a", 100000, "B1");
+    mine.AddStock("S1", "one", 10.0);
+    other.Query("SELECT COUNT(*) AS n FROM orders", {});  // its first look rolls its day in
+    long long mark = mine.ChangeMark();
+    EXPECT_EQ(mine.ChangeMark(), mark);
+    mine.Query("SELECT COUNT(*) AS n FROM orders", {});
+    other.Query("SELECT COUNT(*) AS n FROM orders", {});
+    EXPECT_EQ(mine.ChangeMark(), mark) << "reads change nothing";
+    ASSERT_TRUE(mine.PlaceOrder(Order("B", "S1", "1")).ok());
+    EXPECT_NE(mine.ChangeMark(), mark) << "an order booked here";
+    mark = mine.ChangeMark();
+    ASSERT_TRUE(other.PlaceOrder(Order("B", "S1", "1")).ok());
+    EXPECT_NE(mine.ChangeMark(), mark) << "an order booked by the other holder";
+    mark = mine.ChangeMark();
+    EXPECT_EQ(mine.ChangeMark(), mark);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace sim

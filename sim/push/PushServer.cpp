@@ -79,6 +79,7 @@ struct PushServer::Impl {
   long long seq = 0;
   int run = 0;  // this server run's id: the status of a query answer names it
   long long lastEvent = 0, lastFill = 0;
+  long long lastMark = -1;  // the books' change mark at the last look (feedMu held)
   bool stopping = false;
   std::function<std::string(const std::string&)> keyCheck;
   std::function<bool(const std::string&, const std::string&)> accountCheck;
@@ -229,6 +230,11 @@ struct PushServer::Impl {
   void Feed() {
     if (!ledger) return;
     std::lock_guard<std::mutex> feeding(feedMu);
+    // Books that did not change since the last look hold nothing new: the feeder looks fifty
+    // times a second, and two joined queries each time were most of an idle terminal's work.
+    const long long mark = ledger->ChangeMark();
+    if (mark == lastMark) return;
+    lastMark = mark;
     LedgerRows events = ledger->Query(
         "SELECT e.id AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.price AS price, "
         "e.qcancel AS cut, o.price AS oprice, o.ot AS ot, "
@@ -240,6 +246,7 @@ struct PushServer::Impl {
         "f.stock AS stock, f.bs AS bs, f.tdate AS day, f.ot AS ot FROM fills f JOIN orders o ON o.oid = f.oid "
         "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
         {std::to_string(lastFill)});
+    if (events.size() >= 500 || fills.size() >= 500) lastMark = -1;  // more wait: look again next time
     if (events.empty() && fills.empty()) return;
     std::lock_guard<std::mutex> lock(mu);
     for (LedgerRow& r : events) {
@@ -418,6 +425,8 @@ bool PushServer::Start(int port) {
     LedgerRows f = impl_->ledger->Query("SELECT IFNULL(MAX(omid), 0) AS m FROM fills", {});
     impl_->lastEvent = e.empty() ? 0 : std::atoll(e[0]["m"].c_str());
     impl_->lastFill = f.empty() ? 0 : std::atoll(f[0]["m"].c_str());
+    std::lock_guard<std::mutex> feeding(impl_->feedMu);
+    impl_->lastMark = -1;
   }
   HttpLimits limits;
   limits.maxBody = 16 * 1024;

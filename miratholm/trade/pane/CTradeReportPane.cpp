@@ -402,7 +402,6 @@ void CTradeReportController::OnInitialUpdate() {
   UpdateMarketButtons();
   UpdateNoticeIcon();
   Relayout();
-  m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
 }
 
 void CTradeReportController::OnDestroy() {
@@ -874,7 +873,9 @@ int CTradeReportController::OnTradePush(WPARAM nKind, const YorvNotifyRecord* pR
   const CString account = Field(pRecord->Account, sizeof pRecord->Account);
   const CTradeReportAccount* selected = GetSelectedAccount();
   if (selected != nullptr && selected->strId == account) {
-    // The next 200 ms tick asks again: several pushes of one moment make one query.
+    // Asked again 200 ms after the first push: several pushes of one moment make one query, and
+    // no timer ticks while none comes.
+    if (!m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
     m_bRefreshPending = true;
     return 1;
   }
@@ -958,6 +959,7 @@ LRESULT CTradeReportController::OnConnectionNotify(WPARAM nKind, LPARAM lParam) 
 void CTradeReportController::OnTimer(UINT_PTR nId) {
   switch (nId) {
     case kTimerReportRefresh:
+      m_pOwner->KillTimer(nId);
       if (m_bRefreshPending) {
         m_bRefreshPending = false;
         Query(TRUE);

@@ -137,7 +137,9 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   EXPECT_EQ(c_->GetOrderAt(0)->RemainVol, 2000);
   EXPECT_EQ(c_->GetMarkedOrderRow(), 0) << "the first answer marks its newest row";
 
-  // A fill at the brokerage and its push: the next refresh tick asks again.
+  // No refresh tick runs while no push asks for one.
+  EXPECT_FALSE(::KillTimer(pane_->GetSafeHwnd(), kTimerReportRefresh));
+  // A fill at the brokerage and its push: the refresh tick after it asks again.
   ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());
   Push("B01-A123", 2);
   ASSERT_TRUE(PumpUntil([&] { return c_->GetFillRowCount() == 1 && Idle(); }));

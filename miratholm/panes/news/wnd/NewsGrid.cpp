@@ -162,10 +162,7 @@ BOOL CNewsHeadlineGrid::CreateGrid(CWnd* parent, UINT id) {
   return TRUE;
 }
 
-int CNewsHeadlineGrid::OnCreate(LPCREATESTRUCT cs) {
-  SetTimer(kHoverTimer, 300, nullptr);
-  return CGridWnd::OnCreate(cs);
-}
+int CNewsHeadlineGrid::OnCreate(LPCREATESTRUCT cs) { return CGridWnd::OnCreate(cs); }
 
 void CNewsHeadlineGrid::OnDestroy() {
   KillTimer(kHoverTimer);
@@ -419,6 +416,10 @@ void CNewsHeadlineGrid::SetHot(int row) {
   m_nHot = row;
   InvalidateBand(m_nHot);
   UpdateWindow();
+  // The pointer's leaving is looked for only while a headline is lit.
+  if (!m_hWnd) return;
+  if (m_nHot >= 0) SetTimer(kHoverTimer, 300, nullptr);
+  else KillTimer(kHoverTimer);
 }
 
 void CNewsHeadlineGrid::OnTimer(UINT_PTR id) {
@@ -426,13 +427,13 @@ void CNewsHeadlineGrid::OnTimer(UINT_PTR id) {
     CGridWnd::OnTimer(id);
     return;
   }
-  if (m_nHot < 0) return;
+  if (m_nHot < 0) {
+    KillTimer(kHoverTimer);
+    return;
+  }
   POINT pt;
   ::GetCursorPos(&pt);
-  if (::WindowFromPoint(pt) != m_hWnd) {
-    InvalidateBand(m_nHot);
-    m_nHot = -1;
-  }
+  if (::WindowFromPoint(pt) != m_hWnd) SetHot(-1);
 }
 
 void CNewsHeadlineGrid::OnSize(UINT type, int cx, int cy) {

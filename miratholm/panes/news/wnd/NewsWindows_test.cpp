@@ -144,6 +144,9 @@ TEST_F(NewsWindowsTest, TheBarShowsTheTenNewestOfItsProvidersAsTheyAreAnnounced)
   want.pop_back();
   EXPECT_EQ(want, Titles(bar_->GetHeadlineList())) << "the newest at its place, the oldest dropped";
   EXPECT_EQ(0, bar_->Title().Grid().GetSelection());
+  // With no headline lit the grid keeps no timer of its own ticking (it looks for the pointer's
+  // leaving only while one is lit).
+  EXPECT_FALSE(::KillTimer(bar_->Title().Grid().GetSafeHwnd(), CNewsHeadlineGrid::kHoverTimer));
 
   // Enter opens the selected headline in the main frame's article window.
   bar_->Title().SendMessage(WM_KEYDOWN, VK_RETURN, 0);
