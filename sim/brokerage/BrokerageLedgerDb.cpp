@@ -102,6 +102,20 @@ long long BrokerageLedgerDb::ChangeMark() {
   return (version << 32) + static_cast<long long>(sqlite3_total_changes64(db_) & 0xffffffff);
 }
 
+void BrokerageLedgerDb::OnCommit(std::function<void()> hook) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  commitHook_ = std::move(hook);
+  if (!db_) return;
+  sqlite3_commit_hook(
+      db_,
+      [](void* self) {
+        auto* books = static_cast<BrokerageLedgerDb*>(self);
+        if (books->commitHook_) books->commitHook_();
+        return 0;  // let it commit
+      },
+      this);
+}
+
 void BrokerageLedgerDb::SetClock(std::function<long long()> nowSeconds) {
   std::lock_guard<std::recursive_mutex> g(lock_);
   clock_ = std::move(nowSeconds);

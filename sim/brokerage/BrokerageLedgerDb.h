@@ -33,6 +33,9 @@ class BrokerageLedgerDb {
   // or a commit by another connection (another process may hold the same file). It costs a
   // pragma, not a read of the tables: a poller looks at it before it queries.
   long long ChangeMark();
+  // Called after each write transaction of these books commits, on the writing thread (which
+  // still holds the books: the hook must not use them). Set before other threads use the books.
+  void OnCommit(std::function<void()> hook);
 
  protected:
   class Transaction {
@@ -61,6 +64,7 @@ class BrokerageLedgerDb {
   sqlite3* db_ = nullptr;
   std::recursive_mutex lock_;
   std::function<long long()> clock_;
+  std::function<void()> commitHook_;
   long long lastSecond_ = 0;
   int lastMs_ = 0;
   int txDepth_ = 0;

@@ -27,7 +27,7 @@ namespace {
 constexpr int kMaxWaitMs = 5000;
 constexpr size_t kMaxKept = 10000;
 constexpr size_t kMaxPerAnswer = 200;
-constexpr int kFeedMs = 20;
+constexpr int kLookMs = 250;  // how often the books are looked at for another process's writes
 constexpr size_t kMaxAlertId = 36;
 constexpr size_t kMaxAlertText = 4096;
 constexpr int kSensorMs = 500;
@@ -80,6 +80,11 @@ struct PushServer::Impl {
   int run = 0;  // this server run's id: the status of a query answer names it
   long long lastEvent = 0, lastFill = 0;
   long long lastMark = -1;  // the books' change mark at the last look (feedMu held)
+  // The feeder's wake-ups, apart from mu: a writer of the books (holding them) sets it.
+  std::mutex wakeMu;
+  std::condition_variable wakeCv;
+  bool booksWritten = false, wakeStop = false;
+  bool hooked = false;  // the books call BooksWritten
   bool stopping = false;
   std::function<std::string(const std::string&)> keyCheck;
   std::function<bool(const std::string&, const std::string&)> accountCheck;
@@ -270,19 +275,32 @@ struct PushServer::Impl {
     cv.notify_all();
   }
 
+  // The books' writes of this process wake the feeder at once; another process's are seen at the
+  // next look, and the sensors have their own period.
   void FeedLoop() {
-    std::unique_lock<std::mutex> lock(mu);
-    while (!stopping) {
+    std::unique_lock<std::mutex> lock(wakeMu);
+    while (!wakeStop) {
+      booksWritten = false;
       lock.unlock();
       Feed();
       const auto now = std::chrono::steady_clock::now();
-      if (sensors.Watching() && now - lastLook >= std::chrono::milliseconds(kSensorMs)) {
+      const bool watching = sensors.Watching();
+      if (watching && now - lastLook >= std::chrono::milliseconds(kSensorMs)) {
         lastLook = now;
         CheckQuotes();
       }
       lock.lock();
-      cv.wait_for(lock, std::chrono::milliseconds(kFeedMs), [&] { return stopping; });
+      wakeCv.wait_for(lock, std::chrono::milliseconds(watching ? std::min(kSensorMs, kLookMs) : kLookMs),
+                      [&] { return wakeStop || booksWritten; });
     }
+  }
+
+  void BooksWritten() {
+    {
+      std::lock_guard<std::mutex> lock(wakeMu);
+      booksWritten = true;
+    }
+    wakeCv.notify_all();
   }
 
   // The messages of one account the caller does not hold yet: after its last sequence, or all of
@@ -432,6 +450,14 @@ bool PushServer::Start(int port) {
   limits.maxBody = 16 * 1024;
   limits.maxConnections = 256;
   if (!impl_->http.Start(port, [this](const HttpRequest& r) { return impl_->Handle(r); }, limits)) return false;
+  {
+    std::lock_guard<std::mutex> lock(impl_->wakeMu);
+    impl_->wakeStop = false;
+  }
+  if (impl_->ledger) {
+    impl_->ledger->OnCommit([impl = impl_.get()] { impl->BooksWritten(); });
+    impl_->hooked = true;
+  }
   impl_->feeder = std::thread([this] { impl_->FeedLoop(); });
   return true;
 }
@@ -442,7 +468,14 @@ void PushServer::Stop() {
     impl_->stopping = true;
   }
   impl_->cv.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(impl_->wakeMu);
+    impl_->wakeStop = true;
+  }
+  impl_->wakeCv.notify_all();
   if (impl_->feeder.joinable()) impl_->feeder.join();
+  if (impl_->hooked) impl_->ledger->OnCommit(nullptr);
+  impl_->hooked = false;
   impl_->http.Stop();
 }
 

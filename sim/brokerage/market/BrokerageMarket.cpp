@@ -98,12 +98,29 @@ int BrokerageMarket::LoadFutures(BrokerageFuturesLedger& books) {
   return n;
 }
 
+bool BrokerageMarket::StillNoneWorking(BrokerageLedgerDb& books, long long mark) {
+  std::lock_guard<std::mutex> lock(idleMu_);
+  auto it = idleMarks_.find(&books);
+  return it != idleMarks_.end() && it->second == mark;
+}
+
+void BrokerageMarket::NoteWorking(BrokerageLedgerDb& books, long long mark, bool none) {
+  std::lock_guard<std::mutex> lock(idleMu_);
+  if (none) idleMarks_[&books] = mark;
+  else idleMarks_.erase(&books);
+}
+
 int BrokerageMarket::MatchFutures(BrokerageFuturesLedger& books) {
   market_.Pump();
+  // Matching runs a few times a second: books without a working order look at their change mark
+  // only, not at their orders, until something is written.
+  const long long mark = books.ChangeMark();
+  if (StillNoneWorking(books, mark)) return 0;
   const LedgerRows working = books.Query(
       "SELECT order_no, bs, comm, price_type, price, qoriginal - qcancel - qmatched AS left FROM fut_orders "
       "WHERE state < 50 AND order_no IS NOT NULL AND tdate = ?1 AND COALESCE(comm2, '') = '' ORDER BY oid",
       {books.Today()});
+  NoteWorking(books, mark, working.empty());
   int fills = 0;
   for (const LedgerRow& o : working) {
     const auto it = contracts_.find(o.at("comm"));
@@ -147,10 +164,13 @@ int BrokerageMarket::LoadStocks(BrokerageLedger& books) {
 
 int BrokerageMarket::Match(BrokerageLedger& books) {
   market_.Pump();
+  const long long mark = books.ChangeMark();
+  if (StillNoneWorking(books, mark)) return 0;
   const LedgerRows working = books.Query(
       "SELECT order_no, tt, bs, stock, price_type, price, qoriginal - qcancel - qmatched AS left FROM orders "
       "WHERE state < 50 AND order_no IS NOT NULL AND tdate = ?1 ORDER BY oid",
       {books.Today()});
+  NoteWorking(books, mark, working.empty());
   int fills = 0;
   for (const LedgerRow& o : working) {
     const int sym = market_.Find(o.at("stock") + ".TW");

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@ namespace sim {
 
 class BrokerageLedger;
 class BrokerageFuturesLedger;
+class BrokerageLedgerDb;
 
 class BrokerageMarket {
  public:
@@ -51,8 +53,15 @@ class BrokerageMarket {
   static std::string FuturesCode(const std::string& monthId);
 
  private:
+  // Whether the books held no working order when their change mark was last this one; else
+  // notes the mark when they hold none (a book without orders that did not change has none).
+  bool StillNoneWorking(BrokerageLedgerDb& books, long long mark);
+  void NoteWorking(BrokerageLedgerDb& books, long long mark, bool none);
+
   SimMarket& market_;
   std::map<std::string, int> contracts_;  // futures books' code -> market symbol
+  std::mutex idleMu_;
+  std::map<const BrokerageLedgerDb*, long long> idleMarks_;  // books -> mark at which none worked
 };
 
 // The market clock the quote server's options ("seed=N;speed=X", either may be left out) ask

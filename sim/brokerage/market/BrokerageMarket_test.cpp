@@ -145,6 +145,20 @@ TEST_F(MarketBooks, WorkingOrdersFillAtTheBestPricesWhileTheMarketTrades) {
   EXPECT_EQ(Order(buyAtLimit)["qmatched"], "1000");
 }
 
+// Books that held no working order at the last pass (which then looks at their change mark
+// only) still fill the order booked after it.
+TEST_F(MarketBooks, AnOrderBookedAfterPassesOverEmptyBooksFillsAtTheNext) {
+  trading_.LoadStocks(books_);
+  clock_.Set(SimMsFromDays(day_, 10 * kHour));
+  const QuoteSnapshot open = Snapshot("2330.TW");
+  ASSERT_NE(open.upperLimit, QUOTE_NOVALUE);
+  EXPECT_EQ(trading_.Match(books_), 0);
+  EXPECT_EQ(trading_.Match(books_), 0);
+  const long long buy = Place("B", "0", "1", "L", Price(open.upperLimit));
+  EXPECT_EQ(trading_.Match(books_), 1);
+  EXPECT_EQ(Order(buy)["state"], "50");
+}
+
 TEST_F(MarketBooks, TheMarketsFuturesAndOptionsAreTheFuturesBooksContractsAndFill) {
   const struct {
     const char* id;
