@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -325,6 +326,29 @@ long CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
   }
 }
 
+CString CMiniQuoteSearchWnd::StatusMark(int exch, int marketState, int code, int* colour) {
+  const BOOL trading = CExchAuthUtil::IsInTradingTime(code);
+  const struct {
+    BOOL when;
+    const char* mark;
+    int colour;
+  } rules[] = {
+      {CExchAuthUtil::IsEOD(exch, marketState) && trading, "e", 546},
+      {CExchAuthUtil::IsDelay(exch, marketState).first && trading, "d", 545},
+      {CExchAuthUtil::IsTWClose(exch, marketState) && trading, "c", 547},
+      {code == '1', "s", 27},
+      {code == '2', "!", 447},
+      {code == '4', "*", 451},
+      {code == '5', "#", 451},
+  };
+  for (const auto& r : rules)
+    if (r.when) {
+      *colour = r.colour;
+      return r.mark;
+    }
+  return CString();
+}
+
 void CMiniQuoteSearchWnd::PriceColors(long price, long reference, long up, long down, int* text, int* back) {
   *back = -1;
   if (price == kNone || price == 0) {
@@ -402,12 +426,8 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
     const int code = static_cast<int>(key->GetField(SF_STATE));
     const int w = std::max(4, static_cast<int>(font->CalcTextSizeCached(dc, "s").cx));
     const int mx = at + size.cx + 2;
-    CString mark;
     int mc = 27;
-    if (code == '1') mark = "s";
-    else if (code == '2') mark = "!", mc = 447;
-    else if (code == '4') mark = "*", mc = 451;
-    else if (code == '5') mark = "#", mc = 451;
+    const CString mark = StatusMark(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE)), code, &mc);
     if (!mark.IsEmpty()) {
       if (mx + w <= m_rcText.right) {
         dc->SetTextColor(scheme->GetColor(mc));

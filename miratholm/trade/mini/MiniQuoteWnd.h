@@ -94,6 +94,9 @@ class CMiniQuoteSearchWnd : public CWnd {
   CColorScheme* GetColorScheme();
   // The colours of the last price (text, and for a limit price its back colour; -1 none).
   static void PriceColors(long price, long reference, long up, long down, int* text, int* back);
+  // The mark after the price (end of day, delayed, closed while quoting, quote states 1, 2, 4, 5)
+  // and its colour; empty when the tick direction is shown instead.
+  static CString StatusMark(int exch, int marketState, int code, int* colour);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

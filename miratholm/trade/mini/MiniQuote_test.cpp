@@ -15,6 +15,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -122,6 +123,20 @@ TEST_F(MiniQuoteTest, TheSymbolBarColoursTheLastPrice) {
     EXPECT_EQ(text, c.text) << c.price;
     EXPECT_EQ(back, c.back) << c.price;
   }
+  // The mark after the price: the exchange's rights first, while the quote is trading.
+  const struct {
+    int right, code;
+    const char* mark;
+    int colour;
+  } marks[] = {{EXCH_RIGHT_EOD, '0', "e", 546}, {EXCH_RIGHT_DELAY, '0', "d", 545}, {EXCH_RIGHT_DELAY, '1', "s", 27},
+               {EXCH_RIGHT_RT, '2', "!", 447},  {EXCH_RIGHT_RT, '5', "#", 451},    {EXCH_RIGHT_RT, '0', "", 27}};
+  for (const auto& m : marks) {
+    CExchAuthUtil::SetRight(77, m.right);
+    int colour = 27;
+    EXPECT_EQ(CMiniQuoteSearchWnd::StatusMark(77, 0, m.code, &colour), m.mark) << m.right << " " << m.code;
+    EXPECT_EQ(colour, m.colour) << m.right << " " << m.code;
+  }
+  CExchAuthUtil::ClearRights();
   ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
   CString text;
   EXPECT_EQ(chart_->GetSymbolBar()->GetFieldText(48, text), static_cast<long>(INT32_MIN));
