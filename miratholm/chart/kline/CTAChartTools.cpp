@@ -43,6 +43,19 @@ BOOL CTAChartWnd::GetAreaRect(RECT* out, int area) {
   return !IsEmptyRect(all);
 }
 
+namespace {
+// The key of a sub-chart independent of its position: its kind and parameters (kind 38, a data
+// item, by its item's text in place of the first parameter).
+CString SubChartKey(const CSubChartSetting& s) {
+  CString key;
+  if (s.GetKind(1) == 38)
+    key.Format("%d,%s,%d,%d", s.GetKind(1), static_cast<LPCSTR>(s.GetParamText()), s.GetParam(1), s.GetParam(2));
+  else
+    key.Format("%d,%d,%d,%d", s.GetKind(1), s.GetParam(0), s.GetParam(1), s.GetParam(2));
+  return key;
+}
+}  // namespace
+
 BOOL CTAChartWnd::GetAreaName(int area, CString* out) {
   if (!out || area < 0 || area >= GetAreaCount()) return FALSE;
   if (area == 0) {
@@ -53,8 +66,33 @@ BOOL CTAChartWnd::GetAreaName(int area, CString* out) {
   const int slot = SlotOfArea(area);
   CSubChartSetting* s = settings && slot >= 0 ? settings->GetSubChartSetting(m_nFreq, slot) : nullptr;
   if (!s) return FALSE;
-  out->Format("TA%d", s->GetKind(1));
+  out->Format("%s,%d", static_cast<LPCSTR>(SubChartKey(*s)), area);
   return TRUE;
+}
+
+void CTAChartWnd::NormalizeAreaName(CString& name) {
+  // Drawings are kept with their indicator, wherever its area goes.
+  if (name != "2" && name.GetLength() >= 2) name = name.Left(name.GetLength() - 2);
+}
+
+int CTAChartWnd::FindAreaByName(const CString& name, BOOL) {
+  if (name == "2") return 0;
+  if (name == "4") return -1;
+  int commas = 0;
+  for (int i = 0; i < name.GetLength(); ++i) commas += name[i] == ',';
+  if (commas == 4) {
+    const char last = name[name.GetLength() - 1];
+    return last >= '0' && last <= '9' ? last - '0' : -1;
+  }
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return 0;
+  for (int i = 0, area = 1; i < 6; ++i) {
+    if (!settings->IsSubChartShown(m_nFreq, i)) continue;
+    const CSubChartSetting* s = settings->GetSubChartSetting(m_nFreq, i);
+    if (s && SubChartKey(*s) == name) return area;
+    ++area;
+  }
+  return 0;
 }
 
 BOOL CTAChartWnd::GetAreaInfo(int area, CToolAreaInfo* out) {

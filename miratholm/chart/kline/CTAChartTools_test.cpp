@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -553,3 +554,58 @@ TEST_F(ChartToolsTest, TheRegressionChannelIsTheLeastSquaresLineOfTheBars) {
 }
 
 }  // namespace
+
+// Drawings on a sub-chart belong to its indicator: an area's name is the indicator's kind and
+// parameters with the area number, a drawing keeps it without the number and finds its
+// indicator again when another sub-chart is inserted above it.
+TEST_F(ChartToolsTest, DrawingsOnASubChartFollowItsIndicator) {
+  auto apply = [&](const std::function<void(CKChartModeData&)>& change) {
+    CKChartModeData copy;
+    copy.AssignFrom(pane_->settings);
+    change(copy);
+    pane_->ApplyModeData(&pane_->settings, &copy);
+    Pump();
+    chart_ = dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd());
+  };
+  apply([](CKChartModeData& s) {
+    CSubChartSetting* macd = s.GetSubChartSetting(8, 1);
+    macd->SetKind(0, 1000);
+    macd->SetKind(1, 1004);
+    macd->SetParam(0, 12);
+    macd->SetParam(1, 26);
+    macd->SetParam(2, 9);
+    macd->SetShown(TRUE);
+  });
+  ASSERT_NE(nullptr, chart_);
+  ASSERT_EQ(chart_->GetAreaCount(), 3);
+  CString name;
+  ASSERT_TRUE(chart_->GetAreaName(2, &name));
+  EXPECT_STREQ(name, "1004,12,26,9,2");
+  struct {
+    const char* key;
+    int area;
+  } keys[] = {{"2", 0}, {"4", -1}, {"1004,12,26,9,2", 2}, {"1004,12,26,9", 2}, {"1004,12,26,8", 0}, {"x", 0}};
+  for (const auto& k : keys) EXPECT_EQ(chart_->FindAreaByName(k.key, TRUE), k.area) << k.key;
+
+  mgr_tools_.SelectTool(kToolTrend);
+  Drag(At(0.3, 0.3, 2), At(0.6, 0.7, 2));
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_STREQ(Objects()[0].strArea, "1004,12,26,9");
+
+  // A sub-chart inserted above the MACD moves it to area 3; its drawing goes with it.
+  apply([](CKChartModeData& s) {
+    *s.GetSubChartSetting(8, 2) = *s.GetSubChartSetting(8, 1);
+    CSubChartSetting* rsi = s.GetSubChartSetting(8, 1);
+    rsi->SetKind(1, 1010);
+    rsi->SetParam(0, 10);
+  });
+  ASSERT_NE(nullptr, chart_);
+  ASSERT_EQ(chart_->GetAreaCount(), 4);
+  EXPECT_EQ(chart_->FindAreaByName(Objects()[0].strArea, TRUE), 3);
+  mgr_tools_.SelectTool(kToolEraser);
+  auto* trend = dynamic_cast<CBaseTool*>(mgr_tools_.FindTool(kToolTrend).get());
+  POINT p;
+  BOOL loaded = FALSE;
+  ASSERT_TRUE(trend->AnchorToPoint(chart_, Objects()[0], Objects()[0].anchors[0], &p, &loaded));
+  EXPECT_TRUE(CRect(chart_->GetArea(3)).PtInRect(p));
+}

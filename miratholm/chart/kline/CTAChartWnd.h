@@ -117,7 +117,11 @@ class CTAChartWnd : public CTABaseWnd {
   // ---- Drawing tools (the chart surface) ----
   int GetPaneKindMask() override { return kPaneKindKLine; }
   BOOL GetAreaRect(RECT* out, int area) override;
+  // Area 0 is "2"; a sub-chart is "kind,p0,p1,p2,area", which without its area (the form the
+  // drawings keep) finds the sub-chart of that indicator wherever it is.
   BOOL GetAreaName(int area, CString* out) override;
+  void NormalizeAreaName(CString& name) override;
+  int FindAreaByName(const CString& name, BOOL exact) override;
   BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
   BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
   BOOL FormatAreaValue(int area, double value, CString* out) override;
