@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kHeaderHeight = 22;
 constexpr int kNoticeHeight = 20;
+constexpr UINT kIdsNoConfirmNotice = 63127;
 constexpr int kBaseWidths[CQTLadderWnd::kColumns] = {38, 52, 52, 61, 52, 52, 38};
 constexpr UINT kCaptions[CQTLadderWnd::kColumns] = {60500, 60501, 60507, 60503, 60508, 60505, 60506};
 
@@ -428,7 +429,7 @@ void CQTLadderWnd::OnPaint() {
   if (m_noConfirm) {
     // A standing notice: the orders of this window go out without their confirmation.
     CRect band(0, 0, client.right, kNoticeHeight);
-    DrawCell(&dc, band, Caption(63111), RGB(255, 240, 160), RGB(170, 0, 0), DT_CENTER, true);
+    DrawCell(&dc, band, Caption(kIdsNoConfirmNotice), RGB(255, 240, 160), RGB(170, 0, 0), DT_CENTER, true);
   }
   const int headTop = m_noConfirm ? kNoticeHeight : 0;
   for (int c = 0; c < kColumns; ++c) {
