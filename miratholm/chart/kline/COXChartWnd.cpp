@@ -27,6 +27,8 @@ BEGIN_MESSAGE_MAP(COXChartWnd, CTABaseWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_RBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
 END_MESSAGE_MAP()
@@ -478,6 +480,7 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->SetBkMode(oldMode);
   }
   const int width = settings ? std::clamp(settings->GetLineWidth(), 1, 2) : 1;
+  DrawGridTools(dc, TRUE);
   if (m_data.IsReady()) {
     const COLORREF up = scheme->GetColor(kColUp), down = scheme->GetColor(kColDown);
     for (int i = 0; i < m_data.GetVisibleCount() && i < m_nCols; ++i) {
@@ -506,16 +509,24 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
       }
     }
   }
+  DrawGridTools(dc, FALSE);
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------
 
-void COXChartWnd::OnLButtonDown(UINT, CPoint pt) {
+void COXChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!GetModeData() || OnSymbolTitleClick(pt)) return;
+  // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
+  RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
 }
 
-void COXChartWnd::OnMouseMove(UINT, CPoint pt) {
+void COXChartWnd::OnLButtonUp(UINT flags, CPoint pt) { RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y); }
+
+void COXChartWnd::OnRButtonDown(UINT flags, CPoint pt) { RouteMouseToTool(WM_RBUTTONDOWN, flags, pt.x, pt.y); }
+
+void COXChartWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) return;
   if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
 }
 

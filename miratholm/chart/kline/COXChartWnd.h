@@ -62,6 +62,29 @@ class COXChartWnd : public CTABaseWnd {
 
   void DrawChart(CDC* dc, const RECT& client) override;
 
+  // ---- The drawing tools' surface: the grid is area 0, named "3" ----
+  int GetPaneKindMask() override { return 0x1006; }
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override { return 1; }
+  BOOL GetAreaName(int area, CString* out) override;
+  int FindAreaByName(const CString&, BOOL) override { return 0; }
+  int GetDefaultArea() override { return 0; }
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL nearest) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  // A point's column (clamped to the visible ones) and its row's box price.
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  BOOL FormatAreaValue(int area, double value, CString* out) override;
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  // The visible column of that date and sequence; with date -10 the first whose boxes hold value.
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  // By columns (onto the column's top for X, bottom for O) or rows, scrolling the chart at its edges.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  void Redraw(int area, const CString& areaName) override;
+  CString GetToolDataKey() override;
+  int GetToolFreq() override { return ChartFreq(); }
+  BOOL UsesHighLowBounds() override { return TRUE; }
+
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.
 
@@ -71,12 +94,21 @@ class COXChartWnd : public CTABaseWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
  private:
   void DrawGlyph(CDC* dc, int kind, int x, int y, int c, int width, COLORREF color);
+  BOOL HasToolGrid() const;
+  // The frequency the columns are built at.
+  int ChartFreq();
+  int VisibleColumns() const;
+  int ViewBottomPrice() const;
+  void FillColumnPos(int index, double value, CToolChartPos* out) const;
+  void DrawGridTools(CDC* dc, BOOL shapes);
   // The price of row r of the view.
   int RowPrice(int r) const { return m_nViewTop - m_data.GetBoxSize() * r; }
   int TotalRows() const;

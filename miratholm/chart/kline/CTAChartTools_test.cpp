@@ -13,6 +13,7 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/tools/CCommentEditDlg.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
@@ -608,4 +609,66 @@ TEST_F(ChartToolsTest, DrawingsOnASubChartFollowItsIndicator) {
   BOOL loaded = FALSE;
   ASSERT_TRUE(trend->AnchorToPoint(chart_, Objects()[0], Objects()[0].anchors[0], &p, &loaded));
   EXPECT_TRUE(CRect(chart_->GetArea(3)).PtInRect(p));
+}
+
+// The point-and-figure chart is a drawing surface of one area, "3": a point maps to its visible
+// column (clamped) and its row's box price, a column is found again by date and sequence (or by a
+// price its boxes hold), and a drawing placed by mouse keeps its columns' dates.
+TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
+  pane_->SendMessage(WM_COMMAND, 8620, 0);
+  Pump();
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  const COXChartData& d = ox->GetData();
+  ASSERT_TRUE(d.IsReady());
+  const int visible = std::min(d.GetVisibleCount(), ox->GetColumnsFit());
+  ASSERT_GE(visible, 3);
+  CString name;
+  EXPECT_TRUE(ox->GetAreaName(0, &name));
+  EXPECT_STREQ(name, "3");
+  EXPECT_FALSE(ox->GetAreaName(1, &name));
+  EXPECT_EQ(ox->FindAreaByName("1004,12,26,9", TRUE), 0);
+  const RECT g = ox->GetGridRect();
+  const int c = ox->GetCellSize();
+  struct {
+    POINT pt;
+    int column, row;
+  } points[] = {{{g.left - 30, g.top + 1}, 0, 0},
+                {{g.right + 50, g.top + c + 1}, visible - 1, 1},
+                {{g.left + c + 1, g.bottom + 40}, 1, ox->GetRowsFit() - 1}};
+  for (const auto& p : points) {
+    CToolChartPos pos;
+    ASSERT_TRUE(ox->PointToAnchor(0, &p.pt, &pos));
+    EXPECT_EQ(pos.nBar, p.column);
+    EXPECT_EQ(pos.dValue, ox->GetViewTop() - d.GetBoxSize() * (ox->GetTopRow() + p.row));
+    EXPECT_EQ(pos.nDate, d.GetVisibleColumn(p.column)->date);
+    EXPECT_EQ(pos.nTime, d.GetVisibleColumn(p.column)->sequence);
+  }
+  // By date and sequence, and by a price within the second column's boxes.
+  const COXColumn* second = d.GetVisibleColumn(1);
+  CToolChartPos found;
+  BOOL inRange = FALSE;
+  ASSERT_TRUE(ox->ResolveAnchor(0, 8, second->date, second->sequence, second->bottom, &found, &inRange));
+  EXPECT_EQ(found.nBar, 1);
+  EXPECT_TRUE(inRange);
+  int firstHolding = -1;
+  for (int i = 0; i < visible && firstHolding < 0; ++i)
+    if (d.GetVisibleColumn(i)->bottom <= second->top && second->top <= d.GetVisibleColumn(i)->top) firstHolding = i;
+  ASSERT_TRUE(ox->ResolveAnchor(0, 8, -10, 0, second->top, &found, &inRange));
+  EXPECT_EQ(found.nBar, firstHolding);
+  EXPECT_FALSE(ox->ResolveAnchor(0, 9, second->date, second->sequence, second->bottom, &found, &inRange));
+
+  mgr_tools_.SelectTool(kToolTrend);
+  POINT a = {g.left + c / 2, g.top + c}, b = {g.left + c * (visible - 1) + c / 2, g.top + 3 * c};
+  ox->ClientToScreen(&a);
+  ox->ClientToScreen(&b);
+  HeadlessDrag(a.x, a.y, b.x, b.y, 6);
+  Pump();
+  std::vector<CToolObject>* list = ox->GetToolList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(list->size(), 1u);
+  const CToolObject& line = list->front();
+  EXPECT_STREQ(line.strArea, "3");
+  EXPECT_EQ(line.anchors[0].nDate, d.GetVisibleColumn(0)->date);
+  EXPECT_EQ(line.anchors[1].nDate, d.GetVisibleColumn(visible - 1)->date);
 }

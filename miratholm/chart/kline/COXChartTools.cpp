@@ -1,0 +1,173 @@
+// The point-and-figure chart as a surface of the drawing tools: one area ("3", the grid) in which
+// a visible column stands for a bar and a box price for a value. A column is found again by its
+// date and its sequence among the columns of that date.
+#include <algorithm>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/COXChartWnd.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+
+int COXChartWnd::ChartFreq() {
+  CKChartModeData* settings = GetModeData();
+  return settings ? settings->GetFreq() : 0;
+}
+
+BOOL COXChartWnd::HasToolGrid() const { return m_nRows >= 3 && m_nCols >= 3; }
+
+int COXChartWnd::VisibleColumns() const { return std::min(m_data.GetVisibleCount(), m_nCols); }
+
+int COXChartWnd::ViewBottomPrice() const {
+  return std::max(0, m_nViewTop - m_data.GetBoxSize() * (m_nTopRow + m_nRows));
+}
+
+void COXChartWnd::FillColumnPos(int index, double value, CToolChartPos* out) const {
+  const COXColumn* col = m_data.GetVisibleColumn(index);
+  out->nBar = index;
+  out->dValue = value;
+  out->nDate = col ? col->date : 0;
+  out->nTime = col ? col->sequence : 0;
+  out->anBarValue[0] = col ? col->open : 0;
+  out->anBarValue[1] = col ? col->top : 0;
+  out->anBarValue[2] = col ? col->bottom : 0;
+  out->anBarValue[3] = col ? col->close : 0;
+}
+
+BOOL COXChartWnd::GetAreaRect(RECT* out, int) {
+  if (!out || !HasToolGrid()) return FALSE;
+  *out = m_rcGrid;
+  return TRUE;
+}
+
+BOOL COXChartWnd::GetAreaName(int area, CString* out) {
+  if (!out || area != 0) return FALSE;
+  *out = "3";
+  return TRUE;
+}
+
+BOOL COXChartWnd::GetAreaInfo(int area, CToolAreaInfo* out) {
+  if (area != 0 || !HasToolGrid() || !GetModeData()) return FALSE;
+  if (out) {
+    *out = CToolAreaInfo();
+    out->rect = m_rcGrid;
+    out->anScale[0] = m_rcGrid.left;
+    out->anScale[1] = m_rcGrid.top;
+    out->anScale[2] = m_rcGrid.left + GetCellSize() * (m_nCols - 1);
+    out->anScale[3] = m_rcGrid.bottom;
+    out->nFreq = ChartFreq();
+  }
+  return TRUE;
+}
+
+int COXChartWnd::HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL) {
+  if (!pt || !HasToolGrid() || !GetModeData() || !CRect(m_rcGrid).PtInRect(*pt)) return -1;
+  if (out) GetAreaInfo(0, out);
+  return 0;
+}
+
+BOOL COXChartWnd::PointToAnchor(int area, const POINT* pt, CToolChartPos* out) {
+  if (area != 0 || !pt || !out || !HasToolGrid() || !m_data.IsReady() || VisibleColumns() <= 0) return FALSE;
+  const int c = GetCellSize();
+  const int col = std::clamp(static_cast<int>((pt->x - m_rcGrid.left) / c), 0, VisibleColumns() - 1);
+  const int row = std::clamp(static_cast<int>((pt->y - m_rcGrid.top) / c), 0, m_nRows - 1);
+  FillColumnPos(col, RowPrice(row + m_nTopRow), out);
+  return TRUE;
+}
+
+BOOL COXChartWnd::FormatAreaValue(int area, double value, CString* out) {
+  CStockKey* key = GetStockKey();
+  if (area != 0 || !out || !key) return FALSE;
+  out->Format("%.*f", key->GetDecimalPt(), value * 0.0001);
+  return TRUE;
+}
+
+BOOL COXChartWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) {
+  if (area != 0 || !out || !pos || !HasToolGrid() || !m_data.IsReady() || VisibleColumns() <= 0) return FALSE;
+  const int c = GetCellSize(), box = std::max(1, m_data.GetBoxSize());
+  const int topPrice = m_nViewTop - box * m_nTopRow;
+  if (!clamp && (pos->nBar < 0 || pos->nBar >= VisibleColumns() || pos->dValue < ViewBottomPrice() ||
+                 pos->dValue > topPrice))
+    return FALSE;
+  int x = m_rcGrid.left + c / 2 + c * pos->nBar;
+  int y = m_rcGrid.top + static_cast<int>((topPrice - pos->dValue) / box * c);
+  const int firstX = m_rcGrid.left + c / 2, lastX = firstX + c * (VisibleColumns() - 1);
+  const int bottomY = m_rcGrid.top + c * m_nRows;
+  const BOOL inside = x >= firstX && x <= lastX && y >= m_rcGrid.top && y <= bottomY;
+  if (clamp) {
+    x = std::clamp(x, firstX, lastX);
+    y = std::clamp(y, static_cast<int>(m_rcGrid.top), bottomY);
+  }
+  *out = {x, y};
+  return clamp || inside;
+}
+
+BOOL COXChartWnd::ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out,
+                                BOOL* inRange) {
+  if (inRange) *inRange = FALSE;
+  if (area != 0 || !out || freq != ChartFreq() || !m_data.IsReady() || !HasToolGrid()) return FALSE;
+  const int p = static_cast<int>(value);
+  for (int i = 0; i < VisibleColumns(); ++i) {
+    const COXColumn* col = m_data.GetVisibleColumn(i);
+    if (!col) continue;
+    const bool match = date == -10 ? (col->bottom <= p && p <= col->top) : (col->date == date && col->sequence == time);
+    if (!match) continue;
+    FillColumnPos(i, p, out);
+    if (date == -10) out->nDate = date;
+    if (inRange) *inRange = TRUE;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL COXChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
+  if (area != 0 || !pos || !out || !HasToolGrid() || !m_data.IsReady() || VisibleColumns() <= 0) return FALSE;
+  int index = pos->nBar + bars;
+  if (index < 0) {
+    if (!(m_data.IsAtOldest() && m_data.GetFirstVisible() == 0)) ScrollColumns(-1);
+    index = 0;
+  } else if (index >= VisibleColumns()) {
+    int newer = 0;
+    if (!(m_data.IsAtNewest() && m_data.GetNewerCount(&newer) && newer == 0)) ScrollColumns(1);
+    index = VisibleColumns() - 1;
+  }
+  const COXColumn* col = m_data.GetVisibleColumn(index);
+  if (!col) return FALSE;
+  const int box = std::max(1, m_data.GetBoxSize());
+  double value = bars ? (col->kind == 1 ? col->top : col->bottom) : static_cast<int>(pos->dValue - box * steps);
+  // A value beyond the rows shown moves the rows to it.
+  const int topPrice = m_nViewTop - box * m_nTopRow, bottomPrice = ViewBottomPrice();
+  if (value > topPrice) {
+    if (value > m_nViewTop) value = topPrice;
+    else ScrollRows(static_cast<int>((m_nViewTop - value) / box) - m_nTopRow);
+  } else if (value <= bottomPrice) {
+    if (value < m_nViewBottom - box) value = bottomPrice;
+    else ScrollRows(static_cast<int>((m_nViewTop - value) / box) - m_nRows + 1 - m_nTopRow);
+  }
+  FillColumnPos(index, value, out);
+  int newer = 0;
+  SetFollowLastBar(m_data.GetNewerCount(&newer) && newer == 0 && index == VisibleColumns() - 1);
+  return TRUE;
+}
+
+void COXChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
+  if (!pos || !out) return;
+  CString value;
+  FormatAreaValue(area, pos->dValue, &value);
+  out->Format("%08d #%d  %s", pos->nDate, pos->nTime, value.GetString());
+}
+
+CString COXChartWnd::GetToolDataKey() {
+  CKChartModeData* settings = GetModeData();
+  CString id;
+  if (!settings || !settings->GetSymbolID(&id)) return CString();
+  return id;
+}
+
+void COXChartWnd::Redraw(int, const CString&) { Invalidate(FALSE); }
+
+void COXChartWnd::DrawGridTools(CDC* dc, BOOL shapes) {
+  if (!GetAreaInfo(0, nullptr)) return;
+  if (shapes) DrawShapeObjects(dc, ChartFreq(), "3", nullptr);
+  else DrawToolObjects(dc, ChartFreq(), "3", nullptr);
+}
