@@ -1,8 +1,11 @@
 // Start-up of the terminal against the platform's own showcase: each run is a fresh process
 // started with --headless --screenshot FILE in a private data root, registry and runtime folder.
 // first_frame_ms: from the start to the screenshot's file appearing (it is written once the first
-// main frame has painted); exit_ms: from the start to the process's exit.
+// main frame has painted); exit_ms: from the start to the process's exit. BM_MiratholmIdleCpu:
+// the terminal left alone after its start (its simulated market and peers running inside it),
+// cpu_percent of one core over ten seconds.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +93,45 @@ class HeadlessRun {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
+  // The processor time the program spends from settleS seconds after its start for windowS
+  // seconds, in milliseconds (user and system); false when it cannot start or ends meanwhile.
+  bool IdleCpu(int settleS, int windowS, double* cpuMs) {
+    std::vector<std::string> args = {exe_, "--headless", "--screenshot", shot_, "--screenshot-delay",
+                                     std::to_string(settleS + windowS + 30)};
+    std::vector<char*> envp, argv;
+    for (std::string& v : env_) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe_.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    auto ticks = [pid]() -> long long {
+      std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      size_t close = text.rfind(')');  // the name may hold spaces
+      if (close == std::string::npos) return -1;
+      std::istringstream fields(text.substr(close + 2));
+      std::string f;
+      long long utime = 0, stime = 0;
+      for (int i = 3; i <= 15 && fields >> f; ++i) {  // fields 14 and 15: user and system time
+        if (i == 14) utime = std::atoll(f.c_str());
+        if (i == 15) stime = std::atoll(f.c_str());
+      }
+      return utime + stime;
+    };
+    std::this_thread::sleep_for(std::chrono::seconds(settleS));
+    const long long before = ticks();
+    std::this_thread::sleep_for(std::chrono::seconds(windowS));
+    const long long after = ticks();
+    int status = 0;
+    const bool alive = waitpid(pid, &status, WNOHANG) == 0;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    if (!alive || before < 0 || after < before) return false;
+    *cpuMs = static_cast<double>(after - before) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return true;
+  }
+
  private:
   Sandbox box_;
   std::string exe_, shot_;
@@ -147,6 +191,26 @@ void BM_MiratholmAgainstPlatformDemo(benchmark::State& state) {
   state.counters["goal_ratio"] = 2;
 }
 
+void BM_MiratholmIdleCpu(benchmark::State& state) {
+  HeadlessRun run("miratholm");
+  constexpr int kSettleS = 30, kWindowS = 10;
+  double total = 0;
+  for (auto _ : state) {
+    double cpuMs = 0;
+    if (!run.IdleCpu(kSettleS, kWindowS, &cpuMs)) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+    total += cpuMs;
+    state.SetIterationTime(cpuMs / 1000);
+  }
+  if (state.iterations() > 0) {
+    state.counters["cpu_percent"] = total / static_cast<double>(state.iterations()) / (kWindowS * 10.0);
+    state.counters["goal_cpu_percent"] = 1;
+  }
+}
+
+BENCHMARK(BM_MiratholmIdleCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MiratholmHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlatformDemoHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MiratholmAgainstPlatformDemo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
