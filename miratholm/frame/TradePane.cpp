@@ -182,7 +182,7 @@ BOOL CTradePane::ShowOrderEntry(CTradePaneMgr* pMgr, UINT nCommand, const COrder
   if (pOrder != nullptr) order = *pOrder;
   if (nCommand == kCmdOrderBidSide) order.BS = 'B';
   else if (nCommand == kCmdOrderAskSide) order.BS = 'S';
-  else if (nCommand == kCmdOrderSymbol) order.Price = 0;
+  if (nCommand == kCmdOrderSymbol) return pOrder == nullptr || m_pBar->LoadSymbol(order);
   if (pOrder != nullptr || nCommand == kCmdOrderBidSide || nCommand == kCmdOrderAskSide) return m_pBar->LoadOrder(order, nQty);
   return TRUE;
 }

@@ -122,6 +122,9 @@ class CTradePaneBarWnd : public CWnd {
   // Takes the order's account, side, symbol (without the market suffix), price and quantity (qty
   // > 0 in trading units wins over the order's volume) into the form of its kind.
   BOOL LoadOrder(const COrder& order, int nQty);
+  // Takes only the order's symbol (both legs' first, without the market suffix) into the form of
+  // its kind; the form's other fields stay as they are.
+  BOOL LoadSymbol(const COrder& order);
   // The shown form's account, symbol, price and quantity (its own field ids: kIdAccount,
   // kIdSymbol, kIdPrice, kIdQuantity of the stock form); "" without one.
   CString GetFieldText(UINT nId) const;

@@ -149,6 +149,19 @@ BOOL CTradePaneBarWnd::LoadOrder(const COrder& order, int nQty) {
   return form->LoadOrder(0, &loaded);
 }
 
+BOOL CTradePaneBarWnd::LoadSymbol(const COrder& order) {
+  if (SelectTradeForOrder(order) == nullptr) return FALSE;
+  const CString symbol = TradeSymbol(order.ProdID);
+  if (CTradeBarStock* stock = m_pBar->GetActiveTradeDlg()) {
+    stock->SetFieldText(CTradeBarStock::kIdSymbol, symbol);
+    return TRUE;
+  }
+  CTradeBarFutOpt* futOpt = m_pBar->GetActiveFutOptDlg();
+  if (futOpt == nullptr) return FALSE;
+  futOpt->SetFieldText(CTradeBarFutOpt::kIdContract, symbol);
+  return TRUE;
+}
+
 CString CTradePaneBarWnd::GetFieldText(UINT nId) const {
   if (CTradeBarStock* stock = m_pBar ? m_pBar->GetActiveTradeDlg() : nullptr) return stock->GetFieldText(nId);
   CTradeBarFutOpt* futOpt = m_pBar ? m_pBar->GetActiveFutOptDlg() : nullptr;

@@ -404,7 +404,15 @@ TEST_F(TradePaneTest, QuotesAndOrdersGoToTheActivePanesFormOnlyForTheServicesMar
   frame->SendMessage(WM_COMMAND, kCmdToggleTradePane);
   EXPECT_FALSE(frame->OfferSymbolToTradePane("5347.TWO", FALSE));
   EXPECT_FALSE(frame->OfferSymbolToTradePane("9999.TW", FALSE)) << "unknown to the stock manager";
+  CTradeBarStock* stock = form->GetBar()->GetActiveTradeDlg();
+  ASSERT_NE(stock, nullptr);
+  const CString kind = stock->GetFieldText(CTradeBarStock::kIdKind);
+  stock->SetFieldText(CTradeBarStock::kIdPrice, "577");
   EXPECT_TRUE(frame->OfferSymbolToTradePane("2330.TW", FALSE));
+  EXPECT_TRUE(frame->OfferSymbolToTradePane("2330.TW", TRUE));
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdSymbol)), "2330");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)), "577") << "a symbol alone keeps the form's fields";
+  EXPECT_EQ(stock->GetFieldText(CTradeBarStock::kIdKind), kind);
   frame->DestroyWindow();
   usertest::Pump();
 }
