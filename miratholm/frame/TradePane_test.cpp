@@ -27,6 +27,7 @@
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CPtrArray.h"
 #include "miratholm/layout/CKelvoPane.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
@@ -851,6 +852,75 @@ TEST_F(TradePaneTest, TheReportPaneListsSentOrdersAndTheTradeApisReportsNewestFi
   usertest::Pump();
   // Reports after the frame went reach no window.
   DealMgr()->ActReportNotify(&cancel);
+  usertest::Pump();
+}
+
+// The trade pane over the brokerage double: the bar's order, confirmed, goes to the brokerage and
+// comes back with its number in the form and in the report window.
+class TradePaneBrokerTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    SetPaintHost(&paint_);
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    host_.services = {"BRK"};
+    SetTradeLayoutHost(&host_);
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
+  }
+  void TearDown() override {
+    UserTest::TearDown();
+    DealMgrStop();
+    YorvPFini();
+    server_->Stop();
+    SetTradeLayoutHost(nullptr);
+    SetPaintHost(nullptr);
+  }
+  OwnerFrameHost paint_;
+  CPanesApp app_;
+  CServicesHost host_;
+  std::unique_ptr<sim::BrokerageServer> server_;
+};
+
+TEST_F(TradePaneBrokerTest, AConfirmedOrderOfTheBarReachesTheBrokerageAndTheReportWindow) {
+  CMainFrameInit init;
+  init.frameIndex = 5;
+  init.connectionState = 2;
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CTradePane* pane = frame->GetDockingPaneManager()->FindTradePane(6600);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(pane->AttachContent(frame));
+  CTradeBarStock* stock = pane->GetBarWnd()->GetBar()->GetActiveTradeDlg();
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(std::string(stock->GetFieldText(CTradeBarStock::kIdAccount)), "B01-A123");
+  int confirmations = 0;
+  DealMgr()->SetOrderConfirm([&confirmations](CWnd*, const CString&) {
+    ++confirmations;
+    return IDYES;
+  });
+  stock->SetFieldText(CTradeBarStock::kIdSymbol, "2330");
+  stock->SetFieldText(CTradeBarStock::kIdPrice, "580");
+  stock->SetFieldText(CTradeBarStock::kIdQuantity, "2");
+  stock->SetSide('B');
+  ASSERT_TRUE(stock->Send()) << std::string(stock->GetStatus());
+  EXPECT_EQ(confirmations, 1);
+  const std::string status = std::string(stock->GetStatus());
+  CTradePaneReportWnd* report = frame->GetDockingPaneManager()->FindTradePane(kIdTradeReportPane)->GetReportWnd();
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(report->GetLineCount(), 1);
+  const std::string line = std::string(report->GetLine(0));
+  EXPECT_NE(line.find("2330"), std::string::npos) << line;
+  EXPECT_NE(line.find("2000"), std::string::npos) << "two lots of shares: " << line;
+  // The number the brokerage gave stands in the form's status and in the line.
+  const size_t at = line.find(" A");
+  ASSERT_NE(at, std::string::npos) << line;
+  const std::string number = line.substr(at + 1, line.find(' ', at + 1) - at - 1);
+  EXPECT_NE(status.find(number), std::string::npos) << status << " / " << number;
+  DealMgr()->SetOrderConfirm(nullptr);
+  frame->DestroyWindow();
   usertest::Pump();
 }
 
