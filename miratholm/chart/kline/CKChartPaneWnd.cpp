@@ -37,6 +37,7 @@ constexpr int kButtonImages[5] = {10, 1, 2, 3, 7};
 constexpr UINT kButtonTips[5] = {43655, 43650, 43651, 43652, 43680};
 constexpr UINT kKChartMode = 10;
 constexpr UINT kInspectorId = 8550;
+constexpr UINT kKChartVScrollId = 8559;
 constexpr UINT kStrInspectorMeasure = 47355;
 
 bool IsEmptyMarker(long v) { return v == static_cast<long>(static_cast<int>(0x80000000)); }
@@ -59,6 +60,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_WM_LBUTTONUP()
   ON_WM_ERASEBKGND()
   ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
   ON_WM_KEYUP()
   ON_WM_CHAR()
@@ -122,6 +124,8 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   const int style = scheme ? scheme->GetStyle() : 0;
   const RECT none = {0, 0, 0, 0};
   if (!m_hScroll.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, none, this, kKChartScrollId, nullptr, style))
+    return -1;
+  if (!m_vScroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kKChartVScrollId, nullptr, style))
     return -1;
   for (int i = 0; i < 5; ++i) {
     if (!m_buttons[i].Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, none, this, kButtonIds[i]))
@@ -233,6 +237,15 @@ void CKChartPaneWnd::LayoutScrollBars(const RECT& r) {
   for (int i = 0; i < 5; ++i)
     if (m_buttons[i].m_hWnd)
       m_buttons[i].MoveWindow(r.right - kButtonStrip + 16 * i, top, 16, kBarThickness, TRUE);
+  if (m_vScroll.m_hWnd) {
+    const bool shown = m_pChartWnd && m_pChartWnd->HasVScrollBar();
+    if (shown)
+      m_vScroll.MoveWindow(r.right - kBarThickness, r.top, kBarThickness,
+                           std::max(0, static_cast<int>(r.bottom - kBarThickness - r.top)), TRUE);
+    else
+      m_vScroll.MoveWindow(0, 0, 0, 0, FALSE);
+    m_vScroll.ShowWindow(shown ? SW_SHOWNA : SW_HIDE);
+  }
 }
 
 RECT CKChartPaneWnd::GetChartRect(const RECT& r) {
@@ -416,6 +429,7 @@ void CKChartPaneWnd::Paint(CDC* dc, int scale) {
   // The bars and buttons come out at their screen size.
   if (scale == 1) {
     at(&m_hScroll, [&] { m_hScroll.Printing(dc); });
+    at(&m_vScroll, [&] { m_vScroll.Printing(dc); });
     for (CGoxIconButton& b : m_buttons) at(&b, [&] { b.Printing(dc); });
   }
 }
@@ -686,6 +700,7 @@ LRESULT CKChartPaneWnd::OnColorChanged(WPARAM, LPARAM) {
   if (!IsReady() || !scheme) return 0;
   if (m_pChartWnd) m_pChartWnd->OnColorSchemeChanged();
   m_hScroll.ColorSetChange(scheme->GetStyle());
+  m_vScroll.ColorSetChange(scheme->GetStyle());
   Invalidate(FALSE);
   return 0;
 }
@@ -728,6 +743,15 @@ void CKChartPaneWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
   si.fMask = SIF_ALL;
   m_hScroll.GetScrollInfo(&si);
   m_pChartWnd->OnChartHScroll(code, code == SB_THUMBTRACK || code == SB_THUMBPOSITION ? static_cast<UINT>(si.nTrackPos) : pos);
+}
+
+void CKChartPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  if (!m_pChartWnd) return;
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  m_vScroll.GetScrollInfo(&si);
+  m_pChartWnd->OnChartVScroll(code, code == SB_THUMBTRACK || code == SB_THUMBPOSITION ? static_cast<UINT>(si.nTrackPos) : pos);
 }
 
 void CKChartPaneWnd::OnUpdateFreqCommand(CCmdUI* pCmdUI) {

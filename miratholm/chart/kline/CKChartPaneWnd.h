@@ -81,6 +81,10 @@ class CKChartPaneWnd : public CPaneWnd {
   void SetHScrollInfo(SCROLLINFO si) { m_hScroll.SetScrollInfo(&si, TRUE); }
   void GetHScrollInfo(SCROLLINFO& si) const { m_hScroll.GetScrollInfo(&si); }
   CFlatScrollbar& GetHScrollBar() { return m_hScroll; }
+  // The vertical bar, beside a chart window that pages its own rows (HasVScrollBar).
+  void SetVScrollInfo(SCROLLINFO si) { m_vScroll.SetScrollInfo(&si, TRUE); }
+  void GetVScrollInfo(SCROLLINFO& si) const { m_vScroll.GetScrollInfo(&si); }
+  CFlatScrollbar& GetVScrollBar() { return m_vScroll; }
   CGoxIconButton& GetButton(int i) { return m_buttons[i]; }
 
   // ---- Symbol and data ----
@@ -177,6 +181,7 @@ class CKChartPaneWnd : public CPaneWnd {
   void InvertSplitter(const RECT& r);
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
   afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
@@ -209,6 +214,7 @@ class CKChartPaneWnd : public CPaneWnd {
   void OnChartTypeCommand(UINT id);
 
   CFlatScrollbar m_hScroll;
+  CFlatScrollbar m_vScroll;
   CGoxIconButton m_buttons[5];
   CGoxToolTip m_toolTip;  // the buttons' tips
   CInspectWnd m_inspector;

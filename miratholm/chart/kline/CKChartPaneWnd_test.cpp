@@ -1593,3 +1593,51 @@ TEST_F(KChartPaneTest, PrintingWritesAPdfPageWithTheChart) {
   EXPECT_GT(page.size(), blank.size() + 1000);
   std::filesystem::remove_all(dir);
 }
+
+// The point-and-figure chart pages its price rows by the pane's vertical bar, which stands at the
+// chart's right edge; the other charts have none and take the full width.
+TEST_F(KChartPaneTest, ThePointAndFigureRowsFollowTheVerticalBar) {
+  ASSERT_NE(nullptr, OpenOnDays(120, 600, 400, 1));
+  CFlatScrollbar& bar = pane_->GetVScrollBar();
+  EXPECT_FALSE(bar.IsWindowVisible());
+  pane_->SendMessage(WM_COMMAND, 8620, 0);
+  Pump();
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  ASSERT_TRUE(bar.IsWindowVisible());
+  CRect br, cr;
+  bar.GetWindowRect(&br);
+  ox->GetWindowRect(&cr);
+  pane_->ScreenToClient(&br);
+  pane_->ScreenToClient(&cr);
+  EXPECT_EQ(br.left, cr.right);
+  EXPECT_EQ(br.right, 600);
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  // Larger cells until the rows no longer fit.
+  for (int i = 0; i < 4; ++i) {
+    pane_->GetVScrollInfo(si);
+    if (si.nMax + 1 > static_cast<int>(si.nPage)) break;
+    ox->OnZoomCommand(kKChartZoomIn);
+    Pump();
+  }
+  pane_->GetVScrollInfo(si);
+  EXPECT_EQ(si.nPos, ox->GetTopRow());
+  EXPECT_EQ(static_cast<int>(si.nPage), ox->GetRowsFit());
+  ASSERT_GT(si.nMax + 1, static_cast<int>(si.nPage));  // more rows than fit
+  pane_->SendMessage(WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(ox->GetTopRow(), 0);
+  pane_->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(ox->GetTopRow(), 1);
+  pane_->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(ox->GetTopRow(), std::min(1 + ox->GetRowsFit(), si.nMax + 1 - static_cast<int>(si.nPage)));
+  pane_->GetVScrollInfo(si);
+  EXPECT_EQ(si.nPos, ox->GetTopRow());
+  pane_->SendMessage(WM_COMMAND, 8618, 0);
+  Pump();
+  EXPECT_FALSE(bar.IsWindowVisible());
+  pane_->GetChartWnd()->GetWindowRect(&cr);
+  pane_->ScreenToClient(&cr);
+  EXPECT_EQ(cr.right, 600);
+}

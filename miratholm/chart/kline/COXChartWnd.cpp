@@ -162,6 +162,7 @@ void COXChartWnd::UpdateScrollBars(int keepTop, int keepBottom) {
     m_nTopRow = std::max(0, (m_nViewTop - keepTop) / b);
     m_nBottomRow = m_nTopRow + page - 1;
   }
+  SyncRowBar();
   CKChartPaneWnd* pane = GetKChartPane();
   if (!pane || !pane->GetHScrollBar().m_hWnd) return;
   if (!m_data.IsReady()) {
@@ -228,9 +229,38 @@ void COXChartWnd::ScrollRows(int n) {
   if (top == m_nTopRow) return;
   m_nTopRow = top;
   m_nBottomRow = top + page - 1;
+  SyncRowBar();
   if (m_hWnd) {
     InvalidateRect(&m_rcFrame, FALSE);
     InvalidateRect(&m_rcScale, FALSE);
+  }
+}
+
+void COXChartWnd::SyncRowBar() {
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (!pane || !pane->GetVScrollBar().m_hWnd) return;
+  const int rows = TotalRows();
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  si.nMax = std::max(0, rows - 1);
+  si.nPage = static_cast<UINT>(std::max(1, std::min(m_nRows, rows)));
+  si.nPos = m_nTopRow;
+  pane->SetVScrollInfo(si);
+}
+
+void COXChartWnd::OnChartVScroll(UINT code, UINT pos) {
+  const int page = std::max(1, std::min(m_nRows, TotalRows()));
+  switch (code) {
+    case SB_LINEUP: ScrollRows(-1); break;
+    case SB_LINEDOWN: ScrollRows(1); break;
+    case SB_PAGEUP: ScrollRows(-page); break;
+    case SB_PAGEDOWN: ScrollRows(page); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollRows(static_cast<int>(pos) - m_nTopRow); break;
+    case SB_TOP: ScrollRows(-m_nTopRow); break;
+    case SB_BOTTOM: ScrollRows(TotalRows()); break;
+    default: break;
   }
 }
 

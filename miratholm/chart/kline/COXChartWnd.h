@@ -55,7 +55,9 @@ class COXChartWnd : public CTABaseWnd {
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
   void OnZoomCommand(UINT id) override;
-  BOOL HasVScrollBar() override { return FALSE; }
+  // The pane's vertical bar pages the price rows.
+  BOOL HasVScrollBar() override { return TRUE; }
+  void OnChartVScroll(UINT code, UINT pos) override;
   void GetAreaRectByIndex(int index, RECT* out) override { *out = m_rcGrid; }
   void ScrollByBars(int step) override { ScrollColumns(step); }
   void ForceTickUpdate() override;
@@ -103,6 +105,8 @@ class COXChartWnd : public CTABaseWnd {
  private:
   void DrawGlyph(CDC* dc, int kind, int x, int y, int c, int width, COLORREF color);
   BOOL HasToolGrid() const;
+  // The pane's vertical bar shows the rows in view among all rows.
+  void SyncRowBar();
   // The frequency the columns are built at.
   int ChartFreq();
   int VisibleColumns() const;

@@ -60,6 +60,8 @@ class CTABaseWnd : public CToolPaneBase {
   // pane accepted is kept) and the chart recomputes from them.
   virtual void ApplySettings(CKChartModeData* old, CKChartModeData* edited);
   virtual void OnChartHScroll(UINT code, UINT pos) {}
+  // The pane's vertical bar, for a chart that has one.
+  virtual void OnChartVScroll(UINT code, UINT pos) {}
   virtual BOOL OnChartKey(UINT key, UINT repeat, UINT flags) { return FALSE; }
   virtual void OnColorSchemeChanged();
   virtual void OnZoomCommand(UINT id) {}
