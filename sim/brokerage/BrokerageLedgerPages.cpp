@@ -615,7 +615,7 @@ std::string PayDateOf(const std::string& tdate) {
   tm.tm_mday = std::atoi(tdate.substr(6, 2).c_str()) + 2;
   tm.tm_hour = 12;
   std::mktime(&tm);
-  char buf[16];
+  char buf[40];  // room for any int the fields could hold
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   return buf;
 }

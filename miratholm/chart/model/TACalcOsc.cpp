@@ -602,6 +602,13 @@ BOOL TACalcMomentum(const CTABarSeries& bars, CTAOutputTable& out, const TAParam
   int n = TAParam(params, 0);
   int end = End(bars, out, to);
   if (end <= 0) return TRUE;
+  // A period below one bar (a damaged or hand-edited setting) names no earlier close: the rows
+  // stay without values rather than reading past the series.
+  if (n < 1) {
+    for (int i = Start(from); i < end; ++i)
+      if (Dated(bars.GetAt(i))) out.SetRowValueList(i, {M, M, M});
+    return TRUE;
+  }
   int s = std::max(0, from - 2 * n + 1);
   if (s >= end) return TRUE;
   // The changes and their average from bar s on: element i - s belongs to bar i.
@@ -630,7 +637,7 @@ BOOL TACalcMomentumChange(const CTABarSeries& bars, CTAOutputTable& out, const T
     const CTABar* bar = bars.GetAt(a);
     if (!Dated(bar)) continue;
     double v = M;
-    if (a >= 2 * n)
+    if (n >= 1 && a >= 2 * n)
       v = static_cast<double>(static_cast<int64_t>(bar->close) + bars.GetAt(a - 2 * n)->close -
                               2 * static_cast<int64_t>(bars.GetAt(a - n)->close));
     out.SetRowValueList(a, {v, M, M});

@@ -177,6 +177,13 @@ TEST(TACalcOsc, MomentumWilliamsAndRisingShare) {
   ExpectLine(mtm, 1, {M, M, M, 4, 6});
   ASSERT_TRUE(TACalcMomentumChange(s, change, {1}, 0, 0, 5));
   ExpectLine(change, 0, {M, M, 1, 1, 1});
+  // A period below one (a damaged setting) gives no values and reads nothing past the series.
+  for (int n : {0, -1, -5}) {
+    ASSERT_TRUE(TACalcMomentum(s, mtm, {n}, 0, 0, 5)) << n;
+    ExpectLine(mtm, 0, {M, M, M, M, M});
+    ASSERT_TRUE(TACalcMomentumChange(s, change, {n}, 0, 0, 5)) << n;
+    ExpectLine(change, 0, {M, M, M, M, M});
+  }
 
   CTABarSeries w = Bars({{0, 10, 0, 5}, {0, 20, 10, 15}, {0, 15, 15, 15}});
   CTAOutputTable wr;
