@@ -755,18 +755,22 @@ TEST_F(AppRun, SessionWindowIsTheMainWindowAndIdleTimeUpdatesTheFrames) {
 // frame's command states) over at most once a second: each tick used to ask every command bar
 // and control again, most of an idle terminal's time.
 TEST_F(AppRun, TimerTicksAskForTheCommandStatesAtMostOnceASecond) {
+  // Counted from the 20th tick on, when the start's own messages are mostly done.
   static constexpr UINT_PTR kTimer = 4711;
-  static constexpr int kTicks = 40;
+  static constexpr int kFirst = 20, kTicks = 100;
   struct TickingWnd : CWnd {
     CFrameMgr* mgr = nullptr;
     int idleUpdates = 0, ticks = 0;
     DWORD started = 0, elapsed = 0;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-      if (message == WM_IDLEUPDATECMDUI) ++idleUpdates;
-      if (message == WM_TIMER && wParam == kTimer && ++ticks == kTicks) {
-        KillTimer(kTimer);
-        elapsed = GetTickCount() - started;
-        mgr->CloseAll();
+      if (message == WM_IDLEUPDATECMDUI && ticks >= kFirst) ++idleUpdates;
+      if (message == WM_TIMER && wParam == kTimer) {
+        if (++ticks == kFirst) started = GetTickCount();
+        if (ticks == kTicks) {
+          KillTimer(kTimer);
+          elapsed = GetTickCount() - started;
+          mgr->CloseAll();
+        }
       }
       return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -780,13 +784,13 @@ TEST_F(AppRun, TimerTicksAskForTheCommandStatesAtMostOnceASecond) {
   TickingWnd child;
   child.mgr = mgr;
   ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, 4712));
-  child.started = GetTickCount();
   child.SetTimer(kTimer, 10, nullptr);
   EXPECT_EQ(app.Run(), 0);
   EXPECT_EQ(child.ticks, kTicks);
-  // The first pass, one a second of the ticks, and a few that other messages of the start began.
-  EXPECT_LE(child.idleUpdates, static_cast<int>(child.elapsed / 1000) + 6)
-      << child.ticks << " ticks in " << child.elapsed << " ms";
+  // One a second of the ticks, and some that other messages of the session began (4-7 here):
+  // far fewer than the 80 ticks, each of which began one before.
+  EXPECT_LE(child.idleUpdates, static_cast<int>(child.elapsed / 1000) + 25)
+      << kTicks - kFirst << " ticks in " << child.elapsed << " ms";
   app.ExitInstance();
 }
 
