@@ -12,6 +12,7 @@
 #include "miratholm/trade/TradeScreenKeys.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/hk/HolmHKViews.h"
+#include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/reports/CReportMatchView.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/AfxWinDefs.h"
@@ -79,6 +80,7 @@ CLombView::CLombView() {
   RegisterReportViewClasses();
   RegisterBrokerViewClasses();
   RegisterHKViewClasses();
+  RegisterEditionViewClasses();
 }
 
 CLombView::~CLombView() {

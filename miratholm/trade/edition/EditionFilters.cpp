@@ -1,0 +1,110 @@
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/edition/EditionViews.h"
+#include "platform/mfc/CWnd.h"
+
+namespace {
+
+int Int(const YorvP_RECORD& r, int n) { return std::atoi(r.Field(n).GetString()); }
+double Num(const YorvP_RECORD& r, int n) { return std::atof(r.Field(n).GetString()); }
+
+// Fields of a day's stock order row and of a fill row (as the order imports read them).
+// Ordered less cancelled is field 22; the refusal code 27.
+enum { kOrdTT = 1, kOrdPrice = 6, kOrdQty = 7, kOrdFilled = 10, kOrdLive = 22, kOrdCode = 27 };
+enum { kFillTT = 1, kFillSide = 3, kFillOT = 4, kFillPrice = 5, kFillQty = 6, kFillOrderNo = 8 };
+// Fields of a day's futures and options order row.
+enum { kFutType = 4, kFutLeg2 = 8, kFutQty = 17, kFutLive = 18, kFutFilled = 19, kFutClosed = 21, kFutCode = 31 };
+
+}  // namespace
+
+bool BrevKindAccepts(int nKindItem, int nRowTradeType) { return nKindItem == 4 || nKindItem == nRowTradeType; }
+
+bool BrevStatusAccepts(int nStatusItem, int nQty, int nFilled, int nCancelled, bool bAccepted) {
+  switch (nStatusItem) {
+    case 1: return nFilled + nCancelled != nQty && bAccepted;
+    case 2: return !bAccepted;
+    case 3: return nFilled + nCancelled == nQty && nFilled != 0 && bAccepted;
+    default: return true;
+  }
+}
+
+bool BrevOrderAccepted(const YorvP_RECORD& rec) {
+  const CString code = rec.Field(kOrdCode);
+  return code.IsEmpty() || code == "0";
+}
+
+bool BrevOrderStatusAccepts(int nStatusItem, const YorvP_RECORD& rec) {
+  const int qty = Int(rec, kOrdQty);
+  return BrevStatusAccepts(nStatusItem, qty, Int(rec, kOrdFilled), qty - Int(rec, kOrdLive), BrevOrderAccepted(rec));
+}
+
+BrevOrderTotals ComputeBrevOrderTotals(const std::vector<YorvP_RECORD>& rows, int nKindItem, int nStatusItem) {
+  BrevOrderTotals t;
+  for (const YorvP_RECORD& r : rows) {
+    if (!BrevOrderAccepted(r) || !BrevKindAccepts(nKindItem, Int(r, kOrdTT)) || !BrevOrderStatusAccepts(nStatusItem, r))
+      continue;
+    t.ordered += Int(r, kOrdQty) * Num(r, kOrdPrice);
+    t.filled += Int(r, kOrdFilled) * Num(r, kOrdPrice);
+  }
+  return t;
+}
+
+std::vector<BrevFillRow> BuildBrevFillRows(const std::vector<YorvP_RECORD>& fills, int nKindItem, bool bGrouped,
+                                           BrevFillTotals* totals) {
+  std::vector<BrevFillRow> out;
+  std::map<std::string, size_t> groups;
+  BrevFillTotals t;
+  for (const YorvP_RECORD& r : fills) {
+    if (!BrevKindAccepts(nKindItem, Int(r, kFillTT))) continue;
+    const int qty = Int(r, kFillQty);
+    const double amount = qty * Num(r, kFillPrice);
+    // Side numbers 1, 3, 5 buy; 2, 4, 6 sell; others count in neither total.
+    const int side = Int(r, kFillSide);
+    if (side >= 1 && side <= 6) (side % 2 ? t.bought : t.sold) += amount;
+    if (bGrouped) {
+      char key[160];
+      std::snprintf(key, sizeof key, "%s_%d_%d_%d_%s", r.Field(kFillOrderNo).GetString(), side, Int(r, kFillOT),
+                    Int(r, kFillTT), r.Field(2).GetString());
+      auto [it, fresh] = groups.emplace(key, out.size());
+      if (!fresh) {
+        out[it->second].qty += qty;
+        out[it->second].amount += amount;
+        continue;
+      }
+    }
+    out.push_back({r, qty, amount});
+  }
+  if (totals != nullptr) *totals = t;
+  return out;
+}
+
+bool BrevFutKindAccepts(int nKindItem, const YorvP_RECORD& rec) {
+  if (nKindItem == 8) return true;
+  const bool options = Int(rec, kFutType) == 1;
+  const int kind = rec.Field(kFutLeg2).IsEmpty() ? (options ? 6 : 5) : (options ? 10 : 7);
+  return kind == nKindItem;
+}
+
+bool BrevFutStatusAccepts(int nStatusItem, const YorvP_RECORD& rec) {
+  const int qty = Int(rec, kFutQty), live = Int(rec, kFutLive), filled = Int(rec, kFutFilled);
+  const bool closed = Int(rec, kFutClosed) == 1;
+  const CString code = rec.Field(kFutCode);
+  const bool refused = !code.IsEmpty() && code != "0";
+  switch (nStatusItem) {
+    case 1: return !refused && !closed && filled < live;
+    case 2: return !refused && filled > 0 && filled == live;
+    case 3: return !refused && live < qty && filled < qty && (closed || filled >= live);
+    case 4: return refused;
+    default: return true;
+  }
+}
+
+CString BrevAmountText(double dAmount) {
+  CString text;
+  text.Format("%.0f", dAmount);
+  return COrderUtil::ConvertNumber(text, -1);
+}

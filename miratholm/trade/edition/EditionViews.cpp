@@ -1,0 +1,702 @@
+#include "miratholm/trade/edition/EditionViews.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+IMPLEMENT_DYNAMIC(CBrevStockQueryOrderRec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CBrevStockQueryMatchRec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CBrevTFXQueryOrderRec, CStockTradeRec)
+IMPLEMENT_DYNCREATE(CViewBrevStockQueryOrder, CViewStockOrders)
+IMPLEMENT_DYNCREATE(CViewBrevStockQueryMatch, CViewStockQuery)
+IMPLEMENT_DYNCREATE(CViewBrevTFXQueryOrder, CViewStockOrders)
+
+namespace {
+
+enum : UINT {
+  kStrColCheck = 61000,
+  kStrColButtons = 61001,
+  kStrColStatus = 61212,
+  kStrColOrderNo = 61004,
+  kStrColAccount = 61020,
+  kStrColKind = 61005,
+  kStrColSymbol = 62068,
+  kStrColSide = 61213,
+  kStrColCond = 61040,
+  kStrColPrice = 62063,
+  kStrColOrdered = 61103,
+  kStrColWorking = 62064,
+  kStrColFilled = 61101,
+  kStrColTime = 61003,
+  kStrColMessage = 62066,
+  kStrKindAll = 61071,
+  kStrKindCash = 62012,
+  kStrKindAfterHours = 61078,
+  kStrKindBlock = 38083,
+  kStrKindOddLot = 38084,
+  kStrStatusAll = 37285,
+  kStrStatusOpen = 37286,
+  kStrStatusFailed = 41412,
+  kStrStatusDone = 41415,
+  kStrEdTitleOrders = 37299,
+  kStrTotalOrdered = 61244,
+  kStrTotalFilled = 61245,
+  kStrTotalBought = 61241,
+  kStrTotalSold = 61242,
+  kStrTotalDifference = 61243,
+  kStrModeGrouped = 61210,
+  kStrModeEach = 61080,
+  kStrEdTitleFills = 37297,
+  kStrColFillQty = 61013,
+  kStrColFillPrice = 61033,
+  kStrColFillAmount = 61019,
+  kStrColFillTime = 61017,
+  kStrColGroupPrice = 61111,
+  kStrColGroupQty = 61096,
+  kStrNothingCollected = 37462,
+  kStrTradeCash = 62067,
+  kStrTradeOddLot = 38082,
+  kStrTradeAfterHours = 37147,
+  kStrTradeEmerging = 37199,
+  kStrTradeBlock = 38080,
+  kStrColFutSymbol = 61034,
+  kStrColFutSide = 61022,
+  kStrColContracts = 61035,
+  kStrColFutFilled = 62202,
+  kStrColAvgPrice = 61102,
+  kStrColOffset = 61038,
+  kStrColFutStatus = 62203,
+  kStrColFutPriceType = 62204,
+  kStrKindFutures = 61183,
+  kStrKindOptions = 61184,
+  kStrKindFutCombo = 61185,
+  kStrKindOptCombo = 61186,
+  kStrStatusFutOpen = 41417,
+  kStrStatusCancelled = 41418,
+  kStrEdTitleFutOrders = 62205,
+};
+
+constexpr UINT kTotalsListId = 1205;
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+#define ECOL(item, caption, width, align, sortable) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, true, true }
+
+const ReportColumnDef kOrderColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
+    ECOL(2, kStrColStatus, 80, kCenter, true),     ECOL(3, kStrColOrderNo, 80, kCenter, true),
+    ECOL(4, kStrColAccount, 90, kCenter, true),    ECOL(5, kStrColKind, 50, kCenter, true),
+    ECOL(6, kStrColSymbol, 110, kCenter, true),    ECOL(7, kStrColSide, 70, kCenter, true),
+    ECOL(8, kStrColCond, 50, kCenter, true),       ECOL(9, kStrColPrice, 70, kRight, true),
+    ECOL(10, kStrColOrdered, 70, kRight, true),    ECOL(11, kStrColWorking, 70, kRight, true),
+    ECOL(12, kStrColFilled, 70, kRight, true),     ECOL(13, kStrColTime, 100, kCenter, true),
+    ECOL(14, kStrColMessage, 120, kCenter, true),
+};
+
+const ReportColumnDef kFillColumns[] = {
+    ECOL(0, kStrColOrderNo, 80, kCenter, true),    ECOL(1, kStrColAccount, 90, kCenter, true),
+    ECOL(2, kStrColSymbol, 110, kCenter, true),    ECOL(3, kStrColSide, 70, kCenter, true),
+    ECOL(4, kStrColFillQty, 70, kRight, true),     ECOL(5, kStrColFillPrice, 70, kRight, true),
+    ECOL(6, kStrColFillAmount, 90, kRight, true),  ECOL(7, kStrColFillTime, 150, kCenter, true),
+};
+
+const ReportColumnDef kFutOrderColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
+    ECOL(2, kStrColAccount, 80, kCenter, true),     ECOL(3, kStrColOrderNo, 70, kCenter, true),
+    ECOL(4, kStrColKind, 60, kCenter, true),        ECOL(5, kStrColFutSymbol, 130, kCenter, true),
+    ECOL(8, kStrColFutSide, 50, kCenter, true),     ECOL(9, kStrColPrice, 70, kRight, true),
+    ECOL(10, kStrColFutFilled, 60, kRight, true),   ECOL(12, kStrColAvgPrice, 70, kRight, true),
+    ECOL(13, kStrColContracts, 60, kRight, true),   ECOL(14, kStrColTime, 90, kCenter, true),
+    ECOL(15, kStrColOffset, 50, kCenter, true),     ECOL(16, kStrColCond, 50, kCenter, true),
+    ECOL(17, kStrColFutStatus, 80, kCenter, true),  ECOL(18, kStrColFutPriceType, 60, kCenter, true),
+    ECOL(19, kStrColMessage, 120, kCenter, true),
+};
+#undef ECOL
+
+template <size_t N>
+void Build(CLombReportCtrl* grid, const ReportColumnDef (&rows)[N]) {
+  BuildReportColumns(grid, rows, static_cast<int>(N));
+}
+
+std::vector<YorvP_RECORD> CopyRecords(ITSResult* result, BOOL (*fn)(ITSResult*, CPtrArray*)) {
+  std::vector<YorvP_RECORD> out;
+  CPtrArray records;
+  if (result == nullptr || !fn(result, &records)) return out;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i)
+    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) out.push_back(*rec);
+  return out;
+}
+
+CString TradeCodeText(int tt) {
+  switch (tt) {
+    case 0: return TradeString(kStrTradeCash);
+    case 1: return TradeString(kStrTradeOddLot);
+    case 2: return TradeString(kStrTradeAfterHours);
+    case 9: return TradeString(kStrTradeEmerging);
+    case 11: return TradeString(kStrTradeBlock);
+    default: return CString();
+  }
+}
+
+// Odd lots and block trades name their kind with the side; the others their credit kind.
+CString StockSideText(const COrder& o) {
+  if (o.TT == 1 || o.TT == 11) return TradeCodeText(o.TT) + (o.BS == 'B' || o.BS == 'S' ? GetSideText(o.BS) : TradeString(kStrNoSide));
+  return FormatOTString(o.OT) + GetSideText(o.BS);
+}
+
+CString TimeText(std::time_t t, const char* format) {
+  if (t <= 0) return CString();
+  return COleDateTime(t).Format(format);
+}
+
+CXTPReportRecordItem* TimeCell(std::time_t t, const char* format) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(std::max<std::time_t>(t, 0)), -1, "", "", 0);
+  cell->SetCaption(TimeText(t, format));
+  return cell;
+}
+
+CString UnitText(const COrder& o) { return o.TT == 1 ? TradeString(kStrShares) : CString(); }
+
+CReportRecordItemNumber* QtyCell(int qty, int unit, const CString& suffix) {
+  return new CReportRecordItemNumber(qty / std::max(1, unit), -1, suffix, "", 0);
+}
+
+CReportRecordItemNumber* PriceCell(const COrder& o, double price) {
+  if (price == 0) return new CReportRecordItemNumber(GetPriceTypeText(&o), -1, "", "", 0);
+  return new CReportRecordItemNumber(price, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), -1, "",
+                                     "", 0);
+}
+
+// The row buttons of an order still working: cancel, change of quantity and, for an order
+// whose price can change, change of price.
+CPtrArray* OrderButtons(const COrder& o, bool priceChange) {
+  auto* buttons = new CPtrArray;
+  if (o.RemainVol > 0) {
+    buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+    buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
+    if (priceChange) buttons->Add(MakeCellButton(6903, TradeString(kStrColPrice)));
+  }
+  return buttons;
+}
+
+void CheckRowsBySide(CLombReportCtrl* grid, BOOL bBuy) {
+  CXTPReportRecords* records = grid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    CXTPReportRecordItem* check = rec != nullptr ? rec->GetItem(0) : nullptr;
+    if (rec == nullptr || rec->GetOrder() == nullptr || check == nullptr || !check->IsEditable()) continue;
+    grid->SetRecordCheck(rec, 0, rec->GetOrder()->BS == (bBuy ? 'B' : 'S'));
+  }
+  grid->Populate();
+}
+
+// Of the grid buttons only the buy and sell marks move the rows' checks by side here.
+int ConfirmOrderChange(CViewStockOrders* view, UINT nCommand, std::vector<COrder>& orders) {
+  if (nCommand != 6901 && nCommand != 6902 && nCommand != 6903) return 6;
+  if (orders.empty()) {
+    CViewTitleBase::ShowViewMessage(view, TradeString(kStrNothingCollected), MB_ICONEXCLAMATION);
+    return 10;
+  }
+  if (nCommand == 6901) {
+    orders.erase(std::remove_if(orders.begin(), orders.end(), [](const COrder& o) { return o.RemainVol <= 0; }),
+                 orders.end());
+    return orders.empty() ? 6 : 7;
+  }
+  if (orders.size() != 1 || orders[0].RemainVol <= 0) return 9;
+  return view->RunModifyDialog(orders[0]) == IDOK ? 7 : 3;
+}
+
+}  // namespace
+
+// ---- The filter bar ----
+
+void CBrevFilterBar::Fill(CComboBox& combo, const std::vector<Item>& items) {
+  const int previous = combo.GetCurSel();
+  combo.ResetContent();
+  for (const Item& item : items) {
+    const int i = combo.AddString(TradeString(item.nText));
+    combo.SetItemData(i, static_cast<DWORD_PTR>(item.nData));
+  }
+  combo.SetCurSel(previous >= 0 && previous < combo.GetCount() ? previous : 0);
+}
+
+int CBrevFilterBar::Create(CWnd* pView, int x, const std::vector<Item>& first, const std::vector<Item>& second,
+                           bool bSymbol) {
+  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  const DWORD combo = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+  if (!m_kind.Create(combo, CRect(x, 3, x + 84, 200), pView, 671)) return -1;
+  m_kind.SetFont(font, FALSE);
+  Fill(m_kind, first);
+  x += 88;
+  if (!second.empty()) {
+    if (!m_second.Create(combo, CRect(x, 3, x + 84, 200), pView, 672)) return -1;
+    m_second.SetFont(font, FALSE);
+    Fill(m_second, second);
+    x += 88;
+  }
+  if (bSymbol) {
+    if (!m_symbol.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, CRect(x, 3, x + 70, 27), pView, 1121))
+      return -1;
+    m_symbol.SetFont(font, FALSE);
+    x += 74;
+  }
+  if (!m_totals.Create(WS_CHILD | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | WS_BORDER, CRect(0, 0, 0, 0), pView,
+                       kTotalsListId))
+    return -1;
+  m_totals.SetExtendedStyle(0x421);
+  m_totals.SetFont(font, FALSE);
+  for (int i = 0; i < 6; ++i) m_totals.InsertColumn(i, "", i % 2 ? LVCFMT_RIGHT : LVCFMT_CENTER, 110);
+  return x;
+}
+
+int CBrevFilterBar::KindItem() const {
+  const int sel = m_kind.GetSafeHwnd() != nullptr ? m_kind.GetCurSel() : -1;
+  return sel < 0 ? -1 : static_cast<int>(m_kind.GetItemData(sel));
+}
+
+int CBrevFilterBar::SecondItem() const {
+  const int sel = m_second.GetSafeHwnd() != nullptr ? m_second.GetCurSel() : -1;
+  return sel < 0 ? 0 : static_cast<int>(m_second.GetItemData(sel));
+}
+
+void CBrevFilterBar::SelectSecond(int nIndex) {
+  if (m_second.GetSafeHwnd() != nullptr) m_second.SetCurSel(nIndex);
+}
+
+CString CBrevFilterBar::SymbolText() {
+  CString text;
+  if (m_symbol.GetSafeHwnd() != nullptr) m_symbol.GetWindowText(text);
+  text.Trim();
+  // A code typed with its name ("2330 台積電" or "2330.TW") is matched by its code.
+  const int cut = text.FindOneOf(" .");
+  return cut > 0 ? text.Left(cut) : text;
+}
+
+void CBrevFilterBar::ShowTotals(const std::vector<std::pair<CString, CString>>& pairs) {
+  if (m_totals.GetSafeHwnd() == nullptr) return;
+  m_totals.DeleteAllItems();
+  m_bTotalsShown = !pairs.empty();
+  for (size_t i = 0; i < pairs.size() && i < 3; ++i) {
+    const int col = static_cast<int>(i) * 2;
+    if (col == 0) m_totals.InsertItem(0, pairs[i].first);
+    else m_totals.SetItemText(0, col, pairs[i].first);
+    m_totals.SetItemText(0, col + 1, pairs[i].second);
+  }
+}
+
+void CBrevFilterBar::Layout(CWnd* pView, CWnd* pGrid, int nTop, int nBottomReserve) {
+  if (pGrid == nullptr || pGrid->GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  pView->GetClientRect(&rc);
+  if (rc.IsRectEmpty()) return;
+  rc.top = nTop;
+  rc.bottom -= nBottomReserve;
+  if (m_bTotalsShown && m_totals.GetSafeHwnd() != nullptr) {
+    const int h = std::min<int>(rc.Height() / 2, 26);
+    m_totals.MoveWindow(rc.left, rc.bottom - h, std::min<int>(rc.Width(), 6 * 110 + 4), h);
+    m_totals.ShowWindow(SW_SHOW);
+    rc.bottom -= h;
+  } else if (m_totals.GetSafeHwnd() != nullptr) {
+    m_totals.ShowWindow(SW_HIDE);
+  }
+  pGrid->MoveWindow(rc.left, rc.top, rc.Width(), std::max<int>(0, rc.Height()));
+}
+
+// Moves the title bar's account and status labels right by the width of the added controls.
+static void ShiftLabels(CWnd* view, CWnd* account, CWnd* status, int shift) {
+  if (shift <= 0) return;
+  for (CWnd* w : {account, status}) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    view->ScreenToClient(&rc);
+    rc.OffsetRect(shift, 0);
+    w->MoveWindow(rc);
+  }
+}
+
+static int TitleRight(CWnd* view, UINT nLastId) {
+  CRect rc;
+  CWnd* last = view->GetDlgItem(nLastId);
+  if (last == nullptr) return 462;
+  last->GetWindowRect(&rc);
+  view->ScreenToClient(&rc);
+  return rc.right + 4;
+}
+
+// ---- Today's stock orders ----
+
+CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
+  std::unique_ptr<COrder> owned(pOrder);
+  const COrder& o = *owned;
+  const int unit = std::max(1, o.GetVolUnit());
+  const CString suffix = UnitText(o);
+  auto* check = new CLombKeyedTextItem(FALSE, "");
+  check->SetEditable(bCheckable);
+  AddItem(check);                                                                 // 0
+  AddItem(new CLombButtonsItem(pButtons));                                        // 1
+  AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 2
+  AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
+  AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 4
+  AddItem(new CReportRecordTypeSortItem(TradeCodeText(o.TT)));                    // 5
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 6
+  auto* side = new CReportRecordTypeSortItem(StockSideText(o));
+  ApplySideTextColor(side, &o, FALSE);
+  AddItem(side);                                                                  // 7
+  AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 8
+  AddItem(PriceCell(o, o.Price));                                                 // 9
+  AddItem(QtyCell(o.Vol, unit, suffix));                                          // 10
+  AddItem(QtyCell(o.RemainVol, unit, suffix));                                    // 11
+  AddItem(QtyCell(o.MatchVol, unit, suffix));                                     // 12
+  AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 13
+  auto* note = new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText);
+  AddItem(note);                                                                  // 14
+  SetOrder(owned.release());
+}
+
+BEGIN_MESSAGE_MAP(CViewBrevStockQueryOrder, CViewStockOrders)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_BN_CLICKED(752, OnBuys)
+ON_BN_CLICKED(753, OnSells)
+ON_CBN_SELCHANGE(671, OnFilterChange)
+ON_CBN_SELCHANGE(672, OnFilterChange)
+END_MESSAGE_MAP()
+
+CViewBrevStockQueryOrder::CViewBrevStockQueryOrder() { SetTitleText(TradeString(kStrEdTitleOrders)); }
+
+void CViewBrevStockQueryOrder::SetTradeType(DWORD dwType) {
+  // Stock orders only, whatever the layout's trade type says.
+  CViewStockQuery::SetTradeType(dwType == 1 ? 0 : dwType);
+  SetTitleText(TradeString(kStrEdTitleOrders));
+}
+
+int CViewBrevStockQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
+  const int x = TitleRight(this, 754);
+  const int end = m_bar.Create(this, x,
+                               {{kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}},
+                               {{kStrStatusAll, 0}, {kStrStatusOpen, 1}, {kStrStatusFailed, 2}, {kStrStatusDone, 3}}, true);
+  if (end < 0) return -1;
+  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
+  return 0;
+}
+
+void CViewBrevStockQueryOrder::OnSize(UINT nType, int cx, int cy) {
+  CViewStockOrders::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+}
+
+void CViewBrevStockQueryOrder::BuildColumns() { Build(m_pGrid, kOrderColumns); }
+
+BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  ITSParam* param = YorvPCreateTSParam();
+  param->AddText("0");  // every order of the day
+  const BOOL ok = YorvPRequest_QueryAll(pObject, ppRequest, param);
+  param->Release();
+  return ok;
+}
+
+int CViewBrevStockQueryOrder::AddRows(ITSResult* pResult) {
+  m_records = CopyRecords(pResult, YorvPResult_QueryAll);
+  m_bHasAnswer = pResult != nullptr;
+  Refilter();
+  return m_pGrid->GetRecords()->GetCount();
+}
+
+BOOL CViewBrevStockQueryOrder::Refilter() {
+  if (!m_bHasAnswer) return FALSE;
+  ClearGrid(m_pGrid);
+  const int kind = m_bar.KindItem(), status = m_bar.SecondItem();
+  const CString symbol = m_bar.SymbolText();
+  for (const YorvP_RECORD& rec : m_records) {
+    const int tt = std::atoi(rec.Field(1).GetString());
+    if (!BrevKindAccepts(kind, tt) || !BrevOrderStatusAccepts(status, rec)) continue;
+    if (!symbol.IsEmpty() && rec.Field(2) != symbol) continue;
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportQueryResData(&rec)) continue;
+    FillOrderAccount(order.get());
+    order->PriceDecimals = 2;
+    if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
+    // A market order's price cannot change, nor can an odd lot's, an after-hours or a block trade's.
+    const bool priceChange = order->TT != 1 && order->TT != 2 && order->TT != 11 && order->PT != 4;
+    CPtrArray* buttons = OrderButtons(*order, priceChange);
+    const BOOL checkable = order->RemainVol > 0;
+    m_pGrid->AddRecord(new CBrevStockQueryOrderRec(order.release(), buttons, checkable));
+  }
+  m_pGrid->Populate();
+  m_totals = ComputeBrevOrderTotals(m_records, kind, status);
+  m_bar.ShowTotals({{TradeString(kStrTotalOrdered), BrevAmountText(m_totals.ordered)},
+                    {TradeString(kStrTotalFilled), BrevAmountText(m_totals.filled)}});
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return TRUE;
+}
+
+int CViewBrevStockQueryOrder::UpdateDisplay() {
+  const int rows = CViewStockOrders::UpdateDisplay();
+  // The account column counts only when the combo offers more than one account.
+  ApplyColumnVisibility({{4, GetAccountCombo().GetCount() > 1}});
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return rows;
+}
+
+void CViewBrevStockQueryOrder::CheckSide(BOOL bBuy) { CheckRowsBySide(m_pGrid, bBuy); }
+
+int CViewBrevStockQueryOrder::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
+  return ConfirmOrderChange(this, nCommand, orders);
+}
+
+int CViewBrevStockQueryOrder::MapCommandToAuthOption(UINT nCommand) const {
+  switch (nCommand) {
+    case 6901: return 1;
+    case 6902: return 2;
+    case 6903: return 12;
+    default: return CViewStockOrders::MapCommandToAuthOption(nCommand);
+  }
+}
+
+// ---- Today's stock fills ----
+
+CBrevStockQueryMatchRec::CBrevStockQueryMatchRec(COrder* pOrder, double dAmount) {
+  std::unique_ptr<COrder> owned(pOrder);
+  const COrder& o = *owned;
+  AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 0
+  AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 1
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 2
+  auto* side = new CReportRecordTypeSortItem(StockSideText(o));
+  ApplySideTextColor(side, &o, FALSE);
+  AddItem(side);  // 3
+  AddItem(o.MatchVol < 1 ? new CReportRecordItemNumber(CString("--"), -1, "", "", 0)
+                         : new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0));  // 4
+  if (o.Price > 0) AddItem(new CReportRecordItemNumber(o.Price, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), -1, "", "", 0));
+  else AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));  // 5
+  auto* amount = new CReportRecordItemNumber(dAmount, -1, "", "", 0);
+  amount->SetCaption(dAmount > 0 ? BrevAmountText(dAmount) : CString("--"));
+  AddItem(amount);                                    // 6
+  AddItem(TimeCell(o.OrderTime, "%Y/%m/%d %H:%M:%S"));  // 7
+  SetOrder(owned.release());
+}
+
+BEGIN_MESSAGE_MAP(CViewBrevStockQueryMatch, CViewStockQuery)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_CBN_SELCHANGE(671, OnFilterChange)
+ON_CBN_SELCHANGE(672, OnFilterChange)
+END_MESSAGE_MAP()
+
+CViewBrevStockQueryMatch::CViewBrevStockQueryMatch() { SetTitleText(TradeString(kStrEdTitleFills)); }
+
+int CViewBrevStockQueryMatch::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
+  const int x = 462;
+  const int end = m_bar.Create(this, x,
+                               {{kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}},
+                               {{kStrModeGrouped, 0}, {kStrModeEach, 1}}, true);
+  if (end < 0) return -1;
+  // Every fill its own row at first.
+  m_bar.SelectSecond(1);
+  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
+  return 0;
+}
+
+void CViewBrevStockQueryMatch::OnSize(UINT nType, int cx, int cy) {
+  CViewStockQuery::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+}
+
+void CViewBrevStockQueryMatch::BuildColumns() { Build(m_pGrid, kFillColumns); }
+
+BOOL CViewBrevStockQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_QueryMatch(pObject, ppRequest, nullptr);
+}
+
+int CViewBrevStockQueryMatch::AddRows(ITSResult* pResult) {
+  m_records = CopyRecords(pResult, YorvPResult_QueryMatch);
+  m_bHasAnswer = pResult != nullptr;
+  Refilter();
+  return m_pGrid->GetRecords()->GetCount();
+}
+
+BOOL CViewBrevStockQueryMatch::Refilter() {
+  if (!m_bHasAnswer) return FALSE;
+  ClearGrid(m_pGrid);
+  const CString symbol = m_bar.SymbolText();
+  std::vector<YorvP_RECORD> shown;
+  for (const YorvP_RECORD& rec : m_records)
+    if (symbol.IsEmpty() || rec.Field(2) == symbol) shown.push_back(rec);
+  const bool grouped = IsGrouped();
+  for (const BrevFillRow& row : BuildBrevFillRows(shown, m_bar.KindItem(), grouped, &m_totals)) {
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportMatchResData(&row.rec)) continue;
+    FillOrderAccount(order.get());
+    order->MatchVol = row.qty;
+    order->Price = row.Price();
+    order->PriceDecimals = 2;
+    m_pGrid->AddRecord(new CBrevStockQueryMatchRec(order.release(), row.amount));
+  }
+  // One order's fills together name no single fill: no order number, the price their average.
+  ApplyColumnVisibility({{0, !grouped}, {1, GetAccountCombo().GetCount() > 1}});
+  if (CXTPReportColumn* qty = m_pGrid->GetColumns()->Find(4)) qty->SetCaption(TradeString(grouped ? kStrColGroupQty : kStrColFillQty));
+  if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(5))
+    price->SetCaption(TradeString(grouped ? kStrColGroupPrice : kStrColFillPrice));
+  m_pGrid->Populate();
+  m_bar.ShowTotals({{TradeString(kStrTotalBought), BrevAmountText(m_totals.bought)},
+                    {TradeString(kStrTotalSold), BrevAmountText(m_totals.sold)},
+                    {TradeString(kStrTotalDifference), BrevAmountText(m_totals.Difference())}});
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return TRUE;
+}
+
+int CViewBrevStockQueryMatch::UpdateDisplay() {
+  const int rows = CViewStockQuery::UpdateDisplay();
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return rows;
+}
+
+// ---- Today's futures and options orders ----
+
+CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
+  std::unique_ptr<COrder> owned(pOrder);
+  const COrder& o = *owned;
+  auto* check = new CLombKeyedTextItem(FALSE, "");
+  check->SetEditable(bCheckable);
+  AddItem(check);                                                                 // 0
+  AddItem(new CLombButtonsItem(pButtons));                                        // 1
+  AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
+  AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
+  const UINT kind = o.DealType == 2 ? kStrKindOptions : o.DealType == 3 ? kStrKindFutCombo : kStrKindFutures;
+  AddItem(new CReportRecordTypeSortItem(TradeString(kind)));                      // 4
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 5
+  AddItem(new CXTPReportRecordItemText(""));                                      // 6
+  AddItem(new CXTPReportRecordItemText(""));                                      // 7
+  CString sideText = GetSideText(o.BS);
+  if (o.DealType == 3) sideText += "/" + GetSideText(o.SecondBS());
+  auto* side = new CReportRecordTypeSortItem(sideText);
+  ApplySideTextColor(side, &o, FALSE);
+  AddItem(side);                                                                  // 8
+  AddItem(PriceCell(o, o.Price));                                                 // 9
+  AddItem(QtyCell(o.MatchVol, 1, ""));                                            // 10
+  AddItem(QtyCell(o.MatchVol, 1, ""));                                            // 11
+  if (o.MatchVol < 1) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));
+  else AddItem(new CReportRecordItemNumber(o.Price2, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), -1, "", "", 0));  // 12
+  AddItem(QtyCell(o.Vol, 1, ""));                                                 // 13
+  AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 14
+  const UINT offset = o.Offset == 0 ? 37276 : o.Offset == 1 ? 37277 : o.Offset == 3 ? 37278 : 0;
+  AddItem(new CXTPReportRecordItemText(offset != 0 ? TradeString(offset) : CString()));  // 15
+  AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 16
+  AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 17
+  AddItem(new CXTPReportRecordItemText(GetPriceTypeText(&o)));                    // 18
+  AddItem(new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText));  // 19
+  SetOrder(owned.release());
+}
+
+BEGIN_MESSAGE_MAP(CViewBrevTFXQueryOrder, CViewStockOrders)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_BN_CLICKED(752, OnBuys)
+ON_BN_CLICKED(753, OnSells)
+ON_CBN_SELCHANGE(671, OnFilterChange)
+ON_CBN_SELCHANGE(672, OnFilterChange)
+END_MESSAGE_MAP()
+
+CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() {
+  CViewStockQuery::SetTradeType(1);
+  SetTitleText(TradeString(kStrEdTitleFutOrders));
+}
+
+void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
+  // Futures and options orders only.
+  CViewStockQuery::SetTradeType(1);
+  SetTitleText(TradeString(kStrEdTitleFutOrders));
+}
+
+int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
+  const int x = TitleRight(this, 754);
+  const int end = m_bar.Create(
+      this, x, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
+      {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}}, false);
+  if (end < 0) return -1;
+  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
+  return 0;
+}
+
+void CViewBrevTFXQueryOrder::OnSize(UINT nType, int cx, int cy) {
+  CViewStockOrders::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+}
+
+void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }
+
+BOOL CViewBrevTFXQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr);
+}
+
+int CViewBrevTFXQueryOrder::AddRows(ITSResult* pResult) {
+  m_records = CopyRecords(pResult, YorvPResult_TFXQueryAll);
+  m_bHasAnswer = pResult != nullptr;
+  Refilter();
+  return m_pGrid->GetRecords()->GetCount();
+}
+
+BOOL CViewBrevTFXQueryOrder::Refilter() {
+  if (!m_bHasAnswer) return FALSE;
+  ClearGrid(m_pGrid);
+  const int kind = m_bar.KindItem(), status = m_bar.SecondItem();
+  for (const YorvP_RECORD& rec : m_records) {
+    if (!BrevFutKindAccepts(kind, rec) || !BrevFutStatusAccepts(status, rec)) continue;
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportQueryFutOptData(&rec)) continue;
+    FillOrderAccount(order.get());
+    order->PriceDecimals = order->DealType == 2 ? 1 : 0;
+    if (rec.Field(11) == "M") order->PT = 4;
+    if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
+    order->NoteText = rec.Field(30);  // the answer's message
+    CPtrArray* buttons = OrderButtons(*order, order->PT != 4);
+    const BOOL checkable = order->RemainVol > 0;
+    m_pGrid->AddRecord(new CBrevTFXQueryOrderRec(order.release(), buttons, checkable));
+  }
+  m_pGrid->Populate();
+  return TRUE;
+}
+
+int CViewBrevTFXQueryOrder::UpdateDisplay() {
+  const int rows = CViewStockOrders::UpdateDisplay();
+  ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return rows;
+}
+
+void CViewBrevTFXQueryOrder::CheckSide(BOOL bBuy) { CheckRowsBySide(m_pGrid, bBuy); }
+
+int CViewBrevTFXQueryOrder::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
+  return ConfirmOrderChange(this, nCommand, orders);
+}
+
+int CViewBrevTFXQueryOrder::MapCommandToAuthOption(UINT nCommand) const {
+  switch (nCommand) {
+    case 6901: return 1;
+    case 6902: return 2;
+    case 6903: return 12;
+    default: return CViewStockOrders::MapCommandToAuthOption(nCommand);
+  }
+}
+
+void RegisterEditionViewClasses() {
+  [[maybe_unused]] static CRuntimeClass* volatile classes[3];
+  classes[0] = RUNTIME_CLASS(CViewBrevStockQueryOrder);
+  classes[1] = RUNTIME_CLASS(CViewBrevStockQueryMatch);
+  classes[2] = RUNTIME_CLASS(CViewBrevTFXQueryOrder);
+}

@@ -1,0 +1,221 @@
+// The day views of the second brokerage edition: today's stock orders and fills and today's
+// futures and options orders. Each keeps the rows of its last answer, so a change of its
+// trade-kind, status or display filter shows the rows again without a new query, and a line
+// of totals under the grid sums the rows that pass the filters.
+//
+// UI thread only.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/view/StockQueryViews.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CListCtrl.h"
+
+// ---- The filters and totals, as the views apply them to answer rows ----
+
+// A stock trade-kind item: 4 takes every kind, any other value the rows of that trade type.
+bool BrevKindAccepts(int nKindItem, int nRowTradeType);
+// The stock order-status items: 0 every order, 1 the open ones (not wholly filled or
+// cancelled, not refused), 2 the refused ones, 3 the wholly done ones with a fill. Q ordered,
+// F filled, C cancelled; bAccepted: the service took the order.
+bool BrevStatusAccepts(int nStatusItem, int nQty, int nFilled, int nCancelled, bool bAccepted);
+// Whether the service took the order of a day's stock order row (no refusal code).
+bool BrevOrderAccepted(const YorvP_RECORD& rec);
+// The status item over a day's stock order row.
+bool BrevOrderStatusAccepts(int nStatusItem, const YorvP_RECORD& rec);
+
+struct BrevOrderTotals {
+  double ordered = 0;  // ordered quantity times the order price
+  double filled = 0;   // filled quantity times the order price
+};
+// The totals of every row of the answer that passes both filters and was taken.
+BrevOrderTotals ComputeBrevOrderTotals(const std::vector<YorvP_RECORD>& rows, int nKindItem, int nStatusItem);
+
+// One fill or one order's fills together.
+struct BrevFillRow {
+  YorvP_RECORD rec;  // the (first) fill's record
+  int qty = 0;
+  double amount = 0;
+  double Price() const { return qty > 0 ? amount / qty : 0; }
+};
+struct BrevFillTotals {
+  double bought = 0, sold = 0;
+  double Difference() const { return bought - sold; }
+};
+// The rows of the fills that pass the kind filter, each fill its own row or (bGrouped) one
+// row per order, side, credit kind and trade type with their summed quantity and amount (its
+// price the amount over the quantity), in the order of each group's first fill; totals gets
+// the bought and sold amounts of those fills.
+std::vector<BrevFillRow> BuildBrevFillRows(const std::vector<YorvP_RECORD>& fills, int nKindItem, bool bGrouped,
+                                           BrevFillTotals* totals);
+
+// The futures and options kind items: 7 every kind, 5 futures, 6 options, 10 combinations.
+bool BrevFutKindAccepts(int nKindItem, const YorvP_RECORD& rec);
+// The futures and options status items: 0 every order, 1 open, 2 wholly filled, 3 cancelled
+// (nothing left and not wholly filled), 4 refused.
+bool BrevFutStatusAccepts(int nStatusItem, const YorvP_RECORD& rec);
+
+// ---- Shared control work ----
+
+// The filter combos, the symbol edit and the totals line of a day view.
+class CBrevFilterBar {
+ public:
+  struct Item {
+    UINT nText;
+    int nData;
+  };
+  // The combos (671, and 672 when second is not empty) and, with bSymbol, the symbol edit 1121
+  // from x on in the title bar; the totals list 1205 under the grid. The new x after them.
+  int Create(CWnd* pView, int x, const std::vector<Item>& first, const std::vector<Item>& second, bool bSymbol);
+  int KindItem() const;
+  int SecondItem() const;
+  void SelectSecond(int nIndex);
+  CString SymbolText();
+  // The totals as label/value pairs on one line ("" hides the line).
+  void ShowTotals(const std::vector<std::pair<CString, CString>>& pairs);
+  // Puts the grid over the client rect below the title, the totals line under it.
+  void Layout(CWnd* pView, CWnd* pGrid, int nTop, int nBottomReserve);
+  CComboBox m_kind, m_second;
+  CEdit m_symbol;
+  CListCtrl m_totals;
+
+ private:
+  static void Fill(CComboBox& combo, const std::vector<Item>& items);
+  bool m_bTotalsShown = false;
+};
+
+// An amount with thousands separators and no decimals.
+CString BrevAmountText(double dAmount);
+
+// ---- Today's stock orders ----
+
+// One order: check, cancel/change buttons, status, order number, account, kind, symbol, side,
+// condition, price, ordered, working, filled, time and message.
+class CBrevStockQueryOrderRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CBrevStockQueryOrderRec)
+ public:
+  CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
+};
+
+class CViewBrevStockQueryOrder : public CViewStockOrders {
+  DECLARE_DYNCREATE(CViewBrevStockQueryOrder)
+ public:
+  CViewBrevStockQueryOrder();
+  void SetTradeType(DWORD dwType) override;
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
+  BOOL HasAllAccountsItem() const override { return TRUE; }
+  // A cancel or a change of quantity (6902) or price (6903): at least one order; a change
+  // through the change dialog of the one order.
+  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
+  int MapCommandToAuthOption(UINT nCommand) const override;
+  // Shows the held answer's rows that pass the filters again; FALSE without an answer.
+  BOOL Refilter();
+  void CheckSide(BOOL bBuy);
+  const BrevOrderTotals& GetTotals() const { return m_totals; }
+  CBrevFilterBar& GetFilters() { return m_bar; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnFilterChange() { Refilter(); }
+  afx_msg void OnBuys() { CheckSide(TRUE); }
+  afx_msg void OnSells() { CheckSide(FALSE); }
+  DECLARE_MESSAGE_MAP()
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+  int UpdateDisplay() override;
+
+ private:
+  std::vector<YorvP_RECORD> m_records;  // the last answer's rows
+  bool m_bHasAnswer = false;
+  BrevOrderTotals m_totals;
+  CBrevFilterBar m_bar;
+};
+
+// ---- Today's stock fills ----
+
+// One fill or one order's fills: order number, account, symbol, side, quantity, price, amount
+// and time.
+class CBrevStockQueryMatchRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CBrevStockQueryMatchRec)
+ public:
+  CBrevStockQueryMatchRec(COrder* pOrder, double dAmount);
+};
+
+class CViewBrevStockQueryMatch : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewBrevStockQueryMatch)
+ public:
+  CViewBrevStockQueryMatch();
+  BOOL HasAllAccountsItem() const override { return TRUE; }
+  BOOL Refilter();
+  bool IsGrouped() const { return m_bar.SecondItem() == 0; }
+  const BrevFillTotals& GetTotals() const { return m_totals; }
+  CBrevFilterBar& GetFilters() { return m_bar; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnFilterChange() { Refilter(); }
+  DECLARE_MESSAGE_MAP()
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+  int UpdateDisplay() override;
+  BOOL OnMatchReport(const YorvNotifyRecord*) override { return PostMessage(WM_TRADE_REQUERY, 0, 0); }
+
+ private:
+  std::vector<YorvP_RECORD> m_records;
+  bool m_bHasAnswer = false;
+  BrevFillTotals m_totals;
+  CBrevFilterBar m_bar;
+};
+
+// ---- Today's futures and options orders ----
+
+// One order: check, cancel/change buttons, account, order number, kind, symbol, month,
+// strike, side, price, ordered, working, filled, average fill price, time, offset, condition,
+// status, price type and message.
+class CBrevTFXQueryOrderRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CBrevTFXQueryOrderRec)
+ public:
+  CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
+};
+
+class CViewBrevTFXQueryOrder : public CViewStockOrders {
+  DECLARE_DYNCREATE(CViewBrevTFXQueryOrder)
+ public:
+  CViewBrevTFXQueryOrder();
+  void SetTradeType(DWORD dwType) override;
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
+  BOOL HasAllAccountsItem() const override { return TRUE; }
+  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
+  int MapCommandToAuthOption(UINT nCommand) const override;
+  BOOL Refilter();
+  void CheckSide(BOOL bBuy);
+  CBrevFilterBar& GetFilters() { return m_bar; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnFilterChange() { Refilter(); }
+  afx_msg void OnBuys() { CheckSide(TRUE); }
+  afx_msg void OnSells() { CheckSide(FALSE); }
+  DECLARE_MESSAGE_MAP()
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+  int UpdateDisplay() override;
+
+ private:
+  std::vector<YorvP_RECORD> m_records;
+  bool m_bHasAnswer = false;
+  CBrevFilterBar m_bar;
+};
+
+// Links the view classes into the program (the desktop makes them by class name).
+void RegisterEditionViewClasses();

@@ -1,0 +1,296 @@
+// The edition's day views against the brokerage double after a day of trading: the orders and
+// fills each filter shows and the totals under them are the books' orders and fills.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+YorvP_RECORD Row(std::vector<std::pair<int, const char*>> fields) {
+  YorvP_RECORD r;
+  for (auto& [n, v] : fields) {
+    if (static_cast<int>(r.fields.size()) <= n) r.fields.resize(n + 1);
+    r.fields[n] = v;
+  }
+  return r;
+}
+
+TEST(EditionFilters, TheStatusItemsSplitOpenRefusedAndDoneOrders) {
+  struct Case {
+    const char* what;
+    int qty, filled, cancelled;
+    bool accepted;
+    bool open, refused, done;
+  };
+  const Case cases[] = {
+      {"working", 5, 0, 0, true, true, false, false},   {"partly filled", 5, 2, 0, true, true, false, false},
+      {"filled", 5, 5, 0, true, false, false, true},    {"filled and cancelled", 5, 3, 2, true, false, false, true},
+      {"cancelled unfilled", 5, 0, 5, true, false, false, false}, {"refused", 5, 0, 0, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(BrevStatusAccepts(0, c.qty, c.filled, c.cancelled, c.accepted)) << c.what;
+    EXPECT_EQ(BrevStatusAccepts(1, c.qty, c.filled, c.cancelled, c.accepted), c.open) << c.what;
+    EXPECT_EQ(BrevStatusAccepts(2, c.qty, c.filled, c.cancelled, c.accepted), c.refused) << c.what;
+    EXPECT_EQ(BrevStatusAccepts(3, c.qty, c.filled, c.cancelled, c.accepted), c.done) << c.what;
+  }
+  EXPECT_TRUE(BrevKindAccepts(4, 2)) << "every kind";
+  EXPECT_FALSE(BrevKindAccepts(0, 1));
+}
+
+// Fields: 1 trade type, 2 symbol, 3 side, 4 credit kind, 5 price, 6 quantity, 8 order number.
+TEST(EditionFilters, GroupedFillsSumPerOrderAndTheTotalsCountOnlyBuysAndSells) {
+  const std::vector<YorvP_RECORD> fills = {
+      Row({{1, "0"}, {2, "2330"}, {3, "1"}, {5, "580"}, {6, "1000"}, {8, "A1"}}),
+      Row({{1, "0"}, {2, "2330"}, {3, "1"}, {5, "590"}, {6, "3000"}, {8, "A1"}}),
+      Row({{1, "0"}, {2, "2330"}, {3, "2"}, {5, "600"}, {6, "1000"}, {8, "A2"}}),
+      Row({{1, "1"}, {2, "2317"}, {3, "4"}, {5, "100"}, {6, "50"}, {8, "A3"}}),
+      Row({{1, "0"}, {2, "2317"}, {3, "9"}, {5, "100"}, {6, "10"}, {8, "A4"}}),
+  };
+  BrevFillTotals each, grouped, cash;
+  EXPECT_EQ(BuildBrevFillRows(fills, 4, false, &each).size(), 5u);
+  const std::vector<BrevFillRow> rows = BuildBrevFillRows(fills, 4, true, &grouped);
+  ASSERT_EQ(rows.size(), 4u) << "the two fills of A1 together";
+  EXPECT_EQ(rows[0].qty, 4000);
+  EXPECT_DOUBLE_EQ(rows[0].Price(), (580.0 * 1000 + 590.0 * 3000) / 4000);
+  EXPECT_DOUBLE_EQ(each.bought, 580.0 * 1000 + 590.0 * 3000);
+  EXPECT_DOUBLE_EQ(each.sold, 600.0 * 1000 + 100.0 * 50) << "side 9 is neither";
+  EXPECT_DOUBLE_EQ(grouped.Difference(), each.Difference());
+  EXPECT_EQ(BuildBrevFillRows(fills, 0, false, &cash).size(), 4u) << "cash trades only";
+  EXPECT_DOUBLE_EQ(cash.sold, 600.0 * 1000) << "the filter's rows make the totals";
+}
+
+class CHostFrame : public CFrameWnd, public ITradeViewHost {
+ public:
+  CWnd* GetActiveTabWindow() const override { return nullptr; }
+};
+
+class EditionViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 100000000));
+    server_->Ledger().AddStock("2317", "HonHai", 100.0);
+    StockMgrStart()->Create(nullptr, TRUE);
+    frame_ = new CHostFrame;
+    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1400, 500)));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    CViewTitleBase::SetMessageSink(nullptr);
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    YorvPFini();
+    StockMgrStop();
+    DealMgrStop();
+    server_->Stop();
+  }
+  template <class V>
+  V* MakeView() {
+    auto* view = new V;
+    views_.emplace_back(view);
+    view->SetOwner(frame_);
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1380, 460), frame_, 59648));
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    return view;
+  }
+  bool RunQuery(CViewTitleBase* view) {
+    usertest::Pump();
+    view->SetUserQuery(TRUE);
+    if (!view->Query()) return false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end && view->GetPendingCount() != 0;) {
+      usertest::Pump();
+      Sleep(1);
+    }
+    return view->GetPendingCount() == 0;
+  }
+  static CString Cell(CLombReportCtrl* grid, int row, int item) {
+    CXTPReportRecord* rec = grid->GetRecords()->GetAt(row);
+    CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
+    return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
+  }
+  static int Rows(CLombReportCtrl* grid) { return grid->GetRecords()->GetCount(); }
+  static void Select(CComboBox& combo, int index, CWnd* view, UINT id) {
+    combo.SetCurSel(index);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  }
+  std::string Place(const char* stock, const char* bs, const char* tt, const char* qty, const char* price) {
+    sim::LedgerOrderRequest o;
+    o.aid = "A123";
+    o.tt = tt;
+    o.ot = "0";
+    o.bs = bs;
+    o.stock = stock;
+    o.quantity = qty;
+    o.priceType = "L";
+    o.price = price;
+    sim::LedgerResult placed = server_->Ledger().PlaceOrder(o);
+    EXPECT_TRUE(placed.ok()) << placed.message;
+    return server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  }
+  // The day: TSMC bought (2 lots at 580, filled in two fills at 580 and 579), a working Hon Hai
+  // purchase of 3 lots at 99, an odd-lot Hon Hai purchase of 400 shares at 100 partly filled
+  // (150) and a TSMC sale of 1 lot at 600 cancelled.
+  void TradeTheDay() {
+    sim::BrokerageLedger& books = server_->Ledger();
+    const std::string tsmc = Place("2330", "B", "0", "2", "580");
+    ASSERT_TRUE(books.Fill(tsmc, 1000, 580).ok());
+    ASSERT_TRUE(books.Fill(tsmc, 1000, 579).ok());
+    Place("2317", "B", "0", "3", "99");
+    ASSERT_TRUE(books.Fill(Place("2317", "B", "1", "400", "100"), 150, 100).ok());
+    const std::string sale = Place("2330", "S", "0", "1", "600");
+    ASSERT_TRUE(books.ChangeOrder("A123", sale, "", 0, "", "", "", "").ok());
+  }
+
+  std::unique_ptr<sim::BrokerageServer> server_;
+  CHostFrame* frame_ = nullptr;
+  std::vector<std::unique_ptr<CWnd>> views_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(EditionViews, TheOrdersEachFilterShowsAndTheirTotalsAreTheBooks) {
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 4);
+  // The totals from the books: ordered and filled shares at each order's price.
+  double ordered = 0, filled = 0;
+  for (const auto& o : server_->Ledger().Query("SELECT qoriginal, qmatched, price FROM orders WHERE aid = 'A123'", {})) {
+    ordered += std::atof(o.at("qoriginal").c_str()) * std::atof(o.at("price").c_str());
+    filled += std::atof(o.at("qmatched").c_str()) * std::atof(o.at("price").c_str());
+  }
+  EXPECT_DOUBLE_EQ(view->GetTotals().ordered, ordered);
+  EXPECT_DOUBLE_EQ(view->GetTotals().filled, filled);
+  EXPECT_DOUBLE_EQ(filled, 2000 * 580.0 + 150 * 100.0);
+
+  CBrevFilterBar& bar = view->GetFilters();
+  const size_t asked = server_->Requests().size();
+  struct Case {
+    int kind, status, rows;
+    const char* what;
+  };
+  const Case cases[] = {{0, 1, 2, "open: the working lots and the partly filled odd lot"},
+                        {0, 3, 1, "done: the filled TSMC purchase"},
+                        {0, 2, 0, "nothing was refused"},
+                        {4, 0, 1, "odd lots"},
+                        {1, 1, 1, "open cash trades"}};
+  for (const Case& c : cases) {
+    Select(bar.m_kind, c.kind, view, 671);
+    Select(bar.m_second, c.status, view, 672);
+    EXPECT_EQ(Rows(grid), c.rows) << c.what;
+  }
+  // Open cash trades: the Hon Hai lots, with cancel, change of quantity and change of price.
+  ASSERT_EQ(Rows(grid), 1);
+  EXPECT_NE(Cell(grid, 0, 6).Find("2317"), -1);
+  EXPECT_EQ(Cell(grid, 0, 11), "3");
+  EXPECT_DOUBLE_EQ(view->GetTotals().ordered, 3000 * 99.0);
+  EXPECT_DOUBLE_EQ(view->GetTotals().filled, 0);
+  EXPECT_EQ(server_->Requests().size(), asked) << "a filter change asks nothing anew";
+
+  std::vector<COrder> none;
+  EXPECT_EQ(view->ConfirmCommand(6901, none), 10) << "nothing checked";
+  EXPECT_EQ(messages_.size(), 1u);
+  auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(0));
+  ASSERT_NE(rec, nullptr);
+  std::vector<COrder> one = {*rec->GetOrder()};
+  EXPECT_EQ(view->ConfirmCommand(6901, one), 7);
+  COrder done = one[0];
+  done.RemainVol = 0;
+  std::vector<COrder> filledOnly = {done};
+  EXPECT_EQ(view->ConfirmCommand(6901, filledOnly), 6) << "nothing left to cancel";
+}
+
+TEST_F(EditionViews, TheFillsAreTheBooksFillsOneByOneOrPerOrder) {
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevStockQueryMatch>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  const auto books = server_->Ledger().Query("SELECT qty, price, bs FROM fills WHERE aid = 'A123'", {});
+  ASSERT_EQ(Rows(grid), static_cast<int>(books.size()));
+  ASSERT_EQ(Rows(grid), 3);
+  double bought = 0;
+  for (const auto& f : books) bought += std::atof(f.at("qty").c_str()) * std::atof(f.at("price").c_str());
+  EXPECT_DOUBLE_EQ(view->GetTotals().bought, bought);
+  EXPECT_DOUBLE_EQ(view->GetTotals().sold, 0);
+
+  CBrevFilterBar& bar = view->GetFilters();
+  Select(bar.m_second, 0, view, 672);
+  ASSERT_TRUE(view->IsGrouped());
+  ASSERT_EQ(Rows(grid), 2) << "the TSMC fills together";
+  const int tsmc = Cell(grid, 0, 2).Find("2330") != -1 ? 0 : 1;
+  EXPECT_NE(Cell(grid, tsmc, 2).Find("2330"), -1);
+  EXPECT_EQ(Cell(grid, tsmc, 4), "2,000");
+  EXPECT_EQ(Cell(grid, tsmc, 5), "579.50");
+  EXPECT_EQ(Cell(grid, tsmc, 6), "1,159,000");
+  EXPECT_FALSE(grid->GetColumns()->Find(0)->IsVisible()) << "no single order number";
+  EXPECT_DOUBLE_EQ(view->GetTotals().bought, bought);
+  Select(bar.m_kind, 4, view, 671);
+  EXPECT_EQ(Rows(grid), 1) << "odd lots";
+  EXPECT_DOUBLE_EQ(view->GetTotals().bought, 150 * 100.0);
+}
+
+TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
+  ts->Release();
+  auto order = [&](const char* bs, const char* qty, const char* price) {
+    sim::FuturesOrderRequest o;
+    o.aid = "A123";
+    o.productType = "0";
+    o.comm = "TXFA7";
+    o.bs = bs;
+    o.priceType = "L";
+    o.price = price;
+    o.quantity = qty;
+    o.offset = "0";
+    const sim::LedgerResult placed = books.PlaceOrder(o);
+    EXPECT_TRUE(placed.ok()) << placed.message;
+    return books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  };
+  ASSERT_TRUE(books.Fill(order("B", "3", "22000"), 3, 22000).ok());
+  order("S", "2", "22100");
+  ASSERT_TRUE(books.Fill(order("S", "4", "22050"), 1, 22050).ok());
+
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1) << "only the futures account";
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3);
+  CBrevFilterBar& bar = view->GetFilters();
+  const int byStatus[] = {3, 2, 1, 0, 0};  // all, open, filled, cancelled, refused
+  for (int s = 0; s < 5; ++s) {
+    Select(bar.m_second, s, view, 672);
+    EXPECT_EQ(Rows(grid), byStatus[s]) << "status item " << s;
+  }
+  Select(bar.m_second, 0, view, 672);
+  Select(bar.m_kind, 2, view, 671);
+  EXPECT_EQ(Rows(grid), 0) << "no options";
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
