@@ -20,6 +20,8 @@ IMPLEMENT_DYNAMIC(CBrevTFXQueryOrderRec, CStockTradeRec)
 IMPLEMENT_DYNCREATE(CViewBrevStockQueryOrder, CViewStockOrders)
 IMPLEMENT_DYNCREATE(CViewBrevStockQueryMatch, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewBrevTFXQueryOrder, CViewStockOrders)
+IMPLEMENT_DYNAMIC(CBrevStockHoldingRec, CStockTradeRec)
+IMPLEMENT_DYNCREATE(CViewBrevStockHolding, CViewStockQuery)
 
 namespace {
 
@@ -694,8 +696,157 @@ int CViewBrevTFXQueryOrder::MapCommandToAuthOption(UINT nCommand) const {
   }
 }
 
+// ---- Holdings ----
+
+namespace {
+
+enum : UINT {
+  kStrEdTitleHoldings = 62206,
+  kStrColHoldPrice = 37537,
+  kStrColDepository = 61314,
+  kStrGroupCash = 61315,
+  kStrGroupOdd = 61316,
+  kStrColOpening = 61317,
+  kStrColBalance = 61318,
+  kStrColSellable = 61319,
+  kStrColMarginSellable = 61320,
+  kStrColShortCoverable = 61321,
+  kStrGroupMargin = 61322,
+  kStrGroupShort = 61323,
+  kStrColOddOpening = 61346,
+  kStrColOddBalance = 61347,
+  kStrColBuy = 37544,
+  kStrColSell = 37545,
+  kStrColOrdered2 = 37546,
+  kStrColFilled2 = 37547,
+  kStrHoldValue = 37548,
+};
+
+// The holding's quantity slots of one group (0 cash, 1 margin, 2 short): the day's start, the
+// position, working buys, bought, working sells, sold, sellable.
+enum { kOpen = 0, kPosition = 1, kBuyOrdered = 2, kBought = 3, kSellOrdered = 4, kSold = 5, kSellable = 6 };
+int Q(const COrder& o, int group, int slot) { return o.QtyAry[group * 7 + slot]; }
+
+int Lots(const COrder& o, int shares) {
+  const int unit = std::max(1, o.GetVolUnit());
+  return (shares - shares % unit) / unit;
+}
+int Odd(const COrder& o, int shares) { return shares % std::max(1, o.GetVolUnit()); }
+
+// A quantity cell, blank at zero.
+CReportRecordItemNumber* HoldCell(int value) {
+  auto* cell = new CReportRecordItemNumber(value, -1, "", "", 0);
+  if (value == 0) cell->SetCaption("");
+  return cell;
+}
+
+}  // namespace
+
+double BrevHoldingValue(const COrder& o, double p) {
+  if (p <= 0) return 0;
+  const int unit = std::max(1, o.GetVolUnit());
+  const double cash = Q(o, 0, kPosition) > 0 ? double(Q(o, 0, kOpen) + Q(o, 0, kBought) - Q(o, 0, kSold)) * p : 0;
+  const double margin = double(Lots(o, Q(o, 1, kPosition))) * unit * p;
+  const double shortValue = double(Lots(o, Q(o, 2, kPosition))) * unit * p;
+  return cash + margin + shortValue;
+}
+
+CBrevStockHoldingRec::CBrevStockHoldingRec(COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  const COrder& o = *owned;
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));  // 0
+  AddItem(new CReportRecordItemNumber(o.RTPrice, "%.2f", -1, "", "", 0));   // 1
+  const int slots[7] = {kOpen, kSellable, kBuyOrdered, kBought, kSellOrdered, kSold, kPosition};
+  for (int group = 0; group < 3; ++group) {
+    for (int i = 0; i < 7; ++i) AddItem(HoldCell(Lots(o, Q(o, group, slots[i]))));  // 2-8, 10-16, 17-23
+    if (group == 0) AddItem(HoldCell(Lots(o, o.Vol)));                              // 9
+  }
+  // The odd shares of the cash quantities.
+  for (int i = 0; i < 6; ++i) AddItem(HoldCell(Odd(o, Q(o, 0, slots[i]))));  // 24-29
+  AddItem(HoldCell(Odd(o, Q(o, 0, kOpen)) + Odd(o, Q(o, 0, kBought)) - Odd(o, Q(o, 0, kSold))));  // 30
+  SetOrder(owned.release());
+}
+
+BEGIN_MESSAGE_MAP(CViewBrevStockHolding, CViewStockQuery)
+ON_WM_CREATE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CViewBrevStockHolding::CViewBrevStockHolding() { SetTitleText(TradeString(kStrEdTitleHoldings)); }
+
+int CViewBrevStockHolding::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
+  // Only the totals line of the bar: the holdings have no filters.
+  if (!m_bar.m_totals.Create(WS_CHILD | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | WS_BORDER, CRect(0, 0, 0, 0), this,
+                             kTotalsListId))
+    return -1;
+  m_bar.m_totals.SetExtendedStyle(0x421);
+  m_bar.m_totals.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  m_bar.m_totals.InsertColumn(0, "", LVCFMT_LEFT, 110);
+  m_bar.m_totals.InsertColumn(1, "", LVCFMT_RIGHT, 110);
+  return 0;
+}
+
+void CViewBrevStockHolding::OnSize(UINT nType, int cx, int cy) {
+  CViewStockQuery::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+}
+
+void CViewBrevStockHolding::BuildColumns() {
+  std::vector<ReportColumnDef> rows;
+  const int kRightAlign = DT_RIGHT | DT_VCENTER;
+  rows.push_back({RUNTIME_CLASS(CLombReportCol), 0, kStrColFutSymbol, 150, -1, true, DT_CENTER | DT_VCENTER, false, true, true});
+  rows.push_back({RUNTIME_CLASS(CLombReportCol), 1, kStrColHoldPrice, 64, -1, true, kRightAlign, false, true, true});
+  for (int item = 2; item <= 30; ++item) rows.push_back({RUNTIME_CLASS(CLombReportCol), item, 0, 60, -1, false, kRightAlign, false, true, true});
+  BuildReportColumns(m_pGrid, rows.data(), static_cast<int>(rows.size()));
+  // One flat header row: each quantity's caption names its holding kind first.
+  const UINT groups[4] = {kStrGroupCash, kStrGroupMargin, kStrGroupShort, kStrGroupOdd};
+  const UINT second[4] = {kStrColSellable, kStrColMarginSellable, kStrColShortCoverable, kStrColSellable};
+  const int first[4] = {2, 10, 17, 24};
+  for (int g = 0; g < 4; ++g) {
+    const CString name = TradeString(groups[g]);
+    const CString captions[7] = {TradeString(g == 3 ? kStrColOddOpening : kStrColOpening), TradeString(second[g]),
+                                 TradeString(kStrColBuy) + TradeString(kStrColOrdered2), TradeString(kStrColBuy) + TradeString(kStrColFilled2),
+                                 TradeString(kStrColSell) + TradeString(kStrColOrdered2), TradeString(kStrColSell) + TradeString(kStrColFilled2),
+                                 TradeString(g == 3 ? kStrColOddBalance : kStrColBalance)};
+    for (int i = 0; i < 7; ++i)
+      if (CXTPReportColumn* column = m_pGrid->GetColumns()->Find(first[g] + i)) column->SetCaption(name + captions[i]);
+  }
+  if (CXTPReportColumn* depository = m_pGrid->GetColumns()->Find(9)) depository->SetCaption(TradeString(kStrColDepository));
+}
+
+BOOL CViewBrevStockHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+}
+
+int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
+  m_dTotal = 0;
+  m_bHasTotal = false;
+  CPtrArray records;
+  if (pResult == nullptr || !YorvPResult_QueryHolding(pResult, &records)) return 0;
+  int n = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportStockHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
+    m_dTotal += BrevHoldingValue(*order, order->RTPrice);
+    m_pGrid->AddRecord(new CBrevStockHoldingRec(order.release()));
+    ++n;
+  }
+  m_bHasTotal = true;
+  return n;
+}
+
+int CViewBrevStockHolding::UpdateDisplay() {
+  const int rows = CViewStockQuery::UpdateDisplay();
+  if (m_bHasTotal && rows > 0) m_bar.ShowTotals({{TradeString(kStrHoldValue), BrevAmountText(m_dTotal)}});
+  else m_bar.ShowTotals({});
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return rows;
+}
+
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[3];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[4];
+  classes[3] = RUNTIME_CLASS(CViewBrevStockHolding);
   classes[0] = RUNTIME_CLASS(CViewBrevStockQueryOrder);
   classes[1] = RUNTIME_CLASS(CViewBrevStockQueryMatch);
   classes[2] = RUNTIME_CLASS(CViewBrevTFXQueryOrder);

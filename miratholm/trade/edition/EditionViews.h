@@ -217,5 +217,43 @@ class CViewBrevTFXQueryOrder : public CViewStockOrders {
   CBrevFilterBar m_bar;
 };
 
+// ---- Holdings ----
+
+// The market value of a holding at price p: the cash shares of the day (opening plus bought
+// less sold, while a cash balance is left), the margin balance's board lots and the short
+// balance's board lots, each at p; 0 at no price.
+double BrevHoldingValue(const COrder& order, double dPrice);
+
+// One symbol: its price and, for cash, margin and short holdings, the opening, sellable,
+// ordered and filled buys and sells and the balance in board lots, then the odd shares.
+class CBrevStockHoldingRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CBrevStockHoldingRec)
+ public:
+  explicit CBrevStockHoldingRec(COrder* pOrder);
+};
+
+class CViewBrevStockHolding : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewBrevStockHolding)
+ public:
+  CViewBrevStockHolding();
+  // The market value of every row; none before an answer.
+  bool HasTotal() const { return m_bHasTotal; }
+  double GetTotal() const { return m_dTotal; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+  int UpdateDisplay() override;
+
+ private:
+  bool m_bHasTotal = false;
+  double m_dTotal = 0;
+  CBrevFilterBar m_bar;
+};
+
 // Links the view classes into the program (the desktop makes them by class name).
 void RegisterEditionViewClasses();

@@ -293,4 +293,37 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferencePrice) {
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevStockHolding>();
+  EXPECT_FALSE(view->HasTotal());
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_TRUE(view->HasTotal());
+  double value = 0;
+  int rows = 0;
+  for (int i = 0; i < Rows(grid); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(i));
+    ASSERT_NE(rec, nullptr);
+    const COrder& o = *rec->GetOrder();
+    if (o.ProdID == "2330") {
+      ++rows;
+      // The books' opening holding plus the two lots bought today, at the reference price.
+      const auto held = server_->Ledger().Query("SELECT qty FROM holdings WHERE aid = 'A123' AND stock = '2330' AND grp = 0", {});
+      ASSERT_FALSE(held.empty());
+      EXPECT_EQ(o.QtyAry[1], std::atoi(held[0].at("qty").c_str()));
+      EXPECT_EQ(Cell(grid, i, 5), "2") << "two lots bought";
+      EXPECT_DOUBLE_EQ(BrevHoldingValue(o, 580.0), o.QtyAry[1] * 580.0);
+    }
+    value += BrevHoldingValue(o, o.RTPrice);
+  }
+  EXPECT_EQ(rows, 1);
+  EXPECT_DOUBLE_EQ(view->GetTotal(), value);
+  COrder none;
+  EXPECT_EQ(BrevHoldingValue(none, 580.0), 0.0);
+  none.QtyAry[7 + 1] = 3500;  // a margin position: its whole lots count
+  EXPECT_DOUBLE_EQ(BrevHoldingValue(none, 10.0), 3000 * 10.0);
+  EXPECT_EQ(BrevHoldingValue(none, 0.0), 0.0) << "no price, no value";
+}
+
 }  // namespace
