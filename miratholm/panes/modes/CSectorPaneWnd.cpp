@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -29,18 +30,18 @@
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr int kColHeader = 41, kColSelect = 22;
+constexpr int kColBack = 20, kColTitle = 22;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdSubFirst = 9501, kCmdSubLast = 9700;
 constexpr int kMoneyFlowInfo = 26;
 constexpr UINT kStrChartKinds = 40311;  // the tab captions of the chart kinds
 constexpr int kTabsHeight = 18;
 
-// The grid's columns: name, then the eight fields the settings switch.
+// The sort values: the eight fields the settings switch.
 const int kFields[CSectorModeData::kFields] = {SF_PRICE, SF_CHANGE, SF_CHANGEPCT, SF_VOLUME,
                                                SF_TOTALVOL, SF_BID, SF_ASK, SF_HIGH};
-const char* const kTitles[CSectorModeData::kFields] = {"成交", "漲跌", "幅度", "單量", "總量", "買進", "賣出", "最高"};
+constexpr int kColDivider = 2;
+constexpr UINT kChartId = 8427, kDynamicId = 8428;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -155,6 +156,37 @@ void CSectorPaneWnd::OnDestroy() {
   CModePaneBase::OnDestroy();
 }
 
+CStockKey* CSectorPaneWnd::GetMemberStockKey(int i) {
+  return i >= 0 && i < static_cast<int>(m_order.size()) ? MemberKey(m_order[static_cast<size_t>(i)]) : nullptr;
+}
+
+CStockKey* CSectorPaneWnd::GetIndexStockKey(int n) {
+  return n == 0 || n == 1 ? m_pool.GetPoolStockKey(kIndexSymbols[n]) : nullptr;
+}
+
+int CSectorPaneWnd::SelectedMember() {
+  const auto at = std::find(m_order.begin(), m_order.end(), m_selected);
+  return at == m_order.end() ? -1 : static_cast<int>(at - m_order.begin());
+}
+
+void CSectorPaneWnd::OnMemberClicked(int i, BOOL twice) {
+  if (i < 0 || i >= static_cast<int>(m_order.size())) return;
+  SetFocus();
+  m_selected = m_order[static_cast<size_t>(i)];
+  const std::string& symbol = m_members[static_cast<size_t>(m_selected)];
+  if (m_dynamic.GetSafeHwnd() && m_dynamic.SelectedSymbol() != symbol) m_dynamic.Select(symbol);
+  // A member double-clicked goes to the page's linked panes.
+  if (twice) NotifySelectedSymbol(CString(symbol.c_str()), CString(), CString());
+  RepaintWindows();
+}
+
+void CSectorPaneWnd::RepaintWindows() {
+  if (!m_hWnd) return;
+  Invalidate(FALSE);
+  for (CWnd* w : {static_cast<CWnd*>(&m_grid), static_cast<CWnd*>(&m_chart), static_cast<CWnd*>(&m_dynamic)})
+    if (w->GetSafeHwnd()) w->Invalidate(FALSE);
+}
+
 CStockKey* CSectorPaneWnd::MemberKey(int row) const {
   if (row < 0 || row >= static_cast<int>(m_members.size())) return nullptr;
   return m_pool.GetPoolStockKey(m_members[static_cast<size_t>(row)].c_str());
@@ -180,6 +212,12 @@ BOOL CSectorPaneWnd::BuildMemberList() {
   m_title = CString(m_catalogue.groupName[group].c_str()) + " " + CString(m_catalogue.subName[sub].c_str());
   std::string csv;
   for (const std::string& s : m_catalogue.membersOf[sub]) csv += (csv.empty() ? "" : ",") + s;
+  // The markets' indices: their volume is the whole the scatter chart's shares are of.
+  for (const char* index : kIndexSymbols) {
+    if (m_pool.GetPoolStockKey(index) == nullptr && m_pool.AddPoolStockKey(index) == nullptr) continue;
+    if (CStockKey* key = m_pool.GetPoolStockKey(index)) key->UpdateQuote();
+    if (!csv.empty()) csv += std::string(",") + index;
+  }
   if (!csv.empty()) {
     if (m_hList == 0) m_hList = m_pool.AddQuoteListWithData(csv.c_str(), 1, 0, 1);
     else m_pool.UpdateQuoteListWithData(m_hList, csv.c_str(), 1, 0);
@@ -192,10 +230,12 @@ BOOL CSectorPaneWnd::BuildMemberList() {
     key->UpdateQuote();
     m_members.push_back(s);
   }
-  m_top = 0;
   m_selected = m_members.empty() ? -1 : 0;
   Resort();
-  if (m_hWnd) Invalidate(FALSE);
+  if (m_grid.GetSafeHwnd()) m_grid.SetTopRow(0);
+  if (m_chart.GetSafeHwnd()) m_chart.Reset();
+  if (m_dynamic.GetSafeHwnd()) m_dynamic.Reset();
+  RepaintWindows();
   return !m_members.empty();
 }
 
@@ -221,7 +261,7 @@ void CSectorPaneWnd::SortBy(int column) {
   if (column == m_sortColumn) m_sortType = (m_sortType + 1) % 3;
   else m_sortColumn = column, m_sortType = 1;
   Resort();
-  Invalidate(FALSE);
+  RepaintWindows();
   MarkModified(1);
 }
 
@@ -252,7 +292,7 @@ void CSectorPaneWnd::RestartCycle() {
   // The kinds' rotation runs always; its handler asks the setting.
   SetTimer(kRotateTimer, static_cast<UINT>(std::clamp(md->GetChartCycleTime(), 1, 3600)) * 1000, nullptr);
   if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != ChartKind() - 1) m_tabs.SetCurSel(ChartKind() - 1);
-  LayoutTabs();
+  Layout();
 }
 
 void CSectorPaneWnd::OnTimer(UINT_PTR id) {
@@ -279,33 +319,77 @@ int CSectorPaneWnd::OnCreate(LPCREATESTRUCT cs) {
     m_tabs.SetTabBitmap(2);
     m_tabs.SetShowRotationBtn(FALSE);
   }
+  m_grid.Create(this, this);
+  m_chart.Create(this, this, kChartId);
+  m_dynamic.Create(this, this, kDynamicId);
   return 0;
 }
 
 void CSectorPaneWnd::OnSize(UINT type, int cx, int cy) {
   CModePaneBase::OnSize(type, cx, cy);
-  LayoutTabs();
+  Layout();
 }
 
-CRect CSectorPaneWnd::TabsRect() {
+int CSectorPaneWnd::TitleHeight() {
   CSectorModeData* md = GetSectorSettings();
-  CRect client;
-  if (!m_hWnd || md == nullptr || !md->GetShowChart() || !md->GetShowTab()) return CRect(0, 0, 0, 0);
-  GetClientRect(&client);
-  if (client.Height() <= kTabsHeight * 2) return CRect(0, 0, 0, 0);
-  return CRect(client.left, client.bottom - kTabsHeight, client.right, client.bottom);
+  if (md == nullptr || !md->GetShowTitle()) return 0;
+  CFontRef* big = md->GetLargerFont(0);
+  return (big ? big->GetHeight() : 16) + 6;
 }
 
-void CSectorPaneWnd::LayoutTabs() {
-  if (!m_tabs.GetSafeHwnd()) return;
-  const CRect rc = TabsRect();
-  if (rc.IsRectEmpty()) {
-    m_tabs.ShowWindow(SW_HIDE);
-    return;
+void CSectorPaneWnd::Layout() {
+  CSectorModeData* md = GetSectorSettings();
+  if (!m_hWnd || md == nullptr || !m_grid.GetSafeHwnd()) return;
+  CRect client;
+  GetClientRect(&client);
+  const int cx = client.Width(), cy = client.Height();
+  const int top = TitleHeight();
+  int w = cx, h = cy;
+  const auto place = [](CWnd& wnd, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) {
+      wnd.ShowWindow(SW_HIDE);
+      return;
+    }
+    wnd.MoveWindow(x, y, width, height);
+    wnd.ShowWindow(SW_SHOW);
+  };
+  // The scatter chart takes the right-hand side, from the top (the index windows are not shown).
+  m_divider = {0, 0, 0, 0};
+  if (md->GetShowScatter() && cx > 100) {
+    const int x = static_cast<int>(m_ratioV * cx);
+    m_divider = {x - 1, 0, x + 1, cy};
+    place(m_dynamic, x + 1, 0, cx - x - 1, cy);
+    w = x - 1;
+  } else {
+    m_dynamic.ShowWindow(SW_HIDE);
   }
-  m_tabs.SetBKColor(Scheme() != nullptr ? Scheme()->GetStyle() : 0, Color(kColBack));
-  m_tabs.MoveWindow(&rc);
-  m_tabs.ShowWindow(SW_SHOW);
+  const bool chart = md->GetShowChart() != 0;
+  const bool table = md->GetShowTable() != 0 || !chart;
+  if (chart && md->GetShowTab() && h > kTabsHeight * 2) {
+    h -= kTabsHeight;
+    m_tabs.SetBKColor(Scheme() != nullptr ? Scheme()->GetStyle() : 0, Color(kColBack));
+    place(m_tabs, 0, h, w, kTabsHeight);
+  } else {
+    m_tabs.ShowWindow(SW_HIDE);
+  }
+  if (chart && table) {
+    if (md->GetLayout() == 2) {
+      const int g = (h - top) * 3 / 5;
+      place(m_grid, 0, top, w, g);
+      place(m_chart, 0, top + g, w, h - top - g);
+    } else {
+      const int g = w * 3 / 5;
+      place(m_grid, 0, top, g, h - top);
+      place(m_chart, g, top, w - g, h - top);
+    }
+  } else if (chart) {
+    m_grid.ShowWindow(SW_HIDE);
+    place(m_chart, 0, top, w, h - top);
+  } else {
+    m_chart.ShowWindow(SW_HIDE);
+    place(m_grid, 0, top, w, h - top);
+  }
+  RepaintWindows();
 }
 
 int CSectorPaneWnd::ChartKind() {
@@ -320,7 +404,8 @@ void CSectorPaneWnd::SelectChartKind(int kind, BOOL byUser) {
   md->SetType(kind);
   if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != kind - 1) m_tabs.SetCurSel(kind - 1);
   if (byUser) MarkModified(1);
-  Invalidate(FALSE);
+  if (m_chart.GetSafeHwnd()) m_chart.Reset();
+  RepaintWindows();
 }
 
 BOOL CSectorPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -360,6 +445,7 @@ void CSectorPaneWnd::OnInitialUpdate() {
   if (!m_catalogue.Empty()) CSectorGroupTable::Get().SetRows(m_catalogue.TableRows());
   BuildMemberList();
   CModePaneBase::OnInitialUpdate();
+  m_dynamic.OnColorsChanged();
   RestartCycle();
 }
 
@@ -395,17 +481,6 @@ CString CSectorPaneWnd::GetTitle(BOOL activeTab) {
   return m_title.IsEmpty() ? CModePaneBase::GetTitle(activeTab) : m_title;
 }
 
-std::vector<int> CSectorPaneWnd::Columns() {
-  std::vector<int> cols;
-  CSectorModeData* md = GetSectorSettings();
-  if (md == nullptr) return cols;
-  for (int i = 0; i < CSectorModeData::kFields; ++i)
-    if (md->GetShowField(i)) cols.push_back(i);
-  // Settings that show no field show the price and its change.
-  if (cols.empty()) cols = {0, 1, 2};
-  return cols;
-}
-
 BOOL CSectorPaneWnd::RunSettingsSheet(CModeData* settings) {
   auto* md = dynamic_cast<CSectorModeData*>(settings);
   if (md == nullptr) return FALSE;
@@ -425,155 +500,50 @@ void CSectorPaneWnd::Draw(CDC* dc) {
   dc->FillSolidRect(&client, Color(kColBack));
   CSectorModeData* md = GetSectorSettings();
   if (md == nullptr || !IsReady()) return;
-  CFontRef* font = md->GetFont(0);
-  CFontRef* big = md->GetLargerFont(0);
-  const int h = font ? font->GetHeight() : 14;
-  m_rowHeight = h + 5;
   dc->SetBkMode(TRANSPARENT);
-  int top = client.top;
-  if (md->GetShowTitle()) {
-    const int th = (big ? big->GetHeight() : 16) + 6;
+  if (const int th = TitleHeight(); th > 0) {
+    CFontRef* big = md->GetLargerFont(0);
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
-    RECT tr = {client.left + 4, top, client.right, top + th};
+    const int right = m_divider.right > m_divider.left ? m_divider.left : client.right;
+    RECT tr = {client.left + 4, client.top, right, client.top + th};
     dc->SetTextColor(Color(kColTitle));
     dc->DrawText(m_catalogue.Empty() ? Acp("沒有類股資料") : m_title, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    top += th;
   }
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  const bool chart = md->GetShowChart() != 0;
-  const bool table = md->GetShowTable() != 0 || !chart;
-  // The kinds' tab strip takes the bottom.
-  const CRect tabs = TabsRect();
-  if (!tabs.IsRectEmpty()) client.bottom = tabs.top;
-  RECT grid = {client.left, top, client.right, client.bottom};
-  RECT bars = {0, 0, 0, 0};
-  if (chart && table) {
-    if (md->GetLayout() == 2) {
-      grid.bottom = top + (client.bottom - top) * 3 / 5;
-      bars = {client.left + 4, grid.bottom + 4, client.right - 4, client.bottom - 4};
-    } else {
-      grid.right = client.left + client.Width() * 3 / 5;
-      bars = {grid.right + 4, top + 4, client.right - 4, client.bottom - 4};
-    }
-  } else if (chart) {
-    bars = {client.left + 4, top + 4, client.right - 4, client.bottom - 4};
-    grid = {0, 0, 0, 0};
-  }
-  std::vector<int> cols = Columns();
-  m_names = {0, 0, 0, 0};
-  m_bars = {0, 0, 0, 0};
-  if (table && grid.right > grid.left) {
-    // Fields that would not fit seven digits each stay out, from the last one on.
-    const int digit = font ? std::max(font->GetDigitWidth(), 6) : 7;
-    while (!cols.empty() && (grid.right - grid.left) / (static_cast<int>(cols.size()) + 2) < digit * 7) cols.pop_back();
-    const int n = static_cast<int>(cols.size()) + 1;
-    const int w = grid.right - grid.left;
-    m_columnEdges.clear();
-    // The name column takes two shares.
-    for (int c = 0; c <= n; ++c) m_columnEdges.push_back(grid.left + (c == 0 ? 0 : w * (c + 1) / (n + 1)));
-    int y = grid.top;
-    if (md->GetShowHeader()) {
-      m_header = {grid.left, y, grid.right, y + m_rowHeight};
-      dc->FillSolidRect(&m_header, Color(kColHeader));
-      dc->SetTextColor(Color(kColTitle));
-      for (int c = 0; c < n; ++c) {
-        CString t = c == 0 ? Acp("名稱") : Acp(kTitles[cols[static_cast<size_t>(c - 1)]]);
-        if (c > 0 && cols[static_cast<size_t>(c - 1)] == m_sortColumn && m_sortType)
-          t += m_sortType == 1 ? Acp("▼") : Acp("▲");
-        RECT cell = {m_columnEdges[static_cast<size_t>(c)] + 2, y, m_columnEdges[static_cast<size_t>(c) + 1] - 3, y + m_rowHeight};
-        dc->DrawText(t, &cell, (c == 0 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      }
-      y += m_rowHeight;
-    } else {
-      m_header = {0, 0, 0, 0};
-    }
-    m_bodyTop = y;
-    m_names = {m_columnEdges[0], y, m_columnEdges[1], grid.bottom};
-    for (size_t i = static_cast<size_t>(m_top); i < m_order.size() && y + m_rowHeight <= grid.bottom; ++i, y += m_rowHeight) {
-      const int row = m_order[i];
-      CStockKey* key = MemberKey(row);
-      if (key == nullptr) continue;
-      if (row == m_selected) {
-        RECT sel = {grid.left, y, grid.right, y + m_rowHeight};
-        dc->Draw3dRect(&sel, Color(kColSelect), Color(kColSelect));
-      }
-      const long change = key->GetField(SF_CHANGE);
-      CString name;
-      key->GetName(name);
-      dc->SetTextColor(Color(kColText));
-      RECT cell = {m_columnEdges[0] + 2, y, m_columnEdges[1] - 3, y + m_rowHeight};
-      dc->DrawText(name, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      for (size_t c = 0; c < cols.size(); ++c) {
-        const int f = kFields[cols[c]];
-        CString text("--");
-        key->GetFieldString(f, text, f == SF_CHANGE ? 1 : 0);
-        const bool moving = f == SF_PRICE || f == SF_CHANGE || f == SF_CHANGEPCT;
-        dc->SetTextColor(moving && change != kMissing ? Color(change > 0 ? kColUp : change < 0 ? kColDown : kColFlat)
-                                                      : Color(kColText));
-        RECT vc = {m_columnEdges[c + 1] + 2, y, m_columnEdges[c + 2] - 3, y + m_rowHeight};
-        dc->DrawText(text, &vc, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      }
-    }
-  }
-  // The member chart: one bar per member of the chart kind's value (change percent around a
-  // middle line; the share of the day's volume up from the bottom, coloured by the change).
-  if (chart && bars.right - bars.left > 20 && bars.bottom - bars.top > 20 && !m_order.empty()) {
-    const int kind = ChartKind();
-    double most = 0.01;
-    for (int row : m_order) {
-      const double v = ChartValue(row, kind);
-      if (v != kMissing) most = std::max(most, std::abs(v));
-    }
-    const int mid = kind == 2 ? bars.bottom - 1 : (bars.top + bars.bottom) / 2;
-    const int half = kind == 2 ? bars.bottom - bars.top - h - 2 : (bars.bottom - bars.top) / 2 - h - 2;
-    const int slot = std::max((bars.right - bars.left) / static_cast<int>(m_order.size()), 1);
-    m_bars = bars;
-    m_barSlot = slot;
-    dc->FillSolidRect(bars.left, mid, bars.right - bars.left, 1, Color(kColFlat));
-    for (size_t i = 0; i < m_order.size(); ++i) {
-      const double v = ChartValue(m_order[i], kind);
-      if (v == kMissing || half <= 0) continue;
-      const int len = static_cast<int>(std::abs(v) / most * half);
-      const int x = bars.left + static_cast<int>(i) * slot + slot / 4;
-      const int bw = std::max(slot / 2, 1);
-      CStockKey* key = MemberKey(m_order[i]);
-      const long change = key ? key->GetField(SF_CHANGE) : kMissing;
-      const COLORREF color = Color(change == kMissing || change == 0 ? kColFlat : change > 0 ? kColUp : kColDown);
-      if (kind == 2) dc->FillSolidRect(x, mid - len, bw, len, color);
-      else if (v > 0) dc->FillSolidRect(x, mid - len, bw, len, Color(kColUp));
-      else if (v < 0) dc->FillSolidRect(x, mid + 1, bw, len, Color(kColDown));
-    }
-  }
+  if (m_divider.right > m_divider.left)
+    dc->FillSolidRect(m_divider.left + 1, m_divider.top, 1, m_divider.bottom - m_divider.top, Color(kColDivider));
+}
+
+void CSectorPaneWnd::Paint(CDC* dc, int scale) {
+  if (dc == nullptr) return;
+  Draw(dc);
+  const int k = std::max(scale, 1);
+  const CPoint org = dc->GetViewportOrg();
+  const auto at = [&](CWnd& wnd, const std::function<void(const CRect&)>& paint) {
+    if (!wnd.GetSafeHwnd() || !wnd.IsWindowVisible()) return;
+    CRect rc;
+    wnd.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    dc->SetViewportOrg(org.x + k * rc.left, org.y + k * rc.top);
+    paint(CRect(0, 0, rc.Width(), rc.Height()));
+    dc->SetViewportOrg(org.x, org.y);
+  };
+  at(m_grid, [&](const CRect& r) { m_grid.Paint(dc, r); });
+  at(m_chart, [&](const CRect& r) {
+    dc->FillSolidRect(&r, Color(kColBack));
+    m_chart.Paint(dc, r);
+  });
+  at(m_dynamic, [&](const CRect&) { m_dynamic.PrintTo(dc); });
+  at(m_tabs, [&](const CRect&) { m_tabs.PrintTabs(dc); });
 }
 
 // ---- Input and notifications ------------------------------------------------------------------
 
 void CSectorPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
-  if (point.y >= m_header.top && point.y < m_header.bottom && point.x >= m_header.left && point.x < m_header.right) {
-    const std::vector<int> cols = Columns();
-    for (size_t c = 1; c + 1 < m_columnEdges.size(); ++c)
-      if (point.x >= m_columnEdges[c] && point.x < m_columnEdges[c + 1] && c - 1 < cols.size()) {
-        SortBy(cols[c - 1]);
-        return;
-      }
-    return;
-  }
-  const int body = m_header.bottom > m_header.top ? m_header.bottom : 0;
-  if (point.y >= body && m_rowHeight > 0) {
-    const size_t i = static_cast<size_t>(m_top + (point.y - body) / m_rowHeight);
-    if (i < m_order.size()) {
-      m_selected = m_order[i];
-      Invalidate(FALSE);
-    }
-  }
   CModePaneBase::OnLButtonDown(flags, point);
 }
 
 void CSectorPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-  // A member double-clicked goes to the page's linked panes.
-  if (m_selected >= 0 && m_selected < static_cast<int>(m_members.size()))
-    NotifySelectedSymbol(CString(m_members[static_cast<size_t>(m_selected)].c_str()), CString(), CString());
   CModePaneBase::OnLButtonDblClk(flags, point);
 }
 
@@ -592,7 +562,8 @@ void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       if (n == 0) return;
       const int next = std::clamp(at + (key == VK_DOWN ? 1 : -1), 0, n - 1);
       m_selected = m_order[static_cast<size_t>(next)];
-      Invalidate(FALSE);
+      if (m_grid.GetSafeHwnd()) m_grid.EnsureVisible(next);
+      RepaintWindows();
       return;
     }
     default: CModePaneBase::OnKeyDown(key, repeat, flags);
@@ -600,21 +571,20 @@ void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 int CSectorPaneWnd::MemberAt(CPoint p, CRect* cell) const {
-  if (CRect(m_names).PtInRect(p) && m_rowHeight > 0 && p.y >= m_bodyTop) {
-    const int v = (p.y - m_bodyTop) / m_rowHeight;
-    const size_t i = static_cast<size_t>(m_top + v);
-    if (i >= m_order.size()) return -1;
-    if (cell) *cell = CRect(m_names.left, m_bodyTop + v * m_rowHeight, m_names.right, m_bodyTop + (v + 1) * m_rowHeight);
-    return m_order[i];
-  }
-  if (CRect(m_bars).PtInRect(p) && m_barSlot > 0) {
-    const size_t i = static_cast<size_t>((p.x - m_bars.left) / m_barSlot);
-    if (i >= m_order.size()) return -1;
-    const int left = m_bars.left + static_cast<int>(i) * m_barSlot;
-    if (cell) *cell = CRect(left, m_bars.top, left + m_barSlot, m_bars.bottom);
-    return m_order[i];
-  }
-  return -1;
+  const auto in = [&](const CWnd& wnd, const std::function<int(CPoint, CRect*)>& hit) {
+    if (!wnd.GetSafeHwnd() || !wnd.IsWindowVisible()) return -1;
+    CRect rc;
+    wnd.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    if (!rc.PtInRect(p)) return -1;
+    CRect c;
+    const int i = hit(CPoint(p.x - rc.left, p.y - rc.top), &c);
+    if (i < 0 || i >= static_cast<int>(m_order.size())) return -1;
+    if (cell) *cell = CRect(c.left + rc.left, c.top + rc.top, c.right + rc.left, c.bottom + rc.top);
+    return m_order[static_cast<size_t>(i)];
+  };
+  if (const int row = in(m_grid, [&](CPoint q, CRect* c) { return m_grid.MemberAt(q, c); }); row >= 0) return row;
+  return in(m_chart, [&](CPoint q, CRect* c) { return m_chart.MemberAt(q, c); });
 }
 
 BOOL CSectorPaneWnd::BuildMemberMenu(int row, CMenu& menu) {
@@ -640,7 +610,7 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     if (row >= 0 && BuildMemberMenu(row, symbolMenu)) {
       const CString symbol(m_members[static_cast<size_t>(row)].c_str());
       m_selected = row;
-      Invalidate(FALSE);
+      RepaintWindows();
       NotifySelectedSymbol(symbol, CString(), CString());
       if (CPageViewWnd* view = GetPageViewWnd())
         if (IPageViewHost* host = view->GetHost()) host->SetLinkSymbol(JoinLinkParam(symbol, CString()));
@@ -701,6 +671,6 @@ LRESULT CSectorPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (kind == 1 || kind == 2) BuildMemberList();
   else if (m_sortType) Resort();
   NoteDataRepaint();
-  Invalidate(FALSE);
+  RepaintWindows();
   return 1;
 }

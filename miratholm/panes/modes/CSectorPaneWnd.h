@@ -1,6 +1,9 @@
 // CSectorPaneWnd: the sector pane of pane mode 9. It shows one sector: the members of a group
-// and sub-group of the catalogue with their quotes in a member grid and, beside it (Layout 1) or
-// below it (Layout 2), a member chart of their change percents. The catalogue is the quote
+// and sub-group of the catalogue with their quotes in its member list and, beside it (Layout 1)
+// or below it (Layout 2), its member bar chart with the chart's kinds in a tab strip under it;
+// with "ShowScatter" its scatter chart of the members' market-volume shares and change ratios
+// takes the right-hand side. The windows are panes/sector's; the pane owns the members' and the
+// index keys (the two Taiwan markets' indices) and the order and selection they show. The catalogue is the quote
 // service's money-flow information (information type 26) when it has records, else the quote
 // service's groups (kind 1 of the symbol-list manager: group, sub-group, members), and it fills
 // the sector-group table the settings sheet chooses from. A header click sorts the members
@@ -15,6 +18,10 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/panes/sector/CSectorBarChartWnd.h"
+#include "miratholm/panes/sector/CSectorDynamicWnd.h"
+#include "miratholm/panes/sector/CSectorMemberGrid.h"
+#include "miratholm/panes/sector/SectorHost.h"
 
 class CSectorModeData;
 class CMenu;
@@ -36,7 +43,7 @@ struct SectorCatalogue {
 // Reads the catalogue of the quote service (information type 26, else its groups of kind 1).
 SectorCatalogue ReadSectorCatalogue();
 
-class CSectorPaneWnd : public CModePaneBase {
+class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   DECLARE_DYNCREATE(CSectorPaneWnd)
 
  public:
@@ -55,7 +62,28 @@ class CSectorPaneWnd : public CModePaneBase {
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
   void Draw(CDC* dc) override;
+  // The pane with its windows at their places (printing; a scale of k moves each k times).
+  void Paint(CDC* dc, int scale) override;
   CString GetTitle(BOOL activeTab) override;
+
+  // What the sector windows read (positions are the shown order).
+  CSectorModeData* SectorSettings() override { return GetSectorSettings(); }
+  int GetMemberCount() override { return static_cast<int>(m_order.size()); }
+  CStockKey* GetMemberStockKey(int i) override;
+  CStockKey* GetIndexStockKey(int n) override;
+  CColorScheme* SectorScheme() override { return Scheme(); }
+  COLORREF SectorColor(int id) override { return Color(id); }
+  BOOL IsDraggingSplitter() override { return FALSE; }
+  int SelectedMember() override;
+  void OnMemberClicked(int i, BOOL twice) override;
+  void OnFieldHeaderClicked(int field) override { SortBy(field); }
+  int SortField() override { return m_sortColumn; }
+  int SortDirection() override { return m_sortType; }
+  CSectorMemberGrid& MemberGrid() { return m_grid; }
+  CSectorBarChartWnd& BarChart() { return m_chart; }
+  CSectorDynamicWnd& DynamicChart() { return m_dynamic; }
+  // The index keys' symbols: the listed market's index, then the over-the-counter one.
+  static constexpr const char* kIndexSymbols[2] = {"TSE.TW", "OTC.TW"};
 
   const SectorCatalogue& Catalogue() const { return m_catalogue; }
   // Resolves the settings' group and sub-group to its members and subscribes them; TRUE with
@@ -78,8 +106,8 @@ class CSectorPaneWnd : public CModePaneBase {
   CToolTipTabCtrl& GetChartTabs() { return m_tabs; }
   // The value a member's bar shows for the chart kind (INT_MIN-like kMissing: none).
   double ChartValue(int row, int kind);
-  // The member under a client point: on its name in the grid or on its bar in the chart (-1
-  // elsewhere), with the cell or the bar's slot.
+  // The member under a client point: on its name in the member list or on its bar or name in
+  // the bar chart (-1 elsewhere), with the cell or the bar's slot in client coordinates.
   int MemberAt(CPoint client, CRect* cell) const;
   // The main frame's symbol menu of a member (FALSE without a menu source or a known symbol).
   BOOL BuildMemberMenu(int row, CMenu& menu);
@@ -106,12 +134,13 @@ class CSectorPaneWnd : public CModePaneBase {
   DECLARE_MESSAGE_MAP()
 
  private:
-  std::vector<int> Columns();
   void Resort();
   void RestartCycle();
-  // The tab strip's place: the pane's bottom 18 pixels while the chart and its tabs are shown.
-  void LayoutTabs();
-  CRect TabsRect();
+  // Places the windows: the scatter chart on the right, the tab strip at the bottom of the left
+  // part while the chart and its tabs are shown, the list and the bar chart by the layout.
+  void Layout();
+  int TitleHeight();
+  void RepaintWindows();
   CStockKey* MemberKey(int row) const;
 
   SectorCatalogue m_catalogue;
@@ -122,11 +151,11 @@ class CSectorPaneWnd : public CModePaneBase {
   int m_sortColumn = -1, m_sortType = 0;
   int m_selected = -1;
   CString m_title;
-  RECT m_header = {0, 0, 0, 0};
-  std::vector<int> m_columnEdges;
-  int m_rowHeight = 18, m_top = 0;
   CToolTipTabCtrl m_tabs;
-  // Where the last paint put the grid's name cells and the chart's bars.
-  RECT m_names = {0, 0, 0, 0}, m_bars = {0, 0, 0, 0};
-  int m_bodyTop = 0, m_barSlot = 0;
+  CSectorMemberGrid m_grid;
+  CSectorBarChartWnd m_chart;
+  CSectorDynamicWnd m_dynamic;
+  // The divider between the left part and the scatter chart: its share of the width and place.
+  double m_ratioV = 0.5;
+  RECT m_divider = {0, 0, 0, 0};
 };

@@ -115,8 +115,9 @@ class Fixture : public pane_test::Fixture<> {
       Pump();
     }
   }
-  // The number of pixels of the pane's painting that differ from its background colour.
-  int PaintedPixels(CPaneWnd* pane, COLORREF background) {
+  // The number of pixels of the pane's painting that differ from its background colour (whole:
+  // with its child windows, as it prints).
+  int PaintedPixels(CPaneWnd* pane, COLORREF background, bool whole = false) {
     CRect rc;
     pane->GetClientRect(&rc);
     CClientDC screen(pane);
@@ -125,7 +126,8 @@ class Fixture : public pane_test::Fixture<> {
     CBitmap bmp;
     bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height());
     CBitmap* old = mem.SelectObject(&bmp);
-    pane->Draw(&mem);
+    if (whole) pane->Paint(&mem, 1);
+    else pane->Draw(&mem);
     int n = 0;
     for (int y = 0; y < rc.Height(); y += 2)
       for (int x = 0; x < rc.Width(); x += 2)

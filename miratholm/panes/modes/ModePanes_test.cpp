@@ -22,6 +22,8 @@
 #include "miratholm/panes/modes/CUnassignedPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
@@ -415,8 +417,9 @@ TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
   EXPECT_EQ(sector->ChartKind(), 1);
   EXPECT_EQ(tabs.GetCurSel(), 0);
   EXPECT_EQ(host_page_.modified, -1);
-  // A right click on a member's name or bar opens the main frame's menu of that symbol.
-  PaintedPixels(sector, host_.scheme.GetColor(20));
+  // A right click on a member's name or bar opens the main frame's menu of that symbol (its
+  // windows place their names and bars as they paint).
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
   CRect client;
   sector->GetClientRect(&client);
   auto firstHit = [&](CPoint from, CSize step) {
@@ -449,6 +452,64 @@ TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
   AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowTab(0); });
   sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   EXPECT_FALSE(tabs.IsWindowVisible());
+}
+
+TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
+  Play(60);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector && !sector->Members().empty());
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowScatter(1); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  CSectorDynamicWnd& dyn = sector->DynamicChart();
+  ASSERT_TRUE(dyn.IsWindowVisible() && sector->MemberGrid().IsWindowVisible() && sector->BarChart().IsWindowVisible());
+  // The list's rows and the bar chart's bars are the members in the shown order.
+  sector->SortBy(2);
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  const int n = sector->GetMemberCount();
+  ASSERT_EQ(n, static_cast<int>(sector->Members().size()));
+  for (int i = 0; i < n; ++i) {
+    CString id;
+    sector->GetMemberStockKey(i)->GetID(id);
+    EXPECT_EQ(std::string(id.GetString()), sector->Members()[static_cast<size_t>(sector->Order()[static_cast<size_t>(i)])]);
+    EXPECT_DOUBLE_EQ(sector->BarChart().Value(i), sector->GetMemberStockKey(i)->GetField(SF_CHANGEPCT) * 0.01) << i;
+  }
+  // The scatter chart's bubbles: each member's volume against both Taiwan markets' volume.
+  const double total = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
+                       static_cast<double>(sector->GetIndexStockKey(1)->GetField(SF_TOTALVOL));
+  ASSERT_GT(total, 0);
+  int drawn = 0;
+  for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
+    if (it.volume == 0) continue;
+    ++drawn;
+    CStockKey* key = nullptr;
+    for (int i = 0; i < n && key == nullptr; ++i) {
+      CString id;
+      sector->GetMemberStockKey(i)->GetID(id);
+      if (it.id == id.GetString()) key = sector->GetMemberStockKey(i);
+    }
+    ASSERT_NE(key, nullptr) << it.id;
+    EXPECT_DOUBLE_EQ(it.x, key->GetField(SF_TOTALVOL) * 100.0 / total) << it.id;
+    EXPECT_DOUBLE_EQ(it.y, key->GetField(SF_CHANGEPCT) * 0.01) << it.id;
+  }
+  EXPECT_GT(drawn, 0);
+  // A click on the largest bubble selects its member in the list and draws its path.
+  const sector::BubbleItem& big = dyn.Bubbles().Items().front();
+  const CPoint at(dyn.ValueToX(big.x), dyn.ValueToY(big.y));
+  ASSERT_EQ(dyn.BubbleAt(at), big.id);
+  dyn.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(dyn.SelectedSymbol(), big.id);
+  ASSERT_GE(sector->SelectedMember(), 0);
+  CString selected;
+  sector->GetMemberStockKey(sector->SelectedMember())->GetID(selected);
+  EXPECT_EQ(std::string(selected.GetString()), big.id);
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  EXPECT_FALSE(dyn.Trail().empty());
+  KeepShot("modepanes-sector-scatter");
+  // Without the scatter the left part takes the whole width again.
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowScatter(0); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_FALSE(dyn.IsWindowVisible());
 }
 
 TEST_F(ModePanesTest, TheSheetStaysClosedOnALockedPage) {

@@ -1,0 +1,415 @@
+#include "miratholm/panes/sector/CSectorDynamicWnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/sector/SectorHost.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace {
+
+using sector::kNoField;
+using sector::kNoValue;
+
+constexpr int kColTabBack = 20, kColLabel = 21, kColBack = 41, kColFrame = 70, kColGrid = 73;
+// The chart's views: the captions of the tabs (only the members' volume share is served).
+constexpr UINT kStrViewShare = 40312;
+constexpr UINT kStrChangeLabel = 62696, kStrVolumeLabel = 40307, kStrShareLabel = 40314;
+
+const COLORREF kPalette[30] = {
+    RGB(188, 117, 27), RGB(47, 113, 152), RGB(35, 154, 253), RGB(255, 1, 255),   RGB(67, 4, 178),
+    RGB(40, 133, 88),  RGB(253, 203, 80), RGB(199, 206, 55), RGB(255, 0, 0),     RGB(182, 135, 242),
+    RGB(121, 131, 0),  RGB(90, 16, 238),  RGB(165, 229, 205), RGB(251, 135, 135), RGB(109, 156, 198),
+    RGB(246, 207, 109), RGB(26, 166, 250), RGB(61, 198, 143), RGB(0, 242, 255),   RGB(90, 16, 238),
+    RGB(80, 124, 167), RGB(250, 250, 135), RGB(202, 199, 253), RGB(254, 106, 254), RGB(255, 78, 78),
+    RGB(0, 160, 171),  RGB(163, 39, 165), RGB(239, 174, 0),  RGB(177, 177, 206), RGB(121, 131, 0)};
+
+CString Loaded(UINT id, const char* fallback) {
+  CString s;
+  if (!s.LoadString(id)) s = fallback;
+  return s;
+}
+
+// The markets' volume: the index key's, plus the second index key's when it is there; 0 when
+// a present key has none.
+double MarketVolume(ISectorHost* host, bool* indexValid) {
+  CStockKey* first = host->GetIndexStockKey(0);
+  *indexValid = first != nullptr && first->IsQuoteValid();
+  if (!*indexValid) return 0;
+  const long v = first->GetField(SF_TOTALVOL);
+  if (v == kNoField || v <= 0) return 0;
+  double total = static_cast<double>(v);
+  if (CStockKey* second = host->GetIndexStockKey(1); second != nullptr && second->IsQuoteValid()) {
+    const long w = second->GetField(SF_TOTALVOL);
+    if (w == kNoField || w <= 0) return 0;
+    total += static_cast<double>(w);
+  }
+  return total;
+}
+
+std::vector<sector::MinuteBar> MinuteBars(CStockKey* key) {
+  std::vector<sector::MinuteBar> out;
+  if (key == nullptr) return out;
+  key->UpdateTick(TS_MINUTE, 0, 0);
+  const int n = key->GetTickCurrentIndex(TS_MINUTE);
+  out.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i)
+    out.push_back({static_cast<int>(key->GetTickField(TS_MINUTE, i, SF_TIME)), key->GetTickField(TS_MINUTE, i, SF_BARCLOSE),
+                   key->GetTickField(TS_MINUTE, i, SF_VOLUME)});
+  return out;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSectorDynamicWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+BOOL CSectorDynamicWnd::Create(ISectorHost* host, CWnd* parent, UINT id) {
+  m_host = host;
+  return CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent, id);
+}
+
+int CSectorDynamicWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kTabsId)) return -1;
+  m_tabs.InsertTab(0, Loaded(kStrViewShare, "Volume share"));
+  m_tabs.SetCurSel(0);
+  m_tabs.SetTabRotate(0);
+  OnColorsChanged();
+  return 0;
+}
+
+void CSectorDynamicWnd::OnColorsChanged() {
+  if (m_host == nullptr || !m_tabs.GetSafeHwnd()) return;
+  CColorScheme* scheme = m_host->SectorScheme();
+  m_tabs.SetBKColor(scheme ? scheme->GetStyle() : 0, m_host->SectorColor(kColTabBack));
+  if (CSectorModeData* md = m_host->SectorSettings())
+    if (CFontRef* f = md->GetFont(0)) m_tabs.SetTabFont(f->GetFont(), FALSE);
+  m_tabs.Invalidate(FALSE);
+  Invalidate(FALSE);
+}
+
+void CSectorDynamicWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (cx <= 0 || cy <= 0) return;
+  m_tabs.MoveWindow(0, cy - kTabsHeight, cx, kTabsHeight);
+  m_tabs.ShowWindow(SW_SHOW);
+  Invalidate(FALSE);
+}
+
+void CSectorDynamicWnd::Reset() {
+  m_set.Clear();
+  m_bubbles.clear();
+  m_trail.clear();
+  m_selected.clear();
+  m_hover.clear();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CSectorDynamicWnd::Compute() {
+  std::vector<sector::BubbleSource> set;
+  const int n = m_host->GetMemberCount();
+  for (int i = 0; i < n; ++i) {
+    sector::BubbleSource s;
+    if (CStockKey* key = m_host->GetMemberStockKey(i)) {
+      s.present = true;
+      s.valid = key->IsQuoteValid() != FALSE;
+      CString id, name;
+      key->GetID(id);
+      key->GetName(name);
+      s.id = id.GetString();
+      s.name = name.GetString();
+      s.changeRatio = key->GetField(SF_CHANGEPCT);
+      s.volume = key->GetField(SF_TOTALVOL);
+    }
+    set.push_back(std::move(s));
+  }
+  bool valid = false;
+  const double total = MarketVolume(m_host, &valid);
+  m_set.Compute(set, valid, total);
+}
+
+void CSectorDynamicWnd::Layout(CDC* dc, const CRect& client) {
+  m_plot = {client.left + 10, client.top + 10, client.right - 10, client.bottom - 10 - 20};
+  CSectorModeData* md = m_host->SectorSettings();
+  CFontRef* small = md ? md->GetSmallerFont(1) : nullptr;
+  CFontSelector fs(dc, small ? small->GetFont() : nullptr);
+  CRect r(0, 0, 0, 0);
+  dc->DrawText("-00.00%-", &r, DT_CALCRECT | DT_SINGLELINE);
+  m_ox = m_plot.left + r.Width();
+  const double span = m_set.YMax() - m_set.YMin();
+  m_oy = static_cast<int>(m_set.YMax() / (span > 0 ? span : 1) * (m_plot.bottom - m_plot.top) + m_plot.top);
+}
+
+int CSectorDynamicWnd::ValueToX(double x) const {
+  if (x >= 0) return static_cast<int>(m_ox + x / m_set.XMax() * (m_plot.right - m_plot.left - m_ox));
+  const double lo = std::fabs(m_set.XMin());
+  return lo > 0 ? static_cast<int>(m_ox - m_ox * (-x / lo)) : m_ox;
+}
+
+int CSectorDynamicWnd::ValueToY(double y) const {
+  const double span = m_set.YMax() - m_set.YMin();
+  return static_cast<int>(m_oy - y / (span > 0 ? span : 1) * (m_plot.bottom - m_plot.top));
+}
+
+void CSectorDynamicWnd::OnPaint() {
+  CPaintDC pdc(this);
+  // While the pane's divider moves, the chart waits for its new size.
+  if (m_host == nullptr || m_host->IsDraggingSplitter()) return;
+  CRect client;
+  GetClientRect(&client);
+  client.bottom -= kTabsHeight;
+  if (client.IsRectEmpty()) return;
+  CDC mem;
+  CBitmap bmp;
+  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
+    CBitmap* old = mem.SelectObject(&bmp);
+    PaintChart(&mem, client);
+    pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+  } else {
+    PaintChart(&pdc, client);
+  }
+}
+
+void CSectorDynamicWnd::PrintTo(CDC* dc) {
+  if (dc == nullptr || m_host == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  client.bottom -= kTabsHeight;
+  PaintChart(dc, client);
+  const CPoint org = dc->GetViewportOrg();
+  dc->SetViewportOrg(org.x, org.y + client.bottom);
+  m_tabs.PrintTabs(dc);
+  dc->SetViewportOrg(org.x, org.y);
+}
+
+void CSectorDynamicWnd::PaintChart(CDC* dc, const CRect& client) {
+  dc->FillSolidRect(&client, m_host->SectorColor(kColBack));
+  Compute();
+  Layout(dc, client);
+  CBrush frame;
+  frame.CreateSolidBrush(m_host->SectorColor(kColFrame));
+  dc->FrameRect(&m_plot, &frame);
+  if (m_plot.right < m_ox || m_plot.right < m_plot.left) return;
+  DrawGrid(dc);
+  // Too small a plot shows its frame and grid only.
+  if (m_plot.right - m_plot.left < 200 || m_plot.bottom - m_plot.top < 100) return;
+  DrawBubbles(dc);
+  CSectorModeData* md = m_host->SectorSettings();
+  CFontRef* small = md ? md->GetSmallerFont(1) : nullptr;
+  CFontSelector fs(dc, small ? small->GetFont() : nullptr);
+  CPen pen(PS_SOLID, 1, m_host->SectorColor(kColLabel));
+  CPenSelector ps(dc, &pen);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(m_host->SectorColor(kColLabel));
+  const CRect plot(m_plot);
+  for (const Label& l : m_yLabels) {
+    if (!plot.PtInRect(CPoint(l.x, l.y))) continue;
+    CRect r(0, 0, 0, 0);
+    dc->DrawText(l.text, &r, DT_CALCRECT | DT_SINGLELINE);
+    dc->MoveTo(l.x - 5, l.y);
+    dc->LineTo(l.x + 5, l.y);
+    const int x = std::clamp(static_cast<int>(l.x - r.Width() - 10), static_cast<int>(plot.left), static_cast<int>(plot.right));
+    dc->TextOut(x, l.y - r.Height() / 2, l.text);
+  }
+  for (const Label& l : m_xLabels) {
+    if (!plot.PtInRect(CPoint(l.x, l.y))) continue;
+    CRect r(0, 0, 0, 0);
+    dc->DrawText(l.text, &r, DT_CALCRECT | DT_SINGLELINE);
+    dc->MoveTo(l.x, l.y - 5);
+    dc->LineTo(l.x, l.y);
+    const int x = std::clamp(static_cast<int>(l.x - r.Width() / 2), static_cast<int>(plot.left), static_cast<int>(plot.right));
+    dc->TextOut(x, l.y + r.Height() / 2, l.text);
+  }
+  BuildTrail();
+  DrawTrail(dc);
+  DrawTip(dc, client);
+}
+
+void CSectorDynamicWnd::DrawGrid(CDC* dc) {
+  CSectorModeData* md = m_host->SectorSettings();
+  CFontRef* small = md ? md->GetSmallerFont(1) : nullptr;
+  CFontSelector fs(dc, small ? small->GetFont() : nullptr);
+  const CSize label = dc->GetTextExtent(CString("--00.00%"));
+  const double width = m_plot.right - m_ox - m_plot.left;
+  const auto round = [](double v) { return v < 1 ? 1.0 : std::round(v); };
+  const double xStep = round(width > 0 ? 2.0 * label.cx * m_set.XMax() / width : 1);
+  const double yStep = round(2.0 * label.cy * (m_set.YMax() - m_set.YMin()) / std::max<long>(m_plot.bottom - m_plot.top, 1));
+  m_xLabels.clear();
+  m_yLabels.clear();
+  const COLORREF dots = m_host->SectorColor(kColGrid), back = m_host->SectorColor(kColTabBack);
+  for (double v = std::round(m_set.YMin()); v < m_set.YMax(); v += yStep) {
+    const int y = ValueToY(v);
+    CString t;
+    t.Format("%.2f%%", v);
+    m_yLabels.push_back({m_ox, y, t});
+    if (y > m_plot.top && y < m_plot.bottom) DrawDottedLine(dc, m_plot.left, y, m_plot.right, y, 0xAA, dots, back);
+  }
+  for (double v = 0; v <= m_set.XMax(); v += xStep) {
+    CString t;
+    t.Format("%d%%", static_cast<int>(v));
+    m_xLabels.push_back({ValueToX(v), m_oy, t});
+  }
+}
+
+CString CSectorDynamicWnd::TipText(const sector::BubbleItem& it) const {
+  CString t;
+  t.Format("%s\r\n%s:%5.2f%% \r\n%s:%5.2f%% \r\n%s: %d", it.name.c_str(), Loaded(kStrShareLabel, "Volume share").GetString(), it.x,
+           Loaded(kStrChangeLabel, "Change").GetString(), it.y, Loaded(kStrVolumeLabel, "Volume").GetString(), it.volume);
+  return t;
+}
+
+void CSectorDynamicWnd::DrawBubbles(CDC* dc) {
+  m_bubbles.clear();
+  const int pw = m_plot.right - m_plot.left, ph = m_plot.bottom - m_plot.top;
+  CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+  CPenSelector ps(dc, &black);
+  const auto& items = m_set.Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const sector::BubbleItem& it = items[i];
+    if (it.id.empty() || it.name.empty() || it.x == kNoValue || it.y == kNoValue || it.volume == 0 || it.x == 0) continue;
+    const int x = ValueToX(it.x), y = ValueToY(it.y);
+    int r = 2 * sector::BubbleRadius(pw, ph, it.volume, m_set.Total());
+    // The circle stays inside the plot.
+    r = std::min({r, static_cast<int>(m_plot.bottom) - y, y - static_cast<int>(m_plot.top), static_cast<int>(m_plot.right) - x,
+                  x - static_cast<int>(m_plot.left)});
+    if ((x == m_ox && y == m_oy) || r <= 0) continue;
+    CBrush fill;
+    fill.CreateSolidBrush(kPalette[i % 30]);
+    CBrush* old = dc->SelectObject(&fill);
+    dc->Ellipse(x - r, y - r, x + r, y + r);
+    dc->SelectObject(old);
+    m_bubbles.push_back({it.id, RECT{x - r, y - r, x + r, y + r}, i});
+  }
+  CPen axis(PS_SOLID, 1, m_host->SectorColor(kColGrid));
+  CPenSelector as(dc, &axis);
+  dc->MoveTo(m_plot.left, m_oy);
+  dc->LineTo(m_plot.right, m_oy);
+  dc->MoveTo(m_ox, m_plot.top);
+  dc->LineTo(m_ox, m_plot.bottom);
+}
+
+std::string CSectorDynamicWnd::BubbleAt(CPoint p) const {
+  // The smallest bubble on top wins: the larger ones were drawn first.
+  for (auto it = m_bubbles.rbegin(); it != m_bubbles.rend(); ++it) {
+    const double rx = (it->rect.right - it->rect.left) / 2.0, ry = (it->rect.bottom - it->rect.top) / 2.0;
+    if (rx <= 0 || ry <= 0) continue;
+    const double dx = (p.x - (it->rect.left + rx)) / rx, dy = (p.y - (it->rect.top + ry)) / ry;
+    if (dx * dx + dy * dy <= 1.0) return it->id;
+  }
+  return std::string();
+}
+
+void CSectorDynamicWnd::BuildTrail() {
+  m_trail.clear();
+  if (m_selected.empty()) return;
+  CStockKey* index = m_host->GetIndexStockKey(0);
+  if (index == nullptr || !index->IsQuoteValid()) return;
+  CStockKey* member = nullptr;
+  for (int i = 0; i < m_host->GetMemberCount() && member == nullptr; ++i)
+    if (CStockKey* k = m_host->GetMemberStockKey(i)) {
+      CString id;
+      k->GetID(id);
+      if (m_selected == id.GetString()) member = k;
+    }
+  if (member == nullptr || !member->IsQuoteValid()) return;
+  CStockKey* second = m_host->GetIndexStockKey(1);
+  if (second != nullptr && !second->IsQuoteValid()) second = nullptr;
+  const std::vector<sector::MinuteBar> a = MinuteBars(index), m = MinuteBars(member);
+  const std::vector<sector::MinuteBar> b = MinuteBars(second);
+  long reference = member->GetField(SF_REFERENCE);
+  if (reference == kNoField) reference = 0;
+  std::vector<sector::TrailPoint> points = sector::BuildTrail(a, second ? &b : nullptr, m, reference);
+  // The latest quote ends the path.
+  bool valid = false;
+  const double total = MarketVolume(m_host, &valid);
+  const long vol = member->GetField(SF_TOTALVOL), chg = member->GetField(SF_CHANGEPCT);
+  if (total > 0 && vol != kNoField && vol > 0 && chg != kNoField)
+    points.push_back({static_cast<int>(member->GetField(SF_TIME)), static_cast<double>(vol) * 100.0 / total, chg * 0.01});
+  const CRect plot(m_plot);
+  for (const sector::TrailPoint& p : points) {
+    const CPoint px(ValueToX(p.share), ValueToY(p.change));
+    if (plot.PtInRect(px)) m_trail.push_back(px);
+  }
+}
+
+void CSectorDynamicWnd::DrawTrail(CDC* dc) {
+  if (m_trail.size() < 2) return;
+  CPen pen(PS_SOLID, 1, m_host->SectorColor(kColLabel));
+  CPenSelector ps(dc, &pen);
+  dc->MoveTo(m_trail.front());
+  for (size_t i = 1; i < m_trail.size(); ++i) dc->LineTo(m_trail[i]);
+  const POINT& end = m_trail.back();
+  dc->Ellipse(end.x - 3, end.y - 3, end.x + 3, end.y + 3);
+}
+
+void CSectorDynamicWnd::DrawTip(CDC* dc, const CRect& client) {
+  if (m_hover.empty()) return;
+  const auto b = std::find_if(m_bubbles.begin(), m_bubbles.end(), [&](const Bubble& x) { return x.id == m_hover; });
+  if (b == m_bubbles.end()) return;
+  const CString text = TipText(m_set.Items()[b->item]);
+  CSectorModeData* md = m_host->SectorSettings();
+  CFontRef* small = md ? md->GetSmallerFont(0) : nullptr;
+  CFontSelector fs(dc, small ? small->GetFont() : nullptr);
+  CRect r(0, 0, 0, 0);
+  dc->DrawText(text, &r, DT_CALCRECT | DT_NOPREFIX);
+  r.InflateRect(0, 0, 8, 6);
+  r.OffsetRect(b->rect.right + 2, b->rect.top);
+  if (r.right > client.right) r.OffsetRect(b->rect.left - 2 - r.right, 0);
+  if (r.bottom > client.bottom) r.OffsetRect(0, client.bottom - r.bottom);
+  dc->FillSolidRect(&r, RGB(255, 255, 225));
+  dc->Draw3dRect(&r, RGB(0, 0, 0), RGB(0, 0, 0));
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(0, 0, 0));
+  CRect t = r;
+  t.DeflateRect(4, 3);
+  dc->DrawText(text, &t, DT_NOPREFIX);
+}
+
+void CSectorDynamicWnd::Select(const std::string& symbol) {
+  m_selected = symbol;
+  m_trail.clear();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CSectorDynamicWnd::OnMouseMove(UINT flags, CPoint point) {
+  const std::string at = BubbleAt(point);
+  if (at != m_hover) {
+    m_hover = at;
+    Invalidate(FALSE);
+  }
+  CWnd::OnMouseMove(flags, point);
+}
+
+void CSectorDynamicWnd::OnLButtonDown(UINT flags, CPoint point) {
+  const std::string at = BubbleAt(point);
+  Select(at);
+  // The member list follows the bubble's member.
+  if (!at.empty() && m_host != nullptr)
+    for (int i = 0; i < m_host->GetMemberCount(); ++i)
+      if (CStockKey* k = m_host->GetMemberStockKey(i)) {
+        CString id;
+        k->GetID(id);
+        if (at == id.GetString()) {
+          m_host->OnMemberClicked(i, FALSE);
+          break;
+        }
+      }
+  CWnd::OnLButtonDown(flags, point);
+}

@@ -1,0 +1,84 @@
+// CSectorDynamicWnd: the sector pane's scatter chart. One bubble per member of the shown sector:
+// across, its share of the market's volume (the index keys' volume); up, its change ratio; its
+// area grows with its volume. Dotted change lines with labels, share labels on the zero line, a
+// tab strip (control 8526) of the chart's views under it; a click on a bubble selects the member
+// and draws the path it took through the day from the one-minute bars; the bubble under the
+// mouse shows its name and values. It keeps no keys: it reads the pane's. UI thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
+#include "miratholm/panes/sector/SectorValues.h"
+#include "platform/mfc/CWnd.h"
+
+class ISectorHost;
+
+class CSectorDynamicWnd : public CWnd {
+ public:
+  static constexpr UINT kTabsId = 8526;
+  static constexpr int kTabsHeight = 18;
+
+  CSectorDynamicWnd() = default;
+  ~CSectorDynamicWnd() override = default;
+
+  BOOL Create(ISectorHost* host, CWnd* parent, UINT id);
+  // Drops the computed picture (a new sector, a refresh).
+  void Reset();
+  // The chart into a DC whose origin is the window's top left (printing).
+  void PrintTo(CDC* dc);
+  // The colour set changed.
+  void OnColorsChanged();
+
+  const sector::BubbleSet& Bubbles() const { return m_set; }
+  const std::string& SelectedSymbol() const { return m_selected; }
+  const std::vector<POINT>& Trail() const { return m_trail; }
+  // The member whose bubble is under a client point ("" none), as the last paint drew them.
+  std::string BubbleAt(CPoint p) const;
+  // Selects a member (its trail is drawn); "" clears.
+  void Select(const std::string& symbol);
+  // The pixel of a value, as the last layout placed the axes.
+  int ValueToX(double x) const;
+  int ValueToY(double y) const;
+  CToolTipTabCtrl& Tabs() { return m_tabs; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Compute();
+  void Layout(CDC* dc, const CRect& client);
+  void PaintChart(CDC* dc, const CRect& client);
+  void DrawGrid(CDC* dc);
+  void DrawBubbles(CDC* dc);
+  void DrawTrail(CDC* dc);
+  void DrawTip(CDC* dc, const CRect& client);
+  void BuildTrail();
+  CString TipText(const sector::BubbleItem& it) const;
+
+  struct Bubble {
+    std::string id;
+    RECT rect;
+    size_t item;
+  };
+  struct Label {
+    int x, y;
+    CString text;
+  };
+
+  ISectorHost* m_host = nullptr;
+  CToolTipTabCtrl m_tabs;
+  sector::BubbleSet m_set;
+  std::vector<Bubble> m_bubbles;
+  std::vector<Label> m_xLabels, m_yLabels;
+  std::vector<POINT> m_trail;
+  std::string m_selected, m_hover;
+  RECT m_plot = {0, 0, 0, 0};
+  int m_ox = 0, m_oy = 0;
+};

@@ -1,0 +1,211 @@
+#include "miratholm/panes/sector/CSectorMemberGrid.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/sector/SectorHost.h"
+#include "miratholm/panes/sector/SectorValues.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColFlat = 27, kColUp = 28, kColDown = 29;
+constexpr int kColHeader = 41, kColSelect = 22;
+
+// The settings' eight fields and their titles.
+const int kFields[CSectorModeData::kFields] = {SF_PRICE, SF_CHANGE, SF_CHANGEPCT, SF_VOLUME,
+                                               SF_TOTALVOL, SF_BID, SF_ASK, SF_HIGH};
+const char* const kTitles[CSectorModeData::kFields] = {"成交", "漲跌", "幅度", "單量", "總量", "買進", "賣出", "最高"};
+
+CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSectorMemberGrid, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+BOOL CSectorMemberGrid::Create(ISectorHost* host, CWnd* parent) {
+  m_host = host;
+  return CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent, kId);
+}
+
+std::vector<int> CSectorMemberGrid::Fields() const {
+  std::vector<int> cols;
+  CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr;
+  if (md == nullptr) return cols;
+  for (int i = 0; i < CSectorModeData::kFields; ++i)
+    if (md->GetShowField(i)) cols.push_back(i);
+  if (cols.empty()) cols = {0, 1, 2};
+  return cols;
+}
+
+int CSectorMemberGrid::VisibleRows() const {
+  return m_rowHeight > 0 ? std::max((m_height - m_bodyTop) / m_rowHeight, 1) : 1;
+}
+
+void CSectorMemberGrid::SetTopRow(int top) {
+  const int n = m_host ? m_host->GetMemberCount() : 0;
+  top = std::clamp(top, 0, std::max(n - VisibleRows(), 0));
+  if (top != m_top) {
+    m_top = top;
+    if (m_hWnd) Invalidate(FALSE);
+  }
+}
+
+void CSectorMemberGrid::EnsureVisible(int i) {
+  if (i < 0) return;
+  if (i < m_top) SetTopRow(i);
+  else if (i >= m_top + VisibleRows()) SetTopRow(i - VisibleRows() + 1);
+}
+
+void CSectorMemberGrid::OnPaint() {
+  CPaintDC pdc(this);
+  if (m_host == nullptr || m_host->IsDraggingSplitter()) return;
+  CRect client;
+  GetClientRect(&client);
+  if (client.IsRectEmpty()) return;
+  CDC mem;
+  CBitmap bmp;
+  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
+    CBitmap* old = mem.SelectObject(&bmp);
+    Paint(&mem, client);
+    pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+  } else {
+    Paint(&pdc, client);
+  }
+}
+
+void CSectorMemberGrid::Paint(CDC* dc, const CRect& rect) {
+  dc->FillSolidRect(&rect, m_host->SectorColor(kColBack));
+  CSectorModeData* md = m_host->SectorSettings();
+  if (md == nullptr) return;
+  CFontRef* font = md->GetFont(0);
+  const int h = font ? font->GetHeight() : 14;
+  m_rowHeight = h + 5;
+  m_height = rect.Height();
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  dc->SetBkMode(TRANSPARENT);
+  m_shown = Fields();
+  // Fields that would not fit seven digits each stay out, from the last one on.
+  const int digit = font ? std::max(font->GetDigitWidth(), 6) : 7;
+  while (!m_shown.empty() && rect.Width() / (static_cast<int>(m_shown.size()) + 2) < digit * 7) m_shown.pop_back();
+  const int n = static_cast<int>(m_shown.size()) + 1;
+  const int w = rect.Width();
+  m_edges.clear();
+  // The name column takes two shares.
+  for (int c = 0; c <= n; ++c) m_edges.push_back(rect.left + (c == 0 ? 0 : w * (c + 1) / (n + 1)));
+  int y = rect.top;
+  const int sortField = m_host->SortField(), sortType = m_host->SortDirection();
+  if (md->GetShowHeader()) {
+    m_header = {rect.left, y, rect.right, y + m_rowHeight};
+    dc->FillSolidRect(&m_header, m_host->SectorColor(kColHeader));
+    dc->SetTextColor(m_host->SectorColor(kColTitle));
+    for (int c = 0; c < n; ++c) {
+      CString t = c == 0 ? Acp("名稱") : Acp(kTitles[m_shown[static_cast<size_t>(c - 1)]]);
+      if (c > 0 && m_shown[static_cast<size_t>(c - 1)] == sortField && sortType) t += sortType == 1 ? Acp("▼") : Acp("▲");
+      RECT cell = {m_edges[static_cast<size_t>(c)] + 2, y, m_edges[static_cast<size_t>(c) + 1] - 3, y + m_rowHeight};
+      dc->DrawText(t, &cell, (c == 0 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    y += m_rowHeight;
+  } else {
+    m_header = {0, 0, 0, 0};
+  }
+  m_bodyTop = y;
+  const int count = m_host->GetMemberCount();
+  m_top = std::clamp(m_top, 0, std::max(count - VisibleRows(), 0));
+  const int selected = m_host->SelectedMember();
+  for (int i = m_top; i < count && y + m_rowHeight <= rect.bottom; ++i, y += m_rowHeight) {
+    CStockKey* key = m_host->GetMemberStockKey(i);
+    if (key == nullptr) continue;
+    if (i == selected) {
+      RECT sel = {rect.left, y, rect.right, y + m_rowHeight};
+      dc->Draw3dRect(&sel, m_host->SectorColor(kColSelect), m_host->SectorColor(kColSelect));
+    }
+    const long change = key->GetField(SF_CHANGE);
+    CString name;
+    key->GetName(name);
+    dc->SetTextColor(m_host->SectorColor(kColText));
+    RECT cell = {m_edges[0] + 2, y, m_edges[1] - 3, y + m_rowHeight};
+    dc->DrawText(name, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (i == m_hover) {
+      const CSize sz = dc->GetTextExtent(name);
+      dc->FillSolidRect(cell.left, y + (m_rowHeight + sz.cy) / 2, std::min<int>(sz.cx, cell.right - cell.left), 1,
+                        m_host->SectorColor(kColText));
+    }
+    for (size_t c = 0; c < m_shown.size(); ++c) {
+      const int f = kFields[m_shown[c]];
+      CString text("--");
+      key->GetFieldString(f, text, f == SF_CHANGE ? 1 : 0);
+      const bool moving = f == SF_PRICE || f == SF_CHANGE || f == SF_CHANGEPCT;
+      dc->SetTextColor(moving && change != sector::kNoField
+                           ? m_host->SectorColor(change > 0 ? kColUp : change < 0 ? kColDown : kColFlat)
+                           : m_host->SectorColor(kColText));
+      RECT vc = {m_edges[c + 1] + 2, y, m_edges[c + 2] - 3, y + m_rowHeight};
+      dc->DrawText(text, &vc, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+  }
+}
+
+int CSectorMemberGrid::RowAt(CPoint p) const {
+  if (m_rowHeight <= 0 || p.y < m_bodyTop) return -1;
+  const int i = m_top + (p.y - m_bodyTop) / m_rowHeight;
+  return m_host && i < m_host->GetMemberCount() && (i - m_top + 1) * m_rowHeight + m_bodyTop <= m_height ? i : -1;
+}
+
+int CSectorMemberGrid::MemberAt(CPoint p, CRect* cell) const {
+  if (m_edges.size() < 2 || p.x < m_edges[0] || p.x >= m_edges[1]) return -1;
+  const int i = RowAt(p);
+  if (i >= 0 && cell) *cell = CRect(m_edges[0], m_bodyTop + (i - m_top) * m_rowHeight, m_edges[1], m_bodyTop + (i - m_top + 1) * m_rowHeight);
+  return i;
+}
+
+void CSectorMemberGrid::OnMouseMove(UINT flags, CPoint point) {
+  const int hover = MemberAt(point, nullptr);
+  if (hover != m_hover) {
+    m_hover = hover;
+    Invalidate(FALSE);
+  }
+  CWnd::OnMouseMove(flags, point);
+}
+
+BOOL CSectorMemberGrid::OnMouseWheel(UINT, short delta, CPoint) {
+  SetTopRow(m_top + (delta > 0 ? -3 : 3));
+  return TRUE;
+}
+
+void CSectorMemberGrid::OnLButtonDown(UINT flags, CPoint point) {
+  if (m_host && CRect(m_header).PtInRect(point)) {
+    for (size_t c = 1; c + 1 < m_edges.size(); ++c)
+      if (point.x >= m_edges[c] && point.x < m_edges[c + 1] && c - 1 < m_shown.size()) {
+        m_host->OnFieldHeaderClicked(m_shown[c - 1]);
+        break;
+      }
+  } else if (m_host) {
+    if (const int i = RowAt(point); i >= 0) m_host->OnMemberClicked(i, FALSE);
+  }
+  CWnd::OnLButtonDown(flags, point);
+}
+
+void CSectorMemberGrid::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (const int i = RowAt(point); i >= 0 && m_host) m_host->OnMemberClicked(i, TRUE);
+  CWnd::OnLButtonDblClk(flags, point);
+}
+
+void CSectorMemberGrid::OnContextMenu(CWnd*, CPoint point) {
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+}

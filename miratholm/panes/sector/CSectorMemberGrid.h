@@ -1,0 +1,53 @@
+// CSectorMemberGrid: the sector pane's member list (child 8421). One row per member in the
+// pane's shown order: the name, then the fields the settings switch on (price, change, change
+// ratio, volume of the last deal and of the day, bid, ask, high), coloured by the change; a
+// header whose cells sort by their field (the pane keeps the order), the selected member
+// framed, the name under the mouse underlined. Fields that would not fit stay out from the last
+// one on; rows that do not fit scroll (wheel, the pane's Up/Down keep the selection in view).
+// UI thread only.
+#pragma once
+#include <vector>
+
+#include "platform/mfc/CWnd.h"
+
+class ISectorHost;
+
+class CSectorMemberGrid : public CWnd {
+ public:
+  static constexpr UINT kId = 8421;
+
+  CSectorMemberGrid() = default;
+  ~CSectorMemberGrid() override = default;
+
+  BOOL Create(ISectorHost* host, CWnd* parent);
+  // The fields shown (of the settings' eight): those switched on, else price and change.
+  std::vector<int> Fields() const;
+  int TopRow() const { return m_top; }
+  void SetTopRow(int top);
+  // Scrolls so that the shown position is in view.
+  void EnsureVisible(int i);
+  int RowHeight() const { return m_rowHeight; }
+  // The member (shown position) whose name cell holds a client point, with that cell; -1 else.
+  int MemberAt(CPoint p, CRect* cell) const;
+  // The list laid out in the rectangle of the DC (printing uses it too).
+  void Paint(CDC* dc, const CRect& rect);
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int RowAt(CPoint p) const;
+  int VisibleRows() const;
+
+  ISectorHost* m_host = nullptr;
+  std::vector<int> m_edges, m_shown;
+  RECT m_header = {0, 0, 0, 0};
+  int m_rowHeight = 18, m_bodyTop = 0, m_top = 0, m_hover = -1, m_height = 0;
+};

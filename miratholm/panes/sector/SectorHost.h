@@ -1,0 +1,34 @@
+// ISectorHost: what the sector pane offers the windows it shows (member list, member bar chart,
+// scatter chart): its settings, its members in their shown order with their stock keys, its
+// index keys, its colours and the member selection. The pane owns every key; the windows read
+// them on the UI thread and never keep one past a call.
+#pragma once
+#include "platform/win32/wintypes.h"
+
+class CSectorModeData;
+class CStockKey;
+class CColorScheme;
+
+class ISectorHost {
+ public:
+  virtual ~ISectorHost() = default;
+  virtual CSectorModeData* SectorSettings() = 0;
+  // The members in the shown order: position i of every window is the same member.
+  virtual int GetMemberCount() = 0;
+  virtual CStockKey* GetMemberStockKey(int i) = 0;
+  // Index key 0 the market of the members, 1 the other market of the same country (or NULL).
+  virtual CStockKey* GetIndexStockKey(int n) = 0;
+  virtual CColorScheme* SectorScheme() = 0;
+  virtual COLORREF SectorColor(int id) = 0;
+  // While the pane's divider is dragged its windows do not paint.
+  virtual BOOL IsDraggingSplitter() = 0;
+  // The shown position of the selected member (-1 none).
+  virtual int SelectedMember() = 0;
+  // A member clicked (twice: the page's linked panes follow it).
+  virtual void OnMemberClicked(int i, BOOL twice) = 0;
+  // A header cell of the member list clicked: its field column (0.. of the settings' fields).
+  virtual void OnFieldHeaderClicked(int field) = 0;
+  // The sorted field column and its direction (0 unsorted, 1 descending, 2 ascending).
+  virtual int SortField() = 0;
+  virtual int SortDirection() = 0;
+};

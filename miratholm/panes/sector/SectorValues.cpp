@@ -1,0 +1,127 @@
+#include "miratholm/panes/sector/SectorValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace sector {
+
+double VolumeShare(long volume, double total) {
+  if (volume == kNoField || volume < 0 || !(total > 0) || static_cast<double>(volume) >= total) return kNoValue;
+  return static_cast<double>(volume) * 100.0 / total;
+}
+
+void BubbleSet::Compute(const std::vector<BubbleSource>& set, bool indexValid, double total) {
+  m_yMax = 1, m_yMin = -1, m_xMax = 1, m_xMin = 0;
+  m_items.resize(set.size());
+  // The change ratios: only against a valid index, so a market that is not open yet leaves the
+  // last picture.
+  if (indexValid) {
+    for (size_t i = 0; i < set.size(); ++i) {
+      BubbleItem& it = m_items[i];
+      it.y = 0;
+      if (!set[i].present || !set[i].valid) continue;
+      it.id = set[i].id;
+      it.name = set[i].name;
+      if (set[i].changeRatio != kNoField) {
+        it.y = static_cast<double>(set[i].changeRatio) * 0.01;
+        m_yMin = std::min(m_yMin, it.y);
+        m_yMax = std::max(m_yMax, it.y);
+      }
+    }
+    m_yMax += 1;
+    m_yMin -= 1;
+  }
+  // The volume shares: only with the market's volume.
+  if (indexValid && total > 0) {
+    m_total = total;
+    for (size_t i = 0; i < set.size(); ++i) {
+      BubbleItem& it = m_items[i];
+      it.volume = 0;
+      it.x = 0;
+      if (!set[i].present) continue;
+      const double share = VolumeShare(set[i].volume, total);
+      if (share == kNoValue) continue;
+      it.volume = static_cast<int>(std::min<long>(set[i].volume, INT32_MAX));
+      it.x = share;
+      m_xMax = std::max(m_xMax, share);
+    }
+  }
+  // The largest first, equal volumes in the set's order (their colours stay put).
+  std::stable_sort(m_items.begin(), m_items.end(),
+                   [](const BubbleItem& a, const BubbleItem& b) { return a.volume > b.volume; });
+  m_xMax *= 1.5;
+}
+
+int BubbleRadius(int plotWidth, int plotHeight, double volume, double total) {
+  if (plotWidth <= 0 || plotHeight <= 0 || !(total > 0) || !(volume > 0) || volume == kNoValue) return 0;
+  const double a = static_cast<double>(plotWidth) / plotHeight;
+  const double f = a < 0.5 ? 1 / 48.0 : a < 0.6 ? 1 / 36.0 : a < 0.7 ? 1 / 30.0 : a < 0.8 ? 1 / 24.0
+                 : a < 1.0 ? 1 / 12.0 : a < 1.5 ? 1 / 16.0 : a < 2.0 ? 1 / 20.0 : 1 / 24.0;
+  const double area = static_cast<double>(plotWidth) * plotHeight * f;
+  return static_cast<int>(std::sqrt(area * (volume / total) * 0.31831015504887655));
+}
+
+std::vector<TrailPoint> BuildTrail(const std::vector<MinuteBar>& index, const std::vector<MinuteBar>* second,
+                                   const std::vector<MinuteBar>& member, long reference) {
+  std::vector<TrailPoint> out;
+  // The markets' minutes by time: a member's minute counts only where the markets have one,
+  // and their volume is the one of that very minute.
+  std::map<int, long> first, other;
+  for (const MinuteBar& b : index) first[b.time] = b.volume;
+  if (second)
+    for (const MinuteBar& b : *second) other[b.time] = b.volume;
+  double sumIndex = 0, sumSecond = 0, sumMember = 0;
+  for (size_t k = 1; k < member.size(); ++k) {
+    const MinuteBar& m = member[k];
+    const auto f = first.find(m.time);
+    if (f == first.end()) continue;
+    if (f->second > 0) sumIndex += static_cast<double>(f->second);
+    double total = sumIndex;
+    if (second) {
+      const auto o = other.find(m.time);
+      if (o == other.end()) continue;
+      if (o->second > 0) sumSecond += static_cast<double>(o->second);
+      total += sumSecond;
+    }
+    if (m.volume > 0) sumMember += static_cast<double>(m.volume);
+    if (sumMember <= 0 || total <= 0) continue;
+    double change = 0;
+    if (reference != 0 && reference != kNoField && m.close != kNoField)
+      change = static_cast<double>(m.close - reference) * 100.0 / static_cast<double>(reference);
+    if (change < -100 || change > 100) continue;
+    out.push_back(TrailPoint{m.time, sumMember * 100.0 / total, change});
+  }
+  return out;
+}
+
+int ScaleLines(int height, int fontHeight) {
+  if (height <= 0) return -1;
+  if (fontHeight <= 0) return 0;
+  const int n = height / (2 * fontHeight);
+  return n >= 11 ? 11 : n >= 5 ? 5 : n >= 3 ? 3 : 0;
+}
+
+void BalanceScale(double& low, double& high, int type) {
+  double t = std::trunc(high);
+  if (high != t) high = t + 1;
+  t = std::trunc(low);
+  if (low != t) low = t - 1;
+  if (type != 2) {
+    if (high == 0) high = -low;
+    else if (low == 0) low = -high;
+  }
+  const double a = std::fabs(std::trunc(low)), b = std::fabs(std::trunc(high));
+  if (a != b) {
+    const double m = std::max(a, b);
+    low = low < 0 ? -m : 0;
+    high = high > 0 ? m : 0;
+  }
+}
+
+double ChangeBarValue(long changeRatio) {
+  if (changeRatio == kNoField || changeRatio < -100000 || changeRatio > 100000) return 0;
+  return static_cast<double>(changeRatio) * 0.01;
+}
+
+}  // namespace sector

@@ -1,0 +1,110 @@
+#include "miratholm/panes/sector/SectorValues.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sector;
+
+BubbleSource Member(const char* id, long change, long volume, bool valid = true) {
+  BubbleSource s;
+  s.present = true;
+  s.valid = valid;
+  s.id = id;
+  s.name = std::string("n") + id;
+  s.changeRatio = change;
+  s.volume = volume;
+  return s;
+}
+
+TEST(SectorValues, BubblesTakeTheMarketsShareAndChangeLargestFirst) {
+  BubbleSet set;
+  // 1000 lots traded in the market: shares 10 %, 30 %, none (as large as the market), none.
+  set.Compute({Member("A", 150, 100), Member("B", -320, 300), Member("C", 50, 1000), Member("D", kNoField, kNoField),
+               Member("E", 10, 100)},
+              true, 1000);
+  const auto& it = set.Items();
+  ASSERT_EQ(it.size(), 5u);
+  EXPECT_EQ(it[0].id, "B");
+  EXPECT_DOUBLE_EQ(it[0].x, 30.0);
+  EXPECT_DOUBLE_EQ(it[0].y, -3.2);
+  // Equal volumes keep the set's order.
+  EXPECT_EQ(it[1].id, "A");
+  EXPECT_EQ(it[2].id, "E");
+  EXPECT_DOUBLE_EQ(it[1].x, 10.0);
+  for (size_t i = 3; i < 5; ++i) EXPECT_EQ(it[i].volume, 0) << it[i].id;
+  EXPECT_DOUBLE_EQ(set.XMax(), 45.0);  // 30 % and room for its bubble
+  EXPECT_DOUBLE_EQ(set.YMax(), 2.5);
+  EXPECT_DOUBLE_EQ(set.YMin(), -4.2);
+  // A market without a valid index leaves every bubble as it was, the ranges at their start.
+  set.Compute({Member("A", 900, 500), Member("B", 900, 500), Member("C", 900, 500), Member("D", 1, 1), Member("E", 1, 1)},
+              false, 1000);
+  EXPECT_EQ(set.Items()[0].id, "B");
+  EXPECT_DOUBLE_EQ(set.Items()[0].x, 30.0);
+  EXPECT_DOUBLE_EQ(set.YMax(), 1.0);
+  EXPECT_DOUBLE_EQ(set.XMax(), 1.5);
+}
+
+TEST(SectorValues, BubblesOfTheWholeMarketCoverTheirShareOfThePlot) {
+  const double pi = 3.14159265358979;
+  struct Case {
+    int w, h;
+    double f;
+  } cases[] = {{100, 300, 1 / 48.0}, {110, 200, 1 / 36.0}, {450, 500, 1 / 12.0}, {600, 500, 1 / 16.0}, {900, 500, 1 / 20.0},
+               {1200, 500, 1 / 24.0}};
+  for (const Case& c : cases) {
+    const int r = BubbleRadius(c.w, c.h, 1000, 1000);
+    EXPECT_NEAR(pi * r * r, c.w * c.h * c.f, 2 * pi * r + 4) << c.w << "x" << c.h;
+  }
+  EXPECT_EQ(BubbleRadius(500, 500, 0, 1000), 0);
+  EXPECT_EQ(BubbleRadius(500, 500, 10, 0), 0);
+}
+
+TEST(SectorValues, TheTrailRunsOnTheMarketsMinutesAndLeavesBadDataOut) {
+  const std::vector<MinuteBar> index = {{32460, 0, 1000}, {32520, 0, 1000}, {32580, 0, 2000}, {32700, 0, 1000}};
+  const std::vector<MinuteBar> other = {{32460, 0, 500}, {32520, 0, 500}, {32580, 0, 500}};
+  // Reference 100.00: the minute at 32640 has no market minute, 32700 a wild close.
+  const std::vector<MinuteBar> member = {
+      {32460, 10100, 10}, {32520, 10200, 100}, {32580, 9900, 50}, {32640, 10000, 50}, {32700, 30000, 10}};
+  const std::vector<TrailPoint> one = BuildTrail(index, nullptr, member, 10000);
+  ASSERT_EQ(one.size(), 2u);
+  EXPECT_EQ(one[0].time, 32520);
+  EXPECT_DOUBLE_EQ(one[0].share, 10.0);  // 100 of 1000
+  EXPECT_DOUBLE_EQ(one[0].change, 2.0);
+  EXPECT_DOUBLE_EQ(one[1].share, 5.0);  // 150 of 3000
+  EXPECT_DOUBLE_EQ(one[1].change, -1.0);
+  // With the other market: its minutes count too, and a minute it lacks is left out.
+  const std::vector<TrailPoint> two = BuildTrail(index, &other, member, 10000);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_DOUBLE_EQ(two[0].share, 100.0 * 100 / 1500);
+  EXPECT_DOUBLE_EQ(two[1].share, 100.0 * 150 / 4000);
+  EXPECT_TRUE(BuildTrail(index, nullptr, {}, 10000).empty());
+}
+
+TEST(SectorValues, TheBarScaleIsWholeAndBalanced) {
+  struct Case {
+    double low, high;
+    int type;
+    double wantLow, wantHigh;
+  } cases[] = {
+      {-2.3, 4.1, 1, -5, 5}, {0, 3.2, 1, -4, 4}, {-1.5, 0, 1, -2, 2}, {0, 0, 1, 0, 0}, {0, 100, 2, 0, 100}, {0, 37.5, 2, 0, 38},
+  };
+  for (const Case& c : cases) {
+    double low = c.low, high = c.high;
+    BalanceScale(low, high, c.type);
+    EXPECT_DOUBLE_EQ(low, c.wantLow) << c.low << ".." << c.high;
+    EXPECT_DOUBLE_EQ(high, c.wantHigh) << c.low << ".." << c.high;
+  }
+  EXPECT_EQ(ScaleLines(0, 12), -1);
+  EXPECT_EQ(ScaleLines(60, 12), 0);
+  EXPECT_EQ(ScaleLines(72, 12), 3);
+  EXPECT_EQ(ScaleLines(130, 12), 5);
+  EXPECT_EQ(ScaleLines(264, 12), 11);
+  EXPECT_DOUBLE_EQ(ChangeBarValue(-250), -2.5);
+  EXPECT_DOUBLE_EQ(ChangeBarValue(kNoField), 0);
+  EXPECT_DOUBLE_EQ(ChangeBarValue(100001), 0);
+}
+
+}  // namespace
