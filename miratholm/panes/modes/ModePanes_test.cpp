@@ -463,6 +463,15 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   CSectorDynamicWnd& dyn = sector->DynamicChart();
   ASSERT_TRUE(dyn.IsWindowVisible() && sector->MemberGrid().IsWindowVisible() && sector->BarChart().IsWindowVisible());
+  {
+    CRect tabs, chart;
+    dyn.Tabs().GetWindowRect(&tabs);
+    dyn.GetWindowRect(&chart);
+    EXPECT_TRUE(dyn.Tabs().IsWindowVisible());
+    EXPECT_EQ(tabs.bottom, chart.bottom);
+    EXPECT_EQ(tabs.Height(), CSectorDynamicWnd::kTabsHeight);
+    EXPECT_EQ(dyn.Tabs().GetTabCount(), 1);
+  }
   // The list's rows and the bar chart's bars are the members in the shown order.
   sector->SortBy(2);
   PaintedPixels(sector, host_.scheme.GetColor(20), true);

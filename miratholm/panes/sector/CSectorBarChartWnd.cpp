@@ -143,7 +143,7 @@ void CSectorBarChartWnd::Paint(CDC* dc, const CRect& rect) {
   if (lines < 1) return;
   const int type = md->GetType();
   sector::BalanceScale(m_min, m_max, type);
-  const int cjk = font ? std::max(font->GetDoubleByteWidth() / 2, 1) : 6;
+  const int cjk = font ? std::max(font->GetDoubleByteWidth(), 1) : 6;
   const CString sample = Acp("國");
   const CSize ch = font ? font->DoCalcTextSize(dc, sample) : CSize(12, 14);
   const CSize chSmall = smallText ? smallText->DoCalcTextSize(dc, sample) : ch;

@@ -81,7 +81,7 @@ END_MESSAGE_MAP()
 
 BOOL CSectorDynamicWnd::Create(ISectorHost* host, CWnd* parent, UINT id) {
   m_host = host;
-  return CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent, id);
+  return CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent, id);
 }
 
 int CSectorDynamicWnd::OnCreate(LPCREATESTRUCT cs) {
@@ -89,7 +89,10 @@ int CSectorDynamicWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kTabsId)) return -1;
   m_tabs.InsertTab(0, Loaded(kStrViewShare, "Volume share"));
   m_tabs.SetCurSel(0);
+  m_tabs.SetTabBitmap(2);
+  // One view: nothing to turn round.
   m_tabs.SetTabRotate(0);
+  m_tabs.SetShowRotationBtn(FALSE);
   OnColorsChanged();
   return 0;
 }
@@ -171,19 +174,20 @@ void CSectorDynamicWnd::OnPaint() {
   CPaintDC pdc(this);
   // While the pane's divider moves, the chart waits for its new size.
   if (m_host == nullptr || m_host->IsDraggingSplitter()) return;
-  CRect client;
-  GetClientRect(&client);
-  client.bottom -= kTabsHeight;
-  if (client.IsRectEmpty()) return;
+  CRect whole;
+  GetClientRect(&whole);
+  if (whole.Height() <= kTabsHeight || whole.Width() <= 0) return;
+  // The picture carries the tab strip's face too, so that the chart's repaints never leave
+  // the strip blank; the strip itself takes the clicks.
   CDC mem;
   CBitmap bmp;
-  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
+  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, whole.Width(), whole.Height())) {
     CBitmap* old = mem.SelectObject(&bmp);
-    PaintChart(&mem, client);
-    pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    PrintTo(&mem);
+    pdc.BitBlt(0, 0, whole.Width(), whole.Height(), &mem, 0, 0, SRCCOPY);
     mem.SelectObject(old);
   } else {
-    PaintChart(&pdc, client);
+    PrintTo(&pdc);
   }
 }
 
@@ -192,6 +196,7 @@ void CSectorDynamicWnd::PrintTo(CDC* dc) {
   CRect client;
   GetClientRect(&client);
   client.bottom -= kTabsHeight;
+  if (client.IsRectEmpty()) return;
   PaintChart(dc, client);
   const CPoint org = dc->GetViewportOrg();
   dc->SetViewportOrg(org.x, org.y + client.bottom);
@@ -356,7 +361,7 @@ void CSectorDynamicWnd::DrawTrail(CDC* dc) {
   dc->MoveTo(m_trail.front());
   for (size_t i = 1; i < m_trail.size(); ++i) dc->LineTo(m_trail[i]);
   const POINT& end = m_trail.back();
-  dc->Ellipse(end.x - 3, end.y - 3, end.x + 3, end.y + 3);
+  dc->FillSolidRect(end.x - 2, end.y - 2, 5, 5, m_host->SectorColor(kColLabel));
 }
 
 void CSectorDynamicWnd::DrawTip(CDC* dc, const CRect& client) {
