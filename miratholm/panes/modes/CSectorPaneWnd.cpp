@@ -34,7 +34,6 @@ constexpr int kColBack = 20, kColTitle = 22;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdSubFirst = 9501, kCmdSubLast = 9700;
 constexpr int kMoneyFlowInfo = 26;
-constexpr UINT kStrChartKinds = 40311;  // the tab captions of the chart kinds
 constexpr int kTabsHeight = 18;
 
 // The sort values: the eight fields the settings switch.
@@ -135,6 +134,9 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CModePaneBase)
   ON_WM_KEYDOWN()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdSubFirst, kCmdSubLast, OnSubGroup)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
@@ -291,7 +293,7 @@ void CSectorPaneWnd::RestartCycle() {
   else KillTimer(kCycleTimer);
   // The kinds' rotation runs always; its handler asks the setting.
   SetTimer(kRotateTimer, static_cast<UINT>(std::clamp(md->GetChartCycleTime(), 1, 3600)) * 1000, nullptr);
-  if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != ChartKind() - 1) m_tabs.SetCurSel(ChartKind() - 1);
+  if (m_tabs.GetSafeHwnd()) m_tabs.ResetTabs(md->GetNationalIndex(), md->GetType());
   Layout();
 }
 
@@ -311,11 +313,7 @@ void CSectorPaneWnd::OnTimer(UINT_PTR id) {
 int CSectorPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
   if (m_tabs.Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kTabsId)) {
-    for (int i = 0; i < kChartKinds; ++i) {
-      CString caption;
-      if (!caption.LoadString(kStrChartKinds + static_cast<UINT>(i))) caption.Format("%d", i + 1);
-      m_tabs.InsertTab(i, caption);
-    }
+    m_tabs.ResetTabs(FALSE, 1);
     m_tabs.SetTabBitmap(2);
     m_tabs.SetShowRotationBtn(FALSE);
   }
@@ -402,7 +400,7 @@ void CSectorPaneWnd::SelectChartKind(int kind, BOOL byUser) {
   if (md == nullptr) return;
   kind = std::clamp(kind, 1, kChartKinds);
   md->SetType(kind);
-  if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != kind - 1) m_tabs.SetCurSel(kind - 1);
+  if (m_tabs.GetSafeHwnd()) m_tabs.SelectTypeTab(kind);
   if (byUser) MarkModified(1);
   if (m_chart.GetSafeHwnd()) m_chart.Reset();
   RepaintWindows();
@@ -540,7 +538,58 @@ void CSectorPaneWnd::Paint(CDC* dc, int scale) {
 
 void CSectorPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
+  CRect grip(m_divider);
+  grip.InflateRect(2, 0);
+  if (!grip.IsRectEmpty() && grip.PtInRect(point)) {
+    SetCapture();
+    m_dragPressed = TRUE;
+    m_dragMoved = FALSE;
+  }
   CModePaneBase::OnLButtonDown(flags, point);
+}
+
+void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point) {
+  if (m_dragPressed) {
+    m_dragMoved = TRUE;
+    CRect client;
+    GetClientRect(&client);
+    // The divider keeps 50 pixels from either side; the windows follow when it is let go.
+    if (point.x >= 50 && point.x <= client.right - 50 && point.x != m_divider.left + 1) {
+      InvalidateRect(&m_divider, FALSE);
+      m_divider.left = point.x - 1;
+      m_divider.right = point.x + 1;
+      InvalidateRect(&m_divider, FALSE);
+    }
+  }
+  CModePaneBase::OnMouseMove(flags, point);
+}
+
+void CSectorPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_dragPressed) {
+    ReleaseCapture();
+    const BOOL moved = m_dragMoved;
+    m_dragPressed = m_dragMoved = FALSE;
+    CRect client;
+    GetClientRect(&client);
+    if (moved && client.Width() > 0) {
+      m_ratioV = static_cast<double>(m_divider.left + 1) / client.Width();
+      Layout();
+    }
+  }
+  CModePaneBase::OnLButtonUp(flags, point);
+}
+
+BOOL CSectorPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  CPoint p;
+  ::GetCursorPos(&p);
+  ScreenToClient(&p);
+  CRect grip(m_divider);
+  grip.InflateRect(2, 0);
+  if (m_dragPressed || (!grip.IsRectEmpty() && grip.PtInRect(p))) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    return TRUE;
+  }
+  return CModePaneBase::OnSetCursor(wnd, hitTest, message);
 }
 
 void CSectorPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
@@ -599,6 +648,12 @@ BOOL CSectorPaneWnd::BuildMemberMenu(int row, CMenu& menu) {
 void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   CSectorModeData* md = GetSectorSettings();
   if (md == nullptr) return;
+  // A menu ends a divider drag where it began.
+  if (m_dragPressed) {
+    ReleaseCapture();
+    m_dragPressed = m_dragMoved = FALSE;
+    Layout();
+  }
   // On a member's name or bar: the main frame's menu of that symbol, under its cell; the
   // page's linked panes follow the symbol.
   if (point.x != -1 || point.y != -1) {

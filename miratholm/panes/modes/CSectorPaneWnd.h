@@ -21,6 +21,7 @@
 #include "miratholm/panes/sector/CSectorBarChartWnd.h"
 #include "miratholm/panes/sector/CSectorDynamicWnd.h"
 #include "miratholm/panes/sector/CSectorMemberGrid.h"
+#include "miratholm/panes/sector/CSectorTabCtrl.h"
 #include "miratholm/panes/sector/SectorHost.h"
 
 class CSectorModeData;
@@ -73,7 +74,12 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   CStockKey* GetIndexStockKey(int n) override;
   CColorScheme* SectorScheme() override { return Scheme(); }
   COLORREF SectorColor(int id) override { return Color(id); }
-  BOOL IsDraggingSplitter() override { return FALSE; }
+  // While the divider is dragged the windows wait (they paint once it is let go).
+  BOOL IsDraggingSplitter() override { return m_dragPressed && m_dragMoved; }
+  // The divider between the left part and the scatter chart (empty without the chart), and its
+  // share of the width.
+  CRect Divider() const { return CRect(m_divider); }
+  double DividerRatio() const { return m_ratioV; }
   int SelectedMember() override;
   void OnMemberClicked(int i, BOOL twice) override;
   void OnFieldHeaderClicked(int field) override { SortBy(field); }
@@ -125,6 +131,9 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnSubGroup(UINT id);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -151,11 +160,12 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   int m_sortColumn = -1, m_sortType = 0;
   int m_selected = -1;
   CString m_title;
-  CToolTipTabCtrl m_tabs;
+  CSectorTabCtrl m_tabs;
   CSectorMemberGrid m_grid;
   CSectorBarChartWnd m_chart;
   CSectorDynamicWnd m_dynamic;
   // The divider between the left part and the scatter chart: its share of the width and place.
   double m_ratioV = 0.5;
   RECT m_divider = {0, 0, 0, 0};
+  BOOL m_dragPressed = FALSE, m_dragMoved = FALSE;
 };

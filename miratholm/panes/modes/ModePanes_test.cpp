@@ -515,6 +515,30 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   EXPECT_FALSE(dyn.Trail().empty());
   KeepShot("modepanes-sector-scatter");
+  // The divider between the left part and the scatter chart drags, 50 pixels from either side.
+  CRect client, left;
+  sector->GetClientRect(&client);
+  const int from = sector->Divider().left + 1;
+  const auto drag = [&](int x) {
+    const int at = sector->Divider().left + 1;
+    sector->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at, client.Height() / 2));
+    sector->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, client.Height() / 2));
+    EXPECT_TRUE(sector->IsDraggingSplitter());
+    sector->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, client.Height() / 2));
+    EXPECT_FALSE(sector->IsDraggingSplitter());
+  };
+  drag(from - 60);
+  EXPECT_EQ(sector->Divider().left + 1, from - 60);
+  EXPECT_NEAR(sector->DividerRatio(), (from - 60.0) / client.Width(), 1e-9);
+  sector->MemberGrid().GetWindowRect(&left);
+  sector->ScreenToClient(&left);
+  EXPECT_LT(left.right, from - 60);
+  drag(client.right - 10);  // too near the edge: stays
+  EXPECT_EQ(sector->Divider().left + 1, from - 60);
+  // The national-index view offers the change ratio alone.
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetNationalIndex(1); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(sector->GetChartTabs().GetTabCount(), 1);
   // Without the scatter the left part takes the whole width again.
   AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowScatter(0); });
   sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
