@@ -86,6 +86,7 @@ enum : UINT {
   kStrStatusFutOpen = 41417,
   kStrStatusCancelled = 41418,
   kStrEdTitleFutOrders = 62205,
+  kStrPriceButton = 62207,
 };
 
 constexpr UINT kTotalsListId = 1205;
@@ -189,7 +190,7 @@ CPtrArray* OrderButtons(const COrder& o, bool priceChange) {
   if (o.RemainVol > 0) {
     buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
     buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
-    if (priceChange) buttons->Add(MakeCellButton(6903, TradeString(kStrColPrice)));
+    if (priceChange) buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton)));
   }
   return buttons;
 }
@@ -720,6 +721,7 @@ enum : UINT {
   kStrColOrdered2 = 37546,
   kStrColFilled2 = 37547,
   kStrHoldValue = 37548,
+  kStrKindCaption = 62290,  // a holding kind and a quantity's caption
 };
 
 // The holding's quantity slots of one group (0 cash, 1 margin, 2 short): the day's start, the
@@ -734,10 +736,9 @@ int Lots(const COrder& o, int shares) {
 int Odd(const COrder& o, int shares) { return shares % std::max(1, o.GetVolUnit()); }
 
 // A quantity cell, blank at zero.
-CReportRecordItemNumber* HoldCell(int value) {
-  auto* cell = new CReportRecordItemNumber(value, -1, "", "", 0);
-  if (value == 0) cell->SetCaption("");
-  return cell;
+CXTPReportRecordItem* HoldCell(int value) {
+  if (value == 0) return new CXTPReportRecordItemText("");
+  return new CReportRecordItemNumber(value, -1, "", "", 0);
 }
 
 }  // namespace
@@ -797,7 +798,7 @@ void CViewBrevStockHolding::BuildColumns() {
   const int kRightAlign = DT_RIGHT | DT_VCENTER;
   rows.push_back({RUNTIME_CLASS(CLombReportCol), 0, kStrColFutSymbol, 150, -1, true, DT_CENTER | DT_VCENTER, false, true, true});
   rows.push_back({RUNTIME_CLASS(CLombReportCol), 1, kStrColHoldPrice, 64, -1, true, kRightAlign, false, true, true});
-  for (int item = 2; item <= 30; ++item) rows.push_back({RUNTIME_CLASS(CLombReportCol), item, 0, 60, -1, false, kRightAlign, false, true, true});
+  for (int item = 2; item <= 30; ++item) rows.push_back({RUNTIME_CLASS(CLombReportCol), item, kStrColOpening, 60, -1, false, kRightAlign, false, true, true});
   BuildReportColumns(m_pGrid, rows.data(), static_cast<int>(rows.size()));
   // One flat header row: each quantity's caption names its holding kind first.
   const UINT groups[4] = {kStrGroupCash, kStrGroupMargin, kStrGroupShort, kStrGroupOdd};
@@ -809,8 +810,11 @@ void CViewBrevStockHolding::BuildColumns() {
                                  TradeString(kStrColBuy) + TradeString(kStrColOrdered2), TradeString(kStrColBuy) + TradeString(kStrColFilled2),
                                  TradeString(kStrColSell) + TradeString(kStrColOrdered2), TradeString(kStrColSell) + TradeString(kStrColFilled2),
                                  TradeString(g == 3 ? kStrColOddBalance : kStrColBalance)};
-    for (int i = 0; i < 7; ++i)
-      if (CXTPReportColumn* column = m_pGrid->GetColumns()->Find(first[g] + i)) column->SetCaption(name + captions[i]);
+    for (int i = 0; i < 7; ++i) {
+      CString caption;
+      caption.Format(TradeString(kStrKindCaption), name.GetString(), captions[i].GetString());
+      if (CXTPReportColumn* column = m_pGrid->GetColumns()->Find(first[g] + i)) column->SetCaption(caption);
+    }
   }
   if (CXTPReportColumn* depository = m_pGrid->GetColumns()->Find(9)) depository->SetCaption(TradeString(kStrColDepository));
 }
@@ -838,6 +842,7 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
 
 int CViewBrevStockHolding::UpdateDisplay() {
   const int rows = CViewStockQuery::UpdateDisplay();
+  WidenColumnsToContent();
   if (m_bHasTotal && rows > 0) m_bar.ShowTotals({{TradeString(kStrHoldValue), BrevAmountText(m_dTotal)}});
   else m_bar.ShowTotals({});
   m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
