@@ -103,6 +103,41 @@ bool BrevFutStatusAccepts(int nStatusItem, const YorvP_RECORD& rec) {
   }
 }
 
+bool BrevFutFillKindAccepts(int nKindItem, const YorvP_RECORD& rec) {
+  if (nKindItem == 7) return true;
+  return (Int(rec, 1) == 1 ? 6 : 5) == nKindItem;
+}
+
+// Fields of a futures and options fill: 2 first leg, 4 side, 6 price, 7 contracts, 10 second
+// leg, 15 order number.
+std::vector<BrevFutFillRow> BuildBrevFutFillRows(const std::vector<YorvP_RECORD>& fills, int nKindItem, bool bGrouped,
+                                                 double* bought, double* sold) {
+  std::vector<BrevFutFillRow> out;
+  std::map<std::string, size_t> groups;
+  double b = 0, s = 0;
+  for (const YorvP_RECORD& r : fills) {
+    if (!BrevFutFillKindAccepts(nKindItem, r)) continue;
+    const int qty = Int(r, 7);
+    const int side = Int(r, 4);
+    if (side == 1) b += qty;
+    else if (side == 2) s += qty;
+    if (bGrouped) {
+      const std::string key = std::string(r.Field(15).GetString()) + "_" + std::to_string(side) + "_" +
+                              r.Field(2).GetString() + "_" + r.Field(10).GetString();
+      auto [it, fresh] = groups.emplace(key, out.size());
+      if (!fresh) {
+        out[it->second].qty += qty;
+        out[it->second].amount += qty * Num(r, 6);
+        continue;
+      }
+    }
+    out.push_back({r, qty, qty * Num(r, 6)});
+  }
+  if (bought != nullptr) *bought = b;
+  if (sold != nullptr) *sold = s;
+  return out;
+}
+
 CString BrevAmountText(double dAmount) {
   CString text;
   text.Format("%.0f", dAmount);

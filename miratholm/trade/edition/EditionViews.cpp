@@ -22,6 +22,10 @@ IMPLEMENT_DYNCREATE(CViewBrevStockQueryMatch, CViewStockQuery)
 IMPLEMENT_DYNCREATE(CViewBrevTFXQueryOrder, CViewStockOrders)
 IMPLEMENT_DYNAMIC(CBrevStockHoldingRec, CStockTradeRec)
 IMPLEMENT_DYNCREATE(CViewBrevStockHolding, CViewStockQuery)
+IMPLEMENT_DYNAMIC(CBrevTFXQueryMatchRec, CStockTradeRec)
+IMPLEMENT_DYNCREATE(CViewBrevTFXMatchOrder, CViewStockQuery)
+IMPLEMENT_DYNAMIC(CBrevFutOptTFXQueryOIRec, CStockTradeRec)
+IMPLEMENT_DYNCREATE(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
 
 namespace {
 
@@ -849,8 +853,256 @@ int CViewBrevStockHolding::UpdateDisplay() {
   return rows;
 }
 
+// ---- Today's futures and options fills ----
+
+namespace {
+
+enum : UINT {
+  kStrEdTitleFutFills = 62291,
+  kStrEdTitleOI = 62292,
+  kStrColGain = 62293,
+  kStrColDeposit = 62294,
+  kStrOpenGain = 62295,
+  kStrColTradeDate = 61060,
+  kStrColFutFillPrice = 61018,
+  kStrColRefPrice = 61105,
+  kStrTotalBoughtQty = 62296,
+  kStrTotalSoldQty = 62297,
+};
+
+CString FutSideText(const COrder& o) {
+  CString side = GetSideText(o.BS);
+  if (!o.ProdID2.IsEmpty()) side += "/" + GetSideText(o.SecondBS());
+  return side;
+}
+
+CXTPReportRecordItem* FutPriceCell(const COrder& o, double price) {
+  const int decimals = o.DealType == 2 || o.DealType == 3 ? 1 : 0;
+  return new CReportRecordItemNumber(price, MakeDecimalFormat(decimals).GetString(), -1, "", "", 0);
+}
+
+CString OffsetText(int offset) {
+  const UINT id = offset == 0 ? 37276 : offset == 1 ? 37277 : offset == 3 ? 37278 : 0;
+  return id != 0 ? TradeString(id) : CString();
+}
+
+const ReportColumnDef kFutFillColumns[] = {
+    {RUNTIME_CLASS(CLombReportCol), 0, kStrColAccount, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 2, kStrColOrderNo, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 3, kStrColFutSymbol, 150, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 4, kStrColFutSide, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutFillPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 7, kStrColContracts, 60, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 8, kStrColOffset, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColFillTime, 90, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+};
+
+const ReportColumnDef kOIColumns[] = {
+    {RUNTIME_CLASS(CLombReportCol), 2, kStrColAccount, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 3, kStrColTradeDate, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 5, kStrColOrderNo, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutSide, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 7, kStrColFutSymbol, 180, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 10, kStrColAvgPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 11, kStrColContracts, 60, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 13, kStrColRefPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 15, kStrColGain, 80, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 16, kStrColDeposit, 80, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+};
+
+}  // namespace
+
+CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  const COrder& o = *owned;
+  AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 0
+  AddItem(new CXTPReportRecordItemText(""));                                      // 1
+  AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 2
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 3
+  auto* side = new CReportRecordTypeSortItem(FutSideText(o));
+  ApplySideTextColor(side, &o, FALSE);
+  AddItem(side);                                                                  // 4
+  AddItem(new CXTPReportRecordItemText(""));                                      // 5
+  AddItem(FutPriceCell(o, o.Price));                                              // 6
+  AddItem(new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0));               // 7
+  AddItem(new CXTPReportRecordItemText(OffsetText(o.Offset)));                    // 8
+  AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 9
+  SetOrder(owned.release());
+}
+
+BEGIN_MESSAGE_MAP(CViewBrevTFXMatchOrder, CViewStockQuery)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_CBN_SELCHANGE(671, OnFilterChange)
+ON_CBN_SELCHANGE(672, OnFilterChange)
+END_MESSAGE_MAP()
+
+CViewBrevTFXMatchOrder::CViewBrevTFXMatchOrder() {
+  CViewStockQuery::SetTradeType(1);
+  SetTitleText(TradeString(kStrEdTitleFutFills));
+}
+
+int CViewBrevTFXMatchOrder::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
+  const int x = 462;
+  const int end = m_bar.Create(this, x, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}},
+                               {{kStrModeEach, 1}, {kStrModeGrouped, 0}}, false);
+  if (end < 0) return -1;
+  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
+  return 0;
+}
+
+void CViewBrevTFXMatchOrder::OnSize(UINT nType, int cx, int cy) {
+  CViewStockQuery::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+}
+
+void CViewBrevTFXMatchOrder::BuildColumns() { Build(m_pGrid, kFutFillColumns); }
+
+BOOL CViewBrevTFXMatchOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_TFXQueryMatch(pObject, ppRequest, nullptr);
+}
+
+int CViewBrevTFXMatchOrder::AddRows(ITSResult* pResult) {
+  m_records = CopyRecords(pResult, YorvPResult_TFXQueryMatch);
+  m_bHasAnswer = pResult != nullptr;
+  Refilter();
+  return m_pGrid->GetRecords()->GetCount();
+}
+
+BOOL CViewBrevTFXMatchOrder::Refilter() {
+  if (!m_bHasAnswer) return FALSE;
+  ClearGrid(m_pGrid);
+  const bool grouped = IsGrouped();
+  for (const BrevFutFillRow& row : BuildBrevFutFillRows(m_records, m_bar.KindItem(), grouped, &m_dBought, &m_dSold)) {
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportFutOptQueryMatchData(&row.rec)) continue;
+    FillOrderAccount(order.get());
+    order->MatchVol = row.qty;
+    order->Price = row.Price();
+    m_pGrid->AddRecord(new CBrevTFXQueryMatchRec(order.release()));
+  }
+  // One order's fills together: no single order number or time, the price their average.
+  ApplyColumnVisibility({{0, GetAccountCombo().GetCount() > 1}, {2, !grouped}, {9, !grouped}});
+  if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(6))
+    price->SetCaption(TradeString(grouped ? UINT(kStrColGroupPrice) : UINT(kStrColFutFillPrice)));
+  m_pGrid->Populate();
+  CString bought, sold;
+  bought.Format("%.0f", m_dBought);
+  sold.Format("%.0f", m_dSold);
+  m_bar.ShowTotals({{TradeString(kStrTotalBoughtQty), bought}, {TradeString(kStrTotalSoldQty), sold}});
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return TRUE;
+}
+
+int CViewBrevTFXMatchOrder::UpdateDisplay() {
+  const int rows = CViewStockQuery::UpdateDisplay();
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return rows;
+}
+
+// ---- Open futures and options positions ----
+
+CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  const COrder& o = *owned;
+  AddItem(new CXTPReportRecordItemText(""));                                      // 0
+  AddItem(new CXTPReportRecordItemText(""));                                      // 1
+  AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
+  AddItem(o.OrderTime > 0 ? TimeCell(o.OrderTime, "%Y/%m/%d") : new CXTPReportRecordItemText(""));  // 3
+  AddItem(new CXTPReportRecordItemText(""));                                      // 4
+  AddItem(new CXTPReportRecordItemText(o.OrderNo));                               // 5
+  auto* side = new CReportRecordTypeSortItem(FutSideText(o));
+  ApplySideTextColor(side, &o, FALSE);
+  AddItem(side);                                                                  // 6
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 7
+  AddItem(new CXTPReportRecordItemText(""));                                      // 8
+  AddItem(new CXTPReportRecordItemText(""));                                      // 9
+  auto* avg = new CReportRecordItemNumber(o.Price, "%.2f", -1, "", "", 0);
+  AddItem(avg);                                                                   // 10
+  AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                     // 11
+  AddItem(new CReportRecordItemNumber(std::max(0, o.Vol2), -1, "", "", 0));       // 12
+  AddItem(FutPriceCell(o, o.RTPrice));                                            // 13
+  AddItem(new CXTPReportRecordItemText(""));                                      // 14
+  auto* gain = new CReportRecordItemNumber(o.Amt[0], -1, "", "", 0);
+  gain->SetCaption(BrevAmountText(o.Amt[0]));
+  if (o.Amt[0] < 0) gain->SetTextColor(RGB(255, 0, 0));
+  AddItem(gain);                                                                  // 15
+  auto* deposit = new CReportRecordItemNumber(o.Amt[1], -1, "", "", 0);
+  deposit->SetCaption(BrevAmountText(o.Amt[1]));
+  AddItem(deposit);                                                               // 16
+  SetOrder(owned.release());
+}
+
+BEGIN_MESSAGE_MAP(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_CBN_SELCHANGE(671, OnFilterChange)
+END_MESSAGE_MAP()
+
+CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
+  CViewStockQuery::SetTradeType(1);
+  SetTitleText(TradeString(kStrEdTitleOI));
+}
+
+int CViewBrevFutOptTFXQueryOI::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
+  const int x = 462;
+  const int end = m_bar.Create(this, x, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false);
+  if (end < 0) return -1;
+  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
+  return 0;
+}
+
+void CViewBrevFutOptTFXQueryOI::OnSize(UINT nType, int cx, int cy) {
+  CViewStockQuery::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+}
+
+void CViewBrevFutOptTFXQueryOI::BuildColumns() { Build(m_pGrid, kOIColumns); }
+
+BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_TFXQueryOI(pObject, ppRequest, nullptr);
+}
+
+int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) {
+  m_records = CopyRecords(pResult, YorvPResult_TFXQueryOI);
+  m_bHasAnswer = pResult != nullptr;
+  Refilter();
+  return m_pGrid->GetRecords()->GetCount();
+}
+
+BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
+  if (!m_bHasAnswer) return FALSE;
+  ClearGrid(m_pGrid);
+  m_dGain = 0;
+  const int kind = m_bar.KindItem();
+  for (const YorvP_RECORD& rec : m_records) {
+    // Field 0: the product type, "1" for options.
+    if (kind != 7 && (std::atoi(rec.Field(0).GetString()) == 1 ? 6 : 5) != kind) continue;
+    auto order = std::make_unique<COrder>();
+    if (!order->ImportFutOptQueryOIData(&rec)) continue;
+    FillOrderAccount(order.get());
+    m_dGain += order->Amt[0];
+    m_pGrid->AddRecord(new CBrevFutOptTFXQueryOIRec(order.release()));
+  }
+  ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
+  m_pGrid->Populate();
+  m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain)}});
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return TRUE;
+}
+
+int CViewBrevFutOptTFXQueryOI::UpdateDisplay() {
+  const int rows = CViewStockQuery::UpdateDisplay();
+  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return rows;
+}
+
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[4];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[6];
+  classes[4] = RUNTIME_CLASS(CViewBrevTFXMatchOrder);
+  classes[5] = RUNTIME_CLASS(CViewBrevFutOptTFXQueryOI);
   classes[3] = RUNTIME_CLASS(CViewBrevStockHolding);
   classes[0] = RUNTIME_CLASS(CViewBrevStockQueryOrder);
   classes[1] = RUNTIME_CLASS(CViewBrevStockQueryMatch);

@@ -255,5 +255,95 @@ class CViewBrevStockHolding : public CViewStockQuery {
   CBrevFilterBar m_bar;
 };
 
+// ---- Today's futures and options fills ----
+
+// The futures and options kind of a fill row: 7 every kind, 5 futures, 6 options.
+bool BrevFutFillKindAccepts(int nKindItem, const YorvP_RECORD& rec);
+struct BrevFutFillRow {
+  YorvP_RECORD rec;
+  int qty = 0;
+  double amount = 0;  // price times contracts of the first leg
+  double Price() const { return qty > 0 ? amount / qty : 0; }
+};
+// The fills that pass the kind filter, each its own row or (bGrouped) one row per order,
+// side and legs with the summed contracts and their average price; bought and sold get the
+// contracts bought and sold.
+std::vector<BrevFutFillRow> BuildBrevFutFillRows(const std::vector<YorvP_RECORD>& fills, int nKindItem, bool bGrouped,
+                                                 double* bought, double* sold);
+
+// One fill: account, order number, symbol, side, price, contracts, offset, time.
+class CBrevTFXQueryMatchRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CBrevTFXQueryMatchRec)
+ public:
+  explicit CBrevTFXQueryMatchRec(COrder* pOrder);
+};
+
+class CViewBrevTFXMatchOrder : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewBrevTFXMatchOrder)
+ public:
+  CViewBrevTFXMatchOrder();
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
+  BOOL HasAllAccountsItem() const override { return TRUE; }
+  BOOL Refilter();
+  bool IsGrouped() const { return m_bar.SecondItem() == 0; }
+  double GetBought() const { return m_dBought; }
+  double GetSold() const { return m_dSold; }
+  CBrevFilterBar& GetFilters() { return m_bar; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnFilterChange() { Refilter(); }
+  DECLARE_MESSAGE_MAP()
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+  int UpdateDisplay() override;
+  BOOL OnMatchReport(const YorvNotifyRecord*) override { return PostMessage(WM_TRADE_REQUERY, 0, 0); }
+
+ private:
+  std::vector<YorvP_RECORD> m_records;
+  bool m_bHasAnswer = false;
+  double m_dBought = 0, m_dSold = 0;
+  CBrevFilterBar m_bar;
+};
+
+// ---- Open futures and options positions ----
+
+// One position: account, date, order number, side, symbol, average price, contracts, second
+// leg's contracts, reference price, gain and deposit.
+class CBrevFutOptTFXQueryOIRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CBrevFutOptTFXQueryOIRec)
+ public:
+  explicit CBrevFutOptTFXQueryOIRec(COrder* pOrder);
+};
+
+class CViewBrevFutOptTFXQueryOI : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewBrevFutOptTFXQueryOI)
+ public:
+  CViewBrevFutOptTFXQueryOI();
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
+  BOOL Refilter();
+  // The gain of the positions the kind filter shows.
+  double GetTotalGain() const { return m_dGain; }
+  CBrevFilterBar& GetFilters() { return m_bar; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnFilterChange() { Refilter(); }
+  DECLARE_MESSAGE_MAP()
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+  int UpdateDisplay() override;
+
+ private:
+  std::vector<YorvP_RECORD> m_records;
+  bool m_bHasAnswer = false;
+  double m_dGain = 0;
+  CBrevFilterBar m_bar;
+};
+
 // Links the view classes into the program (the desktop makes them by class name).
 void RegisterEditionViewClasses();

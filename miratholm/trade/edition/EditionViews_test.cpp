@@ -290,6 +290,30 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   Select(bar.m_second, 0, view, 672);
   Select(bar.m_kind, 2, view, 671);
   EXPECT_EQ(Rows(grid), 0) << "no options";
+
+  // The fills: one by one, then per order, and the contracts bought and sold.
+  auto* fills = MakeView<CViewBrevTFXMatchOrder>();
+  ASSERT_TRUE(RunQuery(fills));
+  const auto booked = books.Query("SELECT bs, qty FROM fut_fills WHERE aid = 'A123'", {});
+  ASSERT_EQ(Rows(fills->GetGrid()), static_cast<int>(booked.size()));
+  double bought = 0, sold = 0;
+  for (const auto& f : booked) (f.at("bs") == "B" ? bought : sold) += std::atof(f.at("qty").c_str());
+  EXPECT_DOUBLE_EQ(fills->GetBought(), bought);
+  EXPECT_DOUBLE_EQ(fills->GetSold(), sold);
+  EXPECT_DOUBLE_EQ(bought, 3);
+  EXPECT_DOUBLE_EQ(sold, 1);
+
+  // The open position: 3 bought less 1 sold, its gain the books' own.
+  auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();
+  ASSERT_TRUE(RunQuery(oi));
+  ASSERT_EQ(Rows(oi->GetGrid()), 1);
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 11), "2");
+  auto* rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), rec->GetOrder()->Amt[0]);
+  Select(oi->GetFilters().m_kind, 2, oi, 671);
+  EXPECT_EQ(Rows(oi->GetGrid()), 0) << "no options held";
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0);
   EXPECT_TRUE(messages_.empty());
 }
 
