@@ -105,6 +105,9 @@ void AfxDeleteTempObjects(AfxThreadState* s) {
     p->m_hObject = nullptr;
     delete p;
   }
+  auto retired = std::move(s->retiredGdi);
+  s->retiredGdi.clear();
+  for (CGdiObject* p : retired) delete p;
 }
 
 void AFXAPI AfxRegisterTempWndClass(LPCSTR lpszWndClass, CRuntimeClass* pClass) {

@@ -10,6 +10,7 @@
 // NULL while a thread's thread-local objects are being destroyed.
 #pragma once
 #include <unordered_map>
+#include <vector>
 
 #include "platform/user/user.h"
 
@@ -26,6 +27,9 @@ struct AfxThreadState {
   std::unordered_map<HDC, CDC*> permanentDC;
   std::unordered_map<HDC, CDC*> temporaryDC;
   std::unordered_map<HGDIOBJ, CGdiObject*> temporaryGdi;
+  // Temporaries of handles that were deleted and given out again as another kind of object:
+  // kept (a caller may still hold one this message) until the map is cleared.
+  std::vector<CGdiObject*> retiredGdi;
   int nTempMapLock = 0;
   // The last permanent look-up: most messages in a row go to the same window.
   HWND hWndLast = nullptr;

@@ -105,4 +105,29 @@ TEST(CFontTest, PointFontsFollowTheDeviceResolution) {
   screen.SelectObject(pOld);
 }
 
+// A handle deleted and given out again as another kind of object comes back from FromHandle as
+// that kind, even before the idle time clears the temporaries.
+TEST(GdiTemporaries, AReusedHandleComesBackAsItsNewKind) {
+  HBRUSH brush = ::CreateSolidBrush(RGB(1, 2, 3));
+  ASSERT_NE(brush, nullptr);
+  CGdiObject* asBrush = CGdiObject::FromHandle(brush);
+  ASSERT_TRUE(asBrush->IsKindOf(RUNTIME_CLASS(CBrush)));
+  ::DeleteObject(brush);
+  // Fonts made and deleted until one takes the same handle value again (a slot's generation
+  // wraps after some hundreds of reuses).
+  HGDIOBJ reused = nullptr;
+  for (int i = 0; i < 4096 && !reused; ++i) {
+    HFONT f = ::CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    if (f == reinterpret_cast<HFONT>(brush)) reused = f;
+    else ::DeleteObject(f);
+  }
+  ASSERT_NE(reused, nullptr) << "the handle table never gave the handle out again";
+  CGdiObject* asFont = CGdiObject::FromHandle(reused);
+  EXPECT_TRUE(asFont->IsKindOf(RUNTIME_CLASS(CFont)));
+  EXPECT_EQ(asFont->m_hObject, reused);
+  EXPECT_EQ(CGdiObject::FromHandle(reused), asFont) << "one temporary per handle and kind";
+  CGdiObject::DeleteTempMap();
+  ::DeleteObject(reused);
+}
+
 }  // namespace

@@ -61,9 +61,19 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
   }
   AfxThreadState* s = AfxGetThreadState();
   if (s == nullptr) return nullptr;
-  auto it = s->temporaryGdi.find(hObject);
-  if (it != s->temporaryGdi.end()) return it->second;
   CGdiObject* p = NewTemporary(hObject);
+  auto it = s->temporaryGdi.find(hObject);
+  if (it != s->temporaryGdi.end()) {
+    // The handle may have been deleted and made again as another kind of object since its
+    // temporary was made: the temporary must be of the kind the handle is now.
+    if (it->second->GetRuntimeClass() == p->GetRuntimeClass()) {
+      delete p;
+      return it->second;
+    }
+    it->second->m_hObject = nullptr;
+    s->retiredGdi.push_back(it->second);
+    s->temporaryGdi.erase(it);
+  }
   p->m_hObject = hObject;
   s->temporaryGdi.emplace(hObject, p);
   return p;
@@ -78,6 +88,9 @@ void PASCAL CGdiObject::DeleteTempMap() {
     p->m_hObject = nullptr;
     delete p;
   }
+  auto retired = std::move(s->retiredGdi);
+  s->retiredGdi.clear();
+  for (CGdiObject* p : retired) delete p;
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
