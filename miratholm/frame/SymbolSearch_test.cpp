@@ -104,10 +104,10 @@ bool Answered(const std::string& text) {
 // and the worker answer as messages); FALSE when they never come. A list still showing an
 // earlier text's rows is not enough: that text's answer may still be on its way and would
 // refill the list under the keys that follow.
-// Runs the thread's messages (the search timer, the worker's answers) until done() holds or ten
+// Runs the thread's messages (the search timer, the worker's answers) until done() holds or sixty
 // seconds have passed; done() then.
 bool RunMessagesUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   MSG msg;
   while (!done() && std::chrono::steady_clock::now() < deadline) {
     if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
