@@ -26,6 +26,7 @@
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/MatchReportRowPage.h"
 #include "miratholm/frame/marquee/MatchReportPane.h"
+#include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/companion/CompanionBridge.h"
@@ -142,13 +143,14 @@ void RegisterMatchReportPanes() {
   accounts.save = [file](const CString& bid, const CStringArray& list) {
     return SaveMatchReportAccountFile(file(), bid, list);
   };
-  RegisterMatchReportPaneMode([] { return GetMgrMsg(); },
-                              [](int service) {
-                                ActReportBook book;
-                                book.Load(ServiceTsid(service));
-                                return book;
-                              },
-                              std::move(accounts));
+  auto book = [](int service) {
+    ActReportBook reports;
+    reports.Load(ServiceTsid(service));
+    return reports;
+  };
+  // The main frames' match-report bars ask the same.
+  RegisterMatchReportBar({[] { return GetMgrMsg(); }, book, accounts});
+  RegisterMatchReportPaneMode([] { return GetMgrMsg(); }, book, std::move(accounts));
 }
 
 CSessionPopups& GetSessionPopups() {

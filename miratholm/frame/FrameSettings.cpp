@@ -121,6 +121,7 @@ void CMainFrame::LoadSettings() {
   LoadNewsBarConfig(m_newsBarData, GetSettingSection());
   ApplyNewsBar(TRUE);
   m_nMatchReportBarShown = ProfileInt(GetSettingSection(), "ShowMatchReporBar", 0) != 0 ? 1 : 0;
+  LoadMatchReportBarSettings();
   ApplyDesktopColorStyle(m_nActiveDesktop);
   LoadHelpPaneSettings();
 }
@@ -135,6 +136,7 @@ void CMainFrame::SaveSettings() {
   WriteInt(GetSettingSection(), "ShowBottomNewsBar", m_nNewsBarShown);
   SaveNewsBarConfig(m_newsBarData, GetSettingSection());
   WriteInt(GetSettingSection(), "ShowMatchReporBar", m_nMatchReportBarShown);
+  SaveMatchReportBarSettings();
   SaveHelpPaneSettings();
   SaveLastUrls();
   SaveBarState();

@@ -3,6 +3,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradeBook.h"
 #include "miratholm/panes/news/wnd/NewsBar.h"
+#include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/frame/BarsMgr.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
@@ -175,6 +176,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdNewsBarSettings, OnNewsBarSettings)
   ON_COMMAND(kCmdToggleNewsBar, OnToggleNewsBar)
   ON_UPDATE_COMMAND_UI(kCmdToggleNewsBar, OnUpdateToggleNewsBar)
+  ON_COMMAND(kCmdMatchReportBar, OnToggleMatchReportBar)
+  ON_UPDATE_COMMAND_UI(kCmdMatchReportBar, OnUpdateToggleMatchReportBar)
+  ON_COMMAND(kCmdMatchReportSettings, OnMatchReportBarSettings)
   ON_COMMAND(kCmdAdapterAddresses, OnAdapterAddresses)
   ON_UPDATE_COMMAND_UI(kCmdAdapterAddresses, OnUpdateLoggedInCommand)
   ON_COMMAND_RANGE(kCmdFirstOrderCommand, kCmdLastOrderCommand, OnOrderCommand)
@@ -309,6 +313,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   if (!CreateNewsBar()) return -1;
+  if (!CreateMatchReportBar()) return -1;
   if (!m_wndInspectBar.Create(this, CInspectBar::kIdCaption, CInspectBar::kIdBar, 0, 15)) return -1;
   if (!CreateNoticeBar()) return -1;
   if (!CreateAlertBar()) return -1;

@@ -34,6 +34,8 @@ class CAlertInspectBar;
 class CNewsArticleHtml;
 class CNoticeBar;
 class CNewsDialogBar;
+class CMatchReportDialogBar;
+class CMatchReportBarData;
 class CgoxDoc;
 class CgoxDocTemplate;
 class CGoxHtmlCtrl;
@@ -972,6 +974,17 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void ApplyNewsBar(BOOL initial);
   afx_msg void OnToggleNewsBar();
   afx_msg void OnUpdateToggleNewsBar(CCmdUI* pCmdUI);
+  // ---- Match-report bar (a control bar docked under the views, MatchReportBarHost.cpp) ----
+  CMatchReportDialogBar* GetMatchReportBar() { return m_pMatchReportBar.get(); }
+  CMatchReportBarData* GetMatchReportBarSettings() { return m_pMatchReportBarData.get(); }
+  BOOL CreateMatchReportBar();
+  // The settings and the "ShowMatchReporBar" switch applied to the bar (force: the height too).
+  void ApplyMatchReportBar(BOOL force);
+  void LoadMatchReportBarSettings();
+  void SaveMatchReportBarSettings();
+  afx_msg void OnToggleMatchReportBar();
+  afx_msg void OnUpdateToggleMatchReportBar(CCmdUI* pCmdUI);
+  afx_msg void OnMatchReportBarSettings();
   // ---- News article window (floating, made with the first article, NewsArticleHost.cpp) ----
   CNewsArticleHtml* GetNewsArticle() { return m_pNewsArticle; }
   // The article of a headline (a 156-byte NewsHeader) with an HTML line above it (may be NULL);
@@ -1442,6 +1455,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CAlertInspectBar* m_pAlertBar = nullptr;
   CNewsArticleHtml* m_pNewsArticle = nullptr;
   std::unique_ptr<CNewsDialogBar> m_pNewsBar;
+  std::unique_ptr<CMatchReportDialogBar> m_pMatchReportBar;
+  std::unique_ptr<CMatchReportBarData> m_pMatchReportBarData;
   CNoticeBar* m_pNoticeBar = nullptr;
   BOOL CreateNoticeBar();
   void DestroyNoticeBar();

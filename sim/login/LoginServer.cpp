@@ -538,7 +538,7 @@ struct LoginServer::Impl {
       pugi::xml_node drix = data.append_child("Drix");
       drix.append_attribute("BranchID") = reports.BranchID().c_str();
       drix.append_attribute("Title") = reports.Title().c_str();
-      drix.append_attribute("Kind") = 0;
+      drix.append_attribute("Kind") = config.reportKind;
       drix.append_attribute("Accounts") = "";
       drix.append_attribute("Server") = ("127.0.0.1:" + std::to_string(http.Port()) + "\\TDS").c_str();
       drix.append_attribute("Key") = ticket.c_str();

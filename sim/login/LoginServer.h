@@ -80,6 +80,7 @@ struct LoginServerConfig {
   int slowMs = 2000;       // delay of the Slow fault
   int hashIterations = 10000;
   bool reportService = true;  // the report service under "/TDS/"; the demo user's login names it
+  int reportKind = 0;         // the kind of that service the login names (0: no account reports)
   std::string noticeHtml;     // the notice page (UTF-8 HTML); empty: no notice
   // The HTML server's pages: a folder whose files are served under "/" (a path without an
   // extension names its ".html" file). When set, the login answer names this server as the

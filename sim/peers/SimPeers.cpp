@@ -124,6 +124,10 @@ bool SimPeers::Start() {
     if (std::filesystem::is_regular_file(page, ec))
       lc.webFolder = std::filesystem::path(page).parent_path().parent_path().string();
   }
+  // GOX_SIM_REPORT_KIND: the kind of report service the demo login names (1-3 give the account
+  // reports; default 0).
+  if (const char* e = std::getenv("GOX_SIM_REPORT_KIND"); e && *e >= '0' && *e <= '9' && e[1] == '\0')
+    lc.reportKind = *e - '0';
   login_ = std::make_unique<LoginServer>(lc);
   BrokerageConfig bc;
   bc.keysFile = config_.keysFile;

@@ -1,0 +1,74 @@
+// The main frame's match-report bar: a control bar docked under the views that hosts the bar
+// window, shown by the frame's "ShowMatchReporBar" switch (6262) and given the frame's bar
+// settings (kept in the configuration's "Setting" section, edited by 6263).
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/frame/MainFrame.h"
+#include "miratholm/trade/reports/MatchReportBar.h"
+#include "miratholm/trade/reports/MatchReportBarSheet.h"
+
+namespace {
+
+// The branch id of the login's order-routing table; NULL (returned FALSE) when none is read.
+BOOL CurrentBranch(CString* bid) {
+  const auto& broker = GetMatchReportBarServices().accounts.broker;
+  return broker && broker(bid) && !bid->IsEmpty();
+}
+
+}  // namespace
+
+BOOL CMainFrame::CreateMatchReportBar() {
+  m_pMatchReportBarData = std::make_unique<CMatchReportBarData>();
+  m_pMatchReportBarData->Validate();
+  auto bar = std::make_unique<CMatchReportDialogBar>();
+  if (!bar->CreateBar(this)) return FALSE;
+  m_pMatchReportBar = std::move(bar);
+  ShowControlBar(m_pMatchReportBar.get(), FALSE, FALSE);
+  return TRUE;
+}
+
+void CMainFrame::LoadMatchReportBarSettings() {
+  if (!m_pMatchReportBarData) return;
+  CString bid;
+  const BOOL known = CurrentBranch(&bid);
+  LoadMatchReportBarConfig(*m_pMatchReportBarData, known ? &bid : nullptr);
+  ApplyMatchReportBar(TRUE);
+}
+
+void CMainFrame::SaveMatchReportBarSettings() {
+  if (!m_pMatchReportBarData) return;
+  CString bid;
+  const BOOL known = CurrentBranch(&bid);
+  SaveMatchReportBarConfig(*m_pMatchReportBarData, known ? &bid : nullptr);
+}
+
+void CMainFrame::ApplyMatchReportBar(BOOL force) {
+  if (!m_pMatchReportBar || !m_pMatchReportBar->GetSafeHwnd() || !m_pMatchReportBarData) return;
+  m_pMatchReportBar->Apply(*m_pMatchReportBarData, m_nMatchReportBarShown, force);
+  RecalcLayout();
+}
+
+void CMainFrame::OnToggleMatchReportBar() {
+  m_nMatchReportBarShown = m_nMatchReportBarShown ? 0 : 1;
+  ApplyMatchReportBar(FALSE);
+}
+
+void CMainFrame::OnUpdateToggleMatchReportBar(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pMatchReportBar != nullptr);
+  pCmdUI->SetCheck(m_nMatchReportBarShown);
+}
+
+void CMainFrame::OnMatchReportBarSettings() {
+  if (!m_pMatchReportBarData) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  // The sheet edits a copy; the frame takes it only when the user confirmed it.
+  CMatchReportBarSheet sheet(this);
+  sheet.m_data.CopySettings(*m_pMatchReportBarData);
+  const CMatchReportAccountHost& host = GetMatchReportBarServices().accounts;
+  sheet.m_pageAccount.SetHost({host.isAuthorized, host.userName, host.notify});
+  if (sheet.DoModal() != IDOK) return;
+  m_pMatchReportBarData->CopySettings(sheet.m_data);
+  m_pMatchReportBarData->Validate();
+  SaveMatchReportBarSettings();
+  ApplyMatchReportBar(FALSE);
+}

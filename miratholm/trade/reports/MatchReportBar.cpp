@@ -1,0 +1,526 @@
+#include "miratholm/trade/reports/MatchReportBar.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "clientlibs/goxUtil/IAttrSet.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/RunModeRules.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/session/quote/CMgrMsg.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/afxmsg.h"
+
+namespace {
+
+constexpr int kMatchReportFeature = 14;
+constexpr int kAccountLength = 7;
+constexpr char kDefaultFace[] = "Arial";
+constexpr int kDefaultFontSize = 14;
+constexpr int kBackgroundColor = 20;
+constexpr UINT kMsgDataNotice = 0x464, kMsgStateNotice = 0x46e;
+// The stock manager's state notice: code 18 at byte 72 of the 512-byte record, its text
+// ("number word") from byte 76.
+constexpr size_t kNoticeCode = 72, kNoticeText = 76, kNoticeSize = 512;
+constexpr int kStateNoticeCode = 18;
+constexpr char kSection[] = "Setting";
+
+CString JoinKinds(const CUIntArray& kinds) {
+  CString out;
+  for (INT_PTR i = 0; i < kinds.GetSize(); ++i) {
+    CString one;
+    one.Format("%u", kinds[i]);
+    if (i > 0) out += ",";
+    out += one;
+  }
+  return out;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CMatchReportBarData, CMatchReportModeData)
+
+BOOL PopToken(CString& text, char separator, CString& token) {
+  if (text.IsEmpty()) return FALSE;
+  const int at = text.Find(separator);
+  if (at < 0) {
+    token = text;
+    text.Empty();
+  } else {
+    token = text.Left(at);
+    text = text.Mid(at + 1);
+  }
+  return TRUE;
+}
+
+void CMatchReportBarData::Validate() {
+  CMatchReportModeData::Validate();
+  if (m_nMatchRows < kMinRows || m_nMatchRows > kMaxRows) m_nMatchRows = kMinRows;
+}
+
+void CMatchReportBarData::CopyFrom(const CModeData* other) {
+  if (const auto* bar = dynamic_cast<const CMatchReportBarData*>(other)) CopySettings(*bar);
+  else CMatchReportModeData::CopyFrom(other);
+}
+
+CMatchReportBarData& CMatchReportBarData::CopySettings(const CMatchReportBarData& other) {
+  if (&other == this) return *this;
+  CMatchReportModeData::operator=(other);
+  m_nMatchRows = other.m_nMatchRows;
+  return *this;
+}
+
+BOOL CMatchReportBarData::SaveToConfig(IAttrSet* config, const CString* currentBid) {
+  if (config == nullptr) return FALSE;
+  // Accounts are stored under the branch they belong to; without one they stay as stored.
+  if (currentBid != nullptr && !currentBid->IsEmpty()) {
+    m_strBID = *currentBid;
+    CStringArray accounts;
+    GetAccounts(&accounts, nullptr);
+    CString joined;
+    for (INT_PTR i = 0; i < accounts.GetSize(); ++i) {
+      if (accounts[i].IsEmpty()) continue;
+      if (!joined.IsEmpty()) joined += ",";
+      joined += *currentBid + accounts[i];
+    }
+    config->SetAttrText("BID", m_strBID);
+    config->SetAttrText("Accounts", joined);
+  }
+  CUIntArray kinds;
+  GetShowTypes(&kinds);
+  config->SetAttrText("DisType", JoinKinds(kinds));
+  config->SetAttrInt("MatchRows", m_nMatchRows);
+  config->SetAttrInt("MatchFontSize", GetFontSize());
+  config->SetAttrText("MatchTextFontFace", GetTextFontFace());
+  config->SetAttrText("MatchDigitFontFace", GetDigitFontFace());
+  return TRUE;
+}
+
+BOOL CMatchReportBarData::LoadFromConfig(IAttrSet* config, const CString* currentBid) {
+  if (config == nullptr) return FALSE;
+  CString bid;
+  if (!config->GetAttrText("BID", bid) || bid.IsEmpty()) bid = currentBid != nullptr ? *currentBid : CString();
+  m_strBID = bid;
+  // Only entries of the stored branch: a bare account or another branch's is no account here.
+  CString text, token;
+  CStringArray accounts;
+  if (!config->GetAttrText("Accounts", text)) text.Empty();
+  while (PopToken(text, ',', token)) {
+    if (token.IsEmpty() || token.GetLength() == kAccountLength) continue;
+    if (!bid.IsEmpty() && token.GetLength() > bid.GetLength() && token.Left(bid.GetLength()) == bid)
+      accounts.Add(token.Mid(bid.GetLength()));
+  }
+  SetAccounts(&accounts);
+  CUIntArray kinds;
+  if (!config->GetAttrText("DisType", text)) text.Empty();
+  while (PopToken(text, ',', token)) {
+    if (token.IsEmpty()) continue;
+    char* end = nullptr;
+    const long v = std::strtol(token.GetString(), &end, 10);
+    if (end == token.GetString() || *end != '\0' || (v != 1 && v != 2)) continue;
+    bool seen = false;
+    for (INT_PTR i = 0; i < kinds.GetSize() && !seen; ++i) seen = kinds[i] == static_cast<UINT>(v);
+    if (!seen) kinds.Add(static_cast<UINT>(v));
+  }
+  SetShowTypes(&kinds);
+  int value = 0;
+  m_nMatchRows = config->GetAttrInt("MatchRows", value) ? value : kMinRows;
+  SetFontSize(config->GetAttrInt("MatchFontSize", value) ? value : 0);
+  CString face;
+  SetTextFontFace(config->GetAttrText("MatchTextFontFace", face) ? face : CString());
+  SetDigitFontFace(config->GetAttrText("MatchDigitFontFace", face) ? face : CString());
+  Validate();
+  return TRUE;
+}
+
+namespace {
+
+// The application's profile section seen as one element's attributes.
+class CProfileSection : public IAttrSet {
+ public:
+  BOOL GetAttrText(LPCSTR name, CString& value) override {
+    CWinApp* app = AfxGetApp();
+    if (!app) return FALSE;
+    static const char kMissing[] = "\x01";
+    const CString v = app->GetProfileString(kSection, name, kMissing);
+    if (v == kMissing) return FALSE;
+    value = v;
+    return TRUE;
+  }
+  BOOL SetAttrText(LPCSTR name, LPCSTR value) override {
+    CWinApp* app = AfxGetApp();
+    return app && app->WriteProfileString(kSection, name, value ? value : "");
+  }
+  BOOL GetAttrInt(LPCSTR name, int& value) override {
+    CWinApp* app = AfxGetApp();
+    if (!app) return FALSE;
+    const UINT missing = static_cast<UINT>(INT_MIN);
+    const UINT v = app->GetProfileInt(kSection, name, static_cast<int>(missing));
+    if (v == missing) return FALSE;
+    value = static_cast<int>(v);
+    return TRUE;
+  }
+  BOOL SetAttrInt(LPCSTR name, int value) override {
+    CWinApp* app = AfxGetApp();
+    return app && app->WriteProfileInt(kSection, name, value);
+  }
+  IAttrSet* GetChild(LPCSTR) override { return nullptr; }
+  IAttrSet* GetKeyedChild(LPCSTR, LPCSTR, LPCSTR) override { return nullptr; }
+  BOOL GetXml(CString&) override { return FALSE; }
+  void Release() override {}
+};
+
+}  // namespace
+
+BOOL LoadMatchReportBarConfig(CMatchReportBarData& data, const CString* currentBid) {
+  CProfileSection set;
+  try {
+    return data.LoadFromConfig(&set, currentBid);
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL SaveMatchReportBarConfig(CMatchReportBarData& data, const CString* currentBid) {
+  CProfileSection set;
+  try {
+    return data.SaveToConfig(&set, currentBid);
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+// ---- Services ----
+
+CMatchReportBarServices& GetMatchReportBarServices() {
+  static CMatchReportBarServices services;
+  return services;
+}
+
+void RegisterMatchReportBar(CMatchReportBarServices services) { GetMatchReportBarServices() = std::move(services); }
+
+// ---- Bar window ----
+
+BEGIN_MESSAGE_MAP(CMatchReportBarWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_WM_CONTEXTMENU()
+  ON_MESSAGE(kMsgStateNotice, OnStateNotice)
+  ON_MESSAGE(kMsgDataNotice, OnDataNotice)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
+  ON_MESSAGE(kMsgOpenReportRow, OnOpenRow)
+  ON_COMMAND_RANGE(kCmdShowBar, kCmdSettings, OnBarCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdShowBar, kCmdSettings, OnUpdateBarCommand)
+END_MESSAGE_MAP()
+
+CMatchReportBarWnd::CMatchReportBarWnd()
+    : m_shown(std::make_shared<const std::set<std::string>>()),
+      m_kinds(std::make_shared<const CMatchReportPaneWnd::PushKinds>()) {
+  m_settings.Validate();
+}
+
+CMatchReportBarWnd::~CMatchReportBarWnd() = default;
+
+BOOL CMatchReportBarWnd::Create(CWnd* parent) {
+  return CreateEx(0, nullptr, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                  parent != nullptr ? parent->GetSafeHwnd() : nullptr,
+                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kId)));
+}
+
+int CMatchReportBarWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  if (!m_grid.Create(this, kListId)) return 0;
+  if (!m_receiver.Create(this, kTickerId)) return 0;
+  m_receiver.ShowWindow(SW_HIDE);
+  m_receiver.Pause(1);
+  m_receiver.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch) {
+    if (m_grid.AddReports(lines, branch) > 0) m_grid.Invalidate(FALSE);
+  });
+  Listen(FALSE);
+  const CMatchReportAccountHost& host = GetMatchReportBarServices().accounts;
+  if (host.notify) {
+    host.notify(m_hWnd, TRUE);
+    m_bNotifyJoined = TRUE;
+  }
+  m_grid.ShowWindow(SW_SHOW);
+  m_grid.EnableWindow(TRUE);
+  return 0;
+}
+
+void CMatchReportBarWnd::OnDestroy() {
+  Listen(FALSE);
+  const CMatchReportAccountHost& host = GetMatchReportBarServices().accounts;
+  if (m_bNotifyJoined && host.notify) host.notify(m_hWnd, FALSE);
+  m_bNotifyJoined = FALSE;
+  m_receiver.StopListening();
+  if (m_receiver.GetSafeHwnd()) m_receiver.DestroyWindow();
+  if (m_grid.GetSafeHwnd()) m_grid.DestroyWindow();
+  CWnd::OnDestroy();
+}
+
+void CMatchReportBarWnd::Initialize() {
+  if (!m_grid.GetSafeHwnd()) return;
+  ResolveFonts();
+  m_grid.Relayout();
+  CMgrMsg* msg = GetMatchReportBarServices().msg ? GetMatchReportBarServices().msg() : nullptr;
+  if (msg != nullptr && !m_receiver.IsListening()) m_receiver.ListenToPushes(msg, GetMatchReportBarServices().book);
+  if (IsFeatureAllowed(kMatchReportFeature)) Listen(TRUE);
+  m_bInitialized = TRUE;
+}
+
+void CMatchReportBarWnd::ResolveFonts() {
+  CFontRef* fonts[2] = {m_settings.GetFont(0), m_settings.GetFont(1)};
+  const int size = m_settings.GetFontSize() > 0 ? m_settings.GetFontSize() : kDefaultFontSize;
+  for (int i = 0; i < 2; ++i) {
+    m_ownFonts[i].reset();
+    if (fonts[i] != nullptr) continue;
+    CString face = i == 1 ? m_settings.GetDigitFontFace() : m_settings.GetTextFontFace();
+    if (face.IsEmpty()) face = kDefaultFace;
+    m_ownFonts[i].reset(CFontMgr2::CreateFontRef(face, size, FALSE));
+    fonts[i] = m_ownFonts[i].get();
+  }
+  m_grid.SetFonts(fonts[0], fonts[1]);
+}
+
+CString CMatchReportBarWnd::CurrentBranch() const {
+  CString bid;
+  const auto& broker = GetMatchReportBarServices().accounts.broker;
+  if (!broker || !broker(&bid)) bid.Empty();
+  return bid;
+}
+
+namespace {
+
+BOOL AcceptBarPush(const std::set<std::string>& shown, const CMatchReportPaneWnd::PushKinds& kinds,
+                   const CString& msgId, const CString& account, int kind) {
+  if (shown.count(static_cast<LPCSTR>(account)) == 0) return FALSE;
+  const std::string id = static_cast<LPCSTR>(msgId);
+  for (const auto& [channelId, channelKind] : kinds.channels)
+    if (channelId == id) return kinds.kinds.count(channelKind) != 0 ? TRUE : FALSE;
+  return kinds.kinds.count(kind) != 0 ? TRUE : FALSE;
+}
+
+}  // namespace
+
+void CMatchReportBarWnd::Listen(BOOL on) {
+  const CMatchReportBarServices& services = GetMatchReportBarServices();
+  CMgrMsg* msg = services.msg ? services.msg() : nullptr;
+  std::set<std::string> accounts;
+  if (on) {
+    // Accounts stored under another branch are not this login's.
+    const CString bid = CurrentBranch();
+    CStringArray stored;
+    m_settings.GetAccounts(&stored, bid.IsEmpty() ? nullptr : &bid);
+    for (INT_PTR i = 0; i < stored.GetSize(); ++i) {
+      const CString& a = stored[i];
+      if (!a.IsEmpty() && (!services.accounts.isAuthorized || services.accounts.isAuthorized(a)))
+        accounts.insert(static_cast<LPCSTR>(a));
+    }
+    if (accounts.empty()) on = FALSE;
+  }
+  if (msg != nullptr)
+    for (const auto& [id, account] : m_subscribed) msg->RemoveRef(id, account);
+  m_subscribed.clear();
+  m_channelKeys.clear();
+  auto kinds = std::make_shared<CMatchReportPaneWnd::PushKinds>();
+  if (on) {
+    const auto& channel = services.accounts.channel;
+    for (int kind : {kMatchReportOrderKind, kMatchReportFillKind}) {
+      CString id;
+      if (channel && channel(kind, &id) && !id.IsEmpty()) kinds->channels.emplace_back(static_cast<LPCSTR>(id), kind);
+    }
+    CUIntArray types;
+    m_settings.GetShowTypes(&types);
+    for (INT_PTR i = 0; i < types.GetSize(); ++i) {
+      const int kind = static_cast<int>(types[i]);
+      kinds->kinds.insert(kind);
+      CString id;
+      if (!channel || !channel(kind, &id)) id.Empty();
+      m_channelKeys.push_back(id);
+    }
+    if (msg != nullptr)
+      for (const CString& id : m_channelKeys) {
+        if (id.IsEmpty()) continue;
+        for (const std::string& a : accounts)
+          if (msg->AddRef(id, a.c_str(), 0)) m_subscribed.emplace_back(id, CString(a.c_str()));
+      }
+  }
+  m_shown = std::make_shared<const std::set<std::string>>(std::move(accounts));
+  m_kinds = std::move(kinds);
+  std::shared_ptr<const std::set<std::string>> shown = m_shown;
+  std::shared_ptr<const CMatchReportPaneWnd::PushKinds> pushKinds = m_kinds;
+  m_receiver.SetPushFilter([shown, pushKinds](const CString& msgId, const CString& account, int kind) {
+    return AcceptBarPush(*shown, *pushKinds, msgId, account, kind);
+  });
+}
+
+BOOL CMatchReportBarWnd::ApplySettings(const CMatchReportBarData& settings) {
+  if (!m_bInitialized) {
+    m_settings.CopySettings(settings);
+    return TRUE;
+  }
+  const BOOL rowsChanged = settings.m_nMatchRows != m_settings.m_nMatchRows;
+  CMatchReportBarData before(m_settings);
+  CMatchReportBarData after(settings);
+  const BOOL fontChanged = before.GetFontSize() != after.GetFontSize() ||
+                           before.GetTextFontFace() != after.GetTextFontFace() ||
+                           before.GetDigitFontFace() != after.GetDigitFontFace();
+  // The same accounts in another order and the same kinds keep the list and the listening.
+  CStringArray oldAccounts, newAccounts;
+  before.GetAccounts(&oldAccounts, nullptr);
+  after.GetAccounts(&newAccounts, nullptr);
+  CUIntArray oldKinds, newKinds;
+  before.GetShowTypes(&oldKinds);
+  after.GetShowTypes(&newKinds);
+  bool same = oldAccounts.GetSize() == newAccounts.GetSize() && oldKinds.GetSize() == newKinds.GetSize() &&
+              before.m_strBID == after.m_strBID;
+  for (INT_PTR i = 0; same && i < newAccounts.GetSize(); ++i) {
+    bool found = false;
+    for (INT_PTR j = 0; j < oldAccounts.GetSize() && !found; ++j) found = oldAccounts[j] == newAccounts[i];
+    same = found;
+  }
+  for (INT_PTR i = 0; same && i < newKinds.GetSize(); ++i) {
+    bool found = false;
+    for (INT_PTR j = 0; j < oldKinds.GetSize() && !found; ++j) found = oldKinds[j] == newKinds[i];
+    same = found;
+  }
+  m_settings.CopySettings(settings);
+  if (!same) {
+    m_grid.Rebuild();
+    m_receiver.RefreshData();
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+    Listen(FALSE);
+    if (IsFeatureAllowed(kMatchReportFeature)) Listen(TRUE);
+  }
+  if (fontChanged) {
+    ResolveFonts();
+    m_grid.OnFontChanged();
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+  }
+  return rowsChanged || fontChanged;
+}
+
+void CMatchReportBarWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !m_grid.GetSafeHwnd()) return;
+  m_grid.SetWindowPos(nullptr, 0, 2, cx, std::max(0, cy - 2), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+BOOL CMatchReportBarWnd::OnEraseBkgnd(CDC* dc) {
+  CRect rc;
+  GetClientRect(&rc);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  dc->FillSolidRect(&rc, scheme != nullptr ? scheme->GetColor(kBackgroundColor) : RGB(0, 0, 0));
+  return TRUE;
+}
+
+void CMatchReportBarWnd::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  const UINT id = static_cast<UINT>(popup->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+  menu.DestroyMenu();
+  if (id != 0) SendMessage(WM_COMMAND, id, 0);
+}
+
+void CMatchReportBarWnd::OnBarCommand(UINT id) {
+  // The frame owns the bar and its settings.
+  if (CWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
+}
+
+void CMatchReportBarWnd::OnUpdateBarCommand(CCmdUI* cmd) {
+  cmd->Enable(TRUE);
+  if (cmd->m_nID == kCmdShowBar) cmd->SetCheck(1);
+}
+
+LRESULT CMatchReportBarWnd::OnStateNotice(WPARAM wParam, LPARAM lParam) {
+  if (!m_bInitialized || wParam != 3 || lParam == 0) return 0;
+  const auto* record = reinterpret_cast<const char*>(lParam);
+  int32_t code = 0;
+  std::memcpy(&code, record + kNoticeCode, sizeof code);
+  if (code != kStateNoticeCode) return 0;
+  const std::string text(record + kNoticeText, strnlen(record + kNoticeText, kNoticeSize - kNoticeText));
+  if (text.empty()) return 0;
+  char* end = nullptr;
+  const long state = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return 0;
+  if ((state == 2 || state == 3) && IsFeatureAllowed(kMatchReportFeature)) Listen(TRUE);
+  else if (state == 0) Listen(FALSE);
+  return 1;
+}
+
+LRESULT CMatchReportBarWnd::OnDataNotice(WPARAM wParam, LPARAM) {
+  // A new trading day: the list starts again.
+  if (m_bInitialized && wParam == 1) {
+    m_grid.Rebuild();
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+  }
+  return 0;
+}
+
+LRESULT CMatchReportBarWnd::OnColorsChanged(WPARAM, LPARAM) {
+  if (m_hWnd) Invalidate();
+  if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
+  return 0;
+}
+
+LRESULT CMatchReportBarWnd::OnOpenRow(WPARAM wParam, LPARAM) {
+  const auto* row = reinterpret_cast<const CMatchReportRowOpen*>(wParam);
+  const auto& open = GetMatchReportBarServices().accounts.openRow;
+  if (row == nullptr || row->text.IsEmpty() || !open) return FALSE;
+  return open(this, row->text, row->market);
+}
+
+// ---- Control bar ----
+
+BEGIN_MESSAGE_MAP(CMatchReportDialogBar, CDialogBar)
+  ON_WM_SIZE()
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnColorMsg)
+END_MESSAGE_MAP()
+
+BOOL CMatchReportDialogBar::CreateBar(CFrameWnd* frame) {
+  if (!Create(frame, 0, WS_CHILD | CBRS_BOTTOM, kBarId)) return FALSE;
+  m_sizeDefault = CSize(300, 3 * 18 + 20 + 6);
+  return m_bar.Create(this);
+}
+
+void CMatchReportDialogBar::Apply(const CMatchReportBarData& settings, BOOL shown, BOOL force) {
+  if (!m_bar.GetSafeHwnd()) return;
+  if (!m_bar.IsReady()) {
+    m_bar.ApplySettings(settings);
+    m_bar.Initialize();
+    force = TRUE;
+  }
+  const BOOL resize = m_bar.ApplySettings(settings) || force;
+  if (resize) m_sizeDefault.cy = m_bar.CalcHeight();
+  if (CFrameWnd* frame = GetDockingFrame()) frame->ShowControlBar(this, shown, FALSE);
+  CRect rc;
+  GetClientRect(&rc);
+  OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
+}
+
+void CMatchReportDialogBar::OnSize(UINT type, int cx, int cy) {
+  CDialogBar::OnSize(type, cx, cy);
+  if (!m_bar.GetSafeHwnd() || cx <= 4 || cy <= 2) return;
+  m_bar.MoveWindow(2, 2, cx - 4, cy - 2);
+  m_bar.ShowWindow(SW_SHOW);
+}
+
+LRESULT CMatchReportDialogBar::OnColorMsg(WPARAM w, LPARAM l) {
+  if (m_bar.GetSafeHwnd()) m_bar.SendMessage(WM_COLORSET_CHANGED, w, l);
+  return 0;
+}

@@ -1,0 +1,148 @@
+// The match-report bar: a strip docked at the bottom of a main frame with the newest order and
+// fill reports of the accounts the user follows, as the push-message module hands them out. The
+// frame keeps the bar's settings (the followed accounts with the branch id they were stored
+// under, the report kinds shown, the number of lines and the fonts) in its configuration's
+// "Setting" section, shows and hides the bar with 6262 and edits the settings with 6263. The bar
+// listens to the accounts that the stock manager authorises and that belong to the current
+// branch. UI thread only, but for the push filter, which the module's thread asks.
+#pragma once
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "miratholm/frame/marquee/MatchReportGrid.h"
+#include "miratholm/frame/marquee/MatchReportMarquee.h"
+#include "miratholm/frame/marquee/MatchReportPane.h"
+#include "miratholm/layout/settings/report/CReportModeData.h"
+#include "platform/mfc/CControlBar.h"
+
+class CCmdUI;
+class CFontRef;
+class IAttrSet;
+
+// The bar's settings. Accounts, the kinds shown (DisType) and the fonts are those of the
+// match-report pane's settings; MatchRows is the number of lines (3 to 10).
+class CMatchReportBarData : public CMatchReportModeData {
+  DECLARE_DYNCREATE(CMatchReportBarData)
+
+ public:
+  static constexpr int kMinRows = 3, kMaxRows = 10;
+  CMatchReportBarData() = default;
+
+  // The fonts as the pane's, then a line count outside 3 to 10 becomes 3.
+  void Validate() override;
+  void CopyFrom(const CModeData* other) override;
+  CMatchReportBarData& CopySettings(const CMatchReportBarData& other);
+
+  // The configuration form (the frame's "Setting" section seen as attributes). currentBid is the
+  // branch id of the login's order-routing table, NULL when it cannot be read: accounts are then
+  // stored as they were before. "Accounts" holds branch id + account joined with ",".
+  BOOL SaveToConfig(IAttrSet* config, const CString* currentBid);
+  // Only accounts stored under the current branch (or under the stored BID when the branch
+  // cannot be read) come back; DisType keeps 1 and 2, each once; the result is validated.
+  BOOL LoadFromConfig(IAttrSet* config, const CString* currentBid);
+
+  int m_nMatchRows = kMinRows;
+};
+
+// text's part up to the first separator into token, and text keeps what follows it; FALSE when
+// text is empty.
+BOOL PopToken(CString& text, char separator, CString& token);
+
+// What the bar asks of the program: the push-message module, the report table of a trade service
+// index and the user's accounts (as the match-report panes ask).
+struct CMatchReportBarServices {
+  std::function<CMgrMsg*()> msg;
+  std::function<ActReportBook(int service)> book;
+  CMatchReportAccountHost accounts;
+};
+void RegisterMatchReportBar(CMatchReportBarServices services);
+CMatchReportBarServices& GetMatchReportBarServices();
+
+class CMatchReportBarWnd : public CWnd {
+ public:
+  static constexpr UINT kId = 9232, kListId = 9231, kTickerId = 9233;
+  static constexpr UINT kMenuId = 9420;
+  static constexpr UINT kCmdShowBar = 6262, kCmdSettings = 6263;
+
+  CMatchReportBarWnd();
+  ~CMatchReportBarWnd() override;
+
+  BOOL Create(CWnd* parent);
+  // The list's columns and heights; the bar starts listening to the module.
+  void Initialize();
+  BOOL IsReady() const { return m_bInitialized; }
+  // The settings applied: a changed account set or kinds empties the list and listens anew; a
+  // font change remeasures. TRUE when the line count or the fonts changed (the bar resizes).
+  BOOL ApplySettings(const CMatchReportBarData& settings);
+  const CMatchReportBarData& GetSettings() const { return m_settings; }
+  int GetLineHeight() const { return m_grid.GetSafeHwnd() ? m_grid.GetRowHeight() : 0; }
+  int GetHeaderHeight() const { return m_grid.GetSafeHwnd() ? m_grid.GetHeaderHeight() : 0; }
+  // MatchRows lines, the header and the bar's border.
+  int CalcHeight() const { return m_settings.m_nMatchRows * GetLineHeight() + GetHeaderHeight() + 6; }
+
+  CMatchReportGridWnd& GetList() { return m_grid; }
+  CMatchReportMarqueeWnd& GetReceiver() { return m_receiver; }
+  // The authorised accounts of the current branch listened to (none while not listening).
+  const std::set<std::string>& GetShownAccounts() const { return *m_shown; }
+  const std::vector<CString>& GetChannelKeys() const { return m_channelKeys; }
+  // Listening on (the settings' authorised accounts of the current branch, their order-routing
+  // messages subscribed) or off (none, subscriptions dropped).
+  void Listen(BOOL on);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg LRESULT OnStateNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDataNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnOpenRow(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnBarCommand(UINT id);
+  afx_msg void OnUpdateBarCommand(CCmdUI* cmd);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ResolveFonts();
+  CString CurrentBranch() const;
+
+  CMatchReportGridWnd m_grid;
+  // Hidden: takes the module's pushes through the filter and hands their lines to the list.
+  CMatchReportMarqueeWnd m_receiver;
+  CMatchReportBarData m_settings;
+  BOOL m_bInitialized = FALSE;
+  BOOL m_bNotifyJoined = FALSE;
+  std::shared_ptr<const std::set<std::string>> m_shown;
+  std::shared_ptr<const CMatchReportPaneWnd::PushKinds> m_kinds;
+  std::vector<CString> m_channelKeys;
+  std::vector<std::pair<CString, CString>> m_subscribed;
+  std::unique_ptr<CFontRef> m_ownFonts[2];
+};
+
+// The main frame's bottom control bar that hosts the match-report bar window.
+class CMatchReportDialogBar : public CDialogBar {
+ public:
+  static constexpr UINT kBarId = 9234;
+  BOOL CreateBar(CFrameWnd* frame);
+  // The settings applied, the height taken from the lines (forced: even when nothing changed),
+  // the bar shown or hidden.
+  void Apply(const CMatchReportBarData& settings, BOOL shown, BOOL force);
+  CMatchReportBarWnd& Bar() { return m_bar; }
+
+ protected:
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg LRESULT OnColorMsg(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CMatchReportBarWnd m_bar;
+};
+
+// The frame's "Setting" section of the application's profile seen as attributes.
+BOOL LoadMatchReportBarConfig(CMatchReportBarData& data, const CString* currentBid);
+BOOL SaveMatchReportBarConfig(CMatchReportBarData& data, const CString* currentBid);

@@ -1,0 +1,303 @@
+// The match-report bar: its settings in the configuration's "Setting" section (accounts kept
+// under their branch, kinds, lines, fonts), and the bar in a frame fed by the simulated
+// brokerage's order and fill pushes over the push-message module.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
+#include "miratholm/frame/marquee/MarqueePushLogin_test.h"
+#include "miratholm/trade/reports/MatchReportBar.h"
+#include "platform/controls/controls.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+// A configuration section as one element's attributes.
+struct Section {
+  CXmlDoc doc;
+  CXmlAttrSet* set = nullptr;
+  Section() {
+    doc.LoadString("<Setting/>");
+    set = CXmlAttrSet::Create(doc.GetRoot(), true);
+  }
+  ~Section() {
+    if (set) set->Release();
+  }
+  std::string Get(const char* name) {
+    CString v;
+    return set->GetAttrText(name, v) ? std::string(v.GetString()) : "<none>";
+  }
+  void Put(const char* name, const char* value) { set->SetAttrText(name, value); }
+};
+
+std::vector<std::string> AccountsOf(const CMatchReportBarData& d) {
+  CStringArray a;
+  d.GetAccounts(&a, nullptr);
+  std::vector<std::string> out;
+  for (INT_PTR i = 0; i < a.GetSize(); ++i) out.emplace_back(a[i].GetString());
+  return out;
+}
+
+std::vector<UINT> KindsOf(const CMatchReportBarData& d) {
+  CMatchReportBarData copy(d);
+  CUIntArray k;
+  copy.GetShowTypes(&k);
+  return std::vector<UINT>(k.GetData(), k.GetData() + k.GetSize());
+}
+
+void SetAccounts(CMatchReportBarData& d, std::vector<const char*> accounts) {
+  CStringArray a;
+  for (const char* s : accounts) a.Add(s);
+  d.SetAccounts(&a);
+}
+
+}  // namespace
+
+TEST(MatchReportBarSettings, AccountsAreKeptUnderTheirBranchAndComeBackOnlyForIt) {
+  const CString branch("9A95");
+  CMatchReportBarData d;
+  SetAccounts(d, {"0000123", "D0001"});
+  CUIntArray kinds;
+  kinds.Add(2);
+  d.SetShowTypes(&kinds);
+  d.m_nMatchRows = 5;
+  d.SetFontSize(12);
+  d.SetTextFontFace("Face A");
+  Section s;
+  ASSERT_TRUE(d.SaveToConfig(s.set, &branch));
+  EXPECT_EQ(s.Get("BID"), "9A95");
+  EXPECT_EQ(s.Get("Accounts"), "9A950000123,9A95D0001");
+  EXPECT_EQ(s.Get("DisType"), "2");
+  EXPECT_EQ(s.Get("MatchTextFontFace"), "Face A");
+
+  CMatchReportBarData back;
+  ASSERT_TRUE(back.LoadFromConfig(s.set, &branch));
+  EXPECT_EQ(AccountsOf(back), (std::vector<std::string>{"0000123", "D0001"}));
+  EXPECT_EQ(KindsOf(back), std::vector<UINT>{2});
+  EXPECT_EQ(back.m_nMatchRows, 5);
+  EXPECT_EQ(back.GetFontSize(), 12);
+  EXPECT_EQ(std::string(back.GetTextFontFace().GetString()), "Face A");
+  // Loaded twice: the lists are replaced, not added to.
+  ASSERT_TRUE(back.LoadFromConfig(s.set, &branch));
+  EXPECT_EQ(AccountsOf(back).size(), 2u);
+  EXPECT_EQ(KindsOf(back), std::vector<UINT>{2});
+
+  // Written while the branch cannot be read: the stored accounts stay as they were.
+  d.SetFontSize(16);
+  SetAccounts(d, {"0000999"});
+  ASSERT_TRUE(d.SaveToConfig(s.set, nullptr));
+  EXPECT_EQ(s.Get("Accounts"), "9A950000123,9A95D0001");
+  EXPECT_EQ(s.Get("BID"), "9A95");
+  EXPECT_EQ(s.Get("MatchFontSize"), "16");
+
+  // Stored under another branch: loaded, but never handed out for this one.
+  const CString other("8B01");
+  CStringArray out;
+  EXPECT_FALSE(back.GetAccounts(&out, &other));
+  EXPECT_EQ(out.GetSize(), 0);
+  EXPECT_TRUE(back.GetAccounts(&out, &branch));
+}
+
+TEST(MatchReportBarSettings, StoredValuesAreReadByTheirRules) {
+  const CString branch("9A95");
+  const struct {
+    const char *bid, *accounts, *kinds, *rows;
+    std::vector<std::string> wantAccounts;
+    std::vector<UINT> wantKinds;
+    int wantRows;
+    const char* wantBid;
+  } cases[] = {
+      // This branch's entry, an empty one, a bare account and another branch's: one account.
+      {"9A95", "9A950000001,,0000002,8B010000003", "2,5,1", "4", {"0000001"}, {2, 1}, 4, "9A95"},
+      {"9A95", "", "", "11", {}, {1, 2}, 3, "9A95"},  // no kinds: both; 11 lines: 3
+      {nullptr, "9A95D0001", "x,1,1", "2", {"D0001"}, {1}, 3, "9A95"},  // no BID: the current branch
+      {"9A95", "9A95", "2", "10", {}, {2}, 10, "9A95"},  // the branch id alone is no account
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.accounts);
+    Section s;
+    if (c.bid) s.Put("BID", c.bid);
+    s.Put("Accounts", c.accounts);
+    s.Put("DisType", c.kinds);
+    s.Put("MatchRows", c.rows);
+    CMatchReportBarData d;
+    ASSERT_TRUE(d.LoadFromConfig(s.set, &branch));
+    EXPECT_EQ(AccountsOf(d), c.wantAccounts);
+    EXPECT_EQ(KindsOf(d), c.wantKinds);
+    EXPECT_EQ(d.m_nMatchRows, c.wantRows);
+    EXPECT_EQ(std::string(d.m_strBID.GetString()), c.wantBid);
+    EXPECT_GT(d.GetFontSize(), 0) << "validated: a size of 0 is the system's";
+  }
+  EXPECT_FALSE(CMatchReportBarData().LoadFromConfig(nullptr, &branch));
+
+  const struct {
+    const char *text, *token, *rest;
+    BOOL ok;
+  } tokens[] = {{"a,b", "a", "b", TRUE}, {"a", "a", "", TRUE}, {",b", "", "b", TRUE}, {"", "", "", FALSE}};
+  for (const auto& c : tokens) {
+    CString text(c.text), token;
+    EXPECT_EQ(PopToken(text, ',', token), c.ok) << c.text;
+    EXPECT_EQ(std::string(token.GetString()), c.token) << c.text;
+    EXPECT_EQ(std::string(text.GetString()), c.rest) << c.text;
+  }
+}
+
+class MatchReportBarTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+  }
+  void TearDown() override {
+    RegisterMatchReportBar({});
+    HalpFini();
+    UserTest::TearDown();
+  }
+  CHalpTestSource src_;
+};
+
+TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOnlyWhenTheyChange) {
+  sim::SimPeers peers;
+  CWnd session, notify;
+  CTestPushAccounts pushAccounts;
+  std::unique_ptr<CMgrMsg> msg;
+  ASSERT_NO_FATAL_FAILURE(StartPushAccount(peers, session, notify, pushAccounts, msg));
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  CMgrMsg* module = msg.get();
+  auto book = [](int) {
+    ActReportBook b;
+    CActReportInfo info;
+    info.Code = 10;
+    info.Flags = ACT_HANDLE_FILL;
+    b.Add(1, info);
+    return b;
+  };
+  std::vector<std::pair<HWND, BOOL>> joins;
+  CMatchReportAccountHost host;
+  host.isAuthorized = [](const CString& a) { return a != "9801-9" ? TRUE : FALSE; };
+  host.broker = [](CString* b) {
+    *b = "B1";
+    return TRUE;
+  };
+  host.channel = [](int kind, CString* id) {
+    if (kind != kMatchReportOrderKind) return FALSE;
+    *id = "RTORD";
+    return TRUE;
+  };
+  host.notify = [&joins](HWND h, BOOL join) { joins.emplace_back(h, join); };
+  RegisterMatchReportBar({[module] { return module; }, book, host});
+
+  CMatchReportDialogBar bar;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 500)));
+  ASSERT_TRUE(bar.CreateBar(frame));
+  ASSERT_EQ(joins.size(), 1u) << "the bar hears the stock manager's notices";
+  CMatchReportBarData settings;
+  SetAccounts(settings, {"9801-1", "9801-9"});
+  settings.m_strBID = "B1";
+  settings.Validate();
+  bar.Apply(settings, TRUE, TRUE);
+  frame->RecalcLayout();
+  usertest::Pump();
+  CMatchReportBarWnd& wnd = bar.Bar();
+  ASSERT_TRUE(wnd.IsReady());
+  EXPECT_EQ(wnd.GetShownAccounts(), (std::set<std::string>{"9801-1"})) << "a refused account is not listened to";
+  EXPECT_EQ(msg->GetRefCount("RTORD", "9801-1"), 1);
+  EXPECT_EQ(msg->GetRefCount("RTORD", "9801-9"), 0);
+  const int oneLine = wnd.GetLineHeight();
+  ASSERT_GT(oneLine, 0);
+  EXPECT_EQ(wnd.CalcHeight(), 3 * oneLine + wnd.GetHeaderHeight() + 6);
+
+  // A fill of the followed account reaches the list.
+  CMatchReportGridWnd& list = wnd.GetList();
+  ASSERT_TRUE(msg->Connect(1, 0));
+  ASSERT_TRUE(books.PlaceOrder(PushAccountBuyOrder()).ok());
+  ASSERT_TRUE(books.Fill("A0001", 1000, 502).ok());
+  ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() >= 1; }));
+  usertest::Pump();
+  EXPECT_EQ(std::string(list.GetRow(0).qtyText.GetString()), "1000") << "the fill, newest on top";
+
+  // A change of the fonts or lines only keeps the list and the listening; the bar is resized.
+  const int rows = list.GetRowCount();
+  CMatchReportBarData bigger(wnd.GetSettings());
+  bigger.m_nMatchRows = 6;
+  bigger.SetFontSize(bigger.GetFontSize() + 4);
+  EXPECT_TRUE(wnd.ApplySettings(bigger));
+  EXPECT_EQ(list.GetRowCount(), rows);
+  EXPECT_EQ(msg->GetRefCount("RTORD", "9801-1"), 1);
+  EXPECT_GT(wnd.GetLineHeight(), oneLine);
+  // The same accounts in another order change nothing either.
+  CMatchReportBarData reordered(wnd.GetSettings());
+  SetAccounts(reordered, {"9801-9", "9801-1"});
+  EXPECT_FALSE(wnd.ApplySettings(reordered));
+  EXPECT_EQ(list.GetRowCount(), rows);
+
+  // Fills only: the list starts again and the order routing's order message is dropped; the
+  // next fill comes, an order report of the account does not.
+  CMatchReportBarData fills(wnd.GetSettings());
+  CUIntArray two;
+  two.Add(2);
+  fills.SetShowTypes(&two);
+  EXPECT_FALSE(wnd.ApplySettings(fills));
+  EXPECT_EQ(list.GetRowCount(), 0);
+  EXPECT_EQ(msg->GetRefCount("RTORD", "9801-1"), 0);
+  EXPECT_TRUE(wnd.GetReceiver().AcceptsPush("SIMPUSH", "9801-1", kMatchReportFillKind));
+  EXPECT_FALSE(wnd.GetReceiver().AcceptsPush("SIMPUSH", "9801-1", kMatchReportOrderKind));
+  EXPECT_FALSE(wnd.GetReceiver().AcceptsPush("SIMPUSH", "9801-2", kMatchReportFillKind));
+  ASSERT_TRUE(books.Fill("A0001", 1000, 501).ok());
+  ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == 1; }));
+  EXPECT_EQ(std::string(list.GetRow(0).qtyText.GetString()), "1000");
+
+  // Accounts of another branch than the login's: nothing is listened to.
+  CMatchReportBarData foreign(wnd.GetSettings());
+  foreign.m_strBID = "B2";
+  wnd.ApplySettings(foreign);
+  EXPECT_TRUE(wnd.GetShownAccounts().empty());
+  wnd.ApplySettings(fills);
+  EXPECT_FALSE(wnd.GetShownAccounts().empty());
+
+  // The order routing's state notices: 0 stops the listening, 2 starts it again; a new trading
+  // day empties the list.
+  std::vector<char> rec(512, 0);
+  const int32_t code = 18;
+  std::memcpy(rec.data() + 72, &code, sizeof code);
+  for (const auto& [text, listening] : std::vector<std::pair<const char*, bool>>{{"0 Down", false}, {"2 Up", true}}) {
+    std::strncpy(rec.data() + 76, text, 400);
+    EXPECT_EQ(wnd.SendMessage(0x46e, 3, reinterpret_cast<LPARAM>(rec.data())), 1);
+    EXPECT_EQ(!wnd.GetShownAccounts().empty(), listening) << text;
+  }
+  ASSERT_TRUE(books.Fill("A0001", 1000, 500).ok());
+  ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == 1; }));
+  wnd.SendMessage(0x464, 2, 0);
+  EXPECT_EQ(list.GetRowCount(), 1);
+  wnd.SendMessage(0x464, 1, 0);
+  EXPECT_EQ(list.GetRowCount(), 0);
+
+  frame->DestroyWindow();
+  usertest::Pump();
+  ASSERT_EQ(joins.size(), 2u);
+  EXPECT_EQ(joins[1].second, FALSE) << "the bar left the notify list";
+  RegisterMatchReportBar({});
+  ASSERT_TRUE(msg->Connect(0, 0));
+  msg->TermPre();
+  msg->TermPos();
+  YorvMFini();
+  msg.reset();
+  VornLogout(nullptr);
+  VornFini();
+  notify.DestroyWindow();
+  session.DestroyWindow();
+}
