@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <map>
 
 #include <string>
 
@@ -459,6 +461,51 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   Play(60);
   auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
   ASSERT_TRUE(sector && !sector->Members().empty());
+  // The list's rows and the bar chart's bars are the members in the shown order.
+  sector->SortBy(2);
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  const int n = sector->GetMemberCount();
+  ASSERT_EQ(n, static_cast<int>(sector->Members().size()));
+  for (int i = 0; i < n; ++i) {
+    CString id;
+    sector->GetMemberStockKey(i)->GetID(id);
+    EXPECT_EQ(std::string(id.GetString()), sector->Members()[static_cast<size_t>(sector->Order()[static_cast<size_t>(i)])]);
+    EXPECT_DOUBLE_EQ(sector->BarChart().Value(i), sector->GetMemberStockKey(i)->GetField(SF_CHANGEPCT) * 0.01) << i;
+  }
+  // A price that changed is marked until the clock's next second is over.
+  // (ahead of the wall clock its earlier paints went by)
+  long now = static_cast<long>(std::time(nullptr)) + 100;
+  sector->MemberGrid().SetClock([&now] { return now; });
+  // (of the rows the list shows)
+  CRect listRect;
+  sector->MemberGrid().GetClientRect(&listRect);
+  const int shown = std::min(n, listRect.Height() / sector->MemberGrid().RowHeight() - 1);
+  ASSERT_GT(shown, 0);
+  const auto prices = [&] {
+    std::map<std::string, std::string> out;
+    for (int i = 0; i < shown; ++i) {
+      CString id, text;
+      sector->GetMemberStockKey(i)->GetID(id);
+      sector->GetMemberStockKey(i)->GetFieldString(SF_PRICE, text, 0);
+      out[id.GetString()] = text.GetString();
+    }
+    return out;
+  };
+  const std::map<std::string, std::string> before = prices();
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id, 0)) << id;
+  Play(60);
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  int changed = 0;
+  for (const auto& [id, text] : prices()) {
+    const bool moved = text != before.at(id);
+    changed += moved;
+    EXPECT_EQ(sector->MemberGrid().IsMarked(id, 0), moved) << id;
+  }
+  EXPECT_GT(changed, 0);
+  now += 2;
+  for (const auto& [id, text] : before) EXPECT_FALSE(sector->MemberGrid().IsMarked(id, 0)) << id;
+  // With "ShowScatter" the scatter chart takes the right-hand side.
   AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowScatter(1); });
   sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   CSectorDynamicWnd& dyn = sector->DynamicChart();
@@ -472,17 +519,7 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     EXPECT_EQ(tabs.Height(), CSectorDynamicWnd::kTabsHeight);
     EXPECT_EQ(dyn.Tabs().GetTabCount(), 1);
   }
-  // The list's rows and the bar chart's bars are the members in the shown order.
-  sector->SortBy(2);
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
-  const int n = sector->GetMemberCount();
-  ASSERT_EQ(n, static_cast<int>(sector->Members().size()));
-  for (int i = 0; i < n; ++i) {
-    CString id;
-    sector->GetMemberStockKey(i)->GetID(id);
-    EXPECT_EQ(std::string(id.GetString()), sector->Members()[static_cast<size_t>(sector->Order()[static_cast<size_t>(i)])]);
-    EXPECT_DOUBLE_EQ(sector->BarChart().Value(i), sector->GetMemberStockKey(i)->GetField(SF_CHANGEPCT) * 0.01) << i;
-  }
   // The scatter chart's bubbles: each member's volume against both Taiwan markets' volume.
   const double total = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
                        static_cast<double>(sector->GetIndexStockKey(1)->GetField(SF_TOTALVOL));

@@ -1,9 +1,11 @@
 #include "miratholm/panes/sector/CSectorMemberGrid.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
@@ -17,7 +19,8 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColTitle = 22, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr int kColHeader = 41, kColSelect = 22;
+constexpr int kColHeader = 41, kColSelect = 22, kColMarkFill = 35, kColMarkFrame = 60;
+constexpr UINT kMarkTimer = 1;
 
 // The settings' eight fields and their titles.
 const int kFields[CSectorModeData::kFields] = {SF_PRICE, SF_CHANGE, SF_CHANGEPCT, SF_VOLUME,
@@ -36,7 +39,49 @@ BEGIN_MESSAGE_MAP(CSectorMemberGrid, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+long CSectorMemberGrid::Now() const { return m_now ? m_now() : static_cast<long>(std::time(nullptr)); }
+
+bool CSectorMemberGrid::NoteText(const std::string& symbol, int field, const CString& text) {
+  const auto key = std::make_pair(symbol, field);
+  auto it = m_cells.find(key);
+  if (it == m_cells.end()) {
+    // A cell seen the first time is not a change.
+    m_cells.emplace(key, Cell{text, 0});
+    return false;
+  }
+  if (it->second.text != text) {
+    it->second.text = text;
+    it->second.until = Now() + 1;
+  }
+  return it->second.until != 0 && Now() <= it->second.until;
+}
+
+bool CSectorMemberGrid::IsMarked(const std::string& symbol, int field) const {
+  const auto it = m_cells.find(std::make_pair(symbol, field));
+  return it != m_cells.end() && it->second.until != 0 && Now() <= it->second.until;
+}
+
+void CSectorMemberGrid::OnTimer(UINT_PTR id) {
+  if (id != kMarkTimer) {
+    CWnd::OnTimer(id);
+    return;
+  }
+  // Marks that ran out are painted away; the timer stops with the last one.
+  bool any = false;
+  for (auto& [key, cell] : m_cells)
+    if (cell.until != 0) {
+      if (Now() > cell.until) cell.until = 0;
+      else any = true;
+    }
+  Invalidate(FALSE);
+  if (!any) {
+    KillTimer(kMarkTimer);
+    m_timer = false;
+  }
+}
 
 BOOL CSectorMemberGrid::Create(ISectorHost* host, CWnd* parent) {
   m_host = host;
@@ -156,6 +201,14 @@ void CSectorMemberGrid::Paint(CDC* dc, const CRect& rect) {
                            ? m_host->SectorColor(change > 0 ? kColUp : change < 0 ? kColDown : kColFlat)
                            : m_host->SectorColor(kColText));
       RECT vc = {m_edges[c + 1] + 2, y, m_edges[c + 2] - 3, y + m_rowHeight};
+      CString id;
+      key->GetID(id);
+      if (NoteText(id.GetString(), m_shown[c], text)) {
+        RECT mark = {m_edges[c + 1] + 1, y + 1, m_edges[c + 2] - 1, y + m_rowHeight - 1};
+        if (GetSysParam().GetShowDataUpdateBkClr()) dc->FillSolidRect(&mark, m_host->SectorColor(kColMarkFill));
+        else dc->Draw3dRect(&mark, m_host->SectorColor(kColMarkFrame), m_host->SectorColor(kColMarkFrame));
+        if (!m_timer && m_hWnd) m_timer = SetTimer(kMarkTimer, 500, nullptr) != 0;
+      }
       dc->DrawText(text, &vc, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
   }

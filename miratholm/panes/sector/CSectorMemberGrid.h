@@ -2,10 +2,15 @@
 // pane's shown order: the name, then the fields the settings switch on (price, change, change
 // ratio, volume of the last deal and of the day, bid, ask, high), coloured by the change; a
 // header whose cells sort by their field (the pane keeps the order), the selected member
-// framed, the name under the mouse underlined. Fields that would not fit stay out from the last
+// framed, the name under the mouse underlined, a cell whose text changed marked until the next
+// second of the clock is over (framed, or filled with the system parameter
+// "ShowDataUpdateBkClr"). Fields that would not fit stay out from the last
 // one on; rows that do not fit scroll (wheel, the pane's Up/Down keep the selection in view).
 // UI thread only.
 #pragma once
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/mfc/CWnd.h"
@@ -31,6 +36,10 @@ class CSectorMemberGrid : public CWnd {
   int MemberAt(CPoint p, CRect* cell) const;
   // The list laid out in the rectangle of the DC (printing uses it too).
   void Paint(CDC* dc, const CRect& rect);
+  // Whether a member's field (0.. of the settings' eight) is marked as changed now.
+  bool IsMarked(const std::string& symbol, int field) const;
+  // The clock of the marks, whole seconds (the wall clock unless set).
+  void SetClock(std::function<long()> now) { m_now = std::move(now); }
 
  protected:
   afx_msg void OnPaint();
@@ -40,11 +49,23 @@ class CSectorMemberGrid : public CWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
  private:
   int RowAt(CPoint p) const;
   int VisibleRows() const;
+  long Now() const;
+  // Notes a cell's text; true while it is marked.
+  bool NoteText(const std::string& symbol, int field, const CString& text);
+
+  struct Cell {
+    CString text;
+    long until = 0;  // marked while the clock is not later
+  };
+  std::map<std::pair<std::string, int>, Cell> m_cells;
+  std::function<long()> m_now;
+  bool m_timer = false;
 
   ISectorHost* m_host = nullptr;
   std::vector<int> m_edges, m_shown;
