@@ -551,6 +551,12 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   EXPECT_EQ(std::string(selected.GetString()), big.id);
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   EXPECT_FALSE(dyn.Trail().empty());
+  // A second click on it ends the selection and the path.
+  dyn.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+  EXPECT_TRUE(dyn.SelectedSymbol().empty());
+  EXPECT_TRUE(dyn.Trail().empty());
+  dyn.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
   KeepShot("modepanes-sector-scatter");
   // The divider between the left part and the scatter chart drags, 50 pixels from either side.
   CRect client, left;

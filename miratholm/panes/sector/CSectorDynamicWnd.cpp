@@ -355,13 +355,18 @@ void CSectorDynamicWnd::BuildTrail() {
 }
 
 void CSectorDynamicWnd::DrawTrail(CDC* dc) {
-  if (m_trail.size() < 2) return;
-  CPen pen(PS_SOLID, 1, m_host->SectorColor(kColLabel));
+  if (m_trail.empty()) return;
+  const COLORREF red = RGB(255, 0, 0);
+  CPen pen(PS_SOLID, 1, red);
   CPenSelector ps(dc, &pen);
-  dc->MoveTo(m_trail.front());
+  // The start: a ring left of the first point.
+  const POINT& p0 = m_trail.front();
+  dc->FillSolidRect(p0.x - 8, p0.y - 4, 8, 2, red);
+  dc->FillSolidRect(p0.x - 8, p0.y + 2, 8, 2, red);
+  dc->FillSolidRect(p0.x - 8, p0.y - 2, 2, 4, red);
+  dc->FillSolidRect(p0.x - 2, p0.y - 2, 2, 4, red);
+  dc->MoveTo(p0);
   for (size_t i = 1; i < m_trail.size(); ++i) dc->LineTo(m_trail[i]);
-  const POINT& end = m_trail.back();
-  dc->FillSolidRect(end.x - 2, end.y - 2, 5, 5, m_host->SectorColor(kColLabel));
 }
 
 void CSectorDynamicWnd::DrawTip(CDC* dc, const CRect& client) {
@@ -403,7 +408,9 @@ void CSectorDynamicWnd::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CSectorDynamicWnd::OnLButtonDown(UINT flags, CPoint point) {
-  const std::string at = BubbleAt(point);
+  // A second click on the selected bubble, like a click beside every bubble, ends the selection.
+  std::string at = BubbleAt(point);
+  if (at == m_selected) at.clear();
   Select(at);
   // The member list follows the bubble's member.
   if (!at.empty() && m_host != nullptr)

@@ -59,7 +59,8 @@ int BubbleRadius(int plotWidth, int plotHeight, double volume, double total) {
   const double f = a < 0.5 ? 1 / 48.0 : a < 0.6 ? 1 / 36.0 : a < 0.7 ? 1 / 30.0 : a < 0.8 ? 1 / 24.0
                  : a < 1.0 ? 1 / 12.0 : a < 1.5 ? 1 / 16.0 : a < 2.0 ? 1 / 20.0 : 1 / 24.0;
   const double area = static_cast<double>(plotWidth) * plotHeight * f;
-  return static_cast<int>(std::sqrt(area * (volume / total) * 0.31831015504887655));
+  // Every counted bubble stays big enough to be seen and clicked.
+  return std::max(static_cast<int>(std::floor(std::sqrt(area * (volume / total) * 0.31831015504887655) + 0.5)), 2);
 }
 
 std::vector<TrailPoint> BuildTrail(const std::vector<MinuteBar>& index, const std::vector<MinuteBar>* second,

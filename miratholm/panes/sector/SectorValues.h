@@ -55,7 +55,8 @@ class BubbleSet {
 };
 
 // The radius of a bubble of a volume: the bubbles of the whole market together cover about a
-// share of the plot that depends on its aspect; 0 without a positive volume or total.
+// share of the plot that depends on its aspect, at least 2 pixels; 0 without a positive volume
+// or total.
 int BubbleRadius(int plotWidth, int plotHeight, double volume, double total);
 
 // A one-minute bar of a series: end time in seconds of the day, close, volume.

@@ -58,6 +58,7 @@ TEST(SectorValues, BubblesOfTheWholeMarketCoverTheirShareOfThePlot) {
     const int r = BubbleRadius(c.w, c.h, 1000, 1000);
     EXPECT_NEAR(pi * r * r, c.w * c.h * c.f, 2 * pi * r + 4) << c.w << "x" << c.h;
   }
+  EXPECT_EQ(BubbleRadius(500, 500, 1, 1e9), 2);
   EXPECT_EQ(BubbleRadius(500, 500, 0, 1000), 0);
   EXPECT_EQ(BubbleRadius(500, 500, 10, 0), 0);
 }
