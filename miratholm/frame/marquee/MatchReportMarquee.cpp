@@ -18,6 +18,7 @@
 namespace {
 
 constexpr UINT kIdsNoFill = 47460;
+constexpr UINT kIdsOrderReport = 47464;
 constexpr UINT kIdsMarketPrice = 37229;
 constexpr size_t kStockLineMax = 77;
 constexpr size_t kFutOptLineMax = 94;
@@ -235,6 +236,8 @@ BOOL ParseMatchReportLine(const std::string& line, int nLineIndex, const CString
     FormatSymbolName(&r.symbolName, r.symbol, "", FALSE);
     SetLimits(&r);
   }
+  // An order report (flag 'O') tells of an order, not of a fill: its note says so.
+  if (CharAt(line, type == 10 ? 16 : 2) == 'O') r.note = LoadMarqueeString(kIdsOrderReport);
   r.lineIndex = nLineIndex;
   r.branch = strBranch;
   r.market = type == 10 ? 1 : 5;

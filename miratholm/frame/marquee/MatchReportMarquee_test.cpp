@@ -112,6 +112,14 @@ TEST_F(MatchReportTest, FillLinesBecomeRecordsWithTheirTextsByKindSideAndMarket)
   odd[17] = '0';
   EXPECT_EQ(std::string((LPCSTR)Parse(odd).sideText), S(47473) + S(47475));
   EXPECT_EQ(std::string((LPCSTR)Parse(cases[4].line).sideText), S(47473) + "(" + S(47461) + " " + S(47480) + ")");
+  // An order report ('O' in the flag character) is noted as one; a fill has no note.
+  std::string order = cases[0].line, futOrder = cases[4].line;
+  order[16] = 'O';
+  futOrder[2] = 'O';
+  EXPECT_EQ(std::string((LPCSTR)Parse(order).note), S(47464));
+  EXPECT_EQ(std::string((LPCSTR)Parse(order).qtyText), "2");
+  EXPECT_EQ(std::string((LPCSTR)Parse(futOrder).note), S(47464));
+  EXPECT_TRUE(Parse(cases[0].line).note.IsEmpty());
   // The day's limits come with a known symbol.
   EXPECT_EQ(Parse(cases[0].line).limitUp, 63800);
   EXPECT_EQ(Parse(cases[0].line).price, 58500);
