@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -328,6 +329,26 @@ void CSectorPaneWnd::OnSize(UINT type, int cx, int cy) {
   Layout();
 }
 
+void CSectorPaneWnd::LoadDividerRatio() {
+  CSectorModeData* md = GetSectorSettings();
+  m_ratioV = 0.5;
+  if (md == nullptr) return;
+  // Two unsigned integers at least: the left part's width + 1, the pane's width. Anything else
+  // keeps the middle.
+  unsigned long a[2] = {0, 0};
+  const std::string text = md->GetSeparateRate().GetString();
+  const char* p = text.c_str();
+  for (unsigned long& v : a) {
+    char* end = nullptr;
+    if (*p < '0' || *p > '9') return;
+    v = std::strtoul(p, &end, 10);
+    p = end;
+    if (*p == ',') ++p;
+    else if (&v == &a[0]) return;
+  }
+  if (a[1] != 0 && a[0] <= a[1]) m_ratioV = static_cast<double>(a[0]) / static_cast<double>(a[1]);
+}
+
 int CSectorPaneWnd::TitleHeight() {
   CSectorModeData* md = GetSectorSettings();
   if (md == nullptr || !md->GetShowTitle()) return 0;
@@ -442,6 +463,7 @@ void CSectorPaneWnd::OnInitialUpdate() {
   // The settings sheet chooses among the groups the pane found.
   if (!m_catalogue.Empty()) CSectorGroupTable::Get().SetRows(m_catalogue.TableRows());
   BuildMemberList();
+  LoadDividerRatio();
   CModePaneBase::OnInitialUpdate();
   m_dynamic.OnColorsChanged();
   RestartCycle();
@@ -485,6 +507,7 @@ BOOL CSectorPaneWnd::RunSettingsSheet(CModeData* settings) {
   CSectorModePropertySheet sheet(this);
   if (!RunSheetOnCopy(sheet, *md)) return FALSE;
   md->CopyFrom(&sheet.m_data);
+  LoadDividerRatio();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   return TRUE;
 }
@@ -574,6 +597,12 @@ void CSectorPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
     if (moved && client.Width() > 0) {
       m_ratioV = static_cast<double>(m_divider.left + 1) / client.Width();
       Layout();
+      if (CSectorModeData* md = GetSectorSettings()) {
+        CString rate;
+        rate.Format("%ld,%d", m_divider.left + 1, client.Width());
+        md->SetSeparateRate(rate);
+        MarkModified(1);
+      }
     }
   }
   CModePaneBase::OnLButtonUp(flags, point);

@@ -150,6 +150,8 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   void Layout();
   int TitleHeight();
   void RepaintWindows();
+  // The divider's share of the width from the settings' "SeparateRate" (0.5 without one).
+  void LoadDividerRatio();
   CStockKey* MemberKey(int row) const;
 
   SectorCatalogue m_catalogue;

@@ -578,6 +578,18 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   EXPECT_LT(left.right, from - 60);
   drag(client.right - 10);  // too near the edge: stays
   EXPECT_EQ(sector->Divider().left + 1, from - 60);
+  // The page keeps the place; a damaged one gives the middle.
+  CString rate;
+  rate.Format("%d,%d", from - 60, client.Width());
+  EXPECT_EQ(std::string(sector->GetSectorSettings()->GetSeparateRate().GetString()), std::string(rate.GetString()));
+  for (const char* text : {"x,5", "300", "900,300", "-1,300"}) {
+    AcceptWith<CSectorModeData>([text](CSectorModeData& d) { d.SetSeparateRate(text); });
+    sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    EXPECT_DOUBLE_EQ(sector->DividerRatio(), 0.5) << text;
+  }
+  AcceptWith<CSectorModeData>([&rate](CSectorModeData& d) { d.SetSeparateRate(rate); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(sector->Divider().left + 1, from - 60);
   // The national-index view offers the change ratio alone.
   AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetNationalIndex(1); });
   sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);

@@ -27,6 +27,7 @@ const ModeFieldTable& CSectorModeData::Fields() {
       ModeInt("ShowUpDownSymbol", &CSectorModeData::m_nShowUpDownSymbol, 1),
       ModeInt("ShowIdxInfo", &CSectorModeData::m_nShowIdxInfo, 1),
       ModeInt("ShowScatter", &CSectorModeData::m_nShowScatter, 0),
+      ModeText("SeparateRate", &CSectorModeData::m_strSeparateRate),
       ModeIntList("ShowField", [](CModeData& d) { return static_cast<CSectorModeData&>(d).m_nShowField; }, kFields, 1),
   };
   return fields;

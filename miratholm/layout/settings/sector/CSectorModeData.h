@@ -67,12 +67,16 @@ class CSectorModeData : public CModeData {
   void SetShowUpDownSymbol(int v) { m_nShowUpDownSymbol = v; }
   int GetType() const { return m_nType; }
   void SetType(int v) { m_nType = v; }
+  // The dividers' places: the left part's width + 1 and the pane's width, as unsigned integers
+  // joined by commas ("" for the defaults).
+  CString GetSeparateRate() const { return m_strSeparateRate; }
+  void SetSeparateRate(const CString& v) { m_strSeparateRate = v; }
 
  private:
   // The persisted settings, each once: key, member, default.
   static const std::vector<ModeField>& Fields();
 
-  CString m_strGroupIdx, m_strGroupSubIdx;
+  CString m_strGroupIdx, m_strGroupSubIdx, m_strSeparateRate;
   int m_nNationalIndex = 0, m_nShowTitle = 1, m_nShowTable = 1, m_nShowChart = 1, m_nType = 1, m_nLayout = 1,
       m_nShowTab = 1, m_nCycleMode = 0, m_nCycleSec = 5, m_nChartRotate = 0, m_nChartCycleTime = 5,
       m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowIdxInfo = 1, m_nShowScatter = 0;
