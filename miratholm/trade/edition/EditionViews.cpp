@@ -1,5 +1,7 @@
 #include "miratholm/trade/edition/EditionViews.h"
 
+#include "miratholm/trade/edition/EditionWithdraw.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -1100,7 +1102,8 @@ int CViewBrevFutOptTFXQueryOI::UpdateDisplay() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[6];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[7];
+  classes[6] = RUNTIME_CLASS(CViewBrevFutOptPanApply);
   classes[4] = RUNTIME_CLASS(CViewBrevTFXMatchOrder);
   classes[5] = RUNTIME_CLASS(CViewBrevFutOptTFXQueryOI);
   classes[3] = RUNTIME_CLASS(CViewBrevStockHolding);

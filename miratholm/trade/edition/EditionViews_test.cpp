@@ -13,6 +13,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
@@ -75,6 +76,30 @@ TEST(EditionFilters, GroupedFillsSumPerOrderAndTheTotalsCountOnlyBuysAndSells) {
   EXPECT_DOUBLE_EQ(grouped.Difference(), each.Difference());
   EXPECT_EQ(BuildBrevFillRows(fills, 0, false, &cash).size(), 4u) << "cash trades only";
   EXPECT_DOUBLE_EQ(cash.sold, 600.0 * 1000) << "the filter's rows make the totals";
+}
+
+TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWereAccepted) {
+  auto item = [](const char* currency, const char* account, double amount) {
+    BrevWithdrawItem i;
+    i.strCurrency = currency;
+    i.strBankAccount = account;
+    i.dAmount = amount;
+    return i;
+  };
+  const std::vector<BrevWithdrawItem> items = {item("TWD", "1", 100), item("USD", "2", 5), item("JPY", "", 9),
+                                               item("HKD", "3", 0), item("CNY", "4", 7)};
+  std::vector<CString> sent;
+  const BrevApplyAllResult mixed = ApplyForAll(items, [&](const BrevWithdrawItem& i) {
+    sent.push_back(i.strCurrency);
+    return i.strCurrency == "USD" || i.strCurrency == "CNY" ? CString("refused") : CString();
+  });
+  EXPECT_EQ(sent, (std::vector<CString>{"TWD", "USD", "CNY"})) << "no bank account or no amount: not sent";
+  EXPECT_EQ(mixed.nSent, 3);
+  EXPECT_EQ(mixed.failures, (std::vector<CString>{"USD: refused", "CNY: refused"})) << "each refusal, not only the last";
+  EXPECT_FALSE(mixed.AllSucceeded());
+  EXPECT_TRUE(ApplyForAll(items, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded());
+  EXPECT_FALSE(ApplyForAll({item("JPY", "", 9)}, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded())
+      << "nothing sent is no success";
 }
 
 class CHostFrame : public CFrameWnd, public ITradeViewHost {
@@ -348,6 +373,39 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   none.QtyAry[7 + 1] = 3500;  // a margin position: its whole lots count
   EXPECT_DOUBLE_EQ(BrevHoldingValue(none, 10.0), 3000 * 10.0);
   EXPECT_EQ(BrevHoldingValue(none, 0.0), 0.0) << "no price, no value";
+}
+
+TEST_F(EditionViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEveryAnswer) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddAccount("A123", 500000, "BANK-9");
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
+  ts->Release();
+  auto* view = MakeView<CViewBrevFutOptPanApply>();
+  ASSERT_TRUE(view->LoadAmounts());
+  ASSERT_EQ(view->GetItems().size(), 1u);
+  EXPECT_EQ(view->GetItems()[0].strCurrency, "TWD");
+  EXPECT_DOUBLE_EQ(view->GetItems()[0].dWithdrawable, books.Withdrawable("A123"));
+  EXPECT_EQ(view->GetItems()[0].strBankAccount, "BANK-9");
+
+  view->SetItemAmount(0, 12000);
+  ASSERT_TRUE(view->ApplyChosen());
+  EXPECT_EQ(messages_.size(), 1u) << "asked for first";
+  const auto applied = books.Query("SELECT amount FROM fut_withdrawals WHERE aid = 'A123'", {});
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_DOUBLE_EQ(std::atof(applied[0].at("amount").c_str()), 12000);
+  EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
+  EXPECT_TRUE(view->GetApplyAllButton().IsWindowEnabled());
+
+  // More than can be withdrawn: refused, said so, and the buttons are back.
+  view->SetItemAmount(0, 10000000);
+  messages_.clear();
+  EXPECT_FALSE(view->ApplyAll());
+  ASSERT_EQ(messages_.size(), 2u) << "the question and the refusal";
+  EXPECT_NE(messages_[1].find("TWD"), std::string::npos);
+  EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
+  EXPECT_TRUE(view->GetApplyAllButton().IsWindowEnabled());
+  EXPECT_EQ(books.Query("SELECT amount FROM fut_withdrawals WHERE aid = 'A123'", {}).size(), 1u);
 }
 
 }  // namespace

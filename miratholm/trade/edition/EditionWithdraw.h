@@ -1,0 +1,75 @@
+// The futures margin withdrawal view of the second brokerage edition: the withdrawable amount
+// per currency with its registered bank account above, today's withdrawal applications below.
+// An application for the chosen currency, or for every currency given an amount, is asked for
+// once, sent and waited for on the UI thread, and the applications are asked again.
+//
+// UI thread only.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "miratholm/trade/view/StockQueryViews.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CListCtrl.h"
+
+// One currency's line of the amounts list.
+struct BrevWithdrawItem {
+  CString strCurrency, strBankCode, strBankAccount;
+  double dWithdrawable = 0;
+  double dAmount = 0;  // what the user applies for
+};
+
+// The outcome of applying for several items: every item that was sent and refused, with its
+// reason; all succeeded only when none was refused and at least one was sent.
+struct BrevApplyAllResult {
+  int nSent = 0;
+  std::vector<CString> failures;  // "currency: reason"
+  bool AllSucceeded() const { return nSent > 0 && failures.empty(); }
+};
+// Sends each item that has a bank account and a positive amount through send (its reason
+// empty when accepted), in order, and collects the refusals.
+BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
+                               const std::function<CString(const BrevWithdrawItem&)>& send);
+
+class CViewBrevFutOptPanApply : public CViewStockQuery {
+  DECLARE_DYNCREATE(CViewBrevFutOptPanApply)
+ public:
+  CViewBrevFutOptPanApply();
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
+  const std::vector<BrevWithdrawItem>& GetItems() const { return m_items; }
+  // Sets the amount of an item (as the amount edit does for the chosen line).
+  void SetItemAmount(size_t nIndex, double dAmount);
+  // The apply button (the chosen line) and the apply-all button: asked for, then sent; the
+  // buttons are enabled again after every answer. TRUE when every application was accepted.
+  BOOL ApplyChosen();
+  BOOL ApplyAll();
+  // Reads the withdrawable amounts and bank accounts again (waits for the answer).
+  BOOL LoadAmounts();
+  CButton& GetApplyButton() { return m_apply; }
+  CButton& GetApplyAllButton() { return m_applyAll; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnApply() { ApplyChosen(); }
+  afx_msg void OnApplyAll() { ApplyAll(); }
+  afx_msg void OnAmountChange();
+  afx_msg void OnItemChanged(NMHDR*, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+  int UpdateDisplay() override;
+
+ private:
+  // One application; "" when accepted, else the reason.
+  CString SendApplication(const BrevWithdrawItem& item);
+  void FillAmountsList();
+  void LayoutAll();
+  int ChosenIndex() const;
+  std::vector<BrevWithdrawItem> m_items;
+  CListCtrl m_amounts;
+  CEdit m_amountEdit;
+  CButton m_apply, m_applyAll;
+  bool m_bFilling = false;
+};
