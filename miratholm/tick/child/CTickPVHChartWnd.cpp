@@ -343,39 +343,6 @@ void CTickPVHChartWnd::DrawChart(CDC* dc, RECT clip) {
   }
 }
 
-void CTickPVHChartWnd::PaintContent(CDC* dc, const RECT& clip) {
-  dc->FillSolidRect(&clip, m_pScheme->GetColor(kColBack));
-  if (IsPaneReady()) {
-    RECT client;
-    GetClientRect(&client);
-    if (!DrawQuoteStatusNotice(dc, client)) {
-      if (IsSupported()) DrawChart(dc, clip);
-      else DrawNotSupportedNotice(dc, client);
-    }
-  }
-  DrawButtons(dc);
-}
-
-void CTickPVHChartWnd::OnDraw(CDC* dc) {
-  RECT client;
-  GetClientRect(&client);
-  if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
-  const RECT box = PaintBox(dc);
-  PaintThroughMemDC(dc, box, [&](CDC* target) { PaintContent(target, box); });
-}
-
-void CTickPVHChartWnd::DrawBackground(CDC* dc, int scale) {
-  if (!dc || !m_pScheme || !m_hWnd) return;
-  RECT client;
-  GetClientRect(&client);
-  PaintContent(dc, client);
-  if (m_scrollRect.bottom > m_scrollRect.top && m_scroll.m_hWnd) {
-    const CPoint old = dc->OffsetViewportOrg(scale * m_scrollRect.left, scale * m_scrollRect.top);
-    m_scroll.Printing(dc);
-    dc->SetViewportOrg(old);
-  }
-}
-
 // ---- Controls and slots ------------------------------------------------------------------------
 
 void CTickPVHChartWnd::LayoutControls() {

@@ -6,7 +6,6 @@
 // lines mark both scales. The button column sits right, above a scroll bar that stays
 // disabled. UI thread only.
 #pragma once
-#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/child/CTickPVHWnd.h"
 
 class CTickPVHChartWnd : public CTickPVHWnd {
@@ -33,14 +32,13 @@ class CTickPVHChartWnd : public CTickPVHWnd {
   RECT GetDrawnPlot() const { return m_plot; }
 
   // ---- CTickPVHWnd ----
+  void DrawBody(CDC* dc, RECT clip) override { DrawChart(dc, clip); }
   void LayoutControls() override;
   void GetControlRects(RECT* p7605, RECT* p7604, RECT* p7603, RECT* p7602, RECT* p7601, RECT* pScroll) override;
   void UpdateRange() override;
 
   // ---- CTickChildWnd ----
-  void OnDraw(CDC* dc) override;
   void OnColorSchemeChanged() override;
-  void DrawBackground(CDC* dc, int scale) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -55,10 +53,7 @@ class CTickPVHChartWnd : public CTickPVHWnd {
   long GetRefPrice(CString* text);
   int GetPriceLabelWidth(CDC* dc, CStockKey* key);
   int GetVolumeLabelWidth(CDC* dc, double axisMax);
-  void PaintContent(CDC* dc, const RECT& clip);
 
-  CFlatScrollbar m_scroll;
-  RECT m_scrollRect = {};
   long m_nHigh = -1;
   long m_nLow = -1;
   std::vector<Line> m_lines;

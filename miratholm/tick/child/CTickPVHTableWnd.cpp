@@ -341,39 +341,6 @@ void CTickPVHTableWnd::DrawTable(CDC* dc, RECT clip) {
   }
 }
 
-void CTickPVHTableWnd::PaintContent(CDC* dc, const RECT& clip) {
-  dc->FillSolidRect(&clip, m_pScheme->GetColor(kColBack));
-  if (IsPaneReady()) {
-    RECT client;
-    GetClientRect(&client);
-    if (!DrawQuoteStatusNotice(dc, client)) {
-      if (IsSupported()) DrawTable(dc, clip);
-      else DrawNotSupportedNotice(dc, client);
-    }
-  }
-  DrawButtons(dc);
-}
-
-void CTickPVHTableWnd::OnDraw(CDC* dc) {
-  RECT client;
-  GetClientRect(&client);
-  if (client.right <= 0 || client.bottom <= 0 || !m_pScheme) return;
-  const RECT box = PaintBox(dc);
-  PaintThroughMemDC(dc, box, [&](CDC* target) { PaintContent(target, box); });
-}
-
-void CTickPVHTableWnd::DrawBackground(CDC* dc, int scale) {
-  if (!dc || !m_pScheme || !m_hWnd) return;
-  RECT client;
-  GetClientRect(&client);
-  PaintContent(dc, client);
-  if (m_scrollRect.bottom > m_scrollRect.top && m_scroll.m_hWnd) {
-    const CPoint old = dc->OffsetViewportOrg(scale * m_scrollRect.left, scale * m_scrollRect.top);
-    m_scroll.Printing(dc);
-    dc->SetViewportOrg(old);
-  }
-}
-
 // ---- Slots -------------------------------------------------------------------------------------
 
 int CTickPVHTableWnd::OnCreate(LPCREATESTRUCT cs) {

@@ -3,7 +3,6 @@
 // width holds, with its own scroll bar; each row's tip names its price range and volume.
 // CTickPVHTableWnd1 (kind 21) lists the same sessions busiest first. UI thread only.
 #pragma once
-#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/child/CTickPVHWnd.h"
 
 class CTickPVHTableWnd : public CTickPVHWnd {
@@ -27,23 +26,21 @@ class CTickPVHTableWnd : public CTickPVHWnd {
   // The display index of row k of the table.
   virtual int RowIndex(int k) const { return m_display.GetSize() - 1 - k; }
   int GetScrollPosForLastPrice(int page);
-  CFlatScrollbar& GetScrollBar() { return m_scroll; }
   // The display indexes the last paint drew, in row order.
   const std::vector<int>& GetDrawnRows() const { return m_drawn; }
   virtual void DrawTable(CDC* dc, RECT clip);
 
   // ---- CTickPVHWnd ----
+  void DrawBody(CDC* dc, RECT clip) override { DrawTable(dc, clip); }
   void LayoutControls() override;
   void GetControlRects(RECT* p7605, RECT* p7604, RECT* p7603, RECT* p7602, RECT* p7601, RECT* pScroll) override;
   void UpdateLayout(BOOL toCurrent) override;
 
   // ---- CTickChildWnd ----
-  void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
   void OnSettingsChanged() override;
   void OnColorSchemeChanged() override;
   void OnShowChanged(BOOL show) override;
-  void DrawBackground(CDC* dc, int scale) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -53,11 +50,8 @@ class CTickPVHTableWnd : public CTickPVHWnd {
 
   void DrawHeader(CDC* dc, CFontRef* textFont, RECT priceCell, RECT volumeCell);
   void DrawRow(CDC* dc, CFontRef* digitFont, RECT priceCell, RECT volumeCell, int index);
-  void PaintContent(CDC* dc, const RECT& clip);
   void ApplyScrollStyle();
 
-  CFlatScrollbar m_scroll;
-  RECT m_scrollRect = {};
   std::vector<int> m_drawn;
   int m_nRowTips = 0;
 };

@@ -6,6 +6,7 @@
 // coarser, finer, reset; the two frequencies) drawn by the window itself; the frequency and the
 // zoom level are the pane's settings PVHFreq and PVHZoom. It is never made by itself. UI thread.
 #pragma once
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/child/PVHSessions.h"
 #include "platform/mfc/CToolTipCtrl.h"
@@ -83,11 +84,19 @@ class CTickPVHWnd : public CTickChildWnd {
   virtual void UpdateLayout(BOOL toCurrent) { m_bLaidOut = TRUE; }
   virtual void UpdateRange() {}
 
+  // The window's own drawing below its notices: the chart or the table.
+  virtual void DrawBody(CDC* dc, RECT clip) {}
+  CFlatScrollbar& GetScrollBar() { return m_scroll; }
+
   // ---- CTickChildWnd ----
   void OnSymbolChanged() override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   void OnShowChanged(BOOL show) override;
   void RedrawNow() override;
+  // Painted through a memory DC: the background, the notices or the body, the buttons.
+  void OnDraw(CDC* dc) override;
+  // Printing: the same picture with the scroll bar's face at its place.
+  void DrawBackground(CDC* dc, int scale) override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -112,6 +121,9 @@ class CTickPVHWnd : public CTickChildWnd {
   void Reload(BOOL resetZoom, BOOL wantTicks);
   void MarkDocModified(int level);
   void FocusPane();
+  void PaintContent(CDC* dc, const RECT& clip);
+  CFlatScrollbar m_scroll;
+  RECT m_scrollRect = {};
 
   BOOL m_bLaidOut = FALSE;
   CSessionArray m_today;
