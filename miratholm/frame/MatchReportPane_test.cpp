@@ -26,6 +26,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/BarePage_test.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MatchReportRowPage.h"
@@ -300,6 +301,33 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   VornFini();
   notify.DestroyWindow();
   session.DestroyWindow();
+}
+
+// A page file holding a match-report cell but no settings for it: the pane starts from the
+// defaults, as a new pane does, and shows its list for the login's broker.
+TEST_F(MatchReportPaneTest, ACellWhosePageHoldsNoSettingsStartsFromTheDefaults) {
+  CMatchReportAccountHost host;
+  host.broker = [](CString* b) {
+    *b = "B1";
+    return TRUE;
+  };
+  RegisterMatchReportPaneMode(nullptr, nullptr, host);
+  CMainFrameInit init;
+  init.frameIndex = 3;
+  init.connectionState = 2;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  auto* pane = dynamic_cast<CMatchReportPaneWnd*>(OpenBarePage(frame, 14));
+  ASSERT_NE(pane, nullptr);
+  CMatchReportModeData* settings = pane->GetSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->IsInitialized());
+  EXPECT_EQ(std::string(settings->m_strBID.GetString()), "B1");
+  EXPECT_TRUE(pane->GetGrid().IsWindowVisible());
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 // The stock manager's relay of the order-routing library's answers (0x482) to its notify list.

@@ -17,6 +17,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/BarePage_test.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/marquee/MarqueeTestUtil.h"
@@ -326,6 +327,23 @@ TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewO
   FinitKelvoSymbolAlertData();
   VornFini();
   notify.DestroyWindow();
+}
+
+// A page file holding a signal cell but no settings for it: the pane starts from the defaults
+// and shows their list, as a new pane does.
+TEST_F(SignalPaneTest, ACellWhosePageHoldsNoSettingsStartsFromTheDefaults) {
+  // The new pane's (the page the bare one replaces).
+  const int type = pane_->GetSettings()->m_nType;
+  const std::vector<int> columns = pane_->GetList().GetColumns();
+  ASSERT_FALSE(columns.empty());
+  pane_ = nullptr;
+  auto* bare = dynamic_cast<CSignalPaneWnd*>(OpenBarePage(frame_, 8));
+  ASSERT_NE(bare, nullptr);
+  ASSERT_NE(bare->GetSettings(), nullptr);
+  EXPECT_TRUE(bare->GetSettings()->IsInitialized());
+  EXPECT_EQ(bare->GetSettings()->m_nType, type);
+  EXPECT_TRUE(bare->GetList().IsWindowVisible());
+  EXPECT_EQ(bare->GetList().GetColumns(), columns);
 }
 
 TEST_F(SignalPaneTest, AFloodOfSignalsKeepsTheNewest) {

@@ -166,6 +166,14 @@ void CMatchReportPaneWnd::OnInitialUpdate() {
   m_strBroker.Empty();
   if (host.broker && !host.broker(&m_strBroker)) m_strBroker.Empty();
   CMatchReportModeData* settings = GetSettings();
+  // A cell of this mode whose page holds no settings for it starts from the defaults.
+  if (CPaneModeSet* set = GetModeDataSet(); settings == nullptr && set && set->AddNewModeData(kMatchReportMode)) {
+    settings = GetSettings();
+    if (settings != nullptr) {
+      settings->Validate();
+      settings->SetInitialized(1);
+    }
+  }
   ResolveFonts();
   if (settings != nullptr && IsFeatureAllowed(kMatchReportFeature)) {
     // A system page's accounts are the user's own file's, shared by every system page.

@@ -808,6 +808,14 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CSignalPaneWnd::OnInitialUpdate() {
   CPaneWnd::OnInitialUpdate();
   CSignalModeData* settings = GetSettings();
+  // A cell of this mode whose page holds no settings for it starts from the defaults.
+  if (CPaneModeSet* set = GetModeDataSet(); settings == nullptr && set && set->AddNewModeData(kSignalMode)) {
+    settings = GetSettings();
+    if (settings != nullptr) {
+      settings->Validate();
+      settings->SetInitialized(1);
+    }
+  }
   if (settings == nullptr) return;
   ResolveFonts();
   if (m_data.SetModeData(settings)) m_ticker.ResetAndRedraw();
