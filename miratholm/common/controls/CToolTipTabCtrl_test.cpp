@@ -1,11 +1,13 @@
 // The tab strip: the 12-pixel font, the button strip's width, tabs that fit or overflow with
 // the selection kept in view, clicks that follow the slanted separators, the arrow cursor,
-// the scheme's colours, printing, and its picture.
+// the scheme's colours, labels that read on their faces in every style, printing, and its
+// picture.
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -123,6 +125,28 @@ TEST_F(TabTest, ClicksFollowTheSlantOfTheSeparators) {
   HeadlessClick(p.x, p.y);
   HeadlessPump();
   EXPECT_EQ(1, tabs.GetCurSel());
+}
+
+// The current and the other tabs' labels stand out from the faces they are drawn on, in each
+// of the scheme's styles (the faces are the strip's, whatever the style).
+TEST_F(TabTest, EveryLabelReadsOnItsFaceInEachStyle) {
+  auto luma = [](COLORREF c) { return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100; };
+  for (int style : {0, 1, 2}) {
+    host.scheme.LoadStyle(style);
+    Fill(3);
+    tabs.SetCurSel(1);
+    tabs.RecalcLayout();
+    painttest::Canvas strip(600, 20, RGB(1, 2, 3));
+    tabs.DrawTabs(strip.dc(), CRect(0, 0, 600, 20));
+    for (int i = 0; i < 3; ++i) {
+      const int left = SeparatorLeft(i) + 10, width = tabs.GetTabTextWidth(i, i == 1, tabs.GetTabLabel(i));
+      const int face = luma(strip.At(left + 1, 1));
+      int contrast = 0;
+      for (int y = 0; y < 17; ++y)  // above the strip's edge line
+        for (int x = left; x < left + width; ++x) contrast = std::max(contrast, std::abs(luma(strip.At(x, y)) - face));
+      EXPECT_GE(contrast, 96) << "style " << style << ", tab " << i;
+    }
+  }
 }
 
 TEST_F(TabTest, ColoursPrintingAndPicture) {
