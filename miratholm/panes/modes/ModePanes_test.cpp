@@ -10,6 +10,7 @@
 #include <string>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/layout/settings/bar/CBarModeData.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
@@ -100,6 +101,47 @@ TEST_F(ModePanesTest, EachModeOfThePageGetsItsPaneAndPaintsFromTheMarket) {
   ASSERT_NE(adv, nullptr);
   EXPECT_GT(adv->IndexPoints(), 0);
   KeepShot("modepanes-page1");
+}
+
+// The deal list and the symbol list give each column the room its title and the texts of the
+// rows shown need, from the left: none of the columns that fit the pane cuts its text.
+TEST_F(ModePanesTest, TheDealAndSymbolListsColumnsTakeTheWidthOfTheirTexts) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({5, 3}));
+  auto* ts = dynamic_cast<VURPaneWnd*>(Pane(0));
+  ASSERT_NE(ts, nullptr);
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_NE(md, nullptr);
+  CRect client;
+  ts->GetClientRect(&client);
+  for (UINT command : {9008u, 9009u}) {
+    ts->SendMessage(WM_COMMAND, command, 0);
+    Play(30);
+    ASSERT_GT(ts->RowCount(), 0) << command;
+    ASSERT_GT(PaintedPixels(ts, host_.scheme.GetColor(20)), 20) << command;
+    CClientDC dc(ts);
+    const std::vector<int> widths = ts->FitColumns(&dc);
+    const std::vector<int> cols = ts->Columns();
+    ASSERT_EQ(widths.size(), cols.size());
+    CFontRef* font = md->GetFont(1);
+    CFont* old = font ? dc.SelectObject(font->GetFont()) : nullptr;
+    int left = 0, fitting = 0;
+    for (size_t c = 0; c < cols.size(); ++c) {
+      left += widths[c];
+      if (left > client.Width() / std::max(md->GetColumn(), 1)) break;
+      ++fitting;
+      CString title;
+      title.LoadString(vurcolumns::TitleIdOf(cols[c]));
+      int need = dc.GetTextExtent(title).cx;
+      const int rows = std::min(ts->RowCount(), ts->TopRow() + ts->VisibleRows());
+      for (int row = ts->TopRow(); row < rows; ++row)
+        need = std::max(need, static_cast<int>(dc.GetTextExtent(ts->CellText(row, cols[c])).cx));
+      if (cols[c] != 1) {
+        EXPECT_GT(widths[c] - 5, need) << command << " column " << cols[c];
+      }
+    }
+    if (old) dc.SelectObject(old);
+    EXPECT_GE(fitting, 5) << command;
+  }
 }
 
 TEST_F(ModePanesTest, TheSectorEffectAndBidAskPanesShowTheMarket) {

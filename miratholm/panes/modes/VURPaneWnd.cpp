@@ -34,32 +34,6 @@ CMemDCCache& Cache() {
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
-// The room of a column in digits: the symbol and name columns and the prices take more.
-int ColumnWeight(int kind) {
-  switch (kind) {
-    case 0: return 9;
-    case 1: return 8;
-    case 2: return 8;
-    case 3: case 8: case 9: return 8;
-    case 7: case 11: return 8;
-    default: return 6;
-  }
-}
-
-// The left edges of the columns of a block of width w (one more entry: the block's right edge).
-std::vector<int> ColumnEdges(const std::vector<int>& cols, int x0, int w) {
-  int total = 0;
-  for (int k : cols) total += ColumnWeight(k);
-  std::vector<int> edges;
-  int acc = 0;
-  edges.push_back(x0);
-  for (int k : cols) {
-    acc += ColumnWeight(k);
-    edges.push_back(x0 + (total ? w * acc / total : 0));
-  }
-  return edges;
-}
-
 std::vector<int> Kinds(const CStringArray* list) {
   std::vector<int> out;
   if (list == nullptr) return out;
@@ -353,6 +327,7 @@ BOOL VURPaneWnd::Resubscribe() {
   m_hList = 0;
   m_pool.ClearPoolStockKey();
   m_symbols = symbols;
+  m_fitWidths.clear();
   m_seenTicks.clear();
   m_deals.clear();
   std::string csv;
@@ -412,6 +387,7 @@ void VURPaneWnd::SetTitleFlag(int flag) {
 }
 
 void VURPaneWnd::OnLayoutChanged() {
+  m_fitWidths.clear();
   RebuildContent();
   Relayout();
   if (m_pGrid) m_pGrid->OnFontChanged();
@@ -526,6 +502,35 @@ void VURPaneWnd::Paint(CDC* dc, int scale) {
   }
 }
 
+std::vector<int> VURPaneWnd::FitColumns(CDC* dc) {
+  VURModeData* md = GetVURSettings();
+  const std::vector<int> cols = Columns();
+  std::vector<int> widths;
+  if (dc == nullptr || md == nullptr) return widths;
+  CFontRef* font = md->GetFont(1);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  auto width = [dc](const CString& text) { return text.IsEmpty() ? 0 : dc->GetTextExtent(text).cx; };
+  // As the quote grid: a column takes its widest text, the title's included, and a gap of
+  // most of a full-width character; a name takes at most six of those characters.
+  const int e = width(Acp("國"));
+  const int last = std::min(m_top + std::max(m_visibleRows, 0), RowCount());
+  for (int kind : cols) {
+    int need = 0;
+    if (md->GetShowHeader()) {
+      CString t;
+      t.LoadString(vurcolumns::TitleIdOf(kind));
+      need = width(t);
+    }
+    for (int row = m_top; row < last; ++row) need = std::max(need, width(CellText(row, kind)));
+    if (kind == 1) need = std::min(need, 6 * e);
+    // Rows that scroll by keep the width their widest text took.
+    int& kept = m_fitWidths[kind];
+    kept = std::max(kept, need + e * 4 / 5 + 5);
+    widths.push_back(kept);
+  }
+  return widths;
+}
+
 void VURPaneWnd::Draw(CDC* dc) {
   if (dc == nullptr) return;
   CRect client;
@@ -556,10 +561,14 @@ void VURPaneWnd::Draw(CDC* dc) {
   const int perBlock = std::max(m_visibleRows / blocks, 0);
   const int n = static_cast<int>(cols.size());
   if (n == 0) return;
+  const std::vector<int> widths = FitColumns(dc);
   for (int b = 0; b < blocks; ++b) {
     const int x0 = b * blockW;
     int y = client.top + titleH;
-    const std::vector<int> edges = ColumnEdges(cols, x0, blockW);
+    // Each column as wide as its content, from the block's left; what does not fit is cut at
+    // the block's right edge.
+    std::vector<int> edges{x0};
+    for (int w : widths) edges.push_back(std::min(edges.back() + w, x0 + blockW));
     if (header) {
       RECT band = {x0, y, x0 + blockW, y + header};
       dc->FillSolidRect(&band, Color(kColHeader));
@@ -568,7 +577,7 @@ void VURPaneWnd::Draw(CDC* dc) {
         CString t;
         t.LoadString(vurcolumns::TitleIdOf(cols[static_cast<size_t>(c)]));
         RECT cell = {edges[static_cast<size_t>(c)] + 2, y, edges[static_cast<size_t>(c) + 1] - 3, y + header};
-        dc->DrawText(t, &cell, (c < 2 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        dc->DrawText(t, &cell, (c < 2 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
       }
       y += header;
     }
@@ -588,7 +597,8 @@ void VURPaneWnd::Draw(CDC* dc) {
         const bool moving = kind >= 3 && kind <= 5;
         dc->SetTextColor(moving ? Color(change > 0 ? kColUp : change < 0 ? kColDown : kColFlat) : Color(kColText));
         RECT cell = {edges[static_cast<size_t>(c)] + 2, y, edges[static_cast<size_t>(c) + 1] - 3, y + m_rowHeight};
-        dc->DrawText(CellText(row, kind), &cell, (c < 2 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        dc->DrawText(CellText(row, kind), &cell,
+                     (c < 2 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
       }
     }
   }
@@ -653,6 +663,7 @@ void VURPaneWnd::OnContentKind(UINT id) {
   md->SetUIType(ui);
   if (ui != 1) md->SetType(type);
   m_top = 0;
+  m_fitWidths.clear();
   RebuildContent();
   Relayout();
   Invalidate(FALSE);

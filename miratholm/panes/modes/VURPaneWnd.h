@@ -90,6 +90,9 @@ class VURPaneWnd : public CModePaneBase {
   void ScrollTo(int top);
   // The text of a column for a row of the current content.
   CString CellText(int row, int kind);
+  // The widths of the deal or symbol list's columns (Columns()) in dc: each its widest text
+  // among the title and the rows shown, never narrower than it was while the rows stay.
+  std::vector<int> FitColumns(CDC* dc);
   int TitleHeight();
   // The alert grid's column buttons: shown while its columns are wider than the grid, enabled
   // while a step their way shows other columns. Commands 8068 and 8069 step left and right.
@@ -137,6 +140,7 @@ class VURPaneWnd : public CModePaneBase {
   std::vector<std::string> m_symbols;
   std::map<std::string, int> m_seenTicks;
   std::deque<Deal> m_deals;
+  std::map<int, int> m_fitWidths;  // column kind -> width
   int m_top = 0;
   int m_visibleRows = 0;
   int m_rowHeight = 18;
