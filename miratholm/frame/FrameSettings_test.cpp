@@ -38,6 +38,7 @@
 #include "platform/win32/registry.h"
 #include "miratholm/frame/ToolMgr.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
+#include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -1178,4 +1179,56 @@ TEST(FramePlacement, APlaceComesOntoAFreeOrTheNearestMonitor) {
   }
   // No monitors known: the place as it is.
   EXPECT_EQ(PlaceFrameRect(CRect(5000, 0, 6000, 10), {}, {}, {}).left, 5000);
+}
+
+// The match-report bar: 6262 shows and hides it; its settings go to the "Setting" section at
+// close, the accounts under the login's branch, and come back with the next frame.
+TEST_F(FrameSettingsTest, TheMatchReportBarTogglesAndKeepsItsSettingsUnderTheBranch) {
+  CMatchReportBarServices services;
+  services.accounts.broker = [](CString* bid) {
+    *bid = "9A95";
+    return TRUE;
+  };
+  RegisterMatchReportBar(services);
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  ASSERT_NE(frame->GetMatchReportBar(), nullptr);
+  EXPECT_FALSE(frame->GetMatchReportBar()->IsVisible());
+  frame->SendMessage(WM_COMMAND, 6262, 0);
+  EXPECT_TRUE(frame->IsMatchReportBarShown());
+  EXPECT_TRUE(frame->GetMatchReportBar()->IsVisible());
+  frame->SendMessage(WM_COMMAND, 6262, 0);
+  EXPECT_FALSE(frame->GetMatchReportBar()->IsVisible());
+  frame->SendMessage(WM_COMMAND, 6262, 0);
+  CMatchReportBarData* settings = frame->GetMatchReportBarSettings();
+  ASSERT_NE(settings, nullptr);
+  CStringArray accounts;
+  accounts.Add("0000001");
+  settings->SetAccounts(&accounts);
+  settings->m_nMatchRows = 5;
+  Close(frame);
+  EXPECT_EQ(std::string(AfxGetApp()->GetProfileString("Setting", "Accounts", "").GetString()), "9A950000001");
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("Setting", "MatchRows", 0), 5u);
+
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  settings = frame->GetMatchReportBarSettings();
+  ASSERT_NE(settings, nullptr);
+  CStringArray back;
+  const CString branch("9A95");
+  EXPECT_TRUE(settings->GetAccounts(&back, &branch));
+  ASSERT_EQ(back.GetSize(), 1);
+  EXPECT_EQ(std::string(back[0].GetString()), "0000001");
+  EXPECT_EQ(settings->m_nMatchRows, 5);
+  EXPECT_TRUE(frame->GetMatchReportBar()->IsVisible());
+  CMatchReportBarWnd& bar = frame->GetMatchReportBar()->Bar();
+  EXPECT_EQ(bar.GetSettings().m_nMatchRows, 5);
+  CRect rc;
+  frame->GetMatchReportBar()->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Height(), bar.CalcHeight());
+  frame->DestroyWindow();
+  usertest::Pump();
+  RegisterMatchReportBar({});
 }
