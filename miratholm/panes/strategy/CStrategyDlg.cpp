@@ -8,6 +8,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
+#include "miratholm/panes/strategy/CStrategyViews.h"
 #include "miratholm/panes/strategy/StrategyFile.h"
 #include "miratholm/panes/strategy/StrategyOrders.h"
 #include "platform/mfc/CFileDialog.h"
@@ -351,4 +352,7 @@ void OpenStrategyWindow(COptionPaneWnd* pane) {
   dlg.DoModal();
 }
 
-void RegisterStrategyWindow() { COptionPaneWnd::SetStrategyOpener(&OpenStrategyWindow); }
+void RegisterStrategyWindow() {
+  COptionPaneWnd::SetStrategyOpener(&OpenStrategyWindow);
+  RegisterStrategyViews();
+}

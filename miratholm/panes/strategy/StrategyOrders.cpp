@@ -1,5 +1,6 @@
 #include "miratholm/panes/strategy/StrategyOrders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -95,6 +96,64 @@ BOOL SendStrategyOrdersTo(const StrategyPack& pack, int multiple, const CString&
   if (!deal) return FALSE;
   std::vector<COrder> orders;
   if (!BuildStrategyOrders(pack, tsid, account, multiple, &orders, status)) return FALSE;
+  CPtrArray list;
+  for (COrder& o : orders) list.Add(&o);
+  int out = 0;
+  const BOOL sent = deal->SendOrder(&list, AUTH_NEW, &out, owner);
+  if (status) {
+    status->Empty();
+    for (const COrder& o : orders) {
+      if (!status->IsEmpty()) *status += "  ";
+      *status += o.ProdID + " " + (o.OrderNo.IsEmpty() ? o.StatusText : o.OrderNo);
+    }
+    if (!sent && status->Trim().IsEmpty()) *status = CString(Utf8ToAcp("未送出").c_str());
+  }
+  return sent;
+}
+
+bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const CString& account,
+                    std::vector<COrder>* orders, CString* reason) {
+  auto fail = [&](const char* utf8) {
+    if (reason) *reason = CString(Utf8ToAcp(utf8).c_str());
+    if (orders) orders->clear();
+    return false;
+  };
+  if (!orders) return false;
+  orders->clear();
+  for (const DealLeg& r : rows) {
+    if (!r.checked) continue;
+    const std::string code = LegContractCode(r.leg.id);
+    if (code.empty()) return fail("策略含有無法下單的商品");
+    const bool market = r.priceType == 4;
+    if (!market && (!(r.leg.premium > 0) || !std::isfinite(r.leg.premium))) return fail("限價單須有價格");
+    COrder o;
+    o.TSID = tsid;
+    o.AccDeal = account;
+    o.AccUI = account;
+    o.ProdID = code.c_str();
+    o.DealType = r.leg.IsOption() ? 2 : 1;
+    o.BS = r.leg.side == 'S' ? 'S' : 'B';
+    o.PT = market ? 4 : 0;
+    o.Price = market ? 0 : r.leg.premium;
+    o.Vol = std::clamp(r.quantity, 1, kDealMaxQuantity);
+    o.Offset = r.openClose;
+    o.Cond = (r.cond == 'I' || r.cond == 'F' || (r.cond == 'R' && !market)) ? r.cond : 'I';
+    orders->push_back(o);
+  }
+  if (orders->empty()) return fail("請勾選要下單的商品");
+  return true;
+}
+
+BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status) {
+  CDealMgr* deal = DealMgr();
+  CString tsid;
+  const CString account = StrategyOrderAccount(&tsid);
+  if (!deal || account.IsEmpty()) {
+    if (status) *status = CString(Utf8ToAcp("請先登入期貨選擇權帳號").c_str());
+    return FALSE;
+  }
+  std::vector<COrder> orders;
+  if (!BuildLegOrders(rows, tsid, account, &orders, status)) return FALSE;
   CPtrArray list;
   for (COrder& o : orders) list.Add(&o);
   int out = 0;

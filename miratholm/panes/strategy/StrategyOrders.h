@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/panes/strategy/StrategyDeal.h"
 #include "miratholm/panes/strategy/StrategyModel.h"
 
 class CWnd;
@@ -31,3 +32,12 @@ BOOL SendStrategyOrders(const StrategyPack& pack, int multiple, CWnd* owner, CSt
 // The same for a given service and account.
 BOOL SendStrategyOrdersTo(const StrategyPack& pack, int multiple, const CString& tsid, const CString& account, CWnd* owner,
                           CString* status);
+
+// The ticked rows of the strategy-order grid as orders, each with its row's quantity, price
+// type, price, condition and open/close code. FALSE with the reason (and no orders) when no row
+// is ticked, a contract cannot be ordered or a limit leg has no price.
+bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const CString& account,
+                    std::vector<COrder>* orders, CString* reason);
+// Sends them after the deal manager's confirmation to the service's futures and options
+// account; TRUE when the manager took them.
+BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status);

@@ -1,0 +1,1093 @@
+#include "miratholm/panes/strategy/CStrategyViews.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/docview/CLombView.h"
+#include "miratholm/panes/strategy/StrategyFile.h"
+#include "miratholm/panes/strategy/StrategyOrders.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CTime.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPPropExchange.h"
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr UINT kRefreshTimer = 9171;
+
+CString Text(const std::string& utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+std::string Num(double v, int decimals) {
+  if (!std::isfinite(v)) return "--";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+int32_t Today() {
+  const CTime now = CTime::GetCurrentTime();
+  return now.GetYear() * 10000 + now.GetMonth() * 100 + now.GetDay();
+}
+
+bool IsNoValue(long v) { return v == static_cast<long>(static_cast<int>(0x80000000u)) || v == LONG_MIN; }
+
+// A leg as the grid and the look-up list name it: side, strike, month and kind.
+std::string LegText(const StrategyLeg& l) {
+  std::string s = l.side == 'S' ? "賣 " : "買 ";
+  if (!l.IsOption()) return s + l.id + " 期貨";
+  const int month = (l.expiry / 100) % 100;
+  return s + OptionStrikeText(l.strike) + " " + std::to_string(month) + "月" + (l.kind == LegKind::kCall ? "CALL" : "PUT");
+}
+
+// The packs handed from the strategy view to the order view through the trade desktop.
+class CStrategyPacksHandover : public CHandoverObject {
+ public:
+  explicit CStrategyPacksHandover(std::vector<StrategyPack> p) : packs(std::move(p)) {}
+  std::vector<StrategyPack> packs;
+};
+
+void FillGradient(CDC* dc, const CRect& r, COLORREF top, COLORREF bottom) {
+  const int h = std::max(1, r.Height());
+  for (int y = 0; y < h; y += 2) {
+    auto mix = [&](int a, int b) { return a + (b - a) * y / h; };
+    const COLORREF c = RGB(mix(GetRValue(top), GetRValue(bottom)), mix(GetGValue(top), GetGValue(bottom)),
+                           mix(GetBValue(top), GetBValue(bottom)));
+    dc->FillSolidRect(r.left, r.top + y, r.Width(), std::min(2, h - y), c);
+  }
+}
+}  // namespace
+
+// ---- Quotes ---------------------------------------------------------------------------------
+
+StrategyQuotes::StrategyQuotes(const char* poolName) : m_pool(0) { m_pool.Init(poolName); }
+
+StrategyQuotes::~StrategyQuotes() {
+  if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
+  m_pool.ClearPoolStockKey();
+}
+
+double StrategyQuotes::Price(const std::string& id, int field) {
+  if (id.empty()) return kNaN;
+  CStockKey* key = m_pool.GetPoolStockKey(id.c_str());
+  if (!key) {
+    m_pool.AddPoolStockKey(id.c_str());
+    key = m_pool.GetPoolStockKey(id.c_str());
+  }
+  if (!key) return kNaN;
+  const long v = key->GetField(field);
+  if (IsNoValue(v)) return kNaN;
+  return static_cast<double>(v) / std::pow(10.0, key->GetDecimalPt());
+}
+
+double StrategyQuotes::Last(const std::string& id) {
+  double p = Price(id, SF_PRICE);
+  if (!(p > 0)) p = Price(id, SF_REFERENCE);
+  return p > 0 ? p : 0;
+}
+
+double StrategyQuotes::LegPrice(const StrategyLeg& l) {
+  double p = Price(l.id, l.side == 'B' ? SF_ASK : SF_BID);
+  if (!(p > 0)) p = Last(l.id);
+  return p > 0 ? p : 0;
+}
+
+void StrategyQuotes::Watch(const std::vector<std::string>& ids) {
+  std::string csv = m_underlying;
+  for (const auto& f : m_market.futures)
+    if (!f.id.empty()) csv += "," + f.id;
+  for (const std::string& id : ids) csv += "," + id;
+  if (!m_hList) m_hList = m_pool.AddQuoteListWithData(csv.c_str());
+  else m_pool.UpdateQuoteListWithData(m_hList, csv.c_str());
+}
+
+const RuleMarket& StrategyQuotes::Market(int month) {
+  if (m_market.chain.Months().empty()) {
+    m_market.chain = OptionChain::Build(LoadOptionContracts(m_underlying));
+    m_market.futures.clear();
+    for (const OptionMonth& m : m_market.chain.Months()) m_market.futures.push_back({m.futuresId, m.expiry});
+    Watch({});
+  }
+  const size_t fm = static_cast<size_t>(month);
+  double u = fm < m_market.futures.size() ? Last(m_market.futures[fm].id) : 0;
+  if (!(u > 0)) u = Last(m_underlying);
+  m_market.price = u;
+  return m_market;
+}
+
+double StrategyQuotes::Sigma(int month) {
+  const auto& months = m_market.chain.Months();
+  const size_t fm = static_cast<size_t>(month);
+  if (fm >= months.size() || !(m_market.price > 0)) return 0.2;
+  const int atm = m_market.chain.AtTheMoneyRow(month, m_market.price);
+  if (atm < 0) return 0.2;
+  const OptionChainRow& r = months[fm].rows[static_cast<size_t>(atm)];
+  const double t = YearsBetween(Today(), months[fm].expiry);
+  const double iv = gox_option::ImpliedVolatility(true, Last(r.callId), m_market.price, r.strike, t);
+  return std::isfinite(iv) && iv > 0 ? iv : 0.2;
+}
+
+// ---- Tiles ----------------------------------------------------------------------------------
+
+BOOL CStrategyPane::CreateRule(const CString& className) {
+  m_pRule = ::CreateRule(std::string(className.IsEmpty() ? "CRuleBase" : className.GetString()));
+  return m_pRule != nullptr;
+}
+
+BOOL CStrategyPane::CreateButtons(CWnd* parent, UINT idBest, UINT idLook) {
+  const DWORD style = WS_CHILD | WS_VISIBLE | BS_NOTIFY;
+  m_btBest.Create(Text("最佳"), style, CRect(0, 0, 46, 22), parent, idBest);
+  m_btLook.Create(Text("查詢"), style, CRect(0, 0, 46, 22), parent, idLook);
+  for (CButton* b : {&m_btBest, &m_btLook})
+    if (b->GetSafeHwnd()) b->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+  return m_btBest.GetSafeHwnd() && m_btLook.GetSafeHwnd();
+}
+
+BOOL CStrategyPane::MoveTo(const CRect& tile, int scrollY) {
+  if (!m_btBest.GetSafeHwnd() || !m_btLook.GetSafeHwnd()) return FALSE;
+  CWnd* parent = m_btBest.GetParent();
+  CRect cur[2];
+  m_btBest.GetWindowRect(&cur[0]);
+  m_btLook.GetWindowRect(&cur[1]);
+  for (CRect& r : cur) {
+    if (parent) parent->ScreenToClient(&r);
+    if (scrollY > 0) r.OffsetRect(0, scrollY);
+  }
+  m_rcTile = tile;
+  CRect target = tile;
+  target.DeflateRect(8, 8);
+  target.left = target.right - 46;
+  target.top = target.bottom - 22;
+  BOOL moved = FALSE;
+  CButton* buttons[2] = {&m_btBest, &m_btLook};
+  for (int i = 0; i < 2; ++i) {
+    if (target != cur[i]) {
+      CRect client = target;
+      client.OffsetRect(0, -scrollY);
+      buttons[i]->MoveWindow(&client, TRUE);
+      moved = TRUE;
+    }
+    target.OffsetRect(-50, 0);
+  }
+  return moved;
+}
+
+void CStrategyPane::Draw(CDC* dc, int dx, int dy) const {
+  CRect r = m_rcTile;
+  r.OffsetRect(dx, dy);
+  r.DeflateRect(2, 2);
+  FillGradient(dc, r, RGB(250, 250, 244), RGB(214, 222, 236));
+  dc->Draw3dRect(&r, RGB(160, 170, 190), RGB(120, 130, 150));
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  r.DeflateRect(6, 6);
+  CFont* regular = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  CFont* oldFont = dc->SelectObject(regular);
+  const COLORREF oldColor = dc->SetTextColor(RGB(30, 40, 70));
+  CRect desc = r;
+  desc.OffsetRect(0, 22);
+  dc->DrawText(m_strDescription, &desc, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  CFont bold;
+  bold.CreateFont(16, 0, 0, 0, FW_SEMIBOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, nullptr);
+  dc->SelectObject(&bold);
+  CRect title = r;
+  dc->DrawText(m_strName, &title, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  dc->SelectObject(regular);
+  // The icon frame holds the strategy's profit at expiry.
+  CRect icon = r;
+  icon.left += 4;
+  icon.top += 44;
+  icon.right -= 4;
+  icon.bottom -= 26;
+  dc->FillSolidRect(&icon, RGB(255, 255, 255));
+  dc->Draw3dRect(&icon, RGB(150, 150, 150), RGB(150, 150, 150));
+  if (!m_shape.legs.empty() && icon.Width() > 10 && icon.Height() > 10) {
+    double lo = 1e300, hi = -1e300;
+    for (const StrategyLeg& l : m_shape.legs) {
+      const double k = l.IsOption() ? l.strike : l.premium;
+      lo = std::min(lo, k);
+      hi = std::max(hi, k);
+    }
+    const double span = std::max(hi - lo, std::max(1.0, lo * 0.02));
+    lo -= span * 0.6;
+    hi += span * 0.6;
+    const int n = 60;
+    std::vector<double> v(n + 1);
+    double vmin = 0, vmax = 0;
+    for (int i = 0; i <= n; ++i) {
+      v[(size_t)i] = ProfitAtExpiry(m_shape, lo + (hi - lo) * i / n);
+      vmin = std::min(vmin, v[(size_t)i]);
+      vmax = std::max(vmax, v[(size_t)i]);
+    }
+    if (vmax - vmin < 1e-9) vmax = vmin + 1;
+    CRect plot = icon;
+    plot.DeflateRect(6, 8);
+    auto yOf = [&](double p) { return plot.bottom - static_cast<int>((p - vmin) / (vmax - vmin) * plot.Height()); };
+    CPen axis(PS_SOLID, 1, RGB(180, 180, 180)), curve(PS_SOLID, 2, RGB(200, 40, 40));
+    CPen* oldPen = dc->SelectObject(&axis);
+    dc->MoveTo(plot.left, yOf(0));
+    dc->LineTo(plot.right, yOf(0));
+    dc->SelectObject(&curve);
+    std::vector<POINT> pts;
+    for (int i = 0; i <= n; ++i) pts.push_back({plot.left + plot.Width() * i / n, yOf(v[(size_t)i])});
+    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+    dc->SelectObject(oldPen);
+  }
+  dc->SetTextColor(oldColor);
+  dc->SelectObject(oldFont);
+  dc->SetBkMode(oldMode);
+}
+
+// ---- The strategy view ----------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CViewStrategy, CViewBase)
+
+BEGIN_MESSAGE_MAP(CViewStrategy, CViewBase)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_TIMER()
+  ON_COMMAND_RANGE(CViewStrategy::kFirstButton, CViewStrategy::kLastButton, OnTileButton)
+END_MESSAGE_MAP()
+
+CViewStrategy::CViewStrategy() : m_quotes("StrategyView") {}
+CViewStrategy::~CViewStrategy() = default;
+
+int CViewStrategy::OnCreate(LPCREATESTRUCT lpcs) {
+  ModifyStyle(0, WS_VSCROLL | WS_CLIPCHILDREN);
+  if (CViewBase::OnCreate(lpcs) == -1) return -1;
+  SetTimer(kShapeTimer, 1500, nullptr);
+  return 0;
+}
+
+void CViewStrategy::OnTimer(UINT_PTR id) {
+  if (id != kShapeTimer) {
+    CViewBase::OnTimer(id);
+    return;
+  }
+  // The tiles' shapes wait for the underlying's first price.
+  if (!(m_quotes.Market(0).price > 0) || m_panes.empty()) return;
+  bool changed = false;
+  for (int i = 0; i < GetPaneCount(); ++i)
+    if (m_panes[(size_t)i]->m_shape.legs.empty()) {
+      m_panes[(size_t)i]->m_shape = BestPackOf(i);
+      changed = true;
+    }
+  KillTimer(kShapeTimer);
+  if (changed) Invalidate(FALSE);
+}
+
+void CViewStrategy::DoPropExchange(CXTPPropExchange* pPX) {
+  if (!pPX || !pPX->IsLoading() || m_loaded) return;
+  m_loaded = true;
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(pPX->GetEnumerator("Strategy"));
+  POSITION pos = items ? items->GetPosition() : nullptr;
+  while (pos != nullptr) {
+    std::unique_ptr<CXTPPropExchange> section(items->GetNext(pos));
+    if (!section) continue;
+    auto pane = std::make_unique<CStrategyPane>();
+    CString rule;
+    PX_String(section.get(), "Name", pane->m_strName, "");
+    PX_String(section.get(), "Description", pane->m_strDescription, "");
+    PX_Int(section.get(), "IconIndex", pane->m_nIconIndex, -1);
+    PX_String(section.get(), "ClassRule", rule, "CRuleBase");
+    pane->CreateRule(rule);
+    const UINT i = static_cast<UINT>(m_panes.size());
+    if (GetSafeHwnd()) pane->CreateButtons(this, kFirstButton + 2 * i, kFirstButton + 2 * i + 1);
+    m_panes.push_back(std::move(pane));
+  }
+  // The desktop reads the configuration after the view's first update: the tiles are laid out
+  // now.
+  if (GetSafeHwnd()) {
+    CRect rc;
+    GetClientRect(&rc);
+    Layout(rc.Width(), rc.Height());
+  }
+}
+
+void CViewStrategy::OnInitialUpdate() {
+  CViewBase::OnInitialUpdate();
+  CRect rc;
+  GetClientRect(&rc);
+  Layout(rc.Width(), rc.Height());
+  Invalidate(FALSE);
+}
+
+
+void CViewStrategy::OnSize(UINT nType, int cx, int cy) {
+  CViewBase::OnSize(nType, cx, cy);
+  Layout(cx, cy);
+}
+
+void CViewStrategy::Layout(int cx, int cy) {
+  int r = 0, t = 0, rows = 1;
+  BOOL moved = FALSE;
+  for (size_t i = 0; i < m_panes.size(); ++i) {
+    r += kTileWidth;
+    if (r >= cx && i > 0) {
+      ++rows;
+      t += kTileHeight;
+      r = kTileWidth;
+    } else if (r >= cx) {
+      r = kTileWidth;
+    }
+    moved |= m_panes[i]->MoveTo(CRect(r - kTileWidth, t, r, t + kTileHeight), m_scrollY);
+  }
+  m_nRows = rows;
+  m_viewHeight = cy;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = rows * kTileHeight - 1;
+  si.nPage = static_cast<UINT>(std::max(cy, 1));
+  const int maxPos = std::max(0, rows * kTileHeight - cy);
+  if (m_scrollY > maxPos) {
+    m_scrollY = maxPos;
+    moved = TRUE;
+    for (size_t i = 0; i < m_panes.size(); ++i) m_panes[i]->MoveTo(m_panes[i]->m_rcTile, m_scrollY);
+  }
+  si.nPos = m_scrollY;
+  if (GetSafeHwnd()) SetScrollInfo(SB_VERT, &si, TRUE);
+  if (moved && GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CViewStrategy::ScrollTo(int y) {
+  const int maxPos = std::max(0, m_nRows * kTileHeight - m_viewHeight);
+  y = std::clamp(y, 0, maxPos);
+  if (y == m_scrollY) return;
+  m_scrollY = y;
+  for (auto& p : m_panes) p->MoveTo(p->m_rcTile, m_scrollY);
+  SetScrollPos(SB_VERT, m_scrollY, TRUE);
+  Invalidate(FALSE);
+}
+
+void CViewStrategy::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  switch (code) {
+    case SB_LINEUP: ScrollTo(m_scrollY - 40); break;
+    case SB_LINEDOWN: ScrollTo(m_scrollY + 40); break;
+    case SB_PAGEUP: ScrollTo(m_scrollY - m_viewHeight); break;
+    case SB_PAGEDOWN: ScrollTo(m_scrollY + m_viewHeight); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(static_cast<int>(pos)); break;
+    default: break;
+  }
+}
+
+BOOL CViewStrategy::OnMouseWheel(UINT, short delta, CPoint) {
+  ScrollTo(m_scrollY - delta / WHEEL_DELTA * 80);
+  return TRUE;
+}
+
+void CViewStrategy::OnDestroy() {
+  for (auto& p : m_panes) {
+    if (p->m_btBest.GetSafeHwnd()) p->m_btBest.DestroyWindow();
+    if (p->m_btLook.GetSafeHwnd()) p->m_btLook.DestroyWindow();
+  }
+  m_panes.clear();
+  CViewBase::OnDestroy();
+}
+
+void CViewStrategy::PaintBackground(CDC* pDC, const CRect& rc) {
+  pDC->FillSolidRect(rc, RGB(236, 239, 245));
+  for (const auto& p : m_panes) p->Draw(pDC, 0, -m_scrollY);
+}
+
+StrategyPack CViewStrategy::BestPackOf(int tile) {
+  CStrategyPane* pane = GetPane(tile);
+  if (!pane || !pane->m_pRule) return {};
+  const RuleMarket& market = m_quotes.Market(0);
+  if (!pane->m_pRule->BuildBestPack(market, 0)) return {};
+  StrategyPack pack = pane->m_pRule->BestPack();
+  for (StrategyLeg& l : pack.legs) l.premium = m_quotes.LegPrice(l);
+  return pack;
+}
+
+namespace {
+// The look-up dialog: the tile rule's candidates of a month and gap with their figures; the
+// rows taken go back to the caller.
+class CStrategyLookDlg : public CDialog {
+ public:
+  enum : UINT { kIdList = 1202, kIdMonth = 671, kIdGap = 670, kIdOK = 741 };
+  CStrategyLookDlg(CWnd* parent, CStrategyPane* pane, StrategyQuotes* quotes)
+      : CDialog(kTemplate, parent), m_pane(pane), m_quotes(quotes) {
+    RegisterTemplate();
+  }
+  std::vector<StrategyPack> m_taken;
+
+ protected:
+  static constexpr UINT kTemplate = 413;
+  static void RegisterTemplate() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    DialogTemplate t(0, 0, 420, 230, Text("策略查詢"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    t.Font(9, "MS Shell Dlg")
+        .LText(-1, Text("月份"), 7, 9, 20, 10)
+        .ComboBox(kIdMonth, 28, 7, 60, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .LText(650, Text("履約價差"), 96, 9, 34, 10)
+        .ComboBox(kIdGap, 132, 7, 50, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .Control("SysListView32", kIdList, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VSCROLL, 7, 24,
+                 406, 180)
+        .PushButton(kIdOK, Text("確定"), 306, 210, 50, 14)
+        .PushButton(IDCANCEL, Text("取消"), 363, 210, 50, 14);
+    DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kTemplate), t);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (!m_pane || !m_pane->m_pRule) {
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
+    SetWindowText(Text("策略查詢 ") + m_pane->m_strName);
+    m_month.SubclassDlgItem(kIdMonth, this);
+    m_gap.SubclassDlgItem(kIdGap, this);
+    m_list.SubclassDlgItem(kIdList, this);
+    m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    const char* heads[] = {"組合", "權利金", "最大獲利", "最大損失", "損益兩平", "Delta"};
+    const int widths[] = {230, 70, 70, 70, 110, 60};
+    for (int i = 0; i < 6; ++i) m_list.InsertColumn(i, Text(heads[i]), i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
+    const RuleMarket& market = m_quotes->Market(0);
+    for (size_t i = 0; i < market.chain.Months().size() && i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
+    m_month.SetCurSel(0);
+    const bool gap = m_pane->m_pRule->UsesStrikeGap();
+    for (int g : {100, 200, 300, 400, 500}) m_gap.SetItemData(m_gap.AddString(Text(std::to_string(g))), (DWORD_PTR)g);
+    m_gap.SetCurSel(0);
+    m_gap.EnableWindow(gap);
+    if (CWnd* label = GetDlgItem(650)) label->EnableWindow(gap);
+    if (!Fill()) EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  bool Fill() {
+    m_list.DeleteAllItems();
+    m_packs.clear();
+    const int month = std::max(0, m_month.GetCurSel());
+    const double gap = m_pane->m_pRule->UsesStrikeGap() && m_gap.GetCurSel() >= 0 ? (double)m_gap.GetItemData(m_gap.GetCurSel()) : 0;
+    const RuleMarket& market = m_quotes->Market(month);
+    if (!m_pane->m_pRule->BuildPacks(market, gap, &m_packs, month)) return false;
+    const double sigma = m_quotes->Sigma(month);
+    int best = 0;
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < m_packs.size(); ++i) {
+      StrategyPack& p = m_packs[i];
+      std::string text;
+      for (StrategyLeg& l : p.legs) {
+        l.premium = m_quotes->LegPrice(l);
+        text += (text.empty() ? "" : "／") + LegText(l);
+        ids.push_back(l.id);
+      }
+      const ProfitRange r = ProfitExtremes(p, market.price * 0.5, market.price * 1.5);
+      std::string be;
+      for (double b : BreakEvens(p, market.price * 0.5, market.price * 1.5)) be += (be.empty() ? "" : ",") + Num(b, 0);
+      const int row = m_list.InsertItem(static_cast<int>(i), Text(text));
+      m_list.SetItemText(row, 1, Text(Num(NetPremium(p), 1)));
+      m_list.SetItemText(row, 2, Text(r.unboundedProfit ? "無限" : Num(r.maxProfit, 1)));
+      m_list.SetItemText(row, 3, Text(r.unboundedLoss ? "無限" : Num(r.maxLoss, 1)));
+      m_list.SetItemText(row, 4, Text(be.empty() ? "--" : be));
+      m_list.SetItemText(row, 5, Text(Num(PackGreeks(p, market.price, sigma, Today()).delta, 3)));
+      if (p.best) best = static_cast<int>(i);
+    }
+    m_quotes->Watch(ids);
+    if (!m_packs.empty()) {
+      m_list.SetItemState(best, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      m_list.EnsureVisible(best, FALSE);
+    }
+    return true;
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+    if ((id == kIdMonth || id == kIdGap) && code == CBN_SELCHANGE) {
+      if (!Fill()) EndDialog(IDCANCEL);
+      return TRUE;
+    }
+    if (id == kIdOK && code == BN_CLICKED) {
+      m_taken.clear();
+      for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED))
+        if (i < static_cast<int>(m_packs.size())) m_taken.push_back(m_packs[(size_t)i]);
+      if (m_taken.empty()) {
+        MessageBox(Text("請選擇策略組合"), nullptr, MB_OK);
+        return TRUE;
+      }
+      EndDialog(IDOK);
+      return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+  }
+
+ private:
+  CStrategyPane* m_pane;
+  StrategyQuotes* m_quotes;
+  CComboBox m_month, m_gap;
+  CListCtrl m_list;
+  std::vector<StrategyPack> m_packs;
+};
+}  // namespace
+
+BOOL CViewStrategy::RunTileButton(UINT id) {
+  const int index = static_cast<int>(id - kFirstButton) / 2;
+  CStrategyPane* pane = GetPane(index);
+  if (!pane) return FALSE;
+  std::vector<StrategyPack> packs;
+  if ((id - kFirstButton) % 2 == 0) {
+    StrategyPack best = BestPackOf(index);
+    if (best.legs.empty()) return FALSE;
+    packs.push_back(std::move(best));
+  } else {
+    CModalDialogGuard guard;
+    if (!guard.CanShowDialog(this)) return FALSE;
+    CStrategyLookDlg dlg(this, pane, &m_quotes);
+    if (dlg.DoModal() != IDOK) return FALSE;
+    packs = std::move(dlg.m_taken);
+  }
+  return HandPacks(std::move(packs));
+}
+
+BOOL CViewStrategy::HandPacks(std::vector<StrategyPack> packs) {
+  auto* desk = dynamic_cast<CLombView*>(GetOwnerWnd());
+  if (!desk || packs.empty()) return FALSE;
+  // The group's order view: its "OrderView" place, else the tab of the strategy-order view.
+  const POINT place = desk->m_ptViewLocations[0];
+  int tab = place.x == desk->GetGroupId() || place.x == desk->GetGroupId() + 500 ? place.y : -1;
+  for (int i = 0; i < desk->GetTabCount() && (tab < 0 || tab >= desk->GetTabCount()); ++i) {
+    CViewBase* v = desk->GetTabView(i);
+    if ((v && v->IsKindOf(RUNTIME_CLASS(CViewStrategyDeal))) || (!v && i != desk->GetSelectedTab())) tab = i;
+  }
+  if (tab < 0 || tab >= desk->GetTabCount()) return FALSE;
+  if (!desk->m_pHandoverList) desk->m_pHandoverList = new CPtrArray;
+  desk->m_pHandoverList->Add(new CStrategyPacksHandover(std::move(packs)));
+  desk->PostMessage(WM_LOMB_SELECTTAB, 0, tab);
+  return TRUE;
+}
+
+// ---- Statistics -----------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CStrategyStatPanel, CWnd)
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_EN_CHANGE(CStrategyStatPanel::kIdParam, OnParamChange)
+  ON_BN_CLICKED(CStrategyStatPanel::kIdCalc, OnCalc)
+END_MESSAGE_MAP()
+
+BOOL CStrategyStatPanel::CreatePanel(CWnd* parent, UINT id) {
+  if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), parent, id)) return FALSE;
+  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  m_stParam.Create(Text("標準差倍數"), WS_CHILD | WS_VISIBLE, CRect(4, 6, 80, 22), this, 0xFFFF);
+  m_edParam.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(82, 3, 132, 23), this, kIdParam);
+  m_btCalc.Create(Text("計算"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(138, 2, 190, 24), this, kIdCalc);
+  m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER, CRect(0, 28, 10, 100), this, kIdList);
+  for (CWnd* w : {static_cast<CWnd*>(&m_stParam), static_cast<CWnd*>(&m_edParam), static_cast<CWnd*>(&m_btCalc),
+                  static_cast<CWnd*>(&m_list)})
+    w->SetFont(font);
+  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  const char* heads[] = {"項目", "數值", "項目", "數值"};
+  for (int i = 0; i < 4; ++i) m_list.InsertColumn(i, Text(heads[i]), i % 2 ? LVCFMT_RIGHT : LVCFMT_LEFT, 80);
+  m_setting = true;
+  m_edParam.SetWindowText(m_lastText);
+  m_setting = false;
+  return TRUE;
+}
+
+BOOL CStrategyStatPanel::OnEraseBkgnd(CDC* dc) {
+  CRect rc;
+  GetClientRect(&rc);
+  dc->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+  return TRUE;
+}
+
+void CStrategyStatPanel::OnSize(UINT, int cx, int cy) {
+  if (!m_list.GetSafeHwnd()) return;
+  m_list.MoveWindow(0, 28, cx, std::max(0, cy - 28));
+  const int w = std::max(10, (cx - 2 * ::GetSystemMetrics(SM_CXBORDER) - 4) / 4);
+  for (int i = 0; i < 4; ++i) m_list.SetColumnWidth(i, w);
+}
+
+void CStrategyStatPanel::Show(const std::vector<StatFigure>& figures) {
+  if (!m_list.GetSafeHwnd()) return;
+  m_list.DeleteAllItems();
+  // The figures fill the left pair of columns, then the right pair.
+  const size_t half = (figures.size() + 1) / 2;
+  for (size_t i = 0; i < half; ++i) {
+    const int row = m_list.InsertItem(static_cast<int>(i), Text(figures[i].label));
+    m_list.SetItemText(row, 1, Text(figures[i].value));
+    if (i + half < figures.size()) {
+      m_list.SetItemText(row, 2, Text(figures[i + half].label));
+      m_list.SetItemText(row, 3, Text(figures[i + half].value));
+    }
+  }
+}
+
+CString CStrategyStatPanel::TakeParameterText(const CString& typed) {
+  const std::string text = typed.GetString();
+  // A second decimal digit is refused: the last accepted text comes back.
+  if (!ParameterDecimalsOk(text)) return m_lastText;
+  m_lastText = ClampParameterText(text).c_str();
+  m_param = std::strtod(m_lastText.GetString(), nullptr);
+  return m_lastText;
+}
+
+void CStrategyStatPanel::OnParamChange() {
+  if (m_setting) return;
+  CString typed;
+  m_edParam.GetWindowText(typed);
+  const CString kept = TakeParameterText(typed);
+  if (kept != typed) {
+    m_setting = true;
+    m_edParam.SetWindowText(kept);
+    m_edParam.SetSel(kept.GetLength(), kept.GetLength());
+    m_setting = false;
+  }
+}
+
+void CStrategyStatPanel::OnCalc() {
+  if (CWnd* parent = GetParent()) parent->PostMessage(CViewStrategyDeal::kIdRecalc, 0x10000, 0);
+}
+
+// ---- The strategy-order view ----------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CViewStrategyDeal, CViewBase)
+
+BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
+  ON_WM_TIMER()
+  ON_COMMAND_RANGE(742, 759, OnCommandId)
+  ON_COMMAND_RANGE(7101, 7110, OnCommandId)
+  ON_COMMAND_RANGE(1312, 1312, OnCommandId)
+  ON_NOTIFY(NM_DBLCLK, CViewStrategyDeal::kIdGrid, OnGridDblClk)
+  ON_NOTIFY(LVN_ITEMCHANGED, CViewStrategyDeal::kIdGrid, OnGridChanged)
+  ON_NOTIFY(LVN_KEYDOWN, CViewStrategyDeal::kIdGrid, OnGridKey)
+  ON_MESSAGE(CViewStrategyDeal::kIdRecalc, OnRecalc)
+END_MESSAGE_MAP()
+
+CViewStrategyDeal::CViewStrategyDeal() : m_quotes("StrategyDeal") {}
+CViewStrategyDeal::~CViewStrategyDeal() = default;
+
+void CViewStrategyDeal::SetTradeType(DWORD dwType) { CViewBase::SetTradeType(dwType); }
+
+int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
+  ModifyStyle(0, WS_CLIPCHILDREN);
+  if (CViewBase::OnCreate(lpcs) == -1) return -1;
+  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  const std::pair<UINT, const char*> buttons[] = {
+      {kIdStrikeUp, "履約價上移"}, {kIdStrikeDown, "履約價下移"}, {kIdMultiple, "口數倍數 ▼"}, {kIdPriceMenu, "價格條件 ▼"},
+      {kIdTickAll, "全選"}, {kIdDelete, "刪除勾選"}, {kIdSend, "送出勾選"}, {kIdLoad, "載入..."}, {kIdSave, "存檔..."}};
+  int x = 4;
+  for (const auto& [id, text] : buttons) {
+    auto b = std::make_unique<CButton>();
+    b->Create(Text(text), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(x, 4, x + 76, 28), this, id);
+    b->SetFont(font);
+    m_buttons.push_back(std::move(b));
+    x += 80;
+  }
+  m_grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, CRect(0, 32, 10, 100),
+                this, kIdGrid);
+  m_grid.SetFont(font);
+  m_grid.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  const std::pair<const char*, int> cols[] = {{"勾選", 44}, {"買賣", 50}, {"商品", 170}, {"市價", 70},
+                                              {"數量", 60}, {"價格", 90}, {"條件", 56}, {"新平倉", 60}};
+  int c = 0;
+  for (const auto& [text, w] : cols) {
+    m_grid.InsertColumn(c, Text(text), c >= 3 && c <= 5 ? LVCFMT_RIGHT : LVCFMT_LEFT, w);
+    ++c;
+  }
+  m_stQty.Create(Text("數量"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 0xFFFF);
+  m_edQty.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, kIdQty);
+  m_stPrice.Create(Text("價格"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 0xFFFF);
+  m_edPrice.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, kIdPrice);
+  auto apply = std::make_unique<CButton>();
+  apply->Create(Text("修改選取列"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 10, 10), this, kIdApply);
+  m_buttons.push_back(std::move(apply));
+  m_stStatus.Create("", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, CRect(0, 0, 10, 10), this, kIdStatus);
+  for (CWnd* w : {static_cast<CWnd*>(&m_stQty), static_cast<CWnd*>(&m_edQty), static_cast<CWnd*>(&m_stPrice),
+                  static_cast<CWnd*>(&m_edPrice), static_cast<CWnd*>(m_buttons.back().get()), static_cast<CWnd*>(&m_stStatus)})
+    w->SetFont(font);
+  m_stats.CreatePanel(this, kIdStat);
+  m_chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, kIdChart);
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
+  SetTimer(kRefreshTimer, 1000, nullptr);
+  return 0;
+}
+
+void CViewStrategyDeal::OnDestroy() {
+  KillTimer(kRefreshTimer);
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  CViewBase::OnDestroy();
+}
+
+void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
+  CViewBase::OnSize(nType, cx, cy);
+  if (!m_grid.GetSafeHwnd() || cx <= 0 || cy <= 0) return;
+  CRect rc(0, 0, cx, cy);
+  ExcludeFooter(rc);
+  // The grid takes the top two fifths, the edit line under it, the statistics and the
+  // profit/loss chart share the rest side by side.
+  const int gridBottom = 32 + std::max(60, (rc.Height() - 32) * 2 / 5);
+  m_grid.MoveWindow(2, 32, cx - 4, gridBottom - 32);
+  const int y = gridBottom + 4;
+  m_stQty.MoveWindow(4, y + 4, 30, 18);
+  m_edQty.MoveWindow(36, y, 60, 22);
+  m_stPrice.MoveWindow(104, y + 4, 30, 18);
+  m_edPrice.MoveWindow(136, y, 80, 22);
+  m_buttons.back()->MoveWindow(222, y - 1, 90, 24);
+  m_stStatus.MoveWindow(320, y + 4, std::max(0, cx - 324), 18);
+  const int top = y + 28, h = std::max(0, rc.bottom - top - 2);
+  m_stats.MoveWindow(2, top, cx / 2 - 4, h);
+  m_chart.MoveWindow(cx / 2, top, cx - cx / 2 - 2, h);
+}
+
+void CViewStrategyDeal::PaintBackground(CDC* pDC, const CRect& rc) { FillGradient(pDC, rc, RGB(236, 240, 248), RGB(214, 222, 236)); }
+
+void CViewStrategyDeal::OnInitialUpdate() {
+  CViewBase::OnInitialUpdate();
+  CRect rc;
+  GetClientRect(&rc);
+  OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
+}
+
+void CViewStrategyDeal::TakeHandover(CPtrArray* pList) {
+  if (!pList) return;
+  std::vector<StrategyPack> packs;
+  for (INT_PTR i = 0; i < pList->GetSize(); ++i)
+    if (auto* h = dynamic_cast<CStrategyPacksHandover*>(static_cast<CHandoverObject*>(pList->GetAt(i))))
+      packs.insert(packs.end(), h->packs.begin(), h->packs.end());
+  if (!packs.empty()) AddPacks(packs);
+}
+
+BOOL CViewStrategyDeal::AddPacks(const std::vector<StrategyPack>& packs) {
+  m_filling = true;
+  for (DealLeg& r : m_rows) r.checked = false;
+  std::vector<std::string> ids;
+  for (const StrategyPack& p : packs)
+    for (DealLeg& r : DealLegsOfPack(p)) {
+      // Only the index futures and options of the exchange are ordered here.
+      if (LegContractCode(r.leg.id).empty()) continue;
+      if (!(r.leg.premium > 0)) r.leg.premium = m_quotes.LegPrice(r.leg);
+      r.priceSet = r.leg.premium > 0;
+      r.market = m_quotes.Last(r.leg.id);
+      ids.push_back(r.leg.id);
+      m_rows.push_back(r);
+    }
+  for (const DealLeg& r : m_rows) ids.push_back(r.leg.id);
+  m_quotes.Watch(ids);
+  m_filling = false;
+  Repopulate();
+  Recalculate();
+  return TRUE;
+}
+
+void CViewStrategyDeal::Repopulate() {
+  if (!m_grid.GetSafeHwnd()) return;
+  m_filling = true;
+  const int sel = m_grid.GetNextItem(-1, LVNI_SELECTED);
+  m_grid.DeleteAllItems();
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    const DealLeg& r = m_rows[i];
+    const int row = m_grid.InsertItem(static_cast<int>(i), "");
+    m_grid.SetCheck(row, r.checked);
+    m_grid.SetItemText(row, 1, Text(r.leg.side == 'S' ? "賣" : "買"));
+    std::string name = LegText(r.leg).substr(4);
+    m_grid.SetItemText(row, 2, Text(r.leg.id.substr(0, r.leg.id.find('.')) + " " + name));
+    m_grid.SetItemText(row, 3, Text(r.market > 0 ? Num(r.market, 1) : "--"));
+    m_grid.SetItemText(row, 4, Text(std::to_string(r.quantity)));
+    m_grid.SetItemText(row, 5, Text(r.priceType == 4 ? "市價" : (r.leg.premium > 0 ? Num(r.leg.premium, 1) : "--")));
+    m_grid.SetItemText(row, 6, r.cond == 'I' ? "IOC" : r.cond == 'F' ? "FOK" : "ROD");
+    m_grid.SetItemText(row, 7, Text(r.openClose == 1 ? "平倉" : "新倉"));
+  }
+  if (sel >= 0 && sel < static_cast<int>(m_rows.size())) m_grid.SetItemState(sel, LVIS_SELECTED, LVIS_SELECTED);
+  m_filling = false;
+}
+
+void CViewStrategyDeal::Recalculate() {
+  const RuleMarket& market = m_quotes.Market(0);
+  const StrategyPack pack = CheckedPack(m_rows);
+  const double sigma = m_quotes.Sigma(0);
+  m_stats.Show(StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter()));
+  m_chart.SetStrategy(pack, market.price, sigma, Today());
+}
+
+void CViewStrategyDeal::OnTimer(UINT_PTR id) {
+  if (id != kRefreshTimer) {
+    CViewBase::OnTimer(id);
+    return;
+  }
+  if (m_filling || m_rows.empty()) return;
+  bool changed = false;
+  for (DealLeg& r : m_rows) {
+    const double last = m_quotes.Last(r.leg.id);
+    if (last > 0 && last != r.market) {
+      r.market = last;
+      changed = true;
+    }
+    // A leg whose first quote was missing takes its price from the first one that comes.
+    if (!r.priceSet && r.priceType == 0) {
+      const double p = m_quotes.LegPrice(r.leg);
+      if (p > 0) {
+        r.leg.premium = p;
+        r.priceSet = true;
+        changed = true;
+      }
+    }
+  }
+  if (changed) {
+    Repopulate();
+    Recalculate();
+  }
+}
+
+void CViewStrategyDeal::Status(const std::string& utf8) {
+  m_status = Text(utf8);
+  if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
+}
+
+void CViewStrategyDeal::ShiftStrikes(bool up) {
+  if (!::ShiftStrikes(&m_rows, m_quotes.Market(0).chain, up)) {
+    Status(up ? "已在最高履約價，未移動" : "已在最低履約價，未移動");
+    return;
+  }
+  std::vector<std::string> ids;
+  for (DealLeg& r : m_rows) {
+    ids.push_back(r.leg.id);
+    if (r.priceType == 0 && !r.priceSet) {
+      r.leg.premium = m_quotes.LegPrice(r.leg);
+      r.priceSet = r.leg.premium > 0;
+    }
+    r.market = m_quotes.Last(r.leg.id);
+  }
+  m_quotes.Watch(ids);
+  Status("");
+  Repopulate();
+  Recalculate();
+}
+
+void CViewStrategyDeal::Multiply(int m) {
+  MultiplyQuantities(&m_rows, m);
+  Repopulate();
+  Recalculate();
+}
+
+void CViewStrategyDeal::ApplyQuotePrices(bool market) {
+  for (DealLeg& r : m_rows) {
+    if (market) {
+      SetPriceType(&r, 4, 0);
+    } else {
+      const double p = m_quotes.LegPrice(r.leg);
+      SetPriceType(&r, 0, p);
+    }
+  }
+  Repopulate();
+  Recalculate();
+}
+
+void CViewStrategyDeal::SetConditions(char cond) {
+  SetAllConditions(&m_rows, cond);
+  Repopulate();
+  Recalculate();
+}
+
+void CViewStrategyDeal::SetAllChecks(bool on) {
+  for (DealLeg& r : m_rows) r.checked = on;
+  Repopulate();
+  Recalculate();
+}
+
+void CViewStrategyDeal::DeleteChecked() {
+  m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const DealLeg& r) { return r.checked; }), m_rows.end());
+  Repopulate();
+  Recalculate();
+}
+
+void CViewStrategyDeal::ToggleCell(int row, int column) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  DealLeg& r = m_rows[(size_t)row];
+  switch (column) {
+    case 1: r.leg.side = r.leg.side == 'S' ? 'B' : 'S'; break;
+    case 5: SetPriceType(&r, r.priceType == 4 ? 0 : 4, m_quotes.LegPrice(r.leg)); break;
+    case 6: {
+      const std::vector<char> choices = ConditionChoices(r.priceType);
+      auto it = std::find(choices.begin(), choices.end(), r.cond);
+      r.cond = (it == choices.end() || it + 1 == choices.end()) ? choices.front() : *(it + 1);
+      break;
+    }
+    case 7: r.openClose = r.openClose == 1 ? 0 : 1; break;
+    default: return;
+  }
+  Repopulate();
+  Recalculate();
+}
+
+void CViewStrategyDeal::EditRow(int row, long long quantity, double price) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  DealLeg& r = m_rows[(size_t)row];
+  r.quantity = ClampQuantity(quantity);
+  if (price > 0 && std::isfinite(price)) {
+    r.priceType = 0;
+    r.leg.premium = price;
+    r.priceSet = true;
+    if (r.cond != 'R') r.cond = 'R';
+  }
+  Repopulate();
+  Recalculate();
+}
+
+BOOL CViewStrategyDeal::SendChecked() {
+  if (m_rows.empty()) return FALSE;
+  const BOOL sent = SendLegOrders(m_rows, this, &m_status);
+  if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
+  if (sent) {
+    // Sent legs leave the grid.
+    DeleteChecked();
+    if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
+  }
+  return sent;
+}
+
+bool CViewStrategyDeal::SaveTo(const std::string& path) {
+  std::string error;
+  const bool ok = SaveStrategyFile(path, CheckedPack(m_rows), &error);
+  Status(ok ? "已存檔 " + std::filesystem::path(path).filename().string() : "存檔失敗：" + error);
+  return ok;
+}
+
+bool CViewStrategyDeal::LoadFrom(const std::string& path) {
+  std::string error;
+  StrategyPack pack;
+  // A damaged file leaves the grid as it is.
+  const bool ok = LoadStrategyFile(path, &pack, &error);
+  if (ok) AddPacks({pack});
+  Status(ok ? "已載入 " + std::filesystem::path(path).filename().string() : "無法載入策略檔：" + error);
+  return ok;
+}
+
+void CViewStrategyDeal::PopupMenu(UINT button, const std::vector<std::pair<UINT, std::string>>& items) {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (const auto& [id, text] : items) menu.AppendMenu(id ? MF_STRING : MF_SEPARATOR, id, id ? Text(text).GetString() : nullptr);
+  CRect rc;
+  if (CWnd* b = GetDlgItem(button)) b->GetWindowRect(&rc);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, rc.left, rc.bottom + 1, this);
+}
+
+namespace {
+std::string BrowseFile(CWnd* parent, bool open) {
+  const std::string folder = StrategyFileFolder();
+  if (folder.empty()) return {};
+  CFileDialog dlg(open ? TRUE : FALSE, "xml", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | (open ? OFN_FILEMUSTEXIST : 0),
+                  "Orders Data(*.xml)|*.xml||", parent);
+  const std::string initial = WinPathFromPosix(folder);
+  dlg.m_ofn.lpstrInitialDir = initial.c_str();
+  if (dlg.DoModal() != IDOK) return {};
+  return PosixPathFromWin(dlg.GetPathName().GetString());
+}
+}  // namespace
+
+void CViewStrategyDeal::OnCommandId(UINT id) {
+  switch (id) {
+    case kIdStrikeUp: ShiftStrikes(true); break;
+    case kIdStrikeDown: ShiftStrikes(false); break;
+    case kIdMultiple:
+      PopupMenu(kIdMultiple, {{7101, "1 倍 (重設為 1 口)"}, {7102, "2 倍"}, {7103, "3 倍"}, {7105, "5 倍"}, {7110, "10 倍"}});
+      break;
+    case kIdPriceMenu:
+      PopupMenu(kIdPriceMenu, {{kIdLimitPrices, "依報價限價"}, {kIdMarketPrices, "全部市價"}, {0, ""}, {kIdROD, "全部 ROD"},
+                               {kIdIOC, "全部 IOC"}, {kIdFOK, "全部 FOK"}});
+      break;
+    case kIdLimitPrices: ApplyQuotePrices(false); break;
+    case kIdMarketPrices: ApplyQuotePrices(true); break;
+    case kIdROD: SetConditions('R'); break;
+    case kIdIOC: SetConditions('I'); break;
+    case kIdFOK: SetConditions('F'); break;
+    case kIdTickAll: SetAllChecks(true); break;
+    case kIdDelete: {
+      if (std::none_of(m_rows.begin(), m_rows.end(), [](const DealLeg& r) { return r.checked; })) {
+        Status("請勾選要刪除的商品");
+        break;
+      }
+      if (MessageBox(Text("確定刪除勾選的商品？"), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES) DeleteChecked();
+      break;
+    }
+    case kIdSend: SendChecked(); break;
+    case kIdLoad: {
+      const std::string path = BrowseFile(this, true);
+      if (!path.empty()) LoadFrom(path);
+      break;
+    }
+    case kIdSave: {
+      const std::string path = BrowseFile(this, false);
+      if (!path.empty()) SaveTo(path);
+      break;
+    }
+    case kIdApply: {
+      const int row = m_grid.GetNextItem(-1, LVNI_SELECTED);
+      CString q, p;
+      m_edQty.GetWindowText(q);
+      m_edPrice.GetWindowText(p);
+      EditRow(row, q.IsEmpty() ? (row >= 0 && row < (int)m_rows.size() ? m_rows[(size_t)row].quantity : 1) : std::atoll(q),
+              std::atof(p));
+      break;
+    }
+    default:
+      if (id >= 7101 && id <= 7110) Multiply(static_cast<int>(id - 7100));
+      break;
+  }
+}
+
+void CViewStrategyDeal::OnGridDblClk(NMHDR*, LRESULT* result) {
+  LVHITTESTINFO hit{};
+  ::GetCursorPos(&hit.pt);
+  m_grid.ScreenToClient(&hit.pt);
+  m_grid.SubItemHitTest(&hit);
+  ToggleCell(hit.iItem, hit.iSubItem);
+  *result = 0;
+}
+
+void CViewStrategyDeal::OnGridChanged(NMHDR* nm, LRESULT* result) {
+  *result = 0;
+  if (m_filling) return;
+  const auto* lv = reinterpret_cast<NMLISTVIEW*>(nm);
+  if (lv->iItem < 0 || lv->iItem >= static_cast<int>(m_rows.size())) return;
+  DealLeg& r = m_rows[(size_t)lv->iItem];
+  if ((lv->uChanged & LVIF_STATE) && ((lv->uNewState ^ lv->uOldState) & LVIS_STATEIMAGEMASK)) {
+    const bool on = m_grid.GetCheck(lv->iItem) != FALSE;
+    if (on != r.checked) {
+      r.checked = on;
+      Recalculate();
+    }
+  }
+  if ((lv->uNewState & LVIS_SELECTED) && !(lv->uOldState & LVIS_SELECTED)) {
+    m_edQty.SetWindowText(Text(std::to_string(r.quantity)));
+    m_edPrice.SetWindowText(Text(r.priceType == 4 ? "" : Num(r.leg.premium, 1)));
+  }
+}
+
+void CViewStrategyDeal::OnGridKey(NMHDR* nm, LRESULT* result) {
+  *result = 0;
+  const auto* key = reinterpret_cast<NMLVKEYDOWN*>(nm);
+  const int row = m_grid.GetNextItem(-1, LVNI_FOCUSED);
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  if (key->wVKey == VK_DELETE) {
+    m_rows.erase(m_rows.begin() + row);
+    Repopulate();
+    Recalculate();
+  }
+}
+
+void RegisterStrategyViews() {
+  AfxClassInit(RUNTIME_CLASS(CViewStrategy));
+  AfxClassInit(RUNTIME_CLASS(CViewStrategyDeal));
+}

@@ -1,0 +1,212 @@
+// The option strategies on the trade desktop. CViewStrategy shows the strategies configured
+// for it ("Strategy" sections with Name, Description, IconIndex and ClassRule) as a scrolling
+// wall of tiles; each tile (CStrategyPane) holds its strategy's rule for the TAIEX options and
+// two buttons, one taking the rule's best combination of the nearest month, the other opening
+// the look-up dialog of its candidates. What the user takes goes to the group's order view,
+// CViewStrategyDeal: a grid of one leg a row (side, contract, market price, quantity, price,
+// condition, open/close) with the bulk edits (strikes up and down, quantity multiple, prices
+// from quotes or market, conditions), the statistics of the ticked legs with their
+// profit/loss chart, strategy files, and the send button that hands the ticked legs to the
+// deal manager, whose order form asks the user first.
+//
+// UI thread only.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/panes/strategy/CStrategyChartWnd.h"
+#include "miratholm/panes/strategy/StrategyDeal.h"
+#include "miratholm/panes/strategy/StrategyRules.h"
+#include "miratholm/trade/CViewBase.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/mfc/CStatic.h"
+
+// The strategies' market: the TAIEX options chain, U from the month's futures (else the
+// index) and the legs' prices, from a pool of quote keys that the owner keeps.
+class StrategyQuotes {
+ public:
+  explicit StrategyQuotes(const char* poolName);
+  ~StrategyQuotes();
+  // Loads the chain once (and again while it is empty).
+  const RuleMarket& Market(int month);
+  double Price(const std::string& id, int field);
+  // Bought legs at the best ask, sold at the best bid; the last price, then the reference.
+  double LegPrice(const StrategyLeg& leg);
+  double Last(const std::string& id);
+  void Watch(const std::vector<std::string>& ids);
+  double Sigma(int month);
+  const std::string& Underlying() const { return m_underlying; }
+
+ private:
+  RuleMarket m_market;
+  std::string m_underlying = "TSE.TW";
+  CStockkeyPoolMgr m_pool;
+  int m_hList = 0;
+};
+
+class CStrategyPane {
+ public:
+  CString m_strName, m_strDescription;
+  int m_nIconIndex = -1;
+  CRect m_rcTile;
+  std::unique_ptr<CRuleBase> m_pRule;
+  CButton m_btBest, m_btLook;
+  // The shape drawn in the icon frame: the best combination's profit at expiry.
+  StrategyPack m_shape;
+
+  BOOL CreateRule(const CString& className);
+  BOOL CreateButtons(CWnd* parent, UINT idBest, UINT idLook);
+  // Places the tile (document coordinates, the view scrolled down by scrollY); TRUE when a
+  // button moved.
+  BOOL MoveTo(const CRect& tile, int scrollY);
+  void Draw(CDC* dc, int dx, int dy) const;
+};
+
+class CViewStrategy : public CViewBase {
+  DECLARE_DYNCREATE(CViewStrategy)
+ public:
+  static constexpr int kTileWidth = 232, kTileHeight = 243;
+  static constexpr UINT kFirstButton = 740, kLastButton = 789, kShapeTimer = 9172;
+  CViewStrategy();
+  ~CViewStrategy() override;
+
+  void DoPropExchange(CXTPPropExchange* pPX) override;
+  void OnInitialUpdate() override;
+  void PaintBackground(CDC* pDC, const CRect& rc) override;
+  int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
+  CStrategyPane* GetPane(int i) const { return i >= 0 && i < GetPaneCount() ? m_panes[(size_t)i].get() : nullptr; }
+  // A tile button: the best combination (even offset) or the look-up dialog (odd); the packs
+  // taken go to the order view. FALSE when nothing was taken.
+  BOOL RunTileButton(UINT id);
+  // The best combination of the tile's rule for the nearest month, priced; empty when none.
+  StrategyPack BestPackOf(int tile);
+  // The rows of the layout.
+  int GetRowCount() const { return m_nRows; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar*);
+  afx_msg BOOL OnMouseWheel(UINT, short delta, CPoint);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnTileButton(UINT id) { RunTileButton(id); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Layout(int cx, int cy);
+  void ScrollTo(int y);
+  BOOL HandPacks(std::vector<StrategyPack> packs);
+  std::vector<std::unique_ptr<CStrategyPane>> m_panes;
+  StrategyQuotes m_quotes;
+  bool m_loaded = false;
+  int m_nRows = 1, m_scrollY = 0, m_viewHeight = 0;
+};
+
+// The statistics of the ticked legs: a four-column list of figures, the parameter (the
+// range's width in standard deviations, 0.5 to 20) and its recalculation button.
+class CStrategyStatPanel : public CWnd {
+ public:
+  enum : UINT { kIdList = 1202, kIdParam = 1121, kIdCalc = 759 };
+  BOOL CreatePanel(CWnd* parent, UINT id);
+  void Show(const std::vector<StatFigure>& figures);
+  double GetParameter() const { return m_param; }
+  // Takes an edit of the parameter's text: the text kept after the checks.
+  CString TakeParameterText(const CString& typed);
+  CListCtrl& List() { return m_list; }
+
+ protected:
+  afx_msg void OnSize(UINT, int cx, int cy);
+  afx_msg void OnParamChange();
+  afx_msg void OnCalc();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CListCtrl m_list;
+  CEdit m_edParam;
+  CButton m_btCalc;
+  CStatic m_stParam;
+  CString m_lastText = "2";
+  double m_param = 2;
+  bool m_setting = false;
+};
+
+class CViewStrategyDeal : public CViewBase {
+  DECLARE_DYNCREATE(CViewStrategyDeal)
+ public:
+  enum : UINT {
+    kIdStrikeUp = 742, kIdStrikeDown = 743, kIdMultiple = 744, kIdLimitPrices = 745, kIdMarketPrices = 746,
+    kIdROD = 747, kIdIOC = 748, kIdFOK = 749, kIdTickAll = 750, kIdDelete = 751, kIdSend = 752, kIdPriceMenu = 753,
+    kIdLoad = 758, kIdSave = 759, kIdGrid = 666, kIdStat = 344, kIdChart = 346, kIdQty = 1310, kIdPrice = 1311,
+    kIdApply = 1312, kIdStatus = 1313, kIdRecalc = 0x5B0
+  };
+  static constexpr UINT kMultiples[] = {1, 2, 3, 5, 10};
+  CViewStrategyDeal();
+  ~CViewStrategyDeal() override;
+
+  void OnInitialUpdate() override;
+  void SetTradeType(DWORD dwType) override;
+  void TakeHandover(CPtrArray* pList) override;
+  void PaintBackground(CDC* pDC, const CRect& rc) override;
+  int GetCheckColumnIndex() const override { return 0; }
+
+  // The packs as new rows (ticked; the rows before them unticked).
+  BOOL AddPacks(const std::vector<StrategyPack>& packs);
+  std::vector<DealLeg>& Rows() { return m_rows; }
+  void ShiftStrikes(bool up);
+  void Multiply(int m);
+  void ApplyQuotePrices(bool market);
+  void SetConditions(char cond);
+  void SetAllChecks(bool on);
+  void DeleteChecked();
+  // Side, price type, condition or open/close of a row cycled as a click on its cell does.
+  void ToggleCell(int row, int column);
+  void EditRow(int row, long long quantity, double price);
+  // Sends the ticked legs through the deal manager; *status says what happened.
+  BOOL SendChecked();
+  bool SaveTo(const std::string& path);
+  bool LoadFrom(const std::string& path);
+  CString StatusText() const { return m_status; }
+  CStrategyStatPanel& Stats() { return m_stats; }
+  CStrategyChartWnd& Chart() { return m_chart; }
+  // Re-reads the prices of the rows and recomputes the statistics and the chart.
+  void Recalculate();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnCommandId(UINT id);
+  afx_msg void OnGridDblClk(NMHDR* nm, LRESULT* result);
+  afx_msg void OnGridChanged(NMHDR* nm, LRESULT* result);
+  afx_msg void OnGridKey(NMHDR* nm, LRESULT* result);
+  afx_msg LRESULT OnRecalc(WPARAM, LPARAM) {
+    Recalculate();
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Repopulate();
+  void Status(const std::string& utf8);
+  void PopupMenu(UINT button, const std::vector<std::pair<UINT, std::string>>& items);
+  std::vector<DealLeg> m_rows;
+  StrategyQuotes m_quotes;
+  CListCtrl m_grid;
+  std::vector<std::unique_ptr<CButton>> m_buttons;
+  CEdit m_edQty, m_edPrice;
+  CStatic m_stStatus, m_stQty, m_stPrice;
+  CStrategyStatPanel m_stats;
+  CStrategyChartWnd m_chart;
+  CString m_status;
+  bool m_filling = false;
+};
+
+// Makes the two strategy views known to the trade desktop.
+void RegisterStrategyViews();

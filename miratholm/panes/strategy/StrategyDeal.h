@@ -1,0 +1,64 @@
+// The legs of the strategy-order grid: one row per leg with its contract, side, quantity,
+// price (limit or market), order condition and open/close code, and the bulk edits of the
+// grid: strikes moved to the next listed strike, quantities multiplied, conditions set for all
+// legs, prices from the quotes. Plain data; the view keeps its rows here. UI thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "miratholm/panes/option/OptionChain.h"
+#include "miratholm/panes/strategy/StrategyModel.h"
+
+constexpr int kDealMaxQuantity = 1000;
+
+struct DealLeg {
+  StrategyLeg leg;           // contract, kind, side, strike, expiry; premium = the order price
+  int quantity = 1;          // 1..1000
+  int priceType = 0;         // 0 limit, 4 market
+  char cond = 'R';           // 'R' ROD, 'I' IOC, 'F' FOK
+  int openClose = 0;         // 0 new, 1 close
+  bool checked = true;
+  bool priceSet = false;     // a quote or the user has given the price
+  double market = 0;         // the last market price shown
+};
+
+// A pack's legs as rows (a leg of two units becomes one row of quantity 2 when it follows the
+// same contract and side).
+std::vector<DealLeg> DealLegsOfPack(const StrategyPack& pack);
+
+// The ticked rows as a strategy pack, each row's quantity as repeated units.
+StrategyPack CheckedPack(const std::vector<DealLeg>& rows);
+
+// Moves every option leg to the next strike of its kind in its month (up or down). When one
+// leg has no further strike in that direction nothing moves; FALSE then. Futures stay.
+bool ShiftStrikes(std::vector<DealLeg>* rows, const OptionChain& chain, bool up);
+
+// Multiplier m: 1 resets every quantity to 1, any other multiplies, capped at 1000.
+void MultiplyQuantities(std::vector<DealLeg>* rows, int m);
+
+// A quantity typed into the grid, pulled into 1..1000.
+int ClampQuantity(long long typed);
+
+// Sets every leg's condition; ROD turns market-priced legs back into limit legs.
+void SetAllConditions(std::vector<DealLeg>* rows, char cond);
+
+// The conditions a leg of that price type may take, in order: ROD (limit only), IOC, FOK.
+std::vector<char> ConditionChoices(int priceType);
+
+// Switches one leg between limit and market: market clears the price and turns ROD into IOC,
+// limit takes the given quote price and ROD.
+void SetPriceType(DealLeg* row, int priceType, double quote);
+
+// The statistics of the ticked legs: each figure's label and value text. The parameter is the
+// width, in standard deviations of the underlying over the legs' nearest expiry, of the price
+// range over which the extremes and the chance of profit are taken.
+struct StatFigure {
+  std::string label, value;
+};
+std::vector<StatFigure> StrategyStatFigures(const StrategyPack& pack, double u, double sigma, int32_t today, double width);
+
+// The statistics parameter's text after an edit: above 20 becomes "20", not above 0 (or no
+// number) "0.5"; otherwise the text as typed.
+std::string ClampParameterText(const std::string& typed);
+// Whether the text has at most one digit after its last '.'.
+bool ParameterDecimalsOk(const std::string& text);

@@ -1,0 +1,148 @@
+// The strategy-order grid's legs and bulk edits, its statistics figures on a fixture, and the
+// orders its ticked legs become.
+#include <gtest/gtest.h>
+
+#include "miratholm/panes/strategy/StrategyDeal.h"
+#include "miratholm/panes/strategy/StrategyOrders.h"
+
+namespace {
+
+OptionChain FixtureChain() {
+  std::vector<OptionContract> c;
+  for (int k : {17000, 17100, 17200, 17300}) {
+    c.push_back({"TXO" + std::to_string(k) + "A7.TF", "", double(k), 20270120, true, "FITXA7.TF"});
+    c.push_back({"TXO" + std::to_string(k) + "M7.TF", "", double(k), 20270120, false, "FITXA7.TF"});
+  }
+  return OptionChain::Build(c);
+}
+
+StrategyLeg Leg(bool call, char side, double strike, double premium) {
+  StrategyLeg l;
+  l.kind = call ? LegKind::kCall : LegKind::kPut;
+  l.side = side;
+  l.strike = strike;
+  l.premium = premium;
+  l.expiry = 20270120;
+  l.id = "TXO" + std::to_string(int(strike)) + (call ? "A7.TF" : "M7.TF");
+  return l;
+}
+
+StrategyLeg Futures() {
+  StrategyLeg f;
+  f.kind = LegKind::kFutures;
+  f.id = "FITXA7.TF";
+  f.premium = 17150;
+  return f;
+}
+
+std::vector<std::string> Ids(const std::vector<DealLeg>& rows) {
+  std::vector<std::string> ids;
+  for (const DealLeg& r : rows) ids.push_back(r.leg.id);
+  return ids;
+}
+
+TEST(StrategyDeal, PackLegsBecomeRowsAndTickedRowsOrdersWithEveryLeg) {
+  StrategyPack ratio{{Leg(true, 'B', 17100, 80), Leg(true, 'S', 17200, 40), Leg(true, 'S', 17200, 40), Futures()}};
+  std::vector<DealLeg> rows = DealLegsOfPack(ratio);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].quantity, 2);
+  EXPECT_EQ(CheckedPack(rows).legs.size(), 4u);
+  rows[0].checked = false;
+  EXPECT_EQ(CheckedPack(rows).legs.size(), 3u);
+  rows[0].checked = true;
+  // Every ticked leg reaches the orders with its side, quantity, price type and condition.
+  std::vector<COrder> orders;
+  CString reason;
+  rows[2].priceType = 4;
+  rows[2].cond = 'I';
+  rows[2].openClose = 1;
+  ASSERT_TRUE(BuildLegOrders(rows, "TS", "F01-D0001", &orders, &reason));
+  ASSERT_EQ(orders.size(), 3u);
+  EXPECT_EQ(orders[0].ProdID, CString("TXO17100A7"));
+  EXPECT_EQ(orders[0].Price, 80);
+  EXPECT_EQ(orders[0].AccDeal, CString("F01-D0001"));
+  EXPECT_EQ(orders[1].BS, 'S');
+  EXPECT_EQ(orders[1].Vol, 2);
+  EXPECT_EQ(orders[2].ProdID, CString("TXFA7"));
+  EXPECT_EQ(orders[2].DealType, 1);
+  EXPECT_EQ(orders[2].PT, 4);
+  EXPECT_EQ(orders[2].Cond, 'I');
+  EXPECT_EQ(orders[2].Offset, 1);
+  // A limit leg without a price, or nothing ticked, orders nothing.
+  rows[0].leg.premium = 0;
+  EXPECT_FALSE(BuildLegOrders(rows, "TS", "F01-D0001", &orders, &reason));
+  EXPECT_TRUE(orders.empty());
+  for (DealLeg& r : rows) r.checked = false;
+  EXPECT_FALSE(BuildLegOrders(rows, "TS", "F01-D0001", &orders, &reason));
+}
+
+TEST(StrategyDeal, StrikeShiftMovesAllOptionLegsOrNone) {
+  const OptionChain chain = FixtureChain();
+  std::vector<DealLeg> rows = DealLegsOfPack({{Leg(true, 'B', 17100, 80), Leg(false, 'S', 17200, 60), Futures()}});
+  ASSERT_TRUE(ShiftStrikes(&rows, chain, true));
+  EXPECT_EQ(Ids(rows), (std::vector<std::string>{"TXO17200A7.TF", "TXO17300M7.TF", "FITXA7.TF"}));
+  EXPECT_FALSE(rows[0].priceSet);
+  // The put sits at the highest strike: nothing moves, not even the call.
+  EXPECT_FALSE(ShiftStrikes(&rows, chain, true));
+  EXPECT_EQ(Ids(rows), (std::vector<std::string>{"TXO17200A7.TF", "TXO17300M7.TF", "FITXA7.TF"}));
+  ASSERT_TRUE(ShiftStrikes(&rows, chain, false));
+  ASSERT_TRUE(ShiftStrikes(&rows, chain, false));
+  EXPECT_EQ(Ids(rows), (std::vector<std::string>{"TXO17000A7.TF", "TXO17100M7.TF", "FITXA7.TF"}));
+  EXPECT_FALSE(ShiftStrikes(&rows, chain, false));
+}
+
+TEST(StrategyDeal, QuantitiesConditionsAndPriceTypes) {
+  std::vector<DealLeg> rows = DealLegsOfPack({{Leg(true, 'B', 17100, 80), Leg(false, 'S', 17200, 60)}});
+  rows[1].quantity = 300;
+  MultiplyQuantities(&rows, 5);
+  EXPECT_EQ(rows[0].quantity, 5);
+  EXPECT_EQ(rows[1].quantity, 1000);
+  MultiplyQuantities(&rows, 1);
+  EXPECT_EQ(rows[1].quantity, 1);
+  for (auto [typed, want] : std::vector<std::pair<long long, int>>{{0, 1}, {-4, 1}, {7, 7}, {1000, 1000}, {1001, 1000}})
+    EXPECT_EQ(ClampQuantity(typed), want) << typed;
+
+  rows[0].market = 82;
+  SetPriceType(&rows[0], 4, 0);
+  EXPECT_EQ(rows[0].cond, 'I');
+  EXPECT_EQ(rows[0].leg.premium, 0);
+  EXPECT_EQ(ConditionChoices(4), (std::vector<char>{'I', 'F'}));
+  EXPECT_EQ(ConditionChoices(0), (std::vector<char>{'R', 'I', 'F'}));
+  // ROD for all turns the market leg back into a limit leg at its market price.
+  SetAllConditions(&rows, 'R');
+  EXPECT_EQ(rows[0].priceType, 0);
+  EXPECT_EQ(rows[0].leg.premium, 82);
+  EXPECT_EQ(rows[1].cond, 'R');
+  SetPriceType(&rows[1], 4, 0);
+  SetPriceType(&rows[1], 0, 61);
+  EXPECT_EQ(rows[1].leg.premium, 61);
+  EXPECT_EQ(rows[1].cond, 'R');
+}
+
+TEST(StrategyDeal, StatisticsFiguresOfABullCallSpread) {
+  // Bought 17100 at 80, sold 17200 at 40: paid 40, at most 60 won and 40 lost, even at 17140.
+  const StrategyPack pack{{Leg(true, 'B', 17100, 80), Leg(true, 'S', 17200, 40)}};
+  const std::vector<StatFigure> f = StrategyStatFigures(pack, 17150, 0.2, 20261230, 2);
+  ASSERT_GE(f.size(), 10u);
+  EXPECT_EQ(f[0].label, "權利金支出");
+  EXPECT_EQ(f[0].value, "40.0");
+  EXPECT_EQ(f[1].value, "60.0");
+  EXPECT_EQ(f[2].value, "-40.0");
+  EXPECT_EQ(f[3].value, "17140.0");
+  // The money is a little above the break-even: the chance of profit is just above a half.
+  const double chance = std::stod(f[4].value);
+  EXPECT_GT(chance, 50);
+  EXPECT_LT(chance, 60);
+  EXPECT_TRUE(StrategyStatFigures({}, 17150, 0.2, 20261230, 2).empty());
+}
+
+TEST(StrategyDeal, ParameterTextIsKeptInRange) {
+  for (auto [typed, want] : std::vector<std::pair<std::string, std::string>>{
+           {"25", "20"}, {"0", "0.5"}, {"-3", "0.5"}, {"", "0.5"}, {"x", "0.5"}, {"2.5", "2.5"}, {"20", "20"}})
+    EXPECT_EQ(ClampParameterText(typed), want) << typed;
+  EXPECT_TRUE(ParameterDecimalsOk("2.5"));
+  EXPECT_TRUE(ParameterDecimalsOk("12"));
+  EXPECT_FALSE(ParameterDecimalsOk("1.25"));
+}
+
+}  // namespace
