@@ -719,6 +719,7 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
     w->SetFont(font);
   m_stats.CreatePanel(this, kIdStat);
   m_chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, kIdChart);
+  m_kchart.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), this, kIdKChart);
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   SetTimer(kRefreshTimer, 1000, nullptr);
   return 0;
@@ -735,8 +736,8 @@ void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
   if (!m_grid.GetSafeHwnd() || cx <= 0 || cy <= 0) return;
   CRect rc(0, 0, cx, cy);
   ExcludeFooter(rc);
-  // The grid takes the top two fifths, the edit line under it, the statistics and the
-  // profit/loss chart share the rest side by side.
+  // The grid takes the top two fifths, the edit line under it; below, the statistics over the
+  // index's K-line chart on the left and the profit/loss chart on the right.
   const int gridBottom = 32 + std::max(60, (rc.Height() - 32) * 2 / 5);
   m_grid.MoveWindow(2, 32, cx - 4, gridBottom - 32);
   const int y = gridBottom + 4;
@@ -747,7 +748,9 @@ void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
   m_buttons.back()->MoveWindow(222, y - 1, 90, 24);
   m_stStatus.MoveWindow(320, y + 4, std::max(0, cx - 324), 18);
   const int top = y + 28, h = std::max(0, rc.bottom - top - 2);
-  m_stats.MoveWindow(2, top, cx / 2 - 4, h);
+  const int statH = std::min(h / 2, 200);
+  m_stats.MoveWindow(2, top, cx / 2 - 4, statH);
+  m_kchart.MoveWindow(2, top + statH + 2, cx / 2 - 4, std::max(0, h - statH - 2));
   m_chart.MoveWindow(cx / 2, top, cx - cx / 2 - 2, h);
 }
 

@@ -17,6 +17,7 @@
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
+#include "miratholm/panes/strategy/CStrategyKChart.h"
 #include "miratholm/panes/strategy/StrategyDeal.h"
 #include "miratholm/panes/strategy/StrategyRules.h"
 #include "miratholm/trade/CViewBase.h"
@@ -142,7 +143,7 @@ class CViewStrategyDeal : public CViewBase {
   enum : UINT {
     kIdStrikeUp = 742, kIdStrikeDown = 743, kIdMultiple = 744, kIdLimitPrices = 745, kIdMarketPrices = 746,
     kIdROD = 747, kIdIOC = 748, kIdFOK = 749, kIdTickAll = 750, kIdDelete = 751, kIdSend = 752, kIdPriceMenu = 753,
-    kIdLoad = 758, kIdSave = 759, kIdGrid = 666, kIdStat = 344, kIdChart = 346, kIdQty = 1310, kIdPrice = 1311,
+    kIdLoad = 758, kIdSave = 759, kIdGrid = 666, kIdStat = 344, kIdChart = 345, kIdKChart = 346, kIdQty = 1310, kIdPrice = 1311,
     kIdApply = 1312, kIdStatus = 1313, kIdRecalc = 0x5B0
   };
   static constexpr UINT kMultiples[] = {1, 2, 3, 5, 10};
@@ -174,6 +175,7 @@ class CViewStrategyDeal : public CViewBase {
   CString StatusText() const { return m_status; }
   CStrategyStatPanel& Stats() { return m_stats; }
   CStrategyChartWnd& Chart() { return m_chart; }
+  CStrategyKChart& KChart() { return m_kchart; }
   // Re-reads the prices of the rows and recomputes the statistics and the chart.
   void Recalculate();
 
@@ -204,6 +206,7 @@ class CViewStrategyDeal : public CViewBase {
   CStatic m_stStatus, m_stQty, m_stPrice;
   CStrategyStatPanel m_stats;
   CStrategyChartWnd m_chart;
+  CStrategyKChart m_kchart;
   CString m_status;
   bool m_filling = false;
 };
