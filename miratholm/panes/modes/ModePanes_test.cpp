@@ -513,6 +513,13 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     sector->GetMemberStockKey(i)->GetID(id);
     EXPECT_EQ(std::string(id.GetString()), sector->Members()[static_cast<size_t>(sector->Order()[static_cast<size_t>(i)])]);
     EXPECT_DOUBLE_EQ(sector->BarChart().Value(i), sector->GetMemberStockKey(i)->GetField(SF_CHANGEPCT) * 0.01) << i;
+    // Its tip names the member and its value.
+    CString name, value;
+    sector->GetMemberStockKey(i)->GetName(name);
+    value.Format("%.2f%%", sector->BarChart().Value(i));
+    const std::string tip = sector->BarChart().TipText(i).GetString();
+    EXPECT_NE(tip.find(name.GetString()), std::string::npos) << tip;
+    EXPECT_NE(tip.find(value.GetString()), std::string::npos) << tip;
   }
   // A price that changed is marked until the clock's next second is over.
   // (ahead of the wall clock its earlier paints went by)

@@ -24,6 +24,13 @@ constexpr int kColBack = 20, kColText = 21, kColUp = 28, kColDown = 29, kColShar
               kColDots = 73;
 constexpr UINT kStrTitleBase = 40310;  // + type: the measure's name
 constexpr int kGap = 6;
+constexpr UINT kStrNameLabel = 40302, kStrNationalLabel = 62697, kStrChangeLabel = 40306, kStrShareLabel = 40308;
+
+CString Loaded(UINT id, const char* fallback) {
+  CString s;
+  if (!s.LoadString(id)) s = fallback;
+  return s;
+}
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
@@ -289,6 +296,38 @@ void CSectorBarChartWnd::Paint(CDC* dc, const CRect& rect) {
     if (type == 2) color = m_host->SectorColor(kColShare);
     if (bar.right < plot.right - 6 && bar.Width() > 0) dc->FillSolidRect(&bar, color);
   }
+  // The tip of the bar under the mouse, kept inside the chart.
+  if (m_tip >= 0 && m_tip < n) {
+    const CString text = TipText(m_tip);
+    if (!text.IsEmpty()) {
+      CFontSelector ts(dc, smallText ? smallText->GetFont() : nullptr);
+      CRect r(0, 0, 0, 0);
+      dc->DrawText(text, &r, DT_CALCRECT | DT_NOPREFIX);
+      r.InflateRect(0, 0, 8, 6);
+      r.OffsetRect(m_tipAt.x + 12, m_tipAt.y + 12);
+      if (r.right > rect.right) r.OffsetRect(rect.right - r.right, 0);
+      if (r.bottom > rect.bottom) r.OffsetRect(0, m_tipAt.y - 4 - r.bottom);
+      if (r.left < rect.left) r.OffsetRect(rect.left - r.left, 0);
+      dc->FillSolidRect(&r, RGB(255, 255, 225));
+      dc->Draw3dRect(&r, RGB(0, 0, 0), RGB(0, 0, 0));
+      dc->SetTextColor(RGB(0, 0, 0));
+      CRect t = r;
+      t.DeflateRect(4, 3);
+      dc->DrawText(text, &t, DT_NOPREFIX);
+    }
+  }
+}
+
+CString CSectorBarChartWnd::TipText(int i) const {
+  CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr;
+  CString t;
+  if (md == nullptr || i < 0 || i >= Count() || (md->GetType() != 1 && md->GetType() != 2)) return t;
+  CString name;
+  if (CStockKey* k = m_host->GetMemberStockKey(i)) k->GetName(name);
+  const CString first = md->GetNationalIndex() ? Loaded(kStrNationalLabel, "Index") : Loaded(kStrNameLabel, "Name");
+  const CString label = md->GetType() == 2 ? Loaded(kStrShareLabel, "Volume share") : Loaded(kStrChangeLabel, "Change");
+  t.Format("%s : %s\r\n%s : %.2f%%", first.GetString(), name.GetString(), label.GetString(), m_values[i]);
+  return t;
 }
 
 int CSectorBarChartWnd::MemberAt(CPoint p, CRect* cell) const {
@@ -304,11 +343,15 @@ int CSectorBarChartWnd::MemberAt(CPoint p, CRect* cell) const {
 }
 
 void CSectorBarChartWnd::OnMouseMove(UINT flags, CPoint point) {
-  int hover = -1;
+  int hover = -1, tip = -1;
   for (int i = 0; i < Count() && hover < 0; ++i)
     if (CRect(m_labels[i]).PtInRect(point)) hover = i;
-  if (hover != m_hover) {
+  for (int i = 0; i < Count() && tip < 0; ++i)
+    if (CRect(m_slots[i]).PtInRect(point)) tip = i;
+  if (hover != m_hover || tip != m_tip) {
     m_hover = hover;
+    m_tip = tip;
+    m_tipAt = point;
     Invalidate(FALSE);
   }
   CWnd::OnMouseMove(flags, point);

@@ -3,7 +3,8 @@
 // side and the members' names under the bars (in two rows, or cut short, when one row would
 // not hold them). The settings' "Type" chooses the measure: 1 the change ratio, 2 the share of
 // the members' day volume (0..100). The name under the mouse is underlined; a click on a bar
-// or a name selects its member; the right button asks the pane for its menus. UI thread only.
+// or a name selects its member; the right button asks the pane for its menus; the member whose
+// bar is under the mouse shows its name and value in a tip. UI thread only.
 #pragma once
 #include <vector>
 
@@ -30,6 +31,8 @@ class CSectorBarChartWnd : public CWnd {
   int MemberAt(CPoint p, CRect* cell) const;
   // The chart laid out in the rectangle of the DC (printing uses it too).
   void Paint(CDC* dc, const CRect& rect);
+  // The tip of member i (its name and value for the settings' type; "" for another type).
+  CString TipText(int i) const;
 
  protected:
   afx_msg void OnPaint();
@@ -49,5 +52,6 @@ class CSectorBarChartWnd : public CWnd {
   double m_values[kMaxMembers] = {};
   RECT m_labels[kMaxMembers] = {};
   RECT m_slots[kMaxMembers] = {};
-  int m_hover = -1;
+  int m_hover = -1, m_tip = -1;
+  CPoint m_tipAt;
 };
