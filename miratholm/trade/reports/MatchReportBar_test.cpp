@@ -198,6 +198,11 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
     return TRUE;
   };
   host.notify = [&joins](HWND h, BOOL join) { joins.emplace_back(h, join); };
+  std::vector<std::pair<std::string, int>> opened;
+  host.openRow = [&opened](CWnd*, const CString& text, int market) {
+    opened.emplace_back(text.GetString(), market);
+    return TRUE;
+  };
   RegisterMatchReportBar({[module] { return module; }, book, host});
 
   CMatchReportDialogBar bar;
@@ -229,6 +234,11 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() >= 1; }));
   usertest::Pump();
   EXPECT_EQ(std::string(list.GetRow(0).qtyText.GetString()), "1000") << "the fill, newest on top";
+
+  // A double-clicked fill opens its page in the frame (by its order number and market).
+  list.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(4, list.GetHeaderHeight() + 2));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], (std::pair<std::string, int>("A0001", 1)));
 
   // A change of the fonts or lines only keeps the list and the listening; the bar is resized.
   const int rows = list.GetRowCount();
