@@ -396,6 +396,12 @@ TEST_F(EditionViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEveryAns
   EXPECT_DOUBLE_EQ(std::atof(applied[0].at("amount").c_str()), 12000);
   EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
   EXPECT_TRUE(view->GetApplyAllButton().IsWindowEnabled());
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1) << "today's application";
+  EXPECT_EQ(Cell(grid, 0, 3), "12,000");
+  EXPECT_EQ(Cell(grid, 0, 5), "TWD");
+  EXPECT_EQ(Cell(grid, 0, 1).GetLength(), 19) << "YYYY/MM/DD HH:MM:SS: " << Cell(grid, 0, 1).GetString();
 
   // More than can be withdrawn: refused, said so, and the buttons are back.
   view->SetItemAmount(0, 10000000);

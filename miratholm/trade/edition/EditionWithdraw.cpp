@@ -53,13 +53,28 @@ CString StatusText(int code, const CString& text) {
   }
 }
 
+// "YYYY/MM/DD HH:MM:SS" of the application's date and time; the time may carry its own date
+// ("YYYYMMDD HHMMSS").
+CString WhenText(const CString& date, const CString& time) {
+  CString d = date, t = time;
+  const int space = t.Find(' ');
+  if (space > 0) {
+    d = t.Left(space);
+    t = t.Mid(space + 1);
+  }
+  if (d.GetLength() != 8 || t.GetLength() < 6) return (d + " " + t).Trim();
+  CString text;
+  text.Format("%s/%s/%s %s:%s:%s", d.Left(4).GetString(), d.Mid(4, 2).GetString(), d.Mid(6, 2).GetString(),
+              t.Left(2).GetString(), t.Mid(2, 2).GetString(), t.Mid(4, 2).GetString());
+  return text;
+}
+
 class CWithdrawRec : public CStockTradeRec {
  public:
   // bankAccount: the account the application names, or the currency's registered one.
   CWithdrawRec(const YorvP_RECORD& r, const CString& bankAccount) {
     AddItem(new CXTPReportRecordItemText(r.Field(4)));
-    CString when = r.Field(17) + " " + r.Field(18);
-    AddItem(new CXTPReportRecordItemText(when.Trim()));
+    AddItem(new CXTPReportRecordItemText(WhenText(r.Field(17), r.Field(18))));
     AddItem(new CXTPReportRecordItemText(r.Field(9).IsEmpty() ? bankAccount : r.Field(9)));
     auto* amount = new CReportRecordItemNumber(std::atof(r.Field(6).GetString()), -1, "", "", 0);
     CString text;
