@@ -442,7 +442,7 @@ class CStrategyLookDlg : public CDialog {
         .ComboBox(kIdMonth, 28, 7, 60, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
         .LText(650, Text("履約價差"), 96, 9, 34, 10)
         .ComboBox(kIdGap, 132, 7, 50, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
-        .Control("SysListView32", kIdList, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VSCROLL, 7, 24,
+        .Control("SysListView32", kIdList, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL, 7, 24,
                  406, 180)
         .PushButton(kIdOK, Text("確定"), 306, 210, 50, 14)
         .PushButton(IDCANCEL, Text("取消"), 363, 210, 50, 14);
