@@ -39,6 +39,7 @@
 #include "miratholm/frame/ToolMgr.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
+#include "miratholm/trade/reports/MatchReportBarSheet.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -1231,4 +1232,53 @@ TEST_F(FrameSettingsTest, TheMatchReportBarTogglesAndKeepsItsSettingsUnderTheBra
   frame->DestroyWindow();
   usertest::Pump();
   RegisterMatchReportBar({});
+}
+
+namespace {
+
+int& BarSheetStage() {
+  static int stage = 0;
+  return stage;
+}
+
+// The bar's settings sheet, once it is up: seven lines, fill reports only, OK.
+void CALLBACK RunBarSheetStep(HWND, UINT, UINT_PTR, DWORD) {
+  auto* sheet = dynamic_cast<CMatchReportBarSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+  if (sheet == nullptr || !sheet->IsWindowVisible() || BarSheetStage() != 0) return;
+  BarSheetStage() = 1;
+  sheet->m_pageBar.m_cbRows.SetCurSel(4);
+  sheet->m_pageBar.m_chkKind1.SetCheck(BST_UNCHECKED);
+  sheet->m_pageBar.m_chkKind2.SetCheck(BST_CHECKED);
+  sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+}  // namespace
+
+// 6263: the bar's settings sheet edits a copy; OK gives the frame and its bar the new settings
+// (the bar as high as its lines) and stores them.
+TEST_F(FrameSettingsTest, TheMatchReportBarSettingsSheetAppliesAndStoresWhatTheUserChose) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  frame->SendMessage(WM_COMMAND, 6262, 0);
+  BarSheetStage() = 0;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, RunBarSheetStep);
+  frame->SendMessage(WM_COMMAND, 6263, 0);
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ(BarSheetStage(), 1) << "the sheet never came up";
+  CMatchReportBarData* settings = frame->GetMatchReportBarSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->m_nMatchRows, 7);
+  CUIntArray kinds;
+  CMatchReportBarData(*settings).GetShowTypes(&kinds);
+  ASSERT_EQ(kinds.GetSize(), 1);
+  EXPECT_EQ(kinds[0], 2u);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("Setting", "MatchRows", 0), 7u);
+  CMatchReportBarWnd& bar = frame->GetMatchReportBar()->Bar();
+  EXPECT_EQ(bar.GetSettings().m_nMatchRows, 7);
+  CRect rc;
+  frame->GetMatchReportBar()->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Height(), bar.CalcHeight());
+  frame->DestroyWindow();
+  usertest::Pump();
 }
