@@ -55,6 +55,7 @@ BEGIN_MESSAGE_MAP(CSectorBarChartWnd, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
@@ -343,6 +344,10 @@ int CSectorBarChartWnd::MemberAt(CPoint p, CRect* cell) const {
 }
 
 void CSectorBarChartWnd::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_tracking) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    m_tracking = ::TrackMouseEvent(&track) != FALSE;
+  }
   int hover = -1, tip = -1;
   for (int i = 0; i < Count() && hover < 0; ++i)
     if (CRect(m_labels[i]).PtInRect(point)) hover = i;
@@ -372,4 +377,12 @@ void CSectorBarChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
 void CSectorBarChartWnd::OnContextMenu(CWnd*, CPoint point) {
   // The pane's menus: a member's own under its bar or name, else the pane's.
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+}
+
+void CSectorBarChartWnd::OnMouseLeave() {
+  // The mouse left: no name is underlined and no tip is shown.
+  m_tracking = false;
+  m_hover = -1;
+  m_tip = -1;
+  Invalidate(FALSE);
 }

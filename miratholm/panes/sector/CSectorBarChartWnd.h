@@ -38,6 +38,7 @@ class CSectorBarChartWnd : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
@@ -54,4 +55,5 @@ class CSectorBarChartWnd : public CWnd {
   RECT m_slots[kMaxMembers] = {};
   int m_hover = -1, m_tip = -1;
   CPoint m_tipAt;
+  bool m_tracking = false;  // the window asked to hear when the mouse leaves
 };

@@ -76,6 +76,7 @@ BEGIN_MESSAGE_MAP(CSectorDynamicWnd, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
@@ -399,6 +400,10 @@ void CSectorDynamicWnd::Select(const std::string& symbol) {
 }
 
 void CSectorDynamicWnd::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_tracking) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    m_tracking = ::TrackMouseEvent(&track) != FALSE;
+  }
   const std::string at = BubbleAt(point);
   if (at != m_hover) {
     m_hover = at;
@@ -424,4 +429,11 @@ void CSectorDynamicWnd::OnLButtonDown(UINT flags, CPoint point) {
         }
       }
   CWnd::OnLButtonDown(flags, point);
+}
+
+void CSectorDynamicWnd::OnMouseLeave() {
+  // The mouse left: no name is underlined and no tip is shown.
+  m_tracking = false;
+  m_hover.clear();
+  Invalidate(FALSE);
 }

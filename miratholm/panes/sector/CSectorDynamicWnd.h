@@ -48,6 +48,7 @@ class CSectorDynamicWnd : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
@@ -81,4 +82,5 @@ class CSectorDynamicWnd : public CWnd {
   std::string m_selected, m_hover;
   RECT m_plot = {0, 0, 0, 0};
   int m_ox = 0, m_oy = 0;
+  bool m_tracking = false;  // the window asked to hear when the mouse leaves
 };

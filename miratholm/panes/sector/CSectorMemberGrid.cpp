@@ -35,6 +35,7 @@ BEGIN_MESSAGE_MAP(CSectorMemberGrid, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
   ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
@@ -228,6 +229,10 @@ int CSectorMemberGrid::MemberAt(CPoint p, CRect* cell) const {
 }
 
 void CSectorMemberGrid::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_tracking) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    m_tracking = ::TrackMouseEvent(&track) != FALSE;
+  }
   const int hover = MemberAt(point, nullptr);
   if (hover != m_hover) {
     m_hover = hover;
@@ -261,4 +266,11 @@ void CSectorMemberGrid::OnLButtonDblClk(UINT flags, CPoint point) {
 
 void CSectorMemberGrid::OnContextMenu(CWnd*, CPoint point) {
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+}
+
+void CSectorMemberGrid::OnMouseLeave() {
+  // The mouse left: no name is underlined and no tip is shown.
+  m_tracking = false;
+  m_hover = -1;
+  Invalidate(FALSE);
 }

@@ -45,6 +45,7 @@ class CSectorMemberGrid : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnMouseLeave();
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
@@ -71,4 +72,5 @@ class CSectorMemberGrid : public CWnd {
   std::vector<int> m_edges, m_shown;
   RECT m_header = {0, 0, 0, 0};
   int m_rowHeight = 18, m_bodyTop = 0, m_top = 0, m_hover = -1, m_height = 0;
+  bool m_tracking = false;  // the window asked to hear when the mouse leaves
 };
