@@ -327,6 +327,8 @@ long CStockKey::GetField(int f) const {
       return c ? c : QUOTE_NOVALUE;
     }
     case SF_AVGPRICE: {
+      // An index trades no shares: its turnover over its volume is no price.
+      if (m_sym->symbolType == QUOTE_TYPE_INDEX) return QUOTE_NOVALUE;
       // Taiwan stocks count their volume in board lots, Hong Kong stocks in shares already.
       const double lot = m_sym->exchId == QUOTE_EXCH_HK ? 1.0 : static_cast<double>(m_sym->lotSize);
       double units = static_cast<double>(s.totalVolume) * lot * (m_sym->multiplier > 0 ? m_sym->multiplier : 1);

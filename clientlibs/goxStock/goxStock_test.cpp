@@ -172,6 +172,23 @@ TEST_F(StockKeyTest, PoolCountsItsHolders) {
   EXPECT_EQ(0u, src.Subscribed().count(hon));
 }
 
+// An index's turnover over its volume is no price: the average price of an index is no value,
+// also once it has traded.
+TEST_F(StockKeyTest, AnIndexHasNoAveragePrice) {
+  src.Deal(idx, 32400, 2010000, 7);
+  src.Deal(tsmc, 32400, 58600, 3);
+  CStockkeyPoolMgr pool(0);
+  CStockKey* ki = pool.AddPoolStockKey("TSE.TW");
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  ASSERT_TRUE(ki && k);
+  ki->UpdateQuote();
+  k->UpdateQuote();
+  CString t;
+  EXPECT_EQ(ki->GetFieldString(SF_AVGPRICE, t, 0), QUOTE_NOVALUE);
+  EXPECT_STREQ(t, "--");
+  EXPECT_EQ(k->GetFieldString(SF_AVGPRICE, t, 0), 58600);
+}
+
 // Every operation the common helpers rely on, for a symbol with a quote.
 TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   src.Book(tsmc, 58500, 100, 58600, 200);
