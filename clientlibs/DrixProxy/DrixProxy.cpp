@@ -549,6 +549,26 @@ BOOL DrixChangePwd(const DrixParamChangePwd* p, unsigned long* pHandle) {
   return Submit(Kind::ChangePwd, "passwd", account, body, pHandle);
 }
 
+// The check codes given whole: a code longer than the record's field is sent as typed, so the
+// service judges it, not a cut copy.
+BOOL DrixVerifyCode(const DrixParamVerify* p, LPCSTR lpszCode, unsigned long* pHandle) {
+  if (!p || !lpszCode) return FALSE;
+  std::string account = FieldText(p->szAccount, sizeof p->szAccount);
+  std::string body = "title=" + UrlEncode(FieldText(p->szTitle, sizeof p->szTitle)) + "&branch=" +
+                     UrlEncode(FieldText(p->szBranch, sizeof p->szBranch)) + "&account=" + UrlEncode(account) +
+                     "&user=" + UrlEncode(FieldText(p->szUser, sizeof p->szUser)) + "&code=" + UrlEncode(lpszCode);
+  return Submit(Kind::Verify, "verify", account, body, pHandle);
+}
+
+BOOL DrixChangePwdCodes(const DrixParamChangePwd* p, LPCSTR lpszOld, LPCSTR lpszNew, unsigned long* pHandle) {
+  if (!p || !lpszOld || !lpszNew) return FALSE;
+  std::string account = FieldText(p->szAccount, sizeof p->szAccount);
+  std::string body = "title=" + UrlEncode(FieldText(p->szTitle, sizeof p->szTitle)) + "&branch=" +
+                     UrlEncode(FieldText(p->szBranch, sizeof p->szBranch)) + "&account=" + UrlEncode(account) +
+                     "&old=" + UrlEncode(lpszOld) + "&new=" + UrlEncode(lpszNew);
+  return Submit(Kind::ChangePwd, "passwd", account, body, pHandle);
+}
+
 BOOL DrixOpenPage(const DrixParamOpenPage* p) {
   if (!p) return FALSE;
   std::string account = FieldText(p->szAccount, sizeof p->szAccount);

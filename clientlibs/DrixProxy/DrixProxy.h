@@ -175,6 +175,10 @@ BOOL DrixAsyncQueryTDF(const DrixParamQueryTDF* pParam, unsigned long* pHandle);
 BOOL DrixAsyncTDFReady(const DrixParamAsyncTDFReady* pParam);
 BOOL DrixVerify(const DrixParamVerify* pParam, unsigned long* pHandle);
 BOOL DrixChangePwd(const DrixParamChangePwd* pParam, unsigned long* pHandle);
+// The same with the check codes passed whole (the record's code fields are not read): a code
+// longer than a field is neither cut nor refused here.
+BOOL DrixVerifyCode(const DrixParamVerify* pParam, LPCSTR lpszCode, unsigned long* pHandle);
+BOOL DrixChangePwdCodes(const DrixParamChangePwd* pParam, LPCSTR lpszOld, LPCSTR lpszNew, unsigned long* pHandle);
 // Synchronous: TRUE when the service opened the page for the verified account.
 BOOL DrixOpenPage(const DrixParamOpenPage* pParam);
 // Synchronous: the branch's accounts; the answer is released by its Release.

@@ -27,6 +27,8 @@
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
@@ -428,6 +430,8 @@ BOOL CgoxApp::DoInitApp() {
   RegisterTickHtmlKinds();
   RegisterTickPageKinds();
   RegisterHKModuleView();
+  RegisterAccountReportViews();
+  SetReportUserNameSource([] { return GetUserSettings().m_strUserName; });
   RegisterOptionPaneMode();
   RegisterStrategyWindow();
   RegisterModePanes();

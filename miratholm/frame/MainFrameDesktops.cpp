@@ -4,6 +4,7 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -61,6 +62,9 @@ class CFrameDocHost : public CDocViewHost {
     bSystem = dialog.IsSaveAsSystem();
     return TRUE;
   }
+  // The run mode the login's order-routing service gives (0 without one): the report
+  // service's module pages (8-14) open only for the customer and salesperson modes.
+  int GetUserType() override { return GetCommonHost()->GetRunMode(); }
   BOOL RunLayoutNameDialog(CgoxDoc* pDoc, CString& strPath) override {
     CWnd* frame = GetMainFrame(pDoc);
     if (frame == nullptr) return FALSE;

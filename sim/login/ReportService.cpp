@@ -355,6 +355,19 @@ void ReportService::SeedDemo() {
   p.recordSize = 24;
   for (const char* line : {"2330    B     1000", "2317    S     2000"}) Field(p.records, line, 24);
   PutBlock("0000001", p);
+  // The credit positions (F023): a financed purchase and a short sale, one 64-byte line each:
+  // symbol 6, kind 1 (5 financed, 6 short), shares 10, date 8, first amount 14 (the financed
+  // amount, or the short sale's deposit), second amount 14 (the short sale's collateral), the
+  // ratio at the day's close 8, padding 3.
+  ReportBlock c;
+  c.code = "F023";
+  c.date = 20261218;
+  Field(c.header, "0000001", 10);
+  c.recordSize = 64;
+  for (const char* line : {"2330  " "5" "      1000" "20261215" "00000000360000" "00000000000000" "  225.00",
+                           "2317  " "6" "      2000" "20261216" "00000000200000" "00000000180000" "  190.00"})
+    Field(c.records, line, 64);
+  PutBlock("0000001", c);
 }
 
 HttpResponse ReportService::Handle(const HttpRequest& req) {

@@ -1,0 +1,107 @@
+#include "miratholm/trade/acctreports/AcctReportData.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::function<CString()>& UserSource() {
+  static std::function<CString()> source;
+  return source;
+}
+
+// A fixed-width field without its padding; FALSE when it holds anything but the number's text.
+BOOL ReadNumber(const std::string& field, double* out) {
+  const size_t b = field.find_first_not_of(' ');
+  if (b == std::string::npos) {
+    *out = 0;
+    return TRUE;
+  }
+  const std::string t = field.substr(b, field.find_last_not_of(' ') - b + 1);
+  char* end = nullptr;
+  *out = std::strtod(t.c_str(), &end);
+  return end != nullptr && *end == '\0';
+}
+
+std::string Trimmed(const std::string& field) {
+  const size_t b = field.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : field.substr(b, field.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+ReportLogin& GetReportLogin() {
+  static ReportLogin login;
+  return login;
+}
+
+void SetReportUserNameSource(std::function<CString()> source) { UserSource() = std::move(source); }
+
+CString ReportUserName() { return UserSource() ? UserSource()() : CString(); }
+
+BOOL NormalizeReportAccount(const CString& text, CString& out) {
+  const std::string a = text.GetString();
+  out = text;
+  if (a.empty() || a.size() == 7 || a.size() > 18 || a.find_first_not_of("0123456789") != std::string::npos) return FALSE;
+  const long long value = std::atoll(a.c_str());
+  if (value == 0) return FALSE;
+  out.Format("%.7lld", value);
+  return TRUE;
+}
+
+void WipeText(CString& text) {
+  const int n = text.GetLength();
+  if (n > 0) {
+    char* buffer = text.GetBuffer(n);
+    volatile char* p = buffer;
+    for (int i = 0; i < n; ++i) p[i] = '\0';
+    text.ReleaseBuffer(0);
+  }
+  text.Empty();
+}
+
+BOOL ParseCreditRecords(const char* data, int size, int recordSize, int count, std::vector<CreditPosition>* out) {
+  if (out == nullptr || data == nullptr || recordSize < 61 || count < 0 ||
+      static_cast<long long>(recordSize) * count > size)
+    return FALSE;
+  std::vector<CreditPosition> rows;
+  for (int i = 0; i < count; ++i) {
+    const std::string r(data + static_cast<size_t>(i) * recordSize, static_cast<size_t>(recordSize));
+    CreditPosition p;
+    double kind = 0, shares = 0;
+    p.id = Trimmed(r.substr(0, 6)).c_str();
+    p.date = Trimmed(r.substr(17, 8)).c_str();
+    if (p.id.IsEmpty() || !ReadNumber(r.substr(6, 1), &kind) || !ReadNumber(r.substr(7, 10), &shares) ||
+        !ReadNumber(r.substr(25, 14), &p.first) || !ReadNumber(r.substr(39, 14), &p.second) ||
+        !ReadNumber(r.substr(53, 8), &p.closeRatio))
+      return FALSE;
+    p.kind = static_cast<int>(kind);
+    p.shares = static_cast<long long>(shares);
+    rows.push_back(p);
+  }
+  *out = std::move(rows);
+  return TRUE;
+}
+
+double PositionMaintenanceRatio(const CreditPosition& p) {
+  const double value = static_cast<double>(p.shares) * p.price;
+  if (p.kind == 5) return p.first != 0 ? value / p.first * 100.0 : 0;
+  if (p.kind == 6) return value != 0 ? (p.second + p.first) / value * 100.0 : 0;
+  return 0;
+}
+
+double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions) {
+  double top = 0, bottom = 0;
+  for (const CreditPosition& p : positions) {
+    const double value = static_cast<double>(p.shares) * p.price;
+    if (p.kind == 5) {
+      top += value;
+      bottom += p.first;
+    } else if (p.kind == 6) {
+      top += p.first + p.second;
+      bottom += value;
+    }
+  }
+  return bottom != 0 ? top / bottom * 100.0 : 0;
+}

@@ -1,0 +1,42 @@
+// What the report desktop's account windows share apart from their windows: the report login's
+// kept account (the service keeps the verification; the password is never kept), the account
+// text rule, the credit positions of the report service's block "F023" with their maintenance
+// ratios.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/mfc/CString.h"
+
+// The verified report account: empty and not verified until a report login succeeds.
+struct ReportLogin {
+  CString account;
+  BOOL verified = FALSE;
+};
+ReportLogin& GetReportLogin();
+// The login user's name for the verification request (set by the program at start-up).
+void SetReportUserNameSource(std::function<CString()> source);
+CString ReportUserName();
+
+// An account of digits only, not 7 long and not 0, zero-padded to 7 digits (TRUE); any other
+// text is copied unchanged (FALSE).
+BOOL NormalizeReportAccount(const CString& text, CString& out);
+// Overwrites the text's characters before emptying it: a password leaves no copy in the buffer.
+void WipeText(CString& text);
+
+struct CreditPosition {
+  CString id, date;
+  int kind = 0;               // 5 financed purchase, 6 short sale
+  long long shares = 0;
+  double first = 0, second = 0;  // financed amount or deposit; the short sale's collateral
+  double closeRatio = 0;      // the ratio at the day's close, as the service gives it
+  double price = 0;           // the live price (0 before one)
+};
+// Records of 64 bytes at least (symbol 6, kind 1, shares 10, date 8, two amounts of 14, ratio
+// 8); FALSE when the bytes do not hold count records or a record is not readable (nothing kept).
+BOOL ParseCreditRecords(const char* data, int size, int recordSize, int count, std::vector<CreditPosition>* out);
+// Percent: financed q x p / A1 x 100, short (A2 + A1) / (q x p) x 100; 0 for another kind or no divisor.
+double PositionMaintenanceRatio(const CreditPosition& p);
+// The account's: (sum of financed q x p + sum of short A1 + A2) / (sum of financed A1 + sum of
+// short q x p) x 100, 0 without a divisor; positions without a price count with price 0.
+double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions);

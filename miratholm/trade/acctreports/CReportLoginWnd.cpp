@@ -1,0 +1,488 @@
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
+#include "platform/mfc/CDC.h"
+
+namespace {
+
+// A text into a request field of width bytes: at most width - 1 characters, the rest zeros.
+void PutField(char* field, size_t width, const CString& text) {
+  std::memset(field, 0, width);
+  std::memcpy(field, text.GetString(), std::min(width - 1, static_cast<size_t>(text.GetLength())));
+}
+
+CString EditText(CEdit& edit) {
+  CString text;
+  if (edit.GetSafeHwnd() != nullptr) edit.GetWindowText(text);
+  return text;
+}
+
+void LogLine(const char* line) { GoxMainLog()(256).Write("%s", line); }
+
+UINT NoticeMessage(WPARAM kind) {
+  switch (kind) {
+    case 1: return 50276;
+    case 2: case 9: return 50308;
+    case 3: return 57607;
+    case 4: return 57606;
+    case 5: return 50304;
+    default: return 0;
+  }
+}
+
+UINT StatusMessage(int status) {
+  switch (status) {
+    case 7: return 50300;
+    case 8: return 50301;
+    case 9: return 50302;
+    case 10: return 57604;
+    case 12: return 50303;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CString ReportText(UINT nId) {
+  CString text;
+  text.LoadString(nId);
+  return text;
+}
+
+void ReadReportService(CString* title, CString* branch) {
+  title->Empty();
+  branch->Empty();
+  VORN_DRIX_INFO info;
+  if (!VornIsLogin() || !VornGetDrixInfo(&info)) return;
+  *title = info.strTitle;
+  *branch = info.strBranchID;
+}
+
+void JoinReportNotices(HWND hWnd, BOOL bJoin) {
+  CStockMgr* stocks = CStockMgr::Get();
+  if (stocks == nullptr || hWnd == nullptr) return;
+  if (bJoin) stocks->AddNotifyWnd(hWnd);
+  else stocks->RemoveNotifyWnd(hWnd);
+}
+
+// ---- The edits ---------------------------------------------------------------------------------
+
+BOOL CReportLoginEdit::PreTranslateMessage(MSG* pMsg) {
+  auto* panel = dynamic_cast<CReportLoginWnd*>(GetParent());
+  if (panel != nullptr && pMsg->message == WM_KEYDOWN) {
+    if (pMsg->wParam == VK_RETURN) return panel->PreTranslateMessage(pMsg);
+    if (pMsg->wParam != VK_ESCAPE) panel->SetTyped();
+  }
+  return CEdit::PreTranslateMessage(pMsg);
+}
+
+// ---- The panel ---------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CReportLoginWnd, CWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_BN_CLICKED(CReportLoginWnd::kOk, OnOkButton)
+ON_BN_CLICKED(CReportLoginWnd::kPwdPage, OnPwdPageButton)
+ON_BN_CLICKED(CReportLoginWnd::kClear, OnClearButton)
+ON_EN_CHANGE(CReportLoginWnd::kAccount, OnAccountChange)
+ON_MESSAGE(WM_DRIX_NOTIFY, OnNotify482)
+ON_MESSAGE(kMsgReportLoginFocus, OnFocusMsg)
+ON_MESSAGE(kMsgReportLoginCancel, OnCancelMsg)
+END_MESSAGE_MAP()
+
+CReportLoginWnd::CReportLoginWnd() = default;
+
+CReportLoginWnd::~CReportLoginWnd() {
+  if (m_bBusy) DrixRelease(m_nHandle);
+}
+
+int CReportLoginWnd::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  LOGFONT lf{};
+  lf.lfHeight = -16;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  m_font.CreateFontIndirect(&lf);
+  for (int i = 0; i < 4; ++i) {
+    const DWORD style = WS_CHILD | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | (i > 0 ? ES_PASSWORD : 0);
+    if (!m_edits[i].Create(style, CRect(0, 0, 0, 0), this, kAccount + i)) return -1;
+    m_edits[i].SetFont(&m_font);
+  }
+  // The account has seven digits; a password is taken as long as the user types it.
+  m_edits[0].SetLimitText(7);
+  for (int i = 1; i < 4; ++i) m_edits[i].SetLimitText(64);
+  const struct {
+    CButton* button;
+    UINT id, text;
+  } buttons[] = {{&m_ok, kOk, 50248}, {&m_pwdPage, kPwdPage, 50249}, {&m_clear, kClear, 50250}};
+  for (const auto& b : buttons) {
+    if (!b.button->Create(ReportText(b.text), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, b.id))
+      return -1;
+    b.button->SetFont(&m_font);
+  }
+  return 0;
+}
+
+void CReportLoginWnd::OnDestroy() {
+  WipePasswords();
+  CWnd::OnDestroy();
+}
+
+void CReportLoginWnd::SetTitle(const CString& title) {
+  m_strTitle = title;
+  static const UINT kCaptions[2][4] = {{50242, 50243, 0, 0}, {50244, 50245, 50246, 50247}};
+  for (int i = 0; i < 4; ++i) m_captions[i] = kCaptions[m_nMode][i] != 0 ? ReportText(kCaptions[m_nMode][i]) : CString();
+  Layout();
+}
+
+void CReportLoginWnd::ClearEntries() {
+  for (auto& e : m_edits)
+    if (e.GetSafeHwnd() != nullptr) e.SetWindowText("");
+  if (GetSafeHwnd() != nullptr) Invalidate();
+}
+
+void CReportLoginWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (cx > 0 && cy > 0) {
+    Layout();
+    Invalidate();
+  }
+}
+
+// A centred form: the title frame, then one row per field (caption left of the centre, edit
+// right of it), then the three buttons one row lower.
+void CReportLoginWnd::Layout() {
+  if (GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(&m_font);
+  const CSize c1 = dc.GetTextExtent(m_captions[0].IsEmpty() ? CString("M") : m_captions[0]);
+  const CSize c2 = dc.GetTextExtent(m_captions[1].IsEmpty() ? CString("M") : m_captions[1]);
+  const int w = std::max<int>(std::max<int>(c1.cx, c2.cx) + 16, 150);
+  const int h = std::max<int>(c1.cy, c2.cy) + 10;
+  const int cx = (client.left + client.right) / 2;
+  m_rcTitle = CRect(cx - w, client.top + h, cx + w, client.top + 3 * h);
+  int top = m_rcTitle.bottom + h;
+  const int rows = m_nMode == 1 ? 4 : 2;
+  for (int i = 0; i < 4; ++i) {
+    m_rcCaption[i] = CRect(cx - w, top, cx - 8, top + h);
+    if (m_edits[i].GetSafeHwnd() != nullptr) {
+      m_edits[i].MoveWindow(CRect(cx, top, cx + w, top + h));
+      m_edits[i].ShowWindow(i < rows ? SW_SHOW : SW_HIDE);
+    }
+    if (i < rows) top += h + h / 2;
+  }
+  top += h / 2;
+  const int bw = (2 * w - 2 * 16) / 3;
+  CButton* buttons[] = {&m_ok, &m_pwdPage, &m_clear};
+  for (int i = 0; i < 3; ++i)
+    if (buttons[i]->GetSafeHwnd() != nullptr)
+      buttons[i]->MoveWindow(CRect(cx - w + i * (bw + 16), top, cx - w + i * (bw + 16) + bw, top + h + 6));
+  dc.SelectObject(old);
+}
+
+void CReportLoginWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(client, RGB(236, 240, 246));
+  CFont* old = dc.SelectObject(&m_font);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(20, 40, 80));
+  CPen pen(PS_SOLID, 1, RGB(20, 40, 80));
+  CPen* oldPen = dc.SelectObject(&pen);
+  dc.MoveTo(m_rcTitle.left, m_rcTitle.top);
+  dc.LineTo(m_rcTitle.right, m_rcTitle.top);
+  dc.LineTo(m_rcTitle.right, m_rcTitle.bottom);
+  dc.LineTo(m_rcTitle.left, m_rcTitle.bottom);
+  dc.LineTo(m_rcTitle.left, m_rcTitle.top);
+  dc.SelectObject(oldPen);
+  CRect title = m_rcTitle;
+  dc.DrawText(m_strTitle, title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  const int rows = m_nMode == 1 ? 4 : 2;
+  for (int i = 0; i < rows; ++i) {
+    CRect r = m_rcCaption[i];
+    dc.DrawText(m_captions[i], r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  }
+  CRect hint = client;
+  hint.top = m_rcCaption[rows - 1].bottom + 3 * m_rcCaption[0].Height();
+  dc.DrawText(ReportText(m_nMode == 1 ? 50252 : 50251), hint, DT_CENTER | DT_TOP | DT_WORDBREAK);
+  dc.SelectObject(old);
+}
+
+void CReportLoginWnd::Tell(UINT nId) { GetCommonHost()->AppMessageBoxId(this, nId, 0); }
+
+void CReportLoginWnd::OnOK() {
+  if (m_bBusy) return;
+  m_bTyped = FALSE;
+  CString account = EditText(m_edits[0]), normal;
+  if (NormalizeReportAccount(account, normal)) m_edits[0].SetWindowText(normal);
+  account = normal;
+  if (account.IsEmpty()) {
+    Tell(57605);
+    SetFocusIndex(1);
+    return;
+  }
+  CWnd* focus = CWnd::GetFocus();
+  const HWND f = focus != nullptr ? focus->GetSafeHwnd() : nullptr;
+  if (m_nMode == 0) {
+    // Enter in the account edit of an empty password moves on to the password.
+    if (f == m_edits[0].GetSafeHwnd() && m_edits[1].GetWindowTextLength() == 0) {
+      SetFocusIndex(2);
+      return;
+    }
+  } else {
+    for (int i = 0; i < 3; ++i) {
+      if (f == m_edits[i].GetSafeHwnd() && m_edits[i + 1].GetWindowTextLength() == 0) {
+        SetFocusIndex(i + 2);
+        return;
+      }
+    }
+    CString fresh = EditText(m_edits[2]), confirm = EditText(m_edits[3]);
+    const BOOL same = fresh == confirm;
+    WipeText(fresh);
+    WipeText(confirm);
+    if (!same) {
+      Tell(50277);
+      SetFocusIndex(4);
+      return;
+    }
+  }
+  m_strAccount = account;
+  SendRequest();
+}
+
+void CReportLoginWnd::SendRequest() {
+  CString title, branch;
+  ReadReportService(&title, &branch);
+  CString password = EditText(m_edits[1]);
+  BOOL sent = FALSE;
+  unsigned long handle = 0;
+  if (m_nMode == 0) {
+    LogLine("Send Login account Message to Server");
+    DrixParamVerify p{};
+    PutField(p.szTitle, sizeof p.szTitle, title);
+    PutField(p.szBranch, sizeof p.szBranch, branch);
+    PutField(p.szAccount, sizeof p.szAccount, m_strAccount);
+    PutField(p.szUser, sizeof p.szUser, ReportUserName());
+    // The password goes whole with the request; the record's own field stays empty.
+    sent = DrixVerifyCode(&p, password, &handle);
+  } else {
+    LogLine("Send Modify account Message to Server");
+    DrixParamChangePwd p{};
+    PutField(p.szTitle, sizeof p.szTitle, title);
+    PutField(p.szBranch, sizeof p.szBranch, branch);
+    PutField(p.szAccount, sizeof p.szAccount, m_strAccount);
+    CString fresh = EditText(m_edits[2]);
+    sent = DrixChangePwdCodes(&p, password, fresh, &handle);
+    WipeText(fresh);
+  }
+  WipeText(password);
+  WipePasswords();
+  if (!sent) {
+    Tell(50276);
+    SetFocusIndex(1);
+    return;
+  }
+  m_nHandle = handle;
+  m_bBusy = TRUE;
+  for (CButton* b : {&m_ok, &m_pwdPage, &m_clear}) b->EnableWindow(FALSE);
+  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(ReportText(50275).GetString()));
+}
+
+void CReportLoginWnd::WipePasswords() {
+  for (int i = 1; i < 4; ++i) {
+    if (m_edits[i].GetSafeHwnd() == nullptr) continue;
+    // Overwrite what the edit holds before emptying it.
+    const int n = m_edits[i].GetWindowTextLength();
+    if (n > 0) m_edits[i].SetWindowText(CString('*', n));
+    m_edits[i].SetWindowText("");
+  }
+}
+
+LRESULT CReportLoginWnd::OnRequestNotify(WPARAM wParam, LPARAM lParam) {
+  LogLine("Get Server Notify");
+  if (!m_bBusy || static_cast<unsigned long>(lParam) != m_nHandle) return 0;
+  int focus = 1;
+  if (wParam != DRIX_NOTICE_ANSWER) {
+    if (const UINT id = NoticeMessage(wParam)) Tell(id);
+    EndRequest(focus);
+    return 1;
+  }
+  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+  int status = -1;
+  if (m_nMode == 0) {
+    IDrixVerify* answer = nullptr;
+    if (DrixGetInterfaceVerify(m_nHandle, &answer) && answer != nullptr) {
+      if (const DrixVerifyResult* r = answer->GetResult()) status = r->nStatus;
+      else Tell(50273);
+    }
+  } else {
+    IDrixChangePasswd* answer = nullptr;
+    if (DrixGetInterfaceChangePasswd(m_nHandle, &answer) && answer != nullptr) status = answer->GetStatus();
+  }
+  if (status == DRIX_STATUS_OK) {
+    if (m_nMode == 0) {
+      GetReportLogin().account = m_strAccount;
+      GetReportLogin().verified = TRUE;
+    } else {
+      Tell(50309);
+    }
+    m_edits[0].SetWindowText("");
+    EndRequest(focus);
+    if (CWnd* parent = GetParent()) parent->PostMessage(kMsgReportLoginDone, 0, 0);
+    return 1;
+  }
+  if (status == DRIX_STATUS_LOCKED) focus = 2;
+  if (const UINT id = StatusMessage(status)) Tell(id);
+  EndRequest(focus);
+  return 1;
+}
+
+void CReportLoginWnd::EndRequest(int nFocus) {
+  DrixRelease(m_nHandle);
+  m_bBusy = FALSE;
+  for (CButton* b : {&m_ok, &m_pwdPage, &m_clear}) b->EnableWindow(TRUE);
+  SetFocusIndex(nFocus);
+}
+
+void CReportLoginWnd::OnClearButton() {
+  ClearEntries();
+  WipePasswords();
+  SetFocusIndex(1);
+}
+
+// The password page: the report login ends (the account must be proven again afterwards).
+void CReportLoginWnd::OnPwdPageButton() {
+  GetReportLogin() = ReportLogin{};
+  // The report desktop's command of the module page (its pages 8-14 are 6275-6281).
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, 6267 + CLoginChDataView::kModule, 0);
+}
+
+LRESULT CReportLoginWnd::OnCancelMsg(WPARAM, LPARAM) {
+  if (m_bBusy) {
+    // The answer of a cancelled request changes nothing: its handle is gone.
+    DrixRelease(m_nHandle);
+    m_nHandle = 0;
+    m_bBusy = FALSE;
+    for (CButton* b : {&m_ok, &m_pwdPage, &m_clear}) b->EnableWindow(TRUE);
+    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+  } else {
+    OnPwdPageButton();
+  }
+  return 0;
+}
+
+void CReportLoginWnd::OnAccountChange() {
+  if (CWnd::GetFocus() != &m_edits[0] && (CWnd::GetFocus() == nullptr || CWnd::GetFocus()->GetSafeHwnd() != m_edits[0].GetSafeHwnd()))
+    return;
+  if (m_bTyped) {
+    m_bTyped = FALSE;
+    if (m_edits[0].GetWindowTextLength() == 7) SetFocusIndex(2);
+  }
+}
+
+LRESULT CReportLoginWnd::OnFocusMsg(WPARAM, LPARAM) {
+  SetFocusIndex(0);
+  return 0;
+}
+
+void CReportLoginWnd::SetFocusIndex(int nIndex) {
+  if (nIndex != 0) m_nFocus = nIndex;
+  else if (m_nFocus >= 5) m_nFocus = 1;
+  if (m_nFocus >= 1 && m_nFocus <= 4) {
+    CEdit& e = m_edits[m_nFocus - 1];
+    if (e.GetSafeHwnd() == nullptr) return;
+    e.SetFocus();
+    e.SetSel(0, -1);
+  } else {
+    CButton* buttons[] = {&m_ok, &m_pwdPage, &m_clear};
+    if (buttons[m_nFocus - 5]->GetSafeHwnd() != nullptr) buttons[m_nFocus - 5]->SetFocus();
+  }
+}
+
+BOOL CReportLoginWnd::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN) {
+    if (pMsg->wParam == VK_RETURN) {
+      OnOK();
+      return TRUE;
+    }
+    if (pMsg->wParam == VK_MULTIPLY) {
+      OnClearButton();
+      return TRUE;
+    }
+    if (pMsg->wParam == VK_TAB) {
+      const int rows = m_nMode == 1 ? 4 : 2;
+      const BOOL back = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+      // The order: the shown edits, then the three buttons.
+      int order[7], n = 0;
+      for (int i = 1; i <= rows; ++i) order[n++] = i;
+      for (int i = 5; i <= 7; ++i) order[n++] = i;
+      int at = 0;
+      CWnd* focus = CWnd::GetFocus();
+      for (int i = 0; i < n; ++i) {
+        const int idx = order[i];
+        const HWND h = idx <= 4 ? m_edits[idx - 1].GetSafeHwnd() : (idx == 5 ? m_ok : idx == 6 ? m_pwdPage : m_clear).GetSafeHwnd();
+        if (focus != nullptr && focus->GetSafeHwnd() == h) at = i;
+      }
+      SetFocusIndex(order[(at + (back ? n - 1 : 1)) % n]);
+      return TRUE;
+    }
+  }
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+// ---- The password page --------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CLoginChDataView, CChildViewWnd)
+
+BEGIN_MESSAGE_MAP(CLoginChDataView, CChildViewWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_MESSAGE(WM_DRIX_NOTIFY, OnDrixNotify)
+END_MESSAGE_MAP()
+
+int CLoginChDataView::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;
+  JoinReportNotices(m_hWnd, TRUE);
+  if (!m_panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kPanelId)) return -1;
+  m_panel.SetMode(1);
+  m_panel.SetTitle(ReportText(42163));
+  return 0;
+}
+
+void CLoginChDataView::OnDestroy() {
+  JoinReportNotices(m_hWnd, FALSE);
+  CChildViewWnd::OnDestroy();
+}
+
+void CLoginChDataView::OnSize(UINT nType, int cx, int cy) {
+  CChildViewWnd::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_panel.GetSafeHwnd() != nullptr) m_panel.MoveWindow(0, 0, cx, cy);
+}
+
+LRESULT CLoginChDataView::OnDrixNotify(WPARAM wParam, LPARAM lParam) {
+  return m_panel.GetSafeHwnd() != nullptr ? m_panel.OnRequestNotify(wParam, lParam) : 0;
+}
+
+BOOL CLoginChDataView::PreTranslateMessage(MSG* pMsg) {
+  if (m_panel.GetSafeHwnd() != nullptr && m_panel.PreTranslateMessage(pMsg)) return TRUE;
+  return CChildViewWnd::PreTranslateMessage(pMsg);
+}
+
+void RegisterAccountReportViews() {
+  SetModuleViewClass(CLoginChDataView::kModule, RUNTIME_CLASS(CLoginChDataView));
+  SetModuleViewClass(CReportFinanceQueryView::kModule, RUNTIME_CLASS(CReportFinanceQueryView));
+}

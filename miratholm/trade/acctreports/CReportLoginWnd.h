@@ -1,0 +1,106 @@
+// CReportLoginWnd: the panel in which the user proves the report account to the order-routing
+// report service (mode 0: account and password, a verification) or changes its password
+// (mode 1: account, old password, new password and its confirmation). The answer arrives as
+// the service's notice 0x482, which the host view passes on; a verified account becomes the
+// report login (GetReportLogin) and the host is told with 0x5F8.
+//
+// Passwords live only in the edits and for the length of the request: they are sent whole (a
+// password longer than the request record's field is not cut), wiped from the panel as soon as
+// the request is made, and never written to the log.
+//
+// CLoginChDataView: the report desktop's password page (module 14), the panel alone in mode 1.
+// UI thread only.
+#pragma once
+#include "clientlibs/DrixProxy/DrixProxy.h"
+#include "miratholm/docview/CChildViewWnd.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CGdiObject.h"
+
+constexpr UINT kMsgReportLoginFocus = 0x5F6;
+constexpr UINT kMsgReportLoginCancel = 0x5F7;
+constexpr UINT kMsgReportLoginDone = 0x5F8;
+
+class CReportLoginWnd;
+
+class CReportLoginEdit : public CEdit {
+ public:
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+};
+
+class CReportLoginWnd : public CWnd {
+ public:
+  enum { kOk = 1101, kPwdPage = 1102, kClear = 1103, kAccount = 1121, kPassword = 1122, kNew = 1123, kConfirm = 1124 };
+  CReportLoginWnd();
+  ~CReportLoginWnd() override;
+
+  void SetMode(int nMode) { m_nMode = nMode == 1 ? 1 : 0; }
+  int GetMode() const { return m_nMode; }
+  void SetTitle(const CString& title);
+  void ClearEntries();
+  BOOL IsBusy() const { return m_bBusy; }
+  unsigned long GetRequestHandle() const { return m_nHandle; }
+  void SetTyped() { m_bTyped = TRUE; }
+
+  // Enter anywhere in the panel.
+  void OnOK();
+  // The service's notice (kind, request handle); 1 when it answered the panel's request.
+  LRESULT OnRequestNotify(WPARAM wParam, LPARAM lParam);
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg void OnOkButton() { OnOK(); }
+  afx_msg void OnClearButton();
+  afx_msg void OnPwdPageButton();
+  afx_msg void OnAccountChange();
+  afx_msg LRESULT OnNotify482(WPARAM wParam, LPARAM lParam) { return OnRequestNotify(wParam, lParam); }
+  afx_msg LRESULT OnFocusMsg(WPARAM, LPARAM);
+  afx_msg LRESULT OnCancelMsg(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+  void Layout();
+  void SendRequest();
+  void EndRequest(int nFocus);
+  void SetFocusIndex(int nIndex);
+  void WipePasswords();
+  void Tell(UINT nId);
+
+  CButton m_ok, m_pwdPage, m_clear;
+  CReportLoginEdit m_edits[4];
+  CFont m_font;
+  CString m_strTitle, m_captions[4];
+  CRect m_rcTitle, m_rcCaption[4];
+  CString m_strAccount;  // the account of the request that runs
+  int m_nMode = 0;
+  int m_nFocus = 1;
+  BOOL m_bTyped = FALSE, m_bBusy = FALSE;
+  unsigned long m_nHandle = 0;
+};
+
+class CLoginChDataView : public CChildViewWnd {
+  DECLARE_DYNCREATE(CLoginChDataView)
+ public:
+  enum { kModule = 14, kPanelId = 9708 };
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  CReportLoginWnd& GetPanel() { return m_panel; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnDrixNotify(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+  CReportLoginWnd m_panel;
+};
+
+// The identity of the report service in the login: its title and branch id (empty when none).
+void ReadReportService(CString* title, CString* branch);
+// Joins or leaves the stock manager's notify list, which carries the service's notices.
+void JoinReportNotices(HWND hWnd, BOOL bJoin);
+CString ReportText(UINT nId);
+// Makes the views the windows of their modules (start-up).
+void RegisterAccountReportViews();
