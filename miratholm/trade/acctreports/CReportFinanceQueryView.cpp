@@ -365,7 +365,11 @@ LRESULT CReportFinanceQueryView::OnLoginDone(WPARAM, LPARAM) {
 }
 
 BOOL CReportFinanceQueryView::PreTranslateMessage(MSG* pMsg) {
-  if (!GetReportLogin().verified && m_panel.GetSafeHwnd() != nullptr && m_panel.PreTranslateMessage(pMsg)) return TRUE;
+  if (!GetReportLogin().verified && m_panel.GetSafeHwnd() != nullptr) {
+    // What is typed into the panel stays there (no symbol entry); the panel had its keys.
+    if (pMsg->hwnd == m_panel.m_hWnd || ::IsChild(m_panel.m_hWnd, pMsg->hwnd)) return FALSE;
+    if (m_panel.PreTranslateMessage(pMsg)) return TRUE;
+  }
   return CChildViewWnd::PreTranslateMessage(pMsg);
 }
 

@@ -48,6 +48,8 @@ class CReportFinanceQueryView : public CChildViewWnd {
   // Shows or hides a column and keeps the choice in the settings.
   void SetColumnVisible(int nColumn, BOOL bVisible);
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Typed characters belong to the panel's edits, not to the symbol entry.
+  BOOL AcceptsSymbolTyping() override { return FALSE; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

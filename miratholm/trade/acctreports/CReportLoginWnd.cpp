@@ -478,7 +478,10 @@ LRESULT CLoginChDataView::OnDrixNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CLoginChDataView::PreTranslateMessage(MSG* pMsg) {
-  if (m_panel.GetSafeHwnd() != nullptr && m_panel.PreTranslateMessage(pMsg)) return TRUE;
+  if (m_panel.GetSafeHwnd() != nullptr) {
+    if (pMsg->hwnd == m_panel.m_hWnd || ::IsChild(m_panel.m_hWnd, pMsg->hwnd)) return FALSE;
+    if (m_panel.PreTranslateMessage(pMsg)) return TRUE;
+  }
   return CChildViewWnd::PreTranslateMessage(pMsg);
 }
 

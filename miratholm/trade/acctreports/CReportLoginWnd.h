@@ -86,6 +86,8 @@ class CLoginChDataView : public CChildViewWnd {
  public:
   enum { kModule = 14, kPanelId = 9708 };
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Typed characters belong to the panel's edits, not to the symbol entry.
+  BOOL AcceptsSymbolTyping() override { return FALSE; }
   CReportLoginWnd& GetPanel() { return m_panel; }
 
  protected:
