@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
+#include "miratholm/trade/acctreports/AcctReportData.h"
 #include "platform/windows.h"
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/login/LoginServer.h"
@@ -293,6 +294,77 @@ TEST_F(DrixReport, AnAsynchronousQueryIsAnsweredAfterItsReadyNotice) {
   EXPECT_GT(b->GetHeaderLength(), 0);
   EXPECT_TRUE(server_->Reports().PendingReady().empty());
   DrixRelease(h);
+}
+
+// A check code longer than the request record's field goes whole: cut to the field it would be
+// another code. Neither form is written to the service's log.
+TEST_F(DrixReport, ALongCheckCodeIsSentWhole) {
+  const char* code = "long-code-4321";
+  server_->Reports().PutAccount("0000003", code);
+  DrixParamVerify p;
+  std::memset(&p, 0, sizeof p);
+  Put(p.szTitle, "SimSec");
+  Put(p.szBranch, "9A95");
+  Put(p.szAccount, "0000003");
+  Put(p.szUser, "demo");
+  auto status = [](unsigned long h) {
+    IDrixVerify* v = nullptr;
+    const int s = WaitFor(h) == 0 && DrixGetInterfaceVerify(h, &v) && v->GetResult() ? v->GetResult()->nStatus : -1;
+    DrixRelease(h);
+    return s;
+  };
+  unsigned long h = 0;
+  ASSERT_TRUE(DrixVerifyCode(&p, std::string(code, 10).c_str(), &h));
+  EXPECT_EQ(status(h), 7);
+  ASSERT_TRUE(DrixVerifyCode(&p, code, &h));
+  EXPECT_EQ(status(h), 6);
+  DrixParamChangePwd c;
+  std::memset(&c, 0, sizeof c);
+  Put(c.szTitle, "SimSec");
+  Put(c.szBranch, "9A95");
+  Put(c.szAccount, "0000003");
+  ASSERT_TRUE(DrixChangePwdCodes(&c, code, "4321", &h));
+  ASSERT_EQ(WaitFor(h), 0);
+  IDrixChangePasswd* answer = nullptr;
+  ASSERT_TRUE(DrixGetInterfaceChangePasswd(h, &answer));
+  EXPECT_EQ(answer->GetStatus(), 6);
+  DrixRelease(h);
+  for (const std::string& line : server_->Reports().Log()) EXPECT_EQ(line.find("long-code"), std::string::npos) << line;
+}
+
+// The credit positions block of the demo account read as the financing report reads it: each
+// position's ratio at a price, and the account's over both.
+TEST_F(DrixReport, TheCreditPositionsBlockGivesTheFinancingRows) {
+  ASSERT_EQ(Verify("0000001", "1234"), 6);
+  Seen().clear();
+  DrixParamQueryTDF q = Query("0000001", "F031,F040,F023");
+  unsigned long h = 0;
+  ASSERT_TRUE(DrixQueryTDF(&q, &h));
+  ASSERT_EQ(WaitFor(h), 0);
+  IDrixTDF* tdf = nullptr;
+  ASSERT_TRUE(DrixGetInterfaceQueryTDF(h, &tdf));
+  ASSERT_EQ(tdf->GetStatus(), DRIX_STATUS_OK);
+  IDrixTDFBlock* b = nullptr;
+  ASSERT_TRUE(tdf->GetBlock("F023", &b));
+  std::vector<char> bytes(static_cast<size_t>(b->GetRecordSize()) * b->GetRecordCount());
+  ASSERT_TRUE(b->GetRecords(bytes.data(), static_cast<int>(bytes.size())));
+  std::vector<CreditPosition> rows;
+  ASSERT_TRUE(ParseCreditRecords(bytes.data(), static_cast<int>(bytes.size()), b->GetRecordSize(), b->GetRecordCount(), &rows));
+  DrixRelease(h);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].id, CString("2330"));
+  EXPECT_EQ(rows[0].kind, 5);
+  EXPECT_EQ(rows[0].shares, 1000);
+  EXPECT_EQ(rows[0].date, CString("20261215"));
+  EXPECT_DOUBLE_EQ(rows[0].first, 360000);
+  EXPECT_EQ(rows[1].kind, 6);
+  EXPECT_DOUBLE_EQ(rows[1].second, 180000);
+  EXPECT_DOUBLE_EQ(rows[1].closeRatio, 190);
+  rows[0].price = 1380;
+  rows[1].price = 207.5;
+  EXPECT_NEAR(PositionMaintenanceRatio(rows[0]), 383.333, 0.001);  // 1,000 x 1,380 / 360,000
+  EXPECT_NEAR(PositionMaintenanceRatio(rows[1]), 91.566, 0.001);   // 380,000 / (2,000 x 207.5)
+  EXPECT_NEAR(AccountMaintenanceRatio(rows), 227.097, 0.001);      // 1,760,000 / 775,000
 }
 
 TEST_F(DrixReport, APasswordChangeEndsTheReportLogin) {

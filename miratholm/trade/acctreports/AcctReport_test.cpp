@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/reports/FillReportData.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+
+namespace {
+
+TEST(AcctReportData, AccountsOfDigitsArePaddedToSevenOthersStayAsTyped) {
+  const struct {
+    const char* text;
+    BOOL changed;
+    const char* out;
+  } cases[] = {{"123", TRUE, "0000123"},   {"1234567", FALSE, "1234567"}, {"12345678", TRUE, "12345678"},
+               {"0", FALSE, "0"},          {"", FALSE, ""},               {"12a", FALSE, "12a"},
+               {"0000001", FALSE, "0000001"}, {"01", TRUE, "0000001"}};
+  for (const auto& c : cases) {
+    CString out;
+    EXPECT_EQ(NormalizeReportAccount(c.text, out), c.changed) << c.text;
+    EXPECT_EQ(out, CString(c.out)) << c.text;
+  }
+}
+
+std::string Record(const char* id, char kind, const char* shares, const char* first, const char* second) {
+  char line[65];
+  std::snprintf(line, sizeof line, "%-6s%c%10s%-8s%14s%14s%8s   ", id, kind, shares, "20261215", first, second, "150.00");
+  return std::string(line, 64);
+}
+
+TEST(AcctReportData, CreditRecordsAreReadWholeOrNotAtAll) {
+  const std::string good = Record("2330", '5', "2000", "60000", "0") + Record("2317", '6', "2000", "80000", "100000");
+  std::vector<CreditPosition> rows;
+  ASSERT_TRUE(ParseCreditRecords(good.data(), static_cast<int>(good.size()), 64, 2, &rows));
+  ASSERT_EQ(rows.size(), 2u);
+  rows[0].price = 50;
+  rows[1].price = 60;
+  EXPECT_NEAR(PositionMaintenanceRatio(rows[0]), 166.667, 0.001);  // 2,000 x 50 / 60,000
+  EXPECT_DOUBLE_EQ(PositionMaintenanceRatio(rows[1]), 150);        // 180,000 / 120,000
+  rows[1].price = 0;
+  EXPECT_EQ(PositionMaintenanceRatio(rows[1]), 0) << "a short sale without a price has no ratio";
+  rows[0].first = 0;
+  EXPECT_EQ(PositionMaintenanceRatio(rows[0]), 0) << "no financed amount, no division";
+
+  // Too few bytes for the count, or a damaged number: the rows already read stay.
+  const std::string bad = Record("2330", '5', "2x00", "60000", "0");
+  EXPECT_FALSE(ParseCreditRecords(good.data(), 100, 64, 2, &rows));
+  EXPECT_FALSE(ParseCreditRecords(bad.data(), 64, 64, 1, &rows));
+  EXPECT_FALSE(ParseCreditRecords(good.data(), static_cast<int>(good.size()), 32, 2, &rows));
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_EQ(AccountMaintenanceRatio({}), 0);
+}
+
+class AcctReportWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+    GetReportLogin() = ReportLogin{};
+  }
+  void TearDown() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    GetReportLogin() = ReportLogin{};
+  }
+  CWinApp app_;
+  CFrameWnd* frame_ = nullptr;
+};
+
+// Whatever becomes of the request (here the report library is not running), no password is left
+// in the panel afterwards, and a confirmation that differs sends nothing and keeps the rows.
+TEST_F(AcctReportWindows, ThePanelKeepsNoPasswordAfterARequest) {
+  for (int mode : {0, 1}) {
+    CReportLoginWnd panel;
+    panel.SetMode(mode);
+    ASSERT_TRUE(panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 9710));
+    panel.SetTitle("Report");
+    panel.GetDlgItem(CReportLoginWnd::kAccount)->SetWindowText("1");
+    const std::string long_password(16, 'p');
+    for (int id = CReportLoginWnd::kPassword; id <= (mode == 1 ? CReportLoginWnd::kConfirm : CReportLoginWnd::kPassword); ++id)
+      panel.GetDlgItem(id)->SetWindowText(long_password.c_str());
+    CString kept;
+    panel.GetDlgItem(CReportLoginWnd::kPassword)->GetWindowText(kept);
+    EXPECT_EQ(kept.GetLength(), 16) << "the edit takes a password longer than ten characters";
+    panel.OnOK();
+    EXPECT_FALSE(panel.IsBusy());
+    CString account;
+    panel.GetDlgItem(CReportLoginWnd::kAccount)->GetWindowText(account);
+    EXPECT_EQ(account, CString("0000001")) << mode;
+    for (int id = CReportLoginWnd::kPassword; id <= CReportLoginWnd::kConfirm; ++id) {
+      CString text;
+      panel.GetDlgItem(id)->GetWindowText(text);
+      EXPECT_TRUE(text.IsEmpty()) << mode << " " << id;
+    }
+    EXPECT_FALSE(GetReportLogin().verified);
+    panel.DestroyWindow();
+  }
+  CReportLoginWnd panel;
+  panel.SetMode(1);
+  ASSERT_TRUE(panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 9710));
+  panel.SetTitle("Report");
+  panel.GetDlgItem(CReportLoginWnd::kAccount)->SetWindowText("0000001");
+  panel.GetDlgItem(CReportLoginWnd::kPassword)->SetWindowText("old");
+  panel.GetDlgItem(CReportLoginWnd::kNew)->SetWindowText("new-one");
+  panel.GetDlgItem(CReportLoginWnd::kConfirm)->SetWindowText("new-two");
+  panel.OnOK();
+  CString old;
+  panel.GetDlgItem(CReportLoginWnd::kPassword)->GetWindowText(old);
+  EXPECT_EQ(old, CString("old")) << "nothing was sent: the user corrects the confirmation";
+  panel.DestroyWindow();
+}
+
+// The columns shown come from the stored layout text, read entry by entry: an unknown key and a
+// repeated one are dropped; a choice made in the report is written back for the next view.
+TEST_F(AcctReportWindows, TheFinancingColumnsFollowTheStoredLayout) {
+  app_.WriteProfileString("ReportViewProperty", "CReportFinanceQueryView",
+                          "CFinanceQueryPreData,ID,1,BOGUS,0,GUARANTEE,0,GUARANTEE,1,PRICE,x,TYPE,0,/CFinanceQueryPreData;");
+  auto* view = new CReportFinanceQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame_, 59648));
+  CXTPReportColumns* cols = view->GetGrid().GetColumns();
+  ASSERT_EQ(cols->GetCount(), 9);
+  std::vector<bool> shown;
+  for (int i = 0; i < 9; ++i) shown.push_back(cols->Find(i)->IsVisible() != FALSE);
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true, true, true, false, true, true, true}));
+  view->SetColumnVisible(8, FALSE);
+  const CString stored = app_.GetProfileString("ReportViewProperty", "CReportFinanceQueryView", "");
+  EXPECT_EQ(ParseLayoutSection(stored, "CFinanceQueryPreData", CReportFinanceQueryView::ColumnKeys()).visible,
+            (std::vector<bool>{true, false, true, true, true, false, true, true, false}));
+  EXPECT_FALSE(view->GetGrid().IsWindowVisible()) << "the report waits for the report login";
+  EXPECT_TRUE(view->GetPanel().IsWindowVisible());
+  view->DestroyWindow();
+}
+
+}  // namespace
