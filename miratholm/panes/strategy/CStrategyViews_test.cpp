@@ -1,0 +1,92 @@
+// The strategy view on the headless display: its tiles from the configuration (the base rule
+// where none is named), their layout by the view's width (an edge reaching the width wraps, the
+// first tile never) and the tile buttons' placement.
+#include "miratholm/panes/strategy/CStrategyViews.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/common/controls/ControlsTestSupport.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/xtp/CXTPPropExchange.h"
+
+namespace {
+
+class StrategyView : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+    ControlsRegisterClasses();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  }
+  void TearDown() override {
+    if (view_.GetSafeHwnd()) view_.DestroyWindow();
+    parent_.DestroyWindow();
+  }
+  void Load(const char* xml, int width) {
+    ASSERT_TRUE(view_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, 200), &parent_, 5));
+    CXTPPropExchangeXMLNode node(TRUE, nullptr, "View-0");
+    node.SetCompactMode(TRUE);
+    ASSERT_TRUE(node.LoadFromString(xml));
+    node.SetLoading(TRUE);
+    view_.DoPropExchange(&node);
+  }
+  CWnd parent_;
+  CViewStrategy view_;
+};
+
+constexpr char kThree[] =
+    "<View-0 Class='CViewStrategy'><Strategy Name='A' Description='a' IconIndex='0' ClassRule='CRule02'/>"
+    "<Strategy Name='B' ClassRule='CRule30'/><Strategy Name='C'/></View-0>";
+
+TEST_F(StrategyView, TilesComeFromTheConfigurationAndWrapWhenAnEdgeReachesTheWidth) {
+  Load(kThree, 600);
+  // The client width without the scroll bar (shown: the tiles are taller than the view) is what
+  // the tiles fill.
+  const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
+  view_.MoveWindow(0, 0, 464 + bar, 200);
+  CRect client;
+  view_.GetClientRect(&client);
+  ASSERT_EQ(client.Width(), 464);
+  ASSERT_EQ(view_.GetPaneCount(), 3);
+  EXPECT_EQ(view_.GetPane(0)->m_pRule->Name(), "CRule02");
+  EXPECT_EQ(view_.GetPane(2)->m_pRule->Name(), "CRuleBase");
+  EXPECT_EQ(view_.GetPane(1)->m_nIconIndex, -1);
+  // The second tile's right edge lands on the width: it starts the second row.
+  EXPECT_EQ(view_.GetPane(0)->m_rcTile, CRect(0, 0, 232, 243));
+  EXPECT_EQ(view_.GetPane(1)->m_rcTile, CRect(0, 243, 232, 486));
+  EXPECT_EQ(view_.GetPane(2)->m_rcTile, CRect(0, 486, 232, 729));
+  EXPECT_EQ(view_.GetRowCount(), 3);
+  view_.MoveWindow(0, 0, 465 + bar, 200);
+  EXPECT_EQ(view_.GetPane(1)->m_rcTile, CRect(232, 0, 464, 243));
+  EXPECT_EQ(view_.GetRowCount(), 2);
+  // However narrow the view, the first tile stays in the first row.
+  view_.MoveWindow(0, 0, 100, 200);
+  EXPECT_EQ(view_.GetPane(0)->m_rcTile, CRect(0, 0, 232, 243));
+  EXPECT_EQ(view_.GetPane(1)->m_rcTile.top, 243);
+  // The base rule proposes nothing: its best button takes nothing.
+  EXPECT_FALSE(view_.RunTileButton(CViewStrategy::kFirstButton + 4));
+  EXPECT_FALSE(view_.RunTileButton(CViewStrategy::kFirstButton + 2 * 25));
+}
+
+TEST_F(StrategyView, TileButtonsSitInTheBottomRightCornerAndMoveOnlyWhenTheirPlaceChanges) {
+  CStrategyPane lone;
+  EXPECT_FALSE(lone.MoveTo(CRect(0, 0, 232, 243), 0));
+  EXPECT_TRUE(lone.m_rcTile.IsRectEmpty());
+  Load(kThree, 1000);
+  CStrategyPane* pane = view_.GetPane(1);
+  ASSERT_NE(pane, nullptr);
+  CRect best, look;
+  pane->m_btBest.GetWindowRect(&best);
+  pane->m_btLook.GetWindowRect(&look);
+  view_.ScreenToClient(&best);
+  view_.ScreenToClient(&look);
+  EXPECT_EQ(best, CRect(232 + 232 - 8 - 46, 243 - 8 - 22, 232 + 232 - 8, 243 - 8));
+  EXPECT_EQ(look, CRect(best.left - 50, best.top, best.right - 50, best.bottom));
+  const CRect elsewhere(0, 243, 232, 486);
+  EXPECT_TRUE(pane->MoveTo(elsewhere, 0));
+  EXPECT_FALSE(pane->MoveTo(elsewhere, 0));
+}
+
+}  // namespace
