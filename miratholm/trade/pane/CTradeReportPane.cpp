@@ -1016,14 +1016,69 @@ INT_PTR CTradeReportController::RunModal(CDialog& dialog, COrder& order) {
   return m_runModal ? m_runModal(dialog, order) : dialog.DoModal();
 }
 
+int CTradeReportController::ReReadOrder(const CString& orderNo, COrder* out) {
+  const CTradeReportAccount* account = GetSelectedAccount();
+  CDealMgr* deal = DealMgr();
+  const MarketQueries* queries = QueriesOf(m_nShownMarket);
+  if (orderNo.IsEmpty() || account == nullptr || deal == nullptr || queries == nullptr) return -1;
+  ITSObject* ts = deal->GetTSObject(m_strTsid);
+  if (ts == nullptr) return -1;
+  int found = -1;
+  YorvP_ACCOUNT_INFO block{};
+  ITSRequest* request = nullptr;
+  ITSParam* param = nullptr;
+  if (m_nShownMarket == 0) {
+    param = YorvPCreateTSParam();
+    param->AddText("0");
+  }
+  ITSResult* result = nullptr;
+  if (deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5') && queries->orders(ts, &request, param) &&
+      request != nullptr && request->AddAccount(&block) >= 0 && deal->HandleRequest(request, &result, 30) &&
+      result != nullptr && result->GetResultCode() == 0) {
+    found = 0;
+    CPtrArray records;
+    if (queries->orderRecords(result, &records))
+      for (INT_PTR i = 0; i < records.GetSize() && found == 0; ++i) {
+        const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+        COrder o;
+        if (rec == nullptr || !(o.*queries->importOrder)(rec) || o.OrderNo != orderNo) continue;
+        if (o.RemainVol > 0) {
+          *out = o;
+          found = 1;
+        } else {
+          found = 2;  // the order is there but no longer works
+        }
+      }
+  }
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  if (param != nullptr) param->Release();
+  std::memset(&block, 0, sizeof block);
+  ts->Release();
+  return found == 2 ? 0 : found;
+}
+
 int CTradeReportController::OnRowCommand(UINT nCommand, CXTPReportRecord* pRecord) {
   auto* row = dynamic_cast<CStockTradeRec*>(pRecord);
   if (row == nullptr || row->GetOrder() == nullptr) return 0;
   COrder order = *row->GetOrder();
+  if ((nCommand != 6901 && nCommand != 6902) || order.RemainVol <= 0) return 0;
+  // The row shows the order as the last answer gave it: the cancel or change is built from the
+  // order as the service holds it now, under its own number, and refused when it works no more.
+  COrder now;
+  const int state = ReReadOrder(order.OrderNo, &now);
+  if (state != 1) {
+    CString text;
+    text.Format(Text(62257), order.OrderNo.GetString());
+    SetMessage(text);
+    if (state == 0) CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONEXCLAMATION);
+    Query(TRUE);
+    return 0;
+  }
+  order = now;
   order.AccDeal = m_current.strId;
   order.AccKey = m_current.strKey;
   order.TSID = m_strTsid;
-  if ((nCommand != 6901 && nCommand != 6902) || order.RemainVol <= 0) return 0;
   const char* name = nCommand == 6901 ? "Cancel" : "Modify";
   CGoxLogMgr::WriteProcStart(kLogCategory, name);
   BOOL sent = FALSE;
@@ -1046,7 +1101,9 @@ int CTradeReportController::CancelChecked() {
     auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
     auto* check = row != nullptr ? dynamic_cast<CLombKeyedTextItem*>(row->GetItem(0)) : nullptr;
     if (check == nullptr || !check->IsChecked() || row->GetOrder() == nullptr || row->GetOrder()->RemainVol <= 0) continue;
-    auto o = std::make_unique<COrder>(*row->GetOrder());
+    // Each checked order as the service holds it now; one that works no more is left out.
+    auto o = std::make_unique<COrder>();
+    if (ReReadOrder(row->GetOrder()->OrderNo, o.get()) != 1) continue;
     o->AccDeal = m_current.strId;
     o->AccKey = m_current.strKey;
     o->TSID = m_strTsid;

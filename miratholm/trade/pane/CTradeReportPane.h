@@ -216,6 +216,10 @@ class CTradeReportController {
   void SetModalRunner(std::function<INT_PTR(CDialog&, COrder&)> run) { m_runModal = std::move(run); }
   // Cancels the checked working orders; the number sent.
   int CancelChecked();
+  // The order of that number as the service gives it now (the day's orders asked again, waited
+  // for): 1 with *out the order while it still works, 0 when it is filled, cancelled or gone,
+  // -1 when the service did not answer.
+  int ReReadOrder(const CString& orderNo, COrder* out);
   // 0 all, 1 none, 2 the buys, 3 the sells.
   void CheckRows(int nWhich);
   void ShowCheckMenu();

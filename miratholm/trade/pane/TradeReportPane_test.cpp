@@ -189,6 +189,39 @@ TEST_F(TradeReportPaneTest, RowCancelAndCancelCheckedSendTheCancelsOfWorkingOrde
   }
 }
 
+// A row shows the order as the last answer gave it: an order filled at the brokerage since (no
+// push told the pane) is refused by its own number, and a working one is cancelled as the service
+// holds it now.
+TEST_F(TradeReportPaneTest, ARowsCancelIsBuiltFromTheOrderAsTheServiceHoldsItNow) {
+  const std::string filled = Place("B01-A123", "2330", 1000, 580);
+  const std::string part = Place("B01-A123", "2317", 3000, 100);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
+  ASSERT_TRUE(server_->Ledger().Fill(filled, 1000, 580.0).ok());
+  ASSERT_TRUE(server_->Ledger().Fill(part, 1000, 100.0).ok());
+  auto rowOf = [&](const std::string& no) -> CTradeReportOrderRec* {
+    for (int i = 0; i < c_->GetOrderRowCount(); ++i)
+      if (std::string(c_->GetOrderAt(i)->OrderNo) == no)
+        return dynamic_cast<CTradeReportOrderRec*>(c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord());
+    return nullptr;
+  };
+  CTradeReportOrderRec* stale = rowOf(filled);
+  ASSERT_NE(stale, nullptr);
+  ASSERT_GT(c_->GetOrderAt(0)->RemainVol, 0) << "the rows still show both orders working";
+  messages_.clear();
+  EXPECT_EQ(c_->OnRowCommand(6901, stale), 0);
+  EXPECT_FALSE(messages_.empty()) << "the refusal names the order";
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  CTradeReportOrderRec* working = rowOf(part);
+  ASSERT_NE(working, nullptr);
+  EXPECT_EQ(c_->OnRowCommand(6901, working), 1);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  sim::LedgerRows rows = server_->Ledger().Query("SELECT order_no, qcancel FROM orders ORDER BY oid", {});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["qcancel"], "0") << "nothing sent for the filled order";
+  EXPECT_EQ(rows[1]["qcancel"], "2000") << "what still worked";
+}
+
 // A working order's row offers cancel and change, a filled one nothing. The change sends what the
 // dialog gives (a new price here) under the selected account and asks again; a dialog closed
 // without OK sends nothing.
