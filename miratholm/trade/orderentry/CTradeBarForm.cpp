@@ -21,8 +21,9 @@ void CTradeBarForm::UseDialogFont() {
       ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), FALSE);
 }
 
-void CTradeBarForm::FieldFlow::Place(CWnd& w, int width, int height) {
-  if (m_x > kGap && m_x + width > m_cx - kGap) {
+void CTradeBarForm::FieldFlow::Place(CWnd& w, int width, int height, int keepWith) {
+  const int need = width + (keepWith > 0 ? kGap + keepWith : 0);
+  if (m_x > kGap && m_x + need > m_cx - kGap) {
     m_x = kGap;
     m_y += kRow + kGap;
   }

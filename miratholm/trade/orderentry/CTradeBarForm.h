@@ -67,7 +67,9 @@ class CTradeBarForm : public CWnd {
    public:
     static constexpr int kRow = 22, kGap = 4;
     explicit FieldFlow(int cx) : m_cx(cx) {}
-    void Place(CWnd& w, int width, int height = kRow);
+    // keepWith: the width of what must stand on the same row after it (a label's field), so a
+    // label never ends a row with its field on the next.
+    void Place(CWnd& w, int width, int height = kRow, int keepWith = 0);
     void PlaceLines(CWnd& quote, CWnd& status);
 
    private:

@@ -244,6 +244,28 @@ class OrderEntry : public ::testing::Test {
   std::vector<std::string> messages_, forms_;
 };
 
+// The form's fields flow onto the next row where it is narrow; a label goes with its field, so
+// no row ends in a label whose field stands on the next.
+TEST_F(OrderEntry, ALabelGoesOntoTheNextRowWithItsField) {
+  struct Probe : CTradeBarStock {
+    using CTradeBarForm::FieldFlow;
+  };
+  CWnd a, label, field;
+  for (CWnd* w : {&a, &label, &field})
+    ASSERT_TRUE(w->CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 1, 1), frame_, 0));
+  Probe::FieldFlow flow(200);
+  flow.Place(a, 100);
+  flow.Place(label, 40, 18, 60);  // 40 more would fit the row, not with its 60-pixel field
+  flow.Place(field, 60);
+  CRect ra, rl, rf;
+  a.GetWindowRect(&ra);
+  label.GetWindowRect(&rl);
+  field.GetWindowRect(&rf);
+  EXPECT_GT(rl.top, ra.top) << "the label starts the next row";
+  EXPECT_EQ(rl.top, rf.top) << "beside its field";
+  EXPECT_LT(rl.left, rf.left);
+}
+
 TEST_F(OrderEntry, ALimitBuyEnteredInTheFormReachesTheLedgerAndIsCancelled) {
   EXPECT_EQ(form_->GetFieldText(CTradeBarStock::kIdAccount), "B01-A123") << "the service's stock account";
   Enter("2330.TW", "575", "2", 'B');
