@@ -36,10 +36,12 @@ CString Text(UINT id) {
 
 CString Indented(UINT id) { return CString(kIndent) + Text(id); }
 
-// The markets of the active trade service.
+// The markets of the active trade service; before any account of it is logged in, every
+// market, so the settings can be made beforehand rather than facing empty lists.
 DWORD ServiceMarkets() {
   CDealMgr* deal = DealMgr();
-  return deal != nullptr ? deal->GetSupportTrade(deal->GetActServiceTSID()) : 0;
+  const DWORD bits = deal != nullptr ? deal->GetSupportTrade(deal->GetActServiceTSID()) : 0;
+  return bits != 0 ? bits : 0x01 | 0x02 | 0x04 | 0x10;
 }
 
 struct MarketRowDef {

@@ -74,6 +74,7 @@ TEST_F(TradeSettingSheetTest, TheMarketPagesListTheServicesMarketsAndWriteTheCop
       {{2}, {1, 6, 2}, {1, 6, 2}},
       {{3}, {4}, {}},
       {{1, 2}, {0, 1, 6, 2}, {0, 1, 6, 2}},
+      {{}, {0, 1, 6, 2, 4}, {0, 1, 6, 2}},  // nothing logged in yet: every market
   };
   for (const auto& c : cases) {
     SetAccounts(c.accounts);
