@@ -367,6 +367,33 @@ TEST_F(DrixReport, TheCreditPositionsBlockGivesTheFinancingRows) {
   EXPECT_NEAR(AccountMaintenanceRatio(rows), 227.097, 0.001);      // 1,760,000 / 775,000
 }
 
+// The holdings block of the demo account as the inventory reads it: the line without a symbol
+// gives no row.
+TEST_F(DrixReport, TheHoldingsBlockGivesTheInventoryRows) {
+  ASSERT_EQ(Verify("0000001", "1234"), 6);
+  DrixParamQueryTDF q = Query("0000001", "F031,F040,F011");
+  unsigned long h = 0;
+  ASSERT_TRUE(DrixQueryTDF(&q, &h));
+  ASSERT_EQ(WaitFor(h), 0);
+  IDrixTDF* tdf = nullptr;
+  ASSERT_TRUE(DrixGetInterfaceQueryTDF(h, &tdf));
+  ASSERT_EQ(tdf->GetStatus(), DRIX_STATUS_OK);
+  IDrixTDFBlock* b = nullptr;
+  ASSERT_TRUE(tdf->GetBlock("F011", &b));
+  EXPECT_EQ(b->GetReportDate(), 20261218);
+  std::vector<char> bytes(static_cast<size_t>(b->GetRecordSize()) * b->GetRecordCount());
+  ASSERT_TRUE(b->GetRecords(bytes.data(), static_cast<int>(bytes.size())));
+  std::vector<StockHolding> rows;
+  ASSERT_TRUE(ParseHoldingRecords(bytes.data(), static_cast<int>(bytes.size()), b->GetRecordSize(), b->GetRecordCount(), &rows));
+  DrixRelease(h);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].id, CString("2330"));
+  EXPECT_EQ(rows[0].quantities[3], 4000);   // cash remaining
+  EXPECT_EQ(rows[0].quantities[13], 2000);  // short remaining
+  EXPECT_EQ(rows[1].id, CString("2317"));
+  EXPECT_EQ(rows[1].quantities[8], 1000);   // margin remaining
+}
+
 TEST_F(DrixReport, APasswordChangeEndsTheReportLogin) {
   ASSERT_EQ(Verify("0000001", "1234"), 6);
   EXPECT_EQ(ChangePwd("0000001", "0000", "5555"), 7);

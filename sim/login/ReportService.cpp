@@ -368,6 +368,27 @@ void ReportService::SeedDemo() {
                            "2317  " "6" "      2000" "20261216" "00000000200000" "00000000180000" "  190.00"})
     Field(c.records, line, 64);
   PutBlock("0000001", c);
+  // The holdings (F011): symbol 6, then for cash, agent and certificate positions the previous,
+  // bought, sold, remaining and usable shares (10 each), padding 4; the last line has no symbol.
+  ReportBlock s;
+  s.code = "F011";
+  s.date = 20261218;
+  Field(s.header, "0000001", 10);
+  s.recordSize = 160;
+  const long long holdings[][15] = {{3000, 1000, 0, 4000, 4000, 0, 0, 0, 0, 0, 2000, 0, 0, 2000, 2000},
+                                    {5000, 0, 2000, 3000, 3000, 1000, 0, 0, 1000, 1000, 0, 0, 0, 0, 0},
+                                    {1000, 0, 0, 1000, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+  const char* symbols[] = {"2330", "2317", ""};
+  for (size_t i = 0; i < 3; ++i) {
+    std::string line = symbols[i];
+    line.resize(6, ' ');
+    for (long long q : holdings[i]) {
+      std::string n = std::to_string(q);
+      line += std::string(10 - n.size(), ' ') + n;
+    }
+    Field(s.records, line, 160);
+  }
+  PutBlock("0000001", s);
 }
 
 HttpResponse ReportService::Handle(const HttpRequest& req) {

@@ -65,7 +65,7 @@ class ReportService {
   bool Entitled(const std::string& user, const std::string& account) const;
   void PutBlock(const std::string& account, const ReportBlock& block);
   // Seeds the demo branch "9A95" with the demo user's accounts 0000001 (code "1234") and 0000002
-  // and blocks F031, F040, Q011, P001 and F023 (credit positions) of 0000001.
+  // and blocks F031, F040, Q011, P001, F023 (credit positions) and F011 (holdings) of 0000001.
   void SeedDemo();
 
   // Who holds a report ticket: its login user ("" for none). Without a check every request is

@@ -84,6 +84,26 @@ BOOL ParseCreditRecords(const char* data, int size, int recordSize, int count, s
   return TRUE;
 }
 
+BOOL ParseHoldingRecords(const char* data, int size, int recordSize, int count, std::vector<StockHolding>* out) {
+  if (out == nullptr || data == nullptr || recordSize < 156 || count < 0 ||
+      static_cast<long long>(recordSize) * count > size)
+    return FALSE;
+  std::vector<StockHolding> rows;
+  for (int i = 0; i < count; ++i) {
+    const std::string r(data + static_cast<size_t>(i) * recordSize, static_cast<size_t>(recordSize));
+    StockHolding h;
+    h.id = Trimmed(r.substr(0, 6)).c_str();
+    for (int q = 0; q < 15; ++q) {
+      double value = 0;
+      if (!ReadNumber(r.substr(6 + static_cast<size_t>(q) * 10, 10), &value)) return FALSE;
+      h.quantities[q] = static_cast<long long>(value);
+    }
+    if (!h.id.IsEmpty()) rows.push_back(h);
+  }
+  *out = std::move(rows);
+  return TRUE;
+}
+
 double PositionMaintenanceRatio(const CreditPosition& p) {
   const double value = static_cast<double>(p.shares) * p.price;
   if (p.kind == 5) return p.first != 0 ? value / p.first * 100.0 : 0;

@@ -40,3 +40,17 @@ double PositionMaintenanceRatio(const CreditPosition& p);
 // The account's: (sum of financed q x p + sum of short A1 + A2) / (sum of financed A1 + sum of
 // short q x p) x 100, 0 without a divisor; positions without a price count with price 0.
 double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions);
+
+// One holding of the report service's block "F011": the symbol, then for each of the position
+// kinds cash, agent and certificate the previous, bought, sold, remaining and usable shares.
+struct StockHolding {
+  CString id;
+  long long quantities[15] = {};
+  double price = 0;        // the live price and change ratio (0 before a quote)
+  double changeRatio = 0;
+  BOOL quoted = FALSE;
+};
+// Records of 156 bytes at least (symbol 6, fifteen quantities of 10); a record without a symbol
+// gives no row. FALSE when the bytes do not hold count records or a quantity is not a number
+// (nothing kept).
+BOOL ParseHoldingRecords(const char* data, int size, int recordSize, int count, std::vector<StockHolding>* out);

@@ -35,6 +35,46 @@ std::string Record(const char* id, char kind, const char* shares, const char* fi
   return std::string(line, 64);
 }
 
+std::string Holding(const char* id, const char* firstQuantity) {
+  std::string line(id);
+  line.resize(6, ' ');
+  char q[11];
+  std::snprintf(q, sizeof q, "%10s", firstQuantity);
+  line += q;
+  for (int i = 1; i < 15; ++i) {
+    std::snprintf(q, sizeof q, "%10d", i * 100);
+    line += q;
+  }
+  line.resize(160, ' ');
+  return line;
+}
+
+TEST(AcctReportData, HoldingRecordsSkipRowsWithoutSymbolAndRefuseDamagedOnes) {
+  const std::string good = Holding("2330", "3000") + Holding("", "1000") + Holding("2317", "");
+  std::vector<StockHolding> rows;
+  ASSERT_TRUE(ParseHoldingRecords(good.data(), static_cast<int>(good.size()), 160, 3, &rows));
+  ASSERT_EQ(rows.size(), 2u) << "the holding without a symbol gives no row";
+  EXPECT_EQ(rows[0].id, CString("2330"));
+  EXPECT_EQ(rows[0].quantities[0], 3000);
+  EXPECT_EQ(rows[0].quantities[14], 1400);
+  EXPECT_EQ(rows[1].id, CString("2317"));
+  EXPECT_EQ(rows[1].quantities[0], 0) << "a blank quantity is none";
+
+  const std::string bad = Holding("2330", "30x0");
+  const struct {
+    const char* what;
+    const std::string* data;
+    int size, recordSize, count;
+  } refused[] = {{"damaged quantity", &bad, 160, 160, 1},
+                 {"too few bytes for the count", &good, 300, 160, 2},
+                 {"records shorter than a holding", &good, 480, 150, 3},
+                 {"negative count", &good, 480, 160, -1}};
+  for (const auto& c : refused) {
+    EXPECT_FALSE(ParseHoldingRecords(c.data->data(), c.size, c.recordSize, c.count, &rows)) << c.what;
+    EXPECT_EQ(rows.size(), 2u) << c.what << ": the rows already read stay";
+  }
+}
+
 TEST(AcctReportData, CreditRecordsAreReadWholeOrNotAtAll) {
   const std::string good = Record("2330", '5', "2000", "60000", "0") + Record("2317", '6', "2000", "80000", "100000");
   std::vector<CreditPosition> rows;

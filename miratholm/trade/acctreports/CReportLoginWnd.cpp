@@ -10,6 +10,7 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
+#include "miratholm/trade/acctreports/CReportStoreQueryView.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -488,4 +489,5 @@ BOOL CLoginChDataView::PreTranslateMessage(MSG* pMsg) {
 void RegisterAccountReportViews() {
   SetModuleViewClass(CLoginChDataView::kModule, RUNTIME_CLASS(CLoginChDataView));
   SetModuleViewClass(CReportFinanceQueryView::kModule, RUNTIME_CLASS(CReportFinanceQueryView));
+  SetModuleViewClass(CReportStoreQueryView::kModule, RUNTIME_CLASS(CReportStoreQueryView));
 }
