@@ -16,6 +16,7 @@
 #include "miratholm/panes/news/wnd/NewsGrid.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/CStockNews.h"
+#include "miratholm/tick/child/CTickNewsHeadlineGrid.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxmsg.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr UINT kScrollId = 9101;
 constexpr int kScrollWidth = 15;
 constexpr int kHistoryDays = 31;
-constexpr int kColBack = 20, kColText = 21, kColSelBack = 26;
+constexpr int kColBack = 20;
 
 bool ParseDay(const CString& d, int* y, int* m, int* day) {
   if (d.GetLength() != 8) return false;
@@ -110,7 +111,7 @@ TickNewsDates AdjustTickNewsDates(const CString& newest, const CString& firstLiv
   return out;
 }
 
-CTickNewsWnd::CTickNewsWnd() = default;
+CTickNewsWnd::CTickNewsWnd() : m_grid(std::make_unique<CTickNewsHeadlineGridWnd>(this)) {}
 CTickNewsWnd::~CTickNewsWnd() = default;
 
 // ---- Data --------------------------------------------------------------------------------------
@@ -194,33 +195,25 @@ void CTickNewsWnd::BuildRows(BOOL requeryLive, BOOL requeryHistory) {
       m_rows.push_back(r);
     }
   }
-  const int n = static_cast<int>(m_rows.size());
-  if (m_nSel >= n) m_nSel = -1;
-  m_nTop = std::clamp(m_nTop, 0, std::max(0, n - 1));
 }
 
 void CTickNewsWnd::Reload() {
-  m_nTop = 0;
-  m_nSel = -1;
+  m_grid->Reset();
   ReloadNewsDates();
   BuildRows(TRUE, TRUE);
   LayoutControls();
+  m_grid->Refresh();
   if (m_hWnd) Invalidate();
 }
 
 // ---- Geometry ----------------------------------------------------------------------------------
 
-int CTickNewsWnd::GetRowHeight() {
-  if (!m_hWnd) return 16;
-  CClientDC dc(this);
-  return std::max(1, std::max(GetFontHeight(&dc, 0, FALSE, TRUE), GetFontHeight(&dc, 1, FALSE, TRUE)) + 2);
-}
+int CTickNewsWnd::GetTopRow() const { return m_grid->GetTopRow(); }
+int CTickNewsWnd::GetSelectedRow() const { return m_grid->GetSelectedRow(); }
 
 int CTickNewsWnd::GetVisibleRows() {
   if (!m_hWnd) return 0;
-  RECT rc;
-  GetClientRect(&rc);
-  return std::max(0, static_cast<int>(rc.bottom - rc.top) / GetRowHeight());
+  return m_grid->m_hWnd ? m_grid->GetVisibleRowCount() : 0;
 }
 
 void CTickNewsWnd::LayoutControls() {
@@ -229,13 +222,29 @@ void CTickNewsWnd::LayoutControls() {
   GetClientRect(&rc);
   const int v = GetVisibleRows();
   m_bScroll = v < static_cast<int>(m_rows.size());
+  int right = rc.right;
   if (m_bScroll && rc.right > kScrollWidth) {
     const int x = GetTickModeData() && !IsFrameInFullScreenMode2(this) ? rc.right - kScrollWidth : rc.right;
     m_scroll.MoveWindow(x, 0, kScrollWidth, rc.bottom);
     m_scroll.ShowWindow(SW_SHOW);
+    right = x;
   } else {
     m_bScroll = FALSE;
     m_scroll.ShowWindow(SW_HIDE);
+  }
+  if (m_grid->m_hWnd) {
+    m_grid->MoveWindow(0, 0, std::max(0, right), rc.bottom, TRUE);
+    // Marker, date-time and title: the widths of ">> " and "00/00 00:000" in the text face.
+    int widths[3] = {10, 10, 10};
+    if (CTickModeData* md = GetTickModeData()) {
+      CClientDC dc(this);
+      CFontRef* font = md->GetFont(0);
+      CFontSelector fs(&dc, font ? font->GetFont() : nullptr);
+      widths[0] = dc.GetTextExtent(">> ").cx;
+      widths[1] = dc.GetTextExtent("00/00 00:000").cx;
+      widths[2] = std::max(10, right - widths[0] - widths[1]);
+    }
+    m_grid->SetColumnWidths(widths);
   }
   UpdateScrollBar();
 }
@@ -247,19 +256,15 @@ void CTickNewsWnd::UpdateScrollBar() {
   si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE | SIF_DISABLENOSCROLL;
   si.nMin = 0;
   si.nMax = std::max(0, static_cast<int>(m_rows.size()) - 1);
-  si.nPos = m_nTop;
+  si.nPos = m_grid->GetTopRow();
   si.nPage = static_cast<UINT>(std::max(1, GetVisibleRows()));
   m_scroll.SetScrollInfo(&si, TRUE);
 }
 
-void CTickNewsWnd::ScrollTo(int top) {
-  const int n = static_cast<int>(m_rows.size());
-  const int v = std::max(1, GetVisibleRows());
-  top = std::clamp(top, 0, std::max(0, n - v));
-  if (top == m_nTop) return;
-  m_nTop = top;
-  UpdateScrollBar();
-  Invalidate();
+void CTickNewsWnd::Command(int cmd, int pos) {
+  const int top = m_grid->GetTopRow();
+  m_grid->DoCommand(cmd, pos);
+  if (m_grid->GetTopRow() != top) UpdateScrollBar();
 }
 
 // ---- Events ------------------------------------------------------------------------------------
@@ -271,6 +276,7 @@ int CTickNewsWnd::OnCreate(LPCREATESTRUCT cs) {
                        style))
     return -1;
   m_scroll.ShowWindow(SW_HIDE);
+  if (!m_grid->CreateGrid()) return -1;
   return 0;
 }
 
@@ -281,52 +287,34 @@ void CTickNewsWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 void CTickNewsWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-  const int v = std::max(1, GetVisibleRows());
   switch (code) {
-    case SB_LINEUP: ScrollTo(m_nTop - 1); break;
-    case SB_LINEDOWN: ScrollTo(m_nTop + 1); break;
-    case SB_PAGEUP: ScrollTo(m_nTop - v); break;
-    case SB_PAGEDOWN: ScrollTo(m_nTop + v); break;
+    case SB_LINEUP: Command(kNewsScrollLineUp); break;
+    case SB_LINEDOWN: Command(kNewsScrollLineDown); break;
+    case SB_PAGEUP: Command(kNewsScrollPageUp); break;
+    case SB_PAGEDOWN: Command(kNewsScrollPageDown); break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: ScrollTo(static_cast<int>(pos)); break;
+    case SB_THUMBTRACK: Command(kNewsScrollTo, static_cast<int>(pos)); break;
     default: break;
   }
 }
 
 void CTickNewsWnd::OnKeyDown(UINT key, UINT, UINT) {
-  const int n = static_cast<int>(m_rows.size());
-  const int v = std::max(1, GetVisibleRows());
-  int sel = m_nSel;
   switch (key) {
-    case VK_UP: sel = std::max(0, sel - 1); break;
-    case VK_DOWN: sel = std::min(n - 1, sel + 1); break;
-    case VK_PRIOR: sel = std::max(0, sel - v); break;
-    case VK_NEXT: sel = std::min(n - 1, sel + v); break;
-    case VK_HOME: sel = 0; break;
-    case VK_END: sel = n - 1; break;
-    case VK_RETURN:
-      if (m_nSel >= 0) OpenRow(m_nSel);
-      return;
-    default: ForwardKeyToPane(key); return;
+    case VK_UP: Command(kNewsUp); break;
+    case VK_DOWN: Command(kNewsDown); break;
+    case VK_PRIOR: Command(kNewsPageUp); break;
+    case VK_NEXT: Command(kNewsPageDown); break;
+    case VK_HOME: Command(kNewsHome); break;
+    case VK_END: Command(kNewsEnd); break;
+    case VK_RETURN: Command(kNewsOpen); break;
+    default: ForwardKeyToPane(key); break;
   }
-  if (n == 0 || sel == m_nSel) return;
-  m_nSel = sel;
-  if (sel < m_nTop) ScrollTo(sel);
-  else if (sel >= m_nTop + v) ScrollTo(sel - v + 1);
-  Invalidate();
 }
 
-void CTickNewsWnd::OnLButtonDown(UINT, CPoint pt) {
-  SetFocus();
-  const int row = m_nTop + pt.y / GetRowHeight();
-  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
-  m_nSel = row;
-  Invalidate();
-  OpenRow(row);
-}
+void CTickNewsWnd::OnLButtonDown(UINT, CPoint) { SetFocus(); }
 
 BOOL CTickNewsWnd::OnMouseWheel(UINT, short delta, CPoint) {
-  ScrollTo(m_nTop + (delta > 0 ? -3 : 3));
+  for (int i = 0; i < 3; ++i) Command(delta > 0 ? kNewsScrollLineUp : kNewsScrollLineDown);
   return TRUE;
 }
 
@@ -344,7 +332,7 @@ BOOL CTickNewsWnd::OpenRow(int i) {
 void CTickNewsWnd::Repaint() {
   if (!m_hWnd) return;
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
-  else Invalidate();
+  else m_grid->Refresh();
 }
 
 void CTickNewsWnd::OnSymbolChanged() { Reload(); }
@@ -367,8 +355,10 @@ void CTickNewsWnd::OnColorSchemeChanged() {
 
 void CTickNewsWnd::RedrawNow() {
   BuildRows(TRUE, TRUE);
+  m_grid->Relocate();
   LayoutControls();
   if (!m_hWnd) return;
+  m_grid->Refresh();
   Invalidate();
   UpdateWindow();
 }
@@ -382,16 +372,12 @@ void CTickNewsWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
     case 19:
     case 21: {
       if (m_dates.newsDate == "0") ReloadNewsDates();
-      // A rebuild that finds as many rows keeps the view; new live rows come in at the top, so a
-      // scrolled view and a selection move down with their headlines.
+      // A rebuild that finds as many rows keeps the view; otherwise the grid finds its selected
+      // and first headlines again where new rows moved them.
       const int before = static_cast<int>(m_rows.size());
       BuildRows(kind != 21, kind == 21);
-      const int added = static_cast<int>(m_rows.size()) - before;
-      if (added == 0) return;
-      if (added > 0 && kind != 21) {
-        if (m_nTop > 0) m_nTop += added;
-        if (m_nSel >= 0) m_nSel += added;
-      }
+      if (static_cast<int>(m_rows.size()) == before) return;
+      m_grid->Relocate();
       LayoutControls();
       Repaint();
       return;
@@ -405,32 +391,6 @@ void CTickNewsWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
 
 // ---- Painting ----------------------------------------------------------------------------------
 
-void CTickNewsWnd::DrawRows(CDC* dc, const RECT& client) {
-  CTickModeData* md = GetTickModeData();
-  if (!md || !m_pScheme) return;
-  dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
-  CFontRef* font = md->GetFont(0);
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  const int c0 = dc->GetTextExtent(">> ").cx, c1 = dc->GetTextExtent("00/00 00:000").cx;
-  const int h = GetRowHeight();
-  int right = client.right;
-  if (m_bScroll) right -= kScrollWidth;
-  dc->SetBkMode(TRANSPARENT);
-  int y = client.top;
-  for (int i = m_nTop; i < static_cast<int>(m_rows.size()) && y < client.bottom; ++i, y += h) {
-    const Row& r = m_rows[static_cast<size_t>(i)];
-    RECT row = {client.left, y, right, y + h};
-    if (i == m_nSel) dc->FillSolidRect(&row, m_pScheme->GetColor(kColSelBack));
-    dc->SetTextColor(m_pScheme->GetColor(kColText));
-    RECT mark = {client.left + 2, y, client.left + 2 + c0, y + h};
-    if (i == m_nSel) dc->DrawText(">>", &mark, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    RECT time = {mark.right, y, mark.right + c1, y + h};
-    dc->DrawText(r.time, &time, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    RECT title = {time.right, y, right, y + h};
-    dc->DrawText(r.title, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-  }
-}
-
 void CTickNewsWnd::OnDraw(CDC* dc) {
   RECT client;
   GetClientRect(&client);
@@ -438,7 +398,6 @@ void CTickNewsWnd::OnDraw(CDC* dc) {
   const RECT box = PaintBox(dc);
   PaintThroughMemDC(dc, box, [&](CDC* target) {
     target->FillSolidRect(&box, m_pScheme->GetColor(kColBack));
-    if (IsPaneReady()) DrawRows(target, client);
   });
 }
 
@@ -446,7 +405,16 @@ void CTickNewsWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
-  DrawRows(dc, client);
+  dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
+  if (m_grid->m_hWnd && GetTickModeData()) {
+    RECT gr;
+    m_grid->GetWindowRect(&gr);
+    ScreenToClient(&gr);
+    const CPoint old = dc->GetViewportOrg();
+    dc->SetViewportOrg(old.x + gr.left * scale, old.y + gr.top * scale);
+    m_grid->DrawAll(dc);
+    dc->SetViewportOrg(old.x, old.y);
+  }
   if (m_bScroll && m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {
     RECT sr;
     m_scroll.GetWindowRect(&sr);

@@ -1,9 +1,10 @@
 // CTickNewsWnd: tick-window kind 9, the news headlines of the pane's symbol over the last 31
 // days, newest first: the live headlines the stock manager's news cage holds for the current
 // days, then the older ones of the quote library's stock-news history, in three columns (a
-// marker, "MM/DD HH:MM" and the title) under a flat scroll bar. A click or Enter opens the story
-// in the main frame's article window; the news notifications rebuild the rows, keeping the view
-// where the user scrolled. UI thread only.
+// marker, "MM/DD HH:MM" and the title) of its headline grid (CTickNewsHeadlineGrid.h) under a
+// flat scroll bar. A click or Enter opens the story in the main frame's article window; the news
+// notifications rebuild the rows, and the grid finds its selected and first headlines again.
+// UI thread only.
 #pragma once
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class CNewsHeadlineList;
 class CStockNews;
+class CTickNewsHeadlineGridWnd;
 
 constexpr int kTickKindNews = 9;
 
@@ -49,10 +51,10 @@ class CTickNewsWnd : public CTickChildWnd {
   void Reload();
   const std::vector<Row>& GetRows() const { return m_rows; }
   const TickNewsDates& GetDates() const { return m_dates; }
-  int GetTopRow() const { return m_nTop; }
-  int GetSelectedRow() const { return m_nSel; }
+  int GetTopRow() const;
+  int GetSelectedRow() const;
   int GetVisibleRows();
-  int GetRowHeight();
+  CTickNewsHeadlineGridWnd* GetGrid() const { return m_grid.get(); }
   // Opens row i in the main frame's article window; FALSE past the rows or without a frame.
   BOOL OpenRow(int i);
 
@@ -81,8 +83,7 @@ class CTickNewsWnd : public CTickChildWnd {
   void BuildRows(BOOL requeryLive, BOOL requeryHistory);
   void LayoutControls();
   void UpdateScrollBar();
-  void DrawRows(CDC* dc, const RECT& client);
-  void ScrollTo(int top);
+  void Command(int cmd, int pos = 0);
   void Repaint();
 
   CFlatScrollbar m_scroll;
@@ -90,8 +91,7 @@ class CTickNewsWnd : public CTickChildWnd {
   std::unique_ptr<CStockNews> m_history;
   std::vector<Row> m_rows;
   TickNewsDates m_dates;
+  std::unique_ptr<CTickNewsHeadlineGridWnd> m_grid;
   CString m_symbolId;
-  int m_nTop = 0;
-  int m_nSel = -1;
   BOOL m_bScroll = FALSE;
 };

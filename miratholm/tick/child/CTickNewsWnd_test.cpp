@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/panes/news/CNewsCage.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/CTickNewsHeadlineGrid.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 
 namespace {
@@ -122,10 +125,77 @@ TEST_F(TickNewsTest, ListsTheSymbolsHeadlinesAndOpensOne) {
   EXPECT_EQ("tsmc 4", std::string(rows[0].title.GetString()));  // newest first
   EXPECT_EQ("06/01 09:04", std::string(rows[0].time.GetString()));
   EXPECT_EQ("tsmc 1", std::string(rows[3].title.GetString()));
-  w->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(0, w->GetSelectedRow());  // the first headline starts selected
   w->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   w->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
   ASSERT_EQ(1u, host_.frame.titles.size());
   EXPECT_EQ("tsmc 3", host_.frame.titles[0]);
   EXPECT_FALSE(w->OpenRow(4));
+}
+
+TEST(TickNewsGrid, NavigationCommands) {
+  struct Case {
+    int cmd, pos, n, v, s, t;
+    int wantS, wantT;
+  } cases[] = {
+      {kNewsDown, 0, 5, 3, 4, 2, 4, 2},          // the last headline stays selected
+      {kNewsDown, 0, 20, 3, 19, 5, 19, 17},      // ... and is brought into view
+      {kNewsDown, 0, 20, 3, 4, 2, 5, 3},         // from the last shown line the view follows
+      {kNewsDown, 0, 20, 3, 9, 2, 10, 8},        // a selection below the view is shown
+      {kNewsUp, 0, 20, 3, 0, 4, 0, 0},           // on the first headline the view goes home
+      {kNewsUp, 0, 20, 3, 5, 5, 4, 4},           // from the first shown line
+      {kNewsUp, 0, 20, 3, 2, 6, 1, 1},           // from above the view
+      {kNewsPageDown, 0, 5, 10, 0, 0, 4, 0},     // fewer headlines than lines
+      {kNewsPageDown, 0, 20, 5, 12, 12, 17, 15}, // near the end
+      {kNewsPageDown, 0, 20, 5, 2, 2, 7, 7},
+      {kNewsPageUp, 0, 20, 5, 3, 3, 0, 0},
+      {kNewsScrollPageDown, 0, 20, 5, 0, 12, 0, 15},
+      {kNewsScrollLineDown, 0, 20, 5, 0, 15, 0, 15},
+      {kNewsScrollTo, 40, 20, 5, 0, 0, 0, 15},
+      {kNewsScrollTo, -1, 20, 5, 0, 3, 0, 3},
+      {kNewsEnd, 0, 3, 5, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int s = c.s, t = c.t;
+    TickNewsNavigate(c.cmd, c.pos, c.n, c.v, &s, &t);
+    EXPECT_EQ(c.wantS, s) << c.cmd << " n=" << c.n << " s=" << c.s;
+    EXPECT_EQ(c.wantT, t) << c.cmd << " n=" << c.n << " t=" << c.t;
+  }
+}
+
+TEST(TickNewsGrid, TipTextIsCutTo79Characters) {
+  CTickNewsWnd::Row r;
+  std::memcpy(r.header.szDate, "20260601", 9);
+  std::memcpy(r.header.szTime, "093000", 7);
+  r.title = CString('x', 120) + "  ";
+  const CString tip = TickNewsTipText(r);
+  EXPECT_EQ(79, tip.GetLength());
+  EXPECT_EQ("06/01 09:30 xx", std::string(tip.Left(14).GetString()));
+  r.title = "short  ";
+  EXPECT_EQ("06/01 09:30 short", std::string(TickNewsTipText(r).GetString()));
+}
+
+TEST_F(TickNewsTest, HoverLightsALinkAndAClickOpensTheHeadline) {
+  Open();
+  CTickNewsWnd* w = News();
+  ASSERT_NE(nullptr, w);
+  CTickNewsHeadlineGridWnd* g = w->GetGrid();
+  ASSERT_TRUE(g && g->m_hWnd);
+  g->Invalidate();
+  g->UpdateWindow();
+  Pump();
+  CGridColumn time, title;
+  ASSERT_TRUE(g->GetColumnInfo(1, &time) && g->GetColumnInfo(2, &title));
+  const int y = g->GetRowHeight() + g->GetRowHeight() / 2;  // the second line
+  EXPECT_EQ(1, g->HitTestLink(CPoint(time.rect.left + 2, y)));
+  EXPECT_EQ(-1, g->HitTestLink(CPoint(title.rect.right - 2, y)));  // right of the title's text
+  EXPECT_EQ(-1, g->HitTestLink(CPoint(2, y)));                      // the marker column
+  g->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(time.rect.left + 2, y));
+  EXPECT_EQ(1, g->GetHoverRow());
+  g->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title.rect.left + 2, y));
+  EXPECT_EQ(1, g->GetSelectedRow());
+  ASSERT_EQ(1u, host_.frame.titles.size());
+  EXPECT_EQ("tsmc 3", host_.frame.titles[0]);
+  g->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, y));  // the marker column opens nothing
+  EXPECT_EQ(1u, host_.frame.titles.size());
 }
