@@ -19,6 +19,7 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportRows.h"
+#include "miratholm/trade/pane/CTradeReportSortKeys.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CMenu.h"
@@ -51,6 +52,7 @@ const ReportColumnDef kOrderColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 30, -1, false, kCenter, true, true, false},
     COL(1, kStrColFirst + 1, 80, kCenter),   COL(3, kStrColFirst + 3, 64, kCenter),
     COL(4, kStrColFirst + 4, 64, kCenter),   COL(6, kStrColFirst + 6, 60, kCenter),
+    COL(7, kStrColFirst + 7, 40, kCenter),
     COL(8, kStrColFirst + 8, 96, kLeft),     COL(9, kStrColFirst + 9, 50, kRight),
     COL(10, kStrColFirst + 10, 58, kRight),  COL(11, kStrColFirst + 11, 50, kRight),
     COL(12, kStrColFirst + 12, 50, kRight),  COL(13, kStrColFirst + 13, 60, kRight),
@@ -87,7 +89,7 @@ void FitColumnsOf(CLombReportCtrl* grid, const ReportColumnDef (&rows)[N], const
 }
 
 // Item index and narrowest width of each column, in the order they give way.
-const std::vector<std::pair<int, int>> kOrderShrink = {{8, 44}, {4, 44}, {6, 40}, {3, 56}, {16, 40}, {13, 40},
+const std::vector<std::pair<int, int>> kOrderShrink = {{8, 44}, {4, 44}, {6, 40}, {7, 30}, {3, 56}, {16, 40}, {13, 40},
                                                        {11, 32}, {1, 80}, {9, 32}, {12, 32}, {10, 44}, {0, 22}};
 const std::vector<std::pair<int, int>> kFillShrink = {{2, 48}, {1, 44}, {3, 40}, {0, 56}, {6, 52}, {5, 44}, {4, 32}};
 
@@ -322,11 +324,14 @@ void CTradeReportSideLayout::OnMouseMove(UINT, CPoint pt) {
 // ---- The controller ---------------------------------------------------------------------------
 
 CTradeReportController::CTradeReportController(CWnd* pOwner)
-    : m_pOwner(pOwner), m_pOrders(std::make_unique<CLombReportCtrl>()), m_pFills(std::make_unique<CLombReportCtrl>()) {
+    : m_pOwner(pOwner), m_pOrders(std::make_unique<CTradeReportGrid>()), m_pFills(std::make_unique<CTradeReportGrid>()) {
   m_styles[0] = std::make_shared<CTradeReportSingleLayout>(this);
   m_styles[1] = std::make_shared<CTradeReportStackedLayout>(this);
   m_styles[2] = std::make_shared<CTradeReportSideLayout>(this);
 }
+
+CLombReportCtrl* CTradeReportController::GetOrdersGrid() const { return m_pOrders.get(); }
+CLombReportCtrl* CTradeReportController::GetFillsGrid() const { return m_pFills.get(); }
 
 CTradeReportController::~CTradeReportController() {
   CancelQueries();
@@ -435,14 +440,7 @@ void CTradeReportController::Relayout() {
   style->Relayout();
   UpdateMarketButtons();
   UpdateNoticeIcon();
-  // Beside or under the fills the orders grid is narrow: it keeps the columns a trader reads first.
-  const bool narrow = GetLayout() != 0;
-  for (int i = 0; i < m_pOrders->GetColumns()->GetCount(); ++i) {
-    CXTPReportColumn* column = m_pOrders->GetColumns()->GetAt(i);
-    const bool keep = !narrow || std::find(std::begin(kNarrowOrderItems), std::end(kNarrowOrderItems),
-                                           column->GetItemIndex()) != std::end(kNarrowOrderItems);
-    column->SetVisible(keep);
-  }
+  DispatchOrdersColumns();
   style->CalcSplitterFromRatio();
   Arrange();
   FitColumnsOf(m_pOrders.get(), kOrderColumns, kOrderShrink);
@@ -450,6 +448,46 @@ void CTradeReportController::Relayout() {
   m_pOrders->Populate();
   m_pFills->Populate();
   m_pOwner->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CTradeReportController::DispatchOrdersColumns() {
+  if (GetLayout() == 0) {
+    SetupSingleColumns();
+  } else {
+    // Beside or under the fills the orders grid is narrow: it keeps the columns a trader reads first.
+    for (int i = 0; i < m_pOrders->GetColumns()->GetCount(); ++i) {
+      CXTPReportColumn* column = m_pOrders->GetColumns()->GetAt(i);
+      column->SetVisible(std::find(std::begin(kNarrowOrderItems), std::end(kNarrowOrderItems), column->GetItemIndex()) !=
+                         std::end(kNarrowOrderItems));
+    }
+  }
+}
+
+void CTradeReportController::SetupSingleColumns() {
+  if (!m_pOrders->GetSafeHwnd()) return;
+  CXTPReportColumns* columns = m_pOrders->GetColumns();
+  for (int i = 0; i < columns->GetCount(); ++i) columns->GetAt(i)->SetVisible(FALSE);
+  const std::vector<int>& items = SingleLayoutOrderItems(m_nShownMarket < 0 ? m_nSelectedMarket : m_nShownMarket);
+  // Each listed item takes its place in the list's order; one the grid lacks still uses its place.
+  for (size_t p = 0; p < items.size(); ++p) {
+    CXTPReportColumn* column = columns->Find(items[p]);
+    if (column == nullptr) continue;
+    column->SetVisible(TRUE);
+    const int at = std::min(static_cast<int>(p), columns->GetCount() - 1);
+    if (column->GetIndex() != at) columns->ChangeColumnOrder(at, column->GetIndex());
+  }
+  // The condition matters only where the service trades for real.
+  CDealMgr* deal = DealMgr();
+  if (m_nShownMarket == 0 && deal != nullptr && deal->IsTradeSimType(0))
+    if (CXTPReportColumn* condition = columns->Find(7)) condition->SetVisible(FALSE);
+}
+
+const std::vector<int>& CTradeReportController::SingleLayoutOrderItems(int nMarket) {
+  // Check, buttons, time, symbol, side, (stocks: condition), working, price, filled, status, order
+  // number.
+  static const std::vector<int> kStock = {0, 1, 3, 8, 6, 7, 11, 10, 12, 16, 4};
+  static const std::vector<int> kFutOpt = {0, 1, 3, 8, 6, 11, 10, 12, 16, 4};
+  return nMarket == 1 ? kFutOpt : kStock;
 }
 
 void CTradeReportController::OnDockingChanged(int nDirection) {
@@ -576,6 +614,7 @@ void CTradeReportController::SetupSources() {
   if (m_nSelectedMarket == m_nShownMarket) return;
   BuildColumns(m_nSelectedMarket);
   m_nShownMarket = m_nSelectedMarket;
+  DispatchOrdersColumns();
 }
 
 void CTradeReportController::BuildColumns(int nMarket) {
@@ -583,6 +622,8 @@ void CTradeReportController::BuildColumns(int nMarket) {
   ClearGrid(m_pFills.get());
   Build(m_pOrders.get(), kOrderColumns);
   Build(m_pFills.get(), kFillColumns);
+  m_pOrders->SetSortMarket(nMarket, false);
+  m_pFills->SetSortMarket(nMarket, true);
   // Futures and options fills carry no amount of their own.
   if (nMarket == 1)
     if (CXTPReportColumn* amount = m_pFills->GetColumns()->Find(6)) amount->SetVisible(FALSE);

@@ -32,6 +32,7 @@
 #include "platform/mfc/afxwin.h"
 
 class CLombReportCtrl;
+class CTradeReportGrid;
 class CTradeReportController;
 class CTradeReportModeData;
 class CXTPReportControl;
@@ -226,8 +227,10 @@ class CTradeReportController {
 
   // ---- Access ----
   CWnd* GetOwner() const { return m_pOwner; }
-  CLombReportCtrl* GetOrdersGrid() const { return m_pOrders.get(); }
-  CLombReportCtrl* GetFillsGrid() const { return m_pFills.get(); }
+  CLombReportCtrl* GetOrdersGrid() const;
+  CLombReportCtrl* GetFillsGrid() const;
+  // The orders grid's columns of the orders-only layout, in their order, for market 0 or 1.
+  static const std::vector<int>& SingleLayoutOrderItems(int nMarket);
   CComboBox& GetAccountCombo() { return m_combo; }
   CWnd* GetControl(UINT nId);
   const std::vector<CTradeReportAccount>& GetAccounts() const { return m_accounts; }
@@ -248,6 +251,8 @@ class CTradeReportController {
     int nTag;
   };
   void SetupSources();
+  void SetupSingleColumns();
+  void DispatchOrdersColumns();
   INT_PTR RunModal(CDialog& dialog, COrder& order);
   void BuildColumns(int nMarket);
   BOOL StartRequest(ITSRequest* pRequest, int nTag, BOOL bOrders);
@@ -266,7 +271,7 @@ class CTradeReportController {
   std::function<INT_PTR(CDialog&, COrder&)> m_runModal;
   CTradeReportModeData* m_pModeData = nullptr;
   std::map<int, std::shared_ptr<CTradeReportLayoutStyle>> m_styles;
-  std::unique_ptr<CLombReportCtrl> m_pOrders, m_pFills;
+  std::unique_ptr<CTradeReportGrid> m_pOrders, m_pFills;
   CComboBox m_combo;
   CButton m_query, m_checkMenu, m_cancelChecked, m_layout, m_close, m_notice, m_markets[3];
   CStatic m_ordersCaption, m_fillsCaption, m_message;

@@ -3,6 +3,7 @@
 // three layouts with their splitters and the settings kept in the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/trade/pane/CTradeReportRows.h"
+#include "miratholm/trade/pane/CTradeReportSortKeys.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -311,6 +313,54 @@ TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) 
   data_.SetLayout(0);
   c_->Relayout();
   EXPECT_FALSE(c_->GetFillsGrid()->IsWindowVisible());
+  // Orders alone show the market's own columns in the market's order (the condition only where the
+  // service trades for real).
+  std::vector<int> shown;
+  CXTPReportColumns* columns = c_->GetOrdersGrid()->GetColumns();
+  for (int i = 0; i < columns->GetCount(); ++i)
+    if (columns->GetAt(i)->IsVisible()) shown.push_back(columns->GetAt(i)->GetItemIndex());
+  std::vector<int> expected = CTradeReportController::SingleLayoutOrderItems(c_->GetShownMarket());
+  if (DealMgr()->IsTradeSimType(0)) expected.erase(std::find(expected.begin(), expected.end(), 7));
+  EXPECT_EQ(shown, expected);
+}
+
+TEST(TradeReportSortKeys, KindsOrderFirstAndEachColumnReadsItsMember) {
+  auto key = [](int market, bool fills, int item, const COrder& o) { return TradeReportSortKeyOf(market, fills, item, o); };
+  // Kinds never compare by value: a time key sorts before any text key, an integer before a real.
+  EXPECT_LT(CTradeReportSortKey::Time(1e12).Compare(CTradeReportSortKey::Text("")), 0);
+  EXPECT_LT(CTradeReportSortKey::Of(CTradeReportSortKey::kInteger, 99).Compare(
+                CTradeReportSortKey::Of(CTradeReportSortKey::kReal, -1)), 0);
+  EXPECT_EQ(CTradeReportSortKey().Compare(CTradeReportSortKey()), 0) << "empty keys are equal";
+  // Stock prices: an order without a price (its price flag) goes before every priced one.
+  COrder priced, market, other;
+  priced.Price = 0.5;
+  market.PT = 2;
+  other.TT = 7;
+  EXPECT_LT(key(0, false, 10, market).first.Compare(key(0, false, 10, priced).first), 0);
+  EXPECT_EQ(key(0, false, 10, market).first.number, -2);
+  EXPECT_EQ(key(0, false, 10, other).first.number, -6);
+  // Odd lots weigh their shares in thousands against lots.
+  COrder lots, odd;
+  lots.Vol = lots.RemainVol = 2 * std::max(1, lots.GetVolUnit());
+  odd.TT = 1;
+  odd.Vol = odd.RemainVol = 500;
+  EXPECT_NEAR(key(0, false, 9, odd).first.number, 500.0 / std::max(1, odd.GetVolUnit()) * 0.001, 1e-12);
+  EXPECT_LT(key(0, false, 11, odd).first.Compare(key(0, false, 11, lots).first), 0);
+  // Equal trade kinds sort by side; a two-leg futures order by its second leg's side.
+  COrder buy, sell;
+  buy.BS = 'B';
+  sell.BS = 'S';
+  const auto b = key(0, false, 6, buy), s = key(0, false, 6, sell);
+  EXPECT_EQ(b.first.Compare(s.first), 0);
+  EXPECT_LT(b.second.Compare(s.second), 0);
+  COrder spread;
+  spread.DealType = 3;
+  spread.BS = 'B';
+  spread.QtyAry[5] = 'S';
+  EXPECT_EQ(key(1, false, 6, spread).first.number, 'S');
+  EXPECT_EQ(key(1, true, 3, spread).first.number, 'S');
+  // A column without a key leaves its rows equal.
+  EXPECT_EQ(key(0, false, 0, buy).first.Compare(key(0, false, 0, sell).first), 0);
 }
 
 TEST(TradeReportModeData, TheRatiosAndTheLayoutGoThroughTheRegistry) {
