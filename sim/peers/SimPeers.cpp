@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "sim/brokerage/BrokerageForeignLedger.h"
@@ -16,11 +17,13 @@
 #include "sim/brokerage/market/BrokerageMarket.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
+#include "sim/login/LoginStore.h"
 #include "sim/login/ReportService.h"
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
 #include "sim/market/SimSharedMarket.h"
 #include "sim/push/PushServer.h"
+#include "sim/strategystore/StrategyStoreServer.h"
 
 namespace sim {
 
@@ -179,6 +182,7 @@ bool SimPeers::Start() {
   if (!login_->Start(base ? base : 0)) error_ = "the login server cannot start";
   else if (!brokerage_->Start(base ? base + 1 : 0)) error_ = "the brokerage double cannot start";
   else if (!push_->Start(base ? base + 2 : 0)) error_ = "the push channel cannot start";
+  else if (!StartStrategyStore()) error_ = "the strategy store cannot start";
   if (!error_.empty()) {
     Stop();
     return false;
@@ -217,6 +221,18 @@ bool SimPeers::Start() {
   return true;
 }
 
+bool SimPeers::StartStrategyStore() {
+  store_ = std::make_unique<StrategyStoreServer>();
+  if (!store_->Start(0)) return false;
+  // The demo user's login names the store; a kept user store is left as its owner made it.
+  if (!config_.storeFile.empty()) return true;
+  std::optional<LoginUser> demo = login_->Store().GetUser("demo");
+  if (!demo) return true;
+  demo->extras["StrategyStoreURL"] = store_->StoreInfo();
+  demo->extras["StrategyStoreHost"] = store_->Host();
+  return login_->Store().PutUser(*demo, config_.demoPassword);
+}
+
 SimMarket* SimPeers::Market() { return market_ ? &market_->Market() : nullptr; }
 
 int SimPeers::MatchOrders() {
@@ -234,9 +250,11 @@ void SimPeers::Stop() {
     matcher_.join();
   }
   if (push_) push_->Stop();
+  if (store_) store_->Stop();
   if (login_) login_->Stop();
   if (brokerage_) brokerage_->Stop();
   push_.reset();
+  store_.reset();
   login_.reset();
   brokerage_.reset();
   trading_.reset();
@@ -249,5 +267,7 @@ std::string SimPeers::PushHost() const { return push_ ? push_->Host() : std::str
 LoginServer& SimPeers::Login() { return *login_; }
 BrokerageServer& SimPeers::Brokerage() { return *brokerage_; }
 PushServer& SimPeers::Push() { return *push_; }
+std::string SimPeers::StrategyStoreHost() const { return store_ ? store_->Host() : std::string(); }
+StrategyStoreServer& SimPeers::StrategyStore() { return *store_; }
 
 }  // namespace sim

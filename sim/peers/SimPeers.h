@@ -26,6 +26,7 @@ class BrokerageMarket;
 class BrokerageServer;
 class LoginServer;
 class PushServer;
+class StrategyStoreServer;
 
 // A trade account the double knows from the start: its id, password, branch and holder (the
 // login user whose push key hears it).
@@ -72,6 +73,10 @@ class SimPeers {
   std::string LoginHost() const;      // "127.0.0.1:PORT"
   std::string BrokerageUrl() const;   // "http://127.0.0.1:PORT"
   std::string PushHost() const;       // "127.0.0.1:PORT"
+  // The strategy store; the demo user's login names it (extra values "StrategyStoreURL" and
+  // "StrategyStoreHost").
+  std::string StrategyStoreHost() const;  // "127.0.0.1:PORT"
+  StrategyStoreServer& StrategyStore();
 
   LoginServer& Login();
   BrokerageServer& Brokerage();
@@ -91,10 +96,12 @@ class SimPeers {
   static std::string FindResource(const std::string& rel);
 
  private:
+  bool StartStrategyStore();
   SimPeersConfig config_;
   std::unique_ptr<LoginServer> login_;
   std::unique_ptr<BrokerageServer> brokerage_;
   std::unique_ptr<PushServer> push_;
+  std::unique_ptr<StrategyStoreServer> store_;
   std::string error_;
   // The process's market of these options, shared with the quote server that plays the same one.
   std::shared_ptr<SimSharedMarket> market_;

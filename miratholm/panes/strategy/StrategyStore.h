@@ -1,0 +1,73 @@
+// The strategy store's client: where the store's pages live (URL templates from the store-info
+// text, with the store host and tokens put in), the sign-in that trades the program's strategy
+// token for the store's session token, and the user's saved strategies (list, one, save).
+// The tokens are never written to the log, and every answer is read with its counts and
+// lengths checked: an answer that breaks a bound is refused whole.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/mfc/CString.h"
+
+struct StoredStrategy {
+  int id = 0;
+  CString name;
+  CString legs;  // the strategy file's leg lines
+};
+
+// Bounds of the store's answers.
+enum : int {
+  kStoreMaxAnswer = 256 * 1024,
+  kStoreMaxItems = 500,
+  kStoreMaxName = 64,
+  kStoreMaxLegs = 8192,
+  kStoreMaxToken = 256,
+};
+
+CString TrimSpaces(const CString& text);
+// "__MelkC__" and the user id enciphered under the deployment's key, URL-encoded; the prefix
+// alone when a step of the cipher fails.
+CString BuildStrategyToken(const CString& userId, const CString& key);
+
+class CStrategyStoreClient {
+ public:
+  // The store host ("host:port"), trimmed.
+  void SetStoreHost(const CString& host);
+  CString GetStoreHost() const { return m_strStoreHost; }
+  // The values the sign-in URL carries: the data key, the application id and the strategy token.
+  void SetLoginValues(const CString& dataKey, const CString& appId, const CString& strategyToken);
+
+  // Fills the templates from a store-info text (JSON members or ';'-separated pieces); FALSE
+  // for an empty text. Templates the text does not name keep their value.
+  BOOL ParseStoreInfo(const CString& info);
+  // Signs in at GetHost(); FALSE (logged without the answer's tokens) on a failed or refused
+  // answer.
+  BOOL DoParserJson();
+
+  CString GetHost() const;
+  CString GetHomeUrl() const;
+  CString GetMyUrl() const;
+  CString GetLogoutUrl() const { return Template(4); }
+  CString GetSpareUrl() const { return Template(5); }
+  CString GetStrategyUrl() const;
+  CString GetToken() const { return m_strToken; }
+  BOOL IsAvailable() const { return !m_templates.empty() && !m_strStoreHost.IsEmpty(); }
+
+  // The saved strategies; FALSE with a reason in err.
+  BOOL List(std::vector<StoredStrategy>& out, CString& err) const;
+  BOOL Get(int id, StoredStrategy& out, CString& err) const;
+  BOOL Save(const StoredStrategy& s, int* id, CString& err) const;
+
+  // Parsers of the answers (also used by the requests above).
+  static BOOL ParseList(const std::string& body, std::vector<StoredStrategy>& out, CString& err);
+  static BOOL ParseOne(const std::string& body, StoredStrategy& out, CString& err);
+
+ private:
+  CString Template(int kind) const;
+  CString m_strStoreHost, m_strDataKey, m_strAppId, m_strStrategyToken;
+  std::map<int, CString> m_templates;
+  std::vector<CString> m_parts;
+  CString m_strToken;
+};

@@ -1,0 +1,128 @@
+// The strategy store's client against the simulated store on loopback: the store-info text, the
+// sign-in, and the saved strategies listed, read and saved; damaged answers are refused whole.
+#include "miratholm/panes/strategy/StrategyStore.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/codepage.h"
+#include "sim/strategystore/StrategyStoreServer.h"
+
+namespace {
+
+TEST(StrategyStore, StoreInfoFillsTheTemplatesItNames) {
+  CStrategyStoreClient c;
+  c.SetStoreHost("  127.0.0.1:9  ");
+  EXPECT_EQ(c.GetStoreHost(), "127.0.0.1:9");
+  EXPECT_FALSE(c.ParseStoreInfo(""));
+  ASSERT_TRUE(c.ParseStoreInfo("Token:http://[Mirat.STRATEGYSTORE]/l?k={0}&t={1};;Home:h/{0};My:m;strategy:s"));
+  EXPECT_EQ(c.GetHomeUrl(), "h/");  // no session token yet
+  EXPECT_EQ(c.GetMyUrl(), "m");
+  EXPECT_EQ(c.GetStrategyUrl(), "s");
+  // Two pieces around an empty one: templates 1 and 2 change, the others stay.
+  ASSERT_TRUE(c.ParseStoreInfo("Token:a;;Home:[Mirat.STRATEGYSTORE]/b{0}"));
+  EXPECT_EQ(c.GetHost(), "a");
+  EXPECT_EQ(c.GetHomeUrl(), "[Mirat.STRATEGYSTORE]/b");
+  EXPECT_EQ(c.GetMyUrl(), "m");
+  // JSON with "Token" only keeps the rest.
+  ASSERT_TRUE(c.ParseStoreInfo("{\"Token\":\"x\"}"));
+  EXPECT_EQ(c.GetHost(), "x");
+  EXPECT_EQ(c.GetStrategyUrl(), "s");
+  EXPECT_EQ(c.GetSpareUrl(), "");
+}
+
+TEST(StrategyStore, TheTokenIsThePrefixAndTheEncipheredId) {
+  const CString a = BuildStrategyToken("TW-demo", "0f8fad5b-d9cb-469f-a165-70867728950e");
+  const CString b = BuildStrategyToken("TW-demo", "0f8fad5b-d9cb-469f-a165-70867728950e");
+  ASSERT_EQ(a.Left(9), "__MelkC__");
+  EXPECT_GT(a.GetLength(), 20);
+  EXPECT_EQ(a.Find("TW-demo"), -1);
+  EXPECT_NE(a, b);  // a fresh nonce each time
+  EXPECT_EQ(BuildStrategyToken("TW-demo", ""), "__MelkC__");  // no key: the prefix alone
+}
+
+class StrategyStoreSim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(store.Start(0));
+    c.SetStoreHost(store.Host().c_str());
+    c.SetLoginValues("data key", "app", BuildStrategyToken("TW-demo", "0f8fad5b-d9cb-469f-a165-70867728950e"));
+    ASSERT_TRUE(c.ParseStoreInfo(store.StoreInfo().c_str()));
+  }
+  sim::StrategyStoreServer store;
+  CStrategyStoreClient c;
+};
+
+TEST_F(StrategyStoreSim, SignInThenSaveListAndGet) {
+  std::vector<StoredStrategy> list;
+  CString err;
+  EXPECT_FALSE(c.List(list, err));  // not signed in
+  ASSERT_TRUE(c.DoParserJson());
+  ASSERT_FALSE(c.GetToken().IsEmpty());
+  EXPECT_EQ(c.GetHomeUrl(), "http://[Mirat.STRATEGYSTORE]/home?t=" + c.GetToken());
+  EXPECT_EQ(c.GetLogoutUrl(), ("http://" + store.Host() + "/logout").c_str());
+  ASSERT_TRUE(c.List(list, err)) << static_cast<LPCSTR>(err);
+  EXPECT_TRUE(list.empty());
+  StoredStrategy s;
+  const CString name = Utf8ToAcp("牛市價差 \"28000\"").c_str();
+  s.name = name;
+  s.legs = "B,TXO28000A7.TF,1\nS,TXO28100A7.TF,1";
+  int id1 = 0, id2 = 0;
+  ASSERT_TRUE(c.Save(s, &id1, err)) << static_cast<LPCSTR>(err);
+  s.name = "second";
+  ASSERT_TRUE(c.Save(s, &id2, err));
+  EXPECT_NE(id1, id2);
+  ASSERT_TRUE(c.List(list, err));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, name);
+  StoredStrategy got;
+  ASSERT_TRUE(c.Get(id1, got, err));
+  EXPECT_EQ(got.legs, "B,TXO28000A7.TF,1\nS,TXO28100A7.TF,1");
+  EXPECT_FALSE(c.Get(999, got, err));
+  s.name = "";
+  EXPECT_FALSE(c.Save(s, &id1, err));
+}
+
+TEST_F(StrategyStoreSim, RefusedOrDamagedAnswersChangeNothing) {
+  // Sign-in answers: one without "Success" is taken; a successful one lacking "logout" is not.
+  store.SetNextBody("{\"Result\":{\"token\":\"t\"}}");
+  ASSERT_TRUE(c.DoParserJson());
+  EXPECT_EQ(c.GetToken(), "t");
+  EXPECT_EQ(c.GetLogoutUrl(), "");
+  store.SetNextBody("{\"Success\":true,\"Result\":{\"token\":\"u\",\"home\":\"h\"}}");
+  EXPECT_FALSE(c.DoParserJson());
+  store.SetNextBody("not json");
+  EXPECT_FALSE(c.DoParserJson());
+  store.SetNextBody("{\"Success\":true,\"Result\":{\"token\":\"" + std::string(300, 'x') + "\",\"home\":\"\",\"logout\":\"\"}}");
+  EXPECT_FALSE(c.DoParserJson());
+  EXPECT_EQ(c.GetToken(), "t");
+  // List answers whose count, items or lengths break a bound are refused whole.
+  const std::string item = "{\"id\":1,\"name\":\"a\",\"legs\":\"\"}";
+  const struct {
+    std::string body;
+    bool ok;
+  } kLists[] = {
+      {"{\"Success\":true,\"Count\":1,\"Items\":[" + item + "]}", true},
+      {"{\"Success\":true,\"Count\":2,\"Items\":[" + item + "]}", false},
+      {"{\"Success\":true,\"Count\":-1,\"Items\":[]}", false},
+      {"{\"Success\":true,\"Items\":[" + item + "]}", false},
+      {"{\"Success\":false,\"Count\":0,\"Items\":[]}", false},
+      {"{\"Success\":true,\"Count\":1,\"Items\":[{\"id\":0,\"name\":\"a\",\"legs\":\"\"}]}", false},
+      {"{\"Success\":true,\"Count\":1,\"Items\":[{\"id\":1,\"name\":\"" + std::string(65, 'n') + "\",\"legs\":\"\"}]}", false},
+      {"{\"Success\":true,\"Count\":1,\"Items\":[{\"id\":1,\"name\":\"a\",\"legs\":\"" + std::string(9000, 'l') + "\"}]}", false},
+      {"{\"Success\":true,\"Count\":1,\"Items\":[{\"id\":\"1\",\"name\":\"a\",\"legs\":\"\"}]}", false},
+  };
+  for (const auto& k : kLists) {
+    std::vector<StoredStrategy> list(3);
+    CString err;
+    store.SetNextBody(k.body);
+    EXPECT_EQ(c.List(list, err) != FALSE, k.ok) << k.body;
+    EXPECT_EQ(list.size(), k.ok ? 1u : 3u) << k.body;
+  }
+  // An answer beyond the size bound.
+  store.SetNextBody("{\"Success\":true,\"Count\":0,\"Items\":[],\"x\":\"" + std::string(kStoreMaxAnswer, 'y') + "\"}");
+  std::vector<StoredStrategy> list;
+  CString err;
+  EXPECT_FALSE(c.List(list, err));
+}
+
+}  // namespace
