@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "sim/brokerage/BrokerageForeignLedger.h"
@@ -230,6 +231,13 @@ bool SimPeers::StartStrategyStore() {
   if (!demo) return true;
   demo->extras["StrategyStoreURL"] = store_->StoreInfo();
   demo->extras["StrategyStoreHost"] = store_->Host();
+  // The key the program enciphers its strategy token with: one of this run's, shared with the
+  // store (which checks the token's form only).
+  std::random_device rd;
+  char key[40];
+  const unsigned a = rd(), b = rd(), c = rd(), d = rd();
+  std::snprintf(key, sizeof key, "%08x-%04x-%04x-%04x-%04x%08x", a, b >> 16, b & 0xFFFF, c >> 16, c & 0xFFFF, d);
+  demo->extras["StrategyStoreKey"] = key;
   return login_->Store().PutUser(*demo, config_.demoPassword);
 }
 

@@ -73,8 +73,8 @@ class SimPeers {
   std::string LoginHost() const;      // "127.0.0.1:PORT"
   std::string BrokerageUrl() const;   // "http://127.0.0.1:PORT"
   std::string PushHost() const;       // "127.0.0.1:PORT"
-  // The strategy store; the demo user's login names it (extra values "StrategyStoreURL" and
-  // "StrategyStoreHost").
+  // The strategy store; the demo user's login names it (extra values "StrategyStoreURL",
+  // "StrategyStoreHost" and "StrategyStoreKey").
   std::string StrategyStoreHost() const;  // "127.0.0.1:PORT"
   StrategyStoreServer& StrategyStore();
 

@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/docview/CLombView.h"
 #include "miratholm/panes/strategy/StrategyFile.h"
@@ -668,6 +670,7 @@ BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
   ON_WM_TIMER()
   ON_COMMAND_RANGE(742, 759, OnCommandId)
   ON_COMMAND_RANGE(7101, 7110, OnCommandId)
+  ON_COMMAND_RANGE(CViewStrategyDeal::kIdStoreFirst, CViewStrategyDeal::kIdStoreLast, OnCommandId)
   ON_COMMAND_RANGE(1312, 1312, OnCommandId)
   ON_NOTIFY(NM_DBLCLK, CViewStrategyDeal::kIdGrid, OnGridDblClk)
   ON_NOTIFY(LVN_ITEMCHANGED, CViewStrategyDeal::kIdGrid, OnGridChanged)
@@ -686,7 +689,8 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
   CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
   const std::pair<UINT, const char*> buttons[] = {
       {kIdStrikeUp, "履約價上移"}, {kIdStrikeDown, "履約價下移"}, {kIdMultiple, "口數倍數 ▼"}, {kIdPriceMenu, "價格條件 ▼"},
-      {kIdTickAll, "全選"}, {kIdDelete, "刪除勾選"}, {kIdSend, "送出勾選"}, {kIdLoad, "載入..."}, {kIdSave, "存檔..."}};
+      {kIdTickAll, "全選"}, {kIdDelete, "刪除勾選"}, {kIdSend, "送出勾選"}, {kIdLoad, "載入..."}, {kIdSave, "存檔..."},
+      {kIdStore, "策略庫 ▼"}};
   int x = 4;
   for (const auto& [id, text] : buttons) {
     auto b = std::make_unique<CButton>();
@@ -977,6 +981,79 @@ bool CViewStrategyDeal::LoadFrom(const std::string& path) {
   return ok;
 }
 
+namespace {
+CString LoginExtra(const char* name) {
+  char buf[1024] = "";
+  return VornGetUserExtraValue("", name, buf, sizeof buf) ? CString(buf) : CString();
+}
+}  // namespace
+
+BOOL CViewStrategyDeal::StoreSignIn() {
+  if (!m_store.GetToken().IsEmpty()) return TRUE;
+  // The login names the store (its templates, host and the key the strategy token is made with).
+  if (!m_store.ParseStoreInfo(LoginExtra("StrategyStoreURL"))) {
+    Status("此帳號未提供策略庫");
+    return FALSE;
+  }
+  m_store.SetStoreHost(LoginExtra("StrategyStoreHost"));
+  ICommonHost* host = GetCommonHost();
+  const CString user = host ? host->ExpandMacros(CString("[Gox.USERID]"), nullptr) : CString();
+  m_store.SetLoginValues(host ? host->ExpandMacros(CString("[Mirat.HalpKEY]"), nullptr) : CString(),
+                         host ? host->ExpandMacros(CString("[Gox.MiratAPPID]"), nullptr) : CString(),
+                         BuildStrategyToken(user, LoginExtra("StrategyStoreKey")));
+  if (!m_store.IsAvailable() || !m_store.DoParserJson() || m_store.GetToken().IsEmpty()) {
+    Status("無法登入策略庫");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CViewStrategyDeal::StoreSave() {
+  const StrategyPack pack = CheckedPack(m_rows);
+  if (pack.legs.empty()) {
+    Status("請勾選要存到策略庫的商品");
+    return FALSE;
+  }
+  if (!StoreSignIn()) return FALSE;
+  // The strategy is named by its legs, as many whole ones as fit.
+  std::string name;
+  for (const StrategyLeg& l : pack.legs) {
+    const std::string next = (name.empty() ? "" : "／") + LegText(l);
+    if (name.size() + next.size() > static_cast<size_t>(kStoreMaxName) - 8) {
+      name += "…";
+      break;
+    }
+    name += next;
+  }
+  StoredStrategy s;
+  s.name = Utf8ToAcp(name).c_str();
+  s.legs = Utf8ToAcp(StrategyFileText(pack)).c_str();
+  CString err;
+  int id = 0;
+  const BOOL ok = m_store.Save(s, &id, err);
+  Status(ok ? "已存到策略庫：" + name : "策略庫存檔失敗：" + AcpToUtf8(static_cast<LPCSTR>(err)));
+  return ok;
+}
+
+BOOL CViewStrategyDeal::StoreLoad(int id) {
+  if (!StoreSignIn()) return FALSE;
+  StoredStrategy s;
+  CString err;
+  StrategyPack pack;
+  std::string why;
+  if (!m_store.Get(id, s, err)) {
+    Status("無法從策略庫載入：" + AcpToUtf8(static_cast<LPCSTR>(err)));
+    return FALSE;
+  }
+  if (!ParseStrategyFile(AcpToUtf8(static_cast<LPCSTR>(s.legs)), &pack, &why)) {
+    Status("策略庫的策略無法載入：" + why);
+    return FALSE;
+  }
+  AddPacks({pack});
+  Status("已從策略庫載入 " + AcpToUtf8(static_cast<LPCSTR>(s.name)));
+  return TRUE;
+}
+
 void CViewStrategyDeal::PopupMenu(UINT button, const std::vector<std::pair<UINT, std::string>>& items) {
   CMenu menu;
   if (!menu.CreatePopupMenu()) return;
@@ -1000,6 +1077,10 @@ std::string BrowseFile(CWnd* parent, bool open) {
 }  // namespace
 
 void CViewStrategyDeal::OnCommandId(UINT id) {
+  if (id >= kIdStoreFirst && id <= kIdStoreLast) {
+    if (id - kIdStoreFirst < m_storeList.size()) StoreLoad(m_storeList[id - kIdStoreFirst].id);
+    return;
+  }
   switch (id) {
     case kIdStrikeUp: ShiftStrikes(true); break;
     case kIdStrikeDown: ShiftStrikes(false); break;
@@ -1025,6 +1106,21 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
       break;
     }
     case kIdSend: SendChecked(); break;
+    case kIdStore: {
+      if (!StoreSignIn()) break;
+      CString err;
+      if (!m_store.List(m_storeList, err)) {
+        m_storeList.clear();
+        Status("無法讀取策略庫：" + AcpToUtf8(static_cast<LPCSTR>(err)));
+      }
+      std::vector<std::pair<UINT, std::string>> items = {{kIdStoreSave, "存到策略庫"}};
+      if (!m_storeList.empty()) items.push_back({0, ""});
+      for (size_t i = 0; i < m_storeList.size() && kIdStoreFirst + i <= kIdStoreLast; ++i)
+        items.push_back({static_cast<UINT>(kIdStoreFirst + i), AcpToUtf8(static_cast<LPCSTR>(m_storeList[i].name))});
+      PopupMenu(kIdStore, items);
+      break;
+    }
+    case kIdStoreSave: StoreSave(); break;
     case kIdLoad: {
       const std::string path = BrowseFile(this, true);
       if (!path.empty()) LoadFrom(path);

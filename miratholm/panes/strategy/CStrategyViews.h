@@ -20,6 +20,7 @@
 #include "miratholm/panes/strategy/CStrategyKChart.h"
 #include "miratholm/panes/strategy/StrategyDeal.h"
 #include "miratholm/panes/strategy/StrategyRules.h"
+#include "miratholm/panes/strategy/StrategyStore.h"
 #include "miratholm/trade/CViewBase.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CEdit.h"
@@ -142,7 +143,8 @@ class CViewStrategyDeal : public CViewBase {
  public:
   enum : UINT {
     kIdStrikeUp = 742, kIdStrikeDown = 743, kIdMultiple = 744, kIdLimitPrices = 745, kIdMarketPrices = 746,
-    kIdROD = 747, kIdIOC = 748, kIdFOK = 749, kIdTickAll = 750, kIdDelete = 751, kIdSend = 752, kIdPriceMenu = 753,
+    kIdROD = 747, kIdIOC = 748, kIdFOK = 749, kIdTickAll = 750, kIdDelete = 751, kIdSend = 752, kIdPriceMenu = 753, kIdStore = 754, kIdStoreSave = 755,
+    kIdStoreFirst = 7201, kIdStoreLast = 7300,
     kIdLoad = 758, kIdSave = 759, kIdGrid = 666, kIdStat = 344, kIdChart = 345, kIdKChart = 346, kIdQty = 1310, kIdPrice = 1311,
     kIdApply = 1312, kIdStatus = 1313, kIdRecalc = 0x5B0
   };
@@ -172,6 +174,12 @@ class CViewStrategyDeal : public CViewBase {
   BOOL SendChecked();
   bool SaveTo(const std::string& path);
   bool LoadFrom(const std::string& path);
+  // The strategy store of the signed-in user: signs in when needed (FALSE when the login names
+  // no store or the store refuses), saves the ticked legs, loads one saved strategy as rows.
+  BOOL StoreSignIn();
+  BOOL StoreSave();
+  BOOL StoreLoad(int id);
+  const std::vector<StoredStrategy>& StoreList() const { return m_storeList; }
   CString StatusText() const { return m_status; }
   CStrategyStatPanel& Stats() { return m_stats; }
   CStrategyChartWnd& Chart() { return m_chart; }
@@ -209,6 +217,8 @@ class CViewStrategyDeal : public CViewBase {
   CStrategyKChart m_kchart;
   CString m_status;
   bool m_filling = false;
+  CStrategyStoreClient m_store;
+  std::vector<StoredStrategy> m_storeList;
 };
 
 // Makes the two strategy views known to the trade desktop.

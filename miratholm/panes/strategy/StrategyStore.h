@@ -21,7 +21,7 @@ struct StoredStrategy {
 enum : int {
   kStoreMaxAnswer = 256 * 1024,
   kStoreMaxItems = 500,
-  kStoreMaxName = 64,
+  kStoreMaxName = 200,
   kStoreMaxLegs = 8192,
   kStoreMaxToken = 256,
 };

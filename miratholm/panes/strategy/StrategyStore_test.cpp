@@ -107,7 +107,7 @@ TEST_F(StrategyStoreSim, RefusedOrDamagedAnswersChangeNothing) {
       {"{\"Success\":true,\"Items\":[" + item + "]}", false},
       {"{\"Success\":false,\"Count\":0,\"Items\":[]}", false},
       {"{\"Success\":true,\"Count\":1,\"Items\":[{\"id\":0,\"name\":\"a\",\"legs\":\"\"}]}", false},
-      {"{\"Success\":true,\"Count\":1,\"Items\":[{\"id\":1,\"name\":\"" + std::string(65, 'n') + "\",\"legs\":\"\"}]}", false},
+      {"{\"Success\":true,\"Count\":1,\"Items\":[{\"id\":1,\"name\":\"" + std::string(kStoreMaxName + 1, 'n') + "\",\"legs\":\"\"}]}", false},
       {"{\"Success\":true,\"Count\":1,\"Items\":[{\"id\":1,\"name\":\"a\",\"legs\":\"" + std::string(9000, 'l') + "\"}]}", false},
       {"{\"Success\":true,\"Count\":1,\"Items\":[{\"id\":\"1\",\"name\":\"a\",\"legs\":\"\"}]}", false},
   };
