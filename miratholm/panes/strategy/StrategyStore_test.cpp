@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+
 #include "platform/win32/codepage.h"
 #include "sim/strategystore/StrategyStoreServer.h"
 
@@ -88,8 +93,14 @@ TEST_F(StrategyStoreSim, RefusedOrDamagedAnswersChangeNothing) {
   ASSERT_TRUE(c.DoParserJson());
   EXPECT_EQ(c.GetToken(), "t");
   EXPECT_EQ(c.GetLogoutUrl(), "");
-  store.SetNextBody("{\"Success\":true,\"Result\":{\"token\":\"u\",\"home\":\"h\"}}");
+  store.SetNextBody("{\"Success\":true,\"Result\":{\"token\":\"refused-session-7f3a\",\"home\":\"h\"}}");
   EXPECT_FALSE(c.DoParserJson());
+  // The refusal is logged without the answer's token.
+  GoxMainLog().Flush();
+  std::ifstream logFile(GoxMainLog().GetFilePath());
+  const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logText.find("Success: 1"), std::string::npos);
+  EXPECT_EQ(logText.find("refused-session-7f3a"), std::string::npos);
   store.SetNextBody("not json");
   EXPECT_FALSE(c.DoParserJson());
   store.SetNextBody("{\"Success\":true,\"Result\":{\"token\":\"" + std::string(300, 'x') + "\",\"home\":\"\",\"logout\":\"\"}}");
