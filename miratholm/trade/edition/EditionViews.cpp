@@ -1,6 +1,7 @@
 #include "miratholm/trade/edition/EditionViews.h"
 
 #include "miratholm/trade/edition/EditionWithdraw.h"
+#include "miratholm/trade/edition/EditionTradeM.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -1102,7 +1103,8 @@ int CViewBrevFutOptTFXQueryOI::UpdateDisplay() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[7];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[8];
+  classes[7] = RUNTIME_CLASS(CViewBrevTradeM);
   classes[6] = RUNTIME_CLASS(CViewBrevFutOptPanApply);
   classes[4] = RUNTIME_CLASS(CViewBrevTFXMatchOrder);
   classes[5] = RUNTIME_CLASS(CViewBrevFutOptTFXQueryOI);

@@ -12,6 +12,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -54,6 +55,47 @@ TEST(EditionFilters, TheStatusItemsSplitOpenRefusedAndDoneOrders) {
   }
   EXPECT_TRUE(BrevKindAccepts(4, 2)) << "every kind";
   EXPECT_FALSE(BrevKindAccepts(0, 1));
+}
+
+// The checked-row order road: the first failing check of an order names its message and log.
+TEST(EditionTradeM, TheFirstFailingCheckOfAnOrderNamesItsMessageAndLog) {
+  struct Case {
+    const char* what;
+    int kind, tt, side, pt;
+    double price;
+    int vol;
+    UINT text;
+    const char* check;
+  };
+  const Case cases[] = {
+      {"a whole-lot limit buy", 0, 0, 'B', 0, 600.0, 2000, 0, ""},
+      {"no side", 0, 0, 'N', 0, 600.0, 1000, 37453, "CHECK_BS"},
+      {"limit at price 0", 0, 0, 'B', 0, 0.0, 1000, 37452, "CHECK_PRICE"},
+      {"no price entry kind at price 0", 0, 2, 'S', 0, 0.0, 1000, 0, ""},
+      {"market at price 0", 0, 0, 'B', 4, 0.0, 1000, 0, ""},
+      {"no volume", 0, 0, 'B', 0, 600.0, 0, 37460, "CHECK_VOL"},
+      {"board lot not whole", 0, 0, 'B', 0, 600.0, 1500, 59590, "CHECK_VOL"},
+      {"odd lot of a lot or more", 0, 1, 'B', 0, 600.0, 1000, 59590, "CHECK_VOL"},
+      {"lot-checked kind under a lot", 5, 0, 'B', 0, 60.0, 500, 0, ""},
+      {"lot-checked kind, two lots", 5, 0, 'B', 0, 60.0, 2000, 0, ""},
+      {"lot-checked kind, a lot and a half", 5, 0, 'B', 0, 60.0, 1500, 59590, "CHECK_ZERO"},
+      {"lot-checked kind at price 0 even at market", 5, 0, 'B', 4, 0.0, 1000, 37452, "CHECK_PRICE"},
+  };
+  for (const Case& c : cases) {
+    COrder o;
+    o.DealType = c.kind;
+    o.TT = c.tt;
+    o.BS = c.side;
+    o.PT = c.pt;
+    o.Price = c.price;
+    o.Vol = c.vol;
+    const BrevOrderRefusal r = BrevCheckOrderForSend(o, 1000);
+    EXPECT_EQ(r.nText, c.text) << c.what;
+    EXPECT_STREQ(r.pszCheck, c.check) << c.what;
+  }
+  EXPECT_EQ(BrevParseSide(" b "), 'B');
+  EXPECT_EQ(BrevParseSide("sell"), 'S');
+  EXPECT_EQ(BrevParseSide("x"), 0);
 }
 
 // Fields: 1 trade type, 2 symbol, 3 side, 4 credit kind, 5 price, 6 quantity, 8 order number.

@@ -1,0 +1,253 @@
+#include "miratholm/trade/edition/EditionTradeM.h"
+
+#include <memory>
+#include <vector>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/OrderBucket.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
+
+IMPLEMENT_DYNCREATE(CViewBrevTradeM, CViewTradeM)
+
+namespace {
+
+constexpr UINT kBrevStrNothingChecked = 37462;
+constexpr UINT kBrevStrPriceRequired = 37452;
+constexpr UINT kBrevStrSideRequired = 37453;
+constexpr UINT kBrevStrVolumeRequired = 37460;
+constexpr UINT kBrevStrVolumeInvalid = 59590;
+constexpr UINT kBrevStrUnknownSymbol = 57885;
+constexpr const char* kLogClass = "CViewBrevTradeM";
+
+int LotUnit(const COrder& o) {
+  CDealMgr* deal = DealMgr();
+  int lot = deal != nullptr ? deal->GetProdLotSize(o.ProdID) : 0;
+  if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
+  return lot > 0 ? lot : 1000;
+}
+
+// Whether the quotes know the stock code (listed or over the counter).
+BOOL KnownStock(const CString& strCode) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || strCode.IsEmpty()) return FALSE;
+  for (const CString& id : {strCode + ".TW", strCode + ".TWO"})
+    if (stocks->AddPoolStockKey(id, 0) != nullptr) {
+      stocks->DelPoolStockKey(id);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+CString SideText(int bs) {
+  return OrderEntryString(bs == 'B' ? kStrBuySide : bs == 'S' ? kStrSellSide : kStrFieldSide);
+}
+
+}  // namespace
+
+int BrevParseSide(const CString& strText) {
+  CString t(strText);
+  t.Trim();
+  t.MakeUpper();
+  if (t == "B" || t == "BUY" || t == OrderEntryString(kStrBuySide) || t == TradeString(kStrBuy)) return 'B';
+  if (t == "S" || t == "SELL" || t == OrderEntryString(kStrSellSide) || t == TradeString(kStrSell)) return 'S';
+  return 0;
+}
+
+BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit) {
+  if (o.BS != 'B' && o.BS != 'S') return {kBrevStrSideRequired, "CHECK_BS"};
+  const int kind = o.DealType;
+  if (o.Price == 0.0 &&
+      (kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) ||
+       (kind == 4 && o.PT != 4 && o.TT != 2)))
+    return {kBrevStrPriceRequired, "CHECK_PRICE"};
+  if (o.Vol == 0) return {kBrevStrVolumeRequired, "CHECK_VOL"};
+  const int unit = nLotUnit > 0 ? nLotUnit : 1;
+  // Board-lot stock orders go in whole lots; odd-lot orders (trade type 1) stay under one lot.
+  if (o.Vol < 0 || (kind == 0 && o.TT != 1 && o.Vol % unit != 0) || (kind == 0 && o.TT == 1 && o.Vol >= unit))
+    return {kBrevStrVolumeInvalid, "CHECK_VOL"};
+  if (kind == 5 && o.Vol >= unit && o.Vol % unit != 0) return {kBrevStrVolumeInvalid, "CHECK_ZERO"};
+  return {};
+}
+
+BEGIN_MESSAGE_MAP(CViewBrevTradeM, CViewTradeM)
+ON_BN_CLICKED(kMultiSendId, OnSendEdition)
+ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
+END_MESSAGE_MAP()
+
+CViewBrevTradeM::CViewBrevTradeM() { m_bar.SetTrade(0); }
+
+BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  auto* row = new COrderEntryRec(owned.release(), TRUE);
+  // Side and symbol are typed in place as well as quantity and price.
+  for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol})
+    if (CXTPReportRecordItem* cell = row->GetItem(item)) cell->SetEditable(TRUE);
+  m_pGrid->GetRecords()->InsertAt(0, row);
+  return TRUE;
+}
+
+BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  auto* cell = dynamic_cast<CXTPReportRecordItemText*>(pRow->GetItem(nItem));
+  if (cell == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  BOOL taken = FALSE;
+  if (nItem == COrderEntryRec::kSide) {
+    if (const int side = BrevParseSide(cell->GetValue())) {
+      o.BS = side;
+      taken = TRUE;
+    } else {
+      ShowMessage(OrderEntryString(kBrevStrSideRequired), MB_OK | MB_ICONEXCLAMATION);
+    }
+    cell->SetValue(SideText(o.BS));
+  } else if (nItem == COrderEntryRec::kSymbol) {
+    CString code = cell->GetValue();
+    code.Trim();
+    code.MakeUpper();
+    if (const int dot = code.Find(' '); dot > 0) code = code.Left(dot);
+    if (const int dot = code.Find('.'); dot > 0) code = code.Left(dot);
+    if (code.GetLength() <= 12 && KnownStock(code)) {
+      if (code != o.ProdID) {
+        o.ProdID = code;
+        o.ProdName.Empty();
+      }
+      taken = TRUE;
+    } else {
+      CString text;
+      text.Format("%s: %s", TradeString(kBrevStrUnknownSymbol).GetString(), code.GetString());
+      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    cell->SetValue(o.FormatSymbolString(1));
+  } else {
+    return FALSE;
+  }
+  if (taken) {
+    COrder copy(o);
+    m_lastCheck = OrderCheck{};
+    pRow->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  }
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return taken;
+}
+
+BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr) {
+      const int item = nm->pColumn->GetItemIndex();
+      if (item == COrderEntryRec::kSide || item == COrderEntryRec::kSymbol) {
+        ApplyTextEdit(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), item);
+        if (pResult != nullptr) *pResult = 0;
+        return TRUE;
+      }
+    }
+  }
+  return CViewTradeM::OnNotify(wParam, lParam, pResult);
+}
+
+void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal) {
+  const CString text = OrderEntryString(refusal.nText);
+  if (pRow != nullptr) pRow->SetStatus(text);
+  ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+  CGoxLogMgr::WriteLog(kLogClass, refusal.pszCheck, text);
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
+    m_pGrid->SetFocus();
+    if (pRow != nullptr) m_pGrid->FocusRecord(pRow);
+    m_pGrid->RedrawControl();
+  }
+}
+
+int CViewBrevTradeM::SendCheckedOrders() {
+  std::vector<COrderEntryRec*> rows;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked() && row->GetOrder() != nullptr)
+      rows.push_back(row);
+  if (rows.empty()) {
+    Refuse(nullptr, {kBrevStrNothingChecked, "CHECK_SEL"});
+    return 0;
+  }
+  // The first row that fails stops the whole send: nothing goes out.
+  for (COrderEntryRec* row : rows) {
+    const COrder& o = *row->GetOrder();
+    const BrevOrderRefusal refusal = BrevCheckOrderForSend(o, LotUnit(o));
+    if (refusal.nText != 0) {
+      Refuse(row, refusal);
+      return 0;
+    }
+    COrder copy(o);
+    m_lastCheck = OrderCheck{};
+    if (!CheckFieldsQuietly(&copy)) {
+      const CString text = m_lastCheck.Text();
+      row->SetStatus(text);
+      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      CGoxLogMgr::WriteLog(kLogClass, "CHECK_PRICE", text);
+      if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->FocusRecord(row);
+      return 0;
+    }
+    row->SetStatus("");
+  }
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return 0;
+  std::vector<std::unique_ptr<COrder>> copies;
+  CPtrArray orders;
+  for (COrderEntryRec* row : rows) {
+    copies.push_back(std::make_unique<COrder>(*row->GetOrder()));
+    copies.back()->Flags = 0;
+    orders.Add(copies.back().get());
+  }
+  int out = 0;
+  // The deal manager shows the orders for the user to confirm before any goes out.
+  deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
+  orders.RemoveAll();
+  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  int sent = 0;
+  std::vector<CXTPReportRecord*> gone;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const COrder& result = *copies[i];
+    CString text;
+    if ((result.Flags & ORDER_FLAG_SENT) != 0) {
+      ++sent;
+      text.Format(OrderEntryString(kStrOrderSent), result.OrderNo.GetString());
+      if (keep) {
+        if (CXTPReportRecordItem* check = rows[i]->GetItem(COrderEntryRec::kCheck)) check->SetChecked(FALSE);
+      } else {
+        gone.push_back(rows[i]);
+      }
+    } else {
+      text.Format(OrderEntryString(kStrOrderNotSent), result.StatusText.GetString());
+    }
+    rows[i]->SetStatus(text);
+  }
+  for (CXTPReportRecord* rec : gone) m_pGrid->GetRecords()->RemoveAt(rec->GetIndex());
+  Refresh();
+  return sent;
+}
+
+BOOL CViewBrevTradeM::SaveBucketFile(const CString& strPath) {
+  std::vector<COrder> orders;
+  for (int i = GetRowCount() - 1; i >= 0; --i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
+  return SaveOrderBucket(strPath, orders);
+}
+
+void CViewBrevTradeM::OnSaveEdition() {
+  const CString path = ChooseBucketFile(FALSE);
+  if (!path.IsEmpty() && !SaveBucketFile(path)) {
+    CString text;
+    text.Format(TradeString(kStrFileError), path.GetString(), "");
+    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+  }
+}

@@ -1,0 +1,44 @@
+// CViewBrevTradeM: the edition's multi-row stock order view. Orders from the trade bar (or
+// another window, or an order-bucket file) become checked rows at the top of the grid; a row's
+// side, symbol, quantity and price are changed in place. Sending checks the checked rows in grid
+// order and stops at the first that fails: its reason is shown and logged, that row is focused
+// and nothing goes out; otherwise the rows go out together through the deal manager, which asks
+// the user to confirm them first.
+//
+// UI thread only.
+#pragma once
+#include "miratholm/trade/orderentry/CViewTradeM.h"
+
+// The side a typed side cell names: 'B' or 'S', 0 for anything else.
+int BrevParseSide(const CString& strText);
+// The first refusal of the checked-row order road for one order: the string id of its message
+// and the check's log name, or 0 when the order passes. nLotUnit: shares per lot of its symbol.
+struct BrevOrderRefusal {
+  UINT nText = 0;
+  const char* pszCheck = "";
+};
+BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit);
+
+class CViewBrevTradeM : public CViewTradeM {
+  DECLARE_DYNCREATE(CViewBrevTradeM)
+ public:
+  CViewBrevTradeM();
+  // Takes the order over as a checked row at the top of the grid.
+  BOOL AddOrder(COrder* pOrder) override;
+  // The order road of the checked rows; the number sent (0 when refused or none checked).
+  int SendCheckedOrders();
+  // The rows from the last to the first, so a load (each order going to the top) gives them back
+  // in the same order.
+  BOOL SaveBucketFile(const CString& strPath);
+  // A typed side or symbol goes into the row's order; a value it cannot take is refused with its
+  // reason and the cell shows the order's own value again.
+  BOOL ApplyTextEdit(COrderEntryRec* pRow, int nItem);
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg void OnSendEdition() { SendCheckedOrders(); }
+  afx_msg void OnSaveEdition();
+  DECLARE_MESSAGE_MAP()
+  // The refusal shown, logged, and its row focused.
+  void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal);
+};
