@@ -50,7 +50,9 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 // cancel and change buttons (38 pixels each) first.
 const ReportColumnDef kOrderColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 30, -1, false, kCenter, true, true, false},
-    COL(1, kStrColFirst + 1, 80, kCenter),   COL(3, kStrColFirst + 3, 64, kCenter),
+    // The buttons do not sort.
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst + 1, 80, -1, false, kCenter, false, true, true},
+    COL(3, kStrColFirst + 3, 64, kCenter),
     COL(4, kStrColFirst + 4, 64, kCenter),   COL(6, kStrColFirst + 6, 60, kCenter),
     COL(7, kStrColFirst + 7, 40, kCenter),
     COL(8, kStrColFirst + 8, 96, kLeft),     COL(9, kStrColFirst + 9, 50, kRight),
