@@ -416,9 +416,16 @@ void CTickPaneWnd::RefreshSubchartTabs() {
   }
   m_tabCtrl.RemoveAllTabs();
   const int free = TickFreeSlot(GetLayout());
-  const int shown = free >= 0 ? GetSlotKind(free) : 0;
+  int shown = free >= 0 ? GetSlotKind(free) : 0;
+  // A shown kind the symbol no longer offers gives way to the layout's default kind, so the
+  // strip never stands without a selection beside a window it does not list.
+  if (md && shown > 0 && !m_offeredKinds.empty() && FindOfferedKind(shown) < 0) {
+    shown = ResolveSubchartKind(md->GetSubchart(), GetLayout());
+    SelectSubchart(shown);
+  }
+  // A single kind leaves nothing to choose: no tabs.
   int sel = -1;
-  for (size_t i = 0; i < m_offeredKinds.size(); ++i) {
+  for (size_t i = 0; m_offeredKinds.size() > 1 && i < m_offeredKinds.size(); ++i) {
     CString name;
     name.LoadString(kStrTickKindNameBase + static_cast<UINT>(m_offeredKinds[i]));
     m_tabCtrl.InsertTab(static_cast<int>(i), name);

@@ -596,6 +596,25 @@ TEST_F(TickPaneTest, KeysAndQuickCodesSwitchSymbolsAndLayouts) {
   EXPECT_TRUE(pane->HandleShortcut("*50"));
   EXPECT_EQ(std::vector<UINT>{42069}, pane->messages);
   EXPECT_FALSE(pane->HandleShortcut("nonsense"));
+  // Offered kinds that no longer hold the shown one: the layout's default takes its place; a
+  // single kind leaves the strip without tabs.
+  CUIntArray only;
+  only.Add(2);
+  pane->settings.SetRotatePaneIDs(only);
+  pane->settings.SetSubchart(3);
+  pane->SelectSubchart(3);
+  pane->RefreshSubchartTabs();
+  ASSERT_EQ(std::vector<int>{2}, pane->GetOfferedKinds());
+  EXPECT_EQ(2, pane->GetSlotKind(1));
+  EXPECT_EQ(0, pane->GetTabCtrl().GetTabCount());
+  CUIntArray both;
+  both.Add(2);
+  both.Add(3);
+  pane->settings.SetRotatePaneIDs(both);
+  pane->RefreshSubchartTabs();
+  EXPECT_EQ(2, pane->GetTabCtrl().GetTabCount());
+  EXPECT_EQ(0, pane->GetTabCtrl().GetCurSel());  // the shown kind's tab
+  pane->settings.SetSubchart(2);
   // The watch list by Page Down and Page Up under KeyBoardType 1, and by the commands.
   CListID list(LISTID_BASEATTR, "2317.TW,2330.TW,2454.TW");
   pane->settings.SetListID(&list);
