@@ -170,6 +170,8 @@ CMemDCCache* VURPaneWnd::MemDCCache() { return &Cache(); }
 
 void VURPaneWnd::OnDestroy() {
   if (m_pGrid) m_pGrid->Close();
+  for (auto& g : m_dealGrids) g->DestroyWindow();
+  m_dealGrids.clear();
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
   m_hList = 0;
   m_pool.ClearPoolStockKey();
@@ -189,6 +191,7 @@ bool VURPaneWnd::IsDealList() {
 void VURPaneWnd::RebuildContent() {
   VURModeData* md = GetVURSettings();
   if (!m_hWnd || md == nullptr) return;
+  RebuildDealGrids();
   if (!IsAlertGrid()) {
     if (m_pGrid) {
       m_pGrid->Close();
@@ -330,6 +333,11 @@ BOOL VURPaneWnd::Resubscribe() {
   m_fitWidths.clear();
   m_seenTicks.clear();
   m_deals.clear();
+  m_dealRing.SetCapacity(static_cast<int>(kMaxDeals));
+  {
+    std::lock_guard<std::mutex> lock(m_inboxMu);
+    for (CTradeAlertInbox& box : m_inbox) box.SetMaxCount(static_cast<int>(kMaxDeals));
+  }
   std::string csv;
   for (const std::string& s : m_symbols) csv += (csv.empty() ? "" : ",") + s;
   if (!csv.empty()) m_hList = m_pool.AddQuoteListWithData(csv.c_str());
@@ -341,7 +349,10 @@ BOOL VURPaneWnd::Resubscribe() {
     // The deal list starts from the deals of the moment: the last one of each symbol.
     const int n = key->GetTickCurrentIndex(TS_TICK);
     m_seenTicks[s] = std::max(n - 1, 0);
-    if (n > 0) m_deals.push_front(Deal{s, n - 1});
+    if (n > 0) {
+      m_deals.push_front(Deal{s, n - 1});
+      QueueDeal(key, s, n - 1);
+    }
   }
   std::stable_sort(m_deals.begin(), m_deals.end(), [this](const Deal& a, const Deal& b) {
     CStockKey* ka = m_pool.GetPoolStockKey(a.symbol.c_str());
@@ -349,6 +360,7 @@ BOOL VURPaneWnd::Resubscribe() {
     return ka->GetTickField(TS_TICK, a.tick, SF_TIME) > kb->GetTickField(TS_TICK, b.tick, SF_TIME);
   });
   m_top = 0;
+  FlushDeals();
   if (m_hWnd) Invalidate(FALSE);
   return !m_symbols.empty();
 }
@@ -413,6 +425,7 @@ void VURPaneWnd::Relayout() {
     m_pGrid->Layout(&client, &title, 0);
   }
   LayoutColumnButtons();
+  LayoutDealGrids();
   CFontRef* f = md->GetFont(1);
   m_rowHeight = (f ? f->GetHeight() : 14) + 4;
   const int header = md->GetShowHeader() ? m_rowHeight : 0;
@@ -552,6 +565,7 @@ void VURPaneWnd::Draw(CDC* dc) {
     RECT rc = {client.left + 2, client.top, client.right, client.top + titleH};
     dc->DrawText(GetTitle(TRUE), &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
+  if (!m_dealGrids.empty()) return;
   CFontRef* font = md->GetFont(1);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const std::vector<int> cols = Columns();
@@ -689,6 +703,7 @@ void VURPaneWnd::CollectNewDeals(CStockKey* key, const std::string& symbol) {
   int& seen = m_seenTicks[symbol];
   for (int i = seen + 1; i < n; ++i) {
     m_deals.push_front(Deal{symbol, i});
+    QueueDeal(key, symbol, i);
     // A reader scrolled away keeps the rows it looks at.
     if (m_top > 0) ++m_top;
   }
@@ -713,6 +728,7 @@ LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       if (keyId.CompareNoCase(CString(id, static_cast<int>(strnlen(id, 20)))) == 0) CollectNewDeals(key, s);
     }
   }
+  FlushDeals();
   NoteDataRepaint();
   Invalidate(FALSE);
   return 1;
@@ -722,3 +738,122 @@ LRESULT VURPaneWnd::OnListChange(WPARAM, LPARAM) {
   if (IsReady()) Resubscribe();
   return 0;
 }
+
+// ---- The deal list's grids --------------------------------------------------------------------
+
+void VURPaneWnd::QueueDeal(CStockKey* key, const std::string& symbol, int tick) {
+  auto field = [](long v) { return v == static_cast<long>(INT_MIN) ? kTradeAlertNone : static_cast<int>(v); };
+  TradeAlertRecord rec;
+  rec.reference = field(key->GetField(SF_REFERENCE));
+  rec.price = field(key->GetTickField(TS_TICK, tick, SF_PRICE));
+  rec.price2 = field(key->GetTickField(TS_TICK, tick, SF_BID));
+  rec.price3 = field(key->GetTickField(TS_TICK, tick, SF_ASK));
+  rec.volume = field(key->GetTickField(TS_TICK, tick, SF_VOLUME));
+  rec.volume2 = field(key->GetTickField(TS_TICK, tick, SF_TOTALVOL));
+  const long side = key->GetTickField(TS_TICK, tick, SF_SIDE);
+  rec.direction = side > 0 && side < 128 ? static_cast<char>(side) : 0;
+  rec.bandA = field(key->GetField(SF_UPLIMIT));
+  rec.bandB = field(key->GetField(SF_DOWNLIMIT));
+  rec.time = std::max(field(key->GetTickField(TS_TICK, tick, SF_TIME)), 0);
+  TradeAlertSymbol sym;
+  sym.symbol = symbol.c_str();
+  key->GetFieldString(SF_NAME, sym.name, 0);
+  if (sym.name == "--") sym.name.Empty();
+  sym.type = key->GetSymbolType();
+  sym.option = key->GetSubType();
+  sym.hasType = sym.hasOption = true;
+  sym.decimals = std::max(field(key->GetField(SF_DECIMALS)), 0);
+  sym.stepRule = std::max(field(key->GetField(SF_SPREADRULE)), 0);
+  sym.exchange = key->GetExchID();
+  sym.exchangeName.Format("%d", sym.exchange);
+  const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
+  const int rowId = static_cast<int>(it - m_symbols.begin());
+  std::lock_guard<std::mutex> lock(m_inboxMu);
+  m_inbox[m_filling].AddAlert(rowId, rec, 1, sym);
+}
+
+void VURPaneWnd::FlushDeals() {
+  CTradeAlertInbox* full = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_inboxMu);
+    full = &m_inbox[m_filling];
+    m_filling = 1 - m_filling;
+  }
+  CTradeAlertRow* row = nullptr;
+  for (int i = 0; full->GetAt(i, row); ++i) m_dealRing.Add(row);
+  full->RemoveAll();
+  full->SetMaxCount(static_cast<int>(kMaxDeals));
+  if (m_dealGrids.empty()) return;
+  const int lines = std::max(m_dealGrids.front()->GetVisibleRowCount(), 0);
+  m_dealOrder.assign(static_cast<size_t>(lines * DealGridCount()), -1);
+  m_dealRing.FillOrder(m_dealOrder, 0);
+  for (auto& g : m_dealGrids) g->Invalidate(FALSE);
+}
+
+void VURPaneWnd::RebuildDealGrids() {
+  VURModeData* md = GetVURSettings();
+  const int want = md != nullptr && IsDealList() ? std::clamp(md->GetColumn(), 1, 5) : 0;
+  while (DealGridCount() > want) {
+    m_dealGrids.back()->DestroyWindow();
+    m_dealGrids.pop_back();
+  }
+  while (DealGridCount() < want) {
+    auto g = std::make_unique<CTradeAlertGridWnd>();
+    if (g->Create(this, this, kDealGridFirstId + static_cast<UINT>(DealGridCount())) != 0) break;
+    g->SetRowStore(&m_dealRing);
+    g->SetOrderArray(&m_dealOrder);
+    g->SetPage(DealGridCount());
+    m_dealGrids.push_back(std::move(g));
+  }
+  if (want == 0) return;
+  m_dealColumns = Columns();
+  for (auto& g : m_dealGrids) {
+    g->ApplyFonts();
+    g->ShowHeader(md->GetShowHeader());
+  }
+}
+
+void VURPaneWnd::LayoutDealGrids() {
+  VURModeData* md = GetVURSettings();
+  if (m_dealGrids.empty() || md == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  const int top = client.top + TitleHeight(), n = DealGridCount();
+  const int w = client.Width() / n;
+  // Every grid takes the columns at the widths their texts need.
+  std::vector<int> widths;
+  {
+    CClientDC dc(this);
+    widths = FitColumns(&dc);
+  }
+  for (int i = 0; i < n; ++i) {
+    CTradeAlertGridWnd* g = GetDealGrid(i);
+    g->ResetColumns();
+    for (size_t c = 0; c < m_dealColumns.size(); ++c) {
+      CString title;
+      title.LoadString(vurcolumns::TitleIdOf(m_dealColumns[c]));
+      g->AddColumn(title, c < widths.size() ? widths[c] : 60, TRUE);
+    }
+    g->MoveWindow(client.left + i * w, top, i == n - 1 ? client.right - i * w : w, std::max(client.bottom - top, 0), FALSE);
+    g->RecalcLayout();
+    g->ShowWindow(SW_SHOWNA);
+  }
+  FlushDeals();
+}
+
+int VURPaneWnd::AlertColumnKind(int col) {
+  return col >= 0 && col < static_cast<int>(m_dealColumns.size()) ? m_dealColumns[static_cast<size_t>(col)] : -1;
+}
+
+int VURPaneWnd::AlertColumnField(int col) {
+  VURModeData* md = GetVURSettings();
+  const int kind = AlertColumnKind(col);
+  return md != nullptr && kind != INT_MIN ? vurcolumns::FieldOf(kind, md->GetNameField()) : INT_MIN;
+}
+
+void VURPaneWnd::OnAlertLink(const CString& symbol, int mode) {
+  if (mode == 0) LinkSymbolToPage(CString());
+  SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+}
+
+void VURPaneWnd::ShowAlertSymbolMenu(CPoint screen, int) { OnContextMenu(this, screen); }

@@ -10,11 +10,15 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/panes/signals/CTradeAlertGridWnd.h"
+#include "miratholm/panes/signals/TradeAlertRows.h"
 
 class VURModeData;
 class CStockKey;
@@ -51,7 +55,7 @@ int FieldOf(int kind, int nameField);
 UINT TitleIdOf(int kind);
 }  // namespace vurcolumns
 
-class VURPaneWnd : public CModePaneBase {
+class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
   DECLARE_DYNCREATE(VURPaneWnd)
 
  public:
@@ -99,6 +103,19 @@ class VURPaneWnd : public CModePaneBase {
   static constexpr UINT kCmdColumnLeft = 8068, kCmdColumnRight = 8069;
   VURColumnButton& GetColumnButton(int right) { return m_columnButtons[right ? 1 : 0]; }
   void UpdateScrollButtons();
+  // The deal list's grids, one per block (control ids 9032 on), reading one ring of deal rows.
+  static constexpr UINT kDealGridFirstId = 9032;
+  int DealGridCount() const { return static_cast<int>(m_dealGrids.size()); }
+  CTradeAlertGridWnd* GetDealGrid(int i) { return m_dealGrids[static_cast<size_t>(i)].get(); }
+  const CTradeAlertRing& DealRing() const { return m_dealRing; }
+
+  int AlertColumnField(int col) override;
+  int AlertColumnKind(int col) override;
+  VURModeData* AlertSettings() override { return GetVURSettings(); }
+  COLORREF AlertColor(int id) override { return Color(id); }
+  void OnAlertLink(const CString& symbol, int mode) override;
+  void ShowAlertSymbolMenu(CPoint screen, int rowId) override;
+  void ShowAlertContextMenu(CPoint screen) override { OnContextMenu(this, screen); }
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
@@ -131,10 +148,23 @@ class VURPaneWnd : public CModePaneBase {
   void Relayout();
   CStockKey* RowKey(int row, int* tick);
   void LayoutColumnButtons();
+  void RebuildDealGrids();
+  void LayoutDealGrids();
+  // Moves the deals that came in into the ring and gives every grid the new order.
+  void FlushDeals();
+  void QueueDeal(CStockKey* key, const std::string& symbol, int tick);
 
   VURColumnButton m_columnButtons[2];
 
   CAlertGrid* m_pGrid = nullptr;
+  std::vector<std::unique_ptr<CTradeAlertGridWnd>> m_dealGrids;
+  CTradeAlertRing m_dealRing;
+  std::vector<int> m_dealOrder;
+  std::vector<int> m_dealColumns;  // the column kinds the grids show
+  // Deals are queued under the lock and moved into the ring on the UI thread.
+  std::mutex m_inboxMu;
+  CTradeAlertInbox m_inbox[2];
+  int m_filling = 0;
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   std::vector<std::string> m_symbols;

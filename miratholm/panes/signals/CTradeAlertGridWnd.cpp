@@ -102,8 +102,8 @@ void CTradeAlertGridWnd::DrawBackground(CDC* dc, const RECT* area) {
 }
 
 void CTradeAlertGridWnd::DrawHeaderCell(int col, const RECT* cell, CDC* dc) {
-  const int kind = m_host ? m_host->AlertColumnKind(col) : -1;
-  if (kind == -1) return;
+  const int kind = m_host ? m_host->AlertColumnKind(col) : INT_MIN;
+  if (kind == INT_MIN) return;
   CRect rc(*cell);
   CRect inner = rc;
   inner.DeflateRect(1, 1);

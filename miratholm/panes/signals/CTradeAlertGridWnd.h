@@ -15,7 +15,7 @@ class ITradeAlertGridHost {
  public:
   virtual ~ITradeAlertGridHost() = default;
   // The quote field of a column (INT_MIN for none) and its kind (0 symbol, 1 name, 11 exchange,
-  // -1 none).
+  // INT_MIN none).
   virtual int AlertColumnField(int col) = 0;
   virtual int AlertColumnKind(int col) = 0;
   virtual VURModeData* AlertSettings() = 0;
