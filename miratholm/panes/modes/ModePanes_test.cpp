@@ -103,6 +103,39 @@ TEST_F(ModePanesTest, EachModeOfThePageGetsItsPaneAndPaintsFromTheMarket) {
   KeepShot("modepanes-page1");
 }
 
+// The deal list is drawn by one grid per block; the blocks read one ring, the second block the
+// lines after the first's, and the deals of the market reach the ring as rows.
+TEST_F(ModePanesTest, TheDealListsBlocksAreGridsOverOneRingOfDeals) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({5, 3}));
+  auto* ts = dynamic_cast<VURPaneWnd*>(Pane(0));
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, 9008, 0);
+  ts->SendMessage(WM_COMMAND, 9004, 0);  // two blocks
+  ASSERT_EQ(ts->DealGridCount(), 2);
+  const int stored = ts->DealRing().GetStoredCount();
+  for (int i = 0; i < 60 && ts->DealRing().GetStoredCount() == stored; ++i) Play(5);
+  ASSERT_GT(ts->DealRing().GetStoredCount(), stored);
+  CTradeAlertGridWnd* first = ts->GetDealGrid(0);
+  CTradeAlertGridWnd* second = ts->GetDealGrid(1);
+  EXPECT_EQ(first->GetDlgCtrlID(), 9032);
+  EXPECT_EQ(second->GetDlgCtrlID(), 9033);
+  EXPECT_EQ(second->GetPage(), 1);
+  const int lines = first->GetVisibleRowCount();
+  ASSERT_GT(lines, 0);
+  // The first line shows the oldest row kept; its symbol is one of the list's, its time a clock.
+  CTradeAlertGridWnd::CellLook look;
+  ASSERT_TRUE(first->GetCellLook(0, 0, &look));
+  EXPECT_FALSE(look.text.IsEmpty());
+  EXPECT_TRUE(look.link);
+  // Lines past the stored rows are empty.
+  if (ts->DealRing().GetStoredCount() < 2 * lines) {
+    EXPECT_EQ(second->SlotOfLine(lines - 1), -1);
+    EXPECT_FALSE(second->GetCellLook(lines - 1, 0, &look));
+  }
+  ts->SendMessage(WM_COMMAND, 9009, 0);  // the symbol list has no grids
+  EXPECT_EQ(ts->DealGridCount(), 0);
+}
+
 // The deal list and the symbol list give each column the room its title and the texts of the
 // rows shown need, from the left: none of the columns that fit the pane cuts its text.
 TEST_F(ModePanesTest, TheDealAndSymbolListsColumnsTakeTheWidthOfTheirTexts) {

@@ -665,6 +665,7 @@ void VURPaneWnd::OnColumnCount(UINT id) {
   const int n = static_cast<int>(id - kCmdColumnsFirst) + 1;
   if (md == nullptr || md->GetColumn() == n) return;
   md->SetColumn(n);
+  RebuildDealGrids();
   Relayout();
   MarkModified();
 }
@@ -762,10 +763,11 @@ void VURPaneWnd::QueueDeal(CStockKey* key, const std::string& symbol, int tick) 
   sym.type = key->GetSymbolType();
   sym.option = key->GetSubType();
   sym.hasType = sym.hasOption = true;
-  sym.decimals = std::max(field(key->GetField(SF_DECIMALS)), 0);
+  sym.decimals = std::max(key->GetDecimalPt(), 0);
   sym.stepRule = std::max(field(key->GetField(SF_SPREADRULE)), 0);
   sym.exchange = key->GetExchID();
-  sym.exchangeName.Format("%d", sym.exchange);
+  key->GetFieldString(112, sym.exchangeName, 0);
+  if (sym.exchangeName == "--") sym.exchangeName.Empty();
   const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
   const int rowId = static_cast<int>(it - m_symbols.begin());
   std::lock_guard<std::mutex> lock(m_inboxMu);
