@@ -27,6 +27,7 @@
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQTSettingDlg4.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/quick/QTProductPanel.h"
 #include "miratholm/trade/quick/QuickQuote.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -277,6 +278,25 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
   ON_WM_SIZE()
 END_MESSAGE_MAP()
 
+// The side panels' window: the product lists live in the window's settings.
+class CQuickTradeSideHost : public IQuickPanelHost {
+ public:
+  explicit CQuickTradeSideHost(CQuickTradeDlg3* dlg) : m_dlg(dlg) {}
+  void SetSymbol(const CString& symbol, int) override { m_dlg->ChooseProduct(symbol); }
+  CString GetProductList(BOOL stock) override {
+    return (stock ? m_dlg->Settings().m_prodList : m_dlg->Settings().m_fiveProd).c_str();
+  }
+  void SetProductList(BOOL stock, const CString& list) override {
+    (stock ? m_dlg->Settings().m_prodList : m_dlg->Settings().m_fiveProd) = list.GetString();
+  }
+  void FocusLadder() override {
+    if (m_dlg->Ladder() && m_dlg->Ladder()->GetSafeHwnd()) m_dlg->Ladder()->SetFocus();
+  }
+
+ private:
+  CQuickTradeDlg3* m_dlg;
+};
+
 CQuickTradeDlg3::CQuickTradeDlg3() : CDialog(IDD_QUICK_TRADE, nullptr) {}
 
 CQuickTradeDlg3::~CQuickTradeDlg3() {
@@ -332,8 +352,26 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   m_book->SetStatusListener([this](const CString& text) { SetDlgItemText(IDC_QT_STATUS, text); });
   // Order and fill pushes reach the book through the trade API's stock manager.
   if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(m_book->GetSafeHwnd());
+  m_sideHost = std::make_unique<CQuickTradeSideHost>(this);
+  for (int i = 0; i < 2; ++i) {
+    m_panels[i] = std::make_unique<CQTProductPanel>(i == 1);
+    if (!m_panels[i]->Create(this, i == 1 ? 1 : 2)) return FALSE;
+    m_panels[i]->SetHost(m_sideHost.get());
+    m_panels[i]->ShowWindow(SW_HIDE);
+  }
   LayoutLadder();
   return TRUE;
+}
+
+CQTProductPanel* CQuickTradeDlg3::SidePanel() const {
+  if (!m_settings.m_sideBar || !m_panels[0]) return nullptr;
+  const BOOL stock = m_book && !m_book->GetSymbol().IsEmpty() && CQuickTradeBook::DealKindOf(m_book->GetSymbol()) == 0;
+  return m_panels[stock ? 1 : 0].get();
+}
+
+void CQuickTradeDlg3::ChooseProduct(const CString& symbol) {
+  SetDlgItemText(IDC_QT_SYMBOL, symbol);
+  ApplySymbol();
 }
 
 void CQuickTradeDlg3::LayoutLadder() {
@@ -342,6 +380,17 @@ void CQuickTradeDlg3::LayoutLadder() {
   GetClientRect(&client);
   MapDialogRect(&top);
   CRect rc(4, top.bottom, client.right - 4, client.bottom - 4);
+  CQTProductPanel* side = SidePanel();
+  for (auto& panel : m_panels)
+    if (panel && panel.get() != side) panel->ShowWindow(SW_HIDE);
+  if (side) {
+    // The product buttons take the right three tenths of the window.
+    const int width = static_cast<int>(client.Width() * 0.3);
+    CRect panel(client.right - width, top.bottom, client.right - 4, client.bottom - 4);
+    rc.right = panel.left - 2;
+    if (panel.Width() > 0 && panel.Height() > 0) side->MoveWindow(&panel);
+    side->ShowWindow(SW_SHOW);
+  }
   if (rc.Height() > 0 && rc.Width() > 0) m_ladder->MoveWindow(&rc);
 }
 
@@ -398,6 +447,9 @@ BOOL CQuickTradeDlg3::ApplySymbol() {
   m_book->SetSymbol(symbol);
   m_settings.m_lastProdId = symbol.GetString();
   m_settings.m_lastDeal = CQuickTradeBook::DealKindOf(symbol);
+  for (auto& panel : m_panels)
+    if (panel && panel->IsStock() == (m_settings.m_lastDeal == 0)) panel->SetSymbol(symbol, m_settings.m_lastDeal);
+  LayoutLadder();
   RefreshQuote();
   m_ladder->CentreOnLastPrice();
   SetTimer(kTimerQuote, kQuoteMs, nullptr);
@@ -447,6 +499,9 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   ApplySettingsToLadder();
   if (m_ladder) m_ladder->SetFiveCenter(m_settings.m_fiveCenter != 0);
   if (m_book) m_book->SetVolume(m_settings.m_volume);
+  for (auto& panel : m_panels)
+    if (panel) panel->Reload();
+  LayoutLadder();
   // The window opens on the symbol it showed last.
   if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty()) {
     SetDlgItemText(IDC_QT_SYMBOL, m_settings.m_lastProdId.c_str());

@@ -90,6 +90,8 @@ BOOL LoadQuickBarSettingsFile(const std::string& path, CQuickTradeSettings* sett
 
 class CQTLadderWnd;
 class CQuickTradeBook;
+class CQTProductPanel;
+class CQuickTradeSideHost;
 
 class CQuickTradeDlg3 : public CDialog {
  public:
@@ -120,6 +122,12 @@ class CQuickTradeDlg3 : public CDialog {
   BOOL ApplySymbol();
   // Reads the symbol's quote into the ladder.
   void RefreshQuote();
+  // The side panel of product buttons for the current symbol's kind (NULL while hidden): the
+  // stock grid for stocks, else the futures and options grid.
+  CQTProductPanel* SidePanel() const;
+  CQTProductPanel* Panel(BOOL stock) const { return m_panels[stock ? 1 : 0].get(); }
+  // Shows a product chosen in the side panel in the ladder (places nothing).
+  void ChooseProduct(const CString& symbol);
 
  protected:
   BOOL OnInitDialog() override;
@@ -151,6 +159,8 @@ class CQuickTradeDlg3 : public CDialog {
   std::vector<int> m_accountTypes;  // the account type of each entry
   std::unique_ptr<CQTLadderWnd> m_ladder;
   std::unique_ptr<CQuickTradeBook> m_book;
+  std::unique_ptr<CQuickTradeSideHost> m_sideHost;
+  std::unique_ptr<CQTProductPanel> m_panels[2];  // futures and options, stocks
   CString m_quoteId;
   CQuickTradeSettings m_settings;
   HWND m_owner = nullptr;

@@ -1,0 +1,82 @@
+// The quick-trade window's side panel of product buttons: one grid for futures and options (the
+// six products shown last, newest first) and one for stocks (the last hundred). A press on a
+// button only chooses that product for the window's ladder; the panel places no orders.
+#pragma once
+#include <vector>
+
+#include "clientlibs/goxUI/CGridButtonCtrl.h"
+#include "platform/mfc/afxwin.h"
+
+// What the panel asks of its window.
+class IQuickPanelHost {
+ public:
+  virtual ~IQuickPanelHost() = default;
+  // Shows the product in the ladder (kind 0 stock, 1 futures, 2 options).
+  virtual void SetSymbol(const CString& symbol, int kind) = 0;
+  // The product list kept in the window's settings (comma separated).
+  virtual CString GetProductList(BOOL stock) = 0;
+  virtual void SetProductList(BOOL stock, const CString& list) = 0;
+  virtual void FocusLadder() = 0;
+};
+
+struct QuickProduct {
+  CString id;
+  int kind = 1;
+};
+
+// Puts (id, kind) first unless the id is already listed (then nothing changes); beyond max
+// products the oldest is dropped. TRUE when the list changed.
+BOOL AddRecentQuickProduct(std::vector<QuickProduct>* products, const CString& id, int kind, size_t max);
+// The ids of a comma-separated list, in order, without empty ones or repeats.
+std::vector<CString> SplitQuickProductList(const CString& text);
+
+// The product buttons: rows as high as the font's text (at least), the pressed cell as a
+// pressed button face.
+class CGridButtonCtrlQT : public CGridButtonCtrl {
+  DECLARE_DYNAMIC(CGridButtonCtrlQT)
+
+ public:
+  void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
+  CString GetCellText(int nIndex) override { return CGridButtonCtrl::GetCellText(nIndex); }  // public for the panel
+  void Configure();
+  void Remeasure();
+
+ protected:
+  afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  DECLARE_MESSAGE_MAP()
+  int m_minRowHeight = 0;
+};
+
+class CQTProductPanel : public CWnd {
+ public:
+  // stock: the stock panel (kind 0 products, up to 100), else futures and options (up to 6).
+  explicit CQTProductPanel(BOOL stock) : m_stock(stock) {}
+  BOOL Create(CWnd* parent, UINT id);
+  void SetHost(IQuickPanelHost* host) { m_host = host; }
+  // Takes the product list from the window's settings.
+  void Reload();
+  // Follows the window's symbol: once loaded, a new symbol enters the grid first.
+  BOOL SetSymbol(const CString& symbol, int kind);
+  const std::vector<QuickProduct>& Products() const { return m_products; }
+  CGridButtonCtrlQT& Grid() { return m_grid; }
+  BOOL IsStock() const { return m_stock; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg LRESULT OnGridNotify(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void RefreshGrid();
+  void SaveProducts();
+  BOOL m_stock;
+  CGridButtonCtrlQT m_grid;
+  IQuickPanelHost* m_host = nullptr;
+  std::vector<QuickProduct> m_products;
+  CString m_symbol;
+  BOOL m_notLoaded = TRUE;
+};

@@ -1,0 +1,101 @@
+// The side panel's product buttons: the list kept in the window's settings, the newest product
+// first with the oldest pushed out, and a press that only chooses the product for the window.
+#include "miratholm/trade/quick/QTProductPanel.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/controls/controls.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+class FakeHost : public IQuickPanelHost {
+ public:
+  void SetSymbol(const CString& symbol, int kind) override { chosen.push_back(symbol + ":" + CString(std::to_string(kind).c_str())); }
+  CString GetProductList(BOOL stock) override { return stock ? stocks : futures; }
+  void SetProductList(BOOL stock, const CString& list) override { (stock ? stocks : futures) = list; }
+  void FocusLadder() override { ++focused; }
+  CString futures, stocks;
+  std::vector<CString> chosen;
+  int focused = 0;
+};
+
+class QuickProductPanel : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ControlsRegisterClasses();
+    parent_ = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 600});
+    ASSERT_NE(parent_, nullptr);
+    frame_.Attach(parent_);
+  }
+  void TearDown() override {
+    frame_.Detach();
+    UserTest::TearDown();
+  }
+  std::unique_ptr<CQTProductPanel> Make(BOOL stock) {
+    auto panel = std::make_unique<CQTProductPanel>(stock);
+    EXPECT_TRUE(panel->Create(&frame_, stock ? 1 : 2));
+    panel->MoveWindow(0, 0, 200, 400);
+    panel->SetHost(&host_);
+    return panel;
+  }
+  void Press(CQTProductPanel& panel, int row) {
+    CRect r;
+    ASSERT_TRUE(panel.Grid().GetItemRect(row, &r, LVIR_BOUNDS));
+    const LPARAM at = MAKELPARAM(r.left + 5, r.top + 3);
+    panel.Grid().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    panel.Grid().SendMessage(WM_LBUTTONUP, 0, at);
+  }
+  static CString Ids(const std::vector<QuickProduct>& products) {
+    CString s;
+    for (const QuickProduct& p : products) s += (s.IsEmpty() ? "" : ",") + p.id;
+    return s;
+  }
+  HWND parent_ = nullptr;
+  CWnd frame_;
+  FakeHost host_;
+};
+
+TEST_F(QuickProductPanel, FuturesKeepTheSixNewestAndSaveThemToTheSettings) {
+  host_.futures = "TXFA4, MXFA4,,TXFA4";
+  auto panel = Make(FALSE);
+  // Before the list is loaded the window's symbols do not enter it.
+  EXPECT_TRUE(panel->SetSymbol("TXFB4", 1));
+  EXPECT_EQ(host_.futures, "TXFA4, MXFA4,,TXFA4");
+  panel->Reload();
+  EXPECT_EQ(Ids(panel->Products()), "TXFA4,MXFA4");
+  EXPECT_FALSE(panel->SetSymbol("TXFB4", 1)) << "the same symbol again changes nothing";
+  for (const char* id : {"TXFC4", "TXFD4", "TXFE4", "TXFF4", "TXO17200A4"}) EXPECT_TRUE(panel->SetSymbol(id, 1));
+  EXPECT_EQ(Ids(panel->Products()), "TXO17200A4,TXFF4,TXFE4,TXFD4,TXFC4,TXFA4");
+  EXPECT_EQ(host_.futures, "TXO17200A4,TXFF4,TXFE4,TXFD4,TXFC4,TXFA4");
+  // A product already shown keeps its place.
+  EXPECT_TRUE(panel->SetSymbol("TXFD4", 1));
+  EXPECT_EQ(Ids(panel->Products()), "TXO17200A4,TXFF4,TXFE4,TXFD4,TXFC4,TXFA4");
+  EXPECT_EQ(panel->Grid().GetGridCount(), 6);
+  EXPECT_EQ(panel->Grid().GetCellText(0), "TXO17200A4");
+}
+
+TEST_F(QuickProductPanel, APressChoosesTheButtonsProductAndABlankPlaceOnlyFocusesTheLadder) {
+  host_.stocks = "2330,2317";
+  auto panel = Make(TRUE);
+  panel->Reload();
+  Press(*panel, 1);
+  ASSERT_FALSE(host_.chosen.empty());
+  for (const CString& c : host_.chosen) EXPECT_EQ(c, "2317:0");
+  const size_t chosen = host_.chosen.size();
+  const int focused = host_.focused;
+  EXPECT_GT(focused, 0);
+  // Below the last button: nothing chosen.
+  CRect r;
+  ASSERT_TRUE(panel->Grid().GetItemRect(1, &r, LVIR_BOUNDS));
+  panel->Grid().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 5, r.bottom + 40));
+  panel->Grid().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(r.left + 5, r.bottom + 40));
+  EXPECT_EQ(host_.chosen.size(), chosen);
+  // The stock grid holds a hundred products.
+  for (int i = 0; i < 120; ++i) panel->SetSymbol(CString(std::to_string(1000 + i).c_str()), 0);
+  EXPECT_EQ(panel->Products().size(), 100u);
+  EXPECT_EQ(panel->Products().front().id, "1119");
+}
+
+}  // namespace
