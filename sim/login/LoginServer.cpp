@@ -542,6 +542,13 @@ struct LoginServer::Impl {
       drix.append_attribute("Accounts") = "";
       drix.append_attribute("Server") = ("127.0.0.1:" + std::to_string(http.Port()) + "\\TDS").c_str();
       drix.append_attribute("Key") = ticket.c_str();
+      const ReportService::PushChannel channel = reports.GetPushChannel();
+      if (!channel.name.empty()) {
+        pugi::xml_node service = drix.append_child("Service");
+        service.append_attribute("Name") = channel.name.c_str();
+        service.append_attribute("Host") = channel.host.c_str();
+        service.append_attribute("Port") = channel.port;
+      }
     }
     return XmlAnswer(doc);
   }

@@ -111,6 +111,7 @@ struct ReportService::Impl {
   std::set<std::string> registered;
   std::deque<std::string> log;
   std::function<void(const std::string&, const std::string&)> readySink;
+  ReportService::PushChannel pushChannel;
   std::function<std::string(const std::string&)> ticketCheck;
   std::map<std::string, Failures> codeFailures;  // by account
   int maxCodeFailures = 5, codeWindowSeconds = 300;
@@ -284,6 +285,16 @@ struct ReportService::Impl {
 ReportService::ReportService() : impl_(new Impl) {}
 ReportService::~ReportService() = default;
 
+void ReportService::SetPushChannel(const PushChannel& channel) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->pushChannel = channel;
+}
+
+ReportService::PushChannel ReportService::GetPushChannel() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->pushChannel;
+}
+
 void ReportService::SetReadySink(std::function<void(const std::string&, const std::string&)> sink) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->readySink = std::move(sink);
@@ -389,6 +400,17 @@ void ReportService::SeedDemo() {
     Field(s.records, line, 160);
   }
   PutBlock("0000001", s);
+  // The transaction statement (Q040): the page body as one text record.
+  ReportBlock t;
+  t.code = "Q040";
+  t.date = 20261218;
+  Field(t.header, "0000001", 10);
+  t.records =
+      "<body><h3>2026/12/18</h3><table><tr><th>Symbol</th><th>Side</th><th>Shares</th><th>Price</th><th>Amount</th></tr>"
+      "<tr><td>2330</td><td>B</td><td>1,000</td><td>1,365.00</td><td>1,365,000</td></tr>"
+      "<tr><td>2317</td><td>S</td><td>2,000</td><td>205.50</td><td>411,000</td></tr></table></body>\n";
+  t.recordSize = static_cast<int>(t.records.size());
+  PutBlock("0000001", t);
 }
 
 HttpResponse ReportService::Handle(const HttpRequest& req) {

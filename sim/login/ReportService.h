@@ -65,7 +65,8 @@ class ReportService {
   bool Entitled(const std::string& user, const std::string& account) const;
   void PutBlock(const std::string& account, const ReportBlock& block);
   // Seeds the demo branch "9A95" with the demo user's accounts 0000001 (code "1234") and 0000002
-  // and blocks F031, F040, Q011, P001, F023 (credit positions) and F011 (holdings) of 0000001.
+  // and blocks F031, F040, Q011, P001, F023 (credit positions), F011 (holdings) and Q040
+  // (the transaction statement page) of 0000001.
   void SeedDemo();
 
   // Who holds a report ticket: its login user ("" for none). Without a check every request is
@@ -74,6 +75,13 @@ class ReportService {
   void SetCodeLimits(int maxFailures, int windowSeconds);
   // Where the ready notices of asynchronous queries go: (report account, ready id).
   void SetReadySink(std::function<void(const std::string& account, const std::string& id)> sink);
+  // The push channel that carries the ready notices, named in the login answer (empty name: none).
+  struct PushChannel {
+    std::string name, host;
+    int port = 0;
+  };
+  void SetPushChannel(const PushChannel& channel);
+  PushChannel GetPushChannel() const;
 
   // Serves a request whose path begins with "/TDS/".
   HttpResponse Handle(const HttpRequest& req);

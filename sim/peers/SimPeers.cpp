@@ -205,6 +205,7 @@ bool SimPeers::Start() {
   });
   login_->SetMessageSink([push](const std::string& user, const std::string& t) { push->PublishText(user, t); });
   login_->Reports().SetReadySink([push](const std::string& account, const std::string& id) { push->PublishReady(account, id); });
+  login_->Reports().SetPushChannel({"TDSMSG", "127.0.0.1", push_->Port()});
   // The alert server's sensors watch the market the double trades against.
   if (market_) push_->WatchQuotes(&market_->Market());
   if (trading_ && config_.matchIntervalMs > 0) {

@@ -6,6 +6,7 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/CReportTransQuery.h"
 #include "miratholm/trade/reports/FillReportData.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -72,6 +73,27 @@ TEST(AcctReportData, HoldingRecordsSkipRowsWithoutSymbolAndRefuseDamagedOnes) {
   for (const auto& c : refused) {
     EXPECT_FALSE(ParseHoldingRecords(c.data->data(), c.size, c.recordSize, c.count, &rows)) << c.what;
     EXPECT_EQ(rows.size(), 2u) << c.what << ": the rows already read stay";
+  }
+}
+
+TEST(AcctReportData, TheStatementTextEndsAtItsZeroByteOrItsBufferWithoutTrailingSpace) {
+  const char withZero[] = "<body>a</body> \r\n\0<tail>";
+  EXPECT_EQ(StatementBody(withZero, sizeof withZero - 1), CString("<body>a</body>"));
+  const char full[] = {'<', 'b', '>', 'x', ' ', '\n'};  // no zero byte: taken whole and no further
+  EXPECT_EQ(StatementBody(full, sizeof full), CString("<b>x"));
+  EXPECT_EQ(StatementBody(full, 0), CString());
+
+  // The font sizes of the page's style: one step down and up, kept within 10 and 32.
+  const struct {
+    int size;
+    const char *small, *large;
+  } sizes[] = {{10, "font-size:10px", "font-size:12px"}, {13, "font-size:11px", "font-size:15px"}, {32, "font-size:30px", "font-size:32px"}};
+  for (const auto& c : sizes) {
+    const CString page = StatementPage("<body></body>", c.size);
+    EXPECT_GE(page.Find(c.small), 0) << c.size;
+    EXPECT_GE(page.Find(c.large), 0) << c.size;
+    EXPECT_LT(page.Find("[FONTSIZE"), 0) << c.size;
+    EXPECT_EQ(page.Right(20), CString("<body></body></html>")) << c.size;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
+#include "miratholm/trade/acctreports/CReportTransQuery.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -490,4 +491,5 @@ void RegisterAccountReportViews() {
   SetModuleViewClass(CLoginChDataView::kModule, RUNTIME_CLASS(CLoginChDataView));
   SetModuleViewClass(CReportFinanceQueryView::kModule, RUNTIME_CLASS(CReportFinanceQueryView));
   SetModuleViewClass(CReportStoreQueryView::kModule, RUNTIME_CLASS(CReportStoreQueryView));
+  SetModuleViewClass(CReportTransQuery::kModule, RUNTIME_CLASS(CReportTransQuery));
 }
