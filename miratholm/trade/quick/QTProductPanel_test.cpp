@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 
@@ -96,6 +98,30 @@ TEST_F(QuickProductPanel, APressChoosesTheButtonsProductAndABlankPlaceOnlyFocuse
   for (int i = 0; i < 120; ++i) panel->SetSymbol(CString(std::to_string(1000 + i).c_str()), 0);
   EXPECT_EQ(panel->Products().size(), 100u);
   EXPECT_EQ(panel->Products().front().id, "1119");
+}
+
+TEST_F(QuickProductPanel, RowsAreHalfAgainAsHighAsTheTextAndFollowALargerFont) {
+  host_.futures = "TXFA4,MXFA4";
+  auto panel = Make(FALSE);
+  panel->Reload();
+  CRect row;
+  ASSERT_TRUE(panel->Grid().GetItemRect(0, &row, LVIR_BOUNDS));
+  CClientDC dc(&panel->Grid());
+  TEXTMETRICA tm = {};
+  dc.GetTextMetrics(&tm);
+  EXPECT_EQ(row.Height(), static_cast<int>((tm.tmHeight + tm.tmExternalLeading) * 1.5f + 1));
+  // A font twice as high raises the rows, and the buttons are labelled again.
+  LOGFONTA lf = {};
+  lf.lfHeight = -2 * tm.tmHeight;
+  strcpy(lf.lfFaceName, "Sans");
+  HFONT big = ::CreateFontIndirectA(&lf);
+  panel->Grid().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+  ASSERT_TRUE(panel->Grid().GetItemRect(0, &row, LVIR_BOUNDS));
+  EXPECT_GT(row.Height(), static_cast<int>(tm.tmHeight * 2 * 1.5f));
+  EXPECT_EQ(panel->Grid().GetGridCount(), 2);
+  EXPECT_EQ(panel->Grid().GetCellText(1), "MXFA4");
+  panel->Grid().SendMessage(WM_SETFONT, 0, FALSE);
+  ::DeleteObject(big);
 }
 
 }  // namespace
