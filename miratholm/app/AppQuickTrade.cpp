@@ -292,6 +292,10 @@ class CQuickTradeSideHost : public IQuickPanelHost {
   void FocusLadder() override {
     if (m_dlg->Ladder() && m_dlg->Ladder()->GetSafeHwnd()) m_dlg->Ladder()->SetFocus();
   }
+  void RequestFullRefresh() override {
+    if (m_dlg->Book()) m_dlg->Book()->Query();
+    m_dlg->RefreshQuote();
+  }
 
  private:
   CQuickTradeDlg3* m_dlg;

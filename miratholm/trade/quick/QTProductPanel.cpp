@@ -5,7 +5,8 @@
 #include "miratholm/trade/grid/TradeColors.h"
 
 namespace {
-constexpr UINT kGridId = 1202;
+constexpr UINT kGridId = 1202, kRefreshId = 1109, kIdsRefresh = 59672;
+constexpr int kButtonHeight = 20;
 constexpr UINT kMsgFocusLadder = 100;
 constexpr int kCodePress = 0, kCodeRelease = 2, kCodeFont = 4;
 }  // namespace
@@ -100,6 +101,7 @@ BEGIN_MESSAGE_MAP(CQTProductPanel, CWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_GRIDBUTTON_NOTIFY, OnGridNotify)
+  ON_BN_CLICKED(kRefreshId, OnRefresh)
 END_MESSAGE_MAP()
 
 BOOL CQTProductPanel::Create(CWnd* parent, UINT id) {
@@ -112,6 +114,11 @@ int CQTProductPanel::OnCreate(LPCREATESTRUCT cs) {
   m_grid.Configure();
   if (!m_grid.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_SHOWSELALWAYS, CRect(0, 0, 160, 100), this, kGridId))
     return -1;
+  CString caption;
+  caption.LoadString(kIdsRefresh);
+  if (!m_refresh.Create(caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this, kRefreshId))
+    return -1;
+  m_refresh.SetFont(GetParent() ? GetParent()->GetFont() : nullptr);
   RefreshGrid();
   return 0;
 }
@@ -120,7 +127,8 @@ void CQTProductPanel::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (cx <= 0 || cy <= 0 || !m_grid.GetSafeHwnd()) return;
   const int before = m_grid.GetColumnWidth(0);
-  m_grid.MoveWindow(3, 3, std::max(cx - 6, 1), std::max(cy - 6, 1));
+  m_grid.MoveWindow(3, 3, std::max(cx - 6, 1), std::max(cy - 9 - kButtonHeight, 1));
+  m_refresh.MoveWindow(3, cy - 3 - kButtonHeight, std::max(cx - 6, 1), kButtonHeight);
   // One column as wide as the grid's inside (no horizontal scrolling).
   CRect inside;
   m_grid.GetClientRect(&inside);
@@ -171,6 +179,12 @@ BOOL CQTProductPanel::SetSymbol(const CString& symbol, int kind) {
     RefreshGrid();
   }
   return TRUE;
+}
+
+void CQTProductPanel::OnRefresh() {
+  if (!m_host) return;
+  m_host->RequestFullRefresh();
+  m_host->FocusLadder();
 }
 
 LRESULT CQTProductPanel::OnGridNotify(WPARAM wParam, LPARAM) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CGridButtonCtrl.h"
+#include "platform/mfc/CButton.h"
 #include "platform/mfc/afxwin.h"
 
 // What the panel asks of its window.
@@ -17,6 +18,8 @@ class IQuickPanelHost {
   virtual CString GetProductList(BOOL stock) = 0;
   virtual void SetProductList(BOOL stock, const CString& list) = 0;
   virtual void FocusLadder() = 0;
+  // Asks the trade service again for the working orders and reads the quote again.
+  virtual void RequestFullRefresh() = 0;
 };
 
 struct QuickProduct {
@@ -68,6 +71,7 @@ class CQTProductPanel : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnGridNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnRefresh();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -75,6 +79,7 @@ class CQTProductPanel : public CWnd {
   void SaveProducts();
   BOOL m_stock;
   CGridButtonCtrlQT m_grid;
+  CButton m_refresh;
   IQuickPanelHost* m_host = nullptr;
   std::vector<QuickProduct> m_products;
   CString m_symbol;

@@ -17,6 +17,8 @@ class FakeHost : public IQuickPanelHost {
   CString GetProductList(BOOL stock) override { return stock ? stocks : futures; }
   void SetProductList(BOOL stock, const CString& list) override { (stock ? stocks : futures) = list; }
   void FocusLadder() override { ++focused; }
+  void RequestFullRefresh() override { ++refreshed; }
+  int refreshed = 0;
   CString futures, stocks;
   std::vector<CString> chosen;
   int focused = 0;
@@ -93,6 +95,12 @@ TEST_F(QuickProductPanel, APressChoosesTheButtonsProductAndABlankPlaceOnlyFocuse
   ASSERT_TRUE(panel->Grid().GetItemRect(1, &r, LVIR_BOUNDS));
   panel->Grid().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 5, r.bottom + 40));
   panel->Grid().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(r.left + 5, r.bottom + 40));
+  EXPECT_EQ(host_.chosen.size(), chosen);
+  // The refresh button asks the window to query again; it chooses nothing either.
+  CWnd* refresh = panel->GetDlgItem(1109);
+  ASSERT_NE(refresh, nullptr);
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(1109, BN_CLICKED), reinterpret_cast<LPARAM>(refresh->m_hWnd));
+  EXPECT_EQ(host_.refreshed, 1);
   EXPECT_EQ(host_.chosen.size(), chosen);
   // The stock grid holds a hundred products.
   for (int i = 0; i < 120; ++i) panel->SetSymbol(CString(std::to_string(1000 + i).c_str()), 0);
