@@ -80,21 +80,41 @@ BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit) {
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevTradeM, CViewTradeM)
+ON_WM_CREATE()
 ON_BN_CLICKED(kMultiSendId, OnSendEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
 END_MESSAGE_MAP()
 
 CViewBrevTradeM::CViewBrevTradeM() { m_bar.SetTrade(0); }
 
+namespace {
+// Side and symbol are typed in place as well as quantity and price.
+void AllowTextEdits(CLombReportCtrl* pGrid) {
+  if (pGrid == nullptr || pGrid->GetColumns() == nullptr) return;
+  for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol})
+    if (CXTPReportColumn* col = pGrid->GetColumns()->Find(item)) {
+      col->SetEditable(TRUE);
+      col->GetEditOptions()->m_bAllowEdit = TRUE;
+    }
+}
+}  // namespace
+
+int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
+  AllowTextEdits(m_pGrid);
+  return 0;
+}
+
 BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
   auto* row = new COrderEntryRec(owned.release(), TRUE);
-  // Side and symbol are typed in place as well as quantity and price.
   for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol})
     if (CXTPReportRecordItem* cell = row->GetItem(item)) cell->SetEditable(TRUE);
   m_pGrid->GetRecords()->InsertAt(0, row);
+  // The layout may have rebuilt the columns since the view was made.
+  AllowTextEdits(m_pGrid);
   return TRUE;
 }
 

@@ -35,6 +35,7 @@ class CViewBrevTradeM : public CViewTradeM {
   BOOL ApplyTextEdit(COrderEntryRec* pRow, int nItem);
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSendEdition() { SendCheckedOrders(); }
   afx_msg void OnSaveEdition();
