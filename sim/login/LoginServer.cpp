@@ -542,8 +542,10 @@ struct LoginServer::Impl {
       drix.append_attribute("Accounts") = "";
       drix.append_attribute("Server") = ("127.0.0.1:" + std::to_string(http.Port()) + "\\TDS").c_str();
       drix.append_attribute("Key") = ticket.c_str();
+      // The report service's push channel only where the login offers the report service: a
+      // channel named but never served would leave the push connections part-way up.
       const ReportService::PushChannel channel = reports.GetPushChannel();
-      if (!channel.name.empty()) {
+      if (!channel.name.empty() && config.reportKind != 0) {
         pugi::xml_node service = drix.append_child("Service");
         service.append_attribute("Name") = channel.name.c_str();
         service.append_attribute("Host") = channel.host.c_str();
