@@ -94,7 +94,17 @@ void AllowTextEdits(CLombReportCtrl* pGrid) {
   for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol})
     if (CXTPReportColumn* col = pGrid->GetColumns()->Find(item)) {
       col->SetEditable(TRUE);
-      col->GetEditOptions()->m_bAllowEdit = TRUE;
+      CXTPReportRecordItemEditOptions* options = col->GetEditOptions();
+      if (item == COrderEntryRec::kSymbol) {
+        options->m_bAllowEdit = TRUE;
+      } else {
+        // The side is picked from its list.
+        options->m_bAllowEdit = FALSE;
+        if (options->GetConstraints()->GetCount() == 0) {
+          options->AddConstraint(OrderEntryString(kStrBuySide), 'B');
+          options->AddConstraint(OrderEntryString(kStrSellSide), 'S');
+        }
+      }
     }
 }
 }  // namespace
