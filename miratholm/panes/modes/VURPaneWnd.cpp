@@ -836,7 +836,11 @@ void VURPaneWnd::LayoutDealGrids() {
       title.LoadString(vurcolumns::TitleIdOf(m_dealColumns[c]));
       g->AddColumn(title, c < widths.size() ? widths[c] : 60, TRUE);
     }
-    g->MoveWindow(client.left + i * w, top, i == n - 1 ? client.right - i * w : w, std::max(client.bottom - top, 0), FALSE);
+    // A gap of the pane's background between blocks: the last number of one block and the first
+    // text of the next would otherwise read as one.
+    constexpr int kBlockGap = 8;
+    const int width = i == n - 1 ? client.right - i * w : std::max(w - kBlockGap, 1);
+    g->MoveWindow(client.left + i * w, top, width, std::max(client.bottom - top, 0), FALSE);
     g->RecalcLayout();
     g->ShowWindow(SW_SHOWNA);
   }
