@@ -163,16 +163,24 @@ TEST_F(TradeModule, SilentLoginTakesTheAccountsOrTellsWhyNot) {
   EXPECT_TRUE(module_.ConnectService(0, FALSE, TRUE));
   EXPECT_EQ(module_.TradeConnState(0), 0);
   EXPECT_EQ(ts->GetAccCount(), 0);
-  // A login method outside the known ones sends nothing and leaves no text (the keep-alive of
-  // the connection may still tick meanwhile).
-  auto pageRequests = [&] {
+  // A login method outside the known ones sends no login and leaves no text (the connection's
+  // keep-alive and the logout's own requests may still arrive meanwhile): the login page is the
+  // page of the test's first login attempt.
+  std::string loginPage;
+  for (const sim::BrokerageRequest& r : server_->Requests())
+    if (r.page != "check") {
+      loginPage = r.page;
+      break;
+    }
+  ASSERT_FALSE(loginPage.empty());
+  auto logins = [&] {
     size_t n = 0;
-    for (const sim::BrokerageRequest& r : server_->Requests()) n += r.page != "check";
+    for (const sim::BrokerageRequest& r : server_->Requests()) n += r.page == loginPage;
     return n;
   };
-  const size_t before = pageRequests();
+  const size_t before = logins();
   EXPECT_FALSE(module_.HandleConn(0, &module_, TRUE, 5, -1));
-  EXPECT_EQ(pageRequests(), before);
+  EXPECT_EQ(logins(), before) << loginPage;
 }
 
 // The logout names the id the service was logged in with: after a futures-password login its
