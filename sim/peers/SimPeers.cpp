@@ -180,10 +180,12 @@ bool SimPeers::Start() {
     std::fprintf(stderr, "sim peers: the demo day could not be traded in full\n");
   push_ = std::make_unique<PushServer>(&brokerage_->Ledger());
   int base = config_.portBase;
-  if (!login_->Start(base ? base : 0)) error_ = "the login server cannot start";
+  // The store goes first: it completes the demo user's record, and a login that came while the
+  // record was being rewritten would be refused (a client reconnecting to a restarted peer does).
+  if (!StartStrategyStore()) error_ = "the strategy store cannot start";
+  else if (!login_->Start(base ? base : 0)) error_ = "the login server cannot start";
   else if (!brokerage_->Start(base ? base + 1 : 0)) error_ = "the brokerage double cannot start";
   else if (!push_->Start(base ? base + 2 : 0)) error_ = "the push channel cannot start";
-  else if (!StartStrategyStore()) error_ = "the strategy store cannot start";
   if (!error_.empty()) {
     Stop();
     return false;
