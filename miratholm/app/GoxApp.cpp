@@ -20,6 +20,7 @@
 #include "miratholm/app/AppPrintSetup.h"
 #include "miratholm/app/AppRegistry.h"
 #include "miratholm/app/AppSettingsHosts.h"
+#include "miratholm/app/AppTickOrders.h"
 #include "miratholm/app/AppUtil.h"
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"
@@ -380,6 +381,7 @@ BOOL CgoxApp::InitInstance() {
   // The session's close shows the shutdown splash until the program has ended.
   if (m_config.showSplash == 1) m_frameMgr->SetClosingHandler([this] { ShowSplash(TRUE); });
   if (CStockMgr* stocks = CStockMgr::Get()) m_yorvModule->RegisterStockMgrWnd(stocks->GetSafeHwnd());
+  StartTickOrderFeed();
   // The session window is the framework's main window (it clears itself when it goes).
   m_frameMgr->SetMainWndOf(this);
   SetFrameMgr(m_frameMgr.get());
@@ -546,6 +548,7 @@ int CgoxApp::ExitInstance() {
   DWORD prio = (errno == 0 && nice < 0) ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS;
   CAppRegistryManager(HKEY_CURRENT_USER, KEY_WRITE).WriteProfileDword("Setting", "ProcessPriority", prio);
   m_frameMgr.reset();
+  StopTickOrderFeed();
   // No task outlives the windows and data it was given: the queue is dropped and the workers
   // joined before the modules end.
   CTaskThreadPool::Get().Stop();

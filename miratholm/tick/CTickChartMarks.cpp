@@ -1,5 +1,6 @@
 // The intraday chart's marks from outside the quote series: the user's alert prices as price
-// lines with a caption, and the large background text of the symbol's quote state.
+// lines with a caption, and the large background text of the symbol's quote state
+// (CTickChartOrders.cpp adds the customer's orders and fills).
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +163,7 @@ void CTickChartWnd::DrawAlertPrices(CDC* dc, const RECT& priceArea) {
 void CTickChartWnd::DrawScreenMarks(CDC* dc, const RECT&) {
   TickChartLayout l;
   if (!dc || !GetStockKey() || !GetLayout(&l)) return;
+  DrawMyOrders(dc, l);
   DrawAlertPrices(dc, l.pricePlot);
 }
 

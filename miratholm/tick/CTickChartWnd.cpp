@@ -164,6 +164,7 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_KEYDOWN()
   ON_MESSAGE(kTickSecsDoneMsg, OnSecsDoneMsg)
+  ON_MESSAGE(kMsgTickOrdersChanged, OnOrdersChanged)
 END_MESSAGE_MAP()
 
 CTickChartWnd::CTickChartWnd() { std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue); }
@@ -177,6 +178,7 @@ int CTickChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
   // The tips name the lines under the mouse.
   EnableToolTips(TRUE);
+  if (ITickOrderSource* orders = GetTickOrderSource()) orders->AddWatcher(m_hWnd);
   return 0;
 }
 
@@ -190,6 +192,7 @@ void CTickChartWnd::OnDestroy() {
   // The worker ends before anything it reads goes.
   StopJob();
   ReleaseCompareKeys();
+  if (ITickOrderSource* orders = GetTickOrderSource()) orders->RemoveWatcher(m_hWnd);
   CTickChildWnd::OnDestroy();
 }
 
@@ -651,6 +654,7 @@ void CTickChartWnd::ReloadAll() {
   ResetChartState(TRUE);
   ReloadCompareKeys();
   LoadAlertPrices();
+  LoadMyOrders();
   LoadCdpLines(key);
   if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && key) key->UpdateTick(TS_ODD, 0, 0);
   BuildExcludedTicks();

@@ -14,6 +14,7 @@
 
 #include "miratholm/tick/CSecsJob.h"
 #include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/TickOrderMarks.h"
 #include "miratholm/tick/TickSessions.h"
 
 constexpr UINT kTickSecsDoneMsg = 0x57c;
@@ -180,6 +181,26 @@ class CTickChartWnd : public CTickChildWnd {
   CString GetTitleText(CStockKey* key);
   void OnActivateFrame(BOOL active) override;
 
+  // ---- The customer's orders and fills (ShowMOPrice) ----
+  // The symbol's working orders and fills from the program's order source.
+  void LoadMyOrders();
+  const std::vector<COrder>& GetMyOrders(int kind) const { return kind ? m_myFills : m_myOrders; }
+  // The point of a mark: its time (to the minute) on the time axis, or the tick at or before
+  // it on the tick axis, and its price on the painted scale; FALSE outside the sessions, the
+  // shown ticks or the painted range.
+  BOOL OrderMarkAnchor(const TickChartLayout& l, int price, std::time_t time, POINT* pt);
+  // The text of a mark's price: the last price for a market order, the limit up, limit down or
+  // reference price for those kinds (*price becomes it), else the price itself; FALSE without
+  // a key or when the quote has no such price.
+  BOOL FormatOrderPrice(CStockKey* key, int* price, int priceKind, BOOL market, CString& text);
+  static CString GetOrderCaption(int side, int state);
+  // The colour of a side's marks by state (left alone for another side or state).
+  void GetOrderColor(COLORREF* colour, int side, int state);
+  // The chain of one side's marks (side 1 buy, 0 sell); bothSides: the other side has marks too.
+  void DrawOrderMarks(CDC* dc, const TickChartLayout& l, const std::vector<TickOrderMark>& marks, int side,
+                      BOOL bothSides);
+  void DrawMyOrders(CDC* dc, const TickChartLayout& l);
+
   // ---- Compare symbols (the pane's active compare list, with ShowBenchmark) ----
   // Keys for the shown symbols of the pane's active list; FALSE without settings or list.
   BOOL ReloadCompareKeys();
@@ -241,6 +262,7 @@ class CTickChartWnd : public CTickChildWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg LRESULT OnOrdersChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnSecsDoneMsg(WPARAM, LPARAM) {
     OnSecondsCalcDone();
     return 0;
@@ -305,6 +327,7 @@ class CTickChartWnd : public CTickChildWnd {
   int m_nPendingRuns = 0;
   std::unique_ptr<CSecsJob> m_pSecsJob;
   std::vector<CString> m_arrAlertPrices;
+  std::vector<COrder> m_myOrders, m_myFills;
   std::vector<CStockKey*> m_compareKeys;
   CString m_strTipText;
   CTickCdpLine m_cdp[4];

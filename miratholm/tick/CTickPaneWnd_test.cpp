@@ -981,6 +981,93 @@ TEST_F(TickPaneTest, ActivePriceAlertsAreLinesAcrossThePriceArea) {
   EXPECT_EQ(nullptr, GoxHostAlertMgr());
 }
 
+// With ShowMOPrice the customer's working orders and fills of the symbol, from the program's
+// order source, are marked from their time and price in the side's colours; the source's notice
+// reloads them; without the setting nothing is marked.
+TEST_F(TickPaneTest, TheCustomersOrdersAreMarkedAtTheirTimeAndPrice) {
+  struct Source : ITickOrderSource {
+    std::vector<COrder> orders, fills;
+    std::vector<HWND> watchers;
+    BOOL GetSymbolOrders(const CString& symbol, int kind, std::vector<COrder>* out) override {
+      for (const COrder& o : kind ? fills : orders)
+        if (o.ProdID == symbol) out->push_back(o);
+      return TRUE;
+    }
+    void AddWatcher(HWND w) override { watchers.push_back(w); }
+    void RemoveWatcher(HWND w) override { std::erase(watchers, w); }
+  } source;
+  struct Reset {
+    ~Reset() { SetTickOrderSource(nullptr); }
+  } reset;
+  SetTickOrderSource(&source);
+  std::tm tm{};
+  tm.tm_year = 125;
+  tm.tm_mon = 2;
+  tm.tm_mday = 10;
+  tm.tm_hour = 9;
+  tm.tm_min = 5;
+  tm.tm_isdst = -1;
+  const std::time_t at = std::mktime(&tm);
+  COrder buy;
+  buy.BS = 'B';
+  buy.ProdID = "2330";
+  buy.Price = 1002.5;
+  buy.Vol = buy.RemainVol = 1000;
+  buy.OrderTime = at;
+  COrder other = buy;
+  other.ProdID = "2317";
+  source.orders = {buy, other};
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 50 * i);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(1);
+    s.SetShowMOPrice(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(1u, source.watchers.size());
+  ASSERT_EQ(1u, chart->GetMyOrders(0).size());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  POINT pt;
+  ASSERT_TRUE(chart->OrderMarkAnchor(l, 100250, at, &pt));
+  EXPECT_EQ(chart->PriceToY(100250, l.pricePlot), pt.y);
+  tm.tm_hour = 8;
+  EXPECT_FALSE(chart->OrderMarkAnchor(l, 100250, std::mktime(&tm), &pt));  // before the session
+  EXPECT_FALSE(chart->OrderMarkAnchor(l, 120000, at, &pt));               // beyond the scale
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  ASSERT_NE(nullptr, dc);
+  auto count = [&](int colourId) {
+    const COLORREF c = chart->GetColorScheme()->GetColor(colourId);
+    int n = 0;
+    for (int y = l.pricePlot.top; y < l.pricePlot.bottom; ++y)
+      for (int x = l.pricePlot.left; x < l.pricePlot.right; ++x) n += dc->GetPixel(x, y) == c;
+    return n;
+  };
+  // The chart's own lines may share the marks' colours: the marks add to what is there without them.
+  pane_->settings.SetShowMOPrice(0);
+  chart->OnDraw(dc);
+  const int buyBase = count(423), sellBase = count(426);
+  pane_->settings.SetShowMOPrice(1);
+  chart->OnDraw(dc);
+  EXPECT_GT(count(423), buyBase);  // a working buy
+  // The order was filled: the source's notice brings the fill in its place.
+  COrder fill = buy;
+  fill.BS = 'S';
+  fill.RemainVol = 0;
+  fill.MatchVol = 1000;
+  source.orders.clear();
+  source.fills = {fill};
+  chart->SendMessage(kMsgTickOrdersChanged, 0, 0);
+  EXPECT_TRUE(chart->GetMyOrders(0).empty());
+  ASSERT_EQ(1u, chart->GetMyOrders(1).size());
+  chart->OnDraw(dc);
+  EXPECT_EQ(buyBase, count(423));
+  EXPECT_GT(count(426), sellBase);  // a sell fill
+}
+
 // With OddPrice the odd-lot deals of the sessions are a line of the odd-lot colour over the price
 // area, and a new odd-lot deal asks for a repaint of that line; without the setting there is none.
 TEST_F(TickPaneTest, OddLotDealsAreALineOfTheirOwn) {
