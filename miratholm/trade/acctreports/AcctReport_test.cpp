@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/CReportStoreQueryView.h"
 #include "miratholm/trade/acctreports/CReportTransQuery.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -199,6 +203,129 @@ TEST_F(AcctReportWindows, TheFinancingColumnsFollowTheStoredLayout) {
   EXPECT_FALSE(view->GetGrid().IsWindowVisible()) << "the report waits for the report login";
   EXPECT_TRUE(view->GetPanel().IsWindowVisible());
   view->DestroyWindow();
+}
+
+// A report service answer of one credit block "F023" with the given records.
+class FakeBlock : public IDrixTDFBlock {
+ public:
+  explicit FakeBlock(std::string records, int count) : records_(std::move(records)), count_(count) {}
+  LPCSTR GetCode() const override { return "F023"; }
+  short GetHeaderLength() const override { return 0; }
+  short GetRecordSize() const override { return 64; }
+  int GetRecordCount() const override { return count_; }
+  int GetReportDate() const override { return 20261216; }
+  BOOL GetHeader(void*, int) const override { return FALSE; }
+  BOOL GetRecords(void* buffer, int length) const override {
+    if (length < static_cast<int>(records_.size())) return FALSE;
+    std::memcpy(buffer, records_.data(), records_.size());
+    return TRUE;
+  }
+
+ private:
+  std::string records_;
+  int count_;
+};
+class FakeAnswer : public IDrixTDF {
+ public:
+  explicit FakeAnswer(FakeBlock* block) : block_(block) {}
+  int GetStatus() const override { return 6; }
+  int GetBlockCount() const override { return 1; }
+  BOOL GetBlock(LPCSTR code, IDrixTDFBlock** out) const override {
+    *out = std::strcmp(code, "F023") == 0 ? block_ : nullptr;
+    return *out != nullptr;
+  }
+
+ private:
+  FakeBlock* block_;
+};
+
+class FinanceViewProbe : public CReportFinanceQueryView {
+ public:
+  using CReportFinanceQueryView::ReadAnswer;
+  BOOL Show(int rows) {
+    std::string records;
+    for (int i = 0; i < rows; ++i) records += Record(std::to_string(1000 + i).c_str(), '5', "2000", "60000", "0");
+    FakeBlock block(records, rows);
+    FakeAnswer answer(&block);
+    return ReadAnswer(&answer);
+  }
+};
+
+// A refreshed report opens where the reader left it: on the same first row, or on the last page
+// when the last page was in view (also the first time, before anything was read).
+TEST_F(AcctReportWindows, ARefreshKeepsTheReportsPlace) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new FinanceViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  view->SetPriceSource(nullptr);
+  CXTPReportControl& grid = view->GetGrid();
+  ASSERT_TRUE(view->Show(60));
+  ASSERT_EQ(grid.GetRows()->GetCount(), 60);
+  const int lastTop = grid.GetTopRowIndex();
+  EXPECT_GT(lastTop, 0) << "the first answer opens on the last page";
+  const CString pages = view->PageText();
+  EXPECT_EQ(pages.Left(pages.Find('/')), pages.Mid(pages.Find('/') + 1)) << pages.GetString();
+  grid.SetTopRow(7);
+  ASSERT_TRUE(view->Show(60));
+  EXPECT_EQ(grid.GetTopRowIndex(), 7);
+  grid.SetTopRow(lastTop);
+  ASSERT_TRUE(view->Show(65));
+  EXPECT_EQ(grid.GetTopRowIndex(), lastTop + 5) << "the last page stays the last page";
+  view->DestroyWindow();
+}
+
+// The font size is the view's and kept for the next one (0 for the default); "*" leaves the
+// report service and the panel shows again.
+TEST_F(AcctReportWindows, TheFontCommandsAndTheLeaveKeyActOnTheView) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new CReportFinanceQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  const int size = view->GetFontSize();
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_GT(view->GetFontSize(), size);
+  EXPECT_EQ(app_.GetProfileInt("ReportViewProperty", "FontSizeStkFin", -1), static_cast<UINT>(view->GetFontSize()));
+  view->SendMessage(WM_COMMAND, 6107, 0);
+  EXPECT_EQ(view->GetFontSize(), size);
+  EXPECT_EQ(app_.GetProfileInt("ReportViewProperty", "FontSizeStkFin", -1), 0u);
+  view->SendMessage(WM_COMMAND, 6106, 0);
+  auto* again = new CReportStoreQueryView;
+  ASSERT_TRUE(again->Create(nullptr, "", WS_CHILD, CRect(0, 0, 880, 400), frame_, 59649));
+  EXPECT_EQ(again->GetFontSize(), size) << "each view keeps its own size";
+  again->DestroyWindow();
+
+  EXPECT_TRUE(view->GetGrid().IsWindowVisible());
+  MSG star{view->GetGrid().GetSafeHwnd(), WM_CHAR, '*', 0, 0, {0, 0}};
+  EXPECT_TRUE(view->PreTranslateMessage(&star));
+  EXPECT_FALSE(GetReportLogin().verified);
+  EXPECT_TRUE(GetReportLogin().account.IsEmpty());
+  EXPECT_TRUE(view->GetPanel().IsWindowVisible());
+  EXPECT_FALSE(view->GetGrid().IsWindowVisible());
+  view->DestroyWindow();
+}
+
+// The stock manager's state notice brings the trade connection's state as leading number.
+TEST(AcctReportData, TheStateNoticeIsReadOnlyFromItsRecord) {
+  const struct {
+    WPARAM kind;
+    int32_t code;
+    const char* text;
+    BOOL read;
+    int state;
+  } cases[] = {{3, 18, "2 connected", TRUE, 2}, {3, 18, "3", TRUE, 3},   {3, 18, "0 down", TRUE, 0},
+               {3, 18, "up", FALSE, 0},         {3, 18, "", FALSE, 0},   {3, 17, "2", FALSE, 0},
+               {8, 18, "2", FALSE, 0}};
+  for (const auto& c : cases) {
+    char record[512] = {};
+    std::memcpy(record + 72, &c.code, sizeof c.code);
+    std::strncpy(record + 76, c.text, 400);
+    int state = -1;
+    EXPECT_EQ(ReadReportStateNotice(c.kind, record, &state), c.read) << c.text;
+    if (c.read) {
+      EXPECT_EQ(state, c.state) << c.text;
+    }
+  }
+  int state = 0;
+  EXPECT_FALSE(ReadReportStateNotice(3, nullptr, &state));
 }
 
 }  // namespace

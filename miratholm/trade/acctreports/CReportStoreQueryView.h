@@ -6,68 +6,44 @@
 // previous, bought, sold, remaining and usable shares, then the total remaining) and a summary
 // band. Prices come from the symbols' quotes every second. The columns shown are kept in the
 // settings ("ReportViewProperty") and changed through the header's context menu.
-//
-// UI thread only: the service's answers arrive as 0x482 through the stock manager's notify list.
 #pragma once
 #include <vector>
 
-#include "clientlibs/DrixProxy/DrixProxy.h"
-#include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
-#include "miratholm/trade/acctreports/CReportLoginWnd.h"
-#include "platform/xtp/CXTPReportControl.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
 
-class CReportStoreQueryView : public CChildViewWnd {
+class CReportStoreQueryView : public CReportGridView {
   DECLARE_DYNCREATE(CReportStoreQueryView)
  public:
-  enum { kModule = 9, kGridId = 9704, kPanelId = 9710 };
-  static constexpr UINT_PTR kPriceTimer = 9711;
+  enum { kModule = 9, kGridId = 9704 };
   CReportStoreQueryView();
-  ~CReportStoreQueryView() override;
 
   static const std::vector<CString>& ColumnKeys();
   static constexpr const char* kLayoutName = "CStoreQueryData";
 
-  void ShowByLogin();
-  BOOL StartQuery();
-  void ResetReport();
-  // The service's answer of the view's query; 1 when it was read.
-  LRESULT OnAnswerReady(WPARAM wParam, LPARAM lParam);
   // The live price and change ratio (percent) of a symbol; FALSE without a quote.
   using QuoteSource = BOOL (*)(const CString& strSymbol, double* price, double* changeRatio);
   void SetQuoteSource(QuoteSource source) { m_quote = source; }
-  BOOL RefreshPrices();
+  BOOL RefreshPrices() override;
   const std::vector<StockHolding>& GetHoldings() const { return m_holdings; }
-  CXTPReportControl& GetGrid() { return m_grid; }
-  void SetColumnVisible(int nColumn, BOOL bVisible);
-  BOOL PreTranslateMessage(MSG* pMsg) override;
-  BOOL AcceptsSymbolTyping() override { return FALSE; }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  afx_msg void OnTimer(UINT_PTR nIDEvent);
-  afx_msg void OnSetFocus(CWnd* pOld);
-  afx_msg LRESULT OnDrixNotify(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnLoginDone(WPARAM, LPARAM);
-  afx_msg void OnHeaderRClick(NMHDR* pNotify, LRESULT* pResult);
-  DECLARE_MESSAGE_MAP()
+  const char* QueryCodes() const override { return "F031,F040,F011"; }
+  BOOL HasReport() const override { return !m_holdings.empty(); }
+  void ClearReport() override;
+  BOOL ReadAnswer(IDrixTDF* answer) override;
+  const std::vector<CString>& Keys() const override { return ColumnKeys(); }
+  CString ColumnCaption(int i) const override;
+  int ColumnAlign(int i) const override { return i == 0 ? DT_LEFT : DT_RIGHT; }
+  int ColumnWidth(int i) const override { return i == 0 ? 60 : 72; }
+  int RowCount() const override { return static_cast<int>(m_holdings.size()); }
+  void AddRecords() override;
+  UINT TitleText() const override { return 50110; }
+  void PaintAccount(CDC& dc, const CRect& rc) override;
+  void PaintSummary(CDC& dc, const CRect& rc) override;
 
-  void BuildColumns();
-  void ShowRows();
-  void Layout();
-
-  CReportLoginWnd m_panel;
-  CXTPReportControl m_grid;
-  CFont m_font, m_boldFont;
-  DrixParamQueryTDF m_query{};
-  unsigned long m_nHandle = 0;
   QuoteSource m_quote = nullptr;
   std::vector<StockHolding> m_holdings;
   CString m_credit[2];
   int m_nReportDate = 0;
-  CRect m_rcTitle, m_rcAccount, m_rcSummary;
 };

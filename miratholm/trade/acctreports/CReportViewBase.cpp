@@ -1,0 +1,530 @@
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/reports/FillReportData.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
+
+namespace {
+
+constexpr char kSettingSection[] = "ReportViewProperty";
+constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 6107;
+// The state notice: code 18 at byte 72 of the 512-byte record, its text from byte 76.
+constexpr size_t kNoticeCode = 72, kNoticeText = 76, kNoticeSize = 512;
+constexpr int kStateNoticeCode = 18;
+
+void PutField(char* field, size_t width, const CString& text) {
+  std::memset(field, 0, width);
+  std::memcpy(field, text.GetString(), std::min(width - 1, static_cast<size_t>(text.GetLength())));
+}
+
+}  // namespace
+
+BOOL ReadReportStateNotice(WPARAM wParam, const void* record, int* state) {
+  if (wParam != 3 || record == nullptr) return FALSE;
+  const auto* bytes = static_cast<const char*>(record);
+  int32_t code = 0;
+  std::memcpy(&code, bytes + kNoticeCode, sizeof code);
+  if (code != kStateNoticeCode) return FALSE;
+  const std::string text(bytes + kNoticeText, strnlen(bytes + kNoticeText, kNoticeSize - kNoticeText));
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || end == text.c_str()) return FALSE;
+  *state = static_cast<int>(value);
+  return TRUE;
+}
+
+CString ReportHeaderText(IDrixTDFBlock* block) {
+  const int n = block != nullptr ? block->GetHeaderLength() : 0;
+  if (n <= 10 || n > 4096) return CString();
+  std::vector<char> bytes(static_cast<size_t>(n) + 1, '\0');
+  if (!block->GetHeader(bytes.data(), n)) return CString();
+  CString text(bytes.data() + 10);
+  text.Trim();
+  return text;
+}
+
+BOOL ReportBlockRecords(IDrixTDFBlock* block, std::vector<char>* out) {
+  out->clear();
+  const long long bytes = static_cast<long long>(block->GetRecordSize()) * block->GetRecordCount();
+  if (bytes <= 0) return TRUE;
+  if (bytes > (1 << 24)) return FALSE;
+  out->assign(static_cast<size_t>(bytes), '\0');
+  return block->GetRecords(out->data(), static_cast<int>(bytes));
+}
+
+UINT ReportQueryErrorText(WPARAM notice, int status) {
+  switch (notice) {
+    case DRIX_NOTICE_NOT_CONNECTED: return 50276;
+    case DRIX_NOTICE_UNREACHABLE: return 50308;
+    case DRIX_NOTICE_DAMAGED: return 50304;
+    default: break;
+  }
+  switch (status) {
+    case 7: return 50300;
+    case 8: return 50301;
+    case 9: return 50302;
+    case 10: return 57604;
+    case 12: return 50303;
+    default: return 0;
+  }
+}
+
+// ---- CReportViewBase ---------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CReportViewBase, CChildViewWnd)
+
+BEGIN_MESSAGE_MAP(CReportViewBase, CChildViewWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SETFOCUS()
+ON_MESSAGE(WM_DRIX_NOTIFY, OnDrixNotify)
+ON_MESSAGE(kMsgReportLoginDone, OnLoginDone)
+ON_MESSAGE(kMsgReportRefresh, OnRefresh)
+ON_MESSAGE(kMsgReportStateNotice, OnStateNotice)
+ON_MESSAGE(kMsgReportStyleChanged, OnStyleChanged)
+ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdFontLarger, kCmdFontDefault, OnUpdateFontCommand)
+END_MESSAGE_MAP()
+
+CReportViewBase::CReportViewBase(UINT nPanelTitle, const char* fontSizeKey)
+    : m_nPanelTitle(nPanelTitle), m_fontSizeKey(fontSizeKey) {}
+
+CReportViewBase::~CReportViewBase() { CancelQuery(); }
+
+void CReportViewBase::CancelQuery() {
+  if (m_nHandle != 0) {
+    DrixCancel(m_nHandle);
+    DrixRelease(m_nHandle);
+  }
+  m_nHandle = 0;
+}
+
+int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;
+  int size = 0;
+  if (CWinApp* app = AfxGetApp()) size = static_cast<int>(app->GetProfileInt(kSettingSection, m_fontSizeKey, 0));
+  // A stored 0 (or nothing) is the default size, also after the default changed.
+  if (size <= 0) ResetFontSize();
+  else m_fontSize.SetFontSize(size);
+  MakeFonts();
+  JoinReportNotices(m_hWnd, TRUE);
+  if (!m_panel.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kPanelId)) return -1;
+  m_panel.SetMode(0);
+  m_panel.SetTitle(ReportText(m_nPanelTitle));
+  return 0;
+}
+
+void CReportViewBase::OnDestroy() {
+  JoinReportNotices(m_hWnd, FALSE);
+  CChildViewWnd::OnDestroy();
+}
+
+void CReportViewBase::ResetFontSize() {
+  m_fontSize.ResetFontSize();
+  // Without the program's settings the screen decides.
+  if (m_fontSize.FontSize() <= 0) m_fontSize.SetFontSize(GetDefaultFontSize());
+}
+
+void CReportViewBase::MakeFonts() {
+  CString face, digits;
+  GetSysParam().GetDefaultFontFaces(face, digits);
+  const int size = std::max(8, m_fontSize.FontSize());
+  LOGFONT lf{};
+  lf.lfHeight = -size;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::strncpy(lf.lfFaceName, face.GetString(), sizeof lf.lfFaceName - 1);
+  m_font.DeleteObject();
+  m_font.CreateFontIndirect(&lf);
+  lf.lfHeight = -(size + 2);
+  lf.lfWeight = FW_BOLD;
+  m_boldFont.DeleteObject();
+  m_boldFont.CreateFontIndirect(&lf);
+}
+
+void CReportViewBase::OnFontCommand(UINT nId) {
+  BOOL changed = FALSE;
+  int stored = 0;
+  if (nId == kCmdFontLarger) changed = m_fontSize.EnlargeFont();
+  else if (nId == kCmdFontSmaller) changed = m_fontSize.ShrinkFont();
+  else {
+    // The default always reaches the report, which may have been made at another size.
+    ResetFontSize();
+    changed = TRUE;
+  }
+  if (nId != kCmdFontDefault) stored = m_fontSize.FontSize();
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSettingSection, m_fontSizeKey, stored);
+  if (!changed) return;
+  MakeFonts();
+  OnFontsChanged();
+  Layout();
+  Invalidate();
+}
+
+void CReportViewBase::OnUpdateFontCommand(CCmdUI* pCmdUI) {
+  if (!GetReportLogin().verified) pCmdUI->Enable(FALSE);
+  else if (pCmdUI->m_nID == kCmdFontDefault) pCmdUI->Enable(TRUE);
+  else m_fontSize.OnUpdateFontSizeCmd(pCmdUI);
+}
+
+void CReportViewBase::ShowByLogin() {
+  const BOOL verified = GetReportLogin().verified;
+  CWnd* report = ReportWnd();
+  if (m_panel.GetSafeHwnd() != nullptr) m_panel.ShowWindow(verified ? SW_HIDE : SW_SHOW);
+  if (report != nullptr && report->GetSafeHwnd() != nullptr) report->ShowWindow(verified ? SW_SHOW : SW_HIDE);
+  Layout();
+  if (verified && m_nHandle == 0 && !HasReport()) {
+    OnVerified();
+    StartQuery();
+  }
+  Invalidate();
+}
+
+BOOL CReportViewBase::StartQuery() {
+  const ReportLogin& login = GetReportLogin();
+  if (!login.verified || login.account.IsEmpty()) return FALSE;
+  CString title, branch;
+  ReadReportService(&title, &branch);
+  // The first query after a reset says so; every later one is a refresh.
+  const int again = IsAsyncQuery() || m_query.szAccount[0] != '\0' ? 1 : 0;
+  std::memset(&m_query, 0, sizeof m_query);
+  PutField(m_query.szTitle, sizeof m_query.szTitle, title);
+  PutField(m_query.szEntry, sizeof m_query.szEntry, branch);
+  PutField(m_query.szAccount, sizeof m_query.szAccount, login.account);
+  PutField(m_query.szCodes, sizeof m_query.szCodes, QueryCodes());
+  m_query.nRequest = again;
+  CancelQuery();
+  unsigned long handle = 0;
+  if (!(IsAsyncQuery() ? DrixAsyncQueryTDF(&m_query, &handle) : DrixQueryTDF(&m_query, &handle))) return FALSE;
+  m_nHandle = handle;
+  return TRUE;
+}
+
+void CReportViewBase::ResetReport() {
+  CancelQuery();
+  std::memset(&m_query, 0, sizeof m_query);
+  ClearReport();
+}
+
+BOOL CReportViewBase::Requery() {
+  if (!GetReportLogin().verified) return FALSE;
+  CancelQuery();
+  ClearReport();
+  return StartQuery();
+}
+
+LRESULT CReportViewBase::OnRefresh(WPARAM, LPARAM) { return Requery() ? 1 : 0; }
+
+LRESULT CReportViewBase::OnStateNotice(WPARAM wParam, LPARAM lParam) {
+  int state = 0;
+  if (GetSafeHwnd() == nullptr || !ReadReportStateNotice(wParam, reinterpret_cast<const void*>(lParam), &state)) return 0;
+  // The trade connection is up again: what the report showed may be stale.
+  if (state == 2 || state == 3) PostMessage(kMsgReportRefresh, 0, 0);
+  return 1;
+}
+
+LRESULT CReportViewBase::OnStyleChanged(WPARAM, LPARAM) {
+  if (CWnd* report = ReportWnd(); report != nullptr && report->GetSafeHwnd() != nullptr) report->Invalidate();
+  Invalidate();
+  return 1;
+}
+
+LRESULT CReportViewBase::OnDrixNotify(WPARAM wParam, LPARAM lParam) {
+  // Before the login the panel's request is the one that waits.
+  if (!GetReportLogin().verified) return m_panel.GetSafeHwnd() != nullptr ? m_panel.OnRequestNotify(wParam, lParam) : 0;
+  return OnAnswerReady(wParam, lParam);
+}
+
+LRESULT CReportViewBase::OnAnswerReady(WPARAM wParam, LPARAM lParam) {
+  if (m_nHandle == 0 || static_cast<unsigned long>(lParam) != m_nHandle) return 0;
+  IDrixTDF* answer = nullptr;
+  int status = -1;
+  const BOOL got = IsAsyncQuery() ? DrixGetInterfaceAsyncQueryTDF(m_nHandle, &answer) : DrixGetInterfaceQueryTDF(m_nHandle, &answer);
+  if (wParam == DRIX_NOTICE_ANSWER && got && answer != nullptr) status = answer->GetStatus();
+  if (status != (IsAsyncQuery() ? DRIX_STATUS_ASYNC_OK : DRIX_STATUS_OK)) {
+    // An asynchronous query is only taken at first; its answer follows the ready notice.
+    if (IsAsyncQuery() && wParam == DRIX_NOTICE_ANSWER && answer == nullptr) return 0;
+    if (const UINT text = ReportQueryErrorText(wParam, status)) GetCommonHost()->AppMessageBoxId(this, text, 0);
+    DrixRelease(m_nHandle);
+    m_nHandle = 0;
+    // The service no longer knows the verification: the account is proven again.
+    if (status == DRIX_STATUS_NOT_VERIFIED) {
+      GetReportLogin() = ReportLogin{};
+      ShowByLogin();
+    }
+    return 0;
+  }
+  const BOOL read = ReadAnswer(answer);
+  DrixRelease(m_nHandle);
+  m_nHandle = 0;
+  Invalidate(FALSE);
+  return read ? 1 : 0;
+}
+
+void CReportViewBase::LeaveReport() {
+  ResetReport();
+  OnLeft();
+  GetReportLogin() = ReportLogin{};
+  m_panel.ClearEntries();
+  ShowByLogin();
+}
+
+void CReportViewBase::Layout() {
+  if (GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  if (m_panel.GetSafeHwnd() != nullptr) m_panel.MoveWindow(client);
+  CRect area = client;
+  area.DeflateRect(2, 2);
+  m_rcTitle = area;
+  m_rcTitle.bottom = std::min<int>(area.bottom, area.top + m_fontSize.FontSize() + 14);
+  area.top = m_rcTitle.bottom;
+  LayoutReport(area);
+}
+
+void CReportViewBase::OnSize(UINT nType, int cx, int cy) {
+  CChildViewWnd::OnSize(nType, cx, cy);
+  if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+  Layout();
+  Invalidate();
+}
+
+void CReportViewBase::OnSetFocus(CWnd* pOld) {
+  CChildViewWnd::OnSetFocus(pOld);
+  // Another report view may have logged in or out meanwhile.
+  const BOOL verified = GetReportLogin().verified;
+  CWnd* report = ReportWnd();
+  if (report != nullptr && report->GetSafeHwnd() != nullptr && (report->IsWindowVisible() != FALSE) != (verified != FALSE)) {
+    if (!verified) ResetReport();
+    ShowByLogin();
+  }
+  if (!verified && m_panel.GetSafeHwnd() != nullptr) m_panel.PostMessage(kMsgReportLoginFocus, 0, 0);
+}
+
+LRESULT CReportViewBase::OnLoginDone(WPARAM, LPARAM) {
+  ResetReport();
+  ShowByLogin();
+  return 0;
+}
+
+BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
+  if (!GetReportLogin().verified && m_panel.GetSafeHwnd() != nullptr) {
+    // What is typed into the panel stays there (no symbol entry); the panel had its keys.
+    if (pMsg->hwnd == m_panel.m_hWnd || ::IsChild(m_panel.m_hWnd, pMsg->hwnd)) return FALSE;
+    if (m_panel.PreTranslateMessage(pMsg)) return TRUE;
+  } else if (pMsg->message == WM_CHAR && pMsg->wParam == '*' && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    LeaveReport();
+    return TRUE;
+  }
+  return CChildViewWnd::PreTranslateMessage(pMsg);
+}
+
+void CReportViewBase::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  if (!GetReportLogin().verified) return;
+  dc.FillSolidRect(client, RGB(250, 250, 252));
+  dc.SetBkMode(TRANSPARENT);
+  CFont* old = dc.SelectObject(&m_font);
+  PaintReport(dc, client);
+  dc.SelectObject(old);
+}
+
+// ---- CReportGridView ---------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CReportGridView, CReportViewBase)
+
+BEGIN_MESSAGE_MAP(CReportGridView, CReportViewBase)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_WM_KEYDOWN()
+ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9700, 9707, OnHeaderRClick)
+END_MESSAGE_MAP()
+
+CReportGridView::CReportGridView(UINT nPanelTitle, const char* fontSizeKey, UINT nGridId, const char* settingValue,
+                                 const char* layoutName)
+    : CReportViewBase(nPanelTitle, fontSizeKey), m_nGridId(nGridId), m_settingValue(settingValue), m_layoutName(layoutName) {}
+
+int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CReportViewBase::OnCreate(lpcs) == -1) return -1;
+  if (!m_grid.Create(WS_CHILD | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, m_nGridId)) return -1;
+  OnFontsChanged();
+  BuildColumns();
+  SetTimer(kPriceTimer, 1000, nullptr);
+  ShowByLogin();
+  return 0;
+}
+
+void CReportGridView::OnDestroy() {
+  KillTimer(kPriceTimer);
+  CReportViewBase::OnDestroy();
+}
+
+void CReportGridView::OnFontsChanged() {
+  CXTPReportPaintManager* paint = m_grid.GetSafeHwnd() != nullptr ? m_grid.GetPaintManager() : nullptr;
+  if (paint == nullptr) return;
+  LOGFONT lf{};
+  if (m_font.GetLogFont(&lf) == 0) return;
+  paint->SetTextFont(lf);
+  paint->SetCaptionFont(lf);
+  m_grid.AdjustLayout();
+  m_grid.RedrawControl();
+}
+
+void CReportGridView::BuildColumns() {
+  CString stored;
+  if (CWinApp* app = AfxGetApp()) stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
+  const std::vector<bool> visible = ParseLayoutSection(stored, m_layoutName, Keys()).visible;
+  m_grid.GetColumns()->Clear();
+  for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
+    auto* col = new CXTPReportColumn(i, ColumnCaption(i), ColumnWidth(i));
+    col->SetAlignment(ColumnAlign(i));
+    col->SetVisible(visible[static_cast<size_t>(i)] ? TRUE : FALSE);
+    m_grid.AddColumn(col);
+  }
+}
+
+void CReportGridView::SetColumnVisible(int nColumn, BOOL bVisible) {
+  CXTPReportColumn* col = m_grid.GetColumns()->Find(nColumn);
+  if (col == nullptr) return;
+  col->SetVisible(bVisible);
+  ColumnLayout layout;
+  for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
+    CXTPReportColumn* c = m_grid.GetColumns()->Find(i);
+    layout.visible.push_back(c == nullptr || c->IsVisible());
+  }
+  if (CWinApp* app = AfxGetApp()) {
+    const CString stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
+    app->WriteProfileString("ReportViewProperty", m_settingValue,
+                            ReplaceLayoutSection(stored, BuildLayoutSection(m_layoutName, Keys(), layout), m_layoutName));
+  }
+  if (m_grid.GetSafeHwnd() != nullptr) m_grid.Populate();
+}
+
+void CReportGridView::OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(pNotify);
+  CMenu menu;
+  if (nId == m_nGridId && nm != nullptr && menu.CreatePopupMenu()) {
+    int shown = 0;
+    const int count = static_cast<int>(Keys().size());
+    for (int i = 0; i < count; ++i)
+      if (CXTPReportColumn* col = m_grid.GetColumns()->Find(i)) {
+        shown += col->IsVisible() ? 1 : 0;
+        menu.AppendMenu(MF_STRING | (col->IsVisible() ? MF_CHECKED : 0), static_cast<UINT_PTR>(i + 1), col->GetCaption());
+      }
+    const int chosen = static_cast<int>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, nm->pt.x, nm->pt.y, this));
+    menu.DestroyMenu();
+    // The last shown column stays.
+    if (CXTPReportColumn* col = chosen > 0 ? m_grid.GetColumns()->Find(chosen - 1) : nullptr)
+      if (!col->IsVisible() || shown > 1) SetColumnVisible(chosen - 1, !col->IsVisible());
+  }
+  if (pResult != nullptr) *pResult = 1;
+}
+
+void CReportGridView::ShowRows() {
+  if (m_grid.GetSafeHwnd() != nullptr) {
+    // Where the reader was: the last page stays the last page, else the same first row.
+    const int before = m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
+    const int top = m_grid.GetTopRowIndex();
+    const BOOL atEnd = before == 0 || top + m_grid.GetReportAreaRows(top, TRUE) >= before;
+    m_grid.BeginUpdate();
+    m_grid.ResetContent(FALSE);
+    AddRecords();
+    m_grid.Populate();
+    m_grid.EndUpdate();
+    const int after = m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
+    m_grid.SetTopRow(atEnd ? std::max(0, after - 1) : std::min(top, std::max(0, after - 1)));
+  }
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
+CString CReportGridView::PageText() {
+  const int rows = m_grid.GetSafeHwnd() != nullptr && m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
+  const int top = m_grid.GetSafeHwnd() != nullptr ? m_grid.GetTopRowIndex() : 0;
+  const int perPage = m_grid.GetSafeHwnd() != nullptr ? std::max(1, m_grid.GetReportAreaRows(top, TRUE)) : 1;
+  const int pages = std::max(1, (rows + perPage - 1) / perPage);
+  CString page;
+  page.Format("%d/%d", top + perPage >= rows ? pages : std::min(pages, top / perPage + 1), pages);
+  return page;
+}
+
+BOOL CReportGridView::ScrollGrid(UINT nChar) {
+  static const struct {
+    UINT key, message, code;
+  } kKeys[] = {{VK_PRIOR, WM_VSCROLL, SB_PAGEUP}, {VK_NEXT, WM_VSCROLL, SB_PAGEDOWN}, {VK_END, WM_VSCROLL, SB_BOTTOM},
+               {VK_HOME, WM_VSCROLL, SB_TOP},     {VK_LEFT, WM_HSCROLL, SB_LINELEFT}, {VK_UP, WM_VSCROLL, SB_LINEUP},
+               {VK_RIGHT, WM_HSCROLL, SB_LINERIGHT}, {VK_DOWN, WM_VSCROLL, SB_LINEDOWN}};
+  for (const auto& k : kKeys)
+    if (k.key == nChar) {
+      if (m_grid.GetSafeHwnd() != nullptr) m_grid.SendMessage(k.message, k.code, 0);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void CReportGridView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  ScrollGrid(nChar);
+  // The page indicator follows the scrolling.
+  InvalidateRect(m_rcTitle, TRUE);
+  CReportViewBase::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CReportGridView::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kPriceTimer) {
+    if (IsWindowVisible() && RefreshPrices()) {
+      if (m_grid.GetSafeHwnd() != nullptr) {
+        // Prices change values, not rows: the grid keeps its place.
+        const int top = m_grid.GetTopRowIndex();
+        ShowRows();
+        m_grid.SetTopRow(top);
+      }
+    }
+    // The page indicator follows what the grid scrolled to.
+    InvalidateRect(m_rcTitle, FALSE);
+    return;
+  }
+  CReportViewBase::OnTimer(nIDEvent);
+}
+
+void CReportGridView::LayoutReport(CRect area) {
+  const int line = m_fontSize.FontSize() + 8;
+  m_rcAccount = area;
+  m_rcAccount.bottom = std::min<int>(area.bottom, area.top + 2 * line);
+  area.top = m_rcAccount.bottom;
+  m_rcSummary = area;
+  m_rcSummary.top = std::max<int>(area.top, area.bottom - 2 * line);
+  area.bottom = m_rcSummary.top;
+  if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(area);
+}
+
+void CReportGridView::PaintReport(CDC& dc, const CRect&) {
+  CFont* old = dc.SelectObject(&m_boldFont);
+  dc.SetTextColor(RGB(20, 40, 90));
+  const CString page = PageText();
+  CRect title = m_rcTitle;
+  title.right -= dc.GetTextExtent(page).cx + 6;
+  dc.DrawText(ReportText(TitleText()), title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.DrawText(page, m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+  dc.SelectObject(&m_font);
+  dc.SetTextColor(RGB(40, 40, 40));
+  PaintAccount(dc, m_rcAccount);
+  PaintSummary(dc, m_rcSummary);
+  dc.SelectObject(old);
+}

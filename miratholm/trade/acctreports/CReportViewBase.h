@@ -1,0 +1,170 @@
+// CReportViewBase: what the report desktop's account views share. Until the report account is
+// verified a view shows the report login panel; then its report (a grid or a page) under a title
+// strip. The base asks the report service for the view's codes, reads refusals (a message by
+// notice kind and by status; a lost verification returns to the panel), keeps one query at a
+// time, re-queries on the refresh notice (0x605) and when the trade connection comes back (the
+// stock manager's state notice 0x46E, states 2 and 3), follows the desktop's colour style
+// (0x60B) and owns the font size (commands 6105 larger, 6106 smaller, 6107 default), kept in the
+// settings ("ReportViewProperty", one value per view; 0 stands for the default). "*" typed while
+// verified leaves the report service: every report view shows its panel again.
+//
+// CReportGridView adds the grid: columns by key with their visibility kept in the settings and
+// changed through the header's context menu, a title strip with the page indicator, an account
+// strip and a summary band drawn around it, live prices every second, the scroll keys passed to
+// the grid, and the scroll position kept across a refresh (the last page stays the last page).
+//
+// UI thread only: the service's answers arrive as 0x482 through the stock manager's notify list.
+#pragma once
+#include <vector>
+
+#include "clientlibs/DrixProxy/DrixProxy.h"
+#include "miratholm/common/style/CFontSetting.h"
+#include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "platform/xtp/CXTPReportControl.h"
+
+constexpr UINT kMsgReportRefresh = 0x605;
+constexpr UINT kMsgReportStyleChanged = 0x60B;
+constexpr UINT kMsgReportStateNotice = 0x46E;
+
+// The stock manager's state notice (wParam 3): a 512-byte record with code 18 at byte 72 and the
+// text "state word" from byte 76. TRUE with the state when the record is one and its text leads
+// with a number.
+BOOL ReadReportStateNotice(WPARAM wParam, const void* record, int* state);
+// A header block's text after its account (10 characters), trimmed; empty when unreadable.
+CString ReportHeaderText(IDrixTDFBlock* block);
+// The block's record bytes (empty when it has none); FALSE when they cannot be read or are
+// beyond any report's size.
+BOOL ReportBlockRecords(IDrixTDFBlock* block, std::vector<char>* out);
+// The message of a refused query: by the notice kind (1, 2, 5), else by the status (7, 8, 9, 10,
+// 12); 0 when the refusal has none.
+UINT ReportQueryErrorText(WPARAM notice, int status);
+
+class CReportViewBase : public CChildViewWnd {
+  DECLARE_DYNAMIC(CReportViewBase)
+ public:
+  enum { kPanelId = 9710 };
+  ~CReportViewBase() override;
+
+  // Shows the panel or the report as the report login stands; starts the query once verified.
+  void ShowByLogin();
+  BOOL StartQuery();
+  // Drops the report and its query (a new account or a logout).
+  void ResetReport();
+  // A fresh query of the same account from an empty report.
+  BOOL Requery();
+  // The service's answer of the view's query; 1 when it was read.
+  LRESULT OnAnswerReady(WPARAM wParam, LPARAM lParam);
+  int GetFontSize() const { return m_fontSize.FontSize(); }
+  CReportLoginWnd& GetPanel() { return m_panel; }
+  const DrixParamQueryTDF& GetQueryParam() const { return m_query; }
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Typed characters belong to the panel's edits, not to the symbol entry.
+  BOOL AcceptsSymbolTyping() override { return FALSE; }
+
+ protected:
+  CReportViewBase(UINT nPanelTitle, const char* fontSizeKey);
+
+  // The view's report codes joined by ",".
+  virtual const char* QueryCodes() const = 0;
+  // The statement page is asked for asynchronously; the grids' reports answer at once.
+  virtual BOOL IsAsyncQuery() const { return FALSE; }
+  // The window that shows the report while verified.
+  virtual CWnd* ReportWnd() = 0;
+  virtual BOOL HasReport() const = 0;
+  virtual void ClearReport() = 0;
+  // Reads an accepted answer; FALSE keeps what the report showed.
+  virtual BOOL ReadAnswer(IDrixTDF* answer) = 0;
+  virtual void LayoutReport(CRect area) = 0;
+  virtual void PaintReport(CDC& dc, const CRect& client) = 0;
+  // The fonts were made again at a new size.
+  virtual void OnFontsChanged() {}
+  // Verified and about to ask for the first time.
+  virtual void OnVerified() {}
+  // The report service was left (the panel shows again).
+  virtual void OnLeft() {}
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSetFocus(CWnd* pOld);
+  afx_msg LRESULT OnDrixNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnLoginDone(WPARAM, LPARAM);
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  afx_msg LRESULT OnStateNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnStyleChanged(WPARAM, LPARAM);
+  afx_msg void OnFontCommand(UINT nId);
+  afx_msg void OnUpdateFontCommand(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+  void Layout();
+  void MakeFonts();
+  void ResetFontSize();
+  void LeaveReport();
+  void CancelQuery();
+
+  CReportLoginWnd m_panel;
+  CFont m_font, m_boldFont;
+  mutable CFontSetting m_fontSize;  // its size reader is not const
+  DrixParamQueryTDF m_query{};
+  unsigned long m_nHandle = 0;
+  CRect m_rcTitle;
+
+ private:
+  UINT m_nPanelTitle;
+  const char* m_fontSizeKey;
+};
+
+class CReportGridView : public CReportViewBase {
+  DECLARE_DYNAMIC(CReportGridView)
+ public:
+  CXTPReportControl& GetGrid() { return m_grid; }
+  // Shows or hides a column and keeps the choice in the settings.
+  void SetColumnVisible(int nColumn, BOOL bVisible);
+  // The page of the grid's first shown row and the number of pages ("n/m").
+  CString PageText();
+  virtual BOOL RefreshPrices() = 0;
+
+ protected:
+  CReportGridView(UINT nPanelTitle, const char* fontSizeKey, UINT nGridId, const char* settingValue, const char* layoutName);
+
+  virtual const std::vector<CString>& Keys() const = 0;
+  virtual CString ColumnCaption(int i) const = 0;
+  virtual int ColumnAlign(int i) const = 0;
+  virtual int ColumnWidth(int i) const = 0;
+  virtual int RowCount() const = 0;
+  // The records of the rows, in order.
+  virtual void AddRecords() = 0;
+  virtual UINT TitleText() const = 0;
+  virtual void PaintAccount(CDC& dc, const CRect& rc) = 0;
+  virtual void PaintSummary(CDC& dc, const CRect& rc) = 0;
+
+  CWnd* ReportWnd() override { return &m_grid; }
+  void LayoutReport(CRect area) override;
+  void PaintReport(CDC& dc, const CRect& client) override;
+  void OnFontsChanged() override;
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+  void BuildColumns();
+  // The rows again; the grid keeps its place (the last page stays in view).
+  void ShowRows();
+  // The grid's scroll key: TRUE when the key is one.
+  BOOL ScrollGrid(UINT nChar);
+
+  static constexpr UINT_PTR kPriceTimer = 9711;
+  CXTPReportControl m_grid;
+  CRect m_rcAccount, m_rcSummary;
+
+ private:
+  UINT m_nGridId;
+  const char* m_settingValue;
+  const char* m_layoutName;
+};
