@@ -29,6 +29,7 @@
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
 #include "miratholm/trade/quick/QuickQuote.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "platform/controls/commctrl.h"
@@ -292,10 +293,7 @@ class CQuickTradeSideHost : public IQuickPanelHost {
   void FocusLadder() override {
     if (m_dlg->Ladder() && m_dlg->Ladder()->GetSafeHwnd()) m_dlg->Ladder()->SetFocus();
   }
-  void RequestFullRefresh() override {
-    if (m_dlg->Book()) m_dlg->Book()->Query();
-    m_dlg->RefreshQuote();
-  }
+  void RequestFullRefresh() override { m_dlg->HandleKey(VK_INSERT); }
 
  private:
   CQuickTradeDlg3* m_dlg;
@@ -354,6 +352,20 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   if (!m_ladder->CreateLadder(this, CRect(0, 0, 10, 10), IDC_QT_LADDER) || !m_book->CreateBook(this, m_ladder.get()))
     return FALSE;
   m_book->SetStatusListener([this](const CString& text) { SetDlgItemText(IDC_QT_STATUS, text); });
+  m_book->SetKeyListener([this](int key) { return HandleKey(key); });
+  // The side panel sums the symbol's orders and positions.
+  m_book->SetOrdersListener([this](const std::vector<COrder>& orders) {
+    CDealMgr* deal = DealMgr();
+    const int unit = deal && deal->GetVolUnit(0, 0) > 0 ? deal->GetVolUnit(0, 0) : 1000;
+    for (auto& panel : m_panels)
+      if (panel) panel->SetOrders(orders, unit);
+  });
+  m_book->SetPositionsListener([this](const std::vector<COrder>& positions) {
+    for (auto& panel : m_panels)
+      if (panel) panel->SetPositions(positions);
+    RefreshQuote();
+  });
+  m_ladder->SetFiveCenterListener([this](BOOL on) { m_settings.m_fiveCenter = on ? 1 : 0; });
   // Order and fill pushes reach the book through the trade API's stock manager.
   if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(m_book->GetSafeHwnd());
   m_sideHost = std::make_unique<CQuickTradeSideHost>(this);
@@ -467,6 +479,8 @@ void CQuickTradeDlg3::RefreshQuote() {
   if (key && ReadLadderQuote(key, &quote)) {
     m_ladder->SetQuote(quote);
     m_book->SetLimits(quote.reference, quote.up, quote.down);
+    // The positions' profit at the price now.
+    if (m_panels[0]) m_panels[0]->UpdateProfit(quote.last, FutOptMultiplier(m_book->GetSymbol()));
   }
   if (key) StockMgr()->DelPoolStockKey(m_quoteId);
 }
@@ -530,6 +544,8 @@ void CQuickTradeDlg3::ApplySettingsToLadder() {
     m_ladder->SetColors(QTLadderColors(m_settings.m_colors));
     m_ladder->SetFontSize(m_settings.m_fontSize);
     m_ladder->SetNoConfirmNotice(m_settings.m_showCom != 0);
+    // No spread orders while the keyboard orders.
+    m_ladder->SetSpread(m_settings.m_spreadOrder != 0 && !m_settings.m_keyEnable, m_settings.m_spreadPt, m_settings.m_spreadNum);
   }
   if (m_book) m_book->SetNoConfirm(m_settings.m_showCom != 0);
 }
@@ -566,6 +582,27 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
 }
 
 void CQuickTradeDlg3::OnSettings() { RunSettingsSheet(); }
+
+BOOL CQuickTradeDlg3::HandleKey(int key) {
+  switch (key) {
+    case VK_ESCAPE:
+      PostMessage(WM_CLOSE);
+      return TRUE;
+    case VK_HOME:
+      if (m_ladder) m_ladder->ToggleFiveCenter();
+      return TRUE;
+    case VK_INSERT:
+      // Everything asked again: the working orders and the quote.
+      if (m_book) {
+        m_book->Query();
+        m_book->QueryPositions();
+      }
+      RefreshQuote();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
 
 void CQuickTradeDlg3::OnVolumeChanged() {
   BOOL ok = FALSE;

@@ -122,6 +122,9 @@ class CQuickTradeDlg3 : public CDialog {
   BOOL ApplySymbol();
   // Reads the symbol's quote into the ladder.
   void RefreshQuote();
+  // The window's keys: Esc closes it, Home presses the ladder's centre button, Insert asks for
+  // the working orders and the quote again. FALSE for other keys.
+  BOOL HandleKey(int key);
   // The side panel of product buttons for the current symbol's kind (NULL while hidden): the
   // stock grid for stocks, else the futures and options grid.
   CQTProductPanel* SidePanel() const;

@@ -8,6 +8,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "platform/mfc/CDC.h"
+#include "platform/user/msgbox.h"
 
 namespace {
 
@@ -16,6 +17,22 @@ constexpr int kNoticeHeight = 20;
 constexpr UINT kIdsNoConfirmNotice = 63127;
 constexpr int kBaseWidths[CQTLadderWnd::kColumns] = {38, 52, 52, 61, 52, 52, 38};
 constexpr UINT kCaptions[CQTLadderWnd::kColumns] = {60500, 60501, 60507, 60503, 60508, 60505, 60506};
+constexpr int kFooterRows = 2;
+// The footer's buttons, left to right, and their captions.
+constexpr UINT kFooterIds[5] = {CQTLadderWnd::kIdCancelBuys, CQTLadderWnd::kIdMarketBuy, CQTLadderWnd::kIdCentre,
+                                CQTLadderWnd::kIdMarketSell, CQTLadderWnd::kIdCancelSells};
+constexpr UINT kFooterCaptions[5] = {60510, 60525, 59687, 60526, 60513};
+constexpr UINT kOrderIds[6] = {CQTLadderWnd::kIdBuyBid,   CQTLadderWnd::kIdBuyAsk,  CQTLadderWnd::kIdBuyTyped,
+                               CQTLadderWnd::kIdSellTyped, CQTLadderWnd::kIdSellAsk, CQTLadderWnd::kIdSellBid};
+constexpr UINT kOrderCaptions[6] = {60527, 60528, 60516, 60517, 60530, 60529};
+constexpr UINT kIdsBadTypedPrice = 60518, kIdsPriceOffGrid = 60519, kIdsNoBid = 60533, kIdsNoAsk = 60534,
+               kIdsMarketBuySim = 60531, kIdsMarketSellSim = 60532;
+
+// The simulated trade service takes a stock's market orders as price types of their own.
+bool StockMarketSim() {
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr && deal->IsTradeSimType(0);
+}
 
 // Cell colours: own buys and bids reddish, asks and own sells greenish, the price column grey.
 constexpr COLORREF kBack[CQTLadderWnd::kColumns] = {RGB(236, 236, 236), RGB(255, 226, 226), RGB(255, 240, 240),
@@ -41,6 +58,7 @@ BEGIN_MESSAGE_MAP(CQTLadderWnd, CWnd)
   ON_WM_RBUTTONDOWN()
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
+  ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CQTLadderWnd::~CQTLadderWnd() {
@@ -50,6 +68,196 @@ CQTLadderWnd::~CQTLadderWnd() {
 BOOL CQTLadderWnd::CreateLadder(CWnd* parent, const CRect& rc, UINT id) {
   LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), nullptr);
   return CreateEx(WS_EX_CLIENTEDGE, cls, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, parent, id);
+}
+
+int CQTLadderWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  for (int i = 0; i < 5; ++i) {
+    const DWORD style = WS_CHILD | WS_VISIBLE | (kFooterIds[i] == kIdCentre ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON);
+    if (!m_footer[i].Create(Caption(kFooterCaptions[i]), style, CRect(0, 0, 0, 0), this, kFooterIds[i])) return -1;
+  }
+  for (int i = 0; i < 6; ++i)
+    if (!m_orders[i].Create(Caption(kOrderCaptions[i]), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this,
+                            kOrderIds[i]))
+      return -1;
+  if (!m_priceBox.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, kIdPriceBox))
+    return -1;
+  m_priceBox.ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+  m_footer[2].SetCheck(m_fiveCenter ? BST_CHECKED : BST_UNCHECKED);
+  if (m_font.m_hObject) ApplyChildFont();
+  else SetFontSize(m_fontStep);
+  return 0;
+}
+
+void CQTLadderWnd::ApplyChildFont() {
+  if (!m_font.m_hObject) return;
+  for (CButton& b : m_footer)
+    if (b.GetSafeHwnd()) b.SetFont(&m_font);
+  for (CButton& b : m_orders)
+    if (b.GetSafeHwnd()) b.SetFont(&m_font);
+  if (m_priceBox.GetSafeHwnd()) m_priceBox.SetFont(&m_font);
+}
+
+int CQTLadderWnd::FooterTop() const {
+  CRect rc;
+  if (GetSafeHwnd()) GetClientRect(&rc);
+  return rc.bottom - kFooterRows * kRowHeight;
+}
+
+void CQTLadderWnd::LayoutFooter() {
+  if (!m_priceBox.GetSafeHwnd()) return;
+  CRect client;
+  GetClientRect(&client);
+  const int top = FooterTop();
+  // The first row over the column groups: cancel over the cancel and own-order columns, the
+  // market buttons over the volumes, the centre button over the prices.
+  CRect cols[kColumns];
+  for (int c = 0; c < kColumns; ++c) cols[c] = GetCellRect(-1, c);
+  const int left[5] = {cols[0].left, cols[2].left, cols[3].left, cols[4].left, cols[5].left};
+  const int right[5] = {cols[1].right, cols[2].right, cols[3].right, cols[4].right, client.right};
+  for (int i = 0; i < 5; ++i) m_footer[i].MoveWindow(left[i], top, right[i] - left[i], kRowHeight);
+  // The second row in sevenths; the price box takes what the division leaves.
+  const int u = client.Width() / 7, r = client.Width() % 7, y = top + kRowHeight;
+  int x = 0;
+  for (int i = 0; i < 3; ++i, x += u) m_orders[i].MoveWindow(x, y, u, kRowHeight);
+  m_priceBox.MoveWindow(x, y, u + r, kRowHeight);
+  x += u + r;
+  for (int i = 3; i < 6; ++i, x += u) m_orders[i].MoveWindow(x, y, u, kRowHeight);
+}
+
+int CQTLadderWnd::Ask(UINT textId, UINT type) {
+  const CString text = Caption(textId);
+  if (m_ask) return m_ask(text, type);
+  return ::MessageBoxA(GetSafeHwnd(), text, "", type);
+}
+
+void CQTLadderWnd::SetFiveCenter(BOOL on) {
+  m_fiveCenter = on;
+  if (m_footer[2].GetSafeHwnd()) m_footer[2].SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CQTLadderWnd::ToggleFiveCenter() {
+  SetFiveCenter(!m_fiveCenter);
+  CentreOnLastPrice();
+  if (m_onFiveCenter) m_onFiveCenter(m_fiveCenter);
+}
+
+void CQTLadderWnd::SetSpread(BOOL on, int pt, int num) {
+  m_spreadOrder = on;
+  m_spreadPt = std::max(1, pt);
+  m_spreadNum = std::max(1, num);
+}
+
+BOOL CQTLadderWnd::ParsePriceText(const CString& text, double* out) {
+  CString t = text;
+  t.Trim();
+  if (t.IsEmpty()) return FALSE;
+  int points = 0;
+  for (int i = 0; i < t.GetLength(); ++i) {
+    const char c = t[i];
+    if (c == '.') ++points;
+    else if (c < '0' || c > '9') return FALSE;
+  }
+  if (points > 1) return FALSE;
+  *out = std::strtod(t.GetString(), nullptr);
+  return TRUE;
+}
+
+BOOL CQTLadderWnd::CheckPrice(double price) const {
+  if (!(price > 0) || m_symbol.IsEmpty()) return FALSE;
+  const double up = m_quote.up, down = m_quote.down;
+  if (up > 0 && down > 0) {
+    if (up < down) return FALSE;
+    if (Cents(price) > Cents(up) || Cents(price) < Cents(down)) return FALSE;
+  }
+  const double tick = m_dealKind == 0 ? StockTickSize(price) : FutOptTickSize(m_dealKind == 2, price);
+  const double steps = price / tick;
+  return std::fabs(steps - std::round(steps)) < 1e-6 ? TRUE : FALSE;
+}
+
+BOOL CQTLadderWnd::PriceOrder(int side, double price) {
+  if (!m_host || m_busy || m_symbol.IsEmpty()) return FALSE;
+  // A price the ladder would not show is asked about; No sends nothing.
+  if (!CheckPrice(price) && Ask(kIdsPriceOffGrid, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return FALSE;
+  m_busy = true;
+  GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::PriceOrder()--Order %c at %s", side, FormatOrderPrice(price).GetString());
+  m_host->PlaceOrder(side, 0, price);
+  m_busy = false;
+  return TRUE;
+}
+
+void CQTLadderWnd::FooterCommand(UINT id) {
+  if (!m_host || m_busy) return;
+  const int buy = 'B', sell = 'S';
+  switch (id) {
+    case kIdCentre:
+      ToggleFiveCenter();
+      break;
+    case kIdCancelBuys:
+    case kIdCancelSells:
+      m_busy = true;
+      GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::FooterCommand()--Cancel every %c", id == kIdCancelBuys ? buy : sell);
+      m_host->CancelSideOrders(id == kIdCancelBuys ? buy : sell);
+      m_busy = false;
+      break;
+    case kIdMarketBuy:
+    case kIdMarketSell: {
+      if (m_symbol.IsEmpty()) break;
+      const bool isBuy = id == kIdMarketBuy;
+      const int type = m_dealKind != 0 || !StockMarketSim() ? 4 : (isBuy ? 1 : 2);
+      m_busy = true;
+      GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::FooterCommand()--Order %c at the market", isBuy ? buy : sell);
+      m_host->PlaceOrder(isBuy ? buy : sell, type, 0.0);
+      m_busy = false;
+      break;
+    }
+    case kIdBuyTyped:
+    case kIdSellTyped: {
+      CString text;
+      if (m_priceBox.GetSafeHwnd()) m_priceBox.GetWindowText(text);
+      double price = 0;
+      if (!ParsePriceText(text, &price)) Ask(kIdsBadTypedPrice, MB_OK | MB_ICONEXCLAMATION);
+      else PriceOrder(id == kIdBuyTyped ? buy : sell, price);
+      break;
+    }
+    case kIdBuyBid:
+    case kIdBuyAsk:
+    case kIdSellBid:
+    case kIdSellAsk: {
+      if (m_symbol.IsEmpty()) break;
+      const bool atBid = id == kIdBuyBid || id == kIdSellBid;
+      const double price = atBid ? m_quote.bid[0] : m_quote.ask[0];
+      if (!(price > 0)) Ask(atBid ? kIdsNoBid : kIdsNoAsk, MB_OK | MB_ICONINFORMATION);
+      else PriceOrder(id == kIdBuyBid || id == kIdBuyAsk ? buy : sell, price);
+      break;
+    }
+    default:
+      return;
+  }
+  if (GetSafeHwnd()) {
+    SetFocus();
+    Invalidate(FALSE);
+  }
+}
+
+BOOL CQTLadderWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED && id >= kIdCancelBuys && id <= kIdSellAsk && id != kIdPriceBox) {
+    FooterCommand(id);
+    return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CQTLadderWnd::PreTranslateMessage(MSG* msg) {
+  // The window's keys reach it from the footer too; Home and Insert edit the price box.
+  if (msg->message == WM_KEYDOWN && m_host &&
+      (msg->wParam == VK_ESCAPE || ((msg->wParam == VK_HOME || msg->wParam == VK_INSERT) && msg->hwnd != m_priceBox.GetSafeHwnd())) &&
+      msg->hwnd != GetSafeHwnd() && ::IsChild(GetSafeHwnd(), msg->hwnd)) {
+    m_host->HandleKey(static_cast<int>(msg->wParam));
+    return TRUE;
+  }
+  return CWnd::PreTranslateMessage(msg);
 }
 
 long long CQTLadderWnd::Cents(double price) { return std::llround(price * 100.0); }
@@ -78,6 +286,11 @@ BOOL CQTLadderWnd::SetSymbol(const CString& symbol, int dealKind, int volUnit) {
   m_downRow = m_downCol = m_downTop = -1;
   BuildPriceList();
   CentreOnLastPrice();
+  if (m_footer[1].GetSafeHwnd()) {
+    const bool sim = dealKind == 0 && StockMarketSim();
+    m_footer[1].SetWindowText(Caption(sim ? kIdsMarketBuySim : kFooterCaptions[1]));
+    m_footer[3].SetWindowText(Caption(sim ? kIdsMarketSellSim : kFooterCaptions[3]));
+  }
   if (GetSafeHwnd()) Invalidate(FALSE);
   return TRUE;
 }
@@ -169,8 +382,8 @@ int CQTLadderWnd::FindPriceRow(double price) const {
 int CQTLadderWnd::GetVisibleRows() const {
   CRect rc;
   if (GetSafeHwnd()) GetClientRect(&rc);
-  // The header on top and the totals row at the bottom take a row each.
-  return std::max(1, (rc.Height() - HeaderHeight()) / kRowHeight - 1);
+  // The header on top and the totals row at the bottom take a row each, the footer two.
+  return std::max(1, (rc.Height() - HeaderHeight() - kFooterRows * kRowHeight) / kRowHeight - 1);
 }
 
 void CQTLadderWnd::CentreOnLastPrice() {
@@ -285,6 +498,15 @@ void CQTLadderWnd::CellAction(int row, int col, bool cancelOnly) {
       GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::CellAction()--Cancel %c at %s", side, FormatOrderPrice(price).GetString());
       m_host->CancelPriceOrders(price, side);
     }
+  } else if (m_spreadOrder) {
+    // Buys spread downwards from the row, sells upwards; empty rows count but add nothing.
+    const int step = side == 'B' ? m_spreadPt : -m_spreadPt;
+    std::vector<double> prices;
+    for (int i = 0, r = row; i < m_spreadNum && r >= 0 && r < GetRowCount(); ++i, r += step)
+      if (m_prices[static_cast<size_t>(r)] != 0) prices.push_back(GetRowPrice(r));
+    GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::CellAction()--%d orders %c from %s", static_cast<int>(prices.size()), side,
+                                    FormatOrderPrice(price).GetString());
+    m_host->PlaceOrders(side, 0, prices);
   } else {
     GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::CellAction()--Order %c at %s", side, FormatOrderPrice(price).GetString());
     m_host->PlaceOrder(side, 0, price);
@@ -299,6 +521,9 @@ void CQTLadderWnd::OnLButtonDown(UINT, CPoint pt) {
     m_downRow = -1;
     return;
   }
+  // The row's price goes into the price box, for an order at a price typed from there.
+  if (m_priceBox.GetSafeHwnd())
+    m_priceBox.SetWindowText(m_prices[static_cast<size_t>(row)] != 0 ? GetCellText(row, kColPrice) : CString());
   // With double click on, the first press of a double click starts it.
   m_downRow = row;
   m_downCol = col;
@@ -337,21 +562,31 @@ void CQTLadderWnd::OnRButtonDown(UINT, CPoint pt) {
 
 BOOL CQTLadderWnd::OnMouseWheel(UINT, short delta, CPoint) {
   m_downRow = -1;
+  // Scrolling by hand ends the centring, as the centre button does.
+  if (m_fiveCenter) ToggleFiveCenter();
   ScrollRows(delta > 0 ? -3 : 3);
   return TRUE;
 }
 
 void CQTLadderWnd::OnKeyDown(UINT key, UINT, UINT) {
   m_downRow = -1;
-  if (key == VK_UP) ScrollRows(-1);
-  else if (key == VK_DOWN) ScrollRows(1);
-  else if (key == VK_PRIOR) ScrollRows(-GetVisibleRows());
-  else if (key == VK_NEXT) ScrollRows(GetVisibleRows());
-  else if (key == VK_HOME) CentreOnLastPrice();
+  if (key == VK_ESCAPE || key == VK_HOME || key == VK_INSERT) {
+    // The window's keys: close, the centre button, everything asked again.
+    if (m_host && m_host->HandleKey(static_cast<int>(key))) return;
+    if (key == VK_HOME) ToggleFiveCenter();
+    return;
+  }
+  const int delta = key == VK_UP ? -1 : key == VK_DOWN ? 1 : key == VK_PRIOR ? -GetVisibleRows() : key == VK_NEXT ? GetVisibleRows() : 0;
+  if (delta == 0) return;
+  if (m_fiveCenter) ToggleFiveCenter();
+  ScrollRows(delta);
 }
 
 void CQTLadderWnd::OnSize(UINT, int cx, int cy) {
-  if (cx > 0 && cy > 0) CentreOnLastPrice();
+  if (cx > 0 && cy > 0) {
+    CentreOnLastPrice();
+    LayoutFooter();
+  }
 }
 
 void CQTLadderWnd::DrawCell(CDC* dc, const CRect& rc, const CString& text, COLORREF back, COLORREF fore, UINT align,
@@ -386,6 +621,7 @@ void CQTLadderWnd::SetFontSize(int step) {
   static constexpr int kHeights[4] = {-11, -12, -14, -16};
   m_font.CreateFont(kHeights[step], 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+  ApplyChildFont();
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
@@ -450,7 +686,7 @@ void CQTLadderWnd::OnPaint() {
     }
   for (int c = 0; c < kColumns; ++c) {
     CRect t = GetCellRect(-1, c);
-    t.bottom = client.bottom;
+    t.bottom = FooterTop();
     const QTColorPair colors = CellColors(-1, c);
     DrawCell(&dc, t, GetCellText(-1, c), colors.back, colors.fore, DT_RIGHT, true);
   }

@@ -6,11 +6,14 @@
 // order itself: the host builds it and sends it through the trade API's confirmation.
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "miratholm/trade/quick/QTSettings.h"
+#include "platform/mfc/CButton.h"
+#include "platform/mfc/CEdit.h"
 #include "platform/mfc/CGdiObject.h"
 
 #include "platform/mfc/afxwin.h"
@@ -24,13 +27,30 @@ struct LadderQuote {
   long bidVol[5] = {}, askVol[5] = {};
 };
 
-// What the ladder asks of the quick-trade window. Sides are 'B' and 'S'; price type 0 is a
-// limit order at the price.
+// What the ladder asks of the quick-trade window. Sides are 'B' and 'S' ('N' both, for the
+// side cancels); price type 0 is a limit order at the price, 4 an order at the market, and 1
+// (buy) and 2 (sell) the stock market orders of the simulated trade service.
 class IQuickTradeHost {
  public:
   virtual ~IQuickTradeHost() = default;
   virtual BOOL PlaceOrder(int side, int priceType, double price) = 0;
   virtual BOOL CancelPriceOrders(double price, int side) = 0;
+  // One order per price, all of them under one confirmation.
+  virtual BOOL PlaceOrders(int side, int priceType, const std::vector<double>& prices) {
+    BOOL any = FALSE;
+    for (double p : prices) any = PlaceOrder(side, priceType, p) || any;
+    return any;
+  }
+  // Every working order of the side.
+  virtual BOOL CancelSideOrders(int side) {
+    (void)side;
+    return FALSE;
+  }
+  // Esc, Home and Insert typed in the ladder: the window's keys.
+  virtual BOOL HandleKey(int key) {
+    (void)key;
+    return FALSE;
+  }
 };
 
 // The customer's working orders of one side at one price.
@@ -45,6 +65,24 @@ class CQTLadderWnd : public CWnd {
   // Columns: 0 cancel buys, 1 own buys, 2 bid volume, 3 price, 4 ask volume, 5 own sells,
   // 6 cancel sells.
   enum : int { kColCancelBuy = 0, kColBuys, kColBid, kColPrice, kColAsk, kColSells, kColCancelSell };
+  // The footer under the totals row. First row: cancel the buys, buy at the market, the centre
+  // button, sell at the market, cancel the sells; second row: buy at the best bid, buy at the
+  // best ask, buy at the typed price, the price box, sell at the typed price, sell at the best
+  // ask, sell at the best bid.
+  enum : UINT {
+    kIdCancelBuys = 25100,
+    kIdMarketBuy = 25101,
+    kIdMarketSell = 25104,
+    kIdCancelSells = 25105,
+    kIdBuyTyped = 25106,
+    kIdSellTyped = 25107,
+    kIdPriceBox = 25108,
+    kIdCentre = 25109,
+    kIdBuyBid = 25110,
+    kIdBuyAsk = 25111,
+    kIdSellBid = 25112,
+    kIdSellAsk = 25113,
+  };
 
   CQTLadderWnd() = default;
   ~CQTLadderWnd() override;
@@ -65,8 +103,25 @@ class CQTLadderWnd : public CWnd {
   // on, a right click cancels the orders of the side of the column at that price.
   void SetDblClk(BOOL on) { m_dblClk = on; }
   void SetRBtnDel(BOOL on) { m_rbtnDel = on; }
-  // Centring on: the ladder scrolls the last price back to its middle whenever it moves.
-  void SetFiveCenter(BOOL on) { m_fiveCenter = on; }
+  // Centring on: the ladder scrolls the last price back to its middle whenever it moves. The
+  // centre button (and Home) turn it over; the listener hears the new state.
+  void SetFiveCenter(BOOL on);
+  BOOL GetFiveCenter() const { return m_fiveCenter; }
+  void ToggleFiveCenter();
+  void SetFiveCenterListener(std::function<void(BOOL)> fn) { m_onFiveCenter = std::move(fn); }
+  // Spread orders: a click places num orders, pt rows apart, from the clicked row away from the
+  // market (buys downwards, sells upwards).
+  void SetSpread(BOOL on, int pt, int num);
+  // The question or notice the ladder puts to the user (a message box; tests answer it).
+  void SetAsk(std::function<int(const CString& text, UINT type)> fn) { m_ask = std::move(fn); }
+  // An order at a typed or quoted price (side 'B' or 'S'): a price off the tick grid or outside
+  // the day's limits is asked about first; FALSE when nothing was asked of the host.
+  BOOL PriceOrder(int side, double price);
+  // TRUE when the price lies on the tick grid of the deal kind and within the day's limits.
+  BOOL CheckPrice(double price) const;
+  // The price box's text as a price: blanks around it, digits and one point; FALSE otherwise.
+  static BOOL ParsePriceText(const CString& text, double* out);
+  CEdit& PriceBox() { return m_priceBox; }
   BOOL GetDblClk() const { return m_dblClk; }
   // The colour items (background and text of each kind of cell) and the font size step (0 to
   // 3) of the settings.
@@ -108,6 +163,9 @@ class CQTLadderWnd : public CWnd {
   afx_msg void OnRButtonDown(UINT flags, CPoint pt);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -117,6 +175,11 @@ class CQTLadderWnd : public CWnd {
   // A placing or cancelling action on a cell; cancelOnly from the right button.
   void CellAction(int row, int col, bool cancelOnly);
   void DrawCell(CDC* dc, const CRect& rc, const CString& text, COLORREF back, COLORREF fore, UINT align, bool bold);
+  void FooterCommand(UINT id);
+  void LayoutFooter();
+  void ApplyChildFont();
+  int Ask(UINT textId, UINT type);
+  int FooterTop() const;
 
   int HeaderHeight() const;
   IQuickTradeHost* m_host = nullptr;
@@ -137,4 +200,11 @@ class CQTLadderWnd : public CWnd {
   // elsewhere, or after the ladder scrolled, places nothing.
   int m_downRow = -1, m_downCol = -1, m_downTop = -1;
   bool m_busy = false;  // an action is being confirmed: no second one meanwhile
+  BOOL m_spreadOrder = FALSE;
+  int m_spreadPt = 1, m_spreadNum = 1;
+  std::function<void(BOOL)> m_onFiveCenter;
+  std::function<int(const CString&, UINT)> m_ask;
+  CButton m_footer[5];   // the first footer row, left to right
+  CButton m_orders[6];   // the second row's order buttons, left to right
+  CEdit m_priceBox;
 };

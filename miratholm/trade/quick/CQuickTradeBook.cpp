@@ -12,6 +12,7 @@
 
 BEGIN_MESSAGE_MAP(CQuickTradeBook, CWnd)
   ON_MESSAGE(kMsgQuickOrdersDone, OnOrdersDone)
+  ON_MESSAGE(kMsgQuickPositionsDone, OnPositionsDone)
   ON_MESSAGE(kMsgQuickTradePush, OnTradePush)
 END_MESSAGE_MAP()
 
@@ -47,9 +48,13 @@ BOOL CQuickTradeBook::SetSymbol(const CString& symbol) {
   const int unit = kind == 0 && deal ? deal->GetVolUnit(0, 0) : 1;
   m_symbol = s;
   m_orders.clear();
+  m_positions.clear();
   m_limits[0] = m_limits[1] = m_limits[2] = 0;
   if (m_ladder) m_ladder->SetSymbol(s, kind, unit > 0 ? unit : 1000);
+  OrdersChanged();
+  if (m_onPositions) m_onPositions(m_positions);
   Query();
+  QueryPositions();
   return TRUE;
 }
 
@@ -64,16 +69,18 @@ void CQuickTradeBook::SetStatus(const CString& text) {
   if (m_onStatus) m_onStatus(text);
 }
 
-BOOL CQuickTradeBook::BuildOrder(int side, double price, COrder* order) {
+BOOL CQuickTradeBook::BuildOrder(int side, int priceType, double price, COrder* order) {
   CDealMgr* deal = DealMgr();
   const int kind = DealKindOf(m_symbol);
+  const bool market = priceType == 1 || priceType == 2 || priceType == 4;
   order->TSID = deal ? deal->GetActServiceTSID() : CString();
   order->AccDeal = m_account;
   order->ProdID = m_symbol;
   order->BS = side;
-  order->Price = price;
-  order->PT = 0;
-  order->Cond = 'R';
+  order->Price = market ? 0 : price;
+  order->PT = market ? 4 : 0;
+  // A futures or options order at the market cannot rest for the day.
+  order->Cond = market && kind != 0 ? 'I' : 'R';
   order->DealType = kind;
   const OrderPriceLimits limits{m_limits[0], m_limits[1], m_limits[2]};
   const OrderPriceLimits* known = m_limits[1] > 0 || m_limits[2] > 0 ? &limits : nullptr;
@@ -95,56 +102,141 @@ BOOL CQuickTradeBook::BuildOrder(int side, double price, COrder* order) {
 }
 
 BOOL CQuickTradeBook::PlaceOrder(int side, int priceType, double price) {
+  return PlaceOrders(side, priceType, std::vector<double>{price});
+}
+
+BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<double>& prices) {
   CDealMgr* deal = DealMgr();
-  COrder order;
-  if (!deal || priceType != 0 || !BuildOrder(side, price, &order)) return FALSE;
+  if (!deal || prices.empty() || (priceType != 0 && priceType != 1 && priceType != 2 && priceType != 4)) return FALSE;
+  std::vector<COrder> orders(prices.size());
+  for (size_t i = 0; i < prices.size(); ++i)
+    if (!BuildOrder(side, priceType, prices[i], &orders[i])) return FALSE;  // the status says why
   int out = 0;
-  // The deal manager weighs the order against the safety guards and asks the user first, unless
+  // The deal manager weighs the orders against the safety guards and asks the user first, unless
   // the user's setting sends without the order form.
-  CPtrArray one;
-  one.Add(&order);
-  const BOOL sent = deal->SendOrder(&one, AUTH_NEW, &out, m_confirmOwner, m_noConfirm);
-  GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
-      .Write("CQuickTradeBook::PlaceOrder()--%s %c %s %s", sent ? "Sent" : "Not sent", side, order.ProdID.GetString(),
-             FormatOrderPrice(price).GetString());
+  CPtrArray batch;
+  for (COrder& o : orders) batch.Add(&o);
+  const BOOL sent = deal->SendOrder(&batch, AUTH_NEW, &out, m_confirmOwner, m_noConfirm);
+  for (const COrder& o : orders)
+    GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
+        .Write("CQuickTradeBook::PlaceOrders()--%s %c %s %s", sent ? "Sent" : "Not sent", side, o.ProdID.GetString(),
+               o.PT == 4 ? "market" : FormatOrderPrice(o.Price).GetString());
   if (!sent) {
-    SetStatus(order.StatusText);
+    SetStatus(orders.front().StatusText);
     return FALSE;
   }
-  SetStatus(order.OrderNo);
-  // Shown at its price at once; the day's orders that follow give its state.
-  order.RemainVol = order.Vol;
-  m_orders.push_back(order);
-  if (m_ladder) m_ladder->SetOrders(m_orders);
+  SetStatus(orders.back().OrderNo);
+  // Shown at their prices at once; the day's orders that follow give their state.
+  for (COrder& o : orders) {
+    o.RemainVol = o.Vol;
+    m_orders.push_back(o);
+  }
+  OrdersChanged();
   Query();
   return TRUE;
 }
 
-BOOL CQuickTradeBook::CancelPriceOrders(double price, int side) {
+BOOL CQuickTradeBook::SendCancels(std::vector<COrder>* cancels, const char* what) {
   CDealMgr* deal = DealMgr();
-  if (!deal) return FALSE;
+  if (!deal || cancels->empty()) return FALSE;
   CPtrArray batch;
+  for (COrder& o : *cancels) batch.Add(&o);
+  const BOOL sent = deal->SendOrder(&batch, AUTH_CANCEL, nullptr, m_confirmOwner, m_noConfirm);
+  GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
+      .Write("CQuickTradeBook::SendCancels()--%s %d orders %s", sent ? "Cancelled" : "Not cancelled",
+             static_cast<int>(cancels->size()), what);
+  SetStatus(sent ? cancels->front().OrderNo : cancels->front().StatusText);
+  if (sent) Query();
+  return sent;
+}
+
+BOOL CQuickTradeBook::CancelPriceOrders(double price, int side) {
   std::vector<COrder> cancels;
   for (const COrder& o : m_orders)
     if (o.BS == side && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty() &&
         std::llround(o.Price * 100) == std::llround(price * 100))
       cancels.push_back(o);
-  if (cancels.empty()) return FALSE;
-  for (COrder& o : cancels) batch.Add(&o);
-  const BOOL sent = deal->SendOrder(&batch, AUTH_CANCEL, nullptr, m_confirmOwner, m_noConfirm);
-  GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
-      .Write("CQuickTradeBook::CancelPriceOrders()--%s %c %s", sent ? "Cancelled" : "Not cancelled", side,
-             FormatOrderPrice(price).GetString());
-  SetStatus(sent ? cancels.front().OrderNo : cancels.front().StatusText);
-  if (sent) Query();
-  return sent;
+  return SendCancels(&cancels, FormatOrderPrice(price).GetString());
+}
+
+BOOL CQuickTradeBook::CancelSideOrders(int side) {
+  std::vector<COrder> cancels;
+  for (const COrder& o : m_orders)
+    if ((side == 'N' || o.BS == side) && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty())
+      cancels.push_back(o);
+  return SendCancels(&cancels, side == 'B' ? "buys" : side == 'S' ? "sells" : "both sides");
 }
 
 void CQuickTradeBook::CancelQuery() {
-  if (!m_pending) return;
-  if (m_pending->IsRunning()) m_pending->Cancel();
-  m_pending->Release();
-  m_pending = nullptr;
+  for (ITSRequest** r : {&m_pending, &m_pendingPos}) {
+    if (!*r) continue;
+    if ((*r)->IsRunning()) (*r)->Cancel();
+    (*r)->Release();
+    *r = nullptr;
+  }
+}
+
+void CQuickTradeBook::OrdersChanged() {
+  if (m_ladder) m_ladder->SetOrders(m_orders);
+  if (m_onOrders) m_onOrders(m_orders);
+}
+
+BOOL CQuickTradeBook::QueryPositions() {
+  CDealMgr* deal = DealMgr();
+  if (!deal || !GetSafeHwnd() || m_account.IsEmpty() || m_symbol.IsEmpty() || DealKindOf(m_symbol) == 0) return FALSE;
+  if (m_pendingPos) {
+    m_requeryPos = true;
+    return TRUE;
+  }
+  ITSObject* ts = deal->GetTSObject();
+  if (!ts) return FALSE;
+  YorvP_ACCOUNT_INFO block{};
+  BOOL started = FALSE;
+  if (deal->BuildRequestAccInfo(ts, &block, m_account, "", '5')) {
+    ITSRequest* request = nullptr;
+    const BOOL made = YorvPRequest_TFXQueryOI(ts, &request, nullptr);
+    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickPositionsDone, reinterpret_cast<void*>(++m_posTag)};
+    if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
+      m_pendingPos = request;
+      request->AddRef();
+      started = TRUE;
+    }
+    if (request) request->Release();
+  }
+  std::memset(&block, 0, sizeof block);
+  ts->Release();
+  return started;
+}
+
+LRESULT CQuickTradeBook::OnPositionsDone(WPARAM, LPARAM lTag) {
+  if (!m_pendingPos || static_cast<uintptr_t>(lTag) != m_posTag) return 0;
+  ITSRequest* done = m_pendingPos;
+  m_pendingPos = nullptr;
+  ITSResult* result = nullptr;
+  if (done->GetResult(&result) && result) {
+    CPtrArray records;
+    if (result->GetResultCode() == 0 && YorvPResult_TFXQueryOI(result, &records)) {
+      std::vector<COrder> positions;
+      for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        COrder p;
+        const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+        if (!rec || !p.ImportFutOptQueryOIData(rec) || p.ProdID != m_symbol || p.Vol <= 0) continue;
+        p.AccDeal = m_account;
+        positions.push_back(p);
+      }
+      m_positions = std::move(positions);
+      if (m_onPositions) m_onPositions(m_positions);
+    } else {
+      GoxMainLog()(GOXLOG_ERROR).Write("CQuickTradeBook::OnPositionsDone()--Query failed %d", result->GetResultCode());
+    }
+    result->Release();
+  }
+  done->Release();
+  if (m_requeryPos) {
+    m_requeryPos = false;
+    QueryPositions();
+  }
+  return 1;
 }
 
 BOOL CQuickTradeBook::Query() {
@@ -199,7 +291,7 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
         orders.push_back(o);
       }
       m_orders = std::move(orders);
-      if (m_ladder) m_ladder->SetOrders(m_orders);
+      OrdersChanged();
     } else {
       // A background refresh never asks the user; the next push or order asks again.
       GoxMainLog()(GOXLOG_ERROR).Write("CQuickTradeBook::OnOrdersDone()--Query failed %d", result->GetResultCode());
@@ -220,5 +312,7 @@ LRESULT CQuickTradeBook::OnTradePush(WPARAM, LPARAM lParam) {
   const CString account(r->Account, static_cast<int>(strnlen(r->Account, sizeof r->Account)));
   if (account != m_account) return 0;
   Query();
+  // A fill opens or closes positions.
+  QueryPositions();
   return 1;
 }

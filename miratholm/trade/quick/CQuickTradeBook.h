@@ -15,6 +15,7 @@
 class ITSRequest;
 
 constexpr UINT kMsgQuickOrdersDone = 1690;  // lParam the query's tag
+constexpr UINT kMsgQuickPositionsDone = 1691;  // lParam the query's tag
 constexpr UINT kMsgQuickTradePush = 1174;   // wParam 1 an order, 2 a fill; lParam YorvNotifyRecord
 
 class CQuickTradeBook : public CWnd, public IQuickTradeHost {
@@ -41,12 +42,25 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   // The day's limits the field checks use (0 where none is known).
   void SetLimits(double reference, double up, double down);
 
+  // Market orders (price types 1, 2 and 4) go out as the trade API's market orders, those of
+  // futures and options immediate-or-cancel. Several prices: every order is checked first and
+  // none goes out when one is refused; then all of them under one confirmation.
   BOOL PlaceOrder(int side, int priceType, double price) override;
+  BOOL PlaceOrders(int side, int priceType, const std::vector<double>& prices) override;
   BOOL CancelPriceOrders(double price, int side) override;
+  BOOL CancelSideOrders(int side) override;
+  BOOL HandleKey(int key) override { return m_onKey ? m_onKey(key) : FALSE; }
+  void SetKeyListener(std::function<BOOL(int)> fn) { m_onKey = std::move(fn); }
   // Asks the trade service for the account's day's orders; the answer updates the ladder.
   BOOL Query();
-  BOOL IsQueryRunning() const { return m_pending != nullptr; }
+  // Asks for the account's open positions of a futures or options symbol (a stock has none).
+  BOOL QueryPositions();
+  BOOL IsQueryRunning() const { return m_pending != nullptr || m_pendingPos != nullptr; }
   const std::vector<COrder>& GetOrders() const { return m_orders; }
+  const std::vector<COrder>& GetPositions() const { return m_positions; }
+  // Told whenever the working orders or the positions of the symbol change.
+  void SetOrdersListener(std::function<void(const std::vector<COrder>&)> fn) { m_onOrders = std::move(fn); }
+  void SetPositionsListener(std::function<void(const std::vector<COrder>&)> fn) { m_onPositions = std::move(fn); }
   // What the last action came to: the order number or the reason nothing was sent.
   const CString& GetStatus() const { return m_status; }
   // Told whenever the status changes.
@@ -54,13 +68,16 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
 
  protected:
   afx_msg LRESULT OnOrdersDone(WPARAM, LPARAM);
+  afx_msg LRESULT OnPositionsDone(WPARAM, LPARAM);
   afx_msg LRESULT OnTradePush(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
   void SetStatus(const CString& text);
-  BOOL BuildOrder(int side, double price, COrder* order);
+  BOOL BuildOrder(int side, int priceType, double price, COrder* order);
+  BOOL SendCancels(std::vector<COrder>* cancels, const char* what);
   void CancelQuery();
+  void OrdersChanged();
 
   CWnd* m_confirmOwner = nullptr;
   CQTLadderWnd* m_ladder = nullptr;
@@ -68,9 +85,12 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   BOOL m_noConfirm = FALSE;
   int m_volume = 1;
   double m_limits[3] = {};
-  std::vector<COrder> m_orders;
+  std::vector<COrder> m_orders, m_positions;
   ITSRequest* m_pending = nullptr;
-  uintptr_t m_tag = 0;
-  bool m_requery = false;
+  ITSRequest* m_pendingPos = nullptr;
+  uintptr_t m_tag = 0, m_posTag = 0;
+  bool m_requery = false, m_requeryPos = false;
+  std::function<void(const std::vector<COrder>&)> m_onOrders, m_onPositions;
   std::function<void(const CString&)> m_onStatus;
+  std::function<BOOL(int)> m_onKey;
 };

@@ -1,12 +1,24 @@
 #include "miratholm/trade/quick/QTProductPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeColors.h"
 
 namespace {
 constexpr UINT kGridId = 1202, kRefreshId = 1109, kIdsRefresh = 59672;
-constexpr int kButtonHeight = 20;
+constexpr int kButtonHeight = 20, kSummaryRowHeight = 18;
+// The summary's captions: the header row's three, then the row labels.
+constexpr UINT kIdsSummaryHead[3] = {59673, 59678, 59679};
+constexpr UINT kIdsSummaryRow[8] = {59674, 59688, 59675, 59676, 59689, 59677, 59691, 59693};
+constexpr UINT kIdsBothSides = 59692;
+
+CString Res(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
 constexpr UINT kMsgFocusLadder = 100;
 constexpr int kCodePress = 0, kCodeRelease = 2, kCodeFont = 4;
 }  // namespace
@@ -32,6 +44,53 @@ std::vector<CString> SplitQuickProductList(const CString& text) {
     start = comma + 1;
   }
   return out;
+}
+
+void SumQuickOrders(const std::vector<COrder>& orders, int unit, QuickOrderTotals out[2]) {
+  out[0] = out[1] = QuickOrderTotals{};
+  for (const COrder& o : orders) {
+    if (o.BS != 'B' && o.BS != 'S') continue;
+    QuickOrderTotals& t = out[o.BS == 'B' ? 0 : 1];
+    const int failed = o.StatusCode == -7 ? o.Vol - o.CancelVol : 0;
+    t.ordered += o.Vol;
+    t.cancelled += o.CancelVol;
+    t.matched += o.MatchVol;
+    t.failed += failed;
+    t.working += o.Vol - o.MatchVol - o.CancelVol - failed;
+  }
+  if (unit > 1)
+    for (int s = 0; s < 2; ++s)
+      for (int* v : {&out[s].ordered, &out[s].cancelled, &out[s].working, &out[s].matched, &out[s].failed}) *v /= unit;
+}
+
+QuickPositionSummary SumQuickPositions(const std::vector<COrder>& positions) {
+  QuickPositionSummary sum;
+  bool seenLong = false, seenShort = false;
+  double volume = 0, amount = 0;
+  for (const COrder& p : positions) {
+    const bool isLong = p.BS == 'B' || p.BS == 'O';
+    const bool isShort = p.BS == 'S' || p.BS == 'L';
+    if (!isLong && !isShort) continue;
+    (isLong ? sum.longVol : sum.shortVol) += p.Vol;
+    (isLong ? seenLong : seenShort) = true;
+    volume += p.Vol;
+    amount += p.Vol * p.Price;
+  }
+  sum.both = seenLong && seenShort;
+  sum.average = volume > 0 ? amount / volume : 0;
+  return sum;
+}
+
+double QuickPositionProfit(const std::vector<COrder>& positions, double now, double pointValue) {
+  double longSum = 0, shortSum = 0;
+  for (const COrder& p : positions) {
+    if (p.BS == 'B' || p.BS == 'O') longSum += pointValue * (now - p.Price) * p.Vol;
+    else if (p.BS == 'S' || p.BS == 'L') shortSum += pointValue * (p.Price - now) * p.Vol;
+  }
+  // Less than one whole unit of money is no profit.
+  if (std::trunc(longSum) == 0) longSum = 0;
+  if (std::trunc(shortSum) == 0) shortSum = 0;
+  return longSum + shortSum;
 }
 
 IMPLEMENT_DYNAMIC(CGridButtonCtrlQT, CGridButtonCtrl)
@@ -127,19 +186,93 @@ void CQTProductPanel::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (cx <= 0 || cy <= 0 || !m_grid.GetSafeHwnd()) return;
   const int before = m_grid.GetColumnWidth(0);
-  m_grid.MoveWindow(3, 3, std::max(cx - 6, 1), std::max(cy - 9 - kButtonHeight, 1));
-  m_refresh.MoveWindow(3, cy - 3 - kButtonHeight, std::max(cx - 6, 1), kButtonHeight);
+  // The buttons on top, the refresh button under them, the summary at the bottom.
+  const int summary = SummaryHeight();
+  const int refreshTop = std::max(6, cy - 6 - summary - kButtonHeight);
+  m_grid.MoveWindow(3, 3, std::max(cx - 6, 1), std::max(refreshTop - 6, 1));
+  m_refresh.MoveWindow(3, refreshTop, std::max(cx - 6, 1), kButtonHeight);
   // One column as wide as the grid's inside (no horizontal scrolling).
   CRect inside;
   m_grid.GetClientRect(&inside);
   if (inside.Width() > 0 && inside.Width() != before) RefreshGrid();
 }
 
+int CQTProductPanel::SummaryHeight() const { return (SummaryRows() + 1) * kSummaryRowHeight; }
+
 void CQTProductPanel::OnPaint() {
   CPaintDC dc(this);
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(&rc, GetColor(4));
+  // The summary table: a header row, then one row per value, in three columns.
+  CFont* font = GetParent() ? GetParent()->GetFont() : nullptr;
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  dc.SetBkMode(TRANSPARENT);
+  const int w = std::max(rc.Width() - 6, 3), top = rc.bottom - 3 - SummaryHeight();
+  const int x[4] = {3, 3 + w * 27 / 77, 3 + w * 52 / 77, 3 + w};
+  for (int r = -1; r < SummaryRows(); ++r) {
+    const int y = top + (r + 1) * kSummaryRowHeight;
+    const bool wide = r >= 6;  // one value across both columns
+    for (int c = 0; c < 3; ++c) {
+      if (wide && c == 2) continue;
+      CRect cell(x[c], y, wide && c == 1 ? x[3] : x[c + 1], y + kSummaryRowHeight);
+      const bool label = r < 0 || c == 0;
+      dc.FillSolidRect(&cell, label ? RGB(200, 216, 240) : RGB(255, 255, 255));
+      dc.FillSolidRect(cell.left, cell.bottom - 1, cell.Width(), 1, RGB(160, 160, 160));
+      dc.FillSolidRect(cell.right - 1, cell.top, 1, cell.Height(), RGB(160, 160, 160));
+      // Buys in red, sells in green, as the ladder shows them.
+      dc.SetTextColor(r >= 0 && c == 1 && !wide ? RGB(200, 0, 0) : r >= 0 && c == 2 ? RGB(0, 128, 0) : RGB(0, 0, 0));
+      const CString text = r < 0 ? Res(kIdsSummaryHead[c]) : SummaryText(r, c);
+      dc.DrawText(text, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+  }
+  if (old) dc.SelectObject(old);
+}
+
+CString CQTProductPanel::SummaryText(int row, int col) const {
+  if (row < 0 || row >= SummaryRows() || col < 0 || col > 2) return CString();
+  if (col == 0) return Res(kIdsSummaryRow[row]);
+  CString s;
+  if (row == 6) {
+    if (col != 1) return CString();
+    if (!m_havePositions) return "--";
+    if (m_positions.both) return Res(kIdsBothSides);
+    s.Format("%.3f", m_positions.average);
+    return s;
+  }
+  if (row == 7) return col == 1 ? m_profit : CString();
+  if (row == 5) {
+    if (!m_havePositions) return "--";
+    s.Format("%d", col == 1 ? m_positions.longVol : m_positions.shortVol);
+    return s;
+  }
+  if (!m_haveOrders) return "--";
+  const QuickOrderTotals& t = m_totals[col - 1];
+  const int values[5] = {t.ordered, t.cancelled, t.working, t.matched, t.failed};
+  s.Format("%d", values[row]);
+  return s;
+}
+
+void CQTProductPanel::SetOrders(const std::vector<COrder>& orders, int unit) {
+  SumQuickOrders(orders, m_stock ? unit : 1, m_totals);
+  m_haveOrders = true;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CQTProductPanel::SetPositions(const std::vector<COrder>& positions) {
+  if (m_stock) return;
+  m_positionList = positions;
+  m_positions = SumQuickPositions(positions);
+  m_havePositions = true;
+  // The profit waits for the next price; without positions there is none.
+  if (positions.empty()) m_profit = "--";
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CQTProductPanel::UpdateProfit(double now, double pointValue) {
+  if (m_stock || m_positionList.empty() || !(now > 0)) return;
+  m_profit.Format("%.3f", QuickPositionProfit(m_positionList, now, pointValue));
+  if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void CQTProductPanel::RefreshGrid() {
@@ -173,6 +306,11 @@ void CQTProductPanel::Reload() {
 BOOL CQTProductPanel::SetSymbol(const CString& symbol, int kind) {
   if (symbol == m_symbol) return FALSE;
   m_symbol = symbol;
+  // Another product: its own orders and positions come with the next answers.
+  m_haveOrders = m_havePositions = false;
+  m_positionList.clear();
+  m_profit = "--";
+  if (GetSafeHwnd()) Invalidate(FALSE);
   if (m_notLoaded || symbol.IsEmpty()) return TRUE;
   if (AddRecentQuickProduct(&m_products, symbol, kind, m_stock ? 100 : 6)) {
     SaveProducts();

@@ -1,6 +1,9 @@
 // The quick-trade window's side panel of product buttons: one grid for futures and options (the
 // six products shown last, newest first) and one for stocks (the last hundred). A press on a
-// button only chooses that product for the window's ladder; the panel places no orders.
+// button only chooses that product for the window's ladder; the panel places no orders. Under
+// the buttons the summary of the product: the customer's orders per side (ordered, cancelled,
+// working, matched, failed), and for futures and options the open positions with their
+// average price and their profit at the current price.
 #pragma once
 #include <vector>
 
@@ -21,6 +24,25 @@ class IQuickPanelHost {
   // Asks the trade service again for the working orders and reads the quote again.
   virtual void RequestFullRefresh() = 0;
 };
+
+class COrder;
+
+// One side's volumes of the customer's orders.
+struct QuickOrderTotals {
+  int ordered = 0, cancelled = 0, working = 0, matched = 0, failed = 0;
+};
+// Sums the orders of sides 'B' (out[0]) and 'S' (out[1]); an order in status -7 failed whole
+// but for what was cancelled. Each total is then divided by unit (shares per lot for stocks).
+void SumQuickOrders(const std::vector<COrder>& orders, int unit, QuickOrderTotals out[2]);
+// The open positions: long and short volumes, the average price, and the profit at the price
+// now with pointValue per point (a side whose profit is below one whole unit counts 0).
+struct QuickPositionSummary {
+  int longVol = 0, shortVol = 0;
+  bool both = false;  // long and short at once: no single average
+  double average = 0;
+};
+QuickPositionSummary SumQuickPositions(const std::vector<COrder>& positions);
+double QuickPositionProfit(const std::vector<COrder>& positions, double now, double pointValue);
 
 struct QuickProduct {
   CString id;
@@ -62,6 +84,16 @@ class CQTProductPanel : public CWnd {
   // Follows the window's symbol: once loaded, a new symbol enters the grid first.
   BOOL SetSymbol(const CString& symbol, int kind);
   const std::vector<QuickProduct>& Products() const { return m_products; }
+  // The summary: the working orders of the product (unit: shares per lot, 1 for futures), its
+  // positions, and the price now for the profit.
+  void SetOrders(const std::vector<COrder>& orders, int unit);
+  void SetPositions(const std::vector<COrder>& positions);
+  void UpdateProfit(double now, double pointValue);
+  // The summary's rows (0 ordered, 1 cancelled, 2 working, 3 matched, 4 failed, 5 positions,
+  // 6 average price, 7 profit; 5 to 7 only in the futures panel) and columns (0 label, 1 buy,
+  // 2 sell; rows 6 and 7 give their value in column 1).
+  int SummaryRows() const { return m_stock ? 5 : 8; }
+  CString SummaryText(int row, int col) const;
   CGridButtonCtrlQT& Grid() { return m_grid; }
   BOOL IsStock() const { return m_stock; }
 
@@ -77,6 +109,7 @@ class CQTProductPanel : public CWnd {
  private:
   void RefreshGrid();
   void SaveProducts();
+  int SummaryHeight() const;
   BOOL m_stock;
   CGridButtonCtrlQT m_grid;
   CButton m_refresh;
@@ -84,4 +117,9 @@ class CQTProductPanel : public CWnd {
   std::vector<QuickProduct> m_products;
   CString m_symbol;
   BOOL m_notLoaded = TRUE;
+  QuickOrderTotals m_totals[2];
+  bool m_haveOrders = false, m_havePositions = false;
+  QuickPositionSummary m_positions;
+  std::vector<COrder> m_positionList;
+  CString m_profit = "--";
 };

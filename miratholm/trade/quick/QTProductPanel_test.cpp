@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "clientlibs/goxTrade/COrder.h"
+
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 
@@ -130,6 +132,77 @@ TEST_F(QuickProductPanel, RowsAreHalfAgainAsHighAsTheTextAndFollowALargerFont) {
   EXPECT_EQ(panel->Grid().GetCellText(1), "MXFA4");
   panel->Grid().SendMessage(WM_SETFONT, 0, FALSE);
   ::DeleteObject(big);
+}
+
+COrder Rec(int side, int vol, int matched, int cancelled, int status = 0, double price = 0) {
+  COrder o;
+  o.BS = side;
+  o.Vol = vol;
+  o.MatchVol = matched;
+  o.CancelVol = cancelled;
+  o.StatusCode = status;
+  o.Price = price;
+  return o;
+}
+
+TEST(QuickSummary, OrdersSumPerSideAndFailedOrdersDoNotWork) {
+  const struct {
+    std::vector<COrder> orders;
+    int unit;
+    QuickOrderTotals buy, sell;
+  } cases[] = {
+      {{Rec('B', 5, 1, 2), Rec('B', 3, 0, 0)}, 1, {8, 2, 5, 1, 0}, {}},
+      {{Rec('B', 4, 0, 1, -7), Rec('S', 2, 2, 0), Rec('N', 9, 0, 0)}, 1, {4, 1, 0, 0, 3}, {2, 0, 0, 2, 0}},
+      {{Rec('S', 3000, 1000, 0), Rec('S', 2000, 0, 0)}, 1000, {}, {5, 0, 4, 1, 0}},  // stock lots
+  };
+  for (const auto& c : cases) {
+    QuickOrderTotals t[2];
+    SumQuickOrders(c.orders, c.unit, t);
+    for (int s = 0; s < 2; ++s) {
+      const QuickOrderTotals& want = s == 0 ? c.buy : c.sell;
+      EXPECT_EQ((std::vector<int>{t[s].ordered, t[s].cancelled, t[s].working, t[s].matched, t[s].failed}),
+                (std::vector<int>{want.ordered, want.cancelled, want.working, want.matched, want.failed}))
+          << "side " << s << " of case with unit " << c.unit;
+    }
+  }
+}
+
+TEST(QuickSummary, PositionsGiveTheirAveragePriceAndProfitAtThePriceNow) {
+  const std::vector<COrder> longOnly = {Rec('B', 2, 0, 0, 0, 100)};
+  const QuickPositionSummary l = SumQuickPositions(longOnly);
+  EXPECT_EQ(l.longVol, 2);
+  EXPECT_FALSE(l.both);
+  EXPECT_DOUBLE_EQ(l.average, 100);
+  EXPECT_DOUBLE_EQ(QuickPositionProfit(longOnly, 101, 50), 100);
+  const std::vector<COrder> both = {Rec('B', 2, 0, 0, 0, 100), Rec('S', 1, 0, 0, 0, 110)};
+  EXPECT_TRUE(SumQuickPositions(both).both);
+  EXPECT_EQ(SumQuickPositions(both).shortVol, 1);
+  // A side below one whole unit of money counts nothing: 0.4 long and 2.5 short give 2.5.
+  EXPECT_DOUBLE_EQ(QuickPositionProfit({Rec('B', 1, 0, 0, 0, 100), Rec('S', 1, 0, 0, 0, 102.9)}, 100.4, 1), 2.5);
+}
+
+TEST_F(QuickProductPanel, TheSummaryShowsTheProductsOrdersAndPositionsUntilTheProductChanges) {
+  auto futures = Make(FALSE);
+  auto stocks = Make(TRUE);
+  EXPECT_EQ(stocks->SummaryRows(), 5) << "a stock has no open positions here";
+  ASSERT_EQ(futures->SummaryRows(), 8);
+  futures->SetSymbol("TXFA7", 1);
+  EXPECT_EQ(futures->SummaryText(2, 1), "--") << "nothing known yet";
+  futures->SetOrders({Rec('B', 5, 1, 2), Rec('S', 1, 0, 0)}, 1000);
+  futures->SetPositions({Rec('B', 2, 0, 0, 0, 22000)});
+  futures->UpdateProfit(22010, 200);
+  const struct {
+    int row, col;
+    const char* text;
+  } cases[] = {{0, 1, "5"}, {1, 1, "2"}, {2, 1, "2"}, {3, 1, "1"}, {4, 1, "0"}, {2, 2, "1"},
+               {5, 1, "2"}, {5, 2, "0"}, {6, 1, "22000.000"}, {7, 1, "4000.000"}};
+  for (const auto& c : cases) EXPECT_EQ(futures->SummaryText(c.row, c.col), c.text) << c.row << "," << c.col;
+  futures->UpdateWindow();
+  futures->SetSymbol("MXFA7", 1);
+  EXPECT_EQ(futures->SummaryText(0, 1), "--");
+  EXPECT_EQ(futures->SummaryText(7, 1), "--");
+  stocks->SetOrders({Rec('B', 3000, 1000, 0)}, 1000);
+  EXPECT_EQ(stocks->SummaryText(2, 1), "2") << "in lots";
 }
 
 }  // namespace

@@ -327,4 +327,136 @@ TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) 
   EXPECT_EQ(Futures().size(), 2u);
 }
 
+TEST_F(QuickLadder, TheFooterCancelsASideAndOrdersAtTheMarketAtTypedAndQuotedPricesAndInSpreads) {
+  ASSERT_NO_FATAL_FAILURE(Open("F01-A123", "TXFA7", 22000, 24200, 19800, 1));
+  LadderQuote q;
+  q.last = 22000;
+  q.up = 24200;
+  q.down = 19800;
+  q.bid[0] = 21999;
+  q.ask[0] = 22001;
+  ladder_->SetQuote(q);
+  std::vector<std::string> asked;
+  int reply = IDNO;
+  ladder_->SetAsk([&](const CString& text, UINT) {
+    asked.push_back(text.GetString());
+    return reply;
+  });
+  auto press = [this](UINT id) {
+    ladder_->GetDlgItem(static_cast<int>(id))->SendMessage(BM_CLICK);
+    Settle();
+  };
+  auto price = [](const sim::LedgerRow& r) { return std::atof(r.at("price").c_str()); };
+  ladder_->SetDblClk(FALSE);
+  Click(ladder_->FindPriceRow(21998), CQTLadderWnd::kColBuys);
+  Click(ladder_->FindPriceRow(21997), CQTLadderWnd::kColBid);
+  Click(ladder_->FindPriceRow(22003), CQTLadderWnd::kColSells);
+  Settle();
+  ASSERT_EQ(Futures().size(), 3u);
+  forms_.clear();
+
+  // Every working buy at once, under one confirmation; the sell works on.
+  press(CQTLadderWnd::kIdCancelBuys);
+  EXPECT_EQ(forms_.size(), 1u);
+  EXPECT_EQ(Futures()[0]["qcancel"], "1");
+  EXPECT_EQ(Futures()[1]["qcancel"], "1");
+  EXPECT_EQ(Futures()[2]["qcancel"], "0");
+  EXPECT_EQ(ladder_->GetCellText(-1, CQTLadderWnd::kColBuys), "");
+
+  // At the market: no price, immediate or cancel.
+  press(CQTLadderWnd::kIdMarketBuy);
+  ASSERT_EQ(Futures().size(), 4u);
+  EXPECT_EQ(Futures()[3]["bs"], "B");
+  EXPECT_EQ(Futures()[3]["price_type"], "M");
+  EXPECT_NE(Futures()[3]["cond"], Futures()[0]["cond"]) << "not resting for the day";
+
+  // A press on a row (with double click on: it places nothing) puts its price into the box.
+  ladder_->SetDblClk(TRUE);
+  Click(ladder_->FindPriceRow(21996), CQTLadderWnd::kColPrice);
+  CString box;
+  ladder_->PriceBox().GetWindowText(box);
+  EXPECT_EQ(box, "21996");
+  press(CQTLadderWnd::kIdSellTyped);
+  ASSERT_EQ(Futures().size(), 5u);
+  EXPECT_EQ(Futures()[4]["bs"], "S");
+  EXPECT_DOUBLE_EQ(price(Futures()[4]), 21996);
+  // Typed prices: blanks are fine; a second point or a letter is no price; a price off the
+  // ticks is asked about and No sends nothing; the best bid and ask from the quote.
+  const struct {
+    const char* text;
+    UINT button;
+    int reply;
+    size_t asks, orders;
+    double price;
+  } typed[] = {
+      {" 21995 ", CQTLadderWnd::kIdBuyTyped, IDNO, 0, 6, 21995},
+      {"12.5.0", CQTLadderWnd::kIdBuyTyped, IDNO, 1, 6, 0},
+      {"abc", CQTLadderWnd::kIdSellTyped, IDNO, 1, 6, 0},
+      {"21995.5", CQTLadderWnd::kIdBuyTyped, IDNO, 1, 6, 0},
+      {"", CQTLadderWnd::kIdSellBid, IDNO, 0, 7, 21999},
+      {"", CQTLadderWnd::kIdBuyAsk, IDNO, 0, 8, 22001},
+  };
+  for (const auto& t : typed) {
+    asked.clear();
+    reply = t.reply;
+    ladder_->PriceBox().SetWindowText(t.text);
+    press(t.button);
+    EXPECT_EQ(asked.size(), t.asks) << t.text;
+    ASSERT_EQ(Futures().size(), t.orders) << t.text;
+    if (t.price > 0) {
+      EXPECT_DOUBLE_EQ(price(Futures().back()), t.price) << t.text;
+    }
+  }
+
+  // Spread orders: three buys two rows apart from the clicked row down, one confirmation.
+  forms_.clear();
+  ladder_->SetSpread(TRUE, 2, 3);
+  DoubleClick(ladder_->FindPriceRow(21990), CQTLadderWnd::kColBuys);
+  Settle();
+  EXPECT_EQ(forms_.size(), 1u);
+  auto rows = Futures();
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_DOUBLE_EQ(price(rows[8]), 21990);
+  EXPECT_DOUBLE_EQ(price(rows[9]), 21988);
+  EXPECT_DOUBLE_EQ(price(rows[10]), 21986);
+  // Sells spread upwards.
+  DoubleClick(ladder_->FindPriceRow(22010), CQTLadderWnd::kColAsk);
+  Settle();
+  rows = Futures();
+  ASSERT_EQ(rows.size(), 14u);
+  EXPECT_DOUBLE_EQ(price(rows[13]), 22014);
+  EXPECT_EQ(rows[13]["bs"], "S");
+
+  // A fill opens a position of the symbol, which the next push brings.
+  EXPECT_TRUE(book_->GetPositions().empty());
+  ASSERT_TRUE(server_->FuturesLedger().Fill(rows[8]["order_no"], 1, 21990).ok());
+  Push();
+  ASSERT_EQ(book_->GetPositions().size(), 1u);
+  EXPECT_EQ(book_->GetPositions()[0].BS, 'B');
+  EXPECT_EQ(book_->GetPositions()[0].Vol, 1);
+  EXPECT_DOUBLE_EQ(book_->GetPositions()[0].Price, 21990);
+}
+
+TEST_F(QuickLadder, TheWindowsKeysAndTheCentreButton) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  std::vector<int> keys;
+  book_->SetKeyListener([&](int key) {
+    keys.push_back(key);
+    return key != VK_HOME;
+  });
+  std::vector<BOOL> centred;
+  ladder_->SetFiveCenterListener([&](BOOL on) { centred.push_back(on); });
+  ladder_->SetFiveCenter(TRUE);
+  for (UINT key : {UINT{VK_ESCAPE}, UINT{VK_INSERT}, UINT{VK_HOME}, UINT{'A'}}) ladder_->SendMessage(WM_KEYDOWN, key, 0);
+  EXPECT_EQ(keys, (std::vector<int>{VK_ESCAPE, VK_INSERT, VK_HOME}));
+  // Home the window left alone presses the centre button.
+  EXPECT_EQ(centred, std::vector<BOOL>{FALSE});
+  ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
+  EXPECT_EQ(centred, (std::vector<BOOL>{FALSE, TRUE}));
+  // A scroll by hand ends the centring.
+  ladder_->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_FALSE(ladder_->GetFiveCenter());
+  EXPECT_EQ(centred.size(), 3u);
+}
+
 }  // namespace
