@@ -5,6 +5,7 @@
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/web/CF10ProfileView.h"
 #include "miratholm/web/CHtmlViewWnd.h"
+#include "miratholm/web/CPaneModeCommands.h"
 #include "miratholm/app/AppLayoutHosts.h"
 
 #include <cctype>
@@ -196,6 +197,8 @@ void InstallLayoutHosts() {
   SetSchemeViewClass(kSchemeHttp2, RUNTIME_CLASS(CHtmlViewWnd));
   // Company profiles open in the profile view.
   SetSchemeViewClass(kSchemeHttpF10, RUNTIME_CLASS(CF10ProfileView));
+  // The pane frames' settings commands (quote title, columns, the K-line, option and signal sheets).
+  CPaneFrame::SetModeCommands(CPaneModeCommands::Handler());
 }
 
 void UninstallLayoutHosts() {
@@ -204,4 +207,5 @@ void UninstallLayoutHosts() {
   SetSchemeViewClass(kSchemeHttp, nullptr);
   SetSchemeViewClass(kSchemeHttp2, nullptr);
   SetSchemeViewClass(kSchemeHttpF10, nullptr);
+  CPaneFrame::SetModeCommands(nullptr);
 }

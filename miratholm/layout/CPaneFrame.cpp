@@ -859,10 +859,25 @@ void CPaneFrame::OnZoomButton() {
   view->ToggleZoom();
 }
 
+namespace {
+IPaneModeCommands* g_modeCommands = nullptr;
+}  // namespace
+
+void CPaneFrame::SetModeCommands(IPaneModeCommands* commands) { g_modeCommands = commands; }
+
 BOOL CPaneFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   CPaneWnd* pane = GetActivePane();
-  return pane ? pane->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
+  if (pane && pane->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (g_modeCommands == nullptr || !IsModeCommand(nID)) return FALSE;
+  if (pHandlerInfo != nullptr) return nCode == CN_COMMAND;  // asked only whether it is handled
+  if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+    g_modeCommands->Update(this, static_cast<CCmdUI*>(pExtra));
+    return TRUE;
+  }
+  if (nCode != CN_COMMAND) return FALSE;
+  g_modeCommands->Run(this, nID);
+  return TRUE;
 }
 
 void CPaneFrame::AddTabBarCommands(CMenu* menu, BOOL* tabsEnabled) {

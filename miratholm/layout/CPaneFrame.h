@@ -47,6 +47,20 @@ constexpr UINT WM_PAGE_BROADCAST_SYMBOL = 0x60d;  // wParam: the symbol text, lP
 // HTML line shown above it (NULL: none).
 constexpr UINT WM_SHOW_NEWS_ARTICLE = 0x5F7;
 
+class CPaneFrame;
+
+// The commands that edit the active tab's settings in the dialogs of other parts of the program
+// (7103-7109, and 9661-9665 when the active pane does not take them itself), carried out by the
+// handler the program installs (CPaneFrame::SetModeCommands).
+class IPaneModeCommands {
+ public:
+  virtual void Run(CPaneFrame* frame, UINT id) = 0;
+  virtual void Update(CPaneFrame* frame, CCmdUI* cmd) = 0;
+
+ protected:
+  ~IPaneModeCommands() = default;
+};
+
 class CPaneFrame : public CWnd, public ITabBarMenuSource {
   DECLARE_DYNCREATE(CPaneFrame)
 
@@ -152,6 +166,8 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
 
   void AddTabBarCommands(CMenu* menu, BOOL* tabsEnabled) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  static void SetModeCommands(IPaneModeCommands* commands);
+  static BOOL IsModeCommand(UINT id) { return (id >= 7103 && id <= 7109) || (id >= 9661 && id <= 9665); }
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:

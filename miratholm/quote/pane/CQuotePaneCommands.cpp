@@ -19,6 +19,7 @@
 #include "miratholm/quote/grid/QuoteGridMatrix.h"
 #include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/quote/pane/CSymbolListEditDlg.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -45,6 +46,7 @@ enum : UINT {
   kCmdFontSmaller = 6106,
   kCmdFontReset = 6107,
   kCmdPaneSettings = 6115,
+  kCmdChooseTitle = 7104,  // the frame's quote title dialog
   kCmdAddToList = 6118,
   kCmdAddTypedToList = 6123,
   kCmdLineUp = 6204,
@@ -419,6 +421,9 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
     case kCmdExportAll:
     case kCmdExportCursor:
       // No spreadsheet link: nothing is written.
+      return TRUE;
+    case kCmdChooseTitle:
+      if (CPaneFrame* frame = GetPaneFrame()) frame->SendMessage(WM_COMMAND, kCmdChooseTitle, 0);
       return TRUE;
     default:
       return FALSE;
