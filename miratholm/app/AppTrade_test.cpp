@@ -37,6 +37,7 @@
 #include "miratholm/session/trade/ReLoginDlg.h"
 #include "miratholm/session/trade/TradePasswordDlg.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/tick/TickOrderMarks.h"
 #include "platform/display/display.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -465,6 +466,79 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
     app.GetFrameMgr()->CloseAll();
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
+  }
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
+  std::filesystem::remove_all(run);
+}
+
+// The tick charts' order source: after the trade login it holds the account's working order
+// and its fill from the brokerage, tells its watchers, and a cancelled order is no longer open.
+TEST(AppTrade, TheTickChartsOrderSourceFollowsTheAccountsOrdersAndFills) {
+  InitHeadlessDisplay();
+  std::string run = TempDir();
+  ASSERT_FALSE(run.empty());
+  {
+    CgoxApp app;
+    ASSERT_TRUE(StartHeadless(app, run));
+    CMgrYorv2& trade = app.TradeModule()->Yorv();
+    struct Watcher : CWnd {
+      int heard = 0;
+      LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+        if (m == kMsgTickOrdersChanged) ++heard;
+        return CWnd::WindowProc(m, w, l);
+      }
+    } watcher;
+    ASSERT_TRUE(watcher.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 0, 0, nullptr, 0));
+    auto steps = [&] {
+      ITickOrderSource* source = GetTickOrderSource();
+      ASSERT_NE(nullptr, source);
+      source->AddWatcher(watcher.m_hWnd);
+      auto find = [&](int kind, const CString& orderNo, auto test) {
+        std::vector<COrder> rows;
+        source->GetSymbolOrders("2330", kind, &rows);
+        return std::any_of(rows.begin(), rows.end(), [&](const COrder& r) { return r.OrderNo == orderNo && test(r); });
+      };
+      CUserSettings& s = GetUserSettings();
+      s.m_trade.m_nTradeMethod = 2;
+      s.m_trade.m_strTradeIVACNO = "D0001";
+      s.m_trade.m_strTradeBID = "B01";
+      s.m_trade.m_strTradePWD = "demo1234";
+      ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+      ASSERT_NE(DealMgr(), nullptr);
+      DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+      COrder low;
+      low.AccDeal = "B01-D0001";
+      low.ProdID = "2330";
+      low.BS = 'B';
+      low.Vol = 1000;
+      low.Price = 100;  // far below the market: it waits
+      ASSERT_TRUE(DealMgr()->SendOrder(&low, AUTH_NEW, nullptr, nullptr)) << low.StatusText;
+      const CString lowNo = low.OrderNo;
+      ASSERT_TRUE(PumpUntil([&] { return find(0, lowNo, [](const COrder& r) { return r.RemainVol > 0; }); }))
+          << "the waiting order";
+      EXPECT_GT(watcher.heard, 0);
+      COrder market = low;
+      market.OrderNo.Empty();
+      market.Flags = 0;
+      market.PT = 4;
+      market.Price = 0;
+      ASSERT_TRUE(DealMgr()->SendOrder(&market, AUTH_NEW, nullptr, nullptr)) << market.StatusText;
+      const CString marketNo = market.OrderNo;
+      ASSERT_TRUE(PumpUntil([&] { return find(1, marketNo, [](const COrder& r) { return r.MatchVol > 0; }); }))
+          << "the market order's fill";
+      ASSERT_TRUE(DealMgr()->SendOrder(&low, AUTH_CANCEL, nullptr, nullptr)) << low.StatusText;
+      ASSERT_TRUE(PumpUntil([&] { return find(0, lowNo, [](const COrder& r) { return r.RemainVol == 0; }); }))
+          << "the cancelled order is no longer open";
+    };
+    steps();
+    if (ITickOrderSource* source = GetTickOrderSource()) source->RemoveWatcher(watcher.m_hWnd);
+    watcher.DestroyWindow();
+    EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
+    app.GetFrameMgr()->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+    EXPECT_EQ(nullptr, GetTickOrderSource());
   }
   GetUserSettings() = CUserSettings();
   DisplayShutdown();
