@@ -189,6 +189,9 @@ void CMainFrame::UpdatePushConnPane() {
   m_wndStatusBar.AddPushConnPane();
   int state = -1;
   m_wndStatusBar.UpdatePushConnPane(module ? &conns : nullptr, nullptr, &state);
+  // Before a trade login names any channel nothing was lost: the title says "not connected"
+  // (any state but 0 and 1), never "disconnected", which the bar's state 0 would give.
+  if (module && conns.empty() && state == 0) state = 2;
   // The trade API keeps the state for the frames' titles.
   if (CDealMgr* deal = DealMgr(); deal != nullptr && state >= 0) deal->SetMsgConnState(state);
   OnUpdateFrameTitle(TRUE);

@@ -1893,6 +1893,26 @@ TEST_F(MainFrameTest, TitleShowsTheDesktopAndWithATradeManagerTheConnections) {
     bar->SetConnectionState(c.quote);
     EXPECT_EQ(title(frame), base + "[2]" + quote + c.quoteText + push + c.pushText + "]");
   }
+  // From the push module itself: before a trade login names a channel, nothing was lost, so the
+  // title says "not connected"; a named channel that is down or up says so.
+  const MainFrameServiceHooks saved = GetMainFrameServiceHooks();
+  MainFrameServiceHooks hooks = saved;
+  std::vector<CPushConnInfo> channels;
+  hooks.pushConnections = [&](std::vector<CPushConnInfo>* out) {
+    *out = channels;
+    return TRUE;
+  };
+  SetMainFrameServiceHooks(hooks);
+  const auto pushState = [&](BOOL named, BOOL up) {
+    channels.clear();
+    if (named) channels.push_back({"RT", "127.0.0.1", 7000, up});
+    frame->SendMessage(kMsgPushMessage, kPushConnectionState, up ? 101 : 200);
+    return title(frame).substr(title(frame).rfind(push) + push.size());
+  };
+  EXPECT_EQ(pushState(FALSE, FALSE), text(38992) + "]");
+  EXPECT_EQ(pushState(TRUE, FALSE), text(38992) + "]");
+  EXPECT_EQ(pushState(TRUE, TRUE), text(38993) + "]");
+  SetMainFrameServiceHooks(saved);
   EXPECT_EQ(frame->SwitchDesktop(kTradeDesktopId, FALSE, FALSE), kTradeDesktopId);
   EXPECT_EQ(title(frame).rfind(base + "[" + text(38230) + "]" + quote, 0), 0u) << title(frame);
   DealMgrStop();
