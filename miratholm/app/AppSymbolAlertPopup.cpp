@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/notify/SessionPopups.h"
 #include "platform/mfc/CDC.h"
 #include "platform/user/dialogtemplate.h"
@@ -125,7 +126,10 @@ CString SymbolAlertPopupText(const KelvoSymbolAlertCenterDataItem& item) {
   const int time = item.triggerDate > 0 ? item.triggerTime : item.time;
   if (time > 0 && time <= 235959) text.Format("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
   const CString what = AlertSaying(item.sensorName, item.message);
-  for (const CString* part : {&item.symbol, &what}) {
+  // The user reads the symbol by its name, as the ticker and the signal pane show it; an id the
+  // quote library does not know stays as it came.
+  const CString symbol = item.symbol.IsEmpty() ? CString() : GetSymbolTitleText(item.symbol, CString(), FALSE, FALSE);
+  for (const CString* part : {&symbol, &what}) {
     if (part->IsEmpty()) continue;
     if (!text.IsEmpty()) text += ' ';
     text += *part;

@@ -1,4 +1,6 @@
 #include "miratholm/app/AppRun_test.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -968,16 +970,21 @@ TEST(SymbolAlertPopup, StacksAboveTheSessionsPopupsItWouldCover) {
   }
 }
 
-// The pop-up names the alert once: a message that starts with the sensor's name (as the
-// simulated sensors' do) stands alone, any other follows the name.
-TEST(SymbolAlertPopup, TextNamesTheAlertOnce) {
+// The pop-up names the symbol by its name (an unknown id stays as it is) and the alert once: a
+// message that starts with the sensor's name (as the simulated sensors' do) stands alone, any
+// other follows the name.
+TEST(SymbolAlertPopup, TextNamesTheSymbolAndTheAlertOnce) {
+  CHalpTestSource source;
+  source.SetDate(20250102);
+  source.AddSymbol("2207.TW", "和泰車", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 60000);
+  ASSERT_TRUE(HalpSetDataSource(&source));
   const struct {
     const char *symbol, *name, *message;
     int triggerDate, triggerTime, time;
     const char* want;
   } cases[] = {
-      {"2207.TW", "爆量", "爆量 12", 20250102, 90210, 0, "09:02:10 2207.TW 爆量 12"},
-      {"2207.TW", "爆量", "", 20250102, 90210, 0, "09:02:10 2207.TW 爆量"},
+      {"2207.TW", "爆量", "爆量 12", 20250102, 90210, 0, "09:02:10 和泰車 爆量 12"},
+      {"2207.TW", "爆量", "", 20250102, 90210, 0, "09:02:10 和泰車 爆量"},
       {"2330.TW", "", "創新高 1380.00", 0, 0, 101500, "10:15:00 2330.TW 創新高 1380.00"},
       {"", "爆量", "", 0, 0, 0, "爆量"},
       {"2330.TW", "New high", "above 600", 0, 0, 93015, "09:30:15 2330.TW New high above 600"},
@@ -992,6 +999,7 @@ TEST(SymbolAlertPopup, TextNamesTheAlertOnce) {
     item.time = c.time;
     EXPECT_STREQ(SymbolAlertPopupText(item), c.want) << c.message;
   }
+  HalpFini();
 }
 
 // A main frame's requests to the pop-up: made by the first show, then shown, updated, given an

@@ -1,6 +1,7 @@
 #include "miratholm/docview/CNoticeBar.h"
 
 #include <algorithm>
+#include <string>
 
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -98,10 +99,30 @@ void CNoticeBar::LayoutChildren(int cx, int cy) {
   m_check.SetWindowPos(nullptr, 7, cy - 22, width, kCheckHeight, SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
+namespace {
+
+// The notice's address without the port of its host: a login server that serves the same notice
+// from another port (as the simulated one does at each start) still names the same notice.
+std::string WithoutPort(const CString& url) {
+  std::string s = url.GetString();
+  const size_t scheme = s.find("://");
+  if (scheme == std::string::npos) return s;
+  const size_t host = scheme + 3;
+  const size_t end = s.find_first_of("/?#", host);
+  const size_t colon = s.rfind(':', end == std::string::npos ? s.size() : end);
+  if (colon == std::string::npos || colon < host) return s;
+  const size_t stop = end == std::string::npos ? s.size() : end;
+  if (colon + 1 == stop || s.find_first_not_of("0123456789", colon + 1) < stop) return s;
+  return s.erase(colon, stop - colon);
+}
+
+}  // namespace
+
 BOOL CNoticeBar::ShowNotice(const NoticeInfo* pInfo) {
   if (pInfo == nullptr || pInfo->url.IsEmpty() || pInfo->cookie.IsEmpty()) return FALSE;
   // The user asked not to see this notice again.
-  if (IsDontShowChecked() && pInfo->url == m_strShownUrl && pInfo->cookie == m_strShownCookie) return FALSE;
+  if (IsDontShowChecked() && WithoutPort(pInfo->url) == WithoutPort(m_strShownUrl) && pInfo->cookie == m_strShownCookie)
+    return FALSE;
   if (!IsWebAddress(pInfo->url)) return FALSE;
   if (IsDontShowChecked()) m_check.SetCheck(BST_UNCHECKED);  // a new notice
   // The frame that owns the bar (the bar's parent is its floating frame).

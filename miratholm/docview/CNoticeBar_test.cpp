@@ -84,6 +84,9 @@ TEST_F(NoticeBarTest, ShowsANoticeUnlessItLacksAPartOrTheUserAskedNotToSeeItAgai
       {"another cookie, box checked", true, kUrl, "N2", TRUE, false},
       {"a cookie differing in case", true, kUrl, "n1", TRUE, false},
       {"another address, box checked", true, "https://127.0.0.1:9/other", kCookie, TRUE, false},
+      {"the same notice from another port, box checked", true, "http://127.0.0.1:10/notice", kCookie, FALSE, true},
+      {"the same notice without a port, box checked", true, "http://127.0.0.1/notice", kCookie, FALSE, true},
+      {"another host, box checked", true, "http://127.0.0.2:9/notice", kCookie, TRUE, false},
       {"a file of the user's machine", false, "/etc/passwd", kCookie, FALSE, false},
       {"a file address", false, "file:///etc/passwd", "N2", FALSE, false},
   };
