@@ -63,7 +63,12 @@ bool IsSell(const std::string& bs) { return !bs.empty() && bs.back() == 'S'; }
 
 }  // namespace
 
-BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(file, kSchema, "orders") {}
+BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(file, kSchema, "orders") {
+  // Books kept before the list of warning stocks simply list none.
+  Run("CREATE TABLE IF NOT EXISTS caveats(stock TEXT PRIMARY KEY, tdate TEXT, interval INTEGER, count INTEGER, "
+      "kind TEXT, close REAL, days INTEGER, lots INTEGER, from_date TEXT, to_date TEXT, reason TEXT)",
+      {});
+}
 
 // ---- Time ---------------------------------------------------------------------------------------
 
@@ -127,6 +132,14 @@ void BrokerageLedger::SetHolding(const std::string& aid, const std::string& stoc
   EnsureAccount(aid);
   Run("INSERT OR REPLACE INTO holdings(aid, stock, grp, yqty, qty, cost) VALUES(?1, ?2, ?3, ?4, ?4, ?5)",
       {aid, stock, Text(group), Text(shares), LedgerMoney(avgCost * static_cast<double>(shares))});
+}
+
+void BrokerageLedger::AddCaveat(const LedgerCaveat& c) {
+  Transaction tx(*this);
+  Run("INSERT OR REPLACE INTO caveats(stock, tdate, interval, count, kind, close, days, lots, from_date, to_date, "
+      "reason) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+      {c.stock, c.date, Text(c.interval), Text(c.count), c.kind, LedgerMoney(c.close), Text(c.days), Text(c.lots),
+       c.from, c.to, c.reason});
 }
 
 void BrokerageLedger::AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price,

@@ -35,6 +35,15 @@ struct LedgerStock {
   int lotSize = 1000;
 };
 
+struct LedgerCaveat {
+  std::string stock, date;
+  int interval = 0, count = 0;
+  std::string kind;
+  double close = 0;
+  int days = 0, lots = 0;
+  std::string from, to, reason;
+};
+
 struct LedgerCondRequest {
   std::string aid, fromDate, endDate, tt, ot, bs, stock, priceType, price, cond, payType, quantity;
   std::string tTime, reachType, comparePrice, compareQty, tQty, tSec, exch;
@@ -60,6 +69,10 @@ class BrokerageLedger : public BrokerageLedgerDb {
   void AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price, long long lots,
                             const std::string& lastDate);
   int LotSize(const std::string& stock);
+  // A stock on the exchange's list of warning stocks from a date: how often and how many times
+  // it was noticed, the kind of measure, the close, its days and the lots paid in advance, its
+  // first and last day and why.
+  void AddCaveat(const LedgerCaveat& caveat);
 
   // ---- Orders -----------------------------------------------------------------------------
   LedgerResult PlaceOrder(const LedgerOrderRequest& request);

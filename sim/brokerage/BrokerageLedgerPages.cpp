@@ -974,19 +974,46 @@ BrokerageAnswer CreditPage(BrokerageLedger& ledger, const BrokerageRequest& r, c
   return Data(ctx, Element("Row", row));
 }
 
+// The account's trading quota (the Data element's attributes) and, per stock (of the request's
+// symbol, or all), its margin and short-sale quotas in shares: the account's credit and short
+// limits in whole lots at the stock's reference price ("999999" without a price), each with the
+// shares its open margin or short position already takes.
 BrokerageAnswer QuotaPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::string aid = FirstAccount(r);
   LedgerRows rows = ledger.Query(
       "SELECT a.cash AS Quota, COALESCE((SELECT SUM(CAST(round(CAST(o.price AS REAL) * (o.qoriginal - o.qcancel - "
       "o.qmatched)) AS INTEGER)) FROM orders o WHERE o.aid = a.aid AND o.state < 50 AND o.bs NOT LIKE '%S'), 0) AS "
-      "Used "
+      "Used, a.credit_limit AS credit, a.short_limit AS short "
       "FROM accounts a WHERE a.aid = ?1",
       {aid});
   if (rows.empty()) return Data(ctx, "");
   LedgerRow& q = rows[0];
+  const long long limits[2] = {std::atoll(q["credit"].c_str()), std::atoll(q["short"].c_str())};
+  q.erase("credit");
+  q.erase("short");
   q["Available"] = std::to_string(std::atoll(q["Quota"].c_str()) - std::atoll(q["Used"].c_str()));
   q["AID"] = aid;
-  return Answer(ctx, "<Data" + Attrs(q) + "/>");
+  const std::string symbol = At(Values(r), 0), today = ledger.Today();
+  const std::map<std::string, Holding> held = Holdings(ledger, aid);
+  std::string stocks;
+  for (const LedgerRow& s : ledger.Query("SELECT stock, name, ref, lot FROM stocks WHERE ?1 = '' OR stock = ?1 ORDER BY stock",
+                                         {symbol})) {
+    const double ref = std::atof(s.at("ref").c_str());
+    const long long lot = std::max(1LL, std::atoll(s.at("lot").c_str()));
+    const auto h = held.find(s.at("stock"));
+    LedgerRow row{{"StockID", s.at("stock")}, {"StockName", s.at("name")}, {"CRStop", "0"}, {"DBStop", "0"},
+                  {"StartDate", today},       {"EndDate", today.substr(0, 4) + "1231"},     {"UpdateDate", today},
+                  {"Note", ""},               {"Status", ""}};
+    const char* names[2][2] = {{"CRQuota", "CRUsed"}, {"DBQuota", "DBUsed"}};
+    for (int g = 0; g < 2; ++g) {
+      const long long shares =
+          ref > 0 ? static_cast<long long>(static_cast<double>(limits[g]) / (ref * static_cast<double>(lot))) * lot : 0;
+      row[names[g][0]] = ref > 0 ? std::to_string(shares) : "999999";
+      row[names[g][1]] = std::to_string(h != held.end() ? std::max(0LL, PositionOf(h->second, g + 1)) : 0);
+    }
+    stocks += Element("Row", row);
+  }
+  return Answer(ctx, "<Data" + Attrs(q) + ">" + stocks + "</Data>");
 }
 
 BrokerageAnswer PositionPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
@@ -1010,11 +1037,17 @@ BrokerageAnswer AccountTextPage(BrokerageLedger& ledger, const BrokerageRequest&
   return Data(ctx, XmlAttrEscape(html));
 }
 
+// The exchange's list of warning stocks (the same for every account): each listed stock with its
+// measure.
 BrokerageAnswer CaveatorPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::string rows;
-  for (const LedgerRow& s : ledger.Query("SELECT stock AS StockID, name AS StockName FROM stocks ORDER BY stock", {}))
-    rows +=
-        Element("Row", {{"StockID", s.at("StockID")}, {"StockName", s.at("StockName")}, {"Type", "0"}, {"Msg", ""}});
+  for (const LedgerRow& c : ledger.Query(
+           "SELECT c.tdate AS TDate, c.stock AS StockID, COALESCE(s.name, '') AS StockName, c.interval AS Interval, "
+           "c.count AS Count, c.kind AS Kind, printf('%.2f', c.close) AS Close, c.days AS Days, c.lots AS Lots, "
+           "c.from_date AS FromDate, c.to_date AS ToDate, c.reason AS Reason "
+           "FROM caveats c LEFT JOIN stocks s ON s.stock = c.stock ORDER BY c.tdate, c.stock",
+           {}))
+    rows += Element("Row", c);
   return Data(ctx, rows);
 }
 
@@ -1105,6 +1138,8 @@ void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
   on("eHisMatch2", HisMatch2Page);
   on("eRtTrans2", RtTrans2Page);
   on("eQuotaList", QuotaListPage);
+  // The credit positions are the margin purchases and short sales, fill by fill.
+  on("ePositionList2", QuotaListPage);
   on("eIavg", IavgPage);
   on("eUnGains", UnGainsPage);
   on("eQueryTrade2", QueryTrade2Page);

@@ -1,6 +1,7 @@
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
+#include "miratholm/trade/broker/HolmCreditViews.h"
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/HolmStockViews.h"
 
@@ -13,7 +14,7 @@ CString BrokerString(UINT nId) {
 void RegisterBrokerViewClasses() {
   // Naming the classes keeps their registrations in the program, so the desktop finds them by
   // the names of its layout.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[14];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[18];
   classes[0] = RUNTIME_CLASS(CViewHolmStockDayTradeQuery);
   classes[1] = RUNTIME_CLASS(CViewHolmStockHisMatch);
   classes[2] = RUNTIME_CLASS(CViewHolmStockMarginDetail);
@@ -28,4 +29,8 @@ void RegisterBrokerViewClasses() {
   classes[11] = RUNTIME_CLASS(CHolmViewStockSubscription);
   classes[12] = RUNTIME_CLASS(CViewHolmStockRtTrans);
   classes[13] = RUNTIME_CLASS(CViewHolmStockPersonalInfo);
+  classes[14] = RUNTIME_CLASS(CViewHolmStockQueryCredit);
+  classes[15] = RUNTIME_CLASS(CViewHolmStockQueryHolding);
+  classes[16] = RUNTIME_CLASS(CViewHolmStockQueryQuota);
+  classes[17] = RUNTIME_CLASS(CViewHolmWarnStock);
 }

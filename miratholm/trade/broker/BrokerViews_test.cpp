@@ -14,6 +14,9 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/HolmCreditViews.h"
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/HolmMoney.h"
 #include "miratholm/trade/broker/HolmStockViews.h"
@@ -442,6 +445,146 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
   }
   EXPECT_EQ(cases[3].view->GetTotalTexts()[0], holm::FormatCents(dayGain * 100)) << "the day trade's gain";
   EXPECT_TRUE(messages_.empty());
+}
+
+// One press asks for the summary, then for the positions; each credit kind shows its own two
+// amount columns.
+TEST_F(BrokerViews, TheCreditViewShowsTheLimitAndEachCreditPositionOfTheBooks) {
+  TradeTheDay();
+  Trade("A123", "2330", "S", "4", 600);
+  auto* view = MakeView<CViewHolmStockQueryCredit>();
+  view->SelectAccount("B01-A123", FALSE);
+  const size_t asked = Requests();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Requests(), asked + 2);
+  EXPECT_EQ(server_->Requests()[asked].page, "eCredit");
+  EXPECT_EQ(server_->Requests()[asked + 1].page, "ePositionList2");
+  const sim::LedgerRows limit = server_->Ledger().Query("SELECT credit_limit FROM accounts WHERE aid = 'A123'", {});
+  EXPECT_EQ(view->GetSummaryText(), limit[0].at("credit_limit").c_str());
+  ASSERT_NE(view->GetSummaryList(), nullptr);
+  EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 1);
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2) << "the margin purchase and the short sale";
+  struct Case {
+    int row;
+    const char* symbol;
+    const char* price;
+    bool marginColumns;
+  } cases[] = {{0, "2317", "101.00", true}, {1, "2330", "600.00", false}};
+  for (const Case& c : cases) {
+    EXPECT_NE(Cell(grid, c.row, 1).Find(c.symbol), -1) << c.symbol;
+    EXPECT_EQ(Cell(grid, c.row, 6), c.price) << c.symbol;
+    EXPECT_EQ(Cell(grid, c.row, 7), "1,000") << c.symbol;
+    for (int item : {9, 10}) EXPECT_EQ(Cell(grid, c.row, item).IsEmpty(), !c.marginColumns) << c.symbol << " " << item;
+    for (int item : {11, 12}) EXPECT_EQ(Cell(grid, c.row, item).IsEmpty(), c.marginColumns) << c.symbol << " " << item;
+  }
+  EXPECT_EQ(Cell(grid, 0, 9), holm::FormatCents(Fee(101000) * 100)) << "the margin purchase's fee";
+  EXPECT_EQ(Cell(grid, 0, 10), "0") << "no tax on a purchase";
+  EXPECT_EQ(Cell(grid, 0, 15), "60,600") << "six tenths of the purchase financed";
+  EXPECT_EQ(Cell(grid, 1, 11), holm::FormatCents(Tax(600000) * 100)) << "the short sale's tax";
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmStockQueryHolding>();
+  view->SelectAccount("B01-A123", FALSE);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2) << view->GetAnswerText().GetString();
+  sim::BrokerageLedger& books = server_->Ledger();
+  const double tsmcRef = std::atof(books.Query("SELECT ref FROM stocks WHERE stock = '2330'", {})[0].at("ref").c_str());
+  const double tsmcCost = std::atof(books.Query("SELECT cost FROM holdings WHERE aid = 'A123' AND stock = '2330' AND grp = 0", {})[0].at("cost").c_str());
+  // Rows by symbol: Hon Hai (bought and sold in cash, 1000 on margin), TSMC (2000 at the start, 1000 sold).
+  int honHai = Cell(grid, 0, 0).Find("2317") != -1 ? 0 : 1, tsmc = 1 - honHai;
+  EXPECT_EQ(Cell(grid, honHai, 2), "") << "no cash shares left: blank";
+  EXPECT_EQ(Cell(grid, honHai, 5), "1,000") << "the margin position";
+  EXPECT_EQ(Cell(grid, honHai, 6), "100,000") << "at the reference price";
+  EXPECT_EQ(Cell(grid, tsmc, 1), "2,000");
+  EXPECT_EQ(Cell(grid, tsmc, 2), "1,000");
+  EXPECT_EQ(books.Position("A123", "2330", 0), 1000);
+  const int64_t* t = view->GetTotals();
+  EXPECT_EQ(t[0], std::llround(tsmcCost * 100)) << "the cash holdings' cost";
+  EXPECT_EQ(t[1], 100000 * 100) << "the margin position's value";
+  EXPECT_EQ(t[2], 0);
+  EXPECT_EQ(t[3], std::llround(tsmcRef * 1000 * 100)) << "the cash shares at the reference price";
+  EXPECT_EQ(Cell(grid, tsmc, 13), holm::FormatCents(t[3] - t[0]));
+  ASSERT_NE(view->GetSummaryList(), nullptr);
+  EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 2) << "four totals, two a row";
+  EXPECT_TRUE(messages_.empty()) << "no message for an answer, empty or not";
+}
+
+TEST_F(BrokerViews, TheQuotaOfAStockIsTheAccountsLimitInLotsWithTheSharesItsPositionTakes) {
+  EXPECT_EQ(CViewHolmStockQueryQuota::RequestSymbol("2330.TW"), "2330");
+  EXPECT_EQ(CViewHolmStockQueryQuota::RequestSymbol("ABCDEFGHIJKLMNOPQRSTUV"), "ABCDEFGHIJKLMNOPQRS");
+  struct Case {
+    const char* value;
+    BOOL stopped;
+    CString text;
+  } cases[] = {{"999999", FALSE, BrokerString(kStrQuotaNoLimit)},
+               {"999999", TRUE, BrokerString(kStrQuotaMarginStop)},
+               {"12000", TRUE, BrokerString(kStrQuotaMarginStop)},
+               {"12000", FALSE, "12,000"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CViewHolmStockQueryQuota::QuotaText(c.value, c.stopped, kStrQuotaMarginStop), c.text) << c.value;
+
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmStockQueryQuota>();
+  view->SelectAccount("B01-A123", FALSE);
+  view->SetSymbolText("2317.TW");
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(server_->Requests().back().page, "eQuota");
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1) << "the asked stock only";
+  const sim::LedgerRows a = server_->Ledger().Query("SELECT credit_limit, short_limit FROM accounts WHERE aid = 'A123'", {});
+  auto lots = [](const std::string& limit) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld", std::atoll(limit.c_str()) / (100 * 1000) * 1000);
+    return COrderUtil::ConvertNumber(text, -1);
+  };
+  EXPECT_EQ(Cell(grid, 0, 1), lots(a[0].at("credit_limit")));
+  EXPECT_EQ(Cell(grid, 0, 2), "1,000") << "the margin position";
+  EXPECT_EQ(Cell(grid, 0, 3), lots(a[0].at("short_limit")));
+  EXPECT_EQ(Cell(grid, 0, 4), "0");
+  EXPECT_NE(Cell(grid, 0, 5), "--");
+
+  view->SetSymbolText("");
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), static_cast<int>(server_->Ledger().Query("SELECT stock FROM stocks", {}).size()));
+}
+
+TEST_F(BrokerViews, TheWarningStocksAreTheExchangesListForEveryAccount) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  books.AddCaveat({"2317", "20261230", 5, 3, "M", 101.5, 10, 5, "20261230", "20270112", "three notices"});
+  books.AddCaveat({"9999", "20261229", 20, 1, "N", 0, 0, 0, "", "", ""});
+  auto* view = MakeView<CViewHolmWarnStock>();
+  EXPECT_FALSE(view->GetAccountCombo().IsWindowVisible()) << "no account is chosen";
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  EXPECT_EQ(server_->Requests().back().page, "eCaveator");
+  EXPECT_EQ(Cell(grid, 1, 0), "2026/12/30");
+  EXPECT_NE(Cell(grid, 1, 1).Find("2317"), -1);
+  EXPECT_EQ(Cell(grid, 1, 5), "101.50");
+  EXPECT_EQ(Cell(grid, 1, 7), "5");
+  EXPECT_EQ(Cell(grid, 1, 10), "three notices");
+  EXPECT_NE(Cell(grid, 0, 1).Find("9999"), -1) << "a stock the books do not name shows its code";
+
+  // The symbol narrows the next answer; a stock not listed gives no row and says so.
+  view->SetSymbolText("2317.TW");
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 1);
+  view->SetSymbolText("2330");
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 0);
+  EXPECT_EQ(messages_.size(), 1u);
+
+  // A view made anew shows the kept list at once, unfiltered.
+  const size_t asked = Requests();
+  auto* again = MakeView<CViewHolmWarnStock>();
+  usertest::Pump();
+  EXPECT_EQ(Rows(again->GetGrid()), 2);
+  EXPECT_EQ(Requests(), asked);
 }
 
 }  // namespace

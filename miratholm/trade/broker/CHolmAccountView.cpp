@@ -79,6 +79,7 @@ ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_BN_CLICKED(kCsvButtonId, OnExportCsv)
+ON_BN_CLICKED(kQueryButtonId, OnAccountFreeQuery)
 END_MESSAGE_MAP()
 
 CHolmAccountView::CHolmAccountView() = default;
@@ -131,6 +132,10 @@ int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
     if (font != nullptr) m_summary.SetFont(font, FALSE);
     const int formats[4] = {LVCFMT_CENTER, LVCFMT_RIGHT, LVCFMT_CENTER, LVCFMT_RIGHT};
     for (int i = 0; i < 4; ++i) m_summary.InsertColumn(i, "", formats[i], 120);
+  }
+  if (m_bNoAccount) {
+    m_combo.ShowWindow(SW_HIDE);
+    m_accountLabel.ShowWindow(SW_HIDE);
   }
   m_pGrid->Populate();
   return 0;
@@ -197,17 +202,17 @@ BOOL CHolmAccountView::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) 
 BOOL CHolmAccountView::MakeRequest() {
   CDealMgr* deal = DealMgr();
   const TradeAccount* account = GetSelectedAccount();
-  if (deal == nullptr || account == nullptr) return FALSE;
+  if (deal == nullptr || (account == nullptr && !m_bNoAccount)) return FALSE;
   ITSObject* ts = deal->GetTSObject(deal->GetActServiceTSID());
   if (ts == nullptr) return FALSE;
   ITSRequest* request = nullptr;
   YorvP_ACCOUNT_INFO info{};
-  BOOL ok = BuildRequest(ts, &request) && request != nullptr && BuildAccountInfo(ts, &info) &&
-            request->SetAccountInfo(&info) >= 0;
+  BOOL ok = BuildRequest(ts, &request) && request != nullptr &&
+            (m_bNoAccount || (BuildAccountInfo(ts, &info) && request->SetAccountInfo(&info) >= 0));
   std::memset(info.Password, 0, sizeof info.Password);
   if (ok) {
     // The answer that comes back is this account's, asked for with this symbol.
-    m_strDataAccount = account->strId;
+    m_strDataAccount = m_bNoAccount ? CString() : account->strId;
     m_strQuerySymbol = m_bSymbol ? GetSymbolCode() : CString();
     ok = StartRequest(request);
   }
@@ -229,7 +234,7 @@ int CHolmAccountView::ParseResult(ITSResult* pResult) {
   ResetRows();
   m_nRows = IsDataAccountSelected() ? AddRows(pResult) : 0;
   m_pGrid->Populate();
-  if (IsUserQuery()) ShowNoDataMessage(m_nRows);
+  if (IsUserQuery() && m_bNoDataMessage) ShowNoDataMessage(m_nRows);
   return m_nRows;
 }
 
@@ -268,7 +273,7 @@ BOOL CHolmAccountView::RestoreLastResult() {
   m_strAnswer = entry.strAnswer;
   m_strServerTime = entry.strServerTime;
   if (m_bDates && entry.nStart > 0) SetDateRange(entry.nStart, entry.nEnd);
-  if (!SelectAccount(entry.strAccount, FALSE)) return FALSE;
+  if (!m_bNoAccount && !SelectAccount(entry.strAccount, FALSE)) return FALSE;
   SetUserQuery(FALSE);
   SetUpdateTime(m_strServerTime);
   RebuildRows();
@@ -284,8 +289,24 @@ HWND CHolmAccountView::GetStoreOwner() const {
 }
 
 BOOL CHolmAccountView::IsDataAccountSelected() const {
+  if (m_bNoAccount) return TRUE;
   const TradeAccount* a = GetSelectedAccount();
   return a != nullptr && !m_strDataAccount.IsEmpty() && a->strId == m_strDataAccount;
+}
+
+void CHolmAccountView::OnAccountFreeQuery() {
+  if (!m_bNoAccount) {
+    OnQueryButton();
+    return;
+  }
+  // A list that is every account's needs no account chosen.
+  CButtonDisableGuard guard(&m_queryButton);
+  SetUserQuery(TRUE);
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return;
+  }
+  Query();
 }
 
 void CHolmAccountView::OnAccountChange() {
@@ -336,7 +357,7 @@ void CHolmAccountView::OnExportCsv() {
 void CHolmAccountView::FillSummaryList() {
   if (m_summary.GetSafeHwnd() == nullptr) return;
   m_summary.DeleteAllItems();
-  if (m_nRows <= 0) return;
+  if (m_nRows <= 0 && !m_bSummaryWithoutRows) return;
   std::vector<std::pair<CString, CString>> pairs;
   GetSummary(pairs);
   for (size_t i = 0; i < pairs.size(); ++i) {

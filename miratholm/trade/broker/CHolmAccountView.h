@@ -108,6 +108,7 @@ class CHolmAccountView : public CViewTitleReport {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg void OnAccountChange();
+  afx_msg void OnAccountFreeQuery();
   afx_msg void OnExportCsv();
   DECLARE_MESSAGE_MAP()
 
@@ -123,6 +124,9 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bStore = TRUE;
   BOOL m_bQueryOnAccountChange = FALSE;
   BOOL m_bFutures = FALSE;  // futures accounts (kinds 0 and 2); else stock accounts (0, 1, 4)
+  BOOL m_bNoAccount = FALSE;  // the answer is every account's: no account combo, no account asked
+  BOOL m_bSummaryWithoutRows = FALSE;  // the summary list shows also when no row is shown
+  BOOL m_bNoDataMessage = TRUE;        // a user query's empty answer says so
   int m_nSummaryRows = 0;
 
   CString m_strAnswer;
