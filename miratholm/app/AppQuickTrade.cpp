@@ -19,6 +19,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppUtil.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/panes/signals/CHtmlMessageDlg.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
@@ -51,6 +52,12 @@ enum : UINT {
   IDS_QT_SELL = 63125,
   IDS_QT_LOGIN_FIRST = 57602,
   IDS_QT_SETTINGS = 63126,
+  IDS_QT_TOPMOST = 63115,
+  IDS_QT_HELP = 63116,
+  IDS_QT_HELP_TITLE = 59694,
+  IDS_QT_HELP_TEXT = 63128,  // the window's own help, when the brokerage gives none
+  kQtRiskMessage = 10009,
+  kQtHelpMessage = 10008,
 };
 
 constexpr UINT_PTR kTimerQuote = 9301;
@@ -76,6 +83,9 @@ void RegisterQuickTradeTemplate() {
         .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 7, 74, 80, 16)
         .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 93, 74, 80, 16)
         .PushButton(IDC_QT_SETTINGS, LoadSessionText(IDS_QT_SETTINGS), 179, 74, 44, 16)
+        .Control("BUTTON", IDC_QT_TOPMOST, LoadSessionText(IDS_QT_TOPMOST), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
+                 179, 39, 44, 14)
+        .PushButton(IDC_QT_HELP, LoadSessionText(IDS_QT_HELP), 179, 55, 44, 14)
         .LText(IDC_QT_STATUS, "", 7, 96, 166, 9, SS_ENDELLIPSIS);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_TRADE), t) != FALSE;
   }();
@@ -273,6 +283,10 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
   ON_EN_KILLFOCUS(IDC_QT_VOLUME, OnVolumeChanged)
   ON_EN_KILLFOCUS(IDC_QT_SYMBOL, OnSymbolChanged)
   ON_CBN_SELCHANGE(IDC_QT_ACCOUNT, OnAccountChanged)
+  ON_BN_CLICKED(IDC_QT_TOPMOST, OnTopMost)
+  ON_BN_CLICKED(IDC_QT_HELP, OnHelp)
+  ON_WM_GETMINMAXINFO()
+  ON_MESSAGE(kMsgQuickTradeEnable, OnEnableMsg)
   ON_WM_CLOSE()
   ON_WM_DESTROY()
   ON_WM_TIMER()
@@ -326,14 +340,89 @@ void CQuickTradeDlg3::SetNoticeAnswer(int answer) {
 
 BOOL CQuickTradeDlg3::ShowMsg(CWnd* parent, BOOL risk) {
   if (!g_noticePending) return TRUE;
-  const int answer = g_noticeAnswer != 0 ? g_noticeAnswer
-                                         : AppMessageBox(parent ? parent->GetSafeHwnd() : nullptr, LoadSessionText(IDS_QT_RISK),
-                                                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
-  if (answer != IDYES) return FALSE;
+  int answer = g_noticeAnswer;
+  if (answer == 0) {
+    // The brokerage's own notice when it has one, else the window's.
+    CString html, url;
+    int cx = 0, cy = 0;
+    CDealMgr* deal = DealMgr();
+    if (deal && deal->GetHtmlTextMessage(deal->GetActServiceTSID(), risk ? 10004 : static_cast<int>(kQtRiskMessage), "QuickTradeMsg", html, url,
+                                         &cx, &cy) &&
+        (!html.IsEmpty() || !url.IsEmpty())) {
+      CHtmlMessageDlg dialog(parent, cx, cy);
+      if (!html.IsEmpty()) dialog.SetHtml(html);
+      else dialog.SetUrl(url);
+      answer = goxDoModal(&dialog) == IDOK ? IDYES : IDNO;
+    } else {
+      answer = AppMessageBox(parent ? parent->GetSafeHwnd() : nullptr, LoadSessionText(IDS_QT_RISK),
+                             MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    }
+  }
+  if (answer != IDYES) {
+    GoxMainLog()(GOXLOG_INFO).Write("CQuickTradeDlg3::ShowMsg()--User unAccept The Risk Warning");
+    return FALSE;
+  }
   GoxMainLog()(GOXLOG_INFO).Write("CQuickTradeDlg3::ShowMsg()--User Accept The Risk Warning");
   g_noticePending = false;
-  (void)risk;
   return TRUE;
+}
+
+void CQuickTradeDlg3::ShowHelp() {
+  CString html, url;
+  int cx = 0, cy = 0;
+  CDealMgr* deal = DealMgr();
+  if (deal) deal->GetHtmlTextMessage(deal->GetActServiceTSID(), kQtHelpMessage, "QTHelpMsg", html, url, &cx, &cy);
+  if (html.IsEmpty() && url.IsEmpty()) html = LoadSessionText(IDS_QT_HELP_TEXT);
+  CHtmlMessageDlg dialog(this, cx > 0 ? cx : 420, cy > 0 ? cy : 320);
+  if (!html.IsEmpty()) dialog.SetHtml(html);
+  else dialog.SetUrl(url);
+  dialog.SetTitle(LoadSessionText(IDS_QT_HELP_TITLE));
+  dialog.SetButtonMode(0);
+  const int answer = g_noticeAnswer != 0 ? IDOK : static_cast<int>(goxDoModal(&dialog));
+  if (answer == IDOK) g_noticePending = false;
+}
+
+CSize CQuickTradeDlg3::SizeFor(int fontSize, BOOL sideBar) {
+  static constexpr int kSizes[4][2] = {{581, 574}, {469, 492}, {405, 460}, {325, 454}};
+  const int i = fontSize >= 0 && fontSize <= 3 ? fontSize : 1;
+  int cx = kSizes[i][0];
+  // The side panel takes three tenths of the widened window.
+  if (sideBar) cx += static_cast<int>(cx * (3.0 / 7.0));
+  return CSize(cx, kSizes[i][1]);
+}
+
+void CQuickTradeDlg3::ApplyFontSize() {
+  if (!m_hWnd) return;
+  const CSize size = SizeFor(m_settings.m_fontSize, m_settings.m_sideBar);
+  SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CQuickTradeDlg3::ApplyTopMost(BOOL notify) {
+  if (!m_hWnd) return;
+  const BOOL on = m_settings.m_topMost != 0;
+  SetWindowPos(on ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  CheckDlgButton(IDC_QT_TOPMOST, on ? BST_CHECKED : BST_UNCHECKED);
+  if (notify && m_owner)
+    ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
+}
+
+void CQuickTradeDlg3::ToggleTopMost() {
+  m_settings.m_topMost = m_settings.m_topMost ? 0 : 1;
+  ApplyTopMost(TRUE);
+}
+
+LRESULT CQuickTradeDlg3::OnEnableMsg(WPARAM wParam, LPARAM) {
+  EnableWindow(wParam == 1);
+  return 0;
+}
+
+void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
+  CDialog::OnGetMinMaxInfo(info);
+  // Never lower than the fields, the ladder's header, one row, its totals and its footer.
+  CRect top(0, 0, 4, kLadderTopDlu);
+  if (m_hWnd) MapDialogRect(&top);
+  info->ptMinTrackSize.y = ::GetSystemMetrics(SM_CYFRAME) * 2 + ::GetSystemMetrics(SM_CYCAPTION) + top.Height() +
+                           5 * CQTLadderWnd::kRowHeight + 8;
 }
 
 BOOL CQuickTradeDlg3::OnInitDialog() {
@@ -519,6 +608,8 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   if (m_book) m_book->SetVolume(m_settings.m_volume);
   for (auto& panel : m_panels)
     if (panel) panel->Reload();
+  ApplyFontSize();
+  ApplyTopMost(FALSE);
   LayoutLadder();
   // The window opens on the symbol it showed last.
   if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty()) {
@@ -552,6 +643,7 @@ void CQuickTradeDlg3::ApplySettingsToLadder() {
 
 BOOL CQuickTradeDlg3::RunSettingsSheet() {
   QTSheetValues v;
+  const int fontBefore = m_settings.m_fontSize;
   v.vol = ParseUIntList(m_settings.m_volList);
   v.dblClk = m_settings.m_dblClk;
   v.rbtnDel = m_settings.m_rbtnDel;
@@ -577,6 +669,7 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--Window %d takes its settings, confirmation %s",
                          m_settings.m_index, m_settings.m_showCom ? "off" : "on");
   ApplySettingsToLadder();
+  if (m_settings.m_fontSize != fontBefore) ApplyFontSize();
   if (m_owner) ::SendMessage(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
   return TRUE;
 }

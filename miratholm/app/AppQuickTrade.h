@@ -23,11 +23,14 @@ enum : UINT {
   IDC_QT_BUY = 6636,
   IDC_QT_SELL = 6637,
   IDC_QT_STATUS = 6640,
+  IDC_QT_TOPMOST = 6641,  // keeps the window above the others
+  IDC_QT_HELP = 6642,     // the brokerage's quick-trade help
   IDC_QT_SETTINGS = 1101,  // the settings sheet
   IDC_QT_LADDER = 6950,
   kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
   kMsgQuickTradeRemove = 1495,   // wParam the dialog
   kMsgQuickTradeStored = 1497,   // lParam its settings
+  kMsgQuickTradeEnable = 0x70A,  // wParam 1 enables the window, anything else disables it
 };
 
 class CQuickTradeSettings {
@@ -104,6 +107,18 @@ class CQuickTradeDlg3 : public CDialog {
   static void SetNoticeAnswer(int answer);
   void SetOwnerWnd(HWND owner) { m_owner = owner; }
   BOOL OpenWithSettings(CQuickTradeSettings* settings);
+  // The window's size for a font size (0 to 3; others as 1), wider by three sevenths with the
+  // side panel.
+  static CSize SizeFor(int fontSize, BOOL sideBar);
+  // Sizes the window for its settings' font size, where it stands.
+  void ApplyFontSize();
+  // Keeps the window above the others or not, as the settings say; notify: the session window
+  // takes the settings.
+  void ApplyTopMost(BOOL notify);
+  void ToggleTopMost();
+  // The brokerage's quick-trade help (the window's own when the brokerage has none); once
+  // confirmed, the risk notice is not asked again in this run.
+  void ShowHelp();
   BOOL SyncWithSettings(const CQuickTradeSettings* settings);
   CQuickTradeSettings& Settings() { return m_settings; }
   // Runs the settings sheet on a copy of the window's settings; on OK the window takes it and
@@ -148,6 +163,10 @@ class CQuickTradeDlg3 : public CDialog {
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+  afx_msg void OnTopMost() { ToggleTopMost(); }
+  afx_msg void OnHelp() { ShowHelp(); }
+  afx_msg LRESULT OnEnableMsg(WPARAM wParam, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

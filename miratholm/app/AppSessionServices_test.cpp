@@ -193,6 +193,18 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   first->GetWindowRect(&dlgRect);
   EXPECT_LE(std::abs(dlgRect.CenterPoint().x - frameRect.CenterPoint().x), 1) << dlgRect.left;
   EXPECT_LE(std::abs(dlgRect.CenterPoint().y - frameRect.CenterPoint().y), 1) << dlgRect.top;
+  // Sized for its font, wider by the side panel; the font sizes' table.
+  EXPECT_EQ(dlgRect.Size(), CQuickTradeDlg3::SizeFor(1, TRUE));
+  EXPECT_EQ(CQuickTradeDlg3::SizeFor(0, TRUE), CSize(830, 574)) << "581 and three sevenths of it, 249";
+  EXPECT_EQ(CQuickTradeDlg3::SizeFor(3, TRUE), CSize(464, 454));
+  EXPECT_EQ(CQuickTradeDlg3::SizeFor(3, FALSE), CSize(325, 454));
+  EXPECT_EQ(CQuickTradeDlg3::SizeFor(7, FALSE), CSize(469, 492));
+  // On top, as the settings say, until its button turns it off; the session window keeps it.
+  EXPECT_TRUE(first->GetExStyle() & WS_EX_TOPMOST);
+  first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_TOPMOST, BN_CLICKED), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_TOPMOST)->GetSafeHwnd()));
+  EXPECT_FALSE(first->GetExStyle() & WS_EX_TOPMOST);
+  EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_topMost, 1) << "each window's own";
   CString caption;
   second->GetWindowText(caption);
   EXPECT_EQ(caption.Right(1), CString("2"));
