@@ -55,6 +55,38 @@ void SeedForeignHoldings(BrokerageForeignLedger& books, const std::string& aid) 
     books.SetHolding(aid, s.stock, s.shares, s.cost);
   }
 }
+
+// The report service's demo account 0000001 trades on margin: the day's financed purchases, a
+// sale of part of them and a short sale, filled at once, so that its report messages (the fill
+// report and the financing report's band) have something to show. Books that already hold the
+// account's orders of the day keep them.
+void SeedReportAccountFills(BrokerageLedger& books) {
+  static const struct {
+    const char *ot, *bs, *stock, *shares, *price;
+  } kOrders[] = {
+      {"3", "B", "2330", "2000", "1375"},
+      {"3", "S", "2330", "1000", "1380"},
+      {"4", "S", "2317", "3000", "208"},
+      {"0", "B", "2303", "1000", "75.6"},
+  };
+  const std::string aid = "0000001";
+  if (!books.Query("SELECT oid FROM orders WHERE aid = ?1 AND tdate = ?2", {aid, books.Today()}).empty()) return;
+  for (const auto& o : kOrders) {
+    LedgerOrderRequest r;
+    r.aid = aid;
+    r.tt = "1";  // shares
+    r.ot = o.ot;
+    r.bs = o.bs;
+    r.stock = o.stock;
+    r.priceType = "L";
+    r.price = o.price;
+    r.quantity = o.shares;
+    LedgerResult placed = books.PlaceOrder(r);
+    if (!placed.ok()) continue;
+    LedgerRows no = books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)});
+    if (!no.empty()) books.Fill(no[0]["order_no"], std::atoll(o.shares), std::atof(o.price));
+  }
+}
 }  // namespace
 
 SimPeers::SimPeers(SimPeersConfig config) : config_(std::move(config)) {}
@@ -208,6 +240,8 @@ bool SimPeers::Start() {
   login_->SetMessageSink([push](const std::string& user, const std::string& t) { push->PublishText(user, t); });
   login_->Reports().SetReadySink([push](const std::string& account, const std::string& id) { push->PublishReady(account, id); });
   login_->Reports().SetPushChannel({"TDSMSG", "127.0.0.1", push_->Port()});
+  // After the push channel started: it hears the seeded fills as the day's messages.
+  SeedReportAccountFills(brokerage_->Ledger());
   // The alert server's sensors watch the market the double trades against.
   if (market_) push_->WatchQuotes(&market_->Market());
   if (trading_ && config_.matchIntervalMs > 0) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "miratholm/notify/ActReportRecords.h"
+
 namespace {
 
 std::function<CString()>& UserSource() {
@@ -124,4 +126,40 @@ double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions) {
     }
   }
   return bottom != 0 ? top / bottom * 100.0 : 0;
+}
+
+BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
+  PushItems header, body;
+  if (out == nullptr || !SplitPushRecord(record, &header, &body) || header[1] != "2" || body[1] != "10") return FALSE;
+  const std::string side = body[8];
+  double shares = 0, price = 0, type = 0;
+  if ((side != "B" && side != "S") || body[22].empty() || !ReadNumber(body[22], &shares) || shares < 1 ||
+      shares > 999999999 || shares != static_cast<double>(static_cast<long long>(shares)) || !ReadNumber(body[18], &price) ||
+      !(price > 0 && price < 1e9) || !ReadNumber(body[6], &type))
+    return FALSE;
+  out->symbol = Trimmed(body[9]).c_str();
+  out->orderNo = Trimmed(body[4]).c_str();
+  out->time = Trimmed(body[31]).c_str();
+  out->side = side[0];
+  out->orderType = static_cast<int>(type);
+  out->shares = static_cast<long long>(shares);
+  out->price = price;
+  return !out->symbol.IsEmpty();
+}
+
+MarginFillSummary SummarizeMarginFills(const std::vector<ReportMessageFill>& fills) {
+  MarginFillSummary s;
+  for (const ReportMessageFill& f : fills) {
+    int cell = -1;
+    if (f.orderType == 3) cell = f.side == 'B' ? 0 : 1;
+    else if (f.orderType == 4) cell = f.side == 'S' ? 2 : 3;
+    if (cell < 0) continue;
+    s.amount[cell] += f.price * static_cast<double>(f.shares);
+    s.shares[cell] += f.shares;
+  }
+  s.amount[4] = s.amount[1] - s.amount[0];
+  s.shares[4] = s.shares[1] - s.shares[0];
+  s.amount[5] = s.amount[2] - s.amount[3];
+  s.shares[5] = s.shares[2] - s.shares[3];
+  return s;
 }

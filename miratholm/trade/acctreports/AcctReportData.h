@@ -4,6 +4,7 @@
 // ratios.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/mfc/CString.h"
@@ -54,3 +55,24 @@ struct StockHolding {
 // gives no row. FALSE when the bytes do not hold count records or a quantity is not a number
 // (nothing kept).
 BOOL ParseHoldingRecords(const char* data, int size, int recordSize, int count, std::vector<StockHolding>* out);
+
+// One fill among the account's report messages (a push record reporting status 10).
+struct ReportMessageFill {
+  CString symbol, orderNo, time;
+  char side = 0;       // 'B' or 'S'
+  int orderType = 0;   // 0 cash, 3 financed, 4 short
+  long long shares = 0;
+  double price = 0;
+};
+// FALSE for a record that is no report, reports no fill, or whose side, shares or price cannot
+// be read (a quantity outside 1-999,999,999 or a price that is not a positive number).
+BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out);
+
+// The day's margin fills of the financing report's band: amounts and shares of financed buys,
+// financed sells, short sales and short covers, then the financed net (sells less buys) and
+// the short net (sales less covers).
+struct MarginFillSummary {
+  double amount[6] = {};
+  long long shares[6] = {};
+};
+MarginFillSummary SummarizeMarginFills(const std::vector<ReportMessageFill>& fills);

@@ -328,4 +328,50 @@ TEST(AcctReportData, TheStateNoticeIsReadOnlyFromItsRecord) {
   EXPECT_FALSE(ReadReportStateNotice(3, nullptr, &state));
 }
 
+// A report message as the message service keeps it: header and body of "key 0x06 value" items.
+std::string FillMessage(const char* status, const char* ot, const char* side, const char* stock, const char* price,
+                        const char* qty) {
+  auto item = [](const char* k, const std::string& v) { return std::string(k) + '\x06' + v; };
+  return item("1", "2") + '\x07' + item("3", "TDSMSG") + '\x07' + item("4", "0000001") + '\x07' + item("5", "3") + '\x05' +
+         item("1", status) + '\x07' + item("4", "A0001") + '\x07' + item("6", ot) + '\x07' + item("8", side) + '\x07' +
+         item("9", stock) + '\x07' + item("18", price) + '\x07' + item("22", qty) + '\x07' + item("31", "090001000");
+}
+
+// Only fills count, each by its order type and side; nets are sells less buys, short sales less
+// covers; a damaged fill is dropped rather than counted as zero.
+TEST(AcctReportData, TheMarginBandSumsTheMessagesFills) {
+  const struct {
+    std::string record;
+    BOOL read;
+  } cases[] = {{FillMessage("10", "3", "B", "2330", "1375", "2000"), TRUE},
+               {FillMessage("10", "3", "S", "2330", "1380", "1000"), TRUE},
+               {FillMessage("10", "4", "S", "2317", "208", "3000"), TRUE},
+               {FillMessage("10", "4", "B", "2317", "200", "1000"), TRUE},
+               {FillMessage("10", "0", "B", "2303", "75.6", "1000"), TRUE},  // cash: read, not in the band
+               {FillMessage("00", "3", "B", "2330", "1375", "2000"), FALSE},  // an order, no fill
+               {FillMessage("10", "3", "X", "2330", "1375", "2000"), FALSE},
+               {FillMessage("10", "3", "B", "2330", "--", "2000"), FALSE},
+               {FillMessage("10", "3", "B", "2330", "1375", "-5"), FALSE},
+               {FillMessage("10", "3", "B", "2330", "1375", "1.5"), FALSE},
+               {FillMessage("10", "3", "B", "", "1375", "2000"), FALSE},
+               {"no record", FALSE}};
+  std::vector<ReportMessageFill> fills;
+  for (const auto& c : cases) {
+    ReportMessageFill f;
+    EXPECT_EQ(ReadReportMessageFill(c.record, &f), c.read) << c.record;
+    if (c.read) fills.push_back(f);
+  }
+  ASSERT_EQ(fills.size(), 5u);
+  EXPECT_EQ(fills[0].symbol, CString("2330"));
+  EXPECT_EQ(fills[0].side, 'B');
+  EXPECT_EQ(fills[0].shares, 2000);
+  const MarginFillSummary s = SummarizeMarginFills(fills);
+  const double amounts[6] = {2750000, 1380000, 624000, 200000, 1380000 - 2750000, 624000 - 200000};
+  const long long shares[6] = {2000, 1000, 3000, 1000, -1000, 2000};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_DOUBLE_EQ(s.amount[i], amounts[i]) << i;
+    EXPECT_EQ(s.shares[i], shares[i]) << i;
+  }
+}
+
 }  // namespace

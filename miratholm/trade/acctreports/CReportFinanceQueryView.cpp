@@ -1,5 +1,7 @@
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/mfc/CDC.h"
 
 IMPLEMENT_DYNCREATE(CReportFinanceQueryView, CReportGridView)
@@ -45,11 +48,99 @@ double QuotePrice(const CString& symbol) {
   return 0;
 }
 
+void PutText(char* field, size_t width, const CString& text) {
+  std::memset(field, 0, width);
+  std::memcpy(field, text.GetString(), std::min(width - 1, static_cast<size_t>(text.GetLength())));
+}
+
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CReportFinanceQueryView, CReportGridView)
+ON_MESSAGE(kMsgReportMessageAnswer, OnMessageNotify)
+END_MESSAGE_MAP()
 
 CReportFinanceQueryView::CReportFinanceQueryView()
     : CReportGridView(42162, "FontSizeStkFin", kGridId, "CReportFinanceQueryView", kLayoutName) {
   m_price = &QuotePrice;
+  m_positionBand.SetLayout(4, 4, 1);
+  m_fillBand.SetLayout(6, 6, 2);
+}
+
+CReportFinanceQueryView::~CReportFinanceQueryView() { CancelMessageQuery(); }
+
+void CReportFinanceQueryView::CancelMessageQuery() {
+  if (m_nMsgHandle != 0) {
+    HalpMCancel(m_nMsgHandle);
+    HalpMRelease(m_nMsgHandle);
+  }
+  m_nMsgHandle = 0;
+  m_bMsgPending = FALSE;
+}
+
+void CReportFinanceQueryView::OnVerified() {
+  std::memset(&m_msgQuery, 0, sizeof m_msgQuery);
+  if (!SubscribeReportChannel(TRUE)) return;
+  PutText(m_msgQuery.szMsgID, sizeof m_msgQuery.szMsgID, GetChannel());
+  PutText(m_msgQuery.szMsgKey, sizeof m_msgQuery.szMsgKey, GetChannelKey());
+  // The band shows the day's fills at once, not only after the account's next message.
+  StartMessageQuery();
+}
+
+BOOL CReportFinanceQueryView::StartMessageQuery() {
+  if (m_bMsgPending || m_msgQuery.szMsgID[0] == '\0') return m_bMsgPending;
+  unsigned long handle = 0;
+  if (!HalpMQuery(&m_msgQuery, &handle)) return FALSE;
+  m_nMsgHandle = handle;
+  m_bMsgPending = TRUE;
+  return TRUE;
+}
+
+LRESULT CReportFinanceQueryView::OnPush(WPARAM kind, CMsgSymbol&) {
+  // The channel's messages were reloaded or reset: both services from an empty report.
+  if (kind == 1 || kind == 4) {
+    PostMessage(kMsgReportRefresh, 0, 0);
+    return 1;
+  }
+  if (kind == 2 || kind == 3) return StartMessageQuery() ? 1 : 0;
+  return 0;
+}
+
+BOOL CReportFinanceQueryView::Requery() {
+  if (!CReportGridView::Requery()) return FALSE;
+  if (m_msgQuery.szMsgID[0] != '\0') HalpMsgClearBuffer(m_msgQuery.szMsgID, m_msgQuery.szMsgKey);
+  StartMessageQuery();
+  return TRUE;
+}
+
+LRESULT CReportFinanceQueryView::OnMessageAnswer(WPARAM wParam, LPARAM lParam) {
+  if (m_nMsgHandle == 0 || static_cast<unsigned long>(lParam) != m_nMsgHandle) return 0;
+  IMSGData* data = nullptr;
+  if (wParam != 0 || !HalpMGetInterfaceQuery(m_nMsgHandle, &data) || data == nullptr || data->GetResult() != 0) {
+    HalpMRelease(m_nMsgHandle);
+    m_nMsgHandle = 0;
+    m_bMsgPending = FALSE;
+    return 0;
+  }
+  // A first page replaces what the view holds.
+  if (data->GetMark() == '1') {
+    m_fills.clear();
+    std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
+  }
+  int32_t first = 0, second = 0;
+  if (data->GetStatus(&first, &second)) {
+    m_msgQuery.nStatus[0] = first;
+    m_msgQuery.nStatus[1] = second;
+    m_msgQuery.nStatus[2] = data->GetThirdStatus();
+  }
+  for (int i = 0; i < data->GetCount(); ++i) {
+    ReportMessageFill fill;
+    if (const char* item = data->GetItem(i); item != nullptr && ReadReportMessageFill(item, &fill)) m_fills.push_back(fill);
+  }
+  HalpMRelease(m_nMsgHandle);
+  m_nMsgHandle = 0;
+  m_bMsgPending = FALSE;
+  InvalidateRect(m_rcSummary, TRUE);
+  return 1;
 }
 
 const std::vector<CString>& CReportFinanceQueryView::ColumnKeys() {
@@ -62,6 +153,9 @@ CString CReportFinanceQueryView::ColumnCaption(int i) const { return ReportText(
 int CReportFinanceQueryView::ColumnAlign(int i) const { return kAlign[i]; }
 
 void CReportFinanceQueryView::ClearReport() {
+  CancelMessageQuery();
+  m_fills.clear();
+  std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
   m_positions.clear();
   m_credit[0].Empty();
   m_credit[1].Empty();
@@ -138,7 +232,7 @@ void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
 }
 
 void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
-  // The band: each kind's positions and amounts.
+  // The first line: each kind's positions and amounts.
   long long counts[2] = {0, 0};
   double amounts[2] = {0, 0};
   for (const CreditPosition& p : m_positions) {
@@ -149,12 +243,23 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   }
   const CString values[4] = {Grouped(static_cast<double>(counts[0])), Grouped(amounts[0]),
                              Grouped(static_cast<double>(counts[1])), Grouped(amounts[1])};
-  const int width = rc.Width() / 4;
-  for (int f = 0; f < 4; ++f) {
-    CRect cell(rc.left + f * width + 4, rc.top, rc.left + (f + 1) * width - 8, rc.bottom);
-    dc.SetTextColor(RGB(90, 90, 90));
-    dc.DrawText(ReportText(50163 + f), cell, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    dc.SetTextColor(f < 2 ? RGB(190, 0, 0) : RGB(0, 120, 0));
-    dc.DrawText(values[f], cell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+  const COLORREF kinds[4] = {RGB(190, 0, 0), RGB(190, 0, 0), RGB(0, 120, 0), RGB(0, 120, 0)};
+  CRect first = rc, rest = rc;
+  first.bottom = rc.top + rc.Height() / 3;
+  rest.top = first.bottom;
+  m_positionBand.SetTexts(values, nullptr, kinds, 4);
+  m_positionBand.Draw(first, &dc, &m_font, &m_font, 50163);
+  // Then the day's margin fills: amounts, and their shares under them.
+  const MarginFillSummary sum = SummarizeMarginFills(m_fills);
+  CString money[6], shares[6];
+  COLORREF colours[6] = {RGB(190, 0, 0), RGB(0, 120, 0), RGB(0, 120, 0), RGB(190, 0, 0), 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    money[i] = Grouped(sum.amount[i]);
+    shares[i] = Grouped(static_cast<double>(sum.shares[i])) + " " + ReportText(50017);
   }
+  // A net figure is red when it brings money in, green when it costs.
+  colours[4] = sum.amount[4] < 0 ? RGB(0, 120, 0) : RGB(190, 0, 0);
+  colours[5] = sum.amount[5] < 0 ? RGB(0, 120, 0) : RGB(190, 0, 0);
+  m_fillBand.SetTexts(money, shares, colours, 6);
+  m_fillBand.Draw(rest, &dc, &m_font, &m_font, 50011);
 }

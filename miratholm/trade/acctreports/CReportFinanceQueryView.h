@@ -4,13 +4,18 @@
 // positions "F023"): a title strip (title, page n/m), an account strip (the account, its credit
 // figures and its maintenance ratio), the grid (symbol, kind, shares, date, financed amount or
 // deposit, collateral, the ratio at the day's close, the ratio now, the price) and a summary
-// band (financed and short positions, their amounts, the account ratio). Prices come from the
-// symbols' quotes every second; the ratios follow them. The columns shown are kept in the
-// settings ("ReportViewProperty") and changed through the header's context menu.
+// band: the financed and short positions with their amounts, and the day's margin fills from
+// the account's report messages (asked of the message service with the report and again on
+// each new message of the account's push channel). A reload or reset of the channel's
+// messages queries both services again from an empty report. Prices come from the symbols'
+// quotes every second; the ratios follow them. The columns shown are kept in the settings
+// ("ReportViewProperty") and changed through the header's context menu.
 #pragma once
 #include <vector>
 
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CFigureBand2.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
 class CReportFinanceQueryView : public CReportGridView {
@@ -18,6 +23,7 @@ class CReportFinanceQueryView : public CReportGridView {
  public:
   enum { kModule = 10, kGridId = 9705 };
   CReportFinanceQueryView();
+  ~CReportFinanceQueryView() override;
 
   static const std::vector<CString>& ColumnKeys();
   static constexpr const char* kLayoutName = "CFinanceQueryPreData";
@@ -29,6 +35,11 @@ class CReportFinanceQueryView : public CReportGridView {
   const std::vector<CreditPosition>& GetPositions() const { return m_positions; }
   const CString& GetCreditText(int n) const { return m_credit[n]; }
   double GetAccountRatio() const { return m_dAccountRatio; }
+  const std::vector<ReportMessageFill>& GetMessageFills() const { return m_fills; }
+  const MSGParamQuery& GetMessageQuery() const { return m_msgQuery; }
+  BOOL Requery() override;
+  // The message service's answer; 1 when it was read.
+  LRESULT OnMessageAnswer(WPARAM wParam, LPARAM lParam);
 
  protected:
   const char* QueryCodes() const override { return "F031,F040,F023"; }
@@ -44,9 +55,25 @@ class CReportFinanceQueryView : public CReportGridView {
   UINT TitleText() const override { return 50140; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
+  int SummaryLines() const override { return 3; }
+  void OnVerified() override;
+  LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
+
+  afx_msg LRESULT OnMessageNotify(WPARAM wParam, LPARAM lParam) { return OnMessageAnswer(wParam, lParam); }
+  DECLARE_MESSAGE_MAP()
+
+  BOOL StartMessageQuery();
+  void CancelMessageQuery();
 
   PriceSource m_price = nullptr;
   std::vector<CreditPosition> m_positions;
   CString m_credit[2];
   double m_dAccountRatio = 0;
+  // The report messages: the query (channel, account, what the view holds), its handle, whether
+  // one is running, and the fills read from the answers.
+  MSGParamQuery m_msgQuery{};
+  unsigned long m_nMsgHandle = 0;
+  BOOL m_bMsgPending = FALSE;
+  std::vector<ReportMessageFill> m_fills;
+  CFigureBand2 m_positionBand, m_fillBand;
 };

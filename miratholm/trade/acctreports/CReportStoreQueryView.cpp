@@ -158,16 +158,12 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   long long remaining[3] = {0, 0, 0};
   for (const StockHolding& h : m_holdings)
     for (int k = 0; k < 3; ++k) remaining[k] += h.quantities[k * 5 + 3];
-  const CString captions[4] = {ReportText(50111), ReportText(50123) + ReportText(50129), ReportText(50124) + ReportText(50129),
-                               ReportText(50125) + ReportText(50129)};
+  const std::vector<CString> captions = {ReportText(50111), ReportText(50123) + ReportText(50129),
+                                         ReportText(50124) + ReportText(50129), ReportText(50125) + ReportText(50129)};
   const CString values[4] = {Grouped(static_cast<long long>(m_holdings.size())), Grouped(remaining[0]), Grouped(remaining[1]),
                              Grouped(remaining[2])};
-  const int width = rc.Width() / 4;
-  for (int f = 0; f < 4; ++f) {
-    CRect cell(rc.left + f * width + 4, rc.top, rc.left + (f + 1) * width - 8, rc.bottom);
-    dc.SetTextColor(RGB(90, 90, 90));
-    dc.DrawText(captions[f], cell, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    dc.SetTextColor(RGB(20, 40, 90));
-    dc.DrawText(values[f], cell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-  }
+  const COLORREF ink[4] = {RGB(20, 40, 90), RGB(20, 40, 90), RGB(20, 40, 90), RGB(20, 40, 90)};
+  m_band.SetLayout(4, 4, 1);
+  m_band.SetTexts(values, nullptr, ink, 4);
+  m_band.Draw(rc, &dc, &m_font, &m_font, captions);
 }

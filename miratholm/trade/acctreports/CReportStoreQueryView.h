@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CFigureBand2.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
 class CReportStoreQueryView : public CReportGridView {
@@ -46,4 +47,5 @@ class CReportStoreQueryView : public CReportGridView {
   std::vector<StockHolding> m_holdings;
   CString m_credit[2];
   int m_nReportDate = 0;
+  CFigureBand2 m_band;
 };

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "clientlibs/VornProxy/VornProxy.h"
-#include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "platform/mfc/CDC.h"
@@ -45,39 +43,16 @@ CString StatementPage(const CString& body, int fontSize) {
 
 BEGIN_MESSAGE_MAP(CReportTransQuery, CReportViewBase)
 ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_MESSAGE(WM_MSG_NOTIFY, OnMsgNotify)
 END_MESSAGE_MAP()
 
 CReportTransQuery::CReportTransQuery() : CReportViewBase(42167, "FontSizeTrans") {}
 
 int CReportTransQuery::OnCreate(LPCREATESTRUCT lpcs) {
   if (CReportViewBase::OnCreate(lpcs) == -1) return -1;
-  if (CMgrMsg* msg = GetMgrMsg()) msg->RegisterWnd(WM_MSG_NOTIFY, m_hWnd);
   if (!m_html.Create(CRect(0, 0, 0, 0), this, kHtmlId, 3, 0, WS_CHILD)) return -1;
   Render("<body></body>");
   ShowByLogin();
   return 0;
-}
-
-void CReportTransQuery::OnDestroy() {
-  Subscribe(FALSE);
-  if (CMgrMsg* msg = GetMgrMsg()) msg->UnregisterWnd(WM_MSG_NOTIFY, m_hWnd);
-  CReportViewBase::OnDestroy();
-}
-
-void CReportTransQuery::Subscribe(BOOL bOn) {
-  CMgrMsg* msg = GetMgrMsg();
-  if (!m_strChannel.IsEmpty() && msg != nullptr) msg->RemoveRef(m_strChannel, m_strKey);
-  m_strChannel.Empty();
-  m_strKey.Empty();
-  if (!bOn || msg == nullptr) return;
-  VORN_DRIX_INFO info;
-  if (!VornIsLogin() || !VornGetDrixInfo(&info) || info.services.empty()) return;
-  const CString account = GetReportLogin().account;
-  if (account.IsEmpty() || !msg->AddRef(info.services[0].strName, account, 0)) return;
-  m_strChannel = info.services[0].strName;
-  m_strKey = account;
 }
 
 void CReportTransQuery::Render(const CString& body) {
@@ -90,14 +65,12 @@ void CReportTransQuery::ClearReport() {
   Render("<body></body>");
 }
 
-LRESULT CReportTransQuery::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
-  auto* s = reinterpret_cast<CMsgSymbol*>(lParam);
-  if (s == nullptr || m_strChannel.IsEmpty() || s->m_strMsgID != m_strChannel || s->m_strMsgKey != m_strKey) return 0;
-  if (wParam != 2 && wParam != 3) return 0;
+LRESULT CReportTransQuery::OnPush(WPARAM kind, CMsgSymbol& s) {
+  if (kind != 2 && kind != 3) return 0;
   // The newest item of the account's channel: a ready notice is "12" and the query's ready id.
-  const int last = s->m_nFirst + s->m_nCount - 1;
-  if (last < 0 || last >= s->m_items.GetSize()) return 0;
-  const CString item = s->m_items[last];
+  const int last = s.m_nFirst + s.m_nCount - 1;
+  if (last < 0 || last >= s.m_items.GetSize()) return 0;
+  const CString item = s.m_items[last];
   if (item.GetLength() < 3 || item.Left(2) != "12") return 0;
   DrixParamAsyncTDFReady ready{};
   const CString id = item.Mid(2, 16);

@@ -5,7 +5,8 @@
 // the page body under a title line and an account line in an HTML control, at the view's font
 // size.
 //
-// UI thread only: pushes arrive as 0x478, the service's answers as 0x482.
+// UI thread only: pushes arrive as 0x478, the service's answers as 0x482, both through the stock
+// manager's notify list.
 #pragma once
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
@@ -33,19 +34,15 @@ class CReportTransQuery : public CReportViewBase {
   void LayoutReport(CRect area) override;
   void PaintReport(CDC& dc, const CRect& client) override;
   void OnFontsChanged() override { Render(m_body.IsEmpty() ? CString("<body></body>") : m_body); }
-  void OnVerified() override { Subscribe(TRUE); }
-  void OnLeft() override { Subscribe(FALSE); }
+  void OnVerified() override { SubscribeReportChannel(TRUE); }
+  LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
-  afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   void Render(const CString& body);
-  void Subscribe(BOOL bOn);
 
   CGoxHtmlCtrl m_html;
   CString m_body;
-  CString m_strChannel, m_strKey;  // the push channel subscribed for the account
   CRect m_rcAccount;
 };

@@ -8,7 +8,9 @@
 
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/reports/FillReportData.h"
 #include "platform/mfc/CCmdUI.h"
@@ -98,6 +100,7 @@ ON_MESSAGE(kMsgReportLoginDone, OnLoginDone)
 ON_MESSAGE(kMsgReportRefresh, OnRefresh)
 ON_MESSAGE(kMsgReportStateNotice, OnStateNotice)
 ON_MESSAGE(kMsgReportStyleChanged, OnStyleChanged)
+ON_MESSAGE(kMsgReportPush, OnMsgNotify)
 ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontCommand)
 ON_UPDATE_COMMAND_UI_RANGE(kCmdFontLarger, kCmdFontDefault, OnUpdateFontCommand)
 END_MESSAGE_MAP()
@@ -131,6 +134,7 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CReportViewBase::OnDestroy() {
+  SubscribeReportChannel(FALSE);
   JoinReportNotices(m_hWnd, FALSE);
   CChildViewWnd::OnDestroy();
 }
@@ -139,6 +143,27 @@ void CReportViewBase::ResetFontSize() {
   m_fontSize.ResetFontSize();
   // Without the program's settings the screen decides.
   if (m_fontSize.FontSize() <= 0) m_fontSize.SetFontSize(GetDefaultFontSize());
+}
+
+BOOL CReportViewBase::SubscribeReportChannel(BOOL bOn) {
+  CMgrMsg* msg = GetMgrMsg();
+  if (!m_strChannel.IsEmpty() && msg != nullptr) msg->RemoveRef(m_strChannel, m_strKey);
+  m_strChannel.Empty();
+  m_strKey.Empty();
+  if (!bOn || msg == nullptr) return FALSE;
+  VORN_DRIX_INFO info;
+  if (!VornIsLogin() || !VornGetDrixInfo(&info) || info.services.empty()) return FALSE;
+  const CString account = GetReportLogin().account;
+  if (account.IsEmpty() || !msg->AddRef(info.services[0].strName, account, 0)) return FALSE;
+  m_strChannel = info.services[0].strName;
+  m_strKey = account;
+  return TRUE;
+}
+
+LRESULT CReportViewBase::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
+  auto* s = reinterpret_cast<CMsgSymbol*>(lParam);
+  if (s == nullptr || m_strChannel.IsEmpty() || s->m_strMsgID != m_strChannel || s->m_strMsgKey != m_strKey) return 0;
+  return OnPush(wParam, *s);
 }
 
 void CReportViewBase::MakeFonts() {
@@ -278,6 +303,7 @@ LRESULT CReportViewBase::OnAnswerReady(WPARAM wParam, LPARAM lParam) {
 
 void CReportViewBase::LeaveReport() {
   ResetReport();
+  SubscribeReportChannel(FALSE);
   OnLeft();
   GetReportLogin() = ReportLogin{};
   m_panel.ClearEntries();
@@ -509,7 +535,7 @@ void CReportGridView::LayoutReport(CRect area) {
   m_rcAccount.bottom = std::min<int>(area.bottom, area.top + 2 * line);
   area.top = m_rcAccount.bottom;
   m_rcSummary = area;
-  m_rcSummary.top = std::max<int>(area.top, area.bottom - 2 * line);
+  m_rcSummary.top = std::max<int>(area.top, area.bottom - SummaryLines() * line);
   area.bottom = m_rcSummary.top;
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(area);
 }

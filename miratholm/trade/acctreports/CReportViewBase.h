@@ -26,6 +26,10 @@
 constexpr UINT kMsgReportRefresh = 0x605;
 constexpr UINT kMsgReportStyleChanged = 0x60B;
 constexpr UINT kMsgReportStateNotice = 0x46E;
+constexpr UINT kMsgReportPush = 0x478;
+constexpr UINT kMsgReportMessageAnswer = 0x48C;
+
+class CMsgSymbol;
 
 // The stock manager's state notice (wParam 3): a 512-byte record with code 18 at byte 72 and the
 // text "state word" from byte 76. TRUE with the state when the record is one and its text leads
@@ -52,7 +56,7 @@ class CReportViewBase : public CChildViewWnd {
   // Drops the report and its query (a new account or a logout).
   void ResetReport();
   // A fresh query of the same account from an empty report.
-  BOOL Requery();
+  virtual BOOL Requery();
   // The service's answer of the view's query; 1 when it was read.
   LRESULT OnAnswerReady(WPARAM wParam, LPARAM lParam);
   int GetFontSize() const { return m_fontSize.FontSize(); }
@@ -61,6 +65,11 @@ class CReportViewBase : public CChildViewWnd {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Typed characters belong to the panel's edits, not to the symbol entry.
   BOOL AcceptsSymbolTyping() override { return FALSE; }
+  // The report account's push channel (the report service's first one, keyed by the account):
+  // subscribed while on; FALSE when there is none or the subscription was refused.
+  BOOL SubscribeReportChannel(BOOL bOn);
+  const CString& GetChannel() const { return m_strChannel; }
+  const CString& GetChannelKey() const { return m_strKey; }
 
  protected:
   CReportViewBase(UINT nPanelTitle, const char* fontSizeKey);
@@ -77,6 +86,9 @@ class CReportViewBase : public CChildViewWnd {
   virtual BOOL ReadAnswer(IDrixTDF* answer) = 0;
   virtual void LayoutReport(CRect area) = 0;
   virtual void PaintReport(CDC& dc, const CRect& client) = 0;
+  // A push of the report account's channel (kind 1 header reloaded, 2 one new item, 3 new
+  // items, 4 the messages reset).
+  virtual LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) { return 0; }
   // The fonts were made again at a new size.
   virtual void OnFontsChanged() {}
   // Verified and about to ask for the first time.
@@ -95,6 +107,7 @@ class CReportViewBase : public CChildViewWnd {
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   afx_msg LRESULT OnStateNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStyleChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
   afx_msg void OnFontCommand(UINT nId);
   afx_msg void OnUpdateFontCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
@@ -115,6 +128,7 @@ class CReportViewBase : public CChildViewWnd {
  private:
   UINT m_nPanelTitle;
   const char* m_fontSizeKey;
+  CString m_strChannel, m_strKey;
 };
 
 class CReportGridView : public CReportViewBase {
@@ -140,6 +154,8 @@ class CReportGridView : public CReportViewBase {
   virtual UINT TitleText() const = 0;
   virtual void PaintAccount(CDC& dc, const CRect& rc) = 0;
   virtual void PaintSummary(CDC& dc, const CRect& rc) = 0;
+  // Lines of the summary band under the grid.
+  virtual int SummaryLines() const { return 2; }
 
   CWnd* ReportWnd() override { return &m_grid; }
   void LayoutReport(CRect area) override;
