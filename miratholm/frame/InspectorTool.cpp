@@ -1,12 +1,13 @@
-// The frame's data-inspector tool: while it is the current drawing tool, a K-line chart's cursor
-// feeds the frame's inspector bar with the lines of the bar under it, and the mouse over a tick
+// The frame's data-inspector tool: while it is the current drawing tool, a K-line pane's chart
+// (the K-line, point-and-figure and three-line-break charts) feeds the frame's inspector bar with
+// the lines of the bar, column or line under the mouse, and the mouse over a tick
 // pane's intraday chart with those of the deal under it. F2 over either chart turns it on (the
 // bar then shows the chart's newest bar, or the one under its cursor) and off; closing the bar's
 // floating frame or choosing the modify tool ends it.
 #include <vector>
 
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
-#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -18,10 +19,10 @@ constexpr size_t kMaxInspectLines = 172;
 
 // The K-line chart a message is meant for: the chart window itself, or the chart of the K-line
 // pane (which takes the keys once the user has clicked the chart).
-CTAChartWnd* KChartOf(HWND hWnd) {
+CTABaseWnd* KChartOf(HWND hWnd) {
   CWnd* wnd = hWnd ? CWnd::FromHandlePermanent(hWnd) : nullptr;
-  if (auto* chart = dynamic_cast<CTAChartWnd*>(wnd)) return chart;
-  if (auto* pane = dynamic_cast<CKChartPaneWnd*>(wnd)) return dynamic_cast<CTAChartWnd*>(pane->GetChartWnd());
+  if (auto* chart = dynamic_cast<CTABaseWnd*>(wnd)) return chart;
+  if (auto* pane = dynamic_cast<CKChartPaneWnd*>(wnd)) return dynamic_cast<CTABaseWnd*>(pane->GetChartWnd());
   return nullptr;
 }
 
@@ -37,7 +38,7 @@ CTickChartWnd* TickChartOf(HWND hWnd) {
 }
 
 CWnd* InspectableChartOf(HWND hWnd) {
-  if (CTAChartWnd* chart = KChartOf(hWnd)) return chart;
+  if (CTABaseWnd* chart = KChartOf(hWnd)) return chart;
   return TickChartOf(hWnd);
 }
 
@@ -63,22 +64,25 @@ void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
     m_wndInspectBar.ShowData(tick, point, 0, 0, static_cast<int>(lines.size()), lines.data(), TRUE, TRUE);
     return;
   }
-  auto* chart = dynamic_cast<CTAChartWnd*>(pChart);
+  auto* chart = dynamic_cast<CTABaseWnd*>(pChart);
   if (GetDrawToolType() != kToolInspector || !chart || !chart->m_hWnd || !m_wndInspectBar.m_hWnd) return;
   // Only a chart of this frame: another frame has a bar of its own.
   if (::GetAncestor(chart->m_hWnd, GA_ROOT) != m_hWnd) return;
   // The inspector now works in this chart.
   m_pToolMgr->SetToolWnd(chart, TRUE);
   std::vector<CInspectGroup> groups;
-  chart->GetInspectorLines(&groups);
+  chart->GetInspectorLinesAt(point, &groups);
   std::vector<CInspectLine> lines;
   for (const CInspectGroup& group : groups)
     for (const CInspectLine& line : group)
       if (lines.size() < kMaxInspectLines) lines.push_back(line);
   // Nothing to show (no bars yet): the bar keeps what it has.
   if (lines.empty()) return;
-  const int area = chart->IsCursorShown() ? chart->GetCursorArea() : 0;
-  m_wndInspectBar.ShowData(chart, point, area, area, static_cast<int>(lines.size()), lines.data(), TRUE, TRUE);
+  const int area = chart->GetInspectorArea();
+  // A chart whose data may not be shown, or whose pane shows the lines in its own column, keeps
+  // the bar hidden.
+  m_wndInspectBar.ShowData(chart, point, area, area, static_cast<int>(lines.size()), lines.data(), TRUE,
+                           chart->IsToolEnabled());
 }
 
 BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
@@ -103,7 +107,7 @@ BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
   // The chart moves its cursor when it handles the move; the bar reads it after that.
   if (pMsg->message == WM_MOUSEMOVE && GetDrawToolType() == kToolInspector) {
     if (CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd);
-        dynamic_cast<CTAChartWnd*>(wnd) != nullptr || dynamic_cast<CTickChartWnd*>(wnd) != nullptr)
+        dynamic_cast<CTABaseWnd*>(wnd) != nullptr || dynamic_cast<CTickChartWnd*>(wnd) != nullptr)
       PostMessage(kMsgInspectChart, reinterpret_cast<WPARAM>(pMsg->hwnd), pMsg->lParam);
   }
   return FALSE;

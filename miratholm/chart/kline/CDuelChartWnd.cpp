@@ -9,6 +9,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -52,6 +53,10 @@ struct Range {
 }  // namespace
 
 CDuelChartWnd::CDuelChartWnd() = default;
+
+RECT CDuelChartWnd::PlotInner() const {
+  return RECT{m_rcPlot.left + 1, m_rcPlot.top + 4, m_rcPlot.right - 1, m_rcPlot.bottom - 4};
+}
 
 CDuelChartWnd::~CDuelChartWnd() { delete m_pCompare; }
 
@@ -311,7 +316,9 @@ void CDuelChartWnd::OnZoomCommand(UINT id) {
   const int last = m_nFirst + m_nVisible - 1;
   m_nZoom = z;
   Layout();
-  m_nFirst = last - m_nVisible + 1;
+  // The window keeps its last bar, but never runs past the blank slots after the newest bar.
+  m_nFirst = std::clamp(last - m_nVisible + 1, 0,
+                        std::max(0, static_cast<int>(m_main.size()) + kBlankSlots - m_nVisible));
   BuildWindow();
   SetScrollBar();
   if (m_hWnd) Invalidate(FALSE);
@@ -380,7 +387,7 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
   for (int v : m_mainCloses) mainR.Add(v);
   for (int v : m_cmpCloses) cmpR.Add(v);
   const bool logScale = settings->GetCoordType() == 2;
-  const RECT inner = {m_rcPlot.left + 1, m_rcPlot.top + 4, m_rcPlot.right - 1, m_rcPlot.bottom - 4};
+  const RECT inner = PlotInner();
   auto mapY = [&](const Range& r, double v) {
     double hi = r.hi, lo = r.lo;
     if (logScale && lo > 0) hi = std::log(hi), lo = std::log(lo), v = std::log(v);
@@ -453,8 +460,11 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
     }
     dc->SelectObject(old);
   };
+  // Shapes lie under the lines, every other drawing over them.
+  DrawTools(dc, TRUE);
   drawLine(m_cmpCloses, cmpR, kCompareLine, 1);
   drawLine(m_mainCloses, mainR, kMainLine, 2);
+  DrawTools(dc, FALSE);
   // The highest and lowest closes of both series in the window, when the settings show them.
   auto highLow = [&](const std::vector<int>& closes, const Range& r, CStockKey* k, COLORREF color) {
     if (!k || r.Empty()) return;
@@ -486,7 +496,9 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
   dc->SetBkMode(oldMode);
 }
 
-void CDuelChartWnd::OnLButtonDown(UINT, CPoint pt) {
+void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!GetModeData() || OnSymbolTitleClick(pt)) return;
+  // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
+  RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
 }

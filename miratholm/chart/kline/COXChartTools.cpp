@@ -4,9 +4,15 @@
 #include <algorithm>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 
 int COXChartWnd::ChartFreq() {
@@ -151,10 +157,20 @@ BOOL COXChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* 
 }
 
 void COXChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
-  if (!pos || !out) return;
-  CString value;
-  FormatAreaValue(area, pos->dValue, &value);
-  out->Format("%08d #%d  %s", pos->nDate, pos->nTime, value.GetString());
+  // The column's tip: the symbol's name, the column's date, open, high, low and close.
+  CStockKey* key = GetStockKey();
+  if (area != 0 || !pos || !out || !key || !m_data.IsReady()) return;
+  const COXColumn* col = m_data.GetVisibleColumn(pos->nBar);
+  if (!col || col->date != pos->nDate || col->sequence != pos->nTime) return;
+  CString format, name, date, p[4];
+  format.LoadString(43752);
+  key->GetFieldString(SF_NAME, name);
+  date.Format("%02d/%02d/%02d", col->date / 10000, col->date / 100 % 100, col->date % 100);
+  const int prices[4] = {col->open, col->high, col->low, col->close};
+  // Column prices are kept at four decimals.
+  for (int k = 0; k < 4; ++k) p[k].Format("%.*f", key->GetDecimalPt(), prices[k] * 0.0001);
+  out->Format(format, static_cast<LPCSTR>(name), static_cast<LPCSTR>(date), static_cast<LPCSTR>(p[0]),
+              static_cast<LPCSTR>(p[1]), static_cast<LPCSTR>(p[2]), static_cast<LPCSTR>(p[3]));
 }
 
 CString COXChartWnd::GetToolDataKey() {
@@ -170,4 +186,74 @@ void COXChartWnd::DrawGridTools(CDC* dc, BOOL shapes) {
   if (!GetAreaInfo(0, nullptr)) return;
   if (shapes) DrawShapeObjects(dc, ChartFreq(), "3", nullptr);
   else DrawToolObjects(dc, ChartFreq(), "3", nullptr);
+}
+
+CFont* COXChartWnd::GetLabelFont() {
+  CKChartModeData* settings = GetModeData();
+  CFontRef* f = settings ? settings->GetFont(1) : nullptr;
+  return f ? f->GetFont() : nullptr;
+}
+
+void COXChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
+  if (!show || !m_hWnd || area != 0 || !GetStockKey() || !GetModeData()) {
+    if (m_pValueLabel && m_pValueLabel->GetSafeHwnd() && m_pValueLabel->IsWindowVisible()) m_pValueLabel->ShowWindow(SW_HIDE);
+    return;
+  }
+  POINT at;
+  if (!AnchorToViewPoint(area, &at, &pos, TRUE)) return;
+  CString text;
+  text.Format("%.4f", value * 0.0001);
+  if (!m_pValueLabel) m_pValueLabel = std::make_unique<CToolYValueWnd>();
+  if (!m_pValueLabel->GetSafeHwnd() &&
+      !m_pValueLabel->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE901))
+    return;
+  CFont* font = GetLabelFont();
+  m_pValueLabel->SetWindowText(text);
+  RECT size;
+  m_pValueLabel->MeasureText(font, &size);
+  // Over the price labels, centred on the value's height; shown at once.
+  m_pValueLabel->SetWindowPos(nullptr, m_rcScale.left, at.y - size.bottom / 2, 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_pValueLabel->ShowTextWithFont(font);
+  UpdateWindow();
+}
+
+int COXChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) {
+  if (!groups) return 0;
+  groups->clear();
+  CStockKey* key = GetStockKey();
+  CToolChartPos pos;
+  POINT p = pt;
+  if (!key || !PointToAnchor(0, &p, &pos)) return 0;
+  const COXColumn* col = m_data.GetVisibleColumn(pos.nBar);
+  if (!col || col->date != pos.nDate || col->sequence != pos.nTime) return 0;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  const COLORREF color = scheme ? scheme->GetColor(21) : RGB(255, 255, 255);
+  auto str = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  CInspectGroup items;
+  CString text;
+  text.Format("%02d/%02d/%02d", col->date / 10000, col->date / 100 % 100, col->date % 100);
+  items.push_back({str(39003), text, color, CString()});
+  const int freq = ChartFreq();
+  if (CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq)) {
+    text.Format("%02d:%02d:%02d", col->time / 10000, col->time / 100 % 100, col->time % 100);
+    items.push_back({CString(), text, color, CString()});
+  }
+  CString name;
+  key->GetFieldString(SF_NAME, name);
+  items.push_back({str(39016), name, color, CString()});
+  const int prices[4] = {col->open, col->high, col->low, col->close};
+  for (int k = 0; k < 4; ++k) {
+    text.Format("%.*f", key->GetDecimalPt(), prices[k] * 0.0001);
+    items.push_back({str(41051 + static_cast<UINT>(k)), text, color, CString()});
+  }
+  text.Format("%.4f", static_cast<int>(pos.dValue) * 0.0001);
+  items.push_back({str(39018), text, color, CString()});
+  groups->push_back(items);
+  groups->push_back(CInspectGroup());
+  return static_cast<int>(items.size());
 }

@@ -6,11 +6,13 @@
 // column through the pane's data notifications. UI thread only.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "miratholm/chart/kline/COXChartData.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 
 class CTAObj;
+class CToolYValueWnd;
 
 class COXChartWnd : public CTABaseWnd {
   DECLARE_DYNCREATE(COXChartWnd)
@@ -86,6 +88,16 @@ class COXChartWnd : public CTABaseWnd {
   CString GetToolDataKey() override;
   int GetToolFreq() override { return ChartFreq(); }
   BOOL UsesHighLowBounds() override { return TRUE; }
+  // The value beside the price labels at the value's height, in four decimals.
+  void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
+  int GetBarWidth() override { return GetCellSize(); }
+  BOOL IsChartSurface() override { return TRUE; }
+  CFont* GetLabelFont() override;
+  CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
+  // The data inspector's lines of the visible column under a client point: its date (and time
+  // on tick and minute frequencies), the symbol's name, the column's open, high, low and close,
+  // and the box price at the point; none outside the columns.
+  int GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) override;
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.
@@ -124,4 +136,5 @@ class COXChartWnd : public CTABaseWnd {
   int m_nRows = 0, m_nCols = 0;
   int m_nTopRow = 0, m_nBottomRow = 0;
   int m_nViewTop = 0, m_nViewBottom = 0;
+  std::unique_ptr<CToolYValueWnd> m_pValueLabel;
 };

@@ -70,6 +70,10 @@ BOOL CTABaseWnd::IsDataAuthorized() {
   return CExchAuthUtil::IsEOD(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE))) ? FALSE : TRUE;
 }
 
+BOOL CTABaseWnd::CanUseTool(int type) { return IsDataAuthorized() && CToolPaneBase::CanUseTool(type); }
+
+BOOL CTABaseWnd::IsToolEnabled() { return !GetKChartPane() || IsDataAuthorized(); }
+
 BOOL CTABaseWnd::DrawUnauthorizedNotice(CDC* dc, const RECT& rect) {
   if (!dc || IsDataAuthorized()) return FALSE;
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(const_cast<CTABaseWnd*>(this)) : nullptr;

@@ -5,6 +5,9 @@
 // class; the window deletes itself when destroyed. The drawing tools work on it through the
 // chart-surface base. UI thread only.
 #pragma once
+#include <vector>
+
+#include "miratholm/chart/model/taobj/CTAObj.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
 
 class CDC;
@@ -81,6 +84,16 @@ class CTABaseWnd : public CToolPaneBase {
   // FALSE when the symbol's exchange is end-of-day only for this user and the chart shows ticks
   // or minutes.
   virtual BOOL IsDataAuthorized();
+  // No tool works on a chart whose data the user's rights do not cover.
+  BOOL CanUseTool(int type) override;
+  // Whether the tools may work now and the data-inspector bar show this chart's lines: FALSE
+  // while the data may not be shown; TRUE without a K-line pane.
+  BOOL IsToolEnabled() override;
+  // The data-inspector bar's lines for a client point of the chart (the point under the mouse
+  // or, when the bar opens, the chart's centre), grouped as the bar shows them; 0 when the chart
+  // has none there. The area they describe.
+  virtual int GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) { return 0; }
+  virtual int GetInspectorArea() { return 0; }
   // TRUE when id is the symbol hover timer, which it then handles.
   BOOL OnSymbolHoverTimer(UINT_PTR id);
   // The title's hover changed and its rectangle was invalidated: a chart that shows it at once

@@ -217,6 +217,11 @@ BOOL CTAChartWnd::UsesHighLowBounds() {
 
 void CTAChartWnd::Redraw(int, const CString&) { Redraw(); }
 
+BOOL CTAChartWnd::IsToolEnabled() {
+  CKChartPaneWnd* pane = GetKChartPane();
+  return CTABaseWnd::IsToolEnabled() && !(pane && pane->IsInspectorShown());
+}
+
 void CTAChartWnd::DrawAreaTools(CDC* dc, int area, BOOL shapes) {
   CString name;
   if (!GetAreaName(area, &name) || !GetAreaInfo(area, nullptr)) return;

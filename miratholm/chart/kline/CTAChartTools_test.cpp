@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/chart/kline/CDuelChartWnd.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/kline/CTLBChartWnd.h"
 #include "miratholm/chart/tools/CCommentEditDlg.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
@@ -671,4 +675,227 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
   EXPECT_STREQ(line.strArea, "3");
   EXPECT_EQ(line.anchors[0].nDate, d.GetVisibleColumn(0)->date);
   EXPECT_EQ(line.anchors[1].nDate, d.GetVisibleColumn(visible - 1)->date);
+
+  // The data inspector's lines of the column under a point end with the box price there; the
+  // status text names the column's prices; the value label shows a value in four decimals.
+  const COXColumn* col = d.GetVisibleColumn(1);
+  std::vector<CInspectGroup> groups;
+  ASSERT_GT(ox->GetInspectorLinesAt(CPoint(g.left + c + 1, g.top + 1), &groups), 5);
+  CString date;
+  date.Format("%02d/%02d/%02d", col->date / 10000, col->date / 100 % 100, col->date % 100);
+  EXPECT_STREQ(groups[0].front().value, date);
+  CString price;
+  price.Format("%.4f", (ox->GetViewTop() - d.GetBoxSize() * ox->GetTopRow()) * 0.0001);
+  EXPECT_STREQ(groups[0].back().value, price);
+  EXPECT_EQ(0, ox->GetInspectorLinesAt(CPoint(g.left + c + 1, g.top + 1), nullptr));
+  CToolChartPos pos;
+  {
+    const POINT q = {g.left + c + 1, g.top + 1};
+    ASSERT_TRUE(ox->PointToAnchor(0, &q, &pos));
+  }
+  CString status;
+  ox->FormatStatusText(0, &pos, &status);
+  CString close;
+  close.Format("%.*f", ox->GetStockKey()->GetDecimalPt(), col->close * 0.0001);
+  EXPECT_NE(-1, status.Find(close)) << status.GetString();
+  ox->ShowValueLabel(pos.dValue, 0, pos, 0, TRUE);
+  ASSERT_NE(nullptr, ox->GetValueLabel());
+  CString shown;
+  ox->GetValueLabel()->GetWindowText(shown);
+  EXPECT_STREQ(shown, price);
+  EXPECT_TRUE(ox->GetValueLabel()->IsWindowVisible());
+  ox->ShowValueLabel(pos.dValue, 0, pos, 0, FALSE);
+  EXPECT_FALSE(ox->GetValueLabel()->IsWindowVisible());
+}
+
+// The three-line-break chart is a drawing surface of one area, "5": a point maps to the line
+// under it (the first or last shown line beside them), a line is found again by its end date, a
+// drawing placed by mouse keeps its lines' dates and stays on them when the view scrolls, and
+// the eraser removes it.
+TEST_F(ChartToolsTest, TheThreeLineBreakChartTakesDrawingsOnItsLines) {
+  pane_->SendMessage(WM_COMMAND, 8622, 0);
+  Pump();
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const CTATLBObj& m = tlb->GetModel();
+  // Wide enough lines that the oldest is scrolled out of view.
+  tlb->OnZoomCommand(kKChartZoomIn);
+  tlb->OnZoomCommand(kKChartZoomIn);
+  Pump();
+  ASSERT_GT(m.GetLineCount(), tlb->GetSlots());
+  ASSERT_GT(m.GetFirstVisible(), 0);
+  CString name;
+  EXPECT_TRUE(tlb->GetAreaName(0, &name));
+  EXPECT_STREQ(name, "5");
+  EXPECT_FALSE(tlb->GetAreaName(1, &name));
+  for (const char* key : {"2", "4", "1004,12,26,9"}) EXPECT_EQ(tlb->FindAreaByName(key, TRUE), -1) << key;
+  const RECT r = tlb->GetMainRect();
+  const int first = m.GetFirstVisible(), last = std::min(m.GetLastVisible(), m.GetLineCount() - 1);
+  ASSERT_GT(last, first + 2);
+  struct {
+    POINT pt;
+    int line;
+  } points[] = {{{r.left - 30, (r.top + r.bottom) / 2}, first}, {{r.right + 30, (r.top + r.bottom) / 2}, last}};
+  for (const auto& p : points) {
+    CToolChartPos pos;
+    ASSERT_TRUE(tlb->PointToAnchor(0, &p.pt, &pos));
+    EXPECT_EQ(pos.nBar, p.line);
+    EXPECT_EQ(pos.nDate, m.GetLine(p.line).endDate);
+    EXPECT_LE(pos.dValue, m.GetAreaHigh());
+    EXPECT_GE(pos.dValue, m.GetAreaLow());
+  }
+  CToolChartPos found;
+  BOOL inRange = FALSE;
+  ASSERT_TRUE(tlb->ResolveAnchor(0, 8, m.GetLine(first + 1).endDate, 0, 1000, &found, &inRange));
+  EXPECT_TRUE(inRange);
+  EXPECT_EQ(found.nBar, first + 1);
+  ASSERT_TRUE(tlb->ResolveAnchor(0, 8, 19990101, 0, 1000, &found, &inRange));
+  EXPECT_FALSE(inRange);
+
+  // A trend line dragged over the lines keeps their dates under the area's name.
+  mgr_tools_.SelectTool(kToolTrend);
+  POINT a = {0, (r.top * 3 + r.bottom) / 4}, b = {0, (r.top + r.bottom * 3) / 4};
+  CToolChartPos pa, pb;
+  for (int x = r.left; x < r.right && (pa.nDate == 0 || pb.nDate == 0 || pb.nBar < last - 1); ++x) {
+    POINT q = {x, a.y};
+    CToolChartPos pos;
+    if (!tlb->PointToAnchor(0, &q, &pos)) continue;
+    if (pos.nBar == first + 1 && pa.nDate == 0) {
+      a.x = x;
+      pa = pos;
+    }
+    if (pos.nBar == last - 1 && pb.nDate == 0) {
+      b.x = x;
+      pb = pos;
+    }
+  }
+  ASSERT_NE(0, pa.nDate);
+  ASSERT_NE(0, pb.nDate);
+  // The status text and the data inspector's lines speak of the line under the point.
+  CString status;
+  tlb->FormatStatusText(0, &pa, &status);
+  EXPECT_EQ(0, status.Find("TSMC")) << status.GetString();
+  std::vector<CInspectGroup> groups;
+  ASSERT_GT(tlb->GetInspectorLinesAt(CPoint(a), &groups), 5);
+  CString date;
+  date.Format("%02d/%02d/%02d", pa.nDate / 10000, pa.nDate / 100 % 100, pa.nDate % 100);
+  EXPECT_STREQ(groups[0].front().value, date);
+  POINT sa = a, sb = b;
+  tlb->ClientToScreen(&sa);
+  tlb->ClientToScreen(&sb);
+  HeadlessDrag(sa.x, sa.y, sb.x, sb.y, 6);
+  Pump();
+  std::vector<CToolObject>* list = tlb->GetToolList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(list->size(), 1u);
+  const CToolObject line = list->front();
+  EXPECT_STREQ(line.strArea, "5");
+  EXPECT_EQ(line.nFreq, 8);
+  EXPECT_EQ(line.anchors[0].nDate, pa.nDate);
+  EXPECT_EQ(line.anchors[1].nDate, pb.nDate);
+
+  // Scrolled one line back, the drawing's end is one slot further right.
+  auto* trend = dynamic_cast<CBaseTool*>(mgr_tools_.FindTool(kToolTrend).get());
+  POINT before, after;
+  BOOL loaded = FALSE;
+  ASSERT_TRUE(trend->AnchorToPoint(tlb, line, line.anchors[0], &before, &loaded));
+  ASSERT_TRUE(tlb->ScrollLines(-1));
+  ASSERT_TRUE(trend->AnchorToPoint(tlb, line, line.anchors[0], &after, &loaded));
+  EXPECT_NEAR(after.x - before.x, tlb->GetBarWidth(), 1);
+  ASSERT_TRUE(tlb->ScrollLines(1));
+  mgr_tools_.SelectTool(kToolEraser);
+  POINT mid = {(a.x + b.x) / 2, 0};
+  ASSERT_TRUE(trend->AnchorToPoint(tlb, line, line.anchors[0], &before, &loaded));
+  ASSERT_TRUE(trend->AnchorToPoint(tlb, line, line.anchors[1], &after, &loaded));
+  mid = {(before.x + after.x) / 2, (before.y + after.y) / 2};
+  tlb->ClientToScreen(&mid);
+  HeadlessClick(mid.x, mid.y);
+  Pump();
+  EXPECT_EQ(tlb->GetToolList()->size(), 0u);
+}
+
+// No tool works on a chart whose data the user's rights do not cover (an end-of-day exchange at
+// a minute frequency), and such a chart lets no tool show the data inspector.
+TEST_F(ChartToolsTest, NoToolWorksWhereTheRightsDoNotCoverTheFrequency) {
+  EXPECT_TRUE(chart_->CanUseTool(kToolTrend));
+  EXPECT_TRUE(chart_->IsToolEnabled());
+  CStockKey* key = chart_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  CExchAuthUtil::SetRight(key->GetExchID(), EXCH_RIGHT_EOD);
+  pane_->settings.SetFreq(5);
+  EXPECT_FALSE(chart_->CanUseTool(kToolTrend));
+  EXPECT_FALSE(chart_->CanUseTool(kToolModify));
+  EXPECT_FALSE(chart_->IsToolEnabled());
+  pane_->settings.SetFreq(8);
+  EXPECT_TRUE(chart_->CanUseTool(kToolTrend));
+  CExchAuthUtil::ClearRights();
+  // The pane's own inspector column shows the lines: the inspector bar is not wanted.
+  pane_->settings.SetFixedShowInspectWnd(TRUE);
+  EXPECT_FALSE(chart_->IsToolEnabled());
+  EXPECT_TRUE(chart_->CanUseTool(kToolTrend));
+  pane_->settings.SetFixedShowInspectWnd(FALSE);
+}
+
+// The two-symbol chart is a drawing surface of one area, "4", on the main symbol's bars and
+// scale: a drawing placed by mouse keeps the main bars' dates, follows them when the view
+// scrolls, and the eraser removes it.
+TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
+  pane_->SendMessage(WM_COMMAND, 8621, 0);
+  Pump();
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  // Wide enough bars that the oldest are scrolled out of view.
+  for (int i = 0; i < 3; ++i) duel->OnZoomCommand(kKChartZoomIn);
+  Pump();
+  // The view keeps the newest bar and the blank slots after it in sight.
+  ASSERT_GT(duel->GetFirstBar(), 0);
+  EXPECT_EQ(duel->GetFirstBar() + static_cast<int>(duel->GetSlots().size()), 60 + CDuelChartWnd::kBlankSlots);
+  CString name;
+  EXPECT_TRUE(duel->GetAreaName(0, &name));
+  EXPECT_STREQ(name, "4");
+  const RECT r = duel->GetPlotRect();
+  const std::vector<QuoteBar> days = Days(60);
+  CToolChartPos left, right;
+  const POINT beyond[2] = {{r.left - 20, (r.top + r.bottom) / 2}, {r.right + 20, (r.top + r.bottom) / 2}};
+  ASSERT_TRUE(duel->PointToAnchor(0, &beyond[0], &left));
+  ASSERT_TRUE(duel->PointToAnchor(0, &beyond[1], &right));
+  EXPECT_EQ(left.nDate, days[static_cast<size_t>(duel->GetFirstBar())].date);
+  EXPECT_EQ(right.nDate, days.back().date);
+
+  mgr_tools_.SelectTool(kToolTrend);
+  POINT a = {r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 4};
+  POINT b = {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) * 3 / 4};
+  CToolChartPos pa, pb;
+  ASSERT_TRUE(duel->PointToAnchor(0, &a, &pa));
+  ASSERT_TRUE(duel->PointToAnchor(0, &b, &pb));
+  POINT sa = a, sb = b;
+  duel->ClientToScreen(&sa);
+  duel->ClientToScreen(&sb);
+  HeadlessDrag(sa.x, sa.y, sb.x, sb.y, 6);
+  Pump();
+  std::vector<CToolObject>* list = duel->GetToolList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(list->size(), 1u);
+  const CToolObject line = list->front();
+  EXPECT_STREQ(line.strArea, "4");
+  EXPECT_EQ(line.anchors[0].nDate, pa.nDate);
+  EXPECT_EQ(line.anchors[1].nDate, pb.nDate);
+
+  auto* trend = dynamic_cast<CBaseTool*>(mgr_tools_.FindTool(kToolTrend).get());
+  POINT p0, p1;
+  BOOL loaded = FALSE;
+  ASSERT_TRUE(trend->AnchorToPoint(duel, line, line.anchors[0], &p0, &loaded));
+  ASSERT_TRUE(duel->ScrollBars(-1));
+  ASSERT_TRUE(trend->AnchorToPoint(duel, line, line.anchors[0], &p1, &loaded));
+  EXPECT_NEAR(p1.x - p0.x, duel->GetBarWidth(), 1);
+  ASSERT_TRUE(duel->ScrollBars(1));
+
+  mgr_tools_.SelectTool(kToolEraser);
+  ASSERT_TRUE(trend->AnchorToPoint(duel, line, line.anchors[0], &p0, &loaded));
+  ASSERT_TRUE(trend->AnchorToPoint(duel, line, line.anchors[1], &p1, &loaded));
+  POINT mid = {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
+  duel->ClientToScreen(&mid);
+  HeadlessClick(mid.x, mid.y);
+  Pump();
+  EXPECT_EQ(duel->GetToolList()->size(), 0u);
 }

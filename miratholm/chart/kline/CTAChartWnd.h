@@ -139,6 +139,11 @@ class CTAChartWnd : public CTABaseWnd {
   CFont* GetLabelFont() override;
   CString GetToolDataKey() override;
   int GetToolFreq() override { return m_nFreq; }
+  // Also FALSE while the pane's own data-inspector column shows the bars' lines.
+  BOOL IsToolEnabled() override;
+  // The lines of the crosshair's bar (the newest bar without a crosshair), in its area.
+  int GetInspectorLinesAt(CPoint, std::vector<CInspectGroup>* groups) override { return GetInspectorLines(groups); }
+  int GetInspectorArea() override { return IsCursorShown() ? GetCursorArea() : 0; }
   // The model's area of a window area (0 the main chart, 1.. the sub-charts); -1 for none.
   int ModelAreaOf(int area) const;
 

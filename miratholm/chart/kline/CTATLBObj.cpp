@@ -7,6 +7,7 @@
 #include <string>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -355,6 +356,32 @@ int CTATLBObj::CollectInspectorItems(CStockKey* key, int i, int freq, int lot, C
   out->push_back({Str(47375), state ? Str(state) : CString(), scheme ? scheme->GetColor(GetLineColorId(i)) : color,
                   CString()});
   return static_cast<int>(out->size());
+}
+
+BOOL CTATLBObj::GetAnchorStatusText(CStockKey* key, int i, int freq, int lot, CString* out) const {
+  if (!key || !out || i < 0 || i >= GetLineCount()) return FALSE;
+  const TLBLine& l = m_lines[static_cast<size_t>(i)];
+  const int d = l.endDate2 > 0 ? l.endDate2 : l.endDate, t = l.endTime;
+  CString date;
+  if (CFrequencyUtility::IsMin(freq)) date.Format(Str(41200), d % 100, t / 10000, t / 100 % 100);
+  else if (CFrequencyUtility::IsTick(freq)) date.Format(Str(41201), d % 100, t / 10000, t / 100 % 100, t % 100);
+  else date.Format(Str(43760), d / 10000, d / 100 % 100, d % 100);
+  const int prices[4] = {l.open, static_cast<int>(l.GetValue(0)), static_cast<int>(l.GetValue(1)), l.close};
+  CString text[4];
+  for (int k = 0; k < 4; ++k)
+    if (Positive(prices[k])) key->GetPriceString(prices[k], text[k], 1);
+  CString vol, unit, name;
+  if (l.volume >= 0 && l.volume != kTLBNoValue) {
+    const int lots = std::max(1, lot);
+    FormatVolumeScaleValue(key, l.volume, l.volume, lots, &vol);
+    GetVolumeUnitTextByValue(key, l.volume * lots, unit);
+    vol += unit;
+  }
+  key->GetFieldString(SF_NAME, name);
+  out->Format(Str(43754), static_cast<LPCSTR>(name), static_cast<LPCSTR>(date), static_cast<LPCSTR>(text[0]),
+              static_cast<LPCSTR>(text[1]), static_cast<LPCSTR>(text[2]), static_cast<LPCSTR>(text[3]),
+              static_cast<LPCSTR>(vol));
+  return TRUE;
 }
 
 BOOL CTATLBObj::CalcCursorLabels(CStockKey* key, int i, int freq, double value, CString* valueText,

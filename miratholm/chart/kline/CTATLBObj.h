@@ -96,6 +96,10 @@ class CTATLBObj {
   // The crosshair's texts at line i and value: the value at the scale's precision, and the
   // line's end date (month, day and time for minute frequencies); FALSE without the line.
   BOOL CalcCursorLabels(CStockKey* key, int i, int freq, double value, CString* valueText, CString* dateText) const;
+  // The status text of line i: the symbol's name, the line's end date (with its time on minute
+  // and tick frequencies), its open, top, bottom and close and its volume (times lot, with its
+  // unit); FALSE without the line or a key.
+  BOOL GetAnchorStatusText(CStockKey* key, int i, int freq, int lot, CString* out) const;
   static int IndexToX(const RECT& r, int i, int first, int last);
   static int CalcBlockWidth(int width, int count);
 

@@ -11,6 +11,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -475,7 +476,10 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->SetTextColor(oldColor);
     dc->SetBkMode(oldMode);
   }
+  // Shapes lie under the lines, every other drawing over them.
+  DrawTools(dc, TRUE);
   DrawBlocks(dc, inner);
+  DrawTools(dc, FALSE);
   DrawTitle(dc, font);
   DrawTimeAxis(dc, inner, font, scheme->GetColor(kColAxisText));
   DrawCrosshair(dc, inner, font);
@@ -519,26 +523,33 @@ void CTLBChartWnd::DrawCrosshair(CDC* dc, const RECT& inner, CFont* font) {
   dc->SetBkMode(oldMode);
 }
 
-BOOL CTLBChartWnd::SetCursorAt(CPoint pt) {
+BOOL CTLBChartWnd::LineAt(POINT pt, int* line, double* value) const {
   CKChartModeData* settings = GetModeData();
   const int n = m_model.GetLineCount();
-  if (!settings || n == 0 || pt.x < m_rcMain.left || pt.x >= m_rcMain.right || pt.y < m_rcMain.top ||
-      pt.y >= m_rcMain.bottom)
-    return FALSE;
+  if (!settings || n == 0 || m_rcMain.right <= m_rcMain.left || m_rcMain.bottom <= m_rcMain.top) return FALSE;
   const RECT inner = InnerRect();
   const int first = m_model.GetFirstVisible(), slots = std::max(1, m_nSlots);
   // Right of the last line the last line, left of the first the first.
   const int slot = std::clamp(CTATLBObj::XToSlot(inner, pt.x, slots), 0, slots - 1);
-  const int line = std::clamp(first + slot, first, std::min(n - 1, first + slots - 1));
+  const int i = std::clamp(first + slot, first, std::min(n - 1, first + slots - 1));
   const BOOL logScale = settings->GetCoordType() == 2;
   const double hi = m_model.GetAreaHigh(), lo = m_model.GetAreaLow();
   double v = CTATLBObj::YToValue(pt.y, inner, hi, lo, logScale);
   // Within a pixel of the line's close the value is the close itself.
-  const TLBLine& l = m_model.GetLine(line);
+  const TLBLine& l = m_model.GetLine(i);
   const double above = CTATLBObj::YToValue(pt.y - 1, inner, hi, lo, logScale),
                below = CTATLBObj::YToValue(pt.y + 1, inner, hi, lo, logScale);
   if (l.close != static_cast<int>(0x80000000u) && l.close >= below && l.close <= above) v = l.close;
-  v = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+  *line = i;
+  *value = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+  return TRUE;
+}
+
+BOOL CTLBChartWnd::SetCursorAt(CPoint pt) {
+  if (pt.x < m_rcMain.left || pt.x >= m_rcMain.right || pt.y < m_rcMain.top || pt.y >= m_rcMain.bottom) return FALSE;
+  int line = -1;
+  double v = 0;
+  if (!LineAt(pt, &line, &v)) return FALSE;
   if (line == m_nCursor && v == m_dCursorValue && pt.y == m_nCursorY) return FALSE;
   m_nCursor = line;
   m_dCursorValue = v;
@@ -548,12 +559,23 @@ BOOL CTLBChartWnd::SetCursorAt(CPoint pt) {
 }
 
 int CTLBChartWnd::GetInspectorLines(std::vector<CInspectGroup>* groups) {
+  const int n = m_model.GetLineCount();
+  const int line = m_nCursor >= 0 && m_nCursor < n ? m_nCursor : std::min(n - 1, m_model.GetLastVisible());
+  return LinesOf(line, groups);
+}
+
+int CTLBChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) {
+  int line = -1;
+  double value = 0;
+  if (!CRect(m_rcMain).PtInRect(pt) || !LineAt(pt, &line, &value)) return GetInspectorLines(groups);
+  return LinesOf(line, groups);
+}
+
+int CTLBChartWnd::LinesOf(int line, std::vector<CInspectGroup>* groups) {
   if (!groups) return 0;
   groups->clear();
   CStockKey* key = GetStockKey();
-  const int n = m_model.GetLineCount();
-  if (!key || n == 0) return 0;
-  const int line = m_nCursor >= 0 && m_nCursor < n ? m_nCursor : std::min(n - 1, m_model.GetLastVisible());
+  if (!key || line < 0 || line >= m_model.GetLineCount()) return 0;
   CInspectGroup summary;
   m_model.CollectInspectorItems(key, line, m_nFreq, key->GetDBLotSize(m_nFreq),
                                 GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr, &summary);
@@ -564,12 +586,15 @@ int CTLBChartWnd::GetInspectorLines(std::vector<CInspectGroup>* groups) {
 
 // ---- Mouse ---------------------------------------------------------------------------------
 
-void CTLBChartWnd::OnLButtonDown(UINT, CPoint pt) {
+void CTLBChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!GetModeData() || OnSymbolTitleClick(pt)) return;
+  // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
+  RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
 }
 
-void CTLBChartWnd::OnMouseMove(UINT, CPoint pt) {
+void CTLBChartWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) return;
   if (!IsDataAuthorized() || !GetModeData()) return;
   OnHover(pt.x, pt.y);
   if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();

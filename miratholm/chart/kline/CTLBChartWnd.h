@@ -11,6 +11,7 @@
 #include "miratholm/chart/model/taobj/CTAObj.h"
 
 class CTAObj;
+class CToolYValueWnd;
 struct GoxHistData;
 
 class CTLBChartWnd : public CTABaseWnd {
@@ -66,9 +67,39 @@ class CTLBChartWnd : public CTABaseWnd {
   // The inspector's items of the crosshair's line, the newest line without a crosshair: group
   // 0 as the inspector column lays it out (date; open, high, low, close; the rest below).
   int GetInspectorLines(std::vector<CInspectGroup>* groups);
+  // The same for the line under a point of the main area (the crosshair's line elsewhere).
+  int GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) override;
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.
+
+  // ---- Drawing-tool surface: one area, "5", in which a line plays the part of a bar ----
+  // A drawing's anchor is its line's end date and end time (the time on minute frequencies
+  // only) and a value; its position is the line's index.
+  int GetPaneKindMask() override { return kPaneKindKLine; }
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override { return 1; }
+  BOOL GetAreaName(int area, CString* out) override;
+  int FindAreaByName(const CString& name, BOOL exact) override;
+  int GetDefaultArea() override { return 0; }
+  void NormalizeAreaName(CString& name) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  BOOL FormatAreaValue(int area, double value, CString* out) override;
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  BOOL GetBarValues(int area, int first, int last, std::vector<double>* close, std::vector<double>* high,
+                    std::vector<double>* low) override;
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
+  void Redraw(int area, const CString& areaName) override { Invalidate(FALSE); }
+  int GetBarWidth() override { return Spacing(); }
+  BOOL IsChartSurface() override { return TRUE; }
+  CFont* GetLabelFont() override;
+  CString GetToolDataKey() override;
+  int GetToolFreq() override { return m_nFreq; }
+  CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -90,6 +121,13 @@ class CTLBChartWnd : public CTABaseWnd {
   void DrawTimeAxis(CDC* dc, const RECT& inner, CFont* font, COLORREF color);
   void DrawCrosshair(CDC* dc, const RECT& inner, CFont* font);
   RECT InnerRect() const;
+  // The line under a point of the main area (the first or last shown line beside them) and the
+  // value at its height, snapped to the line's close within a pixel and kept in the shown range.
+  BOOL LineAt(POINT pt, int* line, double* value) const;
+  void FillLinePos(int line, double value, CToolChartPos* out) const;
+  int LineTime(const TLBLine& l) const;
+  void DrawTools(CDC* dc, BOOL shapes);
+  int LinesOf(int line, std::vector<CInspectGroup>* groups);
 
   CTATLBObj m_model;
   std::unique_ptr<CTAObj> m_pTAObj;  // draws the quote band
@@ -102,4 +140,5 @@ class CTLBChartWnd : public CTABaseWnd {
   int m_nCursor = -1;
   double m_dCursorValue = 0;
   int m_nCursorY = 0;
+  std::unique_ptr<CToolYValueWnd> m_pValueLabel;
 };
