@@ -312,7 +312,7 @@ void CHtmlViewWnd::BuildStyleText() {
   CString style;
   scheme->GetBlockText(style);
   // The page's font sizes around the view's normal size.
-  const int normal = 12;
+  const int normal = m_nFontSize;
   const struct {
     LPCSTR key;
     int size;

@@ -66,6 +66,12 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // The style text from the view's font (the page reads it as "CSSTYPE").
   void UpdateFontStyle();
   const CString& GetFontStyle() const { return m_strStyleText; }
+  // The normal size the page's font sizes are made around (12 unless set).
+  void SetFontSize(int size) { m_nFontSize = size > 0 ? size : kDefaultFontSize; }
+  int GetFontSize() const { return m_nFontSize; }
+  // 1 once the page asked for the style text (SetStyleMode).
+  int GetStyleMode() const { return m_nStyleMode; }
+  static constexpr int kDefaultFontSize = 12;
   // The sign-on header lines for the URL; the cookies go into the control for the URL's host.
   // FALSE without the login's user information.
   BOOL GetUserKey(const CString& url, CString& headers);
@@ -161,6 +167,7 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   CString m_strUrl, m_strPageUrl, m_strPageTitle;
   CString m_strStyleText, m_strSchemeText;
   int m_nStyleMode = 0;
+  int m_nFontSize = kDefaultFontSize;
   CStockkeyPoolMgr m_pool1{0}, m_pool2{0};
   CString m_strQuoteList;
   int m_hQuoteList = 0;

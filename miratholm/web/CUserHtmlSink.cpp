@@ -7,6 +7,7 @@ IMPLEMENT_DYNCREATE(CUserHtmlSink, CHtmlViewWnd)
 
 BEGIN_MESSAGE_MAP(CUserHtmlSink, CHtmlViewWnd)
   ON_MESSAGE(0x52E, OnParentNotice)
+  ON_MESSAGE(0x604, OnColorSetChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -49,6 +50,13 @@ BOOL CUserHtmlSink::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT CUserHtmlSink::OnParentNotice(WPARAM, LPARAM) {
   if (m_pHost) m_pHost->ActivateFromSink();
+  return 0;
+}
+
+LRESULT CUserHtmlSink::OnColorSetChange(WPARAM, LPARAM) {
+  UpdateFontStyle();
+  FireEvent("OnSetCSS");
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->Invalidate(FALSE);
   return 0;
 }
 

@@ -9,6 +9,8 @@
 #pragma once
 #include "miratholm/web/CHtmlViewWnd.h"
 
+class CUserPaneModeData;
+
 // What the sink asks of the pane that hosts it.
 class IUserSinkHost {
  public:
@@ -18,6 +20,11 @@ class IUserSinkHost {
   virtual void PostGroupChange(const CString& group) = 0;
   // The page asked for the pane's activation (a click in it).
   virtual void ActivateFromSink() {}
+  // The pane's settings (the side bar's state lives there); NULL without them.
+  virtual CUserPaneModeData* GetSinkSettings() { return nullptr; }
+  // The pane's cell becomes cx pixels wide (its right border moves); the page view's width.
+  virtual void ResizeCell(int cx) {}
+  virtual int GetPageViewWidth() { return 0; }
 
  protected:
   ~IUserSinkHost() = default;
@@ -53,7 +60,10 @@ class CUserHtmlSink : public CHtmlViewWnd {
 
  protected:
   BOOL UsesOwnCtrl() const override { return TRUE; }
+  IUserSinkHost* GetHost() const { return m_pHost; }
   afx_msg LRESULT OnParentNotice(WPARAM, LPARAM);
+  // A new colour set: the page's style text is made again and the page told ("OnSetCSS").
+  afx_msg LRESULT OnColorSetChange(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -2,13 +2,17 @@
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "miratholm/web/CUserHtmlSinkEx.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -80,7 +84,10 @@ CUserPaneModeData* CUserPaneWnd::GetUserSettings() { return dynamic_cast<CUserPa
 int CUserPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   // The page's own quotes are the HTML control's: the pane stays off the stock manager's list.
   if (CWnd::OnCreate(cs) == -1) return -1;
-  auto* sink = new CUserHtmlSink;
+  // A warrant page's pane has the side bar of the user's lists.
+  CPaneFrame* frame = GetPaneFrame();
+  CPageData* page = frame ? frame->GetPageData() : nullptr;
+  CUserHtmlSink* sink = page && page->IsWarrantRule() ? new CUserHtmlSinkEx : new CUserHtmlSink;
   sink->SetHost(this);
   if (!sink->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kHostId)) {
     delete sink;
@@ -181,6 +188,31 @@ CString CUserPaneWnd::GetWarrantFilter() {
 
 void CUserPaneWnd::SetWarrantFilter(const CString& value) {
   if (CUserPaneModeData* md = GetUserSettings()) md->SetWFilterParam(value);
+}
+
+CUserPaneModeData* CUserPaneWnd::GetSinkSettings() { return GetUserSettings(); }
+
+int CUserPaneWnd::GetPageViewWidth() {
+  CRect rc;
+  CWnd* view = GetPageViewWnd();
+  if (view == nullptr || !view->GetSafeHwnd()) return 0;
+  view->GetClientRect(&rc);
+  return rc.Width();
+}
+
+void CUserPaneWnd::ResizeCell(int cx) {
+  // The cell's right border moves so that the pane gets cx pixels; the frame's own border and
+  // strip stay what they are.
+  CPaneFrame* frame = GetPaneFrame();
+  auto* split = frame ? dynamic_cast<CPageSplitWnd*>(frame->GetParent()) : nullptr;
+  if (split == nullptr || cx <= 0) return;
+  CRect cell, pane;
+  frame->GetWindowRect(&cell);
+  split->ScreenToClient(&cell);
+  GetClientRect(&pane);
+  CRect to = cell;
+  to.right = cell.left + cx + (cell.Width() - pane.Width());
+  split->MovePaneBorder(&cell, &to, TRUE, AREA_TRACK_VERT);
 }
 
 void CUserPaneWnd::PostGroupChange(const CString& group) {

@@ -48,6 +48,9 @@ class CUserPaneWnd : public CModePaneBase, public IUserSinkHost {
   CString GetWarrantFilter() override;
   void SetWarrantFilter(const CString& value) override;
   void PostGroupChange(const CString& group) override;
+  CUserPaneModeData* GetSinkSettings() override;
+  void ResizeCell(int cx) override;
+  int GetPageViewWidth() override;
   // Expands the settings' address and loads it.
   void Navigate();
 
