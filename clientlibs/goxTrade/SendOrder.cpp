@@ -137,7 +137,8 @@ bool BuildForeignRow(const COrder& o, int option, std::vector<std::string>* row,
       *error = "The volume is not a whole number of trading units";
       return false;
     }
-    if (o.Price <= 0) {
+    // An at-auction order (order type 10) trades at the auction's price and names none.
+    if (o.Price <= 0 && o.OT != 10) {
       *error = "No price";
       return false;
     }

@@ -99,14 +99,17 @@ LedgerResult BrokerageForeignLedger::PlaceOrder(const ForeignOrderRequest& reque
   if (request.aid.empty()) return Refuse("H100", "no account");
   EnsureAccount(request.aid);
   LedgerRows rows;
-  Run("SELECT lot FROM hk_stocks WHERE stock=?1", {request.stock}, &rows);
+  Run("SELECT lot, ref FROM hk_stocks WHERE stock=?1", {request.stock}, &rows);
   if (rows.empty()) return Refuse("H101", "unknown stock");
   long long lot = LedgerInt(rows[0]["lot"]);
   if (request.bs != "B" && request.bs != "S") return Refuse("H102", "unknown side");
   long long qty = 0;
   if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty % lot != 0) return Refuse("H103", "bad quantity");
+  // An at-auction order (order type 10) names no price: its buy holds the reference's amount.
+  const bool auction = request.ot == "10" && (request.price.empty() || request.price == "0");
   double price = 0;
-  if (!LedgerNumber(request.price, &price) || price <= 0) return Refuse("H104", "bad price");
+  if (auction) LedgerNumber(rows[0]["ref"], &price);
+  else if (!LedgerNumber(request.price, &price) || price <= 0) return Refuse("H104", "bad price");
   if (request.bs == "B" && Money(request.aid).buyingPower < price * static_cast<double>(qty))
     return Refuse("H105", "insufficient buying power");
   if (request.bs == "S") {

@@ -206,6 +206,7 @@ bool SimPeers::Start() {
     trading_ = std::make_unique<BrokerageMarket>(market_->Market());
     trading_->LoadStocks(brokerage_->Ledger());
     trading_->LoadFutures(brokerage_->FuturesLedger());
+    trading_->LoadForeign(brokerage_->ForeignLedger());
     market_->Play();
   }
   if (config_.demoDay && !config_.accounts.empty() && !TradeDemoDay(*brokerage_, config_.accounts.front().id))
@@ -252,6 +253,7 @@ bool SimPeers::Start() {
         lk.unlock();
         trading_->Match(brokerage_->Ledger());
         trading_->MatchFutures(brokerage_->FuturesLedger());
+        trading_->MatchForeign(brokerage_->ForeignLedger());
         lk.lock();
       }
     });
@@ -282,7 +284,8 @@ SimMarket* SimPeers::Market() { return market_ ? &market_->Market() : nullptr; }
 
 int SimPeers::MatchOrders() {
   if (!trading_ || !brokerage_) return 0;
-  return trading_->Match(brokerage_->Ledger()) + trading_->MatchFutures(brokerage_->FuturesLedger());
+  return trading_->Match(brokerage_->Ledger()) + trading_->MatchFutures(brokerage_->FuturesLedger()) +
+         trading_->MatchForeign(brokerage_->ForeignLedger());
 }
 
 void SimPeers::Stop() {

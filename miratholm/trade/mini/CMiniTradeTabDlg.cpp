@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/controls/commctrl.h"
@@ -29,7 +30,7 @@ constexpr int kFormWidth = 540, kFormHeight = 84;
 constexpr int kTabOrder[] = {0, 1, 3, 2, 4, 5, 6, 7};
 
 // The trade types that have a form here.
-bool HasForm(int type) { return type == 0 || type == 1 || type == 3; }
+bool HasForm(int type) { return type == 0 || type == 1 || type == 3 || type == 6; }
 
 void RegisterTemplate() {
   static bool done = false;
@@ -144,6 +145,9 @@ void CMiniTradeTabDlg::CreateForms() {
     if (type == 0) {
       auto stock = std::make_unique<CTradeBarStock>();
       if (stock->Create(&m_tabs, rc)) form = std::move(stock);
+    } else if (type == 6) {
+      auto hk = std::make_unique<CTradeBarHK>();
+      if (hk->Create(&m_tabs, rc)) form = std::move(hk);
     } else {
       auto futOpt = std::make_unique<CTradeBarFutOpt>();
       if (futOpt->Create(&m_tabs, rc)) {

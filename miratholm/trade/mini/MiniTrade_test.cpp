@@ -14,6 +14,7 @@
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -33,7 +34,7 @@ TEST(MiniTradeTabs, OrdersFindTheirTabAndAreReadiedForTheForm) {
     o.DealType = c.dealType;
     EXPECT_EQ(CMiniTradeTabDlg::TabTypeOfOrder(o), c.tab) << c.dealType;
   }
-  EXPECT_EQ(CMiniTradeTabDlg::FormTypes(), (std::vector<int>{0, 1, 3})) << "the tab order 0, 1, 3 of the forms there are";
+  EXPECT_EQ(CMiniTradeTabDlg::FormTypes(), (std::vector<int>{0, 1, 3, 6})) << "the tab order 0, 1, 3, 6 of the forms there are";
 
   const struct {
     int dealType;
@@ -102,10 +103,26 @@ class MiniTradeDialog : public ::testing::Test {
 };
 
 TEST_F(MiniTradeDialog, AnOrderSelectsItsFormAndTheFormsOrderReachesTheLedger) {
-  ASSERT_EQ(dlg_->GetTabCount(), 3);
+  ASSERT_EQ(dlg_->GetTabCount(), 4);
   EXPECT_EQ(dlg_->TabType(0), 0);
   EXPECT_EQ(dlg_->TabType(1), 1);
   EXPECT_EQ(dlg_->TabType(2), 3);
+  EXPECT_EQ(dlg_->TabType(3), 6);
+  // A Hong Kong order selects the Hong Kong form, which books on the stock account.
+  COrder hk;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  hk.BS = 'B';
+  hk.OT = 12;
+  hk.Price = 62.5;
+  hk.Vol = 400;
+  EXPECT_EQ(dlg_->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&hk)), 1);
+  EXPECT_EQ(dlg_->SelectedTabType(), 6);
+  auto* hkForm = dynamic_cast<CTradeBarHK*>(dlg_->GetSelectedForm());
+  ASSERT_NE(hkForm, nullptr);
+  EXPECT_EQ(hkForm->GetFieldText(CTradeBarHK::kIdSymbol), "0005");
+  EXPECT_EQ(hkForm->GetFieldText(CTradeBarHK::kIdAccount), "B01-A123");
+  dlg_->SelectTab(0);
   EXPECT_EQ(dlg_->SelectedTabType(), 0);
   auto* stock = dynamic_cast<CTradeBarStock*>(dlg_->GetSelectedForm());
   ASSERT_NE(stock, nullptr);

@@ -308,8 +308,15 @@ void CTradeBar::ChangeTrade(int nKind, BOOL) {
   GetClientRect(&rc);
   if (nKind == 0 && m_stock.GetSafeHwnd() == nullptr) m_stock.Create(this, rc);
   if (nKind == 1 && m_futOpt.GetSafeHwnd() == nullptr) m_futOpt.Create(this, rc);
+  if (nKind == 6 && m_hk.GetSafeHwnd() == nullptr) m_hk.Create(this, rc);
   if (m_stock.GetSafeHwnd() != nullptr) m_stock.ShowWindow(nKind == 0 ? SW_SHOW : SW_HIDE);
   if (m_futOpt.GetSafeHwnd() != nullptr) m_futOpt.ShowWindow(nKind == 1 ? SW_SHOW : SW_HIDE);
+  if (m_hk.GetSafeHwnd() != nullptr) m_hk.ShowWindow(nKind == 6 ? SW_SHOW : SW_HIDE);
+}
+
+CTradeBarHK* CTradeBar::GetActiveHKDlg() const {
+  if (GetSafeHwnd() == nullptr || m_nTrade != 6 || m_hk.GetSafeHwnd() == nullptr) return nullptr;
+  return const_cast<CTradeBarHK*>(&m_hk);
 }
 
 CTradeBarStock* CTradeBar::GetActiveTradeDlg() const {
@@ -324,6 +331,7 @@ CTradeBarFutOpt* CTradeBar::GetActiveFutOptDlg() const {
 
 CTradeBarForm* CTradeBar::GetActiveForm() const {
   if (CTradeBarStock* stock = GetActiveTradeDlg()) return stock;
+  if (CTradeBarHK* hk = GetActiveHKDlg()) return hk;
   return GetActiveFutOptDlg();
 }
 
@@ -331,6 +339,7 @@ void CTradeBar::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (m_stock.GetSafeHwnd() != nullptr) m_stock.MoveWindow(0, 0, cx, cy);
   if (m_futOpt.GetSafeHwnd() != nullptr) m_futOpt.MoveWindow(0, 0, cx, cy);
+  if (m_hk.GetSafeHwnd() != nullptr) m_hk.MoveWindow(0, 0, cx, cy);
 }
 
 BOOL CTradeBar::OnEraseBkgnd(CDC* pDC) {

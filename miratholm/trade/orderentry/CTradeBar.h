@@ -4,7 +4,8 @@
 // condition, the day's reference and limit prices of the symbol and the last result. Its
 // send button hands the order to the bar's owner as 0x537 (-1, COrder*), which checks and
 // sends it; -5 tells the owner that the form wants the service's state again. For futures and
-// options (kind 1) it is CTradeBarFutOpt. Other kinds have no dialog.
+// options (kind 1) it is CTradeBarFutOpt, for Hong Kong stocks (kind 6) CTradeBarHK. Other kinds
+// have no dialog.
 //
 // UI thread only.
 #pragma once
@@ -15,6 +16,7 @@
 #include "platform/mfc/afxwin.h"
 #include "miratholm/trade/orderentry/CTradeBarForm.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
 
 #include <memory>
 
@@ -93,7 +95,7 @@ class CTradeBar : public CWnd {
   void SetTrade(int nKind) { m_nTrade = nKind; }
   int GetTrade() const { return m_nTrade; }
   // Shows the form of another kind (tab): the stock form for 0, the futures and options form
-  // for 1, none for the others.
+  // for 1, the Hong Kong form for 6, none for the others.
   void ChangeTrade(int nKind, BOOL bReset);
   // The form of the shown kind; NULL when the kind has none or the bar has no window.
   CTradeBarForm* GetActiveForm() const;
@@ -101,6 +103,8 @@ class CTradeBar : public CWnd {
   CTradeBarStock* GetActiveTradeDlg() const;
   // The futures and options form when it is the shown one, else NULL.
   CTradeBarFutOpt* GetActiveFutOptDlg() const;
+  // The Hong Kong form when it is the shown one, else NULL.
+  CTradeBarHK* GetActiveHKDlg() const;
   void EnableIndicator(BOOL bEnable) { m_bIndicator = bEnable; }
   // Makes the bar's window along the top of the parent, its owner.
   BOOL TradeBarCreate(CWnd* pParent);
@@ -114,4 +118,5 @@ class CTradeBar : public CWnd {
   BOOL m_bIndicator = TRUE;
   CTradeBarStock m_stock;
   CTradeBarFutOpt m_futOpt;
+  CTradeBarHK m_hk;
 };

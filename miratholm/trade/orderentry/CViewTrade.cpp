@@ -10,17 +10,19 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "miratholm/trade/orderentry/CViewTradeMHK.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 
 IMPLEMENT_DYNCREATE(CViewTrade, CViewBase)
 IMPLEMENT_DYNCREATE(CViewTradeFutOpt, CViewTrade)
 
 void RegisterOrderEntryClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[4];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[5];
   classes[0] = RUNTIME_CLASS(CViewTrade);
   classes[1] = RUNTIME_CLASS(CViewTradeM);
   classes[2] = RUNTIME_CLASS(CViewTradeFutOpt);
   classes[3] = RUNTIME_CLASS(CViewTradeMFutOpt);
+  classes[4] = RUNTIME_CLASS(CViewTradeMHK);
 }
 
 CViewTradeFutOpt::CViewTradeFutOpt() { m_bar.SetTrade(1); }
@@ -98,8 +100,9 @@ BOOL CViewTrade::SelectTradeTab(int nTab) {
 
 BOOL CViewTrade::LoadOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
-  // Stock orders (board and odd lots) are the bar's first form, futures and options its second.
-  m_bar.ChangeTrade(pOrder->DealType == 0 ? 0 : IsFutOptOrder(*pOrder) ? 1 : 99, FALSE);
+  // Stock orders (board and odd lots) are the bar's first form, futures and options its second,
+  // Hong Kong orders its form of kind 6.
+  m_bar.ChangeTrade(pOrder->DealType == 0 ? 0 : IsFutOptOrder(*pOrder) ? 1 : pOrder->DealType == 4 ? 6 : 99, FALSE);
   CTradeBarForm* dlg = m_bar.GetActiveForm();
   return dlg != nullptr && dlg->LoadOrder(1, pOrder);
 }
@@ -189,8 +192,36 @@ OrderCheck CViewTrade::CheckFutOptAgainstQuote(const COrder& order) {
   return check;
 }
 
+int CViewTrade::HKLotShares(const CString& strCode) {
+  // The quote's board lot first; the service's lot table where the quote gives none.
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !strCode.IsEmpty()) {
+    const CString id = strCode + ".hk";
+    if (CStockKey* key = stocks->AddPoolStockKey(id, 0)) {
+      key->UpdateQuote();
+      const long lot = key->GetField(SF_LOTSIZE);
+      stocks->DelPoolStockKey(id);
+      if (lot > 0 && lot < 1000000) return static_cast<int>(lot);
+    }
+  }
+  CDealMgr* deal = DealMgr();
+  const int lot = deal != nullptr ? deal->GetProdLotSize(strCode) : 0;
+  return lot > 0 ? lot : 0;
+}
+
+OrderCheck CViewTrade::CheckHKAgainstQuote(const COrder& order) {
+  OrderCheck check = CheckHKOrderFields(order, HKLotShares(order.ProdID));
+  // With quotes running, a code the quote library does not know is no Hong Kong stock.
+  if (CStockMgr2* stocks = StockMgr(); check.ok() && stocks != nullptr) {
+    const CString id = order.ProdID + ".hk";
+    if (stocks->AddPoolStockKey(id, 0) == nullptr) return OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownSymbol)};
+    stocks->DelPoolStockKey(id);
+  }
+  return check;
+}
+
 OrderCheck CViewTrade::CheckAgainstQuote(const COrder& order) {
   if (IsFutOptOrder(order)) return CheckFutOptAgainstQuote(order);
+  if (order.DealType == 4) return CheckHKAgainstQuote(order);
   OrderPriceLimits limits;
   BOOL haveLimits = FALSE, unknown = FALSE;
   // The day's limits come from the symbol's quote; with quotes running, a symbol the quote

@@ -45,6 +45,12 @@ class CViewTrade : public CViewBase {
   // quote library knows), for any window that sends orders.
   static OrderCheck CheckAgainstQuote(const COrder& order);
   static OrderCheck CheckFutOptAgainstQuote(const COrder& order);
+  // A Hong Kong order (deal type 4): its fields, whole board lots of the stock and a stock code
+  // the quotes know.
+  static OrderCheck CheckHKAgainstQuote(const COrder& order);
+  // The board lot of a Hong Kong stock code ("0005"): the quote's, else the service's; 0 when
+  // neither tells.
+  static int HKLotShares(const CString& strCode);
   // Sends one checked order through the trade API (its safety guards and confirmation); the
   // order gets the result. FALSE when it was not sent.
   static BOOL SendOneOrder(COrder* pOrder, CWnd* pOwner);

@@ -13,6 +13,7 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
@@ -167,11 +168,11 @@ BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* 
 }
 
 void COrderEntryRec::SetStatus(const CString& strText) {
-  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kStatus))) cell->SetValue(strText);
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(m_nStatusItem))) cell->SetValue(strText);
 }
 
 CString COrderEntryRec::GetStatus() const {
-  CXTPReportRecordItem* cell = GetItem(kStatus);
+  CXTPReportRecordItem* cell = GetItem(m_nStatusItem);
   return cell != nullptr ? cell->GetCaption(nullptr) : CString();
 }
 
@@ -218,13 +219,17 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   m_pGrid = new CLombReportCtrl;
   if (!m_pGrid->CreateControl(this, kMultiGridId, CRect(0, 0, 10, 10), 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP))
     return -1;
-  BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
+  if (!CreateColumns()) return -1;
   m_pGrid->AllowEdit(TRUE);
   m_pGrid->Populate();
   CRect rc;
   GetClientRect(&rc);
   Layout(rc.Width(), rc.Height());
   return 0;
+}
+
+BOOL CViewTradeM::CreateColumns() {
+  return BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
 }
 
 void CViewTradeM::OnSize(UINT nType, int cx, int cy) {
@@ -449,12 +454,13 @@ int CViewTradeM::LoadBucket(const CString& strPath) {
     return -1;
   }
   // The accounts of the active service of the kind the bar's form orders for.
-  const BOOL futures = m_bar.GetTrade() == 1;
-  if (m_bar.GetTrade() != 0 && !futures) return 0;
+  const BOOL futures = m_bar.GetTrade() == 1, hk = m_bar.GetTrade() == 6;
+  if (m_bar.GetTrade() != 0 && !futures && !hk) return 0;
   CDealMgr* deal = DealMgr();
   const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
   std::vector<CString> accounts;
-  if (ITSObject* ts = deal != nullptr ? deal->GetTSObject(tsid) : nullptr) {
+  if (hk) accounts = ListHongKongAccounts(tsid);
+  else if (ITSObject* ts = deal != nullptr ? deal->GetTSObject(tsid) : nullptr) {
     for (int i = 0; i < ts->GetAccCount(); ++i) {
       YorvP_ACCOUNT_INFO a{};
       if (ts->GetAccount(i, &a) && (futures ? a.Type == 2 : (a.Type == 1 || a.Type == 4))) accounts.emplace_back(a.TradeID);
@@ -464,12 +470,13 @@ int CViewTradeM::LoadBucket(const CString& strPath) {
   }
   int added = 0;
   for (COrder& o : orders) {
-    if (futures ? !IsFutOptOrder(o) : o.DealType != 0) continue;
+    if (futures ? !IsFutOptOrder(o) : o.DealType != (hk ? 4 : 0)) continue;
     if (std::find(accounts.begin(), accounts.end(), o.AccDeal) == accounts.end()) continue;
     // A symbol the quotes do not know is no order to keep.
     if (CStockMgr2* stocks = StockMgr()) {
       BOOL known = FALSE;
       const std::vector<CString> ids = futures ? std::vector<CString>{FutOptQuoteId(o.ProdID)}
+                                       : hk    ? std::vector<CString>{o.ProdID + ".hk"}
                                                : std::vector<CString>{o.ProdID + ".TW", o.ProdID + ".TWO"};
       for (const CString& id : ids)
         if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) {

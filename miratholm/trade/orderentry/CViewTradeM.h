@@ -40,6 +40,12 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable {
   void SetStatus(const CString& strText);
   CString GetStatus() const;
   BOOL IsRowChecked() const;
+
+ protected:
+  // A row of another grid's layout: the subclass adds the cells; the check stands at item 0 and
+  // the last result at nStatusItem.
+  explicit COrderEntryRec(int nStatusItem) : m_nStatusItem(nStatusItem) {}
+  int m_nStatusItem = kStatus;
 };
 
 class CViewTradeM : public CViewTrade {
@@ -87,6 +93,8 @@ class CViewTradeM : public CViewTrade {
   // The bucket file the user picks in the bucket folder; empty when cancelled.
   CString ChooseBucketFile(BOOL bOpen);
   DECLARE_MESSAGE_MAP()
+  // The grid's columns, built when the view is made.
+  virtual BOOL CreateColumns();
   void Layout(int cx, int cy);
   void Refresh();
   BOOL AddCheckedCopy(const COrder* pOrder);

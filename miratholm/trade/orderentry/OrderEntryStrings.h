@@ -63,6 +63,18 @@ enum OrderEntryStringId : UINT {
   kStrOffsetDayTrade = 37278,
   kStrBuySide = 37201,
   kStrSellSide = 37202,
+  kStrHKEnhancedLimit = 64520,
+  kStrHKAtAuction = 64521,
+  kStrHKQuoteLine = 64522,
+  kStrHKLotRange = 64523,
+  kStrHKNeedOrderType = 64524,
+  kStrHKBadSymbol = 64525,
+  kStrHKLastPrice = 64526,
+  kStrRowActions = 64527,
+  kStrRowDelete = 64528,
+  kStrRowSend = 64529,
+  kStrAskDeleteRow = 64530,
+  kStrHKMultiTitle = 64531,
 };
 
 CString OrderEntryString(UINT nId);

@@ -19,6 +19,7 @@
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "miratholm/trade/orderentry/CViewTradeMHK.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -29,6 +30,7 @@
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/XTPReportDefines.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -145,6 +147,49 @@ TEST(OrderFieldCheck, FuturesAndOptionsFieldsAreCheckedByTheirOwnRules) {
     const char* quote;
   } ids[] = {{"TXFA7", "FITXA7.TF"}, {"MXFL6", "FIMTXL6.TF"}, {"TXO22000M7", "TXO22000M7.TF"}, {"TXO1", ""}, {"2330", ""}};
   for (const auto& id : ids) EXPECT_EQ(FutOptQuoteId(id.contract), id.quote) << id.contract;
+}
+
+COrder HKOrder(const char* symbol, int side, int ot, double price, int shares) {
+  COrder o = StockOrder("B01-A1", symbol, side, price, shares);
+  o.DealType = 4;
+  o.OT = ot;
+  return o;
+}
+
+TEST(OrderFieldCheck, HongKongOrdersGoOnTheirLadderInWholeLots) {
+  const struct {
+    const char* what;
+    COrder order;
+    int lot;
+    OrderField field;
+  } cases[] = {
+      {"an enhanced limit buy of two lots", HKOrder("0005", 'B', 12, 62.5, 800), 400, OrderField::None},
+      {"62.55 is on the 0.05 ladder", HKOrder("0005", 'B', 12, 62.55, 400), 400, OrderField::None},
+      {"62.52 is not", HKOrder("0005", 'B', 12, 62.52, 400), 400, OrderField::Price},
+      {"0.249 (ticks of 0.001)", HKOrder("8001", 'B', 12, 0.249, 1000), 1000, OrderField::None},
+      {"0.252 (ticks of 0.005 from 0.25)", HKOrder("8001", 'B', 12, 0.252, 1000), 1000, OrderField::Price},
+      {"380.2 (ticks of 0.2)", HKOrder("0700", 'S', 12, 380.2, 100), 100, OrderField::None},
+      {"380.1", HKOrder("0700", 'S', 12, 380.1, 100), 100, OrderField::Price},
+      {"no price on a limit order", HKOrder("0005", 'B', 12, 0, 400), 400, OrderField::Price},
+      {"an at-auction order has none", HKOrder("0005", 'S', 10, 0, 400), 400, OrderField::None},
+      {"another order type", HKOrder("0005", 'B', 11, 62.5, 400), 400, OrderField::Kind},
+      {"part of a lot", HKOrder("0005", 'B', 12, 62.5, 1000), 400, OrderField::Quantity},
+      {"no shares", HKOrder("0005", 'B', 12, 62.5, 0), 400, OrderField::Quantity},
+      {"10000 lots", HKOrder("0005", 'B', 12, 62.5, 4000000), 400, OrderField::Quantity},
+      {"an unknown lot takes any shares", HKOrder("0005", 'B', 12, 62.5, 7), 0, OrderField::None},
+      {"a Taiwan code", HKOrder("2330A", 'B', 12, 62.5, 400), 400, OrderField::Symbol},
+      {"six digits", HKOrder("000005", 'B', 12, 62.5, 400), 400, OrderField::Symbol},
+      {"no side", HKOrder("0005", 0, 12, 62.5, 400), 400, OrderField::Side},
+  };
+  for (const auto& c : cases) {
+    const OrderCheck check = CheckHKOrderFields(c.order, c.lot);
+    EXPECT_EQ(check.field, c.field) << c.what << ": " << check.Text().GetString();
+  }
+  const struct {
+    const char* typed;
+    const char* code;
+  } codes[] = {{"0005", "0005"}, {"5", "0005"}, {"0005.hk", "0005"}, {" 700.HK ", "0700"}, {"2330.TW", ""}, {"AB", ""}, {"123456", ""}};
+  for (const auto& c : codes) EXPECT_EQ(CTradeBarHK::StockCode(c.typed), c.code) << c.typed;
 }
 
 TEST(OpenInterest, EqualPositionsMergeAndAGainNeedsAPrice) {
@@ -619,6 +664,91 @@ TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithIts
   EXPECT_EQ(grid->GetRowCount(), 1);
   EXPECT_EQ(grid->SendChecked(), 0);
   EXPECT_EQ(Orders().size(), 3u);
+  grid->DestroyWindow();
+  delete grid;
+}
+
+// The Hong Kong grid: the form's orders become rows, a row's order type takes its price away or
+// brings it back, and the checked rows and a row's own button reach the foreign books once each.
+TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
+  server_->ForeignLedger().AddStock("0005", "HSBC", 62.5, 400);
+  deal_->SetProdLotSize("0005", 400);
+  auto* grid = new CViewTradeMHK;
+  ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59650));
+  grid->SendMessage(WM_INITIALUPDATE, 0, 0);
+  CTradeBarHK* form = grid->GetTradeBar().GetActiveHKDlg();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdAccount), "B01-A123") << "the sub-brokerage books the stock account";
+  EXPECT_FALSE(grid->IsAccountColumnShown()) << "one account";
+  form->SetFieldText(CTradeBarHK::kIdSymbol, "5.hk");
+  form->SetFieldText(CTradeBarHK::kIdPrice, "62.5");
+  form->SetFieldText(CTradeBarHK::kIdQuantity, "800");
+  form->SetSide('B');
+  EXPECT_TRUE(form->Send());
+  form->SetFieldText(CTradeBarHK::kIdQuantity, "500");
+  EXPECT_FALSE(form->Send()) << "not whole lots";
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(OrderEntryString(kStrFieldQuantity).GetString()), std::string::npos) << messages_[0];
+  ASSERT_EQ(grid->GetRowCount(), 1);
+  // A stock order is no row of this grid.
+  EXPECT_FALSE(grid->LoadOrders({StockOrder("", "2330", 'B', 575, 1000)}));
+  COrder sell = HKOrder("0005", 'S', 12, 63, 400);
+  sell.AccDeal = "";
+  server_->ForeignLedger().SetHolding("A123", "0005", 1200, 58.0);
+  ASSERT_TRUE(grid->LoadOrders({sell}));
+  ASSERT_EQ(grid->GetRowCount(), 2);
+  CHKOrderEntryRec* row = grid->GetHKRow(1);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetOrder()->AccDeal, "B01-A123");
+  // At-auction: no price and a price cell that is off; enhanced limit brings a price back.
+  auto* type = dynamic_cast<CLombRecItemCombo*>(row->GetItem(CHKOrderEntryRec::kOrderType));
+  ASSERT_NE(type, nullptr);
+  type->SetValue(kHKOrderAtAuction);
+  ASSERT_TRUE(grid->ApplyHKCellEdit(row, CHKOrderEntryRec::kOrderType));
+  EXPECT_EQ(row->GetOrder()->Price, 0.0);
+  EXPECT_FALSE(row->GetItem(CHKOrderEntryRec::kPrice)->IsEditable());
+  EXPECT_TRUE(row->GetStatus().IsEmpty()) << row->GetStatus().GetString();
+  // A share count that is no whole lot names the quantity in the row's status.
+  auto* volume = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CHKOrderEntryRec::kVolume));
+  ASSERT_NE(volume, nullptr);
+  volume->SetValue(300);
+  grid->ApplyHKCellEdit(row, CHKOrderEntryRec::kVolume);
+  EXPECT_EQ(row->GetStatus().Find(OrderEntryString(kStrFieldQuantity)), 0) << row->GetStatus().GetString();
+  EXPECT_EQ(grid->SendChecked(), 1) << "the refused row stays";
+  volume->SetValue(400);
+  grid->ApplyHKCellEdit(row, CHKOrderEntryRec::kVolume);
+  EXPECT_EQ(grid->SendChecked(), 1);
+  EXPECT_EQ(grid->GetRowCount(), 0);
+  auto hk = server_->ForeignLedger().Query("SELECT * FROM hk_orders ORDER BY oid", {});
+  ASSERT_EQ(hk.size(), 2u) << "each row once";
+  EXPECT_EQ(hk[0]["aid"], "A123");
+  EXPECT_EQ(hk[0]["bs"], "B");
+  EXPECT_EQ(hk[0]["ot"], "12");
+  EXPECT_DOUBLE_EQ(std::atof(hk[0]["price"].c_str()), 62.5);
+  EXPECT_EQ(hk[0]["qoriginal"], "800");
+  EXPECT_EQ(hk[1]["bs"], "S");
+  EXPECT_EQ(hk[1]["ot"], "10");
+  EXPECT_DOUBLE_EQ(std::atof(hk[1]["price"].c_str()), 0.0);
+
+  // A row's own send button sends that row alone; its delete button asks first.
+  COrder first = HKOrder("0005", 'B', 12, 62.45, 400), second = HKOrder("0005", 'B', 12, 62, 400);
+  first.AccDeal = second.AccDeal = "";
+  ASSERT_TRUE(grid->LoadOrders({first, second}));
+  ASSERT_EQ(grid->GetRowCount(), 2);
+  EXPECT_TRUE(grid->RunRowCommand(grid->GetHKRow(1), CHKOrderEntryRec::kCmdSendRow)) << grid->GetHKRow(1)->GetStatus().GetString();
+  ASSERT_EQ(grid->GetRowCount(), 1);
+  EXPECT_DOUBLE_EQ(grid->GetHKRow(0)->GetOrder()->Price, 62.45);
+  hk = server_->ForeignLedger().Query("SELECT * FROM hk_orders ORDER BY oid", {});
+  ASSERT_EQ(hk.size(), 3u);
+  EXPECT_DOUBLE_EQ(std::atof(hk[2]["price"].c_str()), 62.0);
+  int answer = IDNO;
+  CViewTrade::SetMessageSink([&answer](CWnd*, const CString&, UINT) { return answer; });
+  EXPECT_FALSE(grid->RunRowCommand(grid->GetHKRow(0), CHKOrderEntryRec::kCmdDeleteRow));
+  EXPECT_EQ(grid->GetRowCount(), 1) << "kept after a no";
+  answer = IDYES;
+  EXPECT_TRUE(grid->RunRowCommand(grid->GetHKRow(0), CHKOrderEntryRec::kCmdDeleteRow));
+  EXPECT_EQ(grid->GetRowCount(), 0);
+  EXPECT_EQ(server_->ForeignLedger().Query("SELECT * FROM hk_orders", {}).size(), 3u);
   grid->DestroyWindow();
   delete grid;
 }

@@ -156,3 +156,48 @@ BOOL ReadOrderPriceLimits(CStockKey* pKey, BOOL bOddLot, OrderPriceLimits* pLimi
   if (bOddLot && pLimits->dUp == 0 && pLimits->dDown == 0) return ReadOrderPriceLimits(pKey, FALSE, pLimits);
   return pLimits->dReference > 0 || pLimits->dUp > 0 || pLimits->dDown > 0;
 }
+
+double HKTickSize(double dPrice) {
+  static const struct {
+    double below, tick;
+  } kLadder[] = {{0.25, 0.001}, {0.5, 0.005}, {10, 0.01},  {20, 0.02}, {100, 0.05},
+                 {200, 0.1},    {500, 0.2},   {1000, 0.5}, {2000, 1},  {5000, 2}};
+  for (const auto& step : kLadder)
+    if (dPrice < step.below) return step.tick;
+  return 5;
+}
+
+CString FormatHKPrice(double dPrice) {
+  CString s;
+  s.Format("%.3f", dPrice);
+  while (s.Find('.') >= 0 && (s.Right(1) == "0" || s.Right(1) == ".")) {
+    const bool dot = s.Right(1) == ".";
+    s = s.Left(s.GetLength() - 1);
+    if (dot) break;
+  }
+  return s;
+}
+
+OrderCheck CheckHKOrderFields(const COrder& order, int nLotShares) {
+  if (order.AccDeal.IsEmpty()) return Refuse(OrderField::Account, kStrNeedAccount);
+  if (order.ProdID.IsEmpty()) return Refuse(OrderField::Symbol, kStrNeedSymbol);
+  if (order.ProdID.GetLength() > 5 || order.ProdID.SpanIncluding("0123456789") != order.ProdID)
+    return Refuse(OrderField::Symbol, kStrHKBadSymbol);
+  if (order.BS != 'B' && order.BS != 'S') return Refuse(OrderField::Side, kStrNeedSide);
+  if (order.OT != kHKOrderEnhancedLimit && order.OT != kHKOrderAtAuction) return Refuse(OrderField::Kind, kStrHKNeedOrderType);
+  if (order.OT == kHKOrderEnhancedLimit) {
+    if (!(order.Price > 0) || !std::isfinite(order.Price) || order.Price > 1e6) return Refuse(OrderField::Price, kStrNeedPrice);
+    // Thousandths: every tick of the ladder is a whole number of them.
+    const long long price = std::llround(order.Price * 1000.0);
+    const long long tick = std::llround(HKTickSize(order.Price) * 1000.0);
+    if (std::fabs(order.Price * 1000.0 - static_cast<double>(price)) > 1e-6 || price % tick != 0)
+      return Refuse(OrderField::Price, kStrOffTick, FormatHKPrice(order.Price), FormatHKPrice(HKTickSize(order.Price)));
+  }
+  const long long lot = nLotShares > 0 ? nLotShares : 1;
+  if (order.Vol <= 0 || order.Vol % lot != 0 || order.Vol / lot > kHKMaxLots) {
+    CString text;
+    text.Format(OrderEntryString(kStrHKLotRange), static_cast<int>(lot), kHKMaxLots);
+    return OrderCheck{OrderField::Quantity, text};
+  }
+  return OrderCheck{};
+}

@@ -49,6 +49,21 @@ int FutOptMaxContracts(BOOL bOption);
 // "FIMTXA7.TF", "TXO17000A7" -> "TXO17000A7.TF"); "" for any other.
 CString FutOptQuoteId(const CString& strContract);
 
+// Hong Kong orders (deal type 4) are enhanced limit orders (order type 12), on the exchange's
+// price ladder, or at-auction orders (order type 10), which carry no price; the quantity is
+// whole board lots of the stock (nLotShares; 0 when not known: any whole number of shares), at
+// most 9999 lots; the stock code is 1 to 5 digits.
+constexpr int kHKOrderEnhancedLimit = 12;
+constexpr int kHKOrderAtAuction = 10;
+constexpr int kHKMaxLots = 9999;
+OrderCheck CheckHKOrderFields(const COrder& order, int nLotShares);
+// The tick of a Hong Kong price: 0.001 below 0.25, 0.005 below 0.5, 0.01 below 10, 0.02 below 20,
+// 0.05 below 100, 0.1 below 200, 0.2 below 500, 0.5 below 1000, 1 below 2000, 2 below 5000, 5
+// from 5000.
+double HKTickSize(double dPrice);
+// A Hong Kong price as the forms show it: up to three decimals, trailing zeros dropped.
+CString FormatHKPrice(double dPrice);
+
 // "575", "12.35": a number of digits with at most one dot; -1 for any other text, so the check
 // names the price as missing instead of reading a part of it.
 double ParseOrderPrice(const CString& text);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/market/SimCalendar.h"
@@ -194,6 +195,63 @@ int BrokerageMarket::Match(BrokerageLedger& books) {
     long long available = static_cast<long long>(best.volume) * (board ? info.lotSize : 1);
     const long long shares = available < left ? available : left;
     if (books.Fill(o.at("order_no"), shares, best.price / scale).ok()) ++fills;
+  }
+  return fills;
+}
+
+int BrokerageMarket::LoadForeign(BrokerageForeignLedger& books) {
+  int n = 0;
+  const std::string suffix = ".hk";
+  for (const SimSymbolDef& d : market_.Universe().Symbols()) {
+    if (d.kind != SIM_KIND_HKSTOCK) continue;
+    const std::string& id = d.info.id;
+    if (id.size() <= suffix.size() || id.compare(id.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    QuoteSnapshot snap;
+    double ref = 0;
+    if (market_.GetSnapshot(d.info.index, snap) && snap.reference != QUOTE_NOVALUE)
+      ref = snap.reference / Scale(d.info.decimalPt);
+    // A stock the books already hold keeps its row (and the holdings' reference).
+    if (!books.Query("SELECT stock FROM hk_stocks WHERE stock = ?1", {id.substr(0, id.size() - suffix.size())}).empty())
+      continue;
+    books.AddStock(id.substr(0, id.size() - suffix.size()), d.info.name, ref, d.info.lotSize);
+    ++n;
+  }
+  return n;
+}
+
+int BrokerageMarket::MatchForeign(BrokerageForeignLedger& books) {
+  market_.Pump();
+  const long long mark = books.ChangeMark();
+  if (StillNoneWorking(books, mark)) return 0;
+  const LedgerRows working = books.Query(
+      "SELECT order_no, ot, bs, stock, price, qoriginal - qcancel - qmatched AS left FROM hk_orders "
+      "WHERE state < 50 AND order_no IS NOT NULL AND tdate = ?1 ORDER BY oid",
+      {books.Today()});
+  NoteWorking(books, mark, working.empty());
+  int fills = 0;
+  for (const LedgerRow& o : working) {
+    const int sym = market_.Find(o.at("stock") + ".hk");
+    const long long left = std::atoll(o.at("left").c_str());
+    if (sym < 0 || left <= 0) continue;
+    const QuoteSymbolInfo& info = market_.Universe().At(sym).info;
+    QuoteSnapshot snap;
+    if (!market_.GetSnapshot(sym, snap) || snap.state != QUOTE_STATE_OPEN) continue;
+    const bool sell = o.at("bs") == "S";
+    const QuoteBookLevel& best = sell ? snap.bids[0] : snap.asks[0];
+    if (best.price == QUOTE_NOVALUE || best.volume <= 0) continue;
+    const double scale = Scale(info.decimalPt);
+    if (o.at("ot") != "10") {
+      char* end = nullptr;
+      const double limit = std::strtod(o.at("price").c_str(), &end);
+      if (end == o.at("price").c_str() || !(limit > 0)) continue;
+      const long long scaled = std::llround(limit * scale);
+      if (sell ? scaled > best.price : scaled < best.price) continue;
+    }
+    const long long lot = info.lotSize > 0 ? info.lotSize : 1;
+    const long long available = static_cast<long long>(best.volume) * lot;
+    // Whole lots only, as the books take them.
+    const long long shares = (available < left ? available : left) / lot * lot;
+    if (shares > 0 && books.Fill(o.at("order_no"), shares, best.price / scale).ok()) ++fills;
   }
   return fills;
 }

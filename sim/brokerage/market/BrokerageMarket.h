@@ -13,6 +13,9 @@
 // strike and month code ("TXO17000A7"); a working one-leg order of such a contract fills like a
 // board-lot stock order, at the best ask or bid while the contract trades, at most the best
 // level's contracts a pass. Two-leg orders are left to tests.
+//
+// Its Hong Kong stocks are the foreign books' stocks, and their working orders fill the same way
+// while the Hong Kong market trades.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,7 @@ namespace sim {
 
 class BrokerageLedger;
 class BrokerageFuturesLedger;
+class BrokerageForeignLedger;
 class BrokerageLedgerDb;
 
 class BrokerageMarket {
@@ -45,6 +49,13 @@ class BrokerageMarket {
   int LoadFutures(BrokerageFuturesLedger& books);
   // Fills the futures books' working orders as Match does the stock books'; how many fills.
   int MatchFutures(BrokerageFuturesLedger& books);
+
+  // Puts the market's Hong Kong stocks into the foreign books (the code without ".hk", the short
+  // name, the day's reference, the board lot); how many.
+  int LoadForeign(BrokerageForeignLedger& books);
+  // Fills the foreign books' working orders as Match does the board-lot stock orders; an
+  // at-auction order (order type 10) fills at the best price whatever it is; how many fills.
+  int MatchForeign(BrokerageForeignLedger& books);
 
   // The books' code of a market symbol ("2330.TW" -> "2330"); "" for one the books do not trade.
   static std::string StockCode(const std::string& symbolId);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/market/SimCalendar.h"
@@ -204,6 +206,45 @@ TEST_F(MarketBooks, TheMarketsFuturesAndOptionsAreTheFuturesBooksContractsAndFil
   EXPECT_DOUBLE_EQ(Books(futures.Query("SELECT price FROM fut_fills", {})[0]["price"]), open.asks[0].price);
   EXPECT_EQ(futures.Query("SELECT state FROM fut_orders WHERE oid = ?1", {std::to_string(sellHigh.id)})[0]["state"],
             "30");
+}
+
+// The market's Hong Kong stocks are the foreign books' stocks; an at-auction buy fills at the
+// best ask once the market trades, a limit buy under the bid waits.
+TEST_F(MarketBooks, TheMarketsHongKongStocksAreTheForeignBooksStocksAndFill) {
+  BrokerageForeignLedger foreign;
+  foreign.SetClock([this] { return booksNow_; });
+  EXPECT_GT(trading_.LoadForeign(foreign), 20);
+  LedgerRows row = foreign.Query("SELECT lot, ref FROM hk_stocks WHERE stock = '0005'", {});
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0]["lot"], "400");
+  const QuoteSymbolInfo& info = market_.Universe().At(market_.Find("0005.hk")).info;
+  const double scale = std::pow(10.0, info.decimalPt);
+  EXPECT_DOUBLE_EQ(Books(row[0]["ref"]), Snapshot("0005.hk").reference / scale);
+  foreign.AddAccount("D1", 1000000, "");
+  auto place = [&](const char* ot, const std::string& price) {
+    ForeignOrderRequest o;
+    o.aid = "D1";
+    o.tt = "0";
+    o.stock = "0005";
+    o.ot = ot;
+    o.bs = "B";
+    o.quantity = "400";
+    o.price = price;
+    o.priceType = "0";
+    const LedgerResult r = foreign.PlaceOrder(o);
+    EXPECT_TRUE(r.ok()) << r.code << " " << r.message;
+    return std::to_string(r.id);
+  };
+  const std::string auction = place("10", "0"), low = place("12", "0.01");
+  EXPECT_EQ(trading_.MatchForeign(foreign), 0);  // before the opening
+  clock_.Set(SimMsFromDays(day_, 10 * kHour));
+  EXPECT_EQ(trading_.MatchForeign(foreign), 1);
+  const QuoteSnapshot open = Snapshot("0005.hk");
+  ASSERT_EQ(open.state, QUOTE_STATE_OPEN);
+  EXPECT_EQ(foreign.Holding("D1", "0005"), 400);
+  EXPECT_DOUBLE_EQ(Books(foreign.Query("SELECT price FROM hk_fills", {})[0]["price"]), open.asks[0].price / scale);
+  EXPECT_EQ(foreign.Query("SELECT state FROM hk_orders WHERE oid = ?1", {auction})[0]["state"], "50");
+  EXPECT_EQ(foreign.Query("SELECT state FROM hk_orders WHERE oid = ?1", {low})[0]["state"], "30");
 }
 
 // The market of the quote server's options: its seed and clock, and where a fast market starts.

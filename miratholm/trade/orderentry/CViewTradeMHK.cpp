@@ -1,0 +1,356 @@
+#include "miratholm/trade/orderentry/CViewTradeMHK.h"
+
+#include <cmath>
+#include <memory>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
+
+IMPLEMENT_DYNAMIC(CHKOrderEntryRec, COrderEntryRec)
+IMPLEMENT_DYNCREATE(CViewTradeMHK, CViewTradeM)
+
+namespace {
+
+constexpr UINT_PTR kLastPriceTimer = 9238;
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kCentre = DT_CENTER | DT_VCENTER;
+using Rec = CHKOrderEntryRec;
+const ReportColumnDef kColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), Rec::kCheck, 37500, 36, 0, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, kStrFieldSide, 60, -1, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), Rec::kOrderType, kStrFieldKind, 84, -1, false, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kSymbol, kStrFieldSymbol, 150, -1, true, kLeft, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kLast, kStrHKLastPrice, 64, -1, true, kRight, false, true, false},
+    {RUNTIME_CLASS(CLombRepColVol), Rec::kVolume, kStrFieldQuantity, 96, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPriceMK), Rec::kPrice, kStrFieldPrice, 96, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kStatus, 37518, 260, -1, false, kLeft, false, true, true},
+};
+
+CString CodeOf(const COrder& o) { return CTradeBarHK::StockCode(o.ProdID); }
+
+// The stock's last price, or its reference before the first deal; 0 without a quote. pName
+// gets the stock's name when given.
+double LastPriceOf(const CString& strCode, CString* pName = nullptr) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || strCode.IsEmpty()) return 0;
+  const CString id = strCode + ".hk";
+  CStockKey* key = stocks->AddPoolStockKey(id, 0);
+  if (key == nullptr) return 0;
+  key->UpdateQuote();
+  if (pName != nullptr) key->GetName(*pName);
+  CString text;
+  double price = key->GetDoubleFieldString(SF_PRICE, text);
+  if (!(price > 0 && price < 1e7)) price = key->GetDoubleFieldString(SF_REFERENCE, text);
+  stocks->DelPoolStockKey(id);
+  return price > 0 && price < 1e7 ? price : 0;
+}
+
+// The next price on the ladder from a price, up or down; a price between two steps goes to the
+// nearer step in that direction.
+double HKLadderStep(double dValue, int nDirection) {
+  const long long now = std::llround(dValue * 1000.0);
+  if (nDirection > 0) {
+    const long long tick = std::llround(HKTickSize(dValue) * 1000.0);
+    return static_cast<double>((now / tick + 1) * tick) / 1000.0;
+  }
+  // Downwards the tick below the price counts (0.5 steps to 0.495).
+  const double below = dValue - 1e-9;
+  const long long tick = std::llround(HKTickSize(below > 0 ? below : 0) * 1000.0);
+  const long long next = (now % tick == 0 ? now - tick : now / tick * tick);
+  return next > 0 ? static_cast<double>(next) / 1000.0 : 0;
+}
+
+}  // namespace
+
+// ---- The row ----
+
+CHKOrderEntryRec::CHKOrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned) return;
+  const COrder& o = *owned;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete)));
+  buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
+  AddItem(new CLombButtonsItem(buttons, 36));
+  auto* account = new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  account->SetEditable(FALSE);
+  AddItem(account);
+  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
+  side->SetEditable(TRUE);
+  AddItem(side);
+  auto* type = new CLombRecItemCombo(static_cast<UINT>(o.OT));
+  type->SetEditable(TRUE);
+  AddItem(type);
+  auto* symbol = new CXTPReportRecordItemText(o.ProdID + ".hk" + (o.ProdName.IsEmpty() ? CString() : " " + o.ProdName));
+  symbol->SetEditable(FALSE);
+  AddItem(symbol);
+  auto* last = new CXTPReportRecordItemText("--");
+  last->SetEditable(FALSE);
+  AddItem(last);
+  const int lot = CViewTrade::HKLotShares(CodeOf(o));
+  auto* volume = new CLombRecItemComboSpinVol(o.Vol, 2, static_cast<double>(lot > 0 ? lot : 1) * kHKMaxLots);
+  volume->SetDecimals(0);
+  volume->SetButtonShown(FALSE);
+  volume->SetSpinWithoutButton(TRUE);
+  AddItem(volume);
+  auto* price = new CLombRecItemComboSpin(o.Price, 1);
+  price->SetDecimals(3);
+  price->SetButtonShown(FALSE);
+  price->SetSpinWithoutButton(TRUE);
+  price->SetCanZero(TRUE);
+  AddItem(price);
+  auto* status = new CXTPReportRecordItemText("");
+  status->SetEditable(FALSE);
+  AddItem(status);
+  SetOrder(owned.release());
+  ShowOrderType();
+}
+
+void CHKOrderEntryRec::ShowOrderType() {
+  auto* price = dynamic_cast<CLombRecItemComboSpin*>(GetItem(kPrice));
+  const COrder* o = GetOrder();
+  if (price == nullptr || o == nullptr) return;
+  const BOOL auction = o->OT == kHKOrderAtAuction;
+  price->SetEnabled(!auction);
+  price->SetEditable(!auction);
+  price->SetValue(o->Price);
+}
+
+BOOL CHKOrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  const COrder* o = GetOrder();
+  if (o == nullptr || pNext == nullptr) return FALSE;
+  if (nItem == kVolume) {
+    const int lot = CViewTrade::HKLotShares(CodeOf(*o));
+    const double step = lot > 0 ? lot : 1;
+    const double next = nDirection > 0 ? (std::floor(dValue / step) + 1) * step : (std::ceil(dValue / step) - 1) * step;
+    if (next < step) return FALSE;
+    *pNext = next;
+    return TRUE;
+  }
+  if (nItem != kPrice || o->OT == kHKOrderAtAuction) return FALSE;
+  const double next = HKLadderStep(dValue, nDirection);
+  if (!(next > 0)) return FALSE;
+  *pNext = next;
+  return TRUE;
+}
+
+void CHKOrderEntryRec::SetLastPrice(double dPrice) {
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kLast)))
+    cell->SetValue(dPrice > 0 ? FormatHKPrice(dPrice) : CString("--"));
+  if (COrder* o = GetOrder()) o->RTPrice = dPrice;
+}
+
+CString CHKOrderEntryRec::GetCellText(int nItem) const {
+  CXTPReportRecordItem* cell = GetItem(nItem);
+  return cell != nullptr ? cell->GetCaption(nullptr) : CString();
+}
+
+// ---- The view ----
+
+BEGIN_MESSAGE_MAP(CViewTradeMHK, CViewTradeM)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CViewTradeMHK::CViewTradeMHK() { m_bar.SetTrade(6); }
+
+CViewTradeMHK::~CViewTradeMHK() = default;
+
+int CViewTradeMHK::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
+  SetTimer(kLastPriceTimer, 1000, nullptr);
+  return 0;
+}
+
+void CViewTradeMHK::OnDestroy() {
+  KillTimer(kLastPriceTimer);
+  CViewTradeM::OnDestroy();
+}
+
+void CViewTradeMHK::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kLastPriceTimer) {
+    RefreshLastPrices();
+    return;
+  }
+  CViewTradeM::OnTimer(nIDEvent);
+}
+
+BOOL CViewTradeMHK::CreateColumns() {
+  if (!BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]))) return FALSE;
+  // The order types the row offers: enhanced limit and at-auction.
+  if (CXTPReportColumn* type = m_pGrid->GetColumns()->Find(Rec::kOrderType)) {
+    CXTPReportRecordItemEditOptions* options = type->GetEditOptions();
+    options->GetConstraints()->RemoveAll();
+    options->AddConstraint(OrderEntryString(kStrHKEnhancedLimit), kHKOrderEnhancedLimit);
+    options->AddConstraint(OrderEntryString(kStrHKAtAuction), kHKOrderAtAuction);
+  }
+  if (CXTPReportColumn* side = m_pGrid->GetColumns()->Find(Rec::kSide)) {
+    CXTPReportRecordItemEditOptions* options = side->GetEditOptions();
+    options->GetConstraints()->RemoveAll();
+    options->AddConstraint(OrderEntryString(kStrBuySide), 'B');
+    options->AddConstraint(OrderEntryString(kStrSellSide), 'S');
+  }
+  return TRUE;
+}
+
+BOOL CViewTradeMHK::IsAccountColumnShown() const {
+  CXTPReportColumn* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(Rec::kAccount) : nullptr;
+  return col != nullptr && col->IsVisible();
+}
+
+void CViewTradeMHK::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  // One account to trade on needs no column to tell the rows apart.
+  if (m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr)
+    if (CXTPReportColumn* col = m_pGrid->GetColumns()->Find(Rec::kAccount))
+      col->SetVisible(ListHongKongAccounts(pszServiceId).size() >= 2);
+  CViewTradeM::SetTradeService(pszServiceId, bConnected);
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) Refresh();
+}
+
+BOOL CViewTradeMHK::AddOrder(COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned || owned->DealType != 4 || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  if (owned->OT != kHKOrderAtAuction) owned->OT = kHKOrderEnhancedLimit;
+  owned->PriceDecimals = 3;  // Hong Kong prices go to the thousandth
+  CString name;
+  const double last = LastPriceOf(CodeOf(*owned), &name);
+  if (owned->ProdName.IsEmpty()) owned->ProdName = name;
+  auto* row = new CHKOrderEntryRec(owned.release(), TRUE);
+  row->SetLastPrice(last);
+  m_pGrid->AddRecord(row);
+  return TRUE;
+}
+
+BOOL CViewTradeMHK::LoadOrders(const std::vector<COrder>& orders) {
+  CDealMgr* deal = DealMgr();
+  const std::vector<CString> accounts = ListHongKongAccounts(deal != nullptr ? deal->GetActServiceTSID().GetString() : "");
+  for (const COrder& o : orders) {
+    auto copy = std::make_unique<COrder>(o);
+    if (copy->AccDeal.IsEmpty()) {
+      if (accounts.empty()) return FALSE;
+      copy->AccDeal = accounts.front();
+      copy->AccUI = accounts.front();
+    }
+    if (!AddOrder(copy.release())) return FALSE;
+  }
+  Refresh();
+  return TRUE;
+}
+
+CHKOrderEntryRec* CViewTradeMHK::GetHKRow(int nIndex) const { return dynamic_cast<CHKOrderEntryRec*>(GetRow(nIndex)); }
+
+void CViewTradeMHK::RefreshLastPrices() {
+  if (StockMgr() == nullptr) return;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (CHKOrderEntryRec* row = GetHKRow(i); row != nullptr && row->GetOrder() != nullptr)
+      row->SetLastPrice(LastPriceOf(CodeOf(*row->GetOrder())));
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+BOOL CViewTradeMHK::ApplyHKCellEdit(CHKOrderEntryRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  if (nItem == Rec::kSide || nItem == Rec::kOrderType) {
+    auto* cell = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(nItem));
+    if (cell == nullptr) return FALSE;
+    const int value = static_cast<int>(cell->GetValue());
+    if (nItem == Rec::kSide) {
+      if (value != 'B' && value != 'S') return FALSE;
+      o.BS = value;
+    } else {
+      if (value != kHKOrderEnhancedLimit && value != kHKOrderAtAuction) return FALSE;
+      o.OT = value;
+      // An at-auction order trades at the auction's price; an enhanced limit one starts at the last.
+      if (o.OT == kHKOrderAtAuction) o.Price = 0;
+      else if (!(o.Price > 0)) o.Price = o.RTPrice > 0 ? o.RTPrice : 0;
+      pRow->ShowOrderType();
+    }
+  } else if (nItem == Rec::kVolume || nItem == Rec::kPrice) {
+    auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
+    if (cell == nullptr) return FALSE;
+    const double value = cell->GetValue();
+    if (nItem == Rec::kVolume) {
+      o.Vol = value > 0 && value < 1e9 ? static_cast<int>(value) : 0;
+    } else {
+      if (o.OT == kHKOrderAtAuction) return FALSE;
+      o.PT = 0;
+      o.Price = value > 0 && value < 1e7 ? value : 0;
+    }
+  } else {
+    return FALSE;
+  }
+  COrder copy(o);
+  m_lastCheck = OrderCheck{};
+  pRow->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return TRUE;
+}
+
+BOOL CViewTradeMHK::RunRowCommand(CHKOrderEntryRec* pRow, UINT nCommand) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
+  if (nCommand == Rec::kCmdDeleteRow) {
+    if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+    Refresh();
+    return TRUE;
+  }
+  if (nCommand != Rec::kCmdSendRow) return FALSE;
+  // The row is checked once more and goes out alone; a refusal stays in its status.
+  COrder copy(*pRow->GetOrder());
+  m_lastCheck = OrderCheck{};
+  if (!CheckFieldsQuietly(&copy)) {
+    pRow->SetStatus(m_lastCheck.Text());
+    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+    return FALSE;
+  }
+  copy.Flags = 0;
+  const BOOL sent = SendOneOrder(&copy, GetTopLevelParent()) && (copy.Flags & ORDER_FLAG_SENT) != 0;
+  CString text;
+  if (sent) text.Format(OrderEntryString(kStrOrderSent), copy.OrderNo.GetString());
+  else text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
+  pRow->SetStatus(text);
+  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  if (sent && !keep) {
+    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+  } else if (sent) {
+    // A kept row is unchecked, so the view's send does not send it again.
+    if (CXTPReportRecordItem* check = pRow->GetItem(Rec::kCheck)) check->SetChecked(FALSE);
+  }
+  Refresh();
+  return sent;
+}
+
+BOOL CViewTradeMHK::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
+      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellButton)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+    auto* row = dynamic_cast<CHKOrderEntryRec*>(rec);
+    if (hdr->code == kNotifyCellButton) RunRowCommand(row, static_cast<UINT>(nm->pt.x));
+    else if (nm->pColumn != nullptr) ApplyHKCellEdit(row, nm->pColumn->GetItemIndex());
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CViewTradeM::OnNotify(wParam, lParam, pResult);
+}
