@@ -62,7 +62,11 @@ enum : UINT {
 
 constexpr UINT_PTR kTimerQuote = 9301;
 constexpr UINT kQuoteMs = 500;
-constexpr int kLadderTopDlu = 108;  // the ladder takes the window under the fields
+constexpr int kLadderTopDlu = 124;  // the ladder takes the window under the fields
+constexpr int kVolButtons = 8;
+constexpr UINT kIdsOffsets[3] = {47461, 47462, 47463};  // new, close, auto
+constexpr int kOffsets[3] = {0, 1, 3};
+constexpr int kConds[3] = {'R', 'I', 'F'};
 
 // The risk notice is asked once a program run.
 bool g_noticePending = true;
@@ -86,7 +90,10 @@ void RegisterQuickTradeTemplate() {
         .Control("BUTTON", IDC_QT_TOPMOST, LoadSessionText(IDS_QT_TOPMOST), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
                  179, 39, 44, 14)
         .PushButton(IDC_QT_HELP, LoadSessionText(IDS_QT_HELP), 179, 55, 44, 14)
-        .LText(IDC_QT_STATUS, "", 7, 96, 166, 9, SS_ENDELLIPSIS);
+        .Control("COMBOBOX", IDC_QT_COND, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 39, 59, 60)
+        .Control("COMBOBOX", IDC_QT_OFFSET, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 55, 59, 60)
+        .LText(IDC_QT_STATUS, "", 7, 112, 216, 9, SS_ENDELLIPSIS);
+    for (int i = 0; i < kVolButtons; ++i) t.PushButton(IDC_QT_VOL0 + static_cast<UINT>(i), "", 7 + i * 27, 94, 25, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_TRADE), t) != FALSE;
   }();
   (void)registered;
@@ -283,6 +290,8 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
   ON_EN_KILLFOCUS(IDC_QT_VOLUME, OnVolumeChanged)
   ON_EN_KILLFOCUS(IDC_QT_SYMBOL, OnSymbolChanged)
   ON_CBN_SELCHANGE(IDC_QT_ACCOUNT, OnAccountChanged)
+  ON_CBN_SELCHANGE(IDC_QT_COND, OnOrderFieldsChanged)
+  ON_CBN_SELCHANGE(IDC_QT_OFFSET, OnOrderFieldsChanged)
   ON_BN_CLICKED(IDC_QT_TOPMOST, OnTopMost)
   ON_BN_CLICKED(IDC_QT_HELP, OnHelp)
   ON_WM_GETMINMAXINFO()
@@ -429,6 +438,12 @@ BOOL CQuickTradeDlg3::OnInitDialog() {
   CDialog::OnInitDialog();
   m_accounts.SubclassDlgItem(IDC_QT_ACCOUNT, this);
   FillAccounts();
+  for (const char* c : {"ROD", "IOC", "FOK"}) SendDlgItemMessage(IDC_QT_COND, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c));
+  for (UINT id : kIdsOffsets) {
+    const CString text = LoadSessionText(id);
+    SendDlgItemMessage(IDC_QT_OFFSET, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+  }
+  ShowOrderFields();
   // The window's messages boxes may be owned by it.
   HWND self = m_hWnd;
   goxSetFilterHwnd(&self, 1, 1);
@@ -555,6 +570,7 @@ BOOL CQuickTradeDlg3::ApplySymbol() {
   for (auto& panel : m_panels)
     if (panel && panel->IsStock() == (m_settings.m_lastDeal == 0)) panel->SetSymbol(symbol, m_settings.m_lastDeal);
   LayoutLadder();
+  OnOrderFieldsChanged();
   RefreshQuote();
   m_ladder->CentreOnLastPrice();
   SetTimer(kTimerQuote, kQuoteMs, nullptr);
@@ -610,6 +626,7 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
     if (panel) panel->Reload();
   ApplyFontSize();
   ApplyTopMost(FALSE);
+  ShowOrderFields();
   LayoutLadder();
   // The window opens on the symbol it showed last.
   if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty()) {
@@ -670,6 +687,7 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
                          m_settings.m_index, m_settings.m_showCom ? "off" : "on");
   ApplySettingsToLadder();
   if (m_settings.m_fontSize != fontBefore) ApplyFontSize();
+  ShowOrderFields();
   if (m_owner) ::SendMessage(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
   return TRUE;
 }
@@ -695,6 +713,56 @@ BOOL CQuickTradeDlg3::HandleKey(int key) {
     default:
       return FALSE;
   }
+}
+
+void CQuickTradeDlg3::ShowOrderFields() {
+  if (!m_hWnd) return;
+  const std::vector<UINT> presets = ParseUIntList(m_settings.m_volList);
+  for (int i = 0; i < kVolButtons; ++i) {
+    CWnd* b = GetDlgItem(static_cast<int>(IDC_QT_VOL0) + i);
+    if (!b) continue;
+    const bool has = i < static_cast<int>(presets.size()) && presets[static_cast<size_t>(i)] > 0;
+    b->SetWindowText(has ? CString(std::to_string(presets[static_cast<size_t>(i)]).c_str()) : CString());
+    b->ShowWindow(has ? SW_SHOW : SW_HIDE);
+  }
+  int cond = 0, offset = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (kConds[i] == m_settings.m_lastCond) cond = i;
+    if (kOffsets[i] == m_settings.m_lastOffset) offset = i;
+  }
+  SendDlgItemMessage(IDC_QT_COND, CB_SETCURSEL, static_cast<WPARAM>(cond));
+  SendDlgItemMessage(IDC_QT_OFFSET, CB_SETCURSEL, static_cast<WPARAM>(offset));
+  OnOrderFieldsChanged();
+}
+
+void CQuickTradeDlg3::OnOrderFieldsChanged() {
+  const LRESULT cond = SendDlgItemMessage(IDC_QT_COND, CB_GETCURSEL), offset = SendDlgItemMessage(IDC_QT_OFFSET, CB_GETCURSEL);
+  if (cond >= 0 && cond < 3) m_settings.m_lastCond = kConds[cond];
+  if (offset >= 0 && offset < 3) m_settings.m_lastOffset = kOffsets[offset];
+  if (m_book) {
+    m_book->SetCond(m_settings.m_lastCond);
+    m_book->SetOffset(m_settings.m_lastOffset);
+  }
+  // Stocks have no offset.
+  CString symbol;
+  GetDlgItemText(IDC_QT_SYMBOL, symbol);
+  if (CWnd* w = GetDlgItem(IDC_QT_OFFSET)) w->EnableWindow(!symbol.Trim().IsEmpty() && CQuickTradeBook::DealKindOf(symbol) != 0);
+}
+
+BOOL CQuickTradeDlg3::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED && id >= IDC_QT_VOL0 && id < IDC_QT_VOL0 + kVolButtons) {
+    // A preset becomes the quantity of the next orders.
+    const std::vector<UINT> presets = ParseUIntList(m_settings.m_volList);
+    const size_t i = id - IDC_QT_VOL0;
+    if (i < presets.size() && presets[i] > 0) {
+      SetDlgItemInt(IDC_QT_VOLUME, presets[i], FALSE);
+      OnVolumeChanged();
+    }
+    if (m_ladder && m_ladder->GetSafeHwnd()) m_ladder->SetFocus();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
 }
 
 void CQuickTradeDlg3::OnVolumeChanged() {
@@ -734,8 +802,9 @@ BOOL CQuickTradeDlg3::BuildOrder(int side, COrder* order, CString* reason) {
   order->BS = side;
   order->Price = p;
   order->Vol = volume;
-  order->Cond = 'R';
-  order->DealType = DealType();
+  order->DealType = CQuickTradeBook::DealKindOf(symbol.MakeUpper());
+  order->Cond = m_settings.m_lastCond == 'I' || m_settings.m_lastCond == 'F' ? m_settings.m_lastCond : 'R';
+  order->Offset = order->DealType != 0 ? m_settings.m_lastOffset : 0;
   return TRUE;
 }
 
@@ -746,11 +815,12 @@ BOOL CQuickTradeDlg3::SendOrder(int side) {
     SetDlgItemText(IDC_QT_STATUS, reason);
     return FALSE;
   }
-  int out = 0;
-  const BOOL sent = DealMgr()->SendOrder(&order, AUTH_NEW, &out, this);
+  // The ladder's own way: the symbol's account, lots for stocks, the order fields' checks.
+  ApplySymbol();
+  if (!m_book || m_book->GetSymbol().IsEmpty()) return FALSE;
+  const BOOL sent = m_book->PlaceOrder(side, 0, order.Price);
   GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
       .Write("CQuickTradeDlg3::SendOrder()--%s %c %s", sent ? "Sent" : "Not sent", side, static_cast<LPCSTR>(order.ProdID));
-  SetDlgItemText(IDC_QT_STATUS, sent ? order.OrderNo : order.StatusText);
   return sent;
 }
 

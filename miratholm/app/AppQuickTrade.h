@@ -25,6 +25,9 @@ enum : UINT {
   IDC_QT_STATUS = 6640,
   IDC_QT_TOPMOST = 6641,  // keeps the window above the others
   IDC_QT_HELP = 6642,     // the brokerage's quick-trade help
+  IDC_QT_COND = 6643,     // ROD, IOC, FOK
+  IDC_QT_OFFSET = 6644,   // futures and options: new, close, auto
+  IDC_QT_VOL0 = 6650,     // the quantity presets' buttons, eight of them
   IDC_QT_SETTINGS = 1101,  // the settings sheet
   IDC_QT_LADDER = 6950,
   kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
@@ -126,8 +129,6 @@ class CQuickTradeDlg3 : public CDialog {
   BOOL RunSettingsSheet();
   // The order the fields describe (side 'B' or 'S'); FALSE with the reason when incomplete.
   BOOL BuildOrder(int side, class COrder* order, CString* reason);
-  // The market kind (deal type) of the orders the window sends: stock.
-  virtual int DealType() const { return 0; }
   BOOL SendOrder(int side);
   CString StatusText() const;
   // The price ladder and the orders it shows (NULL in a window without a ladder).
@@ -167,10 +168,15 @@ class CQuickTradeDlg3 : public CDialog {
   afx_msg void OnTopMost() { ToggleTopMost(); }
   afx_msg void OnHelp() { ShowHelp(); }
   afx_msg LRESULT OnEnableMsg(WPARAM wParam, LPARAM);
+  afx_msg void OnOrderFieldsChanged();
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:
   void FillAccounts();
+  // The presets' buttons show the settings' quantity list; the condition and offset fields
+  // show the settings' last ones.
+  void ShowOrderFields();
   // The ladder and the book take the settings' click modes, colours, font and confirmation.
   void ApplySettingsToLadder();
   BOOL CreateLadder();

@@ -223,6 +223,22 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   first->SetDlgItemText(IDC_QT_PRICE, "abc");
   EXPECT_FALSE(first->BuildOrder('B', &order, &reason));
   EXPECT_FALSE(reason.IsEmpty());
+  // The presets' buttons show the settings' quantities and set the quantity; the condition
+  // chosen goes with the orders.
+  CString preset;
+  first->GetDlgItemText(IDC_QT_VOL0 + 3, preset);
+  EXPECT_EQ(preset, "5");
+  first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_VOL0 + 4, BN_CLICKED), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_VOL0 + 4)->GetSafeHwnd()));
+  EXPECT_EQ(first->GetDlgItemInt(IDC_QT_VOLUME, nullptr, FALSE), 10u);
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 10) << "shared as a typed quantity is";
+  first->SendDlgItemMessage(IDC_QT_COND, CB_SETCURSEL, 2);
+  first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_COND, CBN_SELCHANGE), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_COND)->GetSafeHwnd()));
+  first->SetDlgItemText(IDC_QT_PRICE, "1380");
+  if (first->BuildOrder('B', &order, &reason)) {
+    EXPECT_EQ(order.Cond, 'F');
+    EXPECT_EQ(order.DealType, 0);
+  }
+  EXPECT_EQ(first->Settings().m_lastCond, 'F');
   // A changed volume reaches the other window.
   first->SetDlgItemInt(IDC_QT_VOLUME, 7, FALSE);
   first->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QT_VOLUME, EN_KILLFOCUS), reinterpret_cast<LPARAM>(first->GetDlgItem(IDC_QT_VOLUME)->GetSafeHwnd()));

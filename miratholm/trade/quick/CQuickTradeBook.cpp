@@ -80,7 +80,8 @@ BOOL CQuickTradeBook::BuildOrder(int side, int priceType, double price, COrder* 
   order->Price = market ? 0 : price;
   order->PT = market ? 4 : 0;
   // A futures or options order at the market cannot rest for the day.
-  order->Cond = market && kind != 0 ? 'I' : 'R';
+  order->Cond = market && kind != 0 && m_cond == 'R' ? 'I' : m_cond;
+  order->Offset = kind != 0 ? m_offset : 0;
   order->DealType = kind;
   const OrderPriceLimits limits{m_limits[0], m_limits[1], m_limits[2]};
   const OrderPriceLimits* known = m_limits[1] > 0 || m_limits[2] > 0 ? &limits : nullptr;

@@ -39,6 +39,10 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   void SetNoConfirm(BOOL on) { m_noConfirm = on; }
   BOOL GetNoConfirm() const { return m_noConfirm; }
   int GetVolume() const { return m_volume; }
+  // The time-in-force of the orders ('R' rest of day, 'I' immediate or cancel, 'F' fill or
+  // kill) and the open/close offset of futures and options orders (0 new, 1 close, 3 auto).
+  void SetCond(int cond) { m_cond = cond == 'I' || cond == 'F' ? cond : 'R'; }
+  void SetOffset(int offset) { m_offset = offset == 1 || offset == 3 ? offset : 0; }
   // The day's limits the field checks use (0 where none is known).
   void SetLimits(double reference, double up, double down);
 
@@ -84,6 +88,7 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   CString m_account, m_symbol, m_status;
   BOOL m_noConfirm = FALSE;
   int m_volume = 1;
+  int m_cond = 'R', m_offset = 0;
   double m_limits[3] = {};
   std::vector<COrder> m_orders, m_positions;
   ITSRequest* m_pending = nullptr;

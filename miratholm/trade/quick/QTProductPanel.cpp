@@ -235,7 +235,7 @@ CString CQTProductPanel::SummaryText(int row, int col) const {
   CString s;
   if (row == 6) {
     if (col != 1) return CString();
-    if (!m_havePositions) return "--";
+    if (!m_havePositions || m_positionList.empty()) return "--";
     if (m_positions.both) return Res(kIdsBothSides);
     s.Format("%.3f", m_positions.average);
     return s;

@@ -435,6 +435,16 @@ TEST_F(QuickLadder, TheFooterCancelsASideAndOrdersAtTheMarketAtTypedAndQuotedPri
   EXPECT_EQ(book_->GetPositions()[0].BS, 'B');
   EXPECT_EQ(book_->GetPositions()[0].Vol, 1);
   EXPECT_DOUBLE_EQ(book_->GetPositions()[0].Price, 21990);
+
+  // The quick bar's fields: fill or kill, to close the position.
+  book_->SetCond('F');
+  book_->SetOffset(1);
+  press(CQTLadderWnd::kIdMarketSell);
+  rows = Futures();
+  ASSERT_EQ(rows.size(), 15u);
+  EXPECT_NE(rows[14]["cond"], rows[0]["cond"]);
+  EXPECT_NE(rows[14]["cond"], rows[3]["cond"]);
+  EXPECT_NE(rows[14]["offset"], rows[0]["offset"]);
 }
 
 TEST_F(QuickLadder, TheWindowsKeysAndTheCentreButton) {
