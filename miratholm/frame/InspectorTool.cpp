@@ -57,6 +57,7 @@ void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
     m_pToolMgr->SetToolWnd(tick, TRUE);
     std::vector<CTickInspectRow> rows;
     tick->GetInspectorRows(point, &rows);
+    tick->ShowValueTips(point, TRUE);
     std::vector<CInspectLine> lines;
     for (const CTickInspectRow& r : rows)
       if (lines.size() < kMaxInspectLines) lines.push_back(CInspectLine{r.label, r.value, r.color, CString()});

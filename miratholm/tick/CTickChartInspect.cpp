@@ -1,11 +1,15 @@
 // The intraday chart's lines for the data inspector: the deal under a point of the chart (its
 // time, price, change and volumes, its minute's volume, the value at the point's height and the
-// average price) and, with the compare lines shown, each compare symbol's price at that time.
+// average price) and, with the compare lines shown, each compare symbol's price at that time;
+// and the cursor's two value tips while the inspector works over the chart.
 #include <algorithm>
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/ToolObject.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
@@ -214,4 +218,97 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
     }
   }
   return static_cast<int>(rows->size());
+}
+
+BOOL CTickChartWnd::MakeValueTipTexts(POINT pt, CString* time, CString* value, POINT* timeAt, POINT* valueAt) {
+  CStockKey* key = GetStockKey();
+  TickChartLayout l;
+  if (!key || !GetLayout(&l)) return FALSE;
+  const bool inVolume = m_nVolumeMode == 1 && pt.y >= l.volumePlot.top && pt.y < l.volumePlot.bottom;
+  const bool inPrice = pt.y >= l.pricePlot.top && pt.y < l.pricePlot.bottom;
+  if ((!inVolume && !inPrice) || pt.x < l.pricePlot.left || pt.x >= l.pricePlot.right) return FALSE;
+  const int t = FindTickAtX(key, l.pricePlot, pt.x);
+  if (t < 0) return FALSE;
+  const long when = GetTickField(key, m_nMainSeries, t, SF_TIME);
+  if (!IsValidDaySeconds(when)) return FALSE;
+  const RECT& area = inVolume ? l.volumePlot : l.pricePlot;
+  if (area.bottom - 1 <= area.top) return FALSE;
+  const double f = static_cast<double>(area.bottom - 1 - pt.y) / (area.bottom - 1 - area.top);
+  value->Empty();
+  if (inVolume) {
+    if (m_nVolumeMax <= 0) return FALSE;
+    FormatStockFieldValue(key, value, static_cast<int>(f * m_nVolumeMax), SF_VOLUME, nullptr, 0);
+  } else {
+    if (m_nPriceTop <= m_nPriceBottom) return FALSE;
+    const int v = static_cast<int>(m_nPriceBottom + f * (static_cast<double>(m_nPriceTop) - m_nPriceBottom));
+    CTickModeData* md = GetTickModeData();
+    if (md && md->GetYLabel() == 2) {
+      const int r = key->CalcPriceRatio(v, static_cast<int>(GetQuoteField(key, SF_REFERENCE)));
+      if (!Value(r)) return FALSE;
+      key->GetPriceChangeRatioString(r, *value);
+    } else {
+      key->GetPriceString(v, *value, 0);
+    }
+  }
+  // The volume area counts by minute.
+  *time = Clock(inVolume ? when / 60 * 60 : when, inVolume);
+  const int x = m_bTickAxis ? XOfTick(t, l.pricePlot) : XOfTime(static_cast<unsigned>(when), l.pricePlot);
+  *timeAt = POINT{x, l.timeAxis.top};
+  *valueAt = POINT{static_cast<int>(l.pricePlot.left) - 3, pt.y};
+  return !value->IsEmpty();
+}
+
+BOOL CTickChartWnd::ShowValueTips(POINT pt, BOOL show) {
+  auto hide = [&] {
+    for (auto& tip : m_valueTips)
+      if (tip && tip->GetSafeHwnd() && tip->IsWindowVisible()) tip->ShowWindow(SW_HIDE);
+  };
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  if (!show || !m_hWnd || !digit || !digit->GetFont()) {
+    hide();
+    return FALSE;
+  }
+  CString texts[2];
+  POINT at[2];
+  if (!MakeValueTipTexts(pt, &texts[0], &texts[1], &at[0], &at[1])) {
+    hide();
+    return FALSE;
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto& tip = m_valueTips[i];
+    if (!tip) tip = std::make_unique<CToolYValueWnd>();
+    if (!tip->GetSafeHwnd() && !tip->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE911 + i)) return FALSE;
+    CString old;
+    tip->GetWindowText(old);
+    RECT size;
+    tip->SetWindowText(texts[i]);
+    tip->MeasureText(digit->GetFont(), &size);
+    // The time tip hangs centred under the deal; the value tip ends left of the plot, centred on the height.
+    const POINT p = i == 0 ? POINT{at[0].x - size.right / 2, at[0].y}
+                           : POINT{at[1].x - size.right, at[1].y - size.bottom / 2};
+    RECT now;
+    tip->GetWindowRect(&now);
+    ScreenToClient(&now);
+    if (old == texts[i] && tip->IsWindowVisible() && now.left == p.x && now.top == p.y) continue;
+    tip->SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    tip->ShowTextWithFont(digit->GetFont());
+  }
+  // The tips go when the mouse leaves the chart.
+  TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+  ::TrackMouseEvent(&track);
+  return TRUE;
+}
+
+void CTickChartWnd::OnMouseMove(UINT flags, CPoint pt) {
+  // The inspector moves the tips while it works; any other tool leaves them hidden.
+  if ((m_valueTips[0] && m_valueTips[0]->GetSafeHwnd() && m_valueTips[0]->IsWindowVisible())) {
+    CDrawToolMgr* mgr = CDrawToolMgr::FromWindow(this);
+    if (!mgr || mgr->GetCurrentToolType() != kToolInspector) ShowValueTips(pt, FALSE);
+  }
+  CTickChildWnd::OnMouseMove(flags, pt);
+}
+
+void CTickChartWnd::OnMouseLeave() {
+  ShowValueTips(POINT{0, 0}, FALSE);
+  CTickChildWnd::OnMouseLeave();
 }

@@ -163,6 +163,8 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_KEYDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
   ON_MESSAGE(kTickSecsDoneMsg, OnSecsDoneMsg)
   ON_MESSAGE(kMsgTickOrdersChanged, OnOrdersChanged)
 END_MESSAGE_MAP()
@@ -683,6 +685,7 @@ void CTickChartWnd::OnShowChanged(BOOL show) {
   } else {
     StopJob();
     ReleaseCompareKeys();
+    ShowValueTips(POINT{0, 0}, FALSE);
     if (key) key->RemoveTickID(m_nQuoteSeries);
   }
 }

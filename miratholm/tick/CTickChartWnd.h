@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/tick/CSecsJob.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/TickOrderMarks.h"
@@ -236,6 +237,16 @@ class CTickChartWnd : public CTickChildWnd {
   // compare lines shown each compare symbol's name, price and ratio at that time. Values read
   // "--" where there is no deal. The number of lines.
   int GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows);
+  // The cursor's two value tips while the data inspector works over the chart: the time of the
+  // deal under the point (its minute in the volume area) centred under the deal on the time
+  // axis, and the value at the point's height (price, percent by YLabel, or volume) ending 3
+  // pixels left of the plot at that height. FALSE (nothing shown) for a point outside the price
+  // and volume areas or without a deal there; show FALSE hides them.
+  BOOL ShowValueTips(POINT pt, BOOL show);
+  // The texts and the points the tips stand at (the time tip's top centre, the value tip's
+  // right middle); FALSE as above.
+  BOOL MakeValueTipTexts(POINT pt, CString* time, CString* value, POINT* timeAt, POINT* valueAt);
+  CWnd* GetValueTip(int i) const { return m_valueTips[std::clamp(i, 0, 1)].get(); }
 
   // ---- CDP lines (ShowCDP) ----
   // The four levels from the quote server's database items of the symbol (AH, NH, NL, AL, named
@@ -261,6 +272,8 @@ class CTickChartWnd : public CTickChildWnd {
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnMouseLeave();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg LRESULT OnOrdersChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnSecsDoneMsg(WPARAM, LPARAM) {
@@ -328,6 +341,7 @@ class CTickChartWnd : public CTickChildWnd {
   std::unique_ptr<CSecsJob> m_pSecsJob;
   std::vector<CString> m_arrAlertPrices;
   std::vector<COrder> m_myOrders, m_myFills;
+  std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip
   std::vector<CStockKey*> m_compareKeys;
   CString m_strTipText;
   CTickCdpLine m_cdp[4];

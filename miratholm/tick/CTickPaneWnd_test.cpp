@@ -269,6 +269,50 @@ TEST_F(TickPaneTest, CdpLinesComeFromTheKeyAndMarkTheStrip) {
 // coloured against the reference, its volume, the day's volume, its minute and the minute's
 // volume, the value at the point's height, the average price, then the benchmark's name, price
 // and ratio at that time. Left of the plot there is no deal: the values read "--".
+// The inspector's value tips: the deal's time centred under it on the time axis, the value at
+// the mouse's height ending left of the plot; the volume area counts by minute; none outside.
+TEST_F(TickPaneTest, TheInspectorsValueTipsStandAtTheAxes) {
+  for (int i = 0; i < 20; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * i, 5 + i);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(3);
+    s.SetVolume(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int x = TickTimeToX(chart->GetSessions(), 33030, l.pricePlot.left, l.pricePlot.right);  // deal 10
+  const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
+  ASSERT_TRUE(chart->ShowValueTips(POINT{x + 1, y}, TRUE));
+  auto tip = [&](int i, CString* text) {
+    CWnd* w = chart->GetValueTip(i);
+    RECT r = {};
+    if (!w || !w->GetSafeHwnd() || !w->IsWindowVisible()) return r;
+    w->GetWindowText(*text);
+    w->GetWindowRect(&r);
+    chart->ScreenToClient(&r);
+    return r;
+  };
+  CString time, value;
+  RECT t = tip(0, &time), v = tip(1, &value);
+  EXPECT_STREQ("09:10:30", time);
+  EXPECT_LE(std::abs((t.left + t.right) / 2 - x), 1);
+  EXPECT_EQ(l.timeAxis.top, t.top);
+  EXPECT_EQ(l.pricePlot.left - 3, v.right);
+  EXPECT_LE(std::abs((v.top + v.bottom) / 2 - y), 1);
+  EXPECT_FALSE(value.IsEmpty());
+  // In the volume area the time is the deal's minute.
+  ASSERT_TRUE(chart->ShowValueTips(POINT{x + 1, (l.volumePlot.top + l.volumePlot.bottom) / 2}, TRUE));
+  tip(0, &time);
+  EXPECT_STREQ("09:10:00", time);
+  // Outside the areas, or told to, they go.
+  EXPECT_FALSE(chart->ShowValueTips(POINT{l.pricePlot.left - 5, y}, TRUE));
+  EXPECT_FALSE(chart->GetValueTip(0)->IsWindowVisible());
+  ASSERT_TRUE(chart->ShowValueTips(POINT{x, y}, TRUE));
+  chart->ShowValueTips(POINT{x, y}, FALSE);
+  EXPECT_FALSE(chart->GetValueTip(1)->IsWindowVisible());
+}
+
 TEST_F(TickPaneTest, InspectorLinesOfTheDealUnderThePoint) {
   const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
   src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
