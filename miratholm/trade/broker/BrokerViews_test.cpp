@@ -16,6 +16,7 @@
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/broker/HolmCreditViews.h"
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/HolmMoney.h"
@@ -78,75 +79,25 @@ TEST(HolmSubscription, TheBrokersTemplateIsFilledLiterallyNeverAsAFormat) {
   for (const Case& c : cases) EXPECT_EQ(FormatSubscriptionAddress(c.templ, c.account), c.address) << c.templ;
 }
 
-class CHostFrame : public CFrameWnd, public ITradeViewHost {
- public:
-  CWnd* GetActiveTabWindow() const override { return nullptr; }
-};
-
 // The books' fee and tax of an amount, as the brokerage charges them.
 long long Fee(long long amount) { return std::max(20LL, static_cast<long long>(std::floor(amount * 0.001425))); }
 long long Tax(long long amount) { return static_cast<long long>(std::floor(amount * 0.003)); }
 
-class BrokerViews : public ::testing::Test {
+class BrokerViews : public accounttest::AccountViewTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 10000000));
-    sim::BrokerageLedger& books = server_->Ledger();
-    books.AddStock("2317", "Hon Hai", 100.0);
-    books.SetHolding("A123", "2330", 0, 2000, 500.0);
-    books.AddAccount("A124", "Wang", 1000000, "BANK-2");
-    StockMgrStart()->Create(nullptr, TRUE);
-    frame_ = new CHostFrame;
-    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 500)));
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    ASSERT_NO_FATAL_FAILURE(StartDesk(10000000, 1200));
     ITSObject* ts = YorvPGetTSObject("BRK");
     ASSERT_NE(ts, nullptr);
     tradetest::AddCustomerAccount(ts, 1, "B01-A124");
     ts->Release();
-    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
-      messages_.push_back(text.GetString());
-      return IDOK;
-    });
   }
-  void TearDown() override {
-    CViewTitleBase::SetMessageSink(nullptr);
-    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
-    usertest::Pump();
-    YorvPFini();
-    StockMgrStop();
-    DealMgrStop();
-    server_->Stop();
+  void SeedBooks() override {
+    sim::BrokerageLedger& books = server_->Ledger();
+    books.AddStock("2317", "Hon Hai", 100.0);
+    books.SetHolding("A123", "2330", 0, 2000, 500.0);
+    books.AddAccount("A124", "Wang", 1000000, "BANK-2");
   }
-  template <class V>
-  V* MakeView() {
-    auto* view = new V;
-    views_.emplace_back(view);
-    view->SetOwner(frame_);
-    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1180, 460), frame_, 59648));
-    view->SendMessage(WM_INITIALUPDATE, 0, 0);
-    return view;
-  }
-  template <class P>
-  bool PumpUntil(P pred) {
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         std::chrono::steady_clock::now() < end && !pred();) {
-      usertest::Pump();
-      Sleep(1);
-    }
-    return pred();
-  }
-  bool RunQuery(CHolmAccountView* view) {
-    usertest::Pump();
-    view->SetUserQuery(TRUE);
-    if (!view->Query()) return false;
-    return PumpUntil([&] { return view->GetPendingCount() == 0; });
-  }
-  static CString Cell(CLombReportCtrl* grid, int row, int item) {
-    CXTPReportRecord* rec = grid->GetRecords()->GetAt(row);
-    CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
-    return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
-  }
-  static int Rows(CLombReportCtrl* grid) { return grid->GetRecords()->GetCount(); }
 
   std::string Place(const char* aid, const char* stock, const char* bs, const char* ot, const char* price) {
     sim::LedgerOrderRequest o;
@@ -177,12 +128,6 @@ class BrokerViews : public ::testing::Test {
   }
   // The gains of a sale computed from its amounts and the fee and tax the books charge.
   static long long SaleGains(long long sold, long long cost) { return sold - Fee(sold) - Tax(sold) - cost; }
-  size_t Requests() const { return server_->Requests().size(); }
-
-  std::unique_ptr<sim::BrokerageServer> server_;
-  CHostFrame* frame_ = nullptr;
-  std::vector<std::unique_ptr<CWnd>> views_;
-  std::vector<std::string> messages_;
 };
 
 TEST_F(BrokerViews, TheRealisedGainsAndTheCalculatorEqualADirectComputationFromTheFills) {

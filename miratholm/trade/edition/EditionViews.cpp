@@ -202,6 +202,15 @@ CPtrArray* OrderButtons(const COrder& o, bool priceChange) {
   return buttons;
 }
 
+// The first two cells of an order row: its check box (only a working order's can be ticked)
+// and its row buttons.
+void AddOrderActionCells(CXTPReportRecord* rec, CPtrArray* buttons, BOOL checkable) {
+  auto* check = new CLombKeyedTextItem(FALSE, "");
+  check->SetEditable(checkable);
+  rec->AddItem(check);
+  rec->AddItem(new CLombButtonsItem(buttons));
+}
+
 void CheckRowsBySide(CLombReportCtrl* grid, BOOL bBuy) {
   CXTPReportRecords* records = grid->GetRecords();
   for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
@@ -346,6 +355,47 @@ static int TitleRight(CWnd* view, UINT nLastId) {
   return rc.right + 4;
 }
 
+// ---- The day views' shared work ----
+
+template <class Base>
+int CBrevDayView<Base>::KeepAnswer(ITSResult* pResult, BOOL (*pfnRecords)(ITSResult*, CPtrArray*)) {
+  m_records = CopyRecords(pResult, pfnRecords);
+  m_bHasAnswer = pResult != nullptr;
+  Refilter();
+  return this->m_pGrid->GetRecords()->GetCount();
+}
+
+template <class Base>
+int CBrevDayView<Base>::CreateBar(UINT nLastId, const std::vector<CBrevFilterBar::Item>& first,
+                                  const std::vector<CBrevFilterBar::Item>& second, bool bSymbol) {
+  const int x = nLastId != 0 ? TitleRight(this, nLastId) : 462;
+  const int end = m_bar.Create(this, x, first, second, bSymbol);
+  if (end < 0) return -1;
+  ShiftLabels(this, &this->m_accountLabel, &this->m_statusLabel, end - x);
+  return end;
+}
+
+template <class Base>
+void CBrevDayView<Base>::LayoutBar() {
+  m_bar.Layout(this, this->m_pGrid, this->GetTitleHeight(), this->GetFooterWndHeight());
+}
+
+template <class Base>
+void CBrevDayView<Base>::OnSize(UINT nType, int cx, int cy) {
+  Base::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) LayoutBar();
+}
+
+template <class Base>
+int CBrevDayView<Base>::UpdateDisplay() {
+  const int rows = Base::UpdateDisplay();
+  LayoutBar();
+  return rows;
+}
+
+template class CBrevDayView<CViewStockOrders>;
+template class CBrevDayView<CViewStockQuery>;
+
 // ---- Today's stock orders ----
 
 CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
@@ -353,10 +403,7 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   const COrder& o = *owned;
   const int unit = std::max(1, o.GetVolUnit());
   const CString suffix = UnitText(o);
-  auto* check = new CLombKeyedTextItem(FALSE, "");
-  check->SetEditable(bCheckable);
-  AddItem(check);                                                                 // 0
-  AddItem(new CLombButtonsItem(pButtons));                                        // 1
+  AddOrderActionCells(this, pButtons, bCheckable);                               // 0, 1
   AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 2
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 4
@@ -395,18 +442,10 @@ void CViewBrevStockQueryOrder::SetTradeType(DWORD dwType) {
 
 int CViewBrevStockQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
-  const int x = TitleRight(this, 754);
-  const int end = m_bar.Create(this, x,
-                               {{kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}},
-                               {{kStrStatusAll, 0}, {kStrStatusOpen, 1}, {kStrStatusFailed, 2}, {kStrStatusDone, 3}}, true);
-  if (end < 0) return -1;
-  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
-  return 0;
-}
-
-void CViewBrevStockQueryOrder::OnSize(UINT nType, int cx, int cy) {
-  CViewStockOrders::OnSize(nType, cx, cy);
-  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return CreateBar(754, {{kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}},
+                   {{kStrStatusAll, 0}, {kStrStatusOpen, 1}, {kStrStatusFailed, 2}, {kStrStatusDone, 3}}, true) < 0
+             ? -1
+             : 0;
 }
 
 void CViewBrevStockQueryOrder::BuildColumns() { Build(m_pGrid, kOrderColumns); }
@@ -419,12 +458,7 @@ BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppR
   return ok;
 }
 
-int CViewBrevStockQueryOrder::AddRows(ITSResult* pResult) {
-  m_records = CopyRecords(pResult, YorvPResult_QueryAll);
-  m_bHasAnswer = pResult != nullptr;
-  Refilter();
-  return m_pGrid->GetRecords()->GetCount();
-}
+int CViewBrevStockQueryOrder::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_QueryAll); }
 
 BOOL CViewBrevStockQueryOrder::Refilter() {
   if (!m_bHasAnswer) return FALSE;
@@ -450,15 +484,14 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
   m_totals = ComputeBrevOrderTotals(m_records, kind, status);
   m_bar.ShowTotals({{TradeString(kStrTotalOrdered), BrevAmountText(m_totals.ordered)},
                     {TradeString(kStrTotalFilled), BrevAmountText(m_totals.filled)}});
-  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  LayoutBar();
   return TRUE;
 }
 
 int CViewBrevStockQueryOrder::UpdateDisplay() {
-  const int rows = CViewStockOrders::UpdateDisplay();
+  const int rows = CBrevDayView::UpdateDisplay();
   // The account column counts only when the combo offers more than one account.
   ApplyColumnVisibility({{4, GetAccountCombo().GetCount() > 1}});
-  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
   return rows;
 }
 
@@ -510,20 +543,12 @@ CViewBrevStockQueryMatch::CViewBrevStockQueryMatch() { SetTitleText(TradeString(
 
 int CViewBrevStockQueryMatch::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
-  const int x = 462;
-  const int end = m_bar.Create(this, x,
-                               {{kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}},
-                               {{kStrModeGrouped, 0}, {kStrModeEach, 1}}, true);
-  if (end < 0) return -1;
+  if (CreateBar(0, {{kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}},
+                {{kStrModeGrouped, 0}, {kStrModeEach, 1}}, true) < 0)
+    return -1;
   // Every fill its own row at first.
   m_bar.SelectSecond(1);
-  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
   return 0;
-}
-
-void CViewBrevStockQueryMatch::OnSize(UINT nType, int cx, int cy) {
-  CViewStockQuery::OnSize(nType, cx, cy);
-  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
 }
 
 void CViewBrevStockQueryMatch::BuildColumns() { Build(m_pGrid, kFillColumns); }
@@ -532,12 +557,7 @@ BOOL CViewBrevStockQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppR
   return YorvPRequest_QueryMatch(pObject, ppRequest, nullptr);
 }
 
-int CViewBrevStockQueryMatch::AddRows(ITSResult* pResult) {
-  m_records = CopyRecords(pResult, YorvPResult_QueryMatch);
-  m_bHasAnswer = pResult != nullptr;
-  Refilter();
-  return m_pGrid->GetRecords()->GetCount();
-}
+int CViewBrevStockQueryMatch::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_QueryMatch); }
 
 BOOL CViewBrevStockQueryMatch::Refilter() {
   if (!m_bHasAnswer) return FALSE;
@@ -565,14 +585,8 @@ BOOL CViewBrevStockQueryMatch::Refilter() {
   m_bar.ShowTotals({{TradeString(kStrTotalBought), BrevAmountText(m_totals.bought)},
                     {TradeString(kStrTotalSold), BrevAmountText(m_totals.sold)},
                     {TradeString(kStrTotalDifference), BrevAmountText(m_totals.Difference())}});
-  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  LayoutBar();
   return TRUE;
-}
-
-int CViewBrevStockQueryMatch::UpdateDisplay() {
-  const int rows = CViewStockQuery::UpdateDisplay();
-  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
-  return rows;
 }
 
 // ---- Today's futures and options orders ----
@@ -580,10 +594,7 @@ int CViewBrevStockQueryMatch::UpdateDisplay() {
 CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
-  auto* check = new CLombKeyedTextItem(FALSE, "");
-  check->SetEditable(bCheckable);
-  AddItem(check);                                                                 // 0
-  AddItem(new CLombButtonsItem(pButtons));                                        // 1
+  AddOrderActionCells(this, pButtons, bCheckable);                               // 0, 1
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
   const UINT kind = o.DealType == 2 ? kStrKindOptions : o.DealType == 3 ? kStrKindFutCombo : kStrKindFutures;
@@ -634,18 +645,11 @@ void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
 
 int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
-  const int x = TitleRight(this, 754);
-  const int end = m_bar.Create(
-      this, x, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
-      {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}}, false);
-  if (end < 0) return -1;
-  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
-  return 0;
-}
-
-void CViewBrevTFXQueryOrder::OnSize(UINT nType, int cx, int cy) {
-  CViewStockOrders::OnSize(nType, cx, cy);
-  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
+                   {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
+                   false) < 0
+             ? -1
+             : 0;
 }
 
 void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }
@@ -654,12 +658,7 @@ BOOL CViewBrevTFXQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppReq
   return YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr);
 }
 
-int CViewBrevTFXQueryOrder::AddRows(ITSResult* pResult) {
-  m_records = CopyRecords(pResult, YorvPResult_TFXQueryAll);
-  m_bHasAnswer = pResult != nullptr;
-  Refilter();
-  return m_pGrid->GetRecords()->GetCount();
-}
+int CViewBrevTFXQueryOrder::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_TFXQueryAll); }
 
 BOOL CViewBrevTFXQueryOrder::Refilter() {
   if (!m_bHasAnswer) return FALSE;
@@ -683,9 +682,8 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
 }
 
 int CViewBrevTFXQueryOrder::UpdateDisplay() {
-  const int rows = CViewStockOrders::UpdateDisplay();
+  const int rows = CBrevDayView::UpdateDisplay();
   ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
-  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
   return rows;
 }
 
@@ -947,17 +945,10 @@ CViewBrevTFXMatchOrder::CViewBrevTFXMatchOrder() {
 
 int CViewBrevTFXMatchOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
-  const int x = 462;
-  const int end = m_bar.Create(this, x, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}},
-                               {{kStrModeEach, 1}, {kStrModeGrouped, 0}}, false);
-  if (end < 0) return -1;
-  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
-  return 0;
-}
-
-void CViewBrevTFXMatchOrder::OnSize(UINT nType, int cx, int cy) {
-  CViewStockQuery::OnSize(nType, cx, cy);
-  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {{kStrModeEach, 1}, {kStrModeGrouped, 0}},
+                   false) < 0
+             ? -1
+             : 0;
 }
 
 void CViewBrevTFXMatchOrder::BuildColumns() { Build(m_pGrid, kFutFillColumns); }
@@ -966,12 +957,7 @@ BOOL CViewBrevTFXMatchOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppReq
   return YorvPRequest_TFXQueryMatch(pObject, ppRequest, nullptr);
 }
 
-int CViewBrevTFXMatchOrder::AddRows(ITSResult* pResult) {
-  m_records = CopyRecords(pResult, YorvPResult_TFXQueryMatch);
-  m_bHasAnswer = pResult != nullptr;
-  Refilter();
-  return m_pGrid->GetRecords()->GetCount();
-}
+int CViewBrevTFXMatchOrder::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_TFXQueryMatch); }
 
 BOOL CViewBrevTFXMatchOrder::Refilter() {
   if (!m_bHasAnswer) return FALSE;
@@ -994,14 +980,8 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
   bought.Format("%.0f", m_dBought);
   sold.Format("%.0f", m_dSold);
   m_bar.ShowTotals({{TradeString(kStrTotalBoughtQty), bought}, {TradeString(kStrTotalSoldQty), sold}});
-  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  LayoutBar();
   return TRUE;
-}
-
-int CViewBrevTFXMatchOrder::UpdateDisplay() {
-  const int rows = CViewStockQuery::UpdateDisplay();
-  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
-  return rows;
 }
 
 // ---- Open futures and options positions ----
@@ -1050,16 +1030,7 @@ CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
 
 int CViewBrevFutOptTFXQueryOI::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
-  const int x = 462;
-  const int end = m_bar.Create(this, x, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false);
-  if (end < 0) return -1;
-  ShiftLabels(this, &m_accountLabel, &m_statusLabel, end - x);
-  return 0;
-}
-
-void CViewBrevFutOptTFXQueryOI::OnSize(UINT nType, int cx, int cy) {
-  CViewStockQuery::OnSize(nType, cx, cy);
-  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  return CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false) < 0 ? -1 : 0;
 }
 
 void CViewBrevFutOptTFXQueryOI::BuildColumns() { Build(m_pGrid, kOIColumns); }
@@ -1068,12 +1039,7 @@ BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** pp
   return YorvPRequest_TFXQueryOI(pObject, ppRequest, nullptr);
 }
 
-int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) {
-  m_records = CopyRecords(pResult, YorvPResult_TFXQueryOI);
-  m_bHasAnswer = pResult != nullptr;
-  Refilter();
-  return m_pGrid->GetRecords()->GetCount();
-}
+int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_TFXQueryOI); }
 
 BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   if (!m_bHasAnswer) return FALSE;
@@ -1092,14 +1058,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
   m_pGrid->Populate();
   m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain)}});
-  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
+  LayoutBar();
   return TRUE;
-}
-
-int CViewBrevFutOptTFXQueryOI::UpdateDisplay() {
-  const int rows = CViewStockQuery::UpdateDisplay();
-  m_bar.Layout(this, m_pGrid, GetTitleHeight(), GetFooterWndHeight());
-  return rows;
 }
 
 void RegisterEditionViewClasses() {

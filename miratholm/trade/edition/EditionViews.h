@@ -91,6 +91,33 @@ class CBrevFilterBar {
 // An amount with thousands separators and no decimals.
 CString BrevAmountText(double dAmount);
 
+// What a day view of orders or fills does around its own rows: it keeps the rows of its last
+// answer, shows them through the filter bar again on every filter change (Refilter), and keeps
+// the bar's controls and totals line laid out under the title and over the footer.
+template <class Base>
+class CBrevDayView : public Base {
+ public:
+  // Shows the kept answer's rows that pass the filters again; FALSE without an answer.
+  virtual BOOL Refilter() = 0;
+  CBrevFilterBar& GetFilters() { return m_bar; }
+  int UpdateDisplay() override;
+
+ protected:
+  // Keeps the result's records (none for no result) and shows them; the rows shown.
+  int KeepAnswer(ITSResult* pResult, BOOL (*pfnRecords)(ITSResult*, CPtrArray*));
+  // The bar's controls from x on in the title bar (after the last control nLastId, 0 for the
+  // base's title), the title's labels moved right after them; -1 when they cannot be made.
+  int CreateBar(UINT nLastId, const std::vector<CBrevFilterBar::Item>& first,
+                const std::vector<CBrevFilterBar::Item>& second, bool bSymbol);
+  void LayoutBar();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnFilterChange() { Refilter(); }
+
+  std::vector<YorvP_RECORD> m_records;  // the last answer's rows
+  bool m_bHasAnswer = false;
+  CBrevFilterBar m_bar;
+};
+
 // ---- Today's stock orders ----
 
 // One order: check, cancel/change buttons, status, order number, account, kind, symbol, side,
@@ -101,7 +128,7 @@ class CBrevStockQueryOrderRec : public CStockTradeRec {
   CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
 };
 
-class CViewBrevStockQueryOrder : public CViewStockOrders {
+class CViewBrevStockQueryOrder : public CBrevDayView<CViewStockOrders> {
   DECLARE_DYNCREATE(CViewBrevStockQueryOrder)
  public:
   CViewBrevStockQueryOrder();
@@ -112,16 +139,12 @@ class CViewBrevStockQueryOrder : public CViewStockOrders {
   // through the change dialog of the one order.
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int MapCommandToAuthOption(UINT nCommand) const override;
-  // Shows the held answer's rows that pass the filters again; FALSE without an answer.
-  BOOL Refilter();
+  BOOL Refilter() override;
   void CheckSide(BOOL bBuy);
   const BrevOrderTotals& GetTotals() const { return m_totals; }
-  CBrevFilterBar& GetFilters() { return m_bar; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnFilterChange() { Refilter(); }
   afx_msg void OnBuys() { CheckSide(TRUE); }
   afx_msg void OnSells() { CheckSide(FALSE); }
   DECLARE_MESSAGE_MAP()
@@ -131,10 +154,7 @@ class CViewBrevStockQueryOrder : public CViewStockOrders {
   int UpdateDisplay() override;
 
  private:
-  std::vector<YorvP_RECORD> m_records;  // the last answer's rows
-  bool m_bHasAnswer = false;
   BrevOrderTotals m_totals;
-  CBrevFilterBar m_bar;
 };
 
 // ---- Today's stock fills ----
@@ -147,32 +167,25 @@ class CBrevStockQueryMatchRec : public CStockTradeRec {
   CBrevStockQueryMatchRec(COrder* pOrder, double dAmount);
 };
 
-class CViewBrevStockQueryMatch : public CViewStockQuery {
+class CViewBrevStockQueryMatch : public CBrevDayView<CViewStockQuery> {
   DECLARE_DYNCREATE(CViewBrevStockQueryMatch)
  public:
   CViewBrevStockQueryMatch();
   BOOL HasAllAccountsItem() const override { return TRUE; }
-  BOOL Refilter();
+  BOOL Refilter() override;
   bool IsGrouped() const { return m_bar.SecondItem() == 0; }
   const BrevFillTotals& GetTotals() const { return m_totals; }
-  CBrevFilterBar& GetFilters() { return m_bar; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnFilterChange() { Refilter(); }
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
-  int UpdateDisplay() override;
   BOOL OnMatchReport(const YorvNotifyRecord*) override { return PostMessage(WM_TRADE_REQUERY, 0, 0); }
 
  private:
-  std::vector<YorvP_RECORD> m_records;
-  bool m_bHasAnswer = false;
   BrevFillTotals m_totals;
-  CBrevFilterBar m_bar;
 };
 
 // ---- Today's futures and options orders ----
@@ -186,7 +199,7 @@ class CBrevTFXQueryOrderRec : public CStockTradeRec {
   CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
 };
 
-class CViewBrevTFXQueryOrder : public CViewStockOrders {
+class CViewBrevTFXQueryOrder : public CBrevDayView<CViewStockOrders> {
   DECLARE_DYNCREATE(CViewBrevTFXQueryOrder)
  public:
   CViewBrevTFXQueryOrder();
@@ -195,14 +208,11 @@ class CViewBrevTFXQueryOrder : public CViewStockOrders {
   BOOL HasAllAccountsItem() const override { return TRUE; }
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int MapCommandToAuthOption(UINT nCommand) const override;
-  BOOL Refilter();
+  BOOL Refilter() override;
   void CheckSide(BOOL bBuy);
-  CBrevFilterBar& GetFilters() { return m_bar; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnFilterChange() { Refilter(); }
   afx_msg void OnBuys() { CheckSide(TRUE); }
   afx_msg void OnSells() { CheckSide(FALSE); }
   DECLARE_MESSAGE_MAP()
@@ -210,11 +220,6 @@ class CViewBrevTFXQueryOrder : public CViewStockOrders {
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   int UpdateDisplay() override;
-
- private:
-  std::vector<YorvP_RECORD> m_records;
-  bool m_bHasAnswer = false;
-  CBrevFilterBar m_bar;
 };
 
 // ---- Holdings ----
@@ -278,34 +283,27 @@ class CBrevTFXQueryMatchRec : public CStockTradeRec {
   explicit CBrevTFXQueryMatchRec(COrder* pOrder);
 };
 
-class CViewBrevTFXMatchOrder : public CViewStockQuery {
+class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
   DECLARE_DYNCREATE(CViewBrevTFXMatchOrder)
  public:
   CViewBrevTFXMatchOrder();
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL HasAllAccountsItem() const override { return TRUE; }
-  BOOL Refilter();
+  BOOL Refilter() override;
   bool IsGrouped() const { return m_bar.SecondItem() == 0; }
   double GetBought() const { return m_dBought; }
   double GetSold() const { return m_dSold; }
-  CBrevFilterBar& GetFilters() { return m_bar; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnFilterChange() { Refilter(); }
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
-  int UpdateDisplay() override;
   BOOL OnMatchReport(const YorvNotifyRecord*) override { return PostMessage(WM_TRADE_REQUERY, 0, 0); }
 
  private:
-  std::vector<YorvP_RECORD> m_records;
-  bool m_bHasAnswer = false;
   double m_dBought = 0, m_dSold = 0;
-  CBrevFilterBar m_bar;
 };
 
 // ---- Open futures and options positions ----
@@ -318,31 +316,24 @@ class CBrevFutOptTFXQueryOIRec : public CStockTradeRec {
   explicit CBrevFutOptTFXQueryOIRec(COrder* pOrder);
 };
 
-class CViewBrevFutOptTFXQueryOI : public CViewStockQuery {
+class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   DECLARE_DYNCREATE(CViewBrevFutOptTFXQueryOI)
  public:
   CViewBrevFutOptTFXQueryOI();
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
-  BOOL Refilter();
+  BOOL Refilter() override;
   // The gain of the positions the kind filter shows.
   double GetTotalGain() const { return m_dGain; }
-  CBrevFilterBar& GetFilters() { return m_bar; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnFilterChange() { Refilter(); }
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
-  int UpdateDisplay() override;
 
  private:
-  std::vector<YorvP_RECORD> m_records;
-  bool m_bHasAnswer = false;
   double m_dGain = 0;
-  CBrevFilterBar m_bar;
 };
 
 // Links the view classes into the program (the desktop makes them by class name).

@@ -12,6 +12,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
@@ -144,60 +145,10 @@ TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWere
       << "nothing sent is no success";
 }
 
-class CHostFrame : public CFrameWnd, public ITradeViewHost {
- public:
-  CWnd* GetActiveTabWindow() const override { return nullptr; }
-};
-
-class EditionViews : public ::testing::Test {
+class EditionViews : public accounttest::AccountViewTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 100000000));
-    server_->Ledger().AddStock("2317", "HonHai", 100.0);
-    StockMgrStart()->Create(nullptr, TRUE);
-    frame_ = new CHostFrame;
-    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1400, 500)));
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
-    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
-      messages_.push_back(text.GetString());
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    CViewTitleBase::SetMessageSink(nullptr);
-    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
-    usertest::Pump();
-    YorvPFini();
-    StockMgrStop();
-    DealMgrStop();
-    server_->Stop();
-  }
-  template <class V>
-  V* MakeView() {
-    auto* view = new V;
-    views_.emplace_back(view);
-    view->SetOwner(frame_);
-    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1380, 460), frame_, 59648));
-    view->SendMessage(WM_INITIALUPDATE, 0, 0);
-    return view;
-  }
-  bool RunQuery(CViewTitleBase* view) {
-    usertest::Pump();
-    view->SetUserQuery(TRUE);
-    if (!view->Query()) return false;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         std::chrono::steady_clock::now() < end && view->GetPendingCount() != 0;) {
-      usertest::Pump();
-      Sleep(1);
-    }
-    return view->GetPendingCount() == 0;
-  }
-  static CString Cell(CLombReportCtrl* grid, int row, int item) {
-    CXTPReportRecord* rec = grid->GetRecords()->GetAt(row);
-    CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
-    return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
-  }
-  static int Rows(CLombReportCtrl* grid) { return grid->GetRecords()->GetCount(); }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400)); }
+  void SeedBooks() override { server_->Ledger().AddStock("2317", "HonHai", 100.0); }
   static void Select(CComboBox& combo, int index, CWnd* view, UINT id) {
     combo.SetCurSel(index);
     view->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
@@ -230,10 +181,6 @@ class EditionViews : public ::testing::Test {
     ASSERT_TRUE(books.ChangeOrder("A123", sale, "", 0, "", "", "", "").ok());
   }
 
-  std::unique_ptr<sim::BrokerageServer> server_;
-  CHostFrame* frame_ = nullptr;
-  std::vector<std::unique_ptr<CWnd>> views_;
-  std::vector<std::string> messages_;
 };
 
 TEST_F(EditionViews, TheOrdersEachFilterShowsAndTheirTotalsAreTheBooks) {

@@ -14,6 +14,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/hk/HolmHKViews.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -53,64 +54,16 @@ TEST(HolmHKGain, TheGainAndRateFollowFromQuantityPriceAndCost) {
   }
 }
 
-class CHostFrame : public CFrameWnd, public ITradeViewHost {
- public:
-  CWnd* GetActiveTabWindow() const override { return nullptr; }
-};
-
-class HolmHKViews : public ::testing::Test {
+class HolmHKViews : public accounttest::AccountViewTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 10000000));
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartDesk(10000000, 1200)); }
+  void SeedBooks() override {
     sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
     hk.AddAccount("A123", 500000.0, "HK-1");
     hk.AddStock("0700", "Tencent", 320.0, 100);
     hk.AddStock("0005", "HSBC", 60.0, 400);
     hk.SetHolding("A123", "0700", 1000, 280.0);
-    StockMgrStart()->Create(nullptr, TRUE);
-    frame_ = new CHostFrame;
-    ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 500)));
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
-    CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
-      messages_.push_back(text.GetString());
-      return IDOK;
-    });
   }
-  void TearDown() override {
-    CViewTitleBase::SetMessageSink(nullptr);
-    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
-    usertest::Pump();
-    YorvPFini();
-    StockMgrStop();
-    DealMgrStop();
-    server_->Stop();
-  }
-  template <class V>
-  V* MakeView() {
-    auto* view = new V;
-    views_.emplace_back(view);
-    view->SetOwner(frame_);
-    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1180, 460), frame_, 59648));
-    view->SendMessage(WM_INITIALUPDATE, 0, 0);
-    return view;
-  }
-  bool RunQuery(CHolmAccountView* view) {
-    usertest::Pump();
-    view->SetUserQuery(TRUE);
-    if (!view->Query()) return false;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         std::chrono::steady_clock::now() < end && view->GetPendingCount() != 0;) {
-      usertest::Pump();
-      Sleep(1);
-    }
-    return view->GetPendingCount() == 0;
-  }
-  static CString Cell(CLombReportCtrl* grid, int row, int item) {
-    CXTPReportRecord* rec = grid->GetRecords()->GetAt(row);
-    CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(item) : nullptr;
-    return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
-  }
-  static int Rows(CLombReportCtrl* grid) { return grid->GetRecords()->GetCount(); }
   // An amount as the grid shows it: thousands separated, two decimals.
   static CString Money(double v) {
     char text[64];
@@ -137,10 +90,6 @@ class HolmHKViews : public ::testing::Test {
     place("0005", "B", "800", "59");
   }
 
-  std::unique_ptr<sim::BrokerageServer> server_;
-  CHostFrame* frame_ = nullptr;
-  std::vector<std::unique_ptr<CWnd>> views_;
-  std::vector<std::string> messages_;
 };
 
 TEST_F(HolmHKViews, TheBalanceRowIsTheBooksMoneyOfTheHongKongExchange) {
