@@ -590,11 +590,21 @@ void CTLBChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!GetModeData() || OnSymbolTitleClick(pt)) return;
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
-  RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
+  if (RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y)) HideCursor();
+}
+
+void CTLBChartWnd::HideCursor() {
+  if (m_nCursor < 0) return;
+  m_nCursor = -1;
+  Invalidate(FALSE);
 }
 
 void CTLBChartWnd::OnMouseMove(UINT flags, CPoint pt) {
-  if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) return;
+  // The drawing tool's feedback takes the crosshair's place.
+  if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) {
+    HideCursor();
+    return;
+  }
   if (!IsDataAuthorized() || !GetModeData()) return;
   OnHover(pt.x, pt.y);
   if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();

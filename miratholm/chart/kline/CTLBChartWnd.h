@@ -64,6 +64,7 @@ class CTLBChartWnd : public CTABaseWnd {
   int GetCursorLine() const { return m_nCursor; }
   double GetCursorValue() const { return m_dCursorValue; }
   BOOL SetCursorAt(CPoint pt);
+  void HideCursor();
   // The inspector's items of the crosshair's line, the newest line without a crosshair: group
   // 0 as the inspector column lays it out (date; open, high, low, close; the rest below).
   int GetInspectorLines(std::vector<CInspectGroup>* groups);
