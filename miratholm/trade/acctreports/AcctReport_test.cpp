@@ -10,6 +10,7 @@
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
 #include "miratholm/trade/acctreports/CReportTransQuery.h"
+#include "miratholm/trade/acctreports/CReportView.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -372,6 +373,59 @@ TEST(AcctReportData, TheMarginBandSumsTheMessagesFills) {
     EXPECT_DOUBLE_EQ(s.amount[i], amounts[i]) << i;
     EXPECT_EQ(s.shares[i], shares[i]) << i;
   }
+}
+
+class FakeMessages : public IMSGData {
+ public:
+  explicit FakeMessages(std::vector<std::string> items) : items_(std::move(items)) {}
+  int GetResult() const override { return 0; }
+  char GetMark() const override { return '0'; }
+  BOOL GetStatus(int32_t*, int32_t*) const override { return FALSE; }
+  int32_t GetThirdStatus() const override { return 0; }
+  int GetCount() const override { return static_cast<int>(items_.size()); }
+  LPCSTR GetItem(int i) const override { return i >= 0 && i < GetCount() ? items_[static_cast<size_t>(i)].c_str() : nullptr; }
+
+ private:
+  std::vector<std::string> items_;
+};
+
+class FillViewProbe : public CReportView {
+ public:
+  using CReportView::OnMessages;
+};
+
+// The report messages' fills become the fill report's rows, arranged by the page: later answers
+// add to the rows, a first page replaces them; the page goes round and is kept.
+TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  app_.WriteProfileInt("Setting", "MatchPage", 0);
+  auto* view = new FillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  FakeMessages first({FillMessage("10", "3", "B", "2330", "1375", "2000"), FillMessage("00", "3", "B", "2330", "1375", "2000"),
+                      FillMessage("10", "0", "S", "2317", "208", "1000")});
+  FakeMessages more({FillMessage("10", "3", "B", "2330", "1380", "1000")});
+  view->OnMessages(first, TRUE);
+  view->OnMessages(more, FALSE);
+  ASSERT_EQ(view->GetFills().size(), 3u) << "the order report is no fill";
+  EXPECT_DOUBLE_EQ(view->GetFills()[0].dAmount, 2750000);
+  EXPECT_EQ(view->GetFills()[0].strTime, CString("09:00:01"));
+  // Every fill here has order number A0001: merged and grouped pages make one order of them; by
+  // buy and sell, a group per side with a row per symbol.
+  const struct {
+    int page;
+    int rows;  // top-level rows
+    int shown;  // rows shown, groups expanded
+  } pages[] = {{2, 3, 3}, {3, 1, 1}, {4, 1, 4}, {5, 2, 4}, {0, 3, 3}};
+  for (const auto& p : pages) {
+    view->NextPage();
+    EXPECT_EQ(view->GetPage(), p.page);
+    EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", 9), static_cast<UINT>(p.page));
+    EXPECT_EQ(view->GetGrid().GetRecords()->GetCount(), p.rows) << p.page;
+    EXPECT_EQ(view->GetGrid().GetRows()->GetCount(), p.shown) << p.page;
+  }
+  view->OnMessages(more, TRUE);
+  EXPECT_EQ(view->GetFills().size(), 1u);
+  view->DestroyWindow();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
-#include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/mfc/CDC.h"
 
 IMPLEMENT_DYNCREATE(CReportFinanceQueryView, CReportGridView)
@@ -48,16 +47,7 @@ double QuotePrice(const CString& symbol) {
   return 0;
 }
 
-void PutText(char* field, size_t width, const CString& text) {
-  std::memset(field, 0, width);
-  std::memcpy(field, text.GetString(), std::min(width - 1, static_cast<size_t>(text.GetLength())));
-}
-
 }  // namespace
-
-BEGIN_MESSAGE_MAP(CReportFinanceQueryView, CReportGridView)
-ON_MESSAGE(kMsgReportMessageAnswer, OnMessageNotify)
-END_MESSAGE_MAP()
 
 CReportFinanceQueryView::CReportFinanceQueryView()
     : CReportGridView(42162, "FontSizeStkFin", kGridId, "CReportFinanceQueryView", kLayoutName) {
@@ -66,81 +56,13 @@ CReportFinanceQueryView::CReportFinanceQueryView()
   m_fillBand.SetLayout(6, 6, 2);
 }
 
-CReportFinanceQueryView::~CReportFinanceQueryView() { CancelMessageQuery(); }
-
-void CReportFinanceQueryView::CancelMessageQuery() {
-  if (m_nMsgHandle != 0) {
-    HalpMCancel(m_nMsgHandle);
-    HalpMRelease(m_nMsgHandle);
-  }
-  m_nMsgHandle = 0;
-  m_bMsgPending = FALSE;
-}
-
-void CReportFinanceQueryView::OnVerified() {
-  std::memset(&m_msgQuery, 0, sizeof m_msgQuery);
-  if (!SubscribeReportChannel(TRUE)) return;
-  PutText(m_msgQuery.szMsgID, sizeof m_msgQuery.szMsgID, GetChannel());
-  PutText(m_msgQuery.szMsgKey, sizeof m_msgQuery.szMsgKey, GetChannelKey());
-  // The band shows the day's fills at once, not only after the account's next message.
-  StartMessageQuery();
-}
-
-BOOL CReportFinanceQueryView::StartMessageQuery() {
-  if (m_bMsgPending || m_msgQuery.szMsgID[0] == '\0') return m_bMsgPending;
-  unsigned long handle = 0;
-  if (!HalpMQuery(&m_msgQuery, &handle)) return FALSE;
-  m_nMsgHandle = handle;
-  m_bMsgPending = TRUE;
-  return TRUE;
-}
-
-LRESULT CReportFinanceQueryView::OnPush(WPARAM kind, CMsgSymbol&) {
-  // The channel's messages were reloaded or reset: both services from an empty report.
-  if (kind == 1 || kind == 4) {
-    PostMessage(kMsgReportRefresh, 0, 0);
-    return 1;
-  }
-  if (kind == 2 || kind == 3) return StartMessageQuery() ? 1 : 0;
-  return 0;
-}
-
-BOOL CReportFinanceQueryView::Requery() {
-  if (!CReportGridView::Requery()) return FALSE;
-  if (m_msgQuery.szMsgID[0] != '\0') HalpMsgClearBuffer(m_msgQuery.szMsgID, m_msgQuery.szMsgKey);
-  StartMessageQuery();
-  return TRUE;
-}
-
-LRESULT CReportFinanceQueryView::OnMessageAnswer(WPARAM wParam, LPARAM lParam) {
-  if (m_nMsgHandle == 0 || static_cast<unsigned long>(lParam) != m_nMsgHandle) return 0;
-  IMSGData* data = nullptr;
-  if (wParam != 0 || !HalpMGetInterfaceQuery(m_nMsgHandle, &data) || data == nullptr || data->GetResult() != 0) {
-    HalpMRelease(m_nMsgHandle);
-    m_nMsgHandle = 0;
-    m_bMsgPending = FALSE;
-    return 0;
-  }
-  // A first page replaces what the view holds.
-  if (data->GetMark() == '1') {
-    m_fills.clear();
-    std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
-  }
-  int32_t first = 0, second = 0;
-  if (data->GetStatus(&first, &second)) {
-    m_msgQuery.nStatus[0] = first;
-    m_msgQuery.nStatus[1] = second;
-    m_msgQuery.nStatus[2] = data->GetThirdStatus();
-  }
-  for (int i = 0; i < data->GetCount(); ++i) {
+void CReportFinanceQueryView::OnMessages(IMSGData& data, BOOL replace) {
+  if (replace) m_fills.clear();
+  for (int i = 0; i < data.GetCount(); ++i) {
     ReportMessageFill fill;
-    if (const char* item = data->GetItem(i); item != nullptr && ReadReportMessageFill(item, &fill)) m_fills.push_back(fill);
+    if (const char* item = data.GetItem(i); item != nullptr && ReadReportMessageFill(item, &fill)) m_fills.push_back(fill);
   }
-  HalpMRelease(m_nMsgHandle);
-  m_nMsgHandle = 0;
-  m_bMsgPending = FALSE;
   InvalidateRect(m_rcSummary, TRUE);
-  return 1;
 }
 
 const std::vector<CString>& CReportFinanceQueryView::ColumnKeys() {
@@ -153,9 +75,7 @@ CString CReportFinanceQueryView::ColumnCaption(int i) const { return ReportText(
 int CReportFinanceQueryView::ColumnAlign(int i) const { return kAlign[i]; }
 
 void CReportFinanceQueryView::ClearReport() {
-  CancelMessageQuery();
   m_fills.clear();
-  std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
   m_positions.clear();
   m_credit[0].Empty();
   m_credit[1].Empty();

@@ -13,7 +13,6 @@
 #pragma once
 #include <vector>
 
-#include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CFigureBand2.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
@@ -23,7 +22,6 @@ class CReportFinanceQueryView : public CReportGridView {
  public:
   enum { kModule = 10, kGridId = 9705 };
   CReportFinanceQueryView();
-  ~CReportFinanceQueryView() override;
 
   static const std::vector<CString>& ColumnKeys();
   static constexpr const char* kLayoutName = "CFinanceQueryPreData";
@@ -36,10 +34,6 @@ class CReportFinanceQueryView : public CReportGridView {
   const CString& GetCreditText(int n) const { return m_credit[n]; }
   double GetAccountRatio() const { return m_dAccountRatio; }
   const std::vector<ReportMessageFill>& GetMessageFills() const { return m_fills; }
-  const MSGParamQuery& GetMessageQuery() const { return m_msgQuery; }
-  BOOL Requery() override;
-  // The message service's answer; 1 when it was read.
-  LRESULT OnMessageAnswer(WPARAM wParam, LPARAM lParam);
 
  protected:
   const char* QueryCodes() const override { return "F031,F040,F023"; }
@@ -56,24 +50,13 @@ class CReportFinanceQueryView : public CReportGridView {
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
   int SummaryLines() const override { return 3; }
-  void OnVerified() override;
-  LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
-
-  afx_msg LRESULT OnMessageNotify(WPARAM wParam, LPARAM lParam) { return OnMessageAnswer(wParam, lParam); }
-  DECLARE_MESSAGE_MAP()
-
-  BOOL StartMessageQuery();
-  void CancelMessageQuery();
+  BOOL UsesMessages() const override { return TRUE; }
+  void OnMessages(IMSGData& data, BOOL replace) override;
 
   PriceSource m_price = nullptr;
   std::vector<CreditPosition> m_positions;
   CString m_credit[2];
   double m_dAccountRatio = 0;
-  // The report messages: the query (channel, account, what the view holds), its handle, whether
-  // one is running, and the fills read from the answers.
-  MSGParamQuery m_msgQuery{};
-  unsigned long m_nMsgHandle = 0;
-  BOOL m_bMsgPending = FALSE;
-  std::vector<ReportMessageFill> m_fills;
+  std::vector<ReportMessageFill> m_fills;  // read from the account's report messages
   CFigureBand2 m_positionBand, m_fillBand;
 };

@@ -12,6 +12,7 @@
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
 #include "miratholm/trade/acctreports/CReportTransQuery.h"
+#include "miratholm/trade/acctreports/CReportView.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -489,6 +490,7 @@ BOOL CLoginChDataView::PreTranslateMessage(MSG* pMsg) {
 
 void RegisterAccountReportViews() {
   SetModuleViewClass(CLoginChDataView::kModule, RUNTIME_CLASS(CLoginChDataView));
+  SetModuleViewClass(CReportView::kModule, RUNTIME_CLASS(CReportView));
   SetModuleViewClass(CReportFinanceQueryView::kModule, RUNTIME_CLASS(CReportFinanceQueryView));
   SetModuleViewClass(CReportStoreQueryView::kModule, RUNTIME_CLASS(CReportStoreQueryView));
   SetModuleViewClass(CReportTransQuery::kModule, RUNTIME_CLASS(CReportTransQuery));

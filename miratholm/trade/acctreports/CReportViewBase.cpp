@@ -101,6 +101,7 @@ ON_MESSAGE(kMsgReportRefresh, OnRefresh)
 ON_MESSAGE(kMsgReportStateNotice, OnStateNotice)
 ON_MESSAGE(kMsgReportStyleChanged, OnStyleChanged)
 ON_MESSAGE(kMsgReportPush, OnMsgNotify)
+ON_MESSAGE(kMsgReportMessageAnswer, OnMessageNotify)
 ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontCommand)
 ON_UPDATE_COMMAND_UI_RANGE(kCmdFontLarger, kCmdFontDefault, OnUpdateFontCommand)
 END_MESSAGE_MAP()
@@ -108,7 +109,71 @@ END_MESSAGE_MAP()
 CReportViewBase::CReportViewBase(UINT nPanelTitle, const char* fontSizeKey)
     : m_nPanelTitle(nPanelTitle), m_fontSizeKey(fontSizeKey) {}
 
-CReportViewBase::~CReportViewBase() { CancelQuery(); }
+CReportViewBase::~CReportViewBase() {
+  CancelQuery();
+  CancelMessageQuery();
+}
+
+void CReportViewBase::CancelMessageQuery() {
+  if (m_nMsgHandle != 0) {
+    HalpMCancel(m_nMsgHandle);
+    HalpMRelease(m_nMsgHandle);
+  }
+  m_nMsgHandle = 0;
+  m_bMsgPending = FALSE;
+}
+
+void CReportViewBase::OnVerified() {
+  if (!UsesMessages()) return;
+  std::memset(&m_msgQuery, 0, sizeof m_msgQuery);
+  if (!SubscribeReportChannel(TRUE)) return;
+  PutField(m_msgQuery.szMsgID, sizeof m_msgQuery.szMsgID, GetChannel());
+  PutField(m_msgQuery.szMsgKey, sizeof m_msgQuery.szMsgKey, GetChannelKey());
+  // The day's messages at once, not only after the account's next one.
+  StartMessageQuery();
+}
+
+BOOL CReportViewBase::StartMessageQuery() {
+  if (m_bMsgPending || m_msgQuery.szMsgID[0] == '\0') return m_bMsgPending;
+  unsigned long handle = 0;
+  if (!HalpMQuery(&m_msgQuery, &handle)) return FALSE;
+  m_nMsgHandle = handle;
+  m_bMsgPending = TRUE;
+  return TRUE;
+}
+
+LRESULT CReportViewBase::OnPush(WPARAM kind, CMsgSymbol&) {
+  if (!UsesMessages()) return 0;
+  // The channel's messages were reloaded or reset: the whole report from nothing.
+  if (kind == 1 || kind == 4) {
+    PostMessage(kMsgReportRefresh, 0, 0);
+    return 1;
+  }
+  if (kind == 2 || kind == 3) return StartMessageQuery() ? 1 : 0;
+  return 0;
+}
+
+LRESULT CReportViewBase::OnMessageAnswer(WPARAM wParam, LPARAM lParam) {
+  if (m_nMsgHandle == 0 || static_cast<unsigned long>(lParam) != m_nMsgHandle) return 0;
+  IMSGData* data = nullptr;
+  const BOOL ok = wParam == 0 && HalpMGetInterfaceQuery(m_nMsgHandle, &data) && data != nullptr && data->GetResult() == 0;
+  if (ok) {
+    // A first page replaces what the view holds.
+    const BOOL replace = data->GetMark() == '1';
+    if (replace) std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
+    int32_t first = 0, second = 0;
+    if (data->GetStatus(&first, &second)) {
+      m_msgQuery.nStatus[0] = first;
+      m_msgQuery.nStatus[1] = second;
+      m_msgQuery.nStatus[2] = data->GetThirdStatus();
+    }
+    OnMessages(*data, replace);
+  }
+  HalpMRelease(m_nMsgHandle);
+  m_nMsgHandle = 0;
+  m_bMsgPending = FALSE;
+  return ok ? 1 : 0;
+}
 
 void CReportViewBase::CancelQuery() {
   if (m_nHandle != 0) {
@@ -223,6 +288,7 @@ void CReportViewBase::ShowByLogin() {
 BOOL CReportViewBase::StartQuery() {
   const ReportLogin& login = GetReportLogin();
   if (!login.verified || login.account.IsEmpty()) return FALSE;
+  if (QueryCodes()[0] == '\0') return TRUE;
   CString title, branch;
   ReadReportService(&title, &branch);
   // The first query after a reset says so; every later one is a refresh.
@@ -242,15 +308,25 @@ BOOL CReportViewBase::StartQuery() {
 
 void CReportViewBase::ResetReport() {
   CancelQuery();
+  CancelMessageQuery();
   std::memset(&m_query, 0, sizeof m_query);
+  std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
   ClearReport();
 }
 
 BOOL CReportViewBase::Requery() {
   if (!GetReportLogin().verified) return FALSE;
   CancelQuery();
+  CancelMessageQuery();
   ClearReport();
-  return StartQuery();
+  if (!StartQuery()) return FALSE;
+  if (UsesMessages() && m_msgQuery.szMsgID[0] != '\0') {
+    // Nothing held: the proxy's buffer of the account goes, and the service sends everything.
+    HalpMsgClearBuffer(m_msgQuery.szMsgID, m_msgQuery.szMsgKey);
+    std::memset(m_msgQuery.nStatus, 0, sizeof m_msgQuery.nStatus);
+    StartMessageQuery();
+  }
+  return TRUE;
 }
 
 LRESULT CReportViewBase::OnRefresh(WPARAM, LPARAM) { return Requery() ? 1 : 0; }
@@ -417,7 +493,7 @@ void CReportGridView::OnFontsChanged() {
 void CReportGridView::BuildColumns() {
   CString stored;
   if (CWinApp* app = AfxGetApp()) stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
-  const std::vector<bool> visible = ParseLayoutSection(stored, m_layoutName, Keys()).visible;
+  const std::vector<bool> visible = ParseLayoutSection(stored, LayoutName(), Keys()).visible;
   m_grid.GetColumns()->Clear();
   for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
     auto* col = new CXTPReportColumn(i, ColumnCaption(i), ColumnWidth(i));
@@ -439,7 +515,7 @@ void CReportGridView::SetColumnVisible(int nColumn, BOOL bVisible) {
   if (CWinApp* app = AfxGetApp()) {
     const CString stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
     app->WriteProfileString("ReportViewProperty", m_settingValue,
-                            ReplaceLayoutSection(stored, BuildLayoutSection(m_layoutName, Keys(), layout), m_layoutName));
+                            ReplaceLayoutSection(stored, BuildLayoutSection(LayoutName(), Keys(), layout), LayoutName()));
   }
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.Populate();
 }
@@ -474,6 +550,8 @@ void CReportGridView::ShowRows() {
     m_grid.ResetContent(FALSE);
     AddRecords();
     m_grid.Populate();
+    // Grouped pages show their fills under each group.
+    m_grid.ExpandAll();
     m_grid.EndUpdate();
     const int after = m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
     m_grid.SetTopRow(atEnd ? std::max(0, after - 1) : std::min(top, std::max(0, after - 1)));
@@ -543,7 +621,7 @@ void CReportGridView::LayoutReport(CRect area) {
 void CReportGridView::PaintReport(CDC& dc, const CRect&) {
   CFont* old = dc.SelectObject(&m_boldFont);
   dc.SetTextColor(RGB(20, 40, 90));
-  const CString page = PageText();
+  const CString page = TitleRightText();
   CRect title = m_rcTitle;
   title.right -= dc.GetTextExtent(page).cx + 6;
   dc.DrawText(ReportText(TitleText()), title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);

@@ -8,6 +8,11 @@
 // settings ("ReportViewProperty", one value per view; 0 stands for the default). "*" typed while
 // verified leaves the report service: every report view shows its panel again.
 //
+// A view that reads the account's report messages asks the message service for them (the
+// account's push channel and what the view already holds) with its first query, again on each
+// new message of the channel (one query at a time), and from nothing when the channel's
+// messages were reloaded or reset (then the whole report is asked again).
+//
 // CReportGridView adds the grid: columns by key with their visibility kept in the settings and
 // changed through the header's context menu, a title strip with the page indicator, an account
 // strip and a summary band drawn around it, live prices every second, the scroll keys passed to
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
@@ -70,12 +76,19 @@ class CReportViewBase : public CChildViewWnd {
   BOOL SubscribeReportChannel(BOOL bOn);
   const CString& GetChannel() const { return m_strChannel; }
   const CString& GetChannelKey() const { return m_strKey; }
+  const MSGParamQuery& GetMessageQuery() const { return m_msgQuery; }
+  // The message service's answer; 1 when it was read.
+  LRESULT OnMessageAnswer(WPARAM wParam, LPARAM lParam);
 
  protected:
   CReportViewBase(UINT nPanelTitle, const char* fontSizeKey);
 
-  // The view's report codes joined by ",".
+  // The view's report codes joined by ","; empty when the view asks the report service nothing.
   virtual const char* QueryCodes() const = 0;
+  // The view reads the account's report messages: each answer's items (replace: they replace
+  // what the view holds).
+  virtual BOOL UsesMessages() const { return FALSE; }
+  virtual void OnMessages(IMSGData& data, BOOL replace) {}
   // The statement page is asked for asynchronously; the grids' reports answer at once.
   virtual BOOL IsAsyncQuery() const { return FALSE; }
   // The window that shows the report while verified.
@@ -88,11 +101,12 @@ class CReportViewBase : public CChildViewWnd {
   virtual void PaintReport(CDC& dc, const CRect& client) = 0;
   // A push of the report account's channel (kind 1 header reloaded, 2 one new item, 3 new
   // items, 4 the messages reset).
-  virtual LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) { return 0; }
+  virtual LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol);
   // The fonts were made again at a new size.
   virtual void OnFontsChanged() {}
-  // Verified and about to ask for the first time.
-  virtual void OnVerified() {}
+  // Verified and about to ask for the first time (the base subscribes the push channel of a
+  // view that reads messages).
+  virtual void OnVerified();
   // The report service was left (the panel shows again).
   virtual void OnLeft() {}
 
@@ -108,6 +122,7 @@ class CReportViewBase : public CChildViewWnd {
   afx_msg LRESULT OnStateNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStyleChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnMessageNotify(WPARAM wParam, LPARAM lParam) { return OnMessageAnswer(wParam, lParam); }
   afx_msg void OnFontCommand(UINT nId);
   afx_msg void OnUpdateFontCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
@@ -117,12 +132,19 @@ class CReportViewBase : public CChildViewWnd {
   void ResetFontSize();
   void LeaveReport();
   void CancelQuery();
+  BOOL StartMessageQuery();
+  void CancelMessageQuery();
 
   CReportLoginWnd m_panel;
   CFont m_font, m_boldFont;
   mutable CFontSetting m_fontSize;  // its size reader is not const
   DrixParamQueryTDF m_query{};
   unsigned long m_nHandle = 0;
+  // The report messages' query (channel, account, what the view holds), its handle and whether
+  // one is running.
+  MSGParamQuery m_msgQuery{};
+  unsigned long m_nMsgHandle = 0;
+  BOOL m_bMsgPending = FALSE;
   CRect m_rcTitle;
 
  private:
@@ -152,6 +174,10 @@ class CReportGridView : public CReportViewBase {
   // The records of the rows, in order.
   virtual void AddRecords() = 0;
   virtual UINT TitleText() const = 0;
+  // The title strip's right-hand text: the grid's page by default.
+  virtual CString TitleRightText() { return PageText(); }
+  // The name of the columns' section in the stored layout text.
+  virtual const char* LayoutName() const { return m_layoutName; }
   virtual void PaintAccount(CDC& dc, const CRect& rc) = 0;
   virtual void PaintSummary(CDC& dc, const CRect& rc) = 0;
   // Lines of the summary band under the grid.

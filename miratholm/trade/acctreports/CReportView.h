@@ -1,0 +1,61 @@
+// CReportView: the report desktop's fill report (module 8). Until the report account is
+// verified it shows the report login panel; then the account's fills from its report messages
+// (asked of the message service at once, again on each new message of the account's push
+// channel, from nothing when the channel's messages were reloaded): a title strip (the page's
+// title, its place "n/5"), an account line, the grid and a summary band (bought and sold
+// shares and amounts, the fills, what they leave the account). Five pages arrange the same
+// fills: by time, the fill query (newest first), merged per order, grouped by order number with
+// the fills under each order, summed by buy and sell with a row per symbol; "-" (or the mode
+// command) goes to the next page, kept in the settings ("Setting" "MatchPage") with the trade
+// desktop's fill report. Each page keeps its columns in "ReportViewProperty".
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CFigureBand2.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/FillReportData.h"
+
+// A report message's fill as the fill report's pages take it (the messages carry no fees).
+ReportFill ToReportFill(const ReportMessageFill& fill);
+
+class CReportView : public CReportGridView {
+  DECLARE_DYNCREATE(CReportView)
+ public:
+  enum { kModule = 8, kGridId = 9703 };
+  CReportView();
+
+  static const std::vector<CString>& ColumnKeys();
+  void NextPage();
+  int GetPage() const { return m_nPage; }
+  const std::vector<ReportFill>& GetFills() const { return m_fills; }
+  BOOL RefreshPrices() override { return FALSE; }
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  const char* QueryCodes() const override { return ""; }
+  BOOL UsesMessages() const override { return TRUE; }
+  void OnMessages(IMSGData& data, BOOL replace) override;
+  BOOL HasReport() const override { return !m_fills.empty(); }
+  void ClearReport() override;
+  BOOL ReadAnswer(IDrixTDF*) override { return FALSE; }
+  const std::vector<CString>& Keys() const override { return ColumnKeys(); }
+  CString ColumnCaption(int i) const override;
+  int ColumnAlign(int i) const override { return i >= 4 ? DT_RIGHT : i == 2 ? DT_CENTER : DT_LEFT; }
+  int ColumnWidth(int i) const override { return i == 2 || i == 7 ? 50 : 90; }
+  int RowCount() const override { return static_cast<int>(m_fills.size()); }
+  void AddRecords() override;
+  UINT TitleText() const override;
+  CString TitleRightText() override { return FillPageIndicator(m_nPage); }
+  const char* LayoutName() const override;
+  void PaintAccount(CDC& dc, const CRect& rc) override;
+  void PaintSummary(CDC& dc, const CRect& rc) override;
+
+  afx_msg void OnNextPage();
+  afx_msg void OnUpdateNextPage(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+  int m_nPage = 0;
+  std::vector<ReportFill> m_fills;
+  CFigureBand2 m_band;
+};
