@@ -21,6 +21,7 @@ IMPLEMENT_DYNAMIC(CGoxHtmlCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CGoxHtmlCtrl, CWnd)
   ON_WM_PAINT()
+  ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
   ON_WM_MOUSEMOVE()
@@ -952,6 +953,30 @@ BOOL CGoxHtmlCtrl::OnBeforeNavigate(LPCSTR) { return TRUE; }
 void CGoxHtmlCtrl::FollowLink(const std::string& url) {
   std::string acp = ToAcp(url.c_str());
   if (!url.empty() && OnBeforeNavigate(acp.c_str())) Navigate(acp.c_str());
+}
+
+LRESULT CGoxHtmlCtrl::OnPrintClient(WPARAM wParam, LPARAM) {
+  CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+  if (dc) Printing(dc, 1);
+  return 0;
+}
+
+void CGoxHtmlCtrl::Printing(CDC* pDC, int nScale) {
+  if (pDC == nullptr || !GetSafeHwnd()) return;
+  CRect r;
+  GetClientRect(&r);
+  if (m_script) {
+    PrintScript(*pDC, r, nScale < 1 ? 1 : nScale);
+    return;
+  }
+  // The laid-out page draws itself at its own size; the caller's mapping scales it.
+  HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+  ::FillRect(pDC->m_hDC, &r, white);
+  ::DeleteObject(white);
+  if (m_container && m_container->Doc()) {
+    litehtml::position clip(0, 0, r.Width(), r.Height());
+    m_container->Doc()->draw((litehtml::uint_ptr)pDC->m_hDC, 0, -m_nScrollY, &clip);
+  }
 }
 
 BOOL CGoxHtmlCtrl::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -57,6 +57,9 @@ class CGoxHtmlCtrl : public CWnd {
   int GetPageHeight() const;
   // Scrolls the page (0 = top).
   void SetScrollY(int y);
+  // Draws the page as it shows now into pDC at the DC's origin, nScale times its size (a print
+  // or preview page); WM_PRINTCLIENT draws it so at scale 1.
+  void Printing(CDC* pDC, int nScale = 1);
 
   // A link was clicked: TRUE lets the control open it.
   virtual BOOL OnBeforeNavigate(LPCSTR szUrl);
@@ -105,6 +108,7 @@ class CGoxHtmlCtrl : public CWnd {
   afx_msg LRESULT OnFetched(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSubmitNow(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -146,6 +150,7 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL EnsureScriptView();
   BOOL UsesScriptView();
   void PaintScript(CDC& dc, const CRect& client);
+  void PrintScript(CDC& dc, const CRect& client, int nScale);
   // Loads an address (szUrl) or a text (szHtml at szBaseUrl) with the standing headers, the
   // given ones and the cookies of the address's host.
   BOOL ScriptLoad(LPCSTR szUrl, LPCSTR szHtml, LPCSTR szBaseUrl, LPCSTR szHeaders);

@@ -200,6 +200,26 @@ void CGoxHtmlCtrl::Refresh() {
 
 BOOL CGoxHtmlCtrl::IsLoading() const { return m_script && m_script->view && m_script->view->IsLoading(); }
 
+void CGoxHtmlCtrl::PrintScript(CDC& dc, const CRect& client, int nScale) {
+  static const std::vector<uint32_t> none;
+  const std::vector<uint32_t>& px = m_script->view ? m_script->view->Pixels() : none;
+  const int w = m_script->view ? m_script->view->Width() : 0, h = m_script->view ? m_script->view->Height() : 0;
+  CRect page(0, 0, client.Width() * nScale, client.Height() * nScale);
+  HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+  ::FillRect(dc.m_hDC, &page, white);
+  ::DeleteObject(white);
+  if (px.empty() || w <= 0 || h <= 0) return;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;  // top-down rows, as the engine paints them
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  const int cw = std::min<int>(w, client.Width()), ch = std::min<int>(h, client.Height());
+  ::StretchDIBits(dc.m_hDC, 0, 0, cw * nScale, ch * nScale, 0, 0, cw, ch, px.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+}
+
 void CGoxHtmlCtrl::PaintScript(CDC& dc, const CRect& client) {
   static const std::vector<uint32_t> none;
   const std::vector<uint32_t>& px = m_script->view ? m_script->view->Pixels() : none;

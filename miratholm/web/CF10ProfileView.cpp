@@ -6,6 +6,8 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -205,6 +207,41 @@ void CF10ProfileView::OnDestroy() {
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   m_pStockKey.reset();
   CHtmlViewWnd::OnDestroy();
+}
+
+void CF10ProfileView::PrintView(CDC* pDC, int nKind) {
+  PrintScaled(pDC, nKind, [this](CDC* dc, int f) { DrawForPrint(dc, f); });
+}
+
+void CF10ProfileView::DrawForPrint(CDC* pDC, int scale) {
+  CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
+  if (pDC == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  static CMemDCCache cache;
+  CDC* mem = cache.GetMemDC(client.Width(), client.Height(), TRUE);
+  CDC* dc = mem ? mem : pDC;
+  // Offsets are device units: on the device itself its mapping scales the client by scale.
+  const int f = mem ? 1 : std::max(1, scale);
+  auto at = [&](CWnd* child) {
+    CRect rc;
+    child->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    return rc.TopLeft();
+  };
+  if (m_wndQuote.GetSafeHwnd()) {
+    const CPoint p = at(&m_wndQuote);
+    const CPoint old = dc->OffsetViewportOrg(p.x * f, p.y * f);
+    m_wndQuote.Draw(dc);
+    dc->SetViewportOrg(old);
+  }
+  if (ctrl && ctrl->GetSafeHwnd()) {
+    const CPoint p = at(ctrl);
+    const CPoint old = dc->OffsetViewportOrg(p.x * f, p.y * f);
+    ctrl->Printing(dc, 1);
+    dc->SetViewportOrg(old);
+  }
+  if (mem) BlitInTiles(pDC, mem, 0, 0, client.Width(), client.Height(), FALSE);
 }
 
 void CF10ProfileView::OnResize(int cx, int cy) {

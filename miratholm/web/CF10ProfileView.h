@@ -61,6 +61,12 @@ class CF10ProfileView : public CHtmlViewWnd {
   const CString& GetSymbolText() const { return m_strSymbol; }
   CStockKey* GetStockKey() const { return m_pStockKey.get(); }
   CF10QuoteWnd& GetStrip() { return m_wndQuote; }
+  // Printing: the strip and the page together, scaled to the device.
+  void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) override { PrintView(pDC, nKind); }
+  void PrintView(CDC* pDC, int nKind);
+  // The strip and the page at their places in the client area (the DC's mapping scales them;
+  // scale is used when no off-screen copy can be made).
+  void DrawForPrint(CDC* pDC, int scale);
 
   // The address operations (in place).
   static void PrepareNavigateUrl(CString& url);

@@ -880,3 +880,26 @@ LRESULT CHtmlViewWnd::OnLinkSymbol(WPARAM wParam, LPARAM) {
 }
 
 void CHtmlViewWnd::UpdateFontStyle() { BuildStyleText(); }
+
+int CHtmlViewWnd::PrintScale(int cx, int cy, int horz, int vert) {
+  if (cx <= 0 || cy <= 0) return 1;
+  const int f = vert * cx < horz * cy ? (vert - 400) / cy : (horz - 300) / cx;
+  return f < 1 ? 1 : f;
+}
+
+void CHtmlViewWnd::PrintScaled(CDC* pDC, int nKind, const std::function<void(CDC*, int)>& draw) {
+  if (pDC == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  const int w = rc.Width(), h = rc.Height();
+  if (w <= 0 || h <= 0) return;
+  const int horz = pDC->GetDeviceCaps(HORZRES), vert = pDC->GetDeviceCaps(VERTRES);
+  const int f = PrintScale(w, h, horz, vert);
+  const int saved = pDC->SaveDC();
+  pDC->SetMapMode(MM_ANISOTROPIC);
+  pDC->SetWindowExt(w, h);
+  pDC->SetViewportExt(w * f, h * f);
+  if (nKind == 1 || nKind == 2) pDC->SetViewportOrg((horz - w * f) / 2, 200);
+  draw(pDC, f);
+  pDC->RestoreDC(saved);
+}

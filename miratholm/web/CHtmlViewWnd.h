@@ -11,6 +11,7 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -76,6 +77,12 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // FALSE without the login's user information.
   BOOL GetUserKey(const CString& url, CString& headers);
   BOOL FireEvent(LPCSTR szName, const std::vector<CString>& args = {});
+  // The print factor of a client of cx x cy on a device of horz x vert: the side that fills the
+  // paper first decides, less its margins; at least 1.
+  static int PrintScale(int cx, int cy, int horz, int vert);
+  // A print or preview page of the view: the DC mapped so that draw (DC, factor) draws the client
+  // area scaled to the paper, centred below a margin for the print kinds 1 and 2.
+  void PrintScaled(CDC* pDC, int nKind, const std::function<void(CDC*, int)>& draw);
   // The hosts whose pages are trusted (lower case).
   std::vector<CString> GetTrustedHosts() const;
 

@@ -46,7 +46,14 @@ class CUserHtmlSink : public CHtmlViewWnd {
   const CString& GetPaneParam() const { return m_strPaneParam; }
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A print or preview page: the sink scaled to the paper (at least 1), centred below a margin
+  // for the print kinds 1 and 2.
+  void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) override;
   void SetLinkGroup(const int* pGroup) override;
+  // The sink as it shows now into pDC at its client origin; nScale is the factor of the DC's
+  // mapping, used when no off-screen copy can be made.
+  virtual void DrawToDC(CDC* pDC, int nScale);
+
 
   // ---- The external object ----
   void OnPageTitleChange(const CString&, const CString&) override {}

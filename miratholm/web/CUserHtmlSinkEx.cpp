@@ -3,6 +3,8 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -322,6 +324,42 @@ void CUserHtmlSinkEx::Draw(CDC* dc) {
   dc->DrawText(Text(kStrCaption), &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   dc->SetTextColor(oldColor);
   dc->SetBkMode(oldMode);
+}
+
+void CUserHtmlSinkEx::DrawToDC(CDC* pDC, int nScale) {
+  if (pDC == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  static CMemDCCache cache;
+  CDC* mem = cache.GetMemDC(client.Width(), client.Height(), TRUE);
+  CDC* dc = mem ? mem : pDC;
+  // Offsets are device units: on the device itself its mapping scales the client by nScale.
+  const int f = mem ? 1 : (nScale < 1 ? 1 : nScale);
+  Draw(dc);
+  // A child at its place in the sink.
+  auto at = [this, dc, f](CWnd* child, const std::function<void()>& print) {
+    CRect rc;
+    child->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    const CPoint old = dc->OffsetViewportOrg(rc.left * f, rc.top * f);
+    print();
+    dc->SetViewportOrg(old);
+  };
+  if (m_collapse.GetSafeHwnd()) at(&m_collapse, [&] { m_collapse.Printing(dc); });
+  if (!IsCollapsed() && m_bar.GetSafeHwnd()) {
+    at(&m_bar, [&] {
+      m_bar.DrawBar(dc);
+      CXTPShortcutBarItem* item = m_bar.GetSelectedItem();
+      CWnd* shown = item ? item->GetClientWindow() : nullptr;
+      if (shown == nullptr || !shown->GetSafeHwnd()) return;
+      const CRect pane = m_bar.GetClientPaneRect();
+      const CPoint old = dc->OffsetViewportOrg(pane.left * f, pane.top * f);
+      if (auto* page = dynamic_cast<CGoxHtmlCtrl*>(shown)) page->Printing(dc, 1);
+      else shown->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
+      dc->SetViewportOrg(old);
+    });
+  }
+  if (mem) BlitInTiles(pDC, mem, 0, 0, client.Width(), client.Height(), FALSE);
 }
 
 void CUserHtmlSinkEx::OnPaint() {

@@ -7,6 +7,7 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -54,6 +55,8 @@ class CUserHtmlSinkEx : public CUserHtmlSink {
   CXTPShortcutBar& GetShortcutBar() { return m_bar; }
   CShortCutBarTaskPanel& GetTaskPanel() { return m_panel; }
   CGoxTwoStateBtn& GetCollapseButton() { return m_collapse; }
+  // Background, collapse button and, expanded, the bar with its shown item and the caption.
+  void DrawToDC(CDC* pDC, int nScale) override;
 
  protected:
   void OnResize(int cx, int cy) override;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -76,6 +79,43 @@ TEST_F(SideBar, TheShownItemComesFromAndGoesToTheSettings) {
   EXPECT_EQ(pane.settings.GetActiveItem(), static_cast<int>(CUserHtmlSinkEx::kItemPage));
   // The page is the page item's window.
   EXPECT_EQ(page->GetClientWindow(), static_cast<CWnd*>(sink->GetHtmlCtrl()));
+}
+
+// The sink printed into an off-screen page shows the page's own picture where the page is.
+TEST_F(SideBar, PrintingDrawsThePagesPicture) {
+  CGoxHtmlCtrl probe;
+  CString why;
+  if (!probe.EnableScript(&why)) GTEST_SKIP() << (LPCSTR)why;
+  CUserHtmlSinkEx* sink = Make();
+  ASSERT_NE(sink, nullptr);
+  ASSERT_TRUE(sink->GetHtmlCtrl()->SetHtml("<html><body style='margin:0;background:#ff0000'></body></html>", "about:blank"));
+  CClientDC screen(&top);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 300, 400));
+  CBitmap* old = mem.SelectObject(&bitmap);
+  // Below the caption strip, in the bar's page item.
+  COLORREF inPage = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    sink->DrawToDC(&mem, 1);
+    inPage = mem.GetPixel(150, 60);
+    if (inPage == RGB(255, 0, 0)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(inPage, RGB(255, 0, 0));
+  EXPECT_NE(mem.GetPixel(150, 5), RGB(255, 0, 0)) << "the caption strip is the sink's own";
+  mem.SelectObject(old);
+}
+
+TEST(SinkPrintScale, TheSideThatFillsThePaperFirstDecides) {
+  struct Case {
+    int cx, cy, horz, vert, f;
+  } cases[] = {{400, 300, 4800, 6800, 11}, {400, 600, 4800, 3000, 4}, {1000, 1000, 500, 500, 1}, {0, 10, 100, 100, 1}};
+  for (const Case& c : cases) EXPECT_EQ(CUserHtmlSink::PrintScale(c.cx, c.cy, c.horz, c.vert), c.f) << c.cx << "x" << c.cy;
 }
 
 TEST(SideBarFont, ScreensUpTo1024PixelsGetSize14) {

@@ -151,10 +151,9 @@ void CUserPaneWnd::Draw(CDC* dc) {
   dc->FillSolidRect(&rc, Color(20));
 }
 
-void CUserPaneWnd::Paint(CDC* dc, int) {
-  CGoxHtmlCtrl* host = Host();
-  if (dc == nullptr || host == nullptr || !host->GetSafeHwnd()) return;
-  host->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+void CUserPaneWnd::Paint(CDC* dc, int scale) {
+  if (dc == nullptr || m_pSink == nullptr || !m_pSink->GetSafeHwnd()) return;
+  m_pSink->DrawToDC(dc, scale);
 }
 
 BOOL CUserPaneWnd::CanOpenSettings(BOOL hasSettings) {
