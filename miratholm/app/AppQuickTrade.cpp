@@ -31,6 +31,11 @@
 #include "miratholm/trade/quick/QTProductPanel.h"
 #include "miratholm/trade/quick/QuickQuote.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
+#include "miratholm/session/quote/CMgrMsg.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "platform/controls/commctrl.h"
@@ -61,6 +66,8 @@ enum : UINT {
 };
 
 constexpr UINT_PTR kTimerQuote = 9301;
+constexpr UINT_PTR kTimerDefaults = 9302;  // the default futures products, until the quotes name them
+constexpr int kDefaultsTries = 60;
 constexpr UINT kQuoteMs = 500;
 constexpr int kLadderTopDlu = 124;  // the ladder takes the window under the fields
 constexpr int kVolButtons = 8;
@@ -296,6 +303,8 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
   ON_BN_CLICKED(IDC_QT_HELP, OnHelp)
   ON_WM_GETMINMAXINFO()
   ON_MESSAGE(kMsgQuickTradeEnable, OnEnableMsg)
+  ON_MESSAGE(WM_MSG_NOTIFY, OnMsgNotify)
+  ON_WM_ACTIVATE()
   ON_WM_CLOSE()
   ON_WM_DESTROY()
   ON_WM_TIMER()
@@ -317,6 +326,23 @@ class CQuickTradeSideHost : public IQuickPanelHost {
     if (m_dlg->Ladder() && m_dlg->Ladder()->GetSafeHwnd()) m_dlg->Ladder()->SetFocus();
   }
   void RequestFullRefresh() override { m_dlg->HandleKey(VK_INSERT); }
+  std::vector<CString> DefaultProducts() override { return DefaultQuickFutOptProducts(); }
+  CString OwnListSymbols() override {
+    // The user's own default symbol list.
+    CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    CString out;
+    GoxSymbolListInfo info{};
+    const int index = lists ? lists->GetDefaultListIdx() : -1;
+    if (index >= 0 && lists->GetGoxSymbolListInfo(index, &info, LISTID_USER)) lists->GetSymoblIDList(info.szID, out, LISTID_USER);
+    return out;
+  }
+  CString SystemListSymbols() override {
+    CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    CString out;
+    if (lists) lists->GetSymoblIDList("KelvoSYSLIST1", out, LISTID_USER);
+    return out;
+  }
+  BOOL KeyMode() override { return m_dlg->Settings().m_keyEnable; }
 
  private:
   CQuickTradeDlg3* m_dlg;
@@ -473,6 +499,8 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   // Order and fill pushes reach the book through the trade API's stock manager.
   if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(m_book->GetSafeHwnd());
   m_sideHost = std::make_unique<CQuickTradeSideHost>(this);
+  // The message channels' state: a reconnection may have missed pushes.
+  if (CMgrMsg* msg = GetMgrMsg()) msg->RegisterWnd(WM_MSG_NOTIFY, m_hWnd);
   for (int i = 0; i < 2; ++i) {
     m_panels[i] = std::make_unique<CQTProductPanel>(i == 1);
     if (!m_panels[i]->Create(this, i == 1 ? 1 : 2)) return FALSE;
@@ -574,6 +602,7 @@ BOOL CQuickTradeDlg3::ApplySymbol() {
   RefreshQuote();
   m_ladder->CentreOnLastPrice();
   SetTimer(kTimerQuote, kQuoteMs, nullptr);
+  FocusLadderInKeyMode();
   return TRUE;
 }
 
@@ -591,8 +620,36 @@ void CQuickTradeDlg3::RefreshQuote() {
 }
 
 void CQuickTradeDlg3::OnTimer(UINT_PTR id) {
-  if (id == kTimerQuote) RefreshQuote();
-  else CDialog::OnTimer(id);
+  if (id == kTimerQuote) {
+    RefreshQuote();
+  } else if (id == kTimerDefaults) {
+    if (m_panels[0] && m_panels[0]->NeedsDefaults()) m_panels[0]->Reload();
+    if (!m_panels[0] || !m_panels[0]->NeedsDefaults() || ++m_defaultsTries >= kDefaultsTries) KillTimer(kTimerDefaults);
+  } else {
+    CDialog::OnTimer(id);
+  }
+}
+
+LRESULT CQuickTradeDlg3::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
+  const auto* record = reinterpret_cast<const CMsgSymbol*>(lParam);
+  if (wParam == 0 && record && record->m_nStatus == 100) {
+    GoxMainLog()(GOXLOG_INFO).Write("CQuickTradeDlg3::OnMsgNotify()--TFX MessageNotify reConnect OK");
+    for (auto& panel : m_panels)
+      if (panel) panel->ShowAlternateView();
+  }
+  return 1;
+}
+
+void CQuickTradeDlg3::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CDialog::OnActivate(state, other, minimized);
+  // With keyboard ordering on, the keys go to the ladder.
+  if (state != WA_INACTIVE) FocusLadderInKeyMode();
+}
+
+BOOL CQuickTradeDlg3::FocusLadderInKeyMode() {
+  if (!m_settings.m_keyEnable || !m_ladder || !m_ladder->GetSafeHwnd()) return FALSE;
+  m_ladder->SetFocus();
+  return TRUE;
 }
 
 void CQuickTradeDlg3::FillAccounts() {
@@ -628,6 +685,10 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   ApplyTopMost(FALSE);
   ShowOrderFields();
   LayoutLadder();
+  if (m_panels[0] && m_panels[0]->NeedsDefaults()) {
+    m_defaultsTries = 0;
+    SetTimer(kTimerDefaults, 1000, nullptr);
+  }
   // The window opens on the symbol it showed last.
   if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty()) {
     SetDlgItemText(IDC_QT_SYMBOL, m_settings.m_lastProdId.c_str());
@@ -842,6 +903,8 @@ void CQuickTradeDlg3::OnDestroy() {
   m_settings.m_cx = rc.Width();
   m_settings.m_cy = rc.Height();
   KillTimer(kTimerQuote);
+  KillTimer(kTimerDefaults);
+  if (CMgrMsg* msg = GetMgrMsg()) msg->UnregisterWnd(WM_MSG_NOTIFY, m_hWnd);
   ReleaseQuote();
   if (m_book && m_book->GetSafeHwnd() && StockMgr()) StockMgr()->RemoveNotifyWnd(m_book->GetSafeHwnd());
   if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeStored, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));

@@ -141,6 +141,9 @@ class CQuickTradeDlg3 : public CDialog {
   // The window's keys: Esc closes it, Home presses the ladder's centre button, Insert asks for
   // the working orders and the quote again. FALSE for other keys.
   BOOL HandleKey(int key);
+  // With keyboard ordering on (the settings' Key Enable), the ladder takes the focus; FALSE
+  // otherwise.
+  BOOL FocusLadderInKeyMode();
   // The side panel of product buttons for the current symbol's kind (NULL while hidden): the
   // stock grid for stocks, else the futures and options grid.
   CQTProductPanel* SidePanel() const;
@@ -169,6 +172,8 @@ class CQuickTradeDlg3 : public CDialog {
   afx_msg void OnHelp() { ShowHelp(); }
   afx_msg LRESULT OnEnableMsg(WPARAM wParam, LPARAM);
   afx_msg void OnOrderFieldsChanged();
+  afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
@@ -193,6 +198,7 @@ class CQuickTradeDlg3 : public CDialog {
   CQuickTradeSettings m_settings;
   HWND m_owner = nullptr;
   int m_slot = 0;
+  int m_defaultsTries = 0;
 };
 
 // The session's order dialog (CMiniTradeTabDlg of trade/mini): the order forms on a tab per

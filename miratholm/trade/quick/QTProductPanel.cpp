@@ -5,9 +5,12 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/quick/QuickQuote.h"
 
 namespace {
-constexpr UINT kGridId = 1202, kRefreshId = 1109, kIdsRefresh = 59672;
+constexpr UINT kGridId = 1202, kRefreshId = 1109, kIdsRefresh = 59672, kWarningId = 1110, kIdsWarning = 59690,
+               kSystemListId = 1101, kIdsSystemList = 59695, kOwnListId = 1102, kIdsOwnListFut = 60112,
+               kIdsOwnListStock = 59696;
 constexpr int kButtonHeight = 20, kSummaryRowHeight = 18;
 // The summary's captions: the header row's three, then the row labels.
 constexpr UINT kIdsSummaryHead[3] = {59673, 59678, 59679};
@@ -93,6 +96,31 @@ double QuickPositionProfit(const std::vector<COrder>& positions, double now, dou
   return longSum + shortSum;
 }
 
+std::vector<QuickProduct> QuickProductsOfList(const CString& quoteIds, BOOL stock) {
+  std::vector<QuickProduct> out;
+  for (const CString& id : SplitQuickProductList(quoteIds)) {
+    CString upper = id;
+    upper.MakeUpper();
+    const int dot = upper.ReverseFind('.');
+    // An id whose only point is its first character, or that has none, names no market.
+    if (dot <= 0) continue;
+    const CString market = upper.Mid(dot + 1);
+    QuickProduct p;
+    if (stock && market == "TW") {
+      p = QuickProduct{upper.Left(dot), 0};
+    } else if (!stock && market == "TF") {
+      const CString trade = FutOptTradeId(upper);
+      if (trade.IsEmpty()) continue;
+      p = QuickProduct{trade, trade.Left(3) == "TXO" ? 2 : 1};
+    } else {
+      continue;
+    }
+    const bool known = std::any_of(out.begin(), out.end(), [&](const QuickProduct& q) { return q.id == p.id; });
+    if (!known) out.push_back(p);
+  }
+  return out;
+}
+
 IMPLEMENT_DYNAMIC(CGridButtonCtrlQT, CGridButtonCtrl)
 BEGIN_MESSAGE_MAP(CGridButtonCtrlQT, CGridButtonCtrl)
   ON_MESSAGE(WM_SETFONT, OnSetFont)
@@ -161,6 +189,9 @@ BEGIN_MESSAGE_MAP(CQTProductPanel, CWnd)
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_GRIDBUTTON_NOTIFY, OnGridNotify)
   ON_BN_CLICKED(kRefreshId, OnRefresh)
+  ON_BN_CLICKED(kWarningId, OnRefresh)
+  ON_BN_CLICKED(kOwnListId, OnOwnList)
+  ON_BN_CLICKED(kSystemListId, OnSystemList)
 END_MESSAGE_MAP()
 
 BOOL CQTProductPanel::Create(CWnd* parent, UINT id) {
@@ -177,20 +208,60 @@ int CQTProductPanel::OnCreate(LPCREATESTRUCT cs) {
   caption.LoadString(kIdsRefresh);
   if (!m_refresh.Create(caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this, kRefreshId))
     return -1;
-  m_refresh.SetFont(GetParent() ? GetParent()->GetFont() : nullptr);
+  caption.LoadString(kIdsWarning);
+  if (!m_warning.Create(caption, WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this, kWarningId)) return -1;
+  caption.LoadString(m_stock ? kIdsOwnListStock : kIdsOwnListFut);
+  if (!m_ownList.Create(caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this, kOwnListId))
+    return -1;
+  caption.LoadString(kIdsSystemList);
+  if (!m_systemList.Create(caption + "1", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 77, kButtonHeight), this,
+                           kSystemListId))
+    return -1;
+  for (CButton* b : {&m_refresh, &m_warning, &m_ownList, &m_systemList}) b->SetFont(GetParent() ? GetParent()->GetFont() : nullptr);
   RefreshGrid();
   return 0;
+}
+
+void CQTProductPanel::ShowAlternateView() {
+  if (!m_warning.GetSafeHwnd()) return;
+  m_refresh.ShowWindow(SW_HIDE);
+  m_warning.ShowWindow(SW_SHOW);
+}
+
+BOOL CQTProductPanel::IsWarningShown() const { return m_warning.GetSafeHwnd() && m_warning.IsWindowVisible(); }
+
+BOOL CQTProductPanel::LoadList(BOOL own) {
+  if (!m_host) return FALSE;
+  std::vector<QuickProduct> products = QuickProductsOfList(own ? m_host->OwnListSymbols() : m_host->SystemListSymbols(), m_stock);
+  const size_t max = m_stock ? 100 : 6;
+  if (products.size() > max) products.resize(max);
+  // A list that is not there (or holds nothing of this panel) keeps the user's products.
+  if (!products.empty()) {
+    m_products = std::move(products);
+    m_notLoaded = FALSE;
+    m_needsDefaults = FALSE;
+    SaveProducts();
+    RefreshGrid();
+  }
+  if (m_host->KeyMode()) m_host->FocusLadder();
+  return !m_products.empty();
 }
 
 void CQTProductPanel::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (cx <= 0 || cy <= 0 || !m_grid.GetSafeHwnd()) return;
   const int before = m_grid.GetColumnWidth(0);
-  // The buttons on top, the refresh button under them, the summary at the bottom.
+  // The list buttons side by side on top, the product buttons, the refresh button (or the
+  // warning in its place), the summary at the bottom.
+  const int c = std::max(cx - 9, 2);
+  m_ownList.MoveWindow(3, 0, c / 2, kButtonHeight);
+  m_systemList.MoveWindow(cx - c % 2 - c / 2 - 3, 0, c / 2 + c % 2, kButtonHeight);
   const int summary = SummaryHeight();
-  const int refreshTop = std::max(6, cy - 6 - summary - kButtonHeight);
-  m_grid.MoveWindow(3, 3, std::max(cx - 6, 1), std::max(refreshTop - 6, 1));
+  const int gridTop = kButtonHeight + 3;
+  const int refreshTop = std::max(gridTop + 3, cy - 6 - summary - kButtonHeight);
+  m_grid.MoveWindow(3, gridTop, std::max(cx - 6, 1), std::max(refreshTop - gridTop - 3, 1));
   m_refresh.MoveWindow(3, refreshTop, std::max(cx - 6, 1), kButtonHeight);
+  m_warning.MoveWindow(3, refreshTop, std::max(cx - 6, 1), kButtonHeight);
   // One column as wide as the grid's inside (no horizontal scrolling).
   CRect inside;
   m_grid.GetClientRect(&inside);
@@ -297,6 +368,13 @@ void CQTProductPanel::Reload() {
   m_products.clear();
   for (const CString& id : SplitQuickProductList(m_host->GetProductList(m_stock)))
     m_products.push_back(QuickProduct{id, m_stock ? 0 : (id.Left(3) == "TXO" ? 2 : 1)});
+  m_needsDefaults = FALSE;
+  if (m_products.empty() && !m_stock) {
+    // Nothing of the user's yet: the index futures, once the quotes name their contracts.
+    for (const CString& id : m_host->DefaultProducts()) m_products.push_back(QuickProduct{id, id.Left(3) == "TXO" ? 2 : 1});
+    m_needsDefaults = m_products.empty();
+    if (!m_products.empty()) SaveProducts();
+  }
   const size_t max = m_stock ? 100 : 6;
   if (m_products.size() > max) m_products.resize(max);
   m_notLoaded = FALSE;
@@ -322,7 +400,11 @@ BOOL CQTProductPanel::SetSymbol(const CString& symbol, int kind) {
 void CQTProductPanel::OnRefresh() {
   if (!m_host) return;
   m_host->RequestFullRefresh();
-  m_host->FocusLadder();
+  if (m_warning.GetSafeHwnd()) {
+    m_warning.ShowWindow(SW_HIDE);
+    m_refresh.ShowWindow(SW_SHOW);
+  }
+  if (m_host->KeyMode()) m_host->FocusLadder();
 }
 
 LRESULT CQTProductPanel::OnGridNotify(WPARAM wParam, LPARAM) {
@@ -334,7 +416,7 @@ LRESULT CQTProductPanel::OnGridNotify(WPARAM wParam, LPARAM) {
       const QuickProduct p = m_products[index];
       m_host->SetSymbol(p.id, p.kind);
     }
-    if (m_host) m_host->FocusLadder();
+    if (m_host && m_host->KeyMode()) m_host->FocusLadder();
   }
   (void)kMsgFocusLadder;
   return 1;

@@ -23,6 +23,14 @@ class IQuickPanelHost {
   virtual void FocusLadder() = 0;
   // Asks the trade service again for the working orders and reads the quote again.
   virtual void RequestFullRefresh() = 0;
+  // The futures products shown while the user has none (empty while the quotes are not in).
+  virtual std::vector<CString> DefaultProducts() { return {}; }
+  // The quote ids of the user's own symbol list and of the system list (comma separated;
+  // empty when there is none).
+  virtual CString OwnListSymbols() { return CString(); }
+  virtual CString SystemListSymbols() { return CString(); }
+  // Whether a press on a product, or in the panel, hands the keys back to the ladder.
+  virtual BOOL KeyMode() { return TRUE; }
 };
 
 class COrder;
@@ -54,6 +62,9 @@ struct QuickProduct {
 BOOL AddRecentQuickProduct(std::vector<QuickProduct>* products, const CString& id, int kind, size_t max);
 // The ids of a comma-separated list, in order, without empty ones or repeats.
 std::vector<CString> SplitQuickProductList(const CString& text);
+// The products of a list of quote ids a panel takes: stocks ("2330.TW" -> "2330"), or futures
+// and options as their order symbols ("FITXA7.TF" -> "TXFA7"); other ids are left out.
+std::vector<QuickProduct> QuickProductsOfList(const CString& quoteIds, BOOL stock);
 
 // The product buttons: rows as high as the font's text (at least), the pressed cell as a
 // pressed button face.
@@ -79,8 +90,17 @@ class CQTProductPanel : public CWnd {
   explicit CQTProductPanel(BOOL stock) : m_stock(stock) {}
   BOOL Create(CWnd* parent, UINT id);
   void SetHost(IQuickPanelHost* host) { m_host = host; }
-  // Takes the product list from the window's settings.
+  // Takes the product list from the window's settings; an empty futures list takes the default
+  // products (NeedsDefaults while those are not known yet).
   void Reload();
+  BOOL NeedsDefaults() const { return m_needsDefaults; }
+  // The list buttons: the products of the user's own list or of the system list (a list that
+  // is not there changes nothing).
+  BOOL LoadList(BOOL own);
+  // After the trade connection came up again: the warning takes the refresh button's place
+  // until the user refreshes.
+  void ShowAlternateView();
+  BOOL IsWarningShown() const;
   // Follows the window's symbol: once loaded, a new symbol enters the grid first.
   BOOL SetSymbol(const CString& symbol, int kind);
   const std::vector<QuickProduct>& Products() const { return m_products; }
@@ -104,6 +124,8 @@ class CQTProductPanel : public CWnd {
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnGridNotify(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRefresh();
+  afx_msg void OnOwnList() { LoadList(TRUE); }
+  afx_msg void OnSystemList() { LoadList(FALSE); }
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -112,11 +134,12 @@ class CQTProductPanel : public CWnd {
   int SummaryHeight() const;
   BOOL m_stock;
   CGridButtonCtrlQT m_grid;
-  CButton m_refresh;
+  CButton m_refresh, m_warning, m_ownList, m_systemList;
   IQuickPanelHost* m_host = nullptr;
   std::vector<QuickProduct> m_products;
   CString m_symbol;
   BOOL m_notLoaded = TRUE;
+  BOOL m_needsDefaults = FALSE;
   QuickOrderTotals m_totals[2];
   bool m_haveOrders = false, m_havePositions = false;
   QuickPositionSummary m_positions;

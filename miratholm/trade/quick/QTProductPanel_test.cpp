@@ -20,6 +20,11 @@ class FakeHost : public IQuickPanelHost {
   void SetProductList(BOOL stock, const CString& list) override { (stock ? stocks : futures) = list; }
   void FocusLadder() override { ++focused; }
   void RequestFullRefresh() override { ++refreshed; }
+  std::vector<CString> DefaultProducts() override { return defaults; }
+  CString OwnListSymbols() override { return own; }
+  CString SystemListSymbols() override { return system; }
+  std::vector<CString> defaults;
+  CString own, system;
   int refreshed = 0;
   CString futures, stocks;
   std::vector<CString> chosen;
@@ -203,6 +208,42 @@ TEST_F(QuickProductPanel, TheSummaryShowsTheProductsOrdersAndPositionsUntilThePr
   EXPECT_EQ(futures->SummaryText(7, 1), "--");
   stocks->SetOrders({Rec('B', 3000, 1000, 0)}, 1000);
   EXPECT_EQ(stocks->SummaryText(2, 1), "2") << "in lots";
+}
+
+TEST(QuickProductLists, EachPanelTakesItsMarketsIdsAsOrderSymbols) {
+  const CString list = "TXFA4.TF,2330.TW,MXF,.TF,FITXB7.TF,FIMTXB7.TF,2330.tw,FITE*1.TF,TXO22000A7.TF";
+  CString futures, stocks;
+  for (const QuickProduct& p : QuickProductsOfList(list, FALSE)) futures += p.id + ":" + CString(std::to_string(p.kind).c_str()) + " ";
+  for (const QuickProduct& p : QuickProductsOfList(list, TRUE)) stocks += p.id + " ";
+  EXPECT_EQ(futures, "TXFA4:1 TXFB7:1 MXFB7:1 TXO22000A7:2 ");
+  EXPECT_EQ(stocks, "2330 ");
+}
+
+TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
+  auto panel = Make(FALSE);
+  // No products of the user's and no quotes yet: the panel waits for the defaults.
+  panel->Reload();
+  EXPECT_TRUE(panel->NeedsDefaults());
+  host_.defaults = {"TXFB7", "MXFB7"};
+  panel->Reload();
+  EXPECT_FALSE(panel->NeedsDefaults());
+  EXPECT_EQ(Ids(panel->Products()), "TXFB7,MXFB7");
+  EXPECT_EQ(host_.futures, "TXFB7,MXFB7") << "kept as the user's from now on";
+  // A list that is not there keeps the products; the user's list replaces them.
+  EXPECT_TRUE(panel->LoadList(FALSE));
+  EXPECT_EQ(Ids(panel->Products()), "TXFB7,MXFB7");
+  host_.own = "2330.TW,FITXC7.TF";
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED), reinterpret_cast<LPARAM>(panel->GetDlgItem(1102)->m_hWnd));
+  EXPECT_EQ(Ids(panel->Products()), "TXFC7");
+  // After a reconnection the warning stands in for the refresh button until it is pressed.
+  EXPECT_FALSE(panel->IsWarningShown());
+  panel->ShowAlternateView();
+  EXPECT_TRUE(panel->IsWarningShown());
+  EXPECT_FALSE(panel->GetDlgItem(1109)->IsWindowVisible());
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(1110, BN_CLICKED), reinterpret_cast<LPARAM>(panel->GetDlgItem(1110)->m_hWnd));
+  EXPECT_EQ(host_.refreshed, 1);
+  EXPECT_FALSE(panel->IsWarningShown());
+  EXPECT_TRUE(panel->GetDlgItem(1109)->IsWindowVisible());
 }
 
 }  // namespace

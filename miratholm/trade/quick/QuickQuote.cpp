@@ -1,5 +1,7 @@
 #include "miratholm/trade/quick/QuickQuote.h"
 
+#include <algorithm>
+
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -47,4 +49,30 @@ BOOL ReadLadderQuote(CStockKey* key, LadderQuote* quote) {
     quote->askVol[i] = volume(SF_ASKVOL1 + i);
   }
   return TRUE;
+}
+
+CString FutOptTradeId(const CString& quoteId) {
+  CString id = quoteId;
+  id.MakeUpper();
+  if (id.Right(3) != ".TF") return CString();
+  id = id.Left(id.GetLength() - 3);
+  CString trade = id;
+  if (id.Left(5) == "FIMTX") trade = "MXF" + id.Mid(5);
+  else if (id.Left(4) == "FITX") trade = "TXF" + id.Mid(4);
+  // Only what the order checks know as a contract.
+  return FutOptQuoteId(trade).IsEmpty() ? CString() : trade;
+}
+
+std::vector<CString> DefaultQuickFutOptProducts() {
+  std::vector<CString> out;
+  CStockMgr2* stocks = StockMgr();
+  if (!stocks) return out;
+  for (const char* id : {"FITX*1.TF", "FITE*1.TF", "FITF*1.TF", "FIMTX*1.TF", "FITV*1.TF"}) {
+    CStockKey* key = stocks->AddPoolStockKey(id, 0);
+    CString read;
+    if (!key || !key->GetReadID(read)) continue;
+    const CString trade = FutOptTradeId(read);
+    if (!trade.IsEmpty() && std::find(out.begin(), out.end(), trade) == out.end()) out.push_back(trade);
+  }
+  return out;
 }
