@@ -1,6 +1,4 @@
 #include "miratholm/app/AppRun_test.h"
-#include "clientlibs/HalpProxy/HalpProxy.h"
-#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -970,21 +968,17 @@ TEST(SymbolAlertPopup, StacksAboveTheSessionsPopupsItWouldCover) {
   }
 }
 
-// The pop-up names the symbol by its name (an unknown id stays as it is) and the alert once: a
-// message that starts with the sensor's name (as the simulated sensors' do) stands alone, any
-// other follows the name.
-TEST(SymbolAlertPopup, TextNamesTheSymbolAndTheAlertOnce) {
-  CHalpTestSource source;
-  source.SetDate(20250102);
-  source.AddSymbol("2207.TW", "和泰車", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 60000);
-  ASSERT_TRUE(HalpSetDataSource(&source));
+// The pop-up names the alert once: a message that starts with the sensor's name (as the
+// simulated sensors' do) stands alone, any other follows the name. A symbol the quote library
+// does not know (none here) is named by its id.
+TEST(SymbolAlertPopup, TextNamesTheAlertOnce) {
   const struct {
     const char *symbol, *name, *message;
     int triggerDate, triggerTime, time;
     const char* want;
   } cases[] = {
-      {"2207.TW", "爆量", "爆量 12", 20250102, 90210, 0, "09:02:10 和泰車 爆量 12"},
-      {"2207.TW", "爆量", "", 20250102, 90210, 0, "09:02:10 和泰車 爆量"},
+      {"2207.TW", "爆量", "爆量 12", 20250102, 90210, 0, "09:02:10 2207.TW 爆量 12"},
+      {"2207.TW", "爆量", "", 20250102, 90210, 0, "09:02:10 2207.TW 爆量"},
       {"2330.TW", "", "創新高 1380.00", 0, 0, 101500, "10:15:00 2330.TW 創新高 1380.00"},
       {"", "爆量", "", 0, 0, 0, "爆量"},
       {"2330.TW", "New high", "above 600", 0, 0, 93015, "09:30:15 2330.TW New high above 600"},
@@ -999,7 +993,6 @@ TEST(SymbolAlertPopup, TextNamesTheSymbolAndTheAlertOnce) {
     item.time = c.time;
     EXPECT_STREQ(SymbolAlertPopupText(item), c.want) << c.message;
   }
-  HalpFini();
 }
 
 // A main frame's requests to the pop-up: made by the first show, then shown, updated, given an
@@ -1355,14 +1348,16 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
     mgr->OnSymbolAlertPopup(&r);
   };
 
-  // A sensor's message names the alert itself, as the simulated sensors' messages do.
+  // A sensor's message names the alert itself, as the simulated sensors' messages do; the symbol
+  // is named as the market names it.
   auto first = alert("r1", 93015, "2330.TW", "New high above 600");
   ASSERT_TRUE(handle->AddRecord(alert("r0", 93000, "2317.TW", "above 100")));
   ASSERT_TRUE(handle->AddRecord(first));
-  Pump(showing("09:30:15 2330.TW New high above 600"));
+  const CString tsmc = CString("09:30:15 ") + ACP("台積電") + " New high above 600";
+  Pump(showing(tsmc));
   ASSERT_TRUE(shown());
   CSymbolAlertPopup* popup = mgr->GetSymbolAlertPopup();
-  EXPECT_STREQ(popup->GetText(), "09:30:15 2330.TW New high above 600");
+  EXPECT_STREQ(popup->GetText(), tsmc);
   EXPECT_EQ(popup->GetAlert(), first.get());
   MONITORINFO mi = {};
   mi.cbSize = sizeof mi;
@@ -1379,9 +1374,10 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
   HeadlessPump();
   EXPECT_FALSE(popup->IsWindowVisible());
   ASSERT_TRUE(handle->AddRecord(alert("r3", 93100, "0050.TW", "")));
-  Pump(showing("09:31:00 0050.TW New high"));
+  const CString etf = CString("09:31:00 ") + ACP("元大台灣50") + " New high";
+  Pump(showing(etf));
   EXPECT_TRUE(popup->IsWindowVisible());
-  EXPECT_STREQ(popup->GetText(), "09:31:00 0050.TW New high");
+  EXPECT_STREQ(popup->GetText(), etf);
 
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);

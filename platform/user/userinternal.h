@@ -55,6 +55,8 @@ void GetMinMaxInfoFor(HWND hwnd, MINMAXINFO* mmi);
 void ActivateOtherWindow(HWND hidden);
 BOOL SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags, bool fromBackend);
 bool ApplyMinMax(HWND hwnd, int cmd, bool show);
+// Hides the shown owned pop-ups of a top-level being minimised, or shows again those it hid.
+void ShowPopupsWithOwner(HWND owner, bool show);
 
 // windowregion.cpp
 // The window region as it takes effect now: NULL without one, and while the window is minimised

@@ -109,6 +109,7 @@ struct Wnd {
   RECT normalRect = {0, 0, 0, 0};
   bool restoreToMaximized = false;
   bool iconOnDesktop = false;  // minimised as the desktop's icon (else a caption of ours)
+  bool hiddenWithOwner = false;  // hidden because its owner was minimised; shown when it comes back
 
   ScrollBarState sb[2];  // SB_HORZ, SB_VERT
 

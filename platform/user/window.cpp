@@ -973,6 +973,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     wasVisible = (w->style & WS_VISIBLE) != 0;
     isChild = w->IsChild() && !w->IsTopLevel();
     isActive = S().active == hWnd;
+    w->hiddenWithOwner = false;  // the program decides itself now
     parentVisible = w->IsTopLevel() || ReallyVisible(w->parent);
     minimized = (w->style & WS_MINIMIZE) != 0;
     maximized = (w->style & WS_MAXIMIZE) != 0;
@@ -1045,6 +1046,10 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
       if (!IsWindow(hWnd)) return wasVisible;
     }
     SetWindowPosInternal(hWnd, HWND_TOP, 0, 0, 0, 0, swp, false);
+    // As on Windows, a minimised top-level takes its shown owned pop-ups away with it and brings
+    // back those it took when it is restored or maximised.
+    if (!isChild && state == SW_MINIMIZE) ShowPopupsWithOwner(hWnd, false);
+    else if (!isChild && minimized && (state == SW_RESTORE || state == SW_MAXIMIZE)) ShowPopupsWithOwner(hWnd, true);
     if (state == SW_MINIMIZE && isActive) ActivateOtherWindow(hWnd);
     // A minimised window that stayed active had no focus; brought back, it is activated anew so
     // that the focus returns (to it, or to the control a dialog or frame keeps).
@@ -1053,6 +1058,32 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
   }
   return wasVisible;
 }
+
+namespace user {
+
+void ShowPopupsWithOwner(HWND owner, bool show) {
+  std::vector<HWND> popups;
+  {
+    UserLock lk(S().lock);
+    Wnd* w = Lookup(owner);
+    if (!w) return;
+    for (Wnd* c = S().desktop->firstChild; c; c = c->next) {
+      if (c->owner != w || !(c->style & WS_POPUP)) continue;
+      if (show ? c->hiddenWithOwner : (c->style & WS_VISIBLE) != 0) popups.push_back(c->hwnd);
+    }
+  }
+  for (HWND h : popups) {
+    SendMessageA(h, WM_SHOWWINDOW, show, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+    if (!IsWindow(h)) continue;
+    SetWindowPosInternal(h, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW),
+                         false);
+    UserLock lk(S().lock);
+    if (Wnd* c = Lookup(h)) c->hiddenWithOwner = !show;
+  }
+}
+
+}  // namespace user
 
 BOOL ShowWindowAsync(HWND hWnd, int nCmdShow) {
   ShowWindow(hWnd, nCmdShow);

@@ -441,6 +441,38 @@ TEST_F(WindowTest, MinimiseMaximiseAndRestore) {
   EXPECT_EQ(r.top, 100);
 }
 
+// A minimised window takes its shown owned pop-ups away with it (told SW_PARENTCLOSING) and brings
+// back just those when restored (SW_PARENTOPENING): a pop-up hidden before stays hidden, and one
+// the program shows or hides itself meanwhile is the program's again.
+TEST_F(WindowTest, AMinimisedOwnerTakesItsShownPopupsAwayAndBringsThemBack) {
+  HWND owner = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+  const auto popup = [&](DWORD visible) {
+    return CreateWindowExA(0, ClassName(0), "owned", WS_POPUP | visible, 120, 120, 50, 50, owner, nullptr, nullptr, nullptr);
+  };
+  HWND shown = popup(WS_VISIBLE), hidden = popup(0), mine = popup(WS_VISIBLE);
+  ASSERT_TRUE(shown && hidden && mine);
+  Log::Get().Clear();
+  ShowWindow(owner, SW_MINIMIZE);
+  EXPECT_FALSE(IsWindowVisible(shown));
+  EXPECT_FALSE(IsWindowVisible(mine));
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  auto told = Of(WM_SHOWWINDOW, shown);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].wp, 0u);
+  EXPECT_EQ(told[0].lp, static_cast<LPARAM>(SW_PARENTCLOSING));
+  EXPECT_TRUE(Of(WM_SHOWWINDOW, hidden).empty());
+  ShowWindow(mine, SW_HIDE);  // the program's own choice while the owner is away
+  Log::Get().Clear();
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(shown));
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  EXPECT_FALSE(IsWindowVisible(mine));
+  told = Of(WM_SHOWWINDOW, shown);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].wp, 1u);
+  EXPECT_EQ(told[0].lp, static_cast<LPARAM>(SW_PARENTOPENING));
+}
+
 TEST_F(WindowTest, AChildMaximisedInAHiddenParentFillsItWhenShown) {
   HWND parent = Top(WS_OVERLAPPEDWINDOW, {100, 100, 500, 400});
   HWND child = Child(parent, {10, 10, 60, 60}, WS_CHILD);
