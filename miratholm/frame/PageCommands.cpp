@@ -3,6 +3,7 @@
 // them).
 #include <set>
 #include <string>
+#include <utility>
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -26,6 +27,8 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutFiles.h"
+#include "miratholm/layout/PaneWizardHook.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CFileFind.h"
 #include "platform/win32/pathmap.h"
@@ -215,17 +218,33 @@ void CMainFrame::OnNewPage() {
   CreateNewPage(name, fromResource);
 }
 
-// A pane mode chosen in the new page dialog: a blank page whose pane shows that mode.
+// A pane mode chosen in the new page dialog: the settings wizard on that mode's defaults first,
+// where the program has one (Cancel: no page), then a blank page whose pane shows that mode on
+// the settings the wizard gave.
 LRESULT CMainFrame::OnNewPaneModePage(WPARAM wParam, LPARAM) {
   const int mode = static_cast<int>(wParam);
   if (mode < 1 || mode > 16) return 0;
+  PaneWizardResult chosen;
+  if (const PaneWizardRunner& run = GetPaneWizardRunner()) {
+    PaneWizardRequest request;
+    request.parent = this;
+    request.mode = mode;
+    request.atSettings = true;
+    chosen = run(request);
+    if (chosen.mode < 1 || chosen.mode > 16 || !chosen.data) return 0;
+  }
   if (CreateNewPage("Blank", FALSE) == nullptr) return 0;
   auto* pView = dynamic_cast<CgoxView*>(GetCurrentView());
   auto* pHost = pView != nullptr ? dynamic_cast<CPageHostWnd*>(pView->GetHostedWnd()) : nullptr;
   CPageViewWnd* pPage = pHost != nullptr ? pHost->GetPageView() : nullptr;
   if (pPage == nullptr) return 0;
   CPaneFrame* pPane = pPage->GetActivePaneFrame() != nullptr ? pPage->GetActivePaneFrame() : pPage->GetPaneFrame(0);
-  if (pPane != nullptr) pPane->SwitchMode(mode);
+  if (pPane == nullptr) return 0;
+  if (chosen.data) {
+    pPane->TakeModeSettings(chosen.mode, std::move(chosen.data));
+  } else {
+    pPane->SwitchMode(mode);
+  }
   return 0;
 }
 

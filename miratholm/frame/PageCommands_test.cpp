@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/LayoutFiles.h"
+#include "miratholm/layout/PaneWizardHook.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
@@ -249,6 +252,45 @@ TEST_F(PageCommandsTest, NewPageDialogOpensALayoutABlankPageOrAPaneMode) {
   ASSERT_NE(pane, nullptr);
   ASSERT_NE(pane->GetActiveModeSet(), nullptr);
   EXPECT_EQ(pane->GetActiveModeSet()->GetMode(), 10);
+
+  // With the settings wizard installed it runs first on the mode's defaults: Cancel makes no
+  // page; Finish makes the page, its pane in the mode the wizard gave on the wizard's settings.
+  std::vector<int> asked;
+  bool finish = false;
+  SetPaneWizardRunner([&](const PaneWizardRequest& request) {
+    asked.push_back(request.mode);
+    EXPECT_TRUE(request.atSettings);
+    EXPECT_EQ(nullptr, request.current);
+    PaneWizardResult result;
+    if (!finish) return result;
+    auto data = std::make_unique<CKChartModeData>();
+    data->SetSymbolID("2330.TW", FALSE, FALSE);
+    result.mode = 10;
+    result.data = std::move(data);
+    return result;
+  });
+  auto shownMode = [&] {
+    auto* v = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+    auto* h = v != nullptr ? dynamic_cast<CPageHostWnd*>(v->GetHostedWnd()) : nullptr;
+    CPaneFrame* p = h != nullptr && h->GetPageView() != nullptr ? h->GetPageView()->GetPaneFrame(0) : nullptr;
+    return p != nullptr && p->GetActiveModeSet() != nullptr ? p->GetActiveModeSet()->GetMode() : -1;
+  };
+  frame->SendMessage(kMsgPaneModePage, 13, 0);
+  EXPECT_EQ(10, shownMode());  // the K-line page is still the one shown
+  finish = true;
+  frame->SendMessage(kMsgPaneModePage, 10, 0);
+  SetPaneWizardRunner(nullptr);
+  EXPECT_EQ(asked, (std::vector<int>{13, 10}));
+  view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  ASSERT_TRUE(host != nullptr && host->GetPageView() != nullptr);
+  pane = host->GetPageView()->GetPaneFrame(0);
+  ASSERT_TRUE(pane != nullptr && pane->GetActiveModeSet() != nullptr);
+  EXPECT_EQ(pane->GetActiveModeSet()->GetMode(), 10);
+  CString symbol;
+  ASSERT_NE(nullptr, pane->GetActiveModeSet()->GetModeData(10));
+  EXPECT_TRUE(pane->GetActiveModeSet()->GetModeData(10)->GetSymbolID(&symbol));
+  EXPECT_STREQ("2330.TW", symbol);
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -24,6 +24,7 @@
 
 class CPaneWnd;
 class CPaneModeSet;
+class CModeData;
 class CPaneEntry;
 class CPageData;
 class CPageDocData;
@@ -116,6 +117,10 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   void SwitchMode(int mode);
   BOOL ResetActiveTab();
   static int GetPaneWndID(int mode);
+  // What the settings wizard gave for the active tab: the tab's object of the mode takes data
+  // (validated, initialised) and the tab shows the mode afresh, the tab's linked symbol going in
+  // where data names none.
+  void TakeModeSettings(int mode, std::unique_ptr<CModeData> data);
 
   // ---- Propagation between tabs ----
   void ApplyActiveSymbolToTabs();

@@ -2,6 +2,7 @@
 // tabs, MultiSync, the tab strip of a single tab, the cross-line option and the zoom button.
 // Commands the frame does not handle go on to its active pane.
 #include <algorithm>
+#include <utility>
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr UINT kStrCloseTab = 59005;
+constexpr UINT kStrRemakeSameMode = 43511;
 constexpr UINT kStrMultiSyncOff = 59003;
 constexpr UINT kStrMultiSyncOn = 59001;
 constexpr UINT kRenameDialog = 221;
@@ -44,7 +46,8 @@ void CPaneFrame::OnSwitchMode(UINT id) { SwitchMode(static_cast<int>(id) - 6150)
 // The settings wizard for the active tab: mode 0 opens on the mode page with the tab's own
 // settings of its current mode; a mode opens on that mode's first page with its defaults. On
 // Finish the tab's object of the chosen mode takes the result and the tab shows that mode
-// afresh; Cancel changes nothing. FALSE when no wizard is installed.
+// afresh (from the mode page, the same mode again only after a Yes); Cancel changes nothing.
+// FALSE when no wizard is installed.
 BOOL CPaneFrame::RunModeWizard(int mode) {
   const PaneWizardRunner& run = GetPaneWizardRunner();
   CPaneModeSet* set = GetActiveModeSet();
@@ -59,26 +62,35 @@ BOOL CPaneFrame::RunModeWizard(int mode) {
   request.atSettings = mode != 0;
   PaneWizardResult result = run(request);
   if (result.mode < 1 || result.mode > 16 || !result.data) return TRUE;
-  set = GetActiveModeSet();  // the wizard ran modally: the tab may be gone
-  if (set == nullptr) return TRUE;
-  result.data->Validate();
-  result.data->SetInitialized(1);
-  if (CModeData* own = set->GetModeData(result.mode)) {
-    own->CopyFrom(result.data.get());
+  // Setting the tab up again in the mode it shows makes its pane afresh: the user says whether.
+  if (mode == 0 && result.mode == request.mode &&
+      GetCommonHost()->AppMessageBoxId(this, kStrRemakeSameMode, MB_YESNO | MB_ICONQUESTION) == IDNO) {
+    return TRUE;
+  }
+  TakeModeSettings(result.mode, std::move(result.data));
+  return TRUE;
+}
+
+void CPaneFrame::TakeModeSettings(int mode, std::unique_ptr<CModeData> data) {
+  CPaneModeSet* set = GetActiveModeSet();  // the wizard ran modally: the tab may be gone
+  if (set == nullptr || !data || mode < 1 || mode > 16) return;
+  data->Validate();
+  data->SetInitialized(1);
+  if (CModeData* own = set->GetModeData(mode)) {
+    own->CopyFrom(data.get());
   } else {
-    set->AddModeData(result.data.release(), result.mode);
+    set->AddModeData(data.release(), mode);
   }
   // The pane of the mode is made afresh (the same mode too) on the settings as the user left
   // them: the tab's linked symbol goes in only where they name none.
   CString linked;
   CModeData* previous = set->GetActiveModeData();
   const BOOL hasLinked = previous && previous->GetLinkSymbol(&linked);
-  CModeData* chosen = set->GetModeData(result.mode);
+  CModeData* chosen = set->GetModeData(mode);
   CString own;
   if (chosen && hasLinked && !chosen->GetSymbolID(&own)) chosen->SetSymbolID(linked, FALSE, FALSE);
   set->SetMode(0);
-  SwitchMode(result.mode);
-  return TRUE;
+  SwitchMode(mode);
 }
 
 void CPaneFrame::OnModeWizard() { RunModeWizard(0); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPageListSync.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "miratholm/layout/PaneWizardHook.h"
@@ -307,6 +308,26 @@ TEST_F(Frames, TheSetUpCommandsStoreWhatTheWizardFinishesWith) {
   }
   EXPECT_EQ(set->GetModeData(1), tick) << "the tab's own object took the result";
   EXPECT_TRUE(set->GetModeData(4)->IsInitialized());
+  // From the mode page, the mode the tab shows already: a No to the question keeps the tab as it
+  // was, settings and pane.
+  struct Answer : ICommonHost {
+    int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+      asked.push_back(id);
+      return IDNO;
+    }
+    std::vector<UINT> asked;
+  } no;
+  ICommonHost* previous = GetCommonHost();
+  SetCommonHost(&no);
+  finishMode = 1;
+  finishSymbol = "9999";
+  CPaneWnd* before = frame->GetActivePane();
+  view.SendMessage(WM_COMMAND, 6102, 0);
+  Pump();
+  SetCommonHost(previous);
+  EXPECT_EQ(std::vector<UINT>{43511}, no.asked);
+  EXPECT_EQ(CString("1101"), SymbolOf(set));
+  EXPECT_EQ(before, frame->GetActivePane());
   SetPaneWizardRunner(nullptr);
 }
 

@@ -2,7 +2,8 @@
 // modes and whose further pages are the chosen mode's settings pages, the very pages of that
 // mode's settings sheet. The wizard holds a private settings object of the chosen mode (the
 // mode's defaults, reset, or the pane's own object for the mode the caller names); its pages
-// read and write only that object. Finish commits every settings page that was shown, in page
+// read and write only that object. A step list (id kStepList) beside the pages names the mode,
+// each of its pages and Finish; a click on an entry goes there as a step request. Finish commits every settings page that was shown, in page
 // order (a refusing page is brought to the front and the wizard stays open); the caller then
 // copies the object into the pane. Cancel, from any page, leaves the pane as it was.
 //
@@ -14,6 +15,7 @@
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "platform/mfc/CButton.h"
+#include "platform/mfc/CListBox.h"
 
 class CModeData;
 class CWizardPropertySheet;
@@ -25,23 +27,34 @@ std::unique_ptr<CModePropertySheet> CreateWizardModeSheet(int mode, CWnd* pane);
 // the new page dialog offers it to).
 bool IsWizardModeOffered(int mode);
 
-// Page 0: one push-like radio button per offered pane mode (id kFirstModeButton + mode, the
-// mode's name as its text).
+// Page 0: one push-like radio button per pane mode (id kFirstModeButton + mode, the mode's name as
+// its text) in a column of the page colour, the chosen mode's description beside it. The modes
+// the program does not offer are hidden and the buttons after them close up; a mode the wizard
+// was opened on stays chosen even so.
 class CWizardModePage : public CPropertyPage {
  public:
   static constexpr UINT kTemplate = 8438;
-  static constexpr int kFirstModeButton = 8400;
+  static constexpr int kFirstModeButton = 8438;
+  static constexpr int kDescription = 8463;
+  static constexpr COLORREF kPageColour = RGB(180, 213, 241);
   CWizardModePage();
-  // The mode whose button is checked; 0 for none.
-  int CheckedMode() const;
+  // The chosen mode; 0 for none.
+  int CheckedMode() const { return m_nSelMode; }
   void CheckMode(int mode);
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
+  BOOL OnKillActive() override;
   LRESULT OnWizardNext() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   CWizardPropertySheet* Wizard() const;
+
+ private:
+  void ArrangeButtons();
+  void Paint();
+  int m_nSelMode = 0;
 };
 
 class CWizardPropertySheet : public CModePropertySheet {
@@ -63,16 +76,21 @@ class CWizardPropertySheet : public CModePropertySheet {
   // Finish: every shown settings page committed and applied in order, as the mode's own sheet
   // does on OK; FALSE (the refusing page in front) keeps the wizard open.
   BOOL FinishWizard();
+  // The step list: the mode, the mode's pages (their captions), Finish; the active page's entry
+  // selected.
+  void FillStepList();
   // A copy of the chosen mode's settings for the caller, of the mode's own class.
   std::unique_ptr<CModeData> TakeResult() const;
 
+  static constexpr int kStepList = 8464;
   CWizardModePage m_pageMode;
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // Back and Next, or Back and Finish on the mode's last page, for the active page.
+  // Back and Next, or Back and Finish on the mode's last page, for the active page; the step
+  // list follows the pages.
   void UpdateButtons();
 
  private:
@@ -82,6 +100,7 @@ class CWizardPropertySheet : public CModePropertySheet {
   bool m_bAtSettings;
   int m_nChosen = 0;
   std::unique_ptr<CModePropertySheet> m_modeSheet;
+  CListBox m_stepList;
 };
 
 // Runs the wizard modally for the request; the chosen mode and settings on Finish.

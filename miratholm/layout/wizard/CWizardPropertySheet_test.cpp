@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "miratholm/layout/CNewPageDlg.h"
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "miratholm/layout/settings/sheets/adv/CAdvModePropertySheet.h"
@@ -33,14 +34,30 @@ constexpr int kUser = 13;
 
 constexpr const char* kRefused = "refused";
 
-// The mode's own settings sheet on a copy of start, every page shown, then OK: what it wrote, or
-// kRefused when a page kept it open.
+// The user's change on a page: the first check box that can be clicked is clicked.
+void ChangePage(CWnd* page) {
+  for (CWnd* c = page->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+    const DWORD style = c->GetStyle();
+    if ((style & 0x0F) != BS_AUTOCHECKBOX || !(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
+    char cls[16] = {};
+    ::GetClassNameA(c->GetSafeHwnd(), cls, sizeof cls);
+    if (std::string(cls) != "Button") continue;
+    Wizard::Toggle(page, c->GetDlgCtrlID());
+    return;
+  }
+}
+
+// The mode's own settings sheet on a copy of start, every page shown and changed, then OK: what it
+// wrote, or kRefused when a page kept it open.
 template <class S, class... Args>
 CString RunOwnSheet(CWnd* owner, const CModeData& start, Args... args) {
   TStepSheet<S> sheet(owner, args...);
   sheet.m_data.CopyFrom(&start);
   sheet.steps.push_back([](TStepSheet<S>* s) {
-    for (int i = 1; i < s->GetPageCount(); ++i) s->SetActivePage(i);
+    for (int i = 0; i < s->GetPageCount(); ++i) {
+      s->SetActivePage(i);
+      ChangePage(s->GetActivePage());
+    }
     s->Press(IDOK);
     s->steps.push_back([](TStepSheet<S>* still) { still->Press(IDCANCEL); });
   });
@@ -191,13 +208,77 @@ TEST_F(WizardTest, NoModeRefusedAndAnotherModeReplacesThePages) {
   SetCommonHost(previous);
 }
 
-// Every mode: the wizard opened on the pane's own object walks all of the mode's pages (each one
-// shown and committed on Finish) and gives what the mode's own sheet gives with every page shown;
-// Cancel at any page leaves the pane's object as it was.
+// The mode page hides the modes the login lacks and closes up after them; Next and Finish wait
+// for a mode; the step list names the mode, its pages and Finish, follows the pages, and its
+// entries turn the pages or finish.
+TEST_F(WizardTest, ModePageOffersTheLoginsModesAndTheStepListTurnsThePages) {
+  auto enabled = [](Wizard* w, int id) { return w->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+  auto top = [](Wizard* w, int mode) {
+    CRect r;
+    ModeButton(w, mode)->GetWindowRect(&r);
+    return r.top;
+  };
+  for (int userType : {0, 1}) {
+    SCOPED_TRACE(userType);
+    CNewPageDlg::SetUserType(userType);
+    Wizard wizard(&owner_, nullptr, 0, nullptr, false);
+    auto* steps = static_cast<CListBox*>(nullptr);
+    wizard.steps.push_back([&](Wizard* w) {
+      steps = static_cast<CListBox*>(w->GetDlgItem(CWizardPropertySheet::kStepList));
+      ASSERT_NE(nullptr, steps);
+      EXPECT_FALSE(ModeButton(w, 16)->IsWindowVisible());
+      EXPECT_EQ(userType == 1, ModeButton(w, 14)->IsWindowVisible() != FALSE);
+      // Mode 15 takes the place mode 14 leaves.
+      EXPECT_EQ(top(w, userType == 1 ? 14 : 13) + (top(w, 13) - top(w, 12)), top(w, 15));
+      EXPECT_FALSE(enabled(w, ID_WIZNEXT));
+      EXPECT_FALSE(enabled(w, ID_WIZFINISH));
+      EXPECT_FALSE(w->GetDlgItem(ID_WIZBACK)->IsWindowVisible());
+      EXPECT_EQ(2, steps->GetCount());  // no mode yet, Finish
+      Wizard::Click(w->m_pageMode, CWizardModePage::kFirstModeButton + 10);
+      EXPECT_EQ(10, w->m_pageMode.CheckedMode());
+      EXPECT_TRUE(enabled(w, ID_WIZNEXT));
+      EXPECT_TRUE(enabled(w, ID_WIZFINISH));
+      CString text;
+      w->m_pageMode.GetDlgItemText(CWizardModePage::kDescription, text);
+      EXPECT_STREQ(SheetString(36110), text);
+      // The step list's third entry: the K-line mode's second page.
+      steps->SetCurSel(2);
+      Wizard::Notify(*w, CWizardPropertySheet::kStepList, LBN_SELCHANGE);
+      EXPECT_EQ(2, w->GetActiveIndex());
+      EXPECT_EQ(w->GetPageCount() + 1, steps->GetCount());
+      EXPECT_EQ(2, steps->GetCurSel());
+      EXPECT_TRUE(w->GetDlgItem(ID_WIZBACK)->IsWindowVisible());
+      steps->SetCurSel(0);
+      Wizard::Notify(*w, CWizardPropertySheet::kStepList, LBN_SELCHANGE);
+      EXPECT_EQ(0, w->GetActiveIndex());
+      EXPECT_EQ(0, steps->GetCurSel());
+      // The last entry finishes.
+      steps->SetCurSel(steps->GetCount() - 1);
+      Wizard::Notify(*w, CWizardPropertySheet::kStepList, LBN_SELCHANGE);
+    });
+    EXPECT_EQ(ID_WIZFINISH, wizard.DoModal());
+    EXPECT_EQ(10, wizard.GetChosenMode());
+  }
+  CNewPageDlg::SetUserType(0);
+  // A pane in a hidden mode opens the wizard on it even so.
+  CEffectModeData effect;
+  Wizard wizard(&owner_, nullptr, 16, &effect, false);
+  wizard.steps.push_back([&](Wizard* w) {
+    EXPECT_EQ(16, w->m_pageMode.CheckedMode());
+    EXPECT_TRUE(w->GetDlgItem(ID_WIZNEXT)->IsWindowEnabled());
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+}
+
+// Every mode: the wizard opened on the pane's own object walks all of the mode's pages, changing
+// each, and on Finish gives what the mode's own sheet gives with the same changes; Cancel at any
+// page, after the changes before it, leaves the pane's object as it was.
 TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
   CMessageRecorder messages;
   ICommonHost* previous = GetCommonHost();
   SetCommonHost(&messages);
+  int changed = 0;
   for (int mode = 1; mode <= 16; ++mode) {
     SCOPED_TRACE(mode);
     std::unique_ptr<CModePropertySheet> own = CreateWizardModeSheet(mode, nullptr);
@@ -217,6 +298,8 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
       Wizard wizard(&owner_, nullptr, mode, pane.get(), true);
       std::function<void(Wizard*)> walk = [&](Wizard* w) {
         const int at = w->GetActiveIndex();
+        if (cancelAt == pages && at == 1) Shot(w, ("wizard_mode_" + std::to_string(mode) + ".png").c_str());
+        ChangePage(w->GetActivePage());
         if (!finish && at == cancelAt) {
           w->Press(IDCANCEL);
         } else if (at + 1 < w->GetPageCount()) {
@@ -240,10 +323,14 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
         std::unique_ptr<CModeData> result = wizard.TakeResult();
         ASSERT_NE(nullptr, result);
         EXPECT_STREQ(bySheet, SaveModeXml(*result));
+        if (bySheet != before) ++changed;
       }
       EXPECT_STREQ(before, SaveModeXml(*pane));
     }
   }
+  // The changes reached the settings of every mode but three: here the option and signal sheets
+  // refuse without their data, and the quick report's one check box waits for its report type.
+  EXPECT_GE(changed, 13);
   SetCommonHost(previous);
 }
 

@@ -1,5 +1,6 @@
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -23,6 +24,57 @@ CString SheetString(UINT id) {
   CString s;
   s.LoadString(id);
   return s;
+}
+
+CString ShownListName(const CString& name, const CListID& list) {
+  const int type = list.GetType();
+  if (!name.IsEmpty() || list.GetID().IsEmpty() || (type != 1 && type != 2 && type != 3 && type != 6)) return name;
+  CString text;
+  text.Format(36118, list.GetID().GetString());
+  return text;
+}
+
+namespace {
+// The note's id follows the control's, out of the way of the templates' own ids.
+int NoteID(CWnd& control) { return 0x6000 + (control.GetDlgCtrlID() & 0x0FFF); }
+}  // namespace
+
+CWnd* GetMissingDataNote(CWnd* page, CWnd& control) {
+  CWnd* note = page && control.GetSafeHwnd() ? page->GetDlgItem(NoteID(control)) : nullptr;
+  return note && (note->GetStyle() & WS_VISIBLE) ? note : nullptr;
+}
+
+void NoteMissingData(CWnd* page, CWnd& control, const CString& text) {
+  if (!page || !control.GetSafeHwnd()) return;
+  const UINT id = static_cast<UINT>(NoteID(control));
+  CWnd* note = page->GetDlgItem(static_cast<int>(id));
+  if (text.IsEmpty()) {
+    if (note) note->ShowWindow(SW_HIDE);
+    control.ShowWindow(SW_SHOW);
+    return;
+  }
+  CRect r, client, unit(0, 0, 7, 20);
+  control.GetWindowRect(&r);
+  page->ScreenToClient(&r);
+  page->GetClientRect(&client);
+  ::MapDialogRect(page->GetSafeHwnd(), &unit);
+  r.right = std::max(r.right, client.right - unit.left);
+  r.bottom = std::max(r.bottom, r.top + unit.bottom);
+  if (!note) {
+    // A plain window of the page, gone with it.
+    HWND made = ::CreateWindowExA(0, "STATIC", text, WS_CHILD | SS_LEFT, r.left, r.top, r.Width(), r.Height(),
+                                  page->GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr,
+                                  nullptr);
+    if (!made) return;
+    ::SendMessageA(made, WM_SETFONT, static_cast<WPARAM>(page->SendMessage(WM_GETFONT)), FALSE);
+    note = page->GetDlgItem(static_cast<int>(id));
+    if (!note) return;
+  } else {
+    note->SetWindowText(text);
+    note->MoveWindow(&r);
+  }
+  control.ShowWindow(SW_HIDE);
+  note->ShowWindow(SW_SHOW);
 }
 
 CString SelectedComboText(CComboBox& box) {

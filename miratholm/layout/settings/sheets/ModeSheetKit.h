@@ -33,6 +33,16 @@ void StoreCheckFlag(D* d, void (D::*set)(int), CButton& box, CWnd* follower = nu
 }
 // Message id with one OK button over the page.
 void TellSheetUser(CWnd* page, UINT id);
+// The name the symbol lists gave a list, or, when they gave none for a named list (a list or a
+// group: they have not been loaded yet), words that say so with the list's id.
+class CListID;
+CString ShownListName(const CString& name, const CListID& list);
+// A choice that stays empty because its data has not come: text is shown in the control's place
+// (to the page's right edge, two lines high at least) and the control hidden; an empty text shows
+// the control again.
+void NoteMissingData(CWnd* page, CWnd& control, const CString& text);
+// The note shown in the control's place; NULL while there is none.
+CWnd* GetMissingDataNote(CWnd* page, CWnd& control);
 // Each of the boxes emptied and filled with the installed font faces.
 void FillFontFaceCombos(std::initializer_list<CComboBox*> boxes);
 // Selects the entry that starts with the settings' text face (the system face when it is empty or

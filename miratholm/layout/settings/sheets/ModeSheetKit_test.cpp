@@ -46,6 +46,25 @@ TEST(SymbolListPicker, AChosenListBecomesThePagesListAndACancelledOneChangesNoth
   g_pStockMgr = saved;
 }
 
+// A named list the symbol lists do not know yet is named by its id with words that say so; any
+// other list keeps the name it was given, an empty one too.
+TEST(ShownListName, AListTheSymbolListsDoNotKnowYetSaysSo) {
+  CString missing;
+  missing.Format(36118, "W1");
+  const struct {
+    int type;
+    const char* id;
+    const char* name;
+    CString shown;
+  } cases[] = {{1, "W1", "Mine", "Mine"}, {1, "W1", "", missing}, {2, "W1", "", missing}, {6, "W1", "", missing},
+               {0, "", "", ""}, {4, "W1", "", ""}, {1, "", "", ""}};
+  for (const auto& c : cases) {
+    CListID list;
+    list.SetData(c.type, c.id, FALSE);
+    EXPECT_EQ(c.shown, ShownListName(c.name, list)) << c.type << " " << c.id;
+  }
+}
+
 TEST(CheckListEdit, AnEntryMovesWithItsDataAndCheckAndADeletedOnesPlaceIsTaken) {
   ControlsRegisterClasses();
   CWnd parent;

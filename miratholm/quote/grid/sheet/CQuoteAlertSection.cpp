@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "miratholm/quote/grid/sheet/CQuoteGroupAlertPage.h"
 #include "platform/mfc/afxwin.h"
@@ -118,6 +119,7 @@ void CQuoteGroupAlertPage::ResetAlerts() {
   std::vector<CAlertGroup> groups;
   IAlertCatalogue* catalogue = GetAlertCatalogue();
   if (catalogue) groups = catalogue->GetAlertGroups(kAlertCategories);
+  NoteMissingData(this, m_cbAlertCategory, groups.empty() ? SheetString(36119) : CString());
   m_cbAlertCategory.ResetContent();
   for (const CAlertGroup& g : groups) m_cbAlertCategory.AddString(g.name);
   m_cbAlertCategory.SetCurSel(0);
@@ -255,7 +257,8 @@ void CQuoteGroupAlertPage::MoveAlert(bool up) {
 
 void CQuoteGroupAlertPage::CommitAlerts() {
   CQuoteModeData* d = Data();
-  if (!d || !m_lbChosenAlerts.GetSafeHwnd()) return;
+  // Without the alert groups nothing could be chosen: the settings keep their alerts.
+  if (!d || !m_lbChosenAlerts.GetSafeHwnd() || m_alertCategories.empty()) return;
   CStringArray all, checked;
   for (int i = 0; i < m_lbChosenAlerts.GetCount(); ++i) {
     const CString id = RecordID(Record(m_lbChosenAlerts, i));

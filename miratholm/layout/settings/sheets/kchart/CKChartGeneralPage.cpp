@@ -143,7 +143,11 @@ void CKChartGeneralPage::ShowSymbol() {
 void CKChartGeneralPage::ShowListName() {
   m_edList.EnableWindow(FALSE);
   CKChartModeData* d = Data();
-  if (!d || !m_pLists) return;
+  if (!d) return;
+  if (!m_pLists) {
+    m_edList.SetWindowText(ShownListName("", *d->GetListID(TRUE)));
+    return;
+  }
   const CListID* list = d->GetListID(TRUE);
   const int type = list->GetType();
   CString name;
@@ -162,7 +166,7 @@ void CKChartGeneralPage::ShowListName() {
       break;
     }
   }
-  if (ok) m_edList.SetWindowText(name);
+  m_edList.SetWindowText(ShownListName(ok ? name : CString(), *list));
 }
 
 void CKChartGeneralPage::ResetControls() {

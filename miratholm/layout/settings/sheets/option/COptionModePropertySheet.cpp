@@ -207,6 +207,9 @@ void COptionGeneralPage::FillClasses() {
       }
     }
   }
+  // An empty list says why: the option products have not come, or the login may see none of them.
+  m_nMissing = classes.GetSize() == 0 || !entitled ? kStrProductsMissing : m_products.GetSize() == 0 ? kStrNoRights : 0;
+  NoteMissingData(this, m_cbClass, m_nMissing ? SheetString(m_nMissing) : CString());
   if (m_products.GetSize() == 0) return;
   int select = 0;
   for (INT_PTR i = 0; i < kept.GetSize(); ++i) {
@@ -317,7 +320,10 @@ BOOL COptionGeneralPage::Commit() {
   COptionModeData* d = Data();
   if (!d) return TRUE;
   const int at = m_cbContract.GetCurSel();
-  if (at < 0 || at >= m_symbols.GetSize()) return FALSE;
+  if (at < 0 || at >= m_symbols.GetSize()) {
+    if (m_nMissing) TellSheetUser(this, m_nMissing);
+    return FALSE;
+  }
   m_spCycle.GetValue(m_nCycleSec);
   if (UpdateData(TRUE) && d->GetCycleMode()) d->SetCycleSec(m_nCycleSec);
   const BOOL taken = d->SetSymbolID(m_symbols[at], TRUE, FALSE);

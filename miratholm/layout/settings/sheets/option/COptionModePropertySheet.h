@@ -20,8 +20,12 @@ class COptionGeneralPage : public CModePropertyPage {
  public:
   COptionGeneralPage();
   void ResetControls() override;
-  // FALSE without a chosen contract (no message) or when the settings refuse the contract.
+  // FALSE without a chosen contract (telling the user when the option products have not come or
+  // the login may see none of them) or when the settings refuse the contract.
   BOOL Commit() override;
+  static constexpr UINT kStrProductsMissing = 36120, kStrNoRights = 36121;
+  // Why the series list is empty (one of the two), 0 when it is not.
+  UINT m_nMissing = 0;
 
   CButton m_rdType1, m_rdType2, m_rdShow1, m_rdShow2, m_rdShow3, m_rdShow4, m_rdSort1, m_rdSort2, m_rdField1,
       m_rdField2, m_chkQuote, m_chkArbitrage, m_chkCycle;

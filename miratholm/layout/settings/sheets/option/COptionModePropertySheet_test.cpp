@@ -162,11 +162,16 @@ TEST_F(OptionSheetTest, WithoutRightsNothingIsOfferedAndOkIsRefused) {
   sheet.steps.push_back([&](Sheet* s) {
     COptionGeneralPage& p = s->m_pageGeneral;
     EXPECT_EQ(0, p.m_cbClass.GetCount() + p.m_cbMonth.GetCount() + p.m_cbContract.GetCount());
+    CWnd* note = GetMissingDataNote(&p, p.m_cbClass);
+    ASSERT_NE(nullptr, note);
+    CString text;
+    note->GetWindowText(text);
+    EXPECT_EQ(SheetString(COptionGeneralPage::kStrNoRights), text);
     s->Press(IDOK);
   });
   sheet.steps.push_back([&](Sheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
-    EXPECT_EQ("", messages_.Take());  // refused without a message
+    EXPECT_EQ(std::to_string(COptionGeneralPage::kStrNoRights) + " ", messages_.Take());  // refused, saying why
     s->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, sheet.DoModal());

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The words in place of the group list when the sector groups have not come.
+constexpr UINT kStrGroupsMissing = 36122;
+
 enum : int {
   kCycleSec = 1121, kChartCycle = 1122, kSeparator1 = 1141, kSeparator2 = 1142, kType1 = 1161, kType2 = 1162,
   kType3 = 1163, kLayout1 = 1166, kLayout2 = 1167, kTab = 1181, kTable = 1182, kChart = 1183, kTitle = 1184,
@@ -184,6 +187,7 @@ void CSectorSettingsPage::FillGroups() {
     if (m_groupKeys[i] == d->GetGroupIdx()) select = static_cast<int>(i);
   }
   m_cbGroup.SetCurSel(m_groupKeys.empty() ? -1 : select);
+  NoteMissingData(this, m_cbGroup, m_groupKeys.empty() ? SheetString(kStrGroupsMissing) : CString());
   m_bNational = m_groupMarkers[SelectedGroupKey()] == "0";
   d->SetNationalIndex(m_bNational ? 1 : 0);
 }

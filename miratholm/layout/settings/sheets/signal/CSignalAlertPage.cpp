@@ -11,7 +11,7 @@ enum : int {
   kUp = 1101, kDown = 1102, kAdd = 1103, kRemove = 1104, kAvailable = 1202, kChosen = 1203, kGroup = 1242,
   kSubGroup = 1243,
 };
-constexpr UINT kNothingSelected = 43500, kNoAlert = 43523, kNoActive = 43509;
+constexpr UINT kNothingSelected = 43500, kNoAlert = 43523, kNoActive = 43509, kGroupsMissing = 36119;
 
 const CAlertDefRecord* Record(CListBox& box, int index) {
   return reinterpret_cast<const CAlertDefRecord*>(box.GetItemData(index));
@@ -172,6 +172,7 @@ void CSignalAlertPage::ResetControls() {
   m_lbAvailable.ResetContent();
   m_lbChosen.ResetContent();
   LoadTables();
+  NoteMissingData(this, m_cbGroup, m_groups.empty() ? SheetString(kGroupsMissing) : CString());
   m_cbGroup.ResetContent();
   for (const Group& g : m_groups) m_cbGroup.AddString(g.group.name);
   m_cbGroup.SetCurSel(0);
@@ -269,7 +270,8 @@ void CSignalAlertPage::MoveAlert(bool up) {
 
 BOOL CSignalAlertPage::Commit() {
   CSignalModeData* d = Data();
-  if (!d) return TRUE;
+  // Without the alert groups nothing could be chosen: the settings keep their alerts.
+  if (!d || m_groups.empty()) return TRUE;
   CStringArray all, active;
   for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
     const CString id = RecordID(Record(m_lbChosen, i));

@@ -139,7 +139,7 @@ void CSignalExchangePage::ShowListName() {
     GoxSymbolListInfo info{};
     if (index >= 0 && lists->GetGoxSymbolListInfo(index, &info, 1)) lists->GetGoxSymbolListName(info.szID, name, 1);
   }
-  m_edList.SetWindowText(name);
+  m_edList.SetWindowText(ShownListName(name, m_listID));
 }
 
 void CSignalExchangePage::ResetControls() {

@@ -209,6 +209,34 @@ TEST_F(SignalSheetTest, AlertPageChoosesFromTheCatalogue) {
   EXPECT_EQ("AL04,", ModeListText(d.GetAlertIDs()));
 }
 
+// Alert groups that have not come: the page says so in their place, and OK keeps the pane's
+// alerts rather than the empty lists.
+TEST_F(SignalSheetTest, WithoutTheAlertGroupsThePageSaysSoAndKeepsThePanesAlerts) {
+  catalogue_.groups.clear();
+  Sheet sheet(&owner_);
+  CSignalModeData& d = sheet.m_data;
+  CStringArray ids;
+  FillModeList(ids, {"AL01", "AL05"});
+  d.SetAlertSelectIDs(ids);
+  d.SetAlertIDs(ids);
+  sheet.steps.push_back([&](Sheet* s) { s->Press(1116); });  // Alt+F
+  sheet.steps.push_back([&](Sheet* s) {
+    CSignalAlertPage& p = s->m_pageAlert;
+    ASSERT_EQ(&p, s->GetActivePage());
+    CWnd* note = GetMissingDataNote(&p, p.m_cbGroup);
+    ASSERT_NE(nullptr, note);
+    CString text;
+    note->GetWindowText(text);
+    EXPECT_EQ(SheetString(36119), text);
+    EXPECT_FALSE(p.m_cbGroup.GetStyle() & WS_VISIBLE);
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ("", messages_.Take());
+  EXPECT_EQ("AL01,AL05,", ModeListText(d.GetAlertSelectIDs()));
+  EXPECT_EQ("AL01,AL05,", ModeListText(d.GetAlertIDs()));
+}
+
 TEST_F(SignalSheetTest, ConditionPageWithinTheExchangeRights) {
   Sheet sheet(&owner_);
   CSignalModeData& d = sheet.m_data;

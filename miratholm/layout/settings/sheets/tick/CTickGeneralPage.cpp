@@ -210,7 +210,7 @@ void CTickGeneralPage::ShowListName() {
       m_pLists->GetGroupName(1, m_listID.GetID(), name, 0);
     }
   }
-  m_edList.SetWindowText(name);
+  m_edList.SetWindowText(ShownListName(name, m_listID));
 }
 
 int CTickGeneralPage::CheckedLayout() {

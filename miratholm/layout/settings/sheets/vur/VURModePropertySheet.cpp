@@ -164,8 +164,14 @@ void VURGeneralPage::OnPaint() {
 void VURGeneralPage::ShowListName() {
   VURModeData* d = Data();
   CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-  if (!d || !lists) return;
-  const CString text = d->GetListID(TRUE)->ToString();
+  if (!d) return;
+  const CListID& listID = *d->GetListID(TRUE);
+  if (!lists) {
+    m_edList.SetWindowText(ShownListName("", listID));
+    m_edList2.SetWindowText(ShownListName("", listID));
+    return;
+  }
+  const CString text = listID.ToString();
   int type = 0;
   CString id;
   const int comma = text.Find(',');
@@ -175,9 +181,9 @@ void VURGeneralPage::ShowListName() {
   }
   CString name;
   if (type == 1 || type == 6) {
-    if (!lists->GetGoxSymbolListName(id, name, type)) return;
+    if (!lists->GetGoxSymbolListName(id, name, type)) name.Empty();
   } else if (type == 2 || type == 3) {
-    if (!lists->GetGroupName(type == 2 ? 1 : 3, id, name, 1)) return;
+    if (!lists->GetGroupName(type == 2 ? 1 : 3, id, name, 1)) name.Empty();
   } else if (type == 4) {
     name = SheetString(46003);
   } else if (type < 103) {
@@ -194,6 +200,7 @@ void VURGeneralPage::ShowListName() {
   } else {
     lists->GetGroupName(type, id, name, 1);
   }
+  name = ShownListName(name, listID);
   m_edList.SetWindowText(name);
   m_edList2.SetWindowText(name);
 }
