@@ -257,3 +257,44 @@ int COXChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* grou
   groups->push_back(CInspectGroup());
   return static_cast<int>(items.size());
 }
+
+BOOL COXChartWnd::MoveObjectAnchors(int area, const CToolObject& from, int count, int anchor, int bars, double value,
+                                    CToolObject* out) {
+  const int visible = VisibleColumns();
+  if (area != 0 || !out || !HasToolGrid() || !m_data.IsReady() || visible <= 0) return FALSE;
+  const int box = std::max(1, m_data.GetBoxSize());
+  const double top = m_nViewTop - box * m_nTopRow, bottom = ViewBottomPrice();
+  int index[3] = {};
+  int lowIndex = visible, highIndex = -1;
+  double lowValue = top, highValue = bottom;
+  for (int i = 0; i < count && i < 3; ++i) {
+    if (anchor >= 0 && i != anchor) continue;
+    const CToolObjectAnchor& a = from.anchors[i];
+    CToolChartPos pos;
+    BOOL found = FALSE;
+    if (!ResolveAnchor(0, from.nFreq, a.nDate, a.nTime, a.dValue, &pos, &found) || !found) return FALSE;
+    index[i] = pos.nBar;
+    lowIndex = std::min(lowIndex, pos.nBar);
+    highIndex = std::max(highIndex, pos.nBar);
+    lowValue = std::min(lowValue, a.dValue);
+    highValue = std::max(highValue, a.dValue);
+  }
+  if (highIndex < 0) return FALSE;
+  // The move is cut where the first anchor would leave the columns or the rows shown.
+  const int cols = std::clamp(bars, -lowIndex, visible - 1 - highIndex);
+  const double dv = std::clamp(static_cast<double>(static_cast<int>(value / box) * box), std::min(0.0, bottom - lowValue),
+                               std::max(0.0, top - highValue));
+  CToolObject moved = from;
+  for (int i = 0; i < count && i < 3; ++i) {
+    if (anchor >= 0 && i != anchor) continue;
+    const COXColumn* col = m_data.GetVisibleColumn(index[i] + cols);
+    if (!col) return FALSE;
+    CToolObjectAnchor& a = moved.anchors[i];
+    a.nDate = col->date;
+    a.nTime = col->sequence;
+    a.nBar = index[i] + cols;
+    a.dValue = a.dValue + dv;
+  }
+  *out = moved;
+  return TRUE;
+}

@@ -98,6 +98,10 @@ class COXChartWnd : public CTABaseWnd {
   // on tick and minute frequencies), the symbol's name, the column's open, high, low and close,
   // and the box price at the point; none outside the columns.
   int GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) override;
+  // A dragged drawing moves by whole columns and box prices, the move cut so that every anchor
+  // stays on a visible column and within the rows shown; the view never scrolls for it.
+  BOOL MoveObjectAnchors(int area, const CToolObject& from, int count, int anchor, int bars, double value,
+                         CToolObject* out) override;
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.

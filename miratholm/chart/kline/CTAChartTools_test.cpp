@@ -676,6 +676,22 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
   EXPECT_EQ(line.anchors[0].nDate, d.GetVisibleColumn(0)->date);
   EXPECT_EQ(line.anchors[1].nDate, d.GetVisibleColumn(visible - 1)->date);
 
+  // Dragged by its middle two rows down and far right, the line keeps its columns (it spans
+  // them all) and moves by two box prices; the view does not scroll.
+  const CToolObject placed = line;
+  const int topRow = ox->GetTopRow(), firstColumn = d.GetFirstVisible();
+  mgr_tools_.SelectTool(kToolModify);
+  POINT m0 = {(a.x + b.x) / 2, (a.y + b.y) / 2}, m1 = {m0.x + 6 * c, m0.y + 2 * c};
+  HeadlessDrag(m0.x, m0.y, m1.x, m1.y, 6);
+  Pump();
+  ASSERT_EQ(list->size(), 1u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(list->front().anchors[i].nDate, placed.anchors[i].nDate) << i;
+    EXPECT_EQ(list->front().anchors[i].dValue, placed.anchors[i].dValue - 2 * d.GetBoxSize()) << i;
+  }
+  EXPECT_EQ(ox->GetTopRow(), topRow);
+  EXPECT_EQ(d.GetFirstVisible(), firstColumn);
+
   // The data inspector's lines of the column under a point end with the box price there; the
   // status text names the column's prices; the value label shows a value in four decimals.
   const COXColumn* col = d.GetVisibleColumn(1);

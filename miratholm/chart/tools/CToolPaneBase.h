@@ -67,6 +67,13 @@ class CToolPaneBase : public CWnd {
   // Bars first..last used by the regression channel: with the high and low (FALSE: close).
   virtual BOOL UsesHighLowBounds() { return TRUE; }
   virtual void FormatStatusText(int area, const CToolChartPos* pos, CString* out) {}
+  // A chart that measures a dragged drawing's move itself: the first `count` anchors of from
+  // (only anchor `anchor` when it is not -1) moved by whole bars and by a value, into out; TRUE
+  // when it did. The selection tool steps each anchor through StepAnchor otherwise.
+  virtual BOOL MoveObjectAnchors(int area, const CToolObject& from, int count, int anchor, int bars, double value,
+                                 CToolObject* out) {
+    return FALSE;
+  }
   // The value label beside the value axis at the position's height (hidden with show FALSE).
   virtual void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) {}
   // Repaint after an object of the area was added, removed or changed.

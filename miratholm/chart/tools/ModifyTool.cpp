@@ -37,6 +37,7 @@ BOOL CModifyTool::MoveObject(CToolPaneBase* chart, const CToolObject& from, int 
   if (area < 0) return FALSE;
   CToolObject moved = from;
   const int n = AnchorsOf(from.nType);
+  if (chart->MoveObjectAnchors(area, from, n, anchor, bars, value, out)) return TRUE;
   for (int i = 0; i < n; ++i) {
     if (anchor >= 0 && i != anchor) continue;
     CToolObjectAnchor& a = moved.anchors[i];
