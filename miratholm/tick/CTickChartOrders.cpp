@@ -45,7 +45,16 @@ void CTickChartWnd::LoadMyOrders() {
   m_myFills.clear();
   CStockKey* key = GetStockKey();
   ITickOrderSource* source = GetTickOrderSource();
-  if (!key || !source) return;
+  if (!source || !m_hWnd) return;
+  // Only a chart that marks them watches (a hidden one stops in OnShowChanged): the watchers'
+  // notices cost trade-service queries.
+  CTickModeData* md = GetTickModeData();
+  if (!md || !md->GetShowMOPrice()) {
+    source->RemoveWatcher(m_hWnd);
+    return;
+  }
+  source->AddWatcher(m_hWnd);
+  if (!key) return;
   const CString symbol = TradeSymbol(key);
   if (symbol.IsEmpty()) return;
   source->GetSymbolOrders(symbol, 0, &m_myOrders);

@@ -180,7 +180,6 @@ int CTickChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
   // The tips name the lines under the mouse.
   EnableToolTips(TRUE);
-  if (ITickOrderSource* orders = GetTickOrderSource()) orders->AddWatcher(m_hWnd);
   return 0;
 }
 
@@ -686,6 +685,7 @@ void CTickChartWnd::OnShowChanged(BOOL show) {
     StopJob();
     ReleaseCompareKeys();
     ShowValueTips(POINT{0, 0}, FALSE);
+    if (ITickOrderSource* orders = GetTickOrderSource(); orders && m_hWnd) orders->RemoveWatcher(m_hWnd);
     if (key) key->RemoveTickID(m_nQuoteSeries);
   }
 }
@@ -702,6 +702,7 @@ void CTickChartWnd::OnSymbolChanged() {
 
 void CTickChartWnd::OnSettingsChanged() {
   LoadCdpLines(GetStockKey());
+  LoadMyOrders();
   DetermineAxisMode();
   RecalcAllLabels(nullptr);
   if (m_hWnd) Invalidate(FALSE);
@@ -711,6 +712,7 @@ void CTickChartWnd::OnChartSettingsChanged() {
   CStockKey* key = GetStockKey();
   ResetChartState(FALSE);
   ReloadCompareKeys();
+  LoadMyOrders();
   DetermineAxisMode();
   InitChartDrawSecs();
   if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));

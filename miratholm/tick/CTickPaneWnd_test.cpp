@@ -1037,7 +1037,9 @@ TEST_F(TickPaneTest, TheCustomersOrdersAreMarkedAtTheirTimeAndPrice) {
         if (o.ProdID == symbol) out->push_back(o);
       return TRUE;
     }
-    void AddWatcher(HWND w) override { watchers.push_back(w); }
+    void AddWatcher(HWND w) override {
+      if (std::find(watchers.begin(), watchers.end(), w) == watchers.end()) watchers.push_back(w);
+    }
     void RemoveWatcher(HWND w) override { std::erase(watchers, w); }
   } source;
   struct Reset {
@@ -1110,6 +1112,15 @@ TEST_F(TickPaneTest, TheCustomersOrdersAreMarkedAtTheirTimeAndPrice) {
   chart->OnDraw(dc);
   EXPECT_EQ(buyBase, count(423));
   EXPECT_GT(count(426), sellBase);  // a sell fill
+  // A chart that does not mark them, or is hidden, stops watching (its notices cost queries).
+  pane_->settings.SetShowMOPrice(0);
+  chart->OnSettingsChanged();
+  EXPECT_TRUE(source.watchers.empty());
+  pane_->settings.SetShowMOPrice(1);
+  chart->OnSettingsChanged();
+  EXPECT_EQ(1u, source.watchers.size());
+  chart->OnShowChanged(FALSE);
+  EXPECT_TRUE(source.watchers.empty());
 }
 
 // With OddPrice the odd-lot deals of the sessions are a line of the odd-lot colour over the price
