@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "miratholm/trade/acctreports/CReportView.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
@@ -426,6 +428,36 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   view->OnMessages(more, TRUE);
   EXPECT_EQ(view->GetFills().size(), 1u);
   view->DestroyWindow();
+}
+
+// Columns fit their content: with room to spare every shown column grows and together they fill
+// the grid; when they overflow, the named column gives the overflow up, not below its minimum.
+TEST_F(AcctReportWindows, TheReportGridFitsItsColumnsToTheirContent) {
+  CAuthMatchReportCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 9703));
+  grid.SetPaintManager(new CMiratReportPaintManager);
+  const char* captions[] = {"A", "Symbol", "Amount"};
+  for (int i = 0; i < 3; ++i) grid.AddColumn(new CXTPReportColumn(i, captions[i], 30, FALSE));
+  grid.GetColumns()->Find(2)->SetVisible(FALSE);
+  auto* rec = new CXTPReportRecord;
+  for (const char* t : {"x", "a rather long symbol name", "1,234,567"}) rec->AddItem(new CXTPReportRecordItemText(t));
+  grid.AddRecord(rec);
+  grid.Populate();
+  CClientDC dc(&grid);
+  CFont* old = dc.SelectObject(grid.GetPaintManager()->GetTextFont());
+  const int need = grid.MeasureColumn(&dc, grid.GetColumns()->Find(1));
+  dc.SelectObject(old);
+  grid.BestFitColumns(TRUE, -1, 10);
+  CRect client;
+  grid.GetClientRect(&client);
+  const int a = grid.GetColumns()->Find(0)->GetWidth(), b = grid.GetColumns()->Find(1)->GetWidth();
+  EXPECT_EQ(a + b, client.Width()) << "the hidden column takes no room";
+  EXPECT_GE(b, need);
+  EXPECT_LE(std::abs((b - need) - (a - grid.MeasureColumn(&dc, grid.GetColumns()->Find(0)))), 1) << "the spare is shared";
+  grid.MoveWindow(CRect(0, 0, 20, 300));
+  grid.BestFitColumns(TRUE, 1, 40);
+  EXPECT_EQ(grid.GetColumns()->Find(1)->GetWidth(), 40) << "overflowing: the named column shrinks to its minimum";
+  grid.DestroyWindow();
 }
 
 }  // namespace

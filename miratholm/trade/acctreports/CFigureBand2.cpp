@@ -49,7 +49,7 @@ void CFigureBand2::Draw(const tagRECT& rc, CDC* dc, CFont* text, CFont* digits, 
     if (m_lines == 2) line.bottom = cell.top + cell.Height() / 2;
     const auto n = static_cast<size_t>(i);
     if (text != nullptr) dc->SelectObject(text);
-    dc->SetTextColor(RGB(90, 90, 90));
+    dc->SetTextColor(m_clrCaption);
     if (n < captions.size()) dc->DrawText(captions[n], line, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     if (digits != nullptr) dc->SelectObject(digits);
     dc->SetTextColor(n < m_colours.size() ? m_colours[n] : ink);

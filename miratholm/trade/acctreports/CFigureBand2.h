@@ -25,6 +25,7 @@ class CFigureBand2 {
   virtual void Draw(const tagRECT& rc, CDC* dc, CFont* text, CFont* digits, UINT firstCaption);
   virtual void Draw(const tagRECT& rc, CDC* dc, CFont* text, CFont* digits, const std::vector<CString>& captions);
 
+  void SetCaptionColor(COLORREF clr) { m_clrCaption = clr; }
   int Columns() const { return m_columns; }
   int Cells() const { return m_cells; }
   // The rectangle of cell i within the band.
@@ -32,6 +33,7 @@ class CFigureBand2 {
 
  private:
   int m_columns = 1, m_cells = 1, m_lines = 1;
+  COLORREF m_clrCaption = RGB(90, 90, 90);
   std::vector<CString> m_values, m_second;
   std::vector<COLORREF> m_colours;
 };

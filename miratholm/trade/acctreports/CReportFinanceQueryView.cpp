@@ -163,23 +163,25 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   }
   const CString values[4] = {Grouped(static_cast<double>(counts[0])), Grouped(amounts[0]),
                              Grouped(static_cast<double>(counts[1])), Grouped(amounts[1])};
-  const COLORREF kinds[4] = {RGB(190, 0, 0), RGB(190, 0, 0), RGB(0, 120, 0), RGB(0, 120, 0)};
+  const COLORREF kinds[4] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall};
   CRect first = rc, rest = rc;
   first.bottom = rc.top + rc.Height() / 3;
   rest.top = first.bottom;
   m_positionBand.SetTexts(values, nullptr, kinds, 4);
+  m_positionBand.SetCaptionColor(m_clrText);
   m_positionBand.Draw(first, &dc, &m_font, &m_font, 50163);
   // Then the day's margin fills: amounts, and their shares under them.
   const MarginFillSummary sum = SummarizeMarginFills(m_fills);
   CString money[6], shares[6];
-  COLORREF colours[6] = {RGB(190, 0, 0), RGB(0, 120, 0), RGB(0, 120, 0), RGB(190, 0, 0), 0, 0};
+  COLORREF colours[6] = {m_clrRise, m_clrFall, m_clrFall, m_clrRise, 0, 0};
   for (int i = 0; i < 6; ++i) {
     money[i] = Grouped(sum.amount[i]);
     shares[i] = Grouped(static_cast<double>(sum.shares[i])) + " " + ReportText(50017);
   }
   // A net figure is red when it brings money in, green when it costs.
-  colours[4] = sum.amount[4] < 0 ? RGB(0, 120, 0) : RGB(190, 0, 0);
-  colours[5] = sum.amount[5] < 0 ? RGB(0, 120, 0) : RGB(190, 0, 0);
+  colours[4] = sum.amount[4] < 0 ? m_clrFall : m_clrRise;
+  colours[5] = sum.amount[5] < 0 ? m_clrFall : m_clrRise;
   m_fillBand.SetTexts(money, shares, colours, 6);
+  m_fillBand.SetCaptionColor(m_clrText);
   m_fillBand.Draw(rest, &dc, &m_font, &m_font, 50011);
 }

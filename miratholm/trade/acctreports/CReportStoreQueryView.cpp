@@ -162,8 +162,9 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
                                          ReportText(50124) + ReportText(50129), ReportText(50125) + ReportText(50129)};
   const CString values[4] = {Grouped(static_cast<long long>(m_holdings.size())), Grouped(remaining[0]), Grouped(remaining[1]),
                              Grouped(remaining[2])};
-  const COLORREF ink[4] = {RGB(20, 40, 90), RGB(20, 40, 90), RGB(20, 40, 90), RGB(20, 40, 90)};
+  const COLORREF ink[4] = {m_clrTitle, m_clrTitle, m_clrTitle, m_clrTitle};
   m_band.SetLayout(4, 4, 1);
   m_band.SetTexts(values, nullptr, ink, 4);
+  m_band.SetCaptionColor(m_clrText);
   m_band.Draw(rc, &dc, &m_font, &m_font, captions);
 }

@@ -96,10 +96,10 @@ void CReportTransQuery::LayoutReport(CRect area) {
 
 void CReportTransQuery::PaintReport(CDC& dc, const CRect&) {
   CFont* old = dc.SelectObject(&m_boldFont);
-  dc.SetTextColor(RGB(20, 40, 90));
+  dc.SetTextColor(m_clrTitle);
   dc.DrawText(ReportText(50181) + "        " + ReportText(50180), m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.SelectObject(&m_font);
-  dc.SetTextColor(RGB(40, 40, 40));
+  dc.SetTextColor(m_clrText);
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
   dc.DrawText(branch + " - " + GetReportLogin().account, m_rcAccount, DT_SINGLELINE | DT_VCENTER | DT_LEFT);

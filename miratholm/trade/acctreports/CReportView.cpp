@@ -139,8 +139,8 @@ void CReportView::PaintSummary(CDC& dc, const CRect& rc) {
   const double net = s.dSellAmount - s.dBuyAmount;
   const CString values[6] = {Grouped(static_cast<double>(s.nBuyQty)), Grouped(s.dBuyAmount), Grouped(static_cast<double>(s.nSellQty)),
                              Grouped(s.dSellAmount), Grouped(static_cast<double>(s.nBuyFills + s.nSellFills)), Grouped(net)};
-  const COLORREF colours[6] = {RGB(190, 0, 0), RGB(190, 0, 0), RGB(0, 120, 0), RGB(0, 120, 0), RGB(20, 40, 90),
-                               net < 0 ? RGB(0, 120, 0) : RGB(190, 0, 0)};
+  const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
   m_band.SetTexts(values, nullptr, colours, 6);
+  m_band.SetCaptionColor(m_clrText);
   m_band.Draw(rc, &dc, &m_font, &m_font, 50030);
 }

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/quote/CMgrMsg.h"
@@ -191,6 +193,7 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   if (size <= 0) ResetFontSize();
   else m_fontSize.SetFontSize(size);
   MakeFonts();
+  ReadColours();
   JoinReportNotices(m_hWnd, TRUE);
   if (!m_panel.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kPanelId)) return -1;
   m_panel.SetMode(0);
@@ -229,6 +232,16 @@ LRESULT CReportViewBase::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
   auto* s = reinterpret_cast<CMsgSymbol*>(lParam);
   if (s == nullptr || m_strChannel.IsEmpty() || s->m_strMsgID != m_strChannel || s->m_strMsgKey != m_strKey) return 0;
   return OnPush(wParam, *s);
+}
+
+void CReportViewBase::ReadColours() {
+  CColorScheme* scheme = GetSafeHwnd() != nullptr ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (scheme == nullptr) return;
+  m_clrBack = scheme->GetColor(20);
+  m_clrText = scheme->GetColor(21);
+  m_clrTitle = scheme->GetColor(21);
+  m_clrRise = scheme->GetColor(28);
+  m_clrFall = scheme->GetColor(29);
 }
 
 void CReportViewBase::MakeFonts() {
@@ -340,6 +353,8 @@ LRESULT CReportViewBase::OnStateNotice(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CReportViewBase::OnStyleChanged(WPARAM, LPARAM) {
+  ReadColours();
+  OnColoursChanged();
   if (CWnd* report = ReportWnd(); report != nullptr && report->GetSafeHwnd() != nullptr) report->Invalidate();
   Invalidate();
   return 1;
@@ -441,7 +456,8 @@ void CReportViewBase::OnPaint() {
   CRect client;
   GetClientRect(&client);
   if (!GetReportLogin().verified) return;
-  dc.FillSolidRect(client, RGB(250, 250, 252));
+  dc.FillSolidRect(client, m_clrBack);
+  dc.SetTextColor(m_clrText);
   dc.SetBkMode(TRANSPARENT);
   CFont* old = dc.SelectObject(&m_font);
   PaintReport(dc, client);
@@ -457,6 +473,8 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_KEYDOWN()
+ON_WM_SIZE()
+ON_MESSAGE(kMsgReportScrolled, OnGridScrolled)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9700, 9707, OnHeaderRClick)
 END_MESSAGE_MAP()
 
@@ -467,6 +485,8 @@ CReportGridView::CReportGridView(UINT nPanelTitle, const char* fontSizeKey, UINT
 int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CReportViewBase::OnCreate(lpcs) == -1) return -1;
   if (!m_grid.Create(WS_CHILD | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, m_nGridId)) return -1;
+  m_grid.SetPaintManager(new CMiratReportPaintManager);
+  OnColoursChanged();
   OnFontsChanged();
   BuildColumns();
   SetTimer(kPriceTimer, 1000, nullptr);
@@ -490,13 +510,37 @@ void CReportGridView::OnFontsChanged() {
   m_grid.RedrawControl();
 }
 
+void CReportGridView::OnColoursChanged() {
+  auto* paint = dynamic_cast<CMiratReportPaintManager*>(m_grid.GetSafeHwnd() != nullptr ? m_grid.GetPaintManager() : nullptr);
+  if (paint == nullptr) return;
+  if (CColorScheme* scheme = GetPaintHost()->GetColorScheme(this)) {
+    paint->m_clrControlBack = scheme->GetColor(50);
+    paint->m_clrWindowText = scheme->GetColor(21);
+    paint->SetRowBackColors(scheme->GetColor(58), scheme->GetColor(59));
+  } else {
+    paint->SetRowBackColors(RGB(255, 255, 255), RGB(243, 246, 250));
+  }
+  m_grid.RedrawControl();
+}
+
+void CReportGridView::OnSize(UINT nType, int cx, int cy) {
+  CReportViewBase::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) m_grid.BestFitColumns(TRUE, -1, 10);
+}
+
+LRESULT CReportGridView::OnGridScrolled(WPARAM, LPARAM) {
+  InvalidateRect(m_rcTitle, TRUE);
+  return 0;
+}
+
 void CReportGridView::BuildColumns() {
   CString stored;
   if (CWinApp* app = AfxGetApp()) stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
   const std::vector<bool> visible = ParseLayoutSection(stored, LayoutName(), Keys()).visible;
   m_grid.GetColumns()->Clear();
   for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
-    auto* col = new CXTPReportColumn(i, ColumnCaption(i), ColumnWidth(i));
+    // The fit decides the widths; too many columns scroll sideways rather than squeeze.
+    auto* col = new CXTPReportColumn(i, ColumnCaption(i), ColumnWidth(i), FALSE);
     col->SetAlignment(ColumnAlign(i));
     col->SetVisible(visible[static_cast<size_t>(i)] ? TRUE : FALSE);
     m_grid.AddColumn(col);
@@ -517,7 +561,10 @@ void CReportGridView::SetColumnVisible(int nColumn, BOOL bVisible) {
     app->WriteProfileString("ReportViewProperty", m_settingValue,
                             ReplaceLayoutSection(stored, BuildLayoutSection(LayoutName(), Keys(), layout), LayoutName()));
   }
-  if (m_grid.GetSafeHwnd() != nullptr) m_grid.Populate();
+  if (m_grid.GetSafeHwnd() != nullptr) {
+    m_grid.Populate();
+    m_grid.BestFitColumns(TRUE, -1, 10);
+  }
 }
 
 void CReportGridView::OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult) {
@@ -540,7 +587,7 @@ void CReportGridView::OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult)
   if (pResult != nullptr) *pResult = 1;
 }
 
-void CReportGridView::ShowRows() {
+void CReportGridView::ShowRows(BOOL bFit) {
   if (m_grid.GetSafeHwnd() != nullptr) {
     // Where the reader was: the last page stays the last page, else the same first row.
     const int before = m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
@@ -554,6 +601,7 @@ void CReportGridView::ShowRows() {
     m_grid.ExpandAll();
     m_grid.EndUpdate();
     const int after = m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
+    if (bFit) m_grid.BestFitColumns(TRUE, -1, 10);
     m_grid.SetTopRow(atEnd ? std::max(0, after - 1) : std::min(top, std::max(0, after - 1)));
   }
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
@@ -596,7 +644,7 @@ void CReportGridView::OnTimer(UINT_PTR nIDEvent) {
       if (m_grid.GetSafeHwnd() != nullptr) {
         // Prices change values, not rows: the grid keeps its place.
         const int top = m_grid.GetTopRowIndex();
-        ShowRows();
+        ShowRows(FALSE);
         m_grid.SetTopRow(top);
       }
     }
@@ -620,14 +668,14 @@ void CReportGridView::LayoutReport(CRect area) {
 
 void CReportGridView::PaintReport(CDC& dc, const CRect&) {
   CFont* old = dc.SelectObject(&m_boldFont);
-  dc.SetTextColor(RGB(20, 40, 90));
+  dc.SetTextColor(m_clrTitle);
   const CString page = TitleRightText();
   CRect title = m_rcTitle;
   title.right -= dc.GetTextExtent(page).cx + 6;
   dc.DrawText(ReportText(TitleText()), title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.DrawText(page, m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
   dc.SelectObject(&m_font);
-  dc.SetTextColor(RGB(40, 40, 40));
+  dc.SetTextColor(m_clrText);
   PaintAccount(dc, m_rcAccount);
   PaintSummary(dc, m_rcSummary);
   dc.SelectObject(old);

@@ -26,8 +26,8 @@
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
-#include "platform/xtp/CXTPReportControl.h"
 
 constexpr UINT kMsgReportRefresh = 0x605;
 constexpr UINT kMsgReportStyleChanged = 0x60B;
@@ -102,6 +102,8 @@ class CReportViewBase : public CChildViewWnd {
   // A push of the report account's channel (kind 1 header reloaded, 2 one new item, 3 new
   // items, 4 the messages reset).
   virtual LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol);
+  // The colours were read again (the desktop's colour style changed).
+  virtual void OnColoursChanged() {}
   // The fonts were made again at a new size.
   virtual void OnFontsChanged() {}
   // Verified and about to ask for the first time (the base subscribes the push channel of a
@@ -129,6 +131,8 @@ class CReportViewBase : public CChildViewWnd {
 
   void Layout();
   void MakeFonts();
+  // The report's colours from the frame's colour scheme (the report desktop's style).
+  void ReadColours();
   void ResetFontSize();
   void LeaveReport();
   void CancelQuery();
@@ -137,6 +141,9 @@ class CReportViewBase : public CChildViewWnd {
 
   CReportLoginWnd m_panel;
   CFont m_font, m_boldFont;
+  // Background, text, title, rising (and credit) and falling (and debit) figures.
+  COLORREF m_clrBack = RGB(250, 250, 252), m_clrText = RGB(40, 40, 40), m_clrTitle = RGB(20, 40, 90);
+  COLORREF m_clrRise = RGB(190, 0, 0), m_clrFall = RGB(0, 120, 0);
   mutable CFontSetting m_fontSize;  // its size reader is not const
   DrixParamQueryTDF m_query{};
   unsigned long m_nHandle = 0;
@@ -156,7 +163,7 @@ class CReportViewBase : public CChildViewWnd {
 class CReportGridView : public CReportViewBase {
   DECLARE_DYNAMIC(CReportGridView)
  public:
-  CXTPReportControl& GetGrid() { return m_grid; }
+  CAuthMatchReportCtrl& GetGrid() { return m_grid; }
   // Shows or hides a column and keeps the choice in the settings.
   void SetColumnVisible(int nColumn, BOOL bVisible);
   // The page of the grid's first shown row and the number of pages ("n/m").
@@ -187,22 +194,26 @@ class CReportGridView : public CReportViewBase {
   void LayoutReport(CRect area) override;
   void PaintReport(CDC& dc, const CRect& client) override;
   void OnFontsChanged() override;
+  void OnColoursChanged() override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnGridScrolled(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   void BuildColumns();
-  // The rows again; the grid keeps its place (the last page stays in view).
-  void ShowRows();
+  // The rows again; the grid keeps its place (the last page stays in view) and, with bFit, its
+  // columns fit the new content.
+  void ShowRows(BOOL bFit = TRUE);
   // The grid's scroll key: TRUE when the key is one.
   BOOL ScrollGrid(UINT nChar);
 
   static constexpr UINT_PTR kPriceTimer = 9711;
-  CXTPReportControl m_grid;
+  CAuthMatchReportCtrl m_grid;
   CRect m_rcAccount, m_rcSummary;
 
  private:

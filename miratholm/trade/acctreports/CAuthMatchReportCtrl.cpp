@@ -1,0 +1,117 @@
+#include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/mfc/CDC.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+
+IMPLEMENT_DYNCREATE(CAuthMatchReportCtrl, CXTPReportControl)
+IMPLEMENT_DYNCREATE(CMiratReportPaintManager, CLombRepPaintMgr)
+
+namespace {
+
+constexpr int kMargin = 14;
+
+void Widest(CDC* pDC, CXTPReportRecords* records, CXTPReportColumn* col, int* width) {
+  if (records == nullptr) return;
+  for (int i = 0; i < records->GetCount(); ++i) {
+    CXTPReportRecord* rec = records->GetAt(i);
+    if (rec == nullptr) continue;
+    if (CXTPReportRecordItem* item = rec->GetItem(col)) {
+      const CString text = item->GetCaption(col);
+      if (!text.IsEmpty()) *width = std::max<int>(*width, pDC->GetTextExtent(text).cx + kMargin);
+    }
+    // A group's rows are indented under it.
+    if (rec->HasChildren()) {
+      int inner = 0;
+      Widest(pDC, rec->GetChilds(), col, &inner);
+      *width = std::max(*width, inner + 16);
+    }
+  }
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CAuthMatchReportCtrl, CXTPReportControl)
+ON_WM_VSCROLL()
+ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+int CAuthMatchReportCtrl::MeasureColumn(CDC* pDC, CXTPReportColumn* col) const {
+  int width = pDC->GetTextExtent(col->GetCaption()).cx + kMargin;
+  Widest(pDC, GetRecords(), col, &width);
+  return width;
+}
+
+void CAuthMatchReportCtrl::BestFitColumns(BOOL bFill, int nItemIndex, int nMinWidth) {
+  CRect client;
+  if (GetSafeHwnd() == nullptr) return;
+  GetClientRect(&client);
+  if (client.IsRectEmpty() || GetPaintManager() == nullptr) return;
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(GetPaintManager()->GetTextFont());
+  std::vector<CXTPReportColumn*> shown;
+  std::vector<int> widths;
+  for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+    CXTPReportColumn* col = GetColumns()->GetAt(i);
+    if (col == nullptr || !col->IsVisible()) continue;
+    shown.push_back(col);
+    widths.push_back(MeasureColumn(&dc, col));
+  }
+  dc.SelectObject(old);
+  if (shown.empty()) return;
+  int used = 0;
+  for (int w : widths) used += w;
+  const int spare = client.Width() - used;
+  if (spare <= 0) {
+    for (size_t i = 0; i < shown.size(); ++i)
+      if (shown[i]->GetItemIndex() == nItemIndex) widths[i] = std::max(nMinWidth, widths[i] + spare);
+  } else if (bFill) {
+    const int n = static_cast<int>(shown.size());
+    for (int i = 0; i < n; ++i) widths[static_cast<size_t>(i)] += spare / n + (i < spare % n ? 1 : 0);
+  }
+  BeginUpdate();
+  for (size_t i = 0; i < shown.size(); ++i) shown[i]->SetWidth(widths[i]);
+  EndUpdate();
+  AdjustLayout();
+  RedrawControl();
+}
+
+void CAuthMatchReportCtrl::TellScrolled() {
+  if (CWnd* parent = GetParent()) {
+    parent->Invalidate(FALSE);
+    parent->PostMessage(kMsgReportScrolled, 0, 0);
+  }
+}
+
+void CAuthMatchReportCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  CXTPReportControl::OnVScroll(nSBCode, nPos, pScrollBar);
+  TellScrolled();
+}
+
+BOOL CAuthMatchReportCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+  const BOOL done = CXTPReportControl::OnMouseWheel(nFlags, zDelta, pt);
+  TellScrolled();
+  return done;
+}
+
+CMiratReportPaintManager::CMiratReportPaintManager() {
+  SetHeaderColors(RGB(241, 242, 242), RGB(244, 247, 222));
+  SetHeaderLineColor(RGB(0, 0, 0));
+}
+
+std::pair<COLORREF, COLORREF> CMiratReportPaintManager::SetRowBackColors(COLORREF clrEven, COLORREF clrOdd) {
+  const std::pair<COLORREF, COLORREF> was{m_clrEven, m_clrOdd};
+  m_clrEven = clrEven;
+  m_clrOdd = clrOdd;
+  return was;
+}
+
+void CMiratReportPaintManager::FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) {
+  const COLORREF back = pRow != nullptr && pRow->GetIndex() % 2 != 0 ? m_clrOdd : m_clrEven;
+  if (back == (COLORREF)-1) return CLombRepPaintMgr::FillRow(pDC, pRow, rcRow);
+  pDC->FillSolidRect(rcRow, back);
+}

@@ -1,0 +1,44 @@
+// CAuthMatchReportCtrl: the grid of the account report windows. It fits its columns to their
+// content (the caption and every row's text, in the paint manager's text font) and spreads the
+// spare width over them, and tells its parent (0x401) after every scroll through its own bar or
+// the wheel, so the window's page indicator follows.
+//
+// CMiratReportPaintManager: the report grids' painter: the trade grids' header look with rows
+// alternating between two background colours that the report window chooses.
+#pragma once
+#include <utility>
+
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "platform/xtp/CXTPReportControl.h"
+
+constexpr UINT kMsgReportScrolled = 0x401;
+
+class CAuthMatchReportCtrl : public CXTPReportControl {
+  DECLARE_DYNCREATE(CAuthMatchReportCtrl)
+ public:
+  // The columns' widths from their content; when they overflow, the column of nItemIndex gives
+  // up the overflow (not below nMinWidth); when there is room and bFill, every shown column
+  // grows by its share (the first ones a pixel more for the remainder).
+  virtual void BestFitColumns(BOOL bFill, int nItemIndex, int nMinWidth);
+  // The width a column's content asks for: its caption and its rows' texts, plus a margin.
+  int MeasureColumn(CDC* pDC, CXTPReportColumn* pColumn) const;
+
+ protected:
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+  void TellScrolled();
+};
+
+class CMiratReportPaintManager : public CLombRepPaintMgr {
+  DECLARE_DYNCREATE(CMiratReportPaintManager)
+ public:
+  CMiratReportPaintManager();
+  // Even and odd row backgrounds (-1: the control's background); the previous pair.
+  std::pair<COLORREF, COLORREF> SetRowBackColors(COLORREF clrEven, COLORREF clrOdd);
+  void FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) override;
+
+ private:
+  COLORREF m_clrEven = (COLORREF)-1, m_clrOdd = (COLORREF)-1;
+};
