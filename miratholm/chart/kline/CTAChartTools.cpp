@@ -165,8 +165,20 @@ BOOL CTAChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* 
   if (!pos || !out || ModelAreaOf(area) < 0) return FALSE;
   CTASeriesRef s = m_pTAObj->GetKSeries();
   if (!s) return FALSE;
+  // A step past the bars in view scrolls the chart to the bar (positions count from the first
+  // bar in view, so they move with it).
+  int target = pos->nBar + bars;
+  if (bars != 0 && (target < 0 || target > s->GetOffset() - 1)) {
+    const int before = m_nBegin;
+    if (ScrollBy(target < 0 ? target : target - (s->GetOffset() - 1))) {
+      target -= m_nBegin - before;
+      Redraw();
+    }
+    s = m_pTAObj->GetKSeries();
+    if (!s) return FALSE;
+  }
   CToolChartPos moved = *pos;
-  moved.nBar = std::clamp(pos->nBar + bars, 0, std::max(s->GetOffset() - 1, 0));
+  moved.nBar = std::clamp(target, 0, std::max(s->GetOffset() - 1, 0));
   POINT p;
   if (!AnchorToViewPoint(area, &p, &moved, TRUE)) return FALSE;
   p.y += steps;
@@ -174,6 +186,8 @@ BOOL CTAChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* 
   if (!PointToAnchor(area, &p, &at)) return FALSE;
   if (steps == 0) at.dValue = pos->dValue;
   *out = at;
+  // On the newest bar with the view at its end the chart follows the new bars.
+  SetFollowLastBar(moved.nBar == s->GetOffset() - 1 && m_nEnd >= m_pTAObj->GetBarCount() - 1);
   return TRUE;
 }
 

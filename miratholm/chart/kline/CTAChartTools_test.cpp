@@ -915,3 +915,26 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
   Pump();
   EXPECT_EQ(duel->GetToolList()->size(), 0u);
 }
+
+// A keyboard step past the bars in view scrolls the K-line chart to the bar; a step onto the
+// newest bar with the view at its end makes the chart follow the new bars.
+TEST_F(ChartToolsTest, AStepPastTheViewScrollsTheChart) {
+  for (int i = 0; i < 8; ++i) chart_->OnZoomCommand(kKChartZoomIn);
+  Pump();
+  const std::vector<QuoteBar> days = Days(60);
+  const int begin = chart_->GetBegin();
+  ASSERT_GT(begin, 1);
+  CToolChartPos first = PosAt(At(0.0, 0.5));
+  ASSERT_EQ(first.nBar, 0);
+  ASSERT_EQ(first.nDate, days[static_cast<size_t>(begin)].date);
+  CToolChartPos out;
+  ASSERT_TRUE(chart_->StepAnchor(0, &first, &out, -1, 0));
+  EXPECT_EQ(chart_->GetBegin(), begin - 1);
+  EXPECT_EQ(out.nDate, days[static_cast<size_t>(begin - 1)].date);
+  EXPECT_EQ(out.nBar, 0);
+  EXPECT_FALSE(chart_->IsFollowingLastBar());
+  // From the first bar in view to the newest: the chart scrolls back to its end.
+  ASSERT_TRUE(chart_->StepAnchor(0, &out, &out, 60, 0));
+  EXPECT_EQ(out.nDate, days.back().date);
+  EXPECT_TRUE(chart_->IsFollowingLastBar());
+}
