@@ -513,7 +513,7 @@ TEST_F(BrokerViews, TheWarningStocksAreTheExchangesListForEveryAccount) {
   EXPECT_EQ(Cell(grid, 1, 5), "101.50");
   EXPECT_EQ(Cell(grid, 1, 7), "5");
   EXPECT_EQ(Cell(grid, 1, 10), "three notices");
-  EXPECT_NE(Cell(grid, 0, 1).Find("9999"), -1) << "a stock the books do not name shows its code";
+  EXPECT_EQ(Cell(grid, 0, 1), "9999") << "a stock the books do not name shows its code";
 
   // The symbol narrows the next answer; a stock not listed gives no row and says so.
   view->SetSymbolText("2317.TW");

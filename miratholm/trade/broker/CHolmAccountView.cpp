@@ -80,6 +80,7 @@ ON_WM_DESTROY()
 ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_BN_CLICKED(kCsvButtonId, OnExportCsv)
 ON_BN_CLICKED(kQueryButtonId, OnAccountFreeQuery)
+ON_CBN_SELCHANGE(kKindComboId, OnKindChange)
 END_MESSAGE_MAP()
 
 CHolmAccountView::CHolmAccountView() = default;
@@ -108,6 +109,16 @@ int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_symbolEdit.Create(child | WS_BORDER | ES_AUTOHSCROLL, CRect(x, 3, x + 80, 27), this, kSymbolEditId)) return -1;
     if (font != nullptr) m_symbolEdit.SetFont(font, FALSE);
     x += 88;
+  }
+  if (!m_kindItems.empty()) {
+    if (!m_kindCombo.Create(child | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(x, 3, x + 90, 200), this, kKindComboId)) return -1;
+    if (font != nullptr) m_kindCombo.SetFont(font, FALSE);
+    for (const auto& [text, data] : m_kindItems) {
+      const int i = m_kindCombo.AddString(BrokerString(text));
+      m_kindCombo.SetItemData(i, static_cast<DWORD_PTR>(data));
+    }
+    m_kindCombo.SetCurSel(0);
+    x += 94;
   }
   if (x > 464) {
     for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
@@ -166,6 +177,7 @@ void CHolmAccountView::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   CViewTitleReport::SetTradeService(pszServiceId, bConnected);
   if (!bConnected) {
     m_strAnswer.Empty();
+    m_records.clear();
     m_strServerTime.Empty();
     m_strDataAccount.Empty();
     ResetRows();
@@ -230,6 +242,8 @@ int CHolmAccountView::ParseResult(ITSResult* pResult) {
   if (pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s))
     m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
   SetUpdateTime(m_strServerTime);
+  m_records.clear();
+  CopyAnswerRecords(pResult, &m_records);
   ClearGrid(m_pGrid);
   ResetRows();
   m_nRows = IsDataAccountSelected() ? AddRows(pResult) : 0;
@@ -261,6 +275,9 @@ BOOL CHolmAccountView::OnResultHandled(ITSResult*) {
   entry.strServerTime = m_strServerTime;
   entry.nStart = GetStartDate();
   entry.nEnd = GetEndDate();
+  entry.nKind = GetKindItem();
+  entry.strSymbol = m_strQuerySymbol;
+  entry.records = m_records;
   CHolmResultStore::Put(GetStoreOwner(), GetStoreKey(), entry);
   return TRUE;
 }
@@ -272,7 +289,10 @@ BOOL CHolmAccountView::RestoreLastResult() {
   m_strDataAccount = entry.strAccount;
   m_strAnswer = entry.strAnswer;
   m_strServerTime = entry.strServerTime;
+  m_records = entry.records;
+  m_strQuerySymbol = m_bRestoreSymbol ? entry.strSymbol : CString();
   if (m_bDates && entry.nStart > 0) SetDateRange(entry.nStart, entry.nEnd);
+  SelectKindItem(entry.nKind);
   if (!m_bNoAccount && !SelectAccount(entry.strAccount, FALSE)) return FALSE;
   SetUserQuery(FALSE);
   SetUpdateTime(m_strServerTime);
@@ -318,6 +338,23 @@ void CHolmAccountView::OnAccountChange() {
     Query();
     return;
   }
+  RebuildRows();
+  UpdateDisplay();
+}
+
+int CHolmAccountView::GetKindItem() const {
+  const int sel = m_kindCombo.GetSafeHwnd() != nullptr ? m_kindCombo.GetCurSel() : -1;
+  return sel < 0 ? -1 : static_cast<int>(m_kindCombo.GetItemData(sel));
+}
+
+BOOL CHolmAccountView::SelectKindItem(int nData) {
+  for (int i = 0; m_kindCombo.GetSafeHwnd() != nullptr && i < m_kindCombo.GetCount(); ++i)
+    if (static_cast<int>(m_kindCombo.GetItemData(i)) == nData) return m_kindCombo.SetCurSel(i) >= 0;
+  return FALSE;
+}
+
+void CHolmAccountView::OnKindChange() {
+  // The kind narrows the kept answer; no new query.
   RebuildRows();
   UpdateDisplay();
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <vector>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/CDateTimeCtrl.h"
@@ -30,6 +31,7 @@ struct ReportColumnDef;
 constexpr UINT kSymbolEditId = 1121;
 constexpr UINT kCsvButtonId = 745;
 constexpr UINT kSummaryListId = 1203;
+constexpr UINT kKindComboId = 671;
 
 // One kept answer of a view class in the window that holds the views.
 struct HolmStoredResult {
@@ -37,6 +39,9 @@ struct HolmStoredResult {
   CString strAnswer;
   CString strServerTime;
   long nStart = 0, nEnd = 0;
+  int nKind = -1;                     // the kind filter's item data
+  CString strSymbol;                  // the symbol code the answer was asked for
+  std::vector<YorvP_RECORD> records;  // the answer's records, for a view that reads them
 };
 
 // The stores of the holding windows, one entry per view class (kept while the window lives).
@@ -85,6 +90,11 @@ class CHolmAccountView : public CViewTitleReport {
   // The CSV text of the grid (the export button's file content).
   BOOL BuildCsv(CString& out);
   CListCtrl* GetSummaryList() { return m_summary.GetSafeHwnd() != nullptr ? &m_summary : nullptr; }
+  // The kind filter (combo 671): the selected item's data, -1 without a selection; selecting
+  // the item of that data (FALSE when there is none).
+  int GetKindItem() const;
+  BOOL SelectKindItem(int nData);
+  CComboBox& GetKindCombo() { return m_kindCombo; }
   int GetRowCount() const { return m_nRows; }
 
  protected:
@@ -101,6 +111,10 @@ class CHolmAccountView : public CViewTitleReport {
   virtual void GetSummary(std::vector<std::pair<CString, CString>>& pairs) {}
   // Drops what AddRows kept beside the grid.
   virtual void ResetRows() {}
+  // The records of a result, for a view whose rows come from the trade API's records rather
+  // than the answer's text: they are kept (m_records) and stored with the answer. FALSE for a
+  // view that reads the text.
+  virtual BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) { return FALSE; }
   // The item index whose column gives way when the columns do not fit.
   virtual int GetGivingColumn() const { return 0; }
 
@@ -109,6 +123,7 @@ class CHolmAccountView : public CViewTitleReport {
   afx_msg void OnDestroy();
   afx_msg void OnAccountChange();
   afx_msg void OnAccountFreeQuery();
+  afx_msg void OnKindChange();
   afx_msg void OnExportCsv();
   DECLARE_MESSAGE_MAP()
 
@@ -127,16 +142,21 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bNoAccount = FALSE;  // the answer is every account's: no account combo, no account asked
   BOOL m_bSummaryWithoutRows = FALSE;  // the summary list shows also when no row is shown
   BOOL m_bNoDataMessage = TRUE;        // a user query's empty answer says so
+  BOOL m_bRestoreSymbol = TRUE;        // a kept answer shows as narrowed by its symbol
   int m_nSummaryRows = 0;
+  // The kind filter's items (text id, data), in order; none: no kind filter.
+  std::vector<std::pair<UINT, int>> m_kindItems;
 
   CString m_strAnswer;
   CString m_strServerTime;
   CString m_strDataAccount;
   CString m_strQuerySymbol;  // the symbol code the kept answer was asked for ("" for all)
+  std::vector<YorvP_RECORD> m_records;  // the kept answer's records (CopyAnswerRecords)
   int m_nRows = 0;
   CDateTimeCtrl m_start, m_end;
   CEdit m_symbolEdit;
   CButton m_csvButton;
+  CComboBox m_kindCombo;
   CListCtrl m_summary;
 };
 

@@ -48,10 +48,10 @@ CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
   return rec;
 }
 
-// The symbol's text: code and name; the code stands for the name when the answer has none (the
-// trade library here names no symbol).
+// The symbol's text: code and name; the code alone when the answer names none (the trade
+// library here knows no symbol names).
 CString SymbolText(const CString& code, const CString& name) {
-  return COrderUtil::FormatSymbolString(code, name.IsEmpty() ? code : name, 1);
+  return name.IsEmpty() ? code : COrderUtil::FormatSymbolString(code, name, 1);
 }
 
 // A symbol cell that sorts by the symbol code.
@@ -420,6 +420,8 @@ int CViewHolmStockQueryQuota::AddRows(ITSResult*) {
 CViewHolmWarnStock::CViewHolmWarnStock() {
   m_bSymbol = TRUE;
   m_bNoAccount = TRUE;
+  // The kept list shows whole again.
+  m_bRestoreSymbol = FALSE;
   SetTitleText(BrokerString(kStrTitleWarnStock));
 }
 

@@ -1,5 +1,6 @@
 #include "miratholm/trade/edition/EditionViews.h"
 
+#include "miratholm/trade/edition/EditionHistory.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 
@@ -1063,7 +1064,10 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[8];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[11];
+  classes[8] = RUNTIME_CLASS(CViewBrevStockHisMatch);
+  classes[9] = RUNTIME_CLASS(CViewBrevStockHisOrder);
+  classes[10] = RUNTIME_CLASS(CViewBrevTFXHisMatch);
   classes[7] = RUNTIME_CLASS(CViewBrevTradeM);
   classes[6] = RUNTIME_CLASS(CViewBrevFutOptPanApply);
   classes[4] = RUNTIME_CLASS(CViewBrevTFXMatchOrder);

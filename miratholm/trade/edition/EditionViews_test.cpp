@@ -13,6 +13,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
+#include "miratholm/trade/edition/EditionHistory.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
@@ -328,6 +329,16 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   Select(oi->GetFilters().m_kind, 2, oi, 671);
   EXPECT_EQ(Rows(oi->GetGrid()), 0) << "no options held";
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0);
+
+  // The past fills are the same fills; no option fill among them.
+  auto* past = MakeView<CViewBrevTFXHisMatch>();
+  ASSERT_TRUE(RunQuery(past));
+  ASSERT_EQ(Rows(past->GetGrid()), static_cast<int>(booked.size()));
+  const int three = Cell(past->GetGrid(), 0, 3) == "3" ? 0 : 1;
+  EXPECT_EQ(Cell(past->GetGrid(), three, 3), "3");
+  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000.00");
+  Select(past->GetKindCombo(), 2, past, 671);
+  EXPECT_EQ(Rows(past->GetGrid()), 0) << "options only";
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -401,6 +412,55 @@ TEST_F(EditionViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEveryAns
   EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
   EXPECT_TRUE(view->GetApplyAllButton().IsWindowEnabled());
   EXPECT_EQ(books.Query("SELECT amount FROM fut_withdrawals WHERE aid = 'A123'", {}).size(), 1u);
+}
+
+TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
+  EXPECT_EQ(BrevDateTimeText("20261230", "9:05:07"), "2026/12/30 09:05:07");
+  EXPECT_EQ(BrevDateTimeText("20261330", "090507"), "");
+  TradeTheDay();
+  sim::BrokerageLedger& books = server_->Ledger();
+  auto* fills = MakeView<CViewBrevStockHisMatch>();
+  ASSERT_TRUE(RunQuery(fills));
+  CLombReportCtrl* grid = fills->GetGrid();
+  const auto booked = books.Query("SELECT qty FROM fills WHERE aid = 'A123'", {});
+  ASSERT_EQ(Rows(grid), static_cast<int>(booked.size()));
+  ASSERT_EQ(Rows(grid), 3);
+  struct Case {
+    int kind, rows;
+  } kinds[] = {{4, 3}, {0, 2}, {1, 1}, {2, 0}};  // every kind, board lots, odd lots, after hours
+  for (const Case& c : kinds) {
+    ASSERT_TRUE(fills->SelectKindItem(c.kind));
+    fills->SendMessage(WM_COMMAND, MAKEWPARAM(671, CBN_SELCHANGE), (LPARAM)fills->GetKindCombo().GetSafeHwnd());
+    EXPECT_EQ(Rows(grid), c.rows) << "kind " << c.kind;
+    if (c.kind == 1) {
+      EXPECT_EQ(Cell(grid, 0, 4), "150") << "the odd lot's fill";
+      EXPECT_EQ(Cell(grid, 0, 6), "15,000");
+    }
+  }
+  // A stock narrows the next answer; the kept answer shows in a view made anew, without asking.
+  fills->SelectKindItem(4);
+  fills->SetSymbolText("2330.TW");
+  ASSERT_TRUE(RunQuery(fills));
+  EXPECT_EQ(Rows(grid), 2);
+  EXPECT_EQ(Cell(grid, 0, 6) + Cell(grid, 1, 6), Cell(grid, 0, 6) == "580,000" ? "580,000579,000" : "579,000580,000");
+  const size_t asked = server_->Requests().size();
+  auto* again = MakeView<CViewBrevStockHisMatch>();
+  usertest::Pump();
+  EXPECT_EQ(Rows(again->GetGrid()), 2);
+  EXPECT_EQ(server_->Requests().size(), asked);
+
+  auto* orders = MakeView<CViewBrevStockHisOrder>();
+  ASSERT_TRUE(RunQuery(orders));
+  grid = orders->GetGrid();
+  ASSERT_EQ(Rows(grid), static_cast<int>(books.Query("SELECT oid FROM orders WHERE aid = 'A123'", {}).size()));
+  ASSERT_EQ(Rows(grid), 4);
+  EXPECT_FALSE(grid->GetColumns()->Find(9)->IsVisible()) << "the fills' price stays hidden";
+  int odd = -1;
+  for (int i = 0; i < Rows(grid); ++i)
+    if (Cell(grid, i, 5) == "400") odd = i;
+  ASSERT_GE(odd, 0) << "the odd-lot order of 400 shares";
+  EXPECT_EQ(Cell(grid, odd, 8), "150");
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

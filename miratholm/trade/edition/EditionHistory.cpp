@@ -1,0 +1,319 @@
+#include "miratholm/trade/edition/EditionHistory.h"
+
+#include <cstdlib>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportControl.h"
+
+IMPLEMENT_DYNAMIC(CBrevHisView, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewBrevStockHisMatch, CBrevHisView)
+IMPLEMENT_DYNCREATE(CViewBrevStockHisOrder, CBrevHisView)
+IMPLEMENT_DYNCREATE(CViewBrevTFXHisMatch, CBrevHisView)
+
+namespace {
+
+enum : UINT {
+  kStrTitleHisMatch = 62310,
+  kStrTitleHisOrder = 62311,
+  kStrTitleFutHisMatch = 62312,
+  kStrKindAll = 37293,
+  kStrKindWhole = 37287,
+  kStrKindAfterHours = 37289,
+  kStrKindOdd = 37288,
+  kStrFutKindAll = 61071,
+  kStrFutKindFutures = 61183,
+  kStrFutKindOptions = 61184,
+  kStrFutKindFutCombo = 61185,
+  kStrFutKindOptCombo = 61186,
+  kStrColFillTime = 61017,
+  kStrColTradeKind = 61005,
+  kStrColSide = 61006,
+  kStrColStock = 61007,
+  kStrColFillQty = 61013,
+  kStrColFillPrice = 61018,
+  kStrColFillAmount = 61019,
+  kStrColOrderTime = 61003,
+  kStrColOrderNo = 61004,
+  kStrColOrderQty = 61008,
+  kStrColOrderPrice = 61010,
+  kStrColInForce = 61011,
+  kStrColFillsPrice = 61111,
+  kStrColStatus = 61016,
+  kStrColDate = 61060,
+  kStrColFutSide = 61022,
+  kStrColContract = 61034,
+  kStrColContracts = 61167,
+  kStrFutBuy = 37143,
+  kStrFutSell = 37144,
+  kStrFutNoSide = 37142,
+};
+
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+#define BCOL(item, caption, width, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
+
+const ReportColumnDef kHisMatchColumns[] = {
+    BCOL(0, kStrColFillTime, 130, kCenter), BCOL(1, kStrColTradeKind, 70, kCenter), BCOL(2, kStrColSide, 70, kCenter),
+    BCOL(3, kStrColStock, 110, kCenter),    BCOL(4, kStrColFillQty, 70, kRight),    BCOL(5, kStrColFillPrice, 60, kRight),
+    BCOL(6, kStrColFillAmount, 80, kRight)};
+
+const ReportColumnDef kHisOrderColumns[] = {
+    BCOL(0, kStrColOrderTime, 130, kCenter), BCOL(1, kStrColOrderNo, 70, kCenter),  BCOL(2, kStrColTradeKind, 70, kCenter),
+    BCOL(3, kStrColSide, 70, kCenter),       BCOL(4, kStrColStock, 110, kCenter),   BCOL(5, kStrColOrderQty, 70, kRight),
+    BCOL(6, kStrColOrderPrice, 60, kRight),  BCOL(7, kStrColInForce, 70, kRight),   BCOL(8, kStrColFillQty, 70, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColFillsPrice, 60, -1, true, kRight, false, false, true},
+    BCOL(10, kStrColStatus, 90, kCenter)};
+
+const ReportColumnDef kFutHisMatchColumns[] = {
+    BCOL(0, kStrColDate, 70, kCenter),      BCOL(1, kStrColFutSide, 70, kCenter), BCOL(2, kStrColContract, 130, kCenter),
+    BCOL(3, kStrColContracts, 70, kRight),  BCOL(4, kStrColFillPrice, 70, kRight), BCOL(5, kStrColOrderNo, 70, kCenter)};
+#undef BCOL
+
+template <size_t N>
+const ReportColumnDef* Table(const ReportColumnDef (&rows)[N], int* pCount) {
+  if (pCount != nullptr) *pCount = static_cast<int>(N);
+  return rows;
+}
+
+int Int(const YorvP_RECORD& r, int n) { return std::atoi(r.Field(n).GetString()); }
+double Num(const YorvP_RECORD& r, int n) { return std::atof(r.Field(n).GetString()); }
+
+// The trade API's side numbers: odd ones buy, even ones sell; 0 for none.
+int SideOf(int number) { return number >= 1 && number <= 6 ? (number % 2 ? 'B' : 'S') : 0; }
+
+CString TradeKindText(int tt) {
+  switch (tt) {
+    case 0: return TradeString(kStrKindWhole);
+    case 1: return TradeString(kStrKindOdd);
+    case 2: return TradeString(kStrKindAfterHours);
+    default: return CString();
+  }
+}
+
+// A number cell: its value sorts, its caption is the grouped number ("--" when not above 0).
+CXTPReportRecordItem* CountCell(double value, int decimals) {
+  auto* cell = new CReportRecordItemNumber(value, -1, "", "", 0);
+  CString text;
+  text.Format("%.*f", decimals, value);
+  cell->SetCaption(value > 0 ? COrderUtil::ConvertNumber(text, decimals > 0 ? decimals : -1) : CString("--"));
+  return cell;
+}
+
+// A cell of a text that sorts by a key of its own (the time, the side and credit kind).
+CXTPReportRecordItem* KeyedCell(const CString& text, double key) {
+  auto* cell = new CReportRecordItemNumber(key, -1, "", "", 0);
+  cell->SetCaption(text);
+  return cell;
+}
+
+// A row whose side column (sideItem) takes the colour of its side.
+CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells, int side, int sideItem) {
+  auto* rec = new CHolmAccountRec;
+  for (CXTPReportRecordItem* c : cells) rec->AddItem(c);
+  rec->SetOrder(nullptr);
+  rec->SetGains(side == 'B' ? 1 : side == 'S' ? -1 : 0, {sideItem});
+  return rec;
+}
+
+double TimeKey(const CString& date, const CString& time) {
+  CString digits;
+  for (int i = 0; i < time.GetLength(); ++i)
+    if (time[i] >= '0' && time[i] <= '9') digits += time[i];
+  return std::atof(date) * 1e6 + std::atof(digits.Left(6));
+}
+
+}  // namespace
+
+bool BrevHisKindAccepts(int nKindItem, int nTradeType) { return nKindItem == 4 || nKindItem == nTradeType; }
+
+bool BrevHisFutKindAccepts(int nKindItem, const YorvP_RECORD& rec) {
+  if (nKindItem == 8) return true;
+  const bool option = rec.Field(1) == "1", combo = !rec.Field(7).IsEmpty();
+  const int kind = combo ? (option ? 7 : 6) : (option ? 10 : 5);
+  return kind == nKindItem;
+}
+
+CString BrevDateTimeText(const CString& strDate, const CString& strTime) {
+  const long date = std::atol(strDate);
+  if (date < 19000101 || date > 99991231 || date / 100 % 100 < 1 || date / 100 % 100 > 12 || date % 100 < 1 || date % 100 > 31)
+    return CString();
+  CString digits;
+  for (int i = 0; i < strTime.GetLength(); ++i)
+    if (strTime[i] >= '0' && strTime[i] <= '9') digits += strTime[i];
+  while (digits.GetLength() < 6) digits = "0" + digits;
+  CString out;
+  out.Format("%04ld/%02ld/%02ld %s:%s:%s", date / 10000, date / 100 % 100, date % 100, digits.Mid(0, 2).GetString(),
+             digits.Mid(2, 2).GetString(), digits.Mid(4, 2).GetString());
+  return out;
+}
+
+// ---- The shared part ----
+
+CBrevHisView::CBrevHisView() {
+  m_bDates = TRUE;
+  m_bCsv = TRUE;
+}
+
+BOOL CBrevHisView::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) {
+  CPtrArray records;
+  if (pResult == nullptr || !ReadRecords(pResult, &records)) return FALSE;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i)
+    if (const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i))) pRecords->push_back(*r);
+  return TRUE;
+}
+
+void CBrevHisView::FillDateParams(ITSParam* pParam, int nKindCode) {
+  pParam->AddInt(static_cast<int>(GetStartDate()));
+  pParam->AddInt(static_cast<int>(GetEndDate()));
+  pParam->AddInt(nKindCode);
+}
+
+// ---- Past stock fills ----
+
+// Fields: 0 date, 1 trade kind, 2 symbol, 3 side number, 4 credit code, 5 price, 6 quantity,
+// 7 amount, 8 clock, 13 order number, 15 name.
+CViewBrevStockHisMatch::CViewBrevStockHisMatch() {
+  m_bSymbol = TRUE;
+  m_kindItems = {{kStrKindAll, 4}, {kStrKindWhole, 0}, {kStrKindAfterHours, 2}, {kStrKindOdd, 1}};
+  SetTitleText(TradeString(kStrTitleHisMatch));
+}
+
+const ReportColumnDef* CViewBrevStockHisMatch::GetColumnTable(int* pCount) const { return Table(kHisMatchColumns, pCount); }
+
+BOOL CViewBrevStockHisMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  FillDateParams(param, 4);
+  const BOOL ok = YorvPRequest_QueryHisMatch(pObject, ppRequest, param);
+  param->Release();
+  return ok;
+}
+
+int CViewBrevStockHisMatch::AddRows(ITSResult*) {
+  const int kind = GetKindItem();
+  int shown = 0;
+  for (const YorvP_RECORD& r : m_records) {
+    if (kind < 0 || !BrevHisKindAccepts(kind, Int(r, 1))) continue;
+    if (!m_strQuerySymbol.IsEmpty() && r.Field(2).CompareNoCase(m_strQuerySymbol) != 0) continue;
+    const int side = SideOf(Int(r, 3)), ot = Int(r, 4);
+    const CString name = r.Field(15).IsEmpty() ? r.Field(2) : r.Field(15);
+    m_pGrid->AddRecord(NewRow({KeyedCell(BrevDateTimeText(r.Field(0), r.Field(8)), TimeKey(r.Field(0), r.Field(8))),
+                               KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)),
+                               KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
+                               new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(2), name, 1), r.Field(2)),
+                               CountCell(Int(r, 6), 0), CountCell(Num(r, 5), 2), CountCell(Num(r, 7), 0)},
+                              side, 2));
+    ++shown;
+  }
+  return shown;
+}
+
+// ---- Past stock orders ----
+
+// Fields: 0 date, 1 trade kind, 2 symbol, 3 side number, 4 credit code, 5 price kind, 6 price,
+// 7 ordered, 8 order number, 9 filled, 10 left in force, 12 and 13 the order's date and clock,
+// 15 state text, 16 the fills' price, 18 refusal code.
+CViewBrevStockHisOrder::CViewBrevStockHisOrder() {
+  m_bSymbol = TRUE;
+  m_kindItems = {{kStrKindAll, 4}, {kStrKindWhole, 0}, {kStrKindAfterHours, 2}, {kStrKindOdd, 1}};
+  SetTitleText(TradeString(kStrTitleHisOrder));
+}
+
+const ReportColumnDef* CViewBrevStockHisOrder::GetColumnTable(int* pCount) const { return Table(kHisOrderColumns, pCount); }
+
+BOOL CViewBrevStockHisOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  FillDateParams(param, 4);
+  const BOOL ok = YorvPRequest_QueryHisOrder(pObject, ppRequest, param);
+  param->Release();
+  return ok;
+}
+
+int CViewBrevStockHisOrder::AddRows(ITSResult*) {
+  const int kind = GetKindItem();
+  int shown = 0;
+  for (const YorvP_RECORD& r : m_records) {
+    if (kind < 0 || !BrevHisKindAccepts(kind, Int(r, 1))) continue;
+    if (!m_strQuerySymbol.IsEmpty() && r.Field(2).CompareNoCase(m_strQuerySymbol) != 0) continue;
+    const int side = SideOf(Int(r, 3)), ot = Int(r, 4);
+    const CString date = r.Field(12).IsEmpty() ? r.Field(0) : r.Field(12);
+    COrder priced;
+    priced.PT = Int(r, 5);
+    priced.Price = Num(r, 6);
+    auto* price = Num(r, 6) != 0 ? CountCell(Num(r, 6), 2) : KeyedCell(GetPriceTypeText(&priced), 0);
+    auto* status = new CLombBaseRecItemText(r.Field(15));
+    // A refused order's status stands out.
+    const CString code = r.Field(18);
+    if (!code.IsEmpty() && code != "0") status->SetTextColor(RGB(255, 0, 0));
+    m_pGrid->AddRecord(NewRow({KeyedCell(BrevDateTimeText(date, r.Field(13)), TimeKey(date, r.Field(13))),
+                               new CLombBaseRecItemText(r.Field(8)), KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)),
+                               KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
+                               new CReportRecordItemProdID(r.Field(2), r.Field(2)),
+                               CountCell(Int(r, 7), 0), price, CountCell(Int(r, 10), 0), CountCell(Int(r, 9), 0),
+                               CountCell(Num(r, 16), 2), status},
+                              side, 3));
+    ++shown;
+  }
+  return shown;
+}
+
+// ---- Past futures and options fills ----
+
+// Fields: 0 date, 1 product type, 2 contract, 3 its name, 4 side number, 5 price, 6
+// contracts, 7 to 11 the second leg's contract, name, side, price and contracts, 12 order number.
+CViewBrevTFXHisMatch::CViewBrevTFXHisMatch() {
+  m_bFutures = TRUE;
+  m_kindItems = {{kStrFutKindAll, 8},
+                 {kStrFutKindFutures, 5},
+                 {kStrFutKindOptions, 10},
+                 {kStrFutKindFutCombo, 6},
+                 {kStrFutKindOptCombo, 7}};
+  SetTitleText(TradeString(kStrTitleFutHisMatch));
+}
+
+const ReportColumnDef* CViewBrevTFXHisMatch::GetColumnTable(int* pCount) const { return Table(kFutHisMatchColumns, pCount); }
+
+BOOL CViewBrevTFXHisMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  FillDateParams(param, 8);
+  const BOOL ok = YorvPRequest_TFXQueryHisMatch(pObject, ppRequest, param);
+  param->Release();
+  return ok;
+}
+
+int CViewBrevTFXHisMatch::AddRows(ITSResult*) {
+  const int kind = GetKindItem();
+  int shown = 0;
+  auto sideText = [](int side) {
+    return TradeString(side == 'B' ? UINT(kStrFutBuy) : side == 'S' ? UINT(kStrFutSell) : UINT(kStrFutNoSide));
+  };
+  for (const YorvP_RECORD& r : m_records) {
+    if (kind < 0 || !BrevHisFutKindAccepts(kind, r)) continue;
+    const long date = std::atol(r.Field(0));
+    CString dateText;
+    if (date > 0) dateText.Format("%02ld/%02ld", date / 100 % 100, date % 100);
+    const int side = SideOf(Int(r, 4));
+    auto* rec = NewRow({KeyedCell(dateText, date), KeyedCell(sideText(side), side),
+                        new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(2), r.Field(3), 0), r.Field(2)),
+                        CountCell(Int(r, 6), 0), CountCell(Num(r, 5), 2), new CLombBaseRecItemText(r.Field(12))},
+                       side, 1);
+    // A combination's second leg is its own line under the fill.
+    if (!r.Field(7).IsEmpty()) {
+      const int side2 = SideOf(Int(r, 9));
+      rec->GetChilds()->Add(NewRow({KeyedCell("", date), KeyedCell(sideText(side2), side2),
+                                    new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(7), r.Field(8), 0), r.Field(7)),
+                                    CountCell(Int(r, 11), 0), CountCell(Num(r, 10), 2), new CLombBaseRecItemText("")},
+                                   side2, 1));
+    }
+    m_pGrid->AddRecord(rec);
+    ++shown;
+  }
+  return shown;
+}

@@ -1,0 +1,83 @@
+// The edition's historical views: past stock fills and orders and past futures and options
+// fills of an account between two dates. Each keeps the records of its last answer (stored
+// with the desktop, so a view made anew shows them), narrows them by trade kind without a new
+// query, sorts through its column headers and exports its rows.
+//
+// UI thread only.
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/broker/CHolmAccountView.h"
+
+// The stock trade-kind items: 4 every kind, else the rows of that trade type.
+bool BrevHisKindAccepts(int nKindItem, int nTradeType);
+// The futures and options kind items: 8 every kind, 5 futures, 10 options, 6 futures
+// combinations, 7 options combinations; a row is an option by its product type "1" and a
+// combination by its second leg.
+bool BrevHisFutKindAccepts(int nKindItem, const YorvP_RECORD& rec);
+// A date YYYYMMDD and a clock (digits HHMMSS, separators allowed) as "yyyy/mm/dd hh:mm:ss";
+// "" without a valid date.
+CString BrevDateTimeText(const CString& strDate, const CString& strTime);
+
+class CBrevHisView : public CHolmAccountView {
+  DECLARE_DYNAMIC(CBrevHisView)
+ public:
+  CBrevHisView();
+
+ protected:
+  BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) override;
+  // The result function of the view's request pair.
+  virtual BOOL ReadRecords(ITSResult* pResult, CPtrArray* pRecords) = 0;
+  // The request's row: start and end dates, then the view's own values.
+  void FillDateParams(ITSParam* pParam, int nKindCode);
+};
+
+// Past stock fills: time, trade kind, credit kind and side, symbol, quantity, price, amount.
+class CViewBrevStockHisMatch : public CBrevHisView {
+  DECLARE_DYNCREATE(CViewBrevStockHisMatch)
+ public:
+  CViewBrevStockHisMatch();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  BOOL ReadRecords(ITSResult* pResult, CPtrArray* pRecords) override { return YorvPResult_QueryHisMatch(pResult, pRecords); }
+  int AddRows(ITSResult* pResult) override;
+  int GetGivingColumn() const override { return 3; }
+  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 3; }
+};
+
+// Past stock orders: time, order number, trade kind, credit kind and side, symbol, ordered,
+// price, what was left in force, filled, the fills' price (hidden) and the status, red for a
+// refused order.
+class CViewBrevStockHisOrder : public CBrevHisView {
+  DECLARE_DYNCREATE(CViewBrevStockHisOrder)
+ public:
+  CViewBrevStockHisOrder();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  BOOL ReadRecords(ITSResult* pResult, CPtrArray* pRecords) override { return YorvPResult_QueryHisOrder(pResult, pRecords); }
+  int AddRows(ITSResult* pResult) override;
+  int GetGivingColumn() const override { return 4; }
+  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 4 || nItemIndex == 10; }
+};
+
+// Past futures and options fills: date, side, contract, contracts, price and order number; a
+// combination's second leg is a line of its own under it.
+class CViewBrevTFXHisMatch : public CBrevHisView {
+  DECLARE_DYNCREATE(CViewBrevTFXHisMatch)
+ public:
+  CViewBrevTFXHisMatch();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  BOOL ReadRecords(ITSResult* pResult, CPtrArray* pRecords) override {
+    return YorvPResult_TFXQueryHisMatch(pResult, pRecords);
+  }
+  int AddRows(ITSResult* pResult) override;
+  int GetGivingColumn() const override { return 2; }
+  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 2 || nItemIndex == 5; }
+};
