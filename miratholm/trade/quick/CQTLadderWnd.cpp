@@ -18,6 +18,8 @@ constexpr UINT kIdsNoConfirmNotice = 63127;
 constexpr int kBaseWidths[CQTLadderWnd::kColumns] = {38, 52, 52, 61, 52, 52, 38};
 constexpr UINT kCaptions[CQTLadderWnd::kColumns] = {60500, 60501, 60507, 60503, 60508, 60505, 60506};
 constexpr int kFooterRows = 2;
+constexpr UINT_PTR kTimerFlash = 1044;
+constexpr ULONGLONG kPressedMs = 500;
 // The footer's buttons, left to right, and their captions.
 constexpr UINT kFooterIds[5] = {CQTLadderWnd::kIdCancelBuys, CQTLadderWnd::kIdMarketBuy, CQTLadderWnd::kIdCentre,
                                 CQTLadderWnd::kIdMarketSell, CQTLadderWnd::kIdCancelSells};
@@ -59,6 +61,7 @@ BEGIN_MESSAGE_MAP(CQTLadderWnd, CWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
   ON_WM_CREATE()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CQTLadderWnd::~CQTLadderWnd() {
@@ -96,6 +99,45 @@ void CQTLadderWnd::ApplyChildFont() {
   for (CButton& b : m_orders)
     if (b.GetSafeHwnd()) b.SetFont(&m_font);
   if (m_priceBox.GetSafeHwnd()) m_priceBox.SetFont(&m_font);
+}
+
+BOOL CQTLadderWnd::IsCellPressed(int row, int col) const {
+  for (const Pressed& p : m_pressed)
+    if (p.row == row && p.col == col) return TRUE;
+  return FALSE;
+}
+
+void CQTLadderWnd::FlashCell(int row, int col) {
+  if (row < 0 || row >= GetRowCount() || m_prices[static_cast<size_t>(row)] == 0) return;
+  m_pressed.push_back(Pressed{row, col, ::GetTickCount64()});
+  if (GetSafeHwnd()) {
+    SetTimer(kTimerFlash, 100, nullptr);
+    InvalidateRect(GetCellRect(row, col), FALSE);
+  }
+}
+
+void CQTLadderWnd::FlashAction(int row, int col) {
+  // Only cells that place or cancel; with spread orders the spread's cells too.
+  if (col == kColPrice) return;
+  const bool place = col != kColCancelBuy && col != kColCancelSell;
+  if (place && m_spreadOrder) {
+    const int step = col <= kColBid ? m_spreadPt : -m_spreadPt;
+    for (int i = 0, r = row; i < m_spreadNum && r >= 0 && r < GetRowCount(); ++i, r += step) FlashCell(r, col);
+  } else {
+    FlashCell(row, col);
+  }
+}
+
+void CQTLadderWnd::OnTimer(UINT_PTR id) {
+  if (id != kTimerFlash) {
+    CWnd::OnTimer(id);
+    return;
+  }
+  const ULONGLONG now = ::GetTickCount64();
+  const size_t before = m_pressed.size();
+  std::erase_if(m_pressed, [now](const Pressed& p) { return now - p.since > kPressedMs; });
+  if (m_pressed.size() != before) Invalidate(FALSE);
+  if (m_pressed.empty()) KillTimer(kTimerFlash);
 }
 
 int CQTLadderWnd::FooterTop() const {
@@ -281,6 +323,7 @@ BOOL CQTLadderWnd::SetSymbol(const CString& symbol, int dealKind, int volUnit) {
   m_buys.clear();
   m_sells.clear();
   m_prices.clear();
+  m_pressed.clear();
   m_quote = LadderQuote{};
   m_lastRow = m_top = 0;
   m_downRow = m_downCol = m_downTop = -1;
@@ -541,6 +584,7 @@ void CQTLadderWnd::OnLButtonUp(UINT, CPoint pt) {
   // Cancel buttons act on a single click in either mode; orders only without double click.
   if (cancelCell || !m_dblClk) {
     m_downRow = -1;
+    FlashAction(row, col);
     CellAction(row, col, false);
   }
 }
@@ -551,13 +595,17 @@ void CQTLadderWnd::OnLButtonDblClk(UINT, CPoint pt) {
   m_downRow = -1;
   // Without double click the first click has acted already: the second sends nothing.
   if (!m_dblClk || !same || col == kColCancelBuy || col == kColCancelSell) return;
+  FlashAction(row, col);
   CellAction(row, col, false);
 }
 
 void CQTLadderWnd::OnRButtonDown(UINT, CPoint pt) {
   int row = -1, col = -1;
   m_downRow = -1;
-  if (m_rbtnDel && HitTest(pt, &row, &col) && col != kColPrice) CellAction(row, col, true);
+  if (m_rbtnDel && HitTest(pt, &row, &col) && col != kColPrice) {
+    FlashCell(row, col);
+    CellAction(row, col, true);
+  }
 }
 
 BOOL CQTLadderWnd::OnMouseWheel(UINT, short delta, CPoint) {
@@ -682,7 +730,15 @@ void CQTLadderWnd::OnPaint() {
       if (c == kColCancelBuy) colors.fore = RGB(200, 0, 0);
       if (c == kColCancelSell) colors.fore = RGB(0, 128, 0);
       const UINT align = c == kColPrice || c == kColCancelBuy || c == kColCancelSell ? DT_CENTER : DT_RIGHT;
-      DrawCell(&dc, GetCellRect(r, c), GetCellText(r, c), colors.back, colors.fore, align, c == kColBuys || c == kColSells);
+      const bool pressed = IsCellPressed(r, c) != FALSE;
+      // Pressed: the cell's colour darkened, sunk by a shadow on its top and left.
+      if (pressed) colors.back = RGB(GetRValue(colors.back) * 3 / 4, GetGValue(colors.back) * 3 / 4, GetBValue(colors.back) * 3 / 4);
+      const CRect cell = GetCellRect(r, c);
+      DrawCell(&dc, cell, GetCellText(r, c), colors.back, colors.fore, align, c == kColBuys || c == kColSells);
+      if (pressed) {
+        dc.FillSolidRect(cell.left, cell.top, cell.Width(), 2, RGB(96, 96, 96));
+        dc.FillSolidRect(cell.left, cell.top, 2, cell.Height(), RGB(96, 96, 96));
+      }
     }
   for (int c = 0; c < kColumns; ++c) {
     CRect t = GetCellRect(-1, c);

@@ -122,6 +122,9 @@ class CQTLadderWnd : public CWnd {
   // The price box's text as a price: blanks around it, digits and one point; FALSE otherwise.
   static BOOL ParsePriceText(const CString& text, double* out);
   CEdit& PriceBox() { return m_priceBox; }
+  // A clicked cell that places or cancels shows pressed for half a second (the spread's cells
+  // with it).
+  BOOL IsCellPressed(int row, int col) const;
   BOOL GetDblClk() const { return m_dblClk; }
   // The colour items (background and text of each kind of cell) and the font size step (0 to
   // 3) of the settings.
@@ -164,6 +167,7 @@ class CQTLadderWnd : public CWnd {
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnTimer(UINT_PTR id);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   DECLARE_MESSAGE_MAP()
@@ -176,6 +180,8 @@ class CQTLadderWnd : public CWnd {
   void CellAction(int row, int col, bool cancelOnly);
   void DrawCell(CDC* dc, const CRect& rc, const CString& text, COLORREF back, COLORREF fore, UINT align, bool bold);
   void FooterCommand(UINT id);
+  void FlashCell(int row, int col);
+  void FlashAction(int row, int col);
   void LayoutFooter();
   void ApplyChildFont();
   int Ask(UINT textId, UINT type);
@@ -207,4 +213,9 @@ class CQTLadderWnd : public CWnd {
   CButton m_footer[5];   // the first footer row, left to right
   CButton m_orders[6];   // the second row's order buttons, left to right
   CEdit m_priceBox;
+  struct Pressed {
+    int row, col;
+    ULONGLONG since;
+  };
+  std::vector<Pressed> m_pressed;
 };

@@ -305,6 +305,12 @@ TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) 
   EXPECT_EQ(rows[1]["bs"], "S");
   EXPECT_DOUBLE_EQ(std::atof(rows[1]["price"].c_str()), 22003);
   EXPECT_EQ(ladder_->GetCellText(below, CQTLadderWnd::kColBuys), "1(0)");
+  // The clicked cells show pressed; a click on a price places nothing and shows nothing.
+  EXPECT_TRUE(ladder_->IsCellPressed(below, CQTLadderWnd::kColBuys));
+  EXPECT_TRUE(ladder_->IsCellPressed(ladder_->FindPriceRow(22003), CQTLadderWnd::kColAsk));
+  Click(below, CQTLadderWnd::kColPrice);
+  EXPECT_FALSE(ladder_->IsCellPressed(below, CQTLadderWnd::kColPrice));
+  ladder_->UpdateWindow();
   // The right button cancels only while right-button cancel is on, and only on its own side.
   Mouse(WM_RBUTTONDOWN, below, CQTLadderWnd::kColBuys);
   Settle();
