@@ -286,10 +286,11 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     EXPECT_EQ(std::string(view->GetTabCaption(4)), Utf8ToAcp("對帳單"));
     EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("信用部位"));
     EXPECT_EQ(std::string(view->GetTabCaption(6)), Utf8ToAcp("成交回報"));
-    // The sub-brokerage group: the order, holdings and positions tabs, the accounts container
-    // and the orders.
+    // The sub-brokerage group: the order, holdings and positions tabs, the accounts container,
+    // the orders and the order list.
     frame->SendMessage(WM_COMMAND, 503, 0);
-    EXPECT_EQ(view->GetTabCount(), 5);
+    EXPECT_EQ(view->GetTabCount(), 6);
+    EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("台港多筆"));
     EXPECT_EQ(std::string(view->GetTabCaption(2)), Utf8ToAcp("港股部位"));
     EXPECT_EQ(std::string(view->GetTabCaption(3)), Utf8ToAcp("港股帳務"));
 

@@ -434,6 +434,15 @@ void CViewTradeM::OnLoadButton() {
   if (!path.IsEmpty()) LoadBucket(path);
 }
 
+BOOL CViewTradeM::TakesBucketOrder(const COrder& order) const {
+  switch (m_bar.GetTrade()) {
+    case 0: return order.DealType == 0;
+    case 1: return IsFutOptOrder(order);
+    case 6: return order.DealType == 4;
+    default: return FALSE;
+  }
+}
+
 BOOL CViewTradeM::SaveBucket(const CString& strPath) {
   std::vector<COrder> orders;
   for (int i = 0; i < GetRowCount(); ++i)
@@ -453,24 +462,25 @@ int CViewTradeM::LoadBucket(const CString& strPath) {
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
-  // The accounts of the active service of the kind the bar's form orders for.
-  const BOOL futures = m_bar.GetTrade() == 1, hk = m_bar.GetTrade() == 6;
-  if (m_bar.GetTrade() != 0 && !futures && !hk) return 0;
+  // The orders of the kinds the view takes, on the active service's accounts of their kind.
   CDealMgr* deal = DealMgr();
   const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
-  std::vector<CString> accounts;
-  if (hk) accounts = ListHongKongAccounts(tsid);
-  else if (ITSObject* ts = deal != nullptr ? deal->GetTSObject(tsid) : nullptr) {
+  std::vector<CString> stockAccounts, futuresAccounts;
+  const std::vector<CString> hkAccounts = ListHongKongAccounts(tsid);
+  if (ITSObject* ts = deal != nullptr ? deal->GetTSObject(tsid) : nullptr) {
     for (int i = 0; i < ts->GetAccCount(); ++i) {
       YorvP_ACCOUNT_INFO a{};
-      if (ts->GetAccount(i, &a) && (futures ? a.Type == 2 : (a.Type == 1 || a.Type == 4))) accounts.emplace_back(a.TradeID);
+      if (ts->GetAccount(i, &a) && a.Type == 2) futuresAccounts.emplace_back(a.TradeID);
+      else if (a.Type == 1 || a.Type == 4) stockAccounts.emplace_back(a.TradeID);
       std::memset(&a, 0, sizeof a);  // the record holds the password
     }
     ts->Release();
   }
   int added = 0;
   for (COrder& o : orders) {
-    if (futures ? !IsFutOptOrder(o) : o.DealType != (hk ? 4 : 0)) continue;
+    if (!TakesBucketOrder(o)) continue;
+    const BOOL futures = IsFutOptOrder(o), hk = o.DealType == 4;
+    const std::vector<CString>& accounts = futures ? futuresAccounts : hk ? hkAccounts : stockAccounts;
     if (std::find(accounts.begin(), accounts.end(), o.AccDeal) == accounts.end()) continue;
     // A symbol the quotes do not know is no order to keep.
     if (CStockMgr2* stocks = StockMgr()) {

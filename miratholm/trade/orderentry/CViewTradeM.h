@@ -75,6 +75,8 @@ class CViewTradeM : public CViewTrade {
   // number added, -1 when the file cannot be read, its reason shown).
   BOOL SaveBucket(const CString& strPath);
   int LoadBucket(const CString& strPath);
+  // Whether a bucket file's order is one for this view: the kind the bar's form orders.
+  virtual BOOL TakesBucketOrder(const COrder& order) const;
   // A quantity (in the form's unit) or limit price changed in the row's cell goes into its order,
   // and the row is checked again (its status names a field that no longer passes).
   BOOL ApplyCellEdit(COrderEntryRec* pRow, int nItem);

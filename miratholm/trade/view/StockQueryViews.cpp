@@ -15,6 +15,7 @@
 #include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewCustomHome.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
+#include "miratholm/trade/view/CViewLuskHKTradeM.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewMatch.h"
@@ -28,7 +29,7 @@ IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[8];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[9];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
@@ -37,6 +38,7 @@ void RegisterTradeViewClasses() {
   classes[5] = RUNTIME_CLASS(CViewBookRate);
   classes[6] = RUNTIME_CLASS(CViewLuskHKHolding);
   classes[7] = RUNTIME_CLASS(CViewCustomHome);
+  classes[8] = RUNTIME_CLASS(CViewLuskHKTradeM);
   RegisterOrderEntryClasses();
 }
 

@@ -28,6 +28,8 @@
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
+#include "miratholm/trade/view/CViewLuskHKTradeM.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -524,6 +526,128 @@ TEST_F(QueryViews, HongKongHoldingsBecomeSellRowsWhoseButtonSendsTheRowsOrder) {
   }
   std::vector<COrder> fine{order(0)};
   EXPECT_EQ(view->ConfirmCommand(6904, fine), 7);
+}
+
+// The brokerage's order list: Taiwan and Hong Kong rows at the top, their quantities in lots or
+// shares; the checked rows' send stops at the first refusal and sends nothing, else each row
+// reaches its books once; a kept row stays and forgets its result.
+TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal) {
+  StockMgrStop();  // no quotes here: the stocks are the books'
+  server_->ForeignLedger().AddStock("0005", "HSBC", 62.5, 400);
+  DealMgr()->SetProdLotSize("0005", 400);
+  ConfirmOrders();
+  std::vector<std::string> said;
+  CViewTrade::SetMessageSink([&said](CWnd*, const CString& text, UINT) {
+    said.push_back(text.GetString());
+    return IDYES;
+  });
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  EXPECT_EQ(view->SendCheckedOrders(), 0);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], TradeString(37462).GetString()) << "nothing to send";
+
+  COrder tw;
+  tw.ProdID = "2330";
+  tw.BS = 'B';
+  tw.Price = 575;
+  tw.Vol = 2000;
+  COrder hk;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  hk.BS = 'B';
+  hk.OT = 12;
+  hk.Price = 62.5;
+  hk.Vol = 800;
+  ASSERT_TRUE(view->LoadOrders({tw, hk}));
+  ASSERT_EQ(view->GetRowCount(), 2);
+  CLuskHKStockTradeRec* top = view->GetLuskRow(0);
+  CLuskHKStockTradeRec* taiwan = view->GetLuskRow(1);
+  EXPECT_EQ(top->GetOrder()->DealType, 4) << "the last loaded stands at the top";
+  EXPECT_EQ(top->GetOrder()->AccDeal, "B01-A123");
+  EXPECT_EQ(top->GetCellText(CLuskHKStockTradeRec::kMarket), OrderEntryString(64534));
+  EXPECT_EQ(top->GetCellText(CLuskHKStockTradeRec::kCurrency), "HKD");
+  auto volume = [](CLuskHKStockTradeRec* row) {
+    return dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CLuskHKStockTradeRec::kVolume));
+  };
+  EXPECT_EQ(volume(top)->GetValue(), 800) << "Hong Kong shares";
+  EXPECT_EQ(volume(taiwan)->GetValue(), 2) << "Taiwan board lots";
+
+  // None checked, then a row without a side: refused, and neither row goes out.
+  view->UncheckAll();
+  said.clear();
+  EXPECT_EQ(view->SendCheckedOrders(), 0);
+  ASSERT_EQ(said.size(), 1u);
+  view->CheckAll();
+  taiwan->GetOrder()->BS = 0;
+  said.clear();
+  EXPECT_EQ(view->SendCheckedOrders(), 0);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], TradeString(37453).GetString());
+  EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
+  EXPECT_TRUE(server_->ForeignLedger().Query("SELECT oid FROM hk_orders", {}).empty());
+  taiwan->GetOrder()->BS = 'B';
+  // More lots than an order carries become the most it may, with the reason.
+  volume(taiwan)->SetValue(600);
+  said.clear();
+  ASSERT_TRUE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
+  EXPECT_EQ(said.size(), 1u);
+  EXPECT_EQ(taiwan->GetOrder()->Vol, 499000);
+  volume(taiwan)->SetValue(3);
+  ASSERT_TRUE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
+  EXPECT_EQ(taiwan->GetOrder()->Vol, 3000);
+
+  EXPECT_EQ(view->SendCheckedOrders(), 2);
+  EXPECT_EQ(view->GetRowCount(), 0);
+  EXPECT_EQ(forms_, 1) << "one confirmation for the rows sent together";
+  auto orders = server_->Ledger().Query("SELECT stock, qoriginal FROM orders", {});
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0]["qoriginal"], "3000");
+  auto foreign = server_->ForeignLedger().Query("SELECT stock, qoriginal FROM hk_orders", {});
+  ASSERT_EQ(foreign.size(), 1u);
+  EXPECT_EQ(foreign[0]["qoriginal"], "800");
+
+  // Kept rows stay after their own send button, without the send's result.
+  view->SetKeepRows(TRUE);
+  ASSERT_TRUE(view->LoadOrders({hk}));
+  EXPECT_TRUE(view->RunRowCommand(view->GetLuskRow(0), CLuskHKStockTradeRec::kCmdSendRow));
+  ASSERT_EQ(view->GetRowCount(), 1);
+  EXPECT_TRUE(view->GetLuskRow(0)->GetOrder()->OrderNo.IsEmpty());
+  EXPECT_EQ(server_->ForeignLedger().Query("SELECT oid FROM hk_orders", {}).size(), 2u);
+  CViewTrade::SetMessageSink(nullptr);
+}
+
+TEST(OrderList, TheSendChecksComeInTheirOrder) {
+  auto order = [](int kind, int side, double price, int vol, int tt = 0, int pt = 0, int ot = 0) {
+    COrder o;
+    o.DealType = kind;
+    o.BS = side;
+    o.Price = price;
+    o.Vol = vol;
+    o.TT = tt;
+    o.PT = pt;
+    o.OT = ot;
+    return o;
+  };
+  const struct {
+    const char* what;
+    COrder order;
+    int lot;
+    const char* check;
+  } cases[] = {
+      {"a good board-lot order", order(0, 'B', 575, 2000), 1000, ""},
+      {"no side comes first", order(0, 0, 0, 0), 1000, "CHECK_BS"},
+      {"no price", order(0, 'B', 0, 1000), 1000, "CHECK_PRICE"},
+      {"a market order needs none", order(0, 'B', 0, 1000, 0, 4), 1000, ""},
+      {"no volume", order(0, 'S', 575, 0), 1000, "CHECK_VOL"},
+      {"part of a lot", order(0, 'S', 575, 1500), 1000, "CHECK_VOL"},
+      {"an odd lot under one lot", order(0, 'S', 575, 500, 1), 1000, ""},
+      {"an odd lot of a whole lot", order(0, 'S', 575, 1000, 1), 1000, "CHECK_VOL"},
+      {"an at-auction order needs no price", order(4, 'B', 0, 400, 0, 0, 10), 400, ""},
+      {"an enhanced limit order does", order(4, 'B', 0, 400, 0, 0, 12), 400, "CHECK_PRICE"},
+      {"kind 5: 500 under one unit passes", order(5, 'B', 10, 500), 1000, ""},
+      {"kind 5: 1500 is no whole unit", order(5, 'B', 10, 1500), 1000, "CHECK_ZERO"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(LuskCheckOrder(c.order, c.lot).pszCheck, c.check) << c.what;
 }
 
 TEST(HongKongHoldings, SellOrdersAreCutToLotsWithTheOddLotApart) {

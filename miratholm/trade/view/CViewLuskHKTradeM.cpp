@@ -1,0 +1,438 @@
+#include "miratholm/trade/view/CViewLuskHKTradeM.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
+
+IMPLEMENT_DYNAMIC(CLuskHKStockTradeRec, COrderEntryRec)
+IMPLEMENT_DYNCREATE(CViewLuskHKTradeM, CViewTradeM)
+
+namespace {
+
+enum : UINT {
+  kStrTradingStop = 37021,
+  kStrPriceNeeded = 37452,
+  kStrSideNeeded = 37453,
+  kStrVolumeNeeded = 37460,
+  kStrNothingChecked = 37462,
+  kStrVolumeUnit = 59590,
+  kStrAfterHours = 37230,
+  kStrColMarket = 64532,
+  kStrMarketTaiwan = 64533,
+  kStrMarketHongKong = 64534,
+  kStrColCurrency = 64535,
+};
+constexpr const char* kLogSource = "CViewLuskHKTradeM";
+constexpr UINT_PTR kLastPriceTimer = 9237;
+
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kCentre = DT_CENTER | DT_VCENTER;
+using Rec = CLuskHKStockTradeRec;
+const ReportColumnDef kColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), Rec::kCheck, 37500, 36, 0, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), Rec::kTradeKind, kStrFieldKind, 80, -1, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, kStrFieldSide, 60, -1, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kMarket, kStrColMarket, 56, -1, true, kLeft, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kSymbol, kStrFieldSymbol, 150, -1, true, kLeft, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kLast, kStrHKLastPrice, 64, -1, true, kRight, false, true, false},
+    {RUNTIME_CLASS(CLombRepColVol), Rec::kVolume, kStrFieldQuantity, 96, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPriceMK), Rec::kPrice, kStrFieldPrice, 96, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kCurrency, kStrColCurrency, 56, -1, true, kLeft, false, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), Rec::kExtra, kStrAfterHours, 56, -1, true, kCentre, true, true, true},
+};
+
+int TaiwanLot(const COrder& o) {
+  CDealMgr* deal = DealMgr();
+  int lot = deal != nullptr ? deal->GetProdLotSize(o.ProdID) : 0;
+  if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
+  return lot > 0 ? lot : 1000;
+}
+
+// The quote ids of an order's stock.
+std::vector<CString> QuoteIds(const COrder& o) {
+  if (o.DealType == 4) return {o.ProdID + ".hk"};
+  return {o.ProdID + ".TW", o.ProdID + ".TWO"};
+}
+
+// The stock's last price (its reference before the first deal; 0 without a quote); pName gets
+// its name when given.
+double LastPriceOf(const COrder& o, CString* pName = nullptr) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || o.ProdID.IsEmpty()) return 0;
+  for (const CString& id : QuoteIds(o)) {
+    CStockKey* key = stocks->AddPoolStockKey(id, 0);
+    if (key == nullptr) continue;
+    key->UpdateQuote();
+    if (pName != nullptr) key->GetName(*pName);
+    CString text;
+    double price = key->GetDoubleFieldString(SF_PRICE, text);
+    if (!(price > 0 && price < 1e7)) price = key->GetDoubleFieldString(SF_REFERENCE, text);
+    stocks->DelPoolStockKey(id);
+    return price > 0 && price < 1e7 ? price : 0;
+  }
+  return 0;
+}
+
+// The most an order may carry, in its quantity cell's unit.
+int MostUnits(const COrder& o) {
+  if (o.DealType == 4) return kHKMaxLots * std::max(1, CViewTrade::HKLotShares(o.ProdID));
+  return o.TT == 1 ? 999 : 499;
+}
+
+}  // namespace
+
+LuskRefusal LuskCheckOrder(const COrder& o, int nLot) {
+  if (o.BS != 'B' && o.BS != 'S') return {kStrSideNeeded, "CHECK_BS"};
+  const int kind = o.DealType;
+  // A price is needed but by the trade types and price kinds that bring their own.
+  if (o.Price == 0.0 && (kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) ||
+                         (kind == 4 && o.OT == kHKOrderEnhancedLimit && o.PT != 4)))
+    return {kStrPriceNeeded, "CHECK_PRICE"};
+  if (o.Vol == 0) return {kStrVolumeNeeded, "CHECK_VOL"};
+  const int unit = nLot > 0 ? nLot : 1;
+  // Board lots go in whole lots, odd lots stay under one.
+  if (o.Vol < 0 || ((kind == 0 || kind == 4) && o.TT != 1 && o.Vol % unit != 0) || (kind == 0 && o.TT == 1 && o.Vol >= unit))
+    return {kStrVolumeUnit, "CHECK_VOL"};
+  if (kind == 5 && o.Vol >= unit && o.Vol % unit != 0) return {kStrVolumeUnit, "CHECK_ZERO"};
+  return {};
+}
+
+// ---- The row ----
+
+int CLuskHKStockTradeRec::VolumeUnit(const COrder& o) { return o.DealType == 4 || o.TT == 1 ? 1 : TaiwanLot(o); }
+
+CLuskHKStockTradeRec::CLuskHKStockTradeRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(-1) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned) return;
+  const COrder& o = *owned;
+  const BOOL hk = o.DealType == 4;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete)));
+  buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
+  AddItem(new CLombButtonsItem(buttons, 36));
+  auto text = [this](const CString& s) {
+    auto* cell = new CXTPReportRecordItemText(s);
+    cell->SetEditable(FALSE);
+    AddItem(cell);
+  };
+  text(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  auto* kind = new CLombRecItemCombo(static_cast<UINT>(o.OT));
+  kind->SetEditable(TRUE);
+  AddItem(kind);
+  auto* side = new CLombRecItemCombo(static_cast<UINT>(o.BS));
+  side->SetEditable(TRUE);
+  AddItem(side);
+  text(OrderEntryString(hk ? kStrMarketHongKong : kStrMarketTaiwan));
+  text(o.FormatSymbolString(1));
+  text("--");
+  const int unit = VolumeUnit(o);
+  auto* volume = new CLombRecItemComboSpinVol(o.Vol / unit, 2, MostUnits(o));
+  volume->SetDecimals(0);
+  volume->SetButtonShown(FALSE);
+  volume->SetSpinWithoutButton(TRUE);
+  AddItem(volume);
+  auto* price = new CLombRecItemComboSpin(o.Price, 1);
+  price->SetDecimals(hk ? 3 : 2);
+  price->SetButtonShown(FALSE);
+  price->SetSpinWithoutButton(TRUE);
+  const BOOL auction = hk && o.OT == kHKOrderAtAuction;
+  price->SetEnabled(!auction);
+  price->SetEditable(!auction);
+  AddItem(price);
+  text(!o.Currency.IsEmpty() ? o.Currency : CString(hk ? "HKD" : "TWD"));
+  // The after-hours price: an order of the special session (price type 5) only.
+  auto* extra = new CLombKeyedTextItem(o.PT == 5, o.PT == 5 ? OrderEntryString(kStrAfterHours) : CString());
+  extra->SetEditable(FALSE);
+  AddItem(extra);
+  SetOrder(owned.release());
+}
+
+void CLuskHKStockTradeRec::SetLastPrice(double dPrice) {
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kLast)))
+    cell->SetValue(dPrice > 0 ? (GetOrder() != nullptr && GetOrder()->DealType == 4 ? FormatHKPrice(dPrice) : FormatOrderPrice(dPrice))
+                              : CString("--"));
+  if (COrder* o = GetOrder()) o->RTPrice = dPrice;
+}
+
+CString CLuskHKStockTradeRec::GetCellText(int nItem) const {
+  CXTPReportRecordItem* cell = GetItem(nItem);
+  return cell != nullptr ? cell->GetCaption(nullptr) : CString();
+}
+
+// ---- The view ----
+
+BEGIN_MESSAGE_MAP(CViewLuskHKTradeM, CViewTradeM)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_BN_CLICKED(kMultiSendId, OnSendList)
+END_MESSAGE_MAP()
+
+CViewLuskHKTradeM::CViewLuskHKTradeM() { m_bar.SetTrade(0); }
+
+int CViewLuskHKTradeM::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
+  SetTimer(kLastPriceTimer, 1000, nullptr);
+  return 0;
+}
+
+void CViewLuskHKTradeM::OnDestroy() {
+  KillTimer(kLastPriceTimer);
+  CViewTradeM::OnDestroy();
+}
+
+void CViewLuskHKTradeM::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kLastPriceTimer) {
+    RefreshLastPrices();
+    return;
+  }
+  CViewTradeM::OnTimer(nIDEvent);
+}
+
+BOOL CViewLuskHKTradeM::CreateColumns() {
+  if (!BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]))) return FALSE;
+  CXTPReportColumns* cols = m_pGrid->GetColumns();
+  if (CXTPReportColumn* side = cols->Find(Rec::kSide)) {
+    CXTPReportRecordItemEditOptions* options = side->GetEditOptions();
+    options->GetConstraints()->RemoveAll();
+    options->AddConstraint(OrderEntryString(kStrBuySide), 'B');
+    options->AddConstraint(OrderEntryString(kStrSellSide), 'S');
+  }
+  // The trade kind is the form's when it orders in the special session only; the stock form
+  // names it itself.
+  if (CXTPReportColumn* kind = cols->Find(Rec::kTradeKind)) kind->SetVisible(FALSE);
+  return TRUE;
+}
+
+BOOL CViewLuskHKTradeM::AddOrder(COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  if (!owned || (owned->DealType != 0 && owned->DealType != 4) || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr)
+    return FALSE;
+  if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  if (owned->DealType == 4) {
+    if (owned->OT != kHKOrderAtAuction) owned->OT = kHKOrderEnhancedLimit;
+    owned->PriceDecimals = 3;
+  }
+  CString name;
+  const double last = LastPriceOf(*owned, &name);
+  if (owned->ProdName.IsEmpty()) owned->ProdName = name;
+  auto* row = new CLuskHKStockTradeRec(owned.release(), TRUE);
+  row->SetLastPrice(last);
+  m_pGrid->GetRecords()->InsertAt(0, row);
+  return TRUE;
+}
+
+BOOL CViewLuskHKTradeM::LoadOrders(const std::vector<COrder>& orders) {
+  for (const COrder& o : orders) {
+    auto copy = std::make_unique<COrder>(o);
+    if (!FillOrderAccount(1, copy.get())) return FALSE;
+    if (!AddOrder(copy.release())) return FALSE;
+  }
+  Refresh();
+  return TRUE;
+}
+
+BOOL CViewLuskHKTradeM::TakesBucketOrder(const COrder& order) const { return order.DealType == 0 || order.DealType == 4; }
+
+CLuskHKStockTradeRec* CViewLuskHKTradeM::GetLuskRow(int nIndex) const {
+  return dynamic_cast<CLuskHKStockTradeRec*>(GetRow(nIndex));
+}
+
+void CViewLuskHKTradeM::RefreshLastPrices() {
+  if (StockMgr() == nullptr) return;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (CLuskHKStockTradeRec* row = GetLuskRow(i); row != nullptr && row->GetOrder() != nullptr)
+      row->SetLastPrice(LastPriceOf(*row->GetOrder()));
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+void CViewLuskHKTradeM::Refuse(CLuskHKStockTradeRec* pRow, const CString& strText, const char* pszCheck, BOOL bTopMost) {
+  ShowMessage(strText, MB_OK | MB_ICONEXCLAMATION | (bTopMost ? MB_TOPMOST : 0));
+  if (pszCheck != nullptr && *pszCheck != '\0') CGoxLogMgr::WriteLog(kLogSource, pszCheck, strText);
+  if (pRow != nullptr && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
+    m_pGrid->SetFocus();
+    m_pGrid->FocusRecord(pRow);
+    m_pGrid->RedrawControl();
+  }
+}
+
+int CViewLuskHKTradeM::SendCheckedOrders() {
+  if (GetRowCount() == 0) {
+    Refuse(nullptr, OrderEntryString(kStrNothingChecked), "CHECK_SEL", FALSE);
+    return 0;
+  }
+  std::vector<CLuskHKStockTradeRec*> rows;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (CLuskHKStockTradeRec* row = GetLuskRow(i); row != nullptr && row->IsRowChecked() && row->GetOrder() != nullptr)
+      rows.push_back(row);
+  if (rows.empty()) {
+    Refuse(nullptr, OrderEntryString(kStrNothingChecked), "CHECK_SEL", TRUE);
+    return 0;
+  }
+  // The first row that fails stops the whole send: nothing goes out.
+  for (CLuskHKStockTradeRec* row : rows) {
+    const COrder& o = *row->GetOrder();
+    const int lot = o.DealType == 4 ? CViewTrade::HKLotShares(o.ProdID) : TaiwanLot(o);
+    if (const LuskRefusal r = LuskCheckOrder(o, lot); r.nText != 0) {
+      Refuse(row, OrderEntryString(r.nText), r.pszCheck, TRUE);
+      return 0;
+    }
+    // The fields' own rules (the tick ladder, the day's limits, a known stock) as every order has.
+    COrder copy(o);
+    m_lastCheck = OrderCheck{};
+    if (!CheckFieldsQuietly(&copy)) {
+      Refuse(row, m_lastCheck.Text(), m_lastCheck.field == OrderField::Quantity ? "CHECK_VOL" : "CHECK_PRICE", TRUE);
+      return 0;
+    }
+  }
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return 0;
+  std::vector<std::unique_ptr<COrder>> copies;
+  CPtrArray orders;
+  for (CLuskHKStockTradeRec* row : rows) {
+    copies.push_back(std::make_unique<COrder>(*row->GetOrder()));
+    copies.back()->Flags = 0;
+    orders.Add(copies.back().get());
+  }
+  int out = 0;
+  deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
+  orders.RemoveAll();
+  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  int sent = 0;
+  std::vector<CXTPReportRecord*> gone;
+  CString failures;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const COrder& result = *copies[i];
+    if ((result.Flags & ORDER_FLAG_SENT) != 0) {
+      ++sent;
+      if (!keep) {
+        gone.push_back(rows[i]);
+        continue;
+      }
+    } else {
+      CString text;
+      text.Format(OrderEntryString(kStrOrderNotSent), result.StatusText.GetString());
+      failures += (failures.IsEmpty() ? "" : "\n") + result.FormatSymbolString(1) + ": " + text;
+    }
+    // A kept row forgets the send's result: it is a prepared order again.
+    COrder& kept = *rows[i]->GetOrder();
+    kept.Flags = 0;
+    kept.OrderNo.Empty();
+    kept.OID.Empty();
+    kept.StatusText.Empty();
+  }
+  for (CXTPReportRecord* rec : gone) m_pGrid->GetRecords()->RemoveAt(rec->GetIndex());
+  Refresh();
+  if (!failures.IsEmpty()) ShowMessage(failures, MB_OK | MB_ICONEXCLAMATION);
+  return sent;
+}
+
+BOOL CViewLuskHKTradeM::RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
+  if (nCommand == Rec::kCmdDeleteRow) {
+    if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+    Refresh();
+    return TRUE;
+  }
+  if (nCommand != Rec::kCmdSendRow) return FALSE;
+  const COrder& o = *pRow->GetOrder();
+  const int lot = o.DealType == 4 ? CViewTrade::HKLotShares(o.ProdID) : TaiwanLot(o);
+  if (const LuskRefusal r = LuskCheckOrder(o, lot); r.nText != 0) {
+    Refuse(pRow, OrderEntryString(r.nText), r.pszCheck, TRUE);
+    return FALSE;
+  }
+  COrder copy(o);
+  copy.Flags = 0;
+  // The single order road: the field checks, the trade API's confirmation and the result.
+  const BOOL sent = SendSingleOrder(&copy) && (copy.Flags & ORDER_FLAG_SENT) != 0;
+  if (!sent && !copy.StatusText.IsEmpty()) {
+    CString text;
+    text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
+    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+  }
+  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  if (sent && !keep) m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+  Refresh();
+  return sent;
+}
+
+BOOL CViewLuskHKTradeM::ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  if (nItem == Rec::kSide || nItem == Rec::kTradeKind) {
+    auto* cell = dynamic_cast<CLombRecItemCombo*>(pRow->GetItem(nItem));
+    if (cell == nullptr) return FALSE;
+    const int value = static_cast<int>(cell->GetValue());
+    if (nItem == Rec::kSide) {
+      if (value != 'B' && value != 'S') return FALSE;
+      o.BS = value;
+    } else {
+      o.OT = value;
+    }
+  } else if (nItem == Rec::kVolume) {
+    auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
+    if (cell == nullptr) return FALSE;
+    const int unit = Rec::VolumeUnit(o), most = MostUnits(o);
+    const double v = cell->GetValue();
+    const long long n = v > 0 && v < 1e9 ? static_cast<long long>(v) : (v >= 1e9 ? most + 1LL : -1);
+    if (n > most || n < 0) {
+      // Out of range: the most the order may carry, and why.
+      CString text;
+      if (o.DealType == 4) text.Format(OrderEntryString(kStrHKLotRange), std::max(1, CViewTrade::HKLotShares(o.ProdID)), kHKMaxLots);
+      else text = OrderEntryString(o.TT == 1 ? kStrOddLotRange : kStrBoardLotRange);
+      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      cell->SetValue(most);
+      o.Vol = most * unit;
+    } else {
+      o.Vol = static_cast<int>(n) * unit;
+    }
+  } else if (nItem == Rec::kPrice) {
+    auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
+    if (cell == nullptr || (o.DealType == 4 && o.OT == kHKOrderAtAuction)) return FALSE;
+    o.PT = 0;
+    const double v = cell->GetValue();
+    o.Price = v > 0 && v < 1e7 ? v : 0;
+  } else {
+    return FALSE;
+  }
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return TRUE;
+}
+
+BOOL CViewLuskHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
+      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellButton)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+    auto* row = dynamic_cast<CLuskHKStockTradeRec*>(rec);
+    if (hdr->code == kNotifyCellButton) RunRowCommand(row, static_cast<UINT>(nm->pt.x));
+    else if (nm->pColumn != nullptr) ApplyLuskCellEdit(row, nm->pColumn->GetItemIndex());
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CViewTradeM::OnNotify(wParam, lParam, pResult);
+}

@@ -1,0 +1,64 @@
+// CViewLuskHKTradeM: the brokerage's multi-row order list of Taiwan and Hong Kong stock orders.
+// Orders from its stock form, handed over by other windows or loaded from an order-bucket file
+// (Hong Kong rows too) become checked rows at the top: check, delete and send buttons, account,
+// side, market, stock, its last price, quantity (Taiwan board lots in lots, odd lots and Hong Kong
+// orders in shares), price and currency. Sending checks the checked rows in grid order and stops
+// at the first that fails: its reason is shown and logged, that row is focused and nothing goes
+// out; otherwise the rows go out together. A row's send button sends that row alone. Rows that
+// went out leave the list unless "keep" is ticked; kept rows forget the send's result.
+//
+// UI thread only.
+#pragma once
+#include "miratholm/trade/orderentry/CViewTradeM.h"
+
+class CLuskHKStockTradeRec : public COrderEntryRec {
+  DECLARE_DYNAMIC(CLuskHKStockTradeRec)
+ public:
+  enum { kCheck = 0, kButtons = 1, kAccount = 2, kTradeKind = 3, kSide = 4, kMarket = 5, kSymbol = 6, kLast = 7,
+         kVolume = 8, kPrice = 9, kCurrency = 10, kExtra = 11 };
+  enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
+  CLuskHKStockTradeRec(COrder* pOrder, BOOL bChecked);
+  // The quantity cell's unit in shares: 1 for Hong Kong and odd-lot orders, else the board lot.
+  static int VolumeUnit(const COrder& order);
+  void SetLastPrice(double dPrice);
+  CString GetCellText(int nItem) const;
+};
+
+// The first refusal of the list's send checks for one order (the string id of its message and the
+// log category), or {0, ""} when it passes; nLot is the order's shares per quantity unit.
+struct LuskRefusal {
+  UINT nText = 0;
+  const char* pszCheck = "";
+};
+LuskRefusal LuskCheckOrder(const COrder& order, int nLot);
+
+class CViewLuskHKTradeM : public CViewTradeM {
+  DECLARE_DYNCREATE(CViewLuskHKTradeM)
+ public:
+  CViewLuskHKTradeM();
+  // Taiwan (deal type 0) and Hong Kong (4) stock orders, inserted at the top.
+  BOOL AddOrder(COrder* pOrder) override;
+  // Copies of the orders; one without an account takes the service's first stock account.
+  BOOL LoadOrders(const std::vector<COrder>& orders) override;
+  CLuskHKStockTradeRec* GetLuskRow(int nIndex) const;
+  // The checked rows' road: the number sent (0 when refused or none checked).
+  int SendCheckedOrders();
+  // A row button: delete (after asking) or send the row alone.
+  BOOL RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand);
+  // A side, order type, quantity or price changed in a row's cell goes into its order; a quantity
+  // out of range becomes the most the order may carry, with the reason shown.
+  BOOL ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem);
+  void RefreshLastPrices();
+  // Taiwan and Hong Kong stock orders of a bucket file.
+  BOOL TakesBucketOrder(const COrder& order) const override;
+
+ protected:
+  BOOL CreateColumns() override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnSendList() { SendCheckedOrders(); }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  DECLARE_MESSAGE_MAP()
+  void Refuse(CLuskHKStockTradeRec* pRow, const CString& strText, const char* pszCheck, BOOL bTopMost);
+};
