@@ -9,6 +9,7 @@ IMPLEMENT_DYNCREATE(CTickReportWnd, CTickHtmlSinkBaseWnd)
 IMPLEMENT_DYNCREATE(CTickCalendarWnd, CTickHtmlSinkBaseWnd)
 IMPLEMENT_DYNCREATE(CRatingAgencyWnd, CTickHtmlSinkBaseWnd)
 IMPLEMENT_DYNCREATE(CProfitEstimateWnd, CTickHtmlSinkBaseWnd)
+IMPLEMENT_DYNCREATE(CChipAnysisWnd, CTickHtmlSinkBaseWnd)
 IMPLEMENT_DYNCREATE(CTickHoldingStockWnd, CTickHtmlSinkBaseWnd)
 IMPLEMENT_DYNCREATE(CTickDividendWnd, CTickHtmlSinkBaseWnd)
 IMPLEMENT_DYNCREATE(CTickIncomeWnd, CTickHtmlSinkBaseWnd)
@@ -24,6 +25,7 @@ void RegisterTickPageKinds() {
   SetTickChildClass(29, RUNTIME_CLASS(CTickHoldingStockWnd));
   SetTickChildClass(33, RUNTIME_CLASS(CProfitEstimateWnd));
   SetTickChildClass(34, RUNTIME_CLASS(CRatingAgencyWnd));
+  SetTickChildClass(35, RUNTIME_CLASS(CChipAnysisWnd));
   SetTickChildClass(36, RUNTIME_CLASS(CTickDividendWnd));
   SetTickChildClass(41, RUNTIME_CLASS(CPane1NetWnd));
 }

@@ -1,6 +1,6 @@
 // The tick windows of the symbol's further information pages: institutional trading, margin,
 // main brokers, financial reports, calendar, revenue, holdings, profit estimates, rating
-// agencies, dividends and net positions. Each is a server page shown in the tick pane's one
+// agencies, chip analysis, dividends and net positions. Each is a server page shown in the tick pane's one
 // browser window (CTickHtmlSinkBaseWnd) and only fixes its page kind.
 #pragma once
 #include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
@@ -19,6 +19,7 @@ GOX_TICK_PAGE_WND(CTickReportWnd, 7)          // kind 16
 GOX_TICK_PAGE_WND(CTickCalendarWnd, 8)        // kind 17
 GOX_TICK_PAGE_WND(CRatingAgencyWnd, 18)       // kind 34
 GOX_TICK_PAGE_WND(CProfitEstimateWnd, 20)     // kind 33
+GOX_TICK_PAGE_WND(CChipAnysisWnd, 21)         // kind 35
 GOX_TICK_PAGE_WND(CTickHoldingStockWnd, 39)   // kind 29
 GOX_TICK_PAGE_WND(CTickDividendWnd, 40)       // kind 36
 GOX_TICK_PAGE_WND(CTickIncomeWnd, 41)         // kind 14

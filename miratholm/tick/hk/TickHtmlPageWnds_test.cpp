@@ -22,8 +22,8 @@ class TickPageTest : public tickhtml_test::Fixture {
 TEST_F(TickPageTest, EachKindLendsTheSinkItsPageKind) {
   const struct {
     int kind, pageKind;
-  } kinds[] = {{10, 3}, {11, 4}, {14, 41}, {15, 5}, {16, 7}, {17, 8}, {29, 39}, {33, 20}, {34, 18}, {36, 40}, {41, 55}};
-  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", {10, 11, 14, 15, 16, 17, 29, 33, 34, 36, 41}));
+  } kinds[] = {{10, 3}, {11, 4}, {14, 41}, {15, 5}, {16, 7}, {17, 8}, {29, 39}, {33, 20}, {34, 18}, {35, 21}, {36, 40}, {41, 55}};
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", {10, 11, 14, 15, 16, 17, 29, 33, 34, 35, 36, 41}));
   CTickHtmlSink* sink = CTickHtmlSink::FindForPane(pane_);
   ASSERT_NE(nullptr, sink);
   for (const auto& k : kinds) {
