@@ -61,6 +61,7 @@ enum : UINT {
   IDS_QT_HELP = 63116,
   IDS_QT_HELP_TITLE = 59694,
   IDS_QT_HELP_TEXT = 63128,  // the window's own help, when the brokerage gives none
+  IDS_QT_SIDEBAR = 63129,
   kQtRiskMessage = 10009,
   kQtHelpMessage = 10008,
 };
@@ -97,6 +98,8 @@ void RegisterQuickTradeTemplate() {
         .Control("BUTTON", IDC_QT_TOPMOST, LoadSessionText(IDS_QT_TOPMOST), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
                  179, 39, 44, 14)
         .PushButton(IDC_QT_HELP, LoadSessionText(IDS_QT_HELP), 179, 55, 44, 14)
+        .Control("BUTTON", IDC_QT_SIDEBAR, LoadSessionText(IDS_QT_SIDEBAR), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
+                 179, 23, 44, 14)
         .Control("COMBOBOX", IDC_QT_COND, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 39, 59, 60)
         .Control("COMBOBOX", IDC_QT_OFFSET, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 55, 59, 60)
         .LText(IDC_QT_STATUS, "", 7, 112, 216, 9, SS_ENDELLIPSIS);
@@ -300,6 +303,7 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
   ON_CBN_SELCHANGE(IDC_QT_COND, OnOrderFieldsChanged)
   ON_CBN_SELCHANGE(IDC_QT_OFFSET, OnOrderFieldsChanged)
   ON_BN_CLICKED(IDC_QT_TOPMOST, OnTopMost)
+  ON_BN_CLICKED(IDC_QT_SIDEBAR, OnSideBar)
   ON_BN_CLICKED(IDC_QT_HELP, OnHelp)
   ON_WM_GETMINMAXINFO()
   ON_MESSAGE(kMsgQuickTradeEnable, OnEnableMsg)
@@ -439,6 +443,25 @@ void CQuickTradeDlg3::ApplyTopMost(BOOL notify) {
   CheckDlgButton(IDC_QT_TOPMOST, on ? BST_CHECKED : BST_UNCHECKED);
   if (notify && m_owner)
     ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
+}
+
+void CQuickTradeDlg3::ToggleSidePanel() {
+  if (!m_hWnd) return;
+  CRect rc;
+  GetWindowRect(&rc);
+  int width = rc.Width();
+  if (m_settings.m_sideBar) {
+    m_settings.m_sideBar = 0;
+    width -= static_cast<int>(width * 0.3);
+  } else {
+    m_settings.m_sideBar = 1;
+    width += static_cast<int>(width * (3.0 / 7.0));
+  }
+  CheckDlgButton(IDC_QT_SIDEBAR, m_settings.m_sideBar ? BST_CHECKED : BST_UNCHECKED);
+  // Where it stands, at its height.
+  SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutLadder();
+  if (m_ladder && m_ladder->GetSafeHwnd()) m_ladder->SetFocus();
 }
 
 void CQuickTradeDlg3::ToggleTopMost() {
@@ -684,6 +707,7 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   ApplyFontSize();
   ApplyTopMost(FALSE);
   ShowOrderFields();
+  CheckDlgButton(IDC_QT_SIDEBAR, m_settings.m_sideBar ? BST_CHECKED : BST_UNCHECKED);
   LayoutLadder();
   if (m_panels[0] && m_panels[0]->NeedsDefaults()) {
     m_defaultsTries = 0;

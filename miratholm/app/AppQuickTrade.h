@@ -26,6 +26,7 @@ enum : UINT {
   IDC_QT_TOPMOST = 6641,  // keeps the window above the others
   IDC_QT_HELP = 6642,     // the brokerage's quick-trade help
   IDC_QT_COND = 6643,     // ROD, IOC, FOK
+  IDC_QT_SIDEBAR = 6645,  // shows or hides the side panel
   IDC_QT_OFFSET = 6644,   // futures and options: new, close, auto
   IDC_QT_VOL0 = 6650,     // the quantity presets' buttons, eight of them
   IDC_QT_SETTINGS = 1101,  // the settings sheet
@@ -119,6 +120,9 @@ class CQuickTradeDlg3 : public CDialog {
   // takes the settings.
   void ApplyTopMost(BOOL notify);
   void ToggleTopMost();
+  // Hides the side panel (the window narrows by its three tenths) or shows it (the window
+  // widens by three sevenths); the settings keep the choice.
+  void ToggleSidePanel();
   // The brokerage's quick-trade help (the window's own when the brokerage has none); once
   // confirmed, the risk notice is not asked again in this run.
   void ShowHelp();
@@ -169,6 +173,7 @@ class CQuickTradeDlg3 : public CDialog {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
   afx_msg void OnTopMost() { ToggleTopMost(); }
+  afx_msg void OnSideBar() { ToggleSidePanel(); }
   afx_msg void OnHelp() { ShowHelp(); }
   afx_msg LRESULT OnEnableMsg(WPARAM wParam, LPARAM);
   afx_msg void OnOrderFieldsChanged();

@@ -205,6 +205,18 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_FALSE(first->GetExStyle() & WS_EX_TOPMOST);
   EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_topMost, 1) << "each window's own";
+  // The side panel hides, the window narrowing by its three tenths, and comes back.
+  auto press = [](CWnd* dlg, UINT id) {
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dlg->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()));
+  };
+  press(first, IDC_QT_SIDEBAR);
+  CRect narrow;
+  first->GetWindowRect(&narrow);
+  EXPECT_EQ(narrow.Width(), dlgRect.Width() - static_cast<int>(dlgRect.Width() * 0.3));
+  EXPECT_EQ(first->SidePanel(), nullptr);
+  EXPECT_EQ(first->Settings().m_sideBar, 0);
+  press(first, IDC_QT_SIDEBAR);
+  EXPECT_NE(first->SidePanel(), nullptr);
   CString caption;
   second->GetWindowText(caption);
   EXPECT_EQ(caption.Right(1), CString("2"));
