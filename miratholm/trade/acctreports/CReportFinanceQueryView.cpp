@@ -135,7 +135,8 @@ void CReportFinanceQueryView::AddRecords() {
                                          Fixed2(p.closeRatio),
                                          p.price > 0 ? Fixed2(PositionMaintenanceRatio(p)) : CString("--"),
                                          p.price > 0 ? Fixed2(p.price) : CString("--")};
-    for (const CString& t : texts) rec->AddItem(new CXTPReportRecordItemText(t));
+    rec->AddItem(NewSymbolItem(texts[0]));
+    for (int i = 1; i < kColumnCount; ++i) rec->AddItem(new CXTPReportRecordItemText(texts[i]));
     m_grid.AddRecord(rec);
   }
 }

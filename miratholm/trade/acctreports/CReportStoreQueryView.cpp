@@ -129,7 +129,7 @@ void CReportStoreQueryView::AddRecords() {
       price.Format("%.2f", h.price);
       ratio.Format("%.2f%%", h.changeRatio);
     }
-    rec->AddItem(new CXTPReportRecordItemText(h.id));
+    rec->AddItem(NewSymbolItem(h.id));
     rec->AddItem(new CXTPReportRecordItemText(price));
     rec->AddItem(new CXTPReportRecordItemText(ratio));
     for (long long q : h.quantities) rec->AddItem(new CXTPReportRecordItemText(Grouped(q)));

@@ -38,7 +38,7 @@ CXTPReportRecord* RecordOf(const FillReportRow& row) {
   count.Format("%d", row.nFills);
   const CString texts[] = {row.strTime, row.strOrderNo, side, row.strSymbol, Grouped(static_cast<double>(row.nQty)),
                            row.dPrice > 0 ? Grouped(row.dPrice, "%.2f") : CString("--"), Grouped(row.dAmount), count};
-  for (const CString& t : texts) rec->AddItem(new CXTPReportRecordItemText(t));
+  for (int i = 0; i < 8; ++i) rec->AddItem(i == 3 ? NewSymbolItem(texts[i]) : new CXTPReportRecordItemText(texts[i]));
   for (const FillReportRow& child : row.children) rec->GetChilds()->Add(RecordOf(child));
   return rec;
 }

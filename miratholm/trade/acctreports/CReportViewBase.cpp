@@ -14,6 +14,9 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/reports/FillReportData.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
@@ -28,6 +31,9 @@ constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 
 // The state notice: code 18 at byte 72 of the 512-byte record, its text from byte 76.
 constexpr size_t kNoticeCode = 72, kNoticeText = 76, kNoticeSize = 512;
 constexpr int kStateNoticeCode = 18;
+// Posted to itself: the symbol page replaces the view, which must not happen inside the grid's
+// click.
+constexpr UINT kMsgOpenSymbol = WM_APP + 0x33;
 
 void PutField(char* field, size_t width, const CString& text) {
   std::memset(field, 0, width);
@@ -84,6 +90,26 @@ UINT ReportQueryErrorText(WPARAM notice, int status) {
     case 12: return 50303;
     default: return 0;
   }
+}
+
+CString ReportSymbolId(const CString& code) {
+  if (CStockMgr2* stocks = StockMgr())
+    for (const CString& id : {code + ".TW", code + ".TWO"}) {
+      CStockKey* key = stocks->AddPoolStockKey(id, 0);
+      if (key == nullptr) continue;
+      key->UpdateQuote();
+      CString text;
+      const double reference = key->GetDoubleFieldString(SF_REFERENCE, text);
+      stocks->DelPoolStockKey(id);
+      if (reference > 0 && reference < 1e9) return id;
+    }
+  return code + ".TW";
+}
+
+CXTPReportRecordItem* NewSymbolItem(const CString& code) {
+  auto* item = new CXTPReportRecordItemText(code);
+  if (!code.IsEmpty()) item->AddHyperlink(new CXTPReportHyperlink(0, code.GetLength()));
+  return item;
 }
 
 // ---- CReportViewBase ---------------------------------------------------------------------------
@@ -475,6 +501,8 @@ ON_WM_TIMER()
 ON_WM_KEYDOWN()
 ON_WM_SIZE()
 ON_MESSAGE(kMsgReportScrolled, OnGridScrolled)
+ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9700, 9707, OnLinkClick)
+ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9700, 9707, OnHeaderRClick)
 END_MESSAGE_MAP()
 
@@ -530,6 +558,27 @@ void CReportGridView::OnSize(UINT nType, int cx, int cy) {
 
 LRESULT CReportGridView::OnGridScrolled(WPARAM, LPARAM) {
   InvalidateRect(m_rcTitle, TRUE);
+  return 0;
+}
+
+void CReportGridView::OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult) {
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(pNotify);
+  // A symbol's link shows the symbol's page on the desktop.
+  if (nId == m_nGridId && nm != nullptr && nm->pItem != nullptr && nm->nHyperlink >= 0) {
+    const CString code = nm->pItem->GetCaption(nm->pColumn);
+    if (!code.IsEmpty()) {
+      m_strLinkSymbol = ReportSymbolId(code);
+      PostMessage(kMsgOpenSymbol, 0, 0);
+    }
+  }
+  if (pResult != nullptr) *pResult = 1;
+}
+
+LRESULT CReportGridView::OnOpenSymbol(WPARAM, LPARAM) {
+  const CString symbol = m_strLinkSymbol;
+  m_strLinkSymbol.Empty();
+  // The page may replace this view: nothing of it is used afterwards.
+  if (!symbol.IsEmpty()) GetCommonHost()->OpenSymbolPage(nullptr, symbol, 0, 0);
   return 0;
 }
 

@@ -49,6 +49,11 @@ BOOL ReportBlockRecords(IDrixTDFBlock* block, std::vector<char>* out);
 // The message of a refused query: by the notice kind (1, 2, 5), else by the status (7, 8, 9, 10,
 // 12); 0 when the refusal has none.
 UINT ReportQueryErrorText(WPARAM notice, int status);
+// The product's identifier of a report's stock code: the listed market's when the quotes know
+// it there, else the over-the-counter market's, else the listed one ("2330" -> "2330.TW").
+CString ReportSymbolId(const CString& code);
+// A grid cell of a symbol: its text is a link the report window answers by showing the symbol.
+CXTPReportRecordItem* NewSymbolItem(const CString& code);
 
 class CReportViewBase : public CChildViewWnd {
   DECLARE_DYNAMIC(CReportViewBase)
@@ -203,6 +208,8 @@ class CReportGridView : public CReportViewBase {
   afx_msg void OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnGridScrolled(WPARAM, LPARAM);
+  afx_msg void OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
+  afx_msg LRESULT OnOpenSymbol(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   void BuildColumns();
@@ -215,6 +222,7 @@ class CReportGridView : public CReportViewBase {
   static constexpr UINT_PTR kPriceTimer = 9711;
   CAuthMatchReportCtrl m_grid;
   CRect m_rcAccount, m_rcSummary;
+  CString m_strLinkSymbol;  // the symbol a link click asked for, shown once the click is over
 
  private:
   UINT m_nGridId;
