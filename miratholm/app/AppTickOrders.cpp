@@ -100,7 +100,8 @@ class CTickOrderFeed : public CWnd, public ITickOrderSource {
     if (!ts) return out;
     for (int i = 0; i < ts->GetAccCount(); ++i) {
       YorvP_ACCOUNT_INFO a{};
-      if (ts->GetAccount(i, &a) && (a.Type == 1 || a.Type == 2)) out.emplace_back(CString(a.TradeID), a.Type);
+      // Stock accounts are of types 1 and 4, futures and options accounts of type 2.
+      if (ts->GetAccount(i, &a) && (a.Type == 1 || a.Type == 2 || a.Type == 4)) out.emplace_back(CString(a.TradeID), a.Type);
       std::memset(&a, 0, sizeof a);
     }
     ts->Release();
@@ -136,7 +137,7 @@ class CTickOrderFeed : public CWnd, public ITickOrderSource {
     }
     for (const auto& [account, type] : m_accounts) {
       for (int kind = 0; kind < 2; ++kind) {
-        const bool stock = type == 1;
+        const bool stock = type != 2;
         YorvP_ACCOUNT_INFO block{};
         if (deal->BuildRequestAccInfo(ts, &block, account, "", '5')) {
           ITSRequest* request = nullptr;
