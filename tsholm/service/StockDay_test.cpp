@@ -417,6 +417,13 @@ TEST_F(StockDay, AccountBankAndUnderwritingPages) {
   ASSERT_TRUE(server_->Ledger().Fill(rows[0]["order_no"], 1000, 40.0).ok());
   // A margin position: the credit pages list it (a cash sale is no credit position).
   server_->Ledger().SetHolding("A123", "1101", 1, 2000, 40.0);
+  // The exchange warns of one stock: the warning pages list it.
+  sim::LedgerCaveat caveat;
+  caveat.stock = "1101";
+  caveat.date = today_;
+  caveat.kind = "1";
+  caveat.close = 40.0;
+  server_->Ledger().AddCaveat(caveat);
   struct Case {
     int market, command;
     std::vector<std::vector<std::string>> rows;
