@@ -62,6 +62,8 @@ BEGIN_MESSAGE_MAP(CQTLadderWnd, CWnd)
   ON_WM_KEYDOWN()
   ON_WM_CREATE()
   ON_WM_TIMER()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 CQTLadderWnd::~CQTLadderWnd() {
@@ -116,16 +118,50 @@ void CQTLadderWnd::FlashCell(int row, int col) {
   }
 }
 
-void CQTLadderWnd::FlashAction(int row, int col) {
+std::vector<int> CQTLadderWnd::ActionRows(int row, int col) const {
+  std::vector<int> rows;
   // Only cells that place or cancel; with spread orders the spread's cells too.
-  if (col == kColPrice) return;
+  if (col == kColPrice || row < 0 || row >= GetRowCount() || m_prices[static_cast<size_t>(row)] == 0) return rows;
   const bool place = col != kColCancelBuy && col != kColCancelSell;
   if (place && m_spreadOrder) {
     const int step = col <= kColBid ? m_spreadPt : -m_spreadPt;
-    for (int i = 0, r = row; i < m_spreadNum && r >= 0 && r < GetRowCount(); ++i, r += step) FlashCell(r, col);
+    for (int i = 0, r = row; i < m_spreadNum && r >= 0 && r < GetRowCount(); ++i, r += step)
+      if (m_prices[static_cast<size_t>(r)] != 0) rows.push_back(r);
   } else {
-    FlashCell(row, col);
+    rows.push_back(row);
   }
+  return rows;
+}
+
+void CQTLadderWnd::FlashAction(int row, int col) {
+  for (int r : ActionRows(row, col)) FlashCell(r, col);
+}
+
+BOOL CQTLadderWnd::IsCellHot(int row, int col) const {
+  if (col != m_hotCol || m_hotRow < 0) return FALSE;
+  for (int r : ActionRows(m_hotRow, m_hotCol))
+    if (r == row) return TRUE;
+  return FALSE;
+}
+
+void CQTLadderWnd::OnMouseMove(UINT, CPoint pt) {
+  int row = -1, col = -1;
+  if (!HitTest(pt, &row, &col)) row = col = -1;
+  if (row == m_hotRow && col == m_hotCol) return;
+  m_hotRow = row;
+  m_hotCol = col;
+  if (!m_tracking && row >= 0) {
+    TRACKMOUSEEVENT t = {sizeof t, TME_LEAVE, m_hWnd, 0};
+    m_tracking = ::TrackMouseEvent(&t) != FALSE;
+  }
+  Invalidate(FALSE);
+}
+
+void CQTLadderWnd::OnMouseLeave() {
+  m_tracking = false;
+  if (m_hotRow < 0) return;
+  m_hotRow = m_hotCol = -1;
+  Invalidate(FALSE);
 }
 
 void CQTLadderWnd::OnTimer(UINT_PTR id) {
@@ -324,6 +360,7 @@ BOOL CQTLadderWnd::SetSymbol(const CString& symbol, int dealKind, int volUnit) {
   m_sells.clear();
   m_prices.clear();
   m_pressed.clear();
+  m_hotRow = m_hotCol = -1;
   m_quote = LadderQuote{};
   m_lastRow = m_top = 0;
   m_downRow = m_downCol = m_downTop = -1;
@@ -738,6 +775,13 @@ void CQTLadderWnd::OnPaint() {
       if (pressed) {
         dc.FillSolidRect(cell.left, cell.top, cell.Width(), 2, RGB(96, 96, 96));
         dc.FillSolidRect(cell.left, cell.top, 2, cell.Height(), RGB(96, 96, 96));
+      } else if (IsCellHot(r, c)) {
+        // Where a click would act: a frame in the hover colour.
+        const COLORREF hot = RGB(0, 96, 220);
+        dc.FillSolidRect(cell.left, cell.top, cell.Width(), 1, hot);
+        dc.FillSolidRect(cell.left, cell.bottom - 2, cell.Width(), 1, hot);
+        dc.FillSolidRect(cell.left, cell.top, 1, cell.Height(), hot);
+        dc.FillSolidRect(cell.right - 2, cell.top, 1, cell.Height(), hot);
       }
     }
   for (int c = 0; c < kColumns; ++c) {

@@ -125,6 +125,9 @@ class CQTLadderWnd : public CWnd {
   // A clicked cell that places or cancels shows pressed for half a second (the spread's cells
   // with it).
   BOOL IsCellPressed(int row, int col) const;
+  // The cells under the mouse: the cell itself, or in spread mode the cells a click there
+  // would order at.
+  BOOL IsCellHot(int row, int col) const;
   BOOL GetDblClk() const { return m_dblClk; }
   // The colour items (background and text of each kind of cell) and the font size step (0 to
   // 3) of the settings.
@@ -168,6 +171,8 @@ class CQTLadderWnd : public CWnd {
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnMouseLeave();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   DECLARE_MESSAGE_MAP()
@@ -182,6 +187,8 @@ class CQTLadderWnd : public CWnd {
   void FooterCommand(UINT id);
   void FlashCell(int row, int col);
   void FlashAction(int row, int col);
+  // The rows a click on (row, col) acts on: the row, or the spread's rows.
+  std::vector<int> ActionRows(int row, int col) const;
   void LayoutFooter();
   void ApplyChildFont();
   int Ask(UINT textId, UINT type);
@@ -218,4 +225,6 @@ class CQTLadderWnd : public CWnd {
     ULONGLONG since;
   };
   std::vector<Pressed> m_pressed;
+  int m_hotRow = -1, m_hotCol = -1;
+  bool m_tracking = false;
 };

@@ -417,6 +417,12 @@ TEST_F(QuickLadder, TheFooterCancelsASideAndOrdersAtTheMarketAtTypedAndQuotedPri
   // Spread orders: three buys two rows apart from the clicked row down, one confirmation.
   forms_.clear();
   ladder_->SetSpread(TRUE, 2, 3);
+  // Before the click the mouse shows the cells it would order at.
+  Mouse(WM_MOUSEMOVE, ladder_->FindPriceRow(21990), CQTLadderWnd::kColBuys);
+  for (double p : {21990.0, 21988.0, 21986.0})
+    EXPECT_TRUE(ladder_->IsCellHot(ladder_->FindPriceRow(p), CQTLadderWnd::kColBuys)) << p;
+  EXPECT_FALSE(ladder_->IsCellHot(ladder_->FindPriceRow(21989), CQTLadderWnd::kColBuys));
+  EXPECT_FALSE(ladder_->IsCellHot(ladder_->FindPriceRow(21990), CQTLadderWnd::kColBid));
   DoubleClick(ladder_->FindPriceRow(21990), CQTLadderWnd::kColBuys);
   Settle();
   EXPECT_EQ(forms_.size(), 1u);
