@@ -33,7 +33,6 @@ namespace {
 constexpr int kPad = 8;
 constexpr UINT kIdsSourceCaption = 63863, kIdsNoSource = 64125;
 constexpr int kTabHeight = 18;
-constexpr int kSearchWaitMs = 700;
 constexpr int kRepaintMs = 300;
 constexpr char kDefaultFace[] = "Arial";
 constexpr int kDefaultSize = 14;
@@ -72,16 +71,6 @@ bool IsTextField(int f) {
 }  // namespace
 
 ITSPaneContent* CreateAlertGridContent() { return new CAlertGrid; }
-
-BOOL CAlertSearchEdit::PreTranslateMessage(MSG* pMsg) {
-  const UINT m = pMsg->message;
-  if (pMsg->hwnd == m_hWnd && (m == WM_CHAR || m == WM_KEYDOWN || m == WM_KEYUP)) {
-    ::TranslateMessage(pMsg);
-    ::DispatchMessageA(pMsg);
-    return TRUE;
-  }
-  return CEdit::PreTranslateMessage(pMsg);
-}
 
 BEGIN_MESSAGE_MAP(CAlertGrid, CWnd)
   ON_WM_PAINT()
@@ -122,11 +111,9 @@ BOOL CAlertGrid::Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, in
   const DWORD button = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_PUSHLIKE | BS_AUTOCHECKBOX;
   if (!m_btnAll.Create(ACP("全部警示"), button, CRect(0, 0, 0, 0), pPane, kAllButtonId) ||
       !m_btnBySymbol.Create(ACP("依商品"), button, CRect(0, 0, 0, 0), pPane, kBySymbolButtonId) ||
-      !m_btnSearchMode.Create(ACP("代碼"), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), pPane,
-                              kSearchModeId) ||
-      !m_search.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), pPane, kSearchEditId))
+      !m_searchBar.Create(pPane, kSearchBarId))
     return FALSE;
-  m_search.SetLimitText(50);
+  m_searchBar.SetListener(this);
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pPane, kTabsId)) return FALSE;
   const char* const captions[] = {"全部", "買進", "賣出"};
   for (int i = 0; i < 3; ++i) m_tabs.InsertTab(i, ACP(captions[i]));
@@ -146,8 +133,9 @@ void CAlertGrid::Close() {
       data->RemoveListener(this);
     }
   m_bListening = FALSE;
-  for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_btnSearchMode),
-                  static_cast<CWnd*>(&m_search), static_cast<CWnd*>(&m_tabs)})
+  m_searchBar.ClearListener();
+  for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_searchBar),
+                  static_cast<CWnd*>(&m_tabs)})
     if (w->GetSafeHwnd()) w->DestroyWindow();
   if (GetSafeHwnd()) DestroyWindow();
 }
@@ -215,8 +203,7 @@ void CAlertGrid::ResolveFonts() {
     m_pFonts[i] = f;
   }
   if (m_tabs.GetSafeHwnd() && m_pFonts[0] != nullptr) m_tabs.SetTabFont(m_pFonts[0]->GetFont(), TRUE);
-  for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_btnSearchMode),
-                  static_cast<CWnd*>(&m_search)})
+  for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_searchBar)})
     if (w->GetSafeHwnd() && m_pFonts[0] != nullptr) w->SetFont(m_pFonts[0]->GetFont());
   MeasureFonts();
 }
@@ -365,6 +352,7 @@ void CAlertGrid::OnColorSchemeChanged() {
   if (!m_hWnd) return;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnWindowColorsChanged(m_hWnd);
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (m_searchBar.GetSafeHwnd()) m_searchBar.OnColorChange();
   if (m_tabs.GetSafeHwnd()) {
     m_tabs.SetBKColor(scheme != nullptr ? scheme->GetStyle() : 0, Color(20));
     m_tabs.Invalidate(FALSE);
@@ -400,18 +388,14 @@ void CAlertGrid::LayoutTitle() {
   m_btnAll.MoveWindow(x0, m_title.top + 2, w, h);
   m_btnBySymbol.MoveWindow(x0 + w + 3, m_title.top + 2, w, h);
   // The search sits at the right end while there is room for it after the buttons.
-  const int searchWidth = 120, modeWidth = width("警示名稱");
+  const int searchWidth = m_searchBar.GetSafeHwnd() ? m_searchBar.GetMinWidth() : 0;
   const int right = m_title.right - 2;
-  const bool room = right - (x0 + 2 * w + 3) >= searchWidth + modeWidth + 8;
-  m_btnSearchMode.ShowWindow(room ? SW_SHOW : SW_HIDE);
-  m_search.ShowWindow(room ? SW_SHOW : SW_HIDE);
-  if (room) {
-    m_search.MoveWindow(right - searchWidth, m_title.top + 2, searchWidth, h);
-    m_btnSearchMode.MoveWindow(right - searchWidth - modeWidth - 3, m_title.top + 2, modeWidth, h);
-  }
+  const bool room = right - (x0 + 2 * w + 3) >= searchWidth + 8;
+  m_searchBar.ShowWindow(room ? SW_SHOW : SW_HIDE);
+  if (room) m_searchBar.MoveWindow(right - searchWidth, m_title.top + 1, searchWidth, h + 2);
   // The trigger sources' caption sits after the buttons, up to the search, while it fits.
   const int left = x0 + 2 * w + 3 + 8;
-  const int end = room ? right - searchWidth - modeWidth - 9 : right;
+  const int end = room ? right - searchWidth - 9 : right;
   CString caption;
   caption.LoadString(kIdsSourceCaption);
   const int need = static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, caption).cx : dc.GetTextExtent(caption).cx);
@@ -420,6 +404,9 @@ void CAlertGrid::LayoutTitle() {
 
 void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
   if (pDC == nullptr || rect == nullptr) return;
+  // The pane paints its title over its children: the search bar paints itself again after it.
+  if (m_searchBar.GetSafeHwnd() && m_searchBar.IsWindowVisible())
+    m_searchBar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   CFont* old = font != nullptr ? pDC->SelectObject(font) : nullptr;
   const int mode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF color = pDC->SetTextColor(Color(21));
@@ -577,7 +564,6 @@ void CAlertGrid::SelectTab(int tab) {
 void CAlertGrid::Search(int mode, const CString& text) {
   m_nSearchMode = mode == 1 ? 1 : 0;
   m_rows.SetSearch(m_nSearchMode, text);
-  if (m_btnSearchMode.GetSafeHwnd()) m_btnSearchMode.SetWindowText(ACP(m_nSearchMode == 1 ? "警示名稱" : "代碼"));
   DropMarks();
   m_nTop = 0;
   Refresh();
@@ -608,17 +594,6 @@ CString CAlertGrid::GetColumnTitle(int column) const {
 BOOL CAlertGrid::OnPaneCommand(UINT id, UINT code) {
   if (id == kAllButtonId || id == kBySymbolButtonId) {
     SetListMode(id == kBySymbolButtonId ? 1 : 0);
-    return TRUE;
-  }
-  if (id == kSearchModeId) {
-    CString text;
-    m_search.GetWindowText(text);
-    Search(m_nSearchMode == 0 ? 1 : 0, text);
-    return TRUE;
-  }
-  if (id == kSearchEditId && code == EN_CHANGE) {
-    // The search waits for the typing to stop.
-    if (m_hWnd) SetTimer(kTimerSearch, kSearchWaitMs, nullptr);
     return TRUE;
   }
   return FALSE;
@@ -695,13 +670,6 @@ void CAlertGrid::OnKeyDown(UINT key, UINT, UINT) {
 }
 
 void CAlertGrid::OnTimer(UINT_PTR id) {
-  if (id == kTimerSearch) {
-    KillTimer(kTimerSearch);
-    CString text;
-    m_search.GetWindowText(text);
-    Search(m_nSearchMode, text);
-    return;
-  }
   if (id == kTimerRepaint && m_pending && m_shownFlag) Refresh();
 }
 
@@ -747,8 +715,8 @@ void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
   const AlertItemPtr& r = m_shown[static_cast<size_t>(row)];
   const bool alert = GetColumnField(col) == -1;
   const CString text = alert ? r->sensorName : r->symbol.Left(r->symbol.Find('.') < 0 ? r->symbol.GetLength() : r->symbol.Find('.'));
-  if (m_search.GetSafeHwnd()) m_search.SetWindowText(text);
-  Search(alert ? 1 : 0, text);
+  if (m_searchBar.GetSafeHwnd()) m_searchBar.SetModeAndText(alert ? 1 : 0, text);
+  else Search(alert ? 1 : 0, text);
 }
 
 void CAlertGrid::OnMouseMove(UINT, CPoint point) {
@@ -808,7 +776,6 @@ void CAlertGrid::OnContextMenu(CWnd*, CPoint point) {
 
 void CAlertGrid::OnDestroy() {
   KillTimer(kTimerRepaint);
-  KillTimer(kTimerSearch);
   DropMarks();
   CWnd::OnDestroy();
 }

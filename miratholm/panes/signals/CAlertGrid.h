@@ -15,6 +15,7 @@
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/common/controls/CAlertSearchBar.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/signals/AlertGridRows.h"
 #include "miratholm/panes/signals/ITSPaneContent.h"
@@ -25,21 +26,15 @@
 class CFontRef;
 class CGoxToolTip;
 
-// The search box of the grid: the keys typed into it are its own, never the page's symbol entry.
-class CAlertSearchEdit : public CEdit {
- public:
-  BOOL PreTranslateMessage(MSG* pMsg) override;
-};
-
 // Posted to the pane when the grid's columns became wider or narrower (their buttons follow).
 inline constexpr UINT kMsgAlertColumnsChanged = 0x67E;
 
-class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListener {
+class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListener, public ISearchBarListener {
  public:
   static constexpr UINT kGridId = 9037, kTabsId = 8426, kAllButtonId = 9292, kBySymbolButtonId = 9293,
-                        kSearchModeId = 1101, kSearchEditId = 8470;
+                        kSearchBarId = 336;
   static constexpr UINT kMsgResetAll = 1658;
-  static constexpr UINT_PTR kTimerRepaint = 1004, kTimerSearch = 1;
+  static constexpr UINT_PTR kTimerRepaint = 1004;
 
   CAlertGrid();
   ~CAlertGrid() override;
@@ -72,6 +67,8 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   void SetListMode(int mode);
   void SelectTab(int tab);
   void Search(int mode, const CString& text);
+  // ---- ISearchBarListener ----
+  void OnSearch(int mode, const CString& text) override { Search(mode, text); }
   // A click on the header cell of a column (list mode 1 sorts).
   void ClickHeader(int column);
   int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
@@ -94,8 +91,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int GetRowHeight() const { return m_nRowHeight; }
   int GetHeaderHeight() const { return m_nHeaderHeight; }
   CToolTipTabCtrl& GetTabs() { return m_tabs; }
-  CEdit& GetSearchEdit() { return m_search; }
-  BOOL IsSearchWindow(HWND hWnd) const { return hWnd != nullptr && hWnd == m_search.m_hWnd; }
+  CAlertSearchBar& GetSearchBar() { return m_searchBar; }
   // Whether a record comes from a trigger source the settings select (its source caption equals
   // the name of a selected, available source); FALSE without settings. Any thread.
   BOOL MatchesTriggerSource(const KelvoSymbolAlertCenterDataItem& r) const;
@@ -169,8 +165,8 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   BOOL m_bListening = FALSE;
   CFontRef* m_pFonts[2] = {};
   std::unique_ptr<CFontRef> m_ownFonts[2];
-  CButton m_btnAll, m_btnBySymbol, m_btnSearchMode;
-  CAlertSearchEdit m_search;
+  CButton m_btnAll, m_btnBySymbol;
+  CAlertSearchBar m_searchBar;
   int m_nSearchMode = 0;
   CToolTipTabCtrl m_tabs;
   CRect m_title, m_sourceArea;

@@ -232,10 +232,11 @@ TEST_F(AlertPathTest, APriceAlertOn2330FiresOnTheCrossingDealAndReachesTheGridTh
   CString text;
   grid.CellText(*row, -7, &text);
   EXPECT_NE(std::string(text).find("590 take profit"), std::string::npos) << std::string(text);
-  // The search box's text, once the typing stopped.
+  // The search bar's text, once the typing stopped.
   for (const auto& [typed, rows] : std::vector<std::pair<const char*, size_t>>{{"1101", 0}, {"2330", 1}, {"", 1}}) {
-    grid.GetSearchEdit().SetWindowText(typed);
-    grid.SendMessage(WM_TIMER, CAlertGrid::kTimerSearch, 0);
+    grid.GetSearchBar().GetEdit().SetWindowText(typed);
+    grid.GetSearchBar().SendMessage(WM_TIMER, CAlertSearchBar::kTimerSearch, 0);
+    usertest::Pump();
     EXPECT_EQ(grid.GetShownRows().size(), rows) << typed;
   }
   grid.SelectTab(2);  // side 2 only
