@@ -974,27 +974,14 @@ BrokerageAnswer CreditPage(BrokerageLedger& ledger, const BrokerageRequest& r, c
   return Data(ctx, Element("Row", row));
 }
 
-// The account's trading quota (the Data element's attributes) and, per stock (of the request's
-// symbol, or all), its margin and short-sale quotas in shares: the account's credit and short
-// limits in whole lots at the stock's reference price ("999999" without a price), each with the
-// shares its open margin or short position already takes.
-BrokerageAnswer QuotaPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-  std::string aid = FirstAccount(r);
-  LedgerRows rows = ledger.Query(
-      "SELECT a.cash AS Quota, COALESCE((SELECT SUM(CAST(round(CAST(o.price AS REAL) * (o.qoriginal - o.qcancel - "
-      "o.qmatched)) AS INTEGER)) FROM orders o WHERE o.aid = a.aid AND o.state < 50 AND o.bs NOT LIKE '%S'), 0) AS "
-      "Used, a.credit_limit AS credit, a.short_limit AS short "
-      "FROM accounts a WHERE a.aid = ?1",
-      {aid});
-  if (rows.empty()) return Data(ctx, "");
-  LedgerRow& q = rows[0];
-  const long long limits[2] = {std::atoll(q["credit"].c_str()), std::atoll(q["short"].c_str())};
-  q.erase("credit");
-  q.erase("short");
-  q["Available"] = std::to_string(std::atoll(q["Quota"].c_str()) - std::atoll(q["Used"].c_str()));
-  q["AID"] = aid;
-  const std::string symbol = At(Values(r), 0), today = ledger.Today();
-  const std::map<std::string, Holding> held = Holdings(ledger, aid);
+// The credit and short limits of an account the books set up by themselves.
+const long long kStandardLimits[2] = {500000, 300000};
+
+// The per-stock quota rows of the quota page ("" aid: no account, nothing used).
+std::string StockQuotaRows(BrokerageLedger& ledger, const std::string& aid, const std::string& symbol,
+                           const long long* limits) {
+  const std::string today = ledger.Today();
+  const std::map<std::string, Holding> held = aid.empty() ? std::map<std::string, Holding>() : Holdings(ledger, aid);
   std::string stocks;
   for (const LedgerRow& s : ledger.Query("SELECT stock, name, ref, lot FROM stocks WHERE ?1 = '' OR stock = ?1 ORDER BY stock",
                                          {symbol})) {
@@ -1013,7 +1000,31 @@ BrokerageAnswer QuotaPage(BrokerageLedger& ledger, const BrokerageRequest& r, co
     }
     stocks += Element("Row", row);
   }
-  return Answer(ctx, "<Data" + Attrs(q) + ">" + stocks + "</Data>");
+  return stocks;
+}
+
+// The account's trading quota (the Data element's attributes) and, per stock (of the request's
+// symbol, or all), its margin and short-sale quotas in shares: the account's credit and short
+// limits in whole lots at the stock's reference price ("999999" without a price), each with the
+// shares its open margin or short position already takes. Asked for no account, the quotas are
+// those of the brokerage's standard limits, nothing used.
+BrokerageAnswer QuotaPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string aid = FirstAccount(r);
+  if (aid.empty()) return Answer(ctx, "<Data>" + StockQuotaRows(ledger, "", At(Values(r), 0), kStandardLimits) + "</Data>");
+  LedgerRows rows = ledger.Query(
+      "SELECT a.cash AS Quota, COALESCE((SELECT SUM(CAST(round(CAST(o.price AS REAL) * (o.qoriginal - o.qcancel - "
+      "o.qmatched)) AS INTEGER)) FROM orders o WHERE o.aid = a.aid AND o.state < 50 AND o.bs NOT LIKE '%S'), 0) AS "
+      "Used, a.credit_limit AS credit, a.short_limit AS short "
+      "FROM accounts a WHERE a.aid = ?1",
+      {aid});
+  if (rows.empty()) return Data(ctx, "");
+  LedgerRow& q = rows[0];
+  const long long limits[2] = {std::atoll(q["credit"].c_str()), std::atoll(q["short"].c_str())};
+  q.erase("credit");
+  q.erase("short");
+  q["Available"] = std::to_string(std::atoll(q["Quota"].c_str()) - std::atoll(q["Used"].c_str()));
+  q["AID"] = aid;
+  return Answer(ctx, "<Data" + Attrs(q) + ">" + StockQuotaRows(ledger, aid, At(Values(r), 0), limits) + "</Data>");
 }
 
 BrokerageAnswer PositionPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {

@@ -1,5 +1,6 @@
 #include "miratholm/trade/edition/EditionViews.h"
 
+#include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
@@ -1064,7 +1065,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[11];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[12];
+  classes[11] = RUNTIME_CLASS(CViewBrevQueryQuota);
   classes[8] = RUNTIME_CLASS(CViewBrevStockHisMatch);
   classes[9] = RUNTIME_CLASS(CViewBrevStockHisOrder);
   classes[10] = RUNTIME_CLASS(CViewBrevTFXHisMatch);

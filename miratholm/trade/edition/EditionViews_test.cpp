@@ -13,6 +13,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
+#include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/edition/EditionViews.h"
@@ -460,6 +461,36 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
     if (Cell(grid, i, 5) == "400") odd = i;
   ASSERT_GE(odd, 0) << "the odd-lot order of 400 shares";
   EXPECT_EQ(Cell(grid, odd, 8), "150");
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
+  struct Case {
+    const char* value;
+    BOOL stopped;
+    double key;
+  } cases[] = {{"999999", FALSE, -1}, {"999999", TRUE, -2}, {"5000", TRUE, -2}, {"5000", FALSE, 5000}};
+  for (const Case& c : cases) EXPECT_EQ(CViewBrevQueryQuota::QuotaSortValue(c.value, c.stopped), c.key) << c.value;
+
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevQueryQuota>();
+  EXPECT_FALSE(view->GetAccountCombo().IsWindowVisible());
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), static_cast<int>(server_->Ledger().Query("SELECT stock FROM stocks", {}).size()));
+  // Hon Hai at 100 a share: the standard margin limit of 500,000 is 5 lots.
+  view->SetSymbolText("2317.TW");
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  ASSERT_EQ(Rows(grid), 1);
+  EXPECT_EQ(Cell(grid, 0, 0), "2317");
+  EXPECT_EQ(Cell(grid, 0, 1), "5,000");
+  EXPECT_EQ(Cell(grid, 0, 2), "") << "nothing used shows empty";
+  EXPECT_EQ(Cell(grid, 0, 3), "3,000");
+  // The whole list again, the symbol emptied.
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_GT(Rows(grid), 1);
   EXPECT_TRUE(messages_.empty());
 }
 
