@@ -462,6 +462,10 @@ int CViewTradeM::LoadBucket(const CString& strPath) {
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
+  return AddBucketOrders(orders);
+}
+
+int CViewTradeM::AddBucketOrders(std::vector<COrder>& orders) {
   // The orders of the kinds the view takes, on the active service's accounts of their kind.
   CDealMgr* deal = DealMgr();
   const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();

@@ -77,6 +77,9 @@ class CViewTradeM : public CViewTrade {
   int LoadBucket(const CString& strPath);
   // Whether a bucket file's order is one for this view: the kind the bar's form orders.
   virtual BOOL TakesBucketOrder(const COrder& order) const;
+  // Adds the kept orders this view takes, on the active service's accounts and with symbols the
+  // quotes know, as rows; the number added.
+  int AddBucketOrders(std::vector<COrder>& orders);
   // A quantity (in the form's unit) or limit price changed in the row's cell goes into its order,
   // and the row is checked again (its status names a field that no longer passes).
   BOOL ApplyCellEdit(COrderEntryRec* pRow, int nItem);

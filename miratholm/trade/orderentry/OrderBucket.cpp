@@ -34,7 +34,7 @@ BOOL ExchangeBucketOrder(CXTPPropExchange* px, COrder& o) {
   BOOL ok = Text(px, "TSID", o.TSID) && Text(px, "Account", o.AccDeal) && Text(px, "Symbol", o.ProdID) &&
             Text(px, "Name", o.ProdName) && Text(px, "Symbol2", o.ProdID2);
   ok = ok && Number(px, "DealType", o.DealType, 0, 7) && Number(px, "Side", o.BS, 0, 'S') &&
-       Number(px, "TradeType", o.TT, 0, 20) && Number(px, "OrderType", o.OT, 0, 9) &&
+       Number(px, "TradeType", o.TT, 0, 20) && Number(px, "OrderType", o.OT, 0, 20) &&
        Number(px, "PriceType", o.PT, 0, 9) && Number(px, "Volume", o.Vol, 0, 100000000) &&
        Number(px, "Cond", o.Cond, 0, 'R') && Number(px, "Offset", o.Offset, 0, 9);
   double price = o.Price;

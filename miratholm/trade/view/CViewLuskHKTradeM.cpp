@@ -14,9 +14,11 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -252,6 +254,49 @@ BOOL CViewLuskHKTradeM::LoadOrders(const std::vector<COrder>& orders) {
   }
   Refresh();
   return TRUE;
+}
+
+void CViewLuskHKTradeM::DoPropExchange(CXTPPropExchange* pPX) {
+  CViewTradeM::DoPropExchange(pPX);
+  if (pPX == nullptr) return;
+  if (m_keep.GetSafeHwnd() != nullptr) {
+    std::unique_ptr<CXTPPropExchange> ui(pPX->GetSection("UserUI"));
+    if (ui != nullptr) {
+      DWORD keep = m_keep.GetCheck() == BST_CHECKED ? 1 : 0;
+      PX_DWord(ui.get(), "KeepOrder", keep, 0);
+      if (pPX->IsLoading()) SetKeepRows(keep != 0);
+    }
+  }
+  std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("Orders"));
+  if (section == nullptr) return;
+  if (pPX->IsStoring()) {
+    section->EmptySection();
+    std::vector<COrder> orders;
+    for (int i = 0; i < GetRowCount() && static_cast<int>(orders.size()) < kOrderBucketMaxOrders; ++i)
+      if (CLuskHKStockTradeRec* row = GetLuskRow(i); row != nullptr && row->GetOrder() != nullptr)
+        orders.push_back(*row->GetOrder());
+    std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
+    if (items == nullptr) return;
+    POSITION pos = items->GetPosition(static_cast<DWORD>(orders.size()));
+    // The last row first: a load puts each row at the top, which gives the list back as it was.
+    for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
+      CXTPPropExchangeSection item(items->GetNext(pos));
+      if (!item || !ExchangeBucketOrder(item.GetPtr(), *it)) return;
+    }
+    return;
+  }
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
+  if (items == nullptr) return;
+  std::vector<COrder> orders;
+  POSITION pos = items->GetPosition(0);
+  // A damaged entry ends the list there: the rows read before it stay.
+  while (pos != nullptr && static_cast<int>(orders.size()) < kOrderBucketMaxOrders) {
+    CXTPPropExchangeSection item(items->GetNext(pos));
+    COrder order;
+    if (!item || !ExchangeBucketOrder(item.GetPtr(), order)) break;
+    orders.push_back(order);
+  }
+  if (!orders.empty()) AddBucketOrders(orders);
 }
 
 BOOL CViewLuskHKTradeM::TakesBucketOrder(const COrder& order) const { return order.DealType == 0 || order.DealType == 4; }

@@ -49,6 +49,8 @@ class CViewLuskHKTradeM : public CViewTradeM {
   // out of range becomes the most the order may carry, with the reason shown.
   BOOL ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem);
   void RefreshLastPrices();
+  // The layout keeps the "keep" check box and the open rows, so the list survives a restart.
+  void DoPropExchange(CXTPPropExchange* pPX) override;
   // Taiwan and Hong Kong stock orders of a bucket file.
   BOOL TakesBucketOrder(const COrder& order) const override;
 

@@ -37,6 +37,7 @@
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -613,6 +614,21 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   ASSERT_EQ(view->GetRowCount(), 1);
   EXPECT_TRUE(view->GetLuskRow(0)->GetOrder()->OrderNo.IsEmpty());
   EXPECT_EQ(server_->ForeignLedger().Query("SELECT oid FROM hk_orders", {}).size(), 2u);
+
+  // The layout keeps the rows, in their order, and the keep box: a new list reads them back.
+  ASSERT_TRUE(view->LoadOrders({tw}));
+  CXTPPropExchangeXMLNode store(FALSE, nullptr, "View-5");
+  store.SetCompactMode(TRUE);
+  view->DoPropExchange(&store);
+  CXTPPropExchangeXMLNode load(TRUE, nullptr, "View-5");
+  load.SetCompactMode(TRUE);
+  ASSERT_TRUE(load.LoadFromString(store.GetXML())) << store.GetXML().GetString();
+  auto* again = MakeView<CViewLuskHKTradeM>();
+  again->DoPropExchange(&load);
+  ASSERT_EQ(again->GetRowCount(), 2);
+  EXPECT_EQ(again->GetLuskRow(0)->GetOrder()->ProdID, "2330");
+  EXPECT_EQ(again->GetLuskRow(1)->GetOrder()->ProdID, "0005");
+  EXPECT_EQ(again->GetLuskRow(1)->GetOrder()->Vol, 800);
   CViewTrade::SetMessageSink(nullptr);
 }
 
