@@ -1462,6 +1462,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void DestroyNoticeBar();
   int m_nMatchPage = 0;
   afx_msg LRESULT OnShowNewsArticle(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowStockNewsArticle(WPARAM wParam, LPARAM lParam);
 
  public:
   // ---- The login gate and the frame's own commands (FrameCommandGate.cpp) ----

@@ -1,6 +1,6 @@
 // The main frame's news article window: made hidden with the first article a window of the frame
-// asks for (the news marquee's clicked headline), then shown with every article, replacing the one
-// held; destroyed with the frame.
+// asks for (the news marquee's clicked headline, a K-line chart's stock-news headline), then shown
+// with every article, replacing the one held; destroyed with the frame.
 #include <cstring>
 #include <memory>
 
@@ -31,4 +31,17 @@ void CMainFrame::DestroyNewsArticle() {
 
 LRESULT CMainFrame::OnShowNewsArticle(WPARAM wParam, LPARAM lParam) {
   return ShowNewsArticle(reinterpret_cast<const void*>(wParam), reinterpret_cast<const CString*>(lParam));
+}
+
+LRESULT CMainFrame::OnShowStockNewsArticle(WPARAM wParam, LPARAM) {
+  const auto* headline = reinterpret_cast<const StockNewsHeadline*>(wParam);
+  if (headline == nullptr) return FALSE;
+  if (m_pNewsArticle == nullptr) {
+    auto bar = std::make_unique<CNewsArticleHtml>();
+    if (!bar->Create(this)) return FALSE;
+    m_pNewsArticle = bar.release();
+  }
+  if (m_pNewsArticle->IsSaving()) return FALSE;
+  m_pNewsArticle->ShowStockNews(headline);
+  return TRUE;
 }

@@ -47,6 +47,8 @@ constexpr UINT WM_PAGE_BROADCAST_SYMBOL = 0x60d;  // wParam: the symbol text, lP
 // To the main frame: show a headline's article; wParam the 156-byte NewsHeader, lParam the CString*
 // HTML line shown above it (NULL: none).
 constexpr UINT WM_SHOW_NEWS_ARTICLE = 0x5F7;
+// To the main frame: show a stock-news headline's article; wParam the StockNewsHeadline.
+constexpr UINT WM_SHOW_STOCK_NEWS_ARTICLE = 0x5F9;
 
 class CPaneFrame;
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -31,6 +32,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -148,7 +150,24 @@ std::vector<QuoteBar> Minutes(int n, int base) {
   return out;
 }
 
-class KChartPaneTest : public pane_test::Fixture<> {
+// The main frame of the panes: it records the stock-news articles it is asked to show.
+struct ArticleFrame : CFrameWnd {
+  std::vector<std::string> titles;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_SHOW_STOCK_NEWS_ARTICLE && wp) {
+      std::string title = reinterpret_cast<const StockNewsHeadline*>(wp)->title;
+      title.erase(title.find_last_not_of(' ') + 1);
+      titles.push_back(title);
+      return 1;
+    }
+    return CFrameWnd::WindowProc(msg, wp, lp);
+  }
+
+ protected:
+  void PostNcDestroy() override {}
+};
+
+class KChartPaneTest : public pane_test::Fixture<pane_test::Host<ArticleFrame>> {
  protected:
   void SetUp() override {
     src_.SetDate(kToday);
@@ -1076,6 +1095,22 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
   list->ScrollBy(6);
   EXPECT_EQ(1, list->GetSelectedItem());
   Pump();
+  // A click on a headline has the main frame show its article; Enter the selected one's.
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CString time0, title0, time1, title1;
+  ASSERT_TRUE(list->GetItemTexts(0, &time0, &title0));
+  ASSERT_TRUE(list->GetItemTexts(1, &time1, &title1));
+  CPoint first(20, list->GetRowHeight() / 2);
+  list->ClientToScreen(&first);
+  HeadlessClick(first.x, first.y);
+  Pump();
+  EXPECT_EQ(0, list->GetSelectedItem());
+  list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  list->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(2u, host_.frame.titles.size());
+  EXPECT_EQ(std::string(title0), host_.frame.titles[0]);
+  EXPECT_EQ(std::string(title1), host_.frame.titles[1]);
+  host_.frame.DestroyWindow();
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-news.png").c_str()));
   }

@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/CStockNews.h"
@@ -162,8 +163,17 @@ void CTANewsListWnd::OnLButtonDown(UINT, CPoint pt) {
   if (i >= 0 && i < GetItemCount()) {
     m_nSelected = i;
     Invalidate(FALSE);
+    OpenSelected();
   }
   SetFocus();
+}
+
+BOOL CTANewsListWnd::OpenSelected() {
+  StockNewsHeadline headline;
+  CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  if (!frame || !frame->m_hWnd || !GetItem(m_nSelected, &headline)) return FALSE;
+  // The main frame shows the article in its news window.
+  return frame->SendMessage(WM_SHOW_STOCK_NEWS_ARTICLE, reinterpret_cast<WPARAM>(&headline), 0) != 0;
 }
 
 BOOL CTANewsListWnd::OnMouseWheel(UINT, short delta, CPoint) {
@@ -177,6 +187,7 @@ void CTANewsListWnd::OnKeyDown(UINT key, UINT, UINT) {
     case VK_DOWN: ScrollBy(6); break;
     case VK_PRIOR: ScrollBy(2); break;
     case VK_NEXT: ScrollBy(3); break;
+    case VK_RETURN: OpenSelected(); break;
     default: break;
   }
 }

@@ -1,7 +1,8 @@
 // CTANewsListWnd: the headline list a K-line chart shows in its last area when the settings show
 // the news slot. It lists the stock news of the chart's symbol over the days its visible bars
 // cover, one headline a row (a selection marker, MM/DD HH:MM and the title), newest first as the
-// quote library hands them; the wheel and the arrow keys move through the rows, a click selects.
+// quote library hands them; the wheel and the arrow keys move through the rows, a click (or Enter)
+// opens the headline's article in the main frame's news window.
 // UI thread only.
 #pragma once
 #include <memory>
@@ -36,6 +37,8 @@ class CTANewsListWnd : public CWnd {
   // kind 0 line up, 1 line down, 2 page up, 3 page down, 5 previous item, 6 next item.
   void ScrollBy(int kind);
   const CString& GetSymbol() const { return m_symbol; }
+  // The selected headline's article, shown by the main frame; FALSE without one.
+  BOOL OpenSelected();
 
   void Draw(CDC* dc, const RECT& client);
 
