@@ -5,6 +5,8 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -88,6 +90,72 @@ BOOL CReportLoginEdit::PreTranslateMessage(MSG* pMsg) {
   return CEdit::PreTranslateMessage(pMsg);
 }
 
+COLORREF CReportLoginWnd::GetBackColor() {
+  CColorScheme* scheme = GetSafeHwnd() != nullptr ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  return scheme != nullptr ? scheme->GetColor(20) : RGB(236, 240, 246);
+}
+
+COLORREF CReportLoginWnd::GetInkColor() {
+  CColorScheme* scheme = GetSafeHwnd() != nullptr ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  return scheme != nullptr ? scheme->GetColor(335) : RGB(20, 40, 80);
+}
+
+// ---- The buttons -------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CReportLoginButton, CButton)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+void CReportLoginButton::OnLButtonDown(UINT nFlags, CPoint point) {
+  m_bPressed = TRUE;
+  Invalidate(TRUE);
+  CButton::OnLButtonDown(nFlags, point);
+}
+
+void CReportLoginButton::OnLButtonUp(UINT nFlags, CPoint point) {
+  m_bPressed = FALSE;
+  Invalidate(TRUE);
+  CButton::OnLButtonUp(nFlags, point);
+}
+
+void CReportLoginButton::OnSetFocus(CWnd* pOldWnd) {
+  m_bFocused = TRUE;
+  Invalidate();
+  CButton::OnSetFocus(pOldWnd);
+}
+
+void CReportLoginButton::OnKillFocus(CWnd* pNewWnd) {
+  m_bFocused = FALSE;
+  Invalidate();
+  CButton::OnKillFocus(pNewWnd);
+}
+
+void CReportLoginButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  CDC* dc = lpDrawItemStruct != nullptr ? CDC::FromHandle(lpDrawItemStruct->hDC) : nullptr;
+  if (dc == nullptr) return;
+  auto* panel = dynamic_cast<CReportLoginWnd*>(GetParent());
+  const CRect rc(lpDrawItemStruct->rcItem);
+  dc->SetBkMode(TRANSPARENT);
+  dc->FillSolidRect(rc, panel != nullptr ? panel->GetBackColor() : ::GetSysColor(COLOR_BTNFACE));
+  const BOOL disabled = (lpDrawItemStruct->itemState & ODS_DISABLED) != 0;
+  dc->SetTextColor(disabled ? ::GetSysColor(COLOR_GRAYTEXT) : panel != nullptr ? panel->GetInkColor() : ::GetSysColor(COLOR_BTNTEXT));
+  CFont* old = dc->SelectObject(GetFont());
+  CString text;
+  GetWindowText(text);
+  CRect inner = rc;
+  dc->DrawText(text, inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (old != nullptr) dc->SelectObject(old);
+  // Flat in the grey of the text, sunken while pressed, raised with the focus.
+  switch (GetDrawState()) {
+    case 1: dc->Draw3dRect(rc, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT)); break;
+    case 2: dc->Draw3dRect(rc, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW)); break;
+    default: dc->Draw3dRect(rc, ::GetSysColor(COLOR_GRAYTEXT), ::GetSysColor(COLOR_GRAYTEXT)); break;
+  }
+}
+
 // ---- The panel ---------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CReportLoginWnd, CWnd)
@@ -129,7 +197,7 @@ int CReportLoginWnd::OnCreate(LPCREATESTRUCT lpcs) {
     UINT id, text;
   } buttons[] = {{&m_ok, kOk, 50248}, {&m_pwdPage, kPwdPage, 50249}, {&m_clear, kClear, 50250}};
   for (const auto& b : buttons) {
-    if (!b.button->Create(ReportText(b.text), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, b.id))
+    if (!b.button->Create(ReportText(b.text), WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, b.id))
       return -1;
     b.button->SetFont(&m_font);
   }
@@ -199,11 +267,11 @@ void CReportLoginWnd::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  dc.FillSolidRect(client, RGB(236, 240, 246));
+  dc.FillSolidRect(client, GetBackColor());
   CFont* old = dc.SelectObject(&m_font);
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(RGB(20, 40, 80));
-  CPen pen(PS_SOLID, 1, RGB(20, 40, 80));
+  dc.SetTextColor(GetInkColor());
+  CPen pen(PS_SOLID, 1, GetInkColor());
   CPen* oldPen = dc.SelectObject(&pen);
   dc.MoveTo(m_rcTitle.left, m_rcTitle.top);
   dc.LineTo(m_rcTitle.right, m_rcTitle.top);

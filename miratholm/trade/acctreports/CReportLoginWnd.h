@@ -28,8 +28,29 @@ class CReportLoginEdit : public CEdit {
   BOOL PreTranslateMessage(MSG* pMsg) override;
 };
 
+// The panel's buttons, drawn by themselves in the panel's colours: flat, sunken while pressed,
+// raised while they have the focus.
+class CReportLoginButton : public CButton {
+ public:
+  // 0 flat, 1 pressed, 2 focused.
+  int GetDrawState() const { return m_bPressed ? 1 : m_bFocused ? 2 : 0; }
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+ protected:
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+  BOOL m_bPressed = FALSE, m_bFocused = FALSE;
+};
+
 class CReportLoginWnd : public CWnd {
  public:
+  // The panel's background and text: the frame's colours 20 and 335.
+  COLORREF GetBackColor();
+  COLORREF GetInkColor();
   enum { kOk = 1101, kPwdPage = 1102, kClear = 1103, kAccount = 1121, kPassword = 1122, kNew = 1123, kConfirm = 1124 };
   CReportLoginWnd();
   ~CReportLoginWnd() override;
@@ -69,7 +90,7 @@ class CReportLoginWnd : public CWnd {
   void WipePasswords();
   void Tell(UINT nId);
 
-  CButton m_ok, m_pwdPage, m_clear;
+  CReportLoginButton m_ok, m_pwdPage, m_clear;
   CReportLoginEdit m_edits[4];
   CFont m_font;
   CString m_strTitle, m_captions[4];
