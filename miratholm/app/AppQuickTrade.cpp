@@ -597,11 +597,16 @@ void CQuickTradeDlg3::ReleaseQuote() {
 
 BOOL CQuickTradeDlg3::ApplySymbol() {
   if (!m_book) return FALSE;
-  CString symbol;
-  GetDlgItemText(IDC_QT_SYMBOL, symbol);
+  CString typed;
+  GetDlgItemText(IDC_QT_SYMBOL, typed);
+  CString symbol = typed;
   symbol.Trim();
   symbol.MakeUpper();
+  // A quote id names its order symbol: "2330.TW" is 2330, "FITXA7.TF" the contract TXFA7.
   if (symbol.Right(3) == ".TW") symbol = symbol.Left(symbol.GetLength() - 3);
+  else if (symbol.Right(4) == ".TWO") symbol = symbol.Left(symbol.GetLength() - 4);
+  else if (symbol.Right(3) == ".TF" && !FutOptTradeId(symbol).IsEmpty()) symbol = FutOptTradeId(symbol);
+  if (!symbol.IsEmpty() && symbol != typed) SetDlgItemText(IDC_QT_SYMBOL, symbol);
   if (symbol.IsEmpty() || symbol == m_book->GetSymbol()) return FALSE;
   SelectAccountFor(CQuickTradeBook::DealKindOf(symbol));
   CString account;

@@ -6,6 +6,7 @@
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
+#include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 
 TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersion) {
@@ -228,6 +229,10 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_TRUE(first->IsWindowVisible());
   EXPECT_EQ(mgr->QuickTradeDialog(2), nullptr);
 
+  // A quote id typed names its order symbol.
+  first->SetDlgItemText(IDC_QT_SYMBOL, " fitxa7.tf");
+  first->ApplySymbol();
+  EXPECT_EQ(first->Book()->GetSymbol(), "TXFA7");
   // An order needs every field; the missing one is named.
   COrder order;
   CString reason;
