@@ -827,9 +827,14 @@ BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
   }
   const int type = key->GetSymbolType();
   const BOOL odd = field >= 226 && field <= 228;
-  // Stocks (and emerging-board stocks) go to the stock form, futures and options to theirs.
-  const int deal = type == 1 || type == 12 ? 0 : type == 6 && key->GetSubType() != 1 ? 1 : type == 9 ? 2 : -1;
-  if (deal < 0) return FALSE;
+  // Stocks (and emerging-board stocks) go to the stock form, futures and options to theirs,
+  // Hong Kong stocks to the Hong Kong form (an enhanced limit order of one board lot).
+  const int deal = type == 1 || type == 12 ? 0
+                   : type == 6 && key->GetSubType() != 1 ? 1
+                   : type == 9                           ? 2
+                   : type == QUOTE_TYPE_HKSTOCK          ? 4
+                                                         : -1;
+  if (deal < 0 || (deal == 4 && odd)) return FALSE;
   const int dot = id.Find('.');
   order->ProdID = dot > 0 ? id.Left(dot) : id;
   order->DealType = deal;
@@ -837,6 +842,11 @@ BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
   order->BS = SideForField(field);
   order->Price = price;
   order->Vol = deal == 0 && !odd ? 1000 : 1;
+  if (deal == 4) {
+    const long lot = key->GetField(SF_LOTSIZE);
+    order->Vol = lot > 0 && lot < 1000000 ? static_cast<int>(lot) : 1;
+    order->OT = 12;
+  }
   return TRUE;
 }
 

@@ -41,6 +41,7 @@ class MiniQuoteTest : public pane_test::Fixture<> {
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     other_ = src_.AddSymbol("2317.TW", "HONHAI", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20000);
+    src_.Info(src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 6250)).lotSize = 400;
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("miniquote", 600, 600));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
     ASSERT_TRUE(holder_.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400,
@@ -188,6 +189,15 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_EQ(odd.BS, 'S');
   COrder none;
   EXPECT_FALSE(table->OrderFromField(12, &none));
+  // A Hong Kong stock's price orders one board lot on the Hong Kong form.
+  ASSERT_TRUE(chart_->SetSymbol("0005.hk"));
+  Pump();
+  COrder hk;
+  ASSERT_TRUE(table->OrderFromField(48, &hk));
+  EXPECT_EQ(hk.ProdID, "0005");
+  EXPECT_EQ(hk.DealType, 4);
+  EXPECT_EQ(hk.OT, 12);
+  EXPECT_EQ(hk.Vol, 400);
 }
 
 TEST_F(MiniQuoteTest, ThePopupNamesItsSymbolAndFadesToItsLimit) {
