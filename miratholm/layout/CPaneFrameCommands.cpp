@@ -67,7 +67,21 @@ BOOL CPaneFrame::RunModeWizard(int mode) {
       GetCommonHost()->AppMessageBoxId(this, kStrRemakeSameMode, MB_YESNO | MB_ICONQUESTION) == IDNO) {
     return TRUE;
   }
-  TakeModeSettings(result.mode, std::move(result.data));
+  const int chosenMode = result.mode;
+  TakeModeSettings(chosenMode, std::move(result.data));
+  // A MultiSync cell's other tabs follow the list, and then the symbol, the tab was set up with.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPaneModeSet* now = GetActiveModeSet();
+  CModeData* data = now ? now->GetModeData(chosenMode) : nullptr;
+  if (mode == 0 && IsMultiSync() && view && data) {
+    if (CListID* list = data->GetListID(TRUE)) {
+      view->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(list), 0);
+      CString symbol;
+      if (data->GetSymbolID(&symbol) && !symbol.IsEmpty()) {
+        view->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+      }
+    }
+  }
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPageListSync.h"
 #include "miratholm/layout/PageTestFixture.h"
@@ -19,6 +20,9 @@ class CSymbolData : public CModeData {
  public:
   CString symbol;
   BOOL locked = FALSE;
+  CListID list;  // none while its id is empty
+  CListID* GetListID(BOOL) override { return list.GetID().IsEmpty() ? nullptr : &list; }
+  BOOL HasListID() override { return !list.GetID().IsEmpty(); }
   BOOL GetSymbolID(CString* out) override {
     *out = symbol;
     return !symbol.IsEmpty();
@@ -33,6 +37,7 @@ class CSymbolData : public CModeData {
     if (const auto* d = dynamic_cast<const CSymbolData*>(other)) {
       symbol = d->symbol;
       locked = d->locked;
+      list.SetData(d->list.GetType(), d->list.GetID(), FALSE);
     }
   }
 };
@@ -328,6 +333,35 @@ TEST_F(Frames, TheSetUpCommandsStoreWhatTheWizardFinishesWith) {
   EXPECT_EQ(std::vector<UINT>{43511}, no.asked);
   EXPECT_EQ(CString("1101"), SymbolOf(set));
   EXPECT_EQ(before, frame->GetActivePane());
+  SetPaneWizardRunner(nullptr);
+}
+
+// Set up from the mode page in a MultiSync cell, a tab's new list and symbol reach its other tabs;
+// a result without a list passes nothing on.
+TEST_F(Frames, TheSetUpTabOfAMultiSyncCellPassesItsListAndSymbolOn) {
+  CPageData* page = AddPage("One", {1, 1, 1, 1});
+  page->GetActiveTabSet(0)->AddNewModeData(1);
+  CPaneModeSet* other = AddSecondTab(page, 0);
+  page->GetPaneEntry(0)->MultiSync = TRUE;
+  Open();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  bool withList = false;
+  SetPaneWizardRunner([&](const PaneWizardRequest&) {
+    auto* data = new CSymbolData;
+    data->symbol = withList ? "2454" : "2317";
+    if (withList) data->list.SetData(1, "W1", FALSE);
+    PaneWizardResult result;
+    result.mode = 1;
+    result.data.reset(data);
+    return result;
+  });
+  for (bool list : {false, true}) {
+    withList = list;
+    view.SendMessage(WM_COMMAND, 6102, 0);
+    Pump();
+    EXPECT_EQ(CString(list ? "2454" : ""), SymbolOf(other)) << list;
+  }
+  EXPECT_EQ(CString("2454"), SymbolOf(frame->GetActiveModeSet()));
   SetPaneWizardRunner(nullptr);
 }
 
