@@ -493,8 +493,7 @@ void CgoxView::PrintView() {
   m_bPrintPreview = FALSE;
   if (m_pGoxDoc == nullptr) return;
   const int scheme = m_pGoxDoc->GetUrlInfo().GetScheme();
-  // Web documents print through the browser, which this program does not have.
-  if (scheme == kSchemeHttp || scheme == kSchemeHttp2 || scheme == kSchemeHttpF10) return;
+  // Web documents print the page their view shows (its OnPrint).
   if (scheme == kSchemeModule) {
     switch (m_pGoxDoc->GetModuleId()) {
       case 0: case 2: case 3: case 8: case 9: case 10: case 11: case 14: case 22:
@@ -518,9 +517,6 @@ void CgoxView::OnUpdatePrint(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 CGoxPreviewView* CgoxView::OpenPrintPreview() {
   if (m_pPreview != nullptr || m_pGoxDoc == nullptr || !HasHostedWindow()) return nullptr;
-  const int scheme = m_pGoxDoc->GetUrlInfo().GetScheme();
-  // Web documents print through the browser, which this program does not have.
-  if (scheme == kSchemeHttp || scheme == kSchemeHttp2 || scheme == kSchemeHttpF10) return nullptr;
   CWnd* pOwner = FindOwnerFrame(this);
   if (pOwner == nullptr || pOwner->m_hWnd == nullptr) pOwner = GetParentFrame();
   if (pOwner == nullptr) pOwner = this;

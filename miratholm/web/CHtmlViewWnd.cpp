@@ -8,6 +8,8 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/system/BrowserLauncher.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -18,6 +20,7 @@
 #include "miratholm/session/SessionHost.h"
 #include "platform/com/browser/webengine.h"
 #include "miratholm/web/WebDownload.h"
+#include "platform/mfc/CDC.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 
@@ -880,6 +883,33 @@ LRESULT CHtmlViewWnd::OnLinkSymbol(WPARAM wParam, LPARAM) {
 }
 
 void CHtmlViewWnd::UpdateFontStyle() { BuildStyleText(); }
+
+void CHtmlViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo*) {
+  PrintScaled(pDC, nKind, [this](CDC* dc, int f) { DrawPageForPrint(dc, f); });
+}
+
+void CHtmlViewWnd::DrawPageForPrint(CDC* pDC, int scale) {
+  CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
+  if (pDC == nullptr || ctrl == nullptr || !ctrl->GetSafeHwnd()) return;
+  CRect client, at;
+  GetClientRect(&client);
+  ctrl->GetWindowRect(&at);
+  ScreenToClient(&at);
+  static CMemDCCache cache;
+  CDC* mem = cache.GetMemDC(client.Width(), client.Height(), TRUE);
+  if (mem == nullptr) {
+    // Straight onto the device, whose mapping scales the client by scale (offsets are device units).
+    const int f = scale < 1 ? 1 : scale;
+    const CPoint old = pDC->OffsetViewportOrg(at.left * f, at.top * f);
+    ctrl->Printing(pDC, 1);
+    pDC->SetViewportOrg(old);
+    return;
+  }
+  const CPoint old = mem->SetViewportOrg(at.left, at.top);
+  ctrl->Printing(mem, 1);
+  mem->SetViewportOrg(old);
+  BlitInTiles(pDC, mem, 0, 0, client.Width(), client.Height(), FALSE);
+}
 
 int CHtmlViewWnd::PrintScale(int cx, int cy, int horz, int vert) {
   if (cx <= 0 || cy <= 0) return 1;

@@ -77,6 +77,11 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // FALSE without the login's user information.
   BOOL GetUserKey(const CString& url, CString& headers);
   BOOL FireEvent(LPCSTR szName, const std::vector<CString>& args = {});
+  // A print or preview page: the page as it shows now, scaled to the paper.
+  void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) override;
+  // The control's page at its place in the client area into pDC (through an off-screen copy;
+  // scale is the DC's mapping factor, used when no copy can be made).
+  void DrawPageForPrint(CDC* pDC, int scale);
   // The print factor of a client of cx x cy on a device of horz x vert: the side that fills the
   // paper first decides, less its margins; at least 1.
   static int PrintScale(int cx, int cy, int horz, int vert);

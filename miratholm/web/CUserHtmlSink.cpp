@@ -1,8 +1,6 @@
 #include "miratholm/web/CUserHtmlSink.h"
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
-#include "miratholm/common/paint/CMemDCCache.h"
-#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
 
@@ -67,27 +65,7 @@ void CUserHtmlSink::OnPrint(CDC* pDC, int nKind, int, CPrintInfo*) {
   PrintScaled(pDC, nKind, [this](CDC* dc, int f) { DrawToDC(dc, f); });
 }
 
-void CUserHtmlSink::DrawToDC(CDC* pDC, int nScale) {
-  CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
-  if (pDC == nullptr || ctrl == nullptr || !ctrl->GetSafeHwnd()) return;
-  CRect client, at;
-  GetClientRect(&client);
-  ctrl->GetWindowRect(&at);
-  ScreenToClient(&at);
-  static CMemDCCache cache;
-  CDC* mem = cache.GetMemDC(client.Width(), client.Height(), TRUE);
-  if (mem == nullptr) {
-    // Straight onto the device, whose mapping scales the client by nScale (offsets are device units).
-    const CPoint old = pDC->OffsetViewportOrg(at.left * nScale, at.top * nScale);
-    ctrl->Printing(pDC, 1);
-    pDC->SetViewportOrg(old);
-    return;
-  }
-  const CPoint old = mem->SetViewportOrg(at.left, at.top);
-  ctrl->Printing(mem, 1);
-  mem->SetViewportOrg(old);
-  BlitInTiles(pDC, mem, 0, 0, client.Width(), client.Height(), FALSE);
-}
+void CUserHtmlSink::DrawToDC(CDC* pDC, int nScale) { DrawPageForPrint(pDC, nScale); }
 
 void CUserHtmlSink::SetLinkGroup(const int* pGroup) {
   if (!pGroup || !m_pHost) return;
