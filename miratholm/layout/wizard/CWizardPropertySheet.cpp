@@ -385,6 +385,12 @@ BOOL CWizardPropertySheet::OnInitDialog() {
   m_stepList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, at, this,
                     kStepList);
   m_stepList.SetFont(GetFont());
+  for (auto [id, rect] : {std::pair<int, CRect*>{ID_WIZBACK, &m_rcBack}, {ID_WIZNEXT, &m_rcNext}}) {
+    if (CWnd* button = GetDlgItem(id)) {
+      button->GetWindowRect(rect);
+      ScreenToClient(rect);
+    }
+  }
   UpdateButtons();
   return TRUE;
 }
@@ -407,6 +413,15 @@ void CWizardPropertySheet::UpdateButtons() {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
   } else {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+  }
+  // On the mode's last page Back stands where Next was, Next hidden: Finish is the way on.
+  const bool last = at > 0 && at + 1 == GetPageCount();
+  CWnd* back = GetDlgItem(ID_WIZBACK);
+  CWnd* next = GetDlgItem(ID_WIZNEXT);
+  if (back && next && !m_rcBack.IsRectEmpty()) {
+    const CRect& to = last ? m_rcNext : m_rcBack;
+    back->SetWindowPos(nullptr, to.left, to.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    next->ShowWindow(last ? SW_HIDE : SW_SHOW);
   }
   FillStepList();
 }

@@ -101,6 +101,7 @@ class CWizardPropertySheet : public CModePropertySheet {
   int m_nChosen = 0;
   std::unique_ptr<CModePropertySheet> m_modeSheet;
   CListBox m_stepList;
+  CRect m_rcBack, m_rcNext;  // where Back and Next stand as the sheet laid them out
 };
 
 // Runs the wizard modally for the request; the chosen mode and settings on Finish.

@@ -248,10 +248,20 @@ TEST_F(WizardTest, ModePageOffersTheLoginsModesAndTheStepListTurnsThePages) {
       EXPECT_EQ(w->GetPageCount() + 1, steps->GetCount());
       EXPECT_EQ(2, steps->GetCurSel());
       EXPECT_TRUE(w->GetDlgItem(ID_WIZBACK)->IsWindowVisible());
+      // The mode's last page: Back where Next stood, Next hidden.
+      CRect nextAt, backAt;
+      w->GetDlgItem(ID_WIZNEXT)->GetWindowRect(&nextAt);
+      steps->SetCurSel(w->GetPageCount() - 1);
+      Wizard::Notify(*w, CWizardPropertySheet::kStepList, LBN_SELCHANGE);
+      EXPECT_EQ(w->GetPageCount() - 1, w->GetActiveIndex());
+      w->GetDlgItem(ID_WIZBACK)->GetWindowRect(&backAt);
+      EXPECT_EQ(nextAt.left, backAt.left);
+      EXPECT_FALSE(w->GetDlgItem(ID_WIZNEXT)->IsWindowVisible());
       steps->SetCurSel(0);
       Wizard::Notify(*w, CWizardPropertySheet::kStepList, LBN_SELCHANGE);
       EXPECT_EQ(0, w->GetActiveIndex());
       EXPECT_EQ(0, steps->GetCurSel());
+      EXPECT_TRUE(w->GetDlgItem(ID_WIZNEXT)->IsWindowVisible());
       // The last entry finishes.
       steps->SetCurSel(steps->GetCount() - 1);
       Wizard::Notify(*w, CWizardPropertySheet::kStepList, LBN_SELCHANGE);
