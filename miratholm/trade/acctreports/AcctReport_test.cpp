@@ -12,6 +12,7 @@
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
 #include "miratholm/trade/acctreports/CReportTransQuery.h"
 #include "miratholm/trade/acctreports/CReportView.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
 #include "platform/mfc/CDC.h"
@@ -457,6 +458,31 @@ TEST_F(AcctReportWindows, TheReportGridFitsItsColumnsToTheirContent) {
   grid.MoveWindow(CRect(0, 0, 20, 300));
   grid.BestFitColumns(TRUE, 1, 40);
   EXPECT_EQ(grid.GetColumns()->Find(1)->GetWidth(), 40) << "overflowing: the named column shrinks to its minimum";
+  grid.DestroyWindow();
+}
+
+// Grouped titles: a group spans its columns in the upper row (narrower by a hidden column), its
+// columns take the lower row, a column under no group spans both; a node listed before its
+// parent is dropped; the column menu names a column with its group.
+TEST_F(AcctReportWindows, TheTreeHeaderGroupsColumnTitles) {
+  CAuthMatchReportCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 9704));
+  for (int i = 0; i < 3; ++i) grid.AddColumn(new CXTPReportColumn(i, "c", 50 + 10 * i, FALSE));
+  ASSERT_TRUE(SetupTreeReportHeader(&grid, {{1, 50120, -1}, {9, 50126, 7}, {2, 50123, -1}, {10, 50126, 2}, {11, 50127, 2}}));
+  auto* tree = dynamic_cast<CTreeReportHeader*>(grid.GetReportHeader());
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->NodeCount(), 5u) << "the root, two top nodes, two leaves";
+  EXPECT_EQ(tree->GetDepth(), 2);
+  const CRect header(0, 0, 600, 40);
+  EXPECT_EQ(tree->NodeRect(1, header), CRect(0, 0, 50, 40)) << "a column under no group spans both rows";
+  EXPECT_EQ(tree->NodeRect(2, header), CRect(50, 0, 180, 20));
+  EXPECT_EQ(tree->NodeRect(3, header), CRect(50, 20, 110, 40));
+  EXPECT_EQ(tree->NodeRect(4, header), CRect(110, 20, 180, 40));
+  grid.GetColumns()->GetAt(1)->SetVisible(FALSE);
+  EXPECT_EQ(tree->NodeRect(2, header), CRect(50, 0, 120, 20));
+  EXPECT_EQ(tree->GetColumnFullCaption(2), ReportText(50123) + ReportText(50127));
+  EXPECT_EQ(tree->GetColumnFullCaption(0), ReportText(50120));
+  EXPECT_TRUE(tree->GetColumnFullCaption(3).IsEmpty());
   grid.DestroyWindow();
 }
 

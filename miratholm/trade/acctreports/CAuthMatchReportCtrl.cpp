@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "platform/mfc/CDC.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -108,6 +109,12 @@ std::pair<COLORREF, COLORREF> CMiratReportPaintManager::SetRowBackColors(COLORRE
   m_clrEven = clrEven;
   m_clrOdd = clrOdd;
   return was;
+}
+
+int CMiratReportPaintManager::GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) {
+  const int one = CLombRepPaintMgr::GetHeaderHeight(pControl, pDC, nTotalWidth);
+  const auto* tree = pControl != nullptr ? dynamic_cast<const CTreeReportHeader*>(pControl->GetReportHeader()) : nullptr;
+  return tree != nullptr ? one * std::max(1, tree->GetDepth()) : one;
 }
 
 void CMiratReportPaintManager::FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) {

@@ -38,6 +38,8 @@ class CMiratReportPaintManager : public CLombRepPaintMgr {
   // Even and odd row backgrounds (-1: the control's background); the previous pair.
   std::pair<COLORREF, COLORREF> SetRowBackColors(COLORREF clrEven, COLORREF clrOdd);
   void FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) override;
+  // A grouped (tree) header is one normal header row high per level.
+  int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) override;
 
  private:
   COLORREF m_clrEven = (COLORREF)-1, m_clrOdd = (COLORREF)-1;

@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "platform/mfc/CDC.h"
 
 IMPLEMENT_DYNCREATE(CReportStoreQueryView, CReportGridView)
@@ -65,8 +66,22 @@ CString CReportStoreQueryView::ColumnCaption(int i) const {
   if (i == 1) return ReportText(50121);
   if (i == 2) return ReportText(50122);
   if (i == 18) return ReportText(50131);
-  // The grid has one header row: a quantity column names its position kind first.
-  return ReportText(kGroupCaptions[(i - 3) / 5]) + ReportText(50126 + static_cast<UINT>((i - 3) % 5));
+  // The header names the position kind above its five columns.
+  return ReportText(50126 + static_cast<UINT>((i - 3) % 5));
+}
+
+CString CReportStoreQueryView::ColumnMenuCaption(int i) const {
+  if (i < 3 || i > 17) return ColumnCaption(i);
+  return ReportText(kGroupCaptions[(i - 3) / 5]) + ColumnCaption(i);
+}
+
+void CReportStoreQueryView::SetupHeader() {
+  std::vector<TreeHeaderNode> nodes;
+  const UINT tops[] = {50120, 50121, 50122, 50123, 50124, 50125, 50131};
+  for (int i = 0; i < 7; ++i) nodes.push_back({i + 1, tops[i], -1});
+  for (int group = 0; group < 3; ++group)
+    for (int k = 0; k < 5; ++k) nodes.push_back({100 + group * 5 + k, 50126 + static_cast<UINT>(k), 4 + group});
+  SetupTreeReportHeader(&m_grid, nodes);
 }
 
 void CReportStoreQueryView::ClearReport() {

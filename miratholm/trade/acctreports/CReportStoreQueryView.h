@@ -35,6 +35,9 @@ class CReportStoreQueryView : public CReportGridView {
   BOOL ReadAnswer(IDrixTDF* answer) override;
   const std::vector<CString>& Keys() const override { return ColumnKeys(); }
   CString ColumnCaption(int i) const override;
+  CString ColumnMenuCaption(int i) const override;
+  // Cash, margin and short positions each head their five columns.
+  void SetupHeader() override;
   int ColumnAlign(int i) const override { return i == 0 ? DT_LEFT : DT_RIGHT; }
   int ColumnWidth(int i) const override { return i == 0 ? 60 : 72; }
   int RowCount() const override { return static_cast<int>(m_holdings.size()); }

@@ -514,6 +514,7 @@ int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CReportViewBase::OnCreate(lpcs) == -1) return -1;
   if (!m_grid.Create(WS_CHILD | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, m_nGridId)) return -1;
   m_grid.SetPaintManager(new CMiratReportPaintManager);
+  SetupHeader();
   OnColoursChanged();
   OnFontsChanged();
   BuildColumns();
@@ -625,7 +626,7 @@ void CReportGridView::OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult)
     for (int i = 0; i < count; ++i)
       if (CXTPReportColumn* col = m_grid.GetColumns()->Find(i)) {
         shown += col->IsVisible() ? 1 : 0;
-        menu.AppendMenu(MF_STRING | (col->IsVisible() ? MF_CHECKED : 0), static_cast<UINT_PTR>(i + 1), col->GetCaption());
+        menu.AppendMenu(MF_STRING | (col->IsVisible() ? MF_CHECKED : 0), static_cast<UINT_PTR>(i + 1), ColumnMenuCaption(i));
       }
     const int chosen = static_cast<int>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, nm->pt.x, nm->pt.y, this));
     menu.DestroyMenu();

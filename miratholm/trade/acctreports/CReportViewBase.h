@@ -180,6 +180,10 @@ class CReportGridView : public CReportViewBase {
 
   virtual const std::vector<CString>& Keys() const = 0;
   virtual CString ColumnCaption(int i) const = 0;
+  // The column's name in the column menu (its caption by default).
+  virtual CString ColumnMenuCaption(int i) const { return ColumnCaption(i); }
+  // The grid's header is made (the toolkit's one by default).
+  virtual void SetupHeader() {}
   virtual int ColumnAlign(int i) const = 0;
   virtual int ColumnWidth(int i) const = 0;
   virtual int RowCount() const = 0;
