@@ -539,6 +539,11 @@ void CHtmlViewWnd::GetLoginValue(const CString& name, const CString& arg, int, C
     value = auth ? "1" : "0";
   }
   else if (name == "DATASET") value = LoadUiString(kStrDataSet);
+  else if (name == "RMENUEXCHAUTH") {
+    // The login's exchange rights as exchange names; the value stays when there are none.
+    const CString names = GetCommonHost()->GetLoginValue(name);
+    if (!names.IsEmpty()) value = names;
+  }
   else if (name == "DDESERVERNAME") value = LoadUiString(47300);
   else if (name == "COLORSET") {
     CStockMgr* stocks = CStockMgr::Get();

@@ -17,6 +17,7 @@
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "miratholm/web/CF10ProfileView.h"
 #include "miratholm/web/CHtmlMessageWnd.h"
+#include "miratholm/web/CHtmlViewWnd.h"
 #include "miratholm/web/CMenuHandlers.h"
 #include "miratholm/web/CWebTradeWnd.h"
 #include "platform/win32/pathmap.h"
@@ -260,6 +261,31 @@ TEST(Download, AFileLandsInTheDownloadFolder) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "a,b\n1,2\n");
   EXPECT_FALSE(DownloadToFolder("http://127.0.0.1:1/", &path));
+}
+
+}  // namespace
+
+namespace {
+
+struct RightsHost : ICommonHost {
+  CString rights;
+  CString GetLoginValue(const CString& name) override { return name == "RMENUEXCHAUTH" ? rights : CString(); }
+};
+
+TEST(PageLoginValues, ExchangeNamesComeFromTheLoginAndAnEmptyAnswerLeavesTheValue) {
+  RightsHost host;
+  ICommonHost* old = GetCommonHost();
+  SetCommonHost(&host);
+  CHtmlViewWnd view;
+  CString value = "kept";
+  view.GetLoginValue("RMENUEXCHAUTH", "", 0, value);
+  EXPECT_EQ(value, "kept");
+  host.rights = "TW,OTC";
+  view.GetLoginValue("RMENUEXCHAUTH", "", 0, value);
+  EXPECT_EQ(value, "TW,OTC");
+  view.GetLoginValue("NoSuchName", "", 0, value);
+  EXPECT_TRUE(value.IsEmpty());
+  SetCommonHost(old);
 }
 
 }  // namespace
