@@ -26,21 +26,6 @@ constexpr int kButtonCx = 70, kButtonCy = 18, kButtonGap = 3, kMargin = 7;
 // The step list's width beside the pages, in dialog units.
 constexpr int kStepListCx = 84;
 
-// The size of a page's own template in dialog units (0, 0 when it has none).
-SIZE PageTemplateSize(CPropertyPage* page) {
-  const PROPSHEETPAGE& psp = page->m_psp;
-  LPCDLGTEMPLATE t = nullptr;
-  if (psp.dwFlags & PSP_DLGINDIRECT) {
-    t = psp.pResource;
-  } else {
-    HINSTANCE inst = psp.hInstance != nullptr ? psp.hInstance : AfxFindResourceHandle(psp.pszTemplate, RT_DIALOG);
-    t = DialogFindTemplate(inst, psp.pszTemplate);
-  }
-  DialogTemplateSummary sum;
-  if (t == nullptr || !DialogReadTemplate(t, &sum)) return SIZE{0, 0};
-  return SIZE{sum.cx, sum.cy};
-}
-
 // A page's caption: its title string where it has one, else its template's.
 CString PageCaption(CPropertyPage* page) {
   const PROPSHEETPAGE& psp = page->m_psp;
@@ -59,29 +44,12 @@ CString PageCaption(CPropertyPage* page) {
   return t != nullptr && DialogReadTemplate(t, &sum) ? CString(sum.caption) : CString();
 }
 
-// The wizard shows one mode's pages after another in the same place: the mode page is made as
-// large as the largest settings page of any mode, so the sheet that is laid out for it has room
-// for every one of them.
-SIZE LargestModePage() {
-  static const SIZE largest = [] {
-    SIZE most{300, 150};
-    for (int mode = 1; mode <= 16; ++mode) {
-      std::unique_ptr<CModePropertySheet> sheet = CreateWizardModeSheet(mode, nullptr);
-      if (!sheet) continue;
-      for (int i = 0; i < sheet->GetPageCount(); ++i) {
-        const SIZE at = PageTemplateSize(sheet->GetPage(i));
-        most.cx = std::max(most.cx, at.cx);
-        most.cy = std::max(most.cy, at.cy);
-      }
-    }
-    return most;
-  }();
-  return largest;
-}
-
 void RegisterModePageTemplate() {
   static const bool registered = [] {
-    const SIZE size = LargestModePage();
+    // The wizard shows one mode's pages after another in the same place: the mode page is as
+    // large as the largest settings page of any mode, so the sheet laid out for it has room for
+    // every one of them.
+    const SIZE size{CWizardModePage::kPageCx, CWizardModePage::kPageCy};
     DialogTemplate t(0, 0, static_cast<short>(size.cx), static_cast<short>(size.cy), "",
                      WS_CHILD | WS_CAPTION | DS_CONTROL);
     t.Font(9, "MS Shell Dlg");

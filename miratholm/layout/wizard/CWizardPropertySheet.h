@@ -37,6 +37,8 @@ class CWizardModePage : public CPropertyPage {
   static constexpr int kFirstModeButton = 8438;
   static constexpr int kDescription = 8463;
   static constexpr COLORREF kPageColour = RGB(180, 213, 241);
+  // The page's size in dialog units: that of the largest settings page of any mode.
+  static constexpr int kPageCx = 300, kPageCy = 330;
   CWizardModePage();
   // The chosen mode; 0 for none.
   int CheckedMode() const { return m_nSelMode; }

@@ -26,6 +26,7 @@
 #include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/quote/grid/sheet/CQuoteModePropertySheet.h"
+#include "platform/user/dialogtemplate.h"
 
 namespace {
 
@@ -300,6 +301,14 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
     const CString before = SaveModeXml(*pane);
     const CString bySheet = RunOwnSheet(mode, &owner_, *pane);
     const int pages = own->GetPageCount();
+    // The mode page leaves room for each of them.
+    for (int i = 0; i < pages; ++i) {
+      const PROPSHEETPAGE& psp = own->GetPage(i)->m_psp;
+      DialogTemplateSummary size;
+      ASSERT_TRUE(DialogReadTemplate(DialogFindTemplate(nullptr, psp.pszTemplate), &size)) << i;
+      EXPECT_LE(size.cx, CWizardModePage::kPageCx) << i;
+      EXPECT_LE(size.cy, CWizardModePage::kPageCy) << i;
+    }
     own.reset();
     ASSERT_GE(pages, 1);
     for (int cancelAt = 1; cancelAt <= pages + 1; ++cancelAt) {
