@@ -66,8 +66,16 @@ bool IsSell(const std::string& bs) { return !bs.empty() && bs.back() == 'S'; }
 BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(file, kSchema, "orders") {
   // Books kept before the list of warning stocks simply list none.
   Run("CREATE TABLE IF NOT EXISTS caveats(stock TEXT PRIMARY KEY, tdate TEXT, interval INTEGER, count INTEGER, "
-      "kind TEXT, close REAL, days INTEGER, lots INTEGER, from_date TEXT, to_date TEXT, reason TEXT)",
+      "kind TEXT, close REAL, days INTEGER, lots INTEGER, from_date TEXT, to_date TEXT, reason TEXT, "
+      "category INTEGER DEFAULT 1, grp TEXT DEFAULT '')",
       {});
+  // A list kept before it had categories and groups gains them.
+  LedgerRows columns;
+  Run("SELECT name FROM pragma_table_info('caveats') WHERE name = 'grp'", {}, &columns);
+  if (columns.empty()) {
+    Run("ALTER TABLE caveats ADD COLUMN category INTEGER DEFAULT 1", {});
+    Run("ALTER TABLE caveats ADD COLUMN grp TEXT DEFAULT ''", {});
+  }
 }
 
 // ---- Time ---------------------------------------------------------------------------------------
@@ -137,9 +145,9 @@ void BrokerageLedger::SetHolding(const std::string& aid, const std::string& stoc
 void BrokerageLedger::AddCaveat(const LedgerCaveat& c) {
   Transaction tx(*this);
   Run("INSERT OR REPLACE INTO caveats(stock, tdate, interval, count, kind, close, days, lots, from_date, to_date, "
-      "reason) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+      "reason, category, grp) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
       {c.stock, c.date, Text(c.interval), Text(c.count), c.kind, LedgerMoney(c.close), Text(c.days), Text(c.lots),
-       c.from, c.to, c.reason});
+       c.from, c.to, c.reason, Text(c.category), c.group.empty() ? c.kind : c.group});
 }
 
 void BrokerageLedger::AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price,

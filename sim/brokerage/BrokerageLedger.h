@@ -42,6 +42,8 @@ struct LedgerCaveat {
   double close = 0;
   int days = 0, lots = 0;
   std::string from, to, reason;
+  int category = 1;   // 1 a notice, 2 a measure
+  std::string group;  // the list's group of the stock ("" for the kind's own)
 };
 
 struct LedgerCondRequest {
@@ -71,7 +73,7 @@ class BrokerageLedger : public BrokerageLedgerDb {
   int LotSize(const std::string& stock);
   // A stock on the exchange's list of warning stocks from a date: how often and how many times
   // it was noticed, the kind of measure, the close, its days and the lots paid in advance, its
-  // first and last day and why.
+  // first and last day and why, its category and its group on the list (named by the kind).
   void AddCaveat(const LedgerCaveat& caveat);
 
   // ---- Orders -----------------------------------------------------------------------------

@@ -1055,10 +1055,19 @@ BrokerageAnswer CaveatorPage(BrokerageLedger& ledger, const BrokerageRequest& r,
   for (const LedgerRow& c : ledger.Query(
            "SELECT c.tdate AS TDate, c.stock AS StockID, COALESCE(s.name, '') AS StockName, c.interval AS Interval, "
            "c.count AS Count, c.kind AS Kind, printf('%.2f', c.close) AS Close, c.days AS Days, c.lots AS Lots, "
-           "c.from_date AS FromDate, c.to_date AS ToDate, c.reason AS Reason "
-           "FROM caveats c LEFT JOIN stocks s ON s.stock = c.stock ORDER BY c.tdate, c.stock",
+           "c.from_date AS FromDate, c.to_date AS ToDate, c.reason AS Reason, c.category AS Category, "
+           "substr(c.grp, 1, 1) AS Code, CAST(round(c.close * c.lots * COALESCE(s.lot, 1000)) AS INTEGER) AS Amount, "
+           "c.grp AS GroupID FROM caveats c LEFT JOIN stocks s ON s.stock = c.stock ORDER BY c.tdate, c.stock",
            {}))
     rows += Element("Row", c);
+  return Data(ctx, rows);
+}
+
+// The groups of the list of warning stocks, each named by the kind of its first stock.
+BrokerageAnswer CaveatorGroupPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::string rows;
+  for (const LedgerRow& g : ledger.Query("SELECT grp AS GroupID, MIN(kind) AS GroupName FROM caveats GROUP BY grp ORDER BY grp", {}))
+    rows += Element("Row", g);
   return Data(ctx, rows);
 }
 
@@ -1165,7 +1174,7 @@ void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
   on("eAccountStatusHtm", AccountTextPage);
   on("eQueryAccountHtm", AccountTextPage);
   on("eCaveator", CaveatorPage);
-  on("eCaveatorGroup", CaveatorPage);
+  on("eCaveatorGroup", CaveatorGroupPage);
   on("eRtTrans", [](BrokerageLedger& b, const BrokerageRequest& r, const BrokeragePageContext& c) {
     return TransPage(b, r, c, true);
   });

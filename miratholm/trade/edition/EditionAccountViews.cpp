@@ -11,6 +11,7 @@
 #include "platform/xtp/CXTPReportControl.h"
 
 IMPLEMENT_DYNCREATE(CViewBrevQueryQuota, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewBrevWarnStock, CHolmAccountView)
 
 namespace {
 
@@ -140,6 +141,170 @@ int CViewBrevQueryQuota::AddRows(ITSResult*) {
     rec->AddItem(SortedText(CViewHolmStockQueryQuota::QuotaText(At(f, 4), shortStop, kStrShortStop),
                             QuotaSortValue(At(f, 4), shortStop)));
     rec->AddItem(AmountCell(At(f, 5)));
+    rec->SetOrder(nullptr);
+    m_pGrid->AddRecord(rec);
+    ++shown;
+  });
+  return shown;
+}
+
+// ---- Warning stocks ----
+
+namespace {
+
+enum : UINT {
+  kStrTitleWarn = 62315,
+  kStrColWarnStock = 61007,
+  kStrColWarnText = 61165,
+  kStrColWarnCode = 62035,
+  kStrColWarnAmount = 62036,
+  kStrAllGroups = 62037,
+  kStrCategory1 = 62316,
+  kStrCategory2 = 62317,
+};
+constexpr UINT kGroupComboId = 672, kCategory1Id = 744, kCategory2Id = 745;
+
+const ReportColumnDef kWarnColumns[] = {
+    {RUNTIME_CLASS(CLombReportCol), 0, kStrColWarnStock, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColWarnText, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 2, kStrColWarnCode, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 3, kStrColWarnAmount, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true}};
+
+const ViewFieldDef kWarnFields[] = {{0, "StockID", 1, 1}, {1, "StockName", 1, 1}, {2, "Reason", 1, 1},
+                                    {3, "Code", 1, 1},    {4, "Amount", 1, 1},    {5, "Category", 1, 1},
+                                    {6, "GroupID", 1, 1}, {0, "", 0, 0}};
+const ViewFieldDef kGroupFields[] = {{0, "GroupID", 1, 1}, {1, "GroupName", 1, 1}, {0, "", 0, 0}};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CViewBrevWarnStock, CHolmAccountView)
+ON_WM_CREATE()
+ON_BN_CLICKED(kCategory1Id, OnCategory1)
+ON_BN_CLICKED(kCategory2Id, OnCategory2)
+ON_CBN_SELCHANGE(kGroupComboId, OnGroupChange)
+END_MESSAGE_MAP()
+
+CViewBrevWarnStock::CViewBrevWarnStock() {
+  m_bSymbol = TRUE;
+  m_bNoAccount = TRUE;
+  SetTitleText(TradeString(kStrTitleWarn));
+}
+
+int CViewBrevWarnStock::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
+  CRect edit;
+  m_symbolEdit.GetWindowRect(&edit);
+  ScreenToClient(&edit);
+  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  int x = edit.right + 4;
+  if (!m_groupCombo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(x, 3, x + 100, 200), this,
+                           kGroupComboId))
+    return -1;
+  m_groupCombo.SetFont(font, FALSE);
+  m_groupCombo.AddString(TradeString(kStrAllGroups));
+  m_groupCombo.SetCurSel(0);
+  x += 104;
+  const UINT texts[2] = {kStrCategory1, kStrCategory2};
+  for (int i = 0; i < 2; ++i) {
+    if (!m_categoryButtons[i].Create(TradeString(texts[i]), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                     CRect(x, 3, x + 60, 27), this, i == 0 ? kCategory1Id : kCategory2Id))
+      return -1;
+    m_categoryButtons[i].SetFont(font, FALSE);
+    // Of no use before a list came.
+    m_categoryButtons[i].EnableWindow(FALSE);
+    x += 64;
+  }
+  CRect rc;
+  m_statusLabel.GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  rc.OffsetRect(x - edit.right, 0);
+  m_statusLabel.MoveWindow(rc);
+  return 0;
+}
+
+const ReportColumnDef* CViewBrevWarnStock::GetColumnTable(int* pCount) const {
+  if (pCount != nullptr) *pCount = static_cast<int>(sizeof kWarnColumns / sizeof kWarnColumns[0]);
+  return kWarnColumns;
+}
+
+BOOL CViewBrevWarnStock::MakeRequest() {
+  // A press asks for the groups first; their end asks for the list.
+  m_bGroupsNext = !m_bListNext;
+  m_bListNext = false;
+  if (m_bGroupsNext) SetPendingRequery(TRUE);
+  return CHolmAccountView::MakeRequest();
+}
+
+BOOL CViewBrevWarnStock::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  if (m_bGroupsNext) return YorvPRequest_CaveatorGroup(pObject, ppRequest, nullptr);
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  param->AddText(GetSymbolCode().Left(20));
+  const BOOL ok = YorvPRequest_Caveator(pObject, ppRequest, param);
+  param->Release();
+  return ok;
+}
+
+void CViewBrevWarnStock::OnQueryComplete() {
+  if (!m_bGroupsNext) return;
+  m_bListNext = true;
+  SetUserQuery(TRUE);
+  Query();
+}
+
+int CViewBrevWarnStock::ParseResult(ITSResult* pResult) {
+  if (!m_bGroupsNext || pResult == nullptr) {
+    // Every category of a new list.
+    m_nCategory = 0;
+    const int rows = CHolmAccountView::ParseResult(pResult);
+    for (CButton& b : m_categoryButtons) b.EnableWindow(pResult != nullptr);
+    return rows;
+  }
+  // The groups: the combo keeps the selected group when the new list still has it.
+  const int sel = m_groupCombo.GetCurSel();
+  const CString selected = sel > 0 && sel - 1 < static_cast<int>(m_groupIds.size()) ? m_groupIds[sel - 1] : CString();
+  m_groupCombo.ResetContent();
+  m_groupIds.clear();
+  m_groupCombo.AddString(TradeString(kStrAllGroups));
+  m_groupCombo.SetCurSel(0);
+  holm::ForEachRow(pResult->GetXml(), [&](const MSXML2::IXMLDOMNode& node) {
+    const holm::Fields f = holm::ReadFields(node, kGroupFields);
+    if (At(f, 0).IsEmpty()) return;
+    const int i = m_groupCombo.AddString(At(f, 1).IsEmpty() ? At(f, 0) : At(f, 1));
+    m_groupIds.push_back(At(f, 0));
+    if (At(f, 0) == selected) m_groupCombo.SetCurSel(i);
+  });
+  return 1;
+}
+
+void CViewBrevWarnStock::SetCategory(int nCategory) {
+  m_nCategory = nCategory;
+  RebuildRows();
+  UpdateDisplay();
+}
+
+void CViewBrevWarnStock::OnGroupChange() {
+  RebuildRows();
+  UpdateDisplay();
+}
+
+int CViewBrevWarnStock::AddRows(ITSResult*) {
+  const int sel = m_groupCombo.GetSafeHwnd() != nullptr ? m_groupCombo.GetCurSel() : 0;
+  if (sel < 0) return 0;
+  const CString group = sel > 0 && sel - 1 < static_cast<int>(m_groupIds.size()) ? m_groupIds[sel - 1] : CString();
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const holm::Fields f = holm::ReadFields(node, kWarnFields);
+    if (At(f, 0).IsEmpty()) return;
+    if (!m_strQuerySymbol.IsEmpty() && At(f, 0).CompareNoCase(m_strQuerySymbol) != 0) return;
+    if (m_nCategory != 0 && std::atoi(At(f, 5)) != m_nCategory) return;
+    if (sel > 0 && At(f, 6) != group) return;
+    auto* rec = new CHolmAccountRec;
+    rec->AddItem(new CReportRecordItemProdID(At(f, 1).IsEmpty() ? At(f, 0) : COrderUtil::FormatSymbolString(At(f, 0), At(f, 1), 1),
+                                             At(f, 0)));
+    rec->AddItem(new CLombBaseRecItemText(At(f, 2)));
+    rec->AddItem(SortedText(At(f, 3), At(f, 3).IsEmpty() ? 0 : static_cast<unsigned char>(At(f, 3)[0])));
+    rec->AddItem(AmountCell(At(f, 4)));
     rec->SetOrder(nullptr);
     m_pGrid->AddRecord(rec);
     ++shown;

@@ -1,7 +1,10 @@
-// The edition's account-free lists: the brokerage's credit quotas per stock.
+// The edition's account-free lists: the brokerage's credit quotas per stock and the exchange's
+// warning stocks.
 //
 // UI thread only.
 #pragma once
+#include <vector>
+
 #include "miratholm/trade/broker/CHolmAccountView.h"
 
 // The margin and short-sale quota of each stock (of the typed symbol, or every stock) and the
@@ -23,4 +26,36 @@ class CViewBrevQueryQuota : public CHolmAccountView {
   afx_msg void OnQueryAll();
   DECLARE_MESSAGE_MAP()
   CButton m_symbolButton, m_allButton;
+};
+
+// The warning stocks: each listed stock with its text, code and amount, narrowed by the list's
+// group (combo 672, the groups asked for with every press) and by category (buttons 744 and 745;
+// a new list shows every category again), without a new query.
+class CViewBrevWarnStock : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewBrevWarnStock)
+ public:
+  CViewBrevWarnStock();
+  BOOL MakeRequest() override;
+  int ParseResult(ITSResult* pResult) override;
+  int GetCategory() const { return m_nCategory; }
+  CComboBox& GetGroupCombo() { return m_groupCombo; }
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  void OnQueryComplete() override;
+  void OnQueryFailed() override { m_bListNext = false; }
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnCategory1() { SetCategory(1); }
+  afx_msg void OnCategory2() { SetCategory(2); }
+  afx_msg void OnGroupChange();
+  DECLARE_MESSAGE_MAP()
+  void SetCategory(int nCategory);
+  bool m_bGroupsNext = false;  // the request being made asks for the groups
+  bool m_bListNext = false;    // the groups answered: the list comes next
+  int m_nCategory = 0;         // 0 every category, else 1 or 2
+  std::vector<CString> m_groupIds;  // the group of each combo item after the first
+  CComboBox m_groupCombo;
+  CButton m_categoryButtons[2];
 };

@@ -494,4 +494,38 @@ TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  books.AddCaveat({"2317", "20261230", 5, 3, "M", 101.5, 10, 5, "", "", "three notices", 2, "B"});
+  books.AddCaveat({"2330", "20261230", 20, 1, "N", 580, 0, 0, "", "", "price", 1, "A"});
+  books.AddCaveat({"9999", "20261229", 20, 1, "N", 0, 0, 0, "", "", "", 1, "A"});
+  auto* view = MakeView<CViewBrevWarnStock>();
+  EXPECT_FALSE(view->GetAccountCombo().IsWindowVisible());
+  const size_t asked = server_->Requests().size();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(server_->Requests().size(), asked + 2);
+  EXPECT_EQ(server_->Requests()[asked].page, "eCaveatorGroup");
+  EXPECT_EQ(server_->Requests()[asked + 1].page, "eCaveator");
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3);
+  ASSERT_EQ(view->GetGroupCombo().GetCount(), 3) << "every group and the two of the list";
+  const int honHai = Cell(grid, 0, 0).Find("2317") != -1 ? 0 : Cell(grid, 1, 0).Find("2317") != -1 ? 1 : 2;
+  EXPECT_EQ(Cell(grid, honHai, 1), "three notices");
+  EXPECT_EQ(Cell(grid, honHai, 2), "B");
+  EXPECT_EQ(Cell(grid, honHai, 3), "507,500") << "five lots at the close";
+  // A group, then a category, narrow the kept list; a new list shows every category again.
+  const size_t before = server_->Requests().size();
+  Select(view->GetGroupCombo(), 1, view, 672);
+  EXPECT_EQ(Rows(grid), 2) << "group A";
+  Select(view->GetGroupCombo(), 0, view, 672);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(745, BN_CLICKED), 0);
+  EXPECT_EQ(Rows(grid), 1) << "the measures";
+  EXPECT_EQ(view->GetCategory(), 2);
+  EXPECT_EQ(server_->Requests().size(), before);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(view->GetCategory(), 0);
+  EXPECT_EQ(Rows(grid), 3);
+  EXPECT_TRUE(messages_.empty());
+}
+
 }  // namespace
