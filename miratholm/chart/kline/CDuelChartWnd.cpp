@@ -99,7 +99,16 @@ void CDuelChartWnd::Layout() {
   const int w = m_rcPlot.right - m_rcPlot.left - 2;
   // A window narrower than one slot still shows one.
   m_nVisible = std::max(1, w / Spacing());
-  SetSymbolRect(m_rcTitle);
+  // The main symbol's title is the first line, the compare symbol's the second.
+  RECT main = m_rcTitle;
+  if (main.bottom > main.top) main.bottom = main.top + 1 + (main.bottom - main.top - 2) / 2;
+  SetSymbolRect(main);
+}
+
+RECT CDuelChartWnd::GetCompareTitleRect() const {
+  if (m_rcTitle.bottom <= m_rcTitle.top) return RECT{};
+  const int lineH = (m_rcTitle.bottom - m_rcTitle.top - 2) / 2;
+  return RECT{m_rcTitle.left, m_rcTitle.top + 1 + lineH, m_rcTitle.right, m_rcTitle.top + 1 + 2 * lineH};
 }
 
 void CDuelChartWnd::OnSize(UINT type, int cx, int cy) {

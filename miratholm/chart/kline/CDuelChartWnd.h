@@ -30,6 +30,9 @@ class CDuelChartWnd : public CTABaseWnd {
   BOOL ScrollBars(int step);
   void Layout();
   CStockKey* GetCompareKey() const { return m_pCompare; }
+  // The second title line, the compare symbol's (the first is the main symbol's title).
+  RECT GetCompareTitleRect() const override;
+  CStockKey* GetCompareStockKey() const override { return m_pCompare; }
   const std::vector<duel::Slot>& GetSlots() const { return m_slots; }
   // The main and compare closes of the shown slots (INT_MIN where a symbol has no bar).
   const std::vector<int>& GetMainCloses() const { return m_mainCloses; }

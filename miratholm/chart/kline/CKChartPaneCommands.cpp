@@ -1,12 +1,15 @@
 // The K-line pane's settings sheet, the taking over of edited settings, symbol stepping and
 // rotation, the chart commands and the context menu.
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/chart/model/TAOutput.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -16,6 +19,7 @@
 #include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 
 void CKChartPaneWnd::SetModified(int level) {
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(level, TRUE, FALSE);
@@ -414,9 +418,90 @@ BOOL CKChartPaneWnd::OnChartCommand(UINT id) {
 
 // ---- Context menu --------------------------------------------------------------------------
 
+namespace {
+
+BOOL SearchSymbol(HWND owner, CString* symbol) {
+  CStockMgr* mgr = CStockMgr::Get();
+  SymbolInfo answer = {};
+  if (!mgr || !CGoxSymbolListMgr::DoSearchUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), owner, "", &answer, 0,
+                                             nullptr))
+    return FALSE;
+  *symbol = answer.szSymbol;
+  return !symbol->IsEmpty();
+}
+
+CString LoadText(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+}  // namespace
+
+BOOL (*CKChartPaneWnd::pickSymbol)(HWND owner, CString* symbol) = SearchSymbol;
+
+BOOL CKChartPaneWnd::OnSymbolCommand(UINT id) {
+  CKChartModeData* settings = GetKChartModeData();
+  if (id == 6118 || id == 6123) {
+    CStockKey* key = GetStockKey();
+    CString symbol = m_strMenuSymbol;
+    m_strMenuSymbol.Empty();
+    if (!key) return TRUE;
+    if (symbol.IsEmpty()) key->GetID(symbol);
+    CModalDialogGuard guard;
+    CStockMgr* mgr = CStockMgr::Get();
+    if (!guard.CanShowDialog(this) || !mgr) return TRUE;
+    CString list;
+    GetListIDString(&list);
+    CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, symbol, list);
+    return TRUE;
+  }
+  if (id == 8636) {
+    CString symbol;
+    if (!settings || !pickSymbol || !pickSymbol(m_hWnd, &symbol)) return TRUE;
+    settings->SetCompareSymbolAll(symbol);
+    if (m_pChartWnd) m_pChartWnd->OnRefresh();
+    SetModified(2);
+    return TRUE;
+  }
+  if (id == 8995) {
+    CString symbol;
+    if (!settings || settings->GetLockSymbol()) return TRUE;
+    CModalDialogGuard guard;
+    if (!guard.CanShowDialog(this) || !pickSymbol || !pickSymbol(m_hWnd, &symbol)) return TRUE;
+    LinkSymbolToPage(symbol);
+    SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
   CKChartModeData* settings = GetKChartModeData();
-  if (!settings || !m_pChartWnd || !m_pChartWnd->m_hWnd || !LoadLayoutMenu(kKChartFreqMenu, menu)) return nullptr;
+  if (!settings || !m_pChartWnd || !m_pChartWnd->m_hWnd) return nullptr;
+  m_strMenuSymbol.Empty();
+  // On a symbol's title: the frame's symbol menu of that symbol with the add-to-list item (and,
+  // on the compare symbol's, the item that chooses another).
+  const RECT titles[2] = {m_pChartWnd->GetSymbolRect(), m_pChartWnd->GetCompareTitleRect()};
+  for (int t = 0; t < 2; ++t) {
+    CRect r(titles[t]);
+    m_pChartWnd->ClientToScreen(&r);
+    CStockKey* key = t == 0 ? GetStockKey() : m_pChartWnd->GetCompareStockKey();
+    if (r.IsRectEmpty() || !r.PtInRect(screen) || !key) continue;
+    CString symbol;
+    key->GetID(symbol);
+    IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+    HMENU h = source ? source->CreateSymbolMenu(key, symbol) : nullptr;
+    if (h ? !menu.Attach(h) : !menu.CreatePopupMenu()) return nullptr;
+    if (menu.GetMenuItemCount() > 0) menu.AppendMenu(MF_SEPARATOR);
+    if (t == 1) menu.AppendMenu(MF_STRING, 8636, LoadText(43681));
+    menu.AppendMenu(MF_STRING, 6118, LoadText(40031));
+    m_strMenuSymbol = symbol;
+    m_ptMenuAt = CPoint(r.left, r.bottom);
+    TrimContextMenu(&menu);
+    return &menu;
+  }
+  if (!LoadLayoutMenu(kKChartFreqMenu, menu)) return nullptr;
   CMenu* m = menu.GetSubMenu(0);
   if (!m) return nullptr;
   if (CMenu* freq = m->GetSubMenu(0)) {
@@ -488,5 +573,16 @@ void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!GetKChartModeData() || !m_pChartWnd) return;
   CActivePaneScope scope(this);
   CMenu menu;
-  if (CMenu* m = BuildContextMenu(point, menu)) m->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+  CMenu* m = BuildContextMenu(point, menu);
+  if (!m) return;
+  if (m_strMenuSymbol.IsEmpty()) {
+    m->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    return;
+  }
+  // A title's menu opens under the title; the symbol menu's commands are the main frame's.
+  const UINT id = static_cast<UINT>(m->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, m_ptMenuAt.x, m_ptMenuAt.y, this));
+  if (id == 6118 || id == 8636) OnSymbolCommand(id);
+  else if (CFrameWnd* frame = id != 0 && GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
+    frame->PostMessage(WM_COMMAND, id, 0);
+  m_strMenuSymbol.Empty();
 }

@@ -811,7 +811,7 @@ BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     StepSymbol(id);
     return TRUE;
   }
-  if (OnChartCommand(id)) return TRUE;
+  if (OnChartCommand(id) || OnSymbolCommand(id)) return TRUE;
   if (id == kKChartZoomOut || id == kKChartZoomIn || id == kKChartZoomReset) {
     if (m_pChartWnd) m_pChartWnd->OnZoomCommand(id);
     SetFocus();

@@ -149,6 +149,15 @@ class CKChartPaneWnd : public CPaneWnd {
   // The context menu for a right click at the screen point: loaded into menu, its popup returned
   // (NULL: no menu).
   CMenu* BuildContextMenu(CPoint screen, CMenu& menu);
+  // The symbol commands: add to a watch list (6118, 6123; the symbol of the title whose menu
+  // was opened, else the pane's), choose the compare symbol (8636) and enter a symbol (8995),
+  // the last two through the symbol search; TRUE for these ids.
+  BOOL OnSymbolCommand(UINT id);
+  // The symbol search the compare-symbol and symbol-entry commands open: TRUE with the chosen
+  // symbol id. Tests replace it.
+  static BOOL (*pickSymbol)(HWND owner, CString* symbol);
+  // The symbol the next add-to-list command adds (empty: the pane's).
+  const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
 
   // ---- CPaneWnd ----
   void OnInitialUpdate() override;
@@ -218,6 +227,8 @@ class CKChartPaneWnd : public CPaneWnd {
   CGoxIconButton m_buttons[5];
   CGoxToolTip m_toolTip;  // the buttons' tips
   CInspectWnd m_inspector;
+  CString m_strMenuSymbol;
+  CPoint m_ptMenuAt;
   RECT m_rcSplitter = {};
   CTABaseWnd* m_pChartWnd = nullptr;  // a child; it deletes itself when destroyed
   int m_nChartType = 1;

@@ -1676,3 +1676,62 @@ TEST_F(KChartPaneTest, ThePointAndFigureRowsFollowTheVerticalBar) {
   pane_->ScreenToClient(&cr);
   EXPECT_EQ(cr.right, 600);
 }
+
+// The titles' menus: on the main symbol's title the add-to-list item for it; on the two-symbol
+// chart's compare title also the item that chooses another compare symbol, which every
+// frequency then takes; the symbol entry changes the pane's symbol to the one picked.
+TEST_F(KChartPaneTest, TheTitleMenusAndTheSymbolCommands) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(40));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(40));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Open(8, 800, 400, 0, [](CKChartModeData& s) {
+    s.SetChartTypeAll(4);
+    s.SetCompareSymbolAll("2330.TW");
+  });
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  auto centre = [&](RECT r) {
+    CPoint p((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    duel->ClientToScreen(&p);
+    return p;
+  };
+  struct {
+    RECT title;
+    bool compareItem;
+  } titles[] = {{duel->GetSymbolRect(), false}, {duel->GetCompareTitleRect(), true}};
+  for (const auto& t : titles) {
+    CMenu menu;
+    CMenu* m = pane_->BuildContextMenu(centre(t.title), menu);
+    ASSERT_NE(nullptr, m);
+    EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(6118, MF_BYCOMMAND));
+    EXPECT_EQ(t.compareItem, m->GetMenuState(8636, MF_BYCOMMAND) != 0xFFFFFFFFu);
+    EXPECT_STREQ(pane_->GetMenuSymbol(), "2330.TW");
+  }
+  static const char* picked = nullptr;
+  auto* const saved = CKChartPaneWnd::pickSymbol;
+  CKChartPaneWnd::pickSymbol = [](HWND, CString* symbol) {
+    *symbol = picked;
+    return TRUE;
+  };
+  picked = "2317.TW";
+  pane_->SendMessage(WM_COMMAND, 8636, 0);
+  Pump();
+  for (int f : {8, 9, 5}) {
+    CString compare;
+    compare = pane_->settings.GetMainSetting(f)->GetCompareSymbol();
+    EXPECT_STREQ(compare, "2317.TW") << f;
+  }
+  duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  CString id;
+  duel->GetCompareKey()->GetID(id);
+  EXPECT_STREQ(id, "2317.TW");
+  pane_->SendMessage(WM_COMMAND, 8995, 0);
+  Pump();
+  CString symbol;
+  pane_->settings.GetSymbolID(&symbol);
+  EXPECT_STREQ(symbol, "2317.TW");
+  CKChartPaneWnd::pickSymbol = saved;
+}

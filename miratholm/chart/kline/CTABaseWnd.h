@@ -94,6 +94,10 @@ class CTABaseWnd : public CToolPaneBase {
   // has none there. The area they describe.
   virtual int GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) { return 0; }
   virtual int GetInspectorArea() { return 0; }
+  // The title of the compare symbol and its key, on a chart that shows one (the two-symbol
+  // chart); empty and NULL elsewhere.
+  virtual RECT GetCompareTitleRect() const { return RECT{}; }
+  virtual CStockKey* GetCompareStockKey() const { return nullptr; }
   // TRUE when id is the symbol hover timer, which it then handles.
   BOOL OnSymbolHoverTimer(UINT_PTR id);
   // The title's hover changed and its rectangle was invalidated: a chart that shows it at once
