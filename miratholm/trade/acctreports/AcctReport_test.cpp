@@ -486,4 +486,16 @@ TEST_F(AcctReportWindows, TheTreeHeaderGroupsColumnTitles) {
   grid.DestroyWindow();
 }
 
+TEST(AcctReportData, TheNextReportFollowsTheMenusModules) {
+  const struct {
+    std::vector<int> list;
+    int n, next;
+  } cases[] = {{{8, 9, 10, 11, 12, 13}, 8, 9}, {{8, 9, 10, 11, 12, 13}, 13, 8}, {{8, 12}, 12, 8},
+               {{8, 12}, 9, 9},  // not in the list, within it
+               {{9, 10}, 11, 9},  // beyond the list's last entry
+               {{8, 9, 10, 13, 14}, 13, 8},  // the password page is no report
+               {{}, 10, 10}};
+  for (const auto& c : cases) EXPECT_EQ(NextReportModule(c.list, c.n), c.next) << c.n;
+}
+
 }  // namespace

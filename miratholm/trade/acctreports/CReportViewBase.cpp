@@ -12,6 +12,10 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -34,6 +38,9 @@ constexpr int kStateNoticeCode = 18;
 // Posted to itself: the symbol page replaces the view, which must not happen inside the grid's
 // click.
 constexpr UINT kMsgOpenSymbol = WM_APP + 0x33;
+// The next report replaces the view: opened once the key or command is over.
+constexpr UINT kMsgOpenNextReport = WM_APP + 0x34;
+constexpr UINT kCmdNextReport = 6205;
 
 void PutField(char* field, size_t width, const CString& text) {
   std::memset(field, 0, width);
@@ -112,6 +119,37 @@ CXTPReportRecordItem* NewSymbolItem(const CString& code) {
   return item;
 }
 
+int NextReportModule(const std::vector<int>& modules, int n) {
+  if (modules.empty()) return n;
+  int result = n;
+  for (size_t i = 0; i < modules.size(); ++i)
+    if (modules[i] == n) {
+      result = i + 1 < modules.size() ? modules[i + 1] : modules.front();
+      break;
+    }
+  if (static_cast<unsigned>(modules.back()) < static_cast<unsigned>(result) || result > 13) result = modules.front();
+  return result;
+}
+
+std::vector<int> ReportMenuModules() {
+  std::vector<int> modules;
+  CUserMenuConfig& config = GetUserMenuConfig();
+  CUserMenuConfig::ModuleMap page;
+  if (!config.GetModuleMap(1500, page) && !config.GetModuleMap(1505, page)) return modules;
+  for (const auto& item : page.items) {
+    CUrlInfo url;
+    if (item.url.IsEmpty() || !url.Parse(item.url) || url.GetQuery().IsEmpty()) continue;
+    CUserMenuConfig::ModuleMap sub;
+    if (!config.GetModuleMap(std::atoi(url.GetQuery()), sub)) continue;
+    for (const auto& link : sub.items) {
+      CUrlInfo target;
+      if (!link.url.IsEmpty() && target.Parse(link.url) && link.url.Left(9).CompareNoCase("module://") == 0)
+        modules.push_back(std::atoi(target.GetAddress()));
+    }
+  }
+  return modules;
+}
+
 // ---- CReportViewBase ---------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CReportViewBase, CChildViewWnd)
@@ -131,6 +169,9 @@ ON_MESSAGE(kMsgReportStyleChanged, OnStyleChanged)
 ON_MESSAGE(kMsgReportPush, OnMsgNotify)
 ON_MESSAGE(kMsgReportMessageAnswer, OnMessageNotify)
 ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontCommand)
+ON_COMMAND(kCmdNextReport, OnNextReport)
+ON_UPDATE_COMMAND_UI(kCmdNextReport, OnUpdateNextReport)
+ON_MESSAGE(kMsgOpenNextReport, OnOpenNextReport)
 ON_UPDATE_COMMAND_UI_RANGE(kCmdFontLarger, kCmdFontDefault, OnUpdateFontCommand)
 END_MESSAGE_MAP()
 
@@ -305,6 +346,25 @@ void CReportViewBase::OnFontCommand(UINT nId) {
   Invalidate();
 }
 
+void CReportViewBase::OnNextReport() {
+  if (GetReportLogin().verified) PostMessage(kMsgOpenNextReport, 0, 0);
+}
+
+void CReportViewBase::OnUpdateNextReport(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin().verified); }
+
+LRESULT CReportViewBase::OnOpenNextReport(WPARAM, LPARAM) {
+  CgoxDoc* doc = GetDocument();
+  if (doc == nullptr) return 0;
+  const int current = doc->GetModuleId();
+  const int next = NextReportModule(ReportMenuModules(), current);
+  if (next == current) return 0;
+  CString url;
+  url.Format("module://%d", next);
+  // The document shows the next report in place of this view: nothing of it is used afterwards.
+  GetDocHost()->OpenUrl(doc, url, 0);
+  return 1;
+}
+
 void CReportViewBase::OnUpdateFontCommand(CCmdUI* pCmdUI) {
   if (!GetReportLogin().verified) pCmdUI->Enable(FALSE);
   else if (pCmdUI->m_nID == kCmdFontDefault) pCmdUI->Enable(TRUE);
@@ -470,9 +530,15 @@ BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
     // What is typed into the panel stays there (no symbol entry); the panel had its keys.
     if (pMsg->hwnd == m_panel.m_hWnd || ::IsChild(m_panel.m_hWnd, pMsg->hwnd)) return FALSE;
     if (m_panel.PreTranslateMessage(pMsg)) return TRUE;
-  } else if (pMsg->message == WM_CHAR && pMsg->wParam == '*' && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
-    LeaveReport();
-    return TRUE;
+  } else if (pMsg->message == WM_CHAR && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    if (pMsg->wParam == '*') {
+      LeaveReport();
+      return TRUE;
+    }
+    if (pMsg->wParam == '+') {
+      OnNextReport();
+      return TRUE;
+    }
   }
   return CChildViewWnd::PreTranslateMessage(pMsg);
 }

@@ -55,6 +55,14 @@ CString ReportSymbolId(const CString& code);
 // A grid cell of a symbol: its text is a link the report window answers by showing the symbol.
 CXTPReportRecordItem* NewSymbolItem(const CString& code);
 
+// The report module after n in the list: the entry after n's first place (the first after the
+// last); then the first entry when the result lies beyond the list's last entry or above 13. An
+// n not in the list stays n unless one of those tests replaces it; an empty list gives n.
+int NextReportModule(const std::vector<int>& modules, int n);
+// The report modules the user's menu offers: of the service page's map (1500, else 1505) each
+// linked map ("module://5?N") gives the modules of its links, in order.
+std::vector<int> ReportMenuModules();
+
 class CReportViewBase : public CChildViewWnd {
   DECLARE_DYNAMIC(CReportViewBase)
  public:
@@ -131,6 +139,9 @@ class CReportViewBase : public CChildViewWnd {
   afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMessageNotify(WPARAM wParam, LPARAM lParam) { return OnMessageAnswer(wParam, lParam); }
   afx_msg void OnFontCommand(UINT nId);
+  afx_msg void OnNextReport();
+  afx_msg void OnUpdateNextReport(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnOpenNextReport(WPARAM, LPARAM);
   afx_msg void OnUpdateFontCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
