@@ -18,6 +18,9 @@ constexpr UINT kIdsNoConfirmNotice = 63127;
 constexpr int kBaseWidths[CQTLadderWnd::kColumns] = {38, 52, 52, 61, 52, 52, 38};
 constexpr UINT kCaptions[CQTLadderWnd::kColumns] = {60500, 60501, 60507, 60503, 60508, 60505, 60506};
 constexpr int kFooterRows = 2;
+constexpr long long kMarketCents = 99999999900LL;
+constexpr int kPinMinRows = 12;
+constexpr UINT kIdsMarketRow = 64900;
 constexpr UINT_PTR kTimerFlash = 1044;
 constexpr ULONGLONG kPressedMs = 500;
 // The footer's buttons, left to right, and their captions.
@@ -123,10 +126,11 @@ std::vector<int> CQTLadderWnd::ActionRows(int row, int col) const {
   // Only cells that place or cancel; with spread orders the spread's cells too.
   if (col == kColPrice || row < 0 || row >= GetRowCount() || m_prices[static_cast<size_t>(row)] == 0) return rows;
   const bool place = col != kColCancelBuy && col != kColCancelSell;
+  if (IsMarketRow(row) && (place || !SideOnRow(col <= kColBid ? 'B' : 'S', row))) return rows;
   if (place && m_spreadOrder) {
     const int step = col <= kColBid ? m_spreadPt : -m_spreadPt;
     for (int i = 0, r = row; i < m_spreadNum && r >= 0 && r < GetRowCount(); ++i, r += step)
-      if (m_prices[static_cast<size_t>(r)] != 0) rows.push_back(r);
+      if (m_prices[static_cast<size_t>(r)] != 0 && !IsMarketRow(r)) rows.push_back(r);
   } else {
     rows.push_back(row);
   }
@@ -393,7 +397,9 @@ void CQTLadderWnd::BuildPriceList() {
     if (up > 0 && Cents(p) > Cents(up)) break;
     above.push_back(Cents(p));
   }
-  m_prices.assign(above.rbegin(), above.rend());
+  const bool market = !StockMarketSim();
+  if (market) m_prices.push_back(kMarketCents);
+  m_prices.insert(m_prices.end(), above.rbegin(), above.rend());
   m_lastRow = static_cast<int>(m_prices.size());
   m_prices.push_back(Cents(last));
   p = last;
@@ -402,7 +408,17 @@ void CQTLadderWnd::BuildPriceList() {
     if (p <= 0 || (down > 0 && Cents(p) < Cents(down))) break;
     m_prices.push_back(Cents(p));
   }
+  if (market) m_prices.push_back(kMarketCents);
   m_prices.push_back(0);
+}
+
+BOOL CQTLadderWnd::IsMarketRow(int row) const {
+  return row >= 0 && row < GetRowCount() && m_prices[static_cast<size_t>(row)] == kMarketCents;
+}
+
+bool CQTLadderWnd::SideOnRow(int side, int row) const {
+  if (!IsMarketRow(row)) return true;
+  return side == 'B' ? row == 0 : row == GetRowCount() - 2;
 }
 
 void CQTLadderWnd::SetQuote(const LadderQuote& quote) {
@@ -432,7 +448,9 @@ BOOL CQTLadderWnd::SetOrders(const std::vector<COrder>& orders) {
     // Working: something still open (the day's query gives the open rest of every order).
     if (o.ProdID != m_symbol || o.Vol <= 0 || o.RemainVol <= 0) continue;
     if (o.BS != 'B' && o.BS != 'S') continue;
-    CQTOrderSum& sum = (o.BS == 'B' ? m_buys : m_sells)[Cents(o.Price)];
+    // An order at the market (no price of its own) counts on its market row.
+    const long long key = o.PT == 4 || !(o.Price > 0) ? kMarketCents : Cents(o.Price);
+    CQTOrderSum& sum = (o.BS == 'B' ? m_buys : m_sells)[key];
     sum.quantity += o.RemainVol + o.MatchVol;
     sum.matched += o.MatchVol;
   }
@@ -448,6 +466,7 @@ const CQTOrderSum* CQTLadderWnd::GetSum(int side, double price) const {
 
 double CQTLadderWnd::GetRowPrice(int row) const {
   if (row < 0 || row >= GetRowCount()) return -1;
+  if (m_prices[row] == kMarketCents) return kMarketPrice;
   return static_cast<double>(m_prices[row]) / 100.0;
 }
 
@@ -506,10 +525,11 @@ CString CQTLadderWnd::GetCellText(int row, int col) const {
   switch (col) {
     case kColCancelBuy:
     case kColCancelSell:
-      if (GetSum(col == kColCancelBuy ? 'B' : 'S', price)) text = "X";
+      if (SideOnRow(col == kColCancelBuy ? 'B' : 'S', row) && GetSum(col == kColCancelBuy ? 'B' : 'S', price)) text = "X";
       break;
     case kColBuys:
     case kColSells:
+      if (!SideOnRow(col == kColBuys ? 'B' : 'S', row)) break;
       if (const CQTOrderSum* s = GetSum(col == kColBuys ? 'B' : 'S', price))
         text.Format("%d(%d)", lots(s->quantity), lots(s->matched));
       break;
@@ -522,7 +542,7 @@ CString CQTLadderWnd::GetCellText(int row, int col) const {
       }
       break;
     case kColPrice:
-      text = FormatOrderPrice(price);
+      text = IsMarketRow(row) ? Caption(kIdsMarketRow) : FormatOrderPrice(price);
       break;
     default:
       break;
@@ -540,28 +560,49 @@ CRect CQTLadderWnd::GetCellRect(int row, int col) const {
   for (int c = 0; c < col; ++c) x += kBaseWidths[c] * rc.Width() / total;
   const int right = col == kColumns - 1 ? rc.Width() : x + kBaseWidths[col] * rc.Width() / total;
   const int visible = GetVisibleRows();
-  int y;
+  int y = -1;
   if (row == -1) {
     y = HeaderHeight() + visible * kRowHeight;
   } else {
-    if (row < m_top || row >= m_top + visible || row >= GetRowCount()) return CRect();
-    y = HeaderHeight() + (row - m_top) * kRowHeight;
+    for (int pos = 0; pos < visible && y < 0; ++pos)
+      if (RowAtPosition(pos) == row) y = HeaderHeight() + pos * kRowHeight;
+    if (y < 0) return CRect();
   }
   return CRect(x, y, right, y + kRowHeight);
+}
+
+int CQTLadderWnd::RowAtPosition(int pos) const {
+  const int visible = GetVisibleRows(), count = GetRowCount();
+  const int natural = m_top + pos;
+  if (pos < 0 || pos >= visible) return -1;
+  // While centring, the ends of the list stay in view: the market rows and the highest and
+  // lowest prices (only those with the simulated service, which has no market rows); in a
+  // short ladder the prices around the last one come first.
+  if (m_fiveCenter && visible >= kPinMinRows && count > visible && m_prices.front() != 0) {
+    const bool market = IsMarketRow(0);
+    if (pos == 0) return 0;
+    if (pos == visible - 1) return count - 2;
+    if (market && pos == 1) return 1;
+    if (market && pos == visible - 2) return count - 3;
+  }
+  return natural < count ? natural : -1;
 }
 
 BOOL CQTLadderWnd::HitTest(CPoint pt, int* row, int* col) const {
   CRect rc;
   GetClientRect(&rc);
   if (!rc.PtInRect(pt) || pt.y < HeaderHeight()) return FALSE;
-  const int r = m_top + (pt.y - HeaderHeight()) / kRowHeight;
-  if ((pt.y - HeaderHeight()) / kRowHeight >= GetVisibleRows() || r >= GetRowCount()) return FALSE;  // the totals row
-  for (int c = 0; c < kColumns; ++c)
-    if (GetCellRect(r, c).PtInRect(pt)) {
+  const int pos = (pt.y - HeaderHeight()) / kRowHeight;
+  const int r = RowAtPosition(pos);  // none beyond the rows: the totals row
+  if (r < 0) return FALSE;
+  for (int c = 0; c < kColumns; ++c) {
+    const CRect column = GetCellRect(-1, c);
+    if (pt.x >= column.left && pt.x < column.right) {
       *row = r;
       *col = c;
       return TRUE;
     }
+  }
   return FALSE;
 }
 
@@ -571,9 +612,12 @@ void CQTLadderWnd::CellAction(int row, int col, bool cancelOnly) {
   const bool buySide = col <= kColBid;
   if (col == kColPrice) return;
   const int side = buySide ? 'B' : 'S';
+  const bool cancel = col == kColCancelBuy || col == kColCancelSell || cancelOnly;
+  // A market row places nothing, and cancels only the side it shows.
+  if (IsMarketRow(row) && (!cancel || !SideOnRow(side, row))) return;
   // The confirmation of the host runs its own message loop: nothing clicked meanwhile acts.
   m_busy = true;
-  if (col == kColCancelBuy || col == kColCancelSell || cancelOnly) {
+  if (cancel) {
     if (GetSum(side, price)) {
       GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::CellAction()--Cancel %c at %s", side, FormatOrderPrice(price).GetString());
       m_host->CancelPriceOrders(price, side);
@@ -583,7 +627,7 @@ void CQTLadderWnd::CellAction(int row, int col, bool cancelOnly) {
     const int step = side == 'B' ? m_spreadPt : -m_spreadPt;
     std::vector<double> prices;
     for (int i = 0, r = row; i < m_spreadNum && r >= 0 && r < GetRowCount(); ++i, r += step)
-      if (m_prices[static_cast<size_t>(r)] != 0) prices.push_back(GetRowPrice(r));
+      if (m_prices[static_cast<size_t>(r)] != 0 && !IsMarketRow(r)) prices.push_back(GetRowPrice(r));
     GoxMainLog()(GOXLOG_INFO).Write("CQTLadderWnd::CellAction()--%d orders %c from %s", static_cast<int>(prices.size()), side,
                                     FormatOrderPrice(price).GetString());
     m_host->PlaceOrders(side, 0, prices);
@@ -603,7 +647,7 @@ void CQTLadderWnd::OnLButtonDown(UINT, CPoint pt) {
   }
   // The row's price goes into the price box, for an order at a price typed from there.
   if (m_priceBox.GetSafeHwnd())
-    m_priceBox.SetWindowText(m_prices[static_cast<size_t>(row)] != 0 ? GetCellText(row, kColPrice) : CString());
+    m_priceBox.SetWindowText(m_prices[static_cast<size_t>(row)] != 0 && !IsMarketRow(row) ? GetCellText(row, kColPrice) : CString());
   // With double click on, the first press of a double click starts it.
   m_downRow = row;
   m_downCol = col;
@@ -761,7 +805,9 @@ void CQTLadderWnd::OnPaint() {
     DrawCell(&dc, h, Caption(kCaptions[c]), RGB(64, 64, 96), RGB(255, 255, 255), DT_CENTER, false);
   }
   const int visible = GetVisibleRows();
-  for (int r = m_top; r < m_top + visible && r < GetRowCount(); ++r)
+  for (int pos = 0; pos < visible; ++pos) {
+    const int r = RowAtPosition(pos);
+    if (r < 0) break;
     for (int c = 0; c < kColumns; ++c) {
       QTColorPair colors = CellColors(r, c);
       if (c == kColCancelBuy) colors.fore = RGB(200, 0, 0);
@@ -770,7 +816,10 @@ void CQTLadderWnd::OnPaint() {
       const bool pressed = IsCellPressed(r, c) != FALSE;
       // Pressed: the cell's colour darkened, sunk by a shadow on its top and left.
       if (pressed) colors.back = RGB(GetRValue(colors.back) * 3 / 4, GetGValue(colors.back) * 3 / 4, GetBValue(colors.back) * 3 / 4);
-      const CRect cell = GetCellRect(r, c);
+      // At its own position: a row pinned at an end may show at its place in the list as well.
+      CRect cell = GetCellRect(-1, c);
+      cell.top = HeaderHeight() + pos * kRowHeight;
+      cell.bottom = cell.top + kRowHeight;
       DrawCell(&dc, cell, GetCellText(r, c), colors.back, colors.fore, align, c == kColBuys || c == kColSells);
       if (pressed) {
         dc.FillSolidRect(cell.left, cell.top, cell.Width(), 2, RGB(96, 96, 96));
@@ -784,6 +833,7 @@ void CQTLadderWnd::OnPaint() {
         dc.FillSolidRect(cell.right - 2, cell.top, 1, cell.Height(), hot);
       }
     }
+  }
   for (int c = 0; c < kColumns; ++c) {
     CRect t = GetCellRect(-1, c);
     t.bottom = FooterTop();

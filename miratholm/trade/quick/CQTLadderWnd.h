@@ -147,8 +147,13 @@ class CQTLadderWnd : public CWnd {
   int GetLastPriceRow() const { return m_lastRow; }
   int GetTopRow() const { return m_top; }
   int GetVisibleRows() const;
-  // The row of exactly that price, -1 when none.
+  // The row of exactly that price, -1 when none (the market price: the top market row).
   int FindPriceRow(double price) const;
+  // Outside the simulated trade service the list starts and ends with a market row: the
+  // working buys at the market show on the top one, the sells on the bottom one; they place
+  // nothing, their cancel cells cancel the orders at the market. Their price is kMarketPrice.
+  static constexpr double kMarketPrice = 999999999.0;
+  BOOL IsMarketRow(int row) const;
   CString GetCellText(int row, int col) const;
   // The cell's client rectangle; empty when the row is not in view (row -1: the totals row).
   CRect GetCellRect(int row, int col) const;
@@ -179,8 +184,12 @@ class CQTLadderWnd : public CWnd {
 
  private:
   static long long Cents(double price);
+  // Whether the side's orders show on the row (a market row shows one side only).
+  bool SideOnRow(int side, int row) const;
   void BuildPriceList();
   BOOL HitTest(CPoint pt, int* row, int* col) const;
+  // The row shown at a visible position (0 the first under the header); -1 past the rows.
+  int RowAtPosition(int pos) const;
   // A placing or cancelling action on a cell; cancelOnly from the right button.
   void CellAction(int row, int col, bool cancelOnly);
   void DrawCell(CDC* dc, const CRect& rc, const CString& text, COLORREF back, COLORREF fore, UINT align, bool bold);

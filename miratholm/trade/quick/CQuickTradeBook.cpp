@@ -153,11 +153,13 @@ BOOL CQuickTradeBook::SendCancels(std::vector<COrder>* cancels, const char* what
 
 BOOL CQuickTradeBook::CancelPriceOrders(double price, int side) {
   std::vector<COrder> cancels;
-  for (const COrder& o : m_orders)
-    if (o.BS == side && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty() &&
-        std::llround(o.Price * 100) == std::llround(price * 100))
-      cancels.push_back(o);
-  return SendCancels(&cancels, FormatOrderPrice(price).GetString());
+  // The market price names the orders at the market.
+  const bool market = price >= CQTLadderWnd::kMarketPrice;
+  for (const COrder& o : m_orders) {
+    const bool atPrice = market ? o.PT == 4 || !(o.Price > 0) : std::llround(o.Price * 100) == std::llround(price * 100);
+    if (o.BS == side && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty() && atPrice) cancels.push_back(o);
+  }
+  return SendCancels(&cancels, market ? "market" : FormatOrderPrice(price).GetString());
 }
 
 BOOL CQuickTradeBook::CancelSideOrders(int side) {

@@ -42,12 +42,13 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
     double above, below;  // the rows next to the last price
     int rows;
   } cases[] = {
-      {0, 580, 638, 522, 581, 579, 102},      // 50 ticks each side fit the limits
-      {0, 500, 0, 0, 501, 499.5, 102},        // the tick changes under 500
-      {0, 10, 0, 0, 10.05, 9.99, 102},
-      {0, 636, 638, 522, 637, 635, 2 + 50 + 1 + 1},  // limit up two ticks above
-      {1, 22000, 0, 0, 22001, 21999, 102},
-      {2, 50, 0, 0, 51, 49.5, 102},
+      // Rows: a market row, 50 ticks above, the last price, 50 below, a market row, the empty row.
+      {0, 580, 638, 522, 581, 579, 104},      // 50 ticks each side fit the limits
+      {0, 500, 0, 0, 501, 499.5, 104},        // the tick changes under 500
+      {0, 10, 0, 0, 10.05, 9.99, 104},
+      {0, 636, 638, 522, 637, 635, 1 + 2 + 50 + 1 + 1 + 1},  // limit up two ticks above
+      {1, 22000, 0, 0, 22001, 21999, 104},
+      {2, 50, 0, 0, 51, 49.5, 104},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(ladder.SetSymbol(c.kind == 0 ? "2330" : "TXFA7", c.kind, 1000));
@@ -85,6 +86,23 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_EQ(ladder.GetCellText(r582, CQTLadderWnd::kColPrice), "582");
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "4(1)") << "the totals row";
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColSells), "");
+
+  // Orders at the market: buys on the top market row, sells on the bottom one, nowhere else.
+  COrder buy = Working("2330", 'B', 0, 2000, 0), sell = Working("2330", 'S', 0, 1000, 0);
+  buy.PT = sell.PT = 4;
+  ladder.SetOrders({buy, sell});
+  const int top = 0, bottom = ladder.GetRowCount() - 2;
+  ASSERT_TRUE(ladder.IsMarketRow(top));
+  ASSERT_TRUE(ladder.IsMarketRow(bottom));
+  EXPECT_FALSE(ladder.IsMarketRow(1));
+  EXPECT_EQ(ladder.FindPriceRow(CQTLadderWnd::kMarketPrice), top);
+  EXPECT_EQ(ladder.GetCellText(top, CQTLadderWnd::kColBuys), "2(0)");
+  EXPECT_EQ(ladder.GetCellText(top, CQTLadderWnd::kColSells), "");
+  EXPECT_EQ(ladder.GetCellText(bottom, CQTLadderWnd::kColSells), "1(0)");
+  EXPECT_EQ(ladder.GetCellText(bottom, CQTLadderWnd::kColCancelBuy), "");
+  EXPECT_EQ(ladder.GetCellText(bottom, CQTLadderWnd::kColCancelSell), "X");
+  EXPECT_FALSE(ladder.GetCellText(top, CQTLadderWnd::kColPrice).IsEmpty());
+  EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "2(0)");
 }
 
 class QuickLadder : public ::testing::Test {
@@ -242,6 +260,19 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(Orders()[1]["qcancel"], "2000") << book_->GetStatus().GetString();
   EXPECT_EQ(ladder_->GetCellText(r583, CQTLadderWnd::kColSells), "");
   EXPECT_EQ(Orders()[0]["qcancel"], "0") << "the buy works on";
+
+  // A buy at the market rests on the top market row until its cancel cell cancels it.
+  ladder_->GetDlgItem(CQTLadderWnd::kIdMarketBuy)->SendMessage(BM_CLICK);
+  Settle();
+  ASSERT_EQ(Orders().size(), 3u);
+  EXPECT_EQ(Orders()[2]["price_type"], "M");
+  EXPECT_EQ(ladder_->GetCellText(0, CQTLadderWnd::kColBuys), "2(0)");
+  ladder_->ScrollRows(-1000);
+  Click(0, CQTLadderWnd::kColCancelBuy);
+  Settle();
+  EXPECT_EQ(Orders()[2]["qcancel"], "2000") << book_->GetStatus().GetString();
+  EXPECT_EQ(Orders()[0]["qcancel"], "0");
+  EXPECT_EQ(ladder_->GetCellText(0, CQTLadderWnd::kColBuys), "");
 }
 
 TEST_F(QuickLadder, WithoutTheConfirmationALadderOrderGoesOutAtOnceAndTheLadderSaysSo) {
@@ -416,6 +447,7 @@ TEST_F(QuickLadder, TheFooterCancelsASideAndOrdersAtTheMarketAtTypedAndQuotedPri
 
   // Spread orders: three buys two rows apart from the clicked row down, one confirmation.
   forms_.clear();
+  ladder_->SetFiveCenter(FALSE);  // no rows pinned at the ends: every row at its place
   ladder_->SetSpread(TRUE, 2, 3);
   // Before the click the mouse shows the cells it would order at.
   Mouse(WM_MOUSEMOVE, ladder_->FindPriceRow(21990), CQTLadderWnd::kColBuys);
@@ -469,15 +501,27 @@ TEST_F(QuickLadder, TheWindowsKeysAndTheCentreButton) {
   std::vector<BOOL> centred;
   ladder_->SetFiveCenterListener([&](BOOL on) { centred.push_back(on); });
   ladder_->SetFiveCenter(TRUE);
+  // While centring, the market rows and the list's highest and lowest prices stay at the ends
+  // of the view.
+  const int count = ladder_->GetRowCount();
+  ASSERT_GT(ladder_->GetTopRow(), 1);
+  const CRect first = ladder_->GetCellRect(0, CQTLadderWnd::kColPrice), second = ladder_->GetCellRect(1, CQTLadderWnd::kColPrice);
+  const CRect last = ladder_->GetCellRect(count - 2, CQTLadderWnd::kColPrice), totals = ladder_->GetCellRect(-1, CQTLadderWnd::kColPrice);
+  EXPECT_FALSE(first.IsRectEmpty());
+  EXPECT_EQ(second.top, first.bottom);
+  EXPECT_TRUE(ladder_->IsMarketRow(0));
+  EXPECT_EQ(last.bottom, totals.top);
+  EXPECT_EQ(ladder_->GetCellRect(count - 3, CQTLadderWnd::kColPrice).bottom, last.top);
   for (UINT key : {UINT{VK_ESCAPE}, UINT{VK_INSERT}, UINT{VK_HOME}, UINT{'A'}}) ladder_->SendMessage(WM_KEYDOWN, key, 0);
   EXPECT_EQ(keys, (std::vector<int>{VK_ESCAPE, VK_INSERT, VK_HOME}));
   // Home the window left alone presses the centre button.
   EXPECT_EQ(centred, std::vector<BOOL>{FALSE});
   ladder_->GetDlgItem(CQTLadderWnd::kIdCentre)->SendMessage(BM_CLICK);
   EXPECT_EQ(centred, (std::vector<BOOL>{FALSE, TRUE}));
-  // A scroll by hand ends the centring.
+  // A scroll by hand ends the centring, and the ends take their places in the list again.
   ladder_->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_FALSE(ladder_->GetFiveCenter());
+  EXPECT_TRUE(ladder_->GetCellRect(0, CQTLadderWnd::kColPrice).IsRectEmpty());
   EXPECT_EQ(centred.size(), 3u);
 }
 
