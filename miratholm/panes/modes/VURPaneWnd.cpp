@@ -699,6 +699,20 @@ BOOL VURPaneWnd::RunSettingsSheet(CModeData* settings) {
   return TRUE;
 }
 
+void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
+  auto* copy = dynamic_cast<VURModeData*>(edited);
+  VURModeData* md = GetVURSettings();
+  if (copy == nullptr || md == nullptr || copy == md) return;
+  CListID before = *md->GetListID(TRUE);
+  md->CopyFrom(copy);
+  if (!(before == *md->GetListID(TRUE))) Resubscribe();
+  if (m_pGrid) m_pGrid->ApplySettings(md->GetListID(FALSE), md);
+  RebuildDealGrids();
+  Relayout();
+  MarkModified();
+  Invalidate(FALSE);
+}
+
 void VURPaneWnd::CollectNewDeals(CStockKey* key, const std::string& symbol) {
   const int n = key->GetTickCurrentIndex(TS_TICK);
   int& seen = m_seenTicks[symbol];

@@ -119,6 +119,8 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost {
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
+  // An edited copy of the settings (the pane frame's column commands) is taken over.
+  void OnModeDataChanged(CModeData* edited) override;
   int GetTitleFlag() override;
   void SetTitleFlag(int flag) override;
   void OnLayoutChanged() override;
