@@ -13,6 +13,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/tick/TickOrderMarks.h"
+#include "miratholm/trade/quick/QuickQuote.h"
 #include "platform/mfc/afxwin.h"
 
 namespace {
@@ -49,8 +50,10 @@ class CTickOrderFeed : public CWnd, public ITickOrderSource {
     m_listening = nullptr;
   }
 
-  BOOL GetSymbolOrders(const CString& symbol, int kind, std::vector<COrder>* out) override {
+  BOOL GetSymbolOrders(const CString& quoteSymbol, int kind, std::vector<COrder>* out) override {
     if (!out || m_accounts.empty()) return FALSE;
+    const CString symbol = TickOrderTradeId(quoteSymbol);
+    if (symbol.IsEmpty()) return TRUE;
     for (const auto& [key, rows] : m_rows) {
       if (key.second != kind) continue;
       for (const COrder& o : rows)
@@ -215,6 +218,16 @@ class CTickOrderFeed : public CWnd, public ITickOrderSource {
 
 std::unique_ptr<CTickOrderFeed> g_feed;
 }  // namespace
+
+CString TickOrderTradeId(const CString& quoteSymbol) {
+  CString id = quoteSymbol;
+  id.Trim();
+  const int dot = id.ReverseFind('.');
+  const CString market = dot > 0 ? id.Mid(dot).MakeUpper() : CString();
+  if (market == ".TF") return FutOptTradeId(id);
+  if (market == ".TW" || market == ".TWO") return id.Left(dot);
+  return id;
+}
 
 void StartTickOrderFeed() {
   if (g_feed) return;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppTickOrders.h"
 #include "platform/win32/killwrite_testutil.h"
 #include "miratholm/app/AppPush.h"
 #include "miratholm/app/GoxApp.h"
@@ -473,6 +474,16 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
   std::filesystem::remove_all(run);
 }
 
+// A chart's quote symbol as the trade service names it.
+TEST(AppTrade, TickChartSymbolsAreAskedForByTheirTradeIds) {
+  const struct {
+    const char* quote;
+    const char* trade;
+  } cases[] = {{"2330.TW", "2330"}, {"6488.TWO", "6488"}, {"FITXA7.TF", "TXFA7"}, {"FIMTXB7.TF", "MXFB7"},
+               {"0005.hk", "0005.hk"}, {"FIXXX.TF", ""}};
+  for (const auto& c : cases) EXPECT_STREQ(c.trade, TickOrderTradeId(c.quote)) << c.quote;
+}
+
 // The tick charts' order source: after the trade login it holds the account's working order
 // and its fill from the brokerage, tells its watchers, and a cancelled order is no longer open.
 TEST(AppTrade, TheTickChartsOrderSourceFollowsTheAccountsOrdersAndFills) {
@@ -497,7 +508,7 @@ TEST(AppTrade, TheTickChartsOrderSourceFollowsTheAccountsOrdersAndFills) {
       source->AddWatcher(watcher.m_hWnd);
       auto find = [&](int kind, const CString& orderNo, auto test) {
         std::vector<COrder> rows;
-        source->GetSymbolOrders("2330", kind, &rows);
+        source->GetSymbolOrders("2330.TW", kind, &rows);
         return std::any_of(rows.begin(), rows.end(), [&](const COrder& r) { return r.OrderNo == orderNo && test(r); });
       };
       CUserSettings& s = GetUserSettings();

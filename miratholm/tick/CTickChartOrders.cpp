@@ -24,12 +24,10 @@ constexpr int kFieldReference = 6;
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-// The trade service names a stock without its market suffix.
-CString TradeSymbol(CStockKey* key) {
+// The symbol as the key reads it: a continuous futures month names its contract.
+CString QuoteSymbol(CStockKey* key) {
   CString id;
-  key->GetID(id);
-  const int dot = id.Find('.');
-  if (dot > 0 && id.Mid(dot).CompareNoCase(".TW") == 0) id = id.Left(dot);
+  if (!key->GetReadID(id) || id.IsEmpty()) key->GetID(id);
   return id;
 }
 
@@ -55,7 +53,7 @@ void CTickChartWnd::LoadMyOrders() {
   }
   source->AddWatcher(m_hWnd);
   if (!key) return;
-  const CString symbol = TradeSymbol(key);
+  const CString symbol = QuoteSymbol(key);
   if (symbol.IsEmpty()) return;
   source->GetSymbolOrders(symbol, 0, &m_myOrders);
   source->GetSymbolOrders(symbol, 1, &m_myFills);

@@ -1033,8 +1033,9 @@ TEST_F(TickPaneTest, TheCustomersOrdersAreMarkedAtTheirTimeAndPrice) {
     std::vector<COrder> orders, fills;
     std::vector<HWND> watchers;
     BOOL GetSymbolOrders(const CString& symbol, int kind, std::vector<COrder>* out) override {
+      // The trade service names a stock without its market suffix.
       for (const COrder& o : kind ? fills : orders)
-        if (o.ProdID == symbol) out->push_back(o);
+        if (o.ProdID + ".TW" == symbol) out->push_back(o);
       return TRUE;
     }
     void AddWatcher(HWND w) override {

@@ -15,9 +15,10 @@ constexpr UINT kMsgTickOrdersChanged = 0x538;
 class ITickOrderSource {
  public:
   virtual ~ITickOrderSource() = default;
-  // The day's records of the symbol as last answered by the trade service, over every
-  // logged-in account: kind 0 the orders, kind 1 the fills. FALSE (and nothing) without a
-  // trade login.
+  // The day's records of a quote symbol (as its key reads it: "2330.TW", a futures contract's
+  // own month "FITXA7.TF") as last answered by the trade service, over every logged-in account:
+  // kind 0 the orders, kind 1 the fills. The source knows how the trade service names the
+  // symbol. FALSE (and nothing) without a trade login.
   virtual BOOL GetSymbolOrders(const CString& symbol, int kind, std::vector<COrder>* out) = 0;
   // The window hears kMsgTickOrdersChanged from now on (once a window); until it is removed.
   virtual void AddWatcher(HWND wnd) = 0;
