@@ -12,6 +12,7 @@
 
 IMPLEMENT_DYNCREATE(CViewBrevQueryQuota, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewBrevWarnStock, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewBrevStockPayMoney, CHolmAccountView)
 
 namespace {
 
@@ -305,6 +306,59 @@ int CViewBrevWarnStock::AddRows(ITSResult*) {
     rec->AddItem(new CLombBaseRecItemText(At(f, 2)));
     rec->AddItem(SortedText(At(f, 3), At(f, 3).IsEmpty() ? 0 : static_cast<unsigned char>(At(f, 3)[0])));
     rec->AddItem(AmountCell(At(f, 4)));
+    rec->SetOrder(nullptr);
+    m_pGrid->AddRecord(rec);
+    ++shown;
+  });
+  return shown;
+}
+
+// ---- Settlement payments ----
+
+namespace {
+
+enum : UINT {
+  kStrTitlePay = 61193,
+  kStrColPayTradeDate = 61060,
+  kStrColPayDate = 61187,
+  kStrColPayAmount = 62029,
+};
+
+const ReportColumnDef kPayColumns[] = {
+    {RUNTIME_CLASS(CLombReportCol), 0, kStrColPayTradeDate, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColPayDate, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 2, kStrColPayAmount, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true}};
+
+const ViewFieldDef kPayFields[] = {{0, "TDate", 1, 1}, {1, "PayDate", 1, 1}, {2, "Net", 1, 1}, {0, "", 0, 0}};
+
+}  // namespace
+
+CViewBrevStockPayMoney::CViewBrevStockPayMoney() {
+  m_bCsv = TRUE;
+  SetTitleText(TradeString(kStrTitlePay));
+}
+
+const ReportColumnDef* CViewBrevStockPayMoney::GetColumnTable(int* pCount) const {
+  if (pCount != nullptr) *pCount = static_cast<int>(sizeof kPayColumns / sizeof kPayColumns[0]);
+  return kPayColumns;
+}
+
+void CViewBrevStockPayMoney::FillParams(ITSParam* pParam) {
+  // Every trade date the books still list.
+  pParam->AddText("");
+  pParam->AddText("");
+}
+
+int CViewBrevStockPayMoney::AddRows(ITSResult*) {
+  int shown = 0;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const holm::Fields f = holm::ReadFields(node, kPayFields);
+    auto* rec = new CHolmAccountRec;
+    rec->AddItem(HolmDateCell(holm::DateOf(At(f, 0))));
+    rec->AddItem(HolmDateCell(holm::DateOf(At(f, 1))));
+    auto* amount = new CReportRecordItemNumber(std::atof(At(f, 2)), -1, "", "", 0);
+    amount->SetCaption(COrderUtil::ConvertNumber(At(f, 2), -1));
+    rec->AddItem(amount);
     rec->SetOrder(nullptr);
     m_pGrid->AddRecord(rec);
     ++shown;

@@ -1,5 +1,6 @@
-// The edition's account-free lists: the brokerage's credit quotas per stock and the exchange's
-// warning stocks.
+// The edition's account views that list what the brokerage answers as it is: the settlement
+// payments of an account, and the account-free lists of the brokerage's credit quotas per stock
+// and the exchange's warning stocks.
 //
 // UI thread only.
 #pragma once
@@ -58,4 +59,18 @@ class CViewBrevWarnStock : public CHolmAccountView {
   std::vector<CString> m_groupIds;  // the group of each combo item after the first
   CComboBox m_groupCombo;
   CButton m_categoryButtons[2];
+};
+
+// The settlement payments of a stock account: per trade date its settlement date and the net
+// amount paid (negative) or received.
+class CViewBrevStockPayMoney : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewBrevStockPayMoney)
+ public:
+  CViewBrevStockPayMoney();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "ePayMoney"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -525,6 +526,25 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(view->GetCategory(), 0);
   EXPECT_EQ(Rows(grid), 3);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(EditionViews, TheSettlementsAreTheBooksNetOfEachTradeDate) {
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevStockPayMoney>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1) << "one trade date";
+  long long net = 0;
+  for (const auto& f : server_->Ledger().Query("SELECT bs, price, qty, fee, tax FROM fills WHERE aid = 'A123'", {})) {
+    const long long amount = std::llround(std::atof(f.at("price").c_str()) * std::atof(f.at("qty").c_str()));
+    const long long fee = std::atoll(f.at("fee").c_str()), tax = std::atoll(f.at("tax").c_str());
+    net += f.at("bs").back() == 'S' ? amount - fee - tax : -(amount + fee);
+  }
+  EXPECT_EQ(Cell(grid, 0, 2), COrderUtil::ConvertNumber(std::to_string(net).c_str(), -1));
+  EXPECT_FALSE(Cell(grid, 0, 1).IsEmpty());
+  CString csv;
+  ASSERT_TRUE(view->BuildCsv(csv));
   EXPECT_TRUE(messages_.empty());
 }
 
