@@ -7,7 +7,11 @@
 
 BOOL CMainFrame::CreateHelpPaneManager() {
   m_pHelpPanes = std::make_unique<CMainDockingPaneManager>();
-  return m_pHelpPanes->InstallPanes(this, kExplorerPaneTitle, this);
+  if (!m_pHelpPanes->InstallPanes(this, kExplorerPaneTitle, this)) return FALSE;
+  // The explorer is not pinned: its close button folds it to its strip (the frame's action on a
+  // closing side pane) rather than hiding it.
+  m_pHelpPanes->SetExplorerPinFlag(FALSE);
+  return TRUE;
 }
 
 void CMainFrame::DestroyHelpPaneManager() { m_pHelpPanes.reset(); }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -326,6 +327,14 @@ namespace {
 class CDockFrame : public CXTPFrameWnd {
  public:
   CMainDockingPaneManager panes;
+  std::vector<XTPDockingPaneAction> actions;  // what the panes told the site
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == XTPWM_DOCKINGPANE_NOTIFY && wParam == XTP_DPN_ACTION && lParam != 0)
+      actions.push_back(reinterpret_cast<XTP_DOCKINGPANE_ACTION*>(lParam)->action);
+    return CXTPFrameWnd::WindowProc(message, wParam, lParam);
+  }
 };
 
 class Docking : public Explorer {
@@ -443,6 +452,50 @@ TEST_F(Docking, PinnedPanesTakeNoStripAndFloatingFramesNoSizingBorder) {
   auto* mini = dynamic_cast<CMainDockingMiniWnd*>(floating->GetContainer()->GetParent());
   ASSERT_NE(mini, nullptr);
   EXPECT_EQ(0u, mini->GetStyle() & WS_THICKFRAME);
+}
+
+// Pinned, the explorer's close button hides it and its auto-hide button shows; unpinned (as the
+// frame sets it up) the button leaves it shown, and the toggle folds it to its strip and back.
+// The site hears a closing pane either way.
+TEST_F(Docking, TheCloseButtonHidesAPinnedExplorerAndOnlyTellsTheFrameOfAnUnpinnedOne) {
+  CMainDockingPaneManager& panes = frame->panes;
+  auto* container = dynamic_cast<CKelvoPaneTabbedContainer*>(panes.GetExplorerPane()->GetContainer());
+  ASSERT_NE(container, nullptr);
+  const auto showExplorer = [&] {
+    panes.OnDocumentUrl("page://Quote.goxp");
+    panes.SetShowForDocType(TRUE);
+    panes.OnDocumentUrl("page://Quote.goxp");
+    ASSERT_TRUE(panes.IsExplorerShown());
+  };
+  const auto closeButton = [&] {
+    CXTPDockingPaneCaptionButton b;
+    b.nID = XTP_IDS_DOCKINGPANE_CLOSE;
+    frame->actions.clear();
+    container->OnCaptionButtonClick(&b);
+  };
+  CXTPDockingPaneCaptionButton pin;
+  pin.nID = XTP_IDS_DOCKINGPANE_AUTOHIDE;
+
+  showExplorer();
+  EXPECT_TRUE(container->IsCaptionButtonVisible(&pin));
+  closeButton();
+  EXPECT_FALSE(panes.IsExplorerShown());
+  EXPECT_EQ(std::count(frame->actions.begin(), frame->actions.end(), xtpPaneActionClosing), 1);
+
+  panes.SetExplorerPinFlag(FALSE);
+  showExplorer();
+  EXPECT_FALSE(container->IsCaptionButtonVisible(&pin));
+  const int width = ExplorerWidth();
+  closeButton();
+  EXPECT_TRUE(panes.IsExplorerShown());
+  EXPECT_EQ(frame->actions, std::vector<XTPDockingPaneAction>{xtpPaneActionClosing});
+  panes.ToggleExplorerIfUnpinned();
+  EXPECT_LT(ExplorerWidth(), 20);
+  panes.ToggleExplorerIfUnpinned();
+  EXPECT_EQ(ExplorerWidth(), width);
+  panes.SetExplorerPinFlag(TRUE);
+  panes.ToggleExplorerIfUnpinned();
+  EXPECT_EQ(ExplorerWidth(), width) << "a pinned explorer keeps its width";
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ class CKelvoPane : public CXTPDockingPane {
   // The container shows the pane's caption only while it is wider than this (the explorer's
   // collapsed strip is not).
   int m_nTitleMinWidth = 10;
+  // Pinned: the caption's close button hides the pane and its auto-hide button shows. Unpinned
+  // (the explorer, as the frame sets it up), the close button leaves the pane where it is and
+  // only tells the frame, which collapses the explorer to its strip or opens it again.
+  BOOL m_bPinned = TRUE;
 };
 
 // The container of the main frame's side panes: its caption buttons name themselves in the
@@ -30,6 +34,8 @@ class CKelvoPaneTabbedContainer : public CXTPDockingPaneTabbedContainer {
   explicit CKelvoPaneTabbedContainer(CXTPDockingPaneManager* pManager);
   BOOL IsCaptionShown() const override;
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const override;
+  void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
 
   // Screen coordinates; empty until a collapse.
   CRect m_rcSaved;

@@ -47,6 +47,28 @@ INT_PTR CKelvoPaneTabbedContainer::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI
   return hit;
 }
 
+BOOL CKelvoPaneTabbedContainer::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {
+  if (pButton != nullptr && pButton->nID == XTP_IDS_DOCKINGPANE_AUTOHIDE) {
+    const auto* pane = dynamic_cast<const CKelvoPane*>(GetSelected());
+    if (pane == nullptr || !pane->m_bPinned) return FALSE;
+  }
+  return CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(pButton);
+}
+
+void CKelvoPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
+  if (pButton == nullptr || pButton->nID != XTP_IDS_DOCKINGPANE_CLOSE) {
+    CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(pButton);
+    return;
+  }
+  CXTPDockingPane* selected = GetSelected();
+  if (selected == nullptr) return;
+  CXTPDockingPaneManager* manager = selected->GetDockingPaneManager();
+  const auto* pane = dynamic_cast<const CKelvoPane*>(selected);
+  if (pane != nullptr && pane->m_bPinned && !selected->IsHidden()) manager->HidePane(selected);
+  // The frame hears a closing pane either way: it marks the pane and gives its room back.
+  manager->NotifyAction(xtpPaneActionClosing, selected);
+}
+
 void CMainDockingMiniWnd::RecalcLayout() {
   if (GetSafeHwnd() && (GetStyle() & WS_THICKFRAME)) ModifyStyle(WS_THICKFRAME, 0, SWP_FRAMECHANGED);
   CXTPDockingPaneMiniWnd::RecalcLayout();
@@ -94,6 +116,15 @@ BOOL CMainDockingPaneManager::InstallPanes(CWnd* frame, UINT titleId, CWnd* owne
   pane->Attach(&m_explorer);
   ClosePane(pane);
   return TRUE;
+}
+
+void CMainDockingPaneManager::SetExplorerPinFlag(BOOL pinned) {
+  if (auto* pane = dynamic_cast<CKelvoPane*>(GetExplorerPane())) pane->m_bPinned = pinned;
+}
+
+void CMainDockingPaneManager::ToggleExplorerIfUnpinned() {
+  const auto* pane = dynamic_cast<const CKelvoPane*>(GetExplorerPane());
+  if (pane != nullptr && !pane->m_bPinned && m_explorer.GetSafeHwnd()) m_explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
 }
 
 BOOL CMainDockingPaneManager::IsExplorerShown() const {

@@ -41,6 +41,10 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
   BOOL InstallPanes(CWnd* frame, UINT titleId = kExplorerPaneTitle, CWnd* owner = nullptr);
   void OnDocumentUrl(const CString& url);
   void SetShowForDocType(BOOL show);
+  // The explorer pane's pin (see CKelvoPane::m_bPinned); unpinned, the toggle collapses the
+  // explorer to its strip or opens it again.
+  void SetExplorerPinFlag(BOOL pinned);
+  void ToggleExplorerIfUnpinned();
   void RememberPageForDocType(int key) { m_pageByDocType[m_nDocType] = key; }
   int GetDocType() const { return m_nDocType; }
   // 2 for an "http://" address, 1 for everything else.
