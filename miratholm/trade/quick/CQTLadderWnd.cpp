@@ -114,6 +114,8 @@ BOOL CQTLadderWnd::IsCellPressed(int row, int col) const {
 
 void CQTLadderWnd::FlashCell(int row, int col) {
   if (row < 0 || row >= GetRowCount() || m_prices[static_cast<size_t>(row)] == 0) return;
+  // One entry per cell: a second click on it starts its half second again.
+  std::erase_if(m_pressed, [row, col](const Pressed& p) { return p.row == row && p.col == col; });
   m_pressed.push_back(Pressed{row, col, ::GetTickCount64()});
   if (GetSafeHwnd()) {
     SetTimer(kTimerFlash, 100, nullptr);
