@@ -7,6 +7,7 @@
 #pragma once
 #include <vector>
 
+#include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUI/CGridButtonCtrl.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/afxwin.h"
@@ -32,8 +33,6 @@ class IQuickPanelHost {
   // Whether a press on a product, or in the panel, hands the keys back to the ladder.
   virtual BOOL KeyMode() { return TRUE; }
 };
-
-class COrder;
 
 // One side's volumes of the customer's orders.
 struct QuickOrderTotals {
