@@ -56,9 +56,9 @@ void RegisterModePageTemplate() {
     // The buttons in place; the page closes them up around the hidden ones when it starts.
     for (int mode = 1; mode <= 16; ++mode) {
       const int i = mode - 1;
-      t.RadioButton(CWizardModePage::kFirstModeButton + mode, "", kMargin + (i / kButtonsPerColumn) * (kButtonCx + kButtonGap),
-                    kMargin + (i % kButtonsPerColumn) * (kButtonCy + kButtonGap), kButtonCx, kButtonCy,
-                    BS_PUSHLIKE | (mode == 1 ? WS_GROUP : 0));
+      t.PushButton(CWizardModePage::kFirstModeButton + mode, "", kMargin + (i / kButtonsPerColumn) * (kButtonCx + kButtonGap),
+                   kMargin + (i % kButtonsPerColumn) * (kButtonCy + kButtonGap), kButtonCx, kButtonCy,
+                   mode == 1 ? WS_GROUP : 0);
     }
     const int textX = kMargin + 2 * (kButtonCx + kButtonGap) + 2 * kMargin;
     t.LText(CWizardModePage::kDescription, "", textX, kMargin, static_cast<short>(size.cx - textX - kMargin),
@@ -90,7 +90,11 @@ CWizardPropertySheet* CWizardModePage::Wizard() const { return DYNAMIC_DOWNCAST(
 BOOL CWizardModePage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   for (int mode = 1; mode <= 16; ++mode) {
-    if (CWnd* button = GetDlgItem(kFirstModeButton + mode)) button->SetWindowText(SheetString(36001 + mode));
+    CGoxIconButton& button = m_buttons[mode - 1];
+    if (!button.SubclassDlgItem(kFirstModeButton + mode, this)) continue;
+    button.SetWindowText(SheetString(36001 + mode));
+    button.SetBitmap(kPictures, 20, 20, mode - 1, RGB(255, 0, 255));
+    button.SetDisplayStyle(1);
   }
   ArrangeButtons();
   int preset = 0;
@@ -129,10 +133,9 @@ void CWizardModePage::ArrangeButtons() {
 void CWizardModePage::CheckMode(int mode) {
   m_nSelMode = mode >= 1 && mode <= 16 ? mode : 0;
   if (!GetSafeHwnd()) return;
+  // The chosen mode's button stays pressed.
   for (int m = 1; m <= 16; ++m) {
-    if (auto* b = static_cast<CButton*>(GetDlgItem(kFirstModeButton + m))) {
-      b->SetCheck(m == m_nSelMode ? BST_CHECKED : BST_UNCHECKED);
-    }
+    if (m_buttons[m - 1].GetSafeHwnd()) m_buttons[m - 1].SendMessage(BM_SETSTATE, m == m_nSelMode, 0);
   }
   SetDlgItemText(kDescription, SheetString(kStrChooseMode + static_cast<UINT>(m_nSelMode)));
   if (CWizardPropertySheet* w = Wizard(); w && w->GetActivePage() == this) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CListBox.h"
 
@@ -27,8 +28,9 @@ std::unique_ptr<CModePropertySheet> CreateWizardModeSheet(int mode, CWnd* pane);
 // the new page dialog offers it to).
 bool IsWizardModeOffered(int mode);
 
-// Page 0: one push-like radio button per pane mode (id kFirstModeButton + mode, the mode's name as
-// its text) in a column of the page colour, the chosen mode's description beside it. The modes
+// Page 0: one picture button per pane mode (id kFirstModeButton + mode, its picture of bitmap
+// kPictures and the mode's name; the chosen one stays pressed) in a column of the page colour,
+// the chosen mode's description beside it. The modes
 // the program does not offer are hidden and the buttons after them close up; a mode the wizard
 // was opened on stays chosen even so.
 class CWizardModePage : public CPropertyPage {
@@ -36,6 +38,7 @@ class CWizardModePage : public CPropertyPage {
   static constexpr UINT kTemplate = 8438;
   static constexpr int kFirstModeButton = 8438;
   static constexpr int kDescription = 8463;
+  static constexpr UINT kPictures = 8438;  // 20 x 20 each, mode order, magenta the mask
   static constexpr COLORREF kPageColour = RGB(180, 213, 241);
   // The page's size in dialog units: that of the largest settings page of any mode.
   static constexpr int kPageCx = 300, kPageCy = 330;
@@ -57,6 +60,7 @@ class CWizardModePage : public CPropertyPage {
   void ArrangeButtons();
   void Paint();
   int m_nSelMode = 0;
+  CGoxIconButton m_buttons[16];
 };
 
 class CWizardPropertySheet : public CModePropertySheet {

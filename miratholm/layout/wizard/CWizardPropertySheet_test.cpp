@@ -159,7 +159,8 @@ TEST_F(WizardTest, CancelAtEveryPageLeavesThePaneAlone) {
     wizard.steps.push_back([&](Wizard* w) {
       if (cancelAt == 0) {
         EXPECT_EQ(0, w->GetActiveIndex());
-        EXPECT_EQ(BST_CHECKED, static_cast<CButton*>(ModeButton(w, kUser))->GetCheck());
+        EXPECT_EQ(kUser, w->m_pageMode.CheckedMode());
+        EXPECT_TRUE(ModeButton(w, kUser)->SendMessage(BM_GETSTATE) & BST_PUSHED);
         w->Press(ID_WIZNEXT);
       }
     });
@@ -237,6 +238,8 @@ TEST_F(WizardTest, ModePageOffersTheLoginsModesAndTheStepListTurnsThePages) {
       EXPECT_EQ(2, steps->GetCount());  // no mode yet, Finish
       Wizard::Click(w->m_pageMode, CWizardModePage::kFirstModeButton + 10);
       EXPECT_EQ(10, w->m_pageMode.CheckedMode());
+      for (int mode : {1, 10}) EXPECT_EQ(mode == 10, (ModeButton(w, mode)->SendMessage(BM_GETSTATE) & BST_PUSHED) != 0);
+      Shot(w, "wizard_mode_chosen.png");
       EXPECT_TRUE(enabled(w, ID_WIZNEXT));
       EXPECT_TRUE(enabled(w, ID_WIZFINISH));
       CString text;
