@@ -8,6 +8,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/orderentry/CHKHoldingDlg.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
@@ -56,7 +57,16 @@ ON_WM_ERASEBKGND()
 ON_BN_CLICKED(CTradeBarHK::kIdSend, OnSend)
 ON_CBN_SELCHANGE(CTradeBarHK::kIdOrderType, OnOrderTypeChange)
 ON_EN_KILLFOCUS(CTradeBarHK::kIdSymbol, OnSymbolKillFocus)
+ON_BN_CLICKED(CTradeBarHK::kIdHoldings, OnHoldings)
 END_MESSAGE_MAP()
+
+CTradeBarHK::CTradeBarHK() = default;
+
+CTradeBarHK::~CTradeBarHK() {
+  if (m_picker && m_picker->GetSafeHwnd() != nullptr) m_picker->DestroyWindow();
+}
+
+CHKHoldingDlg* CTradeBarHK::OpenHoldings() { return OpenPicker(m_picker); }
 
 BOOL CTradeBarHK::Create(CWnd* pParent, const CRect& rc) {
   if (!CreateFormWindow(pParent, rc)) return FALSE;
@@ -72,6 +82,7 @@ BOOL CTradeBarHK::Create(CWnd* pParent, const CRect& rc) {
             m_quantity.Create(child | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, r, this, kIdQuantity) &&
             m_unit.Create(OrderEntryString(kStrShareUnit), child | SS_LEFT, r, this, 0xFFFF) &&
             m_send.Create(OrderEntryString(kStrSendButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdSend) &&
+            m_holdings.Create(OrderEntryString(kStrHoldingButton), child | WS_TABSTOP | BS_PUSHBUTTON, r, this, kIdHoldings) &&
             m_quote.Create("", child | SS_LEFT, r, this, kIdQuote) &&
             m_status.Create("", child | SS_LEFT, r, this, kIdStatus);
   for (int i = 0; ok && i < 5; ++i) ok = m_labels[i].Create(OrderEntryString(labels[i]), child | SS_RIGHT, r, this, 0xFFFF);
@@ -108,6 +119,7 @@ void CTradeBarHK::Layout(int cx) {
   place(m_quantity, 70);
   place(m_unit, 20, kRow - 4);
   place(m_send, 56);
+  place(m_holdings, 56);
   flow.PlaceLines(m_quote, m_status);
 }
 

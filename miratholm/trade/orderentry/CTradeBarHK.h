@@ -6,6 +6,7 @@
 //
 // UI thread only.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "miratholm/trade/orderentry/CTradeBarForm.h"
@@ -14,6 +15,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CStatic.h"
 
+class CHKHoldingDlg;
 class ITSObject;
 
 // Whether a service account of that type trades Hong Kong stocks: the foreign accounts (type 3)
@@ -38,8 +40,11 @@ class CTradeBarHK : public CTradeBarForm {
     kIdSend,
     kIdQuote,
     kIdStatus,
+    kIdHoldings,
   };
 
+  CTradeBarHK();
+  ~CTradeBarHK() override;
   BOOL Create(CWnd* pParent, const CRect& rc);
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue) override;
   BOOL LoadOrder(int nMode, const COrder* pOrder) override;
@@ -56,11 +61,15 @@ class CTradeBarHK : public CTradeBarForm {
   // The stock code of a typed symbol: "0005.hk" and "5" give "0005"; "" for a text that is no
   // code of digits.
   static CString StockCode(const CString& strSymbol);
+  // Opens the Hong Kong holding picker of the form's account; a picked holding fills the form.
+  CHKHoldingDlg* OpenHoldings();
+  CHKHoldingDlg* GetHoldingPicker() const { return m_picker.get(); }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnOrderTypeChange();
   afx_msg void OnSymbolKillFocus() { RefreshQuote(); }
+  afx_msg void OnHoldings() { OpenHoldings(); }
   DECLARE_MESSAGE_MAP()
   void Layout(int cx);
   bool ListsAccountType(int nType) const override { return TradesHongKong(nType, m_bForeign); }
@@ -69,5 +78,7 @@ class CTradeBarHK : public CTradeBarForm {
   CString m_strQuote, m_strQuotedCode;
   CComboBox m_orderType;
   CEdit m_symbol, m_price, m_quantity;
+  CButton m_holdings;
+  std::unique_ptr<CHKHoldingDlg> m_picker;
   CStatic m_labels[5], m_unit, m_quote;
 };

@@ -75,6 +75,8 @@ enum OrderEntryStringId : UINT {
   kStrRowSend = 64529,
   kStrAskDeleteRow = 64530,
   kStrHKMultiTitle = 64531,
+  kStrHKHoldingTitle = 64536,
+  kStrHKColPrevious = 64537,  // through 64542: sold today, selling, bought today, held, sellable
 };
 
 CString OrderEntryString(UINT nId);

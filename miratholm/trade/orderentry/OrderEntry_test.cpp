@@ -15,6 +15,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
+#include "miratholm/trade/orderentry/CHKHoldingDlg.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
@@ -741,6 +742,29 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   hk = server_->ForeignLedger().Query("SELECT * FROM hk_orders ORDER BY oid", {});
   ASSERT_EQ(hk.size(), 3u);
   EXPECT_DOUBLE_EQ(std::atof(hk[2]["price"].c_str()), 62.0);
+
+  // The form's holding picker lists the account's Hong Kong holdings; the sellable shares, cut
+  // to whole lots, become a sell in the form at the holding's close without a quote.
+  server_->ForeignLedger().SetHolding("A123", "0005", 1000, 58.0);
+  CHKHoldingDlg* picker = form->OpenHoldings();
+  ASSERT_NE(picker, nullptr);
+  for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() == 0); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  ASSERT_EQ(picker->GetRowCount(), 1);
+  CXTPReportRecord* held = picker->GetReport()->GetRecords()->GetAt(0);
+  EXPECT_NE(held->GetItem(1)->GetCaption(nullptr).Find("0005"), -1);
+  EXPECT_EQ(held->GetItem(7)->GetCaption(nullptr), "1,000");
+  EXPECT_EQ(held->GetItem(7)->GetHyperlinksCount(), 1);
+  EXPECT_FALSE(picker->OrderFromCell(0, 6)) << "the position makes no order";
+  ASSERT_TRUE(picker->OrderFromCell(0, 7));
+  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdSymbol), "0005");
+  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdQuantity), "800");
+  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdPrice), "62.5") << "the books' close";
+  COrder sale;
+  form->BuildOrder(&sale);
+  EXPECT_EQ(sale.BS, 'S');
   int answer = IDNO;
   CViewTrade::SetMessageSink([&answer](CWnd*, const CString&, UINT) { return answer; });
   EXPECT_FALSE(grid->RunRowCommand(grid->GetHKRow(0), CHKOrderEntryRec::kCmdDeleteRow));
