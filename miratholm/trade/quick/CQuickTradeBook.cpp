@@ -48,6 +48,7 @@ BOOL CQuickTradeBook::SetSymbol(const CString& symbol) {
   const int unit = kind == 0 && deal ? deal->GetVolUnit(0, 0) : 1;
   m_symbol = s;
   m_orders.clear();
+  m_cancelling.clear();
   m_positions.clear();
   m_limits[0] = m_limits[1] = m_limits[2] = 0;
   if (m_ladder) m_ladder->SetSymbol(s, kind, unit > 0 ? unit : 1000);
@@ -143,6 +144,12 @@ BOOL CQuickTradeBook::SendCancels(std::vector<COrder>* cancels, const char* what
   CPtrArray batch;
   for (COrder& o : *cancels) batch.Add(&o);
   const BOOL sent = deal->SendOrder(&batch, AUTH_CANCEL, nullptr, m_confirmOwner, m_noConfirm);
+  // A declined or refused cancel leaves the orders cancellable; a sent one does not repeat.
+  if (sent) {
+    for (const COrder& o : *cancels) m_cancelling.insert(o.OrderNo.GetString());
+    // The query running now may have been answered before the cancel: the next one tells.
+    m_cancelSeenFrom = m_tag + 1;
+  }
   GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
       .Write("CQuickTradeBook::SendCancels()--%s %d orders %s", sent ? "Cancelled" : "Not cancelled",
              static_cast<int>(cancels->size()), what);
@@ -157,7 +164,9 @@ BOOL CQuickTradeBook::CancelPriceOrders(double price, int side) {
   const bool market = price >= CQTLadderWnd::kMarketPrice;
   for (const COrder& o : m_orders) {
     const bool atPrice = market ? o.PT == 4 || !(o.Price > 0) : std::llround(o.Price * 100) == std::llround(price * 100);
-    if (o.BS == side && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty() && atPrice) cancels.push_back(o);
+    if (o.BS == side && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty() && atPrice &&
+        !m_cancelling.count(o.OrderNo.GetString()))
+      cancels.push_back(o);
   }
   return SendCancels(&cancels, market ? "market" : FormatOrderPrice(price).GetString());
 }
@@ -165,7 +174,8 @@ BOOL CQuickTradeBook::CancelPriceOrders(double price, int side) {
 BOOL CQuickTradeBook::CancelSideOrders(int side) {
   std::vector<COrder> cancels;
   for (const COrder& o : m_orders)
-    if ((side == 'N' || o.BS == side) && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty())
+    if ((side == 'N' || o.BS == side) && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty() &&
+        !m_cancelling.count(o.OrderNo.GetString()))
       cancels.push_back(o);
   return SendCancels(&cancels, side == 'B' ? "buys" : side == 'S' ? "sells" : "both sides");
 }
@@ -294,6 +304,7 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
         orders.push_back(o);
       }
       m_orders = std::move(orders);
+      if (static_cast<uintptr_t>(lTag) >= m_cancelSeenFrom) m_cancelling.clear();
       OrdersChanged();
     } else {
       // A background refresh never asks the user; the next push or order asks again.

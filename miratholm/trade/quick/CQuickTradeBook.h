@@ -6,6 +6,8 @@
 // fill push (message 1174), and shows them on the ladder.
 #pragma once
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
@@ -96,6 +98,10 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   uintptr_t m_tag = 0, m_posTag = 0;
   bool m_requery = false, m_requeryPos = false;
   std::function<void(const std::vector<COrder>&)> m_onOrders, m_onPositions;
+  // Orders whose cancel went out: not cancelled again until the next day's orders tell their
+  // state.
+  std::set<std::string> m_cancelling;
+  uintptr_t m_cancelSeenFrom = 0;  // the first query whose answer knows of those cancels
   std::function<void(const CString&)> m_onStatus;
   std::function<BOOL(int)> m_onKey;
 };

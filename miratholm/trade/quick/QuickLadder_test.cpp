@@ -255,6 +255,8 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   // The cancel column cancels the orders of that side at that price.
   const size_t before = forms_.size();
   Click(r583, CQTLadderWnd::kColCancelSell);
+  // A second click before the service answered sends no second cancel.
+  Click(r583, CQTLadderWnd::kColCancelSell);
   Settle();
   EXPECT_EQ(forms_.size(), before + 1);
   EXPECT_EQ(Orders()[1]["qcancel"], "2000") << book_->GetStatus().GetString();
