@@ -34,6 +34,7 @@
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CNoticeBar.h"
+#include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -256,6 +257,11 @@ BOOL CgoxApp::InitInstance() {
     m_exitCode = 0;
     return FALSE;
   }
+
+  // The page store of the region lives for one run: what an earlier run left is dropped.
+  CTempFileStore::SetRegionCode(m_region.c_str());
+  if (CTempFileStore::Get().Exists() && !CTempFileStore::Get().DeleteDatabase())
+    log(GOXLOG_ALWAYS).Write("The page store of an earlier run stays: it cannot be deleted");
 
   m_frameMgr = std::make_unique<CFrameMgr>(&m_morv, m_id.edition, m_id.AppKey() + "\\Settings");
   if (!args.empty()) m_frameMgr->PostHandOff("ShellCmd:" + args);

@@ -1,6 +1,7 @@
 #include "miratholm/docview/CTempFileStore.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -22,14 +23,52 @@ void CTempFileStore::Close() {
   m_pStore = nullptr;
 }
 
+namespace {
+
+CString& RegionCode() {
+  static CString region = "TW";
+  return region;
+}
+
+std::string DatabasePath() {
+  return GetDataRoot() + "/Config/" + std::string(CTempFileStore::DatabaseName(RegionCode()));
+}
+
+}  // namespace
+
+void CTempFileStore::SetRegionCode(const CString& region) {
+  if (!region.IsEmpty() && region != RegionCode()) {
+    RegionCode() = region;
+    Get().Close();
+  }
+}
+
+CString CTempFileStore::DatabaseName(const CString& region) { return "GoxTempFileSQLite" + region + ".db"; }
+
+BOOL CTempFileStore::Exists() const {
+  struct stat st{};
+  return ::stat(DatabasePath().c_str(), &st) == 0 ? TRUE : FALSE;
+}
+
+BOOL CTempFileStore::DeleteDatabase() {
+  Close();
+  const std::string path = DatabasePath();
+  return ::unlink(path.c_str()) == 0 || !Exists() ? TRUE : FALSE;
+}
+
 BOOL CTempFileStore::EnsureOpen(CString& strError) {
   if (m_pStore && m_pStore->HasDatabase()) return TRUE;
   delete m_pStore;
   m_pStore = new CVivIvazi;
   ::mkdir((GetDataRoot() + "/Config").c_str(), 0700);  // an existing folder is fine
   const CString folder = GetConfigFolderPath();
-  if (!m_pStore->Open(folder, "PageStore.db")) {
-    strError.Format("page store: cannot open %s\\PageStore.db", (LPCSTR)folder);
+  const CString name = DatabaseName(RegionCode());
+  // A file left read-only (by an earlier run or a copy) is made writable first.
+  struct stat st{};
+  const std::string path = DatabasePath();
+  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+  if (!m_pStore->Open(folder, name)) {
+    strError.Format("page store: cannot open %s\\%s", (LPCSTR)folder, (LPCSTR)name);
     delete m_pStore;
     m_pStore = nullptr;
     return FALSE;

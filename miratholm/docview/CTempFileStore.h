@@ -1,7 +1,9 @@
 // The page-file store: the process-wide table of pages kept by key (pages stored by path, the
 // states the navigation history leaves behind under temporary keys, system pages staged before
-// they go to the resource file). One SQLite file, Config/PageStore.db of the data root, opened on
-// first use; keys are always bound into the SQL, never pasted into it.
+// they go to the resource file). One SQLite file of the data root's Config folder named after the
+// region ("GoxTempFileSQLiteTW.db"), opened on first use and again after a failure; keys are
+// always bound into the SQL, never pasted into it. The program deletes the file at every start,
+// so the store lives for one run (temporary keys count from 1 again in the next).
 //
 // CContentStore is the front the navigation history deletes its entries through; both reach the
 // same file. UI thread only.
@@ -26,6 +28,15 @@ class CTempFileStore {
 
   // Closes the file; the next call opens it again (the data root may have changed).
   void Close();
+
+  // The region code in the file's name ("TW" until set).
+  static void SetRegionCode(const CString& region);
+  // "GoxTempFileSQLite<region>.db".
+  static CString DatabaseName(const CString& region);
+  // Whether the file of the region exists in the Config folder.
+  BOOL Exists() const;
+  // Closes the store and removes its file; FALSE when the file stays.
+  BOOL DeleteDatabase();
 
  private:
   CTempFileStore();
