@@ -70,7 +70,7 @@ constexpr UINT_PTR kTimerQuote = 9301;
 constexpr UINT_PTR kTimerDefaults = 9302;  // the default futures products, until the quotes name them
 constexpr int kDefaultsTries = 60;
 constexpr UINT kQuoteMs = 500;
-constexpr int kLadderTopDlu = 124;  // the ladder takes the window under the fields
+constexpr int kLadderTopDlu = 101;  // the ladder takes the window under the fields
 constexpr int kVolButtons = 8;
 constexpr UINT kIdsOffsets[3] = {47461, 47462, 47463};  // new, close, auto
 constexpr int kOffsets[3] = {0, 1, 3};
@@ -83,27 +83,29 @@ int g_noticeAnswer = 0;
 void RegisterQuickTradeTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 230, 400, LoadSessionText(IDS_QT_CAPTION), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+    // Four rows of fields with their buttons on the right, the order buttons, the presets and
+    // the status line: the rest of the window is the ladder's.
     t.Font(9, "MS Shell Dlg")
-        .LText(-1, LoadSessionText(IDS_QT_ACCOUNT), 7, 9, 40, 9)
-        .Control("COMBOBOX", IDC_QT_ACCOUNT, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 50, 7, 123, 80)
-        .LText(-1, LoadSessionText(IDS_QT_SYMBOL), 7, 26, 40, 9)
-        .EditText(IDC_QT_SYMBOL, 50, 24, 123, 12, ES_AUTOHSCROLL | ES_UPPERCASE)
-        .LText(-1, LoadSessionText(IDS_QT_PRICE), 7, 42, 40, 9)
-        .EditText(IDC_QT_PRICE, 50, 40, 60, 12, ES_AUTOHSCROLL)
-        .LText(-1, LoadSessionText(IDS_QT_VOLUME), 7, 58, 40, 9)
-        .EditText(IDC_QT_VOLUME, 50, 56, 60, 12, ES_AUTOHSCROLL | ES_NUMBER)
-        .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 7, 74, 80, 16)
-        .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 93, 74, 80, 16)
-        .PushButton(IDC_QT_SETTINGS, LoadSessionText(IDS_QT_SETTINGS), 179, 74, 44, 16)
-        .Control("BUTTON", IDC_QT_TOPMOST, LoadSessionText(IDS_QT_TOPMOST), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
-                 179, 39, 44, 14)
-        .PushButton(IDC_QT_HELP, LoadSessionText(IDS_QT_HELP), 179, 55, 44, 14)
+        .LText(-1, LoadSessionText(IDS_QT_ACCOUNT), 7, 6, 40, 9)
+        .Control("COMBOBOX", IDC_QT_ACCOUNT, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 50, 4, 123, 80)
+        .LText(-1, LoadSessionText(IDS_QT_SYMBOL), 7, 20, 40, 9)
+        .EditText(IDC_QT_SYMBOL, 50, 18, 123, 12, ES_AUTOHSCROLL | ES_UPPERCASE)
+        .LText(-1, LoadSessionText(IDS_QT_PRICE), 7, 34, 40, 9)
+        .EditText(IDC_QT_PRICE, 50, 32, 60, 12, ES_AUTOHSCROLL)
+        .LText(-1, LoadSessionText(IDS_QT_VOLUME), 7, 48, 40, 9)
+        .EditText(IDC_QT_VOLUME, 50, 46, 60, 12, ES_AUTOHSCROLL | ES_NUMBER)
+        .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 7, 61, 80, 14)
+        .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 93, 61, 80, 14)
+        .PushButton(IDC_QT_SETTINGS, LoadSessionText(IDS_QT_SETTINGS), 179, 4, 44, 13)
         .Control("BUTTON", IDC_QT_SIDEBAR, LoadSessionText(IDS_QT_SIDEBAR), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
-                 179, 23, 44, 14)
-        .Control("COMBOBOX", IDC_QT_COND, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 39, 59, 60)
-        .Control("COMBOBOX", IDC_QT_OFFSET, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 55, 59, 60)
-        .LText(IDC_QT_STATUS, "", 7, 112, 216, 9, SS_ENDELLIPSIS);
-    for (int i = 0; i < kVolButtons; ++i) t.PushButton(IDC_QT_VOL0 + static_cast<UINT>(i), "", 7 + i * 27, 94, 25, 14);
+                 179, 18, 44, 13)
+        .Control("BUTTON", IDC_QT_TOPMOST, LoadSessionText(IDS_QT_TOPMOST), BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
+                 179, 32, 44, 13)
+        .PushButton(IDC_QT_HELP, LoadSessionText(IDS_QT_HELP), 179, 46, 44, 13)
+        .Control("COMBOBOX", IDC_QT_COND, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 32, 59, 60)
+        .Control("COMBOBOX", IDC_QT_OFFSET, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 114, 46, 59, 60)
+        .LText(IDC_QT_STATUS, "", 7, 91, 216, 9, SS_ENDELLIPSIS);
+    for (int i = 0; i < kVolButtons; ++i) t.PushButton(IDC_QT_VOL0 + static_cast<UINT>(i), "", 7 + i * 27, 77, 25, 12);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_TRADE), t) != FALSE;
   }();
   (void)registered;
