@@ -27,6 +27,7 @@ enum : int {
 constexpr UINT kSpeedNames = 44002;
 constexpr UINT kNoProvider = 43513;
 constexpr UINT kNoCategory = 43514;
+constexpr UINT kProvidersMissing = 36123, kCategoriesMissing = 36124;
 
 void RegisterTemplates() {
   static const bool registered = [] {
@@ -197,7 +198,7 @@ void CNewsFilterPage::ShowListName() {
   } else if (CNewsModeData* d = Data()) {
     name = d->GetListID(TRUE)->ToString().Mid(2);
   }
-  m_edList.SetWindowText(name);
+  m_edList.SetWindowText(ShownListName(name, m_listID));
 }
 
 void CNewsFilterPage::FillProviders() {
@@ -222,6 +223,9 @@ void CNewsFilterPage::ResetControls() {
   FillProviders();
   Check(m_chkFilterCat, d->m_nFilterCat);
   FillCategories();
+  // Providers and categories that have not come are named as missing, not shown as empty trees.
+  NoteMissingData(this, m_treeProviders, m_providers.empty() ? SheetString(kProvidersMissing) : CString());
+  NoteMissingData(this, m_treeCategories, m_categories.empty() ? SheetString(kCategoriesMissing) : CString());
 }
 
 LRESULT CNewsFilterPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -251,8 +255,10 @@ void CNewsFilterPage::OnFilterCat() {
 BOOL CNewsFilterPage::Commit() {
   CNewsModeData* d = Data();
   if (!d) return TRUE;
-  const bool providerOk = !Checked(m_chkFilterProvider) || AnyTopChecked(m_treeProviders);
-  const bool categoryOk = !Checked(m_chkFilterCat) || AnyTopChecked(m_treeCategories);
+  // Without the providers or categories nothing could be chosen there: the settings keep theirs.
+  const bool haveProviders = !m_providers.empty(), haveCategories = !m_categories.empty();
+  const bool providerOk = !haveProviders || !Checked(m_chkFilterProvider) || AnyTopChecked(m_treeProviders);
+  const bool categoryOk = !haveCategories || !Checked(m_chkFilterCat) || AnyTopChecked(m_treeCategories);
   if (!providerOk || !categoryOk) {
     if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, providerOk ? kNoCategory : kNoProvider, MB_OK);
     if (CModePropertySheet* sheet = GetModeSheet()) sheet->SetActivePage(this);
@@ -260,13 +266,17 @@ BOOL CNewsFilterPage::Commit() {
   }
   d->m_nFilterSymbol = Checked(m_chkFilterSymbol);
   d->GetListID(TRUE)->SetData(m_listID.GetType(), m_listID.GetID(), FALSE);
-  d->m_nFilterProvider = Checked(m_chkFilterProvider);
   CStringArray ids;
-  ChosenProviderIds(m_treeProviders, ids);
-  d->SetProviders(ids);
-  d->m_nFilterCat = Checked(m_chkFilterCat);
-  ChosenCategoryIds(m_treeCategories, ids);
-  d->SetCategories(ids);
+  if (haveProviders) {
+    d->m_nFilterProvider = Checked(m_chkFilterProvider);
+    ChosenProviderIds(m_treeProviders, ids);
+    d->SetProviders(ids);
+  }
+  if (haveCategories) {
+    d->m_nFilterCat = Checked(m_chkFilterCat);
+    ChosenCategoryIds(m_treeCategories, ids);
+    d->SetCategories(ids);
+  }
   return TRUE;
 }
 

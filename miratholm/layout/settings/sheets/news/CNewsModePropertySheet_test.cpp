@@ -152,6 +152,38 @@ TEST_F(NewsSheetTest, FilterTreesShowTheSnapshotWithTheStoredChoices) {
   EXPECT_EQ("A A1 C1 B1 ", Join(d.m_arCat));
 }
 
+// News sources that have not come: both trees give way to words that say so, and OK keeps the
+// pane's providers and categories (and their filters) rather than the empty trees.
+TEST_F(NewsSheetTest, WithoutTheNewsSourcesThePageSaysSoAndKeepsThePanesChoices) {
+  CNewsSourceRecords::SetFiller([](CNewsSourceRecords&) {});
+  CStepSheet sheet(&owner_);
+  CNewsModeData& d = sheet.m_data;
+  d.m_nFilterProvider = 1;
+  d.m_nFilterCat = 1;
+  CStringArray providers, cats;
+  providers.Add("UDN");
+  cats.Add("A");
+  d.SetProviders(providers);
+  d.SetCategories(cats);
+  CNewsFilterPage& page = sheet.m_pageFilter;
+  sheet.steps.push_back([&](CStepSheet* s) { s->SetActivePage(1); });
+  sheet.steps.push_back([&](CStepSheet* s) {
+    for (CWnd* tree : {static_cast<CWnd*>(&page.m_treeProviders), static_cast<CWnd*>(&page.m_treeCategories)}) {
+      CWnd* note = GetMissingDataNote(&page, *tree);
+      ASSERT_NE(nullptr, note);
+      CString text;
+      note->GetWindowText(text);
+      EXPECT_FALSE(text.IsEmpty());
+    }
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ(1, d.m_nFilterProvider);
+  EXPECT_EQ(1, d.m_nFilterCat);
+  EXPECT_EQ("UDN ", Join(d.m_arProvider));
+  EXPECT_EQ("A ", Join(d.m_arCat));
+}
+
 TEST_F(NewsSheetTest, AFilterWithNothingChosenIsRefusedAndTheTreesDriveTheirBoxes) {
   CStepSheet sheet(&owner_);
   CNewsModeData& d = sheet.m_data;
