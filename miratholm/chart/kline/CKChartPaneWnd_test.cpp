@@ -21,6 +21,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/chart/kline/CDuelChartWnd.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/CSubChartDlg.h"
@@ -1092,6 +1093,9 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ("03/05 09:30 TSMC raises its outlook", rows[0]);
   EXPECT_EQ("03/10 10:15 TSMC board meets", rows[1]);
+  // Two rows fit: no scroll bar.
+  ASSERT_NE(nullptr, chart->GetNewsScrollBar());
+  EXPECT_FALSE(chart->GetNewsScrollBar()->IsWindowVisible());
   list->ScrollBy(6);
   EXPECT_EQ(1, list->GetSelectedItem());
   Pump();
@@ -1734,4 +1738,42 @@ TEST_F(KChartPaneTest, TheTitleMenusAndTheSymbolCommands) {
   pane_->settings.GetSymbolID(&symbol);
   EXPECT_STREQ(symbol, "2317.TW");
   CKChartPaneWnd::pickSymbol = saved;
+}
+
+// More headlines than rows: the list gets its scroll bar, which moves the rows and follows the
+// keys.
+TEST_F(KChartPaneTest, TheNewsSlotScrollsItsHeadlinesByItsBar) {
+  for (int i = 0; i < 30; ++i) {
+    QuoteNews n;
+    n.id = i + 1;
+    n.date = 20250310 - i % 5;
+    n.time = 90000 + i * 100;
+    n.provider = "CNA";
+    n.title = "TSMC headline " + std::to_string(i);
+    n.symbols = "2330.TW";
+    src_.AddNews(n, "text");
+  }
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  CFlatScrollbar* bar = chart->GetNewsScrollBar();
+  ASSERT_NE(nullptr, list);
+  ASSERT_NE(nullptr, bar);
+  ASSERT_GT(list->GetItemCount(), list->GetVisibleRows());
+  EXPECT_TRUE(bar->IsWindowVisible());
+  RECT lr, br;
+  list->GetWindowRect(&lr);
+  bar->GetWindowRect(&br);
+  EXPECT_EQ(lr.right, br.left);
+  chart->SendMessage(WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar->GetSafeHwnd()));
+  EXPECT_EQ(1, list->GetTopItem());
+  EXPECT_EQ(1, bar->GetScrollPos());
+  chart->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), reinterpret_cast<LPARAM>(bar->GetSafeHwnd()));
+  EXPECT_EQ(5, list->GetTopItem());
+  // The keys move the selection and the bar with it.
+  for (int i = 0; i < list->GetItemCount(); ++i) list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(list->GetItemCount() - 1, list->GetSelectedItem());
+  EXPECT_EQ(list->GetTopItem(), bar->GetScrollPos());
+  EXPECT_EQ(list->GetItemCount() - list->GetVisibleRows(), list->GetTopItem());
 }

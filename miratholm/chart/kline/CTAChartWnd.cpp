@@ -6,6 +6,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTANewsListWnd.h"
@@ -35,6 +36,7 @@ BEGIN_MESSAGE_MAP(CTAChartWnd, CTABaseWnd)
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_TIMER()
+  ON_WM_VSCROLL()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -82,6 +84,8 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 void CTAChartWnd::OnDestroy() {
   if (m_pNews && m_pNews->m_hWnd) m_pNews->DestroyWindow();
   m_pNews.reset();
+  if (m_pNewsBar && m_pNewsBar->m_hWnd) m_pNewsBar->DestroyWindow();
+  m_pNewsBar.reset();
   if (m_pValueLabel && m_pValueLabel->m_hWnd) m_pValueLabel->DestroyWindow();
   m_pValueLabel.reset();
   if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
@@ -393,6 +397,7 @@ void CTAChartWnd::Relayout(BOOL save) {
 void CTAChartWnd::PlaceNews() {
   if (IsEmpty(m_rcNews) || m_rcNews.bottom - m_rcNews.top < 4) {
     if (m_pNews && m_pNews->m_hWnd) m_pNews->ShowWindow(SW_HIDE);
+    if (m_pNewsBar && m_pNewsBar->m_hWnd) m_pNewsBar->ShowWindow(SW_HIDE);
     return;
   }
   if (!m_pNews) {
@@ -400,13 +405,72 @@ void CTAChartWnd::PlaceNews() {
     list->SetModeData(GetModeData());
     const RECT none = {0, 0, 0, 0};
     if (!list->Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, none, this, 9100)) return;
+    list->onScrolled = [this] { LayoutNews(); };
     m_pNews = std::move(list);
   }
+  if (!m_pNewsBar) {
+    auto bar = std::make_unique<CFlatScrollbar>();
+    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+    const RECT none = {0, 0, 0, 0};
+    if (bar->Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, 9091, nullptr, scheme ? scheme->GetStyle() : 0))
+      m_pNewsBar = std::move(bar);
+  }
   m_pNews->SetModeData(GetModeData());
-  m_pNews->MoveWindow(m_rcNews.left + 1, m_rcNews.top + 1, m_rcNews.right - m_rcNews.left - 2,
-                      m_rcNews.bottom - m_rcNews.top - 2, TRUE);
+  LayoutNews();
   m_pNews->ShowWindow(SW_SHOWNA);
   RefreshNews();
+  LayoutNews();
+}
+
+namespace {
+// The news list's scroll bar, at its right.
+constexpr int kNewsBarWidth = 16;
+}  // namespace
+
+void CTAChartWnd::LayoutNews() {
+  if (!m_pNews || !m_pNews->m_hWnd || IsEmpty(m_rcNews)) return;
+  const int w = m_rcNews.right - m_rcNews.left - 2, h = m_rcNews.bottom - m_rcNews.top - 2;
+  const int x = m_rcNews.left + 1, y = m_rcNews.top + 1;
+  RECT at;
+  m_pNews->GetWindowRect(&at);
+  ScreenToClient(&at);
+  // Measured at the full width: the bar is wanted when the rows do not all fit.
+  if (at.bottom - at.top != h) m_pNews->MoveWindow(x, y, w, h, TRUE);
+  const BOOL bar = m_pNewsBar && m_pNewsBar->m_hWnd && w > 2 * kNewsBarWidth && m_pNews->NeedsScrollBar();
+  const int listW = bar ? w - kNewsBarWidth : w;
+  m_pNews->GetWindowRect(&at);
+  ScreenToClient(&at);
+  if (at.left != x || at.top != y || at.right - at.left != listW || at.bottom - at.top != h)
+    m_pNews->MoveWindow(x, y, listW, h, TRUE);
+  if (!m_pNewsBar || !m_pNewsBar->m_hWnd) return;
+  if (!bar) {
+    if (m_pNewsBar->IsWindowVisible()) m_pNewsBar->ShowWindow(SW_HIDE);
+    return;
+  }
+  m_pNewsBar->MoveWindow(x + listW, y, kNewsBarWidth, h, TRUE);
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  si.nMin = 0;
+  si.nMax = std::max(0, m_pNews->GetItemCount() - 1);
+  si.nPage = static_cast<UINT>(std::max(1, m_pNews->GetVisibleRows()));
+  si.nPos = m_pNews->GetTopItem();
+  m_pNewsBar->SetScrollInfo(&si, TRUE);
+  if (!m_pNewsBar->IsWindowVisible()) m_pNewsBar->ShowWindow(SW_SHOWNA);
+}
+
+void CTAChartWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+  // The bar arrives as the window of its handle: the news list's bar is the only one here.
+  if (!m_pNews || !m_pNewsBar || reinterpret_cast<CWnd*>(bar) != m_pNewsBar.get()) return;
+  switch (code) {
+    case SB_LINEUP: m_pNews->ScrollBy(0); break;
+    case SB_LINEDOWN: m_pNews->ScrollBy(1); break;
+    case SB_PAGEUP: m_pNews->ScrollBy(2); break;
+    case SB_PAGEDOWN: m_pNews->ScrollBy(3); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: m_pNews->ScrollBy(4, static_cast<int>(pos)); break;
+    default: break;
+  }
 }
 
 void CTAChartWnd::RefreshNews() {

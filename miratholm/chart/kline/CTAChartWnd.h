@@ -15,6 +15,7 @@
 
 class CFontRef;
 class CTANewsListWnd;
+class CFlatScrollbar;
 class CToolYValueWnd;
 
 constexpr UINT kKChartMsgRelayout = 0x60C;  // chart window -> pane: lay out again
@@ -150,6 +151,8 @@ class CTAChartWnd : public CTABaseWnd {
   // ---- News ----
   // The headline list in the news slot's area (NULL while the slot is hidden).
   CTANewsListWnd* GetNewsList() const { return m_pNews.get(); }
+  // The list's scroll bar at its right, shown while its rows do not all fit.
+  CFlatScrollbar* GetNewsScrollBar() const { return m_pNewsBar.get(); }
   RECT GetNewsRect() const { return m_rcNews; }
   // The list asks for the symbol's stock news over the days the visible bars cover.
   void RefreshNews();
@@ -167,6 +170,7 @@ class CTAChartWnd : public CTABaseWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
@@ -197,9 +201,12 @@ class CTAChartWnd : public CTABaseWnd {
   void DrawAreaTools(CDC* dc, int area, BOOL shapes);
   void DrawCursor(CDC* dc);
   void PlaceNews();
+  // Lays the list and its scroll bar out in the news area and sets the bar's range and place.
+  void LayoutNews();
 
   std::unique_ptr<CTAObj> m_pTAObj;
   std::unique_ptr<CTANewsListWnd> m_pNews;
+  std::unique_ptr<CFlatScrollbar> m_pNewsBar;
   std::unique_ptr<CToolYValueWnd> m_pValueLabel;
   int m_nVisible = 0;
   int m_nReserve = 3;

@@ -101,7 +101,9 @@ int CTANewsListWnd::GetVisibleRows() const {
   return std::max(0, static_cast<int>(r.bottom - r.top) / GetRowHeight());
 }
 
-void CTANewsListWnd::ScrollBy(int kind) {
+BOOL CTANewsListWnd::NeedsScrollBar() const { return m_nTop > 0 || GetItemCount() > GetVisibleRows(); }
+
+void CTANewsListWnd::ScrollBy(int kind, int position) {
   const int n = GetItemCount(), rows = std::max(1, GetVisibleRows());
   const int maxTop = std::max(0, n - rows);
   switch (kind) {
@@ -109,6 +111,7 @@ void CTANewsListWnd::ScrollBy(int kind) {
     case 1: m_nTop = std::min(maxTop, m_nTop + 1); break;
     case 2: m_nTop = std::max(0, m_nTop - rows); break;
     case 3: m_nTop = std::min(maxTop, m_nTop + rows); break;
+    case 4: m_nTop = std::clamp(position, 0, maxTop); break;
     case 5:
       if (m_nSelected > 0) --m_nSelected;
       if (m_nSelected < m_nTop) m_nTop = m_nSelected;
@@ -120,6 +123,7 @@ void CTANewsListWnd::ScrollBy(int kind) {
     default: return;
   }
   if (m_hWnd) Invalidate(FALSE);
+  if (onScrolled) onScrolled();
 }
 
 void CTANewsListWnd::OnPaint() {

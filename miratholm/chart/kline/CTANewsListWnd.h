@@ -5,6 +5,7 @@
 // opens the headline's article in the main frame's news window.
 // UI thread only.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/mfc/CString.h"
@@ -34,8 +35,13 @@ class CTANewsListWnd : public CWnd {
   int GetSelectedItem() const { return m_nSelected; }
   int GetRowHeight() const;
   int GetVisibleRows() const;
-  // kind 0 line up, 1 line down, 2 page up, 3 page down, 5 previous item, 6 next item.
-  void ScrollBy(int kind);
+  // kind 0 line up, 1 line down, 2 page up, 3 page down, 4 to the row at position, 5 previous
+  // item, 6 next item.
+  void ScrollBy(int kind, int position = 0);
+  // Whether the rows do not all fit the list's height (a scroll bar is wanted beside it).
+  BOOL NeedsScrollBar() const;
+  // Told after every scroll, by the keys and the wheel too (the chart moves its scroll bar).
+  std::function<void()> onScrolled;
   const CString& GetSymbol() const { return m_symbol; }
   // The selected headline's article, shown by the main frame; FALSE without one.
   BOOL OpenSelected();
