@@ -498,4 +498,38 @@ TEST(AcctReportData, TheNextReportFollowsTheMenusModules) {
   for (const auto& c : cases) EXPECT_EQ(NextReportModule(c.list, c.n), c.next) << c.n;
 }
 
+// "/" shows the tick panes under the report (the switch holds for every report view); Tab moves
+// the focus; a symbol picked in the report goes to the focused pane and is kept for its side.
+TEST_F(AcctReportWindows, TheTickPanesTakeTheLowerHalfAndTheFocusedOneTheSymbol) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  ReportTickPanesShown() = FALSE;
+  auto* view = new CReportFinanceQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  MSG slash{view->GetGrid().GetSafeHwnd(), WM_CHAR, '/', 0, 0, {0, 0}};
+  EXPECT_TRUE(view->PreTranslateMessage(&slash));
+  EXPECT_TRUE(ReportTickPanesShown());
+  ASSERT_TRUE(view->GetTickPane(1).IsWindowVisible());
+  ASSERT_TRUE(view->GetTickPane(2).IsWindowVisible());
+  CRect grid, left, right;
+  view->GetGrid().GetWindowRect(&grid);
+  view->GetTickPane(1).GetWindowRect(&left);
+  view->GetTickPane(2).GetWindowRect(&right);
+  view->ScreenToClient(&grid);
+  view->ScreenToClient(&left);
+  view->ScreenToClient(&right);
+  EXPECT_LE(grid.bottom, 300);
+  EXPECT_EQ(left, CRect(1, 301, 399, 599));
+  EXPECT_EQ(right, CRect(401, 301, 799, 599));
+  EXPECT_EQ(view->GetFocusPane(), 1);
+  MSG tab{view->GetGrid().GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  EXPECT_TRUE(view->PreTranslateMessage(&tab));
+  EXPECT_EQ(view->GetFocusPane(), 2);
+  view->ShowFocusSymbol("2330.TW");
+  EXPECT_EQ(app_.GetProfileString("ReportViewProperty", "RFocusSymbol", ""), CString("2330.TW"));
+  EXPECT_TRUE(app_.GetProfileString("ReportViewProperty", "LFocusSymbol", "").IsEmpty());
+  view->ToggleTickPanes();
+  EXPECT_FALSE(view->GetTickPane(1).IsWindowVisible());
+  view->DestroyWindow();
+}
+
 }  // namespace

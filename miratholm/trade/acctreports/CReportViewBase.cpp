@@ -41,6 +41,9 @@ constexpr UINT kMsgOpenSymbol = WM_APP + 0x33;
 // The next report replaces the view: opened once the key or command is over.
 constexpr UINT kMsgOpenNextReport = WM_APP + 0x34;
 constexpr UINT kCmdNextReport = 6205;
+constexpr UINT kCmdTickPanes = 6252;
+constexpr UINT kMsgFocusSide = 0x5FB;
+constexpr UINT kLeftTickId = 9697, kRightTickId = 9698;
 
 void PutField(char* field, size_t width, const CString& text) {
   std::memset(field, 0, width);
@@ -119,6 +122,11 @@ CXTPReportRecordItem* NewSymbolItem(const CString& code) {
   return item;
 }
 
+BOOL& ReportTickPanesShown() {
+  static BOOL shown = FALSE;
+  return shown;
+}
+
 int NextReportModule(const std::vector<int>& modules, int n) {
   if (modules.empty()) return n;
   int result = n;
@@ -172,6 +180,9 @@ ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontCommand)
 ON_COMMAND(kCmdNextReport, OnNextReport)
 ON_UPDATE_COMMAND_UI(kCmdNextReport, OnUpdateNextReport)
 ON_MESSAGE(kMsgOpenNextReport, OnOpenNextReport)
+ON_COMMAND(kCmdTickPanes, OnToggleTickPanes)
+ON_UPDATE_COMMAND_UI(kCmdTickPanes, OnUpdateToggleTickPanes)
+ON_MESSAGE(kMsgFocusSide, OnFocusSide)
 ON_UPDATE_COMMAND_UI_RANGE(kCmdFontLarger, kCmdFontDefault, OnUpdateFontCommand)
 END_MESSAGE_MAP()
 
@@ -265,7 +276,50 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_panel.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kPanelId)) return -1;
   m_panel.SetMode(0);
   m_panel.SetTitle(ReportText(m_nPanelTitle));
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr) {
+    // The last symbols of each side, and the focused side, as the last view left them.
+    const CString left = app->GetProfileString(kSettingSection, "LFocusSymbol", "");
+    const CString right = app->GetProfileString(kSettingSection, "RFocusSymbol", "");
+    m_leftTick.SetDefaultSymbol(left.IsEmpty() ? CString("TSE.TW") : left);
+    m_rightTick.SetDefaultSymbol(right.IsEmpty() ? CString("1101.TW") : right);
+    const int focus = static_cast<int>(app->GetProfileInt(kSettingSection, "FocusWnd", 0));
+    if (focus == 1 || focus == 2) m_focusPane = focus;
+  } else {
+    m_rightTick.SetDefaultSymbol("1101.TW");
+  }
+  if (!m_leftTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kLeftTickId)) return -1;
+  if (!m_rightTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kRightTickId)) return -1;
   return 0;
+}
+
+void CReportViewBase::ToggleTickPanes() {
+  ReportTickPanesShown() = !ReportTickPanesShown();
+  ShowByLogin();
+}
+
+void CReportViewBase::OnUpdateToggleTickPanes(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(GetReportLogin().verified);
+  pCmdUI->SetCheck(ReportTickPanesShown() ? 1 : 0);
+}
+
+LRESULT CReportViewBase::OnFocusSide(WPARAM wParam, LPARAM) {
+  m_focusPane = wParam == 1 ? 1 : 2;
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSettingSection, "FocusWnd", m_focusPane);
+  Invalidate();
+  return 0;
+}
+
+void CReportViewBase::ShowFocusSymbol(const CString& symbol) {
+  if (symbol.IsEmpty() || !GetReportLogin().verified) return;
+  CReportTickWnd& pane = m_focusPane == 1 ? m_leftTick : m_rightTick;
+  if (pane.GetSafeHwnd() != nullptr && pane.IsWindowVisible()) {
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kSettingSection, m_focusPane == 1 ? "LFocusSymbol" : "RFocusSymbol", symbol);
+    pane.SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+    return;
+  }
+  // The page may replace this view: nothing of it is used afterwards.
+  GetCommonHost()->OpenSymbolPage(nullptr, symbol, 0, 0);
 }
 
 void CReportViewBase::OnDestroy() {
@@ -376,7 +430,16 @@ void CReportViewBase::ShowByLogin() {
   CWnd* report = ReportWnd();
   if (m_panel.GetSafeHwnd() != nullptr) m_panel.ShowWindow(verified ? SW_HIDE : SW_SHOW);
   if (report != nullptr && report->GetSafeHwnd() != nullptr) report->ShowWindow(verified ? SW_SHOW : SW_HIDE);
+  const BOOL ticks = verified && ReportTickPanesShown() && m_leftTick.GetSafeHwnd() != nullptr;
+  for (CReportTickWnd* pane : {&m_leftTick, &m_rightTick})
+    if (pane->GetSafeHwnd() != nullptr) pane->ShowWindow(ticks ? SW_SHOW : SW_HIDE);
   Layout();
+  // The panes start once they have their place, so their windows are laid out in it.
+  if (ticks && !m_bTicksReady) {
+    m_bTicksReady = TRUE;
+    m_leftTick.OnInitialUpdate();
+    m_rightTick.OnInitialUpdate();
+  }
   if (verified && m_nHandle == 0 && !HasReport()) {
     OnVerified();
     StartQuery();
@@ -493,6 +556,16 @@ void CReportViewBase::Layout() {
   GetClientRect(&client);
   if (m_panel.GetSafeHwnd() != nullptr) m_panel.MoveWindow(client);
   CRect area = client;
+  if (GetReportLogin().verified && ReportTickPanesShown() && m_leftTick.GetSafeHwnd() != nullptr) {
+    // The report in the upper half, the two panes side by side under it.
+    area.bottom = client.top + client.Height() / 2;
+    const int middle = client.left + client.Width() / 2;
+    m_focusFrame[0] = CRect(client.left, area.bottom, middle, client.bottom);
+    m_focusFrame[1] = CRect(middle, area.bottom, client.right, client.bottom);
+    for (CRect& frame : m_focusFrame) frame.DeflateRect(1, 1);
+    m_leftTick.MoveWindow(m_focusFrame[0]);
+    m_rightTick.MoveWindow(m_focusFrame[1]);
+  }
   area.DeflateRect(2, 2);
   m_rcTitle = area;
   m_rcTitle.bottom = std::min<int>(area.bottom, area.top + m_fontSize.FontSize() + 14);
@@ -530,7 +603,22 @@ BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
     // What is typed into the panel stays there (no symbol entry); the panel had its keys.
     if (pMsg->hwnd == m_panel.m_hWnd || ::IsChild(m_panel.m_hWnd, pMsg->hwnd)) return FALSE;
     if (m_panel.PreTranslateMessage(pMsg)) return TRUE;
+  } else if ((pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK) &&
+             pMsg->hwnd != nullptr) {
+    // A click anywhere in a tick pane makes it the focused one.
+    for (int side = 1; side <= 2; ++side) {
+      HWND pane = GetTickPane(side).GetSafeHwnd();
+      if (pane != nullptr && (pMsg->hwnd == pane || ::IsChild(pane, pMsg->hwnd)) && m_focusPane != side) OnFocusSide(side, 0);
+    }
+  } else if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && ReportTickPanesShown() &&
+             (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    OnFocusSide(m_focusPane == 1 ? 2 : 1, 0);
+    return TRUE;
   } else if (pMsg->message == WM_CHAR && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    if (pMsg->wParam == '/') {
+      ToggleTickPanes();
+      return TRUE;
+    }
     if (pMsg->wParam == '*') {
       LeaveReport();
       return TRUE;
@@ -554,6 +642,15 @@ void CReportViewBase::OnPaint() {
   CFont* old = dc.SelectObject(&m_font);
   PaintReport(dc, client);
   dc.SelectObject(old);
+  if (ReportTickPanesShown() && m_leftTick.GetSafeHwnd() != nullptr && m_leftTick.IsWindowVisible()) {
+    // The focused pane's frame in the title's colour, the other's in grey.
+    for (int side = 0; side < 2; ++side) {
+      CRect frame = m_focusFrame[side];
+      frame.InflateRect(1, 1);
+      CBrush brush(side + 1 == m_focusPane ? m_clrTitle : RGB(160, 160, 160));
+      dc.FrameRect(frame, &brush);
+    }
+  }
 }
 
 // ---- CReportGridView ---------------------------------------------------------------------------
@@ -644,8 +741,7 @@ void CReportGridView::OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult) {
 LRESULT CReportGridView::OnOpenSymbol(WPARAM, LPARAM) {
   const CString symbol = m_strLinkSymbol;
   m_strLinkSymbol.Empty();
-  // The page may replace this view: nothing of it is used afterwards.
-  if (!symbol.IsEmpty()) GetCommonHost()->OpenSymbolPage(nullptr, symbol, 0, 0);
+  ShowFocusSymbol(symbol);
   return 0;
 }
 

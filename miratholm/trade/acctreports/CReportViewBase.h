@@ -6,7 +6,10 @@
 // stock manager's state notice 0x46E, states 2 and 3), follows the desktop's colour style
 // (0x60B) and owns the font size (commands 6105 larger, 6106 smaller, 6107 default), kept in the
 // settings ("ReportViewProperty", one value per view; 0 stands for the default). "*" typed while
-// verified leaves the report service: every report view shows its panel again.
+// verified leaves the report service: every report view shows its panel again. "/" (or the
+// tick-pane command) shows two tick panes under the report, shared by every report view: the
+// focused one (a click or Tab moves the focus) shows the symbols picked in the report, and each
+// side's last symbol is kept for the next view.
 //
 // A view that reads the account's report messages asks the message service for them (the
 // account's push channel and what the view already holds) with its first query, again on each
@@ -28,6 +31,7 @@
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/CReportTickWnd.h"
 
 constexpr UINT kMsgReportRefresh = 0x605;
 constexpr UINT kMsgReportStyleChanged = 0x60B;
@@ -54,6 +58,9 @@ UINT ReportQueryErrorText(WPARAM notice, int status);
 CString ReportSymbolId(const CString& code);
 // A grid cell of a symbol: its text is a link the report window answers by showing the symbol.
 CXTPReportRecordItem* NewSymbolItem(const CString& code);
+
+// Whether the report views show their tick panes (one switch for all of them).
+BOOL& ReportTickPanesShown();
 
 // The report module after n in the list: the entry after n's first place (the first after the
 // last); then the first entry when the result lies beyond the list's last entry or above 13. An
@@ -87,6 +94,11 @@ class CReportViewBase : public CChildViewWnd {
   // The report account's push channel (the report service's first one, keyed by the account):
   // subscribed while on; FALSE when there is none or the subscription was refused.
   BOOL SubscribeReportChannel(BOOL bOn);
+  // A symbol picked in the report: to the focused tick pane while they show, else its page.
+  void ShowFocusSymbol(const CString& symbol);
+  void ToggleTickPanes();
+  int GetFocusPane() const { return m_focusPane; }
+  CReportTickWnd& GetTickPane(int side) { return side == 1 ? m_leftTick : m_rightTick; }
   const CString& GetChannel() const { return m_strChannel; }
   const CString& GetChannelKey() const { return m_strKey; }
   const MSGParamQuery& GetMessageQuery() const { return m_msgQuery; }
@@ -140,6 +152,9 @@ class CReportViewBase : public CChildViewWnd {
   afx_msg LRESULT OnMessageNotify(WPARAM wParam, LPARAM lParam) { return OnMessageAnswer(wParam, lParam); }
   afx_msg void OnFontCommand(UINT nId);
   afx_msg void OnNextReport();
+  afx_msg void OnToggleTickPanes() { ToggleTickPanes(); }
+  afx_msg void OnUpdateToggleTickPanes(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnFocusSide(WPARAM wParam, LPARAM);
   afx_msg void OnUpdateNextReport(CCmdUI* pCmdUI);
   afx_msg LRESULT OnOpenNextReport(WPARAM, LPARAM);
   afx_msg void OnUpdateFontCommand(CCmdUI* pCmdUI);
@@ -169,6 +184,11 @@ class CReportViewBase : public CChildViewWnd {
   unsigned long m_nMsgHandle = 0;
   BOOL m_bMsgPending = FALSE;
   CRect m_rcTitle;
+  // The tick panes: left and right, the focused side (1 left, 2 right) and their frames.
+  CReportTickWnd m_leftTick, m_rightTick;
+  int m_focusPane = 1;
+  CRect m_focusFrame[2];
+  BOOL m_bTicksReady = FALSE;
 
  private:
   UINT m_nPanelTitle;
