@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
 #include "platform/mfc/CDC.h"
@@ -116,6 +119,21 @@ TEST(SinkPrintScale, TheSideThatFillsThePaperFirstDecides) {
     int cx, cy, horz, vert, f;
   } cases[] = {{400, 300, 4800, 6800, 11}, {400, 600, 4800, 3000, 4}, {1000, 1000, 500, 500, 1}, {0, 10, 100, 100, 1}};
   for (const Case& c : cases) EXPECT_EQ(CUserHtmlSink::PrintScale(c.cx, c.cy, c.horz, c.vert), c.f) << c.cx << "x" << c.cy;
+}
+
+TEST(SideBarLists, OnlyTheListsWarrantsBecomeTheGroup) {
+  CHalpTestSource source;
+  source.AddSymbol("2330.TW", "a", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  source.AddSymbol("03001P.TW", "b", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 120);
+  source.AddSymbol("03002P.TW", "c", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 110);
+  source.AddSymbol("0050.TW", "d", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_ETF, 9000);
+  ASSERT_TRUE(HalpSetDataSource(&source));
+  CSymbolTableMgr table;
+  CStringArray list;
+  for (const char* s : {"2330.TW", "03001P.TW", "", "9999.TW", "0050.TW", "03002P.TW"}) list.Add(s);
+  EXPECT_EQ(CUserHtmlSinkEx::KeptSymbols(list, &table), "03001P.TW,03002P.TW");
+  EXPECT_TRUE(CUserHtmlSinkEx::KeptSymbols(list, nullptr).IsEmpty());
+  HalpFini();
 }
 
 TEST(SideBarFont, ScreensUpTo1024PixelsGetSize14) {
