@@ -1,5 +1,7 @@
 #include "miratholm/trade/edition/EditionAccountViews.h"
 
+#include <algorithm>
+#include <ctime>
 #include <cstdlib>
 
 #include "clientlibs/goxTrade/COrder.h"
@@ -13,6 +15,7 @@
 IMPLEMENT_DYNCREATE(CViewBrevQueryQuota, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewBrevWarnStock, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewBrevStockPayMoney, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CBrevViewStockBusinessTran, CHolmAccountView)
 
 namespace {
 
@@ -364,4 +367,98 @@ int CViewBrevStockPayMoney::AddRows(ITSResult*) {
     ++shown;
   });
   return shown;
+}
+
+// ---- The day's settlement money ----
+
+namespace {
+
+enum : UINT {
+  kStrTitleTran = 62128,
+  kStrColTranAccount = 61020,
+  kStrColTranDate = 61060,
+  kStrColTranPayDate = 62122,
+  kStrColTranBought = 62123,
+  kStrColTranSold = 62124,
+  kStrColTranReceive = 62125,
+  kStrColTranPay = 62126,
+  kStrColTranNote = 62127,
+};
+
+#define TCOL(item, caption, width, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
+const ReportColumnDef kTranColumns[] = {
+    TCOL(0, kStrColTranAccount, 180, DT_CENTER | DT_VCENTER), TCOL(1, kStrColTranDate, 70, DT_CENTER | DT_VCENTER),
+    TCOL(2, kStrColTranPayDate, 70, DT_CENTER | DT_VCENTER),  TCOL(3, kStrColTranBought, 52, DT_RIGHT | DT_VCENTER),
+    TCOL(4, kStrColTranSold, 52, DT_RIGHT | DT_VCENTER),      TCOL(5, kStrColTranReceive, 96, DT_RIGHT | DT_VCENTER),
+    TCOL(6, kStrColTranPay, 96, DT_RIGHT | DT_VCENTER),       TCOL(7, kStrColTranNote, 70, DT_CENTER | DT_VCENTER)};
+#undef TCOL
+
+const ViewFieldDef kTranFields[] = {{0, "TDate", 1, 1}, {1, "PayDate", 1, 1}, {2, "BAcc", 1, 1}, {3, "SAcc", 1, 1},
+                                    {4, "BNet", 1, 1},  {5, "SNet", 1, 1},    {6, "Note", 1, 1}, {0, "", 0, 0}};
+
+CXTPReportRecordItem* WholeCell(double value) {
+  auto* cell = new CReportRecordItemNumber(value, -1, "", "", 0);
+  CString text;
+  text.Format("%.0f", value);
+  cell->SetCaption(COrderUtil::ConvertNumber(text, -1));
+  return cell;
+}
+
+}  // namespace
+
+CBrevViewStockBusinessTran::CBrevViewStockBusinessTran() {
+  m_bCsv = TRUE;
+  SetTitleText(TradeString(kStrTitleTran));
+}
+
+const ReportColumnDef* CBrevViewStockBusinessTran::GetColumnTable(int* pCount) const {
+  if (pCount != nullptr) *pCount = static_cast<int>(sizeof kTranColumns / sizeof kTranColumns[0]);
+  return kTranColumns;
+}
+
+void CBrevViewStockBusinessTran::FillParams(ITSParam* pParam) {
+  // Today's movements.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int today = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+  pParam->AddInt(today);
+  pParam->AddInt(today);
+}
+
+int CBrevViewStockBusinessTran::AddRows(ITSResult*) {
+  m_days.clear();
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    const holm::Fields f = holm::ReadFields(node, kTranFields);
+    const long date = std::max(0L, holm::DateOf(At(f, 0)));
+    auto day = std::find_if(m_days.begin(), m_days.end(), [&](const DaySums& d) { return d.date == date; });
+    if (day == m_days.end()) {
+      DaySums d;
+      d.date = date;
+      d.payDate = holm::DateOf(At(f, 1));
+      d.note = At(f, 6);
+      m_days.push_back(d);
+      day = m_days.end() - 1;
+    }
+    day->bought += std::atof(At(f, 2));
+    day->sold += std::atof(At(f, 3));
+    day->net += std::atof(At(f, 4)) + std::atof(At(f, 5));
+  });
+  std::stable_sort(m_days.begin(), m_days.end(), [](const DaySums& a, const DaySums& b) { return a.date > b.date; });
+  const TradeAccount* account = GetSelectedAccount();
+  for (const DaySums& d : m_days) {
+    auto* rec = new CHolmAccountRec;
+    rec->AddItem(new CLombBaseRecItemText(account != nullptr ? account->strId : CString()));
+    rec->AddItem(HolmDateCell(d.date));
+    rec->AddItem(HolmDateCell(d.payDate));
+    rec->AddItem(WholeCell(d.bought));
+    rec->AddItem(WholeCell(d.sold));
+    rec->AddItem(d.net >= 0 ? WholeCell(d.net) : new CLombBaseRecItemText(CString()));
+    rec->AddItem(d.net < 0 ? WholeCell(-d.net) : new CLombBaseRecItemText(CString()));
+    rec->AddItem(new CLombBaseRecItemText(d.note));
+    rec->SetOrder(nullptr);
+    m_pGrid->AddRecord(rec);
+  }
+  return static_cast<int>(m_days.size());
 }

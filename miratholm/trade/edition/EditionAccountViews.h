@@ -74,3 +74,27 @@ class CViewBrevStockPayMoney : public CHolmAccountView {
   void FillParams(ITSParam* pParam) override;
   int AddRows(ITSResult* pResult) override;
 };
+
+// The day's settlement money of a stock account, one row per date (the answer's rows of a date
+// summed), newest first: the date and its settlement date, the bought and sold amounts, the net
+// to receive or to pay, and the note of the date's first row.
+class CBrevViewStockBusinessTran : public CHolmAccountView {
+  DECLARE_DYNCREATE(CBrevViewStockBusinessTran)
+ public:
+  CBrevViewStockBusinessTran();
+  // The date's sums: bought, sold and the net.
+  struct DaySums {
+    long date = 0, payDate = 0;
+    double bought = 0, sold = 0, net = 0;
+    CString note;
+  };
+  const std::vector<DaySums>& GetDays() const { return m_days; }
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eTransMoney"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+  void ResetRows() override { m_days.clear(); }
+  std::vector<DaySums> m_days;
+};

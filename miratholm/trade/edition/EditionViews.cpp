@@ -1065,7 +1065,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[14];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[15];
+  classes[14] = RUNTIME_CLASS(CBrevViewStockBusinessTran);
   classes[13] = RUNTIME_CLASS(CViewBrevStockPayMoney);
   classes[12] = RUNTIME_CLASS(CViewBrevWarnStock);
   classes[11] = RUNTIME_CLASS(CViewBrevQueryQuota);

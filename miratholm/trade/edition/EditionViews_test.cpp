@@ -545,6 +545,14 @@ TEST_F(EditionViews, TheSettlementsAreTheBooksNetOfEachTradeDate) {
   EXPECT_FALSE(Cell(grid, 0, 1).IsEmpty());
   CString csv;
   ASSERT_TRUE(view->BuildCsv(csv));
+
+  // The day's money: what was bought and sold today, and the same net, to pay.
+  auto* day = MakeView<CBrevViewStockBusinessTran>();
+  ASSERT_TRUE(RunQuery(day));
+  ASSERT_EQ(day->GetDays().size(), 1u);
+  EXPECT_DOUBLE_EQ(day->GetDays()[0].net, static_cast<double>(net));
+  EXPECT_EQ(Cell(day->GetGrid(), 0, net < 0 ? 6 : 5), COrderUtil::ConvertNumber(std::to_string(std::llabs(net)).c_str(), -1));
+  EXPECT_EQ(Cell(day->GetGrid(), 0, net < 0 ? 5 : 6), "");
   EXPECT_TRUE(messages_.empty());
 }
 
