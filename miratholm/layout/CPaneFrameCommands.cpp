@@ -60,7 +60,13 @@ BOOL CPaneFrame::RunModeWizard(int mode) {
   request.mode = mode != 0 ? mode : set->GetMode();
   request.current = mode != 0 ? nullptr : set->GetModeData(request.mode);
   request.atSettings = mode != 0;
-  PaneWizardResult result = run(request);
+  PaneWizardResult result;
+  {
+    // Not over another dialog: the user is told and the wizard stays shut.
+    CModalDialogGuard guard;
+    if (!guard.CanShowDialog(this)) return TRUE;
+    result = run(request);
+  }
   if (result.mode < 1 || result.mode > 16 || !result.data) return TRUE;
   // Setting the tab up again in the mode it shows makes its pane afresh: the user says whether.
   if (mode == 0 && result.mode == request.mode &&

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPageListSync.h"
 #include "miratholm/layout/PageTestFixture.h"
@@ -333,6 +334,14 @@ TEST_F(Frames, TheSetUpCommandsStoreWhatTheWizardFinishesWith) {
   EXPECT_EQ(std::vector<UINT>{43511}, no.asked);
   EXPECT_EQ(CString("1101"), SymbolOf(set));
   EXPECT_EQ(before, frame->GetActivePane());
+  // Over another open dialog the wizard does not open.
+  {
+    CModalDialogGuard open;
+    asked.clear();
+    view.SendMessage(WM_COMMAND, 8479, 0);
+    Pump();
+    EXPECT_TRUE(asked.empty());
+  }
   SetPaneWizardRunner(nullptr);
 }
 
