@@ -50,7 +50,8 @@ CReportRecordItemNumber* SharesCell(int shares, BOOL bLink) {
 }  // namespace
 
 // The holding's quantities as the trade API imports them: q[0] the previous holding, q[2] sold
-// today, q[3] bought today, q[4] being sold, q[5] the position.
+// today, q[3] bought today, q[4] held back, q[5] the position; Vol2 the shares offered in
+// working sells.
 int CHKHoldingRec::SellableShares(const COrder& h) { return h.QtyAry[0] + h.QtyAry[3] - h.QtyAry[4] - h.Vol2; }
 
 CHKHoldingRec::CHKHoldingRec(const COrder& holding) {
@@ -131,6 +132,8 @@ BOOL CHKHoldingDlg::OrderFromCell(int nRow, int nColumn) {
   // Whole board lots only: the exchange takes no odd lots here.
   const int lot = std::max(1, CViewTrade::HKLotShares(order.ProdID));
   order.Vol = std::max(0, shares) / lot * lot;
+  // Less than a lot to sell makes no order.
+  if (order.Vol <= 0) return FALSE;
   order.BS = 'S';
   order.TT = 0;
   order.OT = kHKOrderEnhancedLimit;

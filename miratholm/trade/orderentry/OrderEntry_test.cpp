@@ -743,9 +743,12 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   ASSERT_EQ(hk.size(), 3u);
   EXPECT_DOUBLE_EQ(std::atof(hk[2]["price"].c_str()), 62.0);
 
-  // The form's holding picker lists the account's Hong Kong holdings; the sellable shares, cut
-  // to whole lots, become a sell in the form at the holding's close without a quote.
-  server_->ForeignLedger().SetHolding("A123", "0005", 1000, 58.0);
+  // The form's holding picker lists the account's Hong Kong holdings; the sellable shares (less
+  // a working sell's), cut to whole lots, become a sell in the form at the holding's close
+  // without a quote.
+  server_->ForeignLedger().SetHolding("A123", "0005", 2000, 58.0);
+  sim::ForeignOrderRequest working{"A123", "0", "0005", "12", "S", "400", "70", "0", ""};
+  ASSERT_TRUE(server_->ForeignLedger().PlaceOrder(working).ok());
   CHKHoldingDlg* picker = form->OpenHoldings();
   ASSERT_NE(picker, nullptr);
   for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() == 0); ++i) {
@@ -755,12 +758,12 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   ASSERT_EQ(picker->GetRowCount(), 1);
   CXTPReportRecord* held = picker->GetReport()->GetRecords()->GetAt(0);
   EXPECT_NE(held->GetItem(1)->GetCaption(nullptr).Find("0005"), -1);
-  EXPECT_EQ(held->GetItem(7)->GetCaption(nullptr), "1,000");
+  EXPECT_EQ(held->GetItem(7)->GetCaption(nullptr), "1,200") << "less the 800 shares working sells offer";
   EXPECT_EQ(held->GetItem(7)->GetHyperlinksCount(), 1);
   EXPECT_FALSE(picker->OrderFromCell(0, 6)) << "the position makes no order";
   ASSERT_TRUE(picker->OrderFromCell(0, 7));
   EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdSymbol), "0005");
-  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdQuantity), "800");
+  EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdQuantity), "1200");
   EXPECT_EQ(form->GetFieldText(CTradeBarHK::kIdPrice), "62.5") << "the books' close";
   COrder sale;
   form->BuildOrder(&sale);
@@ -772,7 +775,7 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   answer = IDYES;
   EXPECT_TRUE(grid->RunRowCommand(grid->GetHKRow(0), CHKOrderEntryRec::kCmdDeleteRow));
   EXPECT_EQ(grid->GetRowCount(), 0);
-  EXPECT_EQ(server_->ForeignLedger().Query("SELECT * FROM hk_orders", {}).size(), 3u);
+  EXPECT_EQ(server_->ForeignLedger().Query("SELECT * FROM hk_orders", {}).size(), 4u) << "three sent rows and the working sell";
   grid->DestroyWindow();
   delete grid;
 }
