@@ -467,6 +467,30 @@ BOOL CViewLuskHKTradeM::ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem)
   return TRUE;
 }
 
+BOOL CViewLuskHKTradeM::OnGridKey(UINT nKey) {
+  if (m_pGrid == nullptr || (nKey != VK_SPACE && nKey != VK_DELETE)) return FALSE;
+  CXTPReportRow* focused = m_pGrid->GetFocusedRow();
+  auto* row = focused != nullptr ? dynamic_cast<CLuskHKStockTradeRec*>(focused->GetRecord()) : nullptr;
+  if (row == nullptr) return FALSE;
+  if (nKey == VK_SPACE) {
+    if (m_pGrid->ToggleRecordCheck(row, Rec::kCheck)) Refresh();
+    return TRUE;
+  }
+  if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    m_pGrid->GetRecords()->RemoveAt(row->GetIndex());
+    Refresh();
+  }
+  return TRUE;
+}
+
+BOOL CViewLuskHKTradeM::PreTranslateMessage(MSG* pMsg) {
+  // Keys typed into the grid itself (not into a cell's editor) are the list's.
+  if (pMsg != nullptr && pMsg->message == WM_KEYDOWN && m_pGrid != nullptr && pMsg->hwnd == m_pGrid->GetSafeHwnd() &&
+      OnGridKey(static_cast<UINT>(pMsg->wParam)))
+    return TRUE;
+  return CViewTradeM::PreTranslateMessage(pMsg);
+}
+
 BOOL CViewLuskHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr != nullptr && hdr->idFrom == kMultiGridId &&

@@ -49,6 +49,9 @@ class CViewLuskHKTradeM : public CViewTradeM {
   // out of range becomes the most the order may carry, with the reason shown.
   BOOL ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem);
   void RefreshLastPrices();
+  // A key pressed in the grid: space ticks the focused row or unticks it, Delete removes it
+  // after asking. TRUE when the key was the list's.
+  BOOL OnGridKey(UINT nKey);
   // The layout keeps the "keep" check box and the open rows, so the list survives a restart.
   void DoPropExchange(CXTPPropExchange* pPX) override;
   // Taiwan and Hong Kong stock orders of a bucket file.
@@ -61,6 +64,7 @@ class CViewLuskHKTradeM : public CViewTradeM {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSendList() { SendCheckedOrders(); }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   DECLARE_MESSAGE_MAP()
   void Refuse(CLuskHKStockTradeRec* pRow, const CString& strText, const char* pszCheck, BOOL bTopMost);
 };

@@ -607,6 +607,14 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   ASSERT_EQ(foreign.size(), 1u);
   EXPECT_EQ(foreign[0]["qoriginal"], "800");
 
+  // Space ticks the focused row off and on; Delete asks before it removes it.
+  ASSERT_TRUE(view->LoadOrders({hk}));
+  view->GetGrid()->FocusRecord(view->GetLuskRow(0));
+  EXPECT_TRUE(view->OnGridKey(VK_SPACE));
+  EXPECT_FALSE(view->GetLuskRow(0)->IsRowChecked());
+  EXPECT_TRUE(view->OnGridKey(VK_DELETE));
+  EXPECT_EQ(view->GetRowCount(), 0) << "the sink answers yes";
+
   // Kept rows stay after their own send button, without the send's result.
   view->SetKeepRows(TRUE);
   ASSERT_TRUE(view->LoadOrders({hk}));
