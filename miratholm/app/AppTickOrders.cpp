@@ -18,8 +18,12 @@
 
 namespace {
 constexpr UINT kMsgAnswer = WM_USER + 0x2a1;
+constexpr UINT kMsgReport = WM_USER + 0x2a2;
 constexpr UINT_PTR kTimerAccounts = 1;
 constexpr UINT kAccountsEveryMs = 2000;
+// A round at least this often while a chart watches: not every road tells of every order (the
+// simulated brokerage's futures orders come with no notice).
+constexpr int kRoundEveryTicks = 15;
 
 class CTickOrderFeed : public CWnd, public ITickOrderSource {
  public:
@@ -36,18 +40,29 @@ class CTickOrderFeed : public CWnd, public ITickOrderSource {
     return TRUE;
   }
 
-  // Order and fill notifications reach the feed through the trade API's stock manager, which
-  // the trade module starts.
+  // Order and fill notifications reach the feed through the trade API's stock manager (the
+  // trade module's), and the push-message road's order and fill reports through the deal
+  // manager's report listeners; both start with the trade module.
   void Listen() {
-    CStockMgr2* stocks = StockMgr();
-    if (stocks == m_listening) return;
-    if (stocks) stocks->AddNotifyWnd(GetSafeHwnd());
-    m_listening = stocks;
+    if (CStockMgr2* stocks = StockMgr(); stocks != m_listening) {
+      if (stocks) stocks->AddNotifyWnd(GetSafeHwnd());
+      m_listening = stocks;
+    }
+    if (CDealMgr* deals = DealMgr(); deals != m_reports) {
+      m_reportId = 0;
+      HWND self = GetSafeHwnd();
+      // A report may come while another window handles one: the round starts from the queue.
+      if (deals) m_reportId = deals->AddActReportListener([self](const COrder&) { ::PostMessage(self, kMsgReport, 0, 0); });
+      m_reports = deals;
+    }
   }
 
   void StopListening() {
     if (m_listening && m_listening == StockMgr()) m_listening->RemoveNotifyWnd(GetSafeHwnd());
     m_listening = nullptr;
+    if (m_reports && m_reports == DealMgr() && m_reportId > 0) m_reports->RemoveActReportListener(m_reportId);
+    m_reports = nullptr;
+    m_reportId = 0;
   }
 
   BOOL GetSymbolOrders(const CString& quoteSymbol, int kind, std::vector<COrder>* out) override {
@@ -74,13 +89,13 @@ class CTickOrderFeed : public CWnd, public ITickOrderSource {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == kMsgAnswer) return OnAnswer(static_cast<uintptr_t>(lParam));
-    if (message == WM_STOCKMGR2_TRADE) {
+    if (message == WM_STOCKMGR2_TRADE || message == kMsgReport) {
       Refresh();
       return 1;
     }
     if (message == WM_TIMER && wParam == kTimerAccounts) {
       Listen();
-      if (AccountList() != m_accounts) Refresh();
+      if (AccountList() != m_accounts || ++m_ticks >= kRoundEveryTicks) Refresh();
       return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
@@ -127,6 +142,7 @@ class CTickOrderFeed : public CWnd, public ITickOrderSource {
       m_again = true;
       return;
     }
+    m_ticks = 0;
     m_accounts = AccountList();
     // Records of accounts no longer logged in go.
     std::erase_if(m_rows, [&](const auto& entry) {
@@ -212,8 +228,11 @@ class CTickOrderFeed : public CWnd, public ITickOrderSource {
   std::map<std::pair<CString, int>, std::vector<COrder>> m_rows;
   std::vector<Pending> m_pending;
   uintptr_t m_tag = 0;
+  int m_ticks = 0;  // account checks since the last round
   bool m_again = false;
   CStockMgr2* m_listening = nullptr;
+  CDealMgr* m_reports = nullptr;
+  int m_reportId = 0;
 };
 
 std::unique_ptr<CTickOrderFeed> g_feed;

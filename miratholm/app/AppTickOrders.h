@@ -1,6 +1,7 @@
 // The tick charts' source of the customer's own orders and fills: the day's orders and fills of
-// every logged-in account of the active trade service, asked for again when the accounts change
-// and on every order or fill notification, and handed to the charts that watch them.
+// every logged-in account of the active trade service, asked for again when the accounts change,
+// on every order or fill notification or report and at least every 30 seconds while a chart
+// watches, and handed to the charts that watch them.
 #pragma once
 #include "platform/mfc/afx.h"
 
