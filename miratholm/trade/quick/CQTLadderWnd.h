@@ -178,6 +178,8 @@ class CQTLadderWnd : public CWnd {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnMouseLeave();
+  // In a dialog the arrows and page keys scroll the ladder; Esc and Enter stay the dialog's.
+  afx_msg UINT OnGetDlgCode() { return DLGC_WANTARROWS; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   DECLARE_MESSAGE_MAP()
