@@ -1,5 +1,6 @@
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/acctreports/CReportView.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "platform/mfc/CDC.h"
 
@@ -84,7 +86,18 @@ void CReportStoreQueryView::SetupHeader() {
   SetupTreeReportHeader(&m_grid, nodes);
 }
 
+void CReportStoreQueryView::OnMessages(IMSGData& data, BOOL replace) {
+  if (replace) m_fills.clear();
+  for (int i = 0; i < data.GetCount(); ++i) {
+    ReportMessageFill fill;
+    if (const char* item = data.GetItem(i); item != nullptr && ReadReportMessageFill(item, &fill))
+      m_fills.push_back(ToReportFill(fill));
+  }
+  InvalidateRect(m_rcSummary, TRUE);
+}
+
 void CReportStoreQueryView::ClearReport() {
+  m_fills.clear();
   m_holdings.clear();
   m_credit[0].Empty();
   m_credit[1].Empty();
@@ -180,6 +193,19 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   const COLORREF ink[4] = {m_clrTitle, m_clrTitle, m_clrTitle, m_clrTitle};
   m_band.SetLayout(4, 4, 1);
   m_band.SetTexts(values, nullptr, ink, 4);
+  CRect first = rc, second = rc;
+  first.bottom = rc.top + rc.Height() / 2;
+  second.top = first.bottom;
   m_band.SetCaptionColor(m_clrText);
-  m_band.Draw(rc, &dc, &m_font, &m_font, captions);
+  m_band.Draw(first, &dc, &m_font, &m_font, captions);
+  const FillSummary s = SummarizeFills(m_fills);
+  const double net = s.dSellAmount - s.dBuyAmount;
+  const CString figures[6] = {Grouped(s.nBuyQty), Grouped(std::llround(s.dBuyAmount)), Grouped(s.nSellQty),
+                              Grouped(std::llround(s.dSellAmount)), Grouped(s.nBuyFills + s.nSellFills),
+                              Grouped(std::llround(net))};
+  const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
+  m_fillBand.SetLayout(6, 6, 1);
+  m_fillBand.SetTexts(figures, nullptr, colours, 6);
+  m_fillBand.SetCaptionColor(m_clrText);
+  m_fillBand.Draw(second, &dc, &m_font, &m_font, 50030);
 }

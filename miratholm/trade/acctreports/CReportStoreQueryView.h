@@ -4,7 +4,9 @@
 // (title, page n/m), an account block (the account, the report date, the credit figures), the
 // grid (symbol, the live price and change ratio, and for cash, margin and short positions the
 // previous, bought, sold, remaining and usable shares, then the total remaining) and a summary
-// band. Prices come from the symbols' quotes every second. The columns shown are kept in the
+// band: the holdings' remaining shares by kind, and the day's fills from the account's report
+// messages (bought and sold shares and amounts, the fills, what they leave the account). Prices
+// come from the symbols' quotes every second. The columns shown are kept in the
 // settings ("ReportViewProperty") and changed through the header's context menu.
 #pragma once
 #include <vector>
@@ -12,6 +14,7 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CFigureBand2.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/FillReportData.h"
 
 class CReportStoreQueryView : public CReportGridView {
   DECLARE_DYNCREATE(CReportStoreQueryView)
@@ -45,10 +48,13 @@ class CReportStoreQueryView : public CReportGridView {
   UINT TitleText() const override { return 50110; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
+  BOOL UsesMessages() const override { return TRUE; }
+  void OnMessages(IMSGData& data, BOOL replace) override;
 
   QuoteSource m_quote = nullptr;
   std::vector<StockHolding> m_holdings;
   CString m_credit[2];
   int m_nReportDate = 0;
-  CFigureBand2 m_band;
+  std::vector<ReportFill> m_fills;  // the day's, from the account's report messages
+  CFigureBand2 m_band, m_fillBand;
 };
