@@ -1113,6 +1113,19 @@ BrokerageAnswer QueryUnderwritingPage(BrokerageLedger& ledger, const BrokerageRe
     u["Msg"] = u["Status"] == "0" ? "申購成功" : "已取消";
     rows += Element("Row", u);
   }
+  // The issues still open that the account has not applied for (or whose application it
+  // cancelled) can be applied for.
+  for (LedgerRow u : ledger.Query(
+           "SELECT stock AS StockID, name AS StockName, type AS StockType, '' AS TDate, '' AS OID, '' AS Status, "
+           "'' AS Memo, 'Y' AS CanOrder, 'N' AS CanCancel, printf('%.2f', price) AS Price, printf('%.2f', price) AS "
+           "Price2, qty AS Qty1, 1 AS Qty2, qty AS Qty3, last_date AS Date1, last_date AS Date2, last_date AS Date3, "
+           "last_date AS Date4, last_date AS Date5, last_date AS Date6, last_date AS Date7, '' AS Broker, 0 AS CancelQty "
+           "FROM uw_issues i WHERE i.last_date >= ?2 AND NOT EXISTS (SELECT 1 FROM uw_orders o WHERE o.aid = ?1 AND "
+           "o.stock = i.stock AND o.status = 0) ORDER BY stock",
+           {FirstAccount(r), ledger.Today()})) {
+    u["Msg"] = "可申購";
+    rows += Element("Row", u);
+  }
   return Data(ctx, rows);
 }
 

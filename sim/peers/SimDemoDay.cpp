@@ -64,6 +64,8 @@ bool TradeDemoDay(BrokerageServer& brokerage, const std::string& aid) {
   // The traded stock is on the exchange's list of warning stocks today.
   const std::string today = books.Today();
   books.AddCaveat({traded, today, 5, 3, "處置", std::atof(stocks[1]["ref"].c_str()), 10, 5, today, "", "連續三次注意", 2});
+  // A public issue open for subscription until the year's end.
+  books.AddUnderwritingIssue("7799", "米拉新創", 58.0, 3000, today.substr(0, 4) + "1231");
   const double tick = ref < 10 ? 0.01 : ref < 50 ? 0.05 : ref < 100 ? 0.1 : ref < 500 ? 0.5 : ref < 1000 ? 1 : 5;
   bool ok = Trade(books, aid, traded, "B", "0", ref) && Trade(books, aid, traded, "S", "0", ref + 10 * tick) &&
             Trade(books, aid, held, "S", "0", heldRef) && Trade(books, aid, traded, "B", "3", ref);

@@ -2,6 +2,7 @@
 
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
+#include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 
@@ -1065,7 +1066,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[15];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[16];
+  classes[15] = RUNTIME_CLASS(CViewBrevStockAskBuy);
   classes[14] = RUNTIME_CLASS(CBrevViewStockBusinessTran);
   classes[13] = RUNTIME_CLASS(CViewBrevStockPayMoney);
   classes[12] = RUNTIME_CLASS(CViewBrevWarnStock);

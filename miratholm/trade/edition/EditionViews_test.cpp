@@ -16,6 +16,7 @@
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
+#include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
@@ -554,6 +555,44 @@ TEST_F(EditionViews, TheSettlementsAreTheBooksNetOfEachTradeDate) {
   EXPECT_EQ(Cell(day->GetGrid(), 0, net < 0 ? 6 : 5), COrderUtil::ConvertNumber(std::to_string(std::llabs(net)).c_str(), -1));
   EXPECT_EQ(Cell(day->GetGrid(), 0, net < 0 ? 5 : 6), "");
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFollowsTheBooks) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  books.AddUnderwritingIssue("6666", "NewCo", 50.0, 2000, "20991231");
+  books.AddUnderwritingIssue("7777", "OldCo", 40.0, 1000, "20000101");
+  auto* view = MakeView<CViewBrevStockAskBuy>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1) << "only the open issue";
+  EXPECT_NE(Cell(grid, 0, 2).Find("6666"), -1);
+  EXPECT_EQ(Cell(grid, 0, 4), "50.00");
+  EXPECT_EQ(Cell(grid, 0, 10), "2,000");
+
+  // The user says no: nothing is sent.
+  int answer = IDCANCEL;
+  CViewTitleBase::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    messages_.push_back(text.GetString());
+    return answer;
+  });
+  BOOL sent = TRUE;
+  EXPECT_EQ(view->RunRowCommand(6909, 0, &sent), "");
+  EXPECT_FALSE(sent);
+  EXPECT_TRUE(books.Query("SELECT oid FROM uw_orders", {}).empty());
+  // Confirmed: the application is booked; the list then shows it with its cancel.
+  answer = IDOK;
+  EXPECT_EQ(view->RunRowCommand(6909, 0, &sent), "");
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(books.Query("SELECT oid FROM uw_orders WHERE aid = 'A123' AND status = 0", {}).size(), 1u);
+  // A second application of the same issue is refused, and says why.
+  EXPECT_FALSE(view->RunRowCommand(6909, 0, &sent).IsEmpty()) << "the answer's refusal";
+  EXPECT_FALSE(sent);
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(grid), 1);
+  EXPECT_EQ(view->RunRowCommand(6906, 0, &sent), "");
+  EXPECT_TRUE(sent);
+  EXPECT_TRUE(books.Query("SELECT oid FROM uw_orders WHERE status = 0", {}).empty());
+  EXPECT_FALSE(view->RunRowCommand(6909, 5, &sent).IsEmpty()) << "no such row";
 }
 
 }  // namespace
