@@ -532,4 +532,35 @@ TEST_F(AcctReportWindows, TheTickPanesTakeTheLowerHalfAndTheFocusedOneTheSymbol)
   view->DestroyWindow();
 }
 
+// A page opens sorted as it was left, figures sorting by their numbers ("10,000" after "9,000"
+// upward); the sort chosen is kept with the columns.
+TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  app_.WriteProfileInt("Setting", "MatchPage", 0);
+  ColumnLayout stored;
+  stored.nSortKey = 4;  // QTY
+  stored.nSortDir = -1;
+  app_.WriteProfileString("ReportViewProperty", "CReportView",
+                          BuildLayoutSection("CMatchSortDataTime", CReportView::ColumnKeys(), stored));
+  auto* view = new FillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  FakeMessages answer({FillMessage("10", "0", "B", "2330", "10", "9000"), FillMessage("10", "0", "B", "2317", "10", "10000"),
+                       FillMessage("10", "0", "S", "2303", "10", "500")});
+  view->OnMessages(answer, TRUE);
+  CXTPReportRows* rows = view->GetGrid().GetRows();
+  ASSERT_EQ(rows->GetCount(), 3);
+  CXTPReportColumn* qty = view->GetGrid().GetColumns()->Find(4);
+  const char* expected[] = {"10,000", "9,000", "500"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows->GetAt(i)->GetRecord()->GetItem(qty)->GetCaption(qty), CString(expected[i])) << i;
+  CXTPReportColumnOrder* sort = view->GetGrid().GetColumns()->GetSortOrder();
+  sort->Clear();
+  sort->Add(view->GetGrid().GetColumns()->Find(6), TRUE);  // AMT upward
+  view->SaveLayout();
+  const ColumnLayout kept = ParseLayoutSection(app_.GetProfileString("ReportViewProperty", "CReportView", ""),
+                                               "CMatchSortDataTime", CReportView::ColumnKeys());
+  EXPECT_EQ(kept.nSortKey, 6);
+  EXPECT_EQ(kept.nSortDir, 1);
+  view->DestroyWindow();
+}
+
 }  // namespace

@@ -11,6 +11,14 @@
 
 IMPLEMENT_DYNCREATE(CAuthMatchReportCtrl, CXTPReportControl)
 IMPLEMENT_DYNCREATE(CMiratReportPaintManager, CLombRepPaintMgr)
+IMPLEMENT_DYNCREATE(CAuthMatchReportRecordItemText, CXTPReportRecordItemText)
+
+int CAuthMatchReportRecordItemText::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
+  const auto* other = dynamic_cast<const CAuthMatchReportRecordItemText*>(pItem);
+  if (other == nullptr || m_dNumber == kNoNumber || other->m_dNumber == kNoNumber)
+    return CXTPReportRecordItemText::Compare(pColumn, pItem);
+  return m_dNumber < other->m_dNumber ? -1 : m_dNumber > other->m_dNumber ? 1 : 0;
+}
 
 namespace {
 

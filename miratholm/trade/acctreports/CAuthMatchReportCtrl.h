@@ -13,6 +13,22 @@
 
 constexpr UINT kMsgReportScrolled = 0x401;
 
+// A report cell: its text and, for a figure, its number, by which the column sorts (a cell
+// without a number sorts by its text).
+class CAuthMatchReportRecordItemText : public CXTPReportRecordItemText {
+  DECLARE_DYNCREATE(CAuthMatchReportRecordItemText)
+ public:
+  static constexpr double kNoNumber = -2147483648.0;
+  explicit CAuthMatchReportRecordItemText(LPCTSTR szText = "", double dNumber = kNoNumber)
+      : CXTPReportRecordItemText(szText), m_dNumber(dNumber) {}
+  double GetNumber() const { return m_dNumber; }
+  void SetNumber(double dNumber) { m_dNumber = dNumber; }
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
+
+ private:
+  double m_dNumber;
+};
+
 class CAuthMatchReportCtrl : public CXTPReportControl {
   DECLARE_DYNCREATE(CAuthMatchReportCtrl)
  public:

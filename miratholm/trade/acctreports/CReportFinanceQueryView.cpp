@@ -135,8 +135,18 @@ void CReportFinanceQueryView::AddRecords() {
                                          Fixed2(p.closeRatio),
                                          p.price > 0 ? Fixed2(PositionMaintenanceRatio(p)) : CString("--"),
                                          p.price > 0 ? Fixed2(p.price) : CString("--")};
+    const double none = CAuthMatchReportRecordItemText::kNoNumber;
+    const double numbers[kColumnCount] = {none,
+                                          none,
+                                          static_cast<double>(p.shares),
+                                          none,
+                                          p.first,
+                                          p.kind == 6 ? p.second : none,
+                                          p.closeRatio,
+                                          p.price > 0 ? PositionMaintenanceRatio(p) : none,
+                                          p.price > 0 ? p.price : none};
     rec->AddItem(NewSymbolItem(texts[0]));
-    for (int i = 1; i < kColumnCount; ++i) rec->AddItem(new CXTPReportRecordItemText(texts[i]));
+    for (int i = 1; i < kColumnCount; ++i) rec->AddItem(NewNumberItem(texts[i], numbers[i]));
     m_grid.AddRecord(rec);
   }
 }

@@ -44,6 +44,7 @@ class CReportFinanceQueryView : public CReportGridView {
   CString ColumnCaption(int i) const override;
   int ColumnAlign(int i) const override;
   int ColumnWidth(int i) const override { return i == 0 ? 90 : 96; }
+  BOOL ReadsStoredSort() const override { return FALSE; }
   int RowCount() const override { return static_cast<int>(m_positions.size()); }
   void AddRecords() override;
   UINT TitleText() const override { return 50140; }

@@ -157,11 +157,13 @@ void CReportStoreQueryView::AddRecords() {
       price.Format("%.2f", h.price);
       ratio.Format("%.2f%%", h.changeRatio);
     }
+    const double none = CAuthMatchReportRecordItemText::kNoNumber;
     rec->AddItem(NewSymbolItem(h.id));
-    rec->AddItem(new CXTPReportRecordItemText(price));
-    rec->AddItem(new CXTPReportRecordItemText(ratio));
-    for (long long q : h.quantities) rec->AddItem(new CXTPReportRecordItemText(Grouped(q)));
-    rec->AddItem(new CXTPReportRecordItemText(Grouped(h.quantities[3] + h.quantities[8] + h.quantities[13])));
+    rec->AddItem(NewNumberItem(price, h.quoted ? h.price : none));
+    rec->AddItem(NewNumberItem(ratio, h.quoted ? h.changeRatio : none));
+    for (long long q : h.quantities) rec->AddItem(NewNumberItem(Grouped(q), static_cast<double>(q)));
+    const long long total = h.quantities[3] + h.quantities[8] + h.quantities[13];
+    rec->AddItem(NewNumberItem(Grouped(total), static_cast<double>(total)));
     m_grid.AddRecord(rec);
   }
 }

@@ -38,7 +38,10 @@ CXTPReportRecord* RecordOf(const FillReportRow& row) {
   count.Format("%d", row.nFills);
   const CString texts[] = {row.strTime, row.strOrderNo, side, row.strSymbol, Grouped(static_cast<double>(row.nQty)),
                            row.dPrice > 0 ? Grouped(row.dPrice, "%.2f") : CString("--"), Grouped(row.dAmount), count};
-  for (int i = 0; i < 8; ++i) rec->AddItem(i == 3 ? NewSymbolItem(texts[i]) : new CXTPReportRecordItemText(texts[i]));
+  const double none = CAuthMatchReportRecordItemText::kNoNumber;
+  const double numbers[] = {none, none, none, none, static_cast<double>(row.nQty), row.dPrice > 0 ? row.dPrice : none,
+                            row.dAmount, static_cast<double>(row.nFills)};
+  for (int i = 0; i < 8; ++i) rec->AddItem(i == 3 ? NewSymbolItem(texts[i]) : NewNumberItem(texts[i], numbers[i]));
   for (const FillReportRow& child : row.children) rec->GetChilds()->Add(RecordOf(child));
   return rec;
 }

@@ -158,6 +158,10 @@ std::vector<int> ReportMenuModules() {
   return modules;
 }
 
+CXTPReportRecordItem* NewNumberItem(const CString& text, double number) {
+  return new CAuthMatchReportRecordItemText(text, number);
+}
+
 // ---- CReportViewBase ---------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CReportViewBase, CChildViewWnd)
@@ -665,6 +669,7 @@ ON_WM_KEYDOWN()
 ON_WM_SIZE()
 ON_MESSAGE(kMsgReportScrolled, OnGridScrolled)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9700, 9707, OnLinkClick)
+ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9700, 9707, OnSortChanged)
 ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9700, 9707, OnHeaderRClick)
 END_MESSAGE_MAP()
@@ -748,7 +753,8 @@ LRESULT CReportGridView::OnOpenSymbol(WPARAM, LPARAM) {
 void CReportGridView::BuildColumns() {
   CString stored;
   if (CWinApp* app = AfxGetApp()) stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
-  const std::vector<bool> visible = ParseLayoutSection(stored, LayoutName(), Keys()).visible;
+  const ColumnLayout layout = ParseLayoutSection(stored, LayoutName(), Keys());
+  const std::vector<bool>& visible = layout.visible;
   m_grid.GetColumns()->Clear();
   for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
     // The fit decides the widths; too many columns scroll sideways rather than squeeze.
@@ -757,22 +763,41 @@ void CReportGridView::BuildColumns() {
     col->SetVisible(visible[static_cast<size_t>(i)] ? TRUE : FALSE);
     m_grid.AddColumn(col);
   }
+  if (CXTPReportColumnOrder* sort = m_grid.GetColumns()->GetSortOrder()) {
+    sort->Clear();
+    if (ReadsStoredSort() && layout.nSortKey >= 0 && layout.nSortDir != 0)
+      if (CXTPReportColumn* col = m_grid.GetColumns()->Find(layout.nSortKey)) sort->Add(col, layout.nSortDir > 0);
+  }
 }
 
-void CReportGridView::SetColumnVisible(int nColumn, BOOL bVisible) {
-  CXTPReportColumn* col = m_grid.GetColumns()->Find(nColumn);
-  if (col == nullptr) return;
-  col->SetVisible(bVisible);
+void CReportGridView::SaveLayout() {
   ColumnLayout layout;
   for (int i = 0; i < static_cast<int>(Keys().size()); ++i) {
     CXTPReportColumn* c = m_grid.GetColumns()->Find(i);
     layout.visible.push_back(c == nullptr || c->IsVisible());
+  }
+  CXTPReportColumnOrder* sort = m_grid.GetColumns()->GetSortOrder();
+  if (CXTPReportColumn* first = sort != nullptr && sort->GetCount() > 0 ? sort->GetAt(0) : nullptr) {
+    layout.nSortKey = first->GetItemIndex();
+    layout.nSortDir = first->IsSortedIncreasing() ? 1 : -1;
   }
   if (CWinApp* app = AfxGetApp()) {
     const CString stored = app->GetProfileString("ReportViewProperty", m_settingValue, "");
     app->WriteProfileString("ReportViewProperty", m_settingValue,
                             ReplaceLayoutSection(stored, BuildLayoutSection(LayoutName(), Keys(), layout), LayoutName()));
   }
+}
+
+void CReportGridView::OnSortChanged(UINT nId, NMHDR*, LRESULT* pResult) {
+  if (nId == m_nGridId) SaveLayout();
+  if (pResult != nullptr) *pResult = 0;
+}
+
+void CReportGridView::SetColumnVisible(int nColumn, BOOL bVisible) {
+  CXTPReportColumn* col = m_grid.GetColumns()->Find(nColumn);
+  if (col == nullptr) return;
+  col->SetVisible(bVisible);
+  SaveLayout();
   if (m_grid.GetSafeHwnd() != nullptr) {
     m_grid.Populate();
     m_grid.BestFitColumns(TRUE, -1, 10);

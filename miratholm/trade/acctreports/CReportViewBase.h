@@ -58,6 +58,8 @@ UINT ReportQueryErrorText(WPARAM notice, int status);
 CString ReportSymbolId(const CString& code);
 // A grid cell of a symbol: its text is a link the report window answers by showing the symbol.
 CXTPReportRecordItem* NewSymbolItem(const CString& code);
+// A grid cell of a figure: its text, sorted by its number.
+CXTPReportRecordItem* NewNumberItem(const CString& text, double number);
 
 // Whether the report views show their tick panes (one switch for all of them).
 BOOL& ReportTickPanesShown();
@@ -202,6 +204,8 @@ class CReportGridView : public CReportViewBase {
   CAuthMatchReportCtrl& GetGrid() { return m_grid; }
   // Shows or hides a column and keeps the choice in the settings.
   void SetColumnVisible(int nColumn, BOOL bVisible);
+  // The columns' visibility and the sort column in the stored layout text.
+  void SaveLayout();
   // The page of the grid's first shown row and the number of pages ("n/m").
   CString PageText();
   virtual BOOL RefreshPrices() = 0;
@@ -213,6 +217,8 @@ class CReportGridView : public CReportViewBase {
   virtual CString ColumnCaption(int i) const = 0;
   // The column's name in the column menu (its caption by default).
   virtual CString ColumnMenuCaption(int i) const { return ColumnCaption(i); }
+  // The stored sort is taken again (the financing report keeps only the columns shown).
+  virtual BOOL ReadsStoredSort() const { return TRUE; }
   // The grid's header is made (the toolkit's one by default).
   virtual void SetupHeader() {}
   virtual int ColumnAlign(int i) const = 0;
@@ -244,6 +250,7 @@ class CReportGridView : public CReportViewBase {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnGridScrolled(WPARAM, LPARAM);
   afx_msg void OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnSortChanged(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg LRESULT OnOpenSymbol(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
