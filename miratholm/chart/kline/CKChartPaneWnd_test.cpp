@@ -151,12 +151,13 @@ std::vector<QuoteBar> Minutes(int n, int base) {
   return out;
 }
 
-// The main frame of the panes: it records the stock-news articles it is asked to show.
+// The main frame of the panes: it records the news articles it is asked to show.
 struct ArticleFrame : CFrameWnd {
   std::vector<std::string> titles;
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
-    if (msg == WM_SHOW_STOCK_NEWS_ARTICLE && wp) {
-      std::string title = reinterpret_cast<const StockNewsHeadline*>(wp)->title;
+    if ((msg == WM_SHOW_STOCK_NEWS_ARTICLE || msg == WM_SHOW_NEWS_ARTICLE) && wp) {
+      std::string title = msg == WM_SHOW_NEWS_ARTICLE ? reinterpret_cast<const NewsHeader*>(wp)->szTitle
+                                                      : reinterpret_cast<const StockNewsHeadline*>(wp)->title;
       title.erase(title.find_last_not_of(' ') + 1);
       titles.push_back(title);
       return 1;
@@ -1084,6 +1085,8 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
   EXPECT_TRUE(list->IsWindowVisible());
   EXPECT_STREQ("2330.TW", list->GetSymbol());
   ASSERT_EQ(2, list->GetItemCount());
+  // The days the news cache holds are listed from the providers' live headlines.
+  EXPECT_EQ(2, list->GetLiveCount());
   std::vector<std::string> rows;
   for (int i = 0; i < list->GetItemCount(); ++i) {
     CString time, title;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
@@ -959,6 +960,11 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
     case HALPS_EXCHCHANGE:
     case HALPS_SUNRISE:
       Reload(key, f, FALSE);
+      break;
+    case HALPS_NEWSHEADLINE:
+    case HALPS_NEWSHEADLINES:
+      // A provider's new headline of the symbol joins the news slot's live rows.
+      if (m_pNews && m_pNews->m_hWnd) m_pNews->OnNewsNotice(static_cast<const NEWS_NOTICE*>(data));
       break;
     case HALPS_EXCHSYMBOLCHANGE:
       if (keyAnswer == 0) break;

@@ -1,7 +1,9 @@
 #include "miratholm/chart/kline/CTANewsListWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpNews.h"
@@ -11,6 +13,8 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/panes/news/CNewsHeadlineList.h"
+#include "miratholm/panes/news/wnd/NewsGrid.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/CStockNews.h"
 #include "platform/mfc/CDC.h"
@@ -40,8 +44,29 @@ CTANewsListWnd::CTANewsListWnd() = default;
 
 CTANewsListWnd::~CTANewsListWnd() = default;
 
+namespace {
+
+std::time_t DaySeconds(int ymd) {
+  std::tm t = {};
+  t.tm_year = ymd / 10000 - 1900;
+  t.tm_mon = ymd / 100 % 100 - 1;
+  t.tm_mday = ymd % 100;
+  t.tm_hour = 12;
+  return std::mktime(&t);
+}
+
+int DayOf(std::time_t s) {
+  std::tm t = {};
+  localtime_r(&s, &t);
+  return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+}
+
+int DaysBetween(int from, int to) { return static_cast<int>((DaySeconds(to) - DaySeconds(from)) / 86400); }
+
+}  // namespace
+
 BOOL CTANewsListWnd::SetQuery(const CString& symbol, const CString& date, int days) {
-  if (m_news && symbol == m_symbol && date == m_date && days == m_days) return FALSE;
+  if ((m_news || m_live) && symbol == m_symbol && date == m_date && days == m_days) return FALSE;
   const bool changed = symbol != m_symbol || date != m_date || days != m_days;
   m_symbol = symbol;
   m_date = date;
@@ -49,12 +74,63 @@ BOOL CTANewsListWnd::SetQuery(const CString& symbol, const CString& date, int da
   m_nTop = 0;
   if (changed) m_nSelected = 0;
   m_news.reset();
+  m_live.reset();
+  m_liveFrom.Empty();
+  m_liveTo.Empty();
+  CStockMgr* mgr = CStockMgr::Get();
+  const int first = std::atoi(date.GetString());
+  if (!mgr || days <= 0 || symbol.IsEmpty() || first <= 0) {
+    if (m_hWnd) Invalidate(FALSE);
+    return FALSE;
+  }
+  const int last = DayOf(DaySeconds(first) + static_cast<std::time_t>(days - 1) * 86400);
+  // The days from the news cache's first one on are the providers'; the stock news keeps the
+  // days before them.
+  int stockDays = days;
+  CString oldest;
+  CNewsCage* cage = mgr->GetNewsCage();
+  if (cage && cage->GetFirstNewsDay(&oldest) && std::atoi(oldest.GetString()) > 0 &&
+      std::atoi(oldest.GetString()) <= last) {
+    const int liveFirst = std::max(first, std::atoi(oldest.GetString()));
+    m_liveFrom.Format("%d", liveFirst);
+    m_liveTo.Format("%d", last);
+    stockDays = DaysBetween(first, liveFirst);
+    LoadLive();
+  }
   CStockNews* news = nullptr;
-  if (CStockMgr* mgr = CStockMgr::Get(); mgr && days > 0 && !symbol.IsEmpty())
-    if (mgr->CreateStockNews(symbol, date, days, &news)) m_news.reset(news);
+  if (stockDays > 0 && mgr->CreateStockNews(symbol, date, stockDays, &news)) m_news.reset(news);
   if (m_hWnd) Invalidate(FALSE);
-  return m_news != nullptr;
+  return m_news != nullptr || m_live != nullptr;
 }
+
+void CTANewsListWnd::LoadLive() {
+  CNewsHeadlineList* fresh = nullptr;
+  if (!NewsCreateList(&fresh)) return;
+  m_live.reset(fresh);
+  CNewsSourceList src;
+  NewsFillSources(&src);
+  src.SetFilterSymbol(TRUE);
+  src.SetFilterDate(TRUE);
+  CStringArray codes;
+  m_live->CollectSymbols({m_symbol}, &codes);
+  m_live->Query(&src, &codes, nullptr, m_liveFrom, m_liveTo, -1);
+}
+
+BOOL CTANewsListWnd::OnNewsNotice(const NEWS_NOTICE* notice) {
+  if (!m_live || !notice) return FALSE;
+  CNewsSourceList src;
+  NewsFillSources(&src);
+  src.SetFilterSymbol(TRUE);
+  src.SetFilterDate(TRUE);
+  CStringArray codes;
+  m_live->CollectSymbols({m_symbol}, &codes);
+  if (m_live->InsertNew(notice, &src, &codes, nullptr, m_liveFrom, m_liveTo, -1) <= 0) return FALSE;
+  if (m_hWnd) Invalidate(FALSE);
+  if (onScrolled) onScrolled();
+  return TRUE;
+}
+
+int CTANewsListWnd::GetLiveCount() const { return m_live ? m_live->GetCount() : 0; }
 
 BOOL CTANewsListWnd::Reload() {
   if (!m_news) return FALSE;
@@ -66,16 +142,25 @@ BOOL CTANewsListWnd::Reload() {
 
 void CTANewsListWnd::ClearData() {
   m_news.reset();
+  m_live.reset();
   m_nTop = m_nSelected = 0;
 }
 
-int CTANewsListWnd::GetItemCount() const { return m_news ? m_news->GetCount() : 0; }
+int CTANewsListWnd::GetItemCount() const { return GetLiveCount() + (m_news ? m_news->GetCount() : 0); }
 
 BOOL CTANewsListWnd::GetItem(int i, StockNewsHeadline* out) const {
-  return m_news && i >= 0 && i < GetItemCount() && m_news->GetHeadline(i, out);
+  const int k = i - GetLiveCount();
+  return m_news && k >= 0 && i < GetItemCount() && m_news->GetHeadline(k, out);
 }
 
 BOOL CTANewsListWnd::GetItemTexts(int i, CString* time, CString* title) const {
+  if (i >= 0 && i < GetLiveCount()) {
+    NEWS_HEADER h;
+    if (!m_live->GetHeader(i, &h)) return FALSE;
+    if (time) *time = NewsTimeText(h);
+    if (title) *title = Field(h.szTitle, sizeof h.szTitle).c_str();
+    return TRUE;
+  }
   StockNewsHeadline h = {};
   if (!GetItem(i, &h)) return FALSE;
   const std::string d = Field(h.date, sizeof h.date), t = Field(h.time, sizeof h.time);
@@ -175,7 +260,14 @@ void CTANewsListWnd::OnLButtonDown(UINT, CPoint pt) {
 BOOL CTANewsListWnd::OpenSelected() {
   StockNewsHeadline headline;
   CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
-  if (!frame || !frame->m_hWnd || !GetItem(m_nSelected, &headline)) return FALSE;
+  if (!frame || !frame->m_hWnd) return FALSE;
+  if (m_nSelected >= 0 && m_nSelected < GetLiveCount()) {
+    NEWS_HEADER h;
+    if (!m_live->GetHeader(m_nSelected, &h)) return FALSE;
+    NewsHeader article = NewsToArticleHeader(h);
+    return frame->SendMessage(WM_SHOW_NEWS_ARTICLE, reinterpret_cast<WPARAM>(&article), 0) != 0;
+  }
+  if (!GetItem(m_nSelected, &headline)) return FALSE;
   // The main frame shows the article in its news window.
   return frame->SendMessage(WM_SHOW_STOCK_NEWS_ARTICLE, reinterpret_cast<WPARAM>(&headline), 0) != 0;
 }

@@ -13,7 +13,9 @@
 
 class CStockNews;
 class CKChartModeData;
+class CNewsHeadlineList;
 struct StockNewsHeadline;
+struct NEWS_NOTICE;
 
 class CTANewsListWnd : public CWnd {
  public:
@@ -21,13 +23,20 @@ class CTANewsListWnd : public CWnd {
   ~CTANewsListWnd() override;
 
   void SetModeData(CKChartModeData* settings) { m_settings = settings; }
-  // The headlines of symbol over days days from date (yyyymmdd); TRUE when the query changed
-  // and the headlines were read anew (an unchanged query keeps the list).
+  // The headlines of symbol over days days from date (yyyymmdd): the news providers' live
+  // headlines for the days the news cache holds, newest first, then the stock news of the
+  // earlier days; TRUE when the query changed and the headlines were read anew (an unchanged
+  // query keeps the list).
   BOOL SetQuery(const CString& symbol, const CString& date, int days);
+  // A provider's new headline (notice of a news notification) joins the live rows when it is the
+  // list's symbol's and within its days; TRUE when it was added.
+  BOOL OnNewsNotice(const NEWS_NOTICE* notice);
+  int GetLiveCount() const;
   // The news notification of the list's symbol reads the headlines again.
   BOOL Reload();
   void ClearData();
   int GetItemCount() const;
+  // A stock-news row (the rows after the live ones); FALSE for a live row.
   BOOL GetItem(int i, StockNewsHeadline* out) const;
   // "MM/DD HH:MM" and the title of item i (trailing blanks removed); FALSE past the items.
   BOOL GetItemTexts(int i, CString* time, CString* title) const;
@@ -58,7 +67,10 @@ class CTANewsListWnd : public CWnd {
 
  private:
   CKChartModeData* m_settings = nullptr;
+  void LoadLive();
   std::unique_ptr<CStockNews> m_news;
+  std::unique_ptr<CNewsHeadlineList> m_live;
+  CString m_liveFrom, m_liveTo;  // yyyymmdd, the days of the live rows
   CString m_symbol, m_date;
   int m_days = 0;
   int m_nTop = 0, m_nSelected = 0;
