@@ -23,6 +23,7 @@
 #include "miratholm/trade/pane/CTradeReportRows.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -120,6 +121,28 @@ TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelR
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["qcancel"], "0");
   EXPECT_EQ(rows[1]["qcancel"], "1000");
+}
+
+// A Hong Kong fills report shows the day's Hong Kong orders and fills of the stock account's
+// sub-brokerage books.
+TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddAccount("A123", 500000.0, "HK-1");
+  hk.AddStock("0700", "Tencent", 320.0, 100);
+  sim::LedgerResult r = hk.PlaceOrder({"A123", "0", "0700", "0", "B", "500", "318", "L", ""});
+  ASSERT_TRUE(r.ok()) << r.message;
+  const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(no, 200, 318.0).ok());
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(17); });
+  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1 && c->GetFillRowCount() == 1; }));
+  EXPECT_EQ(std::string(c->GetOrderAt(0)->OrderNo), no);
+  EXPECT_EQ(c->GetOrderAt(0)->RemainVol, 300);
+  EXPECT_EQ(c->GetFillAt(0)->MatchVol, 200);
+  KeepShot("quick-report-hong-kong");
 }
 
 TEST_F(QuickReportPaneTest, TheReportTypeChoosesTheMarketAndTheFillsGrid) {

@@ -107,7 +107,8 @@ CString Field(const char* field, size_t size) { return CString(field, static_cas
 
 long long SequenceOf(const COrder* o) { return o != nullptr ? static_cast<long long>(o->OrderTime) : 0; }
 
-// The market of a request kind: stocks (0) and futures and options (1) have their queries.
+// The queries of a market: stocks (0), futures and options (1) and Hong Kong (2, the day's merged
+// orders and the fills of the sub-brokerage's books).
 struct MarketQueries {
   BOOL (*orders)(ITSObject*, ITSRequest**, ITSParam*);
   BOOL (*orderRecords)(ITSResult*, CPtrArray*);
@@ -122,7 +123,16 @@ const MarketQueries* QueriesOf(int market) {
   static const MarketQueries kFutures{YorvPRequest_TFXQueryAll, YorvPResult_TFXQueryAll, &COrder::ImportQueryFutOptData,
                                       YorvPRequest_TFXQueryMatch, YorvPResult_TFXQueryMatch,
                                       &COrder::ImportFutOptQueryMatchData};
-  return market == 0 ? &kStock : market == 1 ? &kFutures : nullptr;
+  static const MarketQueries kHongKong{YorvPRequest_HKQueryMergeOrder, YorvPResult_HKQueryMergeOrder,
+                                       &COrder::ImportHKQueryResData, YorvPRequest_HKQueryMatch,
+                                       YorvPResult_HKQueryMatch, &COrder::ImportHKMatchResData};
+  return market == 0 ? &kStock : market == 1 ? &kFutures : market == 2 ? &kHongKong : nullptr;
+}
+
+// Whether an order of the answer can still be cancelled from its row: a Hong Kong order only
+// while the books mark it cancellable.
+bool StillWorks(const COrder& o, int market) {
+  return o.RemainVol > 0 && (market != 2 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
 }
 
 }  // namespace
@@ -532,6 +542,11 @@ bool CTradeReportController::IsListedUnder(int nType, int nMarket) {
   }
 }
 
+bool CTradeReportController::AsksMarket(int nType, int nMarket) {
+  // The brokerage keeps a stock account's Hong Kong sub-brokerage books under the same account.
+  return IsListedUnder(nType, nMarket) || (nMarket == 2 && IsListedUnder(nType, 0));
+}
+
 int CTradeReportController::MarketOfAccount(int nType) {
   for (int m = 0; m < 3; ++m)
     if (IsListedUnder(nType, m)) return m;
@@ -708,7 +723,9 @@ BOOL CTradeReportController::Query(BOOL bSilent) {
   const CTradeReportAccount* account = GetSelectedAccount();
   CDealMgr* deal = DealMgr();
   const MarketQueries* queries = QueriesOf(m_nShownMarket);
-  if (account == nullptr || deal == nullptr || queries == nullptr || !m_bConnected) return FALSE;
+  if (account == nullptr || deal == nullptr || queries == nullptr || !m_bConnected ||
+      !AsksMarket(account->nType, m_nShownMarket))
+    return FALSE;
   // One running query per grid: a new one replaces what is still running.
   CancelQueries();
   ITSObject* ts = deal->GetTSObject(m_strTsid);
@@ -797,11 +814,12 @@ int CTradeReportController::ParseOrders(ITSResult* pResult) {
     if (m_nShownMarket == 0 && !rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
     if (order->AccDeal.IsEmpty()) order->AccDeal = m_current.strId;
     order->TSID = m_strTsid;
-    order->PriceDecimals = 2;
+    order->PriceDecimals = m_nShownMarket == 2 ? 3 : 2;
     auto* buttons = new CPtrArray;
-    if (order->RemainVol > 0) {
+    // A Hong Kong order is cancelled from here, never changed.
+    if (StillWorks(*order, m_nShownMarket)) {
       buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-      buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
+      if (m_nShownMarket != 2) buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
     }
     m_pOrders->AddRecord(new CTradeReportOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
     ++n;
@@ -826,7 +844,7 @@ int CTradeReportController::ParseFills(ITSResult* pResult) {
     auto order = std::make_unique<COrder>();
     if (rec == nullptr || !(order.get()->*queries->importFill)(rec)) continue;
     order->TSID = m_strTsid;
-    order->PriceDecimals = 2;
+    order->PriceDecimals = m_nShownMarket == 2 ? 3 : 2;
     m_pFills->AddRecord(new CTradeReportFillRec(order.release()));
     ++n;
   }
@@ -1085,7 +1103,7 @@ int CTradeReportController::ReReadOrder(const CString& orderNo, COrder* out) {
         const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
         COrder o;
         if (rec == nullptr || !(o.*queries->importOrder)(rec) || o.OrderNo != orderNo) continue;
-        if (o.RemainVol > 0) {
+        if (StillWorks(o, m_nShownMarket)) {
           *out = o;
           found = 1;
         } else {
@@ -1106,6 +1124,7 @@ int CTradeReportController::OnRowCommand(UINT nCommand, CXTPReportRecord* pRecor
   if (row == nullptr || row->GetOrder() == nullptr) return 0;
   COrder order = *row->GetOrder();
   if ((nCommand != 6901 && nCommand != 6902) || order.RemainVol <= 0) return 0;
+  if (nCommand == 6902 && m_nShownMarket == 2) return 0;
   // The row shows the order as the last answer gave it: the cancel or change is built from the
   // order as the service holds it now, under its own number, and refused when it works no more.
   COrder now;

@@ -1,6 +1,7 @@
 // The trade report pane: the day's orders and fills of one account of the active trade service,
-// for Taiwan stocks (market 0) or futures and options (market 1), inside the main frame's docking
-// pane 6703. A thin window (`CTradeReportPane`) forwards everything to its controller
+// for Taiwan stocks (market 0), futures and options (market 1) or Hong Kong (market 2: the
+// day's merged orders and fills, cancelled from their rows, never changed), inside the main
+// frame's docking pane 6703. A thin window (`CTradeReportPane`) forwards everything to its controller
 // (`CTradeReportController`), which owns the toolbar (account combo 1242, market buttons
 // 1161-1163, query 6677, check menu 742, cancel checked 740, layout 741, notice 652, close 743,
 // the red message label 666), the orders grid 6947 and the fills grid 6948, and the logic:
@@ -182,6 +183,9 @@ class CTradeReportController {
   const CTradeReportAccount* GetSelectedAccount() const;
   static bool IsListedUnder(int nType, int nMarket);
   static int MarketOfAccount(int nType);
+  // Whether the market's queries are asked for an account of that type: its own accounts, and
+  // for Hong Kong also a stock account (its sub-brokerage books).
+  static bool AsksMarket(int nType, int nMarket);
   int GetMarketCode() const { return m_nShownMarket >= 0 && m_nShownMarket <= 2 ? m_nShownMarket + 1 : -1; }
   void OnMarketButton(int nMarket);
   void OnAccountChanged();

@@ -34,6 +34,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -222,6 +223,48 @@ TEST_F(TradeReportPaneTest, ARowsCancelIsBuiltFromTheOrderAsTheServiceHoldsItNow
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["qcancel"], "0") << "nothing sent for the filled order";
   EXPECT_EQ(rows[1]["qcancel"], "2000") << "what still worked";
+}
+
+// The Hong Kong market asks the stock account's sub-brokerage books: its day's orders and fills
+// show, a cancellable order's row offers its cancel alone, and the cancel reaches the books.
+TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBooks) {
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddAccount("A123", 500000.0, "HK-1");
+  hk.AddStock("0700", "Tencent", 320.0, 100);
+  hk.AddStock("0005", "HSBC", 60.0, 400);
+  auto place = [&](const char* stock, const char* qty, const char* price) {
+    sim::LedgerResult r = hk.PlaceOrder({"A123", "0", stock, "0", "B", qty, price, "L", ""});
+    EXPECT_TRUE(r.ok()) << r.message;
+    return hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"];
+  };
+  const std::string filled = place("0005", "400", "60");
+  ASSERT_TRUE(hk.Fill(filled, 400, 60.0).ok());
+  const std::string working = place("0700", "300", "310");
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  c_->OnMarketButton(2);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2 && c_->GetFillRowCount() == 1; }));
+  EXPECT_EQ(std::string(c_->GetSelectedAccount()->strId), "B01-A123");
+  EXPECT_EQ(std::string(c_->GetFillAt(0)->ProdID), "0005");
+  EXPECT_EQ(c_->GetFillAt(0)->MatchVol, 400);
+  CXTPReportRecord* workingRow = nullptr;
+  for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
+    CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord();
+    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
+    ASSERT_NE(buttons, nullptr);
+    const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
+    EXPECT_EQ(c_->GetOrderAt(i)->DealType, 4);
+    EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 1 : 0) << i;
+    if (isWorking) workingRow = rec;
+  }
+  ASSERT_NE(workingRow, nullptr);
+  EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 0) << "a Hong Kong order is not changed from here";
+  EXPECT_EQ(c_->OnRowCommand(6901, workingRow), 1);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  EXPECT_EQ(hk.Query("SELECT qcancel FROM hk_orders WHERE order_no = ?1", {working})[0]["qcancel"], "300");
+  // The filled one was never cancellable; the cancelled one is not cancelled twice.
+  for (int i = 0; i < c_->GetOrderRowCount(); ++i)
+    EXPECT_EQ(c_->OnRowCommand(6901, c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord()), 0) << i;
 }
 
 // A working order's row offers cancel and change, a filled one nothing. The change sends what the
