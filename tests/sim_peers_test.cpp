@@ -21,6 +21,7 @@
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
 #include "sim/login/LoginStore.h"
+#include "sim/market/SimMarket.h"
 #include "sim/peers/SimPeers.h"
 #include "sim/peers/peers_testutil.h"
 #include "sim/push/PushServer.h"
@@ -375,6 +376,34 @@ TEST(SimPeers, OnFreePortsTheyTakeOverTheTablesLocalHost) {
   EXPECT_EQ(name, "Home");
   LogInAndStop(host, path);
   close(taken);
+}
+
+// With a market of their own the peers' books keep the market's time: an order is stamped with
+// the hour and day the quotes play, whatever the machine's clock says.
+TEST(SimPeers, TheBooksOfAMarketKeepTheMarketsTime) {
+  sim::SimPeersConfig config;
+  config.market = "seed=1;speed=1";
+  config.matchIntervalMs = 0;
+  sim::SimPeers peers(config);
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  ASSERT_NE(peers.Market(), nullptr);
+  const auto marketNow = [&] {
+    int32_t date = 0, seconds = 0;
+    peers.Market()->GetClock(&date, &seconds);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%08d %02d%02d%02d", date, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return std::string(buf);
+  };
+  const std::string before = marketNow();
+  const long long id = PlaceBuy(books, "D0001", "1");
+  const std::string after = marketNow();
+  sim::LedgerRows rows = books.Query("SELECT tdate, create_time FROM orders WHERE oid = ?1", {std::to_string(id)});
+  ASSERT_EQ(rows.size(), 1u);
+  const std::string made = rows[0]["create_time"].substr(0, 15);
+  EXPECT_GE(made, before) << rows[0]["create_time"];
+  EXPECT_LE(made, after) << rows[0]["create_time"];
+  EXPECT_EQ(rows[0]["tdate"], before.substr(0, 8));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +208,19 @@ bool SimPeers::Start() {
     trading_->LoadStocks(brokerage_->Ledger());
     trading_->LoadFutures(brokerage_->FuturesLedger());
     trading_->LoadForeign(brokerage_->ForeignLedger());
+    // The books stamp their orders and fills with the market's time, so what the customer sees
+    // of a trade fits the prices and sessions the quotes show; the double's own checks of its
+    // clients keep the machine's clock.
+    const auto marketSeconds = [market = market_]() -> long long {
+      const time_t wall = static_cast<time_t>(market->Clock().NowMs() / 1000);
+      struct tm tm;
+      gmtime_r(&wall, &tm);
+      tm.tm_isdst = -1;
+      return static_cast<long long>(mktime(&tm));
+    };
+    brokerage_->Ledger().SetClock(marketSeconds);
+    brokerage_->FuturesLedger().SetClock(marketSeconds);
+    brokerage_->ForeignLedger().SetClock(marketSeconds);
     market_->Play();
   }
   if (config_.demoDay && !config_.accounts.empty() && !TradeDemoDay(*brokerage_, config_.accounts.front().id))
