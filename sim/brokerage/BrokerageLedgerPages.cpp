@@ -853,6 +853,17 @@ BrokerageAnswer RtPosition2Page(BrokerageLedger& ledger, const BrokerageRequest&
   return Data(ctx, PositionRows(ledger, FirstAccount(r), false));
 }
 
+// The cost of a holding per share as the books keep it (its fills and fees), else the reference.
+double HoldingPrice(BrokerageLedger& ledger, const std::string& aid, const std::string& stock, int group,
+                    const std::string& ref) {
+  LedgerRows h = ledger.Query("SELECT qty, cost FROM holdings WHERE aid = ?1 AND stock = ?2 AND grp = ?3",
+                              {aid, stock, std::to_string(group)});
+  const long long qty = h.empty() ? 0 : std::atoll(h[0].at("qty").c_str());
+  return qty > 0 ? std::atof(h[0].at("cost").c_str()) / static_cast<double>(qty) : std::atof(ref.c_str());
+}
+
+// The account's positions, one row per stock and group, at their cost per share; a margin
+// position with what is financed, a short one with its deposit and proceeds.
 BrokerageAnswer PositionListPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::string aid = FirstAccount(r);
   std::string rows;
@@ -861,6 +872,10 @@ BrokerageAnswer PositionListPage(BrokerageLedger& ledger, const BrokerageRequest
     for (int g = 0; g < 4; ++g) {
       long long position = PositionOf(h, g);
       if (position == 0) continue;
+      const double price = HoldingPrice(ledger, aid, stock, g, info["ref"]);
+      const long long amount = std::llround(price * static_cast<double>(position));
+      char priceText[32];
+      std::snprintf(priceText, sizeof priceText, "%.2f", price);
       LedgerRow row{{"TDate", ledger.Today()},
                     {"AID", aid},
                     {"Type", std::to_string(g)},
@@ -868,13 +883,13 @@ BrokerageAnswer PositionListPage(BrokerageLedger& ledger, const BrokerageRequest
                     {"StockName", info["name"]},
                     {"MatchQty", std::to_string(position)},
                     {"Qty", std::to_string(position)},
-                    {"Price", info["ref"]},
+                    {"Price", priceText},
                     {"refPrice", info["ref"]},
                     {"Ratio", g == 1 ? "60" : "0"},
                     {"TotalRatio", "0"},
-                    {"CRAmount", "0"},
-                    {"DBAmount", "0"},
-                    {"DBGuarantee", "0"},
+                    {"CRAmount", g == 1 ? std::to_string(std::llround(amount * 0.6)) : "0"},
+                    {"DBAmount", g == 2 ? std::to_string(std::llround(amount * 0.9)) : "0"},
+                    {"DBGuarantee", g == 2 ? std::to_string(amount) : "0"},
                     {"CRQty", g == 1 ? std::to_string(position) : "0"},
                     {"DBQty", g == 2 ? std::to_string(position) : "0"},
                     {"UnQty", "0"},

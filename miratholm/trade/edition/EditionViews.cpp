@@ -2,6 +2,7 @@
 
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
+#include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
@@ -1066,7 +1067,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[16];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[17];
+  classes[16] = RUNTIME_CLASS(CViewBrevStockHoldingDetail);
   classes[15] = RUNTIME_CLASS(CViewBrevStockAskBuy);
   classes[14] = RUNTIME_CLASS(CBrevViewStockBusinessTran);
   classes[13] = RUNTIME_CLASS(CViewBrevStockPayMoney);

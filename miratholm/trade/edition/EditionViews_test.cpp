@@ -16,6 +16,7 @@
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
+#include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/edition/EditionViews.h"
@@ -593,6 +594,70 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
   EXPECT_TRUE(sent);
   EXPECT_TRUE(books.Query("SELECT oid FROM uw_orders WHERE status = 0", {}).empty());
   EXPECT_FALSE(view->RunRowCommand(6909, 5, &sent).IsEmpty()) << "no such row";
+}
+
+TEST(EditionPositions, MergedPositionsSumTheirSharesAndCutTheAveragePrice) {
+  // Fields: 1 account, 2 kind, 3 symbol, 6 price, 9 financed, 12 shares.
+  const std::vector<YorvP_RECORD> records = {
+      Row({{1, "A1"}, {2, "1"}, {3, "2330"}, {6, "333"}, {9, "100"}, {12, "2"}}),
+      Row({{1, "A1"}, {2, "1"}, {3, "2330"}, {6, "335"}, {9, "50"}, {12, "1"}}),
+      Row({{1, "A1"}, {2, "3"}, {3, "2330"}, {6, "300"}, {12, "1"}}),
+      Row({{1, "A1"}, {2, "7"}, {3, "2317"}, {6, "100"}, {12, "10"}}),
+  };
+  EXPECT_EQ(BuildBrevPositionRows(records, false).size(), 4u);
+  const std::vector<BrevPositionRow> merged = BuildBrevPositionRows(records, true);
+  ASSERT_EQ(merged.size(), 3u) << "kinds 1 and 3 stay apart";
+  EXPECT_EQ(merged[0].qty, 3);
+  EXPECT_DOUBLE_EQ(merged[0].price, 333.66) << "1001 over 3, cut";
+  EXPECT_DOUBLE_EQ(merged[0].financed, 150);
+  EXPECT_EQ(merged[0].DisplayKind(), 5);
+  EXPECT_EQ(merged[2].DisplayKind(), 0) << "an unknown kind is cash";
+  struct Case {
+    int kind;
+    double value, gain;
+  } cases[] = {{0, 1100, 100}, {1, 1100 - 400, 100}, {2, 900 + 1000 - 1100, -100}};
+  for (const Case& c : cases) {
+    BrevPositionRow r;
+    r.kind = c.kind;
+    r.qty = 10;
+    r.price = 100;
+    r.financed = 400;
+    r.shortAmount1 = 900;
+    r.shortAmount2 = 1000;
+    EXPECT_DOUBLE_EQ(BrevPositionValue(r, 110), c.value) << c.kind;
+    EXPECT_DOUBLE_EQ(BrevPositionGain(r, 110), c.gain) << c.kind;
+  }
+}
+
+// A positions view whose last prices are given.
+class CPricedHoldingDetail : public CViewBrevStockHoldingDetail {
+ public:
+  double LastPrice(const CString& strSymbol, double* pReference) override {
+    if (pReference != nullptr) *pReference = 0;
+    return strSymbol == "2330" ? 600.0 : 0.0;
+  }
+};
+
+TEST_F(EditionViews, ThePositionsAreTheBooksValuedAtTheLastPrice) {
+  TradeTheDay();
+  auto* view = MakeView<CPricedHoldingDetail>();
+  ASSERT_TRUE(RunQuery(view));
+  const auto& rows = view->GetShownRows();
+  ASSERT_FALSE(rows.empty());
+  const BrevPositionRow* tsmc = nullptr;
+  for (const BrevPositionRow& r : rows)
+    if (r.symbol == "2330") tsmc = &r;
+  ASSERT_NE(tsmc, nullptr);
+  EXPECT_EQ(tsmc->qty, static_cast<int>(server_->Ledger().Position("A123", "2330", 0)));
+  EXPECT_DOUBLE_EQ(view->RefreshQuotes(), std::round((600.0 - tsmc->price) * tsmc->qty))
+      << "the total is the positions' gain at the last price (Hon Hai has none)";
+  CLombReportCtrl* grid = view->GetGrid();
+  EXPECT_EQ(Rows(grid), static_cast<int>(rows.size()) + 1) << "and the totals row";
+  EXPECT_TRUE(view->IsMerged());
+  EXPECT_FALSE(grid->GetColumns()->Find(9)->IsVisible()) << "merged rows hide the row's own value";
+  Select(view->GetKindCombo(), 1, view, 671);
+  EXPECT_FALSE(view->IsMerged());
+  EXPECT_TRUE(grid->GetColumns()->Find(9)->IsVisible());
 }
 
 }  // namespace
