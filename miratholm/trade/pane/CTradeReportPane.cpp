@@ -20,6 +20,7 @@
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportRows.h"
 #include "miratholm/trade/pane/CTradeReportSortKeys.h"
+#include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CMenu.h"
@@ -1156,6 +1157,27 @@ int CTradeReportController::OnRowCommand(UINT nCommand, CXTPReportRecord* pRecor
   return sent ? 1 : 0;
 }
 
+int CTradeReportController::OnStatusClick(CXTPReportRecord* pRecord) {
+  auto* row = dynamic_cast<CTradeReportOrderRec*>(pRecord);
+  if (row == nullptr || row->GetOrder() == nullptr) return 0;
+  const COrder& order = *row->GetOrder();
+  if (m_nShownMarket == 0) {
+    // The detail asks the service for the order under the selected account.
+    auto* copy = new COrder(order);
+    copy->AccDeal = m_current.strId;
+    copy->AccKey = m_current.strKey;
+    copy->TSID = m_strTsid;
+    COrderDetailDlg detail(copy, m_pOwner);
+    RunModal(detail, *copy);
+    return 1;
+  }
+  CString text;
+  text.Format("%s:%s\n%s:%s", Text(37438).GetString(), order.NoteText.GetString(), Text(37439).GetString(),
+              order.StatusText.GetString());
+  CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
+  return 1;
+}
+
 int CTradeReportController::CancelChecked() {
   CXTPReportRecords* records = m_pOrders->GetRecords();
   std::vector<std::unique_ptr<COrder>> orders;
@@ -1286,6 +1308,11 @@ BOOL CTradeReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) 
     m_pController->OnRowCommand(static_cast<UINT>(n->pt.x), rec);
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
+  }
+  if (hdr != nullptr && hdr->idFrom == kIdReportOrdersGrid && hdr->code == static_cast<UINT>(NM_CLICK)) {
+    const auto* n = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    if (n->pColumn != nullptr && n->pColumn->GetItemIndex() == kReportStatusItem && n->pRow != nullptr)
+      m_pController->OnStatusClick(n->pRow->GetRecord());
   }
   return CWnd::OnNotify(wParam, lParam, pResult);
 }

@@ -57,6 +57,7 @@ enum : UINT {
   kIdReportOrdersCaption = 650,
   kIdReportFillsCaption = 651,
   kIdReportMarketFirst = 1161,  // 1161 + m: market m
+  kReportStatusItem = 16,       // the orders grid's status cell
   kCmdReportSettingsReloaded = 6496,
 };
 constexpr UINT kMsgReportRequestDone = 0x539;  // lParam the request's tag
@@ -216,9 +217,13 @@ class CTradeReportController {
   // A row button of the orders grid: 6901 cancels a working order, 6902 changes its price or cuts
   // its lots through the change dialog. 1 when the cancel or change was sent.
   int OnRowCommand(UINT nCommand, CXTPReportRecord* pRecord);
-  // How the change dialog runs over the row's order (its DoModal unless told otherwise); it
-  // writes the change into the order on IDOK.
+  // How the change and detail dialogs run over the row's order (their DoModal unless told
+  // otherwise); the change dialog writes the change into the order on IDOK.
   void SetModalRunner(std::function<INT_PTR(CDialog&, COrder&)> run) { m_runModal = std::move(run); }
+  // A click on a row's status cell (orders grid item 16): a stock order opens its detail (the
+  // order's life as the service tells it), any other order shows its code and message. 1 when
+  // something opened.
+  int OnStatusClick(CXTPReportRecord* pRecord);
   // Cancels the checked working orders; the number sent.
   int CancelChecked();
   // The order of that number as the service gives it now (the day's orders asked again, waited

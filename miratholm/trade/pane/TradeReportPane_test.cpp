@@ -27,6 +27,7 @@
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -265,6 +266,48 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
   // The filled one was never cancellable; the cancelled one is not cancelled twice.
   for (int i = 0; i < c_->GetOrderRowCount(); ++i)
     EXPECT_EQ(c_->OnRowCommand(6901, c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord()), 0) << i;
+}
+
+// A click on a row's status cell: a stock order opens its detail for the selected account, a
+// Hong Kong order shows its code and status; a click on another cell opens nothing.
+TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) {
+  const std::string no = Place("B01-A123", "2330", 1000, 580);
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddAccount("A123", 500000.0, "HK-1");
+  hk.AddStock("0700", "Tencent", 320.0, 100);
+  ASSERT_TRUE(hk.PlaceOrder({"A123", "0", "0700", "0", "B", "100", "318", "L", ""}).ok());
+  data_.SetLayout(0);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
+  std::vector<std::string> opened;
+  c_->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
+    EXPECT_NE(dynamic_cast<COrderDetailDlg*>(&dialog), nullptr);
+    opened.push_back(std::string(order.OrderNo) + "/" + std::string(order.AccDeal));
+    return IDCANCEL;
+  });
+  auto click = [&](int item) {
+    XTP_NM_REPORTRECORDITEM n{};
+    n.hdr.hwndFrom = c_->GetOrdersGrid()->GetSafeHwnd();
+    n.hdr.idFrom = kIdReportOrdersGrid;
+    n.hdr.code = static_cast<UINT>(NM_CLICK);
+    n.pRow = c_->GetOrdersGrid()->GetRows()->GetAt(0);
+    n.pColumn = c_->GetOrdersGrid()->GetColumns()->Find(item);
+    ASSERT_NE(n.pColumn, nullptr) << item;
+    pane_->SendMessage(WM_NOTIFY, kIdReportOrdersGrid, reinterpret_cast<LPARAM>(&n));
+  };
+  click(3);
+  EXPECT_TRUE(opened.empty()) << "the time cell is no link";
+  click(kReportStatusItem);
+  ASSERT_EQ(opened, std::vector<std::string>{no + "/B01-A123"});
+
+  c_->OnMarketButton(2);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
+  messages_.clear();
+  click(kReportStatusItem);
+  EXPECT_EQ(opened.size(), 1u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(std::string(TradeString(37438))), std::string::npos);
+  EXPECT_NE(messages_[0].find(std::string(c_->GetOrderAt(0)->StatusText)), std::string::npos);
 }
 
 // A working order's row offers cancel and change, a filled one nothing. The change sends what the
