@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/broker/HolmCreditViews.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -16,6 +18,7 @@ IMPLEMENT_DYNCREATE(CViewBrevQueryQuota, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewBrevWarnStock, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewBrevStockPayMoney, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CBrevViewStockBusinessTran, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CBrevViewStockPersonalInfo, CHolmAccountView)
 
 namespace {
 
@@ -461,4 +464,95 @@ int CBrevViewStockBusinessTran::AddRows(ITSResult*) {
     m_pGrid->AddRecord(rec);
   }
   return static_cast<int>(m_days.size());
+}
+
+// ---- Personal information ----
+
+namespace {
+
+enum : UINT { kStrTitlePersonal = 62329, kStrColPage = 62329 };
+constexpr UINT kPageId = 6934;
+
+const ReportColumnDef kPageColumns[] = {
+    {RUNTIME_CLASS(CLombReportCol), 0, kStrColPage, 60, -1, false, DT_LEFT | DT_VCENTER, false, true, true}};
+
+// The text the answer carries as its data ("" for none).
+CString AnswerText(const CString& answer) {
+  MSXML2::IXMLDOMDocument doc;
+  if (answer.IsEmpty() || !CXMLHelper::ParseXML(answer, doc)) return CString();
+  for (const char* path : {"/Result/Data/Info/Data", "/Info/Data", "/Result/Data"}) {
+    MSXML2::IXMLDOMNode node = doc.selectSingleNode(path);
+    if (node) return CString(node.Gettext().c_str());
+  }
+  return CString();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBrevViewStockPersonalInfo, CHolmAccountView)
+ON_WM_CREATE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CBrevViewStockPersonalInfo::CBrevViewStockPersonalInfo() {
+  m_bStore = FALSE;
+  m_bNoDataMessage = FALSE;
+  SetTitleText(TradeString(kStrTitlePersonal));
+}
+
+CBrevViewStockPersonalInfo::~CBrevViewStockPersonalInfo() = default;
+
+int CBrevViewStockPersonalInfo::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
+  m_pPage = std::make_unique<CGoxHtmlCtrl>();
+  if (!m_pPage->Create(CRect(0, 0, 0, 0), this, kPageId, 0, 0, WS_VISIBLE | WS_CLIPCHILDREN)) return -1;
+  // The page takes the grid's place.
+  m_pGrid->ShowWindow(SW_HIDE);
+  return 0;
+}
+
+const ReportColumnDef* CBrevViewStockPersonalInfo::GetColumnTable(int* pCount) const {
+  if (pCount != nullptr) *pCount = 1;
+  return kPageColumns;
+}
+
+BOOL CBrevViewStockPersonalInfo::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_QueryAccount(pObject, ppRequest, nullptr);
+}
+
+int CBrevViewStockPersonalInfo::AddRows(ITSResult*) {
+  // Another account's page stays unshown, the page on screen as it was.
+  const CString html = AnswerText(m_strAnswer);
+  if (html.IsEmpty()) return 0;
+  m_strHtml = html;
+  if (m_pPage != nullptr && m_pPage->GetSafeHwnd() != nullptr) m_pPage->SetHtml(m_strHtml);
+  return 1;
+}
+
+void CBrevViewStockPersonalInfo::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CHolmAccountView::SetTradeService(pszServiceId, bConnected);
+  if (!bConnected) {
+    m_strHtml.Empty();
+    if (m_pPage != nullptr && m_pPage->GetSafeHwnd() != nullptr) m_pPage->SetHtml("");
+  }
+}
+
+void CBrevViewStockPersonalInfo::PlacePage() {
+  if (m_pPage == nullptr || m_pPage->GetSafeHwnd() == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  m_pGrid->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  m_pGrid->ShowWindow(SW_HIDE);
+  m_pPage->MoveWindow(rc);
+}
+
+int CBrevViewStockPersonalInfo::UpdateDisplay() {
+  const int shown = CHolmAccountView::UpdateDisplay();
+  PlacePage();
+  return shown;
+}
+
+void CBrevViewStockPersonalInfo::OnSize(UINT nType, int cx, int cy) {
+  CHolmAccountView::OnSize(nType, cx, cy);
+  PlacePage();
 }

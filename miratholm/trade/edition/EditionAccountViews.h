@@ -4,9 +4,12 @@
 //
 // UI thread only.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "miratholm/trade/broker/CHolmAccountView.h"
+
+class CGoxHtmlCtrl;
 
 // The margin and short-sale quota of each stock (of the typed symbol, or every stock) and the
 // shares used of each: the same for every account, so no account is chosen.
@@ -97,4 +100,28 @@ class CBrevViewStockBusinessTran : public CHolmAccountView {
   int AddRows(ITSResult* pResult) override;
   void ResetRows() override { m_days.clear(); }
   std::vector<DaySums> m_days;
+};
+
+// The brokerage's page of the account's personal information (the trade API's account query):
+// its HTML shown under the title bar while the queried account is selected.
+class CBrevViewStockPersonalInfo : public CHolmAccountView {
+  DECLARE_DYNCREATE(CBrevViewStockPersonalInfo)
+ public:
+  CBrevViewStockPersonalInfo();
+  ~CBrevViewStockPersonalInfo() override;
+  // The page shown ("" for none).
+  const CString& GetHtml() const { return m_strHtml; }
+  int UpdateDisplay() override;
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  int AddRows(ITSResult* pResult) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+  void PlacePage();
+  std::unique_ptr<CGoxHtmlCtrl> m_pPage;
+  CString m_strHtml;
 };

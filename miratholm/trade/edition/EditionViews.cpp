@@ -1067,7 +1067,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[17];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[18];
+  classes[17] = RUNTIME_CLASS(CBrevViewStockPersonalInfo);
   classes[16] = RUNTIME_CLASS(CViewBrevStockHoldingDetail);
   classes[15] = RUNTIME_CLASS(CViewBrevStockAskBuy);
   classes[14] = RUNTIME_CLASS(CBrevViewStockBusinessTran);

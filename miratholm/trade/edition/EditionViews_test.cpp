@@ -660,4 +660,14 @@ TEST_F(EditionViews, ThePositionsAreTheBooksValuedAtTheLastPrice) {
   EXPECT_TRUE(grid->GetColumns()->Find(9)->IsVisible());
 }
 
+TEST_F(EditionViews, ThePersonalPageIsTheBrokeragesPageOfTheQueriedAccount) {
+  auto* view = MakeView<CBrevViewStockPersonalInfo>();
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(server_->Requests().back().page, "eQueryAccountHtm");
+  EXPECT_NE(view->GetHtml().Find("<html>"), -1);
+  EXPECT_NE(view->GetHtml().Find("A123"), -1) << "the account's own page";
+  EXPECT_FALSE(view->GetGrid()->IsWindowVisible()) << "the page stands in the grid's place";
+  EXPECT_TRUE(messages_.empty());
+}
+
 }  // namespace
