@@ -216,7 +216,7 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
     // The chart has let go of the mouse: clicks in the dialog start no new box.
     EXPECT_FALSE(chart_->IsToolCapturing());
     EXPECT_EQ(nullptr, ::GetCapture());
-    dlg.Change(typed, 16, 1, 2);
+    dlg.Change(typed, 16, 1, 2, RGB(0, 0, 255));
     const std::vector<CToolObject> now = Objects();
     if (!now.empty()) shown.push_back(now.back().strText);
     return answer;
@@ -231,6 +231,7 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
   EXPECT_EQ(16, c.nFontSize);
   EXPECT_EQ(1, c.nFontStyle);
   EXPECT_EQ(2, c.nAlign);
+  EXPECT_EQ(RGB(0, 0, 255), c.crText);
   EXPECT_EQ((std::vector<CString>{typed}), shown);
   EXPECT_NE(-1, tab_.GetToolDataCommand().Find(CToolDataFile::Base64Encode(typed).c_str()));
   answer = IDCANCEL;
@@ -464,7 +465,7 @@ TEST_F(ChartToolsTest, DrawingsStayOnTheirBarsAndComeBackFromTheTabsText) {
   Drag(At(0.3, 0.3), At(0.7, 0.6));
   mgr_tools_.SelectTool(kToolComment);
   CCommentTool::runDialog = [](CCommentEditDlg& dlg) {
-    dlg.Change("a note", 12, 0, 0);
+    dlg.Change("a note", 12, 0, 0, 255);
     return IDOK;
   };
   Drag(At(0.1, 0.1), At(0.25, 0.3));

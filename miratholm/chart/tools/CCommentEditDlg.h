@@ -1,8 +1,9 @@
 // The comment edit dialog: the text (several lines), the font size, bold, italic and underline,
-// and the alignment of a chart comment; every change shows at once in the comment on the chart
-// (its owner tool's preview). UI thread only.
+// the alignment and the text colour of a chart comment; every change shows at once in the comment
+// on the chart (its owner tool's preview). UI thread only.
 #pragma once
 #include "platform/mfc/CDialog.h"
+#include "platform/xtp/CXTColorPicker.h"
 
 class CCommentTool;
 class CToolPaneBase;
@@ -10,7 +11,7 @@ class CToolPaneBase;
 class CCommentEditDlg : public CDialog {
  public:
   enum : UINT { kTemplate = 25004, kText = 1001, kSize = 1002, kBold = 1003, kItalic = 1004, kUnderline = 1005,
-                kLeft = 1006, kCentre = 1007, kRight = 1008 };
+                kLeft = 1006, kCentre = 1007, kRight = 1008, kColor = 1009 };
   explicit CCommentEditDlg(CWnd* parent);
 
   void SetText(const CString& text) { m_strText = text; }
@@ -31,7 +32,8 @@ class CCommentEditDlg : public CDialog {
     m_nPosition = position;
   }
   // Sets what the controls show and tells the preview (a test stands in for the typing).
-  void Change(const CString& text, int size, int style, int align);
+  void Change(const CString& text, int size, int style, int align, COLORREF color);
+  CXTColorPicker& GetColorPicker() { return m_color; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -42,6 +44,7 @@ class CCommentEditDlg : public CDialog {
   void ReadControls();
   void Preview();
 
+  CXTColorPicker m_color;
   CString m_strText;
   COLORREF m_crText = 255;
   int m_nFontSize = 12;

@@ -37,6 +37,8 @@ void RegisterTemplate() {
       .RadioButton(CCommentEditDlg::kLeft, ACP("靠左"), 7, 112, 40, 10, WS_GROUP | WS_TABSTOP)
       .RadioButton(CCommentEditDlg::kCentre, ACP("置中"), 50, 112, 40, 10)
       .RadioButton(CCommentEditDlg::kRight, ACP("靠右"), 93, 112, 40, 10)
+      .LText(-1, ACP("顏色:"), 140, 112, 22, 8)
+      .PushButton(CCommentEditDlg::kColor, "", 164, 110, 40, 14)
       .DefPushButton(IDOK, ACP("確定"), 129, 129, 50, 14)
       .PushButton(IDCANCEL, ACP("取消"), 183, 129, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(CCommentEditDlg::kTemplate), t);
@@ -65,6 +67,11 @@ BOOL CCommentEditDlg::OnInitDialog() {
   CheckDlgButton(kItalic, m_nStyle & 2 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kUnderline, m_nStyle & 4 ? BST_CHECKED : BST_UNCHECKED);
   CheckRadioButton(kLeft, kRight, kLeft + static_cast<UINT>(std::clamp(m_nAlign, 0, 2)));
+  if (m_color.SubclassDlgItem(kColor, this)) {
+    m_color.ModifyCPStyle(0, CPS_XT_PICKBOX);
+    m_color.SetDefaultColor(255);
+    m_color.SetColor(m_crText);
+  }
   m_bReady = TRUE;
   return TRUE;
 }
@@ -85,11 +92,12 @@ void CCommentEditDlg::Preview() {
   if (m_pOwner && m_pChart) m_pOwner->UpdatePreview(m_pChart, m_strText, m_nFontSize, m_nAlign, m_crText, m_nStyle, m_nPosition);
 }
 
-void CCommentEditDlg::Change(const CString& text, int size, int style, int align) {
+void CCommentEditDlg::Change(const CString& text, int size, int style, int align, COLORREF color) {
   m_strText = text;
   m_nFontSize = size;
   m_nStyle = style;
   m_nAlign = align;
+  m_crText = color;
   Preview();
 }
 
@@ -97,8 +105,9 @@ BOOL CCommentEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
   const BOOL handled = CDialog::OnCommand(wParam, lParam);
   // Each change of the text or a choice shows on the chart at once.
+  if (id == kColor && code == CPN_XT_SELENDOK) m_crText = m_color.GetColor();
   if ((id == kText && code == EN_CHANGE) || (id == kSize && code == CBN_SELCHANGE) ||
-      (id >= kBold && id <= kRight && code == BN_CLICKED)) {
+      (id >= kBold && id <= kRight && code == BN_CLICKED) || (id == kColor && code == CPN_XT_SELENDOK)) {
     ReadControls();
     Preview();
   }
