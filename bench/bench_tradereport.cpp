@@ -36,6 +36,8 @@
 namespace {
 
 constexpr int kOrders = 2000, kFillsPerSecond = 200;
+// The quick report: 3,000 rows, 100 fills pushed a second, met by the pane's five refresh ticks.
+constexpr int kQuickOrders = 3000, kQuickPushesPerSecond = 100, kTicksPerSecond = 5;
 
 std::string KeyFile() {
   const char* source = std::getenv("GOX_SOURCE_DIR");
@@ -59,7 +61,7 @@ struct PaneRig {
   size_t next = 0;
   bool ok = false;
 
-  explicit PaneRig(int orders = kOrders) : server(Config()) {
+  explicit PaneRig(int orders = kOrders, int layout = 2) : server(Config()) {
     if (!std::getenv("MIRATHOLM_HOME")) {
       static const std::string dir = gox::test::MakeTempDir("bench_tradereport_");
       if (!dir.empty()) setenv("MIRATHOLM_HOME", dir.c_str(), 1);
@@ -107,7 +109,7 @@ struct PaneRig {
     DealMgrStart()->SetActServiceTSID("BRK");
     DealMgr()->SetVolUnit(0, 0, 1000);
     StockMgrStart()->Create(nullptr, TRUE);
-    data.SetLayout(2);
+    data.SetLayout(layout);
     pane = std::make_unique<CTradeReportPane>();
     if (!pane->CreatePane(CWnd::FromHandle(top), 2, &data)) return;
     pane->MoveWindow(0, 0, 1200, 600);
@@ -147,12 +149,31 @@ struct PaneRig {
     }
     return PushAndShow(2);
   }
-  // The push of the account and the pane's next refresh tick, then its answer shown.
-  bool PushAndShow(WPARAM kind) {
+  // One second of the quick report: per refresh tick its share of the fills written to the books,
+  // each pushed, then the tick's one query answered and shown.
+  bool QuickSecond() {
+    for (int t = 0; t < kTicksPerSecond; ++t) {
+      for (int i = 0; i < kQuickPushesPerSecond / kTicksPerSecond; ++i) {
+        if (!server.Ledger().Fill(orderNos[next], 1000, 580.0).ok()) return false;
+        next = (next + 1) % orderNos.size();
+        Push(2);
+      }
+      if (!Show()) return false;
+    }
+    return true;
+  }
+  void Push(WPARAM kind) {
     YorvNotifyRecord r{};
     YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
     YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
     pane->SendMessage(kMsgReportTradePush, kind, reinterpret_cast<LPARAM>(&r));
+  }
+  // The push of the account and the pane's next refresh tick, then its answer shown.
+  bool PushAndShow(WPARAM kind) {
+    Push(kind);
+    return Show();
+  }
+  bool Show() {
     pane->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
     if (!WaitIdle()) return false;
     ::UpdateWindow(pane->GetSafeHwnd());
@@ -240,8 +261,18 @@ void BM_TradeReportPaneSecondOfFills(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFillsPerSecond);
 }
 
-// The same row updates on the report control alone: both grids rebuilt and populated.
-void BM_ReportControlAloneSecondOfFills(benchmark::State& state) {
+// The quick report's fills type (orders over fills) over 3,000 orders, 100 fills pushed a second.
+void BM_QuickReportSecondOfPushes(benchmark::State& state) {
+  PaneRig rig(kQuickOrders, 1);
+  if (!rig.ok) return state.SkipWithError("the pane rig did not start");
+  for (auto _ : state)
+    if (!rig.QuickSecond()) return state.SkipWithError("a second of pushes did not show");
+  state.SetItemsProcessed(state.iterations() * kQuickPushesPerSecond);
+}
+
+// The same row updates on the report control alone: both grids rebuilt and populated once per
+// refresh (the pane's tick), over the given orders with the given fills a second.
+void ControlAlone(benchmark::State& state, int nOrders, int fillsPerSecond, int refreshes) {
   DealMgrStart();
   HWND top = ::CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 600, nullptr, nullptr, nullptr, nullptr);
   CLombReportCtrl orders, fills;
@@ -249,17 +280,19 @@ void BM_ReportControlAloneSecondOfFills(benchmark::State& state) {
   fills.CreateControl(CWnd::FromHandle(top), 2, CRect(600, 0, 1200, 600), 16, 16, 76, 0x50810115);
   int filled = 0;
   for (auto _ : state) {
-    orders.ResetContent(FALSE);
-    for (int i = 0; i < kOrders; ++i)
-      orders.AddRecord(new CTradeReportOrderRec(FALSE, new CPtrArray, MakeOrder(i, false), TRUE, nullptr));
-    filled += kFillsPerSecond;
-    fills.ResetContent(FALSE);
-    for (int i = 0; i < filled; ++i) fills.AddRecord(new CTradeReportFillRec(MakeOrder(i, true)));
-    orders.Populate();
-    fills.Populate();
-    ::UpdateWindow(top);
+    for (int t = 0; t < refreshes; ++t) {
+      orders.ResetContent(FALSE);
+      for (int i = 0; i < nOrders; ++i)
+        orders.AddRecord(new CTradeReportOrderRec(FALSE, new CPtrArray, MakeOrder(i, false), TRUE, nullptr));
+      filled += fillsPerSecond / refreshes;
+      fills.ResetContent(FALSE);
+      for (int i = 0; i < filled; ++i) fills.AddRecord(new CTradeReportFillRec(MakeOrder(i, true)));
+      orders.Populate();
+      fills.Populate();
+      ::UpdateWindow(top);
+    }
   }
-  state.SetItemsProcessed(state.iterations() * kFillsPerSecond);
+  state.SetItemsProcessed(state.iterations() * fillsPerSecond);
   orders.ResetContent(FALSE);
   fills.ResetContent(FALSE);
   orders.DestroyWindow();
@@ -268,8 +301,15 @@ void BM_ReportControlAloneSecondOfFills(benchmark::State& state) {
   DealMgrStop();
 }
 
+void BM_ReportControlAloneSecondOfFills(benchmark::State& state) { ControlAlone(state, kOrders, kFillsPerSecond, 1); }
+void BM_QuickReportControlAloneSecondOfPushes(benchmark::State& state) {
+  ControlAlone(state, kQuickOrders, kQuickPushesPerSecond, kTicksPerSecond);
+}
+
 }  // namespace
 
+BENCHMARK(BM_QuickReportSecondOfPushes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QuickReportControlAloneSecondOfPushes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TradeReportPaneSecondOfFills)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReportControlAloneSecondOfFills)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OrderToAcknowledgedRow)->Unit(benchmark::kMillisecond)->Iterations(50);
