@@ -498,6 +498,40 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   pages.Set("efTrans", trans);
   pages.Set("efmergeTrans", trans);
 
+  // The buy/sell report of a day as the brokerage's page: each fill of the date (p0) with its
+  // contract, side, contracts, price, fee and tax, and their totals.
+  pages.Set("efBuySellReportHtm", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    const std::string date = PageAt(PageValues(r), 0);
+    std::string html = "<html><body><h3>" + PageEscape(PageFirstAccount(r)) + " " + PageEscape(date) +
+                       "</h3><table border='1'><tr><th>Order</th><th>Contract</th><th>Side</th><th>Qty</th>"
+                       "<th>Price</th><th>Fee</th><th>Tax</th></tr>";
+    long long qty = 0;
+    double fee = 0, tax = 0;
+    for (LedgerRow& f : FillsOf(*b, PageAccounts(r), true)) {
+      if (!date.empty() && f["tdate"] != date) continue;
+      html += "<tr><td>" + PageEscape(f["order_no"]) + "</td><td>" + PageEscape(f["comm"]) + "</td><td>" +
+              PageEscape(f["bs"]) + "</td><td>" + f["qty"] + "</td><td>" + f["price"] + "</td><td>" + f["fee"] +
+              "</td><td>" + f["tax"] + "</td></tr>";
+      qty += LedgerInt(f["qty"]);
+      fee += LedgerReal(f["fee"]);
+      tax += LedgerReal(f["tax"]);
+    }
+    html += "<tr><td colspan='3'>Total</td><td>" + std::to_string(qty) + "</td><td></td><td>" + LedgerMoney(fee) +
+            "</td><td>" + LedgerMoney(tax) + "</td></tr></table></body></html>";
+    return PageData(ctx, PageEscape(html));
+  });
+
+  // The account's trading privileges and money as the brokerage's page.
+  pages.Set("efPrivilegeHtm", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    const std::string aid = PageFirstAccount(r);
+    const FuturesEquity e = b->Equity(aid);
+    const std::string html = "<html><body><h3>" + PageEscape(aid) + "</h3><table border='1'>"
+                             "<tr><td>Day trading</td><td>Y</td></tr><tr><td>Option writing</td><td>Y</td></tr>"
+                             "<tr><td>Equity</td><td>" + LedgerMoney(e.equity) + "</td></tr>"
+                             "<tr><td>Available</td><td>" + LedgerMoney(e.available) + "</td></tr></table></body></html>";
+    return PageData(ctx, PageEscape(html));
+  });
+
   pages.Set("efWithdrawAmount", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (const std::string& aid : PageAccounts(r))

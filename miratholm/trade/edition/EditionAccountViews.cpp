@@ -18,7 +18,7 @@ IMPLEMENT_DYNCREATE(CViewBrevQueryQuota, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewBrevWarnStock, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewBrevStockPayMoney, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CBrevViewStockBusinessTran, CHolmAccountView)
-IMPLEMENT_DYNCREATE(CBrevViewStockPersonalInfo, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CBrevViewStockPersonalInfo, CBrevHtmlView)
 
 namespace {
 
@@ -466,11 +466,11 @@ int CBrevViewStockBusinessTran::AddRows(ITSResult*) {
   return static_cast<int>(m_days.size());
 }
 
-// ---- Personal information ----
+// ---- Pages of the brokerage ----
 
 namespace {
 
-enum : UINT { kStrTitlePersonal = 62329, kStrColPage = 62329 };
+enum : UINT { kStrTitlePersonal = 62329, kStrColPage = 62329, kStrTitleReport = 62330, kStrTitlePrivilege = 62331 };
 constexpr UINT kPageId = 6934;
 
 const ReportColumnDef kPageColumns[] = {
@@ -487,22 +487,32 @@ CString AnswerText(const CString& answer) {
   return CString();
 }
 
+int Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CBrevViewStockPersonalInfo, CHolmAccountView)
+IMPLEMENT_DYNAMIC(CBrevHtmlView, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CBrevViewFutOptTFXBuySellReport, CBrevHtmlView)
+IMPLEMENT_DYNCREATE(CBrevViewFutOptTFXQueryPrivilege, CBrevHtmlView)
+
+BEGIN_MESSAGE_MAP(CBrevHtmlView, CHolmAccountView)
 ON_WM_CREATE()
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CBrevViewStockPersonalInfo::CBrevViewStockPersonalInfo() {
+CBrevHtmlView::CBrevHtmlView() {
   m_bStore = FALSE;
   m_bNoDataMessage = FALSE;
-  SetTitleText(TradeString(kStrTitlePersonal));
 }
 
-CBrevViewStockPersonalInfo::~CBrevViewStockPersonalInfo() = default;
+CBrevHtmlView::~CBrevHtmlView() = default;
 
-int CBrevViewStockPersonalInfo::OnCreate(LPCREATESTRUCT lpcs) {
+int CBrevHtmlView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CHolmAccountView::OnCreate(lpcs) == -1) return -1;
   m_pPage = std::make_unique<CGoxHtmlCtrl>();
   if (!m_pPage->Create(CRect(0, 0, 0, 0), this, kPageId, 0, 0, WS_VISIBLE | WS_CLIPCHILDREN)) return -1;
@@ -511,16 +521,12 @@ int CBrevViewStockPersonalInfo::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
-const ReportColumnDef* CBrevViewStockPersonalInfo::GetColumnTable(int* pCount) const {
+const ReportColumnDef* CBrevHtmlView::GetColumnTable(int* pCount) const {
   if (pCount != nullptr) *pCount = 1;
   return kPageColumns;
 }
 
-BOOL CBrevViewStockPersonalInfo::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryAccount(pObject, ppRequest, nullptr);
-}
-
-int CBrevViewStockPersonalInfo::AddRows(ITSResult*) {
+int CBrevHtmlView::AddRows(ITSResult*) {
   // Another account's page stays unshown, the page on screen as it was.
   const CString html = AnswerText(m_strAnswer);
   if (html.IsEmpty()) return 0;
@@ -529,7 +535,7 @@ int CBrevViewStockPersonalInfo::AddRows(ITSResult*) {
   return 1;
 }
 
-void CBrevViewStockPersonalInfo::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+void CBrevHtmlView::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   CHolmAccountView::SetTradeService(pszServiceId, bConnected);
   if (!bConnected) {
     m_strHtml.Empty();
@@ -537,7 +543,7 @@ void CBrevViewStockPersonalInfo::SetTradeService(LPCSTR pszServiceId, BOOL bConn
   }
 }
 
-void CBrevViewStockPersonalInfo::PlacePage() {
+void CBrevHtmlView::PlacePage() {
   if (m_pPage == nullptr || m_pPage->GetSafeHwnd() == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
   CRect rc;
   m_pGrid->GetWindowRect(&rc);
@@ -546,13 +552,66 @@ void CBrevViewStockPersonalInfo::PlacePage() {
   m_pPage->MoveWindow(rc);
 }
 
-int CBrevViewStockPersonalInfo::UpdateDisplay() {
+int CBrevHtmlView::UpdateDisplay() {
   const int shown = CHolmAccountView::UpdateDisplay();
   PlacePage();
   return shown;
 }
 
-void CBrevViewStockPersonalInfo::OnSize(UINT nType, int cx, int cy) {
+void CBrevHtmlView::OnSize(UINT nType, int cx, int cy) {
   CHolmAccountView::OnSize(nType, cx, cy);
   PlacePage();
+}
+
+// ---- Personal information ----
+
+CBrevViewStockPersonalInfo::CBrevViewStockPersonalInfo() { SetTitleText(TradeString(kStrTitlePersonal)); }
+
+BOOL CBrevViewStockPersonalInfo::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_QueryAccount(pObject, ppRequest, nullptr);
+}
+
+// ---- The futures buy/sell report ----
+
+BEGIN_MESSAGE_MAP(CBrevViewFutOptTFXBuySellReport, CBrevHtmlView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CBrevViewFutOptTFXBuySellReport::CBrevViewFutOptTFXBuySellReport() {
+  m_bFutures = TRUE;
+  m_bDates = TRUE;
+  SetTitleText(TradeString(kStrTitleReport));
+}
+
+int CBrevViewFutOptTFXBuySellReport::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CBrevHtmlView::OnCreate(lpcs) == -1) return -1;
+  // One day: the start picker's.
+  m_end.ShowWindow(SW_HIDE);
+  return 0;
+}
+
+void CBrevViewFutOptTFXBuySellReport::FillParams(ITSParam* pParam) {
+  pParam->AddInt(static_cast<int>(GetStartDate()));
+  pParam->AddInt(static_cast<int>(GetStartDate()));
+}
+
+// ---- The futures privileges ----
+
+CBrevViewFutOptTFXQueryPrivilege::CBrevViewFutOptTFXQueryPrivilege() {
+  m_bFutures = TRUE;
+  SetTitleText(TradeString(kStrTitlePrivilege));
+}
+
+void CBrevViewFutOptTFXQueryPrivilege::FillParams(ITSParam* pParam) {
+  pParam->AddInt(Today());
+  pParam->AddInt(Today());
+}
+
+void CBrevViewFutOptTFXQueryPrivilege::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CBrevHtmlView::SetTradeService(pszServiceId, bConnected);
+  // The page is asked for as soon as an account is there.
+  if (bConnected && GetSafeHwnd() != nullptr && GetSelectedAccount() != nullptr && GetPendingCount() == 0) {
+    SetUserQuery(FALSE);
+    Query();
+  }
 }

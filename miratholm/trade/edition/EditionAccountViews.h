@@ -102,13 +102,13 @@ class CBrevViewStockBusinessTran : public CHolmAccountView {
   std::vector<DaySums> m_days;
 };
 
-// The brokerage's page of the account's personal information (the trade API's account query):
-// its HTML shown under the title bar while the queried account is selected.
-class CBrevViewStockPersonalInfo : public CHolmAccountView {
-  DECLARE_DYNCREATE(CBrevViewStockPersonalInfo)
+// A view that shows a page the brokerage answers (HTML) under its title bar, in the grid's
+// place, while the account it was asked for is selected.
+class CBrevHtmlView : public CHolmAccountView {
+  DECLARE_DYNAMIC(CBrevHtmlView)
  public:
-  CBrevViewStockPersonalInfo();
-  ~CBrevViewStockPersonalInfo() override;
+  CBrevHtmlView();
+  ~CBrevHtmlView() override;
   // The page shown ("" for none).
   const CString& GetHtml() const { return m_strHtml; }
   int UpdateDisplay() override;
@@ -116,7 +116,6 @@ class CBrevViewStockPersonalInfo : public CHolmAccountView {
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
-  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -124,4 +123,40 @@ class CBrevViewStockPersonalInfo : public CHolmAccountView {
   void PlacePage();
   std::unique_ptr<CGoxHtmlCtrl> m_pPage;
   CString m_strHtml;
+};
+
+// The brokerage's page of the account's personal information (the trade API's account query).
+class CBrevViewStockPersonalInfo : public CBrevHtmlView {
+  DECLARE_DYNCREATE(CBrevViewStockPersonalInfo)
+ public:
+  CBrevViewStockPersonalInfo();
+
+ protected:
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+};
+
+// The futures account's buy/sell report of one day (the start picker's), as the brokerage's page.
+class CBrevViewFutOptTFXBuySellReport : public CBrevHtmlView {
+  DECLARE_DYNCREATE(CBrevViewFutOptTFXBuySellReport)
+ public:
+  CBrevViewFutOptTFXBuySellReport();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  DECLARE_MESSAGE_MAP()
+  LPCSTR GetQueryId() const override { return "efBuySellReportHtm"; }
+  void FillParams(ITSParam* pParam) override;
+};
+
+// The futures account's trading privileges as the brokerage's page, asked for by itself when
+// the account list comes.
+class CBrevViewFutOptTFXQueryPrivilege : public CBrevHtmlView {
+  DECLARE_DYNCREATE(CBrevViewFutOptTFXQueryPrivilege)
+ public:
+  CBrevViewFutOptTFXQueryPrivilege();
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+
+ protected:
+  LPCSTR GetQueryId() const override { return "efPrivilegeHtm"; }
+  void FillParams(ITSParam* pParam) override;
 };

@@ -1067,7 +1067,9 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[18];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[20];
+  classes[18] = RUNTIME_CLASS(CBrevViewFutOptTFXBuySellReport);
+  classes[19] = RUNTIME_CLASS(CBrevViewFutOptTFXQueryPrivilege);
   classes[17] = RUNTIME_CLASS(CBrevViewStockPersonalInfo);
   classes[16] = RUNTIME_CLASS(CViewBrevStockHoldingDetail);
   classes[15] = RUNTIME_CLASS(CViewBrevStockAskBuy);

@@ -343,6 +343,16 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000.00");
   Select(past->GetKindCombo(), 2, past, 671);
   EXPECT_EQ(Rows(past->GetGrid()), 0) << "options only";
+
+  // The day's buy/sell report and the privileges are the brokerage's pages of the account.
+  auto* report = MakeView<CBrevViewFutOptTFXBuySellReport>();
+  ASSERT_TRUE(RunQuery(report));
+  EXPECT_EQ(server_->Requests().back().page, "efBuySellReportHtm");
+  EXPECT_NE(report->GetHtml().Find("TXFA7"), -1);
+  EXPECT_NE(report->GetHtml().Find("<td>4</td>"), -1) << "the day's four contracts in the total";
+  auto* privilege = MakeView<CBrevViewFutOptTFXQueryPrivilege>();
+  ASSERT_TRUE(RunQuery(privilege));
+  EXPECT_NE(privilege->GetHtml().Find("Day trading"), -1);
   EXPECT_TRUE(messages_.empty());
 }
 
