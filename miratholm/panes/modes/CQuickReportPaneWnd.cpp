@@ -71,6 +71,8 @@ bool CQuickReportPaneWnd::IsFillsLayout(int layout) {
   }
 }
 
+bool CQuickReportPaneWnd::IsExpandedLayout(int layout) { return layout == 2 || layout == 14 || layout == 15; }
+
 int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
   m_pReport = std::make_unique<CTradeReportPane>();
@@ -128,6 +130,9 @@ void CQuickReportPaneWnd::ApplyReportType() {
   // A fills report shows the account's fills under its orders, so that a fill can be followed
   // to the order it filled and that order cancelled.
   m_reportData.SetLayout(IsFillsLayout(layout) ? 1 : 0);
+  // The expanded orders types show every price as the service gives it, the others cut the
+  // trailing zeros.
+  c->SetColumnStyle(IsExpandedLayout(layout), !IsExpandedLayout(layout) && !IsFillsLayout(layout));
   c->CancelQueries();
   c->Relayout();
   c->OnMarketButton(MarketOfLayout(layout));

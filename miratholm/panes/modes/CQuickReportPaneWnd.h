@@ -41,6 +41,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
   // whether it is a fills report.
   static int MarketOfLayout(int layout);
   static bool IsFillsLayout(int layout);
+  // Whether a report type is an expanded orders report (more columns, prices untrimmed).
+  static bool IsExpandedLayout(int layout);
   // The hosted report (NULL before the window exists).
   CTradeReportPane* GetReport() const { return m_pReport.get(); }
 

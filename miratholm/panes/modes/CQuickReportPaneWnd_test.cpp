@@ -23,6 +23,8 @@
 #include "miratholm/trade/pane/CTradeReportRows.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/CXTPReportColumn.h"
 #include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -143,6 +145,32 @@ TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
   EXPECT_EQ(c->GetOrderAt(0)->RemainVol, 300);
   EXPECT_EQ(c->GetFillAt(0)->MatchVol, 200);
   KeepShot("quick-report-hong-kong");
+}
+
+// An expanded orders report adds the account and shows prices with all their decimals; the normal
+// one cuts the trailing zeros.
+TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices) {
+  Place("2330", 1000, 580.5);
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  const struct {
+    int layout;
+    bool account;
+    const char* price;
+  } kCases[] = {{0, false, "580.5"}, {2, true, "580.50"}, {0, false, "580.5"}};
+  for (const auto& k : kCases) {
+    AcceptWith<CQuickReportModeData>([&](CQuickReportModeData& d) { d.SetLayout(k.layout); });
+    quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; })) << k.layout;
+    CXTPReportColumn* account = c->GetOrdersGrid()->GetColumns()->Find(2);
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->IsVisible() != FALSE, k.account) << k.layout;
+    CXTPReportColumn* price = c->GetOrdersGrid()->GetColumns()->Find(10);
+    ASSERT_NE(price, nullptr);
+    CXTPReportRecord* rec = c->GetOrdersGrid()->GetRows()->GetAt(0)->GetRecord();
+    EXPECT_EQ(std::string(rec->GetItem(10)->GetCaption(price)), k.price) << k.layout;
+  }
 }
 
 TEST_F(QuickReportPaneTest, TheReportTypeChoosesTheMarketAndTheFillsGrid) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -53,7 +54,7 @@ const ReportColumnDef kOrderColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 30, -1, false, kCenter, true, true, false},
     // The buttons do not sort.
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst + 1, 80, -1, false, kCenter, false, true, true},
-    COL(3, kStrColFirst + 3, 64, kCenter),
+    COL(2, kStrColFirst + 2, 72, kCenter),   COL(3, kStrColFirst + 3, 64, kCenter),
     COL(4, kStrColFirst + 4, 64, kCenter),   COL(6, kStrColFirst + 6, 60, kCenter),
     COL(7, kStrColFirst + 7, 40, kCenter),
     COL(8, kStrColFirst + 8, 96, kLeft),     COL(9, kStrColFirst + 9, 50, kRight),
@@ -93,7 +94,7 @@ void FitColumnsOf(CLombReportCtrl* grid, const ReportColumnDef (&rows)[N], const
 
 // Item index and narrowest width of each column, in the order they give way.
 const std::vector<std::pair<int, int>> kOrderShrink = {{8, 44}, {4, 44}, {6, 40}, {7, 30}, {3, 56}, {16, 40}, {13, 40},
-                                                       {11, 32}, {1, 80}, {9, 32}, {12, 32}, {10, 44}, {0, 22}};
+                                                       {11, 32}, {2, 48}, {1, 80}, {9, 32}, {12, 32}, {10, 44}, {0, 22}};
 const std::vector<std::pair<int, int>> kFillShrink = {{2, 48}, {1, 44}, {3, 40}, {0, 56}, {6, 52}, {5, 44}, {4, 32}};
 
 template <size_t N>
@@ -480,7 +481,8 @@ void CTradeReportController::SetupSingleColumns() {
   if (!m_pOrders->GetSafeHwnd()) return;
   CXTPReportColumns* columns = m_pOrders->GetColumns();
   for (int i = 0; i < columns->GetCount(); ++i) columns->GetAt(i)->SetVisible(FALSE);
-  const std::vector<int>& items = SingleLayoutOrderItems(m_nShownMarket < 0 ? m_nSelectedMarket : m_nShownMarket);
+  const std::vector<int>& items =
+      SingleLayoutOrderItems(m_nShownMarket < 0 ? m_nSelectedMarket : m_nShownMarket, m_bExpanded);
   // Each listed item takes its place in the list's order; one the grid lacks still uses its place.
   for (size_t p = 0; p < items.size(); ++p) {
     CXTPReportColumn* column = columns->Find(items[p]);
@@ -495,12 +497,31 @@ void CTradeReportController::SetupSingleColumns() {
     if (CXTPReportColumn* condition = columns->Find(7)) condition->SetVisible(FALSE);
 }
 
-const std::vector<int>& CTradeReportController::SingleLayoutOrderItems(int nMarket) {
+const std::vector<int>& CTradeReportController::SingleLayoutOrderItems(int nMarket, bool bExpanded) {
   // Check, buttons, time, symbol, side, (stocks: condition), working, price, filled, status, order
-  // number.
+  // number; expanded, the account after them (and the condition of a futures or options order).
+  // Hong Kong orders have no condition and show the same columns either way.
   static const std::vector<int> kStock = {0, 1, 3, 8, 6, 7, 11, 10, 12, 16, 4};
+  static const std::vector<int> kStockWide = {0, 1, 3, 8, 6, 7, 11, 10, 12, 16, 4, 2};
   static const std::vector<int> kFutOpt = {0, 1, 3, 8, 6, 11, 10, 12, 16, 4};
-  return nMarket == 1 ? kFutOpt : kStock;
+  static const std::vector<int> kFutOptWide = {0, 1, 3, 8, 6, 11, 10, 12, 16, 4, 2, 7};
+  if (nMarket == 2) return kFutOpt;
+  if (nMarket == 1) return bExpanded ? kFutOptWide : kFutOpt;
+  return bExpanded ? kStockWide : kStock;
+}
+
+void CTradeReportController::SetColumnStyle(bool bExpanded, bool bTrimPrices) {
+  m_bExpanded = bExpanded;
+  m_bTrimPrices = bTrimPrices;
+  if (m_pOrders && m_pOrders->GetSafeHwnd()) DispatchOrdersColumns();
+}
+
+int CTradeReportController::NeededDecimals(double dPrice, int nMost) {
+  int n = nMost < 0 ? 0 : nMost;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", n, dPrice);
+  for (size_t len = std::strlen(text); n > 0 && len > 0 && text[len - 1] == '0'; --len) --n;
+  return n;
 }
 
 void CTradeReportController::OnDockingChanged(int nDirection) {
@@ -816,6 +837,9 @@ int CTradeReportController::ParseOrders(ITSResult* pResult) {
     if (order->AccDeal.IsEmpty()) order->AccDeal = m_current.strId;
     order->TSID = m_strTsid;
     order->PriceDecimals = m_nShownMarket == 2 ? 3 : 2;
+    if (m_bTrimPrices)
+      order->PriceDecimals = std::max(NeededDecimals(order->Price, order->PriceDecimals),
+                                      NeededDecimals(order->Price2, order->PriceDecimals));
     auto* buttons = new CPtrArray;
     // A Hong Kong order is cancelled from here, never changed.
     if (StillWorks(*order, m_nShownMarket)) {

@@ -238,8 +238,15 @@ class CTradeReportController {
   CWnd* GetOwner() const { return m_pOwner; }
   CLombReportCtrl* GetOrdersGrid() const;
   CLombReportCtrl* GetFillsGrid() const;
-  // The orders grid's columns of the orders-only layout, in their order, for market 0 or 1.
-  static const std::vector<int>& SingleLayoutOrderItems(int nMarket);
+  // The orders grid's columns of the orders-only layout, in their order, for market 0, 1 or 2;
+  // the expanded set adds the account (and for futures and options the condition).
+  static const std::vector<int>& SingleLayoutOrderItems(int nMarket, bool bExpanded = false);
+  // How the orders grid shows its orders (the quick report's report types): the expanded column
+  // set, and prices cut to the decimals they need (580 for 580.00). Both off by default.
+  void SetColumnStyle(bool bExpanded, bool bTrimPrices);
+  bool IsExpanded() const { return m_bExpanded; }
+  // The decimals a price needs, at most nMost (trailing zeros dropped).
+  static int NeededDecimals(double dPrice, int nMost);
   CComboBox& GetAccountCombo() { return m_combo; }
   CWnd* GetControl(UINT nId);
   const std::vector<CTradeReportAccount>& GetAccounts() const { return m_accounts; }
@@ -296,6 +303,7 @@ class CTradeReportController {
   BOOL m_bSilent = FALSE;
   BOOL m_bNoticeLit = FALSE;
   bool m_bRefreshPending = false;  // a push asked for the selected account again
+  bool m_bExpanded = false, m_bTrimPrices = false;
   CString m_strMessage;
   CFont m_font;
 };

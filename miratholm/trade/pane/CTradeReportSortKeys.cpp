@@ -58,12 +58,13 @@ Key StockPrice(const COrder& o) {
 // The side that names a two-leg order is its second leg's.
 int ShownSide(const COrder& o) { return o.DealType == 3 || o.DealType == 6 ? o.SecondBS() : o.BS; }
 
-// The cells of the orders row: 3 time, 4 order number, 5 trade type, 6 side, 7 condition, 8
+// The cells of the orders row: 2 account, 3 time, 4 order number, 5 trade type, 6 side, 7 condition, 8
 // symbol, 9 ordered, 10 price, 11 working, 12 filled, 13 fill price, 14 note, 15 last report, 16
 // status; of the fills row: 0 time, 1 order number, 2 symbol, 3 side, 4 quantity, 5 price, 6
 // amount.
 std::pair<Key, Key> StockOrderKey(int item, const COrder& o) {
   switch (item) {
+    case 2: return {Key::Text(o.AccDeal), {}};
     case 3: return {StampOr(o.OrderTime), {}};
     case 4: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     case 5: return {Key::Of(Key::kOrderKind, o.TT), {}};
@@ -84,6 +85,7 @@ std::pair<Key, Key> StockOrderKey(int item, const COrder& o) {
 
 std::pair<Key, Key> FutOptOrderKey(int item, const COrder& o) {
   switch (item) {
+    case 2: return {Key::Text(o.AccDeal), {}};
     case 3: return {Key::Time(static_cast<double>(o.OrderTime)), {}};
     case 4: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     case 6: return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
