@@ -17,6 +17,8 @@ namespace {
 
 constexpr UINT kStrWarrantList = 35091;
 constexpr UINT kStrPreferredList = 35094;
+constexpr UINT kStrGroup = 62902;
+constexpr UINT kStrChooseListOfGroup = 62903;
 constexpr int kQuickReportMode = 15;
 
 // The cell of the view's current page that a rule item names.
@@ -85,12 +87,25 @@ void CPageListSync::ApplyRule(CListID* list, CPageViewWnd* view, const CPageRule
 void CPageListSync::ShowListInCell(const CString& listText, int cell, CPageViewWnd* view, UINT messageId) {
   CPaneFrame* frame = view ? view->GetPaneFrame(cell) : nullptr;
   if (frame == nullptr) return;
-  // Without the message window of warrant pages the cell's active pane gets an empty list.
-  CListID empty;
-  if (CPaneWnd* pane = frame->GetActivePane()) pane->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&empty), 0);
-  if (listText.IsEmpty()) return;
+  CString group;
+  group.LoadString(kStrGroup);
+  if (frame->GetMsgWnd() == nullptr) {
+    // Without the notice window of warrant pages the cell's active pane gets an empty list.
+    CListID empty;
+    if (CPaneWnd* pane = frame->GetActivePane()) pane->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&empty), 0);
+    if (listText.IsEmpty()) return;
+  } else {
+    // An empty list, or the group entry that is no list of its own, leaves the cell nothing to
+    // show: a notice says so in place of the panes.
+    CString notice;
+    if (listText.IsEmpty())
+      notice.LoadString(messageId);
+    else if (listText == group)
+      notice.LoadString(kStrChooseListOfGroup);
+    frame->ShowNotice(notice);
+  }
   CListID id;
-  id.SetData(5, listText, TRUE);
+  if (listText != group) id.SetData(5, listText, TRUE);
   for (int t = 0; t < frame->GetTabCount(); ++t) {
     CPaneWnd* pane = frame->GetPaneWnd(t);
     if (pane == nullptr) continue;

@@ -135,7 +135,7 @@ void CPageViewWnd::PrintPage(CDC* dc, int mode, int page, int maxPage) {
     dc->Draw3dRect(&rc, edge, edge);
     frame->PrintFrame(dc, at.scale, at.scale * rc.left, at.scale * rc.top);
     CPaneWnd* pane = frame->GetActivePane();
-    if (pane == nullptr || pane->m_hWnd == nullptr) continue;
+    if (pane == nullptr || pane->m_hWnd == nullptr || frame->IsShowingNotice()) continue;
     CRect pr;
     pane->GetWindowRect(&pr);
     ScreenToClient(&pr);

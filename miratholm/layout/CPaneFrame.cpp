@@ -7,6 +7,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CMsgWnd.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -270,6 +271,11 @@ int CPaneFrame::OnCreate(LPCREATESTRUCT cs) {
     tip.LoadString(kStrZoomTip);
     m_toolTip.AddWindowTool(&m_zoomButton, tip);
   }
+  if (CPageData* page = GetPageData(); page && page->IsWarrantRule()) {
+    m_pMsgWnd = std::make_unique<CMsgWnd>();
+    if (!m_pMsgWnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kPaneFrameMessageId)) return -1;
+    m_pMsgWnd->ShowMessage(FALSE);
+  }
   return 0;
 }
 
@@ -279,6 +285,7 @@ void CPaneFrame::OnDestroy() {
   if (CPageData* page = GetPageData())
     if (CPaneEntry* entry = page->FindPaneEntry(this)) entry->Frame = nullptr;
   if (m_tabBar->m_hWnd) m_tabBar->DestroyWindow();
+  if (m_pMsgWnd && m_pMsgWnd->m_hWnd) m_pMsgWnd->DestroyWindow();
   for (CPaneWnd* pane : m_panes) DestroyPane(pane);
   RemoveAllTabs();
   CWnd::OnDestroy();
@@ -677,6 +684,8 @@ void CPaneFrame::RecalcLayout() {
   IPaintHost* paint = GetPaintHost();
   if (!paint->IsFullScreenNoToolBar(paint->FindOwnerFrame(this))) rc.DeflateRect(2, 2);
   const BOOL hidden = m_nMessageMode != 0;
+  if (m_pMsgWnd && m_pMsgWnd->m_hWnd && hidden)
+    m_pMsgWnd->SetWindowPos(nullptr, rc.left, rc.top, std::max(0, rc.Width()), std::max(0, rc.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
   if (IsTabBarShown() && !GetHost()->IsFullScreenMode2()) {
     CPageData* page = GetPageData();
     if (page == nullptr) return;
@@ -751,6 +760,14 @@ void CPaneFrame::PrintFrame(CDC* dc, int scale, int x, int y) {
   const CPoint old = dc->OffsetViewportOrg(x, y);
   PaintBorder(dc);
   dc->SetViewportOrg(old);
+  if (IsShowingNotice()) {
+    CRect at;
+    m_pMsgWnd->GetWindowRect(&at);
+    ScreenToClient(&at);
+    const CPoint before = dc->OffsetViewportOrg(x + scale * at.left, y + scale * at.top);
+    m_pMsgWnd->DrawTo(dc);
+    dc->SetViewportOrg(before);
+  }
   CPageViewWnd* view = GetPageViewWnd();
   if (view == nullptr || !IsTabBarShown()) return;
   CRect bar;
@@ -788,6 +805,29 @@ void CPaneFrame::ShowContent(BOOL hide) {
   if (CPaneWnd* pane = GetActivePane()) pane->ShowWindow(cmd);
   if (m_tabBar->m_hWnd) m_tabBar->ShowWindow(cmd);
   if (m_zoomButton.m_hWnd) m_zoomButton.ShowWindow(cmd);
+}
+
+void CPaneFrame::OnMessageShown(BOOL shown) {
+  m_nMessageMode = shown ? 1 : 0;
+  ShowContent(shown);
+  RecalcLayout();
+}
+
+BOOL CPaneFrame::IsShowingNotice() const {
+  return m_pMsgWnd && m_pMsgWnd->m_hWnd && m_pMsgWnd->IsMessageShown() && !m_pMsgWnd->GetText().IsEmpty();
+}
+
+void CPaneFrame::ShowNotice(const CString& text) {
+  if (m_pMsgWnd == nullptr || m_pMsgWnd->m_hWnd == nullptr) return;
+  m_pMsgWnd->SetOwnerFrame(this);
+  m_pMsgWnd->SetText(text);
+  const BOOL show = !text.IsEmpty();
+  m_pMsgWnd->ShowMessage(show);
+  OnMessageShown(show);
+  if (show) {
+    m_pMsgWnd->Invalidate(FALSE);
+    m_pMsgWnd->UpdateWindow();
+  }
 }
 
 void CPaneFrame::SetMessageMode(int mode) {

@@ -22,6 +22,7 @@
 #include "miratholm/layout/CTabBarWnd.h"
 #include "platform/mfc/CWnd.h"
 
+class CMsgWnd;
 class CPaneWnd;
 class CPaneModeSet;
 class CModeData;
@@ -146,6 +147,15 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   // Message mode keeps the strip, the button and the pane hidden so that a message shows.
   void SetMessageMode(int mode);
   int GetMessageMode() const { return m_nMessageMode; }
+  // The notice window of a warrant page's cell (NULL on other pages). Showing it hides the active
+  // pane, the strip and the zoom button; hiding it shows them again.
+  CMsgWnd* GetMsgWnd() const { return m_pMsgWnd.get(); }
+  void OnMessageShown(BOOL shown);
+  // Shows the text in the notice window in place of the pane at once; an empty text takes the
+  // notice away. Nothing without a notice window.
+  void ShowNotice(const CString& text);
+  // A notice stands in place of the pane (on screen and on paper).
+  BOOL IsShowingNotice() const;
   // The pane area: the client area less the border and the strip.
   CRect GetPaneRect() const;
   BOOL IsZoomButtonShown() const;
@@ -231,4 +241,5 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   CGoxTwoStateBtn m_zoomButton;
   CGoxToolTip m_toolTip;
   int m_nMessageMode = 0;
+  std::unique_ptr<CMsgWnd> m_pMsgWnd;
 };

@@ -5,10 +5,13 @@
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/CMsgWnd.h"
 #include "miratholm/layout/CPageListSync.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "miratholm/layout/PaneWizardHook.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
 namespace pagetest {
@@ -191,6 +194,113 @@ TEST_F(Frames, AListChangeOnAWarrantPageEmptiesTheListCellAndComGroupsNameTheirP
   ASSERT_TRUE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(2), group));
   EXPECT_EQ(group, (std::vector<CString>{"2", "0"}));
   EXPECT_FALSE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(3), group));
+}
+
+TEST_F(Frames, AWarrantPageCellShowsANoticeInPlaceOfItsPanesWhileItHasNoListToShow) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  page->Content = "Warrant:0-1,0-2,0-3";
+  Open();
+  CPaneFrame* cell = view.GetPaneFrame(1);
+  CMsgWnd* notice = cell->GetMsgWnd();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->IsWindowVisible()) << "hidden until the owner has something to say";
+  auto load = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  CListID list(5, "2330,2317");
+  const CString group = load(62902);
+  const struct {
+    const char* listText;  // the list the page now follows
+    CString notice;        // what the cell says in place of its panes (empty: the panes show)
+    CString given;         // the list the cell's pane is given
+  } cases[] = {
+      {"", load(35091), CListID(5, "").ToString()},
+      {group.GetString(), load(62903), CListID().ToString()},
+      {"My1", "", CListID(5, "My1").ToString()},
+  };
+  for (const auto& c : cases) {
+    view.SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), reinterpret_cast<LPARAM>(c.listText));
+    Pump();
+    const BOOL shown = !c.notice.IsEmpty();
+    EXPECT_EQ(notice->GetText(), c.notice) << c.listText;
+    EXPECT_EQ(notice->IsWindowVisible(), shown) << c.listText;
+    EXPECT_EQ(cell->IsShowingNotice(), shown) << c.listText;
+    EXPECT_NE(Pane(1)->IsWindowVisible(), shown) << c.listText;
+    ASSERT_FALSE(Pane(1)->lists.empty());
+    EXPECT_EQ(Pane(1)->lists.back(), c.given) << c.listText;
+    if (shown) {
+      CRect over, pane;
+      notice->GetWindowRect(&over);
+      Pane(1)->GetWindowRect(&pane);
+      EXPECT_TRUE(over.PtInRect(pane.CenterPoint())) << "the notice lies over the pane area";
+    }
+  }
+  EXPECT_EQ(view.GetPaneFrame(0)->GetMsgWnd()->GetText(), "") << "cells the list does not name stay as they are";
+
+  // The notice taking itself away tells its owner, which shows its pane again.
+  cell->ShowNotice(load(35091));
+  ASSERT_FALSE(Pane(1)->IsWindowVisible());
+  notice->Hide();
+  EXPECT_TRUE(Pane(1)->IsWindowVisible());
+  EXPECT_FALSE(cell->IsShowingNotice()) << "nor does the cell print it";
+}
+
+TEST_F(Frames, OnlyWarrantPagesHoldANoticeWindow) {
+  AddLinkedPage("One", {-1, -1, -1, -1});
+  Open();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(view.GetPaneFrame(i)->GetMsgWnd(), nullptr);
+}
+
+// The notice's picture in a 120 x 20 memory bitmap first filled with a colour it never uses.
+TEST_F(Frames, TheNoticePaintsInItsSchemeColoursAndNothingOutsideAMainFrame) {
+  constexpr COLORREF kUnpainted = RGB(1, 2, 3);
+  GetFontMgr()->Init();  // the faces, as the application's start makes them
+  ASSERT_TRUE(CColorScheme::LoadColorsetResource(141));
+  ASSERT_TRUE(paint.scheme.LoadStyle(0));
+  const COLORREF back = paint.scheme.GetColor(20), fore = paint.scheme.GetColor(21);
+  ASSERT_NE(back, fore);
+  CMsgWnd notice;
+  ASSERT_TRUE(notice.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 120, 20), &top, kPaneFrameMessageId));
+  notice.DrawTo(nullptr);  // no DC: nothing happens
+  const struct {
+    const char* text;
+    BOOL scheme;
+    COLORREF corner;  // pixel (0, 0)
+    bool inked;       // some pixel other than the corner's: the text
+  } cases[] = {
+      {"", TRUE, back, false},
+      {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", TRUE, back, true},  // wider than the window: one clipped line
+      {"WWW", FALSE, kUnpainted, false},
+  };
+  for (const auto& c : cases) {
+    SetPaintHost(c.scheme ? static_cast<IPaintHost*>(&paint) : nullptr);
+    notice.SetText(c.text);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 120, 20);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    CDC* dc = CDC::FromHandle(mem);
+    dc->FillSolidRect(CRect(0, 0, 120, 20), kUnpainted);
+    notice.DrawTo(dc);
+    EXPECT_EQ(::GetPixel(mem, 0, 0), c.corner) << c.text;
+    bool inked = false;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 120; ++x) inked = inked || ::GetPixel(mem, x, y) != c.corner;
+    EXPECT_EQ(inked, c.inked) << c.text;
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+  }
+  SetPaintHost(&paint);
+  // Without an owner, taking the notice away only hides it.
+  notice.ShowMessage(TRUE);
+  EXPECT_TRUE(notice.IsMessageShown());
+  notice.Hide();
+  EXPECT_FALSE(notice.IsWindowVisible());
+  EXPECT_FALSE(notice.IsMessageShown());
 }
 
 TEST_F(Frames, ThePageURLQueryOpensThePageAndTabAndGivesThePanesTheirParameter) {
