@@ -77,6 +77,7 @@ enum OrderEntryStringId : UINT {
   kStrHKMultiTitle = 64531,
   kStrHKHoldingTitle = 64536,
   kStrHKColPrevious = 64537,  // through 64542: sold today, selling, bought today, held, sellable
+  kStrPriceTooHigh = 64543,
 };
 
 CString OrderEntryString(UINT nId);

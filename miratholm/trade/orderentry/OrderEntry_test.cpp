@@ -97,6 +97,15 @@ TEST(OrderFieldCheck, EachFieldIsCheckedAndARefusalNamesIt) {
   EXPECT_EQ(CheckStockOrderFields(StockOrder("A", "1101", 'B', 12.33, 1000), 1000, nullptr).field, OrderField::Price);
   EXPECT_EQ(CheckStockOrderFields(StockOrder("A", "2330", 'B', 1005, 1000), 1000, nullptr).field, OrderField::None)
       << "without the day's limits only the ladder counts";
+  // A price typed onto the one already in the box (13651380) is refused for being too high, never
+  // as a missing price.
+  const OrderCheck huge = CheckStockOrderFields(StockOrder("A", "2330", 'B', 13651380, 1000), 1000, &limits);
+  EXPECT_EQ(huge.field, OrderField::Price);
+  EXPECT_NE(huge.reason, OrderEntryString(kStrNeedPrice));
+  EXPECT_NE(huge.reason.Find("638"), -1) << huge.reason.GetString();
+  const OrderCheck unbounded = CheckStockOrderFields(StockOrder("A", "2330", 'B', 13651380, 1000), 1000, nullptr);
+  EXPECT_EQ(unbounded.field, OrderField::Price);
+  EXPECT_NE(unbounded.reason, OrderEntryString(kStrNeedPrice));
 }
 
 COrder FutOptOrder(const char* contract, int side, double price, int contracts, int pt = 0, int cond = 'R') {

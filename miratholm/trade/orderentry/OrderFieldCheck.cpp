@@ -1,6 +1,7 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 
 #include <cmath>
+#include <optional>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -53,6 +54,16 @@ OrderCheck Refuse(OrderField field, UINT reason, const CString& a, const CString
   return OrderCheck{field, text};
 }
 
+// A price that is no price says so; one beyond what any market quotes names the limit up where it
+// is known (the user typed into a price already there), else the most the form takes.
+std::optional<OrderCheck> RefuseNoPrice(double price, double most, const OrderPriceLimits* pLimits,
+                                        CString (*format)(double)) {
+  if (!(price > 0) || !std::isfinite(price)) return Refuse(OrderField::Price, kStrNeedPrice);
+  if (price <= most) return std::nullopt;
+  if (pLimits != nullptr && pLimits->dUp > 0) return Refuse(OrderField::Price, kStrAboveLimit, format(price), format(pLimits->dUp));
+  return Refuse(OrderField::Price, kStrPriceTooHigh, format(price), format(most));
+}
+
 // Whole hundredths of a price, so the ladder test does not depend on binary fractions.
 long long Cents(double v) { return std::llround(v * 100.0); }
 
@@ -70,7 +81,7 @@ OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const Orde
   if (order.BS != 'B' && order.BS != 'S') return Refuse(OrderField::Side, kStrNeedSide);
   if (order.TT == 1 && order.OT != 0) return Refuse(OrderField::Kind, kStrOddLotCash);
   if (order.PT != 4) {
-    if (!(order.Price > 0) || !std::isfinite(order.Price) || order.Price > 1e7) return Refuse(OrderField::Price, kStrNeedPrice);
+    if (auto refused = RefuseNoPrice(order.Price, 1e7, pLimits, FormatOrderPrice)) return *refused;
     const long long price = Cents(order.Price);
     const long long tick = Cents(StockTickSize(order.Price));
     if (std::fabs(order.Price * 100.0 - static_cast<double>(price)) > 1e-6 || price % tick != 0)
@@ -118,7 +129,7 @@ OrderCheck CheckFutOptOrderFields(const COrder& order, const OrderPriceLimits* p
   if (order.BS != 'B' && order.BS != 'S') return Refuse(OrderField::Side, kStrNeedSide);
   const BOOL option = order.DealType == 2;
   if (order.PT != 4) {
-    if (!(order.Price > 0) || !std::isfinite(order.Price) || order.Price > 1e7) return Refuse(OrderField::Price, kStrNeedPrice);
+    if (auto refused = RefuseNoPrice(order.Price, 1e7, pLimits, FormatOrderPrice)) return *refused;
     // Tenths of a point: every tick of these ladders is a whole number of them.
     const long long price = std::llround(order.Price * 10.0);
     const long long tick = std::llround(FutOptTickSize(option, order.Price) * 10.0);
@@ -186,7 +197,7 @@ OrderCheck CheckHKOrderFields(const COrder& order, int nLotShares) {
   if (order.BS != 'B' && order.BS != 'S') return Refuse(OrderField::Side, kStrNeedSide);
   if (order.OT != kHKOrderEnhancedLimit && order.OT != kHKOrderAtAuction) return Refuse(OrderField::Kind, kStrHKNeedOrderType);
   if (order.OT == kHKOrderEnhancedLimit) {
-    if (!(order.Price > 0) || !std::isfinite(order.Price) || order.Price > 1e6) return Refuse(OrderField::Price, kStrNeedPrice);
+    if (auto refused = RefuseNoPrice(order.Price, 1e6, nullptr, FormatHKPrice)) return *refused;
     // Thousandths: every tick of the ladder is a whole number of them.
     const long long price = std::llround(order.Price * 1000.0);
     const long long tick = std::llround(HKTickSize(order.Price) * 1000.0);
