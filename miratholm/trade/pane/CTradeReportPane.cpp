@@ -137,6 +137,27 @@ bool StillWorks(const COrder& o, int market) {
   return o.RemainVol > 0 && (market != 2 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
 }
 
+// The orders grid's header: a click on the check column's title (pressed and let go there, no
+// drag) goes to the pane as NM_CLICK with the column and no row.
+class CTradeReportHeader : public CCustomReportHeader {
+ public:
+  using CCustomReportHeader::CCustomReportHeader;
+  void OnLButtonDown(CPoint point) override {
+    m_pPressed = HitTest(point);
+    CCustomReportHeader::OnLButtonDown(point);
+  }
+  void OnLButtonUp(UINT nFlags, CPoint point) override {
+    CXTPReportColumn* pressed = m_pPressed;
+    m_pPressed = nullptr;
+    CCustomReportHeader::OnLButtonUp(nFlags, point);
+    if (pressed != nullptr && pressed == HitTest(point) && pressed->GetItemIndex() == 0)
+      GetControl()->SendMessageToParent(nullptr, nullptr, pressed, static_cast<UINT>(NM_CLICK), nullptr);
+  }
+
+ private:
+  CXTPReportColumn* m_pPressed = nullptr;
+};
+
 }  // namespace
 
 // ---- Layout styles ---------------------------------------------------------------------------
@@ -408,7 +429,8 @@ BOOL CTradeReportController::CreateControls() {
                     static_cast<CWnd*>(&m_markets[1]), static_cast<CWnd*>(&m_markets[2])})
       w->SetFont(font, FALSE);
   for (CLombReportCtrl* g : {m_pOrders.get(), m_pFills.get()})
-    g->SetReportHeader(new CCustomReportHeader(g, g->GetColumns()));
+    g->SetReportHeader(g == m_pOrders.get() ? new CTradeReportHeader(g, g->GetColumns())
+                                            : new CCustomReportHeader(g, g->GetColumns()));
   m_message.ShowWindow(SW_HIDE);
   return TRUE;
 }
@@ -1234,7 +1256,11 @@ int CTradeReportController::CancelChecked() {
   return n;
 }
 
+void CTradeReportController::OnCheckHeaderClick() { CheckRows(m_bAllChecked ? 1 : 0); }
+
 void CTradeReportController::CheckRows(int nWhich) {
+  // All and none set the state the check column's title toggles; the buys or sells leave it.
+  if (nWhich == 0 || nWhich == 1) m_bAllChecked = nWhich == 0;
   CXTPReportRecords* records = m_pOrders->GetRecords();
   for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
     auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
@@ -1337,6 +1363,8 @@ BOOL CTradeReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) 
     const auto* n = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (n->pColumn != nullptr && n->pColumn->GetItemIndex() == kReportStatusItem && n->pRow != nullptr)
       m_pController->OnStatusClick(n->pRow->GetRecord());
+    else if (n->pColumn != nullptr && n->pColumn->GetItemIndex() == 0 && n->pRow == nullptr && n->pItem == nullptr)
+      m_pController->OnCheckHeaderClick();
   }
   return CWnd::OnNotify(wParam, lParam, pResult);
 }

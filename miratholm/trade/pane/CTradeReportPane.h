@@ -232,6 +232,8 @@ class CTradeReportController {
   int ReReadOrder(const CString& orderNo, COrder* out);
   // 0 all, 1 none, 2 the buys, 3 the sells.
   void CheckRows(int nWhich);
+  // A click on the check column's title: none when all were checked last, else all.
+  void OnCheckHeaderClick();
   void ShowCheckMenu();
 
   // ---- Access ----
@@ -304,6 +306,7 @@ class CTradeReportController {
   BOOL m_bNoticeLit = FALSE;
   bool m_bRefreshPending = false;  // a push asked for the selected account again
   bool m_bExpanded = false, m_bTrimPrices = false;
+  bool m_bAllChecked = false;
   CString m_strMessage;
   CFont m_font;
 };

@@ -33,6 +33,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "sim/brokerage/BrokerageForeignLedger.h"
@@ -191,6 +192,43 @@ TEST_F(TradeReportPaneTest, RowCancelAndCancelCheckedSendTheCancelsOfWorkingOrde
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(c_->OnRowCommand(6901, rec), 0);
   }
+}
+
+// A click on the check column's title checks every row, the next one clears them; checking the
+// buys in between leaves that state as it was.
+TEST_F(TradeReportPaneTest, TheCheckColumnsTitleChecksAllRowsAndThenNone) {
+  Place("B01-A123", "2330", 1000, 580);
+  Place("B01-A123", "2317", 1000, 100);
+  data_.SetLayout(0);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
+  CLombReportCtrl* grid = c_->GetOrdersGrid();
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CXTPReportColumn* check = grid->GetColumns()->Find(0);
+  ASSERT_NE(check, nullptr);
+  const CPoint title = check->GetRect().CenterPoint();
+  ASSERT_EQ(grid->GetReportHeader()->HitTest(title), check);
+  auto checked = [&] {
+    int n = 0;
+    for (int i = 0; i < grid->GetRecords()->GetCount(); ++i)
+      if (auto* item = dynamic_cast<CLombKeyedTextItem*>(grid->GetRecords()->GetAt(i)->GetItem(0)); item && item->IsChecked()) ++n;
+    return n;
+  };
+  auto clickTitle = [&] {
+    grid->GetReportHeader()->OnLButtonDown(title);
+    grid->GetReportHeader()->OnLButtonUp(0, title);
+  };
+  clickTitle();
+  EXPECT_EQ(checked(), 2);
+  c_->CheckRows(2);
+  clickTitle();
+  EXPECT_EQ(checked(), 0);
+  clickTitle();
+  EXPECT_EQ(checked(), 2);
+  // A press on the title let go over another column is a drag, not a click.
+  grid->GetReportHeader()->OnLButtonDown(title);
+  grid->GetReportHeader()->OnLButtonUp(0, grid->GetColumns()->Find(8)->GetRect().CenterPoint());
+  EXPECT_EQ(checked(), 2);
 }
 
 // A row shows the order as the last answer gave it: an order filled at the brokerage since (no
