@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -676,6 +677,7 @@ BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
   ON_NOTIFY(LVN_ITEMCHANGED, CViewStrategyDeal::kIdGrid, OnGridChanged)
   ON_NOTIFY(LVN_KEYDOWN, CViewStrategyDeal::kIdGrid, OnGridKey)
   ON_MESSAGE(CViewStrategyDeal::kIdRecalc, OnRecalc)
+  ON_MESSAGE(CViewStrategyDeal::kMsgPositionsDone, OnPositionsDone)
 END_MESSAGE_MAP()
 
 CViewStrategyDeal::CViewStrategyDeal() : m_quotes("StrategyDeal") {}
@@ -689,7 +691,7 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
   CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
   const std::pair<UINT, const char*> buttons[] = {
       {kIdStrikeUp, "履約價上移"}, {kIdStrikeDown, "履約價下移"}, {kIdMultiple, "口數倍數 ▼"}, {kIdPriceMenu, "價格條件 ▼"},
-      {kIdTickAll, "全選"}, {kIdDelete, "刪除勾選"}, {kIdSend, "送出勾選"}, {kIdLoad, "載入..."}, {kIdSave, "存檔..."},
+      {kIdTickAll, "全選"}, {kIdDelete, "刪除勾選"}, {kIdSend, "送出勾選"}, {kIdPositions, "未平倉部位"}, {kIdLoad, "載入..."}, {kIdSave, "存檔..."},
       {kIdStore, "策略庫 ▼"}};
   int x = 4;
   for (const auto& [id, text] : buttons) {
@@ -731,6 +733,11 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CViewStrategyDeal::OnDestroy() {
   KillTimer(kRefreshTimer);
+  if (m_pendingPos) {
+    m_pendingPos->Cancel();
+    m_pendingPos->Release();
+    m_pendingPos = nullptr;
+  }
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   CViewBase::OnDestroy();
 }
@@ -981,6 +988,83 @@ bool CViewStrategyDeal::LoadFrom(const std::string& path) {
   return ok;
 }
 
+BOOL CViewStrategyDeal::QueryPositions() {
+  CDealMgr* deal = DealMgr();
+  CString tsid;
+  const CString account = StrategyOrderAccount(&tsid);
+  if (!deal || account.IsEmpty()) {
+    Status("請先登入期貨選擇權帳號");
+    return FALSE;
+  }
+  // One query at a time; the press while one runs waits for its answer.
+  if (m_pendingPos) return TRUE;
+  ITSObject* ts = deal->GetTSObject(tsid);
+  if (!ts) {
+    Status("無法查詢未平倉部位");
+    return FALSE;
+  }
+  YorvP_ACCOUNT_INFO block{};
+  BOOL started = FALSE;
+  if (deal->BuildRequestAccInfo(ts, &block, account, "", '5')) {
+    ITSRequest* request = nullptr;
+    const BOOL made = YorvPRequest_TFXQueryOI(ts, &request, nullptr);
+    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgPositionsDone, reinterpret_cast<void*>(++m_posTag)};
+    if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
+      m_pendingPos = request;
+      request->AddRef();
+      m_posAccount = account;
+      started = TRUE;
+    }
+    if (request) request->Release();
+  }
+  std::memset(&block, 0, sizeof block);  // the record holds the password
+  ts->Release();
+  Status(started ? "查詢未平倉部位中…" : "無法查詢未平倉部位");
+  return started;
+}
+
+LRESULT CViewStrategyDeal::OnPositionsDone(WPARAM, LPARAM tag) {
+  if (!m_pendingPos || static_cast<uintptr_t>(tag) != m_posTag) return 0;
+  ITSRequest* done = m_pendingPos;
+  m_pendingPos = nullptr;
+  ITSResult* result = nullptr;
+  CPtrArray records;
+  // A refused or unreadable answer leaves the rows as they are.
+  if (done->GetResult(&result) && result && result->GetResultCode() == 0 && YorvPResult_TFXQueryOI(result, &records)) {
+    std::vector<COrder> positions;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+      COrder o;
+      if (o.ImportFutOptQueryOIData(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) positions.push_back(o);
+    }
+    TakePositions(positions);
+  } else {
+    Status("查詢未平倉部位失敗");
+  }
+  if (result) result->Release();
+  done->Release();
+  return 1;
+}
+
+void CViewStrategyDeal::TakePositions(const std::vector<COrder>& positions) {
+  std::vector<DealLeg> rows = PositionRows(MergeHeldPositions(HeldPositionsOf(positions)), m_quotes.Market(0));
+  m_filling = true;
+  m_rows.clear();
+  std::vector<std::string> ids;
+  for (DealLeg& r : rows) {
+    r.leg.premium = m_quotes.LegPrice(r.leg);
+    r.priceSet = r.leg.premium > 0;
+    r.market = m_quotes.Last(r.leg.id);
+    ids.push_back(r.leg.id);
+    m_rows.push_back(r);
+  }
+  m_quotes.Watch(ids);
+  m_filling = false;
+  Repopulate();
+  Recalculate();
+  Status(m_rows.empty() ? "此帳號沒有指數期貨選擇權的未平倉部位"
+                        : "已載入 " + std::to_string(m_rows.size()) + " 筆未平倉部位");
+}
+
 namespace {
 CString LoginExtra(const char* name) {
   char buf[1024] = "";
@@ -1106,6 +1190,7 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
       break;
     }
     case kIdSend: SendChecked(); break;
+    case kIdPositions: QueryPositions(); break;
     case kIdStore: {
       if (!StoreSignIn()) break;
       CString err;

@@ -11,11 +11,14 @@
 //
 // UI thread only.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
 #include "miratholm/panes/strategy/CStrategyKChart.h"
 #include "miratholm/panes/strategy/StrategyDeal.h"
@@ -145,8 +148,8 @@ class CViewStrategyDeal : public CViewBase {
     kIdStrikeUp = 742, kIdStrikeDown = 743, kIdMultiple = 744, kIdLimitPrices = 745, kIdMarketPrices = 746,
     kIdROD = 747, kIdIOC = 748, kIdFOK = 749, kIdTickAll = 750, kIdDelete = 751, kIdSend = 752, kIdPriceMenu = 753, kIdStore = 754, kIdStoreSave = 755,
     kIdStoreFirst = 7201, kIdStoreLast = 7300,
-    kIdLoad = 758, kIdSave = 759, kIdGrid = 666, kIdStat = 344, kIdChart = 345, kIdKChart = 346, kIdQty = 1310, kIdPrice = 1311,
-    kIdApply = 1312, kIdStatus = 1313, kIdRecalc = 0x5B0
+    kIdPositions = 757, kIdLoad = 758, kIdSave = 759, kIdGrid = 666, kIdStat = 344, kIdChart = 345, kIdKChart = 346, kIdQty = 1310, kIdPrice = 1311,
+    kIdApply = 1312, kIdStatus = 1313, kIdRecalc = 0x5B0, kMsgPositionsDone = 0x5B2
   };
   static constexpr UINT kMultiples[] = {1, 2, 3, 5, 10};
   CViewStrategyDeal();
@@ -180,6 +183,12 @@ class CViewStrategyDeal : public CViewBase {
   BOOL StoreSave();
   BOOL StoreLoad(int id);
   const std::vector<StoredStrategy>& StoreList() const { return m_storeList; }
+  // The account's open futures and options positions, asked of the trade service; when the
+  // answer comes they replace the rows (FALSE when no futures and options account is logged in
+  // or the query cannot start).
+  BOOL QueryPositions();
+  // An answer's positions as the rows: merged, and only the index futures and options.
+  void TakePositions(const std::vector<COrder>& positions);
   CString StatusText() const { return m_status; }
   CStrategyStatPanel& Stats() { return m_stats; }
   CStrategyChartWnd& Chart() { return m_chart; }
@@ -196,6 +205,7 @@ class CViewStrategyDeal : public CViewBase {
   afx_msg void OnGridDblClk(NMHDR* nm, LRESULT* result);
   afx_msg void OnGridChanged(NMHDR* nm, LRESULT* result);
   afx_msg void OnGridKey(NMHDR* nm, LRESULT* result);
+  afx_msg LRESULT OnPositionsDone(WPARAM, LPARAM tag);
   afx_msg LRESULT OnRecalc(WPARAM, LPARAM) {
     Recalculate();
     return 0;
@@ -219,6 +229,9 @@ class CViewStrategyDeal : public CViewBase {
   bool m_filling = false;
   CStrategyStoreClient m_store;
   std::vector<StoredStrategy> m_storeList;
+  ITSRequest* m_pendingPos = nullptr;
+  uintptr_t m_posTag = 0;
+  CString m_posAccount;
 };
 
 // Makes the two strategy views known to the trade desktop.

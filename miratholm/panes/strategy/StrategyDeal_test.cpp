@@ -145,4 +145,49 @@ TEST(StrategyDeal, ParameterTextIsKeptInRange) {
   EXPECT_FALSE(ParameterDecimalsOk("1.25"));
 }
 
+TEST(StrategyDeal, HeldPositionsBecomeRowsMergedByContractSideAndKind) {
+  COrder combo;
+  combo.ProdID = "TXO17100A7";
+  combo.ProdID2 = "TXO17200A7";
+  combo.BS = 'B';
+  combo.QtyAry[5] = 'S';
+  combo.DealType = 3;
+  combo.Vol = 1;
+  auto pos = [](const char* code, char side, int kind, int vol) {
+    COrder o;
+    o.ProdID = code;
+    o.BS = side;
+    o.DealType = kind;
+    o.Vol = vol;
+    return o;
+  };
+  const std::vector<COrder> answer = {pos("TXO17100A7", 'B', 2, 2), pos("TXO17100A7", 'B', 2, 3), pos("TXO17100A7", 'S', 2, 1),
+                                      combo, pos("TXFA7", 'S', 1, 1500), pos("MXFA7", 'B', 1, 1), pos("TXO17100A7", 'B', 2, 0),
+                                      pos("TEF", 'B', 1, 4), pos("TXO99000A7", 'B', 2, 1)};
+  const std::vector<HeldPosition> merged = MergeHeldPositions(HeldPositionsOf(answer));
+  RuleMarket market;
+  market.chain = FixtureChain();
+  const std::vector<DealLeg> rows = PositionRows(merged, market);
+  // Equal positions summed, another kind of the same contract and side kept apart, both legs of
+  // the combination; the other market's and unknown contracts dropped.
+  const struct {
+    const char* id;
+    char side;
+    int quantity;
+    LegKind kind;
+  } want[] = {{"TXO17100A7.TF", 'B', 5, LegKind::kCall}, {"TXO17100A7.TF", 'S', 1, LegKind::kCall},
+              {"TXO17100A7.TF", 'B', 1, LegKind::kCall}, {"TXO17200A7.TF", 'S', 1, LegKind::kCall},
+              {"FITXA7.TF", 'S', kDealMaxQuantity, LegKind::kFutures}, {"FIMTXA7.TF", 'B', 1, LegKind::kFutures}};
+  ASSERT_EQ(rows.size(), std::size(want));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].leg.id, want[i].id) << i;
+    EXPECT_EQ(rows[i].leg.side, want[i].side) << i;
+    EXPECT_EQ(rows[i].quantity, want[i].quantity) << i;
+    EXPECT_EQ(rows[i].leg.kind, want[i].kind) << i;
+    EXPECT_EQ(rows[i].leg.expiry, 20270120) << i;
+    EXPECT_TRUE(rows[i].checked) << i;
+  }
+  EXPECT_DOUBLE_EQ(rows[0].leg.strike, 17100);
+}
+
 }  // namespace

@@ -168,3 +168,72 @@ BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* statu
   }
   return sent;
 }
+
+std::vector<HeldPosition> HeldPositionsOf(const std::vector<COrder>& positions) {
+  std::vector<HeldPosition> out;
+  for (const COrder& o : positions) {
+    if (o.Vol <= 0) continue;
+    const char side2 = static_cast<char>(o.QtyAry[5]);
+    if (!o.ProdID.IsEmpty()) out.push_back({o.ProdID.GetString(), o.BS == 'S' ? 'S' : 'B', o.DealType, o.Vol});
+    if (!o.ProdID2.IsEmpty()) out.push_back({o.ProdID2.GetString(), side2 == 'S' ? 'S' : 'B', o.DealType, o.Vol});
+  }
+  return out;
+}
+
+std::vector<HeldPosition> MergeHeldPositions(const std::vector<HeldPosition>& positions) {
+  std::vector<HeldPosition> out;
+  for (const HeldPosition& p : positions) {
+    auto same = std::find_if(out.begin(), out.end(), [&](const HeldPosition& q) {
+      return q.code == p.code && q.side == p.side && q.kind == p.kind;
+    });
+    if (same == out.end())
+      out.push_back(p);
+    else
+      same->quantity += p.quantity;
+  }
+  return out;
+}
+
+std::vector<DealLeg> PositionRows(const std::vector<HeldPosition>& merged, const RuleMarket& market) {
+  // Every contract the view can order, by its exchange code.
+  std::vector<StrategyLeg> known;
+  for (const OptionMonth& m : market.chain.Months()) {
+    for (const OptionChainRow& r : m.rows) {
+      for (const auto& [id, kind] : {std::pair{r.callId, LegKind::kCall}, std::pair{r.putId, LegKind::kPut}}) {
+        if (id.empty()) continue;
+        StrategyLeg l;
+        l.id = id;
+        l.kind = kind;
+        l.strike = r.strike;
+        l.expiry = m.expiry;
+        known.push_back(l);
+      }
+    }
+    // The month's futures and its mini contract.
+    const std::string& f = m.futuresId;
+    std::vector<std::string> futures;
+    if (!f.empty()) futures.push_back(f);
+    if (f.size() > 4 && f.compare(0, 4, "FITX") == 0) futures.push_back("FIMTX" + f.substr(4));
+    {
+      for (const std::string& id : futures) {
+        StrategyLeg l;
+        l.id = id;
+        l.kind = LegKind::kFutures;
+        l.expiry = m.expiry;
+        known.push_back(l);
+      }
+    }
+  }
+  std::vector<DealLeg> rows;
+  for (const HeldPosition& p : merged) {
+    if (p.quantity <= 0 || p.code.empty()) continue;
+    auto it = std::find_if(known.begin(), known.end(), [&](const StrategyLeg& l) { return LegContractCode(l.id) == p.code; });
+    if (it == known.end()) continue;
+    DealLeg r;
+    r.leg = *it;
+    r.leg.side = p.side == 'S' ? 'S' : 'B';
+    r.quantity = ClampQuantity(p.quantity);
+    rows.push_back(r);
+  }
+  return rows;
+}

@@ -11,6 +11,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/panes/strategy/StrategyDeal.h"
 #include "miratholm/panes/strategy/StrategyModel.h"
+#include "miratholm/panes/strategy/StrategyRules.h"
 
 class CWnd;
 
@@ -41,3 +42,22 @@ bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const
 // Sends them after the deal manager's confirmation to the service's futures and options
 // account; TRUE when the manager took them.
 BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status);
+
+// An open futures or options position of the account as the trade service lists it: the
+// exchange's contract code, the side, the position's kind (the answer's first field) and the
+// contracts held.
+struct HeldPosition {
+  std::string code;
+  char side = 'B';
+  int kind = 0;
+  long long quantity = 0;
+};
+// The positions of one answer read from its orders: a combination gives both its contracts,
+// each with its own side; a position without contracts is dropped.
+std::vector<HeldPosition> HeldPositionsOf(const std::vector<COrder>& positions);
+// Positions of the same contract, side and kind summed into one, in the order they first came.
+std::vector<HeldPosition> MergeHeldPositions(const std::vector<HeldPosition>& positions);
+// The strategy-order rows of merged positions (ticked, the position's side and contracts, up to
+// the grid's limit): only the index options of the chain and the index futures (regular and
+// mini) of its months; anything else is dropped.
+std::vector<DealLeg> PositionRows(const std::vector<HeldPosition>& merged, const RuleMarket& market);
