@@ -21,6 +21,7 @@
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CMenu.h"
@@ -122,6 +123,7 @@ BOOL CAlertGrid::Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, in
   m_tabs.SetShowRotationBtn(FALSE);
   OnColorSchemeChanged();
   SetTimer(kTimerRepaint, kRepaintMs, nullptr);
+  EnableToolTips(TRUE);
   return TRUE;
 }
 
@@ -571,6 +573,7 @@ void CAlertGrid::Search(int mode, const CString& text) {
 
 void CAlertGrid::ClickHeader(int column) {
   if (column < 0 || column >= GetColumnCount()) return;
+  m_nLastHeader = column;
   m_rows.ClickSort(m_columns[static_cast<size_t>(column)].field);
   // The page keeps the sort.
   if (m_pSettings != nullptr && m_rows.GetListMode() == 1) {
@@ -689,6 +692,91 @@ int CAlertGrid::ColumnAt(int x) const {
     left = right;
   }
   return -1;
+}
+
+CRect CAlertGrid::ColumnRect(int column) const {
+  CRect client;
+  if (m_hWnd) GetClientRect(&client);
+  int left = 0;
+  for (int c : ShownColumns()) {
+    const int right = left + m_columns[static_cast<size_t>(c)].width;
+    if (c == column) return CRect(left, 0, right, client.bottom);
+    left = right;
+  }
+  return CRect();
+}
+
+// ---- Tool tips --------------------------------------------------------------------------------
+
+CString CAlertGrid::HeaderTipText(int column) const {
+  if (column < 0 || column >= GetColumnCount()) return CString();
+  const Column& c = m_columns[static_cast<size_t>(column)];
+  CString text;
+  if (c.field == 271)
+    text.LoadString(40117);
+  else
+    text = c.title;
+  if (column == m_nLastHeader && c.field == m_rows.GetSortField()) {
+    CString order;
+    const int state = m_rows.GetSortState();
+    if (state == 1 || state == 2) order.LoadString(state == 1 ? 40038 : 40037);
+    text += " " + order;
+  }
+  return text;
+}
+
+INT_PTR CAlertGrid::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
+  INT_PTR hit = -1;
+  CRect rect;
+  const int column = ColumnAt(point.x);
+  if (point.y < 0 || column < 0) return -1;
+  if (point.y < m_nHeaderHeight) {
+    hit = column;
+    rect = ColumnRect(column);
+    rect.bottom = m_nHeaderHeight;
+  } else {
+    // Each symbol cell is a tool of its own, so the tip of the mark beside it starts afresh.
+    const int field = GetColumnField(column);
+    if (field != kAlertFieldSymbol && field != kAlertFieldName && field != 208) return -1;
+    const int row = (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
+    if (row >= GetVisibleRowCount()) return -1;
+    hit = 100 + row;
+    rect = ColumnRect(column);
+    rect.top = m_nHeaderHeight + row * m_nRowHeight;
+    rect.bottom = rect.top + m_nRowHeight;
+  }
+  if (ti != nullptr) {
+    ti->hwnd = m_hWnd;
+    ti->uId = static_cast<UINT_PTR>(hit);
+    ti->rect = rect;
+    ti->lpszText = LPSTR_TEXTCALLBACK;
+  }
+  return hit;
+}
+
+BOOL CAlertGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr == nullptr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW)) return CWnd::OnNotify(wParam, lParam, result);
+  if (hdr->hwndFrom) {
+    ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+    ::SetWindowLong(hdr->hwndFrom, GWL_STYLE, ::GetWindowLong(hdr->hwndFrom, GWL_STYLE) | TTS_NOPREFIX);
+  }
+  // Row tools have no text.
+  if (hdr->idFrom >= 100) return FALSE;
+  m_tipText = HeaderTipText(static_cast<int>(hdr->idFrom));
+  if (m_tipText.IsEmpty()) return FALSE;
+  if (hdr->code == TTN_NEEDTEXTW) {
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, m_tipText, m_tipText.GetLength(), nullptr, 0);
+    std::u16string units(static_cast<size_t>(std::max(n, 0)), u'\0');
+    if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, m_tipText, m_tipText.GetLength(), units.data(), n);
+    m_tipWide.assign(units.begin(), units.end());
+    reinterpret_cast<NMTTDISPINFOW*>(hdr)->lpszText = m_tipWide.data();
+  } else {
+    reinterpret_cast<NMTTDISPINFOA*>(hdr)->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_tipText));
+  }
+  if (result) *result = 0;
+  if (hdr->hwndFrom) ::SetWindowPos(hdr->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  return TRUE;
 }
 
 void CAlertGrid::OnLButtonDown(UINT, CPoint point) {

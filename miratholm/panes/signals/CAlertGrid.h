@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
@@ -102,6 +103,12 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int ChooseTriggerSources();
   // Where the title shows the trigger sources (the pane's client coordinates; empty when hidden).
   const CRect& GetTriggerSourceArea() const { return m_sourceArea; }
+  // The header cell's tip: its title, and for the sorted column last clicked the order too.
+  // Empty for a column at or past the column count.
+  CString HeaderTipText(int column) const;
+  // Tools: a header cell is tool column (below 100); a visible row of a symbol or name cell is
+  // tool 100 + the row (it has no text); -1 elsewhere.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
   // The text and value of a row's cell, as painted.
   int CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const;
 
@@ -120,6 +127,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg LRESULT OnResetAll(WPARAM, LPARAM);
   afx_msg void OnDestroy();
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
  public:
@@ -147,6 +155,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   CRect MarkRect(int visibleRow) const;
   int MarkColumn() const;
   int ColumnAt(int x) const;
+  CRect ColumnRect(int column) const;  // its header-to-bottom strip in client coordinates
   COLORREF Color(int id) const;
   CFontRef* FontFor(int field) const;
 
@@ -162,6 +171,9 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int m_nRowHeight = 18, m_nHeaderHeight = 20;
   int m_nHistory = 0;
   int m_hoverRow = -1;
+  int m_nLastHeader = -1;  // the header column clicked last
+  CString m_tipText;       // the last tip's text, alive while the tip control reads it
+  std::wstring m_tipWide;
   BOOL m_bListening = FALSE;
   CFontRef* m_pFonts[2] = {};
   std::unique_ptr<CFontRef> m_ownFonts[2];

@@ -339,6 +339,38 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
     grid.ClickHeader(price);
     EXPECT_EQ(sorted.GetSortColumn(), kAlertFieldPrice);
     EXPECT_EQ(sorted.GetAscending(), 2);
+    // The header tips: the title, and for the sorted column clicked last its order too.
+    CString ascending, descending;
+    ascending.LoadString(40037);
+    descending.LoadString(40038);
+    EXPECT_EQ(grid.HeaderTipText(price), grid.GetColumnTitle(price) + " " + ascending);
+    grid.ClickHeader(price);  // unsorted
+    EXPECT_EQ(grid.HeaderTipText(price), grid.GetColumnTitle(price));
+    grid.ClickHeader(price);
+    EXPECT_EQ(grid.HeaderTipText(price), grid.GetColumnTitle(price) + " " + descending);
+    EXPECT_EQ(grid.HeaderTipText(0), grid.GetColumnTitle(0));
+    EXPECT_TRUE(grid.HeaderTipText(grid.GetColumnCount()).IsEmpty());
+    // A header cell is a tool with that text; a symbol cell's row is one without text.
+    grid.MoveWindow(0, 24, 600, 200);
+    TOOLINFOA ti{};
+    EXPECT_EQ(grid.OnToolHitTest(CPoint(2, 2), &ti), 0);
+    EXPECT_EQ(ti.lpszText, LPSTR_TEXTCALLBACK);
+    NMTTDISPINFOA tip{};
+    tip.hdr.hwndFrom = nullptr;
+    tip.hdr.idFrom = 0;
+    tip.hdr.code = TTN_NEEDTEXTA;
+    grid.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    ASSERT_NE(tip.lpszText, nullptr);
+    EXPECT_EQ(CString(tip.lpszText), grid.GetColumnTitle(0));
+    const INT_PTR row = grid.OnToolHitTest(CPoint(2, grid.GetHeaderHeight() + grid.GetRowHeight() + 1), &ti);
+    EXPECT_EQ(row, 101);
+    tip = NMTTDISPINFOA{};
+    tip.hdr.idFrom = static_cast<UINT_PTR>(row);
+    tip.hdr.code = TTN_NEEDTEXTA;
+    grid.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_EQ(tip.lpszText, nullptr);
+    EXPECT_EQ(grid.OnToolHitTest(CPoint(5000, 40), &ti), -1) << "past the last column";
+    grid.ClickHeader(price);  // back to ascending for the round trip below
     VURModeData read;
     RoundTripMode(sorted, read);
     CAlertGrid again;
