@@ -1,15 +1,20 @@
 #include "miratholm/trade/edition/EditionTradeM.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/CTradeBarForm.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
+#include "miratholm/trade/view/CViewTitleBase.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -280,4 +285,113 @@ void CViewBrevTradeM::OnSaveEdition() {
     text.Format(TradeString(kStrFileError), path.GetString(), "");
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
   }
+}
+
+// ---- Sales proposed from the holdings ----
+
+IMPLEMENT_DYNCREATE(CViewBrevStockHoldingSell, CViewBrevTradeM)
+
+namespace {
+
+constexpr UINT kLoadHoldingsId = 6916;
+constexpr UINT kStrLoadHoldings = 62332;
+constexpr UINT kStrNoHoldings = 62333;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CViewBrevStockHoldingSell, CViewBrevTradeM)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_BN_CLICKED(kLoadHoldingsId, OnLoadHoldings)
+END_MESSAGE_MAP()
+
+int CViewBrevStockHoldingSell::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewBrevTradeM::OnCreate(lpcs) == -1) return -1;
+  if (!m_loadHoldings.Create(TradeString(kStrLoadHoldings), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 0, 10, 10),
+                             this, kLoadHoldingsId))
+    return -1;
+  m_loadHoldings.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  CRect rc;
+  GetClientRect(&rc);
+  OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
+  return 0;
+}
+
+void CViewBrevStockHoldingSell::OnSize(UINT nType, int cx, int cy) {
+  CViewBrevTradeM::OnSize(nType, cx, cy);
+  // After the base's row of buttons.
+  CWnd* save = GetDlgItem(kMultiSaveId);
+  if (save == nullptr || m_loadHoldings.GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  save->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  m_loadHoldings.MoveWindow(rc.right + 8, rc.top, 72, rc.Height());
+}
+
+std::vector<COrder> CViewBrevStockHoldingSell::ProposeSales(const std::vector<YorvP_RECORD>& holdings,
+                                                             const CString& strAccount) {
+  std::vector<COrder> out;
+  for (const YorvP_RECORD& rec : holdings) {
+    COrder held;
+    if (!held.ImportStockHoldingRec(&rec)) continue;
+    const int unit = std::max(1, held.GetVolUnit());
+    auto sale = [&](int tt, int ot, int shares) {
+      if (shares <= 0) return;
+      COrder o;
+      o.DealType = 0;
+      o.TT = tt;
+      o.OT = ot;
+      o.BS = 'S';
+      o.PT = 0;
+      o.Cond = 'R';
+      o.ProdID = held.ProdID;
+      o.ProdName = held.ProdName;
+      o.Price = held.RTPrice;
+      o.PriceDecimals = 2;
+      o.Vol = shares;
+      o.AccDeal = strAccount;
+      out.push_back(o);
+    };
+    // The group's quantities: 0 the day's start, 1 the position, ..., 6 what can be sold.
+    const int sellable = held.QtyAry[6], margin = held.QtyAry[7 + 1];
+    sale(0, 0, sellable / unit * unit);
+    sale(1, 0, sellable % unit);
+    sale(0, 3, margin / unit * unit);
+  }
+  return out;
+}
+
+int CViewBrevStockHoldingSell::LoadHoldings() {
+  // The bar's account: the one its next order would go to.
+  CTradeBarForm* form = GetTradeBar().GetActiveForm();
+  COrder fromBar;
+  if (form != nullptr) form->BuildOrder(&fromBar);
+  const CString account = fromBar.AccDeal;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  YorvP_ACCOUNT_INFO info{};
+  ITSRequest* request = nullptr;
+  ITSResult* result = nullptr;
+  int added = -1;
+  if (ts != nullptr && !account.IsEmpty() && ts->FindAccount(account, &info) && YorvPRequest_QueryHolding(ts, &request, nullptr) &&
+      request != nullptr && request->SetAccountInfo(&info) >= 0 && deal->HandleRequest(request, &result) && result != nullptr &&
+      result->GetResultCode() == 0) {
+    CPtrArray records;
+    std::vector<YorvP_RECORD> holdings;
+    if (YorvPResult_QueryHolding(result, &records))
+      for (INT_PTR i = 0; i < records.GetSize(); ++i)
+        if (const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i))) holdings.push_back(*r);
+    added = 0;
+    // Each row goes to the top: the last proposed first keeps them in the holdings' order.
+    std::vector<COrder> sales = ProposeSales(holdings, account);
+    for (auto it = sales.rbegin(); it != sales.rend(); ++it)
+      if (AddOrder(new COrder(*it))) ++added;
+    if (m_pGrid != nullptr) m_pGrid->Populate();
+  }
+  std::memset(info.Password, 0, sizeof info.Password);
+  if (added <= 0) CViewTitleBase::ShowViewMessage(this, TradeString(kStrNoHoldings), MB_ICONEXCLAMATION);
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  if (ts != nullptr) ts->Release();
+  return added;
 }

@@ -7,7 +7,11 @@
 //
 // UI thread only.
 #pragma once
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "platform/mfc/CButton.h"
 
 // The side a typed side cell names: 'B' or 'S', 0 for anything else.
 int BrevParseSide(const CString& strText);
@@ -42,4 +46,24 @@ class CViewBrevTradeM : public CViewTradeM {
   DECLARE_MESSAGE_MAP()
   // The refusal shown, logged, and its row focused.
   void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal);
+};
+
+// The multi-row view of the sales a holding allows: "帶入庫存" asks the holdings of the trade
+// bar's account and adds one checked row per proposed sale, for the user to change, check and
+// send as any row of the multi-row view.
+class CViewBrevStockHoldingSell : public CViewBrevTradeM {
+  DECLARE_DYNCREATE(CViewBrevStockHoldingSell)
+ public:
+  // The sales of the holding records for the account: the sellable cash shares in whole lots
+  // and, apart, their odd shares; a margin position sold in whole lots. At the reference price.
+  static std::vector<COrder> ProposeSales(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount);
+  // Adds the rows of the bar's account's holdings; their number, -1 when they could not be asked.
+  int LoadHoldings();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnLoadHoldings() { LoadHoldings(); }
+  DECLARE_MESSAGE_MAP()
+  CButton m_loadHoldings;
 };

@@ -1067,7 +1067,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[20];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[21];
+  classes[20] = RUNTIME_CLASS(CViewBrevStockHoldingSell);
   classes[18] = RUNTIME_CLASS(CBrevViewFutOptTFXBuySellReport);
   classes[19] = RUNTIME_CLASS(CBrevViewFutOptTFXQueryPrivilege);
   classes[17] = RUNTIME_CLASS(CBrevViewStockPersonalInfo);

@@ -680,4 +680,29 @@ TEST_F(EditionViews, ThePersonalPageIsTheBrokeragesPageOfTheQueriedAccount) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(EditionViews, AHoldingProposesItsWholeLotsItsOddSharesAndItsMarginPosition) {
+  // Fields: 1 symbol, 2-8 the cash group (6 before last: the position, 8 what can be sold),
+  // 9-15 the margin group (10 its position), 33 the reference price.
+  const std::vector<YorvP_RECORD> holdings = {
+      Row({{0, "0"}, {1, "2330"}, {3, "2500"}, {8, "2500"}, {33, "580"}}),
+      Row({{0, "0"}, {1, "2317"}, {10, "3000"}, {33, "100"}}),
+      Row({{0, "0"}, {1, "2303"}}),
+  };
+  const std::vector<COrder> sales = CViewBrevStockHoldingSell::ProposeSales(holdings, "B01-A123");
+  ASSERT_EQ(sales.size(), 3u) << "nothing to sell of 2303";
+  struct Case {
+    const char* symbol;
+    int tt, ot, vol;
+  } cases[] = {{"2330", 0, 0, 2000}, {"2330", 1, 0, 500}, {"2317", 0, 3, 3000}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sales[i].ProdID, cases[i].symbol) << i;
+    EXPECT_EQ(sales[i].TT, cases[i].tt) << i;
+    EXPECT_EQ(sales[i].OT, cases[i].ot) << i;
+    EXPECT_EQ(sales[i].Vol, cases[i].vol) << i;
+    EXPECT_EQ(sales[i].BS, 'S') << i;
+    EXPECT_EQ(sales[i].AccDeal, "B01-A123") << i;
+  }
+  EXPECT_DOUBLE_EQ(sales[0].Price, 580);
+}
+
 }  // namespace
