@@ -290,6 +290,7 @@ void CViewBrevTradeM::OnSaveEdition() {
 // ---- Sales proposed from the holdings ----
 
 IMPLEMENT_DYNCREATE(CViewBrevStockHoldingSell, CViewBrevTradeM)
+IMPLEMENT_DYNCREATE(CViewBrevStockHoldingBuy, CViewBrevStockHoldingSell)
 
 namespace {
 
@@ -361,6 +362,34 @@ std::vector<COrder> CViewBrevStockHoldingSell::ProposeSales(const std::vector<Yo
   return out;
 }
 
+std::vector<COrder> CViewBrevStockHoldingBuy::ProposeBuyBacks(const std::vector<YorvP_RECORD>& holdings,
+                                                               const CString& strAccount) {
+  std::vector<COrder> out;
+  for (const YorvP_RECORD& rec : holdings) {
+    COrder held;
+    if (!held.ImportStockHoldingRec(&rec)) continue;
+    const int unit = std::max(1, held.GetVolUnit());
+    // The short group's position (group 2, its second quantity).
+    const int shares = held.QtyAry[14 + 1] / unit * unit;
+    if (shares <= 0) continue;
+    COrder o;
+    o.DealType = 0;
+    o.TT = 0;
+    o.OT = 4;
+    o.BS = 'B';
+    o.PT = 0;
+    o.Cond = 'R';
+    o.ProdID = held.ProdID;
+    o.ProdName = held.ProdName;
+    o.Price = held.RTPrice;
+    o.PriceDecimals = 2;
+    o.Vol = shares;
+    o.AccDeal = strAccount;
+    out.push_back(o);
+  }
+  return out;
+}
+
 int CViewBrevStockHoldingSell::LoadHoldings() {
   // The bar's account: the one its next order would go to.
   CTradeBarForm* form = GetTradeBar().GetActiveForm();
@@ -383,7 +412,7 @@ int CViewBrevStockHoldingSell::LoadHoldings() {
         if (const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i))) holdings.push_back(*r);
     added = 0;
     // Each row goes to the top: the last proposed first keeps them in the holdings' order.
-    std::vector<COrder> sales = ProposeSales(holdings, account);
+    std::vector<COrder> sales = Propose(holdings, account);
     for (auto it = sales.rbegin(); it != sales.rend(); ++it)
       if (AddOrder(new COrder(*it))) ++added;
     if (m_pGrid != nullptr) m_pGrid->Populate();

@@ -61,9 +61,25 @@ class CViewBrevStockHoldingSell : public CViewBrevTradeM {
   int LoadHoldings();
 
  protected:
+  // The orders this view proposes of the holdings.
+  virtual std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const {
+    return ProposeSales(holdings, strAccount);
+  }
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnLoadHoldings() { LoadHoldings(); }
   DECLARE_MESSAGE_MAP()
   CButton m_loadHoldings;
+};
+
+// The same for the buy-backs: each short position bought back in whole lots.
+class CViewBrevStockHoldingBuy : public CViewBrevStockHoldingSell {
+  DECLARE_DYNCREATE(CViewBrevStockHoldingBuy)
+ public:
+  static std::vector<COrder> ProposeBuyBacks(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount);
+
+ protected:
+  std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const override {
+    return ProposeBuyBacks(holdings, strAccount);
+  }
 };

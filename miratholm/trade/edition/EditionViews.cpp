@@ -1067,7 +1067,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[21];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[22];
+  classes[21] = RUNTIME_CLASS(CViewBrevStockHoldingBuy);
   classes[20] = RUNTIME_CLASS(CViewBrevStockHoldingSell);
   classes[18] = RUNTIME_CLASS(CBrevViewFutOptTFXBuySellReport);
   classes[19] = RUNTIME_CLASS(CBrevViewFutOptTFXQueryPrivilege);

@@ -703,6 +703,13 @@ TEST_F(EditionViews, AHoldingProposesItsWholeLotsItsOddSharesAndItsMarginPositio
     EXPECT_EQ(sales[i].AccDeal, "B01-A123") << i;
   }
   EXPECT_DOUBLE_EQ(sales[0].Price, 580);
+  // The buy-backs: the short position (fields 16-22, 17 its position) in whole lots only.
+  const std::vector<COrder> backs = CViewBrevStockHoldingBuy::ProposeBuyBacks(
+      {Row({{1, "2330"}, {17, "2400"}, {33, "580"}}), Row({{1, "2317"}, {3, "1000"}, {8, "1000"}})}, "B01-A123");
+  ASSERT_EQ(backs.size(), 1u);
+  EXPECT_EQ(backs[0].Vol, 2000);
+  EXPECT_EQ(backs[0].BS, 'B');
+  EXPECT_EQ(backs[0].OT, 4);
 }
 
 }  // namespace
