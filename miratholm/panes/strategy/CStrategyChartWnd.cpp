@@ -50,8 +50,27 @@ END_MESSAGE_MAP()
 
 void CStrategyChartWnd::SetStrategy(const StrategyPack& pack, double u, double sigma, int32_t today) {
   m_curves = ComputeChartCurves(pack, u, sigma, today, 121);
+  m_lines.clear();
   m_u = u;
   m_empty = m_curves.prices.empty();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CStrategyChartWnd::SetLines(const std::vector<double>& prices, std::vector<StrategyChartLine> lines, double lo, double hi,
+                                 const std::vector<double>& breakEvens, double u, const CString& caption) {
+  m_curves = StrategyChartCurves{};
+  m_lines = std::move(lines);
+  m_caption = caption;
+  m_u = u;
+  m_empty = prices.size() < 2 || m_lines.empty();
+  if (!m_empty) {
+    m_curves.prices = prices;
+    m_curves.lo = prices.front();
+    m_curves.hi = prices.back();
+    m_curves.minProfit = std::min(lo, 0.0);
+    m_curves.maxProfit = std::max(hi, 0.0);
+    m_curves.breakEvens = breakEvens;
+  }
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -77,9 +96,11 @@ void CStrategyChartWnd::Draw(CDC* dc) {
   const int left = rc.left + 56, right = rc.right - 8, top = rc.top + 8, bottom = rc.bottom - 22;
   if (right - left < 20 || bottom - top < 20) return;
   double vlo = c.minProfit, vhi = c.maxProfit;
-  if (vhi - vlo < 1) {
-    vhi += 1;
-    vlo -= 1;
+  // The greeks are small numbers: their scale keeps its own width.
+  const double least = m_lines.empty() ? 1 : std::max(1e-6, (std::fabs(vlo) + std::fabs(vhi)) * 1e-3);
+  if (vhi - vlo < least) {
+    vhi += least;
+    vlo -= least;
   }
   const double pad = (vhi - vlo) * 0.08;
   vlo -= pad;
@@ -103,7 +124,7 @@ void CStrategyChartWnd::Draw(CDC* dc) {
       const int y = Y(v);
       dc->MoveTo(left - 3, y);
       dc->LineTo(left, y);
-      std::snprintf(buf, sizeof buf, "%.0f", v);
+      std::snprintf(buf, sizeof buf, vhi - vlo >= 20 ? "%.0f" : vhi - vlo >= 0.2 ? "%.2f" : "%.4f", v);
       dc->TextOut(rc.left + 2, y - 7, CString(buf));
       const double p = c.lo + (c.hi - c.lo) * i / 4;
       const int x = X(p);
@@ -138,12 +159,22 @@ void CStrategyChartWnd::Draw(CDC* dc) {
       down = true;
     }
   };
-  curve(&now, c.now);
-  curve(&expiry, c.expiry);
-  dc->SetTextColor(RGB(255, 255, 0));
-  dc->TextOut(left + 6, top + 2, CString(ACP("到期損益")));
-  dc->SetTextColor(RGB(0, 200, 255));
-  dc->TextOut(left + 80, top + 2, CString(ACP("目前損益")));
+  if (!m_lines.empty()) {
+    for (const StrategyChartLine& l : m_lines) {
+      if (l.values.size() != c.prices.size()) continue;
+      CPen pen(PS_SOLID, l.width, l.colour);
+      curve(&pen, l.values);
+    }
+    dc->SetTextColor(RGB(255, 255, 255));
+    dc->TextOut(left + 6, top + 2, m_caption);
+  } else {
+    curve(&now, c.now);
+    curve(&expiry, c.expiry);
+    dc->SetTextColor(RGB(255, 255, 0));
+    dc->TextOut(left + 6, top + 2, CString(ACP("到期損益")));
+    dc->SetTextColor(RGB(0, 200, 255));
+    dc->TextOut(left + 80, top + 2, CString(ACP("目前損益")));
+  }
   dc->SetTextColor(RGB(255, 0, 255));
   for (double b : c.breakEvens) {
     std::snprintf(buf, sizeof buf, "%.1f", b);

@@ -9,6 +9,7 @@
 
 #include "miratholm/panes/strategy/StrategyModel.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/CString.h"
 
 struct StrategyChartCurves {
   double lo = 0, hi = 0;                       // the price range
@@ -20,9 +21,21 @@ struct StrategyChartCurves {
 // and by at least 3% of u.
 StrategyChartCurves ComputeChartCurves(const StrategyPack& pack, double u, double sigma, int32_t today, int n);
 
+// One drawn series of the analysis: its values at the chart's prices, its pen.
+struct StrategyChartLine {
+  std::vector<double> values;
+  COLORREF colour = 0;
+  int width = 1;
+};
+
 class CStrategyChartWnd : public CWnd {
  public:
   void SetStrategy(const StrategyPack& pack, double u, double sigma, int32_t today);
+  // The analysis panel's series in place of the two profit curves: the lines over the prices,
+  // scaled to [lo, hi] of the value (zero included), the caption naming the value drawn.
+  void SetLines(const std::vector<double>& prices, std::vector<StrategyChartLine> lines, double lo, double hi,
+                const std::vector<double>& breakEvens, double u, const CString& caption);
+  const std::vector<StrategyChartLine>& Lines() const { return m_lines; }
   const StrategyChartCurves& Curves() const { return m_curves; }
   void Draw(CDC* dc);
 
@@ -33,6 +46,8 @@ class CStrategyChartWnd : public CWnd {
 
  private:
   StrategyChartCurves m_curves;
+  std::vector<StrategyChartLine> m_lines;
+  CString m_caption;
   double m_u = 0;
   bool m_empty = true;
 };

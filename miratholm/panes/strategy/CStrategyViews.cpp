@@ -724,7 +724,7 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
                   static_cast<CWnd*>(&m_edPrice), static_cast<CWnd*>(m_buttons.back().get()), static_cast<CWnd*>(&m_stStatus)})
     w->SetFont(font);
   m_stats.CreatePanel(this, kIdStat);
-  m_chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, kIdChart);
+  m_analysis.CreatePanel(this, kIdChart);
   m_kchart.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), this, kIdKChart);
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   SetTimer(kRefreshTimer, 1000, nullptr);
@@ -762,7 +762,7 @@ void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
   const int statH = std::min(h / 2, 200);
   m_stats.MoveWindow(2, top, cx / 2 - 4, statH);
   m_kchart.MoveWindow(2, top + statH + 2, cx / 2 - 4, std::max(0, h - statH - 2));
-  m_chart.MoveWindow(cx / 2, top, cx - cx / 2 - 2, h);
+  m_analysis.MoveWindow(cx / 2, top, cx - cx / 2 - 2, h);
 }
 
 void CViewStrategyDeal::PaintBackground(CDC* pDC, const CRect& rc) { FillGradient(pDC, rc, RGB(236, 240, 248), RGB(214, 222, 236)); }
@@ -832,7 +832,16 @@ void CViewStrategyDeal::Recalculate() {
   const StrategyPack pack = CheckedPack(m_rows);
   const double sigma = m_quotes.Sigma(0);
   m_stats.Show(StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter()));
-  m_chart.SetStrategy(pack, market.price, sigma, Today());
+  // The analysis takes each ticked row as a leg of its own.
+  std::vector<StrategyPack> legs;
+  std::vector<std::string> names;
+  for (const DealLeg& r : m_rows) {
+    if (!r.checked) continue;
+    DealLeg one = r;
+    legs.push_back(CheckedPack({one}));
+    names.push_back(LegText(r.leg) + " x" + std::to_string(r.quantity));
+  }
+  m_analysis.SetLegs(std::move(legs), std::move(names), market.price, sigma, Today());
 }
 
 void CViewStrategyDeal::OnTimer(UINT_PTR id) {

@@ -19,6 +19,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/panes/strategy/CStrategyAnalysisPanel.h"
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
 #include "miratholm/panes/strategy/CStrategyKChart.h"
 #include "miratholm/panes/strategy/StrategyDeal.h"
@@ -191,7 +192,8 @@ class CViewStrategyDeal : public CViewBase {
   void TakePositions(const std::vector<COrder>& positions);
   CString StatusText() const { return m_status; }
   CStrategyStatPanel& Stats() { return m_stats; }
-  CStrategyChartWnd& Chart() { return m_chart; }
+  CStrategyChartWnd& Chart() { return m_analysis.Chart(); }
+  CStrategyAnalysisPanel& Analysis() { return m_analysis; }
   CStrategyKChart& KChart() { return m_kchart; }
   // Re-reads the prices of the rows and recomputes the statistics and the chart.
   void Recalculate();
@@ -223,7 +225,7 @@ class CViewStrategyDeal : public CViewBase {
   CEdit m_edQty, m_edPrice;
   CStatic m_stStatus, m_stQty, m_stPrice;
   CStrategyStatPanel m_stats;
-  CStrategyChartWnd m_chart;
+  CStrategyAnalysisPanel m_analysis;
   CStrategyKChart m_kchart;
   CString m_status;
   bool m_filling = false;

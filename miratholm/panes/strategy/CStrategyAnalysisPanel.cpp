@@ -1,0 +1,278 @@
+#include "miratholm/panes/strategy/CStrategyAnalysisPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+CString Text(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+CString Text(const std::string& utf8) { return Text(utf8.c_str()); }
+
+const char* const kKindNames[kAnalysisKinds] = {"損益", "Delta", "Gamma", "Theta", "Vega"};
+
+// Leg colours: distinct on the black chart, the first legs the most apart.
+const COLORREF kPalette[] = {RGB(1, 241, 1),     RGB(0, 173, 239),  RGB(240, 110, 169), RGB(140, 98, 57),   RGB(188, 140, 191),
+                             RGB(0, 166, 80),    RGB(0, 0, 255),    RGB(255, 0, 255),   RGB(198, 156, 109), RGB(102, 45, 145),
+                             RGB(141, 198, 63),  RGB(0, 106, 180),  RGB(200, 31, 102),  RGB(249, 157, 28),  RGB(193, 49, 251),
+                             RGB(0, 94, 32),     RGB(0, 198, 156),  RGB(248, 180, 180), RGB(236, 112, 23),  RGB(158, 0, 93),
+                             RGB(123, 131, 239), RGB(140, 217, 247), RGB(236, 0, 140),  RGB(232, 203, 66),  RGB(202, 103, 165),
+                             RGB(176, 153, 62),  RGB(71, 144, 153),  RGB(208, 65, 81),  RGB(117, 76, 36),   RGB(57, 125, 243)};
+}  // namespace
+
+COLORREF AnalysisLegColour(size_t i) { return kPalette[i % (sizeof kPalette / sizeof kPalette[0])]; }
+
+BEGIN_MESSAGE_MAP(CStrategyAnalysisPanel, CWnd)
+  ON_WM_SIZE()
+  ON_WM_HSCROLL()
+  ON_WM_ERASEBKGND()
+  ON_NOTIFY(TCN_SELCHANGE, CStrategyAnalysisPanel::kIdTab, OnTabChange)
+  ON_CBN_SELCHANGE(CStrategyAnalysisPanel::kIdKind, OnKindChange)
+  ON_CBN_SELCHANGE(CStrategyAnalysisPanel::kIdSeries, OnSeriesChange)
+  ON_EN_CHANGE(CStrategyAnalysisPanel::kIdDaysEdit, OnDaysEdit)
+END_MESSAGE_MAP()
+
+BOOL CStrategyAnalysisPanel::CreatePanel(CWnd* parent, UINT id) {
+  if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), parent, id)) return FALSE;
+  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 10, 10), this, kIdTab);
+  m_tabs.InsertItem(0, Text("損益圖"));
+  m_tabs.InsertItem(1, Text("數值表"));
+  m_cbKind.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 90, 200), this, kIdKind);
+  for (const char* k : kKindNames) m_cbKind.AddString(Text(k));
+  m_cbKind.SetCurSel(0);
+  m_cbSeries.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 180, 240), this, kIdSeries);
+  m_stDays.Create(Text("距到期天數"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 0xFFFF);
+  m_slider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ, CRect(0, 0, 10, 10), this, kIdDays);
+  m_slider.SetRange(1, 1);
+  m_edDays.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, kIdDaysEdit);
+  m_chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 345);
+  m_table.Create(WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SINGLESEL, CRect(0, 0, 10, 10),
+                 this, kIdTable);
+  m_table.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  m_table.InsertColumn(0, Text("價格"), LVCFMT_RIGHT, 80);
+  for (int k = 0; k < kAnalysisKinds; ++k) m_table.InsertColumn(k + 1, Text(kKindNames[k]), LVCFMT_RIGHT, 90);
+  for (CWnd* w : {static_cast<CWnd*>(&m_tabs), static_cast<CWnd*>(&m_cbKind), static_cast<CWnd*>(&m_cbSeries),
+                  static_cast<CWnd*>(&m_stDays), static_cast<CWnd*>(&m_edDays), static_cast<CWnd*>(&m_table)})
+    w->SetFont(font);
+  FillSeriesCombo();
+  SyncDaysControls();
+  return TRUE;
+}
+
+BOOL CStrategyAnalysisPanel::OnEraseBkgnd(CDC* dc) {
+  CRect rc;
+  GetClientRect(&rc);
+  dc->FillSolidRect(&rc, RGB(236, 240, 248));
+  return TRUE;
+}
+
+void CStrategyAnalysisPanel::OnSize(UINT, int cx, int cy) {
+  if (!m_tabs.GetSafeHwnd() || cx <= 0 || cy <= 0) return;
+  // The tabs and the choices on one line; the chart or the table under them.
+  m_tabs.MoveWindow(0, 0, 150, 24);
+  m_cbKind.MoveWindow(154, 1, 80, 200);
+  m_cbSeries.MoveWindow(238, 1, 200, 240);
+  m_stDays.MoveWindow(444, 5, 64, 18);
+  m_slider.MoveWindow(510, 1, std::max(40, cx - 510 - 54), 24);
+  m_edDays.MoveWindow(cx - 48, 1, 46, 22);
+  m_chart.MoveWindow(0, 26, cx, std::max(0, cy - 26));
+  m_table.MoveWindow(0, 26, cx, std::max(0, cy - 26));
+}
+
+void CStrategyAnalysisPanel::SetLegs(std::vector<StrategyPack> legs, std::vector<std::string> names, double u, double sigma,
+                                     int32_t today) {
+  m_legs = std::move(legs);
+  m_names = std::move(names);
+  m_u = u;
+  m_sigma = sigma;
+  m_today = today;
+  m_limit = AnalysisDaysLimit(m_legs, today);
+  // New legs start today; the days chosen stay while the legs allow them.
+  if (m_days <= 0 || m_days > m_limit) m_days = m_limit;
+  if (m_legs.empty()) m_days = 0;
+  const int choices = static_cast<int>(m_legs.size()) + 2;
+  if (m_choice >= choices) m_choice = 0;
+  FillSeriesCombo();
+  SyncDaysControls();
+  Recalculate();
+}
+
+void CStrategyAnalysisPanel::FillSeriesCombo() {
+  if (!m_cbSeries.GetSafeHwnd()) return;
+  m_setting = true;
+  m_cbSeries.ResetContent();
+  if (!m_legs.empty()) {
+    m_cbSeries.AddString(Text("全部"));
+    m_cbSeries.AddString(Text("合計"));
+    for (const std::string& n : m_names) m_cbSeries.AddString(Text(n));
+    m_cbSeries.SetCurSel(m_choice);
+  }
+  m_setting = false;
+}
+
+void CStrategyAnalysisPanel::SyncDaysControls() {
+  if (!m_slider.GetSafeHwnd()) return;
+  m_setting = true;
+  m_slider.SetRange(1, std::max(1, m_limit), TRUE);
+  m_slider.SetPos(std::max(1, m_days));
+  m_edDays.SetWindowText(Text(std::to_string(m_days)));
+  // The days change the profit and the greeks, never the profit at expiry.
+  const BOOL on = !m_legs.empty();
+  m_slider.EnableWindow(on);
+  m_edDays.EnableWindow(on);
+  m_cbKind.EnableWindow(m_tab == 0);
+  m_cbKind.SetCurSel(m_tab == 0 ? m_kind : 0);
+  m_setting = false;
+}
+
+void CStrategyAnalysisPanel::Recalculate() {
+  m_analysis = AnalyseLegs(m_legs, m_u, m_sigma, m_today, m_days);
+  Show();
+}
+
+const AnalysisSeries* CStrategyAnalysisPanel::ChosenSeries() const {
+  if (m_choice >= 2 && static_cast<size_t>(m_choice - 2) < m_analysis.legs.size()) return &m_analysis.legs[size_t(m_choice - 2)];
+  return &m_analysis.total;
+}
+
+void CStrategyAnalysisPanel::Show() {
+  if (m_chart.GetSafeHwnd()) m_chart.ShowWindow(m_tab == 0 ? SW_SHOW : SW_HIDE);
+  if (m_table.GetSafeHwnd()) m_table.ShowWindow(m_tab == 1 ? SW_SHOW : SW_HIDE);
+  if (m_tab == 1) {
+    FillTable();
+    return;
+  }
+  const StrategyAnalysis& a = m_analysis;
+  std::vector<StrategyChartLine> lines;
+  const size_t k = static_cast<size_t>(m_kind);
+  if (!a.prices.empty()) {
+    if (m_choice == 0)
+      for (size_t i = 0; i < a.legs.size(); ++i) lines.push_back({a.legs[i].values[k], AnalysisLegColour(i), 1});
+    const AnalysisSeries& s = *ChosenSeries();
+    if (m_choice != 0 && m_choice >= 2) lines.push_back({s.values[k], AnalysisLegColour(size_t(m_choice - 2)), 2});
+    else lines.push_back({a.total.values[k], RGB(255, 0, 0), 2});
+    // The profit at expiry of what is drawn, in yellow.
+    if (m_kind == 0) lines.push_back({m_choice >= 2 ? s.expiry : a.total.expiry, RGB(255, 255, 0), 1});
+  }
+  char caption[96];
+  const int d = std::max(0, m_days);
+  std::snprintf(caption, sizeof caption, "%s (%d %s)", kKindNames[k], d, "天");
+  StrategyPack whole;
+  for (const StrategyPack& p : m_legs) whole.legs.insert(whole.legs.end(), p.legs.begin(), p.legs.end());
+  const std::vector<double> be =
+      m_kind == 0 && !a.prices.empty() ? BreakEvens(whole, a.prices.front(), a.prices.back()) : std::vector<double>{};
+  m_chart.SetLines(a.prices, std::move(lines), a.extremes[k][0], a.extremes[k][1], be, m_u, Text(caption));
+}
+
+void CStrategyAnalysisPanel::FillTable() {
+  if (!m_table.GetSafeHwnd()) return;
+  m_setting = true;
+  m_table.SetRedraw(FALSE);
+  m_table.DeleteAllItems();
+  const StrategyAnalysis& a = m_analysis;
+  const AnalysisSeries* s = a.prices.empty() ? nullptr : ChosenSeries();
+  int select = -1;
+  for (size_t i = 0; s && i < a.prices.size(); ++i) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.0f", a.prices[i]);
+    const int row = m_table.InsertItem(static_cast<int>(i), buf);
+    for (int k = 0; k < kAnalysisKinds; ++k) {
+      const double v = s->values[size_t(k)][i];
+      if (!std::isfinite(v)) std::snprintf(buf, sizeof buf, "--");
+      else std::snprintf(buf, sizeof buf, k == 0 ? "%.0f" : "%.4f", v);
+      m_table.SetItemText(row, k + 1, buf);
+    }
+    if (a.prices[i] == m_selectedPrice) select = row;
+  }
+  // The row chosen before, else the one at the underlying's price.
+  if (select < 0) select = NearestPriceIndex(a, m_u);
+  if (select >= 0 && s) {
+    m_table.SetItemState(select, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_table.EnsureVisible(select, FALSE);
+  }
+  m_table.SetRedraw(TRUE);
+  m_table.Invalidate();
+  m_setting = false;
+}
+
+void CStrategyAnalysisPanel::SelectTab(int tab) {
+  if (m_tab == 1 && m_table.GetSafeHwnd()) {
+    const int sel = m_table.GetNextItem(-1, LVNI_SELECTED);
+    if (sel >= 0 && static_cast<size_t>(sel) < m_analysis.prices.size()) m_selectedPrice = m_analysis.prices[size_t(sel)];
+  }
+  m_tab = tab == 1 ? 1 : 0;
+  if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != m_tab) m_tabs.SetCurSel(m_tab);
+  SyncDaysControls();
+  Show();
+}
+
+void CStrategyAnalysisPanel::SelectKind(int kind) {
+  if (kind < 0 || kind >= kAnalysisKinds) return;
+  m_kind = kind;
+  if (m_cbKind.GetSafeHwnd() && m_cbKind.GetCurSel() != kind) m_cbKind.SetCurSel(kind);
+  Show();
+}
+
+void CStrategyAnalysisPanel::SelectSeries(int choice) {
+  if (choice < 0 || choice >= static_cast<int>(m_legs.size()) + 2) return;
+  m_choice = choice;
+  if (m_cbSeries.GetSafeHwnd() && m_cbSeries.GetCurSel() != choice) m_cbSeries.SetCurSel(choice);
+  Show();
+}
+
+void CStrategyAnalysisPanel::SetDays(int days) {
+  if (m_legs.empty()) return;
+  m_days = std::clamp(days, 1, m_limit);
+  SyncDaysControls();
+  Recalculate();
+}
+
+void CStrategyAnalysisPanel::TypeDays(const CString& text) {
+  if (m_legs.empty() || m_setting) return;
+  const std::string t = text.GetString();
+  if (t.empty()) return;
+  char* end = nullptr;
+  const long v = std::strtol(t.c_str(), &end, 10);
+  // A number beyond the slider is replaced by the days in use, not pulled to the end.
+  if (end == t.c_str() || *end != '\0' || v > m_limit || v < 1) {
+    SyncDaysControls();
+    return;
+  }
+  m_days = static_cast<int>(v);
+  m_setting = true;
+  if (m_slider.GetSafeHwnd()) m_slider.SetPos(m_days);
+  m_setting = false;
+  Recalculate();
+}
+
+void CStrategyAnalysisPanel::OnHScroll(UINT, UINT, CScrollBar*) {
+  if (m_setting || m_legs.empty() || !m_slider.GetSafeHwnd()) return;
+  const int pos = m_slider.GetPos();
+  if (pos == m_days) return;
+  SetDays(pos);
+}
+
+void CStrategyAnalysisPanel::OnTabChange(NMHDR*, LRESULT* result) {
+  *result = 0;
+  SelectTab(m_tabs.GetCurSel());
+}
+
+void CStrategyAnalysisPanel::OnKindChange() {
+  if (!m_setting) SelectKind(m_cbKind.GetCurSel());
+}
+
+void CStrategyAnalysisPanel::OnSeriesChange() {
+  if (!m_setting) SelectSeries(m_cbSeries.GetCurSel());
+}
+
+void CStrategyAnalysisPanel::OnDaysEdit() {
+  if (m_setting) return;
+  CString t;
+  m_edDays.GetWindowText(t);
+  TypeDays(t);
+}

@@ -1,0 +1,84 @@
+// The analysis panel of the strategy-order view: the ticked legs' profit or one of their greeks
+// over a range of underlying prices, for every leg and the strategy as a whole, at a number of
+// days before the nearest expiry chosen on a slider (or typed), drawn as curves (the chart tab)
+// or listed by price (the table tab). The value combo picks what the chart draws; the series
+// combo picks all series, the total or one leg.
+//
+// UI thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "miratholm/panes/strategy/CStrategyChartWnd.h"
+#include "miratholm/panes/strategy/StrategyAnalysis.h"
+#include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/mfc/CSliderCtrl.h"
+#include "platform/mfc/CStatic.h"
+#include "platform/mfc/CTabCtrl.h"
+
+// The colour of the leg at position i (the total is red).
+COLORREF AnalysisLegColour(size_t i);
+
+class CStrategyAnalysisPanel : public CWnd {
+ public:
+  enum : UINT { kIdTab = 6946, kIdDays = 6951, kIdDaysEdit = 719, kIdKind = 680, kIdSeries = 681, kIdTable = 7016 };
+  BOOL CreatePanel(CWnd* parent, UINT id);
+  // The legs (each a pack of one row's units) and their names; the days stay when they are
+  // still within the legs' limit, else they become the limit (today).
+  void SetLegs(std::vector<StrategyPack> legs, std::vector<std::string> names, double u, double sigma, int32_t today);
+  void Recalculate();
+
+  // What the controls do, as the user would.
+  void SelectTab(int tab);
+  void SelectKind(int kind);
+  void SelectSeries(int choice);
+  void SetDays(int days);
+  // A days text typed: above the slider's highest it is put back to the current days.
+  void TypeDays(const CString& text);
+
+  int GetDays() const { return m_days; }
+  int GetDaysLimit() const { return m_limit; }
+  int GetKind() const { return m_kind; }
+  int GetTab() const { return m_tab; }
+  const StrategyAnalysis& Analysis() const { return m_analysis; }
+  CStrategyChartWnd& Chart() { return m_chart; }
+  CListCtrl& Table() { return m_table; }
+  CComboBox& SeriesCombo() { return m_cbSeries; }
+  CComboBox& KindCombo() { return m_cbKind; }
+  CEdit& DaysEdit() { return m_edDays; }
+
+ protected:
+  afx_msg void OnSize(UINT, int cx, int cy);
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnTabChange(NMHDR*, LRESULT* result);
+  afx_msg void OnKindChange();
+  afx_msg void OnSeriesChange();
+  afx_msg void OnDaysEdit();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Show();
+  void FillTable();
+  void FillSeriesCombo();
+  void SyncDaysControls();
+  const AnalysisSeries* ChosenSeries() const;
+
+  CTabCtrl m_tabs;
+  CComboBox m_cbKind, m_cbSeries;
+  CSliderCtrl m_slider;
+  CEdit m_edDays;
+  CStatic m_stDays;
+  CStrategyChartWnd m_chart;
+  CListCtrl m_table;
+  std::vector<StrategyPack> m_legs;
+  std::vector<std::string> m_names;
+  StrategyAnalysis m_analysis;
+  double m_u = 0, m_sigma = 0;
+  int32_t m_today = 0;
+  int m_days = 0, m_limit = 1, m_kind = 0, m_choice = 0, m_tab = 0;
+  double m_selectedPrice = -1;
+  bool m_setting = false;
+};

@@ -1,0 +1,101 @@
+// The analysis of the ticked legs at a chosen number of days before expiry: the total is the sum
+// of its legs, the days are bounded by the nearest expiry, and the panel refuses days beyond it.
+#include "miratholm/panes/strategy/StrategyAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "miratholm/panes/strategy/CStrategyAnalysisPanel.h"
+
+namespace {
+
+StrategyPack One(LegKind kind, char side, double strike, double premium, int32_t expiry, int units = 1) {
+  StrategyLeg l;
+  l.kind = kind;
+  l.side = side;
+  l.strike = strike;
+  l.premium = premium;
+  l.expiry = expiry;
+  l.id = "TXO" + std::to_string(int(strike)) + "A7.TF";
+  StrategyPack p;
+  for (int i = 0; i < units; ++i) p.legs.push_back(l);
+  return p;
+}
+
+const int32_t kToday = 20261230;
+
+TEST(StrategyAnalysis, DaysAcrossMonthsAndYears) {
+  const struct {
+    int32_t a, b;
+    int days;
+  } cases[] = {{20261230, 20270120, 21}, {20270226, 20270301, 3}, {20280228, 20280301, 2}, {20270120, 20270120, 0}, {20261301, 20270101, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DaysBetween(c.a, c.b), c.days) << c.a << " " << c.b;
+    if (c.days > 0) {
+      EXPECT_EQ(DaysBefore(c.b, c.days), c.a) << c.b;
+    }
+  }
+  // The limit is the nearest expiry still ahead; without one it is a single day.
+  const std::vector<StrategyPack> spread = {One(LegKind::kCall, 'B', 17000, 300, 20270217),
+                                            One(LegKind::kCall, 'S', 17200, 200, 20270120)};
+  EXPECT_EQ(AnalysisDaysLimit(spread, kToday), 21);
+  EXPECT_EQ(AnalysisDaysLimit({One(LegKind::kFutures, 'B', 0, 17000, 20270120)}, kToday), 1);
+  EXPECT_EQ(AnalysisDaysLimit({}, kToday), 1);
+}
+
+TEST(StrategyAnalysis, TotalIsTheSumOfItsLegsAtTheChosenDays) {
+  const std::vector<StrategyPack> legs = {One(LegKind::kCall, 'B', 17000, 320, 20270120, 2),
+                                          One(LegKind::kPut, 'S', 16800, 150, 20270120),
+                                          One(LegKind::kFutures, 'S', 0, 17050, 20270120)};
+  const double u = 17020, sigma = 0.2;
+  for (int days : {0, 1, 7, 21, 400}) {
+    const StrategyAnalysis a = AnalyseLegs(legs, u, sigma, kToday, days);
+    ASSERT_GE(a.prices.size(), 50u);
+    ASSERT_LE(a.prices.size(), 202u);
+    ASSERT_EQ(a.legs.size(), legs.size());
+    const int d = std::clamp(days, 1, 21);
+    EXPECT_EQ(a.valuedOn, DaysBefore(20270120, d)) << days;
+    StrategyPack whole;
+    for (const StrategyPack& p : legs) whole.legs.insert(whole.legs.end(), p.legs.begin(), p.legs.end());
+    for (size_t i = 0; i < a.prices.size(); i += 7) {
+      const double x = a.prices[i];
+      EXPECT_EQ(x, std::floor(x));
+      EXPECT_NEAR(a.total.values[0][i], ProfitNow(whole, x, sigma, a.valuedOn), 1e-6) << x;
+      EXPECT_NEAR(a.total.expiry[i], ProfitAtExpiry(whole, x), 1e-9) << x;
+      for (int k = 0; k < kAnalysisKinds; ++k) {
+        double sum = 0;
+        for (const AnalysisSeries& s : a.legs) sum += s.values[size_t(k)][i];
+        EXPECT_NEAR(a.total.values[size_t(k)][i], sum, 1e-9) << k;
+        EXPECT_GE(a.total.values[size_t(k)][i], a.extremes[size_t(k)][0]);
+        EXPECT_LE(a.total.values[size_t(k)][i], a.extremes[size_t(k)][1]);
+      }
+    }
+  }
+  // Nothing to value: no legs, no price or no volatility.
+  EXPECT_TRUE(AnalyseLegs({}, u, sigma, kToday, 5).prices.empty());
+  EXPECT_TRUE(AnalyseLegs(legs, 0, sigma, kToday, 5).prices.empty());
+  EXPECT_TRUE(AnalyseLegs(legs, u, 0, kToday, 5).prices.empty());
+}
+
+TEST(StrategyAnalysis, PanelPutsBackDaysTypedBeyondTheSlider) {
+  CStrategyAnalysisPanel panel;
+  panel.SetLegs({One(LegKind::kCall, 'B', 17000, 320, 20270120)}, {"買 17000 1月CALL x1"}, 17020, 0.2, kToday);
+  EXPECT_EQ(panel.GetDaysLimit(), 21);
+  EXPECT_EQ(panel.GetDays(), 21);
+  panel.TypeDays("5");
+  EXPECT_EQ(panel.GetDays(), 5);
+  EXPECT_EQ(panel.Analysis().valuedOn, 20270115);
+  for (const char* bad : {"22", "0", "x", "5x"}) {
+    panel.TypeDays(bad);
+    EXPECT_EQ(panel.GetDays(), 5) << bad;
+  }
+  // Days still within the new legs' limit stay; without legs there are none.
+  panel.SetLegs({One(LegKind::kCall, 'B', 17000, 320, 20270217)}, {"x"}, 17020, 0.2, kToday);
+  EXPECT_EQ(panel.GetDays(), 5);
+  panel.SetLegs({}, {}, 17020, 0.2, kToday);
+  EXPECT_EQ(panel.GetDays(), 0);
+  EXPECT_TRUE(panel.Analysis().prices.empty());
+}
+
+}  // namespace
