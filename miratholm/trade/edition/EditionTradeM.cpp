@@ -291,6 +291,7 @@ void CViewBrevTradeM::OnSaveEdition() {
 
 IMPLEMENT_DYNCREATE(CViewBrevStockHoldingSell, CViewBrevTradeM)
 IMPLEMENT_DYNCREATE(CViewBrevStockHoldingBuy, CViewBrevStockHoldingSell)
+IMPLEMENT_DYNCREATE(CViewBrevStockHoldingEqual, CViewBrevStockHoldingSell)
 
 namespace {
 
@@ -386,6 +387,41 @@ std::vector<COrder> CViewBrevStockHoldingBuy::ProposeBuyBacks(const std::vector<
     o.Vol = shares;
     o.AccDeal = strAccount;
     out.push_back(o);
+  }
+  return out;
+}
+
+std::vector<COrder> CViewBrevStockHoldingEqual::ProposeOffsets(const std::vector<YorvP_RECORD>& holdings,
+                                                                const CString& strAccount) {
+  std::vector<COrder> out;
+  for (const YorvP_RECORD& rec : holdings) {
+    COrder held;
+    if (!held.ImportStockHoldingRec(&rec)) continue;
+    const int unit = std::max(1, held.GetVolUnit());
+    auto add = [&](int ot, int side, int shares) {
+      shares = shares / unit * unit;
+      if (shares <= 0) return;
+      COrder o;
+      o.DealType = 0;
+      o.TT = 0;
+      o.OT = ot;
+      o.BS = side;
+      o.PT = 0;
+      o.Cond = 'R';
+      o.ProdID = held.ProdID;
+      o.ProdName = held.ProdName;
+      o.Price = held.RTPrice;
+      o.PriceDecimals = 2;
+      o.Vol = shares;
+      o.AccDeal = strAccount;
+      out.push_back(o);
+    };
+    // The cash group's day: bought (3) and sold (5); the rest of one offsets the other.
+    const int bought = held.QtyAry[3], sold = held.QtyAry[5];
+    if (bought > sold) add(0, 'S', bought - sold);
+    if (sold > bought) add(0, 'B', sold - bought);
+    add(3, 'S', held.QtyAry[7 + 1]);
+    add(4, 'B', held.QtyAry[14 + 1]);
   }
   return out;
 }

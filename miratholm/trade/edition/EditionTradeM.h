@@ -83,3 +83,17 @@ class CViewBrevStockHoldingBuy : public CViewBrevStockHoldingSell {
     return ProposeBuyBacks(holdings, strAccount);
   }
 };
+
+// The same for the offsetting orders: what today bought and sold does not yet offset in cash
+// (sold or bought the other way), each margin position sold and each short position bought
+// back, in whole lots.
+class CViewBrevStockHoldingEqual : public CViewBrevStockHoldingSell {
+  DECLARE_DYNCREATE(CViewBrevStockHoldingEqual)
+ public:
+  static std::vector<COrder> ProposeOffsets(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount);
+
+ protected:
+  std::vector<COrder> Propose(const std::vector<YorvP_RECORD>& holdings, const CString& strAccount) const override {
+    return ProposeOffsets(holdings, strAccount);
+  }
+};

@@ -1067,7 +1067,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[22];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[23];
+  classes[22] = RUNTIME_CLASS(CViewBrevStockHoldingEqual);
   classes[21] = RUNTIME_CLASS(CViewBrevStockHoldingBuy);
   classes[20] = RUNTIME_CLASS(CViewBrevStockHoldingSell);
   classes[18] = RUNTIME_CLASS(CBrevViewFutOptTFXBuySellReport);

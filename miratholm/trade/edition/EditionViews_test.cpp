@@ -710,6 +710,17 @@ TEST_F(EditionViews, AHoldingProposesItsWholeLotsItsOddSharesAndItsMarginPositio
   EXPECT_EQ(backs[0].Vol, 2000);
   EXPECT_EQ(backs[0].BS, 'B');
   EXPECT_EQ(backs[0].OT, 4);
+  // The offsets: today's 3,000 bought less 1,000 sold sold again; the margin
+  // position sold, the short one bought back.
+  const std::vector<COrder> offsets = CViewBrevStockHoldingEqual::ProposeOffsets(
+      {Row({{1, "2330"}, {5, "3000"}, {7, "1000"}, {10, "1000"}, {17, "2000"}})}, "B01-A123");
+  ASSERT_EQ(offsets.size(), 3u);
+  EXPECT_EQ(offsets[0].OT, 0);
+  EXPECT_EQ(offsets[0].BS, 'S');
+  EXPECT_EQ(offsets[0].Vol, 2000);
+  EXPECT_EQ(offsets[1].OT, 3);
+  EXPECT_EQ(offsets[2].OT, 4);
+  EXPECT_EQ(offsets[2].BS, 'B');
 }
 
 }  // namespace
