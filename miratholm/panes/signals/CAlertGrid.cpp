@@ -31,6 +31,10 @@
 
 namespace {
 
+constexpr int kEdgeSlack = 3;       // how near a column's edge the mouse takes hold of it
+constexpr int kMinColumnWidth = 8;
+
+
 constexpr int kPad = 8;
 constexpr UINT kIdsSourceCaption = 63863, kIdsNoSource = 64125;
 constexpr int kTabHeight = 18;
@@ -84,6 +88,8 @@ BEGIN_MESSAGE_MAP(CAlertGrid, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_WM_SETCURSOR()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(kMsgResetAll, OnResetAll)
@@ -221,6 +227,7 @@ void CAlertGrid::MeasureFonts() {
 
 void CAlertGrid::BuildColumns() {
   m_columns.clear();
+  m_dragColumn = -1;
   if (m_pSettings == nullptr) return;
   const int nameField = m_pSettings->GetNameField();
   auto add = [&](int code) {
@@ -240,6 +247,15 @@ void CAlertGrid::BuildColumns() {
     for (INT_PTR i = 0; i < codes->GetSize(); ++i) add(std::atoi((*codes)[i]));
   } else {
     for (const char* c : kDefaultCodes) add(std::atoi(c));
+  }
+  // The widths the user dragged come back with the page.
+  const CUIntArray* widths = m_pSettings->GetColumnWidths();
+  for (size_t i = 0; i < m_columns.size() && static_cast<INT_PTR>(i) < widths->GetSize(); ++i) {
+    const int w = static_cast<int>(widths->GetAt(static_cast<INT_PTR>(i)));
+    if (w >= 1) {
+      m_columns[i].width = w;
+      m_columns[i].fixed = true;
+    }
   }
   FitColumns();
 }
@@ -316,6 +332,10 @@ void CAlertGrid::FitColumns() {
   int before = 0, after = 0;
   for (const Column& c : m_columns) before += c.width;
   for (Column& c : m_columns) {
+    if (c.fixed) {
+      after += c.width;
+      continue;
+    }
     int w = width(m_pFonts[0], c.title) + arrow;
     for (int i = 0; i < rows; ++i) {
       CString t;
@@ -590,6 +610,10 @@ int CAlertGrid::GetColumnField(int column) const {
   return column >= 0 && column < GetColumnCount() ? m_columns[static_cast<size_t>(column)].field : kAlertFieldNone;
 }
 
+int CAlertGrid::GetColumnWidth(int column) const {
+  return column >= 0 && column < GetColumnCount() ? m_columns[static_cast<size_t>(column)].width : 0;
+}
+
 CString CAlertGrid::GetColumnTitle(int column) const {
   return column >= 0 && column < GetColumnCount() ? m_columns[static_cast<size_t>(column)].title : CString();
 }
@@ -779,8 +803,55 @@ BOOL CAlertGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   return TRUE;
 }
 
+int CAlertGrid::EdgeAt(CPoint point) const {
+  if (point.y < 0 || point.y >= m_nHeaderHeight) return -1;
+  int right = 0;
+  for (int c : ShownColumns()) {
+    right += m_columns[static_cast<size_t>(c)].width;
+    if (std::abs(point.x - right) <= kEdgeSlack) return c;
+  }
+  return -1;
+}
+
+BOOL CAlertGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  CPoint p;
+  ::GetCursorPos(&p);
+  ScreenToClient(&p);
+  if (m_dragColumn >= 0 || EdgeAt(p) >= 0) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    return TRUE;
+  }
+  return CWnd::OnSetCursor(wnd, hit, message);
+}
+
+void CAlertGrid::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_dragColumn < 0) {
+    CWnd::OnLButtonUp(flags, point);
+    return;
+  }
+  m_dragColumn = -1;
+  if (GetCapture() == this) ReleaseCapture();
+  // The page keeps every width the user set; the others stay the grid's to fit.
+  if (m_pSettings != nullptr) {
+    CUIntArray* widths = m_pSettings->GetColumnWidths();
+    widths->SetSize(static_cast<INT_PTR>(m_columns.size()));
+    for (size_t i = 0; i < m_columns.size(); ++i)
+      widths->SetAt(static_cast<INT_PTR>(i), m_columns[i].fixed ? static_cast<UINT>(m_columns[i].width) : 0u);
+    if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane))
+      if (CPaneFrame* frame = pane->GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  }
+  if (m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+}
+
 void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
   SetFocus();
+  if (const int edge = EdgeAt(point); edge >= 0) {
+    m_dragColumn = edge;
+    m_dragStartX = point.x;
+    m_dragStartWidth = m_columns[static_cast<size_t>(edge)].width;
+    SetCapture();
+    return;
+  }
   if (point.y < m_nHeaderHeight) {
     ClickHeader(ColumnAt(point.x));
     return;
@@ -808,6 +879,13 @@ void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
 }
 
 void CAlertGrid::OnMouseMove(UINT, CPoint point) {
+  if (m_dragColumn >= 0) {
+    Column& c = m_columns[static_cast<size_t>(m_dragColumn)];
+    c.width = std::max(kMinColumnWidth, m_dragStartWidth + point.x - m_dragStartX);
+    c.fixed = true;
+    Invalidate(FALSE);
+    return;
+  }
   TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, 0};
   TrackMouseEvent(&tme);
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);

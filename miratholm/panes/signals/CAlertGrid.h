@@ -75,6 +75,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
   int GetColumnField(int column) const;
   CString GetColumnTitle(int column) const;
+  int GetColumnWidth(int column) const;
   // Columns wider than the grid scroll by column behind the leading symbol columns, which stay.
   int GetLeadColumnCount() const;
   int GetFirstColumn() const { return m_nFirstCol; }
@@ -123,6 +124,8 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg LRESULT OnResetAll(WPARAM, LPARAM);
@@ -141,7 +144,9 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
     int field = kAlertFieldNone;
     CString title;
     int width = 60;
+    bool fixed = false;  // the user's width: the fit leaves it
   };
+  int EdgeAt(CPoint point) const;  // the header column whose right edge is under the point
   BOOL ShowRowSymbolMenu(CPoint screen);
   void BuildColumns();
   void MeasureFonts();
@@ -172,6 +177,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int m_nHistory = 0;
   int m_hoverRow = -1;
   int m_nLastHeader = -1;  // the header column clicked last
+  int m_dragColumn = -1, m_dragStartX = 0, m_dragStartWidth = 0;  // a column edge being dragged
   CString m_tipText;       // the last tip's text, alive while the tip control reads it
   std::wstring m_tipWide;
   BOOL m_bListening = FALSE;

@@ -388,6 +388,54 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
   pane.DestroyWindow();
 }
 
+TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  ASSERT_GE(grid.GetColumnCount(), 3);
+  const int fitted1 = grid.GetColumnWidth(1);
+  auto drag = [&](int column, int by) {
+    int edge = 0;
+    for (int c = 0; c <= column; ++c) edge += grid.GetColumnWidth(c);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge - 1, 5));
+    grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(edge - 1 + by, 5));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(edge - 1 + by, 5));
+  };
+  const int before = grid.GetColumnWidth(0);
+  drag(0, 30);
+  EXPECT_EQ(grid.GetColumnWidth(0), before + 30);
+  EXPECT_EQ(grid.GetRows().GetSortState(), 0) << "taking hold of an edge is no header click";
+  EXPECT_EQ(grid.GetColumnWidth(1), fitted1);
+  drag(2, -1000);
+  EXPECT_EQ(grid.GetColumnWidth(2), 8) << "no column is dragged away";
+  const CUIntArray* kept = settings.GetColumnWidths();
+  ASSERT_EQ(kept->GetSize(), grid.GetColumnCount());
+  EXPECT_EQ(static_cast<int>(kept->GetAt(0)), before + 30);
+  EXPECT_EQ(kept->GetAt(1), 0u) << "a width the user left alone stays the grid's to fit";
+  EXPECT_EQ(kept->GetAt(2), 8u);
+  // The page brings the widths back, and the fit to the rows leaves them.
+  VURModeData read;
+  RoundTripMode(settings, read);
+  CAlertGrid again;
+  ASSERT_TRUE(again.Create(&pane, &area, &title, 0));
+  ASSERT_TRUE(again.ApplySettings(nullptr, &read));
+  IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
+  AlertItemPtr wide = Alert("2330.TW", 1, 600, "AL000001.TW", "high", 1);
+  wide->recordId = "R1";
+  ASSERT_TRUE(handle->AddRecord(wide));
+  usertest::Pump();
+  again.Refresh();
+  EXPECT_EQ(again.GetColumnWidth(0), before + 30);
+  EXPECT_EQ(again.GetColumnWidth(2), 8);
+  again.Close();
+  grid.Close();
+  pane.DestroyWindow();
+}
+
 TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchList) {
   SignalFilter tseOnly, hkOnly, listed;
   tseOnly.byExchange = hkOnly.byExchange = true;

@@ -49,6 +49,7 @@ const ModeFieldTable& VURModeData::Fields() {
       ModeInt("SortColumn", &VURModeData::m_nSortColumn, -999),
       ModeInt("Ascending", &VURModeData::m_nAscending, 0),
       ModeInt("FirstCol", &VURModeData::m_nFirstCol, -1),
+      ModeUInts("ColumnWidth", &VURModeData::m_arColumnWidth),
       ModeList("ListID", &VURModeData::m_listID),
       ModeTexts("SelectField", &VURModeData::m_arSelectField, DefaultFields),
       ModeTexts("CheckField", &VURModeData::m_arCheckField, DefaultFields),

@@ -7,6 +7,7 @@
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CStringArray.h"
 
 struct ModeField;
@@ -66,6 +67,9 @@ class VURModeData : public CModeData {
   // The alert grid's first scrolled column (behind the symbol columns); -1 none chosen.
   int GetFirstCol() const { return m_nFirstCol; }
   void SetFirstCol(int v) { m_nFirstCol = v; }
+  // The alert grid's column widths the user dragged, one a grid column; 0 (or none): the
+  // grid's own fit.
+  CUIntArray* GetColumnWidths() { return &m_arColumnWidth; }
   int GetMarqueeData() const { return m_nMarqueeData; }
   // Returns the previous value.
   int SetMarqueeData(int v) {
@@ -97,6 +101,7 @@ class VURModeData : public CModeData {
       m_nSortField = 0, m_nNameField = 0, m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSymbolIDField = 1,
       m_nShowSymbolnNameField = 1, m_nFilterProd = 0, m_nSortColumn = -999, m_nAscending = 0, m_nFirstCol = -1;
   CString m_strTriggerSource;
+  CUIntArray m_arColumnWidth;
   CListID m_listID;
   CStringArray m_arSelectField, m_arCheckField, m_arAlertSelectField, m_arAlertCheckField;
 };
