@@ -120,10 +120,19 @@ void CQuickReportPaneWnd::OnSize(UINT type, int cx, int cy) {
 
 void CQuickReportPaneWnd::OnLayoutChanged() { ApplyReportType(); }
 
+void CQuickReportPaneWnd::OnInitialUpdate() {
+  CModePaneBase::OnInitialUpdate();
+  ApplyReportType();
+}
+
+void CQuickReportPaneWnd::OnModeDataChanged(CModeData*) { ApplyReportType(); }
+
 void CQuickReportPaneWnd::ApplyReportType() {
   if (!m_pReport || !m_pReport->GetSafeHwnd()) return;
   CQuickReportModeData* md = GetQuickSettings();
-  const int layout = md ? md->GetLayout() : 0;
+  // Before its frame lists the pane there are no settings to follow yet.
+  if (md == nullptr) return;
+  const int layout = md->GetLayout();
   if (layout == m_nAppliedLayout) return;
   m_nAppliedLayout = layout;
   CTradeReportController* c = m_pReport->GetController();

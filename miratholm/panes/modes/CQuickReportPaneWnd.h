@@ -50,6 +50,10 @@ class CQuickReportPaneWnd : public CModePaneBase {
   BOOL RunSettingsSheet(CModeData* settings) override;
 
   void OnLayoutChanged() override;
+  // The page's settings reach the pane only once its frame lists it: the report type is applied
+  // then (and whenever the settings are replaced).
+  void OnInitialUpdate() override;
+  void OnModeDataChanged(CModeData* settings) override;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);

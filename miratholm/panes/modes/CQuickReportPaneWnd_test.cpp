@@ -17,6 +17,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
@@ -171,6 +172,28 @@ TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices)
     CXTPReportRecord* rec = c->GetOrdersGrid()->GetRows()->GetAt(0)->GetRecord();
     EXPECT_EQ(std::string(rec->GetItem(10)->GetCaption(price)), k.price) << k.layout;
   }
+}
+
+// A page that keeps a Hong Kong fills report opens as one: that market, the fills under the orders.
+TEST_F(QuickReportPaneTest, APageKeepingAFillsReportOpensWithTheFills) {
+  CPageData* page = modepane_test::MakePage({15});
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  ASSERT_TRUE(set->AddNewModeData(15));
+  auto* md = dynamic_cast<CQuickReportModeData*>(set->GetModeData(15));
+  ASSERT_NE(md, nullptr);
+  md->SetLayout(17);
+  model_.pages.push_back(page);
+  model_.PageNo = 1;
+  view_.SetHost(&host_page_);
+  ASSERT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));
+  view_.OnInitialUpdate();
+  Pump();
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  EXPECT_TRUE(c->GetLayoutStyle()->ShowsFills());
+  EXPECT_EQ(c->GetShownMarket(), 2);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 
 TEST_F(QuickReportPaneTest, TheReportTypeChoosesTheMarketAndTheFillsGrid) {
