@@ -292,6 +292,9 @@ void CViewBrevTradeM::OnSaveEdition() {
 IMPLEMENT_DYNCREATE(CViewBrevStockHoldingSell, CViewBrevTradeM)
 IMPLEMENT_DYNCREATE(CViewBrevStockHoldingBuy, CViewBrevStockHoldingSell)
 IMPLEMENT_DYNCREATE(CViewBrevStockHoldingEqual, CViewBrevStockHoldingSell)
+IMPLEMENT_DYNCREATE(CViewBrevTradeMFutOpt, CViewBrevTradeM)
+
+CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 
 namespace {
 

@@ -97,3 +97,11 @@ class CViewBrevStockHoldingEqual : public CViewBrevStockHoldingSell {
     return ProposeOffsets(holdings, strAccount);
   }
 };
+
+// The edition's multi-row view of futures and options orders: the futures trade bar's orders
+// become rows, sent on the same road (the first refused checked row stops the send).
+class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
+  DECLARE_DYNCREATE(CViewBrevTradeMFutOpt)
+ public:
+  CViewBrevTradeMFutOpt();
+};

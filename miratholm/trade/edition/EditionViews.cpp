@@ -1067,7 +1067,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[23];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[24];
+  classes[23] = RUNTIME_CLASS(CViewBrevTradeMFutOpt);
   classes[22] = RUNTIME_CLASS(CViewBrevStockHoldingEqual);
   classes[21] = RUNTIME_CLASS(CViewBrevStockHoldingBuy);
   classes[20] = RUNTIME_CLASS(CViewBrevStockHoldingSell);

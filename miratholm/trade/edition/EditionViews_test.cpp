@@ -19,6 +19,7 @@
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -353,6 +354,35 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   auto* privilege = MakeView<CBrevViewFutOptTFXQueryPrivilege>();
   ASSERT_TRUE(RunQuery(privilege));
   EXPECT_NE(privilege->GetHtml().Find("Day trading"), -1);
+
+  // The futures rows go out on the edition's road: a row without a price stops the send.
+  StockMgrStop();  // no quotes here: the contracts are the books'
+  int forms = 0;
+  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
+    ++forms;
+    return IDYES;
+  });
+  auto* multi = MakeView<CViewBrevTradeMFutOpt>();
+  EXPECT_EQ(multi->GetTradeBar().GetTrade(), 1);
+  const size_t before = books.Query("SELECT oid FROM fut_orders", {}).size();
+  auto futOrder = [](double price) {
+    COrder o;
+    o.DealType = 1;
+    o.ProdID = "TXFA7";
+    o.BS = 'B';
+    o.PT = 0;
+    o.Price = price;
+    o.Vol = 1;
+    o.AccDeal = "F01-A123";
+    return o;
+  };
+  ASSERT_TRUE(multi->LoadOrders({futOrder(22000), futOrder(0)}));
+  EXPECT_EQ(multi->SendCheckedOrders(), 0);
+  EXPECT_EQ(books.Query("SELECT oid FROM fut_orders", {}).size(), before) << "nothing goes out";
+  multi->GetRow(0)->GetOrder()->Price = 21990;
+  EXPECT_EQ(multi->SendCheckedOrders(), 2);
+  EXPECT_EQ(books.Query("SELECT oid FROM fut_orders", {}).size(), before + 2);
+  EXPECT_EQ(forms, 1) << "one confirmation for the rows sent together";
   EXPECT_TRUE(messages_.empty());
 }
 
