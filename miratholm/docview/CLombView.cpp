@@ -393,6 +393,12 @@ CViewBase* CLombView::GetTabView(int nIndex) const {
   return nIndex >= 0 && nIndex < (int)m_tabViews.size() ? m_tabViews[(size_t)nIndex] : nullptr;
 }
 
+CViewBase* CLombView::MakeTabView(int nIndex) {
+  if (m_bSingleView || nIndex < 0 || nIndex >= (int)m_tabViews.size()) return nullptr;
+  CViewBase* view = m_tabViews[(size_t)nIndex];
+  return view != nullptr ? view : CreateTabView(m_nGroupId, nIndex);
+}
+
 CString CLombView::GetTabCaption(int nIndex) const {
   CXTPTabManagerItem* item = m_tabs.GetItem(nIndex);
   return item != nullptr ? item->GetCaption() : CString();

@@ -84,6 +84,8 @@ class CLombView : public CgoxView, public ITradeViewHost {
   void AutoSizeActiveTab();
   CString GetActiveTabTitle() const;
   CViewBase* GetTabView(int nIndex) const;
+  // The view of a tab of the shown group, made (hidden) when it is not made yet.
+  CViewBase* MakeTabView(int nIndex);
   CString GetTabCaption(int nIndex) const;
   int GetTabCount() const;
   int GetSelectedTab() const;

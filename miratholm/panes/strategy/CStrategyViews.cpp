@@ -560,6 +560,17 @@ BOOL CViewStrategy::RunTileButton(UINT id) {
   return HandPacks(std::move(packs));
 }
 
+BOOL CViewStrategy::LookUp(int tile, CWnd* owner, std::vector<StrategyPack>* taken) {
+  CStrategyPane* pane = GetPane(tile);
+  if (!pane || !taken) return FALSE;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(owner)) return FALSE;
+  CStrategyLookDlg dlg(owner, pane, &m_quotes);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  *taken = std::move(dlg.m_taken);
+  return !taken->empty();
+}
+
 BOOL CViewStrategy::HandPacks(std::vector<StrategyPack> packs) {
   auto* desk = dynamic_cast<CLombView*>(GetOwnerWnd());
   if (!desk || packs.empty()) return FALSE;
@@ -673,6 +684,7 @@ BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
   ON_COMMAND_RANGE(7101, 7110, OnCommandId)
   ON_COMMAND_RANGE(CViewStrategyDeal::kIdStoreFirst, CViewStrategyDeal::kIdStoreLast, OnCommandId)
   ON_COMMAND_RANGE(1312, 1312, OnCommandId)
+  ON_COMMAND_RANGE(CViewStrategyDeal::kFirstStrategyButton, CViewStrategyDeal::kLastStrategyButton, OnStrategyButton)
   ON_NOTIFY(NM_DBLCLK, CViewStrategyDeal::kIdGrid, OnGridDblClk)
   ON_NOTIFY(LVN_ITEMCHANGED, CViewStrategyDeal::kIdGrid, OnGridChanged)
   ON_NOTIFY(LVN_KEYDOWN, CViewStrategyDeal::kIdGrid, OnGridKey)
@@ -767,8 +779,65 @@ void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
 
 void CViewStrategyDeal::PaintBackground(CDC* pDC, const CRect& rc) { FillGradient(pDC, rc, RGB(236, 240, 248), RGB(214, 222, 236)); }
 
+void CViewStrategyDeal::DoPropExchange(CXTPPropExchange* pPX) {
+  if (!pPX || !pPX->IsLoading() || m_buttonsRead) return;
+  m_buttonsRead = true;
+  std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("StrategyButtons"));
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(section ? section->GetEnumerator("StrategyButton") : nullptr);
+  POSITION pos = items ? items->GetPosition() : nullptr;
+  while (pos != nullptr) {
+    std::unique_ptr<CXTPPropExchange> item(items->GetNext(pos));
+    int ref = -1;
+    if (item) PX_Int(item.get(), "RefView", ref, -1);
+    if (ref >= 0 && m_buttonRefs.size() < kLastStrategyButton - kFirstStrategyButton + 1) m_buttonRefs.push_back(ref);
+  }
+  LayoutStrategyButtons();
+}
+
+void CViewStrategyDeal::LayoutStrategyButtons() {
+  if (!GetSafeHwnd() || m_buttonRefs.empty() || !m_strategyButtons.empty()) return;
+  auto* desk = dynamic_cast<CLombView*>(GetOwnerWnd());
+  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  // After the row of buttons, each named by its tab.
+  int x = 4 + static_cast<int>(m_buttons.size() - 1) * 80;
+  for (size_t i = 0; i < m_buttonRefs.size(); ++i) {
+    CString caption = desk ? desk->GetTabCaption(m_buttonRefs[i]) : CString();
+    if (caption.IsEmpty()) caption = Text("策略");
+    auto b = std::make_unique<CButton>();
+    b->Create(caption + Text(" ▼"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_NOTIFY, CRect(x, 4, x + 86, 28), this,
+              static_cast<UINT>(kFirstStrategyButton + i));
+    b->SetFont(font);
+    m_strategyButtons.push_back(std::move(b));
+    x += 90;
+  }
+}
+
+BOOL CViewStrategyDeal::RunStrategyButton(UINT id) {
+  const size_t i = id - kFirstStrategyButton;
+  if (i >= m_buttonRefs.size()) return FALSE;
+  auto* desk = dynamic_cast<CLombView*>(GetOwnerWnd());
+  // A button whose tab holds no strategy view does nothing.
+  auto* strategies = desk ? dynamic_cast<CViewStrategy*>(desk->MakeTabView(m_buttonRefs[i])) : nullptr;
+  if (!strategies || strategies->GetPaneCount() == 0) return FALSE;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return FALSE;
+  for (int t = 0; t < strategies->GetPaneCount(); ++t) {
+    const CStrategyPane* pane = strategies->GetPane(t);
+    menu.AppendMenu(MF_STRING, kFirstTileItem + static_cast<UINT>(t),
+                    pane->m_strName + "  " + pane->m_strDescription);
+  }
+  CRect rc;
+  if (CWnd* b = GetDlgItem(id)) b->GetWindowRect(&rc);
+  const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, rc.left, rc.bottom + 1, this));
+  if (chosen < kFirstTileItem) return FALSE;
+  std::vector<StrategyPack> taken;
+  if (!strategies->LookUp(static_cast<int>(chosen - kFirstTileItem), this, &taken)) return FALSE;
+  return AddPacks(taken);
+}
+
 void CViewStrategyDeal::OnInitialUpdate() {
   CViewBase::OnInitialUpdate();
+  LayoutStrategyButtons();
   CRect rc;
   GetClientRect(&rc);
   OnSize(SIZE_RESTORED, rc.Width(), rc.Height());

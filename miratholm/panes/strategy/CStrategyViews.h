@@ -92,6 +92,8 @@ class CViewStrategy : public CViewBase {
   StrategyPack BestPackOf(int tile);
   // The rows of the layout.
   int GetRowCount() const { return m_nRows; }
+  // The tile's look-up dialog over owner; FALSE when cancelled or nothing was taken.
+  BOOL LookUp(int tile, CWnd* owner, std::vector<StrategyPack>* taken);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -156,8 +158,16 @@ class CViewStrategyDeal : public CViewBase {
   CViewStrategyDeal();
   ~CViewStrategyDeal() override;
 
+  static constexpr UINT kFirstStrategyButton = 760, kLastStrategyButton = 769, kFirstTileItem = 7401;
   void OnInitialUpdate() override;
+  // The configuration's strategy buttons ("StrategyButtons" of "StrategyButton" entries, each
+  // naming by "RefView" the tab of a strategy view of the group), read once.
+  void DoPropExchange(CXTPPropExchange* pPX) override;
   void SetTradeType(DWORD dwType) override;
+  const std::vector<int>& StrategyButtonRefs() const { return m_buttonRefs; }
+  // A strategy button: its tab's tiles as a menu under it, the chosen tile's look-up dialog,
+  // and the combinations taken as new rows. FALSE when nothing was added.
+  BOOL RunStrategyButton(UINT id);
   void TakeHandover(CPtrArray* pList) override;
   void PaintBackground(CDC* pDC, const CRect& rc) override;
   int GetCheckColumnIndex() const override { return 0; }
@@ -204,6 +214,7 @@ class CViewStrategyDeal : public CViewBase {
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnCommandId(UINT id);
+  afx_msg void OnStrategyButton(UINT id) { RunStrategyButton(id); }
   afx_msg void OnGridDblClk(NMHDR* nm, LRESULT* result);
   afx_msg void OnGridChanged(NMHDR* nm, LRESULT* result);
   afx_msg void OnGridKey(NMHDR* nm, LRESULT* result);
@@ -216,6 +227,7 @@ class CViewStrategyDeal : public CViewBase {
 
  private:
   void Repopulate();
+  void LayoutStrategyButtons();
   void Status(const std::string& utf8);
   void PopupMenu(UINT button, const std::vector<std::pair<UINT, std::string>>& items);
   std::vector<DealLeg> m_rows;
@@ -231,6 +243,9 @@ class CViewStrategyDeal : public CViewBase {
   bool m_filling = false;
   CStrategyStoreClient m_store;
   std::vector<StoredStrategy> m_storeList;
+  std::vector<int> m_buttonRefs;
+  std::vector<std::unique_ptr<CButton>> m_strategyButtons;
+  bool m_buttonsRead = false;
   ITSRequest* m_pendingPos = nullptr;
   uintptr_t m_posTag = 0;
   CString m_posAccount;

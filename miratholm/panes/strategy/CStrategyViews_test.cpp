@@ -89,4 +89,34 @@ TEST_F(StrategyView, TileButtonsSitInTheBottomRightCornerAndMoveOnlyWhenTheirPla
   EXPECT_FALSE(pane->MoveTo(elsewhere, 0));
 }
 
+TEST(StrategyDealView, StrategyButtonsComeFromTheConfigurationOnce) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 600), &parent, 5));
+  auto load = [&](const char* xml) {
+    CXTPPropExchangeXMLNode node(TRUE, nullptr, "View-1");
+    node.SetCompactMode(TRUE);
+    ASSERT_TRUE(node.LoadFromString(xml));
+    node.SetLoading(TRUE);
+    view.DoPropExchange(&node);
+  };
+  // Entries without a tab are skipped; a second loading adds none.
+  load("<View-1 Class='CViewStrategyDeal'><StrategyButtons><StrategyButton RefView='0'/><StrategyButton/>"
+       "<StrategyButton RefView='-1'/><StrategyButton RefView='2'/></StrategyButtons></View-1>");
+  EXPECT_EQ(view.StrategyButtonRefs(), (std::vector<int>{0, 2}));
+  EXPECT_NE(view.GetDlgItem(CViewStrategyDeal::kFirstStrategyButton), nullptr);
+  EXPECT_NE(view.GetDlgItem(CViewStrategyDeal::kFirstStrategyButton + 1), nullptr);
+  EXPECT_EQ(view.GetDlgItem(CViewStrategyDeal::kFirstStrategyButton + 2), nullptr);
+  load("<View-1 Class='CViewStrategyDeal'><StrategyButtons><StrategyButton RefView='1'/></StrategyButtons></View-1>");
+  EXPECT_EQ(view.StrategyButtonRefs(), (std::vector<int>{0, 2}));
+  // Outside a trade desktop no tab holds a strategy view: a click does nothing.
+  EXPECT_FALSE(view.RunStrategyButton(CViewStrategyDeal::kFirstStrategyButton));
+  EXPECT_TRUE(view.Rows().empty());
+  view.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 }  // namespace
