@@ -71,7 +71,30 @@ bool CQuickReportPaneWnd::IsFillsLayout(int layout) {
   }
 }
 
-bool CQuickReportPaneWnd::IsExpandedLayout(int layout) { return layout == 2 || layout == 14 || layout == 15; }
+bool CQuickReportPaneWnd::IsExpandedLayout(int layout) {
+  switch (layout) {
+    case 2: case 14: case 15: case 16: case 17: case 18: return true;
+    default: return false;
+  }
+}
+
+int CQuickReportPaneWnd::ToggledLayout(int layout) {
+  static constexpr int kPairs[][2] = {{0, 2}, {1, 16}, {9, 14}, {10, 17}, {11, 15}, {12, 18}};
+  for (const auto& p : kPairs) {
+    if (layout == p[0]) return p[1];
+    if (layout == p[1]) return p[0];
+  }
+  return layout;
+}
+
+void CQuickReportPaneWnd::ToggleExpanded() {
+  CQuickReportModeData* md = GetQuickSettings();
+  if (md == nullptr || ToggledLayout(md->GetLayout()) == md->GetLayout()) return;
+  md->SetLayout(ToggledLayout(md->GetLayout()));
+  MarkModified();
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  ApplyReportType();
+}
 
 int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
@@ -81,6 +104,7 @@ int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
     return 0;  // the pane still shows its name
   }
   m_pReport->ShowWindow(SW_SHOW);
+  m_pReport->GetController()->SetExpandToggle([this] { ToggleExpanded(); });
   FollowService();
   ApplyReportType();
   // The trade login may come and go after the pane opened (the order box logs in): the pane

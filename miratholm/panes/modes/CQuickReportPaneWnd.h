@@ -41,8 +41,14 @@ class CQuickReportPaneWnd : public CModePaneBase {
   // whether it is a fills report.
   static int MarketOfLayout(int layout);
   static bool IsFillsLayout(int layout);
-  // Whether a report type is an expanded orders report (more columns, prices untrimmed).
+  // Whether a report type is an expanded one (orders: more columns, prices untrimmed; fills:
+  // the same grids).
   static bool IsExpandedLayout(int layout);
+  // The report type's other column set: 0 and 2, 1 and 16, 9 and 14, 10 and 17, 11 and 15, 12
+  // and 18; any other type is its own.
+  static int ToggledLayout(int layout);
+  // The report's expand button: the settings take the other column set of the report type.
+  void ToggleExpanded();
   // The hosted report (NULL before the window exists).
   CTradeReportPane* GetReport() const { return m_pReport.get(); }
 

@@ -149,7 +149,7 @@ TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
 }
 
 // An expanded orders report adds the account and shows prices with all their decimals; the normal
-// one cuts the trailing zeros.
+// one cuts the trailing zeros. The expand button goes from one to the other.
 TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices) {
   Place("2330", 1000, 580.5);
   CQuickReportPaneWnd* quick = OpenQuick();
@@ -160,9 +160,18 @@ TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices)
     bool account;
     const char* price;
   } kCases[] = {{0, false, "580.5"}, {2, true, "580.50"}, {0, false, "580.5"}};
+  // The report's expand button swaps the type's column sets; the first case comes by the sheet.
+  CWnd* expand = c->GetControl(kIdReportExpand);
+  ASSERT_NE(expand, nullptr);
   for (const auto& k : kCases) {
-    AcceptWith<CQuickReportModeData>([&](CQuickReportModeData& d) { d.SetLayout(k.layout); });
-    quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    if (&k == kCases) {
+      AcceptWith<CQuickReportModeData>([&](CQuickReportModeData& d) { d.SetLayout(k.layout); });
+      quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    } else {
+      ASSERT_TRUE(expand->IsWindowVisible());
+      quick->GetReport()->SendMessage(WM_COMMAND, kIdReportExpand, 0);
+    }
+    EXPECT_EQ(quick->GetQuickSettings()->GetLayout(), k.layout);
     ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; })) << k.layout;
     CXTPReportColumn* account = c->GetOrdersGrid()->GetColumns()->Find(2);
     ASSERT_NE(account, nullptr);
@@ -172,6 +181,16 @@ TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices)
     CXTPReportRecord* rec = c->GetOrdersGrid()->GetRows()->GetAt(0)->GetRecord();
     EXPECT_EQ(std::string(rec->GetItem(10)->GetCaption(price)), k.price) << k.layout;
   }
+  // The pairs of types, each its own other's; a Hong Kong report has no expand button.
+  for (const auto& [normal, wide] : {std::pair{0, 2}, {1, 16}, {9, 14}, {10, 17}, {11, 15}, {12, 18}}) {
+    EXPECT_EQ(CQuickReportPaneWnd::ToggledLayout(normal), wide);
+    EXPECT_EQ(CQuickReportPaneWnd::ToggledLayout(wide), normal);
+  }
+  EXPECT_EQ(CQuickReportPaneWnd::ToggledLayout(8), 8);
+  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(9); });
+  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_FALSE(expand->IsWindowVisible());
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 
 // A page that keeps a Hong Kong fills report opens as one: that market, the fills under the orders.

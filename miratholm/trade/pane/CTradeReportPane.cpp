@@ -34,7 +34,7 @@ namespace {
 constexpr char kLogCategory[] = "CTradeReportPane";
 enum : UINT {
   kPaneOrdersCaption = 51040, kPaneSingleCaption = 51041, kPaneMarketFirst = 51042, kPaneQuery = 51045, kPaneCheck = 51046,
-  kPaneLayout = 51047, kPaneFillsCaption = 51048, kPaneFillColFirst = 51080, kPaneNoticeHint = 51057,
+  kPaneLayout = 51047, kPaneFillsCaption = 51048, kPaneExpand = 51049, kPaneCompact = 51050, kPaneFillColFirst = 51080, kPaneNoticeHint = 51057,
   kPaneNotConnected = 37449, kPaneNoAccount = 37450, kPaneChooseAccount = 37451, kPaneCheckAll = 64378,
   kPaneCheckNone = 64379, kPaneCheckBuys = 64380, kPaneCheckSells = 64381, kPaneCancelChecked = 64382,
 };
@@ -175,6 +175,7 @@ void CTradeReportLayoutStyle::Relayout() {
   show(kIdReportLayout, !stacked);
   show(kIdReportClose, !stacked);
   show(kIdReportFillsGrid, ShowsFills());
+  m_pController->UpdateExpandButton();
   if (CWnd* caption = m_pController->GetControl(kIdReportOrdersCaption))
     caption->SetWindowText(Text(ShowsFills() ? kPaneOrdersCaption : kPaneSingleCaption));
 }
@@ -203,8 +204,8 @@ int CTradeReportLayoutStyle::LayoutRow(const CRect& area, const std::vector<UINT
 
 static const std::vector<UINT> kToolbar = {kIdReportOrdersCaption, kIdReportMarketFirst, kIdReportMarketFirst + 1,
                                            kIdReportMarketFirst + 2, kIdReportAccount, kIdReportQuery,
-                                           kIdReportCheckMenu, kIdReportCancelChecked, kIdReportNotice, kIdReportLayout,
-                                           kIdReportClose};
+                                           kIdReportCheckMenu, kIdReportCancelChecked, kIdReportExpand, kIdReportNotice,
+                                           kIdReportLayout, kIdReportClose};
 
 void CTradeReportSingleLayout::Arrange(CRect area) {
   area.top += LayoutRow(area, kToolbar);
@@ -240,7 +241,7 @@ void CTradeReportStackedLayout::Arrange(CRect area) {
   area.top += LayoutRow(area, {kIdReportOrdersCaption, kIdReportMarketFirst, kIdReportMarketFirst + 1,
                                kIdReportMarketFirst + 2, kIdReportNotice, kIdReportClose});
   area.top += LayoutRow(area, {kIdReportAccount, kIdReportQuery, kIdReportCheckMenu, kIdReportCancelChecked,
-                               kIdReportLayout});
+                               kIdReportExpand, kIdReportLayout});
   m_nTop = area.top;
   const int caption = CTradeReportController::kRowHeight - 4;
   int h = m_bRatioValid ? m_rcBar.top - area.top - 1 : (area.Height() - caption - 7) / 2;
@@ -390,6 +391,7 @@ CWnd* CTradeReportController::GetControl(UINT nId) {
     case kIdReportCheckMenu: return &m_checkMenu;
     case kIdReportCancelChecked: return &m_cancelChecked;
     case kIdReportLayout: return &m_layout;
+    case kIdReportExpand: return &m_expand;
     case kIdReportClose: return &m_close;
     case kIdReportNotice: return &m_notice;
     case kIdReportMessage: return &m_message;
@@ -410,6 +412,7 @@ BOOL CTradeReportController::CreateControls() {
             m_checkMenu.Create(Text(kPaneCheck), child | WS_TABSTOP | BS_PUSHBUTTON, r, p, kIdReportCheckMenu) &&
             m_cancelChecked.Create(Text(kPaneCancelChecked), child | WS_TABSTOP | BS_PUSHBUTTON, r, p, kIdReportCancelChecked) &&
             m_layout.Create(Text(kPaneLayout), child | WS_TABSTOP | BS_PUSHBUTTON, r, p, kIdReportLayout) &&
+            m_expand.Create(Text(kPaneExpand), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, r, p, kIdReportExpand) &&
             m_close.Create("x", child | BS_PUSHBUTTON, r, p, kIdReportClose) &&
             m_notice.Create("!", child | BS_PUSHBUTTON, r, p, kIdReportNotice) &&
             m_ordersCaption.Create(Text(kPaneOrdersCaption), child | SS_LEFT | SS_CENTERIMAGE, r, p, kIdReportOrdersCaption) &&
@@ -424,7 +427,8 @@ BOOL CTradeReportController::CreateControls() {
   if (!ok) return FALSE;
   if (CFont* font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))))
     for (CWnd* w : {static_cast<CWnd*>(&m_combo), static_cast<CWnd*>(&m_query), static_cast<CWnd*>(&m_checkMenu),
-                    static_cast<CWnd*>(&m_cancelChecked), static_cast<CWnd*>(&m_layout), static_cast<CWnd*>(&m_ordersCaption),
+                    static_cast<CWnd*>(&m_cancelChecked), static_cast<CWnd*>(&m_layout), static_cast<CWnd*>(&m_expand),
+                    static_cast<CWnd*>(&m_ordersCaption),
                     static_cast<CWnd*>(&m_fillsCaption), static_cast<CWnd*>(&m_message), static_cast<CWnd*>(&m_markets[0]),
                     static_cast<CWnd*>(&m_markets[1]), static_cast<CWnd*>(&m_markets[2])})
       w->SetFont(font, FALSE);
@@ -532,9 +536,24 @@ const std::vector<int>& CTradeReportController::SingleLayoutOrderItems(int nMark
   return bExpanded ? kStockWide : kStock;
 }
 
+void CTradeReportController::SetExpandToggle(std::function<void()> toggle) {
+  m_expandToggle = std::move(toggle);
+  UpdateExpandButton();
+}
+
+void CTradeReportController::UpdateExpandButton() {
+  if (!m_expand.GetSafeHwnd()) return;
+  const int market = m_nShownMarket < 0 ? m_nSelectedMarket : m_nShownMarket;
+  const bool shown = m_expandToggle && market != 2;
+  if (shown == ((m_expand.GetStyle() & WS_VISIBLE) != 0)) return;
+  m_expand.ShowWindow(shown ? SW_SHOW : SW_HIDE);
+  Arrange();
+}
+
 void CTradeReportController::SetColumnStyle(bool bExpanded, bool bTrimPrices) {
   m_bExpanded = bExpanded;
   m_bTrimPrices = bTrimPrices;
+  if (m_expand.GetSafeHwnd()) m_expand.SetWindowText(Text(bExpanded ? kPaneCompact : kPaneExpand));
   if (m_pOrders && m_pOrders->GetSafeHwnd()) DispatchOrdersColumns();
 }
 
@@ -718,6 +737,7 @@ void CTradeReportController::OnMarketButton(int nMarket) {
     ClearAccountNotices(m_current.strId, m_current.nType);
   }
   UpdateMarketButtons();
+  UpdateExpandButton();
 }
 
 void CTradeReportController::OnAccountChanged() {
@@ -730,6 +750,7 @@ void CTradeReportController::OnAccountChanged() {
   Requery();
   ClearAccountNotices(m_current.strId, m_current.nType);
   UpdateMarketButtons();
+  UpdateExpandButton();
 }
 
 // ---- Queries ----
@@ -1332,6 +1353,7 @@ BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kIdReportCheckMenu: c.ShowCheckMenu(); return TRUE;
     case kIdReportCancelChecked: c.CancelChecked(); return TRUE;
     case kIdReportLayout: c.OnLayoutButton(); return TRUE;
+    case kIdReportExpand: c.OnExpandButton(); return TRUE;
     case kIdReportNotice: c.OnNoticeClicked(); return TRUE;
     case kCmdReportSettingsReloaded: c.CancelQueries(); c.Relayout(); return TRUE;
     case kIdReportClose:

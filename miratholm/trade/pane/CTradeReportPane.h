@@ -51,6 +51,7 @@ enum : UINT {
   kIdReportCheckMenu = 742,
   kIdReportCancelChecked = 740,
   kIdReportLayout = 741,
+  kIdReportExpand = 745,  // the quick report's normal and expanded column sets
   kIdReportClose = 743,
   kIdReportNotice = 652,
   kIdReportMessage = 666,
@@ -247,6 +248,14 @@ class CTradeReportController {
   // set, and prices cut to the decimals they need (580 for 580.00). Both off by default.
   void SetColumnStyle(bool bExpanded, bool bTrimPrices);
   bool IsExpanded() const { return m_bExpanded; }
+  // A host with normal and expanded report types (the quick report) gives the expand button
+  // its action; without one the button stays hidden. It shows except for Hong Kong, whose two
+  // column sets are the same.
+  void SetExpandToggle(std::function<void()> toggle);
+  void UpdateExpandButton();
+  void OnExpandButton() {
+    if (m_expandToggle) m_expandToggle();
+  }
   // The decimals a price needs, at most nMost (trailing zeros dropped).
   static int NeededDecimals(double dPrice, int nMost);
   CComboBox& GetAccountCombo() { return m_combo; }
@@ -291,7 +300,8 @@ class CTradeReportController {
   std::map<int, std::shared_ptr<CTradeReportLayoutStyle>> m_styles;
   std::unique_ptr<CTradeReportGrid> m_pOrders, m_pFills;
   CComboBox m_combo;
-  CButton m_query, m_checkMenu, m_cancelChecked, m_layout, m_close, m_notice, m_markets[3];
+  CButton m_query, m_checkMenu, m_cancelChecked, m_layout, m_close, m_notice, m_markets[3], m_expand;
+  std::function<void()> m_expandToggle;
   CStatic m_ordersCaption, m_fillsCaption, m_message;
   std::vector<CTradeReportAccount> m_accounts;
   CTradeReportAccount m_current;

@@ -433,6 +433,7 @@ TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) 
   EXPECT_LT(stacked->GetSplitter().bottom, stacked->GetFillsRect().top);
   EXPECT_NEAR(stacked->GetOrdersRect().Height(), stacked->GetFillsRect().Height(), 30);
   EXPECT_FALSE(c_->GetControl(kIdReportLayout)->IsWindowVisible()) << "the stacked style has no layout button";
+  EXPECT_FALSE(c_->GetControl(kIdReportExpand)->IsWindowVisible()) << "the pane has no expanded column set";
   // Orders alone: no fills grid.
   data_.SetLayout(0);
   c_->Relayout();
