@@ -681,6 +681,7 @@ BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
   ON_WM_DESTROY()
   ON_WM_TIMER()
   ON_COMMAND_RANGE(742, 759, OnCommandId)
+  ON_BN_CLICKED(CViewStrategyDeal::kIdKeep, OnKeepClicked)
   ON_COMMAND_RANGE(7101, 7110, OnCommandId)
   ON_COMMAND_RANGE(CViewStrategyDeal::kIdStoreFirst, CViewStrategyDeal::kIdStoreLast, OnCommandId)
   ON_COMMAND_RANGE(1312, 1312, OnCommandId)
@@ -713,6 +714,8 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
     m_buttons.push_back(std::move(b));
     x += 80;
   }
+  m_btKeep.Create(Text("保留已送出"), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 10, 10), this, kIdKeep);
+  m_btKeep.SetFont(font);
   m_grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, CRect(0, 32, 10, 100),
                 this, kIdGrid);
   m_grid.SetFont(font);
@@ -769,7 +772,8 @@ void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
   m_stPrice.MoveWindow(104, y + 4, 30, 18);
   m_edPrice.MoveWindow(136, y, 80, 22);
   m_buttons.back()->MoveWindow(222, y - 1, 90, 24);
-  m_stStatus.MoveWindow(320, y + 4, std::max(0, cx - 324), 18);
+  m_btKeep.MoveWindow(320, y + 1, 90, 22);
+  m_stStatus.MoveWindow(414, y + 4, std::max(0, cx - 418), 18);
   const int top = y + 28, h = std::max(0, rc.bottom - top - 2);
   const int statH = std::min(h / 2, 200);
   m_stats.MoveWindow(2, top, cx / 2 - 4, statH);
@@ -779,8 +783,39 @@ void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
 
 void CViewStrategyDeal::PaintBackground(CDC* pDC, const CRect& rc) { FillGradient(pDC, rc, RGB(236, 240, 248), RGB(214, 222, 236)); }
 
+void CViewStrategyDeal::SetKeepSent(bool keep) {
+  m_keepSent = keep;
+  if (m_btKeep.GetSafeHwnd()) m_btKeep.SetCheck(keep ? BST_CHECKED : BST_UNCHECKED);
+}
+
 void CViewStrategyDeal::DoPropExchange(CXTPPropExchange* pPX) {
-  if (!pPX || !pPX->IsLoading() || m_buttonsRead) return;
+  if (!pPX) return;
+  {
+    std::unique_ptr<CXTPPropExchange> ui(pPX->GetSection("UserUI"));
+    if (ui) {
+      int keep = m_keepSent ? 1 : 0;
+      PX_Int(ui.get(), "KeepOrder", keep, 0);
+      if (pPX->IsLoading()) SetKeepSent(keep != 0);
+    }
+  }
+  // The legs are kept with the layout and come back with it, after the rows already there.
+  if (pPX->IsStoring()) {
+    ExchangeDealRows(pPX, &m_rows);
+    return;
+  }
+  const size_t before = m_rows.size();
+  if (ExchangeDealRows(pPX, &m_rows) > 0) {
+    std::vector<std::string> ids;
+    for (size_t i = before; i < m_rows.size(); ++i) {
+      m_rows[i].market = m_quotes.Last(m_rows[i].leg.id);
+      ids.push_back(m_rows[i].leg.id);
+    }
+    for (size_t i = 0; i < before; ++i) ids.push_back(m_rows[i].leg.id);
+    m_quotes.Watch(ids);
+    Repopulate();
+    Recalculate();
+  }
+  if (m_buttonsRead) return;
   m_buttonsRead = true;
   std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("StrategyButtons"));
   std::unique_ptr<CXTPPropExchangeEnumerator> items(section ? section->GetEnumerator("StrategyButton") : nullptr);
@@ -1041,8 +1076,8 @@ BOOL CViewStrategyDeal::SendChecked() {
   if (m_rows.empty()) return FALSE;
   const BOOL sent = SendLegOrders(m_rows, this, &m_status);
   if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
-  if (sent) {
-    // Sent legs leave the grid.
+  if (sent && !m_keepSent) {
+    // Sent legs leave the grid unless the user keeps them.
     DeleteChecked();
     if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
   }

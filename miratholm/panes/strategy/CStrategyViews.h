@@ -152,7 +152,7 @@ class CViewStrategyDeal : public CViewBase {
     kIdROD = 747, kIdIOC = 748, kIdFOK = 749, kIdTickAll = 750, kIdDelete = 751, kIdSend = 752, kIdPriceMenu = 753, kIdStore = 754, kIdStoreSave = 755,
     kIdStoreFirst = 7201, kIdStoreLast = 7300,
     kIdPositions = 757, kIdLoad = 758, kIdSave = 759, kIdGrid = 666, kIdStat = 344, kIdChart = 345, kIdKChart = 346, kIdQty = 1310, kIdPrice = 1311,
-    kIdApply = 1312, kIdStatus = 1313, kIdRecalc = 0x5B0, kMsgPositionsDone = 0x5B2
+    kIdApply = 1312, kIdStatus = 1313, kIdKeep = 730, kIdRecalc = 0x5B0, kMsgPositionsDone = 0x5B2
   };
   static constexpr UINT kMultiples[] = {1, 2, 3, 5, 10};
   CViewStrategyDeal();
@@ -160,11 +160,16 @@ class CViewStrategyDeal : public CViewBase {
 
   static constexpr UINT kFirstStrategyButton = 760, kLastStrategyButton = 769, kFirstTileItem = 7401;
   void OnInitialUpdate() override;
-  // The configuration's strategy buttons ("StrategyButtons" of "StrategyButton" entries, each
-  // naming by "RefView" the tab of a strategy view of the group), read once.
+  // The view's layout entry: the keep-sent-legs box ("UserUI" "KeepOrder"), the grid's rows
+  // (stored, and appended when loading) and the configuration's strategy buttons
+  // ("StrategyButtons" of "StrategyButton" entries, each naming by "RefView" the tab of a
+  // strategy view of the group), read once.
   void DoPropExchange(CXTPPropExchange* pPX) override;
   void SetTradeType(DWORD dwType) override;
   const std::vector<int>& StrategyButtonRefs() const { return m_buttonRefs; }
+  // Sent legs stay in the grid while the keep box is ticked.
+  void SetKeepSent(bool keep);
+  bool GetKeepSent() const { return m_keepSent; }
   // A strategy button: its tab's tiles as a menu under it, the chosen tile's look-up dialog,
   // and the combinations taken as new rows. FALSE when nothing was added.
   BOOL RunStrategyButton(UINT id);
@@ -215,6 +220,7 @@ class CViewStrategyDeal : public CViewBase {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnCommandId(UINT id);
   afx_msg void OnStrategyButton(UINT id) { RunStrategyButton(id); }
+  afx_msg void OnKeepClicked() { m_keepSent = m_btKeep.GetCheck() == BST_CHECKED; }
   afx_msg void OnGridDblClk(NMHDR* nm, LRESULT* result);
   afx_msg void OnGridChanged(NMHDR* nm, LRESULT* result);
   afx_msg void OnGridKey(NMHDR* nm, LRESULT* result);
@@ -246,6 +252,8 @@ class CViewStrategyDeal : public CViewBase {
   std::vector<int> m_buttonRefs;
   std::vector<std::unique_ptr<CButton>> m_strategyButtons;
   bool m_buttonsRead = false;
+  bool m_keepSent = false;
+  CButton m_btKeep;
   ITSRequest* m_pendingPos = nullptr;
   uintptr_t m_posTag = 0;
   CString m_posAccount;

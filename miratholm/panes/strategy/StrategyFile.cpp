@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "miratholm/panes/strategy/StrategyOrders.h"
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPPropExchange.h"
 
 namespace {
 constexpr size_t kMaxOrders = 64;
@@ -149,4 +151,87 @@ bool LoadStrategyFile(const std::string& path, StrategyPack* pack, std::string* 
   text << in.rdbuf();
   if (!in && !in.eof()) return Fail(error, "cannot read the file");
   return ParseStrategyFile(text.str(), pack, error);
+}
+
+int ExchangeDealRows(CXTPPropExchange* px, std::vector<DealLeg>* rows) {
+  if (!px || !rows) return 0;
+  std::unique_ptr<CXTPPropExchange> orders(px->GetSection("Orders"));
+  if (!orders) return 0;
+  if (px->IsStoring()) {
+    orders->EmptySection();
+    std::unique_ptr<CXTPPropExchangeEnumerator> items(orders->GetEnumerator("Order"));
+    POSITION pos = items ? items->GetPosition(static_cast<DWORD>(rows->size())) : nullptr;
+    for (DealLeg& r : *rows) {
+      std::unique_ptr<CXTPPropExchange> o(pos ? items->GetNext(pos) : nullptr);
+      if (!o) break;
+      CString id = r.leg.id.c_str();
+      CString kind = r.leg.kind == LegKind::kCall ? "C" : r.leg.kind == LegKind::kPut ? "P" : "F";
+      CString side = r.leg.side == 'S' ? "S" : "B";
+      CString cond(r.cond);
+      int expiry = r.leg.expiry, qty = r.quantity, pt = r.priceType, oc = r.openClose;
+      BOOL checked = r.checked;
+      PX_String(o.get(), "Symbol", id);
+      PX_String(o.get(), "Kind", kind);
+      PX_String(o.get(), "Side", side);
+      PX_Double(o.get(), "Strike", r.leg.strike);
+      PX_Int(o.get(), "Expiry", expiry);
+      PX_Double(o.get(), "Price", r.leg.premium);
+      PX_Int(o.get(), "Qty", qty);
+      PX_Int(o.get(), "PriceType", pt);
+      PX_String(o.get(), "Cond", cond);
+      PX_Int(o.get(), "OpenClose", oc);
+      PX_Bool(o.get(), "Checked", checked);
+    }
+    return static_cast<int>(rows->size());
+  }
+  int loaded = 0;
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(orders->GetEnumerator("Order"));
+  POSITION pos = items ? items->GetPosition() : nullptr;
+  while (pos != nullptr) {
+    std::unique_ptr<CXTPPropExchange> o(items->GetNext(pos));
+    if (!o) continue;
+    CString id, kind, side, cond;
+    double strike = 0, price = -1;
+    int expiry = 0, qty = 0, pt = -1, oc = -1;
+    BOOL checked = TRUE;
+    PX_String(o.get(), "Symbol", id, "");
+    PX_String(o.get(), "Kind", kind, "");
+    PX_String(o.get(), "Side", side, "");
+    PX_Double(o.get(), "Strike", strike, 0);
+    PX_Int(o.get(), "Expiry", expiry, 0);
+    PX_Double(o.get(), "Price", price, -1);
+    PX_Int(o.get(), "Qty", qty, 0);
+    PX_Int(o.get(), "PriceType", pt, -1);
+    PX_String(o.get(), "Cond", cond, "");
+    PX_Int(o.get(), "OpenClose", oc, -1);
+    PX_Bool(o.get(), "Checked", checked, TRUE);
+    DealLeg r;
+    r.leg.id = id.GetString();
+    const std::string k = kind.GetString(), sd = side.GetString(), c = cond.GetString();
+    if (LegContractCode(r.leg.id).empty() || (k != "C" && k != "P" && k != "F") || (sd != "B" && sd != "S")) continue;
+    r.leg.kind = k == "C" ? LegKind::kCall : k == "P" ? LegKind::kPut : LegKind::kFutures;
+    const bool option = r.leg.kind != LegKind::kFutures;
+    if (option && !(std::isfinite(strike) && strike > 0)) continue;
+    if (expiry < 19000101 || expiry > 99991231 || expiry % 100 < 1 || expiry % 100 > 31 || expiry / 100 % 100 < 1 ||
+        expiry / 100 % 100 > 12)
+      continue;
+    if (!std::isfinite(price) || price < 0 || qty < 1 || qty > kDealMaxQuantity || (pt != 0 && pt != 4) || (oc != 0 && oc != 1))
+      continue;
+    if (c != "R" && c != "I" && c != "F") continue;
+    // A market leg is never ROD.
+    if (pt == 4 && c == "R") continue;
+    r.leg.side = sd[0];
+    r.leg.strike = option ? strike : 0;
+    r.leg.expiry = expiry;
+    r.leg.premium = price;
+    r.quantity = qty;
+    r.priceType = pt;
+    r.cond = c[0];
+    r.openClose = oc;
+    r.checked = checked != FALSE;
+    r.priceSet = pt == 0 && price > 0;
+    rows->push_back(r);
+    ++loaded;
+  }
+  return loaded;
 }

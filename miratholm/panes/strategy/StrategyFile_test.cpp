@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/xtp/CXTPPropExchange.h"
+
 namespace {
 
 StrategyPack Sample() {
@@ -98,6 +100,68 @@ TEST(StrategyFile, ADamagedFileLoadsNothingAndSaysWhy) {
   StrategyPack p;
   std::string error;
   EXPECT_FALSE(ParseStrategyFile(many, &p, &error));
+}
+
+TEST(StrategyFile, GridRowsGoWithTheLayoutAndComeBackAppendedWithBadOnesDropped) {
+  std::vector<DealLeg> rows(3);
+  rows[0].leg = {"TXO28000A7.TF", LegKind::kCall, 'S', 28000, 20270120, 422};
+  rows[0].quantity = 3;
+  rows[0].cond = 'I';
+  rows[1].leg = {"TXO27800M7.TF", LegKind::kPut, 'B', 27800, 20270120, 0};
+  rows[1].priceType = 4;
+  rows[1].cond = 'F';
+  rows[1].openClose = 1;
+  rows[1].checked = false;
+  rows[2].leg = {"FITXA7.TF", LegKind::kFutures, 'B', 0, 20270120, 27990};
+  CXTPPropExchangeXMLNode out(FALSE, nullptr, "View-1");
+  out.SetCompactMode(TRUE);
+  EXPECT_EQ(ExchangeDealRows(&out, &rows), 3);
+  const CString xml = out.GetXML();
+
+  auto load = [](const std::string& text, std::vector<DealLeg>* into) {
+    CXTPPropExchangeXMLNode in(TRUE, nullptr, "View-1");
+    in.SetCompactMode(TRUE);
+    EXPECT_TRUE(in.LoadFromString(CString(text.c_str())));
+    in.SetLoading(TRUE);
+    return ExchangeDealRows(&in, into);
+  };
+  std::vector<DealLeg> back(1);
+  back[0].leg.id = "before";
+  ASSERT_EQ(load(xml.GetString(), &back), 3);
+  ASSERT_EQ(back.size(), 4u);
+  EXPECT_EQ(back[0].leg.id, "before");
+  for (size_t i = 0; i < 3; ++i) {
+    const DealLeg &a = rows[i], &b = back[i + 1];
+    EXPECT_EQ(b.leg.id, a.leg.id);
+    EXPECT_EQ(b.leg.kind, a.leg.kind);
+    EXPECT_EQ(b.leg.side, a.leg.side);
+    EXPECT_DOUBLE_EQ(b.leg.strike, a.leg.strike);
+    EXPECT_EQ(b.leg.expiry, a.leg.expiry);
+    EXPECT_DOUBLE_EQ(b.leg.premium, a.leg.premium);
+    EXPECT_EQ(b.quantity, a.quantity);
+    EXPECT_EQ(b.priceType, a.priceType);
+    EXPECT_EQ(b.cond, a.cond);
+    EXPECT_EQ(b.openClose, a.openClose);
+    EXPECT_EQ(b.checked, a.checked);
+  }
+  // A damaged field drops its row only.
+  const std::string good = xml.GetString();
+  const std::pair<const char*, const char*> damage[] = {
+      {"Symbol=\"TXO28000A7.TF\"", "Symbol=\"2330.TW\""}, {"Kind=\"C\"", "Kind=\"X\""},
+      {"Side=\"S\"", "Side=\"\""},                        {"Strike=\"28000\"", "Strike=\"0\""},
+      {"Qty=\"3\"", "Qty=\"1001\""},                       {"Cond=\"I\"", "Cond=\"Q\""},
+      {"Expiry=\"20270120\"", "Expiry=\"20271320\""},      {"Price=\"422", "Price=\"-422"},
+  };
+  for (const auto& [from, to] : damage) {
+    std::string text = good;
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << good;
+    text.replace(at, std::string(from).size(), to);
+    std::vector<DealLeg> some;
+    EXPECT_EQ(load(text, &some), 2) << to;
+    ASSERT_EQ(some.size(), 2u);
+    EXPECT_EQ(some[0].leg.id, "TXO27800M7.TF") << to;
+  }
 }
 
 }  // namespace
