@@ -729,6 +729,24 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM 
   std::lock_guard lk(g_regLock);
   std::vector<std::string> path;
   DWORD disposition = REG_OPENED_EXISTING_KEY;
+  {
+    // A key that is there already is opened as a read opens it: nothing changes, so the store is
+    // neither locked for a change nor probed for a write (the framework's every profile read
+    // creates its section's key).
+    FreshForRead();
+    LONG err;
+    Key* k = Resolve(hKey, 0, &path, &err);
+    for (size_t i = 0; k && i < parts.size(); ++i) {
+      k = k->Sub(parts[i]);
+      if (k) path.push_back(k->name);
+    }
+    if (k) {
+      *phkResult = NewHandle(std::move(path), samDesired & ~(KEY_WOW64_32KEY | KEY_WOW64_64KEY));
+      if (lpdwDisposition) *lpdwDisposition = disposition;
+      return ERROR_SUCCESS;
+    }
+    path.clear();
+  }
   LONG r = Change([&](bool* changed) -> LONG {
     LONG err;
     REGSAM sam;

@@ -342,6 +342,27 @@ TEST_F(Registry, AFailedSaveLeavesReadsAgreeingWithTheFile) {
   RegCloseKey(k);
 }
 
+// Creating a key that is there already only opens it, so it succeeds on a store that cannot be
+// written; a key that is not there is still refused at once.
+TEST_F(Registry, CreatingAnExistingKeyOpensItOnAStoreThatCannotBeWritten) {
+  HKEY k = Create("Software\\Ro\\Inner");
+  RegCloseKey(k);
+  std::string blocker = AtomicTempPath(RegistryStorePath());
+  ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
+  HKEY got = nullptr;
+  DWORD disp = 0;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "software\\RO\\inner", 0, nullptr, 0, KEY_READ, nullptr, &got, &disp),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disp, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+  RegCloseKey(got);
+  got = nullptr;
+  EXPECT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Ro\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &got, &disp),
+            ERROR_SUCCESS);
+  EXPECT_EQ(got, nullptr);
+  rmdir(blocker.c_str());
+  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Ro\\New", 0, KEY_READ, &got), ERROR_SUCCESS);
+}
+
 // A write of the file that fails after the change keeps it: reads see it, RegFlushKey reports the
 // failure and writes it once the obstacle is gone.
 TEST_F(Registry, AFailedWriteKeepsTheChangeForLater) {

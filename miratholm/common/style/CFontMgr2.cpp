@@ -33,6 +33,18 @@ int CALLBACK CollectFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPA
   return 1;
 }
 
+// The installed faces named `face` (every face when it is empty) into `out`. Each face enumerated
+// is opened and measured, so the whole list is read only when someone asks for it.
+void CollectFaces(const char* face, CMapStringToString* out) {
+  HDC screen = GetDC(nullptr);
+  if (!screen) return;
+  LOGFONTA lf = {};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+  EnumFontFamiliesExA(screen, &lf, CollectFace, reinterpret_cast<LPARAM>(out), 0);
+  ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
 
 int GetMaxFontSize() { return kFontSizes[kFontSizeCount - 1]; }
@@ -53,7 +65,13 @@ CFontMgr2::CFontMgr2() : m_fonts(10), m_ageList(10), m_installed(10) {}
 
 CFontMgr2::~CFontMgr2() { ClearCache(); }
 
-CMapStringToString* CFontMgr2::GetInstalledFaces() { return &m_installed; }
+CMapStringToString* CFontMgr2::GetInstalledFaces() {
+  if (!m_installedRead) {
+    m_installedRead = true;
+    CollectFaces("", &m_installed);
+  }
+  return &m_installed;
+}
 
 int CFontMgr2::StepFontSize(int size, int steps) {
   if (size <= 0) return 0;
@@ -82,17 +100,17 @@ BOOL CFontMgr2::Init() {
   m_textBoldSize = 18;
   m_digitFace = UiString(36022);
   m_digitBoldSize = 10;
-  HDC screen = GetDC(nullptr);
-  if (screen) {
-    LOGFONTA lf = {};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExA(screen, &lf, CollectFace, reinterpret_cast<LPARAM>(&m_installed), 0);
-    ReleaseDC(nullptr, screen);
-  }
-  if (m_systemFace.IsEmpty() && !m_installed.IsEmpty()) {
+  // The faces are read again when next asked for.
+  m_installed.RemoveAll();
+  m_installedRead = false;
+  if (m_systemFace.IsEmpty()) {
+    // Only the preferred face is looked for at the start.
     const CString preferred = UiString(36021);
+    CMapStringToString one(10);
     CString found;
-    m_systemFace = !preferred.IsEmpty() && m_installed.Lookup(preferred, found) ? preferred : CString(ACP("微軟正黑體"));
+    if (!preferred.IsEmpty()) CollectFaces(preferred, &one);
+    if (one.Lookup(preferred, found)) m_systemFace = preferred;
+    else if (!GetInstalledFaces()->IsEmpty()) m_systemFace = ACP("微軟正黑體");
   }
   m_textFace = m_systemFace;
   return TRUE;

@@ -77,6 +77,7 @@ class CFontMgr2 {
   CMapStringToPtr m_fonts;
   CPtrList m_ageList;
   CMapStringToString m_installed;
+  bool m_installedRead = false;  // m_installed holds the installed faces
   CFontSetting m_defaultSetting;
 };
 
