@@ -16,6 +16,7 @@
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/OpenInterestData.h"
 #include "platform/windows.h"
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/login/LoginServer.h"
@@ -392,6 +393,45 @@ TEST_F(DrixReport, TheHoldingsBlockGivesTheInventoryRows) {
   EXPECT_EQ(rows[0].quantities[13], 2000);  // short remaining
   EXPECT_EQ(rows[1].id, CString("2317"));
   EXPECT_EQ(rows[1].quantities[8], 1000);   // margin remaining
+}
+
+// The futures blocks of the demo account as the open-interest report reads them: the figures,
+// the summed positions with a two-legged spread, and offset pairs.
+TEST_F(DrixReport, TheFuturesBlocksGiveTheOpenInterestPages) {
+  ASSERT_EQ(Verify("0000001", "1234"), 6);
+  DrixParamQueryTDF q = Query("0000001", "Q011,Q030,Q050,Q020");
+  unsigned long h = 0;
+  ASSERT_TRUE(DrixQueryTDF(&q, &h));
+  ASSERT_EQ(WaitFor(h), 0);
+  IDrixTDF* tdf = nullptr;
+  ASSERT_TRUE(DrixGetInterfaceQueryTDF(h, &tdf));
+  ASSERT_EQ(tdf->GetStatus(), DRIX_STATUS_OK);
+  auto records = [&](const char* code) {
+    IDrixTDFBlock* b = nullptr;
+    std::vector<char> bytes;
+    EXPECT_TRUE(tdf->GetBlock(code, &b)) << code;
+    if (b == nullptr) return std::make_pair(bytes, 0);
+    bytes.resize(static_cast<size_t>(b->GetRecordSize()) * b->GetRecordCount());
+    EXPECT_TRUE(b->GetRecords(bytes.data(), static_cast<int>(bytes.size())));
+    return std::make_pair(bytes, static_cast<int>(b->GetRecordSize()));
+  };
+  double figures[8] = {};
+  auto q011 = records("Q011");
+  ASSERT_TRUE(ParseFuturesFigures(q011.first.data(), static_cast<int>(q011.first.size()), figures));
+  EXPECT_DOUBLE_EQ(figures[0], 1250000);
+  const struct {
+    const char* code;
+    size_t entries, rows;
+  } pages[] = {{"Q030", 3, 4}, {"Q050", 4, 5}, {"Q020", 2, 4}};
+  for (int page = 0; page < 3; ++page) {
+    auto r = records(pages[page].code);
+    std::vector<OpenInterestEntry> entries;
+    ASSERT_TRUE(ParseOpenInterestRecords(r.first.data(), static_cast<int>(r.first.size()), r.second,
+                                         r.second > 0 ? static_cast<int>(r.first.size()) / r.second : 0, &entries));
+    EXPECT_EQ(entries.size(), pages[page].entries) << pages[page].code;
+    EXPECT_EQ(BuildOpenInterestRows(page, entries, nullptr).size(), pages[page].rows) << pages[page].code;
+  }
+  DrixRelease(h);
 }
 
 TEST_F(DrixReport, APasswordChangeEndsTheReportLogin) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <mutex>
 #include <sstream>
 
@@ -80,6 +81,12 @@ void Field(std::string& rec, const std::string& text, size_t width) {
   std::string f = text.substr(0, width);
   f.resize(width, ' ');
   rec += f;
+}
+
+// Right-aligned fixed-width field.
+void Right(std::string& rec, const std::string& text, size_t width) {
+  std::string f = text.substr(0, width);
+  rec += std::string(width - f.size(), ' ') + f;
 }
 
 }  // namespace
@@ -350,13 +357,13 @@ void ReportService::PutBlock(const std::string& account, const ReportBlock& bloc
 void ReportService::SeedDemo() {
   PutAccount("0000001", "1234");
   PutAccount("0000002", "5678");
-  // Credit figures (header only), a futures financial header and a position list of two lines.
-  for (const char* code : {"F031", "F040", "Q011"}) {
+  // Credit figures (header only) and a position list of two lines.
+  for (const char* code : {"F031", "F040"}) {
     ReportBlock b;
     b.code = code;
     b.date = 20261218;
     Field(b.header, "0000001", 10);
-    Field(b.header, code[0] == 'Q' ? "TWD 1250000" : "TWD 500000", 20);
+    Field(b.header, "TWD 500000", 20);
     PutBlock("0000001", b);
   }
   ReportBlock p;
@@ -400,6 +407,73 @@ void ReportService::SeedDemo() {
     Field(s.records, line, 160);
   }
   PutBlock("0000001", s);
+  // The futures figures (Q011): one record of eight numbers of 14 characters (equity, balance,
+  // holding and initial margin, the maintenance ratio and risk index in percent, available
+  // margin, floating profit).
+  {
+    ReportBlock q;
+    q.code = "Q011";
+    q.date = 20261218;
+    Field(q.header, "0000001", 10);
+    Field(q.header, "TWD 1250000", 20);
+    for (const char* f : {"1250000", "1180000", "246000", "318000", "508.13", "392.50", "932000", "70000"}) Right(q.records, f, 14);
+    q.recordSize = static_cast<int>(q.records.size());
+    PutBlock("0000001", q);
+  }
+  // The futures positions: records of 120 bytes (leg, kind, side, contract 16, date 8, order
+  // number 8, fill number 8, price 12, lots 8, profit 12, initial margin 14, holding margin 14,
+  // balance 14, padding 3). Open positions summed (Q030): two near-month lots bought, one
+  // next-month lot sold, and a calendar spread (kind 3) of both months; open positions by
+  // fill (Q050); offset positions (Q020): the offsetting fill, then the fill it closed.
+  struct Leg {
+    char leg, kind, side;
+    const char* symbol;
+    int date;
+    const char* order;
+    int fill;
+    const char* price;
+    int lots, profit;
+    const char* initial;
+    const char* holding;
+    const char* balance;
+  };
+  auto positions = [&](const char* code, std::initializer_list<Leg> legs) {
+    ReportBlock b;
+    b.code = code;
+    b.date = 20261218;
+    Field(b.header, "0000001", 10);
+    b.recordSize = 120;
+    for (const Leg& l : legs) {
+      std::string r(1, l.leg);
+      r += l.kind;
+      r += l.side;
+      Field(r, l.symbol, 16);
+      Right(r, std::to_string(l.date), 8);
+      Field(r, l.order, 8);
+      Right(r, std::to_string(l.fill), 8);
+      Right(r, l.price, 12);
+      Right(r, std::to_string(l.lots), 8);
+      Right(r, std::to_string(l.profit), 12);
+      Right(r, l.initial, 14);
+      Right(r, l.holding, 14);
+      Right(r, l.balance, 14);
+      Field(b.records, r, 120);
+    }
+    PutBlock("0000001", b);
+  };
+  positions("Q030", {{'1', '1', 'B', "FITX*1.TF", 0, "", 0, "27960.00", 2, 12000, "644000", "494000", "-12000"},
+                     {'1', '1', 'S', "FITX*2.TF", 0, "", 0, "28100.00", 1, -4000, "322000", "247000", "4000"},
+                     {'1', '3', 'B', "FITX*1.TF", 0, "", 0, "27930.00", 1, 8000, "53000", "40000", "-8000"},
+                     {'2', '3', 'S', "FITX*2.TF", 0, "", 0, "28010.00", 1, -3000, "0", "0", "3000"}});
+  positions("Q050", {{'1', '1', 'B', "FITX*1.TF", 20261216, "F0021", 1201, "27950.00", 1, 8000, "322000", "247000", "-8000"},
+                     {'1', '1', 'B', "FITX*1.TF", 20261217, "F0034", 1388, "27970.00", 1, 4000, "322000", "247000", "-4000"},
+                     {'1', '1', 'S', "FITX*2.TF", 20261217, "F0035", 1391, "28100.00", 1, -4000, "322000", "247000", "4000"},
+                     {'1', '3', 'B', "FITX*1.TF", 20261218, "F0040", 1502, "27930.00", 1, 8000, "53000", "40000", "-8000"},
+                     {'2', '3', 'S', "FITX*2.TF", 20261218, "F0040", 1503, "28010.00", 1, -3000, "0", "0", "3000"}});
+  positions("Q020", {{'1', '1', 'B', "FITX*1.TF", 20261215, "F0011", 1102, "27850.00", 1, 0, "0", "0", "0"},
+                     {'2', '1', 'S', "FITX*1.TF", 20261218, "F0038", 1477, "27990.00", 1, 28000, "0", "0", "0"},
+                     {'1', '1', 'S', "FITX*2.TF", 20261216, "F0019", 1180, "28050.00", 1, 0, "0", "0", "0"},
+                     {'2', '1', 'B', "FITX*2.TF", 20261217, "F0030", 1350, "28110.00", 1, -12000, "0", "0", "0"}});
   // The transaction statement (Q040): the page body as one text record.
   ReportBlock t;
   t.code = "Q040";

@@ -65,7 +65,8 @@ class ReportService {
   bool Entitled(const std::string& user, const std::string& account) const;
   void PutBlock(const std::string& account, const ReportBlock& block);
   // Seeds the demo branch "9A95" with the demo user's accounts 0000001 (code "1234") and 0000002
-  // and blocks F031, F040, Q011, P001, F023 (credit positions), F011 (holdings) and Q040
+  // and blocks F031, F040, Q011 (futures figures), P001, F023 (credit positions), F011
+  // (holdings), Q030, Q050 and Q020 (futures positions: summed, by fill, offset) and Q040
   // (the transaction statement page) of 0000001.
   void SeedDemo();
 

@@ -13,6 +13,7 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
+#include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/CReportTransQuery.h"
 #include "miratholm/trade/acctreports/CReportView.h"
 #include "platform/mfc/CDC.h"
@@ -562,4 +563,5 @@ void RegisterAccountReportViews() {
   SetModuleViewClass(CReportFinanceQueryView::kModule, RUNTIME_CLASS(CReportFinanceQueryView));
   SetModuleViewClass(CReportStoreQueryView::kModule, RUNTIME_CLASS(CReportStoreQueryView));
   SetModuleViewClass(CReportTransQuery::kModule, RUNTIME_CLASS(CReportTransQuery));
+  SetModuleViewClass(CReportFXOPTOI::kModule, RUNTIME_CLASS(CReportFXOPTOI));
 }

@@ -67,15 +67,7 @@ void CReportTransQuery::ClearReport() {
 
 LRESULT CReportTransQuery::OnPush(WPARAM kind, CMsgSymbol& s) {
   if (kind != 2 && kind != 3) return 0;
-  // The newest item of the account's channel: a ready notice is "12" and the query's ready id.
-  const int last = s.m_nFirst + s.m_nCount - 1;
-  if (last < 0 || last >= s.m_items.GetSize()) return 0;
-  const CString item = s.m_items[last];
-  if (item.GetLength() < 3 || item.Left(2) != "12") return 0;
-  DrixParamAsyncTDFReady ready{};
-  const CString id = item.Mid(2, 16);
-  std::memcpy(ready.szReadyID, id.GetString(), std::min(sizeof ready.szReadyID - 1, static_cast<size_t>(id.GetLength())));
-  return DrixAsyncTDFReady(&ready) ? 1 : 0;
+  return FetchReadyAnswer(s) ? 1 : 0;
 }
 
 BOOL CReportTransQuery::ReadAnswer(IDrixTDF* answer) {

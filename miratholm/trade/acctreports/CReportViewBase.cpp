@@ -52,6 +52,17 @@ void PutField(char* field, size_t width, const CString& text) {
 
 }  // namespace
 
+BOOL FetchReadyAnswer(CMsgSymbol& s) {
+  const int last = s.m_nFirst + s.m_nCount - 1;
+  if (last < 0 || last >= s.m_items.GetSize()) return FALSE;
+  const CString item = s.m_items[last];
+  if (item.GetLength() < 3 || item.Left(2) != "12") return FALSE;
+  DrixParamAsyncTDFReady ready{};
+  const CString id = item.Mid(2, 16);
+  std::memcpy(ready.szReadyID, id.GetString(), std::min(sizeof ready.szReadyID - 1, static_cast<size_t>(id.GetLength())));
+  return DrixAsyncTDFReady(&ready);
+}
+
 BOOL ReadReportStateNotice(WPARAM wParam, const void* record, int* state) {
   if (wParam != 3 || record == nullptr) return FALSE;
   const auto* bytes = static_cast<const char*>(record);
@@ -736,7 +747,9 @@ void CReportGridView::OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult) {
   if (nId == m_nGridId && nm != nullptr && nm->pItem != nullptr && nm->nHyperlink >= 0) {
     const CString code = nm->pItem->GetCaption(nm->pColumn);
     if (!code.IsEmpty()) {
-      m_strLinkSymbol = ReportSymbolId(code);
+      // A cell that names its contract carries the symbol in its tip.
+      const CString tip = nm->pItem->GetTooltip();
+      m_strLinkSymbol = tip.Find('.') > 0 ? tip : ReportSymbolId(code);
       PostMessage(kMsgOpenSymbol, 0, 0);
     }
   }

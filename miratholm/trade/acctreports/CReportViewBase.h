@@ -61,6 +61,10 @@ CXTPReportRecordItem* NewSymbolItem(const CString& code);
 // A grid cell of a figure: its text, sorted by its number.
 CXTPReportRecordItem* NewNumberItem(const CString& text, double number);
 
+// The newest item of a report account's channel, when it is a ready notice ("12" and the
+// asynchronous query's 16-character ready id): the answer is fetched (TRUE when asked).
+BOOL FetchReadyAnswer(CMsgSymbol& symbol);
+
 // Whether the report views show their tick panes (one switch for all of them).
 BOOL& ReportTickPanesShown();
 

@@ -1,0 +1,221 @@
+#include "miratholm/trade/acctreports/CReportFXOPTOI.h"
+
+#include <cstring>
+#include <string>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/session/quote/CMgrMsg.h"
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CWinApp.h"
+
+IMPLEMENT_DYNCREATE(CReportFXOPTOI, CReportGridView)
+
+namespace {
+
+constexpr UINT kCmdNextPage = 6204;
+constexpr char kPageSection[] = "Setting";
+constexpr char kPageValue[] = "FXOIPage";
+constexpr COLORREF kUpLimitBack = RGB(255, 214, 214), kDownLimitBack = RGB(206, 238, 206);
+
+// A field that holds no figure reads far outside any price.
+BOOL IsPrice(double v) { return v > -1e9 && v < 1e9 && v != -2147483648.0; }
+
+OpenInterestQuote QuoteOf(const CString& symbol) {
+  OpenInterestQuote q;
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr) return q;
+  CStockKey* key = stocks->AddPoolStockKey(symbol, 0);
+  if (key == nullptr) return q;
+  key->UpdateQuote();
+  CString text;
+  key->GetFieldString(SF_NAME, text);
+  if (text != "--") q.name = text;
+  const double price = key->GetDoubleFieldString(SF_PRICE, text);
+  if (IsPrice(price) && price > 0) {
+    q.price = price;
+    q.hasPrice = TRUE;
+    const int dot = text.Find('.');
+    q.decimals = dot >= 0 ? text.GetLength() - dot - 1 : 0;
+  }
+  const double change = key->GetDoubleFieldString(SF_CHANGE, text);
+  q.change = IsPrice(change) ? change : 0;
+  const double up = key->GetDoubleFieldString(SF_UPLIMIT, text), down = key->GetDoubleFieldString(SF_DOWNLIMIT, text);
+  q.upLimit = IsPrice(up) ? up : 0;
+  q.downLimit = IsPrice(down) ? down : 0;
+  q.quoted = q.hasPrice || !q.name.IsEmpty();
+  stocks->DelPoolStockKey(symbol);
+  return q;
+}
+
+CString Figure(double v, const char* format = "%.0f", const char* suffix = "") {
+  CString text;
+  text.Format(format, v);
+  return COrderUtil::ConvertNumber(text, -1) + suffix;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CReportFXOPTOI, CReportGridView)
+ON_COMMAND(kCmdNextPage, OnNextPage)
+ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
+END_MESSAGE_MAP()
+
+CReportFXOPTOI::CReportFXOPTOI() : CReportGridView(42166, "FontSizeFXOI", kGridId, "CReportFXOPTOI", "CFXOPTOICollectQueryData") {
+  if (CWinApp* app = AfxGetApp()) {
+    const int page = static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0));
+    m_nPage = page >= 0 && page <= 2 ? page : 0;
+  }
+  m_quote = &QuoteOf;
+  m_accountBand.SetLayout(3, 3, 1);
+  m_figureBand.SetLayout(3, 6, 1);
+}
+
+const char* CReportFXOPTOI::QueryCodes() const {
+  static const char* const kCodes[] = {"Q011,Q030", "Q011,Q050", "Q011,Q020"};
+  return kCodes[m_nPage];
+}
+
+CString CReportFXOPTOI::ColumnCaption(int i) const { return ReportText(OpenInterestCaption(m_nPage, i)); }
+
+int CReportFXOPTOI::ColumnAlign(int i) const {
+  const CString& key = Keys()[static_cast<size_t>(i)];
+  return key == "CONTRACT" || key == "BS" || key == "MATCHDATE" || key == "AUTHNO" || key == "MATCHNO" ? DT_LEFT : DT_RIGHT;
+}
+
+void CReportFXOPTOI::NextPage() {
+  m_nPage = NextOpenInterestPage(m_nPage);
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
+  if (m_grid.GetSafeHwnd() == nullptr) return;
+  BuildColumns();
+  // Each page is a query of its own: from an empty grid until its answer.
+  if (!Requery()) ClearReport();
+  Invalidate();
+}
+
+void CReportFXOPTOI::OnNextPage() {
+  if (GetReportLogin().verified) NextPage();
+}
+
+void CReportFXOPTOI::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin().verified); }
+
+BOOL CReportFXOPTOI::PreTranslateMessage(MSG* pMsg) {
+  if (GetReportLogin().verified && pMsg->message == WM_CHAR && pMsg->wParam == '-' &&
+      (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    NextPage();
+    return TRUE;
+  }
+  return CReportGridView::PreTranslateMessage(pMsg);
+}
+
+LRESULT CReportFXOPTOI::OnPush(WPARAM kind, CMsgSymbol& s) {
+  // The account's positions were reloaded or reset: everything again.
+  if (kind == 1 || kind == 4) {
+    PostMessage(kMsgReportRefresh, 0, 0);
+    return 1;
+  }
+  if (kind == 2 || kind == 3) return FetchReadyAnswer(s) ? 1 : 0;
+  return 0;
+}
+
+void CReportFXOPTOI::ClearReport() {
+  m_entries.clear();
+  m_rows.clear();
+  std::memset(m_figures, 0, sizeof m_figures);
+  m_bFigures = FALSE;
+  ShowRows();
+}
+
+BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
+  // The figures and the positions are read apart: one that cannot be read keeps what showed.
+  BOOL read = FALSE;
+  IDrixTDFBlock* block = nullptr;
+  std::vector<char> data;
+  if (answer->GetBlock("Q011", &block) && block != nullptr && ReportBlockRecords(block, &data)) {
+    double figures[8];
+    if (ParseFuturesFigures(data.data(), static_cast<int>(data.size()), figures)) {
+      std::memcpy(m_figures, figures, sizeof figures);
+      m_bFigures = TRUE;
+      read = TRUE;
+    }
+  }
+  block = nullptr;
+  data.clear();
+  const char* body = OpenInterestBodyCode(m_nPage);
+  if (answer->GetBlock(body, &block) && block != nullptr && ReportBlockRecords(block, &data)) {
+    std::vector<OpenInterestEntry> entries;
+    if (data.empty() || ParseOpenInterestRecords(data.data(), static_cast<int>(data.size()), block->GetRecordSize(),
+                                                 block->GetRecordCount(), &entries)) {
+      m_entries = std::move(entries);
+      m_rows = BuildOpenInterestRows(m_nPage, m_entries, m_quote);
+      ShowRows();
+      read = TRUE;
+    }
+  }
+  return read;
+}
+
+BOOL CReportFXOPTOI::RefreshPrices() {
+  if (m_entries.empty()) return FALSE;
+  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(m_nPage, m_entries, m_quote);
+  BOOL changed = rows.size() != m_rows.size();
+  for (size_t r = 0; !changed && r < rows.size(); ++r)
+    for (size_t c = 0; !changed && c < rows[r].cells.size(); ++c)
+      changed = rows[r].cells[c].text != m_rows[r].cells[c].text || rows[r].cells[c].tone != m_rows[r].cells[c].tone ||
+                rows[r].cells[c].limit != m_rows[r].cells[c].limit;
+  if (changed) m_rows = std::move(rows);
+  return changed;
+}
+
+void CReportFXOPTOI::AddRecords() {
+  const int contract = m_nPage == 2 ? 0 : 1;
+  for (const OpenInterestRow& row : m_rows) {
+    auto* rec = new CXTPReportRecord;
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      const OpenInterestCell& c = row.cells[i];
+      CXTPReportRecordItem* item = nullptr;
+      if (static_cast<int>(i) == contract) {
+        item = NewSymbolItem(c.text);
+        item->SetTooltip(row.symbol);
+      } else {
+        item = NewNumberItem(c.text, c.number);
+      }
+      // At a limit price the cell is marked by its background and shown in the plain text colour.
+      item->SetTextColor(c.limit != 0 || c.tone == 0 ? m_clrText : c.tone > 0 ? m_clrRise : m_clrFall);
+      if (c.limit != 0) item->SetBackgroundColor(c.limit > 0 ? kUpLimitBack : kDownLimitBack);
+      rec->AddItem(item);
+    }
+    m_grid.AddRecord(rec);
+  }
+}
+
+void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
+  CString branch, serviceTitle;
+  ReadReportService(&serviceTitle, &branch);
+  CRect line = rc;
+  line.bottom = rc.top + rc.Height() / 2;
+  const CString values[3] = {branch + " - " + GetReportLogin().account, m_bFigures ? Figure(m_figures[1]) : CString("--"),
+                             m_bFigures ? Figure(m_figures[7]) : CString("--")};
+  const COLORREF colours[3] = {m_clrTitle, m_clrTitle, m_clrTitle};
+  m_accountBand.SetTexts(values, nullptr, colours, 3);
+  m_accountBand.SetCaptionColor(m_clrText);
+  m_accountBand.Draw(line, &dc, &m_font, &m_font, 50210);
+}
+
+void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
+  static const int kOrder[6] = {0, 6, 5, 4, 3, 2};
+  CString values[6];
+  COLORREF colours[6];
+  for (int i = 0; i < 6; ++i) {
+    const double v = m_figures[kOrder[i]];
+    values[i] = !m_bFigures ? CString("--") : (i == 2 || i == 3) ? Figure(v, "%.2f", "%") : Figure(v);
+    colours[i] = m_bFigures && v < 0 ? m_clrFall : m_clrTitle;
+  }
+  m_figureBand.SetTexts(values, nullptr, colours, 6);
+  m_figureBand.SetCaptionColor(m_clrText);
+  m_figureBand.Draw(rc, &dc, &m_font, &m_font, 50190);
+}

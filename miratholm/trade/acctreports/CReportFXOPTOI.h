@@ -1,0 +1,63 @@
+// CReportFXOPTOI: the report desktop's futures and options open-interest report (module 12).
+// Until the report account is verified it shows the report login panel; then one of three
+// pages of the account's positions, asked of the report service asynchronously (the service
+// announces each answer on the account's push channel, "12" and the query's ready id): the
+// open positions summed by contract and side, the open positions fill by fill, the offset
+// positions with their realised profit. Each query also asks the account's futures figures:
+// the account line (the account, two money figures) and a band of six figures under the grid.
+// "-" (or the mode command) goes to the next page, kept in the settings ("Setting" "FXOIPage");
+// a reload or reset of the account's channel asks again. Live prices of the shown contracts
+// every second, a price at a limit marked; each page keeps its columns in "ReportViewProperty".
+#pragma once
+#include <vector>
+
+#include "miratholm/trade/acctreports/CFigureBand2.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/OpenInterestData.h"
+
+class CReportFXOPTOI : public CReportGridView {
+  DECLARE_DYNCREATE(CReportFXOPTOI)
+ public:
+  enum { kModule = 12, kGridId = 9707 };
+  CReportFXOPTOI();
+
+  void NextPage();
+  int GetPage() const { return m_nPage; }
+  void SetQuoteSource(OpenInterestQuoteSource source) { m_quote = std::move(source); }
+  const std::vector<OpenInterestEntry>& GetEntries() const { return m_entries; }
+  BOOL HasFigures() const { return m_bFigures; }
+  double GetFigure(int i) const { return m_figures[i]; }
+  BOOL RefreshPrices() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  const char* QueryCodes() const override;
+  BOOL IsAsyncQuery() const override { return TRUE; }
+  void OnVerified() override { SubscribeReportChannel(TRUE); }
+  LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
+  BOOL HasReport() const override { return !m_entries.empty() || m_bFigures; }
+  void ClearReport() override;
+  BOOL ReadAnswer(IDrixTDF* answer) override;
+  const std::vector<CString>& Keys() const override { return OpenInterestKeys(m_nPage); }
+  CString ColumnCaption(int i) const override;
+  int ColumnAlign(int i) const override;
+  int ColumnWidth(int) const override { return 80; }
+  int RowCount() const override { return static_cast<int>(m_rows.size()); }
+  void AddRecords() override;
+  UINT TitleText() const override { return OpenInterestTitle(m_nPage); }
+  const char* LayoutName() const override { return OpenInterestLayoutName(m_nPage); }
+  void PaintAccount(CDC& dc, const CRect& rc) override;
+  void PaintSummary(CDC& dc, const CRect& rc) override;
+
+  afx_msg void OnNextPage();
+  afx_msg void OnUpdateNextPage(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+  int m_nPage = 0;
+  OpenInterestQuoteSource m_quote;
+  std::vector<OpenInterestEntry> m_entries;
+  std::vector<OpenInterestRow> m_rows;
+  double m_figures[8] = {};
+  BOOL m_bFigures = FALSE;
+  CFigureBand2 m_accountBand, m_figureBand;
+};

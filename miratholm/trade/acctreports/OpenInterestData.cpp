@@ -1,0 +1,260 @@
+#include "miratholm/trade/acctreports/OpenInterestData.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "clientlibs/goxTrade/COrder.h"
+
+namespace {
+
+constexpr int kRecordSize = 120;
+constexpr double kNoNumber = -2147483648.0;
+
+std::string Trimmed(const char* p, int n) {
+  std::string s(p, static_cast<size_t>(n));
+  const size_t a = s.find_first_not_of(" \t\0", 0, 3);
+  if (a == std::string::npos) return std::string();
+  const size_t b = s.find_last_not_of(" \t\0", std::string::npos, 3);
+  return s.substr(a, b - a + 1);
+}
+
+// A figure field: blank reads as 0; anything but one number is refused.
+bool ReadNumber(const char* p, int n, double* out) {
+  const std::string s = Trimmed(p, n);
+  if (s.empty()) {
+    *out = 0;
+    return true;
+  }
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end == nullptr || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 1e15) return false;
+  *out = v;
+  return true;
+}
+
+bool ReadInt(const char* p, int n, int* out) {
+  double v = 0;
+  if (!ReadNumber(p, n, &v) || v != std::floor(v) || std::fabs(v) > 2147483647.0) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool ReadRecord(const char* r, OpenInterestRecord* out, char* leg) {
+  *leg = r[0];
+  if (*leg != '1' && *leg != '2') return false;
+  OpenInterestRecord rec;
+  rec.kind = r[1] >= '0' && r[1] <= '9' ? r[1] - '0' : 0;
+  rec.side = r[2] == 'B' || r[2] == 'S' ? r[2] : 0;
+  rec.symbol = Trimmed(r + 3, 16).c_str();
+  rec.orderNo = Trimmed(r + 27, 8).c_str();
+  if (!ReadInt(r + 19, 8, &rec.date) || !ReadInt(r + 35, 8, &rec.fillNo) || !ReadNumber(r + 43, 12, &rec.price) ||
+      !ReadInt(r + 55, 8, &rec.qty) || !ReadInt(r + 63, 12, &rec.profit) || !ReadNumber(r + 75, 14, &rec.initialMargin) ||
+      !ReadNumber(r + 89, 14, &rec.holdingMargin) || !ReadNumber(r + 103, 14, &rec.balance))
+    return false;
+  *out = rec;
+  return true;
+}
+
+CString Grouped(double value, const char* format = "%.0f") {
+  CString text;
+  text.Format(format, value);
+  return COrderUtil::ConvertNumber(text, -1);
+}
+
+// A price in the contract's decimals: half a unit of the last decimal away from zero, then cut.
+CString PriceText(double price, const OpenInterestQuote& q, const char* fallback) {
+  CString text;
+  if (!q.quoted) {
+    text.Format(fallback, price);
+    return text;
+  }
+  const double scale = std::pow(10.0, q.decimals);
+  const double cut = std::trunc(std::fabs(price) * scale + 0.5) / scale;
+  text.Format("%.*f", q.decimals, price < 0 ? -cut : cut);
+  return text;
+}
+
+int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+int SideTone(char side) { return side == 'B' ? 1 : side == 'S' ? -1 : 0; }
+
+CString SideText(char side) {
+  CString text;
+  if (side == 'B' || side == 'S') text.LoadString(side == 'B' ? 37201 : 37202);
+  return text;
+}
+
+CString DateText(int date) {
+  CString text;
+  if (date > 0) text.Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
+  return text;
+}
+
+CString FillNoText(int n) {
+  CString text;
+  text.Format("%.8d", n);
+  return text;
+}
+
+// Limit marking: the price against the contract's limit prices in its decimals.
+int LimitOf(double price, const OpenInterestQuote& q) {
+  if (!q.quoted) return 0;
+  const CString p = PriceText(price, q, "%.2f");
+  if (q.upLimit > 0 && p == PriceText(q.upLimit, q, "%.2f")) return 1;
+  if (q.downLimit > 0 && p == PriceText(q.downLimit, q, "%.2f")) return -1;
+  return 0;
+}
+
+OpenInterestCell Cell(const CString& text, int tone = 0, double number = kNoNumber) {
+  OpenInterestCell c;
+  c.text = text;
+  c.tone = tone;
+  c.number = number;
+  return c;
+}
+
+OpenInterestCell LivePrice(const OpenInterestQuote& q) {
+  if (!q.quoted || !q.hasPrice) return Cell("--");
+  OpenInterestCell c = Cell(PriceText(q.price, q, "%.2f"), Sign(q.change), q.price);
+  c.limit = LimitOf(q.price, q);
+  return c;
+}
+
+OpenInterestCell MatchPrice(double price, const OpenInterestQuote& q, BOOL marked) {
+  OpenInterestCell c = Cell(PriceText(price, q, "%.2f"), 0, price);
+  if (marked) c.limit = LimitOf(price, q);
+  return c;
+}
+
+OpenInterestCell Balance(double balance, const OpenInterestQuote& q) {
+  return Cell(PriceText(balance, q, "%.3f"), Sign(std::trunc(balance)), balance);
+}
+
+CString LegText(const OpenInterestRecord& r, BOOL second) { return second ? CString("2") : r.kind == 3 ? CString("1") : CString(); }
+
+OpenInterestRow RowOf(int page, const OpenInterestRecord& r, BOOL second, BOOL offsetOpening, const OpenInterestQuoteSource& quote) {
+  OpenInterestRow row;
+  row.symbol = r.symbol.Find('.') >= 0 ? r.symbol : r.symbol + ".TF";
+  const OpenInterestQuote q = quote ? quote(row.symbol) : OpenInterestQuote{};
+  const CString contract = q.quoted && !q.name.IsEmpty() ? q.name : row.symbol;
+  CString number;
+  auto& c = row.cells;
+  if (page == 0) {
+    c = {Cell(LegText(r, second)),
+         Cell(contract),
+         Cell(SideText(r.side), SideTone(r.side)),
+         MatchPrice(r.price, OpenInterestQuote{}, FALSE),
+         Cell(Grouped(r.qty), SideTone(r.side), r.qty),
+         Cell(Grouped(r.profit), Sign(r.profit), r.profit),
+         LivePrice(q),
+         Cell(Grouped(r.holdingMargin), 0, r.holdingMargin),
+         Cell(Grouped(r.initialMargin), 0, r.initialMargin),
+         Balance(r.balance, q)};
+  } else if (page == 1) {
+    c = {Cell(LegText(r, second)),
+         Cell(contract),
+         Cell(SideText(r.side), SideTone(r.side)),
+         Cell(DateText(r.date), 0, r.date > 0 ? r.date : kNoNumber),
+         Cell(r.orderNo),
+         Cell(FillNoText(r.fillNo), 0, r.fillNo),
+         MatchPrice(r.price, q, TRUE),
+         Cell(Grouped(r.qty), SideTone(r.side), r.qty),
+         Cell(Grouped(r.profit), Sign(r.profit), r.profit),
+         LivePrice(q),
+         Cell(Grouped(r.holdingMargin), 0, r.holdingMargin),
+         Cell(Grouped(r.initialMargin), 0, r.initialMargin),
+         Balance(r.balance, q)};
+  } else {
+    c = {Cell(contract),
+         Cell(DateText(r.date), 0, r.date > 0 ? r.date : kNoNumber),
+         Cell(r.orderNo),
+         Cell(FillNoText(r.fillNo), 0, r.fillNo),
+         Cell(SideText(r.side), SideTone(r.side)),
+         MatchPrice(r.price, q, TRUE),
+         offsetOpening ? Cell("") : Cell(Grouped(r.qty), 0, r.qty),
+         offsetOpening ? Cell("") : Cell(Grouped(r.profit), Sign(r.profit), r.profit)};
+  }
+  return row;
+}
+
+}  // namespace
+
+BOOL ParseOpenInterestRecords(const char* data, int size, int recordSize, int count, std::vector<OpenInterestEntry>* out) {
+  if (data == nullptr || out == nullptr || recordSize < kRecordSize || count < 0 ||
+      static_cast<long long>(recordSize) * count > size)
+    return FALSE;
+  std::vector<OpenInterestEntry> entries;
+  for (int i = 0; i < count; ++i) {
+    OpenInterestRecord rec;
+    char leg = 0;
+    if (!ReadRecord(data + static_cast<long long>(i) * recordSize, &rec, &leg)) return FALSE;
+    if (leg == '1') {
+      entries.push_back(OpenInterestEntry{rec, OpenInterestRecord{}, FALSE});
+      continue;
+    }
+    if (entries.empty() || entries.back().hasSecond) return FALSE;
+    entries.back().second = rec;
+    entries.back().hasSecond = TRUE;
+  }
+  *out = std::move(entries);
+  return TRUE;
+}
+
+BOOL ParseFuturesFigures(const char* data, int size, double out[8]) {
+  if (data == nullptr || size < 8 * 14) return FALSE;
+  double figures[8];
+  for (int i = 0; i < 8; ++i)
+    if (!ReadNumber(data + i * 14, 14, &figures[i])) return FALSE;
+  std::memcpy(out, figures, sizeof figures);
+  return TRUE;
+}
+
+int NextOpenInterestPage(int page) { return page >= 0 && page < 2 ? page + 1 : 0; }
+
+const char* OpenInterestBodyCode(int page) {
+  switch (page) {
+    case 0: return "Q030";
+    case 1: return "Q050";
+    case 2: return "Q020";
+    default: return "";
+  }
+}
+
+const std::vector<CString>& OpenInterestKeys(int page) {
+  static const std::vector<CString> summary = {"ASSORTMENT", "CONTRACT", "BS", "MATCHPRICE", "OI", "OIPL", "RTPRICE",
+                                               "HOLDINGEARNESTMONEY", "ORIGINALEARNESTMONEY", "BALANCE"};
+  static const std::vector<CString> detail = {"ASSORTMENT", "CONTRACT", "BS", "MATCHDATE", "AUTHNO", "MATCHNO", "MATCHPRICE",
+                                              "OI", "OIPL", "RTPRICE", "HOLDINGEARNESTMONEY", "ORIGINALEARNESTMONEY", "BALANCE"};
+  static const std::vector<CString> offset = {"CONTRACT", "MATCHDATE", "AUTHNO", "MATCHNO", "BS", "MATCHPRICE", "MATCHVOL", "OFFSETPL"};
+  return page == 1 ? detail : page == 2 ? offset : summary;
+}
+
+UINT OpenInterestCaption(int page, int column) {
+  return static_cast<UINT>((page == 1 ? 58280 : page == 2 ? 58300 : 58255) + column);
+}
+
+UINT OpenInterestTitle(int page) { return page == 1 ? 58251 : page == 2 ? 58252 : 58250; }
+
+const char* OpenInterestLayoutName(int page) {
+  return page == 1 ? "CFXOPTOIClassificationQueryData" : page == 2 ? "CFXOPTOffsetQueryData" : "CFXOPTOICollectQueryData";
+}
+
+int OpenInterestPriceColumn(int page) { return page == 0 ? 6 : page == 1 ? 9 : -1; }
+
+std::vector<OpenInterestRow> BuildOpenInterestRows(int page, const std::vector<OpenInterestEntry>& entries,
+                                                   const OpenInterestQuoteSource& quote) {
+  std::vector<OpenInterestRow> rows;
+  for (const OpenInterestEntry& e : entries) {
+    if (e.first.symbol.IsEmpty()) continue;
+    if (page == 2) {
+      // The offsetting fill first, then the fill it closed.
+      if (e.hasSecond && !e.second.symbol.IsEmpty()) rows.push_back(RowOf(page, e.second, FALSE, FALSE, quote));
+      rows.push_back(RowOf(page, e.first, FALSE, e.hasSecond, quote));
+      continue;
+    }
+    rows.push_back(RowOf(page, e.first, FALSE, FALSE, quote));
+    if (e.hasSecond && !e.second.symbol.IsEmpty()) rows.push_back(RowOf(page, e.second, TRUE, FALSE, quote));
+  }
+  return rows;
+}

@@ -1,0 +1,78 @@
+// The futures and options positions of the report account as the report service gives them and
+// as the open-interest report's three pages show them: the open positions summed by contract
+// and side ("Q030"), the open positions fill by fill ("Q050") and the offset positions with
+// their realised profit ("Q020"); the account's futures figures come with "Q011".
+//
+// Every position block holds records of 120 bytes at least: leg 1 ('1' first, '2' the second
+// leg of the entry before), kind 1, side 1 ('B' or 'S'), contract 16, match date 8 (yyyymmdd,
+// 0 for none), order number 8, fill number 8, match price 12, open (or matched) quantity 8,
+// open profit 12, initial margin 14, holding margin 14, balance 14. A combined position (kind
+// 3) and an offset pair have a second leg; a plain position has none.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/mfc/CString.h"
+
+struct OpenInterestRecord {
+  int kind = 0;
+  char side = 0;
+  CString symbol, orderNo;
+  int date = 0;  // yyyymmdd, 0 for none
+  int fillNo = 0;
+  double price = 0;
+  int qty = 0;
+  int profit = 0;
+  double initialMargin = 0, holdingMargin = 0, balance = 0;
+};
+struct OpenInterestEntry {
+  OpenInterestRecord first, second;
+  BOOL hasSecond = FALSE;
+};
+// FALSE (nothing kept) when the bytes do not hold count records, a record is shorter than 120,
+// a figure is not a number, or a second leg has no first before it.
+BOOL ParseOpenInterestRecords(const char* data, int size, int recordSize, int count, std::vector<OpenInterestEntry>* out);
+// The eight futures figures of "Q011": one record of eight numbers of 14 characters; FALSE when
+// the bytes hold fewer or one is not a number.
+BOOL ParseFuturesFigures(const char* data, int size, double out[8]);
+
+// The pages: 0 summary, 1 detail, 2 offset. The next page after the last is the first.
+int NextOpenInterestPage(int page);
+// The body code of the page ("Q030", "Q050", "Q020"); empty for another page.
+const char* OpenInterestBodyCode(int page);
+const std::vector<CString>& OpenInterestKeys(int page);
+UINT OpenInterestCaption(int page, int column);
+UINT OpenInterestTitle(int page);
+const char* OpenInterestLayoutName(int page);
+
+// What a contract's quote gives the rows: its name, live price and change, limit prices and
+// decimals; quoted FALSE when the contract has none.
+struct OpenInterestQuote {
+  BOOL quoted = FALSE;
+  CString name;
+  double price = 0, change = 0, upLimit = 0, downLimit = 0;
+  BOOL hasPrice = FALSE;
+  int decimals = 2;
+};
+using OpenInterestQuoteSource = std::function<OpenInterestQuote(const CString& symbol)>;
+
+// One cell: its text, its number for sorting and limit marking (none: the grid's no-number),
+// its tone (1 rising or buying, -1 falling or selling, 0 plain) and limit mark (1 at the
+// limit-up price, -1 at the limit-down price).
+struct OpenInterestCell {
+  CString text;
+  double number = -2147483648.0;
+  int tone = 0;
+  int limit = 0;
+};
+struct OpenInterestRow {
+  CString symbol;  // the contract (the link's symbol)
+  std::vector<OpenInterestCell> cells;
+};
+// The rows of a page: two per entry with a second leg (the offset page: the offsetting fill,
+// then the opening one without quantity and profit), one without; an entry without a contract
+// gives none.
+std::vector<OpenInterestRow> BuildOpenInterestRows(int page, const std::vector<OpenInterestEntry>& entries,
+                                                   const OpenInterestQuoteSource& quote);
+// The column of the live price (-1: the page has none).
+int OpenInterestPriceColumn(int page);

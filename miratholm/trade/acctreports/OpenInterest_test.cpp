@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportFXOPTOI.h"
+#include "miratholm/trade/acctreports/OpenInterestData.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportColumn.h"
+
+namespace {
+
+std::string Num(const std::string& text, size_t width) { return std::string(width - text.size(), ' ') + text; }
+std::string Text(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
+
+// One position record as the report service lays it out (120 bytes).
+std::string Leg(char leg, char kind, char side, const char* symbol, int date, const char* order, int fill, const char* price,
+                int lots, int profit, const char* balance = "0") {
+  std::string r{leg, kind, side};
+  r += Text(symbol, 16) + Num(std::to_string(date), 8) + Text(order, 8) + Num(std::to_string(fill), 8) + Num(price, 12) +
+       Num(std::to_string(lots), 8) + Num(std::to_string(profit), 12) + Num("53000", 14) + Num("40000", 14) + Num(balance, 14);
+  return Text(r, 120);
+}
+
+std::vector<OpenInterestEntry> Parse(const std::string& records) {
+  std::vector<OpenInterestEntry> out;
+  EXPECT_TRUE(ParseOpenInterestRecords(records.data(), static_cast<int>(records.size()), 120,
+                                       static_cast<int>(records.size() / 120), &out));
+  return out;
+}
+
+TEST(OpenInterestData, RecordsAreReadWholeOrNotAtAll) {
+  const std::string good = Leg('1', '1', 'B', "FITX*1.TF", 0, "", 0, "23010.00", 2, 12000) +
+                           Leg('1', '3', 'B', "FITX*1.TF", 0, "", 0, "22980.5", 1, -8000, "-12.5") +
+                           Leg('2', '3', 'S', "FITX*2.TF", 20261218, "F0040", 1503, "23060", 1, 3000);
+  const std::vector<OpenInterestEntry> entries = Parse(good);
+  ASSERT_EQ(entries.size(), 2u) << "a second leg joins the entry before it";
+  EXPECT_FALSE(entries[0].hasSecond);
+  EXPECT_EQ(entries[0].first.qty, 2);
+  EXPECT_EQ(entries[1].first.profit, -8000);
+  EXPECT_DOUBLE_EQ(entries[1].first.balance, -12.5);
+  ASSERT_TRUE(entries[1].hasSecond);
+  EXPECT_EQ(entries[1].second.side, 'S');
+  EXPECT_EQ(entries[1].second.date, 20261218);
+  EXPECT_EQ(entries[1].second.orderNo, CString("F0040"));
+  EXPECT_EQ(entries[1].second.fillNo, 1503);
+
+  std::vector<OpenInterestEntry> kept = entries;
+  std::string damaged = good;
+  damaged[45] = 'x';  // in the first match price
+  const std::string orphan = Leg('2', '1', 'S', "FITX*2.TF", 0, "", 0, "1", 1, 0);
+  const std::string doubled = good + Leg('2', '3', 'S', "FITX*2.TF", 0, "", 0, "1", 1, 0);
+  const struct {
+    const std::string* bytes;
+    int size, recordSize, count;
+  } bad[] = {{&damaged, 360, 120, 3}, {&orphan, 120, 120, 1}, {&doubled, 480, 120, 4}, {&good, 359, 120, 3}, {&good, 360, 100, 3}};
+  for (const auto& b : bad) {
+    EXPECT_FALSE(ParseOpenInterestRecords(b.bytes->data(), b.size, b.recordSize, b.count, &kept)) << b.count;
+    EXPECT_EQ(kept.size(), 2u);
+  }
+
+  double figures[8] = {};
+  std::string q011;
+  for (const char* f : {"1250000", "1180000", "246000", "318000", "508.13", "-1.25", "932000", ""}) q011 += Num(f, 14);
+  ASSERT_TRUE(ParseFuturesFigures(q011.data(), static_cast<int>(q011.size()), figures));
+  EXPECT_DOUBLE_EQ(figures[5], -1.25);
+  EXPECT_DOUBLE_EQ(figures[7], 0) << "a blank figure reads as 0";
+  EXPECT_FALSE(ParseFuturesFigures(q011.data(), 8 * 14 - 1, figures));
+  q011[3] = '?';
+  EXPECT_FALSE(ParseFuturesFigures(q011.data(), static_cast<int>(q011.size()), figures));
+}
+
+// The pages' rows: a combined position shows "1" then "2", a plain one an empty first cell and
+// no second row; without a quote the contract shows its symbol and the live price "--"; a
+// price at the limit is marked, one tick under it not; the offset page shows the offsetting fill
+// first and the closed fill without lots and profit.
+TEST(OpenInterestData, PagesBuildTheirRowsFromTheEntries) {
+  const std::vector<OpenInterestEntry> open = Parse(Leg('1', '1', 'B', "FITX*1.TF", 0, "", 1234, "23010.00", 2, 12000) +
+                                                    Leg('1', '3', 'S', "FITX*2.TF", 0, "", 7, "23150", 1, -4000) +
+                                                    Leg('2', '3', 'B', "FITX*1.TF", 0, "", 8, "23000", 1, 0) +
+                                                    Leg('1', '1', 'B', "", 0, "", 0, "1", 1, 0));
+  OpenInterestQuote near;
+  near.quoted = near.hasPrice = TRUE;
+  near.name = "TX near";
+  near.decimals = 0;
+  near.price = 25300;
+  near.change = 40;
+  near.upLimit = 25300;
+  near.downLimit = 20700;
+  auto quote = [&](const CString& symbol) { return symbol == "FITX*1.TF" ? near : OpenInterestQuote{}; };
+
+  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(0, open, quote);
+  ASSERT_EQ(rows.size(), 3u) << "an entry without a contract gives no row";
+  const struct {
+    size_t row;
+    int column;
+    const char* text;
+    int tone, limit;
+  } summary[] = {{0, 0, "", 0, 0},         {0, 1, "TX near", 0, 0}, {0, 3, "23010.00", 0, 0}, {0, 4, "2", 1, 0},
+                 {0, 5, "12,000", 1, 0},   {0, 6, "25300", 1, 1},   {1, 0, "1", 0, 0},         {1, 1, "FITX*2.TF", 0, 0},
+                 {1, 4, "1", -1, 0},       {1, 5, "-4,000", -1, 0}, {1, 6, "--", 0, 0},        {1, 9, "0.000", 0, 0},
+                 {2, 0, "2", 0, 0},        {2, 9, "0", 0, 0}};
+  for (const auto& c : summary) {
+    const OpenInterestCell& cell = rows[c.row].cells[static_cast<size_t>(c.column)];
+    EXPECT_EQ(cell.text, CString(c.text)) << c.row << "/" << c.column;
+    EXPECT_EQ(cell.tone, c.tone) << c.row << "/" << c.column;
+    EXPECT_EQ(cell.limit, c.limit) << c.row << "/" << c.column;
+  }
+  EXPECT_EQ(rows[0].symbol, CString("FITX*1.TF"));
+  near.price = 25299;
+  EXPECT_EQ(BuildOpenInterestRows(0, open, quote)[0].cells[6].limit, 0) << "one tick under the limit";
+
+  rows = BuildOpenInterestRows(1, open, quote);
+  ASSERT_EQ(rows[0].cells.size(), 13u);
+  EXPECT_EQ(rows[0].cells[3].text, CString("")) << "no match date";
+  EXPECT_EQ(rows[0].cells[5].text, CString("00001234"));
+  EXPECT_EQ(rows[0].cells[6].text, CString("23010"));
+
+  const std::vector<OpenInterestEntry> offset = Parse(Leg('1', '1', 'B', "FITX*1.TF", 20261215, "F0011", 1102, "22900", 1, 0) +
+                                                      Leg('2', '1', 'S', "FITX*1.TF", 20261218, "F0038", 1477, "23040", 1, 28000));
+  rows = BuildOpenInterestRows(2, offset, nullptr);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].cells[1].text, CString("2026/12/18")) << "the offsetting fill first";
+  EXPECT_EQ(rows[0].cells[7].text, CString("28,000"));
+  EXPECT_EQ(rows[0].cells[7].tone, 1);
+  EXPECT_EQ(rows[1].cells[2].text, CString("F0011"));
+  EXPECT_EQ(rows[1].cells[6].text, CString(""));
+  EXPECT_EQ(rows[1].cells[7].text, CString(""));
+}
+
+class Block : public IDrixTDFBlock {
+ public:
+  Block(const char* code, std::string records, int size) : code_(code), records_(std::move(records)), size_(size) {}
+  LPCSTR GetCode() const override { return code_; }
+  short GetHeaderLength() const override { return 0; }
+  short GetRecordSize() const override { return static_cast<short>(size_); }
+  int GetRecordCount() const override { return static_cast<int>(records_.size()) / size_; }
+  int GetReportDate() const override { return 20261218; }
+  BOOL GetHeader(void*, int) const override { return FALSE; }
+  BOOL GetRecords(void* buffer, int length) const override {
+    if (length < static_cast<int>(records_.size())) return FALSE;
+    std::memcpy(buffer, records_.data(), records_.size());
+    return TRUE;
+  }
+
+ private:
+  const char* code_;
+  std::string records_;
+  int size_;
+};
+class Answer : public IDrixTDF {
+ public:
+  explicit Answer(std::vector<Block*> blocks) : blocks_(std::move(blocks)) {}
+  int GetStatus() const override { return 0; }
+  int GetBlockCount() const override { return static_cast<int>(blocks_.size()); }
+  BOOL GetBlock(LPCSTR code, IDrixTDFBlock** out) const override {
+    *out = nullptr;
+    for (Block* b : blocks_)
+      if (std::strcmp(b->GetCode(), code) == 0) *out = b;
+    return *out != nullptr;
+  }
+
+ private:
+  std::vector<Block*> blocks_;
+};
+
+class OpenInterestProbe : public CReportFXOPTOI {
+ public:
+  using CReportFXOPTOI::QueryCodes;
+  using CReportFXOPTOI::ReadAnswer;
+};
+
+// The view reads the figures and the page's positions of one answer, asks each page by its
+// own code, goes round the three pages keeping the page, and each page takes its stored columns.
+TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
+  CWinApp app;
+  app.SetRegistryKey("OpenInterestWindow");
+  app.WriteProfileInt("Setting", "FXOIPage", 0);
+  app.WriteProfileString("ReportViewProperty", "CReportFXOPTOI",
+                         "CFXOPTOICollectQueryData,HOLDINGEARNESTMONEY,0,/CFXOPTOICollectQueryData;");
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  auto* view = new OpenInterestProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+  view->SetQuoteSource(nullptr);
+  CXTPReportControl& grid = view->GetGrid();
+  EXPECT_STREQ(view->QueryCodes(), "Q011,Q030");
+  ASSERT_EQ(grid.GetColumns()->GetCount(), 10);
+  EXPECT_FALSE(grid.GetColumns()->Find(7)->IsVisible()) << "the stored layout hides the holding margin";
+
+  std::string figures;
+  for (const char* f : {"1250000", "1180000", "246000", "318000", "508.13", "392.50", "932000", "70000"}) figures += Num(f, 14);
+  Block q011("Q011", figures, 112);
+  Block q030("Q030", Leg('1', '3', 'B', "FITX*1.TF", 0, "", 0, "22980", 1, 8000) + Leg('2', '3', 'S', "FITX*2.TF", 0, "", 0, "23060", 1, -3000), 120);
+  Answer answer({&q011, &q030});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  EXPECT_EQ(grid.GetRows()->GetCount(), 2);
+  EXPECT_TRUE(view->HasFigures());
+  EXPECT_DOUBLE_EQ(view->GetFigure(7), 70000);
+  Block damaged("Q030", "2" + std::string(119, ' '), 120);
+  Answer bad({&damaged});
+  EXPECT_FALSE(view->ReadAnswer(&bad));
+  EXPECT_EQ(view->GetEntries().size(), 1u) << "a damaged answer keeps what showed";
+
+  const struct {
+    int page, columns;
+    const char* codes;
+  } pages[] = {{1, 13, "Q011,Q050"}, {2, 8, "Q011,Q020"}, {0, 10, "Q011,Q030"}};
+  for (const auto& p : pages) {
+    view->NextPage();
+    EXPECT_EQ(view->GetPage(), p.page);
+    EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(p.page));
+    EXPECT_EQ(grid.GetColumns()->GetCount(), p.columns);
+    EXPECT_STREQ(view->QueryCodes(), p.codes);
+    EXPECT_EQ(grid.GetRows()->GetCount(), 0) << "a new page waits for its answer";
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+  GetReportLogin() = ReportLogin{};
+}
+
+}  // namespace
