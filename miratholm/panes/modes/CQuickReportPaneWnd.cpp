@@ -170,7 +170,9 @@ void CQuickReportPaneWnd::ApplyReportType() {
   c->Relayout();
   c->OnMarketButton(MarketOfLayout(layout));
   c->CancelQueries();
-  c->Requery();
+  // Asked again for the new columns, not for new reports: rows already seen are not marked new
+  // (a change of market has started afresh in OnMarketButton).
+  c->Query(TRUE);
 }
 
 CQuickReportModeData* CQuickReportPaneWnd::GetQuickSettings() {

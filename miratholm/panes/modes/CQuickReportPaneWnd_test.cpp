@@ -180,6 +180,7 @@ TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices)
     ASSERT_NE(price, nullptr);
     CXTPReportRecord* rec = c->GetOrdersGrid()->GetRows()->GetAt(0)->GetRecord();
     EXPECT_EQ(std::string(rec->GetItem(10)->GetCaption(price)), k.price) << k.layout;
+    EXPECT_EQ(c->GetMarkedOrderRow(), &k == kCases ? 0 : -1) << "a row seen before is not new after a switch";
   }
   // The pairs of types, each its own other's; a Hong Kong report has no expand button.
   for (const auto& [normal, wide] : {std::pair{0, 2}, {1, 16}, {9, 14}, {10, 17}, {11, 15}, {12, 18}}) {
