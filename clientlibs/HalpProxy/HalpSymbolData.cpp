@@ -11,6 +11,10 @@ HalpSymbolData::HalpSymbolData(HalpSymbolPtr sym) : m_sym(std::move(sym)) {
 void HalpSymbolData::AppendTick(const QuoteTick& t) {
   ticks.Append(HalpTick::From(t));
   tickVersion++;
+  if (t.terms.id != QUOTE_NOVALUE) {
+    deals.resize(static_cast<size_t>(ticks.Size()) - 1);
+    deals.push_back(t.terms);
+  }
   if (t.simulated || t.price == QUOTE_NOVALUE) return;
   int32_t end = t.time <= 0 ? 0 : ((t.time - 1) / 60 + 1) * 60;
   if (minutes.empty() || end > minutes.back().endTime) {
@@ -35,6 +39,7 @@ void HalpSymbolData::ResetSeries() {
   ticks.Clear();
   oddTicks.Clear();
   minutes.clear();
+  deals.clear();
   queue[0] = QuoteOrderQueue();
   queue[1] = QuoteOrderQueue();
   resetVersion++;
@@ -48,6 +53,7 @@ HalpSymbolData* HalpSymbolData::Clone() const {
   c->ticks = ticks;
   c->oddTicks = oddTicks;
   c->minutes = minutes;
+  c->deals = deals;
   c->queue[0] = queue[0];
   c->queue[1] = queue[1];
   c->brokers = brokers;
@@ -67,7 +73,8 @@ HalpSymbolData* HalpSymbolData::Clone() const {
 size_t HalpSymbolData::MemoryUsed() const {
   return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
          (queue[0].volumes.capacity() + queue[1].volumes.capacity()) * sizeof(uint32_t) +
-         basket.capacity() * sizeof(int) + brokers.capacity() * sizeof(int32_t);
+         basket.capacity() * sizeof(int) + brokers.capacity() * sizeof(int32_t) +
+         deals.capacity() * sizeof(QuoteDealTerms);
 }
 
 int HalpSymbolData::Release() {

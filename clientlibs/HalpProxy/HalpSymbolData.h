@@ -31,6 +31,9 @@ class HalpSymbolData {
   HalpTickSeries ticks;
   HalpTickSeries oddTicks;
   std::vector<HalpMinBar> minutes;
+  // The deal terms of tick i (money-market symbols); empty while no tick carried any, and only
+  // as long as the last tick that did.
+  std::vector<QuoteDealTerms> deals;
   QuoteOrderQueue queue[2];  // 0 bid side, 1 ask side
   // The broker queue as tick list 9 holds it: bid levels, ask levels, then price, orders and
   // broker count of each level (bids first), the brokers, and the orders of up to five levels

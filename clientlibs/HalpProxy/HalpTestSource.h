@@ -86,7 +86,8 @@ class CHalpTestSource : public IQuoteDataSource {
   void SetDate(int32_t d) { date_ = d; }
 
   // A deal: the snapshot follows it and the change is pushed.
-  void Deal(int sym, int32_t time, int32_t price, int32_t volume, char side = QUOTE_SIDE_ASK) {
+  void Deal(int sym, int32_t time, int32_t price, int32_t volume, char side = QUOTE_SIDE_ASK,
+            const QuoteDealTerms& terms = QuoteDealTerms()) {
     QuoteChange c;
     QuoteTick t;
     QuoteSnapshot snap;
@@ -112,6 +113,7 @@ class CHalpTestSource : public IQuoteDataSource {
       t.bid = q.bids[0].price;
       t.ask = q.asks[0].price;
       t.side = side;
+      t.terms = terms;
       ticks_[sym].push_back(t);
       snap = q;
       c.firstTick = static_cast<int>(ticks_[sym].size()) - 1;

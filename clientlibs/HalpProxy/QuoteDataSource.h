@@ -68,6 +68,7 @@ enum : int {
   QUOTE_TYPE_OPTIONS = 9,   // options; sub type 1 call, 2 put
   QUOTE_TYPE_EMERGING = 12, // emerging-board stock
   QUOTE_TYPE_HKSTOCK = 16,  // Hong Kong stock; sub type 2 ordinary share
+  QUOTE_TYPE_CHEQUE = 32,   // money-market rate (commercial paper deals): prices are rates, % x 100
 };
 enum : int {
   QUOTE_SUB_COMMON = 1,   // common share
@@ -202,6 +203,19 @@ struct QuoteSnapshot {
 };
 
 // One deal (or one odd-lot deal) of the day.
+// The terms of a money-market deal (symbol type QUOTE_TYPE_CHEQUE), tick fields 220 to 224: the
+// deal's id, its paper class (1..5), its side class (1 or 2), its tenor in days and the record's
+// kind. A record of kind QUOTE_DEAL_CORRECTION restates the rate and volume of the earlier deal
+// with the same id; one of kind QUOTE_DEAL_CANCEL withdraws it.
+enum : int32_t { QUOTE_DEAL_NORMAL = 0, QUOTE_DEAL_CORRECTION = 1, QUOTE_DEAL_CANCEL = 2 };
+struct QuoteDealTerms {
+  int32_t id = QUOTE_NOVALUE;
+  int32_t paper = QUOTE_NOVALUE;
+  int32_t side = QUOTE_NOVALUE;
+  int32_t days = QUOTE_NOVALUE;
+  int32_t kind = QUOTE_NOVALUE;
+};
+
 struct QuoteTick {
   int32_t time = 0;                // seconds of day
   int32_t price = QUOTE_NOVALUE;
@@ -211,6 +225,7 @@ struct QuoteTick {
   int32_t ask = QUOTE_NOVALUE;
   char side = QUOTE_SIDE_NONE;     // QUOTE_SIDE_*
   bool simulated = false;          // a trial-matching price, not a deal
+  QuoteDealTerms terms;            // money-market deals only; id QUOTE_NOVALUE elsewhere
 };
 
 // One K-line bar, oldest first in every answer.

@@ -762,6 +762,11 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
       case SF_VOLUME: case SF_ODDVOLUME: return t.volume;
       case SF_TOTALVOL: return Clamp32(t.totalVolume);
       case SF_SIDE: return t.Side() ? t.Side() : QUOTE_NOVALUE;
+      case SF_DEALID: case SF_DEALPAPER: case SF_DEALSIDE: case SF_DEALDAYS: case SF_DEALKIND: {
+        if (nSeries != TS_TICK || static_cast<size_t>(i) >= m_data->deals.size()) return QUOTE_NOVALUE;
+        const QuoteDealTerms& d = m_data->deals[static_cast<size_t>(i)];
+        return f == SF_DEALID ? d.id : f == SF_DEALPAPER ? d.paper : f == SF_DEALSIDE ? d.side : f == SF_DEALDAYS ? d.days : d.kind;
+      }
       default: return QUOTE_NOVALUE;
     }
   }

@@ -39,6 +39,11 @@ enum : int {
   SF_UNIT = 128,        // multiplier of volumes into shown units: 1 (volumes are in lots already)
   SF_CURRENCY = 184,    // text
   SF_UNDERLYING = 208,  // text: underlying symbol id
+  SF_DEALID = 220,      // money-market deals, tick series 1: the deal's id
+  SF_DEALPAPER = 221,   // its paper class, 1..5
+  SF_DEALSIDE = 222,    // its side class, 1 or 2
+  SF_DEALDAYS = 223,    // its tenor in days
+  SF_DEALKIND = 224,    // the record: 0 a deal, 1 a correction of the deal, 2 its cancellation
   SF_BID6 = 231,        // 231-235 bid prices of levels 6-10 (236-240 volumes)
   SF_ASK6 = 241,        // 241-245 ask prices of levels 6-10 (246-250 volumes)
   SF_ODDPRICE = 514,    // last odd-lot price

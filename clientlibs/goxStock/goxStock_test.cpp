@@ -68,6 +68,7 @@ class StockKeyTest : public ::testing::Test {
     war = src.AddSymbol("030001.TW", "台積元大", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 150, "2330.TW");
     emg = src.AddSymbol("6610.TWE", "興櫃股", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, 1, 3000);
     hk = src.AddSymbol("0700.hk", "騰訊控股", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 40000);
+    cp = src.AddSymbol("SIRQ.TW", "票券成交利率", QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 1, 15000);
     src.Info(hk).lotSize = 100;  // a Hong Kong stock's volume counts shares, not lots
     src.Info(war).strike = 60000;
     src.Info(war).expiry = 20240703;
@@ -85,7 +86,7 @@ class StockKeyTest : public ::testing::Test {
     goxStockFini();
   }
   CHalpTestSource src;
-  int tsmc = 0, hon = 0, mtk = 0, idx = 0, fut = 0, war = 0, emg = 0, hk = 0;
+  int tsmc = 0, hon = 0, mtk = 0, idx = 0, fut = 0, war = 0, emg = 0, hk = 0, cp = 0;
   HWND pane = nullptr;
 };
 
@@ -323,6 +324,26 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   EXPECT_TRUE(CStockKey::AddInfoData(6));
   ASSERT_NE(nullptr, CStockKey::GetInfoArray(6));
   EXPECT_EQ(0, CStockKey::GetInfoArray(6)->GetSize());
+}
+
+TEST_F(StockKeyTest, MoneyMarketDealsCarryTheirTermsInTickFields) {
+  src.Deal(cp, 32400, 15000, 10);  // a record without terms before the first that has them
+  src.Deal(cp, 32410, 15100, 20, QUOTE_SIDE_ASK, QuoteDealTerms{7, 3, 2, 28, QUOTE_DEAL_NORMAL});
+  src.Deal(cp, 32470, 15200, 30, QUOTE_SIDE_ASK, QuoteDealTerms{7, 3, 2, 28, QUOTE_DEAL_CORRECTION});
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("SIRQ.TW");
+  ASSERT_TRUE(k);
+  ASSERT_EQ(k->GetTickCurrentIndex(TS_TICK), 3);
+  const long nv = QUOTE_NOVALUE;
+  const long want[4][5] = {{nv, nv, nv, nv, nv}, {7, 3, 2, 28, 0}, {7, 3, 2, 28, 1}, {nv, nv, nv, nv, nv}};
+  for (int i = 0; i < 4; ++i)
+    for (int f = SF_DEALID; f <= SF_DEALKIND; ++f)
+      EXPECT_EQ(k->GetTickField(TS_TICK, i, f), want[i][f - SF_DEALID]) << "tick " << i << " field " << f;
+  // Odd lots and minute bars have no terms; a private copy keeps them.
+  EXPECT_EQ(k->GetTickField(TS_MINUTE, 0, SF_DEALID), nv);
+  CStockKey copy;
+  ASSERT_TRUE(CStockKey::fnDupCopy(&copy, k));
+  EXPECT_EQ(copy.GetTickField(TS_TICK, 2, SF_DEALKIND), 1);
 }
 
 TEST_F(StockKeyTest, ReadIdNotificationsConcernTheKey) {

@@ -60,6 +60,7 @@ struct SimMarket::Live {
   double dealLatent = 0;  // where it was at the last deal
   int32_t close = NV;     // today's close
   int64_t memberVolume = 0;
+  int32_t dealIds = 0;    // money-market deals: the last deal id handed out today
   bool subscribed = false;
   bool active = false;
 };
@@ -257,6 +258,7 @@ void SimMarket::InitLive(int sym) {
   L.kind = L.oddKind = L.active ? EV_SEGSTART : EV_NONE;
   if (!L.active) L.snap.state = QUOTE_STATE_CLOSED;
   L.memberVolume = 0;
+  L.dealIds = 0;
   L.axisPrev = 0;
   L.idio = L.idioEnd = L.idioSigma = 0;
   L.latent = L.dealLatent = L.snap.reference == NV ? 0 : L.snap.reference;
@@ -654,8 +656,33 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
   tick.bid = q.bids[0].price;
   tick.ask = q.asks[0].price;
   tick.side = side;
+  if (d.info.symbolType == QUOTE_TYPE_CHEQUE && d.info.subType == 1) tick.terms = DealTerms(L);
   L.ticks.push_back(tick);
   q.tickCount = static_cast<int32_t>(L.ticks.size());
+}
+
+QuoteDealTerms SimMarket::DealTerms(Live& L) {
+  // Now and then a record restates or withdraws one of the last few deals instead of being a
+  // deal of its own; it keeps that deal's id and terms.
+  const double kind = L.rng.Uniform();
+  const int32_t back = 1 + static_cast<int32_t>(L.rng.Uniform() * 8);
+  if (kind < 0.06 && static_cast<int32_t>(L.ticks.size()) >= back) {
+    const QuoteTick& earlier = L.ticks[L.ticks.size() - static_cast<size_t>(back)];
+    if (earlier.terms.kind == QUOTE_DEAL_NORMAL) {
+      QuoteDealTerms t = earlier.terms;
+      t.kind = kind < 0.04 ? QUOTE_DEAL_CORRECTION : QUOTE_DEAL_CANCEL;
+      return t;
+    }
+  }
+  QuoteDealTerms t;
+  t.id = ++L.dealIds;
+  t.paper = 1 + std::min(4, static_cast<int>(L.rng.Uniform() * 5));
+  t.side = L.rng.Chance(0.6) ? 1 : 2;
+  // Most paper is short: a month or less; the rest up to half a year.
+  t.days = L.rng.Chance(0.8) ? 1 + std::min(29, static_cast<int>(L.rng.Uniform() * 30))
+                             : 31 + std::min(149, static_cast<int>(L.rng.Uniform() * 150));
+  t.kind = QUOTE_DEAL_NORMAL;
+  return t;
 }
 
 // ---- Updates ---------------------------------------------------------------------------------

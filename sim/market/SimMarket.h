@@ -150,6 +150,8 @@ class SimMarket : public IQuoteDataSource {
   void SetBook(int sym, double price);
   void SetOddBook(int sym);
   void Deal(int sym, int32_t time, int32_t price, int32_t volume, char side);
+  // The terms of the next record of a money-market deal symbol.
+  QuoteDealTerms DealTerms(Live& L);
   int32_t DealVolume(int sym, double scale);
   int32_t ClampPrice(int sym, double price) const;
   uint32_t ContinuousUpdate(int sym, double sod, int32_t t);

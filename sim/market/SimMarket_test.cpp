@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <map>
+#include <tuple>
 #include <mutex>
 #include <set>
 #include <string>
@@ -321,6 +322,40 @@ TEST_F(PlayedDay, TicksStayInsideTheSessions) {
       EXPECT_EQ(first, c.first);
     }
     EXPECT_EQ(last, c.last);
+  }
+}
+
+TEST_F(PlayedDay, MoneyMarketDealsCarryTheirTermsAndRatesDoNot) {
+  const std::vector<QuoteTick> deals = Ticks(Sym("SIRQ.TW"));
+  ASSERT_GT(deals.size(), 200u);
+  // New deals number 1, 2, ... in order; a correction or cancellation names an earlier deal with
+  // its terms; each kind turns up over a day.
+  std::map<int32_t, QuoteDealTerms> seen;
+  int kinds[3] = {0, 0, 0};
+  for (const QuoteTick& t : deals) {
+    const QuoteDealTerms& d = t.terms;
+    ASSERT_TRUE(d.kind >= QUOTE_DEAL_NORMAL && d.kind <= QUOTE_DEAL_CANCEL) << d.kind;
+    kinds[d.kind]++;
+    if (d.kind == QUOTE_DEAL_NORMAL) {
+      EXPECT_EQ(d.id, static_cast<int32_t>(seen.size()) + 1);
+      EXPECT_TRUE(d.paper >= 1 && d.paper <= 5 && (d.side == 1 || d.side == 2) && d.days >= 1 && d.days <= 180)
+          << d.paper << " " << d.side << " " << d.days;
+      seen[d.id] = d;
+      continue;
+    }
+    auto it = seen.find(d.id);
+    ASSERT_NE(it, seen.end()) << d.id;
+    EXPECT_EQ(std::make_tuple(d.paper, d.side, d.days), std::make_tuple(it->second.paper, it->second.side, it->second.days));
+  }
+  EXPECT_GT(kinds[QUOTE_DEAL_CORRECTION], 0);
+  EXPECT_GT(kinds[QUOTE_DEAL_CANCEL], 0);
+  // Rates of a tenor are quotes: no terms; their symbol type is the money market's.
+  for (const char* id : {"rit01.TW", "rit12.TW", "ri01.TW", "ri12.TW"}) {
+    const int sym = Sym(id);
+    EXPECT_EQ(market_->Universe().At(sym).info.symbolType, QUOTE_TYPE_CHEQUE) << id;
+    const std::vector<QuoteTick> ticks = Ticks(sym);
+    EXPECT_FALSE(ticks.empty()) << id;
+    for (const QuoteTick& t : ticks) ASSERT_EQ(t.terms.id, QUOTE_NOVALUE) << id;
   }
 }
 

@@ -105,6 +105,7 @@ SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
   AddTaiwan(options);
   AddFutures();
   AddStockDerivatives();
+  AddMoneyMarket();
   AddHongKong();
   AddChina();
 }
@@ -414,6 +415,49 @@ void SimUniverse::AddStockDerivatives() {
   d.tracks = stock;
   d.carry = -0.001;
   Add(d);
+}
+
+void SimUniverse::AddMoneyMarket() {
+  // The secondary commercial-paper deals (SIRQ.TW: one record per deal, with its terms) and the
+  // quoted rates of five tenors, for each of two series (rit: the traded, ri: the accepted
+  // rates). Rates are percent with four decimals: 1.5000% is 15000.
+  struct M {
+    const char* id;
+    const char* name;
+    double rate;
+  } const rows[] = {{"SIRQ.TW", "票券成交利率", 1.52},  {"rit01.TW", "票券成交1-30天", 1.45},
+                    {"rit03.TW", "票券成交61-90天", 1.58}, {"rit06.TW", "票券成交151-180天", 1.66},
+                    {"rit09.TW", "票券成交241-270天", 1.72}, {"rit12.TW", "票券成交331-365天", 1.78},
+                    {"ri01.TW", "票券承銷1-30天", 1.48},  {"ri03.TW", "票券承銷61-90天", 1.60},
+                    {"ri06.TW", "票券承銷151-180天", 1.69}, {"ri09.TW", "票券承銷241-270天", 1.75},
+                    {"ri12.TW", "票券承銷331-365天", 1.81}};
+  for (const M& m : rows) {
+    SimSymbolDef d;
+    d.info.id = m.id;
+    d.info.name = m.name;
+    d.info.longName = m.name;
+    d.info.exchId = QUOTE_EXCH_TSE;
+    d.info.symbolType = QUOTE_TYPE_CHEQUE;
+    d.info.subType = d.info.id[0] == 'S' ? 1 : 2;
+    d.info.decimalPt = 4;
+    d.info.spreadTable = -1;
+    d.info.lotSize = 1;
+    d.info.multiplier = 1;
+    d.info.currency = "TWD";
+    CopyTimes(d.info, SIM_SCHED_TW);
+    d.kind = SIM_KIND_WARRANT;  // a walk of its own, in no index
+    d.schedule = SIM_SCHED_TW;
+    d.base = m.rate * 10000;
+    d.vol = 0.01;
+    d.beta = 0;
+    d.factor = SIM_FACTOR_TW;
+    d.activity = d.info.subType == 1 ? 0.08 : 0.01;
+    d.dealSize = 50;  // millions of face value
+    d.depth = 200;
+    d.dailyVolume = d.info.subType == 1 ? 60000 : 5000;
+    d.amountFactor = 1;
+    Add(d);
+  }
 }
 
 void SimUniverse::AddHongKong() {

@@ -106,6 +106,8 @@ class SimUniverse {
   void AddFutures();
   // Warrants and a near-month future on the largest listed stock.
   void AddStockDerivatives();
+  // Money-market rates: the commercial-paper deals and the rates of five tenors.
+  void AddMoneyMarket();
   void AddHongKong();
   void AddChina();
   void BuildIndex(int index, double level);
