@@ -293,6 +293,9 @@ IMPLEMENT_DYNCREATE(CViewBrevStockHoldingSell, CViewBrevTradeM)
 IMPLEMENT_DYNCREATE(CViewBrevStockHoldingBuy, CViewBrevStockHoldingSell)
 IMPLEMENT_DYNCREATE(CViewBrevStockHoldingEqual, CViewBrevStockHoldingSell)
 IMPLEMENT_DYNCREATE(CViewBrevTradeMFutOpt, CViewBrevTradeM)
+IMPLEMENT_DYNCREATE(CViewBrevHKTradeM, CViewBrevTradeM)
+
+CViewBrevHKTradeM::CViewBrevHKTradeM() { m_bar.SetTrade(6); }
 
 CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 

@@ -105,3 +105,11 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
  public:
   CViewBrevTradeMFutOpt();
 };
+
+// The edition's multi-row view of Hong Kong stock orders: the Hong Kong trade bar's orders become
+// rows, in shares, sent on the same road.
+class CViewBrevHKTradeM : public CViewBrevTradeM {
+  DECLARE_DYNCREATE(CViewBrevHKTradeM)
+ public:
+  CViewBrevHKTradeM();
+};

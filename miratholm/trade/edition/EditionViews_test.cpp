@@ -28,6 +28,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -751,6 +752,38 @@ TEST_F(EditionViews, AHoldingProposesItsWholeLotsItsOddSharesAndItsMarginPositio
   EXPECT_EQ(offsets[1].OT, 3);
   EXPECT_EQ(offsets[2].OT, 4);
   EXPECT_EQ(offsets[2].BS, 'B');
+}
+
+TEST_F(EditionViews, TheHongKongRowsGoOutInSharesOnTheEditionsRoad) {
+  StockMgrStop();  // no quotes here: the stocks are the books'
+  server_->ForeignLedger().AddStock("0005", "HSBC", 62.5, 400);
+  DealMgr()->SetProdLotSize("0005", 400);
+  int forms = 0;
+  DealMgr()->SetOrderConfirm([&forms](CWnd*, const CString&) {
+    ++forms;
+    return IDYES;
+  });
+  auto* view = MakeView<CViewBrevHKTradeM>();
+  EXPECT_EQ(view->GetTradeBar().GetTrade(), 6);
+  COrder hk;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  hk.BS = 'B';
+  hk.OT = 12;
+  hk.Price = 62.5;
+  hk.Vol = 800;
+  hk.AccDeal = "B01-A123";
+  COrder noSide = hk;
+  noSide.BS = 0;
+  ASSERT_TRUE(view->LoadOrders({hk, noSide}));
+  EXPECT_EQ(view->SendCheckedOrders(), 0) << "a row without a side stops the send";
+  EXPECT_TRUE(server_->ForeignLedger().Query("SELECT oid FROM hk_orders", {}).empty());
+  view->GetRow(0)->GetOrder()->BS = 'B';
+  EXPECT_EQ(view->SendCheckedOrders(), 2);
+  const auto booked = server_->ForeignLedger().Query("SELECT qoriginal FROM hk_orders", {});
+  ASSERT_EQ(booked.size(), 2u);
+  EXPECT_EQ(booked[0].at("qoriginal"), "800");
+  EXPECT_EQ(forms, 1);
 }
 
 }  // namespace
