@@ -150,10 +150,10 @@ class SignalPaneTest : public usertest::UserTest {
 TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessagesAndColours) {
   CSignalMarqueeWnd& ticker = pane_->GetTicker();
   CSignalUIDataManager& data = pane_->GetDataManager();
-  // A new pane shows the list and hears no group.
+  // A new pane shows the list and hears the default group.
   EXPECT_TRUE(pane_->GetList().IsWindowVisible());
   EXPECT_FALSE(ticker.IsWindowVisible());
-  EXPECT_TRUE(data.GetAlertIDs().empty());
+  EXPECT_EQ(data.GetAlertIDs(), std::vector<CString>{"AL000001.TW"});
   Apply({"AL000001.TW", "AL000003.TW"}, 2, 1);
   EXPECT_TRUE(ticker.IsWindowVisible());
   EXPECT_FALSE(pane_->GetList().IsWindowVisible());
@@ -344,6 +344,38 @@ TEST_F(SignalPaneTest, ACellWhosePageHoldsNoSettingsStartsFromTheDefaults) {
   EXPECT_EQ(bare->GetSettings()->m_nType, type);
   EXPECT_TRUE(bare->GetList().IsWindowVisible());
   EXPECT_EQ(bare->GetList().GetColumns(), columns);
+}
+
+TEST_F(SignalPaneTest, ANewPaneFollowsTheFirstAlertOfTheTaiwanGroup) {
+  struct Groups : IAlertCatalogue {
+    std::vector<CAlertGroup> groups;
+    std::vector<CAlertGroup> GetAlertGroups(int type) override { return type == 12 ? groups : std::vector<CAlertGroup>{}; }
+    BOOL GetBaseAttrs(int market, int kind, CAlertDefRecord** records, int* count, int) override {
+      *records = nullptr;
+      *count = 0;
+      if (kind != 21 || (market != 1 && market != 7)) return FALSE;
+      *records = new CAlertDefRecord[1]{Def(static_cast<short>(market), market == 1 ? "AL000009.TW" : "AL000009.HK", "x", 0)};
+      *count = 1;
+      return TRUE;
+    }
+  } catalogue;
+  SetAlertCatalogue(&catalogue);
+  const struct {
+    std::vector<const char*> names;
+    const char* want;
+  } cases[] = {
+      {{"港股警示", "台股警示"}, "AL000009.TW"},
+      {{"港股警示"}, "AL000001.TW"},  // no Taiwan group: the fallback
+      {{}, "AL000001.TW"},
+  };
+  for (const auto& c : cases) {
+    catalogue.groups.clear();
+    for (const char* n : c.names) catalogue.groups.push_back(CAlertGroup{ACP(n), {}});
+    CSignalModeData fresh;
+    ASSERT_EQ(fresh.GetAlertIDs().GetSize(), 1);
+    EXPECT_EQ(fresh.GetAlertIDs()[0], c.want) << c.names.size();
+  }
+  SetAlertCatalogue(&catalogue_);
 }
 
 TEST_F(SignalPaneTest, AFloodOfSignalsKeepsTheNewest) {

@@ -305,7 +305,16 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
       }
     m_list.SetAlert(id, direction, std::move(params));
   }
-  if (ids == m_ids) return FALSE;
+  if (ids == m_ids) {
+    // The same groups, but the alert service came up after the pane started (its login): it is
+    // heard from now on and the day's alerts load.
+    IKelvoSymbolAlertData* alerts = GetIKelvoSymbolAlertData();
+    if (!m_bActive || m_pAlerts != nullptr || alerts == nullptr || m_ids.empty()) return FALSE;
+    alerts->AddListener(this);
+    m_pAlerts = alerts;
+    m_nHistory = alerts->RequestHistory(this);
+    return TRUE;
+  }
   const BOOL active = m_bActive;
   if (active) Activate(FALSE);
   m_ids = std::move(ids);
@@ -747,7 +756,28 @@ void CSignalListWnd::Draw(CDC* pDCArg, const CRect& rc) {
 
 // ---- The pane ------------------------------------------------------------------------------------
 
+// The alert a new signal pane follows: the first alert definition of the Taiwan market, once an
+// alert group of the signal pane names that market and the catalogue holds its definitions.
+CString DefaultSignalAlertID() {
+  IAlertCatalogue* catalogue = GetAlertCatalogue();
+  if (catalogue == nullptr) return CString();
+  CString taiwan;
+  taiwan.LoadString(47343);
+  for (const CAlertGroup& group : catalogue->GetAlertGroups(12)) {
+    CAlertDefRecord* records = nullptr;
+    int count = 0;
+    const BOOL got = catalogue->GetBaseAttrs(AlertGroupMarket(group.name), kAlertDefKind, &records, &count, 1);
+    CString id;
+    if (got && records != nullptr && count > 0 && !taiwan.IsEmpty() && group.name.Find(taiwan) >= 0)
+      id = CString(std::string(records[0].szID, strnlen(records[0].szID, sizeof records[0].szID)).c_str());
+    delete[] records;
+    if (!id.IsEmpty()) return id;
+  }
+  return CString();
+}
+
 void RegisterSignalPaneMode() {
+  SetSignalDefaultAlertSource(DefaultSignalAlertID);
   SetPaneWndClass(kSignalMode, RUNTIME_CLASS(CSignalPaneWnd));
   SetModeDataClass(kSignalMode, RUNTIME_CLASS(CSignalModeData));
 }

@@ -17,6 +17,14 @@ namespace {
 const char* const kRowKeys[CSignalModeData::kRows] = {"ShanghaiA", "ShanghaiB", "ShenzhenA",
                                                       "ShenzhenB", "HK",        "TW"};
 
+SignalDefaultAlertSource g_defaultAlertSource = nullptr;
+
+// A new pane listens to one group, so that it shows signals before the user chooses.
+void DefaultAlertIDs(CStringArray& v) {
+  v.RemoveAll();
+  v.Add(GetSignalDefaultAlertID());
+}
+
 void DefaultFieldSort(CUIntArray& v) {
   v.RemoveAll();
   for (UINT id = 0; id < 8; ++id) v.Add(id);
@@ -118,8 +126,8 @@ const ModeFieldTable& CSignalModeData::Fields() {
         ModeUInts("AllFieldSort", &CSignalModeData::m_arAllFieldSort, DefaultFieldSort),
         ModeUInts("SelectField", &CSignalModeData::m_arSelectField, DefaultSelectField),
         ModeUInts("ExchID", &CSignalModeData::m_arExchID),
-        ModeTexts("AlertID", &CSignalModeData::m_arAlertID),
-        ModeTexts("AlertSelectID", &CSignalModeData::m_arAlertSelectID),
+        ModeTexts("AlertID", &CSignalModeData::m_arAlertID, DefaultAlertIDs),
+        ModeTexts("AlertSelectID", &CSignalModeData::m_arAlertSelectID, DefaultAlertIDs),
         ModeCustom("Condition", &conditions),
     };
     for (int slot = 0; slot < 4 * kRows; ++slot)
@@ -127,6 +135,13 @@ const ModeFieldTable& CSignalModeData::Fields() {
     return f;
   }();
   return fields;
+}
+
+void SetSignalDefaultAlertSource(SignalDefaultAlertSource source) { g_defaultAlertSource = source; }
+
+CString GetSignalDefaultAlertID() {
+  const CString found = g_defaultAlertSource ? g_defaultAlertSource() : CString();
+  return found.IsEmpty() ? CString("AL000001.TW") : found;
 }
 
 CSignalModeData::CSignalModeData() : CModeData(8) { ResetModeFields(*this, Fields()); }

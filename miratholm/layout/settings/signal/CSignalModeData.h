@@ -13,6 +13,12 @@
 
 struct ModeField;
 
+// The alert id a new signal pane follows when the program's alert catalogue names one (the
+// program installs the search); without it, or when it finds none, "AL000001.TW".
+using SignalDefaultAlertSource = CString (*)();
+void SetSignalDefaultAlertSource(SignalDefaultAlertSource source);
+CString GetSignalDefaultAlertID();
+
 class CSignalModeData : public CModeData {
   DECLARE_DYNCREATE(CSignalModeData)
 

@@ -27,7 +27,19 @@ std::string Fields(CSignalModeData& d) {
 TEST(SignalModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   CSignalModeData fresh;
   EXPECT_EQ(0u, Fields(fresh).find("1 2 1 0 5 0 0 0 0 0 0 0 0 0 0/0/0/0 ")) << Fields(fresh);
-  EXPECT_NE(std::string::npos, Fields(fresh).find("|0,|0,1,2,3,4,5,6,7,|2,3,4,5,6,||||"));
+  EXPECT_NE(std::string::npos, Fields(fresh).find("|0,|0,1,2,3,4,5,6,7,|2,3,4,5,6,||AL000001.TW,|AL000001.TW,||"))
+      << "a new pane follows one alert group";
+  // The program's catalogue names the group; when it finds none the fallback stays.
+  for (const auto& [found, want] : {std::pair<const char*, const char*>{"AL000005.TW", "AL000005.TW"}, {"", "AL000001.TW"}}) {
+    static CString s_found;
+    s_found = found;
+    SetSignalDefaultAlertSource([] { return s_found; });
+    CSignalModeData chosen;
+    ASSERT_EQ(chosen.GetAlertIDs().GetSize(), 1);
+    EXPECT_EQ(chosen.GetAlertIDs()[0], want);
+    EXPECT_EQ(chosen.GetAlertSelectIDs()[0], want);
+  }
+  SetSignalDefaultAlertSource(nullptr);
   CSignalModeData every;
   every.m_nType = 2;
   every.m_nSpeed = 3;
