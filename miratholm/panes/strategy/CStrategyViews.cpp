@@ -933,13 +933,15 @@ void CViewStrategyDeal::Repopulate() {
 
 void CViewStrategyDeal::Recalculate() {
   const RuleMarket& market = m_quotes.Market(0);
-  const StrategyPack pack = CheckedPack(m_rows);
+  // Market-priced legs count at the market's price.
+  const std::vector<DealLeg> valued = ValuedRows(m_rows);
+  const StrategyPack pack = CheckedPack(valued);
   const double sigma = m_quotes.Sigma(0);
   m_stats.Show(StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter()));
   // The analysis takes each ticked row as a leg of its own.
   std::vector<StrategyPack> legs;
   std::vector<std::string> names;
-  for (const DealLeg& r : m_rows) {
+  for (const DealLeg& r : valued) {
     if (!r.checked) continue;
     DealLeg one = r;
     legs.push_back(CheckedPack({one}));

@@ -28,6 +28,13 @@ StrategyPack CheckedPack(const std::vector<DealLeg>& rows) {
   return pack;
 }
 
+std::vector<DealLeg> ValuedRows(const std::vector<DealLeg>& rows) {
+  std::vector<DealLeg> out = rows;
+  for (DealLeg& r : out)
+    if (r.priceType == 4) r.leg.premium = r.market > 0 ? r.market : 0;
+  return out;
+}
+
 namespace {
 // The next strike of the leg's kind in its month, walking the month's rows; -1 when none.
 const OptionChainRow* NextStrike(const OptionChain& chain, const StrategyLeg& leg, bool up) {

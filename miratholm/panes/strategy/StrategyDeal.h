@@ -29,6 +29,10 @@ std::vector<DealLeg> DealLegsOfPack(const StrategyPack& pack);
 // The ticked rows as a strategy pack, each row's quantity as repeated units.
 StrategyPack CheckedPack(const std::vector<DealLeg>& rows);
 
+// The rows as the analysis values them: a market-priced row at its last market price (its
+// order carries none), the others at their own price.
+std::vector<DealLeg> ValuedRows(const std::vector<DealLeg>& rows);
+
 // Moves every option leg to the next strike of its kind in its month (up or down). When one
 // leg has no further strike in that direction nothing moves; FALSE then. Futures stay.
 bool ShiftStrikes(std::vector<DealLeg>* rows, const OptionChain& chain, bool up);

@@ -106,6 +106,11 @@ TEST(StrategyDeal, QuantitiesConditionsAndPriceTypes) {
   SetPriceType(&rows[0], 4, 0);
   EXPECT_EQ(rows[0].cond, 'I');
   EXPECT_EQ(rows[0].leg.premium, 0);
+  // The analysis values the market leg at its market price, the limit leg at its own.
+  const std::vector<DealLeg> valued = ValuedRows(rows);
+  EXPECT_EQ(valued[0].leg.premium, 82);
+  EXPECT_EQ(valued[1].leg.premium, 60);
+  EXPECT_DOUBLE_EQ(ProfitAtExpiry(CheckedPack(valued), 17150), (50 - 82) + (60 - 50));
   EXPECT_EQ(ConditionChoices(4), (std::vector<char>{'I', 'F'}));
   EXPECT_EQ(ConditionChoices(0), (std::vector<char>{'R', 'I', 'F'}));
   // ROD for all turns the market leg back into a limit leg at its market price.
