@@ -127,7 +127,7 @@ TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelR
 }
 
 // A Hong Kong fills report shows the day's Hong Kong orders and fills of the stock account's
-// sub-brokerage books.
+// sub-brokerage books, and a new one that a push announces.
 TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
   sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
   hk.AddAccount("A123", 500000.0, "HK-1");
@@ -146,6 +146,16 @@ TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
   EXPECT_EQ(c->GetOrderAt(0)->RemainVol, 300);
   EXPECT_EQ(c->GetFillAt(0)->MatchVol, 200);
   KeepShot("quick-report-hong-kong");
+  // A new order on the books and its push: the report asks again and shows it.
+  sim::LedgerResult more = hk.PlaceOrder({"A123", "0", "0700", "0", "B", "100", "317", "L", ""});
+  ASSERT_TRUE(more.ok()) << more.message;
+  YorvNotifyRecord push{};
+  YorvCopyField(push.TSID, sizeof push.TSID, "BRK");
+  YorvCopyField(push.Account, sizeof push.Account, "B01-A123");
+  quick->GetReport()->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&push));
+  quick->GetReport()->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 2; }));
+  EXPECT_EQ(c->GetOrderAt(0)->Vol + c->GetOrderAt(1)->Vol, 600);
 }
 
 // An expanded orders report adds the account and shows prices with all their decimals; the normal
