@@ -352,7 +352,9 @@ void CAlertGrid::FitColumns() {
 
 void CAlertGrid::OnFontChanged() {
   ResolveFonts();
-  for (Column& c : m_columns) c.width = 0;
+  // The user's widths stay; the others fit the new font.
+  for (Column& c : m_columns)
+    if (!c.fixed) c.width = 0;
   FitColumns();
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr != nullptr && m_hWnd && m_pFonts[0] != nullptr)
     mgr->SetMarkFont(m_pFonts[0]->GetFont(), m_hWnd);

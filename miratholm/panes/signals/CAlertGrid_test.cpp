@@ -417,6 +417,9 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   EXPECT_EQ(static_cast<int>(kept->GetAt(0)), before + 30);
   EXPECT_EQ(kept->GetAt(1), 0u) << "a width the user left alone stays the grid's to fit";
   EXPECT_EQ(kept->GetAt(2), 8u);
+  grid.OnFontChanged();
+  EXPECT_EQ(grid.GetColumnWidth(0), before + 30) << "a new font keeps the user's width";
+  EXPECT_GT(grid.GetColumnWidth(1), 8);
   // The page brings the widths back, and the fit to the rows leaves them.
   VURModeData read;
   RoundTripMode(settings, read);
