@@ -258,6 +258,8 @@ void CAlertGrid::BuildColumns() {
     }
   }
   FitColumns();
+  m_initWidths.clear();
+  for (const Column& c : m_columns) m_initWidths.push_back(c.width);
 }
 
 int CAlertGrid::CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const {
@@ -550,6 +552,11 @@ LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
   DropMarks();
   m_rows.Clear();
   m_nTop = 0;
+  // The day starts again: the columns take back the widths they were built with (the user's own
+  // widths stay, as the page keeps them).
+  for (size_t i = 0; i < m_columns.size() && i < m_initWidths.size(); ++i)
+    if (!m_columns[i].fixed) m_columns[i].width = m_initWidths[i];
+  if (m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
   Refresh();
   return 1;
 }

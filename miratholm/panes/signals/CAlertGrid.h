@@ -169,6 +169,7 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   CAlertGridRows m_rows;
   std::vector<AlertItemPtr> m_shown;
   std::vector<Column> m_columns;
+  std::vector<int> m_initWidths;  // the widths the columns were built with
   std::atomic<bool> m_pending{true};
   std::atomic<bool> m_shownFlag{true};
   int m_nTop = 0;

@@ -398,6 +398,11 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
   ASSERT_GE(grid.GetColumnCount(), 3);
   const int fitted1 = grid.GetColumnWidth(1);
+  int sensor = -1;
+  for (int c = 0; c < grid.GetColumnCount(); ++c)
+    if (grid.GetColumnField(c) == -1) sensor = c;
+  ASSERT_GT(sensor, 2);
+  const int built = grid.GetColumnWidth(sensor);
   auto drag = [&](int column, int by) {
     int edge = 0;
     for (int c = 0; c <= column; ++c) edge += grid.GetColumnWidth(c);
@@ -420,6 +425,16 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   grid.OnFontChanged();
   EXPECT_EQ(grid.GetColumnWidth(0), before + 30) << "a new font keeps the user's width";
   EXPECT_GT(grid.GetColumnWidth(1), 8);
+  // A long alert name widens its column; the day's reset gives back the width as built.
+  AlertItemPtr wordy = Alert("2330.TW", 1, 600, "AL000001.TW", "a sensor name far wider than its column", 7);
+  wordy->recordId = "R7";
+  wordy->wsText = GetTriggerSourceName(0);
+  grid.OnAlertItem(wordy);
+  grid.Refresh();
+  ASSERT_GT(grid.GetColumnWidth(sensor), built);
+  grid.SendMessage(CAlertGrid::kMsgResetAll);
+  EXPECT_EQ(grid.GetColumnWidth(sensor), built);
+  EXPECT_EQ(grid.GetColumnWidth(0), before + 30);
   // The page brings the widths back, and the fit to the rows leaves them.
   VURModeData read;
   RoundTripMode(settings, read);
