@@ -26,6 +26,15 @@ const COLORREF kPalette[] = {RGB(1, 241, 1),     RGB(0, 173, 239),  RGB(240, 110
 
 COLORREF AnalysisLegColour(size_t i) { return kPalette[i % (sizeof kPalette / sizeof kPalette[0])]; }
 
+int TakeAnalysisColour(std::array<unsigned char, kAnalysisPaletteSize>* uses) {
+  if (!uses) return 0;
+  int best = 0;
+  for (int i = 0; i < kAnalysisPaletteSize; ++i)
+    if ((*uses)[size_t(i)] < (*uses)[size_t(best)]) best = i;
+  if ((*uses)[size_t(best)] < 255) ++(*uses)[size_t(best)];
+  return best;
+}
+
 BEGIN_MESSAGE_MAP(CStrategyAnalysisPanel, CWnd)
   ON_WM_SIZE()
   ON_WM_HSCROLL()
@@ -85,9 +94,10 @@ void CStrategyAnalysisPanel::OnSize(UINT, int cx, int cy) {
 }
 
 void CStrategyAnalysisPanel::SetLegs(std::vector<StrategyPack> legs, std::vector<std::string> names, double u, double sigma,
-                                     int32_t today) {
+                                     int32_t today, std::vector<int> colours) {
   m_legs = std::move(legs);
   m_names = std::move(names);
+  m_colours = std::move(colours);
   m_u = u;
   m_sigma = sigma;
   m_today = today;
@@ -151,10 +161,11 @@ void CStrategyAnalysisPanel::Show() {
   std::vector<StrategyChartLine> lines;
   const size_t k = static_cast<size_t>(m_kind);
   if (!a.prices.empty()) {
+    auto colour = [&](size_t i) { return AnalysisLegColour(i < m_colours.size() && m_colours[i] >= 0 ? size_t(m_colours[i]) : i); };
     if (m_choice == 0)
-      for (size_t i = 0; i < a.legs.size(); ++i) lines.push_back({a.legs[i].values[k], AnalysisLegColour(i), 1});
+      for (size_t i = 0; i < a.legs.size(); ++i) lines.push_back({a.legs[i].values[k], colour(i), 1});
     const AnalysisSeries& s = *ChosenSeries();
-    if (m_choice != 0 && m_choice >= 2) lines.push_back({s.values[k], AnalysisLegColour(size_t(m_choice - 2)), 2});
+    if (m_choice != 0 && m_choice >= 2) lines.push_back({s.values[k], colour(size_t(m_choice - 2)), 2});
     else lines.push_back({a.total.values[k], RGB(255, 0, 0), 2});
     // The profit at expiry of what is drawn, in yellow.
     if (m_kind == 0) lines.push_back({m_choice >= 2 ? s.expiry : a.total.expiry, RGB(255, 255, 0), 1});

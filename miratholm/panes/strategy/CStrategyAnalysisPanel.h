@@ -6,6 +6,7 @@
 //
 // UI thread only.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,12 @@
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/CTabCtrl.h"
 
-// The colour of the leg at position i (the total is red).
+// The legs' palette of 30 colours (the total is red) and its use counts: a new leg takes the
+// first entry no leg took yet, else the first of the least used; counts never go down, so the
+// legs drawn keep their colours while others come and go.
+constexpr int kAnalysisPaletteSize = 30;
 COLORREF AnalysisLegColour(size_t i);
+int TakeAnalysisColour(std::array<unsigned char, kAnalysisPaletteSize>* uses);
 
 class CStrategyAnalysisPanel : public CWnd {
  public:
@@ -27,7 +32,8 @@ class CStrategyAnalysisPanel : public CWnd {
   BOOL CreatePanel(CWnd* parent, UINT id);
   // The legs (each a pack of one row's units) and their names; the days stay when they are
   // still within the legs' limit, else they become the limit (today).
-  void SetLegs(std::vector<StrategyPack> legs, std::vector<std::string> names, double u, double sigma, int32_t today);
+  void SetLegs(std::vector<StrategyPack> legs, std::vector<std::string> names, double u, double sigma, int32_t today,
+               std::vector<int> colours = {});
   void Recalculate();
 
   // What the controls do, as the user would.
@@ -75,6 +81,7 @@ class CStrategyAnalysisPanel : public CWnd {
   CListCtrl m_table;
   std::vector<StrategyPack> m_legs;
   std::vector<std::string> m_names;
+  std::vector<int> m_colours;
   StrategyAnalysis m_analysis;
   double m_u = 0, m_sigma = 0;
   int32_t m_today = 0;

@@ -934,6 +934,9 @@ void CViewStrategyDeal::Repopulate() {
 void CViewStrategyDeal::Recalculate() {
   const RuleMarket& market = m_quotes.Market(0);
   // Market-priced legs count at the market's price.
+  // A leg keeps the colour it was first drawn in.
+  for (DealLeg& r : m_rows)
+    if (r.checked && r.colour < 0) r.colour = TakeAnalysisColour(&m_colourUses);
   const std::vector<DealLeg> valued = ValuedRows(m_rows);
   const StrategyPack pack = CheckedPack(valued);
   const double sigma = m_quotes.Sigma(0);
@@ -941,13 +944,15 @@ void CViewStrategyDeal::Recalculate() {
   // The analysis takes each ticked row as a leg of its own.
   std::vector<StrategyPack> legs;
   std::vector<std::string> names;
+  std::vector<int> colours;
   for (const DealLeg& r : valued) {
     if (!r.checked) continue;
     DealLeg one = r;
     legs.push_back(CheckedPack({one}));
     names.push_back(LegText(r.leg) + " x" + std::to_string(r.quantity));
+    colours.push_back(r.colour);
   }
-  m_analysis.SetLegs(std::move(legs), std::move(names), market.price, sigma, Today());
+  m_analysis.SetLegs(std::move(legs), std::move(names), market.price, sigma, Today(), std::move(colours));
 }
 
 void CViewStrategyDeal::OnTimer(UINT_PTR id) {

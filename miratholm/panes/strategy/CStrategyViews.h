@@ -244,6 +244,7 @@ class CViewStrategyDeal : public CViewBase {
   CStatic m_stStatus, m_stQty, m_stPrice;
   CStrategyStatPanel m_stats;
   CStrategyAnalysisPanel m_analysis;
+  std::array<unsigned char, kAnalysisPaletteSize> m_colourUses{};
   CStrategyKChart m_kchart;
   CString m_status;
   bool m_filling = false;

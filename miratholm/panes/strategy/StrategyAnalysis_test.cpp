@@ -98,4 +98,18 @@ TEST(StrategyAnalysis, PanelPutsBackDaysTypedBeyondTheSlider) {
   EXPECT_TRUE(panel.Analysis().prices.empty());
 }
 
+TEST(StrategyAnalysis, LegColoursTakeUnusedEntriesFirstThenTheLeastUsed) {
+  std::array<unsigned char, kAnalysisPaletteSize> uses{};
+  // Counts never go down: a removed leg's entry is not handed out again while others are unused.
+  for (int i = 0; i < kAnalysisPaletteSize; ++i) EXPECT_EQ(TakeAnalysisColour(&uses), i);
+  EXPECT_EQ(TakeAnalysisColour(&uses), 0);
+  EXPECT_EQ(TakeAnalysisColour(&uses), 1);
+  uses.fill(3);
+  uses[7] = 2;
+  uses[9] = 2;
+  EXPECT_EQ(TakeAnalysisColour(&uses), 7);
+  EXPECT_EQ(TakeAnalysisColour(&uses), 9);
+  EXPECT_NE(AnalysisLegColour(0), AnalysisLegColour(1));
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ struct DealLeg {
   bool checked = true;
   bool priceSet = false;     // a quote or the user has given the price
   double market = 0;         // the last market price shown
+  int colour = -1;           // the analysis palette's entry, taken when first drawn
 };
 
 // A pack's legs as rows (a leg of two units becomes one row of quantity 2 when it follows the
