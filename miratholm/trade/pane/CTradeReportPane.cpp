@@ -713,8 +713,9 @@ void CTradeReportController::BuildColumns(int nMarket) {
 
 void CTradeReportController::UpdateMarketButtons() {
   bool present[3] = {false, false, false};
+  // A stock account's sub-brokerage books make the Hong Kong market one of its own.
   for (const CTradeReportAccount& a : m_accounts)
-    for (int m = 0; m < 3; ++m) present[m] = present[m] || IsListedUnder(a.nType, m);
+    for (int m = 0; m < 3; ++m) present[m] = present[m] || AsksMarket(a.nType, m);
   const int k = static_cast<int>(present[0]) + static_cast<int>(present[1]) + static_cast<int>(present[2]);
   for (int m = 0; m < 3; ++m) {
     if (!m_markets[m].GetSafeHwnd()) continue;
@@ -730,9 +731,10 @@ void CTradeReportController::OnMarketButton(int nMarket) {
   if (m_nSelectedMarket != m_nShownMarket) {
     CancelQueries();
     SetupSources();
-    // The first account of that market.
-    for (const CTradeReportAccount& a : m_accounts)
-      if (IsListedUnder(a.nType, nMarket) && SelectAccount(a.strId, a.nType)) break;
+    // The first account of that market, unless the selected one already asks it.
+    if (!AsksMarket(m_current.nType, nMarket))
+      for (const CTradeReportAccount& a : m_accounts)
+        if (AsksMarket(a.nType, nMarket) && SelectAccount(a.strId, a.nType)) break;
     Requery();
     ClearAccountNotices(m_current.strId, m_current.nType);
   }

@@ -281,7 +281,10 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
   const std::string working = place("0700", "300", "310");
   pane_->OnServiceChanged("BRK", TRUE);
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
-  c_->OnMarketButton(2);
+  // The stock accounts' books make the overseas button one of the pane's markets.
+  ASSERT_TRUE(c_->GetControl(kIdReportMarketFirst + 2)->IsWindowVisible());
+  EXPECT_FALSE(c_->GetControl(kIdReportMarketFirst + 1)->IsWindowVisible()) << "no futures account";
+  pane_->SendMessage(WM_COMMAND, kIdReportMarketFirst + 2, 0);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2 && c_->GetFillRowCount() == 1; }));
   EXPECT_EQ(std::string(c_->GetSelectedAccount()->strId), "B01-A123");
   EXPECT_EQ(std::string(c_->GetFillAt(0)->ProdID), "0005");
