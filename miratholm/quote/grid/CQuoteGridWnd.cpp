@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "clientlibs/goxGraphic/CDrawFunc.h"
@@ -303,54 +304,55 @@ BOOL CQuoteGridWnd::MoveCursorUp() {
 
 // ---- Repainting ----------------------------------------------------------------------------
 
-BOOL CQuoteGridWnd::RedrawChangedCell(int listRow) {
-  const int stock = GetStockIndex(listRow);
-  const int row = listRow - m_nFirstRow;
-  if (!IsSymbolIndex(stock) || m_nFirstRow < 0 || row < 0 || row >= VisibleRows()) return FALSE;
+BOOL CQuoteGridWnd::RedrawChangedCell(int listRow) { return RedrawChangedRows(&listRow, 1); }
+
+BOOL CQuoteGridWnd::RedrawChangedRows(const int* listRows, size_t count) {
   CDerivedQuoteCache* cache = m_pHost ? m_pHost->GetDerivedCache() : nullptr;
-  CDerivedQuoteEntry* entry = cache ? cache->FindEntry(stock) : nullptr;
-  if (!entry) return FALSE;
-  // Every marked cell of the row: one update changes price, change and volume together. They
-  // are painted into the memory DC and reach the window through one DC in one blit, clipped to
-  // the cells (the memory DC is shared, so what lies between them there is not this row's).
+  if (!cache) return FALSE;
+  // Every marked cell of the rows: one update changes price, change and volume together, and one
+  // notification several rows. They are painted into the memory DC and reach the window through
+  // one DC in one blit, clipped to the cells (the memory DC is shared, so what lies between them
+  // there is not these rows').
   BOOL painted = FALSE;
   CDC* mem = nullptr;
   bool direct = false;
-  // The row's keys are looked up once for all its cells.
-  const std::vector<CString>* symbols = m_pHost->GetListSymbols();
-  TakeRowKeys(row, symbols && stock < static_cast<int>(symbols->size()) ? (*symbols)[static_cast<size_t>(stock)]
-                                                                       : CString());
   CRect bounds(0, 0, 0, 0);
   std::vector<RECT> cells;
-  for (int i = 0; i < entry->GetItemCount() && i < m_nColumnCount; ++i) {
-    if (!entry->GetItem(i)->GetValue()) continue;
-    painted = TRUE;
-    RECT cell;
-    if (!RepaintableCell(row, i, &cell)) continue;
-    if (!mem) {
-      CRect client;
-      GetClientRect(&client);
-      mem = IsDoubleBuffered() ? GetGridMemDC(client.Width(), client.Height(), FALSE) : nullptr;
-      if (!mem) {
-        direct = true;
-        break;
-      }
-    }
-    PaintCell(mem, row, i, &cell);
-    cells.push_back(cell);
-    bounds.UnionRect(&bounds, &cell);
-  }
-  if (direct) {
-    // Not double-buffered: each cell straight into one window DC.
-    CClientDC dc(this);
+  std::unique_ptr<CClientDC> directDC;
+  const std::vector<CString>* symbols = m_pHost->GetListSymbols();
+  for (size_t n = 0; n < count; ++n) {
+    const int listRow = listRows[n];
+    const int stock = GetStockIndex(listRow);
+    const int row = listRow - m_nFirstRow;
+    if (!IsSymbolIndex(stock) || m_nFirstRow < 0 || row < 0 || row >= VisibleRows()) continue;
+    CDerivedQuoteEntry* entry = cache->FindEntry(stock);
+    if (!entry) continue;
+    // The row's keys are looked up once for all its cells.
+    TakeRowKeys(row, symbols && stock < static_cast<int>(symbols->size()) ? (*symbols)[static_cast<size_t>(stock)]
+                                                                         : CString());
     for (int i = 0; i < entry->GetItemCount() && i < m_nColumnCount; ++i) {
+      if (!entry->GetItem(i)->GetValue()) continue;
+      painted = TRUE;
       RECT cell;
-      if (entry->GetItem(i)->GetValue() && RepaintableCell(row, i, &cell)) PaintCell(&dc, row, i, &cell);
+      if (!RepaintableCell(row, i, &cell)) continue;
+      if (!mem && !direct) {
+        CRect client;
+        GetClientRect(&client);
+        mem = IsDoubleBuffered() ? GetGridMemDC(client.Width(), client.Height(), FALSE) : nullptr;
+        direct = !mem;
+      }
+      if (direct) {
+        // Not double-buffered: each cell straight into one window DC.
+        if (!directDC) directDC = std::make_unique<CClientDC>(this);
+        PaintCell(directDC.get(), row, i, &cell);
+        continue;
+      }
+      PaintCell(mem, row, i, &cell);
+      cells.push_back(cell);
+      bounds.UnionRect(&bounds, &cell);
     }
     m_nKeyRow = -1;
-    return painted;
   }
-  m_nKeyRow = -1;
   if (cells.empty()) return painted;
   CClientDC dc(this);
   HRGN clip = nullptr;

@@ -90,6 +90,8 @@ class CQuoteGridWnd : public CGridWnd {
   // Paints at once the changed cells of a list row (through one window DC, in one blit when
   // double-buffered); FALSE when the row has none.
   BOOL RedrawChangedCell(int listRow);
+  // The same for several list rows at once (one notification's): one DC and one blit for all.
+  BOOL RedrawChangedRows(const int* listRows, size_t count);
   // Paints one cell at once (double-buffered when the grid is).
   void RedrawCell(int visibleRow, int column);
   // Whether a cell of a visible row is on screen (its column shown and not scrolled away), and

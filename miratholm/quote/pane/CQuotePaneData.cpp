@@ -181,6 +181,9 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
                            static_cast<int>(strnlen(reinterpret_cast<const char*>(data->data), 20)));
     if (IsUnderlyingInPool(notified)) OnUnderlyingQuote(m_poolUnderlying.GetPoolStockKey(notified));
   }
+  // The rows whose cells changed, grid by grid: each grid paints its own in one go after the
+  // notification's rows are updated (the grids share one memory DC, so one at a time).
+  std::vector<std::vector<int>> repaint(m_grids.size());
   for (int index : changed) {
     if (index < 0 || index >= listCount) break;
     const CString& symbol = m_listSymbols[static_cast<size_t>(index)];
@@ -202,7 +205,7 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
         if (spot) key->GetSpotID(spotID);
         if (m_pDerivedCache &&
             m_pDerivedCache->UpdateFromQuote(key, spot, UnderlyingValue(spotID), index, &m_widthCache, traded, 0))
-          m_grids[static_cast<size_t>(g)]->RedrawChangedCell(row);
+          repaint[static_cast<size_t>(g)].push_back(row);
         RecordRowCues(index, key, g, row, traded || key->IsQuoteUpdated());
         if (m_widthCache.IsWidened()) FitSoon();
         found = true;
@@ -211,14 +214,19 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       if (found) break;
     }
   }
+  for (size_t g = 0; g < repaint.size() && g < m_grids.size(); ++g)
+    if (!repaint[g].empty()) m_grids[g]->RedrawChangedRows(repaint[g].data(), repaint[g].size());
   return r;
 }
 
 LRESULT CQuotePaneWnd::OnRepaintRows(WPARAM, LPARAM) {
   const int lines = GetLines();
-  for (CQuoteGridWnd* grid : m_grids)
-    for (int l = 0; l < lines && grid->GetFirstRow() + l < GetShownRowCount(); ++l)
-      grid->RedrawChangedCell(grid->GetFirstRow() + l);
+  std::vector<int> rows;
+  for (CQuoteGridWnd* grid : m_grids) {
+    rows.clear();
+    for (int l = 0; l < lines && grid->GetFirstRow() + l < GetShownRowCount(); ++l) rows.push_back(grid->GetFirstRow() + l);
+    if (!rows.empty()) grid->RedrawChangedRows(rows.data(), rows.size());
+  }
   if (m_widthCache.IsWidened()) FitSoon();
   return 1;
 }
