@@ -4,6 +4,7 @@
 #include "miratholm/tick/child/CF10QuickWatchWnd.h"
 #include "miratholm/tick/child/CHistTickChartWnd.h"
 #include "miratholm/tick/child/CTickBAChartWnd.h"
+#include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/COddTickChart.h"
 #include "miratholm/tick/child/CTickBATableWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
@@ -24,4 +25,5 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindOddTS, RUNTIME_CLASS(CTickTSOddWnd));
   SetTickChildClass(kTickKindBAChart, RUNTIME_CLASS(CTickBAChartWnd));
   SetTickChildClass(kTickKindQuickWatch, RUNTIME_CLASS(CF10QuickWatchWnd));
+  RegisterTickChartModuleViews();
 }

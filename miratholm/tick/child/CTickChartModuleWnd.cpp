@@ -1,0 +1,455 @@
+#include "miratholm/tick/child/CTickChartModuleWnd.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "platform/mfc/afxmsg.h"
+
+void RegisterTickChartModuleViews() {
+  SetModuleViewClass(CTickChartChequeRateBaseModuleWnd::kModule, RUNTIME_CLASS(CTickChartChequeRateBaseModuleWnd));
+  SetModuleViewClass(CTickChartChequeSymbolRateBaseModuleWnd::kModule,
+                     RUNTIME_CLASS(CTickChartChequeSymbolRateBaseModuleWnd));
+  SetModuleViewClass(CTickChartChequeAccRateBaseModuleWnd::kModule, RUNTIME_CLASS(CTickChartChequeAccRateBaseModuleWnd));
+}
+
+const char* const kTradedRateSymbols[5] = {"rit01.TW", "rit03.TW", "rit06.TW", "rit09.TW", "rit12.TW"};
+const char* const kAcceptedRateSymbols[5] = {"ri01.TW", "ri03.TW", "ri06.TW", "ri09.TW", "ri12.TW"};
+
+int FindRateSymbolIndex(const char* const symbols[5], const CString& symbol) {
+  for (int i = 0; i < 5; ++i)
+    if (symbol.CompareNoCase(symbols[i]) == 0) return i;
+  return 5;
+}
+
+namespace {
+constexpr int kNoValue = static_cast<int>(0x80000000u);
+
+// A chart outside the deal view passes every deal.
+const ChequeDealFilter& PassAll() {
+  static const ChequeDealFilter all = [] {
+    ChequeDealFilter f;
+    f.low = INT_MIN;
+    f.high = -1;
+    return f;
+  }();
+  return all;
+}
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTickChartModuleWnd, CTickChartWnd)
+
+// ---- The deal chart -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTickChartChequeRateModuleWnd, CTickChartModuleWnd)
+
+BEGIN_MESSAGE_MAP(CTickChartChequeRateModuleWnd, CTickChartModuleWnd)
+  ON_MESSAGE(kTickFilterMsg, OnFilterChanged)
+END_MESSAGE_MAP()
+
+const ChequeDealFilter& CTickChartChequeRateModuleWnd::GetFilter() {
+  CWnd* pane = GetOwnerPane();
+  CWnd* view = pane && pane->m_hWnd ? pane->GetParent() : nullptr;
+  if (auto* v = dynamic_cast<CTickChartChequeRateBaseModuleWnd*>(view)) return v->GetFilter();
+  return PassAll();
+}
+
+BOOL CTickChartChequeRateModuleWnd::RebuildBuckets() {
+  CStockKey* key = GetStockKey();
+  if (!key) {
+    m_buckets.Clear();
+    m_nRecords = -1;
+    return FALSE;
+  }
+  key->UpdateTick(TS_TICK, 0, 0);
+  const int n = static_cast<int>(key->GetTickCurrentIndex(TS_TICK));
+  std::vector<ChequeDealRecord> records(static_cast<size_t>(n > 0 ? n : 0));
+  for (int i = 0; i < n; ++i) {
+    ChequeDealRecord& r = records[static_cast<size_t>(i)];
+    auto f = [&](int field) { return static_cast<int>(key->GetTickField(TS_TICK, i, field)); };
+    r.time = f(SF_TIME);
+    r.rate = f(SF_PRICE);
+    r.volume = f(SF_VOLUME);
+    r.id = f(SF_DEALID);
+    r.paper = f(SF_DEALPAPER);
+    r.side = f(SF_DEALSIDE);
+    r.days = f(SF_DEALDAYS);
+    r.kind = f(SF_DEALKIND);
+  }
+  m_buckets.Build(records, GetFilter());
+  m_nRecords = n;
+  return TRUE;
+}
+
+int CTickChartChequeRateModuleWnd::GetTickCurrentIndex(CStockKey* key, int series) {
+  if (!IsBucketSeries(series)) return CTickChartModuleWnd::GetTickCurrentIndex(key, series);
+  if (!key) return 0;
+  // The key loads its records after the symbol change: the buckets follow its count.
+  if (static_cast<int>(key->GetTickCurrentIndex(TS_TICK)) != m_nRecords && key == GetStockKey()) RebuildBuckets();
+  return m_buckets.Count();
+}
+
+int CTickChartChequeRateModuleWnd::GetTickField(CStockKey* key, int series, int index, int field) {
+  if (!IsBucketSeries(series)) return CTickChartModuleWnd::GetTickField(key, series, index, field);
+  if (!key || index < 0 || index >= m_buckets.Count()) return kNoValue;
+  const size_t i = static_cast<size_t>(index);
+  switch (field) {
+    // The minute series names a bar by its end, the deal series by its time.
+    case SF_TIME: return static_cast<int>(m_buckets.time[i]) + (series == m_nQuoteSeries ? 60 : 0);
+    case SF_PRICE: case SF_BARCLOSE: case SF_BAROPEN: case SF_BARHIGH: case SF_BARLOW:
+    case SF_OPEN: case SF_HIGH: case SF_LOW:
+      return static_cast<int>(m_buckets.rate[i]);
+    case SF_VOLUME: return static_cast<int>(m_buckets.volume[i]);
+    case SF_TOTALVOL: return m_buckets.total[i] > INT_MAX ? INT_MAX : static_cast<int>(m_buckets.total[i]);
+    default: return kNoValue;
+  }
+}
+
+int CTickChartChequeRateModuleWnd::GetTickFieldString(CStockKey* key, int series, int index, int field, CString& text,
+                                                      int flag) {
+  if (!IsBucketSeries(series)) return CTickChartModuleWnd::GetTickFieldString(key, series, index, field, text, flag);
+  const int v = GetTickField(key, series, index, field);
+  char buf[32];
+  if (v == kNoValue) {
+    text = "--";
+  } else if (field == SF_TIME) {
+    std::snprintf(buf, sizeof(buf), "%02d:%02d:%02d", v / 3600 % 100, v / 60 % 60, v % 60);
+    text = buf;
+  } else if (field == SF_VOLUME || field == SF_TOTALVOL) {
+    std::snprintf(buf, sizeof(buf), "%d", v);
+    text = buf;
+  } else {
+    // Rates with the key's decimals: 15230 at four places is 1.5230 (percent).
+    int dp = key ? static_cast<int>(key->GetDecimalPt()) : 0;
+    double div = 1;
+    for (int k = 0; k < dp; ++k) div *= 10;
+    std::snprintf(buf, sizeof(buf), "%.*f", dp, v / div);
+    text = buf;
+  }
+  return v;
+}
+
+void CTickChartChequeRateModuleWnd::OnSymbolChanged() {
+  RebuildBuckets();
+  CTickChartModuleWnd::OnSymbolChanged();
+}
+
+void CTickChartChequeRateModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  CStockKey* key = GetStockKey();
+  const int before = m_nRecords;
+  if (key && static_cast<int>(key->GetTickCurrentIndex(TS_TICK)) != before) {
+    // New records may correct or withdraw earlier deals: the buckets are built afresh and the
+    // chart reads the day again.
+    RebuildBuckets();
+    ReloadAll();
+    if (m_hWnd) Invalidate(FALSE);
+  }
+  CTickChartModuleWnd::OnHalpDataNotify(kind, data, mine);
+}
+
+LRESULT CTickChartChequeRateModuleWnd::OnFilterChanged(WPARAM, LPARAM) {
+  if (!GetStockKey()) return 0;
+  RebuildBuckets();
+  ReloadAll();
+  if (m_hWnd) Invalidate(FALSE);
+  return 0;
+}
+
+// ---- The rate charts -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTickChartChequeSymbolRateModuleWnd, CTickChartModuleWnd)
+IMPLEMENT_DYNCREATE(CTickChartChequeAccRateModuleWnd, CTickChartChequeSymbolRateModuleWnd)
+
+CString CTickChartChequeSymbolRateModuleWnd::GetDataDate() {
+  CStockKey* key = GetStockKey();
+  const long d = key ? key->GetField(SF_DATE) : 0;
+  if (d <= 0 || d == kNoValue) return "--/--/--";
+  char buf[16];
+  std::snprintf(buf, sizeof(buf), "%04ld/%02ld/%02ld", d / 10000 % 10000, d / 100 % 100, d % 100);
+  return buf;
+}
+
+void CTickChartChequeSymbolRateModuleWnd::PushDataDate() {
+  if (!GetStockKey()) return;
+  const CString date = GetDataDate();
+  if (date == m_strDataDate) return;
+  m_strDataDate = date;
+  CWnd* pane = GetOwnerPane();
+  CWnd* view = pane && pane->m_hWnd ? pane->GetParent() : nullptr;
+  if (view && view->m_hWnd) view->SendMessage(kTickDataDateMsg, 0, reinterpret_cast<LPARAM>(&m_strDataDate));
+}
+
+void CTickChartChequeSymbolRateModuleWnd::OnSymbolChanged() {
+  CTickChartModuleWnd::OnSymbolChanged();
+  PushDataDate();
+}
+
+void CTickChartChequeSymbolRateModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  CTickChartModuleWnd::OnHalpDataNotify(kind, data, mine);
+  PushDataDate();
+}
+
+// ---- The pane --------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTickChartPaneModuleWnd, CTickPaneWnd)
+
+void CTickChartPaneModuleWnd::InitModuleSettings(const CString& symbol) {
+  m_settings.SetFontSize(12);
+  m_settings.SetLayout(1);
+  m_settings.SetSubchart(1);
+  m_settings.SetShowTab(0);
+  m_settings.SetShowTitle(0);
+  m_settings.SetShowBenchmark(0);
+  m_settings.SetVolume(2);
+  m_settings.SetLineColor(1);
+  CUIntArray kinds;
+  kinds.Add(1);
+  m_settings.SetRotatePaneIDs(kinds);
+  CString s = symbol;
+  s.Trim();
+  if (s.IsEmpty()) s = m_nModuleKind == 1 ? kDealSymbol : m_nModuleKind == 2 ? kTradedRateSymbols[0]
+                     : m_nModuleKind == 3 ? kAcceptedRateSymbols[0] : "";
+  if (!s.IsEmpty()) m_settings.SetSymbolID(s, TRUE, TRUE);
+}
+
+void CTickChartPaneModuleWnd::ChangeModuleSymbol(const CString& symbol) {
+  CString current;
+  m_settings.GetSymbolID(&current);
+  if (current == symbol) return;
+  // Before its first update the pane only takes the symbol; the update loads it.
+  if (!IsPaneReady()) m_settings.SetSymbolID(symbol, TRUE, TRUE);
+  else SetSymbol(symbol, TRUE, TRUE);
+}
+
+CTickChartWnd* CTickChartPaneModuleWnd::GetModuleChart() {
+  auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(1));
+  return chart && chart->m_hWnd ? chart : nullptr;
+}
+
+CRuntimeClass* CTickChartPaneModuleWnd::GetChildWndClass(int kind) {
+  if (kind != 1) return nullptr;
+  switch (m_nModuleKind) {
+    case 1: return RUNTIME_CLASS(CTickChartChequeRateModuleWnd);
+    case 2: return RUNTIME_CLASS(CTickChartChequeSymbolRateModuleWnd);
+    case 3: return RUNTIME_CLASS(CTickChartChequeAccRateModuleWnd);
+    default: return RUNTIME_CLASS(CTickChartModuleWnd);
+  }
+}
+
+// ---- The views -------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTickChartBaseModuleWnd, CChildViewWnd)
+
+BEGIN_MESSAGE_MAP(CTickChartBaseModuleWnd, CChildViewWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_MESSAGE(kTickColorSetMsg, OnPaneMessage)
+  ON_MESSAGE(kTickRefreshMsg, OnPaneMessage)
+END_MESSAGE_MAP()
+
+CString CTickChartBaseModuleWnd::GetAddressSymbol() const {
+  CgoxDoc* doc = GetDocument();
+  if (!doc) return CString();
+  CString q = doc->GetUrlQuery();
+  q.Trim();
+  return q;
+}
+
+int CTickChartBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CChildViewWnd::OnCreate(cs) == -1) return -1;
+  m_pane.SetModuleKind(m_nModuleKind);
+  m_pane.InitModuleSettings(GetAddressSymbol());
+  if (!m_pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kPaneId)) return -1;
+  return 0;
+}
+
+void CTickChartBaseModuleWnd::OnInitialUpdate() {
+  if (!m_pane.m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  m_pane.MoveWindow(&rc, FALSE);
+  m_pane.OnInitialUpdate();
+}
+
+BOOL CTickChartBaseModuleWnd::GetActiveSymbol(CString& symbol) {
+  symbol.Empty();
+  return m_pane.GetTickModeData()->GetSymbolID(&symbol);
+}
+
+void CTickChartBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
+  CChildViewWnd::OnSize(type, cx, cy);
+  if (m_pane.m_hWnd && type != SIZE_MINIMIZED && cx > 0 && cy > 0) m_pane.MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+LRESULT CTickChartBaseModuleWnd::OnPaneMessage(WPARAM, LPARAM) {
+  const MSG* m = GetCurrentMessage();
+  if (m_pane.m_hWnd && m) m_pane.SendMessage(m->message, 0, 0);
+  return 1;
+}
+
+IMPLEMENT_DYNCREATE(CTickChartChequeRateBaseModuleWnd, CTickChartBaseModuleWnd)
+
+BEGIN_MESSAGE_MAP(CTickChartChequeRateBaseModuleWnd, CTickChartBaseModuleWnd)
+  ON_MESSAGE(kTickFilterMsg, OnFilterText)
+END_MESSAGE_MAP()
+
+CTickChartChequeRateBaseModuleWnd::CTickChartChequeRateBaseModuleWnd() { m_nModuleKind = 1; }
+
+BOOL CTickChartChequeRateBaseModuleWnd::ApplyFilterText(const CString& text) {
+  if (text.IsEmpty() || !m_filter.Apply(std::string(text.GetString()))) return FALSE;
+  if (GetPane().m_hWnd) GetPane().SendMessageToDescendants(kTickFilterMsg, 0, 0, TRUE);
+  return TRUE;
+}
+
+LRESULT CTickChartChequeRateBaseModuleWnd::OnFilterText(WPARAM, LPARAM text) {
+  if (text) ApplyFilterText(*reinterpret_cast<const CString*>(text));
+  return 0;
+}
+
+// ---- The rate views --------------------------------------------------------------------------
+
+namespace {
+CColorScheme* SchemeOf(CWnd* w) { return GetPaintHost() ? GetPaintHost()->GetColorScheme(w) : nullptr; }
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTickChartChequeSymbolRateBaseModuleWnd, CTickChartBaseModuleWnd)
+
+BEGIN_MESSAGE_MAP(CTickChartChequeSymbolRateBaseModuleWnd, CTickChartBaseModuleWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_MESSAGE(kTickDataDateMsg, OnDataDate)
+  ON_MESSAGE(kTickColorSetMsg, OnColorSet)
+END_MESSAGE_MAP()
+
+CTickChartChequeSymbolRateBaseModuleWnd::CTickChartChequeSymbolRateBaseModuleWnd() { m_nModuleKind = 2; }
+
+int CTickChartChequeSymbolRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChartBaseModuleWnd::OnCreate(cs) == -1) return -1;
+  if (!m_wndPanel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 0)) return -1;
+  ApplyColors();
+  ApplyFonts();
+  // The panel checks the button of the address's symbol (the first for any other) and hands the
+  // command back, which selects the symbol.
+  const int i = FindRateSymbolIndex(kTradedRateSymbols, GetAddressSymbol());
+  m_wndPanel.SendMessage(WM_COMMAND, IDC_OPTBAR_FIRST + static_cast<UINT>(i < 5 ? i : 0), 0);
+  return 0;
+}
+
+void CTickChartChequeSymbolRateBaseModuleWnd::ApplyColors() {
+  if (CColorScheme* scheme = SchemeOf(this)) {
+    m_wndPanel.SetBackgroundColor(scheme->GetColor(20));
+    m_wndPanel.SetTextColor(scheme->GetColor(22));
+  }
+  if (GetPane().m_hWnd) GetPane().Invalidate(FALSE);
+}
+
+void CTickChartChequeSymbolRateBaseModuleWnd::ApplyFonts() {
+  CTickModeData* md = GetPane().GetTickModeData();
+  if (CFontRef* f = md->GetLargerFont(0)) m_wndPanel.SetTitleFont(f->GetFont());
+  if (CFontRef* f = md->GetFont(0)) m_wndPanel.SetTextFont(f->GetFont());
+}
+
+void CTickChartChequeSymbolRateBaseModuleWnd::RecalcLayout() {
+  if (!m_wndPanel.m_hWnd || !GetPane().m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  m_wndPanel.MoveWindow(0, 0, rc.right, std::max<LONG>(rc.bottom / 6, 1), FALSE);
+  m_wndPanel.RecalcLayout();
+  const int bottom = std::min<int>(m_wndPanel.GetUsedRect().bottom, rc.bottom);
+  m_wndPanel.MoveWindow(0, 0, rc.right, bottom, TRUE);
+  GetPane().MoveWindow(0, bottom, rc.right, rc.bottom - bottom, TRUE);
+}
+
+void CTickChartChequeSymbolRateBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
+  CTickChartBaseModuleWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) RecalcLayout();
+}
+
+BOOL CTickChartChequeSymbolRateBaseModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (id >= IDC_OPTBAR_FIRST && id < IDC_OPTBAR_FIRST + 5) {
+    GetPane().ChangeModuleSymbol(kTradedRateSymbols[id - IDC_OPTBAR_FIRST]);
+    return TRUE;
+  }
+  return CTickChartBaseModuleWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CTickChartChequeSymbolRateBaseModuleWnd::OnDataDate(WPARAM, LPARAM date) {
+  if (date && m_wndPanel.m_hWnd) m_wndPanel.SetDateText(*reinterpret_cast<const CString*>(date));
+  return TRUE;
+}
+
+LRESULT CTickChartChequeSymbolRateBaseModuleWnd::OnColorSet(WPARAM w, LPARAM l) {
+  if (GetPane().m_hWnd) GetPane().SendMessage(kTickColorSetMsg, 0, 0);
+  ApplyColors();
+  (void)w, (void)l;
+  return TRUE;
+}
+
+IMPLEMENT_DYNCREATE(CTickChartChequeAccRateBaseModuleWnd, CTickChartBaseModuleWnd)
+
+BEGIN_MESSAGE_MAP(CTickChartChequeAccRateBaseModuleWnd, CTickChartBaseModuleWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_MESSAGE(kTickDataDateMsg, OnDataDate)
+  ON_MESSAGE(kTickColorSetMsg, OnColorSet)
+END_MESSAGE_MAP()
+
+CTickChartChequeAccRateBaseModuleWnd::CTickChartChequeAccRateBaseModuleWnd() { m_nModuleKind = 3; }
+
+int CTickChartChequeAccRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChartBaseModuleWnd::OnCreate(cs) == -1) return -1;
+  CString symbol;
+  GetPane().GetTickModeData()->GetSymbolID(&symbol);
+  // The pane already shows the settings' symbol: the bar only mirrors it.
+  m_wndButtons.SetSelection(FindRateSymbolIndex(kAcceptedRateSymbols, symbol));
+  if (!m_wndButtons.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), this, kBarId)) return -1;
+  return 0;
+}
+
+CFontRef* CTickChartChequeAccRateBaseModuleWnd::GetRadioBarFont(BOOL larger) {
+  CTickModeData* md = GetPane().GetTickModeData();
+  return larger ? md->GetLargerFont(0) : md->GetFont(0);
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::OnPeriodSelected(int index) {
+  if (index < 0 || index >= 5) return;
+  GetPane().ChangeModuleSymbol(kAcceptedRateSymbols[index]);
+  if (m_wndButtons.m_hWnd)
+    if (auto* chart = dynamic_cast<CTickChartChequeSymbolRateModuleWnd*>(GetPane().GetModuleChart()))
+      m_wndButtons.SetDateText(chart->GetDataDate());
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::RecalcLayout(int left, int top, int right, int bottom) {
+  if (!m_wndButtons.m_hWnd || !GetPane().m_hWnd) return;
+  CRect bar;
+  m_wndButtons.RecalcLayout(&bar, left, top, right, bottom, TRUE);
+  m_wndButtons.MoveWindow(&bar, TRUE);
+  GetPane().MoveWindow(left, bar.bottom, right - left, std::max<int>(bottom - static_cast<int>(bar.bottom), 0), TRUE);
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
+  CTickChartBaseModuleWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) RecalcLayout(0, 0, cx, cy);
+}
+
+LRESULT CTickChartChequeAccRateBaseModuleWnd::OnDataDate(WPARAM, LPARAM date) {
+  if (date && m_wndButtons.m_hWnd) m_wndButtons.SetDateText(*reinterpret_cast<const CString*>(date));
+  return TRUE;
+}
+
+LRESULT CTickChartChequeAccRateBaseModuleWnd::OnColorSet(WPARAM, LPARAM) {
+  if (GetPane().m_hWnd) GetPane().SendMessage(kTickColorSetMsg, 0, 0);
+  if (m_wndButtons.m_hWnd) {
+    m_wndButtons.OnColorSchemeChanged();
+    m_wndButtons.Invalidate();
+  }
+  return TRUE;
+}

@@ -1,0 +1,195 @@
+// The intraday chart shown by itself as a document view ("module://N?symbol"): the view
+// (CTickChartBaseModuleWnd) fills itself with a one-chart tick pane (CTickChartPaneModuleWnd)
+// that keeps its own settings, takes its symbol from the document's address and creates the
+// chart of its module kind: 0 the plain chart (CTickChartModuleWnd), 1 the money-market deal
+// chart (CTickChartChequeRateModuleWnd), 2 and 3 the charts of a tenor's traded and underwritten
+// rate. CTickChartChequeRateBaseModuleWnd is the view of the deal chart (module 18): it holds the
+// deal filter the chart asks. CTickChartChequeSymbolRateBaseModuleWnd (module 20) and
+// CTickChartChequeAccRateBaseModuleWnd (module 21) show one of five tenors' rates with a bar of
+// five buttons above the chart that switch between them. UI thread only.
+#pragma once
+#include "miratholm/common/controls/COptionBarWnd.h"
+#include "miratholm/common/controls/CRadioBarWnd.h"
+#include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/ChequeRateBuckets.h"
+
+// Registers the deal chart's view as the window of its module (start-up).
+void RegisterTickChartModuleViews();
+
+constexpr UINT kTickFilterMsg = 0x700;    // lParam: CString* filter text (view), 0 (chart: reload)
+constexpr UINT kTickDataDateMsg = 0x5f4;  // lParam: const CString* the chart's data date, to its view
+
+// The five tenors of the rate views, in button order.
+extern const char* const kTradedRateSymbols[5];
+extern const char* const kAcceptedRateSymbols[5];
+// The index of a symbol among five (letter case ignored); 5 for none.
+int FindRateSymbolIndex(const char* const symbols[5], const CString& symbol);
+
+class CTickChartModuleWnd : public CTickChartWnd {
+  DECLARE_DYNCREATE(CTickChartModuleWnd)
+};
+
+// The day's deals minute by minute: one point at the volume-weighted rate of the minute's
+// accepted deals and one bar of their volume (ChequeRateBuckets). The chart's series reads the
+// buckets in place of the deal records; everything else is the tick chart's.
+class CTickChartChequeRateModuleWnd : public CTickChartModuleWnd {
+  DECLARE_DYNCREATE(CTickChartChequeRateModuleWnd)
+
+ public:
+  const ChequeRateBuckets& GetBuckets() const { return m_buckets; }
+  // The buckets again from the key's deal records and the view's filter; FALSE without a key.
+  BOOL RebuildBuckets();
+  // The filter of the view the chart's pane sits in; one that passes every deal without one.
+  const ChequeDealFilter& GetFilter();
+
+  int GetTickCurrentIndex(CStockKey* key, int series) override;
+  int GetTickField(CStockKey* key, int series, int index, int field) override;
+  int GetTickFieldString(CStockKey* key, int series, int index, int field, CString& text, int flag) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+
+ protected:
+  afx_msg LRESULT OnFilterChanged(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool IsBucketSeries(int series) const { return series == m_nMainSeries || series == m_nQuoteSeries; }
+  ChequeRateBuckets m_buckets;
+  int m_nRecords = -1;
+};
+
+// The chart of one tenor's rate (module kinds 2 and 3): the tick chart of the symbol, which
+// tells its view the date of the data it shows whenever that date changes.
+class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
+  DECLARE_DYNCREATE(CTickChartChequeSymbolRateModuleWnd)
+
+ public:
+  // "yyyy/mm/dd" of the key's trading date; "--/--/--" without one.
+  CString GetDataDate();
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+
+ private:
+  void PushDataDate();
+  CString m_strDataDate;
+};
+
+class CTickChartChequeAccRateModuleWnd : public CTickChartChequeSymbolRateModuleWnd {
+  DECLARE_DYNCREATE(CTickChartChequeAccRateModuleWnd)
+};
+
+class CTickChartPaneModuleWnd : public CTickPaneWnd {
+  DECLARE_DYNCREATE(CTickChartPaneModuleWnd)
+
+ public:
+  static constexpr const char* kDealSymbol = "SIRQ.TW";
+  void SetModuleKind(int kind) { m_nModuleKind = kind; }
+  int GetModuleKind() const { return m_nModuleKind; }
+  // The pane's own settings: one chart, no tabs, no title; the symbol given, else the module
+  // kind's own (kind 1: SIRQ.TW), kind 0 keeps what it has.
+  void InitModuleSettings(const CString& symbol);
+  // Makes a symbol the pane's and reloads its chart; nothing when it is the current one.
+  void ChangeModuleSymbol(const CString& symbol);
+  CTickChartWnd* GetModuleChart();
+
+  CTickModeData* GetTickModeData() override { return &m_settings; }
+  CRuntimeClass* GetChildWndClass(int kind) override;
+
+ protected:
+  void PostNcDestroy() override {}  // a member of its view
+
+ private:
+  CTickModeData m_settings;
+  int m_nModuleKind = 0;
+};
+
+class CTickChartBaseModuleWnd : public CChildViewWnd {
+  DECLARE_DYNCREATE(CTickChartBaseModuleWnd)
+
+ public:
+  enum { kPaneId = 9285 };
+  CTickChartPaneModuleWnd& GetPane() { return m_pane; }
+  // The symbol of the document's address (its query, trimmed); empty without one.
+  CString GetAddressSymbol() const;
+  void OnInitialUpdate() override;
+  BOOL GetActiveSymbol(CString& symbol) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg LRESULT OnPaneMessage(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+  int m_nModuleKind = 0;
+
+ private:
+  CTickChartPaneModuleWnd m_pane;
+};
+
+class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {
+  DECLARE_DYNCREATE(CTickChartChequeRateBaseModuleWnd)
+
+ public:
+  enum { kModule = 18 };
+  CTickChartChequeRateBaseModuleWnd();
+  const ChequeDealFilter& GetFilter() const { return m_filter; }
+  // A filter text ("10,1,30-1,2,3,4-1,2"): taken over and the chart reloaded; FALSE (nothing
+  // changes) for a text the filter refuses.
+  BOOL ApplyFilterText(const CString& text);
+
+ protected:
+  afx_msg LRESULT OnFilterText(WPARAM, LPARAM text);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  ChequeDealFilter m_filter;
+};
+
+class CTickChartChequeSymbolRateBaseModuleWnd : public CTickChartBaseModuleWnd {
+  DECLARE_DYNCREATE(CTickChartChequeSymbolRateBaseModuleWnd)
+
+ public:
+  enum { kModule = 20 };
+  CTickChartChequeSymbolRateBaseModuleWnd();
+  CCtrlWnd& GetPanel() { return m_wndPanel; }
+  void RecalcLayout();
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg LRESULT OnDataDate(WPARAM, LPARAM date);
+  afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ApplyColors();
+  void ApplyFonts();
+  CCtrlWnd m_wndPanel;
+};
+
+class CTickChartChequeAccRateBaseModuleWnd : public CTickChartBaseModuleWnd, public IRadioBarOwner {
+  DECLARE_DYNCREATE(CTickChartChequeAccRateBaseModuleWnd)
+
+ public:
+  enum { kModule = 21, kBarId = 10009 };
+  CTickChartChequeAccRateBaseModuleWnd();
+  CbtnWnd& GetButtonBar() { return m_wndButtons; }
+  void RecalcLayout(int left, int top, int right, int bottom);
+
+  CFontRef* GetRadioBarFont(BOOL larger) override;
+  void OnPeriodSelected(int index) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg LRESULT OnDataDate(WPARAM, LPARAM date);
+  afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CbtnWnd m_wndButtons;
+};

@@ -1,0 +1,209 @@
+// The deal chart's minute buckets and its filter text, and the module view over the quote
+// library's test market: the view's chart reads the buckets of the deals its filter lets through.
+#include "miratholm/tick/child/ChequeRateBuckets.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <tuple>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/child/CTickChartModuleWnd.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+
+namespace {
+
+constexpr int kNV = static_cast<int>(0x80000000u);
+
+ChequeDealRecord Deal(int hh, int mm, int ss, int rate, int volume, int id, int kind = 0, int paper = 1, int side = 1,
+                      int days = 10) {
+  return ChequeDealRecord{hh * 3600 + mm * 60 + ss, rate, volume, id, paper, side, days, kind};
+}
+
+struct Bucket {
+  unsigned time, volume, rate;
+  bool operator==(const Bucket&) const = default;
+};
+std::vector<Bucket> Of(const ChequeRateBuckets& b) {
+  std::vector<Bucket> out;
+  for (int i = 0; i < b.Count(); ++i) out.push_back({b.time[i], b.volume[i], b.rate[i]});
+  return out;
+}
+std::ostream& operator<<(std::ostream& o, const Bucket& b) { return o << "{" << b.time << "," << b.volume << "," << b.rate << "}"; }
+
+TEST(ChequeRateBuckets, DealsMinuteByMinuteWithCorrectionsCancellationsAndFilter) {
+  const ChequeDealFilter all;
+  ChequeDealFilter upTo4;
+  ASSERT_TRUE(upTo4.Apply("10,1,30-1,2,3,4-1,2"));
+  const unsigned m0901 = 9 * 3600 + 60, m0902 = m0901 + 60, m0905 = 9 * 3600 + 300;
+  struct Case {
+    const char* what;
+    std::vector<ChequeDealRecord> records;
+    const ChequeDealFilter* filter;
+    std::vector<Bucket> want;
+  } cases[] = {
+      {"volume-weighted rate of a minute, the first deal included",
+       {Deal(9, 1, 10, 100, 3, 1), Deal(9, 1, 50, 200, 1, 2)}, &all, {{m0901, 4, 125}}},
+      {"a correction record restates its deal and is not charted itself",
+       {Deal(9, 5, 0, 100, 5, 7), Deal(9, 20, 0, 110, 6, 7, 1)}, &all, {{m0905, 6, 110}}},
+      {"the later of two corrections wins",
+       {Deal(9, 5, 0, 100, 5, 7), Deal(9, 6, 0, 110, 6, 7, 1), Deal(9, 7, 0, 120, 2, 7, 1)}, &all, {{m0905, 2, 120}}},
+      {"a cancelled deal and its records are never charted",
+       {Deal(9, 5, 0, 100, 5, 8), Deal(9, 6, 0, 100, 5, 8, 2), Deal(9, 5, 30, 90, 1, 9)}, &all, {{m0905, 1, 90}}},
+      {"a minute that comes back opens a bucket of its own",
+       {Deal(9, 1, 0, 100, 1, 1), Deal(9, 2, 0, 100, 1, 2), Deal(9, 1, 59, 100, 1, 3)}, &all,
+       {{m0901, 1, 100}, {m0902, 1, 100}, {m0901, 1, 100}}},
+      {"paper class 5, 0 and 6 refused while 1 to 4 pass",
+       {Deal(9, 1, 0, 100, 1, 1, 0, 5), Deal(9, 1, 0, 100, 1, 2, 0, 0), Deal(9, 1, 0, 100, 1, 3, 0, 6),
+        Deal(9, 1, 0, 100, 2, 4, 0, 4)},
+       &upTo4, {{m0901, 2, 100}}},
+      {"a tenor past the upper bound refused",
+       {Deal(9, 1, 0, 100, 1, 1, 0, 1, 1, 31), Deal(9, 1, 0, 100, 3, 2, 0, 1, 1, 30)}, &upTo4, {{m0901, 3, 100}}},
+      {"missing id, time, rate or volume skipped",
+       {Deal(9, 1, 0, 100, 1, 0), Deal(9, 1, 0, 100, 1, kNV), Deal(0, 0, 0, 100, 1, 3), Deal(9, 1, 0, 0, 1, 4),
+        Deal(9, 1, 0, 100, 0, 5), Deal(9, 1, 0, kNV, 1, 6)},
+       &all, {}},
+  };
+  for (const Case& c : cases) {
+    ChequeRateBuckets b;
+    b.Build(c.records, *c.filter);
+    EXPECT_EQ(Of(b), c.want) << c.what;
+  }
+}
+
+TEST(ChequeRateBuckets, TurnoverPast32BitsKeepsTheAverageRight) {
+  // 3 x 2e6 at rate 1500 and 1e6 at 1600: rate x volume passes 2^31 on every deal.
+  ChequeRateBuckets b;
+  b.Build({Deal(10, 0, 1, 1500, 2000000, 1), Deal(10, 0, 2, 1500, 2000000, 2), Deal(10, 0, 3, 1500, 2000000, 3),
+           Deal(10, 0, 4, 1600, 1000000, 4)},
+          ChequeDealFilter());
+  ASSERT_EQ(b.Count(), 1);
+  EXPECT_EQ(b.rate[0], 1514u);  // (9e9 + 1.6e9) / 7e6, truncated
+  EXPECT_EQ(b.volume[0], 7000000u);
+  EXPECT_EQ(b.total[0], 7e6);
+  int lo = 0, hi = 0;
+  ASSERT_TRUE(b.Range(&lo, &hi));
+  EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(1514, 1514));
+  EXPECT_EQ(std::make_tuple(b.firstRate, b.lowRate, b.highRate), std::make_tuple(1500, 1500, 1600));
+}
+
+TEST(ChequeDealFilter, FilterTexts) {
+  struct Case {
+    const char* text;
+    bool taken;
+    int low, high;
+    int paper[5], side[2];
+  } cases[] = {
+      {"10,1,30-1,2,3,4-1,2", true, 1, 30, {1, 1, 1, 1, 0}, {1, 1}},
+      {"5-1-2", true, -1, -1, {1, 0, 0, 0, 0}, {0, 1}},
+      {"10,1,180-1,3,9-7", true, 1, 180, {1, 0, 1, 0, 0}, {0, 0}},
+      {"1,2,3", false, 1, 30, {1, 1, 1, 1, 1}, {1, 1}},
+      {"10,1,30--1,2", false, 1, 30, {1, 1, 1, 1, 1}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    ChequeDealFilter f;
+    EXPECT_EQ(f.Apply(c.text), c.taken) << c.text;
+    EXPECT_EQ(std::make_pair(f.low, f.high), std::make_pair(c.low, c.high)) << c.text;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(f.paper[i], c.paper[i]) << c.text << " paper " << i;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(f.side[i], c.side[i]) << c.text << " side " << i;
+  }
+  ChequeDealFilter open;
+  ASSERT_TRUE(open.Apply("0,5-1-1"));  // no upper bound: every tenor from the lower one up
+  EXPECT_TRUE(open.DaysInRange(INT_MAX));
+  EXPECT_FALSE(open.DaysInRange(4));
+}
+
+class DealViewTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("SIRQ.TW", "CP", QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 1, 15000);
+    src_.Info(sym_).decimalPt = 4;
+    src_.Info(sym_).tradeTime[0] = 9001330;
+    for (const char* id : {"ri01.TW", "ri03.TW"})
+      src_.Info(src_.AddSymbol(id, id, QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 2, 15000)).decimalPt = 4;
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("dealview", 900, 700));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (view_) view_->DestroyWindow();
+    StopAll(nullptr);
+  }
+  CTickChartChequeRateModuleWnd* Chart() {
+    return dynamic_cast<CTickChartChequeRateModuleWnd*>(view_->GetPane().GetModuleChart());
+  }
+  CHalpTestSource src_;
+  int sym_ = 0;
+  CTickChartChequeRateBaseModuleWnd* view_ = nullptr;
+};
+
+TEST_F(DealViewTest, TheViewsChartDrawsTheBucketsOfTheDealsItsFilterPasses) {
+  // Paper 2 at 10 days, paper 5 at 10 days (refused by the text below), paper 1 at 90 days
+  // (refused by the view's first bounds, 1 to 30 days).
+  src_.Deal(sym_, 9 * 3600 + 10, 15000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
+  src_.Deal(sym_, 9 * 3600 + 20, 15200, 30, QUOTE_SIDE_ASK, QuoteDealTerms{2, 5, 2, 10, 0});
+  src_.Deal(sym_, 9 * 3600 + 70, 15400, 50, QUOTE_SIDE_ASK, QuoteDealTerms{3, 1, 1, 90, 0});
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 102));
+  view_->OnInitialUpdate();
+  Pump();
+  CString symbol;
+  EXPECT_TRUE(view_->GetActiveSymbol(symbol));
+  EXPECT_EQ(symbol, CString("SIRQ.TW"));  // no address: the module's own symbol
+  ASSERT_NE(Chart(), nullptr);
+  CStockKey* key = Chart()->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 40, 15150}}));
+  // The chart's deal series is the buckets.
+  EXPECT_EQ(Chart()->GetTickCurrentIndex(key, TS_TICK), 1);
+  EXPECT_EQ(Chart()->GetTickField(key, TS_TICK, 0, SF_PRICE), 15150);
+  CString t;
+  Chart()->GetTickFieldString(key, TS_TICK, 0, SF_PRICE, t, 0);
+  EXPECT_EQ(t, CString("1.5150"));
+
+  CString text("10,1,180-1,2,3,4-1,2");
+  view_->SendMessage(kTickFilterMsg, 0, reinterpret_cast<LPARAM>(&text));
+  EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 10, 15000}, {9 * 3600 + 60, 50, 15400}}));
+  // A new record correcting deal 1 rebuilds the day.
+  src_.Deal(sym_, 9 * 3600 + 80, 15100, 20, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 1});
+  Pump();
+  EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 20, 15100}, {9 * 3600 + 60, 50, 15400}}));
+  Chart()->Invalidate();
+  Chart()->UpdateWindow();
+  Pump();
+}
+
+TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
+  EXPECT_EQ(FindRateSymbolIndex(kTradedRateSymbols, "RIT06.TW"), 2);
+  EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, "ri03.tw"), 1);
+  EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, "rit03.TW"), 5);
+  EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, ""), 5);
+}
+
+TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
+  auto* view = new CTickChartChequeAccRateBaseModuleWnd;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 103));
+  view->OnInitialUpdate();
+  Pump();
+  CString symbol;
+  view->GetActiveSymbol(symbol);
+  EXPECT_EQ(symbol, CString("ri01.TW"));
+  EXPECT_EQ(view->GetButtonBar().GetSelection(), 0);
+  view->GetButtonBar().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIOBAR_FIRST + 1, BN_CLICKED), 0);
+  Pump();
+  view->GetActiveSymbol(symbol);
+  EXPECT_EQ(symbol, CString("ri03.TW"));
+  auto* chart = dynamic_cast<CTickChartChequeAccRateModuleWnd*>(view->GetPane().GetModuleChart());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_NE(chart->GetStockKey(), nullptr);
+  CString id;
+  chart->GetStockKey()->GetID(id);
+  EXPECT_EQ(id, CString("ri03.TW"));
+  EXPECT_EQ(chart->GetDataDate(), CString("2025/03/10"));
+  view->DestroyWindow();  // the view deletes itself
+}
+
+}  // namespace
