@@ -276,6 +276,8 @@ void CTickChartBaseModuleWnd::OnInitialUpdate() {
   GetClientRect(&rc);
   m_pane.MoveWindow(&rc, FALSE);
   m_pane.OnInitialUpdate();
+  // The views with a bar above the chart place the pane below it again.
+  if (rc.right > 0 && rc.bottom > 0) SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right, rc.bottom));
 }
 
 BOOL CTickChartBaseModuleWnd::GetActiveSymbol(CString& symbol) {
