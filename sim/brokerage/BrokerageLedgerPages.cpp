@@ -788,49 +788,134 @@ BrokerageAnswer ModifyTransPage(BrokerageLedger& ledger, const BrokerageRequest&
   return Data(ctx, rows);
 }
 
+std::string Fixed(double value, int decimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  return buf;
+}
+
+// What a holding would bring sold (a short one bought back) at a price: the value, its fee and
+// tax and the gain over the cost.
+struct GainAt {
+  double value;
+  long long fee, tax;
+  double gain;
+};
+GainAt GainOf(long long qty, double cost, double price, bool shortSale) {
+  GainAt g{};
+  g.value = price * static_cast<double>(qty);
+  g.fee = BrokerageLedger::FeeOf(g.value);
+  g.tax = BrokerageLedger::TaxOf(g.value, !shortSale);
+  g.gain = shortSale ? cost - g.value - static_cast<double>(g.fee) : g.value - static_cast<double>(g.fee + g.tax) - cost;
+  return g;
+}
+
+// The holdings of the account at the reference prices, each with its lots (the day's fills that
+// built it and what it held before them) and the account's totals: the cost of every holding
+// and the market values of the margin, short and cash holdings.
 BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::string aid = FirstAccount(r);
   std::string rows;
-  LedgerRows name = ledger.Query("SELECT name FROM accounts WHERE aid = ?1", {aid});
+  double totalCost = 0, marginValue = 0, shortValue = 0, cashValue = 0;
   for (const LedgerRow& h : ledger.Query(
            "SELECT h.stock, h.grp, h.qty, h.cost, COALESCE(s.name, '') AS name, COALESCE(s.ref, 0) AS ref "
-           "FROM holdings h LEFT JOIN stocks s ON s.stock = h.stock WHERE h.aid = ?1 AND h.qty > 0 ORDER BY h.stock",
+           "FROM holdings h LEFT JOIN stocks s ON s.stock = h.stock WHERE h.aid = ?1 AND h.qty > 0 ORDER BY h.stock, h.grp",
            {aid})) {
     long long qty = std::atoll(h.at("qty").c_str());
     double cost = std::atof(h.at("cost").c_str()), ref = std::atof(h.at("ref").c_str());
-    double value = ref * static_cast<double>(qty);
-    bool shortSale = h.at("grp") == "2";
-    long long fee = BrokerageLedger::FeeOf(value), tax = BrokerageLedger::TaxOf(value, !shortSale);
-    double benefit =
-        shortSale ? cost - value - static_cast<double>(fee) : value - static_cast<double>(fee + tax) - cost;
-    char buf[8][32];
-    std::snprintf(buf[0], 32, "%.2f", qty > 0 ? cost / static_cast<double>(qty) : 0.0);
-    std::snprintf(buf[1], 32, "%.0f", benefit);
-    std::snprintf(buf[2], 32, "%.0f", cost);
-    std::snprintf(buf[3], 32, "%.0f", value);
-    std::snprintf(buf[4], 32, "%.2f", ref);
-    static const char* const kOT[] = {"0", "3", "4", "9"};
-    LedgerRow row{{"TDate", ledger.Today()},
+    int group = std::atoi(h.at("grp").c_str());
+    bool shortSale = group == 2;
+    GainAt g = GainOf(qty, cost, ref, shortSale);
+    totalCost += cost;
+    (group == 1 ? marginValue : shortSale ? shortValue : cashValue) += g.value;
+    const double average = cost / static_cast<double>(qty);
+    // The price at which a sale would bring back the cost with its fee and tax.
+    const double breakEven = shortSale ? average / (1 + 0.001425) : average / (1 - 0.001425 - 0.003);
+    const std::string ot = group <= 2 ? std::to_string(group) : "0";
+    LedgerRow row{{"AID", aid},
                   {"StockID", h.at("stock")},
                   {"StockName", h.at("name")},
-                  {"TT", "0"},
-                  {"OT", kOT[std::atoi(h.at("grp").c_str()) & 3]},
-                  {"BS", shortSale ? "S" : "B"},
-                  {"InfoQty", h.at("qty")},
+                  {"OT", ot},
+                  {"Market", "H"},
                   {"Qty", h.at("qty")},
-                  {"WQty", "0"},
-                  {"avgCost", buf[0]},
-                  {"Benefit", buf[1]},
-                  {"CustName", name.empty() ? "" : name[0]["name"]},
-                  {"Fee", std::to_string(fee)},
-                  {"Tax", std::to_string(tax)},
-                  {"Bcost", buf[2]},
-                  {"SCost", buf[3]},
-                  {"Amt", buf[3]},
-                  {"Price", buf[4]}};
-    rows += Element("Row", row);
+                  {"avgPrice", Fixed(average, 2)},
+                  {"Cost", Fixed(cost, 0)},
+                  {"RealPrice", Fixed(ref, 2)},
+                  {"MarketValue", Fixed(g.value, 0)},
+                  {"Net1", Fixed(shortSale ? cost - static_cast<double>(g.fee) : g.value - static_cast<double>(g.fee + g.tax), 0)},
+                  {"Net2", Fixed(g.gain, 0)},
+                  {"Net3", Fixed(cost > 0 ? g.gain * 100 / cost : 0, 2)},
+                  {"Net4", Fixed(breakEven, 2)},
+                  {"feerate", "0.001425"},
+                  {"taxrate", shortSale ? "0" : "0.003"},
+                  {"taxgrate", "0"},
+                  {"cramt", "0"},
+                  {"crint", "0"},
+                  {"dnamt", "0"},
+                  {"gtamt", "0"},
+                  {"dnint", "0"},
+                  {"gtint", "0"},
+                  {"hiamt", "0"}};
+    std::string lots;
+    long long lotQty = 0;
+    for (const LedgerRow& f : ledger.Query(
+             "SELECT f.tdate, f.price, f.qty, f.fee, o.order_no FROM fills f JOIN orders o ON o.oid = f.oid "
+             "WHERE f.aid = ?1 AND f.stock = ?2 AND f.bs = ?3 ORDER BY f.omid",
+             {aid, h.at("stock"), shortSale ? "S" : "B"})) {
+      long long fq = std::atoll(f.at("qty").c_str());
+      if (lotQty + fq > qty) break;
+      lotQty += fq;
+      double fp = std::atof(f.at("price").c_str());
+      double fcost = fp * static_cast<double>(fq) + std::atof(f.at("fee").c_str());
+      GainAt lg = GainOf(fq, fcost, ref, shortSale);
+      lots += Element("Detail", {{"TDate", f.at("tdate")}, {"OT", ot}, {"BS", shortSale ? "S" : "B"}, {"Market", "H"},
+                                 {"OrderNo", f.at("order_no")}, {"Price", Fixed(fp, 2)}, {"Qty", f.at("qty")},
+                                 {"Info1", "0"}, {"Info2", "0"}, {"Info3", "0"}, {"Info4", "0"},
+                                 {"Cost", Fixed(fcost, 0)}, {"Net1", Fixed(lg.value, 0)}, {"Net2", Fixed(lg.gain, 0)},
+                                 {"Net3", Fixed(fcost > 0 ? lg.gain * 100 / fcost : 0, 2)}, {"Modify", "0"},
+                                 {"RealPrice", Fixed(ref, 2)}, {"MarketValue", Fixed(lg.value, 0)}});
+    }
+    if (lotQty < qty) {
+      // What was held before the day's fills, at the holding's average.
+      long long rest = qty - lotQty;
+      double rcost = average * static_cast<double>(rest);
+      GainAt lg = GainOf(rest, rcost, ref, shortSale);
+      lots = Element("Detail", {{"TDate", ""}, {"OT", ot}, {"BS", shortSale ? "S" : "B"}, {"Market", "H"},
+                                {"OrderNo", ""}, {"Price", Fixed(average, 2)}, {"Qty", std::to_string(rest)},
+                                {"Info1", "0"}, {"Info2", "0"}, {"Info3", "0"}, {"Info4", "0"},
+                                {"Cost", Fixed(rcost, 0)}, {"Net1", Fixed(lg.value, 0)}, {"Net2", Fixed(lg.gain, 0)},
+                                {"Net3", Fixed(rcost > 0 ? lg.gain * 100 / rcost : 0, 2)}, {"Modify", "0"},
+                                {"RealPrice", Fixed(ref, 2)}, {"MarketValue", Fixed(lg.value, 0)}}) +
+             lots;
+    }
+    rows += Element("Row", row, "<Details>" + lots + "</Details>");
   }
-  return Data(ctx, rows);
+  std::string global = Element("Global", {{"AssetsNet", Fixed(totalCost, 0)},
+                                          {"CRAmt", Fixed(marginValue, 0)},
+                                          {"DBAmt", Fixed(shortValue, 0)},
+                                          {"UnGainsAmt", Fixed(cashValue, 0)}});
+  return Data(ctx, global + rows);
+}
+
+// The what-if of a holding sold at a price: the values a sale at that price would bring and
+// its gain over the cost.
+BrokerageAnswer CalGainPage(BrokerageLedger&, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  const bool shortSale = At(v, 0) == "2";
+  const long long qty = std::atoll(At(v, 2).c_str());
+  const double cost = -std::atof(At(v, 3).c_str());
+  const double price = std::atof(At(v, 14).c_str());
+  if (qty <= 0 || price <= 0) return Error(ctx, LedgerResult{"E101", "試算價格或股數錯誤", 0});
+  GainAt g = GainOf(qty, cost, price, shortSale);
+  const double paid = static_cast<double>(g.fee + g.tax);
+  return Data(ctx, Element("Row", {{"priceqtya", Fixed(g.value, 0)},
+                                  {"fee", std::to_string(g.fee)},
+                                  {"tax", std::to_string(g.tax)},
+                                  {"paysa", Fixed(paid, 0)},
+                                  {"payna", Fixed(cost, 0)},
+                                  {"recva", Fixed(shortSale ? cost - static_cast<double>(g.fee) : g.value - paid, 0)},
+                                  {"makea", Fixed(g.gain, 0)},
+                                  {"makeaper", Fixed(cost > 0 ? g.gain * 100 / cost : 0, 2)}}));
 }
 
 BrokerageAnswer QueryTrade2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
@@ -1190,6 +1275,7 @@ void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
   on("ePositionList2", QuotaListPage);
   on("eIavg", IavgPage);
   on("eUnGains", UnGainsPage);
+  on("eCalGain", CalGainPage);
   on("eQueryTrade2", QueryTrade2Page);
   on("eRtPosition2", RtPosition2Page);
   on("ePositionlist", PositionListPage);

@@ -10,6 +10,12 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/records/QueryRecords.h"
+#include "miratholm/trade/records/UnGainsRecords.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "clientlibs/goxUtil/CXMLHelper.h"
+#include "platform/xtp/XTPReportDefines.h"
+#include <cstring>
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/view/CViewBookRate.h"
 #include "miratholm/trade/view/CViewBookStock.h"
@@ -336,19 +342,346 @@ int CViewStockHoldings::AddRows(ITSResult* pResult) {
 
 // ---- Unrealised gains ----
 
-CViewStockUnGains::CViewStockUnGains() { SetTitleText(TradeString(kStrTitleGains)); }
+namespace {
 
-void CViewStockUnGains::BuildColumns() { Build(m_pGrid, kGainsColumns); }
+constexpr UINT kKindComboId = 671;
+constexpr UINT kSymbolEditId = 1121;
+constexpr UINT kExportButtonId = 745;
+constexpr int kSymbolEditWidth = 90;
 
-BOOL CViewStockUnGains::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_UnGains(pObject, ppRequest, nullptr);
+#define GCOL(item, caption, width, align, edit, sortable, visible, autosize) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, edit, visible, autosize }
+const ReportColumnDef kUnGainsColumns[] = {
+    GCOL(0, 61269, 60, kCenter, false, true, true, true),   GCOL(1, 61034, 60, kCenter, false, true, true, true),
+    GCOL(2, 61128, 60, kCenter, false, true, true, true),   GCOL(3, 61042, 60, kCenter, false, true, true, true),
+    GCOL(4, 61111, 60, kRight, false, true, true, true),    GCOL(5, 61154, 60, kRight, false, true, true, true),
+    GCOL(6, 61282, 60, kRight, false, true, true, true),    GCOL(7, 61105, 60, kRight, false, true, true, true),
+    GCOL(8, 61270, 60, kRight, false, true, true, true),    GCOL(9, 61271, 60, kRight, false, true, true, true),
+    GCOL(10, 61272, 60, kRight, false, true, true, true),   GCOL(11, 61273, 60, kRight, false, true, true, true),
+    GCOL(12, 61274, 60, kRight, false, true, true, true),   GCOL(13, 61275, 60, kRight, true, true, true, true),
+    GCOL(14, 61278, 38, kCenter, false, false, true, false), GCOL(15, 61276, 60, kRight, false, true, true, true),
+    GCOL(16, 61277, 60, kRight, false, true, true, true),   GCOL(17, 61080, 38, kCenter, false, false, true, false),
+};
+#undef GCOL
+
+// The kind filter's items: the item data of each caption.
+const std::pair<UINT, int> kKindFilters[] = {{61352, 4}, {61353, 0}, {61354, 1}, {61355, 2}, {61356, 3}};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CViewStockUnGains, CViewStockQuery)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_CBN_SELCHANGE(kKindComboId, OnKindChanged)
+ON_BN_CLICKED(kExportButtonId, OnExport)
+END_MESSAGE_MAP()
+
+CViewStockUnGains::CViewStockUnGains() {
+  SetTitleText(TradeString(kStrTitleGains));
+  EnsureSummaryTable();
 }
 
-int CViewStockUnGains::AddRows(ITSResult* pResult) {
-  return EachRecord(pResult, YorvPResult_UnGains, [this](const YorvP_RECORD* rec) {
-    auto order = std::make_shared<COrder>();
-    if (!ImportUnGainsRecord(rec, order.get())) return false;
-    m_pGrid->AddRecord(new CViewStockUnrealizedGLOT0Rec(nullptr, order));
-    return true;
-  });
+int CViewStockUnGains::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  // The symbol box sits after the query button; the account and status labels move past it.
+  m_symbolEdit.Create(child | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, CRect(464, 4, 464 + kSymbolEditWidth, 26), this,
+                      kSymbolEditId);
+  for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    rc.OffsetRect(kSymbolEditWidth + 8, 0);
+    w->MoveWindow(rc);
+  }
+  m_kindCombo.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 3, 100, 203), this, kKindComboId);
+  for (const auto& [caption, data] : kKindFilters) {
+    const int at = m_kindCombo.AddString(TradeString(caption));
+    m_kindCombo.SetItemData(at, static_cast<DWORD_PTR>(data));
+  }
+  m_kindCombo.SetCurSel(0);
+  m_exportButton.Create(TradeString(57890), child | BS_PUSHBUTTON, CRect(0, 3, 48, 27), this, kExportButtonId);
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) {
+    m_symbolEdit.SetFont(font, FALSE);
+    m_exportButton.SetFont(font, FALSE);
+  }
+  CReportSummaryTable* table = GetSummaryTable();
+  for (int row = 0; row < 4; ++row) {
+    table->SetCell(0, row, TradeString(row == 0 ? 62099 : 61221 + row), CReportSummaryTable::kAlignRight, TRUE);
+    table->SetCell(1, row, CString(), CReportSummaryTable::kAlignCenter, FALSE);
+    table->SetCell(2, row, TradeString(59255), 0, FALSE);
+  }
+  table->SetFlaggedBackColor(GetColor(18));
+  table->ResetColumns();
+  return 0;
+}
+
+void CViewStockUnGains::BuildColumns() { BuildReportColumns(m_pGrid, kUnGainsColumns, 18); }
+
+BOOL CViewStockUnGains::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  param->AddText("");
+  const BOOL ok = YorvPRequest_MIXQueryData(pObject, ppRequest, "eUnGains", param);
+  param->Release();
+  return ok;
+}
+
+int CViewStockUnGains::AddRows(ITSResult*) { return 0; }
+
+int CViewStockUnGains::ParseResult(ITSResult* pResult) {
+  CViewStockQuery::ParseResult(nullptr);
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (pResult != nullptr && pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s))
+    m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
+  m_strAnswer = pResult != nullptr ? CString(pResult->GetXml()) : CString();
+  return ParseUnGains(m_strAnswer);
+}
+
+int CViewStockUnGains::ParseUnGains(const CString& strXml) {
+  ClearGrid(m_pGrid);
+  ClearSummary();
+  m_nRows = 0;
+  MSXML2::IXMLDOMDocument doc;
+  if (strXml.IsEmpty() || !CXMLHelper::ParseXML(strXml, doc)) {
+    m_pGrid->Populate();
+    return 0;
+  }
+  MSXML2::IXMLDOMNode data = doc.selectSingleNode("/Info/Data");
+  if (!data) data = doc.selectSingleNode("//Info/Data");
+  if (data) {
+    if (MSXML2::IXMLDOMNode global = data.selectSingleNode("Global")) {
+      m_summary.assign(4, 0.0);
+      static const char* const kNames[] = {"AssetsNet", "CRAmt", "DBAmt", "UnGainsAmt"};
+      for (int i = 0; i < 4; ++i) CXmlUtil::GetValue(global, kNames[i], m_summary[static_cast<size_t>(i)]);
+    }
+    CStringArray values;
+    for (MSXML2::IXMLDOMNode row = data.FirstChildElement("Row"); row; row = row.NextSiblingElement("Row")) {
+      if (!ReadXmlAttributes(row, kUnGainsRowAttrs, &values)) continue;
+      auto holding = std::make_shared<CUnGainsData>();
+      holding->LoadRow(values);
+      if (MSXML2::IXMLDOMNode lots = row.GetfirstChild()) {
+        for (MSXML2::IXMLDOMNode lot = lots.GetfirstChild(); lot; lot = lot.GetnextSibling()) {
+          if (!ReadXmlAttributes(lot, kUnGainsDetailAttrs, &values)) continue;
+          auto item = std::make_unique<CUnGainsData>();
+          item->strStockId = holding->strStockId;
+          item->strStockName = holding->strStockName;
+          item->LoadDetail(values);
+          holding->lots.push_back(std::move(item));
+        }
+      }
+      if (!MatchSymbolFilter(holding->strStockId) || !MatchKindFilter(holding->nKind)) continue;
+      if (const TradeAccount* account = FindAccount(holding->strAccountId)) holding->strAccountName = account->strDisplay;
+      m_pGrid->AddRecord(new CPlaxStockUnGainsRec(holding));
+      ++m_nRows;
+    }
+  }
+  m_pGrid->Populate();
+  return 1;
+}
+
+int CViewStockUnGains::UpdateDisplay() {
+  const int rows = CViewStockQuery::UpdateDisplay();
+  FillSummary();
+  LayoutSummary();
+  return rows;
+}
+
+void CViewStockUnGains::FillSummary() {
+  CReportSummaryTable* table = GetSummaryTable();
+  if (table == nullptr || table->GetListCtrl().GetSafeHwnd() == nullptr) return;
+  for (int row = 0; row < 4; ++row) {
+    CString text;
+    if (m_summary.size() == 4) text.Format("%.0f", m_summary[static_cast<size_t>(row)]);
+    table->SetCell(1, row, text.IsEmpty() ? text : COrderUtil::ConvertNumber(text, -1), CReportSummaryTable::kAlignCenter,
+                   FALSE);
+  }
+  table->Fill();
+}
+
+void CViewStockUnGains::LayoutSummary() {
+  CReportSummaryTable* table = GetSummaryTable();
+  if (table == nullptr || table->GetListCtrl().GetSafeHwnd() == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  CListCtrl& list = table->GetListCtrl();
+  CRect rc;
+  GetClientRect(&rc);
+  rc.top = GetTitleHeight();
+  rc.bottom -= GetFooterWndHeight();
+  if (m_summary.size() != 4) {
+    list.ShowWindow(SW_HIDE);
+  } else {
+    CClientDC dc(this);
+    const int rowHeight = dc.GetTextExtent(ACP("國")).cy * 16 / 10 + 1;
+    const int height = std::min<int>(rc.Height(), 4 * rowHeight + 2);
+    list.MoveWindow(rc.left, rc.bottom - height, std::min<int>(rc.Width(), 240), height);
+    for (int c = 0; c < 3; ++c) list.SetColumnWidth(c, 80);
+    list.ShowWindow(SW_SHOW);
+    rc.bottom -= height;
+  }
+  m_pGrid->MoveWindow(rc.left, rc.top, rc.Width(), std::max<int>(0, rc.Height()));
+}
+
+void CViewStockUnGains::OnSize(UINT nType, int cx, int cy) {
+  CViewStockQuery::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) LayoutSummary();
+}
+
+void CViewStockUnGains::RecalcTitleLayout(int nMode) {
+  CViewStockQuery::RecalcTitleLayout(nMode);
+  if (m_exportButton.GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  CRect rc;
+  m_exportButton.GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  const int x = client.right - rc.Width() - 3;
+  m_exportButton.ShowWindow(x > 0 ? SW_SHOW : SW_HIDE);
+  if (x > 0) m_exportButton.MoveWindow(x, rc.top, rc.Width(), rc.Height());
+}
+
+void CViewStockUnGains::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewStockQuery::SetTradeService(pszServiceId, bConnected);
+  m_strAnswer.Empty();
+  ClearGrid(m_pGrid);
+  ClearSummary();
+  FillSummary();
+  LayoutSummary();
+}
+
+void CViewStockUnGains::OnQueryState(int nState) {
+  if (m_queryButton.GetSafeHwnd() != nullptr) m_queryButton.EnableWindow(nState != 0);
+  if (m_combo.GetSafeHwnd() != nullptr) m_combo.EnableWindow(nState != 0);
+}
+
+BOOL CViewStockUnGains::MatchSymbolFilter(const CString& strStockId) const {
+  if (m_strSymbolFilter.IsEmpty()) return TRUE;
+  return m_strSymbolFilter.CompareNoCase(strStockId) == 0;
+}
+
+BOOL CViewStockUnGains::MatchKindFilter(int nKind) const {
+  const int sel = m_kindCombo.GetSafeHwnd() != nullptr ? m_kindCombo.GetCurSel() : 0;
+  if (sel < 0) return FALSE;
+  const int data = m_kindCombo.GetSafeHwnd() != nullptr ? static_cast<int>(m_kindCombo.GetItemData(sel)) : 4;
+  switch (data) {
+    case 4: return TRUE;
+    case 0: return nKind == 1 || nKind == 2 || (nKind >= 5 && nKind <= 9);
+    case 1: return nKind == 0 || nKind == 15;
+    case 2: return nKind == 1 || nKind == 5 || nKind == 7;
+    case 3: return nKind == 2 || nKind == 6 || nKind == 8;
+    default: return FALSE;
+  }
+}
+
+void CViewStockUnGains::OnKindChanged() {
+  ParseUnGains(m_strAnswer);
+  UpdateDisplay();
+}
+
+BOOL CViewStockUnGains::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr == nullptr || hdr->idFrom != kReportGridId) return CViewStockQuery::OnNotify(wParam, lParam, pResult);
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : (nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr);
+  auto* row = dynamic_cast<CPlaxStockUnGainsRec*>(rec);
+  if (hdr->code == kNotifyCellButton) {
+    if (pResult != nullptr) *pResult = 0;
+    if (row == nullptr || row->GetHolding() == nullptr) return TRUE;
+    if (static_cast<UINT>(nm->pt.x) == kUnGainsDetailCommand) {
+      RunDetailDialog(row->GetHolding());
+      // Asked again once the dialog is closed; a running query is waited for.
+      PostMessage(WM_TRADE_REQUERY, 0, 0);
+    } else if (static_cast<UINT>(nm->pt.x) == kUnGainsCalcCommand) {
+      CalculateRow(row);
+      m_pGrid->RedrawControl();
+    }
+    return TRUE;
+  }
+  if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_VALUECHANGED)) {
+    if (row != nullptr && row->GetHolding() != nullptr)
+      if (auto* entry = dynamic_cast<CLombRecItemEdit*>(row->GetItem(13))) row->GetHolding()->dEnteredPrice = entry->GetValue();
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CViewStockUnGains::CalculateRow(CPlaxStockUnGainsRec* pRow) {
+  CUnGainsData* holding = pRow != nullptr ? pRow->GetHolding() : nullptr;
+  if (holding == nullptr || holding->dEnteredPrice == 0) return FALSE;
+  CString xml;
+  if (!RequestCalcGain(*holding, &xml)) return FALSE;
+  MSXML2::IXMLDOMDocument doc;
+  if (!CXMLHelper::ParseXML(xml, doc)) return FALSE;
+  MSXML2::IXMLDOMNode data = doc.selectSingleNode("/Info/Data");
+  if (!data) data = doc.selectSingleNode("//Info/Data");
+  if (!data) return FALSE;
+  BOOL shown = FALSE;
+  CStringArray values;
+  for (MSXML2::IXMLDOMNode item = data.GetfirstChild(); item; item = item.GetnextSibling()) {
+    if (!ReadXmlAttributes(item, kUnGainsCalcAttrs, &values)) continue;
+    pRow->SetCalcResult(values[6], values[7] + "%");
+    shown = TRUE;
+  }
+  return shown;
+}
+
+BOOL CViewStockUnGains::RequestCalcGain(const CUnGainsData& h, CString* pXml) {
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  auto whole = [](double d) {
+    CString t;
+    t.Format("%lld", static_cast<long long>(d));
+    return t;
+  };
+  ITSParam* param = YorvPCreateTSParam();
+  param->AddText(h.nKind == 5 ? "1" : h.nKind == 6 ? "2" : "0");
+  param->AddText(h.strStockId);
+  param->AddText(whole(h.dQty));
+  param->AddText(whole(-h.dCost));
+  param->AddText(h.strFeeRate);
+  param->AddText(h.strTaxRate);
+  param->AddText(h.strTaxGRate);
+  for (double d : {h.dCrAmt, h.dCrInt, h.dDnAmt, h.dGtAmt, h.dDnInt, h.dGtInt, h.dHiAmt}) param->AddText(whole(d));
+  CString price;
+  price.Format("%.4f", h.dEnteredPrice);
+  param->AddText(price);
+  ITSRequest* request = nullptr;
+  ITSResult* result = nullptr;
+  std::vector<YorvP_ACCOUNT_INFO> blocks;
+  BOOL ok = YorvPRequest_MIXQueryData(ts, &request, "eCalGain", param) && request != nullptr &&
+            AddAccountsToRequest(ts, blocks) && !blocks.empty();
+  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
+  for (YorvP_ACCOUNT_INFO& b : blocks) std::memset(b.Password, 0, sizeof b.Password);
+  BOOL answered = FALSE;
+  if (ok) {
+    deal->HandleRequest(request, &result);
+    if (result == nullptr) {
+      ShowViewMessage(this, TradeString(60080), 0);
+    } else if (result->GetResultCode() == 0) {
+      if (pXml != nullptr) *pXml = result->GetXml();
+      answered = TRUE;
+    } else {
+      CString text;
+      const CString code = result->GetCodeText(), message = result->GetCodeMessage();
+      if (!deal->XferErrorCode(result->GetResultCode(), text) && (!code.IsEmpty() || !message.IsEmpty()))
+        text.Format("%s:%s\n%s:%s", TradeString(37438).GetString(), code.GetString(), TradeString(37439).GetString(),
+                    message.GetString());
+      ShowViewMessage(this, text, 0);
+    }
+  }
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  param->Release();
+  ts->Release();
+  return answered;
+}
+
+INT_PTR CViewStockUnGains::RunDetailDialog(CUnGainsData*) { return IDCANCEL; }
+
+BOOL CViewStockUnGains::ExportCsv() {
+  std::vector<int> columns;
+  for (int i = 0; i <= 16; ++i)
+    if (i != 14) columns.push_back(i);
+  return ExportRowsToCsv(columns, -1);
 }

@@ -3,7 +3,10 @@
 // Each queries the active trade service when its tab is shown (and on its query button) and
 // shows the answer's rows in its grid; its column set is kept with the view's settings.
 #pragma once
+#include <vector>
+
 #include "miratholm/trade/view/CViewTitleReport.h"
+#include "platform/mfc/CEdit.h"
 
 class ITSParam;
 
@@ -85,15 +88,63 @@ class CViewStockHoldings : public CViewStockQuery {
   void BuildColumns() override;
 };
 
+class CUnGainsData;
+class CPlaxStockUnGainsRec;
+
+// The unrealised gains of the selected stock account: one row per holding (its lots inside the
+// row's holding) and the account's four totals under the grid. A row's calculate button asks the
+// service what the holding would gain at the price typed into the row; its detail button lists
+// the holding's lots. The symbol box narrows the rows to one stock; the kind combo (hidden)
+// narrows them by kind and re-reads the kept answer without a new query.
 class CViewStockUnGains : public CViewStockQuery {
   DECLARE_DYNCREATE(CViewStockUnGains)
  public:
   CViewStockUnGains();
+  int ParseResult(ITSResult* pResult) override;
+  int UpdateDisplay() override;
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  void OnQueryState(int nState) override;
+  BOOL ReselectOnRefresh() const override { return FALSE; }
+  void RecalcTitleLayout(int nMode) override;
+
+  // Rows from an answer text; 0 when it is no XML.
+  int ParseUnGains(const CString& strXml);
+  BOOL MatchSymbolFilter(const CString& strStockId) const;
+  BOOL MatchKindFilter(int nKind) const;
+  void SetSymbolFilter(const CString& strFilter) { m_strSymbolFilter = strFilter; }
+  // The account totals: AssetsNet, CRAmt, DBAmt, UnGainsAmt; empty without a Global element.
+  const std::vector<double>& GetSummaryValues() const { return m_summary; }
+  // The what-if of one row at its entered price (nothing for price 0): cells 15 and 16.
+  BOOL CalculateRow(CPlaxStockUnGainsRec* pRow);
+  // The synchronous what-if query; FALSE with the reason shown.
+  BOOL RequestCalcGain(const CUnGainsData& holding, CString* pXml);
+  // The detail dialog of a row's holding (modal); the view asks again afterwards.
+  virtual INT_PTR RunDetailDialog(CUnGainsData* pHolding);
+  BOOL ExportCsv();
+  CComboBox& GetKindCombo() { return m_kindCombo; }
+  const CString& GetAnswerXml() const { return m_strAnswer; }
+  CEdit& GetSymbolEdit() { return m_symbolEdit; }
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnKindChanged();
+  afx_msg void OnExport() { ExportCsv(); }
+  DECLARE_MESSAGE_MAP()
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
+  void FillSummary();
+  void LayoutSummary();
+  void ClearSummary() { m_summary.clear(); }
+
+  CComboBox m_kindCombo;
+  CEdit m_symbolEdit;
+  CButton m_exportButton;
+  CString m_strSymbolFilter;
+  CString m_strAnswer;
+  std::vector<double> m_summary;
 };
 
 // Links the view classes into the program (they are made by class name).

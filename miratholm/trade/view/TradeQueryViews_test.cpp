@@ -31,6 +31,7 @@
 #include "miratholm/trade/view/CViewLuskHKTradeM.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/view/StockQueryViews.h"
+#include "miratholm/trade/records/UnGainsRecords.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -454,7 +455,7 @@ TEST(OrderModify, AnEntryIsCheckedBeforeItChangesTheOrder) {
   }
 }
 
-TEST_F(QueryViews, HoldingsAndGainsFillFromTheAnswers) {
+TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
   auto* holdings = MakeView<CViewStockHoldings>();
   ASSERT_TRUE(RunQuery(holdings));
   CLombReportCtrl* grid = holdings->GetGrid();
@@ -464,19 +465,136 @@ TEST_F(QueryViews, HoldingsAndGainsFillFromTheAnswers) {
   auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->GetButtonCount(), 1) << "a position to sell";
+}
 
+// The books after a morning: the day-start holding of 2,000 TSMC and a filled buy of 1,000 more.
+TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
+  const long long buy = PlaceOrder("2330", "B", "1", "570");
+  FillOrder(buy, 1000, 570);
   auto* gains = MakeView<CViewStockUnGains>();
   ASSERT_TRUE(RunQuery(gains));
-  grid = gains->GetGrid();
+  CLombReportCtrl* grid = gains->GetGrid();
   ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
-  EXPECT_EQ(Cell(grid, 0, 1), "2,000");
-  EXPECT_EQ(Cell(grid, 0, 2), "500.00");
-  EXPECT_EQ(Cell(grid, 0, 4), "580.00");
-  // 2000 x 580 less fee and tax, less the cost of 1,000,000.
-  CString digits = Cell(grid, 0, 6);
-  digits.Remove(',');
-  EXPECT_GT(std::atof(digits.GetString()), 150000.0);
-  EXPECT_LT(std::atof(digits.GetString()), 160000.0);
+  sim::BrokerageLedger& books = server_->Ledger();
+  const sim::LedgerRow h = books.Query("SELECT qty, cost FROM holdings WHERE aid = 'A123' AND stock = '2330'", {})[0];
+  const double cost = std::atof(h.at("cost").c_str());
+  ASSERT_EQ(h.at("qty"), "3000");
+  EXPECT_NE(Cell(grid, 0, 1).Find("2330"), -1);
+  EXPECT_EQ(Cell(grid, 0, 5), "3,000");
+  EXPECT_EQ(Cell(grid, 0, 7), "580.00");
+  CString shownCost = Cell(grid, 0, 6);
+  shownCost.Remove(',');
+  EXPECT_NEAR(std::atof(shownCost.GetString()), cost, 0.5);
+  // 3,000 at 580 less the fee and the tax, less the cost.
+  const double value = 3000 * 580.0;
+  const double gain = value - static_cast<double>(sim::BrokerageLedger::FeeOf(value) + sim::BrokerageLedger::TaxOf(value, true)) - cost;
+  CString shownGain = Cell(grid, 0, 10);
+  shownGain.Remove(',');
+  EXPECT_NEAR(std::atof(shownGain.GetString()), gain, 0.5);
+  EXPECT_EQ(grid->GetRecords()->GetAt(0)->GetItem(10)->GetTextColor(), RGB(255, 0, 0));
+  // The totals are the books' sums: the cost of every holding, and the cash holdings' value.
+  ASSERT_EQ(gains->GetSummaryValues().size(), 4u);
+  EXPECT_NEAR(gains->GetSummaryValues()[0], cost, 0.5);
+  EXPECT_DOUBLE_EQ(gains->GetSummaryValues()[3], value);
+  ASSERT_EQ(gains->GetSummaryTable()->GetRowCount(), 4);
+  // The lots: what was held at the day's start and the day's fill.
+  auto* row = dynamic_cast<CPlaxStockUnGainsRec*>(grid->GetRecords()->GetAt(0));
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->GetHolding()->lots.size(), 2u);
+  EXPECT_DOUBLE_EQ(row->GetHolding()->lots[0]->dQty, 2000);
+  EXPECT_DOUBLE_EQ(row->GetHolding()->lots[1]->dQty, 1000);
+  EXPECT_DOUBLE_EQ(row->GetHolding()->lots[1]->dPrice, 570);
+
+  // The what-if at 600: the service's gain and rate in cells 15 and 16.
+  EXPECT_FALSE(gains->CalculateRow(row)) << "no price entered, nothing asked";
+  EXPECT_EQ(Cell(grid, 0, 15), "");
+  row->GetHolding()->dEnteredPrice = 600;
+  ASSERT_TRUE(gains->CalculateRow(row));
+  const double at600 = 3000 * 600.0;
+  const double gain600 = at600 - static_cast<double>(sim::BrokerageLedger::FeeOf(at600) + sim::BrokerageLedger::TaxOf(at600, true)) - cost;
+  EXPECT_NEAR(std::atof(Cell(grid, 0, 15).GetString()), gain600, 0.5);
+  EXPECT_EQ(Cell(grid, 0, 16).Right(1), "%");
+  EXPECT_EQ(grid->GetRecords()->GetAt(0)->GetItem(15)->GetTextColor(), RGB(255, 0, 0));
+  // A refused what-if shows the service's text and keeps the cells.
+  const CString before = Cell(grid, 0, 15);
+  server_->SetPageFault("eCalGain", sim::BrokerageFault::ResultError);
+  messages_.clear();
+  EXPECT_FALSE(gains->CalculateRow(row));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("E999"), std::string::npos) << messages_[0];
+  EXPECT_EQ(Cell(grid, 0, 15), before);
+}
+
+// Answers as the service may send them: the reader's skips, the kind and symbol filters and the
+// summary without rows.
+TEST_F(QueryViews, GainsAnswersAreReadFieldByFieldAndFiltered) {
+  auto* gains = MakeView<CViewStockUnGains>();
+  usertest::Pump();
+  const CString row =
+      "AID='A123' StockName='X' Market='O' Qty='1000' avgPrice='10' RealPrice='0' MarketValue='0' Net1='0' Net2='0' "
+      "Net3='0' Net4='0' feerate='0.001425' taxrate='0.003' taxgrate='0' cramt='0' crint='0' dnamt='0' gtamt='0' "
+      "dnint='0' gtint='0' hiamt='0'";
+  const CString lot = "TDate='20261230' OT='1' BS='s' Market='H' OrderNo='A1' Qty='1' Info1='0' Info2='0' Info3='7' "
+                      "Info4='8' Cost='-5' Net1='0' Net2='0' Net3='0' Modify='' RealPrice='0' MarketValue='0'";
+  const CString xml = "<Info><Data><Global AssetsNet='5' CRAmt='6'/>"
+                      "<Row StockID='1101' OT='1' Cost='-1500' " + row + "><D><L Price='9' " + lot + "/><L " + lot +
+                      "/></D></Row>"
+                      "<Row StockID='2002' OT='3' Cost='10' " + row + "/>"
+                      "<Row StockID='2003' OT='0' " + row + "/>"
+                      "</Data></Info>";
+  ASSERT_EQ(gains->ParseUnGains(xml), 1);
+  CLombReportCtrl* grid = gains->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2) << "the row without Cost is skipped";
+  auto holding = [&](int i) { return dynamic_cast<CPlaxStockUnGainsRec*>(grid->GetRecords()->GetAt(i))->GetHolding(); };
+  EXPECT_DOUBLE_EQ(holding(0)->dCost, 1500);
+  EXPECT_EQ(holding(0)->nKind, 5);
+  EXPECT_EQ(holding(1)->nKind, -1);
+  ASSERT_EQ(holding(0)->lots.size(), 1u) << "the lot without Price is skipped";
+  const CUnGainsData& l = *holding(0)->lots[0];
+  EXPECT_EQ(l.cSide, 'S');
+  EXPECT_DOUBLE_EQ(l.dLotCost, 5);
+  EXPECT_DOUBLE_EQ(l.dCsInt, 0);
+  EXPECT_DOUBLE_EQ(l.dInfo3, 7);
+  EXPECT_DOUBLE_EQ(l.dCrAmt, 8);
+  EXPECT_EQ(l.strStockId, "1101");
+  EXPECT_EQ(Cell(grid, 0, 2), TradeString(61285));
+  EXPECT_EQ(Cell(grid, 0, 10), "--") << "no price, no gain";
+  ASSERT_EQ(gains->GetSummaryValues().size(), 4u);
+  EXPECT_DOUBLE_EQ(gains->GetSummaryValues()[1], 6);
+  EXPECT_DOUBLE_EQ(gains->GetSummaryValues()[2], 0) << "an absent total is 0";
+
+  // The kind filter re-reads the kept answer: margin holdings only.
+  gains->GetKindCombo().SetCurSel(3);
+  EXPECT_TRUE(gains->MatchKindFilter(5));
+  EXPECT_FALSE(gains->MatchKindFilter(0));
+  gains->GetKindCombo().SetCurSel(0);
+  gains->SetSymbolFilter("1101");
+  gains->ParseUnGains(xml);
+  EXPECT_EQ(grid->GetRecords()->GetCount(), 1);
+  gains->SetSymbolFilter("");
+
+  ASSERT_EQ(gains->ParseUnGains("<Info><Data><Global UnGainsAmt='12'/></Data></Info>"), 1);
+  EXPECT_EQ(grid->GetRecords()->GetCount(), 0);
+  EXPECT_DOUBLE_EQ(gains->GetSummaryValues()[3], 12);
+  EXPECT_EQ(gains->ParseUnGains("not xml"), 0);
+  EXPECT_TRUE(gains->GetSummaryValues().empty());
+}
+
+TEST(UnGainsTexts, KindTextsFollowTheCreditType) {
+  struct Case {
+    int kind;
+    char side;
+    int credit;
+    CString text;
+  } cases[] = {
+      {0, 'N', 0, TradeString(37153)},
+      {-1, 'N', 0, TradeString(37152)},
+      {-1, 'N', 1, ""},
+      {5, 'B', 1, TradeString(37158) + TradeString(37143)},
+      {6, 'S', 1, TradeString(37159) + TradeString(37144)},
+      {15, 'L', 1, TradeString(61316) + TradeString(37209)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatTradeKindText(c.kind, c.side, c.credit), c.text) << c.kind << c.side;
 }
 
 TEST_F(QueryViews, HongKongHoldingsBecomeSellRowsWhoseButtonSendsTheRowsOrder) {
