@@ -233,3 +233,114 @@ void CPlaxStockUnGainsRec::SetCalcResult(const CString& strGain, const CString& 
   set(15, strGain);
   set(16, strRate);
 }
+
+IMPLEMENT_DYNAMIC(VURDetailReportRec2, CStockTradeRec)
+
+namespace {
+
+CString MarketText(const CString& market) {
+  if (market.CompareNoCase("H") == 0) return TradeString(61284);
+  if (market.CompareNoCase("O") == 0) return TradeString(61285);
+  if (market.CompareNoCase("R") == 0) return TradeString(61293);
+  return CString();
+}
+
+// A total cell: "%.0f" (or the format) through the digit grouping; empty for a sum not above 0
+// when asked.
+CXTPReportRecordItem* TotalCell(double value, const char* format = "%.0f", bool emptyUnlessPositive = false,
+                                const char* suffix = "") {
+  auto* cell = new CReportRecordItemAmount;
+  if (!(emptyUnlessPositive && value <= 0)) cell->SetCaption(Grouped(value, format) + suffix);
+  return cell;
+}
+
+CXTPReportRecordItem* TotalText(const CString& text) {
+  auto* cell = new CReportRecordItemAmount;
+  cell->SetCaption(text);
+  return cell;
+}
+
+}  // namespace
+
+CUnGainsData MakeLotsTotal(const CUnGainsData& h) {
+  CUnGainsData t;
+  t.dQty = h.dQty;
+  t.dPrice = h.dPrice;
+  t.dCost = h.dCost;
+  t.dMarketValue = h.dMarketValue;
+  t.dNet1 = h.dNet1;
+  t.dNet2 = h.dNet2;
+  t.dNet3 = h.dNet3;
+  for (const auto& lot : h.lots) {
+    t.dInfo3 += lot->dInfo3;
+    t.dCrAmt += lot->dCrAmt;
+    t.dGtAmt += lot->dGtAmt;
+    t.dDnAmt += lot->dDnAmt;
+    t.dCsInt += lot->dCsInt;
+    t.dInfo1 += lot->dInfo1;
+    t.dInfo2 += lot->dInfo2;
+  }
+  return t;
+}
+
+VURDetailReportRec2::VURDetailReportRec2(const CUnGainsData* pData, BOOL bTotal, int nCreditType) {
+  if (pData == nullptr) return;
+  const CUnGainsData& d = *pData;
+  const COLORREF colour2 = d.dNet2 > 0 ? kGainRed : kLossGreen;
+  const COLORREF colour3 = d.dNet3 > 0 ? kGainRed : kLossGreen;
+  if (bTotal) {
+    AddItem(TotalText(TradeString(61116)));                   // 0
+    AddItem(TotalText(CString()));                            // 1
+    AddItem(TotalText(CString()));                            // 2
+    AddItem(TotalText(TradeString(61070) + "="));             // 3
+    AddItem(TotalCell(d.dPrice, "%.2f"));                     // 4
+    AddItem(TotalText(CString()));                            // 5
+    AddItem(TotalCell(d.dQty));                               // 6
+    // Kind-5 lots carry their amounts in info3 and cramt, kind-6 lots in gtamt and dnamt: each
+    // column sums what its lot cells show.
+    AddItem(TotalCell(d.dInfo3 + d.dGtAmt, "%.0f", true));    // 7
+    AddItem(TotalCell(d.dCrAmt + d.dDnAmt, "%.0f", true));    // 8
+    AddItem(TotalCell(d.dCost));                              // 9
+    AddItem(TotalCell(d.dCsInt, "%.0f", true));               // 10
+    AddItem(TotalText(CString()));                            // 11
+    AddItem(Whole(d.dMarketValue));                           // 12
+    AddItem(TotalCell(d.dInfo1 + d.dInfo2, "%.0f", true));    // 13
+    AddItem(TotalCell(d.dNet1));                              // 14
+    AddItem(TotalCell(d.dNet2))->SetTextColor(colour2);       // 15
+    AddItem(TotalCell(d.dNet3, "%.2f", false, "%"))->SetTextColor(colour3);  // 16
+    return;
+  }
+  SetExtraData(pData);
+  AddItem(new CXTPReportRecordItemText(d.strTradeDate));                              // 0
+  // Another market keeps its cell, empty, so the later cells stay under their captions.
+  AddItem(new CXTPReportRecordItemText(MarketText(d.strMarket)));                     // 1
+  AddItem(new CXTPReportRecordItemText(FormatTradeKindText(d.nKind, d.cSide, nCreditType)));  // 2
+  AddItem(new CXTPReportRecordItemText(d.strOrderNo.Left(5)));                         // 3
+  AddItem(Fixed2(d.dPrice));                                                           // 4
+  if (d.nKind == 0 || d.nKind == 15 || d.nKind == 16) {
+    auto* buttons = new CPtrArray;
+    const bool modified = d.strModify.CompareNoCase("Y") == 0;
+    buttons->Add(MakeCellButton(static_cast<int>(kUnGainsCostCommand), TradeString(modified ? 61294 : 61279)));
+    auto* cell = new CLombButtonsItem(buttons, 38);
+    if (modified) cell->SetTextColor(RGB(0, 0, 255));
+    AddItem(cell);                                                                     // 5
+  } else {
+    AddItem(new CXTPReportRecordItemText(""));                                         // 5
+  }
+  AddItem(Whole(d.dQty));                                                              // 6
+  AddItem(Whole(d.nKind == 5 ? d.dInfo3 : d.nKind == 6 ? d.dGtAmt : 0));               // 7
+  AddItem(Whole(d.nKind == 5 ? d.dCrAmt : d.nKind == 6 ? d.dDnAmt : 0));               // 8
+  AddItem(Whole(d.dLotCost));                                                          // 9
+  AddItem(Whole(d.dCsInt));                                                            // 10
+  AddItem(Fixed2(d.dRealPrice));                                                       // 11
+  AddItem(Whole(d.dMarketValue));                                                      // 12
+  AddItem(Whole(d.nKind == 5 ? d.dInfo1 : d.nKind == 6 ? d.dInfo2 : 0));               // 13
+  AddItem(Whole(d.dNet1));                                                             // 14
+  AddItem(Whole(d.dNet2))->SetTextColor(colour2);                                      // 15
+  AddItem(Fixed2(d.dNet3, "%"))->SetTextColor(colour3);                                // 16
+}
+
+const CUnGainsData* VURDetailReportRec2::GetLot() const {
+  const auto* p = std::any_cast<const CUnGainsData*>(&m_extra);
+  return p != nullptr ? *p : nullptr;
+}

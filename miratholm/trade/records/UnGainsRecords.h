@@ -30,6 +30,9 @@ BOOL ReadXmlAttributes(const MSXML2::IXMLDOMNode& node, const XmlAttrSpec (&tabl
 // One holding (from a Row element) or one of its lots (from a detail element).
 class CUnGainsData {
  public:
+  CUnGainsData() = default;
+  CUnGainsData(CUnGainsData&&) = default;
+  CUnGainsData& operator=(CUnGainsData&&) = default;
   virtual ~CUnGainsData() = default;
   // From the values of the row table (LoadRow) or the detail table (LoadDetail), in table order;
   // FALSE for a short array.
@@ -69,3 +72,20 @@ class CPlaxStockUnGainsRec : public CStockTradeRec {
 
 constexpr UINT kUnGainsCalcCommand = 6907;
 constexpr UINT kUnGainsDetailCommand = 6914;
+
+// The lot rows of a holding's detail grid and their total row: 17 cells (trade date, market,
+// kind, order number, price, cost button, quantity, two credit amounts, cost, csint, real price,
+// market value, interest, net1-net3). A lot row shares nothing: it points at its lot (attached
+// value), which its holding keeps.
+class VURDetailReportRec2 : public CStockTradeRec {
+  DECLARE_DYNAMIC(VURDetailReportRec2)
+ public:
+  VURDetailReportRec2(const CUnGainsData* pData, BOOL bTotal, int nCreditType = 0);
+  const CUnGainsData* GetLot() const;
+};
+
+// The total of a holding's lots: the holding's figures and the sums of the lots' credit
+// amounts.
+CUnGainsData MakeLotsTotal(const CUnGainsData& holding);
+
+constexpr UINT kUnGainsCostCommand = 6917;

@@ -23,6 +23,7 @@
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/CViewLuskHKTradeM.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
+#include "miratholm/trade/view/CUnGainsDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -677,7 +678,11 @@ BOOL CViewStockUnGains::RequestCalcGain(const CUnGainsData& h, CString* pXml) {
   return answered;
 }
 
-INT_PTR CViewStockUnGains::RunDetailDialog(CUnGainsData*) { return IDCANCEL; }
+INT_PTR CViewStockUnGains::RunDetailDialog(CUnGainsData* pHolding) {
+  CUnGainsDetailDlg dialog(this);
+  dialog.SetHolding(pHolding, GetStatusText());
+  return dialog.DoModal();
+}
 
 BOOL CViewStockUnGains::ExportCsv() {
   std::vector<int> columns;

@@ -32,6 +32,7 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/records/UnGainsRecords.h"
+#include "miratholm/trade/view/CUnGainsDetailDlg.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -523,6 +524,39 @@ TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("E999"), std::string::npos) << messages_[0];
   EXPECT_EQ(Cell(grid, 0, 15), before);
+}
+
+// The detail of the holding: a row per lot and the total row, and the CSV of those rows.
+TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
+  const long long buy = PlaceOrder("2330", "B", "1", "570");
+  FillOrder(buy, 1000, 570);
+  auto* gains = MakeView<CViewStockUnGains>();
+  ASSERT_TRUE(RunQuery(gains));
+  ASSERT_EQ(gains->GetGrid()->GetRecords()->GetCount(), 1);
+  CUnGainsData* holding = dynamic_cast<CPlaxStockUnGainsRec*>(gains->GetGrid()->GetRecords()->GetAt(0))->GetHolding();
+  CUnGainsDetailDlg dialog(frame_);
+  dialog.SetHolding(holding, "");
+  ASSERT_TRUE(dialog.Create(kUnGainsDetailDialog, frame_));
+  CLombReportCtrl* grid = dialog.GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 3) << "two lots and the total";
+  EXPECT_EQ(Cell(grid, 1, 6), "1,000");
+  EXPECT_EQ(Cell(grid, 1, 4), "570.00");
+  EXPECT_EQ(Cell(grid, 2, 0), TradeString(61116));
+  EXPECT_EQ(Cell(grid, 2, 6), "3,000");
+  EXPECT_EQ(Cell(grid, 2, 7), "") << "no credit amounts: the sum is left empty";
+  CString csv;
+  ASSERT_TRUE(dialog.BuildCsvText(csv));
+  EXPECT_EQ(std::count(csv.GetString(), csv.GetString() + csv.GetLength(), '\n'), 4);
+  EXPECT_EQ(csv.Find(TradeString(61279)), -1) << "the cost button's column is left out";
+  dialog.DestroyWindow();
+
+  // A holding without lots: no rows, no total.
+  CUnGainsData bare;
+  CUnGainsDetailDlg empty(frame_);
+  empty.SetHolding(&bare, "");
+  ASSERT_TRUE(empty.Create(kUnGainsDetailDialog, frame_));
+  EXPECT_EQ(empty.GetGrid()->GetRecords()->GetCount(), 0);
+  empty.DestroyWindow();
 }
 
 // Answers as the service may send them: the reader's skips, the kind and symbol filters and the

@@ -1,0 +1,168 @@
+#include "miratholm/trade/view/CUnGainsDetailDlg.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/UnGainsRecords.h"
+#include "miratholm/trade/view/CViewTitleReport.h"
+#include "miratholm/trade/view/CViewTitleBase.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/atomicfile.h"
+#include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+
+namespace {
+
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+#define DCOL(item, caption, width, align, visible, autosize) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, false, align, false, visible, autosize }
+const ReportColumnDef kLotColumns[] = {
+    DCOL(0, 61060, 180, kCenter, true, true),  DCOL(1, 61128, 180, kCenter, true, true),
+    DCOL(2, 61042, 180, kCenter, true, true),  DCOL(3, 61004, 180, kCenter, true, true),
+    DCOL(4, 61018, 180, kRight, true, true),   DCOL(5, 61279, 38, kCenter, true, false),
+    DCOL(6, 61154, 180, kRight, true, true),   DCOL(7, 61280, 180, kRight, true, true),
+    DCOL(8, 61281, 180, kRight, true, true),   DCOL(9, 61282, 180, kRight, true, true),
+    DCOL(10, 61283, 180, kRight, true, true),  DCOL(11, 61105, 180, kRight, true, true),
+    DCOL(12, 61270, 180, kRight, true, true),  DCOL(13, 61292, 180, kRight, true, true),
+    DCOL(14, 61271, 180, kRight, true, true),  DCOL(15, 61272, 180, kRight, true, true),
+    DCOL(16, 61273, 180, kRight, true, true),
+};
+#undef DCOL
+
+void RegisterDetailTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogTemplate t(0, 0, 520, 240, TradeString(61080).GetString());
+  t.Font(9, "MS Shell Dlg")
+      .LText(CUnGainsDetailDlg::kAccount, "", 7, 7, 120, 12)
+      .LText(CUnGainsDetailDlg::kSymbol, "", 132, 7, 160, 12)
+      .LText(CUnGainsDetailDlg::kCaption, "", 296, 7, 160, 12)
+      .LText(CUnGainsDetailDlg::kGridPlace, "", 7, 24, 506, 190)
+      .PushButton(CUnGainsDetailDlg::kExport, TradeString(57890).GetString(), 409, 220, 50, 14)
+      .PushButton(CUnGainsDetailDlg::kClose, TradeString(kStrDetailClose).GetString(), 463, 220, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kUnGainsDetailDialog), t);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CUnGainsDetailDlg, CDialog)
+ON_BN_CLICKED(kExport, OnExport)
+ON_BN_CLICKED(kClose, OnClose2)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CUnGainsDetailDlg::CUnGainsDetailDlg(CWnd* pParent)
+    : CDialog(kUnGainsDetailDialog, pParent), m_pGrid(std::make_unique<CLombReportCtrl>()) {
+  RegisterDetailTemplate();
+}
+
+CUnGainsDetailDlg::~CUnGainsDetailDlg() = default;
+
+void CUnGainsDetailDlg::SetHolding(const CUnGainsData* pHolding, const CString& strCaption) {
+  m_pHolding = pHolding;
+  m_strCaption = strCaption;
+}
+
+BOOL CUnGainsDetailDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (m_pHolding == nullptr) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  CRect rc(0, 0, 0, 0);
+  if (CWnd* place = GetDlgItem(kGridPlace)) {
+    place->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    place->ShowWindow(SW_HIDE);
+  }
+  if (CWnd* close = GetDlgItem(kClose)) {
+    CRect b;
+    close->GetWindowRect(&b);
+    ScreenToClient(&b);
+    rc.bottom = b.top - 6;
+  }
+  if (!m_pGrid->CreateControl(this, kGrid, rc, 32, 16, 74, 0x50810115)) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  BuildReportColumns(m_pGrid.get(), kLotColumns, 17);
+  const CUnGainsData& h = *m_pHolding;
+  SetDlgItemText(kAccount, h.strAccountName.IsEmpty() ? h.strAccountId : h.strAccountName);
+  SetDlgItemText(kSymbol, COrderUtil::FormatSymbolString(h.strStockId, h.strStockName, 1));
+  SetDlgItemText(kCaption, m_strCaption);
+  FillFromHolding();
+  m_pGrid->AutoFitColumns(TRUE, nullptr);
+  return TRUE;
+}
+
+void CUnGainsDetailDlg::ClearGrid() {
+  if (m_pGrid->GetSafeHwnd() == nullptr) return;
+  m_pGrid->ResetContent(FALSE);
+  m_pGrid->Populate();
+}
+
+int CUnGainsDetailDlg::FillFromHolding() {
+  ClearGrid();
+  if (m_pHolding == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return 0;
+  m_pTotal = std::make_unique<CUnGainsData>(MakeLotsTotal(*m_pHolding));
+  for (const auto& lot : m_pHolding->lots) m_pGrid->AddRecord(new VURDetailReportRec2(lot.get(), FALSE));
+  if (!m_pHolding->lots.empty()) m_pGrid->AddRecord(new VURDetailReportRec2(m_pTotal.get(), TRUE));
+  m_pGrid->Populate();
+  return static_cast<int>(m_pHolding->lots.size());
+}
+
+void CUnGainsDetailDlg::OnDestroy() {
+  ClearGrid();
+  CDialog::OnDestroy();
+}
+
+BOOL CUnGainsDetailDlg::BuildCsvText(CString& out) const {
+  out.Empty();
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetRecords()->GetCount() == 0) return FALSE;
+  CXTPReportColumns* cols = m_pGrid->GetColumns();
+  std::vector<CXTPReportColumn*> chosen;
+  for (int i = 0; i <= 16; ++i)
+    if (i != 5)
+      if (CXTPReportColumn* c = cols->Find(i)) chosen.push_back(c);
+  CString text;
+  for (CXTPReportColumn* c : chosen) AppendCsvField(text, c->GetCaption(), FALSE);
+  text += "\n";
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  for (int r = 0; r < rows->GetCount(); ++r) {
+    CXTPReportRecord* rec = rows->GetAt(r)->GetRecord();
+    if (rec == nullptr) continue;
+    for (CXTPReportColumn* c : chosen) {
+      CXTPReportRecordItem* item = rec->GetItem(c);
+      if (item == nullptr) return FALSE;
+      CString caption = item->GetCaption(c);
+      caption.Remove(',');
+      AppendCsvField(text, caption, FALSE);
+    }
+    text += "\n";
+  }
+  out = text;
+  return TRUE;
+}
+
+BOOL CUnGainsDetailDlg::ExportCsv() {
+  CString text;
+  if (!BuildCsvText(text)) return FALSE;
+  const CString path = ChooseExportFile(this);
+  if (path.IsEmpty()) return FALSE;
+  text.Replace("\n", "\r\n");
+  // Replaced whole: a crash while writing leaves the file the user had.
+  if (AtomicWriteFile(PosixPathFromWin(path), std::string_view(text.GetString(), (size_t)text.GetLength()), 0644) != 0) {
+    CString msg;
+    msg.Format(TradeString(kStrFileError), path.GetString(), "");
+    CViewTitleBase::ShowViewMessage(this, msg, 0);
+    return FALSE;
+  }
+  return TRUE;
+}

@@ -1,0 +1,41 @@
+// CUnGainsDetailDlg: the lots of one unrealised-gains holding, one row each, and their total
+// row, with the holding's account and symbol above the grid; the grid exports as CSV. The
+// holding is the view's (the dialog only reads it while it is open).
+//
+// UI thread only.
+#pragma once
+#include <memory>
+
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "platform/mfc/CDialog.h"
+
+class CUnGainsData;
+
+constexpr UINT kUnGainsDetailDialog = 907;
+
+class CUnGainsDetailDlg : public CDialog {
+ public:
+  enum { kAccount = 658, kSymbol = 655, kCaption = 668, kGridPlace = 654, kExport = 745, kClose = 1102, kGrid = 6947 };
+  explicit CUnGainsDetailDlg(CWnd* pParent);
+  ~CUnGainsDetailDlg() override;
+  void SetHolding(const CUnGainsData* pHolding, const CString& strCaption);
+  // The lot rows and, with at least one lot, the total row.
+  int FillFromHolding();
+  CLombReportCtrl* GetGrid() const { return m_pGrid.get(); }
+  // The grid as CSV text (every column but the cost button); FALSE without rows.
+  BOOL BuildCsvText(CString& out) const;
+  BOOL ExportCsv();
+
+ protected:
+  BOOL OnInitDialog() override;
+  afx_msg void OnExport() { ExportCsv(); }
+  afx_msg void OnClose2() { OnCancel(); }
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+  void ClearGrid();
+
+  const CUnGainsData* m_pHolding = nullptr;
+  CString m_strCaption;
+  std::unique_ptr<CLombReportCtrl> m_pGrid;
+  std::unique_ptr<CUnGainsData> m_pTotal;
+};
