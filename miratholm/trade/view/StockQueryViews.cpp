@@ -414,6 +414,7 @@ int CViewStockUnGains::OnCreate(LPCREATESTRUCT lpcs) {
   }
   table->SetFlaggedBackColor(GetColor(18));
   table->ResetColumns();
+  WidenColumnsToContent();
   return 0;
 }
 
@@ -478,6 +479,7 @@ int CViewStockUnGains::ParseUnGains(const CString& strXml) {
     }
   }
   m_pGrid->Populate();
+  WidenColumnsToContent();
   return 1;
 }
 
