@@ -141,6 +141,22 @@ class CHalpTestSource : public IQuoteDataSource {
     c.snapshot = &snap;
     Push(c);
   }
+  // The exchange's notice on the symbol changes (QuoteSnapshot::notice), no deal.
+  void Notice(int sym, char notice) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      q.notice = notice;
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_QUOTE;
+    c.snapshot = &snap;
+    Push(c);
+  }
   // An odd-lot deal at a time (seconds of the day).
   void OddDeal(int sym, int32_t time, int32_t price, int32_t volume) {
     QuoteSnapshot snap;

@@ -173,6 +173,7 @@ struct QuoteSnapshot {
   int32_t time = 0;          // seconds of day of the last change (0 none yet)
   int8_t state = QUOTE_STATE_BEFORE;
   bool simulated = false;    // trial-matching values (pre-open), not trades
+  char notice = 0;           // the exchange's notice on the symbol: '1' attention, '2' disposition, 0 none
   int32_t reference = QUOTE_NOVALUE;   // reference (previous close / settlement)
   int32_t upperLimit = QUOTE_NOVALUE;  // price limits of the day; QUOTE_NOVALUE without limits
   int32_t lowerLimit = QUOTE_NOVALUE;

@@ -308,6 +308,7 @@ long CStockKey::GetField(int f) const {
   switch (f) {
     case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
     case SF_STATE: return StateChar(s);
+    case SF_NOTICE: return s.notice ? s.notice : '0';
     case SF_REFERENCE: case SF_COMPARE: case SF_ODDREFERENCE: return s.reference;
     case SF_OPEN: return s.open;
     case SF_HIGH: return s.high;

@@ -13,6 +13,7 @@ enum : int {
   SF_LOW = 9,
   SF_UPLIMIT = 10,
   SF_DOWNLIMIT = 11,
+  SF_NOTICE = 12,       // second status character: '1' attention, '2' disposition, '0' neither
   SF_LOTSIZE = 13,      // quantity unit
   SF_INNERVOL = 14,     // volume dealt at the bid
   SF_OUTERVOL = 15,     // volume dealt at the ask

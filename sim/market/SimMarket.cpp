@@ -257,6 +257,12 @@ void SimMarket::InitLive(int sym) {
   L.seg = L.oddSeg = 0;
   L.kind = L.oddKind = L.active ? EV_SEGSTART : EV_NONE;
   if (!L.active) L.snap.state = QUOTE_STATE_CLOSED;
+  L.snap.notice = d.notice;
+  if (L.active && d.halted) {
+    L.active = false;
+    L.kind = L.oddKind = EV_NONE;
+    L.snap.state = QUOTE_STATE_HALTED;
+  }
   L.memberVolume = 0;
   L.dealIds = 0;
   L.axisPrev = 0;

@@ -188,8 +188,35 @@ TEST_F(PlayedDay, EveryPushKeepsTheBookUncrossedAndPricesOnTheLadder) {
     QuoteSnapshot q;
     ASSERT_TRUE(market_->GetSnapshot(sym, q));
     EXPECT_EQ(CheckBook(u, sym, q, q.bids, q.asks, u.At(sym).unit), "") << u.At(sym).info.id;
-    EXPECT_EQ(q.state, QUOTE_STATE_CLOSED) << u.At(sym).info.id;
+    EXPECT_EQ(q.state, u.At(sym).halted ? QUOTE_STATE_HALTED : QUOTE_STATE_CLOSED) << u.At(sym).info.id;
     EXPECT_EQ(q.tradeDate, kDate);
+  }
+}
+
+// The marked stocks: one halted the whole day (no deal, no bar of the day), two trading under
+// the exchange's attention or disposition notice; the others carry no notice.
+TEST_F(PlayedDay, MarkedStocksCarryTheirMarksAllDay) {
+  const struct {
+    const char* id;
+    int8_t state;
+    char notice;
+  } cases[] = {{"1409.TW", QUOTE_STATE_HALTED, 0}, {"1440.TW", QUOTE_STATE_CLOSED, '1'},
+               {"1434.TW", QUOTE_STATE_CLOSED, '2'}, {"2330.TW", QUOTE_STATE_CLOSED, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const int sym = Sym(c.id);
+    QuoteSnapshot q;
+    ASSERT_TRUE(market_->GetSnapshot(sym, q));
+    EXPECT_EQ(c.state, q.state);
+    EXPECT_EQ(c.notice, q.notice);
+    const bool halted = c.state == QUOTE_STATE_HALTED;
+    EXPECT_EQ(halted, Ticks(sym).empty());
+    EXPECT_EQ(halted, q.last == QUOTE_NOVALUE);
+    EXPECT_NE(QUOTE_NOVALUE, q.reference);
+    std::vector<QuoteBar> days;
+    ASSERT_TRUE(market_->GetHistory(sym, QUOTE_FREQ_DAY, 0, 5, days));
+    ASSERT_FALSE(days.empty());
+    EXPECT_EQ(halted, days.back().date != kDate);
   }
 }
 

@@ -81,6 +81,14 @@ bool InIndustries(std::string_view list, const std::string& code) {
   return false;
 }
 
+// The few stocks under a trading mark every day, so the marks show in the program: one halted,
+// one under the exchange's attention notice, one under disposition.
+void SetTradingMark(SimSymbolDef& d, const std::string& code) {
+  if (code == "1409") d.halted = true;
+  if (code == "1440") d.notice = '1';
+  if (code == "1434") d.notice = '2';
+}
+
 }  // namespace
 
 SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
@@ -188,6 +196,7 @@ void SimUniverse::AddTaiwan(const SimUniverseOptions& options) {
     d.kind = etf ? SIM_KIND_ETF : SIM_KIND_STOCK;
     d.schedule = SIM_SCHED_TW;
     d.oddLots = true;
+    SetTradingMark(d, code);
     d.limitPct = 10;
     d.base = r.price * 100;
     const double capRel = std::min(1.0, r.price * r.shares / kBigCap);
@@ -269,7 +278,8 @@ void SimUniverse::BuildIndex(int index, double level) {
   SimSymbolDef& ix = symbols_[static_cast<size_t>(index)];
   double sum = 0;
   for (const SimSymbolDef& d : symbols_) {
-    if (d.kind != SIM_KIND_STOCK || d.info.id[0] == 'Z') continue;
+    // A stock halted every day has no price of the day to count.
+    if (d.kind != SIM_KIND_STOCK || d.info.id[0] == 'Z' || d.halted) continue;
     const bool member = ix.info.id == "HSI.hk" ? false : d.info.exchId == ix.info.exchId;
     if (!member) continue;
     ix.members.push_back(d.info.index);

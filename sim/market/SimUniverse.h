@@ -34,6 +34,8 @@ struct SimSymbolDef {
   SimKind kind = SIM_KIND_STOCK;
   SimScheduleId schedule = SIM_SCHED_TW;
   bool oddLots = false;        // trades odd lots (Taiwan stocks and ETFs)
+  bool halted = false;         // trading halted the whole day: no deals, state QUOTE_STATE_HALTED
+  char notice = 0;             // QuoteSnapshot::notice of every day
   uint64_t key = 0;            // hash of the id: keys every random stream of the symbol
   int limitPct = 0;            // daily price limit in percent of the reference; 0 none
   double base = 0;             // level prices revert to, scaled as the symbol's prices

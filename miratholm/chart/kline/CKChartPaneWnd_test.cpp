@@ -1178,6 +1178,43 @@ TEST_F(KChartPaneTest, HoveringTheSymbolTitleMarksIt) {
   EXPECT_FALSE(chart->IsSymbolHovered());
 }
 
+// A halted symbol or one under attention or disposition shows its badge at the quote band's left
+// with its tip, and the symbol title moves right past it; a symbol trading normally has none.
+TEST_F(KChartPaneTest, TheTradingMarkShowsItsBadgeBeforeTheSymbolTitle) {
+  CTAChartWnd* chart = OpenOnDays(60);
+  ASSERT_NE(nullptr, chart);
+  const RECT plain = chart->GetSymbolRect();
+  const struct {
+    int8_t state;
+    char notice;
+    bool badge;
+  } cases[] = {{QUOTE_STATE_OPEN, 0, false}, {QUOTE_STATE_HALTED, 0, true}, {QUOTE_STATE_OPEN, '1', true},
+               {QUOTE_STATE_OPEN, '2', true}, {QUOTE_STATE_OPEN, 0, false}};
+  for (const auto& c : cases) {
+    src_.State(sym_, c.state);
+    src_.Notice(sym_, c.notice);
+    Pump();
+    chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT b = chart->GetBadgeRect(), title = chart->GetSymbolRect();
+    SCOPED_TRACE(testing::Message() << int(c.state) << " " << int(c.notice));
+    EXPECT_EQ(c.badge, b.right > b.left);
+    EXPECT_EQ(c.badge, !chart->GetBadgeTipText().IsEmpty());
+    if (!c.badge) {
+      EXPECT_EQ(plain.left, title.left);
+      continue;
+    }
+    EXPECT_EQ(b.right - b.left, b.bottom - b.top) << "a square";
+    EXPECT_EQ(plain.left + (b.right - b.left) + 8, title.left);
+    const POINT mid{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    TOOLINFOA ti{};
+    EXPECT_EQ(1, chart->OnToolHitTest(CPoint(mid), &ti));
+    EXPECT_NE(1, chart->OnToolHitTest(CPoint(title.left + 2, mid.y), &ti));
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep && c.notice == '1') {
+      EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-badge.png").c_str()));
+    }
+  }
+}
+
 // The fixed inspector column: shown at the pane's left with FixedShowInspectWnd (the chart moves
 // right of it and its splitter), divided like the chart's areas, filled with the lines of the
 // bar shown; 0x605 empties it; without the flag it is hidden and the chart takes the width.

@@ -48,6 +48,7 @@ COXChartWnd::~COXChartWnd() = default;
 int COXChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTABaseWnd::OnCreate(cs) == -1) return -1;
   m_pTAObj->SetModeData(GetModeData());
+  EnableToolTips(TRUE);
   return 0;
 }
 
@@ -472,7 +473,9 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     CFontRef* large = settings->GetLargerFont(0);
     CFontSelector fs(dc, large ? large->GetFont() : nullptr);
     m_pTAObj->SetColorScheme(scheme);
-    m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcTitle, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
+    RECT band = m_rcTitle;
+    DrawSymbolBadge(dc, &band, 4, scheme);
+    m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
   }
   if (DrawUnauthorizedNotice(dc, m_rcGrid)) return;
   const COLORREF frame = scheme->GetColor(kColFrame);

@@ -2,9 +2,15 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "clientlibs/HalpProxy/HalpRecords.h"
 
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
@@ -13,8 +19,10 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CToolTipCtrl.h"
 
 IMPLEMENT_DYNAMIC(CTABaseWnd, CToolPaneBase)
 
@@ -103,6 +111,95 @@ void CTABaseWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
   live->AssignFrom(*edited);
   live->SetSymbolID(symbol, TRUE, FALSE);
   live->SetLoaded(FALSE);
+}
+
+RECT CTABaseWnd::GetSymbolRect() const {
+  RECT r = m_rcSymbol;
+  if (m_rcBadge.right > m_rcBadge.left) {
+    const int dx = m_rcBadge.right - m_rcBadge.left + 8;
+    r.left += dx;
+    r.right += dx;
+  }
+  return r;
+}
+
+namespace {
+char MarkChar(CStockKey* key, int field) {
+  const long v = key->GetField(field);
+  return v > 0 && v < 256 ? static_cast<char>(v) : '\0';
+}
+}  // namespace
+
+void CTABaseWnd::DrawSymbolBadge(CDC* dc, RECT* band, int inset, CColorScheme* scheme) {
+  m_rcBadge = RECT{};
+  CStockKey* key = GetStockKey();
+  if (!dc || !band || !key || !scheme) return;
+  CString label;
+  COLORREF back = 0, text = 0;
+  if (!GetSymbolMarkBadge(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &label, &back, &text, scheme)) return;
+  LOGFONT lf{};
+  CFont* current = dc->GetCurrentFont();
+  if (!current || !current->GetLogFont(&lf)) return;
+  const int d = std::abs(static_cast<int>(lf.lfHeight));
+  lf.lfHeight = d - 2;
+  CFont small;
+  if (d <= 2 || !small.CreateFontIndirect(&lf)) return;
+  RECT square;
+  square.left = band->left + inset;
+  square.right = square.left + d;
+  const int margin = (band->bottom - band->top - d) / 2;
+  square.top = band->top + margin;
+  square.bottom = band->bottom - margin;
+  if (band->right < square.right) return;
+  CFont* old = dc->SelectObject(&small);
+  CDrawFunc::DrawTextICON(dc, square, label, back, text);
+  dc->SelectObject(old);
+  m_rcBadge = square;
+  band->left += d + 8;
+}
+
+CString CTABaseWnd::GetBadgeTipText() const {
+  CString text;
+  CStockKey* key = GetStockKey();
+  if (key) GetSymbolMarkTipText(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &text);
+  return text;
+}
+
+INT_PTR CTABaseWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  const RECT& b = m_rcBadge;
+  if (b.right <= b.left || point.x < b.left || point.x >= b.right || point.y < b.top || point.y >= b.bottom)
+    return CToolPaneBase::OnToolHitTest(point, pTI);
+  if (pTI) {
+    pTI->hwnd = m_hWnd;
+    pTI->uId = 1;
+    pTI->lpszText = LPSTR_TEXTCALLBACK;
+    pTI->rect = b;
+  }
+  return 1;
+}
+
+BOOL CTABaseWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW) && hdr->idFrom == 1) {
+    if (CToolTipCtrl* tip = AfxGetThreadToolTip()) tip->SetMaxTipWidth(500);
+    const CString text = GetBadgeTipText();
+    if (hdr->code == TTN_NEEDTEXTW) {
+      auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
+      WCHAR wide[80] = {};
+      int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
+      if (n < 0) n = 0;
+      for (int k = 0; k < n; ++k) info->szText[k] = wide[k];
+      info->szText[n] = 0;
+    } else {
+      auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+      const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
+      std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
+      info->szText[n] = '\0';
+    }
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  return CToolPaneBase::OnNotify(wParam, lParam, pResult);
 }
 
 void CTABaseWnd::OnHover(int x, int y) {

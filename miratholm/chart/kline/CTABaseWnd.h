@@ -38,7 +38,8 @@ class CTABaseWnd : public CToolPaneBase {
   void SetInitialized(BOOL b) { m_bInitialized = b; }
   void SetRepaintPending(BOOL b) { m_bRepaintPending = b; }
   BOOL IsRepaintPending() const { return m_bRepaintPending; }
-  RECT GetSymbolRect() const { return m_rcSymbol; }
+  // The symbol title's hit rectangle: the stored one, moved right past the badge when one is drawn.
+  RECT GetSymbolRect() const;
   void SetSymbolRect(const RECT& r) { m_rcSymbol = r; }
   // The symbol title under the mouse is underlined; a timer ends that once the pointer has left
   // the window. Every chart of the pane shares it.
@@ -111,7 +112,19 @@ class CTABaseWnd : public CToolPaneBase {
   // TRUE when a data notification's record names the key's symbol (its id or its read id).
   static BOOL IsRecordOfKey(CStockKey* key, const HalpNotifyRecord* rec);
 
+  // Where the symbol's trading-mark badge was last drawn; empty when none.
+  RECT GetBadgeRect() const { return m_rcBadge; }
+  // The badge's tip: the text of the symbol's mark (empty without key or mark).
+  CString GetBadgeTipText() const;
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+
  protected:
+  // Draws the badge of the symbol's mark (quote state and notice) as a square of the DC's font
+  // height, `inset` pixels in from the band's left and centred in it, in that font 2 smaller, and
+  // moves the band's left past it (by the height + 8). Without mark, key or room the badge
+  // rectangle becomes empty and the band stays.
+  void DrawSymbolBadge(CDC* dc, RECT* band, int inset, CColorScheme* scheme);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // Paints DrawChart through the off-screen DC every chart window shares, straight onto the
   // window when none can be made.
   void PaintBuffered(CPaintDC& paint);
@@ -121,6 +134,7 @@ class CTABaseWnd : public CToolPaneBase {
   BOOL m_bInitialized = FALSE;
   BOOL m_bRepaintPending = FALSE;
   RECT m_rcSymbol = {};
+  RECT m_rcBadge = {};
   BOOL m_bSymbolHover = FALSE;
   SIZE m_lastSize = {};
 };

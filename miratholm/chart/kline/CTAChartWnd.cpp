@@ -79,6 +79,7 @@ BOOL CTAChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
 int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTABaseWnd::OnCreate(cs) == -1) return -1;
   m_pTAObj->SetModeData(GetModeData());
+  EnableToolTips(TRUE);
   return 0;
 }
 
@@ -1148,7 +1149,9 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
   if (!IsEmpty(m_rcQuote) && pane) {
     CFontRef* large = settings->GetLargerFont(0);
     CFontSelector fs(dc, large ? large->GetFont() : nullptr);
-    if (key) m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcQuote, IsSymbolHovered(), scheme->GetColor(kColText),
+    RECT band = m_rcQuote;
+    DrawSymbolBadge(dc, &band, 1, scheme);
+    if (key) m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, IsSymbolHovered(), scheme->GetColor(kColText),
                                        FALSE);
   }
   if (DrawUnauthorizedNotice(dc, m_rcRegion)) return;
