@@ -582,7 +582,10 @@ void CViewStockUnGains::OnKindChanged() {
 
 BOOL CViewStockUnGains::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr == nullptr || hdr->idFrom != kReportGridId) return CViewStockQuery::OnNotify(wParam, lParam, pResult);
+  // Only the cell-button and value-changed notifications carry a row and a cell.
+  if (hdr == nullptr || hdr->idFrom != kReportGridId ||
+      (hdr->code != kNotifyCellButton && hdr->code != static_cast<UINT>(XTP_NM_REPORT_VALUECHANGED)))
+    return CViewStockQuery::OnNotify(wParam, lParam, pResult);
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
   CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : (nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr);
   auto* row = dynamic_cast<CPlaxStockUnGainsRec*>(rec);

@@ -509,8 +509,11 @@ TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
   // The what-if at 600: the service's gain and rate in cells 15 and 16.
   EXPECT_FALSE(gains->CalculateRow(row)) << "no price entered, nothing asked";
   EXPECT_EQ(Cell(grid, 0, 15), "");
+  // Other notifications of the grid carry no row: they pass by.
+  NMHDR click{grid->GetSafeHwnd(), kReportGridId, static_cast<UINT>(NM_CLICK)};
+  gains->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&click));
   row->GetHolding()->dEnteredPrice = 600;
-  ASSERT_TRUE(gains->CalculateRow(row));
+  PressRowButton(gains, grid, 0, kUnGainsCalcCommand);
   const double at600 = 3000 * 600.0;
   const double gain600 = at600 - static_cast<double>(sim::BrokerageLedger::FeeOf(at600) + sim::BrokerageLedger::TaxOf(at600, true)) - cost;
   EXPECT_NEAR(std::atof(Cell(grid, 0, 15).GetString()), gain600, 0.5);
