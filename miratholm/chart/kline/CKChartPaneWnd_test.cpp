@@ -19,6 +19,7 @@
 #include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
@@ -42,6 +43,8 @@
 #include "platform/mfc/CPrintDialog.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/quote/grid/AlertMarkTestSupport.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"
@@ -1213,6 +1216,66 @@ TEST_F(KChartPaneTest, TheTradingMarkShowsItsBadgeBeforeTheSymbolTitle) {
       EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-badge.png").c_str()));
     }
   }
+}
+
+// The frame's alert bar as the alert manager drives it: the symbol it was opened on.
+struct AlertBar : IAlertInspectSink, IQuoteAlertBarSource {
+  void ReloadList() override {}
+  void ReloadListAndRedraw() override {}
+  void MoveTo(const POINT*) override {}
+  void Show(BOOL show) override { shown = show; }
+  void ClearList() override {}
+  void SetSymbol(const CString& s) override { symbol = s; }
+  CString GetSymbol() override { return symbol; }
+  void SetTag(int) override {}
+  int GetTag() override { return 0; }
+  IAlertInspectSink* GetAlertBar(CWnd*) override { return present ? this : nullptr; }
+  CString symbol;
+  BOOL shown = FALSE;
+  bool present = false;
+};
+
+// Under the alert manager the chart registers its symbol's mark beside the title once the frame
+// has an alert bar; the manager paints it in the alert's colour and a click on it opens the bar
+// on the symbol, not the symbol's link to the page; a new symbol takes the registration along.
+TEST_F(KChartPaneTest, TheSymbolsAlertMarkOpensTheAlertBar) {
+  alertmarktest::AlertList alerts;
+  AlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  alerts.Fire("2330.TW", 1, 1);
+  CTAChartWnd* chart = OpenOnDays(60);
+  ASSERT_NE(nullptr, chart);
+  auto redraw = [&] { chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+  redraw();
+  EXPECT_TRUE(chart->GetAlertItem().strSymbol.IsEmpty()) << "no alert bar";
+  bar.present = true;
+  redraw();
+  const AlertSymbolItem item = chart->GetAlertItem();
+  EXPECT_EQ(CString("2330.TW"), item.strSymbol);
+  const RECT m = item.rect;
+  ASSERT_LT(m.left, m.right);
+  const POINT mid{(m.left + m.right) / 2, (m.top + m.bottom) / 2};
+  HDC dc = ::GetDC(chart->m_hWnd);
+  EXPECT_EQ(AlertMarkColor(1), ::GetPixel(dc, m.left + 2, m.top + 2));
+  ::ReleaseDC(chart->m_hWnd, dc);
+  chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mid.x, mid.y));
+  Pump();
+  EXPECT_EQ(CString("2330.TW"), bar.symbol);
+  EXPECT_TRUE(bar.shown);
+
+  ASSERT_TRUE(pane_->ChangeSymbol("2317.TW", TRUE));
+  Pump();
+  chart = Chart();
+  redraw();
+  EXPECT_EQ(CString("2317.TW"), chart->GetAlertItem().strSymbol);
+  EXPECT_FALSE(GetIKelvoSymbolAlertMgr()->HasAlert("2317.TW"));
 }
 
 // The fixed inspector column: shown at the pane's left with FixedShowInspectWnd (the chart moves

@@ -322,6 +322,7 @@ void COXChartWnd::InitChart() {
   if (GetPaintHost()) m_pTAObj->SetColorScheme(GetPaintHost()->GetColorScheme(this));
   Layout();
   Reload();
+  GiveAlertFont();
 }
 
 void COXChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
@@ -476,6 +477,7 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     RECT band = m_rcTitle;
     DrawSymbolBadge(dc, &band, 4, scheme);
     m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
+    DrawSymbolAlertMarks(dc, m_pTAObj->GetHeaderSymbol(), m_pTAObj->GetAlertMarkRect());
   }
   if (DrawUnauthorizedNotice(dc, m_rcGrid)) return;
   const COLORREF frame = scheme->GetColor(kColFrame);
@@ -549,7 +551,7 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
 // ---- Mouse ---------------------------------------------------------------------------------
 
 void COXChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
-  if (!GetModeData() || OnSymbolTitleClick(pt)) return;
+  if (!GetModeData() || (!OnAlertMarkClick(pt) && OnSymbolTitleClick(pt))) return;
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
   RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
@@ -560,6 +562,7 @@ void COXChartWnd::OnLButtonUp(UINT flags, CPoint pt) { RouteMouseToTool(WM_LBUTT
 void COXChartWnd::OnRButtonDown(UINT flags, CPoint pt) { RouteMouseToTool(WM_RBUTTONDOWN, flags, pt.x, pt.y); }
 
 void COXChartWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (IsDataAuthorized() && GetModeData()) OnAlertMouseMove(pt);
   if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) return;
   if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
 }

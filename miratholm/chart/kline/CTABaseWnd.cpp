@@ -9,6 +9,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 
 #include "clientlibs/goxGraphic/CDrawFunc.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -20,6 +21,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CToolTipCtrl.h"
@@ -111,6 +113,69 @@ void CTABaseWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
   live->AssignFrom(*edited);
   live->SetSymbolID(symbol, TRUE, FALSE);
   live->SetLoaded(FALSE);
+}
+
+CTABaseWnd::CTABaseWnd() = default;
+
+CTABaseWnd::~CTABaseWnd() {
+  // The window is gone by now: its mark goes with it.
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr && m_hAlertWnd && !m_alertItem.strSymbol.IsEmpty()) mgr->RemoveMarks(m_hAlertWnd, m_alertItem.strSymbol);
+}
+
+void CTABaseWnd::DrawSymbolAlertMarks(CDC* dc, const CString& symbol, const RECT& mark) {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (!mgr || !dc || !m_hWnd || symbol.IsEmpty()) return;
+  IAlertInspectSink* bar = GetQuoteAlertBar(this);
+  if (!bar) return;
+  std::vector<AlertSymbolItem> items;
+  if (m_alertItem.strSymbol != symbol) {
+    if (!m_alertItem.strSymbol.IsEmpty()) mgr->RemoveMarks(m_hWnd, m_alertItem.strSymbol);
+    if (!m_pAlertTip) {
+      m_pAlertTip = std::make_unique<CGoxToolTip>();
+      if (!m_pAlertTip->Create(this)) m_pAlertTip.reset();
+    }
+    m_alertItem = AlertSymbolItem{};
+    m_alertItem.strSymbol = symbol;
+    m_alertItem.rect = mark;
+    m_hAlertWnd = m_hWnd;
+    items.push_back(m_alertItem);
+    mgr->AddMarks(m_hWnd, &items, 0, bar, m_pAlertTip.get());
+  } else {
+    const RECT& r = m_alertItem.rect;
+    const bool moved = r.left != mark.left || r.top != mark.top || r.right != mark.right || r.bottom != mark.bottom;
+    m_alertItem.rect = mark;
+    items.push_back(m_alertItem);
+    if (moved) mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+  }
+  mgr->DrawMarks(m_hWnd, dc, &items, 0);
+}
+
+void CTABaseWnd::OnAlertMouseMove(CPoint pt) {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) mgr->OnMarkMouse(0, m_hWnd, &pt, 0);
+}
+
+BOOL CTABaseWnd::OnAlertMarkClick(CPoint pt) {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  const RECT& r = m_alertItem.rect;
+  if (!mgr || !m_hWnd || r.right <= r.left || pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom ||
+      !mgr->HasAlert(m_alertItem.strSymbol))
+    return FALSE;
+  mgr->OnMarkMouse(1, m_hWnd, &pt, 0);
+  GiveAlertFont();
+  return TRUE;
+}
+
+void CTABaseWnd::OnAlertMouseLeave() {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) mgr->OnMarkMouseLeave(m_hWnd);
+}
+
+void CTABaseWnd::GiveAlertFont() {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  CKChartModeData* settings = GetModeData();
+  if (!mgr || !m_hWnd || !settings) return;
+  CFontRef* text = settings->GetFont(0);
+  mgr->SetMarkFont(text ? text->GetFont() : nullptr, m_hWnd);
 }
 
 RECT CTABaseWnd::GetSymbolRect() const {

@@ -5,12 +5,16 @@
 // class; the window deletes itself when destroyed. The drawing tools work on it through the
 // chart-surface base. UI thread only.
 #pragma once
+#include <memory>
 #include <vector>
+
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 
 #include "miratholm/chart/model/taobj/CTAObj.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
 
 class CDC;
+class CGoxToolTip;
 class CPaintDC;
 class CStockKey;
 struct HalpNotifyRecord;
@@ -21,8 +25,8 @@ class CTABaseWnd : public CToolPaneBase {
   DECLARE_DYNAMIC(CTABaseWnd)
 
  public:
-  CTABaseWnd() = default;
-  ~CTABaseWnd() override = default;
+  CTABaseWnd();
+  ~CTABaseWnd() override;
 
   // The parent window when it is a K-line pane; NULL otherwise.
   CKChartPaneWnd* GetKChartPane() const;
@@ -117,6 +121,8 @@ class CTABaseWnd : public CToolPaneBase {
   // The badge's tip: the text of the symbol's mark (empty without key or mark).
   CString GetBadgeTipText() const;
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  // The symbol-alert mark the window registered with the alert manager (empty symbol: none yet).
+  const AlertSymbolItem& GetAlertItem() const { return m_alertItem; }
 
  protected:
   // Draws the badge of the symbol's mark (quote state and notice) as a square of the DC's font
@@ -125,6 +131,17 @@ class CTABaseWnd : public CToolPaneBase {
   // rectangle becomes empty and the band stays.
   void DrawSymbolBadge(CDC* dc, RECT* band, int inset, CColorScheme* scheme);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // After the quote header drew `symbol` with its alert mark at `mark`: the window registers the
+  // mark with the symbol-alert manager (dropping the mark of an earlier symbol), passes a moved
+  // mark on, and lets the manager draw it. Nothing without the manager or the frame's alert bar.
+  void DrawSymbolAlertMarks(CDC* dc, const CString& symbol, const RECT& mark);
+  // The mouse for the alert manager: a move anywhere, a click in the mark (which also hands it
+  // the pane's text font; TRUE when the click was in the mark, which lies in the symbol title's
+  // band and so is no symbol click), the mouse leaving the window; the pane's text font at start.
+  void OnAlertMouseMove(CPoint pt);
+  BOOL OnAlertMarkClick(CPoint pt);
+  void OnAlertMouseLeave();
+  void GiveAlertFont();
   // Paints DrawChart through the off-screen DC every chart window shares, straight onto the
   // window when none can be made.
   void PaintBuffered(CPaintDC& paint);
@@ -135,6 +152,9 @@ class CTABaseWnd : public CToolPaneBase {
   BOOL m_bRepaintPending = FALSE;
   RECT m_rcSymbol = {};
   RECT m_rcBadge = {};
+  AlertSymbolItem m_alertItem;
+  HWND m_hAlertWnd = nullptr;  // the window the mark was registered for
+  std::unique_ptr<CGoxToolTip> m_pAlertTip;
   BOOL m_bSymbolHover = FALSE;
   SIZE m_lastSize = {};
 };

@@ -779,6 +779,7 @@ void CTAChartWnd::InitChart() {
   if (m_nSelArea == 0 && !IsMainShown()) m_nSelArea = 1;
   Relayout(FALSE);
   Reload(key, m_nFreq, FALSE);
+  GiveAlertFont();
 }
 
 void CTAChartWnd::OnSymbolChanged() {
@@ -1151,8 +1152,10 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     CFontSelector fs(dc, large ? large->GetFont() : nullptr);
     RECT band = m_rcQuote;
     DrawSymbolBadge(dc, &band, 1, scheme);
-    if (key) m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, IsSymbolHovered(), scheme->GetColor(kColText),
-                                       FALSE);
+    if (key) {
+      m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
+      DrawSymbolAlertMarks(dc, m_pTAObj->GetHeaderSymbol(), m_pTAObj->GetAlertMarkRect());
+    }
   }
   if (DrawUnauthorizedNotice(dc, m_rcRegion)) return;
   const COLORREF frame = scheme->GetColor(kColFrame);
@@ -1345,7 +1348,7 @@ int CTAChartWnd::GetInspectorLines(std::vector<CInspectGroup>* groups) {
 void CTAChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!GetModeData()) return;
   // A click on the symbol title hands the symbol to the page's linked panes, nothing else.
-  if (OnSymbolTitleClick(pt)) return;
+  if (!OnAlertMarkClick(pt) && OnSymbolTitleClick(pt)) return;
   const int k = HitTestSplitter(pt.x, pt.y);
   if (k >= 0) {
     m_nDragSplitter = k;
@@ -1392,6 +1395,7 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint pt) {
     m_rcTracker.bottom = pt.y + 1;
     return;
   }
+  if (IsDataAuthorized() && GetModeData()) OnAlertMouseMove(pt);
   if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) return;
   if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
   if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();
@@ -1405,6 +1409,7 @@ void CTAChartWnd::OnTimer(UINT_PTR id) {
 }
 
 LRESULT CTAChartWnd::OnMouseLeave(WPARAM, LPARAM) {
+  OnAlertMouseLeave();
   if (m_nDragSplitter < 0) HideCursor();
   return 0;
 }
