@@ -159,7 +159,8 @@ CReportRecordItemNumber* Whole(double value) {
 CReportRecordItemNumber* Fixed2(double value, const char* suffix = "") {
   CString text;
   text.Format("%.2f", value);
-  auto* cell = new CReportRecordItemNumber(value, -1, suffix, "", 0);
+  // The suffix goes into the caption only: the cell would add its own once more.
+  auto* cell = new CReportRecordItemNumber(value, -1, "", "", 0);
   cell->SetCaption(text + suffix);
   return cell;
 }

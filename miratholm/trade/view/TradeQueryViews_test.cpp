@@ -493,6 +493,9 @@ TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
   shownGain.Remove(',');
   EXPECT_NEAR(std::atof(shownGain.GetString()), gain, 0.5);
   EXPECT_EQ(grid->GetRecords()->GetAt(0)->GetItem(10)->GetTextColor(), RGB(255, 0, 0));
+  CString rate;
+  rate.Format("%.2f%%", gain * 100 / cost);
+  EXPECT_EQ(Cell(grid, 0, 11), rate);
   // The totals are the books' sums: the cost of every holding, and the cash holdings' value.
   ASSERT_EQ(gains->GetSummaryValues().size(), 4u);
   EXPECT_NEAR(gains->GetSummaryValues()[0], cost, 0.5);
