@@ -788,6 +788,8 @@ BrokerageAnswer ModifyTransPage(BrokerageLedger& ledger, const BrokerageRequest&
   return Data(ctx, rows);
 }
 
+const char* const kAvgCostTable = "CREATE TABLE IF NOT EXISTS avg_costs(aid TEXT, order_no TEXT, price REAL)";
+
 std::string Fixed(double value, int decimals) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
@@ -858,6 +860,7 @@ BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, 
                   {"hiamt", "0"}};
     std::string lots;
     long long lotQty = 0;
+    double lotsCost = 0;  // what the day's fills cost on the books
     for (const LedgerRow& f : ledger.Query(
              "SELECT f.tdate, f.price, f.qty, f.fee, o.order_no FROM fills f JOIN orders o ON o.oid = f.oid "
              "WHERE f.aid = ?1 AND f.stock = ?2 AND f.bs = ?3 ORDER BY f.omid",
@@ -866,22 +869,27 @@ BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, 
       if (lotQty + fq > qty) break;
       lotQty += fq;
       double fp = std::atof(f.at("price").c_str());
+      lotsCost += fp * static_cast<double>(fq) + std::atof(f.at("fee").c_str());
+      ledger.Query(kAvgCostTable, {});
+      LedgerRows own = ledger.Query("SELECT price FROM avg_costs WHERE aid = ?1 AND order_no = ?2", {aid, f.at("order_no")});
+      const bool modified = !own.empty();
+      if (modified) fp = std::atof(own[0]["price"].c_str());
       double fcost = fp * static_cast<double>(fq) + std::atof(f.at("fee").c_str());
       GainAt lg = GainOf(fq, fcost, ref, shortSale);
       lots += Element("Detail", {{"TDate", f.at("tdate")}, {"OT", ot}, {"BS", shortSale ? "S" : "B"}, {"Market", "H"},
                                  {"OrderNo", f.at("order_no")}, {"Price", Fixed(fp, 2)}, {"Qty", f.at("qty")},
                                  {"Info1", "0"}, {"Info2", "0"}, {"Info3", "0"}, {"Info4", "0"},
                                  {"Cost", Fixed(fcost, 0)}, {"Net1", Fixed(lg.value, 0)}, {"Net2", Fixed(lg.gain, 0)},
-                                 {"Net3", Fixed(fcost > 0 ? lg.gain * 100 / fcost : 0, 2)}, {"Modify", "0"},
+                                 {"Net3", Fixed(fcost > 0 ? lg.gain * 100 / fcost : 0, 2)}, {"Modify", modified ? "Y" : "N"},
                                  {"RealPrice", Fixed(ref, 2)}, {"MarketValue", Fixed(lg.value, 0)}});
     }
     if (lotQty < qty) {
       // What was held before the day's fills, at the holding's average.
       long long rest = qty - lotQty;
-      double rcost = average * static_cast<double>(rest);
+      double rcost = std::max(0.0, cost - lotsCost);
       GainAt lg = GainOf(rest, rcost, ref, shortSale);
       lots = Element("Detail", {{"TDate", ""}, {"OT", ot}, {"BS", shortSale ? "S" : "B"}, {"Market", "H"},
-                                {"OrderNo", ""}, {"Price", Fixed(average, 2)}, {"Qty", std::to_string(rest)},
+                                {"OrderNo", ""}, {"Price", Fixed(rcost / static_cast<double>(rest), 2)}, {"Qty", std::to_string(rest)},
                                 {"Info1", "0"}, {"Info2", "0"}, {"Info3", "0"}, {"Info4", "0"},
                                 {"Cost", Fixed(rcost, 0)}, {"Net1", Fixed(lg.value, 0)}, {"Net2", Fixed(lg.gain, 0)},
                                 {"Net3", Fixed(rcost > 0 ? lg.gain * 100 / rcost : 0, 2)}, {"Modify", "0"},
@@ -1134,6 +1142,14 @@ BrokerageAnswer PositionPage(BrokerageLedger& ledger, const BrokerageRequest& r,
 BrokerageAnswer IavgPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::vector<std::string> v = Values(r);
   bool known = !ledger.Query("SELECT stock FROM stocks WHERE stock = ?1", {At(v, 0)}).empty();
+  // A price of the customer's own for a lot (its order) until withdrawn with -1; the gains
+  // page shows the lot at it.
+  if (known && !At(v, 2).empty()) {
+    ledger.Query(kAvgCostTable, {});
+    ledger.Query("DELETE FROM avg_costs WHERE aid = ?1 AND order_no = ?2", {FirstAccount(r), At(v, 2)});
+    if (std::atof(At(v, 1).c_str()) > 0)
+      ledger.Query("INSERT INTO avg_costs(aid, order_no, price) VALUES(?1, ?2, ?3)", {FirstAccount(r), At(v, 2), At(v, 1)});
+  }
   return Data(ctx, Element("Row", known ? LedgerRow{{"ErrCode", ""}, {"ErrMsg", ""}, {"StockID", At(v, 0)}}
                                         : LedgerRow{{"ErrCode", "E101"}, {"ErrMsg", "unknown symbol"}}));
 }

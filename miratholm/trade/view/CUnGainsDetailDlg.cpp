@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUtil/CXMLHelper.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/view/CAvgCostDlg.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/UnGainsRecords.h"
@@ -63,7 +67,9 @@ CUnGainsDetailDlg::CUnGainsDetailDlg(CWnd* pParent)
   RegisterDetailTemplate();
 }
 
-CUnGainsDetailDlg::~CUnGainsDetailDlg() = default;
+CUnGainsDetailDlg::~CUnGainsDetailDlg() {
+  for (YorvP_ACCOUNT_INFO& a : m_accounts) std::memset(a.Password, 0, sizeof a.Password);
+}
 
 void CUnGainsDetailDlg::SetHolding(const CUnGainsData* pHolding, const CString& strCaption) {
   m_pHolding = pHolding;
@@ -165,4 +171,94 @@ BOOL CUnGainsDetailDlg::ExportCsv() {
     return FALSE;
   }
   return TRUE;
+}
+
+BOOL CUnGainsDetailDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr == nullptr || hdr->idFrom != kGrid || hdr->code != kNotifyCellButton) return CDialog::OnNotify(wParam, lParam, pResult);
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  auto* row = dynamic_cast<VURDetailReportRec2*>(nm->pRow != nullptr ? nm->pRow->GetRecord() : nullptr);
+  if (row != nullptr && row->GetLot() != nullptr && static_cast<UINT>(nm->pt.x) == kUnGainsCostCommand) {
+    RunAvgCostDialog(row->GetLot());
+    Requery();
+  }
+  if (pResult != nullptr) *pResult = 0;
+  return TRUE;
+}
+
+INT_PTR CUnGainsDetailDlg::RunAvgCostDialog(const CUnGainsData* pLot) {
+  CAvgCostDlg dialog(this);
+  dialog.SetLot(pLot, m_accounts);
+  return dialog.DoModal();
+}
+
+BOOL CUnGainsDetailDlg::Requery() {
+  ClearGrid();
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  ITSParam* param = YorvPCreateTSParam();
+  param->AddText("");
+  ITSRequest* request = nullptr;
+  ITSResult* result = nullptr;
+  BOOL ok = YorvPRequest_MIXQueryData(ts, &request, "eUnGains", param) && request != nullptr && !m_accounts.empty();
+  for (size_t i = 0; ok && i < m_accounts.size(); ++i) ok = request->AddAccount(&m_accounts[i]) >= 0;
+  BOOL shown = FALSE;
+  if (ok) {
+    // Asked while the dialog waits: the user has just closed the cost dialog.
+    deal->HandleRequest(request, &result, 60);
+    if (result == nullptr) {
+      CViewTitleBase::ShowViewMessage(this, TradeString(60080), MB_ICONERROR);
+    } else if (result->GetResultCode() != 0) {
+      CString text;
+      if (!deal->XferErrorCode(result->GetResultCode(), text))
+        text.Format("%s %s", CString(result->GetCodeMessage()).GetString(), CString(result->GetCodeText()).GetString());
+      CViewTitleBase::ShowViewMessage(this, text, MB_ICONERROR);
+    } else {
+      shown = ParseDetail(CString(result->GetXml())) > 0;
+    }
+  }
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  param->Release();
+  ts->Release();
+  return shown;
+}
+
+int CUnGainsDetailDlg::ParseDetail(const CString& strXml) {
+  ClearGrid();
+  if (m_pHolding == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return 0;
+  MSXML2::IXMLDOMDocument doc;
+  if (!CXMLHelper::ParseXML(strXml, doc)) return 0;
+  MSXML2::IXMLDOMNode data = doc.selectSingleNode("/Info/Data");
+  if (!data) data = doc.selectSingleNode("//Info/Data");
+  if (!data) return 0;
+  const CUnGainsData& h = *m_pHolding;
+  CStringArray values;
+  for (MSXML2::IXMLDOMNode row = data.GetfirstChild(); row; row = row.GetnextSibling()) {
+    if (!ReadXmlAttributes(row, kUnGainsRowAttrs, &values)) continue;
+    auto fresh = std::make_unique<CUnGainsData>();
+    fresh->LoadRow(values);
+    if (fresh->strAccountId != h.strAccountId || fresh->strStockId != h.strStockId || fresh->nKind != h.nKind ||
+        fresh->strMarket != h.strMarket)
+      continue;
+    fresh->strAccountName = h.strAccountName;
+    if (MSXML2::IXMLDOMNode lots = row.GetfirstChild())
+      for (MSXML2::IXMLDOMNode lot = lots.GetfirstChild(); lot; lot = lot.GetnextSibling()) {
+        if (!ReadXmlAttributes(lot, kUnGainsDetailAttrs, &values)) continue;
+        auto item = std::make_unique<CUnGainsData>();
+        item->strStockId = fresh->strStockId;
+        item->strStockName = fresh->strStockName;
+        item->strAccountId = fresh->strAccountId;
+        item->LoadDetail(values);
+        fresh->lots.push_back(std::move(item));
+      }
+    m_pRequeried = std::move(fresh);
+    m_pTotal = std::make_unique<CUnGainsData>(MakeLotsTotal(*m_pRequeried));
+    for (const auto& lot : m_pRequeried->lots) m_pGrid->AddRecord(new VURDetailReportRec2(lot.get(), FALSE));
+    if (!m_pRequeried->lots.empty()) m_pGrid->AddRecord(new VURDetailReportRec2(m_pTotal.get(), TRUE));
+    break;
+  }
+  m_pGrid->Populate();
+  return m_pRequeried ? static_cast<int>(m_pRequeried->lots.size()) : 0;
 }

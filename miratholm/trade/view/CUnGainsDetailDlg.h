@@ -5,6 +5,9 @@
 // UI thread only.
 #pragma once
 #include <memory>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "platform/mfc/CDialog.h"
@@ -19,6 +22,14 @@ class CUnGainsDetailDlg : public CDialog {
   explicit CUnGainsDetailDlg(CWnd* pParent);
   ~CUnGainsDetailDlg() override;
   void SetHolding(const CUnGainsData* pHolding, const CString& strCaption);
+  void SetAccounts(const std::vector<YorvP_ACCOUNT_INFO>& accounts) { m_accounts = accounts; }
+  // The lots of the dialog's holding in an answer (account, stock, kind and market equal) as
+  // rows with their total; the rows shown until then go.
+  int ParseDetail(const CString& strXml);
+  // Asks the service for the holdings again and shows the holding's lots of the answer.
+  BOOL Requery();
+  // A lot's cost button: the average-cost dialog, then the lots again.
+  virtual INT_PTR RunAvgCostDialog(const CUnGainsData* pLot);
   // The lot rows and, with at least one lot, the total row.
   int FillFromHolding();
   CLombReportCtrl* GetGrid() const { return m_pGrid.get(); }
@@ -33,9 +44,13 @@ class CUnGainsDetailDlg : public CDialog {
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
   void ClearGrid();
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   const CUnGainsData* m_pHolding = nullptr;
   CString m_strCaption;
   std::unique_ptr<CLombReportCtrl> m_pGrid;
   std::unique_ptr<CUnGainsData> m_pTotal;
+  std::vector<YorvP_ACCOUNT_INFO> m_accounts;
+  // The lots of the last re-query: rows point at them.
+  std::unique_ptr<CUnGainsData> m_pRequeried;
 };

@@ -686,6 +686,13 @@ BOOL CViewStockUnGains::RequestCalcGain(const CUnGainsData& h, CString* pXml) {
 INT_PTR CViewStockUnGains::RunDetailDialog(CUnGainsData* pHolding) {
   CUnGainsDetailDlg dialog(this);
   dialog.SetHolding(pHolding, GetStatusText());
+  CDealMgr* deal = DealMgr();
+  if (ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr) {
+    std::vector<YorvP_ACCOUNT_INFO> blocks;
+    if (AddAccountsToRequest(ts, blocks)) dialog.SetAccounts(blocks);
+    for (YorvP_ACCOUNT_INFO& b : blocks) std::memset(b.Password, 0, sizeof b.Password);
+    ts->Release();
+  }
   return dialog.DoModal();
 }
 

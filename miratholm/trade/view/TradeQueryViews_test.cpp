@@ -33,6 +33,7 @@
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/records/UnGainsRecords.h"
 #include "miratholm/trade/view/CUnGainsDetailDlg.h"
+#include "miratholm/trade/view/CAvgCostDlg.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -554,6 +555,33 @@ TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
   ASSERT_TRUE(dialog.BuildCsvText(csv));
   EXPECT_EQ(std::count(csv.GetString(), csv.GetString() + csv.GetLength(), '\n'), 4);
   EXPECT_EQ(csv.Find(TradeString(61279)), -1) << "the cost button's column is left out";
+
+  // A price of the user's own for the day's lot: the service keeps it and the lots come back
+  // with it, the lot's cost button marked.
+  std::vector<YorvP_ACCOUNT_INFO> blocks;
+  ITSObject* ts = DealMgr()->GetTSObject(DealMgr()->GetActServiceTSID());
+  ASSERT_NE(ts, nullptr);
+  const BOOL built = gains->AddAccountsToRequest(ts, blocks);
+  ts->Release();
+  ASSERT_TRUE(built);
+  dialog.SetAccounts(blocks);
+  const CUnGainsData* lot = holding->lots[1].get();
+  CAvgCostDlg cost(&dialog);
+  cost.SetLot(lot, blocks);
+  ASSERT_TRUE(cost.Create(kAvgCostDialog, &dialog));
+  messages_.clear();
+  EXPECT_FALSE(cost.SendAvgCost(CAvgCostDlg::kSend)) << "an empty box sends nothing";
+  ASSERT_EQ(messages_.size(), 1u);
+  cost.GetPriceEdit().SetWindowText("565.5");
+  ASSERT_TRUE(cost.SendAvgCost(CAvgCostDlg::kSend));
+  cost.DestroyWindow();
+  ASSERT_TRUE(dialog.Requery());
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 3);
+  EXPECT_EQ(Cell(grid, 1, 4), "565.50");
+  EXPECT_EQ(Cell(grid, 0, 4), "500.00") << "the other lot keeps its price";
+  auto* button = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(1)->GetItem(5));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetButton(0)->strCaption, TradeString(61294));
   dialog.DestroyWindow();
 
   // A holding without lots: no rows, no total.
@@ -618,6 +646,11 @@ TEST_F(QueryViews, GainsAnswersAreReadFieldByFieldAndFiltered) {
   EXPECT_DOUBLE_EQ(gains->GetSummaryValues()[3], 12);
   EXPECT_EQ(gains->ParseUnGains("not xml"), 0);
   EXPECT_TRUE(gains->GetSummaryValues().empty());
+}
+
+TEST(UnGainsTexts, ThePriceBoxKeepsWhatReadsAsANumber) {
+  for (const char* good : {"", "1", "1.", "1.5", "-2", "+3.25", ".5"}) EXPECT_TRUE(CFloatEdit::IsAcceptedText(good)) << good;
+  for (const char* bad : {"-", ".", "1.5x", "abc", "1 2"}) EXPECT_FALSE(CFloatEdit::IsAcceptedText(bad)) << bad;
 }
 
 TEST(UnGainsTexts, KindTextsFollowTheCreditType) {
