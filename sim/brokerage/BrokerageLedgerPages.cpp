@@ -858,6 +858,23 @@ BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, 
                   {"dnint", "0"},
                   {"gtint", "0"},
                   {"hiamt", "0"}};
+    // The trade service's own reading of the answer (its unrealised-gains records) takes these.
+    LedgerRows holder = ledger.Query("SELECT name FROM accounts WHERE aid = ?1", {aid});
+    const std::string name = holder.empty() ? std::string() : holder[0]["name"];
+    row.insert({{"TDate", ledger.Today()},
+                {"TT", "0"},
+                {"BS", shortSale ? "S" : "B"},
+                {"InfoQty", h.at("qty")},
+                {"WQty", "0"},
+                {"avgCost", Fixed(average, 2)},
+                {"Benefit", Fixed(g.gain, 0)},
+                {"CustName", name},
+                {"Fee", std::to_string(g.fee)},
+                {"Tax", std::to_string(g.tax)},
+                {"Bcost", Fixed(cost, 0)},
+                {"SCost", Fixed(g.value, 0)},
+                {"Amt", Fixed(g.value, 0)},
+                {"Price", Fixed(ref, 2)}});
     std::string lots;
     long long lotQty = 0;
     double lotsCost = 0;  // what the day's fills cost on the books
