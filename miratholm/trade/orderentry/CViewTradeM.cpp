@@ -185,6 +185,8 @@ BOOL COrderEntryRec::IsRowChecked() const {
 
 BEGIN_MESSAGE_MAP(CViewTradeM, CViewTrade)
 ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
 ON_WM_SIZE()
 ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
 ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllButton)
@@ -225,7 +227,21 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   CRect rc;
   GetClientRect(&rc);
   Layout(rc.Width(), rc.Height());
+  if (m_nLastPriceTimer != 0) SetTimer(m_nLastPriceTimer, 1000, nullptr);
   return 0;
+}
+
+void CViewTradeM::OnDestroy() {
+  if (m_nLastPriceTimer != 0) KillTimer(m_nLastPriceTimer);
+  CViewTrade::OnDestroy();
+}
+
+void CViewTradeM::OnTimer(UINT_PTR nIDEvent) {
+  if (m_nLastPriceTimer != 0 && nIDEvent == m_nLastPriceTimer) {
+    RefreshLastPrices();
+    return;
+  }
+  CViewTrade::OnTimer(nIDEvent);
 }
 
 BOOL CViewTradeM::CreateColumns() {

@@ -83,9 +83,16 @@ class CViewTradeM : public CViewTrade {
   // A quantity (in the form's unit) or limit price changed in the row's cell goes into its order,
   // and the row is checked again (its status names a field that no longer passes).
   BOOL ApplyCellEdit(COrderEntryRec* pRow, int nItem);
+  // The rows' last prices from the quotes (a view that shows them asks for the refresh below).
+  virtual void RefreshLastPrices() {}
 
  protected:
+  // The view's rows show last prices: RefreshLastPrices runs every second on this timer from
+  // the view's creation to its end. Called before the window is made.
+  void RefreshLastPricesEvery(UINT_PTR nTimerId) { m_nLastPriceTimer = nTimerId; }
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnTradeBarMessage(WPARAM, LPARAM);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -98,6 +105,11 @@ class CViewTradeM : public CViewTrade {
   // The bucket file the user picks in the bucket folder; empty when cancelled.
   CString ChooseBucketFile(BOOL bOpen);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  UINT_PTR m_nLastPriceTimer = 0;
+
+ protected:
   // The grid's columns, built when the view is made.
   virtual BOOL CreateColumns();
   void Layout(int cx, int cy);

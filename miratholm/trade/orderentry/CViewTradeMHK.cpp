@@ -166,33 +166,11 @@ CString CHKOrderEntryRec::GetCellText(int nItem) const {
 // ---- The view ----
 
 BEGIN_MESSAGE_MAP(CViewTradeMHK, CViewTradeM)
-ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CViewTradeMHK::CViewTradeMHK() { m_bar.SetTrade(6); }
+CViewTradeMHK::CViewTradeMHK() { m_bar.SetTrade(6); RefreshLastPricesEvery(kLastPriceTimer); }
 
 CViewTradeMHK::~CViewTradeMHK() = default;
-
-int CViewTradeMHK::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
-  SetTimer(kLastPriceTimer, 1000, nullptr);
-  return 0;
-}
-
-void CViewTradeMHK::OnDestroy() {
-  KillTimer(kLastPriceTimer);
-  CViewTradeM::OnDestroy();
-}
-
-void CViewTradeMHK::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kLastPriceTimer) {
-    RefreshLastPrices();
-    return;
-  }
-  CViewTradeM::OnTimer(nIDEvent);
-}
 
 BOOL CViewTradeMHK::CreateColumns() {
   if (!BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]))) return FALSE;

@@ -48,15 +48,12 @@ class CViewTradeMHK : public CViewTradeM {
   // A row button: delete (after asking) or send the row alone. TRUE when it did something.
   BOOL RunRowCommand(CHKOrderEntryRec* pRow, UINT nCommand);
   // The rows' last prices from the quotes.
-  void RefreshLastPrices();
+  void RefreshLastPrices() override;
   // Whether the account column shows: only with two accounts or more to choose from.
   BOOL IsAccountColumnShown() const;
 
  protected:
   BOOL CreateColumns() override;
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
-  afx_msg void OnTimer(UINT_PTR nIDEvent);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 };

@@ -186,32 +186,10 @@ CString CLuskHKStockTradeRec::GetCellText(int nItem) const {
 // ---- The view ----
 
 BEGIN_MESSAGE_MAP(CViewLuskHKTradeM, CViewTradeM)
-ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_WM_TIMER()
 ON_BN_CLICKED(kMultiSendId, OnSendList)
 END_MESSAGE_MAP()
 
-CViewLuskHKTradeM::CViewLuskHKTradeM() { m_bar.SetTrade(0); }
-
-int CViewLuskHKTradeM::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
-  SetTimer(kLastPriceTimer, 1000, nullptr);
-  return 0;
-}
-
-void CViewLuskHKTradeM::OnDestroy() {
-  KillTimer(kLastPriceTimer);
-  CViewTradeM::OnDestroy();
-}
-
-void CViewLuskHKTradeM::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kLastPriceTimer) {
-    RefreshLastPrices();
-    return;
-  }
-  CViewTradeM::OnTimer(nIDEvent);
-}
+CViewLuskHKTradeM::CViewLuskHKTradeM() { m_bar.SetTrade(0); RefreshLastPricesEvery(kLastPriceTimer); }
 
 BOOL CViewLuskHKTradeM::CreateColumns() {
   if (!BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]))) return FALSE;

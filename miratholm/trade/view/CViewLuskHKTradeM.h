@@ -48,7 +48,7 @@ class CViewLuskHKTradeM : public CViewTradeM {
   // A side, order type, quantity or price changed in a row's cell goes into its order; a quantity
   // out of range becomes the most the order may carry, with the reason shown.
   BOOL ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem);
-  void RefreshLastPrices();
+  void RefreshLastPrices() override;
   // A key pressed in the grid: space ticks the focused row or unticks it, Delete removes it
   // after asking. TRUE when the key was the list's.
   BOOL OnGridKey(UINT nKey);
@@ -59,9 +59,6 @@ class CViewLuskHKTradeM : public CViewTradeM {
 
  protected:
   BOOL CreateColumns() override;
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
-  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSendList() { SendCheckedOrders(); }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
