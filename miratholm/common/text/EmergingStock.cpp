@@ -1,5 +1,7 @@
 #include "miratholm/common/text/EmergingStock.h"
 
+#include <cmath>
+
 #include "clientlibs/goxStock/CStockKey.h"
 
 namespace {
@@ -12,6 +14,32 @@ CString* FormatEmergingStockPrice(CString* out, CStockAttr* attr, int fieldId, d
   out->Empty();
   if (attr && attr->GetSymbolType() == kEmergingStock) *out = attr->GetEMGStockFormat(fieldId, value);
   return out;
+}
+
+namespace {
+bool IsQuantityField(int f) {
+  return f == 13 || (f >= 22 && f <= 26) || (f >= 32 && f <= 36) || f == 51 || f == 52 || f == 72 || f == 74 ||
+         f == 101 || f == 102 || f == 106 || f == 107 || f == 163 || (f >= 675 && f <= 679) || (f >= 685 && f <= 689);
+}
+CString Decimals(int n) {
+  CString format;
+  format.Format("%%.%df", n);
+  return format;
+}
+}  // namespace
+
+CString GetEmergingStockValueFormat(const int* symbolType, const int* kind, const int* fieldId, const double* value) {
+  if (!symbolType || *symbolType != kEmergingStock) return CString();
+  if (kind && *kind == 602) return Decimals(0);
+  if (!fieldId) return CString();
+  if (IsQuantityField(*fieldId)) {
+    if (!value) return CString();
+    // Only the first three decimals count: a share is a thousandth of a lot.
+    const double thousandths = std::trunc(*value * 1000.0);
+    return Decimals(std::fmod(thousandths, 1000.0) != 0 ? 3 : 0);
+  }
+  if (*fieldId == 180 || *fieldId == 181) return Decimals(2);
+  return CString();
 }
 
 CString* GetEmergingStockUnitText(CString* out, CStockAttr* attr) {

@@ -16,6 +16,25 @@ TEST_F(EmergingStockTest, PriceFormats) {
   EXPECT_TRUE(FormatEmergingStockPrice(&out, nullptr, 48, 585)->IsEmpty());
 }
 
+TEST(EmergingStockValueFormat, ByKindFieldAndFraction) {
+  struct Case {
+    int type, kind, field;
+    double value;
+    const char* format;
+  } cases[] = {
+      {12, 0, 52, 12.3456, "%.3f"},  {12, 0, 52, 12.0004, "%.0f"},  // the fourth decimal is not looked at
+      {12, 0, 52, 12.0, "%.0f"},     {12, 0, 74, 0.5, "%.3f"},     {12, 0, 687, 3.0, "%.0f"},
+      {12, 0, 53, 12.5, ""},         {12, 0, 180, 1.0, "%.2f"},    {12, 602, 52, 12.5, "%.0f"},
+      {12, 602, 53, 1.0, "%.0f"},    {2, 0, 52, 12.5, ""},         {12, 0, 48, 12.5, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(c.format, GetEmergingStockValueFormat(&c.type, &c.kind, &c.field, &c.value))
+        << c.type << " " << c.kind << " " << c.field << " " << c.value;
+  const int type = 12, field = 52;
+  EXPECT_TRUE(GetEmergingStockValueFormat(nullptr, nullptr, &field, nullptr).IsEmpty());
+  EXPECT_TRUE(GetEmergingStockValueFormat(&type, nullptr, nullptr, nullptr).IsEmpty());
+}
+
 TEST_F(EmergingStockTest, UnitWord) {
   CString out = "stale", shares;
   shares.LoadString(41170);

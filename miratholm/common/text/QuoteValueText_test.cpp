@@ -116,11 +116,15 @@ TEST_F(QuoteValueKeyTest, PriceBase) {
   EXPECT_EQ(kNoValue, GetPriceBase(nullptr));
 }
 
-TEST_F(QuoteValueKeyTest, EmergingPerUnitFieldTakesTheLibrarysFormat) {
-  // The library has a format for the emerging stock's prices, none for its volumes.
+TEST_F(QuoteValueKeyTest, EmergingPerUnitFieldTakesTheQuantityFormat) {
+  // The library has a format for the emerging stock's prices, none for its volumes: those show
+  // whole lots, or three decimals for odd shares.
   CString out = "stale";
   FormatQuoteFieldValue("6999.EM", 12, 1, &out, 500, 22, 0, 1, nullptr, 0);
-  EXPECT_STREQ("stale", out);
+  EXPECT_STREQ("500", out);
+  FormatQuoteFieldValue("6999.EM", 12, 1, &out, 500, 22, 0, 1000, nullptr, 0);
+  EXPECT_STREQ("0.500", out);
+  out = "stale";
   FormatQuoteFieldValue("NOPE.EM", 12, 1, &out, 500, 22, 0, 1, nullptr, 0);
   EXPECT_STREQ("stale", out);
 }
