@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
 #include "platform/windows.h"
@@ -558,3 +560,26 @@ TEST_F(DrixReport, FailuresAreNoticesAndCancelledRequestsStaySilent) {
 }
 
 }  // namespace
+
+// The stock manager's match-report accounts: the branch's sales authorisation names them, each is
+// registered at the service while the login lasts, and the logout unregisters them.
+TEST_F(DrixReport, TheStockManagerWatchesTheSalesAccountsWhileLoggedIn) {
+  HWND vorn = NotifyWindow();
+  ASSERT_TRUE(VornLogin(vorn, "demo", "demo1234", server_->Host().c_str(), "vornsvr", "", ""));
+  ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
+  VORN_DRIX_INFO info;
+  ASSERT_TRUE(VornGetDrixInfo(&info));
+  ASSERT_TRUE(DrixConnect(server_->Host().c_str(), "TDS", info.strKey.GetString()));
+  {
+    CStockMgr mgr;
+    EXPECT_TRUE(mgr.ReloadAccounts(TRUE));
+    EXPECT_TRUE(mgr.IsAuthorizedAccount("0000001"));
+    EXPECT_FALSE(mgr.IsAuthorizedAccount("0000009")) << "not one of the branch's";
+    EXPECT_EQ(server_->Reports().Registered().size(), 2u);
+    EXPECT_TRUE(mgr.UpdateMatchReportMode(0));
+    EXPECT_TRUE(server_->Reports().Registered().empty());
+    EXPECT_TRUE(mgr.IsAuthorizedAccount("0000009")) << "no filter once logged out";
+  }
+  VornFini();
+  DestroyWindow(vorn);
+}

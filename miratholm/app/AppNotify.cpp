@@ -143,6 +143,24 @@ void RegisterMatchReportPanes() {
   accounts.save = [file](const CString& bid, const CStringArray& list) {
     return SaveMatchReportAccountFile(file(), bid, list);
   };
+  // The account subscriptions are the stock manager's, made at the session's push module.
+  CStockMgr::AccountPush push;
+  push.subscribe = [](const CString& msgId, const CString& msgKey, BOOL add) {
+    CMgrMsg* msg = GetMgrMsg();
+    if (msg == nullptr) return FALSE;
+    if (add) return msg->AddRef(msgId, msgKey, 0);
+    msg->RemoveRef(msgId, msgKey);
+    return TRUE;
+  };
+  push.refresh = [](const CString& msgId, const CString& msgKey) {
+    CMgrMsg* msg = GetMgrMsg();
+    return msg != nullptr && msg->RedeliverMessage(msgId, msgKey);
+  };
+  CStockMgr::SetAccountPush(std::move(push));
+  accounts.subscribe = [](const CString& msgId, const CString& account, BOOL add) {
+    CStockMgr* stocks = CStockMgr::Get();
+    return stocks != nullptr && stocks->SetAccountSubscription(msgId, account, add);
+  };
   auto book = [](int service) {
     ActReportBook reports;
     reports.Load(ServiceTsid(service));

@@ -132,6 +132,14 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   };
   host.notify = [&joins](HWND h, BOOL join) { joins.emplace_back(h, join); };
   host.openRow = OpenMatchReportRowPage;
+  // The subscriptions go where the stock manager keeps them (here straight on to the module).
+  int hostCalls = 0;
+  host.subscribe = [module, &hostCalls](const CString& id, const CString& account, BOOL add) {
+    hostCalls++;
+    if (add) return module->AddRef(id, account, 0);
+    module->RemoveRef(id, account);
+    return TRUE;
+  };
   RegisterMatchReportPaneMode([module] { return module; }, book, host);
 
   CMainFrameInit init;
@@ -206,6 +214,7 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
     EXPECT_EQ(pane->IsOwnPush("RTORD", "9801-1", kMatchReportFillKind), c.routedFill);
     EXPECT_EQ(pane->IsOwnPush("SIMPUSH", "9801-2", kMatchReportFillKind), c.otherAccount);
   }
+  EXPECT_EQ(hostCalls, 4) << "subscribed; dropped and subscribed again; dropped: each through the host";
 
   // Order reports only: a brokerage fill is not shown, though it came (a strip that takes
   // every push, listening after the pane, saw it).

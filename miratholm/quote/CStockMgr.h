@@ -208,10 +208,12 @@ class CStockMgr : public CWnd, public IStockMgr {
   static int MiratModeFromDrix(const VORN_DRIX_INFO& info);
   // The order-routing service's name for a key (key 0: the branch id) and its title.
   static BOOL GetDrixServiceName(CString* name, CString* title, int key, BOOL needLogin);
-  // Stage 0 at logout (the account filter is emptied), 2 at login (the accounts are read again).
+  // Stage 0 at logout (the accounts unregistered and the filter emptied), 2 at login (the
+  // accounts are read again).
   BOOL UpdateMatchReportMode(int stage);
-  // Reads the login's account ids and refills the filter; always TRUE. The sales authorisation of
-  // the order-routing library is absent: with fromSalesAuth nothing is read.
+  // Reads the login's account ids (fromSalesAuth: the branch's sales authorisation of the
+  // order-routing service, whose refusal leaves the manager not ready) and refills the filter,
+  // each account registered at the service; always TRUE.
   BOOL ReloadAccounts(BOOL fromSalesAuth);
   // The filter becomes these ids (an id shorter than 7 characters whose leading number is not 0
   // is stored as that number in 7 digits).
@@ -224,6 +226,22 @@ class CStockMgr : public CWnd, public IStockMgr {
   BOOL LoadTradeNames();
   BOOL GetTradeName(int market, const CString& tradeID, CString* name) const;
   BOOL ListTradeNames(int market, std::vector<std::pair<CString, CString>>* out) const;
+  // What the push-message module does for the account messages (the session's module; unset: no
+  // subscription can be made). subscribe raises (add) or lowers the reference of a message (message
+  // id, key), refresh asks for every push of a held message again; each FALSE when it could not.
+  struct AccountPush {
+    std::function<BOOL(const CString& msgId, const CString& msgKey, BOOL add)> subscribe;
+    std::function<BOOL(const CString& msgId, const CString& msgKey)> refresh;
+  };
+  static void SetAccountPush(AccountPush push);
+  // The accounts of add are subscribed and those of remove dropped under the order-routing
+  // service of key; an account in both lists is left as it is. FALSE without the service's name
+  // or with both lists empty.
+  BOOL SubscribeAccountMessages(const CStringArray* add, const CStringArray* remove, int key, BOOL needLogin);
+  // Raises (add) or lowers the reference of the message (serviceName, account) at the push module.
+  BOOL SetAccountSubscription(const CString& serviceName, const CString& account, BOOL add);
+  // Asks the push module for every push of the message (serviceName, account) again.
+  BOOL RefreshAccountMessage(const CString& serviceName, const CString& account);
 
   // What the system colour files are laid out by: the symbol types of the quote library and
   // the title manager's quote fields. Installed into the system parameters at start-up.

@@ -1,9 +1,11 @@
 // The stock manager's share of the session: the initial rule file of the user data folder, the
 // login's match-report mode, the account filter and the trade-source names.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/Rusk3/CPugiXmlDocument.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -16,6 +18,9 @@ namespace {
 
 constexpr char kInitRuleFile[] = "InitRule.xml";
 constexpr int kRuleLevel = 1;
+// The sales authorisation's answers: the accounts follow, or the branch may watch none.
+constexpr int kSalesAuthGranted = 6;
+constexpr int kSalesAuthRefused = 9;
 
 // The system files of each rule level (level 0 has none).
 const std::vector<UINT>& RuleFiles(int level) {
@@ -128,6 +133,21 @@ BOOL CStockMgr::JoinAccounts(CString* out) const {
   return TRUE;
 }
 
+namespace {
+
+// The order-routing service learns (flag 1) or forgets (0) the accounts whose reports are shown.
+void RegisterAccounts(const std::map<std::string, void*>& accounts, int flag) {
+  for (const auto& a : accounts) {
+    DrixParamUniqueAID p;
+    std::memset(&p, 0, sizeof p);
+    std::strncpy(p.szAccount, a.first.c_str(), 10);
+    p.nFlag = flag;
+    DrixUniqueAID(&p);
+  }
+}
+
+}  // namespace
+
 BOOL CStockMgr::ReloadAccounts(BOOL fromSalesAuth) {
   CStringArray ids;
   bool read = false;
@@ -144,9 +164,29 @@ BOOL CStockMgr::ReloadAccounts(BOOL fromSalesAuth) {
       }
       read = true;
     }
+  } else if (fromSalesAuth && VornIsLogin()) {
+    // The branch's sales authorisation names the accounts a sales person may watch.
+    CString branch, title;
+    GetDrixServiceName(&branch, &title, 0, TRUE);
+    DrixParamSalesAuth p;
+    std::memset(&p, 0, sizeof p);
+    std::strncpy(p.szTitle, title.GetString(), 10);
+    std::strncpy(p.szBranch, branch.GetString(), 10);
+    IDrixSalesAuth* answer = nullptr;
+    if (DrixGetSalesAuth(&p, &answer) && answer != nullptr) {
+      const int status = answer->GetStatus();
+      if (status == kSalesAuthGranted) {
+        for (int i = 0; i < answer->GetAccountCount(); i++) ids.Add(answer->GetAccount(i));
+        read = true;
+      } else if (status == kSalesAuthRefused) {
+        m_bReady = 0;
+      }
+      answer->Release();
+    }
   }
   if (!read) return TRUE;
   SetAccounts(ids);
+  RegisterAccounts(m_accounts, 1);
   CString joined, branch;
   JoinAccounts(&joined);
   if (m_nMiratMode != 0) GetDrixServiceName(&branch, nullptr, 0, TRUE);
@@ -180,9 +220,60 @@ BOOL CStockMgr::ReloadAccounts(BOOL fromSalesAuth) {
   return TRUE;
 }
 
+// ---- Account message subscriptions --------------------------------------------------------------
+
+namespace {
+
+CStockMgr::AccountPush& Push() {
+  static CStockMgr::AccountPush push;
+  return push;
+}
+
+}  // namespace
+
+void CStockMgr::SetAccountPush(AccountPush push) { Push() = std::move(push); }
+
+BOOL CStockMgr::SubscribeAccountMessages(const CStringArray* add, const CStringArray* remove, int key,
+                                         BOOL needLogin) {
+  CString service;
+  if (!GetDrixServiceName(&service, nullptr, key, needLogin) || service.IsEmpty()) return FALSE;
+  std::vector<CString> adds, removes;
+  if (add)
+    for (INT_PTR i = 0; i < add->GetSize(); i++) adds.push_back(add->GetAt(i));
+  if (remove)
+    for (INT_PTR i = 0; i < remove->GetSize(); i++) removes.push_back(remove->GetAt(i));
+  if (adds.empty() && removes.empty()) return FALSE;
+  // An account both added and removed keeps its subscription untouched: each added entry cancels
+  // the first equal entry still to be removed.
+  for (auto a = adds.begin(); a != adds.end();) {
+    auto r = std::find(removes.begin(), removes.end(), *a);
+    if (r == removes.end()) {
+      ++a;
+      continue;
+    }
+    removes.erase(r);
+    a = adds.erase(a);
+  }
+  for (const CString& a : adds) SetAccountSubscription(service, a, TRUE);
+  for (const CString& r : removes) SetAccountSubscription(service, r, FALSE);
+  return TRUE;
+}
+
+BOOL CStockMgr::SetAccountSubscription(const CString& serviceName, const CString& account, BOOL add) {
+  if (serviceName.IsEmpty() || account.IsEmpty() || !Push().subscribe) return FALSE;
+  return Push().subscribe(serviceName, account, add);
+}
+
+BOOL CStockMgr::RefreshAccountMessage(const CString& serviceName, const CString& account) {
+  if (serviceName.IsEmpty() || account.IsEmpty() || !Push().refresh) return FALSE;
+  return Push().refresh(serviceName, account);
+}
+
 BOOL CStockMgr::UpdateMatchReportMode(int stage) {
-  if (stage == 0)
+  if (stage == 0) {
+    RegisterAccounts(m_accounts, 0);
     m_accounts.clear();
+  }
   else if (stage == 2)
     ReloadAccounts(FALSE);
   return TRUE;

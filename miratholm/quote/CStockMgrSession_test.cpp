@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
@@ -188,3 +191,51 @@ TEST_F(LoginDataTest, TradeNamesAreReadPerMarket) {
 }
 
 }  // namespace
+
+TEST_F(LoginDataTest, AccountMessagesAreSubscribedUnderTheServiceOfTheirKey) {
+  Login("<Drix BranchID=\"B01\" Title=\"t\" Kind=\"1\" Accounts=\"\">"
+        "<Service Name=\"TSE\" Host=\"h\" Port=\"1\"/><Service Name=\"TAIFEX\" Host=\"h\" Port=\"2\"/></Drix>");
+  CStockMgr mgr;
+  CStringArray a, none;
+  a.Add("A");
+  EXPECT_FALSE(mgr.SetAccountSubscription("TSE", "A", TRUE)) << "no push module";
+  // The module's references, as the push-message module counts them.
+  std::map<std::string, int> refs;
+  std::vector<std::string> refreshed;
+  CStockMgr::AccountPush push;
+  push.subscribe = [&refs](const CString& id, const CString& key, BOOL add) {
+    int& n = refs[std::string(id) + "/" + std::string(key)];
+    n += add ? 1 : -1;
+    return TRUE;
+  };
+  push.refresh = [&refreshed](const CString& id, const CString& key) {
+    refreshed.push_back(std::string(id) + "/" + std::string(key));
+    return key == "A" ? TRUE : FALSE;
+  };
+  CStockMgr::SetAccountPush(push);
+  ASSERT_TRUE(mgr.SetAccountSubscription("TSE", "C", TRUE));
+  ASSERT_TRUE(mgr.SetAccountSubscription("TSE", "B", TRUE));
+  CStringArray add, remove;
+  add.Add("A");
+  add.Add("B");
+  remove.Add("B");
+  remove.Add("C");
+  ASSERT_TRUE(mgr.SubscribeAccountMessages(&add, &remove, 1, FALSE));
+  EXPECT_EQ(1, refs["TSE/A"]);
+  EXPECT_EQ(1, refs["TSE/B"]) << "an account both added and removed is left as it was";
+  EXPECT_EQ(0, refs["TSE/C"]);
+  ASSERT_TRUE(mgr.SubscribeAccountMessages(&a, nullptr, 2, FALSE));
+  EXPECT_EQ(1, refs["TAIFEX/A"]) << "the service follows the key";
+  const std::map<std::string, int> before = refs;
+  EXPECT_FALSE(mgr.SubscribeAccountMessages(&a, nullptr, 3, FALSE)) << "no service of that key";
+  EXPECT_FALSE(mgr.SubscribeAccountMessages(&none, &none, 1, FALSE));
+  EXPECT_FALSE(mgr.SubscribeAccountMessages(&a, nullptr, 1, TRUE)) << "the test's login is not a session login";
+  EXPECT_FALSE(mgr.SetAccountSubscription("", "A", TRUE));
+  EXPECT_FALSE(mgr.SetAccountSubscription("TSE", "", FALSE));
+  EXPECT_EQ(before, refs);
+  EXPECT_FALSE(mgr.RefreshAccountMessage("TSE", ""));
+  EXPECT_TRUE(mgr.RefreshAccountMessage("TSE", "A"));
+  EXPECT_FALSE(mgr.RefreshAccountMessage("TSE", "Z")) << "the module's failure is passed on";
+  EXPECT_EQ((std::vector<std::string>{"TSE/A", "TSE/Z"}), refreshed);
+  CStockMgr::SetAccountPush({});
+}

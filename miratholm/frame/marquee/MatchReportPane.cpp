@@ -99,6 +99,15 @@ BOOL SaveMatchReportAccountFile(const CString& strPath, const CString& strBID, c
   return ok && doc.SaveFile(strPath);
 }
 
+BOOL SubscribeMatchReportAccount(const CMatchReportAccountHost& host, CMgrMsg* msg, const CString& msgId,
+                                 const CString& account, BOOL add) {
+  if (host.subscribe) return host.subscribe(msgId, account, add);
+  if (msg == nullptr) return FALSE;
+  if (add) return msg->AddRef(msgId, account, 0);
+  msg->RemoveRef(msgId, account);
+  return TRUE;
+}
+
 void RegisterMatchReportPaneMode(std::function<CMgrMsg*()> msg, std::function<ActReportBook(int service)> book,
                                  CMatchReportAccountHost accounts) {
   Services() = PaneServices{std::move(msg), std::move(book), std::move(accounts)};
@@ -283,19 +292,17 @@ void CMatchReportPaneWnd::Subscribe(BOOL bOn) {
     if (accounts.empty()) return;
   }
   // The pairs subscribed before are dropped once, whatever comes next.
-  if (msg != nullptr)
-    for (const auto& [id, account] : m_subscribed) msg->RemoveRef(id, account);
+  for (const auto& [id, account] : m_subscribed) SubscribeMatchReportAccount(Services().accounts, msg, id, account, FALSE);
   m_subscribed.clear();
   if (bOn) {
     RebuildChannelKeys();
     m_shown = std::make_shared<const std::set<std::string>>(accounts);
     // Each account once under each shown kind's order-routing message.
-    if (msg != nullptr) {
-      for (const CString& id : m_channelKeys) {
-        if (id.IsEmpty()) continue;
-        for (const std::string& a : accounts)
-          if (msg->AddRef(id, a.c_str(), 0)) m_subscribed.emplace_back(id, CString(a.c_str()));
-      }
+    for (const CString& id : m_channelKeys) {
+      if (id.IsEmpty()) continue;
+      for (const std::string& a : accounts)
+        if (SubscribeMatchReportAccount(Services().accounts, msg, id, a.c_str(), TRUE))
+          m_subscribed.emplace_back(id, CString(a.c_str()));
     }
   } else {
     m_channelKeys.clear();

@@ -44,7 +44,16 @@ struct CMatchReportAccountHost {
   // The user's account file of the system pages (broker id and accounts); unset: none.
   std::function<BOOL(CString* bid, CStringArray* accounts)> load;
   std::function<BOOL(const CString& bid, const CStringArray& accounts)> save;
+  // Raises (add) or lowers the reference of an account's order-routing message at the push
+  // module, as the stock manager keeps the account subscriptions; unset: straight at the module
+  // the pane hears.
+  std::function<BOOL(const CString& msgId, const CString& account, BOOL add)> subscribe;
 };
+
+// One account's order-routing message subscribed (add) or dropped through the host, else at msg
+// (NULL: nothing). FALSE when the subscription was not made.
+BOOL SubscribeMatchReportAccount(const CMatchReportAccountHost& host, CMgrMsg* msg, const CString& msgId,
+                                 const CString& account, BOOL add);
 
 class CMatchReportPaneWnd : public CPaneWnd {
   DECLARE_DYNCREATE(CMatchReportPaneWnd)

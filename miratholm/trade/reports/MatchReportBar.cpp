@@ -331,8 +331,7 @@ void CMatchReportBarWnd::Listen(BOOL on) {
     }
     if (accounts.empty()) on = FALSE;
   }
-  if (msg != nullptr)
-    for (const auto& [id, account] : m_subscribed) msg->RemoveRef(id, account);
+  for (const auto& [id, account] : m_subscribed) SubscribeMatchReportAccount(services.accounts, msg, id, account, FALSE);
   m_subscribed.clear();
   m_channelKeys.clear();
   auto kinds = std::make_shared<CMatchReportPaneWnd::PushKinds>();
@@ -351,12 +350,12 @@ void CMatchReportBarWnd::Listen(BOOL on) {
       if (!channel || !channel(kind, &id)) id.Empty();
       m_channelKeys.push_back(id);
     }
-    if (msg != nullptr)
-      for (const CString& id : m_channelKeys) {
-        if (id.IsEmpty()) continue;
-        for (const std::string& a : accounts)
-          if (msg->AddRef(id, a.c_str(), 0)) m_subscribed.emplace_back(id, CString(a.c_str()));
-      }
+    for (const CString& id : m_channelKeys) {
+      if (id.IsEmpty()) continue;
+      for (const std::string& a : accounts)
+        if (SubscribeMatchReportAccount(services.accounts, msg, id, a.c_str(), TRUE))
+          m_subscribed.emplace_back(id, CString(a.c_str()));
+    }
   }
   m_shown = std::make_shared<const std::set<std::string>>(std::move(accounts));
   m_kinds = std::move(kinds);
