@@ -47,9 +47,11 @@ void TimeText(CString& out, int seconds) {
   out = buf;
 }
 
-char StateChar(const QuoteSnapshot& s) {
+// Hong Kong symbols carry that exchange's own status codes (10 halted), the others the
+// characters '0' normal, '2' halted, '3' trial matching.
+long StateCode(const QuoteSnapshot& s, int exch) {
   if (s.simulated) return '3';
-  if (s.state == QUOTE_STATE_HALTED) return '2';
+  if (s.state == QUOTE_STATE_HALTED) return exch == QUOTE_EXCH_HK ? 10 : '2';
   return '0';
 }
 
@@ -307,7 +309,7 @@ long CStockKey::GetField(int f) const {
   const HalpTick* lt = m_data->ticks.Last();
   switch (f) {
     case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
-    case SF_STATE: return StateChar(s);
+    case SF_STATE: return StateCode(s, m_sym ? m_sym->exchId : 0);
     case SF_NOTICE: return s.notice ? s.notice : '0';
     case SF_REFERENCE: case SF_COMPARE: case SF_ODDREFERENCE: return s.reference;
     case SF_OPEN: return s.open;
@@ -381,7 +383,7 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
     FormatScaled(text, v, GetDecimalPt(), false);
   } else if (f == SF_TIME) {
     TimeText(text, static_cast<int>(v));
-  } else if (f == SF_STATE || f == SF_SIDE) {
+  } else if ((f == SF_STATE || f == SF_SIDE) && v >= ' ') {
     text = CString(static_cast<char>(v), 1);
   } else {
     char buf[16];

@@ -6,7 +6,7 @@ enum : int {
   SF_SYMBOL = 1,        // text: symbol id
   SF_NAME = 2,          // text: short name
   SF_DATE = 3,          // trading date yyyymmdd
-  SF_STATE = 5,         // quote state character: '0' normal, '2' halted, '3' trial matching
+  SF_STATE = 5,         // quote state character: '0' normal, '2' halted, '3' trial matching; Hong Kong: 10 halted
   SF_REFERENCE = 6,
   SF_OPEN = 7,
   SF_HIGH = 8,

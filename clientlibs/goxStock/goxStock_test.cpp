@@ -190,6 +190,24 @@ TEST_F(StockKeyTest, AnIndexHasNoAveragePrice) {
   EXPECT_EQ(k->GetFieldString(SF_AVGPRICE, t, 0), 58600);
 }
 
+// A halted symbol's state: the character '2', on the Hong Kong exchange that exchange's code 10
+// (its text the number, not a control character).
+TEST_F(StockKeyTest, HaltedStateByExchange) {
+  src.Deal(tsmc, 32400, 58600, 3);
+  src.Deal(hk, 34200, 40000, 300);
+  src.State(tsmc, QUOTE_STATE_HALTED);
+  src.State(hk, QUOTE_STATE_HALTED);
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  CStockKey* kh = pool.AddPoolStockKey("0700.hk");
+  ASSERT_TRUE(k && kh);
+  CString t;
+  EXPECT_EQ('2', k->GetFieldString(SF_STATE, t, 0));
+  EXPECT_STREQ("2", t);
+  EXPECT_EQ(10, kh->GetFieldString(SF_STATE, t, 0));
+  EXPECT_STREQ("10", t);
+}
+
 // Every operation the common helpers rely on, for a symbol with a quote.
 TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   src.Book(tsmc, 58500, 100, 58600, 200);

@@ -192,6 +192,9 @@ CString CTickChartWnd::GetTitleText(CStockKey* key) {
     case '5': id = 40114; break;
     case '6': id = GetSysParam().GetShowSimQuote() ? 40115 : 0; break;
     case '7': id = 40116; break;
+    case 10: id = 40160; break;  // Hong Kong: halted, open delayed, suspended
+    case 11: id = 40161; break;
+    case 12: id = 40162; break;
     default: break;
   }
   if (id) out.LoadString(id);

@@ -201,7 +201,8 @@ TEST_F(PlayedDay, MarkedStocksCarryTheirMarksAllDay) {
     int8_t state;
     char notice;
   } cases[] = {{"1409.TW", QUOTE_STATE_HALTED, 0}, {"1440.TW", QUOTE_STATE_CLOSED, '1'},
-               {"1434.TW", QUOTE_STATE_CLOSED, '2'}, {"2330.TW", QUOTE_STATE_CLOSED, 0}};
+               {"1434.TW", QUOTE_STATE_CLOSED, '2'}, {"2330.TW", QUOTE_STATE_CLOSED, 0},
+               {"1357.hk", QUOTE_STATE_HALTED, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     const int sym = Sym(c.id);

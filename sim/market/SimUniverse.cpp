@@ -505,6 +505,9 @@ void SimUniverse::AddHongKong() {
     d.dealSize = std::max<double>(r.lot, std::round(d.dailyVolume / deals / r.lot) * r.lot);
     d.depth = d.dealSize * 8;
     d.amountFactor = 1;
+    // One Hong Kong stock outside the index is halted every day, so that exchange's status
+    // code shows in the program.
+    d.halted = std::string_view(r.code) == "1357";
     const int sym = Add(d);
     if (r.inHsi) hsiMembers.push_back(sym);
   }

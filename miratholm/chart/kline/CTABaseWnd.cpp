@@ -22,6 +22,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/tick/hk/QuoteStatusBadges.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CToolTipCtrl.h"
@@ -201,7 +202,9 @@ void CTABaseWnd::DrawSymbolBadge(CDC* dc, RECT* band, int inset, CColorScheme* s
   if (!dc || !band || !key || !scheme) return;
   CString label;
   COLORREF back = 0, text = 0;
-  if (!GetSymbolMarkBadge(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &label, &back, &text, scheme)) return;
+  if (!GetSymbolMarkBadge(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &label, &back, &text, scheme) &&
+      !GetQuoteStatusBadge(static_cast<int>(key->GetField(SF_STATE)), label, back, text, scheme))
+    return;
   LOGFONT lf{};
   CFont* current = dc->GetCurrentFont();
   if (!current || !current->GetLogFont(&lf)) return;
@@ -226,7 +229,8 @@ void CTABaseWnd::DrawSymbolBadge(CDC* dc, RECT* band, int inset, CColorScheme* s
 CString CTABaseWnd::GetBadgeTipText() const {
   CString text;
   CStockKey* key = GetStockKey();
-  if (key) GetSymbolMarkTipText(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &text);
+  if (key && !GetSymbolMarkTipText(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &text))
+    GetQuoteStatusTip(static_cast<int>(key->GetField(SF_STATE)), text);
   return text;
 }
 

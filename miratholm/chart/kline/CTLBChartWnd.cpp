@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
 END_MESSAGE_MAP()
 
 namespace {
@@ -69,6 +70,7 @@ int CTLBChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTABaseWnd::OnCreate(cs) == -1) return -1;
   m_pTAObj->SetModeData(GetModeData());
   m_model.SetModeData(GetModeData());
+  EnableToolTips(TRUE);  // the symbol badge's tip
   return 0;
 }
 
@@ -263,6 +265,7 @@ void CTLBChartWnd::InitChart() {
   if (GetPaintHost()) m_pTAObj->SetColorScheme(GetPaintHost()->GetColorScheme(this));
   Layout();
   Reload();
+  GiveAlertFont();
 }
 
 void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
@@ -442,7 +445,10 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
     CFontRef* large = settings->GetLargerFont(0);
     CFontSelector fs(dc, large ? large->GetFont() : nullptr);
     m_pTAObj->SetColorScheme(scheme);
-    m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), m_rcQuote, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
+    RECT band = m_rcQuote;
+    DrawSymbolBadge(dc, &band, 1, scheme);
+    m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
+    DrawSymbolAlertMarks(dc, m_pTAObj->GetHeaderSymbol(), m_pTAObj->GetAlertMarkRect());
   }
   if (DrawUnauthorizedNotice(dc, m_rcMain)) return;
   if (m_rcMain.right <= m_rcMain.left || m_rcMain.bottom <= m_rcMain.top) return;
@@ -587,7 +593,7 @@ int CTLBChartWnd::LinesOf(int line, std::vector<CInspectGroup>* groups) {
 // ---- Mouse ---------------------------------------------------------------------------------
 
 void CTLBChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
-  if (!GetModeData() || OnSymbolTitleClick(pt)) return;
+  if (!GetModeData() || OnAlertMarkClick(pt) || OnSymbolTitleClick(pt)) return;
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
   if (RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y)) HideCursor();
@@ -600,6 +606,12 @@ void CTLBChartWnd::HideCursor() {
 }
 
 void CTLBChartWnd::OnMouseMove(UINT flags, CPoint pt) {
+  TRACKMOUSEEVENT tme = {};
+  tme.cbSize = sizeof(tme);
+  tme.dwFlags = TME_LEAVE;
+  tme.hwndTrack = m_hWnd;
+  ::TrackMouseEvent(&tme);
+  if (IsDataAuthorized() && GetModeData()) OnAlertMouseMove(pt);
   // The drawing tool's feedback takes the crosshair's place.
   if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) {
     HideCursor();
@@ -608,6 +620,11 @@ void CTLBChartWnd::OnMouseMove(UINT flags, CPoint pt) {
   if (!IsDataAuthorized() || !GetModeData()) return;
   OnHover(pt.x, pt.y);
   if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();
+}
+
+LRESULT CTLBChartWnd::OnMouseLeave(WPARAM, LPARAM) {
+  OnAlertMouseLeave();
+  return 0;
 }
 
 void CTLBChartWnd::OnTimer(UINT_PTR id) {

@@ -110,6 +110,7 @@ class CTLBChartWnd : public CTABaseWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
