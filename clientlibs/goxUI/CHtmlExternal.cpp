@@ -82,6 +82,8 @@ const std::map<CString, Op>& Ops() {
       {"QueryHookD", [](CHtmlExternal& e, const Args& a) { return Flag(e.QueryHookD(Arg(a, 0), Arg(a, 1))); }},
       {"QueryHookE", [](CHtmlExternal& e, const Args& a) { return Flag(e.QueryHookE(Arg(a, 0), Arg(a, 1))); }},
       {"OpenInBrowser", [](CHtmlExternal& e, const Args& a) { e.OpenInBrowser(Arg(a, 0), Num(a, 1)); return CString(); }},
+      {"ApplyFilter", [](CHtmlExternal& e, const Args& a) { e.ApplyFilter(Arg(a, 0), Arg(a, 1), Arg(a, 2)); return CString(); }},
+      {"GetFilter", [](CHtmlExternal& e, const Args&) { return Out([&](CString& s) { e.GetFilter(s); }); }},
       // Page-load events reach the object from the control, not from script: a page cannot
       // fake them.
   };

@@ -75,6 +75,9 @@ class CHtmlExternal {
   virtual BOOL QueryHookD(const CString&, const CString&) { return TRUE; }
   virtual BOOL QueryHookE(const CString&, const CString&) { return TRUE; }
   virtual void OpenInBrowser(const CString& url, int) {}
+  // A filter page submits its filter (range, classes, kinds) and asks for the one it shows.
+  virtual void ApplyFilter(const CString& range, const CString& categories, const CString& kinds) {}
+  virtual void GetFilter(CString& filter) {}
 
   // A page the control does not trust (its host is not one of the trusted hosts) called the
   // object: the call was refused and got nothing.

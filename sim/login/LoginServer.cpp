@@ -383,7 +383,7 @@ struct LoginServer::Impl {
     std::stringstream body;
     body << in.rdbuf();
     const std::string ext = rel.substr(rel.rfind('.') + 1);
-    const char* type = ext == "html" ? "text/html; charset=utf-8"
+    const char* type = ext == "html" || ext == "aspx" ? "text/html; charset=utf-8"
                        : ext == "js" ? "application/javascript; charset=utf-8"
                        : ext == "css" ? "text/css; charset=utf-8"
                                       : "application/octet-stream";

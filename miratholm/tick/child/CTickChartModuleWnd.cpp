@@ -10,6 +10,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/tick/child/CTickTSModuleWnd.h"
 #include "platform/mfc/afxmsg.h"
 
 void RegisterTickChartModuleViews() {
@@ -213,7 +214,7 @@ void CTickChartPaneModuleWnd::InitModuleSettings(const CString& symbol) {
   m_settings.SetRotatePaneIDs(kinds);
   CString s = symbol;
   s.Trim();
-  if (s.IsEmpty()) s = m_nModuleKind == 1 ? kDealSymbol : m_nModuleKind == 2 ? kTradedRateSymbols[0]
+  if (s.IsEmpty()) s = m_nModuleKind == 1 || m_nModuleKind == 4 ? kDealSymbol : m_nModuleKind == 2 ? kTradedRateSymbols[0]
                      : m_nModuleKind == 3 ? kAcceptedRateSymbols[0] : "";
   if (!s.IsEmpty()) m_settings.SetSymbolID(s, TRUE, TRUE);
 }
@@ -238,6 +239,7 @@ CRuntimeClass* CTickChartPaneModuleWnd::GetChildWndClass(int kind) {
     case 1: return RUNTIME_CLASS(CTickChartChequeRateModuleWnd);
     case 2: return RUNTIME_CLASS(CTickChartChequeSymbolRateModuleWnd);
     case 3: return RUNTIME_CLASS(CTickChartChequeAccRateModuleWnd);
+    case 4: return RUNTIME_CLASS(CTickTSModuleWnd);
     default: return RUNTIME_CLASS(CTickChartModuleWnd);
   }
 }
@@ -299,10 +301,66 @@ LRESULT CTickChartBaseModuleWnd::OnPaneMessage(WPARAM, LPARAM) {
 IMPLEMENT_DYNCREATE(CTickChartChequeRateBaseModuleWnd, CTickChartBaseModuleWnd)
 
 BEGIN_MESSAGE_MAP(CTickChartChequeRateBaseModuleWnd, CTickChartBaseModuleWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
   ON_MESSAGE(kTickFilterMsg, OnFilterText)
+  ON_MESSAGE(kTickColorSetMsg, OnColorSet)
 END_MESSAGE_MAP()
 
 CTickChartChequeRateBaseModuleWnd::CTickChartChequeRateBaseModuleWnd() { m_nModuleKind = 1; }
+
+int CTickChartChequeRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChartBaseModuleWnd::OnCreate(cs) == -1) return -1;
+  if (!m_page.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kPageId)) return -1;
+  return 0;
+}
+
+void CTickChartChequeRateBaseModuleWnd::OnDestroy() {
+  if (m_page.m_hWnd) m_page.DestroyWindow();
+  CTickChartBaseModuleWnd::OnDestroy();
+}
+
+void CTickChartChequeRateBaseModuleWnd::OnInitialUpdate() {
+  CTickChartBaseModuleWnd::OnInitialUpdate();
+  // The page hands its filter to the view before it loads.
+  if (m_page.m_hWnd) m_page.OnInitialUpdate();
+  RecalcLayout();
+}
+
+int CTickChartChequeRateBaseModuleWnd::GetPageHeight() {
+  CTickModeData* md = GetPane().GetTickModeData();
+  int h = 0;
+  if (m_hWnd && md) {
+    CClientDC dc(this);
+    CFontRef* text = md->GetLargerFont(0);
+    CFontRef* digit = md->GetLargerFont(1);
+    const int a = text ? static_cast<int>(text->CalcTextSize(&dc, "國").cy) : 0;
+    const int b = digit ? static_cast<int>(digit->CalcTextSize(&dc, "0").cy) : 0;
+    h = std::max(a, b) * 108 / 100 + 2;
+  }
+  return 4 * std::max(h, 12) + 12;
+}
+
+void CTickChartChequeRateBaseModuleWnd::RecalcLayout() {
+  if (!m_hWnd || !GetPane().m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  const int page = std::min(GetPageHeight(), static_cast<int>(rc.bottom));
+  if (m_page.m_hWnd) m_page.MoveWindow(0, 0, rc.right, page, TRUE);
+  GetPane().MoveWindow(0, page, rc.right, std::max(0, static_cast<int>(rc.bottom) - page), TRUE);
+}
+
+void CTickChartChequeRateBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
+  CTickChartBaseModuleWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) RecalcLayout();
+}
+
+LRESULT CTickChartChequeRateBaseModuleWnd::OnColorSet(WPARAM w, LPARAM l) {
+  if (m_page.m_hWnd) m_page.SendMessage(kTickColorSetMsg, w, l);
+  if (GetPane().m_hWnd) GetPane().SendMessage(kTickColorSetMsg, 0, 0);
+  return 1;
+}
 
 BOOL CTickChartChequeRateBaseModuleWnd::ApplyFilterText(const CString& text) {
   if (text.IsEmpty() || !m_filter.Apply(std::string(text.GetString()))) return FALSE;

@@ -14,6 +14,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/CChequeRateHtmlWnd.h"
 #include "miratholm/tick/child/ChequeRateBuckets.h"
 
 // Registers the deal chart's view as the window of its module (start-up).
@@ -133,19 +134,30 @@ class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   DECLARE_DYNCREATE(CTickChartChequeRateBaseModuleWnd)
 
  public:
-  enum { kModule = 18 };
+  enum { kModule = 18, kPageId = 1000 };
   CTickChartChequeRateBaseModuleWnd();
   const ChequeDealFilter& GetFilter() const { return m_filter; }
   // A filter text ("10,1,30-1,2,3,4-1,2"): taken over and the chart reloaded; FALSE (nothing
   // changes) for a text the filter refuses.
   BOOL ApplyFilterText(const CString& text);
+  // The filter page across the top, where the user sets the filter.
+  CTickChartChequeRateHtmlWnd& GetFilterPage() { return m_page; }
+  // Four rows of the larger fonts, at least 12 pixels each, and a margin.
+  int GetPageHeight();
+  void RecalcLayout();
+  void OnInitialUpdate() override;
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnFilterText(WPARAM, LPARAM text);
+  afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
   ChequeDealFilter m_filter;
+  CTickChartChequeRateHtmlWnd m_page;
 };
 
 class CTickChartChequeSymbolRateBaseModuleWnd : public CTickChartBaseModuleWnd {

@@ -141,8 +141,8 @@ class DealViewTest : public pane_test::Fixture<> {
 };
 
 TEST_F(DealViewTest, TheViewsChartDrawsTheBucketsOfTheDealsItsFilterPasses) {
-  // Paper 2 at 10 days, paper 5 at 10 days (refused by the text below), paper 1 at 90 days
-  // (refused by the view's first bounds, 1 to 30 days).
+  // Paper 2 at 10 days, paper 5 at 10 days, paper 1 at 90 days. The filter page starts the view
+  // at 1 to 30 days, paper classes 1 to 4: only the first deal counts.
   src_.Deal(sym_, 9 * 3600 + 10, 15000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
   src_.Deal(sym_, 9 * 3600 + 20, 15200, 30, QUOTE_SIDE_ASK, QuoteDealTerms{2, 5, 2, 10, 0});
   src_.Deal(sym_, 9 * 3600 + 70, 15400, 50, QUOTE_SIDE_ASK, QuoteDealTerms{3, 1, 1, 90, 0});
@@ -156,6 +156,10 @@ TEST_F(DealViewTest, TheViewsChartDrawsTheBucketsOfTheDealsItsFilterPasses) {
   ASSERT_NE(Chart(), nullptr);
   CStockKey* key = Chart()->GetStockKey();
   ASSERT_NE(key, nullptr);
+  EXPECT_EQ(view_->GetFilterPage().GetFilterText(), CString("10,1,30-1,2,3,4-1,2"));
+  EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 10, 15000}}));
+  CString text("10,1,30-1,2,3,4,5-1,2");
+  view_->SendMessage(kTickFilterMsg, 0, reinterpret_cast<LPARAM>(&text));
   EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 40, 15150}}));
   // The chart's deal series is the buckets.
   EXPECT_EQ(Chart()->GetTickCurrentIndex(key, TS_TICK), 1);
@@ -164,7 +168,7 @@ TEST_F(DealViewTest, TheViewsChartDrawsTheBucketsOfTheDealsItsFilterPasses) {
   Chart()->GetTickFieldString(key, TS_TICK, 0, SF_PRICE, t, 0);
   EXPECT_EQ(t, CString("1.5150"));
 
-  CString text("10,1,180-1,2,3,4-1,2");
+  text = "10,1,180-1,2,3,4-1,2";
   view_->SendMessage(kTickFilterMsg, 0, reinterpret_cast<LPARAM>(&text));
   EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 10, 15000}, {9 * 3600 + 60, 50, 15400}}));
   // A new record correcting deal 1 rebuilds the day.

@@ -11,6 +11,7 @@
 #include "miratholm/tick/child/CTickNewsWnd.h"
 #include "miratholm/tick/child/CTickPVHChartWnd.h"
 #include "miratholm/tick/child/CTickPVHTableWnd.h"
+#include "miratholm/tick/child/CTickTSBaseModuleWnd.h"
 #include "miratholm/tick/child/CTickTSOddWnd.h"
 
 void RegisterTickChildWnds() {
@@ -26,4 +27,5 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindBAChart, RUNTIME_CLASS(CTickBAChartWnd));
   SetTickChildClass(kTickKindQuickWatch, RUNTIME_CLASS(CF10QuickWatchWnd));
   RegisterTickChartModuleViews();
+  RegisterTickTSModuleView();
 }

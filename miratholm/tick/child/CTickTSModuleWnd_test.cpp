@@ -1,0 +1,173 @@
+// The money-market deal list over a real stock manager and the quote library's test market:
+// the rows and cells equal the day's deals with corrections and cancellations folded in, the
+// filter page's submissions reach the list (or are refused), and a scrolled-up user keeps his
+// rows while deals arrive.
+#include "miratholm/tick/child/CTickTSModuleWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/CChequeRateHtmlWnd.h"
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+  CRuntimeClass* GetChildWndClass(int kind) override {
+    return kind == 1 ? RUNTIME_CLASS(CTickTSModuleWnd) : nullptr;
+  }
+};
+
+CString L(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+QuoteDealTerms Terms(int id, int paper, int side, int days, int kind) {
+  QuoteDealTerms t;
+  t.id = id, t.paper = paper, t.side = side, t.days = days, t.kind = kind;
+  return t;
+}
+
+class TSModuleTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("SIRQ.TW", "票券成交利率", QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 1, 15000);
+    src_.Info(sym_).decimalPt = 4;
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("tsmodule", 900, 1000));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+  }
+  void Open(int height = 600) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSubchart(1);
+    pane_->settings.SetShowTab(0);
+    pane_->settings.SetShowTitle(0);
+    CUIntArray kinds;
+    kinds.Add(1);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID("SIRQ.TW", TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, height), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    ASSERT_NE(nullptr, List());
+    ASSERT_TRUE(List()->m_hWnd);
+  }
+  CTickTSModuleWnd* List() { return dynamic_cast<CTickTSModuleWnd*>(pane_->GetChild(1)); }
+  void Deal(int second, int rate, int volume, const QuoteDealTerms& t) {
+    src_.Deal(sym_, 9 * 3600 + second, rate, volume, QUOTE_SIDE_ASK, t);
+  }
+  std::vector<CString> Row(int row) {
+    std::vector<CString> out;
+    int n;
+    const int* cols = TSModuleColumns(List()->GetColumnSet(), &n);
+    for (int i = 0; i < n; ++i) {
+      BOOL right;
+      out.push_back(List()->GetCellText(row, cols[i], &right));
+    }
+    return out;
+  }
+
+  CHalpTestSource src_;
+  int sym_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+// Columns: time, paper, side, days, amount, rate, state. The corrected deal shows the
+// correction's rate and amount; the cancelled one its cancellation's time.
+TEST_F(TSModuleTest, RowsAreTheDealsWithTheirCorrectionsAndCancellations) {
+  Deal(0, 15200, 50, Terms(1, 1, 1, 10, 0));
+  Deal(1, 15300, 20, Terms(2, 4, 2, 90, 0));
+  Deal(2, 15400, 30, Terms(3, 2, 1, 0, 0));  // tenor 0: outside every range
+  Deal(3, 15250, 60, Terms(1, 1, 1, 10, 1));
+  Deal(4, 15300, 20, Terms(2, 4, 2, 90, 2));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Pump();
+  ASSERT_EQ(2u, List()->GetRows().rows.size());
+  using V = std::vector<CString>;
+  // Labels: paper classes from 63789, sides from 63794, states from 63796.
+  EXPECT_EQ((V{"09:00:00", L(63789), L(63794), "10", "60.00", "1.5250", L(63797)}), Row(0));
+  EXPECT_EQ((V{"09:00:01", L(63792), L(63795), "90", "20.00", "1.5300", L(63798) + "(09:00:04)"}), Row(1));
+
+  // The page's filter: tenors 1-30 only, side 1.
+  CString text = "10,1,30-1,2,3,4,5-1,1";
+  EXPECT_EQ(1, List()->SendMessage(0x700, 0, reinterpret_cast<LPARAM>(&text)));
+  ASSERT_EQ(1u, List()->GetRows().rows.size());
+  EXPECT_EQ(0, List()->GetRows().rows[0]);
+  CString bad = "10,1";
+  EXPECT_EQ(0, List()->SendMessage(0x700, 0, reinterpret_cast<LPARAM>(&bad)));
+  EXPECT_EQ(1u, List()->GetRows().rows.size());
+  // Grouping: only the cancelled deal, in the cancellation's colours.
+  text = "10,1,180-1,2,3,4,5-1,2,0";
+  List()->SendMessage(0x700, 0, reinterpret_cast<LPARAM>(&text));
+  ASSERT_EQ(1u, List()->GetRows().rows.size());
+  EXPECT_EQ(1, List()->GetRows().rows[0]);
+  // Side 2 by the kind message, grouping off again.
+  text = "10,1,180-1,2,3,4,5-1,2,1";
+  List()->SendMessage(0x700, 0, reinterpret_cast<LPARAM>(&text));
+  EXPECT_EQ(1, List()->SendMessage(kTSModuleKindMsg, 2, 0));
+  ASSERT_EQ(1u, List()->GetRows().rows.size());
+  EXPECT_EQ(1, List()->GetRows().rows[0]);
+  EXPECT_EQ(CString("62&2"), List()->GetFilterQuery());
+}
+
+// The detail page checks a submission, keeps it even when refused and sends the accepted one
+// to the list it serves.
+TEST_F(TSModuleTest, TheFilterPageSendsWhatPassesItsChecks) {
+  const struct {
+    const char *range, *categories, *kinds;
+    UINT refusal;
+  } cases[] = {{"10,1,30", "1,2", "1,2,1", 0},   {"10,,30", "1", "1,1", 0},  // two commas pass
+               {"10,a,30", "1", "1,1", 63799}, {"", "1", "1,1", 63799},
+               {"10,1,30", "", "1,1", 63800},  {"10,1,30", "1", "", 63801}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.refusal, CTickChartChequeRateHtmlWnd::CheckFilter(c.range, c.categories, c.kinds)) << c.range;
+
+  Deal(0, 15200, 50, Terms(1, 1, 1, 10, 0));
+  Deal(1, 15300, 20, Terms(2, 4, 2, 90, 0));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  VURChequeRateDetailHtmlWnd page;
+  EXPECT_EQ(CString("10,1,180-1,2,3,4,5-1,2,1"), page.GetFilterText());
+  page.SetFilterTarget(List()->m_hWnd);
+  page.ApplyFilter("10,1,30", "1,2,3", "1,2,1");
+  ASSERT_EQ(1u, List()->GetRows().rows.size());
+  page.ApplyFilter("10,x,30", "4", "2,1");
+  EXPECT_EQ(1u, List()->GetRows().rows.size());  // refused: the list stays
+  CString shown;
+  page.GetFilter(shown);
+  EXPECT_EQ(CString("10,x,30-4-2,1"), shown);
+}
+
+// While the end is in view new deals keep the list at its end; a user who scrolled up keeps
+// the rows he reads.
+TEST_F(TSModuleTest, AScrolledUpListKeepsItsRows) {
+  for (int i = 0; i < 80; ++i) Deal(i, 15000 + i, 10, Terms(i + 1, 1 + i % 5, 1 + i % 2, 5, 0));
+  ASSERT_NO_FATAL_FAILURE(Open(300));
+  int first, last;
+  List()->GetVisibleRows(&first, &last);
+  EXPECT_EQ(79, last);
+  for (int i = 80; i < 85; ++i) Deal(i, 15000, 10, Terms(i + 1, 1, 1, 5, 0));
+  Pump();
+  List()->GetVisibleRows(&first, &last);
+  EXPECT_EQ(84, last);
+  List()->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  for (int i = 85; i < 90; ++i) Deal(i, 15000, 10, Terms(i + 1, 1, 1, 5, 0));
+  Pump();
+  List()->GetVisibleRows(&first, &last);
+  EXPECT_EQ(0, first);
+  EXPECT_EQ(90u, List()->GetRows().rows.size());
+}
