@@ -1,6 +1,8 @@
 #include "sim/brokerage/BrokerageForeignPages.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +47,30 @@ PageAttrs OrderAttrs(LedgerRow& o) {
           {"AID", o["aid"]},
           {"Code", "0"},
           {"CID", o["cid"]}};
+}
+
+// A request value that is a date YYYYMMDD; "" for any other.
+std::string PageDateValue(const std::vector<std::string>& v, size_t i) {
+  std::string s = PageAt(v, i);
+  return s.size() == 8 && s.find_first_not_of("0123456789") == std::string::npos ? s : std::string();
+}
+
+// The settlement of a trade date: two weekdays later.
+std::string PageSettleDate(const std::string& tdate) {
+  if (tdate.size() != 8) return std::string();
+  std::tm t{};
+  t.tm_year = std::stoi(tdate.substr(0, 4)) - 1900;
+  t.tm_mon = std::stoi(tdate.substr(4, 2)) - 1;
+  t.tm_mday = std::stoi(tdate.substr(6, 2));
+  t.tm_hour = 12;
+  for (int days = 0; days < 2;) {
+    ++t.tm_mday;
+    std::mktime(&t);
+    if (t.tm_wday != 0 && t.tm_wday != 6) ++days;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  return text;
 }
 
 LedgerRow OrderById(BrokerageForeignLedger& books, long long oid) {
@@ -202,7 +228,11 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   };
   auto fillRows = [fillsOf](const BrokerageRequest& r, bool past) {
     std::string rows;
+    // The past fills between the request's first and last trade date (p1, p2) when it names them.
+    std::vector<std::string> v = PageValues(r);
+    const std::string from = past ? PageDateValue(v, 1) : "", to = past ? PageDateValue(v, 2) : "";
     for (LedgerRow& f : fillsOf(r, past)) {
+      if ((!from.empty() && f["tdate"] < from) || (!to.empty() && f["tdate"] > to)) continue;
       double net = LedgerReal(f["amount"]) + (f["bs"] == "B" ? 1 : -1) * LedgerReal(f["fee"]);
       rows += PageElement("Row", {{"TDate", f["tdate"]},      {"TT", f["tt"]},           {"StockID", f["stock"]},
                                   {"BS", f["bs"]},            {"OT", f["ot"]},           {"Price", f["price"]},
@@ -211,7 +241,9 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
                                   {"Currency", "HKD"},        {"Source", "W"},           {"PriceType", f["price_type"]},
                                   {"OMID", f["omid"]},        {"AID", f["aid"]},         {"amount", f["amount"]},
                                   {"CreateTime", f["create_time"]},
-                                  {"net_amt", LedgerMoney(net)}, {"currency_settle", "HKD"}});
+                                  {"net_amt", LedgerMoney(net)}, {"currency_settle", "HKD"},
+                                  {"paydate", PageSettleDate(f["tdate"])}, {"Match_no", f["omid"]},
+                                  {"StockName", f["name"]}});
     }
     return rows;
   };
@@ -290,9 +322,24 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   });
   pages.Set("eHKQueryHisOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
+    // Between the first and last trade date (p1, p2) when the request names them.
+    std::vector<std::string> v = PageValues(r);
+    const std::string from = PageDateValue(v, 1), to = PageDateValue(v, 2);
     for (const std::string& aid : PageAccounts(r)) {
-      LedgerRows orders = b->Query(std::string(kOrderColumns) + "WHERE o.aid=?1 ORDER BY o.oid DESC", {aid});
-      for (LedgerRow& o : orders) rows += PageElement("Row", OrderAttrs(o));
+      LedgerRows orders = b->Query(std::string(kOrderColumns) +
+                                       "WHERE o.aid=?1 AND (?2 = '' OR o.tdate >= ?2) AND (?3 = '' OR o.tdate <= ?3) "
+                                       "ORDER BY o.oid DESC",
+                                   {aid, from, to});
+      for (LedgerRow& o : orders) {
+        PageAttrs attrs = OrderAttrs(o);
+        // The past list marks an order that went through (working or filled) with state 1.
+        const PageOrderState s = PageOrderStateOf(o);
+        for (auto& [name, value] : attrs)
+          if (name == "State" && (s.state == "30" || s.state == "40" || s.state == "50")) value = "1";
+        attrs.push_back({"CodeMsg", s.stateMsg});
+        attrs.push_back({"ExchID", "SEHK"});
+        rows += PageElement("Row", attrs);
+      }
     }
     return PageData(ctx, rows);
   });

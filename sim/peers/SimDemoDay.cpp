@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -51,6 +52,21 @@ bool TradeFutures(BrokerageFuturesLedger& books, const std::string& aid, const s
   return !no.empty() && books.Fill(no[0]["order_no"], contracts, price).ok();
 }
 
+// A Hong Kong order of the account, filled in the given parts at its price.
+bool TradeForeign(BrokerageForeignLedger& books, const std::string& aid, const std::string& stock, const char* bs,
+                  std::initializer_list<long long> parts, double price) {
+  long long shares = 0;
+  for (long long p : parts) shares += p;
+  const LedgerResult placed =
+      books.PlaceOrder({aid, "0", stock, "0", bs, std::to_string(shares), Price(price), "L", ""});
+  if (!placed.ok()) return false;
+  LedgerRows no = books.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(placed.id)});
+  if (no.empty()) return false;
+  for (long long p : parts)
+    if (!books.Fill(no[0]["order_no"], p, price).ok()) return false;
+  return true;
+}
+
 }  // namespace
 
 bool TradeDemoDay(BrokerageServer& brokerage, const std::string& aid) {
@@ -75,6 +91,12 @@ bool TradeDemoDay(BrokerageServer& brokerage, const std::string& aid) {
   const double fref = std::atof(contracts[0]["ref"].c_str());
   ok = TradeFutures(futures, aid, contracts[0]["comm"], "B", 3, fref) &&
        TradeFutures(futures, aid, contracts[0]["comm"], "S", 1, fref + 10) && ok;
+  // At the sub-brokerage: HSBC bought in two fills and part of the Tencent holding sold.
+  BrokerageForeignLedger& foreign = brokerage.ForeignLedger();
+  LedgerRows hk = foreign.Query("SELECT stock, ref FROM hk_stocks WHERE stock IN ('0005', '0700') ORDER BY stock", {});
+  if (hk.size() == 2)
+    ok = TradeForeign(foreign, aid, hk[0]["stock"], "B", {400, 400}, std::atof(hk[0]["ref"].c_str())) &&
+         TradeForeign(foreign, aid, hk[1]["stock"], "S", {100}, std::atof(hk[1]["ref"].c_str())) && ok;
   return ok;
 }
 

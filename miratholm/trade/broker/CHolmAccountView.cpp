@@ -81,6 +81,7 @@ ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_BN_CLICKED(kCsvButtonId, OnExportCsv)
 ON_BN_CLICKED(kQueryButtonId, OnAccountFreeQuery)
 ON_CBN_SELCHANGE(kKindComboId, OnKindChange)
+ON_CBN_SELCHANGE(kModeComboId, OnModeChange)
 END_MESSAGE_MAP()
 
 CHolmAccountView::CHolmAccountView() = default;
@@ -119,6 +120,16 @@ int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
     }
     m_kindCombo.SetCurSel(0);
     x += 94;
+  }
+  if (!m_modeItems.empty()) {
+    if (!m_modeCombo.Create(child | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(x, 3, x + 70, 200), this, kModeComboId)) return -1;
+    if (font != nullptr) m_modeCombo.SetFont(font, FALSE);
+    for (const auto& [text, data] : m_modeItems) {
+      const int i = m_modeCombo.AddString(BrokerString(text));
+      m_modeCombo.SetItemData(i, static_cast<DWORD_PTR>(data));
+    }
+    m_modeCombo.SetCurSel(0);
+    x += 74;
   }
   if (x > 464) {
     for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
@@ -353,6 +364,30 @@ BOOL CHolmAccountView::SelectKindItem(int nData) {
   return FALSE;
 }
 
+int CHolmAccountView::GetModeItem() const {
+  const int sel = m_modeCombo.GetSafeHwnd() != nullptr ? m_modeCombo.GetCurSel() : -1;
+  return sel < 0 ? -1 : static_cast<int>(m_modeCombo.GetItemData(sel));
+}
+
+BOOL CHolmAccountView::SelectModeItem(int nData) {
+  for (int i = 0; m_modeCombo.GetSafeHwnd() != nullptr && i < m_modeCombo.GetCount(); ++i)
+    if (static_cast<int>(m_modeCombo.GetItemData(i)) == nData) {
+      if (m_modeCombo.SetCurSel(i) < 0) return FALSE;
+      OnModeChanged();
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void CHolmAccountView::OnModeChange() {
+  if (GetModeItem() >= 0) OnModeChanged();
+}
+
+void CHolmAccountView::OnModeChanged() {
+  RebuildRows();
+  UpdateDisplay();
+}
+
 void CHolmAccountView::OnKindChange() {
   // The kind narrows the kept answer; no new query.
   RebuildRows();
@@ -522,6 +557,7 @@ void CHolmAccountRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, X
   const int item = pDrawArgs->pColumn->GetItemIndex();
   if (std::find(m_gainItems.begin(), m_gainItems.end(), item) != m_gainItems.end())
     pItemMetrics->clrForeground = GainColor(m_nGains);
+  if (auto it = m_itemColors.find(item); it != m_itemColors.end()) pItemMetrics->clrForeground = it->second;
 }
 
 COLORREF GainColor(int64_t nGains) { return GetColor(nGains > 0 ? 0 : nGains < 0 ? 1 : 5); }

@@ -32,6 +32,7 @@ constexpr UINT kSymbolEditId = 1121;
 constexpr UINT kCsvButtonId = 745;
 constexpr UINT kSummaryListId = 1203;
 constexpr UINT kKindComboId = 671;
+constexpr UINT kModeComboId = 672;
 
 // One kept answer of a view class in the window that holds the views.
 struct HolmStoredResult {
@@ -95,6 +96,9 @@ class CHolmAccountView : public CViewTitleReport {
   int GetKindItem() const;
   BOOL SelectKindItem(int nData);
   CComboBox& GetKindCombo() { return m_kindCombo; }
+  // The mode choice (combo 672, after the kind filter): the same for its items.
+  int GetModeItem() const;
+  BOOL SelectModeItem(int nData);
   int GetRowCount() const { return m_nRows; }
 
  protected:
@@ -124,6 +128,9 @@ class CHolmAccountView : public CViewTitleReport {
   afx_msg void OnAccountChange();
   afx_msg void OnAccountFreeQuery();
   afx_msg void OnKindChange();
+  afx_msg void OnModeChange();
+  // A new mode shows the kept answer anew (no query).
+  virtual void OnModeChanged();
   afx_msg void OnExportCsv();
   DECLARE_MESSAGE_MAP()
 
@@ -146,6 +153,8 @@ class CHolmAccountView : public CViewTitleReport {
   int m_nSummaryRows = 0;
   // The kind filter's items (text id, data), in order; none: no kind filter.
   std::vector<std::pair<UINT, int>> m_kindItems;
+  // The mode combo's items (text id, data), in order; none: no mode combo.
+  std::vector<std::pair<UINT, int>> m_modeItems;
 
   CString m_strAnswer;
   CString m_strServerTime;
@@ -157,6 +166,7 @@ class CHolmAccountView : public CViewTitleReport {
   CEdit m_symbolEdit;
   CButton m_csvButton;
   CComboBox m_kindCombo;
+  CComboBox m_modeCombo;
   CListCtrl m_summary;
 };
 
@@ -180,11 +190,14 @@ class CHolmAccountRec : public CStockTradeRec {
     m_nGains = nGains;
     m_gainItems = std::move(gainItems);
   }
+  // A cell's own text colour (a side's colour, a refusal's red).
+  void SetItemColor(int nItem, COLORREF color) { m_itemColors[nItem] = color; }
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 
  protected:
   int64_t m_nGains = 0;
   std::vector<int> m_gainItems;
+  std::map<int, COLORREF> m_itemColors;
 };
 
 // The colour of a gain's sign: the trade colours "Buy" above zero, "Sell" below, "BuySellNull"

@@ -1,5 +1,7 @@
 #include "miratholm/trade/hk/HolmHKViews.h"
 
+#include "miratholm/trade/hk/HolmHKFills.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -426,4 +428,5 @@ void RegisterHKViewClasses() {
   classes[2] = RUNTIME_CLASS(CViewHolmHKUnRealize);
   classes[3] = RUNTIME_CLASS(CViewHolmHKQueryOrder);
   classes[4] = RUNTIME_CLASS(CViewHolmHKRealizeGain);
+  RegisterHKFillViewClasses();
 }

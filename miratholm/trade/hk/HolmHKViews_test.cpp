@@ -14,7 +14,10 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/hk/HolmHKFills.h"
 #include "miratholm/trade/hk/HolmHKViews.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -23,6 +26,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
 #include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -34,6 +38,44 @@ TEST(HolmHKSetting, TheCurrencySettingNamesEachCurrencyWithItsExchanges) {
   const List expected = {{"HKD", {"X"}}, {"USD", {"US", "NYSE"}}, {"JPY", {""}}};
   EXPECT_EQ(parsed, expected) << "a later entry of a currency replaces its exchanges; one without '-' is skipped";
   EXPECT_TRUE(CViewHolmHKAccBalance2::ParseCurrencySetting("").empty());
+}
+
+TEST(HolmHKFills, MergedFillsSumPerTradeOrderTypeSideSymbolAndCurrency) {
+  auto fill = [](const char* symbol, char side, const char* currency, int qty, double price, double fee) {
+    HKFill f;
+    f.tradeType = 100;
+    f.symbol = symbol;
+    f.side = side;
+    f.currency = currency;
+    f.qty = qty;
+    f.price = price;
+    f.amount = qty * price;
+    f.fee = fee;
+    f.matchNo = symbol;
+    return f;
+  };
+  const std::vector<HKFill> merged = MergeHKFills({fill("0005", 'B', "HKD", 400, 60.0, 10), fill("0700", 'B', "HKD", 100, 320, 5),
+                                                   fill("0005", 'B', "HKD", 600, 59.0, 12), fill("0005", 'S', "HKD", 100, 61, 1),
+                                                   fill("0005", 'B', "USD", 100, 7.5, 1)});
+  ASSERT_EQ(merged.size(), 4u) << "another side or another currency stays apart";
+  EXPECT_EQ(merged[0].qty, 1000);
+  EXPECT_DOUBLE_EQ(merged[0].amount, 400 * 60.0 + 600 * 59.0);
+  EXPECT_DOUBLE_EQ(merged[0].price, (400 * 60.0 + 600 * 59.0) / 1000);
+  EXPECT_DOUBLE_EQ(merged[0].fee, 22);
+  EXPECT_EQ(merged[1].symbol, "0700") << "in the order of their first fills";
+  EXPECT_EQ(merged[3].currency, "USD");
+  // A merged trade without shares has no average price rather than a division by zero.
+  EXPECT_DOUBLE_EQ(MergeHKFills({fill("1", 'B', "HKD", 0, 1, 0), fill("1", 'B', "HKD", 0, 1, 0)})[0].price, 0.0);
+
+  struct Case {
+    int item;
+    const char* market;
+    int tradeType;
+    bool shown;
+  } cases[] = {{kHKAllMarkets, "US", 107, true}, {kHKMarketSEHK, "HK", 100, true}, {kHKMarketSEHK, "SEHK", 0, true},
+               {kHKMarketSEHK, "US", 107, false}, {kHKMarketSEHK, "", 100, true}, {-1, "HK", 100, false}};
+  for (const Case& m : cases)
+    EXPECT_EQ(HKMarketAccepts(m.item, m.market, m.tradeType), m.shown) << m.item << " " << m.market << " " << m.tradeType;
 }
 
 TEST(HolmHKGain, TheGainAndRateFollowFromQuantityPriceAndCost) {
@@ -218,6 +260,89 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost));
   EXPECT_EQ(server_->Requests().back().page, "eHKGains");
   EXPECT_TRUE(messages_.empty());
+}
+
+// The past fills are the books' fills of the dates asked for, one row each or one per trade;
+// the mode and the market narrow the kept answer without a new request.
+TEST_F(HolmHKViews, ThePastFillsAreTheBooksFillsPerFillOrMergedPerTrade) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0005' AND qoriginal = 800", {})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(no, 300, 59.0).ok());
+  ASSERT_TRUE(hk.Fill(no, 500, 58.5).ok());
+  auto* view = MakeView<CViewHolmHKHisMatch>();
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(server_->Requests().back().page, "eHKHisMatch");
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3) << "each of the day's three fills";
+  const double amount = 400 * 60.0 + 300 * 59.0 + 500 * 58.5;
+  double shown = 0;
+  for (const HKFill& f : view->GetShownFills()) shown += f.amount;
+  EXPECT_DOUBLE_EQ(shown, amount);
+  EXPECT_FALSE(Cell(grid, 0, 3).IsEmpty()) << "the settlement date";
+  EXPECT_EQ(Cell(grid, 0, 4), TradeString(kStrBuy));
+
+  const size_t asked = Requests();
+  ASSERT_TRUE(view->SelectModeItem(kHKModeMerged));
+  ASSERT_EQ(Rows(grid), 1) << "one purchase of HSBC";
+  EXPECT_EQ(Cell(grid, 0, 7), "1,200");
+  CString average;
+  average.Format("%.2f", amount / 1200);
+  EXPECT_EQ(Cell(grid, 0, 8), average) << "the average price";
+  EXPECT_EQ(Cell(grid, 0, 9), Money(amount));
+  EXPECT_FALSE(grid->GetColumns()->Find(1)->IsVisible()) << "no fill time for a merged row";
+  EXPECT_EQ(CString(grid->GetColumns()->Find(8)->GetCaption()), BrokerString(61111));
+  ASSERT_TRUE(view->SelectModeItem(kHKModeDetail));
+  EXPECT_EQ(Rows(grid), 3);
+  EXPECT_TRUE(grid->GetColumns()->Find(1)->IsVisible());
+  EXPECT_EQ(Requests(), asked) << "the mode shows the kept answer";
+
+  // Dates before today's hold none of the books' fills.
+  ASSERT_TRUE(view->SetDateRange(20200101, 20200131));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 0);
+}
+
+TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  const std::string sale = hk.Query("SELECT order_no, oid FROM hk_orders WHERE stock = '0700'", {})[0]["order_no"];
+  const std::string saleOid = hk.Query("SELECT oid FROM hk_orders WHERE stock = '0700'", {})[0]["oid"];
+  ASSERT_TRUE(hk.Fill(sale, 100, 330.0).ok());
+  ASSERT_TRUE(hk.ChangeOrder("A123", sale, saleOid, 0, "", "").ok()) << "the rest of the sale cancelled";
+
+  auto* fills = MakeView<CViewHolmHKQueryMatch>();
+  ASSERT_TRUE(RunQuery(fills));
+  CLombReportCtrl* grid = fills->GetGrid();
+  ASSERT_EQ(Rows(grid), 2) << "HSBC bought and part of Tencent sold";
+  double amount = 0;
+  for (const HKFill& f : fills->GetShownFills()) amount += f.amount;
+  EXPECT_DOUBLE_EQ(amount, 400 * 60.0 + 100 * 330.0);
+  ASSERT_TRUE(fills->SelectKindItem(kHKMarketSEHK));
+  EXPECT_EQ(fills->RebuildRows(), 2) << "the books' fills are the Hong Kong exchange's";
+
+  auto* orders = MakeView<CViewHolmHKHisOrder>();
+  ASSERT_TRUE(RunQuery(orders));
+  grid = orders->GetGrid();
+  ASSERT_EQ(Rows(grid), 3);
+  EXPECT_EQ(server_->Requests().back().page, "eHKQueryHisOrder");
+  int cancelled = -1;
+  for (size_t i = 0; i < orders->GetShownOrders().size(); ++i)
+    if (orders->GetShownOrders()[i].symbol == "0700") cancelled = static_cast<int>(i);
+  ASSERT_GE(cancelled, 0);
+  const auto& o = orders->GetShownOrders()[cancelled];
+  EXPECT_EQ(o.ordered, 300);
+  EXPECT_EQ(o.reduced, 200) << "ordered less what stayed in force";
+  EXPECT_EQ(o.matched, 100);
+  EXPECT_FALSE(o.accepted);
+  CString text;
+  int row = -1;
+  for (int i = 0; i < grid->GetRows()->GetCount(); ++i)
+    if (Cell(grid, i, 3).Find("0700") != -1) row = i;
+  ASSERT_GE(row, 0);
+  EXPECT_TRUE(orders->GetStateMessage(row, &text)) << "a cancelled order's state opens its message";
+  EXPECT_NE(text.Find(BrokerString(37438)), -1);
+  EXPECT_FALSE(orders->GetStateMessage(row == 0 ? 1 : 0, &text)) << "an order that went through has no message";
 }
 
 }  // namespace

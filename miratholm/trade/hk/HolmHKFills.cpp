@@ -1,0 +1,488 @@
+#include "miratholm/trade/hk/HolmHKFills.h"
+
+#include <cstdio>
+#include <any>
+#include <cstdlib>
+#include <map>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CTime.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+IMPLEMENT_DYNAMIC(CHolmHKFillList, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CViewHolmHKHisMatch, CHolmHKFillList)
+IMPLEMENT_DYNCREATE(CViewHolmHKQueryMatch, CHolmHKFillList)
+IMPLEMENT_DYNCREATE(CViewHolmHKHisOrder, CHolmAccountView)
+
+namespace {
+
+enum : UINT {
+  kStrAllMarkets = 61209,
+  kStrMarketHK = 62646,
+  kStrModeDetail = 61080,
+  kStrModeMerged = 61210,
+  kStrTitleHisMatch = 62261,
+  kStrTitleQueryMatch = 62262,
+  kStrTitleHisOrder = 62263,
+  kStrColCreated = 61003,
+  kStrColMatchTime = 61017,
+  kStrColMatchNo = 61253,
+  kStrColPayDate = 61203,
+  kStrColSide = 61022,
+  kStrColMarket = 61128,
+  kStrColSymbol = 61007,
+  kStrColQty = 61013,
+  kStrColFillPrice = 61033,
+  kStrColAvgPrice = 61111,
+  kStrColAmount = 61019,
+  kStrColTaxes = 61062,
+  kStrColFee = 61061,
+  kStrColOtherFees = 61207,
+  kStrColCurrency = 61036,
+  kStrColSource = 61196,
+  kStrColAccount = 61020,
+  kStrColFillQty = 61096,
+  kStrColOrderNo = 61004,
+  kStrColCode = 62265,
+  kStrColOrdered = 61252,
+  kStrColOrderPrice = 61039,
+  kStrColReduced = 62266,
+  kStrColState = 61016,
+  kStrCodeLabel = 37438,
+  kStrCodeMsgLabel = 37439,
+  kStrMarketPrice = 37229,
+};
+
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+#define HCOL(item, caption, width, align, visible) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, visible, true }
+
+const ReportColumnDef kHisMatchColumns[] = {
+    HCOL(0, kStrColCreated, 130, kCenter, true),   HCOL(1, kStrColMatchTime, 130, kCenter, true),
+    HCOL(2, kStrColMatchNo, 70, kCenter, false),   HCOL(3, kStrColPayDate, 80, kCenter, true),
+    HCOL(4, kStrColSide, 52, kCenter, true),       HCOL(5, kStrColMarket, 60, kCenter, true),
+    HCOL(6, kStrColSymbol, 120, kCenter, true),    HCOL(7, kStrColQty, 70, kRight, true),
+    HCOL(8, kStrColFillPrice, 60, kRight, true),       HCOL(9, kStrColAmount, 90, kRight, true),
+    HCOL(10, kStrColTaxes, 70, kRight, false),     HCOL(11, kStrColFee, 70, kRight, true),
+    HCOL(12, kStrColOtherFees, 70, kRight, true),  HCOL(13, kStrColCurrency, 52, kCenter, true),
+    HCOL(14, kStrColSource, 52, kCenter, true)};
+
+const ReportColumnDef kQueryMatchColumns[] = {
+    HCOL(0, kStrColAccount, 120, kCenter, false),  HCOL(1, kStrColMatchTime, 130, kCenter, true),
+    HCOL(2, kStrColSide, 52, kCenter, true),       HCOL(3, kStrColMarket, 60, kCenter, true),
+    HCOL(4, kStrColSymbol, 120, kCenter, true),    HCOL(5, kStrColFillQty, 70, kRight, true),
+    HCOL(6, kStrColFillPrice, 60, kRight, true),       HCOL(7, kStrColAmount, 90, kRight, true),
+    HCOL(8, kStrColCurrency, 52, kCenter, true),   HCOL(9, kStrColOrderNo, 80, kCenter, true),
+    HCOL(10, kStrColCode, 60, kCenter, true)};
+
+const ReportColumnDef kHisOrderColumns[] = {
+    HCOL(0, kStrColCreated, 130, kCenter, true),   HCOL(1, kStrColSide, 52, kCenter, true),
+    HCOL(2, kStrColMarket, 52, kCenter, true),     HCOL(3, kStrColSymbol, 120, kCenter, true),
+    HCOL(4, kStrColOrdered, 60, kRight, true),     HCOL(5, kStrColOrderPrice, 60, kRight, true),
+    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReduced, 60, kRight, true),
+    HCOL(8, kStrColQty, 60, kRight, true),         HCOL(9, kStrColOrderNo, 80, kCenter, true),
+    HCOL(10, kStrColState, 90, kCenter, true),     HCOL(11, kStrColSource, 60, kCenter, true)};
+#undef HCOL
+
+const ViewFieldDef kHisMatchFields[] = {
+    {0, "OMID", 1, 1},       {1, "OID", 1, 1},        {2, "AID", 1, 1},         {3, "CreateTime", 1, 1},
+    {4, "TT", 1, 1},         {5, "OT", 1, 1},         {6, "BS", 1, 1},          {7, "StockID", 1, 1},
+    {8, "Price", 1, 1},      {9, "Qmatched", 1, 1},   {10, "TDate", 1, 1},      {11, "MatchTime", 1, 1},
+    {12, "paydate", 1, 1},   {13, "amount", 1, 1},    {14, "Fee", 1, 1},        {15, "Currency", 1, 1},
+    {16, "Source", 1, 1},    {17, "stamp_fee", 1, 1}, {18, "ccass_fee", 1, 1},  {19, "mgm_fee", 1, 1},
+    {20, "service_fee", 1, 1}, {21, "rate_fee", 1, 1}, {22, "tax_fee", 1, 1},   {23, "levy_fee", 1, 1},
+    {24, "Match_no", 1, 1},  {25, "ubid_fee", 1, 1},  {26, "StockName", 1, 1},  {0, "", 0, 0}};
+
+const ViewFieldDef kHisOrderFields[] = {
+    {0, "AID", 1, 1},       {1, "OID", 1, 1},       {2, "CreateTime", 1, 1}, {3, "BS", 1, 1},
+    {4, "TT", 1, 1},        {5, "OT", 1, 1},        {6, "StockID", 1, 1},    {7, "Qoriginal", 1, 1},
+    {8, "Price", 1, 1},     {9, "Currency", 1, 1},  {10, "Qcurrent", 1, 1},  {11, "Qmatched", 1, 1},
+    {12, "State", 1, 1},    {13, "StateMsg", 1, 1}, {14, "Code", 1, 1},      {15, "CodeMsg", 1, 1},
+    {16, "OrderNo", 1, 1},  {17, "ExchID", 1, 1},   {18, "Source", 1, 1},    {19, "StockName", 1, 1},
+    {0, "", 0, 0}};
+
+// The fields of a fill record of the day's fills query that the order import leaves out.
+enum : int { kMatchFee = 12, kMatchAmount = 26, kMatchTax = 27, kMatchStamp = 28, kMatchCcass = 29, kMatchLevy = 30,
+             kMatchMgm = 31, kMatchService = 32, kMatchRate = 33, kMatchPayDate = 36 };
+
+template <size_t N>
+const ReportColumnDef* Table(const ReportColumnDef (&t)[N], int* pCount) {
+  *pCount = static_cast<int>(N);
+  return t;
+}
+
+double Real(const CString& s) { return std::strtod(s, nullptr); }
+long Long(const CString& s) { return std::strtol(s, nullptr, 10); }
+
+char SideOf(const CString& bs) {
+  if (bs == "B" || bs == "1") return 'B';
+  if (bs == "S" || bs == "2") return 'S';
+  return 'N';
+}
+
+CString TimeText(std::time_t t, LPCSTR format) { return t == 0 ? CString() : CTime(t).Format(format); }
+
+// A figure as the lists write it: blank-free, "--" when there is none.
+CXTPReportRecordItem* Figure(double value, LPCSTR format) {
+  if (value <= 0) return new CXTPReportRecordItemText("--");
+  return new CReportRecordItemNumber(value, format, -1, "", "", 0);
+}
+
+CXTPReportRecordItem* TextCell(const CString& s) { return new CXTPReportRecordItemText(s); }
+
+CString SideText(char side) {
+  return side == 'B' ? TradeString(kStrBuy) : side == 'S' ? TradeString(kStrSell) : CString();
+}
+
+CString MarketText(const CString& code) {
+  return code == "HK" || code == "SEHK" || code.IsEmpty() ? TradeString(kStrMarketHK) : code;
+}
+
+COLORREF SideColor(char side) { return GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5); }
+
+CString SymbolText(const CString& code, const CString& name) { return name.IsEmpty() ? code : code + " " + name; }
+
+}  // namespace
+
+bool HKMarketAccepts(int nMarketItem, const CString& strMarket, int nTradeType) {
+  if (nMarketItem < 0) return false;
+  if (nMarketItem == kHKAllMarkets) return true;
+  // The one market of the books: the Hong Kong exchange, by its code or its trade type.
+  return (nMarketItem == kHKMarketSEHK && (strMarket == "HK" || strMarket == "SEHK")) || nTradeType == nMarketItem;
+}
+
+std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills) {
+  std::vector<HKFill> out;
+  std::map<CString, size_t> at;
+  for (const HKFill& f : fills) {
+    CString key;
+    key.Format("%d_%d_%d_%s_%s", f.tradeType, f.orderType, f.side, f.symbol.GetString(), f.currency.GetString());
+    auto it = at.find(key);
+    if (it == at.end()) {
+      at.emplace(key, out.size());
+      out.push_back(f);
+      continue;
+    }
+    HKFill& m = out[it->second];
+    m.qty += f.qty;
+    m.amount += f.amount;
+    // The average price; none when the summed fills hold no shares.
+    m.price = m.qty > 0 ? m.amount / m.qty : 0.0;
+    m.fee += f.fee;
+    m.otherFees += f.otherFees;
+    m.taxes += f.taxes;
+  }
+  return out;
+}
+
+// ---- The fill lists' base ----
+
+CHolmHKFillList::CHolmHKFillList() {
+  m_kindItems = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
+  m_modeItems = {{kStrModeDetail, kHKModeDetail}, {kStrModeMerged, kHKModeMerged}};
+}
+
+int CHolmHKFillList::AddRows(ITSResult* pResult) {
+  m_shown.clear();
+  const int market = GetKindItem();
+  for (const HKFill& f : ReadFills(pResult))
+    if (HKMarketAccepts(market, f.market, f.tradeType)) m_shown.push_back(f);
+  if (GetModeItem() == kHKModeMerged) m_shown = MergeHKFills(m_shown);
+  ApplyModeColumns();
+  for (const HKFill& f : m_shown) m_pGrid->AddRecord(MakeRow(f));
+  return static_cast<int>(m_shown.size());
+}
+
+void CHolmHKFillList::OnModeChanged() {
+  ApplyModeColumns();
+  CHolmAccountView::OnModeChanged();
+}
+
+void CHolmHKFillList::ApplyModeColumns() {
+  const BOOL detail = GetModeItem() != kHKModeMerged;
+  std::vector<std::pair<int, BOOL>> columns;
+  for (int item : GetDetailItems()) columns.emplace_back(item, detail);
+  for (const auto& [item, visible] : columns)
+    if (CXTPReportColumn* col = m_pGrid->GetColumns()->Find(item)) col->SetVisible(visible);
+  if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(GetPriceItem()))
+    price->SetCaption(BrokerString(detail ? kStrColFillPrice : kStrColAvgPrice));
+}
+
+// ---- Past fills ----
+
+CViewHolmHKHisMatch::CViewHolmHKHisMatch() {
+  SetTitleText(BrokerString(kStrTitleHisMatch));
+  m_bDates = m_bCsv = TRUE;
+}
+
+const ReportColumnDef* CViewHolmHKHisMatch::GetColumnTable(int* pCount) const { return Table(kHisMatchColumns, pCount); }
+
+void CViewHolmHKHisMatch::FillParams(ITSParam* pParam) {
+  pParam->AddText("");
+  pParam->AddInt(static_cast<int>(GetStartDate()));
+  pParam->AddInt(static_cast<int>(GetEndDate()));
+  pParam->AddInt(-1);
+  pParam->AddText("");
+}
+
+BOOL CViewHolmHKHisMatch::ReadFill(const holm::Fields& f, HKFill* pFill) {
+  if (f.size() < 26 || f[7].IsEmpty()) return FALSE;
+  HKFill r;
+  r.created = CTradeViewParser::ParseCreateDT(f[3]);
+  r.tradeType = std::atoi(f[4]) + 100;
+  r.orderType = std::atoi(f[5]);
+  r.side = SideOf(f[6]);
+  r.symbol = f[7];
+  r.name = f.size() > 26 ? f[26] : CString();
+  r.market = "HK";
+  r.price = Real(f[8]);
+  r.qty = static_cast<int>(Long(f[9]));
+  r.matched = COrderUtil::ConvertTime(Long(f[10]), Long(f[11]));
+  r.payDate = Long(f[12]);
+  r.amount = Real(f[13]);
+  if (r.amount == 0) r.amount = r.qty * r.price;
+  r.fee = Real(f[14]);
+  r.currency = f[15];
+  r.source = f[16];
+  r.otherFees = Real(f[21]) + Real(f[20]) + Real(f[19]) + Real(f[18]) + Real(f[17]);
+  r.taxes = Real(f[23]) + Real(f[22]);
+  r.matchNo = f[24];
+  r.orderId = f[1];
+  *pFill = r;
+  return TRUE;
+}
+
+std::vector<HKFill> CViewHolmHKHisMatch::ReadFills(ITSResult*) {
+  std::vector<HKFill> fills;
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    HKFill f;
+    if (ReadFill(holm::ReadFields(node, kHisMatchFields), &f)) fills.push_back(f);
+  });
+  return fills;
+}
+
+CHolmAccountRec* CViewHolmHKHisMatch::MakeRow(const HKFill& f) {
+  auto* rec = new CHolmAccountRec;
+  rec->AddItem(TextCell(TimeText(f.created, "%Y/%m/%d %H:%M:%S")));
+  rec->AddItem(TextCell(TimeText(f.matched, "%Y/%m/%d %H:%M:%S")));
+  rec->AddItem(TextCell(f.matchNo));
+  rec->AddItem(f.payDate > 0 ? HolmDateCell(f.payDate) : TextCell(""));
+  rec->AddItem(TextCell(SideText(f.side)));
+  rec->AddItem(TextCell(MarketText(f.market)));
+  rec->AddItem(new CReportRecordItemProdID(SymbolText(f.symbol, f.name), ""));
+  rec->AddItem(Figure(f.qty, "%.0f"));
+  rec->AddItem(Figure(f.price, "%.2f"));
+  rec->AddItem(Figure(f.amount, "%.2f"));
+  rec->AddItem(Figure(f.taxes, "%.2f"));
+  rec->AddItem(Figure(f.fee, "%.2f"));
+  rec->AddItem(Figure(f.otherFees, "%.2f"));
+  rec->AddItem(TextCell(f.currency));
+  rec->AddItem(TextCell(f.source));
+  rec->SetOrder(nullptr);
+  rec->SetItemColor(4, SideColor(f.side));
+  return rec;
+}
+
+BOOL CViewHolmHKHisMatch::IsTextColumn(int nItemIndex) const {
+  return nItemIndex == 1 || nItemIndex == 2 || nItemIndex == 4 || nItemIndex == 5 || nItemIndex == 6;
+}
+
+// ---- The day's fills ----
+
+CViewHolmHKQueryMatch::CViewHolmHKQueryMatch() {
+  SetTitleText(BrokerString(kStrTitleQueryMatch));
+  m_bStore = FALSE;
+  m_bNoDataMessage = FALSE;
+  m_bQueryOnAccountChange = TRUE;
+}
+
+const ReportColumnDef* CViewHolmHKQueryMatch::GetColumnTable(int* pCount) const {
+  return Table(kQueryMatchColumns, pCount);
+}
+
+BOOL CViewHolmHKQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  return YorvPRequest_HKQueryMatch(pObject, ppRequest, nullptr);
+}
+
+BOOL CViewHolmHKQueryMatch::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) {
+  CPtrArray records;
+  if (pResult == nullptr || !YorvPResult_HKQueryMatch(pResult, &records)) return FALSE;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i)
+    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) pRecords->push_back(*rec);
+  return TRUE;
+}
+
+std::vector<HKFill> CViewHolmHKQueryMatch::ReadFills(ITSResult*) {
+  std::vector<HKFill> fills;
+  for (const YorvP_RECORD& rec : m_records) {
+    COrder o;
+    if (!o.ImportHKMatchResData(&rec)) continue;
+    HKFill f;
+    f.matched = o.OrderTime;
+    f.tradeType = o.TT + 100;
+    f.orderType = o.OT;
+    f.side = o.BS == 'B' || o.BS == 'S' ? static_cast<char>(o.BS) : 'N';
+    f.symbol = o.ProdID;
+    f.name = o.ProdName;
+    f.market = "HK";
+    f.qty = o.MatchVol;
+    f.price = o.Price;
+    f.amount = Real(rec.Field(kMatchAmount));
+    if (f.amount == 0) f.amount = f.qty * f.price;
+    f.fee = Real(rec.Field(kMatchFee));
+    f.taxes = Real(rec.Field(kMatchTax)) + Real(rec.Field(kMatchLevy));
+    f.otherFees = Real(rec.Field(kMatchStamp)) + Real(rec.Field(kMatchCcass)) + Real(rec.Field(kMatchMgm)) +
+                  Real(rec.Field(kMatchService)) + Real(rec.Field(kMatchRate));
+    f.payDate = Long(rec.Field(kMatchPayDate));
+    f.currency = o.Currency;
+    f.orderNo = o.OrderNo;
+    f.orderId = o.OID;
+    f.source = o.Source;
+    fills.push_back(f);
+  }
+  return fills;
+}
+
+CHolmAccountRec* CViewHolmHKQueryMatch::MakeRow(const HKFill& f) {
+  auto* rec = new CHolmAccountRec;
+  const TradeAccount* account = GetSelectedAccount();
+  rec->AddItem(TextCell(account != nullptr ? account->strId : CString()));
+  rec->AddItem(TextCell(TimeText(f.matched, "%Y/%m/%d %H:%M:%S")));
+  rec->AddItem(TextCell(SideText(f.side)));
+  rec->AddItem(TextCell(MarketText(f.market)));
+  rec->AddItem(new CReportRecordItemProdID(SymbolText(f.symbol, f.name), ""));
+  rec->AddItem(new CReportRecordItemNumber(f.qty, "%.0f", -1, "", "", 0));
+  rec->AddItem(f.price > 0 ? new CReportRecordItemNumber(f.price, "%.2f", -1, "", "", 0) : TextCell(""));
+  rec->AddItem(new CReportRecordItemNumber(f.amount, "%.2f", -1, "", "", 0));
+  rec->AddItem(TextCell(f.currency));
+  rec->AddItem(TextCell(f.orderNo));
+  rec->AddItem(TextCell(f.source));
+  rec->SetOrder(nullptr);
+  rec->SetItemColor(2, SideColor(f.side));
+  return rec;
+}
+
+// ---- Past orders ----
+
+BEGIN_MESSAGE_MAP(CViewHolmHKHisOrder, CHolmAccountView)
+ON_NOTIFY(NM_CLICK, kReportGridId, OnGridClick)
+END_MESSAGE_MAP()
+
+CViewHolmHKHisOrder::CViewHolmHKHisOrder() {
+  SetTitleText(BrokerString(kStrTitleHisOrder));
+  m_bDates = m_bCsv = TRUE;
+  m_kindItems = {{kStrAllMarkets, kHKAllMarkets}, {kStrMarketHK, kHKMarketSEHK}};
+}
+
+const ReportColumnDef* CViewHolmHKHisOrder::GetColumnTable(int* pCount) const { return Table(kHisOrderColumns, pCount); }
+
+void CViewHolmHKHisOrder::FillParams(ITSParam* pParam) {
+  pParam->AddText("");
+  pParam->AddInt(static_cast<int>(GetStartDate()));
+  pParam->AddInt(static_cast<int>(GetEndDate()));
+  pParam->AddInt(-1);
+  pParam->AddText("");
+}
+
+BOOL CViewHolmHKHisOrder::ReadOrder(const holm::Fields& f, Order* pOrder) {
+  if (f.size() < 19 || f[6].IsEmpty()) return FALSE;
+  Order o;
+  o.orderId = f[1];
+  o.created = CTradeViewParser::ParseCreateDT(f[2]);
+  o.side = SideOf(f[3]);
+  o.tradeType = std::atoi(f[4]);
+  o.orderType = std::atoi(f[5]) + 10;
+  o.symbol = f[6];
+  o.name = f.size() > 19 ? f[19] : CString();
+  o.market = "HK";
+  o.ordered = static_cast<int>(Long(f[7]));
+  o.price = Real(f[8]);
+  o.currency = f[9];
+  o.reduced = o.ordered - static_cast<int>(Long(f[10]));
+  o.matched = static_cast<int>(Long(f[11]));
+  o.accepted = CTradeViewParser::GetState(f[12]) == 1;
+  o.stateMsg = f[13];
+  o.code = f[14];
+  o.codeMsg = f[15];
+  o.orderNo = f[16];
+  o.source = f[18];
+  *pOrder = o;
+  return TRUE;
+}
+
+int CViewHolmHKHisOrder::AddRows(ITSResult*) {
+  m_shown.clear();
+  const int market = GetKindItem();
+  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
+    Order o;
+    if (ReadOrder(holm::ReadFields(node, kHisOrderFields), &o) && HKMarketAccepts(market, o.market, o.tradeType))
+      m_shown.push_back(o);
+  });
+  for (size_t i = 0; i < m_shown.size(); ++i) {
+    const Order& o = m_shown[i];
+    auto* rec = new CHolmAccountRec;
+    rec->AddItem(TextCell(TimeText(o.created, "%Y/%m/%d %H:%M:%S")));
+    rec->AddItem(TextCell(SideText(o.side)));
+    rec->AddItem(TextCell(MarketText(o.market)));
+    rec->AddItem(new CReportRecordItemProdID(SymbolText(o.symbol, o.name), ""));
+    rec->AddItem(Figure(o.ordered, "%.0f"));
+    rec->AddItem(o.price != 0 ? new CReportRecordItemNumber(o.price, "%.2f", -1, "", "", 0)
+                              : TextCell(BrokerString(kStrMarketPrice)));
+    rec->AddItem(TextCell(o.currency));
+    rec->AddItem(Figure(o.reduced, "%.0f"));
+    rec->AddItem(Figure(o.matched, "%.0f"));
+    rec->AddItem(TextCell(o.orderNo.IsEmpty() ? o.orderId : o.orderNo));
+    rec->AddItem(TextCell(o.stateMsg));
+    rec->AddItem(TextCell(o.source));
+    rec->SetOrder(nullptr);
+    rec->SetExtraData(i);
+    rec->SetItemColor(1, SideColor(o.side));
+    rec->SetItemColor(10, o.accepted ? RGB(0, 0, 0) : RGB(255, 0, 0));
+    m_pGrid->AddRecord(rec);
+  }
+  return static_cast<int>(m_shown.size());
+}
+
+BOOL CViewHolmHKHisOrder::IsTextColumn(int nItemIndex) const {
+  return nItemIndex <= 3 || nItemIndex == 6 || nItemIndex >= 9;
+}
+
+BOOL CViewHolmHKHisOrder::GetStateMessage(int nRow, CString* pText) const {
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  if (rows == nullptr || nRow < 0 || nRow >= rows->GetCount() || rows->GetAt(nRow) == nullptr) return FALSE;
+  const auto* rec = dynamic_cast<const CStockTradeRec*>(rows->GetAt(nRow)->GetRecord());
+  const std::any extra = rec != nullptr ? rec->GetExtraData() : std::any();
+  const size_t* index = std::any_cast<size_t>(&extra);
+  if (index == nullptr || *index >= m_shown.size() || m_shown[*index].accepted) return FALSE;
+  const Order& o = m_shown[*index];
+  if (pText != nullptr)
+    pText->Format("%s:%s\r\n%s:%s", BrokerString(kStrCodeLabel).GetString(), o.code.GetString(),
+                  BrokerString(kStrCodeMsgLabel).GetString(), o.codeMsg.GetString());
+  return TRUE;
+}
+
+void CViewHolmHKHisOrder::OnGridClick(NMHDR* pNotify, LRESULT* pResult) {
+  if (pResult != nullptr) *pResult = 0;
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(pNotify);
+  if (nm == nullptr || nm->pRow == nullptr || nm->pColumn == nullptr || nm->pColumn->GetItemIndex() != 10) return;
+  CString text;
+  if (GetStateMessage(nm->pRow->GetIndex(), &text)) ShowViewMessage(this, text, MB_ICONINFORMATION);
+}
+
+void RegisterHKFillViewClasses() {
+  [[maybe_unused]] static CRuntimeClass* volatile classes[3];
+  classes[0] = RUNTIME_CLASS(CViewHolmHKHisMatch);
+  classes[1] = RUNTIME_CLASS(CViewHolmHKQueryMatch);
+  classes[2] = RUNTIME_CLASS(CViewHolmHKHisOrder);
+}

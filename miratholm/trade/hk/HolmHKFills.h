@@ -1,0 +1,139 @@
+// The Hong Kong fill and order lists of the brokerage edition: the day's fills, the past fills
+// and the past orders of an account. Each keeps its last answer and shows it narrowed by market
+// (and, for the fills, one row per fill or one per trade, order type, side, symbol and
+// currency) without a new query.
+//
+// UI thread only.
+#pragma once
+#include <ctime>
+#include <vector>
+
+#include "miratholm/trade/broker/CHolmAccountView.h"
+#include "miratholm/trade/broker/HolmAnswer.h"
+
+// The market items of the Hong Kong lists: every market, or the Hong Kong exchange (its
+// trade type as the lists number it: the answer's TT plus 100).
+constexpr int kHKAllMarkets = 0;
+constexpr int kHKMarketSEHK = 100;
+// The mode items of the fill lists.
+constexpr int kHKModeMerged = 0;
+constexpr int kHKModeDetail = 1;
+
+// One fill as the lists show it.
+struct HKFill {
+  std::time_t created = 0, matched = 0;
+  long payDate = 0;
+  CString symbol, name, orderId, orderNo, currency, source, market, matchNo;
+  int tradeType = 0, orderType = 0;
+  char side = 'N';
+  int qty = 0;
+  double price = 0, amount = 0, fee = 0, otherFees = 0, taxes = 0;
+};
+
+// Whether a row of that market code and trade type passes the market item.
+bool HKMarketAccepts(int nMarketItem, const CString& strMarket, int nTradeType);
+// The fills with one trade type, order type, side, symbol and currency summed into the first
+// of them (quantity, amount, fees and taxes; the price the summed amount over the summed
+// quantity), in the order of their first fills.
+std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills);
+
+// The fill lists' base: rows from the view's fills, per fill or merged by the mode combo; the
+// time, date and source columns show per fill only and the price column is an average when
+// merged.
+class CHolmHKFillList : public CHolmAccountView {
+  DECLARE_DYNAMIC(CHolmHKFillList)
+ public:
+  CHolmHKFillList();
+  const std::vector<HKFill>& GetShownFills() const { return m_shown; }
+
+ protected:
+  // The fills of the kept answer, in its order.
+  virtual std::vector<HKFill> ReadFills(ITSResult* pResult) = 0;
+  // The row of one shown fill.
+  virtual CHolmAccountRec* MakeRow(const HKFill& fill) = 0;
+  // The items shown per fill only, and the price column's item.
+  virtual std::vector<int> GetDetailItems() const = 0;
+  virtual int GetPriceItem() const = 0;
+  int AddRows(ITSResult* pResult) override;
+  void ResetRows() override { m_shown.clear(); }
+  void OnModeChanged() override;
+  void ApplyModeColumns();
+
+  std::vector<HKFill> m_shown;
+};
+
+// The past fills between the pickers' dates ("eHKHisMatch").
+class CViewHolmHKHisMatch : public CHolmHKFillList {
+  DECLARE_DYNCREATE(CViewHolmHKHisMatch)
+ public:
+  CViewHolmHKHisMatch();
+  // A fill of an answer row (the field table's order); FALSE for a row without symbol.
+  static BOOL ReadFill(const holm::Fields& f, HKFill* pFill);
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eHKHisMatch"; }
+  void FillParams(ITSParam* pParam) override;
+  std::vector<HKFill> ReadFills(ITSResult* pResult) override;
+  CHolmAccountRec* MakeRow(const HKFill& fill) override;
+  std::vector<int> GetDetailItems() const override { return {0, 1, 3, 14}; }
+  int GetPriceItem() const override { return 8; }
+  int GetGivingColumn() const override { return 6; }
+  BOOL IsTextColumn(int nItemIndex) const override;
+};
+
+// The day's fills of the account (the trade API's Hong Kong fills query); a finished query of
+// the user's asks the other Hong Kong lists again.
+class CViewHolmHKQueryMatch : public CHolmHKFillList {
+  DECLARE_DYNCREATE(CViewHolmHKQueryMatch)
+ public:
+  CViewHolmHKQueryMatch();
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) override;
+  std::vector<HKFill> ReadFills(ITSResult* pResult) override;
+  CHolmAccountRec* MakeRow(const HKFill& fill) override;
+  std::vector<int> GetDetailItems() const override { return {1, 9, 10}; }
+  int GetPriceItem() const override { return 6; }
+  int GetGivingColumn() const override { return 4; }
+};
+
+// The past orders between the pickers' dates ("eHKQueryHisOrder"); the state of an order that
+// did not go through is red and opens its code and message.
+class CViewHolmHKHisOrder : public CHolmAccountView {
+  DECLARE_DYNCREATE(CViewHolmHKHisOrder)
+ public:
+  CViewHolmHKHisOrder();
+  struct Order {
+    std::time_t created = 0;
+    CString symbol, name, orderNo, orderId, currency, source, market, stateMsg, code, codeMsg;
+    int tradeType = 0, orderType = 0;
+    char side = 'N';
+    double price = 0;
+    int ordered = 0, reduced = 0, matched = 0;
+    bool accepted = false;  // state 1
+  };
+  static BOOL ReadOrder(const holm::Fields& f, Order* pOrder);
+  const std::vector<Order>& GetShownOrders() const { return m_shown; }
+  // The message of the shown order of that row's state (code and message); FALSE for an
+  // accepted order or no such row.
+  BOOL GetStateMessage(int nRow, CString* pText) const;
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  LPCSTR GetQueryId() const override { return "eHKQueryHisOrder"; }
+  void FillParams(ITSParam* pParam) override;
+  int AddRows(ITSResult* pResult) override;
+  void ResetRows() override { m_shown.clear(); }
+  int GetGivingColumn() const override { return 3; }
+  BOOL IsTextColumn(int nItemIndex) const override;
+  afx_msg void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::vector<Order> m_shown;
+};
+
+void RegisterHKFillViewClasses();
