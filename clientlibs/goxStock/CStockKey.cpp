@@ -408,6 +408,60 @@ BOOL CStockKey::GetStockValue(double& value) const {
   return TRUE;
 }
 
+namespace {
+
+template <typename Record>
+void StartInstant(Record* record, int32_t date) {
+  std::memset(record, 0, sizeof *record);
+  record->nDate = date;
+}
+
+}  // namespace
+
+int CStockKey::GetInstant_InOut(TAData_2* record, int dataType) const {
+  if (!record || (dataType != 11 && dataType != 12) || !m_data || !m_data->loaded) return 0;
+  const QuoteSnapshot& s = m_data->snap;
+  if (s.innerVolume <= 0 && s.outerVolume <= 0) return 0;
+  StartInstant(record, s.tradeDate);
+  record->dValue[0] = static_cast<double>(s.innerVolume);
+  record->dValue[1] = static_cast<double>(s.outerVolume);
+  return 1;
+}
+
+int CStockKey::GetInstant_BidAsk(TAData_2* record) const {
+  if (!record || !m_data || !m_data->loaded) return 0;
+  const long bids = GetField(SF_BIDVOLSUM), asks = GetField(SF_ASKVOLSUM);
+  if (bids == QUOTE_NOVALUE && asks == QUOTE_NOVALUE) return 0;
+  StartInstant(record, m_data->snap.tradeDate);
+  record->dValue[0] = bids == QUOTE_NOVALUE ? 0 : static_cast<double>(bids);
+  record->dValue[1] = asks == QUOTE_NOVALUE ? 0 : static_cast<double>(asks);
+  return 1;
+}
+
+int CStockKey::GetInstant_AvgTrade(TAData_1* record) const {
+  if (!record || !m_data || !m_data->loaded) return 0;
+  const int deals = GetTickCount();
+  if (deals <= 0 || m_data->snap.totalVolume <= 0) return 0;
+  StartInstant(record, m_data->snap.tradeDate);
+  record->dValue[0] = static_cast<double>(m_data->snap.totalVolume) / deals;
+  return 1;
+}
+
+int CStockKey::GetInstant_OI(TAData_1* record) const {
+  if (!record || !m_data || !m_data->loaded || m_data->snap.openInterest == QUOTE_NOVALUE) return 0;
+  StartInstant(record, m_data->snap.tradeDate);
+  record->dValue[0] = m_data->snap.openInterest;
+  return 1;
+}
+
+int CStockKey::GetInstant_StockValue(TAData_1* record) const {
+  double value = 0;
+  if (!record || !GetStockValue(value)) return 0;
+  StartInstant(record, m_data->snap.tradeDate);
+  record->dValue[0] = value;
+  return 1;
+}
+
 BOOL CStockKey::IsShowStockValueFieldAsVol(int nSymbolType) {
   return nSymbolType == 2 || nSymbolType == 3 || nSymbolType == 4 || nSymbolType == 11 || nSymbolType == 15;
 }

@@ -14,6 +14,7 @@
 
 #include "clientlibs/HalpProxy/HalpFixPage.h"
 #include "clientlibs/HalpProxy/HalpSymbolData.h"
+#include "clientlibs/HalpProxy/HalpTAData.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -46,6 +47,16 @@ class CStockKey : public CStockAttr {
   double GetDoubleFieldString(int nField, CString& text) const;
   // The day's turnover; FALSE when nothing traded.
   BOOL GetStockValue(double& value) const;
+  // Today's record of a chart indicator's extra data series, from the quote (the chart's realtime
+  // update of its newest record): the trading date, then the figures; 0 when the quote carries
+  // none. In and out volume (data types 11, 12): dealt at the bid, at the ask; bid and ask: the
+  // five levels' volumes of each side; average trade: the day's volume per deal; open interest;
+  // the day's turnover.
+  int GetInstant_InOut(TAData_2* record, int dataType) const;
+  int GetInstant_BidAsk(TAData_2* record) const;
+  int GetInstant_AvgTrade(TAData_1* record) const;
+  int GetInstant_OI(TAData_1* record) const;
+  int GetInstant_StockValue(TAData_1* record) const;
   // Whether the turnover of a symbol type shows as a volume (indices).
   static BOOL IsShowStockValueFieldAsVol(int nSymbolType);
   // Extended attributes: attribute 16 part "V1" = the number of warrants on the symbol;

@@ -33,3 +33,12 @@ void SimMinuteBarsFromTicks(const SimScheduleDef& schedule, int32_t date, const 
 void SimAggregateBars(const std::vector<QuoteBar>& days, QuoteFreq freq, std::vector<QuoteBar>& out);
 // Keeps the bars dated on or before endDate (0: all), then the last `count` (count <= 0: all).
 void SimSelectBars(std::vector<QuoteBar>& bars, int32_t endDate, int count);
+
+// Extra data series of the chart indicators, drawn from the bars so that each record agrees with
+// its bar: in and out volume (data types 11 and 12: the volume dealt at the bid and at the ask,
+// together the bar's volume), the book's volumes at the opening (13) and at the bar's end (14),
+// the average order size at the bid and at the ask (15), the average deal size (16) and open
+// interest (22). The number of values per record of a data type, 0 for a type the market keeps
+// none of; a bar's record, false when the bar has none (no volume, or no open interest).
+int SimTADataValueCount(int dataType);
+bool SimTADataFromBar(int dataType, uint64_t seed, const QuoteBar& bar, QuoteTAValue& out);

@@ -1171,6 +1171,27 @@ bool SimMarket::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, 
   return true;
 }
 
+int SimMarket::GetTADataValueCount(int dataType, QuoteFreq freq) const {
+  if (freq != QUOTE_FREQ_MIN1 && freq != QUOTE_FREQ_DAY && freq != QUOTE_FREQ_WEEK && freq != QUOTE_FREQ_MONTH)
+    return 0;
+  return SimTADataValueCount(dataType);
+}
+
+bool SimMarket::GetTAData(int sym, int dataType, QuoteFreq freq, const std::string& name, int32_t endDate, int count,
+                          std::vector<QuoteTAValue>& out) const {
+  (void)name;
+  out.clear();
+  if (GetTADataValueCount(dataType, freq) == 0) return false;
+  std::vector<QuoteBar> bars;
+  if (!GetHistory(sym, freq, endDate, count, bars)) return false;
+  const uint64_t symbolSeed = seed_ * 0x100000001B3ull + static_cast<uint64_t>(sym);
+  out.reserve(bars.size());
+  QuoteTAValue record;
+  for (const QuoteBar& bar : bars)
+    if (SimTADataFromBar(dataType, symbolSeed, bar, record)) out.push_back(record);
+  return true;
+}
+
 void SimMarket::GetNews(int32_t afterId, std::vector<QuoteNews>& out) const {
   std::lock_guard<std::mutex> lock(mutex_);
   for (size_t i = 0; i < newsReleased_; ++i)

@@ -108,6 +108,11 @@ class SimMarket : public IQuoteDataSource {
   int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count,
                   std::vector<QuoteBar>& out) const override;
+  // The extra data series of the chart indicators, one record per bar of the same answer as
+  // GetHistory (SimTADataFromBar); the name is not read: each type has one series.
+  int GetTADataValueCount(int dataType, QuoteFreq freq) const override;
+  bool GetTAData(int sym, int dataType, QuoteFreq freq, const std::string& name, int32_t endDate, int count,
+                 std::vector<QuoteTAValue>& out) const override;
   void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
   bool GetNewsDetail(int32_t id, std::string& out) const override;
   void GetNewsNames(std::vector<QuoteNewsName>& out) const override { SimNewsNames(out); }

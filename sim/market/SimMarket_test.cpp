@@ -264,6 +264,42 @@ TEST_F(PlayedDay, TheDaysBarIsWhatItsTicksAddUpTo) {
   }
 }
 
+// The indicators' extra data: one record per bar of the same answer, in and out volume adding up
+// to the bar's volume, open interest only where a future keeps it, the same answer twice.
+TEST_F(PlayedDay, ExtraDataFollowsTheBars) {
+  for (const char* id : {"2330.TW", "TSE.TW", "FITX*1.TF", "0005.hk"}) {
+    SCOPED_TRACE(id);
+    const int sym = Sym(id);
+    for (QuoteFreq f : {QUOTE_FREQ_DAY, QUOTE_FREQ_WEEK, QUOTE_FREQ_MIN1}) {
+      std::vector<QuoteBar> bars;
+      ASSERT_TRUE(market_->GetHistory(sym, f, 0, 40, bars));
+      std::vector<QuoteTAValue> inOut, again, oi, book;
+      ASSERT_EQ(market_->GetTADataValueCount(11, f), 2);
+      ASSERT_TRUE(market_->GetTAData(sym, 11, f, "", 0, 40, inOut));
+      ASSERT_TRUE(market_->GetTAData(sym, 11, f, "", 0, 40, again));
+      size_t b = 0;
+      for (size_t i = 0; i < inOut.size(); ++i) {
+        while (b < bars.size() && (bars[b].date != inOut[i].date || bars[b].time != inOut[i].time)) ++b;
+        ASSERT_LT(b, bars.size()) << "a record without its bar";
+        EXPECT_EQ(inOut[i].values[0] + inOut[i].values[1], bars[b].volume);
+        EXPECT_GE(inOut[i].values[0], 0);
+        EXPECT_EQ(inOut[i].values[0], again[i].values[0]);
+      }
+      EXPECT_GE(inOut.size() * 2, bars.size()) << "only bars without volume lack a record";
+      ASSERT_TRUE(market_->GetTAData(sym, 14, f, "", 0, 40, book));
+      EXPECT_EQ(book.size(), inOut.size());
+      ASSERT_TRUE(market_->GetTAData(sym, 22, f, "", 0, 40, oi));
+      if (f == QUOTE_FREQ_DAY) {
+        EXPECT_EQ(oi.empty(), std::string(id).find(".TF") == std::string::npos);
+      }
+    }
+  }
+  std::vector<QuoteTAValue> none;
+  EXPECT_EQ(market_->GetTADataValueCount(30, QUOTE_FREQ_DAY), 0);
+  EXPECT_FALSE(market_->GetTAData(Sym("2330.TW"), 30, QUOTE_FREQ_DAY, "", 0, 10, none));
+  EXPECT_FALSE(market_->GetTAData(-1, 11, QUOTE_FREQ_DAY, "", 0, 10, none));
+}
+
 TEST_F(PlayedDay, MinuteBarsAddUpToTheirDay) {
   for (const char* id : {"2330.TW", "FITX*1.TF", "0700.hk", "TSE.TW"}) {
     SCOPED_TRACE(id);

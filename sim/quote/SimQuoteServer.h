@@ -128,6 +128,17 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
     return pending_ ? -1 : market_->GetOddTicks(sym, from, out);
   }
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override;
+  int GetTADataValueCount(int dataType, QuoteFreq freq) const override {
+    return market_->GetTADataValueCount(dataType, freq);
+  }
+  bool GetTAData(int sym, int dataType, QuoteFreq freq, const std::string& name, int32_t endDate, int count,
+                 std::vector<QuoteTAValue>& out) const override {
+    if (pending_) {
+      out.clear();
+      return false;
+    }
+    return market_->GetTAData(sym, dataType, freq, name, endDate, count, out);
+  }
   void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
   bool GetNewsDetail(int32_t id, std::string& out) const override;
   void GetNewsNames(std::vector<QuoteNewsName>& out) const override { market_->GetNewsNames(out); }

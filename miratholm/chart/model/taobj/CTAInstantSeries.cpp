@@ -39,9 +39,66 @@ BOOL CTAInstantSeries::UpdateLast(CStockKey* key) {
   if (i < 0 || i >= m_count + m_start) return TRUE;
   if (!key || !key->IsQuoteValid()) return FALSE;
   if (key->GetTickCurrentIndex(TS_TICK) == 0) return TRUE;
-  // The quote library hands no realtime extra figures, so the newest record keeps what the
-  // history gave it.
+  unsigned char* record = m_data ? m_data.get() + static_cast<size_t>(i) * static_cast<size_t>(ElementSize(m_storageKind))
+                                 : nullptr;
+  if (!record) return TRUE;
+  // Today's figures replace the newest record; a figure the quote does not carry leaves it
+  // zeroed, as a day without the data reads.
+  auto two = [record](int got) {
+    if (!got) std::memset(record, 0, sizeof(TAData_2));
+  };
+  auto one = [record](int got) {
+    if (!got) std::memset(record, 0, sizeof(TAData_1));
+  };
+  const bool pairs = m_storageKind == 3, single = m_storageKind == 2;
+  auto* r2 = reinterpret_cast<TAData_2*>(record);
+  auto* r1 = reinterpret_cast<TAData_1*>(record);
+  switch (m_dataType) {
+    case 11:
+    case 12:
+      if (pairs) two(key->GetInstant_InOut(r2, m_dataType));
+      break;
+    case 14:
+      if (pairs) two(key->GetInstant_BidAsk(r2));
+      break;
+    case 13:
+    case 15:
+      // Opening and average book figures: the quote carries none.
+      if (pairs) two(0);
+      break;
+    case 16:
+      if (single) one(key->GetInstant_AvgTrade(r1));
+      break;
+    case 22:
+      if (single) one(key->GetInstant_OI(r1));
+      break;
+    case 59:
+      if (single) one(key->GetInstant_StockValue(r1));
+      break;
+    default:
+      // The option, basis and ratio figures (23, 24, 28-40): the quote carries none.
+      if (single && (m_dataType == 23 || m_dataType == 24 || (m_dataType >= 28 && m_dataType <= 40))) one(0);
+      break;
+  }
   return TRUE;
+}
+
+BOOL CTAInstantSeries::RequestMinuteData(CStockKey* key, int freq) const {
+  (void)freq;
+  if (!key || !key->IsQuoteValid()) return FALSE;
+  switch (m_dataType) {
+    case 11:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 23:
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }
 
 int GetTADataType(int kind) {

@@ -362,7 +362,10 @@ BOOL CTAObj::UpdateInstantSeries(CStockKey* key) {
   bool intraday = CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq);
   for (size_t i = 1; i < m_vecSeries.size(); i++) {
     // Intraday extra data comes with the minute records themselves.
-    if (intraday) continue;
+    if (intraday) {
+      if (!m_vecSeries[i]->RequestMinuteData(key, freq)) return FALSE;
+      continue;
+    }
     if (!key->IsQuoteValid() || !m_vecSeries[i]->UpdateLast(key)) return FALSE;
   }
   return TRUE;

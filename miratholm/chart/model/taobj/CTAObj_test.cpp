@@ -537,3 +537,34 @@ TEST_F(TAObjTest, TickPassEqualsFullPassAndAFailingIndicatorStopsNoOther) {
 }
 
 }  // namespace
+
+// The realtime update of an extra data series writes today's figures into its newest record only,
+// zeroes a record whose figures the quote does not carry, and leaves a series without a newest
+// record alone.
+TEST_F(TAObjTest, TheNewestExtraRecordFollowsTheQuote) {
+  Start(20240603, 8);
+  ASSERT_NO_FATAL_FAILURE(SetUpKey());
+  EXPECT_TRUE(CTAInstantSeries(11, "", 3, 0, 0, 0, nullptr).UpdateLast(nullptr)) << "no newest record";
+  CTAInstantSeries inOut(11, "", 3, 5, 3, 10, nullptr), open(13, "", 3, 5, 3, 10, nullptr), oi(22, "", 2, 5, 3, 10, nullptr);
+  EXPECT_FALSE(inOut.UpdateLast(nullptr));
+  auto* kept = static_cast<TAData_2*>(open.GetElement(12));
+  kept->nDate = 20240603;
+  kept->dValue[0] = 7;
+  EXPECT_TRUE(inOut.UpdateLast(&key)) << "no deal yet: nothing to write";
+  EXPECT_EQ(0, static_cast<TAData_2*>(inOut.GetElement(12))->nDate);
+
+  src.Deal(sym, 90000, 10000, 3, QUOTE_SIDE_BID);
+  src.Deal(sym, 90001, 10005, 5, QUOTE_SIDE_ASK);
+  Refresh();
+  ASSERT_TRUE(inOut.UpdateLast(&key));
+  const auto* r = static_cast<TAData_2*>(inOut.GetElement(12));
+  EXPECT_EQ(20240603, r->nDate);
+  EXPECT_DOUBLE_EQ(3, r->dValue[0]);
+  EXPECT_DOUBLE_EQ(5, r->dValue[1]);
+  EXPECT_EQ(0, static_cast<TAData_2*>(inOut.GetElement(11))->nDate) << "only the newest record";
+  ASSERT_TRUE(open.UpdateLast(&key));
+  EXPECT_EQ(0, kept->nDate) << "the quote carries no opening book figures";
+  EXPECT_DOUBLE_EQ(0, kept->dValue[0]);
+  ASSERT_TRUE(oi.UpdateLast(&key));
+  EXPECT_EQ(0, static_cast<TAData_1*>(oi.GetElement(12))->nDate) << "a stock has no open interest";
+}
