@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/SessionCommands.h"
@@ -14,6 +15,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/SettingsImport.h"
 #include "miratholm/layout/CPageFileDlgs.h"
+#include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/CSysparamDlg.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
 #include "miratholm/layout/wizard/CWizardPropertySheet.h"
@@ -76,10 +78,15 @@ class CAppSysparamHost : public ISysparamHost {
   }
 };
 
+DWORD ActiveAccountSupport() {
+  CDealMgr* deals = DealMgr();
+  return deals ? deals->GetAccountSupportTrade() : 0;
+}
+
 class CAppQuickReportHost : public IQuickReportHost {
  public:
-  // The trade API tells no account's market mask: no market variant is offered.
-  int GetAccountSupportMask() override { return 0; }
+  // The markets the active trade service's accounts trade.
+  int GetAccountSupportMask() override { return static_cast<int>(ActiveAccountSupport()); }
   BOOL IsEditSystemPage() override { return m_bEditSystemPage; }
   BOOL m_bEditSystemPage = FALSE;
 };
@@ -106,6 +113,7 @@ void InstallSettingsHosts(BOOL editSystemPage) {
   SetSysparamHost(&g_sysparamHost);
   InstallPaneWizard();
   SetQuickReportHost(&g_quickReportHost);
+  CQuickReportModeData::SetAccountSupportSource(ActiveAccountSupport, [] { return g_quickReportHost.m_bEditSystemPage != FALSE; });
   SetSettingsReloadHooks({[] {
                             CFrameMgr* fm = GetFrameMgr();
                             if (fm) fm->ReloadHotKeys();
@@ -126,5 +134,6 @@ void InstallSettingsHosts(BOOL editSystemPage) {
 void UninstallSettingsHosts() {
   if (GetSysparamHost() == &g_sysparamHost) SetSysparamHost(nullptr);
   SetQuickReportHost(nullptr);
+  CQuickReportModeData::SetAccountSupportSource({}, {});
   SetSettingsReloadHooks({});
 }

@@ -5,7 +5,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
-#include "clientlibs/TSBoundary/ITSObject.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/TradeValues.h"

@@ -2,9 +2,11 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
+#include "miratholm/trade/mini/CBrokerWebPageDlg.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -14,7 +16,7 @@ namespace {
 
 constexpr int kColBack = 20, kColText = 21;
 constexpr UINT kStrPrinted = 59499, kStrSyncTradeBar = 62985;
-constexpr UINT kReportId = 2;
+constexpr UINT kReportId = 2, kWebPageId = 3;
 
 // The active trade service and whether it is logged in.
 BOOL ActiveService(CString* tsid) {
@@ -63,6 +65,8 @@ int CQuickReportPaneWnd::MarketOfLayout(int layout) {
     default: return 0;
   }
 }
+
+int CQuickReportPaneWnd::WebPageKindOfLayout(int layout) { return layout == 6 ? 3 : layout == 7 ? 4 : 0; }
 
 bool CQuickReportPaneWnd::IsFillsLayout(int layout) {
   switch (layout) {
@@ -121,6 +125,7 @@ void CQuickReportPaneWnd::FollowService() {
   m_strTsid = tsid;
   m_bConnected = connected;
   if (!tsid.IsEmpty()) m_pReport->OnServiceChanged(tsid, connected);
+  ReloadWebPage();
   // A changed service starts from the report type's market again.
   m_nAppliedLayout = -1;
   ApplyReportType();
@@ -132,6 +137,7 @@ void CQuickReportPaneWnd::OnTimer(UINT_PTR id) {
 
 void CQuickReportPaneWnd::OnDestroy() {
   KillTimer(kTimerService);
+  if (m_pWeb && m_pWeb->GetSafeHwnd()) m_pWeb->DestroyWindow();
   if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->DestroyWindow();
   CModePaneBase::OnDestroy();
 }
@@ -140,6 +146,7 @@ void CQuickReportPaneWnd::OnSize(UINT type, int cx, int cy) {
   CModePaneBase::OnSize(type, cx, cy);
   if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pReport && m_pReport->GetSafeHwnd())
     m_pReport->MoveWindow(0, 0, cx, cy, TRUE);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pWeb && m_pWeb->GetSafeHwnd()) m_pWeb->MoveWindow(0, 0, cx, cy, TRUE);
 }
 
 void CQuickReportPaneWnd::OnLayoutChanged() { ApplyReportType(); }
@@ -159,7 +166,13 @@ void CQuickReportPaneWnd::ApplyReportType() {
   const int layout = md->GetLayout();
   if (layout == m_nAppliedLayout) return;
   m_nAppliedLayout = layout;
+  ShowWebPage(WebPageKindOfLayout(layout));
   CTradeReportController* c = m_pReport->GetController();
+  if (m_pWeb) {
+    // The web page stands in for the report: nothing is asked while it shows.
+    c->CancelQueries();
+    return;
+  }
   // A fills report shows the account's fills under its orders, so that a fill can be followed
   // to the order it filled and that order cancelled.
   m_reportData.SetLayout(IsFillsLayout(layout) ? 1 : 0);
@@ -173,6 +186,29 @@ void CQuickReportPaneWnd::ApplyReportType() {
   // Asked again for the new columns, not for new reports: rows already seen are not marked new
   // (a change of market has started afresh in OnMarketButton).
   c->Query(TRUE);
+}
+
+void CQuickReportPaneWnd::ShowWebPage(int nPageKind) {
+  if (m_pWeb && m_pWeb->GetPageKind() != nPageKind) {
+    if (m_pWeb->GetSafeHwnd()) m_pWeb->DestroyWindow();
+    m_pWeb.reset();
+  }
+  if (nPageKind != 0 && !m_pWeb) {
+    auto web = std::make_unique<CBrokerWebPageDlg>(nPageKind);
+    if (web->Create(this, kWebPageId)) m_pWeb = std::move(web);
+  }
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->ShowWindow(m_pWeb ? SW_HIDE : SW_SHOW);
+  if (!m_pWeb) return;
+  CRect rc;
+  GetClientRect(&rc);
+  m_pWeb->MoveWindow(&rc, FALSE);
+  m_pWeb->ShowWindow(SW_SHOW);
+  ReloadWebPage();
+}
+
+void CQuickReportPaneWnd::ReloadWebPage() {
+  if (!m_pWeb || !m_pWeb->GetSafeHwnd()) return;
+  m_pWeb->SendMessage(WM_STOCKMGR2_REFRESH, 0, 0);
 }
 
 CQuickReportModeData* CQuickReportPaneWnd::GetQuickSettings() {

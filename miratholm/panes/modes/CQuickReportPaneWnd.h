@@ -12,6 +12,7 @@
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 
+class CBrokerWebPageDlg;
 class CQuickReportModeData;
 class CTradeReportPane;
 
@@ -51,6 +52,11 @@ class CQuickReportPaneWnd : public CModePaneBase {
   void ToggleExpanded();
   // The hosted report (NULL before the window exists).
   CTradeReportPane* GetReport() const { return m_pReport.get(); }
+  // The broker's web page of report types 6 (the order-status page) and 7 (the fill page); NULL
+  // for the other types.
+  CBrokerWebPageDlg* GetWebPage() const { return m_pWeb.get(); }
+  // The page kind of the broker's web page a report type shows (3 orders, 4 fills), else 0.
+  static int WebPageKindOfLayout(int layout);
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
@@ -71,8 +77,12 @@ class CQuickReportPaneWnd : public CModePaneBase {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Gives the report the market and grids of the settings' report type.
+  // Gives the report the market and grids of the settings' report type, or shows the broker's
+  // web page of the type instead.
   void ApplyReportType();
+  // Shows the web page of that kind (0: none, the report shows) and loads it.
+  void ShowWebPage(int nPageKind);
+  void ReloadWebPage();
   // Hands the report the active trade service when it or its login changed.
   void FollowService();
 
@@ -82,4 +92,5 @@ class CQuickReportPaneWnd : public CModePaneBase {
   BOOL m_bConnected = FALSE;
   CTradeReportModeData m_reportData;
   std::unique_ptr<CTradeReportPane> m_pReport;
+  std::unique_ptr<CBrokerWebPageDlg> m_pWeb;
 };

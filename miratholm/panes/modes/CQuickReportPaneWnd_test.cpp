@@ -15,8 +15,10 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/trade/mini/CBrokerWebPageDlg.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -251,6 +253,41 @@ TEST_F(QuickReportPaneTest, TheReportTypeChoosesTheMarketAndTheFillsGrid) {
     EXPECT_EQ(c->GetAccounts().empty(), state == 0) << state;
   }
   ts->Release();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+}
+
+// A page that keeps report type 6 shows the broker's order-status page in place of the report
+// (7 the fill page); another type brings the report back.
+TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
+  EXPECT_EQ(CQuickReportPaneWnd::WebPageKindOfLayout(6), 3);
+  EXPECT_EQ(CQuickReportPaneWnd::WebPageKindOfLayout(7), 4);
+  EXPECT_EQ(CQuickReportPaneWnd::WebPageKindOfLayout(0), 0);
+  CPageData* page = modepane_test::MakePage({15});
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  ASSERT_TRUE(set->AddNewModeData(15));
+  auto* md = dynamic_cast<CQuickReportModeData*>(set->GetModeData(15));
+  ASSERT_NE(md, nullptr);
+  LoadModeXml("<Mode Layout='6'/>", *md);  // as a page file keeps it
+  model_.pages.push_back(page);
+  model_.PageNo = 1;
+  view_.SetHost(&host_page_);
+  ASSERT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));
+  view_.OnInitialUpdate();
+  Pump();
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  CBrokerWebPageDlg* web = quick->GetWebPage();
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->GetPageKind(), 3);
+  EXPECT_TRUE(web->IsWindowVisible());
+  EXPECT_FALSE(quick->GetReport()->IsWindowVisible());
+  // The double's service names no broker pages: the fixed text shows.
+  EXPECT_TRUE(web->ShowsFallback());
+  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(0); });
+  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(quick->GetWebPage(), nullptr);
+  EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
+  CTradeReportController* c = quick->GetReport()->GetController();
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 

@@ -90,6 +90,7 @@ CQuickReportModeData& CQuickReportModeData::operator=(const CQuickReportModeData
   if (&o == this) return *this;
   m_nPaneRatio = o.m_nPaneRatio;
   m_nLayout = o.m_nLayout;
+  m_bWebPageFromFile = o.m_bWebPageFromFile;
   m_nMiniTradeDealType = o.m_nMiniTradeDealType;
   m_nSyncTradeBar = o.m_nSyncTradeBar;
   return *this;
@@ -109,7 +110,40 @@ void CQuickReportModeData::ResetToDefaults() {
 
 void CQuickReportModeData::Validate() {
   CModeData::Validate();
-  if (m_nLayout == 6 || m_nLayout == 7 || m_nLayout == 19) m_nLayout = 0;
+  if (((m_nLayout == 6 || m_nLayout == 7) && !m_bWebPageFromFile) || m_nLayout == 19) m_nLayout = 0;
+}
+
+namespace {
+
+struct AccountSupportSource {
+  std::function<DWORD()> support;
+  std::function<bool()> editSystemPage;
+};
+
+AccountSupportSource& Source() {
+  static AccountSupportSource source;
+  return source;
+}
+
+}  // namespace
+
+void CQuickReportModeData::SetAccountSupportSource(std::function<DWORD()> support, std::function<bool()> editSystemPage) {
+  Source() = {std::move(support), std::move(editSystemPage)};
+}
+
+void CQuickReportModeData::AdjustLayoutToAccount(DWORD dwSupport, bool bEditSystemPage) {
+  if (bEditSystemPage) return;
+  // A stock or futures holding report without Hong Kong trading takes the account's own kind.
+  auto holdingOfAccount = [&](int otherwise) { return (dwSupport & 0x1) ? 3 : (dwSupport & 0x2) ? 4 : otherwise; };
+  if (!(dwSupport & 0x10)) {
+    switch (m_nLayout) {
+      case 9: case 14: m_nLayout = 0; return;
+      case 10: case 17: m_nLayout = 1; return;
+      case 5: m_nLayout = holdingOfAccount(5); return;
+      default: break;
+    }
+  }
+  if (m_nLayout == 13) m_nLayout = holdingOfAccount((dwSupport & 0x10) ? 5 : 13);
 }
 
 BOOL CQuickReportModeData::Save(IAttrSet* set, int) {
@@ -121,5 +155,8 @@ BOOL CQuickReportModeData::Save(IAttrSet* set, int) {
 BOOL CQuickReportModeData::Load(IAttrSet* set, int) {
   if (!LoadModeFields(set, *this, Fields())) return FALSE;
   CAttrSetHelper(set).GetOptionalAttr("SyncTradeBar", m_nSyncTradeBar, 0);
+  m_bWebPageFromFile = m_nLayout == 6 || m_nLayout == 7;
+  const AccountSupportSource& source = Source();
+  if (source.support) AdjustLayoutToAccount(source.support(), source.editSystemPage && source.editSystemPage());
   return TRUE;
 }

@@ -7,6 +7,7 @@
 // CQuickReportModeData (pane mode 15): the report type (Layout 0 to 19), the split of the pane,
 // the mini trade pane's deal type and the trade-bar link of report type 8.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "miratholm/layout/settings/CModeData.h"
@@ -64,7 +65,8 @@ class CQuickReportModeData : public CModeData {
 
   void CopyFrom(const CModeData* other) override;
   void ResetToDefaults() override;
-  // Report types 6, 7 and 19 become 0.
+  // Report types 6, 7 and 19 become 0; a 6 or 7 the page file keeps stays (the broker's web
+  // pages are reached only that way: pages are read before they are validated here).
   void Validate() override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
@@ -72,8 +74,15 @@ class CQuickReportModeData : public CModeData {
   int GetLayout() const { return m_nLayout; }
   // Only 0 to 19 are taken.
   void SetLayout(int v) {
-    if (v >= 0 && v <= 19) m_nLayout = v;
+    if (v >= 0 && v <= 19) m_nLayout = v, m_bWebPageFromFile = false;
   }
+  // Fits a report type to the markets the active service's accounts trade (bits of
+  // CDealMgr::GetAccountSupportTrade: 0x1 and 0x2 stocks and futures, 0x10 Hong Kong); nothing
+  // changes while system pages may be edited. Loading runs it with the installed source.
+  void AdjustLayoutToAccount(DWORD dwSupport, bool bEditSystemPage);
+  // The source of the active service's market bits and of the system-page switch (the
+  // application installs it; without one a loaded report type stays as stored).
+  static void SetAccountSupportSource(std::function<DWORD()> support, std::function<bool()> editSystemPage);
   int m_nPaneRatio = 50;
   int m_nMiniTradeDealType = 0;
 
@@ -82,4 +91,5 @@ class CQuickReportModeData : public CModeData {
   static const std::vector<ModeField>& Fields();
 
   int m_nLayout = 0;
+  bool m_bWebPageFromFile = false;
 };

@@ -104,4 +104,43 @@ TEST(QuickReportModeData, LayoutRangeValidationAndTheTradeBarLink) {
   EXPECT_EQ(1, copy.m_nSyncTradeBar);
 }
 
+TEST(QuickReportModeData, AStoredReportTypeFitsTheAccountsMarkets) {
+  const struct {
+    int stored;
+    DWORD support;
+    bool edit;
+    int fitted;
+  } cases[] = {
+      {9, 0x1, false, 0},    {14, 0x1, false, 0},   {10, 0x3, false, 1},  {17, 0x1, false, 1},
+      {5, 0x1, false, 3},    {5, 0x2, false, 4},    {5, 0x0, false, 5},   {5, 0x11, false, 5},
+      {13, 0x1, false, 3},   {13, 0x12, false, 4},  {13, 0x10, false, 5}, {13, 0x0, false, 13},
+      {9, 0x11, false, 9},   {14, 0x1, true, 14},   {2, 0x0, false, 2},
+  };
+  for (const auto& c : cases) {
+    CQuickReportModeData d;
+    d.SetLayout(c.stored);
+    d.AdjustLayoutToAccount(c.support, c.edit);
+    EXPECT_EQ(c.fitted, d.GetLayout()) << c.stored << " " << c.support << " " << c.edit;
+  }
+  // Loading fits the type with the installed source.
+  CQuickReportModeData::SetAccountSupportSource([] { return DWORD(0x1); }, [] { return false; });
+  CQuickReportModeData loaded;
+  LoadModeXml("<Mode Layout='17'/>", loaded);
+  EXPECT_EQ(1, loaded.GetLayout());
+  CQuickReportModeData::SetAccountSupportSource({}, {});
+  // A page file's broker web page survives the validation that follows the reading; the same
+  // type set by hand does not.
+  CQuickReportModeData web;
+  LoadModeXml("<Mode Layout='7'/>", web);
+  web.Validate();
+  EXPECT_EQ(7, web.GetLayout());
+  CQuickReportModeData copy;
+  copy.CopyFrom(&web);
+  copy.Validate();
+  EXPECT_EQ(7, copy.GetLayout());
+  web.SetLayout(6);
+  web.Validate();
+  EXPECT_EQ(0, web.GetLayout());
+}
+
 }  // namespace
