@@ -27,7 +27,7 @@ const ModeFieldTable& CNewsModeData::Fields() {
       ModeUseUserList(),
       ModeUseUserSymbol(),
       ModeSyncTradeBar(),
-      ModeInt("Type", &CNewsModeData::m_nType, 1).Range(1, 3),
+      ModeInt("Type", &CNewsModeData::m_nType, 1).Range(1, 4),
       ModeInt("Speed", &CNewsModeData::m_nSpeed, 2).Range(1, 3),
       ModeTitleField(&CNewsModeData::m_nShowTitle),
       ModeInt("ShowDetailWnd", &CNewsModeData::m_nShowDetailWnd, 0),

@@ -99,6 +99,9 @@ TEST(NewsModeData, OutOfRangeTypeAndSpeedReadAsDefaults) {
   EXPECT_EQ(1, d.GetType());
   EXPECT_EQ(2, d.m_nSpeed);
   EXPECT_EQ(0, d.m_nFilterCat);
+  // The article alone is a display type of its own (the split window leaves it).
+  LoadXml(d, "<Mode Index='11' Type='4'/>");
+  EXPECT_EQ(4, d.GetType());
 }
 
 TEST(NewsModeData, CopyValuesLeavesTheSharedFlags) {

@@ -928,8 +928,8 @@ BOOL CNewsSplitWnd::CreateCells(CNewsPaneWnd* pane) {
 
 std::vector<CNewsChildWnd*> CNewsSplitWnd::Cells() {
   std::vector<CNewsChildWnd*> cells;
-  if (m_list.GetSafeHwnd()) cells.push_back(&m_list);
-  if (m_two && m_detail.GetSafeHwnd()) cells.push_back(&m_detail);
+  if (!m_articleOnly && m_list.GetSafeHwnd()) cells.push_back(&m_list);
+  if ((m_two || m_articleOnly) && m_detail.GetSafeHwnd()) cells.push_back(&m_detail);
   return cells;
 }
 
@@ -941,8 +941,27 @@ int CNewsSplitWnd::DividerFor(int cy, int top, int down, int minTop, int minDown
   return std::max(h, 0);
 }
 
+BOOL CNewsSplitWnd::DragDivider(int y, int top, int bottom, int u, int v, int* out) {
+  if (y - top > u && bottom - y < v)
+    y = bottom - v;
+  else if (y - top < u) {
+    if (bottom - y <= v) return FALSE;
+    y = top + u;
+  }
+  *out = y;
+  return TRUE;
+}
+
+int CNewsSplitWnd::DropType(int y, int cy) {
+  if (y <= kMergeBand) return 4;
+  if (y >= cy - kMergeBand) return 1;
+  return 2;
+}
+
 void CNewsSplitWnd::ApplyLayout(BOOL show, BOOL two) {
   if (!m_pane || !show) return;
+  if (m_articleOnly && m_list.GetSafeHwnd()) m_list.ShowWindow(SW_SHOW);
+  m_articleOnly = FALSE;
   m_two = two && m_detail.GetSafeHwnd();
   if (m_two) {
     CNewsModeData* s = m_pane->GetNewsModeData();
@@ -961,21 +980,43 @@ void CNewsSplitWnd::ApplyLayout(BOOL show, BOOL two) {
   Place();
 }
 
+void CNewsSplitWnd::ShowArticleOnly() {
+  if (!m_pane || !m_detail.GetSafeHwnd()) return;
+  m_two = FALSE;
+  m_articleOnly = TRUE;
+  if (m_list.GetSafeHwnd()) m_list.ShowWindow(SW_HIDE);
+  m_detail.ShowWindow(SW_SHOW);
+  SetActiveCell(&m_detail);
+  Place();
+}
+
 void CNewsSplitWnd::SetDivider(int y) {
   m_divider = y;
   Place();
+}
+
+CRect CNewsSplitWnd::GetSplitHandle() const {
+  CRect rc;
+  if (!m_hWnd || m_two || GetCellCount() == 0) return CRect();
+  GetClientRect(&rc);
+  if (m_articleOnly) return CRect(0, 0, rc.right, std::min<int>(rc.bottom, 1 + kBar));
+  return CRect(0, std::max<int>(0, rc.bottom - 1 - kBar), rc.right, rc.bottom);
 }
 
 void CNewsSplitWnd::Place() {
   if (!m_hWnd) return;
   CRect rc;
   GetClientRect(&rc);
+  const int w = std::max(rc.Width() - 2, 0);
   if (m_two) {
     const int y = std::clamp(m_divider, 0, rc.Height());
-    m_list.MoveWindow(1, 1, std::max(rc.Width() - 2, 0), std::max(y - kBar / 2 - 1, 0));
-    m_detail.MoveWindow(1, y + kBar / 2, std::max(rc.Width() - 2, 0), std::max(rc.Height() - y - kBar / 2 - 1, 0));
+    m_list.MoveWindow(1, 1, w, std::max(y - kBar / 2 - 1, 0));
+    m_detail.MoveWindow(1, y + kBar / 2, w, std::max(rc.Height() - y - kBar / 2 - 1, 0));
+  } else if (m_articleOnly) {
+    // The strip above the article is where the list is pulled down again.
+    m_detail.MoveWindow(1, 1 + kBar, w, std::max(rc.Height() - 2 - kBar, 0));
   } else if (m_list.GetSafeHwnd()) {
-    m_list.MoveWindow(1, 1, std::max(rc.Width() - 2, 0), std::max(rc.Height() - 2, 0));
+    m_list.MoveWindow(1, 1, w, std::max(rc.Height() - 2 - kBar, 0));
   }
   Invalidate(FALSE);
 }
@@ -1007,14 +1048,25 @@ void CNewsSplitWnd::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(&rc, Color(this, kColBack, RGB(0, 0, 0)));
+  // The divider, and the strip a single cell leaves where it rests, show a raised edge.
+  CRect bar = GetSplitHandle();
+  if (m_two) bar = CRect(0, m_divider - kBar / 2 - 1, rc.right, m_divider + kBar / 2);
+  if (!bar.IsRectEmpty()) {
+    bar.DeflateRect(1, 0);
+    dc.FillSolidRect(&bar, ::GetSysColor(COLOR_BTNFACE));
+    dc.Draw3dRect(&bar, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+  }
 }
 
 void CNewsSplitWnd::OnSetFocus(CWnd*) {
-  if (m_list.GetSafeHwnd()) m_list.SetFocus();
+  if (m_articleOnly && m_detail.GetSafeHwnd())
+    m_detail.SetFocus();
+  else if (m_list.GetSafeHwnd())
+    m_list.SetFocus();
 }
 
 BOOL CNewsSplitWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT msg) {
-  if (m_two && wnd == this) {
+  if (wnd == this && GetCellCount() > 0) {
     ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
     return TRUE;
   }
@@ -1022,7 +1074,26 @@ BOOL CNewsSplitWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT msg) {
 }
 
 void CNewsSplitWnd::OnLButtonDown(UINT, CPoint pt) {
-  if (!m_two || std::abs(pt.y - m_divider) > kBar) return;
+  if (!m_pane || !m_pane->IsReady()) return;
+  if (m_two) {
+    if (std::abs(pt.y - m_divider) > kBar) return;
+  } else {
+    CRect handle = GetSplitHandle();
+    handle.InflateRect(0, 1);
+    if (handle.IsRectEmpty() || !handle.PtInRect(pt) || !m_detail.GetSafeHwnd() || !m_list.GetSafeHwnd()) return;
+    // The divider comes out of the strip: both cells, the one pulled out as small as it may be.
+    const BOOL fromTop = m_articleOnly;
+    m_articleOnly = FALSE;
+    m_two = TRUE;
+    m_pulled = TRUE;
+    m_list.ShowWindow(SW_SHOW);
+    m_detail.ShowWindow(SW_SHOW);
+    CRect rc;
+    GetClientRect(&rc);
+    const int u = m_list.GetMinHeight() + kBar / 2, v = m_detail.GetMinHeight() + kBar / 2;
+    m_divider = fromTop ? std::min<int>(rc.bottom, rc.top + u) : std::max<int>(rc.top, rc.bottom - v);
+    Place();
+  }
   m_dragging = TRUE;
   SetCapture();
 }
@@ -1034,32 +1105,48 @@ void CNewsSplitWnd::OnMouseMove(UINT flags, CPoint pt) {
   }
   CRect rc;
   GetClientRect(&rc);
-  const int u = m_list.GetMinHeight() + kBar / 2, v = m_detail.GetMinHeight() + kBar / 2;
-  int y = pt.y;
-  if (y - rc.top > u && rc.bottom - y < v)
-    y = rc.bottom - v;
-  else if (y - rc.top < u) {
-    if (rc.bottom - y > v)
-      y = rc.top + u;
-    else
-      return;  // neither cell can keep its height: the divider stays
-  }
-  SetDivider(y);
+  int y = 0;
+  // Neither cell able to keep its height: the divider stays.
+  if (DragDivider(pt.y, rc.top, rc.bottom, m_list.GetMinHeight() + kBar / 2, m_detail.GetMinHeight() + kBar / 2, &y))
+    SetDivider(y);
 }
 
 void CNewsSplitWnd::OnLButtonUp(UINT flags, CPoint pt) {
   if (m_dragging) {
     m_dragging = FALSE;
+    const BOOL pulled = m_pulled;
+    m_pulled = FALSE;
     ReleaseCapture();
-    if (CNewsModeData* s = m_pane ? m_pane->GetNewsModeData() : nullptr) {
+    CRect rc;
+    GetClientRect(&rc);
+    const int type = DropType(pt.y, rc.Height());
+    CNewsModeData* s = m_pane ? m_pane->GetNewsModeData() : nullptr;
+    if (s && type == 2) {
+      // A cell just pulled out shows the selected headline's article; the divider stays where
+      // it was let go.
+      if (pulled) {
+        const int y = m_divider;
+        s->SetType(2);
+        s->m_nShowDetailWnd = 1;
+        m_pane->ApplyDisplayType();
+        SetDivider(y);
+      }
       CRect a, b;
       m_list.GetWindowRect(&a);
       m_detail.GetWindowRect(&b);
       s->m_nTopSize = a.Height();
       s->m_nDownSize = b.Height();
       s->SetType(2);
+      s->m_nShowDetailWnd = 1;
+      m_pane->MarkModified(2);
+    } else if (s) {
+      // Let go at an edge: the cell the divider closed is merged away.
+      s->SetType(type);
+      m_pane->ApplyDisplayType();
       m_pane->MarkModified(2);
     }
+    // The cells shown or hidden repaint whole, after what their hiding uncovered.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
   CWnd::OnLButtonUp(flags, pt);
 }
@@ -1451,13 +1538,19 @@ void CNewsPaneWnd::ApplyDisplayType() {
     m_split.ShowWindow(SW_HIDE);
     m_marquee.MoveWindow(0, 0, rc.Width(), rc.Height());
     m_marquee.SetRunning(1);
+  } else if (type == 4) {
+    m_marquee.ShowWindow(SW_HIDE);
+    m_split.ShowWindow(SW_SHOW);
+    m_split.MoveWindow(0, 0, rc.Width(), rc.Height());
+    m_split.ShowArticleOnly();
+    m_marquee.SetRunning(0);
   }
 }
 
 void CNewsPaneWnd::UpdateMarqueeRunning() {
   CNewsModeData* s = GetNewsModeData();
   if (!s) return;
-  if (s->GetType() == 1 || s->GetType() == 2) SuspendMarquee(TRUE);
+  if (s->GetType() != 3) SuspendMarquee(TRUE);
   if (s->GetType() == 3) SuspendMarquee(FALSE);
 }
 
@@ -1470,7 +1563,7 @@ void CNewsPaneWnd::SuspendMarquee(BOOL suspend) {
 void CNewsPaneWnd::LayoutChildren(int cx, int cy) {
   CNewsModeData* s = GetNewsModeData();
   const int type = s ? s->GetType() : 0;
-  if (type == 1 || type == 2) {
+  if (type == 1 || type == 2 || type == 4) {
     m_split.ShowWindow(SW_SHOW);
     m_marquee.ShowWindow(SW_HIDE);
     m_split.MoveWindow(0, 0, cx, cy);

@@ -182,22 +182,38 @@ class CNewsDetailWnd : public CNewsChildWnd {
 
 // The pane's two cells stacked: the headline list above, the article below in the proportion
 // TopSize : DownSize, the divider dragged with the mouse (each cell kept at least as tall as
-// its minimum height); the sizes the user leaves are kept in the settings.
+// its minimum height); the sizes the user leaves are kept in the settings. Cells merge and
+// split by the mouse: a divider let go at the top or bottom edge merges the cell it closes
+// away (the article alone, or the list alone); a single cell keeps a strip at the edge where
+// the other one was, and pulling the divider out of that strip splits the pane again.
 class CNewsSplitWnd : public CWnd {
  public:
   static constexpr int kBar = 4;
+  // A divider let go this close to the top or bottom edge merges the cell it closes away.
+  static constexpr int kMergeBand = 8;
   BOOL CreateCells(CNewsPaneWnd* pane);
   void ApplyLayout(BOOL show, BOOL two);
-  int GetCellCount() const { return m_two ? 2 : (m_list.GetSafeHwnd() ? 1 : 0); }
-  CNewsTitleWnd* GetList() { return m_list.GetSafeHwnd() ? &m_list : nullptr; }
-  CNewsDetailWnd* GetDetail() { return m_two && m_detail.GetSafeHwnd() ? &m_detail : nullptr; }
+  // The article alone in the pane (display type 4).
+  void ShowArticleOnly();
+  BOOL IsArticleOnly() const { return m_articleOnly; }
+  int GetCellCount() const { return m_two ? 2 : (m_articleOnly || m_list.GetSafeHwnd() ? 1 : 0); }
+  CNewsTitleWnd* GetList() { return !m_articleOnly && m_list.GetSafeHwnd() ? &m_list : nullptr; }
+  CNewsDetailWnd* GetDetail() { return (m_two || m_articleOnly) && m_detail.GetSafeHwnd() ? &m_detail : nullptr; }
   void SetActiveCell(CNewsChildWnd* cell);
   std::vector<CNewsChildWnd*> Cells();
   // The list's height for the client height: h * top / (top + down), the divider kept inside
   // both cells' minimum heights.
   static int DividerFor(int cy, int top, int down, int minTop, int minDown);
+  // Where a divider dragged to y goes between the client's top and bottom, the cells above and
+  // below needing u and v: FALSE when neither can keep its height (the divider stays).
+  static BOOL DragDivider(int y, int top, int bottom, int u, int v, int* out);
+  // The display type a divider let go at y leaves in a client cy high: 4 the article alone (the
+  // list merged away), 1 the list alone, 2 both.
+  static int DropType(int y, int cy);
   int GetDivider() const { return m_divider; }
   void SetDivider(int y);
+  // With one cell, the strip along the edge the other cell is pulled out of; empty with two.
+  CRect GetSplitHandle() const;
 
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -217,7 +233,9 @@ class CNewsSplitWnd : public CWnd {
   CNewsDetailWnd m_detail;
   CNewsChildWnd* m_active = nullptr;
   BOOL m_two = FALSE;
+  BOOL m_articleOnly = FALSE;
   BOOL m_dragging = FALSE;
+  BOOL m_pulled = FALSE;  // the drag split a single cell
   int m_divider = 0;
 };
 

@@ -4,6 +4,7 @@
 // and the mail program's arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,91 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   EXPECT_EQ(300, CNewsSplitWnd::DividerFor(400, 3, 1, 10, 10));
   EXPECT_EQ(50 + CNewsSplitWnd::kBar / 2, CNewsSplitWnd::DividerFor(400, 1, 99, 50, 10));
   EXPECT_EQ(400 - 50 - CNewsSplitWnd::kBar / 2, CNewsSplitWnd::DividerFor(400, 99, 1, 10, 50));
+}
+
+TEST(NewsSplit, DragAndDropRules) {
+  // The divider between a top of 0 and a bottom of 400, the cells needing 50 above and 30 below.
+  struct Drag {
+    int y, want;
+    BOOL moves;
+  };
+  for (const Drag& c : std::vector<Drag>{{200, 200, TRUE}, {390, 370, TRUE}, {20, 50, TRUE}, {50, 50, TRUE}}) {
+    int y = -1;
+    EXPECT_EQ(c.moves, CNewsSplitWnd::DragDivider(c.y, 0, 400, 50, 30, &y)) << c.y;
+    EXPECT_EQ(c.want, y) << c.y;
+  }
+  int y = -1;
+  EXPECT_FALSE(CNewsSplitWnd::DragDivider(20, 0, 45, 50, 30, &y)) << "neither cell keeps its height";
+  EXPECT_EQ(-1, y);
+  // Where the divider is let go: at an edge the cell it closes is merged away.
+  const int k = CNewsSplitWnd::kMergeBand;
+  struct Drop {
+    int y, type;
+  };
+  for (const Drop& c : std::vector<Drop>{{0, 4}, {k, 4}, {k + 1, 2}, {200, 2}, {400 - k - 1, 2}, {400 - k, 1}, {400, 1}})
+    EXPECT_EQ(c.type, CNewsSplitWnd::DropType(c.y, 400)) << c.y;
+}
+
+TEST_F(NewsWindowsTest, TheMouseMergesAndSplitsTheCells) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 111));
+  pane->OnInitialUpdate();
+  Pump();
+  CNewsSplitWnd& split = pane->Split();
+  auto drag = [&](int from, int to) {
+    split.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, from));
+    split.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(400, to));
+    split.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(400, to));
+  };
+  CRect rc;
+  split.GetClientRect(&rc);
+  ASSERT_EQ(500, rc.Height());
+
+  // The divider let go at the top: the list merged away, the article alone.
+  drag(split.GetDivider(), 2);
+  EXPECT_EQ(4, pane->settings.GetType());
+  EXPECT_EQ(1, split.GetCellCount());
+  EXPECT_EQ(nullptr, split.GetList());
+  ASSERT_NE(nullptr, split.GetDetail());
+  EXPECT_TRUE(split.GetDetail()->IsWindowVisible());
+  EXPECT_FALSE(split.GetSplitHandle().IsRectEmpty());
+
+  // Pulled down out of the strip at the top: both cells again, their heights kept.
+  drag(2, 200);
+  EXPECT_EQ(2, pane->settings.GetType());
+  EXPECT_EQ(2, split.GetCellCount());
+  EXPECT_EQ(200, split.GetDivider());
+  CRect list, detail;
+  split.GetList()->GetWindowRect(&list);
+  split.GetDetail()->GetWindowRect(&detail);
+  EXPECT_EQ(list.Height(), pane->settings.m_nTopSize);
+  EXPECT_EQ(detail.Height(), pane->settings.m_nDownSize);
+  EXPECT_TRUE(split.GetSplitHandle().IsRectEmpty());
+  EXPECT_EQ(12, pane->GetHeadlineList()->GetCount());
+  EXPECT_NE(-1, split.GetDetail()->GetHtml().Find("mon body"));
+
+  // Let go at the bottom: the article merged away.
+  drag(split.GetDivider(), 499);
+  EXPECT_EQ(1, pane->settings.GetType());
+  EXPECT_EQ(nullptr, split.GetDetail());
+  ASSERT_NE(nullptr, split.GetList());
+
+  // Pulled up out of the strip at the bottom: the article comes back with the selected headline.
+  pane->settings.m_nShowDetailWnd = 0;
+  drag(497, 300);
+  EXPECT_EQ(2, pane->settings.GetType());
+  EXPECT_EQ(1, pane->settings.m_nShowDetailWnd);
+  ASSERT_NE(nullptr, split.GetDetail());
+  EXPECT_EQ(std::max(0, split.GetList()->GetSelectedIndex()), split.GetDetail()->GetShownIndex());
+  // Pressed in the strip and let go there again: nothing changes.
+  drag(split.GetDivider(), 499);
+  drag(498, 498);
+  EXPECT_EQ(1, pane->settings.GetType());
+  EXPECT_EQ(nullptr, split.GetDetail());
 }
 
 }  // namespace
