@@ -820,6 +820,21 @@ void CHalpCore::OnChannelStatus(int status, const char* text) {
   if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
+void CHalpCore::OnServerWarning(int type, int param, bool on) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd || !m_serverMode) return;
+    // The type in the low 16 bits, the on flag above them.
+    m_fifo.push_back(Item{kWarning, (type & 0xFFFF) | (on ? 0x10000 : 0), param});
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
 void CHalpCore::OnMessageEvent(int event, const void* data, int length) {
   if (length < 0 || (length > 0 && !data)) return;
   if (m_serverMode && !m_feedOpen) return;
@@ -940,6 +955,16 @@ void CHalpCore::Drain() {
         case kInfoData:
           freshInfo.push_back(it.b);
           break;
+        case kWarning: {
+          HalpNotifyRecord rec;
+          rec.Clear();
+          rec.SetInt16(0, static_cast<int16_t>(it.a & 0xFFFF));
+          rec.SetInt32(4, it.b);
+          rec.data[8] = (it.a & 0x10000) ? 1 : 0;
+          notices.push_back(Notice{HALPS_WARNINGMSG, -1, 0, {it.a & 0xFFFF, it.b, 0, 0}, static_cast<int>(recs.size())});
+          recs.push_back(rec);
+          break;
+        }
         case kStatus:
           notices.push_back(Notice{HALPS_STATUS, -1, 0, {it.b ? HALP_STATUS_ALIVE : HALP_STATUS_DOWN, 0, 0, 0}});
           break;

@@ -126,6 +126,7 @@ class CHalpCore : public IQuoteDataSink {
   void OnMarketEvent(int event, int exchId, int32_t value) override;
   void OnMessageEvent(int event, const void* data, int length) override;
   void OnChannelStatus(int status, const char* text) override;
+  void OnServerWarning(int type, int param, bool on) override;
   void OnFixPageChange(const std::string& symbol, int page, int start, int count) override;
   void OnDirectoryChange(int type, const std::string& group) override;
   void OnInfoDataChange(int id) override;
@@ -166,7 +167,7 @@ class CHalpCore : public IQuoteDataSink {
       odd.clear();
     }
   };
-  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData, kHtmlData };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData, kHtmlData, kWarning };
   struct Item {
     ItemKind kind;
     int a;  // symbol index or exchange id

@@ -409,6 +409,9 @@ class IQuoteDataSink {
   virtual void OnDirectoryChange(int type, const std::string& group) { (void)type, (void)group; }
   // The info data of an id arrived or changed (GetInfoData answers it now).
   virtual void OnInfoDataChange(int id) { (void)id; }
+  // The quote server's warning of a type (1 data late, 2 link broken, 3 server busy, 4 update)
+  // with its parameter started (on) or ended.
+  virtual void OnServerWarning(int type, int param, bool on) { (void)type, (void)param, (void)on; }
   // A piece of HTML data changed (GetHtmlData answers the new content now).
   virtual void OnHtmlDataChange(const std::string& symbol, const std::string& name, const std::string& param) {
     (void)symbol, (void)name, (void)param;

@@ -152,6 +152,21 @@ void CAppSessionHost::ShowPopupLogout(const CString& text) {
   GetSessionPopups().ShowPopupLogout(text);
 }
 
+void CAppSessionHost::ShowQuoteWarning(int type, int param, BOOL on) {
+  CSessionPopups& popups = GetSessionPopups();
+  popups.m_warnType.Format("%d", type);
+  popups.m_warnParam.Format("%d", param);
+  popups.m_warnShow.Format("%d", on ? 1 : 0);
+  if (m_frames == nullptr) return;
+  if (type == 4) {
+    popups.ShowWarningPopup();
+    return;
+  }
+  for (HWND f : m_frames->MainFrames())
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) frame->OnWarningNotice(type, on);
+  popups.ShowWarningBanner();
+}
+
 void CAppSessionHost::ShowPopup(int kind, const CString& title, const CString& body) {
   GoxMainLog()(GOXLOG_INFO).Write("Session notice: %s", body.GetString());
   if (m_frames == nullptr) return;

@@ -42,6 +42,8 @@ class CAppSessionHost : public ISessionHost {
   void ShowConnState(int state, const CString& text) override;
   void ShowStatusNote(const CString& text) override;
   void ShowPopupLogout(const CString& text) override;
+  // Type 4 as its pop-up; the others on every main frame's warning mark, then the banner.
+  void ShowQuoteWarning(int type, int param, BOOL on) override;
   void ShowPopup(int kind, const CString& title, const CString& body) override;
   void ShowMessagePopup(const CString& title, const CString& text, const CString& link) override;
   void SetSessionConnState(int state) override { m_sessionState = state; }

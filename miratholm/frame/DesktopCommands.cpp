@@ -171,7 +171,7 @@ BOOL CMainFrame::GetActiveDocumentUrl(CString& strUrl, CString& strTitle, CStrin
 BOOL CMainFrame::AddSymbolBarEndControls(CXTPToolBar* pBar) {
   CXTPControls* controls = pBar != nullptr ? pBar->GetControls() : nullptr;
   if (controls == nullptr) return FALSE;
-  if (m_pSymbolBarStatic == nullptr) m_pSymbolBarStatic = std::make_unique<CWnd>();
+  if (m_pSymbolBarStatic == nullptr) m_pSymbolBarStatic = std::make_unique<CWarningMarkStatic>();
   if (m_pSymbolBarStatic->GetSafeHwnd() == nullptr &&
       !m_pSymbolBarStatic->CreateEx(0, "STATIC", "", WS_CHILD | SS_NOTIFY,
                                     CRect(0, 0, kSymbolBarStaticSize, kSymbolBarStaticSize), pBar, kIdSymbolBarStatic))
@@ -184,6 +184,7 @@ BOOL CMainFrame::AddSymbolBarEndControls(CXTPToolBar* pBar) {
   holder->SetFlags(xtpFlagRightAlign);
   holder->SetVisible(FALSE);
   controls->Add(holder, kIdSymbolBarStatic);
+  m_pSymbolBarStatic->SetBarControl(holder);
   CXTPControl* button = controls->Add(xtpControlButton, kCmdSymbolBarButton);
   if (button == nullptr) return FALSE;
   const CString tip = LoadText(kIdsSymbolBarButtonTip);
@@ -231,4 +232,19 @@ BOOL CMainFrame::OnSymbolListNotice(int nSubKind, const CString& strText) {
 CString CMainFrame::GetListNoticeText(const BYTE* pRecord) {
   const char* text = reinterpret_cast<const char*>(pRecord + kNoticeTextOffset);
   return CString(std::string(text, strnlen(text, kNoticeRecordSize - kNoticeTextOffset)).c_str());
+}
+
+void CMainFrame::OnWarningNotice(int nKind, BOOL bActive) {
+  if (m_pSymbolBarStatic == nullptr) return;
+  // A restored bar layout hosts the mark in a copy of its holder: the mark follows the holder
+  // that carries it now.
+  if (CXTPCommandBars* bars = GetCommandBars())
+    for (int i = 0; i < bars->GetCount(); i++) {
+      CXTPControls* controls = bars->GetAt(i) != nullptr ? bars->GetAt(i)->GetControls() : nullptr;
+      for (int j = 0; controls != nullptr && j < controls->GetCount(); j++)
+        if (auto* holder = dynamic_cast<CXTPControlCustom*>(controls->GetAt(j));
+            holder != nullptr && holder->GetControl() == m_pSymbolBarStatic.get())
+          m_pSymbolBarStatic->SetBarControl(holder);
+    }
+  m_pSymbolBarStatic->OnNotice(nKind, bActive);
 }

@@ -480,6 +480,31 @@ TEST_F(FrameGateTest, SymbolToolBarEndsWithTheStaticHolderAndTheServiceButton) {
   EXPECT_EQ(button->GetTooltip(), tip);
 }
 
+// A warning notice of the quote service shows the mark at the symbol toolbar's end; its end hides it.
+TEST_F(FrameGateTest, WarningNoticesShowTheMarkOnTheSymbolToolBar) {
+  MakeFrame();
+  CXTPToolBar* bar = frame_->GetSymbolToolBar();
+  ASSERT_NE(bar, nullptr);
+  CXTPControls* controls = bar->GetControls();
+  CXTPControl* holder = controls->GetAt(controls->GetCount() - 2);
+  CWarningMarkStatic* mark = frame_->GetWarningMark();
+  ASSERT_NE(mark, nullptr);
+  mark->m_miniWarning = [] { return TRUE; };
+  frame_->OnWarningNotice(1, TRUE);
+  EXPECT_TRUE(holder->IsVisible());
+  EXPECT_TRUE(mark->GetStyle() & WS_VISIBLE);
+  bar->OnRecalcLayout();
+  CRect barRc, markRc;
+  bar->GetWindowRect(&barRc);
+  mark->GetWindowRect(&markRc);
+  EXPECT_EQ(markRc.Size(), CSize(24, 24));
+  EXPECT_TRUE(barRc.PtInRect(markRc.CenterPoint())) << markRc.left << "," << markRc.top << " in " << barRc.left << ","
+                                                    << barRc.top << "-" << barRc.right << "," << barRc.bottom;
+  frame_->OnWarningNotice(1, FALSE);
+  EXPECT_FALSE(holder->IsVisible());
+  EXPECT_FALSE(mark->GetStyle() & WS_VISIBLE);
+}
+
 // The stock manager's list notices: the colours (25) and display settings (24, the mini window
 // too) reach every window, the last pages are restored again (20); other sub-kinds are not these.
 TEST_F(FrameGateTest, ListNoticesOfTheStockManagerReachTheWindows) {

@@ -27,6 +27,7 @@
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/layout/CQuickCodeMap.h"
 #include "miratholm/layout/settings/news/CNewsBarModeData.h"
+#include "miratholm/trade/view/CWarningMarkStatic.h"
 #include "platform/xtp/CXTPMDIFrameWnd.h"
 #include "platform/xtp/CXTPStatusBar.h"
 
@@ -1506,6 +1507,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL GetChosenHomePage(int nDesktop, int nType, CString& strUrl, CString& strTitle) const;
   // The symbol toolbar's end: a hidden holder of the 24 x 24 static 6300, and button 6070.
   BOOL AddSymbolBarEndControls(CXTPToolBar* pBar);
+  // The quote-data service's warning notice of the kind started or ended: the warning mark on
+  // the symbol toolbar (static 6300) follows it.
+  void OnWarningNotice(int nKind, BOOL bActive);
+  CWarningMarkStatic* GetWarningMark() const { return m_pSymbolBarStatic.get(); }
   // The stock manager's list notices (0x46E kind 3): 4 the symbol lists changed, 19 the menus
   // (when the text is not empty), 20 the last pages, 24 the display settings, 25 the colours.
   // FALSE for any other sub-kind.
@@ -1521,7 +1526,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnUpdateDockHelpPane(CCmdUI* pCmdUI);
   afx_msg void OnPaneFrameCommand();
   BOOL m_bTradeUrlOpened = FALSE;
-  std::unique_ptr<CWnd> m_pSymbolBarStatic;  // 6300, made once per frame
+  std::unique_ptr<CWarningMarkStatic> m_pSymbolBarStatic;  // 6300, made once per frame
 
  public:
   // ---- Trade docking panes (TradePane*.cpp, OrderHandOff.cpp) ----

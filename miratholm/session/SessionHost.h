@@ -36,6 +36,8 @@ class ISessionHost {
   virtual void ShowMessagePopup(const CString& title, const CString& text, const CString& link) {}
   // The popup that tells the user the session ended, with its reason.
   virtual void ShowPopupLogout(const CString& text) {}
+  // The quote-data server's warning of a type (1-4) with its parameter started (on) or ended.
+  virtual void ShowQuoteWarning(int type, int param, BOOL on) {}
   virtual void SetSessionConnState(int state) {}
   virtual int GetSessionConnState() { return 0; }
   // The module manager's logout of every module and its silent relogin.

@@ -216,6 +216,14 @@ bool SimQuoteServer::SendMessageEvent(int event, const std::string& data) {
   return true;
 }
 
+bool SimQuoteServer::SendWarning(int type, int param, bool on) {
+  if (!rtUp_) return false;
+  std::lock_guard<std::mutex> lk(sinkMu_);
+  if (!sink_) return false;
+  sink_->OnServerWarning(type, param, on);
+  return true;
+}
+
 bool SimQuoteServer::RTUp() const { return rtUp_; }
 
 int SimQuoteServer::RTPort() const {

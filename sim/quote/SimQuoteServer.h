@@ -49,6 +49,9 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   // A message event on the RT channel (0 an RT message, 1 strategy store, 2 a symbol alert);
   // false when no channel is up.
   bool SendMessageEvent(int event, const std::string& data);
+  // The server's warning of a type (1 data late by param seconds, 2 link broken param times, 3
+  // busy, 4 an update) starts (on) or ends on the RT channel; false when no channel is up.
+  bool SendWarning(int type, int param, bool on);
   // A headline of the server's own beside the market's, kept and answered like them and pushed
   // when the RT channel is up. Nothing about it is checked: a test gives the damaged records a
   // real feed can carry (empty titles, dates that are no dates, codes too long).

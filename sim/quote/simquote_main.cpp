@@ -1,10 +1,13 @@
 // libsimquote.so: the simulated market with its quote server, started inside the program's
 // process. The quote library loads it by name and hands the server to itself.
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
@@ -14,13 +17,54 @@
 
 namespace {
 
+// GOX_SIM_QUOTE_WARNING "type[,param[,seconds]]": once the RT channel is up the server raises
+// that warning, and ends it after the seconds (0 or none: it stays).
+struct WarningPlan {
+  int type = 0, param = 0, seconds = 0;
+};
+
+WarningPlan ReadWarningPlan() {
+  WarningPlan plan;
+  const char* e = std::getenv("GOX_SIM_QUOTE_WARNING");
+  if (!e || !*e) return plan;
+  int type = 0, param = 0, seconds = 0;
+  const int n = std::sscanf(e, "%d,%d,%d", &type, &param, &seconds);
+  if (n < 1 || type < 1 || type > 4 || param < 0 || seconds < 0) {
+    std::fprintf(stderr, "simquote: GOX_SIM_QUOTE_WARNING '%s' is not type[,param[,seconds]]\n", e);
+    return plan;
+  }
+  plan.type = type, plan.param = param, plan.seconds = seconds;
+  return plan;
+}
+
 struct Running {
   std::shared_ptr<SimSharedMarket> market;
   std::unique_ptr<sim::SimQuoteServer> server;
   int played = 0;  // the server's word with the market, taken back first: it calls the server
+  std::thread warner;
+  std::mutex warnMu;
+  std::condition_variable warnCv;
+  bool stopping = false;
+
+  void StartWarning(const WarningPlan& plan) {
+    if (plan.type == 0) return;
+    warner = std::thread([this, plan] {
+      std::unique_lock<std::mutex> lk(warnMu);
+      auto pause = [&](std::chrono::milliseconds ms) { return !warnCv.wait_for(lk, ms, [this] { return stopping; }); };
+      while (!server->SendWarning(plan.type, plan.param, true))
+        if (!pause(std::chrono::milliseconds(200))) return;
+      if (plan.seconds > 0 && pause(std::chrono::seconds(plan.seconds))) server->SendWarning(plan.type, plan.param, false);
+    });
+  }
   // The server lets go of the market (it is its sink no more) before the market may go; the
   // market itself goes with its last user (the brokerage double may still trade against it).
   ~Running() {
+    {
+      std::lock_guard<std::mutex> lk(warnMu);
+      stopping = true;
+    }
+    warnCv.notify_all();
+    if (warner.joinable()) warner.join();
     if (market) market->Forget(played);
     server.reset();
   }
@@ -85,6 +129,7 @@ extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char
     live->MarketReady();
   });
   r->market->Play();
+  r->StartWarning(ReadWarningPlan());
   IQuoteDataSource* server = r->server.get();
   g_running = std::move(r);
   return server;

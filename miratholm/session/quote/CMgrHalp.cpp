@@ -428,6 +428,7 @@ LRESULT CMgrHalp::OnDataNotify(WPARAM wParam, LPARAM lParam) {
       std::memcpy(&type, record, 2);
       std::memcpy(&param, record + 4, 4);
       GoxMainLog()(16).Write("Received $HalpS_WarningMsg WarningType : %d Param : %d", type, param);
+      if (host) host->ShowQuoteWarning(type, param, record[8] != 0 ? TRUE : FALSE);
       break;
     }
     default:

@@ -59,7 +59,9 @@ class CRecorderWnd : public CWnd {
 class CQuoteHost : public sessiontest::CRecordingHost {
  public:
   HWND stocks = nullptr;
+  std::vector<std::vector<int>> warnings;  // type, param, on
   HWND GetStockMgrWnd() override { return stocks; }
+  void ShowQuoteWarning(int type, int param, BOOL on) override { warnings.push_back({type, param, on ? 1 : 0}); }
   CString GetEditionIdentity() override { return "MIRATHOLM"; }
 };
 
@@ -219,6 +221,16 @@ TEST_F(MgrHalpTest, TheHealthRulesDecideWhenToSwitch) {
   ASSERT_TRUE(server.SendStatus(104, "B"));
   ASSERT_TRUE(PumpUntil([&] { return Group() == "B"; }));
   EXPECT_EQ(server.RTPort(), 9302);
+}
+
+TEST_F(MgrHalpTest, ServerWarningsReachTheHostAndAreRelayed) {
+  ConnectAndPump();
+  ASSERT_TRUE(server.SendWarning(1, 30, true));
+  ASSERT_TRUE(server.SendWarning(1, 30, false));
+  ASSERT_TRUE(PumpUntil([&] { return host.warnings.size() == 2; }));
+  EXPECT_EQ((std::vector<int>{1, 30, 1}), host.warnings[0]);
+  EXPECT_EQ((std::vector<int>{1, 30, 0}), host.warnings[1]);
+  EXPECT_EQ(2, std::count(stocks.relayed.begin(), stocks.relayed.end(), static_cast<int>(HALPS_WARNINGMSG)));
 }
 
 TEST_F(MgrHalpTest, RTMessagesForceALogoutOnceAndMoveTheServerGroup) {
