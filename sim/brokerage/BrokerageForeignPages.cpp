@@ -253,8 +253,32 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   pages.Set("eHKHisMatch", [fillRows](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     return PageData(ctx, fillRows(r, true));
   });
-  pages.Set("eHKTrans", [fillsOf](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  pages.Set("eHKTrans", [b, fillsOf](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
+    // A month (p0 YYYYMM) asks the monthly report's products: each holding with its cost, its
+    // value at the reference price and the gain in percent of the cost.
+    std::vector<std::string> v = PageValues(r);
+    if (PageAt(v, 0).size() == 6) {
+      for (const std::string& aid : PageAccounts(r)) {
+        LedgerRows held = b->Query(
+            "SELECT h.stock AS stock, s.name AS name, h.qty AS qty, h.cost AS cost, s.ref AS ref FROM hk_holdings h "
+            "LEFT JOIN hk_stocks s ON s.stock = h.stock WHERE h.aid = ?1 AND h.qty > 0 ORDER BY h.stock",
+            {aid});
+        for (LedgerRow& h : held) {
+          // The books keep a holding's whole cost.
+          const double qty = LedgerReal(h["qty"]), cost = LedgerReal(h["cost"]), net = qty * LedgerReal(h["ref"]);
+          rows += PageElement("Row", {{"Type", "FS"}, {"exchname", "SEHK"}, {"Qty", h["qty"]}, {"Cost", LedgerMoney(cost)},
+                                      {"refdate", PageAt(v, 0)}, {"Price", LedgerMoney(qty > 0 ? cost / qty : 0)},
+                                      {"MarketPrice", h["ref"]},
+                                      {"Net", LedgerMoney(net)},
+                                      {"Net2", cost > 0 ? LedgerMoney((net - cost) / cost * 100.0) : "0"},
+                                      {"ComID", h["stock"]}, {"ComName", h["name"]}, {"Currency2", "HKD"},
+                                      {"custodian_name", "香港中央結算"}, {"marketname", "HK"}, {"Currency", "HKD"},
+                                      {"comtype", "FS"}, {"Rate", "1"}});
+        }
+      }
+      return PageData(ctx, rows);
+    }
     for (LedgerRow& f : fillsOf(r, true)) {
       double net = LedgerReal(f["amount"]) + (f["bs"] == "B" ? 1 : -1) * LedgerReal(f["fee"]);
       // The transaction layout and the product layout read the same rows.
@@ -306,13 +330,19 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
 
   pages.Set("eHKTrans2", [fillsOf](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
+    // The trades of a month (p0 YYYYMM) when the request names one.
+    std::vector<std::string> v = PageValues(r);
+    const std::string month = PageAt(v, 0).size() == 6 ? PageAt(v, 0) : std::string();
     for (LedgerRow& f : fillsOf(r, true)) {
+      if (!month.empty() && f["tdate"].compare(0, 6, month) != 0) continue;
       double net = LedgerReal(f["amount"]) + (f["bs"] == "B" ? 1 : -1) * LedgerReal(f["fee"]);
       rows += PageElement("Row", {{"TDate", f["tdate"]},   {"TDate2", f["tdate"]}, {"ComID", f["stock"]},
                                   {"ComName", f["name"]},  {"Currency", "HKD"},    {"TradeType", f["bs"] == "B" ? "Buy" : "Sell"},
                                   {"Qty", f["qty"]},       {"Price", f["price"]},  {"Amount", f["amount"]},
                                   {"Fee", f["fee"]},       {"net_amt_base", LedgerMoney(net)}, {"marketname", "HK"},
-                                  {"orderno", f["order_no"]}, {"BS", f["bs"]},     {"ProdType", "FS"}});
+                                  {"orderno", f["order_no"]}, {"BS", f["bs"]},     {"ProdType", "FS"},
+                                  {"paydate", PageSettleDate(f["tdate"])}, {"Fee2", "0"}, {"Rate", "1"},
+                                  {"net_amt_base2", LedgerMoney(net)}});
     }
     return PageData(ctx, rows);
   });

@@ -134,7 +134,8 @@ class CHolmAccountView : public CViewTitleReport {
   afx_msg void OnExportCsv();
   DECLARE_MESSAGE_MAP()
 
-  void LayoutView();
+  // Places the grid (and the summary list) under the title row.
+  virtual void LayoutView();
   void FillSummaryList();
   HWND GetStoreOwner() const;
   CString GetStoreKey() const { return GetRuntimeClass()->m_lpszClassName; }

@@ -1,6 +1,7 @@
 #include "miratholm/trade/hk/HolmHKViews.h"
 
 #include "miratholm/trade/hk/HolmHKFills.h"
+#include "miratholm/trade/hk/HolmHKReport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -429,4 +430,5 @@ void RegisterHKViewClasses() {
   classes[3] = RUNTIME_CLASS(CViewHolmHKQueryOrder);
   classes[4] = RUNTIME_CLASS(CViewHolmHKRealizeGain);
   RegisterHKFillViewClasses();
+  RegisterHKReportViewClasses();
 }

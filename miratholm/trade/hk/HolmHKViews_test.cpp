@@ -18,6 +18,7 @@
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/hk/HolmHKFills.h"
+#include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/hk/HolmHKViews.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -76,6 +77,11 @@ TEST(HolmHKFills, MergedFillsSumPerTradeOrderTypeSideSymbolAndCurrency) {
                {kHKMarketSEHK, "US", 107, false}, {kHKMarketSEHK, "", 100, true}, {-1, "HK", 100, false}};
   for (const Case& m : cases)
     EXPECT_EQ(HKMarketAccepts(m.item, m.market, m.tradeType), m.shown) << m.item << " " << m.market << " " << m.tradeType;
+}
+
+TEST(HolmHKReport, TheMonthsAreTheSixBeforeTheCurrentOneNewestFirst) {
+  EXPECT_EQ(HKReportMonths(20100115), (std::vector<int>{200912, 200911, 200910, 200909, 200908, 200907}));
+  EXPECT_EQ(HKReportMonths(20260731), (std::vector<int>{202606, 202605, 202604, 202603, 202602, 202601}));
 }
 
 TEST(HolmHKGain, TheGainAndRateFollowFromQuantityPriceAndCost) {
@@ -343,6 +349,53 @@ TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
   EXPECT_TRUE(orders->GetStateMessage(row, &text)) << "a cancelled order's state opens its message";
   EXPECT_NE(text.Find(BrokerString(37438)), -1);
   EXPECT_FALSE(orders->GetStateMessage(row == 0 ? 1 : 0, &text)) << "an order that went through has no message";
+}
+
+// One press asks the month's products and then its trades; the products are the books'
+// holdings at cost and at the reference price, the trades the books' fills of that month. A
+// hidden grid is not asked for, and the last shown grid cannot be hidden.
+TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  auto* view = MakeView<CViewHolmHKBSReport>();
+  CComboBox& month = view->GetMonthCombo();
+  ASSERT_EQ(month.GetCount(), 6);
+  const int asked = static_cast<int>(month.GetItemData(0));
+  hk.Query("UPDATE hk_fills SET tdate = ?1", {std::to_string(asked) + "15"});
+  auto press = [&](size_t expected) {
+    const size_t before = Requests();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(669, BN_CLICKED), 0);
+    return PumpUntil([&] { return Requests() >= before + expected && view->GetPendingCount() == 0; });
+  };
+  ASSERT_TRUE(press(2));
+  const auto& requests = server_->Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[requests.size() - 2].page, "eHKTrans");
+  EXPECT_EQ(requests.back().page, "eHKTrans2");
+  CLombReportCtrl* products = view->GetGrid();
+  ASSERT_EQ(Rows(products), 2) << "HSBC bought and Tencent held";
+  EXPECT_EQ(Cell(products, 1, 0), "0700");
+  EXPECT_EQ(Cell(products, 1, 7), Money(1000 * 280.0));
+  EXPECT_EQ(Cell(products, 1, 8), Money(1000 * 320.0));
+  EXPECT_EQ(Cell(products, 1, 9), "14.29%");
+  CLombReportCtrl* trades = view->GetSecondGrid();
+  ASSERT_EQ(Rows(trades), 1) << "the month's one fill";
+  EXPECT_EQ(Cell(trades, 0, 2), "0005");
+  EXPECT_EQ(Cell(trades, 0, 5), BrokerString(37201));
+  EXPECT_EQ(Cell(trades, 0, 9), "24,000.0000");
+  EXPECT_EQ(Cell(trades, 0, 13), "1.00");
+  const CString csv = view->BuildReportCsv();
+  EXPECT_NE(csv.Find("\n\n"), -1) << "an empty line between the grids";
+  EXPECT_EQ(csv.Find(BrokerString(61208)), -1) << "the hidden rate column is not written";
+
+  ASSERT_TRUE(view->GetGridMenu().RunCommand(62056));
+  EXPECT_FALSE(view->IsSecondShown());
+  EXPECT_FALSE(view->GetGridMenu().IsItemChecked(62056));
+  EXPECT_FALSE(view->ToggleFirstGrid()) << "the only shown grid stays";
+  EXPECT_FALSE(messages_.empty());
+  ASSERT_TRUE(press(1));
+  EXPECT_EQ(server_->Requests().back().page, "eHKTrans");
+  EXPECT_FALSE(view->GetGridMenu().RunCommand(1)) << "a command without an item runs nothing";
 }
 
 }  // namespace
