@@ -965,7 +965,8 @@ void CTickPaneWnd::Paint(CDC* dc, int scale) {
     c->GetWindowRect(&r);
     ScreenToClient(&r);
     if (r.right <= r.left || r.bottom <= r.top) continue;
-    const CPoint old = dc->SetViewportOrg(r.left * scale, r.top * scale);
+    // From where the pane itself is drawn (a page or a module view moves the origin to it).
+    const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
     c->DrawBackground(dc, scale);
     dc->SetViewportOrg(old.x, old.y);
   }

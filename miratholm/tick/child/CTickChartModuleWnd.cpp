@@ -298,6 +298,37 @@ LRESULT CTickChartBaseModuleWnd::OnPaneMessage(WPARAM, LPARAM) {
   return 1;
 }
 
+void CTickChartBaseModuleWnd::OnPrint(CDC* dc, int kind, int, CPrintInfo*) {
+  if (!dc) return;
+  RECT rc;
+  GetClientRect(&rc);
+  const int w = rc.right, h = rc.bottom;
+  if (w <= 0 || h <= 0) return;
+  const int horz = dc->GetDeviceCaps(HORZRES), vert = dc->GetDeviceCaps(VERTRES);
+  const int s = CHtmlViewWnd::PrintScale(w, h, horz, vert);
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(MM_ISOTROPIC);
+  dc->SetWindowExt(w, h);
+  dc->SetViewportExt(w * s, h * s);
+  if ((kind & 0xffff) == 1 || (kind & 0xffff) == 2) dc->OffsetViewportOrg((horz - w * s) / 2, 200);
+  PrintContent(dc, s);
+  dc->RestoreDC(saved);
+}
+
+void CTickChartBaseModuleWnd::PrintAt(CDC* dc, CWnd* child, int scale, const std::function<void()>& draw) {
+  if (!child || !child->m_hWnd) return;
+  RECT r;
+  child->GetWindowRect(&r);
+  ScreenToClient(&r);
+  const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+  draw();
+  dc->SetViewportOrg(old.x, old.y);
+}
+
+void CTickChartBaseModuleWnd::PrintContent(CDC* dc, int scale) {
+  PrintAt(dc, &m_pane, scale, [&] { m_pane.Paint(dc, scale); });
+}
+
 IMPLEMENT_DYNCREATE(CTickChartChequeRateBaseModuleWnd, CTickChartBaseModuleWnd)
 
 BEGIN_MESSAGE_MAP(CTickChartChequeRateBaseModuleWnd, CTickChartBaseModuleWnd)
@@ -314,6 +345,18 @@ int CTickChartChequeRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChartBaseModuleWnd::OnCreate(cs) == -1) return -1;
   if (!m_page.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kPageId)) return -1;
   return 0;
+}
+
+BOOL CTickChartChequeRateBaseModuleWnd::PreTranslateMessage(MSG* msg) {
+  const bool key = msg->message == WM_CHAR || msg->message == WM_KEYDOWN || msg->message == WM_KEYUP;
+  const HWND page = m_page.m_hWnd;
+  if (key && page && (msg->hwnd == page || ::IsChild(page, msg->hwnd))) return FALSE;
+  return CTickChartBaseModuleWnd::PreTranslateMessage(msg);
+}
+
+void CTickChartChequeRateBaseModuleWnd::PrintContent(CDC* dc, int scale) {
+  PrintAt(dc, &m_page, scale, [&] { m_page.DrawPageForPrint(dc, scale); });
+  CTickChartBaseModuleWnd::PrintContent(dc, scale);
 }
 
 void CTickChartChequeRateBaseModuleWnd::OnDestroy() {

@@ -8,6 +8,8 @@
 // CTickChartChequeAccRateBaseModuleWnd (module 21) show one of five tenors' rates with a bar of
 // five buttons above the chart that switch between them. UI thread only.
 #pragma once
+#include <functional>
+
 #include "miratholm/common/controls/COptionBarWnd.h"
 #include "miratholm/common/controls/CRadioBarWnd.h"
 #include "miratholm/docview/CChildViewWnd.h"
@@ -117,8 +119,15 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   CString GetAddressSymbol() const;
   void OnInitialUpdate() override;
   BOOL GetActiveSymbol(CString& symbol) override;
+  // A print or preview page: the view scaled to the paper (centred below a margin for the print
+  // kinds 1 and 2), each of its windows at its place.
+  void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
 
  protected:
+  // What the view prints at the DC's scale: the chart pane at its place.
+  virtual void PrintContent(CDC* dc, int scale);
+  // Moves the DC's origin to a child's place in the view (scaled) while draw runs.
+  void PrintAt(CDC* dc, CWnd* child, int scale, const std::function<void()>& draw);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -146,8 +155,11 @@ class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   int GetPageHeight();
   void RecalcLayout();
   void OnInitialUpdate() override;
+  // Keys typed into the filter page's fields are the page's, not a symbol for the frame.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
+  void PrintContent(CDC* dc, int scale) override;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <filesystem>
 #include <tuple>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -12,6 +14,8 @@
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
+#include "platform/mfc/CPrintDialog.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -178,6 +182,47 @@ TEST_F(DealViewTest, TheViewsChartDrawsTheBucketsOfTheDealsItsFilterPasses) {
   Chart()->Invalidate();
   Chart()->UpdateWindow();
   Pump();
+}
+
+// Printing the deal view writes its filter page and its chart onto the printer's page, scaled
+// to the paper: a page with the view is much more than a blank one.
+TEST_F(DealViewTest, PrintingWritesTheViewOntoThePage) {
+  src_.Deal(sym_, 9 * 3600 + 10, 15000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 105));
+  view_->OnInitialUpdate();
+  Pump();
+  const std::string dir = gox::test::MakeTempDir("dealprint");
+  auto print = [&](const char* name, bool withView) {
+    const std::string path = dir + "/" + name;
+    CPrintDialog pd(FALSE);
+    if (!pd.CreatePrinterDC()) return std::string();
+    CDC dc;
+    dc.Attach(pd.GetPrinterDC());
+    DOCINFO di = {};
+    di.cbSize = sizeof di;
+    di.lpszDocName = "D";
+    di.lpszOutput = path.c_str();
+    dc.StartDoc(&di);
+    dc.StartPage();
+    if (withView) view_->OnPrint(&dc, 1, 0, nullptr);
+    dc.EndPage();
+    dc.EndDoc();
+    dc.Detach();
+    CGdiObject::DeleteTempMap();
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+      std::fclose(f);
+    }
+    return bytes;
+  };
+  const std::string blank = print("blank.pdf", false), page = print("view.pdf", true);
+  ASSERT_GE(page.size(), 5u);
+  EXPECT_EQ(page.substr(0, 5), "%PDF-");
+  EXPECT_GT(page.size(), blank.size() + 1000);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
