@@ -108,7 +108,9 @@ void CMainFrame::SetHtmlBarLayout(int nKind) {
   if (IsSpecialDesktopKind(nKind)) {
     if (m_nDesktopLayout == kPageDesktopKind) KeepShownBars(m_layoutBarState);
     ShowMenuBar(FALSE);
-    // The HTML toolbar shows only on the special desktops of kinds 5 and 6.
+    // The HTML toolbar shows only on the special desktops of kinds 5 and 6, carrying the top menus
+    // the hidden menu bar would show.
+    if (nKind != 4) ShowHtmlTopMenus(nKind - 4);
     ShowBar(kHtmlToolBar, nKind != 4);
     HideHelpPaneForLayout();
     HideOrdinaryToolBars();

@@ -183,6 +183,46 @@ BOOL CMainFrame::RebuildMatchReportButtons() {
   return TRUE;
 }
 
+namespace {
+
+constexpr UINT kCmdFirstWebTopMenu = 7130;
+constexpr int kMaxTopMenus = 10;
+
+}  // namespace
+
+void CMainFrame::RemoveHtmlTopMenus() {
+  CXTPToolBar* bar = GetToolBarSlot(kSlotWeb);
+  CXTPControls* controls = bar != nullptr ? bar->GetControls() : nullptr;
+  if (controls == nullptr) return;
+  for (UINT id = kCmdFirstWebTopMenu; id < kCmdFirstWebTopMenu + kMaxTopMenus; ++id) {
+    CXTPControl* c = controls->FindControl(static_cast<int>(id));
+    if (c == nullptr) break;
+    controls->Remove(c);
+  }
+}
+
+BOOL CMainFrame::ShowHtmlTopMenus(int nMenuKind) {
+  CXTPToolBar* bar = GetToolBarSlot(kSlotWeb);
+  CXTPControls* controls = bar != nullptr ? bar->GetControls() : nullptr;
+  if (controls == nullptr || !m_menus.HasConfiguration() || nMenuKind < 0 || nMenuKind > 2) return FALSE;
+  RemoveHtmlTopMenus();
+  const int n = std::min(m_menus.GetTopMenuCount(), kMaxTopMenus);
+  // Each is added at the front, so the last goes first and the bar reads in the menus' order.
+  for (int i = n - 1; i >= 0; --i) {
+    // Named before it is added: the ids have no strings of their own.
+    CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+    CString caption;
+    caption.Format("%s", m_menus.GetTopMenuTitle(i).c_str());
+    popup->SetCaption(caption);
+    popup->SetTooltip(caption);
+    popup->SetStyle(xtpButtonCaption);
+    if (HMENU menu = m_menus.GetTopMenu(i)) popup->SetCommandBar(CMenu::FromHandle(menu));
+    controls->Add(popup, static_cast<int>(kCmdFirstWebTopMenu) + i, nullptr, 0);
+  }
+  if (bar->GetSafeHwnd()) bar->OnRecalcLayout();
+  return TRUE;
+}
+
 CXTPToolBar* CMainFrame::GetToolBarSlot(int nSlot) const {
   if (nSlot < 0 || nSlot >= kSlotCount || GetCommandBars() == nullptr) return nullptr;
   return GetCommandBars()->GetToolBar(kSlotBarIds[nSlot]);

@@ -1279,6 +1279,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL RebuildMatchReportButtons();
   // The report function's report pages (module numbers 8-13) in their order.
   static std::vector<int> GetMatchReportTypes();
+  // The web bar (7010) of the special desktops, which hide the menu bar: the frame's top menus as
+  // its pop-ups 7130-7139 (at most ten, in their order, each named by its menu's title), the old
+  // ones removed first; FALSE without the bar or without a menu configuration. The desktop kinds
+  // 4-6 ask for menu kinds 0-2, which the frame prepares alike.
+  BOOL ShowHtmlTopMenus(int nMenuKind);
+  // Removes pop-up 7130, then 7131 and so on, up to the first id the bar lacks.
+  void RemoveHtmlTopMenus();
 
  protected:
   BOOL CreateFunctionToolBars();

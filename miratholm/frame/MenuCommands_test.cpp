@@ -632,3 +632,38 @@ TEST_F(MenuCommandsTest, DataNoticesRebuildTheMenusOnlyForWhatTheyList) {
     if (!c.rebuilt) frame_->SetUpMenuBar();
   }
 }
+
+// The special desktops hide the menu bar: their web bar (7010) carries the top menus as pop-ups
+// 7130 on, in their order under their titles, one set however often the layout is applied.
+TEST_F(MenuCommandsTest, TheWebBarCarriesTheTopMenusOnTheSpecialDesktops) {
+  const char config[] = R"(<Configuration><TopMenu><Menu ID="0" name="Quotes"><MenuItem Text="a" Url="module://1"/></Menu>
+<Menu ID="1" name="Charts"><MenuItem Text="b" Url="module://2"/></Menu><Menu ID="2" name="Trade"/></TopMenu><Module/></Configuration>)";
+  CFunctionMenus& menus = frame_->GetFunctionMenus();
+  struct Restore {
+    CFunctionMenus& menus;
+    ~Restore() {
+      menus.LoadConfiguration(kConfig);
+      menus.BuildTopMenus();
+    }
+  } restore{menus};
+  ASSERT_TRUE(menus.LoadConfiguration(config));
+  ASSERT_TRUE(menus.BuildTopMenus());
+  auto popups = [this] {
+    std::vector<std::string> got;
+    CXTPToolBar* bar = frame_->GetToolBarSlot(10);
+    for (int i = 0; bar != nullptr && i < bar->GetControlCount(); ++i) {
+      CXTPControl* c = bar->GetControl(i);
+      got.push_back(std::to_string(c->GetID()) + ":" + std::string(c->GetCaption()) +
+                    (dynamic_cast<CXTPControlPopup*>(c) != nullptr && static_cast<CXTPControlPopup*>(c)->GetCommandBar() ? "+" : ""));
+    }
+    return got;
+  };
+  for (int kind : {5, 6, 5}) {
+    frame_->SetHtmlBarLayout(kind);
+    EXPECT_EQ(popups(), (std::vector<std::string>{"7130:Quotes+", "7131:Charts+", "7132:Trade+"})) << kind;
+  }
+  frame_->SetHtmlBarLayout(1);
+  frame_->RemoveHtmlTopMenus();
+  EXPECT_TRUE(popups().empty());
+  EXPECT_FALSE(frame_->ShowHtmlTopMenus(3));
+}
