@@ -1107,6 +1107,48 @@ BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords) {
 #include "clientlibs/YorvProxy2/YorvPPairs.h"
 #undef YORV_PAIR
 
+BOOL YorvPRequest_TDate(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TDATE_Param* pParam) {
+  if (!pParam) return FALSE;
+  return MakeRequest("TDate", 1, 20, pObject, ppRequest, {std::to_string(pParam->nKey)});
+}
+
+BOOL YorvPResult_TDate(ITSResult* pResult, YorvP_TDATE_ANSWER* pAnswer) {
+  CPtrArray records;
+  if (!pAnswer || !ReadRecords(pResult, "TDate", &records)) return FALSE;
+  *pAnswer = YorvP_TDATE_ANSWER();
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s) && y >= 1970) {
+    std::tm t{};
+    t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = h, t.tm_min = mi, t.tm_sec = s;
+    pAnswer->serverTime = static_cast<long long>(timegm(&t));
+  }
+  auto num = [](const YorvP_RECORD* r, int f) { return std::atoi(r->Field(f)); };
+  auto copy = [](char* to, size_t size, const CString& text) {
+    std::strncpy(to, text, size - 1);
+    to[size - 1] = 0;
+  };
+  for (int i = 0; i < records.GetSize(); ++i) {
+    const auto* r = static_cast<const YorvP_RECORD*>(records[i]);
+    const CString kind = r->Field(0);
+    if (kind == "T") {
+      YorvP_TDATE t;
+      t.date = num(r, 2), t.curFlag = num(r, 3), t.timeNext = std::atoll(r->Field(4));
+      t.dateNext = num(r, 5), t.nextFlag = num(r, 6), t.dateLast = num(r, 7);
+      t.type = num(r, 8), t.type2 = num(r, 9), t.subKey = num(r, 10);
+      copy(t.ids, sizeof t.ids, r->Field(11));
+      t.reqKey = num(r, 12);
+      pAnswer->dates.emplace_back(num(r, 1), t);
+    } else if (kind == "A") {
+      YorvP_ACCTDATE a;
+      a.date = num(r, 2), a.timeNext = std::atoll(r->Field(4)), a.reqKey = num(r, 12);
+      copy(a.subTTs, sizeof a.subTTs, r->Field(14));
+      a.session = num(r, 15);
+      pAnswer->accDates.emplace_back(num(r, 13), a);
+    }
+  }
+  return TRUE;
+}
+
 const YorvPPair* YorvPPairTable(int* pCount) {
   if (pCount) *pCount = static_cast<int>(sizeof kPairs / sizeof kPairs[0]);
   return kPairs;

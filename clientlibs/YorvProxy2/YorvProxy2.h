@@ -27,6 +27,7 @@
 // values; passwords, certificate signatures and tokens never reach it.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "clientlibs/TSBoundary/ICAPlugin.h"
@@ -297,6 +298,37 @@ BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords);
   BOOL YorvPResult_##name(ITSResult* pResult, CPtrArray* pRecords);
 #include "clientlibs/YorvProxy2/YorvPPairs.h"
 #undef YORV_PAIR
+
+// The trade-date request of one date node (its key) and its answer: per trading-session record
+// the current, next and last trade dates with the server time at which the next one takes effect,
+// and per account type its account trade date. Times are the server's clock, in seconds since
+// 1970 read as UTC; 0 when not given.
+struct YorvP_TDATE_Param {
+  int nKey = 0;
+};
+struct YorvP_TDATE {
+  int date = 0, curFlag = 0;
+  long long timeNext = 0;
+  int dateNext = 0, nextFlag = 0, dateLast = 0;
+  int type = 0, type2 = 0, subKey = 0;
+  char ids[256] = {};  // comma-separated symbol or commodity ids of the record's sub-type
+  int reqKey = 0;
+};
+struct YorvP_ACCTDATE {
+  int date = 0;
+  long long timeNext = 0;
+  int reqKey = 0;
+  char subTTs[256] = {};  // comma-separated sub-type numbers
+  int session = 0;
+};
+struct YorvP_TDATE_ANSWER {
+  long long serverTime = 0;
+  std::vector<std::pair<int, YorvP_TDATE>> dates;        // (key, record) in the answer's order
+  std::vector<std::pair<int, YorvP_ACCTDATE>> accDates;  // (account type, record)
+};
+BOOL YorvPRequest_TDate(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TDATE_Param* pParam);
+// FALSE for a result of another request or a failed one; records of another kind are skipped.
+BOOL YorvPResult_TDate(ITSResult* pResult, YorvP_TDATE_ANSWER* pAnswer);
 
 // The table: for checks and logs.
 struct YorvPPair {

@@ -240,6 +240,44 @@ TEST_F(TradeApi, EveryPairOfTheTableRoundTrips) {
   request->Release();
 }
 
+TEST_F(TradeApi, TradeDatesOfANodeKeyComeWithTheServerTime) {
+  YorvP_ACCOUNT_INFO a = Account();
+  struct Case {
+    int key;
+    size_t dates;
+  } cases[] = {{1, 1}, {2, 1}, {0, 2}};
+  for (const Case& c : cases) {
+    YorvP_TDATE_Param param;
+    param.nKey = c.key;
+    ITSRequest* request = nullptr;
+    ASSERT_TRUE(YorvPRequest_TDate(ts_, &request, &param));
+    request->AddAccount(&a);
+    ITSResult* result = Run(request);
+    ASSERT_NE(result, nullptr);
+    YorvP_TDATE_ANSWER answer;
+    ASSERT_TRUE(YorvPResult_TDate(result, &answer)) << result->GetXml();
+    EXPECT_GT(answer.serverTime, 0);
+    ASSERT_EQ(answer.dates.size(), c.dates) << c.key;
+    ASSERT_EQ(answer.accDates.size(), c.dates) << c.key;
+    for (const auto& [key, t] : answer.dates) {
+      if (c.key) {
+        EXPECT_EQ(key, c.key);
+      }
+      EXPECT_EQ(t.reqKey, key);
+      EXPECT_GT(t.dateNext, t.date);
+      EXPECT_LT(t.dateLast, t.date);
+      // The next date takes effect after the server's now, within a few days.
+      EXPECT_GT(t.timeNext, answer.serverTime);
+      EXPECT_LT(t.timeNext - answer.serverTime, 4 * 86400);
+    }
+    EXPECT_EQ(answer.accDates[0].second.date, answer.dates[0].second.date);
+    CPtrArray records;
+    EXPECT_FALSE(YorvPResult_QueryAll(result, &records)) << "read only as trade dates";
+    result->Release();
+    request->Release();
+  }
+}
+
 TEST_F(TradeApi, RequestsThatCannotRunOrWereCancelled) {
   ITSRequest* request = nullptr;
   EXPECT_FALSE(YorvPRequest_QueryAll(nullptr, &request));

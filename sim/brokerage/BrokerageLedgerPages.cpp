@@ -1215,6 +1215,82 @@ BrokerageAnswer CAStatusCheckPage(const BrokerageRequest& r, const BrokeragePage
   return Answer(ctx, "<Data><CA Type='1' Status='0' Expire='20991231'/><CA Type='' Status='9'/></Data>");
 }
 
+// ---- Trade dates ---------------------------------------------------------------------------------
+
+// Days since 1970 of yyyymmdd and back (the proleptic calendar of the C library, UTC).
+long long DaysOf(int y, int m, int d) {
+  std::tm t{};
+  t.tm_year = y - 1900, t.tm_mon = m - 1, t.tm_mday = d, t.tm_hour = 12;
+  return static_cast<long long>(timegm(&t)) / 86400;
+}
+
+int DateOfDays(long long days) {
+  const std::time_t at = static_cast<std::time_t>(days * 86400 + 43200);
+  std::tm t{};
+  gmtime_r(&at, &t);
+  return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+}
+
+bool IsWeekday(long long days) {
+  const long long w = (days + 4) % 7;  // 1970-01-01 was a Thursday (4)
+  return w != 0 && w != 6;
+}
+
+long long WeekdayOnOrAfter(long long days) {
+  while (!IsWeekday(days)) ++days;
+  return days;
+}
+
+long long WeekdayBefore(long long days) {
+  do --days;
+  while (!IsWeekday(days));
+  return days;
+}
+
+// The trade dates of the service at its clock, for the request key in p0 (1 the stock session,
+// 2 the futures session; none or another: both): a stock day runs to midnight, a futures day to
+// the 15:00 close, after which the next trading day is the futures trade date. Weekends are no
+// trading days. NextTime is the server time (seconds since 1970, the service's clock read as
+// UTC) at which the next date takes effect.
+BrokerageAnswer TDatePage(const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  int y = 1970, mo = 1, d = 1, h = 0, mi = 0, se = 0;
+  std::sscanf(ctx.serverTime.c_str(), "%d/%d/%d %d:%d:%d", &y, &mo, &d, &h, &mi, &se);
+  const long long today = DaysOf(y, mo, d);
+  const int key = std::atoi(At(Values(r), 0).c_str());
+  std::string rows;
+  auto session = [&](int type, int closeHour, const char* ids) {
+    const long long current = WeekdayOnOrAfter(h >= closeHour ? today + 1 : today);
+    const long long next = WeekdayOnOrAfter(current + 1);
+    // The next date takes effect at the current day's close (midnight for the stocks).
+    const long long nextTime = current * 86400 + closeHour * 3600;
+    LedgerRow t{{"Kind", "T"},
+                {"Key", std::to_string(type)},
+                {"Date", std::to_string(DateOfDays(current))},
+                {"CurFlag", "0"},
+                {"NextTime", std::to_string(nextTime)},
+                {"NextDate", std::to_string(DateOfDays(next))},
+                {"NextFlag", "0"},
+                {"LastDate", std::to_string(DateOfDays(WeekdayBefore(current)))},
+                {"Type", std::to_string(type)},
+                {"Type2", "0"},
+                {"SubKey", "0"},
+                {"IDs", ids},
+                {"ReqKey", std::to_string(type)}};
+    rows += Element("Row", t);
+    LedgerRow a{{"Kind", "A"},
+                {"AccType", std::to_string(type)},
+                {"Date", std::to_string(DateOfDays(current))},
+                {"NextTime", std::to_string(nextTime)},
+                {"ReqKey", std::to_string(type)},
+                {"SubTT", std::to_string(type)},
+                {"Session", std::to_string(type)}};
+    rows += Element("Row", a);
+  };
+  if (key != 2) session(1, 24, "");
+  if (key != 1) session(2, 15, "FITX,FIMTX,TXO");
+  return Data(ctx, rows);
+}
+
 BrokerageAnswer ListUnderwritingPage(BrokerageLedger& ledger, const BrokerageRequest& r,
                                      const BrokeragePageContext& ctx) {
   std::string rows;
@@ -1336,6 +1412,7 @@ void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
   on("eCancelUnderwriting", CancelUnderwritingPage);
   pages.Set("eCASignCheck", CASignCheckPage);
   pages.Set("eCAStatusCheck", CAStatusCheckPage);
+  pages.Set("eTDate", TDatePage);
 }
 
 }  // namespace sim

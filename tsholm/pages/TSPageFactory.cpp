@@ -29,6 +29,7 @@
 #include "tsholm/pages/CXMLParser_Order.h"
 #include "tsholm/pages/CXMLParser_OrderUnderwriting.h"
 #include "tsholm/pages/CXMLParser_PayMoney.h"
+#include "tsholm/pages/CXMLParser_TDate.h"
 #include "tsholm/pages/CXMLParser_Position.h"
 #include "tsholm/pages/CXMLParser_PositionList.h"
 #include "tsholm/pages/CXMLParser_PositionListRent.h"
@@ -104,6 +105,7 @@ const Entry kPages[] = {
     {"CXMLParser_RtPosition2",
      [](int flag) -> std::unique_ptr<CXMLParser> { return std::make_unique<CXMLParser_RtPosition2>(flag); }},
     {"CXMLParser_RtTrans", Make<CXMLParser_RtTrans>},
+    {"CXMLParser_TDate", Make<CXMLParser_TDate>},
     {"CXMLParser_Trans", Make<CXMLParser_Trans>},
     {"CXMLParser_TransEx", Make<CXMLParser_TransEx>},
     {"CXMLParser_TransMoney", Make<CXMLParser_TransMoney>},

@@ -21,6 +21,7 @@ const Command kGeneral[] = {
     {9, "CXMLParser_CAStatusCheck", 0, nullptr},
     {10, "CXMLParser_AccountStatusHtm", 0, nullptr},
     {11, "CXMLParser_QueryAccountHtm", 0, nullptr},
+    {20, "CXMLParser_TDate", 0, nullptr},
 };
 
 const Command kStock[] = {
