@@ -79,6 +79,42 @@ int AlertColumnField(int code, int nameField) {
   }
 }
 
+int AlertFieldDefaultWidth(int f, const CString& caption, const std::function<int(const CString&, int)>& W,
+                           bool marks) {
+  const int c = W(ACP("國"), 0), g = W("8", 1);
+  if (c <= 0 || g <= 0) return 0;
+  int w;
+  switch (f) {
+    case 1:
+    case 208: w = std::min(W(caption, 0), 6 * c) + 4; break;
+    case 2: w = W(caption, 0) + (marks ? 2 * c : c); break;
+    case 38:
+    case 66: w = W(std::atof(caption) > 0 ? "+" + caption : caption, 1) + g; break;
+    case 78:
+    case 269: w = W(caption, 1) + g + static_cast<int>(0.5 * g); break;
+    case 79:
+    case 270: w = W(caption, 1) + static_cast<int>(0.8 * g); break;
+    case 103:
+    case 104: w = W(caption, 1) + static_cast<int>(2.5 * g); break;
+    case 80: w = 4 * c; break;
+    case 126: w = 12 * g; break;
+    case 253: w = static_cast<int>(1.8 * g + c); break;
+    case 159: w = W("000.0000", 1); break;
+    case 3: w = W("1970/01/010", 1); break;
+    case 47: w = W("00:00:000", 1) + g / 2; break;
+    default: {
+      // Prices, volumes and the other figures: a digit of room.
+      static const int kFigures[][2] = {{13, 16},   {22, 26},   {32, 37},   {40, 43},   {51, 52},   {54, 62},
+                                        {65, 65},   {72, 72},   {74, 74},   {81, 81},   {97, 102},  {117, 119},
+                                        {129, 130}, {132, 132}, {134, 135}, {153, 158}, {162, 163}};
+      bool figure = false;
+      for (const auto& r : kFigures) figure = figure || (f >= r[0] && f <= r[1]);
+      w = W(caption, 1) + (figure ? g : g / 2);
+    }
+  }
+  return w + 4;
+}
+
 CString AlertVolumeText(double v) {
   CString text;
   if (!Present(v) || v < 0) return text;

@@ -5,6 +5,7 @@
 // symbol code or name, mode 1 an alert name). Alerts come in on the service's thread (Add); the
 // shown rows are read on the UI thread. Every member takes the one lock.
 #pragma once
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -23,6 +24,11 @@ constexpr int kAlertFieldNone = INT_MIN;
 // own field ids: alert name, alert count, buy/sell text, bar volume, ratio, ratio change,
 // message, WS caption, time).
 int AlertColumnField(int code, int nameField = 0);
+// The width a column of a field (its field id) starts with, before any row is fitted:
+// measure(text, font) is the width of a text in the text font (0) or the digit font (1); marks:
+// the name cells keep room for their alert mark. 0 when either font measures nothing.
+int AlertFieldDefaultWidth(int fieldId, const CString& caption, const std::function<int(const CString&, int)>& measure,
+                           bool marks);
 
 // Cell text and value of a record in a field. The value is the field scaled to an integer
 // (prices times 10^decimals) for colours and arrows, or 0x80000000. Texts of numbers come from

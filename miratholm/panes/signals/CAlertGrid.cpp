@@ -150,6 +150,13 @@ void CAlertGrid::Close() {
 
 BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   if (settings == nullptr) return FALSE;
+  // Fitting stays on unless the user has sized columns of his own.
+  if (settings->GetAutoCol() == 0) {
+    const CUIntArray* widths = settings->GetColumnWidths();
+    bool sized = false;
+    for (INT_PTR i = 0; i < widths->GetSize(); ++i) sized = sized || widths->GetAt(i) != 0;
+    if (!sized) settings->SetAutoCol(1);
+  }
   AlertWatchList watch;
   watch.filter = settings->GetFilterProd() != 0;
   if (watch.filter && list != nullptr) {
@@ -188,6 +195,10 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
     m_bSourcesKnown = true;
   }
   m_rows.Clear();
+  {
+    std::lock_guard<std::mutex> lock(m_freshMu);
+    m_fresh.clear();
+  }
   m_rows.SetListMode(settings->GetSortField() == 1 ? 1 : 0);
   m_rows.SetSort(settings->GetSortColumn(), settings->GetAscending());
   data->AddListener(this);
@@ -257,6 +268,10 @@ void CAlertGrid::BuildColumns() {
       m_columns[i].fixed = true;
     }
   }
+  // An unsized column starts at its field's width; the fit only widens it from there.
+  for (Column& c : m_columns)
+    if (!c.fixed)
+      if (const int w = DefaultWidth(c); w > 0) c.width = w;
   FitColumns();
   m_initWidths.clear();
   for (const Column& c : m_columns) m_initWidths.push_back(c.width);
@@ -322,7 +337,28 @@ void CAlertGrid::ScrollToColumn(int column) {
   if (m_hWnd) Invalidate(FALSE);
 }
 
-void CAlertGrid::FitColumns() {
+int CAlertGrid::DefaultWidth(const Column& c) const {
+  if (!m_hWnd || m_pSettings == nullptr) return 0;
+  CClientDC dc(const_cast<CAlertGrid*>(this));
+  auto measure = [&](const CString& t, int font) {
+    CFontRef* f = m_pFonts[font == 0 ? 0 : 1];
+    return f != nullptr ? static_cast<int>(f->DoCalcTextSize(&dc, t).cx) : 0;
+  };
+  // The name cell's mark square is drawn when the name column is shown.
+  return AlertFieldDefaultWidth(c.field, c.title, measure, c.code == 1);
+}
+
+int CAlertGrid::CellNeed(CDC* pDC, const Column& c, const KelvoSymbolAlertCenterDataItem& r) const {
+  CString t;
+  CellText(r, c.field, &t);
+  CFontRef* f = FontFor(c.field);
+  int w = static_cast<int>(f != nullptr ? f->DoCalcTextSize(pDC, t).cx : pDC->GetTextExtent(t).cx);
+  // Names keep room for their alert mark.
+  if (c.code == 1) w += m_nRowHeight;
+  return w + kPad;
+}
+
+void CAlertGrid::FitColumns(bool force) {
   if (!m_hWnd) return;
   CClientDC dc(this);
   auto width = [&](CFontRef* f, const CString& t) {
@@ -331,25 +367,49 @@ void CAlertGrid::FitColumns() {
   const int rows = std::min<int>(static_cast<int>(m_shown.size()) - m_nTop, GetVisibleRowCount() + 1);
   // A title keeps room for the sort arrow beside it.
   const int arrow = width(m_pFonts[0], ACP("▼")) + 2;
+  CUIntArray* kept = m_pSettings != nullptr ? m_pSettings->GetColumnWidths() : nullptr;
   int before = 0, after = 0;
   for (const Column& c : m_columns) before += c.width;
-  for (Column& c : m_columns) {
-    if (c.fixed) {
+  for (size_t i = 0; i < m_columns.size(); ++i) {
+    Column& c = m_columns[i];
+    if (c.fixed && !force) {
       after += c.width;
       continue;
     }
-    int w = width(m_pFonts[0], c.title) + arrow;
-    for (int i = 0; i < rows; ++i) {
-      CString t;
-      CellText(*m_shown[static_cast<size_t>(m_nTop + i)], c.field, &t);
-      w = std::max(w, width(FontFor(c.field), t));
+    int w = width(m_pFonts[0], c.title) + arrow + kPad;
+    for (int r = 0; r < rows; ++r) w = std::max(w, CellNeed(&dc, c, *m_shown[static_cast<size_t>(m_nTop + r)]));
+    if (c.fixed) {
+      // A forced fit gives the user's column its need, and the page keeps it.
+      c.width = w;
+      if (kept != nullptr && static_cast<INT_PTR>(i) < kept->GetSize()) kept->SetAt(static_cast<INT_PTR>(i), static_cast<UINT>(w));
+    } else {
+      c.width = std::max(c.width, w);
     }
-    // Names keep room for their alert mark.
-    if (c.code == 1) w += m_nRowHeight;
-    c.width = std::max(c.width, w + kPad);
     after += c.width;
   }
   if (after != before && m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+}
+
+BOOL CAlertGrid::GrowColumnsForNewRows() {
+  std::vector<AlertItemPtr> fresh;
+  {
+    std::lock_guard<std::mutex> lock(m_freshMu);
+    fresh.swap(m_fresh);
+  }
+  if (!m_hWnd || m_pSettings == nullptr || m_pSettings->GetAutoCol() == 0 || fresh.empty()) return FALSE;
+  CClientDC dc(this);
+  BOOL grew = FALSE;
+  for (const AlertItemPtr& item : fresh) {
+    // Only an alert the shown list holds (another tab's or one the search hides has no row).
+    if (!item || item->symbol.IsEmpty() || std::find(m_shown.begin(), m_shown.end(), item) == m_shown.end()) continue;
+    for (Column& c : m_columns)
+      if (const int need = CellNeed(&dc, c, *item); c.width < need) {
+        c.width = need;
+        grew = TRUE;
+      }
+  }
+  if (grew && m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  return grew;
 }
 
 void CAlertGrid::OnFontChanged() {
@@ -530,6 +590,11 @@ BOOL CAlertGrid::IsSymbolInWatchList(const CString& symbol) const {
 void CAlertGrid::OnAlertItem(const AlertItemPtr& item) {
   if (!item || !MatchesTriggerSource(*item) || !IsSymbolInWatchList(item->symbol)) return;
   if (!m_rows.Add(item)) return;
+  {
+    // A hidden grid takes no refresh: the widening waits for at most a screenful of rows.
+    std::lock_guard<std::mutex> lock(m_freshMu);
+    if (m_fresh.size() < 256) m_fresh.push_back(item);
+  }
   // The window work waits for the timer (this may be the service's thread).
   m_pending = true;
 }
@@ -569,6 +634,7 @@ void CAlertGrid::Refresh() {
   const int last = std::max(0, static_cast<int>(m_shown.size()) - GetVisibleRowCount());
   m_nTop = std::clamp(m_nTop, 0, last);
   FitColumns();
+  GrowColumnsForNewRows();
   UpdateScroll();
   if (m_hWnd) Invalidate(FALSE);
 }
@@ -590,6 +656,7 @@ void CAlertGrid::SelectTab(int tab) {
   DropMarks();
   m_nTop = 0;
   Refresh();
+  if (m_pSettings != nullptr && m_pSettings->GetAutoCol() != 0) FitColumns(true);
 }
 
 void CAlertGrid::Search(int mode, const CString& text) {
@@ -598,6 +665,7 @@ void CAlertGrid::Search(int mode, const CString& text) {
   DropMarks();
   m_nTop = 0;
   Refresh();
+  if (m_pSettings != nullptr && m_pSettings->GetAutoCol() != 0) FitColumns(true);
 }
 
 void CAlertGrid::ClickHeader(int column) {
@@ -613,6 +681,7 @@ void CAlertGrid::ClickHeader(int column) {
   }
   DropMarks();
   Refresh();
+  if (m_pSettings != nullptr && m_pSettings->GetAutoCol() != 0 && m_rows.GetListMode() == 1) FitColumns(true);
 }
 
 int CAlertGrid::GetColumnField(int column) const {

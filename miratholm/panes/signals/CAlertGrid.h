@@ -150,7 +150,15 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   BOOL ShowRowSymbolMenu(CPoint screen);
   void BuildColumns();
   void MeasureFonts();
-  void FitColumns();
+  // Unsized columns fit their caption and the visible rows (never narrower); with force every
+  // column takes its need, and the settings keep the widths of those the user sized.
+  void FitColumns(bool force = false);
+  // The room a row's cell of the column needs.
+  int CellNeed(CDC* pDC, const Column& c, const KelvoSymbolAlertCenterDataItem& r) const;
+  // With "AutoCol", every column as wide as the alerts that came since (the settings keep
+  // their widths); TRUE when one grew.
+  BOOL GrowColumnsForNewRows();
+  int DefaultWidth(const Column& c) const;
   void ResolveFonts();
   void LayoutTitle();
   void UpdateScroll();
@@ -194,6 +202,8 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   bool m_bSourcesKnown = false;
   AlertWatchList m_watch;                // under m_sourceMu too
   std::vector<CString> m_markSymbols;
+  std::mutex m_freshMu;
+  std::vector<AlertItemPtr> m_fresh;  // alerts added since the last refresh, under m_freshMu
   CGoxToolTip* m_pToolTip = nullptr;
 };
 

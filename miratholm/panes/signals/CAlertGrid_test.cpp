@@ -454,6 +454,86 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   pane.DestroyWindow();
 }
 
+TEST(AlertGridColumns, DefaultWidthsByField) {
+  // Widths by bytes: 10 a byte in the text font ("國" 20), 6 in the digit font ("8" 6).
+  auto measure = [](const CString& t, int font) { return t.GetLength() * (font == 0 ? 10 : 6); };
+  struct Case {
+    int field;
+    const char* caption;
+    bool marks;
+    int want;
+  };
+  const Case cases[] = {
+      {1, "代碼", false, 48},                     // the caption and 8
+      {208, "一個很長很長的代碼標題", false, 128},  // never more than six ideographs and 8
+      {2, "名稱", true, 84},                      // room for the mark
+      {2, "名稱", false, 64},
+      {38, "5", false, 22},                       // measured as "+5"
+      {38, "x", false, 16},
+      {78, "漲跌", false, 37},
+      {79, "幅度", false, 32},
+      {103, "買賣", false, 43},
+      {51, "單量", false, 34},                    // a figure: one digit of room
+      {80, "x", false, 84},
+      {126, "x", false, 76},
+      {253, "x", false, 34},
+      {159, "x", false, 52},
+      {3, "x", false, 70},
+      {47, "時間", false, 61},
+      {-1, "觸發", false, 31},                    // any other field: half a digit
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.want, AlertFieldDefaultWidth(c.field, ACP(c.caption), measure, c.marks)) << c.field << " " << c.caption;
+  EXPECT_EQ(0, AlertFieldDefaultWidth(1, "x", [](const CString&, int) { return 0; }, false)) << "no font, no width";
+}
+
+TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabChange) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  VURModeData settings;
+  settings.SetAutoCol(0);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  EXPECT_EQ(1, settings.GetAutoCol()) << "without widths of the user's the columns fit";
+  int sensor = -1;
+  for (int c = 0; c < grid.GetColumnCount(); ++c)
+    if (grid.GetColumnField(c) == -1) sensor = c;
+  ASSERT_GE(sensor, 0);
+  CUIntArray* kept = settings.GetColumnWidths();
+  kept->SetSize(grid.GetColumnCount());
+  kept->SetAt(sensor, 20);
+  int n = 0;
+  auto wordy = [&]() {
+    AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "a sensor name far wider than its column", 7);
+    a->recordId.Format("W%d", ++n);
+    a->wsText = GetTriggerSourceName(0);
+    grid.OnAlertItem(a);
+    grid.Refresh();
+  };
+  // Off (kept off while the user has widths): the user's width holds.
+  settings.SetAutoCol(0);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  EXPECT_EQ(0, settings.GetAutoCol());
+  wordy();
+  EXPECT_EQ(20, grid.GetColumnWidth(sensor));
+  // On: a new alert widens the column, the page keeps the user's width.
+  settings.SetAutoCol(1);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  EXPECT_EQ(20, grid.GetColumnWidth(sensor));
+  wordy();
+  const int grown = grid.GetColumnWidth(sensor);
+  EXPECT_GT(grown, 20);
+  EXPECT_EQ(20u, kept->GetAt(sensor));
+  // A tab change fits it, and the page keeps the fitted width.
+  grid.SelectTab(0);
+  EXPECT_EQ(grown, grid.GetColumnWidth(sensor));
+  EXPECT_EQ(static_cast<UINT>(grown), kept->GetAt(sensor));
+  grid.Close();
+  pane.DestroyWindow();
+}
+
 TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchList) {
   SignalFilter tseOnly, hkOnly, listed;
   tseOnly.byExchange = hkOnly.byExchange = true;

@@ -50,6 +50,7 @@ const ModeFieldTable& VURModeData::Fields() {
       ModeInt("Ascending", &VURModeData::m_nAscending, 0),
       ModeInt("FirstCol", &VURModeData::m_nFirstCol, -1),
       ModeUInts("ColumnWidth", &VURModeData::m_arColumnWidth),
+      ModeInt("AutoCol", &VURModeData::m_nAutoCol, 1),
       ModeList("ListID", &VURModeData::m_listID),
       ModeTexts("SelectField", &VURModeData::m_arSelectField, DefaultFields),
       ModeTexts("CheckField", &VURModeData::m_arCheckField, DefaultFields),

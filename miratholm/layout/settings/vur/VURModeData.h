@@ -70,6 +70,10 @@ class VURModeData : public CModeData {
   // The alert grid's column widths the user dragged, one a grid column; 0 (or none): the
   // grid's own fit.
   CUIntArray* GetColumnWidths() { return &m_arColumnWidth; }
+  // The alert grid's columns follow their contents: they widen for each new alert, and a tab
+  // change, a search or a re-sort fits them again, the user's widths too.
+  int GetAutoCol() const { return m_nAutoCol; }
+  void SetAutoCol(int v) { m_nAutoCol = v; }
   int GetMarqueeData() const { return m_nMarqueeData; }
   // Returns the previous value.
   int SetMarqueeData(int v) {
@@ -99,7 +103,8 @@ class VURModeData : public CModeData {
 
   int m_nShowTitle = 1, m_nLockSymbol = 0, m_nColumn = 1, m_nUIType = 1, m_nType = 1, m_nMarqueeData = 3,
       m_nSortField = 0, m_nNameField = 0, m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSymbolIDField = 1,
-      m_nShowSymbolnNameField = 1, m_nFilterProd = 0, m_nSortColumn = -999, m_nAscending = 0, m_nFirstCol = -1;
+      m_nShowSymbolnNameField = 1, m_nFilterProd = 0, m_nSortColumn = -999, m_nAscending = 0, m_nFirstCol = -1,
+      m_nAutoCol = 1;
   CString m_strTriggerSource;
   CUIntArray m_arColumnWidth;
   CListID m_listID;
