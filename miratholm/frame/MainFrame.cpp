@@ -162,6 +162,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   // The trade panes (TradePaneFrame.cpp, OrderHandOff.cpp).
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
   ON_REGISTERED_MESSAGE(s_nQuoteTradeOfferMsg, OnQuoteTradeOffer)
+  ON_MESSAGE(kMsgOrderBasket, OnOrderBasket)
   ON_MESSAGE(kMsgTradePaneLogin, OnTradePaneLogin)
   ON_COMMAND(kCmdToggleTradePane, OnToggleTradePaneCmd)
   ON_COMMAND(kCmdToggleReportPane, OnToggleReportPaneCmd)

@@ -1569,6 +1569,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL OfferSymbolToTradePane(const CString& strSymbol, BOOL bSymbolOnly);
   // The session's order window for this frame (NULL: shown or hidden); FALSE without one.
   BOOL ShowSessionOrderWindow(const COrder* pOrder);
+  static constexpr UINT kMsgOrderBasket = 0x561;
 
  protected:
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
@@ -1579,6 +1580,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   LRESULT OnSidePaneAction(CKelvoPane* pPane, XTP_DOCKINGPANE_ACTION* pAction);
   // A quote pane's price cell (CQuoteTradeOffer) through SendQuoteToTradePane.
   afx_msg LRESULT OnQuoteTradeOffer(WPARAM wParam, LPARAM lParam);
+  // An order basket (lParam a CPtrArray of COrder*, taken over; wParam the trade group in the
+  // low word): the trade desktop shows the group's multi-row order view with the orders as
+  // checked rows; nothing is sent. 0 when no such view takes them.
+  afx_msg LRESULT OnOrderBasket(WPARAM wParam, LPARAM lParam);
   // A service pane's log-in button: the session's connect command of the service.
   afx_msg LRESULT OnTradePaneLogin(WPARAM wParam, LPARAM lParam);
   afx_msg void OnToggleTradePaneCmd();

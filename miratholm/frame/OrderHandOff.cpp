@@ -2,17 +2,24 @@
 // of the trade library, the alert manager and the quote windows go to the active trade pane's
 // order form, to the session's order window, or into the symbol box. An order that nothing here
 // can take is deleted with a log line, never kept or dropped unseen.
+#include <memory>
+#include <vector>
+
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/CLombView.h"
+#include "miratholm/docview/CTradeGroup.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "platform/mfc/CPtrArray.h"
 
 namespace {
@@ -187,6 +194,43 @@ LRESULT CMainFrame::OnQuoteTradeOffer(WPARAM, LPARAM lParam) {
   const auto* offer = reinterpret_cast<const CQuoteTradeOffer*>(lParam);
   if (offer == nullptr) return FALSE;
   return SendQuoteToTradePane(offer->pKey, offer->nField, offer->bTest, offer->nQuantity);
+}
+
+LRESULT CMainFrame::OnOrderBasket(WPARAM wParam, LPARAM lParam) {
+  std::vector<COrder> orders;
+  if (auto* basket = reinterpret_cast<CPtrArray*>(lParam)) {
+    for (INT_PTR i = 0; i < basket->GetSize(); ++i)
+      if (auto* o = static_cast<COrder*>(basket->GetAt(i))) {
+        orders.push_back(*o);
+        delete o;
+      }
+    delete basket;
+  }
+  if (orders.empty() || m_pTradeView == nullptr) return 0;
+  const int group = LOWORD(wParam);
+  // The group's first multi-row order view, wherever the layout puts it.
+  int tab = -1;
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  std::unique_ptr<CXTPPropExchange> section(layout ? FindTradeGroupSection(layout, group + 500) : nullptr);
+  for (int i = 0; section && tab < 0 && i < ReadTradeLayoutInt(section.get(), "ViewCount", 0); ++i) {
+    CString name, className;
+    name.Format("View-%d", i);
+    section->SetLoading(TRUE);
+    std::unique_ptr<CXTPPropExchange> view(section->GetSection(name));
+    if (!view || !ReadTradeLayoutProp(view.get(), "Class", className)) continue;
+    CRuntimeClass* pClass = CRuntimeClass::FromName(className);
+    if (pClass != nullptr && pClass->IsDerivedFrom(RUNTIME_CLASS(CViewTradeM))) tab = i;
+  }
+  if (tab < 0) {
+    LogDropped("the trade layout has no multi-row order view", group, &orders.front());
+    return 0;
+  }
+  OnShowTradeDesktop();
+  if (!ShowTradeGroupTab(group, tab)) return 0;
+  if (m_pTradeView->GetActiveTabWindow() == nullptr && m_pTradeView->GetSafeHwnd())
+    m_pTradeView->SendMessage(WM_LOMB_ACTIVATETAB, 0, 0);
+  auto* multi = dynamic_cast<CViewTradeM*>(m_pTradeView->GetActiveTabWindow());
+  return multi != nullptr && multi->LoadOrders(orders) ? 1 : 0;
 }
 
 BOOL CMainFrame::QuoteToTradeBar(LPCSTR szSymbol, char cSide, double dPrice) {

@@ -19,6 +19,9 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "platform/mfc/CPtrArray.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/user/user_testutil.h"
@@ -652,6 +655,56 @@ TEST_F(TradeDesktopTest, TheHelpPaneDocksBesideThePageAndStepsAsideForTheTradeDe
   EXPECT_TRUE(frame->IsHelpPaneShown(kHelpPaneId));
   frame->SendMessage(WM_COMMAND, kCmdToggleHelpPane, 0);
   EXPECT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// An order basket (a chain's arbitrage or spread legs) lands as checked rows of the group's
+// multi-row order view, wherever the layout puts it; nothing goes out.
+TEST_F(TradeDesktopTest, AnOrderBasketBecomesRowsOfTheGroupsMultiRowView) {
+  host_.layout =
+      "<GroupDocs><InitDoc>500</InitDoc>"
+      "<GroupDoc><ID>500</ID><Description>Stock</Description><ViewCount>1</ViewCount>"
+      "<View-0 Class=\"CGroupTestView\"/></GroupDoc>"
+      "<GroupDoc><ID>501</ID><Description>Futures</Description><ViewCount>3</ViewCount>"
+      "<View-0 Class=\"CGroupTestView\"/><View-1 Class=\"CGroupTestView\"/>"
+      "<View-2 Class=\"CViewTradeMFutOpt\"/></GroupDoc>"
+      "</GroupDocs>";
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CLombView* view = frame->GetTradeView();
+  ASSERT_NE(view, nullptr);
+  auto basket = [] {
+    auto* orders = new CPtrArray;
+    for (const char* code : {"TXO22000F6", "TXO22000R6", "TXFF6"}) {
+      auto* o = new COrder;
+      o->ProdID = code;
+      o->DealType = code[2] == 'O' ? 2 : 1;
+      o->BS = 'B';
+      o->Vol = 1;
+      o->PT = 4;
+      o->AccDeal = "F01-0001";
+      orders->Add(o);
+    }
+    return orders;
+  };
+  EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgOrderBasket, 0x20001, reinterpret_cast<LPARAM>(basket())), 1);
+  usertest::Pump();
+  EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+  EXPECT_EQ(view->m_nTradeType, 1);
+  EXPECT_EQ(view->GetSelectedTab(), 2);
+  auto* multi = dynamic_cast<CViewTradeM*>(view->GetActiveTabWindow());
+  ASSERT_NE(multi, nullptr);
+  ASSERT_EQ(multi->GetRowCount(), 3);
+  EXPECT_TRUE(multi->GetRow(0)->IsRowChecked());
+  EXPECT_EQ(std::string(multi->GetRow(2)->GetOrder()->ProdID.GetString()), "TXFF6");
+  // A group without such a view takes none (and the orders are not kept).
+  EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgOrderBasket, 0x20000, reinterpret_cast<LPARAM>(basket())), 0);
+  EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgOrderBasket, 0x20001, 0), 0);
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -621,6 +621,35 @@ int SimQuoteServer::GetInfoData(int id, std::string& out) const {
     }
     return 1;
   }
+  if (id == 21 || id == 12) {
+    std::vector<QuoteSymbolInfo> all;
+    market_->GetSymbols(all);
+    auto productOf = [](const std::string& s) {
+      size_t n = 0;
+      while (n < s.size() && std::isalpha(static_cast<unsigned char>(s[n]))) n++;
+      return s.substr(0, n);
+    };
+    std::set<std::string> seen;
+    if (id == 12) {
+      for (const QuoteSymbolInfo& i : all) {
+        if (i.symbolType != QUOTE_TYPE_FUTURES && i.symbolType != QUOTE_TYPE_OPTIONS) continue;
+        const std::string product = productOf(i.id);
+        if (product.empty() || !seen.insert(product).second) continue;
+        out += product + "\t" + std::to_string(static_cast<long long>(i.multiplier)) + "\t" + i.name + "\n";
+      }
+      return 1;
+    }
+    // The near futures of every option underlying, the contracts its arbitrage can run against.
+    for (const QuoteSymbolInfo& o : all) {
+      if (o.symbolType != QUOTE_TYPE_OPTIONS || o.underlyingId.empty() || !seen.insert(o.underlyingId).second) continue;
+      std::string linked;
+      for (const QuoteSymbolInfo& f : all)
+        if (f.symbolType == QUOTE_TYPE_FUTURES && f.underlyingId == o.underlyingId && f.id.find("*1.") != std::string::npos)
+          linked += (linked.empty() ? "" : ",") + f.id;
+      if (!linked.empty()) out += o.underlyingId + "\t" + linked + "\n";
+    }
+    return 1;
+  }
   return -1;
 }
 

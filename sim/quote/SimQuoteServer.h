@@ -77,8 +77,10 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool ListPage(const std::string& group, const std::string& symbol, bool listed);
 
   // Info data (IQuoteDataSource::GetInfoData): the industries of the market's groups (25), its
-  // option products (17: market, product, "1", the underlying's name, the underlying) and the
-  // summary page's template (301). A test puts data of its own (any id, damaged text too) or
+  // option products (17: market, product, "1", the underlying's name, the underlying), the
+  // product multipliers of the futures market (12: product, currency per point, a contract's
+  // name), the near futures an option underlying's arbitrage runs against (21: the underlying,
+  // the futures ids joined by commas) and the summary page's template (301). A test puts data of its own (any id, damaged text too) or
   // holds an id back: held data is on its way until it is let go, and then the client is told
   // it came; so is every new content put.
   void PutInfoData(int id, const std::string& text);

@@ -42,4 +42,22 @@ TEST(SimQuoteServerSymbols, TheLibrarysAveragePriceOfTheTurnoverLiesInTheDaysRan
   }
 }
 
+// The futures market's tables the option pane's arbitrage reads: the products' multipliers and
+// the near futures linked to each option underlying.
+TEST(SimQuoteServerInfo, TheMultipliersAndTheLinkedFuturesOfTheOptionUnderlyings) {
+  SimManualClock clock(simtest::At(20240603, 10, 30));
+  SimMarketOptions o;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  o.newsPerDay = 0;
+  SimMarket market(o);
+  sim::SimQuoteServer server(&market);
+  std::string text;
+  ASSERT_EQ(server.GetInfoData(21, text), 1);
+  EXPECT_EQ(text, "TSE.TW\tFITX*1.TF,FIMTX*1.TF\n");
+  ASSERT_EQ(server.GetInfoData(12, text), 1);
+  for (const char* row : {"FITX\t200\t", "FIMTX\t50\t", "TXO\t50\t"})
+    EXPECT_NE(("\n" + text).find(std::string("\n") + row), std::string::npos) << row << text;
+}
+
 }  // namespace

@@ -153,6 +153,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_COMMAND_RANGE(kCmdExport, kCmdExportActive, OnExportQuote)
   ON_CBN_SELCHANGE(kIdGroupSelector, OnGroupSelected)
   ON_CBN_SELENDOK(kIdProductSelector, OnProductSelected)
+  ON_CBN_SELENDOK(kIdLinkedSelector, OnLinkedSelected)
   ON_CBN_SELENDOK(kIdSideCall, OnSideCall)
   ON_CBN_SELENDOK(kIdSidePut, OnSidePut)
   ON_COMMAND(kCmdStrategy, OnStrategy)
@@ -283,6 +284,7 @@ void COptionPaneWnd::LoadChain() {
     m_poolUnderlying.AddPoolStockKey(m.futuresId.c_str());
     if (m_nearFutures.empty()) m_nearFutures = m.futuresId;
   }
+  m_underlyingFutures = LoadUnderlyingFutures(underlying);
   if (m_chainType == 2) m_chain = byStrike;
   // The stored month ("1,yyyymm") or strike ("2,strike") and first row ("label,row") when they
   // still exist; a chain by strike starts at the strike nearest the money.
@@ -317,6 +319,7 @@ void COptionPaneWnd::LoadChain() {
   m_marks.clear();
   ApplyRowOrder();
   FillGroupSelector();
+  FillLinkedCombo();
 }
 
 void COptionPaneWnd::FillGroupSelector() {
@@ -400,6 +403,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   m_centred = false;
   m_selRow = -1;
   m_marks.clear();
+  ResolveArbFuturesOfMonth();
   ApplyRowOrder();
   RebuildSpreadView();
   if (COptionModeData* md = GetOptionModeData()) {
@@ -651,7 +655,7 @@ ParityFigures COptionPaneWnd::RowParity(int row) {
   const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
   CStockKey* c = OptionKey(r.callId);
   CStockKey* p = OptionKey(r.putId);
-  CStockKey* f = FuturesKey();
+  CStockKey* f = ArbFuturesKey();
   return ComputeParity(r.strike, PriceOf(c, SF_BID), PriceOf(c, SF_ASK), PriceOf(p, SF_BID), PriceOf(p, SF_ASK),
                        PriceOf(f, SF_BID), PriceOf(f, SF_ASK));
 }
@@ -735,7 +739,13 @@ void COptionPaneWnd::Draw(CDC* dc) {
     return;
   }
   DrawQuoteLine(dc, scheme, UnderlyingKey(), m_rcSpot, Acp("現貨"));
-  DrawQuoteLine(dc, scheme, FuturesKey(), m_rcFutures, Acp("期貨"));
+  // With the parity columns the line names the futures they compare with, after its selector.
+  if (IsLinkedSelectorShown() && !IsSpreadView() && m_linkedRight > m_rcFutures.left) {
+    const RECT line = {m_linkedRight, m_rcFutures.top, m_rcFutures.right, m_rcFutures.bottom};
+    DrawQuoteLine(dc, scheme, ArbFuturesKey(), line, CString());
+  } else {
+    DrawQuoteLine(dc, scheme, FuturesKey(), m_rcFutures, Acp("期貨"));
+  }
   DrawMonthTabs(dc, scheme);
   if (IsSpreadView()) {
     dc->SetTextColor(scheme->GetColor(kColText));
@@ -1054,6 +1064,7 @@ void COptionPaneWnd::OnShowType(UINT id) {
     return;
   }
   m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
+  FillLinkedCombo();
   RecalcLayout();
   if (wasSpread != IsSpreadView()) {
     // Spread rows and strike rows are counted apart: the view opens around the money again,
@@ -1135,6 +1146,16 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  // The linked futures' table came after the chain.
+  if (kind == 11 && data && m_showArbitrage && m_linkedCandidates.empty()) {
+    int16_t table = 0;
+    std::memcpy(&table, reinterpret_cast<const void*>(data), sizeof table);
+    if (table == 21) {
+      FillLinkedCombo();
+      RecalcLayout();
+      Invalidate(FALSE);
+    }
+  }
   const int options = m_poolOptions.DoHalpSDataNotify(kind, data);
   const int underlying = m_poolUnderlying.DoHalpSDataNotify(kind, data);
   if (!options && !underlying) return 0;
@@ -1424,7 +1445,7 @@ void COptionPaneWnd::LayoutSelectors() {
   CFontRef* font = md ? md->GetFont(1) : nullptr;
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   const int top = m_rcToolbar.top + m_rowHeight, h = m_rowHeight;
-  for (CGoxCustomizeComboBox* c : {&m_cbProduct, &m_cbSideCall, &m_cbSidePut}) {
+  for (CGoxCustomizeComboBox* c : {&m_cbProduct, &m_cbSideCall, &m_cbSidePut, &m_cbLinked}) {
     if (!c->GetSafeHwnd()) continue;
     if (font && font->GetFont()) c->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
     if (scheme) {
@@ -1445,6 +1466,7 @@ void COptionPaneWnd::LayoutSelectors() {
       m_cbProduct.ShowWindow(SW_HIDE);
     }
   }
+  LayoutLinkedCombo();
   // A one-sided view's switch stands over its side's caption.
   const int l = m_rcHeader.left, t = m_rcHeader.top;
   struct {
@@ -1489,6 +1511,7 @@ void COptionPaneWnd::CreateSpreadControls() {
   m_cbProduct.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdProductSelector);
   m_cbSideCall.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSideCall);
   m_cbSidePut.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdSidePut);
+  m_cbLinked.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, none, this, kIdLinkedSelector);
   FillSideCombos();
 }
 
@@ -1988,6 +2011,9 @@ BOOL COptionPaneWnd::OfferCellToTradePane(CPoint point, BOOL test) {
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
   // The trade pane takes the contract and the price into its form; the trader sends it there.
+  // The parity columns and the spread view's open premium hand their orders to the multi-row
+  // order view.
+  if (OfferArbitrageCell(point, FALSE) || OfferSpreadCell(point, FALSE)) return;
   if (!OfferCellToTradePane(point, FALSE)) CPaneWnd::OnLButtonDblClk(flags, point);
 }
 
@@ -1997,7 +2023,7 @@ BOOL COptionPaneWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
     ::GetCursorPos(&p);
     ScreenToClient(&p);
     // The frame shows its order cursor over a cell its trade pane takes.
-    if (OfferCellToTradePane(p, TRUE)) return TRUE;
+    if (OfferCellToTradePane(p, TRUE) || OfferArbitrageCell(p, TRUE) || OfferSpreadCell(p, TRUE)) return TRUE;
   }
   return CPaneWnd::OnSetCursor(wnd, hit, message);
 }

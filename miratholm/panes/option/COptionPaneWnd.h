@@ -25,6 +25,7 @@
 #include "miratholm/panes/option/OptionChain.h"
 
 class COptCallPutContractWnd;
+class COrder;
 class COptQuotePaneWnd;
 class COptionModeData;
 class CColorScheme;
@@ -146,6 +147,32 @@ class COptionPaneWnd : public CPaneWnd {
   // The chain cell under a client point: its row, side and quote field (FALSE elsewhere, and on
   // the strikes and the parity columns).
   BOOL CellAt(CPoint point, int* row, bool* call, UINT* field) const;
+  // The parity column cell under a client point: its row and column id (FALSE elsewhere).
+  BOOL ArbitrageCellAt(CPoint point, int* row, UINT* column) const;
+  // The spread row under a client point in the open premium column (-1 elsewhere).
+  int SpreadOrderRowAt(CPoint point) const;
+
+  // ---- The linked futures of the parity columns (selector 1246) ----
+  static constexpr UINT kIdLinkedSelector = 1246;
+  // The futures the quote service links to the underlying (ids, in the selector's order), the
+  // one chosen, and its contract of the month shown that the parity columns compare with.
+  const std::vector<std::string>& LinkedCandidates() const { return m_linkedCandidates; }
+  const std::string& LinkedFutures() const { return m_linkedId; }
+  const std::string& ArbFutures() const { return m_arbFutures; }
+  bool IsLinkedSelectorShown() const;
+  // Chooses the candidate at index as the selector does; FALSE when nothing changed.
+  BOOL SelectLinkedFutures(int index);
+
+  // ---- Orders from the parity columns and the spread view ----
+  // The owner frame takes an order basket (a CPtrArray of new COrder*, which it owns) into its
+  // multi-row order view, where the trader checks and sends the rows.
+  static constexpr UINT kMsgOrderBasket = 0x561;
+  static constexpr WPARAM kOrderBasketTab = 0x20001;
+  // The three orders that take a parity column's gain (1001 or 1003) of a row; FALSE with the
+  // reason when the row, its quotes, the linked futures or the contracts' ratio are missing.
+  bool BuildArbitrageOrders(int row, UINT column, std::vector<COrder>* orders, CString* reason);
+  // The two orders of a spread row (the long leg at its ask, the short leg at its bid).
+  bool BuildSpreadOrders(int row, std::vector<COrder>* orders, CString* reason);
 
  protected:
   // Offers a cell's contract and price to the main frame's trade pane, which fills its order form
@@ -190,6 +217,7 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg void OnExportQuote(UINT id);
   afx_msg void OnGroupSelected();
   afx_msg void OnProductSelected();
+  afx_msg void OnLinkedSelected();
   afx_msg void OnSideCall();
   afx_msg void OnSidePut();
   afx_msg void OnStrategy();
@@ -312,6 +340,21 @@ class COptionPaneWnd : public CPaneWnd {
   // The product name of the underlying's row in the product table; empty when it has none.
   std::string ProductNameOf(const std::string& symbol);
   CGoxCustomizeComboBox m_cbProduct, m_cbSideCall, m_cbSidePut;
+  // ---- The linked futures and the order hand-offs ----
+  void FillLinkedCombo();
+  void ResolveArbFuturesOfMonth();
+  void LayoutLinkedCombo();
+  // The parity columns' futures: the chosen product's contract of the month, else the month's own.
+  CStockKey* ArbFuturesKey() const;
+  // Hands a basket to the owner frame (test: only whether its trade pane takes the contract).
+  BOOL OfferBasket(CStockKey* key, std::vector<COrder>* orders, BOOL test);
+  BOOL OfferArbitrageCell(CPoint point, BOOL test);
+  BOOL OfferSpreadCell(CPoint point, BOOL test);
+  CGoxCustomizeComboBox m_cbLinked;
+  std::vector<std::string> m_linkedCandidates;
+  std::string m_linkedId, m_arbFutures;
+  std::vector<UnderlyingFutures> m_underlyingFutures;
+  int m_linkedRight = 0;  // where the futures quote line starts right of the selector
   std::vector<std::string> m_productSymbols;
   int m_tabsLeft = 0;  // where the month tabs start, right of the product selector
   RECT m_rcSpreadLabel = {0, 0, 0, 0};

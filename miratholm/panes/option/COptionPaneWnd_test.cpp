@@ -18,11 +18,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "platform/mfc/CPtrArray.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -56,6 +59,8 @@ class OfferFrame : public CFrameWnd {
  public:
   std::vector<CQuoteTradeOffer> offers;
   std::string lastSymbol;
+  // The order baskets posted to the frame (the frame owns them).
+  std::vector<std::vector<COrder>> baskets;
 
  protected:
   void PostNcDestroy() override {}  // a member of the host, not a frame of the heap
@@ -67,6 +72,17 @@ class OfferFrame : public CFrameWnd {
       if (offer->pKey) offer->pKey->GetID(id);
       lastSymbol = id.GetString();
       return TRUE;
+    }
+    if (message == COptionPaneWnd::kMsgOrderBasket) {
+      auto* basket = reinterpret_cast<CPtrArray*>(lParam);
+      std::vector<COrder> orders;
+      for (INT_PTR i = 0; basket && i < basket->GetSize(); ++i) {
+        orders.push_back(*static_cast<COrder*>(basket->GetAt(i)));
+        delete static_cast<COrder*>(basket->GetAt(i));
+      }
+      delete basket;
+      if (wParam == COptionPaneWnd::kOrderBasketTab) baskets.push_back(std::move(orders));
+      return 1;
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);
   }
@@ -911,3 +927,146 @@ TEST_F(OptionPaneTest, TheSideSwitchOfAOneSidedViewTurnsToTheOtherSide) {
 }
 
 }  // namespace
+
+// The quote service's linked futures (21) and multipliers (12), as the simulated server gives them.
+class OptionArbitrageTest : public OptionPaneTest {
+ protected:
+  void SetUp() override {
+    OptionPaneTest::SetUp();
+    for (const auto& [table, rows] : std::vector<std::pair<int, std::vector<std::vector<const char*>>>>{
+             {21, {{"TSE.TW", "FITX*1.TF,FIMTX*1.TF"}}}, {12, {{"FITX", "200", "x"}, {"FIMTX", "50", "x"}, {"TXO", "50", "x"}}}}) {
+      CStockKey::AddInfoData(table);
+      for (const std::vector<const char*>& texts : rows) {
+        auto* row = new CStringArray;
+        for (const char* t : texts) row->Add(t);
+        CStockKey::GetInfoArray(table)->Add(row);
+      }
+    }
+  }
+  void TearDown() override {
+    OptionPaneTest::TearDown();
+    CStockKey::RemoveInfoData(21);
+    CStockKey::RemoveInfoData(12);
+  }
+};
+
+TEST_F(OptionArbitrageTest, TheLinkedFuturesChooseTheParityColumnsContractOfTheMonth) {
+  TestPane* pane = Open(400, [](COptionModeData& s) { s.SetShowArbitrage(1); });
+  // The quote service links the near index futures and the mini ones; the near month compares
+  // with the first.
+  ASSERT_EQ(pane->LinkedCandidates(), (std::vector<std::string>{"FITX*1.TF", "FIMTX*1.TF"}));
+  EXPECT_TRUE(pane->IsLinkedSelectorShown());
+  EXPECT_EQ(pane->LinkedFutures(), "FITX*1.TF");
+  EXPECT_EQ(pane->ArbFutures(), "FITX*1.TF");
+  pane->SelectMonth(1);
+  EXPECT_EQ(pane->ArbFutures(), "FITX*2.TF") << "the product's contract of the month";
+  const int row = pane->TopRow() + pane->VisibleRows() / 2;
+  EXPECT_NE(std::string(pane->CellText(row, false, COptionPaneWnd::kArbFirst + 1).GetString()), "--");
+  // The mini futures list no second month: its parity cells have nothing to compare with.
+  EXPECT_TRUE(pane->SelectLinkedFutures(1));
+  EXPECT_EQ(pane->ArbFutures(), "");
+  EXPECT_EQ(std::string(pane->CellText(row, false, COptionPaneWnd::kArbFirst + 1).GetString()), "--");
+  EXPECT_NE(std::string(pane->CellText(row, false, COptionPaneWnd::kArbFirst).GetString()), "--") << "the synthetic alone";
+  std::vector<COrder> orders;
+  CString reason;
+  EXPECT_FALSE(pane->BuildArbitrageOrders(row, COptionPaneWnd::kArbFirst + 1, &orders, &reason));
+  EXPECT_FALSE(reason.IsEmpty());
+  pane->SelectMonth(0);
+  EXPECT_EQ(pane->ArbFutures(), "FIMTX*1.TF");
+  EXPECT_FALSE(pane->SelectLinkedFutures(1)) << "the product already chosen";
+  // Without the parity columns the selector goes.
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowCalls, 0);
+  EXPECT_FALSE(pane->IsLinkedSelectorShown());
+}
+
+TEST_F(OptionArbitrageTest, AParityCellsDoubleClickPutsItsThreeOrdersIntoTheMultiRowView) {
+  TestPane* pane = Open(400, [](COptionModeData& s) { s.SetShowArbitrage(1); });
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  // The 1001 and 1003 cells of the middle row in view, found by the pane's hit test.
+  const int row = pane->TopRow() + pane->VisibleRows() / 2;
+  CRect rc;
+  pane->GetClientRect(&rc);
+  std::map<UINT, CPoint> at;
+  for (int py = 0; py < rc.bottom; ++py)
+    for (int px = 0; px < rc.right; px += 3) {
+      int r = 0;
+      UINT c = 0;
+      if (pane->ArbitrageCellAt(CPoint(px, py), &r, &c) && r == row && !at.count(c)) at[c] = CPoint(px, py);
+    }
+  ASSERT_EQ(at.size(), 4u);
+  const OptionChainRow& chainRow = pane->Chain().Months()[0].rows[static_cast<size_t>(row)];
+  struct Case {
+    UINT column;
+    char call, put, futures;
+  } cases[] = {{COptionPaneWnd::kArbFirst + 1, 'B', 'S', 'S'}, {COptionPaneWnd::kArbLast, 'S', 'B', 'B'}};
+  for (const Case& c : cases) {
+    host_.frame.baskets.clear();
+    pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at[c.column].x, at[c.column].y));
+    Pump();
+    ASSERT_EQ(host_.frame.baskets.size(), 1u) << c.column;
+    const std::vector<COrder>& b = host_.frame.baskets[0];
+    ASSERT_EQ(b.size(), 3u);
+    // Call, put, futures: the options at the contracts' ratio (200 / 50), one futures, each a
+    // market order that fills at once or not at all.
+    EXPECT_EQ(std::string(b[0].ProdID.GetString()) + ".TF", chainRow.callId);
+    EXPECT_EQ(std::string(b[1].ProdID.GetString()) + ".TF", chainRow.putId);
+    EXPECT_EQ(std::string(b[2].ProdID.GetString()).substr(0, 3), "TXF");
+    const char sides[] = {c.call, c.put, c.futures};
+    const int quantities[] = {4, 4, 1}, deals[] = {2, 2, 1};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(b[i].BS, sides[i]) << c.column << "/" << i;
+      EXPECT_EQ(b[i].Vol, quantities[i]);
+      EXPECT_EQ(b[i].DealType, deals[i]);
+      EXPECT_EQ(b[i].PT, 4);
+      EXPECT_EQ(b[i].Cond, 'I');
+    }
+  }
+  // The other parity columns take no order.
+  host_.frame.baskets.clear();
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at[COptionPaneWnd::kArbFirst].x, at[COptionPaneWnd::kArbFirst].y));
+  Pump();
+  EXPECT_TRUE(host_.frame.baskets.empty());
+  host_.frame.DestroyWindow();
+}
+
+TEST_F(OptionPaneTest, TheSpreadViewsOpenPremiumCellPutsBothLegsIntoTheMultiRowView) {
+  TestPane* pane = Open(400);
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
+  CWnd* bear = pane->GetDlgItem(COptionPaneWnd::kIdSpreadBear);
+  ASSERT_TRUE(bear);
+  bear->SendMessage(BM_CLICK, 0, 0);
+  ASSERT_EQ(pane->SpreadType(), 2);
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  CRect rc;
+  pane->GetClientRect(&rc);
+  CPoint cell(-1, -1);
+  int row = -1;
+  for (int py = 0; py < rc.bottom && row < 0; ++py)
+    for (int px = 0; px < rc.right && row < 0; px += 3)
+      if ((row = pane->SpreadOrderRowAt(CPoint(px, py))) >= 0) cell = CPoint(px, py);
+  ASSERT_GE(row, 0);
+  std::vector<COrder> expected;
+  CString reason;
+  ASSERT_TRUE(pane->BuildSpreadOrders(row, &expected, &reason)) << reason.GetString();
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(cell.x, cell.y));
+  Pump();
+  ASSERT_EQ(host_.frame.baskets.size(), 1u);
+  const std::vector<COrder>& b = host_.frame.baskets[0];
+  ASSERT_EQ(b.size(), 2u);
+  const SpreadRowDef& d = pane->SpreadRows()[static_cast<size_t>(row)].def;
+  // A bear spread buys the higher strike at its ask and sells the lower at its bid.
+  EXPECT_EQ(std::string(b[0].ProdID.GetString()) + ".TF", d.highId);
+  EXPECT_EQ(std::string(b[1].ProdID.GetString()) + ".TF", d.lowId);
+  EXPECT_EQ(b[0].BS, 'B');
+  EXPECT_EQ(b[1].BS, 'S');
+  for (const COrder& o : b) {
+    EXPECT_EQ(o.Vol, 1);
+    EXPECT_EQ(o.PT, 0) << "limit orders at the legs' quotes";
+    EXPECT_GT(o.Price, 0);
+  }
+  host_.frame.DestroyWindow();
+}

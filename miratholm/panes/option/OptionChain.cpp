@@ -1,6 +1,7 @@
 #include "miratholm/panes/option/OptionChain.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -273,4 +274,148 @@ std::vector<int> SortedRowOrder(const std::vector<double>& values, bool ascendin
     return ascending ? va < vb : va > vb;
   });
   return order;
+}
+
+// ---- Arbitrage against a linked futures product ----
+
+std::vector<UnderlyingFutures> LoadUnderlyingFutures(const std::string& underlying) {
+  constexpr int kFuturesRelation = 3;
+  std::vector<UnderlyingFutures> out;
+  HHALPSYMBOL h = HalpGetSymbol(underlying.c_str());
+  if (!h) return out;
+  SymbolInfo* related = nullptr;
+  int count = 0;
+  const BOOL ok = HalpGetSymbolRelation(h, kFuturesRelation, &related, &count);
+  HalpReleaseSymbol(h);
+  std::string ids;
+  for (int i = 0; ok && related && i < count; ++i)
+    ids += (ids.empty() ? "" : ",") + TrimmedText(related[i].szSymbol, sizeof related[i].szSymbol);
+  delete[] related;
+  HalpBaseAttr* attrs = nullptr;
+  int n = 0;
+  if (ids.empty() || !HalpGetBaseAttrs(ids.c_str(), &attrs, &n, 0) || !attrs) {
+    delete[] attrs;
+    return out;
+  }
+  for (int i = 0; i < n; ++i) {
+    UnderlyingFutures f;
+    f.id = TrimmedText(attrs[i].info.szSymbol, sizeof attrs[i].info.szSymbol);
+    f.readId = TrimmedText(attrs[i].szReadID, sizeof attrs[i].szReadID);
+    f.name = TrimmedText(attrs[i].info.szName, sizeof attrs[i].info.szName);
+    f.expiry = attrs[i].nExpiry;
+    out.push_back(std::move(f));
+  }
+  delete[] attrs;
+  return out;
+}
+
+std::vector<std::string> LinkedFuturesCandidates(const std::vector<std::vector<std::string>>& rows,
+                                                 const std::string& underlying) {
+  std::vector<std::string> out;
+  for (const std::vector<std::string>& row : rows) {
+    if (row.empty() || row[0] != underlying) continue;
+    for (size_t i = 1; i < row.size(); ++i) {
+      size_t start = 0;
+      while (start <= row[i].size()) {
+        const size_t comma = std::min(row[i].find(',', start), row[i].size());
+        std::string id = row[i].substr(start, comma - start);
+        while (!id.empty() && id.back() == ' ') id.pop_back();
+        while (!id.empty() && id.front() == ' ') id.erase(0, 1);
+        if (!id.empty() && std::find(out.begin(), out.end(), id) == out.end()) out.push_back(std::move(id));
+        start = comma + 1;
+      }
+    }
+    break;
+  }
+  return out;
+}
+
+namespace {
+std::string LinkedRoot(const std::string& id) {
+  const size_t star = id.find('*');
+  return star == std::string::npos ? OptionProductOf(id) : id.substr(0, star);
+}
+}  // namespace
+
+std::string LinkedFuturesLabel(const std::string& id, const std::string& name, const std::string& monthMark) {
+  if (name.empty()) return LinkedRoot(id);
+  std::string label = name;
+  if (const size_t at = monthMark.empty() ? std::string::npos : label.find(monthMark); at != std::string::npos)
+    label.erase(at, monthMark.size());
+  return label.empty() ? LinkedRoot(id) : label;
+}
+
+std::string ResolveArbFutures(const std::vector<UnderlyingFutures>& futures, const std::string& linked, int32_t expiry) {
+  const std::string root = LinkedRoot(linked);
+  if (root.empty() || expiry <= 0) return {};
+  for (const UnderlyingFutures& f : futures)
+    if (f.expiry == expiry && LinkedRoot(f.id) == root) return f.id;
+  return {};
+}
+
+int ArbitrageLegRatio(const std::vector<std::vector<std::string>>& multipliers, const std::string& futuresProduct,
+                      const std::string& optionProduct) {
+  auto find = [&](const std::string& product) -> long {
+    for (const std::vector<std::string>& row : multipliers) {
+      if (row.size() < 2 || row[0].size() != product.size()) continue;
+      bool same = true;
+      for (size_t i = 0; i < product.size() && same; ++i)
+        same = std::toupper(static_cast<unsigned char>(row[0][i])) == std::toupper(static_cast<unsigned char>(product[i]));
+      if (same) return std::atol(row[1].c_str());
+    }
+    return 0;
+  };
+  if (futuresProduct.empty() || optionProduct.empty()) return 0;
+  const long f = find(futuresProduct), o = find(optionProduct);
+  return f > 0 && o > 0 ? static_cast<int>(f / o) : 0;
+}
+
+std::string ContractCodeOf(const std::string& quoteId) {
+  const size_t dot = quoteId.find('.');
+  if (dot == std::string::npos || quoteId.substr(dot) != ".TF") return {};
+  const std::string code = quoteId.substr(0, dot);
+  // A continuous id ("FITX*1") names no contract.
+  if (code.find('*') != std::string::npos) return {};
+  static const std::pair<const char*, const char*> kRoots[] = {{"FIMTX", "MXF"}, {"FITX", "TXF"}, {"TXO", "TXO"}};
+  for (const auto& [quote, exchange] : kRoots) {
+    const std::string q(quote);
+    if (code.size() > q.size() + 1 && code.compare(0, q.size(), q) == 0) return exchange + code.substr(q.size());
+  }
+  return {};
+}
+
+bool BuildArbitrageBasket(unsigned column, const std::string& callCode, const std::string& putCode,
+                          const std::string& futuresCode, const std::string& callBid, const std::string& callAsk,
+                          const std::string& putBid, const std::string& putAsk, int ratio, std::vector<BasketLeg>* legs) {
+  if (!legs) return false;
+  legs->clear();
+  if (column != 1001 && column != 1003) return false;
+  const bool sellFutures = column == 1001;
+  // The synthetic's quotes must be there: the gain the column shows is priced from them.
+  const std::string& callQuote = sellFutures ? callAsk : callBid;
+  const std::string& putQuote = sellFutures ? putBid : putAsk;
+  if (callCode.empty() || putCode.empty() || futuresCode.empty() || ratio <= 0 || callQuote.empty() ||
+      callQuote == "--" || putQuote.empty() || putQuote == "--")
+    return false;
+  BasketLeg call{callCode, sellFutures ? 'B' : 'S', ratio, 2, 0, true};
+  BasketLeg put{putCode, sellFutures ? 'S' : 'B', ratio, 2, 0, true};
+  BasketLeg fut{futuresCode, sellFutures ? 'S' : 'B', 1, 1, 0, true};
+  *legs = {call, put, fut};
+  return true;
+}
+
+bool BuildSpreadLegs(int strategy, const std::string& lowCode, const std::string& highCode, const SpreadLegQuote& low,
+                     const SpreadLegQuote& high, std::vector<BasketLeg>* legs) {
+  if (!legs) return false;
+  legs->clear();
+  if (strategy < 1 || strategy > 4 || lowCode.empty() || highCode.empty()) return false;
+  const bool longLow = SpreadLongsLowerStrike(strategy);
+  const std::string& longCode = longLow ? lowCode : highCode;
+  const std::string& shortCode = longLow ? highCode : lowCode;
+  const std::string& ask = longLow ? low.ask : high.ask;
+  const std::string& bid = longLow ? high.bid : low.bid;
+  const double a = std::atof(ask.c_str()), b = std::atof(bid.c_str());
+  if (ask == "--" || bid == "--" || !(a > 0) || !(b > 0)) return false;
+  *legs = {BasketLeg{longCode, 'B', 1, 2, a, false}, BasketLeg{shortCode, 'S', 1, 2, b, false}};
+  return true;
 }

@@ -145,3 +145,52 @@ int SpreadDistanceOf(const std::string& stored);
 // The order of rows a sort gives: the indexes of values sorted descending (or ascending); a
 // missing value (NaN) goes after every value either way, and equal values keep their order.
 std::vector<int> SortedRowOrder(const std::vector<double>& values, bool ascending);
+
+// ---- Arbitrage against a linked futures product ----
+
+// A futures contract on the underlying as the quote library lists it (its futures relation).
+struct UnderlyingFutures {
+  std::string id, readId, name;
+  int32_t expiry = 0;  // yyyymmdd
+};
+std::vector<UnderlyingFutures> LoadUnderlyingFutures(const std::string& underlying);
+// The linked futures the quote service offers for an underlying: its row of info table 21 (the
+// underlying, then futures ids joined by commas), each id once in its order; none without a row.
+std::vector<std::string> LinkedFuturesCandidates(const std::vector<std::vector<std::string>>& rows,
+                                                 const std::string& underlying);
+// A linked futures' product in the selector: its name without the month mark ("台指近" reads
+// "台指"); its id's root when it has no name.
+std::string LinkedFuturesLabel(const std::string& id, const std::string& name, const std::string& monthMark);
+// The contract of the linked futures' product (its id's text before '*', "FITX" of "FITX*1.TF")
+// that expires with the month; empty when the product lists none for that month.
+std::string ResolveArbFutures(const std::vector<UnderlyingFutures>& futures, const std::string& linked, int32_t expiry);
+// Option contracts that balance one futures contract: the futures product's multiplier over the
+// option product's (info table 12 rows: product, multiplier), whole contracts; 0 when either is
+// missing or the futures one is smaller.
+int ArbitrageLegRatio(const std::vector<std::vector<std::string>>& multipliers, const std::string& futuresProduct,
+                      const std::string& optionProduct);
+// The exchange's contract code of a quote id of the index futures and options ("FITXA6.TF"
+// gives "TXFA6", "FIMTXA6.TF" "MXFA6", "TXO22000A6.TF" "TXO22000A6"); empty for any other id.
+std::string ContractCodeOf(const std::string& quoteId);
+
+// One order of an order basket: the contract's exchange code, the side, the contracts and the
+// deal kind (1 futures, 2 options); a limit price, or none for a market order.
+struct BasketLeg {
+  std::string code;
+  char side = 'B';
+  int quantity = 0;
+  int dealType = 1;
+  double price = 0;
+  bool market = false;
+};
+// The three market orders that take an arbitrage column's gain: 1001 (futures sold against a
+// bought synthetic) buys the call, sells the put and sells the futures; 1003 the reverse. The
+// options' quotes are the texts the chain shows ("--": no quote, no basket); ratio option
+// contracts a leg, one futures. FALSE (and no legs) when a code, a quote or the ratio is missing.
+bool BuildArbitrageBasket(unsigned column, const std::string& callCode, const std::string& putCode,
+                          const std::string& futuresCode, const std::string& callBid, const std::string& callAsk,
+                          const std::string& putBid, const std::string& putAsk, int ratio, std::vector<BasketLeg>* legs);
+// A spread row's two orders: the long leg bought at its ask, the short leg sold at its bid, one
+// contract each, as limit orders. FALSE when a code or the needed quote is missing.
+bool BuildSpreadLegs(int strategy, const std::string& lowCode, const std::string& highCode, const SpreadLegQuote& low,
+                     const SpreadLegQuote& high, std::vector<BasketLeg>* legs);

@@ -248,3 +248,68 @@ TEST(OptionSpreads, RowsPairStrikesTheDistanceApartAndEndAtAMissingOption) {
 }
 
 }  // namespace
+
+TEST(OptionArbitrage, LinkedFuturesResolveToTheProductsContractOfTheMonth) {
+  const std::vector<std::vector<std::string>> table = {
+      {"OTC.TW", "FIOTC*1.TF"}, {"TSE.TW", "FITX*1.TF, FIMTX*1.TF,,FITX*1.TF"}, {"TSE.TW", "FIXX*1.TF"}};
+  EXPECT_EQ(LinkedFuturesCandidates(table, "TSE.TW"), (std::vector<std::string>{"FITX*1.TF", "FIMTX*1.TF"}));
+  EXPECT_TRUE(LinkedFuturesCandidates(table, "2330.TW").empty());
+  const std::vector<UnderlyingFutures> futures = {
+      {"FITX*1.TF", "FITXF6.TF", "台指近", 20260617}, {"FITX*2.TF", "FITXG6.TF", "台指次", 20260715},
+      {"FIMTX*1.TF", "FIMTXF6.TF", "小台近", 20260617}};
+  const struct {
+    const char* linked;
+    int32_t expiry;
+    const char* contract;
+  } cases[] = {{"FITX*1.TF", 20260617, "FITX*1.TF"}, {"FITX*1.TF", 20260715, "FITX*2.TF"},
+               {"FIMTX*1.TF", 20260617, "FIMTX*1.TF"}, {"FIMTX*1.TF", 20260715, ""},
+               {"FITX*1.TF", 0, ""}, {"", 20260617, ""}};
+  for (const auto& c : cases) EXPECT_EQ(ResolveArbFutures(futures, c.linked, c.expiry), c.contract) << c.linked << c.expiry;
+  EXPECT_EQ(LinkedFuturesLabel("FITX*1.TF", "台指近", "近"), "台指");
+  EXPECT_EQ(LinkedFuturesLabel("FITX*1.TF", "", "近"), "FITX");
+  EXPECT_EQ(LinkedFuturesLabel("FITX*1.TF", "近", "近"), "FITX");
+}
+
+TEST(OptionArbitrage, BasketsBalanceTheContractsAndTakeTheColumnsSide) {
+  const std::vector<std::vector<std::string>> multipliers = {{"FITX", "200", "x"}, {"fimtx", "50"}, {"TXO", "50"}, {"BAD"}};
+  EXPECT_EQ(ArbitrageLegRatio(multipliers, "FITX", "TXO"), 4);
+  EXPECT_EQ(ArbitrageLegRatio(multipliers, "FIMTX", "TXO"), 1);
+  EXPECT_EQ(ArbitrageLegRatio(multipliers, "FITX", "TEO"), 0);
+  EXPECT_EQ(ArbitrageLegRatio(multipliers, "TXO", "FITX"), 0) << "fewer than one option a futures";
+  const struct {
+    const char* id;
+    const char* code;
+  } codes[] = {{"FITXF6.TF", "TXFF6"}, {"FIMTXF6.TF", "MXFF6"}, {"TXO22000F6.TF", "TXO22000F6"},
+               {"FITX*1.TF", ""}, {"2330.TW", ""}, {"FITX.TF", ""}, {"TXO", ""}};
+  for (const auto& c : codes) EXPECT_EQ(ContractCodeOf(c.id), c.code) << c.id;
+
+  std::vector<BasketLeg> legs;
+  ASSERT_TRUE(BuildArbitrageBasket(1001, "C", "P", "F", "--", "120", "80", "--", 4, &legs));
+  ASSERT_EQ(legs.size(), 3u);
+  EXPECT_EQ(std::string() + legs[0].side + legs[1].side + legs[2].side, "BSS");
+  EXPECT_EQ(legs[0].quantity + legs[1].quantity + legs[2].quantity, 9);
+  EXPECT_TRUE(legs[0].market && legs[2].market);
+  ASSERT_TRUE(BuildArbitrageBasket(1003, "C", "P", "F", "119", "--", "--", "81", 4, &legs));
+  EXPECT_EQ(std::string() + legs[0].side + legs[1].side + legs[2].side, "SBB");
+  // A quote the column's gain needs, a code or the ratio missing: no basket.
+  EXPECT_FALSE(BuildArbitrageBasket(1001, "C", "P", "F", "119", "--", "80", "81", 4, &legs));
+  EXPECT_TRUE(legs.empty());
+  EXPECT_FALSE(BuildArbitrageBasket(1003, "C", "P", "", "119", "120", "80", "81", 4, &legs));
+  EXPECT_FALSE(BuildArbitrageBasket(1003, "C", "P", "F", "119", "120", "80", "81", 0, &legs));
+  EXPECT_FALSE(BuildArbitrageBasket(1000, "C", "P", "F", "119", "120", "80", "81", 4, &legs));
+
+  SpreadLegQuote low, high;
+  low.bid = "150";
+  low.ask = "152";
+  high.bid = "90";
+  high.ask = "91";
+  ASSERT_TRUE(BuildSpreadLegs(1, "L", "H", low, high, &legs));
+  EXPECT_EQ(legs[0].code + legs[0].side + legs[1].code + legs[1].side, "LBHS");
+  EXPECT_DOUBLE_EQ(legs[0].price, 152);
+  EXPECT_DOUBLE_EQ(legs[1].price, 90);
+  ASSERT_TRUE(BuildSpreadLegs(4, "L", "H", low, high, &legs));
+  EXPECT_EQ(legs[0].code + legs[0].side + legs[1].code + legs[1].side, "HBLS");
+  high.ask = "--";
+  EXPECT_FALSE(BuildSpreadLegs(4, "L", "H", low, high, &legs));
+  EXPECT_TRUE(BuildSpreadLegs(1, "L", "H", low, high, &legs)) << "a bull spread sells the higher strike at its bid";
+}

@@ -1,0 +1,318 @@
+// The option pane's linked futures (selector 1246) and the orders its cells hand over: the
+// three-order arbitrage baskets of the parity columns 1001 and 1003 and the two legs of a spread
+// row. Every order goes into the owner frame's multi-row order view as a checked row; the trader
+// sends it from there, nothing leaves from here.
+#include <algorithm>
+#include <set>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/settings/option/COptionModeData.h"
+#include "miratholm/panes/option/COptionPaneWnd.h"
+#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kLinkedTable = 21;      // the quote service's linked futures of the option underlyings
+constexpr int kMultiplierTable = 12;  // the futures market's products and their multipliers
+constexpr UINT kStrMonthMark = 43456;  // the mark of a continuous near-month name ("近")
+constexpr UINT kStrBasketNotice = 61086;
+
+std::vector<std::vector<std::string>> InfoRows(int table) {
+  CStockKey::AddInfoData(table);
+  std::vector<std::vector<std::string>> rows;
+  if (const CPtrArray* t = CStockKey::GetInfoArray(table))
+    for (INT_PTR i = 0; i < t->GetSize(); ++i)
+      if (const auto* r = static_cast<const CStringArray*>(t->GetAt(i))) {
+        std::vector<std::string> row;
+        for (INT_PTR k = 0; k < r->GetSize(); ++k) row.emplace_back(r->GetAt(k).GetString());
+        rows.push_back(std::move(row));
+      }
+  return rows;
+}
+
+CString Res(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+// The main frames that showed the basket notice once.
+std::set<HWND>& NoticedFrames() {
+  static std::set<HWND> frames;
+  return frames;
+}
+
+COrder OrderOf(const BasketLeg& leg) {
+  COrder o;
+  o.ProdID = leg.code.c_str();
+  o.BS = leg.side;
+  o.Vol = leg.quantity;
+  o.DealType = leg.dealType;
+  o.TT = leg.dealType == 2 ? 10 : 6;
+  o.PT = leg.market ? 4 : 0;
+  o.Price = leg.market ? 0 : leg.price;
+  // A basket's market orders fill at once or not at all: no leg waits in the book alone.
+  o.Cond = leg.market ? 'I' : 'R';
+  return o;
+}
+
+std::string KeyText(CStockKey* key, int field) {
+  CString text("--");
+  if (key) key->GetFieldString(field, text, 0);
+  return std::string(text.GetString());
+}
+
+// The exchange code of a key's contract (its read id names the month of a continuous id).
+std::string KeyCode(CStockKey* key, const std::string& id) {
+  if (!key) return ContractCodeOf(id);
+  CString read;
+  if (key->GetReadID(read) && !read.IsEmpty()) {
+    const std::string code = ContractCodeOf(std::string(read.GetString()));
+    if (!code.empty()) return code;
+  }
+  return ContractCodeOf(id);
+}
+
+}  // namespace
+
+// ---- The linked futures --------------------------------------------------------------------------
+
+bool COptionPaneWnd::IsLinkedSelectorShown() const {
+  return m_cbLinked.GetSafeHwnd() && m_showArbitrage && !m_linkedCandidates.empty() && !m_chain.Months().empty();
+}
+
+void COptionPaneWnd::FillLinkedCombo() {
+  std::vector<std::string> candidates;
+  if (m_showArbitrage) {
+    candidates = LinkedFuturesCandidates(InfoRows(kLinkedTable), m_underlying);
+    // The baskets' multipliers are asked for now: the service sends its tables on their own time.
+    CStockKey::AddInfoData(kMultiplierTable);
+  }
+  // Only futures the quote library knows are offered: the selector's items and the list stay
+  // in step.
+  std::vector<std::string> ids, labels;
+  const std::string mark(Res(kStrMonthMark).GetString());
+  for (const std::string& id : candidates) {
+    m_poolUnderlying.AddPoolStockKey(id.c_str());
+    CStockKey* key = m_poolUnderlying.GetPoolStockKey(id.c_str());
+    if (!key) continue;
+    CString name;
+    key->GetName(name);
+    ids.push_back(id);
+    labels.push_back(LinkedFuturesLabel(id, std::string(name.GetString()), mark));
+  }
+  // The chosen product stays while it is offered.
+  std::string chosen = m_linkedId;
+  if (std::find(ids.begin(), ids.end(), chosen) == ids.end()) chosen = ids.empty() ? std::string() : ids.front();
+  m_linkedCandidates = ids;
+  m_linkedId = chosen;
+  if (m_cbLinked.GetSafeHwnd()) {
+    m_cbLinked.ResetContent();
+    for (const std::string& l : labels) m_cbLinked.AddString(CString(l.c_str()));
+    const auto at = std::find(ids.begin(), ids.end(), chosen);
+    if (at != ids.end()) m_cbLinked.SetCurSel(static_cast<int>(at - ids.begin()));
+  }
+  ResolveArbFuturesOfMonth();
+}
+
+void COptionPaneWnd::ResolveArbFuturesOfMonth() {
+  m_arbFutures.clear();
+  if (m_linkedId.empty() || m_chainType != 1 || m_month < 0 || m_month >= static_cast<int>(m_chain.Months().size())) return;
+  m_arbFutures = ResolveArbFutures(m_underlyingFutures, m_linkedId, m_chain.Months()[static_cast<size_t>(m_month)].expiry);
+  if (!m_arbFutures.empty()) {
+    m_poolUnderlying.AddPoolStockKey(m_arbFutures.c_str());
+    if (CStockKey* key = m_poolUnderlying.GetPoolStockKey(m_arbFutures.c_str())) key->UpdateQuote();
+  }
+}
+
+CStockKey* COptionPaneWnd::ArbFuturesKey() const {
+  // Without a linked product (the quote service lists none) the month's own futures.
+  if (m_linkedId.empty()) return FuturesKey();
+  return m_arbFutures.empty() ? nullptr : m_poolUnderlying.GetPoolStockKey(m_arbFutures.c_str());
+}
+
+BOOL COptionPaneWnd::SelectLinkedFutures(int index) {
+  if (index < 0 || index >= static_cast<int>(m_linkedCandidates.size())) return FALSE;
+  if (m_cbLinked.GetSafeHwnd()) m_cbLinked.SetCurSel(index);
+  const std::string& id = m_linkedCandidates[static_cast<size_t>(index)];
+  if (id == m_linkedId) {
+    if (m_cbLinked.GetSafeHwnd()) m_cbLinked.Invalidate(FALSE);
+    return FALSE;
+  }
+  m_linkedId = id;
+  ResolveArbFuturesOfMonth();
+  Invalidate(FALSE);
+  return TRUE;
+}
+
+void COptionPaneWnd::OnLinkedSelected() {
+  SetFocus();
+  if (m_cbLinked.GetSafeHwnd()) SelectLinkedFutures(m_cbLinked.GetCurSel());
+}
+
+void COptionPaneWnd::LayoutLinkedCombo() {
+  m_linkedRight = 0;
+  if (!m_cbLinked.GetSafeHwnd()) return;
+  if (!IsLinkedSelectorShown() || IsSpreadView()) {
+    m_cbLinked.ShowWindow(SW_HIDE);
+    return;
+  }
+  // At the head of the futures quote line, which then names the chosen product's contract.
+  const int w = std::min(ComboWidth(m_cbLinked) - 40, std::max(static_cast<int>(m_rcFutures.right - m_rcFutures.left) / 3, 60));
+  m_cbLinked.MoveWindow(m_rcFutures.left + 2, m_rcToolbar.top, std::max(w, 60), m_rowHeight * 6, FALSE);
+  m_cbLinked.ShowWindow(SW_SHOWNA);
+  m_linkedRight = m_rcFutures.left + 2 + std::max(w, 60) + 4;
+}
+
+// ---- Orders --------------------------------------------------------------------------------------
+
+bool COptionPaneWnd::BuildArbitrageOrders(int row, UINT column, std::vector<COrder>* orders, CString* reason) {
+  auto fail = [&](const char* utf8) {
+    if (reason) *reason = CString(Utf8ToAcp(utf8).c_str());
+    if (orders) orders->clear();
+    return false;
+  };
+  if (!orders) return false;
+  orders->clear();
+  if (IsSpreadView() || m_chainType != 1 || row < 0 || row >= RowCount()) return fail("沒有此履約價");
+  if (column != kArbFirst + 1 && column != kArbLast) return fail("此欄無法下單");
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+  CStockKey* call = OptionKey(r.callId);
+  CStockKey* put = OptionKey(r.putId);
+  CStockKey* fut = ArbFuturesKey();
+  if (!call || !put) return fail("買權或賣權尚無報價");
+  if (!fut) return fail("沒有連結的期貨合約");
+  std::string futId;
+  {
+    CString id;
+    fut->GetID(id);
+    futId = id.GetString();
+  }
+  const std::string futProduct = m_linkedId.empty() ? OptionProductOf(futId) : m_linkedId.substr(0, m_linkedId.find('*'));
+  const int ratio = ArbitrageLegRatio(InfoRows(kMultiplierTable), futProduct, OptionProductOf(r.callId));
+  if (ratio <= 0) return fail("沒有期貨與選擇權的契約乘數");
+  std::vector<BasketLeg> legs;
+  if (!BuildArbitrageBasket(column, KeyCode(call, r.callId), KeyCode(put, r.putId), KeyCode(fut, futId),
+                            KeyText(call, SF_BID), KeyText(call, SF_ASK), KeyText(put, SF_BID), KeyText(put, SF_ASK),
+                            ratio, &legs))
+    return fail("委買或委賣價尚未揭示");
+  for (const BasketLeg& leg : legs) orders->push_back(OrderOf(leg));
+  return true;
+}
+
+bool COptionPaneWnd::BuildSpreadOrders(int row, std::vector<COrder>* orders, CString* reason) {
+  if (!orders) return false;
+  orders->clear();
+  if (!IsSpreadView() || row < 0 || row >= static_cast<int>(m_spreadRows.size())) return false;
+  const SpreadRowDef& d = m_spreadRows[static_cast<size_t>(row)].def;
+  CStockKey* low = OptionKey(d.lowId);
+  CStockKey* high = OptionKey(d.highId);
+  SpreadLegQuote lq, hq;
+  lq.bid = KeyText(low, SF_BID);
+  lq.ask = KeyText(low, SF_ASK);
+  hq.bid = KeyText(high, SF_BID);
+  hq.ask = KeyText(high, SF_ASK);
+  std::vector<BasketLeg> legs;
+  if (!low || !high || !BuildSpreadLegs(m_spreadType, KeyCode(low, d.lowId), KeyCode(high, d.highId), lq, hq, &legs)) {
+    if (reason) *reason = CString(Utf8ToAcp("委買或委賣價尚未揭示").c_str());
+    return false;
+  }
+  for (const BasketLeg& leg : legs) orders->push_back(OrderOf(leg));
+  return true;
+}
+
+BOOL COptionPaneWnd::OfferBasket(CStockKey* key, std::vector<COrder>* orders, BOOL test) {
+  IPaintHost* host = GetPaintHost();
+  CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr;
+  if (!key || !frame || !frame->GetSafeHwnd()) return FALSE;
+  // The trade pane must take the contract at all: its market, the connection.
+  CQuoteTradeOffer offer;
+  offer.pKey = key;
+  offer.nField = SF_PRICE;
+  offer.bTest = TRUE;
+  offer.nQuantity = -1;
+  if (frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) == 0) return FALSE;
+  if (test) return TRUE;
+  if (!orders || orders->empty()) return FALSE;
+  auto* basket = new CPtrArray;
+  for (const COrder& o : *orders) basket->Add(new COrder(o));
+  if (!frame->PostMessage(kMsgOrderBasket, kOrderBasketTab, reinterpret_cast<LPARAM>(basket))) {
+    for (INT_PTR i = 0; i < basket->GetSize(); ++i) delete static_cast<COrder*>(basket->GetAt(i));
+    delete basket;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL COptionPaneWnd::ArbitrageCellAt(CPoint point, int* row, UINT* column) const {
+  if (!m_showArbitrage || IsSpreadView() || m_gridMode || m_rowHeight <= 0 || point.y < m_rcBody.top ||
+      point.y >= m_rcBody.bottom)
+    return FALSE;
+  const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
+  if (r < 0 || r >= RowCount()) return FALSE;
+  const int x = point.x - m_rcBody.left - m_callWidth - m_strikeWidth;
+  const int n = static_cast<int>(m_columns.size());
+  const int pn = n + static_cast<int>(kArbLast - kArbFirst + 1);
+  if (x < 0 || x >= m_putWidth) return FALSE;
+  const int i = std::min(x * pn / std::max(m_putWidth, 1), pn - 1);
+  if (i < n) return FALSE;
+  *row = r;
+  *column = kArbFirst + static_cast<UINT>(i - n);
+  return TRUE;
+}
+
+BOOL COptionPaneWnd::OfferArbitrageCell(CPoint point, BOOL test) {
+  int row = 0;
+  UINT column = 0;
+  if (!ArbitrageCellAt(point, &row, &column) || (column != kArbFirst + 1 && column != kArbLast)) return FALSE;
+  // A cell without a gain to take opens nothing.
+  if (CellText(row, false, column) == "--") return FALSE;
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+  CStockKey* put = OptionKey(r.putId);
+  if (test) return OfferBasket(put, nullptr, TRUE);
+  IPaintHost* host = GetPaintHost();
+  CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr;
+  if (frame && NoticedFrames().insert(frame->GetSafeHwnd()).second)
+    if (ICommonHost* common = GetCommonHost()) common->AppMessageBoxId(this, kStrBasketNotice, MB_OK | MB_ICONINFORMATION);
+  std::vector<COrder> orders;
+  CString reason;
+  if (!BuildArbitrageOrders(row, column, &orders, &reason)) {
+    if (frame) frame->SetMessageText(reason);
+    return FALSE;
+  }
+  return OfferBasket(put, &orders, FALSE);
+}
+
+int COptionPaneWnd::SpreadOrderRowAt(CPoint point) const {
+  if (!IsSpreadView() || m_rowHeight <= 0 || point.y < m_rcBody.top || point.y >= m_rcBody.bottom ||
+      m_spreadWidths.size() != static_cast<size_t>(kSpreadColumns))
+    return -1;
+  int left = m_rcBody.left;
+  for (int c = 0; c < kSpreadOpen; ++c) left += m_spreadWidths[static_cast<size_t>(c)];
+  if (point.x < left || point.x >= left + m_spreadWidths[static_cast<size_t>(kSpreadOpen)]) return -1;
+  const int r = m_top + (point.y - m_rcBody.top) / m_rowHeight;
+  return r >= 0 && r < static_cast<int>(m_spreadRows.size()) ? r : -1;
+}
+
+BOOL COptionPaneWnd::OfferSpreadCell(CPoint point, BOOL test) {
+  const int row = SpreadOrderRowAt(point);
+  if (row < 0) return FALSE;
+  CStockKey* first = OptionKey(m_spreadRows[static_cast<size_t>(row)].def.lowId);
+  if (test) return OfferBasket(first, nullptr, TRUE);
+  std::vector<COrder> orders;
+  CString reason;
+  if (!BuildSpreadOrders(row, &orders, &reason)) {
+    IPaintHost* host = GetPaintHost();
+    if (CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr) frame->SetMessageText(reason);
+    return FALSE;
+  }
+  return OfferBasket(first, &orders, FALSE);
+}
