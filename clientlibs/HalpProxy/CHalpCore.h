@@ -174,7 +174,7 @@ class CHalpCore : public IQuoteDataSink {
     int32_t b;
   };
   // What a drain reads again from the source for a symbol, once the staging lock is let go.
-  enum RefillKind { kRefillTicks, kRefillQueue, kRefillBasket };
+  enum RefillKind { kRefillTicks, kRefillQueue, kRefillBasket, kRefillTrials };
   struct Refill {
     int sym;
     RefillKind what;
@@ -200,6 +200,7 @@ class CHalpCore : public IQuoteDataSink {
   void ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::vector<Refill>& refill);
   void SendNotice(const Notice& n);
   void FetchTicks(HalpSymbolData* d);
+  void FetchTrials(HalpSymbolData* d);
   // Reads a basket symbol's members again; true when they changed.
   bool FetchBasket(HalpSymbolData* d);
   // The broker queue in its tick-list form; true when it changed.

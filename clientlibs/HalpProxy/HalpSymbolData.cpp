@@ -5,6 +5,7 @@ HalpSymbolData::HalpSymbolData(HalpSymbolPtr sym) : m_sym(std::move(sym)) {
   if (m_sym) {
     ticks.SetLadder(m_sym->spreads);
     oddTicks.SetLadder(m_sym->spreads);
+    trials.SetLadder(m_sym->spreads);
   }
 }
 
@@ -35,9 +36,15 @@ void HalpSymbolData::AppendOddTick(const QuoteTick& t) {
   oddVersion++;
 }
 
+void HalpSymbolData::AppendTrialTick(const QuoteTick& t) {
+  trials.Append(HalpTick::From(t));
+  trialVersion++;
+}
+
 void HalpSymbolData::ResetSeries() {
   ticks.Clear();
   oddTicks.Clear();
+  trials.Clear();
   minutes.clear();
   deals.clear();
   queue[0] = QuoteOrderQueue();
@@ -45,6 +52,7 @@ void HalpSymbolData::ResetSeries() {
   resetVersion++;
   tickVersion++;
   oddVersion++;
+  trialVersion++;
 }
 
 HalpSymbolData* HalpSymbolData::Clone() const {
@@ -52,6 +60,7 @@ HalpSymbolData* HalpSymbolData::Clone() const {
   c->snap = snap;
   c->ticks = ticks;
   c->oddTicks = oddTicks;
+  c->trials = trials;
   c->minutes = minutes;
   c->deals = deals;
   c->queue[0] = queue[0];
@@ -65,13 +74,14 @@ HalpSymbolData* HalpSymbolData::Clone() const {
   c->quoteVersion = quoteVersion;
   c->tickVersion = tickVersion;
   c->oddVersion = oddVersion;
+  c->trialVersion = trialVersion;
   c->queueVersion = queueVersion;
   c->resetVersion = resetVersion;
   return c;
 }
 
 size_t HalpSymbolData::MemoryUsed() const {
-  return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
+  return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + trials.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
          (queue[0].volumes.capacity() + queue[1].volumes.capacity()) * sizeof(uint32_t) +
          basket.capacity() * sizeof(int) + brokers.capacity() * sizeof(int32_t) +
          deals.capacity() * sizeof(QuoteDealTerms);

@@ -30,6 +30,8 @@ class HalpSymbolData {
   QuoteSnapshot snap;
   HalpTickSeries ticks;
   HalpTickSeries oddTicks;
+  // The trial matches of a stock's call auctions (tick list 49), apart from its deals.
+  HalpTickSeries trials;
   std::vector<HalpMinBar> minutes;
   // The deal terms of tick i (money-market symbols); empty while no tick carried any, and only
   // as long as the last tick that did.
@@ -50,12 +52,14 @@ class HalpSymbolData {
   uint32_t quoteVersion = 0;
   uint32_t tickVersion = 0;
   uint32_t oddVersion = 0;
+  uint32_t trialVersion = 0;
   uint32_t queueVersion = 0;
   uint32_t basketVersion = 0;
   uint32_t resetVersion = 0;  // the series were cleared (a new day)
 
   void AppendTick(const QuoteTick& t);
   void AppendOddTick(const QuoteTick& t);
+  void AppendTrialTick(const QuoteTick& t);
   // A new day: the series begin again.
   void ResetSeries();
   // A private deep copy (reference count 1, not live).

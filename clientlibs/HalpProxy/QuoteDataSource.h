@@ -316,6 +316,7 @@ enum : uint32_t {
   QUOTE_CHANGED_QUEUE = 16,  // the order queue of a side or the broker queue changed (GetOrderQueue,
                              // GetBrokerQueue)
   QUOTE_CHANGED_BASKET = 32, // the members of a basket symbol changed (GetBasket)
+  QUOTE_CHANGED_TRIAL = 64,  // a new trial match of a stock's pre-open or closing call (GetTrialTicks)
 };
 struct QuoteChange {
   int sym = -1;
@@ -445,6 +446,13 @@ class IQuoteDataSource {
   // of the day (the series length), or -1 for an index out of the table.
   virtual int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const = 0;
   virtual int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const = 0;
+  // The day's trial matches of a stock's call auctions (every trial price the exchange
+  // published, as deals marked simulated), from index `from` on; as GetTicks. A market that
+  // publishes none keeps this.
+  virtual int GetTrialTicks(int sym, int from, std::vector<QuoteTick>& out) const {
+    (void)sym, (void)from, (void)out;
+    return 0;
+  }
 
   // K-line bars of freq, oldest first: the last `count` bars that end on or before endDate
   // (0 = no end). Today's bar is included once the symbol's state is QUOTE_STATE_CLOSED and

@@ -359,6 +359,22 @@ long CStockKey::GetField(int f) const {
 }
 
 long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
+  if (f == SF_TICKMARKS) {
+    text.Empty();
+    const int n = m_data ? m_data->ticks.Size() : 0;
+    std::string marks;
+    // Trial prices are no deals: only real deals are compared.
+    int32_t prev = QUOTE_NOVALUE;
+    for (int i = std::max(0, n - 64); i < n; ++i) {
+      const HalpTick t = m_data->ticks[i];
+      if (t.Simulated() || t.price == QUOTE_NOVALUE) continue;
+      if (prev != QUOTE_NOVALUE) marks += t.price > prev ? 'U' : t.price < prev ? 'D' : 'E';
+      prev = t.price;
+    }
+    if (marks.size() > 12) marks.erase(0, marks.size() - 12);
+    text = marks.c_str();
+    return marks.empty() ? QUOTE_NOVALUE : 0;
+  }
   if (IsTextField(f)) {
     GetStockInfoString(f, text);
     if (text.IsEmpty()) {
@@ -755,6 +771,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
   switch (nSeries) {
     case TS_TICK: return m_data->ticks.Size();
     case TS_ODD: return m_data->oddTicks.Size();
+    case TS_TRIAL: return m_data->trials.Size();
     case TS_MINUTE: return static_cast<int>(m_data->minutes.size());
     case TS_BASKET: return static_cast<int>(m_data->basket.size());
     case TS_DETAIL: {
@@ -809,8 +826,8 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
     const int member = m_data->basket[static_cast<size_t>(i)];
     return f == SF_MEMBERID && member >= 0 ? member : QUOTE_NOVALUE;
   }
-  if (nSeries == TS_TICK || nSeries == TS_ODD) {
-    const HalpTick& t = nSeries == TS_TICK ? m_data->ticks[i] : m_data->oddTicks[i];
+  if (nSeries == TS_TICK || nSeries == TS_ODD || nSeries == TS_TRIAL) {
+    const HalpTick& t = nSeries == TS_TICK ? m_data->ticks[i] : nSeries == TS_ODD ? m_data->oddTicks[i] : m_data->trials[i];
     switch (f) {
       case SF_TIME: return t.Time();
       case SF_PRICE: case SF_ODDPRICE: return t.price;
@@ -880,6 +897,7 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
   }
   if (!m_private && !m_data->live) CHalpCore::Get().Refresh(m_data);
   uint32_t ver = nSeries == TS_ODD      ? m_data->oddVersion
+                 : nSeries == TS_TRIAL  ? m_data->trialVersion
                  : nSeries == TS_DETAIL ? m_data->quoteVersion
                  : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK || nSeries == TS_BROKER) ? m_data->queueVersion
                  : nSeries == TS_BASKET                               ? m_data->basketVersion

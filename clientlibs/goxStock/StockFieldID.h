@@ -37,6 +37,8 @@ enum : int {
   SF_OUTERPCT = 80,     // volume dealt at the ask in hundredths of a percent of 14 + 15
   SF_LONGNAME = 81,     // text
   SF_COMPARE = 82,      // the price the last price is compared with (the reference)
+  SF_TICKMARKS = 126,   // text: the direction of the day's last deals against the deal before, oldest first
+                        // ('U' up, 'D' down, 'E' equal; at most 12)
   SF_UNIT = 128,        // multiplier of volumes into shown units: 1 (volumes are in lots already)
   SF_CURRENCY = 184,    // text
   SF_UNDERLYING = 208,  // text: underlying symbol id
@@ -81,6 +83,7 @@ enum : int {
   TS_BASKET = 10,    // a basket's members: field 105 the member's id (kept live while asked)
   TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
   TS_QUEUEASK = 31,
+  TS_TRIAL = 49,     // a stock's trial matches of its call auctions: fields 47-52
   TS_MINUTE = 50,    // today's one-minute bars
   TS_ODD = 60,       // odd-lot deals: fields 47-53, 514, 515
 };

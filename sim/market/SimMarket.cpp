@@ -45,6 +45,7 @@ void ClearBook(QuoteBookLevel* levels) {
 struct SimMarket::Live {
   QuoteSnapshot snap;
   std::vector<QuoteTick> ticks, oddTicks;
+  std::vector<QuoteTick> trials;  // a stock's published trial matches
   SimRandom rng, oddRng;
   // Board-lot stream: the segment it is in and what its next event is.
   int seg = 0;
@@ -250,6 +251,7 @@ void SimMarket::InitLive(int sym) {
   }
   L.ticks.clear();
   L.oddTicks.clear();
+  L.trials.clear();
   L.rng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kIntraday));
   L.oddRng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kOddStream));
   L.close = history_->Close(sym, days_);
@@ -753,6 +755,18 @@ uint32_t SimMarket::TrialUpdate(int sym, double sod, int32_t t) {
     tick.simulated = true;
     L.ticks.push_back(tick);
     q.tickCount = static_cast<int32_t>(L.ticks.size());
+  } else if (d.kind == SIM_KIND_STOCK && d.schedule == SIM_SCHED_TW) {
+    // A Taiwan stock's trial prices are a list of their own; its deals stay the real ones.
+    QuoteTick tick;
+    tick.time = t;
+    tick.price = price;
+    tick.volume = q.lastVolume;
+    tick.totalVolume = q.lastVolume;
+    tick.bid = q.bids[0].price;
+    tick.ask = q.asks[0].price;
+    tick.simulated = true;
+    L.trials.push_back(tick);
+    parts |= QUOTE_CHANGED_TRIAL;
   }
   return parts;
 }
@@ -1114,6 +1128,12 @@ int SimMarket::GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const
   if (sym < 0 || sym >= universe_->Count()) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   return CopyTicks(live_[static_cast<size_t>(sym)].oddTicks, from, out);
+}
+
+int SimMarket::GetTrialTicks(int sym, int from, std::vector<QuoteTick>& out) const {
+  if (sym < 0 || sym >= universe_->Count()) return -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return CopyTicks(live_[static_cast<size_t>(sym)].trials, from, out);
 }
 
 bool SimMarket::Closed(int sym) const {

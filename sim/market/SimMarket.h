@@ -106,6 +106,8 @@ class SimMarket : public IQuoteDataSource {
   static std::string BrokerTable();
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
   int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
+  // A Taiwan stock's trial matches of the pre-open (08:30-09:00), one every trial step.
+  int GetTrialTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count,
                   std::vector<QuoteBar>& out) const override;
   // The extra data series of the chart indicators, one record per bar of the same answer as

@@ -7,7 +7,6 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
-#include "miratholm/tick/CTickTSWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
@@ -19,6 +18,7 @@
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
+#include "miratholm/tick/hk/CTickTSHKModuleWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/resstrings.h"
@@ -55,7 +55,7 @@ CRuntimeClass* CHKPageWnd::GetChildWndClass(int kind) {
   switch (kind) {
     case 1: return RUNTIME_CLASS(CTickQuoteHKModule_1Wnd);
     case 2: return RUNTIME_CLASS(CTickSymbolInfoWnd);
-    case 3: return RUNTIME_CLASS(CTickTSWnd);
+    case 3: return RUNTIME_CLASS(CTickTSHKModuleWnd);
     case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
     case 5: return RUNTIME_CLASS(CTickBidAskWnd);
     case 8: return RUNTIME_CLASS(CTickHKBrokerWnd);
@@ -200,10 +200,7 @@ void CHKPageWnd::OnTimer(UINT_PTR id) {
     return;
   }
   if (id == kTimerRefresh) {
-    if (CTickChildWnd* ts = GetModule(2); ts && ts->m_hWnd) {
-      ts->Invalidate();
-      ts->UpdateWindow();
-    }
+    if (auto* ts = dynamic_cast<CTickTSHKModuleWnd*>(GetModule(2)); ts && ts->m_hWnd) ts->RepaintNow();
     if (auto* q = dynamic_cast<CTickQuoteHKModuleWnd*>(GetModule(3)); q && q->m_hWnd) q->RefreshPendingRatio();
     if (auto* t = dynamic_cast<CTickNoToolChildWnd*>(GetModule(5)); t && t->m_hWnd) t->OnRefreshTick();
     return;

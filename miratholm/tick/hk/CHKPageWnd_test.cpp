@@ -17,6 +17,7 @@
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
+#include "miratholm/tick/hk/CTickTSHKModuleWnd.h"
 
 namespace {
 
@@ -110,6 +111,12 @@ TEST(HKSymbolInfo, PageTextsGiveAtMostTwoPiecesOfNineteen) {
     EXPECT_EQ(lines[0], CString(c.first)) << c.text;
     EXPECT_EQ(lines[1], CString(c.second)) << c.text;
   }
+}
+
+TEST(HKTimeSalesModule, TimesReadHoursAndMinutes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"09:30:05", "09:30"}, {"16:09:59", "16:09"}, {"9:30:05", "9:30:05"}, {"--", "--"}, {"", ""}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(CTickTSHKModuleWnd::ShortTime(in), CString(out)) << in;
 }
 
 TEST(HKModuleView, UrlGrammar) {
@@ -213,6 +220,16 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     }
   EXPECT_EQ(tips, (std::vector<CString>{"Harbour Front", "Lantau", "Harbour Front"}));
   brokers->SetMode(CTickHKBrokerWnd::kList);
+
+  // The time-and-sales module: a stock's four columns, every deal a row, a narrow module keeps
+  // one pixel between its columns.
+  auto* ts = dynamic_cast<CTickTSHKModuleWnd*>(page_.GetModule(2));
+  ASSERT_NE(ts, nullptr);
+  int n = 0;
+  const int* codes = ts->GetSetCodes(ts->GetColumnSet(page_.GetStockKey()->GetSymbolType()), &n);
+  EXPECT_EQ(std::vector<int>(codes, codes + n), (std::vector<int>{47, 48, 51, 52}));
+  EXPECT_EQ(ts->GetRowCount(), page_.GetStockKey()->GetTickCurrentIndex(1));
+  EXPECT_EQ(ts->GetColumnGap(0, 10, 4), 1);
 
   auto* bidAsk = dynamic_cast<CTickBidAskWnd*>(page_.GetModule(4));
   ASSERT_NE(bidAsk, nullptr);

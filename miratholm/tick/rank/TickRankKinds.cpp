@@ -4,6 +4,7 @@
 #include "miratholm/tick/TickLayout.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CRankBase.h"
+#include "miratholm/tick/rank/CTickStockSimulate.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 
 void RegisterTickRankKinds() {
@@ -12,4 +13,5 @@ void RegisterTickRankKinds() {
   SetTickChildClass(kTickKindBenchmark, RUNTIME_CLASS(CBenchMarkWnd));
   SetTickChildClass(kTickKindIndustryRank, RUNTIME_CLASS(CTransIndustryRank));
   SetTickChildClass(kTickKindTotalOrderRank, RUNTIME_CLASS(CTotalOrderRank));
+  SetTickChildClass(kTickKindStockSimulate, RUNTIME_CLASS(CTickStockSimulate));
 }

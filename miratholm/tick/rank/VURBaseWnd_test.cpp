@@ -1,0 +1,146 @@
+// The time-and-sales list base: the merge of extended entries into the deals by price index,
+// and the stock simulation list (kind 42) over the simulated market's trial matches: its rows
+// are the stock's pre-open trial matches and no deal, and a symbol that is no stock gets the
+// notice instead of a list.
+#include "miratholm/tick/rank/VURBaseWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/rank/CTickStockSimulate.h"
+#include "miratholm/tick/rank/TickRankKinds.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+TEST(VURBaseWnd, ExtendedEntriesGoBeforeTheDealOfTheirPriceIndex) {
+  struct Case {
+    const char* what;
+    int ordinary;
+    std::vector<std::pair<int, int>> ex;  // (price index, entry)
+    std::vector<int> rows;
+    size_t beyond;
+  };
+  const Case cases[] = {
+      {"no entries", 3, {}, {0, 1, 2}, 0},
+      {"one entry before deal 1", 3, {{1, 0}}, {0, ~0, 1, 2}, 0},
+      {"two entries of one index keep their order", 3, {{2, 1}, {2, 0}}, {0, 1, ~0, ~1, 2}, 0},
+      {"an entry at the end follows the last deal", 2, {{2, 0}}, {0, 1, ~0}, 0},
+      {"an index past the end is appended", 2, {{5, 0}, {1, 1}}, {0, ~1, 1, ~0}, 1},
+      {"entries without deals", 0, {{0, 1}, {0, 0}}, {~0, ~1}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> beyond;
+    EXPECT_EQ(MergeTickRows(c.ordinary, c.ex, &beyond), c.rows) << c.what;
+    EXPECT_EQ(beyond.size(), c.beyond) << c.what;
+  }
+}
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class StockSimulateTest : public pane_test::Fixture<> {
+ protected:
+  // 08:50 in Taipei: twenty minutes of trial matching behind, no deal yet.
+  StockSimulateTest() : clock_(SimMsFromDate(20260601, 8 * 3600 + 50 * 60)) {}
+  void SetUp() override {
+    SimMarketOptions o;
+    o.clock = &clock_;
+    o.minuteDays = 1;
+    o.universe.activityScale = 0.05;
+    market_ = std::make_unique<SimMarket>(o);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("ticksim", 700, 500));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
+    RegisterTickRankKinds();
+  }
+  void TearDown() override { StopAll(pane_); }
+  CTickStockSimulate* Open(const char* symbol) {
+    pane_ = new TestPane;
+    CTickModeData& s = pane_->settings;
+    s.SetFontSize(12);
+    s.SetLayout(1);
+    CUIntArray kinds;
+    kinds.Add(kTickKindStockSimulate);
+    s.SetRotatePaneIDs(kinds);
+    s.SetSubchart(kTickKindStockSimulate);
+    s.SetSymbolID(symbol, TRUE, FALSE);
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 680, 480), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    auto* w = dynamic_cast<CTickStockSimulate*>(pane_->GetChild(kTickKindStockSimulate));
+    return w && w->m_hWnd ? w : nullptr;
+  }
+  int SymbolIndex(const char* id) {
+    std::vector<QuoteSymbolInfo> all;
+    market_->GetSymbols(all);
+    for (const QuoteSymbolInfo& s : all)
+      if (s.id == id) return s.index;
+    return -1;
+  }
+
+  SimManualClock clock_;
+  std::unique_ptr<SimMarket> market_;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StockSimulateTest, RowsAreTheStocksTrialMatchesAndNoDeal) {
+  CTickStockSimulate* w = Open("2330.TW");
+  ASSERT_NE(w, nullptr);
+  CStockKey* key = w->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  std::vector<QuoteTick> trials;
+  ASSERT_GT(market_->GetTrialTicks(SymbolIndex("2330.TW"), 0, trials), 0);
+  ASSERT_EQ(w->GetRowCount(), static_cast<int>(trials.size()));
+  EXPECT_EQ(key->GetTickCurrentIndex(TS_TICK), 0);  // no deal before the open
+  for (int i = 0; i < w->GetRowCount(); ++i) {
+    const int v = w->GetRows()[static_cast<size_t>(i)];
+    ASSERT_EQ(v, i);
+    EXPECT_EQ(w->GetRowField(v, SF_TIME), trials[static_cast<size_t>(i)].time) << i;
+    EXPECT_EQ(w->GetRowField(v, SF_PRICE), trials[static_cast<size_t>(i)].price) << i;
+    EXPECT_GE(trials[static_cast<size_t>(i)].time, 8 * 3600 + 30 * 60);
+    EXPECT_LT(trials[static_cast<size_t>(i)].time, 8 * 3600 + 50 * 60 + 1);
+  }
+  EXPECT_TRUE(w->ShowsList());
+
+  // Trial matches pushed while the window is shown are listed as they come.
+  const int first = w->GetRowCount();
+  clock_.Set(SimMsFromDate(20260601, 8 * 3600 + 55 * 60));
+  market_->Pump();
+  for (int i = 0; i < 5; ++i) Pump();
+  std::vector<QuoteTick> more;
+  market_->GetTrialTicks(SymbolIndex("2330.TW"), 0, more);
+  EXPECT_GT(more.size(), static_cast<size_t>(first));
+  EXPECT_EQ(w->GetRowCount(), static_cast<int>(more.size()));
+
+  // The open brings deals; the trial list keeps the pre-open's matches and grows no further.
+  const int before = w->GetRowCount();
+  clock_.Set(SimMsFromDate(20260601, 9 * 3600 + 5 * 60));
+  market_->Pump();
+  for (int i = 0; i < 5; ++i) Pump();
+  std::vector<QuoteTick> after;
+  market_->GetTrialTicks(SymbolIndex("2330.TW"), 0, after);
+  EXPECT_GT(key->GetTickCurrentIndex(TS_TICK), 0);
+  EXPECT_EQ(w->GetRowCount(), static_cast<int>(after.size()));
+  EXPECT_GE(w->GetRowCount(), before);
+  for (const QuoteTick& t : after) EXPECT_LT(t.time, 9 * 3600);
+}
+
+TEST_F(StockSimulateTest, ASymbolThatIsNoStockShowsTheNotice) {
+  CTickStockSimulate* w = Open("TSE.TW");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->ShowsList());
+  EXPECT_EQ(w->GetRowCount(), 0);
+  int n = 0;
+  const int* codes = w->GetSetCodes(w->GetColumnSet(w->GetStockKey()->GetSymbolType()), &n);
+  EXPECT_EQ(std::vector<int>(codes, codes + n), (std::vector<int>{47, 49, 50, 48, 51}));
+}
