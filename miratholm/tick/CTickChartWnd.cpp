@@ -583,6 +583,7 @@ BOOL CTickChartWnd::GetLayout(TickChartLayout* out) {
   RECT client;
   GetClientRect(&client);
   CClientDC dc(this);
+  client.top = std::min(client.bottom, client.top + std::max(0, CalcTopBand(&dc, client)));
   const int e = DigitHeight(&dc), w = DigitWidth(&dc, CString("00:00"));
   CTickModeData* md = GetTickModeData();
   const BOOL cdp = md && md->GetShowCDP();
@@ -967,6 +968,10 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   if (dc->GetClipBox(&m_rcBox) == NULLREGION || m_rcBox.right <= m_rcBox.left || m_rcBox.bottom <= m_rcBox.top)
     m_rcBox = client;
   dc->FillSolidRect(&m_rcBox, scheme->GetColor(kColBack));
+  if (const int band = CalcTopBand(dc, client); band > 0) {
+    const RECT top = {client.left, client.top, client.right, std::min(client.bottom, client.top + band)};
+    if (InBox(top)) DrawTopBand(dc, top);
+  }
   CStockKey* key = GetStockKey();
   TickChartLayout l;
   if (!key || !GetLayout(&l)) return;

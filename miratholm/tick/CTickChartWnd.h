@@ -163,6 +163,10 @@ class CTickChartWnd : public CTickChildWnd {
   int GetReferencePrice(CStockKey* key);
   void RecalcAllLabels(CDC* dc);
   BOOL GetLayout(TickChartLayout* out);
+  // The height of a band a derived chart keeps above the chart's areas (0: none), and its
+  // painting; the areas are laid out below it.
+  virtual int CalcTopBand(CDC* dc, const RECT& client) { return 0; }
+  virtual void DrawTopBand(CDC* dc, const RECT& band) {}
   // ---- Alert prices, price lines and the quote-state title ----
   // The prices of the symbol's active price alerts (the alert manager's map, under its lock).
   void LoadAlertPrices();

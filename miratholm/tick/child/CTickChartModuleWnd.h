@@ -53,6 +53,11 @@ class CTickChartChequeRateModuleWnd : public CTickChartModuleWnd {
   int GetTickFieldString(CStockKey* key, int series, int index, int field, CString& text, int flag) override;
   void OnSymbolChanged() override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  // The two-line title above the chart: the chart's name (string 60300) in the larger font,
+  // centred, and "資料日期：" with the data date under it, right-aligned in the smaller font.
+  // No band without settings, or when the client is too low for both lines.
+  int CalcTopBand(CDC* dc, const RECT& client) override;
+  void DrawTopBand(CDC* dc, const RECT& band) override;
 
  protected:
   afx_msg LRESULT OnFilterChanged(WPARAM, LPARAM);

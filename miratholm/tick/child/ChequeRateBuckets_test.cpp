@@ -225,6 +225,24 @@ TEST_F(DealViewTest, PrintingWritesTheViewOntoThePage) {
   std::filesystem::remove_all(dir);
 }
 
+// The deal chart keeps a two-line title band above its areas; a client too low for it has none.
+TEST_F(DealViewTest, TheDealChartsTitleBandStandsAboveItsAreas) {
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 106));
+  view_->OnInitialUpdate();
+  Pump();
+  ASSERT_NE(Chart(), nullptr);
+  CClientDC dc(Chart());
+  RECT client;
+  Chart()->GetClientRect(&client);
+  const int band = Chart()->CalcTopBand(&dc, client);
+  EXPECT_GT(band, 20);
+  TickChartLayout l;
+  ASSERT_TRUE(Chart()->GetLayout(&l));
+  EXPECT_GE(l.chart.top, client.top + band);
+  EXPECT_EQ(Chart()->CalcTopBand(&dc, RECT{0, 0, 400, band}), 0);
+}
+
 TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(FindRateSymbolIndex(kTradedRateSymbols, "RIT06.TW"), 2);
   EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, "ri03.tw"), 1);
