@@ -5,6 +5,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "platform/mfc/CDC.h"
@@ -107,20 +108,9 @@ void CTickTSHKModuleWnd::DrawHeader(CDC* dc, const RECT& header, const int*, int
     CString marks;
     key->GetFieldString(SF_TICKMARKS, marks);
     if (marks.GetLength() > kMarksMax) marks = marks.Right(kMarksMax);
-    CFontSelector fs(dc, digit->GetFont());
-    // The marks end at the band's right edge, the newest last, and never cover the label.
-    int x = header.right;
-    const int left = std::min(static_cast<int>(header.right), labelRight + 3);
-    for (int i = marks.GetLength() - 1; i >= 0; --i) {
-      const char c = marks[i];
-      const CString glyph = c == 'U' ? CString("\xE2\x86\x91") : c == 'D' ? CString("\xE2\x86\x93") : CString("=");
-      const int w = dc->GetTextExtent(glyph).cx;
-      if (x - w < left) break;
-      dc->SetTextColor(m_pScheme->GetColor(c == 'U' ? 28 : c == 'D' ? 29 : 21));
-      RECT r = {x - w, header.top, x, header.bottom};
-      dc->DrawText(glyph, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-      x -= w;
-    }
+    RECT r = header;
+    r.left = std::min(static_cast<int>(header.right), labelRight + 3);
+    DrawTrendMarks(dc, digit, r, marks, m_pScheme->GetColor(21), m_pScheme->GetColor(28), m_pScheme->GetColor(29));
   }
   dc->SetTextColor(old);
   dc->SetBkMode(mode);
