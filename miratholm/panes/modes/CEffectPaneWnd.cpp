@@ -12,7 +12,9 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/layout/settings/sheets/effect/CEffectModePropertySheet.h"
 #include "miratholm/quote/CStockList.h"
@@ -130,6 +132,7 @@ void CEffectPaneWnd::PlaceChart() {
   CEffectModeData* md = GetEffectSettings();
   CEffectCompareWnd::Look look;
   look.color = [this](int id) { return Color(id); };
+  look.scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   look.font = md ? md->GetFont(0) : nullptr;
   look.lineWidth = md ? md->m_nLineWidth : 1;
   look.grid = md && md->m_nDrawGrid;
@@ -221,6 +224,9 @@ void CEffectPaneWnd::Reload() {
       key->GetName(name);
       cs.name = md->m_nShowSymbolID ? s + " " + std::string(name.GetString()) : std::string(name.GetString());
       cs.decimals = key->GetDecimalPt();
+      const long mark = key->GetField(kFieldSymbolMark), sub = key->GetField(kFieldSymbolSubMark);
+      cs.mark = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
+      cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
     }
     if (bars && n > 0) cs.bars.assign(bars, bars + n);
     chartSymbols.push_back(std::move(cs));

@@ -30,6 +30,9 @@
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/quote/grid/AlertMarkTestSupport.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/panes/tools/CEffectCompareWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 
@@ -700,6 +703,85 @@ TEST_F(ModePanesTest, TheSheetStaysClosedOnALockedPage) {
   model_.Lock = FALSE;
   Pane(0)->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's alert bar as the alert manager drives it: the symbol it was opened on.
+struct EffectAlertBar : IAlertInspectSink, IQuoteAlertBarSource {
+  void ReloadList() override {}
+  void ReloadListAndRedraw() override {}
+  void MoveTo(const POINT*) override {}
+  void Show(BOOL show) override { shown = show; }
+  void ClearList() override {}
+  void SetSymbol(const CString& s) override { symbol = s; }
+  CString GetSymbol() override { return symbol; }
+  void SetTag(int) override {}
+  int GetTag() override { return 0; }
+  IAlertInspectSink* GetAlertBar(CWnd*) override { return this; }
+  CString symbol;
+  BOOL shown = FALSE;
+};
+
+// The comparison chart's legend: a symbol under a trading mark carries its badge before its
+// name; every name is followed by the symbol's alert mark, which the manager paints for a symbol
+// with alerts and whose click opens the alert bar on it; symbols taken away drop their marks.
+TEST_F(ModePanesTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
+  alertmarktest::AlertList alerts;
+  EffectAlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  alerts.Fire("2330.TW", 1, 1);
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 77));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(2);
+  symbols[0].id = "2330.TW";
+  symbols[0].name = "TSMC";
+  symbols[0].mark = '2';  // paused
+  symbols[1].id = "2317.TW";
+  symbols[1].name = "Hon Hai";
+  for (auto& s : symbols)
+    for (int d = 0; d < 5; ++d) {
+      GoxHistData b{};
+      b.nDate = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      s.bars.push_back(b);
+    }
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT b0 = chart.BadgeRect(0), b1 = chart.BadgeRect(1);
+  ASSERT_LT(b0.left, b0.right);
+  EXPECT_EQ(b0.right - b0.left, b0.bottom - b0.top) << "a square";
+  EXPECT_EQ(b1.right, b1.left) << "no mark, no badge";
+  EXPECT_EQ(chart.HitTestBadge(POINT{(b0.left + b0.right) / 2, (b0.top + b0.bottom) / 2}), 0);
+  ASSERT_EQ(chart.AlertMarks().size(), 2u);
+  const RECT m = chart.AlertMarks()[0].rect;
+  EXPECT_EQ(chart.AlertMarks()[0].strSymbol, CString("2330.TW"));
+  EXPECT_GT(m.left, b0.right) << "after the name";
+  HDC dc = ::GetDC(chart.m_hWnd);
+  EXPECT_EQ(AlertMarkColor(1), ::GetPixel(dc, m.left + 2, m.top + 2));
+  ::ReleaseDC(chart.m_hWnd, dc);
+  chart.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((m.left + m.right) / 2, (m.top + m.bottom) / 2));
+  Pump();
+  EXPECT_EQ(bar.symbol, CString("2330.TW"));
+  EXPECT_TRUE(bar.shown);
+  symbols.pop_back();
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(chart.AlertMarks().size(), 1u);
+  chart.DestroyWindow();
 }
 
 }  // namespace
