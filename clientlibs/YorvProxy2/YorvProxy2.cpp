@@ -1,4 +1,5 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUtil/CRequestTracker.h"
 
 #include <pugixml.hpp>
 
@@ -22,6 +23,7 @@
 #include <thread>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxUtil/CRequestTracker.h"
 #include "clientlibs/YorvProxy2/TSEngine.h"
 #include "platform/user/message.h"
 #include "platform/win32/modules.h"
@@ -1147,6 +1149,58 @@ BOOL YorvPResult_TDate(ITSResult* pResult, YorvP_TDATE_ANSWER* pAnswer) {
     }
   }
   return TRUE;
+}
+
+namespace {
+
+// The day's orders narrowed to one order number (the second value of the row), run to its end.
+BOOL GetOneOrder(ITSObject* object, const YorvP_ACCOUNT_INFO* account, const char* name, int market, int command,
+                 std::vector<std::string> row, ITSResult** out, int timeoutSeconds) {
+  if (!out) return FALSE;
+  *out = nullptr;
+  if (!account || row.size() < 2 || row[1].empty()) return FALSE;
+  ITSRequest* request = nullptr;
+  if (!MakeRequest(name, market, command, object, &request, std::move(row)) || !request) return FALSE;
+  BOOL ok = FALSE;
+  CRequestTracker tracker;
+  if (request->AddAccount(account) >= 0 && tracker.Init(nullptr, 1) && request->Call(tracker.GetNotify()) >= 0) {
+    int status = 0;
+    if (tracker.Wait(request, timeoutSeconds, &status) && status == REQUEST_COMPLETED) {
+      ITSResult* result = nullptr;
+      if (request->GetResult(&result) && result) {
+        if (result->GetResultCode() == 0 || result->GetResultCode() == 100) {
+          *out = result;
+          ok = TRUE;
+        } else {
+          result->Release();
+        }
+      }
+    } else {
+      request->Cancel();
+    }
+  }
+  request->Release();
+  return ok;
+}
+
+std::string Bounded(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+}  // namespace
+
+BOOL YorvPGet_QueryOrderMatch2(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                               const YorvP_QUERYORDERNO_INFO* pInfo, ITSResult** ppResult, int nTimeoutSeconds) {
+  if (!pInfo) return FALSE;
+  // Every order, not only the working ones, so that a filled or cancelled one is told too.
+  return GetOneOrder(pObject, pAccount, "QueryAll", 2, 3, {"0", Bounded(pInfo->OrderNo, sizeof pInfo->OrderNo)},
+                     ppResult, nTimeoutSeconds);
+}
+
+BOOL YorvPGet_TFXQueryOrderMatch2(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                                  const YorvP_TFX_QUERYORDERNO_INFO* pInfo, ITSResult** ppResult,
+                                  int nTimeoutSeconds) {
+  if (!pInfo) return FALSE;
+  return GetOneOrder(pObject, pAccount, "TFXQueryAll", 4, 3, {"", Bounded(pInfo->OrderNo, sizeof pInfo->OrderNo)},
+                     ppResult, nTimeoutSeconds);
 }
 
 const YorvPPair* YorvPPairTable(int* pCount) {

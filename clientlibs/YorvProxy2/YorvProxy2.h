@@ -290,6 +290,34 @@ BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCST
                                BOOL bSecretRow = FALSE);
 BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords);
 
+// One order of the day asked by its order number (OrderNo; the kind and key are the push's,
+// kept for the caller), with its fills.
+struct YorvP_QUERYORDERNO_INFO {
+  int Kind;
+  char OrderNo[20];
+  char OrderKey[32];
+  int Flag;  // 1
+  int Reserved[2];
+};
+struct YorvP_TFX_QUERYORDERNO_INFO {
+  int Kind;
+  char OrderNo[20];
+  char OrderNo2[20];
+  char OrderKey[32];
+  int Flag;  // 1
+  int Reserved[2];
+};
+// Asks the service for that one order of the account and waits for the answer (at most
+// nTimeoutSeconds; the caller's thread serves its messages meanwhile). TRUE with a counted
+// result that reads as the day's orders (YorvPResult_QueryAll, YorvPResult_TFXQueryAll): the
+// order's record, or none when the service knows no such order. FALSE when the service did not
+// answer or refused the query.
+BOOL YorvPGet_QueryOrderMatch2(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                               const YorvP_QUERYORDERNO_INFO* pInfo, ITSResult** ppResult, int nTimeoutSeconds = 30);
+BOOL YorvPGet_TFXQueryOrderMatch2(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                                  const YorvP_TFX_QUERYORDERNO_INFO* pInfo, ITSResult** ppResult,
+                                  int nTimeoutSeconds = 30);
+
 // The pairs of YorvPPairs.h: the request's row is pParam (may be null); the result function
 // appends the result's records (const YorvP_RECORD*, valid while the result lives) to
 // pRecords and fails for a result of another pair or a failed one.

@@ -309,6 +309,50 @@ TEST_F(TradeApi, RequestsThatCannotRunOrWereCancelled) {
   tracker.Fini();
 }
 
+TEST_F(TradeApi, OneOrderIsAskedByItsNumber) {
+  YorvP_ACCOUNT_INFO a = Account();
+  std::vector<std::string> numbers;
+  for (const char* price : {"579", "578"}) {
+    sim::LedgerOrderRequest o;
+    o.aid = "A123";
+    o.tt = "0";
+    o.ot = "0";
+    o.bs = "B";
+    o.stock = "2330";
+    o.quantity = "1";
+    o.priceType = "L";
+    o.price = price;
+    sim::LedgerResult placed = server_->Ledger().PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.message;
+    numbers.push_back(server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"]);
+  }
+  ASSERT_TRUE(server_->Ledger().Fill(numbers[1], 1000, 578.0).ok());
+  const struct {
+    std::string number;
+    BOOL answered;
+    int records;
+  } cases[] = {{numbers[1], TRUE, 1}, {numbers[0], TRUE, 1}, {"Z9999", TRUE, 0}, {"", FALSE, 0}};
+  for (const auto& c : cases) {
+    YorvP_QUERYORDERNO_INFO info{};
+    info.Flag = 1;
+    YorvCopyField(info.OrderNo, sizeof info.OrderNo, c.number.c_str());
+    ITSResult* result = nullptr;
+    ASSERT_EQ(YorvPGet_QueryOrderMatch2(ts_, &a, &info, &result), c.answered) << c.number;
+    if (!c.answered) {
+      EXPECT_EQ(result, nullptr);
+      continue;
+    }
+    CPtrArray records;
+    ASSERT_TRUE(YorvPResult_QueryAll(result, &records)) << result->GetXml();
+    ASSERT_EQ(records.GetSize(), c.records) << c.number;
+    if (c.records == 1) {
+      const auto* rec = static_cast<const YorvP_RECORD*>(records[0]);
+      EXPECT_EQ(std::string(rec->Field(8).GetString()), c.number);
+    }
+    result->Release();
+  }
+}
+
 TEST_F(TradeApi, AnOrderIsBookedPartlyFilledAndItsPushesComeInOrder) {
   YorvP_ACCOUNT_INFO a = Account();
   ts_->AddAccount(&a);  // a logged-in account: its orders and fills are pushed

@@ -256,8 +256,11 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   });
 
   pages.Set("efQueryAll", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    // p0 names one order: that order alone.
+    const std::string one = PageAt(PageValues(r), 0);
     std::string rows;
-    for (LedgerRow& o : OrdersOf(*b, PageAccounts(r))) rows += PageElement("Row", OrderAttrs(o), OrderEvents(*b, o));
+    for (LedgerRow& o : OrdersOf(*b, PageAccounts(r)))
+      if (one.empty() || o["order_no"] == one) rows += PageElement("Row", OrderAttrs(o), OrderEvents(*b, o));
     return PageData(ctx, rows);
   });
 

@@ -12,7 +12,8 @@
 // - efMultiCancelOrder: per row value 0 the account, 2 the order id, 3 the order number;
 // - efWithdrawApply: p0 the currency (TWD), p1 the amount; efQueryWithdraw lists today's
 //   withdrawals, efQueryHisWithdraw all of them; efQueryHisOrder and efHisMatch list every day's
-//   orders and fills (efHisMatch with a Global element of the fills' count and amount);
+//   orders and fills (efHisMatch with a Global element of the fills' count and amount); efQueryAll
+//   lists only the order numbered p0 when p0 is given;
 // - efIOrderSet: p2 product type, p3 contract, p4 side, p5 price type, p6 price, p7 quantity,
 //   p8 offset, p9 condition; the execute and cancel pages (eIExecute, eIOrderCancel,
 //   eIOrderMultiCancel) act on the futures books when their market letter is "F" and pass every

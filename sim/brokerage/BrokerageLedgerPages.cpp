@@ -477,10 +477,12 @@ BrokerageAnswer IOrderMultiCancelPage(BrokerageLedger& ledger, const BrokerageRe
 
 BrokerageAnswer QueryAll2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::vector<std::string> v = Values(r);
+  // p1 names one order: that order alone.
   std::string sql = std::string(kOrderSelect) + "WHERE " + InAccounts("o.aid") + " AND o.tdate = ?2" +
-                    (At(v, 0) == "1" ? " AND o.state < 50" : "") + " ORDER BY o.oid";
+                    (At(v, 0) == "1" ? " AND o.state < 50" : "") + (At(v, 1).empty() ? "" : " AND o.order_no = ?3") +
+                    " ORDER BY o.oid";
   std::string rows;
-  for (const LedgerRow& o : ledger.Query(sql, {Param(r, "u0"), ledger.Today()}))
+  for (const LedgerRow& o : ledger.Query(sql, {Param(r, "u0"), ledger.Today(), At(v, 1)}))
     rows += OrderRowXml(ledger, o, true, false);
   return Data(ctx, rows);
 }

@@ -25,6 +25,7 @@
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/trade/pane/CTradeReportRows.h"
 #include "platform/user/user_testutil.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -289,6 +290,89 @@ TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
   EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
   CTradeReportController* c = quick->GetReport()->GetController();
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+}
+
+// A push names its order: that order alone is asked again and takes its row, a new one joins
+// the grid as the newest; the day's orders are not asked for whole.
+TEST_F(QuickReportPaneTest, APushedOrderIsAskedAloneAndTakesItsRow) {
+  const std::string first = Place("2330", 2000, 580);
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; }));
+  ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());
+  const std::string second = Place("2317", 1000, 100);
+  server_->ClearRequests();
+  auto push = [&](const std::string& number, WPARAM kind) {
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+    YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+    YorvCopyField(r.OrderNo, sizeof r.OrderNo, number.c_str());
+    quick->GetReport()->SendMessage(kMsgReportTradePush, kind, reinterpret_cast<LPARAM>(&r));
+  };
+  push(first, 2);
+  push(second, 1);
+  ASSERT_TRUE(PumpUntil([&] { return c->GetOrderRowCount() == 2; }));
+  for (int i = 0; i < 2; ++i) {
+    const COrder* o = c->GetOrderAt(i);
+    if (std::string(o->OrderNo) == first) {
+      EXPECT_EQ(o->MatchVol, 1000) << "the filled order's row is the order now";
+    }
+  }
+  EXPECT_EQ(std::string(c->GetOrderAt(c->GetMarkedOrderRow())->OrderNo), second) << "the new order is the newest";
+  int asked = 0;
+  for (const sim::BrokerageRequest& r : server_->Requests()) {
+    if (r.page != "eQueryAll2") continue;
+    ++asked;
+    std::string p1;
+    for (const auto& kv : r.params)
+      if (kv.first == "p1") p1 = kv.second;
+    EXPECT_TRUE(p1 == first || p1 == second) << "an order asked by its number, not the whole day: " << p1;
+  }
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(QuickReportPaneTest, AFuturesOrderIsAskedAloneByItsNumber) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  std::vector<std::string> numbers;
+  for (const char* price : {"21990", "21980"}) {
+    sim::FuturesOrderRequest o;
+    o.aid = "A123";
+    o.productType = "0";
+    o.comm = "TXFA7";
+    o.bs = "B";
+    o.priceType = "L";
+    o.price = price;
+    o.quantity = "1";
+    o.offset = "0";
+    sim::LedgerResult placed = books.PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.message;
+    numbers.push_back(books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"]);
+  }
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
+  YorvP_ACCOUNT_INFO a{};
+  ASSERT_TRUE(DealMgr()->BuildRequestAccInfo(ts, &a, "F01-A123", "", '5'));
+  for (const std::string& number : {numbers[1], numbers[0], std::string("Z999")}) {
+    YorvP_TFX_QUERYORDERNO_INFO info{};
+    info.Flag = 1;
+    YorvCopyField(info.OrderNo, sizeof info.OrderNo, number.c_str());
+    ITSResult* result = nullptr;
+    ASSERT_TRUE(YorvPGet_TFXQueryOrderMatch2(ts, &a, &info, &result)) << number;
+    CPtrArray records;
+    ASSERT_TRUE(YorvPResult_TFXQueryAll(result, &records));
+    ASSERT_EQ(records.GetSize(), number == "Z999" ? 0 : 1) << number;
+    if (records.GetSize() == 1) {
+      COrder o;
+      ASSERT_TRUE(o.ImportQueryFutOptData(static_cast<const YorvP_RECORD*>(records[0])));
+      EXPECT_EQ(std::string(o.OrderNo), number);
+    }
+    result->Release();
+  }
+  ts->Release();
 }
 
 }  // namespace

@@ -785,7 +785,9 @@ BOOL CTradeReportController::StartRequest(ITSRequest* pRequest, int nTag, BOOL b
   return TRUE;
 }
 
-BOOL CTradeReportController::Query(BOOL bSilent) {
+BOOL CTradeReportController::Query(BOOL bSilent) { return QueryGrids(bSilent, true, true); }
+
+BOOL CTradeReportController::QueryGrids(BOOL bSilent, bool bOrders, bool bFills) {
   m_bSilent = bSilent;
   const CTradeReportAccount* account = GetSelectedAccount();
   CDealMgr* deal = DealMgr();
@@ -802,7 +804,8 @@ BOOL CTradeReportController::Query(BOOL bSilent) {
   if (deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5')) {
     EnableQueryButtons(FALSE);
     for (int which = 0; which < 2; ++which) {
-      if (which == 1 && !GetLayoutStyle()->ShowsFills()) break;
+      if (which == 0 && !bOrders) continue;
+      if (which == 1 && (!bFills || !GetLayoutStyle()->ShowsFills())) break;
       ITSRequest* request = nullptr;
       ITSParam* param = nullptr;
       if (which == 0 && m_nShownMarket == 0) {
@@ -868,6 +871,35 @@ LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
   return 1;
 }
 
+CTradeReportOrderRec* CTradeReportController::MakeOrderRow(const YorvP_RECORD* rec, BOOL bChecked) {
+  const MarketQueries* queries = QueriesOf(m_nShownMarket);
+  auto order = std::make_unique<COrder>();
+  if (rec == nullptr || queries == nullptr || !(order.get()->*queries->importOrder)(rec)) return nullptr;
+  if (m_nShownMarket == 0 && !rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
+  if (order->AccDeal.IsEmpty()) order->AccDeal = m_current.strId;
+  order->TSID = m_strTsid;
+  order->PriceDecimals = m_nShownMarket == 2 ? 3 : 2;
+  if (m_bTrimPrices)
+    order->PriceDecimals = std::max(NeededDecimals(order->Price, order->PriceDecimals),
+                                    NeededDecimals(order->Price2, order->PriceDecimals));
+  auto* buttons = new CPtrArray;
+  // A Hong Kong order is cancelled from here, never changed.
+  if (StillWorks(*order, m_nShownMarket)) {
+    buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+    if (m_nShownMarket != 2) buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
+  }
+  return new CTradeReportOrderRec(bChecked, buttons, order.release(), TRUE, nullptr);
+}
+
+void CTradeReportController::ShowOrderRows() {
+  // Newest first.
+  if (CXTPReportColumn* time = m_pOrders->GetColumns()->Find(3)) {
+    m_pOrders->GetColumns()->SetSortColumn(time, FALSE);
+  }
+  m_pOrders->Populate();
+  FitColumnsOf(m_pOrders.get(), kOrderColumns, kOrderShrink);
+}
+
 int CTradeReportController::ParseOrders(ITSResult* pResult) {
   const MarketQueries* queries = QueriesOf(m_nShownMarket);
   CPtrArray records;
@@ -875,32 +907,125 @@ int CTradeReportController::ParseOrders(ITSResult* pResult) {
   ClearGrid(m_pOrders.get());
   int n = 0;
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
-    auto order = std::make_unique<COrder>();
-    if (rec == nullptr || !(order.get()->*queries->importOrder)(rec)) continue;
-    if (m_nShownMarket == 0 && !rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
-    if (order->AccDeal.IsEmpty()) order->AccDeal = m_current.strId;
-    order->TSID = m_strTsid;
-    order->PriceDecimals = m_nShownMarket == 2 ? 3 : 2;
-    if (m_bTrimPrices)
-      order->PriceDecimals = std::max(NeededDecimals(order->Price, order->PriceDecimals),
-                                      NeededDecimals(order->Price2, order->PriceDecimals));
-    auto* buttons = new CPtrArray;
-    // A Hong Kong order is cancelled from here, never changed.
-    if (StillWorks(*order, m_nShownMarket)) {
-      buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-      if (m_nShownMarket != 2) buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
+    if (CTradeReportOrderRec* row = MakeOrderRow(static_cast<const YorvP_RECORD*>(records.GetAt(i)), FALSE)) {
+      m_pOrders->AddRecord(row);
+      ++n;
     }
-    m_pOrders->AddRecord(new CTradeReportOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
-    ++n;
   }
-  // Newest first.
-  if (CXTPReportColumn* time = m_pOrders->GetColumns()->Find(3)) {
-    m_pOrders->GetColumns()->SetSortColumn(time, FALSE);
-  }
-  m_pOrders->Populate();
-  FitColumnsOf(m_pOrders.get(), kOrderColumns, kOrderShrink);
+  ShowOrderRows();
   return n;
+}
+
+ITSResult* CTradeReportController::AskOneOrder(const CString& orderNo) {
+  const CTradeReportAccount* account = GetSelectedAccount();
+  CDealMgr* deal = DealMgr();
+  if (orderNo.IsEmpty() || account == nullptr || deal == nullptr || (m_nShownMarket != 0 && m_nShownMarket != 1))
+    return nullptr;
+  ITSObject* ts = deal->GetTSObject(m_strTsid);
+  if (ts == nullptr) return nullptr;
+  YorvP_ACCOUNT_INFO block{};
+  ITSResult* result = nullptr;
+  BOOL answered = FALSE;
+  if (deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5')) {
+    if (m_nShownMarket == 0) {
+      YorvP_QUERYORDERNO_INFO info{};
+      info.Flag = 1;
+      YorvCopyField(info.OrderNo, sizeof info.OrderNo, orderNo);
+      answered = YorvPGet_QueryOrderMatch2(ts, &block, &info, &result);
+    } else {
+      YorvP_TFX_QUERYORDERNO_INFO info{};
+      info.Flag = 1;
+      YorvCopyField(info.OrderNo, sizeof info.OrderNo, orderNo);
+      answered = YorvPGet_TFXQueryOrderMatch2(ts, &block, &info, &result);
+    }
+  }
+  std::memset(&block, 0, sizeof block);
+  ts->Release();
+  if (!answered && result != nullptr) {
+    result->Release();
+    result = nullptr;
+  }
+  return result;
+}
+
+int CTradeReportController::RefreshOrder(const CString& orderNo) {
+  const MarketQueries* queries = QueriesOf(m_nShownMarket);
+  ITSResult* result = queries != nullptr ? AskOneOrder(orderNo) : nullptr;
+  if (result == nullptr) return -1;
+  int found = 0;
+  CPtrArray records;
+  if (queries->orderRecords(result, &records)) {
+    for (INT_PTR i = 0; i < records.GetSize() && found == 0; ++i) {
+      const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+      // The row of that number takes the order as it is now, keeping its check mark; an order
+      // the grid does not show yet joins it.
+      CXTPReportRecords* rows = m_pOrders->GetRecords();
+      int at = -1;
+      BOOL checked = FALSE;
+      for (int r = 0; rows != nullptr && r < rows->GetCount() && at < 0; ++r) {
+        auto* row = dynamic_cast<CStockTradeRec*>(rows->GetAt(r));
+        if (row == nullptr || row->GetOrder() == nullptr || row->GetOrder()->OrderNo != orderNo) continue;
+        at = r;
+        auto* check = dynamic_cast<CLombKeyedTextItem*>(row->GetItem(0));
+        checked = check != nullptr && check->IsChecked();
+      }
+      CTradeReportOrderRec* fresh = MakeOrderRow(rec, FALSE);
+      if (fresh == nullptr || fresh->GetOrder()->OrderNo != orderNo) {
+        if (fresh != nullptr) {
+          delete fresh->GetOrder();
+          fresh->SetOrder(nullptr);
+          delete fresh;
+        }
+        continue;
+      }
+      // Only a working order keeps its check.
+      if (auto* check = dynamic_cast<CLombKeyedTextItem*>(fresh->GetItem(0)))
+        check->SetChecked(checked && StillWorks(*fresh->GetOrder(), m_nShownMarket));
+      if (at >= 0) {
+        auto* old = static_cast<CStockTradeRec*>(rows->GetAt(at));
+        delete old->GetOrder();
+        old->SetOrder(nullptr);
+        rows->RemoveAt(at);
+        rows->InsertAt(at, fresh);
+        found = 1;
+      } else {
+        m_pOrders->AddRecord(fresh);
+        found = 2;
+      }
+    }
+  }
+  result->Release();
+  return found;
+}
+
+bool CTradeReportController::RefreshPushedOrders(const std::set<std::string>& numbers) {
+  // Hong Kong orders, a burst of pushes and an orders grid not filled yet are asked for whole.
+  constexpr size_t kMostOneByOne = 20;
+  if (numbers.empty() || numbers.size() > kMostOneByOne || m_nShownMarket < 0 || m_nShownMarket > 1 ||
+      m_pOrders == nullptr || m_pOrders->GetRecords() == nullptr || IsBusy())
+    return false;
+  std::set<std::string> added;
+  for (const std::string& number : numbers) {
+    const int done = RefreshOrder(number.c_str());
+    if (done < 0) return false;
+    if (done == 2) added.insert(number);
+  }
+  ShowOrderRows();
+  if (added.empty()) {
+    MarkNewRows(0);
+    return true;
+  }
+  // The orders that joined are the new ones, whatever their times.
+  CXTPReportRecords* records = m_pOrders->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CTradeReportOrderRec*>(records->GetAt(i))) {
+      const bool isNew = row->GetOrder() != nullptr && added.count(row->GetOrder()->OrderNo.GetString()) > 0;
+      row->SetNewMark(isNew);
+      if (isNew) m_lastSeen[0] = std::max(m_lastSeen[0], SequenceOf(row->GetOrder()));
+    }
+  m_pOwner->SetTimer(kTimerReportOrdersMark, kMarkMs, nullptr);
+  m_pOrders->RedrawControl();
+  return true;
 }
 
 int CTradeReportController::ParseFills(ITSResult* pResult) {
@@ -1004,10 +1129,14 @@ int CTradeReportController::OnTradePush(WPARAM nKind, const YorvNotifyRecord* pR
   const CString account = Field(pRecord->Account, sizeof pRecord->Account);
   const CTradeReportAccount* selected = GetSelectedAccount();
   if (selected != nullptr && selected->strId == account) {
-    // Asked again 200 ms after the first push: several pushes of one moment make one query, and
-    // no timer ticks while none comes.
+    // Asked again 200 ms after the first push: several pushes of one moment make one refresh,
+    // and no timer ticks while none comes. The pushed orders are asked one by one.
     if (!m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
     m_bRefreshPending = true;
+    const CString number = Field(pRecord->OrderNo, sizeof pRecord->OrderNo);
+    if (number.IsEmpty()) m_bWholeRefresh = true;
+    else m_pushedOrders.insert(number.GetString());
+    if (nKind == 2) m_bFillsPushed = true;
     return 1;
   }
   for (const CTradeReportAccount& a : m_accounts)
@@ -1015,7 +1144,6 @@ int CTradeReportController::OnTradePush(WPARAM nKind, const YorvNotifyRecord* pR
       if (AddNotice(a.strId, a.nType)) m_pOwner->SetTimer(kTimerReportNotice, 1000, nullptr);
       return 2;
     }
-  (void)nKind;
   return 0;
 }
 
@@ -1093,7 +1221,15 @@ void CTradeReportController::OnTimer(UINT_PTR nId) {
       m_pOwner->KillTimer(nId);
       if (m_bRefreshPending) {
         m_bRefreshPending = false;
-        Query(TRUE);
+        std::set<std::string> numbers;
+        numbers.swap(m_pushedOrders);
+        const bool fills = m_bFillsPushed, whole = m_bWholeRefresh;
+        m_bFillsPushed = m_bWholeRefresh = false;
+        if (whole || !RefreshPushedOrders(numbers)) {
+          Query(TRUE);
+        } else if (fills && GetLayoutStyle()->ShowsFills()) {
+          QueryGrids(TRUE, false, true);
+        }
       }
       break;
     case kTimerReportNotice:
@@ -1152,6 +1288,23 @@ int CTradeReportController::ReReadOrder(const CString& orderNo, COrder* out) {
   CDealMgr* deal = DealMgr();
   const MarketQueries* queries = QueriesOf(m_nShownMarket);
   if (orderNo.IsEmpty() || account == nullptr || deal == nullptr || queries == nullptr) return -1;
+  if (m_nShownMarket == 0 || m_nShownMarket == 1) {
+    // The order alone, asked by its number.
+    ITSResult* one = AskOneOrder(orderNo);
+    if (one == nullptr) return -1;
+    int state = 0;
+    CPtrArray records;
+    if (queries->orderRecords(one, &records))
+      for (INT_PTR i = 0; i < records.GetSize() && state == 0; ++i) {
+        COrder o;
+        const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+        if (rec == nullptr || !(o.*queries->importOrder)(rec) || o.OrderNo != orderNo) continue;
+        state = StillWorks(o, m_nShownMarket) ? 1 : 0;
+        if (state == 1) *out = o;
+      }
+    one->Release();
+    return state;
+  }
   ITSObject* ts = deal->GetTSObject(m_strTsid);
   if (ts == nullptr) return -1;
   int found = -1;

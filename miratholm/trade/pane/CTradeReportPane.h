@@ -34,6 +34,8 @@
 
 class CLombReportCtrl;
 class CTradeReportGrid;
+class CTradeReportOrderRec;
+struct YorvP_RECORD;
 class CTradeReportController;
 class CTradeReportModeData;
 class CXTPReportControl;
@@ -227,10 +229,14 @@ class CTradeReportController {
   int OnStatusClick(CXTPReportRecord* pRecord);
   // Cancels the checked working orders; the number sent.
   int CancelChecked();
-  // The order of that number as the service gives it now (the day's orders asked again, waited
-  // for): 1 with *out the order while it still works, 0 when it is filled, cancelled or gone,
+  // The order of that number as the service gives it now (asked alone, or with the day's Hong
+  // Kong orders, waited for): 1 with *out the order while it still works, 0 when it is filled, cancelled or gone,
   // -1 when the service did not answer.
   int ReReadOrder(const CString& orderNo, COrder* out);
+  // Asks the service for that one order (stocks, futures and options) and puts it in its row,
+  // or in a new row: 1 its row took it, 2 it joined the grid, 0 the service knows no such
+  // order, -1 it did not answer (or the market has no such query). The caller shows the rows.
+  int RefreshOrder(const CString& orderNo);
   // 0 all, 1 none, 2 the buys, 3 the sells.
   void CheckRows(int nWhich);
   // A click on the check column's title: none when all were checked last, else all.
@@ -283,7 +289,16 @@ class CTradeReportController {
   INT_PTR RunModal(CDialog& dialog, COrder& order);
   void BuildColumns(int nMarket);
   BOOL StartRequest(ITSRequest* pRequest, int nTag, BOOL bOrders);
+  BOOL QueryGrids(BOOL bSilent, bool bOrders, bool bFills);
+  // The service's answer for that one order (stocks, futures and options; counted), or NULL.
+  ITSResult* AskOneOrder(const CString& orderNo);
   int ParseOrders(ITSResult* pResult);
+  // A row of the orders grid for a record of the shown market's day's orders; NULL when the
+  // record does not read as an order.
+  CTradeReportOrderRec* MakeOrderRow(const YorvP_RECORD* rec, BOOL bChecked);
+  void ShowOrderRows();
+  // The pushed orders refreshed one by one; false when the grid is to be asked for whole.
+  bool RefreshPushedOrders(const std::set<std::string>& numbers);
   int ParseFills(ITSResult* pResult);
   void ClearGrid(CXTPReportControl* pGrid);
   void MarkNewRows(int nWhich);
@@ -315,6 +330,8 @@ class CTradeReportController {
   BOOL m_bSilent = FALSE;
   BOOL m_bNoticeLit = FALSE;
   bool m_bRefreshPending = false;  // a push asked for the selected account again
+  std::set<std::string> m_pushedOrders;  // the order numbers pushed since the last refresh
+  bool m_bFillsPushed = false, m_bWholeRefresh = false;
   bool m_bExpanded = false, m_bTrimPrices = false;
   bool m_bAllChecked = false;
   CString m_strMessage;
