@@ -11,11 +11,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "sim/brokerage/BrokerageCodec.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageKeys.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -222,6 +224,67 @@ TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
       {"kim", "9802-1", 200},  {"kim", "9801-1", 403},  {"kim", "0000001", 403},  {"kim", "7777777", 403},
   };
   for (const Case& c : cases) EXPECT_EQ(queried(c.key, c.account), c.status) << c.key << " " << c.account;
+}
+
+// The report account's futures and options fills go out as futures reports (type 4) with the
+// books' contract, side, price and contracts, a combination's legs apart; a trade account's
+// futures fills stay off the channel.
+TEST(SimPeers, TheReportAccountsFuturesFillsAreFuturesReports) {
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+  books.AddAccount("9801-1", "demo", 1000000, "B1");
+  sim::BrokerageFuturesLedger& futures = peers.Brokerage().FuturesLedger();
+  futures.AddContract("TXFA7", "near", "0", 18000, 200, 100000);
+  futures.AddContract("TXFB7", "next", "0", 18050, 200, 100000);
+  for (const char* aid : {"0000001", "9801-1"}) futures.AddAccount(aid, 5000000, "");
+  auto trade = [&](const char* aid, const char* comm, const char* bs, const char* comm2, long long contracts, double price) {
+    sim::FuturesOrderRequest o;
+    o.aid = aid;
+    o.productType = "0";
+    o.comm = comm;
+    o.bs = bs;
+    o.priceType = "L";
+    o.price = std::to_string(price);
+    o.quantity = std::to_string(contracts);
+    o.offset = "0";
+    if (*comm2) o.comm2 = comm2, o.bs2 = bs[0] == 'B' ? "S" : "B";
+    const sim::LedgerResult placed = futures.PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.message;
+    const std::string no = futures.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+    ASSERT_TRUE(*comm2 ? futures.Fill(no, contracts, price, price + 50).ok() : futures.Fill(no, contracts, price).ok());
+  };
+  trade("0000001", "TXFA7", "B", "", 2, 18000);
+  trade("9801-1", "TXFA7", "S", "", 1, 18001);
+  trade("0000001", "TXFA7", "S", "TXFB7", 1, 18010);
+
+  std::string loginHost = peers.LoginHost(), pushHost = peers.PushHost();
+  httplib::Client login("127.0.0.1", std::atoi(loginHost.substr(loginHost.rfind(':') + 1).c_str()));
+  auto r = login.Post("/vornsvr/login", "user=demo&pwd=demo1234&mac=&extra=", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(r);
+  const size_t at = r->body.find("<HalpKey>"), end = r->body.find("</HalpKey>");
+  ASSERT_TRUE(at != std::string::npos && end != std::string::npos) << r->body;
+  httplib::Client push("127.0.0.1", std::atoi(pushHost.substr(pushHost.rfind(':') + 1).c_str()));
+  httplib::Headers h{{"X-Push-Key", r->body.substr(at + 9, end - at - 9)}};
+  std::vector<std::string> fills;  // "contract side price contracts second-leg"
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (fills.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    fills.clear();
+    for (const char* account : {"0000001", "9801-1"}) {
+      auto q = push.Post("/push/query", h, std::string("after=0&run=0&account=") + account, "application/x-www-form-urlencoded");
+      pugi::xml_document doc;
+      ASSERT_TRUE(q && q->status == 200 && doc.load_string(q->body.c_str()));
+      for (pugi::xml_node m = doc.child("Query").child("M"); m; m = m.next_sibling("M"))
+        if (std::string(m.attribute("Report").value()) == "4")
+          fills.push_back(std::string(m.attribute("Account").value()) + " " + m.attribute("Stock").value() + " " +
+                          m.attribute("BS").value() + " " + m.attribute("Price").value() + " " + m.attribute("QtyA").value() +
+                          " " + m.attribute("Stock2").value() + " " + m.attribute("Status").value());
+    }
+    if (fills.size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::vector<std::string> expected = {"0000001 TXFA7 B 18000.0 2  10", "0000001 TXFA7 S 18010.0 1 TXFB7 10",
+                                             "0000001 TXFB7 B 18060.0 1 TXFB7 10"};
+  EXPECT_EQ(fills, expected);
 }
 
 // The peers' brokerage knows the demo user's accounts and their password: an order of another

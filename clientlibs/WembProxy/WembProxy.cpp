@@ -151,6 +151,12 @@ std::string ReportRecord(const std::string& channel, const std::string& account,
   if (*m.attribute("QtyB").value()) body += '\x07' + Field("23", m.attribute("QtyB").value());
   body += '\x07' + Field("30", m.attribute("Date").value()) + '\x07' + Field("31", m.attribute("Clock").value()) +
           '\x07' + Field("35", m.attribute("Exclude").value());
+  // A futures or options report (type 4): 10 the contract, 11 a combination's second leg, 12
+  // the product type, 14 the offset, 19 the price.
+  if (std::string(m.attribute("Report").value()) == "4")
+    body += '\x07' + Field("10", m.attribute("Stock").value()) + '\x07' + Field("11", m.attribute("Stock2").value()) +
+            '\x07' + Field("12", m.attribute("Product").value()) + '\x07' + Field("14", m.attribute("Offset").value()) +
+            '\x07' + Field("19", m.attribute("Price").value());
   return header + '\x05' + body;
 }
 

@@ -88,6 +88,39 @@ void SeedReportAccountFills(BrokerageLedger& books) {
     if (!no.empty()) books.Fill(no[0]["order_no"], std::atoll(o.shares), std::atof(o.price));
   }
 }
+// The report account's futures and options: two near futures bought in two fills, one sold, an
+// option bought; filled at their reference prices, so that the futures fill report shows them.
+void SeedReportAccountFutures(BrokerageFuturesLedger& books) {
+  const std::string aid = "0000001";
+  if (!books.Query("SELECT oid FROM fut_orders WHERE aid = ?1 AND tdate = ?2", {aid, books.Today()}).empty()) return;
+  if (books.Query("SELECT aid FROM fut_accounts WHERE aid = ?1", {aid}).empty()) books.AddAccount(aid, 2000000.0, "BANK-" + aid);
+  LedgerRows fut = books.Query("SELECT comm, ref FROM fut_contracts WHERE product_type = '0' AND ref > 0 ORDER BY comm LIMIT 1", {});
+  LedgerRows opt = books.Query("SELECT comm, ref FROM fut_contracts WHERE product_type = '1' AND ref > 0 ORDER BY comm LIMIT 1", {});
+  auto trade = [&](const LedgerRow& c, const char* product, const char* bs, std::initializer_list<long long> parts) {
+    long long contracts = 0;
+    for (long long p : parts) contracts += p;
+    FuturesOrderRequest o;
+    o.aid = aid;
+    o.productType = product;
+    o.comm = c.at("comm");
+    o.bs = bs;
+    o.priceType = "L";
+    o.price = c.at("ref");
+    o.quantity = std::to_string(contracts);
+    o.offset = "0";
+    const LedgerResult placed = books.PlaceOrder(o);
+    if (!placed.ok()) return;
+    LedgerRows no = books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)});
+    for (long long p : parts)
+      if (!no.empty()) books.Fill(no[0]["order_no"], p, std::atof(c.at("ref").c_str()));
+  };
+  if (!fut.empty()) {
+    trade(fut[0], "0", "B", {1, 1});
+    trade(fut[0], "0", "S", {1});
+  }
+  if (!opt.empty()) trade(opt[0], "1", "B", {2});
+}
+
 }  // namespace
 
 SimPeers::SimPeers(SimPeersConfig config) : config_(std::move(config)) {}
@@ -226,6 +259,15 @@ bool SimPeers::Start() {
   if (config_.demoDay && !config_.accounts.empty() && !TradeDemoDay(*brokerage_, config_.accounts.front().id))
     std::fprintf(stderr, "sim peers: the demo day could not be traded in full\n");
   push_ = std::make_unique<PushServer>(&brokerage_->Ledger());
+  // The futures fills of the report service's accounts (the brokerage trades none of them) go
+  // out as futures reports; the trade accounts' futures fills reach their desktop as they did.
+  {
+    BrokerageLedger* stockBooks = &brokerage_->Ledger();
+    push_->SetFuturesLedger(&brokerage_->FuturesLedger(), [stockBooks](const std::string& aid) {
+      LedgerRows rows = stockBooks->Query("SELECT name FROM accounts WHERE aid = ?1", {aid});
+      return rows.empty() || rows[0]["name"].empty();
+    });
+  }
   int base = config_.portBase;
   // The store goes first: it completes the demo user's record, and a login that came while the
   // record was being rewritten would be refused (a client reconnecting to a restarted peer does).
@@ -257,6 +299,7 @@ bool SimPeers::Start() {
   login_->Reports().SetPushChannel({"TDSMSG", "127.0.0.1", push_->Port()});
   // After the push channel started: it hears the seeded fills as the day's messages.
   SeedReportAccountFills(brokerage_->Ledger());
+  SeedReportAccountFutures(brokerage_->FuturesLedger());
   // The alert server's sensors watch the market the double trades against.
   if (market_) push_->WatchQuotes(&market_->Market());
   if (trading_ && config_.matchIntervalMs > 0) {

@@ -80,6 +80,9 @@ struct PushServer::Impl {
   int run = 0;  // this server run's id: the status of a query answer names it
   long long lastEvent = 0, lastFill = 0;
   long long lastMark = -1;  // the books' change mark at the last look (feedMu held)
+  BrokerageLedgerDb* futures = nullptr;
+  long long lastFutFill = 0, lastFutMark = -1;
+  std::function<bool(const std::string&)> futuresReported;
   // The feeder's wake-ups, apart from mu: a writer of the books (holding them) sets it.
   std::mutex wakeMu;
   std::condition_variable wakeCv;
@@ -229,12 +232,50 @@ struct PushServer::Impl {
     e.append_attribute("Clock") = m.clock.c_str();
     e.append_attribute("OT") = m.orderType.c_str();
     e.append_attribute("Exclude") = m.exclude.c_str();
+    if (m.report != "4") return;
+    e.append_attribute("Product") = m.product.c_str();
+    e.append_attribute("Stock2") = m.stock2.c_str();
+    e.append_attribute("Offset") = m.offset.c_str();
+  }
+
+  // The futures books' fills written since the last look (feedMu held).
+  void FeedFutures() {
+    if (!futures) return;
+    const long long mark = futures->ChangeMark();
+    if (mark == lastFutMark) return;
+    lastFutMark = mark;
+    LedgerRows fills = futures->Query(
+        "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
+        "f.comm AS comm, f.bs AS bs, f.tdate AS day, o.product_type AS product, o.comm2 AS comm2, "
+        "o.offset AS offset FROM fut_fills f JOIN fut_orders o ON o.oid = f.oid "
+        "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
+        {std::to_string(lastFutFill)});
+    if (fills.size() >= 500) lastFutMark = -1;
+    if (fills.empty()) return;
+    std::lock_guard<std::mutex> lock(mu);
+    for (LedgerRow& r : fills) {
+      lastFutFill = std::max(lastFutFill, std::atoll(r["id"].c_str()));
+      if (futuresReported && !futuresReported(r["aid"])) continue;
+      PushMessage m{0, "fill", "", r["aid"], r["no"], r["comm"], r["bs"], r["price"], r["qty"], "", r["t"], ""};
+      m.report = "4";
+      m.status = "10";
+      m.qtyA = r["qty"];
+      m.date = r["day"];
+      m.clock = r["t"];
+      m.exclude = "0";
+      m.product = r["product"];
+      m.stock2 = r["comm2"];
+      m.offset = r["offset"];
+      Append(std::move(m));
+    }
+    cv.notify_all();
   }
 
   // Reads the order events and fills written since the last pass, in the order they were written.
   void Feed() {
-    if (!ledger) return;
     std::lock_guard<std::mutex> feeding(feedMu);
+    FeedFutures();
+    if (!ledger) return;
     // Books that did not change since the last look hold nothing new: the feeder looks fifty
     // times a second, and two joined queries each time were most of an idle terminal's work.
     const long long mark = ledger->ChangeMark();
@@ -446,6 +487,12 @@ bool PushServer::Start(int port) {
     std::lock_guard<std::mutex> feeding(impl_->feedMu);
     impl_->lastMark = -1;
   }
+  if (impl_->futures) {
+    LedgerRows f = impl_->futures->Query("SELECT IFNULL(MAX(omid), 0) AS m FROM fut_fills", {});
+    std::lock_guard<std::mutex> feeding(impl_->feedMu);
+    impl_->lastFutFill = f.empty() ? 0 : std::atoll(f[0]["m"].c_str());
+    impl_->lastFutMark = -1;
+  }
   HttpLimits limits;
   limits.maxBody = 16 * 1024;
   limits.maxConnections = 256;
@@ -460,6 +507,13 @@ bool PushServer::Start(int port) {
   }
   impl_->feeder = std::thread([this] { impl_->FeedLoop(); });
   return true;
+}
+
+void PushServer::SetFuturesLedger(BrokerageLedgerDb* futures, std::function<bool(const std::string&)> reported) {
+  std::lock_guard<std::mutex> feeding(impl_->feedMu);
+  impl_->futures = futures;
+  impl_->futuresReported = std::move(reported);
+  impl_->lastFutMark = -1;
 }
 
 void PushServer::Stop() {

@@ -1,5 +1,6 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -130,7 +131,9 @@ double AccountMaintenanceRatio(const std::vector<CreditPosition>& positions) {
 
 BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
   PushItems header, body;
-  if (out == nullptr || !SplitPushRecord(record, &header, &body) || header[1] != "2" || body[1] != "10") return FALSE;
+  // Futures and options reports (type 4) are the futures fill report's.
+  if (out == nullptr || !SplitPushRecord(record, &header, &body) || header[1] != "2" || header[5] == "4" || body[1] != "10")
+    return FALSE;
   const std::string side = body[8];
   double shares = 0, price = 0, type = 0;
   if ((side != "B" && side != "S") || body[22].empty() || !ReadNumber(body[22], &shares) || shares < 1 ||
@@ -145,6 +148,76 @@ BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out) {
   out->shares = static_cast<long long>(shares);
   out->price = price;
   return !out->symbol.IsEmpty();
+}
+
+BOOL ReadReportFutOptFill(const std::string& record, ReportFutOptFill* out) {
+  PushItems header, body;
+  if (out == nullptr || !SplitPushRecord(record, &header, &body) || header[1] != "2" || header[5] != "4" ||
+      body[1] != "10")
+    return FALSE;
+  const std::string side = body[8];
+  double contracts = 0, price = 0;
+  if ((side != "B" && side != "S") || !ReadNumber(body[22], &contracts) || contracts < 1 || contracts > 999999999 ||
+      contracts != static_cast<double>(static_cast<long long>(contracts)) || !ReadNumber(body[19], &price) ||
+      !(price > 0 && price < 1e9))
+    return FALSE;
+  out->symbol = Trimmed(body[10]).c_str();
+  out->symbol2 = Trimmed(body[11]).c_str();
+  out->orderNo = Trimmed(body[4]).c_str();
+  out->time = Trimmed(body[31]).c_str();
+  out->side = side[0];
+  out->product = body[12] == "1" ? 1 : 0;
+  out->offset = body[14] == "1" ? 1 : 0;
+  out->contracts = static_cast<long long>(contracts);
+  out->price = price;
+  out->source = Trimmed(body[32]).c_str();
+  return !out->symbol.IsEmpty();
+}
+
+std::vector<FutOptFillRow> BuildFutOptFillRows(const std::vector<ReportFutOptFill>& fills) {
+  std::vector<FutOptFillRow> rows;
+  auto add = [](FutOptFillRow& r, const ReportFutOptFill& f) {
+    const double amount = r.price * static_cast<double>(r.contracts) + f.price * static_cast<double>(f.contracts);
+    r.contracts += f.contracts;
+    r.price = r.contracts > 0 ? amount / static_cast<double>(r.contracts) : 0;
+  };
+  auto fresh = [](const ReportFutOptFill& f) {
+    FutOptFillRow r;
+    r.time = f.time.GetLength() >= 6 ? f.time.Left(2) + ":" + f.time.Mid(2, 2) + ":" + f.time.Mid(4, 2) : f.time;
+    r.orderNo = f.orderNo;
+    r.symbol = f.symbol;
+    r.source = f.source;
+    r.product = f.product;
+    r.offset = f.offset;
+    r.side = f.side;
+    return r;
+  };
+  for (const ReportFutOptFill& f : fills) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const FutOptFillRow& r) { return r.orderNo == f.orderNo; });
+    const BOOL secondLeg = !f.symbol2.IsEmpty() && f.symbol == f.symbol2;
+    if (it == rows.end()) {
+      rows.push_back(fresh(f));
+      it = rows.end() - 1;
+      it->combination = !f.symbol2.IsEmpty();
+      it->contracts = 0;
+      if (secondLeg) {
+        // The second leg came first: the row waits for its first leg's symbol.
+        it->symbol.Empty();
+        it->side = 0;
+      }
+    }
+    if (!secondLeg) {
+      if (it->symbol.IsEmpty()) it->symbol = f.symbol, it->side = f.side;
+      add(*it, f);
+      continue;
+    }
+    if (it->legs.empty()) {
+      it->legs.push_back(fresh(f));
+      it->legs.back().contracts = 0;
+    }
+    add(it->legs.back(), f);
+  }
+  return rows;
 }
 
 MarginFillSummary SummarizeMarginFills(const std::vector<ReportMessageFill>& fills) {

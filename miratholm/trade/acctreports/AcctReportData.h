@@ -68,6 +68,36 @@ struct ReportMessageFill {
 // be read (a quantity outside 1-999,999,999 or a price that is not a positive number).
 BOOL ReadReportMessageFill(const std::string& record, ReportMessageFill* out);
 
+// One futures or options fill among the account's report messages (a report of type 4 with
+// status 10); a combination's fill comes as one message per leg, the second leg's naming itself
+// in both symbols.
+struct ReportFutOptFill {
+  CString symbol, symbol2, orderNo, time;
+  char side = 0;        // 'B' or 'S'
+  int product = 0;      // 0 futures, 1 options
+  int offset = 0;       // 0 open, 1 close
+  long long contracts = 0;
+  double price = 0;
+  CString source;
+};
+// FALSE for a record that is no futures report, reports no fill, or whose side, contracts or
+// price cannot be read.
+BOOL ReadReportFutOptFill(const std::string& record, ReportFutOptFill* out);
+
+// A row of the futures fill report: an order's fills summed (contracts, average price), a
+// combination's second leg as its child row.
+struct FutOptFillRow {
+  CString time, orderNo, symbol, source;
+  int product = 0, offset = 0;
+  BOOL combination = FALSE;
+  char side = 0;
+  long long contracts = 0;
+  double price = 0;       // the fills' average
+  std::vector<FutOptFillRow> legs;
+};
+// The fills by order number, in the order of each order's first fill.
+std::vector<FutOptFillRow> BuildFutOptFillRows(const std::vector<ReportFutOptFill>& fills);
+
 // The day's margin fills of the financing report's band: amounts and shares of financed buys,
 // financed sells, short sales and short covers, then the financed net (sells less buys) and
 // the short net (sales less covers).

@@ -11,6 +11,7 @@
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
 #include "miratholm/trade/acctreports/CReportTransQuery.h"
+#include "miratholm/trade/acctreports/CReportMatchViewFX.h"
 #include "miratholm/trade/acctreports/CReportView.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
@@ -391,6 +392,83 @@ class FakeMessages : public IMSGData {
  private:
   std::vector<std::string> items_;
 };
+
+std::string FutOptFillMessage(const char* report, const char* no, const char* side, const char* contract,
+                              const char* second, const char* product, const char* price, const char* qty) {
+  auto item = [](const char* k, const std::string& v) { return std::string(k) + '\x06' + v; };
+  return item("1", "2") + '\x07' + item("3", "TDSMSG") + '\x07' + item("4", "0000001") + '\x07' + item("5", report) +
+         '\x05' + item("1", "10") + '\x07' + item("4", no) + '\x07' + item("8", side) + '\x07' + item("9", contract) +
+         '\x07' + item("10", contract) + '\x07' + item("11", second) + '\x07' + item("12", product) + '\x07' +
+         item("18", price) + '\x07' + item("19", price) + '\x07' + item("22", qty) + '\x07' + item("31", "093005000");
+}
+
+// Futures reports are the futures fill report's and no stock report's; an order's fills make one
+// row with the contracts summed at their average price, a combination's second leg its child.
+TEST(AcctReportData, TheFuturesFillsMakeARowPerOrder) {
+  const struct {
+    std::string record;
+    BOOL futures, stock;
+  } cases[] = {{FutOptFillMessage("4", "F1", "B", "TXFA7", "", "0", "18000", "1"), TRUE, FALSE},
+               {FutOptFillMessage("4", "F1", "B", "TXFA7", "", "0", "18006", "2"), TRUE, FALSE},
+               {FutOptFillMessage("4", "F2", "S", "TXFB7", "TXFB7", "0", "18060", "1"), TRUE, FALSE},
+               {FutOptFillMessage("4", "F2", "B", "TXFA7", "TXFB7", "0", "18010", "1"), TRUE, FALSE},
+               {FutOptFillMessage("4", "F3", "B", "TXO18000L7", "", "1", "120", "3"), TRUE, FALSE},
+               {FutOptFillMessage("4", "F4", "X", "TXFA7", "", "0", "18000", "1"), FALSE, FALSE},
+               {FutOptFillMessage("4", "F4", "B", "TXFA7", "", "0", "0", "1"), FALSE, FALSE},
+               {FutOptFillMessage("3", "A1", "B", "2330", "", "0", "1375", "1000"), FALSE, TRUE}};
+  std::vector<ReportFutOptFill> fills;
+  for (const auto& c : cases) {
+    ReportFutOptFill f;
+    ReportMessageFill s;
+    EXPECT_EQ(ReadReportFutOptFill(c.record, &f), c.futures) << c.record;
+    EXPECT_EQ(ReadReportMessageFill(c.record, &s), c.stock) << c.record;
+    if (c.futures) fills.push_back(f);
+  }
+  const std::vector<FutOptFillRow> rows = BuildFutOptFillRows(fills);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].contracts, 3);
+  EXPECT_DOUBLE_EQ(rows[0].price, (18000 + 2 * 18006) / 3.0);
+  EXPECT_EQ(rows[0].time, CString("09:30:05"));
+  EXPECT_TRUE(rows[1].combination);
+  EXPECT_EQ(rows[1].symbol, CString("TXFA7")) << "the first leg heads the row though the second came first";
+  EXPECT_EQ(rows[1].side, 'B');
+  ASSERT_EQ(rows[1].legs.size(), 1u);
+  EXPECT_EQ(rows[1].legs[0].symbol, CString("TXFB7"));
+  EXPECT_EQ(rows[2].product, 1);
+}
+
+class FutOptFillViewProbe : public CReportMatchViewFX {
+ public:
+  using CReportMatchViewFX::OnMessages;
+};
+
+// The messages' futures fills become the rows, a later page adding to them and a first page
+// replacing them; each row shows the sell or the buy side and the contract's live price.
+TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new FutOptFillViewProbe;
+  view->SetPriceSource([](const CString& symbol) { return symbol == "TXFA7" ? 18020.0 : 0.0; });
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 400), frame_, 59648));
+  FakeMessages first({FutOptFillMessage("4", "F1", "B", "TXFA7", "", "0", "18000", "2"),
+                      FillMessage("10", "0", "S", "2317", "208", "1000")});
+  FakeMessages more({FutOptFillMessage("4", "F2", "S", "TXO18000L7", "", "1", "120", "3")});
+  view->OnMessages(first, TRUE);
+  view->OnMessages(more, FALSE);
+  ASSERT_EQ(view->GetRows().size(), 2u) << "the stock fill is the stock report's";
+  CXTPReportRecords* records = view->GetGrid().GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  auto cell = [&](int row, int item) { return CString(records->GetAt(row)->GetItem(item)->GetCaption(nullptr)); };
+  EXPECT_EQ(cell(0, 2), CString("TXFA7"));
+  EXPECT_EQ(cell(0, 9), CString("18,000.00")) << "bought at";
+  EXPECT_EQ(cell(0, 10), CString("2"));
+  EXPECT_EQ(cell(0, 6), CString("")) << "nothing sold";
+  EXPECT_EQ(cell(0, 12), CString("18,020.00")) << "the live price";
+  EXPECT_EQ(cell(1, 7), CString("3"));
+  EXPECT_EQ(cell(1, 12), CString("--")) << "no quote";
+  view->OnMessages(more, TRUE);
+  EXPECT_EQ(view->GetRows().size(), 1u);
+  view->DestroyWindow();
+}
 
 class FillViewProbe : public CReportView {
  public:

@@ -14,6 +14,7 @@
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
 #include "miratholm/trade/acctreports/CReportFXOPTOI.h"
+#include "miratholm/trade/acctreports/CReportMatchViewFX.h"
 #include "miratholm/trade/acctreports/CReportTransQuery.h"
 #include "miratholm/trade/acctreports/CReportView.h"
 #include "platform/mfc/CDC.h"
@@ -564,4 +565,5 @@ void RegisterAccountReportViews() {
   SetModuleViewClass(CReportStoreQueryView::kModule, RUNTIME_CLASS(CReportStoreQueryView));
   SetModuleViewClass(CReportTransQuery::kModule, RUNTIME_CLASS(CReportTransQuery));
   SetModuleViewClass(CReportFXOPTOI::kModule, RUNTIME_CLASS(CReportFXOPTOI));
+  SetModuleViewClass(CReportMatchViewFX::kModule, RUNTIME_CLASS(CReportMatchViewFX));
 }

@@ -1,0 +1,57 @@
+// CReportMatchViewFX: the report desktop's futures and options fill report (module 11). Until
+// the report account is verified it shows the report login panel; then the account's futures
+// and options fills from its report messages (type 4), one row per order with its fills summed
+// (a combination's second leg a line under it): time, order number, contract, kind, offset,
+// the sell and buy prices and contracts, the state, the live price and the source. The account
+// line and the band under the grid show the account's futures figures ("Q011", asked of the
+// report service asynchronously: the service announces the answer on the account's channel).
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CFigureBand2.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+
+class CReportMatchViewFX : public CReportGridView {
+  DECLARE_DYNCREATE(CReportMatchViewFX)
+ public:
+  enum { kModule = 11, kGridId = 9706 };
+  CReportMatchViewFX();
+
+  static const std::vector<CString>& ColumnKeys();
+  const std::vector<ReportFutOptFill>& GetFills() const { return m_fills; }
+  const std::vector<FutOptFillRow>& GetRows() const { return m_rows; }
+  BOOL HasFigures() const { return m_bFigures; }
+  double GetFigure(int i) const { return m_figures[i]; }
+  // The live price of a contract (0 without one); the quotes' by default.
+  void SetPriceSource(std::function<double(const CString&)> source) { m_price = std::move(source); }
+  BOOL RefreshPrices() override;
+
+ protected:
+  const char* QueryCodes() const override { return "Q011"; }
+  BOOL IsAsyncQuery() const override { return TRUE; }
+  BOOL UsesMessages() const override { return TRUE; }
+  void OnMessages(IMSGData& data, BOOL replace) override;
+  LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
+  BOOL HasReport() const override { return !m_fills.empty() || m_bFigures; }
+  void ClearReport() override;
+  BOOL ReadAnswer(IDrixTDF* answer) override;
+  const std::vector<CString>& Keys() const override { return ColumnKeys(); }
+  CString ColumnCaption(int i) const override;
+  int ColumnAlign(int i) const override;
+  int ColumnWidth(int) const override { return 80; }
+  int RowCount() const override { return static_cast<int>(m_rows.size()); }
+  void AddRecords() override;
+  UINT TitleText() const override { return 50219; }
+  void PaintAccount(CDC& dc, const CRect& rc) override;
+  void PaintSummary(CDC& dc, const CRect& rc) override;
+
+  std::vector<ReportFutOptFill> m_fills;
+  std::vector<FutOptFillRow> m_rows;
+  std::vector<double> m_prices;  // the live price of each row's contract, then its legs'
+  std::function<double(const CString&)> m_price;
+  double m_figures[8] = {};
+  BOOL m_bFigures = FALSE;
+  CFigureBand2 m_accountBand, m_figureBand;
+};
