@@ -205,6 +205,23 @@ class CHalpTestSource : public IQuoteDataSource {
     c.snapshot = &snap;
     Push(c);
   }
+  // The derived orders' best bid and ask of a futures symbol (QUOTE_NOVALUE: none).
+  void DerivedBook(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
+    QuoteSnapshot snap;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      QuoteSnapshot& q = snaps_[sym];
+      q.derivedBid = {bid, bidVol};
+      q.derivedAsk = {ask, askVol};
+      q.seq++;
+      snap = q;
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_BOOK;
+    c.snapshot = &snap;
+    Push(c);
+  }
   // The odd-lot book: five levels a tick apart from the best bid and ask, shares growing by one.
   void OddBook(int sym, int32_t bid, int32_t bidVol, int32_t ask, int32_t askVol) {
     QuoteSnapshot snap;

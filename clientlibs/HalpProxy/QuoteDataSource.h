@@ -192,6 +192,9 @@ struct QuoteSnapshot {
   // Futures and options.
   int32_t openInterest = QUOTE_NOVALUE;
   int32_t settlement = QUOTE_NOVALUE;  // today's settlement once known
+  // Futures: the best bid and ask of the derived orders (those the exchange derives from spread
+  // orders); price QUOTE_NOVALUE when there are none.
+  QuoteBookLevel derivedBid, derivedAsk;
   // Odd lots (Taiwan stocks): price, shares and book of the odd-lot session.
   int32_t oddLast = QUOTE_NOVALUE;
   int64_t oddVolume = 0;

@@ -27,7 +27,7 @@ bool IsPriceField(int f) {
     case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_UPLIMIT: case SF_DOWNLIMIT:
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
-    case SF_BARLOW: case SF_ODDLAST:
+    case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
@@ -295,6 +295,8 @@ long CStockKey::GetField(int f) const {
   if (f >= SF_ODDBIDVOL1 && f < SF_ODDBIDVOL1 + 5) return level(s.oddBids[f - SF_ODDBIDVOL1], true);
   if (f >= SF_ODDASK1 && f < SF_ODDASK1 + 5) return level(s.oddAsks[f - SF_ODDASK1], false);
   if (f >= SF_ODDASKVOL1 && f < SF_ODDASKVOL1 + 5) return level(s.oddAsks[f - SF_ODDASKVOL1], true);
+  if (f == SF_DERIVEDBID || f == SF_DERIVEDBIDVOL) return level(s.derivedBid, f == SF_DERIVEDBIDVOL);
+  if (f == SF_DERIVEDASK || f == SF_DERIVEDASKVOL) return level(s.derivedAsk, f == SF_DERIVEDASKVOL);
   if (f == SF_ODDBIDSUM || f == SF_ODDASKSUM || f == SF_BIDVOLSUM || f == SF_ASKVOLSUM) {
     const QuoteBookLevel* side = f == SF_ODDBIDSUM ? s.oddBids
                                  : f == SF_ODDASKSUM ? s.oddAsks

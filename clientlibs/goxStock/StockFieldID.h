@@ -42,6 +42,10 @@ enum : int {
   SF_UNIT = 128,        // multiplier of volumes into shown units: 1 (volumes are in lots already)
   SF_CURRENCY = 184,    // text
   SF_UNDERLYING = 208,  // text: underlying symbol id
+  SF_DERIVEDBID = 193,     // futures: best bid of the derived orders (194 its volume)
+  SF_DERIVEDBIDVOL = 194,
+  SF_DERIVEDASK = 195,     // best ask of the derived orders (196 its volume)
+  SF_DERIVEDASKVOL = 196,
   SF_DEALID = 220,      // money-market deals, tick series 1: the deal's id
   SF_DEALPAPER = 221,   // its paper class, 1..5
   SF_DEALSIDE = 222,    // its side class, 1 or 2

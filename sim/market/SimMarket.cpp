@@ -617,6 +617,13 @@ void SimMarket::SetBook(int sym, double p) {
     q.asks[k].price = price;
     q.asks[k].volume = volumeAt(oldAsks, price, k, locked && k == 0);
   }
+  // Futures: spread orders put derived orders at the best prices, a share of the book there
+  // (worked out from the book, so the day's random stream stays as it was).
+  if (d.info.symbolType == QUOTE_TYPE_FUTURES) {
+    q.derivedBid = q.derivedAsk = QuoteBookLevel();
+    if (q.bids[0].price != NV) q.derivedBid = {q.bids[0].price, std::max<int32_t>(1, q.bids[0].volume / 6)};
+    if (q.asks[0].price != NV) q.derivedAsk = {q.asks[0].price, std::max<int32_t>(1, q.asks[0].volume / 7)};
+  }
 }
 
 int32_t SimMarket::DealVolume(int sym, double scale) {

@@ -3,6 +3,7 @@
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CF10QuickWatchWnd.h"
 #include "miratholm/tick/child/CHistTickChartWnd.h"
+#include "miratholm/tick/child/CTickDerivedOrdersWnd.h"
 #include "miratholm/tick/child/CTickBAChartWnd.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/COddTickChart.h"
@@ -26,6 +27,7 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindOddTS, RUNTIME_CLASS(CTickTSOddWnd));
   SetTickChildClass(kTickKindBAChart, RUNTIME_CLASS(CTickBAChartWnd));
   SetTickChildClass(kTickKindQuickWatch, RUNTIME_CLASS(CF10QuickWatchWnd));
+  SetTickChildClass(kTickKindDerivedOrders, RUNTIME_CLASS(CTickDerivedOrdersWnd));
   RegisterTickChartModuleViews();
   RegisterTickTSModuleView();
 }
