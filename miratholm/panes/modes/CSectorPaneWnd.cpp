@@ -359,6 +359,7 @@ int CSectorPaneWnd::TitleHeight() {
 void CSectorPaneWnd::Layout() {
   CSectorModeData* md = GetSectorSettings();
   if (!m_hWnd || md == nullptr || !m_grid.GetSafeHwnd()) return;
+  m_grid.ApplyAutoPageSettings();
   CRect client;
   GetClientRect(&client);
   const int cx = client.Width(), cy = client.Height();

@@ -785,3 +785,64 @@ TEST_F(ModePanesTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Members that do not all fit get the grid's own scroll bar and page button: the bar scrolls
+// the rows, the button turns pages by themselves (the last page aligned to the end once, then the
+// first again) and keeps the state in the settings.
+TEST_F(ModePanesTest, TheSectorMemberGridScrollsAndPagesItsRows) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorMemberGrid& grid = sector->MemberGrid();
+  ASSERT_TRUE(grid.GetSafeHwnd());
+  // A sub-group of more than four members.
+  for (int i = 0; i < 40 && sector->Members().size() <= 4; ++i) sector->StepSubGroup(1);
+  // Few rows of room: the sector's members do not all fit.
+  CRect rc;
+  grid.GetWindowRect(&rc);
+  sector->ScreenToClient(&rc);
+  grid.MoveWindow(rc.left, rc.top, rc.Width(), grid.RowHeight() * 4 + 4, TRUE);
+  grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const int n = static_cast<int>(sector->Members().size());
+  ASSERT_GT(n, 4);
+  ASSERT_TRUE(grid.NeedsScrollBar());
+  EXPECT_TRUE(grid.IsScrollBarShown());
+  CWnd* bar = grid.GetDlgItem(CSectorMemberGrid::kIdScrollBar);
+  CWnd* button = grid.GetDlgItem(CSectorMemberGrid::kIdPageButton);
+  ASSERT_TRUE(bar && button);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_TRUE(button->IsWindowVisible());
+  grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(grid.TopRow(), 1);
+  grid.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  const int last = grid.TopRow();
+  EXPECT_GT(last, 1);
+  grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  EXPECT_EQ(grid.TopRow(), 0);
+  // The button turns the pages; its state is the settings' CycleMode.
+  auto* md = sector->GetSectorSettings();
+  ASSERT_NE(md, nullptr);
+  md->SetCycleMode(0);
+  grid.ApplyAutoPageSettings();
+  grid.SendMessage(WM_COMMAND, MAKEWPARAM(CSectorMemberGrid::kIdPageButton, BN_CLICKED), reinterpret_cast<LPARAM>(button->m_hWnd));
+  EXPECT_TRUE(grid.IsAutoPage());
+  EXPECT_EQ(md->GetCycleMode(), 1);
+  std::vector<int> tops;
+  for (int i = 0; i < 8 && (tops.empty() || tops.back() != 0 || tops.size() == 1); ++i) {
+    grid.PageOnce();
+    tops.push_back(grid.TopRow());
+  }
+  ASSERT_GE(tops.size(), 2u);
+  EXPECT_EQ(tops.back(), 0) << "back to the first page";
+  EXPECT_EQ(tops[tops.size() - 2], last) << "the last page ends with the last row";
+  grid.SendMessage(WM_COMMAND, MAKEWPARAM(CSectorMemberGrid::kIdPageButton, BN_CLICKED), reinterpret_cast<LPARAM>(button->m_hWnd));
+  EXPECT_FALSE(grid.IsAutoPage());
+  EXPECT_EQ(md->GetCycleMode(), 0);
+  grid.PageOnce();
+  EXPECT_EQ(grid.TopRow(), 0);
+  KeepShot("sector-scroll");
+}
+
+}  // namespace

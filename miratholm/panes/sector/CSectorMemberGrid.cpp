@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/sector/SectorHost.h"
@@ -41,7 +42,119 @@ BEGIN_MESSAGE_MAP(CSectorMemberGrid, CWnd)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
   ON_WM_TIMER()
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+  ON_WM_DESTROY()
+  ON_BN_CLICKED(kIdPageButton, OnPageButton)
 END_MESSAGE_MAP()
+
+namespace {
+constexpr int kBarWidth = 16;
+constexpr UINT kStrPageTip = 43671;
+}  // namespace
+
+bool CSectorMemberGrid::NeedsScrollBar() const {
+  return m_host && m_rowHeight > 0 && m_host->GetMemberCount() > VisibleRows();
+}
+
+void CSectorMemberGrid::LayoutScrollBar() {
+  if (!m_hWnd || !m_scroll.GetSafeHwnd()) return;
+  CRect c;
+  GetClientRect(&c);
+  m_height = c.Height();
+  const bool want = NeedsScrollBar() && c.Width() > 4 * kBarWidth && c.Height() > 2 * kBarWidth;
+  if (want) {
+    m_scroll.MoveWindow(c.right - kBarWidth, 0, kBarWidth, c.Height() - kBarWidth, FALSE);
+    m_pageButton.MoveWindow(c.right - kBarWidth, c.Height() - kBarWidth, kBarWidth, kBarWidth, FALSE);
+  } else {
+    m_pageButton.MoveWindow(0, 0, 0, 0, FALSE);
+    SetTopRow(0);
+  }
+  m_scroll.ShowWindow(want ? SW_SHOWNA : SW_HIDE);
+  m_pageButton.ShowWindow(want ? SW_SHOWNA : SW_HIDE);
+  if (want != m_scrollShown) {
+    m_scrollShown = want;
+    Invalidate(FALSE);
+  }
+  UpdateScrollRange();
+}
+
+void CSectorMemberGrid::UpdateScrollRange() {
+  if (!m_scroll.GetSafeHwnd()) return;
+  const int n = m_host ? m_host->GetMemberCount() : 0;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = std::max(n - 1, 0);
+  si.nPage = static_cast<UINT>(VisibleRows());
+  si.nPos = m_top;
+  m_scroll.SetScrollInfo(&si, TRUE);
+}
+
+void CSectorMemberGrid::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  LayoutScrollBar();
+  SetTopRow(m_top);
+}
+
+void CSectorMemberGrid::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int page = VisibleRows();
+  switch (code) {
+    case SB_LINEUP: SetTopRow(m_top - 1); break;
+    case SB_LINEDOWN: SetTopRow(m_top + 1); break;
+    case SB_PAGEUP: SetTopRow(m_top - page); break;
+    case SB_PAGEDOWN: SetTopRow(m_top + page); break;
+    case SB_TOP: SetTopRow(0); break;
+    case SB_BOTTOM: SetTopRow(m_host ? m_host->GetMemberCount() : 0); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTopRow(static_cast<int>(pos)); break;
+    default: return;
+  }
+}
+
+void CSectorMemberGrid::SetAutoPage(bool on, int seconds) {
+  seconds = std::clamp(seconds, 1, 3600);
+  if (m_pageButton.GetSafeHwnd()) m_pageButton.SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+  // The same state keeps its running period.
+  if (on == m_autoPage && seconds == m_pageSeconds) return;
+  m_autoPage = on;
+  m_pageSeconds = seconds;
+  if (!m_hWnd) return;
+  KillTimer(kPageTimer);
+  if (on) SetTimer(kPageTimer, static_cast<UINT>(seconds) * 1000, nullptr);
+}
+
+void CSectorMemberGrid::ApplyAutoPageSettings() {
+  CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr;
+  if (md) SetAutoPage(md->GetCycleMode() != 0, md->GetCycleSec());
+}
+
+void CSectorMemberGrid::PageOnce() {
+  const int n = m_host ? m_host->GetMemberCount() : 0, page = VisibleRows();
+  if (!m_autoPage || !NeedsScrollBar() || n <= page) return;
+  // A page on; the last page ends flush with the last row once, then back to the first.
+  int top = m_top + page;
+  if (m_top + page >= n) top = 0;
+  else if (top + page > n) top = n - page;
+  SetTopRow(top);
+}
+
+void CSectorMemberGrid::OnPageButton() {
+  SetAutoPage(!m_autoPage, [&] {
+    CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr;
+    return md ? md->GetCycleSec() : 5;
+  }());
+  if (CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr) md->SetCycleMode(m_autoPage ? 1 : 0);
+  if (CWnd* parent = GetParent()) parent->SetFocus();
+}
+
+void CSectorMemberGrid::OnDestroy() {
+  KillTimer(kPageTimer);
+  KillTimer(kMarkTimer);
+  CWnd::OnDestroy();
+}
 
 long CSectorMemberGrid::Now() const { return m_now ? m_now() : static_cast<long>(std::time(nullptr)); }
 
@@ -66,6 +179,10 @@ bool CSectorMemberGrid::IsMarked(const std::string& symbol, int field) const {
 }
 
 void CSectorMemberGrid::OnTimer(UINT_PTR id) {
+  if (id == kPageTimer) {
+    PageOnce();
+    return;
+  }
   if (id != kMarkTimer) {
     CWnd::OnTimer(id);
     return;
@@ -86,7 +203,19 @@ void CSectorMemberGrid::OnTimer(UINT_PTR id) {
 
 BOOL CSectorMemberGrid::Create(ISectorHost* host, CWnd* parent) {
   m_host = host;
-  return CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent, kId);
+  if (!CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), parent, kId)) return FALSE;
+  CColorScheme* scheme = host ? host->SectorScheme() : nullptr;
+  m_scroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
+                  scheme ? scheme->GetStyle() : 0);
+  // A push-like check box: pressed while the pages turn by themselves.
+  m_pageButton.Create(Acp("頁"), WS_CHILD | BS_CHECKBOX | BS_PUSHLIKE | BS_CENTER, CRect(0, 0, 0, 0), this, kIdPageButton);
+  if (m_pageTip.Create(this)) {
+    CString tip;
+    tip.LoadString(kStrPageTip);
+    m_pageTip.AddWindowTool(&m_pageButton, tip);
+  }
+  ApplyAutoPageSettings();
+  return TRUE;
 }
 
 std::vector<int> CSectorMemberGrid::Fields() const {
@@ -110,6 +239,7 @@ void CSectorMemberGrid::SetTopRow(int top) {
     m_top = top;
     if (m_hWnd) Invalidate(FALSE);
   }
+  UpdateScrollRange();
 }
 
 void CSectorMemberGrid::EnsureVisible(int i) {
@@ -128,11 +258,15 @@ void CSectorMemberGrid::OnPaint() {
   CBitmap bmp;
   if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
     CBitmap* old = mem.SelectObject(&bmp);
+    m_painting = true;
     Paint(&mem, client);
+    m_painting = false;
     pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
     mem.SelectObject(old);
   } else {
+    m_painting = true;
     Paint(&pdc, client);
+    m_painting = false;
   }
 }
 
@@ -151,14 +285,17 @@ void CSectorMemberGrid::Paint(CDC* dc, const CRect& rect) {
   const int digit = font ? std::max(font->GetDigitWidth(), 6) : 7;
   while (!m_shown.empty() && rect.Width() / (static_cast<int>(m_shown.size()) + 2) < digit * 7) m_shown.pop_back();
   const int n = static_cast<int>(m_shown.size()) + 1;
-  const int w = rect.Width();
+  // The scroll bar takes the right strip of the window (not of a print).
+  const bool onWindow = m_painting;
+  if (onWindow && NeedsScrollBar() != m_scrollShown) LayoutScrollBar();
+  const int w = rect.Width() - (onWindow && m_scrollShown ? kBarWidth : 0);
   m_edges.clear();
   // The name column takes two shares.
   for (int c = 0; c <= n; ++c) m_edges.push_back(rect.left + (c == 0 ? 0 : w * (c + 1) / (n + 1)));
   int y = rect.top;
   const int sortField = m_host->SortField(), sortType = m_host->SortDirection();
   if (md->GetShowHeader()) {
-    m_header = {rect.left, y, rect.right, y + m_rowHeight};
+    m_header = {rect.left, y, rect.left + w, y + m_rowHeight};
     dc->FillSolidRect(&m_header, m_host->SectorColor(kColHeader));
     dc->SetTextColor(m_host->SectorColor(kColTitle));
     for (int c = 0; c < n; ++c) {

@@ -5,14 +5,19 @@
 // framed, the name under the mouse underlined, a cell whose text changed marked until the next
 // second of the clock is over (framed, or filled with the system parameter
 // "ShowDataUpdateBkClr"). Fields that would not fit stay out from the last
-// one on; rows that do not fit scroll (wheel, the pane's Up/Down keep the selection in view).
-// UI thread only.
+// one on; rows that do not fit scroll: the grid's own scroll bar (8058) at its right, the wheel,
+// the pane's Up/Down keeping the selection in view, and the paging toggle (8028) below the bar,
+// which turns a page every CycleSec seconds (the last page aligned to the end once, then back to
+// the first) and keeps its state as the settings' CycleMode. UI thread only.
 #pragma once
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "platform/mfc/CButton.h"
 #include "platform/mfc/CWnd.h"
 
 class ISectorHost;
@@ -20,6 +25,8 @@ class ISectorHost;
 class CSectorMemberGrid : public CWnd {
  public:
   static constexpr UINT kId = 8421;
+  static constexpr UINT kIdScrollBar = 8058, kIdPageButton = 8028;
+  static constexpr UINT kPageTimer = 2;
 
   CSectorMemberGrid() = default;
   ~CSectorMemberGrid() override = default;
@@ -40,6 +47,15 @@ class CSectorMemberGrid : public CWnd {
   bool IsMarked(const std::string& symbol, int field) const;
   // The clock of the marks, whole seconds (the wall clock unless set).
   void SetClock(std::function<long()> now) { m_now = std::move(now); }
+  // Whether the rows do not all fit (the scroll bar and the page button show).
+  bool NeedsScrollBar() const;
+  bool IsScrollBarShown() const { return m_scrollShown; }
+  // Automatic paging: on or off every seconds (the settings' CycleMode and CycleSec).
+  void SetAutoPage(bool on, int seconds);
+  void ApplyAutoPageSettings();
+  bool IsAutoPage() const { return m_autoPage; }
+  // One turn of the paging timer.
+  void PageOnce();
 
  protected:
   afx_msg void OnPaint();
@@ -51,10 +67,16 @@ class CSectorMemberGrid : public CWnd {
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnPageButton();
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
   int RowAt(CPoint p) const;
+  void LayoutScrollBar();
+  void UpdateScrollRange();
   int VisibleRows() const;
   long Now() const;
   // Notes a cell's text; true while it is marked.
@@ -73,4 +95,9 @@ class CSectorMemberGrid : public CWnd {
   RECT m_header = {0, 0, 0, 0};
   int m_rowHeight = 18, m_bodyTop = 0, m_top = 0, m_hover = -1, m_height = 0;
   bool m_tracking = false;  // the window asked to hear when the mouse leaves
+  CFlatScrollbar m_scroll;
+  CButton m_pageButton;
+  CGoxToolTip m_pageTip;
+  bool m_scrollShown = false, m_autoPage = false, m_painting = false;
+  int m_pageSeconds = 0;
 };
