@@ -375,4 +375,53 @@ TEST_F(QuickReportPaneTest, AFuturesOrderIsAskedAloneByItsNumber) {
   ts->Release();
 }
 
+// A two-leg futures order shows as two rows, the second leg's under the order's, and the two
+// stay together whatever the grid is sorted by.
+TEST_F(QuickReportPaneTest, ATwoLegOrderShowsEachLegInARowOfItsOwn) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  books.AddContract("TXFB7", "TXF", "0", 22050, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  for (bool pair : {false, true}) {
+    sim::FuturesOrderRequest o;
+    o.aid = "A123";
+    o.productType = "0";
+    o.comm = "TXFA7";
+    o.bs = "B";
+    o.priceType = "L";
+    o.price = pair ? "50" : "21990";
+    o.quantity = "1";
+    o.offset = "0";
+    if (pair) o.comm2 = "TXFB7", o.bs2 = "S";
+    ASSERT_TRUE(books.PlaceOrder(o).ok());
+  }
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
+  ts->Release();
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(11); });
+  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 2; }));
+  CXTPReportControl* grid = c->GetOrdersGrid();
+  for (BOOL ascending : {TRUE, FALSE}) {
+    grid->GetColumns()->SetSortColumn(grid->GetColumns()->Find(8), ascending);
+    grid->Populate();
+    ASSERT_EQ(grid->GetRows()->GetCount(), 3) << "three rows for the two orders";
+    int legs = 0;
+    for (int i = 0; i < 3; ++i) {
+      const COrder* o = c->GetOrderAt(i);
+      if (std::string(o->ProdID) != "TXFB7") continue;
+      ++legs;
+      EXPECT_EQ(o->BS, 'S') << "the second leg's side";
+      ASSERT_GT(i, 0);
+      EXPECT_EQ(std::string(c->GetOrderAt(i - 1)->ProdID2), "TXFB7") << "under its order's row";
+    }
+    EXPECT_EQ(legs, 1);
+  }
+}
+
 }  // namespace

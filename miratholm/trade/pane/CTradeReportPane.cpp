@@ -888,7 +888,35 @@ CTradeReportOrderRec* CTradeReportController::MakeOrderRow(const YorvP_RECORD* r
     buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
     if (m_nShownMarket != 2) buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
   }
-  return new CTradeReportOrderRec(bChecked, buttons, order.release(), TRUE, nullptr);
+  const bool twoLegs = m_nShownMarket == 1 && !order->ProdID2.IsEmpty();
+  auto* row = new CTradeReportOrderRec(bChecked, buttons, order.release(), TRUE, nullptr);
+  if (twoLegs) {
+    // A two-leg order shows its second leg in a row of its own under the order's row (a child
+    // row, so that a sort keeps the two together): that leg's symbol and side, nothing to check
+    // and no buttons; the order's own row acts for both.
+    const COrder& first = *row->GetOrder();
+    auto* leg = new COrder(first);
+    leg->ProdID = first.ProdID2;
+    leg->ProdName = first.ProdName2;
+    leg->ProdID2.Empty();
+    leg->ProdName2.Empty();
+    leg->BS = static_cast<char>(first.SecondBS());
+    auto* legRow = new CTradeReportOrderRec(FALSE, new CPtrArray, leg, FALSE, nullptr);
+    if (CXTPReportRecordItem* check = legRow->GetItem(0)) check->HasCheckbox(FALSE);
+    row->GetChilds()->Add(legRow);
+    row->SetExpanded(TRUE);
+  }
+  return row;
+}
+
+void CTradeReportController::FreeRowOrders(CXTPReportRecord* pRecord) {
+  if (pRecord == nullptr) return;
+  if (pRecord->HasChildren())
+    for (int i = 0; i < pRecord->GetChilds()->GetCount(); ++i) FreeRowOrders(pRecord->GetChilds()->GetAt(i));
+  if (auto* row = dynamic_cast<CStockTradeRec*>(pRecord)) {
+    delete row->GetOrder();
+    row->SetOrder(nullptr);
+  }
 }
 
 void CTradeReportController::ShowOrderRows() {
@@ -972,8 +1000,7 @@ int CTradeReportController::RefreshOrder(const CString& orderNo) {
       CTradeReportOrderRec* fresh = MakeOrderRow(rec, FALSE);
       if (fresh == nullptr || fresh->GetOrder()->OrderNo != orderNo) {
         if (fresh != nullptr) {
-          delete fresh->GetOrder();
-          fresh->SetOrder(nullptr);
+          FreeRowOrders(fresh);
           delete fresh;
         }
         continue;
@@ -982,9 +1009,7 @@ int CTradeReportController::RefreshOrder(const CString& orderNo) {
       if (auto* check = dynamic_cast<CLombKeyedTextItem*>(fresh->GetItem(0)))
         check->SetChecked(checked && StillWorks(*fresh->GetOrder(), m_nShownMarket));
       if (at >= 0) {
-        auto* old = static_cast<CStockTradeRec*>(rows->GetAt(at));
-        delete old->GetOrder();
-        old->SetOrder(nullptr);
+        FreeRowOrders(rows->GetAt(at));
         rows->RemoveAt(at);
         rows->InsertAt(at, fresh);
         found = 1;
@@ -1052,11 +1077,7 @@ int CTradeReportController::ParseFills(ITSResult* pResult) {
 void CTradeReportController::ClearGrid(CXTPReportControl* pGrid) {
   if (pGrid == nullptr || pGrid->GetRecords() == nullptr) return;
   CXTPReportRecords* records = pGrid->GetRecords();
-  for (int i = 0; i < records->GetCount(); ++i)
-    if (auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i))) {
-      delete row->GetOrder();
-      row->SetOrder(nullptr);
-    }
+  for (int i = 0; i < records->GetCount(); ++i) FreeRowOrders(records->GetAt(i));
   pGrid->ResetContent(FALSE);
   if (auto* header = dynamic_cast<CCustomReportHeader*>(pGrid->GetReportHeader())) header->ResetSortOrder();
 }

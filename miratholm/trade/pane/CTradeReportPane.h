@@ -297,6 +297,8 @@ class CTradeReportController {
   // record does not read as an order.
   CTradeReportOrderRec* MakeOrderRow(const YorvP_RECORD* rec, BOOL bChecked);
   void ShowOrderRows();
+  // Frees the orders of a row and of its leg rows (the rows themselves stay).
+  static void FreeRowOrders(CXTPReportRecord* pRecord);
   // The pushed orders refreshed one by one; false when the grid is to be asked for whole.
   bool RefreshPushedOrders(const std::set<std::string>& numbers);
   int ParseFills(ITSResult* pResult);
