@@ -33,6 +33,8 @@ class CChildViewWnd : public CWnd {
   // The document is being replaced or closed.
   virtual BOOL MarkClosing() { return TRUE; }
   virtual BOOL OnToolCommand(int nId) { return FALSE; }
+  // The chart the frame's drawing tools and data inspector work on in this view; none here.
+  virtual CWnd* GetToolChart() { return nullptr; }
   virtual BOOL OnKeyCommand(UINT vk) { return TranslateFuncKey(vk); }
   // The application's function keys (F2 back, F5, F6 full screen, F9, F12 home to the main
   // frame; Insert, keypad + and -, F7, F8, F10 to this window); FALSE for other keys.

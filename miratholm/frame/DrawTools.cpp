@@ -14,6 +14,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/tick/CTickChartWnd.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
 
@@ -33,7 +34,14 @@ CPaneFrame* ActivePaneFrameOf(CView* view) {
 
 CWnd* CMainFrame::GetActiveToolPane() const {
   CgoxDoc* doc = GetCurrentDoc();
-  if (doc == nullptr || doc->GetPageDocData() == nullptr) return nullptr;
+  if (doc == nullptr) return nullptr;
+  if (doc->GetPageDocData() == nullptr) {
+    // A view of its own (a module's chart) names its chart.
+    auto* docView = dynamic_cast<CgoxView*>(GetCurrentView());
+    auto* child = docView != nullptr ? dynamic_cast<CChildViewWnd*>(docView->GetHostedWnd()) : nullptr;
+    CWnd* chart = child != nullptr ? child->GetToolChart() : nullptr;
+    return chart != nullptr && chart->GetSafeHwnd() != nullptr ? chart : nullptr;
+  }
   CPaneFrame* frame = ActivePaneFrameOf(GetCurrentView());
   CPaneWnd* pane = frame != nullptr && frame->GetSafeHwnd() != nullptr ? frame->GetActivePane() : nullptr;
   auto* kline = dynamic_cast<CKChartPaneWnd*>(pane);
@@ -42,7 +50,8 @@ CWnd* CMainFrame::GetActiveToolPane() const {
 }
 
 int CMainFrame::GetToolPaneKind(CWnd* pChart) {
-  return dynamic_cast<CTAChartWnd*>(pChart) != nullptr ? CToolMgr::kPaneKindKLine : 0;
+  if (dynamic_cast<CTAChartWnd*>(pChart) != nullptr) return CToolMgr::kPaneKindKLine;
+  return dynamic_cast<CTickChartWnd*>(pChart) != nullptr ? CToolMgr::kPaneKindTick : 0;
 }
 
 BOOL CMainFrame::CanActivePaneUseTool(int nType) const {
@@ -99,7 +108,17 @@ void CMainFrame::OnToolGroupCommand(UINT nID) {
 void CMainFrame::OnUpdateToolGroupCommand(CCmdUI* pCmdUI) {
   const int icon = GetToolButtonIcon(pCmdUI->m_nID);
   const BOOL showsTool = icon >= kCmdFirstDrawTool && icon <= kCmdLastDrawTool;
-  pCmdUI->Enable(showsTool && CanActivePaneUseTool(icon - kCmdFirstDrawTool));
+  // The drop-down stays open to a chart that admits another tool of the group (the tick chart
+  // takes the data inspector of the analysis lines' group).
+  static constexpr int kGroupTools[3][8] = {{6232, 6243, 6234, 6233, 6235},
+                                            {6236, 6237, 6238, 6239, 6240, 6241, 6242, 6244},
+                                            {6246, 6247, 6248, 6249, 6250, 6245}};
+  BOOL usable = showsTool && CanActivePaneUseTool(icon - kCmdFirstDrawTool);
+  const int group = static_cast<int>(pCmdUI->m_nID) - kCmdFirstToolGroup;
+  if (!usable && group >= 0 && group < 3)
+    for (int cmd : kGroupTools[group])
+      if (cmd != 0 && CanActivePaneUseTool(cmd - kCmdFirstDrawTool)) usable = TRUE;
+  pCmdUI->Enable(showsTool && usable);
   // Checked while the current tool is one of the group's, which the button then shows.
   const int current = GetDrawToolType();
   const BOOL holds = current != kToolModify &&

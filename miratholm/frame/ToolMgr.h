@@ -27,6 +27,8 @@ class CToolMgr {
   };
   // The kind of chart surface a tool is matched against: the K-line chart's.
   static constexpr int kPaneKindKLine = 0x3002;
+  // The intraday tick chart's: only the data inspector and the modify tool fit it.
+  static constexpr int kPaneKindTick = 0x1001;
 
   CToolMgr() = default;
   CToolMgr(const CToolMgr&) = delete;

@@ -127,6 +127,8 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   // A print or preview page: the view scaled to the paper (centred below a margin for the print
   // kinds 1 and 2), each of its windows at its place.
   void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
+  // The frame's tools work on the pane's chart (the tick chart admits the data inspector).
+  CWnd* GetToolChart() override { return m_pane.GetModuleChart(); }
 
  protected:
   // What the view prints at the DC's scale: the chart pane at its place.
