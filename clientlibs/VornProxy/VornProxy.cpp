@@ -285,6 +285,9 @@ struct State {
   std::map<std::string, std::vector<long>> programs;
   long nextID = 1;
   std::map<std::pair<std::string, int>, Vorn_TDATE> tdates;
+  std::map<std::pair<std::string, int>, int> accTDates;
+  std::map<std::pair<std::string, std::string>, std::pair<int, int>> subTTIds;
+  std::map<std::pair<std::string, int>, int> subTTSessions;
   std::map<std::string, int> tsStatus;
   std::map<std::tuple<std::string, std::string, int>, std::string> holdings;
   std::deque<std::pair<int, std::string>> calls;
@@ -573,6 +576,9 @@ void VornFini() {
   s.updates.clear();
   s.programs.clear();
   s.tdates.clear();
+  s.accTDates.clear();
+  s.subTTIds.clear();
+  s.subTTSessions.clear();
   s.tsStatus.clear();
   s.holdings.clear();
   s.calls.clear();
@@ -927,6 +933,60 @@ BOOL VornSetTDate(LPCSTR lpszTSID, int nType, const Vorn_TDATE* pDate) {
   std::lock_guard<std::mutex> lock(S().mu);
   S().tdates[{lpszTSID, nType}] = *pDate;
   return TRUE;
+}
+
+BOOL VornSetAccTDate(LPCSTR lpszTSID, int nAccType, const int* pDate) {
+  if (!lpszTSID || !pDate) return FALSE;
+  std::lock_guard<std::mutex> lock(S().mu);
+  S().accTDates[{lpszTSID, nAccType}] = *pDate;
+  return TRUE;
+}
+
+BOOL VornGetAccTDate(LPCSTR lpszTSID, int nAccType, int* pDate) {
+  if (!lpszTSID || !pDate) return FALSE;
+  std::lock_guard<std::mutex> lock(S().mu);
+  auto it = S().accTDates.find({lpszTSID, nAccType});
+  if (it == S().accTDates.end()) return FALSE;
+  *pDate = it->second;
+  return TRUE;
+}
+
+void VornClearTDateSubTTMap(LPCSTR lpszTSID) {
+  const std::string tsid = lpszTSID ? lpszTSID : "";
+  std::lock_guard<std::mutex> lock(S().mu);
+  std::erase_if(S().subTTIds, [&](const auto& e) { return e.first.first == tsid; });
+  std::erase_if(S().subTTSessions, [&](const auto& e) { return e.first.first == tsid; });
+}
+
+BOOL VornSetID2SubTT(LPCSTR lpszTSID, LPCSTR lpszID, int nKey, int nSubKey) {
+  if (!lpszTSID || !lpszID || !*lpszID) return FALSE;
+  std::lock_guard<std::mutex> lock(S().mu);
+  S().subTTIds[{lpszTSID, lpszID}] = {nKey, nSubKey};
+  return TRUE;
+}
+
+BOOL VornGetID2SubTT(LPCSTR lpszTSID, LPCSTR lpszID, int* pKey, int* pSubKey) {
+  if (!lpszTSID || !lpszID) return FALSE;
+  std::lock_guard<std::mutex> lock(S().mu);
+  auto it = S().subTTIds.find({lpszTSID, lpszID});
+  if (it == S().subTTIds.end()) return FALSE;
+  if (pKey) *pKey = it->second.first;
+  if (pSubKey) *pSubKey = it->second.second;
+  return TRUE;
+}
+
+BOOL VornSetSubTT2Session(LPCSTR lpszTSID, int nSubTT, int nSession) {
+  if (!lpszTSID) return FALSE;
+  std::lock_guard<std::mutex> lock(S().mu);
+  S().subTTSessions[{lpszTSID, nSubTT}] = nSession;
+  return TRUE;
+}
+
+int VornGetSubTT2Session(LPCSTR lpszTSID, int nSubTT) {
+  if (!lpszTSID) return 0;
+  std::lock_guard<std::mutex> lock(S().mu);
+  auto it = S().subTTSessions.find({lpszTSID, nSubTT});
+  return it == S().subTTSessions.end() ? 0 : it->second;
 }
 
 BOOL VornSetTSStatus(LPCSTR lpszTSID, int nStatus) {

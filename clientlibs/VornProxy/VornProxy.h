@@ -176,5 +176,14 @@ BOOL VornCall(LPCSTR lpszApp, long nID, int nCode, LPCSTR lpszText);
 // Trade dates and trade-service state, kept per trade service.
 BOOL VornGetTDate(LPCSTR lpszTSID, int nType, Vorn_TDATE* pDate, LPCSTR lpszKey = nullptr);
 BOOL VornSetTDate(LPCSTR lpszTSID, int nType, const Vorn_TDATE* pDate);
+// An account type's trade date (seconds since 1970 of its local midnight).
+BOOL VornSetAccTDate(LPCSTR lpszTSID, int nAccType, const int* pDate);
+BOOL VornGetAccTDate(LPCSTR lpszTSID, int nAccType, int* pDate);
+// The ids of a trading-session sub-type and the session of a sub-type number.
+void VornClearTDateSubTTMap(LPCSTR lpszTSID);
+BOOL VornSetID2SubTT(LPCSTR lpszTSID, LPCSTR lpszID, int nKey, int nSubKey);
+BOOL VornGetID2SubTT(LPCSTR lpszTSID, LPCSTR lpszID, int* pKey, int* pSubKey);
+BOOL VornSetSubTT2Session(LPCSTR lpszTSID, int nSubTT, int nSession);
+int VornGetSubTT2Session(LPCSTR lpszTSID, int nSubTT);  // 0 when none
 BOOL VornSetTSStatus(LPCSTR lpszTSID, int nStatus);
 BOOL VornSetAccountHolding(LPCSTR lpszTSID, LPCSTR lpszAccount, int nType, LPCSTR lpszList);

@@ -128,6 +128,73 @@ void YorvClearAllCache(LPCSTR szTSID) {
   std::erase_if(S().waiting, [&](const Waiting& w) { return tsid == w.record.TSID; });
 }
 
+namespace {
+struct TDates {
+  std::mutex mu;
+  std::map<std::pair<std::string, int>, YorvTDate> dates;
+  std::map<std::pair<std::string, std::string>, std::pair<int, int>> ids;
+  std::map<std::pair<std::string, int>, int> sessions;
+};
+TDates& D() {
+  static TDates d;
+  return d;
+}
+}  // namespace
+
+BOOL YorvSetTDate(LPCSTR szTSID, int nKey, const YorvTDate* pDate) {
+  if (!szTSID || !pDate) return FALSE;
+  std::lock_guard lk(D().mu);
+  D().dates[{szTSID, nKey}] = *pDate;
+  return TRUE;
+}
+
+BOOL YorvGetTDate(LPCSTR szTSID, int nKey, YorvTDate* pDate) {
+  if (!szTSID || !pDate) return FALSE;
+  std::lock_guard lk(D().mu);
+  auto it = D().dates.find({szTSID, nKey});
+  if (it == D().dates.end()) return FALSE;
+  *pDate = it->second;
+  return TRUE;
+}
+
+void YorvTDateClearSubTTMap(LPCSTR szTSID) {
+  const std::string tsid = szTSID ? szTSID : "";
+  std::lock_guard lk(D().mu);
+  std::erase_if(D().ids, [&](const auto& e) { return e.first.first == tsid; });
+  std::erase_if(D().sessions, [&](const auto& e) { return e.first.first == tsid; });
+}
+
+BOOL YorvSetID2SubTT(LPCSTR szTSID, LPCSTR szID, int nKey, int nSubKey) {
+  if (!szTSID || !szID || !*szID) return FALSE;
+  std::lock_guard lk(D().mu);
+  D().ids[{szTSID, szID}] = {nKey, nSubKey};
+  return TRUE;
+}
+
+BOOL YorvGetID2SubTT(LPCSTR szTSID, LPCSTR szID, int* pKey, int* pSubKey) {
+  if (!szTSID || !szID) return FALSE;
+  std::lock_guard lk(D().mu);
+  auto it = D().ids.find({szTSID, szID});
+  if (it == D().ids.end()) return FALSE;
+  if (pKey) *pKey = it->second.first;
+  if (pSubKey) *pSubKey = it->second.second;
+  return TRUE;
+}
+
+BOOL YorvSetSubTT2Session(LPCSTR szTSID, int nSubTT, int nSession) {
+  if (!szTSID) return FALSE;
+  std::lock_guard lk(D().mu);
+  D().sessions[{szTSID, nSubTT}] = nSession;
+  return TRUE;
+}
+
+int YorvGetSubTT2Session(LPCSTR szTSID, int nSubTT) {
+  if (!szTSID) return 0;
+  std::lock_guard lk(D().mu);
+  auto it = D().sessions.find({szTSID, nSubTT});
+  return it == D().sessions.end() ? 0 : it->second;
+}
+
 LPARAM YorvPostNotify(HWND hWnd, int nKind, const YorvNotifyRecord& record) {
   if (!IsWindow(hWnd)) return 0;
   LPARAM handle;

@@ -59,6 +59,22 @@ void YorvSetTSServiceType(LPCSTR szTSID, int nTypes);
 // Forgets what is kept for the service: its waiting notifications.
 void YorvClearAllCache(LPCSTR szTSID);
 
+// The trade dates of a trade service the trade module hands on, by which the trade API dates
+// orders and reports: per date key the current date (seconds since 1970 of its local midnight),
+// its flag, the last date and the sub-key; the symbol or commodity ids of a sub-type; the trading
+// session of a sub-type number.
+struct YorvTDate {
+  int tDate = 0, nFlag = 0, tLast = 0, nSubKey = 0;
+};
+BOOL YorvSetTDate(LPCSTR szTSID, int nKey, const YorvTDate* pDate);
+BOOL YorvGetTDate(LPCSTR szTSID, int nKey, YorvTDate* pDate);
+void YorvTDateClearSubTTMap(LPCSTR szTSID);
+BOOL YorvSetID2SubTT(LPCSTR szTSID, LPCSTR szID, int nKey, int nSubKey);
+// The key and sub-key an id was mapped to; FALSE when none.
+BOOL YorvGetID2SubTT(LPCSTR szTSID, LPCSTR szID, int* pKey, int* pSubKey);
+BOOL YorvSetSubTT2Session(LPCSTR szTSID, int nSubTT, int nSession);
+int YorvGetSubTT2Session(LPCSTR szTSID, int nSubTT);  // 0 when none
+
 // Posts 0x496 (kind, handle) to hWnd; the handle, or 0 when hWnd is no window.
 LPARAM YorvPostNotify(HWND hWnd, int nKind, const YorvNotifyRecord& record);
 // Copies the record of handle into pBlock (YORV_NOTIFY_BLOCK bytes) and its kind into *pKind,

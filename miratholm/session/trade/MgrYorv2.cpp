@@ -55,6 +55,7 @@ int MethodCodeOf(int tradeMethod) {
 }  // namespace
 
 CTradeSvcMorv2::~CTradeSvcMorv2() {
+  m_dates.reset();
   m_holdings.reset();
   if (m_pTS) m_pTS->Release();
 }
@@ -66,6 +67,28 @@ BOOL CTradeSvcMorv2::RequestHoldingRefresh(int accountType, CHoldingRefresh::Lis
     m_holdings->SetListener(std::move(listener));
   }
   return m_holdings->Request(accountType);
+}
+
+BOOL CTradeSvcMorv2::StartProcTradeData() {
+  if (m_strTSID.IsEmpty() || !m_pTS) return FALSE;
+  if (m_dates) m_dates->Stop();
+  else m_dates = std::make_unique<CTradeDates>(m_strTSID, m_pTS);
+  for (int i = 0;; ++i) {
+    YorvP_ACCOUNT_INFO account{};
+    if (!m_pTS->GetAccount(i, &account)) break;
+    std::memset(account.Password, 0, sizeof account.Password);
+    m_dates->FindDateNode(account.Type, TRUE);
+  }
+  if (!VornSetTSStatus(m_strTSID, 1)) Log()(8).Write("CTradeSvcMorv2::StartProcTradeData() VornSetTSStatus fail.\n");
+  if (!m_dates->Start()) Log()(8).Write("CTradeSvcMorv2::StartProcTradeData() StartThread fail.\n");
+  return TRUE;
+}
+
+BOOL CTradeSvcMorv2::StopProcTradeData() {
+  if (m_strTSID.IsEmpty() || !m_pTS) return FALSE;
+  if (m_dates) m_dates->Stop();
+  if (!VornSetTSStatus(m_strTSID, 0)) Log()(8).Write("CTradeSvcMorv2::StopProcTradeData() VornSetTSStatus fail.\n");
+  return TRUE;
 }
 
 CString CTradeSvcMorv2::TradeUID(const CString& value) {
@@ -340,6 +363,7 @@ BOOL CMgrYorv2::DoTradeDisconnect(int i, BOOL bSilent) {
 
 BOOL CMgrYorv2::CloseTradeConnection(int i) {
   TradeConnState(i, 0, FALSE);
+  if (CTradeSvcMorv2* service = GetService(i)) service->StopProcTradeData();
   SendLogoutRequest(i);
   if (CTradeUidEntry* entry = TradeUidStore().FindEntry(GetServiceTSID(i))) {
     if (!entry->Exchange(FALSE)) Log()(8).Write("The identity file of UID %s cannot be written.", static_cast<LPCSTR>(entry->MainUID()));
@@ -722,6 +746,7 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
   }
   if (entry) entry->SetLoggedIn(uid, TRUE);
   Log()(64).Write("Handle Trade Date...");
+  service->StartProcTradeData();
   return TRUE;
 }
 

@@ -18,6 +18,7 @@
 #include "clientlibs/goxUtil/CRequestTracker.h"
 #include "miratholm/session/CMgrBase.h"
 #include "miratholm/session/trade/HoldingRefresh.h"
+#include "miratholm/session/trade/TradeDates.h"
 #include "platform/mfc/CMenu.h"
 
 #define WM_TRADE_NOTIFY 1174
@@ -44,11 +45,22 @@ class CTradeSvcMorv2 {
   // told to the login server by the service's worker (HoldingRefresh.h), which starts with the
   // first refresh. FALSE without a trade-service object or for another type.
   BOOL RequestHoldingRefresh(int accountType, CHoldingRefresh::Listener listener);
+  // After a login: the service's trade dates are kept by a worker of their own, with a date node
+  // per account type of its accounts, and the login server hears that the service is up. FALSE
+  // without a trade-service object.
+  BOOL StartProcTradeData();
+  // At a logout: the worker ends, its records and nodes go, and the login server hears that the
+  // service is down.
+  BOOL StopProcTradeData();
+  CTradeDates* GetTradeDates() const { return m_dates.get(); }
+  // The trade date (YYYYMMDD) of an account type, 0 when none is known.
+  int GetAccTDate(int accountType) const { return m_dates ? m_dates->GetAccTDate(accountType) : 0; }
 
  private:
   CString m_strTSID, m_strName, m_strTradeUID;
   ITSObject* m_pTS = nullptr;
   std::unique_ptr<CHoldingRefresh> m_holdings;
+  std::unique_ptr<CTradeDates> m_dates;
 };
 
 class CMgrYorv2;

@@ -2,6 +2,7 @@
 #include "miratholm/session/trade/SignCheckDlg.h"
 #include "miratholm/session/trade/TradeDataQueryDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,24 @@ TEST_F(TradeModule, SilentLoginTakesTheAccountsOrTellsWhyNot) {
   const size_t before = logins();
   EXPECT_FALSE(module_.HandleConn(0, &module_, TRUE, 5, -1));
   EXPECT_EQ(logins(), before) << loginPage;
+}
+
+// After a login the service's worker asks for its trade dates and hands them on; a logout ends it.
+TEST_F(TradeModule, ALoginKeepsTheServicesTradeDates) {
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
+  CTradeSvcMorv2* service = module_.GetService(0);
+  ASSERT_NE(service, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return service->GetAccTDate(1) != 0; }));
+  CTradeDates* dates = service->GetTradeDates();
+  ASSERT_NE(dates, nullptr);
+  EXPECT_TRUE(dates->IsRunning());
+  EXPECT_TRUE(Asked("eTDate"));
+  Vorn_TDATE v{};
+  ASSERT_TRUE(VornGetTDate("BRK", 1, &v));
+  EXPECT_EQ(v.tDate, CTradeDates::DateToTime(service->GetAccTDate(1)));
+  EXPECT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+  EXPECT_FALSE(dates->IsRunning());
+  EXPECT_EQ(dates->GetTDateCount(), 0);
 }
 
 // The logout names the id the service was logged in with: after a futures-password login its
