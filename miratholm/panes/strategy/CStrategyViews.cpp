@@ -691,7 +691,28 @@ BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
   ON_NOTIFY(LVN_KEYDOWN, CViewStrategyDeal::kIdGrid, OnGridKey)
   ON_MESSAGE(CViewStrategyDeal::kIdRecalc, OnRecalc)
   ON_MESSAGE(CViewStrategyDeal::kMsgPositionsDone, OnPositionsDone)
+  ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)
 END_MESSAGE_MAP()
+
+namespace {
+
+// The containers of the strategy-order view's panes show no caption.
+class CStrategyDockContainer : public CXTPDockingPaneTabbedContainer {
+ public:
+  using CXTPDockingPaneTabbedContainer::CXTPDockingPaneTabbedContainer;
+  BOOL IsCaptionShown() const override { return FALSE; }
+};
+
+constexpr UINT kDockManagerId = 0xE8F0;  // the manager's control-bar id in the view
+constexpr int kStatsHeight = 200;        // the statistics panel's own height
+constexpr int kEditLine = 30;            // the edit line under the grid
+
+}  // namespace
+
+CCmdTarget* CStrategyDockManager::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) {
+  if (nType == xtpPaneTypeTabbedContainer) return new CStrategyDockContainer(this);
+  return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
+}
 
 CViewStrategyDeal::CViewStrategyDeal() : m_quotes("StrategyDeal") {}
 CViewStrategyDeal::~CViewStrategyDeal() = default;
@@ -754,31 +775,113 @@ void CViewStrategyDeal::OnDestroy() {
     m_pendingPos = nullptr;
   }
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  // The panes' windows come back to the view, which destroys them with its other children.
+  if (m_dock.GetSafeHwnd()) m_dock.DestroyAll();
   CViewBase::OnDestroy();
+}
+
+BEGIN_MESSAGE_MAP(CStrategyDealArea, CWnd)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+void CStrategyDealArea::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (m_pView) m_pView->LayoutArea();
 }
 
 void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
   CViewBase::OnSize(nType, cx, cy);
   if (!m_grid.GetSafeHwnd() || cx <= 0 || cy <= 0) return;
+  DockPanes(cx, cy);
+  // The docked panes take their room; the area gets the rest (and lays the grid out).
   CRect rc(0, 0, cx, cy);
   ExcludeFooter(rc);
-  // The grid takes the top two fifths, the edit line under it; below, the statistics over the
-  // index's K-line chart on the left and the profit/loss chart on the right.
-  const int gridBottom = 32 + std::max(60, (rc.Height() - 32) * 2 / 5);
-  m_grid.MoveWindow(2, 32, cx - 4, gridBottom - 32);
-  const int y = gridBottom + 4;
+  if (m_dock.GetSafeHwnd() && m_area.GetSafeHwnd())
+    RepositionBars(kDockManagerId, kDockManagerId, AFX_IDW_PANE_FIRST, reposDefault, nullptr, &rc);
+  LayoutArea();
+}
+
+CRect CViewStrategyDeal::GridRect() const {
+  CRect rc;
+  if (m_area.GetSafeHwnd()) {
+    m_area.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+  } else {
+    GetClientRect(&rc);
+    ExcludeFooter(rc);
+  }
+  return CRect(rc.left + 2, rc.top + 32, rc.right - 2, std::max<int>(rc.top + 32 + 40, rc.bottom - kEditLine - 2));
+}
+
+void CViewStrategyDeal::LayoutArea() {
+  if (!m_grid.GetSafeHwnd() || m_buttons.empty()) return;
+  const CRect g = GridRect();
+  m_grid.MoveWindow(g.left, g.top, g.Width(), g.Height());
+  const int y = g.bottom + 4;
   m_stQty.MoveWindow(4, y + 4, 30, 18);
   m_edQty.MoveWindow(36, y, 60, 22);
   m_stPrice.MoveWindow(104, y + 4, 30, 18);
   m_edPrice.MoveWindow(136, y, 80, 22);
   m_buttons.back()->MoveWindow(222, y - 1, 90, 24);
   m_btKeep.MoveWindow(320, y + 1, 90, 22);
-  m_stStatus.MoveWindow(414, y + 4, std::max(0, cx - 418), 18);
-  const int top = y + 28, h = std::max(0, rc.bottom - top - 2);
-  const int statH = std::min(h / 2, 200);
-  m_stats.MoveWindow(2, top, cx / 2 - 4, statH);
-  m_kchart.MoveWindow(2, top + statH + 2, cx / 2 - 4, std::max(0, h - statH - 2));
-  m_analysis.MoveWindow(cx / 2, top, cx - cx / 2 - 2, h);
+  m_stStatus.MoveWindow(414, y + 4, std::max(0, g.right - 414), 18);
+  Invalidate(FALSE);
+}
+
+void CViewStrategyDeal::DockPanes(int cx, int cy) {
+  if (m_dock.GetPaneCount() > 0) return;
+  CRect rc(0, 0, cx, cy);
+  ExcludeFooter(rc);
+  const int W = rc.Width(), H = rc.Height();
+  if (W <= 0 || H <= 0) return;
+  if (!m_dock.GetSafeHwnd() && !m_dock.InstallDockingPanes(this)) return;
+  // Behind the other children: it only marks the place the panes leave.
+  if (!m_area.GetSafeHwnd()) {
+    m_area.m_pView = this;
+    if (!m_area.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST)) return;
+  }
+  // Fixed in place: no caption, and nothing to close, pin away or float.
+  const DWORD fixed = xtpPaneNoCloseable | xtpPaneNoHideable | 4 | 8;
+  const int statH = std::min(kStatsHeight, std::max(40, H * 3 / 10));
+  m_placingPanes = true;
+  // One band along the bottom, 3/5 of the height: the statistics, the index's chart, the analysis.
+  CXTPDockingPane* stats = m_dock.CreatePane(CStrategyDockManager::kStatsPane, CRect(0, 0, W / 4, H * 3 / 5), xtpPaneDockBottom);
+  CXTPDockingPane* chart =
+      m_dock.CreatePane(CStrategyDockManager::kKChartPane, CRect(0, 0, W / 4, H * 3 / 5), xtpPaneDockBottom, stats);
+  CXTPDockingPane* analysis =
+      m_dock.CreatePane(CStrategyDockManager::kAnalysisPane, CRect(0, 0, W / 2, H * 3 / 5), xtpPaneDockBottom, chart);
+  const std::pair<CXTPDockingPane*, CWnd*> attach[] = {{stats, &m_stats}, {analysis, &m_analysis}, {chart, &m_kchart}};
+  const char* titles[] = {"策略統計", "損益分析", "加權指數"};
+  int i = 0;
+  for (const auto& [pane, wnd] : attach) {
+    if (!pane) continue;
+    pane->SetTitle(Text(titles[i++]));
+    pane->SetOptions(fixed);
+    pane->Attach(wnd);
+  }
+  m_placingPanes = false;
+  // The band keeps room for the statistics' figures.
+  if (stats) stats->SetMinTrackSize(CSize(1, statH));
+}
+
+LRESULT CViewStrategyDeal::OnDockingPaneNotify(WPARAM code, LPARAM data) {
+  if (code == XTP_DPN_SHOWWINDOW) {
+    // A pane shown without its window gets it back.
+    auto* pane = reinterpret_cast<CXTPDockingPane*>(data);
+    if (pane && !pane->GetChild()) {
+      CWnd* w = pane->GetID() == CStrategyDockManager::kStatsPane      ? static_cast<CWnd*>(&m_stats)
+                : pane->GetID() == CStrategyDockManager::kAnalysisPane ? static_cast<CWnd*>(&m_analysis)
+                                                                      : static_cast<CWnd*>(&m_kchart);
+      pane->Attach(w);
+    }
+    return 1;
+  }
+  if (code == XTP_DPN_ACTION) {
+    // The panes stay where the view docked them.
+    if (auto* action = reinterpret_cast<XTP_DOCKINGPANE_ACTION*>(data); action && !m_placingPanes) action->bCancel = TRUE;
+    return 1;
+  }
+  return 0;
 }
 
 void CViewStrategyDeal::PaintBackground(CDC* pDC, const CRect& rc) { FillGradient(pDC, rc, RGB(236, 240, 248), RGB(214, 222, 236)); }

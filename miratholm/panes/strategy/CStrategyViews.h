@@ -30,6 +30,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CStatic.h"
+#include "platform/xtp/CXTPDockingPaneManager.h"
 
 // The strategies' market: the TAIEX options chain, U from the month's futures (else the
 // index) and the legs' prices, from a pool of quote keys that the owner keeps.
@@ -144,6 +145,28 @@ class CStrategyStatPanel : public CWnd {
   bool m_setting = false;
 };
 
+// The strategy-order view's docking manager: its panes stay docked where the view puts them
+// (no caption, no closing, pinning, floating or dragging); the bars between them and the grid
+// are dragged to share the room.
+class CStrategyDockManager : public CXTPDockingPaneManager {
+ public:
+  enum : int { kStatsPane = 1, kAnalysisPane = 2, kKChartPane = 3 };
+  CCmdTarget* OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) override;
+  BOOL IsDockingAllowed(CXTPDockingPaneTabbedContainer*, const XTP_DOCKINGPANE_DROP&) const override { return FALSE; }
+};
+
+class CViewStrategyDeal;
+// The place the docked panes leave in the view (the layout's left-over child): when the panes'
+// bars move it, the view lays its grid, buttons and edit line out in it.
+class CStrategyDealArea : public CWnd {
+ public:
+  CViewStrategyDeal* m_pView = nullptr;
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+};
+
 class CViewStrategyDeal : public CViewBase {
   DECLARE_DYNCREATE(CViewStrategyDeal)
  public:
@@ -210,6 +233,12 @@ class CViewStrategyDeal : public CViewBase {
   CStrategyChartWnd& Chart() { return m_analysis.Chart(); }
   CStrategyAnalysisPanel& Analysis() { return m_analysis; }
   CStrategyKChart& KChart() { return m_kchart; }
+  CStrategyDockManager& Docking() { return m_dock; }
+  // The grid's rectangle: the client area the docked panes leave, under the buttons and over
+  // the edit line.
+  CRect GridRect() const;
+  // The grid, its edit line and the status in the place the panes leave.
+  void LayoutArea();
   // Re-reads the prices of the rows and recomputes the statistics and the chart.
   void Recalculate();
 
@@ -225,6 +254,7 @@ class CViewStrategyDeal : public CViewBase {
   afx_msg void OnGridChanged(NMHDR* nm, LRESULT* result);
   afx_msg void OnGridKey(NMHDR* nm, LRESULT* result);
   afx_msg LRESULT OnPositionsDone(WPARAM, LPARAM tag);
+  afx_msg LRESULT OnDockingPaneNotify(WPARAM code, LPARAM data);
   afx_msg LRESULT OnRecalc(WPARAM, LPARAM) {
     Recalculate();
     return 0;
@@ -234,6 +264,9 @@ class CViewStrategyDeal : public CViewBase {
  private:
   void Repopulate();
   void LayoutStrategyButtons();
+  // The three panes docked once the view has a size: the analysis at the bottom right, the
+  // statistics at its left, the index's K-line chart under the statistics.
+  void DockPanes(int cx, int cy);
   void Status(const std::string& utf8);
   void PopupMenu(UINT button, const std::vector<std::pair<UINT, std::string>>& items);
   std::vector<DealLeg> m_rows;
@@ -246,6 +279,9 @@ class CViewStrategyDeal : public CViewBase {
   CStrategyAnalysisPanel m_analysis;
   std::array<unsigned char, kAnalysisPaletteSize> m_colourUses{};
   CStrategyKChart m_kchart;
+  CStrategyDockManager m_dock;
+  CStrategyDealArea m_area;
+  bool m_placingPanes = false;  // the view docks its panes: their actions go through
   CString m_status;
   bool m_filling = false;
   CStrategyStoreClient m_store;

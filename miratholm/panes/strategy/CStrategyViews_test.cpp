@@ -119,4 +119,60 @@ TEST(StrategyDealView, StrategyButtonsComeFromTheConfigurationOnce) {
   parent.DestroyWindow();
 }
 
+TEST(StrategyDealView, TheAnalysisPanesDockUnderTheGridAndStayWhereTheyAre) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), &parent, 5));
+  view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1000, 600));
+  CStrategyDockManager& dock = view.Docking();
+  ASSERT_EQ(3, dock.GetPaneCount());
+  auto rectOf = [&](int id) {
+    CXTPDockingPane* p = dock.FindPane(id);
+    CRect r;
+    if (p && p->GetChild()) {
+      p->GetChild()->GetWindowRect(&r);
+      view.ScreenToClient(&r);
+    }
+    return r;
+  };
+  const CRect stats = rectOf(CStrategyDockManager::kStatsPane), analysis = rectOf(CStrategyDockManager::kAnalysisPane),
+              chart = rectOf(CStrategyDockManager::kKChartPane), grid = view.GridRect();
+  for (const CRect& r : {stats, analysis, chart}) {
+    EXPECT_FALSE(r.IsRectEmpty());
+    EXPECT_GE(r.top, grid.bottom) << "the panes lie under the grid";
+  }
+  EXPECT_LT(stats.left, chart.left) << "the statistics, the chart, then the analysis along the band";
+  EXPECT_LT(chart.left, analysis.left);
+  EXPECT_GT(grid.Height(), 40);
+  {
+    // The band's edge taken with the mouse and let go 60 pixels lower.
+    CXTPDockingPaneTabbedContainer* c = dock.FindPane(CStrategyDockManager::kKChartPane)->GetContainer();
+    const CPoint pt = c->GetSplitterRect().CenterPoint();
+    c->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    c->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y + 60));
+    c->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y + 60));
+    EXPECT_EQ(grid.Height() + 60, view.GridRect().Height()) << "the grid follows the band's edge";
+  }
+  // The band's bar dragged lower: the grid follows it down.
+  CRect gridWnd;
+  for (int id : {CStrategyDockManager::kStatsPane, CStrategyDockManager::kAnalysisPane, CStrategyDockManager::kKChartPane})
+    dock.FindPane(id)->GetContainer()->SetDockSize(150);
+  dock.RecalcFrameLayout();
+  EXPECT_GT(view.GridRect().Height(), grid.Height() + 150);
+  view.GetDlgItem(CViewStrategyDeal::kIdGrid)->GetWindowRect(&gridWnd);
+  view.ScreenToClient(&gridWnd);
+  EXPECT_EQ(view.GridRect(), gridWnd);
+  // No action on a pane goes through: it stays docked where it is.
+  XTP_DOCKINGPANE_ACTION action;
+  action.action = xtpPaneActionDocking;
+  action.pPane = dock.FindPane(CStrategyDockManager::kAnalysisPane);
+  view.SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&action));
+  EXPECT_TRUE(action.bCancel);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 }  // namespace
