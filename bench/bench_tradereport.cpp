@@ -145,9 +145,10 @@ struct PaneRig {
   bool Second() {
     for (int i = 0; i < kFillsPerSecond; ++i) {
       if (!server.Ledger().Fill(orderNos[next], 1000, 580.0).ok()) return false;
+      Push(2, orderNos[next]);
       next = (next + 1) % orderNos.size();
     }
-    return PushAndShow(2);
+    return Show();
   }
   // One second of the quick report: per refresh tick its share of the fills written to the books,
   // each pushed, then the tick's one query answered and shown.
@@ -155,22 +156,24 @@ struct PaneRig {
     for (int t = 0; t < kTicksPerSecond; ++t) {
       for (int i = 0; i < kQuickPushesPerSecond / kTicksPerSecond; ++i) {
         if (!server.Ledger().Fill(orderNos[next], 1000, 580.0).ok()) return false;
+        Push(2, orderNos[next]);
         next = (next + 1) % orderNos.size();
-        Push(2);
       }
       if (!Show()) return false;
     }
     return true;
   }
-  void Push(WPARAM kind) {
+  // The push of an order or a fill of the account, naming its order as the trade API's do.
+  void Push(WPARAM kind, const std::string& orderNo) {
     YorvNotifyRecord r{};
     YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
     YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+    YorvCopyField(r.OrderNo, sizeof r.OrderNo, orderNo.c_str());
     pane->SendMessage(kMsgReportTradePush, kind, reinterpret_cast<LPARAM>(&r));
   }
-  // The push of the account and the pane's next refresh tick, then its answer shown.
-  bool PushAndShow(WPARAM kind) {
-    Push(kind);
+  // The push and the pane's next refresh tick, then its answer shown.
+  bool PushAndShow(WPARAM kind, const std::string& orderNo) {
+    Push(kind, orderNo);
     return Show();
   }
   bool Show() {
@@ -195,7 +198,7 @@ void BM_OrderToAcknowledgedRow(benchmark::State& state) {
     o.BS = 'B';
     o.Vol = 1000;
     o.Price = 580;
-    if (!DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr) || !rig.PushAndShow(1) ||
+    if (!DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr) || !rig.PushAndShow(1, static_cast<LPCSTR>(o.OrderNo)) ||
         rig.pane->GetController()->GetOrderRowCount() != ++rows)
       return state.SkipWithError("the order's row did not show");
     rig.orderNos.push_back(static_cast<LPCSTR>(o.OrderNo));
@@ -207,7 +210,8 @@ void BM_FillToPaintedRow(benchmark::State& state) {
   if (!rig.ok) return state.SkipWithError("the pane rig did not start");
   int fills = rig.pane->GetController()->GetFillRowCount();
   for (auto _ : state) {
-    if (!rig.server.Ledger().Fill(rig.orderNos[rig.next++ % rig.orderNos.size()], 1000, 580.0).ok() || !rig.PushAndShow(2) ||
+    const std::string no = rig.orderNos[rig.next++ % rig.orderNos.size()];
+    if (!rig.server.Ledger().Fill(no, 1000, 580.0).ok() || !rig.PushAndShow(2, no) ||
         rig.pane->GetController()->GetFillRowCount() != ++fills)
       return state.SkipWithError("the fill's row did not show");
   }
