@@ -10,6 +10,7 @@
 #include "miratholm/tick/child/CTickBATableWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
 #include "miratholm/tick/child/CTickNewsWnd.h"
+#include "miratholm/tick/child/CTickOpenBAWnd.h"
 #include "miratholm/tick/child/CTickPVHChartWnd.h"
 #include "miratholm/tick/child/CTickPVHTableWnd.h"
 #include "miratholm/tick/child/CTickTSBaseModuleWnd.h"
@@ -28,6 +29,7 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindBAChart, RUNTIME_CLASS(CTickBAChartWnd));
   SetTickChildClass(kTickKindQuickWatch, RUNTIME_CLASS(CF10QuickWatchWnd));
   SetTickChildClass(kTickKindDerivedOrders, RUNTIME_CLASS(CTickDerivedOrdersWnd));
+  SetTickChildClass(kTickKindOpenBA, RUNTIME_CLASS(CTickOpenBAWnd));
   RegisterTickChartModuleViews();
   RegisterTickTSModuleView();
 }

@@ -55,6 +55,7 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeByte("ShowOddPriceDifForOdd", &CTickModeData::m_byShowOddPriceDifForOdd, 1),
       ModeByte("ShowHighLowPriceForOdd", &CTickModeData::m_byShowHighLowPriceForOdd, 0),
       ModeInt("ChartCoordTypeForOdd", &CTickModeData::m_nChartCoordTypeForOdd, 0).Range(0, 1),
+      ModeInt("OpenBAMarket", &CTickModeData::m_nOpenBAMarket, 2).Range(1, 2),
       ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
       ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
       ModeText("SymbolID", &CTickModeData::m_strSymbolID),

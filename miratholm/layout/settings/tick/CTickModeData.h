@@ -138,6 +138,9 @@ class CTickModeData : public CModeData {
   void SetShowHighLowPriceForOdd(BYTE v) { m_byShowHighLowPriceForOdd = v ? 1 : 0; }
   int GetChartCoordTypeForOdd() const { return m_nChartCoordTypeForOdd; }
   void SetChartCoordTypeForOdd(int v) { m_nChartCoordTypeForOdd = v == 1 ? 1 : 0; }
+  // The opening bid/ask chart's data set of an index: 1 or 2.
+  int GetOpenBAMarket() const { return m_nOpenBAMarket == 1 ? 1 : 2; }
+  void SetOpenBAMarket(int v) { m_nOpenBAMarket = v == 1 ? 1 : 2; }
   BYTE GetOddPrice() const { return m_byOddPrice; }
   void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
   int m_nUserSubMode = 0;
@@ -155,7 +158,7 @@ class CTickModeData : public CModeData {
       m_nYScale, m_nPercent, m_nYLabel, m_nLineColor, m_nVolume, m_nVolumeScale, m_nShowInd, m_nRotate,
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
       m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd,
-      m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate;
+      m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate, m_nOpenBAMarket;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
       m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;

@@ -1,0 +1,122 @@
+// The opening bid/ask chart over a real stock manager and the quote library's test market: the
+// scale rules, the days read from data type 13, the data-set choice of an index kept in the
+// settings, and the notice for a symbol type without the figures.
+#include "miratholm/tick/child/CTickOpenBAWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+
+TEST(OpenBAScale, TopsAndShownDays) {
+  const int cases[][3] = {{3456, 0, 4000}, {7, 0, 16}, {1200, 1, 2000}, {9, 1, 10}, {10, 0, 20}, {0, 1, 16}};
+  for (const auto& c : cases) EXPECT_EQ(c[2], CTickOpenBAWnd::ScaleTop(c[0], c[1] != 0)) << c[0];
+  EXPECT_EQ(49, CTickOpenBAWnd::ShownDays(600, 100));  // 50 slots, one kept free
+  EXPECT_EQ(20, CTickOpenBAWnd::ShownDays(600, 20));
+  EXPECT_EQ(0, CTickOpenBAWnd::ShownDays(10, 20));
+}
+
+namespace {
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class OpenBATest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    src_.SetDate(20250310);
+    stock_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    index_ = src_.AddSymbol("TSE.TW", "加權", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+    src_.AddSymbol("0050.X", "Other", QUOTE_EXCH_TSE, 5, 1, 1000);
+    std::vector<QuoteTAValue> days;
+    for (int i = 0; i < 40; ++i) {
+      QuoteTAValue v;
+      v.date = i < 20 ? 20250110 + i % 20 : 20250201 + (i - 20);
+      v.values[0] = 1000 + 10 * i;
+      v.values[1] = 1200 - 10 * i;
+      days.push_back(v);
+    }
+    src_.SetTAData(stock_, 13, QUOTE_FREQ_DAY, 2, "0", days);
+    std::vector<QuoteTAValue> other(days.begin(), days.begin() + 5);
+    src_.SetTAData(index_, 13, QUOTE_FREQ_DAY, 2, "0", other);
+    src_.SetTAData(index_, 13, QUOTE_FREQ_DAY, 2, "1", days);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("openba", 900, 700));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+  }
+  void Open(const char* symbol) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSubchart(kTickKindOpenBA);
+    CUIntArray kinds;
+    kinds.Add(kTickKindOpenBA);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 400), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    ASSERT_NE(nullptr, Wnd());
+    ASSERT_TRUE(Wnd()->m_hWnd);
+  }
+  CTickOpenBAWnd* Wnd() { return dynamic_cast<CTickOpenBAWnd*>(pane_->GetChild(kTickKindOpenBA)); }
+
+  CHalpTestSource src_;
+  int stock_ = 0, index_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OpenBATest, TheDaysAndTheirDifferencesScaleThePanels) {
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW"));
+  const auto& r = Wnd()->GetRecords();
+  ASSERT_EQ(40u, r.size());
+  EXPECT_EQ(20250201, r[20].date);
+  EXPECT_EQ(1200, r[20].a);
+  EXPECT_EQ(1000, r[20].b);
+  EXPECT_EQ(200, r[20].diff);
+  // Every day fits: the upper scale runs from the lowest figure to the rounded-up highest, the
+  // lower one is symmetric around zero.
+  int lo, hi;
+  Wnd()->GetUpperRange(&lo, &hi);
+  EXPECT_EQ(810, lo);
+  EXPECT_EQ(2000, hi);
+  Wnd()->GetLowerRange(&lo, &hi);
+  EXPECT_EQ(-600, lo);
+  EXPECT_EQ(600, hi);
+  EXPECT_TRUE(Empty(Wnd()->GetButtonRect(0)));  // no data-set buttons for a stock
+  Wnd()->Invalidate();
+  Wnd()->UpdateWindow();
+}
+
+TEST_F(OpenBATest, AnIndexChoosesItsDataSetAndKeepsTheChoice) {
+  ASSERT_NO_FATAL_FAILURE(Open("TSE.TW"));
+  EXPECT_EQ(2, Wnd()->GetMode());
+  EXPECT_EQ(40u, Wnd()->GetRecords().size());
+  const RECT b = Wnd()->GetButtonRect(0);
+  ASSERT_FALSE(Empty(b));
+  Wnd()->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(b.left + 2, b.top + 2));
+  EXPECT_EQ(1, Wnd()->GetMode());
+  EXPECT_EQ(5u, Wnd()->GetRecords().size());
+  EXPECT_EQ(1, pane_->settings.GetOpenBAMarket());
+}
+
+TEST_F(OpenBATest, ASymbolTypeWithoutTheFiguresHasNoDays) {
+  ASSERT_NO_FATAL_FAILURE(Open("0050.X"));
+  EXPECT_TRUE(Wnd()->GetRecords().empty());
+  Wnd()->Invalidate();
+  Wnd()->UpdateWindow();
+}
