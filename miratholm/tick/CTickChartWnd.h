@@ -240,7 +240,7 @@ class CTickChartWnd : public CTickChildWnd {
   // volume; the value at the point's height; the average price (ShowAvgLine); and with the
   // compare lines shown each compare symbol's name, price and ratio at that time. Values read
   // "--" where there is no deal. The number of lines.
-  int GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows);
+  virtual int GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows);
   // The cursor's two value tips while the data inspector works over the chart: the time of the
   // deal under the point (its minute in the volume area) centred under the deal on the time
   // axis, and the value at the point's height (price, percent by YLabel, or volume) ending 3

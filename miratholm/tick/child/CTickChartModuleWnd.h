@@ -58,6 +58,10 @@ class CTickChartChequeRateModuleWnd : public CTickChartModuleWnd {
   // No band without settings, or when the client is too low for both lines.
   int CalcTopBand(CDC* dc, const RECT& client) override;
   void DrawTopBand(CDC* dc, const RECT& band) override;
+  // The inspector's rows of the minute under the point: name, minute, rate, its change and
+  // ratio against the reference, with the volume area the minute's and the day's volume, and the
+  // value at the point's height. No rows outside the minutes.
+  int GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows) override;
 
  protected:
   afx_msg LRESULT OnFilterChanged(WPARAM, LPARAM);

@@ -243,6 +243,34 @@ TEST_F(DealViewTest, TheDealChartsTitleBandStandsAboveItsAreas) {
   EXPECT_EQ(Chart()->CalcTopBand(&dc, RECT{0, 0, 400, band}), 0);
 }
 
+// The inspector reads the minute under the point from the buckets: its rate in four decimals
+// and its volumes as counted; left of the plot there are no rows.
+TEST_F(DealViewTest, TheInspectorRowsAreTheMinutesBucket) {
+  src_.Deal(sym_, 9 * 3600 + 10, 15000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
+  src_.Deal(sym_, 9 * 3600 + 20, 15200, 30, QUOTE_SIDE_ASK, QuoteDealTerms{2, 2, 2, 10, 0});
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 107));
+  view_->OnInitialUpdate();
+  Pump();
+  ASSERT_NE(Chart(), nullptr);
+  TickChartLayout l;
+  ASSERT_TRUE(Chart()->GetLayout(&l));
+  std::vector<CTickInspectRow> rows;
+  EXPECT_EQ(Chart()->GetInspectorRows(POINT{l.pricePlot.left - 1, l.pricePlot.top + 5}, &rows), 0);
+  ASSERT_GE(Chart()->GetInspectorRows(POINT{l.pricePlot.right - 2, l.pricePlot.top + 5}, &rows), 5);
+  auto value = [&](UINT id) {
+    CString label;
+    label.LoadString(id);
+    for (const CTickInspectRow& r : rows)
+      if (r.label == label) return r.value;
+    return CString("(none)");
+  };
+  EXPECT_EQ(value(39122), CString("09:00"));
+  EXPECT_EQ(value(39001), CString("1.5150"));
+  ASSERT_NE(Chart()->GetVolumeMode(), 0);
+  EXPECT_EQ(value(39006).Left(2), CString("40"));
+}
+
 TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(FindRateSymbolIndex(kTradedRateSymbols, "RIT06.TW"), 2);
   EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, "ri03.tw"), 1);
