@@ -15,6 +15,8 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/layout/settings/sheets/effect/CEffectModePropertySheet.h"
 #include "miratholm/quote/CStockList.h"
@@ -86,6 +88,9 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_WM_TIMER()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+  ON_WM_MOUSEMOVE()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CEffectPaneWnd::CEffectPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
@@ -142,6 +147,9 @@ void CEffectPaneWnd::PlaceChart() {
 
 void CEffectPaneWnd::OnDestroy() {
   KillTimer(kRotateTimer);
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_alertItem.strSymbol.IsEmpty())
+    mgr->RemoveMarks(m_hWnd, m_alertItem.strSymbol);
+  m_alertItem = AlertSymbolItem{};
   m_pool.ClearPoolStockKey();
   m_pMain = nullptr;
   CModePaneBase::OnDestroy();
@@ -224,7 +232,7 @@ void CEffectPaneWnd::Reload() {
       key->GetName(name);
       cs.name = md->m_nShowSymbolID ? s + " " + std::string(name.GetString()) : std::string(name.GetString());
       cs.decimals = key->GetDecimalPt();
-      const long mark = key->GetField(kFieldSymbolMark), sub = key->GetField(kFieldSymbolSubMark);
+      const long mark = key->GetField(SF_STATE), sub = key->GetField(SF_NOTICE);
       cs.mark = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
       cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
     }
@@ -384,8 +392,49 @@ void CEffectPaneWnd::Draw(CDC* dc) {
       m_pMain->GetName(name);
     }
     line = md->m_nShowSymbolID ? id + " " + name : name;
+    CRect area(sr);
+    DrawStripMarks(dc, &area, static_cast<int>(dc->GetTextExtent(Acp("國")).cy));
+    sr.left = area.left;
     dc->SetTextColor(Color(kColTitle));
     dc->DrawText(line, &sr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    m_rcName = {sr.left, sr.top, sr.left + static_cast<int>(dc->GetTextExtent(line).cx), sr.bottom};
+    // The symbol-alert mark right after the name.
+    sr.left = m_rcName.right + 4;
+    if (!m_printing && m_pMain) {
+      IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+      IAlertInspectSink* alertBar = mgr ? GetQuoteAlertBar(this) : nullptr;
+      const int side = std::max(static_cast<int>(dc->GetTextExtent(Acp("國")).cy) - 1, 8);
+      const RECT mark = {sr.left, sr.top + (sr.bottom - sr.top - side) / 2, sr.left + side,
+                         sr.top + (sr.bottom - sr.top - side) / 2 + side};
+      if (mgr && alertBar && mark.right < sr.right) {
+        std::vector<AlertSymbolItem> items;
+        if (m_alertItem.strSymbol != id) {
+          if (!m_alertItem.strSymbol.IsEmpty()) mgr->RemoveMarks(m_hWnd, m_alertItem.strSymbol);
+          if (!m_tips) {
+            m_tips = std::make_unique<CGoxToolTip>();
+            if (!m_tips->Create(this)) m_tips.reset();
+          }
+          m_alertItem = AlertSymbolItem{};
+          m_alertItem.strSymbol = id;
+          m_alertItem.rect = mark;
+          items.push_back(m_alertItem);
+          mgr->AddMarks(m_hWnd, &items, 0, alertBar, m_tips.get());
+        } else {
+          const RECT& r = m_alertItem.rect;
+          const bool moved = r.left != mark.left || r.top != mark.top || r.right != mark.right || r.bottom != mark.bottom;
+          m_alertItem.rect = mark;
+          items.push_back(m_alertItem);
+          if (moved) mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+        }
+        mgr->DrawMarks(m_hWnd, dc, &items, 0);
+        sr.left = mark.right + 4;
+      } else if (mgr && !m_alertItem.strSymbol.IsEmpty() && m_alertItem.rect.right > m_alertItem.rect.left) {
+        // No room: the mark is withdrawn until there is.
+        m_alertItem.rect = RECT{0, 0, 0, 0};
+        std::vector<AlertSymbolItem> items{m_alertItem};
+        mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+      }
+    }
     const int dec = m_pMain ? m_pMain->GetDecimalPt() : 2;
     const double scale = std::pow(10.0, dec);
     char buf[96];
@@ -396,7 +445,7 @@ void CEffectPaneWnd::Draw(CDC* dc) {
                     m_changePct / 100.0);
     dc->SetTextColor(Color(m_change == kNoValue || m_change == 0 ? kColFlat : m_change > 0 ? kColUp : kColDown));
     RECT vr = sr;
-    vr.left += static_cast<int>(dc->GetTextExtent(line).cx) + 16;
+    vr.left += 12;
     dc->DrawText(CString(buf), &vr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     top += strip;
   }
@@ -412,8 +461,74 @@ void CEffectPaneWnd::Draw(CDC* dc) {
 }
 
 void CEffectPaneWnd::Paint(CDC* dc, int) {
+  m_printing = true;
   Draw(dc);
+  m_printing = false;
   if (dc && m_chart.m_hWnd) m_chart.Paint(dc, ChartRect());
+}
+
+void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
+  m_rcBadge = RECT{0, 0, 0, 0};
+  if (!m_pMain || !Scheme()) return;
+  // The quote state and notice characters are the mark and its sub-mark.
+  const long mark = m_pMain->GetField(SF_STATE), sub = m_pMain->GetField(SF_NOTICE);
+  const char m = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
+  const char sm = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
+  CString label;
+  COLORREF back = 0, text = 0;
+  if (!GetSymbolMarkBadge(m, sm, &label, &back, &text, Scheme())) return;
+  // A square one pixel taller than the text, centred in the strip.
+  const int side = height + 1;
+  const int top = strip->top + (strip->Height() - side) / 2;
+  m_rcBadge = {strip->left, top, strip->left + side, top + side};
+  dc->FillSolidRect(&m_rcBadge, back);
+  CBrush frame(text);
+  dc->FrameRect(&m_rcBadge, &frame);
+  dc->SetTextColor(text);
+  RECT lr = m_rcBadge;
+  dc->DrawText(label, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  strip->left += side + 4;
+  // Its tip names the mark.
+  CString tip;
+  if (!m_printing && GetSymbolMarkTipText(m, sm, &tip)) {
+    if (!m_tips) {
+      m_tips = std::make_unique<CGoxToolTip>();
+      if (!m_tips->Create(this)) m_tips.reset();
+    }
+    if (m_tips) m_tips->AddRectTool(this, tip, CRect(m_rcBadge), 1);
+  }
+}
+
+void CEffectPaneWnd::OnMouseMove(UINT flags, CPoint point) {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_alertItem.strSymbol.IsEmpty()) {
+    mgr->OnMarkMouse(0, m_hWnd, &point, 0);
+    if (!m_tracking) {
+      TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 0};
+      m_tracking = ::TrackMouseEvent(&t) != FALSE;
+    }
+  }
+  CWnd::OnMouseMove(flags, point);
+}
+
+LRESULT CEffectPaneWnd::OnMouseLeave(WPARAM, LPARAM) {
+  m_tracking = false;
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_alertItem.strSymbol.IsEmpty()) mgr->OnMarkMouseLeave(m_hWnd);
+  return 1;
+}
+
+void CEffectPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+  const RECT& r = m_alertItem.rect;
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr && r.right > r.left && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+    mgr->OnMarkMouse(1, m_hWnd, &point, 0);
+  // A click on the name hands the symbol to the page's linked panes.
+  const RECT& n = m_rcName;
+  if (m_pMain && point.x >= n.left && point.x < n.right && point.y >= n.top && point.y < n.bottom) {
+    CString id;
+    m_pMain->GetID(id, 0);
+    if (!id.IsEmpty()) SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
+  }
+  CWnd::OnLButtonDown(flags, point);
 }
 
 // ---- Input, menus and notifications -----------------------------------------------------------

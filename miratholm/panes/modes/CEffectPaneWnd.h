@@ -2,7 +2,8 @@
 // compare symbols moved over a date range at a bar frequency (day, week or month, plain or
 // adjusted): each symbol's closes as a percent line from the range's first bar on one shared
 // scale, with an info strip of the main symbol's newest bar (close, change against the bar
-// before, change percent) on top and the range along the bottom. A linked symbol replaces the
+// before, change percent) on top, the symbol's trading-mark badge and symbol-alert mark beside
+// its name there, and the range along the bottom. A linked symbol replaces the
 // main one unless it is locked; Page Up and Page Down step it through the watch list; the menu
 // chooses the frequency and the preset range; with Rotate on, timer 3 steps the watch list
 // every CycleTime seconds (not while the menu or the sheet is up). UI thread only.
@@ -18,6 +19,8 @@ class CEffectModeData;
 class CStockKey;
 
 void RegisterEffectPaneMode();
+
+class CGoxToolTip;
 
 class CEffectPaneWnd : public CModePaneBase {
   DECLARE_DYNCREATE(CEffectPaneWnd)
@@ -61,6 +64,11 @@ class CEffectPaneWnd : public CModePaneBase {
   BOOL SetMainSymbol(const CString& symbol);
   // The next or previous row of the watch list becomes the main symbol.
   void StepSymbol(BOOL next);
+  // The info strip's badge of the main symbol's trading mark, its name and the symbol-alert
+  // mark after it, as last drawn (empty rectangles: none).
+  RECT BadgeRect() const { return m_rcBadge; }
+  RECT NameRect() const { return m_rcName; }
+  const AlertSymbolItem& AlertMark() const { return m_alertItem; }
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
@@ -82,6 +90,9 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -99,4 +110,11 @@ class CEffectPaneWnd : public CModePaneBase {
   CEffectCompareWnd m_chart;
   int m_close = 0, m_change = kNoValue, m_changePct = kNoValue, m_reference = 0, m_barDate = 0;
   int m_start = 0, m_end = 0;
+  // The strip's badge, name and alert mark; the mark is kept with the manager while the pane
+  // shows on screen.
+  void DrawStripMarks(CDC* dc, CRect* strip, int height);
+  RECT m_rcBadge = {0, 0, 0, 0}, m_rcName = {0, 0, 0, 0};
+  AlertSymbolItem m_alertItem;
+  std::unique_ptr<CGoxToolTip> m_tips;
+  bool m_printing = false, m_tracking = false;
 };

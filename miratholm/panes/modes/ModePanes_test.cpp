@@ -846,3 +846,41 @@ TEST_F(ModePanesTest, TheSectorMemberGridScrollsAndPagesItsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The effect pane's info strip: a main symbol under a trading mark (1440.TW is under attention)
+// shows its badge before the name, and the symbol-alert mark follows the name; another main
+// symbol takes the mark along and has no badge.
+TEST_F(ModePanesTest, TheEffectStripShowsTheMainSymbolsBadgeAndAlertMark) {
+  alertmarktest::AlertList alerts;
+  EffectAlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16, 16, 16, 16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("1440.TW"));
+  Play(2);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT badge = effect->BadgeRect(), name = effect->NameRect();
+  ASSERT_LT(badge.left, badge.right);
+  EXPECT_EQ(badge.right - badge.left, badge.bottom - badge.top) << "a square";
+  EXPECT_LE(badge.right, name.left);
+  EXPECT_EQ(effect->AlertMark().strSymbol, CString("1440.TW"));
+  EXPECT_GE(effect->AlertMark().rect.left, name.right);
+  KeepShot("effect-strip");
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(effect->BadgeRect().right, effect->BadgeRect().left);
+  EXPECT_EQ(effect->AlertMark().strSymbol, CString("2330.TW"));
+}
+
+}  // namespace
