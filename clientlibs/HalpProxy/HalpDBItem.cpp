@@ -94,3 +94,21 @@ BOOL HalpGetDBInfo(int nType, LPCSTR szName, HalpDBInfo* pOut) {
   }
   return FALSE;
 }
+
+BOOL HalpGetDBRecords(LPCSTR szSymbol, int nType, std::vector<HalpDBRecord>* out) {
+  if (!out) return FALSE;
+  out->clear();
+  IQuoteDataSource* src = CHalpCore::Get().Source();
+  if (!szSymbol || !src) return FALSE;
+  HalpSymbolPtr s = CHalpCore::Get().Find(szSymbol);
+  if (!s) return FALSE;
+  std::vector<QuoteDBRecord> recs;
+  if (!src->GetDBRecords(s->index, nType, recs)) return TRUE;
+  for (const QuoteDBRecord& r : recs) {
+    HalpDBRecord h;
+    h.date = r.date;
+    for (const std::string& t : r.texts) h.texts.push_back(Utf8ToAcp(t));
+    out->push_back(std::move(h));
+  }
+  return TRUE;
+}

@@ -9,6 +9,8 @@
 // Called on the UI thread.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/windows.h"
 
@@ -37,3 +39,13 @@ BOOL HalpGetDBItems(LPCSTR szSymbol, int nType, HalpDBItem** ppRecords, int* pCo
 // The description of an item name of a type; FALSE (and *pOut emptied) for a name the server
 // does not describe.
 BOOL HalpGetDBInfo(int nType, LPCSTR szName, HalpDBInfo* pOut);
+
+// A dated database record of a symbol (type 17: a Hong Kong stock's credit rates): its date and
+// texts in the program's code page.
+struct HalpDBRecord {
+  long date = 0;  // yyyymmdd
+  std::vector<std::string> texts;
+};
+// The symbol's records of a type, oldest first; FALSE without a source or for a symbol the table
+// does not know (out emptied); TRUE also for none.
+BOOL HalpGetDBRecords(LPCSTR szSymbol, int nType, std::vector<HalpDBRecord>* out);

@@ -270,6 +270,21 @@ class CHalpTestSource : public IQuoteDataSource {
     out = it->second;
     return true;
   }
+  // A symbol's database records of a type.
+  void DBRecords(int sym, int type, std::vector<QuoteDBRecord> recs) {
+    std::lock_guard<std::mutex> lk(m_);
+    dbRecords_[{sym, type}] = std::move(recs);
+  }
+  bool GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    auto it = dbRecords_.find({sym, type});
+    if (it == dbRecords_.end()) {
+      out.clear();
+      return false;
+    }
+    out = it->second;
+    return true;
+  }
   // A symbol's fixed pages (0, 1, ..), as the data source serves them.
   void FixPages(const std::string& symbol, std::vector<QuoteFixPage> pages) {
     std::lock_guard<std::mutex> lk(m_);
@@ -444,6 +459,7 @@ class CHalpTestSource : public IQuoteDataSource {
   std::map<std::tuple<int, int, std::string>, std::vector<QuoteTAValue>> ta_;
   std::map<int, QuoteOrderQueue> queues_;
   std::map<int, QuoteBrokerQueue> brokers_;
+  std::map<std::pair<int, int>, std::vector<QuoteDBRecord>> dbRecords_;
   std::map<std::string, std::vector<QuoteFixPage>> pages_;
   std::map<int, std::string> info_;
   std::map<int, std::vector<int>> baskets_;

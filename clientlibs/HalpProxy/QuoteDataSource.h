@@ -310,6 +310,14 @@ struct QuoteBrokerQueue {
   std::vector<QuoteBrokerLevel> bid, ask;
 };
 
+// One database record of a symbol: its date and its texts (UTF-8), as the quote server keeps
+// records of a type (type 17: a Hong Kong stock's credit rates, texts the rate's name, the rate
+// and a remark).
+struct QuoteDBRecord {
+  int32_t date = 0;  // yyyymmdd
+  std::vector<std::string> texts;
+};
+
 // What one push carries. Pointers are valid during the callback only.
 enum : uint32_t {
   QUOTE_CHANGED_QUOTE = 1,   // snapshot values (prices, volumes, state)
@@ -491,6 +499,14 @@ class IQuoteDataSource {
   // publishes none for the symbol.
   virtual bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const {
     (void)sym; (void)side; (void)out;
+    return false;
+  }
+
+  // The symbol's database records of a type, oldest first; false for a type the source keeps none
+  // of for the symbol.
+  virtual bool GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const {
+    (void)sym, (void)type;
+    out.clear();
     return false;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpDBItem.h"
 #include "clientlibs/HalpProxy/HalpInfoData.h"
 #include "clientlibs/goxStock/OptionMath.h"
 #include "platform/mfc/CStringArray.h"
@@ -908,6 +909,39 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
   m_tickUpdated[nSeries] = it == m_seenTick.end() || it->second != ver;
   m_seenTick[nSeries] = ver;
   return TRUE;
+}
+
+BOOL CStockKey::UpdateDBData(int nType, LPCSTR) {
+  std::vector<DBRecord>& to = m_dbRecords[nType];
+  to.clear();
+  if (!m_sym) return FALSE;
+  std::vector<HalpDBRecord> recs;
+  if (!HalpGetDBRecords(m_sym->id.c_str(), nType, &recs)) return FALSE;
+  for (const HalpDBRecord& r : recs) {
+    DBRecord d;
+    d.date = r.date;
+    d.texts = std::make_shared<CStringArray>();
+    for (const std::string& t : r.texts) d.texts->Add(CString(t.c_str()));
+    to.push_back(std::move(d));
+  }
+  return TRUE;
+}
+
+int CStockKey::GetDBItemCount(int nType, LPCSTR) const {
+  const auto it = m_dbRecords.find(nType);
+  return it == m_dbRecords.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+CStringArray* CStockKey::GetDBItemStringArrayAt(int nType, int i, LPCSTR) {
+  const auto it = m_dbRecords.find(nType);
+  if (it == m_dbRecords.end() || i < 0 || i >= static_cast<int>(it->second.size())) return nullptr;
+  return it->second[static_cast<size_t>(i)].texts.get();
+}
+
+long CStockKey::GetDBItemDateAt(int nType, int i, LPCSTR) const {
+  const auto it = m_dbRecords.find(nType);
+  if (it == m_dbRecords.end() || i < 0 || i >= static_cast<int>(it->second.size())) return -1;
+  return it->second[static_cast<size_t>(i)].date;
 }
 
 BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {

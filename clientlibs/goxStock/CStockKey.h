@@ -9,10 +9,12 @@
 // updated).
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpFixPage.h"
+#include "platform/mfc/CStringArray.h"
 #include "clientlibs/HalpProxy/HalpSymbolData.h"
 #include "clientlibs/HalpProxy/HalpTAData.h"
 #include "clientlibs/goxStock/CStockAttr.h"
@@ -110,6 +112,16 @@ class CStockKey : public CStockAttr {
   BOOL IsDefaultTickUpdated() const { return IsTickUpdated(TS_TICK); }
   int GetTickCount() const;
 
+  // ---- Database records (type 17: a Hong Kong stock's credit rates) ----
+  // Reads the symbol's records of the type afresh (szName: the family within the type, "" all).
+  BOOL UpdateDBData(int nType, LPCSTR szName);
+  int GetDBItemCount(int nType, LPCSTR szName) const;
+  // The texts of record i (owned by the key, valid until the next UpdateDBData of the type);
+  // NULL out of range.
+  CStringArray* GetDBItemStringArrayAt(int nType, int i, LPCSTR szName);
+  // The date (yyyymmdd) of record i; -1 out of range.
+  long GetDBItemDateAt(int nType, int i, LPCSTR szName) const;
+
   // ---- K-line history ----
   // Bars of a frequency: with bBackward the `nCount` bars that end at nDate (-1: the newest;
   // bInclusive: that date's bar included), else the bars from nDate on. *ppOut receives a new
@@ -189,4 +201,9 @@ class CStockKey : public CStockAttr {
   std::map<int, bool> m_fixUpdated;
   std::string m_fixBuffer;
   std::vector<BYTE> m_extRecords;
+  struct DBRecord {
+    long date = 0;
+    std::shared_ptr<CStringArray> texts;
+  };
+  std::map<int, std::vector<DBRecord>> m_dbRecords;  // by type
 };

@@ -1082,6 +1082,26 @@ std::string SimMarket::BrokerTable() {
   return out;
 }
 
+bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const {
+  out.clear();
+  if (type != 17 || sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_HKSTOCK) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const int32_t today = SimDateFromDays(days_), before = SimDateFromDays(SimPrevTradingDay(days_));
+  // The rates are the stock's own and move by five points from one day to the next.
+  const uint32_t h = Mix(static_cast<uint32_t>(sym), 17u);
+  const int margin = 40 + static_cast<int>(h % 5) * 10, shortSale = 30 + static_cast<int>((h >> 8) % 4) * 10;
+  auto rec = [](int32_t date, const char* name, int rate, const char* remark) {
+    QuoteDBRecord r;
+    r.date = date;
+    r.texts = {name, std::to_string(rate) + "%", remark};
+    return r;
+  };
+  out.push_back(rec(before, "融資成數", margin - 5, "A"));
+  out.push_back(rec(today, "融資成數", margin, "A"));
+  out.push_back(rec(today, "融券成數", shortSale, "B"));
+  return true;
+}
+
 bool SimMarket::GetBrokerQueue(int sym, QuoteBrokerQueue& out) const {
   out = QuoteBrokerQueue();
   if (sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_HKSTOCK) return false;

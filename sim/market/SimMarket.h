@@ -102,6 +102,9 @@ class SimMarket : public IQuoteDataSource {
   // (BrokerTable) at each level, drawn from the level's price and volume, so a level that stays
   // keeps its queue.
   bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override;
+  // Type 17 of a Hong Kong stock: its margin and short-sale rates of the day before and of today
+  // (two rates today, one the day before).
+  bool GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const override;
   // Information table 7: the brokers' number ranges and names, one row each.
   static std::string BrokerTable();
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override;

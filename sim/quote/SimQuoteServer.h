@@ -156,6 +156,9 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override {
     return !pending_ && market_->GetBrokerQueue(sym, out);
   }
+  bool GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const override {
+    return !pending_ && market_->GetDBRecords(sym, type, out);
+  }
   bool GetBasket(int sym, std::vector<int>& out) const override;
   int GetFixPageCount(const std::string& symbol) const override;
   bool GetFixPage(const std::string& symbol, int page, QuoteFixPage& out) const override;

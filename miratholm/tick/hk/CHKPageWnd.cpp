@@ -11,6 +11,7 @@
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
+#include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
@@ -58,6 +59,7 @@ CRuntimeClass* CHKPageWnd::GetChildWndClass(int kind) {
     case 3: return RUNTIME_CLASS(CTickTSHKModuleWnd);
     case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
     case 5: return RUNTIME_CLASS(CTickBidAskWnd);
+    case 7: return RUNTIME_CLASS(CTickCreditRateWnd);
     case 8: return RUNTIME_CLASS(CTickHKBrokerWnd);
     case 9: return RUNTIME_CLASS(CTabContainerWnd);
     case 10: return RUNTIME_CLASS(CTickNewsHKModuleWnd);

@@ -11,6 +11,7 @@
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
+#include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickIndexWnd.h"
@@ -119,6 +120,12 @@ TEST(HKTimeSalesModule, TimesReadHoursAndMinutes) {
   for (const auto& [in, out] : cases) EXPECT_EQ(CTickTSHKModuleWnd::ShortTime(in), CString(out)) << in;
 }
 
+TEST(HKCreditRate, RecordDatesReadYearMonthDay) {
+  const std::pair<long, const char*> cases[] = {
+      {20260601, "2026/06/01"}, {2026061, ""}, {202606011, ""}, {0, ""}, {-20260601, ""}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(CTickCreditRateWnd::FormatRecordDate(in), CString(out)) << in;
+}
+
 TEST(HKModuleView, UrlGrammar) {
   const CString query = "0005.hk|W1;SetSymbolToDoc";
   EXPECT_EQ(CHKModuleViewWnd::GetUrlSymbol(query), CString("0005.hk"));
@@ -162,6 +169,9 @@ class HKPageTest : public pane_test::Fixture<> {
     notice.cellCount = 57;
     notice.data = "DIV HKD 4.50 FINAL EX-DATE 2026-05-18 AGM 2026-05-14     ";
     src_.FixPages("0700.hk", {notice});
+    // Credit rates: two of the latest date, one of the day before, listed out of date order.
+    src_.DBRecords(hk_, 17, {{20250310, {"MARGIN", "50%", "A"}}, {20250307, {"MARGIN", "45%", "A"}},
+                             {20250310, {"SHORT", "40%"}}});
     // The index that counts the stock among its members.
     hsi_ = src_.AddSymbol("HSI.hk", "HANG SENG", QUOTE_EXCH_HK, QUOTE_TYPE_INDEX, 2, 1850000);
     QuoteGroupInfo members;
@@ -230,6 +240,24 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   EXPECT_EQ(std::vector<int>(codes, codes + n), (std::vector<int>{47, 48, 51, 52}));
   EXPECT_EQ(ts->GetRowCount(), page_.GetStockKey()->GetTickCurrentIndex(1));
   EXPECT_EQ(ts->GetColumnGap(0, 10, 4), 1);
+
+  // The credit strip: the latest date's two records in turn, the remark left out of a record of
+  // three texts; right after RedrawNow every value reads "--" once.
+  auto* credit = dynamic_cast<CTickCreditRateWnd*>(page_.GetModule(6));
+  ASSERT_NE(credit, nullptr);
+  EXPECT_EQ(credit->GetLatestRecords(), (std::vector<int>{0, 2}));
+  std::vector<std::vector<CString>> shown;
+  for (int i = 0; i < 4; ++i) {
+    credit->OnRotateTick();
+    shown.push_back(credit->GetShownTexts());
+  }
+  const std::vector<CString> margin = {"2025/03/10", "MARGIN", "50%"}, shortSale = {"2025/03/10", "SHORT", "40%"};
+  EXPECT_EQ(shown, (std::vector<std::vector<CString>>{margin, shortSale, margin, shortSale}));
+  credit->RedrawNow();
+  EXPECT_EQ(credit->GetPaintedTexts(), (std::vector<CString>{"--", "--", "--"}));
+  credit->Invalidate();
+  credit->UpdateWindow();
+  EXPECT_EQ(credit->GetPaintedTexts(), margin) << "one paint of dashes";
 
   auto* bidAsk = dynamic_cast<CTickBidAskWnd*>(page_.GetModule(4));
   ASSERT_NE(bidAsk, nullptr);
