@@ -11,6 +11,8 @@
 #include "clientlibs/GoxAlert/GoxAlertDlg.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/layout/settings/vur/TriggerSources.h"
+#include "miratholm/panes/strategy/StrategyStore.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/diag/ShellUtil.h"
@@ -123,6 +125,16 @@ MainFrameServiceHooks SessionServiceHooks() {
 }
 
 }  // namespace
+
+void InstallTriggerSourceCheck() {
+  SetTriggerSourceZeroCheck([] {
+    VORN_DRIX_INFO drix;
+    if (VornGetDrixInfo(&drix) && !drix.strServer.IsEmpty() && drix.nKind != 0) return false;
+    char info[1024] = "";
+    CStrategyStoreClient store;
+    return VornGetUserExtraValue("", "StrategyStoreURL", info, sizeof info) && store.ParseStoreInfo(CString(info));
+  });
+}
 
 void RegisterMatchReportPanes() {
   CMatchReportAccountHost accounts;

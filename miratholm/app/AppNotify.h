@@ -27,6 +27,9 @@ void TermSessionPopups();
 // Pane mode 14, the match-report pane, hears the push-message module's fills with the trade
 // services' report tables.
 void RegisterMatchReportPanes();
+// The alert trigger source 0 (the strategy store's signals) is offered to a user without an
+// order-routing service whose login names a strategy store.
+void InstallTriggerSourceCheck();
 
 // The session's message list (command 1922): made with the session, its window on first use.
 CMsgRecDlg& GetMsgRecDlg();

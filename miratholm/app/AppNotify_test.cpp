@@ -11,6 +11,7 @@
 
 #include "miratholm/app/AppNotifySettings.h"
 #include "miratholm/app/SessionCommands.h"
+#include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
@@ -67,6 +68,17 @@ TEST(AppNotify, TheReportSettingsCommandIsThereWhileLoggedIn) {
     EXPECT_EQ(commands.IsEnabled(kSessionCmdActReportSettings, nullptr, &known), in);
     EXPECT_TRUE(known);
   }
+}
+
+// Without a login naming a strategy store the store's trigger source is not offered; the other is.
+TEST(AppNotify, TheStrategyStoreTriggerSourceNeedsTheStoreOfTheLogin) {
+  InstallTriggerSourceCheck();
+  EXPECT_FALSE(IsTriggerSourceAvailable(0));
+  EXPECT_TRUE(IsTriggerSourceAvailable(1));
+  std::vector<int> sources;
+  EXPECT_FALSE(GetAvailableTriggerSources(sources));
+  EXPECT_EQ(sources, std::vector<int>{1});
+  SetTriggerSourceZeroCheck(nullptr);
 }
 
 TEST(AppNotify, TheReportSettingsDialogKeepsTheFiveSettings) {

@@ -445,6 +445,7 @@ BOOL CgoxApp::DoInitApp() {
   RegisterModePanes();
   RegisterNewsPaneMode();
   RegisterMatchReportPanes();
+  InstallTriggerSourceCheck();
   RegisterSignalPaneMode();
   // The user's default settings of every pane mode, once every mode has its settings class.
   GetAppDefaults().SetFile(m_paths.GetUserDataFolder() + "/def.xml");
