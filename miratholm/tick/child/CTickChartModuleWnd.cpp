@@ -310,7 +310,7 @@ void CTickChartBaseModuleWnd::OnPrint(CDC* dc, int kind, int, CPrintInfo*) {
   dc->SetMapMode(MM_ISOTROPIC);
   dc->SetWindowExt(w, h);
   dc->SetViewportExt(w * s, h * s);
-  if ((kind & 0xffff) == 1 || (kind & 0xffff) == 2) dc->OffsetViewportOrg((horz - w * s) / 2, 200);
+  if ((kind & 0xffff) == 1 || (kind & 0xffff) == 2) dc->SetViewportOrg((horz - w * s) / 2, 200);
   PrintContent(dc, s);
   dc->RestoreDC(saved);
 }
