@@ -13,6 +13,7 @@ IMPLEMENT_DYNAMIC(CBrevHisView, CHolmAccountView)
 IMPLEMENT_DYNCREATE(CViewBrevStockHisMatch, CBrevHisView)
 IMPLEMENT_DYNCREATE(CViewBrevStockHisOrder, CBrevHisView)
 IMPLEMENT_DYNCREATE(CViewBrevTFXHisMatch, CBrevHisView)
+IMPLEMENT_DYNCREATE(CBrevViewStockQueryTrans, CBrevHisView)
 
 namespace {
 
@@ -50,6 +51,21 @@ enum : UINT {
   kStrFutBuy = 37143,
   kStrFutSell = 37144,
   kStrFutNoSide = 37142,
+  kStrTitleLending = 62334,
+  kStrColLendDate = 61146,
+  kStrColAccount = 61020,
+  kStrColShares = 61154,
+  kStrColAmount = 62004,
+  kStrColFee = 61061,
+  kStrColTax = 61062,
+  kStrColLendFee = 61147,
+  kStrColMarginTax = 61148,
+  kStrColAuctionFee = 61149,
+  kStrColBorrowFee = 61150,
+  kStrColInterest = 62005,
+  kStrColOther = 61151,
+  kStrColNet = 61152,
+  kStrTotal = 61109,
 };
 
 constexpr int kCenter = DT_CENTER | DT_VCENTER;
@@ -172,6 +188,19 @@ void CBrevHisView::FillDateParams(ITSParam* pParam, int nKindCode) {
   pParam->AddInt(static_cast<int>(GetEndDate()));
   pParam->AddInt(nKindCode);
 }
+
+namespace {
+#define LCOL(item, caption, width, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
+const ReportColumnDef kLendingColumns[] = {
+    LCOL(0, kStrColLendDate, 76, kRight),   LCOL(1, kStrColAccount, 60, kCenter),  LCOL(2, kStrColSide, 60, kCenter),
+    LCOL(3, kStrColStock, 76, kCenter),     LCOL(4, kStrColShares, 60, kRight),    LCOL(5, kStrColFillPrice, 60, kRight),
+    LCOL(6, kStrColAmount, 60, kRight),     LCOL(7, kStrColFee, 60, kRight),       LCOL(8, kStrColTax, 60, kRight),
+    LCOL(9, kStrColLendFee, 60, kRight),    LCOL(10, kStrColMarginTax, 60, kRight), LCOL(11, kStrColAuctionFee, 60, kRight),
+    LCOL(12, kStrColBorrowFee, 60, kRight), LCOL(13, kStrColInterest, 60, kRight), LCOL(14, kStrColOther, 60, kRight),
+    LCOL(15, kStrColNet, 60, kRight)};
+#undef LCOL
+}  // namespace
 
 // ---- Past stock fills ----
 
@@ -314,6 +343,70 @@ int CViewBrevTFXHisMatch::AddRows(ITSResult*) {
     }
     m_pGrid->AddRecord(rec);
     ++shown;
+  }
+  return shown;
+}
+
+// ---- Lending and borrowing transactions ----
+
+CBrevViewStockQueryTrans::CBrevViewStockQueryTrans() {
+  m_bSymbol = TRUE;
+  SetTitleText(TradeString(kStrTitleLending));
+}
+
+const ReportColumnDef* CBrevViewStockQueryTrans::GetColumnTable(int* pCount) const { return Table(kLendingColumns, pCount); }
+
+BOOL CBrevViewStockQueryTrans::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  CString text;
+  text.Format("%ld", GetStartDate());
+  param->AddText(text);
+  text.Format("%ld", GetEndDate());
+  param->AddText(text);
+  const BOOL ok = YorvPRequest_QueryTrans(pObject, ppRequest, param);
+  param->Release();
+  return ok;
+}
+
+int CBrevViewStockQueryTrans::AddRows(ITSResult*) {
+  m_totals.assign(10, 0);
+  const TradeAccount* account = GetSelectedAccount();
+  const CString accountText = account != nullptr ? account->strId : CString();
+  ApplyColumnVisibility({{1, GetAccountCombo().GetCount() > 1}});
+  int shown = 0;
+  for (const YorvP_RECORD& r : m_records) {
+    COrder o;
+    if (!o.ImportBookStockResData(&r)) continue;
+    if (!m_strQuerySymbol.IsEmpty() && o.ProdID.CompareNoCase(m_strQuerySymbol) != 0) continue;
+    const long date = std::atol(r.Field(0));
+    const int side = o.BS == 'B' ? 'B' : 'S';
+    const long long amounts[10] = {static_cast<long long>(o.Amt[0]), o.IntAmt[0], o.IntAmt[1], o.IntAmt[2], o.IntAmt[3],
+                                   o.IntAmt[4], o.IntAmt[5], o.IntAmt[6], o.IntAmt[7], o.NetAmt};
+    std::vector<CXTPReportRecordItem*> cells = {
+        date > 0 ? HolmDateCell(date) : HolmTextCell(""), HolmTextCell(accountText),
+        KeyedCell(FormatOTString(o.OT) + GetSideText(side), side * 100 + o.OT),
+        new CReportRecordItemProdID(COrderUtil::FormatSymbolString(o.ProdID, o.ProdName.IsEmpty() ? o.ProdID : o.ProdName, 1), o.ProdID),
+        CountCell(o.Vol, 0), CountCell(o.Price, 2)};
+    for (int k = 0; k < 10; ++k) {
+      cells.push_back(HolmIntCell(amounts[k]));
+      m_totals[static_cast<size_t>(k)] += amounts[k];
+    }
+    m_pGrid->AddRecord(NewRow(cells, side, 2));
+    ++shown;
+  }
+  if (shown > 0) {
+    // The totals row: its label under the price, the sums under the amounts.
+    auto* total = new CHolmAccountRec;
+    for (int i = 0; i < 5; ++i) total->AddItem(HolmTotalCell(""));
+    total->AddItem(HolmTotalCell(TradeString(kStrTotal)));
+    for (long long sum : m_totals) {
+      CString text;
+      text.Format("%lld", sum);
+      total->AddItem(HolmTotalCell(COrderUtil::ConvertNumber(text, -1)));
+    }
+    total->SetOrder(nullptr);
+    m_pGrid->AddRecord(total);
   }
   return shown;
 }

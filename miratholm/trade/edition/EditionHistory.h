@@ -81,3 +81,26 @@ class CViewBrevTFXHisMatch : public CBrevHisView {
   int GetGivingColumn() const override { return 2; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 2 || nItemIndex == 5; }
 };
+
+// The stock account's lending and borrowing transactions between two dates (the statement
+// request): date, account, credit kind and side, symbol, shares, price, the amount, fees, taxes
+// and the other charges, the net amount; a totals row sums the amounts of the rows shown.
+class CBrevViewStockQueryTrans : public CBrevHisView {
+  DECLARE_DYNCREATE(CBrevViewStockQueryTrans)
+ public:
+  CBrevViewStockQueryTrans();
+  // The sums of the shown rows, column by column from the amount (6) to the net amount (15).
+  const std::vector<long long>& GetTotals() const { return m_totals; }
+
+ protected:
+  const ReportColumnDef* GetColumnTable(int* pCount) const override;
+  BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  BOOL ReadRecords(ITSResult* pResult, CPtrArray* pRecords) override { return YorvPResult_QueryTrans(pResult, pRecords); }
+  int AddRows(ITSResult* pResult) override;
+  void ResetRows() override { m_totals.clear(); }
+  int GetGivingColumn() const override { return 3; }
+  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex >= 1 && nItemIndex <= 3; }
+
+ private:
+  std::vector<long long> m_totals;
+};

@@ -1067,7 +1067,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
 }
 
 void RegisterEditionViewClasses() {
-  [[maybe_unused]] static CRuntimeClass* volatile classes[25];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[26];
+  classes[25] = RUNTIME_CLASS(CBrevViewStockQueryTrans);
   classes[24] = RUNTIME_CLASS(CViewBrevHKTradeM);
   classes[23] = RUNTIME_CLASS(CViewBrevTradeMFutOpt);
   classes[22] = RUNTIME_CLASS(CViewBrevStockHoldingEqual);

@@ -16,6 +16,7 @@
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
@@ -569,6 +570,33 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(view->GetCategory(), 0);
   EXPECT_EQ(Rows(grid), 3);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The lending list is the statement's rows of the dates asked for, one per fill of the books,
+// and a totals row of their amounts; a stock narrows the next answer.
+TEST_F(EditionViews, TheLendingRowsAreTheStatementsAndTheTotalsSumThem) {
+  TradeTheDay();
+  auto* view = MakeView<CBrevViewStockQueryTrans>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  const auto fills = server_->Ledger().Query("SELECT price, qty, fee FROM fills WHERE aid = 'A123'", {});
+  ASSERT_EQ(fills.size(), 3u);
+  ASSERT_EQ(Rows(grid), 4) << "a row per fill and the totals";
+  long long amount = 0, fee = 0;
+  for (const auto& f : fills) {
+    amount += std::llround(std::atof(f.at("price").c_str()) * std::atof(f.at("qty").c_str()));
+    fee += std::atoll(f.at("fee").c_str());
+  }
+  ASSERT_EQ(view->GetTotals().size(), 10u);
+  EXPECT_EQ(view->GetTotals()[0], amount);
+  EXPECT_EQ(view->GetTotals()[1], fee);
+  EXPECT_EQ(Cell(grid, 3, 6), COrderUtil::ConvertNumber(std::to_string(amount).c_str(), -1));
+  EXPECT_EQ(Cell(grid, 3, 5), TradeString(61109));
+  EXPECT_EQ(server_->Requests().back().page, "eTrans");
+  view->SetSymbolText("2317");
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 2) << "the odd-lot fill of Hon Hai and the totals";
   EXPECT_TRUE(messages_.empty());
 }
 
