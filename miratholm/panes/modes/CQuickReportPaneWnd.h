@@ -4,8 +4,10 @@
 // newest row marked, a working order cancelled from its row or with the checked ones. The
 // settings' report type ("Layout") chooses the market (Hong Kong, futures and options, else
 // stocks) and whether the fills show under the orders; in its tab the pane shows the report's
-// name. It answers the linked-symbol message (0x60d) only while the trade-bar link is on, keeps
-// the deal type a mini-trade report chooses (0x5e2) and prints string 59499. UI thread only.
+// name. Report types 6 and 7 show the broker's order-status and fill web pages instead
+// (CBrokerWebPageDlg). It answers the linked-symbol message (0x60d) only while the trade-bar
+// link is on, keeps the deal type a mini-trade report chooses (0x5e2) and prints string 59499.
+// UI thread only.
 #pragma once
 #include <memory>
 

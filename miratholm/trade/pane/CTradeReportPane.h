@@ -6,8 +6,9 @@
 // 1161-1163, query 6677, check menu 742, cancel checked 740, layout 741, notice 652, close 743,
 // the red message label 666), the orders grid 6947 and the fills grid 6948, and the logic:
 // accounts of the service, queries through the trade API (answers by 0x539), the trade API's
-// order and fill pushes (1174 through its stock manager) that query the selected account again
-// or raise a notice for another listed account, the newest row marked for three seconds, the
+// order and fill pushes (1174 through its stock manager) that ask the selected account's pushed
+// orders again one by one (a two-leg order's second leg in a row under it) or raise a notice for
+// another listed account, the newest row marked for three seconds, the
 // refresh broadcast 0x563 between the panes of several main frames, and the order actions
 // (a row's cancel button, cancelling the checked working orders, checking rows by side).
 //
