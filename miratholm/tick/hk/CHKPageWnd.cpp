@@ -14,6 +14,7 @@
 #include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickHKModuleListWnds.h"
 #include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
@@ -114,7 +115,8 @@ BOOL CHKPageWnd::CreateModuleTabs() {
   if (!tabs) return FALSE;
   if (tabs->GetTabWnd(0)) return TRUE;
   CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickChartHKModuleWnd), RUNTIME_CLASS(CTickKWnd),
-                                                          RUNTIME_CLASS(CTickDerivedWnd), RUNTIME_CLASS(CTickCompareWnd)};
+                                                          RUNTIME_CLASS(CTickHKModuleDerivedWnd),
+                                                          RUNTIME_CLASS(CTickHKModuleCompareWnd)};
   const int captions[CTabContainerWnd::kTabs] = {39051, 39058, 39068, 39069};
   tabs->SetTabs(classes, captions);
   return TRUE;

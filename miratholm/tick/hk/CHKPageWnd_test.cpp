@@ -14,6 +14,7 @@
 #include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickHKModuleListWnds.h"
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
@@ -281,6 +282,11 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     Pump();
     EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
   }
+  // The list tabs are the module forms, owned by the page.
+  auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(2));
+  ASSERT_NE(derived, nullptr);
+  EXPECT_EQ(derived->GetOwnerWnd(), &page_);
+  EXPECT_NE(dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetTabWnd(3)), nullptr);
 
   // The 22 values: prices as the key formats them, the currency, the steps at the best prices.
   auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
