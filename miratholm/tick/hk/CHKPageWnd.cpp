@@ -15,6 +15,7 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
+#include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
 #include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
@@ -60,6 +61,7 @@ CRuntimeClass* CHKPageWnd::GetChildWndClass(int kind) {
     case 3: return RUNTIME_CLASS(CTickTSHKModuleWnd);
     case 4: return RUNTIME_CLASS(CTickQuoteHKModuleWnd);
     case 5: return RUNTIME_CLASS(CTickBidAskWnd);
+    case 6: return RUNTIME_CLASS(CTabContainerWnd);
     case 7: return RUNTIME_CLASS(CTickCreditRateWnd);
     case 8: return RUNTIME_CLASS(CTickHKBrokerWnd);
     case 9: return RUNTIME_CLASS(CTabContainerWnd);
@@ -111,6 +113,13 @@ void CHKPageWnd::LayoutPage() {
 BOOL CHKPageWnd::CreateModuleTabs() {
   // The second tab container: the intraday chart (39051), the K-line chart (39058), the
   // derivatives (39068) and the related symbols (39069); the chart first, so the page opens on it.
+  // The first tab container: the price-volume table (39071).
+  if (auto* first = dynamic_cast<CTabContainerWnd*>(GetModule(5)); first && !first->GetTabWnd(0)) {
+    CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickHKModulePVHTableWnd1), nullptr, nullptr,
+                                                            nullptr};
+    const int captions[CTabContainerWnd::kTabs] = {39071, -1, -1, -1};
+    first->SetTabs(classes, captions);
+  }
   auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));
   if (!tabs) return FALSE;
   if (tabs->GetTabWnd(0)) return TRUE;

@@ -15,6 +15,7 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
+#include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
@@ -203,7 +204,7 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   CString id;
   page_.GetStockKey()->GetID(id);
   EXPECT_EQ(id, CString("0700.hk"));
-  for (int index : {0, 1, 2, 3, 4, 7, 8, 9}) {
+  for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
     CTickChildWnd* m = page_.GetModule(index);
     ASSERT_NE(m, nullptr) << index;
     EXPECT_TRUE(m->m_hWnd && m->IsWindowVisible()) << index;
@@ -282,6 +283,10 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     Pump();
     EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
   }
+  // The first container holds the price-volume table's module form.
+  auto* first = dynamic_cast<CTabContainerWnd*>(page_.GetModule(5));
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(dynamic_cast<CTickHKModulePVHTableWnd1*>(first->GetTabWnd(0)), nullptr);
   // The list tabs are the module forms, owned by the page.
   auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(2));
   ASSERT_NE(derived, nullptr);
