@@ -288,9 +288,9 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("信用部位"));
     EXPECT_EQ(std::string(view->GetTabCaption(6)), Utf8ToAcp("成交回報"));
     // The sub-brokerage group: the order, holdings and positions tabs, the accounts container,
-    // the orders, the order list, the day's fills and the past fills and orders.
+    // the orders, the order list, the day's fills, the past fills and orders and the sales.
     frame->SendMessage(WM_COMMAND, 503, 0);
-    EXPECT_EQ(view->GetTabCount(), 8);
+    EXPECT_EQ(view->GetTabCount(), 9);
     EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("台港多筆"));
     EXPECT_EQ(std::string(view->GetTabCaption(6)), Utf8ToAcp("港股成交"));
     EXPECT_EQ(std::string(view->GetTabCaption(7)), Utf8ToAcp("港股歷史"));

@@ -387,7 +387,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
       for (LedgerRow& h : held) {
         rows += PageElement("Row", {{"StockID", h["stock"]}, {"StockName", h["name"]}, {"TT", "0"},
                                     {"NowQty", h["qty"]},     {"QtyInfo1", h["qty"]},  {"Currency", "HKD"},
-                                    {"StopQty", h["offered"]},
+                                    {"StopQty", h["offered"]}, {"QtyInfo3", h["offered"]},
                                     {"UseQty", std::to_string(LedgerInt(h["qty"]) - LedgerInt(h["offered"]))},
                                     {"Cost", h["cost"]},      {"PreClose", h["ref"]},
                                     {"Deal", h["ref"]}});

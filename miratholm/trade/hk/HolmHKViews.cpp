@@ -2,6 +2,7 @@
 
 #include "miratholm/trade/hk/HolmHKFills.h"
 #include "miratholm/trade/hk/HolmHKReport.h"
+#include "miratholm/trade/hk/HolmHKSell.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -431,4 +432,5 @@ void RegisterHKViewClasses() {
   classes[4] = RUNTIME_CLASS(CViewHolmHKRealizeGain);
   RegisterHKFillViewClasses();
   RegisterHKReportViewClasses();
+  RegisterHKSellViewClasses();
 }

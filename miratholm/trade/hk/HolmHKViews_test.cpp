@@ -16,9 +16,11 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/hk/HolmHKFills.h"
 #include "miratholm/trade/hk/HolmHKReport.h"
+#include "miratholm/trade/hk/HolmHKSell.h"
 #include "miratholm/trade/hk/HolmHKViews.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -396,6 +398,45 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
   ASSERT_TRUE(press(1));
   EXPECT_EQ(server_->Requests().back().page, "eHKTrans");
   EXPECT_FALSE(view->GetGridMenu().RunCommand(1)) << "a command without an item runs nothing";
+}
+
+// Each holding with shares to sell is a row selling all it allows; a typed quantity above that
+// is cut to it; nothing checked sends nothing and says so; the checked rows go out together and
+// reach the books.
+TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKHoldingSell>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  int tencent = -1;
+  for (int i = 0; i < Rows(grid); ++i)
+    if (Cell(grid, i, 3).Find("0700") != -1) tencent = i;
+  ASSERT_GE(tencent, 0);
+  EXPECT_EQ(Cell(grid, tencent, 5), "700") << "less the working sale";
+  CXTPReportRecord* rec = grid->GetRecords()->GetAt(tencent);
+  auto* qty = dynamic_cast<CLombRecItemComboSpin*>(rec->GetItem(6));
+  ASSERT_NE(qty, nullptr);
+  qty->SetValue(900);
+  ASSERT_TRUE(view->ApplyCellValue(rec, 6));
+  auto* row = dynamic_cast<CStockTradeRec*>(rec);
+  EXPECT_EQ(row->GetOrder()->Vol, 700) << "never more than the holding allows";
+  qty->SetValue(200);
+  ASSERT_TRUE(view->ApplyCellValue(rec, 6));
+  EXPECT_EQ(row->GetOrder()->Vol, 200);
+
+  messages_.clear();
+  EXPECT_EQ(view->SendChecked(), 10) << "nothing checked";
+  EXPECT_FALSE(messages_.empty());
+  DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDOK; });
+  ASSERT_TRUE(view->GetSelectMenu().RunCommand(58232));
+  const size_t before = server_->ForeignLedger().Query("SELECT oid FROM hk_orders WHERE bs = 'S'", {}).size();
+  view->SendChecked();
+  ASSERT_TRUE(PumpUntil([&] { return server_->ForeignLedger().Query("SELECT oid FROM hk_orders WHERE bs = 'S'", {}).size() >= before + 2; }));
+  const auto sold = server_->ForeignLedger().Query("SELECT qoriginal FROM hk_orders WHERE bs = 'S' AND stock = '0700' ORDER BY oid DESC", {});
+  ASSERT_FALSE(sold.empty());
+  EXPECT_EQ(sold[0].at("qoriginal"), "200");
+  DealMgr()->SetOrderConfirm(nullptr);
 }
 
 }  // namespace

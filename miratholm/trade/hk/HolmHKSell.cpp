@@ -1,0 +1,194 @@
+#include "miratholm/trade/hk/HolmHKSell.h"
+
+#include <iterator>
+#include <memory>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
+
+IMPLEMENT_DYNAMIC(CHolmHKHoldingSellRec, CStockTradeRec)
+IMPLEMENT_DYNCREATE(CViewHolmHKHoldingSell, CViewLuskHKHolding)
+
+namespace {
+
+enum : UINT {
+  kStrTitle = 62271,
+  kStrColCheck = 37570,
+  kStrColButton = 61025,
+  kStrColMarket = 61128,
+  kStrColSymbol = 61007,
+  kStrColPrice = 62052,
+  kStrColSellable = 62002,
+  kStrColQty = 61252,
+  kStrColOrderPrice = 61010,
+  kStrColCurrency = 61036,
+  kStrMarketHK = 62646,
+  kStrSend = 62272,
+  kStrSelect = 62273,
+  kCmdCheckAll = 58232,
+  kCmdUncheckAll = 58233,
+};
+constexpr UINT kSendButtonId = 754, kSelectButtonId = 750;
+constexpr int kCmdSell = 6904;
+constexpr int kItemQty = 6, kItemPrice = 7;
+
+constexpr int kLeft = DT_LEFT | DT_VCENTER;
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
+const ReportColumnDef kColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, 0, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColButton, 38, -1, false, kCenter, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 2, kStrColMarket, 96, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 3, kStrColSymbol, 180, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 4, kStrColPrice, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 5, kStrColSellable, 96, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), 6, kStrColQty, 110, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPriceMK), 7, kStrColOrderPrice, 100, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 8, kStrColCurrency, 76, -1, true, kCenter, false, true, true},
+};
+
+}  // namespace
+
+CHolmHKHoldingSellRec::CHolmHKHoldingSellRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  AddItem(new CLombKeyedTextItem(bChecked, ""));  // 0
+  AddItem(new CLombButtonsItem(pButtons));        // 1, which frees the list also for no order
+  if (!owned) return;
+  const COrder& o = *owned;
+  // The Hong Kong prices' three decimals when the order names none.
+  CString format = "%.3f";
+  if (o.PriceDecimals >= 0) format.Format("%%.%df", o.PriceDecimals);
+  AddItem(new CXTPReportRecordItemText(TradeString(kStrMarketHK)));                               // 2
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));                               // 3
+  AddItem(new CReportRecordItemNumber(o.Price, format, -1, "", "", 0));                            // 4
+  AddItem(new CReportRecordItemNumber(static_cast<double>(o.Vol), -1, "", "", 0));                 // 5
+  AddItem(new CLombRecItemComboSpin(static_cast<double>(o.Vol), 2));                               // 6
+  AddItem(new CLombRecItemComboSpin(o.Price, 1));                                                  // 7
+  AddItem(new CXTPReportRecordItemText(o.Currency));                                               // 8
+  SetOrder(owned.release());
+}
+
+BEGIN_MESSAGE_MAP(CViewHolmHKHoldingSell, CViewLuskHKHolding)
+ON_WM_CREATE()
+ON_BN_CLICKED(kSendButtonId, OnSendChecked)
+ON_BN_CLICKED(kSelectButtonId, OnSelectMenu)
+END_MESSAGE_MAP()
+
+CViewHolmHKHoldingSell::CViewHolmHKHoldingSell() { SetTitleText(BrokerString(kStrTitle)); }
+
+void CViewHolmHKHoldingSell::SetTradeType(DWORD dwType) {
+  CViewLuskHKHolding::SetTradeType(dwType);
+  SetTitleText(BrokerString(kStrTitle));
+}
+
+int CViewHolmHKHoldingSell::SellableOf(const COrder& holding) {
+  const int* q = holding.QtyAry;
+  return q[0] + q[3] - q[2];
+}
+
+BOOL CViewHolmHKHoldingSell::SellOrderOf(const COrder& holding, COrder* pOrder) {
+  const int sellable = SellableOf(holding);
+  if (sellable <= 0 || pOrder == nullptr) return FALSE;
+  *pOrder = holding;
+  pOrder->BS = 'S';
+  pOrder->Vol = sellable;
+  pOrder->PT = 0;
+  return TRUE;
+}
+
+int CViewHolmHKHoldingSell::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewLuskHKHolding::OnCreate(lpcs) == -1) return -1;
+  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  if (!m_send.Create(BrokerString(kStrSend), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(464, 3, 544, 27), this,
+                     kSendButtonId) ||
+      !m_select.Create(BrokerString(kStrSelect), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(550, 3, 640, 27), this,
+                       kSelectButtonId))
+    return -1;
+  if (font != nullptr) {
+    m_send.SetFont(font, FALSE);
+    m_select.SetFont(font, FALSE);
+  }
+  m_select.ClearItems();
+  m_select.AddItem(kCmdCheckAll, BrokerString(kCmdCheckAll), [this] { CheckAll(TRUE); });
+  m_select.AddItem(kCmdUncheckAll, BrokerString(kCmdUncheckAll), [this] { CheckAll(FALSE); });
+  return 0;
+}
+
+void CViewHolmHKHoldingSell::BuildColumns() { BuildReportColumns(m_pGrid, kColumns, static_cast<int>(std::size(kColumns))); }
+
+int CViewHolmHKHoldingSell::AddRows(ITSResult* pResult) {
+  CPtrArray records;
+  if (!YorvPResult_HKQueryHolding(pResult, &records)) return 0;
+  int rows = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    COrder holding, sell;
+    if (!holding.ImportHKHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i))) || !SellOrderOf(holding, &sell))
+      continue;
+    FillOrderAccount(&sell);
+    auto* buttons = new CPtrArray;
+    buttons->Add(MakeCellButton(kCmdSell, TradeString(kStrSellButton), 11, TRUE));
+    m_pGrid->AddRecord(new CHolmHKHoldingSellRec(FALSE, buttons, new COrder(sell)));
+    ++rows;
+  }
+  return rows;
+}
+
+void CViewHolmHKHoldingSell::CheckAll(BOOL bCheck) {
+  if (m_pGrid->GetSafeHwnd() == nullptr) return;
+  m_pGrid->SetAllChecked(bCheck, 0);
+  m_pGrid->Populate();
+}
+
+BOOL CViewHolmHKHoldingSell::ApplyCellValue(CXTPReportRecord* pRecord, int nItem) {
+  auto* rec = dynamic_cast<CHolmHKHoldingSellRec*>(pRecord);
+  COrder* order = rec != nullptr ? rec->GetOrder() : nullptr;
+  auto* cell = rec != nullptr ? dynamic_cast<CLombRecItemComboSpin*>(rec->GetItem(nItem)) : nullptr;
+  if (order == nullptr || cell == nullptr) return FALSE;
+  if (nItem == kItemQty) {
+    // Never more than the holding allows (the cell's first value).
+    const int most = static_cast<int>(dynamic_cast<CReportRecordItemNumber*>(rec->GetItem(5)) != nullptr
+                                          ? static_cast<CReportRecordItemNumber*>(rec->GetItem(5))->GetValue()
+                                          : order->Vol);
+    int qty = static_cast<int>(cell->GetValue());
+    if (qty > most || qty < 0) {
+      qty = most;
+      cell->SetValue(qty);
+    }
+    order->Vol = qty;
+    return TRUE;
+  }
+  if (nItem == kItemPrice) {
+    order->PT = 0;
+    order->Price = cell->GetValue();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CViewHolmHKHoldingSell::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    if (nm->pRow != nullptr && nm->pColumn != nullptr) ApplyCellValue(nm->pRow->GetRecord(), nm->pColumn->GetItemIndex());
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CViewLuskHKHolding::OnNotify(wParam, lParam, pResult);
+}
+
+void RegisterHKSellViewClasses() {
+  [[maybe_unused]] static CRuntimeClass* volatile classes[1];
+  classes[0] = RUNTIME_CLASS(CViewHolmHKHoldingSell);
+}

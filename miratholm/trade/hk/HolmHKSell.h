@@ -1,0 +1,55 @@
+// CViewHolmHKHoldingSell: the Hong Kong holdings of the selected account as ready sell orders,
+// one editable row per holding that still has shares to sell: a check box, the row's sell
+// button, market, symbol, price, the sellable shares, the shares and price to sell (changed in
+// the cells), the currency. A row's button sends its order; the send button sends every checked
+// row in one call; the select button's menu checks or unchecks all rows.
+//
+// UI thread only.
+#pragma once
+#include "miratholm/trade/hk/HolmHKReport.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/view/CViewLuskHKHolding.h"
+#include "platform/mfc/CButton.h"
+
+class CPtrArray;
+
+// The row of one holding's sell order (the row owns the order).
+class CHolmHKHoldingSellRec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CHolmHKHoldingSellRec)
+ public:
+  CHolmHKHoldingSellRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder);
+};
+
+class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
+  DECLARE_DYNCREATE(CViewHolmHKHoldingSell)
+ public:
+  CViewHolmHKHoldingSell();
+  void SetTradeType(DWORD dwType) override;
+  // What a holding allows to sell: H1 + H4 - H3 of its six quantities.
+  static int SellableOf(const COrder& holding);
+  // The sell order of a holding: all it allows at its price; FALSE when it allows none.
+  static BOOL SellOrderOf(const COrder& holding, COrder* pOrder);
+  int GetCheckColumnIndex() const override { return 0; }
+  std::pair<UINT, BOOL> GetCheckedCommand() override { return {6904, TRUE}; }
+  // Every row checked, or none.
+  void CheckAll(BOOL bCheck);
+  // The checked rows' orders sent together (the command cycle's result).
+  int SendChecked() { return RunCheckedOrderCommand(0); }
+  // A changed quantity or price cell goes into its row's order.
+  BOOL ApplyCellValue(CXTPReportRecord* pRecord, int nItem);
+  CDropMenuButton& GetSelectMenu() { return m_select; }
+
+ protected:
+  int AddRows(ITSResult* pResult) override;
+  void BuildColumns() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSendChecked() { SendChecked(); }
+  afx_msg void OnSelectMenu() { m_select.TrackPopup(this); }
+  DECLARE_MESSAGE_MAP()
+
+  CButton m_send;
+  CDropMenuButton m_select;
+};
+
+void RegisterHKSellViewClasses();
