@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clientlibs/GoxAlert/GoxAlertDlg.h"
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/layout/settings/vur/TriggerSources.h"
@@ -33,6 +34,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/companion/CompanionBridge.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/panes/strategy/StrategyStore.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/MgrAlert.h"
 #include "miratholm/session/SessionHost.h"
@@ -74,6 +76,12 @@ std::vector<CMainFrame*> OpenMainFrames() {
 MainFrameServiceHooks SessionServiceHooks() {
   MainFrameServiceHooks hooks;
   hooks.webCommand = [](CWnd* frame, const CString& text) { return RunWebCommand(frame, text); };
+  // The strategy store's home page: with the symbol-alert data service and a store the login names.
+  hooks.strategyStoreAvailable = []() -> BOOL { return GetIKelvoSymbolAlertData() != nullptr && IsStrategyStoreNamed(); };
+  hooks.strategyStoreHome = [] {
+    CStrategyStoreClient client;
+    return StrategyStoreHomeUrl(&client);
+  };
   hooks.showMessagePopup = [](const CStringArray& lines) { GetSessionPopups().ShowMsgConnPopup(lines); };
   hooks.refreshOwnWindows = [] {
     CFrameMgr* mgr = GetFrameMgr();

@@ -73,6 +73,10 @@ struct MainFrameServiceHooks {
   // The web views' commands (the self commands of the brokerage's menus, the web trade window,
   // the web menu handlers): TRUE when the command text was one of them.
   std::function<BOOL(CWnd* frame, const CString& commandText)> webCommand;
+  // The strategy store of the login: whether there is one to open (the menu item's state), and
+  // its home page for the user, signed in anew (empty when it cannot be opened).
+  std::function<BOOL()> strategyStoreAvailable;
+  std::function<CString()> strategyStoreHome;
 };
 void SetMainFrameServiceHooks(MainFrameServiceHooks hooks);
 const MainFrameServiceHooks& GetMainFrameServiceHooks();

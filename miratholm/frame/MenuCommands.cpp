@@ -19,6 +19,7 @@
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/session/UserSettings.h"
@@ -375,9 +376,11 @@ void CMainFrame::OnFunctionItem(UINT nID) {
 }
 
 void CMainFrame::OnUpdateFunctionItem(CCmdUI* pCmdUI) {
-  // The strategy store has no service in this program.
+  // The strategy store's item needs a store the login names.
   const CCmdIdPool::Entry* entry = m_menus.FunctionPool().Find(pCmdUI->m_nID);
-  pCmdUI->Enable(entry == nullptr || entry->url.Find("sz_StrategyStore") < 0);
+  const MainFrameServiceHooks& hooks = GetMainFrameServiceHooks();
+  pCmdUI->Enable(entry == nullptr || entry->url.Find("sz_StrategyStore") < 0 ||
+                 (hooks.strategyStoreAvailable && hooks.strategyStoreAvailable()));
 }
 
 // ---- Symbol items (3501-4000, run as 4001-4500) --------------------------------------------------

@@ -134,9 +134,16 @@ BOOL CMainFrame::RunBuiltInCommand(const CString& strCommandText, UINT* pCmd) {
   CString params = q >= 0 ? strCommandText.Mid(q + 1) : CString();
   const MainFrameServiceHooks& hooks = GetMainFrameServiceHooks();
   if (hooks.webCommand && hooks.webCommand(this, strCommandText)) return TRUE;
-  // The brokerage's strategy store is a service this program does not have, nor without the web
-  // views the menu handler: their commands are taken and do nothing.
-  if (strCommandText.Find(kStrategyStore) >= 0 || strCommandText.Find(kSelfCmd) >= 0) return TRUE;
+  // The strategy store's home page, when the login names a store; without the web views the
+  // menu handler's self commands are taken and do nothing.
+  if (strCommandText.Find(kStrategyStore) >= 0) {
+    if (hooks.strategyStoreAvailable && hooks.strategyStoreAvailable() && hooks.strategyStoreHome) {
+      CString url = hooks.strategyStoreHome();
+      if (!url.IsEmpty()) OpenUrl(url, 0);
+    }
+    return TRUE;
+  }
+  if (strCommandText.Find(kSelfCmd) >= 0) return TRUE;
   if (strCommandText.Find(kPublicInfo) >= 0) {
     OpenHelpWindowPage(kPublicInfoSetting);
     return TRUE;

@@ -1280,14 +1280,21 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
     if (web) webCommands.push_back((LPCSTR)text);
     return web ? TRUE : FALSE;
   };
+  // The strategy store's item the frame runs itself, through the store hooks.
+  int storeRuns = 0;
+  hooks.strategyStoreAvailable = [&]() -> BOOL {
+    ++storeRuns;
+    return FALSE;
+  };
   SetMainFrameServiceHooks(hooks);
   int items = 0;
   for (size_t at = config.find("command://"); at != std::string::npos; at = config.find("command://", at + 1)) {
     CString url = config.substr(at, config.find('"', at) - at).c_str();
     UINT cmd = 0;
     const size_t before = webCommands.size();
+    const int storeBefore = storeRuns;
     EXPECT_TRUE(frame->RunCommandUrl(url, &cmd)) << (LPCSTR)url;
-    if (webCommands.size() == before) {
+    if (webCommands.size() == before && storeRuns == storeBefore) {
       EXPECT_NE(cmd, 0u) << (LPCSTR)url;
     }
     ++items;

@@ -622,6 +622,7 @@ bool LoginServer::Start(int port) {
   if (!impl_->store.Open(impl_->config.storeFile)) return false;
   if (impl_->config.seedDemo && !impl_->store.SeedDemo(impl_->config.configXml, impl_->config.demoPassword))
     return false;
+  if (impl_->config.completeStore && !impl_->config.completeStore(impl_->store)) return false;
   {
     std::lock_guard<std::mutex> lock(impl_->mu);
     impl_->stopping = false;

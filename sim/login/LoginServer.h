@@ -89,6 +89,9 @@ struct LoginServerConfig {
   int maxUserFailures = 5;    // wrong passwords of one name within the window
   int maxClientFailures = 30; // wrong passwords from one client address within the window
   int failureWindowSeconds = 60;
+  // Run on the store once it is open and seeded, before the server listens (a peer completing
+  // the demo user's record); FALSE fails the start.
+  std::function<bool(LoginStore&)> completeStore;
 };
 
 class LoginServer {

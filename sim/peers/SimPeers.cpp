@@ -198,6 +198,9 @@ bool SimPeers::Start() {
   // reports; default 0).
   if (const char* e = std::getenv("GOX_SIM_REPORT_KIND"); e && *e >= '0' && *e <= '9' && e[1] == '\0')
     lc.reportKind = *e - '0';
+  // The demo user's record names the strategy store: completed when the login store opens, as
+  // the store server (started first) knows its address by then.
+  lc.completeStore = [this](LoginStore& store) { return CompleteDemoUser(store); };
   login_ = std::make_unique<LoginServer>(lc);
   BrokerageConfig bc;
   bc.keysFile = config_.keysFile;
@@ -320,10 +323,13 @@ bool SimPeers::Start() {
 
 bool SimPeers::StartStrategyStore() {
   store_ = std::make_unique<StrategyStoreServer>();
-  if (!store_->Start(0)) return false;
-  // The demo user's login names the store; a kept user store is left as its owner made it.
-  if (!config_.storeFile.empty()) return true;
-  std::optional<LoginUser> demo = login_->Store().GetUser("demo");
+  return store_->Start(0);
+}
+
+bool SimPeers::CompleteDemoUser(LoginStore& store) {
+  // A kept user store is left as its owner made it.
+  if (!store_ || !config_.storeFile.empty()) return true;
+  std::optional<LoginUser> demo = store.GetUser("demo");
   if (!demo) return true;
   demo->extras["StrategyStoreURL"] = store_->StoreInfo();
   demo->extras["StrategyStoreHost"] = store_->Host();
@@ -334,7 +340,7 @@ bool SimPeers::StartStrategyStore() {
   const unsigned a = rd(), b = rd(), c = rd(), d = rd();
   std::snprintf(key, sizeof key, "%08x-%04x-%04x-%04x-%04x%08x", a, b >> 16, b & 0xFFFF, c >> 16, c & 0xFFFF, d);
   demo->extras["StrategyStoreKey"] = key;
-  return login_->Store().PutUser(*demo, config_.demoPassword);
+  return store.PutUser(*demo, config_.demoPassword);
 }
 
 SimMarket* SimPeers::Market() { return market_ ? &market_->Market() : nullptr; }

@@ -25,6 +25,7 @@ class BrokerageMarket;
 
 class BrokerageServer;
 class LoginServer;
+class LoginStore;
 class PushServer;
 class StrategyStoreServer;
 
@@ -97,6 +98,8 @@ class SimPeers {
 
  private:
   bool StartStrategyStore();
+  // The demo user's record names the strategy store (its pages, host and token key).
+  bool CompleteDemoUser(LoginStore& store);
   SimPeersConfig config_;
   std::unique_ptr<LoginServer> login_;
   std::unique_ptr<BrokerageServer> brokerage_;

@@ -119,6 +119,19 @@ HttpResponse Json(int status, const std::string& body) {
   return r;
 }
 
+std::string HtmlText(const std::string& t) {
+  std::string out;
+  for (char c : t) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else if (c == '"') out += "&quot;";
+    else if (c == '\n') out += "<br>";
+    else out += c;
+  }
+  return out;
+}
+
 std::string Item(const StoredStrategyRecord& s) {
   return "{\"id\":" + std::to_string(s.id) + ",\"name\":" + JsonText(s.name) + ",\"legs\":" + JsonText(s.legs) + "}";
 }
@@ -175,6 +188,20 @@ HttpResponse StrategyStoreServer::Handle(const HttpRequest& r) {
                          JsonText(host + "/logout") + "}}");
   }
   if (!sessions_.count(Query(r.target, "t"))) return Json(401, "{\"Success\":false}");
+  if (path == "/home" && r.method == "GET") {
+    // The store's home page: the user's saved strategies.
+    std::string rows;
+    for (const auto& [id, s] : items_)
+      rows += "<tr><td>" + std::to_string(id) + "</td><td>" + HtmlText(s.name) + "</td><td>" + HtmlText(s.legs) + "</td></tr>";
+    if (rows.empty()) rows = "<tr><td colspan=3>尚無策略</td></tr>";
+    HttpResponse page = Json(200, "<html><head><meta charset=\"utf-8\"><title>Strategy Store</title></head><body>"
+                                  "<h2>策略商城</h2><table border=1><tr><th>#</th>"
+                                  "<th>名稱</th><th>商品</th></tr>" +
+                                      rows + "</table></body></html>");
+    page.headers.clear();
+    page.headers.push_back({"Content-Type", "text/html; charset=utf-8"});
+    return page;
+  }
   if (path == "/api/strategies" && r.method == "GET") {
     std::string items;
     for (const auto& [id, s] : items_) items += (items.empty() ? "" : ",") + Item(s);

@@ -1295,19 +1295,41 @@ CString LoginExtra(const char* name) {
 }
 }  // namespace
 
+BOOL IsStrategyStoreNamed() {
+  return !LoginExtra("StrategyStoreURL").IsEmpty() && !TrimSpaces(LoginExtra("StrategyStoreHost")).IsEmpty();
+}
+
+BOOL PrepareStrategyStore(CStrategyStoreClient* client) {
+  // The login names the store (its templates, host and the key the strategy token is made with).
+  if (!client || !client->ParseStoreInfo(LoginExtra("StrategyStoreURL"))) return FALSE;
+  client->SetStoreHost(LoginExtra("StrategyStoreHost"));
+  ICommonHost* host = GetCommonHost();
+  const CString user = host ? host->ExpandMacros(CString("[Gox.USERID]"), nullptr) : CString();
+  client->SetLoginValues(host ? host->ExpandMacros(CString("[Mirat.HalpKEY]"), nullptr) : CString(),
+                         host ? host->ExpandMacros(CString("[Gox.MiratAPPID]"), nullptr) : CString(),
+                         BuildStrategyToken(user, LoginExtra("StrategyStoreKey")));
+  return client->IsAvailable();
+}
+
+CString StrategyStoreHomeUrl(CStrategyStoreClient* client) {
+  return PrepareStrategyStore(client) ? SignedInHomeUrl(client) : CString();
+}
+
+CString SignedInHomeUrl(CStrategyStoreClient* client) {
+  if (!client || !client->DoParserJson()) return CString();
+  CString url = client->GetHomeUrl();
+  // The page is the store host's: a home address elsewhere is not opened.
+  if (url.Find("[Mirat.STRATEGYSTORE]") < 0) return CString();
+  url.Replace("[Mirat.STRATEGYSTORE]", client->GetStoreHost());
+  return url;
+}
+
 BOOL CViewStrategyDeal::StoreSignIn() {
   if (!m_store.GetToken().IsEmpty()) return TRUE;
-  // The login names the store (its templates, host and the key the strategy token is made with).
-  if (!m_store.ParseStoreInfo(LoginExtra("StrategyStoreURL"))) {
+  if (!PrepareStrategyStore(&m_store)) {
     Status("此帳號未提供策略庫");
     return FALSE;
   }
-  m_store.SetStoreHost(LoginExtra("StrategyStoreHost"));
-  ICommonHost* host = GetCommonHost();
-  const CString user = host ? host->ExpandMacros(CString("[Gox.USERID]"), nullptr) : CString();
-  m_store.SetLoginValues(host ? host->ExpandMacros(CString("[Mirat.HalpKEY]"), nullptr) : CString(),
-                         host ? host->ExpandMacros(CString("[Gox.MiratAPPID]"), nullptr) : CString(),
-                         BuildStrategyToken(user, LoginExtra("StrategyStoreKey")));
   if (!m_store.IsAvailable() || !m_store.DoParserJson() || m_store.GetToken().IsEmpty()) {
     Status("無法登入策略庫");
     return FALSE;

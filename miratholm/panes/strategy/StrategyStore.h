@@ -71,3 +71,16 @@ class CStrategyStoreClient {
   std::vector<CString> m_parts;
   CString m_strToken;
 };
+
+// Whether the login names a store (its pages and host); nothing is asked of the store.
+BOOL IsStrategyStoreNamed();
+// The store the login names, ready to sign in: its templates and host, and the values the
+// sign-in carries (the data key, the application id, the user's strategy token). FALSE when the
+// login names no store.
+BOOL PrepareStrategyStore(CStrategyStoreClient* client);
+// The store's home page for the user: signed in anew (a fresh session token), the token and the
+// store host put in. Empty when the login names no store, the sign-in fails or the home
+// template does not name the store's host.
+CString StrategyStoreHomeUrl(CStrategyStoreClient* client);
+// The same for a client that has its templates, host and sign-in values.
+CString SignedInHomeUrl(CStrategyStoreClient* client);

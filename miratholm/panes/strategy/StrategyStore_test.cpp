@@ -3,6 +3,7 @@
 #include "miratholm/panes/strategy/StrategyStore.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,30 @@ TEST_F(StrategyStoreSim, SignInThenSaveListAndGet) {
   EXPECT_FALSE(c.Get(999, got, err));
   s.name = "";
   EXPECT_FALSE(c.Save(s, &id1, err));
+}
+
+TEST_F(StrategyStoreSim, TheHomePageIsTheStoreHostsWithAFreshSessionAndListsTheSavedStrategies) {
+  StoredStrategy s;
+  s.name = "<b>spread</b>";
+  s.legs = "B,TXO28000A7.TF,1";
+  int id = 0;
+  CString err;
+  ASSERT_TRUE(c.DoParserJson());
+  ASSERT_TRUE(c.Save(s, &id, err));
+  const CString first = c.GetToken();
+  const CString url = SignedInHomeUrl(&c);
+  ASSERT_FALSE(url.IsEmpty());
+  EXPECT_NE(c.GetToken(), first) << "each opening signs in anew";
+  EXPECT_EQ(url, ("http://" + store.Host() + "/home?t=").c_str() + c.GetToken());
+  httplib::Client http("127.0.0.1", store.Port());
+  auto page = http.Get(std::string(url.Mid(url.Find("/home"))));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("&lt;b&gt;spread&lt;/b&gt;"), std::string::npos) << "the name as text";
+  EXPECT_EQ(http.Get("/home?t=forged")->status, 401);
+  // A home address that is not the store host's is not opened.
+  store.SetNextBody("{\"Success\":true,\"Result\":{\"token\":\"t\",\"home\":\"http://elsewhere/home?t={0}\",\"logout\":\"x\"}}");
+  EXPECT_TRUE(SignedInHomeUrl(&c).IsEmpty());
 }
 
 TEST_F(StrategyStoreSim, RefusedOrDamagedAnswersChangeNothing) {
