@@ -15,6 +15,7 @@
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
 
@@ -46,6 +47,11 @@ CWnd* CMainFrame::GetActiveToolPane() const {
   CPaneWnd* pane = frame != nullptr && frame->GetSafeHwnd() != nullptr ? frame->GetActivePane() : nullptr;
   auto* kline = dynamic_cast<CKChartPaneWnd*>(pane);
   CWnd* chart = kline != nullptr && kline->GetSafeHwnd() != nullptr ? kline->GetChartWnd() : nullptr;
+  // A tick pane's intraday chart, while it shows (it takes the data inspector).
+  if (auto* tick = dynamic_cast<CTickPaneWnd*>(pane); tick != nullptr && tick->GetSafeHwnd() != nullptr) {
+    auto* intraday = dynamic_cast<CTickChartWnd*>(tick->GetChild(1));
+    chart = intraday != nullptr && intraday->GetSafeHwnd() != nullptr && intraday->IsWindowVisible() ? intraday : nullptr;
+  }
   return chart != nullptr && chart->GetSafeHwnd() != nullptr ? chart : nullptr;
 }
 
