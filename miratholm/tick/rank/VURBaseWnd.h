@@ -89,6 +89,7 @@ class VURBaseWnd : public CTickChildWnd {
   void SetColumns(int set, std::initializer_list<int> codes);
   const int* GetSetCodes(int set, int* n) const;
   int GetLastRow() const { return m_lastRow; }
+  CFlatScrollbar& GetScrollBar() { return m_scrollBar; }
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

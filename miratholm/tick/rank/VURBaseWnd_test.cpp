@@ -1,7 +1,8 @@
 // The time-and-sales list base: the merge of extended entries into the deals by price index,
 // and the stock simulation list (kind 42) over the simulated market's trial matches: its rows
 // are the stock's pre-open trial matches and no deal, and a symbol that is no stock gets the
-// notice instead of a list.
+// notice instead of a list; the view keeps to the newest row only while the user has not scrolled
+// away.
 #include "miratholm/tick/rank/VURBaseWnd.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +144,41 @@ TEST_F(StockSimulateTest, ASymbolThatIsNoStockShowsTheNotice) {
   int n = 0;
   const int* codes = w->GetSetCodes(w->GetColumnSet(w->GetStockKey()->GetSymbolType()), &n);
   EXPECT_EQ(std::vector<int>(codes, codes + n), (std::vector<int>{47, 49, 50, 48, 51}));
+}
+
+TEST_F(StockSimulateTest, TheViewFollowsNewRowsOnlyWhileTheNewestRowIsInView) {
+  CTickStockSimulate* w = Open("2330.TW");
+  ASSERT_NE(w, nullptr);
+  auto scrollInfo = [&] {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    w->GetScrollBar().GetScrollInfo(&si);
+    return si;
+  };
+  auto advance = [&](int hhmmss) {
+    clock_.Set(SimMsFromDate(20260601, hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100));
+    market_->Pump();
+    for (int i = 0; i < 5; ++i) Pump();
+  };
+  SCROLLINFO si = scrollInfo();
+  ASSERT_GT(w->GetRowCount(), static_cast<int>(si.nPage)) << "the trial rows overflow the window";
+  EXPECT_EQ(si.nPos + static_cast<int>(si.nPage), w->GetRowCount()) << "opened at the newest row";
+
+  // Scrolled up a page: new rows leave the view where it is.
+  w->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+  const int up = scrollInfo().nPos;
+  EXPECT_LT(up + static_cast<int>(si.nPage), w->GetRowCount());
+  const int rows = w->GetRowCount();
+  advance(85200);
+  ASSERT_GT(w->GetRowCount(), rows);
+  EXPECT_EQ(scrollInfo().nPos, up);
+
+  // Back at the end: the view follows the newest row again.
+  for (int i = 0; i < 3; ++i) w->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  si = scrollInfo();
+  EXPECT_EQ(si.nPos + static_cast<int>(si.nPage), w->GetRowCount());
+  advance(85400);
+  si = scrollInfo();
+  EXPECT_EQ(si.nPos + static_cast<int>(si.nPage), w->GetRowCount());
 }
