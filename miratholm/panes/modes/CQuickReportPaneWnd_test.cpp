@@ -284,6 +284,7 @@ TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
   EXPECT_FALSE(quick->GetReport()->IsWindowVisible());
   // The double's service names no broker pages: the fixed text shows.
   EXPECT_TRUE(web->ShowsFallback());
+  KeepShot("quick-report-web-page");
   AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(0); });
   quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   EXPECT_EQ(quick->GetWebPage(), nullptr);
