@@ -688,7 +688,8 @@ void VURBaseWnd::OnTicksAppended(BOOL) {
       SetPaneNeedRefresh(TRUE);
       return;
     }
-    if (UpdateColumnWidths(TRUE)) Invalidate();
+    // A list that just outgrew the window scrolls to its end: everything in view moved.
+    if (UpdateColumnWidths(TRUE) || NeedsScrollBar(&dc)) Invalidate();
     else PaintRowsNow(GetRowsRect(&dc, FALSE).top + m_rowHeight * std::max(m_lastRow, 0), m_rowHeight);
     return;
   }
