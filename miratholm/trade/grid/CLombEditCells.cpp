@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeRow.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
@@ -412,4 +414,161 @@ double CLombRecItemComboSpinVol::NextValue(ILombSpinTable* pTable, int nItem, in
   if (next < 1) next = 1;
   if (m_dMaximum > 0 && next > m_dMaximum) next = m_dMaximum;
   return next;
+}
+
+// ---- Spin cells with option buttons ----
+
+IMPLEMENT_DYNAMIC(CLombRecItemComboSpinButton, CLombRecItemComboSpin)
+IMPLEMENT_DYNAMIC(CLombRecItemComboSpinButton2, CLombRecItemComboSpinButton)
+
+namespace {
+constexpr int kOptionMinWidth = 19;
+constexpr int kOptionTextMargin = 6;
+constexpr int kOptionNarrowText = 13;
+constexpr int kOptionRangeMarket = 24;
+const COLORREF kOptionChosen = RGB(255, 203, 3);
+
+CXTPReportRecordItemConstraints* ColumnChoices(CXTPReportColumn* column) {
+  CXTPReportRecordItemEditOptions* options = column != nullptr ? column->GetEditOptions() : nullptr;
+  CXTPReportRecordItemConstraints* list = options != nullptr ? options->GetConstraints() : nullptr;
+  return list != nullptr && list->GetCount() > 0 ? list : nullptr;
+}
+}  // namespace
+
+CLombRecItemComboSpinButton::CLombRecItemComboSpinButton(double dValue, int nChoice, BOOL bShowChoice4, int nKind)
+    : CLombRecItemComboSpin(dValue, nKind), m_nChoice(nChoice), m_bShowChoice4(bShowChoice4) {}
+
+int CLombRecItemComboSpinButton::IsOptionEnabled(int nOption) const {
+  auto it = m_enabled.find(nOption);
+  return it == m_enabled.end() ? 1 : it->second;
+}
+
+CString CLombRecItemComboSpinButton::ChoiceCaption(int nChoice) const {
+  switch (nChoice) {
+    case 1: return TradeString(kStrPriceRef);
+    case 2: return TradeString(kStrPriceUp);
+    case 4: return TradeString(kStrPriceMarket);
+    case kOptionRangeMarket: return TradeString(kStrPriceRangeMarket);
+    default: return CString();
+  }
+}
+
+CString CLombRecItemComboSpinButton2::ChoiceCaption(int nChoice) const {
+  switch (nChoice) {
+    case 1: return TradeString(kStrPriceRef);
+    case 2: return TradeString(kStrPriceUp);
+    case 3: return TradeString(kStrPriceDown);
+    case 4: return TradeString(kStrPriceMarket);
+    default: return CString();
+  }
+}
+
+CString CLombRecItemComboSpinButton::GetCaption(CXTPReportColumn* pColumn) {
+  if (!m_bEnabled || (!m_bShowChoice4 && m_nChoice == 4)) return CString();
+  const CString named = ChoiceCaption(m_nChoice);
+  return named.IsEmpty() ? CLombRecItemComboSpin::GetCaption(pColumn) : named;
+}
+
+COLORREF CLombRecItemComboSpinButton::OptionTextColor(int nOption, BOOL bLive) const {
+  if (!bLive) return GetColor(41);
+  if (nOption == 1) return GetColor(0);
+  if (nOption == 2) return GetColor(1);
+  return GetColor(13);
+}
+
+COLORREF CLombRecItemComboSpinButton2::OptionTextColor(int nOption, BOOL bLive) const {
+  if (!bLive) return GetColor(8);
+  if (nOption == 3) return GetColor(41);
+  return CLombRecItemComboSpinButton::OptionTextColor(nOption, bLive);
+}
+
+std::vector<CLombRecItemComboSpinButton::OptionButton> CLombRecItemComboSpinButton::LayOutOptions(
+    CDC* pDC, CXTPReportColumn* pColumn, const CRect& rcCell) const {
+  std::vector<OptionButton> buttons;
+  CXTPReportRecordItemConstraints* list = ColumnChoices(pColumn);
+  if (list == nullptr || pDC == nullptr) return buttons;
+  int edge = rcCell.right;
+  for (int i = list->GetCount() - 1; i >= 0; --i) {
+    const CXTPReportRecordItemConstraint* c = list->GetAt(i);
+    if (c == nullptr) continue;
+    const int w = pDC->GetTextExtent(c->m_strConstraint).cx;
+    const int width = w < kOptionNarrowText ? kOptionMinWidth : w + kOptionTextMargin;
+    buttons.push_back({CRect(edge - width, rcCell.top, edge, rcCell.bottom), static_cast<int>(c->m_dwData), c->m_strConstraint});
+    edge -= width;
+  }
+  return buttons;
+}
+
+int CLombRecItemComboSpinButton::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
+  if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr) return CLombRecItemComboSpin::Draw(pDrawArgs);
+  CDC* dc = pDrawArgs->pDC;
+  const CRect cell = pDrawArgs->rcItem;
+  const std::vector<OptionButton> buttons = LayOutOptions(dc, pDrawArgs->pColumn, cell);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  for (const OptionButton& b : buttons) {
+    const BOOL live = m_bEnabled && m_bActive && IsOptionEnabled(b.data);
+    CRect rc = b.rc;
+    CRect text = rc;
+    if (b.data == m_nChoice) {
+      dc->FillSolidRect(&rc, live ? kOptionChosen : ::GetSysColor(COLOR_BTNFACE));
+      dc->Draw3dRect(&rc, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+      rc.DeflateRect(1, 1);
+      dc->Draw3dRect(&rc, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_BTNFACE));
+      text.OffsetRect(1, 1);
+    } else {
+      dc->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+      dc->Draw3dRect(&rc, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+      rc.DeflateRect(1, 1);
+      dc->Draw3dRect(&rc, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_3DDKSHADOW));
+    }
+    if (b.data == kOptionRangeMarket && FramesRangeMarket()) {
+      CBrush grey(RGB(128, 128, 128));
+      dc->FrameRect(&b.rc, &grey);
+    }
+    const COLORREF oldColor = dc->SetTextColor(OptionTextColor(b.data, live));
+    dc->DrawText(b.caption, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SetTextColor(oldColor);
+  }
+  dc->SetBkMode(oldMode);
+  // The number and its arrows take what is left of the buttons.
+  if (!buttons.empty()) pDrawArgs->rcItem.right = buttons.back().rc.left;
+  const int width = CLombRecItemComboSpin::Draw(pDrawArgs);
+  pDrawArgs->rcItem = cell;
+  return width;
+}
+
+void CLombRecItemComboSpinButton::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
+  if (!m_bEnabled || pClickArgs == nullptr) return;
+  CXTPReportControl* grid = pClickArgs->pControl;
+  CXTPReportColumn* column = pClickArgs->pColumn;
+  if (grid != nullptr && grid->GetSafeHwnd() != nullptr && column != nullptr && column->IsEditable()) {
+    CClientDC dc(grid);
+    CFont* old = grid->GetPaintManager() != nullptr ? dc.SelectObject(grid->GetPaintManager()->GetTextFont()) : nullptr;
+    const std::vector<OptionButton> buttons = LayOutOptions(&dc, column, pClickArgs->rcItem);
+    if (old != nullptr) dc.SelectObject(old);
+    for (const OptionButton& b : buttons) {
+      if (!b.rc.PtInRect(pClickArgs->ptClient)) continue;
+      if (!m_bActive || !IsOptionEnabled(b.data)) return;
+      m_nChoice = b.data;
+      CWnd* parent = grid->GetParent();
+      const LRESULT taken = parent != nullptr ? parent->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(pClickArgs),
+                                                                     MAKELPARAM(pClickArgs->ptClient.x, pClickArgs->ptClient.y))
+                                              : 0;
+      if (taken != 0) {
+        grid->RedrawControl();
+        return;
+      }
+      break;
+    }
+  }
+  CLombRecItemComboSpin::OnClick(pClickArgs);
+}
+
+int CLombRecItemComboSpinButton::GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars) {
+  int width = CLombRecItemComboSpin::GetBestWidth(pDC, pColumn, nWidth, nChars);
+  if (CXTPReportRecordItemConstraints* list = ColumnChoices(pColumn); list != nullptr && pDC != nullptr)
+    for (int i = 0; i < list->GetCount(); ++i)
+      if (const CXTPReportRecordItemConstraint* c = list->GetAt(i))
+        width += pDC->GetTextExtent(c->m_strConstraint).cx + kOptionTextMargin;
+  return width;
 }

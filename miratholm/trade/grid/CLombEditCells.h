@@ -3,6 +3,8 @@
 // condition kinds, the number edit cell, and the grid's in-place number editor that admits only
 // what a number of its decimals can hold.
 #pragma once
+#include <map>
+#include <vector>
 #include "miratholm/trade/grid/CLombCells.h"
 #include "platform/xtp/CXTPReportInplaceControls.h"
 
@@ -175,3 +177,60 @@ class CLombRecItemComboSpinVol : public CLombRecItemComboSpin {
  protected:
   double m_dMaximum;
 };
+
+// The price message the option cells send to the grid's parent after a click changed the choice:
+// wParam the click's arguments (XTP_REPORTRECORDITEM_CLICKARGS*), lParam the click point. A
+// non-zero answer ends the click with a redraw; 0 lets the number's own click run.
+constexpr UINT kMsgSpinChoiceChanged = 1377;
+
+// A price spin with a strip of option buttons at its right, one per choice of the column's edit
+// options (their data: 0 limit, 1 reference, 2 limit up, 3 limit down, 4 market, 24 range
+// market). The chosen option shows sunken and amber and names the price in place of the number.
+class CLombRecItemComboSpinButton : public CLombRecItemComboSpin {
+  DECLARE_DYNAMIC(CLombRecItemComboSpinButton)
+ public:
+  CLombRecItemComboSpinButton(double dValue, int nChoice, BOOL bShowChoice4, int nKind);
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+  int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
+  int GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars) override;
+
+  int GetChoice() const { return m_nChoice; }
+  void SetChoice(int n) { m_nChoice = n; }
+  void SetActive(BOOL b) { m_bActive = b; }
+  BOOL IsActive() const { return m_bActive; }
+  // Options missing from the map are enabled.
+  void SetOptionEnabled(int nEnabled, int nOption) { m_enabled[nOption] = nEnabled; }
+  int IsOptionEnabled(int nOption) const;
+  // The option buttons from the cell's right edge leftwards: each one's rectangle and data (the
+  // last choice first); the spin part ends at the left of the last one.
+  struct OptionButton {
+    CRect rc;
+    int data;
+    CString caption;
+  };
+  std::vector<OptionButton> LayOutOptions(CDC* pDC, CXTPReportColumn* pColumn, const CRect& rcCell) const;
+
+ protected:
+  // The caption of a chosen option (empty: the number shows).
+  virtual CString ChoiceCaption(int nChoice) const;
+  virtual COLORREF OptionTextColor(int nOption, BOOL bLive) const;
+  virtual BOOL FramesRangeMarket() const { return TRUE; }
+  int m_nChoice;
+  BOOL m_bShowChoice4;
+  BOOL m_bActive = TRUE;
+  std::map<int, int> m_enabled;
+};
+
+// The same strip with the limit-down choice in place of the range market.
+class CLombRecItemComboSpinButton2 : public CLombRecItemComboSpinButton {
+  DECLARE_DYNAMIC(CLombRecItemComboSpinButton2)
+ public:
+  using CLombRecItemComboSpinButton::CLombRecItemComboSpinButton;
+
+ protected:
+  CString ChoiceCaption(int nChoice) const override;
+  COLORREF OptionTextColor(int nOption, BOOL bLive) const override;
+  BOOL FramesRangeMarket() const override { return FALSE; }
+};
+

@@ -52,9 +52,11 @@ class CNotifyParent : public CFrameWnd {
   std::vector<std::pair<int, int>> notes;
   int valueChanges = 0;  // the toolkit's value-changed notices
   std::vector<CXTPReportColumn*> headerClicks;
+  int choiceChanges = 0;  // the option cells' choice messages
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+    if (msg == kMsgSpinChoiceChanged) return ++choiceChanges;
     if (msg == WM_NOTIFY) {
       // The cells' own codes carry the item block; the control's may be a bare header.
       const int code = (int)reinterpret_cast<NMHDR*>(l)->code;
@@ -481,4 +483,59 @@ TEST_F(TradeGrid, TheSharedSpinControlStepsTheEditedCell) {
   EXPECT_FALSE(grid_.GetSpinCtrl().IsWindowVisible()) << "the arrows go with the editor";
   EXPECT_EQ(price->GetValue(), 580);
   EXPECT_FALSE(grid_.StepEditedSpin(1)) << "nothing is edited";
+}
+
+TEST_F(TradeGrid, PriceOptionButtonsChooseTheKindAndNameThePrice) {
+  CLombReportCol* col = AddColumn(0);
+  col->GetEditOptions()->AddConstraint("LMT", 0);
+  col->GetEditOptions()->AddConstraint("REF", 1);
+  col->GetEditOptions()->AddConstraint("MKT", 4);
+  auto* rec = new CXTPReportRecord;
+  auto* cell = new CLombRecItemComboSpinButton(585, 0, TRUE, 1);
+  cell->SetOptionEnabled(0, 1);  // the reference price is not offered
+  rec->AddItem(cell);
+  grid_.AddRecord(rec);
+  grid_.Populate();
+  XTP_REPORTRECORDITEM_CLICKARGS click;
+  click.pControl = &grid_;
+  click.pRow = grid_.GetRows()->GetAt(0);
+  click.pColumn = col;
+  click.pItem = cell;
+  click.rcItem = CRect(0, 0, 200, 20);
+  CClientDC dc(&grid_);
+  CFont* old = dc.SelectObject(grid_.GetPaintManager()->GetTextFont());
+  const auto buttons = cell->LayOutOptions(&dc, col, click.rcItem);
+  dc.SelectObject(old);
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_EQ(buttons[0].data, 4) << "laid out from the right";
+  EXPECT_EQ(buttons[0].rc.right, 200);
+  EXPECT_EQ(buttons[1].rc.right, buttons[0].rc.left);
+  auto press = [&](int data) {
+    for (const auto& b : buttons)
+      if (b.data == data) click.ptClient = b.rc.CenterPoint();
+    cell->OnClick(&click);
+  };
+  EXPECT_STREQ(cell->GetCaption(col), "585");
+  press(4);
+  EXPECT_EQ(cell->GetChoice(), 4);
+  EXPECT_EQ(parent_->choiceChanges, 1);
+  EXPECT_EQ(cell->GetCaption(col), TradeString(kStrPriceMarket));
+  press(1);  // disabled: nothing
+  EXPECT_EQ(cell->GetChoice(), 4);
+  EXPECT_EQ(parent_->choiceChanges, 1);
+  cell->SetActive(FALSE);
+  press(0);  // an inactive cell takes no choice
+  EXPECT_EQ(cell->GetChoice(), 4);
+  cell->SetActive(TRUE);
+  press(0);
+  EXPECT_EQ(cell->GetChoice(), 0);
+  EXPECT_EQ(parent_->choiceChanges, 2);
+  // Without choice 4 shown, a market choice leaves the caption empty; the second strip names
+  // the limit-down price, the first shows the number for it.
+  CLombRecItemComboSpinButton hidden(585, 4, FALSE, 1);
+  EXPECT_TRUE(hidden.GetCaption(col).IsEmpty());
+  CLombRecItemComboSpinButton2 second(585, 3, TRUE, 1);
+  EXPECT_EQ(second.GetCaption(col), TradeString(kStrPriceDown));
+  CLombRecItemComboSpinButton first(585, 3, TRUE, 1);
+  EXPECT_STREQ(first.GetCaption(col), "585");
 }

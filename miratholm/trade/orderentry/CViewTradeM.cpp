@@ -43,7 +43,7 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSide, kStrFieldSide, 50, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSymbol, kStrFieldSymbol, 120, -1, true, kLeft, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kVolume, kStrFieldQuantity, 70, -1, true, kRight, true, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kPrice, kStrFieldPrice, 80, -1, true, kRight, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kPrice, kStrFieldPrice, 150, -1, true, kRight, true, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStatus, 37518, 300, -1, false, kLeft, false, true, true},
 };
 
@@ -114,9 +114,10 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) {
         cell->SetButtonShown(FALSE);
         cell->SetSpinWithoutButton(TRUE);
         AddItem(cell);
-      } else if (item == kPrice && o.PT != 4) {
-        // The arrows step the price along the symbol's tick ladder.
-        auto* cell = new CLombRecItemComboSpin(o.Price, 1);
+      } else if (item == kPrice) {
+        // The arrows step the price along the symbol's tick ladder; the buttons choose a limit
+        // or a market price.
+        auto* cell = new CLombRecItemComboSpinButton(o.Price, o.PT, TRUE, 1);
         cell->SetDecimals(2);
         cell->SetButtonShown(FALSE);
         cell->SetSpinWithoutButton(TRUE);
@@ -189,6 +190,7 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_SIZE()
 ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
+ON_MESSAGE(kMsgSpinChoiceChanged, OnSpinChoiceChanged)
 ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllButton)
 ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllButton)
 ON_BN_CLICKED(kMultiSendId, OnSendButton)
@@ -245,7 +247,29 @@ void CViewTradeM::OnTimer(UINT_PTR nIDEvent) {
 }
 
 BOOL CViewTradeM::CreateColumns() {
-  return BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
+  if (!BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]))) return FALSE;
+  // The price kinds the rows' option buttons offer.
+  CXTPReportColumn* price = m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(COrderEntryRec::kPrice) : nullptr;
+  if (price != nullptr && price->GetEditOptions() != nullptr) {
+    price->GetEditOptions()->AddConstraint(TradeString(kStrPriceKindLimit), 0);
+    price->GetEditOptions()->AddConstraint(TradeString(kStrPriceKindMarket), 4);
+  }
+  return TRUE;
+}
+
+LRESULT CViewTradeM::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
+  const auto* args = reinterpret_cast<const XTP_REPORTRECORDITEM_CLICKARGS*>(wParam);
+  auto* row = args != nullptr && args->pRow != nullptr ? dynamic_cast<COrderEntryRec*>(args->pRow->GetRecord()) : nullptr;
+  auto* cell = row != nullptr ? dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(COrderEntryRec::kPrice)) : nullptr;
+  if (cell == nullptr || row->GetOrder() == nullptr) return 0;
+  COrder& o = *row->GetOrder();
+  o.PT = cell->GetChoice();
+  // A limit price chosen again takes the number the cell kept.
+  if (o.PT == 0 && cell->GetValue() > 0 && cell->GetValue() < 1e8) o.Price = cell->GetValue();
+  COrder copy(o);
+  m_lastCheck = OrderCheck{};
+  row->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  return 1;
 }
 
 void CViewTradeM::OnSize(UINT nType, int cx, int cy) {
@@ -540,6 +564,11 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
     o.Vol = static_cast<int>(IsFutOptOrder(o) || o.TT == 1 ? count : count * StockLot(o));
   } else if (nItem == COrderEntryRec::kPrice) {
     o.Price = value > 0 && value < 1e8 ? value : 0;
+    // A typed price is a limit price.
+    if (auto* kinds = dynamic_cast<CLombRecItemComboSpinButton*>(cell); kinds != nullptr && o.Price > 0) {
+      kinds->SetChoice(0);
+      o.PT = 0;
+    }
   } else {
     return FALSE;
   }

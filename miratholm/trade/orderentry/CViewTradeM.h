@@ -95,6 +95,8 @@ class CViewTradeM : public CViewTrade {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnTradeBarMessage(WPARAM, LPARAM);
+  // An option button of a row's price cell chose a limit or a market price.
+  afx_msg LRESULT OnSpinChoiceChanged(WPARAM, LPARAM);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnCheckAllButton() { CheckAll(); }
   afx_msg void OnUncheckAllButton() { UncheckAll(); }
