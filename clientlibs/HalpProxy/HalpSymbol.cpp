@@ -78,6 +78,7 @@ HalpSymbolPtr HalpMakeSymbol(const QuoteSymbolInfo& info, const std::vector<Quot
   s->expiry = info.expiry;
   for (int i = 0; i < 4; i++) s->tradeTime[i] = info.tradeTime[i];
   for (int i = 0; i < 2; i++) s->oddTradeTime[i] = info.oddTradeTime[i];
+  for (int i = 0; i < 2; i++) s->preTradeTime[i] = info.preTradeTime[i];
   if (info.spreadTable >= 0 && info.spreadTable < static_cast<int>(tables.size())) {
     const QuoteSpreadTable& t = tables[info.spreadTable];
     s->spreadRule = info.spreadTable + 1;

@@ -30,6 +30,7 @@ struct HalpSymbol {
   int32_t expiry = 0;
   int32_t tradeTime[4] = {0, 0, 0, 0};
   int32_t oddTradeTime[2] = {0, 0};
+  int32_t preTradeTime[2] = {0, 0};
   // The tick-size ladder, copied from the source's table (empty: a tick of 1).
   std::vector<QuoteSpreadStep> spreads;
   // The rule of that ladder as HalpGetSpreadRule numbers them (table index + 1); 0 none.

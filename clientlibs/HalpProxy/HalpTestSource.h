@@ -87,7 +87,7 @@ class CHalpTestSource : public IQuoteDataSource {
 
   // A deal: the snapshot follows it and the change is pushed.
   void Deal(int sym, int32_t time, int32_t price, int32_t volume, char side = QUOTE_SIDE_ASK,
-            const QuoteDealTerms& terms = QuoteDealTerms()) {
+            const QuoteDealTerms& terms = QuoteDealTerms(), bool trial = false) {
     QuoteChange c;
     QuoteTick t;
     QuoteSnapshot snap;
@@ -114,6 +114,7 @@ class CHalpTestSource : public IQuoteDataSource {
       t.ask = q.asks[0].price;
       t.side = side;
       t.terms = terms;
+      t.simulated = trial;
       ticks_[sym].push_back(t);
       snap = q;
       c.firstTick = static_cast<int>(ticks_[sym].size()) - 1;

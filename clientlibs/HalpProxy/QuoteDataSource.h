@@ -148,6 +148,7 @@ struct QuoteSymbolInfo {
   // a night session 15000500 ends the next morning). Unused slots are 0.
   int32_t tradeTime[4] = {0, 0, 0, 0};
   int32_t oddTradeTime[2] = {0, 0};  // odd-lot sessions, same packing
+  int32_t preTradeTime[2] = {0, 0};  // pre-market simulation periods (futures, options), same packing
 };
 
 // A list of symbols the market groups together: industries, indices' members, ETF families,

@@ -488,6 +488,15 @@ BOOL CStockKey::IsShowStockValueFieldAsVol(int nSymbolType) {
 int CStockKey::GetExtAttrField(int nAttr, const char* szPart, CString& text) const {
   text.Empty();
   if (!m_sym) return 0;
+  // Attribute 23: the pre-market simulation periods "V1" and "V2" as HHMMhhmm.
+  if (nAttr == 23 && szPart && (std::strcmp(szPart, "V1") == 0 || std::strcmp(szPart, "V2") == 0)) {
+    const int32_t v = m_sym->preTradeTime[szPart[1] - '1'];
+    if (v <= 0) return 0;
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "%08d", static_cast<int>(v));
+    text = buf;
+    return 1;
+  }
   return WarrantCount(m_sym->id, nAttr, szPart, text);
 }
 
@@ -769,12 +778,28 @@ CStockKey* CStockKey::GetRelatedStockKey() {
 
 // ---- Tick series -------------------------------------------------------------------------------
 
+const std::vector<int>& CStockKey::PreMarketIndex() const {
+  // The trial ticks among the deals, found again when the deals changed.
+  const int n = m_data ? m_data->ticks.Size() : 0;
+  const uint32_t version = m_data ? m_data->tickVersion : 0;
+  if (n != m_preMarketTicks || version != m_preMarketVersion) {
+    m_preMarket.clear();
+    if (m_sym && m_sym->exchId == QUOTE_EXCH_TAIFEX)
+      for (int i = 0; i < n; ++i)
+        if (m_data->ticks[i].Simulated()) m_preMarket.push_back(i);
+    m_preMarketTicks = n;
+    m_preMarketVersion = version;
+  }
+  return m_preMarket;
+}
+
 int CStockKey::GetTickCurrentIndex(int nSeries) const {
   if (!m_data) return 0;
   switch (nSeries) {
     case TS_TICK: return m_data->ticks.Size();
     case TS_ODD: return m_data->oddTicks.Size();
     case TS_TRIAL: return m_data->trials.Size();
+    case TS_PREMARKET: return static_cast<int>(PreMarketIndex().size());
     case TS_MINUTE: return static_cast<int>(m_data->minutes.size());
     case TS_BASKET: return static_cast<int>(m_data->basket.size());
     case TS_DETAIL: {
@@ -805,6 +830,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
     return static_cast<long>(q.volumes[i - 2]);
   }
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
+  if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
   if (nSeries == TS_DETAIL) {
     // The book's priced levels, the bids first: the data source keeps five a side.
     const QuoteSnapshot& s = m_data->snap;

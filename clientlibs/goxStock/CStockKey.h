@@ -195,6 +195,11 @@ class CStockKey : public CStockAttr {
   mutable std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
   std::map<std::string, int> m_taDataTypes;    // "type,freq,name" -> registrations
   std::string FixSymbol() const;
+  // The indices of the deals that are trial matches (a TAIFEX symbol's pre-market simulation).
+  const std::vector<int>& PreMarketIndex() const;
+  mutable std::vector<int> m_preMarket;
+  mutable int m_preMarketTicks = -1;
+  mutable uint32_t m_preMarketVersion = 0;
   int OnFixPageNotify(const BYTE* record);
   std::string m_fixSymbol;                     // a page symbol outside the symbol table
   std::map<int, int> m_fixAdded;               // page -> adds this key holds

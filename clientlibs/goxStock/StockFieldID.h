@@ -87,6 +87,7 @@ enum : int {
   TS_BASKET = 10,    // a basket's members: field 105 the member's id (kept live while asked)
   TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
   TS_QUEUEASK = 31,
+  TS_PREMARKET = 48, // a futures or option symbol's pre-market simulation: the trial ticks of series 1
   TS_TRIAL = 49,     // a stock's trial matches of its call auctions: fields 47-52
   TS_MINUTE = 50,    // today's one-minute bars
   TS_ODD = 60,       // odd-lot deals: fields 47-53, 514, 515

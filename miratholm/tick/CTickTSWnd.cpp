@@ -46,6 +46,8 @@ CString Load(UINT id) {
 
 }  // namespace
 
+CTickTSWnd::CTickTSWnd() : m_pLayouts(kLayouts), m_pCounts(kCounts) {}
+
 int CTickTSWnd::GetColumnLayout(int t) {
   switch (t) {
     case 1: case 6: case 9: case 12: case 13: case 16: case 18: case 27: return 0;
@@ -95,7 +97,7 @@ void CTickTSWnd::MeasureHeights() {
 
 int CTickTSWnd::GetRowCount() {
   CStockKey* key = GetStockKey();
-  return key ? key->GetTickCurrentIndex(1) : 0;
+  return key ? key->GetTickCurrentIndex(m_nSeries) : 0;
 }
 
 int CTickTSWnd::GetRowsPerPage() const {
@@ -122,7 +124,7 @@ void CTickTSWnd::LayoutAreas() {
 }
 
 int CTickTSWnd::GetColumnGap() const {
-  const int n = kCounts[m_layout];
+  const int n = m_pCounts[m_layout];
   if (n < 2) return 0;
   int sum = 0;
   for (int w : m_widths) sum += w;
@@ -131,7 +133,7 @@ int CTickTSWnd::GetColumnGap() const {
 }
 
 int CTickTSWnd::TableOrigin(const RECT& area) const {
-  const int n = kCounts[m_layout];
+  const int n = m_pCounts[m_layout];
   int sum = 0;
   for (int i = 0; i < n; ++i) sum += m_widths[i];
   const int spare = (m_rows.right - m_rows.left) - (n - 1) * GetColumnGap() - sum;
@@ -139,7 +141,7 @@ int CTickTSWnd::TableOrigin(const RECT& area) const {
 }
 
 RECT CTickTSWnd::GetCellRect(int c, int s) const {
-  const int n = kCounts[m_layout];
+  const int n = m_pCounts[m_layout];
   if (c < 0 || c >= n || s < 0 || s >= GetRowsPerPage()) return RECT{};
   int left = TableOrigin(m_rows) + c * GetColumnGap();
   for (int i = 0; i < c; ++i) left += m_widths[i];
@@ -148,7 +150,7 @@ RECT CTickTSWnd::GetCellRect(int c, int s) const {
 }
 
 RECT CTickTSWnd::GetHeaderCellRect(int c) const {
-  const int n = kCounts[m_layout];
+  const int n = m_pCounts[m_layout];
   if (c < 0 || c >= n) return RECT{};
   int left = TableOrigin(m_header) + c * GetColumnGap();
   for (int i = 0; i < c; ++i) left += m_widths[i];
@@ -227,30 +229,30 @@ CString CTickTSWnd::CellText(int row, int field, int* color, int* back) {
     else *color = r == 0 || Missing(r) || v == r ? kTqFlat : v > r ? kTqUp : kTqDown;
   };
   switch (field) {
-    case 47: key->GetTickFieldString(1, row, 47, text); return text;
+    case 47: key->GetTickFieldString(m_nSeries, row, 47, text); return text;
     case 49: case 50: case 48: {
-      const long v = key->GetTickFieldString(1, row, field, text);
+      const long v = key->GetTickFieldString(m_nSeries, row, field, text);
       if (v == 0 || Missing(v)) return Load(kStrTickQuoteNoFigure);
       if (field != 48 && v == kTickQuoteSpecialPrice) return Load(kStrMarketPrice);
       priceColour(v);
       return text;
     }
     case 51: case 52: {
-      const long v = key->GetTickField(1, row, field);
+      const long v = key->GetTickField(m_nSeries, row, field);
       if (Missing(v)) return Load(kStrTickQuoteNoFigure);
       FormatStockFieldValue(key, &text, static_cast<double>(v), field, nullptr, 0);
       if (field == 51) {
         if (t == 2 || t == 3 || t == 4 || t == 11 || t == 15 || t == 17) {
-          const long a = key->GetTickField(1, row, 48), b = key->GetTickField(1, row > 0 ? row - 1 : 0, 48);
+          const long a = key->GetTickField(m_nSeries, row, 48), b = key->GetTickField(m_nSeries, row > 0 ? row - 1 : 0, 48);
           *color = a > b ? kTqUp : a < b ? kTqDown : kTqFlat;
         } else {
-          const long side = key->GetTickField(1, row, 53);
+          const long side = key->GetTickField(m_nSeries, row, 53);
           *color = side == '1' ? kTqDown : side == '2' ? kTqUp : kTqFlat;
         }
       }
       return text;
     }
-    case 99: key->GetTickFieldString(1, row, 99, text); return text;
+    case 99: key->GetTickFieldString(m_nSeries, row, 99, text); return text;
     default: return text;
   }
 }
@@ -258,8 +260,8 @@ CString CTickTSWnd::CellText(int row, int field, int* color, int* back) {
 BOOL CTickTSWnd::UpdateColumnWidths(BOOL header, BOOL cells) {
   CStockKey* key = GetStockKey();
   if (!key || !m_hWnd) return FALSE;
-  const int n = kCounts[m_layout];
-  const int* fields = kLayouts[m_layout];
+  const int n = m_pCounts[m_layout];
+  const int* fields = m_pLayouts[m_layout];
   CClientDC dc(this);
   int titles[7] = {}, widths[7] = {};
   bool titleGrows = false, cellsDiffer = false;
@@ -329,7 +331,7 @@ void CTickTSWnd::OnSymbolChanged() {
   ResetColumnWidths();
   if (CStockKey* key = GetStockKey()) {
     m_layout = GetColumnLayout(key->GetSymbolType());
-    key->UpdateTick(1, 0, 0);
+    key->UpdateTick(m_nSeries, 0, 0);
     m_reference = key->GetField(6);
   }
   if (!m_hWnd) return;
@@ -441,8 +443,8 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       bool changed = n == 0;
       for (int i = 0; i < n; ++i) {
         const int s = rec->GetInt16(24 + 2 * i);
-        if (s == 1) {
-          key->UpdateTick(1, 0, 0);
+        if (s == 1 || s == m_nSeries) {
+          key->UpdateTick(m_nSeries, 0, 0);
           changed = true;
         }
       }
@@ -466,8 +468,8 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       return;
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
-      if (!matchesNoCase() || rec->GetInt16(20) != 1) return;
-      key->UpdateTick(1, 0, 0);
+      if (!matchesNoCase() || (rec->GetInt16(20) != 1 && rec->GetInt16(20) != m_nSeries)) return;
+      key->UpdateTick(m_nSeries, 0, 0);
       RECT client;
       GetClientRect(&client);
       Resize(client.right, client.bottom);
@@ -480,7 +482,7 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       return;
   }
   // Reload (kinds 1 to 3).
-  key->UpdateTick(1, 0, 0);
+  key->UpdateTick(m_nSeries, 0, 0);
   m_reference = key->GetField(6);
   m_lastRow = -1;
   SetupScrollBar(3);
@@ -545,8 +547,8 @@ void CTickTSWnd::DrawBackground(CDC* dc, int) {
 void CTickTSWnd::DrawTable(CDC* dc, const RECT& clip) {
   CStockKey* key = GetStockKey();
   if (!key || !GetTickModeData()) return;
-  const int n = kCounts[m_layout];
-  const int* fields = kLayouts[m_layout];
+  const int n = m_pCounts[m_layout];
+  const int* fields = m_pLayouts[m_layout];
   // The header.
   {
     CFontRef* font = GetPaneFont(0, FALSE);
@@ -567,7 +569,7 @@ void CTickTSWnd::DrawTable(CDC* dc, const RECT& clip) {
   if (first < 0 || last < 0 || !Meets(clip, m_rows)) return;
   int slot = 0;
   for (int i = first; i <= last; ++i) {
-    if (!IsValidDaySeconds(static_cast<int>(key->GetTickField(1, i, 47)))) continue;
+    if (!IsValidDaySeconds(static_cast<int>(key->GetTickField(m_nSeries, i, 47)))) continue;
     for (int j = 0; j < n; ++j) {
       const RECT cell = GetCellRect(j, slot);
       if (Meets(cell, clip)) DrawCell(dc, cell, i, fields[j], m_rows.right);

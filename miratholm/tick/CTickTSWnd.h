@@ -12,7 +12,7 @@ class CTickTSWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickTSWnd)
 
  public:
-  CTickTSWnd() = default;
+  CTickTSWnd();
 
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
@@ -68,7 +68,14 @@ class CTickTSWnd : public CTickChildWnd {
   int TableOrigin(const RECT& area) const;
   CString CellText(int row, int field, int* color, int* back);
 
+  // The series listed and the column layouts (six of up to seven fields, and their counts).
+  void SetSeries(int series) { m_nSeries = series; }
+  void SetLayouts(const int (*layouts)[7], const int* counts) { m_pLayouts = layouts, m_pCounts = counts; }
+
   CFlatScrollbar m_scroll;
+  int m_nSeries = 1;
+  const int (*m_pLayouts)[7];
+  const int* m_pCounts;
   int m_layout = 1;
   int m_widths[7] = {};
   int m_lastRow = -1;

@@ -20,6 +20,12 @@ QuoteSpreadTable Table(int decimalPt, std::initializer_list<QuoteSpreadStep> ste
 void CopyTimes(QuoteSymbolInfo& info, SimScheduleId id) {
   const SimScheduleDef& d = SimGetSchedule(id);
   for (int i = 0; i < 4; ++i) info.tradeTime[i] = d.tradeTime[i];
+  // The futures market announces its trial-matching periods as the pre-market simulation's.
+  if (id != SIM_SCHED_TAIFEX) return;
+  int n = 0;
+  const auto hhmm = [](int32_t s) { return s % 86400 / 3600 * 100 + s % 3600 / 60; };
+  for (int i = 0; i < d.count && n < 2; ++i)
+    if (d.segs[i].mode == SIM_SEG_TRIAL) info.preTradeTime[n++] = hhmm(d.segs[i].start) * 10000 + hhmm(d.segs[i].end);
 }
 
 // TAIFEX month codes: calls and futures A..L for January..December, puts M..X.

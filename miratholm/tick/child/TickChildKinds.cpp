@@ -11,6 +11,7 @@
 #include "miratholm/tick/child/CTickKWnd.h"
 #include "miratholm/tick/child/CTickNewsWnd.h"
 #include "miratholm/tick/child/CTickOpenBAWnd.h"
+#include "miratholm/tick/child/CTickPreMarketSimWnd.h"
 #include "miratholm/tick/child/CTickPVHChartWnd.h"
 #include "miratholm/tick/child/CTickPVHTableWnd.h"
 #include "miratholm/tick/child/CTickTSBaseModuleWnd.h"
@@ -30,6 +31,7 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindQuickWatch, RUNTIME_CLASS(CF10QuickWatchWnd));
   SetTickChildClass(kTickKindDerivedOrders, RUNTIME_CLASS(CTickDerivedOrdersWnd));
   SetTickChildClass(kTickKindOpenBA, RUNTIME_CLASS(CTickOpenBAWnd));
+  SetTickChildClass(kTickKindPreMarketSim, RUNTIME_CLASS(CTickPreMarketSimWnd));
   RegisterTickChartModuleViews();
   RegisterTickTSModuleView();
 }

@@ -56,6 +56,7 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeByte("ShowHighLowPriceForOdd", &CTickModeData::m_byShowHighLowPriceForOdd, 0),
       ModeInt("ChartCoordTypeForOdd", &CTickModeData::m_nChartCoordTypeForOdd, 0).Range(0, 1),
       ModeInt("OpenBAMarket", &CTickModeData::m_nOpenBAMarket, 2).Range(1, 2),
+      ModeInt("PreMarketSim", &CTickModeData::m_nPreMarketSim, 1).Range(1, 2),
       ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
       ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
       ModeText("SymbolID", &CTickModeData::m_strSymbolID),

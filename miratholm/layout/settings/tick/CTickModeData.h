@@ -141,6 +141,9 @@ class CTickModeData : public CModeData {
   // The opening bid/ask chart's data set of an index: 1 or 2.
   int GetOpenBAMarket() const { return m_nOpenBAMarket == 1 ? 1 : 2; }
   void SetOpenBAMarket(int v) { m_nOpenBAMarket = v == 1 ? 1 : 2; }
+  // The pre-market simulation window's view: 1 the list, 2 the chart.
+  int GetPreMarketSim() const { return m_nPreMarketSim == 2 ? 2 : 1; }
+  void SetPreMarketSim(int v) { m_nPreMarketSim = v == 2 ? 2 : 1; }
   BYTE GetOddPrice() const { return m_byOddPrice; }
   void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
   int m_nUserSubMode = 0;
@@ -158,7 +161,7 @@ class CTickModeData : public CModeData {
       m_nYScale, m_nPercent, m_nYLabel, m_nLineColor, m_nVolume, m_nVolumeScale, m_nShowInd, m_nRotate,
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
       m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd,
-      m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate, m_nOpenBAMarket;
+      m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate, m_nOpenBAMarket, m_nPreMarketSim;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
       m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;

@@ -1,0 +1,346 @@
+#include "miratholm/tick/child/CTickPreMarketSimWnd.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CTickPMSTSWnd, CTickTSWnd)
+IMPLEMENT_DYNCREATE(CTickPMSChartWnd, CTickChartWnd)
+IMPLEMENT_DYNCREATE(CTickPreMarketSimWnd, CTickChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickPMSChartWnd, CTickChartWnd)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CTickPreMarketSimWnd, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_VSCROLL()
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kListId = 7710, kChartId = 7711;
+constexpr UINT kStrKindTitle = 39090, kStrNoKind = 62907, kStrList = 63812, kStrChart = 63813;
+constexpr int kExtraMinutes = 2;
+
+// Only the first four columns' layout shows: the simulation has no further columns.
+const int kPmsLayouts[6][7] = {{47, 49, 50, 48, 51}, {}, {}, {}, {}, {}};
+const int kPmsCounts[6] = {5, 0, 0, 0, 0, 0};
+
+CString Load(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// The pane's font size and faces into a window's own settings.
+void CopyFonts(CTickChildWnd* w, CTickModeData& own) {
+  CTickPaneWnd* pane = w->FindOwnerTickPane();
+  CTickModeData* md = pane ? pane->GetTickModeData() : nullptr;
+  if (!md) return;
+  own.SetFontSize(md->GetFontSize());
+  own.SetTextFontFace(md->GetTextFontFace());
+  own.SetDigitFontFace(md->GetDigitFontFace());
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  own.SetSymbolID(symbol, TRUE, FALSE);
+}
+
+}  // namespace
+
+// ---- The list ---------------------------------------------------------------------------------
+
+CTickPMSTSWnd::CTickPMSTSWnd() {
+  SetSeries(TS_PREMARKET);
+  SetLayouts(kPmsLayouts, kPmsCounts);
+  m_settings.SetSubchart(kTickKindPreMarketSim);
+}
+
+CTickModeData* CTickPMSTSWnd::GetTickModeData() { return &m_settings; }
+
+void CTickPMSTSWnd::SyncFontsFromPane() { CopyFonts(this, m_settings); }
+
+void CTickPMSTSWnd::OnSettingsChanged() {
+  SyncFontsFromPane();
+  CTickTSWnd::OnSettingsChanged();
+}
+
+void CTickPMSTSWnd::OnShowChanged(BOOL show) {
+  SyncFontsFromPane();
+  CTickTSWnd::OnShowChanged(show);
+}
+
+// ---- The chart --------------------------------------------------------------------------------
+
+CTickPMSChartWnd::CTickPMSChartWnd() {
+  m_nMainSeries = TS_PREMARKET;
+  m_nQuoteSeries = TS_PREMARKET;
+  m_settings.SetLayout(1);
+  m_settings.SetSubchart(kTickKindPreMarketSim);
+  m_settings.SetShowTab(0);
+  m_settings.SetShowInd(0);
+  m_settings.SetShowBenchmark(0);
+  m_settings.SetChart(2);
+  m_settings.SetVolume(3);
+}
+
+CTickModeData* CTickPMSChartWnd::GetTickModeData() { return &m_settings; }
+
+void CTickPMSChartWnd::SyncFontsFromPane() { CopyFonts(this, m_settings); }
+
+TickSessionTable CTickPMSChartWnd::PeriodsOf(const CString& v1, const CString& v2, int extra) {
+  TickSessionTable t;
+  const CString texts[2] = {v1, v2};
+  for (int i = 0; i < 2; ++i) {
+    if (texts[i].IsEmpty()) continue;
+    const long v = std::atol(texts[i]);
+    const int hh = static_cast<int>(v / 1000000), mm = static_cast<int>(v / 10000 % 100);
+    const int eh = static_cast<int>(v / 100 % 100), em = static_cast<int>(v % 100);
+    const unsigned start = static_cast<unsigned>(hh * 3600 + mm * 60);
+    const unsigned end = static_cast<unsigned>((eh * 60 + em + (i == 1 ? extra : 0)) * 60);
+    if (end <= start) continue;
+    t.starts.push_back(start);
+    t.ends.push_back(end);
+  }
+  return t;
+}
+
+BOOL CTickPMSChartWnd::SetupPeriods() {
+  m_periods = TickSessionTable();
+  CStockKey* key = GetStockKey();
+  if (!key) return FALSE;
+  CString v1, v2;
+  key->GetExtAttrField(23, "V1", v1);
+  key->GetExtAttrField(23, "V2", v2);
+  m_periods = PeriodsOf(v1, v2, kExtraMinutes);
+  return TRUE;
+}
+
+void CTickPMSChartWnd::OnDraw(CDC* dc) {
+  // The chart runs over the simulation's periods, not the trading day's sessions.
+  m_sessions = m_periods;
+  CTickChartWnd::OnDraw(dc);
+}
+
+void CTickPMSChartWnd::DrawBackground(CDC* dc, int scale) {
+  m_sessions = m_periods;
+  CTickChartWnd::DrawBackground(dc, scale);
+}
+
+void CTickPMSChartWnd::OnSymbolChanged() {
+  SyncFontsFromPane();
+  SetupPeriods();
+  CTickChartWnd::OnSymbolChanged();
+  m_sessions = m_periods;
+}
+
+void CTickPMSChartWnd::OnSettingsChanged() {
+  SyncFontsFromPane();
+  CTickChartWnd::OnSettingsChanged();
+  m_sessions = m_periods;
+}
+
+void CTickPMSChartWnd::OnShowChanged(BOOL show) {
+  SyncFontsFromPane();
+  SetupPeriods();
+  CTickChartWnd::OnShowChanged(show);
+  m_sessions = m_periods;
+}
+
+// ---- The container ----------------------------------------------------------------------------
+
+bool CTickPreMarketSimWnd::IsPreMarketSymbol(int exchange, int type, int sub) {
+  return exchange == 3 && (type == 9 || (type == 6 && sub != 1));
+}
+
+bool CTickPreMarketSimWnd::IsPreMarketSymbol() {
+  CStockKey* key = GetStockKey();
+  return key && IsPreMarketSymbol(key->GetExchID(), key->GetSymbolType(), key->GetSubType());
+}
+
+int CTickPreMarketSimWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  CTickModeData* md = GetTickModeData();
+  if (!md) return -1;
+  m_pList = std::make_unique<CTickPMSTSWnd>();
+  m_pChart = std::make_unique<CTickPMSChartWnd>();
+  m_pList->SetOwnerPane(this);
+  m_pChart->SetOwnerPane(this);
+  if (!m_pList->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kListId) ||
+      !m_pChart->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kChartId))
+    return -1;
+  m_nView = md->GetPreMarketSim();
+  ApplyView();
+  return 0;
+}
+
+void CTickPreMarketSimWnd::ApplyView() {
+  if (!m_pList || !m_pList->m_hWnd || !m_pChart || !m_pChart->m_hWnd) return;
+  m_pList->ShowWindow(m_nView == 1 ? SW_SHOW : SW_HIDE);
+  m_pChart->ShowWindow(m_nView == 2 ? SW_SHOW : SW_HIDE);
+}
+
+void CTickPreMarketSimWnd::SetView(int view) {
+  view = view == 2 ? 2 : 1;
+  CTickModeData* md = GetTickModeData();
+  if (!md || view == m_nView) return;
+  m_nView = view;
+  md->SetPreMarketSim(view);
+  ApplyView();
+  if (m_nView == 1 && m_pList) m_pList->OnShowChanged(TRUE);
+  if (m_nView == 2 && m_pChart) m_pChart->OnShowChanged(TRUE);
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CTickPreMarketSimWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !GetStockKey()) return;
+  const RECT row{0, 2, cx, 22};
+  if (row.bottom > cy) return;  // too low for the buttons: the windows keep their place
+  // Two buttons of 32 or the label's width, 4 pixels apart.
+  CClientDC dc(this);
+  int left = row.left + 2;
+  for (int i = 0; i < 2; ++i) {
+    const int w = std::max(32, GetTextWidth(&dc, 0, Load(i == 0 ? kStrList : kStrChart), TRUE) + 12);
+    m_buttons[i] = RECT{left, row.top + 1, left + w, row.bottom - 1};
+    left += w + 4;
+  }
+  m_content = RECT{0, row.bottom, cx, cy};
+  if (m_pList && m_pList->m_hWnd) m_pList->MoveWindow(&m_content, TRUE);
+  if (m_pChart && m_pChart->m_hWnd) m_pChart->MoveWindow(&m_content, TRUE);
+}
+
+BOOL CTickPreMarketSimWnd::DrawNoDataNotice(CDC* dc) {
+  if (!m_pList || !m_pChart || !m_pList->m_hWnd || !m_pChart->m_hWnd) return FALSE;
+  if (IsPreMarketSymbol()) {
+    ApplyView();
+    return FALSE;
+  }
+  m_pList->ShowWindow(SW_HIDE);
+  m_pChart->ShowWindow(SW_HIDE);
+  RECT rc;
+  GetClientRect(&rc);
+  dc->FillSolidRect(&rc, m_pScheme->GetColor(20));
+  CString notice = Load(kStrNoKind);
+  notice.Replace("%s", Load(kStrKindTitle));
+  CTickModeData* md = GetTickModeData();
+  CFontRef* f = md ? md->GetFont(0) : nullptr;
+  CFontSelector fs(dc, f ? f->GetFont() : nullptr);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(m_pScheme->GetColor(21));
+  dc->DrawText(notice, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  dc->SetBkMode(mode);
+  return TRUE;
+}
+
+void CTickPreMarketSimWnd::OnDraw(CDC* dc) {
+  if (!m_pScheme) return;
+  const RECT box = PaintBox(dc);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(20));
+    if (DrawNoDataNotice(target) || !GetStockKey()) return;
+    CFontRef* f = GetPaneFont(0, TRUE);
+    CFontSelector fs(target, f ? f->GetFont() : nullptr);
+    const int mode = target->SetBkMode(TRANSPARENT);
+    // The button of the shown view is the raised one.
+    for (int i = 0; i < 2; ++i) {
+      const bool shown = m_nView == i + 1;
+      target->FillSolidRect(&m_buttons[i], m_pScheme->GetColor(shown ? 92 : 70));
+      target->SetTextColor(m_pScheme->GetColor(shown ? 20 : 21));
+      target->DrawText(Load(i == 0 ? kStrList : kStrChart), &m_buttons[i],
+                       DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    target->SetBkMode(mode);
+  });
+}
+
+void CTickPreMarketSimWnd::DrawBackground(CDC* dc, int scale) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  RECT rc;
+  GetClientRect(&rc);
+  dc->FillSolidRect(&rc, m_pScheme->GetColor(20));
+  if (DrawNoDataNotice(dc) || !GetStockKey()) return;
+  CTickChildWnd* shown = m_nView == 1 ? static_cast<CTickChildWnd*>(m_pList.get()) : m_pChart.get();
+  if (!shown || !shown->m_hWnd) return;
+  const POINT old = dc->SetViewportOrg(m_content.left * scale, m_content.top * scale);
+  shown->DrawBackground(dc, scale);
+  dc->SetViewportOrg(old.x, old.y);
+}
+
+void CTickPreMarketSimWnd::OnLButtonDown(UINT, CPoint pt) {
+  if (Inside(m_buttons[0], pt)) SetView(1);
+  else if (Inside(m_buttons[1], pt)) SetView(2);
+}
+
+void CTickPreMarketSimWnd::OnSymbolChanged() {
+  if (IsPreMarketSymbol()) {
+    CStockKey* key = GetStockKey();
+    key->UpdateTick(TS_PREMARKET, 0, 0);
+    if (m_pList) m_pList->OnSymbolChanged();
+    if (m_pChart) m_pChart->OnSymbolChanged();
+  }
+  if (m_hWnd) Invalidate();
+}
+
+void CTickPreMarketSimWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  if (!IsPreMarketSymbol() || !m_hWnd) return;
+  Invalidate();
+  if (m_pList) m_pList->OnHalpDataNotify(kind, data, mine);
+  if (m_pChart) m_pChart->OnHalpDataNotify(kind, data, mine);
+}
+
+void CTickPreMarketSimWnd::OnSettingsChanged() {
+  if (IsPreMarketSymbol()) {
+    if (m_pList) m_pList->OnSettingsChanged();
+    if (m_pChart) m_pChart->OnSettingsChanged();
+  }
+  if (m_hWnd) Invalidate();
+}
+
+void CTickPreMarketSimWnd::OnColorSchemeChanged() {
+  if (m_pList) m_pList->OnColorSchemeChanged();
+  if (m_pChart) m_pChart->OnColorSchemeChanged();
+  if (m_hWnd) Invalidate();
+}
+
+void CTickPreMarketSimWnd::OnShowChanged(BOOL show) {
+  if (!show) return;
+  if (IsPreMarketSymbol()) {
+    OnSymbolChanged();
+    if (m_pList) m_pList->OnShowChanged(TRUE);
+    if (m_pChart) m_pChart->OnShowChanged(TRUE);
+  } else if (m_hWnd) {
+    Invalidate();
+  }
+}
+
+void CTickPreMarketSimWnd::RedrawNow() {
+  if (IsPreMarketSymbol()) {
+    OnSymbolChanged();
+    if (m_pList) m_pList->RedrawNow();
+    if (m_pChart) m_pChart->RedrawNow();
+  }
+  if (!m_hWnd) return;
+  Invalidate();
+  UpdateWindow();
+}
+
+void CTickPreMarketSimWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  if (m_pList && m_pList->m_hWnd) m_pList->SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), 0);
+}
+
+void CTickPreMarketSimWnd::OnKeyDown(UINT ch, UINT rep, UINT flags) {
+  if (m_pList && m_pList->m_hWnd) m_pList->SendMessage(WM_KEYDOWN, ch, MAKELPARAM(rep, flags));
+}

@@ -1,0 +1,108 @@
+// The pre-market simulation window over a real stock manager and the quote library's test
+// market: which symbols have it, the periods read from the symbol, the list of the trial ticks,
+// and the view choice kept in the settings.
+#include "miratholm/tick/child/CTickPreMarketSimWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+
+TEST(PreMarketSim, SymbolsAndPeriods) {
+  const struct {
+    int exch, type, sub;
+    bool has;
+  } cases[] = {{3, 9, 1, true}, {3, 6, 2, true}, {3, 6, 1, false}, {1, 9, 1, false}, {3, 1, 1, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.has, CTickPreMarketSimWnd::IsPreMarketSymbol(c.exch, c.type, c.sub)) << c.exch << c.type << c.sub;
+  // The second period runs two minutes longer; none without the texts.
+  const TickSessionTable t = CTickPMSChartWnd::PeriodsOf("08300845", "08450900", 2);
+  EXPECT_EQ((std::vector<unsigned>{8 * 3600 + 1800, 8 * 3600 + 2700}), t.starts);
+  EXPECT_EQ((std::vector<unsigned>{8 * 3600 + 2700, 9 * 3600 + 120}), t.ends);
+  EXPECT_EQ(0, CTickPMSChartWnd::PeriodsOf("", "", 2).Count());
+}
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class PreMarketTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    src_.SetDate(20250310);
+    fut_ = src_.AddSymbol("FITX*1.TF", "台指近", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
+    src_.Info(fut_).preTradeTime[0] = 8300845;
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("premarket", 900, 700));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+  }
+  void Open(const char* symbol) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSubchart(kTickKindPreMarketSim);
+    CUIntArray kinds;
+    kinds.Add(kTickKindPreMarketSim);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    ASSERT_NE(nullptr, Wnd());
+    ASSERT_TRUE(Wnd()->m_hWnd);
+  }
+  CTickPreMarketSimWnd* Wnd() {
+    return dynamic_cast<CTickPreMarketSimWnd*>(pane_->GetChild(kTickKindPreMarketSim));
+  }
+  void Paint() {
+    Wnd()->Invalidate();
+    Wnd()->UpdateWindow();
+    Pump();
+  }
+
+  CHalpTestSource src_;
+  int fut_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+// The list holds the trial matches only, in the simulation's columns; the chart runs over the
+// symbol's periods; the view button switches and the choice is kept.
+TEST_F(PreMarketTest, TheTrialMatchesAsListOrChart) {
+  for (int i = 0; i < 4; ++i) src_.Deal(fut_, 8 * 3600 + 1800 + 60 * i, 2000000 + 100 * i, 2 + i, QUOTE_SIDE_NONE, {}, true);
+  src_.Deal(fut_, 8 * 3600 + 2700, 2000500, 30);  // the opening deal is no simulation
+  ASSERT_NO_FATAL_FAILURE(Open("FITX*1.TF"));
+  Paint();
+  CTickPMSTSWnd* list = Wnd()->GetList();
+  ASSERT_NE(nullptr, list);
+  EXPECT_TRUE(list->IsWindowVisible());
+  EXPECT_EQ(4, list->GetRowCount());
+  EXPECT_EQ(1, Wnd()->GetView());
+  const RECT chartButton = Wnd()->GetButtonRect(1);
+  Wnd()->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(chartButton.left + 2, chartButton.top + 2));
+  EXPECT_EQ(2, Wnd()->GetView());
+  EXPECT_EQ(2, pane_->settings.GetPreMarketSim());
+  Paint();
+  EXPECT_TRUE(Wnd()->GetChart()->IsWindowVisible());
+  EXPECT_EQ(1, Wnd()->GetChart()->GetPeriods().Count());
+}
+
+TEST_F(PreMarketTest, AStockShowsTheNoticeAndNoWindows) {
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW"));
+  Paint();
+  EXPECT_FALSE(Wnd()->GetList()->IsWindowVisible());
+  EXPECT_FALSE(Wnd()->GetChart()->IsWindowVisible());
+}
