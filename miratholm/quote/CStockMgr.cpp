@@ -17,6 +17,7 @@
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxTitle/CGoxTitle.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/quote/CIntTextTable.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockNews.h"
@@ -84,6 +85,7 @@ BOOL CStockMgr::Init() {
     if (!m_pListMgr) m_pListMgr = new CGoxSymbolListMgr;
     if (!m_pTitleMgr) m_pTitleMgr = new CGoxTitleMgr;
     if (!m_pNewsCage) m_pNewsCage = new CNewsCage;
+    if (!m_pIntTexts) m_pIntTexts = new CIntTextTable;
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
@@ -133,6 +135,8 @@ void CStockMgr::Term() {
   m_pTitleMgr = nullptr;
   delete m_pNewsCage;
   m_pNewsCage = nullptr;
+  delete m_pIntTexts;
+  m_pIntTexts = nullptr;
   FreeExchAuthRecords();
   if (m_hWnd && ::IsWindow(m_hWnd)) {
     ::KillTimer(m_hWnd, 171);

@@ -60,6 +60,8 @@ enum : int {
 // Size of one exchange authorisation record of the login library.
 #define STOCKMGR_EXCHAUTH_SIZE 412
 
+class IIntTextTable;
+
 class CStockMgr : public CWnd, public IStockMgr {
  public:
   CStockMgr();
@@ -113,6 +115,8 @@ class CStockMgr : public CWnd, public IStockMgr {
   virtual CGoxTitleMgr* GetTitleMgr() { return m_pTitleMgr; }
   // The news cage every news window reads (NULL before Init and after Term).
   CNewsCage* GetNewsCage() const { return m_pNewsCage; }
+  // The shared integer-to-text table, made by Init; NULL before.
+  IIntTextTable* GetIntTextTable() const { return m_pIntTexts; }
   // A provider's live news, or every provider's for an empty name, through the news cage.
   void AddProviderNews(const char* provider);
   void RemoveProviderNews(const char* provider);
@@ -274,6 +278,7 @@ class CStockMgr : public CWnd, public IStockMgr {
   CGoxSymbolListMgr* m_pListMgr = nullptr;
   CGoxTitleMgr* m_pTitleMgr = nullptr;
   CNewsCage* m_pNewsCage = nullptr;
+  IIntTextTable* m_pIntTexts = nullptr;
   CString m_htmlHost;
   CString m_userInfo9;
   int m_bReady = 1;

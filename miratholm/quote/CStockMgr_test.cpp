@@ -7,6 +7,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/quote/CIntTextTable.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/StockMgrTestRig.h"
@@ -24,6 +25,22 @@ class StockMgrTest : public ::testing::Test {
   stockmgr_test::Rig rig;
   CStockMgr& mgr = *rig.mgr;
 };
+
+TEST_F(StockMgrTest, SharesOneIntegerTextTable) {
+  IIntTextTable* table = mgr.GetIntTextTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Get(7), CString()) << "a key never set";
+  table->Set(7, "seven");
+  table->Set(-1, "minus one");
+  EXPECT_EQ(mgr.GetIntTextTable()->Get(7), CString("seven"));
+  CIntTextTable a;
+  a.Set(1, "one");
+  CIntTextTable b(a), c;
+  c = a;
+  a.Set(1, "changed");
+  EXPECT_EQ(b.Get(1), CString("one"));
+  EXPECT_EQ(c.Get(1), CString("one"));
+}
 
 TEST_F(StockMgrTest, RegistryKeepsOneEntryPerWindow) {
   HWND a = MakeRecordingWindow(), b = MakeRecordingWindow();
