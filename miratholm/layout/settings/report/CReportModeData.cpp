@@ -156,7 +156,10 @@ BOOL CQuickReportModeData::Load(IAttrSet* set, int) {
   if (!LoadModeFields(set, *this, Fields())) return FALSE;
   CAttrSetHelper(set).GetOptionalAttr("SyncTradeBar", m_nSyncTradeBar, 0);
   m_bWebPageFromFile = m_nLayout == 6 || m_nLayout == 7;
+  // Before a trade login the service tells no market at all: a stored type then stays as it is,
+  // so that pages read at start keep their Hong Kong reports.
   const AccountSupportSource& source = Source();
-  if (source.support) AdjustLayoutToAccount(source.support(), source.editSystemPage && source.editSystemPage());
+  const DWORD support = source.support ? source.support() : 0;
+  if (support != 0) AdjustLayoutToAccount(support, source.editSystemPage && source.editSystemPage());
   return TRUE;
 }

@@ -78,7 +78,8 @@ class CQuickReportModeData : public CModeData {
   }
   // Fits a report type to the markets the active service's accounts trade (bits of
   // CDealMgr::GetAccountSupportTrade: 0x1 and 0x2 stocks and futures, 0x10 Hong Kong); nothing
-  // changes while system pages may be edited. Loading runs it with the installed source.
+  // changes while system pages may be edited. Loading runs it with the installed source once
+  // the service tells any market.
   void AdjustLayoutToAccount(DWORD dwSupport, bool bEditSystemPage);
   // The source of the active service's market bits and of the system-page switch (the
   // application installs it; without one a loaded report type stays as stored).

@@ -127,6 +127,11 @@ TEST(QuickReportModeData, AStoredReportTypeFitsTheAccountsMarkets) {
   CQuickReportModeData loaded;
   LoadModeXml("<Mode Layout='17'/>", loaded);
   EXPECT_EQ(1, loaded.GetLayout());
+  // Before a trade login no market is known: the stored type stays.
+  CQuickReportModeData::SetAccountSupportSource([] { return DWORD(0); }, [] { return false; });
+  CQuickReportModeData early;
+  LoadModeXml("<Mode Layout='17'/>", early);
+  EXPECT_EQ(17, early.GetLayout());
   CQuickReportModeData::SetAccountSupportSource({}, {});
   // A page file's broker web page survives the validation that follows the reading; the same
   // type set by hand does not.
