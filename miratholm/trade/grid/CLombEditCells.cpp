@@ -572,3 +572,107 @@ int CLombRecItemComboSpinButton::GetBestWidth(CDC* pDC, CXTPReportColumn* pColum
         width += pDC->GetTextExtent(c->m_strConstraint).cx + kOptionTextMargin;
   return width;
 }
+
+// ---- Spin cells with radio buttons ----
+
+IMPLEMENT_DYNAMIC(CLombRecItemComboSpinRadio, CLombRecItemComboSpin)
+
+namespace {
+constexpr int kRadioBox = 14;
+constexpr int kRadioGap = 4;
+}  // namespace
+
+CLombRecItemComboSpinRadio::CLombRecItemComboSpinRadio(double dValue, int nChoice, BOOL bRadioStyle, int nKind)
+    : CLombRecItemComboSpin(dValue, nKind), m_nChoice(nChoice), m_bRadioStyle(bRadioStyle) {}
+
+CString CLombRecItemComboSpinRadio::GetCaption(CXTPReportColumn* pColumn) {
+  if (!m_bEnabled || (!m_bRadioStyle && m_nChoice == 4)) return CString();
+  switch (m_nChoice) {
+    case 1: return TradeString(kStrPriceRef);
+    case 2: return TradeString(kStrPriceUp);
+    case 4: return TradeString(kStrPriceMarket);
+    default: return CLombRecItemComboSpin::GetCaption(pColumn);
+  }
+}
+
+std::vector<CLombRecItemComboSpinButton::OptionButton> CLombRecItemComboSpinRadio::HitOptions(
+    CDC* pDC, CXTPReportColumn* pColumn, const CRect& rcCell) const {
+  std::vector<CLombRecItemComboSpinButton::OptionButton> hits;
+  CXTPReportRecordItemConstraints* list = ColumnChoices(pColumn);
+  if (list == nullptr || pDC == nullptr) return hits;
+  int edge = rcCell.right;
+  for (int i = list->GetCount() - 1; i >= 0; --i) {
+    const CXTPReportRecordItemConstraint* c = list->GetAt(i);
+    if (c == nullptr) continue;
+    const int w = pDC->GetTextExtent(c->m_strConstraint).cx;
+    // The caption and its box with the gaps around them.
+    hits.push_back({CRect(edge - w - 22, rcCell.top, edge, rcCell.bottom), static_cast<int>(c->m_dwData), c->m_strConstraint});
+    edge -= w + 18;
+  }
+  return hits;
+}
+
+int CLombRecItemComboSpinRadio::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
+  if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr) return CLombRecItemComboSpin::Draw(pDrawArgs);
+  CDC* dc = pDrawArgs->pDC;
+  const CRect cell = pDrawArgs->rcItem;
+  CXTPReportRecordItemConstraints* list = ColumnChoices(pDrawArgs->pColumn);
+  int edge = cell.right - kRadioGap;
+  if (list != nullptr) {
+    dc->FillSolidRect(&cell, ::GetSysColor(COLOR_BTNFACE));
+    const BOOL editable = pDrawArgs->pColumn != nullptr && pDrawArgs->pColumn->IsEditable();
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    for (int i = list->GetCount() - 1; i >= 0; --i) {
+      const CXTPReportRecordItemConstraint* c = list->GetAt(i);
+      if (c == nullptr) continue;
+      const int w = dc->GetTextExtent(c->m_strConstraint).cx;
+      CRect text(edge - w, cell.top + 3, edge, cell.bottom);
+      const int data = static_cast<int>(c->m_dwData);
+      static const int kColors[6] = {5, 0, 1, 5, 5, 5};
+      const COLORREF oldColor = dc->SetTextColor(editable ? GetColor(data >= 0 && data <= 5 ? kColors[data] : 5)
+                                                          : ::GetSysColor(COLOR_GRAYTEXT));
+      dc->DrawText(c->m_strConstraint, &text, DT_VCENTER | DT_NOCLIP | DT_SINGLELINE | DT_NOPREFIX);
+      dc->SetTextColor(oldColor);
+      const int mid = (cell.top + cell.bottom) / 2;
+      CRect box(text.left - kRadioBox, mid - kRadioBox / 2, text.left, mid + kRadioBox / 2);
+      UINT state = (m_bRadioStyle ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (data == m_nChoice ? DFCS_CHECKED : 0);
+      if (!m_bEnabled) state |= DFCS_INACTIVE;
+      dc->DrawFrameControl(&box, DFC_BUTTON, state);
+      edge = box.left - kRadioGap;
+    }
+    dc->SetBkMode(oldMode);
+  }
+  if (list != nullptr) pDrawArgs->rcItem.right = edge;
+  const int width = CLombRecItemComboSpin::Draw(pDrawArgs);
+  pDrawArgs->rcItem = cell;
+  return width;
+}
+
+void CLombRecItemComboSpinRadio::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
+  if (!m_bEnabled || pClickArgs == nullptr) return;
+  CXTPReportControl* grid = pClickArgs->pControl;
+  CXTPReportColumn* column = pClickArgs->pColumn;
+  if (grid != nullptr && grid->GetSafeHwnd() != nullptr && column != nullptr && column->IsEditable()) {
+    CClientDC dc(grid);
+    CFont* old = grid->GetPaintManager() != nullptr ? dc.SelectObject(grid->GetPaintManager()->GetTextFont()) : nullptr;
+    const auto hits = HitOptions(&dc, column, pClickArgs->rcItem);
+    if (old != nullptr) dc.SelectObject(old);
+    for (const auto& h : hits) {
+      if (!h.rc.PtInRect(pClickArgs->ptClient)) continue;
+      const int before = m_nChoice;
+      if (m_bRadioStyle) m_nChoice = h.data;
+      else m_nChoice = m_nChoice == h.data ? 0 : h.data;
+      if (m_nChoice == before) break;
+      CWnd* parent = grid->GetParent();
+      const LRESULT taken = parent != nullptr ? parent->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(pClickArgs),
+                                                                     MAKELPARAM(pClickArgs->ptClient.x, pClickArgs->ptClient.y))
+                                              : 0;
+      if (taken != 0) {
+        grid->RedrawControl();
+        return;
+      }
+      break;
+    }
+  }
+  CLombRecItemComboSpin::OnClick(pClickArgs);
+}

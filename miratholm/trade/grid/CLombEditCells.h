@@ -234,3 +234,25 @@ class CLombRecItemComboSpinButton2 : public CLombRecItemComboSpinButton {
   BOOL FramesRangeMarket() const override { return FALSE; }
 };
 
+// A price spin with a strip of radio buttons (or check boxes) at its right, one per choice of the
+// column's edit options. In check-box style a click on the checked option clears the choice.
+class CLombRecItemComboSpinRadio : public CLombRecItemComboSpin {
+  DECLARE_DYNAMIC(CLombRecItemComboSpinRadio)
+ public:
+  CLombRecItemComboSpinRadio(double dValue, int nChoice, BOOL bRadioStyle, int nKind);
+  CString GetCaption(CXTPReportColumn* pColumn) override;
+  int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
+
+  int GetChoice() const { return m_nChoice; }
+  void SetChoice(int n) { m_nChoice = n; }
+  BOOL IsRadioStyle() const { return m_bRadioStyle; }
+  // The options' hit rectangles from the cell's right edge leftwards (the last choice first).
+  std::vector<CLombRecItemComboSpinButton::OptionButton> HitOptions(CDC* pDC, CXTPReportColumn* pColumn,
+                                                                    const CRect& rcCell) const;
+
+ protected:
+  int m_nChoice;
+  BOOL m_bRadioStyle;
+};
+

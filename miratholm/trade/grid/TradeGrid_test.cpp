@@ -539,3 +539,43 @@ TEST_F(TradeGrid, PriceOptionButtonsChooseTheKindAndNameThePrice) {
   CLombRecItemComboSpinButton first(585, 3, TRUE, 1);
   EXPECT_STREQ(first.GetCaption(col), "585");
 }
+
+TEST_F(TradeGrid, PriceRadioStripsChooseOrToggleTheKind) {
+  CLombReportCol* col = AddColumn(0);
+  col->GetEditOptions()->AddConstraint("REF", 1);
+  col->GetEditOptions()->AddConstraint("MKT", 4);
+  auto* rec = new CXTPReportRecord;
+  auto* radio = new CLombRecItemComboSpinRadio(585, 0, TRUE, 1);
+  auto* check = new CLombRecItemComboSpinRadio(585, 4, FALSE, 1);
+  rec->AddItem(radio);
+  rec->AddItem(check);
+  grid_.AddRecord(rec);
+  grid_.Populate();
+  XTP_REPORTRECORDITEM_CLICKARGS click;
+  click.pControl = &grid_;
+  click.pRow = grid_.GetRows()->GetAt(0);
+  click.pColumn = col;
+  click.rcItem = CRect(0, 0, 200, 20);
+  CClientDC dc(&grid_);
+  CFont* old = dc.SelectObject(grid_.GetPaintManager()->GetTextFont());
+  const auto hits = radio->HitOptions(&dc, col, click.rcItem);
+  dc.SelectObject(old);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].data, 4);
+  auto press = [&](CLombRecItemComboSpinRadio* cell, int data) {
+    for (const auto& h : hits)
+      if (h.data == data) click.ptClient = CPoint(h.rc.left + 4, h.rc.CenterPoint().y);  // at its box
+    click.pItem = cell;
+    cell->OnClick(&click);
+  };
+  EXPECT_TRUE(check->GetCaption(col).IsEmpty()) << "a checked market price shows no number";
+  press(radio, 1);
+  EXPECT_EQ(radio->GetChoice(), 1);
+  EXPECT_EQ(radio->GetCaption(col), TradeString(kStrPriceRef));
+  press(radio, 1);  // the chosen one again: no change, no message
+  EXPECT_EQ(parent_->choiceChanges, 1);
+  press(check, 4);  // check-box style: the checked option unchecks
+  EXPECT_EQ(check->GetChoice(), 0);
+  EXPECT_EQ(parent_->choiceChanges, 2);
+  EXPECT_STREQ(check->GetCaption(col), "585");
+}
