@@ -313,6 +313,37 @@ TEST_F(TickPaneTest, TheInspectorsValueTipsStandAtTheAxes) {
   EXPECT_FALSE(chart->GetValueTip(1)->IsWindowVisible());
 }
 
+// Money-market volumes have no lots: the inspector shows them as counted, not in thousands.
+TEST_F(TickPaneTest, InspectorShowsMoneyMarketVolumesAsCounted) {
+  const int cp = src_.AddSymbol("rit01.TW", "CP", QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 2, 15000);
+  src_.Info(cp).decimalPt = 4;
+  src_.Info(cp).tradeTime[0] = 9001330;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 5; ++i) Deal(cp, 32400 + 60 * i, 15000 + i, 40);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetSymbolID("rit01.TW", TRUE, FALSE);
+    s.SetVolume(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int x = TickTimeToX(chart->GetSessions(), 32400 + 120, l.pricePlot.left, l.pricePlot.right);
+  std::vector<CTickInspectRow> rows;
+  ASSERT_GT(chart->GetInspectorRows(POINT{x, (l.pricePlot.top + l.pricePlot.bottom) / 2}, &rows), 6);
+  CString volume, total;
+  volume.LoadString(39005);
+  total.LoadString(39006);
+  for (const CTickInspectRow& r : rows) {
+    if (r.label == volume) {
+      EXPECT_EQ(r.value.Left(2), CString("40"));
+    }
+    if (r.label == total) {
+      EXPECT_EQ(r.value.Left(3), CString("120"));
+    }
+  }
+}
+
 TEST_F(TickPaneTest, InspectorLinesOfTheDealUnderThePoint) {
   const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
   src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
