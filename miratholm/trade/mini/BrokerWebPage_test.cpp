@@ -105,4 +105,40 @@ TEST_F(BrokerWebPageWindow, ShowsThePageOfTheLoginOrNothingElsewhere) {
   fills.DestroyWindow();
 }
 
+class KeyParent : public CWnd {
+ public:
+  int refreshes = 0, zooms = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 0x605) ++refreshes;
+    if (message == WM_COMMAND && LOWORD(wParam) == 6206) ++zooms;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(BrokerWebPageWindow, FiveRefreshesTheParentAndTenIsItsZoom) {
+  KeyParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, "", WS_CHILD, CRect(0, 0, 300, 200), frame_, 3));
+  CBrokerWebPageDlg page(3);
+  ASSERT_TRUE(page.Create(&parent, 1));
+  const struct {
+    UINT message;
+    WPARAM key;
+    BOOL consumed;
+    int refreshes, zooms;
+  } keys[] = {{WM_KEYDOWN, VK_F5, FALSE, 1, 0}, {WM_SYSKEYDOWN, VK_F10, TRUE, 1, 1}, {WM_KEYDOWN, 'A', FALSE, 1, 1}};
+  for (const auto& k : keys) {
+    MSG msg{};
+    msg.hwnd = page.GetSafeHwnd();
+    msg.message = k.message;
+    msg.wParam = k.key;
+    EXPECT_EQ(page.PreTranslateMessage(&msg), k.consumed) << k.key;
+    EXPECT_EQ(parent.refreshes, k.refreshes);
+    EXPECT_EQ(parent.zooms, k.zooms);
+  }
+  page.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 }  // namespace

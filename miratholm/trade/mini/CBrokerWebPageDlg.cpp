@@ -154,6 +154,18 @@ LRESULT CBrokerWebPageDlg::OnRefresh(WPARAM wParam, LPARAM) {
   return 1;
 }
 
+BOOL CBrokerWebPageDlg::PreTranslateMessage(MSG* pMsg) {
+  CWnd* parent = GetParent();
+  if (pMsg != nullptr && parent != nullptr) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) parent->SendMessage(0x605, 0, 0);
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_F10) {
+      parent->SendMessage(WM_COMMAND, 6206, 0);
+      return TRUE;
+    }
+  }
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
 void CBrokerWebPageDlg::LoadPage(const CString& strTsid, BOOL bLoggedIn) {
   CMapStringToString config;
   if (!BrokerConfig(strTsid, &config)) {

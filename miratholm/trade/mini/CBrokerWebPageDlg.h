@@ -43,6 +43,9 @@ class CBrokerWebPageDlg : public CWnd {
 
   // What the window shows: the last address it was sent to, or the fixed text.
   const CString& GetShownUrl() const { return m_strUrl; }
+  // F5 inside the page also asks the parent to refresh (0x605); F10 becomes the parent's command
+  // 6206 (the page view's zoom) and goes no further.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL ShowsFallback() const { return m_bFallback; }
   CHtmlMessageWnd& GetPage() { return m_html; }
 
