@@ -97,6 +97,15 @@ TEST_F(BrokerWebPageWindow, ShowsThePageOfTheLoginOrNothingElsewhere) {
   fills.LoadPage("BRK", FALSE);
   fills.LoadPage("BRK", TRUE);
   EXPECT_EQ(fills.GetShownUrl(), "http://web.example/webtrade/logout");
+  // The service's notice: connected brings its page, disconnected its logout page; other
+  // notices change nothing.
+  CBrokerWebPageDlg::ServiceNotice notice{"BRK", 1};
+  EXPECT_EQ(orders.SendMessage(0x46e, 8, reinterpret_cast<LPARAM>(&notice)), 1);
+  EXPECT_EQ(orders.GetShownUrl().Right(7), "&item=1");
+  notice.nState = 0;
+  orders.SendMessage(0x46e, 8, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_EQ(orders.GetShownUrl(), "http://web.example/webtrade/logout");
+  EXPECT_EQ(orders.SendMessage(0x46e, 3, reinterpret_cast<LPARAM>(&notice)), 0);
   // A service without broker information: the fixed text.
   orders.LoadPage("NONE", TRUE);
   EXPECT_TRUE(orders.ShowsFallback());

@@ -1,5 +1,7 @@
 #include "miratholm/trade/mini/CBrokerWebPageDlg.h"
 
+#include <cstring>
+
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -16,6 +18,7 @@ BEGIN_MESSAGE_MAP(CBrokerWebPageDlg, CWnd)
   ON_WM_DESTROY()
   ON_WM_LBUTTONDOWN()
   ON_MESSAGE(WM_STOCKMGR2_REFRESH, OnRefresh)
+  ON_MESSAGE(WM_STOCKMGR2_SERVICE, OnServiceNotice)
 END_MESSAGE_MAP()
 
 namespace {
@@ -151,6 +154,16 @@ LRESULT CBrokerWebPageDlg::OnRefresh(WPARAM wParam, LPARAM) {
     CDealMgr* deals = DealMgr();
     LoadPage(deals ? deals->GetActServiceTSID() : CString(), IsTradeUserLoggedIn());
   }
+  return 1;
+}
+
+LRESULT CBrokerWebPageDlg::OnServiceNotice(WPARAM wParam, LPARAM lParam) {
+  if (wParam != 8 || lParam == 0) return 0;
+  const auto* notice = reinterpret_cast<const ServiceNotice*>(lParam);
+  const CString tsid(notice->szKey, static_cast<int>(strnlen(notice->szKey, sizeof notice->szKey)));
+  if (tsid.IsEmpty()) return 0;
+  // That service's page, even when it is not the active one: a disconnected one its logout page.
+  LoadPage(tsid, notice->nState != 0);
   return 1;
 }
 

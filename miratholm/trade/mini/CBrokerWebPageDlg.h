@@ -47,6 +47,11 @@ class CBrokerWebPageDlg : public CWnd {
   // 6206 (the page view's zoom) and goes no further.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL ShowsFallback() const { return m_bFallback; }
+  // The notice of kind 8 (0x46e): a service's key and its state (non-zero connected).
+  struct ServiceNotice {
+    char szKey[64];
+    int nState;
+  };
   CHtmlMessageWnd& GetPage() { return m_html; }
 
  protected:
@@ -55,6 +60,8 @@ class CBrokerWebPageDlg : public CWnd {
   afx_msg void OnDestroy();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+  // The stock manager's service notice: kind 8 names a service and whether it is connected.
+  afx_msg LRESULT OnServiceNotice(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
