@@ -8,6 +8,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/FrameMgr.h"
@@ -158,6 +159,16 @@ void CAppSessionHost::ShowQuoteWarning(int type, int param, BOOL on) {
   popups.m_warnParam.Format("%d", param);
   popups.m_warnShow.Format("%d", on ? 1 : 0);
   if (m_frames == nullptr) return;
+  // The warning and its end stand in the quote connection's communication log, which the
+  // frames' warning marks open.
+  CString text;
+  text.LoadString(type >= 1 && type <= 4 ? 64965 + static_cast<UINT>(type) : 64960);
+  if (type >= 1 && type <= 4) {
+    CString state;
+    state.LoadString(on ? 64990 : 64991);
+    text += state;
+  }
+  GetSessionDiag().AddCommLog(0, text);
   if (type == 4) {
     popups.ShowWarningPopup();
     return;
