@@ -12,6 +12,7 @@
 #include "miratholm/tick/child/CTickNewsWnd.h"
 #include "miratholm/tick/child/CTickOpenBAWnd.h"
 #include "miratholm/tick/child/CTickPreMarketSimWnd.h"
+#include "miratholm/tick/child/CTickRSInfoWnd.h"
 #include "miratholm/tick/child/CTickPVHChartWnd.h"
 #include "miratholm/tick/child/CTickPVHTableWnd.h"
 #include "miratholm/tick/child/CTickTSBaseModuleWnd.h"
@@ -32,6 +33,7 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindDerivedOrders, RUNTIME_CLASS(CTickDerivedOrdersWnd));
   SetTickChildClass(kTickKindOpenBA, RUNTIME_CLASS(CTickOpenBAWnd));
   SetTickChildClass(kTickKindPreMarketSim, RUNTIME_CLASS(CTickPreMarketSimWnd));
+  SetTickChildClass(kTickKindRSInfo, RUNTIME_CLASS(CTickRSInfoWnd));
   RegisterTickChartModuleViews();
   RegisterTickTSModuleView();
 }

@@ -1,0 +1,71 @@
+// CTickRSInfoWnd: tick-window kind 6, the named price levels of the pane's symbol, highest
+// first: the quote library's database items of type 2 (the day's CDP levels) and the current
+// price (the last deal, or the reference before the first), the current price's row lit. A
+// locate button brings the current price back into the middle and keeps it there until the user
+// scrolls. UI thread only.
+#pragma once
+#include <vector>
+
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/tick/CTickChildWnd.h"
+
+constexpr int kTickKindRSInfo = 6;
+
+struct CPriceLevelItem {
+  long price = 0;
+  CString text;
+};
+
+class CTickRSInfoWnd : public CTickChildWnd {
+  DECLARE_DYNCREATE(CTickRSInfoWnd)
+
+ public:
+  enum { kMaxItems = 30 };
+  // Highest price first; equal prices by text, the greater first.
+  static void SortItems(std::vector<CPriceLevelItem>& items);
+  void ClearItems() { m_items.clear(); }
+  int LoadItems();
+  BOOL UpdateCurrentItem();
+  int FindItemByText(const CString& text) const;
+  long GetCurrentPriceItem(CStockKey* key, CString* label);
+  const std::vector<CPriceLevelItem>& GetItems() const { return m_items; }
+  // The row's name: the item's description for a level, the label itself for the current price.
+  CString GetItemName(const CPriceLevelItem& item);
+  BOOL IsTracking() const { return m_bTrack; }
+  BOOL UpdateScroll(int reason);
+  int GetScrollPos() const;
+  RECT GetButtonRect();
+  void Locate();
+
+  // ---- CTickChildWnd ----
+  void OnDraw(CDC* dc) override;
+  void DrawBackground(CDC* dc, int scale) override;
+  void OnSymbolChanged() override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void OnSettingsChanged() override;
+  void OnColorSchemeChanged() override;
+  void OnShowChanged(BOOL show) override;
+  void RedrawNow() override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  RECT GetListRect(CDC* dc, BOOL withHeader);
+  int GetRowHeight(CDC* dc);
+  void MeasureColumns();
+  void LayoutControls();
+  CString PriceText(long price);
+  CString GetCurrentPriceText(CStockKey* key);
+  void DrawList(CDC* dc, const RECT& clip);
+
+  CFlatScrollbar m_scroll;
+  std::vector<CPriceLevelItem> m_items;
+  BOOL m_bTrack = TRUE;
+  int m_priceWidth = 0, m_textOffset = 0;
+};

@@ -1,0 +1,104 @@
+// The named price-level list over a real stock manager and the quote library's test market: the
+// day's CDP levels with the current price among them, highest first, and the locate button's
+// tracking that a hand scroll ends.
+#include "miratholm/tick/child/CTickRSInfoWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+
+TEST(RSInfoItems, HighestFirstEqualPricesByTheGreaterText) {
+  std::vector<CPriceLevelItem> items = {{100, "B"}, {120, "A"}, {100, "C"}, {90, "Z"}};
+  CTickRSInfoWnd::SortItems(items);
+  const char* order[] = {"A", "C", "B", "Z"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(CString(order[i]), items[static_cast<size_t>(i)].text);
+}
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class RSInfoTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+    QuoteBar prev;
+    prev.date = 20250307;
+    prev.open = 10000, prev.high = 11000, prev.low = 9000, prev.close = 10000;
+    prev.volume = 1000;
+    src_.SetHistory(sym_, QUOTE_FREQ_DAY, {prev});
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("rsinfo", 900, 700));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+  }
+  void Open(int height) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSubchart(kTickKindRSInfo);
+    CUIntArray kinds;
+    kinds.Add(kTickKindRSInfo);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, height), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    ASSERT_NE(nullptr, Wnd());
+    ASSERT_TRUE(Wnd()->m_hWnd);
+  }
+  CTickRSInfoWnd* Wnd() { return dynamic_cast<CTickRSInfoWnd*>(pane_->GetChild(kTickKindRSInfo)); }
+  std::vector<long> Prices() {
+    std::vector<long> out;
+    for (const CPriceLevelItem& i : Wnd()->GetItems()) out.push_back(i.price);
+    return out;
+  }
+
+  CHalpTestSource src_;
+  int sym_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+CString L(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(RSInfoTest, TheLevelsAndTheCurrentPriceHighestFirst) {
+  ASSERT_NO_FATAL_FAILURE(Open(400));
+  // CDP 100: AH 120, NH 110, NL 90, AL 80; the reference 100 before the first deal.
+  EXPECT_EQ((std::vector<long>{12000, 11000, 10000, 9000, 8000}), Prices());
+  EXPECT_EQ(L(40008), Wnd()->GetItems()[2].text);
+  EXPECT_EQ(Wnd()->GetItemName(Wnd()->GetItems()[2]), L(40008));
+  EXPECT_NE(Wnd()->GetItemName(Wnd()->GetItems()[0]), CString(""));
+  // The first deal adds the deal's entry; the reference entry stays.
+  src_.Deal(sym_, 9 * 3600, 10500, 3);
+  Pump();
+  EXPECT_EQ((std::vector<long>{12000, 11000, 10500, 10000, 9000, 8000}), Prices());
+  Wnd()->Invalidate();
+  Wnd()->UpdateWindow();
+}
+
+TEST_F(RSInfoTest, AHandScrollEndsTheTracking) {
+  ASSERT_NO_FATAL_FAILURE(Open(60));
+  EXPECT_TRUE(Wnd()->IsTracking());
+  Wnd()->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_FALSE(Wnd()->IsTracking());
+  Wnd()->Locate();
+  EXPECT_TRUE(Wnd()->IsTracking());
+}
