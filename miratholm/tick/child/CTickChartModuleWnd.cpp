@@ -191,6 +191,11 @@ void CTickChartChequeSymbolRateModuleWnd::OnSymbolChanged() {
   PushDataDate();
 }
 
+void CTickChartChequeSymbolRateModuleWnd::OnDraw(CDC* dc) {
+  PushDataDate();
+  CTickChartModuleWnd::OnDraw(dc);
+}
+
 void CTickChartChequeSymbolRateModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   CTickChartModuleWnd::OnHalpDataNotify(kind, data, mine);
   PushDataDate();

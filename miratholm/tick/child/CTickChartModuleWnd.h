@@ -83,6 +83,9 @@ class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
   CString GetDataDate();
   void OnSymbolChanged() override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  // Every paint tells the view a data date that came with the key's quote since (a rate symbol
+  // may see no deal for minutes after it is opened).
+  void OnDraw(CDC* dc) override;
 
  private:
   void PushDataDate();

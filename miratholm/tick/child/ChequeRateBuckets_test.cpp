@@ -271,6 +271,26 @@ TEST_F(DealViewTest, TheInspectorRowsAreTheMinutesBucket) {
   EXPECT_EQ(value(39006).Left(2), CString("40"));
 }
 
+// The traded-rate view shows the data date of its chart as soon as the chart is painted, not
+// only at the symbol's next deal.
+TEST_F(DealViewTest, TheTradedRateViewShowsTheDataDateAtOnce) {
+  src_.Info(src_.AddSymbol("rit01.TW", "rit01", QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 2, 15000)).decimalPt = 4;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  auto* view = new CTickChartChequeSymbolRateBaseModuleWnd;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 108));
+  view->OnInitialUpdate();
+  Pump();
+  view->GetPane().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  CWnd* date = view->GetPanel().GetDlgItem(IDC_OPTBAR_DATE);
+  ASSERT_NE(date, nullptr);
+  CString text;
+  date->GetWindowText(text);
+  EXPECT_NE(text.Find("2025/03/10"), -1) << text.GetString();
+  view->DestroyWindow();
+}
+
 TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(FindRateSymbolIndex(kTradedRateSymbols, "RIT06.TW"), 2);
   EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, "ri03.tw"), 1);
