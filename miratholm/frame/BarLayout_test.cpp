@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CGoxPreviewView.h"
@@ -17,6 +18,7 @@
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPControl.h"
 
 namespace {
 
@@ -69,6 +71,37 @@ class BarLayoutTest : public usertest::UserTest {
   ReportServiceHost host_;
   CMainFrame* frame_ = nullptr;
 };
+
+// A frame made while the login gives the report service shows the service's menu at once: its
+// pages come from the user configuration, which the frame reads only once its documents exist.
+class ReportMenuTest : public usertest::UserTest {};
+
+TEST_F(ReportMenuTest, AFrameMadeWithTheReportServiceShowsItsReportMenu) {
+  ControlsRegisterClasses();
+  FrameSchemeHost paint;
+  ReportServiceHost host;
+  SetPaintHost(&paint);
+  SetCommonHost(&host);
+  VornSetConnState(2);
+  CMainFrameInit init;
+  init.frameIndex = 7;
+  init.userConfigXml = R"(<Configuration><TopMenu><Menu ID="0" name="Quotes"/></TopMenu><Module/><SalesMenu><DefaultVersion>
+<Map ID="1500" Name="Sales" Col="2"><Node Name="R" Url="module://5?1510"/></Map>
+<Map ID="1510" Name="Reports" Col="2"><Node Name="f" Url="module://11" Desc="Futures fills"/></Map>
+</DefaultVersion></SalesMenu></Configuration>)";
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  usertest::Pump();
+  CXTPControl* menu = frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(7006);
+  EXPECT_NE(dynamic_cast<CXTPControlPopup*>(menu), nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+  VornSetConnState(0);
+  SetCommonHost(nullptr);
+  SetPaintHost(nullptr);
+  CMainFrame::RememberDeliveredConfiguration("");
+}
 
 TEST_F(BarLayoutTest, TheReportDesktopShowsItsToolbarAloneAndGivesThePageBarsBack) {
   frame_->ShowDesktopTab(TRUE, kReportDesktopId);  // the service's tab, when creation did not show it

@@ -108,6 +108,9 @@ BOOL CMainFrame::CreateDesktops() {
   OpenDesktopHomePage(0, TRUE);
   // The report desktop, when the login gave its service.
   if (HasReportService() && ShowDesktopTab(TRUE, kReportDesktopId)) ResetDesktop(kReportDesktopId);
+  // The report service's menu (7006) reads the user configuration through the documents' host,
+  // installed above, after the menu bar was first built: the bar takes it now.
+  if (HasReportService()) SetUpMenuBar();
   // The user's page numbers (500-999) of the user data folder.
   if (GetPageNoMap()->GetFolder().IsEmpty() && !GetSysParam().GetFolder().IsEmpty())
     GetPageNoMap()->Load(GetSysParam().GetFolder());
