@@ -1,0 +1,29 @@
+// One process-wide map of the authorisation records the login hands out, by kind and record id
+// ("kind,id", compared as they are), so that code can ask for one record. The map owns the
+// records: a block the caller allocated with operator new, freed when it is replaced or when
+// the process ends. No lock of its own.
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/mfc/CString.h"
+
+class CAuthRecordMap {
+ public:
+  CAuthRecordMap() = default;
+  ~CAuthRecordMap();
+  CAuthRecordMap(const CAuthRecordMap&) = delete;
+  CAuthRecordMap& operator=(const CAuthRecordMap&) = delete;
+
+  // Takes the record under "kind,id"; an older record there is freed.
+  void Put(const CString& kind, const CString& id, void* record);
+  // The record under "kind,id" (still the map's), or NULL.
+  void* Find(const CString& kind, const CString& id) const;
+
+ private:
+  static std::string Key(const CString& kind, const CString& id);
+  std::map<std::string, void*> m_records;
+};
+
+// The single map, made on first use.
+CAuthRecordMap& GetAuthRecordMap();
