@@ -782,8 +782,12 @@ BOOL CgoxDoc::SaveSystemPage() {
 BOOL CgoxDoc::SaveLinkFile(const CString& strPath) {
   if (m_url.GetScheme() == kSchemeNone || IsUntitledPage() || strPath.IsEmpty()) return FALSE;
   WaitCursor wait(this);
+  CUrlInfo url = m_url;
+  CString query;
+  if (auto* child = dynamic_cast<CChildViewWnd*>(GetChildViewWnd()); child && child->GetLinkQuery(query))
+    url.SetFromScheme(m_url.GetScheme(), m_url.GetAddress(), query);
   CString xml;
-  if (!WriteRoot("Link", [this](IAttrSet* set) { return m_url.Save(set); }, xml)) {
+  if (!WriteRoot("Link", [&url](IAttrSet* set) { return url.Save(set); }, xml)) {
     goxSetErrCode(kErrLinkWrite);
     return FALSE;
   }

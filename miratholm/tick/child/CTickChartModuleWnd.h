@@ -136,6 +136,10 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
   // The frame's tools work on the pane's chart (the tick chart admits the data inspector).
   CWnd* GetToolChart() override { return m_pane.GetModuleChart(); }
+  // A rate view's link keeps the tenor the user chose.
+  BOOL GetLinkQuery(CString& query) override {
+    return (m_nModuleKind == 2 || m_nModuleKind == 3) && GetActiveSymbol(query) && !query.IsEmpty();
+  }
 
  protected:
   // What the view prints at the DC's scale: the chart pane at its place.

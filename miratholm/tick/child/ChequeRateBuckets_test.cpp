@@ -318,6 +318,10 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
   chart->GetStockKey()->GetID(id);
   EXPECT_EQ(id, CString("ri03.TW"));
   EXPECT_EQ(chart->GetDataDate(), CString("2025/03/10"));
+  // A saved link keeps the tenor chosen.
+  CString query;
+  EXPECT_TRUE(view->GetLinkQuery(query));
+  EXPECT_EQ(query, CString("ri03.TW"));
   view->DestroyWindow();  // the view deletes itself
 }
 
