@@ -233,6 +233,21 @@ struct QuoteTick {
   QuoteDealTerms terms;            // money-market deals only; id QUOTE_NOVALUE elsewhere
 };
 
+// One row of a market statistics series (GetStatSeries): the totals over the stocks an index
+// measures at a time of day. The tick fields of the row, as the stock key gives them: 47 the
+// time, 40 / 41 the volume of the bid / ask books (five levels), 42 / 43 the priced levels with
+// volume on each side, 97 / 98 the day's volume dealt at the ask / at the bid, 351 / 352 the bid
+// volume at the upper limit / ask volume at the lower limit, 353 / 354 their levels.
+constexpr int QUOTE_STAT_MARKET = 33;
+struct QuoteStatRow {
+  int32_t time = 0;  // seconds of day
+  int64_t bidVolume = 0, askVolume = 0;
+  int32_t bidLevels = 0, askLevels = 0;
+  int64_t boughtVolume = 0, soldVolume = 0;
+  int64_t limitBidVolume = 0, limitAskVolume = 0;
+  int32_t limitBidLevels = 0, limitAskLevels = 0;
+};
+
 // One K-line bar, oldest first in every answer.
 struct QuoteBar {
   int32_t date = 0;                // yyyymmdd
@@ -495,6 +510,14 @@ class IQuoteDataSource {
   // The names the source gives its news providers and categories (a category may name its
   // parent); a code it does not name is shown by its code.
   virtual void GetNewsNames(std::vector<QuoteNewsName>& out) const { (void)out; }
+
+  // A market statistics series of an index (kind QUOTE_STAT_MARKET: the book and deal totals of
+  // the stocks it measures), rows from index `from` on; returns the series length, -1 when the
+  // source keeps no such series for the symbol.
+  virtual int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const {
+    (void)sym; (void)kind; (void)from; (void)out;
+    return -1;
+  }
 
   // The order queue at the best bid (side QUOTE_SIDE_BID) or ask; false when the market
   // publishes none for the symbol.

@@ -795,6 +795,7 @@ const std::vector<int>& CStockKey::PreMarketIndex() const {
 
 int CStockKey::GetTickCurrentIndex(int nSeries) const {
   if (!m_data) return 0;
+  if (const auto st = m_stats.find(nSeries); st != m_stats.end()) return static_cast<int>(st->second.size());
   switch (nSeries) {
     case TS_TICK: return m_data->ticks.Size();
     case TS_ODD: return m_data->oddTicks.Size();
@@ -831,6 +832,24 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   }
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
   if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
+  if (const auto st = m_stats.find(nSeries); st != m_stats.end()) {
+    const QuoteStatRow& r = st->second[static_cast<size_t>(i)];
+    auto clip = [](int64_t v) { return static_cast<long>(std::min<int64_t>(v, 0x7FFFFFFF)); };
+    switch (f) {
+      case SF_TIME: return r.time;
+      case 40: return clip(r.bidVolume);
+      case 41: return clip(r.askVolume);
+      case 42: return r.bidLevels;
+      case 43: return r.askLevels;
+      case 97: return clip(r.boughtVolume);
+      case 98: return clip(r.soldVolume);
+      case 351: return clip(r.limitBidVolume);
+      case 352: return clip(r.limitAskVolume);
+      case 353: return r.limitBidLevels;
+      case 354: return r.limitAskLevels;
+      default: return QUOTE_NOVALUE;
+    }
+  }
   if (nSeries == TS_DETAIL) {
     // The book's priced levels, the bids first: the data source keeps five a side.
     const QuoteSnapshot& s = m_data->snap;
@@ -925,6 +944,21 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
     m_basketHeld = true;
   }
   if (!m_private && !m_data->live) CHalpCore::Get().Refresh(m_data);
+  if (nSeries == TS_STATMARKET) {
+    // The series is asked of the source each time: it grows by a row a minute.
+    IQuoteDataSource* src = CHalpCore::Get().Source();
+    std::vector<QuoteStatRow> rows;
+    const bool have = src && m_sym && CHalpCore::Get().IsCurrent(m_sym) && src->GetStatSeries(m_sym->index, nSeries, 0, rows) >= 0;
+    if (!have) {
+      m_stats.erase(nSeries);
+      m_tickUpdated[nSeries] = false;
+      return TRUE;
+    }
+    auto& held = m_stats[nSeries];
+    m_tickUpdated[nSeries] = held.size() != rows.size() || (!rows.empty() && held.back().time != rows.back().time);
+    held = std::move(rows);
+    return TRUE;
+  }
   uint32_t ver = nSeries == TS_ODD      ? m_data->oddVersion
                  : nSeries == TS_TRIAL  ? m_data->trialVersion
                  : nSeries == TS_DETAIL ? m_data->quoteVersion
@@ -988,6 +1022,7 @@ BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {
 
 BOOL CStockKey::RemoveTickID(int nSeries) {
   if (nSeries == TS_BASKET) ReleaseBasket();
+  m_stats.erase(nSeries);
   m_seenTick.erase(nSeries);
   m_tickUpdated.erase(nSeries);
   return TRUE;

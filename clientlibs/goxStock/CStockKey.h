@@ -191,6 +191,8 @@ class CStockKey : public CStockAttr {
   CStockKey* m_related = nullptr;
   bool m_relatedTried = false;
   bool m_basketHeld = false;  // the symbol is subscribed while the basket series is kept
+  // Statistics series read at UpdateTick (by series).
+  std::map<int, std::vector<QuoteStatRow>> m_stats;
   void ReleaseBasket();
   mutable std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
   std::map<std::string, int> m_taDataTypes;    // "type,freq,name" -> registrations

@@ -91,4 +91,7 @@ enum : int {
   TS_TRIAL = 49,     // a stock's trial matches of its call auctions: fields 47-52
   TS_MINUTE = 50,    // today's one-minute bars
   TS_ODD = 60,       // odd-lot deals: fields 47-53, 514, 515
+  // An index's market statistics (the data source's GetStatSeries): fields 47, 40-43, 97, 98,
+  // 351-354 (QuoteStatRow).
+  TS_STATMARKET = 33,
 };

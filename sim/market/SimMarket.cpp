@@ -1046,6 +1046,54 @@ bool SimMarket::GetBasket(int sym, std::vector<int>& out) const {
   return true;
 }
 
+int SimMarket::GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const {
+  if (kind != QUOTE_STAT_MARKET || sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_INDEX)
+    return -1;
+  const std::vector<int>* members = universe_->Basket(sym);
+  if (!members) return -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const QuoteSnapshot& index = live_[static_cast<size_t>(sym)].snap;
+  QuoteStatRow now;
+  now.time = index.time;
+  for (int m : *members) {
+    const QuoteSnapshot& q = live_[static_cast<size_t>(m)].snap;
+    for (int k = 0; k < 5; ++k) {
+      const QuoteBookLevel& b = q.bids[k];
+      const QuoteBookLevel& a = q.asks[k];
+      if (b.price != QUOTE_NOVALUE && b.volume > 0) {
+        now.bidVolume += b.volume;
+        ++now.bidLevels;
+        if (q.upperLimit != QUOTE_NOVALUE && b.price == q.upperLimit) now.limitBidVolume += b.volume, ++now.limitBidLevels;
+      }
+      if (a.price != QUOTE_NOVALUE && a.volume > 0) {
+        now.askVolume += a.volume;
+        ++now.askLevels;
+        if (q.lowerLimit != QUOTE_NOVALUE && a.price == q.lowerLimit) now.limitAskVolume += a.volume, ++now.limitAskLevels;
+      }
+    }
+    now.boughtVolume += q.outerVolume;
+    now.soldVolume += q.innerVolume;
+  }
+  auto& [day, rows] = stats_[sym];
+  if (day != index.tradeDate) {
+    day = index.tradeDate;
+    rows.clear();
+  }
+  // A row stands at each minute the index has reached; the live row follows.
+  if (now.time > 0) {
+    const int32_t minute = now.time / 60 * 60;
+    if (rows.empty() || rows.back().time < minute) {
+      QuoteStatRow at = now;
+      at.time = minute;
+      rows.push_back(at);
+    }
+  }
+  std::vector<QuoteStatRow> all = rows;
+  if (now.time > 0 && (all.empty() || all.back().time != now.time)) all.push_back(now);
+  for (size_t i = static_cast<size_t>(std::max(from, 0)); i < all.size(); ++i) out.push_back(all[i]);
+  return static_cast<int>(all.size());
+}
+
 void SimMarket::Subscribe(int sym, bool on) {
   if (sym < 0 || sym >= universe_->Count()) return;
   std::lock_guard<std::mutex> lock(mutex_);

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -96,6 +97,9 @@ class SimMarket : public IQuoteDataSource {
   // The funds' creation baskets and the constituents of TSE.TW, OTC.TW and HSI.hk (fixed for the
   // market's life).
   bool GetBasket(int sym, std::vector<int>& out) const override;
+  // The market statistics of TSE.TW and OTC.TW over their members: one row each minute of the
+  // index's time as it is asked for (the market keeps no earlier books), then the row of now.
+  int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override;
   void Subscribe(int sym, bool on) override;
   bool GetSnapshot(int sym, QuoteSnapshot& out) const override;
   // A Hong Kong stock's brokers at its book levels: from one to four brokers of the broker table
@@ -186,6 +190,8 @@ class SimMarket : public IQuoteDataSource {
   int64_t dayMs_ = 0;    // its midnight
   int64_t rollMs_ = 0;   // when the next trading day starts
   std::vector<Live> live_;
+  // The statistics rows sampled so far, by index symbol, and the day they belong to.
+  mutable std::map<int, std::pair<int32_t, std::vector<QuoteStatRow>>> stats_;
   std::vector<double> perPoint_;     // amount per (scaled price x volume), by symbol
   std::vector<double> factorGrid_[SIM_FACTOR_COUNT];
   std::vector<Event> heap_;

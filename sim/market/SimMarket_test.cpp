@@ -1062,3 +1062,52 @@ TEST(SimMarketClock, TheEnvironmentSetsTheWallClockOfAProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+// An index's market statistics: a row at each minute the index reached while it was asked, then
+// the row of now, which holds its members' book and deal totals.
+TEST(SimMarketStats, TheIndexSeriesTotalsItsMembersBooksEachMinute) {
+  constexpr int32_t kDay = 20240603;
+  SimManualClock clock(At(kDay, 8, 55));
+  SimMarket market(Options(&clock, 11, 0.25));
+  const int ix = market.Find("TSE.TW");
+  ASSERT_GE(ix, 0);
+  std::vector<QuoteStatRow> rows;
+  for (int m = 1; m <= 6; ++m) {
+    market.AdvanceTo(At(kDay, 9, m, 30));
+    rows.clear();
+    const int n = market.GetStatSeries(ix, QUOTE_STAT_MARKET, 0, rows);
+    ASSERT_EQ(n, static_cast<int>(rows.size()));
+  }
+  ASSERT_GE(rows.size(), 6u);
+  for (size_t i = 1; i + 1 < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].time % 60, 0) << i;
+    EXPECT_GT(rows[i].time, rows[i - 1].time) << i;
+  }
+  QuoteStatRow sum;
+  for (int m : market.Universe().At(ix).members) {
+    QuoteSnapshot q;
+    market.GetSnapshot(m, q);
+    for (const QuoteBookLevel& b : q.bids) sum.bidVolume += b.price != NV ? b.volume : 0;
+    for (const QuoteBookLevel& a : q.asks) sum.askVolume += a.price != NV ? a.volume : 0;
+    sum.boughtVolume += q.outerVolume;
+    sum.soldVolume += q.innerVolume;
+  }
+  const QuoteStatRow& now = rows.back();
+  EXPECT_EQ(now.bidVolume, sum.bidVolume);
+  EXPECT_EQ(now.askVolume, sum.askVolume);
+  EXPECT_EQ(now.boughtVolume, sum.boughtVolume);
+  EXPECT_EQ(now.soldVolume, sum.soldVolume);
+  EXPECT_GT(now.bidVolume, 0);
+  EXPECT_GT(now.bidLevels, 0);
+  // From an index on; none for a stock or another kind.
+  std::vector<QuoteStatRow> tail;
+  const int total = market.GetStatSeries(ix, QUOTE_STAT_MARKET, static_cast<int>(rows.size()) - 1, tail);
+  EXPECT_EQ(total, static_cast<int>(rows.size()));
+  EXPECT_EQ(tail.size(), 1u);
+  EXPECT_EQ(market.GetStatSeries(market.Find("2330.TW"), QUOTE_STAT_MARKET, 0, tail), -1);
+  EXPECT_EQ(market.GetStatSeries(ix, 34, 0, tail), -1);
+}
+
+}  // namespace

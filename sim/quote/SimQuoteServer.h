@@ -150,6 +150,9 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
   bool GetNewsDetail(int32_t id, std::string& out) const override;
   void GetNewsNames(std::vector<QuoteNewsName>& out) const override { market_->GetNewsNames(out); }
+  int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override {
+    return pending_ ? -1 : market_->GetStatSeries(sym, kind, from, out);
+  }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     return !pending_ && market_->GetOrderQueue(sym, side, out);
   }

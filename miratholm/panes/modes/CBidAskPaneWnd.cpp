@@ -370,12 +370,28 @@ LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     else SetNeedRefresh(TRUE);
     return r;
   }
-  if (!ConcernsPane(kind, data)) return r;
+  // Any change of the symbol (its quote or its deals) may move its statistics series.
+  static constexpr int kDeals[] = {1, 2};
+  const bool moved = (kind == 3 || kind == 4 || kind == 5) && DataNotifyConcerns(kind, data, m_pKey, kDeals);
+  if (!moved && !ConcernsPane(kind, data)) return r;
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
     return r;
   }
   if (kind == 4 || kind == 5) m_rows.AppendNewest(m_pKey);
+  if (moved) {
+    // The index moved: its statistics series are asked again; series that came only now
+    // replace the deals the rows fell back on.
+    for (int k : m_rows.kinds) m_pKey->UpdateTick(bidask::TickKindOf(k), 0, 0);
+    bool rebuilt = false;
+    if (m_rows.fallback) {
+      m_rows.fallback = false;
+      rebuilt = m_rows.TickCount(m_pKey) > 0;
+      if (rebuilt) m_rows.Rebuild(m_pKey);
+      else m_rows.fallback = true;
+    }
+    if (!rebuilt) m_rows.AppendNewest(m_pKey);
+  }
   NoteDataRepaint();
   Invalidate(FALSE);
   return r;

@@ -884,3 +884,30 @@ TEST_F(ModePanesTest, TheEffectStripShowsTheMainSymbolsBadgeAndAlertMark) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bid/ask pane of an index reads its market statistics series: rows of the members' book
+// totals, not the deals it falls back on without them.
+TEST_F(ModePanesTest, TheBidAskPaneShowsTheIndexsMarketStatistics) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+  ASSERT_TRUE(bidask);
+  Play(660);
+  ASSERT_NE(bidask->Key(), nullptr);
+  const bidask::Rows& rows = bidask->StatRows();
+  EXPECT_FALSE(rows.fallback);
+  ASSERT_GE(rows.rows.size(), 2u) << "a row each five minutes";
+  CStockKey* key = bidask->Key();
+  key->UpdateTick(TS_STATMARKET, 0, 0);
+  const int n = key->GetTickCurrentIndex(TS_STATMARKET);
+  ASSERT_GT(n, 0);
+  const bidask::Row& last = rows.rows.back();
+  EXPECT_EQ(last[1], key->GetTickField(TS_STATMARKET, n - 1, 40)) << "bid volume";
+  EXPECT_EQ(last[5], key->GetTickField(TS_STATMARKET, n - 1, 41)) << "ask volume";
+  EXPECT_GT(last[1], 0);
+  EXPECT_GT(last[9], 0) << "the volume ratio";
+  KeepShot("bidask-stats");
+}
+
+}  // namespace
