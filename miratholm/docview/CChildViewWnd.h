@@ -38,6 +38,8 @@ class CChildViewWnd : public CWnd {
   // The query a saved link of the view's document keeps in place of its address's (a view
   // whose user chose another symbol); FALSE: the address's own.
   virtual BOOL GetLinkQuery(CString& query) { return FALSE; }
+  // The parameter a saved link keeps for the view (CUrlInfo's tag); FALSE: none.
+  virtual BOOL GetLinkParam(CString& param) { return FALSE; }
   virtual BOOL OnKeyCommand(UINT vk) { return TranslateFuncKey(vk); }
   // The application's function keys (F2 back, F5, F6 full screen, F9, F12 home to the main
   // frame; Insert, keypad + and -, F7, F8, F10 to this window); FALSE for other keys.

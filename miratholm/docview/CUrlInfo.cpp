@@ -117,11 +117,13 @@ BOOL CUrlInfo::Load(IAttrSet* pSet) {
   Reset();
   IAttrSet* param = pSet->GetChild("Param");
   if (!param) return FALSE;
-  CString url;
+  CString url, tag;
   const BOOL found = param->GetAttrText("Url", url);
+  const BOOL tagged = param->GetAttrText("Tag", tag);
   param->Release();
-  if (!found) return FALSE;
-  return Parse(url);
+  if (!found || !Parse(url)) return FALSE;
+  if (tagged) m_strTag = tag;
+  return TRUE;
 }
 
 BOOL CUrlInfo::Save(IAttrSet* pSet) const {
@@ -129,7 +131,8 @@ BOOL CUrlInfo::Save(IAttrSet* pSet) const {
   IAttrSet* param = pSet->GetChild("Param");
   if (!param) return FALSE;
   const CString url = GetDocHost()->CollapseMacros(m_strUrl);
-  const BOOL ok = param->SetAttrText("Url", url);
+  BOOL ok = param->SetAttrText("Url", url);
+  if (ok && !m_strTag.IsEmpty()) ok = param->SetAttrText("Tag", m_strTag);
   param->Release();
   return ok;
 }

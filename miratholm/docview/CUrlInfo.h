@@ -39,6 +39,8 @@ class CUrlInfo {
   CString GetAddress() const { return m_strAddress; }
   CString GetQuery() const { return m_strQuery; }
   CString GetVariant() const { return m_strVariant; }
+  // The link's parameter: what its view keeps with a saved link (the deal chart's filter text);
+  // saved and loaded with the address.
   CString GetTag() const { return m_strTag; }
   void SetTag(const CString& strTag) { m_strTag = strTag; }
   int GetScheme() const { return m_nScheme; }

@@ -102,6 +102,28 @@ MSXML2::IXMLDOMDocument LoadDoc(const char* xml) {
   return doc;
 }
 
+// A link's parameter (its view's filter text) is stored with it and read back; none is none.
+TEST(CUrlInfo, StoredFormKeepsTheLinksParameter) {
+  for (const char* tag : {"10,1,30-1,2-2", ""}) {
+    MSXML2::IXMLDOMDocument doc = LoadDoc("<Link/>");
+    CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetdocumentElement(), true);
+    CUrlInfo url;
+    ASSERT_TRUE(url.Parse("module://18?SIRQ.TW"));
+    url.SetTag(tag);
+    ASSERT_TRUE(url.Save(set));
+    CString xml;
+    set->GetXml(xml);
+    set->Release();
+    MSXML2::IXMLDOMDocument back = LoadDoc(xml);
+    CXmlAttrSet* read = CXmlAttrSet::Create(back.GetdocumentElement(), false);
+    CUrlInfo loaded;
+    EXPECT_TRUE(loaded.Load(read)) << xml;
+    read->Release();
+    EXPECT_STREQ(loaded.GetTag(), tag) << xml;
+    EXPECT_STREQ(loaded.GetUrl(), "module://18?SIRQ.TW");
+  }
+}
+
 TEST(CUrlInfo, StoredFormKeepsMacrosAndRefusesOtherVersions) {
   MSXML2::IXMLDOMDocument doc = LoadDoc("<Link/>");
   CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetdocumentElement(), true);

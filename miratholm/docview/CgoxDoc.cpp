@@ -784,8 +784,11 @@ BOOL CgoxDoc::SaveLinkFile(const CString& strPath) {
   WaitCursor wait(this);
   CUrlInfo url = m_url;
   CString query;
-  if (auto* child = dynamic_cast<CChildViewWnd*>(GetChildViewWnd()); child && child->GetLinkQuery(query))
-    url.SetFromScheme(m_url.GetScheme(), m_url.GetAddress(), query);
+  CString param;
+  if (auto* child = dynamic_cast<CChildViewWnd*>(GetChildViewWnd())) {
+    if (child->GetLinkQuery(query)) url.SetFromScheme(m_url.GetScheme(), m_url.GetAddress(), query);
+    if (child->GetLinkParam(param)) url.SetTag(param);
+  }
   CString xml;
   if (!WriteRoot("Link", [&url](IAttrSet* set) { return url.Save(set); }, xml)) {
     goxSetErrCode(kErrLinkWrite);

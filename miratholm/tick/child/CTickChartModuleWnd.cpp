@@ -369,8 +369,20 @@ void CTickChartChequeRateBaseModuleWnd::OnDestroy() {
   CTickChartBaseModuleWnd::OnDestroy();
 }
 
+BOOL CTickChartChequeRateBaseModuleWnd::GetLinkParam(CString& param) {
+  param = m_page.GetFilterText();
+  return !param.IsEmpty();
+}
+
 void CTickChartChequeRateBaseModuleWnd::OnInitialUpdate() {
   CTickChartBaseModuleWnd::OnInitialUpdate();
+  // A link saved with a filter opens with it: three non-empty parts joined by "-".
+  if (CgoxDoc* doc = GetDocument()) {
+    const std::string kept(doc->GetUrlInfo().GetTag().GetString());
+    const size_t a = kept.find('-'), b = a == std::string::npos ? a : kept.find('-', a + 1);
+    if (b != std::string::npos && a > 0 && b > a + 1 && b + 1 < kept.size() && kept.find('-', b + 1) == std::string::npos)
+      m_page.SetFilterTexts(kept.substr(0, a).c_str(), kept.substr(a + 1, b - a - 1).c_str(), kept.substr(b + 1).c_str());
+  }
   // The page hands its filter to the view before it loads.
   if (m_page.m_hWnd) m_page.OnInitialUpdate();
   RecalcLayout();

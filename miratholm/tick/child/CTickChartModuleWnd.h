@@ -175,6 +175,8 @@ class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   void OnInitialUpdate() override;
   // Keys typed into the filter page's fields are the page's, not a symbol for the frame.
   BOOL PreTranslateMessage(MSG* msg) override;
+  // A saved link keeps the page's filter text, which the view takes again when it opens.
+  BOOL GetLinkParam(CString& param) override;
 
  protected:
   void PrintContent(CDC* dc, int scale) override;

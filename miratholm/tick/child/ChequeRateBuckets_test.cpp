@@ -291,6 +291,18 @@ TEST_F(DealViewTest, TheTradedRateViewShowsTheDataDateAtOnce) {
   view->DestroyWindow();
 }
 
+// A saved link of the deal view keeps the page's filter text as its parameter.
+TEST_F(DealViewTest, ASavedLinkKeepsTheFilterText) {
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 109));
+  view_->OnInitialUpdate();
+  Pump();
+  view_->GetFilterPage().SetFilterTexts("10,1,90", "1,3", "2");
+  CString param;
+  EXPECT_TRUE(view_->GetLinkParam(param));
+  EXPECT_EQ(param, CString("10,1,90-1,3-2"));
+}
+
 TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(FindRateSymbolIndex(kTradedRateSymbols, "RIT06.TW"), 2);
   EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, "ri03.tw"), 1);
