@@ -1,6 +1,7 @@
 #include "miratholm/tick/child/CTickBATableWnd.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
@@ -31,6 +32,8 @@ constexpr UINT kScrollId = 7609;
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColNotice = 120;
 constexpr int kColUpLimitBack = 31, kColDownLimitBack = 33, kColUpLimitText = 347, kColDownLimitText = 348;
 constexpr int kColBar = 306;
+constexpr int kHKBrokerList = 9, kHKBrokerTable = 7;
+constexpr UINT kStrHKTitleLeft = 63816, kStrHKTitleRight = 63817;
 constexpr int kMinBarWidth = 50;
 constexpr int kBarReserve = 18;
 constexpr UINT kStrNotOffered = 62907;  // names the kind with one %s
@@ -189,7 +192,41 @@ int CTickBATableWnd::GetMaxDetailVolume() const {
 
 BOOL CTickBATableWnd::IsScrollingType() {
   CStockKey* key = GetStockKey();
-  return key && key->GetSymbolType() == 1;
+  return key && (key->GetSymbolType() == 1 || IsHKStock());
+}
+
+BOOL CTickBATableWnd::IsHKStock() {
+  CStockKey* key = GetStockKey();
+  if (!key || key->GetSymbolType() != 16) return FALSE;
+  const int sub = key->GetSubType();
+  return sub == 2 || sub == 201 || sub == 203 || sub == 204;
+}
+
+BOOL CTickBATableWnd::LoadHKLevels() {
+  m_levelRows.clear();
+  CStockKey* key = GetStockKey();
+  if (!key || !IsHKStock()) return FALSE;
+  key->UpdateTick(kHKBrokerList, 0, 0);
+  if (!m_hk.Decode(key, kHKBrokerList)) return FALSE;
+  const int levels = std::max(m_hk.GetLevelCount(0), m_hk.GetLevelCount(1));
+  for (int i = 0; i < levels; ++i)
+    m_levelRows.push_back(static_cast<unsigned>(std::max({m_hk.GetBrokerCount(i, 0), m_hk.GetBrokerCount(i, 1), 0})));
+  CStockKey::AddInfoData(kHKBrokerTable);
+  return TRUE;
+}
+
+CString CTickBATableWnd::FindBroker(const CPtrArray* table, const CString& number) {
+  if (!table) return CString();
+  CString n = number;
+  if (n.GetLength() < 4) n = (CString("0000") + n).Right(4);
+  for (INT_PTR i = 0; i < table->GetSize(); ++i) {
+    const auto* row = static_cast<const CStringArray*>(table->GetAt(i));
+    if (!row || row->GetSize() < 2) continue;
+    const CString first = row->GetAt(0), last = row->GetAt(1);
+    const bool match = n == first || n == last || (std::strcmp(first, n) < 0 && std::strcmp(n, last) < 0);
+    if (match) return row->GetSize() > 2 ? row->GetAt(2) : CString();
+  }
+  return CString();
 }
 
 int CTickBATableWnd::GetLevelCount() {
@@ -213,6 +250,9 @@ void CTickBATableWnd::Reload() {
     key->UpdateTick(TS_DETAIL, 0, 0);
     LoadStockDetails();
     UpdateScrollBar(1);
+  } else if (IsHKStock()) {
+    LoadHKLevels();
+    UpdateScrollBar(1);
   } else if (m_scroll.m_hWnd) {
     m_scroll.ShowWindow(SW_HIDE);
   }
@@ -227,6 +267,12 @@ RECT CTickBATableWnd::GetTableRect(CDC* dc, BOOL forPaint, BOOL reserveBar) {
   Deflate1(r);
   CTickModeData* md = GetTickModeData();
   if (!md || !dc) return r;
+  if (IsHKStock()) {
+    // Below the header of the best quotes' labels.
+    r.top += TextHeight(dc);
+    if (reserveBar) r.right -= kBarReserve;
+    return r;
+  }
   const int h = RowHeight(dc);
   const int layout = md->GetEffectiveLayout();
   std::fill(std::begin(m_colWidth), std::end(m_colWidth), 0);
@@ -255,9 +301,14 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
   CClientDC dc(this);
   const RECT r = GetTableRect(&dc, FALSE, FALSE);
   const int H = r.bottom - r.top;
-  const int dh = std::max(1, DigitHeight(&dc));
+  const bool hk = IsHKStock() != FALSE;
+  const int dh = std::max(1, hk ? RowHeight(&dc) : DigitHeight(&dc));
   const int visible = std::max(0, H / dh);
-  const int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
+  int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
+  if (hk) {
+    total = 0;
+    for (unsigned rows : m_levelRows) total += static_cast<int>(rows) + 2;
+  }
   m_bNeedsScroll = visible < total;
   if (!m_bNeedsScroll) {
     m_scroll.ShowWindow(SW_HIDE);
@@ -443,6 +494,13 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
           changed = TRUE;
         }
         if (GetTickModeData() && IsNotifyForSymbol(kind, data, TS_TICK)) changed = TRUE;
+      } else if (IsHKStock()) {
+        if (IsNotifyForSymbol(kind, data, kHKBrokerList)) {
+          LoadHKLevels();
+          UpdateScrollBar(2);
+          changed = TRUE;
+        }
+        changed = changed || IsNotifyForSymbol(kind, data, TS_TICK);
       } else if (type == 16 || type == 2 || type == 11 || type == 6 || type == 8 || type == 9) {
         changed = IsNotifyForSymbol(kind, data, TS_TICK) || IsNotifyForSymbol(kind, data, TS_DETAIL);
       }
@@ -524,6 +582,10 @@ void CTickBATableWnd::DrawContent(CDC* dc, const RECT& area, BOOL printing) {
   }
   const int sub = key->GetSubType();
   const bool hk = type == 16 && (sub == 2 || sub == 201 || sub == 203 || sub == 204);
+  if (hk) {
+    DrawHKTables(dc, area);
+    return;
+  }
   if (type == 16 && !hk) {
     DrawLevelTableOnly(dc, area, GetLevelCount());
     return;
@@ -1022,4 +1084,124 @@ void CTickBATableWnd::DrawVolumeBar(CDC* dc, RECT rc, int value, int maxVolume, 
   bar.bottom -= 1;
   bar.top = std::max(rc.top, static_cast<LONG>(bar.bottom - h8));
   CBar::DrawBar(dc, CRect(bar), maxVolume, value, m_pScheme->GetColor(kColBar), bidSide ? 3 : 2);
+}
+
+// ---- The Hong Kong broker queue ------------------------------------------------------------------
+
+void CTickBATableWnd::DrawHKTables(CDC* dc, const RECT& area) {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return;
+  RECT r = area;
+  r.right -= 16;
+  if (IsFrameInFullScreenMode2(this)) r.right = area.right + 2;
+  // The header: the best quotes' labels in four quarters.
+  const UINT labels[4] = {39007, 39011, 39008, 39012};
+  const int th = TextHeight(dc);
+  CFontRef* text = GetPaneFont(0, FALSE);
+  {
+    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+    const int mode = dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(m_pScheme->GetColor(21));
+    const int q = (r.right - r.left) / 4;
+    for (int i = 0; i < 4; ++i) {
+      RECT cell{r.left + i * q + 2, r.top, r.left + (i + 1) * q - 2, r.top + th};
+      CString s;
+      s.LoadString(labels[i]);
+      dc->DrawText(s, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+    dc->SetBkMode(mode);
+  }
+  DrawHKLevels(dc, RECT{r.left, r.top + th, r.right, area.bottom});
+}
+
+void CTickBATableWnd::DrawHKLevels(CDC* dc, const RECT& area) {
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const int rh = std::max(RowHeight(dc), 1);
+  const int pos = m_bNeedsScroll && m_scroll.m_hWnd ? std::max(0, m_scroll.GetScrollPos()) : 0;
+  const CPtrArray* table = CStockKey::GetInfoArray(kHKBrokerTable);
+  CFontRef* text = GetPaneFont(0, FALSE);
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  CString title[2];
+  title[0].LoadString(kStrHKTitleLeft);
+  title[1].LoadString(kStrHKTitleRight);
+  const int mid = area.left + (area.right - area.left) / 2;
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  for (int side = 0; side < 2; ++side) {
+    const int left = side == 0 ? area.left : mid, right = side == 0 ? mid : area.right;
+    const int levels = m_hk.GetLevelCount(side);
+    // Rows of the side: a level row, a title row and a row per broker of each level.
+    int top = area.top;
+    int r = 0;
+    for (int L = 0; L < static_cast<int>(m_levelRows.size()); ++L) {
+      const int rows = static_cast<int>(m_levelRows[static_cast<size_t>(L)]) + 2;
+      for (int k = 0; k < rows; ++k, ++r) {
+        if (r < pos) continue;
+        if (top + rh > area.bottom) break;
+        RECT row{left + 2, top, right - 2, top + rh};
+        top += rh;
+        if (L >= levels) continue;
+        const bool odd = (L + side) % 2 != 0;
+        if (k == 0) {
+          // The level's price and its orders.
+          dc->FillSolidRect(&row, m_pScheme->GetColor(kColBack));
+          const int lp = m_hk.GetLevelPrice(L, side);
+          CString p = "--", orders = "--";
+          if (lp > 0 && lp != kBaNoValue) {
+            key->GetPriceString(lp, p);
+            m_hk.GetLevelValueText(L, side, orders);
+          }
+          COLORREF color, back;
+          BOOL special;
+          GetPriceColors(lp, &color, &back, &special);
+          CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
+          RECT a{row.left, row.top, (row.left + row.right) / 2, row.bottom};
+          if (special) dc->FillSolidRect(&a, back);
+          dc->SetTextColor(color);
+          dc->DrawText(p, &a, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+          RECT b{(row.left + row.right) / 2, row.top, row.right, row.bottom};
+          dc->SetTextColor(m_pScheme->GetColor(21));
+          dc->DrawText(orders, &b, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+          continue;
+        }
+        // Title and broker rows: one framed block a level, alternating colours.
+        dc->FillSolidRect(&row, m_pScheme->GetColor(odd ? 125 : 124));
+        const COLORREF frame = m_pScheme->GetColor(odd ? 127 : 126);
+        const int count = m_hk.GetBrokerCount(L, side);
+        const bool firstRow = k == 1, lastRow = k == std::max(count, 0) + 1;
+        RECT edge{row.left, row.top, row.left + 1, row.bottom};
+        dc->FillSolidRect(&edge, frame);
+        edge = RECT{row.right - 1, row.top, row.right, row.bottom};
+        dc->FillSolidRect(&edge, frame);
+        if (firstRow) {
+          edge = RECT{row.left, row.top, row.right, row.top + 1};
+          dc->FillSolidRect(&edge, frame);
+        }
+        if (lastRow) {
+          edge = RECT{row.left, row.bottom - 1, row.right, row.bottom};
+          dc->FillSolidRect(&edge, frame);
+        }
+        RECT a{row.left + 2, row.top, (row.left + row.right) / 2, row.bottom};
+        RECT b{(row.left + row.right) / 2 + 2, row.top, row.right - 2, row.bottom};
+        dc->SetTextColor(m_pScheme->GetColor(21));
+        if (k == 1) {
+          CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+          dc->DrawText(title[0], &a, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+          dc->DrawText(title[1], &b, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+          continue;
+        }
+        const int number = m_hk.GetBrokerAt(L, side, k - 2);
+        if (number < 0 || k - 2 >= count) continue;
+        CString n;
+        n.Format("%04d", number);
+        {
+          CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
+          dc->DrawText(n, &a, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        }
+        CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+        dc->DrawText(FindBroker(table, n), &b, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+      }
+    }
+  }
+  dc->SetBkMode(mode);
 }

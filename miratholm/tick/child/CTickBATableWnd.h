@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/tick/CHKBrokerQueue.h"
 #include "miratholm/tick/CTickChildWnd.h"
 
 constexpr int kTickKindBATable = 7;
@@ -62,6 +63,15 @@ class CTickBATableWnd : public CTickChildWnd {
   // Row r (1-based) of a detail list: bids highest first, asks lowest first; 0 past the end.
   const PriceVolume* GetDetailItem(int row, BOOL bidSide) const;
   BOOL IsScrollingType();
+  // A Hong Kong stock: type 16 with sub type 2, 201, 203 or 204. Its table is the broker queue.
+  BOOL IsHKStock();
+  // The queue again from tick list 9; per level the rows of the larger side's brokers.
+  BOOL LoadHKLevels();
+  const CHKBrokerQueue& GetHKQueue() const { return m_hk; }
+  const std::vector<unsigned>& GetLevelRows() const { return m_levelRows; }
+  // The name of a broker number in the broker table (rows: first number, last number, name): a
+  // row whose numbers are the number or enclose it; empty for none.
+  static CString FindBroker(const CPtrArray* table, const CString& number);
   // The symbol's number of levels for an other type-16 symbol (attribute 8's "V1", 5 without).
   int GetLevelCount();
   const int* GetColWidths() const { return m_colWidth; }
@@ -117,6 +127,8 @@ class CTickBATableWnd : public CTickChildWnd {
   void DrawDetailCell(CDC* dc, RECT rc, const RECT& area, int fieldId, int row, BOOL bidSide);
   void DrawVolumeBar(CDC* dc, RECT rc, int value, int maxVolume, BOOL bidSide);
   void DrawNoTableNotice(CDC* dc, const RECT& rc);
+  void DrawHKTables(CDC* dc, const RECT& area);
+  void DrawHKLevels(CDC* dc, const RECT& area);
   CString ValueText(int fieldId, BOOL detailTotals, long* value);
   int TextHeight(CDC* dc) { return GetFontHeight(dc, 0, FALSE, TRUE); }
   int DigitHeight(CDC* dc) { return GetFontHeight(dc, 1, FALSE, TRUE); }
@@ -137,4 +149,6 @@ class CTickBATableWnd : public CTickChildWnd {
   int m_nFirstDetailRow = 0;
   int m_nDetailRows = 0;
   int m_nForm = -1;
+  CHKBrokerQueue m_hk;
+  std::vector<unsigned> m_levelRows;
 };

@@ -28,6 +28,13 @@ class BATableTest : public pane_test::Fixture<> {
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     idx_ = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 0, 2000000);
+    hk_ = src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
+    src_.Info(hk_).decimalPt = 3;
+    src_.SetInfo(7, "1000\t1009\tHarbour Front\n2000\t2029\tLantau\n");
+    QuoteBrokerQueue q;
+    q.bid = {{380000, 4, {1001, 2005}}, {379800, 2, {1003}}};
+    q.ask = {{380200, 3, {2010, 2011, 1008}}};
+    src_.Brokers(hk_, q);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("batable", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -58,6 +65,7 @@ class BATableTest : public pane_test::Fixture<> {
   CHalpTestSource src_;
   int sym_ = 0;
   int idx_ = 0;
+  int hk_ = 0;
   TestPane* pane_ = nullptr;
 };
 
@@ -168,4 +176,25 @@ TEST_F(BATableTest, IndexShowsTheNotice) {
   Paint();
   EXPECT_EQ(-1, Table()->GetDrawnForm());
   EXPECT_FALSE(Table()->NeedsScroll());
+}
+
+// A Hong Kong stock's table is its broker queue: per level a level row, a title row and its
+// brokers, the rows of a level as many as the larger side's; broker names from the broker table.
+TEST_F(BATableTest, AHongKongStockShowsItsBrokerQueue) {
+  ASSERT_NO_FATAL_FAILURE(Open(4, "0700.hk", 600, 120));
+  ASSERT_TRUE(Table()->IsHKStock());
+  Table()->LoadHKLevels();
+  EXPECT_EQ((std::vector<unsigned>{3, 1}), Table()->GetLevelRows());
+  EXPECT_EQ(380200, Table()->GetHKQueue().GetLevelPrice(0, 1));
+  EXPECT_EQ(2011, Table()->GetHKQueue().GetBrokerAt(0, 1, 1));
+  Paint();
+
+  CPtrArray table;
+  CStringArray a, b;
+  a.Add("0010"), a.Add("0020"), a.Add("North");
+  b.Add("1000"), b.Add("1009"), b.Add("Harbour");
+  table.Add(&a);
+  table.Add(&b);
+  const char* cases[][2] = {{"12", "North"}, {"0010", "North"}, {"1009", "Harbour"}, {"1010", ""}, {"5", ""}};
+  for (const auto& c : cases) EXPECT_EQ(CString(c[1]), CTickBATableWnd::FindBroker(&table, c[0])) << c[0];
 }

@@ -6,7 +6,7 @@
 #pragma once
 #include <vector>
 
-#include "miratholm/tick/hk/CHKBrokerQueue.h"
+#include "miratholm/tick/CHKBrokerQueue.h"
 #include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 
 class CTickBATableHKDataWnd : public CTickNoToolChildWnd {

@@ -27,6 +27,8 @@ class CHKBrokerQueue {
 
   int GetLevelCount(int side) const { return static_cast<int>(Levels(side).size()); }
   int GetLevelStart(int level, int side) const;
+  // The level's price; 0x80000000 for a level the side does not have.
+  int GetLevelPrice(int level, int side) const;
   int GetBrokerCount(int level, int side) const;
   int GetBrokerAt(int level, int side, int k) const;
   int GetPairValue(int index, int side) const;

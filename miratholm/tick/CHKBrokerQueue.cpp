@@ -1,4 +1,4 @@
-#include "miratholm/tick/hk/CHKBrokerQueue.h"
+#include "miratholm/tick/CHKBrokerQueue.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,6 +77,12 @@ int CHKBrokerQueue::GetLevelStart(int level, int side) const {
   if (side != 0 && side != 1) return kNoValue;
   const auto& l = Levels(side);
   return level >= 0 && level < static_cast<int>(l.size()) ? l[static_cast<size_t>(level)].start : kNoValue;
+}
+
+int CHKBrokerQueue::GetLevelPrice(int level, int side) const {
+  if (side != 0 && side != 1) return kNoValue;
+  const auto& l = Levels(side);
+  return level >= 0 && level < static_cast<int>(l.size()) ? l[static_cast<size_t>(level)].valueA : kNoValue;
 }
 
 int CHKBrokerQueue::GetBrokerCount(int level, int side) const {
