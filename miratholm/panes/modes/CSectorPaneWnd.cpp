@@ -178,8 +178,10 @@ void CSectorPaneWnd::OnMemberClicked(int i, BOOL twice) {
   m_selected = m_order[static_cast<size_t>(i)];
   const std::string& symbol = m_members[static_cast<size_t>(m_selected)];
   if (m_dynamic.GetSafeHwnd() && m_dynamic.SelectedSymbol() != symbol) m_dynamic.Select(symbol);
-  // A member double-clicked goes to the page's linked panes.
-  if (twice) NotifySelectedSymbol(CString(symbol.c_str()), CString(), CString());
+  // A member clicked goes to the page's linked panes; double-clicked, the main frame keeps it too.
+  const CString id(symbol.c_str());
+  if (twice) NotifySelectedSymbol(id, CString(), CString());
+  else SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
   RepaintWindows();
 }
 

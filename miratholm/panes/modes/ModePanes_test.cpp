@@ -911,3 +911,25 @@ TEST_F(ModePanesTest, TheBidAskPaneShowsTheIndexsMarketStatistics) {
 }
 
 }  // namespace
+
+namespace {
+
+// One click on a member (its bar or name) hands it to the page's linked panes.
+TEST_F(ModePanesTest, AClickedSectorMemberGoesToTheLinkedPanes) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(1));
+  ASSERT_TRUE(sector && effect);
+  ASSERT_GE(sector->Members().size(), 2u);
+  effect->GetEffectSettings()->m_nLockSymbol = 0;
+  // Both in one synchronisation group.
+  for (CPaneWnd* p : {static_cast<CPaneWnd*>(sector), static_cast<CPaneWnd*>(effect)})
+    if (CPaneModeSet* set = p->GetModeDataSet()) set->SetSyncID(1);
+  sector->OnMemberClicked(1, FALSE);
+  Pump();
+  const std::string member = sector->Members()[static_cast<size_t>(sector->Order()[1])];
+  ASSERT_FALSE(effect->SeriesList().empty());
+  EXPECT_EQ(effect->SeriesList().front().symbol, member);
+}
+
+}  // namespace
