@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarForm.h"
@@ -20,6 +21,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
 #include "platform/xtp/XTPReportDefines.h"
 
 IMPLEMENT_DYNCREATE(CViewBrevTradeM, CViewTradeM)
@@ -298,6 +300,121 @@ IMPLEMENT_DYNCREATE(CViewBrevHKTradeM, CViewBrevTradeM)
 CViewBrevHKTradeM::CViewBrevHKTradeM() { m_bar.SetTrade(6); }
 
 CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
+
+namespace {
+
+enum : UINT {
+  kStrColOffset = 37513,
+  kStrColCond = 37514,
+  kStrOffsetAuto = 37369,
+};
+
+}  // namespace
+
+CString CViewBrevTradeMFutOpt::OffsetText(int nOffset) {
+  if (nOffset == 3) return TradeString(kStrOffsetAuto);
+  return OrderEntryString(nOffset == 1 ? kStrOffsetClose : kStrOffsetOpen);
+}
+
+CString CViewBrevTradeMFutOpt::CondText(int nCond) {
+  return TradeString(nCond == 'I' ? kStrCondIOC : nCond == 'F' ? kStrCondFOK : kStrCondROD);
+}
+
+int CViewBrevTradeMFutOpt::OffsetOf(const CString& strText) {
+  for (int code : {0, 1, 3})
+    if (strText == OffsetText(code)) return code;
+  return -1;
+}
+
+int CViewBrevTradeMFutOpt::CondOf(const CString& strText) {
+  for (int code : {'R', 'I', 'F'})
+    if (strText == CondText(code)) return code;
+  return -1;
+}
+
+BOOL CViewBrevTradeMFutOpt::CreateColumns() {
+  if (!CViewBrevTradeM::CreateColumns()) return FALSE;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  if (columns == nullptr) return FALSE;
+  const int kCentre = DT_CENTER | DT_VCENTER;
+  const ReportColumnDef more[] = {
+      {RUNTIME_CLASS(CLombReportCol), kOffsetItem, kStrColOffset, 70, -1, true, kCentre, true, true, false},
+      {RUNTIME_CLASS(CLombReportCol), kCondItem, kStrColCond, 60, -1, true, kCentre, true, true, false}};
+  for (const ReportColumnDef& d : more) {
+    auto* col = static_cast<CLombReportCol*>(d.pClass->CreateObject());
+    if (col == nullptr) return FALSE;
+    col->Init(d.nItemIndex, TradeString(d.nCaptionId), d.nWidth, 0, d.nIconId, d.bSortable, d.nAlignment, d.bEditable,
+              d.bVisible, d.bAutoSize);
+    // Before the last result, which stays the last column.
+    columns->InsertAt(columns->GetCount() - 1, col);
+    // A list of the codes' texts: open, close, automatic; ROD, IOC, FOK.
+    if (CXTPReportRecordItemEditOptions* options = col->GetEditOptions()) {
+      const std::vector<CString> texts = d.nItemIndex == kOffsetItem
+                                             ? std::vector<CString>{OffsetText(0), OffsetText(1), OffsetText(3)}
+                                             : std::vector<CString>{CondText('R'), CondText('I'), CondText('F')};
+      for (size_t i = 0; i < texts.size(); ++i) options->AddConstraint(texts[i], i);
+      options->m_bConstraintEdit = TRUE;
+      options->m_bAllowEdit = FALSE;
+      options->AddComboButton();
+    }
+  }
+  return TRUE;
+}
+
+BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
+  COrder* order = pOrder;
+  if (!CViewBrevTradeM::AddOrder(pOrder)) return FALSE;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  auto* row = records != nullptr && records->GetCount() > 0 ? dynamic_cast<COrderEntryRec*>(records->GetAt(0)) : nullptr;
+  if (row == nullptr || row->GetOrder() != order) return TRUE;
+  // The open/close and time-in-force cells show the order's codes; their columns' lists change them.
+  if (order->PT == 4 && order->Cond == 'R') order->Cond = 'I';
+  const std::pair<int, CString> cells[] = {{kOffsetItem, OffsetText(order->Offset)}, {kCondItem, CondText(order->Cond)}};
+  for (const auto& [item, text] : cells)
+    if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(item))) {
+      cell->SetValue(text);
+      cell->SetEditable(TRUE);
+    }
+  return TRUE;
+}
+
+BOOL CViewBrevTradeMFutOpt::ApplyChoice(CXTPReportRecord* pRecord, int nItem) {
+  auto* row = dynamic_cast<COrderEntryRec*>(pRecord);
+  COrder* order = row != nullptr ? row->GetOrder() : nullptr;
+  CXTPReportRecordItem* cell = row != nullptr ? row->GetItem(nItem) : nullptr;
+  if (order == nullptr || cell == nullptr) return FALSE;
+  const CString text = cell->GetCaption(nullptr);
+  if (nItem == kOffsetItem) {
+    const int code = OffsetOf(text);
+    if (code < 0) return FALSE;
+    order->Offset = code;
+    return TRUE;
+  }
+  if (nItem == kCondItem) {
+    int code = CondOf(text);
+    if (code < 0) return FALSE;
+    // A market order stays in force only as IOC or FOK.
+    if (order->PT == 4 && code == 'R') code = 'I';
+    order->Cond = code;
+    if (auto* t = dynamic_cast<CXTPReportRecordItemText*>(cell)) t->SetValue(CondText(code));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    if (nm->pRow != nullptr && nm->pColumn != nullptr &&
+        (nm->pColumn->GetItemIndex() == kOffsetItem || nm->pColumn->GetItemIndex() == kCondItem)) {
+      ApplyChoice(nm->pRow->GetRecord(), nm->pColumn->GetItemIndex());
+      if (pResult != nullptr) *pResult = 0;
+      return TRUE;
+    }
+  }
+  return CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
+}
 
 namespace {
 

@@ -103,7 +103,23 @@ class CViewBrevStockHoldingEqual : public CViewBrevStockHoldingSell {
 class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   DECLARE_DYNCREATE(CViewBrevTradeMFutOpt)
  public:
+  // The row's open/close and time-in-force columns.
+  enum { kOffsetItem = 11, kCondItem = 12 };
   CViewBrevTradeMFutOpt();
+  BOOL AddOrder(COrder* pOrder) override;
+  // The texts of an open/close code (0 open, 1 close, 3 automatic) and of a time in force ('R',
+  // 'I', 'F'); the code of a text (-1 for none).
+  static CString OffsetText(int nOffset);
+  static CString CondText(int nCond);
+  static int OffsetOf(const CString& strText);
+  static int CondOf(const CString& strText);
+  // A chosen open/close or time in force goes into the row's order; a market price allows IOC
+  // and FOK only (ROD becomes IOC).
+  BOOL ApplyChoice(CXTPReportRecord* pRecord, int nItem);
+
+ protected:
+  BOOL CreateColumns() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 // The edition's multi-row view of Hong Kong stock orders: the Hong Kong trade bar's orders become

@@ -814,4 +814,40 @@ TEST_F(EditionViews, TheHongKongRowsGoOutInSharesOnTheEditionsRoad) {
   EXPECT_EQ(forms, 1);
 }
 
+// A futures row carries its open/close and time in force as lists; a choice goes into the
+// row's order, and a market order keeps only IOC or FOK.
+TEST_F(EditionViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CViewBrevTradeMFutOpt::kOffsetItem), nullptr);
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CViewBrevTradeMFutOpt::kCondItem), nullptr);
+  COrder fut;
+  fut.DealType = 1;
+  fut.ProdID = "TXFA7";
+  fut.BS = 'B';
+  fut.Vol = 1;
+  fut.Price = 18000;
+  fut.AccDeal = "F01-A123";
+  COrder market = fut;
+  market.PT = 4;
+  ASSERT_TRUE(view->AddOrder(new COrder(fut)));
+  ASSERT_TRUE(view->AddOrder(new COrder(market)));
+  CXTPReportRecord* marketRow = view->GetGrid()->GetRecords()->GetAt(0);
+  CXTPReportRecord* limitRow = view->GetGrid()->GetRecords()->GetAt(1);
+  auto choose = [](CXTPReportRecord* rec, int item, const CString& text) {
+    static_cast<CXTPReportRecordItemText*>(rec->GetItem(item))->SetValue(text);
+  };
+  EXPECT_EQ(CString(limitRow->GetItem(CViewBrevTradeMFutOpt::kOffsetItem)->GetCaption(nullptr)), CViewBrevTradeMFutOpt::OffsetText(0));
+  choose(limitRow, CViewBrevTradeMFutOpt::kOffsetItem, CViewBrevTradeMFutOpt::OffsetText(1));
+  ASSERT_TRUE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kOffsetItem));
+  EXPECT_EQ(dynamic_cast<CStockTradeRec*>(limitRow)->GetOrder()->Offset, 1);
+  choose(limitRow, CViewBrevTradeMFutOpt::kCondItem, CViewBrevTradeMFutOpt::CondText('F'));
+  ASSERT_TRUE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kCondItem));
+  EXPECT_EQ(dynamic_cast<CStockTradeRec*>(limitRow)->GetOrder()->Cond, 'F');
+  choose(marketRow, CViewBrevTradeMFutOpt::kCondItem, CViewBrevTradeMFutOpt::CondText('R'));
+  ASSERT_TRUE(view->ApplyChoice(marketRow, CViewBrevTradeMFutOpt::kCondItem));
+  EXPECT_EQ(dynamic_cast<CStockTradeRec*>(marketRow)->GetOrder()->Cond, 'I') << "no ROD at a market price";
+  choose(limitRow, CViewBrevTradeMFutOpt::kOffsetItem, "x");
+  EXPECT_FALSE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kOffsetItem));
+}
+
 }  // namespace
