@@ -26,6 +26,19 @@ TEST(FundamentalsAddress, SymbolAndListComeFromTheAddress) {
   }
 }
 
+// The page wraps the profile's body on the scheme's colours; without a body it says there is none.
+TEST(FundamentalsPage, TheBodyStandsOnTheSchemesColours) {
+  const std::string page = CBaseAttrViewWnd::FundamentalsPage("<table><tr><th>A</th></tr></table>", RGB(1, 2, 3),
+                                                              RGB(250, 251, 252), 11);
+  EXPECT_NE(page.find("background:#010203"), std::string::npos) << page;
+  EXPECT_NE(page.find("color:#fafbfc"), std::string::npos) << page;
+  EXPECT_NE(page.find("font-size:11pt"), std::string::npos) << page;
+  EXPECT_NE(page.find("<body><table><tr><th>A</th></tr></table></body>"), std::string::npos) << page;
+  const std::string none = CBaseAttrViewWnd::FundamentalsPage("", RGB(0, 0, 0), RGB(255, 255, 255), 2);
+  EXPECT_NE(none.find("font-size:6pt"), std::string::npos) << "a size too small is raised";
+  EXPECT_NE(none.find("<body><p>"), std::string::npos);
+}
+
 class FundamentalsViewTest : public modepane_test::Fixture {};
 
 TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
@@ -56,6 +69,14 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   CString active;
   EXPECT_TRUE(view->GetActiveSymbol(active));
   EXPECT_EQ(active, "2317.TW");
+  // The page below the line: the service's profile, here none (the market serves no HTML data).
+  CRect field, page;
+  view->GetFieldWnd().GetWindowRect(&field);
+  view->GetPageWnd().GetWindowRect(&page);
+  EXPECT_EQ(page.top, field.bottom);
+  EXPECT_GT(page.Height(), 100);
+  EXPECT_TRUE(view->ProfileBody().empty());
+  EXPECT_GT(view->GetPageWnd().GetPageHeight(), 0);
   KeepShot("fundamentals-view");
   EXPECT_FALSE(view->ShowSymbol("NOSUCH.TW"));
   EXPECT_EQ(view->GetStockKey(), nullptr);

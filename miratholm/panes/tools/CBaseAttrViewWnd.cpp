@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <cstdio>
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpHtmlData.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -13,10 +17,12 @@
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
-constexpr int kColBack = 20;
+constexpr int kColBack = 20, kColText = 21;
+constexpr char kProfile[] = "Profile";
 constexpr int kFontSize = 15;
 constexpr int kModule = 7;
 
@@ -67,6 +73,7 @@ CString CBaseAttrViewWnd::UrlList(const CString& url) {
 int CBaseAttrViewWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CChildViewWnd::OnCreate(cs) == -1) return -1;
   if (!m_field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kFieldId)) return -1;
+  if (!m_page.Create(this, CRect(0, 0, 0, 0), kPageId)) return -1;
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   return 0;
 }
@@ -75,6 +82,8 @@ void CBaseAttrViewWnd::OnDestroy() {
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   m_field.SetSource(nullptr, nullptr);
   m_pKey.reset();
+  if (!m_profileSymbol.IsEmpty()) HalpRemoveHtmlData(m_profileSymbol, kProfile, "");
+  m_profileSymbol.Empty();
   CChildViewWnd::OnDestroy();
 }
 
@@ -88,7 +97,41 @@ void CBaseAttrViewWnd::Place() {
   if (!m_field.m_hWnd) return;
   RECT c;
   GetClientRect(&c);
-  m_field.MoveWindow(0, 0, c.right, std::min(static_cast<int>(c.bottom), FieldHeight()));
+  const int h = std::min(static_cast<int>(c.bottom), FieldHeight());
+  m_field.MoveWindow(0, 0, c.right, h);
+  if (m_page.m_hWnd) m_page.MoveWindow(0, h, c.right, std::max(static_cast<int>(c.bottom) - h, 0));
+}
+
+std::string CBaseAttrViewWnd::FundamentalsPage(const std::string& body, COLORREF back, COLORREF text, int pt) {
+  char style[256];
+  std::snprintf(style, sizeof style,
+                "body{margin:6px;background:#%02x%02x%02x;color:#%02x%02x%02x;font-size:%dpt}"
+                "table{border-collapse:collapse}th{text-align:left;padding:2px 12px 2px 0}td{padding:2px 0}",
+                GetRValue(back), GetGValue(back), GetBValue(back), GetRValue(text), GetGValue(text), GetBValue(text),
+                std::max(pt, 6));
+  const std::string content = body.empty() ? Utf8ToAcp("<p>沒有基本資料</p>") : body;
+  return std::string("<html><head><style>") + style + "</style></head><body>" + content + "</body></html>";
+}
+
+void CBaseAttrViewWnd::LoadPage() {
+  if (!m_page.m_hWnd) return;
+  // The library keeps the profile of the symbol shown, and tells when it changes.
+  if (m_profileSymbol.CompareNoCase(m_symbol) != 0) {
+    if (!m_profileSymbol.IsEmpty()) HalpRemoveHtmlData(m_profileSymbol, kProfile, "");
+    m_profileSymbol = HalpAddHtmlData(m_symbol, kProfile, "", 0) ? m_symbol : CString();
+  }
+  m_body.clear();
+  char* data = nullptr;
+  int length = 0;
+  if (!m_symbol.IsEmpty() && HalpGetHtmlData(m_symbol, kProfile, "", &data, &length, "") && data && length > 0)
+    m_body.assign(data, static_cast<size_t>(length));
+  HalpFreeHtmlData(data);
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  CFontRef* font = TextFont();
+  const int pt = font ? std::max(font->GetHeight() * 3 / 4, 8) : 11;
+  m_page.SetHtml(FundamentalsPage(m_body, scheme ? scheme->GetColor(kColBack) : RGB(0, 0, 0),
+                                  scheme ? scheme->GetColor(kColText) : RGB(255, 255, 255), pt)
+                     .c_str());
 }
 
 void CBaseAttrViewWnd::OnSize(UINT type, int cx, int cy) {
@@ -118,6 +161,7 @@ BOOL CBaseAttrViewWnd::ShowSymbol(const CString& symbol) {
   m_pKey->UpdateQuote();
   m_field.SetSource(m_pKey.get(), TextFont());
   Place();
+  LoadPage();
   Invalidate(FALSE);
   return TRUE;
 }
@@ -164,6 +208,14 @@ void CBaseAttrViewWnd::OnStep(UINT id) {
 void CBaseAttrViewWnd::OnUpdateStep(CCmdUI* cmd) { cmd->Enable(m_list.size() > 1); }
 
 LRESULT CBaseAttrViewWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  // The service changed the profile shown: the page is read again.
+  if (kind == HALPS_HTMLDATA && data) {
+    const char* rec = reinterpret_cast<const char*>(data);
+    if (m_symbol.CompareNoCase(CString(rec, static_cast<int>(strnlen(rec, 20)))) == 0 &&
+        std::strncmp(rec + 20, kProfile, 17) == 0)
+      LoadPage();
+    return 0;
+  }
   if (m_pKey && m_pKey->OnHalpSDataNotify(kind, data) && m_field.m_hWnd)
     m_field.Invalidate(FALSE);
   return 0;

@@ -2,13 +2,15 @@
 // and the fundamentals page below it. The symbol and an optional symbol list come from the
 // document's address (module://7?<symbol>[|<list id>], the part after ";PG," when present); the
 // view owns the symbol's stock key and its font, steps through the list with 6204 and 6205 and
-// follows linked symbols. The quote service serves no fundamentals text, so the page below the
-// line stays empty. UI thread only.
+// follows linked symbols. The page below the line is the quote service's profile of the symbol
+// (its HTML data "Profile"), shown read-only in the HTML control on the colour scheme's colours
+// and renewed when the service changes it. UI thread only.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/panes/tools/CBaseAttrWnd.h"
 
@@ -21,7 +23,7 @@ class CBaseAttrViewWnd : public CChildViewWnd {
   DECLARE_DYNCREATE(CBaseAttrViewWnd)
 
  public:
-  static constexpr UINT kFieldId = 9655;
+  static constexpr UINT kFieldId = 9655, kPageId = 1;
   static constexpr UINT kCmdPrev = 6204, kCmdNext = 6205;
 
   CBaseAttrViewWnd();
@@ -30,6 +32,9 @@ class CBaseAttrViewWnd : public CChildViewWnd {
   // The symbol and list of an address query (static: the rules alone).
   static CString UrlSymbol(const CString& query);
   static CString UrlList(const CString& url);
+  // The page the HTML control shows: the profile body (code-page HTML; none: a line saying so)
+  // on the background and text colours, in a font of pt points.
+  static std::string FundamentalsPage(const std::string& body, COLORREF back, COLORREF text, int pt);
 
   // Shows the symbol (TRUE when a key could be made for it).
   BOOL ShowSymbol(const CString& symbol);
@@ -37,6 +42,9 @@ class CBaseAttrViewWnd : public CChildViewWnd {
   void SetList(const std::vector<std::string>& symbols) { m_list = symbols; }
   CStockKey* GetStockKey() const { return m_pKey.get(); }
   CBaseAttrWnd& GetFieldWnd() { return m_field; }
+  CGoxHtmlCtrl& GetPageWnd() { return m_page; }
+  // The profile body last shown (empty: none came).
+  const std::string& ProfileBody() const { return m_body; }
 
   void OnInitialUpdate() override;
   void OnActivateFrame(BOOL bActive) override;
@@ -62,8 +70,12 @@ class CBaseAttrViewWnd : public CChildViewWnd {
   void LoadFromUrl();
   void Place();
   int FieldHeight();
+  void LoadPage();
 
   CBaseAttrWnd m_field;
+  CGoxHtmlCtrl m_page;
+  CString m_profileSymbol;  // whose profile the library keeps for the view
+  std::string m_body;
   std::unique_ptr<CStockKey> m_pKey;
   CString m_symbol;
   std::vector<std::string> m_list;
