@@ -303,6 +303,49 @@ CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 
 namespace {
 
+enum : UINT { kStrColExchange = 37510, kStrColCurrency = 37511, kStrExchangeHK = 62646 };
+
+// A plain column made as the tables make theirs, put at that place of the grid's columns.
+BOOL InsertColumn(CXTPReportColumns* columns, int nPlace, const ReportColumnDef& d) {
+  auto* col = static_cast<CLombReportCol*>(d.pClass->CreateObject());
+  if (col == nullptr) return FALSE;
+  col->Init(d.nItemIndex, TradeString(d.nCaptionId), d.nWidth, 0, d.nIconId, d.bSortable, d.nAlignment, d.bEditable,
+            d.bVisible, d.bAutoSize);
+  columns->InsertAt(nPlace, col);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL CViewBrevHKTradeM::CreateColumns() {
+  if (!CViewBrevTradeM::CreateColumns()) return FALSE;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  if (columns == nullptr) return FALSE;
+  const int kCentre = DT_CENTER | DT_VCENTER;
+  // The exchange before the symbol, the currency before the last result.
+  int symbol = columns->GetCount() - 1;
+  for (int i = 0; i < columns->GetCount(); ++i)
+    if (columns->GetAt(i)->GetItemIndex() == COrderEntryRec::kSymbol) symbol = i;
+  return InsertColumn(columns, symbol, {RUNTIME_CLASS(CLombReportCol), kExchangeItem, kStrColExchange, 96, -1, true, kCentre, false, true, true}) &&
+         InsertColumn(columns, columns->GetCount() - 1,
+                      {RUNTIME_CLASS(CLombReportCol), kCurrencyItem, kStrColCurrency, 64, -1, true, kCentre, false, true, true});
+}
+
+BOOL CViewBrevHKTradeM::AddOrder(COrder* pOrder) {
+  COrder* order = pOrder;
+  if (!CViewBrevTradeM::AddOrder(pOrder)) return FALSE;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  auto* row = records != nullptr && records->GetCount() > 0 ? dynamic_cast<COrderEntryRec*>(records->GetAt(0)) : nullptr;
+  if (row == nullptr || row->GetOrder() != order) return TRUE;
+  // The books trade the Hong Kong exchange in Hong Kong dollars unless the order names another.
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(kExchangeItem))) cell->SetValue(TradeString(kStrExchangeHK));
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(kCurrencyItem)))
+    cell->SetValue(order->Currency.IsEmpty() ? CString("HKD") : order->Currency);
+  return TRUE;
+}
+
+namespace {
+
 enum : UINT {
   kStrColOffset = 37513,
   kStrColCond = 37514,

@@ -127,5 +127,11 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
 class CViewBrevHKTradeM : public CViewBrevTradeM {
   DECLARE_DYNCREATE(CViewBrevHKTradeM)
  public:
+  // The row's exchange and currency columns.
+  enum { kExchangeItem = 6, kCurrencyItem = 12 };
   CViewBrevHKTradeM();
+  BOOL AddOrder(COrder* pOrder) override;
+
+ protected:
+  BOOL CreateColumns() override;
 };

@@ -804,6 +804,10 @@ TEST_F(EditionViews, TheHongKongRowsGoOutInSharesOnTheEditionsRoad) {
   COrder noSide = hk;
   noSide.BS = 0;
   ASSERT_TRUE(view->LoadOrders({hk, noSide}));
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CViewBrevHKTradeM::kExchangeItem), nullptr);
+  CXTPReportRecord* first = view->GetGrid()->GetRecords()->GetAt(0);
+  EXPECT_EQ(CString(first->GetItem(CViewBrevHKTradeM::kExchangeItem)->GetCaption(nullptr)), TradeString(62646));
+  EXPECT_EQ(CString(first->GetItem(CViewBrevHKTradeM::kCurrencyItem)->GetCaption(nullptr)), "HKD");
   EXPECT_EQ(view->SendCheckedOrders(), 0) << "a row without a side stops the send";
   EXPECT_TRUE(server_->ForeignLedger().Query("SELECT oid FROM hk_orders", {}).empty());
   view->GetRow(0)->GetOrder()->BS = 'B';
