@@ -231,6 +231,15 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       dc->DrawText(badgeLabel, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       m_badges[i] = b;
       x += h + 6;
+      // The badge's tip names the mark (window paints only).
+      CString tip;
+      if (m_onScreen && GetSymbolMarkTipText(s.mark, s.subMark, &tip)) {
+        if (!m_alertTip) {
+          m_alertTip = std::make_unique<CGoxToolTip>();
+          if (!m_alertTip->Create(this)) m_alertTip.reset();
+        }
+        if (m_alertTip) m_alertTip->AddRectTool(this, tip, CRect(b), static_cast<UINT>(100 + i));
+      }
     }
     dc->SetTextColor(LineColor(i));
     RECT nr = {x, rowTop, c.right, rowTop + h + 2};
