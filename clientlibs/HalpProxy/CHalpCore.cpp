@@ -125,6 +125,7 @@ BOOL CHalpCore::Attach(IQuoteDataSource* src) {
     m_uiNotices.push_back(Notice{HALPS_STATUS, -1, 0, {HALP_STATUS_ALIVE, 0, 0, 0}});
     PostWake();
   }
+  QueueHeldNews();
   return TRUE;
 }
 
@@ -194,6 +195,9 @@ void CHalpCore::Reset() {
   m_idRefs.clear();
   m_windows.clear();
   m_newsStarted.clear();
+  m_newsProvidersTold.clear();
+  m_newsCategoriesTold.clear();
+  m_newsDaysTold.clear();
   m_fixPages.clear();
   m_infoAdds.clear();
   m_htmlAdds.clear();

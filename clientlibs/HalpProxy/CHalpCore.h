@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -291,6 +292,11 @@ class CHalpCore : public IQuoteDataSink {
   void FixPageNotices(const std::vector<FixChange>& fresh, std::vector<Notice>& notices,
                       std::vector<HalpNotifyRecord>& recs);
   std::map<std::string, int> m_newsStarted;
+  // The providers, categories and provider days the client has been told of (UI thread): a
+  // headline of another is announced as new. The source's own list cannot tell, since it holds
+  // headlines whose pushes are still on their way.
+  std::set<std::string> m_newsProvidersTold, m_newsCategoriesTold;
+  std::set<std::pair<std::string, int32_t>> m_newsDaysTold;
   // Directory groups and info data the server announced since the last drain (under the staging
   // lock; the items' a and b index them), and the info data added.
   std::vector<std::pair<int, std::string>> m_dirFresh;
@@ -315,6 +321,9 @@ class CHalpCore : public IQuoteDataSink {
   // drain (HalpNews.cpp).
   // FALSE before the library has its window.
   bool QueueNewsUpdate();
+  // The headlines a source already holds when it is attached were never pushed: their providers
+  // and categories are announced as new, so the news windows load them.
+  void QueueHeldNews();
 
  private:
 };

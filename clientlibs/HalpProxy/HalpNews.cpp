@@ -293,6 +293,20 @@ bool CHalpCore::QueueNewsUpdate() {
   return true;
 }
 
+void CHalpCore::QueueHeldNews() {
+  std::vector<Notice> notices;
+  std::vector<HalpNotifyRecord> recs;
+  NewsNotices(Headlines(), notices, recs);
+  if (notices.empty()) return;
+  const int base = static_cast<int>(m_uiRecs.size());
+  for (Notice n : notices) {
+    if (n.rec >= 0) n.rec += base;
+    m_uiNotices.push_back(n);
+  }
+  m_uiRecs.insert(m_uiRecs.end(), recs.begin(), recs.end());
+  PostWake();
+}
+
 BOOL HalpUpdateNews(LPCSTR) { return CHalpCore::Get().QueueNewsUpdate() ? TRUE : FALSE; }
 
 void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Notice>& notices,
@@ -301,14 +315,9 @@ void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Not
   std::map<int32_t, int> serials = Serials(all);
   std::set<int32_t> freshIds;
   for (const QuoteNews& n : fresh) freshIds.insert(n.id);
-  std::set<std::string> providers, categories;
-  std::set<std::pair<std::string, int32_t>> days;
-  for (const QuoteNews& n : all) {
-    if (freshIds.count(n.id)) continue;
-    providers.insert(n.provider);
-    categories.insert(n.category);
-    days.insert({n.provider, n.date});
-  }
+  std::set<std::string>& providers = m_newsProvidersTold;
+  std::set<std::string>& categories = m_newsCategoriesTold;
+  std::set<std::pair<std::string, int32_t>>& days = m_newsDaysTold;
   auto text = [&](int kind, const std::string& code) {
     HalpNotifyRecord rec;
     rec.Clear();

@@ -209,7 +209,14 @@ TEST_F(HalpNewsTest, PushedHeadlinesAreAnnouncedToWindowsAsNewsNotifications) {
   wc.lpszClassName = "HalpNewsWnd";
   RegisterClassA(&wc);
   HWND wnd = CreateWindowExA(0, "HalpNewsWnd", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  g_notes.clear();
   ASSERT_TRUE(HalpSInit(wnd, 0, "ED", "", 0));
+  // The headlines the source held when it was attached were never pushed: their providers and
+  // categories are announced as new.
+  PumpNews();
+  EXPECT_EQ(g_notes, (std::vector<NewsNote>{{HALPS_NEWSPROVIDERS, "CNA", "", 0, 0},
+                                            {HALPS_NEWSCATEGORIES, "01", "", 0, 0},
+                                            {HALPS_NEWSPROVIDERS, "MON", "", 0, 0}}));
   g_notes.clear();
   EXPECT_FALSE(HalpAddNews(""));
   EXPECT_FALSE(HalpRemoveNews("CNA")) << "not started";
@@ -237,6 +244,15 @@ TEST_F(HalpNewsTest, PushedHeadlinesAreAnnouncedToWindowsAsNewsNotifications) {
   src.PushNews(News(10, 20240605, 93000, "CNA", "ten", ""));
   PumpNews();
   EXPECT_TRUE(g_notes.empty()) << g_notes.front();
+
+  // A source that already lists headlines whose pushes are still on their way: the first push
+  // of a provider the windows were never told of announces it all the same.
+  g_notes.clear();
+  src.AddNews(News(11, 20240605, 94000, "LAT", "eleven", ""), "");
+  src.AddNews(News(12, 20240605, 94100, "LAT", "twelve", ""), "");
+  src.PushNews(News(11, 20240605, 94000, "LAT", "eleven", ""));
+  PumpNews();
+  EXPECT_EQ(g_notes, (std::vector<NewsNote>{{HALPS_NEWSPROVIDERS, "LAT", "", 0, 0}}));
   HalpSFini();
   DestroyWindow(wnd);
 }

@@ -95,9 +95,14 @@ void SimQuoteServer::MarketReady() {
     }
     pending_ = false;
   }
-  if (status == 0) return;
+  // The headlines the market released while it was being built were never pushed to a sink
+  // attached meanwhile, which read none then: they reach it now, as fresh ones do.
+  std::vector<QuoteNews> held;
+  market_->GetNews(0, held);
   std::lock_guard<std::mutex> lk(sinkMu_);
-  if (sink_) sink_->OnChannelStatus(status, "");
+  if (!sink_) return;
+  if (status != 0) sink_->OnChannelStatus(status, "");
+  for (const QuoteNews& n : held) sink_->OnNews(n);
 }
 
 void SimQuoteServer::GetClock(int32_t* date, int32_t* seconds) const {
