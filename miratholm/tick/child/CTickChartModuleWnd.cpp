@@ -369,6 +369,29 @@ void CTickChartChequeRateBaseModuleWnd::OnDestroy() {
   CTickChartBaseModuleWnd::OnDestroy();
 }
 
+int CTickChartBaseModuleWnd::FilterPageHeight(int lines) {
+  CTickModeData* md = GetPane().GetTickModeData();
+  int h = 0;
+  if (m_hWnd && md) {
+    CClientDC dc(this);
+    CFontRef* text = md->GetLargerFont(0);
+    CFontRef* digit = md->GetLargerFont(1);
+    const int a = text ? static_cast<int>(text->CalcTextSize(&dc, "國").cy) : 0;
+    const int b = digit ? static_cast<int>(digit->CalcTextSize(&dc, "0").cy) : 0;
+    h = std::max(a, b) * 108 / 100 + 2;
+  }
+  return lines * std::max(h, 12) + 12;
+}
+
+void CTickChartBaseModuleWnd::PlacePageAbovePane(CWnd& page, int height) {
+  if (!m_hWnd || !GetPane().m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  const int top = std::min(height, static_cast<int>(rc.bottom));
+  if (page.m_hWnd) page.MoveWindow(0, 0, rc.right, top, TRUE);
+  GetPane().MoveWindow(0, top, rc.right, std::max(0, static_cast<int>(rc.bottom) - top), TRUE);
+}
+
 BOOL CTickChartChequeRateBaseModuleWnd::GetLinkParam(CString& param) {
   param = m_page.GetFilterText();
   return !param.IsEmpty();
@@ -388,28 +411,9 @@ void CTickChartChequeRateBaseModuleWnd::OnInitialUpdate() {
   RecalcLayout();
 }
 
-int CTickChartChequeRateBaseModuleWnd::GetPageHeight() {
-  CTickModeData* md = GetPane().GetTickModeData();
-  int h = 0;
-  if (m_hWnd && md) {
-    CClientDC dc(this);
-    CFontRef* text = md->GetLargerFont(0);
-    CFontRef* digit = md->GetLargerFont(1);
-    const int a = text ? static_cast<int>(text->CalcTextSize(&dc, "國").cy) : 0;
-    const int b = digit ? static_cast<int>(digit->CalcTextSize(&dc, "0").cy) : 0;
-    h = std::max(a, b) * 108 / 100 + 2;
-  }
-  return 4 * std::max(h, 12) + 12;
-}
+int CTickChartChequeRateBaseModuleWnd::GetPageHeight() { return FilterPageHeight(4); }
 
-void CTickChartChequeRateBaseModuleWnd::RecalcLayout() {
-  if (!m_hWnd || !GetPane().m_hWnd) return;
-  RECT rc;
-  GetClientRect(&rc);
-  const int page = std::min(GetPageHeight(), static_cast<int>(rc.bottom));
-  if (m_page.m_hWnd) m_page.MoveWindow(0, 0, rc.right, page, TRUE);
-  GetPane().MoveWindow(0, page, rc.right, std::max(0, static_cast<int>(rc.bottom) - page), TRUE);
-}
+void CTickChartChequeRateBaseModuleWnd::RecalcLayout() { PlacePageAbovePane(m_page, GetPageHeight()); }
 
 void CTickChartChequeRateBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
   CTickChartBaseModuleWnd::OnSize(type, cx, cy);

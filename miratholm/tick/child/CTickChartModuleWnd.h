@@ -146,6 +146,10 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   virtual void PrintContent(CDC* dc, int scale);
   // Moves the DC's origin to a child's place in the view (scaled) while draw runs.
   void PrintAt(CDC* dc, CWnd* child, int scale, const std::function<void()>& draw);
+  // The height of a filter page of `lines` rows of the pane's larger fonts (at least 12 pixels
+  // each) and a margin; the page placed across the top at that height, the pane below it.
+  int FilterPageHeight(int lines);
+  void PlacePageAbovePane(CWnd& page, int height);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }

@@ -74,28 +74,9 @@ CString CTickTSBaseModuleWnd::GetViewState() {
   return list ? list->GetFilterQuery() : CString();
 }
 
-int CTickTSBaseModuleWnd::GetPageHeight() {
-  CTickModeData* md = GetPane().GetTickModeData();
-  int h = 0;
-  if (m_hWnd && md) {
-    CClientDC dc(this);
-    CFontRef* text = md->GetLargerFont(0);
-    CFontRef* digit = md->GetLargerFont(1);
-    const int a = text ? static_cast<int>(text->CalcTextSize(&dc, "國").cy) : 0;
-    const int b = digit ? static_cast<int>(digit->CalcTextSize(&dc, "0").cy) : 0;
-    h = std::max(a, b) * 108 / 100 + 2;
-  }
-  return 8 * std::max(h, 12) + 12;
-}
+int CTickTSBaseModuleWnd::GetPageHeight() { return FilterPageHeight(8); }
 
-void CTickTSBaseModuleWnd::RecalcLayout() {
-  if (!m_hWnd || !GetPane().m_hWnd) return;
-  RECT rc;
-  GetClientRect(&rc);
-  const int page = std::min(GetPageHeight(), static_cast<int>(rc.bottom));
-  if (m_page.m_hWnd) m_page.MoveWindow(0, 0, rc.right, page, TRUE);
-  GetPane().MoveWindow(0, page, rc.right, std::max(0, static_cast<int>(rc.bottom) - page), TRUE);
-}
+void CTickTSBaseModuleWnd::RecalcLayout() { PlacePageAbovePane(m_page, GetPageHeight()); }
 
 void CTickTSBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
   CTickChartBaseModuleWnd::OnSize(type, cx, cy);
