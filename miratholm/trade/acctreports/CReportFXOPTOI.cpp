@@ -71,8 +71,6 @@ CReportFXOPTOI::CReportFXOPTOI() : CReportGridView(42166, "FontSizeFXOI", kGridI
     m_nPage = page >= 0 && page <= 2 ? page : 0;
   }
   m_quote = &QuoteOf;
-  m_accountBand.SetLayout(3, 3, 1);
-  m_figureBand.SetLayout(3, 6, 1);
 }
 
 const char* CReportFXOPTOI::QueryCodes() const {
@@ -196,14 +194,13 @@ void CReportFXOPTOI::AddRecords() {
 void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
-  CRect line = rc;
-  line.bottom = rc.top + rc.Height() / 2;
   const CString values[3] = {branch + " - " + GetReportLogin().account, m_bFigures ? Figure(m_figures[1]) : CString("--"),
                              m_bFigures ? Figure(m_figures[7]) : CString("--")};
   const COLORREF colours[3] = {m_clrTitle, m_clrTitle, m_clrTitle};
-  m_accountBand.SetTexts(values, nullptr, colours, 3);
-  m_accountBand.SetCaptionColor(m_clrText);
-  m_accountBand.Draw(line, &dc, &m_font, &m_font, 50210);
+  // The account and two of the header's amounts, one cell a column.
+  m_panel.SetShape(3, 3, 1);
+  m_panel.SetCells(values, nullptr, colours);
+  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, &m_font, &m_font, 50210);
 }
 
 void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
@@ -215,7 +212,8 @@ void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
     values[i] = !m_bFigures ? CString("--") : (i == 2 || i == 3) ? Figure(v, "%.2f", "%") : Figure(v);
     colours[i] = m_bFigures && v < 0 ? m_clrFall : m_clrTitle;
   }
-  m_figureBand.SetTexts(values, nullptr, colours, 6);
-  m_figureBand.SetCaptionColor(m_clrText);
-  m_figureBand.Draw(rc, &dc, &m_font, &m_font, 50190);
+  // Two amounts a column, in three columns.
+  m_panel.SetShape(3, 6, 1);
+  m_panel.SetCells(values, nullptr, colours);
+  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, &m_font, &m_font, 50190);
 }

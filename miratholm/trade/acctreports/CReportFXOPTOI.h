@@ -11,7 +11,7 @@
 #pragma once
 #include <vector>
 
-#include "miratholm/trade/acctreports/CFigureBand2.h"
+#include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
 
@@ -59,5 +59,5 @@ class CReportFXOPTOI : public CReportGridView {
   std::vector<OpenInterestRow> m_rows;
   double m_figures[8] = {};
   BOOL m_bFigures = FALSE;
-  CFigureBand2 m_accountBand, m_figureBand;
+  CCaptionValuePanel m_panel;  // the account line and the summary
 };

@@ -52,8 +52,6 @@ double QuotePrice(const CString& symbol) {
 CReportFinanceQueryView::CReportFinanceQueryView()
     : CReportGridView(42162, "FontSizeStkFin", kGridId, "CReportFinanceQueryView", kLayoutName) {
   m_price = &QuotePrice;
-  m_positionBand.SetLayout(4, 4, 1);
-  m_fillBand.SetLayout(6, 6, 2);
 }
 
 void CReportFinanceQueryView::OnMessages(IMSGData& data, BOOL replace) {
@@ -172,16 +170,19 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
     ++counts[k];
     amounts[k] += p.first;
   }
-  const CString values[4] = {Grouped(static_cast<double>(counts[0])), Grouped(amounts[0]),
+  // Each kind's count over its amount, a column a kind; the third column stays empty.
+  const CString values[6] = {Grouped(static_cast<double>(counts[0])), Grouped(amounts[0]),
                              Grouped(static_cast<double>(counts[1])), Grouped(amounts[1])};
-  const COLORREF kinds[4] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall};
+  const COLORREF kinds[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, m_clrTitle};
   CRect first = rc, rest = rc;
   first.bottom = rc.top + rc.Height() / 3;
   rest.top = first.bottom;
-  m_positionBand.SetTexts(values, nullptr, kinds, 4);
-  m_positionBand.SetCaptionColor(m_clrText);
-  m_positionBand.Draw(first, &dc, &m_font, &m_font, 50163);
-  // Then the day's margin fills: amounts, and their shares under them.
+  std::vector<CString> captions(6);
+  for (int i = 0; i < 4; ++i) captions[static_cast<size_t>(i)] = ReportText(50163 + static_cast<UINT>(i));
+  m_panel.SetShape(3, 6, 1);
+  m_panel.SetCells(values, nullptr, kinds);
+  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, &m_font, &m_font, captions);
+  // Then the day's margin fills: amounts, each with its shares beside it.
   const MarginFillSummary sum = SummarizeMarginFills(m_fills);
   CString money[6], shares[6];
   COLORREF colours[6] = {m_clrRise, m_clrFall, m_clrFall, m_clrRise, 0, 0};
@@ -192,7 +193,7 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   // A net figure is red when it brings money in, green when it costs.
   colours[4] = sum.amount[4] < 0 ? m_clrFall : m_clrRise;
   colours[5] = sum.amount[5] < 0 ? m_clrFall : m_clrRise;
-  m_fillBand.SetTexts(money, shares, colours, 6);
-  m_fillBand.SetCaptionColor(m_clrText);
-  m_fillBand.Draw(rest, &dc, &m_font, &m_font, 50011);
+  m_panel.SetShape(3, 6, 1);
+  m_panel.SetCells(money, shares, colours);
+  m_panel.Draw(rest.left, rest.top, rest.right, rest.bottom, &dc, &m_font, &m_font, 50011);
 }

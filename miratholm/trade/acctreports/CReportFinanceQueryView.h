@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
-#include "miratholm/trade/acctreports/CFigureBand2.h"
+#include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
 class CReportFinanceQueryView : public CReportGridView {
@@ -59,5 +59,5 @@ class CReportFinanceQueryView : public CReportGridView {
   CString m_credit[2];
   double m_dAccountRatio = 0;
   std::vector<ReportMessageFill> m_fills;  // read from the account's report messages
-  CFigureBand2 m_positionBand, m_fillBand;
+  CCaptionValuePanel m_panel;  // the summary
 };

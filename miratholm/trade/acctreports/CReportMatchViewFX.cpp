@@ -42,8 +42,6 @@ CString Price(double v) { return v > 0 ? Figure(v, "%.2f") : CString("--"); }
 CReportMatchViewFX::CReportMatchViewFX()
     : CReportGridView(50241, "FontSizeFXMatch", kGridId, "CReportMatchViewFX", "CMatchFutOptQueryData") {
   m_price = &QuotedPrice;
-  m_accountBand.SetLayout(3, 3, 1);
-  m_figureBand.SetLayout(3, 6, 1);
 }
 
 const std::vector<CString>& CReportMatchViewFX::ColumnKeys() {
@@ -158,14 +156,13 @@ void CReportMatchViewFX::AddRecords() {
 void CReportMatchViewFX::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
-  CRect line = rc;
-  line.bottom = rc.top + rc.Height() / 2;
   const CString values[3] = {branch + " - " + GetReportLogin().account, m_bFigures ? Figure(m_figures[1]) : CString("--"),
                              m_bFigures ? Figure(m_figures[7]) : CString("--")};
   const COLORREF colours[3] = {m_clrTitle, m_clrTitle, m_clrTitle};
-  m_accountBand.SetTexts(values, nullptr, colours, 3);
-  m_accountBand.SetCaptionColor(m_clrText);
-  m_accountBand.Draw(line, &dc, &m_font, &m_font, 50210);
+  // The account and two of the header's amounts, one cell a column.
+  m_panel.SetShape(3, 3, 1);
+  m_panel.SetCells(values, nullptr, colours);
+  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, &m_font, &m_font, 50210);
 }
 
 void CReportMatchViewFX::PaintSummary(CDC& dc, const CRect& rc) {
@@ -177,7 +174,8 @@ void CReportMatchViewFX::PaintSummary(CDC& dc, const CRect& rc) {
     values[i] = !m_bFigures ? CString("--") : (i == 2 || i == 3) ? Figure(v, "%.2f", "%") : Figure(v);
     colours[i] = m_bFigures && v < 0 && i != 2 && i != 3 ? m_clrFall : m_clrTitle;
   }
-  m_figureBand.SetTexts(values, nullptr, colours, 6);
-  m_figureBand.SetCaptionColor(m_clrText);
-  m_figureBand.Draw(rc, &dc, &m_font, &m_font, 50190);
+  // Two amounts a column, in three columns.
+  m_panel.SetShape(3, 6, 1);
+  m_panel.SetCells(values, nullptr, colours);
+  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, &m_font, &m_font, 50190);
 }

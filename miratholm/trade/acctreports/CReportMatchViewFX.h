@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
-#include "miratholm/trade/acctreports/CFigureBand2.h"
+#include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
 class CReportMatchViewFX : public CReportGridView {
@@ -53,5 +53,5 @@ class CReportMatchViewFX : public CReportGridView {
   std::function<double(const CString&)> m_price;
   double m_figures[8] = {};
   BOOL m_bFigures = FALSE;
-  CFigureBand2 m_accountBand, m_figureBand;
+  CCaptionValuePanel m_panel;  // the account line and the summary
 };

@@ -188,26 +188,26 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   long long remaining[3] = {0, 0, 0};
   for (const StockHolding& h : m_holdings)
     for (int k = 0; k < 3; ++k) remaining[k] += h.quantities[k * 5 + 3];
+  // Two a column: the holdings with the cash shares, the agent's with the certificates'.
   const std::vector<CString> captions = {ReportText(50111), ReportText(50123) + ReportText(50129),
-                                         ReportText(50124) + ReportText(50129), ReportText(50125) + ReportText(50129)};
-  const CString values[4] = {Grouped(static_cast<long long>(m_holdings.size())), Grouped(remaining[0]), Grouped(remaining[1]),
+                                         ReportText(50124) + ReportText(50129), ReportText(50125) + ReportText(50129),
+                                         CString(), CString()};
+  const CString values[6] = {Grouped(static_cast<long long>(m_holdings.size())), Grouped(remaining[0]), Grouped(remaining[1]),
                              Grouped(remaining[2])};
-  const COLORREF ink[4] = {m_clrTitle, m_clrTitle, m_clrTitle, m_clrTitle};
-  m_band.SetLayout(4, 4, 1);
-  m_band.SetTexts(values, nullptr, ink, 4);
+  const COLORREF ink[6] = {m_clrTitle, m_clrTitle, m_clrTitle, m_clrTitle, m_clrTitle, m_clrTitle};
   CRect first = rc, second = rc;
   first.bottom = rc.top + rc.Height() / 2;
   second.top = first.bottom;
-  m_band.SetCaptionColor(m_clrText);
-  m_band.Draw(first, &dc, &m_font, &m_font, captions);
+  m_panel.SetShape(3, 6, 1);
+  m_panel.SetCells(values, nullptr, ink);
+  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, &m_font, &m_font, captions);
   const FillSummary s = SummarizeFills(m_fills);
   const double net = s.dSellAmount - s.dBuyAmount;
   const CString figures[6] = {Grouped(s.nBuyQty), Grouped(std::llround(s.dBuyAmount)), Grouped(s.nSellQty),
                               Grouped(std::llround(s.dSellAmount)), Grouped(s.nBuyFills + s.nSellFills),
                               Grouped(std::llround(net))};
   const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
-  m_fillBand.SetLayout(6, 6, 1);
-  m_fillBand.SetTexts(figures, nullptr, colours, 6);
-  m_fillBand.SetCaptionColor(m_clrText);
-  m_fillBand.Draw(second, &dc, &m_font, &m_font, 50030);
+  m_panel.SetShape(3, 6, 1);
+  m_panel.SetCells(figures, nullptr, colours);
+  m_panel.Draw(second.left, second.top, second.right, second.bottom, &dc, &m_font, &m_font, 50030);
 }

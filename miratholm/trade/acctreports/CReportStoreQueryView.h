@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
-#include "miratholm/trade/acctreports/CFigureBand2.h"
+#include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
 
@@ -56,5 +56,5 @@ class CReportStoreQueryView : public CReportGridView {
   CString m_credit[2];
   int m_nReportDate = 0;
   std::vector<ReportFill> m_fills;  // the day's, from the account's report messages
-  CFigureBand2 m_band, m_fillBand;
+  CCaptionValuePanel m_panel;  // the summary
 };

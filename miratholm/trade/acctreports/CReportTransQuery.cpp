@@ -94,6 +94,13 @@ void CReportTransQuery::PaintReport(CDC& dc, const CRect&) {
   dc.SetTextColor(m_clrText);
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
-  dc.DrawText(branch + " - " + GetReportLogin().account, m_rcAccount, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.SelectObject(old);
+  // The account as the one cell of the line; the panel draws from the top, so start it where a
+  // centred line of the font would.
+  const CString account[1] = {branch + " - " + GetReportLogin().account};
+  const COLORREF ink[1] = {m_clrText};
+  const int top = m_rcAccount.top + std::max(0, (m_rcAccount.Height() - GetFontSize()) / 2 - 2);
+  m_panel.SetShape(1, 1, 1);
+  m_panel.SetCells(account, nullptr, ink);
+  m_panel.Draw(m_rcAccount.left, top, m_rcAccount.right, m_rcAccount.bottom, &dc, &m_font, &m_font, 50210);
 }

@@ -9,6 +9,7 @@
 // manager's notify list.
 #pragma once
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
 // The statement text of a "Q040" answer: up to the first zero byte, trailing white space removed.
@@ -45,4 +46,5 @@ class CReportTransQuery : public CReportViewBase {
   CGoxHtmlCtrl m_html;
   CString m_body;
   CRect m_rcAccount;
+  CCaptionValuePanel m_panel;  // the account line
 };

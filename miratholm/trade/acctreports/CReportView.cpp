@@ -69,7 +69,6 @@ END_MESSAGE_MAP()
 
 CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", kGridId, "CReportView", "CMatchSortDataTime") {
   if (CWinApp* app = AfxGetApp()) m_nPage = NormalizeFillPage(static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0)));
-  m_band.SetLayout(6, 6, 1);
 }
 
 const std::vector<CString>& CReportView::ColumnKeys() {
@@ -143,7 +142,8 @@ void CReportView::PaintSummary(CDC& dc, const CRect& rc) {
   const CString values[6] = {Grouped(static_cast<double>(s.nBuyQty)), Grouped(s.dBuyAmount), Grouped(static_cast<double>(s.nSellQty)),
                              Grouped(s.dSellAmount), Grouped(static_cast<double>(s.nBuyFills + s.nSellFills)), Grouped(net)};
   const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
-  m_band.SetTexts(values, nullptr, colours, 6);
-  m_band.SetCaptionColor(m_clrText);
-  m_band.Draw(rc, &dc, &m_font, &m_font, 50030);
+  // Two a column: the buys, the sells, then the fills with the net amount.
+  m_panel.SetShape(3, 6, 1);
+  m_panel.SetCells(values, nullptr, colours);
+  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, &m_font, &m_font, 50030);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
-#include "miratholm/trade/acctreports/CFigureBand2.h"
+#include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/reports/FillReportData.h"
 
@@ -57,5 +57,5 @@ class CReportView : public CReportGridView {
 
   int m_nPage = 0;
   std::vector<ReportFill> m_fills;
-  CFigureBand2 m_band;
+  CCaptionValuePanel m_panel;  // the summary
 };

@@ -1,6 +1,6 @@
 // The caption/value panel drawn into a DC that records what it is asked to draw (texts measure
 // eight pixels a byte, sixteen high).
-#include "miratholm/panes/strategy/CCaptionValuePanel.h"
+#include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 
 #include <gtest/gtest.h>
 

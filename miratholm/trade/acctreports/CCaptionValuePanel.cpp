@@ -1,4 +1,4 @@
-#include "miratholm/panes/strategy/CCaptionValuePanel.h"
+#include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 
 #include <algorithm>
 #include <new>
