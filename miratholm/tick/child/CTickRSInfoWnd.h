@@ -34,7 +34,8 @@ class CTickRSInfoWnd : public CTickChildWnd {
   BOOL IsTracking() const { return m_bTrack; }
   BOOL UpdateScroll(int reason);
   int GetScrollPos() const;
-  RECT GetButtonRect();
+  // The column of the scroll bar and, at its foot, the locate button.
+  virtual RECT GetButtonRect();
   void Locate();
 
   // ---- CTickChildWnd ----
@@ -55,16 +56,19 @@ class CTickRSInfoWnd : public CTickChildWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
- private:
-  RECT GetListRect(CDC* dc, BOOL withHeader);
-  int GetRowHeight(CDC* dc);
+ protected:
+  // The list's area; without the header it starts below the header line.
+  virtual RECT GetListRect(CDC* dc, BOOL withHeader);
   void MeasureColumns();
+  CFlatScrollbar m_scroll;
+
+ private:
+  int GetRowHeight(CDC* dc);
   void LayoutControls();
   CString PriceText(long price);
   CString GetCurrentPriceText(CStockKey* key);
   void DrawList(CDC* dc, const RECT& clip);
 
-  CFlatScrollbar m_scroll;
   std::vector<CPriceLevelItem> m_items;
   BOOL m_bTrack = TRUE;
   int m_priceWidth = 0, m_textOffset = 0;

@@ -20,6 +20,7 @@
 #include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
+#include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
 #include "miratholm/tick/hk/CTickTSHKModuleWnd.h"
 #include "platform/mfc/CDC.h"
@@ -102,9 +103,6 @@ void CHKPageWnd::LayoutPage() {
   GetClientRect(&client);
   RECT rc[kChildCount];
   CalcPageLayout(client, g, rc);
-  // The second tab container's place holds the intraday chart; the first one's goes to the
-  // module above it.
-  rc[4].bottom = rc[5].bottom;
   for (int i = 0; i < kChildCount; ++i)
     if (CTickChildWnd* c = GetModule(i); c && c->m_hWnd)
       c->MoveWindow(rc[i].left, rc[i].top, std::max<int>(0, rc[i].right - rc[i].left), std::max<int>(0, rc[i].bottom - rc[i].top));
@@ -113,11 +111,11 @@ void CHKPageWnd::LayoutPage() {
 BOOL CHKPageWnd::CreateModuleTabs() {
   // The second tab container: the intraday chart (39051), the K-line chart (39058), the
   // derivatives (39068) and the related symbols (39069); the chart first, so the page opens on it.
-  // The first tab container: the price-volume table (39071).
+  // The first tab container: the named price levels (39056), then the price-volume table (39071).
   if (auto* first = dynamic_cast<CTabContainerWnd*>(GetModule(5)); first && !first->GetTabWnd(0)) {
-    CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickHKModulePVHTableWnd1), nullptr, nullptr,
-                                                            nullptr};
-    const int captions[CTabContainerWnd::kTabs] = {39071, -1, -1, -1};
+    CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickRSInfoHKModuleWnd),
+                                                            RUNTIME_CLASS(CTickHKModulePVHTableWnd1), nullptr, nullptr};
+    const int captions[CTabContainerWnd::kTabs] = {39056, 39071, -1, -1};
     first->SetTabs(classes, captions);
   }
   auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -16,6 +19,7 @@
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
 #include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
+#include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
@@ -283,10 +287,40 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     Pump();
     EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
   }
-  // The first container holds the price-volume table's module form.
+  // The first container opens on the named price levels; the price-volume table is its second tab.
   auto* first = dynamic_cast<CTabContainerWnd*>(page_.GetModule(5));
   ASSERT_NE(first, nullptr);
-  EXPECT_NE(dynamic_cast<CTickHKModulePVHTableWnd1*>(first->GetTabWnd(0)), nullptr);
+  RECT above, own;
+  bidAsk->GetWindowRect(&above);
+  first->GetWindowRect(&own);
+  EXPECT_LE(above.bottom, own.top) << "the five levels leave the container its own place";
+  EXPECT_NE(dynamic_cast<CTickHKModulePVHTableWnd1*>(first->GetTabWnd(1)), nullptr);
+  auto* levels = dynamic_cast<CTickRSInfoHKModuleWnd*>(first->GetCurWnd());
+  ASSERT_NE(levels, nullptr);
+  EXPECT_TRUE(levels->IsWindowVisible());
+  ASSERT_EQ(levels->GetItems().size(), 1u) << "no daily history: the reference price alone";
+  EXPECT_EQ(levels->GetItems()[0].price, 380000);
+  RECT area, bar = levels->GetButtonRect();
+  levels->GetClientRect(&area);
+  EXPECT_EQ(bar.left, area.right - 16);
+  EXPECT_EQ(bar.right, area.right);
+  // A reload of the shown symbol is taken even when the pane did not mark it as its own; another
+  // symbol's is not.
+  struct {
+    const char* symbol;
+    size_t items;
+  } const reloads[] = {{"0941.hk", 0}, {"0700.HK", 1}};
+  for (const auto& r : reloads) {
+    levels->ClearItems();
+    char text[20] = {};
+    std::strncpy(text, r.symbol, sizeof text - 1);
+    levels->OnHalpDataNotify(HALPS_SUNRISE, reinterpret_cast<LPARAM>(text), FALSE);
+    EXPECT_EQ(levels->GetItems().size(), r.items) << r.symbol;
+  }
+  ASSERT_TRUE(first->SelectTab(1));
+  Pump();
+  EXPECT_FALSE(levels->IsWindowVisible());
+  EXPECT_TRUE(first->GetCurWnd()->IsWindowVisible());
   // The list tabs are the module forms, owned by the page.
   auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(2));
   ASSERT_NE(derived, nullptr);
