@@ -175,7 +175,7 @@ void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
                              Grouped(static_cast<double>(counts[1])), Grouped(amounts[1])};
   const COLORREF kinds[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, m_clrTitle};
   CRect first = rc, rest = rc;
-  first.bottom = rc.top + rc.Height() / 3;
+  first.bottom = rc.top + rc.Height() / 2;
   rest.top = first.bottom;
   std::vector<CString> captions(6);
   for (int i = 0; i < 4; ++i) captions[static_cast<size_t>(i)] = ReportText(50163 + static_cast<UINT>(i));

@@ -50,7 +50,8 @@ class CReportFinanceQueryView : public CReportGridView {
   UINT TitleText() const override { return 50140; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
-  int SummaryLines() const override { return 3; }
+  // Two panels of two rows each.
+  int SummaryLines() const override { return 4; }
   BOOL UsesMessages() const override { return TRUE; }
   void OnMessages(IMSGData& data, BOOL replace) override;
 

@@ -11,6 +11,7 @@
 #include "miratholm/trade/acctreports/CReportView.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNCREATE(CReportStoreQueryView, CReportGridView)
 
@@ -189,7 +190,11 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
   for (const StockHolding& h : m_holdings)
     for (int k = 0; k < 3; ++k) remaining[k] += h.quantities[k * 5 + 3];
   // Two a column: the holdings with the cash shares, the agent's with the certificates'.
-  const std::vector<CString> captions = {ReportText(50111), ReportText(50123) + ReportText(50129),
+  // The panel puts its own colon after a caption.
+  CString held = ReportText(50111);
+  const CString colon = ACP("：");
+  if (held.Right(colon.GetLength()) == colon) held = held.Left(held.GetLength() - colon.GetLength());
+  const std::vector<CString> captions = {held, ReportText(50123) + ReportText(50129),
                                          ReportText(50124) + ReportText(50129), ReportText(50125) + ReportText(50129),
                                          CString(), CString()};
   const CString values[6] = {Grouped(static_cast<long long>(m_holdings.size())), Grouped(remaining[0]), Grouped(remaining[1]),

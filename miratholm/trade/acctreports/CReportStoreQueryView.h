@@ -34,6 +34,8 @@ class CReportStoreQueryView : public CReportGridView {
  protected:
   const char* QueryCodes() const override { return "F031,F040,F011"; }
   BOOL HasReport() const override { return !m_holdings.empty(); }
+  // Two panels of two rows each: the holdings, then the day's fills.
+  int SummaryLines() const override { return 4; }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
   const std::vector<CString>& Keys() const override { return ColumnKeys(); }
