@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
@@ -639,6 +641,71 @@ TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
   EXPECT_EQ(kept.nSortKey, 6);
   EXPECT_EQ(kept.nSortDir, 1);
   view->DestroyWindow();
+}
+
+// A DC that measures as the real one does and keeps what it is asked to draw.
+class SummaryDC : public CDC {
+ public:
+  std::vector<std::pair<CString, CRect>> drawn;
+  int DrawText(LPCTSTR text, int count, LPRECT rc, UINT format) override {
+    if ((format & DT_CALCRECT) == 0)
+      drawn.emplace_back(CString(text, count < 0 ? static_cast<int>(std::strlen(text)) : count), CRect(*rc));
+    return CDC::DrawText(text, count, rc, format);
+  }
+};
+
+template <class View>
+class SummaryProbe : public View {
+ public:
+  using View::m_rcSummary;
+  using View::PaintSummary;
+};
+
+template <class View>
+std::vector<CString> SummaryCaptionsDrawn(CFrameWnd* frame, const std::vector<CString>& captions) {
+  auto* view = new SummaryProbe<View>;
+  std::vector<CString> missing;
+  if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame, 59648)) return captions;
+  SummaryDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  view->PaintSummary(dc, view->m_rcSummary);
+  for (const CString& caption : captions) {
+    bool found = false;
+    for (const auto& d : dc.drawn)
+      found = found || (d.first == caption && d.second.top >= view->m_rcSummary.top && d.second.bottom <= view->m_rcSummary.bottom);
+    if (!found) missing.push_back(caption);
+  }
+  view->DestroyWindow();
+  return missing;
+}
+
+// With remaining, each caption is followed by the "remaining" word, as the inventory's are.
+std::vector<CString> Captions(std::initializer_list<UINT> ids, bool remaining = false) {
+  std::vector<CString> out;
+  for (UINT id : ids) out.push_back(remaining ? ReportText(id) + ReportText(50129) : ReportText(id));
+  return out;
+}
+
+// Every caption of a report's summary is drawn inside the summary band, its lower rows too.
+TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  std::vector<CString> store = Captions({50030, 50031, 50032, 50033, 50034, 50035});
+  for (const CString& c : Captions({50123, 50124, 50125}, true)) store.push_back(c);
+  const struct {
+    const char* view;
+    std::vector<CString> missing;
+  } cases[] = {
+      {"fills", SummaryCaptionsDrawn<CReportView>(frame_, Captions({50030, 50031, 50032, 50033, 50034, 50035}))},
+      {"inventory", SummaryCaptionsDrawn<CReportStoreQueryView>(frame_, store)},
+      {"financing", SummaryCaptionsDrawn<CReportFinanceQueryView>(
+                        frame_, Captions({50163, 50164, 50165, 50166, 50011, 50012, 50013, 50014, 50015, 50016}))},
+      {"futures fills", SummaryCaptionsDrawn<CReportMatchViewFX>(frame_, Captions({50190, 50191, 50192, 50193, 50194, 50195}))},
+  };
+  for (const auto& c : cases) {
+    std::string names;
+    for (const CString& m : c.missing) names += std::string(m.GetString()) + " ";
+    EXPECT_TRUE(c.missing.empty()) << c.view << " misses " << names;
+  }
 }
 
 }  // namespace
