@@ -640,6 +640,14 @@ void CHalpCore::FetchTrials(HalpSymbolData* d) {
   m_src->GetTrialTicks(d->Index(), d->trials.Size(), m_fetch);
   for (const QuoteTick& t : m_fetch) d->AppendTrialTick(t);
   m_fetch.clear();
+  FetchSingles(d);
+}
+
+void CHalpCore::FetchSingles(HalpSymbolData* d) {
+  m_fetch.clear();
+  m_src->GetSingleOrders(d->Index(), d->singles.Size(), m_fetch);
+  for (const QuoteTick& t : m_fetch) d->AppendSingleOrder(t);
+  m_fetch.clear();
 }
 
 // ---- Pushes (the source's thread) ------------------------------------------------------------
@@ -902,6 +910,7 @@ void CHalpCore::ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::ve
     }
     if (parts & QUOTE_CHANGED_QUEUE) refill.push_back(Refill{sym, kRefillQueue});
     if (parts & QUOTE_CHANGED_TRIAL) refill.push_back(Refill{sym, kRefillTrials});
+    if (parts & QUOTE_CHANGED_SINGLE) refill.push_back(Refill{sym, kRefillSingles});
     // A new day may bring a basket new members too.
     if ((parts & QUOTE_CHANGED_BASKET) || st.reset) refill.push_back(Refill{sym, kRefillBasket});
     // A change of members alone is told by its own notice (kind 6, series 10).
@@ -1009,6 +1018,8 @@ void CHalpCore::Drain() {
       FetchTicks(d);
     } else if (r.what == kRefillTrials) {
       FetchTrials(d);
+    } else if (r.what == kRefillSingles) {
+      FetchSingles(d);
     } else if (r.what == kRefillBasket) {
       if (FetchBasket(d)) notices.push_back(Notice{HALPS_SYMBOLTICKLISTCHANGE, sym, 0, {HALP_SERIES_BASKET, 0, 0, 0}});
     } else {
@@ -1138,6 +1149,7 @@ void CHalpCore::SendNotice(const Notice& n) {
       }
       if (n.parts & QUOTE_CHANGED_ODD) codes[count++] = HALP_SERIES_ODD;
       if (n.parts & QUOTE_CHANGED_TRIAL) codes[count++] = HALP_SERIES_TRIAL;
+      if (n.parts & QUOTE_CHANGED_SINGLE) codes[count++] = HALP_SERIES_SINGLE;
       if (n.parts & (QUOTE_CHANGED_BOOK | QUOTE_CHANGED_QUOTE)) codes[count++] = HALP_SERIES_BOOK;
       if (n.kind == HALPS_TICKRESET) count = 0;  // every series began again
       p.rec.SetInt32(20, count);

@@ -175,7 +175,7 @@ class CHalpCore : public IQuoteDataSink {
     int32_t b;
   };
   // What a drain reads again from the source for a symbol, once the staging lock is let go.
-  enum RefillKind { kRefillTicks, kRefillQueue, kRefillBasket, kRefillTrials };
+  enum RefillKind { kRefillTicks, kRefillQueue, kRefillBasket, kRefillTrials, kRefillSingles };
   struct Refill {
     int sym;
     RefillKind what;
@@ -202,6 +202,7 @@ class CHalpCore : public IQuoteDataSink {
   void SendNotice(const Notice& n);
   void FetchTicks(HalpSymbolData* d);
   void FetchTrials(HalpSymbolData* d);
+  void FetchSingles(HalpSymbolData* d);
   // Reads a basket symbol's members again; true when they changed.
   bool FetchBasket(HalpSymbolData* d);
   // The broker queue in its tick-list form; true when it changed.

@@ -6,6 +6,7 @@ HalpSymbolData::HalpSymbolData(HalpSymbolPtr sym) : m_sym(std::move(sym)) {
     ticks.SetLadder(m_sym->spreads);
     oddTicks.SetLadder(m_sym->spreads);
     trials.SetLadder(m_sym->spreads);
+    singles.SetLadder(m_sym->spreads);
   }
 }
 
@@ -39,12 +40,19 @@ void HalpSymbolData::AppendOddTick(const QuoteTick& t) {
 void HalpSymbolData::AppendTrialTick(const QuoteTick& t) {
   trials.Append(HalpTick::From(t));
   trialVersion++;
+  singleVersion++;
+}
+
+void HalpSymbolData::AppendSingleOrder(const QuoteTick& t) {
+  singles.Append(HalpTick::From(t));
+  singleVersion++;
 }
 
 void HalpSymbolData::ResetSeries() {
   ticks.Clear();
   oddTicks.Clear();
   trials.Clear();
+  singles.Clear();
   minutes.clear();
   deals.clear();
   queue[0] = QuoteOrderQueue();
@@ -61,6 +69,7 @@ HalpSymbolData* HalpSymbolData::Clone() const {
   c->ticks = ticks;
   c->oddTicks = oddTicks;
   c->trials = trials;
+  c->singles = singles;
   c->minutes = minutes;
   c->deals = deals;
   c->queue[0] = queue[0];
@@ -75,13 +84,14 @@ HalpSymbolData* HalpSymbolData::Clone() const {
   c->tickVersion = tickVersion;
   c->oddVersion = oddVersion;
   c->trialVersion = trialVersion;
+  c->singleVersion = singleVersion;
   c->queueVersion = queueVersion;
   c->resetVersion = resetVersion;
   return c;
 }
 
 size_t HalpSymbolData::MemoryUsed() const {
-  return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + trials.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
+  return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + trials.MemoryUsed() + singles.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
          (queue[0].volumes.capacity() + queue[1].volumes.capacity()) * sizeof(uint32_t) +
          basket.capacity() * sizeof(int) + brokers.capacity() * sizeof(int32_t) +
          deals.capacity() * sizeof(QuoteDealTerms);

@@ -32,6 +32,8 @@ class HalpSymbolData {
   HalpTickSeries oddTicks;
   // The trial matches of a stock's call auctions (tick list 49), apart from its deals.
   HalpTickSeries trials;
+  // A Shanghai/Shenzhen stock's single large orders (tick list 32).
+  HalpTickSeries singles;
   std::vector<HalpMinBar> minutes;
   // The deal terms of tick i (money-market symbols); empty while no tick carried any, and only
   // as long as the last tick that did.
@@ -53,6 +55,7 @@ class HalpSymbolData {
   uint32_t tickVersion = 0;
   uint32_t oddVersion = 0;
   uint32_t trialVersion = 0;
+  uint32_t singleVersion = 0;
   uint32_t queueVersion = 0;
   uint32_t basketVersion = 0;
   uint32_t resetVersion = 0;  // the series were cleared (a new day)
@@ -60,6 +63,7 @@ class HalpSymbolData {
   void AppendTick(const QuoteTick& t);
   void AppendOddTick(const QuoteTick& t);
   void AppendTrialTick(const QuoteTick& t);
+  void AppendSingleOrder(const QuoteTick& t);
   // A new day: the series begin again.
   void ResetSeries();
   // A private deep copy (reference count 1, not live).

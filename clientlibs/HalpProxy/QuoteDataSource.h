@@ -57,6 +57,8 @@ enum : int16_t {
   QUOTE_EXCH_TAIFEX = 3,    // Taiwan futures and options: FITX*1.TF, the TXO chain
   QUOTE_EXCH_EMERGING = 4,  // emerging stock board
   QUOTE_EXCH_HK = 7,        // Hong Kong: 0005.hk, HSI.hk
+  QUOTE_EXCH_SH = 8,        // Shanghai stocks: 600519.SH
+  QUOTE_EXCH_SZ = 9,        // Shenzhen stocks: 000858.SZ
   QUOTE_EXCH_CHINA = 10,    // Shanghai and Shenzhen indices: 000001.SH
 };
 
@@ -68,6 +70,7 @@ enum : int {
   QUOTE_TYPE_OPTIONS = 9,   // options; sub type 1 call, 2 put
   QUOTE_TYPE_EMERGING = 12, // emerging-board stock
   QUOTE_TYPE_HKSTOCK = 16,  // Hong Kong stock; sub type 2 ordinary share
+  QUOTE_TYPE_CNSTOCK = 17,  // Shanghai or Shenzhen A share; sub type 1
   QUOTE_TYPE_CHEQUE = 32,   // money-market rate (commercial paper deals): prices are rates, % x 100
 };
 enum : int {
@@ -344,6 +347,7 @@ enum : uint32_t {
                              // GetBrokerQueue)
   QUOTE_CHANGED_BASKET = 32, // the members of a basket symbol changed (GetBasket)
   QUOTE_CHANGED_TRIAL = 64,  // a new trial match of a stock's pre-open or closing call (GetTrialTicks)
+  QUOTE_CHANGED_SINGLE = 128, // a new single large bid/ask order of a Shanghai/Shenzhen stock (GetSingleOrders)
 };
 struct QuoteChange {
   int sym = -1;
@@ -477,6 +481,12 @@ class IQuoteDataSource {
   // published, as deals marked simulated), from index `from` on; as GetTicks. A market that
   // publishes none keeps this.
   virtual int GetTrialTicks(int sym, int from, std::vector<QuoteTick>& out) const {
+    (void)sym, (void)from, (void)out;
+    return 0;
+  }
+  // The day's single large orders of a Shanghai/Shenzhen stock (time, price, volume; side in
+  // `side`), oldest first, from index `from` on; as GetTicks. A market that publishes none keeps this.
+  virtual int GetSingleOrders(int sym, int from, std::vector<QuoteTick>& out) const {
     (void)sym, (void)from, (void)out;
     return 0;
   }

@@ -46,6 +46,8 @@ enum : int {
   SF_DERIVEDBIDVOL = 194,
   SF_DERIVEDASK = 195,     // best ask of the derived orders (196 its volume)
   SF_DERIVEDASKVOL = 196,
+  SF_LISTPLACE = 198,      // tick series 32: the place an entry is put at, walking the list from its
+                           // newest entry (0 for every entry: arrival order)
   SF_DEALID = 220,      // money-market deals, tick series 1: the deal's id
   SF_DEALPAPER = 221,   // its paper class, 1..5
   SF_DEALSIDE = 222,    // its side class, 1 or 2
@@ -87,6 +89,7 @@ enum : int {
   TS_BASKET = 10,    // a basket's members: field 105 the member's id (kept live while asked)
   TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
   TS_QUEUEASK = 31,
+  TS_SINGLE = 32,    // a Shanghai/Shenzhen stock's single large orders: fields 47-52, 198
   TS_PREMARKET = 48, // a futures or option symbol's pre-market simulation: the trial ticks of series 1
   TS_TRIAL = 49,     // a stock's trial matches of its call auctions: fields 47-52
   TS_MINUTE = 50,    // today's one-minute bars

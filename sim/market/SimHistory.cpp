@@ -82,7 +82,7 @@ void SimHistory::ExtendTo(int32_t days) {
   std::vector<int> own;
   for (const SimSymbolDef& d : u_.Symbols())
     if (d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK ||
-        d.kind == SIM_KIND_CNINDEX)
+        d.kind == SIM_KIND_CNSTOCK || d.kind == SIM_KIND_CNINDEX)
       own.push_back(d.info.index);
   const size_t work = own.size() * (to - from);
   const size_t threads =
@@ -291,7 +291,7 @@ QuoteBar SimHistory::ModelBar(int sym, int32_t days) const {
   int32_t upper, lower;
   Limits(sym, days, &upper, &lower);
   const bool ownOpen = d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK ||
-                       d.kind == SIM_KIND_CNINDEX;
+                       d.kind == SIM_KIND_CNSTOCK || d.kind == SIM_KIND_CNINDEX;
   const double sigma = d.kind == SIM_KIND_INDEX || d.kind == SIM_KIND_FUTURE ? 0.009
                        : d.kind == SIM_KIND_OPTION                           ? 0.15
                                                                              : std::max(0.006, d.vol + 0.005);

@@ -33,7 +33,7 @@ SimScheduleId FactorSchedule(SimFactorId f) {
 // Symbols whose price walks on its own bridge from the history's open to its close.
 bool OwnWalk(SimKind k) {
   return k == SIM_KIND_STOCK || k == SIM_KIND_ETF || k == SIM_KIND_WARRANT || k == SIM_KIND_HKSTOCK ||
-         k == SIM_KIND_CNINDEX;
+         k == SIM_KIND_CNSTOCK || k == SIM_KIND_CNINDEX;
 }
 
 void ClearBook(QuoteBookLevel* levels) {
@@ -46,6 +46,7 @@ struct SimMarket::Live {
   QuoteSnapshot snap;
   std::vector<QuoteTick> ticks, oddTicks;
   std::vector<QuoteTick> trials;  // a stock's published trial matches
+  std::vector<QuoteTick> singles;  // a Shanghai/Shenzhen stock's single large orders
   SimRandom rng, oddRng;
   // Board-lot stream: the segment it is in and what its next event is.
   int seg = 0;
@@ -252,6 +253,7 @@ void SimMarket::InitLive(int sym) {
   L.ticks.clear();
   L.oddTicks.clear();
   L.trials.clear();
+  L.singles.clear();
   L.rng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kIntraday));
   L.oddRng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kOddStream));
   L.close = history_->Close(sym, days_);
@@ -317,6 +319,7 @@ void SimMarket::BuildExchangeEvents() {
     const SimScheduleId sid = e.exchId == QUOTE_EXCH_TAIFEX ? SIM_SCHED_TAIFEX
                               : e.exchId == QUOTE_EXCH_HK   ? SIM_SCHED_HK
                               : e.exchId == QUOTE_EXCH_CHINA ? SIM_SCHED_CN
+                              : e.exchId == QUOTE_EXCH_SH || e.exchId == QUOTE_EXCH_SZ ? SIM_SCHED_CNSTOCK
                                                              : SIM_SCHED_TW;
     const SimScheduleDef& s = SimGetSchedule(sid);
     int8_t state = QUOTE_STATE_BEFORE;
@@ -674,6 +677,9 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
   if (d.info.symbolType == QUOTE_TYPE_CHEQUE && d.info.subType == 1) tick.terms = DealTerms(L);
   L.ticks.push_back(tick);
   q.tickCount = static_cast<int32_t>(L.ticks.size());
+  // Shanghai and Shenzhen publish the large single orders behind the deals: here, a deal of at
+  // least twice the usual size is one.
+  if (d.kind == SIM_KIND_CNSTOCK && volume >= 2 * d.dealSize) L.singles.push_back(tick);
 }
 
 QuoteDealTerms SimMarket::DealTerms(Live& L) {
@@ -799,7 +805,8 @@ uint32_t SimMarket::ClosingDeal(int sym, double sod, int32_t t) {
   // closing call is one auction deal, a future's last deal is an ordinary one.
   const int32_t price = ClampPrice(sym, L.close);
   const bool auction =
-      d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK;
+      d.kind == SIM_KIND_STOCK || d.kind == SIM_KIND_ETF || d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_HKSTOCK ||
+      d.kind == SIM_KIND_CNSTOCK;
   const char side = auction || q.last == NV || price == q.last ? QUOTE_SIDE_NONE
                     : price > q.last                           ? QUOTE_SIDE_ASK
                                                                : QUOTE_SIDE_BID;
@@ -996,6 +1003,7 @@ void SimMarket::Push(int sym, uint32_t parts, int firstTick, int tickCount, int 
   c.sym = sym;
   // A Hong Kong stock's broker queue follows its book.
   if ((parts & QUOTE_CHANGED_BOOK) && universe_->At(sym).kind == SIM_KIND_HKSTOCK) parts |= QUOTE_CHANGED_QUEUE;
+  if ((parts & QUOTE_CHANGED_TICKS) && universe_->At(sym).kind == SIM_KIND_CNSTOCK) parts |= QUOTE_CHANGED_SINGLE;
   c.parts = parts;
   c.snapshot = &L.snap;
   if (tickCount > 0) {
@@ -1209,6 +1217,12 @@ int SimMarket::GetTrialTicks(int sym, int from, std::vector<QuoteTick>& out) con
   if (sym < 0 || sym >= universe_->Count()) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   return CopyTicks(live_[static_cast<size_t>(sym)].trials, from, out);
+}
+
+int SimMarket::GetSingleOrders(int sym, int from, std::vector<QuoteTick>& out) const {
+  if (sym < 0 || sym >= universe_->Count()) return -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return CopyTicks(live_[static_cast<size_t>(sym)].singles, from, out);
 }
 
 bool SimMarket::Closed(int sym) const {

@@ -104,6 +104,18 @@ struct Table {
       Finish(d);
     }
     {
+      SimScheduleDef& d = defs[SIM_SCHED_CNSTOCK];
+      d.segs[0] = Seg(H(9, 15), H(9, 25), SIM_SEG_TRIAL, 10, PRE, SIM_ENTRY_NONE, false);
+      d.segs[1] = Seg(H(9, 30), H(11, 30), SIM_SEG_CONT, 0, OPEN, SIM_ENTRY_OPEN, true);
+      d.segs[2] = Seg(H(11, 30), H(13, 0), SIM_SEG_IDLE, 0, BRK, SIM_ENTRY_NONE, false);
+      d.segs[3] = Seg(H(13, 0), H(15, 0), SIM_SEG_CONT, 0, OPEN, SIM_ENTRY_NONE, true);
+      d.count = 4;
+      d.closeTime = H(15, 0);
+      d.tradeTime[0] = Pack(H(9, 30), H(11, 30));
+      d.tradeTime[1] = Pack(H(13, 0), H(15, 0));
+      Finish(d);
+    }
+    {
       // Odd lots: the states are the board-lot stream's business; these only pace the odd-lot
       // updates. The after-hours session is trial matching with one match at its end.
       SimScheduleDef& d = defs[SIM_SCHED_TWODD];

@@ -16,6 +16,7 @@ enum SimScheduleId : uint8_t {
   SIM_SCHED_HKINDEX,   // HSI.hk: every 2 s in the Hong Kong sessions
   SIM_SCHED_CN,        // China indices: every 3 s 09:30-11:30, 13:00-15:00
   SIM_SCHED_TWODD,     // Taiwan odd lots: intraday 09:10-13:30, after hours 13:40-14:30
+  SIM_SCHED_CNSTOCK,   // Shanghai/Shenzhen stocks: call 09:15-09:25, 09:30-11:30, 13:00-15:00
   SIM_SCHED_COUNT
 };
 

@@ -105,6 +105,8 @@ SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
       {QUOTE_EXCH_TAIFEX, "TF", "臺灣期貨交易所"},
       {QUOTE_EXCH_HK, "HK", "香港交易所"},
       {QUOTE_EXCH_CHINA, "SH", "上海及深圳證券交易所"},
+      {QUOTE_EXCH_SH, "SS", "上海證券交易所"},
+      {QUOTE_EXCH_SZ, "SZ", "深圳證券交易所"},
   };
   // The real ladders. Taiwan stocks: 0.01 below 10, 0.05 below 50, 0.1 below 100, 0.5 below
   // 500, 1 below 1000, 5 above. Taiwan ETFs: 0.01 below 50, 0.05 above. Hong Kong's spread
@@ -114,6 +116,8 @@ SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
   spreadTables_.push_back(Table(3, {{250, 1}, {500, 5}, {10000, 10}, {20000, 20}, {100000, 50}, {200000, 100},
                                     {500000, 200}, {1000000, 500}, {2000000, 1000}, {5000000, 2000}, {INT32_MAX, 5000}}));
   spreadTables_.push_back(Table(1, {{100, 1}, {500, 5}, {5000, 10}, {10000, 50}, {INT32_MAX, 100}}));
+  // Shanghai and Shenzhen A shares: 0.01 at every price.
+  spreadTables_.push_back(Table(2, {{INT32_MAX, 1}}));
   for (const QuoteSpreadTable& t : spreadTables_) ladders_.emplace_back(t);
 
   AddTaiwan(options);
@@ -572,6 +576,48 @@ void SimUniverse::AddChina() {
     d.dailyVolume = 3.0e10;  // shares of the market, per day
     d.dailyAmount = d.dailyVolume * 12.0;
     d.amountFactor = 1;
+    Add(d);
+  }
+  // A few A shares of each exchange, after every other symbol so that the others keep their
+  // places. Volumes are in lots of 100 shares.
+  struct Row {
+    const char* id;
+    const char* name;
+    double price;
+    double shares;  // millions
+  };
+  static const Row kStocks[] = {
+      {"600519.SH", "貴州茅台", 1700, 1256}, {"601318.SH", "中國平安", 45, 18210}, {"600036.SH", "招商銀行", 35, 25220},
+      {"000858.SZ", "五糧液", 140, 3882},    {"000333.SZ", "美的集團", 70, 7000},   {"300750.SZ", "寧德時代", 250, 4400},
+  };
+  for (const Row& r : kStocks) {
+    SimSymbolDef d;
+    d.info.id = r.id;
+    d.info.name = r.name;
+    d.info.longName = r.name;
+    d.info.exchId = std::string_view(r.id).ends_with(".SH") ? QUOTE_EXCH_SH : QUOTE_EXCH_SZ;
+    d.info.symbolType = QUOTE_TYPE_CNSTOCK;
+    d.info.subType = 1;
+    d.info.decimalPt = 2;
+    d.info.spreadTable = SIM_LADDER_CN;
+    d.info.lotSize = 100;
+    d.info.multiplier = 100;
+    d.info.currency = "CNY";
+    CopyTimes(d.info, SIM_SCHED_CNSTOCK);
+    d.kind = SIM_KIND_CNSTOCK;
+    d.schedule = SIM_SCHED_CNSTOCK;
+    d.limitPct = 10;
+    d.base = r.price * 100;
+    d.beta = 0.9;
+    d.vol = 0.016;
+    d.factor = SIM_FACTOR_CN;
+    d.activity = 0.3;
+    d.weight = r.shares;
+    d.dailyVolume = std::max(1000.0, r.shares * 1e4 * 0.004);  // lots
+    const double deals = d.activity * SimGetSchedule(SIM_SCHED_CNSTOCK).axisLen * 0.5;
+    d.dealSize = std::max(1.0, std::round(d.dailyVolume / deals));
+    d.depth = d.dealSize * 8;
+    d.amountFactor = 100;
     Add(d);
   }
 }

@@ -24,6 +24,7 @@ enum SimKind : uint8_t {
   SIM_KIND_CNINDEX,  // index with its own walk (China)
   SIM_KIND_FUTURE,
   SIM_KIND_OPTION,
+  SIM_KIND_CNSTOCK,  // Shanghai or Shenzhen stock
 };
 
 // Market-wide moves that the symbols of a market share (one per market).
@@ -129,4 +130,4 @@ class SimUniverse {
 };
 
 // Spread table indices of the universe.
-enum : int { SIM_LADDER_TW = 0, SIM_LADDER_TWETF = 1, SIM_LADDER_HK = 2, SIM_LADDER_TXO = 3 };
+enum : int { SIM_LADDER_TW = 0, SIM_LADDER_TWETF = 1, SIM_LADDER_HK = 2, SIM_LADDER_TXO = 3, SIM_LADDER_CN = 4 };

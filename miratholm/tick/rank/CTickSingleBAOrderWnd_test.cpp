@@ -1,0 +1,186 @@
+// The single large order list (kind 48): its row order, running counts, the range it asks for on
+// scrolling, page records and its bottom band; over the simulated market, the rows of a Shanghai
+// stock are the market's single orders, oldest first, growing as they come, and the window is
+// offered for no symbol outside exchanges 8 and 9.
+#include "miratholm/tick/rank/CTickSingleBAOrderWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/rank/TickRankKinds.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+TEST(SingleOrderList, RowsAndRunningCounts) {
+  // Every entry at place 0, walked from the last: arrival order, oldest first.
+  EXPECT_EQ(SingleOrderRows({{0, 0}, {0, 1}, {0, 2}}), (std::vector<int>{~0, ~1, ~2}));
+  EXPECT_EQ(SingleOrderRows({{0, 2}, {0, 0}, {0, 1}}), (std::vector<int>{~0, ~1, ~2}));
+  EXPECT_TRUE(SingleOrderRows({}).empty());
+
+  struct Case {
+    const char* what;
+    std::vector<const char*> times;
+    std::vector<std::pair<int, int>> counts;  // (row, count)
+  };
+  const Case cases[] = {
+      {"three of one time", {"09:30:01", "09:30:01", "09:30:01"}, {{1, 2}, {2, 3}}},
+      {"a new time starts again", {"09:30:01", "09:30:01", "09:30:02", "09:30:02"}, {{1, 2}, {3, 2}}},
+      {"no value is skipped, not counted", {"09:30:01", "--", "09:30:01"}, {{2, 2}}},
+      {"all different", {"09:30:01", "09:30:02"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> rows;
+    for (size_t i = 0; i < c.times.size(); ++i) rows.push_back(~static_cast<int>(i));
+    const auto got = SingleOrderRepeatCounts(rows, [&](int v) { return CString(c.times[static_cast<size_t>(~v)]); });
+    EXPECT_EQ(got.size(), c.counts.size()) << c.what;
+    for (const auto& [row, count] : c.counts) {
+      const auto it = got.find(~row);
+      ASSERT_NE(it, got.end()) << c.what << " row " << row;
+      EXPECT_EQ(it->second, count) << c.what << " row " << row;
+    }
+  }
+}
+
+TEST(SingleOrderList, ScrollRangePagesAndBottomBand) {
+  // Rows 100..199 and 1200..1299 are not loaded (price 0 or no value).
+  const auto price = [](int r) -> long {
+    if (r >= 100 && r < 200) return 0;
+    if (r >= 1200 && r < 1300) return static_cast<long>(static_cast<int>(0x80000000u));
+    return 1500;
+  };
+  int lo = -1, hi = -1;
+  ASSERT_TRUE(SingleOrderUnloaded(600, 620, price, &lo, &hi));  // 500 above reaches row 100
+  EXPECT_EQ(lo, 100);
+  EXPECT_EQ(hi, 199);
+  EXPECT_FALSE(SingleOrderUnloaded(701, 900, price, &lo, &hi));  // 201..900: all loaded
+  ASSERT_TRUE(SingleOrderUnloaded(1250, 1260, price, &lo, &hi));
+  EXPECT_EQ(lo, 1200);
+  EXPECT_EQ(hi, 1260);
+  EXPECT_FALSE(SingleOrderUnloaded(-1, 10, price, &lo, &hi));
+
+  EXPECT_EQ(SingleOrderPageCount(-1), 1);
+  EXPECT_EQ(SingleOrderPageCount(-2), -1);
+  EXPECT_EQ(SingleOrderPageCount(7), 7);
+
+  const RECT rc = {0, 0, 200, 300};
+  struct Case {
+    int layout, showTab, align;
+    LONG bottom;
+  };
+  const Case cases[] = {{1, 0, 0, 300}, {3, 0, 0, 300 - 18 - 3}, {4, 1, 1, 279}, {4, 1, 2, 299}, {2, 1, 2, 300}};
+  for (const Case& c : cases)
+    EXPECT_EQ(SingleOrderBottomReserve(rc, c.layout, c.showTab, c.align, 12).bottom, c.bottom) << c.layout;
+  EXPECT_EQ(SingleOrderBottomReserve({0, 0, 200, 10}, 3, 0, 0, 12).bottom, 0);  // never above the top
+}
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class SingleOrderTest : public pane_test::Fixture<> {
+ protected:
+  // 10:30 in Shanghai (Taipei's time): an hour of trading behind.
+  SingleOrderTest() : clock_(SimMsFromDate(20260601, 10 * 3600 + 30 * 60)) {}
+  void SetUp() override {
+    SimMarketOptions o;
+    o.clock = &clock_;
+    o.minuteDays = 1;
+    o.universe.activityScale = 0.2;
+    market_ = std::make_unique<SimMarket>(o);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("ticksingle", 700, 500));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
+    RegisterTickRankKinds();
+    // The login's rank mark of Shanghai (68) and Shenzhen (69).
+    VornSetLoginInfo(28, "68", "8");
+    VornSetLoginInfo(28, "69", "9");
+  }
+  void TearDown() override {
+    StopAll(pane_);
+    VornSetLoginInfo(28, nullptr, "8");
+    VornSetLoginInfo(28, nullptr, "9");
+  }
+  CTickSingleBAOrderWnd* Open(const char* symbol) {
+    pane_ = new TestPane;
+    CTickModeData& s = pane_->settings;
+    s.SetFontSize(12);
+    s.SetLayout(1);
+    CUIntArray kinds;
+    kinds.Add(kTickKindSingleOrder);
+    s.SetRotatePaneIDs(kinds);
+    s.SetSubchart(kTickKindSingleOrder);
+    s.SetSymbolID(symbol, TRUE, FALSE);
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 680, 480), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    auto* w = dynamic_cast<CTickSingleBAOrderWnd*>(pane_->GetChild(kTickKindSingleOrder));
+    return w && w->m_hWnd ? w : nullptr;
+  }
+  int SymbolIndex(const char* id) {
+    std::vector<QuoteSymbolInfo> all;
+    market_->GetSymbols(all);
+    for (const QuoteSymbolInfo& s : all)
+      if (s.id == id) return s.index;
+    return -1;
+  }
+
+  SimManualClock clock_;
+  std::unique_ptr<SimMarket> market_;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SingleOrderTest, RowsAreTheStocksSingleOrdersOldestFirst) {
+  CTickSingleBAOrderWnd* w = Open("600519.SH");
+  ASSERT_NE(w, nullptr);
+  w->OnShowChanged(TRUE);
+  for (int i = 0; i < 3; ++i) Pump();
+  CStockKey* key = w->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetExchID(), 8);
+  EXPECT_TRUE(w->IsAvailable());
+  std::vector<QuoteTick> singles, deals;
+  const int sym = SymbolIndex("600519.SH");
+  ASSERT_GT(market_->GetSingleOrders(sym, 0, singles), 0);
+  market_->GetTicks(sym, 0, deals);
+  EXPECT_LT(singles.size(), deals.size());  // only the large deals
+  ASSERT_EQ(w->GetRowCount(), static_cast<int>(singles.size()));
+  for (int i = 0; i < w->GetRowCount(); ++i) {
+    const int v = w->GetRows()[static_cast<size_t>(i)];
+    ASSERT_EQ(v, ~i);
+    EXPECT_EQ(w->GetRowField(v, SF_TIME), singles[static_cast<size_t>(i)].time) << i;
+    EXPECT_EQ(w->GetRowField(v, SF_PRICE), singles[static_cast<size_t>(i)].price) << i;
+    EXPECT_EQ(w->GetRowField(v, SF_VOLUME), singles[static_cast<size_t>(i)].volume) << i;
+  }
+
+  // Orders pushed while shown join at the end.
+  clock_.Set(SimMsFromDate(20260601, 11 * 3600));
+  market_->Pump();
+  for (int i = 0; i < 5; ++i) Pump();
+  std::vector<QuoteTick> more;
+  market_->GetSingleOrders(sym, 0, more);
+  EXPECT_GT(more.size(), singles.size());
+  EXPECT_EQ(w->GetRowCount(), static_cast<int>(more.size()));
+
+  // Without the login's mark the window is not offered.
+  VornSetLoginInfo(28, "0", "8");
+  EXPECT_FALSE(w->IsAvailable());
+}
+
+TEST_F(SingleOrderTest, NotOfferedForAHongKongStock) {
+  Open("0005.hk");
+  auto* w = dynamic_cast<CTickSingleBAOrderWnd*>(pane_->GetChild(kTickKindSingleOrder));
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->GetStockKey(), nullptr);
+  EXPECT_EQ(w->GetStockKey()->GetExchID(), 7);
+  EXPECT_FALSE(w->IsAvailable());
+}
