@@ -1,4 +1,5 @@
 #include "miratholm/trade/acctreports/CReportMatchViewFX.h"
+#include "miratholm/trade/acctreports/FuturesFigureBand.h"
 
 #include <cstring>
 
@@ -156,26 +157,10 @@ void CReportMatchViewFX::AddRecords() {
 void CReportMatchViewFX::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
-  const CString values[3] = {branch + " - " + GetReportLogin().account, m_bFigures ? Figure(m_figures[1]) : CString("--"),
-                             m_bFigures ? Figure(m_figures[7]) : CString("--")};
-  const COLORREF colours[3] = {m_clrTitle, m_clrTitle, m_clrTitle};
-  // The account and two of the header's amounts, one cell a column.
-  m_panel.SetShape(3, 3, 1);
-  m_panel.SetCells(values, nullptr, colours);
-  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, &m_font, &m_font, 50210);
+  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_figures, m_bFigures, m_clrTitle,
+                          &m_font);
 }
 
 void CReportMatchViewFX::PaintSummary(CDC& dc, const CRect& rc) {
-  static const int kOrder[6] = {0, 6, 5, 4, 3, 2};
-  CString values[6];
-  COLORREF colours[6];
-  for (int i = 0; i < 6; ++i) {
-    const double v = m_figures[kOrder[i]];
-    values[i] = !m_bFigures ? CString("--") : (i == 2 || i == 3) ? Figure(v, "%.2f", "%") : Figure(v);
-    colours[i] = m_bFigures && v < 0 && i != 2 && i != 3 ? m_clrFall : m_clrTitle;
-  }
-  // Two amounts a column, in three columns.
-  m_panel.SetShape(3, 6, 1);
-  m_panel.SetCells(values, nullptr, colours);
-  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, &m_font, &m_font, 50190);
+  PaintFuturesSummary(m_panel, dc, rc, m_figures, m_bFigures, m_clrTitle, m_clrFall, FALSE, &m_font);
 }
