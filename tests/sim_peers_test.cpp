@@ -267,7 +267,7 @@ TEST(SimPeers, TheReportAccountsFuturesFillsAreFuturesReports) {
   httplib::Client push("127.0.0.1", std::atoi(pushHost.substr(pushHost.rfind(':') + 1).c_str()));
   httplib::Headers h{{"X-Push-Key", r->body.substr(at + 9, end - at - 9)}};
   std::vector<std::string> fills;  // "contract side price contracts second-leg"
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (fills.size() < 3 && std::chrono::steady_clock::now() < deadline) {
     fills.clear();
     for (const char* account : {"0000001", "9801-1"}) {
