@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -19,15 +20,24 @@ namespace {
 constexpr UINT kStrNotOffered = 62907;
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CTickChildWnd, CWnd)
+IMPLEMENT_DYNCREATE(CTickChildWnd, CToolPaneBase)
 
-BEGIN_MESSAGE_MAP(CTickChildWnd, CWnd)
+BEGIN_MESSAGE_MAP(CTickChildWnd, CToolPaneBase)
   ON_WM_CREATE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_SYSCOLORCHANGE()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_SETCURSOR()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CTickChildWnd::~CTickChildWnd() {
@@ -37,7 +47,7 @@ CTickChildWnd::~CTickChildWnd() {
 
 BOOL CTickChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style |= WS_CLIPCHILDREN;
-  return CWnd::PreCreateWindow(cs);
+  return CToolPaneBase::PreCreateWindow(cs);
 }
 
 BOOL CTickChildWnd::EnsureCreated(CWnd* parent, int index) {
@@ -48,7 +58,7 @@ BOOL CTickChildWnd::EnsureCreated(CWnd* parent, int index) {
 }
 
 int CTickChildWnd::OnCreate(LPCREATESTRUCT cs) {
-  if (CWnd::OnCreate(cs) == -1) return -1;
+  if (CToolPaneBase::OnCreate(cs) == -1) return -1;
   m_pScheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   if (CTickModeData* md = GetTickModeData()) {
     delete m_pTextFont;
@@ -403,14 +413,80 @@ int CTickChildWnd::HitTest(POINT) const { return 0; }
 void CTickChildWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
   const int field = HitTest(POINT{pt.x, pt.y});
   if (field && OfferQuoteToTradePane(field, FALSE)) SyncSymbolAfterOffer();
-  CWnd::OnLButtonDblClk(flags, pt);
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnLButtonDblClk(flags, pt);
+  else
+    CWnd::OnLButtonDblClk(flags, pt);
 }
 
 BOOL CTickChildWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  // A tool at work here shows its own cursor.
+  if (AcceptsDrawingTools() && hit == HTCLIENT)
+    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && CanUseTool(-1) && mgr->OnSetCursor(this, hit, message)) return TRUE;
   POINT pt;
   ::GetCursorPos(&pt);
   ScreenToClient(&pt);
   const int field = HitTest(pt);
   if (field && OfferQuoteToTradePane(field, TRUE)) return TRUE;
   return CWnd::OnSetCursor(wnd, hit, message);
+}
+
+CWnd* CTickChildWnd::GetOwnerWnd() {
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) return pane;
+  return GetOwnerPane();
+}
+
+void CTickChildWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnLButtonDown(flags, pt);
+  else
+    CWnd::OnLButtonDown(flags, pt);
+}
+void CTickChildWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnLButtonUp(flags, pt);
+  else
+    CWnd::OnLButtonUp(flags, pt);
+}
+void CTickChildWnd::OnRButtonDown(UINT flags, CPoint pt) {
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnRButtonDown(flags, pt);
+  else
+    CWnd::OnRButtonDown(flags, pt);
+}
+void CTickChildWnd::OnRButtonUp(UINT flags, CPoint pt) {
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnRButtonUp(flags, pt);
+  else
+    CWnd::OnRButtonUp(flags, pt);
+}
+void CTickChildWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnMouseMove(flags, pt);
+  else
+    CWnd::OnMouseMove(flags, pt);
+}
+void CTickChildWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnKeyDown(key, repeat, flags);
+  else
+    CWnd::OnKeyDown(key, repeat, flags);
+}
+void CTickChildWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnKeyUp(key, repeat, flags);
+  else
+    CWnd::OnKeyUp(key, repeat, flags);
+}
+void CTickChildWnd::OnChar(UINT key, UINT repeat, UINT flags) {
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnChar(key, repeat, flags);
+  else
+    CWnd::OnChar(key, repeat, flags);
+}
+void CTickChildWnd::OnContextMenu(CWnd* wnd, CPoint pt) {
+  if (AcceptsDrawingTools())
+    CToolPaneBase::OnContextMenu(wnd, pt);
+  else
+    CWnd::OnContextMenu(wnd, pt);
 }

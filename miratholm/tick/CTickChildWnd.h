@@ -2,11 +2,14 @@
 // to its owner pane (the settings of pane mode 1, the pane's stock key, the memory DC all tick
 // windows share), takes the colour scheme and two fonts at creation, paints in three phases,
 // and reacts to the pane's notices by repainting, which the kinds refine. It also measures the
-// pane's fonts and gives the sizes with which the pane lays out its quote column. UI thread only.
+// pane's fonts and gives the sizes with which the pane lays out its quote column. Every tick window
+// is a drawing-tool surface, but only a kind that says it accepts the tools (the charts) hands the
+// tools its mouse and keys; the others keep the plain window's handling. UI thread only.
 #pragma once
 #include <functional>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/tick/TickMinuteBars.h"
 #include "platform/mfc/CWnd.h"
 
@@ -16,7 +19,7 @@ class CFontRef;
 class CTickModeData;
 class CTickPaneWnd;
 
-class CTickChildWnd : public CWnd {
+class CTickChildWnd : public CToolPaneBase {
   DECLARE_DYNCREATE(CTickChildWnd)
 
  public:
@@ -77,6 +80,14 @@ class CTickChildWnd : public CWnd {
   // Keys the tick pane handles as its own (Ctrl+Up, Backspace, Space) go to it.
   BOOL ForwardKeyToPane(UINT ch);
 
+  // ---- Drawing tools ----
+  // Whether the window hands the drawing tools its mouse and keys (the base: no).
+  virtual BOOL AcceptsDrawingTools() { return FALSE; }
+  // A window that does not accept the tools never admits one.
+  BOOL CanUseTool(int type) override { return AcceptsDrawingTools() ? CToolPaneBase::CanUseTool(type) : FALSE; }
+  // The tools treat the owner tick pane as the window's pane (the parent when there is none).
+  CWnd* GetOwnerWnd() override;
+
   CColorScheme* GetColorScheme() const { return m_pScheme; }
   // The per-minute bars with trade-side volumes that the quote-table kinds show.
   CTickMinuteBars& GetMinuteBars() { return m_minuteBars; }
@@ -113,6 +124,16 @@ class CTickChildWnd : public CWnd {
   afx_msg void OnSysColorChange() { Invalidate(); }
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  // The mouse and key messages go to the tools only in a window that accepts them.
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
   CWnd* m_pOwner = nullptr;
