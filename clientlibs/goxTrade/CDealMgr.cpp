@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include <pugixml.hpp>
+
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
@@ -78,6 +80,62 @@ BOOL CDealMgr::HandleRequest(ITSRequest* pRequest, ITSResult** ppResult, int nTi
     return FALSE;
   }
   return pRequest->GetResult(ppResult);
+}
+
+int CDealMgr::CanHedge(const CString& prodId, const CString& accountId, int) {
+  if (prodId.IsEmpty() || accountId.IsEmpty()) return 0;
+  LoadHedgeRights(accountId);
+  const std::string key = std::string(GetActServiceTSID().GetString()) + "|" + accountId.GetString();
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = hedgeRights_.find(key);
+  if (it == hedgeRights_.end()) return 0;
+  auto right = it->second.find(prodId.GetString());
+  return right == it->second.end() ? 0 : right->second;
+}
+
+void CDealMgr::LoadHedgeRights(const CString& accountId) {
+  if (accountId.IsEmpty()) return;
+  const CString tsid = GetActServiceTSID();
+  const std::string key = std::string(tsid.GetString()) + "|" + accountId.GetString();
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (hedgeRights_.count(key) != 0) return;
+  }
+  // Asked once; an answer that does not come keeps an empty list (nothing may be day-traded)
+  // until the list is dropped.
+  std::map<std::string, int> rights;
+  ITSObject* ts = GetTSObject(tsid);
+  YorvP_ACCOUNT_INFO account{};
+  ITSParam* param = ts != nullptr ? YorvPCreateTSParam() : nullptr;
+  ITSRequest* request = nullptr;
+  ITSResult* result = nullptr;
+  if (param != nullptr && BuildRequestAccInfo(ts, &account, accountId, nullptr, '5') &&
+      YorvPRequest_MIXQueryData(ts, &request, "eDayTrade", param) && request != nullptr && request->AddAccount(&account) >= 0 &&
+      HandleRequest(request, &result, 15) && result != nullptr && result->GetResultCode() == 0) {
+    pugi::xml_document doc;
+    if (doc.load_string(CString(result->GetXml()).GetString()))
+      for (pugi::xpath_node row : doc.select_nodes("//Info/Data/Row")) {
+        const int right = row.node().attribute("Right").as_int(0);
+        if (right == 1 || right == 2) rights[row.node().attribute("StockID").as_string()] = right;
+      }
+  }
+  std::memset(&account, 0, sizeof account);  // the record holds the password
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  if (param != nullptr) param->Release();
+  if (ts != nullptr) ts->Release();
+  std::lock_guard<std::mutex> lock(mu_);
+  hedgeRights_[key] = std::move(rights);
+}
+
+void CDealMgr::ForgetHedgeRights(const CString& accountId) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (accountId.IsEmpty()) {
+    hedgeRights_.clear();
+    return;
+  }
+  const std::string suffix = std::string("|") + accountId.GetString();
+  std::erase_if(hedgeRights_, [&](const auto& e) { return e.first.ends_with(suffix); });
 }
 
 BOOL CDealMgr::XferErrorCode(int code, CString& text) {

@@ -141,6 +141,17 @@ class CDealMgr {
   int GetVolUnit(int dealType, int tradeType);
   void SetVolUnit(int dealType, int tradeType, int unit);
 
+  // What the account (its trade id, of the active service) may day-trade of a stock, as the
+  // brokerage lists it: 1 bought and sold within the day either way round (so also sold first
+  // and bought back), 2 only bought first and sold, 0 not at all (also for an unknown stock or
+  // account, or when the brokerage did not answer). The account's list is asked for on the
+  // first call (the caller waits for it) and kept until ForgetHedgeRights; nReserved is 0.
+  int CanHedge(const CString& prodId, const CString& accountId, int nReserved);
+  // Asks for the account's list now unless it is kept (a window calls it before it builds rows).
+  void LoadHedgeRights(const CString& accountId);
+  // Drops the kept list of the account (all lists for an empty id), so the next call asks again.
+  void ForgetHedgeRights(const CString& accountId);
+
   // An order report the broker's report table hands to the trade API (cancels): every report
   // listener hears a copy, in the order they were added, so the trade windows can query their
   // accounts again. AddActReportListener returns the listener's id (> 0) for
@@ -156,6 +167,8 @@ class CDealMgr {
   int simType_ = -1;
   std::map<std::string, int> lotSizes_;
   std::map<std::pair<int, int>, int> volUnits_;
+  // Kept day-trade lists: "service|account" -> stock -> right.
+  std::map<std::string, std::map<std::string, int>> hedgeRights_;
   OrderConfirmFn confirm_;
   CTradeSafeSetting safe_;
   CTradePriceSetting price_;

@@ -1,5 +1,6 @@
 #include "sim/brokerage/BrokerageLedger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,11 @@ BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(fi
     Run("ALTER TABLE caveats ADD COLUMN category INTEGER DEFAULT 1", {});
     Run("ALTER TABLE caveats ADD COLUMN grp TEXT DEFAULT ''", {});
   }
+  // Books kept before day trading knew no rules: every stock by the exchange's default.
+  Run("CREATE TABLE IF NOT EXISTS stock_rules(stock TEXT PRIMARY KEY, day_trade INTEGER DEFAULT 1, "
+      "emerging INTEGER DEFAULT 0)",
+      {});
+  Run("CREATE TABLE IF NOT EXISTS account_rules(aid TEXT PRIMARY KEY, day_trade INTEGER DEFAULT 0)", {});
 }
 
 // ---- Time ---------------------------------------------------------------------------------------
@@ -148,6 +154,36 @@ void BrokerageLedger::AddCaveat(const LedgerCaveat& c) {
       "reason, category, grp) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
       {c.stock, c.date, Text(c.interval), Text(c.count), c.kind, LedgerMoney(c.close), Text(c.days), Text(c.lots),
        c.from, c.to, c.reason, Text(c.category), c.group.empty() ? c.kind : c.group});
+}
+
+void BrokerageLedger::SetStockDayTrade(const std::string& stock, int right) {
+  Transaction tx(*this);
+  Run("INSERT OR IGNORE INTO stock_rules(stock) VALUES(?1)", {stock});
+  Run("UPDATE stock_rules SET day_trade=?2 WHERE stock=?1", {stock, Text(right < 0 || right > 2 ? 0 : right)});
+}
+
+void BrokerageLedger::SetEmergingStock(const std::string& stock, bool emerging) {
+  Transaction tx(*this);
+  Run("INSERT OR IGNORE INTO stock_rules(stock) VALUES(?1)", {stock});
+  Run("UPDATE stock_rules SET emerging=?2 WHERE stock=?1", {stock, emerging ? "1" : "0"});
+}
+
+void BrokerageLedger::SetAccountDayTrade(const std::string& aid, bool allowed) {
+  Transaction tx(*this);
+  Run("INSERT OR REPLACE INTO account_rules(aid, day_trade) VALUES(?1, ?2)", {aid, allowed ? "1" : "0"});
+}
+
+int BrokerageLedger::DayTradeRight(const std::string& aid, const std::string& stock) {
+  Transaction tx(*this);
+  Roll();
+  LedgerRows rows;
+  Run("SELECT COALESCE((SELECT day_trade FROM account_rules WHERE aid=?1), 0) AS account, "
+      "COALESCE((SELECT day_trade FROM stock_rules WHERE stock=?2), 1) AS stock, "
+      "COALESCE((SELECT emerging FROM stock_rules WHERE stock=?2), 0) AS emerging, "
+      "EXISTS(SELECT 1 FROM caveats WHERE stock=?2 AND category=2 AND tdate<=?3 AND (to_date='' OR to_date>=?3)) AS measured",
+      {aid, stock, day_}, &rows);
+  if (rows.empty() || rows[0]["account"] == "0" || rows[0]["emerging"] != "0" || rows[0]["measured"] != "0") return 0;
+  return std::atoi(rows[0]["stock"].c_str());
 }
 
 void BrokerageLedger::AddUnderwritingIssue(const std::string& stock, const std::string& nameUtf8, double price,
@@ -231,7 +267,11 @@ LedgerResult BrokerageLedger::PlaceLocked(const LedgerOrderRequest& request, boo
         "(SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) FROM orders WHERE aid=?1 AND stock=?2 "
         "AND state < 50 AND bs LIKE '%S' AND ot=?4) AS free",
         {request.aid, request.stock, Text(group), request.ot}, &rows);
-    if (rows.empty() || std::atoll(rows[0]["free"].c_str()) < shares) return Refuse("E105", "not enough shares");
+    // A cash sale beyond the holding is a day trade sold first, for what the account may sell
+    // first; it is bought back within the day.
+    const bool sellFirst = group == 0 && DayTradeRight(request.aid, request.stock) == 1;
+    if (!sellFirst && (rows.empty() || std::atoll(rows[0]["free"].c_str()) < shares))
+      return Refuse("E105", "not enough shares");
   }
   std::string time = day_ + " " + NowTime();
   Run("INSERT INTO orders(aid, tdate, tt, ot, bs, stock, price_type, price, cond, qoriginal, state, create_time, "
@@ -333,8 +373,10 @@ LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares,
   // A short position grows with sells; every other grows with buys.
   bool grows = group == 2 ? sell : !sell;
   if (grows) {
+    // A buy-back of a day trade sold first covers the sale; only what it buys beyond adds cost.
+    const long long covered = group != 2 && qty < 0 ? std::min(shares, -qty) : 0;
     qty += shares;
-    cost += amount + static_cast<double>(fee);
+    cost += (amount + static_cast<double>(fee)) * static_cast<double>(shares - covered) / static_cast<double>(shares);
   } else {
     double average = qty > 0 ? cost / static_cast<double>(qty) : price;
     double bcost = average * static_cast<double>(shares);

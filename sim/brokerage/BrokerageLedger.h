@@ -75,6 +75,17 @@ class BrokerageLedger : public BrokerageLedgerDb {
   // it was noticed, the kind of measure, the close, its days and the lots paid in advance, its
   // first and last day and why, its category and its group on the list (named by the kind).
   void AddCaveat(const LedgerCaveat& caveat);
+  // The exchange's day-trade rule of a stock: 1 bought and sold (or sold first and bought back)
+  // within the day, 2 only bought first, 0 not at all (1 for a stock the books set nothing for).
+  void SetStockDayTrade(const std::string& stock, int right);
+  // An emerging-board stock: its holdings are of trade type 9 and it is never day-traded.
+  void SetEmergingStock(const std::string& stock, bool emerging = true);
+  // Whether the account signed for day trading (no account has until this says so).
+  void SetAccountDayTrade(const std::string& aid, bool allowed);
+  // What the account may day-trade of the stock (0, 1 or 2 as above): nothing without the
+  // account's grant, nothing of an emerging-board stock or one under the exchange's measure
+  // (a caveat of category 2) today.
+  int DayTradeRight(const std::string& aid, const std::string& stock);
 
   // ---- Orders -----------------------------------------------------------------------------
   LedgerResult PlaceOrder(const LedgerOrderRequest& request);

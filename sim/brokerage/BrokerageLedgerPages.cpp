@@ -274,6 +274,8 @@ std::string OrderRowById(BrokerageLedger& ledger, long long oid, LedgerRow extra
   return OrderRowXml(ledger, rows[0], false, false);
 }
 
+bool IsSellSide(const std::string& bs) { return !bs.empty() && bs.back() == 'S'; }
+
 // Quantities of one account's holdings per symbol and group: Info1 at the day's start, Info2
 // working buys, Info3 working sells, Info4 bought today, Info5 sold today, Info6 what can be sold.
 struct Holding {
@@ -322,11 +324,46 @@ LedgerRow StockInfo(BrokerageLedger& ledger, const std::string& stock) {
   return rows.empty() ? LedgerRow{{"name", ""}, {"ref", "0.00"}, {"refValue", "0"}} : rows[0];
 }
 
+// The odd-lot block of each cash holding of the account: the odd shares held at the day's start
+// (Info1), the odd-lot trades' working buys and sells (Info2, Info3) and fills today (Info4,
+// Info5), and the odd shares that can be sold now (Info6).
+std::map<std::string, Holding> OddLots(BrokerageLedger& ledger, const std::string& aid) {
+  std::map<std::string, Holding> out;
+  for (const LedgerRow& h : ledger.Query("SELECT h.stock, h.yqty % COALESCE(NULLIF(s.lot, 0), 1000) AS odd FROM holdings h "
+                                         "LEFT JOIN stocks s ON s.stock = h.stock WHERE h.aid = ?1 AND h.grp = 0",
+                                         {aid}))
+    out[h.at("stock")].info[3][1] = std::max(0LL, std::atoll(h.at("odd").c_str()));
+  for (const LedgerRow& f : ledger.Query("SELECT stock, bs, SUM(qty) AS n FROM fills WHERE aid = ?1 AND tdate = ?2 AND "
+                                         "tt = '1' AND (ot = '0' OR ot = '') GROUP BY stock, bs",
+                                         {aid, ledger.Today()}))
+    out[f.at("stock")].info[3][IsSellSide(f.at("bs")) ? 5 : 4] += std::atoll(f.at("n").c_str());
+  for (const LedgerRow& o : ledger.Query("SELECT stock, bs, SUM(qoriginal - qcancel - qmatched) AS n FROM orders WHERE "
+                                         "aid = ?1 AND state < 50 AND tt = '1' AND (ot = '0' OR ot = '') GROUP BY stock, bs",
+                                         {aid}))
+    out[o.at("stock")].info[3][IsSellSide(o.at("bs")) ? 3 : 2] += std::atoll(o.at("n").c_str());
+  for (auto& [stock, x] : out) {
+    long long* i = x.info[3];
+    i[6] = std::max(0LL, i[1] + i[4] - i[5] - i[3]);
+  }
+  return out;
+}
+
+bool IsEmerging(BrokerageLedger& ledger, const std::string& stock) {
+  LedgerRows rows = ledger.Query("SELECT emerging FROM stock_rules WHERE stock = ?1", {stock});
+  return !rows.empty() && rows[0]["emerging"] == "1";
+}
+
+// Group 3 of the answer is the holding's odd-lot block; an emerging-board holding (trade type
+// 9) keeps all its shares in group 0.
 std::string PositionRows(BrokerageLedger& ledger, const std::string& aid, bool withAccount) {
   std::string rows;
-  for (const auto& [stock, h] : Holdings(ledger, aid)) {
+  const std::map<std::string, Holding> odd = OddLots(ledger, aid);
+  for (auto [stock, h] : Holdings(ledger, aid)) {
     LedgerRow info = StockInfo(ledger, stock);
-    LedgerRow row{{"Type", "0"}, {"StockID", stock}, {"StockName", info["name"]}, {"qtyfs", "0"}};
+    const bool emerging = IsEmerging(ledger, stock);
+    const auto o = odd.find(stock);
+    for (int n = 0; n < 7; ++n) h.info[3][n] = emerging || o == odd.end() ? 0 : o->second.info[3][n];
+    LedgerRow row{{"Type", emerging ? "9" : "0"}, {"StockID", stock}, {"StockName", info["name"]}, {"qtyfs", "0"}};
     for (int g = 0; g < 4; ++g)
       for (int n = 1; n <= 6; ++n)
         row["Qty" + std::to_string(g) + "Info" + std::to_string(n)] = std::to_string(h.info[g][n]);
@@ -961,6 +998,17 @@ BrokerageAnswer QueryTrade2Page(BrokerageLedger& ledger, const BrokerageRequest&
                          positions + "</Data>");
 }
 
+// What the account may day-trade: a row per stock of the books with its right (1 both ways, 2
+// only bought first, 0 none).
+BrokerageAnswer DayTradePage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+  const std::string aid = FirstAccount(r);
+  std::string rows;
+  for (const LedgerRow& s : ledger.Query("SELECT stock FROM stocks ORDER BY stock", {}))
+    rows += Element("Row", LedgerRow{{"StockID", s.at("stock")},
+                                     {"Right", std::to_string(aid.empty() ? 0 : ledger.DayTradeRight(aid, s.at("stock")))}});
+  return Data(ctx, rows);
+}
+
 BrokerageAnswer RtPosition2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   return Data(ctx, PositionRows(ledger, FirstAccount(r), false));
 }
@@ -1389,6 +1437,7 @@ void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
   on("eCalGain", CalGainPage);
   on("eQueryTrade2", QueryTrade2Page);
   on("eRtPosition2", RtPosition2Page);
+  on("eDayTrade", DayTradePage);
   on("ePositionlist", PositionListPage);
   on("ePositionList", PositionListPage);
   on("ePositionlist", CreditPositionsPage);

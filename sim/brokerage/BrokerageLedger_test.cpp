@@ -92,6 +92,33 @@ TEST_F(Ledger, ShortSalesGrowTheShortGroup) {
   EXPECT_EQ(books_.Position("A", "S1", 2), 0);
 }
 
+TEST_F(Ledger, DayTradeRightsComeFromTheAccountTheStockAndTheDaysMeasures) {
+  books_.AddStock("S3", "three", 30.0);
+  books_.AddStock("S4", "four", 40.0);
+  books_.SetStockDayTrade("S2", 2);
+  books_.SetEmergingStock("S3");
+  books_.AddCaveat({"S4", books_.Today(), 5, 3, "處置", 40, 10, 5, books_.Today(), "", "", 2});
+  EXPECT_EQ(books_.DayTradeRight("A", "S1"), 0) << "the account has not signed";
+  books_.SetAccountDayTrade("A", true);
+  const struct {
+    const char* stock;
+    int right;
+  } cases[] = {{"S1", 1}, {"S2", 2}, {"S3", 0}, {"S4", 0}};
+  for (const auto& c : cases) EXPECT_EQ(books_.DayTradeRight("A", c.stock), c.right) << c.stock;
+
+  // Sold first where both ways are allowed, refused where only buying first is; the buy-back
+  // covers the sale and leaves no cost behind.
+  EXPECT_EQ(books_.PlaceOrder(Order("S", "S2", "1")).code, "E105");
+  LedgerResult sell = books_.PlaceOrder(Order("S", "S1", "2"));
+  ASSERT_TRUE(sell.ok()) << sell.code;
+  ASSERT_TRUE(books_.Fill(OrderNo(books_, sell.id), 2000, 10.0).ok());
+  EXPECT_EQ(books_.Position("A", "S1", 0), -2000);
+  LedgerResult back = books_.PlaceOrder(Order("B", "S1", "2"));
+  ASSERT_TRUE(books_.Fill(OrderNo(books_, back.id), 2000, 9.5).ok());
+  EXPECT_EQ(books_.Position("A", "S1", 0), 0);
+  EXPECT_DOUBLE_EQ(std::atof(books_.Query("SELECT cost FROM holdings WHERE aid = 'A' AND stock = 'S1'", {})[0]["cost"].c_str()), 0);
+}
+
 TEST_F(Ledger, ChangesAndCancels) {
   LedgerResult buy = books_.PlaceOrder(Order("B", "S1", "3"));
   std::string no = OrderNo(books_, buy.id);

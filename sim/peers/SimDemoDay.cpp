@@ -19,14 +19,14 @@ std::string Price(double p) {
 }
 
 bool Trade(BrokerageLedger& books, const std::string& aid, const std::string& stock, const char* bs, const char* ot,
-           double price) {
+           double price, const char* tt = "0", const char* quantity = "1") {
   LedgerOrderRequest o;
   o.aid = aid;
-  o.tt = "0";
+  o.tt = tt;
   o.ot = ot;
   o.bs = bs;
   o.stock = stock;
-  o.quantity = "1";
+  o.quantity = quantity;
   o.priceType = "L";
   o.price = Price(price);
   LedgerResult placed = books.PlaceOrder(o);
@@ -85,6 +85,13 @@ bool TradeDemoDay(BrokerageServer& brokerage, const std::string& aid) {
   const double tick = ref < 10 ? 0.01 : ref < 50 ? 0.05 : ref < 100 ? 0.1 : ref < 500 ? 0.5 : ref < 1000 ? 1 : 5;
   bool ok = Trade(books, aid, traded, "B", "0", ref) && Trade(books, aid, traded, "S", "0", ref + 10 * tick) &&
             Trade(books, aid, held, "S", "0", heldRef) && Trade(books, aid, traded, "B", "3", ref);
+  // The holder signed for day trading.
+  books.SetAccountDayTrade(aid, true);
+  // An odd lot bought in the odd-lot session, and shares of an emerging-board stock held.
+  ok = Trade(books, aid, traded, "B", "0", ref, "1", "300") && ok;
+  if (books.Query("SELECT stock FROM stocks WHERE stock = '7781'", {}).empty()) books.AddStock("7781", "米拉生醫", 35.5);
+  books.SetEmergingStock("7781");
+  books.SetHolding(aid, "7781", 0, 3500, 32.0);
   BrokerageFuturesLedger& futures = brokerage.FuturesLedger();
   LedgerRows contracts = futures.Query("SELECT comm, ref FROM fut_contracts WHERE product_type = '0' AND ref > 0 ORDER BY comm LIMIT 1", {});
   if (contracts.empty()) return false;

@@ -130,6 +130,7 @@ BOOL CAccountPickerWnd::Query(BOOL bUser) {
   ClearRows();
   CString account;
   m_account.GetLBText(sel, account);
+  BeforeQuery(bUser, account);
   ITSRequest* request = nullptr;
   YorvP_ACCOUNT_INFO block{};
   BOOL ok = StartRequest(ts, &request) && request != nullptr &&

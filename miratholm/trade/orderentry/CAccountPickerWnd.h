@@ -57,6 +57,8 @@ class CAccountPickerWnd : public CWnd {
   // The account kinds (the trade API's account type) the list holds.
   virtual bool ListsAccountType(int nType) const = 0;
   virtual BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) = 0;
+  // Before a query of that account starts (bUser: the user's own, by the query button).
+  virtual void BeforeQuery(BOOL /*bUser*/, const CString& /*strAccount*/) {}
   // The answer of the query in flight, for the selected account (rows already cleared).
   virtual void ReadAnswer(ITSResult* pResult, const CString& strAccount) = 0;
   // Shows the rows read; the report is populated and its columns fitted by default.

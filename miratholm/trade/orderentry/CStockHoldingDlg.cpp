@@ -40,9 +40,22 @@ const ReportColumnDef kColumns[] = {
     HCOL(12, 59506, kRight), HCOL(13, 59510, kRight), HCOL(14, 59511, kRight), HCOL(15, 59512, kRight),
     HCOL(16, 59513, kRight), HCOL(17, 59514, kRight), HCOL(18, 59507, kRight),
 };
+// Odd lots and emerging-board holdings: the symbol and one block of shares.
+const ReportColumnDef kShareColumns[] = {
+    HCOL(0, 59500, kCentre), HCOL(1, 59510, kRight), HCOL(2, 59511, kRight), HCOL(3, 59512, kRight),
+    HCOL(4, 59513, kRight),  HCOL(5, 59514, kRight), HCOL(6, 59506, kRight),
+};
 #undef HCOL
 // The columns shown while not all are: the symbol and each block's start and what is left.
 constexpr int kShortColumns[] = {0, 1, 6, 7, 12, 13, 18};
+constexpr int kShortShareColumns[] = {0, 1, 6};
+// The view menu's items: the stock view, odd lots, the emerging board.
+constexpr UINT kViewTexts[3] = {37148, 37146, 37199};
+
+template <size_t N>
+bool Among(const int (&set)[N], int i) {
+  return std::find(std::begin(set), std::end(set), i) != std::end(set);
+}
 
 // A limit price that fits the side: the best bid for a sell, the best ask for a buy, else the
 // last deal, else the reference; 0 when the quote has none.
@@ -61,6 +74,7 @@ double FitPrice(CStockKey* key, int side) {
 
 BEGIN_MESSAGE_MAP(CStockHoldingDlg, CAccountPickerWnd)
 ON_BN_CLICKED(kHoldingColumnsId, OnColumnsButton)
+ON_BN_CLICKED(kHoldingViewMenuId, OnViewMenu)
 END_MESSAGE_MAP()
 
 CStockHoldingDlg::CStockHoldingDlg() = default;
@@ -76,12 +90,21 @@ BOOL CStockHoldingDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
 }
 
 CWnd* CStockHoldingDlg::CreateSideControl(DWORD dwChildStyle) {
-  return m_columns.Create(OrderEntryString(kStrAllColumns), dwChildStyle | BS_PUSHBUTTON, CRect(232, 4, 312, 26), this, kHoldingColumnsId)
-             ? &m_columns
-             : nullptr;
+  if (!m_viewMenu.Create(TradeString(kViewTexts[0]), dwChildStyle | BS_PUSHBUTTON, CRect(232, 4, 312, 26), this, kHoldingViewMenuId) ||
+      !m_columns.Create(OrderEntryString(kStrAllColumns), dwChildStyle | BS_PUSHBUTTON, CRect(316, 4, 396, 26), this, kHoldingColumnsId))
+    return nullptr;
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_columns.SetFont(font, FALSE);
+  return &m_viewMenu;
 }
 
 void CStockHoldingDlg::BuildColumns() {
+  if (m_nView != 1) {
+    BuildReportColumns(m_pReport, kShareColumns, static_cast<int>(sizeof kShareColumns / sizeof kShareColumns[0]));
+    CXTPReportColumns* columns = m_pReport->GetColumns();
+    for (int i = 0; i < columns->GetCount(); ++i) columns->GetAt(i)->SetVisible(m_nView == 2 ? Among(kShortShareColumns, i) : i == 0);
+    ShowAllColumns(m_bShowAll);
+    return;
+  }
   BuildReportColumns(m_pReport, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
   // One header line: each block's captions carry the block's name.
   static const UINT kBlocks[3] = {59501, 59502, 59503};
@@ -97,31 +120,80 @@ void CStockHoldingDlg::ShowAllColumns(BOOL bAll) {
   m_bShowAll = bAll;
   if (m_pReport == nullptr) return;
   CXTPReportColumns* columns = m_pReport->GetColumns();
-  for (int i = 0; i < columns->GetCount(); ++i) {
-    const bool shortSet = std::find(std::begin(kShortColumns), std::end(kShortColumns), i) != std::end(kShortColumns);
-    columns->GetAt(i)->SetVisible(bAll || shortSet);
-  }
+  // The odd-lot view keeps its columns; the flag still counts for the next view.
+  if (m_nView != 2)
+    for (int i = 0; i < columns->GetCount(); ++i)
+      columns->GetAt(i)->SetVisible(bAll || (m_nView == 1 ? Among(kShortColumns, i) : Among(kShortShareColumns, i)));
   if (m_pReport->GetSafeHwnd() != nullptr) {
     m_pReport->Populate();
     m_pReport->AutoFitColumns(TRUE, nullptr);
   }
 }
 
+void CStockHoldingDlg::OnViewMenu() {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (UINT i = 0; i < 3; ++i) menu.AppendMenu(MF_STRING | (m_nView == static_cast<int>(i + 1) ? MF_CHECKED : 0), i + 1, TradeString(kViewTexts[i]));
+  CRect rc;
+  m_viewMenu.GetWindowRect(&rc);
+  SwitchView(static_cast<int>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left, rc.bottom, this)));
+}
+
+BOOL CStockHoldingDlg::SwitchView(int nView) {
+  if (m_pReport == nullptr) return FALSE;
+  ClearRows();
+  if (nView < 1 || nView > 3) return FALSE;
+  m_nView = nView;
+  if (m_viewMenu.GetSafeHwnd() != nullptr) m_viewMenu.SetWindowText(TradeString(kViewTexts[nView - 1]));
+  if (m_pReport->GetSafeHwnd() != nullptr) BuildColumns();
+  BuildRows();
+  ShowAnswer();
+  return TRUE;
+}
+
 BOOL CStockHoldingDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
 }
 
+void CStockHoldingDlg::BeforeQuery(BOOL bUser, const CString& strAccount) {
+  m_holdings.clear();
+  // The user's query asks the brokerage again what the account may day-trade.
+  // Asked before the holdings, so the rows are built from a kept list.
+  if (CDealMgr* deal = DealMgr()) {
+    if (bUser) deal->ForgetHedgeRights(strAccount);
+    deal->LoadHedgeRights(strAccount);
+  }
+}
+
 void CStockHoldingDlg::ReadAnswer(ITSResult* pResult, const CString& strAccount) {
+  m_holdings.clear();
   CPtrArray records;
   if (pResult->GetResultCode() != 0 || !YorvPResult_QueryHolding(pResult, &records)) return;
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     auto order = std::make_shared<COrder>();
     if (!order->ImportStockHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
-    if (order->TT == 9) continue;  // emerging-market holdings are not this view's
     order->AccDeal = strAccount;
     if (order->TSID.IsEmpty() && DealMgr() != nullptr) order->TSID = DealMgr()->GetActServiceTSID();
-    // The trade API tells no day-trade rights here: no holding is offered to sell first.
-    m_pReport->AddRecord(new CModeViewStockHoldingTT3Rec(order, FALSE, FALSE));
+    m_holdings.push_back(std::move(order));
+  }
+  BuildRows();
+}
+
+void CStockHoldingDlg::BuildRows() {
+  if (m_pReport == nullptr) return;
+  CDealMgr* deal = DealMgr();
+  for (const std::shared_ptr<COrder>& h : m_holdings) {
+    const int* q = h->QtyAry;
+    if (m_nView == 3) {
+      if (h->TT == 9) m_pReport->AddRecord(new CModeViewStockHoldingTT9Rec(h));
+    } else if (h->TT == 9) {
+      continue;  // emerging-board holdings are the third view's
+    } else if (m_nView == 2) {
+      if (std::any_of(q + 18, q + 24, [](int v) { return v > 0; })) m_pReport->AddRecord(new CModeViewStockHoldingTT1Rec(h));
+    } else {
+      const int right = deal != nullptr ? deal->CanHedge(h->ProdID, h->AccDeal, 0) : 0;
+      m_pReport->AddRecord(new CModeViewStockHoldingTT3Rec(h, right != 0, right == 1));
+    }
   }
 }
 
@@ -131,23 +203,45 @@ BOOL CStockHoldingDlg::OrderFromCell(int nRow, int nColumn) {
   if (rec == nullptr || rec->GetOrder() == nullptr) return FALSE;
   COrder order(*rec->GetOrder());
   const int* q = order.QtyAry;
-  // By the column: the cash block's day's-start shares not yet offered for sale; the margin
-  // block's to sell, the short block's to buy back (order types 3 margin, 4 short).
-  int side = 0, ot = 0, shares = 0;
-  switch (nColumn) {
-    case 1: side = 'S', ot = 0, shares = q[0] - q[4]; break;
-    case 7: side = 'S', ot = 3, shares = q[7] - q[11]; break;
-    case 12: side = 'S', ot = 4, shares = q[8]; break;
-    case 13: side = 'B', ot = 4, shares = q[14] - q[16]; break;
-    case 18: side = 'B', ot = 3, shares = q[15]; break;
-    default: return FALSE;
+  int side = 0, tt = 0, ot = 0, shares = 0;
+  bool inLots = true;
+  if (m_nView == 2 || m_nView == 3) {
+    // The odd shares held at the day's start sell as an odd-lot order; an emerging-board
+    // holding's day's-start shares as an order of that board.
+    if (nColumn != 1) return FALSE;
+    side = 'S', tt = m_nView == 2 ? 1 : 9, shares = m_nView == 2 ? q[21] : q[0], inLots = false;
+  } else {
+    CDealMgr* deal = DealMgr();
+    const int right = deal != nullptr ? deal->CanHedge(order.ProdID, order.AccDeal, 0) : 0;
+    // By the column: the cash block's day's-start shares not yet offered for sale (with day
+    // trading, sells that do not exceed today's buys count against those); today's buys sold
+    // within the day; the shares sold first bought back; the margin block's to sell, the
+    // short block's to buy back (order types 3 margin, 4 short).
+    switch (nColumn) {
+      case 1:
+        side = 'S', shares = right != 0 ? (q[4] < q[3] ? q[0] : q[3] + q[0] - q[4]) : q[0] - q[4];
+        break;
+      case 3:
+        if (right == 0) return FALSE;
+        side = 'S', shares = q[4] < q[0] ? q[3] : q[3] + q[0] - q[4];
+        break;
+      case 5:
+        if (right != 1) return FALSE;
+        side = 'B', shares = std::max(0, HoldingLots(&order, q[5]) - HoldingLots(&order, q[2])) * HoldingLotUnit(&order);
+        break;
+      case 7: side = 'S', ot = 3, shares = q[7] - q[11]; break;
+      case 12: side = 'S', ot = 4, shares = q[8]; break;
+      case 13: side = 'B', ot = 4, shares = q[14] - q[16]; break;
+      case 18: side = 'B', ot = 3, shares = q[15]; break;
+      default: return FALSE;
+    }
   }
   order.BS = side;
-  order.TT = 0;
+  order.TT = tt;
   order.OT = ot;
   order.PT = 0;
   shares = std::max(0, shares);
-  order.Vol = HoldingLots(&order, shares) * HoldingLotUnit(&order);
+  order.Vol = inLots ? HoldingLots(&order, shares) * HoldingLotUnit(&order) : shares;
   if (CStockMgr2* stocks = StockMgr()) {
     const CString id = order.ProdID + ".TW";
     if (CStockKey* key = stocks->AddPoolStockKey(id, 0)) {

@@ -1,17 +1,25 @@
 // CStockHoldingDlg: the stock holding picker. A small window that lists the holdings of one stock
-// account of the active trade service (its cash, margin and short blocks in lots) and turns a
-// click on a linked quantity into a ready order: the day's-start cash quantity left after the
-// working sells becomes a sell of it at the symbol's fitting price. The order goes to the
-// picker's taker (the order form that opened it). The query runs through the trade API's
-// request cycle, so the window stays usable while it waits; a new query drops the old answer.
+// account of the active trade service and turns a click on a linked quantity into a ready order
+// at the symbol's fitting price, handed to the picker's taker (the order form that opened it).
+// Three views of the same answer, picked from the view menu: the stock view (cash, margin and
+// short blocks in lots, with the day-trade shortcuts the brokerage allows the account: sell
+// what was bought today, buy back what was sold first), the odd-lot view (the odd shares and
+// the odd-lot trades, in shares) and the emerging-board view (those holdings in shares). A view
+// switch shows the kept answer anew without asking again. The query runs through the trade
+// API's request cycle, so the window stays usable while it waits; a new query drops the old
+// answer.
 //
 // UI thread only.
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "miratholm/trade/orderentry/CAccountPickerWnd.h"
 
 constexpr UINT kHoldingAccountId = kPickerAccountId;
 constexpr UINT kHoldingQueryId = kPickerQueryId;
 constexpr UINT kHoldingColumnsId = 745;
+constexpr UINT kHoldingViewMenuId = 741;
 constexpr UINT kHoldingReportId = kPickerReportId;
 constexpr UINT WM_HOLDING_REQUEST_DONE = WM_PICKER_REQUEST_DONE;
 
@@ -27,20 +35,32 @@ class CStockHoldingDlg : public CAccountPickerWnd {
   // when the cell makes none.
   BOOL OrderFromCell(int nRow, int nColumn) override;
   void ShowAllColumns(BOOL bAll);
+  // The view shown: 1 stock, 2 odd lots, 3 emerging board. SwitchView rebuilds the grid for
+  // view 1, 2 or 3 from the kept answer; any other number (a dismissed menu) only empties it.
+  int GetViewKind() const { return m_nView; }
+  BOOL SwitchView(int nView);
 
   static void SetMessageSink(MessageSink sink);
 
  protected:
   afx_msg void OnColumnsButton() { ShowAllColumns(!m_bShowAll); }
+  afx_msg void OnViewMenu();
   DECLARE_MESSAGE_MAP()
 
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
   void BuildColumns() override;
   bool ListsAccountType(int nType) const override { return nType == 1 || nType == 4; }
   BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  void BeforeQuery(BOOL bUser, const CString& strAccount) override;
   void ReadAnswer(ITSResult* pResult, const CString& strAccount) override;
+  // The view's rows of the kept holdings.
+  void BuildRows();
   MessageSink& Sink() const override;
 
   CButton m_columns;
+  CButton m_viewMenu;
   BOOL m_bShowAll = FALSE;
+  int m_nView = 1;
+  // The holdings of the last answer, as imported.
+  std::vector<std::shared_ptr<COrder>> m_holdings;
 };

@@ -123,6 +123,7 @@ BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
   UseDialogFont();
   m_kind.AddString(OrderEntryString(kStrBoardLot));
   m_kind.AddString(OrderEntryString(kStrOddLot));
+  m_kind.AddString(OrderEntryString(kStrEmergingKind));
   m_kind.SetCurSel(0);
   // Cash, margin and short orders: the service's order types 0, 3 and 4.
   for (UINT id : {kStrOTFirst + 0u, kStrOTFirst + 3u, kStrOTFirst + 4u}) m_credit.AddString(OrderEntryString(id));
@@ -187,8 +188,8 @@ int CTradeBarStock::GetCreditType() const {
 }
 
 void CTradeBarStock::OnKindChange() {
-  // Board lots are counted in lots, odd lots in shares.
-  m_unit.SetWindowText(OrderEntryString(m_kind.GetCurSel() == 1 ? kStrShareUnit : kStrLots));
+  // Board lots are counted in lots, odd lots and the emerging board in shares.
+  m_unit.SetWindowText(OrderEntryString(m_kind.GetCurSel() >= 1 ? kStrShareUnit : kStrLots));
   RefreshQuote();
 }
 
@@ -232,13 +233,14 @@ void CTradeBarStock::BuildOrder(COrder* pOrder) const {
   pOrder->DealType = 0;
   pOrder->OT = GetCreditType();
   pOrder->BS = m_buy.GetCheck() == BST_CHECKED ? 'B' : m_sell.GetCheck() == BST_CHECKED ? 'S' : 0;
-  pOrder->TT = m_kind.GetCurSel() == 1 ? 1 : 0;
+  // The kinds are the service's trade types 0 (board lots), 1 (odd lots) and 9 (emerging board).
+  pOrder->TT = m_kind.GetCurSel() == 1 ? 1 : m_kind.GetCurSel() == 2 ? 9 : 0;
   pOrder->PT = m_priceType.GetCurSel() == 1 ? 4 : 0;
   pOrder->Price = pOrder->PT == 4 ? 0 : ParsePrice(GetFieldText(kIdPrice));
   const int count = ParseCount(GetFieldText(kIdQuantity));
   // The form counts board lots in lots, odd lots in shares; the order carries shares. A count
   // that is not a number stays below 0, which the check refuses.
-  pOrder->Vol = count < 0 ? -1 : (pOrder->TT == 1 ? count : count * LotShares(symbol));
+  pOrder->Vol = count < 0 ? -1 : (pOrder->TT != 0 ? count : count * LotShares(symbol));
   const int cond = m_cond.GetCurSel();
   pOrder->Cond = cond == 1 ? 'I' : cond == 2 ? 'F' : 'R';
 }
@@ -247,7 +249,7 @@ BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
   if (pOrder == nullptr || m_symbol.GetSafeHwnd() == nullptr) return FALSE;
   if (!pOrder->AccDeal.IsEmpty()) SetFieldText(kIdAccount, pOrder->AccDeal);
   if (pOrder->BS == 'B' || pOrder->BS == 'S') SetSide(pOrder->BS);
-  m_kind.SetCurSel(pOrder->TT == 1 ? 1 : 0);
+  m_kind.SetCurSel(pOrder->TT == 1 ? 1 : pOrder->TT == 9 ? 2 : 0);
   OnKindChange();
   SetCreditType(pOrder->OT);
   if (!pOrder->ProdID.IsEmpty()) SetFieldText(kIdSymbol, pOrder->ProdID);
@@ -255,7 +257,7 @@ BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
   if (pOrder->Vol > 0) {
     const int lot = LotShares(pOrder->ProdID);
     CString q;
-    q.Format("%d", pOrder->TT == 1 ? pOrder->Vol : std::max(1, pOrder->Vol / lot));
+    q.Format("%d", pOrder->TT == 1 || pOrder->TT == 9 ? pOrder->Vol : std::max(1, pOrder->Vol / lot));
     m_quantity.SetWindowText(q);
   }
   SetStatus("");

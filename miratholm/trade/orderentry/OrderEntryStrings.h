@@ -78,6 +78,9 @@ enum OrderEntryStringId : UINT {
   kStrHKHoldingTitle = 64536,
   kStrHKColPrevious = 64537,  // through 64542: sold today, selling, bought today, held, sellable
   kStrPriceTooHigh = 64543,
+  kStrEmergingKind = 37199,
+  kStrEmergingCash = 64544,
+  kStrEmergingRange = 64545,
 };
 
 CString OrderEntryString(UINT nId);

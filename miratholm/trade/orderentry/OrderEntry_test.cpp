@@ -82,6 +82,14 @@ TEST(OrderFieldCheck, EachFieldIsCheckedAndARefusalNamesIt) {
          return o;
        }(),
        OrderField::Kind},
+      {"an emerging-board order of 1500 shares", StockOrder("B01-A1", "2330", 'S', 575, 1500, 9), OrderField::None},
+      {"an emerging-board order beyond 499 lots", StockOrder("B01-A1", "2330", 'S', 575, 499001, 9), OrderField::Quantity},
+      {"an emerging-board order on margin", [] {
+         COrder o = StockOrder("B01-A1", "2330", 'B', 575, 10, 9);
+         o.OT = 3;
+         return o;
+       }(),
+       OrderField::Kind},
   };
   for (const FieldCase& c : cases) {
     const OrderCheck check = CheckStockOrderFields(c.order, 1000, &limits);
@@ -406,6 +414,83 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["bs"], "S");
   EXPECT_EQ(rows[0]["qoriginal"], "3000");
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The holding picker's three views of one answer: day-trade shortcuts where the brokerage lets
+// the account trade the stock within the day, odd shares, and the emerging board.
+TEST_F(OrderEntry, ThePickersViewsOfferDayTradesOddLotsAndTheEmergingBoard) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  books.AddStock("2317", "Hon Hai", 200.0);
+  books.AddStock("7781", "Emerging", 35.5);
+  books.SetStockDayTrade("2317", 0);
+  books.SetEmergingStock("7781");
+  books.SetAccountDayTrade("A123", true);
+  books.SetHolding("A123", "2330", 0, 3250, 500.0);  // three lots and 250 odd shares
+  books.SetHolding("A123", "2317", 0, 2000, 190.0);
+  books.SetHolding("A123", "7781", 0, 3500, 32.0);
+  auto trade = [&](const char* bs, const char* stock, const char* lots) {
+    sim::LedgerOrderRequest o;
+    o.aid = "A123", o.tt = "0", o.ot = "0", o.bs = bs, o.stock = stock, o.quantity = lots, o.priceType = "L", o.price = "580";
+    const sim::LedgerResult placed = books.PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.code;
+    auto no = books.Query("SELECT order_no, qoriginal FROM orders WHERE oid = ?1", {std::to_string(placed.id)});
+    ASSERT_TRUE(books.Fill(no[0]["order_no"], std::atoll(no[0]["qoriginal"].c_str()), 580).ok());
+  };
+  trade("B", "2330", "1");
+  trade("S", "2330", "5");  // beyond the holding: sold first
+  trade("B", "2317", "1");
+
+  CStockHoldingDlg* picker = form_->OpenHoldings();
+  ASSERT_NE(picker, nullptr);
+  WaitForRows(picker);
+  ASSERT_EQ(picker->GetViewKind(), 1);
+  ASSERT_EQ(picker->GetRowCount(), 2) << "the emerging-board holding is not the stock view's";
+  auto row = [&](int i) { return picker->GetReport()->GetRecords()->GetAt(i); };
+  ASSERT_NE(row(0)->GetItem(0)->GetCaption(nullptr).Find("2317"), -1);
+  EXPECT_EQ(row(0)->GetItem(3)->GetHyperlinksCount(), 0) << "2317 is not day-traded";
+  EXPECT_FALSE(picker->OrderFromCell(0, 3));
+  EXPECT_EQ(row(1)->GetItem(3)->GetHyperlinksCount(), 1) << "today's buy of 2330 sells within the day";
+  EXPECT_EQ(row(1)->GetItem(5)->GetHyperlinksCount(), 1) << "what was sold first is bought back";
+  const struct {
+    int column;
+    const char* side;
+    const char* lots;
+  } clicks[] = {{1, "S", "3"}, {3, "S", "1"}, {5, "B", "5"}};
+  for (const auto& c : clicks) {
+    ASSERT_TRUE(picker->OrderFromCell(1, c.column)) << c.column;
+    COrder order;
+    form_->BuildOrder(&order);
+    EXPECT_EQ(order.BS, c.side[0]) << c.column;
+    EXPECT_EQ(form_->GetFieldText(CTradeBarStock::kIdQuantity), c.lots) << c.column;
+    EXPECT_EQ(order.TT, 0);
+  }
+
+  // The odd-lot view: the odd shares, sold as an odd-lot order.
+  ASSERT_TRUE(picker->SwitchView(2));
+  ASSERT_EQ(picker->GetRowCount(), 1) << "only 2330 holds odd shares";
+  EXPECT_EQ(row(0)->GetItem(1)->GetCaption(nullptr), "250");
+  ASSERT_TRUE(picker->OrderFromCell(0, 1));
+  COrder odd;
+  form_->BuildOrder(&odd);
+  EXPECT_EQ(odd.TT, 1);
+  EXPECT_EQ(odd.Vol, 250);
+  EXPECT_EQ(odd.BS, 'S');
+
+  // The emerging board: its holdings in shares, sold as orders of that board.
+  ASSERT_TRUE(picker->SwitchView(3));
+  ASSERT_EQ(picker->GetRowCount(), 1);
+  EXPECT_NE(row(0)->GetItem(0)->GetCaption(nullptr).Find("7781"), -1);
+  EXPECT_EQ(row(0)->GetItem(1)->GetCaption(nullptr), "3,500");
+  ASSERT_TRUE(picker->OrderFromCell(0, 1));
+  COrder emerging;
+  form_->BuildOrder(&emerging);
+  EXPECT_EQ(emerging.TT, 9);
+  EXPECT_EQ(emerging.Vol, 3500);
+  // A dismissed menu only empties the grid; the view stays.
+  EXPECT_FALSE(picker->SwitchView(0));
+  EXPECT_EQ(picker->GetRowCount(), 0);
+  EXPECT_EQ(picker->GetViewKind(), 3);
   EXPECT_TRUE(messages_.empty());
 }
 

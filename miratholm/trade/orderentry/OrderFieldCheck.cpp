@@ -80,6 +80,7 @@ OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const Orde
   if (order.ProdID.GetLength() > 12) return Refuse(OrderField::Symbol, kStrBadSymbol);
   if (order.BS != 'B' && order.BS != 'S') return Refuse(OrderField::Side, kStrNeedSide);
   if (order.TT == 1 && order.OT != 0) return Refuse(OrderField::Kind, kStrOddLotCash);
+  if (order.TT == 9 && order.OT != 0) return Refuse(OrderField::Kind, kStrEmergingCash);
   if (order.PT != 4) {
     if (auto refused = RefuseNoPrice(order.Price, 1e7, pLimits, FormatOrderPrice)) return *refused;
     const long long price = Cents(order.Price);
@@ -94,6 +95,9 @@ OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const Orde
   const int lot = nLotShares > 0 ? nLotShares : 1000;
   if (order.TT == 1) {
     if (order.Vol < 1 || order.Vol > 999) return Refuse(OrderField::Quantity, kStrOddLotRange);
+  } else if (order.TT == 9) {
+    // The emerging board trades in shares, up to 499 lots' worth.
+    if (order.Vol < 1 || order.Vol > 499 * lot) return Refuse(OrderField::Quantity, kStrEmergingRange);
   } else if (order.Vol <= 0 || order.Vol % lot != 0 || order.Vol / lot > 499) {
     return Refuse(OrderField::Quantity, kStrBoardLotRange);
   }

@@ -10,6 +10,8 @@
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 IMPLEMENT_DYNAMIC(CModeViewStockHoldingTT3Rec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CModeViewStockHoldingTT1Rec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CModeViewStockHoldingTT9Rec, CStockTradeRec)
 
 int HoldingLotUnit(const COrder* pOrder) {
   if (pOrder == nullptr) return 1;
@@ -31,12 +33,19 @@ int HoldingLots(const COrder* pOrder, int nShares) {
 
 namespace {
 
-// A number of lots, empty when 0; with bLink its whole caption is a link.
-CReportRecordItemNumber* LotsCell(int lots, BOOL bLink) {
-  auto* cell = new CReportRecordItemNumber(static_cast<double>(lots), -1, "", "", 0);
+// A count (lots or shares), empty when 0; with bLink its whole caption is a link.
+CReportRecordItemNumber* LotsCell(int count, BOOL bLink) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(count), -1, "", "", 0);
   if (bLink) cell->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, cell->GetCaption(nullptr).GetLength())));
   cell->SetBlankWhenZero(TRUE);
   return cell;
+}
+
+// Links are drawn in the row's own text colour.
+void LinksInRowColour(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  if (pDrawArgs == nullptr || pItemMetrics == nullptr || pDrawArgs->pItem == nullptr || pDrawArgs->pControl == nullptr) return;
+  if (pDrawArgs->pItem->GetHyperlinksCount() > 0 && pDrawArgs->pControl->GetPaintManager() != nullptr)
+    pDrawArgs->pControl->GetPaintManager()->m_clrHyper = pItemMetrics->clrForeground;
 }
 
 }  // namespace
@@ -72,8 +81,39 @@ CModeViewStockHoldingTT3Rec::CModeViewStockHoldingTT3Rec(const std::shared_ptr<C
 void CModeViewStockHoldingTT3Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                                  XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
   CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
-  // Links are drawn in the row's own text colour.
-  if (pDrawArgs == nullptr || pItemMetrics == nullptr || pDrawArgs->pItem == nullptr || pDrawArgs->pControl == nullptr) return;
-  if (pDrawArgs->pItem->GetHyperlinksCount() > 0 && pDrawArgs->pControl->GetPaintManager() != nullptr)
-    pDrawArgs->pControl->GetPaintManager()->m_clrHyper = pItemMetrics->clrForeground;
+  LinksInRowColour(pDrawArgs, pItemMetrics);
+}
+
+CModeViewStockHoldingTT1Rec::CModeViewStockHoldingTT1Rec(const std::shared_ptr<COrder>& pOrder) {
+  if (!pOrder) return;
+  auto* order = new COrder(*pOrder);
+  const int* q = order->QtyAry;
+  AddItem(new CReportRecordItemProdID(order->FormatSymbolString(1), ""));
+  AddItem(LotsCell(q[21], TRUE));
+  for (int slot : {23, 24, 25, 26}) AddItem(LotsCell(q[slot], FALSE));
+  AddItem(LotsCell(q[22], FALSE));
+  SetOrder(order);
+}
+
+void CModeViewStockHoldingTT1Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                 XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  LinksInRowColour(pDrawArgs, pItemMetrics);
+}
+
+CModeViewStockHoldingTT9Rec::CModeViewStockHoldingTT9Rec(const std::shared_ptr<COrder>& pOrder) {
+  if (!pOrder) return;
+  auto* order = new COrder(*pOrder);
+  const int* q = order->QtyAry;
+  AddItem(new CReportRecordItemProdID(order->FormatSymbolString(1), ""));
+  AddItem(LotsCell(q[21] + q[0], TRUE));
+  for (int slot : {2, 3, 4, 5}) AddItem(LotsCell(q[21 + slot] + q[slot], FALSE));
+  AddItem(LotsCell(q[22] + q[1], FALSE));
+  SetOrder(order);
+}
+
+void CModeViewStockHoldingTT9Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                 XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  LinksInRowColour(pDrawArgs, pItemMetrics);
 }

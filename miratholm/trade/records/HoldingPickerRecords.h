@@ -15,6 +15,24 @@ class CModeViewStockHoldingTT3Rec : public CStockTradeRec {
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 };
 
+// The odd-lot block of a holding, in shares: day's start (a link: it sells them), bought,
+// working sells, sold, sellable, and the odd shares held now.
+class CModeViewStockHoldingTT1Rec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CModeViewStockHoldingTT1Rec)
+ public:
+  explicit CModeViewStockHoldingTT1Rec(const std::shared_ptr<COrder>& pOrder);
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+};
+
+// An emerging-board holding, in shares: its cash block and odd-lot block added slot by slot
+// (day's start first, a link that sells them).
+class CModeViewStockHoldingTT9Rec : public CStockTradeRec {
+  DECLARE_DYNAMIC(CModeViewStockHoldingTT9Rec)
+ public:
+  explicit CModeViewStockHoldingTT9Rec(const std::shared_ptr<COrder>& pOrder);
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+};
+
 // The whole lots in a share count of the order (the odd remainder left out); 0 for no order.
 int HoldingLots(const COrder* pOrder, int nShares);
 // The shares of one lot of the order's product (at least 1).
