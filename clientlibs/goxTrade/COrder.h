@@ -80,7 +80,7 @@ class COrder {
   // the order takes the record's values; FALSE, with the order unchanged, for a null record or
   // one without a symbol. A holding fills QtyAry with the record's four groups of seven
   // quantities (group g at slot 7g: day's-start, position, working buys, bought, working sells,
-  // sold, sellable; groups 0 cash, 1 margin, 2 short, 3 day trade), Vol with the cash position,
+  // sold, sellable; groups 0 cash, 1 margin, 2 short, 3 the cash holding's odd lots), Vol with the cash position,
   // Price2 with the cost and RTPrice with the reference price.
   BOOL ImportStockHoldingRec(const YorvP_RECORD* rec);
   BOOL ImportQueryResData(const YorvP_RECORD* rec);
