@@ -251,6 +251,23 @@ struct QuoteStatRow {
   int32_t limitBidLevels = 0, limitAskLevels = 0;
 };
 
+// One row of an index's breadth series (GetCensusSeries): the stocks it measures counted at a
+// time of day by their last price against the reference (a stock not traded yet is unchanged),
+// with the day's volume and turnover of each group, the counts against the day's own open, high
+// and low, the volumes dealt at the ask and at the bid, the five-level book volumes, and the
+// index's own value and last volume then.
+struct QuoteCensusRow {
+  int32_t time = 0;  // seconds of day
+  int32_t advancing = 0, declining = 0, unchanged = 0, limitUp = 0, limitDown = 0;
+  int64_t advVolume = 0, decVolume = 0, unchVolume = 0, limitUpVolume = 0, limitDownVolume = 0;
+  double advAmount = 0, decAmount = 0, limitUpAmount = 0, limitDownAmount = 0;
+  int32_t aboveOpen = 0, belowOpen = 0, atHigh = 0, atLow = 0;
+  int64_t outerVolume = 0, innerVolume = 0;  // dealt at the ask / at the bid
+  int64_t bidBook = 0, askBook = 0;
+  int32_t indexValue = QUOTE_NOVALUE;
+  int32_t indexVolume = 0;
+};
+
 // One K-line bar, oldest first in every answer.
 struct QuoteBar {
   int32_t date = 0;                // yyyymmdd
@@ -526,6 +543,14 @@ class IQuoteDataSource {
   // source keeps no such series for the symbol.
   virtual int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const {
     (void)sym; (void)kind; (void)from; (void)out;
+    return -1;
+  }
+
+  // The breadth series of an index, rows from index `from` on, oldest first (one a minute since
+  // the open, then the row of now); returns the series length, -1 when the source keeps none for
+  // the symbol.
+  virtual int GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const {
+    (void)sym; (void)from; (void)out;
     return -1;
   }
 

@@ -793,9 +793,65 @@ const std::vector<int>& CStockKey::PreMarketIndex() const {
   return m_preMarket;
 }
 
+bool CStockKey::IsCensusSeries(int nSeries) {
+  switch (nSeries) {
+    case 4: case 5: case 6: case 7: case 8: case 19: case 20: case 26:
+    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 23:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CStockKey::CensusNewestOnly(int nSeries) { return (nSeries >= 11 && nSeries <= 18) || nSeries == 23; }
+
+long CStockKey::CensusField(int nSeries, const QuoteCensusRow& r, int f) {
+  auto clip = [](int64_t v) { return static_cast<long>(std::clamp<int64_t>(v, 0, 0x7FFFFFFF)); };
+  auto millions = [&](double v) { return clip(static_cast<int64_t>(std::llround(v / 1e6))); };
+  auto percent = [&](int64_t a, int64_t b) { return b > 0 ? clip(a * 100 / b) : static_cast<long>(QUOTE_NOVALUE); };
+  if (f == SF_TIME) return r.time;
+  // The single-row kinds read as their history kinds.
+  static const int kHistoryOf[] = {11, 4, 5, 8, 19, 20, 6, 7};
+  if (nSeries >= 11 && nSeries <= 18) nSeries = kHistoryOf[nSeries - 11];
+  if (nSeries == 23) nSeries = 26;
+  switch (nSeries) {
+    case 11:
+      return f == SF_PRICE ? r.indexValue : f == SF_VOLUME ? r.indexVolume : QUOTE_NOVALUE;
+    case 4:
+      return f == 55 ? clip(r.advVolume) : f == 54 ? clip(r.decVolume) : QUOTE_NOVALUE;
+    case 5:
+      return f == 15 ? clip(r.outerVolume) : f == 14 ? clip(r.innerVolume) : QUOTE_NOVALUE;
+    case 6: {
+      const int32_t v[] = {r.advancing, r.declining, r.unchanged, r.limitUp, r.limitDown};
+      return f >= 56 && f <= 60 ? v[f - 56] : QUOTE_NOVALUE;
+    }
+    case 7: {
+      const int64_t v[] = {r.advVolume, r.decVolume, r.limitUpVolume, r.limitDownVolume, r.unchVolume};
+      return f >= 61 && f <= 65 ? clip(v[f - 61]) : QUOTE_NOVALUE;
+    }
+    case 8: {
+      const int32_t v[] = {r.advancing, r.limitUp, r.declining, r.limitDown};
+      return f >= 72 && f <= 75 ? v[f - 72] : QUOTE_NOVALUE;
+    }
+    case 19: {
+      const int32_t v[] = {r.aboveOpen, r.atHigh, r.belowOpen, r.atLow};
+      return f >= 72 && f <= 75 ? v[f - 72] : QUOTE_NOVALUE;
+    }
+    case 20: {
+      const double v[] = {r.advAmount, r.limitUpAmount, r.decAmount, r.limitDownAmount};
+      return f >= 72 && f <= 75 ? millions(v[f - 72]) : QUOTE_NOVALUE;
+    }
+    case 26:
+      return f == 165 ? percent(r.bidBook, r.askBook) : f == 166 ? percent(r.outerVolume, r.innerVolume) : QUOTE_NOVALUE;
+    default:
+      return QUOTE_NOVALUE;
+  }
+}
+
 int CStockKey::GetTickCurrentIndex(int nSeries) const {
   if (!m_data) return 0;
   if (const auto st = m_stats.find(nSeries); st != m_stats.end()) return static_cast<int>(st->second.size());
+  if (const auto ce = m_census.find(nSeries); ce != m_census.end()) return static_cast<int>(ce->second.size());
   switch (nSeries) {
     case TS_TICK: return m_data->ticks.Size();
     case TS_ODD: return m_data->oddTicks.Size();
@@ -833,6 +889,8 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   }
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
   if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
+  if (const auto ce = m_census.find(nSeries); ce != m_census.end())
+    return CensusField(nSeries, ce->second[static_cast<size_t>(i)], f);
   if (const auto st = m_stats.find(nSeries); st != m_stats.end()) {
     const QuoteStatRow& r = st->second[static_cast<size_t>(i)];
     auto clip = [](int64_t v) { return static_cast<long>(std::min<int64_t>(v, 0x7FFFFFFF)); };
@@ -950,6 +1008,23 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
     m_basketHeld = true;
   }
   if (!m_private && !m_data->live) CHalpCore::Get().Refresh(m_data);
+  if (IsCensusSeries(nSeries)) {
+    // Asked of the source each time, as the statistics are: the breadth moves with the market.
+    IQuoteDataSource* src = CHalpCore::Get().Source();
+    std::vector<QuoteCensusRow> rows;
+    const bool have = src && m_sym && CHalpCore::Get().IsCurrent(m_sym) && src->GetCensusSeries(m_sym->index, 0, rows) >= 0;
+    if (!have) {
+      m_census.erase(nSeries);
+      m_tickUpdated[nSeries] = false;
+      return TRUE;
+    }
+    // The single-row kinds keep the newest row alone.
+    if (CensusNewestOnly(nSeries) && rows.size() > 1) rows.erase(rows.begin(), rows.end() - 1);
+    auto& held = m_census[nSeries];
+    m_tickUpdated[nSeries] = held.size() != rows.size() || (!rows.empty() && held.back().time != rows.back().time);
+    held = std::move(rows);
+    return TRUE;
+  }
   if (nSeries == TS_STATMARKET) {
     // The series is asked of the source each time: it grows by a row a minute.
     IQuoteDataSource* src = CHalpCore::Get().Source();
@@ -1030,6 +1105,7 @@ BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {
 BOOL CStockKey::RemoveTickID(int nSeries) {
   if (nSeries == TS_BASKET) ReleaseBasket();
   m_stats.erase(nSeries);
+  m_census.erase(nSeries);
   m_seenTick.erase(nSeries);
   m_tickUpdated.erase(nSeries);
   return TRUE;

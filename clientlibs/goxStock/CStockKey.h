@@ -193,6 +193,11 @@ class CStockKey : public CStockAttr {
   bool m_basketHeld = false;  // the symbol is subscribed while the basket series is kept
   // Statistics series read at UpdateTick (by series).
   std::map<int, std::vector<QuoteStatRow>> m_stats;
+  // Breadth series read at UpdateTick (by series), and how their rows read.
+  std::map<int, std::vector<QuoteCensusRow>> m_census;
+  static bool IsCensusSeries(int nSeries);
+  static bool CensusNewestOnly(int nSeries);
+  static long CensusField(int nSeries, const QuoteCensusRow& row, int field);
   void ReleaseBasket();
   mutable std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
   std::map<std::string, int> m_taDataTypes;    // "type,freq,name" -> registrations

@@ -97,4 +97,24 @@ enum : int {
   // An index's market statistics (the data source's GetStatSeries): fields 47, 40-43, 97, 98,
   // 351-354 (QuoteStatRow).
   TS_STATMARKET = 33,
+  // An index's breadth (the data source's GetCensusSeries), a row a minute since the open and the
+  // row of now: 4 the day volume of the advancing / declining stocks (fields 55 / 54); 5 the
+  // volume dealt at the ask / at the bid (15 / 14); 6 the advancing, declining, unchanged,
+  // limit-up and limit-down issues (56-60); 7 their day volumes (61-65); 8 the advancing,
+  // limit-up, declining and limit-down issues (72-75); 19 the stocks above their open, at their
+  // high, below their open and at their low (72-75); 20 the turnover of the groups of 8, in
+  // millions (72-75); 26 the five-level bid book in percent of the ask book (165) and the volume
+  // dealt at the ask in percent of that dealt at the bid (166).
+  TS_CENSUSVOL = 4,
+  TS_CENSUSDEAL = 5,
+  TS_CENSUSISSUES = 6,
+  TS_CENSUSISSUEVOL = 7,
+  TS_CENSUSLIMITS = 8,
+  TS_CENSUSOPEN = 19,
+  TS_CENSUSAMOUNT = 20,
+  TS_CENSUSPOWER = 26,
+  // The same breadth as a single row, the newest: 11 the index's value and last volume (48, 51),
+  // 12 as 4, 13 as 5, 14 as 8, 15 as 19, 16 as 20, 17 as 6, 18 as 7, 23 as 26.
+  TS_BREADTHINDEX = 11,
+  TS_BREADTHPOWER = 23,
 };

@@ -47,6 +47,7 @@ struct SimMarket::Live {
   std::vector<QuoteTick> ticks, oddTicks;
   std::vector<QuoteTick> trials;  // a stock's published trial matches
   std::vector<QuoteTick> singles;  // a Shanghai/Shenzhen stock's single large orders
+  std::vector<QuoteCensusRow> census;  // an index's breadth, a row each minute since the open
   SimRandom rng, oddRng;
   // Board-lot stream: the segment it is in and what its next event is.
   int seg = 0;
@@ -254,6 +255,7 @@ void SimMarket::InitLive(int sym) {
   L.oddTicks.clear();
   L.trials.clear();
   L.singles.clear();
+  L.census.clear();
   L.rng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kIntraday));
   L.oddRng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kOddStream));
   L.close = history_->Close(sym, days_);
@@ -877,7 +879,65 @@ uint32_t SimMarket::IndexUpdate(int sym, double sod, int32_t t) {
   tick.totalVolume = volume;
   L.ticks.push_back(tick);
   q.tickCount = static_cast<int32_t>(L.ticks.size());
+  // The first update of each minute keeps the breadth of the members as it stands then.
+  if (d.kind == SIM_KIND_INDEX && (L.census.empty() || L.census.back().time / 60 < t / 60)) {
+    L.census.push_back(Census(sym));
+    L.census.back().time = t;
+  }
   return QUOTE_CHANGED_QUOTE;
+}
+
+QuoteCensusRow SimMarket::Census(int sym) const {
+  const SimSymbolDef& d = universe_->At(sym);
+  const QuoteSnapshot& index = live_[static_cast<size_t>(sym)].snap;
+  QuoteCensusRow c;
+  c.time = index.time;
+  c.indexValue = index.last;
+  c.indexVolume = index.lastVolume;
+  for (int m : d.members) {
+    const QuoteSnapshot& q = live_[static_cast<size_t>(m)].snap;
+    const bool traded = q.last != NV && !q.simulated;
+    const int64_t volume = std::max<int64_t>(q.totalVolume, 0);
+    if (!traded || q.reference == NV || q.last == q.reference) {
+      ++c.unchanged;
+      c.unchVolume += volume;
+    } else if (q.last > q.reference) {
+      ++c.advancing;
+      c.advVolume += volume;
+      c.advAmount += q.amount;
+      if (q.upperLimit != NV && q.last >= q.upperLimit) ++c.limitUp, c.limitUpVolume += volume, c.limitUpAmount += q.amount;
+    } else {
+      ++c.declining;
+      c.decVolume += volume;
+      c.decAmount += q.amount;
+      if (q.lowerLimit != NV && q.last <= q.lowerLimit) ++c.limitDown, c.limitDownVolume += volume, c.limitDownAmount += q.amount;
+    }
+    if (traded && q.open != NV) {
+      if (q.last > q.open) ++c.aboveOpen;
+      else if (q.last < q.open) ++c.belowOpen;
+      if (q.last == q.high) ++c.atHigh;
+      if (q.last == q.low) ++c.atLow;
+    }
+    c.outerVolume += std::max<int64_t>(q.outerVolume, 0);
+    c.innerVolume += std::max<int64_t>(q.innerVolume, 0);
+    for (int k = 0; k < 5; ++k) {
+      if (q.bids[k].price != NV && q.bids[k].volume > 0) c.bidBook += q.bids[k].volume;
+      if (q.asks[k].price != NV && q.asks[k].volume > 0) c.askBook += q.asks[k].volume;
+    }
+  }
+  return c;
+}
+
+int SimMarket::GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const {
+  if (sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_INDEX || universe_->At(sym).members.empty())
+    return -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Live& L = live_[static_cast<size_t>(sym)];
+  std::vector<QuoteCensusRow> all = L.census;
+  // The row of now follows once the index has moved since the last minute's row.
+  if (L.snap.time > 0 && (all.empty() || all.back().time != L.snap.time)) all.push_back(Census(sym));
+  for (size_t i = static_cast<size_t>(std::max(from, 0)); i < all.size(); ++i) out.push_back(all[i]);
+  return static_cast<int>(all.size());
 }
 
 // ---- Odd lots --------------------------------------------------------------------------------

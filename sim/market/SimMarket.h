@@ -100,6 +100,9 @@ class SimMarket : public IQuoteDataSource {
   // The market statistics of TSE.TW and OTC.TW over their members: one row each minute of the
   // index's time as it is asked for (the market keeps no earlier books), then the row of now.
   int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override;
+  // The breadth of TSE.TW and OTC.TW over their members: a row at the first update of each
+  // minute since the open, then the row of now.
+  int GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const override;
   void Subscribe(int sym, bool on) override;
   bool GetSnapshot(int sym, QuoteSnapshot& out) const override;
   // A Hong Kong stock's brokers at its book levels: from one to four brokers of the broker table
@@ -175,6 +178,8 @@ class SimMarket : public IQuoteDataSource {
   uint32_t OpeningDeal(int sym, double sod, int32_t t, bool firstSession);
   uint32_t ClosingDeal(int sym, double sod, int32_t t);
   uint32_t IndexUpdate(int sym, double sod, int32_t t);
+  // The breadth of an index's members as they stand (lock held).
+  QuoteCensusRow Census(int sym) const;
   void Push(int sym, uint32_t parts, int firstTick, int tickCount, int firstOdd, int oddCount);
 
   bool Closed(int sym) const;

@@ -1113,3 +1113,56 @@ TEST(SimMarketStats, TheIndexSeriesTotalsItsMembersBooksEachMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+// An index's breadth: a row at the first update of each minute since the open, whoever asked,
+// and the row of now, which counts its members as they stand.
+TEST(SimMarketCensus, TheIndexBreadthCountsItsMembersEachMinuteSinceTheOpen) {
+  constexpr int32_t kDay = 20240603;
+  SimManualClock clock(At(kDay, 8, 55));
+  SimMarket market(Options(&clock, 11, 0.25));
+  const int ix = market.Find("OTC.TW");
+  ASSERT_GE(ix, 0);
+  market.AdvanceTo(At(kDay, 9, 20, 30));
+  std::vector<QuoteCensusRow> rows;
+  const int n = market.GetCensusSeries(ix, 0, rows);
+  ASSERT_EQ(n, static_cast<int>(rows.size()));
+  ASSERT_GE(rows.size(), 20u);
+  for (size_t i = 1; i + 1 < rows.size(); ++i) EXPECT_GT(rows[i].time / 60, rows[i - 1].time / 60) << i;
+  QuoteCensusRow sum;
+  for (int m : market.Universe().At(ix).members) {
+    QuoteSnapshot q;
+    market.GetSnapshot(m, q);
+    const bool traded = q.last != NV && !q.simulated;
+    if (!traded || q.last == q.reference) ++sum.unchanged;
+    else if (q.last > q.reference) ++sum.advancing, sum.advVolume += q.totalVolume, sum.limitUp += q.last >= q.upperLimit;
+    else ++sum.declining, sum.decVolume += q.totalVolume, sum.limitDown += q.last <= q.lowerLimit;
+    if (traded) sum.aboveOpen += q.last > q.open, sum.atLow += q.last == q.low;
+    sum.outerVolume += q.outerVolume;
+    for (const QuoteBookLevel& b : q.bids) sum.bidBook += b.price != NV ? b.volume : 0;
+  }
+  const QuoteCensusRow& now = rows.back();
+  EXPECT_EQ(now.advancing, sum.advancing);
+  EXPECT_EQ(now.declining, sum.declining);
+  EXPECT_EQ(now.unchanged, sum.unchanged);
+  EXPECT_EQ(now.limitUp, sum.limitUp);
+  EXPECT_EQ(now.limitDown, sum.limitDown);
+  EXPECT_EQ(now.advVolume, sum.advVolume);
+  EXPECT_EQ(now.decVolume, sum.decVolume);
+  EXPECT_EQ(now.aboveOpen, sum.aboveOpen);
+  EXPECT_EQ(now.atLow, sum.atLow);
+  EXPECT_EQ(now.outerVolume, sum.outerVolume);
+  EXPECT_EQ(now.bidBook, sum.bidBook);
+  EXPECT_GT(now.advancing + now.declining, 0);
+  QuoteSnapshot index;
+  market.GetSnapshot(ix, index);
+  EXPECT_EQ(now.indexValue, index.last);
+  // From an index on; none for a stock.
+  std::vector<QuoteCensusRow> tail;
+  EXPECT_EQ(market.GetCensusSeries(ix, n - 1, tail), n);
+  EXPECT_EQ(tail.size(), 1u);
+  EXPECT_EQ(market.GetCensusSeries(market.Find("2330.TW"), 0, tail), -1);
+}
+
+}  // namespace

@@ -156,6 +156,9 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override {
     return pending_ ? -1 : market_->GetStatSeries(sym, kind, from, out);
   }
+  int GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const override {
+    return pending_ ? -1 : market_->GetCensusSeries(sym, from, out);
+  }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
     return !pending_ && market_->GetOrderQueue(sym, side, out);
   }

@@ -1,9 +1,11 @@
 // The index bar's catalogue and ratio-bar shares, and the bar pane on the simulated market: the
-// items it shows, the item toggles of its menu, and the up- and down-tick volumes of kind 13
-// against a count over the index's own deals.
+// items it shows, the item toggles of its menu, the up- and down-tick volumes of kind 13 against
+// a count over the index's own deals, and the breadth items against a count over its members.
 #include "miratholm/panes/modes/BarCells.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -97,6 +99,61 @@ TEST_F(BarPaneTest, TickVolumesOfKindThirteenAreTheIndexDealsUpAndDown) {
   ASSERT_EQ(bar->Cells().size(), 1u);
   EXPECT_FALSE(bar->Cells()[0].tip.IsEmpty());
   EXPECT_GT(bar->Cells()[0].bar.right, bar->Cells()[0].bar.left);
+}
+
+// The breadth items read the index's breadth series: the newest row counts the index's members
+// as they stand, the second row is the count of about 15 minutes before.
+TEST_F(BarPaneTest, TheBreadthItemsCountTheIndexsMembers) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({2}));
+  auto* bar = dynamic_cast<CBarPaneWnd*>(Pane(0));
+  ASSERT_NE(bar, nullptr);
+  const int items[] = {1, 5, 6, 7, 11, 105};
+  CUIntArray ids;
+  for (int id : items) ids.Add(static_cast<UINT>(id));
+  bar->GetBarSettings()->SetBarIDs(ids);
+  bar->GetBarSettings()->SetSelectIDs(ids);
+  bar->Rebuild();
+  Play(60);
+  std::map<int, std::map<std::string, uint32_t>> counts;  // by symbol index
+  for (int s = 0; s < 2; ++s) {
+    std::vector<int> members;
+    ASSERT_TRUE(market_->GetBasket(market_->Find(barcells::SymbolOf(s)), members));
+    auto& c = counts[s];
+    for (int m : members) {
+      QuoteSnapshot q;
+      ASSERT_TRUE(market_->GetSnapshot(m, q));
+      const bool traded = q.last != QUOTE_NOVALUE && !q.simulated;
+      const uint32_t volume = static_cast<uint32_t>(q.totalVolume);
+      if (!traded || q.last == q.reference) c["unch"]++;
+      else if (q.last > q.reference) c["adv"]++, c["advVol"] += volume, c["lu"] += q.last >= q.upperLimit;
+      else c["dec"]++, c["decVol"] += volume, c["ld"] += q.last <= q.lowerLimit;
+      if (traded) c["aboveOpen"] += q.last > q.open, c["belowOpen"] += q.last < q.open;
+    }
+  }
+  for (int id : items) {
+    CStockKey* key = bar->KeyOf(barcells::ItemSymbolIndex(id));
+    ASSERT_NE(key, nullptr) << id;
+    key->UpdateTick(barcells::ItemSeries(id), 0, 0);
+    const barcells::CellValues v = barcells::TakeValues(key, id);
+    auto& c = counts[barcells::ItemSymbolIndex(id)];
+    const std::map<int, Row> expected = {
+        {1, {c["decVol"], c["advVol"]}},
+        {5, {c["dec"], c["adv"]}},
+        {6, {c["ld"], c["lu"]}},
+        {7, {c["belowOpen"], c["aboveOpen"]}},
+        {11, {c["ld"], c["dec"] - c["ld"], c["unch"], c["adv"] - c["lu"], c["lu"]}},
+        {105, {c["dec"], c["adv"]}}};
+    EXPECT_EQ(v.row1, expected.at(id)) << id;
+    EXPECT_FALSE(v.increase) << id;
+    // Fifteen minutes of the morning stand before the newest row.
+    EXPECT_LT(v.earlierTime, v.latestTime) << id;
+    if (id != 6) {
+      EXPECT_NE(v.row2, Row{}) << id;  // (limit moves are rare)
+    }
+  }
+  EXPECT_GT(counts[0]["adv"] + counts[0]["dec"], 0u);
+  ASSERT_EQ(bar->Cells().size(), std::size(items));
+  EXPECT_FALSE(bar->Cells()[1].tip.IsEmpty());
 }
 
 }  // namespace

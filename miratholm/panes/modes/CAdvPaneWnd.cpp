@@ -168,39 +168,41 @@ BOOL CAdvPaneWnd::SubscribeAdvKeys() {
   m_pIndexKey = m_pool.AddPoolStockKey(index, FALSE, TRUE, TRUE, FALSE);
   if (adv == 11 || adv == 12) return m_pIndexKey != nullptr;
   m_pBreadthKey = m_pool.AddPoolStockKey("TSEADV.TW", FALSE, TRUE, TRUE, FALSE);
-  // Without the breadth symbol the counting indicators count the exchange's stocks themselves,
-  // anew whenever the index moves.
-  Kinds k;
-  if (m_pBreadthKey == nullptr && GetAdvSeriesKinds(adv, &k) && BreadthCensus::Serves(k.breadthA) &&
-      BreadthCensus::Serves(k.breadthB)) {
+  // Without the breadth symbol the index itself serves the breadth series, each as its newest
+  // row, asked again whenever the index moves.
+  if (m_pBreadthKey == nullptr && m_pIndexKey != nullptr) {
     m_bCensus = true;
     m_nCensusClock = -1;
-    m_census = TakeBreadthCensus(QUOTE_EXCH_TSE);
   }
   return HasBreadth();
 }
 
 int CAdvPaneWnd::BreadthTicks(int kind) const {
   if (m_pBreadthKey != nullptr) return m_pBreadthKey->GetTickCurrentIndex(kind);
-  return m_bCensus && BreadthCensus::Serves(kind) && m_census.time > 0 ? 1 : 0;
+  return m_bCensus && m_pIndexKey != nullptr && m_pIndexKey->GetTickCurrentIndex(kind) > 0 ? 1 : 0;
 }
 
 long CAdvPaneWnd::BreadthField(int kind, int i, int field) const {
   if (m_pBreadthKey != nullptr) return m_pBreadthKey->GetTickField(kind, i, field);
-  // The census is one record: the newest.
-  return m_bCensus && i == 0 ? m_census.Field(kind, field) : kMissing;
+  // The index's breadth series is one row: the newest.
+  if (!m_bCensus || m_pIndexKey == nullptr || i != 0) return kMissing;
+  const int n = m_pIndexKey->GetTickCurrentIndex(kind);
+  return n > 0 ? m_pIndexKey->GetTickField(kind, n - 1, field) : kMissing;
 }
 
 BOOL CAdvPaneWnd::TakeCensus() {
-  if (!m_bCensus) return FALSE;
-  // One count a second of the market's clock: a burst of index notifications counts once.
+  Kinds k;
+  if (!m_bCensus || m_pIndexKey == nullptr || !GetAdvSeriesKinds(AdvID(), &k)) return FALSE;
+  // Asked once a second of the market's clock: a burst of index notifications asks once.
   int32_t day = 0, seconds = 0;
   CHalpCore::Get().Clock(&day, &seconds);
   if (seconds == m_nCensusClock && seconds != 0) return FALSE;
   m_nCensusClock = seconds;
-  const int before = m_census.time;
-  m_census = TakeBreadthCensus(QUOTE_EXCH_TSE);
-  return m_census.time > 0 && m_census.time != before;
+  const long before = BreadthField(k.breadthA, 0, SF_TIME);
+  m_pIndexKey->UpdateTick(k.breadthA, 0, 0);
+  if (k.breadthB != k.breadthA) m_pIndexKey->UpdateTick(k.breadthB, 0, 0);
+  const long now = BreadthField(k.breadthA, 0, SF_TIME);
+  return now != kMissing && now > 0 && now != before;
 }
 
 void CAdvPaneWnd::RequestAdvTicks(BOOL index, BOOL breadth) {
@@ -214,6 +216,9 @@ void CAdvPaneWnd::RequestAdvTicks(BOOL index, BOOL breadth) {
   if (m_pBreadthKey && breadth) {
     m_pBreadthKey->UpdateTick(k.breadthA, 0, 0);
     m_pBreadthKey->UpdateTick(k.breadthB, 0, 0);
+  } else if (m_bCensus && m_pIndexKey && breadth) {
+    m_pIndexKey->UpdateTick(k.breadthA, 0, 0);
+    m_pIndexKey->UpdateTick(k.breadthB, 0, 0);
   }
   const int adv = AdvID();
   if (adv >= 1 && adv <= 10) m_nBreadthWindow = adv == 1 ? 80 : 30;
@@ -444,7 +449,7 @@ void CAdvPaneWnd::CheckAdvHistoryAge() {
   }
   int date = 0;
   if (m_pBreadthKey == nullptr) {
-    // The census belongs to the market's day.
+    // The index's breadth belongs to the market's day.
     int32_t day = 0, seconds = 0;
     CHalpCore::Get().Clock(&day, &seconds);
     date = day;
@@ -593,7 +598,11 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!GetAdvSeriesKinds(AdvID(), &k)) return 0;
   LRESULT r = m_pIndexKey ? m_pIndexKey->OnHalpSDataNotify(kind, data) : 0;
   bool changed = false;
-  if (r > 0 && (kind == 3 || kind == 4 || kind == 5 || kind == 6) && KeyMatches(kind, data, m_pIndexKey, k.indexA, k.indexB)) {
+  // The index's breadth series move with its deals: they are asked again when those change.
+  const bool asked = k.indexA != TS_TICK && (kind == 4 || kind == 5) && KeyMatches(kind, data, m_pIndexKey, TS_TICK, TS_TICK);
+  if (r > 0 && (kind == 3 || kind == 4 || kind == 5 || kind == 6) &&
+      (asked || KeyMatches(kind, data, m_pIndexKey, k.indexA, k.indexB))) {
+    if (asked) RequestAdvTicks(TRUE, FALSE);
     InitAdvRanges(TRUE, FALSE);
     ComputeIndexSeries(TRUE, FALSE);
     changed = true;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
-#include "miratholm/panes/modes/BreadthCensus.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 
 class CAdvModeData;
@@ -71,10 +70,9 @@ class CAdvPaneWnd : public CModePaneBase {
   int AdvID();
   CStockKey* IndexKey() const { return m_pIndexKey; }
   CStockKey* BreadthKey() const { return m_pBreadthKey; }
-  // Whether the breadth series count the exchange's stocks (the quote library serves no breadth
-  // symbol, and the indicator is one of the counts: AdvID 2, 3, 7 and 8), and the last count.
+  // Whether the breadth series are the index's own (the quote library serves no breadth
+  // symbol): each the newest row of the index's breadth series.
   bool CountsTheMarket() const { return m_bCensus; }
-  const BreadthCensus& LastCensus() const { return m_census; }
   double BreadthB(int i) const { return At(m_breadthB, i); }
   int IndexPoints() const { return m_nIndexPoints; }
   int BreadthPoints() const { return m_nBreadthPoints; }
@@ -119,11 +117,11 @@ class CAdvPaneWnd : public CModePaneBase {
   void CopyBreadthPoint(int i);
   void ExtendIndexRange(int pass, double value, double up, double down);
   void CheckAdvHistoryAge();
-  // The breadth series as the breadth key or the census gives them.
+  // The breadth series as the breadth key or the index gives them.
   bool HasBreadth() const { return m_pBreadthKey != nullptr || m_bCensus; }
   int BreadthTicks(int kind) const;
   long BreadthField(int kind, int i, int field) const;
-  // Counts the market again; TRUE when the count is of a newer time than the last one.
+  // Asks the index's breadth again; TRUE when its newest row is of a newer time than before.
   BOOL TakeCensus();
   // A new newest breadth record: the oldest quarter goes when the window is full.
   void AdvanceBreadth();
@@ -135,8 +133,7 @@ class CAdvPaneWnd : public CModePaneBase {
   CStockKey* m_pIndexKey = nullptr;
   CStockKey* m_pBreadthKey = nullptr;
   bool m_bCensus = false;
-  BreadthCensus m_census;
-  int m_nCensusClock = -1;  // the market's second of the last count
+  int m_nCensusClock = -1;  // the market's second the breadth was last asked
   std::vector<int> m_breadthTimes;
   std::vector<double> m_indexA, m_indexB, m_breadthA, m_breadthB;
   double m_indexMax = 100, m_indexMin = 0, m_breadthMax = 55, m_breadthMin = 45;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -441,7 +442,11 @@ LRESULT CBarPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       bool any = false;
       for (size_t k = 0; k < items.size(); ++k) {
         if (barcells::ItemSymbolIndex(items[k]) != s) continue;
-        if (!RecordMatches(kind, data, key, barcells::ItemSeries(items[k]))) continue;
+        const int series = barcells::ItemSeries(items[k]);
+        // The statistics series of an index are asked again whenever its deals move.
+        const bool moved = series != TS_TICK && kind != 6 && RecordMatches(kind, data, key, TS_TICK);
+        if (!moved && !RecordMatches(kind, data, key, series)) continue;
+        if (moved) key->UpdateTick(series, 0, 0);
         any = true;
         CPageViewWnd* view = GetPageViewWnd();
         if (m_bTracking || (view && view->IsSplitterTracking())) m_bDeferred = TRUE;

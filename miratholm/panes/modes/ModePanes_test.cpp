@@ -427,22 +427,20 @@ TEST_F(ModePanesTest, TheAlertGridsColumnsScrollBehindTheSymbolColumnsByTheirBut
 
 TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({3, 3, 3, 3}));
-  const int advIds[] = {2, 3, 7, 8};
+  const int advIds[] = {2, 3, 7, 8, 4, 5, 6, 9};
   for (int cell = 0; cell < 4; ++cell) {
     const int id = advIds[cell];
     AcceptWith<CAdvModeData>([id](CAdvModeData& d) { d.SetAdvID(id); });
     Pane(cell)->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   }
   Play(60);
-  // The market's own count of its listed common stocks, from the data source itself.
-  std::vector<QuoteSymbolInfo> symbols;
-  market_->GetSymbols(symbols);
+  // The market's own count of the stocks the index measures, from the data source itself.
+  std::vector<int> members;
+  ASSERT_TRUE(market_->GetBasket(market_->Find("TSE.TW"), members));
   double advancing = 0, declining = 0, limitUp = 0, limitDown = 0, upVolume = 0, downVolume = 0;
-  for (const QuoteSymbolInfo& info : symbols) {
+  for (int m : members) {
     QuoteSnapshot q;
-    if (info.exchId != QUOTE_EXCH_TSE || info.symbolType != QUOTE_TYPE_STOCK || info.subType != QUOTE_SUB_COMMON ||
-        !market_->GetSnapshot(info.index, q) || q.last == QUOTE_NOVALUE || q.reference == QUOTE_NOVALUE)
-      continue;
+    if (!market_->GetSnapshot(m, q) || q.last == QUOTE_NOVALUE || q.simulated || q.reference == QUOTE_NOVALUE) continue;
     if (q.last > q.reference) advancing += 1, upVolume += static_cast<double>(q.totalVolume);
     if (q.last < q.reference) declining += 1, downVolume += static_cast<double>(q.totalVolume);
     if (q.last > q.reference && q.last == q.upperLimit) limitUp += 1;
@@ -458,12 +456,25 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     EXPECT_TRUE(adv->CountsTheMarket()) << cell;
     ASSERT_GT(adv->BreadthPoints(), 1) << cell;
     EXPECT_NEAR(adv->BreadthA(adv->BreadthPoints() - 1), expected[cell], 1e-9) << "AdvID " << advIds[cell];
+    // The index chart follows the same figure minute by minute since the open.
+    EXPECT_GT(adv->IndexPoints(), 30) << "AdvID " << advIds[cell];
   }
-  // The indicators of other figures have no count to show.
-  AcceptWith<CAdvModeData>([](CAdvModeData& d) { d.SetAdvID(1); });
-  Pane(0)->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
-  EXPECT_FALSE(dynamic_cast<CAdvPaneWnd*>(Pane(0))->CountsTheMarket());
   KeepShot("modepanes-breadth");
+  // The indicators of the other figures draw their breadth and index charts from the index too.
+  for (int cell = 0; cell < 4; ++cell) {
+    const int id = advIds[4 + cell];
+    AcceptWith<CAdvModeData>([id](CAdvModeData& d) { d.SetAdvID(id); });
+    Pane(cell)->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  }
+  Play(30);
+  for (int cell = 0; cell < 4; ++cell) {
+    auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(cell));
+    ASSERT_NE(adv, nullptr);
+    EXPECT_GT(adv->BreadthPoints(), 0) << "AdvID " << advIds[4 + cell];
+    EXPECT_GT(adv->BreadthA(adv->BreadthPoints() - 1), 0) << "AdvID " << advIds[4 + cell];
+    EXPECT_GT(adv->IndexPoints(), 30) << "AdvID " << advIds[4 + cell];
+  }
+  KeepShot("modepanes-breadth2");
 }
 
 TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
