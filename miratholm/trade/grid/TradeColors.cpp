@@ -29,13 +29,17 @@ const COLORREF kColors[kColorCount] = {
     RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0),
     RGB(214, 0, 0),      // 25 rise marker
     RGB(0, 128, 0),      // 26 fall marker
-    RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
+    RGB(0, 0, 0),        RGB(0, 0, 0),
+    RGB(255, 255, 255),  // 29 row of another order type
+    RGB(0, 0, 0),
     RGB(204, 214, 232),  // 31 header bottom
     RGB(255, 236, 190),  // 32 dragged header top
     RGB(240, 200, 120),  // 33 dragged header bottom
     RGB(130, 146, 176),  // 34 header line
     RGB(160, 174, 200),  // 35 header separator
-    RGB(0, 0, 0),        RGB(0, 0, 0), RGB(0, 0, 0),
+    RGB(255, 255, 255),  // 36 cash order row
+    RGB(255, 246, 234),  // 37 margin order row
+    RGB(236, 244, 255),  // 38 short order row
     RGB(255, 242, 242),  // 39 buy row
     RGB(238, 250, 238),  // 40 sell row
     RGB(70, 70, 70),     // 41 status text

@@ -20,6 +20,7 @@
 #include "miratholm/trade/view/CViewBookRate.h"
 #include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewCustomHome.h"
+#include "miratholm/trade/view/CViewHolding.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/CViewLuskHKTradeM.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
@@ -36,7 +37,7 @@ IMPLEMENT_DYNCREATE(CViewStockUnGains, CViewStockQuery)
 void RegisterTradeViewClasses() {
   // Naming the classes keeps their registrations in the program: the stores cannot be dropped,
   // so a class of another object file of the library is linked in too.
-  [[maybe_unused]] static CRuntimeClass* volatile classes[9];
+  [[maybe_unused]] static CRuntimeClass* volatile classes[12];
   classes[0] = RUNTIME_CLASS(CViewStockOrders);
   classes[1] = RUNTIME_CLASS(CViewStockHoldings);
   classes[2] = RUNTIME_CLASS(CViewStockUnGains);
@@ -46,6 +47,9 @@ void RegisterTradeViewClasses() {
   classes[6] = RUNTIME_CLASS(CViewLuskHKHolding);
   classes[7] = RUNTIME_CLASS(CViewCustomHome);
   classes[8] = RUNTIME_CLASS(CViewLuskHKTradeM);
+  classes[9] = RUNTIME_CLASS(CViewHoldingSell);
+  classes[10] = RUNTIME_CLASS(CViewHoldingBuy);
+  classes[11] = RUNTIME_CLASS(CViewTodayDeal);
   RegisterOrderEntryClasses();
 }
 
