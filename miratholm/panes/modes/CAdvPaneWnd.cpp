@@ -289,17 +289,31 @@ void CAdvPaneWnd::InitAdvRanges(BOOL index, BOOL breadth) {
     }
     return;
   }
+  auto newest = [&](int field) {
+    const long v = m_pIndexKey->GetTickField(k.indexA, m_pIndexKey->GetTickCurrentIndex(k.indexA) - 1, field);
+    return v == kMissing ? 0.0 : static_cast<double>(v);
+  };
   if (adv == 7 || adv == 8) {
     if (!ticks) {
       if (breadth) m_breadthCentre = 5000, m_breadthMin = 0, m_breadthMax = 10000;
       if (index) m_indexMin = 0, m_indexMax = 10000;
+    } else if (breadth) {
+      const double v = newest(adv == 7 ? 73 : 75);
+      m_breadthCentre = v;
+      m_breadthMin = v - v * 0.0005, m_breadthMax = v + v * 0.0005;
     }
     return;
   }
   // AdvID 9 and 10.
-  if (m_pBreadthKey == nullptr || m_pBreadthKey->GetTickCurrentIndex(k.breadthA) <= 0) {
+  if (!HasBreadth() || BreadthTicks(k.breadthA) <= 0) {
     if (m_reference == 0) m_reference = 100, m_indexMin = 0, m_indexMax = 200;
     if (breadth) m_breadthCentre = 50, m_breadthMin = 0, m_breadthMax = 100;
+  } else if (breadth) {
+    const double c = ticks ? newest(adv == 9 ? 165 : 166) : 0;
+    m_breadthCentre = c;
+    if (c == 0) m_breadthMin = 0, m_breadthMax = 10;
+    else if (c < 10) m_breadthMin = c - 1, m_breadthMax = c + 1;
+    else m_breadthMin = c * 0.9, m_breadthMax = c * 1.1;
   }
 }
 
@@ -730,10 +744,14 @@ void CAdvPaneWnd::Draw(CDC* dc) {
     CString line = GetTitle(TRUE);
     char buf[64];
     const int last = m_nIndexPoints - 1;
-    if (m_pIndexKey && last >= 0) {
+    Kinds kinds;
+    if (m_pIndexKey && last >= 0 && GetAdvSeriesKinds(AdvID(), &kinds)) {
+      // The newest point of the index chart, at the time of its own series.
       CString t;
-      m_pIndexKey->GetTickFieldString(TS_TICK, last, SF_TIME, t, 0);
-      std::snprintf(buf, sizeof buf, "  %s  %.2f", t.GetString(), At(m_indexA, last));
+      m_pIndexKey->GetTickFieldString(kinds.indexA, last, SF_TIME, t, 0);
+      const double v = At(m_indexA, last);
+      if (v == kNoValue) std::snprintf(buf, sizeof buf, "  %s  --", t.GetString());
+      else std::snprintf(buf, sizeof buf, "  %s  %.2f", t.GetString(), v);
       line += buf;
     } else {
       line += " -- ";
