@@ -241,7 +241,8 @@ OrderCheck CViewTrade::CheckAgainstQuote(const COrder& order) {
   int lot = deal != nullptr ? deal->GetProdLotSize(order.ProdID) : 0;
   if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
   OrderCheck check = CheckStockOrderFields(order, lot, haveLimits ? &limits : nullptr);
-  if (check.ok() && unknown) check = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownSymbol)};
+  // The quote feed carries no emerging board: its symbols are the brokerage's to know.
+  if (check.ok() && unknown && order.TT != 9) check = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownSymbol)};
   return check;
 }
 
