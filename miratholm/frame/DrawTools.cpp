@@ -49,7 +49,7 @@ CWnd* CMainFrame::GetActiveToolPane() const {
   CWnd* chart = kline != nullptr && kline->GetSafeHwnd() != nullptr ? kline->GetChartWnd() : nullptr;
   // A tick pane's intraday chart, while it shows (it takes the data inspector).
   if (auto* tick = dynamic_cast<CTickPaneWnd*>(pane); tick != nullptr && tick->GetSafeHwnd() != nullptr) {
-    auto* intraday = dynamic_cast<CTickChartWnd*>(tick->GetChild(1));
+    CTickChildWnd* intraday = tick->GetChartWnd();
     chart = intraday != nullptr && intraday->GetSafeHwnd() != nullptr && intraday->IsWindowVisible() ? intraday : nullptr;
   }
   return chart != nullptr && chart->GetSafeHwnd() != nullptr ? chart : nullptr;
@@ -57,7 +57,10 @@ CWnd* CMainFrame::GetActiveToolPane() const {
 
 int CMainFrame::GetToolPaneKind(CWnd* pChart) {
   if (dynamic_cast<CTAChartWnd*>(pChart) != nullptr) return CToolMgr::kPaneKindKLine;
-  return dynamic_cast<CTickChartWnd*>(pChart) != nullptr ? CToolMgr::kPaneKindTick : 0;
+  if (dynamic_cast<CTickChartWnd*>(pChart) != nullptr) return CToolMgr::kPaneKindTick;
+  // Another tick window that takes the tools answers its own kind.
+  auto* tick = dynamic_cast<CTickChildWnd*>(pChart);
+  return tick != nullptr && (tick->AcceptsDrawingTools() || tick->OffersInspector()) ? tick->GetPaneKindMask() : 0;
 }
 
 BOOL CMainFrame::CanActivePaneUseTool(int nType) const {

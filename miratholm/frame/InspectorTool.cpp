@@ -26,12 +26,18 @@ CTABaseWnd* KChartOf(HWND hWnd) {
   return nullptr;
 }
 
+// A tick window that feeds the inspector (the intraday charts).
+CTickChildWnd* InspectableTickOf(CWnd* wnd) {
+  auto* tick = dynamic_cast<CTickChildWnd*>(wnd);
+  return tick && tick->OffersInspector() ? tick : nullptr;
+}
+
 // The intraday chart a message is meant for: the chart itself, or the chart of the tick pane.
-CTickChartWnd* TickChartOf(HWND hWnd) {
+CTickChildWnd* TickChartOf(HWND hWnd) {
   CWnd* wnd = hWnd ? CWnd::FromHandlePermanent(hWnd) : nullptr;
-  if (auto* chart = dynamic_cast<CTickChartWnd*>(wnd)) return chart;
+  if (CTickChildWnd* chart = InspectableTickOf(wnd)) return chart;
   if (auto* pane = dynamic_cast<CTickPaneWnd*>(wnd)) {
-    auto* chart = dynamic_cast<CTickChartWnd*>(pane->GetChild(1));
+    CTickChildWnd* chart = InspectableTickOf(pane->GetChartWnd());
     if (chart && chart->m_hWnd && chart->IsWindowVisible()) return chart;
   }
   return nullptr;
@@ -51,13 +57,13 @@ void CMainFrame::SelectDrawTool(int nType) {
 }
 
 void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
-  if (auto* tick = dynamic_cast<CTickChartWnd*>(pChart)) {
+  if (CTickChildWnd* tick = InspectableTickOf(pChart)) {
     if (GetDrawToolType() != kToolInspector || !tick->m_hWnd || !m_wndInspectBar.m_hWnd) return;
     if (::GetAncestor(tick->m_hWnd, GA_ROOT) != m_hWnd) return;
     m_pToolMgr->SetToolWnd(tick, TRUE);
     std::vector<CTickInspectRow> rows;
-    tick->GetInspectorRows(point, &rows);
-    tick->ShowValueTips(point, TRUE);
+    tick->GetInspectorLines(point, &rows);
+    tick->ShowInspectorTips(point, TRUE);
     std::vector<CInspectLine> lines;
     for (const CTickInspectRow& r : rows)
       if (lines.size() < kMaxInspectLines) lines.push_back(CInspectLine{r.label, r.value, r.color, CString()});
@@ -108,7 +114,7 @@ BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
   // The chart moves its cursor when it handles the move; the bar reads it after that.
   if (pMsg->message == WM_MOUSEMOVE && GetDrawToolType() == kToolInspector) {
     if (CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd);
-        dynamic_cast<CTABaseWnd*>(wnd) != nullptr || dynamic_cast<CTickChartWnd*>(wnd) != nullptr)
+        dynamic_cast<CTABaseWnd*>(wnd) != nullptr || InspectableTickOf(wnd) != nullptr)
       PostMessage(kMsgInspectChart, reinterpret_cast<WPARAM>(pMsg->hwnd), pMsg->lParam);
   }
   return FALSE;

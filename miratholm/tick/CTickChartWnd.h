@@ -76,13 +76,6 @@ struct CTickCdpLine {
 // the highest record first.
 void ShareCdpDescriptions(CTickCdpLine (&lines)[4]);
 
-// One line of the data inspector: a label, its value and the value's colour.
-struct CTickInspectRow {
-  CString label;
-  CString value;
-  COLORREF color = 0;
-};
-
 // The colour of a value against a reference (27 level or no reference, 28 above, 29 below) and
 // of a signed value (27 zero or none, 28 positive, 29 negative).
 int TickColorVsRef(long ref, long v);
@@ -241,6 +234,9 @@ class CTickChartWnd : public CTickChildWnd {
   // compare lines shown each compare symbol's name, price and ratio at that time. Values read
   // "--" where there is no deal. The number of lines.
   virtual int GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows);
+  BOOL OffersInspector() override { return TRUE; }
+  int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override { return GetInspectorRows(pt, rows); }
+  BOOL ShowInspectorTips(POINT pt, BOOL show) override { return ShowValueTips(pt, show); }
   // The cursor's two value tips while the data inspector works over the chart: the time of the
   // deal under the point (its minute in the volume area) centred under the deal on the time
   // axis, and the value at the point's height (price, percent by YLabel, or volume) ending 3

@@ -7,6 +7,7 @@
 // tools its mouse and keys; the others keep the plain window's handling. UI thread only.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
@@ -18,6 +19,13 @@ class CDC;
 class CFontRef;
 class CTickModeData;
 class CTickPaneWnd;
+
+// One line of the data inspector: a label, its value and the value's colour.
+struct CTickInspectRow {
+  CString label;
+  CString value;
+  COLORREF color = 0;
+};
 
 class CTickChildWnd : public CToolPaneBase {
   DECLARE_DYNCREATE(CTickChildWnd)
@@ -87,6 +95,11 @@ class CTickChildWnd : public CToolPaneBase {
   BOOL CanUseTool(int type) override { return AcceptsDrawingTools() ? CToolPaneBase::CanUseTool(type) : FALSE; }
   // The tools treat the owner tick pane as the window's pane (the parent when there is none).
   CWnd* GetOwnerWnd() override;
+  // A chart that feeds the frame's data inspector: its lines for a client point and the value
+  // tips beside its axes (show FALSE hides them).
+  virtual BOOL OffersInspector() { return FALSE; }
+  virtual int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) { return 0; }
+  virtual BOOL ShowInspectorTips(POINT pt, BOOL show) { return FALSE; }
 
   CColorScheme* GetColorScheme() const { return m_pScheme; }
   // The per-minute bars with trade-side volumes that the quote-table kinds show.

@@ -8,6 +8,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -129,6 +130,27 @@ CTickModeData* CTickPaneWnd::GetTickModeData() { return dynamic_cast<CTickModeDa
 
 CTickChildWnd* CTickPaneWnd::GetChild(int kind) const {
   return kind >= 1 && kind <= kTickKindCount ? m_childWnds[kind - 1] : nullptr;
+}
+
+CTickChildWnd* CTickPaneWnd::GetActiveChart() const {
+  if (!m_hActiveChart || !::IsWindow(m_hActiveChart)) return nullptr;
+  return dynamic_cast<CTickChildWnd*>(CWnd::FromHandlePermanent(m_hActiveChart));
+}
+
+CTickChildWnd* CTickPaneWnd::GetChartWnd() {
+  if (CTickChildWnd* chart = GetActiveChart()) return chart;
+  CTickChildWnd* intraday = GetChild(1);
+  return intraday && intraday->GetSafeHwnd() && intraday->IsWindowVisible() ? intraday : nullptr;
+}
+
+void CTickPaneWnd::SetActiveChartWnd(CTickChildWnd* chart) {
+  HWND h = chart ? chart->GetSafeHwnd() : nullptr;
+  if (h == m_hActiveChart) {
+    CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;
+    if (!mgr || mgr->IsCurrentToolBoundTo(chart)) return;
+  }
+  if (m_hActiveChart && m_hActiveChart != h && ::IsWindow(m_hActiveChart)) ::SendMessage(m_hActiveChart, WM_CANCELMODE, 0, 0);
+  m_hActiveChart = h;
 }
 
 int CTickPaneWnd::GetSlotKind(int slot) const {

@@ -209,6 +209,16 @@ class CTickPaneWnd : public CPaneWnd {
   // The notification entry (message 0x464), public for the children's tests.
   LRESULT DataNotify(WPARAM kind, LPARAM data);
 
+  // ---- The chart the drawing tools act on ----
+  // The pane's chart window: the one made active, else the intraday chart while it shows; NULL
+  // when neither is a window.
+  virtual CTickChildWnd* GetChartWnd();
+  // Makes the window the pane's chart for the tools: a different chart active before loses the
+  // tool's hold (WM_CANCELMODE); nothing when the window already is the chart and holds the tool.
+  void SetActiveChartWnd(CTickChildWnd* chart);
+  // The chart made active, while it is a window.
+  CTickChildWnd* GetActiveChart() const;
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -290,4 +300,5 @@ class CTickPaneWnd : public CPaneWnd {
   CString m_strCompareSymbol;  // the symbol the lists belong to
   RECT m_rcBand = {};
   RECT m_rcGroupButton = {};  // the band's menu button, drawn by the pane
+  HWND m_hActiveChart = nullptr;  // the chart made active for the tools
 };

@@ -31,6 +31,8 @@ class CHKModuleViewWnd : public CChildViewWnd {
   void SetHostAttr(CStockAttr* attr) { m_pHostAttr = attr; }
   CHKPageWnd& GetPage() { return m_page; }
   CWnd* GetPageWnd() { return m_page.m_hWnd ? &m_page : nullptr; }
+  // The frame's tools act on the page's chart (the intraday chart while it shows).
+  CWnd* GetToolChart() override { return m_page.m_hWnd ? m_page.GetChartWnd() : nullptr; }
   BOOL IsPageShown();
   // The symbol shown: from the document's URL when the view has a document.
   CString GetStartSymbol() const;

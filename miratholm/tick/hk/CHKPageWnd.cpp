@@ -129,6 +129,13 @@ BOOL CHKPageWnd::CreateModuleTabs() {
   return TRUE;
 }
 
+CTickChildWnd* CHKPageWnd::GetChartWnd() {
+  if (CTickChildWnd* chart = GetActiveChart()) return chart;
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));
+  CTickChildWnd* chart = tabs ? tabs->GetTabWnd(0) : nullptr;
+  return chart && chart->GetSafeHwnd() && chart->IsWindowVisible() ? chart : nullptr;
+}
+
 void CHKPageWnd::ShowModules() {
   CreateModuleTabs();
   for (int i = 0; i < kChildCount; ++i) {

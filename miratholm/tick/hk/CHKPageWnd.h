@@ -41,6 +41,8 @@ class CHKPageWnd : public CTickPaneWnd {
   void Draw(CDC* dc) override;
   void Paint(CDC* dc, int scale) override;
   void OnShowPane(BOOL shown) override;
+  // The chart made active for the tools, else the intraday chart module while it shows.
+  CTickChildWnd* GetChartWnd() override;
 
  protected:
   void PostNcDestroy() override {}

@@ -415,3 +415,58 @@ TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
 }
 
 }  // namespace
+
+TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
+  // Morning deals from 09:30 on, one a minute.
+  for (int i = 0; i < 60; ++i) src_.Deal(hk_, 34200 + i * 60, 380000 + (i % 7) * 200, 100 + i);
+  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
+  ASSERT_NE(tabs, nullptr);
+  auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(page_.GetChartWnd(), chart) << "the page's tools act on its intraday chart";
+  EXPECT_EQ(chart->GetPaneKindMask(), 0x1001);
+  CString name;
+  EXPECT_TRUE(chart->GetAreaName(1, &name));
+  EXPECT_EQ(name, CString("2"));
+  EXPECT_FALSE(chart->GetAreaName(2, &name));
+  EXPECT_EQ(chart->FindAreaByName("3", TRUE), 0);
+  EXPECT_EQ(chart->FindAreaByName("2", TRUE), 1);
+
+  CToolAreaInfo price, volume;
+  ASSERT_TRUE(chart->GetAreaInfo(0, &price));
+  ASSERT_TRUE(chart->GetAreaInfo(1, &volume));
+  const POINT inPrice{(price.rect.left + price.rect.right) / 2, (price.rect.top + price.rect.bottom) / 2};
+  const POINT inVolume{inPrice.x, (volume.rect.top + volume.rect.bottom) / 2};
+  const POINT above{inPrice.x, price.rect.top - 3};
+  EXPECT_EQ(chart->HitTestArea(&inPrice, nullptr, FALSE), 0);
+  EXPECT_EQ(chart->HitTestArea(&inVolume, nullptr, FALSE), 1);
+  EXPECT_EQ(chart->HitTestArea(&above, nullptr, TRUE), 0) << "above the plot with the outside flag";
+  EXPECT_EQ(chart->HitTestArea(&above, nullptr, FALSE), -1);
+
+  // A point right of the deals takes the newest deal.
+  const int newest = page_.GetStockKey()->GetTickCurrentIndex(1) - 1;
+  ASSERT_GE(newest, 0);
+  CToolChartPos pos;
+  const POINT right{price.rect.right - 2, inPrice.y};
+  EXPECT_TRUE(chart->PointToAnchor(0, &right, &pos));
+  EXPECT_EQ(pos.nBar, newest);
+  POINT back{};
+  EXPECT_TRUE(chart->AnchorToPoint(0, pos, &back));
+  EXPECT_NEAR(back.y, right.y, 1) << "the anchor's price maps back to its height";
+
+  // Nine lines outside the areas, ten inside (no compare symbols shown).
+  page_.GetTickModeData()->SetShowBenchmark(FALSE);
+  std::vector<CTickInspectRow> rows;
+  const POINT outside{1, 1};
+  EXPECT_EQ(chart->GetInspectorLines(outside, &rows), 9);
+  EXPECT_EQ(rows[1].value, CString("--:--:--"));
+  EXPECT_EQ(chart->GetInspectorLines(right, &rows), 10);
+  CString name0;
+  page_.GetStockKey()->GetName(name0);
+  EXPECT_EQ(rows[0].value, name0);
+  EXPECT_NE(rows[2].value, CString("--")) << "the newest deal's price";
+}

@@ -21,6 +21,7 @@ IMPLEMENT_DYNCREATE(CTickChartHKModuleWnd, CTickChildWnd)
 BEGIN_MESSAGE_MAP(CTickChartHKModuleWnd, CTickChildWnd)
   ON_WM_DESTROY()
   ON_WM_SIZE()
+  ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -33,7 +34,7 @@ CTickChartHKModuleWnd::~CTickChartHKModuleWnd() { ReleaseCompareKeys(); }
 
 void CTickChartHKModuleWnd::OnDestroy() {
   ReleaseCompareKeys();
-  CWnd::OnDestroy();
+  CTickChildWnd::OnDestroy();
 }
 
 void CTickChartHKModuleWnd::ReleaseCompareKeys() {

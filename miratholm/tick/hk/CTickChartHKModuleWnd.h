@@ -2,10 +2,15 @@
 // break takes no width, the closing auction has its ten minutes), the compare symbols' lines
 // scaled to the symbol's reference, the per-minute volume bars, the price labels with the
 // reference line, the volume labels and the hour labels. Everything is computed on the UI
-// thread from the stock keys at each update.
+// thread from the stock keys at each update. The chart is a drawing-tool surface of the tick
+// chart's kind (0x1001): its areas are the price plot (0, "1"), the volume plot (1, "2") and the
+// chart as a whole (2); it feeds the frame's data inspector with the deal under the mouse and
+// shows the time and value tips beside its axes meanwhile.
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/hk/CHKChartScales.h"
 
@@ -27,9 +32,42 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   // The areas over the client rectangle with the current label widths.
   BOOL GetAreas(CDC* dc, RECT areas[CHKChartLayout::kAreaCount]);
 
+  // ---- The drawing-tool surface ----
+  BOOL AcceptsDrawingTools() override { return TRUE; }
+  BOOL OffersInspector() override { return TRUE; }
+  int GetPaneKindMask() override { return 0x1001; }
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override { return 3; }
+  BOOL GetAreaName(int area, CString* out) override;
+  int FindAreaByName(const CString& name, BOOL exact) override;
+  int GetDefaultArea() override { return 0; }
+  // In the plot: 0 in the price plot, 1 in the volume plot; outside it (with outside set) by the
+  // height alone; -1 otherwise.
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL outside) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  // The deal of a point (the first or last one beside the deals, else the one nearest in column)
+  // and the price (area 0) or height (area 1) there; TRUE when a deal was found and the point
+  // lies within the area's rows.
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  // The tools of the tick chart's kind only: a tool that lacks the chart's low kind bit, or of
+  // the K-line (0x2000) or the other class (0x400), is refused; none while the chart has no data.
+  BOOL CanUseTool(int type) override;
+  int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
+  BOOL ShowInspectorTips(POINT pt, BOOL show) override;
+  // The area's rectangle narrowed to the columns of the first and last deal of list 1 with a
+  // time (their minutes in area 1), with those deals' indices; area 2 is the plot itself.
+  BOOL GetDataExtent(int area, RECT* out, int* first, int* last);
+  // The client point of an anchor: x the deal's column (its minute in area 1), y its value's.
+  BOOL AnchorToPoint(int area, const CToolChartPos& pos, POINT* out);
+  // The symbol's trading date, yyyymmdd (0 without a key).
+  int GetTradingDate();
+  // Whether the chart has what the tools need: a window with a symbol and computed areas.
+  BOOL IsViewToolReady();
+
  protected:
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -52,4 +90,5 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   CHKVolumeScale m_volume;
   CHKChartTextComponent m_text;
   std::vector<CStockKey*> m_compare;  // owned
+  std::unique_ptr<CToolYValueWnd> m_tips[2];  // the time tip, the value tip
 };

@@ -1,4 +1,5 @@
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 
 #include "miratholm/layout/CPaneWnd.h"
 #include "platform/mfc/afxmsg.h"
@@ -7,11 +8,13 @@ IMPLEMENT_DYNCREATE(CTickHKModuleDerivedWnd, CTickDerivedWnd)
 IMPLEMENT_DYNCREATE(CTickHKModuleCompareWnd, CTickCompareWnd)
 
 BEGIN_MESSAGE_MAP(CTickHKModuleDerivedWnd, CTickDerivedWnd)
+  ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(0x607, OnToolBroadcast)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CTickHKModuleCompareWnd, CTickCompareWnd)
+  ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(0x607, OnToolBroadcast)
 END_MESSAGE_MAP()
@@ -27,3 +30,11 @@ CWnd* CTickHKModuleCompareWnd::GetOwnerWnd() { return FindModuleOwnerPane(GetOwn
 
 void CTickHKModuleDerivedWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
 void CTickHKModuleCompareWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
+
+void CTickHKModuleDerivedWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  if (CTickNoToolChildWnd::ReleaseHostChartTool(this)) CTickDerivedWnd::OnLButtonDown(flags, pt);
+}
+
+void CTickHKModuleCompareWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  if (CTickNoToolChildWnd::ReleaseHostChartTool(this)) CTickCompareWnd::OnLButtonDown(flags, pt);
+}

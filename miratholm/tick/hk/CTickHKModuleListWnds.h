@@ -14,6 +14,8 @@ class CTickHKModuleDerivedWnd : public CTickDerivedWnd {
 
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  // A click lets go of the tool on the hosting pane's chart first.
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()
 };
@@ -26,6 +28,8 @@ class CTickHKModuleCompareWnd : public CTickCompareWnd {
 
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  // A click lets go of the tool on the hosting pane's chart first.
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()
 };

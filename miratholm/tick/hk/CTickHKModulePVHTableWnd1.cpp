@@ -1,4 +1,5 @@
 #include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 IMPLEMENT_DYNCREATE(CTickHKModulePVHTableWnd1, CTickPVHTableWnd1)
 
 BEGIN_MESSAGE_MAP(CTickHKModulePVHTableWnd1, CTickPVHTableWnd1)
+  ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(0x607, OnToolBroadcast)
   ON_MESSAGE(0x659, OnContainerRefresh)
@@ -92,3 +94,7 @@ LRESULT CTickHKModulePVHTableWnd1::OnContainerRefresh(WPARAM, LPARAM) {
 }
 
 void CTickHKModulePVHTableWnd1::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
+
+void CTickHKModulePVHTableWnd1::OnLButtonDown(UINT flags, CPoint pt) {
+  if (CTickNoToolChildWnd::ReleaseHostChartTool(this)) CTickPVHTableWnd1::OnLButtonDown(flags, pt);
+}

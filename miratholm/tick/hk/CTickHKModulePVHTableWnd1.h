@@ -16,6 +16,8 @@ class CTickHKModulePVHTableWnd1 : public CTickPVHTableWnd1 {
 
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  // A click lets go of the tool on the hosting pane's chart first.
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
   afx_msg LRESULT OnContainerRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()

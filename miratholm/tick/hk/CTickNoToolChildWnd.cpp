@@ -2,6 +2,7 @@
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -10,7 +11,32 @@ IMPLEMENT_DYNCREATE(CTickNoToolChildWnd, CTickChildWnd)
 BEGIN_MESSAGE_MAP(CTickNoToolChildWnd, CTickChildWnd)
   ON_MESSAGE(0x607, OnToolBroadcast)
   ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
+
+CTickPaneWnd* CTickNoToolChildWnd::FindHostingTickPane(CTickChildWnd* wnd) {
+  CTickPaneWnd* nearest = wnd ? wnd->FindOwnerTickPane(nullptr) : nullptr;
+  if (!nearest || !nearest->GetSafeHwnd()) return nearest;
+  CWnd* up = nearest->GetParent();
+  if (dynamic_cast<CHKModuleViewWnd*>(up)) up = up->GetParent();
+  auto* outer = dynamic_cast<CTickPaneWnd*>(up);
+  return outer && outer != nearest && outer->GetSafeHwnd() ? outer : nearest;
+}
+
+BOOL CTickNoToolChildWnd::ReleaseHostChartTool(CTickChildWnd* wnd) {
+  CTickPaneWnd* host = FindHostingTickPane(wnd);
+  if (!host) return FALSE;
+  if (CTickChildWnd* chart = host->GetChartWnd(); chart && chart->GetSafeHwnd()) {
+    chart->ReleaseTool();
+    chart->ShowInspectorTips(POINT{0, 0}, FALSE);
+    chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
+  return TRUE;
+}
+
+void CTickNoToolChildWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  if (ReleaseHostChartTool(this)) CWnd::OnLButtonDown(flags, pt);
+}
 
 BOOL CTickNoToolChildWnd::IsPaneReady() {
   CTickPaneWnd* pane = FindTickPane();

@@ -1,5 +1,6 @@
 // The base of the tick windows that take no part in chart drawing tools (the Hong Kong data
-// windows, the module tab container): a click only gets default handling, the drawing-tool
+// windows, the module tab container): a click lets go of the drawing tool working on the chart of
+// the tick pane that hosts the window and then gets default handling, the drawing-tool
 // broadcast (0x607) changes nothing, and three hooks are driven by the Hong Kong page's timers.
 // DrawOpenFrame draws the modules' frame: left, top and right edges in colour 70, no bottom.
 #pragma once
@@ -18,9 +19,17 @@ class CTickNoToolChildWnd : public CTickChildWnd {
   BOOL IsPaneReady() override;
   void DrawOpenFrame(CDC* dc, const RECT& rc);
 
+  // The tick pane that hosts a module: the nearest tick pane above it, or, when that pane is a
+  // page inside a module view that sits in another tick pane, that outer pane.
+  static CTickPaneWnd* FindHostingTickPane(CTickChildWnd* wnd);
+  // Lets go of the tool working on the hosting pane's chart and repaints that chart; FALSE when
+  // no tick pane hosts the window (the click is then dropped).
+  static BOOL ReleaseHostChartTool(CTickChildWnd* wnd);
+
  protected:
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
   int m_nRedrawAll = 0;  // set just before a forced repaint; that one paint shows "--"

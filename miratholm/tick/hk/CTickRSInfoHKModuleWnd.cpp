@@ -1,4 +1,5 @@
 #include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@
 IMPLEMENT_DYNCREATE(CTickRSInfoHKModuleWnd, CTickRSInfoWnd)
 
 BEGIN_MESSAGE_MAP(CTickRSInfoHKModuleWnd, CTickRSInfoWnd)
+  ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_SETCURSOR()
   ON_WM_LBUTTONDBLCLK()
@@ -117,3 +119,7 @@ BOOL CTickRSInfoHKModuleWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
 }
 
 void CTickRSInfoHKModuleWnd::OnLButtonDblClk(UINT flags, CPoint pt) { CWnd::OnLButtonDblClk(flags, pt); }
+
+void CTickRSInfoHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  if (CTickNoToolChildWnd::ReleaseHostChartTool(this)) CTickRSInfoWnd::OnLButtonDown(flags, pt);
+}

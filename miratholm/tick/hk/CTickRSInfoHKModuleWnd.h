@@ -19,6 +19,8 @@ class CTickRSInfoHKModuleWnd : public CTickRSInfoWnd {
  protected:
   RECT GetListRect(CDC* dc, BOOL withHeader) override;
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  // A click lets go of the tool on the hosting pane's chart first.
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }

@@ -1,4 +1,5 @@
 #include "miratholm/tick/hk/CTickTSHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 
 #include <algorithm>
 
@@ -172,7 +173,8 @@ void CTickTSHKModuleWnd::RepaintNow() {
 void CTickTSHKModuleWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
 
 void CTickTSHKModuleWnd::OnLButtonDown(UINT, CPoint) {
-  // No tool is ever routed here; without a hosting tick pane the click is dropped.
-  if (!FindOwnerTickPane()) return;
+  // No tool is ever routed here: the click lets go of the tool on the hosting pane's chart;
+  // without a hosting tick pane it is dropped.
+  if (!CTickNoToolChildWnd::ReleaseHostChartTool(this)) return;
   Default();
 }
