@@ -146,6 +146,16 @@ int CViewStockQuery::UpdateDisplay() {
 
 // ---- The day's orders ----
 
+namespace {
+
+constexpr UINT kOrderTradeTypeComboId = 671;
+constexpr UINT kOrderStatusComboId = 672;
+// The filters' items: caption and item data.
+const std::pair<UINT, int> kOrderTradeTypes[] = {{37287, 0}, {37288, 1}, {37289, 2}};
+const std::pair<UINT, int> kOrderStatuses[] = {{37285, 0}, {37286, 1}};
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CViewStockOrders, CViewStockQuery)
 ON_WM_CREATE()
 ON_BN_CLICKED(750, OnCheckAll)
@@ -153,6 +163,8 @@ ON_BN_CLICKED(751, OnCheckNone)
 ON_BN_CLICKED(752, OnCheckBuys)
 ON_BN_CLICKED(753, OnCheckSells)
 ON_BN_CLICKED(754, OnCancelChecked)
+ON_CBN_SELCHANGE(kOrderTradeTypeComboId, OnFilterChanged)
+ON_CBN_SELCHANGE(kOrderStatusComboId, OnFilterChanged)
 END_MESSAGE_MAP()
 
 CViewStockOrders::CViewStockOrders() { SetTitleText(TradeString(kStrTitleOrders)); }
@@ -161,6 +173,7 @@ void CViewStockOrders::SetTradeType(DWORD dwType) {
   const BOOL wasFutOpt = IsFutOpt();
   CViewStockQuery::SetTradeType(dwType);
   SetTitleText(TradeString(IsFutOpt() ? kStrTitleFutOrders : kStrTitleOrders));
+  if (m_tradeTypeCombo.GetSafeHwnd() != nullptr) m_tradeTypeCombo.ShowWindow(IsFutOpt() ? SW_HIDE : SW_SHOW);
   if (wasFutOpt != IsFutOpt() && GetSafeHwnd() != nullptr) {
     ClearGrid(m_pGrid);
     m_pGrid->Populate();
@@ -181,6 +194,26 @@ int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
     if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_gridButtons[i].SetFont(font, FALSE);
     x += widths[i] + 4;
   }
+  // The filters of the stock view; the edition's order views make their own in their place.
+  if (GetRuntimeClass() == RUNTIME_CLASS(CViewStockOrders)) {
+    const DWORD combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
+    const std::pair<CComboBox*, UINT> combos[] = {{&m_tradeTypeCombo, kOrderTradeTypeComboId},
+                                                  {&m_statusCombo, kOrderStatusComboId}};
+    for (const auto& [box, id] : combos) {
+      if (!box->Create(combo, CRect(x, 3, x + 84, 203), this, id)) return -1;
+      if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) box->SetFont(font, FALSE);
+      x += 88;
+    }
+    for (const auto& [caption, data] : kOrderTradeTypes)
+      m_tradeTypeCombo.SetItemData(m_tradeTypeCombo.AddString(TradeString(caption)), static_cast<DWORD_PTR>(data));
+    for (const auto& [caption, data] : kOrderStatuses)
+      m_statusCombo.SetItemData(m_statusCombo.AddString(TradeString(caption)), static_cast<DWORD_PTR>(data));
+    // The view's own trade type is the one listed first; futures orders have no stock types.
+    const int type = GetTradeType();
+    m_tradeTypeCombo.SetCurSel(type >= 0 && type < m_tradeTypeCombo.GetCount() ? type : 0);
+    m_statusCombo.SetCurSel(0);
+    if (IsFutOpt()) m_tradeTypeCombo.ShowWindow(SW_HIDE);
+  }
   const int shift = x - 462;
   for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
     CRect rc;
@@ -190,6 +223,21 @@ int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
     w->MoveWindow(rc);
   }
   return 0;
+}
+
+BOOL CViewStockOrders::PassesFilters(const COrder& order) const {
+  if (m_statusCombo.GetSafeHwnd() != nullptr && m_statusCombo.GetCurSel() >= 0 &&
+      m_statusCombo.GetItemData(m_statusCombo.GetCurSel()) == 1 && order.RemainVol <= 0)
+    return FALSE;
+  if (!IsFutOpt() && m_tradeTypeCombo.GetSafeHwnd() != nullptr && m_tradeTypeCombo.GetCurSel() >= 0 &&
+      static_cast<int>(m_tradeTypeCombo.GetItemData(m_tradeTypeCombo.GetCurSel())) != order.TT)
+    return FALSE;
+  return TRUE;
+}
+
+void CViewStockOrders::OnFilterChanged() {
+  SetUserQuery(TRUE);
+  Query();
 }
 
 void CViewStockOrders::CheckAll(BOOL bCheck) {
@@ -234,6 +282,7 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
     return EachRecord(pResult, YorvPResult_TFXQueryAll, [this](const YorvP_RECORD* rec) {
       auto order = std::make_unique<COrder>();
       if (!order->ImportQueryFutOptData(rec)) return false;
+      if (!PassesFilters(*order)) return false;
       FillOrderAccount(order.get());
       order->PriceDecimals = order->DealType == 2 ? 1 : 0;
       // The answer names the price type by its letter: a market order shows as one.
@@ -252,6 +301,7 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
   return EachRecord(pResult, YorvPResult_QueryAll, [this](const YorvP_RECORD* rec) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportQueryResData(rec)) return false;
+    if (!PassesFilters(*order)) return false;
     FillOrderAccount(order.get());
     if (!rec->Field(21).IsEmpty()) order->AccDeal = rec->Field(21);
     // The answer's average fill price (field 24), empty before a fill.

@@ -61,9 +61,17 @@ class CViewStockOrders : public CViewStockQuery {
   void CheckBySide(BOOL bBuy);
   int CancelChecked();
   std::pair<UINT, BOOL> GetCheckedCommand() override { return {6901, TRUE}; }
+  // The stock view's two filters (the edition's order views bring their own): the trade type
+  // whose orders are listed (board lots, odd lots, after hours) and all orders or only the ones
+  // still working. A change asks again.
+  CComboBox& GetTradeTypeCombo() { return m_tradeTypeCombo; }
+  CComboBox& GetStatusCombo() { return m_statusCombo; }
+  // Whether an order passes the filters (every order without them).
+  BOOL PassesFilters(const COrder& order) const;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnFilterChanged();
   afx_msg void OnCheckAll() { CheckAll(TRUE); }
   afx_msg void OnCheckNone() { CheckAll(FALSE); }
   afx_msg void OnCheckBuys() { CheckBySide(TRUE); }
@@ -71,6 +79,7 @@ class CViewStockOrders : public CViewStockQuery {
   afx_msg void OnCancelChecked() { CancelChecked(); }
   DECLARE_MESSAGE_MAP()
   CButton m_gridButtons[5];
+  CComboBox m_tradeTypeCombo, m_statusCombo;
 
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;

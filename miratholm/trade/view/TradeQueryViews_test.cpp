@@ -1333,6 +1333,52 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
   usertest::Pump();
 }
 
+TEST_F(QueryViews, TheOrderViewsFiltersListOneTradeTypeAndAllOrOnlyWorkingOrders) {
+  const long long filled = PlaceOrder("2330", "B", "1", "575");
+  FillOrder(filled, 1000, 575.0);
+  PlaceOrder("2317", "B", "2", "99");
+  sim::LedgerOrderRequest odd;
+  odd.aid = "A123";
+  odd.tt = "1";
+  odd.ot = "0";
+  odd.bs = "S";
+  odd.stock = "2330";
+  odd.quantity = "300";
+  odd.priceType = "L";
+  odd.price = "580";
+  ASSERT_TRUE(server_->Ledger().PlaceOrder(odd).ok());
+  auto* view = MakeView<CViewStockOrders>();
+  ASSERT_TRUE(RunQuery(view));
+  auto listed = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < view->GetGrid()->GetRecords()->GetCount(); ++i) {
+      const COrder& o = *dynamic_cast<CStockTradeRec*>(view->GetGrid()->GetRecords()->GetAt(i))->GetOrder();
+      out.push_back(std::string(o.ProdID.GetString()) + "/" + std::to_string(o.TT) + "/" + std::to_string(o.Vol));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto choose = [&](CComboBox& box, int index) {
+    box.SetCurSel(index);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(box.GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(box.GetSafeHwnd()));
+    return PumpUntil([&] { return view->GetPendingCount() == 0; });
+  };
+  const struct {
+    int tradeType, status;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {0, 0, {"2317/0/2000", "2330/0/1000"}},
+      {0, 1, {"2317/0/2000"}},
+      {1, 0, {"2330/1/300"}},
+      {2, 1, {}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(choose(view->GetTradeTypeCombo(), c.tradeType));
+    ASSERT_TRUE(choose(view->GetStatusCombo(), c.status));
+    EXPECT_EQ(listed(), c.rows) << "trade type " << c.tradeType << ", status " << c.status;
+  }
+}
+
 // ---- The holding order-proposal views ----
 
 // A holding of 2330 with the quantities at the slots the proposals read.
