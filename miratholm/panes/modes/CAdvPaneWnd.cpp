@@ -677,9 +677,12 @@ void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& 
     return std::clamp(y, top + 1, bottom - 1);
   };
   const int window = std::max(m_nBreadthWindow, 1);
+  // The index chart's points stand at the times of its own series.
+  Kinds kinds;
+  const int timed = GetAdvSeriesKinds(AdvID(), &kinds) ? kinds.indexA : TS_TICK;
   auto mapX = [&](int i) {
     if (byTime && m_pIndexKey && end > start) {
-      const long t = m_pIndexKey->GetTickField(TS_TICK, i, SF_TIME);
+      const long t = m_pIndexKey->GetTickField(timed, i, SF_TIME);
       return rc.left + 1 + static_cast<int>((t - start) * (rc.right - rc.left - 4) / (end - start));
     }
     return rc.left + 1 + static_cast<int>(static_cast<long long>(i) * (rc.right - rc.left - 4) / window);
