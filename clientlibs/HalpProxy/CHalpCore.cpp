@@ -1,4 +1,5 @@
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpCallBackData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,6 +122,7 @@ BOOL CHalpCore::Attach(IQuoteDataSource* src) {
   m_rtChannel = false;
   m_feedOpen = !m_serverMode;  // a quote server's feed opens with its RT channel
   src->SetSink(this);
+  HalpCallBackDataAttach(src);
   if (!m_serverMode) {
     m_uiNotices.push_back(Notice{HALPS_STATUS, -1, 0, {HALP_STATUS_ALIVE, 0, 0, 0}});
     PostWake();
@@ -131,6 +133,7 @@ BOOL CHalpCore::Attach(IQuoteDataSource* src) {
 
 void CHalpCore::Fini() {
   if (m_src) {
+    HalpCallBackDataAttach(nullptr);
     m_src->SetSink(nullptr);  // no push runs or starts after this
     {
       std::lock_guard<std::mutex> lk(m_stageMutex);
@@ -855,6 +858,11 @@ void CHalpCore::OnServerWarning(int type, int param, bool on) {
   if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
+void CHalpCore::OnCallBackData(int service, const void* data, int length) {
+  if (m_serverMode && !m_feedOpen) return;
+  HalpCallBackDataPush(service, data, length);
+}
+
 void CHalpCore::OnMessageEvent(int event, const void* data, int length) {
   if (length < 0 || (length > 0 && !data)) return;
   if (m_serverMode && !m_feedOpen) return;
@@ -1092,6 +1100,7 @@ void CHalpCore::SetFeed(bool open) {
     std::lock_guard<std::mutex> lk(m_stageMutex);
     m_feedOpen = true;
   }
+  HalpCallBackDataRenewAll();
   // What was missed while nothing flowed: every subscribed entry is read again.
   for (size_t i = 0; i < m_entries.size(); i++) {
     HalpSymbolData* d = m_entries[i];

@@ -126,6 +126,7 @@ class CHalpCore : public IQuoteDataSink {
   std::vector<QuoteNews> Headlines();
   void OnMarketEvent(int event, int exchId, int32_t value) override;
   void OnMessageEvent(int event, const void* data, int length) override;
+  void OnCallBackData(int service, const void* data, int length) override;
   void OnChannelStatus(int status, const char* text) override;
   void OnServerWarning(int type, int param, bool on) override;
   void OnFixPageChange(const std::string& symbol, int page, int start, int count) override;

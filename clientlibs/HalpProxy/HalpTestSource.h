@@ -349,6 +349,28 @@ class CHalpTestSource : public IQuoteDataSource {
   void Message(int event, const std::string& text) {
     if (sink_) sink_->OnMessageEvent(event, text.data(), static_cast<int>(text.size()));
   }
+  // A block of call-back data pushed to the library.
+  void PushCallBackData(int service, const std::string& block) {
+    std::lock_guard<std::mutex> lk(sinkMutex_);
+    if (sink_) sink_->OnCallBackData(service, block.data(), static_cast<int>(block.size()));
+  }
+  // The call-back data asked for so far: service, id, on; and the renewals.
+  std::vector<std::tuple<int, std::string, bool>> CallBackCalls() {
+    std::lock_guard<std::mutex> lk(m_);
+    return callBackCalls_;
+  }
+  std::vector<std::string> Renewed() {
+    std::lock_guard<std::mutex> lk(m_);
+    return renewed_;
+  }
+  void SetCallBackData(int service, const std::string& id, bool on) override {
+    std::lock_guard<std::mutex> lk(m_);
+    callBackCalls_.emplace_back(service, id, on);
+  }
+  void RenewCallBackData(int service, const std::string& id) override {
+    std::lock_guard<std::mutex> lk(m_);
+    renewed_.push_back(std::to_string(service) + ":" + id);
+  }
   // A headline pushed as it happens (the source does not keep it).
   void PushNews(const QuoteNews& n) {
     std::lock_guard<std::mutex> lk(sinkMutex_);
@@ -447,6 +469,8 @@ class CHalpTestSource : public IQuoteDataSource {
 
   mutable std::mutex m_;
   std::mutex sinkMutex_;
+  std::vector<std::tuple<int, std::string, bool>> callBackCalls_;
+  std::vector<std::string> renewed_;
   IQuoteDataSink* sink_ = nullptr;
   int32_t date_ = 20240603;
   std::vector<QuoteExchangeInfo> ex_;

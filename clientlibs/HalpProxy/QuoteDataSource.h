@@ -465,6 +465,9 @@ class IQuoteDataSink {
   virtual void OnHtmlDataChange(const std::string& symbol, const std::string& name, const std::string& param) {
     (void)symbol, (void)name, (void)param;
   }
+  // A block of call-back data of a service (SetCallBackData): `length` bytes the library copies
+  // and hands to the callbacks of HalpAddCallBackDataEvent on a thread of its own.
+  virtual void OnCallBackData(int service, const void* data, int length) { (void)service, (void)data, (void)length; }
 
  protected:
   ~IQuoteDataSink() = default;
@@ -645,4 +648,12 @@ class IQuoteDataSource {
     (void)part; (void)id;
     return true;
   }
+  // Call-back data of a service (1: the signals of alert ids such as "AL000134.TW"): from on on,
+  // the source sends the id's records (the day's so far first, then new ones) as blocks of
+  // OnCallBackData; off stops them. Renew sends the day's so far again. Any thread. A source
+  // without call-back data sends nothing.
+  virtual void SetCallBackData(int service, const std::string& id, bool on) {
+    (void)service; (void)id; (void)on;
+  }
+  virtual void RenewCallBackData(int service, const std::string& id) { (void)service; (void)id; }
 };

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpCallBackData.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "miratholm/quote/SignalDayList.h"
 
 namespace {
 
@@ -56,11 +58,18 @@ BOOL ReadSignalCallBackBlock(const void* data, size_t length, SignalCallBackBloc
     auto item = std::make_shared<CSignalItem>();
     item->time = At<int32_t>(r, 0);
     item->value = At<int32_t>(r, 4);
+    item->volume = At<int32_t>(r, 8);
+    item->totalVolume = At<int32_t>(r, 12);
+    const signed char side = At<signed char>(r, 24);
+    item->side = side == 0 ? '0' : side;
     item->symbol = FieldText(reinterpret_cast<const char*>(r + 34), 16);
     item->baseValue = At<int32_t>(r, 50);
+    item->value2 = At<int32_t>(r, 54);
     item->date = static_cast<int>(b.tradeDate);
     item->market = static_cast<short>(b.market);
     item->alertID = b.alertID;
+    item->index = b.firstIndex + i;
+    item->recordClass = static_cast<short>(b.recordClass);
     b.items.push_back(std::move(item));
   }
   *out = std::move(b);
@@ -73,11 +82,24 @@ BOOL CSignalCallBackDataAdapter::DoSignalCallBack(const void* data, size_t lengt
   std::lock_guard<std::mutex> lk(m_mu);
   if (block.notifyType == 0) {
     if (block.tradeDate == 0) return TRUE;
-    for (ISignalCallBackListener* l : m_listeners) l->DoSunrise();
+    GoxMainLog()(GOXLOG_INFO).Write("CSignalCallBackDataAdapter::DoSignalCallBack NotifyType_Sunrise strALID:%s, Msg TradeDate:%u",
+                                    block.alertID.GetString(), block.tradeDate);
+    auto it = m_lists.find(block.alertID.GetString());
+    if (it != m_lists.end())
+      for (auto& list : it->second) list->Reset();
+    for (ISignalCallBackListener* l : m_listeners) l->OnSunrise(block.alertID);
     return TRUE;
   }
-  if (block.notifyType != 1 || block.items.empty() || !m_refs.count(block.alertID.GetString())) return TRUE;
-  auto items = std::make_shared<CSignalItemList>(std::move(block.items));
+  if (block.notifyType != 1 || block.items.empty()) return TRUE;
+  auto it = m_lists.find(block.alertID.GetString());
+  if (it == m_lists.end()) return TRUE;
+  const int c = block.recordClass == kClasses[0] ? 0 : block.recordClass == kClasses[1] ? 1 : -1;
+  if (c < 0) return TRUE;
+  CSignalDayList::Entries taken;
+  if (!it->second[static_cast<size_t>(c)]->Take(block.tradeDate, block.firstIndex, block.items, &taken)) return TRUE;
+  auto items = std::make_shared<CSignalItemList>();
+  items->reserve(taken.size());
+  for (const CSignalDayList::Entry& e : taken) items->push_back(e.item);
   for (ISignalCallBackListener* l : m_listeners) l->OnSignalCallBack(block.alertID, static_cast<int>(items->size()), items);
   return TRUE;
 }
@@ -87,9 +109,15 @@ CSignalCallBackDataAdapter* CSignalCallBackDataAdapter::Get() {
   return &adapter;
 }
 
+CSignalCallBackDataAdapter::~CSignalCallBackDataAdapter() = default;
+
 int CSignalCallBackDataAdapter::OnMsgEvent(int event, const void* data, int length) {
   if (event == kSymbolAlertEvent) Get()->Dispatch(data, length);
   return 0;
+}
+
+void CSignalCallBackDataAdapter::OnCallBackData(short service, const void* data, int length) {
+  if (service == kService && length >= 0) Get()->DoSignalCallBack(data, static_cast<size_t>(length));
 }
 
 void CSignalCallBackDataAdapter::AddListener(ISignalCallBackListener* listener) {
@@ -99,33 +127,74 @@ void CSignalCallBackDataAdapter::AddListener(ISignalCallBackListener* listener) 
     if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end()) return;
     m_listeners.push_back(listener);
   }
-  // The quote library forgets its callbacks when it ends: the first listener registers again.
+  // The quote library forgets its message callbacks when it ends: the first listener registers
+  // again (a repeat is refused there).
   HalpAddMsgEvent(&OnMsgEvent);
+  HalpAddCallBackDataEvent(kService, &OnCallBackData);
 }
 
 void CSignalCallBackDataAdapter::RemoveListener(ISignalCallBackListener* listener) {
   bool last;
   {
     std::lock_guard<std::mutex> lk(m_mu);
+    const size_t before = m_listeners.size();
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-    last = m_listeners.empty();
+    last = m_listeners.empty() && before > 0;
   }
   // Outside the lock: the library waits for a dispatch in progress, which may need it.
-  if (last) HalpRemoveMsgEvent(&OnMsgEvent);
+  if (last) {
+    HalpRemoveMsgEvent(&OnMsgEvent);
+    HalpRemoveCallBackDataEvent(kService, &OnCallBackData);
+  }
 }
 
-BOOL CSignalCallBackDataAdapter::Subscribe(const std::vector<CString>& ids, const CString&) {
-  std::lock_guard<std::mutex> lk(m_mu);
-  for (const CString& id : ids)
-    if (!id.IsEmpty()) ++m_refs[id.GetString()];
+namespace {
+
+CString Joined(const std::vector<CString>& ids) {
+  CString text;
+  for (const CString& id : ids) text += (text.IsEmpty() ? "" : ",") + id;
+  return text;
+}
+
+}  // namespace
+
+BOOL CSignalCallBackDataAdapter::Subscribe(const std::vector<CString>& ids, const CString& current) {
+  std::vector<CString> fresh;
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
+    for (const CString& id : ids) {
+      if (id.IsEmpty()) continue;
+      if (m_refs[id.GetString()]++ > 0) continue;
+      fresh.push_back(id);
+      auto& lists = m_lists[id.GetString()];
+      for (auto& list : lists) {
+        list = std::make_shared<CSignalDayList>();
+        list->SetKeepAll(id == current || m_active.count(id.GetString()) != 0);
+      }
+    }
+  }
+  if (!fresh.empty()) {
+    std::lock_guard<std::mutex> proxy(m_proxyMu);
+    HalpAddCallBackData(kService, Joined(fresh));
+  }
   return TRUE;
 }
 
 BOOL CSignalCallBackDataAdapter::Unsubscribe(const std::vector<CString>& ids) {
-  std::lock_guard<std::mutex> lk(m_mu);
-  for (const CString& id : ids) {
-    auto it = m_refs.find(id.GetString());
-    if (it != m_refs.end() && --it->second <= 0) m_refs.erase(it);
+  std::vector<CString> gone;
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
+    for (const CString& id : ids) {
+      auto it = m_refs.find(id.GetString());
+      if (it == m_refs.end() || --it->second > 0) continue;
+      m_refs.erase(it);
+      m_lists.erase(id.GetString());
+      gone.push_back(id);
+    }
+  }
+  if (!gone.empty()) {
+    std::lock_guard<std::mutex> proxy(m_proxyMu);
+    HalpRemoveCallBackData(kService, Joined(gone));
   }
   return TRUE;
 }
@@ -135,9 +204,51 @@ BOOL CSignalCallBackDataAdapter::IsSubscribed(const CString& id) const {
   return m_refs.count(id.GetString()) ? TRUE : FALSE;
 }
 
-void CSignalCallBackDataAdapter::ResubscribeAll() {
+void CSignalCallBackDataAdapter::SetActiveAlertID(const CString& id, bool active) {
+  if (id.IsEmpty()) return;
   std::lock_guard<std::mutex> lk(m_mu);
-  for (ISignalCallBackListener* l : m_listeners) l->DoSunrise();
+  auto it = m_active.find(id.GetString());
+  if (active) {
+    if (it != m_active.end()) {
+      ++it->second;
+      return;
+    }
+    m_active[id.GetString()] = 1;
+  } else {
+    if (it == m_active.end() || --it->second > 0) return;
+    m_active.erase(it);
+  }
+  auto lists = m_lists.find(id.GetString());
+  if (lists != m_lists.end())
+    for (auto& list : lists->second) list->SetKeepAll(active);
+}
+
+BOOL CSignalCallBackDataAdapter::GetSignalItems(const CString& id, short recordClass, CSignalItemList* out) const {
+  const int c = recordClass == kClasses[0] ? 0 : recordClass == kClasses[1] ? 1 : -1;
+  std::lock_guard<std::mutex> lk(m_mu);
+  auto it = m_lists.find(id.GetString());
+  if (c < 0 || it == m_lists.end() || !it->second[static_cast<size_t>(c)]) return FALSE;
+  if (out != nullptr)
+    for (const CSignalDayList::Entry& e : it->second[static_cast<size_t>(c)]->GetHeld()) out->push_back(e.item);
+  return TRUE;
+}
+
+void CSignalCallBackDataAdapter::ResubscribeAll() {
+  std::vector<CString> ids;
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
+    for (const auto& [id, n] : m_refs) ids.emplace_back(id.c_str());
+    for (ISignalCallBackListener* l : m_listeners) l->DoSunrise();
+    for (auto& [id, lists] : m_lists)
+      for (auto& list : lists) list->Reset();
+  }
+  if (ids.empty()) return;
+  // Asked again from nothing: the quote server sends each id's day anew.
+  std::lock_guard<std::mutex> proxy(m_proxyMu);
+  const CString text = Joined(ids);
+  HalpRemoveCallBackData(kService, text);
+  HalpUpdateData(text, kService, "");
+  HalpAddCallBackData(kService, text);
 }
 
 void CSignalCallBackDataAdapter::Dispatch(const void* data, int length) {

@@ -1,9 +1,13 @@
-// The process-wide adapter over the quote library's symbol-alert records (message event 2 of
-// HalpAddMsgEvent): windows subscribe alert ids, reference counted across subscribers, and its
-// listeners receive the signal items of every subscribed id on the quote library's own thread.
+// The process-wide adapter over the quote library's signals: windows subscribe alert ids,
+// reference counted across subscribers, and its listeners receive the signal items of every
+// subscribed id on the quote library's own thread. The signals come as the call-back data of
+// the quote server (service 1: numbered batches per alert id and record class, which the adapter
+// keeps as the day's lists and hands on only what is new) and as symbol-alert records (message
+// event 2 of HalpAddMsgEvent), which are handed on as they come.
 //
 // A symbol-alert record, as the adapter reads it: one or more SignalRecord in a row.
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,11 +35,18 @@ static_assert(sizeof(SignalRecord) == 60);
 struct CSignalItem {
   CString symbol;
   CString alertID;
-  int value = 0;
-  int baseValue = 0;
+  int value = 0;      // the price
+  int baseValue = 0;  // the reference price
   int time = 0;
   int date = 0;
   short market = 0;
+  // Call-back data only (0 for a symbol-alert record):
+  int volume = 0;
+  int totalVolume = 0;
+  int side = 0;  // '1', '2' or '0'
+  int value2 = 0;
+  unsigned index = 0;  // the sequence number within its alert id and record class
+  short recordClass = 0;
 };
 using CSignalItemList = std::vector<std::shared_ptr<CSignalItem>>;
 
@@ -63,39 +74,69 @@ BOOL ReadSignalCallBackBlock(const void* data, size_t length, SignalCallBackBloc
 class ISignalCallBackListener {
  public:
   virtual ~ISignalCallBackListener() = default;
-  // The items of one alert id (quote library's thread).
+  // The items of one alert id (quote library's thread), new ones only, in the order the
+  // adapter's list took them.
   virtual void OnSignalCallBack(const CString& alertID, int count, std::shared_ptr<CSignalItemList> items) = 0;
   virtual void OnSignalData(const CString& alertID) { (void)alertID; }
   // The start of a day: every earlier signal is void.
   virtual void DoSunrise() = 0;
+  // The start of a day for one alert id (its lists are empty now); by default as DoSunrise.
+  virtual void OnSunrise(const CString& alertID) {
+    (void)alertID;
+    DoSunrise();
+  }
 };
+
+class CSignalDayList;
 
 class CSignalCallBackDataAdapter {
  public:
+  static constexpr short kService = 1;
+  static constexpr short kClasses[2] = {24, 25};
+
   // The adapter, made on first use.
   static CSignalCallBackDataAdapter* Get();
+  ~CSignalCallBackDataAdapter();
 
+  // The first listener registers the adapter with the quote library, the last one away ends it.
   void AddListener(ISignalCallBackListener* listener);
   // After it returns the listener is not called again.
   void RemoveListener(ISignalCallBackListener* listener);
-  // Raises the reference of each id (current: the id the caller shows now, may be empty).
+  // Raises the reference of each id (current: the id the caller shows now, may be empty, whose
+  // lists keep everything). An id counted for the first time gets its lists and is asked of the
+  // quote server.
   BOOL Subscribe(const std::vector<CString>& ids, const CString& current);
+  // An id whose count falls to 0 is no longer asked for and loses its lists.
   BOOL Unsubscribe(const std::vector<CString>& ids);
   BOOL IsSubscribed(const CString& id) const;
-  // Every listener gets its start-of-day reset; the ids stay subscribed.
+  // The id a window shows (active) or no longer: while some window shows it, its lists keep
+  // every item of the day; the last one away cuts them to the newest 10000.
+  void SetActiveAlertID(const CString& id, bool active);
+  // Every listener gets its start-of-day reset, every list empties, and the subscribed ids are
+  // asked of the quote server again (their day comes anew).
   void ResubscribeAll();
+  // The items the adapter holds for an id of a record class (24 or 25), oldest first; FALSE for
+  // an id or class it holds no list of.
+  BOOL GetSignalItems(const CString& id, short recordClass, CSignalItemList* out) const;
   // Hands the records of a symbol-alert message to the listeners of their subscribed ids, the
   // items of one id together, in the order of first appearance.
   void Dispatch(const void* data, int length);
-  // A block of the call-back data: its items to the listeners of its alert id, a day's start to
-  // every listener; a block that does not read is dropped.
+  // A block of the call-back data: a day's start empties the lists of its alert id and tells
+  // every listener; a batch goes into the list of its id and class, and what the list took anew
+  // goes to the listeners. A block that does not read is dropped (FALSE); a batch of an id not
+  // subscribed, or one the list refuses, reaches nobody.
   BOOL DoSignalCallBack(const void* data, size_t length);
 
  private:
   CSignalCallBackDataAdapter() = default;
   static int OnMsgEvent(int event, const void* data, int length);
+  static void OnCallBackData(short service, const void* data, int length);
 
   mutable std::mutex m_mu;  // guards everything below; held while listeners are called
   std::vector<ISignalCallBackListener*> m_listeners;
   std::map<std::string, int> m_refs;
+  std::map<std::string, std::array<std::shared_ptr<CSignalDayList>, 2>> m_lists;
+  std::map<std::string, int> m_active;
+  // Held around the calls that subscribe ids at the quote library, never with m_mu.
+  std::mutex m_proxyMu;
 };

@@ -33,11 +33,14 @@ constexpr size_t kMaxAlertText = 4096;
 constexpr int kSensorMs = 500;
 
 // The demo's alert catalogue: alert groups of the quote pane (type 21) and of the signal pane
-// (type 12), their sub-groups' alert ids, and the alert definitions of each market.
+// (type 12), their sub-groups' alert ids, and the alert definitions of each market. The big
+// deals and volume surges (AL000134/135, AL000057/058) are the quote server's signals, not
+// these sensors'.
 constexpr char kDefaultCatalogue[] = R"(<Catalogue>
 <Group Type="21" Name="台股警示"><Sub Name="價量"><A ID="AL000001.TW"/><A ID="AL000002.TW"/></Sub><Sub Name="技術"><A ID="AL000003.TW"/></Sub></Group>
 <Group Type="21" Name="港股警示"><Sub Name="價量"><A ID="AL000001.HK"/></Sub></Group>
-<Group Type="12" Name="台股策略"><Sub Name="短線"><A ID="AL000001.TW"/><A ID="AL000003.TW"/></Sub></Group>
+<Group Type="12" Name="台股策略"><Sub Name="短線"><A ID="AL000001.TW"/><A ID="AL000003.TW"/></Sub><Sub Name="籌碼"><A ID="AL000134.TW"/><A ID="AL000135.TW"/></Sub></Group>
+<Group Type="12" Name="港股策略"><Sub Name="籌碼"><A ID="AL000057.HK"/><A ID="AL000058.HK"/></Sub></Group>
 <Group Type="21" Name="台股自訂警示"><Sub Name="價格"><A ID="AL900001.TW"/></Sub></Group>
 <Group Type="12" Name="台股自訂警示"><Sub Name="價格"><A ID="AL900001.TW"/></Sub></Group>
 <Def Market="1" ID="AL000001.TW" Name="創新高" Class="0"/>
@@ -45,6 +48,10 @@ constexpr char kDefaultCatalogue[] = R"(<Catalogue>
 <Def Market="1" ID="AL000003.TW" Name="爆量" Class="2"/>
 <Def Market="1" ID="AL900001.TW" Name="自訂警示" Class="2"/>
 <Def Market="7" ID="AL000001.HK" Name="創新高" Class="0"/>
+<Def Market="1" ID="AL000134.TW" Name="大單" Class="0"/>
+<Def Market="1" ID="AL000135.TW" Name="量比突增" Class="2"/>
+<Def Market="7" ID="AL000057.HK" Name="大單" Class="0"/>
+<Def Market="7" ID="AL000058.HK" Name="量比突增" Class="2"/>
 </Catalogue>)";
 
 std::map<std::string, std::string> Form(const std::string& body) {

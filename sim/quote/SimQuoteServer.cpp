@@ -12,7 +12,7 @@
 namespace sim {
 
 SimQuoteServer::SimQuoteServer(IQuoteDataSource* market, bool marketPending)
-    : market_(market), pending_(marketPending) {
+    : market_(market), signals_(market), pending_(marketPending) {
   // The market pushes under its own lock, so its pages are rendered here, not in the push.
   teleThread_ = std::thread([this] {
     std::unique_lock<std::mutex> lk(teleMu_);
@@ -21,6 +21,7 @@ SimQuoteServer::SimQuoteServer(IQuoteDataSource* market, bool marketPending)
       if (teleStop_) break;
       lk.unlock();
       if (rtUp_) RefreshTele();
+      if (!pending_ && signals_.Wanted()) SendCallBackBlocks(signals_.Scan());
       lk.lock();
     }
   });
@@ -219,6 +220,22 @@ bool SimQuoteServer::SendMessageEvent(int event, const std::string& data) {
   if (!sink_) return false;
   sink_->OnMessageEvent(event, data.data(), static_cast<int>(data.size()));
   return true;
+}
+
+void SimQuoteServer::SendCallBackBlocks(const std::vector<std::string>& blocks) {
+  if (!rtUp_ || blocks.empty()) return;
+  std::lock_guard<std::mutex> lk(sinkMu_);
+  if (!sink_) return;
+  for (const std::string& b : blocks) sink_->OnCallBackData(1, b.data(), static_cast<int>(b.size()));
+}
+
+void SimQuoteServer::SetCallBackData(int service, const std::string& id, bool on) {
+  if (service != 1) return;
+  SendCallBackBlocks(signals_.Subscribe(id, on));
+}
+
+void SimQuoteServer::RenewCallBackData(int service, const std::string& id) {
+  if (service == 1) SendCallBackBlocks(signals_.DaySoFar(id));
 }
 
 bool SimQuoteServer::SendWarning(int type, int param, bool on) {

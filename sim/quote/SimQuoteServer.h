@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "sim/quote/SimSignalFeed.h"
 
 namespace sim {
 
@@ -179,6 +180,10 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   int OpenChannel(int channel, const std::string& host, int port, int dataMode, const std::string& key) override;
   void CloseChannel(int channel) override;
   bool RefreshBaseData(int part, int id) override;
+  // Call-back data service 1, the signals of the built-in strategy alerts (SimSignalFeed.h):
+  // sent while the RT channel is up, the day so far when asked, new records each second.
+  void SetCallBackData(int service, const std::string& id, bool on) override;
+  void RenewCallBackData(int service, const std::string& id) override;
 
  private:
   // IQuoteDataSink: the market's pushes go on to the client while its RT channel is up.
@@ -198,8 +203,11 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   // A piece of HTML data as the market stands (mu_ held); false for none.
   bool RenderHtml(const HtmlKey& key, std::string& out) const;
   void PushHtmlChange(const HtmlKey& key);
+  // Blocks of call-back data service 1 to the client while the RT channel is up.
+  void SendCallBackBlocks(const std::vector<std::string>& blocks);
 
   IQuoteDataSource* market_;
+  SimSignalFeed signals_;
   // The market still plays up to now: nothing reads it, and the server is not yet its sink.
   // Cleared once, by MarketReady, under readyMu_ (held while the market's sink is set).
   std::atomic<bool> pending_{false};

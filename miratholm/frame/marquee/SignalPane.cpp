@@ -337,6 +337,7 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
       if (!m_bListening) m_pAdapter->AddListener(this);
       m_bListening = TRUE;
       if (!m_ids.empty()) m_pAdapter->Subscribe(m_ids, m_ids.front());
+      LoadHeldSignals();
     }
     // The service exists from the login on; the day's alerts of the groups load from it.
     if (IKelvoSymbolAlertData* alerts = GetIKelvoSymbolAlertData(); alerts != nullptr && !m_ids.empty()) {
@@ -364,6 +365,20 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
   m_arrivedAlerts.clear();
 }
 
+void CSignalUIDataManager::LoadHeldSignals() {
+  // What the adapter already holds of the groups (another window asked for them first): the day
+  // so far, in time order; the records it hands on later are new ones.
+  std::vector<std::shared_ptr<CSignalItem>> held;
+  for (const CString& id : m_ids)
+    for (short recordClass : CSignalCallBackDataAdapter::kClasses) {
+      CSignalItemList items;
+      if (m_pAdapter->GetSignalItems(id, recordClass, &items)) held.insert(held.end(), items.begin(), items.end());
+    }
+  if (held.empty()) return;
+  std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
+  OnSignalCallBack(CString(), static_cast<int>(held.size()), std::make_shared<CSignalItemList>(std::move(held)));
+}
+
 void CSignalUIDataManager::OnDestroy() {
   Activate(FALSE);
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -379,11 +394,12 @@ void CSignalUIDataManager::PostLocked(UINT nMsg) {
 void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::shared_ptr<CSignalItemList> items) {
   if (!items) return;
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_wanted.count(alertID) == 0) return;
+  if (!alertID.IsEmpty() && m_wanted.count(alertID) == 0) return;
   // One message for a burst: the pane takes everything waiting when it comes.
   const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
   for (const std::shared_ptr<CSignalItem>& item : *items)
-    if (item && !item->symbol.IsEmpty() && m_filter.Passes(item->symbol)) m_arrived.push_back(item);
+    if (item && !item->symbol.IsEmpty() && m_wanted.count(item->alertID) != 0 && m_filter.Passes(item->symbol))
+      m_arrived.push_back(item);
   // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
   if (m_arrived.size() > static_cast<size_t>(kKeptSignals))
     m_arrived.erase(m_arrived.begin(), m_arrived.end() - kKeptSignals);
@@ -453,6 +469,14 @@ CSignalRecordPtr CSignalUIDataManager::RecordOfItem(const CSignalItem& item) con
     r->time.Format("%02d:%02d:%02d", item.time / 3600, item.time / 60 % 60, item.time % 60);
   r->symbol = item.symbol;
   r->alertId = item.alertID;
+  if (item.index > 0) {
+    // A record of the call-back data: the deal that raised it, numbered within its id and class.
+    r->recordId.Format("%s:%d:%u", item.alertID.GetString(), item.recordClass, item.index);
+    if (item.value > 0) r->priceValue = item.value;
+    if (item.baseValue > 0) r->reference = item.baseValue;
+    if (item.volume > 0) r->volume.Format("%d", item.volume);
+    if (item.totalVolume > 0) r->totalVolume.Format("%d", item.totalVolume);
+  }
   FillFromQuote(r.get());
   r->message = AlertName(item.alertID);
   return r;

@@ -124,6 +124,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
 
  private:
   void PostLocked(UINT nMsg);
+  // The adapter's day so far of the groups, as if it had just come.
+  void LoadHeldSignals();
   // The record at the head of the list unless the list holds its record id already.
   void AddRecord(CSignalRecordPtr record);
   // The price and volume floors for a record made on the pane's thread.

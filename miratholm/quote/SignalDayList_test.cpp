@@ -1,7 +1,7 @@
 // One alert id's day of signals from numbered batches: repeats dropped, older days ignored, a
 // later day starting again, older batches parked and joined in front, merges in time order, and
 // the list kept to its newest 10000.
-#include "miratholm/panes/signals/SignalDayList.h"
+#include "miratholm/quote/SignalDayList.h"
 
 #include <gtest/gtest.h>
 

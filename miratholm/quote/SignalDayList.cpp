@@ -1,4 +1,4 @@
-#include "miratholm/panes/signals/SignalDayList.h"
+#include "miratholm/quote/SignalDayList.h"
 
 #include <algorithm>
 
