@@ -16,6 +16,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -140,6 +141,7 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CModePaneBase)
   ON_WM_SETCURSOR()
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdSubFirst, kCmdSubLast, OnSubGroup)
+  ON_COMMAND(6120, OnAddMenuSymbol)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
 END_MESSAGE_MAP()
 
@@ -677,6 +679,17 @@ BOOL CSectorPaneWnd::BuildMemberMenu(int row, CMenu& menu) {
   return handle != nullptr && menu.Attach(handle);
 }
 
+void CSectorPaneWnd::OnAddMenuSymbol() {
+  CSectorModeData* md = GetSectorSettings();
+  CStockMgr* mgr = CStockMgr::Get();
+  if (md == nullptr || mgr == nullptr || m_menuSymbol.IsEmpty()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CString list;
+  GetListIDString(&list);
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, m_menuSymbol, list);
+}
+
 void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   CSectorModeData* md = GetSectorSettings();
   if (md == nullptr) return;
@@ -696,6 +709,9 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     CMenu symbolMenu;
     if (row >= 0 && BuildMemberMenu(row, symbolMenu)) {
       const CString symbol(m_members[static_cast<size_t>(row)].c_str());
+      m_menuSymbol = symbol;
+      CString add;
+      if (add.LoadString(40031) && !add.IsEmpty()) symbolMenu.AppendMenu(MF_STRING, 6120, add);
       m_selected = row;
       RepaintWindows();
       NotifySelectedSymbol(symbol, CString(), CString());
@@ -709,6 +725,10 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
         id = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
       }
       symbolMenu.DestroyMenu();
+      if (id == 6120) {
+        OnAddMenuSymbol();
+        return;
+      }
       // Its commands are the main frame's (they may close or replace this pane).
       if (id != 0)
         if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);

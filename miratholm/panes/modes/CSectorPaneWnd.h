@@ -136,6 +136,8 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnSubGroup(UINT id);
+  // Command 6120: the symbol of the last member menu goes to a symbol list the user picks.
+  afx_msg void OnAddMenuSymbol();
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -162,6 +164,7 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   int m_sortColumn = -1, m_sortType = 0;
   int m_selected = -1;
   CString m_title;
+  CString m_menuSymbol;  // the symbol of the last member menu
   CSectorTabCtrl m_tabs;
   CSectorMemberGrid m_grid;
   CSectorBarChartWnd m_chart;
