@@ -7,6 +7,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/records/QueryRecords.h"
@@ -14,6 +15,7 @@
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
+#include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/XTPReportDefines.h"
 #include <cstring>
 #include "miratholm/trade/orderentry/CViewTrade.h"
@@ -378,6 +380,77 @@ int CViewStockOrders::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent) {
 CViewStockHoldings::CViewStockHoldings() { SetTitleText(TradeString(kStrTitleHoldings)); }
 
 void CViewStockHoldings::BuildColumns() { Build(m_pGrid, kHoldingColumns); }
+
+namespace {
+
+// The main frame's order channel and its code of an order for the trade desktop's order form
+// (the frame owns the order).
+constexpr UINT kMsgFrameOrder = 0x537;
+constexpr int kFrameOrderForDesktop = -11;
+constexpr UINT kCmdSellHolding = 6908;
+
+// The symbol with its market, as the order form takes symbols: the market whose quotes know the
+// stock (the exchange when neither does).
+CString SymbolWithMarket(const CString& prodId) {
+  if (prodId.Find('.') >= 0) return prodId;
+  if (CStockMgr2* stocks = StockMgr())
+    for (const CString& id : {prodId + ".TW", prodId + ".TWO"})
+      if (stocks->AddPoolStockKey(id, 0) != nullptr) {
+        stocks->DelPoolStockKey(id);
+        return id;
+      }
+  return prodId + ".TW";
+}
+
+}  // namespace
+
+BOOL CViewStockHoldings::MakeSellOrder(const COrder& holding, COrder* pOrder) const {
+  // What may still be sold in cash, in board lots (an odd lot alone is offered as it is).
+  const int sellable = holding.QtyAry[6];
+  const int volume = sellable >= 1000 ? sellable / 1000 * 1000 : sellable;
+  if (pOrder == nullptr || volume <= 0) return FALSE;
+  *pOrder = holding;
+  pOrder->BS = 'S';
+  pOrder->TT = sellable >= 1000 ? 0 : 1;
+  pOrder->OT = 0;
+  pOrder->PT = 0;
+  pOrder->Vol = volume;
+  pOrder->Price = holding.RTPrice;
+  pOrder->ProdID = SymbolWithMarket(holding.ProdID);
+  if (const TradeAccount* account = GetSelectedAccount()) {
+    pOrder->AccDeal = account->strId;
+    pOrder->AccKey = account->strKey;
+  }
+  return TRUE;
+}
+
+BOOL CViewStockHoldings::OfferSell(const COrder& holding) {
+  auto order = std::make_unique<COrder>();
+  CWnd* frame = GetTopLevelParent();
+  if (!MakeSellOrder(holding, order.get()) || frame == nullptr || frame == this) return FALSE;
+  if (!frame->PostMessage(kMsgFrameOrder, static_cast<WPARAM>(kFrameOrderForDesktop), reinterpret_cast<LPARAM>(order.get())))
+    return FALSE;
+  order.release();
+  return TRUE;
+}
+
+int CViewStockHoldings::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
+  // Nothing is sent from here: the order form takes the sell order.
+  if (nCommand == kCmdSellHolding && orders.size() == 1) OfferSell(orders[0]);
+  return 6;
+}
+
+BOOL CViewStockHoldings::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == NM_DBLCLK) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    auto* row = nm->pRow != nullptr ? dynamic_cast<CStockTradeRec*>(nm->pRow->GetRecord()) : nullptr;
+    if (row != nullptr && row->GetOrder() != nullptr) OfferSell(*row->GetOrder());
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  return CViewStockQuery::OnNotify(wParam, lParam, pResult);
+}
 
 BOOL CViewStockHoldings::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);

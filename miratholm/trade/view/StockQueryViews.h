@@ -86,12 +86,20 @@ class CViewStockOrders : public CViewStockQuery {
   void BuildColumns() override;
 };
 
+// A row's sell button (or a double click on the row) offers a sell of the holding's board lots
+// that may still be sold, at the current price, to the main frame's order form.
 class CViewStockHoldings : public CViewStockQuery {
   DECLARE_DYNCREATE(CViewStockHoldings)
  public:
   CViewStockHoldings();
+  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
+  // The sell order of a holding as the order form gets it; FALSE when nothing is left to sell.
+  BOOL MakeSellOrder(const COrder& holding, COrder* pOrder) const;
+  // Hands the holding's sell order to the top-level frame's order channel.
+  BOOL OfferSell(const COrder& holding);
 
  protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;

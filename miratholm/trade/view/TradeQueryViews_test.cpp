@@ -77,6 +77,18 @@ class CHostFrame : public CFrameWnd, public ITradeViewHost {
  public:
   CWnd* GetActiveTabWindow() const override { return m_pActive; }
   CWnd* m_pActive = nullptr;
+  // The orders handed to the frame's order channel (0x537, code -11: the frame's to keep).
+  std::vector<COrder> m_formOrders;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 0x537 && static_cast<int>(wParam) == -11) {
+      std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+      if (order) m_formOrders.push_back(*order);
+      return 1;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
 };
 
 class QueryViews : public ::testing::Test {
@@ -469,6 +481,31 @@ TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
   auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->GetButtonCount(), 1) << "a position to sell";
+
+  // Its sell button offers the sellable board lots at the current price to the frame's order
+  // form; nothing is sent from the view.
+  PressRowButton(holdings, grid, 0, 6908);
+  ASSERT_TRUE(PumpUntil([&] { return !frame_->m_formOrders.empty(); }));
+  const COrder& sell = frame_->m_formOrders[0];
+  EXPECT_STREQ(sell.ProdID, "2330.TW") << "the form takes symbols with their market";
+  EXPECT_EQ(sell.BS, 'S');
+  EXPECT_EQ(sell.Vol, 2000);
+  EXPECT_EQ(sell.TT, 0);
+  EXPECT_STREQ(sell.AccDeal, "B01-A123");
+  EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
+  // What is left: an odd lot is offered as one; nothing sellable offers nothing.
+  const struct {
+    int sellable, vol, tt;
+    bool offered;
+  } cases[] = {{2350, 2000, 0, true}, {300, 300, 1, true}, {0, 0, 0, false}};
+  for (const auto& c : cases) {
+    COrder h = sell, out;
+    h.QtyAry[6] = c.sellable;
+    ASSERT_EQ(holdings->MakeSellOrder(h, &out), c.offered) << c.sellable;
+    if (!c.offered) continue;
+    EXPECT_EQ(out.Vol, c.vol) << c.sellable;
+    EXPECT_EQ(out.TT, c.tt) << c.sellable;
+  }
 }
 
 // The books after a morning: the day-start holding of 2,000 TSMC and a filled buy of 1,000 more.
