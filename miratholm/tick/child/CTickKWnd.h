@@ -49,6 +49,8 @@ class CTickKWnd : public CTickChildWnd {
   RECT GetPlotRect() const { return m_rcPlot; }
   RECT GetAreaRect(int i) const { return i == 0 || i == 1 ? m_rcArea[i] : RECT{}; }
   RECT GetButtonRect() const { return m_rcButton; }
+  // The pixels left of the first bar in view (the bars' reserve).
+  int GetBarOffset() const { return m_nBarOffset; }
 
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;

@@ -7,12 +7,12 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
-#include "miratholm/tick/child/CTickKWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
 #include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
 #include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
@@ -121,7 +121,7 @@ BOOL CHKPageWnd::CreateModuleTabs() {
   auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));
   if (!tabs) return FALSE;
   if (tabs->GetTabWnd(0)) return TRUE;
-  CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickChartHKModuleWnd), RUNTIME_CLASS(CTickKWnd),
+  CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickChartHKModuleWnd), RUNTIME_CLASS(CTickKHKModuleWnd),
                                                           RUNTIME_CLASS(CTickHKModuleDerivedWnd),
                                                           RUNTIME_CLASS(CTickHKModuleCompareWnd)};
   const int captions[CTabContainerWnd::kTabs] = {39051, 39058, 39068, 39069};
@@ -130,7 +130,7 @@ BOOL CHKPageWnd::CreateModuleTabs() {
 }
 
 CTickChildWnd* CHKPageWnd::GetChartWnd() {
-  if (CTickChildWnd* chart = GetActiveChart()) return chart;
+  if (CTickChildWnd* chart = GetActiveChart(); chart && chart->IsWindowVisible()) return chart;
   auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));
   CTickChildWnd* chart = tabs ? tabs->GetTabWnd(0) : nullptr;
   return chart && chart->GetSafeHwnd() && chart->IsWindowVisible() ? chart : nullptr;

@@ -21,6 +21,7 @@
 #include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
 #include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickIndexWnd.h"
+#include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
@@ -469,4 +470,16 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   page_.GetStockKey()->GetName(name0);
   EXPECT_EQ(rows[0].value, name0);
   EXPECT_NE(rows[2].value, CString("--")) << "the newest deal's price";
+
+  // The K-line tab is the page's chart while it shows; its owner for the tools is the page.
+  ASSERT_TRUE(tabs->SelectTab(1));
+  Pump();
+  auto* kline = dynamic_cast<CTickKHKModuleWnd*>(tabs->GetCurWnd());
+  ASSERT_NE(kline, nullptr);
+  EXPECT_EQ(page_.GetChartWnd(), kline);
+  EXPECT_EQ(kline->GetOwnerWnd(), &page_);
+  EXPECT_EQ(kline->GetPaneKindMask() & 0x2000, 0) << "no drawn lines on the module";
+  ASSERT_TRUE(tabs->SelectTab(0));
+  Pump();
+  EXPECT_EQ(page_.GetChartWnd(), chart) << "the intraday chart again once the K-line tab hides";
 }

@@ -263,12 +263,17 @@ int CTickChartHKModuleWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectR
   text = none;
   if (Has(price) && t >= 0) key->GetTickFieldString(1, t, 48, text, 1);
   add(kStrPrice, text, VsRef(ref, price));
-  const long change = t >= 0 ? key->GetTickField(1, t, 78) : kHKNoValue;
+  // A deal list without its change fields gives the change against the reference.
+  long change = t >= 0 ? key->GetTickField(1, t, 78) : kHKNoValue;
+  const bool own = Has(change);
+  if (!own && t >= 0 && Has(price) && Has(ref) && ref > 0) change = key->CalcPriceDiff(static_cast<int>(price), static_cast<int>(ref));
   text = none;
-  if (Has(change) && t >= 0) key->GetTickFieldString(1, t, 78, text, 1);
+  if (own) key->GetTickFieldString(1, t, 78, text, 1);
+  else if (Has(change) && t >= 0) key->GetPriceChangeString(static_cast<int>(change), text);
   add(kStrChange, text, BySign(change));
   text = none;
   if (t >= 0 && Has(key->GetTickField(1, t, 79))) key->GetTickFieldString(1, t, 79, text, 1);
+  else if (Has(change) && t >= 0) key->GetPriceChangeRatioString(key->CalcPriceRatio(static_cast<int>(price), static_cast<int>(ref)), text);
   add(kStrRatio, text, BySign(change));
   auto volumeText = [&](long v, int field) {
     CString out = none;
@@ -319,15 +324,21 @@ int CTickChartHKModuleWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectR
       c->GetName(cname);
       add(kStrName, cname, i < 9 ? 79 + static_cast<int>(i) : 88);
       int k = -1;
-      m_map.FindTickAtTime(c, a[CHKChartLayout::kPlot], 0, static_cast<int>(time), &k);
+      const RECT& plot = a[CHKChartLayout::kPlot];
+      m_map.FindTickAtTime(c, plot, m_map.TimeToX(plot, static_cast<int>(time)), static_cast<int>(time), &k);
       const long cref = c->GetField(6);
       const long cp = k >= 0 ? c->GetTickField(1, k, 48) : kHKNoValue;
       text = none;
       if (k >= 0) c->GetTickFieldString(1, k, 48, text, 1);
       add(kStrPrice, text, VsRef(cref, cp));
       text = none;
+      long cchange = k >= 0 ? c->GetTickField(1, k, 78) : kHKNoValue;
       if (k >= 0 && Has(c->GetTickField(1, k, 79))) c->GetTickFieldString(1, k, 79, text, 1);
-      add(kStrRatio, text, k >= 0 ? BySign(c->GetTickField(1, k, 78)) : kFlat);
+      else if (k >= 0 && Has(cp) && Has(cref) && cref > 0) {
+        c->GetPriceChangeRatioString(c->CalcPriceRatio(static_cast<int>(cp), static_cast<int>(cref)), text);
+        cchange = c->CalcPriceDiff(static_cast<int>(cp), static_cast<int>(cref));
+      }
+      add(kStrRatio, text, BySign(cchange));
     }
   }
   return static_cast<int>(rows->size());

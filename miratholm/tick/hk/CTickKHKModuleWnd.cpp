@@ -1,0 +1,131 @@
+#include "miratholm/tick/hk/CTickKHKModuleWnd.h"
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/model/taobj/CTAObj.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/ToolObject.h"
+#include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CgoxView.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/afxmsg.h"
+
+IMPLEMENT_DYNCREATE(CTickKHKModuleWnd, CTickKWnd)
+
+BEGIN_MESSAGE_MAP(CTickKHKModuleWnd, CTickKWnd)
+  ON_WM_SETCURSOR()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_SHOWWINDOW()
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+namespace {
+// Sent to the enclosing tick pane when the module shows: the data inspector may work here.
+constexpr UINT kMsgChartShown = 0x603;
+}  // namespace
+
+CWnd* CTickKHKModuleWnd::GetOwnerWnd() { return CTickNoToolChildWnd::FindHostingTickPane(this); }
+
+BOOL CTickKHKModuleWnd::HasLiveActiveView() {
+  auto* top = dynamic_cast<CFrameWnd*>(FindOwnerFrame(this));
+  CFrameWnd* child = top ? top->GetActiveFrame() : nullptr;
+  if (!child || !child->GetActiveDocument()) return FALSE;
+  auto* view = dynamic_cast<CgoxView*>(child->GetActiveView());
+  CWnd* hosted = view ? view->GetHostedWnd() : nullptr;
+  return hosted && ::IsWindow(hosted->GetSafeHwnd());
+}
+
+BOOL CTickKHKModuleWnd::CanUseTool(int type) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  std::shared_ptr<CTool> tool = mgr ? (type < 0 ? mgr->GetCurrentTool() : mgr->FindTool(type)) : nullptr;
+  if (!tool || !HasLiveActiveView()) return FALSE;
+  const int t = tool->GetPaneMask(), p = GetPaneKindMask();
+  switch (t & 0x3400) {
+    case 0x1000: if (!(p & 0x1000)) return FALSE; break;
+    case 0x2000: if (!(p & 0x2000)) return FALSE; break;
+    case 0x400: if (!(p & 0x400)) return FALSE; break;
+    default: break;
+  }
+  return (p & ~t & 0xFF) == 0 && t != 0;
+}
+
+int CTickKHKModuleWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) {
+  rows->clear();
+  CStockKey* key = GetStockKey();
+  CTAObj* model = GetModel();
+  if (!key || !model || model->GetBarCount() <= 0) return 0;
+  const RECT main = CTickKWnd::GetAreaRect(0), sub = CTickKWnd::GetAreaRect(1);
+  const int area = pt.y >= sub.top && pt.y < sub.bottom ? 1 : 0;
+  const RECT& rect = area == 1 ? sub : main;
+  CToolAnchor anchor;
+  BOOL pastLast = FALSE;
+  POINT at = pt;
+  if (at.x < rect.left || at.x >= rect.right || at.y < main.top || at.y >= sub.bottom) at = POINT{rect.right - 1, rect.top};
+  if (!model->PointToAnchor(key, area, rect, GetBarOffset(), FALSE, at, &anchor, &pastLast)) return 0;
+  std::vector<CInspectGroup> groups;
+  model->GetInspectorLines(key, area, anchor, &groups, 0);
+  for (const CInspectGroup& g : groups)
+    for (const CInspectLine& l : g) rows->push_back(CTickInspectRow{l.label, l.value, l.color});
+  return static_cast<int>(rows->size());
+}
+
+BOOL CTickKHKModuleWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  RECT rc;
+  GetWindowRect(&rc);
+  if (pt.x < rc.left || pt.x >= rc.right || pt.y < rc.top || pt.y >= rc.bottom)
+    return CToolPaneBase::OnSetCursor(wnd, hit, message);
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
+void CTickKHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  // The frequency button keeps its menu.
+  const RECT button = GetButtonRect();
+  if (pt.x >= button.left && pt.x < button.right && pt.y >= button.top && pt.y < button.bottom) {
+    CTickKWnd::OnLButtonDown(flags, pt);
+    return;
+  }
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (!mgr) return;
+  const int type = mgr->GetCurrentToolType();
+  auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
+  if (host) {
+    CTickChildWnd* chart = host->GetChartWnd();
+    if (chart != this) {
+      if (chart && chart->GetSafeHwnd() && type == kToolInspector) {
+        // The inspector leaves the page's other chart, which repaints without its marks.
+        chart->ReleaseTool();
+        chart->ShowInspectorTips(POINT{0, 0}, FALSE);
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      }
+      Default();
+    }
+    host->SetActiveChartWnd(this);
+  }
+  if (type == kToolInspector) {
+    BindCurrentTool();
+    Invalidate(FALSE);
+  }
+  CToolPaneBase::OnLButtonDown(flags, pt);
+}
+
+void CTickKHKModuleWnd::OnShowWindow(BOOL show, UINT status) {
+  auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (host && pane) {
+    // While it shows the module is the page's chart for the tools; hidden it gives the place back.
+    if (show) host->SetActiveChartWnd(this);
+    else if (host->GetActiveChart() == this) host->SetActiveChartWnd(nullptr);
+    if (show && pane->GetSafeHwnd()) pane->SendMessage(kMsgChartShown, 13, 1);
+    if (!show) ReleaseTool();
+  }
+  CWnd::OnShowWindow(show, status);
+}
+
+void CTickKHKModuleWnd::OnMouseMove(UINT flags, CPoint pt) {
+  auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
+  if (host && host->GetChartWnd() == this) CToolPaneBase::OnMouseMove(flags, pt);
+}
