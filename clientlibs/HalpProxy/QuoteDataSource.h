@@ -236,19 +236,32 @@ struct QuoteTick {
   QuoteDealTerms terms;            // money-market deals only; id QUOTE_NOVALUE elsewhere
 };
 
-// One row of a market statistics series (GetStatSeries): the totals over the stocks an index
-// measures at a time of day. The tick fields of the row, as the stock key gives them: 47 the
-// time, 40 / 41 the volume of the bid / ask books (five levels), 42 / 43 the priced levels with
-// volume on each side, 97 / 98 the day's volume dealt at the ask / at the bid, 351 / 352 the bid
-// volume at the upper limit / ask volume at the lower limit, 353 / 354 their levels.
+// One row of a statistics series (GetStatSeries): the order and deal totals at a time of day,
+// of the stocks an index measures or of one futures or options contract. The tick fields of the
+// row, as the stock key gives them: 47 the time, 40 / 41 the resting bid orders' count / volume
+// (five levels), 42 / 43 the ask orders', 97 / 98 the day's deals' count / volume, 122 / 123 the
+// deals at the ask / at the bid, 351 / 352 the bid orders' count / volume at the upper limit,
+// 353 / 354 the ask orders' at the lower limit.
+// The series of an index: the whole market, its stocks, its funds, its larger and smaller
+// members (the two halves of the index by weight) and its warrants; kind 2 is the whole market
+// again, and the one series of a futures or options contract.
 constexpr int QUOTE_STAT_MARKET = 33;
+enum : int {
+  QUOTE_STAT_OWN = 2,
+  QUOTE_STAT_FUNDS = 34,
+  QUOTE_STAT_STOCKS = 35,
+  QUOTE_STAT_LARGER = 36,
+  QUOTE_STAT_SMALLER = 37,
+  QUOTE_STAT_WARRANTS = 63,
+};
 struct QuoteStatRow {
   int32_t time = 0;  // seconds of day
-  int64_t bidVolume = 0, askVolume = 0;
-  int32_t bidLevels = 0, askLevels = 0;
-  int64_t boughtVolume = 0, soldVolume = 0;
-  int64_t limitBidVolume = 0, limitAskVolume = 0;
-  int32_t limitBidLevels = 0, limitAskLevels = 0;
+  int64_t bidCount = 0, bidVolume = 0;
+  int64_t askCount = 0, askVolume = 0;
+  int64_t dealCount = 0, dealVolume = 0;
+  int64_t boughtCount = 0, soldCount = 0;
+  int64_t limitBidCount = 0, limitBidVolume = 0;
+  int64_t limitAskCount = 0, limitAskVolume = 0;
 };
 
 // One row of an index's breadth series (GetCensusSeries): the stocks it measures counted at a
@@ -541,9 +554,9 @@ class IQuoteDataSource {
   // parent); a code it does not name is shown by its code.
   virtual void GetNewsNames(std::vector<QuoteNewsName>& out) const { (void)out; }
 
-  // A market statistics series of an index (kind QUOTE_STAT_MARKET: the book and deal totals of
-  // the stocks it measures), rows from index `from` on; returns the series length, -1 when the
-  // source keeps no such series for the symbol.
+  // A statistics series of an index or a contract (kind QUOTE_STAT_*: its order and deal
+  // totals), rows from index `from` on; returns the series length, -1 when the source keeps no
+  // such series for the symbol.
   virtual int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const {
     (void)sym; (void)kind; (void)from; (void)out;
     return -1;

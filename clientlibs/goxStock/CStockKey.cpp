@@ -17,6 +17,34 @@
 
 namespace {
 
+// The statistics series a key asks its data source for.
+bool IsStatSeries(int n) { return n == QUOTE_STAT_OWN || (n >= QUOTE_STAT_MARKET && n <= QUOTE_STAT_SMALLER) || n == QUOTE_STAT_WARRANTS; }
+
+// A field of a statistics row (QuoteStatRow); the counts and volumes kept as 32-bit values.
+long StatRowField(const QuoteStatRow& r, int f) {
+  auto clip = [](int64_t v) { return static_cast<long>(std::clamp<int64_t>(v, -0x7FFFFFFF, 0x7FFFFFFF)); };
+  switch (f) {
+    case 40: return clip(r.bidCount);
+    case 41: return clip(r.bidVolume);
+    case 42: return clip(r.askCount);
+    case 43: return clip(r.askVolume);
+    case 97: return clip(r.dealCount);
+    case 98: return clip(r.dealVolume);
+    case 122: return clip(r.boughtCount);
+    case 123: return clip(r.soldCount);
+    case 311: return clip(r.boughtCount - r.soldCount);
+    case 351: return clip(r.limitBidCount);
+    case 352: return clip(r.limitBidVolume);
+    case 353: return clip(r.limitAskCount);
+    case 354: return clip(r.limitAskVolume);
+    default: return QUOTE_NOVALUE;
+  }
+}
+
+}  // namespace
+
+namespace {
+
 int32_t Clamp32(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN + 1) return INT32_MIN + 1;
@@ -297,6 +325,23 @@ long CStockKey::GetField(int f) const {
   if (f >= SF_ODDASK1 && f < SF_ODDASK1 + 5) return level(s.oddAsks[f - SF_ODDASK1], false);
   if (f >= SF_ODDASKVOL1 && f < SF_ODDASKVOL1 + 5) return level(s.oddAsks[f - SF_ODDASKVOL1], true);
   if (f == SF_DERIVEDBID || f == SF_DERIVEDBIDVOL) return level(s.derivedBid, f == SF_DERIVEDBIDVOL);
+  if (m_sym->symbolType == QUOTE_TYPE_INDEX && (f == 347 || f == 348 || f == 349 || f == 350 || f == 960)) {
+    // The deal volume of one of an index's statistics series, while the key holds it.
+    const int series = f == 347   ? QUOTE_STAT_FUNDS
+                       : f == 348 ? QUOTE_STAT_STOCKS
+                       : f == 349 ? QUOTE_STAT_LARGER
+                       : f == 350 ? QUOTE_STAT_SMALLER
+                                  : QUOTE_STAT_WARRANTS;
+    const auto st = m_stats.find(series);
+    return st == m_stats.end() || st->second.empty() ? QUOTE_NOVALUE : StatRowField(st->second.back(), 98);
+  }
+  if ((f >= 40 && f <= 43) || f == 122 || f == 123 || f == 311) {
+    // A futures or options contract's order statistics: the newest row of its own series, while
+    // the key holds that series.
+    const auto st = m_stats.find(QUOTE_STAT_OWN);
+    if (st == m_stats.end() || st->second.empty() || m_sym->symbolType == QUOTE_TYPE_INDEX) return QUOTE_NOVALUE;
+    return StatRowField(st->second.back(), f);
+  }
   if (f == SF_DERIVEDASK || f == SF_DERIVEDASKVOL) return level(s.derivedAsk, f == SF_DERIVEDASKVOL);
   if (f == SF_ODDBIDSUM || f == SF_ODDASKSUM || f == SF_BIDVOLSUM || f == SF_ASKVOLSUM) {
     const QuoteBookLevel* side = f == SF_ODDBIDSUM ? s.oddBids
@@ -893,21 +938,8 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
     return CensusField(nSeries, ce->second[static_cast<size_t>(i)], f);
   if (const auto st = m_stats.find(nSeries); st != m_stats.end()) {
     const QuoteStatRow& r = st->second[static_cast<size_t>(i)];
-    auto clip = [](int64_t v) { return static_cast<long>(std::min<int64_t>(v, 0x7FFFFFFF)); };
-    switch (f) {
-      case SF_TIME: return r.time;
-      case 40: return clip(r.bidVolume);
-      case 41: return clip(r.askVolume);
-      case 42: return r.bidLevels;
-      case 43: return r.askLevels;
-      case 97: return clip(r.boughtVolume);
-      case 98: return clip(r.soldVolume);
-      case 351: return clip(r.limitBidVolume);
-      case 352: return clip(r.limitAskVolume);
-      case 353: return r.limitBidLevels;
-      case 354: return r.limitAskLevels;
-      default: return QUOTE_NOVALUE;
-    }
+    if (f == SF_TIME) return r.time;
+    return StatRowField(r, f);
   }
   if (nSeries == TS_DETAIL) {
     // The book's priced levels, the bids first: the data source keeps five a side.
@@ -1025,7 +1057,7 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
     held = std::move(rows);
     return TRUE;
   }
-  if (nSeries == TS_STATMARKET) {
+  if (IsStatSeries(nSeries)) {
     // The series is asked of the source each time: it grows by a row a minute.
     IQuoteDataSource* src = CHalpCore::Get().Source();
     std::vector<QuoteStatRow> rows;

@@ -64,6 +64,7 @@ struct SimMarket::Live {
   int32_t close = NV;     // today's close
   int64_t memberVolume = 0;
   int32_t dealIds = 0;    // money-market deals: the last deal id handed out today
+  int64_t boughtDeals = 0, soldDeals = 0;  // today's deals at the ask and at the bid
   bool subscribed = false;
   bool active = false;
 };
@@ -252,6 +253,7 @@ void SimMarket::InitLive(int sym) {
     L.snap.advances = L.snap.declines = L.snap.unchanged = 0;
   }
   L.ticks.clear();
+  L.boughtDeals = L.soldDeals = 0;
   L.oddTicks.clear();
   L.trials.clear();
   L.singles.clear();
@@ -655,8 +657,8 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
     q.high = std::max(q.high, price);
     q.low = std::min(q.low, price);
   }
-  if (side == QUOTE_SIDE_BID) q.innerVolume += volume;
-  if (side == QUOTE_SIDE_ASK) q.outerVolume += volume;
+  if (side == QUOTE_SIDE_BID) q.innerVolume += volume, ++L.soldDeals;
+  if (side == QUOTE_SIDE_ASK) q.outerVolume += volume, ++L.boughtDeals;
   // The deal takes volume off the level it dealt against.
   QuoteBookLevel& hit = side == QUOTE_SIDE_ASK ? q.asks[0] : q.bids[0];
   if (side != QUOTE_SIDE_NONE && hit.price == price) hit.volume = std::max(d.unit, hit.volume - volume);
@@ -1114,35 +1116,81 @@ bool SimMarket::GetBasket(int sym, std::vector<int>& out) const {
   return true;
 }
 
+bool SimMarket::StatMembers(int sym, int kind, std::vector<int>& out) const {
+  out.clear();
+  if (sym < 0 || sym >= universe_->Count()) return false;
+  const SimSymbolDef& s = universe_->At(sym);
+  if (s.kind == SIM_KIND_FUTURE || s.kind == SIM_KIND_OPTION) {
+    if (kind != QUOTE_STAT_OWN) return false;
+    out.push_back(sym);
+    return true;
+  }
+  if (s.kind != SIM_KIND_INDEX || !universe_->Basket(sym) || s.info.exchId == QUOTE_EXCH_HK) return false;
+  switch (kind) {
+    case QUOTE_STAT_OWN:
+    case QUOTE_STAT_MARKET:
+    case QUOTE_STAT_STOCKS:
+    case QUOTE_STAT_FUNDS:
+    case QUOTE_STAT_WARRANTS:
+      for (const SimSymbolDef& d : universe_->Symbols()) {
+        if (d.info.exchId != s.info.exchId || d.info.id[0] == 'Z') continue;
+        const bool whole = kind == QUOTE_STAT_OWN || kind == QUOTE_STAT_MARKET;
+        if ((d.kind == SIM_KIND_STOCK && (whole || kind == QUOTE_STAT_STOCKS)) ||
+            (d.kind == SIM_KIND_ETF && (whole || kind == QUOTE_STAT_FUNDS)) ||
+            (d.kind == SIM_KIND_WARRANT && (whole || kind == QUOTE_STAT_WARRANTS)))
+          out.push_back(d.info.index);
+      }
+      return true;
+    case QUOTE_STAT_LARGER:
+    case QUOTE_STAT_SMALLER: {
+      // The index's members by weight: the larger half and the rest.
+      std::vector<int> byWeight = s.members;
+      std::stable_sort(byWeight.begin(), byWeight.end(),
+                       [&](int x, int y) { return universe_->At(x).weight > universe_->At(y).weight; });
+      const size_t half = (byWeight.size() + 1) / 2;
+      if (kind == QUOTE_STAT_LARGER) out.assign(byWeight.begin(), byWeight.begin() + static_cast<std::ptrdiff_t>(half));
+      else out.assign(byWeight.begin() + static_cast<std::ptrdiff_t>(half), byWeight.end());
+      return true;
+    }
+    default: return false;
+  }
+}
+
 int SimMarket::GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const {
-  if (kind != QUOTE_STAT_MARKET || sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_INDEX)
-    return -1;
-  const std::vector<int>* members = universe_->Basket(sym);
-  if (!members) return -1;
+  std::vector<int> members;
+  if (!StatMembers(sym, kind, members)) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   const QuoteSnapshot& index = live_[static_cast<size_t>(sym)].snap;
   QuoteStatRow now;
   now.time = index.time;
-  for (int m : *members) {
-    const QuoteSnapshot& q = live_[static_cast<size_t>(m)].snap;
+  for (int m : members) {
+    const Live& L = live_[static_cast<size_t>(m)];
+    const QuoteSnapshot& q = L.snap;
+    // The book keeps volumes by price: its orders are counted in the symbol's usual deal size.
+    const double size = std::max(1.0, universe_->At(m).dealSize);
+    auto orders = [size](int32_t volume) { return std::max<int64_t>(1, std::llround(volume / size)); };
     for (int k = 0; k < 5; ++k) {
       const QuoteBookLevel& b = q.bids[k];
       const QuoteBookLevel& a = q.asks[k];
       if (b.price != QUOTE_NOVALUE && b.volume > 0) {
         now.bidVolume += b.volume;
-        ++now.bidLevels;
-        if (q.upperLimit != QUOTE_NOVALUE && b.price == q.upperLimit) now.limitBidVolume += b.volume, ++now.limitBidLevels;
+        now.bidCount += orders(b.volume);
+        if (q.upperLimit != QUOTE_NOVALUE && b.price == q.upperLimit)
+          now.limitBidVolume += b.volume, now.limitBidCount += orders(b.volume);
       }
       if (a.price != QUOTE_NOVALUE && a.volume > 0) {
         now.askVolume += a.volume;
-        ++now.askLevels;
-        if (q.lowerLimit != QUOTE_NOVALUE && a.price == q.lowerLimit) now.limitAskVolume += a.volume, ++now.limitAskLevels;
+        now.askCount += orders(a.volume);
+        if (q.lowerLimit != QUOTE_NOVALUE && a.price == q.lowerLimit)
+          now.limitAskVolume += a.volume, now.limitAskCount += orders(a.volume);
       }
     }
-    now.boughtVolume += q.outerVolume;
-    now.soldVolume += q.innerVolume;
+    now.dealCount += static_cast<int64_t>(L.ticks.size());
+    now.dealVolume += q.totalVolume;
+    now.boughtCount += L.boughtDeals;
+    now.soldCount += L.soldDeals;
   }
-  auto& [day, rows] = stats_[sym];
+  auto& [day, rows] = stats_[{sym, kind}];
   if (day != index.tradeDate) {
     day = index.tradeDate;
     rows.clear();

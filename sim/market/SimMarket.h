@@ -97,8 +97,9 @@ class SimMarket : public IQuoteDataSource {
   // The funds' creation baskets and the constituents of TSE.TW, OTC.TW and HSI.hk (fixed for the
   // market's life).
   bool GetBasket(int sym, std::vector<int>& out) const override;
-  // The market statistics of TSE.TW and OTC.TW over their members: one row each minute of the
-  // index's time as it is asked for (the market keeps no earlier books), then the row of now.
+  // The statistics of TSE.TW and OTC.TW over the symbols of their exchange (QUOTE_STAT_*), and a
+  // futures or options contract's own (kind 2): one row each minute of the symbol's time as it
+  // is asked for (the market keeps no earlier books), then the row of now.
   int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override;
   // The breadth of TSE.TW and OTC.TW over their members: a row at the first update of each
   // minute since the open, then the row of now.
@@ -197,8 +198,10 @@ class SimMarket : public IQuoteDataSource {
   int64_t dayMs_ = 0;    // its midnight
   int64_t rollMs_ = 0;   // when the next trading day starts
   std::vector<Live> live_;
-  // The statistics rows sampled so far, by index symbol, and the day they belong to.
-  mutable std::map<int, std::pair<int32_t, std::vector<QuoteStatRow>>> stats_;
+  // The symbols a statistics series totals; false when the symbol keeps no such series.
+  bool StatMembers(int sym, int kind, std::vector<int>& out) const;
+  // The statistics rows sampled so far, by symbol and kind, and the day they belong to.
+  mutable std::map<std::pair<int, int>, std::pair<int32_t, std::vector<QuoteStatRow>>> stats_;
   std::vector<double> perPoint_;     // amount per (scaled price x volume), by symbol
   std::vector<double> factorGrid_[SIM_FACTOR_COUNT];
   std::vector<Event> heap_;

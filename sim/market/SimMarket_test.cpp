@@ -1068,8 +1068,9 @@ TEST(SimMarketClock, TheEnvironmentSetsTheWallClockOfAProcess) {
 namespace {
 
 // An index's market statistics: a row at each minute the index reached while it was asked, then
-// the row of now, which holds its members' book and deal totals.
-TEST(SimMarketStats, TheIndexSeriesTotalsItsMembersBooksEachMinute) {
+// the row of now, which holds the order and deal totals of its exchange's symbols; the other
+// series split the same symbols, and a futures contract keeps its own.
+TEST(SimMarketStats, TheIndexSeriesTotalsItsExchangesOrdersAndDealsEachMinute) {
   constexpr int32_t kDay = 20240603;
   SimManualClock clock(At(kDay, 8, 55));
   SimMarket market(Options(&clock, 11, 0.25));
@@ -1087,29 +1088,56 @@ TEST(SimMarketStats, TheIndexSeriesTotalsItsMembersBooksEachMinute) {
     EXPECT_EQ(rows[i].time % 60, 0) << i;
     EXPECT_GT(rows[i].time, rows[i - 1].time) << i;
   }
-  QuoteStatRow sum;
-  for (int m : market.Universe().At(ix).members) {
-    QuoteSnapshot q;
-    market.GetSnapshot(m, q);
-    for (const QuoteBookLevel& b : q.bids) sum.bidVolume += b.price != NV ? b.volume : 0;
-    for (const QuoteBookLevel& a : q.asks) sum.askVolume += a.price != NV ? a.volume : 0;
-    sum.boughtVolume += q.outerVolume;
-    sum.soldVolume += q.innerVolume;
-  }
   const QuoteStatRow& now = rows.back();
-  EXPECT_EQ(now.bidVolume, sum.bidVolume);
-  EXPECT_EQ(now.askVolume, sum.askVolume);
-  EXPECT_EQ(now.boughtVolume, sum.boughtVolume);
-  EXPECT_EQ(now.soldVolume, sum.soldVolume);
-  EXPECT_GT(now.bidVolume, 0);
-  EXPECT_GT(now.bidLevels, 0);
-  // From an index on; none for a stock or another kind.
+  auto last = [&](int kind) {
+    std::vector<QuoteStatRow> r;
+    market.GetStatSeries(ix, kind, 0, r);
+    return r.empty() ? QuoteStatRow{} : r.back();
+  };
+  // The stocks' own totals, from their snapshots.
+  QuoteStatRow stocks;
+  const int16_t exch = market.Universe().At(ix).info.exchId;
+  for (const SimSymbolDef& d : market.Universe().Symbols()) {
+    if (d.kind != SIM_KIND_STOCK || d.info.exchId != exch || d.info.id[0] == 'Z') continue;
+    QuoteSnapshot q;
+    market.GetSnapshot(d.info.index, q);
+    for (const QuoteBookLevel& b : q.bids) stocks.bidVolume += b.price != NV ? b.volume : 0;
+    for (const QuoteBookLevel& a : q.asks) stocks.askVolume += a.price != NV ? a.volume : 0;
+    stocks.dealVolume += q.totalVolume;
+    stocks.dealCount += q.tickCount;
+  }
+  const QuoteStatRow s = last(QUOTE_STAT_STOCKS), f = last(QUOTE_STAT_FUNDS), w = last(QUOTE_STAT_WARRANTS);
+  EXPECT_EQ(s.bidVolume, stocks.bidVolume);
+  EXPECT_EQ(s.askVolume, stocks.askVolume);
+  EXPECT_EQ(s.dealVolume, stocks.dealVolume);
+  EXPECT_EQ(s.dealCount, stocks.dealCount);
+  EXPECT_GT(s.bidVolume, 0);
+  EXPECT_GE(s.bidVolume, s.bidCount) << "an order holds at least one unit";
+  EXPECT_GT(s.bidCount, 0);
+  EXPECT_LE(s.boughtCount + s.soldCount, s.dealCount);
+  // The whole market is its stocks, funds and warrants; the two halves by weight split the index.
+  EXPECT_EQ(now.bidVolume, s.bidVolume + f.bidVolume + w.bidVolume);
+  EXPECT_EQ(now.dealCount, s.dealCount + f.dealCount + w.dealCount);
+  EXPECT_GT(w.dealCount + w.bidCount, 0) << "the exchange lists warrants";
+  const QuoteStatRow big = last(QUOTE_STAT_LARGER), small = last(QUOTE_STAT_SMALLER);
+  EXPECT_GT(big.dealVolume, 0);
+  EXPECT_GT(small.dealVolume, 0);
+  EXPECT_LE(big.dealVolume + small.dealVolume, s.dealVolume);
+  // From an index on; none for a stock or an unknown kind; a contract has its own.
   std::vector<QuoteStatRow> tail;
   const int total = market.GetStatSeries(ix, QUOTE_STAT_MARKET, static_cast<int>(rows.size()) - 1, tail);
   EXPECT_EQ(total, static_cast<int>(rows.size()));
   EXPECT_EQ(tail.size(), 1u);
   EXPECT_EQ(market.GetStatSeries(market.Find("2330.TW"), QUOTE_STAT_MARKET, 0, tail), -1);
-  EXPECT_EQ(market.GetStatSeries(ix, 34, 0, tail), -1);
+  EXPECT_EQ(market.GetStatSeries(ix, 38, 0, tail), -1);
+  const int fut = market.Universe().NearFuture();
+  EXPECT_EQ(market.GetStatSeries(fut, QUOTE_STAT_MARKET, 0, tail), -1);
+  tail.clear();
+  ASSERT_GT(market.GetStatSeries(fut, QUOTE_STAT_OWN, 0, tail), 0);
+  QuoteSnapshot q;
+  market.GetSnapshot(fut, q);
+  EXPECT_EQ(tail.back().dealVolume, q.totalVolume);
+  EXPECT_LE(tail.back().boughtCount + tail.back().soldCount, q.tickCount);
 }
 
 }  // namespace

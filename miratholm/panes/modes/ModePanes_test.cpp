@@ -914,8 +914,8 @@ TEST_F(ModePanesTest, TheBidAskPaneShowsTheIndexsMarketStatistics) {
   const int n = key->GetTickCurrentIndex(TS_STATMARKET);
   ASSERT_GT(n, 0);
   const bidask::Row& last = rows.rows.back();
-  EXPECT_EQ(last[1], key->GetTickField(TS_STATMARKET, n - 1, 40)) << "bid volume";
-  EXPECT_EQ(last[5], key->GetTickField(TS_STATMARKET, n - 1, 41)) << "ask volume";
+  EXPECT_EQ(last[1], key->GetTickField(TS_STATMARKET, n - 1, 40)) << "bid orders";
+  EXPECT_EQ(last[5], key->GetTickField(TS_STATMARKET, n - 1, 41)) << "their volume";
   EXPECT_GT(last[1], 0);
   EXPECT_GT(last[9], 0) << "the volume ratio";
   KeepShot("bidask-stats");

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -23,6 +24,9 @@ BEGIN_MESSAGE_MAP(CTickBATableWnd, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
+  ON_WM_CTLCOLOR()
+  ON_COMMAND_RANGE(1101, 1102, OnNoUpDown)
+  ON_COMMAND_RANGE(1103, 1108, OnMarketButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -42,9 +46,23 @@ constexpr UINT kStrTableName = 39057;
 bool Missing(long v) { return static_cast<int>(v) == kBaNoValue; }
 void Deflate1(RECT& r) { r.left += 1, r.top += 1, r.right -= 1, r.bottom -= 1; }
 
-// The label texts by label id.
-UINT LabelString(int id) {
+// The label texts by label id (the statistics labels by their options too).
+UINT LabelString(int id, BOOL optionA = FALSE, BOOL optionB = FALSE) {
   switch (id) {
+    case 40: return optionB ? 40441 : 39011;
+    case 42: return optionB ? 40442 : 39012;
+    case 97: return optionB ? 39282 : 63871;
+    case 115: return 40443;
+    case 150: return optionA ? 63870 : 39014;
+    case 151: return 39009;
+    case 152: return optionA ? 40026 : 39015;
+    case 153: return optionA ? 0 : 40054;
+    case 154: case 155: case 156: case 157: return static_cast<UINT>(63553 + id - 154);
+    case 158: return 63557;
+    case 159: return 63558;
+    case 160: return 63751;
+    case 161: return 63752;
+    case 162: case 163: case 164: return static_cast<UINT>(63550 + id - 162);
     case 17: return 39007;
     case 27: return 39008;
     case 22: return 39011;
@@ -241,6 +259,7 @@ int CTickBATableWnd::GetLevelCount() {
 
 void CTickBATableWnd::Reload() {
   ResetData();
+  RegisterStatSeries();
   CStockKey* key = GetStockKey();
   if (!key) {
     if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
@@ -351,6 +370,7 @@ int CTickBATableWnd::OnCreate(LPCREATESTRUCT cs) {
                        style))
     return -1;
   m_scroll.ShowWindow(SW_HIDE);
+  if (m_nTableKind == 1 && !CreateIndexControls()) return -1;
   return 0;
 }
 
@@ -360,6 +380,7 @@ void CTickBATableWnd::OnSize(UINT type, int cx, int cy) {
     if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
     return;
   }
+  LayoutIndexButtons();
   if (IsScrollingType()) UpdateScrollBar(4);
 }
 
@@ -409,6 +430,17 @@ void CTickBATableWnd::Repaint() {
 }
 
 void CTickBATableWnd::OnSymbolChanged() {
+  CStockKey* key = GetStockKey();
+  if (key && (m_nMarket == 5 || m_nMarket == 6) && m_nTableKind == 1) {
+    // The warrant markets belong to one exchange each.
+    const int e = key->GetExchID();
+    SelectMarket(e == QUOTE_EXCH_TSE ? 6 : e == QUOTE_EXCH_OTC ? 5 : 1);
+  }
+  if (m_nTableKind == 1) {
+    ApplyButtonFonts();
+    ApplyMarketSetting();
+  }
+  LayoutIndexButtons();
   Reload();
   if (m_hWnd) Invalidate();
 }
@@ -427,6 +459,8 @@ void CTickBATableWnd::OnShowChanged(BOOL show) {
 }
 
 void CTickBATableWnd::OnSettingsChanged() {
+  LayoutIndexButtons();
+  ApplyButtonFonts();
   if (IsScrollingType()) UpdateScrollBar(2);
   if (m_hWnd) Invalidate();
 }
@@ -434,6 +468,14 @@ void CTickBATableWnd::OnSettingsChanged() {
 void CTickBATableWnd::OnColorSchemeChanged() {
   if (m_scroll.m_hWnd && m_pScheme) m_scroll.ColorSetChange(m_pScheme->GetStyle());
   if (m_hWnd) Invalidate();
+  if (m_pScheme && m_backBrush.GetSafeHandle()) {
+    m_backBrush.DeleteObject();
+    m_backBrush.CreateSolidBrush(m_pScheme->GetColor(kColBack));
+  }
+  if (m_netRadio.m_hWnd) {
+    m_netRadio.Invalidate();
+    m_grossRadio.Invalidate();
+  }
 }
 
 BOOL CTickBATableWnd::IsNotifyForSymbol(WPARAM kind, LPARAM data, int tickId) {
@@ -501,7 +543,12 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
           changed = TRUE;
         }
         changed = changed || IsNotifyForSymbol(kind, data, TS_TICK);
-      } else if (type == 16 || type == 2 || type == 11 || type == 6 || type == 8 || type == 9) {
+      } else if (type == 2 || type == 11 || type == 6 || type == 8 || type == 9 || type == 26) {
+        // The statistics move with the symbol's deals and quote: their series are asked again.
+        changed = IsNotifyForSymbol(kind, data, TS_TICK) || IsNotifyForSymbol(kind, data, QUOTE_STAT_OWN) ||
+                  IsNotifyForSymbol(kind, data, QUOTE_STAT_MARKET);
+        if (changed) RegisterStatSeries();
+      } else if (type == 16) {
         changed = IsNotifyForSymbol(kind, data, TS_TICK) || IsNotifyForSymbol(kind, data, TS_DETAIL);
       }
       if (kind == HALPS_TICKRESET) {
@@ -588,6 +635,18 @@ void CTickBATableWnd::DrawContent(CDC* dc, const RECT& area, BOOL printing) {
   }
   if (type == 16 && !hk) {
     DrawLevelTableOnly(dc, area, GetLevelCount());
+    return;
+  }
+  if (type == 2) {
+    DrawMarketTitle(dc);
+    RECT grid = area;
+    if (m_titleRect.bottom > m_titleRect.top) grid.top = std::max(area.top, m_titleRect.bottom + 1);
+    if (m_nMarket == 4) DrawIndexGroups(dc, grid);
+    else DrawIndexStats(dc, grid);
+    return;
+  }
+  if (type == 6 || type == 8 || type == 9 || type == 11 || (type == 26 && !printing)) {
+    DrawDerivativeStats(dc, area, type == 11 || type == 26);
     return;
   }
   if (printing) return;  // print leaves out what the screen only has a notice for
@@ -998,7 +1057,7 @@ CString CTickBATableWnd::ValueText(int f, BOOL detailTotals, long* value) {
 
 void CTickBATableWnd::DrawLabelCell(const Cell& c) {
   CTickModeData* md = GetTickModeData();
-  const UINT id = LabelString(c.fieldId);
+  const UINT id = LabelString(c.fieldId, c.optionA, c.optionB);
   if (!md || !id || !m_pScheme) return;
   CString text;
   if (!text.LoadString(id)) return;
@@ -1010,7 +1069,8 @@ void CTickBATableWnd::DrawLabelCell(const Cell& c) {
   r.right = std::min(r.right, c.area.right);
   FitCellText(c.dc, text, r.left, r.right, FALSE);
   c.dc->SetBkMode(TRANSPARENT);
-  const COLORREF oldText = c.dc->SetTextColor(m_pScheme->GetColor(kColText));
+  const int color = c.fieldId == 158 ? 443 : c.fieldId == 159 ? 444 : kColText;
+  const COLORREF oldText = c.dc->SetTextColor(m_pScheme->GetColor(color));
   c.dc->DrawText(text, &r, DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | (c.align == 2 ? DT_RIGHT : DT_LEFT));
   c.dc->SetTextColor(oldText);
 }
@@ -1019,12 +1079,16 @@ void CTickBATableWnd::DrawValueCell(const Cell& c) {
   CTickModeData* md = GetTickModeData();
   if (!md || !m_pScheme || !GetStockKey()) return;
   long v = kBaNoValue;
-  CString text = ValueText(c.fieldId, c.detailTotals, &v);
+  const int f = c.fieldId;
+  const bool stat = (f >= 40 && f <= 43) || f == 97 || f == 98 || (f >= 115 && f <= 120) || f == 122 || f == 123 ||
+                    f == 311;
+  CString text = stat ? StatValueText(c, &v) : ValueText(f, c.detailTotals, &v);
   COLORREF color = m_pScheme->GetColor(kColFlat);
   COLORREF back = m_pScheme->GetColor(kColBack);
   BOOL special = FALSE;
-  const bool price = (c.fieldId >= 17 && c.fieldId <= 21) || (c.fieldId >= 27 && c.fieldId <= 31);
-  if (price && !Missing(v) && v != 0) GetPriceColors(static_cast<int>(v), &color, &back, &special);
+  const bool price = (f >= 17 && f <= 21) || (f >= 27 && f <= 31);
+  if (stat) color = StatColor(m_pScheme, f, v);
+  else if (price && !Missing(v) && v != 0) GetPriceColors(static_cast<int>(v), &color, &back, &special);
   else if (!Missing(v) && !price) color = m_pScheme->GetColor(kColText);
   CFontRef* font = md->GetFont(1);
   CFontSelector fs(c.dc, font ? font->GetFont() : nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "platform/mfc/CButton.h"
 #include "miratholm/tick/CHKBrokerQueue.h"
 #include "miratholm/tick/CTickChildWnd.h"
 
@@ -34,6 +35,11 @@ class CTickBATableWnd : public CTickChildWnd {
     int fieldId = 0;
     int align = 2;
     BOOL detailTotals = FALSE;
+    // Statistics cells: optionA the index's form of a label or value (the derivatives' without
+    // it), optionB the first sample of the day, group the size group of market 4.
+    BOOL optionA = FALSE;
+    BOOL optionB = FALSE;
+    int group = 0;
   };
 
   CTickBATableWnd();
@@ -88,6 +94,28 @@ class CTickBATableWnd : public CTickChildWnd {
   // The price colours: limits on their special backgrounds, else against the reference.
   void GetPriceColors(int price, COLORREF* text, COLORREF* back, BOOL* special);
 
+  // ---- Order and deal statistics (indices and derivatives) ----
+  // An index statistic of the chosen market (1, 2, 3, 5, 6): the newest sample, or the day's
+  // first with `first`; fields 40-43, 97, 98 and the derived 115-120. Missing is 0x80000000
+  // with the text "--".
+  int GetIndexStat(int field, CString& text, BOOL first);
+  // The same for market 4: group 1 the two others together, 2 the larger members, 3 the rest.
+  int GetIndexGroupStat(int field, CString& text, int group);
+  // A count in ten thousands: four decimals below 1000, two below 100000, none above.
+  static void FormatScaledValue(int value, CString& text);
+  // The average size in hundredths (volume over count); missing when either is or the count is 0.
+  static long CalcVolumeAverage(long count, long volume);
+  int GetMarket() const { return m_nMarket; }
+  BOOL GetNoUpDown() const { return m_bNoUpDown; }
+  // A market button pressed (1..6): the choice is stored as BAMarket.
+  void SelectMarket(int market);
+  // The net or gross choice (radios 1101, 1102): stored as NoUpDown.
+  void SelectNoUpDown(BOOL net);
+  RECT GetTitleRect() const { return m_titleRect; }
+  CButton& GetMarketButton(int market) { return m_marketButtons[std::clamp(market, 1, 6) - 1]; }
+  // The statistics grid's rows drawn by the last paint (0 for none).
+  int GetDrawnStatRows() const { return m_nStatRows; }
+
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
@@ -104,9 +132,43 @@ class CTickBATableWnd : public CTickChildWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+  afx_msg void OnNoUpDown(UINT id);
+  afx_msg void OnMarketButton(UINT id);
   DECLARE_MESSAGE_MAP()
 
- private:
+  // Statistics painters and their helpers (shared with the match statistics window).
+  void DrawIndexStats(CDC* dc, const RECT& area);
+  void DrawIndexGroups(CDC* dc, const RECT& area);
+  void DrawMarketTitle(CDC* dc);
+  void CalcIndexWidths(CDC* dc);
+  void DrawDerivativeStats(CDC* dc, const RECT& area, BOOL noFifth);
+  void CalcDerivativeWidths(CDC* dc, BOOL noFifth);
+  void LayoutIndexButtons();
+  void ApplyMarketSetting();
+  void ApplyButtonFonts();
+  BOOL CreateIndexControls();
+  void RegisterStatSeries();
+  BOOL IsStatNotify(WPARAM kind, LPARAM data);
+  // Value, text and colour of a statistics value cell.
+  CString StatValueText(const Cell& c, long* value);
+  long StatValue(int field, BOOL first, int group);
+  long StatBase(int field, BOOL first, int group);
+  CString StatText(int field, long value);
+  static COLORREF StatColor(CColorScheme* scheme, int field, long value);
+  void DrawStatRow(CDC* dc, const RECT& area, const RECT* cols, int ncols, int top, int bottom, const int* ids,
+                   const bool* labels, BOOL optionA, BOOL optionB, int group);
+
+  int m_nTableKind = 1;  // 1 this window, 2 the match statistics window
+  int m_nMarket = 1;
+  BOOL m_bNoUpDown = FALSE;
+  int m_nStatRows = 0;
+  RECT m_titleRect = {};
+  CButton m_netRadio, m_grossRadio;
+  CButton m_marketButtons[6];
+  CBrush m_backBrush;
+
+ protected:
   void DrawContent(CDC* dc, const RECT& area, BOOL printing);
   void DrawStockTables(CDC* dc, RECT area);
   void DrawStockDetailOnly(CDC* dc, RECT area);

@@ -5,15 +5,39 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/CTickMatchStatisticsWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
+
+// The test market with statistics series of its own.
+class StatSource : public CHalpTestSource {
+ public:
+  std::map<std::pair<int, int>, std::vector<QuoteStatRow>> stats;
+  int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override {
+    const auto it = stats.find({sym, kind});
+    if (it == stats.end()) return -1;
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < it->second.size(); ++i) out.push_back(it->second[i]);
+    return static_cast<int>(it->second.size());
+  }
+};
+
+QuoteStatRow Row(int32_t time, int64_t bidCount, int64_t bidVolume, int64_t askCount, int64_t askVolume,
+                 int64_t deals, int64_t dealVolume) {
+  QuoteStatRow r;
+  r.time = time;
+  r.bidCount = bidCount, r.bidVolume = bidVolume, r.askCount = askCount, r.askVolume = askVolume;
+  r.dealCount = deals, r.dealVolume = dealVolume;
+  return r;
+}
 
 class TestPane : public CTickPaneWnd {
  public:
@@ -28,6 +52,7 @@ class BATableTest : public pane_test::Fixture<> {
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     idx_ = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 0, 2000000);
+    src_.AddSymbol("OTC.TW", "OTC", QUOTE_EXCH_OTC, QUOTE_TYPE_INDEX, 0, 20000);
     hk_ = src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
     src_.Info(hk_).decimalPt = 3;
     src_.SetInfo(7, "1000\t1009\tHarbour Front\n2000\t2029\tLantau\n");
@@ -42,13 +67,14 @@ class BATableTest : public pane_test::Fixture<> {
     if (pane_) pane_->DestroyWindow();
     StopAll(nullptr);
   }
-  void Open(int layout, const char* symbol = "2330.TW", int width = 600, int height = 700) {
+  void Open(int layout, const char* symbol = "2330.TW", int width = 600, int height = 700,
+            int kind = kTickKindBATable) {
     pane_ = new TestPane;
     pane_->settings.SetFontSize(12);
     pane_->settings.SetLayout(layout);
-    pane_->settings.SetSubchart(kTickKindBATable);
+    pane_->settings.SetSubchart(kind);
     CUIntArray kinds;
-    kinds.Add(kTickKindBATable);
+    kinds.Add(static_cast<UINT>(kind));
     pane_->settings.SetRotatePaneIDs(kinds);
     pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
     ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &parent_, 101));
@@ -62,7 +88,7 @@ class BATableTest : public pane_test::Fixture<> {
     Pump();
   }
 
-  CHalpTestSource src_;
+  StatSource src_;
   int sym_ = 0;
   int idx_ = 0;
   int hk_ = 0;
@@ -170,12 +196,125 @@ TEST_F(BATableTest, DetailRowsScroll) {
   EXPECT_EQ(4, t->GetFirstDrawnDetailRow());  // 5 rows, 2 in view: the last start is row 4
 }
 
-// An index has no stock table here: the notice, nothing when printed.
-TEST_F(BATableTest, IndexShowsTheNotice) {
-  Open(1, "TSE.TW");
-  Paint();
-  EXPECT_EQ(-1, Table()->GetDrawnForm());
-  EXPECT_FALSE(Table()->NeedsScroll());
+// An index's table is its market statistics: the newest and the first sample of the chosen
+// market's series, the differences and average sizes derived from them, net of the orders at
+// the limits when asked; the size groups sum to their whole.
+TEST_F(BATableTest, AnIndexShowsItsMarketStatistics) {
+  QuoteStatRow first = Row(32400, 1000, 50000, 800, 30000, 0, 0), now = Row(33000, 1200, 60000, 1500, 45000, 400, 9000);
+  now.limitBidCount = 10, now.limitBidVolume = 500;
+  src_.stats[{idx_, QUOTE_STAT_MARKET}] = {first, now};
+  src_.stats[{idx_, QUOTE_STAT_OWN}] = {Row(33000, 7, 70, 3, 30, 1, 1)};
+  src_.stats[{idx_, QUOTE_STAT_FUNDS}] = {};
+  src_.stats[{idx_, QUOTE_STAT_LARGER}] = {Row(33000, 600, 40000, 900, 20000, 300, 6000)};
+  src_.stats[{idx_, QUOTE_STAT_SMALLER}] = {Row(33000, 100, 0, 0, 0, 0, 0)};
+  ASSERT_NO_FATAL_FAILURE(Open(1, "TSE.TW"));
+  CTickBATableWnd* t = Table();
+  ASSERT_EQ(1, t->GetMarket());
+  struct Case {
+    int field;
+    BOOL first;
+    const char* text;
+  } cases[] = {{40, FALSE, "1200"}, {43, FALSE, "45000"}, {97, FALSE, "400"}, {40, TRUE, "1000"},
+               {115, FALSE, "-300"}, {116, TRUE, "20000"}, {117, FALSE, "50.00"}, {119, FALSE, "22.50"},
+               {120, FALSE, "20.00"}, {119, TRUE, "0.00"}};
+  for (const Case& c : cases) {
+    CString text;
+    t->GetIndexStat(c.field, text, c.first);
+    EXPECT_EQ(CString(c.text), text) << c.field << (c.first ? " first" : "");
+  }
+  // Net of the limits: the bid orders at the upper limit are taken off.
+  t->SelectNoUpDown(TRUE);
+  CString text;
+  EXPECT_EQ(1190, t->GetIndexStat(40, text, FALSE));
+  EXPECT_EQ(45000, t->GetIndexStat(43, text, FALSE)) << "no ask orders at the lower limit";
+  EXPECT_EQ(1, pane_->settings.GetNoUpDown());
+  t->SelectNoUpDown(FALSE);
+  // Groups: the larger and smaller members and their sum; an operand missing is "--".
+  EXPECT_EQ(700, t->GetIndexGroupStat(40, text, 1));
+  EXPECT_EQ(40000, t->GetIndexGroupStat(41, text, 1));
+  t->GetIndexGroupStat(117, text, 3);
+  EXPECT_EQ(CString("0.00"), text) << "no volume over 100 orders";
+  EXPECT_EQ(static_cast<int>(0x80000000u), t->GetIndexGroupStat(40, text, 4));
+  EXPECT_EQ(CString("--"), text);
+  // A market whose series has no rows shows "--"; the whole market falls back on series 2.
+  t->SelectMarket(3);
+  EXPECT_EQ(3, pane_->settings.GetBAMarket());
+  EXPECT_EQ(static_cast<int>(0x80000000u), t->GetIndexStat(40, text, FALSE));
+  src_.stats[{idx_, QUOTE_STAT_MARKET}] = {};
+  t->SelectMarket(1);
+  t->RedrawNow();
+  EXPECT_EQ(7, t->GetIndexStat(40, text, FALSE));
+  // The grid under the market's title: ten rows, five for the funds, fifteen for the groups.
+  for (const auto& [market, rows] : {std::pair{1, 10}, {3, 5}, {4, 15}}) {
+    t->GetMarketButton(market).SendMessage(BM_CLICK);
+    Pump();
+    EXPECT_EQ(market, t->GetMarket());
+    Paint();
+    EXPECT_EQ(rows, t->GetDrawnStatRows()) << market;
+  }
+  EXPECT_GT(t->GetTitleRect().bottom, t->GetTitleRect().top);
+  EXPECT_EQ(-1, t->GetDrawnForm());
+}
+
+// The warrant markets belong to one exchange each: a symbol of the other exchange takes its own,
+// any other symbol the whole market; a stock hides the index controls.
+TEST_F(BATableTest, TheWarrantMarketFollowsTheExchange) {
+  ASSERT_NO_FATAL_FAILURE(Open(1, "TSE.TW"));
+  CTickBATableWnd* t = Table();
+  EXPECT_TRUE(t->GetMarketButton(6).IsWindowVisible());
+  EXPECT_FALSE(t->GetMarketButton(5).IsWindowVisible());
+  t->SelectMarket(6);
+  struct Case {
+    const char* symbol;
+    int market;
+  } cases[] = {{"OTC.TW", 5}, {"TSE.TW", 6}, {"0700.hk", 1}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(pane_->SetSymbol(c.symbol, TRUE, TRUE));
+    t = Table();
+    t->OnSymbolChanged();  // the fixture's pane may show another kind for the symbol
+    Pump();
+    EXPECT_EQ(c.market, t->GetMarket()) << c.symbol;
+  }
+  EXPECT_FALSE(t->GetMarketButton(1).IsWindowVisible());
+}
+
+// The match statistics window (kind 37): every market's deals side by side for an index, a row
+// more for the Taiwan exchanges' warrants; a stock gets the notice.
+TEST_F(BATableTest, TheMatchStatisticsListEveryMarket) {
+  src_.stats[{idx_, QUOTE_STAT_MARKET}] = {Row(33000, 1, 1, 1, 1, 123456, 9000)};
+  src_.stats[{idx_, QUOTE_STAT_STOCKS}] = {Row(33000, 1, 1, 1, 1, 500, 7000)};
+  ASSERT_NO_FATAL_FAILURE(Open(1, "TSE.TW", 600, 700, kTickKindMatchStatistics));
+  auto* m = dynamic_cast<CTickMatchStatisticsWnd*>(pane_->GetChild(kTickKindMatchStatistics));
+  ASSERT_TRUE(m && m->m_hWnd);
+  m->Invalidate();
+  m->UpdateWindow();
+  Pump();
+  EXPECT_EQ(8, m->GetDrawnMatchRows());
+  CString text;
+  EXPECT_EQ(123456, m->GetMatchStat(63551, 1, text));
+  EXPECT_EQ(CString("12"), text) << "deals in ten thousands";
+  EXPECT_EQ(7000, m->GetMatchStat(63552, 2, text));
+  EXPECT_EQ(CString("7000"), text);
+  EXPECT_EQ(7000, m->GetMatchStat(63550, 2, text)) << "the stocks' volume as the index's field";
+  m->GetMatchStat(63550, 4, text);
+  EXPECT_EQ(CString("--"), text) << "no size groups";
+  ASSERT_TRUE(pane_->SetSymbol("2330.TW", TRUE, TRUE));
+  m = dynamic_cast<CTickMatchStatisticsWnd*>(pane_->GetChild(kTickKindMatchStatistics));
+  ASSERT_TRUE(m && m->m_hWnd);
+  m->OnSymbolChanged();
+  m->Invalidate();
+  m->UpdateWindow();
+  Pump();
+  EXPECT_EQ(0, m->GetDrawnMatchRows());
+
+  struct Case {
+    int value;
+    const char* text;
+  } cases[] = {{999, "0.0999"}, {54321, "5.43"}, {99999, "10.00"}, {123456, "12"}, {static_cast<int>(0x80000000u), "--"}};
+  for (const Case& c : cases) {
+    CTickBATableWnd::FormatScaledValue(c.value, text);
+    EXPECT_EQ(CString(c.text), text) << c.value;
+  }
 }
 
 // A Hong Kong stock's table is its broker queue: per level a level row, a title row and its

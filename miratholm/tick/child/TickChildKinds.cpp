@@ -9,6 +9,7 @@
 #include "miratholm/tick/child/COddTickChart.h"
 #include "miratholm/tick/child/CTickBATableWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
+#include "miratholm/tick/child/CTickMatchStatisticsWnd.h"
 #include "miratholm/tick/child/CTickNewsWnd.h"
 #include "miratholm/tick/child/CTickOpenBAWnd.h"
 #include "miratholm/tick/child/CTickPreMarketSimWnd.h"
@@ -34,6 +35,7 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindOpenBA, RUNTIME_CLASS(CTickOpenBAWnd));
   SetTickChildClass(kTickKindPreMarketSim, RUNTIME_CLASS(CTickPreMarketSimWnd));
   SetTickChildClass(kTickKindRSInfo, RUNTIME_CLASS(CTickRSInfoWnd));
+  SetTickChildClass(kTickKindMatchStatistics, RUNTIME_CLASS(CTickMatchStatisticsWnd));
   RegisterTickChartModuleViews();
   RegisterTickTSModuleView();
 }

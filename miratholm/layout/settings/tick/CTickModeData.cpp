@@ -57,6 +57,8 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeInt("ChartCoordTypeForOdd", &CTickModeData::m_nChartCoordTypeForOdd, 0).Range(0, 1),
       ModeInt("OpenBAMarket", &CTickModeData::m_nOpenBAMarket, 2).Range(1, 2),
       ModeInt("PreMarketSim", &CTickModeData::m_nPreMarketSim, 1).Range(1, 2),
+      ModeInt("BAMarket", &CTickModeData::m_nBAMarket, 1).Range(1, 6),
+      ModeInt("NoUpDown", &CTickModeData::m_nNoUpDown, 0).Range(0, 1),
       ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
       ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
       ModeText("SymbolID", &CTickModeData::m_strSymbolID),

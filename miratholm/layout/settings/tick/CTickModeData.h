@@ -144,6 +144,12 @@ class CTickModeData : public CModeData {
   // The pre-market simulation window's view: 1 the list, 2 the chart.
   int GetPreMarketSim() const { return m_nPreMarketSim == 2 ? 2 : 1; }
   void SetPreMarketSim(int v) { m_nPreMarketSim = v == 2 ? 2 : 1; }
+  // The bid/ask table's statistics of an index: the market (1..6) and whether the orders at the
+  // price limits are taken off (1).
+  int GetBAMarket() const { return m_nBAMarket >= 1 && m_nBAMarket <= 6 ? m_nBAMarket : 1; }
+  void SetBAMarket(int v) { m_nBAMarket = v >= 1 && v <= 6 ? v : 1; }
+  int GetNoUpDown() const { return m_nNoUpDown ? 1 : 0; }
+  void SetNoUpDown(int v) { m_nNoUpDown = v ? 1 : 0; }
   BYTE GetOddPrice() const { return m_byOddPrice; }
   void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
   int m_nUserSubMode = 0;
@@ -161,7 +167,8 @@ class CTickModeData : public CModeData {
       m_nYScale, m_nPercent, m_nYLabel, m_nLineColor, m_nVolume, m_nVolumeScale, m_nShowInd, m_nRotate,
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
       m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd,
-      m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate, m_nOpenBAMarket, m_nPreMarketSim;
+      m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate, m_nOpenBAMarket, m_nPreMarketSim,
+      m_nBAMarket, m_nNoUpDown;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
       m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;
