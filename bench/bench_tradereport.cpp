@@ -24,7 +24,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
-#include "miratholm/trade/pane/CTradeReportRows.h"
+#include "miratholm/trade/records/QueryRecords.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
@@ -287,10 +287,10 @@ void ControlAlone(benchmark::State& state, int nOrders, int fillsPerSecond, int 
     for (int t = 0; t < refreshes; ++t) {
       orders.ResetContent(FALSE);
       for (int i = 0; i < nOrders; ++i)
-        orders.AddRecord(new CTradeReportOrderRec(FALSE, new CPtrArray, MakeOrder(i, false), TRUE, nullptr));
+        orders.AddRecord(new CStockQueryOrderRec(FALSE, new CPtrArray, MakeOrder(i, false), TRUE, nullptr));
       filled += fillsPerSecond / refreshes;
       fills.ResetContent(FALSE);
-      for (int i = 0; i < filled; ++i) fills.AddRecord(new CTradeReportFillRec(MakeOrder(i, true)));
+      for (int i = 0; i < filled; ++i) fills.AddRecord(new CStockQueryOrderRec(FALSE, new CPtrArray, MakeOrder(i, true), FALSE, nullptr));
       orders.Populate();
       fills.Populate();
       ::UpdateWindow(top);

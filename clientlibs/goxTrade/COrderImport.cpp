@@ -58,7 +58,7 @@ BOOL COrder::ImportStockHoldingRec(const YorvP_RECORD* rec) {
 // Day's order: 0 date, 1 trade type, 2 symbol, 3 side, 4 order type, 5 price type, 6 price,
 // 7 ordered, 8 order number, 10 filled, 11 cancelled, 13/14 creation date and clock, 15 1 when
 // the order is closed, 16 state text, 17 order id, 19 code text, 21 account, 22 ordered less
-// cancelled, 33 condition.
+// cancelled, 33 condition, 37 the symbol's name.
 BOOL COrder::ImportQueryResData(const YorvP_RECORD* rec) {
   if (!HasSymbol(rec, 2)) return FALSE;
   const YorvP_RECORD& r = *rec;
@@ -82,6 +82,7 @@ BOOL COrder::ImportQueryResData(const YorvP_RECORD* rec) {
   NoteText = r.Field(19);
   if (!r.Field(21).IsEmpty()) AccDeal = r.Field(21);
   Cond = Condition(r.Field(33));
+  if (!r.Field(37).IsEmpty()) ProdName = r.Field(37);
   return TRUE;
 }
 

@@ -930,6 +930,14 @@ class IndexRecord : public CXTPReportRecord {
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* a, XTP_REPORTRECORDITEM_METRICS* m) override {
     m->strText.Format("r%dc%d", a->pRow->GetIndex(), a->pColumn->GetItemIndex());
   }
+  // The last row handed out; its caption names it, so a tip or click sees that row's cell.
+  void OnVirtualRow(int nIndex) override {
+    bound = nIndex;
+    CString caption;
+    caption.Format("row %d", nIndex);
+    GetItem(0)->SetCaption(caption);
+  }
+  int bound = -1;
 };
 
 TEST_F(ReportTest, VirtualModeShowsManyRowsWithOneRecordAndOneRowObject) {
@@ -953,6 +961,12 @@ TEST_F(ReportTest, VirtualModeShowsManyRowsWithOneRecordAndOneRowObject) {
   metrics_ = nullptr;
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(std::string(texts.front()), "r5000c0");
+  // Every index handed out tells the record first.
+  auto* record = static_cast<IndexRecord*>(ctl_->GetRecords()->GetAt(0));
+  EXPECT_EQ(std::string(rows->GetAt(42)->GetRecord()->GetItem(0)->GetCaption(nullptr)), "row 42");
+  EXPECT_EQ(record->bound, 42);
+  EXPECT_EQ(rows->GetAt(10000), nullptr);
+  EXPECT_EQ(record->bound, 42) << "an index outside the rows binds nothing";
   // A new count keeps the selection within the rows.
   ctl_->SetVirtualMode(new IndexRecord, 5003);
   ctl_->Populate();

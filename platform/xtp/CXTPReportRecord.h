@@ -50,6 +50,11 @@ class CXTPReportRecord : public CCmdTarget {
 
   // Called for every item drawn, after the item's own metrics.
   virtual void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics);
+  // In virtual mode: the control's one row now stands for row nIndex (the rows collection tells
+  // the virtual record whenever it hands that row out for an index). A record that shows each row
+  // from its owner's data takes that row's values into its items here, so that drawing, hit
+  // tests, clicks and tool tips all see the row's own cells.
+  virtual void OnVirtualRow(int nIndex) {}
   // TRUE hides the record from the rows Populate makes.
   virtual BOOL IsFiltered() const { return FALSE; }
   virtual void DoPropExchange(CXTPPropExchange*) {}

@@ -250,6 +250,7 @@ CXTPReportRow* CXTPReportRows::GetAt(int nIndex) const {
   if (nIndex < 0 || nIndex >= GetCount()) return nullptr;
   if (m_pVirtualRow) {
     m_pVirtualRow->m_nIndex = nIndex;
+    if (CXTPReportRecord* record = m_pVirtualRow->GetRecord()) record->OnVirtualRow(nIndex);
     return m_pVirtualRow;
   }
   return m_rows[static_cast<size_t>(nIndex)];

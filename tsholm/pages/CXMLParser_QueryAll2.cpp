@@ -40,6 +40,7 @@ const TSFieldMapEntry* CXMLParser_QueryAll2::FieldMap() const {
           .Field("CodeMsg", 19)
           .Fields(21, {"AID", "Qcurrent", "PayType", "AvgPrice"})
           .Fields(27, {"Code", "PromoteBroker", "Amt", "CID"})
+          .Field("StockName", 37)
           .Extras(0, {"BS", "IsPreOrder", "Qmatched", "Qnext", "CanCancel", "CanModify", "CreateTime", "State",
                       "UpdateTime", "Closed", "ConfirmTime", "CanHigh", "Cond"})
           .Build();

@@ -123,7 +123,7 @@ TEST_F(ListPages, QueryAll2RebuildsOrdersWithTheirFills) {
   status_.list.Add(stale);
   PageRun run = RunAnswer(
       page,
-      Answer("<Row AID='A1' TDate='20240315' TT='0' StockID='2330' BS='B' OrderNo='N1' OID='1' Qoriginal='2000' "
+      Answer("<Row AID='A1' TDate='20240315' TT='0' StockID='2330' StockName='TSMC' BS='B' OrderNo='N1' OID='1' Qoriginal='2000' "
              "Qcurrent='2000' Qmatched='1000' State='40' CreateTime='20240315 090000' UpdateTime='20240315 091000500' "
              "ConfirmTime='090001' Cond='R' CanCancel='Y'>"
              "<Detail><Subrow Action='0' CreateTime='20240315 090000'/>"
@@ -142,6 +142,7 @@ TEST_F(ListPages, QueryAll2RebuildsOrdersWithTheirFills) {
   EXPECT_EQ(run.records[0][33], "99");
   EXPECT_EQ(run.records[1][36], "090001.000");
   EXPECT_EQ(run.records[1][33], "0");
+  EXPECT_EQ(run.records[1][37], "TSMC");  // the symbol's name
   ASSERT_EQ(run.records[1].details.size(), 3u);
   EXPECT_EQ(run.records[1].details[2].at(0), "99");
   EXPECT_EQ(run.records[1].details[1].at(13), "091000.500");

@@ -23,7 +23,8 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
-#include "miratholm/trade/pane/CTradeReportRows.h"
+#include "miratholm/trade/pane/CTradeReportSources.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/user/user_testutil.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -117,9 +118,7 @@ TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelR
   bool sent = false;
   for (int i = 0; i < c->GetOrderRowCount(); ++i) {
     if (std::string(c->GetOrderAt(i)->OrderNo) != second) continue;
-    auto* rec = dynamic_cast<CTradeReportOrderRec*>(c->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord());
-    ASSERT_NE(rec, nullptr);
-    sent = c->OnRowCommand(6901, rec) != 0;
+    sent = c->OnRowCommand(6901, i) != 0;
   }
   EXPECT_TRUE(sent);
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
@@ -161,7 +160,7 @@ TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
   EXPECT_EQ(c->GetOrderAt(0)->Vol + c->GetOrderAt(1)->Vol, 600);
 }
 
-// An expanded orders report adds the account and shows prices with all their decimals; the normal
+// An expanded orders report adds the name and order number and shows prices with all their decimals; the normal
 // one cuts the trailing zeros. The expand button goes from one to the other.
 TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices) {
   Place("2330", 1000, 580.5);
@@ -186,13 +185,16 @@ TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices)
     }
     EXPECT_EQ(quick->GetQuickSettings()->GetLayout(), k.layout);
     ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; })) << k.layout;
-    CXTPReportColumn* account = c->GetOrdersGrid()->GetColumns()->Find(2);
-    ASSERT_NE(account, nullptr);
-    EXPECT_EQ(account->IsVisible() != FALSE, k.account) << k.layout;
-    CXTPReportColumn* price = c->GetOrdersGrid()->GetColumns()->Find(10);
+    // The expanded set adds the name and the order number.
+    for (int item : {0, 17}) {
+      CXTPReportColumn* column = c->GetOrdersGrid()->GetColumns()->Find(item);
+      ASSERT_NE(column, nullptr);
+      EXPECT_EQ(column->IsVisible() != FALSE, k.account) << k.layout << " " << item;
+    }
+    CXTPReportColumn* price = c->GetOrdersGrid()->GetColumns()->Find(7);
     ASSERT_NE(price, nullptr);
     CXTPReportRecord* rec = c->GetOrdersGrid()->GetRows()->GetAt(0)->GetRecord();
-    EXPECT_EQ(std::string(rec->GetItem(10)->GetCaption(price)), k.price) << k.layout;
+    EXPECT_EQ(std::string(rec->GetItem(7)->GetCaption(price)), k.price) << k.layout;
     EXPECT_EQ(c->GetMarkedOrderRow(), &k == kCases ? 0 : -1) << "a row seen before is not new after a switch";
   }
   // The pairs of types, each its own other's; a Hong Kong report has no expand button.
@@ -315,7 +317,7 @@ TEST_F(QuickReportPaneTest, APushedOrderIsAskedAloneAndTakesItsRow) {
   push(second, 1);
   ASSERT_TRUE(PumpUntil([&] { return c->GetOrderRowCount() == 2; }));
   for (int i = 0; i < 2; ++i) {
-    const COrder* o = c->GetOrderAt(i);
+    const std::optional<COrder> o = c->GetOrderAt(i);
     if (std::string(o->OrderNo) == first) {
       EXPECT_EQ(o->MatchVol, 1000) << "the filled order's row is the order now";
     }
@@ -406,22 +408,31 @@ TEST_F(QuickReportPaneTest, ATwoLegOrderShowsEachLegInARowOfItsOwn) {
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
   AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(11); });
   quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 2; }));
+  // Three rows for the two orders: a two-leg order takes two, both showing that order, the
+  // second one naming the second leg and its side.
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 3; }));
   CXTPReportControl* grid = c->GetOrdersGrid();
+  CXTPReportColumn* symbol = grid->GetColumns()->Find(3);
+  CXTPReportColumn* side = grid->GetColumns()->Find(4);
+  ASSERT_TRUE(symbol != nullptr && side != nullptr);
   for (BOOL ascending : {TRUE, FALSE}) {
-    grid->GetColumns()->SetSortColumn(grid->GetColumns()->Find(8), ascending);
-    grid->Populate();
-    ASSERT_EQ(grid->GetRows()->GetCount(), 3) << "three rows for the two orders";
+    grid->GetColumns()->SetSortColumn(symbol, ascending);
+    c->OnHeaderClick(symbol);
+    c->OnSortChanged(false);
+    ASSERT_EQ(grid->GetRows()->GetCount(), 3);
     int legs = 0;
     for (int i = 0; i < 3; ++i) {
-      const COrder* o = c->GetOrderAt(i);
-      if (std::string(o->ProdID) != "TXFB7") continue;
+      CXTPReportRecord* rec = grid->GetRows()->GetAt(i)->GetRecord();
+      if (std::string(rec->GetItem(3)->GetCaption(symbol)).find("TXFB7") != 0) continue;
       ++legs;
-      EXPECT_EQ(o->BS, 'S') << "the second leg's side";
+      EXPECT_NE(std::string(rec->GetItem(4)->GetCaption(side)).find(std::string(GetSideText('S'))), std::string::npos);
       ASSERT_GT(i, 0);
       EXPECT_EQ(std::string(c->GetOrderAt(i - 1)->ProdID2), "TXFB7") << "under its order's row";
+      EXPECT_EQ(std::string(c->GetOrderAt(i)->OrderNo), std::string(c->GetOrderAt(i - 1)->OrderNo));
+      EXPECT_FALSE(c->GetSource(false)->IsRowCheckable(i));
+      EXPECT_TRUE(c->GetSource(false)->GetCellButtons(i).empty()) << "the order's own row acts for both";
     }
-    EXPECT_EQ(legs, 1);
+    EXPECT_EQ(legs, 1) << ascending;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "miratholm/trade/pane/CTradeReportPane.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +20,9 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
-#include "miratholm/trade/pane/CTradeReportRows.h"
-#include "miratholm/trade/pane/CTradeReportSortKeys.h"
+#include "miratholm/trade/pane/CTradeReportColumns.h"
+#include "miratholm/trade/pane/CTradeReportRecords.h"
+#include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
@@ -42,72 +44,37 @@ enum : UINT {
 constexpr int kTagOrders = 0, kTagFills = 1;
 constexpr UINT kMarkMs = 3000;
 
-constexpr int kLeft = DT_LEFT | DT_VCENTER;
-constexpr int kRight = DT_RIGHT | DT_VCENTER;
-constexpr int kCenter = DT_CENTER | DT_VCENTER;
-#define COL(item, caption, width, align) \
-  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
-
-// The orders grid: the cells of the stock query's order row (item indexes), a working order's
-// cancel and change buttons (38 pixels each) first.
-const ReportColumnDef kOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 30, -1, false, kCenter, true, true, false},
-    // The buttons do not sort.
-    {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst + 1, 80, -1, false, kCenter, false, true, true},
-    COL(2, kStrColFirst + 2, 72, kCenter),   COL(3, kStrColFirst + 3, 64, kCenter),
-    COL(4, kStrColFirst + 4, 64, kCenter),   COL(6, kStrColFirst + 6, 60, kCenter),
-    COL(7, kStrColFirst + 7, 40, kCenter),
-    COL(8, kStrColFirst + 8, 96, kLeft),     COL(9, kStrColFirst + 9, 50, kRight),
-    COL(10, kStrColFirst + 10, 58, kRight),  COL(11, kStrColFirst + 11, 50, kRight),
-    COL(12, kStrColFirst + 12, 50, kRight),  COL(13, kStrColFirst + 13, 60, kRight),
-    COL(16, kStrColFirst + 14, 96, kLeft),
-};
-// The item indexes the stacked and side-by-side layouts keep (their orders grid is narrow): the
-// rest are hidden.
-const int kNarrowOrderItems[] = {0, 1, 3, 4, 6, 8, 9, 10, 12};
-
-const ReportColumnDef kFillColumns[] = {
-    COL(0, kPaneFillColFirst + 0, 64, kCenter), COL(1, kPaneFillColFirst + 1, 64, kCenter),
-    COL(2, kPaneFillColFirst + 2, 96, kLeft),   COL(3, kPaneFillColFirst + 3, 60, kCenter),
-    COL(4, kPaneFillColFirst + 4, 50, kRight),  COL(5, kPaneFillColFirst + 5, 58, kRight),
-    COL(6, kPaneFillColFirst + 6, 76, kRight),
-};
-#undef COL
-
-// The columns fill the grid's width from their table widths; where they overflow, the wide texts
-// (symbol, order number, side, time) give way first, each down to what its usual text needs, and
-// the numbers last, so a narrow pane keeps the quantities and prices readable.
-template <size_t N>
-void FitColumnsOf(CLombReportCtrl* grid, const ReportColumnDef (&rows)[N], const std::vector<std::pair<int, int>>& order) {
-  if (grid == nullptr || !grid->GetSafeHwnd()) return;
-  std::vector<std::pair<int, int>> shrink;
-  for (int i = 0; i < grid->GetColumns()->GetCount(); ++i) {
-    CXTPReportColumn* column = grid->GetColumns()->GetAt(i);
-    for (const ReportColumnDef& def : rows)
-      if (def.nItemIndex == column->GetItemIndex()) column->SetWidth(def.nWidth);
-  }
-  for (const auto& [item, minimum] : order)
-    if (CXTPReportColumn* column = grid->GetColumns()->Find(item); column != nullptr && column->IsVisible())
-      shrink.emplace_back(item, minimum);
-  grid->AutoFitColumnsList(TRUE, &shrink);
+// The price items of the orders grids (the fills grids' price is a plain number).
+bool IsPriceItem(const CTradeReportColumnTable& table, int item) {
+  static const int kPrices[3][2] = {{7, 11}, {5, 9}, {8, 13}};
+  for (int m = 0; m < 3; ++m)
+    if (&table == &TradeReportColumns(m, false)) return item == kPrices[m][0] || item == kPrices[m][1];
+  return false;
 }
 
-// Item index and narrowest width of each column, in the order they give way.
-const std::vector<std::pair<int, int>> kOrderShrink = {{8, 44}, {4, 44}, {6, 40}, {7, 30}, {3, 56}, {16, 40}, {13, 40},
-                                                       {11, 32}, {2, 48}, {1, 80}, {9, 32}, {12, 32}, {10, 44}, {0, 22}};
-const std::vector<std::pair<int, int>> kFillShrink = {{2, 48}, {1, 44}, {3, 40}, {0, 56}, {6, 52}, {5, 44}, {4, 32}};
-
-template <size_t N>
-void Build(CXTPReportControl* grid, const ReportColumnDef (&rows)[N]) {
-  BuildReportColumns(grid, rows, static_cast<int>(N));
+// The columns take their table widths; where they overflow the grid, the columns that fit their
+// texts give way from the right, each down to what a short text (or a price) needs.
+void FitColumnsOf(CLombReportCtrl* grid, const CTradeReportColumnTable& table) {
+  if (grid == nullptr || !grid->GetSafeHwnd() || table.pRows == nullptr) return;
+  std::vector<std::pair<int, int>> shrink;
+  CXTPReportColumns* columns = grid->GetColumns();
+  for (int i = 0; i < table.nCount; ++i)
+    if (CXTPReportColumn* column = columns->Find(table.pRows[i].nItemIndex)) column->SetWidth(table.pRows[i].nWidth);
+  for (int i = columns->GetCount() - 1; i >= 0; --i) {
+    CXTPReportColumn* column = columns->GetAt(i);
+    for (int r = 0; r < table.nCount; ++r)
+      if (table.pRows[r].nItemIndex == column->GetItemIndex() && table.pRows[r].bAutoSize && column->IsVisible())
+        // Numbers keep room for a price; texts show their start (the tip shows them whole).
+        shrink.emplace_back(column->GetItemIndex(), IsPriceItem(table, column->GetItemIndex()) ? 72
+                                                    : (table.pRows[r].nAlignment & DT_RIGHT) ? 44 : 36);
+  }
+  grid->AutoFitColumnsList(TRUE, &shrink);
 }
 
 CString Text(UINT id) { return TradeString(id); }
 
 // The record texts are bounded by their fields, not by a terminator the sender promised.
 CString Field(const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); }
-
-long long SequenceOf(const COrder* o) { return o != nullptr ? static_cast<long long>(o->OrderTime) : 0; }
 
 // The queries of a market: stocks (0), futures and options (1) and Hong Kong (2, the day's merged
 // orders and the fills of the sub-brokerage's books).
@@ -137,8 +104,8 @@ bool StillWorks(const COrder& o, int market) {
   return o.RemainVol > 0 && (market != 2 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
 }
 
-// The orders grid's header: a click on the check column's title (pressed and let go there, no
-// drag) goes to the pane as NM_CLICK with the column and no row.
+// The orders grid's header: a click on a column's title (pressed and let go there, no drag) goes
+// to the pane as NM_CLICK with the column and no row (the check column's title checks rows).
 class CTradeReportHeader : public CCustomReportHeader {
  public:
   using CCustomReportHeader::CCustomReportHeader;
@@ -150,7 +117,7 @@ class CTradeReportHeader : public CCustomReportHeader {
     CXTPReportColumn* pressed = m_pPressed;
     m_pPressed = nullptr;
     CCustomReportHeader::OnLButtonUp(nFlags, point);
-    if (pressed != nullptr && pressed == HitTest(point) && pressed->GetItemIndex() == 0)
+    if (pressed != nullptr && pressed == HitTest(point))
       GetControl()->SendMessageToParent(nullptr, nullptr, pressed, static_cast<UINT>(NM_CLICK), nullptr);
   }
 
@@ -360,7 +327,7 @@ void CTradeReportSideLayout::OnMouseMove(UINT, CPoint pt) {
 // ---- The controller ---------------------------------------------------------------------------
 
 CTradeReportController::CTradeReportController(CWnd* pOwner)
-    : m_pOwner(pOwner), m_pOrders(std::make_unique<CTradeReportGrid>()), m_pFills(std::make_unique<CTradeReportGrid>()) {
+    : m_pOwner(pOwner), m_pOrders(std::make_unique<CLombReportCtrl>()), m_pFills(std::make_unique<CLombReportCtrl>()) {
   m_styles[0] = std::make_shared<CTradeReportSingleLayout>(this);
   m_styles[1] = std::make_shared<CTradeReportStackedLayout>(this);
   m_styles[2] = std::make_shared<CTradeReportSideLayout>(this);
@@ -371,8 +338,17 @@ CLombReportCtrl* CTradeReportController::GetFillsGrid() const { return m_pFills.
 
 CTradeReportController::~CTradeReportController() {
   CancelQueries();
-  ClearGrid(m_pOrders.get());
-  ClearGrid(m_pFills.get());
+  m_pOrderSource.reset();
+  m_pFillSource.reset();
+}
+
+void CTradeReportController::FitColumns() {
+  if (m_pOrderSource) FitColumnsOf(m_pOrders.get(), m_pOrderSource->GetColumnTable());
+  if (m_pFillSource) FitColumnsOf(m_pFills.get(), m_pFillSource->GetColumnTable());
+}
+
+CTradeReportSource* CTradeReportController::GetSource(bool bFills) const {
+  return bFills ? m_pFillSource.get() : m_pOrderSource.get();
 }
 
 int CTradeReportController::GetLayout() const {
@@ -462,8 +438,7 @@ void CTradeReportController::OnSize(UINT nType, int cx, int cy) {
   if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
   GetLayoutStyle()->CalcSplitterFromRatio();
   Arrange();
-  FitColumnsOf(m_pOrders.get(), kOrderColumns, kOrderShrink);
-  FitColumnsOf(m_pFills.get(), kFillColumns, kFillShrink);
+  FitColumns();
 }
 
 void CTradeReportController::Arrange() {
@@ -483,32 +458,40 @@ void CTradeReportController::Relayout() {
   DispatchOrdersColumns();
   style->CalcSplitterFromRatio();
   Arrange();
-  FitColumnsOf(m_pOrders.get(), kOrderColumns, kOrderShrink);
-  FitColumnsOf(m_pFills.get(), kFillColumns, kFillShrink);
+  FitColumns();
   m_pOrders->Populate();
   m_pFills->Populate();
   m_pOwner->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CTradeReportController::DispatchOrdersColumns() {
-  if (GetLayout() == 0) {
-    SetupSingleColumns();
-  } else {
-    // Beside or under the fills the orders grid is narrow: it keeps the columns a trader reads first.
-    for (int i = 0; i < m_pOrders->GetColumns()->GetCount(); ++i) {
-      CXTPReportColumn* column = m_pOrders->GetColumns()->GetAt(i);
-      column->SetVisible(std::find(std::begin(kNarrowOrderItems), std::end(kNarrowOrderItems), column->GetItemIndex()) !=
-                         std::end(kNarrowOrderItems));
-    }
-  }
+  const int market = m_nShownMarket < 0 ? m_nSelectedMarket : m_nShownMarket;
+  ShowOrderItems(OrderItemsOf(GetLayout(), market, static_cast<bool>(m_expandToggle), m_bExpanded));
+  // The condition matters only where the service trades for real.
+  CDealMgr* deal = DealMgr();
+  if (market == 0 && m_pOrders->GetSafeHwnd())
+    if (CXTPReportColumn* condition = m_pOrders->GetColumns()->Find(6))
+      condition->SetVisible(GetLayout() == 1 ? FALSE : deal == nullptr || !deal->IsTradeSimType(0));
+  DispatchOrderCells();
 }
 
-void CTradeReportController::SetupSingleColumns() {
+void CTradeReportController::DispatchOrderCells() {
+  // The prices keep their trailing zeros in the orders grid alone, unless the host cuts them.
+  const int market = m_nShownMarket < 0 ? m_nSelectedMarket : m_nShownMarket;
+  static const int kPriceItems[3][2] = {{7, 11}, {5, 9}, {8, 13}};
+  if (market < 0 || market > 2 || !m_pOrders->GetSafeHwnd() || !m_pOrders->IsVirtualMode()) return;
+  const BOOL trim = m_bTrimPrices || GetLayout() != 0;
+  CXTPReportRecord* record = m_pOrders->GetRecords()->GetAt(0);
+  for (int item : kPriceItems[market])
+    if (auto* cell = record != nullptr ? dynamic_cast<CQuickRecordItemNumber*>(record->GetItem(item)) : nullptr)
+      cell->SetTrimZeros(trim);
+  m_pOrders->RedrawControl();
+}
+
+void CTradeReportController::ShowOrderItems(const std::vector<int>& items) {
   if (!m_pOrders->GetSafeHwnd()) return;
   CXTPReportColumns* columns = m_pOrders->GetColumns();
   for (int i = 0; i < columns->GetCount(); ++i) columns->GetAt(i)->SetVisible(FALSE);
-  const std::vector<int>& items =
-      SingleLayoutOrderItems(m_nShownMarket < 0 ? m_nSelectedMarket : m_nShownMarket, m_bExpanded);
   // Each listed item takes its place in the list's order; one the grid lacks still uses its place.
   for (size_t p = 0; p < items.size(); ++p) {
     CXTPReportColumn* column = columns->Find(items[p]);
@@ -517,23 +500,43 @@ void CTradeReportController::SetupSingleColumns() {
     const int at = std::min(static_cast<int>(p), columns->GetCount() - 1);
     if (column->GetIndex() != at) columns->ChangeColumnOrder(at, column->GetIndex());
   }
-  // The condition matters only where the service trades for real.
-  CDealMgr* deal = DealMgr();
-  if (m_nShownMarket == 0 && deal != nullptr && deal->IsTradeSimType(0))
-    if (CXTPReportColumn* condition = columns->Find(7)) condition->SetVisible(FALSE);
 }
 
-const std::vector<int>& CTradeReportController::SingleLayoutOrderItems(int nMarket, bool bExpanded) {
-  // Check, buttons, time, symbol, side, (stocks: condition), working, price, filled, status, order
-  // number; expanded, the account after them (and the condition of a futures or options order).
-  // Hong Kong orders have no condition and show the same columns either way.
-  static const std::vector<int> kStock = {0, 1, 3, 8, 6, 7, 11, 10, 12, 16, 4};
-  static const std::vector<int> kStockWide = {0, 1, 3, 8, 6, 7, 11, 10, 12, 16, 4, 2};
-  static const std::vector<int> kFutOpt = {0, 1, 3, 8, 6, 11, 10, 12, 16, 4};
-  static const std::vector<int> kFutOptWide = {0, 1, 3, 8, 6, 11, 10, 12, 16, 4, 2, 7};
-  if (nMarket == 2) return kFutOpt;
-  if (nMarket == 1) return bExpanded ? kFutOptWide : kFutOpt;
-  return bExpanded ? kStockWide : kStock;
+const std::vector<int>& CTradeReportController::OrderItemsOf(int nLayout, int nMarket, bool bQuick, bool bExpanded) {
+  // Stacked and side by side, beside or under the fills the orders grid keeps the columns a trader
+  // reads first; Hong Kong stacked shows its table without the name, the done volume, the average
+  // price and the order number.
+  static const std::vector<int> kStacked[3] = {
+      {2, 3, 4, 5, 7, 9, 10, 12, 13}, {1, 2, 3, 4, 5, 6, 8, 10, 11}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16}};
+  static const std::vector<int> kSide[3] = {
+      {2, 3, 4, 5, 7, 9, 10, 12, 13}, {1, 2, 3, 4, 10, 5, 6, 12, 8, 11, 0, 15}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 12, 11, 15}};
+  const int m = std::clamp(nMarket, 0, 2);
+  if (nLayout == 1) return kStacked[m];
+  if (nLayout == 2) return kSide[m];
+  return SingleLayoutOrderItems(m, bQuick, bExpanded);
+}
+
+const std::vector<int>& CTradeReportController::SingleLayoutOrderItems(int nMarket, bool bQuick, bool bExpanded) {
+  // Check, buttons, time, name, symbol, side, (stocks: condition), working, price, filled, status,
+  // order number. The quick report's stock and futures sets: without the time and order number,
+  // the expanded sets with the name and order number after them. Hong Kong orders show the same
+  // columns either way.
+  static const std::vector<int> kStock = {2, 3, 13, 0, 4, 5, 6, 9, 7, 10, 12, 17};
+  static const std::vector<int> kFutOpt = {1, 2, 11, 0, 3, 4, 7, 5, 12, 8, 10, 15};
+  static const std::vector<int> kOverseas = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 11, 13, 15, 14};
+  static const std::vector<int> kQuickStock = {2, 3, 4, 5, 6, 12, 7, 8, 9, 10, 13};
+  static const std::vector<int> kQuickStockWide = {2, 3, 4, 5, 6, 12, 7, 8, 9, 10, 13, 0, 17};
+  static const std::vector<int> kQuickFutOpt = {1, 2, 3, 4, 10, 5, 6, 12, 8, 11};
+  static const std::vector<int> kQuickFutOptWide = {1, 2, 3, 4, 10, 5, 6, 12, 8, 11, 0, 15};
+  static const std::vector<int> kQuickOverseas = {0, 1, 2, 4, 5, 6, 7, 8, 11, 15};
+  if (bQuick) {
+    if (nMarket == 2) return kQuickOverseas;
+    if (nMarket == 1) return bExpanded ? kQuickFutOptWide : kQuickFutOpt;
+    return bExpanded ? kQuickStockWide : kQuickStock;
+  }
+  if (nMarket == 2) return kOverseas;
+  if (nMarket == 1) return kFutOpt;
+  return kStock;
 }
 
 void CTradeReportController::SetExpandToggle(std::function<void()> toggle) {
@@ -698,17 +701,18 @@ void CTradeReportController::SetupSources() {
 }
 
 void CTradeReportController::BuildColumns(int nMarket) {
-  ClearGrid(m_pOrders.get());
-  ClearGrid(m_pFills.get());
-  Build(m_pOrders.get(), kOrderColumns);
-  Build(m_pFills.get(), kFillColumns);
-  m_pOrders->SetSortMarket(nMarket, false);
-  m_pFills->SetSortMarket(nMarket, true);
-  // Futures and options fills carry no amount of their own.
-  if (nMarket == 1)
-    if (CXTPReportColumn* amount = m_pFills->GetColumns()->Find(6)) amount->SetVisible(FALSE);
-  m_pOrders->Populate();
-  m_pFills->Populate();
+  // The old sources leave their grids' virtual mode before the grids get the market's columns.
+  m_pOrderSource.reset();
+  m_pFillSource.reset();
+  for (CLombReportCtrl* grid : {m_pOrders.get(), m_pFills.get()}) {
+    const bool fills = grid == m_pFills.get();
+    const CTradeReportColumnTable& table = TradeReportColumns(nMarket, fills);
+    grid->ResetContent(FALSE);
+    if (auto* header = dynamic_cast<CCustomReportHeader*>(grid->GetReportHeader())) header->ResetSortOrder();
+    if (table.pRows != nullptr) BuildReportColumns(grid, table.pRows, table.nCount);
+    (fills ? m_pFillSource : m_pOrderSource) = MakeTradeReportSource(nMarket, fills, grid, this);
+    if (grid->GetSafeHwnd()) grid->Populate();
+  }
 }
 
 void CTradeReportController::UpdateMarketButtons() {
@@ -871,77 +875,12 @@ LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
   return 1;
 }
 
-CTradeReportOrderRec* CTradeReportController::MakeOrderRow(const YorvP_RECORD* rec, BOOL bChecked) {
-  const MarketQueries* queries = QueriesOf(m_nShownMarket);
-  auto order = std::make_unique<COrder>();
-  if (rec == nullptr || queries == nullptr || !(order.get()->*queries->importOrder)(rec)) return nullptr;
-  if (m_nShownMarket == 0 && !rec->Field(24).IsEmpty()) order->Price2 = std::atof(rec->Field(24).GetString());
-  if (order->AccDeal.IsEmpty()) order->AccDeal = m_current.strId;
-  order->TSID = m_strTsid;
-  order->PriceDecimals = m_nShownMarket == 2 ? 3 : 2;
-  if (m_bTrimPrices)
-    order->PriceDecimals = std::max(NeededDecimals(order->Price, order->PriceDecimals),
-                                    NeededDecimals(order->Price2, order->PriceDecimals));
-  auto* buttons = new CPtrArray;
-  // A Hong Kong order is cancelled from here, never changed.
-  if (StillWorks(*order, m_nShownMarket)) {
-    buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-    if (m_nShownMarket != 2) buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
-  }
-  const bool twoLegs = m_nShownMarket == 1 && !order->ProdID2.IsEmpty();
-  auto* row = new CTradeReportOrderRec(bChecked, buttons, order.release(), TRUE, nullptr);
-  if (twoLegs) {
-    // A two-leg order shows its second leg in a row of its own under the order's row (a child
-    // row, so that a sort keeps the two together): that leg's symbol and side, nothing to check
-    // and no buttons; the order's own row acts for both.
-    const COrder& first = *row->GetOrder();
-    auto* leg = new COrder(first);
-    leg->ProdID = first.ProdID2;
-    leg->ProdName = first.ProdName2;
-    leg->ProdID2.Empty();
-    leg->ProdName2.Empty();
-    leg->BS = static_cast<char>(first.SecondBS());
-    auto* legRow = new CTradeReportOrderRec(FALSE, new CPtrArray, leg, FALSE, nullptr);
-    if (CXTPReportRecordItem* check = legRow->GetItem(0)) check->HasCheckbox(FALSE);
-    row->GetChilds()->Add(legRow);
-    row->SetExpanded(TRUE);
-  }
-  return row;
-}
-
-void CTradeReportController::FreeRowOrders(CXTPReportRecord* pRecord) {
-  if (pRecord == nullptr) return;
-  if (pRecord->HasChildren())
-    for (int i = 0; i < pRecord->GetChilds()->GetCount(); ++i) FreeRowOrders(pRecord->GetChilds()->GetAt(i));
-  if (auto* row = dynamic_cast<CStockTradeRec*>(pRecord)) {
-    delete row->GetOrder();
-    row->SetOrder(nullptr);
-  }
-}
-
-void CTradeReportController::ShowOrderRows() {
-  // Newest first.
-  if (CXTPReportColumn* time = m_pOrders->GetColumns()->Find(3)) {
-    m_pOrders->GetColumns()->SetSortColumn(time, FALSE);
-  }
-  m_pOrders->Populate();
-  FitColumnsOf(m_pOrders.get(), kOrderColumns, kOrderShrink);
-}
-
 int CTradeReportController::ParseOrders(ITSResult* pResult) {
-  const MarketQueries* queries = QueriesOf(m_nShownMarket);
-  CPtrArray records;
-  if (queries == nullptr || !queries->orderRecords(pResult, &records)) return 0;
-  ClearGrid(m_pOrders.get());
-  int n = 0;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-    if (CTradeReportOrderRec* row = MakeOrderRow(static_cast<const YorvP_RECORD*>(records.GetAt(i)), FALSE)) {
-      m_pOrders->AddRecord(row);
-      ++n;
-    }
-  }
-  ShowOrderRows();
-  return n;
+  if (!m_pOrderSource) return 0;
+  m_pOrderSource->ParseResult(pResult);
+  DispatchOrderCells();
+  FitColumnsOf(m_pOrders.get(), m_pOrderSource->GetColumnTable());
+  return m_pOrderSource->GetRowCount();
 }
 
 ITSResult* CTradeReportController::AskOneOrder(const CString& orderNo) {
@@ -977,57 +916,20 @@ ITSResult* CTradeReportController::AskOneOrder(const CString& orderNo) {
 }
 
 int CTradeReportController::RefreshOrder(const CString& orderNo) {
-  const MarketQueries* queries = QueriesOf(m_nShownMarket);
-  ITSResult* result = queries != nullptr ? AskOneOrder(orderNo) : nullptr;
+  ITSResult* result = m_pOrderSource ? AskOneOrder(orderNo) : nullptr;
   if (result == nullptr) return -1;
-  int found = 0;
-  CPtrArray records;
-  if (queries->orderRecords(result, &records)) {
-    for (INT_PTR i = 0; i < records.GetSize() && found == 0; ++i) {
-      const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
-      // The row of that number takes the order as it is now, keeping its check mark; an order
-      // the grid does not show yet joins it.
-      CXTPReportRecords* rows = m_pOrders->GetRecords();
-      int at = -1;
-      BOOL checked = FALSE;
-      for (int r = 0; rows != nullptr && r < rows->GetCount() && at < 0; ++r) {
-        auto* row = dynamic_cast<CStockTradeRec*>(rows->GetAt(r));
-        if (row == nullptr || row->GetOrder() == nullptr || row->GetOrder()->OrderNo != orderNo) continue;
-        at = r;
-        auto* check = dynamic_cast<CLombKeyedTextItem*>(row->GetItem(0));
-        checked = check != nullptr && check->IsChecked();
-      }
-      CTradeReportOrderRec* fresh = MakeOrderRow(rec, FALSE);
-      if (fresh == nullptr || fresh->GetOrder()->OrderNo != orderNo) {
-        if (fresh != nullptr) {
-          FreeRowOrders(fresh);
-          delete fresh;
-        }
-        continue;
-      }
-      // Only a working order keeps its check.
-      if (auto* check = dynamic_cast<CLombKeyedTextItem*>(fresh->GetItem(0)))
-        check->SetChecked(checked && StillWorks(*fresh->GetOrder(), m_nShownMarket));
-      if (at >= 0) {
-        FreeRowOrders(rows->GetAt(at));
-        rows->RemoveAt(at);
-        rows->InsertAt(at, fresh);
-        found = 1;
-      } else {
-        m_pOrders->AddRecord(fresh);
-        found = 2;
-      }
-    }
-  }
+  // The row of that number takes the order as it is now, keeping its check mark; an order the
+  // grid does not show yet becomes its first row.
+  const int done = m_pOrderSource->MergeResult(result, orderNo);
   result->Release();
-  return found;
+  return done < 0 ? -1 : done;
 }
 
 bool CTradeReportController::RefreshPushedOrders(const std::set<std::string>& numbers) {
   // Hong Kong orders, a burst of pushes and an orders grid not filled yet are asked for whole.
   constexpr size_t kMostOneByOne = 20;
   if (numbers.empty() || numbers.size() > kMostOneByOne || m_nShownMarket < 0 || m_nShownMarket > 1 ||
-      m_pOrders == nullptr || m_pOrders->GetRecords() == nullptr || IsBusy())
+      !m_pOrderSource || IsBusy())
     return false;
   std::set<std::string> added;
   for (const std::string& number : numbers) {
@@ -1035,97 +937,48 @@ bool CTradeReportController::RefreshPushedOrders(const std::set<std::string>& nu
     if (done < 0) return false;
     if (done == 2) added.insert(number);
   }
-  ShowOrderRows();
   if (added.empty()) {
     MarkNewRows(0);
-    return true;
+  } else {
+    // The orders that joined are the new ones, whatever their times.
+    m_pOrderSource->ClearMarks(LLONG_MAX);
+    for (const std::string& number : added) m_pOrderSource->MarkOrder(number.c_str(), &m_lastSeen[0]);
+    m_pOwner->SetTimer(kTimerReportOrdersMark, kMarkMs, nullptr);
   }
-  // The orders that joined are the new ones, whatever their times.
-  CXTPReportRecords* records = m_pOrders->GetRecords();
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
-    if (auto* row = dynamic_cast<CTradeReportOrderRec*>(records->GetAt(i))) {
-      const bool isNew = row->GetOrder() != nullptr && added.count(row->GetOrder()->OrderNo.GetString()) > 0;
-      row->SetNewMark(isNew);
-      if (isNew) m_lastSeen[0] = std::max(m_lastSeen[0], SequenceOf(row->GetOrder()));
-    }
-  m_pOwner->SetTimer(kTimerReportOrdersMark, kMarkMs, nullptr);
-  m_pOrders->RedrawControl();
+  m_pOrderSource->ShowRows();
+  DispatchOrderCells();
   return true;
 }
 
 int CTradeReportController::ParseFills(ITSResult* pResult) {
-  const MarketQueries* queries = QueriesOf(m_nShownMarket);
-  CPtrArray records;
-  if (queries == nullptr || !queries->fillRecords(pResult, &records)) return 0;
-  ClearGrid(m_pFills.get());
-  int n = 0;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
-    auto order = std::make_unique<COrder>();
-    if (rec == nullptr || !(order.get()->*queries->importFill)(rec)) continue;
-    order->TSID = m_strTsid;
-    order->PriceDecimals = m_nShownMarket == 2 ? 3 : 2;
-    m_pFills->AddRecord(new CTradeReportFillRec(order.release()));
-    ++n;
-  }
-  if (CXTPReportColumn* time = m_pFills->GetColumns()->Find(0)) m_pFills->GetColumns()->SetSortColumn(time, FALSE);
-  m_pFills->Populate();
-  FitColumnsOf(m_pFills.get(), kFillColumns, kFillShrink);
-  return n;
+  if (!m_pFillSource) return 0;
+  m_pFillSource->ParseResult(pResult);
+  FitColumnsOf(m_pFills.get(), m_pFillSource->GetColumnTable());
+  return m_pFillSource->GetRowCount();
 }
 
 void CTradeReportController::ClearGrid(CXTPReportControl* pGrid) {
-  if (pGrid == nullptr || pGrid->GetRecords() == nullptr) return;
-  CXTPReportRecords* records = pGrid->GetRecords();
-  for (int i = 0; i < records->GetCount(); ++i) FreeRowOrders(records->GetAt(i));
-  pGrid->ResetContent(FALSE);
+  if (pGrid == nullptr) return;
+  if (CTradeReportSource* source = GetSource(pGrid == m_pFills.get())) source->Clear();
   if (auto* header = dynamic_cast<CCustomReportHeader*>(pGrid->GetReportHeader())) header->ResetSortOrder();
 }
 
 void CTradeReportController::MarkNewRows(int nWhich) {
-  CLombReportCtrl* grid = nWhich == 0 ? m_pOrders.get() : m_pFills.get();
-  CXTPReportRecords* records = grid->GetRecords();
-  long long& last = m_lastSeen[nWhich];
-  bool changed = false;
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
-    const long long seq = row != nullptr ? SequenceOf(row->GetOrder()) : 0;
-    if (seq > last) {
-      last = seq;
-      changed = true;
-    }
-  }
-  if (changed) m_pOwner->SetTimer(nWhich == 0 ? kTimerReportOrdersMark : kTimerReportFillsMark, kMarkMs, nullptr);
-  // Only the newest keeps its mark.
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* rec = records->GetAt(i);
-    const long long seq = dynamic_cast<CStockTradeRec*>(rec) ? SequenceOf(static_cast<CStockTradeRec*>(rec)->GetOrder()) : 0;
-    const bool mark = changed && seq == last;
-    if (auto* o = dynamic_cast<CTradeReportOrderRec*>(rec)) o->SetNewMark(mark);
-    else if (auto* f = dynamic_cast<CTradeReportFillRec*>(rec)) f->SetNewMark(mark);
-  }
-  grid->RedrawControl();
+  CTradeReportSource* source = GetSource(nWhich != 0);
+  if (source == nullptr) return;
+  if (source->MarkNewest(&m_lastSeen[nWhich]))
+    m_pOwner->SetTimer(nWhich == 0 ? kTimerReportOrdersMark : kTimerReportFillsMark, kMarkMs, nullptr);
+  source->GetGrid()->RedrawControl();
 }
 
 void CTradeReportController::ClearRowMarks(int nWhich, long long threshold) {
-  CLombReportCtrl* grid = nWhich == 0 ? m_pOrders.get() : m_pFills.get();
-  CXTPReportRecords* records = grid->GetRecords();
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* rec = records->GetAt(i);
-    auto* row = dynamic_cast<CStockTradeRec*>(rec);
-    if (row == nullptr || SequenceOf(row->GetOrder()) > threshold) continue;
-    if (auto* o = dynamic_cast<CTradeReportOrderRec*>(rec)) o->SetNewMark(false);
-    else if (auto* f = dynamic_cast<CTradeReportFillRec*>(rec)) f->SetNewMark(false);
-  }
-  grid->RedrawControl();
+  CTradeReportSource* source = GetSource(nWhich != 0);
+  if (source == nullptr) return;
+  source->ClearMarks(threshold);
+  source->GetGrid()->RedrawControl();
 }
 
-int CTradeReportController::GetMarkedOrderRow() const {
-  CXTPReportRows* rows = m_pOrders->GetRows();
-  for (int i = 0; rows != nullptr && i < rows->GetCount(); ++i)
-    if (auto* rec = dynamic_cast<CTradeReportOrderRec*>(rows->GetAt(i)->GetRecord()); rec != nullptr && rec->IsNewMark()) return i;
-  return -1;
-}
+int CTradeReportController::GetMarkedOrderRow() const { return m_pOrderSource ? m_pOrderSource->GetMarkedRow() : -1; }
 
 BOOL CTradeReportController::BroadcastRefresh(WPARAM wParam, LPARAM lParam) {
   CStockMgr2* stocks = StockMgr();
@@ -1363,10 +1216,10 @@ int CTradeReportController::ReReadOrder(const CString& orderNo, COrder* out) {
   return found == 2 ? 0 : found;
 }
 
-int CTradeReportController::OnRowCommand(UINT nCommand, CXTPReportRecord* pRecord) {
-  auto* row = dynamic_cast<CStockTradeRec*>(pRecord);
-  if (row == nullptr || row->GetOrder() == nullptr) return 0;
-  COrder order = *row->GetOrder();
+int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
+  const auto row = m_pOrderSource ? m_pOrderSource->GetOrderAt(nRow) : std::nullopt;
+  if (!row) return 0;
+  COrder order = row->order;
   if ((nCommand != 6901 && nCommand != 6902) || order.RemainVol <= 0) return 0;
   if (nCommand == 6902 && m_nShownMarket == 2) return 0;
   // The row shows the order as the last answer gave it: the cancel or change is built from the
@@ -1400,10 +1253,11 @@ int CTradeReportController::OnRowCommand(UINT nCommand, CXTPReportRecord* pRecor
   return sent ? 1 : 0;
 }
 
-int CTradeReportController::OnStatusClick(CXTPReportRecord* pRecord) {
-  auto* row = dynamic_cast<CTradeReportOrderRec*>(pRecord);
-  if (row == nullptr || row->GetOrder() == nullptr) return 0;
-  const COrder& order = *row->GetOrder();
+int CTradeReportController::OnStatusClick(int nRow) {
+  if (!m_pOrderSource || !m_pOrderSource->IsActionCell(m_pOrderSource->GetColumnTable().nStatus, nRow)) return 0;
+  const auto row = m_pOrderSource->GetOrderAt(nRow);
+  if (!row) return 0;
+  const COrder& order = row->order;
   if (m_nShownMarket == 0) {
     // The detail asks the service for the order under the selected account.
     auto* copy = new COrder(order);
@@ -1422,15 +1276,12 @@ int CTradeReportController::OnStatusClick(CXTPReportRecord* pRecord) {
 }
 
 int CTradeReportController::CancelChecked() {
-  CXTPReportRecords* records = m_pOrders->GetRecords();
   std::vector<std::unique_ptr<COrder>> orders;
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
-    auto* check = row != nullptr ? dynamic_cast<CLombKeyedTextItem*>(row->GetItem(0)) : nullptr;
-    if (check == nullptr || !check->IsChecked() || row->GetOrder() == nullptr || row->GetOrder()->RemainVol <= 0) continue;
+  for (const COrder& checked : m_pOrderSource ? m_pOrderSource->CollectCheckedOrders() : std::vector<COrder>()) {
+    if (checked.RemainVol <= 0) continue;
     // Each checked order as the service holds it now; one that works no more is left out.
     auto o = std::make_unique<COrder>();
-    if (ReReadOrder(row->GetOrder()->OrderNo, o.get()) != 1) continue;
+    if (ReReadOrder(checked.OrderNo, o.get()) != 1) continue;
     o->AccDeal = m_current.strId;
     o->AccKey = m_current.strKey;
     o->TSID = m_strTsid;
@@ -1458,15 +1309,15 @@ void CTradeReportController::OnCheckHeaderClick() { CheckRows(m_bAllChecked ? 1 
 void CTradeReportController::CheckRows(int nWhich) {
   // All and none set the state the check column's title toggles; the buys or sells leave it.
   if (nWhich == 0 || nWhich == 1) m_bAllChecked = nWhich == 0;
-  CXTPReportRecords* records = m_pOrders->GetRecords();
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
-    if (row == nullptr || row->GetOrder() == nullptr) continue;
-    const int bs = row->GetOrder()->BS;
-    const BOOL on = nWhich == 0 || (nWhich == 2 && bs == 'B') || (nWhich == 3 && bs == 'S');
-    m_pOrders->SetRecordCheck(row, 0, on);
-  }
-  m_pOrders->Populate();
+  if (!m_pOrderSource) return;
+  m_pOrderSource->CheckRows(nWhich);
+  m_pOrders->RedrawControl();
+}
+
+void CTradeReportController::ToggleRowCheck(int nRow) {
+  if (!m_pOrderSource || !m_pOrderSource->IsRowCheckable(nRow)) return;
+  m_pOrderSource->SetRowChecked(nRow, !m_pOrderSource->IsRowChecked(nRow));
+  m_pOrders->RedrawControl();
 }
 
 void CTradeReportController::ShowCheckMenu() {
@@ -1481,26 +1332,54 @@ void CTradeReportController::ShowCheckMenu() {
   if (picked >= 1 && picked <= 4) CheckRows(picked - 1);
 }
 
-int CTradeReportController::GetOrderRowCount() const {
-  return m_pOrders->GetRecords() != nullptr ? m_pOrders->GetRecords()->GetCount() : 0;
+void CTradeReportController::OnOrdersClick(const XTP_NM_REPORTRECORDITEM* pItem) {
+  if (pItem == nullptr || pItem->pColumn == nullptr || !m_pOrderSource) return;
+  const CTradeReportColumnTable& table = m_pOrderSource->GetColumnTable();
+  const int item = pItem->pColumn->GetItemIndex();
+  if (pItem->pRow == nullptr) {
+    if (item == table.nCheck && pItem->pItem == nullptr) OnCheckHeaderClick();
+    return;
+  }
+  const int row = pItem->pRow->GetIndex();
+  if (item == table.nCheck) {
+    ToggleRowCheck(row);
+  } else if (item == table.nButtons) {
+    // Where the clicked row's buttons cell starts: every row's cells stand at the same x.
+    int left = -m_pOrders->GetLeftOffset();
+    CXTPReportColumns* columns = m_pOrders->GetColumns();
+    for (int i = 0; i < columns->GetCount() && columns->GetAt(i) != pItem->pColumn; ++i)
+      if (columns->GetAt(i)->IsVisible()) left += columns->GetAt(i)->GetWidth();
+    left += m_pOrders->GetReportRectangle().left;
+    if (const int command = m_pOrderSource->HitCellButton(row, left, pItem->pt.x)) OnRowCommand(static_cast<UINT>(command), row);
+  } else if (item == table.nStatus) {
+    OnStatusClick(row);
+  }
 }
 
-int CTradeReportController::GetFillRowCount() const {
-  return m_pFills->GetRecords() != nullptr ? m_pFills->GetRecords()->GetCount() : 0;
+void CTradeReportController::OnHeaderClick(CXTPReportColumn* pColumn) {
+  for (CTradeReportSource* source : {m_pFillSource.get(), m_pOrderSource.get()})
+    if (source != nullptr && pColumn != nullptr && source->GetGrid()->GetColumns()->IndexOf(pColumn) >= 0)
+      source->SetSortColumn(pColumn);
 }
 
-const COrder* CTradeReportController::GetOrderAt(int nRow) const {
-  CXTPReportRows* rows = m_pOrders->GetRows();
-  if (rows == nullptr || nRow < 0 || nRow >= rows->GetCount()) return nullptr;
-  auto* rec = dynamic_cast<CStockTradeRec*>(rows->GetAt(nRow)->GetRecord());
-  return rec != nullptr ? rec->GetOrder() : nullptr;
+void CTradeReportController::OnSortChanged(bool bFills) {
+  if (CTradeReportSource* source = GetSource(bFills)) source->Sort();
 }
 
-const COrder* CTradeReportController::GetFillAt(int nRow) const {
-  CXTPReportRows* rows = m_pFills->GetRows();
-  if (rows == nullptr || nRow < 0 || nRow >= rows->GetCount()) return nullptr;
-  auto* rec = dynamic_cast<CStockTradeRec*>(rows->GetAt(nRow)->GetRecord());
-  return rec != nullptr ? rec->GetOrder() : nullptr;
+int CTradeReportController::GetOrderRowCount() const { return m_pOrderSource ? m_pOrderSource->GetRowCount() : 0; }
+
+int CTradeReportController::GetFillRowCount() const { return m_pFillSource ? m_pFillSource->GetRowCount() : 0; }
+
+std::optional<COrder> CTradeReportController::GetOrderAt(int nRow) const {
+  auto row = m_pOrderSource ? m_pOrderSource->GetOrderAt(nRow) : std::nullopt;
+  if (!row) return std::nullopt;
+  return std::move(row->order);
+}
+
+std::optional<COrder> CTradeReportController::GetFillAt(int nRow) const {
+  auto row = m_pFillSource ? m_pFillSource->GetOrderAt(nRow) : std::nullopt;
+  if (!row) return std::nullopt;
+  return std::move(row->order);
 }
 
 // ---- The pane window ----------------------------------------------------------------------------
@@ -1550,20 +1429,19 @@ BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CTradeReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kIdReportOrdersGrid && hdr->code == kNotifyCellButton) {
-    const auto* n = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    CXTPReportRecord* rec = n->pRow != nullptr ? n->pRow->GetRecord() : (n->pItem != nullptr ? n->pItem->GetRecord() : nullptr);
-    m_pController->OnRowCommand(static_cast<UINT>(n->pt.x), rec);
+  const bool grid = hdr != nullptr && (hdr->idFrom == kIdReportOrdersGrid || hdr->idFrom == kIdReportFillsGrid);
+  if (grid && hdr->code == kNotifyCellButton) {
+    // The virtual rows' buttons answer the grid's click on their cell.
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }
-  if (hdr != nullptr && hdr->idFrom == kIdReportOrdersGrid && hdr->code == static_cast<UINT>(NM_CLICK)) {
-    const auto* n = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    if (n->pColumn != nullptr && n->pColumn->GetItemIndex() == kReportStatusItem && n->pRow != nullptr)
-      m_pController->OnStatusClick(n->pRow->GetRecord());
-    else if (n->pColumn != nullptr && n->pColumn->GetItemIndex() == 0 && n->pRow == nullptr && n->pItem == nullptr)
-      m_pController->OnCheckHeaderClick();
+  if (grid && hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
+    m_pController->OnSortChanged(hdr->idFrom == kIdReportFillsGrid);
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
   }
+  if (grid && hdr->idFrom == kIdReportOrdersGrid && hdr->code == static_cast<UINT>(NM_CLICK))
+    m_pController->OnOrdersClick(reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam));
   return CWnd::OnNotify(wParam, lParam, pResult);
 }
 
@@ -1613,6 +1491,9 @@ LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case kMsgReportConnection:
       return c.OnConnectionNotify(wParam, lParam);
+    case WM_LOMB_HEADER_CLICK:
+      c.OnHeaderClick(reinterpret_cast<CXTPReportColumn*>(wParam));
+      return 1;
     default:
       break;
   }

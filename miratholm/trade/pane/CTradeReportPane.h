@@ -4,7 +4,8 @@
 // frame's docking pane 6703. A thin window (`CTradeReportPane`) forwards everything to its controller
 // (`CTradeReportController`), which owns the toolbar (account combo 1242, market buttons
 // 1161-1163, query 6677, check menu 742, cancel checked 740, layout 741, notice 652, close 743,
-// the red message label 666), the orders grid 6947 and the fills grid 6948, and the logic:
+// the red message label 666), the orders grid 6947 and the fills grid 6948 (in virtual mode, fed
+// by the market's sources of CTradeReportSources.h), and the logic:
 // accounts of the service, queries through the trade API (answers by 0x539), the trade API's
 // order and fill pushes (1174 through its stock manager) that ask the selected account's pushed
 // orders again one by one (a two-leg order's second leg in a row under it) or raise a notice for
@@ -22,20 +23,23 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/afxwin.h"
 
 class CLombReportCtrl;
-class CTradeReportGrid;
-class CTradeReportOrderRec;
+class CTradeReportSource;
+class CXTPReportColumn;
+struct XTP_NM_REPORTRECORDITEM;
 struct YorvP_RECORD;
 class CTradeReportController;
 class CTradeReportModeData;
@@ -61,7 +65,6 @@ enum : UINT {
   kIdReportOrdersCaption = 650,
   kIdReportFillsCaption = 651,
   kIdReportMarketFirst = 1161,  // 1161 + m: market m
-  kReportStatusItem = 16,       // the orders grid's status cell
   kCmdReportSettingsReloaded = 6496,
 };
 constexpr UINT kMsgReportRequestDone = 0x539;  // lParam the request's tag
@@ -220,14 +223,19 @@ class CTradeReportController {
   // ---- Order actions ----
   // A row button of the orders grid: 6901 cancels a working order, 6902 changes its price or cuts
   // its lots through the change dialog. 1 when the cancel or change was sent.
-  int OnRowCommand(UINT nCommand, CXTPReportRecord* pRecord);
+  int OnRowCommand(UINT nCommand, int nRow);
   // How the change and detail dialogs run over the row's order (their DoModal unless told
   // otherwise); the change dialog writes the change into the order on IDOK.
   void SetModalRunner(std::function<INT_PTR(CDialog&, COrder&)> run) { m_runModal = std::move(run); }
-  // A click on a row's status cell (orders grid item 16): a stock order opens its detail (the
-  // order's life as the service tells it), any other order shows its code and message. 1 when
-  // something opened.
-  int OnStatusClick(CXTPReportRecord* pRecord);
+  // A click on a row's status cell: a stock order opens its detail (the order's life as the
+  // service tells it), any other order shows its code and message. 1 when something opened.
+  int OnStatusClick(int nRow);
+  // A click on the orders grid (a row's check, buttons or status cell, or a column's title).
+  void OnOrdersClick(const XTP_NM_REPORTRECORDITEM* pItem);
+  void ToggleRowCheck(int nRow);
+  // A header click (the grid's 0x698) names the column; the sort-order notice sorts its grid.
+  void OnHeaderClick(CXTPReportColumn* pColumn);
+  void OnSortChanged(bool bFills);
   // Cancels the checked working orders; the number sent.
   int CancelChecked();
   // The order of that number as the service gives it now (asked alone, or with the day's Hong
@@ -248,9 +256,13 @@ class CTradeReportController {
   CWnd* GetOwner() const { return m_pOwner; }
   CLombReportCtrl* GetOrdersGrid() const;
   CLombReportCtrl* GetFillsGrid() const;
-  // The orders grid's columns of the orders-only layout, in their order, for market 0, 1 or 2;
-  // the expanded set adds the account (and for futures and options the condition).
-  static const std::vector<int>& SingleLayoutOrderItems(int nMarket, bool bExpanded = false);
+  // The orders grid's columns of the orders-only layout, in their order, for market 0, 1 or 2
+  // (bQuick: the quick report's sets, the expanded ones with the name and the order number).
+  static const std::vector<int>& SingleLayoutOrderItems(int nMarket, bool bQuick = false, bool bExpanded = false);
+  // The orders grid's columns of a layout (0 alone, 1 stacked, 2 side by side).
+  static const std::vector<int>& OrderItemsOf(int nLayout, int nMarket, bool bQuick, bool bExpanded);
+  // The source of the orders (bFills false) or fills grid of the shown market.
+  CTradeReportSource* GetSource(bool bFills) const;
   // How the orders grid shows its orders (the quick report's report types): the expanded column
   // set, and prices cut to the decimals they need (580 for 580.00). Both off by default.
   void SetColumnStyle(bool bExpanded, bool bTrimPrices);
@@ -270,8 +282,8 @@ class CTradeReportController {
   const std::vector<CTradeReportAccount>& GetAccounts() const { return m_accounts; }
   int GetOrderRowCount() const;
   int GetFillRowCount() const;
-  const COrder* GetOrderAt(int nRow) const;
-  const COrder* GetFillAt(int nRow) const;
+  std::optional<COrder> GetOrderAt(int nRow) const;
+  std::optional<COrder> GetFillAt(int nRow) const;
   // The row marked as the newest (-1 none).
   int GetMarkedOrderRow() const;
   CString GetMessageText() const { return m_strMessage; }
@@ -285,8 +297,10 @@ class CTradeReportController {
     int nTag;
   };
   void SetupSources();
-  void SetupSingleColumns();
   void DispatchOrdersColumns();
+  void DispatchOrderCells();
+  void ShowOrderItems(const std::vector<int>& items);
+  void FitColumns();
   INT_PTR RunModal(CDialog& dialog, COrder& order);
   void BuildColumns(int nMarket);
   BOOL StartRequest(ITSRequest* pRequest, int nTag, BOOL bOrders);
@@ -294,12 +308,6 @@ class CTradeReportController {
   // The service's answer for that one order (stocks, futures and options; counted), or NULL.
   ITSResult* AskOneOrder(const CString& orderNo);
   int ParseOrders(ITSResult* pResult);
-  // A row of the orders grid for a record of the shown market's day's orders; NULL when the
-  // record does not read as an order.
-  CTradeReportOrderRec* MakeOrderRow(const YorvP_RECORD* rec, BOOL bChecked);
-  void ShowOrderRows();
-  // Frees the orders of a row and of its leg rows (the rows themselves stay).
-  static void FreeRowOrders(CXTPReportRecord* pRecord);
   // The pushed orders refreshed one by one; false when the grid is to be asked for whole.
   bool RefreshPushedOrders(const std::set<std::string>& numbers);
   int ParseFills(ITSResult* pResult);
@@ -316,7 +324,8 @@ class CTradeReportController {
   std::function<INT_PTR(CDialog&, COrder&)> m_runModal;
   CTradeReportModeData* m_pModeData = nullptr;
   std::map<int, std::shared_ptr<CTradeReportLayoutStyle>> m_styles;
-  std::unique_ptr<CTradeReportGrid> m_pOrders, m_pFills;
+  std::unique_ptr<CLombReportCtrl> m_pOrders, m_pFills;
+  std::unique_ptr<CTradeReportSource> m_pOrderSource, m_pFillSource;
   CComboBox m_combo;
   CButton m_query, m_checkMenu, m_cancelChecked, m_layout, m_close, m_notice, m_markets[3], m_expand;
   std::function<void()> m_expandToggle;

@@ -58,63 +58,128 @@ Key StockPrice(const COrder& o) {
 // The side that names a two-leg order is its second leg's.
 int ShownSide(const COrder& o) { return o.DealType == 3 || o.DealType == 6 ? o.SecondBS() : o.BS; }
 
-// The cells of the orders row: 2 account, 3 time, 4 order number, 5 trade type, 6 side, 7 condition, 8
-// symbol, 9 ordered, 10 price, 11 working, 12 filled, 13 fill price, 14 note, 15 last report, 16
-// status; of the fills row: 0 time, 1 order number, 2 symbol, 3 side, 4 quantity, 5 price, 6
-// amount.
+// The product's name: the order's own, the second leg's, or the name the symbol has.
+CString NameOf(const COrder& o) {
+  if (!o.ProdName.IsEmpty()) return o.ProdName;
+  return !o.ProdName2.IsEmpty() ? o.ProdName2 : o.FormatSymbolString(0);
+}
+Key FallbackTime(std::time_t t) { return Key::Time(static_cast<double>(t)); }
+// The remaining and done volumes: done is what was filled or cancelled (ordered - working).
+int DoneVol(const COrder& o) { return o.Vol - std::max(0, o.RemainVol); }
+Key PriceFlagSide(const COrder& o) {
+  CString text;
+  text.Format("%d_%d", o.PT, o.BS);
+  return Key::Text(text);
+}
+
+// Items of the stock orders table.
 std::pair<Key, Key> StockOrderKey(int item, const COrder& o) {
   switch (item) {
-    case 2: return {Key::Text(o.AccDeal), {}};
-    case 3: return {StampOr(o.OrderTime), {}};
-    case 4: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
-    case 5: return {Key::Of(Key::kOrderKind, o.TT), {}};
-    case 6: return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
-    case 7: return {Key::Of(Key::kInteger, o.Cond), {}};
-    case 8: return {Key::Text(o.ProdID), {}};
-    case 9: return {Key::Of(Key::kReal, PerUnit(o, o.Vol)), {}};
-    case 10: return {StockPrice(o), {}};
-    case 11: return {Key::Of(Key::kReal, PerUnit(o, o.RemainVol)), {}};
-    case 12: return {Key::Of(Key::kReal, PerUnit(o, o.MatchVol)), {}};
-    case 13: return {Key::Of(Key::kReal, o.Price2), {}};
-    case 14: return {Key::Text(o.NoteText), {}};
+    case 0: return {Key::Text(NameOf(o)), {}};
+    case 1: return {Key::Of(Key::kOrderKind, o.TT), {}};
+    case 4: return {Key::Text(o.ProdID), {}};
+    case 5: return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
+    case 6: return {Key::Of(Key::kInteger, o.Cond), {}};
+    case 7: return {StockPrice(o), {}};
+    case 8: return {Key::Of(Key::kReal, PerUnit(o, o.Vol)), {}};
+    case 9: return {Key::Of(Key::kReal, PerUnit(o, o.Vol - DoneVol(o))), {}};
+    case 10: return {Key::Of(Key::kReal, PerUnit(o, o.MatchVol)), {}};
+    case 11: return {Key::Of(Key::kReal, o.Price2), {}};
+    case 12: return {Key::Text(o.StatusText), {}};
+    case 13: return {StampOr(o.OrderTime), {}};
+    case 14: return {Key::Of(Key::kReal, PerUnit(o, DoneVol(o))), {}};
     case 15: return {StampOr(o.ReportTime), {}};
-    case 16: return {Key::Text(o.StatusText), {}};
+    case 16: return {FallbackTime(o.OrderTime), {}};
+    case 17: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
+    case 18: return {Key::Text(o.NoteText), {}};
+    case -2: return {Key::Of(Key::kSide, o.BS), {}};
     default: return {};
   }
 }
 
 std::pair<Key, Key> FutOptOrderKey(int item, const COrder& o) {
   switch (item) {
-    case 2: return {Key::Text(o.AccDeal), {}};
-    case 3: return {Key::Time(static_cast<double>(o.OrderTime)), {}};
-    case 4: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
-    case 6: return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
-    case 7: return {Key::Of(Key::kInteger, o.Cond), {}};
-    case 8: return {Key::Text(o.FormatSymbolString(0)), {}};
-    case 9: return {Key::Of(Key::kInteger, o.Vol), {}};
-    case 10: return {Key::Of(Key::kReal, o.Price), {}};
-    case 11: return {Key::Of(Key::kInteger, o.RemainVol), {}};
-    case 12: return {Key::Of(Key::kInteger, o.MatchVol), {}};
+    case 0: return {Key::Text(NameOf(o)), {}};
+    case 3: return {Key::Text(o.FormatSymbolString(0)), {}};
+    case 4: return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
+    case 5: return {Key::Of(Key::kReal, o.Price), {}};
+    case 6: return {Key::Of(Key::kInteger, o.Vol - o.MatchVol), {}};
+    case 7: return {Key::Of(Key::kInteger, o.Vol - DoneVol(o)), {}};
+    case 8: return {Key::Of(Key::kInteger, o.MatchVol), {}};
+    case 9: return {Key::Of(Key::kReal, o.Price2), {}};
+    case 10: return {Key::Text(o.StatusText), {}};
+    case 11: return {FallbackTime(o.OrderTime), {}};
+    case 12: return {Key::Of(Key::kInteger, DoneVol(o)), {}};
+    case 13: return {FallbackTime(o.ReportTime), {}};
+    case 14: return {FallbackTime(o.OrderTime), {}};
+    case 15: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
+    case -2: return {Key::Of(Key::kInteger, o.Cond), {}};
+    default: return {};
+  }
+}
+
+std::pair<Key, Key> OverseasOrderKey(int item, const COrder& o) {
+  switch (item) {
+    case 2: return {FallbackTime(o.OrderTime), {}};
+    case 3: return {Key::Text(NameOf(o)), {}};
+    case 4: return {PriceFlagSide(o), {}};
+    case 5: return {Key::Text(o.Currency), {}};
+    case 6: return {Key::Text(o.ProdID), {}};
+    case 7: return {Key::Of(Key::kInteger, o.Vol), {}};
+    case 8: return {Key::Of(Key::kReal, o.Price), {}};
+    case 9: return {Key::Text(o.NoteText), {}};
+    case 10: case 16: return {Key::Of(Key::kInteger, o.PT), {}};
+    case 11: return {Key::Of(Key::kInteger, o.MatchVol), {}};
+    case 12: return {Key::Of(Key::kInteger, DoneVol(o)), {}};
     case 13: return {Key::Of(Key::kReal, o.Price2), {}};
-    case 14: return {Key::Text(o.NoteText), {}};
-    case 15: return {Key::Time(static_cast<double>(o.ReportTime)), {}};
-    case 16: return {Key::Text(o.StatusText), {}};
+    case 14: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
+    case 15: return {Key::Text(o.StatusText), {}};
     default: return {};
   }
 }
 
 std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
-  const bool stock = market == 0;
+  if (market == 0) {
+    switch (item) {
+      case 0: return {Key::Text(NameOf(o)), {}};
+      case 1: return {Key::Of(Key::kOrderKind, o.TT), {}};
+      case 2: return {Key::Text(o.ProdID), {}};
+      case 3: return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
+      case 4: return {Key::Of(Key::kReal, o.Price), {}};
+      case 5: return {Key::Of(Key::kInteger, o.MatchVol), {}};
+      case 6: return {StampOr(o.OrderTime), {}};
+      case 7: return {Key::Of(Key::kReal, o.Price * o.MatchVol), {}};
+      case -2: return {Key::Of(Key::kSide, o.BS), {}};
+      default: return {};
+    }
+  }
+  if (market == 1) {
+    switch (item) {
+      case 0: return {Key::Text(NameOf(o)), {}};
+      case 1: return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
+      case 2: return {Key::Text(o.FormatSymbolString(0)), {}};
+      case 3: return {Key::Of(Key::kInteger, o.Offset), {}};
+      case 4: return {Key::Of(Key::kInteger, o.MatchVol), {}};
+      case 6: return {Key::Of(Key::kReal, o.Price), {}};
+      case 7: return {FallbackTime(o.OrderTime), {}};
+      case 8: return {Key::Text(o.NoteText), {}};
+      case -2: return {Key::Of(Key::kInteger, o.Cond), {}};
+      default: return {};
+    }
+  }
   switch (item) {
-    case 0: return {stock ? StampOr(o.OrderTime) : Key::Time(static_cast<double>(o.OrderTime)), {}};
-    case 1: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
-    case 2: return {Key::Text(stock ? o.ProdID : o.FormatSymbolString(0)), {}};
-    case 3:
-      if (stock) return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
-      return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
-    case 4: return {Key::Of(Key::kInteger, o.MatchVol), {}};
-    case 5: return {Key::Of(Key::kReal, o.Price), {}};
-    case 6: return {Key::Of(Key::kReal, o.Price * o.MatchVol), {}};
+    case 0: return {Key::Text(NameOf(o)), {}};
+    case 1: return {Key::Of(Key::kReal, o.Price * o.MatchVol), {}};
+    case 2: return {Key::Text(o.ProdID), {}};
+    case 3: return {PriceFlagSide(o), {}};
+    case 4: return {Key::Of(Key::kReal, o.Price), {}};
+    case 5: return {Key::Of(Key::kInteger, o.MatchVol), {}};
+    case 6: return {FallbackTime(o.OrderTime), {}};
+    case 7: return {Key::Of(Key::kReal, o.Price2), {}};
+    case 8: return {Key::Of(Key::kInteger, o.Vol), {}};
+    case 9: return {Key::Text(o.Currency), {}};
+    case 10: return {Key::Text(o.NoteText), {}};
+    case 11: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     default: return {};
   }
 }
@@ -122,24 +187,7 @@ std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
 }  // namespace
 
 std::pair<Key, Key> TradeReportSortKeyOf(int nMarket, bool bFills, int nItem, const COrder& order) {
-  if (nMarket != 0 && nMarket != 1) return {};
+  if (nMarket < 0 || nMarket > 2) return {};
   if (bFills) return FillKey(nMarket, nItem, order);
-  return nMarket == 0 ? StockOrderKey(nItem, order) : FutOptOrderKey(nItem, order);
-}
-
-int CTradeReportGrid::CompareRows(CXTPReportRow* pRow1, CXTPReportRow* pRow2) {
-  auto* a = dynamic_cast<ITradeRow*>(pRow1->GetRecord());
-  auto* b = dynamic_cast<ITradeRow*>(pRow2->GetRecord());
-  if (a == nullptr || b == nullptr || a->GetOrder() == nullptr || b->GetOrder() == nullptr)
-    return CLombReportCtrl::CompareRows(pRow1, pRow2);
-  CXTPReportColumnOrder* order = GetColumns()->GetSortOrder();
-  for (int i = 0; i < order->GetCount(); ++i) {
-    CXTPReportColumn* column = order->GetAt(i);
-    const auto ka = TradeReportSortKeyOf(m_nMarket, m_bFills, column->GetItemIndex(), *a->GetOrder());
-    const auto kb = TradeReportSortKeyOf(m_nMarket, m_bFills, column->GetItemIndex(), *b->GetOrder());
-    int r = ka.first.Compare(kb.first);
-    if (r == 0) r = ka.second.Compare(kb.second);
-    if (r != 0) return column->IsSortedIncreasing() ? r : -r;
-  }
-  return 0;
+  return nMarket == 0 ? StockOrderKey(nItem, order) : nMarket == 1 ? FutOptOrderKey(nItem, order) : OverseasOrderKey(nItem, order);
 }

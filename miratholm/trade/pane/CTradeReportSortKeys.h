@@ -6,7 +6,6 @@
 #pragma once
 #include <utility>
 
-#include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "platform/mfc/afx.h"
 
 class COrder;
@@ -25,21 +24,7 @@ struct CTradeReportSortKey {
   int Compare(const CTradeReportSortKey& other) const;
 };
 
-// The orders grid (bFills false) or the fills grid of market 0 (stocks) or 1 (futures and
-// options): the key pair (the column's key, its second key) of the column with that item index.
+// The orders grid (bFills false) or the fills grid of market 0 (stocks), 1 (futures and options)
+// or 2 (Hong Kong and overseas): the key pair (the column's key, its second key) of the column with that item index.
 std::pair<CTradeReportSortKey, CTradeReportSortKey> TradeReportSortKeyOf(int nMarket, bool bFills, int nItem,
                                                                          const COrder& order);
-
-// A report grid of the pane: its rows sort by the keys of their orders.
-class CTradeReportGrid : public CLombReportCtrl {
- public:
-  void SetSortMarket(int nMarket, bool bFills) {
-    m_nMarket = nMarket;
-    m_bFills = bFills;
-  }
-  int CompareRows(CXTPReportRow* pRow1, CXTPReportRow* pRow2) override;
-
- private:
-  int m_nMarket = 0;
-  bool m_bFills = false;
-};

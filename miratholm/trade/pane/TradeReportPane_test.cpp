@@ -22,7 +22,7 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
-#include "miratholm/trade/pane/CTradeReportRows.h"
+#include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/pane/CTradeReportSortKeys.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
@@ -187,11 +187,84 @@ TEST_F(TradeReportPaneTest, RowCancelAndCancelCheckedSendTheCancelsOfWorkingOrde
   EXPECT_EQ(rows[1]["qcancel"], "3000");
   EXPECT_EQ(rows[2]["qcancel"], "0");
   // A filled order's row has no cancel to send.
-  for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
-    auto* rec = dynamic_cast<CTradeReportOrderRec*>(c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord());
-    ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(c_->OnRowCommand(6901, rec), 0);
-  }
+  for (int i = 0; i < c_->GetOrderRowCount(); ++i) EXPECT_EQ(c_->OnRowCommand(6901, i), 0) << i;
+}
+
+// The grids run in virtual mode: one row record stands for every row. A pushed new order becomes
+// the first row and every check moves with its row; a header click sorts by the column's key (the
+// third click gives the answer's order back, newest first); a click on a row's cancel button in
+// the grid cancels that row's order.
+TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFirst) {
+  const std::string a = Place("B01-A123", "2330", 1000, 580);
+  const std::string b = Place("B01-A123", "2317", 1000, 100);
+  data_.SetLayout(0);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
+  CLombReportCtrl* grid = c_->GetOrdersGrid();
+  ASSERT_TRUE(grid->IsVirtualMode());
+  EXPECT_EQ(grid->GetRecords()->GetAt(0), grid->GetRecords()->GetAt(1)) << "one record for every row";
+  CTradeReportSource* source = c_->GetSource(false);
+  auto rowOf = [&](const std::string& no) { return source->FindRow(no.c_str()); };
+  EXPECT_EQ(rowOf(b), 0) << "newest first";
+  EXPECT_FALSE(c_->GetOrderAt(0)->ProdName.IsEmpty()) << "the symbol's name comes with the order";
+  // A click on a's check cell in the grid checks that row alone.
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  auto cellOf = [&](int row, int item) {
+    CPoint pt(grid->GetColumns()->Find(item)->GetRect().CenterPoint().x, 0);
+    for (pt.y = grid->GetReportRectangle().top; pt.y < grid->GetReportRectangle().bottom; ++pt.y)
+      if (CXTPReportRow* hit = grid->HitTest(pt); hit != nullptr && hit->GetIndex() == row) break;
+    return pt;
+  };
+  auto clickAt = [&](CPoint pt) {
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+  };
+  clickAt(cellOf(rowOf(a), source->GetCheckColumnIndex()));
+  EXPECT_TRUE(source->IsRowChecked(rowOf(a)));
+  EXPECT_FALSE(source->IsRowChecked(rowOf(b)));
+  // A pushed new order is asked alone and takes the first row; the check stays with its order.
+  const std::string n = Place("B01-A123", "2330", 2000, 575);
+  YorvNotifyRecord r{};
+  YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+  YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+  YorvCopyField(r.OrderNo, sizeof r.OrderNo, n.c_str());
+  pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 3; }));
+  EXPECT_EQ(rowOf(n), 0);
+  EXPECT_EQ(c_->GetMarkedOrderRow(), 0);
+  EXPECT_TRUE(source->IsRowChecked(rowOf(a)));
+  EXPECT_FALSE(source->IsRowChecked(rowOf(b)));
+  // The same order pushed again keeps the count.
+  pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
+  for (int i = 0; i < 50; ++i) usertest::Pump(), Sleep(5);
+  EXPECT_EQ(c_->GetOrderRowCount(), 3);
+  // Header clicks on the price: ascending, descending, then the answer's order.
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CPoint priceTitle = grid->GetColumns()->Find(7)->GetRect().CenterPoint();
+  auto prices = [&] {
+    std::vector<double> out;
+    for (int i = 0; i < c_->GetOrderRowCount(); ++i) out.push_back(c_->GetOrderAt(i)->Price);
+    return out;
+  };
+  clickAt(priceTitle);
+  EXPECT_EQ(prices(), (std::vector<double>{100, 575, 580}));
+  EXPECT_TRUE(source->IsRowChecked(rowOf(a))) << "the check follows its order through the sort";
+  clickAt(priceTitle);
+  EXPECT_EQ(prices(), (std::vector<double>{580, 575, 100}));
+  clickAt(priceTitle);
+  EXPECT_EQ(prices(), (std::vector<double>{575, 100, 580}));
+  // The buttons column does not sort.
+  clickAt(grid->GetColumns()->Find(3)->GetRect().CenterPoint());
+  EXPECT_EQ(source->GetSortColumn(), 7);
+  // The cancel button of a's row, clicked in the grid.
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CPoint cancel = cellOf(rowOf(a), 3);
+  cancel.x = grid->GetColumns()->Find(3)->GetRect().left + 10;
+  ASSERT_LT(cancel.y, grid->GetReportRectangle().bottom);
+  clickAt(cancel);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  EXPECT_EQ(server_->Ledger().Query("SELECT qcancel FROM orders WHERE order_no = ?1", {a})[0]["qcancel"], "1000");
+  EXPECT_EQ(server_->Ledger().Query("SELECT qcancel FROM orders WHERE order_no = ?1", {b})[0]["qcancel"], "0");
 }
 
 // A click on the check column's title checks every row, the next one clears them; checking the
@@ -204,14 +277,13 @@ TEST_F(TradeReportPaneTest, TheCheckColumnsTitleChecksAllRowsAndThenNone) {
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
   CLombReportCtrl* grid = c_->GetOrdersGrid();
   grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  CXTPReportColumn* check = grid->GetColumns()->Find(0);
+  CXTPReportColumn* check = grid->GetColumns()->Find(c_->GetSource(false)->GetCheckColumnIndex());
   ASSERT_NE(check, nullptr);
   const CPoint title = check->GetRect().CenterPoint();
   ASSERT_EQ(grid->GetReportHeader()->HitTest(title), check);
   auto checked = [&] {
     int n = 0;
-    for (int i = 0; i < grid->GetRecords()->GetCount(); ++i)
-      if (auto* item = dynamic_cast<CLombKeyedTextItem*>(grid->GetRecords()->GetAt(i)->GetItem(0)); item && item->IsChecked()) ++n;
+    for (int i = 0; i < c_->GetOrderRowCount(); ++i) n += c_->GetSource(false)->IsRowChecked(i) ? 1 : 0;
     return n;
   };
   auto clickTitle = [&] {
@@ -227,7 +299,7 @@ TEST_F(TradeReportPaneTest, TheCheckColumnsTitleChecksAllRowsAndThenNone) {
   EXPECT_EQ(checked(), 2);
   // A press on the title let go over another column is a drag, not a click.
   grid->GetReportHeader()->OnLButtonDown(title);
-  grid->GetReportHeader()->OnLButtonUp(0, grid->GetColumns()->Find(8)->GetRect().CenterPoint());
+  grid->GetReportHeader()->OnLButtonUp(0, grid->GetColumns()->Find(4)->GetRect().CenterPoint());
   EXPECT_EQ(checked(), 2);
 }
 
@@ -241,21 +313,20 @@ TEST_F(TradeReportPaneTest, ARowsCancelIsBuiltFromTheOrderAsTheServiceHoldsItNow
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
   ASSERT_TRUE(server_->Ledger().Fill(filled, 1000, 580.0).ok());
   ASSERT_TRUE(server_->Ledger().Fill(part, 1000, 100.0).ok());
-  auto rowOf = [&](const std::string& no) -> CTradeReportOrderRec* {
+  auto rowOf = [&](const std::string& no) {
     for (int i = 0; i < c_->GetOrderRowCount(); ++i)
-      if (std::string(c_->GetOrderAt(i)->OrderNo) == no)
-        return dynamic_cast<CTradeReportOrderRec*>(c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord());
-    return nullptr;
+      if (std::string(c_->GetOrderAt(i)->OrderNo) == no) return i;
+    return -1;
   };
-  CTradeReportOrderRec* stale = rowOf(filled);
-  ASSERT_NE(stale, nullptr);
+  const int stale = rowOf(filled);
+  ASSERT_GE(stale, 0);
   ASSERT_GT(c_->GetOrderAt(0)->RemainVol, 0) << "the rows still show both orders working";
   messages_.clear();
   EXPECT_EQ(c_->OnRowCommand(6901, stale), 0);
   EXPECT_FALSE(messages_.empty()) << "the refusal names the order";
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
-  CTradeReportOrderRec* working = rowOf(part);
-  ASSERT_NE(working, nullptr);
+  const int working = rowOf(part);
+  ASSERT_GE(working, 0);
   EXPECT_EQ(c_->OnRowCommand(6901, working), 1);
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
   sim::LedgerRows rows = server_->Ledger().Query("SELECT order_no, qcancel FROM orders ORDER BY oid", {});
@@ -289,24 +360,25 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
   EXPECT_EQ(std::string(c_->GetSelectedAccount()->strId), "B01-A123");
   EXPECT_EQ(std::string(c_->GetFillAt(0)->ProdID), "0005");
   EXPECT_EQ(c_->GetFillAt(0)->MatchVol, 400);
-  CXTPReportRecord* workingRow = nullptr;
+  int workingRow = -1;
   for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
+    // The row record shows each row's own buttons when the grid hands that row out.
     CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord();
-    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
+    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
     EXPECT_EQ(c_->GetOrderAt(i)->DealType, 4);
     EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 1 : 0) << i;
-    if (isWorking) workingRow = rec;
+    if (isWorking) workingRow = i;
   }
-  ASSERT_NE(workingRow, nullptr);
+  ASSERT_GE(workingRow, 0);
   EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 0) << "a Hong Kong order is not changed from here";
   EXPECT_EQ(c_->OnRowCommand(6901, workingRow), 1);
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
   EXPECT_EQ(hk.Query("SELECT qcancel FROM hk_orders WHERE order_no = ?1", {working})[0]["qcancel"], "300");
   // The filled one was never cancellable; the cancelled one is not cancelled twice.
   for (int i = 0; i < c_->GetOrderRowCount(); ++i)
-    EXPECT_EQ(c_->OnRowCommand(6901, c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord()), 0) << i;
+    EXPECT_EQ(c_->OnRowCommand(6901, i), 0) << i;
 }
 
 // A click on a row's status cell: a stock order opens its detail for the selected account, a
@@ -336,15 +408,15 @@ TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) 
     ASSERT_NE(n.pColumn, nullptr) << item;
     pane_->SendMessage(WM_NOTIFY, kIdReportOrdersGrid, reinterpret_cast<LPARAM>(&n));
   };
-  click(3);
+  click(13);
   EXPECT_TRUE(opened.empty()) << "the time cell is no link";
-  click(kReportStatusItem);
+  click(c_->GetSource(false)->GetColumnTable().nStatus);
   ASSERT_EQ(opened, std::vector<std::string>{no + "/B01-A123"});
 
   c_->OnMarketButton(2);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
   messages_.clear();
-  click(kReportStatusItem);
+  click(c_->GetSource(false)->GetColumnTable().nStatus);
   EXPECT_EQ(opened.size(), 1u);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find(std::string(TradeString(37438))), std::string::npos);
@@ -360,17 +432,16 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   ASSERT_TRUE(server_->Ledger().Fill(done, 1000, 100.0).ok());
   pane_->OnServiceChanged("BRK", TRUE);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
-  CXTPReportRecord* workingRow = nullptr;
-  CXTPReportRecord* doneRow = nullptr;
+  int workingRow = -1, doneRow = -1;
   for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
     CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord();
-    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
+    auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
     EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 2 : 0) << i;
-    (isWorking ? workingRow : doneRow) = rec;
+    (isWorking ? workingRow : doneRow) = i;
   }
-  ASSERT_TRUE(workingRow != nullptr && doneRow != nullptr);
+  ASSERT_TRUE(workingRow >= 0 && doneRow >= 0);
   int asked = 0;
   std::string account;
   const char* entry = nullptr;  // the dialog's new price; none: closed without OK
@@ -391,7 +462,7 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   EXPECT_EQ(account, "B01-A123");
   EXPECT_EQ(c_->OnRowCommand(6902, doneRow), 0) << "nothing left to change";
   EXPECT_EQ(asked, 2);
-  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderAt(0) != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderAt(0).has_value(); }));
 }
 
 TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) {
@@ -448,7 +519,7 @@ TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) 
   for (int i = 0; i < columns->GetCount(); ++i)
     if (columns->GetAt(i)->IsVisible()) shown.push_back(columns->GetAt(i)->GetItemIndex());
   std::vector<int> expected = CTradeReportController::SingleLayoutOrderItems(c_->GetShownMarket());
-  if (DealMgr()->IsTradeSimType(0)) expected.erase(std::find(expected.begin(), expected.end(), 7));
+  if (DealMgr()->IsTradeSimType(0)) expected.erase(std::find(expected.begin(), expected.end(), 6));
   EXPECT_EQ(shown, expected);
 }
 
@@ -464,31 +535,33 @@ TEST(TradeReportSortKeys, KindsOrderFirstAndEachColumnReadsItsMember) {
   priced.Price = 0.5;
   market.PT = 2;
   other.TT = 7;
-  EXPECT_LT(key(0, false, 10, market).first.Compare(key(0, false, 10, priced).first), 0);
-  EXPECT_EQ(key(0, false, 10, market).first.number, -2);
-  EXPECT_EQ(key(0, false, 10, other).first.number, -6);
+  EXPECT_LT(key(0, false, 7, market).first.Compare(key(0, false, 7, priced).first), 0);
+  EXPECT_EQ(key(0, false, 7, market).first.number, -2);
+  EXPECT_EQ(key(0, false, 7, other).first.number, -6);
   // Odd lots weigh their shares in thousands against lots.
   COrder lots, odd;
   lots.Vol = lots.RemainVol = 2 * std::max(1, lots.GetVolUnit());
   odd.TT = 1;
   odd.Vol = odd.RemainVol = 500;
-  EXPECT_NEAR(key(0, false, 9, odd).first.number, 500.0 / std::max(1, odd.GetVolUnit()) * 0.001, 1e-12);
-  EXPECT_LT(key(0, false, 11, odd).first.Compare(key(0, false, 11, lots).first), 0);
+  EXPECT_NEAR(key(0, false, 8, odd).first.number, 500.0 / std::max(1, odd.GetVolUnit()) * 0.001, 1e-12);
+  EXPECT_LT(key(0, false, 9, odd).first.Compare(key(0, false, 9, lots).first), 0);
   // Equal trade kinds sort by side; a two-leg futures order by its second leg's side.
   COrder buy, sell;
   buy.BS = 'B';
   sell.BS = 'S';
-  const auto b = key(0, false, 6, buy), s = key(0, false, 6, sell);
+  const auto b = key(0, false, 5, buy), s = key(0, false, 5, sell);
   EXPECT_EQ(b.first.Compare(s.first), 0);
   EXPECT_LT(b.second.Compare(s.second), 0);
   COrder spread;
   spread.DealType = 3;
   spread.BS = 'B';
   spread.QtyAry[5] = 'S';
-  EXPECT_EQ(key(1, false, 6, spread).first.number, 'S');
-  EXPECT_EQ(key(1, true, 3, spread).first.number, 'S');
+  EXPECT_EQ(key(1, false, 4, spread).first.number, 'S');
+  EXPECT_EQ(key(1, true, 1, spread).first.number, 'S');
+  // Hong Kong sides read as the price flag and the side together.
+  EXPECT_EQ(std::string(key(2, false, 4, sell).first.text), "0_83");
   // A column without a key leaves its rows equal.
-  EXPECT_EQ(key(0, false, 0, buy).first.Compare(key(0, false, 0, sell).first), 0);
+  EXPECT_EQ(key(0, false, 2, buy).first.Compare(key(0, false, 2, sell).first), 0);
 }
 
 TEST(TradeReportModeData, TheRatiosAndTheLayoutGoThroughTheRegistry) {

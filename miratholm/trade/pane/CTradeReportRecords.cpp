@@ -1,0 +1,257 @@
+#include "miratholm/trade/pane/CTradeReportRecords.h"
+
+#include <algorithm>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/pane/CTradeReportSources.h"
+#include "platform/mfc/COleDateTime.h"
+#include "platform/xtp/CXTPReportRow.h"
+
+IMPLEMENT_DYNAMIC(CTradeReportVirtualRec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CQuickStockAuthQuery, CTradeReportVirtualRec)
+IMPLEMENT_DYNAMIC(CQuickFutOptAuthQuery, CTradeReportVirtualRec)
+IMPLEMENT_DYNAMIC(CQuickOverseasAuthQuery, CTradeReportVirtualRec)
+IMPLEMENT_DYNAMIC(CQuickStockMatchQuery, CTradeReportVirtualRec)
+IMPLEMENT_DYNAMIC(CQuickFutOptMatchQuery, CTradeReportVirtualRec)
+IMPLEMENT_DYNAMIC(CQuickOverseasMatchQuery, CTradeReportVirtualRec)
+
+CString CQuickRecordItemNumber::GetCaption(CXTPReportColumn* pColumn) {
+  CString text = CXTPReportRecordItemText::GetCaption(pColumn);
+  if (!m_bTrim || text.Find('.') < 0) return text;
+  int n = text.GetLength();
+  while (n > 0 && text[n - 1] == '0') --n;
+  if (n > 0 && text[n - 1] == '.') --n;
+  return text.Left(n);
+}
+
+void CTradeReportButtonsItem::SetButtons(const std::vector<std::pair<int, CString>>& buttons) {
+  for (INT_PTR i = 0; i < m_pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(m_pButtons->GetAt(i));
+  m_pButtons->RemoveAll();
+  for (const auto& [id, caption] : buttons) m_pButtons->Add(MakeCellButton(id, caption));
+}
+
+namespace {
+
+CString TimeText(std::time_t t, const char* format) { return t > 0 ? COleDateTime(t).Format(format) : CString(); }
+
+CString PriceText(double price, const COrder& o) {
+  CString text;
+  text.Format(MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), price);
+  return text;
+}
+
+CString VolumeText(int volume, const COrder& o, bool perUnit) {
+  const int unit = perUnit ? std::max(1, o.GetVolUnit()) : 1;
+  CString text;
+  text.Format("%d%s", volume / unit, perUnit && o.TT == 1 ? TradeString(kStrShares).GetString() : "");
+  return text;
+}
+
+int DoneVol(const COrder& o) { return o.Vol - std::max(0, o.RemainVol); }
+// The product's name: the order's own, the second leg's, or the name the symbol has.
+CString NameOf(const COrder& o) {
+  if (!o.ProdName.IsEmpty()) return o.ProdName;
+  return !o.ProdName2.IsEmpty() ? o.ProdName2 : o.FormatSymbolString(0);
+}
+CString NumberOf(const COrder& o) { return o.OrderNo.IsEmpty() ? o.OID : o.OrderNo; }
+
+CString OffsetText(int offset) {
+  return offset == 0 ? TradeString(37276) : offset == 1 ? TradeString(37277) : offset == 3 ? TradeString(37278) : CString();
+}
+
+// A stock order's side: the kind with the side for odd lots and the like, else the credit kind.
+CString StockSideText(const COrder& o) {
+  if (o.TT == 1 || o.TT == 11)
+    return GetTradeTypeText(o.TT) + (o.BS == 'B' || o.BS == 'S' ? GetSideText(o.BS) : TradeString(kStrNoSide));
+  return FormatOTString(o.OT) + GetSideText(o.BS);
+}
+
+}  // namespace
+
+CTradeReportVirtualRec::CTradeReportVirtualRec(COrder* pOrder, CTradeReportSource* pSource) : m_pSource(pSource) {
+  SetOrder(pOrder != nullptr ? pOrder : new COrder);
+}
+
+void CTradeReportVirtualRec::BuildItems() {
+  const CTradeReportColumnTable& table = m_pSource->GetColumnTable();
+  for (int i = 0; i < table.nItems; ++i) {
+    if (i == table.nCheck) {
+      AddItem(new CTradeReportCheckItem);
+    } else if (i == table.nButtons) {
+      AddItem(new CTradeReportButtonsItem);
+    } else {
+      AddItem(new CQuickRecordItemNumber);
+    }
+  }
+}
+
+void CTradeReportVirtualRec::SetText(int nItem, const CString& text) {
+  if (CXTPReportRecordItem* item = GetItem(nItem)) item->SetCaption(text);
+}
+
+void CTradeReportVirtualRec::ColorSide(int nItem, const COrder& o, BOOL bSecondLeg) {
+  if (CXTPReportRecordItem* item = GetItem(nItem)) ApplySideTextColor(item, &o, bSecondLeg);
+}
+
+void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
+  if (m_pSource == nullptr || (nIndex == m_nBound && m_nGeneration == m_pSource->GetGeneration())) return;
+  m_nBound = nIndex;
+  m_nGeneration = m_pSource->GetGeneration();
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CXTPReportRecordItem* item = GetItem(i);
+    item->SetCaption("");
+    item->SetTextColor(XTP_REPORT_COLOR_DEFAULT);
+    item->RemoveHyperlinks();
+  }
+  const CTradeReportColumnTable& table = m_pSource->GetColumnTable();
+  auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(GetItem(table.nButtons));
+  auto* check = dynamic_cast<CLombKeyedTextItem*>(GetItem(table.nCheck));
+  const std::optional<CTradeReportRowOrder> row = m_pSource->GetOrderAt(nIndex);
+  if (!row) {
+    *GetOrder() = COrder();
+    if (buttons != nullptr) buttons->SetButtons({});
+    if (check != nullptr) check->HasCheckbox(FALSE);
+    return;
+  }
+  *GetOrder() = row->order;
+  if (buttons != nullptr) buttons->SetButtons(m_pSource->GetCellButtons(nIndex));
+  if (check != nullptr) {
+    check->HasCheckbox(m_pSource->IsRowCheckable(nIndex));
+    check->SetChecked(m_pSource->IsRowChecked(nIndex));
+  }
+  FillCells(*GetOrder(), row->nSub, nIndex);
+  // A status the service words itself reads as a link.
+  if (table.nStatus >= 0 && GetOrder()->StatusKind != 1 && m_pSource->IsActionCell(table.nStatus, nIndex))
+    if (CXTPReportRecordItem* status = GetItem(table.nStatus))
+      status->AddHyperlink(new CXTPReportHyperlink(0, status->GetCaption(nullptr).GetLength()));
+}
+
+void CTradeReportVirtualRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  if (pItemMetrics == nullptr || m_pSource == nullptr || pDrawArgs == nullptr || pDrawArgs->pRow == nullptr) return;
+  if (m_pSource->IsRowMarked(pDrawArgs->pRow->GetIndex())) {
+    pItemMetrics->clrForeground = kNewRowText;
+    pItemMetrics->clrBackground = kNewRowBack;
+  }
+}
+
+// ---- The six records ----
+
+#define TRADE_REPORT_RECORD_CTOR(Name)                                                        \
+  Name::Name(COrder* pOrder, CTradeReportSource* pSource) : CTradeReportVirtualRec(pOrder, pSource) { \
+    BuildItems();                                                                             \
+  }
+TRADE_REPORT_RECORD_CTOR(CQuickStockAuthQuery)
+TRADE_REPORT_RECORD_CTOR(CQuickFutOptAuthQuery)
+TRADE_REPORT_RECORD_CTOR(CQuickOverseasAuthQuery)
+TRADE_REPORT_RECORD_CTOR(CQuickStockMatchQuery)
+TRADE_REPORT_RECORD_CTOR(CQuickFutOptMatchQuery)
+TRADE_REPORT_RECORD_CTOR(CQuickOverseasMatchQuery)
+#undef TRADE_REPORT_RECORD_CTOR
+
+void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
+  SetText(0, NameOf(o));
+  SetText(1, GetTradeTypeText(o.TT));
+  SetText(4, o.ProdID);
+  SetText(5, StockSideText(o));
+  ColorSide(5, o, FALSE);
+  SetText(6, GetCondText(o.Cond));
+  SetText(7, o.Price != 0 ? PriceText(o.Price, o) : GetPriceTypeText(&o));
+  SetText(8, VolumeText(o.Vol, o, true));
+  SetText(9, VolumeText(o.Vol - DoneVol(o), o, true));
+  SetText(10, VolumeText(o.MatchVol, o, true));
+  SetText(11, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
+  SetText(12, o.StatusText);
+  SetText(13, TimeText(o.OrderTime, "%H:%M:%S"));
+  SetText(14, VolumeText(DoneVol(o), o, true));
+  SetText(15, TimeText(o.ReportTime, "%H:%M:%S"));
+  SetText(16, TimeText(o.OrderTime, "%Y/%m/%d"));
+  SetText(17, NumberOf(o));
+  SetText(18, o.NoteText);
+}
+
+void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
+  // The second row of a two-leg order names that leg and its side; the rest is the order's.
+  const bool leg = nSub == 1;
+  SetText(0, leg ? o.ProdName2 : NameOf(o));
+  SetText(3, leg ? COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 1) : o.FormatSymbolString(1));
+  const int side = leg ? o.SecondBS() : o.BS;
+  SetText(4, OffsetText(o.Offset) + GetSideText(side));
+  ColorSide(4, o, leg);
+  SetText(5, PriceText(o.Price, o));
+  SetText(6, VolumeText(o.Vol, o, false));
+  SetText(7, VolumeText(o.Vol - DoneVol(o), o, false));
+  SetText(8, VolumeText(o.MatchVol, o, false));
+  SetText(9, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
+  SetText(10, o.StatusText);
+  SetText(11, TimeText(o.OrderTime, "%H:%M:%S"));
+  SetText(12, VolumeText(DoneVol(o), o, false));
+  SetText(13, TimeText(o.ReportTime, "%H:%M:%S"));
+  SetText(14, TimeText(o.OrderTime, "%Y/%m/%d"));
+  SetText(15, NumberOf(o));
+}
+
+void CQuickOverseasAuthQuery::FillCells(const COrder& o, int, int) {
+  SetText(2, TimeText(o.OrderTime, "%H:%M:%S"));
+  SetText(3, NameOf(o));
+  SetText(4, GetSideText(o.BS));
+  ColorSide(4, o, FALSE);
+  SetText(5, o.Currency);
+  SetText(6, o.ProdID);
+  SetText(7, VolumeText(o.Vol - DoneVol(o), o, false));
+  SetText(8, o.Price != 0 ? PriceText(o.Price, o) : GetPriceTypeText(&o));
+  SetText(9, o.NoteText);
+  SetText(10, GetPriceTypeText(&o));
+  SetText(11, VolumeText(o.MatchVol, o, false));
+  SetText(12, VolumeText(DoneVol(o), o, false));
+  SetText(13, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
+  SetText(14, NumberOf(o));
+  SetText(15, o.StatusText);
+  SetText(16, GetPriceTypeText(&o));
+}
+
+void CQuickStockMatchQuery::FillCells(const COrder& o, int, int) {
+  SetText(0, NameOf(o));
+  SetText(1, GetTradeTypeText(o.TT));
+  SetText(2, o.FormatSymbolString(1));
+  SetText(3, FormatOTString(o.OT) + GetSideText(o.BS));
+  ColorSide(3, o, FALSE);
+  SetText(4, PriceText(o.Price, o));
+  SetText(5, VolumeText(o.MatchVol, o, false));
+  SetText(6, TimeText(o.OrderTime, "%H:%M:%S"));
+  CString amount;
+  amount.Format("%.0f", o.Price * o.MatchVol);
+  SetText(7, amount);
+}
+
+void CQuickFutOptMatchQuery::FillCells(const COrder& o, int nSub, int) {
+  const bool leg = nSub == 1;
+  SetText(0, leg ? o.ProdName2 : NameOf(o));
+  SetText(1, GetSideText(leg ? o.SecondBS() : o.BS));
+  ColorSide(1, o, leg);
+  SetText(2, leg ? COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 1) : o.FormatSymbolString(1));
+  SetText(3, OffsetText(o.Offset));
+  SetText(4, VolumeText(leg ? o.Vol2 : o.MatchVol, o, false));
+  SetText(6, PriceText(leg ? o.Price2 : o.Price, o));
+  SetText(7, TimeText(o.OrderTime, "%H:%M:%S"));
+  SetText(8, o.NoteText);
+}
+
+void CQuickOverseasMatchQuery::FillCells(const COrder& o, int, int) {
+  SetText(0, NameOf(o));
+  CString amount;
+  amount.Format("%.2f", o.Price * o.MatchVol);
+  SetText(1, amount);
+  SetText(2, o.ProdID);
+  SetText(3, GetSideText(o.BS));
+  ColorSide(3, o, FALSE);
+  SetText(4, PriceText(o.Price, o));
+  SetText(5, VolumeText(o.MatchVol, o, false));
+  SetText(6, TimeText(o.OrderTime, "%H:%M:%S"));
+  SetText(7, o.Price2 != 0 ? PriceText(o.Price2, o) : CString());
+  SetText(8, o.Vol != 0 ? VolumeText(o.Vol, o, false) : CString());
+  SetText(9, o.Currency);
+  SetText(10, o.NoteText);
+  SetText(11, NumberOf(o));
+}

@@ -1,0 +1,393 @@
+#include "miratholm/trade/pane/CTradeReportSources.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/pane/CTradeReportRecords.h"
+#include "platform/xtp/CXTPReportColumn.h"
+
+namespace {
+
+using Records = BOOL (*)(ITSResult*, CPtrArray*);
+using Importer = BOOL (COrder::*)(const YorvP_RECORD*);
+
+Records RecordsOf(int market, bool fills) {
+  static const Records kOrders[3] = {YorvPResult_QueryAll, YorvPResult_TFXQueryAll, YorvPResult_HKQueryMergeOrder};
+  static const Records kFills[3] = {YorvPResult_QueryMatch, YorvPResult_TFXQueryMatch, YorvPResult_HKQueryMatch};
+  return market < 0 || market > 2 ? nullptr : fills ? kFills[market] : kOrders[market];
+}
+
+Importer ImporterOf(int market, bool fills) {
+  static const Importer kOrders[3] = {&COrder::ImportQueryResData, &COrder::ImportQueryFutOptData,
+                                      &COrder::ImportHKQueryResData};
+  static const Importer kFills[3] = {&COrder::ImportMatchResData, &COrder::ImportFutOptQueryMatchData,
+                                     &COrder::ImportHKMatchResData};
+  return market < 0 || market > 2 ? nullptr : fills ? kFills[market] : kOrders[market];
+}
+
+// A fill has no number of its own: its record's fields name it.
+std::string FillKey(const YorvP_RECORD& rec) {
+  std::string key;
+  for (const CString& f : rec.fields) {
+    key += f.GetString();
+    key += '\x1f';
+  }
+  return key;
+}
+
+}  // namespace
+
+CTradeReportSource::CTradeReportSource(CLombReportCtrl* pGrid, CTradeReportController* pController, int nMarket, bool bFills)
+    : m_pGrid(pGrid), m_pController(pController), m_nMarket(nMarket), m_bFills(bFills) {}
+
+CTradeReportSource::~CTradeReportSource() {
+  // The grid's record asks this source for its rows: it goes first.
+  if (m_pGrid != nullptr && m_pGrid->IsVirtualMode()) {
+    m_pGrid->SetVirtualMode(nullptr, 0);
+    if (m_pGrid->GetSafeHwnd()) m_pGrid->Populate();
+  }
+  if (m_pHeld != nullptr) m_pHeld->Release();
+}
+
+bool CTradeReportSource::Import(const YorvP_RECORD* pRecord, COrder* pOrder) const {
+  const Importer import = ImporterOf(m_nMarket, m_bFills);
+  if (pRecord == nullptr || import == nullptr || !(pOrder->*import)(pRecord)) return false;
+  // What the record leaves out: the fill price of a stock order, the account, the service and
+  // the decimals of the market's prices.
+  if (m_nMarket == 0 && !m_bFills && !pRecord->Field(24).IsEmpty()) pOrder->Price2 = std::atof(pRecord->Field(24).GetString());
+  if (m_pController != nullptr) {
+    if (pOrder->AccDeal.IsEmpty())
+      if (const CTradeReportAccount* account = m_pController->GetSelectedAccount()) pOrder->AccDeal = account->strId;
+    pOrder->TSID = m_pController->GetTsid();
+  }
+  pOrder->PriceDecimals = m_nMarket == 2 ? 3 : 2;
+  return true;
+}
+
+CTradeReportSource::RowState CTradeReportSource::MakeState(const YorvP_RECORD* pRecord) const {
+  RowState state;
+  state.pRecord = pRecord;
+  COrder o;
+  if (!Import(pRecord, &o)) return state;
+  state.number = m_bFills ? FillKey(*pRecord) : std::string((o.OrderNo.IsEmpty() ? o.OID : o.OrderNo).GetString());
+  state.seq = static_cast<long long>(o.OrderTime);
+  state.bTwoLegs = HasDisplayRows() && !o.ProdID2.IsEmpty();
+  return state;
+}
+
+void CTradeReportSource::Clear() {
+  m_states.clear();
+  m_display.clear();
+  m_sort.clear();
+  m_pushed.clear();
+  if (m_pHeld != nullptr) {
+    m_pHeld->Release();
+    m_pHeld = nullptr;
+  }
+  ++m_nGeneration;
+  if (m_pGrid != nullptr) {
+    m_pGrid->SetVirtualMode(nullptr, 0);
+    if (m_pGrid->GetSafeHwnd()) m_pGrid->Populate();
+  }
+}
+
+BOOL CTradeReportSource::ParseResult(ITSResult* pResult) {
+  Clear();
+  const Records records = RecordsOf(m_nMarket, m_bFills);
+  CPtrArray list;
+  if (pResult == nullptr || records == nullptr || !records(pResult, &list)) return FALSE;
+  pResult->AddRef();
+  m_pHeld = pResult;
+  m_states.reserve(static_cast<size_t>(list.GetSize()));
+  // Newest first, as the pushes add theirs: by time, and of orders of the same second the later
+  // one first (the answer lists those in the order they came).
+  for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
+    RowState state = MakeState(static_cast<const YorvP_RECORD*>(list.GetAt(i)));
+    if (!state.number.empty()) m_states.push_back(std::move(state));
+  }
+  std::stable_sort(m_states.begin(), m_states.end(), [](const RowState& a, const RowState& b) { return a.seq > b.seq; });
+  RebuildDisplayRows();
+  ShowRows();
+  return !m_states.empty();
+}
+
+int CTradeReportSource::Merge(const YorvP_RECORD* pRecord) {
+  if (pRecord == nullptr) return 0;
+  auto copy = std::make_unique<YorvP_RECORD>(*pRecord);
+  RowState state = MakeState(copy.get());
+  if (state.number.empty()) return 0;
+  ++m_nGeneration;
+  for (RowState& s : m_states) {
+    if (s.number != state.number) continue;
+    // The row takes the order as it is now and keeps its check and mark.
+    s.pRecord = copy.get();
+    s.seq = state.seq;
+    s.bTwoLegs = state.bTwoLegs;
+    m_pushed.push_back(std::move(copy));
+    if (HasDisplayRows()) RebuildDisplayRows();
+    return 1;
+  }
+  m_pushed.push_back(std::move(copy));
+  m_states.insert(m_states.begin(), std::move(state));
+  // The sort index names states by position: a new first row puts it out of date.
+  m_sort.clear();
+  RebuildDisplayRows();
+  return 2;
+}
+
+int CTradeReportSource::MergeResult(ITSResult* pResult, const CString& strOrderNo) {
+  const Records records = RecordsOf(m_nMarket, m_bFills);
+  if (pResult == nullptr || records == nullptr) return -1;
+  CPtrArray list;
+  int done = 0;
+  if (records(pResult, &list))
+    for (INT_PTR i = 0; i < list.GetSize() && done == 0; ++i) {
+      const auto* rec = static_cast<const YorvP_RECORD*>(list.GetAt(i));
+      COrder o;
+      if (!Import(rec, &o) || (!strOrderNo.IsEmpty() && o.OrderNo != strOrderNo)) continue;
+      done = Merge(rec);
+    }
+  return done;
+}
+
+void CTradeReportSource::RebuildDisplayRows() {
+  m_display.clear();
+  if (!HasDisplayRows()) return;
+  auto add = [&](size_t s) {
+    m_display.emplace_back(0, s);
+    if (m_states[s].bTwoLegs) m_display.emplace_back(1, s);
+  };
+  if (!m_sort.empty()) {
+    for (size_t s : m_sort) add(s);
+  } else {
+    for (size_t s = 0; s < m_states.size(); ++s) add(s);
+  }
+}
+
+int CTradeReportSource::GetRowCount() const {
+  return HasDisplayRows() ? static_cast<int>(m_display.size()) : static_cast<int>(m_states.size());
+}
+
+bool CTradeReportSource::StateOfRow(int nRow, size_t* pState, int* pSub) const {
+  if (nRow < 0 || nRow >= GetRowCount()) return false;
+  if (HasDisplayRows()) {
+    *pSub = m_display[static_cast<size_t>(nRow)].first;
+    *pState = m_display[static_cast<size_t>(nRow)].second;
+  } else {
+    *pSub = 0;
+    *pState = !m_sort.empty() && static_cast<size_t>(nRow) < m_sort.size() ? m_sort[static_cast<size_t>(nRow)]
+                                                                         : static_cast<size_t>(nRow);
+  }
+  return *pState < m_states.size();
+}
+
+std::optional<CTradeReportRowOrder> CTradeReportSource::GetOrderAt(int nRow) const {
+  size_t state = 0;
+  int sub = 0;
+  if (!StateOfRow(nRow, &state, &sub)) return std::nullopt;
+  CTradeReportRowOrder out;
+  out.nSub = sub;
+  if (!Import(m_states[state].pRecord, &out.order)) return std::nullopt;
+  return out;
+}
+
+int CTradeReportSource::FindRow(const CString& strOrderNo) const {
+  for (int r = 0; r < GetRowCount(); ++r) {
+    size_t state = 0;
+    int sub = 0;
+    if (StateOfRow(r, &state, &sub) && sub == 0 && m_states[state].number == strOrderNo.GetString()) return r;
+  }
+  return -1;
+}
+
+BOOL CTradeReportSource::IsRowCheckable(int nRow) const {
+  size_t state = 0;
+  int sub = 0;
+  return !m_bFills && StateOfRow(nRow, &state, &sub) && sub == 0;
+}
+
+BOOL CTradeReportSource::IsRowChecked(int nRow) const {
+  size_t state = 0;
+  int sub = 0;
+  return !m_bFills && StateOfRow(nRow, &state, &sub) && sub == 0 && m_states[state].nChecked == 1;
+}
+
+void CTradeReportSource::SetRowChecked(int nRow, BOOL bChecked) {
+  size_t state = 0;
+  int sub = 0;
+  if (m_bFills || !StateOfRow(nRow, &state, &sub) || sub != 0) return;
+  m_states[state].nChecked = bChecked ? 1 : 0;
+  ++m_nGeneration;
+}
+
+void CTradeReportSource::CheckRows(int nWhich) {
+  if (m_bFills) return;
+  for (int r = 0; r < GetRowCount(); ++r) {
+    if (!IsRowCheckable(r)) continue;
+    BOOL on = nWhich == 0;
+    if (nWhich == 2 || nWhich == 3)
+      if (const auto row = GetOrderAt(r)) on = row->order.BS == (nWhich == 2 ? 'B' : 'S');
+    SetRowChecked(r, on);
+  }
+  ++m_nGeneration;
+}
+
+std::vector<COrder> CTradeReportSource::CollectCheckedOrders() const {
+  std::vector<COrder> out;
+  for (int r = 0; r < GetRowCount(); ++r)
+    if (IsRowChecked(r))
+      if (auto row = GetOrderAt(r)) out.push_back(std::move(row->order));
+  return out;
+}
+
+bool CTradeReportSource::StillWorks(const COrder& o) const {
+  return o.RemainVol > 0 && (m_nMarket != 2 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
+}
+
+std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow) const {
+  std::vector<std::pair<int, CString>> out;
+  if (m_bFills) return out;
+  const auto row = GetOrderAt(nRow);
+  // A Hong Kong order is cancelled from here, never changed; a second leg's row acts through
+  // its order's row.
+  if (!row || row->nSub != 0 || !StillWorks(row->order)) return out;
+  out.emplace_back(6901, TradeString(kStrCancelButton));
+  if (m_nMarket != 2) out.emplace_back(6902, TradeString(kStrModifyButton));
+  return out;
+}
+
+int CTradeReportSource::HitCellButton(int nRow, int nCellLeft, int x) const {
+  const auto buttons = GetCellButtons(nRow);
+  // Where the buttons cell draws them: from 2 pixels in, one button width each, 2 pixels apart.
+  const int offset = x - nCellLeft - 2;
+  if (offset < 0) return 0;
+  const size_t i = static_cast<size_t>(offset / CTradeReportButtonsItem::kButtonWidth);
+  if (i >= buttons.size() || offset % CTradeReportButtonsItem::kButtonWidth >= CTradeReportButtonsItem::kButtonWidth - 2)
+    return 0;
+  return buttons[i].first;
+}
+
+BOOL CTradeReportSource::IsActionCell(int nItem, int nRow) const {
+  if (m_bFills || nItem != GetColumnTable().nStatus) return FALSE;
+  const auto row = GetOrderAt(nRow);
+  return row && row->nSub == 0;
+}
+
+int CTradeReportSource::SetSortColumn(CXTPReportColumn* pColumn) {
+  if (pColumn != nullptr && !pColumn->IsSortable()) return 1;
+  m_nSortColumn = pColumn != nullptr ? pColumn->GetItemIndex() : -1;
+  return 1;
+}
+
+void CTradeReportSource::Sort() {
+  auto* header = m_pGrid != nullptr ? dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader()) : nullptr;
+  if (header == nullptr) return;
+  m_sort.clear();
+  const int direction = header->GetSortDirection();
+  if (direction != 0 && m_nSortColumn != -1) {
+    std::vector<std::pair<size_t, std::pair<CTradeReportSortKey, CTradeReportSortKey>>> entries;
+    entries.reserve(m_states.size());
+    for (size_t i = 0; i < m_states.size(); ++i) {
+      COrder o;
+      std::pair<CTradeReportSortKey, CTradeReportSortKey> key;
+      if (Import(m_states[i].pRecord, &o)) key = TradeReportSortKeyOf(m_nMarket, m_bFills, m_nSortColumn, o);
+      // Without a second key the ties keep the natural order (newest first).
+      if (key.second.empty) key.second = CTradeReportSortKey::Of(CTradeReportSortKey::kInteger, 0);
+      entries.emplace_back(i, std::move(key));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [direction](const auto& a, const auto& b) {
+      int r = a.second.first.Compare(b.second.first);
+      if (r == 0) r = a.second.second.Compare(b.second.second);
+      return direction > 0 ? r < 0 : r > 0;
+    });
+    m_sort.reserve(entries.size());
+    for (const auto& e : entries) m_sort.push_back(e.first);
+  }
+  RebuildDisplayRows();
+  ++m_nGeneration;
+  ShowRows();
+}
+
+BOOL CTradeReportSource::MarkNewest(long long* pLast) {
+  long long newest = *pLast;
+  for (const RowState& s : m_states) newest = std::max(newest, s.seq);
+  const bool changed = newest > *pLast;
+  *pLast = newest;
+  // Only the newest keeps its mark.
+  for (RowState& s : m_states) s.bMarked = changed && s.seq == newest;
+  ++m_nGeneration;
+  return changed;
+}
+
+void CTradeReportSource::MarkOrder(const CString& strOrderNo, long long* pLast) {
+  for (RowState& s : m_states)
+    if (s.number == strOrderNo.GetString()) {
+      s.bMarked = true;
+      *pLast = std::max(*pLast, s.seq);
+    }
+  ++m_nGeneration;
+}
+
+void CTradeReportSource::ClearMarks(long long threshold) {
+  for (RowState& s : m_states)
+    if (s.seq <= threshold) s.bMarked = false;
+  ++m_nGeneration;
+}
+
+BOOL CTradeReportSource::IsRowMarked(int nRow) const {
+  size_t state = 0;
+  int sub = 0;
+  return StateOfRow(nRow, &state, &sub) && m_states[state].bMarked;
+}
+
+int CTradeReportSource::GetMarkedRow() const {
+  for (int r = 0; r < GetRowCount(); ++r)
+    if (IsRowMarked(r)) return r;
+  return -1;
+}
+
+void CTradeReportSource::ShowRows() {
+  ++m_nGeneration;
+  if (m_pGrid == nullptr) return;
+  const int count = GetRowCount();
+  if (count == 0) {
+    if (m_pGrid->IsVirtualMode()) m_pGrid->SetVirtualMode(nullptr, 0);
+  } else if (m_pGrid->IsVirtualMode() && m_pGrid->GetRecords()->GetCount() == count) {
+    // Same count: the record reads the rows anew when they are drawn.
+  } else {
+    m_pGrid->SetVirtualMode(MakeRecord(), count);
+  }
+  if (m_pGrid->GetSafeHwnd()) {
+    m_pGrid->Populate();
+    m_pGrid->RedrawControl();
+  }
+}
+
+#define TRADE_REPORT_SOURCE_RECORD(Source, Record) \
+  CStockTradeRec* Source::MakeRecord() { return new Record(new COrder, this); }
+TRADE_REPORT_SOURCE_RECORD(CStockOrderSource, CQuickStockAuthQuery)
+TRADE_REPORT_SOURCE_RECORD(CFutOptOrderSource, CQuickFutOptAuthQuery)
+TRADE_REPORT_SOURCE_RECORD(COverseasOrderSource, CQuickOverseasAuthQuery)
+TRADE_REPORT_SOURCE_RECORD(CStockMatchSource, CQuickStockMatchQuery)
+TRADE_REPORT_SOURCE_RECORD(CFutOptMatchSource, CQuickFutOptMatchQuery)
+TRADE_REPORT_SOURCE_RECORD(COverseasMatchSource, CQuickOverseasMatchQuery)
+#undef TRADE_REPORT_SOURCE_RECORD
+
+std::unique_ptr<CTradeReportSource> MakeTradeReportSource(int nMarket, bool bFills, CLombReportCtrl* pGrid,
+                                                          CTradeReportController* pController) {
+  switch (nMarket * 2 + (bFills ? 1 : 0)) {
+    case 0: return std::make_unique<CStockOrderSource>(pGrid, pController);
+    case 1: return std::make_unique<CStockMatchSource>(pGrid, pController);
+    case 2: return std::make_unique<CFutOptOrderSource>(pGrid, pController);
+    case 3: return std::make_unique<CFutOptMatchSource>(pGrid, pController);
+    case 4: return std::make_unique<COverseasOrderSource>(pGrid, pController);
+    case 5: return std::make_unique<COverseasMatchSource>(pGrid, pController);
+    default: return nullptr;
+  }
+}

@@ -1,0 +1,150 @@
+// The data sides of the trade report pane's two grids. A grid runs in virtual mode: it holds one
+// row record (CTradeReportRecords.h) and a row count, and its source answers for each row. A
+// source keeps the trade API's answer to its grid's query (the records stay inside the answer),
+// one state per record (checked, the record, the order's number and time, the newest-row mark),
+// a sort index, and for futures and options the display rows (a two-leg order takes two). A push
+// naming one order merges the service's answer for that order: a known order is updated in its
+// row, a new one becomes the first row. One source per market (0 Taiwan stocks, 1 futures and
+// options, 2 Hong Kong and overseas) and grid.
+//
+// UI thread only.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/pane/CTradeReportColumns.h"
+#include "miratholm/trade/pane/CTradeReportSortKeys.h"
+
+class CLombReportCtrl;
+class CStockTradeRec;
+class CTradeReportController;
+class CXTPReportColumn;
+class ITSResult;
+struct YorvP_RECORD;
+
+// The order of a row: a copy, and the leg the row shows (1 for a two-leg order's second row).
+struct CTradeReportRowOrder {
+  int nSub = 0;
+  COrder order;
+};
+
+class CTradeReportSource {
+ public:
+  CTradeReportSource(CLombReportCtrl* pGrid, CTradeReportController* pController, int nMarket, bool bFills);
+  virtual ~CTradeReportSource();
+  CTradeReportSource(const CTradeReportSource&) = delete;
+  CTradeReportSource& operator=(const CTradeReportSource&) = delete;
+
+  int GetMarket() const { return m_nMarket; }
+  bool IsFills() const { return m_bFills; }
+  CLombReportCtrl* GetGrid() const { return m_pGrid; }
+  const CTradeReportColumnTable& GetColumnTable() const { return TradeReportColumns(m_nMarket, m_bFills); }
+  // Changes with every change of the rows (their count, order, values or marks).
+  unsigned GetGeneration() const { return m_nGeneration; }
+
+  // Takes a finished query's answer: the rows are rebuilt from it (TRUE with rows shown). An
+  // answer that does not read as the grid's records empties the grid.
+  virtual BOOL ParseResult(ITSResult* pResult);
+  // Merges one order record pushed or asked for alone: 1 its row took it, 2 it became the first
+  // row, 0 it does not read as this grid's order.
+  int Merge(const YorvP_RECORD* pRecord);
+  // The service's answer for one order (asked by the controller) merged: as Merge, -1 without an
+  // answer.
+  int MergeResult(ITSResult* pResult, const CString& strOrderNo);
+  // Empties the rows and leaves virtual mode.
+  void Clear();
+
+  int GetCheckColumnIndex() const { return GetColumnTable().nCheck; }
+  // A header click: the column to sort by (columns that do not sort leave it); 1.
+  virtual int SetSortColumn(CXTPReportColumn* pColumn);
+  int GetSortColumn() const { return m_nSortColumn; }
+  // Sorts by the sort column in the header's direction (none: the answer's order, newest first).
+  virtual void Sort();
+
+  int GetRowCount() const;
+  std::optional<CTradeReportRowOrder> GetOrderAt(int nRow) const;
+  // The row showing that order number (its first row), -1 none.
+  int FindRow(const CString& strOrderNo) const;
+  BOOL IsRowChecked(int nRow) const;
+  // Whether a row can be checked (an order's own row; a second leg's row cannot).
+  BOOL IsRowCheckable(int nRow) const;
+  void SetRowChecked(int nRow, BOOL bChecked);
+  // bWhich 0 all, 1 none, 2 the buys, 3 the sells.
+  void CheckRows(int nWhich);
+  // The orders of the checked rows, in row order.
+  std::vector<COrder> CollectCheckedOrders() const;
+  // The in-cell buttons of a row (command, caption): a working order's cancel and, except for
+  // Hong Kong, its change button.
+  std::vector<std::pair<int, CString>> GetCellButtons(int nRow) const;
+  // The command of the button under x in a row's button cell that starts at nCellLeft, 0 none.
+  int HitCellButton(int nRow, int nCellLeft, int x) const;
+  // Whether a cell acts on a click: the status cell of an order's row.
+  BOOL IsActionCell(int nItem, int nRow) const;
+
+  // Newest-row marks: the rows whose orders are newer than *pLast are marked (and *pLast moves to
+  // the newest); TRUE when any was. ClearMarks unmarks those not newer than the threshold.
+  BOOL MarkNewest(long long* pLast);
+  void MarkOrder(const CString& strOrderNo, long long* pLast);
+  void ClearMarks(long long threshold);
+  BOOL IsRowMarked(int nRow) const;
+  int GetMarkedRow() const;
+
+  // The shown rows again (after a change): a new row record for the count, the grid repainted.
+  void ShowRows();
+
+ protected:
+  struct RowState {
+    int nChecked = 0;
+    const YorvP_RECORD* pRecord = nullptr;
+    std::string number;
+    long long seq = 0;
+    bool bTwoLegs = false;
+    bool bMarked = false;
+  };
+  // The state of a display row and the leg it shows; FALSE outside the rows.
+  bool StateOfRow(int nRow, size_t* pState, int* pSub) const;
+  bool Import(const YorvP_RECORD* pRecord, COrder* pOrder) const;
+  RowState MakeState(const YorvP_RECORD* pRecord) const;
+  void RebuildDisplayRows();
+  // A new row record of the source's class over a new order.
+  virtual CStockTradeRec* MakeRecord() = 0;
+  bool HasDisplayRows() const { return m_nMarket == 1; }
+  bool StillWorks(const COrder& o) const;
+
+  CLombReportCtrl* m_pGrid;
+  CTradeReportController* m_pController;
+  int m_nMarket;
+  bool m_bFills;
+  ITSResult* m_pHeld = nullptr;
+  std::vector<std::unique_ptr<YorvP_RECORD>> m_pushed;  // the records merged since the answer
+  std::vector<RowState> m_states;                       // natural order: the newest push first
+  std::vector<std::pair<int, size_t>> m_display;        // futures and options: (leg, state)
+  std::vector<size_t> m_sort;                            // states in sort order; empty: natural
+  int m_nSortColumn = -1;
+  unsigned m_nGeneration = 1;
+};
+
+#define TRADE_REPORT_SOURCE(Name, market, fills)                                       \
+  class Name : public CTradeReportSource {                                              \
+   public:                                                                              \
+    Name(CLombReportCtrl* pGrid, CTradeReportController* pController)                   \
+        : CTradeReportSource(pGrid, pController, market, fills) {}                      \
+                                                                                        \
+   protected:                                                                           \
+    CStockTradeRec* MakeRecord() override;                                              \
+  };
+TRADE_REPORT_SOURCE(CStockOrderSource, 0, false)
+TRADE_REPORT_SOURCE(CFutOptOrderSource, 1, false)
+TRADE_REPORT_SOURCE(COverseasOrderSource, 2, false)
+TRADE_REPORT_SOURCE(CStockMatchSource, 0, true)
+TRADE_REPORT_SOURCE(CFutOptMatchSource, 1, true)
+TRADE_REPORT_SOURCE(COverseasMatchSource, 2, true)
+#undef TRADE_REPORT_SOURCE
+
+// The source of a market's grid; NULL for another market.
+std::unique_ptr<CTradeReportSource> MakeTradeReportSource(int nMarket, bool bFills, CLombReportCtrl* pGrid,
+                                                          CTradeReportController* pController);
