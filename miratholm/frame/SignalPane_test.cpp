@@ -460,8 +460,17 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), list.GetTopRow());
   pane_->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
   EXPECT_EQ(list.GetTopRow(), list.GetRowCount() - list.GetVisibleRowCount());
-  list.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  // The go-to-top button heads the scroll bar and brings the newest row back.
+  CRect top, bar;
+  pane_->GetTopButton().GetWindowRect(&top);
+  pane_->GetScrollBar().GetWindowRect(&bar);
+  EXPECT_TRUE(pane_->GetTopButton().IsWindowVisible());
+  EXPECT_EQ(top.bottom, bar.top);
+  EXPECT_EQ(top.left, bar.left);
+  pane_->SendMessage(WM_COMMAND, MAKEWPARAM(CSignalPaneWnd::kTopId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(pane_->GetTopButton().m_hWnd));
   EXPECT_EQ(list.GetTopRow(), 0);
+  EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), 0);
   pane_->SelectTab(1);
   Shot("signal-pane-tabs.png");
   // Printing draws the list's header band at the list's place and the tab strip below it.

@@ -780,6 +780,33 @@ void CSignalListWnd::Draw(CDC* pDCArg, const CRect& rc) {
 
 // ---- The pane ------------------------------------------------------------------------------------
 
+void CSignalTopButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  if (lpDIS == nullptr) return;
+  CDC* pDC = CDC::FromHandle(lpDIS->hDC);
+  Draw(pDC, CRect(lpDIS->rcItem), (lpDIS->itemState & ODS_SELECTED) != 0);
+}
+
+void CSignalTopButton::Draw(CDC* pDC, const CRect& rc, BOOL pressed) {
+  if (pDC == nullptr || rc.IsRectEmpty()) return;
+  pDC->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+  CRect edge = rc;
+  pDC->DrawEdge(&edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  const COLORREF ink = ::GetSysColor(COLOR_BTNTEXT);
+  const int shift = pressed ? 1 : 0;
+  const int cx = (rc.left + rc.right) / 2 + shift, half = std::max(2, std::min(rc.Width(), rc.Height()) / 4);
+  const int top = (rc.top + rc.bottom) / 2 - half + shift;
+  // The bar the list goes back to, and the arrow under it.
+  pDC->FillSolidRect(cx - half, top, 2 * half + 1, 2, ink);
+  CBrush brush(ink);
+  CPen pen(PS_SOLID, 1, ink);
+  CBrush* oldBrush = pDC->SelectObject(&brush);
+  CPen* oldPen = pDC->SelectObject(&pen);
+  const POINT arrow[3] = {{cx, top + 3}, {cx - half, top + 3 + half}, {cx + half, top + 3 + half}};
+  pDC->Polygon(arrow, 3);
+  pDC->SelectObject(oldPen);
+  pDC->SelectObject(oldBrush);
+}
+
 // The alert a new signal pane follows: the first alert definition of the Taiwan market, once an
 // alert group of the signal pane names that market and the catalogue holds its definitions.
 CString DefaultSignalAlertID() {
@@ -853,6 +880,7 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!m_scroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
                        scheme != nullptr ? scheme->GetStyle() : 0))
     return -1;
+  if (!m_top.Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, kTopId)) return -1;
   if (scheme != nullptr) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
   m_ticker.Pause(1);
   m_data.SetNotifyWindow(m_hWnd);
@@ -961,6 +989,10 @@ BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 BOOL CSignalPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kTopId && HIWORD(wParam) == BN_CLICKED) {
+    m_listWnd.ScrollTo(0);
+    return TRUE;
+  }
   // The tab strip's rotation button turns the rotation on and off.
   if (LOWORD(wParam) == kTabsId && HIWORD(wParam) == GTN_ROTATECHANGE) {
     if (CSignalModeData* settings = GetSettings()) {
@@ -1048,8 +1080,14 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
   m_listWnd.MoveWindow(0, title, cx, listHeight);
   const bool scroll = list && m_listWnd.NeedsVScroll();
   if (scroll) m_listWnd.MoveWindow(0, title, std::max(0, cx - kSide), listHeight);
+  // The go-to-top button heads the side column, as tall as the list's header.
+  const int topHeight = scroll && m_top.GetSafeHwnd() ? std::min(listHeight, m_listWnd.GetHeaderHeight()) : 0;
+  if (m_top.GetSafeHwnd()) {
+    m_top.MoveWindow(scroll ? cx - kSide : 0, title, scroll ? kSide : 0, topHeight);
+    m_top.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
+  }
   if (m_scroll.GetSafeHwnd()) {
-    m_scroll.MoveWindow(scroll ? cx - kSide : 0, title, scroll ? kSide : 0, scroll ? listHeight : 0);
+    m_scroll.MoveWindow(scroll ? cx - kSide : 0, title + topHeight, scroll ? kSide : 0, scroll ? listHeight - topHeight : 0);
     m_scroll.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
   }
   if (m_tabs.GetSafeHwnd()) {
@@ -1078,6 +1116,7 @@ void CSignalPaneWnd::ShowDisplay() {
     m_listWnd.ShowWindow(SW_HIDE);
     if (m_tabs.GetSafeHwnd()) m_tabs.ShowWindow(SW_HIDE);
     if (m_scroll.GetSafeHwnd()) m_scroll.ShowWindow(SW_HIDE);
+    if (m_top.GetSafeHwnd()) m_top.ShowWindow(SW_HIDE);
     m_ticker.ShowWindow(SW_SHOW);
     m_ticker.Invalidate(FALSE);
   } else {
@@ -1115,6 +1154,11 @@ void CSignalPaneWnd::Paint(CDC* pDC, int scale) {
   };
   DrawTitleLine(pDC);
   at(m_listWnd, [&] { m_listWnd.Print(pDC); });
+  at(m_top, [&] {
+    CRect rc;
+    m_top.GetClientRect(&rc);
+    m_top.Draw(pDC, rc, FALSE);
+  });
   at(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
 }
 

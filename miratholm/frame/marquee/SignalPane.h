@@ -17,6 +17,7 @@
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "platform/mfc/CButton.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/frame/marquee/SignalMarquee.h"
 #include "miratholm/layout/CPaneWnd.h"
@@ -210,6 +211,14 @@ class CSignalListWnd : public CWnd {
   int m_nTop = 0;
 };
 
+// The go-to-top button of the signal list: a bar over an arrow pointing up, drawn by the button
+// itself (it prints into any DC too).
+class CSignalTopButton : public CButton {
+ public:
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  void Draw(CDC* pDC, const CRect& rc, BOOL pressed);
+};
+
 class CSignalPaneWnd : public CPaneWnd {
   DECLARE_DYNCREATE(CSignalPaneWnd)
 
@@ -217,6 +226,8 @@ class CSignalPaneWnd : public CPaneWnd {
   static constexpr UINT kTickerId = 9181;
   static constexpr UINT kTabsId = 9182;
   static constexpr UINT kScrollId = 9183;
+  // Above the scroll bar while the rows overflow: back to the newest row.
+  static constexpr UINT kTopId = 9184;
   static constexpr UINT kMenuId = 9165;
   static constexpr UINT_PTR kRotateTimer = 4;
 
@@ -257,6 +268,7 @@ class CSignalPaneWnd : public CPaneWnd {
   void StepTab(int nStep);
   CString GetTabTitle(int nTab) const;
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
+  CSignalTopButton& GetTopButton() { return m_top; }
   void UpdateScroll();
   void OnListScrolled() { UpdateScroll(); }
 
@@ -303,6 +315,7 @@ class CSignalPaneWnd : public CPaneWnd {
   CSignalMarqueeWnd m_ticker;
   CToolTipTabCtrl m_tabs;
   CFlatScrollbar m_scroll;
+  CSignalTopButton m_top;
   BOOL m_bMenuOpen = FALSE;
   CFontRef* m_pTabFont = nullptr;
   CSignalUIDataManager m_data;
