@@ -2,11 +2,13 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
 #include "miratholm/trade/mini/CBrokerWebPageDlg.h"
+#include "miratholm/trade/mini/CMiniTradeTabPage.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -16,7 +18,9 @@ namespace {
 
 constexpr int kColBack = 20, kColText = 21;
 constexpr UINT kStrPrinted = 59499, kStrSyncTradeBar = 62985;
-constexpr UINT kReportId = 2, kWebPageId = 3;
+constexpr UINT kReportId = 2, kWebPageId = 3, kMiniTradeId = 4;
+constexpr UINT kMsgTradeBar = 0x537;
+constexpr int kTradeBarSymbol = -18, kTradeBarShowOrder = -11;
 
 // The active trade service and whether it is logged in.
 BOOL ActiveService(CString* tsid) {
@@ -52,6 +56,7 @@ BEGIN_MESSAGE_MAP(CQuickReportPaneWnd, CModePaneBase)
   ON_COMMAND(kCmdSyncTradeBar, OnSyncTradeBar)
   ON_MESSAGE(kMsgLinkedSymbol, OnLinkedSymbol)
   ON_MESSAGE(kMsgDealType, OnDealType)
+  ON_MESSAGE(kMsgTradeBar, OnTradeBar)
 END_MESSAGE_MAP()
 
 CQuickReportPaneWnd::CQuickReportPaneWnd() : CModePaneBase(kMode) {}
@@ -138,6 +143,7 @@ void CQuickReportPaneWnd::OnTimer(UINT_PTR id) {
 void CQuickReportPaneWnd::OnDestroy() {
   KillTimer(kTimerService);
   if (m_pWeb && m_pWeb->GetSafeHwnd()) m_pWeb->DestroyWindow();
+  if (m_pMiniTrade && m_pMiniTrade->GetSafeHwnd()) m_pMiniTrade->DestroyWindow();
   if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->DestroyWindow();
   CModePaneBase::OnDestroy();
 }
@@ -147,6 +153,8 @@ void CQuickReportPaneWnd::OnSize(UINT type, int cx, int cy) {
   if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pReport && m_pReport->GetSafeHwnd())
     m_pReport->MoveWindow(0, 0, cx, cy, TRUE);
   if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pWeb && m_pWeb->GetSafeHwnd()) m_pWeb->MoveWindow(0, 0, cx, cy, TRUE);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pMiniTrade && m_pMiniTrade->GetSafeHwnd())
+    m_pMiniTrade->MoveWindow(0, 0, cx, cy, TRUE);
 }
 
 void CQuickReportPaneWnd::OnLayoutChanged() { ApplyReportType(); }
@@ -167,8 +175,9 @@ void CQuickReportPaneWnd::ApplyReportType() {
   if (layout == m_nAppliedLayout) return;
   m_nAppliedLayout = layout;
   ShowWebPage(WebPageKindOfLayout(layout));
+  ShowMiniTrade(layout == 8);
   CTradeReportController* c = m_pReport->GetController();
-  if (m_pWeb) {
+  if (m_pWeb || m_pMiniTrade) {
     // The web page stands in for the report: nothing is asked while it shows.
     c->CancelQueries();
     return;
@@ -204,6 +213,28 @@ void CQuickReportPaneWnd::ShowWebPage(int nPageKind) {
   m_pWeb->MoveWindow(&rc, FALSE);
   m_pWeb->ShowWindow(SW_SHOW);
   ReloadWebPage();
+}
+
+void CQuickReportPaneWnd::ShowMiniTrade(BOOL bShow) {
+  if (!bShow) {
+    if (m_pMiniTrade && m_pMiniTrade->GetSafeHwnd()) m_pMiniTrade->DestroyWindow();
+    m_pMiniTrade.reset();
+    if (!m_pWeb && m_pReport && m_pReport->GetSafeHwnd()) m_pReport->ShowWindow(SW_SHOW);
+    return;
+  }
+  if (!m_pMiniTrade) {
+    CQuickReportModeData* md = GetQuickSettings();
+    auto page = std::make_unique<CMiniTradeTabPage>(md != nullptr ? md->m_nMiniTradeDealType : 0);
+    if (!page->Create(this, kMiniTradeId)) return;
+    m_pMiniTrade = std::move(page);
+    // The forms' service requests go to the main frame.
+    if (CWnd* frame = GetTopLevelParent()) m_pMiniTrade->PostMessage(kMsgMiniTradeOwner, reinterpret_cast<WPARAM>(frame->GetSafeHwnd()), 0);
+  }
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->ShowWindow(SW_HIDE);
+  CRect rc;
+  GetClientRect(&rc);
+  m_pMiniTrade->MoveWindow(&rc, FALSE);
+  m_pMiniTrade->ShowWindow(SW_SHOW);
 }
 
 void CQuickReportPaneWnd::ReloadWebPage() {
@@ -295,10 +326,28 @@ void CQuickReportPaneWnd::OnSyncTradeBar() {
   if (CQuickReportModeData* md = GetQuickSettings()) md->m_nSyncTradeBar = md->m_nSyncTradeBar ? 0 : 1;
 }
 
-LRESULT CQuickReportPaneWnd::OnLinkedSymbol(WPARAM, LPARAM) {
+LRESULT CQuickReportPaneWnd::OnLinkedSymbol(WPARAM wParam, LPARAM lParam) {
   CQuickReportModeData* md = GetQuickSettings();
   if (md == nullptr) return 0;
   if (md->m_nSyncTradeBar) ++m_nLinked;
+  // The order forms take the linked symbol while the trade-bar link is on.
+  if (md->m_nSyncTradeBar && m_pMiniTrade && m_pMiniTrade->GetSafeHwnd()) m_pMiniTrade->SendMessage(kMsgMiniTradeSymbol, wParam, lParam);
+  return 1;
+}
+
+LRESULT CQuickReportPaneWnd::OnTradeBar(WPARAM wParam, LPARAM lParam) {
+  CQuickReportModeData* md = GetQuickSettings();
+  const int code = static_cast<int>(wParam);
+  if (code == kTradeBarSymbol) {
+    // An order whose symbol goes to the main frame's symbol box (the receiver owns it): on with
+    // the trade-bar link, else dropped here.
+    CWnd* frame = GetTopLevelParent();
+    if (md != nullptr && md->m_nSyncTradeBar && frame != nullptr && frame != this) return frame->SendMessage(kMsgTradeBar, wParam, lParam);
+    delete reinterpret_cast<COrder*>(lParam);
+    return 1;
+  }
+  if (code == kTradeBarShowOrder && md != nullptr && md->GetLayout() == 8 && m_pMiniTrade && m_pMiniTrade->GetSafeHwnd())
+    return m_pMiniTrade->SendMessage(kMsgTradeBar, wParam, lParam);
   return 1;
 }
 

@@ -5,7 +5,7 @@
 // settings' report type ("Layout") chooses the market (Hong Kong, futures and options, else
 // stocks) and whether the fills show under the orders; in its tab the pane shows the report's
 // name. Report types 6 and 7 show the broker's order-status and fill web pages instead
-// (CBrokerWebPageDlg). It answers the linked-symbol message (0x60d) only while the trade-bar
+// (CBrokerWebPageDlg), report type 8 the order forms on tabs (CMiniTradeTabPage). It answers the linked-symbol message (0x60d) only while the trade-bar
 // link is on, keeps the deal type a mini-trade report chooses (0x5e2) and prints string 59499.
 // UI thread only.
 #pragma once
@@ -15,6 +15,7 @@
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 
 class CBrokerWebPageDlg;
+class CMiniTradeTabPage;
 class CQuickReportModeData;
 class CTradeReportPane;
 
@@ -57,6 +58,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
   // The broker's web page of report types 6 (the order-status page) and 7 (the fill page); NULL
   // for the other types.
   CBrokerWebPageDlg* GetWebPage() const { return m_pWeb.get(); }
+  // The order forms of report type 8; NULL for the other types.
+  CMiniTradeTabPage* GetMiniTrade() const { return m_pMiniTrade.get(); }
   // The page kind of the broker's web page a report type shows (3 orders, 4 fills), else 0.
   static int WebPageKindOfLayout(int layout);
 
@@ -76,6 +79,7 @@ class CQuickReportPaneWnd : public CModePaneBase {
   afx_msg void OnSyncTradeBar();
   afx_msg LRESULT OnLinkedSymbol(WPARAM, LPARAM);
   afx_msg LRESULT OnDealType(WPARAM, LPARAM);
+  afx_msg LRESULT OnTradeBar(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -85,6 +89,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
   // Shows the web page of that kind (0: none, the report shows) and loads it.
   void ShowWebPage(int nPageKind);
   void ReloadWebPage();
+  // Shows the order forms (report type 8) or drops them.
+  void ShowMiniTrade(BOOL bShow);
   // Hands the report the active trade service when it or its login changed.
   void FollowService();
 
@@ -95,4 +101,5 @@ class CQuickReportPaneWnd : public CModePaneBase {
   CTradeReportModeData m_reportData;
   std::unique_ptr<CTradeReportPane> m_pReport;
   std::unique_ptr<CBrokerWebPageDlg> m_pWeb;
+  std::unique_ptr<CMiniTradeTabPage> m_pMiniTrade;
 };

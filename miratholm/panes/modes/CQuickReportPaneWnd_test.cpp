@@ -19,6 +19,7 @@
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/trade/mini/CBrokerWebPageDlg.h"
+#include "miratholm/trade/mini/CMiniTradeTabPage.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -290,6 +291,45 @@ TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
   AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(0); });
   quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   EXPECT_EQ(quick->GetWebPage(), nullptr);
+  EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+}
+
+// Report type 8: the order forms fill the pane on the kept trade type; a linked symbol and an
+// order reach them only as the trade-bar link says.
+TEST_F(QuickReportPaneTest, ReportTypeEightShowsTheOrderFormsOnTheKeptTradeType) {
+  CPageData* page = modepane_test::MakePage({15});
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  ASSERT_TRUE(set->AddNewModeData(15));
+  auto* md = dynamic_cast<CQuickReportModeData*>(set->GetModeData(15));
+  ASSERT_NE(md, nullptr);
+  LoadModeXml("<Mode Layout='8' MiniTradeDealType='1'/>", *md);
+  model_.pages.push_back(page);
+  model_.PageNo = 1;
+  view_.SetHost(&host_page_);
+  ASSERT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));
+  view_.OnInitialUpdate();
+  Pump();
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  CMiniTradeTabPage* forms = quick->GetMiniTrade();
+  ASSERT_NE(forms, nullptr);
+  EXPECT_TRUE(forms->IsWindowVisible());
+  EXPECT_FALSE(quick->GetReport()->IsWindowVisible());
+  EXPECT_EQ(forms->SelectedTabType(), 1) << "the pane's kept trade type";
+  // An order handed to the pane goes to the forms, and the pane keeps the type they show.
+  COrder buy;
+  buy.ProdID = "2330";
+  buy.BS = 'B';
+  EXPECT_EQ(quick->SendMessage(0x537, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&buy)), 1);
+  EXPECT_EQ(forms->SelectedTabType(), 0);
+  EXPECT_EQ(md->m_nMiniTradeDealType, 0);
+  // Without the trade-bar link an order for the symbol box is dropped (freed) here.
+  EXPECT_EQ(quick->SendMessage(0x537, static_cast<WPARAM>(-18), reinterpret_cast<LPARAM>(new COrder)), 1);
+  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(0); });
+  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(quick->GetMiniTrade(), nullptr);
   EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
   CTradeReportController* c = quick->GetReport()->GetController();
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));

@@ -108,6 +108,29 @@ std::vector<int> CMiniTradeTabDlg::FormTypes() {
   return types;
 }
 
+std::unique_ptr<CTradeBarForm> CMiniTradeTabDlg::CreateForm(int nType, CWnd* pParent) {
+  const CRect rc(CPoint(0, 0), FormSize());
+  if (nType == 0) {
+    auto stock = std::make_unique<CTradeBarStock>();
+    if (stock->Create(pParent, rc)) return stock;
+  } else if (nType == 6) {
+    auto hk = std::make_unique<CTradeBarHK>();
+    if (hk->Create(pParent, rc)) return hk;
+  } else if (nType == 1 || nType == 3) {
+    auto futOpt = std::make_unique<CTradeBarFutOpt>();
+    if (futOpt->Create(pParent, rc)) {
+      // The options tab opens its form on options.
+      COrder kind;
+      kind.DealType = nType == 3 ? 2 : 1;
+      futOpt->LoadOrder(0, &kind);
+      return futOpt;
+    }
+  }
+  return nullptr;
+}
+
+CSize CMiniTradeTabDlg::FormSize() { return CSize(kFormWidth, kFormHeight); }
+
 int CMiniTradeTabDlg::PrepareOrderForForm(COrder* pOrder, BOOL bConnected) {
   if (pOrder == nullptr) return 0;
   if (pOrder->Price == -2147483648.0) {
@@ -139,25 +162,8 @@ void CMiniTradeTabDlg::CreateForms() {
   for (Form& f : m_forms)
     if (f.wnd && f.wnd->GetSafeHwnd()) f.wnd->DestroyWindow();
   m_forms.clear();
-  const CRect rc(0, 0, kFormWidth, kFormHeight);
   for (int type : FormTypes()) {
-    std::unique_ptr<CTradeBarForm> form;
-    if (type == 0) {
-      auto stock = std::make_unique<CTradeBarStock>();
-      if (stock->Create(&m_tabs, rc)) form = std::move(stock);
-    } else if (type == 6) {
-      auto hk = std::make_unique<CTradeBarHK>();
-      if (hk->Create(&m_tabs, rc)) form = std::move(hk);
-    } else {
-      auto futOpt = std::make_unique<CTradeBarFutOpt>();
-      if (futOpt->Create(&m_tabs, rc)) {
-        // The options tab opens its form on options.
-        COrder kind;
-        kind.DealType = type == 3 ? 2 : 1;
-        futOpt->LoadOrder(0, &kind);
-        form = std::move(futOpt);
-      }
-    }
+    std::unique_ptr<CTradeBarForm> form = CreateForm(type, &m_tabs);
     // A form that cannot be made has no tab; the sizes stay those of the others.
     if (!form) continue;
     form->ShowWindow(SW_HIDE);

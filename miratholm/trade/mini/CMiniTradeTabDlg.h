@@ -43,6 +43,10 @@ class CMiniTradeTabDlg : public COwnerDrawCaptionDlg {
   static int TabTypeOfOrder(const COrder& order);
   // The trade types that have a form, in tab order.
   static std::vector<int> FormTypes();
+  // A form of that trade type under the parent (NULL when there is none of that kind here).
+  static std::unique_ptr<CTradeBarForm> CreateForm(int nType, CWnd* pParent);
+  // The forms' size.
+  static CSize FormSize();
   // Readies an order for a form: the empty price marker becomes no price; returns the auto-price
   // flag (1: a single order without a price while the service is connected, the form then
   // prices it).

@@ -12,6 +12,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
+#include "miratholm/trade/mini/CMiniTradeTabPage.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
@@ -217,6 +218,63 @@ TEST_F(MiniTradeDialog, ItFloatsPinnedOrNotAndSizesOnlySideways) {
   EXPECT_TRUE(dlg_->IsWindowVisible());
   dlg_->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
   EXPECT_FALSE(dlg_->IsWindowVisible());
+}
+
+// The quick-report pane as the page sees it: what the page tells it.
+struct PaneProbe : CWnd {
+  std::vector<std::pair<UINT, WPARAM>> heard;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgMiniTradeDealType || message == 0x605 || message == WM_COMMAND) heard.emplace_back(message, wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(MiniTradeDialog, ThePaneKindTakesTheOrdersItsAccountsTradeAndTellsThePane) {
+  PaneProbe pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 200), frame_, 100));
+  CMiniTradeTabPage page(3);
+  ASSERT_TRUE(page.Create(&pane, 4));
+  ASSERT_EQ(page.GetTabCount(), 4) << "the dialog's forms";
+  EXPECT_EQ(page.SelectedTabType(), 3) << "it opens on the pane's kept trade type";
+
+  // The accounts trade stocks, futures and options, not Hong Kong stocks.
+  COrder hk;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  EXPECT_FALSE(page.ShowOrderIfSupported(&hk, 0));
+  EXPECT_EQ(page.SelectedTabType(), 3);
+  EXPECT_TRUE(pane.heard.empty());
+  COrder buy;
+  buy.ProdID = "2330";
+  buy.BS = 'B';
+  buy.Price = 575;
+  buy.Vol = 1000;
+  ASSERT_TRUE(page.ShowOrderIfSupported(&buy, 0));
+  EXPECT_EQ(page.SelectedTabType(), 0);
+  ASSERT_EQ(pane.heard.size(), 1u);
+  EXPECT_EQ(pane.heard[0], std::make_pair(static_cast<UINT>(kMsgMiniTradeDealType), WPARAM{0})) << "the pane keeps the type";
+
+  // The form's order is checked and reaches the books once.
+  auto* stock = dynamic_cast<CTradeBarStock*>(page.GetSelectedForm());
+  ASSERT_NE(stock, nullptr);
+  ASSERT_TRUE(stock->Send()) << stock->GetStatus().GetString();
+  EXPECT_EQ(Orders().size(), 1u);
+  stock->SetFieldText(CTradeBarStock::kIdQuantity, "0");
+  EXPECT_FALSE(stock->Send());
+  EXPECT_EQ(Orders().size(), 1u) << "a refused quantity sends nothing";
+
+  // F5 refreshes the pane, F10 is the pane's command; typed keys stay in the form.
+  pane.heard.clear();
+  MSG f5{stock->GetSafeHwnd(), WM_KEYDOWN, VK_F5, 0, 0, {}}, f10{stock->GetSafeHwnd(), WM_SYSKEYDOWN, VK_F10, 0, 0, {}},
+      digit{stock->GetSafeHwnd(), WM_CHAR, '5', 0, 0, {}};
+  EXPECT_FALSE(page.PreTranslateMessage(&f5));
+  EXPECT_TRUE(page.PreTranslateMessage(&f10));
+  page.PreTranslateMessage(&digit);
+  ASSERT_EQ(pane.heard.size(), 2u);
+  EXPECT_EQ(pane.heard[0].first, 0x605u);
+  EXPECT_EQ(pane.heard[1], std::make_pair(static_cast<UINT>(WM_COMMAND), WPARAM{6206}));
+  page.DestroyWindow();
+  pane.DestroyWindow();
 }
 
 }  // namespace
