@@ -55,7 +55,7 @@ bool IsPriceField(int f) {
   switch (f) {
     case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_UPLIMIT: case SF_DOWNLIMIT:
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
-    case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
+    case SF_DAYAVGPRICE: case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
     case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK:
       return true;
     default:
@@ -402,8 +402,54 @@ long CStockKey::GetField(int f) const {
     case SF_ODDCHANGE:
       return s.oddLast == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.oddLast - s.reference;
     case SF_MARKETSTATE: return s.state;
+    case SF_BIDVOLUME: return s.bids[0].price == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.bids[0].volume;
+    case SF_ASKVOLUME: return s.asks[0].price == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.asks[0].volume;
+    case SF_DAYVOLUME: return GetField(SF_TOTALVOL);
+    case SF_AMPLITUDE:
+      if (s.high == QUOTE_NOVALUE || s.low == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE || s.reference <= 0)
+        return QUOTE_NOVALUE;
+      return static_cast<long>(std::llround(static_cast<double>(s.high - s.low) * 10000.0 / s.reference));
+    case SF_AMOUNTWAN: return s.amount > 0 ? Clamp32(std::llround(s.amount / 10000.0)) : QUOTE_NOVALUE;
+    case SF_OUTERSHARE: return GetField(SF_OUTERPCT);
+    case SF_DAYAVGPRICE: return GetField(SF_AVGPRICE);
+    case SF_AVGSHARE: return AverageShare();
     default: return QUOTE_NOVALUE;
   }
+}
+
+long CStockKey::AverageShare() const {
+  if (!m_sym || !m_data) return QUOTE_NOVALUE;
+  const int32_t date = m_data->snap.tradeDate;
+  if (date == m_avgShareDate) return m_avgShare;
+  m_avgShareDate = date;
+  m_avgShare = QUOTE_NOVALUE;
+  // The Taiwan markets only: their two indices' volume is the whole.
+  if (m_sym->exchId != QUOTE_EXCH_TSE && m_sym->exchId != QUOTE_EXCH_OTC) return m_avgShare;
+  CHalpCore& core = CHalpCore::Get();
+  IQuoteDataSource* src = core.Source();
+  if (!src) return m_avgShare;
+  // The ten trading days before today.
+  auto volume = [&](int sym, double* out) {
+    std::vector<QuoteBar> bars;
+    if (!src->GetHistory(sym, QUOTE_FREQ_DAY, date, 11, bars)) return false;
+    int days = 0;
+    *out = 0;
+    for (auto it = bars.rbegin(); it != bars.rend() && days < 10; ++it) {
+      if (date && it->date >= date) continue;
+      *out += static_cast<double>(it->volume);
+      ++days;
+    }
+    return days > 0;
+  };
+  double mine = 0, market = 0;
+  if (!volume(m_sym->index, &mine)) return m_avgShare;
+  for (const char* index : {"TSE.TW", "OTC.TW"}) {
+    HalpSymbolPtr ix = core.Find(index);
+    double v = 0;
+    if (ix && volume(ix->index, &v)) market += v;
+  }
+  if (market > 0 && mine >= 0 && mine < market) m_avgShare = static_cast<long>(std::llround(mine / market * 1e6));
+  return m_avgShare;
 }
 
 long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
@@ -441,8 +487,10 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
   } else if (f == SF_CHANGEPCT || f == SF_ODDCHANGEPCT) {
     FormatScaled(text, v, 2, nMode == 2);
     if (nMode == 2) text += "%";
-  } else if (f == SF_OUTERPCT) {
+  } else if (f == SF_OUTERPCT || f == SF_AMPLITUDE || f == SF_OUTERSHARE) {
     FormatScaled(text, v, 2, false);
+  } else if (f == SF_AVGSHARE) {
+    FormatScaled(text, v, 6, false);
   } else if (IsPriceField(f)) {
     FormatScaled(text, v, GetDecimalPt(), false);
   } else if (f == SF_TIME) {

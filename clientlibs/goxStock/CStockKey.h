@@ -200,6 +200,10 @@ class CStockKey : public CStockAttr {
   static long CensusField(int nSeries, const QuoteCensusRow& row, int field);
   void ReleaseBasket();
   mutable std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
+  // The ten-day volume share (field 177) and the trading date it was worked out for.
+  long AverageShare() const;
+  mutable int32_t m_avgShareDate = -1;
+  mutable long m_avgShare = 0;
   std::map<std::string, int> m_taDataTypes;    // "type,freq,name" -> registrations
   std::string FixSymbol() const;
   // The indices of the deals that are trial matches (a TAIFEX symbol's pre-market simulation).

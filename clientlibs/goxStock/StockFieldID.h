@@ -37,6 +37,15 @@ enum : int {
   SF_OUTERPCT = 80,     // volume dealt at the ask in hundredths of a percent of 14 + 15
   SF_LONGNAME = 81,     // text
   SF_COMPARE = 82,      // the price the last price is compared with (the reference)
+  SF_BIDVOLUME = 101,   // volume at the best bid (102 at the best ask)
+  SF_ASKVOLUME = 102,
+  SF_DAYVOLUME = 158,   // volume of the day, as the related lists show it (= 52)
+  SF_AMPLITUDE = 199,   // (high - low) in hundredths of a percent of the reference
+  SF_AMOUNTWAN = 200,   // turnover of the day in units of 10000
+  SF_OUTERSHARE = 201,  // = 80
+  SF_DAYAVGPRICE = 225, // = 77
+  SF_AVGSHARE = 177,    // text: the symbol's share of its market's volume over the last ten
+                        // trading days, a fraction ("%.6f"; raw value in millionths)
   SF_TICKMARKS = 126,   // text: the direction of the day's last deals against the deal before, oldest first
                         // ('U' up, 'D' down, 'E' equal; at most 12)
   SF_UNIT = 128,        // multiplier of volumes into shown units: 1 (volumes are in lots already)

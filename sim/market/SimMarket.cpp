@@ -1248,6 +1248,40 @@ std::string SimMarket::BrokerTable() {
 
 bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const {
   out.clear();
+  if ((type == 37 || type == 38) && sym >= 0 && sym < universe_->Count()) {
+    const SimSymbolDef& me = universe_->At(sym);
+    std::vector<int> list;
+    auto derivativesOf = [&](const std::string& id, int except) {
+      for (const SimSymbolDef& d : universe_->Symbols())
+        if (d.info.underlyingId == id && d.info.index != except &&
+            (d.kind == SIM_KIND_WARRANT || d.kind == SIM_KIND_FUTURE))
+          list.push_back(d.info.index);
+    };
+    if (const std::vector<int>* basket = universe_->Basket(sym)) {
+      list = *basket;
+    } else if (type == 37) {
+      for (const SimSymbolDef& d : universe_->Symbols())
+        if (d.kind == SIM_KIND_ETF && std::find(d.basket.begin(), d.basket.end(), sym) != d.basket.end())
+          list.push_back(d.info.index);
+      derivativesOf(me.info.id, -1);
+    } else if (!me.info.underlyingId.empty() && universe_->Find(me.info.underlyingId) >= 0) {
+      list.push_back(universe_->Find(me.info.underlyingId));
+      derivativesOf(me.info.underlyingId, sym);
+    } else {
+      derivativesOf(me.info.id, -1);
+    }
+    std::string joined;
+    for (int i : list) joined += (joined.empty() ? "" : ",") + universe_->At(i).info.id;
+    if (joined.empty()) return true;
+    QuoteDBRecord r;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      r.date = SimDateFromDays(days_);
+    }
+    r.texts = {joined};
+    out.push_back(std::move(r));
+    return true;
+  }
   if (type != 17 || sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_HKSTOCK) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   const int32_t today = SimDateFromDays(days_), before = SimDateFromDays(SimPrevTradingDay(days_));

@@ -111,7 +111,11 @@ class SimMarket : public IQuoteDataSource {
   // keeps its queue.
   bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override;
   // Type 17 of a Hong Kong stock: its margin and short-sale rates of the day before and of today
-  // (two rates today, one the day before).
+  // (two rates today, one the day before). Types 37 and 38, the related lists (one record whose
+  // one text is the list's symbol ids joined by commas): 37 of a fund or an index its basket, of
+  // any other symbol the funds that hold it and then the warrants and futures on it; 38 of a fund
+  // or an index its basket, of a warrant or future its underlying and the underlying's other
+  // derivatives, of a stock its own derivatives. No record when the list is empty.
   bool GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const override;
   // Information table 7: the brokers' number ranges and names, one row each.
   static std::string BrokerTable();

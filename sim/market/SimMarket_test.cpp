@@ -916,6 +916,38 @@ TEST(SimMarketSource, BasketsListTheirMembersAndEachHasAGroup) {
   EXPECT_EQ(a, b);
 }
 
+TEST(SimMarketSource, RelatedListsNameFundsDerivativesAndBaskets) {
+  SimManualClock clock(At(20240603, 8, 0));
+  SimMarket market(Options(&clock, 1, 1));
+  auto list = [&](const char* id, int type) {
+    std::vector<QuoteDBRecord> recs;
+    EXPECT_TRUE(market.GetDBRecords(market.Find(id), type, recs)) << id;
+    EXPECT_LE(recs.size(), 1u);
+    return recs.empty() || recs[0].texts.empty() ? std::string() : recs[0].texts[0];
+  };
+  // A stock's list 37: the funds holding it first, then its warrants and futures.
+  const std::string funds = list("2330.TW", 37);
+  EXPECT_EQ(0u, funds.find("0050.TW,")) << funds;
+  EXPECT_NE(std::string::npos, funds.find("006208.TW")) << funds;
+  EXPECT_NE(std::string::npos, funds.find(",03001P.TW,03002P.TW,03003P.TW,CDF*1.TF")) << funds;
+  EXPECT_EQ(std::string::npos, funds.find("0056.TW")) << funds;
+  // A fund's lists are its basket; a warrant's list 38 its underlying and the underlying's other
+  // derivatives; a stock's list 38 its own derivatives.
+  std::vector<int> basket;
+  ASSERT_TRUE(market.GetBasket(market.Find("0050.TW"), basket));
+  std::string joined;
+  for (int m : basket) joined += (joined.empty() ? "" : ",") + market.Universe().At(m).info.id;
+  EXPECT_EQ(joined, list("0050.TW", 37));
+  EXPECT_EQ(joined, list("0050.TW", 38));
+  EXPECT_EQ("2330.TW,03001P.TW,03003P.TW,CDF*1.TF", list("03002P.TW", 38));
+  EXPECT_EQ("03001P.TW,03002P.TW,03003P.TW,CDF*1.TF", list("2330.TW", 38));
+  // Nothing related: no record; other types and symbols outside the table: none either.
+  EXPECT_EQ("", list("000001.SH", 38));
+  std::vector<QuoteDBRecord> recs;
+  EXPECT_FALSE(market.GetDBRecords(-1, 37, recs));
+  EXPECT_FALSE(market.GetDBRecords(market.Find("2330.TW"), 36, recs));
+}
+
 TEST(SimMarketSource, PushesOnlyWhatIsSubscribedUntilTheSinkLetsGo) {
   SimManualClock clock(At(20240603, 8, 59));
   SimMarket market(Options(&clock, 1, 1));

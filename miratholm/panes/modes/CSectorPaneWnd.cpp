@@ -177,7 +177,9 @@ int CSectorPaneWnd::SelectedMember() {
 void CSectorPaneWnd::OnMemberClicked(int i, BOOL twice) {
   if (i < 0 || i >= static_cast<int>(m_order.size())) return;
   SetFocus();
+  const int before = m_selected;
   m_selected = m_order[static_cast<size_t>(i)];
+  OnSelectionChanged(before);
   const std::string& symbol = m_members[static_cast<size_t>(m_selected)];
   if (m_dynamic.GetSafeHwnd() && m_dynamic.SelectedSymbol() != symbol) m_dynamic.Select(symbol);
   // A member clicked goes to the page's linked panes; double-clicked, the main frame keeps it too.
@@ -190,8 +192,55 @@ void CSectorPaneWnd::OnMemberClicked(int i, BOOL twice) {
 void CSectorPaneWnd::RepaintWindows() {
   if (!m_hWnd) return;
   Invalidate(FALSE);
-  for (CWnd* w : {static_cast<CWnd*>(&m_grid), static_cast<CWnd*>(&m_chart), static_cast<CWnd*>(&m_dynamic)})
+  for (CWnd* w : {static_cast<CWnd*>(&m_grid), static_cast<CWnd*>(&m_chart), static_cast<CWnd*>(&m_dynamic),
+                  static_cast<CWnd*>(&m_idxRelated), static_cast<CWnd*>(&m_idxSecond)})
     if (w->GetSafeHwnd()) w->Invalidate(FALSE);
+}
+
+BOOL CSectorPaneWnd::ShowsIndexWindows() {
+  CSectorModeData* md = GetSectorSettings();
+  return md != nullptr && md->GetShowIdxInfo() && m_idxRelated.GetSafeHwnd() && m_idxSecond.GetSafeHwnd();
+}
+
+void CSectorPaneWnd::OnSelectionChanged(int before) {
+  if (m_selected == before || !m_idxShown) return;
+  // The related list first: the second list's base is its selection.
+  m_idxRelated.Restart();
+  m_idxSecond.Restart();
+}
+
+CStockKey* CSectorPaneWnd::GetBaseStockKey(int kind) {
+  if (kind == 1) return MemberKey(m_selected);
+  if (kind == 2) return m_idxRelated.GetSafeHwnd() ? m_idxRelated.SelectedKey() : nullptr;
+  return nullptr;
+}
+
+void CSectorPaneWnd::OnIndexSymbolActivated(bool restartSecond) {
+  if (restartSecond && m_idxShown) m_idxSecond.Restart();
+}
+
+void CSectorPaneWnd::LinkIndexSymbol(const CString& symbol, BOOL twice) {
+  if (symbol.IsEmpty()) return;
+  if (twice) NotifySelectedSymbol(symbol, CString(), CString());
+  else SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+}
+
+void CSectorPaneWnd::ShowIndexSymbolMenu(const CString& symbol, POINT screen) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (source == nullptr || symbol.IsEmpty() || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol))) return;
+  CStockKey* key = m_idxRelated.SelectedSymbol() == symbol ? m_idxRelated.SelectedKey() : m_idxSecond.SelectedKey();
+  CMenu menu;
+  HMENU handle = source->CreateSymbolMenu(key, symbol);
+  if (handle == nullptr || !menu.Attach(handle)) return;
+  NotifySelectedSymbol(symbol, CString(), CString());
+  UINT id = 0;
+  {
+    CActivePaneScope scope(this);
+    id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
+  }
+  menu.DestroyMenu();
+  if (id != 0)
+    if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
 }
 
 CStockKey* CSectorPaneWnd::MemberKey(int row) const {
@@ -239,6 +288,7 @@ BOOL CSectorPaneWnd::BuildMemberList() {
   }
   m_selected = m_members.empty() ? -1 : 0;
   Resort();
+  OnSelectionChanged(-2);
   if (m_grid.GetSafeHwnd()) m_grid.SetTopRow(0);
   if (m_chart.GetSafeHwnd()) m_chart.Reset();
   if (m_dynamic.GetSafeHwnd()) m_dynamic.Reset();
@@ -325,6 +375,8 @@ int CSectorPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   m_grid.Create(this, this);
   m_chart.Create(this, this, kChartId);
   m_dynamic.Create(this, this, kDynamicId);
+  m_idxRelated.Create(this, this, true);
+  m_idxSecond.Create(this, this, false);
   return 0;
 }
 
@@ -337,20 +389,26 @@ void CSectorPaneWnd::LoadDividerRatio() {
   CSectorModeData* md = GetSectorSettings();
   m_ratioV = 0.5;
   if (md == nullptr) return;
-  // Two unsigned integers at least: the left part's width + 1, the pane's width. Anything else
-  // keeps the middle.
-  unsigned long a[2] = {0, 0};
+  const bool both = md->GetShowIdxInfo() && md->GetShowScatter();
+  m_ratioH1 = both ? 0.33 : 0.5;
+  m_ratioH2 = 0.66;
+  // Unsigned integers joined by commas: the left part's width + 1 and the pane's width, then the
+  // first index window's height + 1 and both windows' heights + 2. Anything else keeps the
+  // defaults.
+  std::vector<unsigned long> a;
   const std::string text = md->GetSeparateRate().GetString();
   const char* p = text.c_str();
-  for (unsigned long& v : a) {
+  while (*p >= '0' && *p <= '9' && a.size() < 4) {
     char* end = nullptr;
-    if (*p < '0' || *p > '9') return;
-    v = std::strtoul(p, &end, 10);
+    a.push_back(std::strtoul(p, &end, 10));
     p = end;
-    if (*p == ',') ++p;
-    else if (&v == &a[0]) return;
+    if (*p != ',') break;
+    ++p;
   }
+  if (a.size() < 2) return;
   if (a[1] != 0 && a[0] <= a[1]) m_ratioV = static_cast<double>(a[0]) / static_cast<double>(a[1]);
+  if (a.size() == 4 && md->GetShowIdxInfo() && a[3] != 0 && a[2] <= a[3])
+    m_ratioH1 = static_cast<double>(a[2]) / static_cast<double>(a[3]) * (both ? 0.66 : 1.0);
 }
 
 int CSectorPaneWnd::TitleHeight() {
@@ -377,15 +435,43 @@ void CSectorPaneWnd::Layout() {
     wnd.MoveWindow(x, y, width, height);
     wnd.ShowWindow(SW_SHOW);
   };
-  // The scatter chart takes the right-hand side, from the top (the index windows are not shown).
-  m_divider = {0, 0, 0, 0};
-  if (md->GetShowScatter() && cx > 100) {
+  // The right-hand side: the index windows one above the other below the title, and the
+  // scatter chart under them (from the top when it is alone).
+  m_divider = m_dividerH1 = m_dividerH2 = {0, 0, 0, 0};
+  const bool idx = ShowsIndexWindows() != FALSE, scatter = md->GetShowScatter() != 0;
+  if ((idx || scatter) && cx > 100) {
     const int x = static_cast<int>(m_ratioV * cx);
-    m_divider = {x - 1, 0, x + 1, cy};
-    place(m_dynamic, x + 1, 0, cx - x - 1, cy);
+    const int rx = x + 1, rw = cx - x - 1;
+    m_divider = {x - 1, idx ? top : 0, x + 1, cy};
+    if (idx) {
+      const int d = cy - top;
+      const int y1 = top + static_cast<int>(d * m_ratioH1), y2 = scatter ? top + static_cast<int>(d * m_ratioH2) : cy;
+      m_dividerH1 = {x, y1 - 1, cx, y1 + 1};
+      place(m_idxRelated, rx, top, rw, y1 - 1 - top);
+      if (scatter) {
+        m_dividerH2 = {x, y2 - 1, cx, y2 + 1};
+        place(m_idxSecond, rx, y1 + 1, rw, y2 - y1 - 2);
+        place(m_dynamic, rx, y2 + 1, rw, cy - y2 - 1);
+      } else {
+        place(m_idxSecond, rx, y1 + 1, rw, cy - y1 - 1);
+        m_dynamic.ShowWindow(SW_HIDE);
+      }
+    } else {
+      place(m_dynamic, rx, 0, rw, cy);
+    }
     w = x - 1;
   } else {
     m_dynamic.ShowWindow(SW_HIDE);
+  }
+  if (!idx || cx <= 100) {
+    m_idxRelated.ShowWindow(SW_HIDE);
+    m_idxSecond.ShowWindow(SW_HIDE);
+  }
+  const BOOL idxShown = idx && cx > 100;
+  if (idxShown != m_idxShown) {
+    m_idxShown = idxShown;
+    m_idxRelated.OnShowChanged(idxShown);
+    m_idxSecond.OnShowChanged(idxShown);
   }
   const bool chart = md->GetShowChart() != 0;
   const bool table = md->GetShowTable() != 0 || !chart;
@@ -482,6 +568,11 @@ void CSectorPaneWnd::OnShowPane(BOOL shown) {
     RestartCycle();
   } else {
     KillTimer(kCycleTimer);
+    if (m_idxShown) {
+      m_idxShown = FALSE;
+      m_idxRelated.OnShowChanged(FALSE);
+      m_idxSecond.OnShowChanged(FALSE);
+    }
     if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
     m_hList = 0;
     m_pool.ClearPoolStockKey();
@@ -537,6 +628,8 @@ void CSectorPaneWnd::Draw(CDC* dc) {
   }
   if (m_divider.right > m_divider.left)
     dc->FillSolidRect(m_divider.left + 1, m_divider.top, 1, m_divider.bottom - m_divider.top, Color(kColDivider));
+  for (const RECT& h : {m_dividerH1, m_dividerH2})
+    if (h.right > h.left) dc->FillSolidRect(h.left, h.top + 1, h.right - h.left, 1, Color(kColDivider));
 }
 
 void CSectorPaneWnd::Paint(CDC* dc, int scale) {
@@ -559,6 +652,8 @@ void CSectorPaneWnd::Paint(CDC* dc, int scale) {
     m_chart.Paint(dc, r);
   });
   at(m_dynamic, [&](const CRect&) { m_dynamic.PrintTo(dc); });
+  at(m_idxRelated, [&](const CRect&) { m_idxRelated.PrintTo(dc); });
+  at(m_idxSecond, [&](const CRect&) { m_idxSecond.PrintTo(dc); });
   at(m_tabs, [&](const CRect&) { m_tabs.PrintTabs(dc); });
 }
 
@@ -566,9 +661,11 @@ void CSectorPaneWnd::Paint(CDC* dc, int scale) {
 
 void CSectorPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
-  CRect grip(m_divider);
+  CRect grip(m_divider), gripH1(m_dividerH1);
   grip.InflateRect(2, 0);
-  if (!grip.IsRectEmpty() && grip.PtInRect(point)) {
+  gripH1.InflateRect(0, 2);
+  m_dragTarget = !grip.IsRectEmpty() && grip.PtInRect(point) ? 1 : !gripH1.IsRectEmpty() && gripH1.PtInRect(point) ? 2 : 0;
+  if (m_dragTarget) {
     SetCapture();
     m_dragPressed = TRUE;
     m_dragMoved = FALSE;
@@ -581,8 +678,17 @@ void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point) {
     m_dragMoved = TRUE;
     CRect client;
     GetClientRect(&client);
+    // The divider between the index windows keeps 50 pixels from the top and 20 from the scatter
+    // chart (50 from the bottom without it).
+    const int limit = m_dividerH2.bottom > m_dividerH2.top ? m_dividerH2.top - 20 : client.bottom - 50;
+    if (m_dragTarget == 2 && point.y >= 50 && point.y <= limit && point.y != m_dividerH1.top + 1) {
+      InvalidateRect(&m_dividerH1, FALSE);
+      m_dividerH1.top = point.y - 1;
+      m_dividerH1.bottom = point.y + 1;
+      InvalidateRect(&m_dividerH1, FALSE);
+    }
     // The divider keeps 50 pixels from either side; the windows follow when it is let go.
-    if (point.x >= 50 && point.x <= client.right - 50 && point.x != m_divider.left + 1) {
+    if (m_dragTarget == 1 && point.x >= 50 && point.x <= client.right - 50 && point.x != m_divider.left + 1) {
       InvalidateRect(&m_divider, FALSE);
       m_divider.left = point.x - 1;
       m_divider.right = point.x + 1;
@@ -599,16 +705,28 @@ void CSectorPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
     m_dragPressed = m_dragMoved = FALSE;
     CRect client;
     GetClientRect(&client);
+    const int top = TitleHeight();
     if (moved && client.Width() > 0) {
-      m_ratioV = static_cast<double>(m_divider.left + 1) / client.Width();
+      if (m_dragTarget == 1) m_ratioV = static_cast<double>(m_divider.left + 1) / client.Width();
+      if (m_dragTarget == 2 && client.Height() > top) m_ratioH1 = static_cast<double>(m_dividerH1.top + 1 - top) / (client.Height() - top);
       Layout();
       if (CSectorModeData* md = GetSectorSettings()) {
         CString rate;
         rate.Format("%ld,%d", m_divider.left + 1, client.Width());
+        if (m_idxShown) {
+          CRect a, b;
+          m_idxRelated.GetWindowRect(&a);
+          m_idxSecond.GetWindowRect(&b);
+          // Against both heights: with the scatter chart the first window's share is of 0.66.
+          CString more;
+          more.Format(",%d,%d", a.Height() + 1, a.Height() + b.Height() + 2);
+          rate += more;
+        }
         md->SetSeparateRate(rate);
         MarkModified(1);
       }
     }
+    m_dragTarget = 0;
   }
   CModePaneBase::OnLButtonUp(flags, point);
 }
@@ -617,10 +735,12 @@ BOOL CSectorPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   CPoint p;
   ::GetCursorPos(&p);
   ScreenToClient(&p);
-  CRect grip(m_divider);
+  CRect grip(m_divider), gripH1(m_dividerH1);
   grip.InflateRect(2, 0);
-  if (m_dragPressed || (!grip.IsRectEmpty() && grip.PtInRect(p))) {
-    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+  gripH1.InflateRect(0, 2);
+  const bool ns = m_dragPressed ? m_dragTarget == 2 : !gripH1.IsRectEmpty() && gripH1.PtInRect(p);
+  if (m_dragPressed || ns || (!grip.IsRectEmpty() && grip.PtInRect(p))) {
+    ::SetCursor(::LoadCursor(nullptr, ns ? IDC_SIZENS : IDC_SIZEWE));
     return TRUE;
   }
   return CModePaneBase::OnSetCursor(wnd, hitTest, message);
@@ -644,7 +764,9 @@ void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       const int n = static_cast<int>(m_order.size());
       if (n == 0) return;
       const int next = std::clamp(at + (key == VK_DOWN ? 1 : -1), 0, n - 1);
+      const int before = m_selected;
       m_selected = m_order[static_cast<size_t>(next)];
+      OnSelectionChanged(before);
       if (m_grid.GetSafeHwnd()) m_grid.EnsureVisible(next);
       RepaintWindows();
       return;
@@ -697,6 +819,7 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (m_dragPressed) {
     ReleaseCapture();
     m_dragPressed = m_dragMoved = FALSE;
+    m_dragTarget = 0;
     Layout();
   }
   // On a member's name or bar: the main frame's menu of that symbol, under its cell; the
@@ -712,7 +835,9 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       m_menuSymbol = symbol;
       CString add;
       if (add.LoadString(40031) && !add.IsEmpty()) symbolMenu.AppendMenu(MF_STRING, 6120, add);
+      const int before = m_selected;
       m_selected = row;
+      OnSelectionChanged(before);
       RepaintWindows();
       NotifySelectedSymbol(symbol, CString(), CString());
       if (CPageViewWnd* view = GetPageViewWnd())
@@ -770,7 +895,14 @@ void CSectorPaneWnd::OnSubGroup(UINT id) {
 }
 
 LRESULT CSectorPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
-  if (!IsReady() || m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
+  if (!IsReady()) return 0;
+  // The index windows keep their own keys.
+  BOOL idx = FALSE;
+  if (m_idxShown && IsWindowVisible()) {
+    idx = m_idxRelated.OnDataNotify(kind, data);
+    idx = m_idxSecond.OnDataNotify(kind, data) || idx;
+  }
+  if (m_pool.DoHalpSDataNotify(kind, data) == 0) return idx;
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
     return 0;

@@ -20,6 +20,7 @@
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/sector/CSectorBarChartWnd.h"
 #include "miratholm/panes/sector/CSectorDynamicWnd.h"
+#include "miratholm/panes/sector/CSectorIdxInfoWnd.h"
 #include "miratholm/panes/sector/CSectorMemberGrid.h"
 #include "miratholm/panes/sector/CSectorTabCtrl.h"
 #include "miratholm/panes/sector/SectorHost.h"
@@ -85,6 +86,17 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   void OnFieldHeaderClicked(int field) override { SortBy(field); }
   int SortField() override { return m_sortColumn; }
   int SortDirection() override { return m_sortType; }
+  CStockKey* GetBaseStockKey(int kind) override;
+  void OnIndexSymbolActivated(bool restartSecond) override;
+  void LinkIndexSymbol(const CString& symbol, BOOL twice) override;
+  void ShowIndexSymbolMenu(const CString& symbol, POINT screen) override;
+  void MarkSectorModified(int level) override { MarkModified(level); }
+  // The index windows: the related list and the second list (shown with "ShowIdxInfo").
+  CSectorIdxInfoWnd& RelatedList() { return m_idxRelated; }
+  CSectorIdxInfoWnd& SecondList() { return m_idxSecond; }
+  BOOL ShowsIndexWindows();
+  // The divider between the two index windows (empty without them).
+  CRect IndexDivider() const { return CRect(m_dividerH1); }
   CSectorMemberGrid& MemberGrid() { return m_grid; }
   CSectorBarChartWnd& BarChart() { return m_chart; }
   CSectorDynamicWnd& DynamicChart() { return m_dynamic; }
@@ -155,6 +167,8 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   // The divider's share of the width from the settings' "SeparateRate" (0.5 without one).
   void LoadDividerRatio();
   CStockKey* MemberKey(int row) const;
+  // The selected member changed: the index windows list what relates to it.
+  void OnSelectionChanged(int before);
 
   SectorCatalogue m_catalogue;
   CStockkeyPoolMgr m_pool;
@@ -173,4 +187,12 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   double m_ratioV = 0.5;
   RECT m_divider = {0, 0, 0, 0};
   BOOL m_dragPressed = FALSE, m_dragMoved = FALSE;
+  // The index windows and the divider between them: its share of the height below the title
+  // (H2 ends the second window above the scatter chart, when that is shown), and which divider
+  // is dragged (1 V, 2 H1).
+  CSectorIdxInfoWnd m_idxRelated, m_idxSecond;
+  double m_ratioH1 = 0.5, m_ratioH2 = 0.66;
+  RECT m_dividerH1 = {0, 0, 0, 0}, m_dividerH2 = {0, 0, 0, 0};
+  int m_dragTarget = 0;
+  BOOL m_idxShown = FALSE;
 };

@@ -802,6 +802,131 @@ namespace {
 // Members that do not all fit get the grid's own scroll bar and page button: the bar scrolls
 // the rows, the button turns pages by themselves (the last page aligned to the end once, then the
 // first again) and keeps the state in the settings.
+TEST_F(ModePanesTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  // The sub-group that holds 2330.TW, with the index windows and the scatter chart.
+  std::string sub;
+  for (const auto& [key, members] : sector->Catalogue().membersOf)
+    if (std::find(members.begin(), members.end(), "2330.TW") != members.end()) sub = key;
+  ASSERT_FALSE(sub.empty());
+  AcceptWith<CSectorModeData>([sub](CSectorModeData& d) {
+    d.SetGroupIdx(CString(sub.substr(0, sub.find(',')).c_str()));
+    d.SetGroupSubIdx(CString(sub.c_str()));
+    d.SetShowIdxInfo(1);
+    d.SetShowScatter(1);
+  });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  sector->BuildMemberList();
+  Play(30);
+  CSectorIdxInfoWnd& related = sector->RelatedList();
+  CSectorIdxInfoWnd& second = sector->SecondList();
+  ASSERT_TRUE(related.IsWindowVisible() && second.IsWindowVisible() && sector->DynamicChart().IsWindowVisible());
+  {
+    // One above the other at the right, the divider between them, the scatter chart under them.
+    CRect a, b, c;
+    related.GetWindowRect(&a);
+    second.GetWindowRect(&b);
+    sector->DynamicChart().GetWindowRect(&c);
+    EXPECT_LT(a.bottom, b.top);
+    EXPECT_LT(b.bottom, c.top);
+    EXPECT_EQ(a.left, b.left);
+    // Each with its tab strip at its bottom.
+    CRect t;
+    second.Tabs().GetWindowRect(&t);
+    EXPECT_TRUE(second.Tabs().IsWindowVisible() && related.Tabs().IsWindowVisible());
+    EXPECT_EQ(t.bottom, b.bottom);
+  }
+  const auto at = std::find(sector->Members().begin(), sector->Members().end(), "2330.TW");
+  const int row = static_cast<int>(at - sector->Members().begin());
+  const int pos = static_cast<int>(std::find(sector->Order().begin(), sector->Order().end(), row) - sector->Order().begin());
+  sector->OnMemberClicked(pos, FALSE);
+  const auto joined = [](const std::vector<std::string>& v) {
+    std::string t;
+    for (const std::string& s : v) t += (t.empty() ? "" : ",") + s;
+    return t;
+  };
+  // The related list: the funds holding the member, then the warrants and the future on it.
+  const std::string funds = joined(related.Symbols());
+  EXPECT_EQ(0u, funds.find("0050.TW,")) << funds;
+  EXPECT_NE(std::string::npos, funds.find("03001P.TW,03002P.TW,03003P.TW,CDF*1.TF")) << funds;
+  // The second list (quote columns): what relates to the related list's choice, the fund's basket.
+  EXPECT_EQ("0050.TW", std::string(related.SelectedSymbol().GetString()));
+  EXPECT_EQ(50u, second.Symbols().size());
+  // More rows than room: the scroll bar at the right.
+  CWnd* bar = second.GetDlgItem(CSectorIdxInfoWnd::kIdScrollBar);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_NE(std::string::npos, joined(second.Symbols()).find("2330.TW"));
+  // A warrant chosen: the second list lists its underlying and the other derivatives.
+  const auto warrant = std::find(related.Symbols().begin(), related.Symbols().end(), "03002P.TW");
+  ASSERT_NE(warrant, related.Symbols().end());
+  const int wrow = static_cast<int>(std::find(related.Order().begin(), related.Order().end(),
+                                              static_cast<int>(warrant - related.Symbols().begin())) -
+                                    related.Order().begin());
+  related.ChooseRow(wrow, true, FALSE);
+  EXPECT_EQ("2330.TW,03001P.TW,03003P.TW,CDF*1.TF", joined(second.Symbols()));
+  EXPECT_EQ("03002P.TW", std::string(sector->GetSectorSettings()->GetActiveSymbolID(1).GetString()));
+  // The keys: Backspace on the first of three tabs goes to the third (CSTabType 3), Space back.
+  EXPECT_EQ(1, second.ColumnSet());
+  second.SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  EXPECT_EQ(3, second.ColumnSet());
+  EXPECT_EQ(3, sector->GetSectorSettings()->GetCSTabType());
+  EXPECT_EQ(2, second.Tabs().GetCurSel());
+  second.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(1, second.ColumnSet());
+  // Down moves the choice; a header click sorts descending, again ascending, again unsorted.
+  second.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(1, second.SelectedRow());
+  EXPECT_EQ("03001P.TW", std::string(sector->GetSectorSettings()->GetActiveSymbolID(2).GetString()));
+  second.SortByColumn(6);  // total volume
+  EXPECT_EQ(SF_TOTALVOL, second.SortField());
+  EXPECT_EQ("03001P.TW", std::string(second.SelectedSymbol().GetString()));
+  {
+    CStockkeyPoolMgr pool(0);
+    long before = LONG_MAX;
+    for (int s : second.Order()) {
+      CStockKey* key = pool.AddPoolStockKey(second.Symbols()[static_cast<size_t>(s)].c_str());
+      ASSERT_NE(key, nullptr);
+      key->UpdateQuote();
+      const long v = key->GetField(SF_TOTALVOL);
+      if (v == sector::kNoField) continue;
+      EXPECT_LE(v, before);
+      before = v;
+    }
+  }
+  second.SortByColumn(6);
+  EXPECT_EQ(2, second.SortState());
+  second.SortByColumn(6);
+  EXPECT_EQ(0, second.SortState());
+  // The related list's share columns: a warrant's share of its underlying's volume.
+  related.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(1, related.ColumnSet());
+  EXPECT_EQ(1, sector->GetSectorSettings()->GetFITabType());
+  Play(60);
+  const int w = static_cast<int>(warrant - related.Symbols().begin());
+  int color = 0;
+  const CString share = related.CellText(w, sector::kFieldShare, &color);
+  EXPECT_NE("--", std::string(share.GetString()));
+  const CString fund = related.CellText(0, sector::kFieldShare, &color);
+  EXPECT_EQ("--", std::string(fund.GetString()));  // no base stock
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  KeepShot("modepanes-sector-index");
+  // The divider between the index windows drags; the page keeps it.
+  CRect client;
+  sector->GetClientRect(&client);
+  const CRect h1 = sector->IndexDivider();
+  ASSERT_FALSE(h1.IsRectEmpty());
+  const int x = (h1.left + h1.right) / 2, y = h1.top + 1;
+  sector->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  sector->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y + 20));
+  sector->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y + 20));
+  EXPECT_EQ(y + 20, sector->IndexDivider().top + 1);
+  const std::string rate = sector->GetSectorSettings()->GetSeparateRate().GetString();
+  EXPECT_EQ(3, static_cast<int>(std::count(rate.begin(), rate.end(), ','))) << rate;
+}
+
 TEST_F(ModePanesTest, TheSectorMemberGridScrollsAndPagesItsRows) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
   auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));

@@ -3,6 +3,7 @@
 // index keys, its colours and the member selection. The pane owns every key; the windows read
 // them on the UI thread and never keep one past a call.
 #pragma once
+#include "platform/mfc/CString.h"
 #include "platform/win32/wintypes.h"
 
 class CSectorModeData;
@@ -31,4 +32,17 @@ class ISectorHost {
   // The sorted field column and its direction (0 unsorted, 1 descending, 2 ascending).
   virtual int SortField() = 0;
   virtual int SortDirection() = 0;
+  // The index windows: the key their list is related to (1 the selected member's, 2 the related
+  // list's selection), a symbol made active there (from the related list, or the second list on
+  // its set 0: the pane builds the second list again), a symbol handed to the page (twice: to the
+  // linked panes as a double click), its symbol menu at a screen point, and the page marked
+  // modified.
+  virtual CStockKey* GetBaseStockKey(int kind) {
+    (void)kind;
+    return nullptr;
+  }
+  virtual void OnIndexSymbolActivated(bool restartSecond) { (void)restartSecond; }
+  virtual void LinkIndexSymbol(const CString& symbol, BOOL twice) { (void)symbol, (void)twice; }
+  virtual void ShowIndexSymbolMenu(const CString& symbol, POINT screen) { (void)symbol, (void)screen; }
+  virtual void MarkSectorModified(int level) { (void)level; }
 };

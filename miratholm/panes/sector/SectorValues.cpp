@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace sector {
@@ -123,6 +125,113 @@ void BalanceScale(double& low, double& high, int type) {
 double ChangeBarValue(long changeRatio) {
   if (changeRatio == kNoField || changeRatio < -100000 || changeRatio > 100000) return 0;
   return static_cast<double>(changeRatio) * 0.01;
+}
+
+const ColumnSet* IdxColumnSet(bool related, int set) {
+  static const ColumnSet second[] = {
+      {{2, 79, 199, 200}, {62679, 62681, 62683, 62684}},
+      {{2, 49, 50, 48, 78, 79, 52, 13}, {62679, 62686, 62687, 62688, 62680, 62681, 62690, 62691}},
+      {{2, 49, 50, 48, 101, 102, 51, 52}, {62679, 62686, 62687, 62688, 62692, 62693, 62689, 62690}},
+      {{2, 79, 225, 199, 200, 201}, {62679, 62681, 62682, 62683, 62684, 62685}},
+  };
+  static const ColumnSet first[] = {
+      {{2, 79, 199, 200}, {62679, 62681, 62683, 62684}},
+      {{2, 158, kFieldShare, kFieldShareChange}, {62679, 40307, 40308, 40310}},
+  };
+  if (related) return set >= 0 && set < 2 ? &first[set] : nullptr;
+  return set >= 0 && set < 4 ? &second[set] : nullptr;
+}
+
+std::vector<unsigned> IdxTabTitles(bool related) {
+  return related ? std::vector<unsigned>{62696, 62698} : std::vector<unsigned>{62694, 62695, 62696};
+}
+
+int IdxTabToSet(bool related, int tab) { return related ? tab : tab + 1; }
+
+int IdxSetToTab(bool related, int set) { return related ? set : set - 1; }
+
+bool BaseShare(double stockValue, const std::vector<long>& baseVolumes, int symbolType, long lastUnit, long* value,
+               std::string* text) {
+  if (value) *value = kNoField;
+  if (text) *text = "--";
+  if (!(stockValue > 0) || baseVolumes.empty()) return false;
+  double sum = 0;
+  for (long v : baseVolumes) {
+    if (v == kNoField || v < 1) return false;
+    sum += static_cast<double>(v);
+  }
+  if (!(sum > 0)) return false;
+  double divisor = sum * 10000;
+  if (symbolType == 3 || symbolType == 4) divisor = sum;
+  else if (symbolType == 16) {
+    if (lastUnit == kNoField) return false;
+    divisor = sum * static_cast<double>(lastUnit == 0 ? 1 : lastUnit);
+  }
+  const double d = std::trunc(stockValue / divisor * 1000000.0);
+  if (!(std::fabs(d) < 2147483647.0)) return false;
+  if (value) *value = static_cast<long>(d);
+  if (text) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", d * 0.0001);
+    *text = buf;
+  }
+  return true;
+}
+
+std::string ShareChangeText(bool hasShare, const std::string& shareText, bool hasAverage, const std::string& averageText) {
+  if (!hasShare || !hasAverage) return "--";
+  char* end = nullptr;
+  const double share = std::strtod(shareText.c_str(), &end);
+  if (end == shareText.c_str()) return "--";
+  const double average = std::strtod(averageText.c_str(), &end);
+  if (end == averageText.c_str()) return "--";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", share - average * 100);
+  return buf;
+}
+
+namespace {
+void SpreadSpare(std::vector<int>& widths, int available) {
+  int sum = 0, open = 0;
+  for (int w : widths) sum += w, open += w != 0;
+  if (open == 0 || sum >= available) return;
+  const int each = (available - sum) / open;
+  int last = -1;
+  for (size_t i = 0; i < widths.size(); ++i)
+    if (widths[i] != 0) widths[i] += each, last = static_cast<int>(i);
+  sum = 0;
+  for (int w : widths) sum += w;
+  widths[static_cast<size_t>(last)] += available - sum;
+}
+}  // namespace
+
+void FitColumnWidths(std::vector<int>& widths, int available) {
+  int sum = 0;
+  for (int w : widths) sum += w;
+  for (size_t i = widths.size(); sum > available && i > 2; --i) {
+    sum -= widths[i - 1];
+    widths[i - 1] = 0;
+  }
+  SpreadSpare(widths, available);
+}
+
+int ClampTopRow(int top, int count, int shown) {
+  if (shown > 0 && count - top < shown) top = count - shown;
+  return std::max(top, 0);
+}
+
+ListView PageListDown(ListView v, int count, int shown) {
+  if (count <= 0 || v.selected >= count) return v;
+  v.selected = std::min(v.selected + shown, count - 1);
+  v.top = ClampTopRow(v.selected, count, shown);
+  return v;
+}
+
+ListView PageListUp(ListView v, int count, int shown) {
+  if (count <= 0 || v.selected < 0) return v;
+  v.selected = std::max(0, v.selected - shown);
+  v.top = ClampTopRow(v.selected, count, shown);
+  return v;
 }
 
 }  // namespace sector

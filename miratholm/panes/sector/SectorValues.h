@@ -84,4 +84,45 @@ void BalanceScale(double& low, double& high, int type);
 // A change ratio (hundredths of a percent) as a bar's percent: 0 for none or a wild value.
 double ChangeBarValue(long changeRatio);
 
+// The index windows' lists. The related list (database item 37 of the selected member) and the
+// second list (item 38 of the related list's selection, or item 37 of the member on its set 0):
+// their column sets, one field id and one title string per column.
+constexpr int kFieldShare = 159, kFieldAvgShare = 177, kFieldShareChange = -1034;
+struct ColumnSet {
+  std::vector<int> fields;
+  std::vector<unsigned> titles;
+};
+// nullptr for a set the window does not have.
+const ColumnSet* IdxColumnSet(bool related, int set);
+// The tab strip's titles of a window and the set each tab stands for.
+std::vector<unsigned> IdxTabTitles(bool related);
+int IdxTabToSet(bool related, int tab);
+int IdxSetToTab(bool related, int set);
+
+// The share of a listed symbol in the volume of its base stocks (field 159 of the lists):
+// stockValue / divisor x 1000000 truncated, the divisor being the base volumes' sum S for symbol
+// types 3 and 4, S x unit (the last base stock's field 128; 1 for 0) for type 16 and S x 10000
+// otherwise; shown "%.2f" of the value x 0.0001. False ("--") without a positive stock value,
+// without base stocks, with a base volume missing or below 1, or a missing unit of type 16.
+bool BaseShare(double stockValue, const std::vector<long>& baseVolumes, int symbolType, long lastUnit,
+               long* value, std::string* text);
+// The share against its ten-day average (-1034): the share's text less the average's text x 100,
+// "%.2f"; "--" without either.
+std::string ShareChangeText(bool hasShare, const std::string& shareText, bool hasAverage, const std::string& averageText);
+
+// Column widths fitted to the window: spare width shared among the non-empty columns (the last
+// of them taking the rest exactly), too little dropping columns from the last one on but never
+// the first two.
+void FitColumnWidths(std::vector<int>& widths, int available);
+
+// A list's selection and first shown row, and the moves of its keys and scroll bar.
+struct ListView {
+  int selected = 0, top = 0;
+};
+// Page Down / Up: the selection a page on or back, the first row with it, kept in the list.
+ListView PageListDown(ListView v, int count, int shown);
+ListView PageListUp(ListView v, int count, int shown);
+// The first shown row kept so that the rows from it fill the shown rows where the list allows.
+int ClampTopRow(int top, int count, int shown);
+
 }  // namespace sector

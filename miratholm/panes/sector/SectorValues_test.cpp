@@ -108,4 +108,76 @@ TEST(SectorValues, TheBarScaleIsWholeAndBalanced) {
   EXPECT_DOUBLE_EQ(ChangeBarValue(100001), 0);
 }
 
+TEST(SectorIdxInfo, BaseShareAndItsChangeAgainstTheAverage) {
+  struct Case {
+    double value;
+    std::vector<long> bases;
+    int type;
+    long unit;
+    bool ok;
+    long d;
+    const char* text;
+  } cases[] = {
+      {2, {1000, 3000}, 3, 1, true, 500, "0.05"},        // S
+      {2, {1000, 3000}, 1, 1, true, 0, "0.00"},          // S x 10000
+      {8, {1000, 3000}, 16, 0, true, 2000, "0.20"},      // S x unit, 0 counts as 1
+      {8, {1000, 3000}, 16, 2, true, 1000, "0.10"},
+      {8, {1000, 3000}, 16, kNoField, false, kNoField, "--"},
+      {0, {1000}, 3, 1, false, kNoField, "--"},          // no stock value
+      {2, {}, 3, 1, false, kNoField, "--"},              // no base stock
+      {2, {1000, 0}, 3, 1, false, kNoField, "--"},       // a base without volume
+      {2, {1000, kNoField}, 3, 1, false, kNoField, "--"},
+  };
+  for (const Case& c : cases) {
+    long d = 7;
+    std::string text;
+    EXPECT_EQ(c.ok, BaseShare(c.value, c.bases, c.type, c.unit, &d, &text)) << c.text;
+    EXPECT_EQ(c.d, d);
+    EXPECT_EQ(c.text, text);
+  }
+  EXPECT_EQ("0.02", ShareChangeText(true, "0.05", true, "0.0003"));
+  EXPECT_EQ("-2.95", ShareChangeText(true, "0.05", true, "0.03"));
+  EXPECT_EQ("--", ShareChangeText(true, "0.05", false, ""));
+  EXPECT_EQ("--", ShareChangeText(false, "--", true, "0.01"));
+  EXPECT_EQ("--", ShareChangeText(true, "x", true, "0.01"));
+}
+
+TEST(SectorIdxInfo, ColumnsFitTheWindowAndPagesStayInTheList) {
+  std::vector<int> w = {50, 40, 30};
+  FitColumnWidths(w, 150);  // 30 spare: 10 each
+  EXPECT_EQ((std::vector<int>{60, 50, 40}), w);
+  w = {50, 40, 30};
+  FitColumnWidths(w, 131);  // the last open column ends at the edge
+  EXPECT_EQ(131, w[0] + w[1] + w[2]);
+  EXPECT_EQ(35, w[2]);
+  w = {50, 40, 30, 30};
+  FitColumnWidths(w, 100);  // the last two go, the first two stay and share the rest
+  EXPECT_EQ((std::vector<int>{55, 45, 0, 0}), w);
+  w = {80, 70, 30};
+  FitColumnWidths(w, 100);  // never fewer than two
+  EXPECT_EQ((std::vector<int>{80, 70, 0}), w);
+
+  ListView v = PageListDown({20, 12}, 25, 10);
+  EXPECT_EQ(24, v.selected);
+  EXPECT_EQ(15, v.top);
+  v = PageListUp({3, 2}, 25, 10);
+  EXPECT_EQ(0, v.selected);
+  EXPECT_EQ(0, v.top);
+  v = PageListDown({0, 0}, 0, 10);
+  EXPECT_EQ(0, v.selected);
+  EXPECT_EQ(0, ClampTopRow(5, 8, 10));
+  EXPECT_EQ(3, ClampTopRow(5, 13, 10));
+
+  // The tabs of each window and the column sets they stand for.
+  EXPECT_EQ(3u, IdxTabTitles(false).size());
+  EXPECT_EQ(2u, IdxTabTitles(true).size());
+  EXPECT_EQ(3, IdxTabToSet(false, 2));
+  EXPECT_EQ(1, IdxTabToSet(true, 1));
+  ASSERT_NE(nullptr, IdxColumnSet(true, 1));
+  EXPECT_EQ(kFieldShareChange, IdxColumnSet(true, 1)->fields.back());
+  EXPECT_EQ(nullptr, IdxColumnSet(true, 2));
+  EXPECT_EQ(nullptr, IdxColumnSet(false, 4));
+  for (int set = 0; set < 4; ++set) EXPECT_EQ(IdxColumnSet(false, set)->fields.size(), IdxColumnSet(false, set)->titles.size());
+}
+
 }  // namespace

@@ -25,9 +25,16 @@ const ModeFieldTable& CSectorModeData::Fields() {
       ModeInt("ChartCycleTime", &CSectorModeData::m_nChartCycleTime, 5),
       ModeInt("ShowHeader", &CSectorModeData::m_nShowHeader, 1),
       ModeInt("ShowUpDownSymbol", &CSectorModeData::m_nShowUpDownSymbol, 1),
-      ModeInt("ShowIdxInfo", &CSectorModeData::m_nShowIdxInfo, 1),
+      ModeInt("ShowIdxInfo", &CSectorModeData::m_nShowIdxInfo, 0),
       ModeInt("ShowScatter", &CSectorModeData::m_nShowScatter, 0),
       ModeText("SeparateRate", &CSectorModeData::m_strSeparateRate),
+      ModeInt("Dynamic", &CSectorModeData::m_nDynamic, 0),
+      ModeInt("CSTabType", &CSectorModeData::m_nCSTabType, 1),
+      ModeInt("FITabType", &CSectorModeData::m_nFITabType, 0),
+      ModeTexts("ActiveSymbolID", &CSectorModeData::m_activeSymbolID),
+      ModeUInts("ScreenStart", &CSectorModeData::m_screenStart),
+      ModeUInts("SortFieldId", &CSectorModeData::m_sortFieldId),
+      ModeUInts("SortState", &CSectorModeData::m_sortState),
       ModeIntList("ShowField", [](CModeData& d) { return static_cast<CSectorModeData&>(d).m_nShowField; }, kFields, 1),
   };
   return fields;
@@ -67,6 +74,24 @@ BOOL CSectorModeData::FindShownField(int* index) const {
 BOOL CSectorModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
 BOOL CSectorModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }
+
+CString CSectorModeData::GetActiveSymbolID(int slot) const {
+  return slot >= 0 && slot < m_activeSymbolID.GetSize() ? m_activeSymbolID[slot] : CString();
+}
+
+void CSectorModeData::SetActiveSymbolID(int slot, const CString& symbol) {
+  if (slot < 0 || slot >= kSlots) return;
+  m_activeSymbolID.SetSize(kSlots);
+  m_activeSymbolID[slot] = symbol;
+}
+
+void CSectorModeData::SetSlotValue(CUIntArray& a, int slot, int v) {
+  if (slot < 0 || slot >= kSlots) return;
+  const INT_PTR had = a.GetSize();
+  a.SetSize(kSlots);
+  for (INT_PTR i = had; i < kSlots; ++i) a[i] = 0;
+  a[slot] = static_cast<UINT>(v);
+}
 
 CSectorGroupTable& CSectorGroupTable::Get() {
   static CSectorGroupTable table;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CStringArray.h"
+#include "platform/mfc/CPtrArray.h"
 
 struct ModeField;
 
@@ -71,15 +73,42 @@ class CSectorModeData : public CModeData {
   // joined by commas ("" for the defaults).
   CString GetSeparateRate() const { return m_strSeparateRate; }
   void SetSeparateRate(const CString& v) { m_strSeparateRate = v; }
+  // The scatter chart's view (0..3) and the index windows' column sets: the related list's
+  // (FITabType, its tab) and the second list's (CSTabType, its tab + 1).
+  int GetDynamic() const { return m_nDynamic; }
+  void SetDynamic(int v) { m_nDynamic = v; }
+  int GetFITabType() const { return m_nFITabType; }
+  void SetFITabType(int v) { m_nFITabType = v; }
+  int GetCSTabType() const { return m_nCSTabType; }
+  void SetCSTabType(int v) { m_nCSTabType = v; }
+  // What each sector window remembers, by slot: 0 the member list, 1 the related list (and the
+  // second list on its own set 0), 2 the second list. A read outside the slots gives 0 or "";
+  // a write sizes the array to the three slots first.
+  static constexpr int kSlots = 3;
+  CString GetActiveSymbolID(int slot) const;
+  void SetActiveSymbolID(int slot, const CString& symbol);
+  int GetScreenStart(int slot) const { return SlotValue(m_screenStart, slot); }
+  void SetScreenStart(int slot, int v) { SetSlotValue(m_screenStart, slot, v); }
+  int GetSortFieldId(int slot) const { return SlotValue(m_sortFieldId, slot); }
+  void SetSortFieldId(int slot, int v) { SetSlotValue(m_sortFieldId, slot, v); }
+  int GetSortState(int slot) const { return SlotValue(m_sortState, slot); }
+  void SetSortState(int slot, int v) { SetSlotValue(m_sortState, slot, v); }
 
  private:
   // The persisted settings, each once: key, member, default.
   static const std::vector<ModeField>& Fields();
+  static int SlotValue(const CUIntArray& a, int slot) {
+    return slot >= 0 && slot < a.GetSize() ? static_cast<int>(a[slot]) : 0;
+  }
+  static void SetSlotValue(CUIntArray& a, int slot, int v);
 
   CString m_strGroupIdx, m_strGroupSubIdx, m_strSeparateRate;
   int m_nNationalIndex = 0, m_nShowTitle = 1, m_nShowTable = 1, m_nShowChart = 1, m_nType = 1, m_nLayout = 1,
       m_nShowTab = 1, m_nCycleMode = 0, m_nCycleSec = 5, m_nChartRotate = 0, m_nChartCycleTime = 5,
-      m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowIdxInfo = 1, m_nShowScatter = 0;
+      m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowIdxInfo = 0, m_nShowScatter = 0, m_nDynamic = 0,
+      m_nFITabType = 0, m_nCSTabType = 1;
+  CStringArray m_activeSymbolID;
+  CUIntArray m_screenStart, m_sortFieldId, m_sortState;
   int m_nShowField[kFields] = {};
 };
 

@@ -23,7 +23,7 @@ std::string Fields(CSectorModeData& d) {
 
 TEST(SectorModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   CSectorModeData fresh;
-  EXPECT_EQ("||0 1 1 1 1 1 1 0 5 0 5 1 1 1 0 11111111|" + ModeFontText(fresh), Fields(fresh));
+  EXPECT_EQ("||0 1 1 1 1 1 1 0 5 0 5 1 1 0 0 11111111|" + ModeFontText(fresh), Fields(fresh));
   CSectorModeData every;
   every.SetGroupIdx(ACP("產業"));
   every.SetGroupSubIdx(ACP("產業,半導體"));
@@ -40,7 +40,7 @@ TEST(SectorModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   every.SetChartCycleTime(20);
   every.SetShowHeader(0);
   every.SetShowUpDownSymbol(0);
-  every.SetShowIdxInfo(0);
+  every.SetShowIdxInfo(1);
   every.SetShowScatter(1);
   for (int i : {0, 3, 7}) every.SetShowField(i, 0);
   every.SetFontSize(12);
@@ -75,6 +75,42 @@ TEST(SectorModeData, FindsTheFirstShownField) {
   EXPECT_EQ(8, at);
   d.SetShowField(8, 1);
   EXPECT_EQ(0, d.GetShowField(8));
+}
+
+TEST(SectorModeData, TheWindowsTabsAndSlotsRoundTripAndKeepThreeSlots) {
+  CSectorModeData fresh;
+  EXPECT_EQ(0, fresh.GetDynamic());
+  EXPECT_EQ(1, fresh.GetCSTabType());
+  EXPECT_EQ(0, fresh.GetFITabType());
+  EXPECT_EQ("", std::string(fresh.GetActiveSymbolID(1).GetString()));
+  CSectorModeData every;
+  every.SetDynamic(3);
+  every.SetCSTabType(2);
+  every.SetFITabType(1);
+  every.SetActiveSymbolID(1, "0050.TW");
+  every.SetActiveSymbolID(2, "2330.TW");
+  every.SetScreenStart(2, 7);
+  every.SetSortFieldId(1, 79);
+  every.SetSortState(1, 2);
+  CSectorModeData read;
+  RoundTripMode(every, read);
+  EXPECT_EQ(3, read.GetDynamic());
+  EXPECT_EQ(2, read.GetCSTabType());
+  EXPECT_EQ(1, read.GetFITabType());
+  EXPECT_EQ("0050.TW", std::string(read.GetActiveSymbolID(1).GetString()));
+  EXPECT_EQ("2330.TW", std::string(read.GetActiveSymbolID(2).GetString()));
+  EXPECT_EQ(7, read.GetScreenStart(2));
+  EXPECT_EQ(79, read.GetSortFieldId(1));
+  EXPECT_EQ(2, read.GetSortState(1));
+  CSectorModeData copy;
+  copy = every;
+  EXPECT_EQ(7, copy.GetScreenStart(2));
+  // Slots outside 0..2 read 0 and take no writes.
+  copy.SetScreenStart(3, 5);
+  copy.SetScreenStart(-1, 5);
+  EXPECT_EQ(0, copy.GetScreenStart(3));
+  EXPECT_EQ(0, copy.GetScreenStart(-1));
+  EXPECT_EQ("", std::string(copy.GetActiveSymbolID(5).GetString()));
 }
 
 }  // namespace

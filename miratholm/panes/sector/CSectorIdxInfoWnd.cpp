@@ -1,0 +1,760 @@
+#include "miratholm/panes/sector/CSectorIdxInfoWnd.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/sector/SectorHost.h"
+#include "miratholm/panes/sector/SectorValues.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CStringArray.h"
+#include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
+constexpr int kColHeader = 50, kColHeaderLight = 52, kColHeaderDark = 53, kColHeaderText = 56, kColMarker = 57;
+constexpr int kColRowEven = 58, kColRowOdd = 59, kColMarkFill = 35, kColMarkFrame = 60;
+constexpr UINT kMarkTimer = 2;
+constexpr long kNone = sector::kNoField;
+
+CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+// The fields whose colour follows the symbol's change.
+bool FollowsChange(int field) {
+  return field == SF_PRICE || field == SF_BID || field == SF_ASK || field == SF_CHANGE || field == SF_CHANGEPCT;
+}
+
+long Now() { return static_cast<long>(std::time(nullptr)); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSectorIdxInfoWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_VSCROLL()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_CONTEXTMENU()
+  ON_WM_TIMER()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CSectorIdxInfoWnd::~CSectorIdxInfoWnd() {
+  if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
+  m_pool.ClearPoolStockKey();
+}
+
+BOOL CSectorIdxInfoWnd::Create(ISectorHost* host, CWnd* parent, bool related) {
+  m_host = host;
+  m_related = related;
+  m_pool.Init("");
+  // No clipping of the children: the picture carries the tab strip's face.
+  if (!CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent,
+                    related ? kRelatedId : kSecondId))
+    return FALSE;
+  CColorScheme* scheme = host ? host->SectorScheme() : nullptr;
+  m_scroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
+                  scheme ? scheme->GetStyle() : 0);
+  m_tabs.Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kIdTabs);
+  if (CSectorModeData* md = Settings()) {
+    const int set = related ? md->GetFITabType() : md->GetCSTabType();
+    m_set = sector::IdxColumnSet(related, set) ? set : (related ? 0 : 1);
+  } else {
+    m_set = related ? 0 : 1;
+  }
+  FillTabs();
+  return TRUE;
+}
+
+CSectorModeData* CSectorIdxInfoWnd::Settings() const { return m_host ? m_host->SectorSettings() : nullptr; }
+
+int CSectorIdxInfoWnd::Slot() const { return m_related || m_set == 0 ? 1 : 2; }
+
+int CSectorIdxInfoWnd::DBItem() const { return !m_related && m_set != 0 ? 38 : 37; }
+
+CStockKey* CSectorIdxInfoWnd::Key(int symbol) const {
+  if (symbol < 0 || symbol >= static_cast<int>(m_symbols.size())) return nullptr;
+  return m_pool.GetPoolStockKey(m_symbols[static_cast<size_t>(symbol)].c_str());
+}
+
+std::vector<int> CSectorIdxInfoWnd::ColumnFields() const {
+  const sector::ColumnSet* set = sector::IdxColumnSet(m_related, m_set);
+  return set ? set->fields : std::vector<int>();
+}
+
+int CSectorIdxInfoWnd::ShownRows() const {
+  return m_rowHeight > 0 ? std::max((m_gridHeight - m_headerHeight) / m_rowHeight, 1) : 1;
+}
+
+// ---- The list ---------------------------------------------------------------------------------
+
+void CSectorIdxInfoWnd::BuildList() {
+  m_symbols.clear();
+  m_bases.clear();
+  m_cells.clear();
+  CStockKey* base = m_host ? m_host->GetBaseStockKey(!m_related && m_set != 0 ? 2 : 1) : nullptr;
+  if (base == nullptr || Settings() == nullptr) return;
+  CString id;
+  base->GetID(id);
+  const std::string cacheKey = std::to_string(DBItem()) + ":" + id.GetString();
+  std::string listKey;
+  if (const auto it = m_listKeys.find(cacheKey); it != m_listKeys.end()) {
+    listKey = it->second;
+  } else {
+    base->UpdateDBData(DBItem(), "");
+    const CStringArray* texts = base->GetDBItemStringArrayAt(DBItem(), 0, "");
+    if (texts == nullptr || texts->GetSize() == 0) return;
+    listKey = (*texts)[0].GetString();
+    m_listKeys[cacheKey] = listKey;
+  }
+  HalpBaseAttr* recs = nullptr;
+  int n = 0;
+  if (listKey.empty() || !HalpGetBaseAttrs(listKey.c_str(), &recs, &n, 1) || recs == nullptr) return;
+  for (int i = 0; i < n; ++i)
+    if (recs[i].info.szSymbol[0]) m_symbols.emplace_back(recs[i].info.szSymbol);
+  delete[] recs;
+}
+
+void CSectorIdxInfoWnd::Subscribe() {
+  std::string csv;
+  for (const std::string& s : m_symbols) {
+    if (m_pool.GetPoolStockKey(s.c_str()) == nullptr) m_pool.AddPoolStockKey(s.c_str());
+    csv += (csv.empty() ? "" : ",") + s;
+  }
+  // The base stocks of the computed share: the listed symbols' underlyings.
+  m_bases.clear();
+  for (const std::string& s : m_symbols) {
+    CStockKey* key = m_pool.GetPoolStockKey(s.c_str());
+    CString under;
+    if (key == nullptr || key->GetFieldString(SF_UNDERLYING, under, 0) == kNone || under.IsEmpty()) continue;
+    const std::string u = under.GetString();
+    if (std::find(m_bases.begin(), m_bases.end(), u) != m_bases.end() ||
+        std::find(m_symbols.begin(), m_symbols.end(), u) != m_symbols.end())
+      continue;
+    if (m_pool.GetPoolStockKey(u.c_str()) == nullptr && m_pool.AddPoolStockKey(u.c_str()) == nullptr) continue;
+    m_bases.push_back(u);
+    csv += "," + u;
+  }
+  if (csv.empty()) {
+    if (m_hList) m_pool.UpdateQuoteListWithData(m_hList, "", 1, 0);
+    return;
+  }
+  if (m_hList == 0) m_hList = m_pool.AddQuoteListWithData(csv.c_str(), 1, 0, 1);
+  else m_pool.UpdateQuoteListWithData(m_hList, csv.c_str(), 1, 0);
+  for (const std::string& s : m_symbols)
+    if (CStockKey* key = m_pool.GetPoolStockKey(s.c_str())) key->UpdateQuote();
+  for (const std::string& s : m_bases)
+    if (CStockKey* key = m_pool.GetPoolStockKey(s.c_str())) key->UpdateQuote();
+}
+
+void CSectorIdxInfoWnd::Restart() {
+  CSectorModeData* md = Settings();
+  m_top = 0;
+  m_selected = 0;
+  BuildList();
+  if (m_shown) Subscribe();
+  if (md) {
+    // The remembered sort of the window's slot, when its field is one of the set's.
+    const std::vector<int> fields = ColumnFields();
+    const int field = md->GetSortFieldId(Slot()), state = md->GetSortState(Slot());
+    const bool known = std::find(fields.begin(), fields.end(), field) != fields.end() && field != 0;
+    m_sortField = known && state ? field : -1;
+    m_sortState = known ? std::clamp(state, 0, 2) : 0;
+  }
+  Resort();
+  // The remembered active symbol, else the first.
+  const CString remembered = md ? md->GetActiveSymbolID(Slot()) : CString();
+  int row = 0;
+  for (size_t r = 0; r < m_order.size(); ++r)
+    if (remembered == m_symbols[static_cast<size_t>(m_order[r])].c_str()) row = static_cast<int>(r);
+  m_selected = m_order.empty() ? 0 : row;
+  m_top = md && remembered == SelectedSymbol() ? md->GetScreenStart(Slot()) : 0;
+  SetTop(m_top);
+  KeepSelectionInView();
+  Activate(SelectedSymbol(), false);
+  PlaceChildren();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CSectorIdxInfoWnd::OnShowChanged(BOOL shown) {
+  m_shown = shown != FALSE;
+  if (m_shown) {
+    Restart();
+  } else {
+    if (m_hList) m_pool.UpdateQuoteListWithData(m_hList, "", 1, 0);
+    KillTimer(kMarkTimer);
+    m_timer = false;
+  }
+}
+
+BOOL CSectorIdxInfoWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (m_pool.DoHalpSDataNotify(kind, data) == 0) return FALSE;
+  if (kind == 8 && data) {
+    // A database item changed: the list keys are asked again.
+    m_listKeys.clear();
+    Restart();
+    return TRUE;
+  }
+  if (m_sortState) Resort();
+  if (m_hWnd && IsWindowVisible() && !(m_host && m_host->IsDraggingSplitter())) Invalidate(FALSE);
+  return TRUE;
+}
+
+void CSectorIdxInfoWnd::Resort() {
+  const CString keep = SelectedSymbol();
+  m_order.resize(m_symbols.size());
+  for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
+  if (m_sortState != 0 && m_sortField != -1) {
+    const int field = m_sortField;
+    auto value = [&](int s, std::string* text) -> double {
+      int color = 0;
+      const CString t = CellText(s, field, &color);
+      if (text) *text = t.GetString();
+      if (t == "--") return -1e300;
+      if (field == sector::kFieldShare || field == sector::kFieldShareChange) return std::strtod(t.GetString(), nullptr);
+      CStockKey* key = Key(s);
+      const long v = key ? key->GetField(field) : kNone;
+      return v == kNone ? -1e300 : static_cast<double>(v);
+    };
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+      if (field == SF_NAME) {
+        std::string x, y;
+        value(a, &x), value(b, &y);
+        return m_sortState == 1 ? x > y : x < y;
+      }
+      const double x = value(a, nullptr), y = value(b, nullptr);
+      return m_sortState == 1 ? x > y : x < y;
+    });
+  }
+  if (!keep.IsEmpty())
+    for (size_t r = 0; r < m_order.size(); ++r)
+      if (keep == m_symbols[static_cast<size_t>(m_order[r])].c_str()) m_selected = static_cast<int>(r);
+}
+
+void CSectorIdxInfoWnd::SortByColumn(int column) {
+  const std::vector<int> fields = ColumnFields();
+  if (column < 0 || column >= static_cast<int>(fields.size()) || m_symbols.empty()) return;
+  const int field = fields[static_cast<size_t>(column)];
+  if (field == m_sortField) m_sortState = (m_sortState + 1) % 3;
+  else m_sortField = field, m_sortState = 1;
+  if (m_sortState == 0) m_sortField = -1;
+  if (CSectorModeData* md = Settings()) {
+    md->SetSortFieldId(Slot(), m_sortField == -1 ? 0 : m_sortField);
+    md->SetSortState(Slot(), m_sortState);
+  }
+  Resort();
+  KeepSelectionInView();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+CStockKey* CSectorIdxInfoWnd::SelectedKey() {
+  if (m_selected < 0 || m_selected >= static_cast<int>(m_order.size())) return nullptr;
+  return Key(m_order[static_cast<size_t>(m_selected)]);
+}
+
+CString CSectorIdxInfoWnd::SelectedSymbol() const {
+  if (m_selected < 0 || m_selected >= static_cast<int>(m_order.size())) return CString();
+  return CString(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(m_selected)])].c_str());
+}
+
+void CSectorIdxInfoWnd::Activate(const CString& symbol, bool notify) {
+  CSectorModeData* md = Settings();
+  const bool changed = m_active.CompareNoCase(symbol) != 0;
+  m_active = symbol;
+  if (md) md->SetActiveSymbolID(Slot(), symbol);
+  if (!notify || !changed || m_host == nullptr) return;
+  // The related list's choice (and the second list's on set 0) is the second list's base.
+  const bool restartSecond = m_related || m_set == 0;
+  m_host->OnIndexSymbolActivated(restartSecond);
+  m_host->MarkSectorModified(restartSecond ? 2 : 1);
+}
+
+void CSectorIdxInfoWnd::ChooseRow(int row, bool link, BOOL twice) {
+  if (row < 0 || row >= static_cast<int>(m_order.size())) return;
+  m_selected = row;
+  KeepSelectionInView();
+  const CString symbol = SelectedSymbol();
+  if (link && m_host) m_host->LinkIndexSymbol(symbol, twice);
+  Activate(symbol, true);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CSectorIdxInfoWnd::SelectSet(int set) {
+  if (sector::IdxColumnSet(m_related, set) == nullptr) return;
+  const CString keep = SelectedSymbol();
+  const int oldSlot = Slot();
+  m_set = set;
+  if (CSectorModeData* md = Settings()) {
+    if (m_related) md->SetFITabType(set);
+    else md->SetCSTabType(set);
+  }
+  if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != sector::IdxSetToTab(m_related, set))
+    m_tabs.SetCurSel(sector::IdxSetToTab(m_related, set));
+  m_cells.clear();
+  // Another database item (the second list on set 0 against the others): a list of its own.
+  if (Slot() != oldSlot) {
+    Restart();
+    return;
+  }
+  const std::vector<int> fields = ColumnFields();
+  if (std::find(fields.begin(), fields.end(), m_sortField) == fields.end()) m_sortField = -1, m_sortState = 0;
+  Resort();
+  for (size_t r = 0; r < m_order.size(); ++r)
+    if (keep == m_symbols[static_cast<size_t>(m_order[r])].c_str()) m_selected = static_cast<int>(r);
+  KeepSelectionInView();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+// ---- Cells ------------------------------------------------------------------------------------
+
+CString CSectorIdxInfoWnd::CellText(int symbol, int field, int* color) {
+  *color = kColText;
+  CStockKey* key = Key(symbol);
+  if (key == nullptr) return CString("--");
+  CString text("--");
+  if (field == SF_NAME) {
+    key->GetName(text);
+    return text;
+  }
+  const auto share = [&](std::string* out) {
+    double value = 0;
+    std::vector<long> volumes;
+    CString under;
+    long unit = 1;
+    if (key->GetFieldString(SF_UNDERLYING, under, 0) != kNone && !under.IsEmpty())
+      if (CStockKey* b = m_pool.GetPoolStockKey(under)) {
+        volumes.push_back(b->GetField(SF_TOTALVOL));
+        unit = b->GetField(SF_UNIT);
+      }
+    if (!key->GetStockValue(value)) value = 0;
+    long v = 0;
+    return sector::BaseShare(value, volumes, key->GetSymbolType(), unit, &v, out);
+  };
+  if (field == sector::kFieldShare) {
+    std::string t;
+    share(&t);
+    return CString(t.c_str());
+  }
+  if (field == sector::kFieldShareChange) {
+    std::string t;
+    const bool has = share(&t);
+    CString average;
+    const bool hasAverage = key->GetFieldString(sector::kFieldAvgShare, average, 0) != kNone;
+    text = sector::ShareChangeText(has, t, hasAverage, average.GetString()).c_str();
+    if (text != "--") {
+      const double v = std::strtod(text.GetString(), nullptr);
+      if (v > 0) text = "+" + text;
+      *color = v > 0 ? kColUp : v < 0 ? kColDown : kColText;
+    }
+    return text;
+  }
+  key->GetFieldString(field, text, field == SF_CHANGE ? 1 : 0);
+  if (FollowsChange(field)) {
+    const long change = key->GetField(SF_CHANGE);
+    if (change != kNone) *color = change > 0 ? kColUp : change < 0 ? kColDown : kColFlat;
+  }
+  return text;
+}
+
+bool CSectorIdxInfoWnd::NoteText(int symbol, int field, const CString& text) {
+  const auto key = std::make_pair(symbol, field);
+  auto it = m_cells.find(key);
+  if (it == m_cells.end()) {
+    m_cells.emplace(key, Cell{text, 0});
+    return false;
+  }
+  if (it->second.text != text) {
+    it->second.text = text;
+    it->second.until = Now() + 1;
+  }
+  return it->second.until != 0 && Now() <= it->second.until;
+}
+
+// ---- Layout and painting ----------------------------------------------------------------------
+
+void CSectorIdxInfoWnd::FillTabs() {
+  if (!m_tabs.GetSafeHwnd()) return;
+  m_tabs.RemoveAllTabs();
+  const std::vector<unsigned> titles = sector::IdxTabTitles(m_related);
+  for (size_t i = 0; i < titles.size(); ++i) {
+    CString t;
+    t.LoadString(titles[i]);
+    m_tabs.InsertTab(static_cast<int>(i), t);
+  }
+  m_tabs.SetShowRotationBtn(FALSE);
+  m_tabs.SetTabRotate(FALSE);
+  m_tabs.SetCurSel(std::max(sector::IdxSetToTab(m_related, m_set), 0));
+  OnColorsChanged();
+}
+
+void CSectorIdxInfoWnd::OnColorsChanged() {
+  CColorScheme* scheme = m_host ? m_host->SectorScheme() : nullptr;
+  if (m_tabs.GetSafeHwnd() && scheme) m_tabs.SetBKColor(scheme->GetStyle(), m_host->SectorColor(kColBack));
+  if (CSectorModeData* md = Settings(); md && m_tabs.GetSafeHwnd())
+    if (CFontRef* f = md->GetFont(0)) m_tabs.SetTabFont(f->GetFont(), FALSE);
+  if (m_hWnd) Invalidate(FALSE);
+  if (m_tabs.GetSafeHwnd()) m_tabs.Invalidate(FALSE);
+}
+
+void CSectorIdxInfoWnd::PlaceChildren() {
+  if (!m_hWnd) return;
+  CRect c;
+  GetClientRect(&c);
+  if (c.Width() <= 0 || c.Height() <= 0) return;
+  m_gridHeight = c.Height() - (m_showTabs ? kTabsHeight : 0);
+  if (m_showTabs) {
+    m_tabs.MoveWindow(0, m_gridHeight, c.Width(), kTabsHeight);
+    m_tabs.ShowWindow(SW_SHOW);
+  } else {
+    m_tabs.ShowWindow(SW_HIDE);
+  }
+  const int n = static_cast<int>(m_symbols.size());
+  const bool want = n > ShownRows() && c.Width() > 4 * kBarWidth;
+  if (want) m_scroll.MoveWindow(c.right - kBarWidth, 0, kBarWidth, m_gridHeight);
+  m_scroll.ShowWindow(want ? SW_SHOW : SW_HIDE);
+  if (want != m_scrollShown) {
+    m_scrollShown = want;
+    Invalidate(FALSE);
+  }
+  if (!want) m_top = 0;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+  si.nMax = std::max(n - 1, 0);
+  si.nPage = static_cast<UINT>(ShownRows());
+  si.nPos = m_top;
+  m_scroll.SetScrollInfo(&si, TRUE);
+  if (want) m_scroll.Invalidate(FALSE);
+}
+
+void CSectorIdxInfoWnd::SetTop(int top) {
+  top = sector::ClampTopRow(std::max(top, 0), static_cast<int>(m_symbols.size()), ShownRows());
+  if (top != m_top) {
+    m_top = top;
+    if (CSectorModeData* md = Settings()) md->SetScreenStart(Slot(), top);
+    if (m_hWnd) Invalidate(FALSE);
+  }
+  if (m_scroll.GetSafeHwnd()) m_scroll.SetScrollPos(m_top, TRUE);
+}
+
+void CSectorIdxInfoWnd::KeepSelectionInView() {
+  const int shown = ShownRows();
+  if (m_selected < m_top) SetTop(m_selected);
+  else if (m_selected >= m_top + shown) SetTop(m_selected - shown + 1);
+}
+
+void CSectorIdxInfoWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  PlaceChildren();
+  SetTop(m_top);
+}
+
+void CSectorIdxInfoWnd::FitColumns(CDC* dc, int width) {
+  CSectorModeData* md = Settings();
+  const sector::ColumnSet* set = sector::IdxColumnSet(m_related, m_set);
+  m_widths.clear();
+  if (md == nullptr || set == nullptr) return;
+  CFontRef* text = md->GetFont(0);
+  CFontRef* digits = md->GetFont(1) ? md->GetFont(1) : text;
+  CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+  const int wide = dc->GetTextExtent(Acp("國")).cx;
+  const int zero = std::max(dc->GetTextExtent("0").cx, 1);
+  for (size_t c = 0; c < set->fields.size(); ++c) {
+    CString title;
+    title.LoadString(set->titles[c]);
+    int w = dc->GetTextExtent(title).cx + wide * 8 / 10;
+    const int field = set->fields[c];
+    CFontSelector cf(dc, field == SF_NAME ? (text ? text->GetFont() : nullptr) : (digits ? digits->GetFont() : nullptr));
+    for (size_t s = 0; s < m_symbols.size(); ++s) {
+      int color = 0;
+      const CString cell = CellText(static_cast<int>(s), field, &color);
+      const int marker = field == SF_NAME ? dc->GetTextExtent(">>").cx : 0;
+      w = std::max(w, dc->GetTextExtent(cell).cx + marker + zero);
+    }
+    m_widths.push_back(w + 4);
+  }
+  sector::FitColumnWidths(m_widths, width);
+}
+
+void CSectorIdxInfoWnd::OnPaint() {
+  CPaintDC pdc(this);
+  if (m_host == nullptr || m_host->IsDraggingSplitter()) return;
+  CRect client;
+  GetClientRect(&client);
+  if (client.IsRectEmpty()) return;
+  // The picture carries the tab strip's face too, so that a repaint never leaves the strip
+  // blank; the strip itself takes the clicks. The scroll bar paints itself.
+  const int w = client.Width() - (m_scrollShown ? kBarWidth : 0);
+  CDC mem;
+  CBitmap bmp;
+  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.FillSolidRect(&client, m_host->SectorColor(kColBack));
+    Paint(&mem, CRect(0, 0, w, m_gridHeight));
+    PaintTabs(&mem);
+    pdc.BitBlt(0, 0, w, m_gridHeight, &mem, 0, 0, SRCCOPY);
+    if (m_showTabs) pdc.BitBlt(0, m_gridHeight, client.Width(), client.Height() - m_gridHeight, &mem, 0, m_gridHeight, SRCCOPY);
+    mem.SelectObject(old);
+  } else {
+    Paint(&pdc, CRect(0, 0, w, m_gridHeight));
+    PaintTabs(&pdc);
+  }
+}
+
+void CSectorIdxInfoWnd::PaintTabs(CDC* dc) {
+  if (!m_showTabs || !m_tabs.GetSafeHwnd()) return;
+  const CPoint org = dc->GetViewportOrg();
+  dc->SetViewportOrg(org.x, org.y + m_gridHeight);
+  m_tabs.PrintTabs(dc);
+  dc->SetViewportOrg(org.x, org.y);
+}
+
+void CSectorIdxInfoWnd::Paint(CDC* dc, const CRect& rect) {
+  dc->FillSolidRect(&rect, m_host->SectorColor(kColBack));
+  CSectorModeData* md = Settings();
+  const sector::ColumnSet* set = sector::IdxColumnSet(m_related, m_set);
+  if (md == nullptr || set == nullptr) return;
+  CFontRef* font = md->GetFont(0);
+  CFontRef* digits = md->GetFont(1) ? md->GetFont(1) : font;
+  // The rows' height follows the font: the scroll bar is placed again when it changed.
+  const int rowHeight = (font ? font->GetHeight() : 14) + 5, headerHeight = md->GetShowHeader() ? rowHeight : 0;
+  if (rowHeight != m_rowHeight || headerHeight != m_headerHeight) {
+    m_rowHeight = rowHeight;
+    m_headerHeight = headerHeight;
+    PlaceChildren();
+  }
+  FitColumns(dc, rect.Width());
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  dc->SetBkMode(TRANSPARENT);
+  m_edges.assign(1, rect.left);
+  for (int w : m_widths) m_edges.push_back(m_edges.back() + w);
+  int y = rect.top;
+  if (m_headerHeight) {
+    for (size_t c = 0; c < set->fields.size(); ++c) {
+      if (m_widths[c] == 0) continue;
+      RECT cell = {m_edges[c], y, m_edges[c + 1], y + m_rowHeight};
+      dc->FillSolidRect(cell.left + 1, cell.top + 1, cell.right - cell.left - 2, cell.bottom - cell.top - 2,
+                        m_host->SectorColor(kColHeader));
+      dc->Draw3dRect(&cell, m_host->SectorColor(kColHeaderLight), m_host->SectorColor(kColHeaderDark));
+      CString title;
+      title.LoadString(set->titles[c]);
+      if (set->fields[c] == m_sortField && m_sortState) title += m_sortState == 1 ? Acp("▼") : Acp("▲");
+      dc->SetTextColor(m_host->SectorColor(kColHeaderText));
+      RECT tr = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
+      dc->DrawText(title, &tr, (set->fields[c] == SF_NAME ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER |
+                                   DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+    y += m_rowHeight;
+  }
+  const int gridLines = GetSysParam().GetGridLineType();
+  const int count = static_cast<int>(m_order.size());
+  m_top = std::clamp(m_top, 0, std::max(count - 1, 0));
+  for (int r = m_top; r < count && y + m_rowHeight <= rect.bottom; ++r, y += m_rowHeight) {
+    const int s = m_order[static_cast<size_t>(r)];
+    dc->FillSolidRect(rect.left, y, rect.Width(), m_rowHeight, m_host->SectorColor((r - m_top) % 2 ? kColRowOdd : kColRowEven));
+    if (gridLines == 1) dc->FillSolidRect(rect.left, y + m_rowHeight - 1, rect.Width(), 1, RGB(119, 120, 123));
+    for (size_t c = 0; c < set->fields.size(); ++c) {
+      if (m_widths[c] == 0) continue;
+      const int field = set->fields[c];
+      int color = kColText;
+      const CString text = CellText(s, field, &color);
+      RECT cell = {m_edges[c] + 2, y, m_edges[c + 1] - 3, y + m_rowHeight};
+      if (gridLines == 1 || gridLines == 2) dc->FillSolidRect(m_edges[c + 1] - 1, y, 1, m_rowHeight, RGB(119, 120, 123));
+      CFontSelector cf(dc, field == SF_NAME ? (font ? font->GetFont() : nullptr) : (digits ? digits->GetFont() : nullptr));
+      if (field == SF_NAME) {
+        // The selection marker before the name.
+        const int marker = dc->GetTextExtent(">>").cx;
+        if (r == m_selected) {
+          dc->SetTextColor(m_host->SectorColor(kColMarker));
+          dc->DrawText(">>", &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        cell.left += marker;
+        CStockKey* key = Key(s);
+        dc->SetTextColor(m_host->SectorColor(kColText));
+        dc->DrawText(text, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        if (r == m_hover && key) {
+          const CSize sz = dc->GetTextExtent(text);
+          dc->FillSolidRect(cell.left, y + (m_rowHeight + sz.cy) / 2, std::min<int>(sz.cx, cell.right - cell.left), 1,
+                            m_host->SectorColor(kColText));
+        }
+        continue;
+      }
+      if (NoteText(s, field, text)) {
+        RECT mark = {m_edges[c] + 1, y + 1, m_edges[c + 1] - 1, y + m_rowHeight - 1};
+        if (GetSysParam().GetShowDataUpdateBkClr()) dc->FillSolidRect(&mark, m_host->SectorColor(kColMarkFill));
+        else dc->Draw3dRect(&mark, m_host->SectorColor(kColMarkFrame), m_host->SectorColor(kColMarkFrame));
+        if (!m_timer && m_hWnd) m_timer = SetTimer(kMarkTimer, 500, nullptr) != 0;
+      }
+      dc->SetTextColor(m_host->SectorColor(color));
+      // A cell too narrow for its text shows "...".
+      const bool fits = dc->GetTextExtent(text).cx <= cell.right - cell.left;
+      dc->DrawText(fits ? text : CString("..."), &cell, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+  }
+  if (count == 0) {
+    dc->SetTextColor(m_host->SectorColor(kColText));
+    RECT tr = {rect.left + 4, y, rect.right, y + m_rowHeight};
+    dc->DrawText(Acp("沒有相關商品"), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+}
+
+void CSectorIdxInfoWnd::PrintTo(CDC* dc) {
+  if (!m_hWnd) return;
+  CRect c;
+  GetClientRect(&c);
+  Paint(dc, CRect(0, 0, c.Width(), m_gridHeight));
+  PaintTabs(dc);
+}
+
+void CSectorIdxInfoWnd::OnTimer(UINT_PTR id) {
+  if (id != kMarkTimer) {
+    CWnd::OnTimer(id);
+    return;
+  }
+  bool any = false;
+  for (auto& [key, cell] : m_cells)
+    if (cell.until != 0) {
+      if (Now() > cell.until) cell.until = 0;
+      else any = true;
+    }
+  if (!(m_host && m_host->IsDraggingSplitter())) Invalidate(FALSE);
+  if (!any) {
+    KillTimer(kMarkTimer);
+    m_timer = false;
+  }
+}
+
+void CSectorIdxInfoWnd::OnDestroy() {
+  KillTimer(kMarkTimer);
+  m_timer = false;
+  CWnd::OnDestroy();
+}
+
+// ---- Input ------------------------------------------------------------------------------------
+
+void CSectorIdxInfoWnd::StepTab(int step) {
+  const int n = static_cast<int>(sector::IdxTabTitles(m_related).size());
+  const int tab = sector::IdxSetToTab(m_related, m_set);
+  const int next = ((tab < 0 ? 0 : tab) + step + n) % n;
+  SelectSet(sector::IdxTabToSet(m_related, next));
+  if (m_host) m_host->MarkSectorModified(1);
+}
+
+BOOL CSectorIdxInfoWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm != nullptr && nm->idFrom == kIdTabs && nm->code == TCN_SELCHANGE) {
+    SelectSet(sector::IdxTabToSet(m_related, m_tabs.GetCurSel()));
+    if (m_host) m_host->MarkSectorModified(1);
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, result);
+}
+
+void CSectorIdxInfoWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  const int n = static_cast<int>(m_order.size());
+  if (Settings() == nullptr || n == 0) return;
+  sector::ListView v{m_selected, m_top};
+  switch (key) {
+    case VK_BACK: StepTab(-1); return;
+    case VK_SPACE: StepTab(1); return;
+    case VK_RETURN: ChooseRow(m_selected, true, TRUE); return;
+    case VK_NEXT: v = sector::PageListDown(v, n, ShownRows()); break;
+    case VK_PRIOR: v = sector::PageListUp(v, n, ShownRows()); break;
+    case VK_UP: v.selected = std::max(m_selected - 1, 0); break;
+    case VK_DOWN: v.selected = std::min(m_selected + 1, n - 1); break;
+    default: CWnd::OnKeyDown(key, repeat, flags); return;
+  }
+  if (key == VK_NEXT || key == VK_PRIOR) SetTop(v.top);
+  ChooseRow(v.selected, true, FALSE);
+}
+
+BOOL CSectorIdxInfoWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  if (!m_scrollShown || delta == 0 || delta % 120 != 0) return FALSE;
+  SendMessage(WM_VSCROLL, delta < 0 ? SB_PAGEDOWN : SB_PAGEUP, 0);
+  return TRUE;
+}
+
+void CSectorIdxInfoWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  if (m_symbols.empty()) return;
+  const int page = ShownRows();
+  switch (code) {
+    case SB_LINEUP: SetTop(m_top - 1); break;
+    case SB_LINEDOWN: SetTop(m_top + 1); break;
+    case SB_PAGEUP: SetTop(m_top - page); break;
+    case SB_PAGEDOWN: SetTop(m_top + page); break;
+    case SB_THUMBPOSITION: SetTop(static_cast<int>(pos)); break;
+    default: return;
+  }
+}
+
+int CSectorIdxInfoWnd::RowAt(CPoint p) const {
+  if (m_rowHeight <= 0 || p.y < m_headerHeight || p.y >= m_gridHeight) return -1;
+  const int r = m_top + (p.y - m_headerHeight) / m_rowHeight;
+  return r < static_cast<int>(m_order.size()) ? r : -1;
+}
+
+void CSectorIdxInfoWnd::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_tracking) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    m_tracking = ::TrackMouseEvent(&track) != FALSE;
+  }
+  // Only the name is a link.
+  const int hover = m_edges.size() > 1 && point.x < m_edges[1] ? RowAt(point) : -1;
+  if (hover != m_hover) {
+    m_hover = hover;
+    Invalidate(FALSE);
+  }
+  CWnd::OnMouseMove(flags, point);
+}
+
+void CSectorIdxInfoWnd::OnMouseLeave() {
+  m_tracking = false;
+  m_hover = -1;
+  Invalidate(FALSE);
+}
+
+void CSectorIdxInfoWnd::OnLButtonDown(UINT flags, CPoint point) {
+  SetFocus();
+  if (m_headerHeight && point.y < m_headerHeight) {
+    for (size_t c = 0; c + 1 < m_edges.size(); ++c)
+      if (point.x >= m_edges[c] && point.x < m_edges[c + 1] && m_widths[c] > 0) {
+        SortByColumn(static_cast<int>(c));
+        break;
+      }
+  } else if (const int r = RowAt(point); r >= 0) {
+    ChooseRow(r, true, FALSE);
+  }
+  CWnd::OnLButtonDown(flags, point);
+}
+
+void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (const int r = RowAt(point); r >= 0) ChooseRow(r, true, TRUE);
+  CWnd::OnLButtonDblClk(flags, point);
+}
+
+void CSectorIdxInfoWnd::OnContextMenu(CWnd*, CPoint point) {
+  CPoint client = point;
+  ScreenToClient(&client);
+  const int r = RowAt(client);
+  if (r < 0 || m_host == nullptr) return;
+  ChooseRow(r, false, FALSE);
+  m_host->ShowIndexSymbolMenu(SelectedSymbol(), point);
+}

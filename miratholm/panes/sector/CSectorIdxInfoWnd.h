@@ -1,0 +1,134 @@
+// CSectorIdxInfoWnd: the sector pane's two index windows at its right. The related list (child
+// 8029) lists the symbols the quote service relates to the selected member (its database item 37:
+// the funds that hold it and the warrants and futures on it, or a fund's basket); the second list
+// (child 8030) lists those related to the related list's selection (item 38), or on its column
+// set 0 again the member's. Each shows one row per symbol with the columns of its set, chosen on
+// the tab strip (8891) under it: header cells that sort (descending, ascending, unsorted), the
+// selection marked, the name under the mouse underlined, changed cells marked for a second, a
+// scroll bar (8890) while the rows do not fit, and the computed share of the base stocks' volume
+// and its change against the ten-day average. Keys: Backspace / Space the tabs, Up / Down, Page
+// Up / Down, Enter; a click makes a symbol active (the page follows it), a double click hands it
+// to the linked panes, the right button gives its symbol menu. The window keeps its own keys;
+// what it remembers (active symbol, first row, sort) lives in the pane's settings by slot.
+// UI thread only.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
+#include "platform/mfc/CWnd.h"
+
+class ISectorHost;
+class CStockKey;
+class CSectorModeData;
+
+class CSectorIdxInfoWnd : public CWnd {
+ public:
+  static constexpr UINT kRelatedId = 8029, kSecondId = 8030;
+  static constexpr UINT kIdScrollBar = 8890, kIdTabs = 8891;
+  static constexpr int kTabsHeight = 18, kBarWidth = 16;
+
+  CSectorIdxInfoWnd() : m_pool(0) {}
+  ~CSectorIdxInfoWnd() override;
+
+  // related: the related list (item 37 of the member), else the second list.
+  BOOL Create(ISectorHost* host, CWnd* parent, bool related);
+  bool IsRelated() const { return m_related; }
+  // The column set (the tab's); a change keeps the selected symbol and the sort.
+  int ColumnSet() const { return m_set; }
+  void SelectSet(int set);
+  // The list built again for the base key, its remembered symbol made active (else the first).
+  void Restart();
+  // Shown: the list is built and subscribed; hidden: its subscription ends.
+  void OnShowChanged(BOOL shown);
+  // The pane's data notifications; TRUE when a listed symbol changed.
+  BOOL OnDataNotify(WPARAM kind, LPARAM data);
+  void OnColorsChanged();
+
+  const std::vector<std::string>& Symbols() const { return m_symbols; }
+  // The rows in the shown order (indices of Symbols()), the selection (a row) and the first row.
+  const std::vector<int>& Order() const { return m_order; }
+  int SelectedRow() const { return m_selected; }
+  int TopRow() const { return m_top; }
+  int ShownRows() const;
+  CStockKey* SelectedKey();
+  CString SelectedSymbol() const;
+  int SortField() const { return m_sortField; }
+  int SortState() const { return m_sortState; }
+  // The text and colour id of a listed symbol's cell.
+  CString CellText(int symbol, int field, int* color);
+  std::vector<int> ColumnFields() const;
+  const std::vector<int>& ColumnWidths() const { return m_widths; }
+  // A header click on a column: it sorts.
+  void SortByColumn(int column);
+  // A row chosen (a click, the keys): it becomes active and goes to the page (twice: to the
+  // linked panes as a double click).
+  void ChooseRow(int row, bool link, BOOL twice);
+  // The list into a DC whose origin is the window's top left (printing draws the tabs too).
+  void Paint(CDC* dc, const CRect& rect);
+  void PrintTo(CDC* dc);
+  CToolTipTabCtrl& Tabs() { return m_tabs; }
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnMouseLeave();
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnDestroy();
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CSectorModeData* Settings() const;
+  int Slot() const;
+  int DBItem() const;
+  CStockKey* Key(int symbol) const;
+  void BuildList();
+  void Subscribe();
+  void Resort();
+  void SetTop(int top);
+  void PlaceChildren();
+  void FillTabs();
+  void StepTab(int step);
+  void KeepSelectionInView();
+  void Activate(const CString& symbol, bool notify);
+  int RowAt(CPoint p) const;
+  bool NoteText(int symbol, int field, const CString& text);
+  void FitColumns(CDC* dc, int width);
+  void PaintTabs(CDC* dc);
+
+  ISectorHost* m_host = nullptr;
+  bool m_related = false;
+  int m_set = 0;
+  CStockkeyPoolMgr m_pool;
+  int m_hList = 0;
+  bool m_shown = false;
+  std::vector<std::string> m_symbols, m_bases;
+  std::vector<int> m_order;
+  // Base key id -> the list key of its database item (asked once per key and item).
+  std::map<std::string, std::string> m_listKeys;
+  int m_selected = 0, m_top = 0, m_hover = -1;
+  int m_sortField = -1, m_sortState = 0;
+  CString m_active;
+  std::vector<int> m_widths, m_edges;
+  int m_rowHeight = 18, m_headerHeight = 0, m_gridHeight = 0;
+  bool m_showTabs = true, m_scrollShown = false, m_tracking = false, m_timer = false;
+  struct Cell {
+    CString text;
+    long until = 0;
+  };
+  std::map<std::pair<int, int>, Cell> m_cells;
+  CFlatScrollbar m_scroll;
+  CToolTipTabCtrl m_tabs;
+};
