@@ -259,7 +259,9 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     CLombView* view = frame->GetTradeView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_nTradeType, 0) << "the layout's first group";
-    EXPECT_EQ(view->GetTabCount(), 3) << "the stock, credit and multi-row order tabs";
+    EXPECT_EQ(view->GetTabCount(), 6) << "the stock, credit and multi-row order tabs and the holdings' orders";
+    EXPECT_EQ(std::string(view->GetTabCaption(3)), Utf8ToAcp("庫存賣出"));
+    EXPECT_EQ(std::string(view->GetTabCaption(5)), Utf8ToAcp("當日沖銷"));
     CXTPToolBar* groups = frame->GetGroupToolBar();
     ASSERT_NE(groups, nullptr);
     EXPECT_TRUE(groups->IsVisible());

@@ -158,8 +158,9 @@ void CViewHolding::BuildColumns() {
        false, true, true},
       {RUNTIME_CLASS(CLombRepColVol), CStockHoldingDealRec::kVolume, kStrColVolume, VolumeColumnWidth(), 10, true, kLeft,
        true, true, true},
-      {RUNTIME_CLASS(CLombRepColPrice), CStockHoldingDealRec::kPrice, kStrColPrice, 240, 10, true, kLeft, true, true, true},
+      {RUNTIME_CLASS(CLombRepColPrice), CStockHoldingDealRec::kPrice, kStrColPrice, 300, 10, true, kLeft, true, true, true},
   };
+  // The price column is wider than the strip of three sources needs, so the price shows whole.
   BuildReportColumns(m_pGrid, columns, static_cast<int>(std::size(columns)));
   // The price sources the rows' radio buttons offer.
   if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(CStockHoldingDealRec::kPrice)) {
