@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -281,6 +282,25 @@ BOOL VURPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL VURPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  // The alert grid's column notices: a drag going on, a width released, an edge double-clicked.
+  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (m_pGrid && m_pGrid->GetSafeHwnd() && nm != nullptr && nm->hwndFrom == m_pGrid->m_hWnd &&
+      (wParam == GRIDN_TRACK || wParam == GRIDN_COLUMNWIDTH || wParam == GRIDN_EDGEDBLCLK)) {
+    if (wParam == GRIDN_TRACK) {
+      m_pGrid->SetFocusState(nm->code != 0);
+    } else {
+      const int column = static_cast<int>(nm->code);
+      const BOOL changed = wParam == GRIDN_COLUMNWIDTH ? m_pGrid->SetColumnWidth(column, static_cast<int>(nm->idFrom))
+                                                       : m_pGrid->AutoFitColumn(column);
+      if (changed) {
+        m_pGrid->StoreColumnWidths();
+        Relayout();
+        Invalidate(FALSE);
+      }
+    }
+    if (result) *result = 0;
+    return TRUE;
+  }
   if (m_pGrid && m_pGrid->GetSafeHwnd() && m_pGrid->OnPaneNotify(reinterpret_cast<const NMHDR*>(lParam))) {
     if (result) *result = 0;
     return TRUE;

@@ -1,5 +1,7 @@
 #include "miratholm/panes/signals/CAlertGrid.h"
 
+#include "miratholm/common/controls/CGridWnd.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -907,18 +909,50 @@ void CAlertGrid::OnLButtonUp(UINT flags, CPoint point) {
     CWnd::OnLButtonUp(flags, point);
     return;
   }
+  const int column = m_dragColumn;
   m_dragColumn = -1;
   if (GetCapture() == this) ReleaseCapture();
-  // The page keeps every width the user set; the others stay the grid's to fit.
-  if (m_pSettings != nullptr) {
-    CUIntArray* widths = m_pSettings->GetColumnWidths();
-    widths->SetSize(static_cast<INT_PTR>(m_columns.size()));
-    for (size_t i = 0; i < m_columns.size(); ++i)
-      widths->SetAt(static_cast<INT_PTR>(i), m_columns[i].fixed ? static_cast<UINT>(m_columns[i].width) : 0u);
-    if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane))
-      if (CPaneFrame* frame = pane->GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
-  }
+  // The pane applies the released width and keeps it in the page.
+  NotifyPane(GRIDN_TRACK, static_cast<UINT_PTR>(GetDlgCtrlID()), 0);
+  NotifyPane(GRIDN_COLUMNWIDTH, static_cast<UINT_PTR>(m_columns[static_cast<size_t>(column)].width), static_cast<UINT>(column));
+}
+
+void CAlertGrid::NotifyPane(UINT kind, UINT_PTR idFrom, UINT code) {
+  if (m_pPane == nullptr || !m_pPane->GetSafeHwnd()) return;
+  NMHDR nm{m_hWnd, idFrom, code};
+  m_pPane->SendMessage(WM_NOTIFY, kind, reinterpret_cast<LPARAM>(&nm));
+}
+
+BOOL CAlertGrid::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= static_cast<int>(m_columns.size())) return FALSE;
+  Column& c = m_columns[static_cast<size_t>(column)];
+  c.width = std::max(kMinColumnWidth, width);
+  c.fixed = true;
+  Invalidate(FALSE);
   if (m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  return TRUE;
+}
+
+BOOL CAlertGrid::AutoFitColumn(int column) {
+  if (column < 0 || column >= static_cast<int>(m_columns.size())) return FALSE;
+  // Given back to the fit, the column takes its need at once (and only widens after).
+  Column& c = m_columns[static_cast<size_t>(column)];
+  c.fixed = false;
+  c.width = 0;
+  FitColumns();
+  Invalidate(FALSE);
+  return TRUE;
+}
+
+void CAlertGrid::StoreColumnWidths() {
+  // The page keeps every width the user set; the others stay the grid's to fit.
+  if (m_pSettings == nullptr) return;
+  CUIntArray* widths = m_pSettings->GetColumnWidths();
+  widths->SetSize(static_cast<INT_PTR>(m_columns.size()));
+  for (size_t i = 0; i < m_columns.size(); ++i)
+    widths->SetAt(static_cast<INT_PTR>(i), m_columns[i].fixed ? static_cast<UINT>(m_columns[i].width) : 0u);
+  if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane))
+    if (CPaneFrame* frame = pane->GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
 }
 
 void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
@@ -928,6 +962,7 @@ void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
     m_dragStartX = point.x;
     m_dragStartWidth = m_columns[static_cast<size_t>(edge)].width;
     SetCapture();
+    NotifyPane(GRIDN_TRACK, static_cast<UINT_PTR>(GetDlgCtrlID()), 1);
     return;
   }
   if (point.y < m_nHeaderHeight) {
@@ -945,6 +980,10 @@ void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
+  if (const int edge = EdgeAt(point); edge >= 0) {
+    NotifyPane(GRIDN_EDGEDBLCLK, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(edge));
+    return;
+  }
   const int row = m_nTop + (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
   const int col = ColumnAt(point.x);
   if (point.y < m_nHeaderHeight || row >= static_cast<int>(m_shown.size()) || col < 0) return;

@@ -76,6 +76,16 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int GetColumnField(int column) const;
   CString GetColumnTitle(int column) const;
   int GetColumnWidth(int column) const;
+  // The pane's answers to the grid's column notices (WM_NOTIFY to the pane, wParam the kind of
+  // CGridWnd.h): a width the user dragged becomes the column's own (fit leaves it); a double click
+  // on an edge fits that column to its title and shown rows and gives it back to the fit; the
+  // page keeps the user's widths (StoreColumnWidths). FALSE for a column out of range.
+  BOOL SetColumnWidth(int column, int width);
+  BOOL AutoFitColumn(int column);
+  void StoreColumnWidths();
+  // Whether a column edge is being dragged (the pane hears it from the grid's own notice).
+  void SetFocusState(BOOL tracking) { m_bTracking = tracking; }
+  BOOL GetFocusState() const { return m_bTracking; }
   // Columns wider than the grid scroll by column behind the leading symbol columns, which stay.
   int GetLeadColumnCount() const;
   int GetFirstColumn() const { return m_nFirstCol; }
@@ -186,6 +196,9 @@ class CAlertGrid : public CWnd, public ITSPaneContent, public IAlertCenterListen
   int m_nHistory = 0;
   int m_hoverRow = -1;
   int m_nLastHeader = -1;  // the header column clicked last
+  // Tells the pane a column notice (CGridWnd.h's kinds and NMHDR fields).
+  void NotifyPane(UINT kind, UINT_PTR idFrom, UINT code);
+  BOOL m_bTracking = FALSE;
   int m_dragColumn = -1, m_dragStartX = 0, m_dragStartWidth = 0;  // a column edge being dragged
   CString m_tipText;       // the last tip's text, alive while the tip control reads it
   std::wstring m_tipWide;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "miratholm/common/controls/CGridWnd.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -388,12 +390,30 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
   pane.DestroyWindow();
 }
 
+// A pane that answers the grid's column notices as the time-and-sales pane does.
+class NoticePane : public CWnd {
+ public:
+  CAlertGrid* grid = nullptr;
+  std::vector<WPARAM> kinds;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+    if (grid == nullptr || nm == nullptr || nm->hwndFrom != grid->m_hWnd) return CWnd::OnNotify(wParam, lParam, result);
+    kinds.push_back(wParam);
+    if (wParam == GRIDN_TRACK) grid->SetFocusState(nm->code != 0);
+    if (wParam == GRIDN_COLUMNWIDTH && grid->SetColumnWidth(static_cast<int>(nm->code), static_cast<int>(nm->idFrom)))
+      grid->StoreColumnWidths();
+    if (wParam == GRIDN_EDGEDBLCLK && grid->AutoFitColumn(static_cast<int>(nm->code))) grid->StoreColumnWidths();
+    return TRUE;
+  }
+};
+
 TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
-  CWnd pane;
+  NoticePane pane;
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
   const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
   CAlertGrid grid;
   ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  pane.grid = &grid;
   VURModeData settings;
   ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
   ASSERT_GE(grid.GetColumnCount(), 3);
@@ -412,6 +432,9 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   };
   const int before = grid.GetColumnWidth(0);
   drag(0, 30);
+  EXPECT_EQ((std::vector<WPARAM>{GRIDN_TRACK, GRIDN_TRACK, GRIDN_COLUMNWIDTH}), pane.kinds)
+      << "the pane hears the drag start and end, then the width";
+  EXPECT_FALSE(grid.GetFocusState());
   EXPECT_EQ(grid.GetColumnWidth(0), before + 30);
   EXPECT_EQ(grid.GetRows().GetSortState(), 0) << "taking hold of an edge is no header click";
   EXPECT_EQ(grid.GetColumnWidth(1), fitted1);
@@ -422,6 +445,15 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   EXPECT_EQ(static_cast<int>(kept->GetAt(0)), before + 30);
   EXPECT_EQ(kept->GetAt(1), 0u) << "a width the user left alone stays the grid's to fit";
   EXPECT_EQ(kept->GetAt(2), 8u);
+  // A double click on an edge gives the column back to the fit, at its need.
+  int edge2 = 0;
+  for (int c = 0; c <= 2; ++c) edge2 += grid.GetColumnWidth(c);
+  grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(edge2 - 1, 5));
+  EXPECT_EQ(GRIDN_EDGEDBLCLK, pane.kinds.back());
+  EXPECT_GT(grid.GetColumnWidth(2), 8);
+  EXPECT_EQ(kept->GetAt(2), 0u);
+  drag(2, 8 - grid.GetColumnWidth(2));
+  ASSERT_EQ(kept->GetAt(2), 8u);
   grid.OnFontChanged();
   EXPECT_EQ(grid.GetColumnWidth(0), before + 30) << "a new font keeps the user's width";
   EXPECT_GT(grid.GetColumnWidth(1), 8);
