@@ -618,7 +618,7 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     EXPECT_TRUE(dyn.Tabs().IsWindowVisible());
     EXPECT_EQ(tabs.bottom, chart.bottom);
     EXPECT_EQ(tabs.Height(), CSectorDynamicWnd::kTabsHeight);
-    EXPECT_EQ(dyn.Tabs().GetTabCount(), 1);
+    EXPECT_EQ(dyn.Tabs().GetTabCount(), 2);
   }
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   // The scatter chart's bubbles: each member's volume against both Taiwan markets' volume.
@@ -640,6 +640,36 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     EXPECT_DOUBLE_EQ(it.y, key->GetField(SF_CHANGEPCT) * 0.01) << it.id;
   }
   EXPECT_GT(drawn, 0);
+  // The second view: each share against the member's ten-day average share; the page keeps it.
+  {
+    dyn.Tabs().SetCurSel(1);
+    NMHDR nm = {dyn.Tabs().m_hWnd, CSectorDynamicWnd::kTabsId, static_cast<UINT>(TCN_SELCHANGE)};
+    dyn.SendMessage(WM_NOTIFY, CSectorDynamicWnd::kTabsId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(1, dyn.View());
+    EXPECT_EQ(1, sector->GetSectorSettings()->GetDynamic());
+    PaintedPixels(sector, host_.scheme.GetColor(20), true);
+    int averaged = 0;
+    for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
+      if (it.volume == 0) continue;
+      for (int i = 0; i < n; ++i) {
+        CString id, average;
+        CStockKey* key = sector->GetMemberStockKey(i);
+        key->GetID(id);
+        if (it.id != id.GetString()) continue;
+        const double share = key->GetField(SF_TOTALVOL) * 100.0 / total;
+        if (key->GetFieldString(sector::kFieldAvgShare, average, 0) == sector::kNoField) {
+          EXPECT_DOUBLE_EQ(0, it.x) << it.id;
+        } else {
+          ++averaged;
+          EXPECT_NEAR(share - std::strtod(average.GetString(), nullptr) * 100, it.x, 1e-9) << it.id;
+        }
+      }
+    }
+    EXPECT_GT(averaged, 0);
+    KeepShot("modepanes-sector-sharechange");
+    dyn.SelectView(0);
+    PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  }
   // A click on the largest bubble selects its member in the list and draws its path.
   const sector::BubbleItem& big = dyn.Bubbles().Items().front();
   const CPoint at(dyn.ValueToX(big.x), dyn.ValueToY(big.y));

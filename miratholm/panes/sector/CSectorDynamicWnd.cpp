@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -21,9 +22,11 @@ using sector::kNoField;
 using sector::kNoValue;
 
 constexpr int kColTabBack = 20, kColLabel = 21, kColBack = 41, kColFrame = 70, kColGrid = 73;
-// The chart's views: the captions of the tabs (only the members' volume share is served).
-constexpr UINT kStrViewShare = 40312;
-constexpr UINT kStrChangeLabel = 62696, kStrVolumeLabel = 40307, kStrShareLabel = 40314;
+// The chart's views: the captions of the tabs, the members' volume share and its change against
+// the ten-day average.
+constexpr UINT kStrViewShare = 40312, kStrViewShareChange = 40313;
+constexpr int kViews = 2;
+constexpr UINT kStrChangeLabel = 62696, kStrVolumeLabel = 40307, kStrShareLabel = 40314, kStrShareChangeLabel = 40315;
 
 const COLORREF kPalette[30] = {
     RGB(188, 117, 27), RGB(47, 113, 152), RGB(35, 154, 253), RGB(255, 1, 255),   RGB(67, 4, 178),
@@ -89,9 +92,11 @@ int CSectorDynamicWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kTabsId)) return -1;
   m_tabs.InsertTab(0, Loaded(kStrViewShare, "Volume share"));
-  m_tabs.SetCurSel(0);
+  m_tabs.InsertTab(1, Loaded(kStrViewShareChange, "Share change"));
+  if (CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr)
+    m_view = std::clamp(md->GetDynamic(), 0, kViews - 1);
+  m_tabs.SetCurSel(m_view);
   m_tabs.SetTabBitmap(2);
-  // One view: nothing to turn round.
   m_tabs.SetTabRotate(0);
   m_tabs.SetShowRotationBtn(FALSE);
   OnColorsChanged();
@@ -140,12 +145,17 @@ void CSectorDynamicWnd::Compute() {
       s.name = name.GetString();
       s.changeRatio = key->GetField(SF_CHANGEPCT);
       s.volume = key->GetField(SF_TOTALVOL);
+      if (m_view == 1) {
+        CString average;
+        s.hasAverage = key->GetFieldString(sector::kFieldAvgShare, average, 0) != kNoField;
+        s.average = s.hasAverage ? std::strtod(average.GetString(), nullptr) : 0;
+      }
     }
     set.push_back(std::move(s));
   }
   bool valid = false;
   const double total = MarketVolume(m_host, &valid);
-  m_set.Compute(set, valid, total);
+  m_set.Compute(set, valid, total, m_view == 1);
 }
 
 void CSectorDynamicWnd::Layout(CDC* dc, const CRect& client) {
@@ -156,6 +166,13 @@ void CSectorDynamicWnd::Layout(CDC* dc, const CRect& client) {
   CRect r(0, 0, 0, 0);
   dc->DrawText("-00.00%-", &r, DT_CALCRECT | DT_SINGLELINE);
   m_ox = m_plot.left + r.Width();
+  // The share change: 0 where the range puts it, kept a label's width inside the plot.
+  if (m_view == 1) {
+    const double range = m_set.XMax() - m_set.XMin();
+    m_ox = static_cast<int>(std::fabs(m_set.XMin()) / (range > 0 ? range : 1) * (m_plot.right - m_plot.left) + m_plot.left);
+    if (m_ox < m_plot.left + r.Width()) m_ox += r.Width();
+    else if (m_ox + r.Width() > m_plot.right) m_ox -= r.Width();
+  }
   const double span = m_set.YMax() - m_set.YMin();
   m_oy = static_cast<int>(m_set.YMax() / (span > 0 ? span : 1) * (m_plot.bottom - m_plot.top) + m_plot.top);
 }
@@ -272,11 +289,42 @@ void CSectorDynamicWnd::DrawGrid(CDC* dc) {
     t.Format("%d%%", static_cast<int>(v));
     m_xLabels.push_back({ValueToX(v), m_oy, t});
   }
+  if (m_set.XMin() < 0 && m_ox > 0) {
+    const double negStep = round(2.0 * label.cx * std::fabs(m_set.XMin()) / m_ox);
+    for (double v = -negStep; v >= std::round(m_set.XMin()); v -= negStep) {
+      CString t;
+      t.Format("%d%%", static_cast<int>(v));
+      m_xLabels.push_back({ValueToX(v), m_oy, t});
+    }
+  }
+}
+
+void CSectorDynamicWnd::SelectView(int view) {
+  view = std::clamp(view, 0, kViews - 1);
+  m_view = view;
+  if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != view) m_tabs.SetCurSel(view);
+  if (CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr) md->SetDynamic(view);
+  m_selected.clear();
+  m_trail.clear();
+  m_set.Clear();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+BOOL CSectorDynamicWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm != nullptr && nm->idFrom == kTabsId && nm->code == TCN_SELCHANGE) {
+    SelectView(m_tabs.GetCurSel());
+    if (m_host) m_host->MarkSectorModified(1);
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, result);
 }
 
 CString CSectorDynamicWnd::TipText(const sector::BubbleItem& it) const {
   CString t;
-  t.Format("%s\r\n%s:%5.2f%% \r\n%s:%5.2f%% \r\n%s: %d", it.name.c_str(), Loaded(kStrShareLabel, "Volume share").GetString(), it.x,
+  t.Format("%s\r\n%s:%5.2f%% \r\n%s:%5.2f%% \r\n%s: %d", it.name.c_str(),
+           m_view == 1 ? Loaded(kStrShareChangeLabel, "Share change").GetString() : Loaded(kStrShareLabel, "Volume share").GetString(), it.x,
            Loaded(kStrChangeLabel, "Change").GetString(), it.y, Loaded(kStrVolumeLabel, "Volume").GetString(), it.volume);
   return t;
 }
@@ -348,9 +396,18 @@ void CSectorDynamicWnd::BuildTrail() {
   const long vol = member->GetField(SF_TOTALVOL), chg = member->GetField(SF_CHANGEPCT);
   if (total > 0 && vol != kNoField && vol > 0 && chg != kNoField)
     points.push_back({static_cast<int>(member->GetField(SF_TIME)), static_cast<double>(vol) * 100.0 / total, chg * 0.01});
+  // Against the ten-day average in the share-change view (0 without one).
+  double average = 0;
+  bool hasAverage = false;
+  if (m_view == 1) {
+    CString text;
+    hasAverage = member->GetFieldString(sector::kFieldAvgShare, text, 0) != kNoField;
+    average = hasAverage ? std::strtod(text.GetString(), nullptr) * 100 : 0;
+  }
   const CRect plot(m_plot);
   for (const sector::TrailPoint& p : points) {
-    const CPoint px(ValueToX(p.share), ValueToY(p.change));
+    const double x = m_view == 1 ? (hasAverage ? p.share - average : 0) : p.share;
+    const CPoint px(ValueToX(x), ValueToY(p.change));
     if (plot.PtInRect(px)) m_trail.push_back(px);
   }
 }

@@ -41,6 +41,10 @@ class CSectorDynamicWnd : public CWnd {
   int ValueToX(double x) const;
   int ValueToY(double y) const;
   CToolTipTabCtrl& Tabs() { return m_tabs; }
+  // The view: 0 the volume share, 1 the share against its ten-day average (the settings'
+  // "Dynamic").
+  int View() const { return m_view; }
+  void SelectView(int view);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -50,6 +54,7 @@ class CSectorDynamicWnd : public CWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -82,5 +87,6 @@ class CSectorDynamicWnd : public CWnd {
   std::string m_selected, m_hover;
   RECT m_plot = {0, 0, 0, 0};
   int m_ox = 0, m_oy = 0;
+  int m_view = 0;
   bool m_tracking = false;  // the window asked to hear when the mouse leaves
 };

@@ -13,8 +13,8 @@ double VolumeShare(long volume, double total) {
   return static_cast<double>(volume) * 100.0 / total;
 }
 
-void BubbleSet::Compute(const std::vector<BubbleSource>& set, bool indexValid, double total) {
-  m_yMax = 1, m_yMin = -1, m_xMax = 1, m_xMin = 0;
+void BubbleSet::Compute(const std::vector<BubbleSource>& set, bool indexValid, double total, bool shareChange) {
+  m_yMax = 1, m_yMin = -1, m_xMax = 1, m_xMin = shareChange ? -1 : 0;
   m_items.resize(set.size());
   // The change ratios: only against a valid index, so a market that is not open yet leaves the
   // last picture.
@@ -45,10 +45,12 @@ void BubbleSet::Compute(const std::vector<BubbleSource>& set, bool indexValid, d
       const double share = VolumeShare(set[i].volume, total);
       if (share == kNoValue) continue;
       it.volume = static_cast<int>(std::min<long>(set[i].volume, INT32_MAX));
-      it.x = share;
-      m_xMax = std::max(m_xMax, share);
+      it.x = !shareChange ? share : set[i].hasAverage ? share - set[i].average * 100 : 0;
+      m_xMax = std::max(m_xMax, it.x);
+      m_xMin = std::min(m_xMin, it.x);
     }
   }
+  if (shareChange) m_xMin *= 1.5;
   // The largest first, equal volumes in the set's order (their colours stay put).
   std::stable_sort(m_items.begin(), m_items.end(),
                    [](const BubbleItem& a, const BubbleItem& b) { return a.volume > b.volume; });

@@ -25,6 +25,8 @@ struct BubbleSource {
   std::string id, name;
   long changeRatio = kNoField;  // hundredths of a percent
   long volume = kNoField;       // total volume of the day
+  bool hasAverage = false;      // its ten-day share of the market's volume is known
+  double average = 0;           // that share, a fraction
 };
 
 struct BubbleItem {
@@ -40,7 +42,9 @@ class BubbleSet {
  public:
   // indexValid: the market's index key is valid; total: the volume of the index key(s), 0 when
   // either key's volume is missing.
-  void Compute(const std::vector<BubbleSource>& set, bool indexValid, double total);
+  // shareChange: across, the share less its ten-day average (percent points; 0 without one),
+  // the range on both sides of 0.
+  void Compute(const std::vector<BubbleSource>& set, bool indexValid, double total, bool shareChange = false);
   void Clear() { m_items.clear(); }
   const std::vector<BubbleItem>& Items() const { return m_items; }
   double XMin() const { return m_xMin; }

@@ -180,4 +180,27 @@ TEST(SectorIdxInfo, ColumnsFitTheWindowAndPagesStayInTheList) {
   for (int set = 0; set < 4; ++set) EXPECT_EQ(IdxColumnSet(false, set)->fields.size(), IdxColumnSet(false, set)->titles.size());
 }
 
+TEST(SectorBubbles, TheShareChangeViewTakesTheAverageOffBothSidesOfZero) {
+  std::vector<BubbleSource> set(3);
+  for (int i = 0; i < 3; ++i) {
+    set[i].present = set[i].valid = true;
+    set[i].id = set[i].name = std::string(1, static_cast<char>('a' + i));
+    set[i].changeRatio = 100;
+  }
+  set[0].volume = 300, set[0].hasAverage = true, set[0].average = 0.01;   // 3% now, 1% usually
+  set[1].volume = 100, set[1].hasAverage = true, set[1].average = 0.04;   // 1% now, 4% usually
+  set[2].volume = 200;                                                   // no average: 0
+  BubbleSet b;
+  b.Compute(set, true, 10000, true);
+  ASSERT_EQ(3u, b.Items().size());
+  EXPECT_DOUBLE_EQ(2, b.Items()[0].x);
+  EXPECT_DOUBLE_EQ(0, b.Items()[1].x);
+  EXPECT_DOUBLE_EQ(-3, b.Items()[2].x);
+  EXPECT_DOUBLE_EQ(-4.5, b.XMin());
+  EXPECT_DOUBLE_EQ(3, b.XMax());
+  b.Compute(set, true, 10000, false);
+  EXPECT_DOUBLE_EQ(3, b.Items()[0].x);
+  EXPECT_DOUBLE_EQ(0, b.XMin());
+}
+
 }  // namespace
