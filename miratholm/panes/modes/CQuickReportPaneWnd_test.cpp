@@ -113,6 +113,14 @@ TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelR
   quick->GetReport()->SendMessage(kMsgReportTradePush, 2, reinterpret_cast<LPARAM>(&r));
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetFillRowCount() == 1 && c->GetOrderRowCount() == 2; }));
   EXPECT_EQ(c->GetFillAt(0)->MatchVol, 1000);
+  // The fills type's columns: side, symbol, shares, price first; the orders its type's set.
+  std::vector<int> fills, orders;
+  for (auto [grid, shown] : {std::pair{c->GetFillsGrid(), &fills}, std::pair{c->GetOrdersGrid(), &orders}})
+    for (int i = 0; i < grid->GetColumns()->GetCount(); ++i)
+      if (grid->GetColumns()->GetAt(i)->IsVisible()) shown->push_back(grid->GetColumns()->GetAt(i)->GetItemIndex());
+  ASSERT_GE(fills.size(), 4u);
+  EXPECT_EQ(std::vector<int>(fills.begin(), fills.begin() + 4), (std::vector<int>{3, 2, 5, 4}));
+  EXPECT_EQ(orders, (std::vector<int>{2, 3, 4, 5, 12, 7, 8, 9, 10, 13})) << "the condition hidden for a simulated service";
   KeepShot("quick-report-pane");
 
   // The second order's cancel button: the brokerage cancels that order and no other.

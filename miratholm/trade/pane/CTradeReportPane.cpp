@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <ctime>
 #include <memory>
 
@@ -65,8 +66,8 @@ void FitColumnsOf(CLombReportCtrl* grid, const CTradeReportColumnTable& table) {
     for (int r = 0; r < table.nCount; ++r)
       if (table.pRows[r].nItemIndex == column->GetItemIndex() && table.pRows[r].bAutoSize && column->IsVisible())
         // Numbers keep room for a price; texts show their start (the tip shows them whole).
-        shrink.emplace_back(column->GetItemIndex(), IsPriceItem(table, column->GetItemIndex()) ? 72
-                                                    : (table.pRows[r].nAlignment & DT_RIGHT) ? 44 : 36);
+        shrink.emplace_back(column->GetItemIndex(), IsPriceItem(table, column->GetItemIndex()) ? 64
+                                                    : (table.pRows[r].nAlignment & DT_RIGHT) ? 40 : 44);
   }
   grid->AutoFitColumnsList(TRUE, &shrink);
 }
@@ -473,6 +474,34 @@ void CTradeReportController::DispatchOrdersColumns() {
     if (CXTPReportColumn* condition = m_pOrders->GetColumns()->Find(6))
       condition->SetVisible(GetLayout() == 1 ? FALSE : deal == nullptr || !deal->IsTradeSimType(0));
   DispatchOrderCells();
+  DispatchFillsColumns();
+}
+
+void CTradeReportController::DispatchFillsColumns() {
+  // The quick report's fills types show their own columns first (stock: side, symbol, volume,
+  // price, amount, time, name; the expanded type those alone); the pane's fills grid keeps its
+  // table.
+  if (!m_expandToggle || !m_pFills->GetSafeHwnd()) return;
+  const int market = m_nShownMarket < 0 ? m_nSelectedMarket : m_nShownMarket;
+  CXTPReportColumns* columns = m_pFills->GetColumns();
+  if (market == 0 && !m_bExpanded) {
+    static const int kItems[] = {3, 2, 5, 4, 7, 6, 0};
+    for (int p = 0; p < static_cast<int>(std::size(kItems)); ++p)
+      if (CXTPReportColumn* column = columns->Find(kItems[p]); column != nullptr && column->GetIndex() != p)
+        columns->ChangeColumnOrder(std::min(p, columns->GetCount() - 1), column->GetIndex());
+    return;
+  }
+  static const std::vector<int> kStockWide = {3, 2, 5, 4, 7, 6, 0}, kFutOpt = {1, 2, 4, 6, 7}, kFutOptWide = {1, 2, 4, 6, 7, 0},
+                                kOverseas = {2, 3, 5, 4, 6};
+  const std::vector<int>& items = market == 0 ? kStockWide : market == 1 ? (m_bExpanded ? kFutOptWide : kFutOpt) : kOverseas;
+  for (int i = 0; i < columns->GetCount(); ++i) columns->GetAt(i)->SetVisible(FALSE);
+  for (size_t p = 0; p < items.size(); ++p) {
+    CXTPReportColumn* column = columns->Find(items[p]);
+    if (column == nullptr) continue;
+    column->SetVisible(TRUE);
+    const int at = std::min(static_cast<int>(p), columns->GetCount() - 1);
+    if (column->GetIndex() != at) columns->ChangeColumnOrder(at, column->GetIndex());
+  }
 }
 
 void CTradeReportController::DispatchOrderCells() {
@@ -511,6 +540,8 @@ const std::vector<int>& CTradeReportController::OrderItemsOf(int nLayout, int nM
   static const std::vector<int> kSide[3] = {
       {2, 3, 4, 5, 7, 9, 10, 12, 13}, {1, 2, 3, 4, 10, 5, 6, 12, 8, 11, 0, 15}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 12, 11, 15}};
   const int m = std::clamp(nMarket, 0, 2);
+  // The quick report's orders grid shows its report type's set under any arrangement.
+  if (bQuick) return SingleLayoutOrderItems(m, bQuick, bExpanded);
   if (nLayout == 1) return kStacked[m];
   if (nLayout == 2) return kSide[m];
   return SingleLayoutOrderItems(m, bQuick, bExpanded);

@@ -299,6 +299,7 @@ class CTradeReportController {
   void SetupSources();
   void DispatchOrdersColumns();
   void DispatchOrderCells();
+  void DispatchFillsColumns();
   void ShowOrderItems(const std::vector<int>& items);
   void FitColumns();
   INT_PTR RunModal(CDialog& dialog, COrder& order);

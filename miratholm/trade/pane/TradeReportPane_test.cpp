@@ -521,6 +521,13 @@ TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) 
   std::vector<int> expected = CTradeReportController::SingleLayoutOrderItems(c_->GetShownMarket());
   if (DealMgr()->IsTradeSimType(0)) expected.erase(std::find(expected.begin(), expected.end(), 6));
   EXPECT_EQ(shown, expected);
+  // Stacked, the orders grid keeps the columns a trader reads first, never the condition.
+  data_.SetLayout(1);
+  c_->Relayout();
+  shown.clear();
+  for (int i = 0; i < columns->GetCount(); ++i)
+    if (columns->GetAt(i)->IsVisible()) shown.push_back(columns->GetAt(i)->GetItemIndex());
+  EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 5, 7, 9, 10, 12, 13}));
 }
 
 TEST(TradeReportSortKeys, KindsOrderFirstAndEachColumnReadsItsMember) {
