@@ -29,6 +29,7 @@ constexpr int kColBack = 20, kColText = 21, kColChart = 41, kColFrame = 70, kCol
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdIndicatorFirst = 9301, kCmdIndicatorLast = 9312;
 constexpr UINT kStrNameBase = 44004;
+constexpr UINT kStrVolumeName = 47261, kStrIssuesUnit = 44021, kStrPercentUnit = 44022;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -110,6 +111,8 @@ BEGIN_MESSAGE_MAP(CAdvPaneWnd, CModePaneBase)
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdIndicatorFirst, kCmdIndicatorLast, OnIndicator)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CAdvPaneWnd::CAdvPaneWnd()
@@ -506,7 +509,10 @@ void CAdvPaneWnd::CreateAdvKeys() {
 
 void CAdvPaneWnd::OnInitialUpdate() {
   if (GetAdvSettings() == nullptr) return;
-  if (!IsReady()) m_pool.Init("");
+  if (!IsReady()) {
+    m_pool.Init("");
+    EnableToolTips(TRUE);
+  }
   ResetIndexChart();
   ResetBreadthChart();
   CreateAdvKeys();
@@ -648,6 +654,149 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
 
 // ---- Painting ---------------------------------------------------------------------------------
 
+int CAdvPaneWnd::LineBottom(const RECT& rc) { return AdvID() == 1 ? rc.top + (rc.bottom - rc.top) * 2 / 3 : rc.bottom; }
+
+int CAdvPaneWnd::MapY(double v, double lo, double hi, int top, int bottom) {
+  const int y = static_cast<int>(bottom + 1 - (bottom - top) * (v - lo) / (hi - lo));
+  return std::clamp(y, top + 1, bottom - 1);
+}
+
+int CAdvPaneWnd::MapX(const RECT& rc, int i, bool byTime) {
+  // The index chart's points stand at the times of its own series over the trading day; the
+  // breadth chart's at their places in the breadth window.
+  if (byTime && m_pIndexKey) {
+    const int t = m_pIndexKey->GetTradeTime(0);
+    const int start = (t / 10000 / 100) * 3600 + (t / 10000 % 100) * 60;
+    const int end = (t % 10000 / 100) * 3600 + (t % 10000 % 100) * 60 + 300;
+    Kinds kinds;
+    const int timed = GetAdvSeriesKinds(AdvID(), &kinds) ? kinds.indexA : TS_TICK;
+    if (end > start) {
+      const long at = m_pIndexKey->GetTickField(timed, i, SF_TIME);
+      return rc.left + 1 + static_cast<int>((at - start) * (rc.right - rc.left - 4) / (end - start));
+    }
+  }
+  const int window = std::max(m_nBreadthWindow, 1);
+  return rc.left + 1 + static_cast<int>(static_cast<long long>(i) * (rc.right - rc.left - 4) / window);
+}
+
+int CAdvPaneWnd::BarTop(const RECT& rc, double v, double volMax) {
+  const int top = LineBottom(rc) + 1;
+  return volMax > 0 ? std::clamp(static_cast<int>(rc.bottom - (rc.bottom - top) * v / volMax), top, rc.bottom - 2)
+                    : rc.bottom - 2;
+}
+
+// ---- Inspection -------------------------------------------------------------------------------
+
+INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
+  auto* self = const_cast<CAdvPaneWnd*>(this);
+  const int adv = self->AdvID();
+  if (adv < 1 || adv > 12) return -1;
+  auto inside = [&](const RECT& rc) {
+    return rc.right > rc.left && point.x >= rc.left && point.x < rc.right && point.y >= rc.top && point.y < rc.bottom;
+  };
+  // The index chart wins where both lie; AdvID 11 and 12 draw the index series in the breadth
+  // chart's place.
+  const bool index = inside(m_rcIndexChart) || (adv > 10 && inside(m_rcBreadthChart));
+  if (!index && !inside(m_rcBreadthChart)) return -1;
+  const RECT& rc = inside(m_rcIndexChart) ? m_rcIndexChart : m_rcBreadthChart;
+  const std::vector<double>& a = index ? m_indexA : m_breadthA;
+  const std::vector<double>& b = index ? m_indexB : m_breadthB;
+  const int points = index ? m_nIndexPoints : m_nBreadthPoints;
+  const double lo = index ? m_indexMin : m_breadthMin, hi = index ? m_indexMax : m_breadthMax;
+  if (!(hi > lo)) return -1;
+  const int bottom = self->LineBottom(rc);
+  double volMax = 0;
+  for (int i = 0; i < points; ++i) volMax = std::max(volMax, At(b, i));
+  int hit = -1;
+  RECT where{};
+  // The newest point first: a later point drawn over an earlier one is the one shown.
+  for (int i = points - 1; i >= 0 && hit < 0; --i) {
+    const int x = self->MapX(rc, i, index);
+    const double va = At(a, i), vb = At(b, i);
+    if (va != kNoValue && va > 0) {
+      const int y = MapY(va, lo, hi, rc.top, bottom);
+      if (std::abs(x - point.x) <= 2 && std::abs(y - point.y) <= 3) hit = (index ? 10000 : 100) + i, where = {x - 3, y - 3, x + 4, y + 4};
+    }
+    if (hit < 0 && vb != kNoValue && vb > 0) {
+      if (adv == 1) {
+        const int y = self->BarTop(rc, vb, volMax);
+        if (std::abs(x - point.x) <= 1 && point.y >= y && point.y < rc.bottom) hit = (index ? 20000 : 200) + i, where = {x - 1, y, x + 2, rc.bottom};
+      } else {
+        const int y = MapY(vb, lo, hi, rc.top, rc.bottom);
+        if (std::abs(x - point.x) <= 2 && std::abs(y - point.y) <= 3) hit = (index ? 20000 : 200) + i, where = {x - 3, y - 3, x + 4, y + 4};
+      }
+    }
+  }
+  if (hit >= 0 && ti) {
+    ti->hwnd = m_hWnd;
+    ti->uId = static_cast<UINT_PTR>(hit);
+    ti->rect = where;
+    ti->lpszText = LPSTR_TEXTCALLBACKA;
+    ti->lParam = 0;
+  }
+  return hit;
+}
+
+CString CAdvPaneWnd::TipText(int tool) {
+  const int adv = AdvID();
+  Kinds k;
+  if (!GetAdvSeriesKinds(adv, &k)) return CString();
+  const bool index = tool >= 10000;
+  const int which = index ? (tool >= 20000 ? 1 : 0) : (tool >= 200 ? 1 : 0);
+  const int i = tool - (index ? (which ? 20000 : 10000) : (which ? 200 : 100));
+  const double v = index ? At(which ? m_indexB : m_indexA, i) : At(which ? m_breadthB : m_breadthA, i);
+  if (!(v > 0) || v == kNoValue) return CString();
+  CString time;
+  if (index) {
+    if (m_pIndexKey == nullptr || i >= m_pIndexKey->GetTickCurrentIndex(which ? k.indexB : k.indexA)) return CString();
+    m_pIndexKey->GetTickFieldString(which ? k.indexB : k.indexA, i, SF_TIME, time, 0);
+  } else {
+    if (i < 0 || i >= static_cast<int>(m_breadthTimes.size())) return CString();
+    const int t = m_breadthTimes[static_cast<size_t>(i)];
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2d:%.2d:%.2d", t / 3600, t / 60 % 60, t % 60);
+    time = buf;
+  }
+  auto load = [](UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+  };
+  CString name = load(kStrNameBase + static_cast<UINT>(adv)), label, unit;
+  const char* format = " %.2f";
+  if (adv == 1 && which == 1) name = load(kStrVolumeName), format = " %.0f";
+  if (adv == 2 || adv == 6) label = load(which ? 40551 : 40550), format = " %.2f%%";
+  if (adv >= 3 && adv <= 5) label = load(which ? 40553 : 40552), format = " %.2f%%";
+  // The counts and the ratios come as the series hold them: issues and percents.
+  if (adv == 7 || adv == 8) unit = load(kStrIssuesUnit), format = " %.0f";
+  if (adv == 9 || adv == 10) unit = load(kStrPercentUnit), format = " %.0f";
+  char value[64];
+  std::snprintf(value, sizeof value, format, v);
+  CString text = name + " " + time;
+  if (!label.IsEmpty()) text += " " + label;
+  text += value;
+  if (!unit.IsEmpty()) text += " " + unit;
+  return text;
+}
+
+BOOL CAdvPaneWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+  if (hdr == nullptr) return FALSE;
+  m_tip = TipText(static_cast<int>(hdr->idFrom));
+  if (m_tip.IsEmpty()) return FALSE;
+  ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
+  if (hdr->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
+    WCHAR units[80] = {};
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, m_tip, m_tip.GetLength(), units, 79);
+    for (int i = 0; i < 80; ++i) info->szText[i] = i < n ? static_cast<wchar_t>(units[i]) : 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+    info->lpszText = const_cast<LPSTR>(m_tip.GetString());
+  }
+  if (result) *result = 0;
+  return TRUE;
+}
+
 void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b,
                             int points, double lo, double hi, bool byTime) {
   if (rc.right - rc.left <= 5 || rc.bottom - rc.top <= 5) return;
@@ -665,28 +814,9 @@ void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& 
   }
   CAdvModeData* md = GetAdvSettings();
   const int width = md ? std::max(md->GetLineWidth(), 1) : 1;
-  int start = 0, end = 0;
-  if (byTime && m_pIndexKey) {
-    const int t = m_pIndexKey->GetTradeTime(0);
-    start = (t / 10000 / 100) * 3600 + (t / 10000 % 100) * 60;
-    end = (t % 10000 / 100) * 3600 + (t % 10000 % 100) * 60 + 300;
-  }
-  const int lineBottom = AdvID() == 1 ? rc.top + (rc.bottom - rc.top) * 2 / 3 : rc.bottom;
-  auto mapY = [&](double v, int top, int bottom) {
-    int y = static_cast<int>(bottom + 1 - (bottom - top) * (v - lo) / (hi - lo));
-    return std::clamp(y, top + 1, bottom - 1);
-  };
-  const int window = std::max(m_nBreadthWindow, 1);
-  // The index chart's points stand at the times of its own series.
-  Kinds kinds;
-  const int timed = GetAdvSeriesKinds(AdvID(), &kinds) ? kinds.indexA : TS_TICK;
-  auto mapX = [&](int i) {
-    if (byTime && m_pIndexKey && end > start) {
-      const long t = m_pIndexKey->GetTickField(timed, i, SF_TIME);
-      return rc.left + 1 + static_cast<int>((t - start) * (rc.right - rc.left - 4) / (end - start));
-    }
-    return rc.left + 1 + static_cast<int>(static_cast<long long>(i) * (rc.right - rc.left - 4) / window);
-  };
+  const int lineBottom = LineBottom(rc);
+  auto mapY = [&](double v, int top, int bottom) { return MapY(v, lo, hi, top, bottom); };
+  auto mapX = [&](int i) { return MapX(rc, i, byTime); };
   CPen lineA(PS_SOLID, width, Color(kColA));
   CPen* old = dc->SelectObject(&lineA);
   bool moved = false;
@@ -712,9 +842,7 @@ void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& 
     const int x = mapX(i);
     if (x <= rc.left || x >= rc.right) continue;
     if (AdvID() == 1) {
-      const int top = lineBottom + 1;
-      const int y = volMax > 0 ? std::clamp(static_cast<int>(rc.bottom - (rc.bottom - top) * v / volMax), top, rc.bottom - 2)
-                               : rc.bottom - 2;
+      const int y = BarTop(rc, v, volMax);
       dc->MoveTo(x, rc.bottom - 1);
       dc->LineTo(x, y);
     } else {
@@ -765,6 +893,7 @@ void CAdvPaneWnd::Draw(CDC* dc) {
   CFontSelector fs(dc, text ? text->GetFont() : nullptr);
   const int labels = 64;
   RECT breadth = {4, h / 2 + strip + 4, client.right - labels, client.bottom - (text ? text->GetHeight() : 14)};
+  m_rcIndexChart = m_rcBreadthChart = RECT{};
   if (breadth.right <= breadth.left || breadth.bottom <= breadth.top) return;
   RECT index = breadth;
   const bool both = md->GetType() == 2 && AdvID() <= 10;
@@ -779,6 +908,8 @@ void CAdvPaneWnd::Draw(CDC* dc) {
     }
     DrawChart(dc, index, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
   }
+  m_rcIndexChart = both ? index : RECT{};
+  m_rcBreadthChart = breadth;
   if (AdvID() > 10) {
     DrawChart(dc, breadth, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
     return;

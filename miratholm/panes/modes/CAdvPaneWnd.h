@@ -66,6 +66,11 @@ class CAdvPaneWnd : public CModePaneBase {
   void OnModeDataChanged(CModeData* edited) override;
   void Draw(CDC* dc) override;
   CString GetTitle(BOOL activeTab) override;
+  // Pointing at a chart's point: tool ids 10000 + i / 20000 + i for the index chart's series A / B,
+  // 100 + i / 200 + i for the breadth chart's; the tip names the indicator, the point's time and
+  // its value (empty for a point without one).
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+  CString TipText(int tool);
 
   int AdvID();
   CStockKey* IndexKey() const { return m_pIndexKey; }
@@ -101,6 +106,7 @@ class CAdvPaneWnd : public CModePaneBase {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnIndicator(UINT id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -126,6 +132,11 @@ class CAdvPaneWnd : public CModePaneBase {
   // A new newest breadth record: the oldest quarter goes when the window is full.
   void AdvanceBreadth();
   bool KeyMatches(WPARAM kind, LPARAM data, CStockKey* key, int a, int b) const;
+  // Where the charts put their points (shared by the painting and the tooltips).
+  int LineBottom(const RECT& rc);
+  static int MapY(double v, double lo, double hi, int top, int bottom);
+  int MapX(const RECT& rc, int i, bool byTime);
+  int BarTop(const RECT& rc, double v, double volMax);
   void DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b, int points,
                  double lo, double hi, bool byTime);
 
@@ -135,6 +146,8 @@ class CAdvPaneWnd : public CModePaneBase {
   bool m_bCensus = false;
   int m_nCensusClock = -1;  // the market's second the breadth was last asked
   std::vector<int> m_breadthTimes;
+  RECT m_rcIndexChart{}, m_rcBreadthChart{};  // as last painted
+  CString m_tip;
   std::vector<double> m_indexA, m_indexB, m_breadthA, m_breadthB;
   double m_indexMax = 100, m_indexMin = 0, m_breadthMax = 55, m_breadthMin = 45;
   double m_breadthVolMax = 0, m_breadthVolMin = 0, m_indexVolMax = 0, m_indexVolMin = 0;

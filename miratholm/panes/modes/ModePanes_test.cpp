@@ -3,6 +3,8 @@
 // changed is applied, marks the page modified and survives the page file.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -475,6 +477,36 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     EXPECT_GT(adv->IndexPoints(), 30) << "AdvID " << advIds[4 + cell];
   }
   KeepShot("modepanes-breadth2");
+  // Pointing at a point of a chart names the indicator, the point's time and its value; off the
+  // lines there is no tip.
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  AcceptWith<CAdvModeData>([](CAdvModeData& d) { d.SetAdvID(2), d.SetType(2); });
+  adv->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Play(10);
+  PaintedPixels(adv, 0);
+  CRect rc;
+  adv->GetClientRect(&rc);
+  std::set<int> charts;
+  int misses = 0;
+  for (int y = rc.top; y < rc.bottom; y += 1)
+    for (int x = rc.left; x < rc.right; x += 2) {
+      const INT_PTR id = adv->OnToolHitTest(CPoint(x, y), nullptr);
+      if (id < 0) {
+        ++misses;
+        continue;
+      }
+      charts.insert(id >= 10000 ? 1 : 0);
+      const CString tip = adv->TipText(static_cast<int>(id));
+      CString name;
+      name.LoadString(44006);
+      EXPECT_EQ(tip.Find(name), 0) << tip.GetString();
+      EXPECT_GE(tip.Find(":"), 0) << tip.GetString();
+      EXPECT_GE(tip.Find("%"), 0) << tip.GetString();
+    }
+  EXPECT_EQ(charts, (std::set<int>{0, 1}));  // both the index and the breadth chart
+  EXPECT_GT(misses, 0);
+  EXPECT_TRUE(adv->TipText(100 + 1599).IsEmpty());
 }
 
 TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
