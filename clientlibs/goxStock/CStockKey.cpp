@@ -37,6 +37,9 @@ long StatRowField(const QuoteStatRow& r, int f) {
     case 352: return clip(r.limitBidVolume);
     case 353: return clip(r.limitAskCount);
     case 354: return clip(r.limitAskVolume);
+    // The orders per lot of each side's book, in hundredths (bid 117, ask 118).
+    case 117: return r.bidVolume > 0 ? clip(r.bidCount * 100 / r.bidVolume) : QUOTE_NOVALUE;
+    case 118: return r.askVolume > 0 ? clip(r.askCount * 100 / r.askVolume) : QUOTE_NOVALUE;
     default: return QUOTE_NOVALUE;
   }
 }

@@ -152,6 +152,14 @@ TEST_F(BarPaneTest, TheBreadthItemsCountTheIndexsMembers) {
     }
   }
   EXPECT_GT(counts[0]["adv"] + counts[0]["dec"], 0u);
+  // The book items read the index's market statistics: both sides' orders, and per lot.
+  for (int id : {3, 4}) {
+    CStockKey* key = bar->KeyOf(0);
+    key->UpdateTick(barcells::ItemSeries(id), 0, 0);
+    const barcells::CellValues v = barcells::TakeValues(key, id);
+    EXPECT_GT(v.row1[0], 0u) << id;
+    EXPECT_GT(v.row1[1], 0u) << id;
+  }
   ASSERT_EQ(bar->Cells().size(), std::size(items));
   EXPECT_FALSE(bar->Cells()[1].tip.IsEmpty());
 }
