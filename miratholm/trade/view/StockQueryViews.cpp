@@ -65,7 +65,7 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 
 const ReportColumnDef kOrderColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, kCenter, true, true, false},
-    COL(CLombReportCol, 1, 1, 132, kCenter),   COL(CLombReportCol, 2, 2, 90, kLeft),
+    COL(CLombReportCol, 1, 1, 170, kCenter),   COL(CLombReportCol, 2, 2, 90, kLeft),
     COL(CLombReportCol, 3, 3, 70, kCenter),   COL(CLombReportCol, 4, 4, 70, kCenter),
     COL(CLombReportCol, 5, 5, 50, kCenter),   COL(CLombReportCol, 6, 6, 70, kCenter),
     COL(CLombReportCol, 7, 7, 44, kCenter),   COL(CLombReportCol, 8, 8, 110, kLeft),
@@ -105,6 +105,40 @@ int EachRecord(ITSResult* result, F resultFn, const std::function<bool(const Yor
   for (INT_PTR i = 0; i < records.GetSize(); ++i)
     if (add(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) ++n;
   return n;
+}
+
+
+// The main frame's order channel and its code of an order for the trade desktop's order form
+// (the frame owns the order).
+constexpr UINT kMsgFrameOrder = 0x537;
+constexpr int kFrameOrderForDesktop = -11;
+constexpr UINT kCmdSellHolding = 6908;
+constexpr UINT kCmdReorder = 6903;
+constexpr UINT kStrReorderButton = 64756;
+
+// The symbol with its market, as the order form takes symbols: the market whose quotes know the
+// stock (the exchange when neither does).
+CString SymbolWithMarket(const CString& prodId) {
+  if (prodId.Find('.') >= 0) return prodId;
+  if (CStockMgr2* stocks = StockMgr())
+    for (const CString& id : {prodId + ".TW", prodId + ".TWO"})
+      if (stocks->AddPoolStockKey(id, 0) != nullptr) {
+        stocks->DelPoolStockKey(id);
+        return id;
+      }
+  return prodId + ".TW";
+}
+
+// A copy of the order for the order form of the view's main frame (which owns it from then on).
+BOOL HandToOrderForm(CWnd* view, const COrder& order) {
+  CWnd* frame = view->GetTopLevelParent();
+  if (frame == nullptr || frame == view) return FALSE;
+  auto copy = std::make_unique<COrder>(order);
+  copy->ProdID = SymbolWithMarket(order.ProdID);
+  if (!frame->PostMessage(kMsgFrameOrder, static_cast<WPARAM>(kFrameOrderForDesktop), reinterpret_cast<LPARAM>(copy.get())))
+    return FALSE;
+  copy.release();
+  return TRUE;
 }
 
 }  // namespace
@@ -315,12 +349,30 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
       buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
     }
     buttons->Add(MakeCellButton(6914, TradeString(kStrDetailButton)));
+    buttons->Add(MakeCellButton(kCmdReorder, TradeString(kStrReorderButton)));
     m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), TRUE, nullptr));
     return true;
   });
 }
 
 int CViewStockOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
+  if (nCommand == kCmdReorder) {
+    // The order again, as it was placed, into the order form; nothing is sent from here.
+    if (orders.size() == 1) {
+      COrder again = orders[0];
+      again.OrderNo.Empty();
+      again.OID.Empty();
+      again.MatchVol = again.RemainVol = again.CancelVol = 0;
+      again.StatusText.Empty();
+      again.Flags = 0;
+      if (const TradeAccount* account = GetSelectedAccount()) {
+        again.AccDeal = account->strId;
+        again.AccKey = account->strKey;
+      }
+      HandToOrderForm(this, again);
+    }
+    return 6;
+  }
   if (nCommand == 6914) {
     // The detail window asks for the order on its own; nothing is sent from here.
     if (orders.size() == 1) {
@@ -381,28 +433,6 @@ CViewStockHoldings::CViewStockHoldings() { SetTitleText(TradeString(kStrTitleHol
 
 void CViewStockHoldings::BuildColumns() { Build(m_pGrid, kHoldingColumns); }
 
-namespace {
-
-// The main frame's order channel and its code of an order for the trade desktop's order form
-// (the frame owns the order).
-constexpr UINT kMsgFrameOrder = 0x537;
-constexpr int kFrameOrderForDesktop = -11;
-constexpr UINT kCmdSellHolding = 6908;
-
-// The symbol with its market, as the order form takes symbols: the market whose quotes know the
-// stock (the exchange when neither does).
-CString SymbolWithMarket(const CString& prodId) {
-  if (prodId.Find('.') >= 0) return prodId;
-  if (CStockMgr2* stocks = StockMgr())
-    for (const CString& id : {prodId + ".TW", prodId + ".TWO"})
-      if (stocks->AddPoolStockKey(id, 0) != nullptr) {
-        stocks->DelPoolStockKey(id);
-        return id;
-      }
-  return prodId + ".TW";
-}
-
-}  // namespace
 
 BOOL CViewStockHoldings::MakeSellOrder(const COrder& holding, COrder* pOrder) const {
   // What may still be sold in cash, in board lots (an odd lot alone is offered as it is).
@@ -416,7 +446,6 @@ BOOL CViewStockHoldings::MakeSellOrder(const COrder& holding, COrder* pOrder) co
   pOrder->PT = 0;
   pOrder->Vol = volume;
   pOrder->Price = holding.RTPrice;
-  pOrder->ProdID = SymbolWithMarket(holding.ProdID);
   if (const TradeAccount* account = GetSelectedAccount()) {
     pOrder->AccDeal = account->strId;
     pOrder->AccKey = account->strKey;
@@ -425,13 +454,8 @@ BOOL CViewStockHoldings::MakeSellOrder(const COrder& holding, COrder* pOrder) co
 }
 
 BOOL CViewStockHoldings::OfferSell(const COrder& holding) {
-  auto order = std::make_unique<COrder>();
-  CWnd* frame = GetTopLevelParent();
-  if (!MakeSellOrder(holding, order.get()) || frame == nullptr || frame == this) return FALSE;
-  if (!frame->PostMessage(kMsgFrameOrder, static_cast<WPARAM>(kFrameOrderForDesktop), reinterpret_cast<LPARAM>(order.get())))
-    return FALSE;
-  order.release();
-  return TRUE;
+  COrder order;
+  return MakeSellOrder(holding, &order) && HandToOrderForm(this, order);
 }
 
 int CViewStockHoldings::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {

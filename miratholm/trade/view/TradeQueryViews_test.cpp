@@ -301,7 +301,7 @@ TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
   auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
-  EXPECT_EQ(buttons->GetButtonCount(), 3) << "cancel, change and detail";
+  EXPECT_EQ(buttons->GetButtonCount(), 4) << "cancel, change, detail and again";
   auto press = [&] { PressRowButton(view, grid, 0, 6902); };  // change
   auto books = [&](const char* column) {
     return server_->Ledger().Query(std::string("SELECT ") + column + " AS v FROM orders", {})[0]["v"];
@@ -1368,6 +1368,25 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
   YorvNotifyRecord n = Push("BRK", "B01-A123");
   EXPECT_EQ(view->ClassifyTradeReport(4, &n, 1), 0) << "no tab is shown";
   usertest::Pump();
+}
+
+TEST_F(QueryViews, AnOrdersAgainButtonHandsTheOrderAsPlacedToTheOrderForm) {
+  const long long oid = PlaceOrder("2330", "B", "2", "575");
+  FillOrder(oid, 1000, 575.0);
+  auto* view = MakeView<CViewStockOrders>();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
+  PressRowButton(view, view->GetGrid(), 0, 6903);
+  ASSERT_TRUE(PumpUntil([&] { return !frame_->m_formOrders.empty(); }));
+  const COrder& again = frame_->m_formOrders[0];
+  EXPECT_STREQ(again.ProdID, "2330.TW");
+  EXPECT_EQ(again.BS, 'B');
+  EXPECT_EQ(again.Vol, 2000);
+  EXPECT_DOUBLE_EQ(again.Price, 575);
+  EXPECT_STREQ(again.AccDeal, "B01-A123");
+  EXPECT_TRUE(again.OrderNo.IsEmpty());
+  EXPECT_EQ(again.MatchVol, 0);
+  EXPECT_EQ(server_->Ledger().Query("SELECT oid FROM orders", {}).size(), 1u) << "nothing sent from the view";
 }
 
 TEST_F(QueryViews, TheOrderViewsFiltersListOneTradeTypeAndAllOrOnlyWorkingOrders) {
