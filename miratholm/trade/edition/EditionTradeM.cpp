@@ -10,11 +10,15 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarForm.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/mfc/CPtrArray.h"
@@ -25,6 +29,7 @@
 #include "platform/xtp/XTPReportDefines.h"
 
 IMPLEMENT_DYNCREATE(CViewBrevTradeM, CViewTradeM)
+IMPLEMENT_DYNAMIC(CBrevStockTradeRec, COrderEntryRec)
 
 namespace {
 
@@ -35,6 +40,8 @@ constexpr UINT kBrevStrVolumeRequired = 37460;
 constexpr UINT kBrevStrVolumeInvalid = 59590;
 constexpr UINT kBrevStrUnknownSymbol = 57885;
 constexpr const char* kLogClass = "CViewBrevTradeM";
+constexpr UINT_PTR kCurrentPriceTimer = 9239;
+constexpr UINT kStrColCurrent = 62052;  // 61105 is the reference price here
 
 int LotUnit(const COrder& o) {
   CDealMgr* deal = DealMgr();
@@ -92,7 +99,181 @@ ON_BN_CLICKED(kMultiSendId, OnSendEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
 END_MESSAGE_MAP()
 
-CViewBrevTradeM::CViewBrevTradeM() { m_bar.SetTrade(0); }
+CViewBrevTradeM::CViewBrevTradeM() {
+  m_bar.SetTrade(0);
+  RefreshLastPricesEvery(kCurrentPriceTimer);
+}
+
+CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked)
+    : COrderEntryRec(pOrder, bChecked, [](int nItem, const COrder&) -> CXTPReportRecordItem* {
+        if (nItem == kButtons) {
+          auto* buttons = new CPtrArray;
+          buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete)));
+          buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
+          return new CLombButtonsItem(buttons, 36);
+        }
+        if (nItem == kCurrent) {
+          auto* cell = new CXTPReportRecordItemText("--");
+          cell->SetEditable(FALSE);
+          return cell;
+        }
+        return nullptr;
+      }) {}
+
+void CBrevStockTradeRec::SetCurrentPrice(double dPrice) {
+  auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kCurrent));
+  if (cell == nullptr) return;
+  CString text("--");
+  if (dPrice > 0) text.Format("%g", dPrice);
+  cell->SetValue(text);
+}
+
+std::vector<CString> CViewBrevTradeM::AccountsFor(const COrder& order) {
+  std::vector<CString> out;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return out;
+  // Futures and options on the futures accounts; Hong Kong stocks on the foreign accounts, else
+  // on the stock accounts the sub-brokerage books them on; stocks on the stock accounts.
+  const BOOL futures = CViewTrade::IsFutOptOrder(order);
+  for (int pass = 0; pass < 2 && out.empty(); ++pass)
+    for (int i = 0; i < ts->GetAccCount(); ++i) {
+      YorvP_ACCOUNT_INFO a{};
+      a.Type = -1;
+      if (!ts->GetAccount(i, &a)) continue;
+      const bool fits = futures ? a.Type == 2 : order.DealType == 4 && pass == 0 ? a.Type == 3 : a.Type == 1 || a.Type == 4;
+      if (fits) out.push_back(a.TradeID);
+      std::memset(&a, 0, sizeof a);  // the record holds the password
+    }
+  ts->Release();
+  return out;
+}
+
+double CViewBrevTradeM::CurrentPriceOf(const COrder& order) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || order.ProdID.IsEmpty()) return 0;
+  std::vector<CString> ids;
+  if (CViewTrade::IsFutOptOrder(order)) ids.push_back(FutOptQuoteId(order.ProdID));
+  else if (order.DealType == 4) ids.push_back(order.ProdID + ".hk");
+  else ids = {order.ProdID + ".TW", order.ProdID + ".TWO"};
+  for (const CString& id : ids) {
+    if (id.IsEmpty()) continue;
+    CStockKey* key = stocks->AddPoolStockKey(id, 0);
+    if (key == nullptr) continue;
+    key->UpdateQuote();
+    CString text;
+    double price = key->GetDoubleFieldString(SF_PRICE, text);
+    if (!(price > 0 && price < 1e8)) price = key->GetDoubleFieldString(SF_REFERENCE, text);
+    stocks->DelPoolStockKey(id);
+    if (price > 0 && price < 1e8) return price;
+  }
+  return 0;
+}
+
+void CViewBrevTradeM::RefreshLastPrices() {
+  BOOL changed = FALSE;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (auto* row = dynamic_cast<CBrevStockTradeRec*>(GetRow(i)); row != nullptr && row->GetOrder() != nullptr) {
+      const CString before = row->GetItem(CBrevStockTradeRec::kCurrent) != nullptr
+                                 ? row->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr)
+                                 : CString();
+      row->SetCurrentPrice(CurrentPriceOf(*row->GetOrder()));
+      changed = changed || row->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr) != before;
+    }
+  if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+BOOL CViewBrevTradeM::CreateColumns() {
+  if (!CViewTradeM::CreateColumns()) return FALSE;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  if (columns == nullptr) return FALSE;
+  const int kCentre = DT_CENTER | DT_VCENTER, kRight = DT_RIGHT | DT_VCENTER;
+  // The row's buttons after its check, the current price after the symbol.
+  int symbol = columns->GetCount() - 1;
+  for (int i = 0; i < columns->GetCount(); ++i)
+    if (columns->GetAt(i)->GetItemIndex() == COrderEntryRec::kSymbol) symbol = i;
+  const ReportColumnDef current{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kCurrent, kStrColCurrent, 64, -1, true, kRight, false, true, false};
+  const ReportColumnDef buttons{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false};
+  for (const auto& [place, def] : {std::pair<int, const ReportColumnDef*>{symbol + 1, &current}, {1, &buttons}}) {
+    auto* col = static_cast<CLombReportCol*>(def->pClass->CreateObject());
+    if (col == nullptr) return FALSE;
+    col->Init(def->nItemIndex, TradeString(def->nCaptionId), def->nWidth, 0, def->nIconId, def->bSortable, def->nAlignment,
+              def->bEditable, def->bVisible, def->bAutoSize);
+    columns->InsertAt(place, col);
+  }
+  return TRUE;
+}
+
+void CViewBrevTradeM::ListAccounts(const COrder& order) {
+  CXTPReportColumn* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(COrderEntryRec::kAccount) : nullptr;
+  if (col == nullptr) return;
+  const std::vector<CString> accounts = AccountsFor(order);
+  // One account leaves nothing to pick.
+  col->SetEditable(accounts.size() > 1);
+  CXTPReportRecordItemEditOptions* options = col->GetEditOptions();
+  if (options == nullptr) return;
+  options->GetConstraints()->RemoveAll();
+  for (size_t i = 0; i < accounts.size(); ++i) options->AddConstraint(accounts[i], i);
+  options->m_bConstraintEdit = TRUE;
+  options->m_bAllowEdit = FALSE;
+  if (options->GetButtonCount() == 0) options->AddComboButton();
+}
+
+BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow) {
+  const COrder& o = *pRow->GetOrder();
+  const BrevOrderRefusal refusal = BrevCheckOrderForSend(o, LotUnit(o));
+  if (refusal.nText != 0) {
+    Refuse(pRow, refusal);
+    return FALSE;
+  }
+  COrder copy(o);
+  m_lastCheck = OrderCheck{};
+  if (!CheckFieldsQuietly(&copy)) {
+    const CString text = m_lastCheck.Text();
+    pRow->SetStatus(text);
+    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+    CGoxLogMgr::WriteLog(kLogClass, "CHECK_PRICE", text);
+    if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->FocusRecord(pRow);
+    return FALSE;
+  }
+  pRow->SetStatus("");
+  return TRUE;
+}
+
+BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
+  if (nCommand == CBrevStockTradeRec::kCmdDeleteRow) {
+    if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+    Refresh();
+    return TRUE;
+  }
+  if (nCommand != CBrevStockTradeRec::kCmdSendRow || !CheckRowForSend(pRow)) return FALSE;
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return FALSE;
+  COrder copy(*pRow->GetOrder());
+  copy.Flags = 0;
+  CPtrArray orders;
+  orders.Add(&copy);
+  int out = 0;
+  // The deal manager shows the order for the user to confirm before it goes out.
+  deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
+  orders.RemoveAll();
+  const BOOL sent = (copy.Flags & ORDER_FLAG_SENT) != 0;
+  CString text;
+  if (sent) text.Format(OrderEntryString(kStrOrderSent), copy.OrderNo.GetString());
+  else text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
+  pRow->SetStatus(text);
+  const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
+  if (sent && !keep) {
+    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+  } else if (sent) {
+    // A kept row is unchecked, so the grid's send does not send it again.
+    if (CXTPReportRecordItem* check = pRow->GetItem(COrderEntryRec::kCheck)) check->SetChecked(FALSE);
+  }
+  Refresh();
+  return sent;
+}
 
 namespace {
 // Side and symbol are typed in place as well as quantity and price.
@@ -126,12 +307,15 @@ BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
-  auto* row = new COrderEntryRec(owned.release(), TRUE);
-  for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol})
+  const COrder kind(*owned);
+  auto* row = new CBrevStockTradeRec(owned.release(), TRUE);
+  for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol, COrderEntryRec::kAccount})
     if (CXTPReportRecordItem* cell = row->GetItem(item)) cell->SetEditable(TRUE);
+  if (row->GetOrder() != nullptr) row->SetCurrentPrice(CurrentPriceOf(*row->GetOrder()));
   m_pGrid->GetRecords()->InsertAt(0, row);
   // The layout may have rebuilt the columns since the view was made.
   AllowTextEdits(m_pGrid);
+  ListAccounts(kind);
   return TRUE;
 }
 
@@ -149,6 +333,15 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
       ShowMessage(OrderEntryString(kBrevStrSideRequired), MB_OK | MB_ICONEXCLAMATION);
     }
     cell->SetValue(SideText(o.BS));
+  } else if (nItem == COrderEntryRec::kAccount) {
+    // Only an account of the row's market is taken.
+    const std::vector<CString> accounts = AccountsFor(o);
+    if (std::find(accounts.begin(), accounts.end(), cell->GetValue()) != accounts.end()) {
+      o.AccDeal = cell->GetValue();
+      o.AccUI.Empty();
+      taken = TRUE;
+    }
+    cell->SetValue(o.AccDeal);
   } else if (nItem == COrderEntryRec::kSymbol) {
     CString code = cell->GetValue();
     code.Trim();
@@ -181,11 +374,18 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
 
 BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == kNotifyCellButton) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+    RunRowCommand(dynamic_cast<COrderEntryRec*>(rec), static_cast<UINT>(nm->pt.x));
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
   if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr) {
       const int item = nm->pColumn->GetItemIndex();
-      if (item == COrderEntryRec::kSide || item == COrderEntryRec::kSymbol) {
+      if (item == COrderEntryRec::kSide || item == COrderEntryRec::kSymbol || item == COrderEntryRec::kAccount) {
         ApplyTextEdit(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), item);
         if (pResult != nullptr) *pResult = 0;
         return TRUE;
@@ -217,25 +417,8 @@ int CViewBrevTradeM::SendCheckedOrders() {
     return 0;
   }
   // The first row that fails stops the whole send: nothing goes out.
-  for (COrderEntryRec* row : rows) {
-    const COrder& o = *row->GetOrder();
-    const BrevOrderRefusal refusal = BrevCheckOrderForSend(o, LotUnit(o));
-    if (refusal.nText != 0) {
-      Refuse(row, refusal);
-      return 0;
-    }
-    COrder copy(o);
-    m_lastCheck = OrderCheck{};
-    if (!CheckFieldsQuietly(&copy)) {
-      const CString text = m_lastCheck.Text();
-      row->SetStatus(text);
-      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
-      CGoxLogMgr::WriteLog(kLogClass, "CHECK_PRICE", text);
-      if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->FocusRecord(row);
-      return 0;
-    }
-    row->SetStatus("");
-  }
+  for (COrderEntryRec* row : rows)
+    if (!CheckRowForSend(row)) return 0;
   CDealMgr* deal = DealMgr();
   if (deal == nullptr) return 0;
   std::vector<std::unique_ptr<COrder>> copies;
@@ -443,6 +626,20 @@ BOOL CViewBrevTradeMFutOpt::ApplyChoice(CXTPReportRecord* pRecord, int nItem) {
     return TRUE;
   }
   return FALSE;
+}
+
+int CViewBrevTradeMFutOpt::CondForPriceType(int nCond, int nPriceType) {
+  const BOOL market = nPriceType == 4 || nPriceType == 24;
+  if (market && (nCond == 'R' || nCond == 'F')) return 'I';
+  if (!market && nCond == 'I') return 'R';
+  return nCond;
+}
+
+void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
+  COrder* order = pRow != nullptr ? pRow->GetOrder() : nullptr;
+  if (order == nullptr) return;
+  order->Cond = CondForPriceType(order->Cond, order->PT);
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(pRow->GetItem(kCondItem))) cell->SetValue(CondText(order->Cond));
 }
 
 BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -23,10 +23,29 @@ struct BrevOrderRefusal {
 };
 BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit);
 
+// A row of the edition's order grids: the multi-row view's row with the row's own delete and
+// send buttons (item 1) and the symbol's current price (item 6).
+class CBrevStockTradeRec : public COrderEntryRec {
+  DECLARE_DYNAMIC(CBrevStockTradeRec)
+ public:
+  enum { kButtons = 1, kCurrent = 6 };
+  enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
+  CBrevStockTradeRec(COrder* pOrder, BOOL bChecked);
+  void SetCurrentPrice(double dPrice);
+};
+
 class CViewBrevTradeM : public CViewTradeM {
   DECLARE_DYNCREATE(CViewBrevTradeM)
  public:
   CViewBrevTradeM();
+  // A row's button: 6905 deletes the row (after asking), 6907 sends its order alone on the
+  // grid's road; FALSE when nothing was done.
+  BOOL RunRowCommand(COrderEntryRec* pRow, UINT nCommand);
+  // The accounts a row of that order may take: the active service's accounts of its market.
+  static std::vector<CString> AccountsFor(const COrder& order);
+  // The symbol's current price from the quotes (0 without one): the last deal, else the reference.
+  static double CurrentPriceOf(const COrder& order);
+  void RefreshLastPrices() override;
   // Takes the order over as a checked row at the top of the grid.
   BOOL AddOrder(COrder* pOrder) override;
   // The order road of the checked rows; the number sent (0 when refused or none checked).
@@ -46,6 +65,11 @@ class CViewBrevTradeM : public CViewTradeM {
   DECLARE_MESSAGE_MAP()
   // The refusal shown, logged, and its row focused.
   void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal);
+  BOOL CreateColumns() override;
+  // The account column lists the accounts of the row's market.
+  void ListAccounts(const COrder& order);
+  // One row's refusals of the grid's road (its status says why); TRUE when it may go.
+  BOOL CheckRowForSend(COrderEntryRec* pRow);
 };
 
 // The multi-row view of the sales a holding allows: "帶入庫存" asks the holdings of the trade
@@ -116,10 +140,14 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   // A chosen open/close or time in force goes into the row's order; a market price allows IOC
   // and FOK only (ROD becomes IOC).
   BOOL ApplyChoice(CXTPReportRecord* pRecord, int nItem);
+  // The time in force when the price type changes to that one: a market order starts as IOC (FOK
+  // may be chosen again), a limit order that was IOC becomes ROD.
+  static int CondForPriceType(int nCond, int nPriceType);
 
  protected:
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void OnRowPriceTypeChanged(COrderEntryRec* pRow) override;
 };
 
 // The edition's multi-row view of Hong Kong stock orders: the Hong Kong trade bar's orders become

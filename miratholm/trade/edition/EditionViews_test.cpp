@@ -21,6 +21,7 @@
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -852,6 +853,67 @@ TEST_F(EditionViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
   EXPECT_EQ(dynamic_cast<CStockTradeRec*>(marketRow)->GetOrder()->Cond, 'I') << "no ROD at a market price";
   choose(limitRow, CViewBrevTradeMFutOpt::kOffsetItem, "x");
   EXPECT_FALSE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kOffsetItem));
+}
+
+// A futures row's own buttons: send takes that row alone on the edition's road, delete asks
+// first; the account list holds the futures accounts, and the time in force follows the price.
+TEST_F(EditionViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
+  const struct {
+    int cond, priceType, after;
+  } conds[] = {{'R', 4, 'I'}, {'F', 4, 'I'}, {'I', 4, 'I'}, {'R', 24, 'I'}, {'I', 0, 'R'}, {'F', 0, 'F'}, {'R', 0, 'R'}};
+  for (const auto& c : conds)
+    EXPECT_EQ(CViewBrevTradeMFutOpt::CondForPriceType(c.cond, c.priceType), c.after) << char(c.cond) << c.priceType;
+
+  StockMgrStop();  // no quotes here: the contracts are the books'
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
+  ts->Release();
+  DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+  int asked = 0;
+  CViewTrade::SetMessageSink([&asked](CWnd*, const CString&, UINT) {
+    ++asked;
+    return IDYES;
+  });
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CBrevStockTradeRec::kButtons), nullptr);
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CBrevStockTradeRec::kCurrent), nullptr);
+  COrder fut;
+  fut.DealType = 1;
+  fut.ProdID = "TXFA7";
+  fut.BS = 'S';
+  fut.Vol = 2;
+  fut.Price = 21990;
+  fut.AccDeal = "F01-A123";
+  EXPECT_EQ(CViewBrevTradeM::AccountsFor(fut), std::vector<CString>{"F01-A123"});
+  COrder noPrice = fut;
+  noPrice.Price = 0;
+  ASSERT_TRUE(view->LoadOrders({fut, noPrice}));
+  ASSERT_EQ(view->GetRowCount(), 2);
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(view->GetRow(0)->GetItem(CBrevStockTradeRec::kButtons));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->GetButtonCount(), 2);
+  const size_t before = books.Query("SELECT oid FROM fut_orders", {}).size();
+  // The row without a price is refused alone, and stays.
+  COrderEntryRec* unpriced = view->GetRow(0)->GetOrder()->Price == 0 ? view->GetRow(0) : view->GetRow(1);
+  EXPECT_FALSE(view->RunRowCommand(unpriced, CBrevStockTradeRec::kCmdSendRow));
+  EXPECT_EQ(view->GetRowCount(), 2);
+  EXPECT_FALSE(unpriced->GetStatus().IsEmpty());
+  EXPECT_EQ(asked, 1) << "the refusal is said";
+  COrderEntryRec* priced = unpriced == view->GetRow(0) ? view->GetRow(1) : view->GetRow(0);
+  ASSERT_TRUE(view->RunRowCommand(priced, CBrevStockTradeRec::kCmdSendRow));
+  const auto booked = books.Query("SELECT qoriginal, bs FROM fut_orders", {});
+  ASSERT_EQ(booked.size(), before + 1) << "that row alone";
+  EXPECT_EQ(booked.back().at("qoriginal"), "2");
+  ASSERT_EQ(view->GetRowCount(), 1) << "a sent row leaves the grid";
+  asked = 0;
+  ASSERT_TRUE(view->RunRowCommand(view->GetRow(0), CBrevStockTradeRec::kCmdDeleteRow));
+  EXPECT_EQ(asked, 1) << "the delete asked first";
+  EXPECT_EQ(view->GetRowCount(), 0);
+  CViewTrade::SetMessageSink(nullptr);
 }
 
 }  // namespace

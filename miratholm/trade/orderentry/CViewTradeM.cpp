@@ -83,7 +83,9 @@ CString QuantityText(const COrder& o) {
 
 // ---- The row ----
 
-COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) {
+COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(pOrder, bChecked, CellFactory()) {}
+
+COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked, const CellFactory& cellFor) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned) return;
   const COrder& o = *owned;
@@ -101,7 +103,10 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) {
   const int items[8] = {kCheck, kAccount, kKind, kSide, kSymbol, kVolume, kPrice, kStatus};
   // Cells stand at their item numbers; the numbers between are empty cells.
   for (int item = 0, next = 0; item <= kStatus; ++item) {
-    if (next < 8 && items[next] == item) {
+    if (CXTPReportRecordItem* own = cellFor ? cellFor(item, o) : nullptr) {
+      AddItem(own);
+      if (next < 8 && items[next] == item) ++next;
+    } else if (next < 8 && items[next] == item) {
       if (item == kCheck) {
         AddItem(new CLombKeyedTextItem(bChecked, ""));
       } else if (item == kVolume) {
@@ -266,6 +271,7 @@ LRESULT CViewTradeM::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
   o.PT = cell->GetChoice();
   // A limit price chosen again takes the number the cell kept.
   if (o.PT == 0 && cell->GetValue() > 0 && cell->GetValue() < 1e8) o.Price = cell->GetValue();
+  OnRowPriceTypeChanged(row);
   COrder copy(o);
   m_lastCheck = OrderCheck{};
   row->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());

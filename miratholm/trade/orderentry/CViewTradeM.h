@@ -7,6 +7,7 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "miratholm/trade/orderentry/CViewTrade.h"
@@ -45,6 +46,10 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable {
   // A row of another grid's layout: the subclass adds the cells; the check stands at item 0 and
   // the last result at nStatusItem.
   explicit COrderEntryRec(int nStatusItem) : m_nStatusItem(nStatusItem) {}
+  // This grid's row with cells of the subclass's own: cellFor gives the cell of an item (NULL:
+  // the grid's own cell, or an empty one between the grid's items).
+  using CellFactory = std::function<CXTPReportRecordItem*(int nItem, const COrder& order)>;
+  COrderEntryRec(COrder* pOrder, BOOL bChecked, const CellFactory& cellFor);
   int m_nStatusItem = kStatus;
 };
 
@@ -85,6 +90,8 @@ class CViewTradeM : public CViewTrade {
   BOOL ApplyCellEdit(COrderEntryRec* pRow, int nItem);
   // The rows' last prices from the quotes (a view that shows them asks for the refresh below).
   virtual void RefreshLastPrices() {}
+  // A row's price cell chose another price type (already in the row's order).
+  virtual void OnRowPriceTypeChanged(COrderEntryRec* /*pRow*/) {}
 
  protected:
   // The view's rows show last prices: RefreshLastPrices runs every second on this timer from
