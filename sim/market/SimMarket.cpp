@@ -48,6 +48,7 @@ struct SimMarket::Live {
   std::vector<QuoteTick> trials;  // a stock's published trial matches
   std::vector<QuoteTick> singles;  // a Shanghai/Shenzhen stock's single large orders
   std::vector<QuoteCensusRow> census;  // an index's breadth, a row each minute since the open
+  std::map<int, std::vector<QuoteStatRow>> stats;  // its statistics by kind, a row each minute
   SimRandom rng, oddRng;
   // Board-lot stream: the segment it is in and what its next event is.
   int seg = 0;
@@ -258,6 +259,7 @@ void SimMarket::InitLive(int sym) {
   L.trials.clear();
   L.singles.clear();
   L.census.clear();
+  L.stats.clear();
   L.rng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kIntraday));
   L.oddRng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kOddStream));
   L.close = history_->Close(sym, days_);
@@ -681,6 +683,7 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
   if (d.info.symbolType == QUOTE_TYPE_CHEQUE && d.info.subType == 1) tick.terms = DealTerms(L);
   L.ticks.push_back(tick);
   q.tickCount = static_cast<int32_t>(L.ticks.size());
+  if (d.kind == SIM_KIND_FUTURE || d.kind == SIM_KIND_OPTION) SampleStats(sym, time);
   // Shanghai and Shenzhen publish the large single orders behind the deals: here, a deal of at
   // least twice the usual size is one.
   if (d.kind == SIM_KIND_CNSTOCK && volume >= 2 * d.dealSize) L.singles.push_back(tick);
@@ -886,6 +889,7 @@ uint32_t SimMarket::IndexUpdate(int sym, double sod, int32_t t) {
     L.census.push_back(Census(sym));
     L.census.back().time = t;
   }
+  if (d.kind == SIM_KIND_INDEX) SampleStats(sym, t);
   return QUOTE_CHANGED_QUOTE;
 }
 
@@ -1156,13 +1160,9 @@ bool SimMarket::StatMembers(int sym, int kind, std::vector<int>& out) const {
   }
 }
 
-int SimMarket::GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const {
-  std::vector<int> members;
-  if (!StatMembers(sym, kind, members)) return -1;
-  std::lock_guard<std::mutex> lock(mutex_);
-  const QuoteSnapshot& index = live_[static_cast<size_t>(sym)].snap;
+QuoteStatRow SimMarket::StatNow(int sym, const std::vector<int>& members) const {
   QuoteStatRow now;
-  now.time = index.time;
+  now.time = live_[static_cast<size_t>(sym)].snap.time;
   for (int m : members) {
     const Live& L = live_[static_cast<size_t>(m)];
     const QuoteSnapshot& q = L.snap;
@@ -1190,21 +1190,39 @@ int SimMarket::GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatR
     now.boughtCount += L.boughtDeals;
     now.soldCount += L.soldDeals;
   }
-  auto& [day, rows] = stats_[{sym, kind}];
-  if (day != index.tradeDate) {
-    day = index.tradeDate;
-    rows.clear();
-  }
-  // A row stands at each minute the index has reached; the live row follows.
-  if (now.time > 0) {
-    const int32_t minute = now.time / 60 * 60;
-    if (rows.empty() || rows.back().time < minute) {
-      QuoteStatRow at = now;
-      at.time = minute;
-      rows.push_back(at);
+  return now;
+}
+
+void SimMarket::SampleStats(int sym, int32_t t) {
+  static constexpr int kKinds[] = {QUOTE_STAT_OWN,    QUOTE_STAT_MARKET,  QUOTE_STAT_FUNDS,   QUOTE_STAT_STOCKS,
+                                   QUOTE_STAT_LARGER, QUOTE_STAT_SMALLER, QUOTE_STAT_WARRANTS};
+  if (t <= 0) return;
+  const int32_t minute = t / 60 * 60;
+  Live& L = live_[static_cast<size_t>(sym)];
+  std::vector<int> members;
+  for (int kind : kKinds) {
+    std::vector<QuoteStatRow>& rows = L.stats[kind];
+    if (!rows.empty() && rows.back().time >= minute) continue;
+    if (!StatMembers(sym, kind, members)) {
+      L.stats.erase(kind);
+      continue;
     }
+    // The first change of each minute keeps the totals as they stand then.
+    QuoteStatRow at = StatNow(sym, members);
+    at.time = minute;
+    rows.push_back(at);
   }
-  std::vector<QuoteStatRow> all = rows;
+}
+
+int SimMarket::GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const {
+  std::vector<int> members;
+  if (!StatMembers(sym, kind, members)) return -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Live& L = live_[static_cast<size_t>(sym)];
+  const QuoteStatRow now = StatNow(sym, members);
+  const auto it = L.stats.find(kind);
+  std::vector<QuoteStatRow> all = it != L.stats.end() ? it->second : std::vector<QuoteStatRow>{};
+  // The row of now follows the minutes'.
   if (now.time > 0 && (all.empty() || all.back().time != now.time)) all.push_back(now);
   for (size_t i = static_cast<size_t>(std::max(from, 0)); i < all.size(); ++i) out.push_back(all[i]);
   return static_cast<int>(all.size());

@@ -98,8 +98,8 @@ class SimMarket : public IQuoteDataSource {
   // market's life).
   bool GetBasket(int sym, std::vector<int>& out) const override;
   // The statistics of TSE.TW and OTC.TW over the symbols of their exchange (QUOTE_STAT_*), and a
-  // futures or options contract's own (kind 2): one row each minute of the symbol's time as it
-  // is asked for (the market keeps no earlier books), then the row of now.
+  // futures or options contract's own (kind 2): a row at the symbol's first change of each
+  // minute since the open, then the row of now.
   int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override;
   // The breadth of TSE.TW and OTC.TW over their members: a row at the first update of each
   // minute since the open, then the row of now.
@@ -204,8 +204,10 @@ class SimMarket : public IQuoteDataSource {
   std::vector<Live> live_;
   // The symbols a statistics series totals; false when the symbol keeps no such series.
   bool StatMembers(int sym, int kind, std::vector<int>& out) const;
-  // The statistics rows sampled so far, by symbol and kind, and the day they belong to.
-  mutable std::map<std::pair<int, int>, std::pair<int32_t, std::vector<QuoteStatRow>>> stats_;
+  // The totals of a series over its symbols now (the lock held), and the minute's rows of the
+  // symbol's series at its first change of a minute.
+  QuoteStatRow StatNow(int sym, const std::vector<int>& members) const;
+  void SampleStats(int sym, int32_t t);
   std::vector<double> perPoint_;     // amount per (scaled price x volume), by symbol
   std::vector<double> factorGrid_[SIM_FACTOR_COUNT];
   std::vector<Event> heap_;

@@ -1099,9 +1099,9 @@ TEST(SimMarketClock, TheEnvironmentSetsTheWallClockOfAProcess) {
 
 namespace {
 
-// An index's market statistics: a row at each minute the index reached while it was asked, then
-// the row of now, which holds the order and deal totals of its exchange's symbols; the other
-// series split the same symbols, and a futures contract keeps its own.
+// An index's market statistics: a row at each minute since the open, then the row of now, which
+// holds the order and deal totals of its exchange's symbols; the other series split the same
+// symbols, and a futures contract keeps its own.
 TEST(SimMarketStats, TheIndexSeriesTotalsItsExchangesOrdersAndDealsEachMinute) {
   constexpr int32_t kDay = 20240603;
   SimManualClock clock(At(kDay, 8, 55));
@@ -1116,6 +1116,11 @@ TEST(SimMarketStats, TheIndexSeriesTotalsItsExchangesOrdersAndDealsEachMinute) {
     ASSERT_EQ(n, static_cast<int>(rows.size()));
   }
   ASSERT_GE(rows.size(), 6u);
+  std::vector<QuoteStatRow> late;
+  market.GetStatSeries(ix, QUOTE_STAT_STOCKS, 0, late);
+  ASSERT_FALSE(late.empty());
+  EXPECT_EQ(late.front().time, rows.front().time) << "a series first asked now still starts at the open";
+  EXPECT_LE(rows.front().time, 9 * 3600 + 60);
   for (size_t i = 1; i + 1 < rows.size(); ++i) {
     EXPECT_EQ(rows[i].time % 60, 0) << i;
     EXPECT_GT(rows[i].time, rows[i - 1].time) << i;

@@ -14,19 +14,29 @@
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CTickBAChartWnd, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(CTickBAChartWnd, CTickChildWnd)
+  ON_WM_CREATE()
+  ON_COMMAND_RANGE(1101, 1102, OnModeButton)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColUp = 28, kColDown = 29, kColPlot = 41, kColFrame = 70, kColGrid = 73;
 constexpr int kColTimeText = 74, kColFirstLine = 76, kColSecondLine = 77, kColNotice = 120;
+constexpr int kColThirdLine = 78;
 constexpr UINT kStrKindName = 39062, kStrNotOffered = 39112, kStrFirst = 40434;
+constexpr UINT kStrIndexFirst = 40431, kStrContractFirst = 40436;
+constexpr UINT kStrWholeMarket = 63872, kStrLessMembers = 63878;
+constexpr UINT kIdWhole = 1101, kIdLessMembers = 1102;
+constexpr int kNoStat = static_cast<int>(0x80000000u);
+// The whole market and the index's two member halves (the quote library's statistics series).
+constexpr int kStatOwn = 2, kStatMarket = 33, kStatLarger = 36, kStatSmaller = 37;
 
 bool Meets(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -41,8 +51,70 @@ CString Load(UINT id) {
 
 int CTickBAChartWnd::GetSeriesKind() {
   CStockKey* key = GetStockKey();
-  // Stocks sum their deals by side; the running-total series of the other types is not served.
-  return key && key->GetSymbolType() == 1 ? TS_TICK : -1;
+  if (!key) return -1;
+  // Stocks sum their deals by side; the others read the running totals of their statistics.
+  const int t = key->GetSymbolType();
+  if (t == 1) return TS_TICK;
+  return t == 2 || t == 4 || t == 6 || t == 9 ? kStatOwn : -1;
+}
+
+BOOL CTickBAChartWnd::HasThirdSeries() {
+  CStockKey* key = GetStockKey();
+  const int t = key ? key->GetSymbolType() : 0;
+  return t == 2 || t == 11;
+}
+
+BOOL CTickBAChartWnd::HasSubMarketMode() {
+  CStockKey* key = GetStockKey();
+  const int t = key ? key->GetSymbolType() : 0;
+  return t == 2 || t == 3 || t == 4 || t == 11;
+}
+
+// The series the chart reads, asked of the quote library again (the statistics are asked each
+// time: they grow a row a minute).
+void CTickBAChartWnd::AskSeries() {
+  CStockKey* key = GetStockKey();
+  const int series = GetSeriesKind();
+  if (!key || series < 0) return;
+  key->UpdateTick(series, 0, 0);
+  if (series == kStatOwn && m_nSourceMode == 2 && HasSubMarketMode())
+    for (int s : {kStatMarket, kStatLarger, kStatSmaller}) key->UpdateTick(s, 0, 0);
+}
+
+void CTickBAChartWnd::ReadMinuteTotals(int t, BOOL third, double* first, double* second, double* thirdValue,
+                                       int* pos) {
+  *first = *second = *thirdValue = 0;
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const int n = key->GetTickCurrentIndex(kStatMarket);
+  // A field of a member half at the row of the same time (the halves may have been asked from
+  // another minute on); 0 when that half has no such row.
+  auto half = [&](int series, int time, int field) -> double {
+    const int m = key->GetTickCurrentIndex(series);
+    for (int i = m - 1; i >= 0; --i) {
+      const long rt = key->GetTickField(series, i, 47);
+      if (rt == time) {
+        const long v = key->GetTickField(series, i, field);
+        return v == kNoStat ? 0.0 : static_cast<double>(v);
+      }
+      if (rt < time) break;
+    }
+    return 0.0;
+  };
+  auto less = [&](int i, int time, int field) {
+    const long v = key->GetTickField(kStatMarket, i, field);
+    if (v == kNoStat) return 0.0;
+    return static_cast<double>(v) - half(kStatLarger, time, field) - half(kStatSmaller, time, field);
+  };
+  for (; *pos < n; ++*pos) {
+    const long rt = key->GetTickField(kStatMarket, *pos, 47);
+    if (rt == 0 || rt == kNoStat || rt % 60 != 0) continue;
+    if (t != 0 && rt > t) break;
+    const int time = static_cast<int>(rt);
+    *first = less(*pos, time, 40);
+    *second = less(*pos, time, 42);
+    if (third) *thirdValue = less(*pos, time, 97);
+  }
 }
 
 CString CTickBAChartWnd::FormatBAValue(double v, int symbolType, BOOL oneDecimal) {
@@ -89,10 +161,11 @@ void CTickBAChartWnd::LoadPeriodTimes() {
 
 BOOL CTickBAChartWnd::RebuildBars(BOOL clear) {
   if (clear) m_bars.clear();
-  const int start = m_bars.empty() ? 0 : m_bars.back().nEndTick;
   const int series = GetSeriesKind();
   CStockKey* key = GetStockKey();
   if (series < 0 || !key) return FALSE;
+  if (series == kStatOwn) return RebuildStatBars();
+  const int start = m_bars.empty() ? 0 : m_bars.back().nEndTick;
   const int n = key->GetTickCurrentIndex(series);
   if (n > 0 && start >= n) return FALSE;
   if (n > 0) m_bars.reserve(static_cast<size_t>(n));
@@ -132,6 +205,68 @@ BOOL CTickBAChartWnd::RebuildBars(BOOL clear) {
     }
     hi = std::max({hi, m_bars.back().dBid, m_bars.back().dAsk});
     lo = std::min({lo, m_bars.back().dBid, m_bars.back().dAsk});
+  }
+  m_upper = hi * 1.07;
+  m_lower = lo - lo * 0.07;
+  SnapValueRange(&m_lower, &m_upper);
+  return TRUE;
+}
+
+// The order statistics: each entry holds the day's totals so far, so a minute's bar takes the
+// values of its newest entry. The newest bar's entries are read again each time: the newest
+// entry of the series is the row of now, which the next minute's row takes the place of.
+BOOL CTickBAChartWnd::RebuildStatBars() {
+  CStockKey* key = GetStockKey();
+  const BOOL third = HasThirdSeries();
+  const BOOL less = m_nSourceMode == 2 && HasSubMarketMode();
+  const int n = less ? key->GetTickCurrentIndex(kStatMarket) : key->GetTickCurrentIndex(kStatOwn);
+  const int start = m_bars.empty() ? 0 : std::max(0, m_bars.back().nFirstTick);
+  if (n > 0) m_bars.reserve(static_cast<size_t>(n));
+  const int exch = key->GetExchID();
+  const int series = less ? kStatMarket : kStatOwn;
+  int pos = start;
+  for (int l = start; l < n; ++l) {
+    const int t = static_cast<int>(key->GetTickField(series, l, 47));
+    if (!IsValidDaySeconds(t)) continue;
+    if (((exch == 7 || exch == 8 || exch == 9) && m_periods > 1 && t > m_periodEnd[1]) ||
+        ((exch == 1 || exch == 2 || exch == 3) && m_periodEnd[0] > 0 && t > m_periodEnd[0]))
+      continue;
+    const int minute = std::max(1, t - t % 60);
+    double first = 0, second = 0, third3 = 0;
+    if (less) {
+      // Only the whole minutes are read against the member halves.
+      if (t % 60 != 0) continue;
+      pos = l;
+      ReadMinuteTotals(t, third, &first, &second, &third3, &pos);
+    } else {
+      auto field = [&](int f) {
+        const long v = key->GetTickField(kStatOwn, l, f);
+        return v == kNoStat ? 0.0 : static_cast<double>(v);
+      };
+      first = field(40);
+      second = field(42);
+      if (third) third3 = field(97);
+    }
+    Bar* bar = nullptr;
+    for (auto it = m_bars.rbegin(); it != m_bars.rend(); ++it)
+      if (it->nTime == minute) {
+        bar = &*it;
+        break;
+      }
+    if (!bar) {
+      m_bars.push_back(Bar{minute, l, l + 1, 0, 0});
+      bar = &m_bars.back();
+    }
+    bar->dBid = first;
+    bar->dAsk = second;
+    bar->dThird = third3;
+    bar->dDiff = first - second;
+    bar->nEndTick = l + 1;
+  }
+  double hi = 0, lo = 0;
+  for (const Bar& b : m_bars) {
+    hi = std::max({hi, b.dBid, b.dAsk, third ? b.dThird : 0.0});
+    lo = std::min({lo, b.dBid, b.dAsk, third ? b.dThird : 0.0});
   }
   m_upper = hi * 1.07;
   m_lower = lo - lo * 0.07;
@@ -218,10 +353,13 @@ void CTickBAChartWnd::DrawLegend(CDC* dc, const RECT& rc) {
   const int mode = dc->SetBkMode(TRANSPARENT);
   const int d = dc->GetTextExtent(CString("-")).cx;
   // Each name in its line's colour.
-  const int colours[2] = {kColUp, kColDown};
+  const int t = GetStockKey()->GetSymbolType();
+  const int colours[3] = {kColUp, kColDown, kColThirdLine};
+  const UINT first = t == 2 || t == 11 ? kStrIndexFirst : t == 6 || t == 9 ? kStrContractFirst : kStrFirst;
+  const int count = HasThirdSeries() ? 3 : 2;
   int x = rc.left + d;
-  for (int i = 0; i < 2; ++i) {
-    const CString name = Load(kStrFirst + static_cast<UINT>(i));
+  for (int i = 0; i < count; ++i) {
+    const CString name = Load(first + static_cast<UINT>(i));
     const int w = dc->GetTextExtent(name).cx;
     dc->SetTextColor(m_pScheme->GetColor(colours[i]));
     RECT dash = {x - d, rc.top, x, rc.bottom};
@@ -299,13 +437,16 @@ void CTickBAChartWnd::DrawSeriesLines(CDC* dc, const RECT& clip) {
   if (first.bottom - first.top <= 15) return;
   CTickModeData* md = GetTickModeData();
   const int width = md ? std::max(1, md->GetLineWidth()) : 1;
-  for (int s = 0; s < 2; ++s) {
-    CPen pen(PS_SOLID, width, m_pScheme->GetColor(s == 0 ? kColFirstLine : kColSecondLine));
+  const int count = HasThirdSeries() ? 3 : 2;
+  const int colours[3] = {kColFirstLine, kColSecondLine, kColThirdLine};
+  for (int s = 0; s < count; ++s) {
+    CPen pen(PS_SOLID, width, m_pScheme->GetColor(colours[s]));
     CPenSelector ps(dc, &pen);
     dc->MoveTo(m_plot.left + 1, LineY(0));
     for (size_t i = 0; i < m_bars.size(); ++i) {
       if (m_bars[i].nTime < 1) continue;
-      dc->LineTo(BarToX(static_cast<int>(i), m_plot), LineY(s == 0 ? m_bars[i].dBid : m_bars[i].dAsk));
+      const Bar& b = m_bars[i];
+      dc->LineTo(BarToX(static_cast<int>(i), m_plot), LineY(s == 0 ? b.dBid : s == 1 ? b.dAsk : b.dThird));
     }
   }
 }
@@ -342,6 +483,8 @@ void CTickBAChartWnd::Paint(CDC* dc, const RECT& clip, BOOL printing) {
   if (!IsPaneReady()) return;
   CTickModeData* md = GetTickModeData();
   if (GetSeriesKind() < 0) {
+    for (CButton& b : m_modeButtons)
+      if (b.m_hWnd) b.ShowWindow(SW_HIDE);
     CFontRef* font = md ? md->GetLargerFont(1) : nullptr;
     CFontSelector fs(dc, font ? font->GetFont() : nullptr);
     const COLORREF oldText = dc->SetTextColor(m_pScheme->GetColor(kColNotice));
@@ -355,7 +498,10 @@ void CTickBAChartWnd::Paint(CDC* dc, const RECT& clip, BOOL printing) {
   if (!md) return;
   const int textH = GetFontHeight(dc, 0, FALSE, FALSE) + 2;
   CClientDC measure(this);
-  const RECT legend = {ValueAxisWidth(&measure), client.top + (printing ? 1 : 0), client.right, client.top + textH};
+  const int bandH = std::max({textH, GetFontHeight(dc, 1, TRUE, FALSE), 18});
+  const RECT band = {client.left, client.top + (printing ? 2 : 1), client.right, client.top + bandH + (printing ? 2 : 1)};
+  RECT legend = {ValueAxisWidth(&measure), client.top + (printing ? 1 : 0), client.right, client.top + textH};
+  if (LayoutModeButtons(band)) legend = RECT{legend.left, band.bottom + 2, client.right, band.bottom + 2 + textH};
   DrawLegend(dc, legend);
   const RECT chart = {client.left, legend.bottom, client.right, client.bottom};
   DrawChart(dc, chart, clip);
@@ -418,8 +564,12 @@ BOOL CTickBAChartWnd::IsNotifyForThisSymbol(int kind, LPARAM data) {
       if (!matches(CString(rec->Symbol()))) return FALSE;
       const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
       if (n == 0) return TRUE;
-      for (int i = 0; i < n; ++i)
-        if (rec->GetInt16(24 + 2 * i) == series) return TRUE;
+      // The statistics move with the symbol's deals: they are asked again on those.
+      for (int i = 0; i < n; ++i) {
+        const int id = rec->GetInt16(24 + 2 * i);
+        if (id == series || (series == kStatOwn && id == TS_TICK)) return TRUE;
+        if (id == kStatMarket && m_nSourceMode == 2 && HasSubMarketMode()) return TRUE;
+      }
       return FALSE;
     }
     case HALPS_SYMBOLTICKLISTCHANGE: return matches(CString(rec->Symbol())) && rec->GetInt16(20) == series;
@@ -430,8 +580,7 @@ BOOL CTickBAChartWnd::IsNotifyForThisSymbol(int kind, LPARAM data) {
 void CTickBAChartWnd::OnSymbolChanged() {
   m_lower = m_upper = 0;
   m_bars.clear();
-  if (GetSeriesKind() >= 0)
-    if (CStockKey* key = GetStockKey()) key->UpdateTick(GetSeriesKind(), 0, 0);
+  AskSeries();
   LoadPeriodTimes();
   RebuildBars(TRUE);
   if (m_hWnd) Invalidate();
@@ -460,7 +609,7 @@ void CTickBAChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   switch (kind) {
     case 1:
     case 2:
-      if (mine && GetSeriesKind() >= 0) key->UpdateTick(GetSeriesKind(), 0, 0);
+      if (mine) AskSeries();
       return;
     case HALPS_SUNRISE:
     case HALPS_SYMBOLTICKLISTCHANGE:
@@ -474,6 +623,7 @@ void CTickBAChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       return;
     case HALPS_SYMBOLTICK: {
       if (!IsNotifyForThisSymbol(static_cast<int>(kind), data)) return;
+      if (GetSeriesKind() == kStatOwn) AskSeries();
       const double lo = m_lower, hi = m_upper;
       if (!RebuildBars(FALSE)) return;
       if (lo != m_lower || hi != m_upper) {
@@ -486,4 +636,56 @@ void CTickBAChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     }
     default: return;
   }
+}
+
+// ---- The source buttons ------------------------------------------------------------------------
+
+int CTickBAChartWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  if (CTickModeData* md = GetTickModeData()) m_nSourceMode = md->GetSubMarket();
+  const RECT none = {};
+  const UINT captions[2] = {kStrWholeMarket, kStrLessMembers};
+  for (int i = 0; i < 2; ++i) {
+    const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP : 0);
+    if (!m_modeButtons[i].Create(Load(captions[i]), style, none, this, kIdWhole + static_cast<UINT>(i))) return -1;
+  }
+  if (HasSubMarketMode())
+    for (CButton& b : m_modeButtons) b.ShowWindow(SW_SHOW);
+  return 0;
+}
+
+BOOL CTickBAChartWnd::LayoutModeButtons(RECT band) {
+  if (!m_modeButtons[0].m_hWnd || !m_modeButtons[1].m_hWnd || band.right <= band.left || band.bottom <= band.top ||
+      !GetStockKey())
+    return FALSE;
+  if (!HasSubMarketMode()) {
+    for (CButton& b : m_modeButtons) b.ShowWindow(SW_HIDE);
+    return FALSE;
+  }
+  band.bottom = band.top + std::max(static_cast<int>(band.bottom - band.top), 18);
+  band.top += 1;
+  band.bottom -= 1;
+  if (CTickModeData* md = GetTickModeData())
+    if (CFontRef* font = md->GetFont(0))
+      for (CButton& b : m_modeButtons) b.SetFont(font->GetFont(), FALSE);
+  m_modeButtons[0].MoveWindow(band.left + 2, band.top, 32, band.bottom - band.top);
+  m_modeButtons[1].MoveWindow(band.left + 38, band.top, 64, band.bottom - band.top);
+  for (CButton& b : m_modeButtons) b.ShowWindow(SW_SHOW);
+  m_modeButtons[0].SetCheck(m_nSourceMode != 2 ? BST_CHECKED : BST_UNCHECKED);
+  m_modeButtons[1].SetCheck(m_nSourceMode == 2 ? BST_CHECKED : BST_UNCHECKED);
+  return TRUE;
+}
+
+void CTickBAChartWnd::SelectSourceMode(int mode) {
+  if (!m_modeButtons[0].m_hWnd || (mode != 1 && mode != 2) || mode == m_nSourceMode) return;
+  m_nSourceMode = mode;
+  if (CTickModeData* md = GetTickModeData()) md->SetSubMarket(mode);
+  AskSeries();
+  RebuildBars(TRUE);
+  if (m_hWnd) Invalidate();
+}
+
+void CTickBAChartWnd::OnModeButton(UINT id) {
+  if (CTickPaneWnd* pane = FindOwnerTickPane(); pane && pane->m_hWnd) pane->SetFocus();
+  SelectSourceMode(id == kIdWhole ? 1 : 2);
 }

@@ -2,11 +2,15 @@
 // by side, one point a minute: the deals struck at the ask (side 2) and at the bid (side 1) as
 // two running totals over a time axis that joins the day's trading periods, with a value axis
 // snapped to round steps. New deals extend the newest minute or start the next; a deal that
-// keeps the value range repaints only the strip of the newest minutes. UI thread only.
+// keeps the value range repaints only the strip of the newest minutes. Indices, warrants,
+// futures and options draw their order statistics instead (series 2: the bid and ask orders'
+// counts, an index's deal count as a third line); an index chooses with two buttons between its
+// whole market and the market less the index's members (setting SubMarket). UI thread only.
 #pragma once
 #include <vector>
 
 #include "miratholm/tick/CTickChildWnd.h"
+#include "platform/mfc/CButton.h"
 
 constexpr int kTickKindBAChart = 12;
 
@@ -20,12 +24,22 @@ class CTickBAChartWnd : public CTickChildWnd {
     int nEndTick;    // one past the last deal folded into it
     double dBid;     // running total of the first series
     double dAsk;     // running total of the second series
+    double dThird = 0;  // the third series (indices only)
+    double dDiff = 0;   // first less second (the order statistics only)
   };
 
   CTickBAChartWnd() = default;
 
-  // The deal series the chart sums (1 for stocks); -1 for a symbol it has no series for.
+  // The deal series the chart sums (1 for stocks, 2 the order statistics of indices, warrants,
+  // futures and options); -1 for a symbol it has no series for.
   int GetSeriesKind();
+  // Whether the symbol draws a third line, and whether it offers the two source buttons.
+  BOOL HasThirdSeries();
+  BOOL HasSubMarketMode();
+  int GetSourceMode() const { return m_nSourceMode; }
+  // A source button pressed: 1 the series itself, 2 the whole market less the index's members.
+  void SelectSourceMode(int mode);
+  CButton& GetModeButton(int i) { return m_modeButtons[i == 1 ? 1 : 0]; }
   void LoadPeriodTimes();
   int GetPeriodCount();
   // Folds the deals not yet folded; TRUE when the value range was computed.
@@ -50,8 +64,16 @@ class CTickBAChartWnd : public CTickChildWnd {
   void DrawBackground(CDC* dc, int scale) override;
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnModeButton(UINT id);
   DECLARE_MESSAGE_MAP()
 
+  BOOL LayoutModeButtons(RECT band);
+  // The three values of the whole market less the index's members at a whole minute not later
+  // than t (t 0: the newest), from series 33, 36 and 37; pos is the walk's cursor.
+  void ReadMinuteTotals(int t, BOOL third, double* first, double* second, double* thirdValue, int* pos);
+  void AskSeries();
+  BOOL RebuildStatBars();
   void Paint(CDC* dc, const RECT& clip, BOOL printing);
   void DrawLegend(CDC* dc, const RECT& rc);
   void DrawChart(CDC* dc, const RECT& area, const RECT& clip);
@@ -75,4 +97,6 @@ class CTickBAChartWnd : public CTickChildWnd {
   int m_periodStart[3] = {}, m_periodEnd[3] = {};
   int m_periods = 1;
   RECT m_lastStrip = {};
+  int m_nSourceMode = 2;
+  CButton m_modeButtons[2];
 };

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/StatTestSource.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 
 namespace {
@@ -26,7 +26,9 @@ class BAChartTest : public pane_test::Fixture<> {
     RegisterTickChildWnds();
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
-    src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 0, 2000000);
+    idx_ = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 0, 2000000);
+    fut_ = src_.AddSymbol("FITX*1.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
+    src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("bachart", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -56,8 +58,8 @@ class BAChartTest : public pane_test::Fixture<> {
     Pump();
   }
 
-  CHalpTestSource src_;
-  int sym_ = 0;
+  CStatTestSource src_;
+  int sym_ = 0, idx_ = 0, fut_ = 0;
   TestPane* pane_ = nullptr;
 };
 
@@ -109,9 +111,64 @@ TEST_F(BAChartTest, MinuteBarsOfRunningTotalsBySide) {
   EXPECT_LT(strip.right - strip.left, plot.right - plot.left);
 }
 
-TEST_F(BAChartTest, IndexHasNoSeries) {
-  Open("TSE.TW");
-  EXPECT_EQ(-1, Chart()->GetSeriesKind());
+// An index charts its order statistics: the bid and ask orders and the deals of its whole
+// market, or of the market less the index's members (the default source); a minute's point is
+// its newest row, corrected when that minute's own row comes. A future has two lines and no
+// buttons; a symbol type without a series shows the notice.
+TEST_F(BAChartTest, AnIndexChartsItsOrderStatistics) {
+  using S = CStatTestSource;
+  src_.stats[{idx_, 2}] = {S::Row(32400, 10, 0, 5, 0, 3, 0), S::Row(32460, 20, 0, 8, 0, 7, 0), S::Row(32490, 25, 0, 9, 0, 9, 0)};
+  src_.stats[{idx_, 33}] = {S::Row(32400, 100, 0, 60, 0, 30, 0), S::Row(32460, 200, 0, 90, 0, 50, 0)};
+  src_.stats[{idx_, 36}] = {S::Row(32400, 50, 0, 20, 0, 10, 0), S::Row(32460, 90, 0, 40, 0, 20, 0)};
+  src_.stats[{idx_, 37}] = {S::Row(32460, 10, 0, 10, 0, 10, 0)};
+  ASSERT_NO_FATAL_FAILURE(Open("TSE.TW"));
+  CTickBAChartWnd* c = Chart();
+  EXPECT_EQ(2, c->GetSeriesKind());
+  ASSERT_EQ(2, c->GetSourceMode());
+  struct Want {
+    int time;
+    double first, second, third;
+  };
+  auto check = [&](const std::vector<Want>& want, const char* what) {
+    ASSERT_EQ(want.size(), c->GetBars().size()) << what;
+    for (size_t i = 0; i < want.size(); ++i) {
+      const CTickBAChartWnd::Bar& b = c->GetBars()[i];
+      EXPECT_EQ(want[i].time, b.nTime) << what << i;
+      EXPECT_EQ(want[i].first, b.dBid) << what << i;
+      EXPECT_EQ(want[i].second, b.dAsk) << what << i;
+      EXPECT_EQ(want[i].third, b.dThird) << what << i;
+      EXPECT_EQ(want[i].first - want[i].second, b.dDiff) << what << i;
+    }
+  };
+  // Less the members: a half without the minute's row takes nothing off.
+  check({{32400, 50, 40, 20}, {32460, 100, 40, 20}}, "less members ");
   Paint();
-  EXPECT_TRUE(Chart()->GetBars().empty());
+  EXPECT_TRUE(c->GetModeButton(0).IsWindowVisible());
+  c->GetModeButton(0).SendMessage(BM_CLICK);
+  Pump();
+  EXPECT_EQ(1, c->GetSourceMode());
+  EXPECT_EQ(1, pane_->settings.GetSubMarket());
+  check({{32400, 10, 5, 3}, {32460, 25, 9, 9}}, "whole ");
+  // The minute's own row and the next come: the point of 09:01 is set right.
+  src_.stats[{idx_, 2}] = {S::Row(32400, 10, 0, 5, 0, 3, 0), S::Row(32460, 21, 0, 8, 0, 7, 0),
+                           S::Row(32520, 30, 0, 12, 0, 11, 0), S::Row(32530, 31, 0, 12, 0, 12, 0)};
+  src_.Deal(idx_, 32530, 2000100, 1);
+  Pump();
+  check({{32400, 10, 5, 3}, {32460, 21, 8, 7}, {32520, 31, 12, 12}}, "next minute ");
+  EXPECT_GE(c->GetUpper(), 31.0);
+
+  struct Case {
+    const char* symbol;
+    int series;
+    bool buttons;
+  } cases[] = {{"FITX*1.TF", 2, false}, {"0700.hk", -1, false}, {"2330.TW", 1, false}};
+  src_.stats[{fut_, 2}] = {S::Row(32400, 4, 0, 6, 0, 1, 0)};
+  for (const Case& k : cases) {
+    ASSERT_TRUE(pane_->SetSymbol(k.symbol, TRUE, TRUE));
+    c = Chart();
+    c->OnSymbolChanged();
+    Paint();
+    EXPECT_EQ(k.series, c->GetSeriesKind()) << k.symbol;
+    EXPECT_EQ(k.buttons, c->GetModeButton(0).IsWindowVisible() != FALSE) << k.symbol;
+  }
 }

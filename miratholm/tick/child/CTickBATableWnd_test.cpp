@@ -5,39 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CTickMatchStatisticsWnd.h"
+#include "miratholm/tick/child/StatTestSource.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
 
-// The test market with statistics series of its own.
-class StatSource : public CHalpTestSource {
- public:
-  std::map<std::pair<int, int>, std::vector<QuoteStatRow>> stats;
-  int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override {
-    const auto it = stats.find({sym, kind});
-    if (it == stats.end()) return -1;
-    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < it->second.size(); ++i) out.push_back(it->second[i]);
-    return static_cast<int>(it->second.size());
-  }
-};
-
-QuoteStatRow Row(int32_t time, int64_t bidCount, int64_t bidVolume, int64_t askCount, int64_t askVolume,
-                 int64_t deals, int64_t dealVolume) {
-  QuoteStatRow r;
-  r.time = time;
-  r.bidCount = bidCount, r.bidVolume = bidVolume, r.askCount = askCount, r.askVolume = askVolume;
-  r.dealCount = deals, r.dealVolume = dealVolume;
-  return r;
-}
+using StatSource = CStatTestSource;
+constexpr auto Row = &CStatTestSource::Row;
 
 class TestPane : public CTickPaneWnd {
  public:

@@ -59,6 +59,7 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeInt("PreMarketSim", &CTickModeData::m_nPreMarketSim, 1).Range(1, 2),
       ModeInt("BAMarket", &CTickModeData::m_nBAMarket, 1).Range(1, 6),
       ModeInt("NoUpDown", &CTickModeData::m_nNoUpDown, 0).Range(0, 1),
+      ModeInt("SubMarket", &CTickModeData::m_nSubMarket, 2).Range(1, 2),
       ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
       ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
       ModeText("SymbolID", &CTickModeData::m_strSymbolID),

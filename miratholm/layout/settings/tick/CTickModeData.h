@@ -150,6 +150,9 @@ class CTickModeData : public CModeData {
   void SetBAMarket(int v) { m_nBAMarket = v >= 1 && v <= 6 ? v : 1; }
   int GetNoUpDown() const { return m_nNoUpDown ? 1 : 0; }
   void SetNoUpDown(int v) { m_nNoUpDown = v ? 1 : 0; }
+  // The bid/ask volume chart's source of an index: 1 its whole market, 2 less the index's members.
+  int GetSubMarket() const { return m_nSubMarket == 1 ? 1 : 2; }
+  void SetSubMarket(int v) { m_nSubMarket = v == 1 ? 1 : 2; }
   BYTE GetOddPrice() const { return m_byOddPrice; }
   void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
   int m_nUserSubMode = 0;
@@ -168,7 +171,7 @@ class CTickModeData : public CModeData {
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
       m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd,
       m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate, m_nOpenBAMarket, m_nPreMarketSim,
-      m_nBAMarket, m_nNoUpDown;
+      m_nBAMarket, m_nNoUpDown, m_nSubMarket;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
       m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;
