@@ -117,7 +117,9 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
   *GetOrder() = row->order;
   if (buttons != nullptr) buttons->SetButtons(m_pSource->GetCellButtons(nIndex));
   if (check != nullptr) {
-    check->HasCheckbox(m_pSource->IsRowCheckable(nIndex));
+    // An order's row shows its box, drawn as not editable while the order works no more.
+    check->HasCheckbox(row->nSub == 0);
+    check->SetEditable(m_pSource->IsRowCheckable(nIndex));
     check->SetChecked(m_pSource->IsRowChecked(nIndex));
   }
   FillCells(*GetOrder(), row->nSub, nIndex);

@@ -207,21 +207,22 @@ int CTradeReportSource::FindRow(const CString& strOrderNo) const {
 }
 
 BOOL CTradeReportSource::IsRowCheckable(int nRow) const {
-  size_t state = 0;
-  int sub = 0;
-  return !m_bFills && StateOfRow(nRow, &state, &sub) && sub == 0;
+  // Only an order that can still be cancelled, on its own row.
+  if (m_bFills) return FALSE;
+  const auto row = GetOrderAt(nRow);
+  return row && row->nSub == 0 && StillWorks(row->order);
 }
 
 BOOL CTradeReportSource::IsRowChecked(int nRow) const {
   size_t state = 0;
   int sub = 0;
-  return !m_bFills && StateOfRow(nRow, &state, &sub) && sub == 0 && m_states[state].nChecked == 1;
+  return !m_bFills && StateOfRow(nRow, &state, &sub) && sub == 0 && m_states[state].nChecked == 1 && IsRowCheckable(nRow);
 }
 
 void CTradeReportSource::SetRowChecked(int nRow, BOOL bChecked) {
   size_t state = 0;
   int sub = 0;
-  if (m_bFills || !StateOfRow(nRow, &state, &sub) || sub != 0) return;
+  if (!IsRowCheckable(nRow) || !StateOfRow(nRow, &state, &sub)) return;
   m_states[state].nChecked = bChecked ? 1 : 0;
   ++m_nGeneration;
 }

@@ -70,7 +70,8 @@ class CTradeReportSource {
   // The row showing that order number (its first row), -1 none.
   int FindRow(const CString& strOrderNo) const;
   BOOL IsRowChecked(int nRow) const;
-  // Whether a row can be checked (an order's own row; a second leg's row cannot).
+  // Whether a row can be checked: a working order's own row (a second leg's row, a filled or
+  // cancelled order's cannot; their checks neither change nor count).
   BOOL IsRowCheckable(int nRow) const;
   void SetRowChecked(int nRow, BOOL bChecked);
   // bWhich 0 all, 1 none, 2 the buys, 3 the sells.

@@ -177,8 +177,12 @@ TEST_F(TradeReportPaneTest, RowCancelAndCancelCheckedSendTheCancelsOfWorkingOrde
   // Nothing checked: the pane says so.
   EXPECT_EQ(c_->CancelChecked(), 0);
   ASSERT_FALSE(messages_.empty());
-  // The buys are checked (all three); only the two working ones are cancelled.
+  // The buys are checked: the two working ones (a filled order has no check to set); those two
+  // are cancelled.
   c_->CheckRows(2);
+  int checked = 0;
+  for (int i = 0; i < c_->GetOrderRowCount(); ++i) checked += c_->GetSource(false)->IsRowChecked(i) ? 1 : 0;
+  EXPECT_EQ(checked, 2);
   EXPECT_EQ(c_->CancelChecked(), 2);
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
   sim::LedgerRows rows = server_->Ledger().Query("SELECT order_no, qcancel FROM orders ORDER BY oid", {});
