@@ -140,6 +140,24 @@ void CStockHoldingRec::SetQuote(double dPrice) {
   if (auto* value = dynamic_cast<CReportRecordItemNumber*>(GetItem(18))) value->SetValue(dPrice * m_pOrder->QtyAry[1]);
 }
 
+long long CStockHoldingRec::GainAt(double dPrice, int nShares, double dCost) {
+  return static_cast<long long>(dPrice * nShares - dCost + 0.001);
+}
+
+void CStockHoldingRec::SetGain(long long nGain, BOOL bKnown) {
+  auto* cell = dynamic_cast<CXTPReportRecordItemVariant*>(GetItem(19));
+  if (cell == nullptr) return;
+  if (!bKnown) {
+    cell->SetValue(0);
+    cell->SetCaption("--");
+    return;
+  }
+  cell->SetValue(static_cast<double>(nGain));
+  CString text;
+  text.Format("%lld", nGain);
+  cell->SetCaption(COrderUtil::ConvertNumber(text, -1));
+}
+
 // ---- Gains ----
 
 CViewStockUnrealizedGLOT0Rec::CViewStockUnrealizedGLOT0Rec(CPtrArray* pButtons, const std::shared_ptr<COrder>& pOrder) {

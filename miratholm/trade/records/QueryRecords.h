@@ -24,6 +24,11 @@ class CStockHoldingRec : public CStockTradeRec {
   explicit CStockHoldingRec(std::unique_ptr<COrder> pOrder);
   // The current price and the market value the view writes once it knows the price.
   void SetQuote(double dPrice);
+  // The gain at the current price (cell 19): whole units, cut towards zero; "--" without a price.
+  void SetGain(long long nGain, BOOL bKnown);
+  // The gain of a position at a price: its value less its cost, cut towards zero after a
+  // thousandth is added (so -123.4 gives -123 and 99.9995 gives 100).
+  static long long GainAt(double dPrice, int nShares, double dCost);
 };
 
 // 9 cells: symbol, volume, cost price, cost, current price, market value, gain, cost base,

@@ -6,6 +6,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -76,11 +77,13 @@ const ReportColumnDef kOrderColumns[] = {
 
 const ReportColumnDef kHoldingColumns[] = {
     COL(CLombReportCol, 0, 20, 110, kLeft),  COL(CLombReportCol, 1, 21, 48, kCenter),
-    COL(CLombReportCol, 2, 22, 66, kRight),  COL(CLombReportCol, 3, 23, 70, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 2, 37537, 66, -1, true, kRight, false, true, true},  // the current price
+    COL(CLombReportCol, 3, 23, 70, kRight),
     COL(CLombReportCol, 4, 24, 66, kRight),  COL(CLombReportCol, 5, 25, 66, kRight),
     COL(CLombReportCol, 6, 26, 66, kRight),  COL(CLombReportCol, 7, 27, 66, kRight),
     COL(CLombReportCol, 8, 28, 70, kRight),  COL(CLombReportCol, 13, 29, 70, kRight),
     COL(CLombReportCol, 18, 30, 90, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 19, 37538, 90, -1, true, kRight, false, true, true},  // the gain
 };
 
 const ReportColumnDef kGainsColumns[] = {
@@ -429,7 +432,51 @@ int CViewStockOrders::OnOrdersSent(UINT, std::vector<COrder>&, BOOL bSent) {
 
 // ---- Holdings ----
 
+BEGIN_MESSAGE_MAP(CViewStockHoldings, CViewStockQuery)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
 CViewStockHoldings::CViewStockHoldings() { SetTitleText(TradeString(kStrTitleHoldings)); }
+
+int CViewStockHoldings::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
+  SetTimer(kQuoteTimer, 1000, nullptr);
+  return 0;
+}
+
+void CViewStockHoldings::OnDestroy() {
+  KillTimer(kQuoteTimer);
+  CViewStockQuery::OnDestroy();
+}
+
+void CViewStockHoldings::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kQuoteTimer) {
+    CViewStockQuery::OnTimer(nIDEvent);
+    return;
+  }
+  if (IsWindowVisible()) RefreshQuotes();
+}
+
+long long CViewStockHoldings::RefreshQuotes() {
+  long long total = 0;
+  CXTPReportRecords* records = m_pGrid->GetSafeHwnd() != nullptr ? m_pGrid->GetRecords() : nullptr;
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* row = dynamic_cast<CStockHoldingRec*>(records->GetAt(i));
+    if (row == nullptr || row->GetOrder() == nullptr) continue;
+    const COrder& o = *row->GetOrder();
+    // A holding without a quote keeps the price the answer gave and shows no gain.
+    const double price = CViewHolding::QuotePrice(o.ProdID, SF_PRICE);
+    if (price > 0) row->SetQuote(price);
+    const long long gain = CStockHoldingRec::GainAt(o.Price, o.QtyAry[1], o.Price2);
+    row->SetGain(gain, price > 0);
+    if (price > 0) total += gain;
+  }
+  m_nGainTotal = total;
+  if (records != nullptr && records->GetCount() > 0) m_pGrid->RedrawControl();
+  return total;
+}
 
 void CViewStockHoldings::BuildColumns() { Build(m_pGrid, kHoldingColumns); }
 
@@ -481,7 +528,7 @@ BOOL CViewStockHoldings::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest
 }
 
 int CViewStockHoldings::AddRows(ITSResult* pResult) {
-  return EachRecord(pResult, YorvPResult_QueryHolding, [this](const YorvP_RECORD* rec) {
+  const int rows = EachRecord(pResult, YorvPResult_QueryHolding, [this](const YorvP_RECORD* rec) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportStockHoldingRec(rec)) return false;
     const double price = order->RTPrice;
@@ -490,6 +537,8 @@ int CViewStockHoldings::AddRows(ITSResult* pResult) {
     m_pGrid->AddRecord(row);
     return true;
   });
+  RefreshQuotes();
+  return rows;
 }
 
 // ---- Unrealised gains ----

@@ -97,9 +97,19 @@ class CViewStockHoldings : public CViewStockQuery {
   BOOL MakeSellOrder(const COrder& holding, COrder* pOrder) const;
   // Hands the holding's sell order to the top-level frame's order channel.
   BOOL OfferSell(const COrder& holding);
+  // Every row's current price and gain from the quotes (every second while shown); the total
+  // gain of the rows that have a quote.
+  long long RefreshQuotes();
+  long long GetGainTotal() const { return m_nGainTotal; }
 
  protected:
+  static constexpr UINT_PTR kQuoteTimer = 3;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  DECLARE_MESSAGE_MAP()
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  long long m_nGainTotal = 0;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;

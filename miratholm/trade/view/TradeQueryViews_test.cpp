@@ -22,6 +22,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
+#include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/view/CViewBookRate.h"
 #include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewMatch.h"
@@ -481,6 +482,18 @@ TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
   auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->GetButtonCount(), 1) << "a position to sell";
+
+  // Without a quote the row keeps the answer's price and shows no gain.
+  EXPECT_EQ(holdings->RefreshQuotes(), 0);
+  EXPECT_EQ(Cell(grid, 0, 19), "--");
+  // A gain is cut towards zero after a thousandth is added.
+  const struct {
+    double price;
+    int shares;
+    double cost;
+    long long gain;
+  } gains[] = {{10, 100, 1123.4, -123}, {1, 100, 0.0005, 100}, {580, 2000, 1000000, 160000}};
+  for (const auto& g : gains) EXPECT_EQ(CStockHoldingRec::GainAt(g.price, g.shares, g.cost), g.gain) << g.cost;
 
   // Its sell button offers the sellable board lots at the current price to the frame's order
   // form; nothing is sent from the view.
