@@ -29,7 +29,7 @@ constexpr int kColBack = 20, kColText = 21, kColChart = 41, kColFrame = 70, kCol
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdIndicatorFirst = 9301, kCmdIndicatorLast = 9312;
 constexpr UINT kStrNameBase = 44004;
-constexpr UINT kStrVolumeName = 47261, kStrIssuesUnit = 44021, kStrPercentUnit = 44022;
+constexpr UINT kStrVolumeName = 47261, kStrIssuesUnit = 44021, kStrPercentUnit = 44022, kStrNoBreadth = 44023;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -304,6 +304,8 @@ void CAdvPaneWnd::InitAdvRanges(BOOL index, BOOL breadth) {
       const double v = newest(adv == 7 ? 73 : 75);
       m_breadthCentre = v;
       m_breadthMin = v - v * 0.0005, m_breadthMax = v + v * 0.0005;
+      // No stock at its limit yet: a scale of a few issues, not an empty one.
+      if (v == 0) m_breadthMin = 0, m_breadthMax = 10;
     }
     return;
   }
@@ -753,7 +755,7 @@ CString CAdvPaneWnd::TipText(int tool) {
   } else {
     if (i < 0 || i >= static_cast<int>(m_breadthTimes.size())) return CString();
     const int t = m_breadthTimes[static_cast<size_t>(i)];
-    char buf[16];
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%.2d:%.2d:%.2d", t / 3600, t / 60 % 60, t % 60);
     time = buf;
   }
@@ -855,6 +857,84 @@ void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& 
   dc->SelectObject(old);
 }
 
+std::vector<CAdvPaneWnd::TitlePart> CAdvPaneWnd::TitleParts() {
+  std::vector<TitlePart> parts;
+  const int adv = AdvID();
+  Kinds k;
+  if (!GetAdvSeriesKinds(adv, &k)) return parts;
+  auto load = [](UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+  };
+  parts.push_back({GetTitle(TRUE), kColText});
+  CString time = " -- ";
+  auto tickTime = [&](int kind) {
+    const int n = m_pIndexKey ? m_pIndexKey->GetTickCurrentIndex(kind) : 0;
+    if (n <= 0) return false;
+    m_pIndexKey->GetTickFieldString(kind, n - 1, SF_TIME, time, 0);
+    time = " " + time;
+    return true;
+  };
+  if (adv > 10 || !HasBreadth()) {
+    // The index chart's newest point.
+    tickTime(k.indexA);
+    char buf[32];
+    const double v = At(m_indexA, m_nIndexPoints - 1);
+    std::snprintf(buf, sizeof buf, v > 0 && v != kNoValue ? " %.2f" : " --", v);
+    parts.push_back({time, kColText});
+    parts.push_back({CString(buf), kColText});
+    if (!HasBreadth() && adv <= 10) parts.push_back({"  " + load(kStrNoBreadth), kColText});
+    return parts;
+  }
+  // The breadth chart's newest point: its time, then its values with their labels.
+  const bool restarted = m_pIndexKey && m_pIndexKey->GetField(SF_MARKETSTATE) == '1';
+  const int last = m_nBreadthPoints - 1;
+  if ((BreadthTicks(k.breadthA) > 0 || BreadthTicks(k.breadthB) > 0) && !restarted && last >= 0 &&
+      last < static_cast<int>(m_breadthTimes.size())) {
+    const int t = m_breadthTimes[static_cast<size_t>(last)];
+    char buf[48];
+    std::snprintf(buf, sizeof buf, " %.2d:%.2d:%.2d", t / 3600, t / 60 % 60, t % 60);
+    time = buf;
+  } else {
+    tickTime(k.indexA);
+  }
+  CString label1, label2, unit;
+  const char* format = " %.2f";
+  if (adv == 2 || adv == 6) label1 = load(40550), label2 = load(40551), format = " %.2f%%";
+  if (adv >= 3 && adv <= 5) label1 = load(40552), label2 = load(40553), format = " %.2f%%";
+  if (adv == 7 || adv == 8) unit = " " + load(kStrIssuesUnit), format = " %.0f";
+  if (adv == 9 || adv == 10) unit = " " + load(kStrPercentUnit), format = " %.0f";
+  auto value = [&](double v) {
+    char buf[32];
+    if (v > 0 && v != kNoValue) std::snprintf(buf, sizeof buf, format, v);
+    else std::snprintf(buf, sizeof buf, " --");
+    return CString(buf);
+  };
+  const double a = last >= 0 ? At(m_breadthA, last) : kNoValue, b = last >= 0 ? At(m_breadthB, last) : kNoValue;
+  if (!(a > 0) || a == kNoValue) time = " -- ";
+  parts.push_back({time, kColText});
+  if (!label1.IsEmpty()) parts.push_back({" " + label1, kColA});
+  parts.push_back({value(a) + (a > 0 && a != kNoValue ? unit : CString()), kColText});
+  if (!label2.IsEmpty()) {
+    parts.push_back({" " + label2, kColB});
+    parts.push_back({value(b), kColText});
+  }
+  return parts;
+}
+
+void CAdvPaneWnd::DrawTitleStrip(CDC* dc, const RECT& strip) {
+  RECT at = strip;
+  for (const TitlePart& part : TitleParts()) {
+    if (at.left >= at.right) break;
+    dc->SetTextColor(Color(part.color));
+    RECT measure = at;
+    dc->DrawText(part.text, &measure, DT_LEFT | DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    dc->DrawText(part.text, &at, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    at.left += measure.right - measure.left + 2;
+  }
+}
+
 void CAdvPaneWnd::Draw(CDC* dc) {
   if (dc == nullptr) return;
   CRect client;
@@ -871,24 +951,7 @@ void CAdvPaneWnd::Draw(CDC* dc) {
     strip = h * 108 / 100 + 2;
     RECT sr = {client.left + 4, client.top + 4, client.right, client.top + 4 + strip};
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
-    dc->SetTextColor(Color(kColText));
-    CString line = GetTitle(TRUE);
-    char buf[64];
-    const int last = m_nIndexPoints - 1;
-    Kinds kinds;
-    if (m_pIndexKey && last >= 0 && GetAdvSeriesKinds(AdvID(), &kinds)) {
-      // The newest point of the index chart, at the time of its own series.
-      CString t;
-      m_pIndexKey->GetTickFieldString(kinds.indexA, last, SF_TIME, t, 0);
-      const double v = At(m_indexA, last);
-      if (v == kNoValue) std::snprintf(buf, sizeof buf, "  %s  --", t.GetString());
-      else std::snprintf(buf, sizeof buf, "  %s  %.2f", t.GetString(), v);
-      line += buf;
-    } else {
-      line += " -- ";
-    }
-    if (!HasBreadth() && AdvID() <= 10) line += Acp("  (無漲跌統計)");
-    dc->DrawText(line, &sr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawTitleStrip(dc, sr);
   }
   CFontSelector fs(dc, text ? text->GetFont() : nullptr);
   const int labels = 64;

@@ -71,6 +71,13 @@ class CAdvPaneWnd : public CModePaneBase {
   // its value (empty for a point without one).
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
   CString TipText(int tool);
+  // The title strip's texts in order with their colours: the title, the newest breadth point's
+  // time and its values with their labels (the index chart's newest point for AdvID 11 and 12).
+  struct TitlePart {
+    CString text;
+    int color;
+  };
+  std::vector<TitlePart> TitleParts();
 
   int AdvID();
   CStockKey* IndexKey() const { return m_pIndexKey; }
@@ -132,6 +139,7 @@ class CAdvPaneWnd : public CModePaneBase {
   // A new newest breadth record: the oldest quarter goes when the window is full.
   void AdvanceBreadth();
   bool KeyMatches(WPARAM kind, LPARAM data, CStockKey* key, int a, int b) const;
+  void DrawTitleStrip(CDC* dc, const RECT& strip);
   // Where the charts put their points (shared by the painting and the tooltips).
   int LineBottom(const RECT& rc);
   static int MapY(double v, double lo, double hi, int top, int bottom);

@@ -460,6 +460,13 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     EXPECT_NEAR(adv->BreadthA(adv->BreadthPoints() - 1), expected[cell], 1e-9) << "AdvID " << advIds[cell];
     // The index chart follows the same figure minute by minute since the open.
     EXPECT_GT(adv->IndexPoints(), 30) << "AdvID " << advIds[cell];
+    // The title strip gives the newest breadth point's value, a share or a count.
+    CString title;
+    for (const auto& part : adv->TitleParts()) title += part.text;
+    char value[32];
+    std::snprintf(value, sizeof value, cell < 2 ? " %.2f%%" : " %.0f", expected[cell]);
+    if (expected[cell] > 0) EXPECT_GE(title.Find(value), 0) << title.GetString();
+    else EXPECT_GE(title.Find(" --"), 0) << title.GetString();
   }
   KeepShot("modepanes-breadth");
   // The indicators of the other figures draw their breadth and index charts from the index too.
