@@ -220,7 +220,8 @@ void CBidAskPaneWnd::Draw(CDC* dc) {
   if (showChart && showTable) chart.bottom = table.top = area.top + (area.bottom - area.top) / 2;
   const int n = static_cast<int>(m_rows.rows.size());
   if (showChart && chart.bottom - chart.top > 30) {
-    // The chart draws the ratio column of its kind: 9 volume, 10 count, 11 the third statistic.
+    // The chart draws the ratio column of its kind: 9 the bid orders (count over volume), 10 the
+    // ask orders, 11 the deals.
     const int column = 9 + std::clamp(md->GetType() - 1, 0, 2) % 3;
     RECT plot = {chart.left + 4, chart.top + 4, chart.right - 56, chart.bottom - 4};
     DrawPlotFrame(dc, plot);

@@ -603,6 +603,20 @@ void CTickBATableWnd::DrawBackground(CDC* dc, int scale) {
   RECT area = client;
   Deflate1(area);
   DrawContent(dc, area, TRUE);
+  // The index form's radios and its first four market buttons print themselves in place.
+  CWnd* controls[] = {&m_netRadio, &m_grossRadio, &m_marketButtons[0], &m_marketButtons[1], &m_marketButtons[2],
+                      &m_marketButtons[3]};
+  for (CWnd* w : controls) {
+    if (!w->m_hWnd || !w->IsWindowVisible()) continue;
+    RECT wr;
+    w->GetWindowRect(&wr);
+    if (wr.right <= wr.left || wr.bottom <= wr.top) continue;
+    ScreenToClient(&wr);
+    const CPoint old = dc->GetViewportOrg();
+    dc->SetViewportOrg(old.x + wr.left * scale, old.y + wr.top * scale);
+    w->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+    dc->SetViewportOrg(old.x, old.y);
+  }
   if (IsScrollingType() && m_bNeedsScroll && m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {
     RECT sr;
     m_scroll.GetWindowRect(&sr);

@@ -234,6 +234,26 @@ TEST_F(BATableTest, AnIndexShowsItsMarketStatistics) {
   }
   EXPECT_GT(t->GetTitleRect().bottom, t->GetTitleRect().top);
   EXPECT_EQ(-1, t->GetDrawnForm());
+  // Printed: the grid under the grey title, and the market buttons in their places.
+  RECT client;
+  t->GetClientRect(&client);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  t->DrawBackground(CDC::FromHandle(mem), 1);
+  EXPECT_EQ(15, t->GetDrawnStatRows()) << "market 4 printed";
+  const RECT title = t->GetTitleRect();
+  EXPECT_EQ(RGB(145, 145, 145), ::GetPixel(mem, title.left + 1, title.top + 1));
+  RECT button;
+  t->GetMarketButton(1).GetWindowRect(&button);
+  t->ScreenToClient(&button);
+  EXPECT_NE(::GetPixel(mem, button.left + 1, button.top + 1), ::GetPixel(mem, button.left + 1, title.bottom + 3))
+      << "the button printed over the background";
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
 }
 
 // The warrant markets belong to one exchange each: a symbol of the other exchange takes its own,
