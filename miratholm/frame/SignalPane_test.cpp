@@ -494,3 +494,80 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
 }
 
 }  // namespace
+
+namespace {
+
+// A drag of a column edge in the list's header by dx (the button pressed on the edge, moved,
+// released).
+void DragEdge(CSignalListWnd& list, int kind, int dx) {
+  usertest::Pump();
+  list.UpdateWindow();
+  const int edge = list.GetColumnEdge(kind);
+  ASSERT_GE(edge, 0);
+  list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge, 4));
+  list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(edge + dx, 4));
+  list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(edge + dx, 4));
+}
+
+}  // namespace
+
+TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 2);
+  std::string records;
+  for (int i = 0; i < 5; ++i) records += Record("2330.TW", i % 2 ? "AL000003.TW" : "AL000001.TW", 9 * 3600 + i);
+  src_.Message(2, records);
+  ASSERT_TRUE(PumpUntil([&] { return pane_->GetDataManager().GetCount() == 5; }));
+  CSignalListWnd& list = pane_->GetList();
+  CSignalModeData* settings = pane_->GetSettings();
+  pane_->SelectTab(1);
+  const int fitted = list.GetColumnWidth(CSignalListWnd::kTime);
+  DragEdge(list, CSignalListWnd::kTime, 40);
+  EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kTime), fitted + 40);
+  ASSERT_GT(static_cast<int>(settings->GetColumnWidths(1).size()), CSignalListWnd::kTime);
+  EXPECT_EQ(settings->GetColumnWidths(1)[CSignalListWnd::kTime], fitted + 40) << "the tab keeps the width";
+  DragEdge(list, CSignalListWnd::kName, -1000);
+  EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kName), kGridMinColumnWidth) << "no column is dragged away";
+  pane_->SelectTab(2);
+  EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kTime), fitted) << "another tab fits its columns";
+  pane_->SelectTab(1);
+  EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kTime), fitted + 40);
+  // A double click on the edge gives the column back to the fit.
+  usertest::Pump();
+  list.UpdateWindow();
+  const int edge = list.GetColumnEdge(CSignalListWnd::kTime);
+  list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(edge, 4));
+  EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kTime), fitted);
+  EXPECT_EQ(settings->GetColumnWidths(1)[CSignalListWnd::kTime], 0);
+
+  // Narrow, the columns overflow: the column buttons show, step the columns behind the time and
+  // name, and each tab keeps its first column.
+  CRect client;
+  pane_->GetClientRect(&client);
+  pane_->GetParent()->MoveWindow(0, 0, 220, client.Height());
+  usertest::Pump();
+  pane_->SelectTab(1);
+  ASSERT_TRUE(list.ColumnsOverflow());
+  EXPECT_TRUE(pane_->GetColumnButton(1).IsWindowVisible());
+  EXPECT_FALSE(pane_->GetColumnButton(-1).IsWindowEnabled()) << "nothing left of the first scrolled column";
+  const int fixed = list.GetFixedColumns();
+  EXPECT_EQ(list.GetFirstColumn(), fixed);
+  pane_->SendMessage(WM_COMMAND, MAKEWPARAM(CSignalPaneWnd::kNextColumnId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(pane_->GetColumnButton(1).m_hWnd));
+  EXPECT_EQ(list.GetFirstColumn(), fixed + 1);
+  EXPECT_EQ(settings->GetStartColumn(1), fixed + 1);
+  EXPECT_TRUE(pane_->GetColumnButton(-1).IsWindowEnabled());
+  pane_->SelectTab(2);
+  EXPECT_EQ(list.GetFirstColumn(), fixed) << "tab 2 starts at its own first column";
+  pane_->SelectTab(1);
+  EXPECT_EQ(list.GetFirstColumn(), fixed + 1);
+  // The page keeps both.
+  CSignalModeData copy;
+  copy.ParseColumnWidths(settings->FormatColumnWidths());
+  EXPECT_EQ(copy.GetAllColumnWidths(), settings->GetAllColumnWidths());
+  // Wide again, the columns fit and start at the default column.
+  pane_->GetParent()->MoveWindow(0, 0, client.Width() + 400, client.Height());
+  usertest::Pump();
+  EXPECT_FALSE(list.ColumnsOverflow());
+  EXPECT_EQ(list.GetFirstColumn(), fixed);
+  EXPECT_FALSE(pane_->GetColumnButton(1).IsWindowVisible());
+}

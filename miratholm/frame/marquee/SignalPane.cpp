@@ -11,6 +11,7 @@
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -545,6 +546,10 @@ BEGIN_MESSAGE_MAP(CSignalListWnd, CWnd)
   ON_WM_ERASEBKGND()
   ON_WM_CONTEXTMENU()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
   ON_WM_KEYDOWN()
   ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
@@ -626,7 +631,164 @@ void CSignalListWnd::OnContextMenu(CWnd*, CPoint point) {
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
 }
 
-void CSignalListWnd::OnLButtonDown(UINT, CPoint) { SetFocus(); }
+void CSignalListWnd::OnLButtonDown(UINT, CPoint point) {
+  SetFocus();
+  if (const int kind = EdgeAt(point); kind >= 0) {
+    m_dragKind = kind;
+    m_dragStartX = point.x;
+    m_dragStartWidth = GetColumnWidth(kind);
+    SetCapture();
+    NotifyParent(GRIDN_TRACK, static_cast<UINT_PTR>(GetDlgCtrlID()), 1);
+  }
+}
+
+void CSignalListWnd::OnMouseMove(UINT, CPoint point) {
+  if (m_dragKind < 0) return;
+  m_userWidths[static_cast<size_t>(m_dragKind)] = std::max(kGridMinColumnWidth, m_dragStartWidth + point.x - m_dragStartX);
+  Invalidate(FALSE);
+}
+
+void CSignalListWnd::OnLButtonUp(UINT, CPoint) {
+  if (m_dragKind < 0) return;
+  const int kind = m_dragKind;
+  m_dragKind = -1;
+  if (GetCapture() == this) ReleaseCapture();
+  // The pane applies the released width and keeps it as the tab's.
+  NotifyParent(GRIDN_TRACK, static_cast<UINT_PTR>(GetDlgCtrlID()), 0);
+  NotifyParent(GRIDN_COLUMNWIDTH, static_cast<UINT_PTR>(m_userWidths[static_cast<size_t>(kind)]), static_cast<UINT>(kind));
+}
+
+void CSignalListWnd::OnLButtonDblClk(UINT, CPoint point) {
+  if (const int kind = EdgeAt(point); kind >= 0)
+    NotifyParent(GRIDN_EDGEDBLCLK, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(kind));
+}
+
+BOOL CSignalListWnd::OnSetCursor(CWnd* pWnd, UINT hit, UINT message) {
+  CPoint p;
+  ::GetCursorPos(&p);
+  ScreenToClient(&p);
+  if (m_dragKind >= 0 || EdgeAt(p) >= 0) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    return TRUE;
+  }
+  return CWnd::OnSetCursor(pWnd, hit, message);
+}
+
+void CSignalListWnd::NotifyParent(UINT kind, UINT_PTR idFrom, UINT code) {
+  CWnd* parent = GetParent();
+  if (parent == nullptr) return;
+  NMHDR nm{m_hWnd, idFrom, code};
+  parent->SendMessage(WM_NOTIFY, kind, reinterpret_cast<LPARAM>(&nm));
+}
+
+int CSignalListWnd::EdgeAt(CPoint point) const {
+  if (point.y < 0 || point.y >= GetHeaderHeight()) return -1;
+  // The message column's edge is the list's: it takes the room that is left.
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const int kind = m_columns[c];
+    const int edge = m_edges[static_cast<size_t>(kind)];
+    if (edge >= 0 && kind != kMessage && std::abs(point.x - edge) <= 3) return kind;
+  }
+  return -1;
+}
+
+int CSignalListWnd::GetColumnEdge(int kind) const {
+  return kind >= 0 && kind < kKinds ? m_edges[static_cast<size_t>(kind)] : -1;
+}
+
+void CSignalListWnd::SetColumnWidths(const std::vector<int>& widths) {
+  for (int k = 0; k < kKinds; ++k) {
+    const int w = k < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(k)] : 0;
+    m_userWidths[static_cast<size_t>(k)] = w > 0 ? std::max(kGridMinColumnWidth, w) : 0;
+  }
+  Invalidate(FALSE);
+}
+
+void CSignalListWnd::SetColumnWidth(int kind, int width) {
+  if (kind < 0 || kind >= kKinds) return;
+  m_userWidths[static_cast<size_t>(kind)] = width > 0 ? std::max(kGridMinColumnWidth, width) : 0;
+  Invalidate(FALSE);
+}
+
+int CSignalListWnd::GetColumnWidth(int kind) {
+  if (!m_hWnd) return 0;
+  CClientDC dc(this);
+  const std::vector<int> widths = MeasureColumns(dc, GetRows());
+  for (size_t c = 0; c < m_columns.size(); ++c)
+    if (m_columns[c] == kind) return widths[c];
+  return 0;
+}
+
+int CSignalListWnd::GetFixedColumns() const {
+  int fixed = 0;
+  while (fixed < static_cast<int>(m_columns.size()) && (m_columns[static_cast<size_t>(fixed)] == kTime || m_columns[static_cast<size_t>(fixed)] == kName))
+    ++fixed;
+  return fixed;
+}
+
+void CSignalListWnd::ScrollToColumn(int column) {
+  const int fixed = GetFixedColumns();
+  const int last = std::max(fixed, static_cast<int>(m_columns.size()) - 1);
+  const int first = std::clamp(column, fixed, last);
+  if (first != m_nFirstCol) {
+    m_nFirstCol = first;
+    Invalidate(FALSE);
+  }
+}
+
+BOOL CSignalListWnd::ColumnsOverflow() {
+  if (!m_hWnd) return FALSE;
+  CRect rc;
+  GetClientRect(&rc);
+  CClientDC dc(this);
+  constexpr int kPad = 12;
+  int total = 4;
+  for (int w : MeasureColumns(dc, GetRows())) total += w + kPad;
+  return total - kPad > rc.Width() ? TRUE : FALSE;
+}
+
+BOOL CSignalListWnd::CanScrollColumns(int dir) {
+  const int fixed = GetFixedColumns();
+  if (dir < 0) return m_nFirstCol > fixed ? TRUE : FALSE;
+  if (m_nFirstCol + 1 >= static_cast<int>(m_columns.size()) || !m_hWnd) return FALSE;
+  // Right while the columns from the first scrolled one on reach past the list.
+  CRect rc;
+  GetClientRect(&rc);
+  CClientDC dc(this);
+  constexpr int kPad = 12;
+  const std::vector<int> widths = MeasureColumns(dc, GetRows());
+  int x = 4;
+  for (int c = 0; c < fixed; ++c) x += widths[static_cast<size_t>(c)] + kPad;
+  for (size_t c = static_cast<size_t>(std::max(m_nFirstCol, fixed)); c < widths.size(); ++c) x += widths[c] + kPad;
+  return x - kPad > rc.Width() ? TRUE : FALSE;
+}
+
+std::vector<int> CSignalListWnd::MeasureColumns(CDC& dc, const std::vector<CSignalRecordPtr>& all) {
+  CFont* fonts[2] = {m_pFonts[0] ? m_pFonts[0]->GetFont() : nullptr, m_pFonts[1] ? m_pFonts[1]->GetFont() : nullptr};
+  CFont* oldFont = fonts[0] ? dc.SelectObject(fonts[0]) : nullptr;
+  const int top = std::clamp(m_nTop, 0, std::max(0, static_cast<int>(all.size()) - GetVisibleRowCount()));
+  const int shown = std::max(0, std::min(static_cast<int>(all.size()) - top, GetVisibleRowCount() + 1));
+  std::vector<int> widths(m_columns.size(), 0);
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const int kind = m_columns[c];
+    if (const int user = m_userWidths[static_cast<size_t>(kind)]; user > 0) {
+      widths[c] = user;
+      continue;
+    }
+    // As wide as the widest text in view and the title.
+    if (CFont* f = fonts[0]) dc.SelectObject(f);
+    widths[c] = dc.GetTextExtent(KindTitle(kind)).cx;
+    if (CFont* f = fonts[kind == kName || kind == kMessage ? 0 : 1]) dc.SelectObject(f);
+    for (int i = 0; i < shown; ++i) {
+      const CSignalRecordPtr& r = all[static_cast<size_t>(top + i)];
+      if (!r) continue;
+      if (kind == kName && r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+      widths[c] = std::max(widths[c], static_cast<int>(dc.GetTextExtent(CellText(*r, kind)).cx));
+    }
+  }
+  if (oldFont) dc.SelectObject(oldFont);
+  return widths;
+}
 
 void CSignalListWnd::OnKeyDown(UINT key, UINT, UINT) {
   const int page = std::max(1, GetVisibleRowCount());
@@ -730,16 +892,16 @@ void CSignalListWnd::Draw(CDC* pDCArg, const CRect& rc) {
     row.text = pane != nullptr && scheme != nullptr ? pane->GetAlertColor(r->alertId) : color(21);
     rows.push_back(std::move(row));
   }
-  // The columns as wide as their widest text and title; the message takes the rest.
+  // The columns as wide as the user made them or as their widest text and title; the message
+  // takes the rest. The time and name lead; the others from the first scrolled one.
   constexpr int kPad = 12;
-  std::vector<int> widths(m_columns.size(), 0);
-  for (size_t c = 0; c < m_columns.size(); ++c) {
-    const int kind = m_columns[c];
-    if (CFont* f = fonts[0]) dc.SelectObject(f);
-    widths[c] = dc.GetTextExtent(KindTitle(kind)).cx;
-    if (CFont* f = fonts[kind == kName || kind == kMessage ? 0 : 1]) dc.SelectObject(f);
-    for (const Row& row : rows) widths[c] = std::max(widths[c], static_cast<int>(dc.GetTextExtent(row.texts[kind]).cx));
-  }
+  const std::vector<int> widths = MeasureColumns(dc, all);
+  if (CFont* f = fonts[0]) dc.SelectObject(f);
+  std::vector<size_t> order;
+  const int fixed = GetFixedColumns();
+  for (int c = 0; c < static_cast<int>(m_columns.size()); ++c)
+    if (c < fixed || c >= std::max(m_nFirstCol, fixed)) order.push_back(static_cast<size_t>(c));
+  std::fill(m_edges.begin(), m_edges.end(), -1);
   auto align = [](int kind) { return kind == kTime || kind == kName || kind == kMessage ? DT_LEFT : DT_RIGHT; };
   auto cellRect = [&](size_t c, int x, int y, int h) {
     // The message takes the room that is left when it is the last column.
@@ -751,15 +913,17 @@ void CSignalListWnd::Draw(CDC* pDCArg, const CRect& rc) {
   int x = rc.left + 4;
   if (CFont* f = fonts[0]) dc.SelectObject(f);
   dc.SetTextColor(color(56));
-  for (size_t c = 0; c < m_columns.size(); ++c) {
+  for (size_t c : order) {
     CRect cell = cellRect(c, x, rc.top, header);
     dc.DrawText(KindTitle(m_columns[c]), &cell, DT_SINGLELINE | DT_VCENTER | align(m_columns[c]) | DT_END_ELLIPSIS);
+    // The edge a drag takes hold of lies in the middle of the gap after the column.
+    m_edges[static_cast<size_t>(m_columns[c])] = cell.right + kPad / 2;
     x = cell.right + kPad;
   }
   int y = rc.top + header;
   for (const Row& row : rows) {
     x = rc.left + 4;
-    for (size_t c = 0; c < m_columns.size(); ++c) {
+    for (size_t c : order) {
       const int kind = m_columns[c];
       CRect cell = cellRect(c, x, y, m_nRowHeight);
       x = cell.right + kPad;
@@ -795,14 +959,22 @@ void CSignalTopButton::Draw(CDC* pDC, const CRect& rc, BOOL pressed) {
   const int shift = pressed ? 1 : 0;
   const int cx = (rc.left + rc.right) / 2 + shift, half = std::max(2, std::min(rc.Width(), rc.Height()) / 4);
   const int top = (rc.top + rc.bottom) / 2 - half + shift;
-  // The bar the list goes back to, and the arrow under it.
-  pDC->FillSolidRect(cx - half, top, 2 * half + 1, 2, ink);
-  CBrush brush(ink);
-  CPen pen(PS_SOLID, 1, ink);
+  CBrush brush(!m_hWnd || IsWindowEnabled() ? ink : ::GetSysColor(COLOR_GRAYTEXT));
+  CPen pen(PS_SOLID, 1, !m_hWnd || IsWindowEnabled() ? ink : ::GetSysColor(COLOR_GRAYTEXT));
   CBrush* oldBrush = pDC->SelectObject(&brush);
   CPen* oldPen = pDC->SelectObject(&pen);
-  const POINT arrow[3] = {{cx, top + 3}, {cx - half, top + 3 + half}, {cx + half, top + 3 + half}};
-  pDC->Polygon(arrow, 3);
+  const int cy = (rc.top + rc.bottom) / 2 + shift;
+  const int small = std::max(1, std::min(half, rc.Height() / 2 - 1));
+  if (m_direction == kTop) {
+    // The bar the list goes back to, and the arrow under it.
+    pDC->FillSolidRect(cx - half, top, 2 * half + 1, 2, ink);
+    const POINT arrow[3] = {{cx, top + 3}, {cx - half, top + 3 + half}, {cx + half, top + 3 + half}};
+    pDC->Polygon(arrow, 3);
+  } else {
+    const int d = m_direction == kLeft ? -1 : 1;
+    const POINT arrow[3] = {{cx + d * small, cy}, {cx - d * small, cy - small}, {cx - d * small, cy + small}};
+    pDC->Polygon(arrow, 3);
+  }
   pDC->SelectObject(oldPen);
   pDC->SelectObject(oldBrush);
 }
@@ -881,6 +1053,9 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                        scheme != nullptr ? scheme->GetStyle() : 0))
     return -1;
   if (!m_top.Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, kTopId)) return -1;
+  for (auto [button, id] : {std::pair{&m_prevColumn, kPrevColumnId}, std::pair{&m_nextColumn, kNextColumnId}})
+    if (!button->Create("", WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, id))
+      return -1;
   if (scheme != nullptr) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
   m_ticker.Pause(1);
   m_data.SetNotifyWindow(m_hWnd);
@@ -943,7 +1118,46 @@ void CSignalPaneWnd::SelectTab(int nTab) {
   }
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   m_listWnd.SetFilter(nTab > 0 && nTab - 1 < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(nTab - 1)] : CString());
+  ApplyTabColumns();
   RelayoutClient();
+  RepaintAll();
+}
+
+void CSignalPaneWnd::ApplyTabColumns() {
+  CSignalModeData* settings = GetSettings();
+  if (settings == nullptr || !m_listWnd.m_hWnd) return;
+  const int tab = GetCurTab();
+  m_listWnd.SetColumnWidths(settings->GetColumnWidths(tab));
+  RelayoutClient();
+  const int kept = settings->GetStartColumn(tab);
+  if (m_listWnd.ColumnsOverflow() && kept >= 0) {
+    m_listWnd.ScrollToColumn(kept);
+  } else {
+    m_listWnd.ScrollToColumn(m_listWnd.GetFixedColumns());
+    settings->SetStartColumn(tab, m_listWnd.GetFirstColumn());
+  }
+  UpdateColumnButtons();
+}
+
+void CSignalPaneWnd::KeepColumnWidths() {
+  if (CSignalModeData* settings = GetSettings()) settings->SetColumnWidths(GetCurTab(), m_listWnd.GetColumnWidths());
+  MarkModified();
+  RelayoutClient();
+  RepaintAll();
+}
+
+void CSignalPaneWnd::UpdateColumnButtons() {
+  if (!m_prevColumn.GetSafeHwnd() || !m_nextColumn.GetSafeHwnd()) return;
+  m_prevColumn.EnableWindow(m_listWnd.CanScrollColumns(-1));
+  m_nextColumn.EnableWindow(m_listWnd.CanScrollColumns(1));
+}
+
+void CSignalPaneWnd::StepColumns(int dir) {
+  if (!m_listWnd.ColumnsOverflow() || !m_listWnd.CanScrollColumns(dir)) return;
+  m_listWnd.ScrollToColumn(m_listWnd.GetFirstColumn() + (dir < 0 ? -1 : 1));
+  if (CSignalModeData* settings = GetSettings()) settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
+  UpdateColumnButtons();
+  MarkModified();
   RepaintAll();
 }
 
@@ -980,6 +1194,19 @@ void CSignalPaneWnd::OnTimer(UINT_PTR id) {
 
 BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  // The list's column notices: a drag going on, a width released, an edge double-clicked (the
+  // column back to its fit).
+  if (nm != nullptr && nm->hwndFrom == m_listWnd.m_hWnd &&
+      (wParam == GRIDN_TRACK || wParam == GRIDN_COLUMNWIDTH || wParam == GRIDN_EDGEDBLCLK)) {
+    if (wParam == GRIDN_TRACK) {
+      m_listWnd.SetFocusState(nm->code != 0);
+    } else {
+      m_listWnd.SetColumnWidth(static_cast<int>(nm->code), wParam == GRIDN_COLUMNWIDTH ? static_cast<int>(nm->idFrom) : 0);
+      KeepColumnWidths();
+    }
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
   if (nm != nullptr && nm->idFrom == kTabsId && nm->code == TCN_SELCHANGE) {
     SelectTab(m_tabs.GetCurSel());
     if (pResult != nullptr) *pResult = 0;
@@ -991,6 +1218,10 @@ BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 BOOL CSignalPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == kTopId && HIWORD(wParam) == BN_CLICKED) {
     m_listWnd.ScrollTo(0);
+    return TRUE;
+  }
+  if ((LOWORD(wParam) == kPrevColumnId || LOWORD(wParam) == kNextColumnId) && HIWORD(wParam) == BN_CLICKED) {
+    StepColumns(LOWORD(wParam) == kPrevColumnId ? -1 : 1);
     return TRUE;
   }
   // The tab strip's rotation button turns the rotation on and off.
@@ -1076,20 +1307,37 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
   constexpr int kTabHeight = 18, kSide = 16;
   const int title = list ? TitleHeight() : 0;
   const int listHeight = std::max(0, cy - title - (tabs ? kTabHeight : 0));
-  // The list first at full width, to learn whether its rows overflow.
+  // The list first at full width, to learn whether its rows or its columns overflow.
   m_listWnd.MoveWindow(0, title, cx, listHeight);
   const bool scroll = list && m_listWnd.NeedsVScroll();
-  if (scroll) m_listWnd.MoveWindow(0, title, std::max(0, cx - kSide), listHeight);
-  // The go-to-top button heads the side column, as tall as the list's header.
-  const int topHeight = scroll && m_top.GetSafeHwnd() ? std::min(listHeight, m_listWnd.GetHeaderHeight()) : 0;
+  const bool wide = list && m_listWnd.ColumnsOverflow();
+  if (scroll || wide) m_listWnd.MoveWindow(0, title, std::max(0, cx - kSide), listHeight);
+  // The side column: the column buttons beside the header while the columns overflow, then the
+  // go-to-top button as tall as the header and the scroll bar while the rows do.
+  const int header = std::min(listHeight, m_listWnd.GetHeaderHeight());
+  const int buttons = wide ? header : 0;
+  if (m_prevColumn.GetSafeHwnd() && m_nextColumn.GetSafeHwnd()) {
+    m_prevColumn.MoveWindow(wide ? cx - kSide : 0, title, wide ? kSide : 0, buttons / 2);
+    m_nextColumn.MoveWindow(wide ? cx - kSide : 0, title + buttons / 2, wide ? kSide : 0, wide ? buttons - buttons / 2 : 0);
+    m_prevColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
+    m_nextColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
+  }
+  const int topHeight = scroll && m_top.GetSafeHwnd() ? std::min(header, std::max(0, listHeight - buttons)) : 0;
   if (m_top.GetSafeHwnd()) {
-    m_top.MoveWindow(scroll ? cx - kSide : 0, title, scroll ? kSide : 0, topHeight);
+    m_top.MoveWindow(scroll ? cx - kSide : 0, title + buttons, scroll ? kSide : 0, topHeight);
     m_top.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
   }
   if (m_scroll.GetSafeHwnd()) {
-    m_scroll.MoveWindow(scroll ? cx - kSide : 0, title + topHeight, scroll ? kSide : 0, scroll ? listHeight - topHeight : 0);
+    const int top = title + buttons + topHeight;
+    m_scroll.MoveWindow(scroll ? cx - kSide : 0, top, scroll ? kSide : 0, scroll ? std::max(0, title + listHeight - top) : 0);
     m_scroll.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
   }
+  // Columns that fit start at the tab's default first column again, which it keeps.
+  if (list && !wide && m_listWnd.GetFirstColumn() != m_listWnd.GetFixedColumns()) {
+    m_listWnd.ScrollToColumn(m_listWnd.GetFixedColumns());
+    if (settings != nullptr) settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
+  }
+  UpdateColumnButtons();
   if (m_tabs.GetSafeHwnd()) {
     m_tabs.MoveWindow(0, tabs ? cy - kTabHeight : 0, tabs ? cx : 0, tabs ? kTabHeight : 0);
     m_tabs.ShowWindow(tabs ? SW_SHOW : SW_HIDE);
@@ -1117,6 +1365,8 @@ void CSignalPaneWnd::ShowDisplay() {
     if (m_tabs.GetSafeHwnd()) m_tabs.ShowWindow(SW_HIDE);
     if (m_scroll.GetSafeHwnd()) m_scroll.ShowWindow(SW_HIDE);
     if (m_top.GetSafeHwnd()) m_top.ShowWindow(SW_HIDE);
+    if (m_prevColumn.GetSafeHwnd()) m_prevColumn.ShowWindow(SW_HIDE);
+    if (m_nextColumn.GetSafeHwnd()) m_nextColumn.ShowWindow(SW_HIDE);
     m_ticker.ShowWindow(SW_SHOW);
     m_ticker.Invalidate(FALSE);
   } else {
@@ -1154,11 +1404,12 @@ void CSignalPaneWnd::Paint(CDC* pDC, int scale) {
   };
   DrawTitleLine(pDC);
   at(m_listWnd, [&] { m_listWnd.Print(pDC); });
-  at(m_top, [&] {
-    CRect rc;
-    m_top.GetClientRect(&rc);
-    m_top.Draw(pDC, rc, FALSE);
-  });
+  for (CSignalTopButton* button : {&m_prevColumn, &m_nextColumn, &m_top})
+    at(*button, [&] {
+      CRect rc;
+      button->GetClientRect(&rc);
+      button->Draw(pDC, rc, FALSE);
+    });
   at(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
 }
 
@@ -1365,7 +1616,19 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   if (settings == nullptr || pNew == nullptr) return FALSE;
   const int oldSize = settings->GetFontSize();
   const CString oldText = settings->GetTextFontFace(), oldDigit = settings->GetDigitFontFace();
+  const std::vector<CString> oldIds = IdsOf(settings);
+  std::vector<UINT> oldColumns;
+  for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) oldColumns.push_back(settings->GetAllFieldSort()[i]);
+  for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) oldColumns.push_back(1000 + settings->GetSelectField()[i]);
   settings->CopyFrom(pNew);
+  std::vector<UINT> newColumns;
+  for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) newColumns.push_back(settings->GetAllFieldSort()[i]);
+  for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) newColumns.push_back(1000 + settings->GetSelectField()[i]);
+  if (IdsOf(settings) != oldIds || newColumns != oldColumns) {
+    // Other tabs or other columns: every tab starts from fitted widths and its first column.
+    settings->SetAllColumnWidths({});
+    for (int tab = 0; tab < static_cast<int>(IdsOf(settings).size()) + 1; ++tab) settings->SetStartColumn(tab, 0);
+  }
   // New groups start the list and the strip again; the same groups keep them.
   if (m_data.SetModeData(settings)) m_ticker.ResetAndRedraw();
   if (settings->GetFontSize() != oldSize || settings->GetTextFontFace() != oldText || settings->GetDigitFontFace() != oldDigit) {

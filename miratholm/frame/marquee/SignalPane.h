@@ -189,6 +189,28 @@ class CSignalListWnd : public CWnd {
   void ScrollTo(int nTop);
   // The list drawn whole into another DC at its origin.
   void Print(CDC* pDC);
+  // ---- Column widths and column scrolling ----
+  // The user's widths by column kind (0 or missing: the list fits the column to its title and
+  // the rows in view).
+  void SetColumnWidths(const std::vector<int>& widths);
+  const std::vector<int>& GetColumnWidths() const { return m_userWidths; }
+  void SetColumnWidth(int kind, int width);
+  // A column's width as the list lays it out now.
+  int GetColumnWidth(int kind);
+  // The leading time and name columns stay; the others scroll by column from the first
+  // scrolled one.
+  int GetFixedColumns() const;
+  int GetFirstColumn() const { return m_nFirstCol; }
+  void ScrollToColumn(int column);
+  // Whether the columns together are wider than the list; whether a step left (-1) or right
+  // (+1) would show other columns.
+  BOOL ColumnsOverflow();
+  BOOL CanScrollColumns(int dir);
+  // Whether a column edge is being dragged (the pane hears it from the list's own notice).
+  void SetFocusState(BOOL tracking) { m_bTracking = tracking; }
+  BOOL GetFocusState() const { return m_bTracking; }
+  // The right edge of the column of a kind as last drawn (-1 when not drawn), for hit tests.
+  int GetColumnEdge(int kind) const;
   // The texts of a row's cell, as painted.
   CString CellText(const CSignalRecord& r, int kind) const;
 
@@ -197,11 +219,20 @@ class CSignalListWnd : public CWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
   void Draw(CDC* pDC, const CRect& rc);
+  // The width of each of m_columns for the rows in view (the user's where set).
+  std::vector<int> MeasureColumns(CDC& dc, const std::vector<CSignalRecordPtr>& rows);
+  // The column kind whose right edge is under a header point, -1 for none.
+  int EdgeAt(CPoint point) const;
+  void NotifyParent(UINT kind, UINT_PTR idFrom, UINT code);
 
   CSignalUIDataManager* m_pData = nullptr;
   CFontRef* m_pFonts[2] = {};
@@ -209,14 +240,25 @@ class CSignalListWnd : public CWnd {
   CString m_strFilter;
   int m_nRowHeight = 18;
   int m_nTop = 0;
+  std::vector<int> m_userWidths = std::vector<int>(kKinds, 0);
+  std::vector<int> m_edges = std::vector<int>(kKinds, -1);  // by kind, as last drawn
+  int m_nFirstCol = 0;  // index into m_columns
+  BOOL m_bTracking = FALSE;
+  int m_dragKind = -1, m_dragStartX = 0, m_dragStartWidth = 0;
 };
 
 // The go-to-top button of the signal list: a bar over an arrow pointing up, drawn by the button
 // itself (it prints into any DC too).
 class CSignalTopButton : public CButton {
  public:
+  // What the arrow points to: the top (a bar over an arrow up), the previous or the next column.
+  enum Direction { kTop, kLeft, kRight };
+  explicit CSignalTopButton(Direction direction = kTop) : m_direction(direction) {}
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
   void Draw(CDC* pDC, const CRect& rc, BOOL pressed);
+
+ private:
+  Direction m_direction;
 };
 
 class CSignalPaneWnd : public CPaneWnd {
@@ -228,6 +270,8 @@ class CSignalPaneWnd : public CPaneWnd {
   static constexpr UINT kScrollId = 9183;
   // Above the scroll bar while the rows overflow: back to the newest row.
   static constexpr UINT kTopId = 9184;
+  // Beside the header while the columns overflow: one column left, one column right.
+  static constexpr UINT kPrevColumnId = 1101, kNextColumnId = 1102;
   static constexpr UINT kMenuId = 9165;
   static constexpr UINT_PTR kRotateTimer = 4;
 
@@ -269,6 +313,10 @@ class CSignalPaneWnd : public CPaneWnd {
   CString GetTabTitle(int nTab) const;
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
   CSignalTopButton& GetTopButton() { return m_top; }
+  CSignalTopButton& GetColumnButton(int dir) { return dir < 0 ? m_prevColumn : m_nextColumn; }
+  // The column buttons' states; a step of the columns, kept as the tab's first column.
+  void UpdateColumnButtons();
+  void StepColumns(int dir);
   void UpdateScroll();
   void OnListScrolled() { UpdateScroll(); }
 
@@ -300,6 +348,11 @@ class CSignalPaneWnd : public CPaneWnd {
   DECLARE_MESSAGE_MAP()
 
   void RebuildTabs();
+  // The tab's widths to the list, and its first column: its own while the columns overflow,
+  // else the default one, which it keeps.
+  void ApplyTabColumns();
+  // The list's widths kept as the current tab's, the page marked, the layout done again.
+  void KeepColumnWidths();
   void UpdateRotation();
   int TitleHeight() const;
   void DrawTitleLine(CDC* pDC);
@@ -316,6 +369,7 @@ class CSignalPaneWnd : public CPaneWnd {
   CToolTipTabCtrl m_tabs;
   CFlatScrollbar m_scroll;
   CSignalTopButton m_top;
+  CSignalTopButton m_prevColumn{CSignalTopButton::kLeft}, m_nextColumn{CSignalTopButton::kRight};
   BOOL m_bMenuOpen = FALSE;
   CFontRef* m_pTabFont = nullptr;
   CSignalUIDataManager m_data;

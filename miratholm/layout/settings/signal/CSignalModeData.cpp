@@ -95,6 +95,23 @@ const ModeFieldTable& CSignalModeData::Fields() {
                static_cast<const CSignalModeData&>(b).FormatConditions();
       },
   };
+  static const ModeCustomRow columnWidths = {
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        h.SetAttr(key, static_cast<CSignalModeData&>(d).FormatColumnWidths());
+      },
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        CString value;
+        h.GetOptionalAttr(key, value, "");
+        static_cast<CSignalModeData&>(d).ParseColumnWidths(value);
+      },
+      [](CModeData& d) { static_cast<CSignalModeData&>(d).m_columnWidths.clear(); },
+      [](CModeData& to, const CModeData& from) {
+        static_cast<CSignalModeData&>(to).m_columnWidths = static_cast<const CSignalModeData&>(from).m_columnWidths;
+      },
+      [](const CModeData& a, const CModeData& b) {
+        return static_cast<const CSignalModeData&>(a).m_columnWidths == static_cast<const CSignalModeData&>(b).m_columnWidths;
+      },
+  };
   static const std::vector<std::string> rowKeys = [] {
     std::vector<std::string> keys;
     for (const char* row : kRowKeys) {
@@ -129,6 +146,8 @@ const ModeFieldTable& CSignalModeData::Fields() {
         ModeTexts("AlertID", &CSignalModeData::m_arAlertID, DefaultAlertIDs),
         ModeTexts("AlertSelectID", &CSignalModeData::m_arAlertSelectID, DefaultAlertIDs),
         ModeCustom("Condition", &conditions),
+        ModeCustom("ColumnWidth", &columnWidths),
+        ModeUInts("StartColumn", &CSignalModeData::m_arStartColumn),
     };
     for (int slot = 0; slot < 4 * kRows; ++slot)
       f.push_back(ModeIntAt(rowKeys[static_cast<size_t>(slot)].c_str(), RowValue, slot, 0));
@@ -215,4 +234,66 @@ BOOL CSignalModeData::Load(IAttrSet* set, int) {
   if (!LoadModeFields(set, *this, Fields())) return FALSE;
   if (!IsColumnOrder(m_arAllFieldSort)) DefaultFieldSort(m_arAllFieldSort);
   return TRUE;
+}
+
+std::vector<int> CSignalModeData::GetColumnWidths(int tab) const {
+  if (tab < 0 || tab >= static_cast<int>(m_columnWidths.size())) return {};
+  return m_columnWidths[static_cast<size_t>(tab)];
+}
+
+void CSignalModeData::SetColumnWidths(int tab, const std::vector<int>& widths) {
+  if (tab < 0) return;
+  if (tab >= static_cast<int>(m_columnWidths.size())) m_columnWidths.resize(static_cast<size_t>(tab) + 1);
+  m_columnWidths[static_cast<size_t>(tab)] = widths;
+}
+
+CString CSignalModeData::FormatColumnWidths() const {
+  CString text;
+  for (size_t t = 0; t < m_columnWidths.size(); ++t) {
+    if (t > 0) text += ";";
+    for (size_t i = 0; i < m_columnWidths[t].size(); ++i) {
+      CString w;
+      w.Format(i > 0 ? ",%d" : "%d", m_columnWidths[t][i]);
+      text += w;
+    }
+  }
+  return text;
+}
+
+void CSignalModeData::ParseColumnWidths(const CString& text) {
+  m_columnWidths.clear();
+  if (text.IsEmpty()) return;
+  const std::string all = text.GetString();
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(all.find(';', start), all.size());
+    std::vector<int> widths;
+    const std::string list = all.substr(start, end - start);
+    size_t at = 0;
+    while (!list.empty() && at <= list.size()) {
+      const size_t comma = std::min(list.find(',', at), list.size());
+      // A width that does not read, or a negative one, lets the list fit that column.
+      const long v = std::strtol(list.substr(at, comma - at).c_str(), nullptr, 10);
+      widths.push_back(v > 0 && v < 10000 ? static_cast<int>(v) : 0);
+      at = comma + 1;
+    }
+    m_columnWidths.push_back(std::move(widths));
+    if (end >= all.size()) break;
+    start = end + 1;
+  }
+}
+
+int CSignalModeData::GetStartColumn(int tab) const {
+  if (tab < 0 || tab >= m_arStartColumn.GetSize()) return -1;
+  return static_cast<int>(m_arStartColumn[tab]);
+}
+
+void CSignalModeData::SetStartColumn(int tab, int column) {
+  if (tab < 0 || column < 0) return;
+  if (tab >= m_arStartColumn.GetSize()) {
+    const INT_PTR old = m_arStartColumn.GetSize();
+    m_arStartColumn.SetSize(tab + 1);
+    for (INT_PTR i = old; i < tab; ++i) m_arStartColumn[i] = 0;
+  }
+  m_arStartColumn[tab] = static_cast<UINT>(column);
 }

@@ -75,6 +75,18 @@ class CSignalModeData : public CModeData {
   void SetFilterByAvgVol(int flag, int row) {
     if (In(row)) m_nFilterByAvgVol[row] = flag;
   }
+  // The list's column widths per tab (tab 0 every group, then the groups), each a width per
+  // column kind (0: the list fits it); a tab without its own list fits every column. Kept as
+  // "ColumnWidth": the tabs' lists joined by ';', each list's widths by ','.
+  std::vector<int> GetColumnWidths(int tab) const;
+  void SetColumnWidths(int tab, const std::vector<int>& widths);
+  void SetAllColumnWidths(const std::vector<std::vector<int>>& all) { m_columnWidths = all; }
+  const std::vector<std::vector<int>>& GetAllColumnWidths() const { return m_columnWidths; }
+  CString FormatColumnWidths() const;
+  void ParseColumnWidths(const CString& text);
+  // The first scrolled column of each tab ("StartColumn"); -1 for a tab it does not hold.
+  int GetStartColumn(int tab) const;
+  void SetStartColumn(int tab, int column);
   int GetShowDB() const { return m_nShowDB; }
   void SetShowDB(int v) { m_nShowDB = v; }
 
@@ -94,4 +106,6 @@ class CSignalModeData : public CModeData {
   CUIntArray m_arAllFieldSort, m_arSelectField, m_arExchID;
   CStringArray m_arAlertID, m_arAlertSelectID;
   std::vector<CAlertCondition> m_conditions;
+  std::vector<std::vector<int>> m_columnWidths;
+  CUIntArray m_arStartColumn;
 };

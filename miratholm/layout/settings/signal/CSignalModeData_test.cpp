@@ -114,6 +114,18 @@ TEST(SignalModeData, DamagedValuesReadAsDefaults) {
     EXPECT_EQ(c.order, ModeListText(d.GetAllFieldSort())) << c.xml;
     EXPECT_EQ(CString(c.conditions), d.FormatConditions()) << c.xml;
   }
+  // Per-tab column widths: a width that does not read, or is out of range, fits its column.
+  const struct {
+    const char* text;
+    const char* read;
+  } widths[] = {{"60,0,,80;;7", "60,0,0,80;;7"}, {"a,-5,30;99999", "0,0,30;0"}, {"", ""}};
+  for (const auto& w : widths) {
+    CSignalModeData d;
+    LoadModeXml((std::string("<Mode ColumnWidth='") + w.text + "' StartColumn='2,3'/>").c_str(), d);
+    EXPECT_EQ(CString(w.read), d.FormatColumnWidths()) << w.text;
+    EXPECT_EQ(3, d.GetStartColumn(1));
+    EXPECT_EQ(-1, d.GetStartColumn(2));
+  }
   CSignalModeData d;
   for (int r : {-1, 6}) {
     d.SetPrice(5, r);
