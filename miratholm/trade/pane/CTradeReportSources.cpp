@@ -125,7 +125,11 @@ int CTradeReportSource::Merge(const YorvP_RECORD* pRecord) {
   ++m_nGeneration;
   for (RowState& s : m_states) {
     if (s.number != state.number) continue;
-    // The row takes the order as it is now and keeps its check and mark.
+    // The row takes the order as it is now and keeps its check and mark; a record an earlier
+    // merge brought for it goes (a day of pushes keeps one record per order).
+    const YorvP_RECORD* old = s.pRecord;
+    m_pushed.erase(std::remove_if(m_pushed.begin(), m_pushed.end(), [old](const auto& p) { return p.get() == old; }),
+                   m_pushed.end());
     s.pRecord = copy.get();
     s.seq = state.seq;
     s.bTwoLegs = state.bTwoLegs;
@@ -135,9 +139,12 @@ int CTradeReportSource::Merge(const YorvP_RECORD* pRecord) {
   }
   m_pushed.push_back(std::move(copy));
   m_states.insert(m_states.begin(), std::move(state));
-  // The sort index names states by position: a new first row puts it out of date.
+  // The sort index names states by position: a new first row puts it out of date, so a sorted
+  // grid sorts again (the new order takes its place by the key).
+  const bool sorted = !m_sort.empty();
   m_sort.clear();
-  RebuildDisplayRows();
+  if (sorted) Sort();
+  else RebuildDisplayRows();
   return 2;
 }
 

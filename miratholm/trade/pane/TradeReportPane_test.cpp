@@ -196,8 +196,9 @@ TEST_F(TradeReportPaneTest, RowCancelAndCancelCheckedSendTheCancelsOfWorkingOrde
 
 // The grids run in virtual mode: one row record stands for every row. A pushed new order becomes
 // the first row and every check moves with its row; a header click sorts by the column's key (the
-// third click gives the answer's order back, newest first); a click on a row's cancel button in
-// the grid cancels that row's order.
+// third click gives the answer's order back, newest first) and a new order pushed into a sorted
+// grid takes its place by the key; a click on a row's cancel button in the grid cancels that
+// row's order.
 TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFirst) {
   const std::string a = Place("B01-A123", "2330", 1000, 580);
   const std::string b = Place("B01-A123", "2317", 1000, 100);
@@ -257,6 +258,16 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
   EXPECT_EQ(prices(), (std::vector<double>{580, 575, 100}));
   clickAt(priceTitle);
   EXPECT_EQ(prices(), (std::vector<double>{575, 100, 580}));
+  // A new order pushed into a sorted grid takes its place by the key.
+  clickAt(priceTitle);
+  const std::string m = Place("B01-A123", "2330", 1000, 570);
+  YorvCopyField(r.OrderNo, sizeof r.OrderNo, m.c_str());
+  pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 4; }));
+  EXPECT_EQ(prices(), (std::vector<double>{100, 570, 575, 580}));
+  clickAt(priceTitle);
+  clickAt(priceTitle);
+  EXPECT_EQ(prices(), (std::vector<double>{570, 575, 100, 580})) << "the third click: newest first";
   // The buttons column does not sort.
   clickAt(grid->GetColumns()->Find(3)->GetRect().CenterPoint());
   EXPECT_EQ(source->GetSortColumn(), 7);
