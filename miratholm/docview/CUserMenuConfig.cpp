@@ -28,7 +28,7 @@ const struct {
     {"sz_MAP_TradeSetting", 6423},  {"sz_Map_ActiveReport", 1911},  {"sz_Map_GroupOrder", 11070},
     {"sz_Map_SetMainAcct", 1937},   {"sz_Map_CASITE", 6073},        {"sz_Map_APPContent", 6435},
     {"sz_Map_QuickTrade", 6264},    {"sz_Map_NewsEmbed", 26078},    {"sz_Map_WorkspaceTrade", 6469},
-    {"sz_Map_FloatOrder", 6265},
+    {"sz_Map_FloatOrder", 6265},    {"sz_Map_UpDownColor", 6444},
 };
 
 const char kUserTopMenu[] = "//UserAuth/TopMenu/Menu[@ID='%d']";

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxUtil/CUIntArray2.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/NewsBarConfig.h"
+#include "miratholm/tick/rank/CUpDownColorDlg.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/xtp/CXTPCommandBars.h"
 
@@ -107,6 +110,8 @@ void CMainFrame::ArrangeToolBars(BOOL bStateLoaded) {
 // ---- Settings -----------------------------------------------------------------------------------
 
 void CMainFrame::LoadSettings() {
+  // The user's rise and fall colours replace the colour sets' own.
+  m_colorScheme.SetRiseFallTexts(ProfileString(GetSettingSection(), "RiseColor"), ProfileString(GetSettingSection(), "FallColor"));
   // The colour set the user chose last (6401-6406), applied at once.
   const int colorSet = ProfileInt(GetSettingSection(), "ColorSet", 0);
   if (colorSet != m_nColorSet && colorSet >= 0 && colorSet <= static_cast<int>(kCmdLastColorSet - kCmdFirstColorSet))
@@ -124,6 +129,25 @@ void CMainFrame::LoadSettings() {
   LoadMatchReportBarSettings();
   ApplyDesktopColorStyle(m_nActiveDesktop);
   LoadHelpPaneSettings();
+}
+
+void CMainFrame::OnUpDownColor() {
+  CUpDownColorDlg dlg(this);
+  COLORREF palette[64] = {};
+  m_colorScheme.LoadSymbolColors(64, palette, 0);
+  const CString rise = ProfileString(GetSettingSection(), "RiseColor"), fall = ProfileString(GetSettingSection(), "FallColor");
+  COLORREF up = 255, down = 65280;
+  if (CColorScheme::ParseColorText(rise, &up) && CColorScheme::ParseColorText(fall, &down)) dlg.SetCurrentColors(up, down);
+  for (int i = 0; i < 3; ++i) dlg.SetPalette(i, 64, palette, i == 1 ? down : up);
+  if (goxDoModal(&dlg) != IDOK) return;
+  CString upText, downText;
+  dlg.GetColorTexts(upText, downText);
+  WriteString(GetSettingSection(), "RiseColor", upText);
+  WriteString(GetSettingSection(), "FallColor", downText);
+  m_colorScheme.SetRiseFallTexts(upText, downText);
+  // Every window of the frame reads its colours again.
+  SendMessageToDescendants(WM_COLORSET_CHANGED, 0, 0, TRUE, FALSE);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void CMainFrame::SaveSettings() {

@@ -151,6 +151,7 @@ enum : UINT {
   kCmdFavoritesMainPage = 6432,    // the page of page code 2000
   kCmdApplicationContent = 6435,   // the user's information page in the outside browser
   kCmdFunctionKeyList = 6437,      // the table of page numbers and function keys
+  kCmdUpDownColor = 6444,          // the colours of rising and falling prices
   kCmdLoginServerCall21 = 6438,
   kCmdBrowserStartPage = 6439,     // the outside browser on string 39999
   kCmdLoginServerCall22 = 6443,    // after question 38895
@@ -1168,6 +1169,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDesktopCommand(UINT nID);
   afx_msg void OnColorSet(UINT nID);
+  // 6444: the rise and fall colours dialog; OK gives the scheme the two colours and keeps them.
+  afx_msg void OnUpDownColor();
   afx_msg void OnSystemParameters();
   afx_msg void OnUpdateColorSet(CCmdUI* pCmdUI);
   // 0x601: a symbol for the current view; 0x5f4: a view's URL (CString*) to open; 0x5c3: a view

@@ -114,6 +114,7 @@ BOOL CColorScheme::LoadStyle(int style) {
   std::memcpy(m_colors, set.colors[style], sizeof(m_colors));
   m_block370 = set.block370[style];
   m_block382 = set.block382[style];
+  ApplyRiseFall();
   ReloadFieldColors();
   ReloadSymbolColors();
   m_categories.RemoveAll();
@@ -125,6 +126,33 @@ BOOL CColorScheme::LoadStyle(int style) {
     }
   }
   return TRUE;
+}
+
+BOOL CColorScheme::ParseColorText(const CString& text, COLORREF* out) {
+  if (text.GetLength() != 6) return FALSE;
+  unsigned rgb[3] = {};
+  for (int i = 0; i < 6; ++i) {
+    const char c = text[i];
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return FALSE;
+    rgb[i / 2] = rgb[i / 2] * 16 + static_cast<unsigned>(d);
+  }
+  if (out) *out = RGB(rgb[0], rgb[1], rgb[2]);
+  return TRUE;
+}
+
+BOOL CColorScheme::SetRiseFallTexts(const CString& up, const CString& down) {
+  const BOOL ok = (up.IsEmpty() || ParseColorText(up, nullptr)) && (down.IsEmpty() || ParseColorText(down, nullptr));
+  m_strRise = up;
+  m_strFall = down;
+  ApplyRiseFall();
+  return ok;
+}
+
+void CColorScheme::ApplyRiseFall() {
+  COLORREF c = 0;
+  if (ParseColorText(m_strRise, &c)) m_colors[28] = c;
+  if (ParseColorText(m_strFall, &c)) m_colors[29] = c;
 }
 
 void CColorScheme::ReloadFieldColors() { DecodeNumberList(GetPaintHost()->GetFieldColorText(), m_fieldColors); }

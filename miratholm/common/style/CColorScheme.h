@@ -74,6 +74,11 @@ class CColorScheme : public IColorScheme {
   int GetStyleResourceId() override;
 
   void SetStyle(int style) { m_style = style; }
+  // The user's colours of rising and falling prices (ids 28 and 29), each six hexadecimal digits
+  // red first ("FF0000"); they replace the style's two colours now and at every LoadStyle. An
+  // empty or malformed text keeps the style's colour. FALSE when a non-empty text is malformed.
+  BOOL SetRiseFallTexts(const CString& up, const CString& down);
+  static BOOL ParseColorText(const CString& text, COLORREF* out);
   // Makes a style active (outside 0..2: 0) and reloads the lists and the category map; TRUE.
   BOOL LoadStyle(int style);
   void ReloadSymbolColors();
@@ -98,6 +103,9 @@ class CColorScheme : public IColorScheme {
   int CategoryColorId(const CString& symbol, int style);
 
   COLORREF m_colors[kColorCount];
+  void ApplyRiseFall();
+
+  CString m_strRise, m_strFall;
   CString m_block370;
   CString m_block382;
   int m_style = 0;
