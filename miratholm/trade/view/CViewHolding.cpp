@@ -366,9 +366,10 @@ int CViewHolding::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
   if (nCommand != static_cast<UINT>(kCmdSendProposal) || orders.empty()) return 6;
   for (const COrder& o : orders) {
     UINT refusal = 0;
-    // A quantity edited down to nothing, or a foreign order without a price, goes nowhere.
+    // A quantity edited down to nothing, or a limit price that is none, goes nowhere; after
+    // hours the day's close is the price.
     if (o.Vol <= 0) refusal = kStrNeedQuantity;
-    else if (o.DealType == 4 && o.Price <= 0 && o.PT != 4) refusal = kStrNeedPrice;
+    else if (o.Price <= 0 && o.PT != 4 && (o.DealType == 4 || o.TT != 2)) refusal = kStrNeedPrice;
     if (refusal != 0) {
       m_strRefusal = TradeString(refusal);
       ShowViewMessage(this, m_strRefusal, MB_ICONEXCLAMATION);

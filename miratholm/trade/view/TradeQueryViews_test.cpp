@@ -1595,6 +1595,14 @@ TEST_F(QueryViews, TheSellViewsRowsComeFromTheBooksAndItsButtonsSendThem) {
   PressRowButton(view, grid, 0, kCmdSendProposal);
   EXPECT_EQ(forms_, 1);
   EXPECT_EQ(view->GetLastRefusal(), TradeString(37460));
+  // So is a price typed down to nothing.
+  row = view->GetRow(1);
+  row->GetPriceCell()->SetValue(0);
+  view->ApplyCellEdit(row, CStockHoldingDealRec::kPrice);
+  std::vector<COrder> priced{*row->GetOrder()};
+  EXPECT_NE(view->ConfirmCommand(kCmdSendProposal, priced), 7);
+  EXPECT_EQ(view->GetLastRefusal(), TradeString(37452));
+  EXPECT_EQ(forms_, 1);
 }
 
 TEST_F(QueryViews, AfterHoursTheProposalsHaveNoPriceColumnAndNoQuotePriceButton) {
