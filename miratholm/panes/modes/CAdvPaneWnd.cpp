@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColChart = 41, kColFrame = 70, kColAxis = 74, kColA = 78, kColB = 75;
+constexpr int kColGrid = 73, kColUp = 28, kColDown = 29;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdIndicatorFirst = 9301, kCmdIndicatorLast = 9312;
 constexpr UINT kStrNameBase = 44004;
@@ -799,21 +800,127 @@ BOOL CAdvPaneWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   return TRUE;
 }
 
+int CAdvPaneWnd::GridLines(int height, int fontHeight) {
+  const int raw = height / std::max(fontHeight + 2, 1);
+  if (raw <= 1) return 0;
+  int n = 1;
+  for (int c : {3, 5, 11})
+    if (c <= raw) n = c;
+  return n;
+}
+
+// Widens a price range to whole multiples of a step around its centre, so that every grid line
+// falls on a round value; returns the grid-line count.
+static void RoundRange(double& lo, double& hi, int centre, int step, int multiplier, int n) {
+  if (step > 0 && centre % step != 0) centre += step - ((centre % step) + step) % step;
+  const int half = (n - 1) / 2;
+  const int whole = half * step * multiplier;
+  if (half < 1 || whole < 1) return;
+  while (static_cast<int>(centre - lo) % whole != 0 && lo > 0) lo -= 1;
+  while ((hi - centre) / half < 1) hi += 1;
+  while (hi - centre <= 1) hi += 1;
+  while (static_cast<int>(hi - centre) < whole) hi += 1;
+  while (static_cast<int>(hi - centre) % whole != 0) hi += 1;
+}
+
+void CAdvPaneWnd::ScaleBreadth(int height, int fontHeight) {
+  const int adv = AdvID();
+  const int n = GridLines(adv == 1 ? height * 2 / 3 : height, fontHeight);
+  m_nLines = n;
+  if (n == 0) return;
+  const int multiplier = m_breadthMax - m_breadthMin > 1000 ? 10 : 1;
+  m_breadthMax = std::ceil(m_breadthMax);
+  m_breadthMin = std::floor(m_breadthMin);
+  if ((adv >= 2 && adv <= 6) || n == 1) return;
+  const bool centred = adv == 1 || adv >= 7;
+  const int centre = centred ? static_cast<int>(m_breadthCentre) : 0;
+  const int step = centred ? (m_breadthMax <= 10000 ? 2 : 5) : 1;
+  RoundRange(m_breadthMin, m_breadthMax, centre, step, multiplier, n);
+  if (adv == 1) {
+    // Symmetric about the centre whenever the floor is not 0.
+    const int up = static_cast<int>(m_breadthMax - centre), down = static_cast<int>(centre - m_breadthMin);
+    if (up > down && m_breadthMin != 0) m_breadthMin = centre - up;
+    else if (up < down) m_breadthMax = centre + down;
+  }
+}
+
+void CAdvPaneWnd::ScaleIndex(int height, int fontHeight) {
+  const int adv = AdvID();
+  const int n = GridLines(adv == 1 ? height * 2 / 3 : height, fontHeight);
+  m_nIndexLines = n;
+  if (n == 0) return;
+  const int multiplier = m_indexMax - m_indexMin > 1000 ? 10 : 1;
+  m_indexMax = std::ceil(m_indexMax);
+  m_indexMin = std::ceil(m_indexMin);
+  if (adv >= 2 && adv <= 6) {
+    m_indexMin = 0, m_indexMax = 100;
+    return;
+  }
+  if (n == 1 || adv > 10) return;
+  int centre = 0;
+  if (adv == 1 && m_pIndexKey && m_pIndexKey->IsQuoteValid()) {
+    const long close = m_pIndexKey->GetField(SF_REFERENCE);
+    centre = close == kMissing ? 0 : static_cast<int>(close / 100);
+  }
+  RoundRange(m_indexMin, m_indexMax, centre, m_indexMax <= 10000 ? 2 : 5, multiplier, n);
+}
+
+void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index) {
+  const int adv = AdvID();
+  const int n = index && adv <= 10 ? m_nIndexLines : m_nLines;
+  const int lines = n - 1;
+  if (lines < 1 || !(hi > lo)) return;
+  const int bottom = LineBottom(rc);
+  // AdvID 1 draws its reference: the breadth centre, or the index's previous close.
+  double reference = kNoValue;
+  if (adv == 1) reference = index ? std::floor(m_reference) : m_breadthCentre;
+  CPen grid(PS_DOT, 1, Color(kColGrid));
+  CPen* old = dc->SelectObject(&grid);
+  RECT refLabel{};
+  if (reference != kNoValue && reference > lo && reference < hi) {
+    const int y = MapY(reference, lo, hi, rc.top, bottom);
+    CPen ref(PS_SOLID, 1, Color(kColText));
+    dc->SelectObject(&ref);
+    dc->MoveTo(rc.left + 1, y);
+    dc->LineTo(rc.right - 1, y);
+    dc->SelectObject(&grid);
+    char buf[32];
+    if (index) std::snprintf(buf, sizeof buf, "%d", static_cast<int>(reference + 0.5));
+    else std::snprintf(buf, sizeof buf, "%.1f", reference);
+    refLabel = {rc.right + 2, y - 8, rc.right + 80, y + 8};
+    dc->SetTextColor(Color(kColText));
+    dc->DrawText(CString(buf), &refLabel, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  for (int k = 0; k <= lines; ++k) {
+    const double v = lo + (hi - lo) / lines * k;
+    const int y = bottom - (bottom - rc.top) * k / lines;
+    char buf[32];
+    if (adv >= 2 && adv <= 6 && index) std::snprintf(buf, sizeof buf, "%d%%", static_cast<int>(v));
+    else if (adv >= 2 && adv <= 6) std::snprintf(buf, sizeof buf, "%.2f%%", v);
+    else if (adv == 1 && !index) std::snprintf(buf, sizeof buf, "%.1f", v);
+    else if (adv > 10) std::snprintf(buf, sizeof buf, "%.2f", v);
+    else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+    RECT lr = {rc.right + 2, y - 8, rc.right + 80, y + 8};
+    if (refLabel.right > refLabel.left && lr.top < refLabel.bottom && refLabel.top < lr.bottom) continue;
+    // Above the reference red, below it green, on it the axis colour.
+    int colour = kColAxis;
+    if (reference != kNoValue) colour = v > reference + 1e-9 ? kColUp : v < reference - 1e-9 ? kColDown : kColAxis;
+    dc->SetTextColor(Color(colour));
+    dc->DrawText(CString(buf), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (k > 0 && y > rc.top) {
+      dc->MoveTo(rc.left + 1, y);
+      dc->LineTo(rc.right - 1, y);
+    }
+  }
+  dc->SelectObject(old);
+}
+
 void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b,
                             int points, double lo, double hi, bool byTime) {
   if (rc.right - rc.left <= 5 || rc.bottom - rc.top <= 5) return;
   DrawPlotFrame(dc, rc);
   if (rc.right - rc.left <= 19 || rc.bottom - rc.top <= 9 || !(hi > lo)) return;
-  // The value range's ends and middle label the right side.
-  dc->SetTextColor(Color(kColAxis));
-  for (int i = 0; i <= 2; ++i) {
-    const double v = hi - (hi - lo) * i / 2;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    const int y = rc.top + (rc.bottom - rc.top - 1) * i / 2;
-    RECT lr = {rc.right + 2, y - 8, rc.right + 80, y + 8};
-    dc->DrawText(CString(buf), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  }
+  DrawAxis(dc, rc, lo, hi, byTime);
   CAdvModeData* md = GetAdvSettings();
   const int width = md ? std::max(md->GetLineWidth(), 1) : 1;
   const int lineBottom = LineBottom(rc);
@@ -969,14 +1076,17 @@ void CAdvPaneWnd::Draw(CDC* dc) {
       breadth.left = index.right - index.left < 125 ? breadth.right - (breadth.right - breadth.left) / 2 : breadth.right - 100;
       index.right = breadth.left - labels - 4;
     }
+    ScaleIndex(index.bottom - index.top, text ? text->GetHeight() : 14);
     DrawChart(dc, index, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
   }
   m_rcIndexChart = both ? index : RECT{};
   m_rcBreadthChart = breadth;
   if (AdvID() > 10) {
+    m_nLines = GridLines(breadth.bottom - breadth.top, text ? text->GetHeight() : 14);
     DrawChart(dc, breadth, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
     return;
   }
+  ScaleBreadth(breadth.bottom - breadth.top, text ? text->GetHeight() : 14);
   DrawChart(dc, breadth, m_breadthA, m_breadthB, m_nBreadthPoints, m_breadthMin, m_breadthMax, false);
 }
 

@@ -140,6 +140,12 @@ class CAdvPaneWnd : public CModePaneBase {
   void AdvanceBreadth();
   bool KeyMatches(WPARAM kind, LPARAM data, CStockKey* key, int a, int b) const;
   void DrawTitleStrip(CDC* dc, const RECT& strip);
+  // The value scales: the grid-line count for a chart height, the ranges widened to round steps
+  // about their centre, and the labelled grid lines.
+  static int GridLines(int height, int fontHeight);
+  void ScaleBreadth(int height, int fontHeight);
+  void ScaleIndex(int height, int fontHeight);
+  void DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index);
   // Where the charts put their points (shared by the painting and the tooltips).
   int LineBottom(const RECT& rc);
   static int MapY(double v, double lo, double hi, int top, int bottom);
@@ -155,6 +161,7 @@ class CAdvPaneWnd : public CModePaneBase {
   int m_nCensusClock = -1;  // the market's second the breadth was last asked
   std::vector<int> m_breadthTimes;
   RECT m_rcIndexChart{}, m_rcBreadthChart{};  // as last painted
+  int m_nLines = 0, m_nIndexLines = 0;  // grid lines of the breadth and index charts
   CString m_tip;
   std::vector<double> m_indexA, m_indexB, m_breadthA, m_breadthB;
   double m_indexMax = 100, m_indexMin = 0, m_breadthMax = 55, m_breadthMin = 45;
