@@ -23,6 +23,7 @@ END_MESSAGE_MAP()
 namespace {
 // Sent to the enclosing tick pane when the module shows: the data inspector may work here.
 constexpr UINT kMsgChartShown = 0x603;
+constexpr UINT kCmdFreqFirst = 8602, kCmdFreqLast = 8616;
 }  // namespace
 
 CWnd* CTickKHKModuleWnd::GetOwnerWnd() { return CTickNoToolChildWnd::FindHostingTickPane(this); }
@@ -68,6 +69,21 @@ int CTickKHKModuleWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>*
   for (const CInspectGroup& g : groups)
     for (const CInspectLine& l : g) rows->push_back(CTickInspectRow{l.label, l.value, l.color});
   return static_cast<int>(rows->size());
+}
+
+BOOL CTickKHKModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (id < kCmdFreqFirst || id > kCmdFreqLast) return CTickKWnd::OnCommand(wParam, lParam);
+  CDrawToolMgr* mgr = GetToolMgr();
+  const BOOL bound = mgr && mgr->IsCurrentToolBoundTo(this);
+  if (bound) ReleaseTool();
+  const BOOL done = CTickKWnd::OnCommand(wParam, lParam);
+  if (bound) {
+    BindCurrentTool();
+    SetFollowLastBar(TRUE);
+  }
+  Invalidate(TRUE);
+  return done;
 }
 
 BOOL CTickKHKModuleWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {

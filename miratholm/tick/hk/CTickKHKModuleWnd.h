@@ -25,6 +25,8 @@ class CTickKHKModuleWnd : public CTickKWnd {
   int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
 
  protected:
+  // A frequency command (8602-8616) keeps the tool that works here bound across the reload.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnShowWindow(BOOL show, UINT status);
