@@ -60,7 +60,9 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 // A volume cut to board lots; for odd lots what is left over (with the sign of the volume).
 int CutToLots(int volume, int tradeType) { return tradeType == 1 ? volume % kBoardLot : volume / kBoardLot * kBoardLot; }
 
-UINT KindButtonCaption(int kind) { return kind == 5 ? kStrCheckMargin : kind == 6 ? kStrCheckShort : kStrCheckCash; }
+UINT KindButtonCaption(int kind) {
+  return kind == kOTMargin ? kStrCheckMargin : kind == kOTShort ? kStrCheckShort : kStrCheckCash;
+}
 
 }  // namespace
 
@@ -386,7 +388,7 @@ int CViewHolding::PrepareOrders(std::vector<COrder>& out, UINT, std::vector<COrd
       o.AccDeal = account->strId;
       o.AccKey = account->strKey;
     }
-    if (m_bSwapKinds && (o.OT == 5 || o.OT == 6)) o.OT = o.OT == 5 ? 6 : 5;
+    if (m_bSwapKinds && (o.OT == kOTMargin || o.OT == kOTShort)) o.OT = o.OT == kOTMargin ? kOTShort : kOTMargin;
     out.push_back(o);
   }
   return out.empty() ? 6 : 8;
@@ -439,7 +441,7 @@ BOOL CViewHoldingSell::AddHolding(COrder* pHolding) {
   if (!holding) return FALSE;
   const int* q = holding->QtyAry;
   const int tt = std::max(0, GetTradeType());
-  if (const int v = CutToLots(q[6] - q[10], tt); v >= 1) InsertPending(MakeProposal(*holding, v, 5, 'S'));
+  if (const int v = CutToLots(q[6] - q[10], tt); v >= 1) InsertPending(MakeProposal(*holding, v, kOTMargin, 'S'));
   // The day's start less the working sells, but never more than may still be sold: shares sold
   // today are gone too.
   if (const int v = CutToLots(std::min(q[0] - q[4], q[6]), tt); v >= 1) InsertPending(MakeProposal(*holding, v, 0, 'S'));
@@ -462,7 +464,7 @@ BOOL CViewHoldingBuy::AddHolding(COrder* pHolding) {
   if (!holding) return FALSE;
   const int* q = holding->QtyAry;
   if (const int v = (q[12] - q[14]) / kBoardLot * kBoardLot; v > 0) {
-    CStockHoldingDealRec* row = MakeProposal(*holding, v, 6, 'B');
+    CStockHoldingDealRec* row = MakeProposal(*holding, v, kOTShort, 'B');
     m_pGrid->AddRecord(row);
     UpdateQuoteCells(holding->ProdID);
   }
@@ -474,7 +476,7 @@ BOOL CViewHoldingBuy::AddHolding(COrder* pHolding) {
 CViewTodayDeal::CViewTodayDeal() {
   SetTitleText(TradeString(kStrDealTitle));
   m_bSwapKinds = TRUE;
-  m_nKinds[1] = 6;
+  m_nKinds[1] = kOTShort;
 }
 
 UINT CViewTodayDeal::TitleId(int nTradeType) const { return nTradeType == 2 ? kStrDealTitle + 1 : kStrDealTitle; }
@@ -483,7 +485,7 @@ BOOL CViewTodayDeal::AddHolding(COrder* pHolding) {
   std::unique_ptr<COrder> holding(pHolding);
   if (!holding) return FALSE;
   const int* q = holding->QtyAry;
-  if (const int v = (q[10] - q[18]) / kBoardLot * kBoardLot; v > 0) InsertPending(MakeProposal(*holding, v, 5, 'S'));
-  if (const int v = (q[19] - q[9]) / kBoardLot * kBoardLot; v > 0) InsertPending(MakeProposal(*holding, v, 6, 'B'));
+  if (const int v = (q[10] - q[18]) / kBoardLot * kBoardLot; v > 0) InsertPending(MakeProposal(*holding, v, kOTMargin, 'S'));
+  if (const int v = (q[19] - q[9]) / kBoardLot * kBoardLot; v > 0) InsertPending(MakeProposal(*holding, v, kOTShort, 'B'));
   return TRUE;
 }

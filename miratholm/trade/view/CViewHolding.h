@@ -21,6 +21,10 @@
 constexpr UINT kHoldingQuotePriceId = 755;
 constexpr UINT kHoldingSendCheckedId = 754;
 constexpr int kCmdSendProposal = 6904;
+// The order types of the proposals: the trade API's cash, margin and short orders.
+constexpr int kOTCash = 0;
+constexpr int kOTMargin = 3;
+constexpr int kOTShort = 4;
 
 class CViewHolding : public CViewStockQuery {
   DECLARE_DYNAMIC(CViewHolding)
@@ -104,10 +108,10 @@ class CViewHolding : public CViewStockQuery {
   int m_nVolumeColumn = CStockHoldingDealRec::kVolume;
   int m_nCheckColumn = CStockHoldingDealRec::kCheck;
   int m_nQuoteColumn = CStockHoldingDealRec::kQuote;
-  // Order types 5 and 6 are exchanged just before an order goes out.
+  // Margin and short orders are exchanged just before an order goes out.
   BOOL m_bSwapKinds = FALSE;
   // The order types buttons 752 and 753 check.
-  int m_nKinds[2] = {5, 0};
+  int m_nKinds[2] = {kOTMargin, kOTCash};
   std::vector<CStockTradeRec*> m_pending;
   CButton m_buttons[6];
   int m_labelBase[2] = {-1, -1};
@@ -118,8 +122,8 @@ class CViewHoldingSell : public CViewHolding {
   DECLARE_DYNCREATE(CViewHoldingSell)
  public:
   CViewHoldingSell();
-  // (q6 - q10) as order type 5 and (q0 - q4), at most q6, as order type 0, each cut to board lots
-  // (odd lots: what is left over).
+  // (q6 - q10) as a margin sell and (q0 - q4), at most q6, as a cash sell, each cut to board
+  // lots (odd lots: what is left over).
   BOOL AddHolding(COrder* pHolding) override;
 
  protected:
@@ -132,7 +136,7 @@ class CViewHoldingBuy : public CViewHolding {
   DECLARE_DYNCREATE(CViewHoldingBuy)
  public:
   CViewHoldingBuy();
-  // (q12 - q14) cut to board lots as a buy of order type 6.
+  // (q12 - q14) cut to board lots as a short cover (a buy of the short kind).
   BOOL AddHolding(COrder* pHolding) override;
 
  protected:
@@ -144,8 +148,9 @@ class CViewTodayDeal : public CViewHolding {
   DECLARE_DYNCREATE(CViewTodayDeal)
  public:
   CViewTodayDeal();
-  // A sell of (q10 - q18) as type 5 and a buy of (q19 - q9) as type 6, cut to board lots; they
-  // go out with the other type.
+  // A margin-kind sell of (q10 - q18) and a short-kind buy of (q19 - q9), cut to board lots; they
+  // go out as the other kind (the margin buy offset by a short sale, the short sale by a margin
+  // buy).
   BOOL AddHolding(COrder* pHolding) override;
 
  protected:

@@ -1499,15 +1499,15 @@ TEST_F(QueryViews, HoldingsBecomeProposalsCutToLotsInTheOrderOfTheirTypes) {
     P rows;
   } cases[] = {
       {"board lots of what may be sold, margin kind first", sell, 0, HoldingWith({{6, 2350}, {0, 3000}, {4, 1000}}),
-       P{{2000, 5, 'S'}, {2000, 0, 'S'}}},
+       P{{2000, 3, 'S'}, {2000, 0, 'S'}}},
       {"shares sold today are not offered again", sell, 0, HoldingWith({{0, 2000}, {5, 1000}, {6, 1000}}),
-       P{{1000, 5, 'S'}, {1000, 0, 'S'}}},
-      {"odd lots: what the board lots leave", sell, 1, HoldingWith({{6, 2350}}), P{{350, 5, 'S'}}},
+       P{{1000, 3, 'S'}, {1000, 0, 'S'}}},
+      {"odd lots: what the board lots leave", sell, 1, HoldingWith({{6, 2350}}), P{{350, 3, 'S'}}},
       {"less than a lot proposes nothing", sell, 0, HoldingWith({{6, 999}, {0, 999}}), P{}},
-      {"a short position's cover", buy, 0, HoldingWith({{12, 1999}}), P{{1000, 6, 'B'}}},
+      {"a short position's cover", buy, 0, HoldingWith({{12, 1999}}), P{{1000, 4, 'B'}}},
       {"nothing to cover", buy, 0, HoldingWith({{12, 1000}, {14, 1000}}), P{}},
       {"the day's margin buy and short sale offset", deal, 0, HoldingWith({{10, 3000}, {18, 1000}, {19, 2000}}),
-       P{{2000, 5, 'S'}, {2000, 6, 'B'}}},
+       P{{2000, 3, 'S'}, {2000, 4, 'B'}}},
   };
   for (const auto& c : cases) {
     c.view->SetTradeType(c.tradeType);
@@ -1516,24 +1516,24 @@ TEST_F(QueryViews, HoldingsBecomeProposalsCutToLotsInTheOrderOfTheirTypes) {
   }
   // Pending rows: non-zero types ascending, type 0 last.
   sell->ResetPending();
-  for (int ot : {6, 0, 5}) sell->InsertPending(sell->MakeProposal(HoldingWith({}), 1000, ot, 'S'));
+  for (int ot : {4, 0, 3}) sell->InsertPending(sell->MakeProposal(HoldingWith({}), 1000, ot, 'S'));
   ASSERT_EQ(sell->GetPendingRowCount(), 3);
-  EXPECT_EQ(sell->GetPendingRow(0)->GetOrder()->OT, 5);
-  EXPECT_EQ(sell->GetPendingRow(1)->GetOrder()->OT, 6);
+  EXPECT_EQ(sell->GetPendingRow(0)->GetOrder()->OT, 3);
+  EXPECT_EQ(sell->GetPendingRow(1)->GetOrder()->OT, 4);
   EXPECT_EQ(sell->GetPendingRow(2)->GetOrder()->OT, 0);
   sell->ResetPending();
-  // The day-deal view sends a margin-kind proposal as the short kind and back; others keep theirs.
+  // The day-deal view sends a margin proposal as a short order and back; others keep theirs.
   std::vector<COrder> in(3), out;
-  in[0].OT = 5;
-  in[1].OT = 6;
+  in[0].OT = 3;
+  in[1].OT = 4;
   in[2].OT = 0;
   ASSERT_EQ(deal->PrepareOrders(out, kCmdSendProposal, in), 8);
-  EXPECT_EQ(out[0].OT, 6);
-  EXPECT_EQ(out[1].OT, 5);
+  EXPECT_EQ(out[0].OT, 4);
+  EXPECT_EQ(out[1].OT, 3);
   EXPECT_EQ(out[2].OT, 0);
   out.clear();
   sell->PrepareOrders(out, kCmdSendProposal, in);
-  EXPECT_EQ(out[0].OT, 5) << "only the day-deal view exchanges them";
+  EXPECT_EQ(out[0].OT, 3) << "only the day-deal view exchanges them";
 }
 
 TEST_F(QueryViews, TheSellViewsRowsComeFromTheBooksAndItsButtonsSendThem) {
@@ -1543,8 +1543,8 @@ TEST_F(QueryViews, TheSellViewsRowsComeFromTheBooksAndItsButtonsSendThem) {
   auto* view = MakeView<CViewHoldingSell>();
   ASSERT_TRUE(RunQuery(view));
   // Per holding: what may be sold (margin kind), then the day's start less the working sells.
-  EXPECT_EQ(RowsOf(view, "2330"), (Lots{{5, 2000}, {0, 2000}}));
-  EXPECT_EQ(RowsOf(view, "2317"), (Lots{{5, 2000}, {0, 2000}}));
+  EXPECT_EQ(RowsOf(view, "2330"), (Lots{{3, 2000}, {0, 2000}}));
+  EXPECT_EQ(RowsOf(view, "2317"), (Lots{{3, 2000}, {0, 2000}}));
   for (int i = 0; i < view->GetRowTotal(); ++i) {
     EXPECT_EQ(view->GetRow(i)->GetOrder()->BS, 'S');
     EXPECT_EQ(view->GetRow(i)->GetOrder()->TT, 0);
@@ -1586,7 +1586,7 @@ TEST_F(QueryViews, TheSellViewsRowsComeFromTheBooksAndItsButtonsSendThem) {
   EXPECT_EQ(placed[0]["qoriginal"], "1000");
   EXPECT_DOUBLE_EQ(std::atof(placed[0]["price"].c_str()), 585.0);
   // The proposals are made again from the books.
-  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && RowsOf(view, "2330") == Lots{{5, 1000}, {0, 1000}}; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && RowsOf(view, "2330") == Lots{{3, 1000}, {0, 1000}}; }));
 
   // A quantity edited to nothing is refused before any form.
   row = view->GetRow(0);
@@ -1603,6 +1603,33 @@ TEST_F(QueryViews, TheSellViewsRowsComeFromTheBooksAndItsButtonsSendThem) {
   EXPECT_NE(view->ConfirmCommand(kCmdSendProposal, priced), 7);
   EXPECT_EQ(view->GetLastRefusal(), TradeString(37452));
   EXPECT_EQ(forms_, 1);
+}
+
+TEST_F(QueryViews, TheDayDealViewOffsetsTheDaysMarginBuyWithAShortSale) {
+  sim::LedgerOrderRequest margin;
+  margin.aid = "A123";
+  margin.tt = "0";
+  margin.ot = "3";
+  margin.bs = "B";
+  margin.stock = "2317";
+  margin.quantity = "2";
+  margin.priceType = "L";
+  margin.price = "100";
+  const sim::LedgerResult placed = server_->Ledger().PlaceOrder(margin);
+  ASSERT_TRUE(placed.ok()) << placed.message;
+  FillOrder(placed.id, 2000, 100.0);
+  ConfirmOrders();
+  auto* view = MakeView<CViewTodayDeal>();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(RowsOf(view, "2317"), (Lots{{3, 2000}}));
+  EXPECT_TRUE(RowsOf(view, "2330").empty()) << "a cash holding has no day's deal to offset";
+  PressRowButton(view, view->GetGrid(), 0, kCmdSendProposal);
+  EXPECT_EQ(forms_, 1) << view->GetLastRefusal().GetString();
+  auto sent = server_->Ledger().Query("SELECT bs, ot, qoriginal FROM orders WHERE oid <> ?1", {std::to_string(placed.id)});
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["bs"], "S");
+  EXPECT_EQ(sent[0]["ot"], "4") << "the margin buy is offset by a short sale";
+  EXPECT_EQ(sent[0]["qoriginal"], "2000");
 }
 
 TEST_F(QueryViews, AfterHoursTheProposalsHaveNoPriceColumnAndNoQuotePriceButton) {
