@@ -1113,6 +1113,14 @@ TEST_F(ModePanesTest, TheBidAskPaneShowsTheIndexsMarketStatistics) {
   EXPECT_GT(last[1], 0);
   EXPECT_GT(last[9], 0) << "the volume ratio";
   KeepShot("bidask-stats");
+  // The other markets of the index: its stocks (34) and the sums of two size classes (63).
+  for (int type : {100, 11}) {
+    AcceptWith<CBidAskModeData>([type](CBidAskModeData& d) { d.SetDataType(type); });
+    bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    Play(60);
+    EXPECT_FALSE(bidask->StatRows().fallback) << type;
+    EXPECT_GE(bidask->StatRows().rows.size(), 2u) << type;
+  }
 }
 
 }  // namespace
