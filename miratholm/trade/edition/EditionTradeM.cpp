@@ -97,6 +97,7 @@ BEGIN_MESSAGE_MAP(CViewBrevTradeM, CViewTradeM)
 ON_WM_CREATE()
 ON_BN_CLICKED(kMultiSendId, OnSendEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
+ON_MESSAGE(kMsgRowCommand, OnRowCommand)
 END_MESSAGE_MAP()
 
 CViewBrevTradeM::CViewBrevTradeM() {
@@ -240,6 +241,10 @@ BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow) {
   return TRUE;
 }
 
+LRESULT CViewBrevTradeM::OnRowCommand(WPARAM wParam, LPARAM lParam) {
+  return RunRowCommand(GetRow(static_cast<int>(lParam)), static_cast<UINT>(wParam));
+}
+
 BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
   if (nCommand == CBrevStockTradeRec::kCmdDeleteRow) {
@@ -377,7 +382,9 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == kNotifyCellButton) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
-    RunRowCommand(dynamic_cast<COrderEntryRec*>(rec), static_cast<UINT>(nm->pt.x));
+    // Run once the click is over: the grid still walks the row's cells after this notice, and
+    // the command may take the row away.
+    if (rec != nullptr) PostMessage(kMsgRowCommand, static_cast<WPARAM>(nm->pt.x), static_cast<LPARAM>(rec->GetIndex()));
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }

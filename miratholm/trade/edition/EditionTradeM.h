@@ -62,6 +62,9 @@ class CViewBrevTradeM : public CViewTradeM {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSendEdition() { SendCheckedOrders(); }
   afx_msg void OnSaveEdition();
+  // A row's button, after its click (wParam the command, lParam the row's index).
+  afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);
+  static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
   // The refusal shown, logged, and its row focused.
   void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal);

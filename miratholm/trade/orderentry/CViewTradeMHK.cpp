@@ -166,7 +166,15 @@ CString CHKOrderEntryRec::GetCellText(int nItem) const {
 // ---- The view ----
 
 BEGIN_MESSAGE_MAP(CViewTradeMHK, CViewTradeM)
+ON_MESSAGE(kMsgRowCommand, OnRowCommand)
 END_MESSAGE_MAP()
+
+LRESULT CViewTradeMHK::OnRowCommand(WPARAM wParam, LPARAM lParam) {
+  CXTPReportRecords* records = m_pGrid != nullptr ? m_pGrid->GetRecords() : nullptr;
+  const int index = static_cast<int>(lParam);
+  if (records == nullptr || index < 0 || index >= records->GetCount()) return 0;
+  return RunRowCommand(dynamic_cast<CHKOrderEntryRec*>(records->GetAt(index)), static_cast<UINT>(wParam));
+}
 
 CViewTradeMHK::CViewTradeMHK() { m_bar.SetTrade(6); RefreshLastPricesEvery(kLastPriceTimer); }
 
@@ -325,7 +333,10 @@ BOOL CViewTradeMHK::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
     auto* row = dynamic_cast<CHKOrderEntryRec*>(rec);
-    if (hdr->code == kNotifyCellButton) RunRowCommand(row, static_cast<UINT>(nm->pt.x));
+    // A button's command runs once the click is over: the grid still walks the row's cells
+    // after this notice, and the command may take the row away.
+    if (hdr->code == kNotifyCellButton && row != nullptr)
+      PostMessage(kMsgRowCommand, static_cast<WPARAM>(nm->pt.x), static_cast<LPARAM>(row->GetIndex()));
     else if (nm->pColumn != nullptr) ApplyHKCellEdit(row, nm->pColumn->GetItemIndex());
     if (pResult != nullptr) *pResult = 0;
     return TRUE;

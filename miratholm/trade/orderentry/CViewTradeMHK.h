@@ -55,5 +55,8 @@ class CViewTradeMHK : public CViewTradeM {
  protected:
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // A row's button, after its click (wParam the command, lParam the row's index).
+  afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);
+  static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
 };
