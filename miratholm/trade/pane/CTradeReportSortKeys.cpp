@@ -125,7 +125,7 @@ std::pair<Key, Key> OverseasOrderKey(int item, const COrder& o) {
     case 4: return {PriceFlagSide(o), {}};
     case 5: return {Key::Text(o.Currency), {}};
     case 6: return {Key::Text(o.ProdID), {}};
-    case 7: return {Key::Of(Key::kInteger, o.Vol), {}};
+    case 7: return {Key::Of(Key::kInteger, o.Vol - DoneVol(o)), {}};  // the working volume it shows
     case 8: return {Key::Of(Key::kReal, o.Price), {}};
     case 9: return {Key::Text(o.NoteText), {}};
     case 10: case 16: return {Key::Of(Key::kInteger, o.PT), {}};
