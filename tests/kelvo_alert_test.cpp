@@ -302,12 +302,12 @@ TEST_F(KelvoAlert, TheCatalogueGivesGroupsByTypeAndDefinitionsByMarket) {
   ASSERT_EQ(quote[0].subs.size(), 2u);
   EXPECT_EQ(quote[0].subs[0].name, ACP("價量"));
   EXPECT_EQ(quote[0].subs[0].ids, (std::vector<CString>{"AL000001.TW", "AL000002.TW"}));
-  EXPECT_EQ(data_->GetAlertGroups(12).size(), 2u);
+  EXPECT_EQ(data_->GetAlertGroups(12).size(), 3u);
   EXPECT_TRUE(data_->GetAlertGroups(5).empty());
   struct {
     int market;
     size_t count;
-  } markets[] = {{1, 4}, {7, 1}, {8, 0}, {-1, 0}};
+  } markets[] = {{1, 6}, {7, 3}, {8, 0}, {-1, 0}};
   for (const auto& m : markets) EXPECT_EQ(data_->GetAlertDefs(m.market).size(), m.count) << m.market;
   std::vector<KelvoAlertDef> tw = data_->GetAlertDefs(1);
   EXPECT_EQ(tw[1].id, "AL000002.TW");
@@ -315,9 +315,9 @@ TEST_F(KelvoAlert, TheCatalogueGivesGroupsByTypeAndDefinitionsByMarket) {
   EXPECT_EQ(tw[1].displayClass, 1);
 
   // A changed catalogue is read again on the strategy store's notice.
-  peers_.Push().SetAlertCatalogue(R"(<Catalogue><Group Type="12" Name="x"/><Group Type="12" Name="y"/><Group Type="12" Name="z"/></Catalogue>)");
+  peers_.Push().SetAlertCatalogue(R"(<Catalogue><Group Type="12" Name="x"/><Group Type="12" Name="y"/><Group Type="12" Name="z"/><Group Type="12" Name="w"/></Catalogue>)");
   data_->OnStrategyText("<BrylMsg Type=\"3\"/>");
-  ASSERT_TRUE(PumpUntil([&] { return data_->GetAlertGroups(12).size() == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return data_->GetAlertGroups(12).size() == 4; }));
   EXPECT_TRUE(data_->GetAlertGroups(21).empty());
   EXPECT_TRUE(data_->GetAlertDefs(1).empty());
 }
