@@ -485,7 +485,11 @@ BOOL CViewTodayDeal::AddHolding(COrder* pHolding) {
   std::unique_ptr<COrder> holding(pHolding);
   if (!holding) return FALSE;
   const int* q = holding->QtyAry;
-  if (const int v = (q[10] - q[18]) / kBoardLot * kBoardLot; v > 0) InsertPending(MakeProposal(*holding, v, kOTMargin, 'S'));
-  if (const int v = (q[19] - q[9]) / kBoardLot * kBoardLot; v > 0) InsertPending(MakeProposal(*holding, v, kOTShort, 'B'));
+  // What the other side already offset today (its deals as well as its working orders) is not
+  // proposed again: a margin buy that a short sale offset leaves nothing to offset.
+  if (const int v = (q[10] - q[18] - q[19]) / kBoardLot * kBoardLot; v > 0)
+    InsertPending(MakeProposal(*holding, v, kOTMargin, 'S'));
+  if (const int v = (q[19] - q[9] - q[10]) / kBoardLot * kBoardLot; v > 0)
+    InsertPending(MakeProposal(*holding, v, kOTShort, 'B'));
   return TRUE;
 }

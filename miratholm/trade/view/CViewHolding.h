@@ -148,7 +148,8 @@ class CViewTodayDeal : public CViewHolding {
   DECLARE_DYNCREATE(CViewTodayDeal)
  public:
   CViewTodayDeal();
-  // A margin-kind sell of (q10 - q18) and a short-kind buy of (q19 - q9), cut to board lots; they
+  // A margin-kind sell of (q10 - q18 - q19) and a short-kind buy of (q19 - q9 - q10), cut to board
+  // lots (what the other side offset today is not offered again); they
   // go out as the other kind (the margin buy offset by a short sale, the short sale by a margin
   // buy).
   BOOL AddHolding(COrder* pHolding) override;

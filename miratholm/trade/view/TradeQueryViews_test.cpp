@@ -1506,8 +1506,11 @@ TEST_F(QueryViews, HoldingsBecomeProposalsCutToLotsInTheOrderOfTheirTypes) {
       {"less than a lot proposes nothing", sell, 0, HoldingWith({{6, 999}, {0, 999}}), P{}},
       {"a short position's cover", buy, 0, HoldingWith({{12, 1999}}), P{{1000, 4, 'B'}}},
       {"nothing to cover", buy, 0, HoldingWith({{12, 1000}, {14, 1000}}), P{}},
-      {"the day's margin buy and short sale offset", deal, 0, HoldingWith({{10, 3000}, {18, 1000}, {19, 2000}}),
-       P{{2000, 3, 'S'}, {2000, 4, 'B'}}},
+      {"the day's margin buy less the working short sales", deal, 0, HoldingWith({{10, 3000}, {18, 1000}}),
+       P{{2000, 3, 'S'}}},
+      {"the day's short sale less the working margin buys", deal, 0, HoldingWith({{19, 2000}, {9, 1000}}),
+       P{{1000, 4, 'B'}}},
+      {"a margin buy its short sale offset is not offered again", deal, 0, HoldingWith({{10, 1000}, {19, 1000}}), P{}},
   };
   for (const auto& c : cases) {
     c.view->SetTradeType(c.tradeType);
@@ -1630,6 +1633,13 @@ TEST_F(QueryViews, TheDayDealViewOffsetsTheDaysMarginBuyWithAShortSale) {
   EXPECT_EQ(sent[0]["bs"], "S");
   EXPECT_EQ(sent[0]["ot"], "4") << "the margin buy is offset by a short sale";
   EXPECT_EQ(sent[0]["qoriginal"], "2000");
+  // Once the short sale is filled the margin buy is offset: nothing is offered again.
+  const std::string no = server_->Ledger().Query("SELECT order_no FROM orders WHERE oid <> ?1",
+                                                 {std::to_string(placed.id)})[0]["order_no"];
+  ASSERT_TRUE(server_->Ledger().Fill(no, 2000, 100.0).ok());
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_TRUE(RowsOf(view, "2317").empty());
 }
 
 TEST_F(QueryViews, AfterHoursTheProposalsHaveNoPriceColumnAndNoQuotePriceButton) {
