@@ -463,7 +463,9 @@ BOOL CViewHoldingBuy::AddHolding(COrder* pHolding) {
   std::unique_ptr<COrder> holding(pHolding);
   if (!holding) return FALSE;
   const int* q = holding->QtyAry;
-  if (const int v = (q[12] - q[14]) / kBoardLot * kBoardLot; v > 0) {
+  // The short position at the day's start less the working covers, never more than is still
+  // short: the slots of the short block as the sell view reads the cash block.
+  if (const int v = std::min(q[14] - q[16], q[15] - q[16]) / kBoardLot * kBoardLot; v > 0) {
     CStockHoldingDealRec* row = MakeProposal(*holding, v, kOTShort, 'B');
     m_pGrid->AddRecord(row);
     UpdateQuoteCells(holding->ProdID);

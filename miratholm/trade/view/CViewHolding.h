@@ -136,7 +136,7 @@ class CViewHoldingBuy : public CViewHolding {
   DECLARE_DYNCREATE(CViewHoldingBuy)
  public:
   CViewHoldingBuy();
-  // (q12 - q14) cut to board lots as a short cover (a buy of the short kind).
+  // (q14 - q16), at most q15 - q16, cut to board lots as a short cover (a buy of the short kind).
   BOOL AddHolding(COrder* pHolding) override;
 
  protected:

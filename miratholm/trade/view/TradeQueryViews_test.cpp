@@ -1504,8 +1504,10 @@ TEST_F(QueryViews, HoldingsBecomeProposalsCutToLotsInTheOrderOfTheirTypes) {
        P{{1000, 3, 'S'}, {1000, 0, 'S'}}},
       {"odd lots: what the board lots leave", sell, 1, HoldingWith({{6, 2350}}), P{{350, 3, 'S'}}},
       {"less than a lot proposes nothing", sell, 0, HoldingWith({{6, 999}, {0, 999}}), P{}},
-      {"a short position's cover", buy, 0, HoldingWith({{12, 1999}}), P{{1000, 4, 'B'}}},
-      {"nothing to cover", buy, 0, HoldingWith({{12, 1000}, {14, 1000}}), P{}},
+      {"a short position's cover", buy, 0, HoldingWith({{14, 1999}, {15, 1999}}), P{{1000, 4, 'B'}}},
+      {"covered today already", buy, 0, HoldingWith({{14, 3000}, {15, 1000}}), P{{1000, 4, 'B'}}},
+      {"nothing left to cover", buy, 0, HoldingWith({{14, 1000}, {15, 1000}, {16, 1000}}), P{}},
+      {"margin sold today is no short", buy, 0, HoldingWith({{12, 2000}}), P{}},
       {"the day's margin buy less the working short sales", deal, 0, HoldingWith({{10, 3000}, {18, 1000}}),
        P{{2000, 3, 'S'}}},
       {"the day's short sale less the working margin buys", deal, 0, HoldingWith({{19, 2000}, {9, 1000}}),
@@ -1637,6 +1639,26 @@ TEST_F(QueryViews, TheDayDealViewOffsetsTheDaysMarginBuyWithAShortSale) {
   const std::string no = server_->Ledger().Query("SELECT order_no FROM orders WHERE oid <> ?1",
                                                  {std::to_string(placed.id)})[0]["order_no"];
   ASSERT_TRUE(server_->Ledger().Fill(no, 2000, 100.0).ok());
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_TRUE(RowsOf(view, "2317").empty());
+}
+
+TEST_F(QueryViews, TheCoverViewBuysBackTheShortPosition) {
+  server_->Ledger().SetHolding("A123", "2317", 2, 3000, 300000.0);
+  ConfirmOrders();
+  auto* view = MakeView<CViewHoldingBuy>();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(RowsOf(view, "2317"), (Lots{{4, 3000}}));
+  EXPECT_EQ(view->GetRow(0)->GetOrder()->BS, 'B');
+  PressRowButton(view, view->GetGrid(), 0, kCmdSendProposal);
+  EXPECT_EQ(forms_, 1) << view->GetLastRefusal().GetString();
+  auto sent = server_->Ledger().Query("SELECT bs, ot, qoriginal FROM orders", {});
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["bs"], "B");
+  EXPECT_EQ(sent[0]["ot"], "4");
+  EXPECT_EQ(sent[0]["qoriginal"], "3000");
+  // The working cover is not proposed again.
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
   ASSERT_TRUE(RunQuery(view));
   EXPECT_TRUE(RowsOf(view, "2317").empty());
