@@ -33,6 +33,27 @@ IMPLEMENT_DYNAMIC(CBrevStockTradeRec, COrderEntryRec)
 
 namespace {
 
+// A cell whose list is its own: the choices of its row, not of the column.
+class CBrevChoiceItem : public CXTPReportRecordItemText {
+ public:
+  explicit CBrevChoiceItem(const CString& strText) : CXTPReportRecordItemText(strText) {}
+  CXTPReportRecordItemEditOptions* GetEditOptions(CXTPReportColumn*) override { return &m_options; }
+  void SetChoices(const std::vector<CString>& texts) {
+    m_options.GetConstraints()->RemoveAll();
+    for (size_t i = 0; i < texts.size(); ++i) m_options.AddConstraint(texts[i], i);
+    m_options.m_bConstraintEdit = TRUE;
+    m_options.m_bAllowEdit = FALSE;
+    if (m_options.GetButtonCount() == 0) m_options.AddComboButton();
+  }
+
+ private:
+  CXTPReportRecordItemEditOptions m_options;
+};
+
+}  // namespace
+
+namespace {
+
 constexpr UINT kBrevStrNothingChecked = 37462;
 constexpr UINT kBrevStrPriceRequired = 37452;
 constexpr UINT kBrevStrSideRequired = 37453;
@@ -106,12 +127,18 @@ CViewBrevTradeM::CViewBrevTradeM() {
 }
 
 CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked)
-    : COrderEntryRec(pOrder, bChecked, [](int nItem, const COrder&) -> CXTPReportRecordItem* {
+    : COrderEntryRec(pOrder, bChecked, [](int nItem, const COrder& o) -> CXTPReportRecordItem* {
         if (nItem == kButtons) {
           auto* buttons = new CPtrArray;
           buttons->Add(MakeCellButton(kCmdDeleteRow, OrderEntryString(kStrRowDelete)));
           buttons->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
           return new CLombButtonsItem(buttons, 36);
+        }
+        // A futures row's open/close and time in force list that row's own choices.
+        if ((nItem == CViewBrevTradeMFutOpt::kOffsetItem || nItem == CViewBrevTradeMFutOpt::kCondItem) && CViewTrade::IsFutOptOrder(o)) {
+          auto* cell = new CBrevChoiceItem("");
+          cell->SetEditable(TRUE);
+          return cell;
         }
         if (nItem == kCurrent) {
           auto* cell = new CXTPReportRecordItemText("--");
@@ -540,12 +567,45 @@ enum : UINT {
   kStrColOffset = 37513,
   kStrColCond = 37514,
   kStrOffsetAuto = 37369,
+
 };
 
 }  // namespace
 
+std::vector<int> CViewBrevTradeMFutOpt::OffsetChoices(const COrder& order, int nMask) {
+  const std::vector<int> codes = order.DealType == 1 ? std::vector<int>{0, 1, 3} : std::vector<int>{0, 1, 2, 3};
+  if (order.DealType == 1) return codes;
+  std::vector<int> out;
+  for (int code : codes)
+    if (nMask & (1 << code)) out.push_back(code);
+  return out;
+}
+
+std::vector<int> CViewBrevTradeMFutOpt::CondChoices(int nPriceType) {
+  if (nPriceType == 4 || nPriceType == 24) return {'I', 'F'};
+  return {'R', 'I', 'F'};
+}
+
+void CViewBrevTradeMFutOpt::ListRowChoices(COrderEntryRec* pRow) {
+  const COrder* order = pRow != nullptr ? pRow->GetOrder() : nullptr;
+  if (order == nullptr) return;
+  std::vector<CString> texts;
+  if (auto* cell = dynamic_cast<CBrevChoiceItem*>(pRow->GetItem(kOffsetItem))) {
+    for (int code : OffsetChoices(*order)) texts.push_back(OffsetText(code));
+    cell->SetChoices(texts);
+    cell->SetValue(OffsetText(order->Offset));
+  }
+  texts.clear();
+  if (auto* cell = dynamic_cast<CBrevChoiceItem*>(pRow->GetItem(kCondItem))) {
+    for (int code : CondChoices(order->PT)) texts.push_back(CondText(code));
+    cell->SetChoices(texts);
+    cell->SetValue(CondText(order->Cond));
+  }
+}
+
 CString CViewBrevTradeMFutOpt::OffsetText(int nOffset) {
   if (nOffset == 3) return TradeString(kStrOffsetAuto);
+  if (nOffset == 2) return TradeString(kStrOffsetDayTrade);
   return OrderEntryString(nOffset == 1 ? kStrOffsetClose : kStrOffsetOpen);
 }
 
@@ -554,7 +614,7 @@ CString CViewBrevTradeMFutOpt::CondText(int nCond) {
 }
 
 int CViewBrevTradeMFutOpt::OffsetOf(const CString& strText) {
-  for (int code : {0, 1, 3})
+  for (int code : {0, 1, 2, 3})
     if (strText == OffsetText(code)) return code;
   return -1;
 }
@@ -595,6 +655,11 @@ BOOL CViewBrevTradeMFutOpt::CreateColumns() {
 }
 
 BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
+  // Only futures and options orders are taken over here.
+  if (pOrder != nullptr && !CViewTrade::IsFutOptOrder(*pOrder)) {
+    delete pOrder;
+    return FALSE;
+  }
   COrder* order = pOrder;
   if (!CViewBrevTradeM::AddOrder(pOrder)) return FALSE;
   CXTPReportRecords* records = m_pGrid->GetRecords();
@@ -602,12 +667,7 @@ BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
   if (row == nullptr || row->GetOrder() != order) return TRUE;
   // The open/close and time-in-force cells show the order's codes; their columns' lists change them.
   if (order->PT == 4 && order->Cond == 'R') order->Cond = 'I';
-  const std::pair<int, CString> cells[] = {{kOffsetItem, OffsetText(order->Offset)}, {kCondItem, CondText(order->Cond)}};
-  for (const auto& [item, text] : cells)
-    if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(item))) {
-      cell->SetValue(text);
-      cell->SetEditable(TRUE);
-    }
+  ListRowChoices(row);
   return TRUE;
 }
 
@@ -646,7 +706,7 @@ void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
   COrder* order = pRow != nullptr ? pRow->GetOrder() : nullptr;
   if (order == nullptr) return;
   order->Cond = CondForPriceType(order->Cond, order->PT);
-  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(pRow->GetItem(kCondItem))) cell->SetValue(CondText(order->Cond));
+  ListRowChoices(pRow);
 }
 
 BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -134,8 +134,14 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   enum { kOffsetItem = 11, kCondItem = 12 };
   CViewBrevTradeMFutOpt();
   BOOL AddOrder(COrder* pOrder) override;
-  // The texts of an open/close code (0 open, 1 close, 3 automatic) and of a time in force ('R',
-  // 'I', 'F'); the code of a text (-1 for none).
+  // The open/close codes a row of that order lists: futures 0, 1 and 3 (open, close, automatic);
+  // options and two-leg orders 0, 1 and 2 (open, close, day trade), each by the bit its code
+  // has in the mask (code 0 bit 1, 1 bit 2, 2 bit 4, 3 bit 8).
+  static std::vector<int> OffsetChoices(const COrder& order, int nMask = 7);
+  // The times in force a row lists: IOC and FOK at a market price, else ROD, IOC and FOK.
+  static std::vector<int> CondChoices(int nPriceType);
+  // The texts of an open/close code (0 open, 1 close, 2 day trade, 3 automatic) and of a time in
+  // force ('R', 'I', 'F'); the code of a text (-1 for none).
   static CString OffsetText(int nOffset);
   static CString CondText(int nCond);
   static int OffsetOf(const CString& strText);
@@ -151,6 +157,8 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnRowPriceTypeChanged(COrderEntryRec* pRow) override;
+  // The row's open/close and time-in-force cells list that row's choices.
+  void ListRowChoices(COrderEntryRec* pRow);
 };
 
 // The edition's multi-row view of Hong Kong stock orders: the Hong Kong trade bar's orders become

@@ -864,6 +864,16 @@ TEST_F(EditionViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
   for (const auto& c : conds)
     EXPECT_EQ(CViewBrevTradeMFutOpt::CondForPriceType(c.cond, c.priceType), c.after) << char(c.cond) << c.priceType;
 
+  COrder option;
+  option.DealType = 2;
+  COrder future;
+  future.DealType = 1;
+  EXPECT_EQ(CViewBrevTradeMFutOpt::OffsetChoices(future, 0), (std::vector<int>{0, 1, 3})) << "futures take no mask";
+  EXPECT_EQ(CViewBrevTradeMFutOpt::OffsetChoices(option), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(CViewBrevTradeMFutOpt::OffsetChoices(option, 8 | 2), (std::vector<int>{1, 3}));
+  EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(4), (std::vector<int>{'I', 'F'}));
+  EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(0), (std::vector<int>{'R', 'I', 'F'}));
+
   StockMgrStop();  // no quotes here: the contracts are the books'
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
@@ -891,8 +901,16 @@ TEST_F(EditionViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
   EXPECT_EQ(CViewBrevTradeM::AccountsFor(fut), std::vector<CString>{"F01-A123"});
   COrder noPrice = fut;
   noPrice.Price = 0;
+  COrder stock;
+  stock.ProdID = "2330";
+  EXPECT_FALSE(view->AddOrder(new COrder(stock))) << "a stock order is not this grid's";
   ASSERT_TRUE(view->LoadOrders({fut, noPrice}));
   ASSERT_EQ(view->GetRowCount(), 2);
+  // Each row lists its own choices (a limit row: ROD, IOC, FOK).
+  CXTPReportRecordItem* cond = view->GetRow(0)->GetItem(CViewBrevTradeMFutOpt::kCondItem);
+  ASSERT_NE(cond, nullptr);
+  ASSERT_NE(cond->GetEditOptions(nullptr), nullptr);
+  EXPECT_EQ(cond->GetEditOptions(nullptr)->GetConstraints()->GetCount(), 3);
   auto* buttons = dynamic_cast<CLombButtonsItem*>(view->GetRow(0)->GetItem(CBrevStockTradeRec::kButtons));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->GetButtonCount(), 2);
