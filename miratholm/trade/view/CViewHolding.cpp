@@ -441,7 +441,9 @@ BOOL CViewHoldingSell::AddHolding(COrder* pHolding) {
   if (!holding) return FALSE;
   const int* q = holding->QtyAry;
   const int tt = std::max(0, GetTradeType());
-  if (const int v = CutToLots(q[6] - q[10], tt); v >= 1) InsertPending(MakeProposal(*holding, v, kOTMargin, 'S'));
+  // The margin block's day start less its working sells, never more than is held on margin now.
+  if (const int v = CutToLots(std::min(q[7] - q[11], q[8] - q[11]), tt); v >= 1)
+    InsertPending(MakeProposal(*holding, v, kOTMargin, 'S'));
   // The day's start less the working sells, but never more than may still be sold: shares sold
   // today are gone too.
   if (const int v = CutToLots(std::min(q[0] - q[4], q[6]), tt); v >= 1) InsertPending(MakeProposal(*holding, v, 0, 'S'));

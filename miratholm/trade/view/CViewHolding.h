@@ -122,8 +122,8 @@ class CViewHoldingSell : public CViewHolding {
   DECLARE_DYNCREATE(CViewHoldingSell)
  public:
   CViewHoldingSell();
-  // (q6 - q10) as a margin sell and (q0 - q4), at most q6, as a cash sell, each cut to board
-  // lots (odd lots: what is left over).
+  // (q7 - q11), at most q8 - q11, as a margin sell and (q0 - q4), at most q6, as a cash sell,
+  // each cut to board lots (odd lots: what is left over).
   BOOL AddHolding(COrder* pHolding) override;
 
  protected:

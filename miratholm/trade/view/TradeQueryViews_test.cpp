@@ -1498,12 +1498,15 @@ TEST_F(QueryViews, HoldingsBecomeProposalsCutToLotsInTheOrderOfTheirTypes) {
     COrder holding;
     P rows;
   } cases[] = {
-      {"board lots of what may be sold, margin kind first", sell, 0, HoldingWith({{6, 2350}, {0, 3000}, {4, 1000}}),
-       P{{2000, 3, 'S'}, {2000, 0, 'S'}}},
+      {"board lots of what may be sold, margin first", sell, 0,
+       HoldingWith({{0, 3000}, {4, 1000}, {6, 2350}, {7, 2350}, {8, 2350}}), P{{2000, 3, 'S'}, {2000, 0, 'S'}}},
       {"shares sold today are not offered again", sell, 0, HoldingWith({{0, 2000}, {5, 1000}, {6, 1000}}),
-       P{{1000, 3, 'S'}, {1000, 0, 'S'}}},
-      {"odd lots: what the board lots leave", sell, 1, HoldingWith({{6, 2350}}), P{{350, 3, 'S'}}},
+       P{{1000, 0, 'S'}}},
+      {"margin shares offered or sold today", sell, 0, HoldingWith({{7, 3000}, {8, 2000}, {11, 1000}}),
+       P{{1000, 3, 'S'}}},
+      {"odd lots: what the board lots leave", sell, 1, HoldingWith({{7, 2350}, {8, 2350}}), P{{350, 3, 'S'}}},
       {"less than a lot proposes nothing", sell, 0, HoldingWith({{6, 999}, {0, 999}}), P{}},
+      {"cash shares are no margin sale", sell, 0, HoldingWith({{6, 2000}, {10, 0}}), P{}},
       {"a short position's cover", buy, 0, HoldingWith({{14, 1999}, {15, 1999}}), P{{1000, 4, 'B'}}},
       {"covered today already", buy, 0, HoldingWith({{14, 3000}, {15, 1000}}), P{{1000, 4, 'B'}}},
       {"nothing left to cover", buy, 0, HoldingWith({{14, 1000}, {15, 1000}, {16, 1000}}), P{}},
@@ -1543,12 +1546,13 @@ TEST_F(QueryViews, HoldingsBecomeProposalsCutToLotsInTheOrderOfTheirTypes) {
 
 TEST_F(QueryViews, TheSellViewsRowsComeFromTheBooksAndItsButtonsSendThem) {
   server_->Ledger().SetHolding("A123", "2317", 0, 3400, 90.0);
+  server_->Ledger().SetHolding("A123", "2317", 1, 2000, 180000.0);
   PlaceOrder("2317", "S", "1", "101");  // a working sell of one lot
   ConfirmOrders();
   auto* view = MakeView<CViewHoldingSell>();
   ASSERT_TRUE(RunQuery(view));
-  // Per holding: what may be sold (margin kind), then the day's start less the working sells.
-  EXPECT_EQ(RowsOf(view, "2330"), (Lots{{3, 2000}, {0, 2000}}));
+  // Per holding: the margin shares, then the cash day's start less the working sells.
+  EXPECT_EQ(RowsOf(view, "2330"), (Lots{{0, 2000}}));
   EXPECT_EQ(RowsOf(view, "2317"), (Lots{{3, 2000}, {0, 2000}}));
   for (int i = 0; i < view->GetRowTotal(); ++i) {
     EXPECT_EQ(view->GetRow(i)->GetOrder()->BS, 'S');
@@ -1591,7 +1595,7 @@ TEST_F(QueryViews, TheSellViewsRowsComeFromTheBooksAndItsButtonsSendThem) {
   EXPECT_EQ(placed[0]["qoriginal"], "1000");
   EXPECT_DOUBLE_EQ(std::atof(placed[0]["price"].c_str()), 585.0);
   // The proposals are made again from the books.
-  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && RowsOf(view, "2330") == Lots{{3, 1000}, {0, 1000}}; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && RowsOf(view, "2330") == Lots{{0, 1000}}; }));
 
   // A quantity edited to nothing is refused before any form.
   row = view->GetRow(0);
