@@ -30,6 +30,7 @@
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
+#include "platform/display/display.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -151,6 +152,16 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   EXPECT_EQ(c_->GetFillAt(0)->MatchVol, 1000);
   EXPECT_EQ(c_->GetOrderAt(0)->MatchVol, 1000);
   EXPECT_TRUE(c_->GetNotices().empty());
+  // Pictures of the stacked and side-by-side layouts, when asked for.
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
+    for (int layout : {1, 2}) {
+      data_.SetLayout(layout);
+      c_->Relayout();
+      usertest::Pump();
+      EXPECT_TRUE(DisplayScreenshot(pane_->GetSafeHwnd(), (std::string(keep) + "/trade_report_layout" +
+                                                             std::to_string(layout) + ".png").c_str()));
+    }
+  }
 
   // A push of the other listed account raises a notice; clicking it shows that account.
   const std::string other = Place("B01-A789", "2317", 1000, 100);
