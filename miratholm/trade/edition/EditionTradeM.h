@@ -24,11 +24,11 @@ struct BrevOrderRefusal {
 BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit);
 
 // A row of the edition's order grids: the multi-row view's row with the row's own delete and
-// send buttons (item 1) and the symbol's current price (item 6).
+// send buttons (item 1) and the symbol's current price (item 8).
 class CBrevStockTradeRec : public COrderEntryRec {
   DECLARE_DYNAMIC(CBrevStockTradeRec)
  public:
-  enum { kButtons = 1, kCurrent = 6 };
+  enum { kButtons = 1, kCurrent = 8 };
   enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
   CBrevStockTradeRec(COrder* pOrder, BOOL bChecked);
   void SetCurrentPrice(double dPrice);

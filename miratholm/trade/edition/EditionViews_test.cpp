@@ -809,6 +809,10 @@ TEST_F(EditionViews, TheHongKongRowsGoOutInSharesOnTheEditionsRoad) {
   CXTPReportRecord* first = view->GetGrid()->GetRecords()->GetAt(0);
   EXPECT_EQ(CString(first->GetItem(CViewBrevHKTradeM::kExchangeItem)->GetCaption(nullptr)), TradeString(62646));
   EXPECT_EQ(CString(first->GetItem(CViewBrevHKTradeM::kCurrencyItem)->GetCaption(nullptr)), "HKD");
+  view->RefreshLastPrices();
+  EXPECT_EQ(CString(first->GetItem(CViewBrevHKTradeM::kExchangeItem)->GetCaption(nullptr)), TradeString(62646))
+      << "the current price has a cell of its own";
+  EXPECT_EQ(CString(first->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr)), "--") << "no quotes here";
   EXPECT_EQ(view->SendCheckedOrders(), 0) << "a row without a side stops the send";
   EXPECT_TRUE(server_->ForeignLedger().Query("SELECT oid FROM hk_orders", {}).empty());
   view->GetRow(0)->GetOrder()->BS = 'B';
