@@ -962,6 +962,7 @@ bool CTradeReportController::RefreshPushedOrders(const std::set<std::string>& nu
   if (numbers.empty() || numbers.size() > kMostOneByOne || m_nShownMarket < 0 || m_nShownMarket > 1 ||
       !m_pOrderSource || IsBusy())
     return false;
+  const CString focused = FocusedOrderNo();
   std::set<std::string> added;
   for (const std::string& number : numbers) {
     const int done = RefreshOrder(number.c_str());
@@ -977,8 +978,23 @@ bool CTradeReportController::RefreshPushedOrders(const std::set<std::string>& nu
     m_pOwner->SetTimer(kTimerReportOrdersMark, kMarkMs, nullptr);
   }
   m_pOrderSource->ShowRows();
+  RefocusOrder(focused);
   DispatchOrderCells();
   return true;
+}
+
+CString CTradeReportController::FocusedOrderNo() const {
+  const int row = m_pOrders->GetFocusedRowIndex();
+  const auto order = row >= 0 ? GetOrderAt(row) : std::nullopt;
+  return order ? order->OrderNo : CString();
+}
+
+void CTradeReportController::RefocusOrder(const CString& strOrderNo) {
+  // The rows moved under the focus (a new first row, another order): it stays on its order.
+  if (strOrderNo.IsEmpty() || !m_pOrderSource) return;
+  const int row = m_pOrderSource->FindRow(strOrderNo);
+  if (row >= 0 && row != m_pOrders->GetFocusedRowIndex())
+    if (CXTPReportRow* target = m_pOrders->GetRows()->GetAt(row)) m_pOrders->SetFocusedRow(target);
 }
 
 int CTradeReportController::ParseFills(ITSResult* pResult) {
@@ -1394,7 +1410,9 @@ void CTradeReportController::OnHeaderClick(CXTPReportColumn* pColumn) {
 }
 
 void CTradeReportController::OnSortChanged(bool bFills) {
+  const CString focused = bFills ? CString() : FocusedOrderNo();
   if (CTradeReportSource* source = GetSource(bFills)) source->Sort();
+  RefocusOrder(focused);
 }
 
 int CTradeReportController::GetOrderRowCount() const { return m_pOrderSource ? m_pOrderSource->GetRowCount() : 0; }

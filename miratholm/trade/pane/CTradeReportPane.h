@@ -300,6 +300,9 @@ class CTradeReportController {
   void DispatchOrdersColumns();
   void DispatchOrderCells();
   void DispatchFillsColumns();
+  // The order under the orders grid's focus ("" none), and the focus put back on that order.
+  CString FocusedOrderNo() const;
+  void RefocusOrder(const CString& strOrderNo);
   void ShowOrderItems(const std::vector<int>& items);
   void FitColumns();
   INT_PTR RunModal(CDialog& dialog, COrder& order);

@@ -238,7 +238,9 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
   clickAt(cellOf(rowOf(a), source->GetCheckColumnIndex()));
   EXPECT_TRUE(source->IsRowChecked(rowOf(a)));
   EXPECT_FALSE(source->IsRowChecked(rowOf(b)));
-  // A pushed new order is asked alone and takes the first row; the check stays with its order.
+  // A pushed new order is asked alone and takes the first row; the check and the focus stay with
+  // their order.
+  grid->SetFocusedRow(grid->GetRows()->GetAt(rowOf(a)));
   const std::string n = Place("B01-A123", "2330", 2000, 575);
   YorvNotifyRecord r{};
   YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
@@ -250,6 +252,7 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
   EXPECT_EQ(c_->GetMarkedOrderRow(), 0);
   EXPECT_TRUE(source->IsRowChecked(rowOf(a)));
   EXPECT_FALSE(source->IsRowChecked(rowOf(b)));
+  EXPECT_EQ(grid->GetFocusedRowIndex(), rowOf(a));
   // The same order pushed again keeps the count.
   pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
   for (int i = 0; i < 50; ++i) usertest::Pump(), Sleep(5);
@@ -265,6 +268,7 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
   clickAt(priceTitle);
   EXPECT_EQ(prices(), (std::vector<double>{100, 575, 580}));
   EXPECT_TRUE(source->IsRowChecked(rowOf(a))) << "the check follows its order through the sort";
+  EXPECT_EQ(grid->GetFocusedRowIndex(), rowOf(a)) << "so does the focus";
   clickAt(priceTitle);
   EXPECT_EQ(prices(), (std::vector<double>{580, 575, 100}));
   clickAt(priceTitle);
