@@ -259,9 +259,10 @@ void CBidAskPaneWnd::Draw(CDC* dc) {
     }
   }
   if (showTable && table.bottom - table.top > rh) {
-    // The table: time and the columns the settings show, newest first.
+    // The table: time and the columns the settings show, newest first. Columns 1-3 count the
+    // bid orders, the ask orders and the deals, 5-7 their volumes, 9-11 count over volume.
     static const int kCols[] = {1, 2, 3, 5, 6, 7, 9, 10, 11};
-    static const char* const kTitles[] = {"委買量", "委買筆", "買成", "委賣量", "委賣筆", "賣成", "量比", "筆比", "成比"};
+    static const char* const kTitles[] = {"委買筆", "委賣筆", "成交筆", "委買量", "委賣量", "成交量", "買筆/量", "賣筆/量", "成筆/量"};
     std::vector<int> shown;
     for (int i = 0; i < 9; ++i)
       if (md->GetShowCol(kCols[i])) shown.push_back(i);
