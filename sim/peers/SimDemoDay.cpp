@@ -75,8 +75,10 @@ bool TradeDemoDay(BrokerageServer& brokerage, const std::string& aid) {
   if (stocks.size() < 2) return false;
   const std::string held = stocks[0]["stock"], traded = stocks[1]["stock"];
   const double heldRef = std::atof(stocks[0]["ref"].c_str()), ref = std::atof(stocks[1]["ref"].c_str());
-  // Bought earlier at nine tenths of today's reference.
+  // Bought earlier at nine tenths of today's reference; the traded stock sold short earlier, a
+  // lot of it still to be bought back.
   books.SetHolding(aid, held, 0, 2000, heldRef * 0.9);
+  books.SetHolding(aid, traded, 2, 1000, ref * 1.05);
   // The traded stock is on the exchange's list of warning stocks today.
   const std::string today = books.Today();
   books.AddCaveat({traded, today, 5, 3, "處置", std::atof(stocks[1]["ref"].c_str()), 10, 5, today, "", "連續三次注意", 2});
