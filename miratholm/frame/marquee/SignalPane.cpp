@@ -180,6 +180,30 @@ int SignalFilter::ClassOf(const CString& symbol) {
   return (suffix == "SH" ? 0 : 2) + (sym->subExchange == "B" ? 1 : 0);
 }
 
+int SignalFilter::BuiltInGroup(const CString& alertID) {
+  const std::pair<const char*, int> groups[] = {{"AL000134.TW", 0}, {"AL000135.TW", 1}, {"AL000057.HK", 0},
+                                                {"AL000058.HK", 1}, {"AL000064.SH", 0}, {"AL000065.SH", 1}};
+  for (const auto& g : groups)
+    if (alertID == g.first) return g.second;
+  return -1;
+}
+
+BOOL SignalFilter::PassesCondition(const CSignalItem& item) const {
+  const int group = BuiltInGroup(item.alertID);
+  if (group < 0) return TRUE;
+  const int market = item.market == 9 ? 8 : item.market;
+  double threshold = 0.0;
+  for (const CAlertCondition& c : conditions) {
+    if (c.Enabled != 1 || c.Market != market || c.Kind != group) continue;
+    if (!c.Params.empty()) threshold = group == 0 ? c.Params.front() * (market == 7 ? 10000.0 : 1.0) : c.Params.front() * 0.01;
+    break;
+  }
+  if (group == 1) return item.volume > item.value2 * threshold ? TRUE : FALSE;
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(item.symbol));
+  if (!sym || sym->lotSize <= 0) return FALSE;
+  return static_cast<double>(item.volume) * sym->lotSize > threshold ? TRUE : FALSE;
+}
+
 bool SignalFilter::HasFloors() const {
   for (int c = 0; c < kClasses; ++c)
     if (price[c].on || avgVolume[c].on) return true;
@@ -261,6 +285,7 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     filter.shenzhen = settings->m_nShenzhen != 0;
     for (INT_PTR i = 0; i < settings->GetExchIDs().GetSize(); ++i) filter.markets.push_back(settings->GetExchIDs()[i]);
     filter.byWatchList = settings->m_nSymbolList != 0;
+    filter.conditions = settings->GetConditions();
     // The watch list as the stock manager resolves it now; a list it cannot give lets nothing
     // through while the filter is on.
     CStockList* list = nullptr;
@@ -399,7 +424,8 @@ void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::sh
   // One message for a burst: the pane takes everything waiting when it comes.
   const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
   for (const std::shared_ptr<CSignalItem>& item : *items)
-    if (item && !item->symbol.IsEmpty() && m_wanted.count(item->alertID) != 0 && m_filter.Passes(item->symbol))
+    if (item && !item->symbol.IsEmpty() && m_wanted.count(item->alertID) != 0 && m_filter.Passes(item->symbol) &&
+        m_filter.PassesCondition(*item))
       m_arrived.push_back(item);
   // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
   if (m_arrived.size() > static_cast<size_t>(kKeptSignals))

@@ -59,6 +59,16 @@ struct SignalFilter {
   // that is on).
   BOOL PassesFloors(const CString& symbol, int priceValue, const std::function<double(const CString&)>& averageVolume) const;
   bool HasFloors() const;
+  // The built-in strategy groups take the settings' conditions: a big deal (AL000134.TW,
+  // AL000057.HK, AL000064.SH) passes with more shares than the first value of its market's
+  // enabled condition of kind 0 (ten thousand times it for Hong Kong); a volume surge
+  // (AL000135.TW, AL000058.HK, AL000065.SH) with a volume above its further value times a
+  // hundredth of the kind-1 value. Without such a condition the threshold is 0. A big deal of a
+  // symbol whose lot size is unknown fails; other groups always pass.
+  std::vector<CAlertCondition> conditions;
+  BOOL PassesCondition(const CSignalItem& item) const;
+  // The group of a built-in id (0 big deal, 1 volume surge), -1 for another id.
+  static int BuiltInGroup(const CString& alertID);
 };
 
 // The average daily volume of a symbol over its last five whole trading days before today, from

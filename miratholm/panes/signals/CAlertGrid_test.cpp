@@ -604,6 +604,44 @@ TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchLis
   signals.OnDestroy();
 }
 
+TEST_F(AlertPathTest, TheBuiltInGroupsPassByTheirMarketsConditions) {
+  auto condition = [](int market, int kind, int enabled, std::vector<int> params) {
+    CAlertCondition c;
+    c.Market = market;
+    c.Kind = kind;
+    c.Enabled = enabled;
+    c.Params = std::move(params);
+    return c;
+  };
+  SignalFilter filter;
+  filter.conditions = {condition(1, 1, 0, {100}), condition(1, 1, 1, {300}), condition(1, 0, 1, {5000}), condition(7, 0, 1, {2})};
+  auto item = [](const char* id, const char* symbol, short market, int volume, int value2) {
+    CSignalItem i;
+    i.alertID = id;
+    i.symbol = symbol;
+    i.market = market;
+    i.volume = volume;
+    i.value2 = value2;
+    return i;
+  };
+  struct {
+    CSignalItem item;
+    bool want;
+  } cases[] = {
+      {item("AL000135.TW", "2330.TW", 1, 300, 100), false},  // 300 is not above 100 x 3.00
+      {item("AL000135.TW", "2330.TW", 1, 301, 100), true},
+      {item("AL000134.TW", "2330.TW", 1, 5, 0), false},      // 5 lots of 1000 shares: 5000, not above
+      {item("AL000134.TW", "2330.TW", 1, 6, 0), true},
+      {item("AL000134.TW", "9999.TW", 1, 600, 0), false},    // no lot size without the symbol
+      {item("AL000057.HK", "2330.TW", 7, 20, 0), false},     // Hong Kong: 2 x 10000 shares
+      {item("AL000057.HK", "2330.TW", 7, 21, 0), true},
+      {item("AL000058.HK", "2330.TW", 7, 1, 0), true},       // no condition: above 0
+      {item("AL000001.TW", "9999.TW", 1, 0, 0), true},       // not a built-in group
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(filter.PassesCondition(c.item), c.want ? TRUE : FALSE) << c.item.alertID << " " << c.item.volume;
+}
+
 TEST_F(AlertPathTest, ThePriceAndAverageVolumeFloorsOfATaiwanSymbolFilter) {
   // The last five whole days average 2800 lots; today's unfinished bar does not count.
   std::vector<QuoteBar> days;
