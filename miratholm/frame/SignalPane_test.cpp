@@ -285,11 +285,12 @@ TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewO
   EXPECT_EQ(Str(earlier->message), ACP("創新高 583.00"));
 
   // The sensors watch the market: the first look learns, a deal above the day's high fires.
-  src_.Deal(tsmc_, 32400, 58500, 10);
+  // (After the day's alert in time: the list is newest first by time.)
+  src_.Deal(tsmc_, 33000, 58500, 10);
   push.WatchQuotes(&src_);
   push.CheckQuotes();
   push.SetUserSensors("demo", {"AL000001.TW"});
-  src_.Deal(tsmc_, 32460, 58700, 10);
+  src_.Deal(tsmc_, 33060, 58700, 10);
   push.CheckQuotes();
   ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 2; }));
   push.WatchQuotes(nullptr);
@@ -378,19 +379,21 @@ TEST_F(SignalPaneTest, ANewPaneFollowsTheFirstAlertOfTheTaiwanGroup) {
   SetAlertCatalogue(&catalogue_);
 }
 
-TEST_F(SignalPaneTest, AFloodOfSignalsKeepsTheNewest) {
-  Apply({"AL000003.TW"}, 2, 2);
+TEST_F(SignalPaneTest, AFloodOfSignalsKeepsTheNewestOfItsGroupAndNoneOfAnothersGoes) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 2, 2);
+  src_.Message(2, Record("2330.TW", "AL000001.TW", 0));
   std::string flood;
-  constexpr int kFlood = 2000;
+  constexpr int kFlood = CSignalUIDataManager::kKeptSignals + 500;
   for (int i = 0; i < kFlood; ++i) flood += Record("2330.TW", "AL000003.TW", i);
   src_.Message(2, flood);
   CSignalUIDataManager& data = pane_->GetDataManager();
   ASSERT_TRUE(PumpUntil([&] {
     const std::vector<CSignalRecordPtr> s = data.GetSignals();
-    return !s.empty() && s.front()->time == "00:33:19";  // the last of the flood
+    return !s.empty() && s.front()->time == "02:54:59";  // the last of the flood
   }));
-  EXPECT_EQ(data.GetCount(), CSignalUIDataManager::kKeptSignals);
-  EXPECT_EQ(Str(data.GetSignals().back()->time), "00:25:00");  // record 1500
+  EXPECT_EQ(data.GetCount(), CSignalUIDataManager::kKeptSignals + 1);
+  EXPECT_EQ(Str(data.GetSignals().back()->alertId), "AL000001.TW") << "the other group's signal stays";
+  EXPECT_EQ(Str(data.GetSignals()[static_cast<size_t>(CSignalUIDataManager::kKeptSignals) - 1]->time), "00:08:20");  // record 500
 }
 
 TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesItsTabs) {

@@ -1,5 +1,7 @@
 #include "miratholm/frame/marquee/SignalMarquee.h"
 
+#include <map>
+
 #include <algorithm>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
@@ -42,12 +44,25 @@ void CSignalTickerList::SetSignals(std::vector<CSignalRecordPtr> signals) {
   std::lock_guard<std::mutex> lock(m_lock);
   m_signals = std::move(signals);
   m_next = 0;
+  IndexLocked();
+}
+
+void CSignalTickerList::IndexLocked() {
+  m_recordIds.clear();
+  for (const CSignalRecordPtr& r : m_signals)
+    if (r && !r->recordId.IsEmpty()) m_recordIds.insert(r->recordId);
 }
 
 void CSignalTickerList::AddSignal(CSignalRecordPtr record) {
   if (!record) return;
   std::lock_guard<std::mutex> lock(m_lock);
-  m_signals.insert(m_signals.begin(), std::move(record));
+  if (!record->recordId.IsEmpty()) m_recordIds.insert(record->recordId);
+  // Newest first by the time of day ("hh:mm:ss" compares as text): a late record of an earlier
+  // time (a day's history coming in batches) goes below the later ones.
+  auto at = m_signals.begin();
+  if (!record->time.IsEmpty())
+    while (at != m_signals.end() && *at && !(*at)->time.IsEmpty() && (*at)->time > record->time) ++at;
+  m_signals.insert(at, std::move(record));
 }
 
 void CSignalTickerList::Clear() { SetSignals({}); }
@@ -76,15 +91,27 @@ std::vector<CSignalRecordPtr> CSignalTickerList::GetSignals() const {
 
 void CSignalTickerList::KeepNewest(int n) {
   std::lock_guard<std::mutex> lock(m_lock);
-  if (n >= 0 && m_signals.size() > static_cast<size_t>(n)) m_signals.resize(static_cast<size_t>(n));
+  if (n < 0 || m_signals.size() <= static_cast<size_t>(n)) return;
+  m_signals.resize(static_cast<size_t>(n));
+  IndexLocked();
+}
+
+void CSignalTickerList::KeepNewestPerAlert(int n) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (n < 0) return;
+  std::map<CString, int> seen;
+  const size_t before = m_signals.size();
+  // Newest first: an id's signals past its n newest go.
+  m_signals.erase(std::remove_if(m_signals.begin(), m_signals.end(),
+                                 [&](const CSignalRecordPtr& r) { return r && ++seen[r->alertId] > n; }),
+                  m_signals.end());
+  if (m_signals.size() != before) IndexLocked();
 }
 
 BOOL CSignalTickerList::HasRecordId(const CString& strRecordId) const {
   if (strRecordId.IsEmpty()) return FALSE;
   std::lock_guard<std::mutex> lock(m_lock);
-  for (const CSignalRecordPtr& r : m_signals)
-    if (r->recordId == strRecordId) return TRUE;
-  return FALSE;
+  return m_recordIds.count(strRecordId) != 0 ? TRUE : FALSE;
 }
 
 CSignalRecordPtr CSignalTickerList::GetNextTickerSignal() {

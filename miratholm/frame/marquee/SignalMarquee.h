@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "miratholm/frame/marquee/MarqueeWnd.h"
@@ -52,7 +53,8 @@ class CSignalTickerList : public ISignalTickerSource {
   static constexpr int kTurnLimit = 50;
 
   void SetSignals(std::vector<CSignalRecordPtr> signals);
-  // A new signal at the head of the list.
+  // A new signal into the list, newest first by its time of day (at the head when it is the
+  // latest or has no time).
   void AddSignal(CSignalRecordPtr record);
   void Clear();
   int GetCount() const;
@@ -60,6 +62,8 @@ class CSignalTickerList : public ISignalTickerSource {
   std::vector<CSignalRecordPtr> GetSignals() const;
   // Only the newest n stay.
   void KeepNewest(int n);
+  // Only the newest n of each alert id stay (a busy group pushes no other group's out).
+  void KeepNewestPerAlert(int n);
   // Whether a signal of that record id is in the list (an empty id never is).
   BOOL HasRecordId(const CString& strRecordId) const;
   // An alert's direction and parameter values (%1 the first).
@@ -75,8 +79,10 @@ class CSignalTickerList : public ISignalTickerSource {
     int direction = -1;
     std::vector<CString> params;
   };
+  void IndexLocked();  // the record ids again from m_signals
   mutable std::mutex m_lock;
   std::vector<CSignalRecordPtr> m_signals;
+  std::set<CString> m_recordIds;  // of m_signals, the empty one left out
   std::vector<Alert> m_alerts;
   size_t m_next = 0;
 };

@@ -86,6 +86,24 @@ TEST(SignalTickerList, TurnsThroughTheFirstFiftyAndExpandsMessages) {
   list.AddSignal(signals[5]);
   list.Clear();
   EXPECT_EQ(list.GetNextTickerSignal(), nullptr);
+  // Signals go in newest first by their time, however late an earlier one comes; repeats of a
+  // record id are known, a group's oldest leave past its limit and another group's stay.
+  for (const char* t : {"10:00:01", "10:00:05", "10:00:03", "09:59:59", "10:00:05"}) {
+    CSignalRecordPtr r = Signal(t, 1, 1, std::string(t) == "09:59:59" ? "AL2" : "AL1");
+    r->time = t;
+    r->recordId = t;
+    list.AddSignal(r);
+  }
+  std::vector<std::string> times;
+  for (const CSignalRecordPtr& r : list.GetSignals()) times.push_back(static_cast<LPCSTR>(r->time));
+  EXPECT_EQ((std::vector<std::string>{"10:00:05", "10:00:05", "10:00:03", "10:00:01", "09:59:59"}), times);
+  EXPECT_TRUE(list.HasRecordId("10:00:03"));
+  list.KeepNewestPerAlert(2);
+  times.clear();
+  for (const CSignalRecordPtr& r : list.GetSignals()) times.push_back(static_cast<LPCSTR>(r->time));
+  EXPECT_EQ((std::vector<std::string>{"10:00:05", "10:00:05", "09:59:59"}), times);
+  EXPECT_FALSE(list.HasRecordId("10:00:03"));
+  list.Clear();
 
   list.SetAlert("AL1", 0, {"500", "3%1", "c", "d", "e", "f", "g", "h", "i", "ten"});
   const struct {

@@ -428,8 +428,8 @@ void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::sh
         m_filter.PassesCondition(*item))
       m_arrived.push_back(item);
   // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
-  if (m_arrived.size() > static_cast<size_t>(kKeptSignals))
-    m_arrived.erase(m_arrived.begin(), m_arrived.end() - kKeptSignals);
+  const size_t keep = static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size());
+  if (m_arrived.size() > keep) m_arrived.erase(m_arrived.begin(), m_arrived.end() - static_cast<std::ptrdiff_t>(keep));
   if (wasEmpty && !m_arrived.empty()) PostLocked(kMsgSignalsArrived);
 }
 
@@ -446,7 +446,8 @@ void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
   if (m_wanted.count(item->sensorId) == 0 || !m_filter.Passes(item->symbol)) return;
   const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
   m_arrivedAlerts.push_back(item);
-  if (m_arrivedAlerts.size() > static_cast<size_t>(kKeptSignals)) m_arrivedAlerts.erase(m_arrivedAlerts.begin());
+  if (m_arrivedAlerts.size() > static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size()))
+    m_arrivedAlerts.erase(m_arrivedAlerts.begin());
   if (wasEmpty) PostLocked(kMsgSignalsArrived);
 }
 
@@ -477,7 +478,7 @@ void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& it
       AddRecord(std::move(record));
       ++added;
     }
-  m_list.KeepNewest(kKeptSignals);
+  m_list.KeepNewestPerAlert(kKeptSignals);
   if (added > 0 && m_hNotify != nullptr) ::PostMessageA(m_hNotify, kMsgSignalsArrived, 0, 0);
 }
 
@@ -547,7 +548,7 @@ int CSignalUIDataManager::TakeArrived() {
   };
   for (const std::shared_ptr<CSignalItem>& item : arrived) take(RecordOfItem(*item));
   for (const AlertItemPtr& item : alerts) take(RecordOfAlert(*item));
-  m_list.KeepNewest(kKeptSignals);
+  m_list.KeepNewestPerAlert(kKeptSignals);
   return taken;
 }
 

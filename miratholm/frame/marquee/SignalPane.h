@@ -77,9 +77,10 @@ double SignalAverageVolume(const CString& symbol);
 
 class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener, public IAlertCenterListener {
  public:
-  // The newest signals kept for the list and the ticker; older ones leave. A burst larger than
-  // that keeps its newest records only.
-  static constexpr int kKeptSignals = 500;
+  // The newest signals of each group kept for the list and the ticker; older ones of that group
+  // leave, so a busy group pushes no other group's signals out. A burst larger than that keeps
+  // its newest records only.
+  static constexpr int kKeptSignals = 10000;
 
   explicit CSignalUIDataManager(CSignalCallBackDataAdapter* adapter = CSignalCallBackDataAdapter::Get());
   ~CSignalUIDataManager() override;

@@ -640,6 +640,26 @@ TEST_F(AlertPathTest, TheBuiltInGroupsPassByTheirMarketsConditions) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(filter.PassesCondition(c.item), c.want ? TRUE : FALSE) << c.item.alertID << " " << c.item.volume;
+  // The pane's settings give the conditions: of two big deals only the one above 25000 shares
+  // comes.
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000134.TW");
+  settings.SetAlertIDs(ids);
+  settings.SetConditions({condition(1, 0, 1, {25000})});
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&settings);
+  auto batch = std::make_shared<CSignalItemList>();
+  for (int lots : {25, 30}) {
+    auto i = std::make_shared<CSignalItem>(item("AL000134.TW", "2330.TW", 1, lots, 0));
+    i->index = static_cast<unsigned>(lots);
+    batch->push_back(i);
+  }
+  signals.OnSignalCallBack("AL000134.TW", 2, batch);
+  EXPECT_EQ(signals.TakeArrived(), 1);
+  ASSERT_EQ(signals.GetCount(), 1);
+  EXPECT_EQ(signals.GetSignals().front()->volume, "30");
+  signals.OnDestroy();
 }
 
 TEST_F(AlertPathTest, ThePriceAndAverageVolumeFloorsOfATaiwanSymbolFilter) {
