@@ -946,6 +946,8 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
       Result answer;
       answer.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), state));
       a.ChangePwd = answer.GetResultCode() == 0 && answer.GetInfoValue("ChangePwd") == "1" ? 1 : 0;
+      // Whether the account trades on credit (margin and short sales).
+      a.Credit = answer.GetResultCode() == 0 && answer.GetInfoValue("Credit") == "1" ? 1 : 0;
       // The brokerage's reminder that the password is due for a change soon.
       if (answer.GetResultCode() == 0) YorvCopyField(a.PwdAlert, sizeof a.PwdAlert, answer.GetInfoValue("PwdAlert"));
       // The account's message channel, where the brokerage pushes its orders and fills.

@@ -271,8 +271,11 @@ std::optional<BrokerageAnswer> BrokerageServer::Impl::AccountPage(
   if (r.page == "ePwdState") {
     const std::string futures =
         it->futuresAccount.empty() ? std::string() : " FutAccount='" + PageEscape(it->futuresAccount) + "'";
+    // An account the books give a credit line trades on margin and short.
+    const LedgerRows credit = ledger->Query("SELECT credit_limit FROM accounts WHERE aid = ?1", {u0});
+    const std::string margin = !credit.empty() && std::atoll(credit[0].at("credit_limit").c_str()) > 0 ? " Credit='1'" : "";
     answer.body = head.substr(0, head.size() - 1) + " ChangePwd='" + (it->mustChangePassword ? "1" : "0") + "'" +
-                  ChannelAttributes(u0) + futures + "/></Result>";
+                  ChannelAttributes(u0) + futures + margin + "/></Result>";
     return answer;
   }
   std::string p0 = get("p0");

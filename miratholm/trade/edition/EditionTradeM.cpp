@@ -62,7 +62,8 @@ constexpr UINT kBrevStrVolumeInvalid = 59590;
 constexpr UINT kBrevStrUnknownSymbol = 57885;
 constexpr const char* kLogClass = "CViewBrevTradeM";
 constexpr UINT_PTR kCurrentPriceTimer = 9239;
-constexpr UINT kStrColCurrent = 62052;  // 61105 is the reference price here
+constexpr UINT kStrColCurrent = 62052;
+constexpr UINT kStrColCredit = 62335;  // 61213 is the side here  // 61105 is the reference price here
 
 int LotUnit(const COrder& o) {
   CDealMgr* deal = DealMgr();
@@ -140,6 +141,14 @@ CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked)
           cell->SetEditable(TRUE);
           return cell;
         }
+        if (nItem == kCredit && !CViewTrade::IsFutOptOrder(o) && o.DealType != 4) {
+          auto* cell = new CBrevChoiceItem(CViewBrevTradeM::CreditText(o.OT));
+          std::vector<CString> texts;
+          for (int code : CViewBrevTradeM::CreditChoices(o)) texts.push_back(CViewBrevTradeM::CreditText(code));
+          cell->SetChoices(texts);
+          cell->SetEditable(texts.size() > 1);
+          return cell;
+        }
         if (nItem == kCurrent) {
           auto* cell = new CXTPReportRecordItemText("--");
           cell->SetEditable(FALSE);
@@ -176,6 +185,21 @@ std::vector<CString> CViewBrevTradeM::AccountsFor(const COrder& order) {
   ts->Release();
   return out;
 }
+
+std::vector<int> CViewBrevTradeM::CreditChoices(const COrder& order) {
+  if (order.TT == 1) return {0};
+  BOOL credit = FALSE;
+  CDealMgr* deal = DealMgr();
+  if (ITSObject* ts = deal != nullptr && !order.AccDeal.IsEmpty() ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr) {
+    YorvP_ACCOUNT_INFO a{};
+    if (ts->FindAccount(order.AccDeal, &a)) credit = a.Credit != 0;
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+    ts->Release();
+  }
+  return credit ? std::vector<int>{0, 3, 4} : std::vector<int>{0};
+}
+
+CString CViewBrevTradeM::CreditText(int nCredit) { return TradeString(nCredit == 3 ? 37158 : nCredit == 4 ? 37159 : 37153); }
 
 double CViewBrevTradeM::CurrentPriceOf(const COrder& order) {
   CStockMgr2* stocks = StockMgr();
@@ -222,7 +246,15 @@ BOOL CViewBrevTradeM::CreateColumns() {
     if (columns->GetAt(i)->GetItemIndex() == COrderEntryRec::kSymbol) symbol = i;
   const ReportColumnDef current{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kCurrent, kStrColCurrent, 64, -1, true, kRight, false, true, false};
   const ReportColumnDef buttons{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false};
-  for (const auto& [place, def] : {std::pair<int, const ReportColumnDef*>{symbol + 1, &current}, {1, &buttons}}) {
+  const ReportColumnDef credit{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kCredit, kStrColCredit, 64, -1, true, kCentre, true, true, false};
+  // The credit type after the kind, on the stock grid (the kind stands at its item's place).
+  int kind = -1;
+  for (int i = 0; i < columns->GetCount(); ++i)
+    if (columns->GetAt(i)->GetItemIndex() == COrderEntryRec::kKind) kind = i;
+  std::vector<std::pair<int, const ReportColumnDef*>> more{{symbol + 1, &current}};
+  if (m_bar.GetTrade() == 0 && kind >= 0) more.push_back({kind + 1, &credit});
+  more.push_back({1, &buttons});
+  for (const auto& [place, def] : more) {
     auto* col = static_cast<CLombReportCol*>(def->pClass->CreateObject());
     if (col == nullptr) return FALSE;
     col->Init(def->nItemIndex, TradeString(def->nCaptionId), def->nWidth, 0, def->nIconId, def->bSortable, def->nAlignment,
@@ -365,6 +397,14 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
       ShowMessage(OrderEntryString(kBrevStrSideRequired), MB_OK | MB_ICONEXCLAMATION);
     }
     cell->SetValue(SideText(o.BS));
+  } else if (nItem == CBrevStockTradeRec::kCredit) {
+    const std::vector<int> codes = CreditChoices(o);
+    for (int code : codes)
+      if (cell->GetValue() == CreditText(code)) {
+        o.OT = code;
+        taken = TRUE;
+      }
+    cell->SetValue(CreditText(o.OT));
   } else if (nItem == COrderEntryRec::kAccount) {
     // Only an account of the row's market is taken.
     const std::vector<CString> accounts = AccountsFor(o);
@@ -374,6 +414,16 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
       taken = TRUE;
     }
     cell->SetValue(o.AccDeal);
+    // The account's credit decides the credit types the row offers.
+    if (auto* credit = dynamic_cast<CBrevChoiceItem*>(pRow->GetItem(CBrevStockTradeRec::kCredit))) {
+      const std::vector<int> codes = CreditChoices(o);
+      if (std::find(codes.begin(), codes.end(), o.OT) == codes.end()) o.OT = 0;
+      std::vector<CString> texts;
+      for (int code : codes) texts.push_back(CreditText(code));
+      credit->SetChoices(texts);
+      credit->SetEditable(texts.size() > 1);
+      credit->SetValue(CreditText(o.OT));
+    }
   } else if (nItem == COrderEntryRec::kSymbol) {
     CString code = cell->GetValue();
     code.Trim();
@@ -419,7 +469,8 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr) {
       const int item = nm->pColumn->GetItemIndex();
-      if (item == COrderEntryRec::kSide || item == COrderEntryRec::kSymbol || item == COrderEntryRec::kAccount) {
+      if (item == COrderEntryRec::kSide || item == COrderEntryRec::kSymbol || item == COrderEntryRec::kAccount ||
+          item == CBrevStockTradeRec::kCredit) {
         ApplyTextEdit(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), item);
         if (pResult != nullptr) *pResult = 0;
         return TRUE;

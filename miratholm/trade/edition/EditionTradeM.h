@@ -24,11 +24,12 @@ struct BrevOrderRefusal {
 BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit);
 
 // A row of the edition's order grids: the multi-row view's row with the row's own delete and
-// send buttons (item 1) and the symbol's current price (item 8).
+// send buttons (item 1), a stock row's credit type (item 4, a list) and the symbol's current
+// price (item 8).
 class CBrevStockTradeRec : public COrderEntryRec {
   DECLARE_DYNAMIC(CBrevStockTradeRec)
  public:
-  enum { kButtons = 1, kCurrent = 8 };
+  enum { kButtons = 1, kCredit = 4, kCurrent = 8 };
   enum : UINT { kCmdDeleteRow = 6905, kCmdSendRow = 6907 };
   CBrevStockTradeRec(COrder* pOrder, BOOL bChecked);
   void SetCurrentPrice(double dPrice);
@@ -43,6 +44,10 @@ class CViewBrevTradeM : public CViewTradeM {
   BOOL RunRowCommand(COrderEntryRec* pRow, UINT nCommand);
   // The accounts a row of that order may take: the active service's accounts of its market.
   static std::vector<CString> AccountsFor(const COrder& order);
+  // The credit types a stock row of that account may take: cash (0), and margin (3) and short
+  // (4) for an account with credit; cash alone for an odd lot.
+  static std::vector<int> CreditChoices(const COrder& order);
+  static CString CreditText(int nCredit);
   // The symbol's current price from the quotes (0 without one): the last deal, else the reference.
   static double CurrentPriceOf(const COrder& order);
   void RefreshLastPrices() override;

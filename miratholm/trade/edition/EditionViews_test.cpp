@@ -938,4 +938,48 @@ TEST_F(EditionViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
   CViewTrade::SetMessageSink(nullptr);
 }
 
+// A stock row's credit type is a list of what its account trades: cash alone, or margin and
+// short as well on a credit account; an odd lot stays cash.
+TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO credit{};
+  credit.Type = 1;
+  credit.Credit = 1;
+  YorvCopyField(credit.TradeID, sizeof credit.TradeID, "B01-C777");
+  ts->AddAccount(&credit);
+  ts->Release();
+  COrder order;
+  order.ProdID = "2330";
+  order.BS = 'B';
+  order.Price = 580;
+  order.Vol = 1000;
+  order.AccDeal = "B01-A123";
+  EXPECT_EQ(CViewBrevTradeM::CreditChoices(order), std::vector<int>{0});
+  order.AccDeal = "B01-C777";
+  EXPECT_EQ(CViewBrevTradeM::CreditChoices(order), (std::vector<int>{0, 3, 4}));
+  COrder odd = order;
+  odd.TT = 1;
+  EXPECT_EQ(CViewBrevTradeM::CreditChoices(odd), std::vector<int>{0});
+
+  auto* view = MakeView<CViewBrevTradeM>();
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CBrevStockTradeRec::kCredit), nullptr);
+  ASSERT_TRUE(view->AddOrder(new COrder(order)));
+  COrderEntryRec* row = view->GetRow(0);
+  auto* cell = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(CBrevStockTradeRec::kCredit));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->GetEditOptions(nullptr)->GetConstraints()->GetCount(), 3);
+  cell->SetValue(CViewBrevTradeM::CreditText(3));
+  ASSERT_TRUE(view->ApplyTextEdit(row, CBrevStockTradeRec::kCredit));
+  EXPECT_EQ(row->GetOrder()->OT, 3) << "margin";
+  // The cash-only account takes the row back to cash.
+  auto* account = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(COrderEntryRec::kAccount));
+  ASSERT_NE(account, nullptr);
+  account->SetValue("B01-A123");
+  ASSERT_TRUE(view->ApplyTextEdit(row, COrderEntryRec::kAccount));
+  EXPECT_EQ(row->GetOrder()->AccDeal, "B01-A123");
+  EXPECT_EQ(row->GetOrder()->OT, 0);
+  EXPECT_EQ(CString(cell->GetCaption(nullptr)), CViewBrevTradeM::CreditText(0));
+}
+
 }  // namespace
