@@ -18,7 +18,12 @@
 namespace {
 
 // The statistics series a key asks its data source for.
-bool IsStatSeries(int n) { return n == QUOTE_STAT_OWN || (n >= QUOTE_STAT_MARKET && n <= QUOTE_STAT_SMALLER) || n == QUOTE_STAT_WARRANTS; }
+bool IsStatSeries(int n) {
+  return n == QUOTE_STAT_OWN || (n >= QUOTE_STAT_MARKET && n <= QUOTE_STAT_SMALLER) || n == QUOTE_STAT_WARRANTS ||
+         n == TS_TABLESTATS;
+}
+// The source's kind of a statistics series (the tick table's series 40 is a contract's own).
+int StatSourceKind(int n) { return n == TS_TABLESTATS ? QUOTE_STAT_OWN : n; }
 
 // A field of a statistics row (QuoteStatRow); the counts and volumes kept as 32-bit values.
 long StatRowField(const QuoteStatRow& r, int f) {
@@ -328,6 +333,10 @@ long CStockKey::GetField(int f) const {
   if (f >= SF_ODDASK1 && f < SF_ODDASK1 + 5) return level(s.oddAsks[f - SF_ODDASK1], false);
   if (f >= SF_ODDASKVOL1 && f < SF_ODDASKVOL1 + 5) return level(s.oddAsks[f - SF_ODDASKVOL1], true);
   if (f == SF_DERIVEDBID || f == SF_DERIVEDBIDVOL) return level(s.derivedBid, f == SF_DERIVEDBIDVOL);
+  // The tick table's book fields: the five levels again.
+  if (f >= 397 && f <= 416) return GetField(f < 402 ? SF_BID1 + (f - 397) : f < 407 ? SF_BIDVOL1 + (f - 402)
+                                           : f < 412 ? SF_ASK1 + (f - 407)
+                                                     : SF_ASKVOL1 + (f - 412));
   if (m_sym->symbolType == QUOTE_TYPE_INDEX && (f == 347 || f == 348 || f == 349 || f == 350 || f == 960)) {
     // The deal volume of one of an index's statistics series, while the key holds it.
     const int series = f == 347   ? QUOTE_STAT_FUNDS
@@ -949,7 +958,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
   if (const auto st = m_stats.find(nSeries); st != m_stats.end()) return static_cast<int>(st->second.size());
   if (const auto ce = m_census.find(nSeries); ce != m_census.end()) return static_cast<int>(ce->second.size());
   switch (nSeries) {
-    case TS_TICK: return m_data->ticks.Size();
+    case TS_TICK: case TS_TABLETICKS: return m_data->ticks.Size();
     case TS_ODD: return m_data->oddTicks.Size();
     case TS_TRIAL: return m_data->trials.Size();
     case TS_SINGLE: return m_data->singles.Size();
@@ -985,6 +994,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   }
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
   if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
+  if (nSeries == TS_TABLETICKS) return GetTickField(TS_TICK, i, f);
   if (const auto ce = m_census.find(nSeries); ce != m_census.end())
     return CensusField(nSeries, ce->second[static_cast<size_t>(i)], f);
   if (const auto st = m_stats.find(nSeries); st != m_stats.end()) {
@@ -1112,7 +1122,7 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
     // The series is asked of the source each time: it grows by a row a minute.
     IQuoteDataSource* src = CHalpCore::Get().Source();
     std::vector<QuoteStatRow> rows;
-    const bool have = src && m_sym && CHalpCore::Get().IsCurrent(m_sym) && src->GetStatSeries(m_sym->index, nSeries, 0, rows) >= 0;
+    const bool have = src && m_sym && CHalpCore::Get().IsCurrent(m_sym) && src->GetStatSeries(m_sym->index, StatSourceKind(nSeries), 0, rows) >= 0;
     if (!have) {
       m_stats.erase(nSeries);
       m_tickUpdated[nSeries] = false;

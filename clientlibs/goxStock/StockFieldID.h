@@ -110,6 +110,10 @@ enum : int {
   // 123 and 311 while the key holds it). An index's quote fields 348, 347, 349, 350 and 960 are
   // the deal volumes of its series 35, 34, 36, 37 and 63 (held ones).
   TS_STATMARKET = 33,
+  // The tick table's series: 39 the deals again (fields 47-53), 40 a futures or options
+  // contract's order statistics (its series 2); quote fields 397-416 the five levels again.
+  TS_TABLETICKS = 39,
+  TS_TABLESTATS = 40,
   // An index's breadth (the data source's GetCensusSeries), a row a minute since the open and the
   // row of now: 4 the day volume of the advancing / declining stocks (fields 55 / 54); 5 the
   // volume dealt at the ask / at the bid (15 / 14); 6 the advancing, declining, unchanged,

@@ -34,6 +34,7 @@
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CNoticeBar.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/app/AppQuote.h"
@@ -281,6 +282,7 @@ BOOL CgoxApp::InitInstance() {
   m_host = std::make_unique<CAppHost>(m_id.AppKey(), m_config.logPerformance ? TRUE : FALSE);
   m_host->Install();
   InstallSettingsHosts(m_config.editSystemPage != 0 ? TRUE : FALSE);
+  SetEditSystemPageSwitch(m_config.editSystemPage != 0 ? TRUE : FALSE);
   m_pluginHost = std::make_unique<CAppPluginHost>(m_frameMgr.get(), m_paths, m_id);
   m_pluginHost->Install();
   {

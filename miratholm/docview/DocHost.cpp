@@ -36,7 +36,12 @@ int IDocHost::AskSave(CgoxDoc* /*pDoc*/, const CString& strText) {
 namespace {
 IDocHost g_defaultHost;
 IDocHost* g_host = nullptr;
+BOOL g_editSystemPage = FALSE;
 }  // namespace
+
+BOOL IDocHost::IsEditSystemPage() { return g_editSystemPage; }
+
+void SetEditSystemPageSwitch(BOOL on) { g_editSystemPage = on ? TRUE : FALSE; }
 
 IDocHost* GetDocHost() { return g_host ? g_host : &g_defaultHost; }
 

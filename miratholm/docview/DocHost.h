@@ -22,8 +22,8 @@ class IDocHost {
   // The text with the program's folders and the HTML server put back as their macros
   // ("[Mirat.INSTALLFOLDER]", "[Mirat.HTMLSERVER]", "[Mirat.USER]").
   virtual CString CollapseMacros(const CString& strText);
-  // [App] EditSystemPage.
-  virtual BOOL IsEditSystemPage() { return FALSE; }
+  // [App] EditSystemPage (the switch the application read at start-up).
+  virtual BOOL IsEditSystemPage();
   // The XML declaration line of the user's region (no line end).
   virtual CString GetRegionTitle();
   // The application's user type (1, 2, 4 and others); 0 without an application.
@@ -82,6 +82,8 @@ class IDocHost {
 IDocHost* GetDocHost();
 // Installs the host (NULL returns to the default); the caller keeps it alive while installed.
 void SetDocHost(IDocHost* pHost);
+// The application's [App] EditSystemPage as read at start-up (off until set).
+void SetEditSystemPageSwitch(BOOL on);
 
 // The process-wide default page layout the main frame fills before asking for a new page from a
 // layout and empties afterwards.

@@ -8,6 +8,7 @@
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/COddTickChart.h"
 #include "miratholm/tick/child/CTickBATableWnd.h"
+#include "miratholm/tick/child/CTickHTSTableWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
 #include "miratholm/tick/child/CTickMatchStatisticsWnd.h"
 #include "miratholm/tick/child/CTickNewsWnd.h"
@@ -36,6 +37,7 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindPreMarketSim, RUNTIME_CLASS(CTickPreMarketSimWnd));
   SetTickChildClass(kTickKindRSInfo, RUNTIME_CLASS(CTickRSInfoWnd));
   SetTickChildClass(kTickKindMatchStatistics, RUNTIME_CLASS(CTickMatchStatisticsWnd));
+  SetTickChildClass(kTickKindHTSTable, RUNTIME_CLASS(CTickHTSTableWnd));
   RegisterTickChartModuleViews();
   RegisterTickTSModuleView();
 }

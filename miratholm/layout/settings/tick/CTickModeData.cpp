@@ -60,6 +60,7 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeInt("BAMarket", &CTickModeData::m_nBAMarket, 1).Range(1, 6),
       ModeInt("NoUpDown", &CTickModeData::m_nNoUpDown, 0).Range(0, 1),
       ModeInt("SubMarket", &CTickModeData::m_nSubMarket, 2).Range(1, 2),
+      ModeInt("TickTableOrder", &CTickModeData::m_nTickTableOrder, 0).Range(0, 1),
       ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
       ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
       ModeText("SymbolID", &CTickModeData::m_strSymbolID),

@@ -153,6 +153,9 @@ class CTickModeData : public CModeData {
   // The bid/ask volume chart's source of an index: 1 its whole market, 2 less the index's members.
   int GetSubMarket() const { return m_nSubMarket == 1 ? 1 : 2; }
   void SetSubMarket(int v) { m_nSubMarket = v == 1 ? 1 : 2; }
+  // The tick tables' row order: 1 the newest first.
+  int GetTickTableOrder() const { return m_nTickTableOrder ? 1 : 0; }
+  void SetTickTableOrder(int v) { m_nTickTableOrder = v ? 1 : 0; }
   BYTE GetOddPrice() const { return m_byOddPrice; }
   void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
   int m_nUserSubMode = 0;
@@ -171,7 +174,7 @@ class CTickModeData : public CModeData {
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
       m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd,
       m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate, m_nOpenBAMarket, m_nPreMarketSim,
-      m_nBAMarket, m_nNoUpDown, m_nSubMarket;
+      m_nBAMarket, m_nNoUpDown, m_nSubMarket, m_nTickTableOrder;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
       m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;

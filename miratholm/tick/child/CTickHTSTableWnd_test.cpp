@@ -1,0 +1,150 @@
+// The tick table over a real stock manager and the quote library's test market: offered only
+// while system pages are edited, its list of the symbol's deals in either order, and the order
+// book panel of a future with the statistics of its series.
+#include "miratholm/tick/child/CTickHTSTableWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/docview/DocHost.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/StatTestSource.h"
+#include "miratholm/tick/child/TickChildKinds.h"
+#include "platform/mfc/CDC.h"
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class EditingHost : public IDocHost {
+ public:
+  BOOL editing = TRUE;
+  BOOL IsEditSystemPage() override { return editing; }
+};
+
+class HTSTableTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    RegisterTickChildWnds();
+    SetDocHost(&host_);
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    fut_ = src_.AddSymbol("FITX*1.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("htstable", 900, 1000));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+  }
+  void TearDown() override {
+    if (pane_) pane_->DestroyWindow();
+    StopAll(nullptr);
+    SetDocHost(nullptr);
+  }
+  void Open(const char* symbol, int height = 600) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSubchart(kTickKindHTSTable);
+    CUIntArray kinds;
+    kinds.Add(kTickKindHTSTable);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, height), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    ASSERT_TRUE(Table() && Table()->m_hWnd);
+  }
+  CTickHTSTableWnd* Table() { return dynamic_cast<CTickHTSTableWnd*>(pane_->GetChild(kTickKindHTSTable)); }
+  void Paint() {
+    Table()->Invalidate();
+    Table()->UpdateWindow();
+    Pump();
+  }
+
+  EditingHost host_;
+  CStatTestSource src_;
+  int sym_ = 0, fut_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+TEST(HTSTableColumns, EachSymbolTypeHasItsColumns) {
+  const struct {
+    int type;
+    std::vector<int> columns;
+  } cases[] = {{1, {47, 49, 50, 48, 51, 52}}, {2, {47, 48, 51, 52}}, {7, {47, 48}}, {17, {47, 49, 50, 99}},
+               {5, {47, 49, 50, 51, 52}}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.columns, CTickHTSTableWnd::ColumnsOfGroup(CTickHTSTableWnd::GetColumnGroup(c.type))) << c.type;
+}
+
+// The list of the deals, oldest first by default and newest first after the order button; a deal
+// without a time never becomes a row. Off the editing switch the window is not offered.
+TEST_F(HTSTableTest, TheListShowsTheDealsInEitherOrder) {
+  for (int i = 0; i < 30; ++i) src_.Deal(sym_, 9 * 3600 + i * 10, 100000 + i * 5, 1 + i % 3, i % 2 ? QUOTE_SIDE_BID : QUOTE_SIDE_ASK);
+  src_.Deal(sym_, 0, 100000, 1);
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", 300));
+  CTickHTSTableWnd* t = Table();
+  EXPECT_TRUE(t->IsAvailable());
+  t->GetViewButton(1).SendMessage(BM_CLICK);
+  Pump();
+  ASSERT_EQ(1, t->GetView());
+  EXPECT_EQ(30u, t->GetRows().size());
+  Paint();
+  ASSERT_FALSE(t->GetDrawnRows().empty());
+  EXPECT_LT(t->GetDrawnRows().size(), 30u) << "the view scrolls";
+  EXPECT_EQ(29, t->GetDrawnRows().back()) << "oldest first shows the newest rows at the end";
+  EXPECT_TRUE(t->GetScrollBar().IsWindowVisible());
+  t->SendMessage(WM_COMMAND, 39464);
+  Pump();
+  EXPECT_TRUE(t->IsNewestFirst());
+  EXPECT_EQ(1, pane_->settings.GetTickTableOrder());
+  Paint();
+  EXPECT_EQ(29, t->GetDrawnRows().front()) << "newest first";
+  // A new deal appears at the top.
+  src_.Deal(sym_, 9 * 3600 + 400, 100000, 2);
+  Pump();
+  Paint();
+  EXPECT_EQ(31u, t->GetRows().size());
+  EXPECT_EQ(30, t->GetDrawnRows().front());
+  host_.editing = FALSE;
+  EXPECT_FALSE(t->IsAvailable());
+  Paint();
+  EXPECT_FALSE(t->GetScrollBar().IsWindowVisible());
+}
+
+// A future's panel: the book, and the order statistics of the newest entry of its series with
+// their differences and ratios; a divisor of 0 shows "--".
+TEST_F(HTSTableTest, AFuturesPanelShowsItsBookAndOrderStatistics) {
+  using S = CStatTestSource;
+  src_.Book(fut_, 2000000, 5, 2000100, 8);
+  src_.stats[{fut_, 2}] = {S::Row(32400, 1, 1, 1, 1, 0, 0), S::Row(32460, 30, 90, 40, 100, 0, 0)};
+  ASSERT_NO_FATAL_FAILURE(Open("FITX*1.TF"));
+  CTickHTSTableWnd* t = Table();
+  ASSERT_EQ(0, t->GetView());
+  Paint();
+  EXPECT_TRUE(t->PanelUsedBars());
+  struct Case {
+    int row, column;
+    const char* text;
+    int color;
+  } cases[] = {{1, 1, "30", 28}, {2, 2, "100", 29}, {1, 3, "0.33", 28}, {2, 3, "0.40", 29},
+               {3, 1, "-10", 29}, {3, 2, "-10", 29}, {3, 3, "-0.07", 29}};
+  for (const Case& c : cases) {
+    int color = 0;
+    EXPECT_EQ(CString(c.text), t->PanelStatText(c.row, c.column, &color)) << c.row << "," << c.column;
+    EXPECT_EQ(c.color, color) << c.row << "," << c.column;
+  }
+  src_.stats[{fut_, 2}] = {S::Row(32460, 30, 0, 30, 100, 0, 0)};
+  t->OnSymbolChanged();
+  int color = 0;
+  EXPECT_EQ(CString("--"), t->PanelStatText(1, 3, &color));
+  EXPECT_EQ(CString("--"), t->PanelStatText(3, 3, &color));
+  EXPECT_EQ(CString("0"), t->PanelStatText(3, 1, &color)) << "equal counts";
+  EXPECT_EQ(21, color);
+}
