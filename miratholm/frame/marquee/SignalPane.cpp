@@ -379,6 +379,8 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
     if (m_bListening) m_pAdapter->RemoveListener(this);
     m_bListening = FALSE;
   }
+  // Nothing queued from the adapter runs after this.
+  m_worker.Stop();
   // A service that ended (Finit) calls nobody any more.
   if (m_pAlerts != nullptr && m_pAlerts == GetIKelvoSymbolAlertData()) {
     m_pAlerts->CancelHistory(m_nHistory);
@@ -419,6 +421,20 @@ void CSignalUIDataManager::PostLocked(UINT nMsg) {
 
 void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::shared_ptr<CSignalItemList> items) {
   if (!items) return;
+  // The quote library's thread only queues the batch.
+  m_worker.Start();
+  m_worker.Post([this, alertID, items] { TakeBatch(alertID, items); });
+}
+
+void CSignalUIDataManager::WaitIdle() {
+  m_worker.Start();
+  try {
+    m_worker.PostWaitable([] {}).wait();
+  } catch (const std::exception&) {
+  }
+}
+
+void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_ptr<CSignalItemList>& items) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!alertID.IsEmpty() && m_wanted.count(alertID) == 0) return;
   // One message for a burst: the pane takes everything waiting when it comes.
@@ -434,6 +450,8 @@ void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::sh
 }
 
 void CSignalUIDataManager::DoSunrise() {
+  // Batches of the ended day still queued are void.
+  m_worker.Clear();
   std::lock_guard<std::mutex> lock(m_mutex);
   m_arrived.clear();
   m_arrivedAlerts.clear();

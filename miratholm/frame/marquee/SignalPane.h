@@ -17,6 +17,7 @@
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/chart/indicators/TaskQueue.h"
 #include "platform/mfc/CButton.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/frame/marquee/SignalMarquee.h"
@@ -116,7 +117,12 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   int GetAlertDirection(const CString& strAlertId) override;
 
   // ---- The adapter's and the service's threads ----
+  // A batch is only queued here: the manager's own worker filters it (exchanges, watch list,
+  // the built-in groups' conditions) and tells the pane.
   void OnSignalCallBack(const CString& alertID, int count, std::shared_ptr<CSignalItemList> items) override;
+  // Waits until the worker has taken every batch queued so far (tests, and a caller that must
+  // read settled signals).
+  void WaitIdle();
   void DoSunrise() override;
   void OnAlertItem(const AlertItemPtr& item) override;
   void OnNotify(int) override {}
@@ -136,6 +142,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
 
  private:
   void PostLocked(UINT nMsg);
+  // The worker's part of a batch.
+  void TakeBatch(const CString& alertID, const std::shared_ptr<CSignalItemList>& items);
   // The adapter's day so far of the groups, as if it had just come.
   void LoadHeldSignals();
   // The record at the head of the list unless the list holds its record id already.
@@ -161,6 +169,7 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   std::vector<std::shared_ptr<CSignalItem>> m_arrived;
   std::vector<AlertItemPtr> m_arrivedAlerts;
   HWND m_hNotify = nullptr;
+  CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
 };
 
 // The list of the signal pane: a header and one row a signal of the current tab (every group

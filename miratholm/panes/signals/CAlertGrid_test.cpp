@@ -656,6 +656,7 @@ TEST_F(AlertPathTest, TheBuiltInGroupsPassByTheirMarketsConditions) {
     batch->push_back(i);
   }
   signals.OnSignalCallBack("AL000134.TW", 2, batch);
+  signals.WaitIdle();
   EXPECT_EQ(signals.TakeArrived(), 1);
   ASSERT_EQ(signals.GetCount(), 1);
   EXPECT_EQ(signals.GetSignals().front()->volume, "30");
