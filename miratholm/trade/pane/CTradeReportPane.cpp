@@ -59,14 +59,20 @@ void FitColumnsOf(CLombReportCtrl* grid, const CTradeReportColumnTable& table) {
   if (grid == nullptr || !grid->GetSafeHwnd() || table.pRows == nullptr) return;
   std::vector<std::pair<int, int>> shrink;
   CXTPReportColumns* columns = grid->GetColumns();
+  // A price keeps the room its usual text needs in the grids' font ("1360.00"): the fit, which
+  // measures only the captions of a virtual grid, does not size it.
   for (int i = 0; i < table.nCount; ++i)
-    if (CXTPReportColumn* column = columns->Find(table.pRows[i].nItemIndex)) column->SetWidth(table.pRows[i].nWidth);
+    if (CXTPReportColumn* column = columns->Find(table.pRows[i].nItemIndex)) {
+      const bool price = IsPriceItem(table, table.pRows[i].nItemIndex);
+      column->SetWidth(price ? std::max(table.pRows[i].nWidth, 68) : table.pRows[i].nWidth);
+      if (price) column->SetAutoSize(FALSE);
+    }
   for (int i = columns->GetCount() - 1; i >= 0; --i) {
     CXTPReportColumn* column = columns->GetAt(i);
     for (int r = 0; r < table.nCount; ++r)
       if (table.pRows[r].nItemIndex == column->GetItemIndex() && table.pRows[r].bAutoSize && column->IsVisible())
         // Numbers keep room for a price; texts show their start (the tip shows them whole).
-        shrink.emplace_back(column->GetItemIndex(), IsPriceItem(table, column->GetItemIndex()) ? 64
+        shrink.emplace_back(column->GetItemIndex(), IsPriceItem(table, column->GetItemIndex()) ? 68
                                                     : (table.pRows[r].nAlignment & DT_RIGHT) ? 40 : 44);
   }
   grid->AutoFitColumnsList(TRUE, &shrink);
