@@ -216,6 +216,7 @@ void CAdvPaneWnd::RequestAdvTicks(BOOL index, BOOL breadth) {
     m_pIndexKey->UpdateQuote();
     m_pIndexKey->UpdateTick(k.indexA, 0, 0);
     m_pIndexKey->UpdateTick(k.indexB, 0, 0);
+    if (AdvID() > 10) m_pIndexKey->UpdateTick(TS_MINUTE, 0, 0);
   }
   if (m_pBreadthKey && breadth) {
     m_pBreadthKey->UpdateTick(k.breadthA, 0, 0);
@@ -342,6 +343,24 @@ void CAdvPaneWnd::ComputeIndexSeries(BOOL index, BOOL breadth) {
   if (breadth && adv >= 1 && adv <= 10 && HasBreadth()) CopyBreadthPoint(std::max(m_nBreadthPoints - 1, 0));
   if (!index || m_pIndexKey == nullptr) return;
   double up = adv == 1 || adv >= 7 ? 1.0005 : 1, down = adv == 1 || adv >= 7 ? 0.9995 : 1;
+  if (adv > 10) {
+    // The one-day minute chart: each minute's close and volume from the index's minute bars.
+    const int n = m_pIndexKey->GetTickCurrentIndex(TS_MINUTE);
+    m_nIndexPoints = std::max(n, 0);
+    for (int s = 0; s < n; ++s) {
+      const long close = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_BARCLOSE);
+      const long volume = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_VOLUME);
+      Set(m_indexA, s, close == kMissing || close <= 0 ? kNoValue : close * 0.01);
+      Set(m_indexB, s, volume == kMissing || volume <= 0 ? kNoValue : static_cast<double>(volume));
+      ExtendIndexRange(0, At(m_indexA, s), up, down);
+    }
+    if (m_indexMin == 0) {
+      const long close = m_pIndexKey->GetField(SF_REFERENCE);
+      const double w = close == kMissing ? 0 : static_cast<double>(close / 100);
+      m_indexMin = w - w * 0.05;
+    }
+    return;
+  }
   auto ratio = [&](int kind, int i, int fx, int fy) {
     const long x = m_pIndexKey->GetTickField(kind, i, fx), y = m_pIndexKey->GetTickField(kind, i, fy);
     if (x == kMissing || y == kMissing || x + y == 0) return kNoValue;
@@ -657,11 +676,39 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
 
 // ---- Painting ---------------------------------------------------------------------------------
 
-int CAdvPaneWnd::LineBottom(const RECT& rc) { return AdvID() == 1 ? rc.top + (rc.bottom - rc.top) * 2 / 3 : rc.bottom; }
+int CAdvPaneWnd::LineBottom(const RECT& rc) {
+  return AdvID() == 1 || AdvID() > 10 ? rc.top + (rc.bottom - rc.top) * 2 / 3 : rc.bottom;
+}
 
 int CAdvPaneWnd::MapY(double v, double lo, double hi, int top, int bottom) {
   const int y = static_cast<int>(bottom + 1 - (bottom - top) * (v - lo) / (hi - lo));
   return std::clamp(y, top + 1, bottom - 1);
+}
+
+int CAdvPaneWnd::TimedSeries() {
+  Kinds kinds;
+  if (AdvID() > 10) return TS_MINUTE;
+  return GetAdvSeriesKinds(AdvID(), &kinds) ? kinds.indexA : TS_TICK;
+}
+
+int CAdvPaneWnd::TimeX(const RECT& rc, long seconds) {
+  if (AdvID() > 10 && m_pIndexKey) {
+    // The minute chart runs over both trading periods, the lunch break left out.
+    auto secs = [](int hhmm) { return (hhmm / 100) * 3600 + (hhmm % 100) * 60; };
+    const int t0 = m_pIndexKey->GetTradeTime(0), t1 = m_pIndexKey->GetTradeTime(1);
+    const int s0 = secs(t0 / 10000), e0 = secs(t0 % 10000), s1 = secs(t1 / 10000), e1 = secs(t1 % 10000);
+    const bool two = t1 > 0 && s1 >= e0 && e1 > s1;
+    const long slots = (e0 - s0) + (two ? e1 - s1 : 0);
+    if (slots > 0) {
+      const long pos = seconds <= e0 || !two ? seconds - s0 : seconds >= s1 ? (e0 - s0) + (seconds - s1) : e0 - s0;
+      return rc.left + 1 + static_cast<int>(pos * (rc.right - rc.left - 4) / slots);
+    }
+  }
+  const int t = m_pIndexKey ? m_pIndexKey->GetTradeTime(0) : 0;
+  const int start = (t / 10000 / 100) * 3600 + (t / 10000 % 100) * 60;
+  const int end = (t % 10000 / 100) * 3600 + (t % 10000 % 100) * 60 + 300;
+  if (end <= start) return rc.left + 1;
+  return rc.left + 1 + static_cast<int>((seconds - start) * (rc.right - rc.left - 4) / (end - start));
 }
 
 int CAdvPaneWnd::MapX(const RECT& rc, int i, bool byTime) {
@@ -671,12 +718,7 @@ int CAdvPaneWnd::MapX(const RECT& rc, int i, bool byTime) {
     const int t = m_pIndexKey->GetTradeTime(0);
     const int start = (t / 10000 / 100) * 3600 + (t / 10000 % 100) * 60;
     const int end = (t % 10000 / 100) * 3600 + (t % 10000 % 100) * 60 + 300;
-    Kinds kinds;
-    const int timed = GetAdvSeriesKinds(AdvID(), &kinds) ? kinds.indexA : TS_TICK;
-    if (end > start) {
-      const long at = m_pIndexKey->GetTickField(timed, i, SF_TIME);
-      return rc.left + 1 + static_cast<int>((at - start) * (rc.right - rc.left - 4) / (end - start));
-    }
+    if (end > start) return TimeX(rc, m_pIndexKey->GetTickField(TimedSeries(), i, SF_TIME));
   }
   const int window = std::max(m_nBreadthWindow, 1);
   return rc.left + 1 + static_cast<int>(static_cast<long long>(i) * (rc.right - rc.left - 4) / window);
@@ -721,7 +763,7 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
       if (std::abs(x - point.x) <= 2 && std::abs(y - point.y) <= 3) hit = (index ? 10000 : 100) + i, where = {x - 3, y - 3, x + 4, y + 4};
     }
     if (hit < 0 && vb != kNoValue && vb > 0) {
-      if (adv == 1) {
+      if (adv == 1 || adv > 10) {
         const int y = self->BarTop(rc, vb, volMax);
         if (std::abs(x - point.x) <= 1 && point.y >= y && point.y < rc.bottom) hit = (index ? 20000 : 200) + i, where = {x - 1, y, x + 2, rc.bottom};
       } else {
@@ -751,8 +793,9 @@ CString CAdvPaneWnd::TipText(int tool) {
   if (!(v > 0) || v == kNoValue) return CString();
   CString time;
   if (index) {
-    if (m_pIndexKey == nullptr || i >= m_pIndexKey->GetTickCurrentIndex(which ? k.indexB : k.indexA)) return CString();
-    m_pIndexKey->GetTickFieldString(which ? k.indexB : k.indexA, i, SF_TIME, time, 0);
+    const int timed = adv > 10 ? TS_MINUTE : which ? k.indexB : k.indexA;
+    if (m_pIndexKey == nullptr || i >= m_pIndexKey->GetTickCurrentIndex(timed)) return CString();
+    m_pIndexKey->GetTickFieldString(timed, i, SF_TIME, time, 0);
   } else {
     if (i < 0 || i >= static_cast<int>(m_breadthTimes.size())) return CString();
     const int t = m_breadthTimes[static_cast<size_t>(i)];
@@ -767,7 +810,7 @@ CString CAdvPaneWnd::TipText(int tool) {
   };
   CString name = load(kStrNameBase + static_cast<UINT>(adv)), label, unit;
   const char* format = " %.2f";
-  if (adv == 1 && which == 1) name = load(kStrVolumeName), format = " %.0f";
+  if ((adv == 1 || adv > 10) && which == 1) name = load(kStrVolumeName), format = " %.0f";
   if (adv == 2 || adv == 6) label = load(which ? 40551 : 40550), format = " %.2f%%";
   if (adv >= 3 && adv <= 5) label = load(which ? 40553 : 40552), format = " %.2f%%";
   // The counts and the ratios come as the series hold them: issues and percents.
@@ -874,6 +917,7 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
   // AdvID 1 draws its reference: the breadth centre, or the index's previous close.
   double reference = kNoValue;
   if (adv == 1) reference = index ? std::floor(m_reference) : m_breadthCentre;
+  if (adv > 10 && m_reference > 0) reference = m_reference;  // the minute chart's previous close
   CPen grid(PS_DOT, 1, Color(kColGrid));
   CPen* old = dc->SelectObject(&grid);
   RECT refLabel{};
@@ -940,7 +984,7 @@ void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& 
   }
   dc->SelectObject(old);
   // The second series: volume bars in the lower third for the index of AdvID 1, a line else.
-  CPen lineB(PS_SOLID, AdvID() == 1 ? 1 : width, Color(kColB));
+  CPen lineB(PS_SOLID, AdvID() == 1 || AdvID() > 10 ? 1 : width, Color(kColB));
   old = dc->SelectObject(&lineB);
   double volMax = 0;
   for (int i = 0; i < points; ++i) volMax = std::max(volMax, At(b, i));
@@ -950,7 +994,7 @@ void CAdvPaneWnd::DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& 
     if (v == kNoValue || !(v > 0)) continue;
     const int x = mapX(i);
     if (x <= rc.left || x >= rc.right) continue;
-    if (AdvID() == 1) {
+    if (AdvID() == 1 || AdvID() > 10) {
       const int y = BarTop(rc, v, volMax);
       dc->MoveTo(x, rc.bottom - 1);
       dc->LineTo(x, y);
@@ -985,7 +1029,7 @@ std::vector<CAdvPaneWnd::TitlePart> CAdvPaneWnd::TitleParts() {
   };
   if (adv > 10 || !HasBreadth()) {
     // The index chart's newest point.
-    tickTime(k.indexA);
+    tickTime(TimedSeries());
     char buf[32];
     const double v = At(m_indexA, m_nIndexPoints - 1);
     std::snprintf(buf, sizeof buf, v > 0 && v != kNoValue ? " %.2f" : " --", v);
@@ -1042,6 +1086,22 @@ void CAdvPaneWnd::DrawTitleStrip(CDC* dc, const RECT& strip) {
   }
 }
 
+void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight) {
+  if (m_pIndexKey == nullptr || rc.right - rc.left <= 19) return;
+  dc->SetTextColor(Color(kColAxis));
+  for (int period = 0; period < 2; ++period) {
+    const int t = m_pIndexKey->GetTradeTime(period);
+    const int start = (t / 10000 / 100) * 60 + t / 10000 % 100, end = (t % 10000 / 100) * 60 + t % 10000 % 100;
+    for (int hour = (start + 59) / 60; hour <= end / 60 && end > start; ++hour) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%d:00", hour);
+      const int x = TimeX(rc, hour * 3600);
+      RECT lr = {x - 30, rc.bottom + 1, x + 30, rc.bottom + 1 + textHeight};
+      dc->DrawText(CString(buf), &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+  }
+}
+
 void CAdvPaneWnd::Draw(CDC* dc) {
   if (dc == nullptr) return;
   CRect client;
@@ -1082,8 +1142,9 @@ void CAdvPaneWnd::Draw(CDC* dc) {
   m_rcIndexChart = both ? index : RECT{};
   m_rcBreadthChart = breadth;
   if (AdvID() > 10) {
-    m_nLines = GridLines(breadth.bottom - breadth.top, text ? text->GetHeight() : 14);
+    m_nLines = GridLines((breadth.bottom - breadth.top) * 2 / 3, text ? text->GetHeight() : 14);
     DrawChart(dc, breadth, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
+    DrawHourAxis(dc, breadth, text ? text->GetHeight() : 14);
     return;
   }
   ScaleBreadth(breadth.bottom - breadth.top, text ? text->GetHeight() : 14);

@@ -150,6 +150,10 @@ class CAdvPaneWnd : public CModePaneBase {
   int LineBottom(const RECT& rc);
   static int MapY(double v, double lo, double hi, int top, int bottom);
   int MapX(const RECT& rc, int i, bool byTime);
+  int TimeX(const RECT& rc, long seconds);
+  // The series whose times place the index chart's points (the minute bars for AdvID 11 and 12).
+  int TimedSeries();
+  void DrawHourAxis(CDC* dc, const RECT& rc, int textHeight);
   int BarTop(const RECT& rc, double v, double volMax);
   void DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b, int points,
                  double lo, double hi, bool byTime);

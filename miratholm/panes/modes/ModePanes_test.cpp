@@ -514,6 +514,20 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
   EXPECT_EQ(charts, (std::set<int>{0, 1}));  // both the index and the breadth chart
   EXPECT_GT(misses, 0);
   EXPECT_TRUE(adv->TipText(100 + 1599).IsEmpty());
+  // AdvID 11 and 12: the China index's day minute by minute, its closes and volumes.
+  for (int id : {11, 12}) {
+    AcceptWith<CAdvModeData>([id](CAdvModeData& d) { d.SetAdvID(id), d.SetType(1); });
+    adv->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    Play(10);
+    CStockKey* key = adv->IndexKey();
+    ASSERT_NE(key, nullptr) << id;
+    const int n = key->GetTickCurrentIndex(TS_MINUTE);
+    ASSERT_GT(n, 10) << id;
+    EXPECT_EQ(adv->IndexPoints(), n) << id;
+    EXPECT_DOUBLE_EQ(adv->IndexA(n - 1), key->GetTickField(TS_MINUTE, n - 1, SF_BARCLOSE) * 0.01) << id;
+    EXPECT_GT(adv->IndexMax(), adv->IndexMin()) << id;
+  }
+  KeepShot("modepanes-breadth-china");
 }
 
 TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
