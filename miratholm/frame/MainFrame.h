@@ -1220,6 +1220,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg LRESULT OnPageBroadcastSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSessionWindowCommand(UINT nID);
   afx_msg void OnUpdateSessionWindowCommand(CCmdUI* pCmdUI);
+  // The symbol colours (6419) and the field colours (6420): the colour table dialogs.
+  afx_msg void OnSymbolColors();
+  afx_msg void OnFieldColors();
   afx_msg void OnReportModulePage(UINT nID);
   afx_msg void OnUpdateReportModulePage(CCmdUI* pCmdUI);
   afx_msg void OnMatchColorSet(UINT nID);

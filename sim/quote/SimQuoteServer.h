@@ -77,7 +77,8 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   // the client is told the group changed. False for a group the directory does not have.
   bool ListPage(const std::string& group, const std::string& symbol, bool listed);
 
-  // Info data (IQuoteDataSource::GetInfoData): the industries of the market's groups (25), its
+  // Info data (IQuoteDataSource::GetInfoData): the symbol kinds of the symbol colours (6: code,
+  // name), the industries of the market's groups (25), its
   // option products (17: market, product, "1", the underlying's name, the underlying), the
   // product multipliers of the futures market (12: product, currency per point, a contract's
   // name), the near futures an option underlying's arbitrage runs against (21: the underlying,
