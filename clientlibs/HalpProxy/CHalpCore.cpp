@@ -651,6 +651,9 @@ void CHalpCore::FetchSingles(HalpSymbolData* d) {
   m_src->GetSingleOrders(d->Index(), d->singles.Size(), m_fetch);
   for (const QuoteTick& t : m_fetch) d->AppendSingleOrder(t);
   m_fetch.clear();
+  m_src->GetCancelOrders(d->Index(), d->cancels.Size(), m_fetch);
+  for (const QuoteTick& t : m_fetch) d->AppendCancelOrder(t);
+  m_fetch.clear();
 }
 
 // ---- Pushes (the source's thread) ------------------------------------------------------------

@@ -7,6 +7,7 @@ HalpSymbolData::HalpSymbolData(HalpSymbolPtr sym) : m_sym(std::move(sym)) {
     oddTicks.SetLadder(m_sym->spreads);
     trials.SetLadder(m_sym->spreads);
     singles.SetLadder(m_sym->spreads);
+    cancels.SetLadder(m_sym->spreads);
   }
 }
 
@@ -48,11 +49,17 @@ void HalpSymbolData::AppendSingleOrder(const QuoteTick& t) {
   singleVersion++;
 }
 
+void HalpSymbolData::AppendCancelOrder(const QuoteTick& t) {
+  cancels.Append(HalpTick::From(t));
+  cancelVersion++;
+}
+
 void HalpSymbolData::ResetSeries() {
   ticks.Clear();
   oddTicks.Clear();
   trials.Clear();
   singles.Clear();
+  cancels.Clear();
   minutes.clear();
   deals.clear();
   queue[0] = QuoteOrderQueue();
@@ -70,6 +77,7 @@ HalpSymbolData* HalpSymbolData::Clone() const {
   c->oddTicks = oddTicks;
   c->trials = trials;
   c->singles = singles;
+  c->cancels = cancels;
   c->minutes = minutes;
   c->deals = deals;
   c->queue[0] = queue[0];
@@ -85,13 +93,14 @@ HalpSymbolData* HalpSymbolData::Clone() const {
   c->oddVersion = oddVersion;
   c->trialVersion = trialVersion;
   c->singleVersion = singleVersion;
+  c->cancelVersion = cancelVersion;
   c->queueVersion = queueVersion;
   c->resetVersion = resetVersion;
   return c;
 }
 
 size_t HalpSymbolData::MemoryUsed() const {
-  return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + trials.MemoryUsed() + singles.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
+  return sizeof(*this) + ticks.MemoryUsed() + oddTicks.MemoryUsed() + trials.MemoryUsed() + singles.MemoryUsed() + cancels.MemoryUsed() + minutes.capacity() * sizeof(HalpMinBar) +
          (queue[0].volumes.capacity() + queue[1].volumes.capacity()) * sizeof(uint32_t) +
          basket.capacity() * sizeof(int) + brokers.capacity() * sizeof(int32_t) +
          deals.capacity() * sizeof(QuoteDealTerms);

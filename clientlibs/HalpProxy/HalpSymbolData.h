@@ -34,6 +34,7 @@ class HalpSymbolData {
   HalpTickSeries trials;
   // A Shanghai/Shenzhen stock's single large orders (tick list 32).
   HalpTickSeries singles;
+  HalpTickSeries cancels;
   std::vector<HalpMinBar> minutes;
   // The deal terms of tick i (money-market symbols); empty while no tick carried any, and only
   // as long as the last tick that did.
@@ -56,6 +57,7 @@ class HalpSymbolData {
   uint32_t oddVersion = 0;
   uint32_t trialVersion = 0;
   uint32_t singleVersion = 0;
+  uint32_t cancelVersion = 0;
   uint32_t queueVersion = 0;
   uint32_t basketVersion = 0;
   uint32_t resetVersion = 0;  // the series were cleared (a new day)
@@ -64,6 +66,7 @@ class HalpSymbolData {
   void AppendOddTick(const QuoteTick& t);
   void AppendTrialTick(const QuoteTick& t);
   void AppendSingleOrder(const QuoteTick& t);
+  void AppendCancelOrder(const QuoteTick& t);
   // A new day: the series begin again.
   void ResetSeries();
   // A private deep copy (reference count 1, not live).

@@ -523,6 +523,13 @@ class IQuoteDataSource {
     (void)sym, (void)from, (void)out;
     return 0;
   }
+  // The day's cancelled single large orders of a Shanghai/Shenzhen stock (time of the
+  // cancellation, the order's price and volume, its side), oldest first, as GetSingleOrders; they
+  // change with the same push part (QUOTE_CHANGED_SINGLE).
+  virtual int GetCancelOrders(int sym, int from, std::vector<QuoteTick>& out) const {
+    (void)sym, (void)from, (void)out;
+    return 0;
+  }
 
   // K-line bars of freq, oldest first: the last `count` bars that end on or before endDate
   // (0 = no end). Today's bar is included once the symbol's state is QUOTE_STATE_CLOSED and

@@ -962,6 +962,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
     case TS_ODD: return m_data->oddTicks.Size();
     case TS_TRIAL: return m_data->trials.Size();
     case TS_SINGLE: return m_data->singles.Size();
+    case TS_CANCEL: return m_data->cancels.Size();
     case TS_PREMARKET: return static_cast<int>(PreMarketIndex().size());
     case TS_MINUTE: return static_cast<int>(m_data->minutes.size());
     case TS_BASKET: return static_cast<int>(m_data->basket.size());
@@ -1028,11 +1029,12 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   }
   // The list keeps arrival order: every entry goes in front of the later ones.
   if (nSeries == TS_SINGLE && f == SF_LISTPLACE) return 0;
-  if (nSeries == TS_TICK || nSeries == TS_ODD || nSeries == TS_TRIAL || nSeries == TS_SINGLE) {
-    const HalpTick& t = nSeries == TS_TICK  ? m_data->ticks[i]
-                        : nSeries == TS_ODD ? m_data->oddTicks[i]
+  if (nSeries == TS_TICK || nSeries == TS_ODD || nSeries == TS_TRIAL || nSeries == TS_SINGLE || nSeries == TS_CANCEL) {
+    const HalpTick& t = nSeries == TS_TICK    ? m_data->ticks[i]
+                        : nSeries == TS_ODD   ? m_data->oddTicks[i]
                         : nSeries == TS_TRIAL ? m_data->trials[i]
-                                              : m_data->singles[i];
+                        : nSeries == TS_SINGLE ? m_data->singles[i]
+                                               : m_data->cancels[i];
     switch (f) {
       case SF_TIME: return t.Time();
       case SF_PRICE: case SF_ODDPRICE: return t.price;
@@ -1136,6 +1138,7 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
   uint32_t ver = nSeries == TS_ODD      ? m_data->oddVersion
                  : nSeries == TS_TRIAL  ? m_data->trialVersion
                  : nSeries == TS_SINGLE ? m_data->singleVersion
+                 : nSeries == TS_CANCEL ? m_data->cancelVersion
                  : nSeries == TS_DETAIL ? m_data->quoteVersion
                  : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK || nSeries == TS_BROKER) ? m_data->queueVersion
                  : nSeries == TS_BASKET                               ? m_data->basketVersion

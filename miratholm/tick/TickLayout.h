@@ -7,7 +7,7 @@
 
 #include "platform/mfc/afx.h"
 
-constexpr int kTickKindCount = 48;
+constexpr int kTickKindCount = 49;
 constexpr int kTickSlotCount = 8;
 constexpr int kTickTabHeight = 18;
 constexpr int kTickKindChart = 1;

@@ -47,6 +47,7 @@ struct SimMarket::Live {
   std::vector<QuoteTick> ticks, oddTicks;
   std::vector<QuoteTick> trials;  // a stock's published trial matches
   std::vector<QuoteTick> singles;  // a Shanghai/Shenzhen stock's single large orders
+  std::vector<QuoteTick> cancels;  // and those of its large resting orders that were withdrawn
   std::vector<QuoteCensusRow> census;  // an index's breadth, a row each minute since the open
   std::map<int, std::vector<QuoteStatRow>> stats;  // its statistics by kind, a row each minute
   SimRandom rng, oddRng;
@@ -258,6 +259,7 @@ void SimMarket::InitLive(int sym) {
   L.oddTicks.clear();
   L.trials.clear();
   L.singles.clear();
+  L.cancels.clear();
   L.census.clear();
   L.stats.clear();
   L.rng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kIntraday));
@@ -686,7 +688,20 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
   if (d.kind == SIM_KIND_FUTURE || d.kind == SIM_KIND_OPTION) SampleStats(sym, time);
   // Shanghai and Shenzhen publish the large single orders behind the deals: here, a deal of at
   // least twice the usual size is one.
-  if (d.kind == SIM_KIND_CNSTOCK && volume >= 2 * d.dealSize) L.singles.push_back(tick);
+  if (d.kind == SIM_KIND_CNSTOCK && volume >= 2 * d.dealSize) {
+    L.singles.push_back(tick);
+    // Every third such order meets a large resting order on the other side being withdrawn: one
+    // to three times the deal's size at that side's best price. Taken from the deal itself, so the
+    // market's random walk is the same with or without it.
+    if ((time + volume) % 3 == 0) {
+      QuoteTick cancel;
+      cancel.time = time;
+      cancel.side = side == QUOTE_SIDE_BID ? QUOTE_SIDE_ASK : QUOTE_SIDE_BID;
+      cancel.price = cancel.side == QUOTE_SIDE_BID ? q.bids[0].price : q.asks[0].price;
+      cancel.volume = volume * (1 + time % 3);
+      if (cancel.price != QUOTE_NOVALUE && cancel.price > 0) L.cancels.push_back(cancel);
+    }
+  }
 }
 
 QuoteDealTerms SimMarket::DealTerms(Live& L) {
@@ -1383,6 +1398,12 @@ int SimMarket::GetSingleOrders(int sym, int from, std::vector<QuoteTick>& out) c
   if (sym < 0 || sym >= universe_->Count()) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   return CopyTicks(live_[static_cast<size_t>(sym)].singles, from, out);
+}
+
+int SimMarket::GetCancelOrders(int sym, int from, std::vector<QuoteTick>& out) const {
+  if (sym < 0 || sym >= universe_->Count()) return -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return CopyTicks(live_[static_cast<size_t>(sym)].cancels, from, out);
 }
 
 bool SimMarket::Closed(int sym) const {

@@ -125,6 +125,7 @@ class SimMarket : public IQuoteDataSource {
   int GetTrialTicks(int sym, int from, std::vector<QuoteTick>& out) const override;
   // A Shanghai/Shenzhen stock's deals of at least twice its usual deal size.
   int GetSingleOrders(int sym, int from, std::vector<QuoteTick>& out) const override;
+  int GetCancelOrders(int sym, int from, std::vector<QuoteTick>& out) const override;
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count,
                   std::vector<QuoteBar>& out) const override;
   // The extra data series of the chart indicators, one record per bar of the same answer as

@@ -140,6 +140,9 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   int GetSingleOrders(int sym, int from, std::vector<QuoteTick>& out) const override {
     return pending_ ? -1 : market_->GetSingleOrders(sym, from, out);
   }
+  int GetCancelOrders(int sym, int from, std::vector<QuoteTick>& out) const override {
+    return pending_ ? -1 : market_->GetCancelOrders(sym, from, out);
+  }
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override;
   int GetTADataValueCount(int dataType, QuoteFreq freq) const override {
     return market_->GetTADataValueCount(dataType, freq);

@@ -63,7 +63,7 @@ void CExchSelWnd::DrawTo(CDC* dc) {
     dc->LineTo(b.left, b.bottom - 1);
     dc->LineTo(b.left, b.top);
     CString text;
-    text.LoadString(i == 0 ? 62610 : 62611);
+    text.LoadString(m_labels[i]);
     dc->SetTextColor(m_scheme->GetColor(56));
     dc->DrawText(text, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }

@@ -22,6 +22,11 @@ class CExchSelWnd : public CWnd {
   // The exchange of index 0 (listed) or 1 (OTC).
   static int ExchangeOf(int index) { return index == 1 ? 2 : 1; }
   void SyncButtons(int index);
+  // The buttons' texts (string ids); the listed and OTC markets' by default.
+  void SetLabels(UINT first, UINT second) {
+    m_labels[0] = first;
+    m_labels[1] = second;
+  }
   int GetSelection() const { return m_sel; }
   void SetScheme(CColorScheme* scheme) { m_scheme = scheme; }
   void DrawTo(CDC* dc);
@@ -35,6 +40,7 @@ class CExchSelWnd : public CWnd {
 
   int m_sel = 0;
   CColorScheme* m_scheme = nullptr;
+  UINT m_labels[2] = {62610, 62611};
 };
 
 // The quote library's industries (group type 1) and the ids of their members.
@@ -102,7 +108,7 @@ class CRankBase : public CTickChildWnd {
   virtual void OnRowClick(int table, int row, BOOL dbl);
 
   // Pools the stocks of the chosen exchange's industries.
-  void SelectListKeys();
+  virtual void SelectListKeys();
   void Layout();
   void DrawRanking(CDC* dc, const RECT& clip);
   RECT GetRankRect() const;

@@ -4,6 +4,7 @@
 #include "miratholm/tick/TickLayout.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CRankBase.h"
+#include "miratholm/tick/rank/CSingleOrderCancelRank.h"
 #include "miratholm/tick/rank/CTickSingleBAOrderWnd.h"
 #include "miratholm/tick/rank/CTickStockSimulate.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
@@ -16,4 +17,5 @@ void RegisterTickRankKinds() {
   SetTickChildClass(kTickKindTotalOrderRank, RUNTIME_CLASS(CTotalOrderRank));
   SetTickChildClass(kTickKindStockSimulate, RUNTIME_CLASS(CTickStockSimulate));
   SetTickChildClass(kTickKindSingleOrder, RUNTIME_CLASS(CTickSingleBAOrderWnd));
+  SetTickChildClass(kTickKindCancelRank, RUNTIME_CLASS(CSingleOrderCancelRank));
 }
