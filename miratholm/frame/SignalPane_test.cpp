@@ -474,6 +474,12 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
                      reinterpret_cast<LPARAM>(pane_->GetTopButton().m_hWnd));
   EXPECT_EQ(list.GetTopRow(), 0);
   EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), 0);
+  CString tip, want;
+  pane_->GetButtonTips().GetText(tip, &pane_->GetTopButton());
+  want.LoadString(47332);
+  EXPECT_FALSE(want.IsEmpty());
+  EXPECT_EQ(Str(tip), Str(want)) << "the button tells what it does";
+  EXPECT_EQ(pane_->GetButtonTips().GetToolCount(), 3);
   pane_->SelectTab(1);
   Shot("signal-pane-tabs.png");
   // Printing draws the list's header band at the list's place and the tab strip below it.

@@ -52,6 +52,7 @@ constexpr int kAlertDefKind = 21;
 constexpr int kAlertMarkets[] = {1, 7, 8};
 constexpr char kDefaultFace[] = "Arial";
 constexpr int kDefaultFontSize = 14;
+constexpr UINT kTipTop = 47332, kTipPrevColumn = 40033, kTipNextColumn = 40032;
 
 std::vector<CString> IdsOf(CSignalModeData* settings) {
   std::vector<CString> ids;
@@ -1101,6 +1102,11 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   for (auto [button, id] : {std::pair{&m_prevColumn, kPrevColumnId}, std::pair{&m_nextColumn, kNextColumnId}})
     if (!button->Create("", WS_CHILD | WS_CLIPSIBLINGS | BS_PUSHBUTTON | BS_OWNERDRAW | BS_CENTER, CRect(0, 0, 0, 0), this, id))
       return -1;
+  if (m_tips.Create(this)) {
+    m_tips.AddTool(&m_top, kTipTop);
+    m_tips.AddTool(&m_prevColumn, kTipPrevColumn);
+    m_tips.AddTool(&m_nextColumn, kTipNextColumn);
+  }
   if (scheme != nullptr) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
   m_ticker.Pause(1);
   m_data.SetNotifyWindow(m_hWnd);
@@ -1421,6 +1427,11 @@ void CSignalPaneWnd::ShowDisplay() {
     m_listWnd.Invalidate(FALSE);
     RelayoutClient();
   }
+}
+
+BOOL CSignalPaneWnd::PreTranslateMessage(MSG* pMsg) {
+  if (m_tips.GetSafeHwnd() && pMsg != nullptr) m_tips.RelayEvent(pMsg);
+  return CPaneWnd::PreTranslateMessage(pMsg);
 }
 
 void CSignalPaneWnd::OnShowPane(BOOL shown) {

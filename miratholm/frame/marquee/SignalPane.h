@@ -19,6 +19,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/chart/indicators/TaskQueue.h"
 #include "platform/mfc/CButton.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/frame/marquee/SignalMarquee.h"
 #include "miratholm/layout/CPaneWnd.h"
@@ -342,6 +343,9 @@ class CSignalPaneWnd : public CPaneWnd {
 
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The tips of the go-to-top and the column buttons.
+  CToolTipCtrl& GetButtonTips() { return m_tips; }
   void Paint(CDC* pDC, int scale) override;
   void Draw(CDC* pDC) override;
 
@@ -390,6 +394,7 @@ class CSignalPaneWnd : public CPaneWnd {
   CFlatScrollbar m_scroll;
   CSignalTopButton m_top;
   CSignalTopButton m_prevColumn{CSignalTopButton::kLeft}, m_nextColumn{CSignalTopButton::kRight};
+  CToolTipCtrl m_tips;
   BOOL m_bMenuOpen = FALSE;
   CFontRef* m_pTabFont = nullptr;
   CSignalUIDataManager m_data;
