@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColChart = 41, kColFrame = 70, kColAxis = 74, kColA = 78, kColB = 75;
-constexpr int kColGrid = 73, kColUp = 28, kColDown = 29;
+constexpr int kColGrid = 73, kColUp = 28, kColDown = 29, kColRise = 76, kColFall = 77;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdIndicatorFirst = 9301, kCmdIndicatorLast = 9312;
 constexpr UINT kStrNameBase = 44004;
@@ -1086,6 +1086,40 @@ void CAdvPaneWnd::DrawTitleStrip(CDC* dc, const RECT& strip) {
   }
 }
 
+int CAdvPaneWnd::ChangeBarLength(double change, double lo, double hi, int top, int bottom) const {
+  const int height = bottom - top, half = height / 2;
+  if (!(hi > lo)) return 0;
+  const double side = change >= 0 ? hi - m_reference : m_reference - lo;
+  if (!(side > 0)) return 0;
+  const int length = 5 * static_cast<int>(change / side * half);
+  const double room = side / (hi - lo) * height;
+  if (room > std::abs(length) || length == 0) return length;
+  return (length > 0 ? 1 : -1) * static_cast<int>(room - 1);
+}
+
+void CAdvPaneWnd::DrawChangeBars(CDC* dc, const RECT& rc) {
+  // Each minute's change against the minute before (the first against the previous close), as a
+  // bar up from the reference line for a rise and down for a fall.
+  if (rc.right - rc.left <= 19 || !(m_indexMax > m_indexMin) || !(m_reference > 0)) return;
+  const int bottom = LineBottom(rc);
+  const int y0 = MapY(m_reference, m_indexMin, m_indexMax, rc.top, bottom);
+  CPen rise(PS_SOLID, 1, Color(kColRise)), fall(PS_SOLID, 1, Color(kColFall));
+  CPen* old = dc->SelectObject(&rise);
+  for (int j = 0; j < m_nIndexPoints; ++j) {
+    const double v = At(m_indexA, j), before = j == 0 ? m_reference : At(m_indexA, j - 1);
+    if (v == kNoValue || before == kNoValue) continue;
+    const int x = MapX(rc, j, true);
+    if (x <= rc.left || x >= rc.right) continue;
+    const double change = v - before;
+    const int length = ChangeBarLength(change, m_indexMin, m_indexMax, rc.top, bottom);
+    dc->SelectObject(change > 0 ? &rise : &fall);
+    const int from = change > 0 ? y0 - 1 : y0 + 1;
+    dc->MoveTo(x, from);
+    dc->LineTo(x, std::clamp(from - (length == 0 && change <= 0 ? -1 : length), rc.top + 1, bottom - 1));
+  }
+  dc->SelectObject(old);
+}
+
 void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight) {
   if (m_pIndexKey == nullptr || rc.right - rc.left <= 19) return;
   dc->SetTextColor(Color(kColAxis));
@@ -1144,6 +1178,7 @@ void CAdvPaneWnd::Draw(CDC* dc) {
   if (AdvID() > 10) {
     m_nLines = GridLines((breadth.bottom - breadth.top) * 2 / 3, text ? text->GetHeight() : 14);
     DrawChart(dc, breadth, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
+    DrawChangeBars(dc, breadth);
     DrawHourAxis(dc, breadth, text ? text->GetHeight() : 14);
     return;
   }

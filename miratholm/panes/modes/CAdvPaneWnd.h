@@ -154,6 +154,9 @@ class CAdvPaneWnd : public CModePaneBase {
   // The series whose times place the index chart's points (the minute bars for AdvID 11 and 12).
   int TimedSeries();
   void DrawHourAxis(CDC* dc, const RECT& rc, int textHeight);
+  // The minute chart's change bars: a bar's length in pixels for a change, and the bars.
+  int ChangeBarLength(double change, double lo, double hi, int top, int bottom) const;
+  void DrawChangeBars(CDC* dc, const RECT& rc);
   int BarTop(const RECT& rc, double v, double volMax);
   void DrawChart(CDC* dc, const RECT& rc, const std::vector<double>& a, const std::vector<double>& b, int points,
                  double lo, double hi, bool byTime);
