@@ -50,7 +50,7 @@ enum : int {
   HALP_SERIES_QUEUEBID = 30,  // order queue at the best bid
   HALP_SERIES_QUEUEASK = 31,  // order queue at the best ask
   HALP_SERIES_SINGLE = 32,   // a Shanghai/Shenzhen stock's single large orders
-  HALP_SERIES_CANCEL = 39,   // a Shanghai/Shenzhen stock's cancelled single large orders
+  HALP_SERIES_CANCEL = 38,   // a Shanghai/Shenzhen stock's cancelled single large orders
   HALP_SERIES_TRIAL = 49,    // a stock's trial matches of its call auctions
   HALP_SERIES_MINUTE = 50,   // one-minute bars of today
   HALP_SERIES_ODD = 60,      // odd-lot deals

@@ -99,7 +99,7 @@ enum : int {
   TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
   TS_QUEUEASK = 31,
   TS_SINGLE = 32,    // a Shanghai/Shenzhen stock's single large orders: fields 47-52, 198
-  TS_CANCEL = 39,    // a Shanghai/Shenzhen stock's cancelled single large orders: fields 47, 48, 51, 53 (side)
+  TS_CANCEL = 38,    // a Shanghai/Shenzhen stock's cancelled single large orders: fields 47, 48, 51, 53 (side)
   TS_PREMARKET = 48, // a futures or option symbol's pre-market simulation: the trial ticks of series 1
   TS_TRIAL = 49,     // a stock's trial matches of its call auctions: fields 47-52
   TS_MINUTE = 50,    // today's one-minute bars

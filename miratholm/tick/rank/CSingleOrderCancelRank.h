@@ -2,7 +2,7 @@
 // with the band's two buttons): the ten largest withdrawn single large orders of buy orders and
 // of sell orders, each row the rank, the stock, the time of the withdrawal, the volume and the
 // order's price; a stock's name links its symbol. The rows come from the stocks' cancelled-order
-// lists (tick list 39) of the chosen exchange's pooled stocks, rebuilt at most once a second.
+// lists (tick list 38) of the chosen exchange's pooled stocks, rebuilt at most once a second.
 // Offered for Shanghai and Shenzhen stocks when the login's rank mark grants the exchange.
 #pragma once
 #include <string>
