@@ -268,7 +268,8 @@ struct QuoteStatRow {
 // time of day by their last price against the reference (a stock not traded yet is unchanged),
 // with the day's volume and turnover of each group, the counts against the day's own open, high
 // and low, the volumes dealt at the ask and at the bid, the five-level book volumes, and the
-// index's own value and last volume then.
+// index's own value and last volume then. A China index's rows hold only its lead line as
+// indexValue (its exchange's shares weighted equally) and its last volume.
 struct QuoteCensusRow {
   int32_t time = 0;  // seconds of day
   int32_t advancing = 0, declining = 0, unchanged = 0, limitUp = 0, limitDown = 0;

@@ -1113,8 +1113,10 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
       m_tickUpdated[nSeries] = false;
       return TRUE;
     }
-    // The single-row kinds keep the newest row alone.
-    if (CensusNewestOnly(nSeries) && rows.size() > 1) rows.erase(rows.begin(), rows.end() - 1);
+    // The single-row kinds keep the newest row alone; a China index's 11 is its lead line, kept
+    // minute by minute.
+    const bool lead = nSeries == TS_BREADTHINDEX && m_sym->exchId == QUOTE_EXCH_CHINA;
+    if (CensusNewestOnly(nSeries) && !lead && rows.size() > 1) rows.erase(rows.begin(), rows.end() - 1);
     auto& held = m_census[nSeries];
     m_tickUpdated[nSeries] = held.size() != rows.size() || (!rows.empty() && held.back().time != rows.back().time);
     held = std::move(rows);

@@ -132,7 +132,8 @@ enum : int {
   TS_CENSUSAMOUNT = 20,
   TS_CENSUSPOWER = 26,
   // The same breadth as a single row, the newest: 11 the index's value and last volume (48, 51),
-  // 12 as 4, 13 as 5, 14 as 8, 15 as 19, 16 as 20, 17 as 6, 18 as 7, 23 as 26.
+  // 12 as 4, 13 as 5, 14 as 8, 15 as 19, 16 as 20, 17 as 6, 18 as 7, 23 as 26. A China index's
+  // 11 is its lead line (48) minute by minute.
   TS_BREADTHINDEX = 11,
   TS_BREADTHPOWER = 23,
 };

@@ -49,6 +49,7 @@ struct SimMarket::Live {
   std::vector<QuoteTick> singles;  // a Shanghai/Shenzhen stock's single large orders
   std::vector<QuoteTick> cancels;  // and those of its large resting orders that were withdrawn
   std::vector<QuoteCensusRow> census;  // an index's breadth, a row each minute since the open
+  int32_t lead = NV;  // a China index's lead: its exchange's A shares weighted equally
   std::map<int, std::vector<QuoteStatRow>> stats;  // its statistics by kind, a row each minute
   SimRandom rng, oddRng;
   // Board-lot stream: the segment it is in and what its next event is.
@@ -261,6 +262,7 @@ void SimMarket::InitLive(int sym) {
   L.singles.clear();
   L.cancels.clear();
   L.census.clear();
+  L.lead = NV;
   L.stats.clear();
   L.rng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kIntraday));
   L.oddRng.Seed(SimRandom::Key(seed_, d.key, static_cast<uint64_t>(days_), kOddStream));
@@ -899,8 +901,25 @@ uint32_t SimMarket::IndexUpdate(int sym, double sod, int32_t t) {
   tick.totalVolume = volume;
   L.ticks.push_back(tick);
   q.tickCount = static_cast<int32_t>(L.ticks.size());
-  // The first update of each minute keeps the breadth of the members as it stands then.
-  if (d.kind == SIM_KIND_INDEX && (L.census.empty() || L.census.back().time / 60 < t / 60)) {
+  if (d.kind == SIM_KIND_CNINDEX) {
+    // The lead line: the index's reference moved by the mean change of its exchange's A shares,
+    // each counted alike whatever its size; the index itself until one of them has traded.
+    const int16_t exch = std::string_view(d.info.id).ends_with(".SH") ? QUOTE_EXCH_SH : QUOTE_EXCH_SZ;
+    double sum = 0;
+    int n = 0;
+    for (int m = 0; m < universe_->Count(); ++m) {
+      const SimSymbolDef& share = universe_->At(m);
+      if (share.kind != SIM_KIND_CNSTOCK || share.info.exchId != exch) continue;
+      const QuoteSnapshot& ms = live_[static_cast<size_t>(m)].snap;
+      if (ms.last == NV || ms.simulated || ms.reference == NV || ms.reference <= 0) continue;
+      sum += static_cast<double>(ms.last) / ms.reference;
+      ++n;
+    }
+    L.lead = n > 0 && q.reference != NV ? static_cast<int32_t>(std::llround(q.reference * sum / n)) : value;
+  }
+  // The first update of each minute keeps the breadth of the members as it stands then (of a
+  // China index: its lead).
+  if ((d.kind == SIM_KIND_INDEX || d.kind == SIM_KIND_CNINDEX) && (L.census.empty() || L.census.back().time / 60 < t / 60)) {
     L.census.push_back(Census(sym));
     L.census.back().time = t;
   }
@@ -913,7 +932,7 @@ QuoteCensusRow SimMarket::Census(int sym) const {
   const QuoteSnapshot& index = live_[static_cast<size_t>(sym)].snap;
   QuoteCensusRow c;
   c.time = index.time;
-  c.indexValue = index.last;
+  c.indexValue = d.kind == SIM_KIND_CNINDEX ? live_[static_cast<size_t>(sym)].lead : index.last;
   c.indexVolume = index.lastVolume;
   for (int m : d.members) {
     const QuoteSnapshot& q = live_[static_cast<size_t>(m)].snap;
@@ -950,8 +969,9 @@ QuoteCensusRow SimMarket::Census(int sym) const {
 }
 
 int SimMarket::GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const {
-  if (sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_INDEX || universe_->At(sym).members.empty())
-    return -1;
+  if (sym < 0 || sym >= universe_->Count()) return -1;
+  const SimSymbolDef& d = universe_->At(sym);
+  if (d.kind != SIM_KIND_CNINDEX && (d.kind != SIM_KIND_INDEX || d.members.empty())) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   const Live& L = live_[static_cast<size_t>(sym)];
   std::vector<QuoteCensusRow> all = L.census;

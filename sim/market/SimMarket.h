@@ -102,7 +102,8 @@ class SimMarket : public IQuoteDataSource {
   // minute since the open, then the row of now.
   int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override;
   // The breadth of TSE.TW and OTC.TW over their members: a row at the first update of each
-  // minute since the open, then the row of now.
+  // minute since the open, then the row of now. A China index's rows carry its lead line alone
+  // (indexValue: its exchange's A shares weighted equally).
   int GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const override;
   void Subscribe(int sym, bool on) override;
   bool GetSnapshot(int sym, QuoteSnapshot& out) const override;

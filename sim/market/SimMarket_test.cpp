@@ -1231,3 +1231,33 @@ TEST(SimMarketCensus, TheIndexBreadthCountsItsMembersEachMinuteSinceTheOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A China index's lead line: its reference moved by the mean change of its exchange's A shares,
+// a row at the first publication of each minute and the row of now.
+TEST(SimMarketCensus, AChinaIndexLeadWeighsItsExchangesSharesAlike) {
+  constexpr int32_t kDay = 20240603;
+  SimManualClock clock(At(kDay, 9, 0));
+  SimMarket market(Options(&clock, 11, 0.25));
+  const int ix = market.Find("000001.SH");
+  ASSERT_GE(ix, 0);
+  market.AdvanceTo(At(kDay, 10, 0, 30));
+  std::vector<QuoteCensusRow> rows;
+  ASSERT_GT(market.GetCensusSeries(ix, 0, rows), 10);
+  QuoteSnapshot index;
+  market.GetSnapshot(ix, index);
+  double sum = 0;
+  int n = 0;
+  for (int m = 0; m < market.Universe().Count(); ++m) {
+    const SimSymbolDef& d = market.Universe().At(m);
+    QuoteSnapshot q;
+    if (d.kind != SIM_KIND_CNSTOCK || d.info.exchId != QUOTE_EXCH_SH || !market.GetSnapshot(m, q) || q.last == NV) continue;
+    sum += static_cast<double>(q.last) / q.reference, ++n;
+  }
+  ASSERT_GT(n, 0);
+  EXPECT_NEAR(rows.back().indexValue, index.reference * sum / n, 1.0);
+  for (size_t i = 1; i + 1 < rows.size(); ++i) EXPECT_GT(rows[i].time / 60, rows[i - 1].time / 60) << i;
+}
+
+}  // namespace

@@ -347,12 +347,24 @@ void CAdvPaneWnd::ComputeIndexSeries(BOOL index, BOOL breadth) {
     // The one-day minute chart: each minute's close and volume from the index's minute bars.
     const int n = m_pIndexKey->GetTickCurrentIndex(TS_MINUTE);
     m_nIndexPoints = std::max(n, 0);
+    // The lead line's rows (one a minute) meet the bars by time: a bar takes the newest row
+    // before its end.
+    const int leads = m_pIndexKey->GetTickCurrentIndex(k.indexB);
+    m_lead.assign(static_cast<size_t>(std::max(n, 0)), kNoValue);
+    int row = -1;
     for (int s = 0; s < n; ++s) {
       const long close = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_BARCLOSE);
       const long volume = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_VOLUME);
       Set(m_indexA, s, close == kMissing || close <= 0 ? kNoValue : close * 0.01);
       Set(m_indexB, s, volume == kMissing || volume <= 0 ? kNoValue : static_cast<double>(volume));
       ExtendIndexRange(0, At(m_indexA, s), up, down);
+      const long end = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_TIME);
+      while (row + 1 < leads && m_pIndexKey->GetTickField(k.indexB, row + 1, SF_TIME) < end) ++row;
+      const long lead = row >= 0 ? m_pIndexKey->GetTickField(k.indexB, row, SF_PRICE) : kMissing;
+      if (lead != kMissing && lead > 0) {
+        m_lead[static_cast<size_t>(s)] = lead * 0.01;
+        ExtendIndexRange(0, lead * 0.01, up, down);
+      }
     }
     if (m_indexMin == 0) {
       const long close = m_pIndexKey->GetField(SF_REFERENCE);
@@ -1103,6 +1115,22 @@ void CAdvPaneWnd::DrawChangeBars(CDC* dc, const RECT& rc) {
   if (rc.right - rc.left <= 19 || !(m_indexMax > m_indexMin) || !(m_reference > 0)) return;
   const int bottom = LineBottom(rc);
   const int y0 = MapY(m_reference, m_indexMin, m_indexMax, rc.top, bottom);
+  // The lead line over the index line.
+  CAdvModeData* md = GetAdvSettings();
+  const int width = md && md->GetLineWidth() > 1 ? md->GetLineWidth() - 1 : 1;
+  CPen leadPen(PS_SOLID, width, Color(kColA));
+  CPen* before = dc->SelectObject(&leadPen);
+  bool moved = false;
+  for (int j = 0; j < m_nIndexPoints && j < static_cast<int>(m_lead.size()); ++j) {
+    const double v = m_lead[static_cast<size_t>(j)];
+    const int x = MapX(rc, j, true);
+    if (v == kNoValue || x <= rc.left || x >= rc.right) continue;
+    const int y = MapY(v, m_indexMin, m_indexMax, rc.top, bottom);
+    if (!moved) dc->MoveTo(x, y);
+    else dc->LineTo(x, y);
+    moved = true;
+  }
+  dc->SelectObject(before);
   CPen rise(PS_SOLID, 1, Color(kColRise)), fall(PS_SOLID, 1, Color(kColFall));
   CPen* old = dc->SelectObject(&rise);
   for (int j = 0; j < m_nIndexPoints; ++j) {

@@ -90,6 +90,7 @@ class CAdvPaneWnd : public CModePaneBase {
   int BreadthPoints() const { return m_nBreadthPoints; }
   double IndexA(int i) const { return At(m_indexA, i); }
   double IndexB(int i) const { return At(m_indexB, i); }
+  double Lead(int i) const { return At(m_lead, i); }
   double BreadthA(int i) const { return At(m_breadthA, i); }
   double IndexMin() const { return m_indexMin; }
   double IndexMax() const { return m_indexMax; }
@@ -169,6 +170,7 @@ class CAdvPaneWnd : public CModePaneBase {
   std::vector<int> m_breadthTimes;
   RECT m_rcIndexChart{}, m_rcBreadthChart{};  // as last painted
   int m_nLines = 0, m_nIndexLines = 0;  // grid lines of the breadth and index charts
+  std::vector<double> m_lead;  // the minute chart's lead line, by minute bar
   CString m_tip;
   std::vector<double> m_indexA, m_indexB, m_breadthA, m_breadthB;
   double m_indexMax = 100, m_indexMin = 0, m_breadthMax = 55, m_breadthMin = 45;

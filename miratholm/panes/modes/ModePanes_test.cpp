@@ -526,6 +526,9 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     EXPECT_EQ(adv->IndexPoints(), n) << id;
     EXPECT_DOUBLE_EQ(adv->IndexA(n - 1), key->GetTickField(TS_MINUTE, n - 1, SF_BARCLOSE) * 0.01) << id;
     EXPECT_GT(adv->IndexMax(), adv->IndexMin()) << id;
+    // The lead line: the exchange's shares weighted alike, as the index serves it.
+    EXPECT_GT(adv->Lead(n - 1), 0) << id;
+    EXPECT_NEAR(adv->Lead(n - 1), adv->IndexA(n - 1), adv->IndexA(n - 1) * 0.1) << id;
   }
   KeepShot("modepanes-breadth-china");
 }
