@@ -1,6 +1,7 @@
 #include "miratholm/trade/edition/EditionTradeM.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -161,7 +162,9 @@ void CBrevStockTradeRec::SetCurrentPrice(double dPrice) {
   auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kCurrent));
   if (cell == nullptr) return;
   CString text("--");
-  if (dPrice > 0) text.Format("%g", dPrice);
+  // A pair's price may be below zero; 0 is no price.
+  if (std::fabs(dPrice) >= 1e-6) text.Format("%g", dPrice);
+  else if (dPrice > 0) text = "0";
   cell->SetValue(text);
 }
 
@@ -204,6 +207,19 @@ CString CViewBrevTradeM::CreditText(int nCredit) { return TradeString(nCredit ==
 double CViewBrevTradeM::CurrentPriceOf(const COrder& order) {
   CStockMgr2* stocks = StockMgr();
   if (stocks == nullptr || order.ProdID.IsEmpty()) return 0;
+  if (!order.ProdID2.IsEmpty() && (order.DealType == 3 || order.DealType == 6)) {
+    // A two-leg order's price is the pair's: the legs' sum when both are on one side, else the
+    // second leg's less the first's; none while a leg has no price.
+    COrder first(order), second(order);
+    first.DealType = second.DealType = order.DealType == 3 ? 2 : 1;
+    first.ProdID2.Empty();
+    second.ProdID = order.ProdID2;
+    second.ProdID2.Empty();
+    const double a = CurrentPriceOf(first), b = CurrentPriceOf(second);
+    if (a <= 0 || b <= 0) return 0;
+    const double pair = order.BS == order.SecondBS() ? b + a : b - a;
+    return pair != 0 ? pair : 1e-9;
+  }
   std::vector<CString> ids;
   if (CViewTrade::IsFutOptOrder(order)) ids.push_back(FutOptQuoteId(order.ProdID));
   else if (order.DealType == 4) ids.push_back(order.ProdID + ".hk");

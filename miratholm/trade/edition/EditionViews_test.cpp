@@ -21,6 +21,8 @@
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
@@ -980,6 +982,48 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   EXPECT_EQ(row->GetOrder()->AccDeal, "B01-A123");
   EXPECT_EQ(row->GetOrder()->OT, 0);
   EXPECT_EQ(CString(cell->GetCaption(nullptr)), CViewBrevTradeM::CreditText(0));
+}
+
+// A futures spread from the futures form is one row: both legs in its symbol, the pair's price,
+// and it goes out as one two-leg order.
+TEST_F(EditionViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
+  StockMgrStop();  // no quotes here: the contracts are the books'
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddContract("TXFB7", "TXF02", "0", 22050, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
+  ts->Release();
+  DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  auto* form = dynamic_cast<CTradeBarFutOpt*>(view->GetTradeBar().GetActiveForm());
+  ASSERT_NE(form, nullptr);
+  form->SetFieldText(CTradeBarFutOpt::kIdAccount, "F01-A123");
+  form->SetFieldText(CTradeBarFutOpt::kIdContract, "txfa7/TXFB7");
+  form->SetFieldText(CTradeBarFutOpt::kIdPrice, "50");
+  form->SetFieldText(CTradeBarFutOpt::kIdQuantity, "2");
+  form->SetSide('B');
+  COrder built;
+  form->BuildOrder(&built);
+  EXPECT_EQ(built.DealType, 6);
+  EXPECT_STREQ(built.ProdID, "TXFA7");
+  EXPECT_STREQ(built.ProdID2, "TXFB7");
+  EXPECT_EQ(built.SecondBS(), 'S') << "the second month is sold";
+  ASSERT_TRUE(view->AddOrder(new COrder(built)));
+  ASSERT_EQ(view->GetRowCount(), 1);
+  EXPECT_NE(CString(view->GetRow(0)->GetItem(COrderEntryRec::kSymbol)->GetCaption(nullptr)).Find("TXFB7"), -1);
+  // The same pair with one contract twice is refused by the field checks.
+  COrder same = built;
+  same.ProdID2 = same.ProdID;
+  EXPECT_EQ(CheckFutOptOrderFields(same, nullptr).field, OrderField::Symbol);
+  EXPECT_EQ(view->SendCheckedOrders(), 1);
+  const auto booked = books.Query("SELECT comm, bs, comm2, bs2, qoriginal FROM fut_orders", {});
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(booked[0].at("comm"), "TXFA7");
+  EXPECT_EQ(booked[0].at("comm2"), "TXFB7");
+  EXPECT_EQ(booked[0].at("qoriginal"), "2");
 }
 
 }  // namespace

@@ -157,10 +157,22 @@ void CTradeBarFutOpt::BuildOrder(COrder* pOrder) const {
   pOrder->AccUI = pOrder->AccDeal;
   CString contract = GetFieldText(kIdContract);
   contract.MakeUpper();
+  // "FIRST/SECOND" is a two-leg order: the side is the first leg's, the second leg takes the
+  // other side (a spread buys one month and sells the other).
+  CString second;
+  if (const int slash = contract.Find('/'); slash > 0) {
+    second = contract.Mid(slash + 1);
+    second.Trim();
+    contract = contract.Left(slash);
+    contract.Trim();
+  }
   pOrder->ProdID = contract;
+  pOrder->ProdID2 = second;
   // Options by the product combo, or by the contract's code.
-  pOrder->DealType = m_product.GetCurSel() == 1 || contract.Left(3) == "TXO" ? 2 : 1;
+  const BOOL options = m_product.GetCurSel() == 1 || contract.Left(3) == "TXO";
+  pOrder->DealType = second.IsEmpty() ? (options ? 2 : 1) : (options ? 3 : 6);
   pOrder->BS = m_buy.GetCheck() == BST_CHECKED ? 'B' : m_sell.GetCheck() == BST_CHECKED ? 'S' : 0;
+  pOrder->QtyAry[5] = second.IsEmpty() ? 0 : pOrder->BS == 'B' ? 'S' : pOrder->BS == 'S' ? 'B' : 0;
   pOrder->TT = 0;
   pOrder->OT = 0;
   pOrder->PT = m_priceType.GetCurSel() == 1 ? 4 : 0;
@@ -176,14 +188,15 @@ BOOL CTradeBarFutOpt::LoadOrder(int, const COrder* pOrder) {
   if (pOrder == nullptr || m_contract.GetSafeHwnd() == nullptr) return FALSE;
   if (!pOrder->AccDeal.IsEmpty()) SetFieldText(kIdAccount, pOrder->AccDeal);
   if (pOrder->BS == 'B' || pOrder->BS == 'S') SetSide(pOrder->BS);
-  m_product.SetCurSel(pOrder->DealType == 2 ? 1 : 0);
+  m_product.SetCurSel(pOrder->DealType == 2 || pOrder->DealType == 3 ? 1 : 0);
   m_priceType.SetCurSel(pOrder->PT == 4 ? 1 : 0);
   OnPriceTypeChange();
   for (int i = 0; i < 3; ++i)
     if (kOffsets[i] == pOrder->Offset) m_offset.SetCurSel(i);
   m_cond.SetCurSel(pOrder->Cond == 'I' ? 1 : pOrder->Cond == 'F' ? 2 : 0);
   if (pOrder->PT != 4 && pOrder->Price > 0) m_price.SetWindowText(FormatOrderPrice(pOrder->Price));
-  if (!pOrder->ProdID.IsEmpty()) SetFieldText(kIdContract, pOrder->ProdID);
+  if (!pOrder->ProdID.IsEmpty())
+    SetFieldText(kIdContract, pOrder->ProdID2.IsEmpty() ? pOrder->ProdID : pOrder->ProdID + "/" + pOrder->ProdID2);
   if (pOrder->Vol > 0) {
     CString q;
     q.Format("%d", pOrder->Vol);

@@ -160,7 +160,10 @@ void CViewTrade::ShowRefusal() {
   ShowMessage(text, MB_OK | MB_ICONHAND);
 }
 
-BOOL CViewTrade::IsFutOptOrder(const COrder& order) { return order.DealType == 1 || order.DealType == 2; }
+BOOL CViewTrade::IsFutOptOrder(const COrder& order) {
+  // Two-leg orders too: 3 an options pair, 6 a futures spread.
+  return order.DealType == 1 || order.DealType == 2 || order.DealType == 3 || order.DealType == 6;
+}
 
 BOOL CViewTrade::CheckFutOptQuietly(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
@@ -187,7 +190,17 @@ OrderCheck CViewTrade::CheckFutOptAgainstQuote(const COrder& order) {
       stocks->DelPoolStockKey(quoteId);
     }
   }
-  OrderCheck check = CheckFutOptOrderFields(order, haveLimits ? &limits : nullptr);
+  // A two-leg order's price is the pair's: the first leg's limits do not bound it, and its
+  // second leg must be quoted as well.
+  const BOOL twoLegs = order.DealType == 3 || order.DealType == 6;
+  if (twoLegs && !unknown) {
+    const CString second = FutOptQuoteId(order.ProdID2);
+    if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !second.IsEmpty()) {
+      if (stocks->AddPoolStockKey(second, 0) == nullptr) unknown = TRUE;
+      else stocks->DelPoolStockKey(second);
+    }
+  }
+  OrderCheck check = CheckFutOptOrderFields(order, haveLimits && !twoLegs ? &limits : nullptr);
   if (check.ok() && unknown) check = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownContract)};
   return check;
 }

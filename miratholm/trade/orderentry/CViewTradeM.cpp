@@ -92,7 +92,7 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked, const CellFactory&
   const CString cells[8] = {
       CString(),
       o.AccDeal,
-      CViewTrade::IsFutOptOrder(o) ? OrderEntryString(o.DealType == 2 ? kStrOptions : kStrFutures)
+      CViewTrade::IsFutOptOrder(o) ? OrderEntryString(o.DealType == 2 || o.DealType == 3 ? kStrOptions : kStrFutures)
                                    : OrderEntryString(o.TT == 1 ? kStrOddLot : kStrBoardLot),
       OrderEntryString(o.BS == 'B' ? kStrBuySide : o.BS == 'S' ? kStrSellSide : kStrFieldSide),
       o.FormatSymbolString(1),

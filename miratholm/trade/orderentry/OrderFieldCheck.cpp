@@ -130,8 +130,13 @@ OrderCheck CheckFutOptOrderFields(const COrder& order, const OrderPriceLimits* p
   if (order.AccDeal.IsEmpty()) return Refuse(OrderField::Account, kStrNeedAccount);
   if (order.ProdID.IsEmpty()) return Refuse(OrderField::Symbol, kStrNeedSymbol);
   if (FutOptQuoteId(order.ProdID).IsEmpty()) return Refuse(OrderField::Symbol, kStrUnknownContract);
+  // A two-leg order names its second contract, other than the first, and that leg's side.
+  const BOOL twoLegs = order.DealType == 3 || order.DealType == 6;
+  if (twoLegs && (FutOptQuoteId(order.ProdID2).IsEmpty() || order.ProdID2 == order.ProdID))
+    return Refuse(OrderField::Symbol, kStrUnknownContract);
   if (order.BS != 'B' && order.BS != 'S') return Refuse(OrderField::Side, kStrNeedSide);
-  const BOOL option = order.DealType == 2;
+  if (twoLegs && order.SecondBS() != 'B' && order.SecondBS() != 'S') return Refuse(OrderField::Side, kStrNeedSide);
+  const BOOL option = order.DealType == 2 || order.DealType == 3;
   if (order.PT != 4) {
     if (auto refused = RefuseNoPrice(order.Price, 1e7, pLimits, FormatOrderPrice)) return *refused;
     // Tenths of a point: every tick of these ladders is a whole number of them.
