@@ -547,6 +547,11 @@ TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
   list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(edge, 4));
   EXPECT_EQ(list.GetColumnWidth(CSignalListWnd::kTime), fitted);
   EXPECT_EQ(settings->GetColumnWidths(1)[CSignalListWnd::kTime], 0);
+  // The menu's default widths give every column of the tab back to the fit.
+  ASSERT_EQ(list.GetColumnWidth(CSignalListWnd::kName), kGridMinColumnWidth);
+  pane_->SendMessage(WM_COMMAND, 9174, 0);
+  EXPECT_GT(list.GetColumnWidth(CSignalListWnd::kName), kGridMinColumnWidth);
+  EXPECT_TRUE(settings->GetColumnWidths(1).empty() || settings->GetColumnWidths(1)[CSignalListWnd::kName] == 0);
 
   // Narrow, the columns overflow: the column buttons show, step the columns behind the time and
   // name, and each tab keeps its first column.

@@ -40,6 +40,7 @@ namespace {
 constexpr int kSignalMode = 8;
 constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 6107;
 constexpr UINT kCmdSettings = 6115;
+constexpr UINT kCmdDefaultWidths = 9174;
 constexpr UINT kCmdSpeedFirst = 9166, kCmdSpeedLast = 9168;
 constexpr UINT kMsgRefresh = 0x605;
 constexpr UINT kMsgListNotify = 0x46E;
@@ -1068,6 +1069,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdSpeedFirst, kCmdSpeedLast, OnUpdateSpeed)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
   ON_COMMAND(kCmdSettings, OnSettingsSheet)
+  ON_COMMAND(kCmdDefaultWidths, OnDefaultWidths)
   ON_WM_TIMER()
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
@@ -1635,6 +1637,12 @@ void CSignalPaneWnd::OnUpdateSpeed(CCmdUI* pCmdUI) {
   const BOOL ticker = settings != nullptr && settings->m_nType != 1;
   pCmdUI->Enable(ticker);
   pCmdUI->SetCheck(ticker && settings->m_nSpeed == static_cast<int>(pCmdUI->m_nID - 9165) ? 1 : 0);
+}
+
+void CSignalPaneWnd::OnDefaultWidths() {
+  // The current tab's columns back to the fit.
+  m_listWnd.SetColumnWidths({});
+  KeepColumnWidths();
 }
 
 void CSignalPaneWnd::OnFontSize(UINT nID) {

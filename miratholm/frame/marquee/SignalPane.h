@@ -364,6 +364,7 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg void OnUpdateSpeed(CCmdUI* pCmdUI);
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnSettingsSheet();
+  afx_msg void OnDefaultWidths();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
