@@ -1,6 +1,7 @@
 #include "miratholm/trade/view/CViewHolding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -298,9 +299,13 @@ BOOL CViewHolding::ApplyCellEdit(CStockHoldingDealRec* pRow, int nItem) {
   if (nItem == m_nVolumeColumn) {
     CLombRecItemComboSpin* cell = pRow->GetVolumeCell();
     if (cell == nullptr) return FALSE;
-    const double v = cell->GetValue();
-    // The cell counts lots (shares for odd lots and foreign orders).
-    o.Vol = v > 0 && v < 1e7 ? static_cast<int>(CStockHoldingDealRec::VolumeUnit(o) * v) : 0;
+    // The cell counts whole lots (shares for odd lots and foreign orders): a fraction of a lot
+    // would send an odd-lot remainder the row does not show, and a count past what an order can
+    // carry would overflow; both leave the row without a quantity.
+    const double lots = std::floor(cell->GetValue());
+    const double shares = lots * CStockHoldingDealRec::VolumeUnit(o);
+    o.Vol = lots >= 1 && shares < 1e9 ? static_cast<int>(shares) : 0;
+    cell->SetValue(o.Vol > 0 ? lots : 0.0);
     pRow->RefreshVolumeText();
   } else if (nItem == m_nPriceColumn) {
     CHoldingPriceCell* cell = pRow->GetPriceCell();

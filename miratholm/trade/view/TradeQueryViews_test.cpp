@@ -1604,6 +1604,19 @@ TEST_F(QueryViews, TheSellViewsRowsComeFromTheBooksAndItsButtonsSendThem) {
   PressRowButton(view, grid, 0, kCmdSendProposal);
   EXPECT_EQ(forms_, 1);
   EXPECT_EQ(view->GetLastRefusal(), TradeString(37460));
+  // Typed lots count whole: a fraction sends no hidden odd shares, a count past any order's
+  // size is no quantity (refused as above), and the cell shows what the row will send.
+  const struct {
+    double typed;
+    int shares;
+    double shown;
+  } typed[] = {{1.5, 1000, 1}, {0.4, 0, 0}, {-2, 0, 0}, {3e6, 0, 0}, {9.9e6, 0, 0}, {999, 999000, 999}};
+  for (const auto& t : typed) {
+    row->GetVolumeCell()->SetValue(t.typed);
+    view->ApplyCellEdit(row, CStockHoldingDealRec::kVolume);
+    EXPECT_EQ(row->GetOrder()->Vol, t.shares) << t.typed;
+    EXPECT_DOUBLE_EQ(row->GetVolumeCell()->GetValue(), t.shown) << t.typed;
+  }
   // So is a price typed down to nothing.
   row = view->GetRow(1);
   row->GetPriceCell()->SetValue(0);
