@@ -190,6 +190,43 @@ TEST_F(StockKeyTest, AnIndexHasNoAveragePrice) {
   EXPECT_EQ(k->GetFieldString(SF_AVGPRICE, t, 0), 58600);
 }
 
+// The fields the related lists show beside the quote: the range against the reference, the
+// best levels' volumes, and the share of the markets' volume over the ten days before today.
+TEST_F(StockKeyTest, RangeBestVolumesAndTheTenDayShare) {
+  src.Deal(tsmc, 32400, 58600, 3);
+  src.Deal(tsmc, 32500, 58000, 2);
+  std::vector<QuoteBar> mine, market;
+  // Twelve days, the last one today: it and the oldest stay out.
+  for (int d = 0; d < 12; ++d) {
+    QuoteBar b;
+    b.date = 20240517 + d;
+    b.close = b.open = b.high = b.low = 58000;
+    b.volume = d == 11 ? 100000 : 100 + 10 * (d > 0 ? 0 : 50);
+    mine.push_back(b);
+    b.volume = 1000;
+    market.push_back(b);
+  }
+  mine.back().date = market.back().date = 20240603;
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY, mine);
+  src.SetHistory(idx, QUOTE_FREQ_DAY, market);
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  ASSERT_NE(k, nullptr);
+  k->UpdateQuote();
+  CString t;
+  EXPECT_EQ(103, k->GetFieldString(SF_AMPLITUDE, t, 0));  // 600 of 58500
+  EXPECT_STREQ(t, "1.03");
+  EXPECT_EQ(k->GetField(SF_TOTALVOL), k->GetField(SF_DAYVOLUME));
+  EXPECT_EQ(100000, k->GetFieldString(SF_AVGSHARE, t, 0));  // 1000 of 10000
+  EXPECT_STREQ(t, "0.100000");
+  // A symbol of another market has none.
+  CStockKey* h = pool.AddPoolStockKey("0700.hk");
+  ASSERT_NE(h, nullptr);
+  h->UpdateQuote();
+  EXPECT_EQ(QUOTE_NOVALUE, h->GetFieldString(SF_AVGSHARE, t, 0));
+  EXPECT_STREQ(t, "--");
+}
+
 // A halted symbol's state: the character '2', on the Hong Kong exchange that exchange's code 10
 // (its text the number, not a control character).
 TEST_F(StockKeyTest, HaltedStateByExchange) {
