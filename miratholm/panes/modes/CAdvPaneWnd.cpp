@@ -1221,9 +1221,11 @@ void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (md == nullptr) return;
   CMenu menu;
   if (!menu.CreatePopupMenu()) return;
-  for (int id = 1; id <= 10; ++id) {
+  // The Taiwan indicators, then (after a separator) the Shanghai and Shenzhen minute charts.
+  for (int id = 1; id <= 12; ++id) {
     CString name;
     name.LoadString(kStrNameBase + static_cast<UINT>(id));
+    if (id == 11) menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING | (md->GetAdvID() == id ? MF_CHECKED : 0), kCmdIndicatorFirst + static_cast<UINT>(id - 1), name);
   }
   menu.AppendMenu(MF_SEPARATOR);
