@@ -6,7 +6,9 @@ namespace {
 
 // Alignments: left, centred and right, each centred vertically.
 constexpr int L = 4, C = 5, R = 6;
-// A column: item, caption, width, sortable, alignment, shown by default, sized to fit.
+// A column: item, caption, width, sortable, alignment, shown by default, sized to fit. The
+// buttons column holds its rows' buttons whole (cancel and change: two buttons of 38 pixels),
+// so a change button is never cut to a sliver that takes no click.
 #define COL(item, caption, width, sortable, align, shown, fit) \
   {RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, shown, fit}
 // The check column: not sortable, editable, icon 8.
@@ -14,7 +16,7 @@ constexpr int L = 4, C = 5, R = 6;
 
 const ReportColumnDef kStockOrders[] = {
     COL(0, kStrRepName, 60, true, C, false, true),      COL(1, kStrRepKind, 60, true, C, false, true),
-    CHECK(2),                                             COL(3, kStrRepButtons, 57, false, L, true, false),
+    CHECK(2),                                             COL(3, kStrRepButtons, 78, false, L, true, false),
     COL(4, kStrRepSymbol, 60, true, C, true, true),      COL(5, kStrRepSide, 60, true, C, true, true),
     COL(6, kStrRepCond, 60, true, C, true, true),        COL(7, kStrRepPrice, 60, true, R, true, true),
     COL(8, kStrRepVolume, 60, true, R, true, true),      COL(9, kStrRepRemain, 60, true, R, false, true),
@@ -34,7 +36,7 @@ const ReportColumnDef kStockFills[] = {
 
 // In the table's order, which is the first order on screen.
 const ReportColumnDef kFutOptOrders[] = {
-    CHECK(1),                                             COL(2, kStrRepButtons, 57, false, L, true, false),
+    CHECK(1),                                             COL(2, kStrRepButtons, 78, false, L, true, false),
     COL(3, kStrRepContract, 60, true, C, true, true),    COL(4, kStrRepSide, 60, true, C, true, true),
     COL(10, kStrRepStatus, 60, true, C, true, true),     COL(5, kStrRepPrice, 60, true, R, true, true),
     COL(6, kStrRepVolume, 60, true, R, true, true),      COL(7, kStrRepRemain, 60, true, R, false, true),

@@ -22,6 +22,7 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/pane/CTradeReportRecords.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/pane/CTradeReportSortKeys.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
@@ -558,6 +559,21 @@ TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) 
   for (int i = 0; i < columns->GetCount(); ++i)
     if (columns->GetAt(i)->IsVisible()) shown.push_back(columns->GetAt(i)->GetItemIndex());
   EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 5, 7, 9, 10, 12, 13}));
+}
+
+TEST(TradeReportColumns, TheButtonsColumnHoldsAWorkingOrdersButtonsWhole) {
+  // A working order's row carries cancel and change (Hong Kong: cancel only); a column narrower
+  // than the buttons cut the change button to a sliver.
+  const struct {
+    int market, buttons;
+  } markets[] = {{0, 2}, {1, 2}, {2, 1}};
+  for (const auto& m : markets) {
+    const CTradeReportColumnTable& table = TradeReportColumns(m.market, false);
+    int width = 0;
+    for (int i = 0; i < table.nCount; ++i)
+      if (table.pRows[i].nItemIndex == table.nButtons) width = table.pRows[i].nWidth;
+    EXPECT_GE(width, m.buttons * CTradeReportButtonsItem::kButtonWidth) << m.market;
+  }
 }
 
 TEST(TradeReportSortKeys, KindsOrderFirstAndEachColumnReadsItsMember) {
