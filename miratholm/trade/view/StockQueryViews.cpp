@@ -16,6 +16,7 @@
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
+#include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/XTPReportDefines.h"
 #include <cstring>
@@ -169,11 +170,24 @@ BOOL CViewStockQuery::MakeRequest() {
 int CViewStockQuery::ParseResult(ITSResult* pResult) {
   ClearGrid(m_pGrid);
   m_nRows = pResult != nullptr ? AddRows(pResult) : 0;
+  FitColumnsToTexts();
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   m_strServerTime.Empty();
   if (pResult != nullptr && pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s))
     m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
   return m_nRows;
+}
+
+void CViewStockQuery::FitColumnsToTexts() {
+  if (m_pGrid->GetSafeHwnd() == nullptr) return;
+  std::vector<CXTPReportColumn*> columns;
+  std::vector<int> widths;
+  m_pGrid->MeasureColumnWidths(columns, widths);
+  // A column grows to its caption and its rows' texts (the header keeps 4 pixels either side of
+  // its caption, 2 more than the measure leaves), never shrinks below the width it has: a name
+  // or a four-character caption was cut short while the view had room to spare.
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i]->IsAutoSize() && widths[i] + 2 > columns[i]->GetWidth()) columns[i]->SetWidth(widths[i] + 2);
 }
 
 int CViewStockQuery::UpdateDisplay() {

@@ -29,6 +29,8 @@ class CViewStockQuery : public CViewTitleReport {
   virtual BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) = 0;
   // The view's rows of a successful result; the number added.
   virtual int AddRows(ITSResult* pResult) = 0;
+  // After the rows came: each column at least as wide as its caption and texts.
+  void FitColumnsToTexts();
   virtual void BuildColumns() = 0;
   int m_nRows = 0;
   CString m_strServerTime;

@@ -45,6 +45,7 @@
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "sim/brokerage/BrokerageForeignLedger.h"
@@ -479,6 +480,20 @@ TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
   ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
   EXPECT_NE(Cell(grid, 0, 0).Find("2330"), -1);
   EXPECT_EQ(Cell(grid, 0, 3), "2,000") << "the cash position at the day's start";
+  // Every caption and every text of a row fits its column (the header keeps 4 pixels either
+  // side, a cell 3): none ends in an ellipsis.
+  {
+    CClientDC dc(grid);
+    CFont* old = dc.SelectObject(&grid->GetPaintManager()->m_fontCaption);
+    std::vector<CXTPReportColumn*> shown;
+    grid->GetColumns()->GetVisibleColumns(shown);
+    for (CXTPReportColumn* col : shown) {
+      EXPECT_LE(dc.GetTextExtent(col->GetCaption()).cx + 8, col->GetWidth()) << col->GetCaption().GetString();
+      const CString text = grid->GetRecords()->GetAt(0)->GetItem(col)->GetCaption(col);
+      EXPECT_LE(dc.GetTextExtent(text).cx + 6, col->GetWidth()) << text.GetString();
+    }
+    dc.SelectObject(old);
+  }
   auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->GetButtonCount(), 1) << "a position to sell";
