@@ -1073,6 +1073,11 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
 
 long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int) const {
   long v = GetTickField(nSeries, i, f);
+  if (nSeries == TS_TABLETICKS && f == SF_SYMBOL && m_sym && i >= 0 && i < GetTickCurrentIndex(nSeries)) {
+    // A deal of the tick table names its symbol.
+    text = m_sym->id.c_str();
+    return 0;
+  }
   if (nSeries == TS_BASKET && f == SF_MEMBERID && i >= 0 && i < GetTickCurrentIndex(nSeries)) {
     // A member the table does not hold has no id.
     const HalpSymbolPtr member = v == QUOTE_NOVALUE ? nullptr : CHalpCore::Get().At(static_cast<int>(v));

@@ -111,7 +111,7 @@ enum : int {
   // 123 and 311 while the key holds it). An index's quote fields 348, 347, 349, 350 and 960 are
   // the deal volumes of its series 35, 34, 36, 37 and 63 (held ones).
   TS_STATMARKET = 33,
-  // The tick table's series: 39 the deals again (fields 47-53), 40 a futures or options
+  // The tick table's series: 39 the deals again (fields 47-53, and 1 the symbol), 40 a futures or options
   // contract's order statistics (its series 2); quote fields 397-416 the five levels again.
   TS_TABLETICKS = 39,
   TS_TABLESTATS = 40,

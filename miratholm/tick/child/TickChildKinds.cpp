@@ -8,6 +8,7 @@
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/COddTickChart.h"
 #include "miratholm/tick/child/CTickBATableWnd.h"
+#include "miratholm/tick/child/CTickHTCTableWnd.h"
 #include "miratholm/tick/child/CTickHTSTableWnd.h"
 #include "miratholm/tick/child/CTickKWnd.h"
 #include "miratholm/tick/child/CTickMatchStatisticsWnd.h"
@@ -38,6 +39,7 @@ void RegisterTickChildWnds() {
   SetTickChildClass(kTickKindRSInfo, RUNTIME_CLASS(CTickRSInfoWnd));
   SetTickChildClass(kTickKindMatchStatistics, RUNTIME_CLASS(CTickMatchStatisticsWnd));
   SetTickChildClass(kTickKindHTSTable, RUNTIME_CLASS(CTickHTSTableWnd));
+  SetTickChildClass(kTickKindHTCTable, RUNTIME_CLASS(CTickHTCTableWnd));
   RegisterTickChartModuleViews();
   RegisterTickTSModuleView();
 }
