@@ -1165,6 +1165,12 @@ bool SimMarket::StatMembers(int sym, int kind, std::vector<int>& out) const {
     return true;
   }
   if (s.kind != SIM_KIND_INDEX || !universe_->Basket(sym) || s.info.exchId == QUOTE_EXCH_HK) return false;
+  // A sub-index counts its own members, all of them common stocks.
+  if (universe_->IsSubIndex(sym) && (kind == QUOTE_STAT_OWN || kind == QUOTE_STAT_MARKET || kind == QUOTE_STAT_STOCKS)) {
+    out = s.members;
+    return true;
+  }
+  if (universe_->IsSubIndex(sym) && (kind == QUOTE_STAT_FUNDS || kind == QUOTE_STAT_WARRANTS)) return false;
   switch (kind) {
     case QUOTE_STAT_OWN:
     case QUOTE_STAT_MARKET:

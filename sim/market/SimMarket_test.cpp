@@ -475,6 +475,54 @@ TEST_F(PlayedDay, IndicesAreTheirMembersAndFuturesFollowThem) {
   EXPECT_GE(call.last / 10.0, fut.last - u.At(deepCall).strikePoints - 10);
 }
 
+// The sub-indices follow every other symbol but the day's option chain, and are their members,
+// chosen by industry or size.
+TEST_F(PlayedDay, SubIndicesComeLastAndAreTheirChosenMembers) {
+  const SimUniverse& u = market_->Universe();
+  int last = 0;
+  while (last < u.Count() && u.At(last).kind != SIM_KIND_OPTION) ++last;
+  --last;
+  struct Case {
+    const char* id;
+    int place;  // back from the first option
+    bool (*member)(const SimSymbolDef&);
+  } cases[] = {
+      {"TSE23.TW", 3, [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_TSE && d.info.industry != "17"; }},
+      {"TSE28.TW", 2,
+       [](const SimSymbolDef& d) {
+         return d.info.exchId == QUOTE_EXCH_TSE && (d.info.industry < "24" || d.info.industry > "31");
+       }},
+      {"TW50.TW", 1, [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_TSE; }},
+      {"DJEI.TE", 0, [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_OTC; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const int ix = Sym(c.id);
+    ASSERT_EQ(ix, last - c.place);
+    EXPECT_TRUE(u.IsSubIndex(ix));
+    const std::vector<int>& members = u.At(ix).members;
+    ASSERT_GT(members.size(), 10u);
+    std::vector<int32_t> closes;
+    for (int m : members) {
+      EXPECT_EQ(u.At(m).kind, SIM_KIND_STOCK);
+      EXPECT_TRUE(c.member(u.At(m))) << u.At(m).info.id;
+      QuoteSnapshot q;
+      market_->GetSnapshot(m, q);
+      closes.push_back(q.last != NV && !q.simulated ? q.last : q.reference);
+    }
+    QuoteSnapshot index;
+    market_->GetSnapshot(ix, index);
+    EXPECT_EQ(index.last, SimHistory::IndexValue(u.At(ix), closes.data()));
+    std::vector<QuoteCensusRow> census;
+    EXPECT_GT(market_->GetCensusSeries(ix, 0, census), 10);
+    std::vector<QuoteStatRow> stats;
+    EXPECT_GT(market_->GetStatSeries(ix, QUOTE_STAT_OWN, 0, stats), 0);
+    EXPECT_EQ(market_->GetStatSeries(ix, QUOTE_STAT_WARRANTS, 0, stats), -1);
+  }
+  EXPECT_EQ(u.At(Sym("TW50.TW")).members.size(), 50u);
+  EXPECT_FALSE(u.IsSubIndex(Sym("TSE.TW")));
+}
+
 TEST_F(PlayedDay, HeadlinesComeOutAsTheDayGoes) {
   EXPECT_EQ(sink_->news.size(), 60u);
   std::vector<QuoteNews> all;

@@ -126,6 +126,7 @@ SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
   AddMoneyMarket();
   AddHongKong();
   AddChina();
+  AddSubIndices();
 }
 
 int SimUniverse::Add(SimSymbolDef def) {
@@ -305,6 +306,85 @@ void SimUniverse::BuildIndex(int index, double level) {
   }
   ix.dailyVolume = volume;
   ix.dailyAmount = amount;
+}
+
+void SimUniverse::WeighIndex(int index, std::vector<int> members, double level) {
+  SimSymbolDef& ix = symbols_[static_cast<size_t>(index)];
+  double sum = 0, volume = 0, amount = 0;
+  for (int m : members) {
+    const SimSymbolDef& md = symbols_[static_cast<size_t>(m)];
+    ix.memberWeights.push_back(md.weight);
+    sum += md.weight * md.base;
+    volume += md.dailyVolume;
+    amount += md.dailyVolume * md.base / 100 * md.info.multiplier;
+  }
+  ix.members = std::move(members);
+  ix.indexScale = sum > 0 ? level * 100 / sum : 0;
+  ix.dailyVolume = volume;
+  ix.dailyAmount = amount;
+}
+
+bool SimUniverse::IsSubIndex(int sym) const {
+  return firstSubIndex_ >= 0 && sym >= firstSubIndex_ && sym < Count() && At(sym).kind == SIM_KIND_INDEX;
+}
+
+void SimUniverse::AddSubIndices() {
+  // Common stocks that trade, by market value, largest first.
+  auto stocks = [&](int16_t exch) {
+    std::vector<int> out;
+    for (const SimSymbolDef& d : symbols_)
+      if (d.kind == SIM_KIND_STOCK && d.info.exchId == exch && d.info.id[0] != 'Z' && !d.halted)
+        out.push_back(d.info.index);
+    std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
+      return At(a).weight * At(a).base > At(b).weight * At(b).base;
+    });
+    return out;
+  };
+  auto without = [&](std::vector<int> v, auto&& drop) {
+    std::erase_if(v, [&](int m) { return drop(At(m).info.industry); });
+    return v;
+  };
+  const std::vector<int> listed = stocks(QUOTE_EXCH_TSE);
+  const std::vector<int> otc = stocks(QUOTE_EXCH_OTC);
+  const auto electronic = [](const std::string& ind) { return ind >= "24" && ind <= "31"; };
+  std::vector<int> top50(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(50, listed.size())));
+  // The emerging board lists no stock here: its index follows the smaller half of the OTC
+  // stocks, the companies nearest to it.
+  std::vector<int> emerging(otc.begin() + static_cast<std::ptrdiff_t>(otc.size() / 2), otc.end());
+  struct Row {
+    const char* id;
+    const char* name;
+    const char* longName;
+    int16_t exch;
+    double level;
+    std::vector<int> members;
+  } rows[] = {
+      {"TSE23.TW", "未含金融", "未含金融保險股指數", QUOTE_EXCH_TSE, 18500,
+       without(listed, [](const std::string& ind) { return ind == "17"; })},
+      {"TSE28.TW", "未含電子", "未含電子股指數", QUOTE_EXCH_TSE, 21000, without(listed, electronic)},
+      {"TW50.TW", "臺灣50", "臺灣50指數", QUOTE_EXCH_TSE, 19000, std::move(top50)},
+      {"DJEI.TE", "興櫃指數", "興櫃股價指數", QUOTE_EXCH_OTC, 1200, std::move(emerging)},
+  };
+  for (Row& r : rows) {
+    SimSymbolDef d;
+    d.info.id = r.id;
+    d.info.name = r.name;
+    d.info.longName = r.longName;
+    d.info.exchId = r.exch;
+    d.info.symbolType = QUOTE_TYPE_INDEX;
+    d.info.subType = 1;
+    d.info.decimalPt = 2;
+    d.info.currency = "TWD";
+    d.info.subExchange = r.exch == QUOTE_EXCH_TSE ? "T" : "O";
+    CopyTimes(d.info, SIM_SCHED_TWINDEX);
+    d.kind = SIM_KIND_INDEX;
+    d.schedule = SIM_SCHED_TWINDEX;
+    d.base = r.level * 100;
+    d.factor = SIM_FACTOR_TW;
+    const int sym = Add(d);
+    if (firstSubIndex_ < 0) firstSubIndex_ = sym;
+    WeighIndex(sym, std::move(r.members), r.level);
+  }
 }
 
 void SimUniverse::AddFutures() {

@@ -94,14 +94,16 @@ class SimUniverse {
   const std::vector<QuoteExchangeInfo>& Exchanges() const { return exchanges_; }
   const std::vector<QuoteSpreadTable>& SpreadTables() const { return spreadTables_; }
   std::vector<QuoteGroupInfo> Groups() const;
-  // The members of a basket symbol (a fund's creation basket, the constituents of TSE.TW,
-  // OTC.TW and HSI.hk); nullptr for a symbol that is no basket.
+  // The members of a basket symbol (a fund's creation basket, the constituents of an index);
+  // nullptr for a symbol that is no basket.
   const std::vector<int>* Basket(int sym) const;
 
   int32_t Days() const { return days_; }
   int NearFuture() const { return nearFuture_; }
   int NextFuture() const { return nextFuture_; }
   int TaiwanIndex() const { return twIndex_; }
+  // An index over chosen members rather than its whole exchange.
+  bool IsSubIndex(int sym) const;
 
  private:
   int Add(SimSymbolDef def);
@@ -113,7 +115,10 @@ class SimUniverse {
   void AddMoneyMarket();
   void AddHongKong();
   void AddChina();
+  // Sub-indices of the Taiwan market over chosen members, after every other symbol.
+  void AddSubIndices();
   void BuildIndex(int index, double level);
+  void WeighIndex(int index, std::vector<int> members, double level);
   void BuildBaskets();
 
   int32_t days_;
@@ -125,6 +130,7 @@ class SimUniverse {
   std::vector<SimSpreadLadder> ladders_;
   SimSpreadLadder tickOne_;
   int twIndex_ = -1, otcIndex_ = -1, hsi_ = -1;
+  int firstSubIndex_ = -1;
   int nearFuture_ = -1, nextFuture_ = -1;
   int32_t nearExpiry_ = 0, nextExpiry_ = 0;  // day numbers
 };
