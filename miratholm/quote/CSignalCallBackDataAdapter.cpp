@@ -159,6 +159,10 @@ CString Joined(const std::vector<CString>& ids) {
 }  // namespace
 
 BOOL CSignalCallBackDataAdapter::Subscribe(const std::vector<CString>& ids, const CString& current) {
+  // Held from the count to the library's call: two threads' subscribing and unsubscribing of an
+  // id reach the library in the order their counts changed, so it never ends up holding an id
+  // nobody counts (or dropping one somebody does).
+  std::lock_guard<std::mutex> proxy(m_proxyMu);
   std::vector<CString> fresh;
   {
     std::lock_guard<std::mutex> lk(m_mu);
@@ -173,14 +177,12 @@ BOOL CSignalCallBackDataAdapter::Subscribe(const std::vector<CString>& ids, cons
       }
     }
   }
-  if (!fresh.empty()) {
-    std::lock_guard<std::mutex> proxy(m_proxyMu);
-    HalpAddCallBackData(kService, Joined(fresh));
-  }
+  if (!fresh.empty()) HalpAddCallBackData(kService, Joined(fresh));
   return TRUE;
 }
 
 BOOL CSignalCallBackDataAdapter::Unsubscribe(const std::vector<CString>& ids) {
+  std::lock_guard<std::mutex> proxy(m_proxyMu);
   std::vector<CString> gone;
   {
     std::lock_guard<std::mutex> lk(m_mu);
@@ -192,10 +194,7 @@ BOOL CSignalCallBackDataAdapter::Unsubscribe(const std::vector<CString>& ids) {
       gone.push_back(id);
     }
   }
-  if (!gone.empty()) {
-    std::lock_guard<std::mutex> proxy(m_proxyMu);
-    HalpRemoveCallBackData(kService, Joined(gone));
-  }
+  if (!gone.empty()) HalpRemoveCallBackData(kService, Joined(gone));
   return TRUE;
 }
 
@@ -234,6 +233,7 @@ BOOL CSignalCallBackDataAdapter::GetSignalItems(const CString& id, short recordC
 }
 
 void CSignalCallBackDataAdapter::ResubscribeAll() {
+  std::lock_guard<std::mutex> proxy(m_proxyMu);
   std::vector<CString> ids;
   {
     std::lock_guard<std::mutex> lk(m_mu);
@@ -244,7 +244,6 @@ void CSignalCallBackDataAdapter::ResubscribeAll() {
   }
   if (ids.empty()) return;
   // Asked again from nothing: the quote server sends each id's day anew.
-  std::lock_guard<std::mutex> proxy(m_proxyMu);
   const CString text = Joined(ids);
   HalpRemoveCallBackData(kService, text);
   HalpUpdateData(text, kService, "");

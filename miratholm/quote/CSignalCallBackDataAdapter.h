@@ -137,6 +137,7 @@ class CSignalCallBackDataAdapter {
   std::map<std::string, int> m_refs;
   std::map<std::string, std::array<std::shared_ptr<CSignalDayList>, 2>> m_lists;
   std::map<std::string, int> m_active;
-  // Held around the calls that subscribe ids at the quote library, never with m_mu.
+  // Taken before m_mu by every change of the counts and held through the quote library's call
+  // that follows it (the library may push back on this thread, which needs m_mu only).
   std::mutex m_proxyMu;
 };
