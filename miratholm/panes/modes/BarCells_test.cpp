@@ -102,12 +102,13 @@ TEST_F(BarPaneTest, TickVolumesOfKindThirteenAreTheIndexDealsUpAndDown) {
 }
 
 // The breadth items read the index's breadth series: the newest row counts the index's members
-// as they stand, the second row is the count of about 15 minutes before.
+// as they stand, the second row is the count of about 15 minutes before. Every index of the
+// catalogue serves its own.
 TEST_F(BarPaneTest, TheBreadthItemsCountTheIndexsMembers) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({2}));
   auto* bar = dynamic_cast<CBarPaneWnd*>(Pane(0));
   ASSERT_NE(bar, nullptr);
-  const int items[] = {1, 5, 6, 7, 11, 105};
+  const int items[] = {1, 5, 6, 7, 11, 105, 203, 303, 403, 209, 603};
   CUIntArray ids;
   for (int id : items) ids.Add(static_cast<UINT>(id));
   bar->GetBarSettings()->SetBarIDs(ids);
@@ -115,7 +116,7 @@ TEST_F(BarPaneTest, TheBreadthItemsCountTheIndexsMembers) {
   bar->Rebuild();
   Play(60);
   std::map<int, std::map<std::string, uint32_t>> counts;  // by symbol index
-  for (int s = 0; s < 2; ++s) {
+  for (int s = 0; s < barcells::kSymbolCount; ++s) {
     std::vector<int> members;
     ASSERT_TRUE(market_->GetBasket(market_->Find(barcells::SymbolOf(s)), members));
     auto& c = counts[s];
@@ -141,9 +142,11 @@ TEST_F(BarPaneTest, TheBreadthItemsCountTheIndexsMembers) {
         {5, {c["dec"], c["adv"]}},
         {6, {c["ld"], c["lu"]}},
         {7, {c["belowOpen"], c["aboveOpen"]}},
-        {11, {c["ld"], c["dec"] - c["ld"], c["unch"], c["adv"] - c["lu"], c["lu"]}},
-        {105, {c["dec"], c["adv"]}}};
-    EXPECT_EQ(v.row1, expected.at(id)) << id;
+        {11, {c["ld"], c["dec"] - c["ld"], c["unch"], c["adv"] - c["lu"], c["lu"]}}};
+    EXPECT_EQ(v.row1, expected.at(barcells::ItemKind(id))) << id;
+    if (id != 6) {
+      EXPECT_NE(v.row1, Row{}) << id;
+    }
     EXPECT_FALSE(v.increase) << id;
     // Fifteen minutes of the morning stand before the newest row.
     EXPECT_LT(v.earlierTime, v.latestTime) << id;
@@ -153,8 +156,9 @@ TEST_F(BarPaneTest, TheBreadthItemsCountTheIndexsMembers) {
   }
   EXPECT_GT(counts[0]["adv"] + counts[0]["dec"], 0u);
   // The book items read the index's market statistics: both sides' orders, and per lot.
-  for (int id : {3, 4}) {
-    CStockKey* key = bar->KeyOf(0);
+  for (int id : {3, 4, 601, 602}) {
+    CStockKey* key = bar->KeyOf(barcells::ItemSymbolIndex(id));
+    ASSERT_NE(key, nullptr) << id;
     key->UpdateTick(barcells::ItemSeries(id), 0, 0);
     const barcells::CellValues v = barcells::TakeValues(key, id);
     EXPECT_GT(v.row1[0], 0u) << id;
