@@ -6,6 +6,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -66,6 +67,11 @@ CString PriceText(const CString& symbol, long v) {
 }
 
 }  // namespace
+
+CTickHTCTableWnd::~CTickHTCTableWnd() {
+  if (m_pToolTip && m_pToolTip->m_hWnd) m_pToolTip->DestroyWindow();
+  delete m_pToolTip;
+}
 
 int CTickHTCTableWnd::StreamOfType(int type) {
   switch (type) {
@@ -580,6 +586,11 @@ int CTickHTCTableWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_btnOrder.Create(Load(kStrOrder), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTOCHECKBOX | BS_PUSHLIKE,
                          RECT{}, this, kIdOrder))
     return -1;
+  m_pToolTip = new CGoxToolTip;
+  if (!m_pToolTip->Create(this)) {
+    delete m_pToolTip;
+    m_pToolTip = nullptr;
+  }
   Clear();
   MeasureHeights();
   return 0;
@@ -593,7 +604,11 @@ void CTickHTCTableWnd::SyncOrderButton(bool toggle, bool notify) {
   m_bNewestFirst = md->GetTickTableOrder() != 0;
   if (m_btnOrder.m_hWnd) {
     m_btnOrder.SetCheck(m_bNewestFirst ? BST_UNCHECKED : BST_CHECKED);
-    m_btnOrder.SetWindowText(Load(kStrOrder) + " " + Load(m_bNewestFirst ? kStrNewestFirst : kStrOldestFirst));
+    if (m_pToolTip && m_pToolTip->m_hWnd) {
+      const CString tip = Load(m_bNewestFirst ? kStrNewestFirst : kStrOldestFirst);
+      m_pToolTip->DelTool(this, reinterpret_cast<UINT_PTR>(m_btnOrder.m_hWnd));
+      m_pToolTip->AddWindowTool(&m_btnOrder, tip.GetString());
+    }
   }
   if (notify && pane) pane->MarkModified(1);
 }

@@ -8,12 +8,15 @@
 #include "miratholm/tick/CTickChildWnd.h"
 #include "platform/mfc/CButton.h"
 
+class CGoxToolTip;
+
 constexpr int kTickKindHTCTable = 39;
 
 class CTickHTCTableWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickHTCTableWnd)
 
  public:
+  ~CTickHTCTableWnd() override;
   struct Row {
     int tick;
     bool band;
@@ -83,4 +86,5 @@ class CTickHTCTableWnd : public CTickChildWnd {
   bool m_bScrollSet = false;
   CFlatScrollbar m_scroll;
   CButton m_btnOrder;
+  CGoxToolTip* m_pToolTip = nullptr;  // owned
 };
