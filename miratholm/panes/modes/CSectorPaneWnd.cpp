@@ -504,7 +504,7 @@ void CSectorPaneWnd::Layout() {
 
 int CSectorPaneWnd::ChartKind() {
   CSectorModeData* md = GetSectorSettings();
-  return md != nullptr && md->GetType() == 2 ? 2 : 1;
+  return md != nullptr && md->GetType() >= 1 && md->GetType() <= kChartKinds ? md->GetType() : 1;
 }
 
 void CSectorPaneWnd::SelectChartKind(int kind, BOOL byUser) {

@@ -55,7 +55,7 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   // the kinds while "ChartRotate" is on and no menu or sheet of the pane is up).
   static constexpr UINT kTabsId = 8426, kRotateTimer = 4;
   // The chart kinds the tabs offer: 1 change percent, 2 share of the group's day volume.
-  static constexpr int kChartKinds = 2;
+  static constexpr int kChartKinds = 3;
 
   CSectorPaneWnd();
   ~CSectorPaneWnd() override;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 
@@ -29,6 +30,7 @@
 #include "miratholm/panes/modes/VURPaneWnd.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/panes/sector/SectorValues.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
@@ -555,7 +557,12 @@ TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
   EXPECT_NEAR(sum, 100.0, 1e-6);
   // Space and Backspace step the kinds round.
   sector->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(sector->ChartKind(), 3);
+  EXPECT_EQ(tabs.GetCurSel(), 2);
+  sector->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_EQ(sector->ChartKind(), 1);
+  sector->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  EXPECT_EQ(sector->ChartKind(), 3);
   sector->SendMessage(WM_KEYDOWN, VK_BACK, 0);
   EXPECT_EQ(sector->ChartKind(), 2);
   EXPECT_EQ(tabs.GetCurSel(), 1);
@@ -565,6 +572,9 @@ TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
   EXPECT_EQ(sector->ChartKind(), 2);
   md->SetChartRotate(1);
   host_page_.modified = -1;
+  sector->SendMessage(WM_TIMER, CSectorPaneWnd::kRotateTimer, 0);
+  EXPECT_EQ(sector->ChartKind(), 3);
+  EXPECT_EQ(tabs.GetCurSel(), 2);
   sector->SendMessage(WM_TIMER, CSectorPaneWnd::kRotateTimer, 0);
   EXPECT_EQ(sector->ChartKind(), 1);
   EXPECT_EQ(tabs.GetCurSel(), 0);
@@ -629,6 +639,28 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     EXPECT_NE(tip.find(name.GetString()), std::string::npos) << tip;
     EXPECT_NE(tip.find(value.GetString()), std::string::npos) << tip;
   }
+  // The third kind: each member's share of both markets' volume today less its share over the
+  // ten days before, in percent points.
+  sector->SelectChartKind(3, FALSE);
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  {
+    const double market = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
+                          static_cast<double>(sector->GetIndexStockKey(1)->GetField(SF_TOTALVOL));
+    int measured = 0;
+    for (int i = 0; i < n; ++i) {
+      CStockKey* key = sector->GetMemberStockKey(i);
+      CString average, value;
+      if (key->GetFieldString(SF_AVGSHARE, average, 0) == sector::kNoField) continue;
+      ++measured;
+      const double expected = key->GetField(SF_TOTALVOL) * 100.0 / market - std::atof(average.GetString()) * 100;
+      EXPECT_NEAR(sector->BarChart().Value(i), expected, 1e-9) << i;
+      value.Format("%.2f%%", sector->BarChart().Value(i));
+      EXPECT_NE(std::string(sector->BarChart().TipText(i).GetString()).find(value.GetString()), std::string::npos);
+    }
+    EXPECT_GT(measured, 0);
+  }
+  KeepShot("modepanes-sector-barshares");
+  sector->SelectChartKind(1, FALSE);
   // A price that changed is marked until the clock's next second is over.
   // (ahead of the wall clock its earlier paints went by)
   long now = static_cast<long>(std::time(nullptr)) + 100;

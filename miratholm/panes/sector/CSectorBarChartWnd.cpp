@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -11,6 +12,7 @@
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/sector/CSectorDynamicWnd.h"
 #include "miratholm/panes/sector/SectorHost.h"
 #include "miratholm/panes/sector/SectorValues.h"
 #include "platform/mfc/CDC.h"
@@ -24,7 +26,8 @@ constexpr int kColBack = 20, kColText = 21, kColUp = 28, kColDown = 29, kColShar
               kColDots = 73;
 constexpr UINT kStrTitleBase = 40310;  // + type: the measure's name
 constexpr int kGap = 6;
-constexpr UINT kStrNameLabel = 40302, kStrNationalLabel = 62697, kStrChangeLabel = 40306, kStrShareLabel = 40308;
+constexpr UINT kStrNameLabel = 40302, kStrNationalLabel = 62697, kStrChangeLabel = 40306, kStrShareLabel = 40308,
+               kStrShareChangeLabel = 40310;
 
 CString Loaded(UINT id, const char* fallback) {
   CString s;
@@ -98,6 +101,22 @@ BOOL CSectorBarChartWnd::Recalc() {
         if (v != sector::kNoField && v > 0) m_values[i] = 100.0 * static_cast<double>(v) / sum;
       }
     m_max = 100, m_min = 0;
+  } else if (md->GetType() == 3) {
+    // The member's share of the market's volume today against its share over the ten days
+    // before, in percent points; nothing without the market's volume.
+    bool valid = false;
+    const double total = SectorMarketVolume(m_host, &valid);
+    for (int i = 0; i < n && total > 0; ++i) {
+      CStockKey* k = m_host->GetMemberStockKey(i);
+      if (k == nullptr || !k->IsQuoteValid()) continue;
+      const long v = k->GetField(SF_TOTALVOL);
+      CString average;
+      const bool hasAverage = k->GetFieldString(sector::kFieldAvgShare, average, 0) != sector::kNoField;
+      if (v == sector::kNoField || v < 0 || !hasAverage) continue;
+      m_values[i] = static_cast<double>(v) * 100.0 / total - std::strtod(average.GetString(), nullptr) * 100;
+      m_max = std::max(m_max, m_values[i]);
+      m_min = std::min(m_min, m_values[i]);
+    }
   } else if (md->GetType() == 1) {
     for (int i = 0; i < n; ++i) {
       CStockKey* k = m_host->GetMemberStockKey(i);
@@ -198,7 +217,8 @@ void CSectorBarChartWnd::Paint(CDC* dc, const CRect& rect) {
   if (twoRows && maxBytes >= 0) plot.bottom -= ch.cy + 6;
   // The measure's name, one character under the other, down the left side.
   CString title;
-  if (!title.LoadString(kStrTitleBase + static_cast<UINT>(type))) title = type == 2 ? "Volume share" : "Change";
+  if (!title.LoadString(kStrTitleBase + static_cast<UINT>(type)))
+    title = type == 2 ? "Volume share" : type == 3 ? "Share change" : "Change";
   title += "%";
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(m_host->SectorColor(kColText));
@@ -322,11 +342,13 @@ void CSectorBarChartWnd::Paint(CDC* dc, const CRect& rect) {
 CString CSectorBarChartWnd::TipText(int i) const {
   CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr;
   CString t;
-  if (md == nullptr || i < 0 || i >= Count() || (md->GetType() != 1 && md->GetType() != 2)) return t;
+  if (md == nullptr || i < 0 || i >= Count() || md->GetType() < 1 || md->GetType() > 3) return t;
   CString name;
   if (CStockKey* k = m_host->GetMemberStockKey(i)) k->GetName(name);
   const CString first = md->GetNationalIndex() ? Loaded(kStrNationalLabel, "Index") : Loaded(kStrNameLabel, "Name");
-  const CString label = md->GetType() == 2 ? Loaded(kStrShareLabel, "Volume share") : Loaded(kStrChangeLabel, "Change");
+  const CString label = md->GetType() == 2   ? Loaded(kStrShareLabel, "Volume share")
+                        : md->GetType() == 3 ? Loaded(kStrShareChangeLabel, "Share change")
+                                             : Loaded(kStrChangeLabel, "Change");
   t.Format("%s : %s\r\n%s : %.2f%%", first.GetString(), name.GetString(), label.GetString(), m_values[i]);
   return t;
 }

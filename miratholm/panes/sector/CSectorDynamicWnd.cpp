@@ -44,20 +44,6 @@ CString Loaded(UINT id, const char* fallback) {
 
 // The markets' volume: the index key's, plus the second index key's when it is there; 0 when
 // a present key has none.
-double MarketVolume(ISectorHost* host, bool* indexValid) {
-  CStockKey* first = host->GetIndexStockKey(0);
-  *indexValid = first != nullptr && first->IsQuoteValid();
-  if (!*indexValid) return 0;
-  const long v = first->GetField(SF_TOTALVOL);
-  if (v == kNoField || v <= 0) return 0;
-  double total = static_cast<double>(v);
-  if (CStockKey* second = host->GetIndexStockKey(1); second != nullptr && second->IsQuoteValid()) {
-    const long w = second->GetField(SF_TOTALVOL);
-    if (w == kNoField || w <= 0) return 0;
-    total += static_cast<double>(w);
-  }
-  return total;
-}
 
 std::vector<sector::MinuteBar> MinuteBars(CStockKey* key) {
   std::vector<sector::MinuteBar> out;
@@ -72,6 +58,21 @@ std::vector<sector::MinuteBar> MinuteBars(CStockKey* key) {
 }
 
 }  // namespace
+
+double SectorMarketVolume(ISectorHost* host, bool* indexValid) {
+  CStockKey* first = host->GetIndexStockKey(0);
+  *indexValid = first != nullptr && first->IsQuoteValid();
+  if (!*indexValid) return 0;
+  const long v = first->GetField(SF_TOTALVOL);
+  if (v == kNoField || v <= 0) return 0;
+  double total = static_cast<double>(v);
+  if (CStockKey* second = host->GetIndexStockKey(1); second != nullptr && second->IsQuoteValid()) {
+    const long w = second->GetField(SF_TOTALVOL);
+    if (w == kNoField || w <= 0) return 0;
+    total += static_cast<double>(w);
+  }
+  return total;
+}
 
 BEGIN_MESSAGE_MAP(CSectorDynamicWnd, CWnd)
   ON_WM_CREATE()
@@ -154,7 +155,7 @@ void CSectorDynamicWnd::Compute() {
     set.push_back(std::move(s));
   }
   bool valid = false;
-  const double total = MarketVolume(m_host, &valid);
+  const double total = SectorMarketVolume(m_host, &valid);
   m_set.Compute(set, valid, total, m_view == 1);
 }
 
@@ -392,7 +393,7 @@ void CSectorDynamicWnd::BuildTrail() {
   std::vector<sector::TrailPoint> points = sector::BuildTrail(a, second ? &b : nullptr, m, reference);
   // The latest quote ends the path.
   bool valid = false;
-  const double total = MarketVolume(m_host, &valid);
+  const double total = SectorMarketVolume(m_host, &valid);
   const long vol = member->GetField(SF_TOTALVOL), chg = member->GetField(SF_CHANGEPCT);
   if (total > 0 && vol != kNoField && vol > 0 && chg != kNoField)
     points.push_back({static_cast<int>(member->GetField(SF_TIME)), static_cast<double>(vol) * 100.0 / total, chg * 0.01});

@@ -14,6 +14,10 @@
 
 class ISectorHost;
 
+// The market's volume of the day: the pane's index and its second index, when that one quotes;
+// 0 without a valid first index (indexValid false) or a volume missing.
+double SectorMarketVolume(ISectorHost* host, bool* indexValid);
+
 class CSectorDynamicWnd : public CWnd {
  public:
   static constexpr UINT kTabsId = 8526;

@@ -6,7 +6,7 @@
 
 class CSectorTabCtrl : public CToolTipTabCtrl {
  public:
-  static constexpr int kMeasures = 2;
+  static constexpr int kMeasures = 3;
 
   CSectorTabCtrl() = default;
   ~CSectorTabCtrl() override = default;
