@@ -17,11 +17,11 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
+#include "miratholm/common/style/CColorScheme.h"
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21, kColNoRight = 25, kColTitle = 22, kColUp = 28, kColDown = 29;
-constexpr int kColChart = 41, kColFrame = 70, kColAxis = 74, kColLine = 78;
+constexpr int kColBack = 20, kColText = 21, kColNoRight = 25;
 constexpr char kDefaultSymbol[] = "TSE.TW";
 constexpr UINT kStrKindBase = 42029;
 
@@ -31,20 +31,6 @@ CMemDCCache& Cache() {
 }
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
-
-CString TimeText(int t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
-  return CString(buf);
-}
-
-CString ValueText(int v, bool ratio) {
-  if (v == bidask::kNoValue) return CString("--");
-  char buf[24];
-  if (ratio) std::snprintf(buf, sizeof buf, "%.2f", v / 100.0);
-  else std::snprintf(buf, sizeof buf, "%d", v);
-  return CString(buf);
-}
 
 }  // namespace
 
@@ -56,6 +42,8 @@ void RegisterBidAskPaneMode() {
 IMPLEMENT_DYNCREATE(CBidAskPaneWnd, CModePaneBase)
 
 BEGIN_MESSAGE_MAP(CBidAskPaneWnd, CModePaneBase)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
@@ -74,6 +62,46 @@ CBidAskPaneWnd::~CBidAskPaneWnd() = default;
 CBidAskModeData* CBidAskPaneWnd::GetBidAskSettings() { return dynamic_cast<CBidAskModeData*>(GetPaneSettings()); }
 
 CMemDCCache* CBidAskPaneWnd::MemDCCache() { return &Cache(); }
+
+int CBidAskPaneWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CModePaneBase::OnCreate(cs) == -1) return -1;
+  m_split.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kSplitId);
+  return 0;
+}
+
+void CBidAskPaneWnd::OnSize(UINT type, int cx, int cy) {
+  CModePaneBase::OnSize(type, cx, cy);
+  PlaceSplitter();
+}
+
+void CBidAskPaneWnd::PlaceSplitter() {
+  if (m_split.m_hWnd == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  const int th = TitleHeight();
+  m_split.MoveWindow(client.left, client.top + th, client.Width(), std::max(client.Height() - th, 0));
+  if (m_split.GetPaneCount() == 0) m_split.ApplyShowSettings();
+}
+
+void CBidAskPaneWnd::RefreshCells() {
+  if (m_split.m_hWnd == nullptr) return;
+  if (m_split.GetPaneCount() == 0) m_split.ApplyShowSettings();
+  else m_split.RefreshChildren(true);
+}
+
+bool CBidAskPaneWnd::BidAskTwoDecimals() {
+  for (int k : m_rows.kinds)
+    if (k == 0 || k == 1) return true;
+  return false;
+}
+
+int CBidAskPaneWnd::BidAskColorStyle() { return Scheme() != nullptr ? Scheme()->GetStyle() : 0; }
+
+void CBidAskPaneWnd::BidAskKindChosen() {
+  Invalidate(FALSE);
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  MarkModified(1);
+}
 
 void CBidAskPaneWnd::OnDestroy() {
   m_pool.ClearPoolStockKey();
@@ -108,7 +136,11 @@ void CBidAskPaneWnd::RebuildAll() {
   if (m_pKey == nullptr || held.CompareNoCase(Symbol()) != 0) ReloadStockKey();
   m_rows.Rebuild(m_pKey);
   m_top = 0;
-  if (m_hWnd) Invalidate(FALSE);
+  if (m_hWnd) {
+    PlaceSplitter();
+    RefreshCells();
+    Invalidate(FALSE);
+  }
 }
 
 void CBidAskPaneWnd::OnInitialUpdate() {
@@ -190,6 +222,8 @@ BOOL CBidAskPaneWnd::RunSettingsSheet(CModeData* settings) {
   md->CopyFrom(&sheet.m_data);
   if (!md->GetShowChart() && !md->GetShowTable()) md->SetShowTable(1);
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  PlaceSplitter();
+  m_split.ApplyShowSettings();
   return TRUE;
 }
 
@@ -211,90 +245,15 @@ void CBidAskPaneWnd::Draw(CDC* dc) {
     RECT tr = {client.left + 2, client.top, client.right, client.top + th};
     dc->DrawText(GetTitle(TRUE), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
-  CFontRef* font = md->GetFont(1);
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  const int rh = (font ? font->GetHeight() : 14) + 4;
-  RECT area = {client.left, client.top + th, client.right, client.bottom};
-  RECT chart = area, table = area;
-  const bool showChart = md->GetShowChart() != 0, showTable = md->GetShowTable() != 0 || !showChart;
-  if (showChart && showTable) chart.bottom = table.top = area.top + (area.bottom - area.top) / 2;
-  const int n = static_cast<int>(m_rows.rows.size());
-  if (showChart && chart.bottom - chart.top > 30) {
-    // The chart draws the ratio column of its kind: 9 the bid orders (count over volume), 10 the
-    // ask orders, 11 the deals.
-    const int column = 9 + std::clamp(md->GetType() - 1, 0, 2) % 3;
-    RECT plot = {chart.left + 4, chart.top + 4, chart.right - 56, chart.bottom - 4};
-    DrawPlotFrame(dc, plot);
-    int lo = INT32_MAX, hi = INT32_MIN;
-    for (int i = 0; i < n; ++i) {
-      const int v = m_rows.Value(i, column);
-      if (v == bidask::kNoValue) continue;
-      lo = std::min(lo, v), hi = std::max(hi, v);
-    }
-    dc->SetTextColor(Color(kColAxis));
-    if (lo <= hi) {
-      if (hi == lo) hi = lo + 1;
-      for (int k = 0; k <= 2; ++k) {
-        const int v = hi - (hi - lo) * k / 2;
-        const int y = plot.top + (plot.bottom - plot.top - 1) * k / 2;
-        RECT lr = {plot.right + 3, y - rh / 2, client.right, y + rh / 2};
-        dc->DrawText(ValueText(v, true), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      }
-      CPen line(PS_SOLID, std::max(md->GetLineWidth(), 1), Color(kColLine));
-      CPen* old = dc->SelectObject(&line);
-      bool moved = false;
-      for (int i = 0; i < n; ++i) {
-        const int v = m_rows.Value(i, column);
-        if (v == bidask::kNoValue) continue;
-        const int x = plot.left + 1 + static_cast<int>(static_cast<long long>(i) * (plot.right - plot.left - 3) / std::max(n - 1, 1));
-        const int y = plot.bottom - 2 - static_cast<int>(static_cast<long long>(v - lo) * (plot.bottom - plot.top - 3) / (hi - lo));
-        if (!moved) dc->MoveTo(x, y);
-        else dc->LineTo(x, y);
-        moved = true;
-      }
-      dc->SelectObject(old);
-    } else {
-      RECT nr = plot;
-      dc->DrawText(Acp("沒有委買賣統計"), &nr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-  }
-  if (showTable && table.bottom - table.top > rh) {
-    // The table: time and the columns the settings show, newest first. Columns 1-3 count the
-    // bid orders, the ask orders and the deals, 5-7 their volumes, 9-11 count over volume.
-    static const int kCols[] = {1, 2, 3, 5, 6, 7, 9, 10, 11};
-    static const char* const kTitles[] = {"委買筆", "委賣筆", "成交筆", "委買量", "委賣量", "成交量", "買筆/量", "賣筆/量", "成筆/量"};
-    std::vector<int> shown;
-    for (int i = 0; i < 9; ++i)
-      if (md->GetShowCol(kCols[i])) shown.push_back(i);
-    const int cn = static_cast<int>(shown.size()) + 1;
-    const int w = table.right - table.left;
-    int y = table.top;
-    dc->FillSolidRect(table.left, y, w, rh, Color(kColChart));
-    dc->SetTextColor(Color(kColTitle));
-    for (int c = 0; c < cn; ++c) {
-      RECT cell = {table.left + w * c / cn + 2, y, table.left + w * (c + 1) / cn - 3, y + rh};
-      dc->DrawText(c == 0 ? Acp("時間") : Acp(kTitles[shown[static_cast<size_t>(c - 1)]]), &cell,
-                   DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-    y += rh;
-    for (int r = n - 1 - m_top; r >= 0 && y + rh <= table.bottom; --r, y += rh) {
-      dc->SetTextColor(Color(kColText));
-      RECT cell = {table.left + 2, y, table.left + w / cn - 3, y + rh};
-      dc->DrawText(TimeText(m_rows.Value(r, 0)), &cell, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      for (int c = 1; c < cn; ++c) {
-        const int col = kCols[shown[static_cast<size_t>(c - 1)]];
-        const int v = m_rows.Value(r, col);
-        dc->SetTextColor(Color(col >= 9 && v != bidask::kNoValue ? (v >= 10000 ? kColUp : kColDown) : kColText));
-        RECT vc = {table.left + w * c / cn + 2, y, table.left + w * (c + 1) / cn - 3, y + rh};
-        dc->DrawText(ValueText(v, col >= 9), &vc, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      }
-    }
-  }
 }
 
 // ---- Input, commands and notifications --------------------------------------------------------
 
-BOOL CBidAskPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+BOOL CBidAskPaneWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {
+  if (CBidAskQuoteTable* table = m_split.GetTable()) {
+    table->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(delta)), MAKELPARAM(point.x, point.y));
+    return TRUE;
+  }
   if (delta / WHEEL_DELTA == 0) return TRUE;
   m_top = std::clamp(m_top + (delta > 0 ? -5 : 5), 0, std::max(static_cast<int>(m_rows.rows.size()) - 1, 0));
   Invalidate(FALSE);
@@ -311,7 +270,7 @@ void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   for (UINT i = 0; i < 3; ++i)
     menu.AppendMenu(MF_STRING | (md->GetFreq() == kFreqCodes[i] ? MF_CHECKED : 0), kCmdFreqFirst + i, Acp(kFreqs[i]));
   menu.AppendMenu(MF_SEPARATOR);
-  for (UINT i = 0; i < 3; ++i) {
+  for (UINT i = 0; i <= kCmdKindLast - kCmdKindFirst; ++i) {
     CString name;
     name.LoadString(kStrKindBase + i + 1);
     menu.AppendMenu(MF_STRING | (md->GetType() == static_cast<int>(i) + 1 ? MF_CHECKED : 0) | (md->GetShowChart() ? 0 : MF_GRAYED),
@@ -347,6 +306,7 @@ void CBidAskPaneWnd::OnChartKind(UINT id) {
   if (md == nullptr || md->GetType() == type) return;
   md->SetType(type);
   Invalidate(FALSE);
+  RefreshCells();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   MarkModified();
 }
@@ -395,7 +355,7 @@ LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     if (!rebuilt) m_rows.AppendNewest(m_pKey);
   }
   NoteDataRepaint();
-  Invalidate(FALSE);
+  RefreshCells();
   return r;
 }
 

@@ -1,25 +1,28 @@
 // CBidAskPaneWnd: the bid/ask pane of pane mode 7. For its one symbol (by default "TSE.TW") it
 // keeps the statistics rows of BidAskRows.h and shows them as a chart of the chosen kind's ratio
 // column and a table of the rows, one above the other (either may be hidden), under an optional
-// title band. Commands 8512-8514 choose the frequency, 8515-8524 the chart kind; a linked symbol
+// title band; the chart and the table are windows of their own in a split window under the
+// title. Commands 8512-8514 choose the frequency, 8515-8524 the chart kind; a linked symbol
 // (0x601) becomes the pane's. UI thread only.
 #pragma once
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/panes/modes/BidAskRows.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/panes/tools/CBidAskWnds.h"
 
 class CBidAskModeData;
 class CStockKey;
 
 void RegisterBidAskPaneMode();
 
-class CBidAskPaneWnd : public CModePaneBase {
+class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   DECLARE_DYNCREATE(CBidAskPaneWnd)
 
  public:
   static constexpr int kMode = 7;
   static constexpr UINT kCmdFreqFirst = 8512, kCmdFreqLast = 8514;
   static constexpr UINT kCmdKindFirst = 8515, kCmdKindLast = 8524;
+  static constexpr UINT kSplitId = 9100;
 
   CBidAskPaneWnd();
   ~CBidAskPaneWnd() override;
@@ -33,6 +36,16 @@ class CBidAskPaneWnd : public CModePaneBase {
 
   const bidask::Rows& StatRows() const { return m_rows; }
   CStockKey* Key() const { return m_pKey; }
+  CBidAskSplitWnd& Splitter() { return m_split; }
+
+  CBidAskModeData* BidAskSettings() override { return GetBidAskSettings(); }
+  CStockKey* BidAskKey() override { return m_pKey; }
+  int BidAskRowCount() override { return static_cast<int>(m_rows.rows.size()); }
+  int BidAskValue(int row, int column) override { return m_rows.Value(row, column); }
+  bool BidAskTwoDecimals() override;
+  COLORREF BidAskColor(int id) override { return Color(id); }
+  int BidAskColorStyle() override;
+  void BidAskKindChosen() override;
   // Takes the symbol of the settings into the pool and asks for its series.
   void ReloadStockKey();
   // The kinds from the settings' data type, then every row anew.
@@ -48,6 +61,8 @@ class CBidAskPaneWnd : public CModePaneBase {
   void OnRefreshData() override;
   CMemDCCache* MemDCCache() override;
 
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
@@ -62,9 +77,13 @@ class CBidAskPaneWnd : public CModePaneBase {
  private:
   CString Symbol();
   int TitleHeight();
+  void PlaceSplitter();
+  // The children follow the rows (reset: the table goes back to the newest row).
+  void RefreshCells();
 
   CStockkeyPoolMgr m_pool;
   CStockKey* m_pKey = nullptr;
   bidask::Rows m_rows;
   int m_top = 0;
+  CBidAskSplitWnd m_split;
 };

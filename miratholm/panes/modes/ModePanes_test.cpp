@@ -1195,3 +1195,54 @@ TEST_F(ModePanesTest, AClickedSectorMemberGoesToTheLinkedPanes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chart and the table are cells of the pane's split window: the table lists the rows with
+// their ordering, the chart's strip chooses the kind, a moved bar becomes the split weights, and
+// hiding the table leaves the chart alone.
+TEST_F(ModePanesTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+  ASSERT_TRUE(bidask);
+  Play(660);
+  CBidAskSplitWnd& split = bidask->Splitter();
+  ASSERT_EQ(split.GetPaneCount(), 2);
+  CBidAskChart* chart = split.GetChart();
+  CBidAskQuoteTable* table = split.GetTable();
+  ASSERT_TRUE(chart && table);
+  const int n = bidask->BidAskRowCount();
+  ASSERT_GE(n, 2);
+  EXPECT_EQ(table->BottomRow(), n - 1);
+  EXPECT_EQ(table->CellText(n - 1, 0).GetLength(), 8) << "hh:mm:ss";
+  EXPECT_TRUE(table->ColumnLaidOut(0));
+  EXPECT_FALSE(table->CellText(0, 4).IsEmpty()) << "ordering of the counts";
+  // A click on the strip's first tab chooses that kind.
+  ASSERT_FALSE(chart->Tabs().empty());
+  const auto [rc, id] = chart->Tabs().front();
+  chart->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(rc.left + 2, rc.top + 2));
+  EXPECT_EQ(bidask->GetBidAskSettings()->GetType(), static_cast<int>(id) + 1);
+  EXPECT_EQ(chart->ChartSeries().line[0].size(), static_cast<size_t>(n));
+  // A moved bar: the cells' heights are the new weights.
+  split.m_area.m_rcPane[0].bottom -= 20;
+  split.m_area.m_rcPane[1].top -= 20;
+  split.OnAction(1);
+  int top = 0, down = 0;
+  bidask->GetBidAskSettings()->GetSplitSizes(&top, &down);
+  EXPECT_EQ(top, split.m_area.m_rcPane[0].bottom - split.m_area.m_rcPane[0].top);
+  EXPECT_EQ(down, split.m_area.m_rcPane[1].bottom - split.m_area.m_rcPane[1].top);
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetShowTable(0); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Pump();
+  EXPECT_EQ(split.GetPaneCount(), 1);
+  EXPECT_TRUE(split.GetChart());
+  EXPECT_FALSE(split.GetTable());
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetShowTable(1); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Pump();
+  EXPECT_EQ(split.GetPaneCount(), 2);
+  EXPECT_TRUE(split.GetTable());
+  KeepShot("bidask-cells");
+}
+
+}  // namespace

@@ -13,6 +13,8 @@ const ModeFieldTable& CBidAskModeData::Fields() {
       ModeUseUserFont(),
       ModeText("ID", &CBidAskModeData::m_strID, "TSE.TW"),
       ModeTitleField(&CBidAskModeData::m_nShowTitle),
+      ModeInt("TopSize", &CBidAskModeData::m_nTopSize, 1),
+      ModeInt("DownSize", &CBidAskModeData::m_nDownSize, 1),
       ModeInt("ShowChart", &CBidAskModeData::m_nShowChart, 1),
       ModeInt("ShowTab", &CBidAskModeData::m_nShowTab, 1),
       ModeInt("ShowTable", &CBidAskModeData::m_nShowTable, 1),
@@ -63,3 +65,14 @@ void CBidAskModeData::SetSelectChartID(const CUIntArray& v) { CopyModeList(m_arS
 BOOL CBidAskModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
 BOOL CBidAskModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }
+
+std::vector<unsigned> CBidAskModeData::GetShownChartIDs() const {
+  const CUIntArray& list = m_arChartID.GetSize() == 0 ? m_arChartID : m_arSelectChartID.GetSize() > 0 ? m_arSelectChartID : m_arChartID;
+  std::vector<unsigned> ids;
+  if (m_arChartID.GetSize() == 0) {
+    for (unsigned k = 0; k < 10; ++k) ids.push_back(k);
+    return ids;
+  }
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) ids.push_back(list[i]);
+  return ids;
+}

@@ -69,6 +69,18 @@ class CBidAskModeData : public CModeData {
   int GetDataType() const { return m_nDataType; }
   void SetDataType(int v) { m_nDataType = v; }
   int GetUpDownLimit() const { return m_nUpDownLimit; }
+  // The heights the user gave the chart's and the table's cells (weights of the split).
+  void GetSplitSizes(int* top, int* down) const {
+    *top = m_nTopSize;
+    *down = m_nDownSize;
+  }
+  void SetSplitSizes(int top, int down) {
+    m_nTopSize = top;
+    m_nDownSize = down;
+  }
+  // The chart kinds the chart's tabs offer: all ten without a chart list, else the user's
+  // choice among the list when there is one, else the list.
+  std::vector<unsigned> GetShownChartIDs() const;
   void SetUpDownLimit(int v) { m_nUpDownLimit = v; }
 
  private:
@@ -77,7 +89,8 @@ class CBidAskModeData : public CModeData {
 
   CString m_strID;
   int m_nShowTitle = 1, m_nShowChart = 1, m_nShowTab = 1, m_nShowTable = 1, m_nFreq = 105, m_nType = 5, m_nRotate = 0,
-      m_nCycleTime = 5, m_nLineWidth = 2, m_nDataMode = 1, m_nDataType = 0, m_nUpDownLimit = 1;
+      m_nCycleTime = 5, m_nLineWidth = 2, m_nDataMode = 1, m_nDataType = 0, m_nUpDownLimit = 1,
+      m_nTopSize = 1, m_nDownSize = 1;
   int m_nShowCol[kColumns] = {};
   int m_nBidAskSet[kChoices] = {};
   CUIntArray m_arChartID, m_arSelectChartID;

@@ -20,12 +20,15 @@ std::string Fields(CBidAskModeData& d) {
   for (int i = 0; i < CBidAskModeData::kColumns; ++i) s += std::to_string(d.GetShowCol(i));
   s += "|";
   for (int i = 0; i < CBidAskModeData::kChoices; ++i) s += std::to_string(d.GetBidAskSet(i));
-  return s + "|" + ModeListText(d.GetChartID()) + "|" + ModeListText(d.GetSelectChartID()) + "|" + ModeFontText(d);
+  int top = 0, down = 0;
+  d.GetSplitSizes(&top, &down);
+  return s + "|" + ModeListText(d.GetChartID()) + "|" + ModeListText(d.GetSelectChartID()) + "|" + ModeFontText(d) + "|" +
+         std::to_string(top) + " " + std::to_string(down);
 }
 
 TEST(BidAskModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   CBidAskModeData fresh;
-  EXPECT_EQ("TSE.TW|1 1 1 1 105 5 0 5 2 1 0 1 |1111111111111|000000|||" + ModeFontText(fresh), Fields(fresh));
+  EXPECT_EQ("TSE.TW|1 1 1 1 105 5 0 5 2 1 0 1 |1111111111111|000000|||" + ModeFontText(fresh) + "|1 1", Fields(fresh));
   CBidAskModeData every;
   every.SetID("OTC.TW");
   every.SetShowTitle(0);
@@ -40,6 +43,7 @@ TEST(BidAskModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   every.SetDataMode(0);
   every.SetDataType(100010);
   every.SetUpDownLimit(0);
+  every.SetSplitSizes(120, 300);
   for (int i : {0, 5, 12}) every.SetShowCol(i, 0);
   for (int i : {1, 4}) every.SetBidAskSet(i, 1);
   CUIntArray v;
@@ -64,6 +68,21 @@ TEST(BidAskModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
   EXPECT_EQ(1, copy.m_nUseUserList);
   copy.m_nUseUserFont = 1;
   EXPECT_EQ(Fields(copy), Fields(every));
+}
+
+// The chart's tabs: all ten kinds without a list, else the user's choice among the list, else the list.
+TEST(BidAskModeData, TheShownChartKinds) {
+  CBidAskModeData d;
+  EXPECT_EQ(d.GetShownChartIDs(), (std::vector<unsigned>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  CUIntArray v;
+  FillModeList(v, {7});
+  d.SetSelectChartID(v);
+  EXPECT_EQ(d.GetShownChartIDs().size(), 10u) << "no list: the choice does not count";
+  FillModeList(v, {2, 7});
+  d.SetChartID(v);
+  EXPECT_EQ(d.GetShownChartIDs(), (std::vector<unsigned>{7}));
+  d.SetSelectChartID(CUIntArray());
+  EXPECT_EQ(d.GetShownChartIDs(), (std::vector<unsigned>{2, 7}));
 }
 
 TEST(BidAskModeData, IndexesOutsideTheFlagsAreIgnored) {

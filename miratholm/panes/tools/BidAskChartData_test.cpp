@@ -1,0 +1,87 @@
+#include "miratholm/panes/tools/BidAskChartData.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using Row = std::array<int, 13>;
+
+bidaskchart::RowReader Reader(const std::vector<Row>& rows) {
+  return [&rows](int r, int c) {
+    return r >= 0 && r < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(r)][static_cast<size_t>(c)]
+                                                       : static_cast<int>(0x80000000u);
+  };
+}
+
+TEST(BidAskChartData, AxisRoundsToReadableSteps) {
+  struct Case {
+    double min, max, wantMin, wantMax;
+  } cases[] = {{0, 2.4, 0, 3}, {0, 25, 0, 27}, {12, 47, 10, 70}, {0.5, 4.2, 0, 6}};
+  for (const Case& c : cases) {
+    double mn = c.min, mx = c.max;
+    bidaskchart::NiceRange(&mn, &mx);
+    EXPECT_EQ(mn, c.wantMin) << c.min << ".." << c.max;
+    EXPECT_EQ(mx, c.wantMax) << c.min << ".." << c.max;
+  }
+}
+
+TEST(BidAskChartData, SeriesPerKind) {
+  // Time, bids, asks, deals (counts), -, their volumes.
+  const std::vector<Row> rows = {
+      Row{32400, 100, 200, 50, 0, 10, 0, 5},
+      Row{0},  // no time: skipped
+      Row{32700, 160, 260, 50, 0, 20, 40, 5},
+  };
+  const auto read = Reader(rows);
+  auto k4 = bidaskchart::Compute(4, 3, read, 100);
+  EXPECT_DOUBLE_EQ(k4.line[0][0], 10.0);
+  EXPECT_DOUBLE_EQ(k4.line[1][0], 0.0);  // zero volume
+  EXPECT_DOUBLE_EQ(k4.line[2][2], 10.0);
+  // Kind 1 compares with the row just above (no time: all of the row counts).
+  auto k1 = bidaskchart::Compute(1, 3, read, 100);
+  EXPECT_DOUBLE_EQ(k1.line[0][2], 8.0);
+  // Kind 2 with the last row that had a time; an unchanged count gives 0.
+  auto k2 = bidaskchart::Compute(2, 3, read, 100);
+  EXPECT_DOUBLE_EQ(k2.line[0][2], 0.6);
+  EXPECT_DOUBLE_EQ(k2.line[2][2], 0.0);
+  auto k9 = bidaskchart::Compute(9, 3, read, 100);
+  EXPECT_FALSE(k9.visible[0]);
+  EXPECT_TRUE(k9.visible[2]);
+  EXPECT_DOUBLE_EQ(k9.line[2][0], -1.0);
+}
+
+TEST(BidAskChartData, TwoAreasOnlyWhenTheFirstRowStandsAbove) {
+  const std::vector<Row> high = {Row{32400, 90000, 80000, 70000}, Row{32700, 90500, 80100, 70200}};
+  const auto read = Reader(high);
+  auto s = bidaskchart::Compute(2, 2, read, 100);
+  auto g = bidaskchart::ComputeRange(2, 2, read, s, true, false);
+  EXPECT_TRUE(g.twoArea);
+  EXPECT_GT(g.bandMin, g.max);
+  const std::vector<Row> flat = {Row{32400, 1, 1, 1}, Row{32700, 90000, 80000, 70000}};
+  const auto read2 = Reader(flat);
+  s = bidaskchart::Compute(5, 2, read2, 100);
+  g = bidaskchart::ComputeRange(5, 2, read2, s, true, false);
+  EXPECT_FALSE(g.twoArea);
+}
+
+TEST(BidAskChartData, OrderingAndValueTexts) {
+  struct Case {
+    long long a, b, c;
+    unsigned id;
+  } cases[] = {{1, 1, 1, 40227}, {120, 120, 80, 40228}, {1, 1, 2, 40229}, {1, 2, 2, 40230}, {2, 1, 1, 40231},
+               {2, 1, 2, 40232}, {1, 2, 1, 40233}, {3, 2, 1, 40234}, {3, 1, 2, 40235}, {2, 1, 3, 40236},
+               {2, 3, 1, 40237}, {1, 3, 2, 40238}, {1, 2, 3, 40239}};
+  for (const Case& c : cases) EXPECT_EQ(bidaskchart::OrderStringId(c.a, c.b, c.c), c.id) << c.a << c.b << c.c;
+  EXPECT_EQ(bidaskchart::ValueText(-5, true, false), "--");
+  EXPECT_EQ(bidaskchart::ValueText(123456, true, false), "12.35");
+  EXPECT_EQ(bidaskchart::ValueText(123456, false, false), "12.346");
+  EXPECT_EQ(bidaskchart::ValueText(1234, true, true), "1234");
+  EXPECT_EQ(bidaskchart::RatioText(-0.0001, true, false), "0.00");
+  EXPECT_EQ(bidaskchart::MapTimeToX(0, 102, 9 * 3600, 9 * 3600, 9 * 3600 + 95), 1);
+  EXPECT_EQ(bidaskchart::MapTimeToX(0, 102, 20 * 3600, 9 * 3600, 13 * 3600), 101);
+}
+
+}  // namespace

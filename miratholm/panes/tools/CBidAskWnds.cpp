@@ -1,0 +1,768 @@
+#include "miratholm/panes/tools/CBidAskWnds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+
+namespace {
+
+constexpr int kNoValue = static_cast<int>(0x80000000u);
+constexpr int kColBack = 20, kColText = 21, kColUp = 28, kColDown = 29, kColChart = 41, kColFrame = 70;
+constexpr int kColGrid = 73, kColHour = 74, kColDeal = 78, kColEven = 58, kColOdd = 59, kColSumFrame = 126;
+constexpr char kSpecialIndex[] = "DJEI.TE";
+
+CString Str(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+CFont* FontOf(CFontRef* f) { return f ? f->GetFont() : nullptr; }
+int HeightOf(CFontRef* f, int fallback) { return f ? f->GetHeight() : fallback; }
+
+CString Symbol(IBidAskHost* host) {
+  CString s;
+  if (CBidAskModeData* md = host ? host->BidAskSettings() : nullptr) s = md->GetID();
+  return s;
+}
+
+void OpenClose(CStockKey* key, int* open, int* close) {
+  int tt = key ? key->GetTradeTime(0) : 0;
+  if (tt == kNoValue || tt <= 0) tt = 9001330;
+  *open = tt / 1000000 * 3600 + tt / 10000 % 100 * 60;
+  *close = tt / 100 % 100 * 3600 + tt % 100 * 60;
+  if (*close <= *open) *close = *open + 3600;
+}
+
+}  // namespace
+
+IBidAskHost* BidAskHostOf(CWnd* cell) {
+  CWnd* split = cell ? cell->GetParent() : nullptr;
+  return dynamic_cast<IBidAskHost*>(split ? split->GetParent() : nullptr);
+}
+
+// ---- Chart -------------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CBidAskChart, CWnd)
+
+BEGIN_MESSAGE_MAP(CBidAskChart, CWnd)
+  ON_WM_CREATE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_TIMER()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+int CBidAskChart::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  Recompute();
+  ApplyRotation();
+  return 0;
+}
+
+bool CBidAskChart::SpecialIndex() { return Symbol(BidAskHostOf(this)).CompareNoCase(kSpecialIndex) == 0; }
+
+void CBidAskChart::Recompute() {
+  IBidAskHost* host = BidAskHostOf(this);
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  if (md == nullptr) return;
+  const int kind = md->GetType();
+  const int n = host->BidAskRowCount();
+  const bool special = SpecialIndex();
+  const double d = special ? 1 : host->BidAskTwoDecimals() ? 100 : 1000;
+  auto reader = [host](int r, int c) { return host->BidAskValue(r, c); };
+  m_series = bidaskchart::Compute(kind, n, reader, d);
+  const bool two = host->BidAskKey() != nullptr && ((kind >= 1 && kind <= 3) || kind >= 7);
+  m_range = bidaskchart::ComputeRange(kind, n, reader, m_series, two, special);
+}
+
+void CBidAskChart::ApplyRotation() {
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  if (md == nullptr || m_hWnd == nullptr) return;
+  KillTimer(kRotateTimer);
+  if (md->GetRotate()) SetTimer(kRotateTimer, static_cast<UINT>(std::max(md->GetCycleTime(), 1)) * 1000, nullptr);
+}
+
+void CBidAskChart::SelectKind(unsigned id) {
+  IBidAskHost* host = BidAskHostOf(this);
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  if (md == nullptr || md->GetType() == static_cast<int>(id) + 1) return;
+  md->SetType(static_cast<int>(id) + 1);
+  Recompute();
+  Invalidate(FALSE);
+  host->BidAskKindChosen();
+}
+
+void CBidAskChart::StepTab(int step) {
+  IBidAskHost* host = BidAskHostOf(this);
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  if (md == nullptr) return;
+  const std::vector<unsigned> ids = md->GetShownChartIDs();
+  if (ids.empty()) return;
+  const auto at = std::find(ids.begin(), ids.end(), static_cast<unsigned>(md->GetType() - 1));
+  const int n = static_cast<int>(ids.size());
+  const int i = at == ids.end() ? 0 : ((static_cast<int>(at - ids.begin()) + step) % n + n) % n;
+  SelectKind(ids[static_cast<size_t>(i)]);
+}
+
+void CBidAskChart::OnTimer(UINT_PTR id) {
+  if (id != kRotateTimer) return;
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  if (md && md->GetRotate()) StepTab(1);
+}
+
+void CBidAskChart::OnLButtonDown(UINT, CPoint point) {
+  for (const auto& [rc, id] : m_tabs)
+    if (rc.PtInRect(point)) {
+      SelectKind(id);
+      return;
+    }
+}
+
+void CBidAskChart::OnContextMenu(CWnd*, CPoint point) {
+  if (CWnd* pane = GetParent() ? GetParent()->GetParent() : nullptr)
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(point.x, point.y));
+}
+
+void CBidAskChart::OnPaint() {
+  CPaintDC pdc(this);
+  CRect client;
+  GetClientRect(&client);
+  if (client.IsRectEmpty()) return;
+  CDC mem;
+  CBitmap bmp;
+  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
+    CBitmap* old = mem.SelectObject(&bmp);
+    Paint(&mem);
+    pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+  } else {
+    Paint(&pdc);
+  }
+}
+
+void CBidAskChart::Paint(CDC* dc) {
+  IBidAskHost* host = BidAskHostOf(this);
+  CRect client;
+  GetClientRect(&client);
+  m_tabs.clear();
+  m_plot.SetRectEmpty();
+  const COLORREF back = host ? host->BidAskColor(kColBack) : RGB(0, 0, 0);
+  dc->FillSolidRect(&client, back);
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  if (md == nullptr) return;
+  dc->SetBkMode(TRANSPARENT);
+  CFontRef* chartFont = md->GetSmallerFont(1);
+  CFontRef* textFont = md->GetFont(0);
+  const int h = HeightOf(chartFont, 12), T = HeightOf(textFont, 14);
+  const bool showTab = md->GetShowTab() != 0 && client.Height() > kTabHeight;
+  const int tabH = showTab ? kTabHeight : 0;
+  const int bottom = client.bottom - tabH - h * 3 / 2;
+  const bool special = SpecialIndex();
+  const int kind = md->GetType();
+  const bool plain = special && kind != 1 && kind != 4;
+  const int k = kind == 1 || kind == 4 || plain ? 1 : 100;
+
+  // The strip of chart kinds, drawn by the chart itself along its bottom.
+  if (showTab) {
+    CFontSelector fs(dc, FontOf(textFont));
+    int x = client.left;
+    const int y = client.bottom - tabH;
+    dc->FillSolidRect(client.left, y, client.Width(), tabH, host->BidAskColor(kColBack));
+    for (unsigned id : md->GetShownChartIDs()) {
+      const CString name = Str(42030 + id);
+      const int w = dc->GetTextExtent(name).cx + 12;
+      CRect rc(x, y, x + w, client.bottom);
+      const bool sel = md->GetType() == static_cast<int>(id) + 1;
+      dc->FillSolidRect(&rc, sel ? host->BidAskColor(kColChart) : ::GetSysColor(COLOR_BTNFACE));
+      dc->Draw3dRect(&rc, host->BidAskColor(kColFrame), host->BidAskColor(kColFrame));
+      dc->SetTextColor(host->BidAskColor(sel ? kColDeal : kColText));
+      dc->DrawText(name, &rc, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      m_tabs.emplace_back(rc, id);
+      x += w - 1;
+    }
+  }
+
+  CFontSelector fs(dc, FontOf(chartFont));
+  const int H = bottom - 3 * (T / 2);
+  const int rows = std::min(h > 0 ? H / h : 0, 3);
+  const bool fine = h > 0 && H / (h * 6) > 2;
+  auto label = [&](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, plain ? "%.0f" : "%.1f", v);
+    CString s(buf);
+    if (s.GetLength() <= 1) s = "00";
+    return s;
+  };
+  const int labelW = std::max(dc->GetTextExtent(label(m_range.min)).cx,
+                              dc->GetTextExtent(label(std::max(m_range.max, m_range.bandMax))).cx) + 6;
+  m_plot = CRect(client.left + labelW, T / 2, client.right - 18, bottom);
+  if (rows <= 0 || m_plot.Width() <= 9 || m_plot.Height() <= 10) return;
+  const bool two = m_range.twoArea;
+  m_main = m_band = m_plot;
+  if (two) {
+    m_band.bottom = m_plot.top + m_plot.Height() / 10;
+    m_main.top = m_band.bottom;
+  }
+  dc->FillSolidRect(&m_plot, host->BidAskColor(kColChart));
+  dc->Draw3dRect(&m_plot, host->BidAskColor(kColFrame), host->BidAskColor(kColFrame));
+
+  auto mapY = [](const CRect& area, double lo, double hi, double v) {
+    const double span = std::fabs(hi - lo) > 0 ? std::fabs(hi - lo) : 1;
+    const int y = area.bottom - 1 - static_cast<int>((v - lo) * area.Height() / span);
+    return std::clamp(y, static_cast<int>(area.top), static_cast<int>(area.bottom) - 1);
+  };
+  // Value axis: the bounds, the inner steps (and half steps on a tall chart), dotted lines.
+  double step = (m_range.max - m_range.min) / rows;
+  double lo = m_range.min;
+  if (step == 0) step = 1, lo = 0;
+  const bool frac = step != std::floor(step);
+  dc->SetTextColor(host->BidAskColor(kColText));
+  auto axisText = [&](double v, int y) {
+    char buf[32];
+    if (plain) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else if (frac) std::snprintf(buf, sizeof buf, "%.1f", v);
+    else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+    CRect rc(client.left, y - h / 2, m_plot.left - 2, y - h / 2 + h);
+    if (rc.top < client.top) rc.OffsetRect(0, client.top - rc.top);
+    dc->DrawText(CString(buf), &rc, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+  };
+  const double hiAxis = lo + step * rows;
+  for (int i = 0; i <= rows * (fine ? 2 : 1); ++i) {
+    const double v = lo + step * i / (fine ? 2 : 1);
+    const int y = mapY(m_main, lo, hiAxis, v);
+    if (i > 0 && i < rows * (fine ? 2 : 1))
+      DrawDottedLine(dc, m_plot.left + 1, y, m_plot.right - 1, y, 0xAA, host->BidAskColor(kColGrid), host->BidAskColor(kColBack));
+    axisText(v, y);
+  }
+  if (two && m_band.Height() > h) axisText(m_range.bandMax, m_band.top + h / 2);
+
+  // Hour axis.
+  int open = 0, close = 0;
+  OpenClose(host->BidAskKey(), &open, &close);
+  const int labelBox = dc->GetTextExtent(CString("xx:xx")).cx;
+  int lastRight = -100000;
+  dc->SetTextColor(host->BidAskColor(kColHour));
+  for (int hour = open / 3600, i = 0; hour <= close / 3600; ++hour, ++i) {
+    const int t = std::max(hour * 3600, open);
+    const int x = bidaskchart::MapTimeToX(m_plot.left, m_plot.right, t, open, close);
+    if (i > 0) DrawDottedLine(dc, x, m_plot.top + 1, x, m_plot.bottom - 1, 0xAA, host->BidAskColor(kColGrid), host->BidAskColor(kColBack));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d:00", 9 + i);
+    CRect rc(x - labelBox / 2, m_plot.bottom + 1, x - labelBox / 2 + labelBox, m_plot.bottom + 1 + h);
+    if (rc.left < client.left) rc.OffsetRect(client.left - rc.left, 0);
+    if (rc.right > client.right) rc.OffsetRect(client.right - rc.right, 0);
+    if (rc.left <= lastRight) continue;
+    dc->DrawText(CString(buf), &rc, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    lastRight = rc.right;
+  }
+
+  // Series, from the first row to the newest row with a time.
+  const int n = host->BidAskRowCount();
+  int newest = n - 1;
+  while (newest >= 0 && (host->BidAskValue(newest, 0) == kNoValue || host->BidAskValue(newest, 0) <= 0)) --newest;
+  static const int kLineColours[3] = {kColUp, kColDown, kColDeal};
+  const double bandLimit = (kind == 1 || kind == 4 ? 1 : 100) * m_range.max;
+  for (int s = 0; s < 3; ++s) {
+    if (!m_series.visible[s] || newest < 0) continue;
+    CPen pen(PS_SOLID, std::clamp(md->GetLineWidth(), 1, 5), host->BidAskColor(kLineColours[s]));
+    CPen* old = dc->SelectObject(&pen);
+    int lastT = -1;
+    bool moved = false;
+    for (int r = 0; r <= newest && r < static_cast<int>(m_series.line[s].size()); ++r) {
+      const int t = host->BidAskValue(r, 0);
+      if (t == kNoValue || t <= 0) continue;
+      const double v = m_series.line[s][static_cast<size_t>(r)];
+      const bool inBand = two && v >= bandLimit;
+      const int x = bidaskchart::MapTimeToX(m_plot.left, m_plot.right, t, open, close);
+      const int y = inBand ? mapY(m_band, m_range.bandMin, m_range.bandMax, v / k) : mapY(m_main, lo, hiAxis, v / k);
+      if (!moved) {
+        dc->MoveTo(x, y);
+        if (r == newest) dc->LineTo(x + 1, y);
+        moved = true;
+      } else if (t > lastT || r == newest) {
+        dc->LineTo(x, y);
+      }
+      lastT = std::max(lastT, t);
+    }
+    dc->SelectObject(old);
+  }
+}
+
+// ---- Quote table -------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CBidAskQuoteTable, CWnd)
+
+BEGIN_MESSAGE_MAP(CBidAskQuoteTable, CWnd)
+  ON_WM_CREATE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_VSCROLL()
+  ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+int CBidAskQuoteTable::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  IBidAskHost* host = BidAskHostOf(this);
+  m_scroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
+                  host ? host->BidAskColorStyle() : 0);
+  Reset();
+  return 0;
+}
+
+void CBidAskQuoteTable::Reset() {
+  IBidAskHost* host = BidAskHostOf(this);
+  m_bottom = host ? host->BidAskRowCount() - 1 : -1;
+  UpdateScroll();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CBidAskQuoteTable::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  UpdateScroll();
+}
+
+void CBidAskQuoteTable::UpdateScroll() {
+  IBidAskHost* host = BidAskHostOf(this);
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  if (md == nullptr || m_hWnd == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  CClientDC dc(this);
+  {
+    CFontSelector fs(&dc, FontOf(md->GetFont(0)));
+    m_rowHeight = dc.GetTextExtent(CString(Utf8ToAcp("國").c_str())).cy + 2;
+  }
+  const int fonts = std::max(HeightOf(md->GetFont(0), 14), HeightOf(md->GetFont(1), 14)) + HeightOf(md->GetFont(2), 14);
+  m_visible = std::max((client.Height() - fonts - 4) / std::max(m_rowHeight, 1), 0);
+  const int n = host->BidAskRowCount();
+  m_bottom = std::clamp(m_bottom, std::min(n - 1, std::max(m_visible - 1, 0)), n - 1);
+  m_scrollShown = n > m_visible && m_visible > 0;
+  if (m_scroll.m_hWnd) {
+    m_scroll.MoveWindow(client.right - 15, 0, 15, client.Height());
+    m_scroll.ShowWindow(m_scrollShown ? SW_SHOW : SW_HIDE);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = std::max(n - 1, 0);
+    si.nPage = static_cast<UINT>(std::max(m_visible, 1));
+    si.nPos = std::max(m_bottom - m_visible + 1, 0);
+    m_scroll.SetScrollInfo(&si, TRUE);
+  }
+}
+
+void CBidAskQuoteTable::Scroll(int code, int pos) {
+  IBidAskHost* host = BidAskHostOf(this);
+  const int n = host ? host->BidAskRowCount() : 0;
+  if (n <= 0) return;
+  const int first = std::min(n - 1, std::max(m_visible - 1, 0));
+  int b = m_bottom;
+  switch (code) {
+    case SB_LINEUP: --b; break;
+    case SB_LINEDOWN: ++b; break;
+    case SB_PAGEUP: b -= m_visible; break;
+    case SB_PAGEDOWN: b += m_visible; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: b = pos + m_visible - 1; break;
+    case SB_TOP: b = first; break;
+    case SB_BOTTOM: b = n - 1; break;
+    default: return;
+  }
+  b = std::clamp(b, first, n - 1);
+  if (b == m_bottom) return;
+  m_bottom = b;
+  UpdateScroll();
+  Invalidate(FALSE);
+}
+
+void CBidAskQuoteTable::OnVScroll(UINT code, UINT pos, CScrollBar*) { Scroll(static_cast<int>(code), static_cast<int>(pos)); }
+
+void CBidAskQuoteTable::OnKeyDown(UINT key, UINT, UINT) {
+  if (!m_scrollShown) return;
+  switch (key) {
+    case VK_PRIOR: Scroll(SB_PAGEUP, 0); break;
+    case VK_NEXT: Scroll(SB_PAGEDOWN, 0); break;
+    case VK_END: Scroll(SB_BOTTOM, 0); break;
+    case VK_HOME: Scroll(SB_TOP, 0); break;
+    case VK_UP: Scroll(SB_LINEUP, 0); break;
+    case VK_DOWN: Scroll(SB_LINEDOWN, 0); break;
+    default: break;
+  }
+}
+
+BOOL CBidAskQuoteTable::OnMouseWheel(UINT, short delta, CPoint) {
+  if (m_scrollShown && delta / WHEEL_DELTA != 0) Scroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+  return TRUE;
+}
+
+void CBidAskQuoteTable::OnLButtonDown(UINT, CPoint) { SetFocus(); }
+
+void CBidAskQuoteTable::OnContextMenu(CWnd*, CPoint point) {
+  if (CWnd* pane = GetParent() ? GetParent()->GetParent() : nullptr)
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(point.x, point.y));
+}
+
+void CBidAskQuoteTable::Shown(int r, int base, long long out[3], bool cumulative) {
+  IBidAskHost* host = BidAskHostOf(this);
+  CBidAskModeData* md = host->BidAskSettings();
+  const bool time = host->BidAskValue(r, 0) != kNoValue;
+  for (int i = 0; i < 3; ++i) {
+    const int v = host->BidAskValue(r, base + i);
+    out[i] = kNoValue;
+    if (!time || v == kNoValue) continue;
+    out[i] = v;
+    if (!cumulative && md->GetDataMode() != 0 && r > 0) {
+      const int p = host->BidAskValue(r - 1, base + i);
+      if (p != kNoValue) out[i] = static_cast<long long>(v) - p;
+    }
+  }
+}
+
+CString CBidAskQuoteTable::CellText(int r, int c) {
+  IBidAskHost* host = BidAskHostOf(this);
+  if (host == nullptr || host->BidAskSettings() == nullptr) return CString("--");
+  const bool two = host->BidAskTwoDecimals();
+  const bool special = Symbol(host).CompareNoCase(kSpecialIndex) == 0;
+  const int t = host->BidAskValue(r, 0);
+  if (c == 0) {
+    char buf[16];
+    const int tt = t == kNoValue || t < 1 ? 0 : t;
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tt / 3600, tt / 60 % 60, tt % 60);
+    return CString(buf);
+  }
+  long long cnt[3], vol[3];
+  Shown(r, 1, cnt, false);
+  Shown(r, 5, vol, false);
+  auto ok = [](long long v) { return v != kNoValue && v >= 0; };
+  double q[3];
+  for (int i = 0; i < 3; ++i) q[i] = ok(cnt[i]) && ok(vol[i]) && vol[i] != 0 ? static_cast<double>(cnt[i]) / vol[i] : 0;
+  if (c >= 1 && c <= 3) return CString(bidaskchart::ValueText(cnt[c - 1], two, special).c_str());
+  if (c >= 5 && c <= 7) return CString(bidaskchart::ValueText(vol[c - 5], two, special).c_str());
+  if (c >= 9 && c <= 11) return CString(bidaskchart::RatioText(q[c - 9], two, special).c_str());
+  // Ordering columns.
+  int open = 0, close = 0;
+  OpenClose(host->BidAskKey(), &open, &close);
+  if (t == kNoValue || t <= 0 || t == close + 300) return CString("--");
+  const long long* v = c == 4 ? cnt : vol;
+  if (c == 12) {
+    const int m = two ? 100 : 1000;
+    long long iq[3];
+    for (int i = 0; i < 3; ++i) iq[i] = static_cast<long long>(q[i] * m + 0.5);
+    return Str(bidaskchart::OrderStringId(iq[0], iq[1], iq[2]));
+  }
+  return Str(bidaskchart::OrderStringId(v[0], v[1], v[2]));
+}
+
+void CBidAskQuoteTable::Layout(CDC* dc) {
+  IBidAskHost* host = BidAskHostOf(this);
+  CBidAskModeData* md = host->BidAskSettings();
+  CRect client;
+  GetClientRect(&client);
+  const int right = client.right - (m_scrollShown ? 15 : 0);
+  int width[kCols] = {};
+  {
+    CFontSelector fs(dc, FontOf(md->GetFont(1)));
+    const int sample = std::max(dc->GetTextExtent(CString(host->BidAskTwoDecimals() ? "-9999.99" : "-9999.999")).cx,
+                                dc->GetTextExtent(Str(40203)).cx);
+    const int n = host->BidAskRowCount();
+    for (int c = 1; c < kCols; ++c) {
+      if (c % 4 == 0) continue;
+      width[c] = sample;
+      for (int r = std::max(m_bottom - m_visible + 1, 0); r <= m_bottom && r < n; ++r)
+        width[c] = std::max(width[c], static_cast<int>(dc->GetTextExtent(CellText(r, c)).cx));
+    }
+    width[0] = dc->GetTextExtent(CString("99:99:99")).cx;
+  }
+  {
+    CFontSelector fs(dc, FontOf(md->GetFont(0)));
+    width[0] = std::max({width[0], static_cast<int>(dc->GetTextExtent(CString("99:99:99")).cx),
+                         static_cast<int>(dc->GetTextExtent(Str(40243)).cx)});
+    const int ord = std::max(dc->GetTextExtent(Str(40212)).cx, dc->GetTextExtent(Str(40227)).cx);
+    width[4] = width[8] = width[12] = ord;
+    m_headerHeight = dc->GetTextExtent(Str(40243)).cy * 11 / 10;
+  }
+  bool shown[kCols];
+  shown[0] = true;
+  for (int c = 1; c < kCols; ++c) shown[c] = md->GetShowCol(c - 1) != 0;
+  auto count = [&] { return static_cast<int>(std::count(shown, shown + kCols, true)); };
+  int total = -5;
+  for (int c = 0; c < kCols; ++c)
+    if (shown[c]) total += width[c] + 5;
+  const int cw = right - client.left;
+  for (int c = kCols - 1; c >= 1 && total >= cw; --c) {
+    int others = 0;
+    for (int j = 1; j < kCols; ++j)
+      if (shown[j] && j % 4 != 0) ++others;
+    if (others <= 1) break;
+    if (!shown[c]) continue;
+    if (c % 4 != 0 && others <= 1) continue;
+    shown[c] = false;
+    total -= width[c] + 5;
+  }
+  const int nShown = count();
+  const int gap = nShown > 1 ? (cw - total) / (nShown - 1) + 5 : 6;
+  int x = client.left - gap;
+  for (int c = 0; c < kCols; ++c) {
+    m_laidOut[c] = false;
+    if (!shown[c]) continue;
+    const int left = c == 0 ? client.left : x + gap;
+    if (left + width[c] > right + 1 && c != 0) break;
+    m_colRect[c] = CRect(left, 0, left + width[c], m_headerHeight);
+    m_laidOut[c] = true;
+    x = left + width[c];
+  }
+}
+
+void CBidAskQuoteTable::OnPaint() {
+  CPaintDC pdc(this);
+  CRect client;
+  GetClientRect(&client);
+  if (client.IsRectEmpty()) return;
+  CDC mem;
+  CBitmap bmp;
+  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
+    CBitmap* old = mem.SelectObject(&bmp);
+    Paint(&mem);
+    pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+  } else {
+    Paint(&pdc);
+  }
+}
+
+void CBidAskQuoteTable::Paint(CDC* dc) {
+  IBidAskHost* host = BidAskHostOf(this);
+  CRect client;
+  GetClientRect(&client);
+  const COLORREF back = host ? host->BidAskColor(kColBack) : RGB(0, 0, 0);
+  dc->FillSolidRect(&client, back);
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  if (md == nullptr) return;
+  dc->SetBkMode(TRANSPARENT);
+  Layout(dc);
+  static const UINT kHeaders[kCols] = {40202, 40203, 40204, 40205, 40212, 40206, 40207, 40208, 40212, 40209, 40210, 40211, 40212};
+  static const int kColColours[kCols] = {kColText, kColUp, kColDown, kColDeal, 0, kColUp, kColDown, kColDeal, 0, kColUp, kColDown, kColDeal, 0};
+  {
+    CFontSelector fs(dc, FontOf(md->GetFont(0)));
+    dc->SetTextColor(host->BidAskColor(kColText));
+    for (int c = 0; c < kCols; ++c) {
+      if (!m_laidOut[c]) continue;
+      CRect rc = m_colRect[c];
+      dc->DrawText(Str(kHeaders[c]), &rc, (c == 0 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+  }
+  const CString tokens[3] = {Str(40240), Str(40241), Str(40242)};
+  auto drawOrder = [&](const CString& text, CRect rc, COLORREF lineColour) {
+    // Token by token from the right: the three names in their colours, the marks between them
+    // in the text colour.
+    const std::string s(text.GetString());
+    std::vector<std::pair<std::string, COLORREF>> parts;
+    for (size_t i = 0; i < s.size();) {
+      int token = -1;
+      for (int t = 0; t < 3 && token < 0; ++t)
+        if (!tokens[t].IsEmpty() && s.compare(i, static_cast<size_t>(tokens[t].GetLength()), tokens[t].GetString()) == 0) token = t;
+      if (token >= 0) {
+        parts.emplace_back(tokens[token].GetString(), host->BidAskColor(token == 0 ? kColUp : token == 1 ? kColDown : kColDeal));
+        i += static_cast<size_t>(tokens[token].GetLength());
+        continue;
+      }
+      // A mark between names is one byte; any other character of the code page is two.
+      const size_t len = (static_cast<unsigned char>(s[i]) & 0x80) && i + 1 < s.size() ? 2 : 1;
+      const bool mark = len == 1;
+      parts.emplace_back(s.substr(i, len), mark ? host->BidAskColor(kColText) : lineColour);
+      i += len;
+    }
+    int x = rc.right;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+      const CString p(it->first.c_str());
+      const int w = dc->GetTextExtent(p).cx;
+      dc->SetTextColor(it->second);
+      CRect pr(x - w, rc.top, x, rc.bottom);
+      dc->DrawText(p, &pr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      x -= w;
+    }
+  };
+  const int n = host->BidAskRowCount();
+  const bool summary = client.Height() >= 2 * m_rowHeight + 2 && n > 0;
+  const int linesBottom = client.bottom - (summary ? m_rowHeight + 2 : 0);
+  CFontSelector fs(dc, FontOf(md->GetSmallerFont(1)));
+  const int right = client.right - (m_scrollShown ? 15 : 0);
+  for (int i = 0; i < m_visible; ++i) {
+    const int r = m_scrollShown ? std::max(m_bottom - (m_visible - 1 - i), 0) : i;
+    if (r >= n) break;
+    const int y = m_headerHeight + i * m_rowHeight;
+    if (y + m_rowHeight > linesBottom) break;
+    dc->FillSolidRect(client.left, y, right - client.left, m_rowHeight, host->BidAskColor(i % 2 == 0 ? kColEven : kColOdd));
+    for (int c = 0; c < kCols; ++c) {
+      if (!m_laidOut[c]) continue;
+      CRect rc(m_colRect[c].left, y, m_colRect[c].right, y + m_rowHeight);
+      const CString text = CellText(r, c);
+      if (c % 4 == 0 && c > 0) {
+        drawOrder(text, rc, host->BidAskColor(kColText));
+        continue;
+      }
+      dc->SetTextColor(host->BidAskColor(kColColours[c]));
+      dc->DrawText(text, &rc, (c == 0 ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+  }
+  if (!summary) return;
+  // The newest row once more, cumulative, in a framed strip at the bottom.
+  const int r = n - 1;
+  CRect strip(client.left, client.bottom - m_rowHeight - 2, right, client.bottom);
+  dc->FillSolidRect(&strip, host->BidAskColor(kColBack));
+  dc->Draw3dRect(&strip, host->BidAskColor(kColSumFrame), RGB(0, 0, 0));
+  const bool two = host->BidAskTwoDecimals();
+  const bool special = Symbol(host).CompareNoCase(kSpecialIndex) == 0;
+  long long cnt[3], vol[3];
+  Shown(r, 1, cnt, true);
+  Shown(r, 5, vol, true);
+  const int m = two ? 100 : 1000;
+  double q[3];
+  long long iq[3];
+  for (int i = 0; i < 3; ++i) {
+    q[i] = cnt[i] != kNoValue && vol[i] != kNoValue && vol[i] > 0 ? static_cast<double>(cnt[i]) / vol[i] : 0;
+    iq[i] = static_cast<long long>(std::floor(q[i] * m + 0.5));
+  }
+  for (int c = 0; c < kCols; ++c) {
+    if (!m_laidOut[c]) continue;
+    CRect rc(m_colRect[c].left, strip.top + 1, m_colRect[c].right, strip.bottom - 1);
+    if (c == 0) {
+      CFontSelector small(dc, FontOf(md->GetSmallerFont(0)));
+      dc->SetTextColor(host->BidAskColor(kColText));
+      dc->DrawText(Str(40243), &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      continue;
+    }
+    CString text;
+    if (c >= 1 && c <= 3) text = bidaskchart::ValueText(cnt[c - 1], two, special).c_str();
+    else if (c >= 5 && c <= 7) text = bidaskchart::ValueText(vol[c - 5], two, special).c_str();
+    else if (c >= 9 && c <= 11) text = bidaskchart::RatioText(static_cast<double>(iq[c - 9]) / m, two, special).c_str();
+    else {
+      const long long* v = c == 4 ? cnt : c == 8 ? vol : iq;
+      drawOrder(Str(bidaskchart::OrderStringId(v[0], v[1], v[2])), rc, host->BidAskColor(kColText));
+      continue;
+    }
+    dc->SetTextColor(host->BidAskColor(kColColours[c]));
+    dc->DrawText(text, &rc, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+}
+
+// ---- Splitter ----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CBidAskSplitWnd, CPaneSplitWnd)
+
+BEGIN_MESSAGE_MAP(CBidAskSplitWnd, CPaneSplitWnd)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+IBidAskHost* CBidAskSplitWnd::Host() const { return dynamic_cast<IBidAskHost*>(GetParent()); }
+
+BOOL CBidAskSplitWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CPaneSplitWnd::PreCreateWindow(cs);
+}
+
+void CBidAskSplitWnd::ApplyShowSettings() {
+  IBidAskHost* host = Host();
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  if (md == nullptr || m_hWnd == nullptr) return;
+  const bool chart = md->GetShowChart() != 0, table = md->GetShowTable() != 0 || !chart;
+  if (GetPaneCount() > 0 && chart == m_chart && table == m_table) {
+    RefreshChildren(true);
+    return;
+  }
+  // The cells are made anew for the children now wanted: chart above, table below.
+  for (int i = GetPaneCount() - 1; i >= 0; --i) {
+    CWnd* w = GetPane(i);
+    m_pPaneWnd[i] = nullptr;
+    if (w) w->DestroyWindow();
+  }
+  m_area.m_nPaneCount = 0;
+  m_chart = chart, m_table = table;
+  CRect client;
+  GetClientRect(&client);
+  CPaneSplitArea area;
+  // The bar between the cells is the two border pixels of the cells.
+  area.SetBar(2 * area.margin);
+  area.SetBorder(area.margin);
+  area.SetMinSize(20);
+  area.m_size = CSize(std::max(client.Width(), 40), std::max(client.Height(), 40));
+  int top = 1, down = 1;
+  md->GetSplitSizes(&top, &down);
+  area.LayoutPanes(chart && table, chart && table, &top, &down);
+  CRuntimeClass* classes[2] = {chart ? RUNTIME_CLASS(CBidAskChart) : RUNTIME_CLASS(CBidAskQuoteTable), RUNTIME_CLASS(CBidAskQuoteTable)};
+  CreatePanes(area, nullptr, classes);
+  if (client.Width() > 0 && client.Height() > 0) {
+    m_area.ScaleTo(client.Width(), client.Height());
+    for (int i = 0; i < GetPaneCount(); ++i) SetPaneWindowPos(i);
+    SaveLastArea();
+  }
+  Invalidate(TRUE);
+}
+
+CBidAskChart* CBidAskSplitWnd::GetChart() const {
+  return m_chart && GetPaneCount() > 0 ? dynamic_cast<CBidAskChart*>(GetPane(0)) : nullptr;
+}
+
+CBidAskQuoteTable* CBidAskSplitWnd::GetTable() const {
+  if (!m_table) return nullptr;
+  const int i = m_chart ? 1 : 0;
+  return i < GetPaneCount() ? dynamic_cast<CBidAskQuoteTable*>(GetPane(i)) : nullptr;
+}
+
+void CBidAskSplitWnd::RefreshChildren(bool reset) {
+  if (CBidAskQuoteTable* t = GetTable()) {
+    if (reset) t->Reset();
+    else {
+      t->Reset();
+    }
+  }
+  if (CBidAskChart* c = GetChart()) {
+    c->Recompute();
+    c->ApplyRotation();
+    c->Invalidate(FALSE);
+  }
+}
+
+void CBidAskSplitWnd::OnAction(int action) {
+  // A moved bar: the two heights become the settings' split weights.
+  if (action != 1 || GetPaneCount() != 2) return;
+  IBidAskHost* host = Host();
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  if (md == nullptr) return;
+  const int top = m_area.m_rcPane[0].bottom - m_area.m_rcPane[0].top;
+  const int down = m_area.m_rcPane[1].bottom - m_area.m_rcPane[1].top;
+  if (top > 0 && down > 0) md->SetSplitSizes(top, down);
+}
+
+void CBidAskSplitWnd::OnDrawPaneBorder(CDC* dc, CWnd*, const CRect& rc) {
+  IBidAskHost* host = Host();
+  CRect frame = rc;
+  frame.InflateRect(1, 1);
+  const COLORREF c = host ? host->BidAskColor(kColBack) : RGB(0, 0, 0);
+  dc->Draw3dRect(&frame, c, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+BOOL CBidAskSplitWnd::OnEraseBkgnd(CDC* dc) {
+  if (GetPaneCount() < 1) return TRUE;
+  IBidAskHost* host = Host();
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, host ? host->BidAskColor(kColBack) : RGB(0, 0, 0));
+  client.DeflateRect(1, 1);
+  dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  return TRUE;
+}

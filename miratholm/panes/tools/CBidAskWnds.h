@@ -1,0 +1,143 @@
+// The bid/ask pane's own windows: a split window of one or two stacked cells, the intraday chart
+// of the chosen chart kind on top (with its strip of kinds at the bottom, which may step by
+// itself) and the table of the statistics rows below (header, lines oldest first, a summary line
+// of the newest row, a scroll bar). The cells read the pane through IBidAskHost, found as the
+// splitter's parent. UI thread only.
+#pragma once
+#include <vector>
+
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/layout/CPaneSplitWnd.h"
+#include "miratholm/panes/tools/BidAskChartData.h"
+#include "platform/mfc/afxwin.h"
+
+class CBidAskModeData;
+class CStockKey;
+
+class IBidAskHost {
+ public:
+  virtual ~IBidAskHost() = default;
+  virtual CBidAskModeData* BidAskSettings() = 0;
+  virtual CStockKey* BidAskKey() = 0;
+  virtual int BidAskRowCount() = 0;
+  // The no-value marker outside the table.
+  virtual int BidAskValue(int row, int column) = 0;
+  // Whether the data kinds count in hundredths (two decimals) rather than thousandths.
+  virtual bool BidAskTwoDecimals() = 0;
+  virtual COLORREF BidAskColor(int id) = 0;
+  virtual int BidAskColorStyle() = 0;
+  // The user chose another chart kind in the chart: the pane's title follows, the page changed.
+  virtual void BidAskKindChosen() = 0;
+};
+
+// The host of a cell: the pane holding its splitter.
+IBidAskHost* BidAskHostOf(CWnd* cell);
+
+class CBidAskChart : public CWnd {
+  DECLARE_DYNCREATE(CBidAskChart)
+
+ public:
+  static constexpr UINT kRotateTimer = 10;
+  static constexpr int kTabHeight = 18;
+
+  // The series and ranges anew from the rows and the kind.
+  void Recompute();
+  void ApplyRotation();
+  // Selects the next (+1) or previous (-1) kind of the shown list, cyclic.
+  void StepTab(int step);
+  void Paint(CDC* dc);
+
+  const bidaskchart::Series& ChartSeries() const { return m_series; }
+  const bidaskchart::Range& ChartRange() const { return m_range; }
+  CRect PlotRect() const { return m_plot; }
+  // The tab rectangles of the strip as last painted, with their kind ids.
+  const std::vector<std::pair<CRect, unsigned>>& Tabs() const { return m_tabs; }
+
+ protected:
+  void PostNcDestroy() override { delete this; }
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SelectKind(unsigned id);
+  bool SpecialIndex();
+
+  bidaskchart::Series m_series;
+  bidaskchart::Range m_range;
+  CRect m_plot, m_main, m_band;
+  std::vector<std::pair<CRect, unsigned>> m_tabs;
+};
+
+class CBidAskQuoteTable : public CWnd {
+  DECLARE_DYNCREATE(CBidAskQuoteTable)
+
+ public:
+  static constexpr UINT kScrollId = 8058;
+  static constexpr int kCols = 13;
+
+  // The newest row becomes the bottom line.
+  void Reset();
+  void Paint(CDC* dc);
+
+  // The text of column c of row r as the table shows it (differencing per the data mode).
+  CString CellText(int r, int c);
+  int BottomRow() const { return m_bottom; }
+  int VisibleRows() const { return m_visible; }
+  bool ColumnLaidOut(int c) const { return c >= 0 && c < kCols && m_laidOut[c]; }
+  bool ScrollShown() const { return m_scrollShown; }
+
+ protected:
+  void PostNcDestroy() override { delete this; }
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnKeyDown(UINT key, UINT rep, UINT flags);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Layout(CDC* dc);
+  void UpdateScroll();
+  void Scroll(int code, int pos);
+  // Values of columns base..base+2 of row r as shown (missing: no value).
+  void Shown(int r, int base, long long out[3], bool cumulative);
+
+  CFlatScrollbar m_scroll;
+  bool m_scrollShown = false;
+  int m_rowHeight = 16, m_visible = 0, m_bottom = -1, m_headerHeight = 16;
+  CRect m_colRect[kCols];
+  bool m_laidOut[kCols] = {};
+};
+
+class CBidAskSplitWnd : public CPaneSplitWnd {
+  DECLARE_DYNCREATE(CBidAskSplitWnd)
+
+ public:
+  // Makes the cells match the settings' shown children (chart above, table below).
+  void ApplyShowSettings();
+  CBidAskChart* GetChart() const;
+  CBidAskQuoteTable* GetTable() const;
+  // After the rows changed: the table follows the newest row, the chart recomputes.
+  void RefreshChildren(bool reset);
+  // After a moved bar (action 1) the cells' heights become the settings' split weights.
+  void OnAction(int action) override;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnDrawPaneBorder(CDC* dc, CWnd* pane, const CRect& rc) override;
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  IBidAskHost* Host() const;
+  bool m_chart = false, m_table = false;
+};
