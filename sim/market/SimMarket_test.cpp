@@ -475,33 +475,39 @@ TEST_F(PlayedDay, IndicesAreTheirMembersAndFuturesFollowThem) {
   EXPECT_GE(call.last / 10.0, fut.last - u.At(deepCall).strikePoints - 10);
 }
 
-// The sub-indices follow every other symbol but the day's option chain, and are their members,
-// chosen by industry or size.
+// The sub-indices and the industries' indices follow every other symbol but the day's option
+// chain, and are their members, chosen by industry or size.
 TEST_F(PlayedDay, SubIndicesComeLastAndAreTheirChosenMembers) {
   const SimUniverse& u = market_->Universe();
-  int last = 0;
-  while (last < u.Count() && u.At(last).kind != SIM_KIND_OPTION) ++last;
-  --last;
+  int firstOption = 0;
+  while (firstOption < u.Count() && u.At(firstOption).kind != SIM_KIND_OPTION) ++firstOption;
+  const int first = Sym("TSE23.TW");
   struct Case {
     const char* id;
-    int place;  // back from the first option
     bool (*member)(const SimSymbolDef&);
   } cases[] = {
-      {"TSE23.TW", 3, [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_TSE && d.info.industry != "17"; }},
-      {"TSE28.TW", 2,
+      {"TSE23.TW", [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_TSE && d.info.industry != "17"; }},
+      {"TSE28.TW",
        [](const SimSymbolDef& d) {
          return d.info.exchId == QUOTE_EXCH_TSE && (d.info.industry < "24" || d.info.industry > "31");
        }},
-      {"TW50.TW", 1, [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_TSE; }},
-      {"DJEI.TE", 0, [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_OTC; }},
+      {"TW50.TW", [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_TSE; }},
+      {"DJEI.TE", [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_OTC; }},
+      {"IX01.TW", [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_TSE && d.info.industry == "01"; }},
+      {"IX24.TW", [](const SimSymbolDef& d) { return d.info.exchId == QUOTE_EXCH_TSE && d.info.industry == "24"; }},
   };
-  for (const Case& c : cases) {
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
     SCOPED_TRACE(c.id);
     const int ix = Sym(c.id);
-    ASSERT_EQ(ix, last - c.place);
+    ASSERT_GE(ix, first);
+    if (k < 4) {
+      EXPECT_EQ(ix, first + static_cast<int>(k));
+    }
+    ASSERT_LT(ix, firstOption);
     EXPECT_TRUE(u.IsSubIndex(ix));
     const std::vector<int>& members = u.At(ix).members;
-    ASSERT_GT(members.size(), 10u);
+    ASSERT_GT(members.size(), 1u);
     std::vector<int32_t> closes;
     for (int m : members) {
       EXPECT_EQ(u.At(m).kind, SIM_KIND_STOCK);
@@ -521,6 +527,18 @@ TEST_F(PlayedDay, SubIndicesComeLastAndAreTheirChosenMembers) {
   }
   EXPECT_EQ(u.At(Sym("TW50.TW")).members.size(), 50u);
   EXPECT_FALSE(u.IsSubIndex(Sym("TSE.TW")));
+  // Every industry's index stands in one group, each listed stock in its industry's index.
+  std::vector<int> grouped;
+  for (const QuoteGroupInfo& g : u.Groups())
+    if (g.type == 6) grouped = g.members;
+  ASSERT_GT(grouped.size(), 10u);
+  EXPECT_EQ(grouped.back(), firstOption - 1);
+  size_t counted = 0;
+  for (int ix : grouped) counted += u.At(ix).members.size();
+  size_t listed = 0;
+  for (const SimSymbolDef& d : u.Symbols())
+    listed += d.kind == SIM_KIND_STOCK && d.info.exchId == QUOTE_EXCH_TSE && d.info.id[0] != 'Z' && !d.halted;
+  EXPECT_EQ(counted, listed);
 }
 
 TEST_F(PlayedDay, HeadlinesComeOutAsTheDayGoes) {

@@ -385,6 +385,35 @@ void SimUniverse::AddSubIndices() {
     if (firstSubIndex_ < 0) firstSubIndex_ = sym;
     WeighIndex(sym, std::move(r.members), r.level);
   }
+  // An index of each industry's listed stocks, its level drawn once from its code.
+  size_t n;
+  const SimIndustryRow* industries = SimIndustryRows(&n);
+  for (size_t i = 0; i < n; ++i) {
+    std::vector<int> members;
+    for (int m : listed)
+      if (At(m).info.industry == industries[i].code) members.push_back(m);
+    if (members.empty()) continue;
+    SimSymbolDef d;
+    d.info.id = std::string("IX") + industries[i].code + ".TW";
+    d.info.name = industries[i].name;
+    d.info.longName = std::string(industries[i].name) + "類股價指數";
+    d.info.exchId = QUOTE_EXCH_TSE;
+    d.info.symbolType = QUOTE_TYPE_INDEX;
+    d.info.subType = 1;
+    d.info.decimalPt = 2;
+    d.info.currency = "TWD";
+    d.info.subExchange = "T";
+    CopyTimes(d.info, SIM_SCHED_TWINDEX);
+    d.kind = SIM_KIND_INDEX;
+    d.schedule = SIM_SCHED_TWINDEX;
+    SimRandom r(SimRandom::HashText(d.info.id));
+    const double level = std::round(50 + 450 * r.Uniform());
+    d.base = level * 100;
+    d.factor = SIM_FACTOR_TW;
+    const int sym = Add(d);
+    WeighIndex(sym, std::move(members), level);
+    industryIndices_.push_back(sym);
+  }
 }
 
 void SimUniverse::AddFutures() {
@@ -785,6 +814,14 @@ std::vector<QuoteGroupInfo> SimUniverse::Groups() const {
     g.id = At(ix).info.id;
     g.name = At(ix).info.name;
     g.members = At(ix).members;
+    out.push_back(std::move(g));
+  }
+  if (!industryIndices_.empty()) {
+    QuoteGroupInfo g;
+    g.type = 6;
+    g.id = "IX";
+    g.name = "類股指數";
+    g.members = industryIndices_;
     out.push_back(std::move(g));
   }
   for (int32_t month : {nearExpiry_, nextExpiry_}) {

@@ -115,7 +115,8 @@ class SimUniverse {
   void AddMoneyMarket();
   void AddHongKong();
   void AddChina();
-  // Sub-indices of the Taiwan market over chosen members, after every other symbol.
+  // Sub-indices of the Taiwan market over chosen members and one index of each industry's
+  // listed stocks, after every other symbol.
   void AddSubIndices();
   void BuildIndex(int index, double level);
   void WeighIndex(int index, std::vector<int> members, double level);
@@ -131,6 +132,7 @@ class SimUniverse {
   SimSpreadLadder tickOne_;
   int twIndex_ = -1, otcIndex_ = -1, hsi_ = -1;
   int firstSubIndex_ = -1;
+  std::vector<int> industryIndices_;  // one per industry with listed stocks, in the industries' order
   int nearFuture_ = -1, nextFuture_ = -1;
   int32_t nearExpiry_ = 0, nextExpiry_ = 0;  // day numbers
 };

@@ -296,6 +296,19 @@ BOOL CSectorPaneWnd::BuildMemberList() {
   return !m_members.empty();
 }
 
+std::vector<std::string> CSectorPaneWnd::GroupSymbols(const char* key) {
+  std::vector<std::string> out;
+  CStockMgr* mgr = CStockMgr::Get();
+  CGoxSymbolListMgr* lists = mgr ? mgr->GetSymbolListMgr() : nullptr;
+  int group = 0;
+  if (lists == nullptr || key == nullptr || !lists->GetGroupHandle(1, key, &group, 0)) return out;
+  for (int k = 0; k < lists->GetGroupSymbolCount(group); ++k) {
+    SymbolInfo info{};
+    if (lists->GetGroupSymbolInfo(group, k, &info) && info.szSymbol[0]) out.emplace_back(info.szSymbol);
+  }
+  return out;
+}
+
 double CSectorPaneWnd::SortValue(int row, int column) {
   CStockKey* key = MemberKey(row);
   if (key == nullptr || column < 0 || column >= CSectorModeData::kFields) return -1e300;

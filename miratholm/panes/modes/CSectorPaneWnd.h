@@ -91,6 +91,7 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   void LinkIndexSymbol(const CString& symbol, BOOL twice) override;
   void ShowIndexSymbolMenu(const CString& symbol, POINT screen) override;
   void MarkSectorModified(int level) override { MarkModified(level); }
+  std::vector<std::string> GroupSymbols(const char* key) override;
   // The index windows: the related list and the second list (shown with "ShowIdxInfo").
   CSectorIdxInfoWnd& RelatedList() { return m_idxRelated; }
   CSectorIdxInfoWnd& SecondList() { return m_idxSecond; }

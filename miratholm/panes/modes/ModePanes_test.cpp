@@ -706,7 +706,7 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     EXPECT_TRUE(dyn.Tabs().IsWindowVisible());
     EXPECT_EQ(tabs.bottom, chart.bottom);
     EXPECT_EQ(tabs.Height(), CSectorDynamicWnd::kTabsHeight);
-    EXPECT_EQ(dyn.Tabs().GetTabCount(), 2);
+    EXPECT_EQ(dyn.Tabs().GetTabCount(), 4);
   }
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   // The scatter chart's bubbles: each member's volume against both Taiwan markets' volume.
@@ -758,6 +758,44 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     dyn.SelectView(0);
     PaintedPixels(sector, host_.scheme.GetColor(20), true);
   }
+  // The third and fourth views: the market's industry indices, by their share of both markets'
+  // volume and that share against their ten-day average; a click draws an index's path.
+  for (int view : {2, 3}) {
+    dyn.SelectView(view);
+    PaintedPixels(sector, host_.scheme.GetColor(20), true);
+    const double market = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
+                          static_cast<double>(sector->GetIndexStockKey(1)->GetField(SF_TOTALVOL));
+    std::vector<int> industries;
+    for (const QuoteGroupInfo& g : market_->Universe().Groups())
+      if (g.type == 6) industries = g.members;
+    ASSERT_EQ(dyn.Bubbles().Items().size(), industries.size()) << view;
+    double shares = 0;
+    for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
+      const int sym = market_->Find(it.id);
+      ASSERT_NE(std::find(industries.begin(), industries.end(), sym), industries.end()) << it.id;
+      QuoteSnapshot q;
+      ASSERT_TRUE(market_->GetSnapshot(sym, q));
+      const double share = static_cast<double>(q.totalVolume) * 100.0 / market;
+      shares += share;
+      if (view == 2) EXPECT_NEAR(it.x, share, 1e-9) << it.id;
+      else EXPECT_LT(std::fabs(it.x), 100.0) << it.id;
+      EXPECT_NEAR(it.y, (q.last - q.reference) * 100.0 / q.reference, 0.01) << it.id;
+    }
+    // The industries' listed stocks are part of both markets.
+    EXPECT_GT(shares, 10.0);
+    EXPECT_LT(shares, 100.0);
+    KeepShot(view == 2 ? "modepanes-sector-industries" : "modepanes-sector-industries-change");
+  }
+  {
+    const sector::BubbleItem& top = dyn.Bubbles().Items().front();
+    const CPoint p(dyn.ValueToX(top.x), dyn.ValueToY(top.y));
+    dyn.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(dyn.SelectedSymbol(), top.id);
+    PaintedPixels(sector, host_.scheme.GetColor(20), true);
+    EXPECT_FALSE(dyn.Trail().empty());
+  }
+  dyn.SelectView(0);
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
   // A click on the largest bubble selects its member in the list and draws its path.
   const sector::BubbleItem& big = dyn.Bubbles().Items().front();
   const CPoint at(dyn.ValueToX(big.x), dyn.ValueToY(big.y));

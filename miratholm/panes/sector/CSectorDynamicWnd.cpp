@@ -22,10 +22,13 @@ using sector::kNoField;
 using sector::kNoValue;
 
 constexpr int kColTabBack = 20, kColLabel = 21, kColBack = 41, kColFrame = 70, kColGrid = 73;
-// The chart's views: the captions of the tabs, the members' volume share and its change against
-// the ten-day average.
-constexpr UINT kStrViewShare = 40312, kStrViewShareChange = 40313;
-constexpr int kViews = 2;
+// The chart's views: the captions of the tabs; the members' volume share and its change against
+// the ten-day average, then the same of the market's industry indices.
+constexpr UINT kStrViews[] = {40312, 40313, 40316, 40317};
+constexpr const char* kViewFallbacks[] = {"Volume share", "Share change", "Sector share", "Sector share change"};
+constexpr int kViews = 4;
+// The group of the market's industry indices in the quote service's group tree.
+constexpr const char* kIndustryIndexGroup = "6,IX";
 constexpr UINT kStrChangeLabel = 62696, kStrVolumeLabel = 40307, kStrShareLabel = 40314, kStrShareChangeLabel = 40315;
 
 const COLORREF kPalette[30] = {
@@ -92,8 +95,7 @@ BOOL CSectorDynamicWnd::Create(ISectorHost* host, CWnd* parent, UINT id) {
 int CSectorDynamicWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kTabsId)) return -1;
-  m_tabs.InsertTab(0, Loaded(kStrViewShare, "Volume share"));
-  m_tabs.InsertTab(1, Loaded(kStrViewShareChange, "Share change"));
+  for (int v = 0; v < kViews; ++v) m_tabs.InsertTab(v, Loaded(kStrViews[v], kViewFallbacks[v]));
   if (CSectorModeData* md = m_host ? m_host->SectorSettings() : nullptr)
     m_view = std::clamp(md->GetDynamic(), 0, kViews - 1);
   m_tabs.SetCurSel(m_view);
@@ -131,12 +133,47 @@ void CSectorDynamicWnd::Reset() {
   if (m_hWnd) Invalidate(FALSE);
 }
 
+bool CSectorDynamicWnd::ShowsGroups() const { return m_view >= 2; }
+bool CSectorDynamicWnd::ShowsShareChange() const { return m_view % 2 == 1; }
+
+void CSectorDynamicWnd::LoadGroupKeys() {
+  if (!m_groups.empty()) return;
+  // Only the Taiwan markets' index has the industries' indices.
+  CStockKey* index = m_host ? m_host->GetIndexStockKey(0) : nullptr;
+  if (index == nullptr) return;
+  const int exch = index->GetExchID();
+  if (exch != QUOTE_EXCH_TSE && exch != QUOTE_EXCH_OTC) return;
+  if (!m_groupPoolReady) m_groupPoolReady = m_groupPool.Init("") != FALSE;
+  std::string csv;
+  for (const std::string& symbol : m_host->GroupSymbols(kIndustryIndexGroup)) {
+    CStockKey* key = m_groupPool.GetPoolStockKey(symbol.c_str());
+    if (key == nullptr) key = m_groupPool.AddPoolStockKey(symbol.c_str());
+    if (key == nullptr) continue;
+    key->UpdateQuote();
+    m_groups.push_back(symbol);
+    csv += (csv.empty() ? "" : ",") + symbol;
+  }
+  if (!csv.empty() && m_groupList == 0) m_groupList = m_groupPool.AddQuoteListWithData(csv.c_str(), 1, 0, 1);
+}
+
+int CSectorDynamicWnd::SetCount() {
+  if (!ShowsGroups()) return m_host->GetMemberCount();
+  LoadGroupKeys();
+  return static_cast<int>(m_groups.size());
+}
+
+CStockKey* CSectorDynamicWnd::SetKey(int i) {
+  if (!ShowsGroups()) return m_host->GetMemberStockKey(i);
+  return i >= 0 && i < static_cast<int>(m_groups.size()) ? m_groupPool.GetPoolStockKey(m_groups[static_cast<size_t>(i)].c_str())
+                                                         : nullptr;
+}
+
 void CSectorDynamicWnd::Compute() {
   std::vector<sector::BubbleSource> set;
-  const int n = m_host->GetMemberCount();
+  const int n = SetCount();
   for (int i = 0; i < n; ++i) {
     sector::BubbleSource s;
-    if (CStockKey* key = m_host->GetMemberStockKey(i)) {
+    if (CStockKey* key = SetKey(i)) {
       s.present = true;
       s.valid = key->IsQuoteValid() != FALSE;
       CString id, name;
@@ -146,7 +183,7 @@ void CSectorDynamicWnd::Compute() {
       s.name = name.GetString();
       s.changeRatio = key->GetField(SF_CHANGEPCT);
       s.volume = key->GetField(SF_TOTALVOL);
-      if (m_view == 1) {
+      if (ShowsShareChange()) {
         CString average;
         s.hasAverage = key->GetFieldString(sector::kFieldAvgShare, average, 0) != kNoField;
         s.average = s.hasAverage ? std::strtod(average.GetString(), nullptr) : 0;
@@ -156,7 +193,7 @@ void CSectorDynamicWnd::Compute() {
   }
   bool valid = false;
   const double total = SectorMarketVolume(m_host, &valid);
-  m_set.Compute(set, valid, total, m_view == 1);
+  m_set.Compute(set, valid, total, ShowsShareChange());
 }
 
 void CSectorDynamicWnd::Layout(CDC* dc, const CRect& client) {
@@ -168,7 +205,7 @@ void CSectorDynamicWnd::Layout(CDC* dc, const CRect& client) {
   dc->DrawText("-00.00%-", &r, DT_CALCRECT | DT_SINGLELINE);
   m_ox = m_plot.left + r.Width();
   // The share change: 0 where the range puts it, kept a label's width inside the plot.
-  if (m_view == 1) {
+  if (ShowsShareChange()) {
     const double range = m_set.XMax() - m_set.XMin();
     m_ox = static_cast<int>(std::fabs(m_set.XMin()) / (range > 0 ? range : 1) * (m_plot.right - m_plot.left) + m_plot.left);
     if (m_ox < m_plot.left + r.Width()) m_ox += r.Width();
@@ -325,7 +362,7 @@ BOOL CSectorDynamicWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) 
 CString CSectorDynamicWnd::TipText(const sector::BubbleItem& it) const {
   CString t;
   t.Format("%s\r\n%s:%5.2f%% \r\n%s:%5.2f%% \r\n%s: %d", it.name.c_str(),
-           m_view == 1 ? Loaded(kStrShareChangeLabel, "Share change").GetString() : Loaded(kStrShareLabel, "Volume share").GetString(), it.x,
+           ShowsShareChange() ? Loaded(kStrShareChangeLabel, "Share change").GetString() : Loaded(kStrShareLabel, "Volume share").GetString(), it.x,
            Loaded(kStrChangeLabel, "Change").GetString(), it.y, Loaded(kStrVolumeLabel, "Volume").GetString(), it.volume);
   return t;
 }
@@ -377,8 +414,8 @@ void CSectorDynamicWnd::BuildTrail() {
   CStockKey* index = m_host->GetIndexStockKey(0);
   if (index == nullptr || !index->IsQuoteValid()) return;
   CStockKey* member = nullptr;
-  for (int i = 0; i < m_host->GetMemberCount() && member == nullptr; ++i)
-    if (CStockKey* k = m_host->GetMemberStockKey(i)) {
+  for (int i = 0; i < SetCount() && member == nullptr; ++i)
+    if (CStockKey* k = SetKey(i)) {
       CString id;
       k->GetID(id);
       if (m_selected == id.GetString()) member = k;
@@ -400,14 +437,14 @@ void CSectorDynamicWnd::BuildTrail() {
   // Against the ten-day average in the share-change view (0 without one).
   double average = 0;
   bool hasAverage = false;
-  if (m_view == 1) {
+  if (ShowsShareChange()) {
     CString text;
     hasAverage = member->GetFieldString(sector::kFieldAvgShare, text, 0) != kNoField;
     average = hasAverage ? std::strtod(text.GetString(), nullptr) * 100 : 0;
   }
   const CRect plot(m_plot);
   for (const sector::TrailPoint& p : points) {
-    const double x = m_view == 1 ? (hasAverage ? p.share - average : 0) : p.share;
+    const double x = ShowsShareChange() ? (hasAverage ? p.share - average : 0) : p.share;
     const CPoint px(ValueToX(x), ValueToY(p.change));
     if (plot.PtInRect(px)) m_trail.push_back(px);
   }
@@ -476,7 +513,7 @@ void CSectorDynamicWnd::OnLButtonDown(UINT flags, CPoint point) {
   if (at == m_selected) at.clear();
   Select(at);
   // The member list follows the bubble's member.
-  if (!at.empty() && m_host != nullptr)
+  if (!at.empty() && m_host != nullptr && !ShowsGroups())
     for (int i = 0; i < m_host->GetMemberCount(); ++i)
       if (CStockKey* k = m_host->GetMemberStockKey(i)) {
         CString id;

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/sector/SectorValues.h"
 #include "platform/mfc/CWnd.h"
 
+class CStockKey;
 class ISectorHost;
 
 // The market's volume of the day: the pane's index and its second index, when that one quotes;
@@ -45,8 +47,8 @@ class CSectorDynamicWnd : public CWnd {
   int ValueToX(double x) const;
   int ValueToY(double y) const;
   CToolTipTabCtrl& Tabs() { return m_tabs; }
-  // The view: 0 the volume share, 1 the share against its ten-day average (the settings'
-  // "Dynamic").
+  // The view (the settings' "Dynamic"): 0 the members' volume share, 1 their share against
+  // its ten-day average, 2 and 3 the same of the market's industry indices.
   int View() const { return m_view; }
   void SelectView(int view);
 
@@ -70,6 +72,12 @@ class CSectorDynamicWnd : public CWnd {
   void DrawTrail(CDC* dc);
   void DrawTip(CDC* dc, const CRect& client);
   void BuildTrail();
+  // The views 2 and 3 show the market's industry indices, 1 and 3 the share against its average.
+  bool ShowsGroups() const;
+  bool ShowsShareChange() const;
+  void LoadGroupKeys();
+  int SetCount();
+  CStockKey* SetKey(int i);
   CString TipText(const sector::BubbleItem& it) const;
 
   struct Bubble {
@@ -92,5 +100,9 @@ class CSectorDynamicWnd : public CWnd {
   RECT m_plot = {0, 0, 0, 0};
   int m_ox = 0, m_oy = 0;
   int m_view = 0;
+  CStockkeyPoolMgr m_groupPool;
+  std::vector<std::string> m_groups;  // the industry indices' symbols
+  int m_groupList = 0;
+  bool m_groupPoolReady = false;
   bool m_tracking = false;  // the window asked to hear when the mouse leaves
 };

@@ -3,6 +3,8 @@
 // index keys, its colours and the member selection. The pane owns every key; the windows read
 // them on the UI thread and never keep one past a call.
 #pragma once
+#include <string>
+#include <vector>
 #include "platform/mfc/CString.h"
 #include "platform/win32/wintypes.h"
 
@@ -45,4 +47,9 @@ class ISectorHost {
   virtual void LinkIndexSymbol(const CString& symbol, BOOL twice) { (void)symbol, (void)twice; }
   virtual void ShowIndexSymbolMenu(const CString& symbol, POINT screen) { (void)symbol, (void)screen; }
   virtual void MarkSectorModified(int level) { (void)level; }
+  // The symbols of a group of the quote service's group tree ("group,sub"); none when unknown.
+  virtual std::vector<std::string> GroupSymbols(const char* key) {
+    (void)key;
+    return {};
+  }
 };
