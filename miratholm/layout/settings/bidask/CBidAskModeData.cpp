@@ -64,15 +64,30 @@ void CBidAskModeData::SetSelectChartID(const CUIntArray& v) { CopyModeList(m_arS
 
 BOOL CBidAskModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
-BOOL CBidAskModeData::Load(IAttrSet* set, int) { return LoadModeFields(set, *this, Fields()); }
+BOOL CBidAskModeData::Load(IAttrSet* set, int) {
+  const BOOL ok = LoadModeFields(set, *this, Fields());
+  // Older files wrote the minute frequencies as 1 and 5.
+  if (m_nFreq == 1) m_nFreq = 101;
+  else if (m_nFreq == 5) m_nFreq = 105;
+  return ok;
+}
+
+void CBidAskModeData::Validate() {
+  if (!m_nShowChart && !m_nShowTable) m_nShowTable = 1;
+  if (m_nFreq < 105 && m_nFreq != 101) m_nFreq = 105;
+  if (m_nType < 1 || m_nType > 10) m_nType = 5;
+  CModeData::Validate();
+}
+
+IMPLEMENT_DYNCREATE(CBidAskModeData_Unused, CBidAskModeData)
 
 std::vector<unsigned> CBidAskModeData::GetShownChartIDs() const {
-  const CUIntArray& list = m_arChartID.GetSize() == 0 ? m_arChartID : m_arSelectChartID.GetSize() > 0 ? m_arSelectChartID : m_arChartID;
   std::vector<unsigned> ids;
   if (m_arChartID.GetSize() == 0) {
     for (unsigned k = 0; k < 10; ++k) ids.push_back(k);
     return ids;
   }
+  const CUIntArray& list = m_arSelectChartID.GetSize() > 0 ? m_arSelectChartID : m_arChartID;
   for (INT_PTR i = 0; i < list.GetSize(); ++i) ids.push_back(list[i]);
   return ids;
 }

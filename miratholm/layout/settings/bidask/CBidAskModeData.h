@@ -28,6 +28,9 @@ class CBidAskModeData : public CModeData {
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
   BOOL GetSymbolID(CString* out) override;
+  // Both children hidden shows the table; an unknown frequency below 105 is 105, a kind outside
+  // 1..10 is 5; then the fonts.
+  void Validate() override;
 
   // 0 outside 0..5; a set outside is ignored.
   int GetBidAskSet(int index) const { return index >= 0 && index < kChoices ? m_nBidAskSet[index] : 0; }
@@ -94,4 +97,9 @@ class CBidAskModeData : public CModeData {
   int m_nShowCol[kColumns] = {};
   int m_nBidAskSet[kChoices] = {};
   CUIntArray m_arChartID, m_arSelectChartID;
+};
+
+// An older name of the same settings, kept so that page files naming it still load.
+class CBidAskModeData_Unused : public CBidAskModeData {
+  DECLARE_DYNCREATE(CBidAskModeData_Unused)
 };

@@ -85,6 +85,37 @@ TEST(BidAskModeData, TheShownChartKinds) {
   EXPECT_EQ(d.GetShownChartIDs(), (std::vector<unsigned>{2, 7}));
 }
 
+TEST(BidAskModeData, OldFrequenciesLoadAndValidationMends) {
+  struct Case {
+    int stored, loaded, validated;
+  } cases[] = {{1, 101, 101}, {5, 105, 105}, {100, 100, 105}, {200, 200, 200}, {115, 115, 115}};
+  for (const Case& c : cases) {
+    CBidAskModeData d;
+    d.SetFreq(c.stored);
+    CBidAskModeData read;
+    RoundTripMode(d, read);
+    EXPECT_EQ(read.GetFreq(), c.loaded) << c.stored;
+    read.Validate();
+    EXPECT_EQ(read.GetFreq(), c.validated) << c.stored;
+  }
+  CBidAskModeData d;
+  d.SetShowChart(0);
+  d.SetShowTable(0);
+  d.SetType(11);
+  d.Validate();
+  EXPECT_EQ(d.GetShowTable(), 1);
+  EXPECT_EQ(d.GetType(), 5);
+  // The older class name makes the same settings.
+  CObject* old = CRuntimeClass::CreateObject("CBidAskModeData_Unused");
+  ASSERT_TRUE(dynamic_cast<CBidAskModeData*>(old));
+  CBidAskModeData every;
+  every.SetFreq(101);
+  every.SetType(8);
+  RoundTripMode(every, *static_cast<CBidAskModeData*>(old));
+  EXPECT_EQ(Fields(*static_cast<CBidAskModeData*>(old)), Fields(every));
+  delete old;
+}
+
 TEST(BidAskModeData, IndexesOutsideTheFlagsAreIgnored) {
   CBidAskModeData d;
   for (int i : {-1, 6}) {
