@@ -752,3 +752,31 @@ TEST(TradeSafeSettingSheet, TheProductListsHoldTwentyAtMost) {
 }
 
 }  // namespace
+
+// An emerging-board order is ordered in shares: its quantity cells count shares, not board lots.
+TEST_F(TradeReportPaneTest, AnEmergingBoardOrderShowsItsShares) {
+  server_->Ledger().AddStock("7781", "Emerging", 30.0);
+  server_->Ledger().SetEmergingStock("7781");
+  COrder o;
+  o.TSID = "BRK";
+  o.AccDeal = "B01-A123";
+  o.ProdID = "7781";
+  o.TT = 9;
+  o.BS = 'B';
+  o.Vol = 3500;
+  o.Price = 30;
+  int out = 0;
+  ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, &out, nullptr)) << o.StatusText;
+  const std::string board = Place("B01-A123", "2330", 2000, 580);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
+  for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
+    const bool emerging = std::string(c_->GetOrderAt(i)->ProdID) == "7781";
+    EXPECT_EQ(c_->GetOrderAt(i)->TT, emerging ? 9 : 0) << i;
+    auto* rec = dynamic_cast<CTradeReportVirtualRec*>(c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord());
+    ASSERT_NE(rec, nullptr);
+    rec->OnVirtualRow(i);
+    // Ordered and working: shares for the emerging order, lots for the board-lot one.
+    for (int cell : {8, 9}) EXPECT_EQ(std::string(rec->GetItem(cell)->GetCaption(nullptr)), emerging ? "3500" : "2") << i;
+  }
+}

@@ -1716,3 +1716,37 @@ TEST_F(QueryViews, AfterHoursTheProposalsHaveNoPriceColumnAndNoQuotePriceButton)
 }
 
 }  // namespace
+
+// A futures order's row names the futures market and the offset with each leg's side, one leg or
+// two; a stock order keeps its kind and side.
+TEST(OrderRows, AFuturesOrderShowsItsMarketOffsetAndEachLegsSide) {
+  struct Case {
+    int dealType, tt;
+    const char* second;
+    int bs, bs2, offset;
+    CString kind, side;
+  };
+  const Case cases[] = {
+      {1, 0, "", 'B', 0, 0, TradeString(kStrMarketFutures), TradeString(37276) + GetSideText('B')},
+      {2, 0, "", 'S', 0, 1, TradeString(kStrMarketOptions), TradeString(37277) + GetSideText('S')},
+      {3, 0, "TXFB7", 'B', 'S', 0, TradeString(kStrMarketFutures),
+       TradeString(37276) + GetSideText('B') + "/" + GetSideText('S')},
+      {6, 0, "TXFB7", 'S', 'B', 1, TradeString(kStrMarketFutures),
+       TradeString(37277) + GetSideText('S') + "/" + GetSideText('B')},
+      {0, 1, "", 'B', 0, 0, GetTradeTypeText(1), GetTradeTypeText(1) + GetSideText('B')},
+  };
+  for (const Case& c : cases) {
+    auto* o = new COrder;
+    o->DealType = c.dealType;
+    o->TT = c.tt;
+    o->ProdID = "TXFA7";
+    o->ProdID2 = c.second;
+    o->BS = c.bs;
+    o->QtyAry[5] = c.bs2;
+    o->Offset = c.offset;
+    o->Vol = 1;
+    CStockQueryOrderRec row(FALSE, new CPtrArray, o, TRUE, nullptr);
+    EXPECT_EQ(std::string(row.GetItem(5)->GetCaption(nullptr)), std::string(c.kind)) << c.dealType;
+    EXPECT_EQ(std::string(row.GetItem(6)->GetCaption(nullptr)), std::string(c.side)) << c.dealType;
+  }
+}
