@@ -355,7 +355,8 @@ LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     if (!rebuilt) m_rows.AppendNewest(m_pKey);
   }
   NoteDataRepaint();
-  RefreshCells();
+  if (m_split.m_hWnd && m_split.GetPaneCount() > 0) m_split.RefreshChildren(false);
+  else RefreshCells();
   return r;
 }
 

@@ -230,7 +230,7 @@ void CBidAskChart::Paint(CDC* dc) {
   auto axisText = [&](double v, int y) {
     char buf[32];
     if (plain) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else if (frac) std::snprintf(buf, sizeof buf, "%.1f", v);
+    else if (frac || v != std::floor(v)) std::snprintf(buf, sizeof buf, "%.1f", v);
     else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
     CRect rc(client.left, y - h / 2, m_plot.left - 2, y - h / 2 + h);
     if (rc.top < client.top) rc.OffsetRect(0, client.top - rc.top);
@@ -326,6 +326,17 @@ int CBidAskQuoteTable::OnCreate(LPCREATESTRUCT cs) {
 void CBidAskQuoteTable::Reset() {
   IBidAskHost* host = BidAskHostOf(this);
   m_bottom = host ? host->BidAskRowCount() - 1 : -1;
+  m_rowsSeen = m_bottom + 1;
+  UpdateScroll();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CBidAskQuoteTable::NewRows() {
+  IBidAskHost* host = BidAskHostOf(this);
+  const int n = host ? host->BidAskRowCount() : 0;
+  // The bottom line follows the newest row only when it showed the newest row.
+  if (m_bottom < 0 || m_bottom >= m_rowsSeen - 1 || m_bottom >= n) m_bottom = n - 1;
+  m_rowsSeen = n;
   UpdateScroll();
   if (m_hWnd) Invalidate(FALSE);
 }
@@ -726,9 +737,7 @@ CBidAskQuoteTable* CBidAskSplitWnd::GetTable() const {
 void CBidAskSplitWnd::RefreshChildren(bool reset) {
   if (CBidAskQuoteTable* t = GetTable()) {
     if (reset) t->Reset();
-    else {
-      t->Reset();
-    }
+    else t->NewRows();
   }
   if (CBidAskChart* c = GetChart()) {
     c->Recompute();

@@ -82,6 +82,8 @@ class CBidAskQuoteTable : public CWnd {
 
   // The newest row becomes the bottom line.
   void Reset();
+  // Rows were added: the bottom line stays where the user scrolled it, else follows the newest.
+  void NewRows();
   void Paint(CDC* dc);
 
   // The text of column c of row r as the table shows it (differencing per the data mode).
@@ -113,7 +115,7 @@ class CBidAskQuoteTable : public CWnd {
 
   CFlatScrollbar m_scroll;
   bool m_scrollShown = false;
-  int m_rowHeight = 16, m_visible = 0, m_bottom = -1, m_headerHeight = 16;
+  int m_rowHeight = 16, m_visible = 0, m_bottom = -1, m_headerHeight = 16, m_rowsSeen = 0;
   CRect m_colRect[kCols];
   bool m_laidOut[kCols] = {};
 };
