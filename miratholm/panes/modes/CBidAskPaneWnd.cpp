@@ -52,6 +52,7 @@ BEGIN_MESSAGE_MAP(CBidAskPaneWnd, CModePaneBase)
   ON_COMMAND_RANGE(kCmdKindFirst, kCmdKindLast, OnChartKind)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdKindFirst, kCmdKindLast, OnUpdateChartKind)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnSchemeChanged)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
 END_MESSAGE_MAP()
 
@@ -101,6 +102,12 @@ void CBidAskPaneWnd::BidAskKindChosen() {
   Invalidate(FALSE);
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   MarkModified(1);
+}
+
+LRESULT CBidAskPaneWnd::OnSchemeChanged(WPARAM w, LPARAM l) {
+  const LRESULT r = CModePaneBase::OnColorsChanged(w, l);
+  if (IsReady()) m_split.OnColorsChanged();
+  return r;
 }
 
 void CBidAskPaneWnd::OnDestroy() {

@@ -71,6 +71,7 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   afx_msg void OnChartKind(UINT id);
   afx_msg void OnUpdateChartKind(CCmdUI* cmd);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnSchemeChanged(WPARAM w, LPARAM l);
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
   DECLARE_MESSAGE_MAP()
 

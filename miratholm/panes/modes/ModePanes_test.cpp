@@ -1280,6 +1280,8 @@ TEST_F(ModePanesTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
   Pump();
   EXPECT_EQ(split.GetPaneCount(), 2);
   EXPECT_TRUE(split.GetTable());
+  bidask->SendMessage(WM_COLORSET_CHANGED, 0, 0);
+  Pump();
   KeepShot("bidask-cells");
 }
 

@@ -746,6 +746,15 @@ void CBidAskSplitWnd::RefreshChildren(bool reset) {
   }
 }
 
+void CBidAskSplitWnd::OnColorsChanged() {
+  IBidAskHost* host = Host();
+  if (m_hWnd == nullptr || host == nullptr) return;
+  if (CBidAskQuoteTable* t = GetTable()) t->ColorsChanged(host->BidAskColorStyle());
+  for (int i = 0; i < GetPaneCount(); ++i)
+    if (CWnd* w = GetPane(i)) w->Invalidate(FALSE);
+  Invalidate(TRUE);
+}
+
 void CBidAskSplitWnd::OnAction(int action) {
   // A moved bar: the two heights become the settings' split weights.
   if (action != 1 || GetPaneCount() != 2) return;

@@ -82,6 +82,10 @@ class CBidAskQuoteTable : public CWnd {
 
   // The newest row becomes the bottom line.
   void Reset();
+  void ColorsChanged(int style) {
+    if (m_scroll.m_hWnd) m_scroll.ColorSetChange(style);
+    if (m_hWnd) Invalidate(FALSE);
+  }
   // Rows were added: the bottom line stays where the user scrolled it, else follows the newest.
   void NewRows();
   void Paint(CDC* dc);
@@ -130,6 +134,8 @@ class CBidAskSplitWnd : public CPaneSplitWnd {
   CBidAskQuoteTable* GetTable() const;
   // After the rows changed: the table follows the newest row, the chart recomputes.
   void RefreshChildren(bool reset);
+  // A new colour scheme: the table's scroll bar takes its style, every cell repaints.
+  void OnColorsChanged();
   // After a moved bar (action 1) the cells' heights become the settings' split weights.
   void OnAction(int action) override;
 
