@@ -767,16 +767,26 @@ TEST_F(TradeReportPaneTest, AnEmergingBoardOrderShowsItsShares) {
   o.Price = 30;
   int out = 0;
   ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, &out, nullptr)) << o.StatusText;
+  const std::string emergingNo(o.OrderNo);
   const std::string board = Place("B01-A123", "2330", 2000, 580);
+  ASSERT_TRUE(server_->Ledger().Fill(emergingNo, 1500, 30.0).ok());
+  ASSERT_TRUE(server_->Ledger().Fill(board, 1000, 580.0).ok());
   pane_->OnServiceChanged("BRK", TRUE);
-  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2 && c_->GetFillRowCount() == 2; }));
   for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
     const bool emerging = std::string(c_->GetOrderAt(i)->ProdID) == "7781";
     EXPECT_EQ(c_->GetOrderAt(i)->TT, emerging ? 9 : 0) << i;
     auto* rec = dynamic_cast<CTradeReportVirtualRec*>(c_->GetOrdersGrid()->GetRows()->GetAt(i)->GetRecord());
     ASSERT_NE(rec, nullptr);
     rec->OnVirtualRow(i);
-    // Ordered and working: shares for the emerging order, lots for the board-lot one.
-    for (int cell : {8, 9}) EXPECT_EQ(std::string(rec->GetItem(cell)->GetCaption(nullptr)), emerging ? "3500" : "2") << i;
+    // Ordered, working, filled, done: shares for the emerging order, lots for the board-lot one.
+    const std::vector<std::string> want = emerging ? std::vector<std::string>{"3500", "2000", "1500", "1500"}
+                                                   : std::vector<std::string>{"2", "1", "1", "1"};
+    const int cells[] = {8, 9, 10, 14};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(std::string(rec->GetItem(cells[k])->GetCaption(nullptr)), want[k]) << i << " " << cells[k];
+  }
+  for (int i = 0; i < c_->GetFillRowCount(); ++i) {
+    const bool emerging = std::string(c_->GetFillAt(i)->ProdID) == "7781";
+    EXPECT_EQ(c_->GetFillAt(i)->MatchVol, emerging ? 1500 : 1000) << i;
   }
 }
