@@ -321,6 +321,31 @@ TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewO
   usertest::Pump();
   EXPECT_EQ(data.GetCount(), 2);
 
+  // A signal of the quote server's call-back data besides them (a batch of one record), then
+  // a logout: the service's alerts go, the quote server's signal stays.
+  std::string block(53 + 58, '\0');
+  auto put = [&](size_t at, int32_t v) { std::memcpy(&block[at], &v, sizeof v); };
+  put(0, 1);                              // data
+  std::memcpy(&block[6], "AL000001", 8);  // Taiwan (market 0)
+  put(27, 20261230);
+  const int16_t recordClass = 24;
+  std::memcpy(&block[35], &recordClass, sizeof recordClass);
+  put(37, 26);
+  put(41, 58);
+  put(45, 1);
+  put(49, 1);
+  put(53, 9 * 3600 + 31 * 60);
+  put(57, 58600);
+  put(61, 30);
+  std::memcpy(&block[53 + 34], "2330.TW", 7);
+  src_.PushCallBackData(1, block);
+  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 3; }));
+  LogoutKelvoSymbolAlertData();
+  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 1; }));
+  usertest::Pump();
+  ASSERT_EQ(data.GetCount(), 1);
+  EXPECT_EQ(data.GetSignals()[0]->recordId, "AL000001.TW:24:1");
+
   // The pane goes before the service does.
   frame_->DestroyWindow();
   usertest::Pump();

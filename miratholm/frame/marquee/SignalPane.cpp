@@ -395,6 +395,10 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
   m_arrivedAlerts.clear();
 }
 
+void CSignalUIDataManager::ReloadHeldSignals() {
+  if (m_bActive && m_pAdapter != nullptr) LoadHeldSignals();
+}
+
 void CSignalUIDataManager::LoadHeldSignals() {
   // What the adapter already holds of the groups (another window asked for them first): the day
   // so far, in time order; the records it hands on later are new ones.
@@ -1537,6 +1541,9 @@ LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
 
 LRESULT CSignalPaneWnd::OnSignalsReset(WPARAM, LPARAM) {
   m_data.Clear();
+  // The reset may be the alert service's alone (a logout): the quote server's signals the
+  // adapter holds are still the day's and come back (after its own day's start it holds none).
+  m_data.ReloadHeldSignals();
   RestartDisplays();
   return 0;
 }

@@ -105,6 +105,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   int TakeArrived();
   // Every signal gone (a new day).
   void Clear();
+  // What the adapter holds of the groups is taken again, as at activation (no record doubles).
+  void ReloadHeldSignals();
   // The signals as they are now, newest first.
   std::vector<CSignalRecordPtr> GetSignals() const;
   int GetCount() const;
