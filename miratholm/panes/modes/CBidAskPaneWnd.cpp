@@ -254,6 +254,25 @@ void CBidAskPaneWnd::Draw(CDC* dc) {
   }
 }
 
+void CBidAskPaneWnd::Paint(CDC* dc, int scale) {
+  if (dc == nullptr) return;
+  Draw(dc);
+  // Printing and pictures of the pane carry its cells at their places.
+  const int k = std::max(scale, 1);
+  const CPoint org = dc->GetViewportOrg();
+  for (int i = 0; i < m_split.GetPaneCount(); ++i) {
+    CWnd* cell = m_split.GetPane(i);
+    if (cell == nullptr || !cell->GetSafeHwnd() || !cell->IsWindowVisible()) continue;
+    CRect rc;
+    cell->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    dc->SetViewportOrg(org.x + k * rc.left, org.y + k * rc.top);
+    if (auto* chart = dynamic_cast<CBidAskChart*>(cell)) chart->Paint(dc);
+    else if (auto* table = dynamic_cast<CBidAskQuoteTable*>(cell)) table->Paint(dc);
+    dc->SetViewportOrg(org.x, org.y);
+  }
+}
+
 // ---- Input, commands and notifications --------------------------------------------------------
 
 BOOL CBidAskPaneWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {

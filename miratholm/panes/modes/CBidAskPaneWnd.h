@@ -31,6 +31,7 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
   void Draw(CDC* dc) override;
+  void Paint(CDC* dc, int scale) override;
   CString GetTitle(BOOL activeTab) override;
   BOOL GetActiveSymbol(CString* symbol) override;
 

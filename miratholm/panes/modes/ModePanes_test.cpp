@@ -1282,6 +1282,26 @@ TEST_F(ModePanesTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
   EXPECT_TRUE(split.GetTable());
   bidask->SendMessage(WM_COLORSET_CHANGED, 0, 0);
   Pump();
+  // A picture of the pane carries the cells: the chart's strip at its place.
+  chart = split.GetChart();
+  ASSERT_TRUE(chart);
+  chart->UpdateWindow();
+  ASSERT_GE(chart->Tabs().size(), 2u);
+  CRect client, at;
+  bidask->GetClientRect(&client);
+  chart->GetWindowRect(&at);
+  bidask->ScreenToClient(&at);
+  CClientDC screen(bidask);
+  CDC mem;
+  CBitmap bmp;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen) && bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  bidask->Paint(&mem, 1);
+  const CRect tab = chart->Tabs()[1].first;
+  const bool selected = bidask->GetBidAskSettings()->GetType() == static_cast<int>(chart->Tabs()[1].second) + 1;
+  EXPECT_EQ(mem.GetPixel(at.left + tab.left + 2, at.top + tab.top + 3),
+            selected ? bidask->BidAskColor(41) : ::GetSysColor(COLOR_BTNFACE));
+  mem.SelectObject(old);
   KeepShot("bidask-cells");
 }
 
