@@ -11,6 +11,7 @@
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppQuote.h"
+#include "miratholm/app/AppTrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -223,6 +224,15 @@ void CAppSessionHost::ShowMessagePopup(const CString& title, const CString& text
 }
 
 void CAppSessionHost::Logout(int mode) {
+  // A trade login lives inside the session: it ends with it, or its service would go on asking the
+  // brokerage and the trade panes would keep its accounts and their order buttons.
+  if (m_frames && m_frames->Morv())
+    for (IMorvModule* m : m_frames->Morv()->Modules())
+      if (auto* trade = dynamic_cast<CYorvModule*>(m); trade != nullptr && trade->Started()) {
+        CMgrYorv2& yorv = trade->Yorv();
+        for (int i = 0; i < yorv.GetServiceCount(); ++i)
+          if (yorv.TradeConnState(i) != 0) yorv.ConnectService(i, FALSE, TRUE);
+      }
   if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(FALSE, 1);
   m_sessionState = 0;
   if (m_frames) {

@@ -308,6 +308,48 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
   std::filesystem::remove_all(run);
 }
 
+// Logging the session out ends its trade login: the service stops asking the brokerage and the
+// order pane hears it (no accounts, no order button); a new trade login fills it again.
+TEST(AppTrade, TheSessionsLogoutEndsItsTradeLoginAndThePanesFollow) {
+  InitHeadlessDisplay();
+  std::string run = TempDir();
+  ASSERT_FALSE(run.empty());
+  {
+    CgoxApp app;
+    ASSERT_TRUE(StartHeadless(app, run));
+    ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(app.GetFrameMgr()->MainFrames().front()));
+    ASSERT_NE(frame, nullptr);
+    CTradePaneMgr* panes = frame->GetDockingPaneManager();
+    ASSERT_NE(panes, nullptr);
+    ITradeLayoutHost* host = GetTradeLayoutHost();
+    CMgrYorv2& trade = app.TradeModule()->Yorv();
+    CTradeSettings& t = GetUserSettings().m_trade;
+    t.m_nTradeMethod = 2;
+    t.m_strTradeIVACNO = "D0001";
+    t.m_strTradeBID = "B01";
+    t.m_strTradePWD = "demo1234";
+    auto paneState = [&] {
+      CTradePane* pane = panes->FindServicePane("SIM");
+      return pane != nullptr ? pane->GetConnState() : -1;
+    };
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+      ASSERT_TRUE(PumpUntil([&] { return paneState() == 2; })) << round;
+      GetSessionHost()->Logout(1);
+      EXPECT_EQ(trade.TradeConnState(0), 0) << round;
+      EXPECT_FALSE(host->IsServiceConnected("SIM")) << round;
+      EXPECT_TRUE(PumpUntil([&] { return paneState() == 0; })) << round;
+      GetSessionHost()->Relogin(1);
+    }
+    app.GetFrameMgr()->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+  }
+  DisplayShutdown();
+  std::filesystem::remove_all(run);
+}
+
 const ActReport* LastActReport() {
   const auto& open = GetSessionPopups().ActPopups();
   return open.empty() ? nullptr : open.back()->m_report.get();

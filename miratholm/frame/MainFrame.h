@@ -1558,6 +1558,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SaveTradeAppProperty(const CString* value);
   // The active service pane changed: the trade desktop's groups follow it.
   void OnTradePaneActivated();
+  // A service's connection changed as the panes follow it: the trade book's views hear it too.
+  void OnTradeServiceFollowed(const CString& strServiceId, int nState);
   void OnTradeSettingChanged();
   // A query for the active pane's order form; 0 without one.
   int QueryTradePane(int code, CString* text);

@@ -213,7 +213,11 @@ LRESULT CMainFrame::OnTradePaneNotice(const CTradePaneNotice* pNotice) {
   if (state != 0) RefreshTradeMenus();
   CString key(pNotice->szKey, static_cast<int>(strnlen(pNotice->szKey, sizeof pNotice->szKey)));
   if (m_pTradePanes) m_pTradePanes->SetServiceConnected(key, state);
-  // The trade book's views hear it when the notice concerns the service whose book is shown.
-  if (m_pTradeBook && key == GetActiveTradePaneKey()) m_pTradeBook->SetTradeService(state != 0, key);
+  OnTradeServiceFollowed(key, state);
   return 1;
+}
+
+void CMainFrame::OnTradeServiceFollowed(const CString& strServiceId, int nState) {
+  // The trade book's views hear it when it concerns the service whose book is shown.
+  if (m_pTradeBook && strServiceId == GetActiveTradePaneKey()) m_pTradeBook->SetTradeService(nState != 0, strServiceId);
 }

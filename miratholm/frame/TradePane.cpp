@@ -347,7 +347,10 @@ void CTradePaneMgr::FollowConnections() {
     auto* p = dynamic_cast<CTradePane*>(GetPane(i));
     if (p == nullptr || p->GetKind() == kTradePaneReport) continue;
     const int state = host->IsServiceConnected(p->GetServiceId()) ? 2 : 0;
-    if (state != p->GetConnState()) SetServiceConnected(p->GetServiceId(), state);
+    if (state != p->GetConnState()) {
+      SetServiceConnected(p->GetServiceId(), state);
+      if (m_pFrame != nullptr) m_pFrame->OnTradeServiceFollowed(p->GetServiceId(), state);
+    }
     // A login tells its state before it has handed over the accounts: the form asks again.
     else if (state == 2 && p->GetBarWnd() != nullptr && p->GetBarWnd()->GetAccountCount() == 0)
       p->GetBarWnd()->SetConnected(TRUE);
