@@ -250,7 +250,9 @@ TEST_F(LoginDlgTest, AutomaticLoginRunsWithoutTheUser) {
   m_dlg->DestroyWindow();
   EXPECT_EQ(RegReadDword("Settings", "AutoPro", 0), 1u);
   // A locked automatic user: the box is checked and disabled, and so is a given password.
+  EXPECT_EQ(m_rig->vorn->GetConnState(), 2);
   m_rig->vorn->Connect(FALSE, 1);
+  EXPECT_EQ(m_rig->vorn->GetConnState(), 0) << "a logged-out session still reads as running";
   GetUserSettings().m_nAutoLogin = 2;
   Open("demo", "demo1234");
   EXPECT_FALSE(m_dlg->GetDlgItem(IDC_LOGIN_AUTO)->IsWindowEnabled());

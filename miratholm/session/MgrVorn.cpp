@@ -267,6 +267,9 @@ BOOL MgrVorn::Connect(int bConnect, int nMode) {
     }
     // Read before the logout, which takes the login's order-routing information with it.
     BOOL routed = IsDrixConfigured();
+    // The session is over from here: a login command that follows must open the login dialog, not
+    // take the session for a running one and log it out again.
+    SetConnState(0);
     VornLogout(m_hWnd);
     if (routed) ConnectOrderRouting(FALSE);
     return TRUE;
