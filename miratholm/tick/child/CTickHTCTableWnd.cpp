@@ -17,6 +17,7 @@
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickTableParts.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
@@ -175,15 +176,11 @@ void CTickHTCTableWnd::Clear() {
 }
 
 void CTickHTCTableWnd::MeasureHeights() {
-  if (!m_hWnd || !GetTickModeData()) return;
-  CClientDC dc(this);
-  m_nHeaderHeight = GetFontHeight(&dc, 0, FALSE, TRUE);
-  m_nRowHeight = std::max(GetFontHeight(&dc, 0, TRUE, TRUE), GetFontHeight(&dc, 1, TRUE, TRUE));
+  tick_table::MeasureHeights(*this, &m_nHeaderHeight, &m_nRowHeight);
 }
 
 int CTickHTCTableWnd::VisibleRows() const {
-  if (m_nRowHeight <= 0) return 0;
-  return std::max(0, static_cast<int>(m_rcBody.bottom - m_rcBody.top) / m_nRowHeight);
+  return tick_table::RowsIn(m_rcBody, m_nRowHeight);
 }
 
 bool CTickHTCTableWnd::NeedsScroll() const { return VisibleRows() < static_cast<int>(m_rows.size()); }
@@ -402,14 +399,7 @@ bool CTickHTCTableWnd::FitText(CDC* dc, CString* text, const RECT& rc, bool digi
 // ---- Painting ----------------------------------------------------------------------------------
 
 void CTickHTCTableWnd::DrawNotice(CDC* dc, const RECT& rc) {
-  dc->FillSolidRect(&rc, m_pScheme->GetColor(kColBack));
-  CTickModeData* md = GetTickModeData();
-  CFontRef* font = md ? md->GetFont(0) : nullptr;
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(m_pScheme->GetColor(kColText));
-  RECT r = rc;
-  dc->DrawText(Load(kStrNotice), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  tick_table::DrawNotice(dc, rc, m_pScheme, GetTickModeData(), kStrNotice);
 }
 
 void CTickHTCTableWnd::DrawDateLine(CDC* dc) {
@@ -555,24 +545,8 @@ void CTickHTCTableWnd::DrawBackground(CDC* dc, int scale) {
   }
   dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
   DrawTable(dc);
-  auto origin = [&](CWnd* w, bool bar) {
-    RECT wr;
-    w->GetWindowRect(&wr);
-    ScreenToClient(&wr);
-    return CPoint((bar ? std::max(wr.left, wr.right - 16) : wr.left) * scale, wr.top * scale);
-  };
-  const CPoint old = dc->GetViewportOrg();
-  if (m_btnOrder.m_hWnd && m_btnOrder.IsWindowVisible()) {
-    const CPoint p = origin(&m_btnOrder, false);
-    dc->SetViewportOrg(old.x + p.x, old.y + p.y);
-    m_btnOrder.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
-  }
-  if (!m_rows.empty() && NeedsScroll() && m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {
-    const CPoint p = origin(&m_scroll, true);
-    dc->SetViewportOrg(old.x + p.x, old.y + p.y);
-    m_scroll.Printing(dc);
-  }
-  dc->SetViewportOrg(old.x, old.y);
+  tick_table::PrintButton(dc, *this, m_btnOrder, scale);
+  if (!m_rows.empty() && NeedsScroll()) tick_table::PrintScrollBar(dc, *this, m_scroll, scale);
 }
 
 // ---- Events ------------------------------------------------------------------------------------
@@ -648,23 +622,7 @@ void CTickHTCTableWnd::OnSize(UINT type, int cx, int cy) {
 
 void CTickHTCTableWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   if (!m_bScrollSet || !m_scroll.m_hWnd) return;
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  m_scroll.GetScrollInfo(&si);
-  const int page = static_cast<int>(si.nPage);
-  int p = si.nPos;
-  switch (code) {
-    case SB_LINEUP: --p; break;
-    case SB_LINEDOWN: ++p; break;
-    case SB_PAGEUP: p -= page - 1; break;
-    case SB_PAGEDOWN: p += page - 1; break;
-    case SB_THUMBPOSITION: case SB_THUMBTRACK: p = si.nTrackPos; break;
-    default: return;
-  }
-  p = std::clamp(p, si.nMin, std::max(si.nMin, si.nMax - page + 1));
-  if (p == si.nPos) return;
-  m_scroll.SetScrollPos(p, TRUE);
+  if (!tick_table::ScrollBy(m_scroll, code)) return;
   if (UpdateColumnWidths()) Invalidate();
   else InvalidateRect(&m_rcTable, FALSE);
   UpdateWindow();
@@ -672,14 +630,8 @@ void CTickHTCTableWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
 
 void CTickHTCTableWnd::OnKeyDown(UINT key, UINT, UINT) {
   UINT code;
-  switch (key) {
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_UP: code = SB_LINEUP; break;
-    case VK_DOWN: code = SB_LINEDOWN; break;
-    default: return;
-  }
-  SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scroll.m_hWnd));
+  if (tick_table::ScrollCodeOfKey(key, &code))
+    SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scroll.m_hWnd));
 }
 
 void CTickHTCTableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {

@@ -5,69 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "clientlibs/goxStock/CStockKey.h"
-#include "miratholm/docview/DocHost.h"
-#include "miratholm/layout/settings/tick/CTickModeData.h"
-#include "miratholm/quote/PaneTestRig.h"
-#include "miratholm/tick/CTickPaneWnd.h"
-#include "miratholm/tick/child/StatTestSource.h"
-#include "miratholm/tick/child/TickChildKinds.h"
+#include "miratholm/tick/child/TickTableTestRig.h"
 
 namespace {
 
-class TestPane : public CTickPaneWnd {
- public:
-  CTickModeData settings;
-  CTickModeData* GetTickModeData() override { return &settings; }
-};
-
-class EditingHost : public IDocHost {
- public:
-  BOOL editing = FALSE;
-  BOOL IsEditSystemPage() override { return editing; }
-};
-
-class HTCTableTest : public pane_test::Fixture<> {
+class HTCTableTest : public tick_table_test::Rig<CTickHTCTableWnd, kTickKindHTCTable> {
  protected:
-  void SetUp() override {
-    RegisterTickChildWnds();
-    SetDocHost(&host_);
-    src_.SetDate(20250310);
-    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
-    ASSERT_NO_FATAL_FAILURE(OpenDisplay("htctable", 900, 1000));
-    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
-  }
-  void TearDown() override {
-    if (pane_) pane_->DestroyWindow();
-    StopAll(nullptr);
-    SetDocHost(nullptr);
-  }
-  void Open(int type, int height = 300) {
-    pane_ = new TestPane;
-    pane_->settings.SetFontSize(12);
-    pane_->settings.SetLayout(1);
-    pane_->settings.SetHTType(type);
-    pane_->settings.SetSubchart(kTickKindHTCTable);
-    CUIntArray kinds;
-    kinds.Add(kTickKindHTCTable);
-    pane_->settings.SetRotatePaneIDs(kinds);
-    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
-    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, height), &parent_, 101));
-    pane_->OnInitialUpdate();
-    Pump();
-    ASSERT_TRUE(Table() && Table()->m_hWnd);
-  }
-  CTickHTCTableWnd* Table() { return dynamic_cast<CTickHTCTableWnd*>(pane_->GetChild(kTickKindHTCTable)); }
-  void Paint() {
-    Table()->Invalidate();
-    Table()->UpdateWindow();
-    Pump();
-  }
-
-  EditingHost host_;
-  CStatTestSource src_;
-  int sym_ = 0;
-  TestPane* pane_ = nullptr;
+  HTCTableTest() : Rig("htctable", FALSE) {}
+  void Open(int type, int height = 300) { OpenPane("2330.TW", height, type); }
 };
 
 }  // namespace

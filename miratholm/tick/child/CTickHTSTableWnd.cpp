@@ -16,6 +16,7 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickTableParts.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
@@ -103,15 +104,11 @@ void CTickHTSTableWnd::ReloadTicks(BOOL all) {
 }
 
 void CTickHTSTableWnd::MeasureHeights() {
-  if (!m_hWnd || !GetTickModeData()) return;
-  CClientDC dc(this);
-  m_nHeaderH = GetFontHeight(&dc, 0, FALSE, TRUE);
-  m_nRowH = std::max(GetFontHeight(&dc, 1, TRUE, TRUE), GetFontHeight(&dc, 0, TRUE, TRUE));
+  tick_table::MeasureHeights(*this, &m_nHeaderH, &m_nRowH);
 }
 
 int CTickHTSTableWnd::VisibleCount() const {
-  if (m_nRowH <= 0) return 0;
-  return std::max(0, static_cast<int>(m_rowsRect.bottom - m_rowsRect.top) / m_nRowH);
+  return tick_table::RowsIn(m_rowsRect, m_nRowH);
 }
 
 BOOL CTickHTSTableWnd::NeedsScroll() const { return VisibleCount() < static_cast<int>(m_rows.size()); }
@@ -282,14 +279,7 @@ BOOL CTickHTSTableWnd::RecalcColumnWidths() {
 // ---- Painting ----------------------------------------------------------------------------------
 
 void CTickHTSTableWnd::DrawNotice(CDC* dc, const RECT& rc) {
-  dc->FillSolidRect(&rc, m_pScheme->GetColor(kColBack));
-  CTickModeData* md = GetTickModeData();
-  CFontRef* font = md ? md->GetFont(0) : nullptr;
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(m_pScheme->GetColor(kColText));
-  RECT r = rc;
-  dc->DrawText(Load(kStrNotice), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  tick_table::DrawNotice(dc, rc, m_pScheme, GetTickModeData(), kStrNotice);
 }
 
 void CTickHTSTableWnd::DrawTable(CDC* dc) {
@@ -400,28 +390,9 @@ void CTickHTSTableWnd::DrawBackground(CDC* dc, int scale) {
   }
   dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
   DrawContent(dc, client);
-  auto print = [&](CWnd* w) {
-    if (!w->m_hWnd || !w->IsWindowVisible()) return;
-    RECT wr;
-    w->GetWindowRect(&wr);
-    ScreenToClient(&wr);
-    const CPoint old = dc->GetViewportOrg();
-    dc->SetViewportOrg(old.x + wr.left * scale, old.y + wr.top * scale);
-    w->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
-    dc->SetViewportOrg(old.x, old.y);
-  };
-  print(&m_viewButtons[0]);
-  print(&m_viewButtons[1]);
-  if (m_nView == 1 && VisibleCount() > 0) print(&m_orderButton);
-  if (m_nView == 1 && NeedsScroll() && m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {
-    RECT sr;
-    m_scroll.GetWindowRect(&sr);
-    ScreenToClient(&sr);
-    const CPoint old = dc->GetViewportOrg();
-    dc->SetViewportOrg(old.x + std::max(sr.left, sr.right - 16) * scale, old.y + sr.top * scale);
-    m_scroll.Printing(dc);
-    dc->SetViewportOrg(old.x, old.y);
-  }
+  for (CButton& b : m_viewButtons) tick_table::PrintButton(dc, *this, b, scale);
+  if (m_nView == 1 && VisibleCount() > 0) tick_table::PrintButton(dc, *this, m_orderButton, scale);
+  if (m_nView == 1 && NeedsScroll()) tick_table::PrintScrollBar(dc, *this, m_scroll, scale);
 }
 
 // ---- The panel view ----------------------------------------------------------------------------
@@ -772,23 +743,7 @@ void CTickHTSTableWnd::OnSize(UINT type, int cx, int cy) {
 
 void CTickHTSTableWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   if (m_nView != 1 || !m_bScrollSet || !m_scroll.m_hWnd) return;
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  m_scroll.GetScrollInfo(&si);
-  const int page = static_cast<int>(si.nPage);
-  int p = si.nPos;
-  switch (code) {
-    case SB_LINEUP: --p; break;
-    case SB_LINEDOWN: ++p; break;
-    case SB_PAGEUP: p -= page - 1; break;
-    case SB_PAGEDOWN: p += page - 1; break;
-    case SB_THUMBPOSITION: case SB_THUMBTRACK: p = si.nTrackPos; break;
-    default: return;
-  }
-  p = std::clamp(p, si.nMin, std::max(si.nMin, si.nMax - page + 1));
-  if (p == si.nPos) return;
-  m_scroll.SetScrollPos(p, TRUE);
+  if (!tick_table::ScrollBy(m_scroll, code)) return;
   if (RecalcColumnWidths()) Invalidate();
   else InvalidateRect(&m_rowsRect, FALSE);
   UpdateWindow();
@@ -796,14 +751,8 @@ void CTickHTSTableWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
 
 void CTickHTSTableWnd::OnKeyDown(UINT key, UINT, UINT) {
   UINT code;
-  switch (key) {
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_UP: code = SB_LINEUP; break;
-    case VK_DOWN: code = SB_LINEDOWN; break;
-    default: return;
-  }
-  SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scroll.m_hWnd));
+  if (tick_table::ScrollCodeOfKey(key, &code))
+    SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scroll.m_hWnd));
 }
 
 void CTickHTSTableWnd::Repaint() {

@@ -5,70 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include "clientlibs/goxStock/CStockKey.h"
-#include "miratholm/docview/DocHost.h"
-#include "miratholm/layout/settings/tick/CTickModeData.h"
-#include "miratholm/quote/PaneTestRig.h"
-#include "miratholm/tick/CTickPaneWnd.h"
-#include "miratholm/tick/child/StatTestSource.h"
-#include "miratholm/tick/child/TickChildKinds.h"
+#include "miratholm/tick/child/TickTableTestRig.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
 
-class TestPane : public CTickPaneWnd {
- public:
-  CTickModeData settings;
-  CTickModeData* GetTickModeData() override { return &settings; }
-};
-
-class EditingHost : public IDocHost {
- public:
-  BOOL editing = TRUE;
-  BOOL IsEditSystemPage() override { return editing; }
-};
-
-class HTSTableTest : public pane_test::Fixture<> {
+class HTSTableTest : public tick_table_test::Rig<CTickHTSTableWnd, kTickKindHTSTable> {
  protected:
-  void SetUp() override {
-    RegisterTickChildWnds();
-    SetDocHost(&host_);
-    src_.SetDate(20250310);
-    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+  HTSTableTest() : Rig("htstable", TRUE) {}
+  void AddSymbols() override {
     fut_ = src_.AddSymbol("FITX*1.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
-    ASSERT_NO_FATAL_FAILURE(OpenDisplay("htstable", 900, 1000));
-    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
-  void TearDown() override {
-    if (pane_) pane_->DestroyWindow();
-    StopAll(nullptr);
-    SetDocHost(nullptr);
-  }
-  void Open(const char* symbol, int height = 600) {
-    pane_ = new TestPane;
-    pane_->settings.SetFontSize(12);
-    pane_->settings.SetLayout(1);
-    pane_->settings.SetSubchart(kTickKindHTSTable);
-    CUIntArray kinds;
-    kinds.Add(kTickKindHTSTable);
-    pane_->settings.SetRotatePaneIDs(kinds);
-    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
-    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, height), &parent_, 101));
-    pane_->OnInitialUpdate();
-    Pump();
-    ASSERT_TRUE(Table() && Table()->m_hWnd);
-  }
-  CTickHTSTableWnd* Table() { return dynamic_cast<CTickHTSTableWnd*>(pane_->GetChild(kTickKindHTSTable)); }
-  void Paint() {
-    Table()->Invalidate();
-    Table()->UpdateWindow();
-    Pump();
-  }
+  void Open(const char* symbol, int height = 600) { OpenPane(symbol, height, 0); }
 
-  EditingHost host_;
-  CStatTestSource src_;
-  int sym_ = 0, fut_ = 0;
-  TestPane* pane_ = nullptr;
+  int fut_ = 0;
 };
 
 }  // namespace
