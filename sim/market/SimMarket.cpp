@@ -86,6 +86,9 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
   // The option chain is centred on the day's futures, which the history knows only now.
   universe_->AddOptionChain(history_->Reference(universe_->NearFuture(), days),
                             history_->Reference(universe_->NextFuture(), days));
+  // The emerging board comes after the chain; the history is built again to walk its stocks too.
+  universe_->AddEmerging();
+  history_ = std::make_unique<SimHistory>(*universe_, seed_, days, options_.minuteDays);
   const size_t n = static_cast<size_t>(universe_->Count());
   live_.resize(n);
   perPoint_.resize(n);
@@ -1288,6 +1291,18 @@ const SimBroker kBrokers[] = {
     {6000, 6009, "Aberdeen Harbour Trading"}, {6700, 6719, "Tai Po Securities"},     {8100, 8129, "Mong Kok Capital"},
 };
 
+struct SimMaker {
+  uint16_t number;
+  const char* shortName;
+  const char* name;
+  const char* phone;
+};
+const SimMaker kMakers[] = {
+    {5850, "青禾", "青禾綜合證券", "02-2700-5850"}, {6160, "遠嵐", "遠嵐證券", "02-2311-6160"},
+    {9180, "泊湖", "泊湖證券", "02-2655-9180"},     {9600, "峰原", "峰原綜合證券", "02-8780-9600"},
+    {1160, "石渠", "石渠證券", "02-2511-1160"},
+};
+
 uint32_t Mix(uint32_t a, uint32_t b) {
   uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
   h ^= h >> 15;
@@ -1359,9 +1374,40 @@ bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out)
   return true;
 }
 
+std::string SimMarket::MakerTable() {
+  std::string out;
+  for (const SimMaker& m : kMakers)
+    out += std::to_string(m.number) + "\t" + m.shortName + "\t" + m.name + "\t" + m.phone + "\n";
+  return out;
+}
+
 bool SimMarket::GetBrokerQueue(int sym, QuoteBrokerQueue& out) const {
   out = QuoteBrokerQueue();
-  if (sym < 0 || sym >= universe_->Count() || universe_->At(sym).kind != SIM_KIND_HKSTOCK) return false;
+  if (sym < 0 || sym >= universe_->Count()) return false;
+  if (universe_->At(sym).info.symbolType == QUOTE_TYPE_EMERGING) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const QuoteSnapshot& q = live_[static_cast<size_t>(sym)].snap;
+    const int32_t mid = q.last != QUOTE_NOVALUE ? q.last : q.reference;
+    if (mid == QUOTE_NOVALUE || mid <= 0) return false;
+    const SimSpreadLadder& ladder = universe_->Ladder(sym);
+    const uint32_t minute = static_cast<uint32_t>(playedMs_ / 60000);
+    for (const SimMaker& m : kMakers) {
+      for (int side = 0; side < 2; ++side) {
+        const uint32_t h = Mix(Mix(static_cast<uint32_t>(sym), m.number + 7u * static_cast<uint32_t>(side)), minute);
+        QuoteBrokerLevel l;
+        const int ticks = 1 + static_cast<int>(h % 6);
+        l.price = side == 0 ? ladder.Down(mid, ticks) : ladder.Up(mid, ticks);
+        l.orders = 1 + static_cast<int32_t>((h >> 8) % 30);  // lots quoted
+        l.brokers.push_back(m.number);
+        (side == 0 ? out.bid : out.ask).push_back(std::move(l));
+      }
+    }
+    // Best quotes first: bids highest, asks lowest.
+    std::stable_sort(out.bid.begin(), out.bid.end(), [](const QuoteBrokerLevel& a, const QuoteBrokerLevel& b) { return a.price > b.price; });
+    std::stable_sort(out.ask.begin(), out.ask.end(), [](const QuoteBrokerLevel& a, const QuoteBrokerLevel& b) { return a.price < b.price; });
+    return true;
+  }
+  if (universe_->At(sym).kind != SIM_KIND_HKSTOCK) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   const QuoteSnapshot& q = live_[static_cast<size_t>(sym)].snap;
   const int32_t unit = std::max<int32_t>(1, universe_->At(sym).unit);

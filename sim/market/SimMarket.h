@@ -110,7 +110,12 @@ class SimMarket : public IQuoteDataSource {
   // A Hong Kong stock's brokers at its book levels: from one to four brokers of the broker table
   // (BrokerTable) at each level, drawn from the level's price and volume, so a level that stays
   // keeps its queue.
+  // An emerging-board stock's (type 12) queue is its market makers' quotes instead: one level a
+  // maker and side, its quoted price and lots, the maker's number as the level's one broker;
+  // each maker keeps its own distance from the last price, redrawn every minute.
   bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override;
+  // Information table 1: the market makers, rows "number, short name, name, telephone".
+  static std::string MakerTable();
   // Type 17 of a Hong Kong stock: its margin and short-sale rates of the day before and of today
   // (two rates today, one the day before). Types 37 and 38, the related lists (one record whose
   // one text is the list's symbol ids joined by commas): 37 of a fund or an index its basket, of

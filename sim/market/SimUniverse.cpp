@@ -851,3 +851,45 @@ std::vector<QuoteGroupInfo> SimUniverse::Groups() const {
   }
   return out;
 }
+
+void SimUniverse::AddEmerging() {
+  // The emerging board trades through its market makers' quotes (SimMarket::GetBrokerQueue);
+  // its stocks come after the option chain so that every other symbol keeps its place.
+  struct Row {
+    const char* code;
+    const char* name;
+    double price;
+  };
+  static const Row kRows[] = {{"7631", "翠嶺生技", 48}, {"6977", "澄川科技", 126}, {"7705", "雲岫餐飲", 58}};
+  for (const Row& r : kRows) {
+    SimSymbolDef d;
+    d.info.id = std::string(r.code) + ".TW";
+    d.info.name = r.name;
+    d.info.longName = std::string(r.name) + "股份有限公司";
+    d.info.exchId = QUOTE_EXCH_EMERGING;
+    d.info.symbolType = QUOTE_TYPE_EMERGING;
+    d.info.subType = QUOTE_SUB_COMMON;
+    d.info.decimalPt = 2;
+    d.info.spreadTable = SIM_LADDER_TW;
+    d.info.lotSize = 1000;
+    d.info.multiplier = 1000;
+    d.info.currency = "TWD";
+    d.info.subExchange = "E";
+    CopyTimes(d.info, SIM_SCHED_TW);
+    d.kind = SIM_KIND_STOCK;
+    d.schedule = SIM_SCHED_TW;
+    d.limitPct = 10;
+    d.base = r.price * 100;
+    d.beta = 0.6;
+    d.vol = 0.02;
+    d.factor = SIM_FACTOR_TW;
+    d.activity = 0.05;
+    d.weight = 50;
+    d.dailyVolume = 200;
+    const double deals = d.activity * SimGetSchedule(SIM_SCHED_TW).axisLen * 0.5;
+    d.dealSize = std::max(1.0, d.dailyVolume / deals);
+    d.depth = std::max(3.0, d.dealSize * 8);
+    d.amountFactor = 1000;
+    Add(d);
+  }
+}

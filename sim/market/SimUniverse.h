@@ -83,6 +83,8 @@ class SimUniverse {
 
   // Adds the TXO chain of the near and next month around the two futures' levels (points).
   void AddOptionChain(double nearPoints, double nextPoints);
+  // Emerging-board stocks (exchange 4), quoted by market makers, after the option chain.
+  void AddEmerging();
 
   const std::vector<SimSymbolDef>& Symbols() const { return symbols_; }
   const SimSymbolDef& At(int sym) const { return symbols_[static_cast<size_t>(sym)]; }

@@ -619,6 +619,10 @@ int SimQuoteServer::GetInfoData(int id, std::string& out) const {
     out = SimMarket::BrokerTable();
     return 1;
   }
+  if (id == 1) {
+    out = SimMarket::MakerTable();
+    return 1;
+  }
   if (id == 6) {
     // The symbol kinds the symbol colours are chosen for: code and name.
     out = "1\t注意股\n2\t處置股\n3\t全額交割股\n4\t暫停交易\n5\t新上市股\n6\t權證\n";

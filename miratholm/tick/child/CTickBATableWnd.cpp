@@ -1,6 +1,7 @@
 #include "miratholm/tick/child/CTickBATableWnd.h"
 
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -10,6 +11,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
@@ -38,6 +40,8 @@ constexpr int kColUpLimitBack = 31, kColDownLimitBack = 33, kColUpLimitText = 34
 constexpr int kColBar = 306;
 constexpr int kHKBrokerList = 9, kHKBrokerTable = 7;
 constexpr UINT kStrHKTitleLeft = 63816, kStrHKTitleRight = 63817;
+constexpr int kMakerTable = 1, kMaxMakerCards = 20;
+constexpr UINT kStrBidShare = 63818, kStrAskShare = 63819;
 constexpr int kMinBarWidth = 50;
 constexpr int kBarReserve = 18;
 constexpr UINT kStrNotOffered = 62907;  // names the kind with one %s
@@ -210,7 +214,67 @@ int CTickBATableWnd::GetMaxDetailVolume() const {
 
 BOOL CTickBATableWnd::IsScrollingType() {
   CStockKey* key = GetStockKey();
-  return key && (key->GetSymbolType() == 1 || IsHKStock());
+  return key && (key->GetSymbolType() == 1 || IsHKStock() || IsMakerStock());
+}
+
+BOOL CTickBATableWnd::IsMakerStock() {
+  CStockKey* key = GetStockKey();
+  return key && key->GetSymbolType() == 12;
+}
+
+BOOL CTickBATableWnd::LoadMakerQuotes() {
+  CStockKey* key = GetStockKey();
+  if (!key || !IsMakerStock()) return FALSE;
+  key->UpdateTick(kHKBrokerList, 0, 0);
+  CStockKey::AddInfoData(kMakerTable);
+  // The queue's own decoder reads Hong Kong keys only; the entries have the same form here.
+  const int n = key->GetTickCurrentIndex(kHKBrokerList);
+  std::vector<long> e;
+  e.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) e.push_back(key->GetTickField(kHKBrokerList, i, 48));
+  return m_hk.DecodeEntries(e);
+}
+
+int CTickBATableWnd::GetMakerQuoteCount(int side) const {
+  return std::clamp(m_hk.GetLevelCount(side), 0, kMaxMakerCards);
+}
+
+void CTickBATableWnd::GetMakerCardTexts(int index, int side, CString texts[4]) {
+  for (int i = 0; i < 4; ++i) texts[i].Empty();
+  if (index < 0 || index >= GetMakerQuoteCount(side)) return;
+  const int number = m_hk.GetBrokerAt(index, side, 0);
+  if (number >= 0) texts[0].Format("%d", number);
+  if (const CPtrArray* table = CStockKey::GetInfoArray(kMakerTable)) {
+    for (INT_PTR i = 0; i < table->GetSize(); ++i) {
+      const auto* row = static_cast<const CStringArray*>(table->GetAt(i));
+      if (!row || row->GetSize() < 1 || row->GetAt(0) != texts[0]) continue;
+      if (row->GetSize() > 2) texts[1] = row->GetAt(2);
+      if (row->GetSize() > 3) texts[2] = row->GetAt(3);
+      break;
+    }
+  }
+  const int price = m_hk.GetLevelPrice(index, side);
+  CStockKey* key = GetStockKey();
+  if (price <= 0 || price == kBaNoValue || !key) return;
+  CString format;
+  const double value = price / std::pow(10.0, std::max(0, key->GetDecimalPt()));
+  FormatEmergingStockPrice(&format, key, 51, value);
+  if (format.IsEmpty()) key->GetPriceString(price, texts[3]);
+  else texts[3].Format(format, value);
+}
+
+void CTickBATableWnd::SplitInOutShares(const CString& askShare, CString& bid, CString& ask) {
+  CString t = askShare;
+  t.Trim();
+  if (t.Right(1) == "%") t = t.Left(t.GetLength() - 1);
+  char* end = nullptr;
+  const double v = t.IsEmpty() || t == "--" ? 0 : std::strtod(t.GetString(), &end);
+  if (t.IsEmpty() || t == "--" || !end || *end || v < 0 || v > 100) {
+    bid = ask = "0.00%";
+    return;
+  }
+  bid.Format("%.2f%%", 100 - v);
+  ask.Format("%.2f%%", v);
 }
 
 BOOL CTickBATableWnd::IsHKStock() {
@@ -269,6 +333,9 @@ void CTickBATableWnd::Reload() {
     key->UpdateTick(TS_DETAIL, 0, 0);
     LoadStockDetails();
     UpdateScrollBar(1);
+  } else if (IsMakerStock()) {
+    LoadMakerQuotes();
+    UpdateScrollBar(1);
   } else if (IsHKStock()) {
     LoadHKLevels();
     UpdateScrollBar(1);
@@ -286,6 +353,13 @@ RECT CTickBATableWnd::GetTableRect(CDC* dc, BOOL forPaint, BOOL reserveBar) {
   Deflate1(r);
   CTickModeData* md = GetTickModeData();
   if (!md || !dc) return r;
+  if (IsMakerStock()) {
+    // Below the ratio line (layouts 1..3) and the best quotes' two rows.
+    const int layout = md->GetEffectiveLayout();
+    r.top += (layout >= 1 && layout <= 3 ? RowHeight(dc) : 0) + TextHeight(dc) + DigitHeight(dc);
+    if (reserveBar) r.right -= kBarReserve;
+    return r;
+  }
   if (IsHKStock()) {
     // Below the header of the best quotes' labels.
     r.top += TextHeight(dc);
@@ -321,9 +395,11 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
   const RECT r = GetTableRect(&dc, FALSE, FALSE);
   const int H = r.bottom - r.top;
   const bool hk = IsHKStock() != FALSE;
-  const int dh = std::max(1, hk ? RowHeight(&dc) : DigitHeight(&dc));
+  const bool maker = IsMakerStock() != FALSE;
+  const int dh = std::max(1, maker ? MakerCardHeight(&dc) : hk ? RowHeight(&dc) : DigitHeight(&dc));
   const int visible = std::max(0, H / dh);
   int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
+  if (maker) total = std::max(GetMakerQuoteCount(0), GetMakerQuoteCount(1));
   if (hk) {
     total = 0;
     for (unsigned rows : m_levelRows) total += static_cast<int>(rows) + 2;
@@ -536,6 +612,13 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
           changed = TRUE;
         }
         if (GetTickModeData() && IsNotifyForSymbol(kind, data, TS_TICK)) changed = TRUE;
+      } else if (IsMakerStock()) {
+        if (IsNotifyForSymbol(kind, data, kHKBrokerList)) {
+          LoadMakerQuotes();
+          UpdateScrollBar(2);
+          changed = TRUE;
+        }
+        changed = changed || IsNotifyForSymbol(kind, data, TS_TICK);
       } else if (IsHKStock()) {
         if (IsNotifyForSymbol(kind, data, kHKBrokerList)) {
           LoadHKLevels();
@@ -645,6 +728,10 @@ void CTickBATableWnd::DrawContent(CDC* dc, const RECT& area, BOOL printing) {
   const bool hk = type == 16 && (sub == 2 || sub == 201 || sub == 203 || sub == 204);
   if (hk) {
     DrawHKTables(dc, area);
+    return;
+  }
+  if (type == 12) {
+    DrawMakerQuotes(dc, area, layout >= 1 && layout <= 3);
     return;
   }
   if (type == 16 && !hk) {
@@ -1279,6 +1366,171 @@ void CTickBATableWnd::DrawHKLevels(CDC* dc, const RECT& area) {
         CFontSelector fs(dc, text ? text->GetFont() : nullptr);
         dc->DrawText(FindBroker(table, n), &b, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
       }
+    }
+  }
+  dc->SetBkMode(mode);
+}
+
+// ---- Market makers' quote cards --------------------------------------------------------------
+
+void CTickBATableWnd::DrawMakerQuotes(CDC* dc, const RECT& area, BOOL withRatioLine) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pScheme) return;
+  const int h = RowHeight(dc), th = TextHeight(dc), dh = DigitHeight(dc);
+  int gap = 5;
+  std::fill(std::begin(m_colWidth), std::end(m_colWidth), 0);
+  // The best quotes' columns: each label's width or its value's, the wider.
+  const int fields[4] = {17, 22, 27, 32};
+  {
+    CFontRef* text = GetPaneFont(0, FALSE);
+    CFontRef* digit = GetPaneFont(1, FALSE);
+    for (int i = 0; i < 4; ++i) {
+      CString label;
+      if (const UINT id = LabelString(fields[i], FALSE, FALSE)) label.LoadString(id);
+      long v = kBaNoValue;
+      const CString value = ValueText(fields[i], FALSE, &v);
+      {
+        CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+        m_colWidth[i] = dc->GetTextExtent(label).cx;
+      }
+      CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
+      m_colWidth[i] = std::max(m_colWidth[i], static_cast<int>(dc->GetTextExtent(value).cx));
+    }
+  }
+  int r = area.right - 16;
+  int top = area.top;
+  if (withRatioLine) {
+    if (top + h > area.bottom) return;
+    DrawInOutLine(dc, area.left, top, r, top + h);
+    top += h;
+  }
+  const int uniform = FitColumns(m_colWidth, area.left, r, gap);
+  if (md && IsFrameInFullScreenMode2(this)) r = area.right + 2;
+  int x = area.left;
+  for (int i = 0; i < 4; ++i) {
+    const int w = uniform ? uniform : m_colWidth[i];
+    if (w <= 0 || x + w > r) break;
+    Cell c;
+    c.dc = dc;
+    c.area = RECT{area.left, top, r, area.bottom};
+    c.fieldId = fields[i];
+    c.rc = RECT{x, top, x + w, top + th};
+    DrawLabelCell(c);
+    c.rc = RECT{x, top + th, x + w, top + th + dh};
+    DrawValueCell(c);
+    x += w + gap;
+  }
+  DrawMakerCards(dc, RECT{area.left, top + th + dh, r, area.bottom});
+}
+
+void CTickBATableWnd::DrawInOutLine(CDC* dc, int left, int top, int right, int bottom) {
+  RECT line{left, top, right, bottom};
+  dc->FillSolidRect(&line, m_pScheme->GetColor(kColBack));
+  long v = kBaNoValue;
+  CString bid, ask;
+  SplitInOutShares(ValueText(80, FALSE, &v), bid, ask);
+  CString bidLabel, askLabel;
+  bidLabel.LoadString(kStrBidShare);
+  askLabel.LoadString(kStrAskShare);
+  CFontRef* text = GetPaneFont(0, FALSE);
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  int c = 0, m = 0, askW = 0;
+  {
+    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+    c = std::max(1, static_cast<int>(dc->GetTextExtent("0").cx) / 2);
+    askW = dc->GetTextExtent(askLabel).cx;
+  }
+  {
+    CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
+    m = std::max(dc->GetTextExtent(bid).cx, dc->GetTextExtent(ask).cx);
+  }
+  const int H = 3 * c + askW + m;
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  const UINT flags = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+  int x = left;
+  auto put = [&](const CString& s, CFontRef* font, int width, int color) {
+    if (x >= right) return;
+    RECT rc{x, top, std::min(right, x + width), bottom};
+    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+    dc->SetTextColor(m_pScheme->GetColor(color));
+    dc->DrawText(s, &rc, flags);
+    x = rc.right;
+  };
+  {
+    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+    put(bidLabel, text, static_cast<int>(dc->GetTextExtent(bidLabel).cx) + c, kColDown);
+  }
+  put(bid, digit, 2 * c + m, kColDown);
+  if (x < right) {
+    // The bar: the bid share from the left in the falling colour, the rest in the rising one.
+    const int width = std::max(30, right - x - H);
+    if (x + width <= right) {
+      RECT bar{x, top + 2, x + width, bottom - 2};
+      CString t = ask;
+      const double share = std::strtod(t.GetString(), nullptr);
+      const int split = bar.left + static_cast<int>(std::lround((100 - share) / 100 * width));
+      const bool none = bid == "0.00%" && ask == "0.00%";
+      RECT a{bar.left, bar.top, none ? bar.left : split, bar.bottom}, b{none ? bar.left : split, bar.top, bar.right, bar.bottom};
+      if (!none) dc->FillSolidRect(&a, m_pScheme->GetColor(kColDown));
+      dc->FillSolidRect(&b, m_pScheme->GetColor(none ? kColFlat : kColUp));
+      x = bar.right + 2 * c;
+    }
+  }
+  {
+    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+    put(askLabel, text, askW + c, kColUp);
+  }
+  put(ask, digit, right - x, kColUp);
+  dc->SetBkMode(mode);
+}
+
+void CTickBATableWnd::DrawMakerCards(CDC* dc, const RECT& area) {
+  const int h0 = TextHeight(dc), h1 = DigitHeight(dc), first = std::max(h0, h1);
+  const int height = MakerCardHeight(dc);
+  if (height <= 0) return;
+  const int pos = m_bNeedsScroll && m_scroll.m_hWnd ? std::max(0, m_scroll.GetScrollPos()) : 0;
+  CFontRef* text = GetPaneFont(0, FALSE);
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  const int mid = area.left + (area.right - area.left) / 2;
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  const UINT flags = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  for (int side = 0; side < 2; ++side) {
+    const int left = side == 0 ? area.left : mid, right = side == 0 ? mid : area.right;
+    int top = area.top;
+    for (int i = pos; i < GetMakerQuoteCount(side) && top < area.bottom; ++i, top += height) {
+      CString t[4];
+      GetMakerCardTexts(i, side, t);
+      const bool odd = (side + i) % 2 != 0;
+      RECT card{left, top, right, top + height};
+      RECT shown = card;
+      shown.bottom = std::min(shown.bottom, area.bottom);
+      dc->FillSolidRect(&shown, m_pScheme->GetColor(odd ? 125 : 124));
+      const COLORREF frame = m_pScheme->GetColor(odd ? 127 : 126);
+      const RECT edges[4] = {{card.left, card.top, card.right, card.top + 1},
+                             {card.left, card.top, card.left + 1, shown.bottom},
+                             {card.right - 1, card.top, card.right, shown.bottom},
+                             {card.left, card.bottom - 1, card.right, card.bottom}};
+      for (int e = 0; e < 4; ++e)
+        if (e < 3 || card.bottom <= area.bottom) dc->FillSolidRect(&edges[e], frame);
+      const RECT in{card.left + 1, card.top + 1, card.right - 1, card.bottom - 1};
+      dc->SetTextColor(m_pScheme->GetColor(kColText));
+      auto line = [&](int y0, int y1, const CString& s, CFontRef* font, UINT align) {
+        RECT rc{in.left + 1, y0, in.right - 1, std::min(y1, area.bottom)};
+        if (rc.bottom <= rc.top) return;
+        CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+        dc->DrawText(s, &rc, flags | align);
+      };
+      // Line 1: the number, and the price at the right when both fit side by side.
+      int w0 = 0, w3 = 0;
+      {
+        CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
+        w0 = dc->GetTextExtent(t[0]).cx;
+        w3 = dc->GetTextExtent(t[3]).cx;
+      }
+      line(in.top, in.top + first, t[0], text, DT_LEFT);
+      if (w0 + w3 + 4 <= in.right - in.left) line(in.top, in.top + first, t[3], digit, DT_RIGHT);
+      line(in.top + first, in.top + first + h0, t[1], text, DT_LEFT);
+      line(in.top + first + h0, in.bottom, t[2], digit, DT_LEFT);
     }
   }
   dc->SetBkMode(mode);

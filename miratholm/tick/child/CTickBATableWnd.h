@@ -78,6 +78,18 @@ class CTickBATableWnd : public CTickChildWnd {
   // The name of a broker number in the broker table (rows: first number, last number, name): a
   // row whose numbers are the number or enclose it; empty for none.
   static CString FindBroker(const CPtrArray* table, const CString& number);
+  // An emerging-board stock (type 12): its table is the market makers' quote cards, read from
+  // tick list 9 as one level a maker and side (its price and lots, the maker's number).
+  BOOL IsMakerStock();
+  BOOL LoadMakerQuotes();
+  // The quotes a side shows: at most 20.
+  int GetMakerQuoteCount(int side) const;
+  // The four texts of a card: the maker's number, its name and telephone from the makers' table
+  // (rows: number, short name, name, telephone) and the quoted price.
+  void GetMakerCardTexts(int index, int side, CString texts[4]);
+  // The ratio line's two shares from the ask share's text (field 80): the bid share (100 minus
+  // it, two decimals) and the text itself; both "0.00%" without a usable text.
+  static void SplitInOutShares(const CString& askShare, CString& bid, CString& ask);
   // The symbol's number of levels for an other type-16 symbol (attribute 8's "V1", 5 without).
   int GetLevelCount();
   const int* GetColWidths() const { return m_colWidth; }
@@ -191,6 +203,10 @@ class CTickBATableWnd : public CTickChildWnd {
   void DrawNoTableNotice(CDC* dc, const RECT& rc);
   void DrawHKTables(CDC* dc, const RECT& area);
   void DrawHKLevels(CDC* dc, const RECT& area);
+  void DrawMakerQuotes(CDC* dc, const RECT& area, BOOL withRatioLine);
+  void DrawInOutLine(CDC* dc, int left, int top, int right, int bottom);
+  void DrawMakerCards(CDC* dc, const RECT& area);
+  int MakerCardHeight(CDC* dc) { return DigitHeight(dc) + TextHeight(dc) + RowHeight(dc); }
   CString ValueText(int fieldId, BOOL detailTotals, long* value);
   int TextHeight(CDC* dc) { return GetFontHeight(dc, 0, FALSE, TRUE); }
   int DigitHeight(CDC* dc) { return GetFontHeight(dc, 1, FALSE, TRUE); }

@@ -40,6 +40,13 @@ class BATableTest : public pane_test::Fixture<> {
     q.bid = {{380000, 4, {1001, 2005}}, {379800, 2, {1003}}};
     q.ask = {{380200, 3, {2010, 2011, 1008}}};
     src_.Brokers(hk_, q);
+    // An emerging-board stock with 25 makers' bids and 3 asks (its queue holds them one a level).
+    em_ = src_.AddSymbol("7631.TW", "EMERGING", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, QUOTE_SUB_COMMON, 4800);
+    src_.SetInfo(1, "5850\tA\tAlder Securities\t02-2700-5850\n6160\tB\tBirch\n");
+    QuoteBrokerQueue m;
+    for (int i = 0; i < 25; ++i) m.bid.push_back({4800 - 5 * i, 10 + i, {static_cast<uint16_t>(i == 0 ? 5850 : 7000 + i)}});
+    m.ask = {{4805, 3, {6160}}, {4810, 2, {5850}}, {4815, 1, {7100}}};
+    src_.Brokers(em_, m);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("batable", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -72,6 +79,7 @@ class BATableTest : public pane_test::Fixture<> {
   int sym_ = 0;
   int idx_ = 0;
   int hk_ = 0;
+  int em_ = 0;
   TestPane* pane_ = nullptr;
 };
 
@@ -336,4 +344,48 @@ TEST_F(BATableTest, AHongKongStockShowsItsBrokerQueue) {
   table.Add(&b);
   const char* cases[][2] = {{"12", "North"}, {"0010", "North"}, {"1009", "Harbour"}, {"1010", ""}, {"5", ""}};
   for (const auto& c : cases) EXPECT_EQ(CString(c[1]), CTickBATableWnd::FindBroker(&table, c[0])) << c[0];
+}
+
+// An emerging-board stock's table is its makers' quote cards: at most 20 a side, both columns
+// scrolled together, each card the maker's number, its name and telephone from the makers' table
+// and its price.
+TEST_F(BATableTest, AnEmergingStockShowsItsMakersCards) {
+  ASSERT_NO_FATAL_FAILURE(Open(1, "7631.TW", 400, 300));
+  ASSERT_TRUE(Table()->IsMakerStock());
+  ASSERT_TRUE(Table()->LoadMakerQuotes());
+  Table()->UpdateScrollBar(1);
+  EXPECT_EQ(20, Table()->GetMakerQuoteCount(0));
+  EXPECT_EQ(3, Table()->GetMakerQuoteCount(1));
+  struct Case {
+    int index, side;
+    const char* texts[4];
+  } cases[] = {
+      {0, 0, {"5850", "Alder Securities", "02-2700-5850", "48.00"}},
+      {0, 1, {"6160", "Birch", "", "48.05"}},
+      {2, 1, {"7100", "", "", "48.15"}},
+      {19, 0, {"7019", "", "", "47.05"}},
+      {20, 0, {"", "", "", ""}},
+      {3, 1, {"", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    CString t[4];
+    Table()->GetMakerCardTexts(c.index, c.side, t);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(CString(c.texts[i]), t[i]) << c.index << "/" << c.side << "/" << i;
+  }
+  Paint();
+  ASSERT_TRUE(Table()->NeedsScroll());
+  Table()->GetScrollBar().SetScrollPos(3);
+  Paint();
+  // A narrow pane: the cards still draw, the price giving way to the number.
+  pane_->MoveWindow(0, 0, 90, 300);
+  Paint();
+
+  const char* shares[][3] = {{"40%", "60.00%", "40.00%"}, {"12.5", "87.50%", "12.50%"}, {"", "0.00%", "0.00%"},
+                             {"--", "0.00%", "0.00%"},   {"x1", "0.00%", "0.00%"},     {"130%", "0.00%", "0.00%"}};
+  for (const auto& c : shares) {
+    CString bid, ask;
+    CTickBATableWnd::SplitInOutShares(c[0], bid, ask);
+    EXPECT_EQ(CString(c[1]), bid) << c[0];
+    EXPECT_EQ(CString(c[2]), ask) << c[0];
+  }
 }
