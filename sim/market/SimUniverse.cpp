@@ -107,6 +107,7 @@ SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
       {QUOTE_EXCH_CHINA, "SH", "上海及深圳證券交易所"},
       {QUOTE_EXCH_SH, "SS", "上海證券交易所"},
       {QUOTE_EXCH_SZ, "SZ", "深圳證券交易所"},
+      {QUOTE_EXCH_EMERGING, "EM", "興櫃市場"},
   };
   // The real ladders. Taiwan stocks: 0.01 below 10, 0.05 below 50, 0.1 below 100, 0.5 below
   // 500, 1 below 1000, 5 above. Taiwan ETFs: 0.01 below 50, 0.05 above. Hong Kong's spread

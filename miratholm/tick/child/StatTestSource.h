@@ -17,6 +17,11 @@ class CStatTestSource : public CHalpTestSource {
     for (size_t i = static_cast<size_t>(std::max(from, 0)); i < it->second.size(); ++i) out.push_back(it->second[i]);
     return static_cast<int>(it->second.size());
   }
+  // The emerging board's exchange as well, so its makers' stocks are authorised like the listed.
+  void GetExchanges(std::vector<QuoteExchangeInfo>& out) const override {
+    CHalpTestSource::GetExchanges(out);
+    out.push_back({QUOTE_EXCH_EMERGING, "EM", "興櫃市場"});
+  }
   static QuoteStatRow Row(int32_t time, int64_t bidCount, int64_t bidVolume, int64_t askCount, int64_t askVolume,
                           int64_t deals, int64_t dealVolume) {
     QuoteStatRow r;
