@@ -150,11 +150,11 @@ TEST_F(LoginRoad, TheDemoUserHasEveryExchangeTheSimulatedMarketServes) {
 TEST_F(LoginRoad, EveryItemKindOfTheLoginResult) {
   ASSERT_EQ(Login("demo", "demo1234"), 0);
   struct Case { int kind; const char* key; std::string want; } cases[] = {
-      {0, nullptr, "1,2,3,7,8,9,10"}, {1, nullptr, "CNA,MNI"}, {2, nullptr, "TRADE,CHART,NEWS"},
+      {0, nullptr, "1,2,3,4,7,8,9,10"}, {1, nullptr, "CNA,MNI"}, {2, nullptr, "TRADE,CHART,NEWS"},
       {3, nullptr, "20261219080000"}, {6, nullptr, "1,2"},
-      {7, nullptr, "1"}, {8, nullptr, "7"}, {9, nullptr, "TW-demo"}, {10, nullptr, "5,5,5,10,5,5,10"},
+      {7, nullptr, "1"}, {8, nullptr, "7"}, {9, nullptr, "TW-demo"}, {10, nullptr, "5,5,5,5,10,5,5,10"},
       {14, nullptr, "0"}, {18, nullptr, "0"}, {19, nullptr, "8"}, {22, nullptr, "1"}, {27, nullptr, "30"},
-      {28, "3", "TAIFEX"}, {28, "7", "HKEX"}, {28, "8", "68"}, {28, "4", "<none>"}, {29, nullptr, "A"}, {30, nullptr, "Group A"}, {31, nullptr, "0"},
+      {28, "3", "TAIFEX"}, {28, "7", "HKEX"}, {28, "8", "68"}, {28, "4", "EMG"}, {28, "5", "<none>"}, {29, nullptr, "A"}, {30, nullptr, "Group A"}, {31, nullptr, "0"},
       {64, nullptr, "127.0.0.1"}, {5, nullptr, "<none>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Item(c.kind, c.key), c.want) << c.kind;
@@ -180,7 +180,7 @@ TEST_F(LoginRoad, EveryItemKindOfTheLoginResult) {
   unsigned char* records = nullptr;
   int count = 0;
   ASSERT_TRUE(VornGetLoginInfoAuth(0, &records, &count));
-  ASSERT_EQ(count, 5);
+  ASSERT_EQ(count, 6);
   const unsigned char* third = records + 2 * 412;
   EXPECT_STREQ(reinterpret_cast<const char*>(third), "3");
   EXPECT_STREQ(reinterpret_cast<const char*>(third + 65), "20260101");

@@ -288,18 +288,18 @@ bool LoginStore::SeedDemo(const std::string& configXml, const std::string& passw
   u.name = "demo";
   u.group = "A";
   // The exchange rights are every exchange the simulated market serves, by its ids (TSE 1,
-  // OTC 2, TAIFEX 3, Hong Kong 7, Shanghai 8, Shenzhen 9, China 10); the pull frequencies pair
+  // OTC 2, TAIFEX 3, the emerging board 4, Hong Kong 7, Shanghai 8, Shenzhen 9, China 10); the pull frequencies pair
   // with them one by one. Item 28 of Shanghai and Shenzhen is their rank mark (68, 69).
-  u.items = {{{0, ""}, "1,2,3,7,8,9,10"},     {{1, ""}, "CNA,MNI"},
+  u.items = {{{0, ""}, "1,2,3,4,7,8,9,10"},     {{1, ""}, "CNA,MNI"},
              {{2, ""}, "TRADE,CHART,NEWS"}, {{3, ""}, "20261219080000"},
              {{4, ""}, "demo-quote-key"},   {{6, ""}, "1,2"},
              {{7, ""}, "1"},                {{8, ""}, "7"},
-             {{9, ""}, "TW-demo"},          {{10, ""}, "5,5,5,10,5,5,10"},
+             {{9, ""}, "TW-demo"},          {{10, ""}, "5,5,5,5,10,5,5,10"},
              {{14, ""}, "0"},               {{18, ""}, "0"},
              {{19, ""}, "8"},               {{20, ""}, "0"},
              {{21, ""}, "0"},               {{22, ""}, "1"},
              {{27, ""}, "30"},              {{28, "1"}, "TSE"},
-             {{28, "2"}, "OTC"},            {{28, "3"}, "TAIFEX"},
+             {{28, "2"}, "OTC"},            {{28, "3"}, "TAIFEX"}, {{28, "4"}, "EMG"},
              {{28, "7"}, "HKEX"},           {{28, "10"}, "SSE"},
              {{28, "8"}, "68"},             {{28, "9"}, "69"},
              {{31, ""}, "0"},               {{64, ""}, "127.0.0.1"},
@@ -309,7 +309,7 @@ bool LoginStore::SeedDemo(const std::string& configXml, const std::string& passw
               {"SalesMenu", "SALES"},  {"Features", "Chart;Trade;Alert"},
               {"HtmlKey", "TW;US;CN"}, {"HalpInitString", "demo"}};
   u.userInfo = {{{24, "FeeRate"}, "<FeeRate>0.001425</FeeRate>"}, {{24, "TaxRate"}, "<TaxRate>0.003</TaxRate>"},
-                {{0, ""}, "1,2,3,7,8,9,10"},       {{1, ""}, "CNA,MNI"},       {{4, ""}, "demo-quote-key"},
+                {{0, ""}, "1,2,3,4,7,8,9,10"},       {{1, ""}, "CNA,MNI"},       {{4, ""}, "demo-quote-key"},
                 {{6, ""}, "1,2"},         {{9, ""}, "TW-demo"},       {{12, ""}, "20261219080000"},
                 {{13, ""}, "20261219"},   {{16, ""}, "demo"},         {{18, ""}, "0"},
                 {{23, ""}, "http://127.0.0.1/help"},
@@ -321,6 +321,7 @@ bool LoginStore::SeedDemo(const std::string& configXml, const std::string& passw
   u.auths = {{0, "1", "20260101", "20271231", true, "", "TSE", "1", "RT"},
              {0, "2", "20260101", "20271231", true, "", "OTC", "2", "RT"},
              {0, "3", "20260101", "20271231", true, "", "TAIFEX", "3", "RT"},
+             {0, "4", "20260101", "20271231", true, "", "EMG", "4", "RT"},
              {0, "7", "20260101", "20271231", true, "", "HKEX", "7", "RT"},
              {0, "10", "20260101", "20271231", true, "", "SSE", "10", "RT"},
              {1, "CNA", "20260101", "20271231", true, "", "CNA", "", ""},
