@@ -289,6 +289,8 @@ class CTradeReportController {
   CString GetMessageText() const { return m_strMessage; }
   void SetMessage(const CString& text);
   BOOL IsBusy() const { return !m_pending.empty(); }
+  // A push waits for the refresh timer to ask its orders again.
+  bool IsRefreshPending() const { return m_bRefreshPending; }
   const CString& GetTsid() const { return m_strTsid; }
 
  private:

@@ -256,7 +256,7 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
   EXPECT_EQ(grid->GetFocusedRowIndex(), rowOf(a));
   // The same order pushed again keeps the count.
   pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
-  for (int i = 0; i < 50; ++i) usertest::Pump(), Sleep(5);
+  ASSERT_TRUE(PumpUntil([&] { return !c_->IsRefreshPending() && Idle(); }));
   EXPECT_EQ(c_->GetOrderRowCount(), 3);
   // Header clicks on the price: ascending, descending, then the answer's order.
   grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
