@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/records/HoldingDealRecords.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -149,28 +150,10 @@ BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* 
     *pNext = dValue + nDirection;
     return TRUE;
   }
-  CStockMgr2* stocks = StockMgr();
-  if (stocks == nullptr) return FALSE;
   std::vector<CString> ids;
   if (CViewTrade::IsFutOptOrder(*o)) ids.push_back(FutOptQuoteId(o->ProdID));
   else ids = {o->ProdID + ".TW", o->ProdID + ".TWO"};
-  for (const CString& id : ids) {
-    if (id.IsEmpty()) continue;
-    CStockKey* key = stocks->AddPoolStockKey(id, 0);
-    if (key == nullptr) continue;
-    int scale = 1;
-    for (int i = key->GetDecimalPt(); i > 0; --i) scale *= 10;
-    const int now = static_cast<int>(std::lround(dValue * scale));
-    // A price between two ladder steps moves to the nearer valid one in the arrow's direction.
-    int next = nDirection > 0 ? key->FindUpperPrice(now) : key->FindLowerPrice(now);
-    if (nDirection > 0 && key->CheckUpperPrice(now) > now) next = key->CheckUpperPrice(now);
-    if (nDirection < 0 && key->CheckLowerPrice(now) < now) next = key->CheckLowerPrice(now);
-    stocks->DelPoolStockKey(id);
-    if (next <= 0 || next == static_cast<int>(0x80000000u)) return FALSE;
-    *pNext = static_cast<double>(next) / scale;
-    return TRUE;
-  }
-  return FALSE;
+  return StepPriceOnLadder(StockMgr(), ids, dValue, nDirection, pNext);
 }
 
 void COrderEntryRec::SetStatus(const CString& strText) {

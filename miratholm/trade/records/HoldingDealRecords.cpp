@@ -119,19 +119,24 @@ BOOL CStockHoldingDealRec::SpinStep(int nItem, double dValue, int nDirection, do
     *pNext = std::max(1.0, dValue + nDirection);
     return TRUE;
   }
-  CStockMgr2* stocks = StockMgr();
-  if (stocks == nullptr) return FALSE;
-  for (const CString& id : {o->ProdID + ".TW", o->ProdID + ".TWO"}) {
-    CStockKey* key = stocks->AddPoolStockKey(id, 0);
+  return StepPriceOnLadder(StockMgr(), {o->ProdID + ".TW", o->ProdID + ".TWO"}, dValue, nDirection, pNext);
+}
+
+BOOL StepPriceOnLadder(CStockMgr2* pStocks, const std::vector<CString>& ids, double dValue, int nDirection,
+                       double* pNext) {
+  if (pStocks == nullptr || pNext == nullptr) return FALSE;
+  for (const CString& id : ids) {
+    if (id.IsEmpty()) continue;
+    CStockKey* key = pStocks->AddPoolStockKey(id, 0);
     if (key == nullptr) continue;
     int scale = 1;
     for (int i = key->GetDecimalPt(); i > 0; --i) scale *= 10;
     const int now = static_cast<int>(std::lround(dValue * scale));
-    // A price between two steps moves to the nearer step in the arrow's direction.
+    // A price between two ladder steps moves to the nearer valid one in the arrow's direction.
     int next = nDirection > 0 ? key->FindUpperPrice(now) : key->FindLowerPrice(now);
     if (nDirection > 0 && key->CheckUpperPrice(now) > now) next = key->CheckUpperPrice(now);
     if (nDirection < 0 && key->CheckLowerPrice(now) < now) next = key->CheckLowerPrice(now);
-    stocks->DelPoolStockKey(id);
+    pStocks->DelPoolStockKey(id);
     if (next <= 0 || next == static_cast<int>(0x80000000u)) return FALSE;
     *pNext = static_cast<double>(next) / scale;
     return TRUE;

@@ -8,6 +8,15 @@
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/mfc/CPtrArray.h"
 
+#include <vector>
+
+class CStockMgr2;
+
+// A price spin's step on the symbol's price ladder: the first of the quote ids the pool knows
+// gives the next valid price above (direction > 0) or below the value. FALSE without one.
+BOOL StepPriceOnLadder(CStockMgr2* pStocks, const std::vector<CString>& ids, double dValue, int nDirection,
+                       double* pNext);
+
 // The price cell of a proposal: a price spin with the price sources as radio buttons (0 the
 // row's own price, 1 the buy side's quote, 2 the sell side's). The strip shows which source is
 // chosen; the cell always shows the price itself.
