@@ -32,6 +32,16 @@ enum {
   IDC_TRADE_MULTI_MARKET = 1184,
 };
 
+// An identity edit: when it gets the focus, by a click as by a key, it selects its whole text, so
+// that a remembered identity typed again replaces itself instead of being doubled. A click into
+// the edit that already has the focus places the caret as usual.
+class CTradeIdEdit : public CEdit {
+ protected:
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+};
+
 class CLoginTrade2Dlg : public CXTResizeDialog {
  public:
   explicit CLoginTrade2Dlg(CWnd* pParent = nullptr);
@@ -83,6 +93,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   int m_nIdType = 0;
   BOOL m_bModeless = FALSE;
   CComboBox m_branch;
+  CTradeIdEdit m_ids[4];
   CEdit m_messages;
   CXTButton m_btnLogin, m_btnCancel, m_btnProxy;
 };

@@ -192,4 +192,32 @@ TEST_F(TradeLoginDlg, IdentityTypesAndRememberOptions) {
   Shot("trade-login.png");
 }
 
+// A remembered account is taken whole when the user clicks into it, so typing it again replaces
+// it; a second click places the caret as in any edit.
+TEST_F(TradeLoginDlg, AClickIntoTheRememberedAccountSelectsItWhole) {
+  CTradeSettings& t = GetUserSettings().m_trade;
+  t.m_nTradeMethod = 2;
+  t.m_strTradeIVACNO = "A123";
+  t.m_nTradeRemAcc = 1;
+  Start(2);
+  CWnd* account = dlg_->GetDlgItem(IDC_TRADE_PID + 1);
+  dlg_->GetDlgItem(IDC_TRADE_PASSWORD)->SetFocus();  // where the dialog puts it for a remembered account
+  CRect rc;
+  account->GetWindowRect(&rc);
+  HeadlessClick(rc.right - 4, rc.CenterPoint().y);
+  HeadlessPump();
+  ASSERT_EQ(::GetFocus(), account->GetSafeHwnd());
+  HeadlessType("A123");
+  HeadlessPump();
+  CString id;
+  account->GetWindowText(id);
+  EXPECT_STREQ(id, "A123");
+  HeadlessClick(rc.right - 40, rc.CenterPoint().y);  // away from the first: no double click
+  HeadlessPump();
+  HeadlessType("9");
+  HeadlessPump();
+  account->GetWindowText(id);
+  EXPECT_STREQ(id, "A1239");
+}
+
 }  // namespace
