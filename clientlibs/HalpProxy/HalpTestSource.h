@@ -52,6 +52,12 @@ class CHalpTestSource : public IQuoteDataSource {
     return s.index;
   }
   QuoteSymbolInfo& Info(int i) { return syms_[i]; }
+  // Adds a price ladder (table 0 is the Taiwan stocks'); returns its index for Info(i).spreadTable.
+  int AddSpreadTable(const QuoteSpreadTable& table) {
+    std::lock_guard<std::mutex> lk(m_);
+    spreads_.push_back(table);
+    return static_cast<int>(spreads_.size()) - 1;
+  }
   // An extra data series of `values` values per record for a data type and name.
   void SetTAData(int sym, int dataType, QuoteFreq f, int values, const std::string& name,
                  std::vector<QuoteTAValue> records) {

@@ -642,7 +642,7 @@ void CQuickTradeDlg3::RefreshQuote() {
   LadderQuote quote;
   if (key && ReadLadderQuote(key, &quote)) {
     m_ladder->SetQuote(quote);
-    m_book->SetLimits(quote.reference, quote.up, quote.down);
+    m_book->SetLimits(quote.reference, quote.up, quote.down, quote.ladder);
     // The positions' profit at the price now.
     if (m_panels[0]) m_panels[0]->UpdateProfit(quote.last, FutOptMultiplier(m_book->GetSymbol()));
   }

@@ -236,24 +236,15 @@ OrderCheck CViewTrade::CheckAgainstQuote(const COrder& order) {
   if (IsFutOptOrder(order)) return CheckFutOptAgainstQuote(order);
   if (order.DealType == 4) return CheckHKAgainstQuote(order);
   OrderPriceLimits limits;
-  BOOL haveLimits = FALSE, unknown = FALSE;
-  // The day's limits come from the symbol's quote; with quotes running, a symbol the quote
-  // library does not know is no stock to order.
-  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !order.ProdID.IsEmpty()) {
-    unknown = TRUE;
-    for (const CString& id : {order.ProdID + ".TW", order.ProdID + ".TWO"}) {
-      CStockKey* key = stocks->AddPoolStockKey(id, 0);
-      if (key == nullptr) continue;
-      unknown = FALSE;
-      haveLimits = ReadOrderPriceLimits(key, order.TT == 1, &limits);
-      stocks->DelPoolStockKey(id);
-      break;
-    }
-  }
+  // The day's limits and the price ladder (an ETF's differs from a stock's) come from the
+  // symbol's quote; with quotes running, a symbol the quote library does not know is no stock
+  // to order.
+  CStockMgr2* stocks = StockMgr();
+  const BOOL unknown = stocks != nullptr && !order.ProdID.IsEmpty() && !ReadStockOrderQuote(stocks, order, &limits);
   CDealMgr* deal = DealMgr();
   int lot = deal != nullptr ? deal->GetProdLotSize(order.ProdID) : 0;
   if (lot <= 0 && deal != nullptr) lot = deal->GetVolUnit(0, 0);
-  OrderCheck check = CheckStockOrderFields(order, lot, haveLimits ? &limits : nullptr);
+  OrderCheck check = CheckStockOrderFields(order, lot, &limits);
   // The quote feed carries no emerging board: its symbols are the brokerage's to know.
   if (check.ok() && unknown && order.TT != 9) check = OrderCheck{OrderField::Symbol, OrderEntryString(kStrUnknownSymbol)};
   return check;

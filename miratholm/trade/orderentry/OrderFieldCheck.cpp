@@ -1,10 +1,12 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 
+#include <climits>
 #include <cmath>
 #include <optional>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 
 CString OrderCheck::Text() const {
@@ -84,9 +86,10 @@ OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const Orde
   if (order.PT != 4) {
     if (auto refused = RefuseNoPrice(order.Price, 1e7, pLimits, FormatOrderPrice)) return *refused;
     const long long price = Cents(order.Price);
-    const long long tick = Cents(StockTickSize(order.Price));
+    const double tickSize = pLimits != nullptr && pLimits->dTick >= 0.01 ? pLimits->dTick : StockTickSize(order.Price);
+    const long long tick = Cents(tickSize);
     if (std::fabs(order.Price * 100.0 - static_cast<double>(price)) > 1e-6 || price % tick != 0)
-      return Refuse(OrderField::Price, kStrOffTick, FormatOrderPrice(order.Price), FormatOrderPrice(StockTickSize(order.Price)));
+      return Refuse(OrderField::Price, kStrOffTick, FormatOrderPrice(order.Price), FormatOrderPrice(tickSize));
     if (pLimits != nullptr && pLimits->dUp > 0 && price > Cents(pLimits->dUp))
       return Refuse(OrderField::Price, kStrAboveLimit, FormatOrderPrice(order.Price), FormatOrderPrice(pLimits->dUp));
     if (pLimits != nullptr && pLimits->dDown > 0 && price < Cents(pLimits->dDown))
@@ -175,6 +178,42 @@ BOOL ReadOrderPriceLimits(CStockKey* pKey, BOOL bOddLot, OrderPriceLimits* pLimi
   // An odd-lot quote without its own limits has the board's.
   if (bOddLot && pLimits->dUp == 0 && pLimits->dDown == 0) return ReadOrderPriceLimits(pKey, FALSE, pLimits);
   return pLimits->dReference > 0 || pLimits->dUp > 0 || pLimits->dDown > 0;
+}
+
+StockLadder ReadStockLadder(CStockKey* pKey) {
+  StockLadder ladder;
+  if (pKey == nullptr || pKey->Symbol() == nullptr) return ladder;
+  // Hundredths hold a ladder of up to two decimals, as every Taiwan stock's is.
+  const int decimals = pKey->Symbol()->decimalPt;
+  if (decimals < 0 || decimals > 2) return ladder;
+  const long long toCents = decimals == 0 ? 100 : decimals == 1 ? 10 : 1;
+  for (const QuoteSpreadStep& step : pKey->Symbol()->spreads) {
+    if (step.tick <= 0) return StockLadder{};
+    const long long below = step.below == INT32_MAX ? LLONG_MAX : step.below * toCents;
+    ladder.emplace_back(below, step.tick * toCents);
+  }
+  return ladder;
+}
+
+double StockLadderTick(const StockLadder& ladder, double dPrice) {
+  if (ladder.empty()) return StockTickSize(dPrice);
+  const long long cents = Cents(dPrice);
+  for (const auto& [below, tick] : ladder)
+    if (cents < below) return static_cast<double>(tick) / 100.0;
+  return static_cast<double>(ladder.back().second) / 100.0;
+}
+
+BOOL ReadStockOrderQuote(CStockMgr2* pStocks, const COrder& order, OrderPriceLimits* pLimits) {
+  if (pStocks == nullptr || pLimits == nullptr || order.ProdID.IsEmpty()) return FALSE;
+  for (const CString& id : {order.ProdID + ".TW", order.ProdID + ".TWO"}) {
+    CStockKey* key = pStocks->AddPoolStockKey(id, 0);
+    if (key == nullptr) continue;
+    ReadOrderPriceLimits(key, order.TT == 1, pLimits);
+    pLimits->dTick = StockLadderTick(ReadStockLadder(key), order.Price);
+    pStocks->DelPoolStockKey(id);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 double HKTickSize(double dPrice) {

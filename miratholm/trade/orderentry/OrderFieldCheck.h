@@ -4,10 +4,14 @@
 // odd lots are traded for cash only.
 // A refused order names the field and says why.
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "platform/mfc/afx.h"
 
 class COrder;
 class CStockKey;
+class CStockMgr2;
 
 enum class OrderField { None = 0, Account, Symbol, Side, Kind, Price, Quantity, Cond };
 
@@ -24,6 +28,9 @@ struct OrderPriceLimits {
   double dReference = 0;
   double dUp = 0;
   double dDown = 0;
+  // The tick of the symbol's own ladder at the order's price (an ETF's is finer than a stock's);
+  // 0 where the quote gives none, and the stock ladder below holds.
+  double dTick = 0;
 };
 
 // The tick of a Taiwan stock price: 0.01 below 10, 0.05 below 50, 0.1 below 100, 0.5 below 500,
@@ -35,6 +42,15 @@ CString FormatOrderPrice(double dPrice);
 OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const OrderPriceLimits* pLimits);
 // The day's prices from the symbol's quote; FALSE when the key gives none.
 BOOL ReadOrderPriceLimits(CStockKey* pKey, BOOL bOddLot, OrderPriceLimits* pLimits);
+// A Taiwan stock's own price ladder from its quote, in hundredths: below each bound, its tick
+// (an ETF's ladder is finer than a stock's). Empty where the quote gives none.
+using StockLadder = std::vector<std::pair<long long, long long>>;
+StockLadder ReadStockLadder(CStockKey* pKey);
+// The tick at a price (of the step the price lies in) on the ladder; the stock ladder's when empty.
+double StockLadderTick(const StockLadder& ladder, double dPrice);
+// A stock order's day limits and its price's tick from its symbol's quote (.TW, then .TWO);
+// FALSE when the quote library knows neither symbol (the limits stay 0).
+BOOL ReadStockOrderQuote(CStockMgr2* pStocks, const COrder& order, OrderPriceLimits* pLimits);
 
 // The checks of a futures or options order (deal type 1 futures, 2 options): an account and a
 // contract, a side, a limit price on the contract's tick ladder and inside the day's limits, a

@@ -255,7 +255,7 @@ BOOL CQTLadderWnd::CheckPrice(double price) const {
     if (up < down) return FALSE;
     if (Cents(price) > Cents(up) || Cents(price) < Cents(down)) return FALSE;
   }
-  const double tick = m_dealKind == 0 ? StockTickSize(price) : FutOptTickSize(m_dealKind == 2, price);
+  const double tick = m_dealKind == 0 ? StockLadderTick(m_quote.ladder, price) : FutOptTickSize(m_dealKind == 2, price);
   const double steps = price / tick;
   return std::fabs(steps - std::round(steps)) < 1e-6 ? TRUE : FALSE;
 }
@@ -347,14 +347,14 @@ BOOL CQTLadderWnd::PreTranslateMessage(MSG* msg) {
 
 long long CQTLadderWnd::Cents(double price) { return std::llround(price * 100.0); }
 
-double CQTLadderWnd::TickUp(int dealKind, double price) {
-  if (dealKind == 0) return price + StockTickSize(price);
+double CQTLadderWnd::TickUp(int dealKind, double price, const StockLadder& ladder) {
+  if (dealKind == 0) return price + StockLadderTick(ladder, price);
   return price + FutOptTickSize(dealKind == 2, price);
 }
 
-double CQTLadderWnd::TickDown(int dealKind, double price) {
+double CQTLadderWnd::TickDown(int dealKind, double price, const StockLadder& ladder) {
   // The tick below a price is the tick of the step under it (10.00 steps down by 0.01).
-  if (dealKind == 0) return price - StockTickSize(price - 0.001);
+  if (dealKind == 0) return price - StockLadderTick(ladder, price - 0.001);
   return price - FutOptTickSize(dealKind == 2, price - 0.001);
 }
 
@@ -396,7 +396,7 @@ void CQTLadderWnd::BuildPriceList() {
   std::vector<long long> above;
   double p = last;
   for (int i = 0; i < kHalfWindow; ++i) {
-    p = TickUp(m_dealKind, p);
+    p = TickUp(m_dealKind, p, m_quote.ladder);
     if (up > 0 && Cents(p) > Cents(up)) break;
     above.push_back(Cents(p));
   }
@@ -407,7 +407,7 @@ void CQTLadderWnd::BuildPriceList() {
   m_prices.push_back(Cents(last));
   p = last;
   for (int i = 0; i < kHalfWindow; ++i) {
-    p = TickDown(m_dealKind, p);
+    p = TickDown(m_dealKind, p, m_quote.ladder);
     if (p <= 0 || (down > 0 && Cents(p) < Cents(down))) break;
     m_prices.push_back(Cents(p));
   }
@@ -431,7 +431,7 @@ void CQTLadderWnd::SetQuote(const LadderQuote& quote) {
   const int row = last > 0 ? FindPriceRow(last) : -1;
   // The rows stay while the last price is inside them and the limits are the same, so a click
   // being made is not moved under the pointer.
-  const bool rebuild = m_prices.empty() || row < 0 || Cents(before.up) != Cents(quote.up) ||
+  const bool rebuild = m_prices.empty() || row < 0 || before.ladder != quote.ladder || Cents(before.up) != Cents(quote.up) ||
                        Cents(before.down) != Cents(quote.down) || (m_prices.front() == 0 && last > 0);
   if (rebuild) {
     BuildPriceList();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/quick/QTSettings.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CEdit.h"
@@ -25,6 +26,8 @@ struct LadderQuote {
   double last = 0, reference = 0, up = 0, down = 0;
   double bid[5] = {}, ask[5] = {};
   long bidVol[5] = {}, askVol[5] = {};
+  // A stock's own price ladder (an ETF's is finer); empty: the stock ladder.
+  StockLadder ladder;
 };
 
 // What the ladder asks of the quick-trade window. Sides are 'B' and 'S' ('N' both, for the
@@ -160,9 +163,9 @@ class CQTLadderWnd : public CWnd {
   const CQTOrderSum* GetSum(int side, double price) const;
   void CentreOnLastPrice();
   void ScrollRows(int delta);
-  // The tick above and below a price of the deal kind.
-  static double TickUp(int dealKind, double price);
-  static double TickDown(int dealKind, double price);
+  // The tick above and below a price of the deal kind (a stock's on its own ladder, when known).
+  static double TickUp(int dealKind, double price, const StockLadder& ladder = {});
+  static double TickDown(int dealKind, double price, const StockLadder& ladder = {});
 
  protected:
   afx_msg void OnPaint();

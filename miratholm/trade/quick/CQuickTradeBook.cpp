@@ -59,10 +59,11 @@ BOOL CQuickTradeBook::SetSymbol(const CString& symbol) {
   return TRUE;
 }
 
-void CQuickTradeBook::SetLimits(double reference, double up, double down) {
+void CQuickTradeBook::SetLimits(double reference, double up, double down, const StockLadder& ladder) {
   m_limits[0] = reference;
   m_limits[1] = up;
   m_limits[2] = down;
+  m_priceLadder = ladder;
 }
 
 void CQuickTradeBook::SetStatus(const CString& text) {
@@ -84,8 +85,8 @@ BOOL CQuickTradeBook::BuildOrder(int side, int priceType, double price, COrder* 
   order->Cond = market && kind != 0 && m_cond == 'R' ? 'I' : m_cond;
   order->Offset = kind != 0 ? m_offset : 0;
   order->DealType = kind;
-  const OrderPriceLimits limits{m_limits[0], m_limits[1], m_limits[2]};
-  const OrderPriceLimits* known = m_limits[1] > 0 || m_limits[2] > 0 ? &limits : nullptr;
+  const OrderPriceLimits limits{m_limits[0], m_limits[1], m_limits[2], kind == 0 && !market ? StockLadderTick(m_priceLadder, price) : 0};
+  const OrderPriceLimits* known = &limits;
   OrderCheck check;
   if (kind == 0) {
     const int unit = deal && deal->GetVolUnit(0, 0) > 0 ? deal->GetVolUnit(0, 0) : 1000;

@@ -45,8 +45,9 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   // kill) and the open/close offset of futures and options orders (0 new, 1 close, 3 auto).
   void SetCond(int cond) { m_cond = cond == 'I' || cond == 'F' ? cond : 'R'; }
   void SetOffset(int offset) { m_offset = offset == 1 || offset == 3 ? offset : 0; }
-  // The day's limits the field checks use (0 where none is known).
-  void SetLimits(double reference, double up, double down);
+  // The day's limits the field checks use (0 where none is known), and a stock's own price
+  // ladder (empty: the stock ladder).
+  void SetLimits(double reference, double up, double down, const StockLadder& ladder = {});
 
   // Market orders (price types 1, 2 and 4) go out as the trade API's market orders, those of
   // futures and options immediate-or-cancel. Several prices: every order is checked first and
@@ -92,6 +93,7 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   int m_volume = 1;
   int m_cond = 'R', m_offset = 0;
   double m_limits[3] = {};
+  StockLadder m_priceLadder;
   std::vector<COrder> m_orders, m_positions;
   ITSRequest* m_pending = nullptr;
   ITSRequest* m_pendingPos = nullptr;

@@ -3,6 +3,7 @@
 // show at their prices from the service's day's orders, fills and cancels update them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -140,15 +141,17 @@ class QuickLadder : public ::testing::Test {
     DealMgrStop();
     server_->Stop();
   }
-  void Open(const char* account, const char* symbol, double last, double up, double down, int volume) {
+  void Open(const char* account, const char* symbol, double last, double up, double down, int volume,
+            const StockLadder& ladder = {}) {
     book_->SetAccount(account);
     book_->SetVolume(volume);
     ASSERT_TRUE(book_->SetSymbol(symbol));
-    book_->SetLimits(last, up, down);
+    book_->SetLimits(last, up, down, ladder);
     LadderQuote q;
     q.last = last;
     q.up = up;
     q.down = down;
+    q.ladder = ladder;
     ladder_->SetQuote(q);
     Settle();
   }
@@ -275,6 +278,21 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(Orders()[2]["qcancel"], "2000") << book_->GetStatus().GetString();
   EXPECT_EQ(Orders()[0]["qcancel"], "0");
   EXPECT_EQ(ladder_->GetCellText(0, CQTLadderWnd::kColBuys), "");
+}
+
+// An ETF's quote gives its own ladder (0.01 below 50, 0.05 from there): its rows step by it and
+// a click on one sends that price.
+TEST_F(QuickLadder, AnETFsRowsFollowItsOwnLadderAndItsOrdersGoOutOnIt) {
+  server_->Ledger().AddStock("0050", "TW50", 185.1);
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "0050", 185.1, 203.6, 166.6, 1, {{5000, 1}, {LLONG_MAX, 5}}));
+  const int row = ladder_->GetLastPriceRow();
+  EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(row - 1), 185.15);
+  EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(row + 1), 185.05);
+  ladder_->SetDblClk(FALSE);
+  Click(row - 1, CQTLadderWnd::kColBuys);
+  Settle();
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  EXPECT_DOUBLE_EQ(std::atof(Orders()[0]["price"].c_str()), 185.15);
 }
 
 TEST_F(QuickLadder, WithoutTheConfirmationALadderOrderGoesOutAtOnceAndTheLadderSaysSo) {

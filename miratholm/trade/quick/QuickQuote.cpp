@@ -48,6 +48,7 @@ BOOL ReadLadderQuote(CStockKey* key, LadderQuote* quote) {
     quote->bidVol[i] = volume(SF_BIDVOL1 + i);
     quote->askVol[i] = volume(SF_ASKVOL1 + i);
   }
+  quote->ladder = ReadStockLadder(key);
   return TRUE;
 }
 

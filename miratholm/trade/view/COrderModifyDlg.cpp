@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
@@ -42,7 +43,7 @@ long WholeNumber(const CString& text) {
 
 }  // namespace
 
-CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, int nLotShares) {
+CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, int nLotShares, CStockMgr2* pQuotes) {
   const int unit = order.TT == 1 ? 1 : std::max(1, nLotShares);
   if (bPrice) {
     CString t = strEntry;
@@ -59,7 +60,9 @@ CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, in
     // A futures or options price keeps to its contract's ladder.
     const bool futures = order.DealType == 1 || order.DealType == 2;
     if (futures) changed.Vol = std::max(1, order.RemainVol);
-    const OrderCheck check = futures ? CheckFutOptOrderFields(changed, nullptr) : CheckStockOrderFields(changed, unit, nullptr);
+    OrderPriceLimits limits;
+    if (!futures) ReadStockOrderQuote(pQuotes, changed, &limits);
+    const OrderCheck check = futures ? CheckFutOptOrderFields(changed, nullptr) : CheckStockOrderFields(changed, unit, &limits);
     if (check.field == OrderField::Price) return check.reason;
     order.Price = price;
     order.PT = 0;
@@ -103,7 +106,7 @@ void COrderModifyDlg::OnOK() {
   CString entry;
   GetDlgItemText(price ? kPriceEdit : kCutEdit, entry);
   COrder changed = *m_pOrder;
-  const CString reason = ApplyOrderModify(changed, price, entry, m_pOrder->GetVolUnit());
+  const CString reason = ApplyOrderModify(changed, price, entry, m_pOrder->GetVolUnit(), StockMgr());
   if (!reason.IsEmpty()) {
     SetDlgItemText(kReason, reason);
     if (CWnd* edit = GetDlgItem(price ? kPriceEdit : kCutEdit)) edit->SetFocus();

@@ -10,12 +10,16 @@
 #include "platform/mfc/CDialog.h"
 
 class COrder;
+class CStockMgr2;
 
 constexpr UINT kOrderModifyDialog = 9410;
 
 // The change of the entry against the order; "" when good (the order then carries it), else
 // the reason and the order unchanged. bPrice: a new price, else a cut; nLotShares the board lot.
-CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, int nLotShares);
+// A stock's new price keeps to the ladder and the day's limits of its quote in pQuotes (an ETF's
+// ladder is finer than a stock's); without its quote, to the stock ladder.
+CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, int nLotShares,
+                         CStockMgr2* pQuotes = nullptr);
 
 class COrderModifyDlg : public CDialog {
  public:

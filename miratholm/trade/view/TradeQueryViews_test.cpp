@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -32,7 +34,9 @@
 #include "miratholm/trade/view/CViewHolding.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/CViewLuskHKTradeM.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/records/UnGainsRecords.h"
 #include "miratholm/trade/view/CUnGainsDetailDlg.h"
@@ -435,6 +439,52 @@ TEST_F(QueryViews, TheErrorBoxWidensToItsLongerLineAndCentresItsButton) {
   EXPECT_EQ(longText.Height(), shortText.Height());
   EXPECT_EQ(CViewErrMsgBox::FormatText("E1", "bad"),
             TradeString(kStrErrorCode) + ":E1\r\n" + TradeString(kStrErrorMessage) + ":bad");
+}
+
+COrder Order(const char* symbol, double price, int shares) {
+  COrder o;
+  o.AccDeal = "B01-A1";
+  o.ProdID = symbol;
+  o.BS = 'B';
+  o.Price = price;
+  o.Vol = shares;
+  return o;
+}
+
+// An ETF steps by 0.05 from 50 where a stock steps by 0.5 from 100: the order form and the
+// change of a working order check a price on the ladder of the symbol's quote.
+TEST(OrderFieldCheck, APriceIsCheckedOnTheLadderOfItsSymbolsQuote) {
+  CHalpTestSource src;
+  src.SetDate(20250310);
+  QuoteSpreadTable etf;
+  etf.decimalPt = 2;
+  etf.steps = {{5000, 1}, {INT32_MAX, 5}};
+  const int table = src.AddSpreadTable(etf);
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 18500);
+  const int fund = src.AddSymbol("0050.TW", "TW50", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_ETF, 18500);
+  src.Info(fund).spreadTable = table;
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  const struct {
+    const char* symbol;
+    double price;
+    OrderField field;
+  } cases[] = {
+      {"0050", 185.15, OrderField::None},  {"0050", 185.13, OrderField::Price}, {"0050", 203.5, OrderField::None},
+      {"0050", 203.55, OrderField::Price}, {"0050", 166.5, OrderField::None},  {"2330", 185.15, OrderField::Price},
+      {"2330", 185.5, OrderField::None},
+  };
+  for (const auto& c : cases) {
+    const OrderCheck check = CViewTrade::CheckAgainstQuote(Order(c.symbol, c.price, 1000));
+    EXPECT_EQ(check.field, c.field) << c.symbol << " @ " << c.price << ": " << check.Text().GetString();
+    COrder working = Order(c.symbol, 185, 2000);
+    working.RemainVol = 2000;
+    const CString reason = ApplyOrderModify(working, TRUE, FormatOrderPrice(c.price), 1000, quotes);
+    EXPECT_EQ(reason.IsEmpty(), c.field == OrderField::None) << "a change to " << c.symbol << " @ " << c.price;
+  }
+  StockMgrStop();
+  HalpFini();
 }
 
 TEST(OrderModify, AnEntryIsCheckedBeforeItChangesTheOrder) {
