@@ -9,54 +9,18 @@
 #include <map>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
-#include "miratholm/layout/settings/tick/CTickModeData.h"
-#include "miratholm/quote/PaneTestRig.h"
-#include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
-#include "miratholm/tick/rank/TickRankKinds.h"
-#include "sim/market/SimCalendar.h"
-#include "sim/market/SimClock.h"
-#include "sim/market/SimMarket.h"
+#include "miratholm/tick/rank/TickRankTestRig.h"
 
 namespace {
 
-class TestPane : public CTickPaneWnd {
- public:
-  CTickModeData settings;
-  CTickModeData* GetTickModeData() override { return &settings; }
-};
-
-class RankTest : public pane_test::Fixture<> {
+class RankTest : public tick_rank_test::Rig {
  protected:
-  RankTest() : clock_(SimMsFromDate(20260601, 10 * 3600)) {}
-  void SetUp() override {
-    SimMarketOptions o;
-    o.clock = &clock_;
-    o.minuteDays = 1;
-    o.universe.activityScale = 0.05;
-    market_ = std::make_unique<SimMarket>(o);
-    ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickrank", 900, 700));
-    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
-    RegisterTickRankKinds();
-  }
-  void TearDown() override { StopAll(pane_); }
+  RankTest() : Rig(10 * 3600, 0.05, "tickrank", 900, 700) {}
   template <class W = CRankBase>
   W* Open(int kind) {
-    pane_ = new TestPane;
-    CTickModeData& s = pane_->settings;
-    s.SetFontSize(12);
-    s.SetLayout(1);
-    CUIntArray kinds;
-    kinds.Add(static_cast<UINT>(kind));
-    s.SetRotatePaneIDs(kinds);
-    s.SetSubchart(kind);
-    s.SetSymbolID("2330.TW", TRUE, FALSE);
-    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 680), &parent_, 101));
-    pane_->OnInitialUpdate();
-    Pump();
-    auto* w = dynamic_cast<W*>(pane_->GetChild(kind));
-    return w && w->m_hWnd ? w : nullptr;
+    return Rig::Open<W>(kind, "2330.TW");
   }
   // The field as a key of its own reads it from the quote library.
   static long Direct(const std::string& id, int field) {
@@ -69,10 +33,6 @@ class RankTest : public pane_test::Fixture<> {
     CStockKey k;
     return k.Setup(id.c_str(), 0, nullptr, "", 0, false) ? k.GetExchID() : -1;
   }
-
-  SimManualClock clock_;
-  std::unique_ptr<SimMarket> market_;
-  TestPane* pane_ = nullptr;
 };
 
 }  // namespace

@@ -7,13 +7,7 @@
 #include <algorithm>
 
 #include "clientlibs/VornProxy/VornProxy.h"
-#include "miratholm/layout/settings/tick/CTickModeData.h"
-#include "miratholm/quote/PaneTestRig.h"
-#include "miratholm/tick/CTickPaneWnd.h"
-#include "miratholm/tick/rank/TickRankKinds.h"
-#include "sim/market/SimCalendar.h"
-#include "sim/market/SimClock.h"
-#include "sim/market/SimMarket.h"
+#include "miratholm/tick/rank/TickRankTestRig.h"
 
 TEST(CancelRank, OrderIsStrictAndVolumeFirst) {
   std::vector<CancelRankEntry> v = {{"600519.SH", 100, 10, 50}, {"000858.SZ", 200, 10, 70}, {"600519.SH", 90, 10, 50},
@@ -34,50 +28,18 @@ TEST(CancelRank, OrderIsStrictAndVolumeFirst) {
 
 namespace {
 
-class TestPane : public CTickPaneWnd {
- public:
-  CTickModeData settings;
-  CTickModeData* GetTickModeData() override { return &settings; }
-};
-
-class CancelRankTest : public pane_test::Fixture<> {
+class CancelRankTest : public tick_rank_test::Rig {
  protected:
-  CancelRankTest() : clock_(SimMsFromDate(20260601, 11 * 3600)) {}
+  CancelRankTest() : Rig(11 * 3600, 0.2, "cancelrank", 800, 500) {}
   void SetUp() override {
-    SimMarketOptions o;
-    o.clock = &clock_;
-    o.minuteDays = 1;
-    o.universe.activityScale = 0.2;
-    market_ = std::make_unique<SimMarket>(o);
-    ASSERT_NO_FATAL_FAILURE(OpenDisplay("cancelrank", 800, 500));
-    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
-    RegisterTickRankKinds();
+    ASSERT_NO_FATAL_FAILURE(Rig::SetUp());
     VornSetLoginInfo(28, "68", "8");
   }
   void TearDown() override {
-    StopAll(pane_);
+    Rig::TearDown();
     VornSetLoginInfo(28, nullptr, "8");
   }
-  CSingleOrderCancelRank* Open(const char* symbol) {
-    pane_ = new TestPane;
-    CTickModeData& s = pane_->settings;
-    s.SetFontSize(12);
-    s.SetLayout(1);
-    CUIntArray kinds;
-    kinds.Add(kTickKindCancelRank);
-    s.SetRotatePaneIDs(kinds);
-    s.SetSubchart(kTickKindCancelRank);
-    s.SetSymbolID(symbol, TRUE, FALSE);
-    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 480), &parent_, 101));
-    pane_->OnInitialUpdate();
-    Pump();
-    auto* w = dynamic_cast<CSingleOrderCancelRank*>(pane_->GetChild(kTickKindCancelRank));
-    return w && w->m_hWnd ? w : nullptr;
-  }
-
-  SimManualClock clock_;
-  std::unique_ptr<SimMarket> market_;
-  TestPane* pane_ = nullptr;
+  CSingleOrderCancelRank* Open(const char* symbol) { return Rig::Open<CSingleOrderCancelRank>(kTickKindCancelRank, symbol); }
 };
 
 }  // namespace

@@ -8,13 +8,7 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxStock/StockFieldID.h"
-#include "miratholm/layout/settings/tick/CTickModeData.h"
-#include "miratholm/quote/PaneTestRig.h"
-#include "miratholm/tick/CTickPaneWnd.h"
-#include "miratholm/tick/rank/TickRankKinds.h"
-#include "sim/market/SimCalendar.h"
-#include "sim/market/SimClock.h"
-#include "sim/market/SimMarket.h"
+#include "miratholm/tick/rank/TickRankTestRig.h"
 
 TEST(SingleOrderList, RowsAndRunningCounts) {
   // Every entry at place 0, walked from the last: arrival order, oldest first.
@@ -80,61 +74,22 @@ TEST(SingleOrderList, ScrollRangePagesAndBottomBand) {
 
 namespace {
 
-class TestPane : public CTickPaneWnd {
- public:
-  CTickModeData settings;
-  CTickModeData* GetTickModeData() override { return &settings; }
-};
-
-class SingleOrderTest : public pane_test::Fixture<> {
+class SingleOrderTest : public tick_rank_test::Rig {
  protected:
   // 10:30 in Shanghai (Taipei's time): an hour of trading behind.
-  SingleOrderTest() : clock_(SimMsFromDate(20260601, 10 * 3600 + 30 * 60)) {}
+  SingleOrderTest() : Rig(10 * 3600 + 30 * 60, 0.2, "ticksingle", 700, 500) {}
   void SetUp() override {
-    SimMarketOptions o;
-    o.clock = &clock_;
-    o.minuteDays = 1;
-    o.universe.activityScale = 0.2;
-    market_ = std::make_unique<SimMarket>(o);
-    ASSERT_NO_FATAL_FAILURE(OpenDisplay("ticksingle", 700, 500));
-    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
-    RegisterTickRankKinds();
+    ASSERT_NO_FATAL_FAILURE(Rig::SetUp());
     // The login's rank mark of Shanghai (68) and Shenzhen (69).
     VornSetLoginInfo(28, "68", "8");
     VornSetLoginInfo(28, "69", "9");
   }
   void TearDown() override {
-    StopAll(pane_);
+    Rig::TearDown();
     VornSetLoginInfo(28, nullptr, "8");
     VornSetLoginInfo(28, nullptr, "9");
   }
-  CTickSingleBAOrderWnd* Open(const char* symbol) {
-    pane_ = new TestPane;
-    CTickModeData& s = pane_->settings;
-    s.SetFontSize(12);
-    s.SetLayout(1);
-    CUIntArray kinds;
-    kinds.Add(kTickKindSingleOrder);
-    s.SetRotatePaneIDs(kinds);
-    s.SetSubchart(kTickKindSingleOrder);
-    s.SetSymbolID(symbol, TRUE, FALSE);
-    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 680, 480), &parent_, 101));
-    pane_->OnInitialUpdate();
-    Pump();
-    auto* w = dynamic_cast<CTickSingleBAOrderWnd*>(pane_->GetChild(kTickKindSingleOrder));
-    return w && w->m_hWnd ? w : nullptr;
-  }
-  int SymbolIndex(const char* id) {
-    std::vector<QuoteSymbolInfo> all;
-    market_->GetSymbols(all);
-    for (const QuoteSymbolInfo& s : all)
-      if (s.id == id) return s.index;
-    return -1;
-  }
-
-  SimManualClock clock_;
-  std::unique_ptr<SimMarket> market_;
-  TestPane* pane_ = nullptr;
+  CTickSingleBAOrderWnd* Open(const char* symbol) { return Rig::Open<CTickSingleBAOrderWnd>(kTickKindSingleOrder, symbol); }
 };
 
 }  // namespace

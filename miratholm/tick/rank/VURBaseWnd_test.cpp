@@ -8,14 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/goxStock/StockFieldID.h"
-#include "miratholm/layout/settings/tick/CTickModeData.h"
-#include "miratholm/quote/PaneTestRig.h"
-#include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/rank/CTickStockSimulate.h"
-#include "miratholm/tick/rank/TickRankKinds.h"
-#include "sim/market/SimCalendar.h"
-#include "sim/market/SimClock.h"
-#include "sim/market/SimMarket.h"
+#include "miratholm/tick/rank/TickRankTestRig.h"
 
 TEST(VURBaseWnd, ExtendedEntriesGoBeforeTheDealOfTheirPriceIndex) {
   struct Case {
@@ -42,54 +36,11 @@ TEST(VURBaseWnd, ExtendedEntriesGoBeforeTheDealOfTheirPriceIndex) {
 
 namespace {
 
-class TestPane : public CTickPaneWnd {
- public:
-  CTickModeData settings;
-  CTickModeData* GetTickModeData() override { return &settings; }
-};
-
-class StockSimulateTest : public pane_test::Fixture<> {
+class StockSimulateTest : public tick_rank_test::Rig {
  protected:
   // 08:50 in Taipei: twenty minutes of trial matching behind, no deal yet.
-  StockSimulateTest() : clock_(SimMsFromDate(20260601, 8 * 3600 + 50 * 60)) {}
-  void SetUp() override {
-    SimMarketOptions o;
-    o.clock = &clock_;
-    o.minuteDays = 1;
-    o.universe.activityScale = 0.05;
-    market_ = std::make_unique<SimMarket>(o);
-    ASSERT_NO_FATAL_FAILURE(OpenDisplay("ticksim", 700, 500));
-    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
-    RegisterTickRankKinds();
-  }
-  void TearDown() override { StopAll(pane_); }
-  CTickStockSimulate* Open(const char* symbol) {
-    pane_ = new TestPane;
-    CTickModeData& s = pane_->settings;
-    s.SetFontSize(12);
-    s.SetLayout(1);
-    CUIntArray kinds;
-    kinds.Add(kTickKindStockSimulate);
-    s.SetRotatePaneIDs(kinds);
-    s.SetSubchart(kTickKindStockSimulate);
-    s.SetSymbolID(symbol, TRUE, FALSE);
-    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 680, 480), &parent_, 101));
-    pane_->OnInitialUpdate();
-    Pump();
-    auto* w = dynamic_cast<CTickStockSimulate*>(pane_->GetChild(kTickKindStockSimulate));
-    return w && w->m_hWnd ? w : nullptr;
-  }
-  int SymbolIndex(const char* id) {
-    std::vector<QuoteSymbolInfo> all;
-    market_->GetSymbols(all);
-    for (const QuoteSymbolInfo& s : all)
-      if (s.id == id) return s.index;
-    return -1;
-  }
-
-  SimManualClock clock_;
-  std::unique_ptr<SimMarket> market_;
-  TestPane* pane_ = nullptr;
+  StockSimulateTest() : Rig(8 * 3600 + 50 * 60, 0.05, "ticksim", 700, 500) {}
+  CTickStockSimulate* Open(const char* symbol) { return Rig::Open<CTickStockSimulate>(kTickKindStockSimulate, symbol); }
 };
 
 }  // namespace
