@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/tick/TickListRules.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -197,14 +198,7 @@ void CTickTSWnd::SetupScrollBar(int reason) {
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
   m_scroll.GetScrollInfo(&si);
-  const int newest = m_lastRow - page + 1;
-  int pos = si.nPos;
-  const bool unset = si.nPage == 0 && si.nMax == 0;
-  if (reason == 1 || reason == 5) pos = newest;
-  else if (reason >= 2 && reason <= 4) {
-    // Follow the end only while the newest row was in view; a user who scrolled up keeps his rows.
-    if (unset || si.nMax == si.nPos + static_cast<int>(si.nPage) - 1 || pos >= newest) pos = newest;
-  }
+  const int pos = TickListScrollPos(reason, si, m_lastRow - page + 1);
   SCROLLINFO set = {};
   set.cbSize = sizeof set;
   set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -222,34 +216,23 @@ CString CTickTSWnd::CellText(int row, int field, int* color, int* back) {
   *color = kTqFlat;
   *back = 0;
   const int t = key->GetSymbolType();
-  auto priceColour = [&](long v) {
-    const long up = key->GetField(10), down = key->GetField(11), r = key->GetField(6);
-    if (!Missing(up) && v == up) *back = kTqUpLimitBack, *color = kTqUpLimitText;
-    else if (!Missing(down) && v == down) *back = kTqDownLimitBack, *color = kTqDownLimitText;
-    else *color = r == 0 || Missing(r) || v == r ? kTqFlat : v > r ? kTqUp : kTqDown;
-  };
   switch (field) {
     case 47: key->GetTickFieldString(m_nSeries, row, 47, text); return text;
     case 49: case 50: case 48: {
       const long v = key->GetTickFieldString(m_nSeries, row, field, text);
       if (v == 0 || Missing(v)) return Load(kStrTickQuoteNoFigure);
       if (field != 48 && v == kTickQuoteSpecialPrice) return Load(kStrMarketPrice);
-      priceColour(v);
+      TickPriceColours(v, key->GetField(10), key->GetField(11), key->GetField(6), color, back);
       return text;
     }
     case 51: case 52: {
       const long v = key->GetTickField(m_nSeries, row, field);
       if (Missing(v)) return Load(kStrTickQuoteNoFigure);
       FormatStockFieldValue(key, &text, static_cast<double>(v), field, nullptr, 0);
-      if (field == 51) {
-        if (t == 2 || t == 3 || t == 4 || t == 11 || t == 15 || t == 17) {
-          const long a = key->GetTickField(m_nSeries, row, 48), b = key->GetTickField(m_nSeries, row > 0 ? row - 1 : 0, 48);
-          *color = a > b ? kTqUp : a < b ? kTqDown : kTqFlat;
-        } else {
-          const long side = key->GetTickField(m_nSeries, row, 53);
-          *color = side == '1' ? kTqDown : side == '2' ? kTqUp : kTqFlat;
-        }
-      }
+      if (field == 51)
+        *color = TickVolumeColour(t, key->GetTickField(m_nSeries, row, 48),
+                                  key->GetTickField(m_nSeries, row > 0 ? row - 1 : 0, 48),
+                                  key->GetTickField(m_nSeries, row, 53));
       return text;
     }
     case 99: key->GetTickFieldString(m_nSeries, row, 99, text); return text;
@@ -499,17 +482,7 @@ void CTickTSWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   si.fMask = SIF_ALL;
   m_scroll.GetScrollInfo(&si);
   if (si.nPage == 0 && si.nMax == 0) return;
-  int pos = si.nPos;
-  switch (code) {
-    case SB_LINEUP: pos -= 1; break;
-    case SB_LINEDOWN: pos += 1; break;
-    case SB_PAGEUP: pos -= static_cast<int>(si.nPage) - 1; break;
-    case SB_PAGEDOWN: pos += static_cast<int>(si.nPage) - 1; break;
-    case SB_THUMBPOSITION: case SB_THUMBTRACK: pos = si.nTrackPos; break;
-    default: break;
-  }
-  pos = std::max(pos, si.nMin);
-  pos = std::min(pos, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
+  const int pos = TickListScrollTarget(si, code);
   if (pos == si.nPos) return;
   m_scroll.SetScrollPos(pos, TRUE);
   UpdateColumnWidths(TRUE, TRUE);

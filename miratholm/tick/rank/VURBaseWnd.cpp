@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/tick/TickListRules.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -45,7 +46,6 @@ CString Load(UINT id) {
   s.LoadString(id);
   return s;
 }
-bool TypeComparesPrices(int t) { return t == 2 || t == 3 || t == 4 || t == 11 || t == 15 || t == 17; }
 
 }  // namespace
 
@@ -224,10 +224,7 @@ CString VURBaseWnd::CellText(int v, int code, int row, int* color, int* back) {
     case 48: case 49: case 50: {
       const long p = GetRowFieldText(v, code, text, 0);
       if (p == 0 || Missing(p)) return Load(kStrTickQuoteNoFigure);
-      const long up = key->GetField(10), down = key->GetField(11), r = key->GetField(6);
-      if (!Missing(up) && p == up) *back = kTqUpLimitBack, *color = kTqUpLimitText;
-      else if (!Missing(down) && p == down) *back = kTqDownLimitBack, *color = kTqDownLimitText;
-      else if (r != 0 && !Missing(r)) *color = p > r ? kTqUp : p < r ? kTqDown : kTqFlat;
+      TickPriceColours(p, key->GetField(10), key->GetField(11), key->GetField(6), color, back);
       return text;
     }
     case 51: case 52: {
@@ -235,14 +232,9 @@ CString VURBaseWnd::CellText(int v, int code, int row, int* color, int* back) {
       if (Missing(q)) return Load(kStrTickQuoteNoFigure);
       FormatStockFieldValue(key, &text, static_cast<double>(q), code, nullptr, 0);
       if (code == 52) return text;
-      if (TypeComparesPrices(key->GetSymbolType())) {
-        const long a = GetRowField(v, 48);
-        const long b = row > 0 && row < GetRowCount() ? GetRowField(m_rows[static_cast<size_t>(row - 1)], 48) : a;
-        *color = a > b ? kTqUp : a < b ? kTqDown : kTqFlat;
-      } else {
-        const long side = GetRowField(v, 53);
-        *color = side == '1' ? kTqDown : side == '2' ? kTqUp : kTqFlat;
-      }
+      const long price = GetRowField(v, 48);
+      const long previous = row > 0 && row < GetRowCount() ? GetRowField(m_rows[static_cast<size_t>(row - 1)], 48) : price;
+      *color = TickVolumeColour(key->GetSymbolType(), price, previous, GetRowField(v, 53));
       return text;
     }
     default: return text;
@@ -328,11 +320,7 @@ void VURBaseWnd::UpdateScrollBar(int reason) {
       si.cbSize = sizeof si;
       si.fMask = SIF_ALL;
       m_scrollBar.GetScrollInfo(&si);
-      const int t = m_lastRow - c + 1;
-      int pos = si.nPos;
-      const bool unset = si.nMax == 0 && si.nPage == 0;
-      if (reason == 1 || reason == 5) pos = t;
-      else if (unset || si.nPos + static_cast<int>(si.nPage) == si.nMax + 1 || si.nPos >= t) pos = t;
+      const int pos = TickListScrollPos(reason, si, m_lastRow - c + 1);
       SCROLLINFO set = {};
       set.cbSize = sizeof set;
       set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -864,17 +852,7 @@ void VURBaseWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   si.fMask = SIF_ALL;
   m_scrollBar.GetScrollInfo(&si);
   if (si.nPage == 0 && si.nMax == 0) return;
-  int pos = si.nPos;
-  const int page = static_cast<int>(si.nPage);
-  switch (code) {
-    case SB_LINEUP: pos -= 1; break;
-    case SB_LINEDOWN: pos += 1; break;
-    case SB_PAGEUP: pos -= page - 1; break;
-    case SB_PAGEDOWN: pos += page - 1; break;
-    case SB_THUMBPOSITION: case SB_THUMBTRACK: pos = si.nTrackPos; break;
-    default: break;
-  }
-  pos = std::max(si.nMin, std::min(pos, std::max(si.nMin, si.nMax - page + 1)));
+  const int pos = TickListScrollTarget(si, code);
   if (pos == si.nPos) return;
   m_scrollBar.SetScrollPos(pos, TRUE);
   if (UpdateColumnWidths(TRUE)) {
