@@ -10,51 +10,15 @@
 #include "miratholm/chart/kline/CDuelChartWnd.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 
-BOOL CDuelChartWnd::MainRange(double* hi, double* lo) const {
-  double h = -1e300, l = 1e300;
-  for (int v : m_mainCloses) {
-    if (v == INT_MIN) continue;
-    h = std::max(h, static_cast<double>(v));
-    l = std::min(l, static_cast<double>(v));
-  }
-  if (h < l) return FALSE;
-  *hi = h;
-  *lo = l;
-  return TRUE;
-}
-
-// As the main line is drawn: linear, or logarithmic with coordinate type 2.
-int CDuelChartWnd::MainValueToY(double v) const {
-  CKChartModeData* settings = GetModeData();
-  const RECT inner = PlotInner();
-  double hi = 0, lo = 0;
-  if (!settings || !MainRange(&hi, &lo)) return (inner.top + inner.bottom) / 2;
-  if (settings->GetCoordType() == 2 && lo > 0 && v > 0) hi = std::log(hi), lo = std::log(lo), v = std::log(v);
-  if (hi - lo <= 0) return (inner.top + inner.bottom) / 2;
-  return static_cast<int>(inner.bottom - (v - lo) * (inner.bottom - inner.top) / (hi - lo) + 0.5);
-}
-
-double CDuelChartWnd::MainYToValue(int y) const {
-  CKChartModeData* settings = GetModeData();
-  const RECT inner = PlotInner();
-  double hi = 0, lo = 0;
-  if (!settings || !MainRange(&hi, &lo) || inner.bottom <= inner.top) return 0;
-  const bool logScale = settings->GetCoordType() == 2 && lo > 0;
-  if (logScale) hi = std::log(hi), lo = std::log(lo);
-  if (hi - lo <= 0) return logScale ? std::exp(hi) : hi;
-  const double v = lo + (inner.bottom - y) * (hi - lo) / (inner.bottom - inner.top);
-  return logScale ? std::exp(v) : v;
-}
-
-int CDuelChartWnd::SlotX(int slot) const {
-  const RECT inner = PlotInner();
-  const int visible = std::max(1, static_cast<int>(m_slots.size()));
-  const double w = static_cast<double>(inner.right - inner.left) / visible;
-  return static_cast<int>(inner.left + w * (slot + 0.5));
-}
+namespace {
+constexpr UINT kStrNoBar = 41169;
+}  // namespace
 
 int CDuelChartWnd::ShownBars() const {
   const int n = static_cast<int>(m_main.size());
@@ -103,14 +67,14 @@ BOOL CDuelChartWnd::GetAreaInfo(int area, CToolAreaInfo* out) {
 
 BOOL CDuelChartWnd::PointToAnchor(int area, const POINT* pt, CToolChartPos* out) {
   const int shown = ShownBars();
-  double hi = 0, lo = 0;
-  if (area != 0 || !pt || !out || shown == 0 || !MainRange(&hi, &lo)) return FALSE;
+  const double hi = m_shownHi[0], lo = m_shownLo[0];
+  if (area != 0 || !pt || !out || shown == 0 || hi <= 0) return FALSE;
   const RECT inner = PlotInner();
   const int visible = std::max(1, static_cast<int>(m_slots.size()));
-  const double w = static_cast<double>(inner.right - inner.left) / visible;
+  const int w = std::max(1, static_cast<int>(inner.right - inner.left) / visible);
   // Beside the shown bars the first or the last of them.
-  const int slot = std::clamp(static_cast<int>(std::floor((pt->x - inner.left) / w)), 0, shown - 1);
-  FillBarPos(m_nFirst + slot, std::clamp(MainYToValue(pt->y), lo, hi), out);
+  const int slot = std::clamp(static_cast<int>(std::floor(static_cast<double>(pt->x - inner.left) / w)), 0, shown - 1);
+  FillBarPos(m_nFirst + slot, std::clamp(YToValue(0, pt->y), lo, hi), out);
   return TRUE;
 }
 
@@ -128,7 +92,7 @@ BOOL CDuelChartWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos*
   const BOOL inView = slot >= 0 && slot < shown;
   if (!inView && !clamp) return FALSE;
   out->x = SlotX(std::clamp(slot, 0, shown - 1));
-  out->y = MainValueToY(pos->dValue);
+  out->y = ValueToY(0, pos->dValue);
   if (clamp) out->y = std::clamp(static_cast<int>(out->y), static_cast<int>(m_rcPlot.top), static_cast<int>(m_rcPlot.bottom) - 1);
   return TRUE;
 }
@@ -149,17 +113,17 @@ BOOL CDuelChartWnd::ResolveAnchor(int area, int freq, int date, int time, double
 
 BOOL CDuelChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
   const int n = static_cast<int>(m_main.size());
-  double hi = 0, lo = 0;
   if (area != 0 || !pos || !out || n == 0 || ShownBars() == 0) return FALSE;
   const int bar = std::clamp(pos->nBar + bars, 0, n - 1);
   // A bar beyond the shown ones brings the view to it.
   if (bar < m_nFirst) ScrollBars(bar - m_nFirst);
   else if (bar >= m_nFirst + ShownBars()) ScrollBars(bar - (m_nFirst + ShownBars() - 1));
-  if (!MainRange(&hi, &lo)) return FALSE;
+  const double hi = m_shownHi[0], lo = m_shownLo[0];
+  if (hi <= 0) return FALSE;
   double value = bars != 0 ? m_main[static_cast<size_t>(bar)].nClose : pos->dValue;
   if (steps != 0) {
     const RECT inner = PlotInner();
-    value = MainYToValue(std::clamp(MainValueToY(value) + steps, static_cast<int>(inner.top), static_cast<int>(inner.bottom)));
+    value = YToValue(0, std::clamp(ValueToY(0, value) + steps, static_cast<int>(inner.top), static_cast<int>(inner.bottom)));
   }
   FillBarPos(bar, std::clamp(value, lo, hi), out);
   SetFollowLastBar(bar == n - 1 && m_nFirst + ShownBars() == n);
@@ -208,23 +172,76 @@ void CDuelChartWnd::DrawTools(CDC* dc, BOOL shapes) {
 }
 
 void CDuelChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
-  if (!show || !m_hWnd) {
-    if (m_pValueLabel && m_pValueLabel->GetSafeHwnd() && m_pValueLabel->IsWindowVisible()) m_pValueLabel->ShowWindow(SW_HIDE);
-    return;
-  }
   CString text;
   POINT at;
-  if (!FormatAreaValue(area, value, &text) || !AnchorToViewPoint(area, &at, &pos, TRUE)) return;
-  if (!m_pValueLabel) m_pValueLabel = std::make_unique<CToolYValueWnd>();
-  if (!m_pValueLabel->GetSafeHwnd() &&
-      !m_pValueLabel->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE901))
+  if (!show || !m_hWnd || !GetStockKey() || !FormatAreaValue(area, value, &text) || !AnchorToViewPoint(area, &at, &pos, TRUE)) {
+    HideLabels();
     return;
-  m_pValueLabel->SetWindowText(text);
+  }
   CFont* font = GetLabelFont();
+  auto ensure = [&](std::unique_ptr<CToolYValueWnd>& w) {
+    if (!w) w = std::make_unique<CToolYValueWnd>();
+    return w->GetSafeHwnd() || w->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, 9000);
+  };
+  if (!ensure(m_pValueLabel) || !ensure(m_pDateLabel)) return;
+  // The value on the main symbol's scale, centred on its height.
   RECT size;
+  m_pValueLabel->SetWindowText(text);
   m_pValueLabel->MeasureText(font, &size);
-  // On the main symbol's scale, centred on the value's height.
   m_pValueLabel->SetWindowPos(nullptr, m_rcRight.left + 1, at.y - size.bottom / 2, 0, 0,
                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_pValueLabel->ShowTextWithFont(font);
+  // The bar's date (and time on intraday charts) on the time axis under its slot.
+  CString date;
+  const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
+  if (pos.nBar < 0 || pos.nBar >= static_cast<int>(m_main.size()) || pos.nDate <= 0) date.LoadString(kStrNoBar);
+  else if (intraday)
+    date.Format("%02d/%02d %02d:%02d", pos.nDate / 100 % 100, pos.nDate % 100, pos.nTime / 10000, pos.nTime / 100 % 100);
+  else date.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+  m_pDateLabel->SetWindowText(date);
+  m_pDateLabel->MeasureText(font, &size);
+  const int w = size.right - size.left;
+  const int x = std::min(static_cast<int>(at.x) - w / 2, static_cast<int>(m_rcRight.right) - w);
+  m_pDateLabel->SetWindowPos(nullptr, std::max(0, x), m_rcTime.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_pDateLabel->ShowTextWithFont(font);
+  m_pValueLabel->UpdateWindow();
+}
+
+int CDuelChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) {
+  if (!groups) return 0;
+  groups->clear();
+  CStockKey* key = GetStockKey();
+  CToolChartPos pos;
+  POINT p = pt;
+  if (!key || !PointToAnchor(0, &p, &pos)) return 0;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  const COLORREF text = scheme ? scheme->GetColor(21) : RGB(255, 255, 255);
+  auto str = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  // The date, then each symbol's name and close of the bar on that slot ("--" where the
+  // compare symbol did not trade).
+  CInspectGroup items;
+  CString line;
+  line.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+  items.push_back({str(39003), line, text, CString()});
+  if (CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq)) {
+    line.Format("%02d:%02d:%02d", pos.nTime / 10000, pos.nTime / 100 % 100, pos.nTime % 100);
+    items.push_back({CString(), line, text, CString()});
+  }
+  const int slot = pos.nBar - m_nFirst;
+  auto add = [&](CStockKey* k, const std::vector<int>& closes, COLORREF color) {
+    if (!k) return;
+    CString name, value = "--";
+    k->GetFieldString(SF_NAME, name);
+    if (slot >= 0 && slot < static_cast<int>(closes.size()) && closes[static_cast<size_t>(slot)] != INT_MIN)
+      value.Format("%.*f", k->GetDecimalPt(), closes[static_cast<size_t>(slot)] / std::pow(10.0, k->GetDecimalPt()));
+    items.push_back({name, value, color, CString()});
+  };
+  add(key, m_mainCloses, scheme ? scheme->GetColor(223) : text);
+  if (!IsSameSymbol()) add(m_pCompare, m_cmpCloses, scheme ? scheme->GetColor(222) : text);
+  groups->push_back(items);
+  return static_cast<int>(items.size());
 }

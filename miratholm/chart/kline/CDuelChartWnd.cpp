@@ -1,5 +1,7 @@
 #include "miratholm/chart/kline/CDuelChartWnd.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -8,6 +10,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -15,8 +18,10 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
@@ -30,106 +35,229 @@ BEGIN_MESSAGE_MAP(CDuelChartWnd, CTABaseWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+  ON_BN_CLICKED(CDuelChartWnd::kCompareButtonId, OnCompareButton)
 END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21, kColRegion = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74;
-constexpr int kColUp = 28, kColDown = 29, kColFlat = 27;
-constexpr int kSpacings[6] = {2, 3, 4, 6, 8, 12};
-constexpr COLORREF kMainLine = RGB(230, 160, 0), kCompareLine = RGB(0, 160, 230);
+constexpr int kColBack = 20, kColRegion = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74;
+constexpr int kColCompare = 222, kColMain = 223;
+constexpr UINT kStrCompareSymbol = 43681, kStrNoBar = 41169;
+constexpr UINT kCommandChooseCompare = 8636;
+// The picture of the compare button for colour styles 0-5.
+constexpr int kStyleImages[6] = {0, 2, 1, 5, 3, 4};
 
 bool NoPrice(int v) { return v <= 0 || v == INT_MAX; }
+bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool InRect(const RECT& r, CPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-struct Range {
-  double hi = -1e300, lo = 1e300;
-  void Add(int v) {
-    if (v == INT_MIN) return;
-    hi = std::max(hi, static_cast<double>(v)), lo = std::min(lo, static_cast<double>(v));
-  }
-  bool Empty() const { return hi < lo; }
-};
+int FontHeight(CDC* dc, CFontRef* f, const char* sample) {
+  return f ? static_cast<int>(f->CalcTextSize(dc, sample).cy) : 0;
+}
 
 }  // namespace
 
 CDuelChartWnd::CDuelChartWnd() = default;
 
-RECT CDuelChartWnd::PlotInner() const {
-  return RECT{m_rcPlot.left + 1, m_rcPlot.top + 4, m_rcPlot.right - 1, m_rcPlot.bottom - 4};
-}
-
 CDuelChartWnd::~CDuelChartWnd() { delete m_pCompare; }
 
-int CDuelChartWnd::OnCreate(LPCREATESTRUCT cs) { return CTABaseWnd::OnCreate(cs) == -1 ? -1 : 0; }
+int CDuelChartWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTABaseWnd::OnCreate(cs) == -1) return -1;
+  const RECT none = {0, 0, 0, 0};
+  if (!m_button.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, none, this, kCompareButtonId)) return -1;
+  m_button.SetNoFocus(TRUE);
+  UpdateButtonImage();
+  // The tip is the command's name without its ellipsis.
+  CString text;
+  text.LoadString(kStrCompareSymbol);
+  const int dot = text.Find('.');
+  m_buttonTip = dot >= 0 ? text.Left(dot) : text;
+  if (m_tip.Create(this)) m_tip.AddWindowTool(&m_button, m_buttonTip);
+  // The line and badge tips come through the window's own hit test.
+  EnableToolTips(TRUE);
+  return 0;
+}
 
 void CDuelChartWnd::OnDestroy() {
+  DropCompareAlertMark();
   delete m_pCompare;
   m_pCompare = nullptr;
   CTABaseWnd::OnDestroy();
 }
 
-int CDuelChartWnd::Spacing() const { return kSpacings[std::clamp(m_nZoom, 0, 5)]; }
+void CDuelChartWnd::UpdateButtonImage() {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  const int style = scheme ? scheme->GetStyle() : 0;
+  const int image = style >= 0 && style < 6 ? kStyleImages[style] : 0;
+  if (m_button.m_hWnd) m_button.SetBitmap(kCompareButtonBitmap, 16, 16, image, RGB(192, 192, 192));
+}
+
+void CDuelChartWnd::OnColorSchemeChanged() {
+  UpdateButtonImage();
+  if (m_button.m_hWnd) m_button.Invalidate(FALSE);
+  CTABaseWnd::OnColorSchemeChanged();
+}
+
+BOOL CDuelChartWnd::IsSameSymbol() const {
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return TRUE;
+  CString main, compare;
+  settings->GetSymbolID(&main);
+  settings->GetCurrentCompareSymbol(&compare);
+  return compare.IsEmpty() || main == compare;
+}
+
+int CDuelChartWnd::Spacing() const {
+  CKChartModeData* settings = GetModeData();
+  return settings ? std::max(1, settings->GetBarWidth()) : 8;
+}
+
+int CDuelChartWnd::GetBarWidth() { return Spacing(); }
+
+int CDuelChartWnd::SlotsForWidth(int width, int barWidth) {
+  if (width < 3) return 1;
+  return std::max(1, (width - 2) / std::max(1, barWidth));
+}
+
+int CDuelChartWnd::DefaultBlankSlots(int freq, int visible) {
+  if (visible <= 0) return 0;
+  if (visible <= 3) return visible - 1;
+  return CFrequencyUtility::IsTick(freq) ? visible / 5 : 3;
+}
+
+void CDuelChartWnd::EqualiseRange(double* hi, double* lo, double c) {
+  if (*hi <= 0 || *lo <= 0 || c <= 0) return;
+  const double max = std::sqrt(*hi * *lo * c);
+  *lo = std::sqrt(max * *lo / c);
+  *hi = max;
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
 
 void CDuelChartWnd::Layout() {
   CKChartModeData* settings = GetModeData();
   RECT client = {};
   if (m_hWnd) GetClientRect(&client);
-  m_rcTitle = m_rcPlot = m_rcLeft = m_rcRight = m_rcTime = {};
-  m_nVisible = 0;
-  if (!settings || client.right <= client.left || client.bottom <= client.top) return;
-  int titleH = 16, smallH = 12, scaleW = 48;
-  {
-    CClientDC dc(this);
-    if (CFontRef* large = settings->GetLargerFont(0)) titleH = static_cast<int>(large->CalcTextSize(&dc, "國").cy);
-    if (CFontRef* small = settings->GetSmallerFont(1)) {
-      const CSize s = small->CalcTextSize(&dc, "99999.99");
-      smallH = static_cast<int>(s.cy);
-      scaleW = static_cast<int>(s.cx) + 8;
+  m_rcBand = m_rcCmpLine = m_rcMainTitle = m_rcCmpTitle = m_rcPlot = m_rcLeft = m_rcRight = m_rcTime = {};
+  CFontRef* text = settings ? settings->GetLargerFont(0) : nullptr;
+  CFontRef* digits = settings ? settings->GetLargerFont(1) : nullptr;
+  if (!settings || IsEmptyRect(client) || !text || !digits) {
+    PlaceCompareButton();
+    return;
+  }
+  CClientDC dc(this);
+  const int hT = FontHeight(&dc, text, "國"), hD = FontHeight(&dc, digits, "9");
+  const int axisW = settings->GetShowRightScale() ? static_cast<int>(digits->CalcTextSize(&dc, "999999M").cx) : 0;
+  const RECT inner = {client.left + 2, client.top + 2, client.right - 2, client.bottom - 2};
+  const RECT body = {inner.left, inner.top + 2, inner.right, inner.bottom - 2};
+  int m = std::max(hT, hD);
+  if (m <= 16) m = 16;
+  int lineH = m * 108 / 100 + 2;
+  const BOOL two = !IsSameSymbol();
+  if (two) lineH *= 2;
+  m_rcBand = {body.left, body.top, body.right, body.top + lineH};
+  const RECT below = {body.left, m_rcBand.bottom + hD / 2, body.right, body.bottom};
+  if (axisW < below.right - below.left) {
+    m_rcRight = {below.right - axisW, below.top, below.right, below.bottom};
+    const int xr = std::max(static_cast<int>(below.left), static_cast<int>(below.right) - axisW - 2);
+    m_rcLeft = {below.left, below.top, below.left + axisW, below.bottom};
+    int xl = below.left + axisW + 2, xRight = xr;
+    if (xl >= xRight) xl = xRight = below.left;
+    m_rcTime = {xl, below.bottom - (hD / 2 + hD + 2), below.right - axisW - 2, below.bottom};
+    m_rcPlot = {xl, below.top, xRight, m_rcTime.top};
+  } else {
+    m_rcPlot = {below.left, below.top, below.left, below.bottom};
+  }
+  if (m_rcPlot.bottom < m_rcPlot.top) m_rcPlot.bottom = m_rcPlot.top;
+  if (m_rcPlot.right < m_rcPlot.left) m_rcPlot.right = m_rcPlot.left;
+  // The title rectangles are the symbols' names, the click and hover targets; each follows its
+  // badge when one is drawn.
+  auto nameRect = [&](const RECT& line, const CString& symbol) {
+    CString name;
+    FormatSymbolName(&name, symbol, "", settings->GetShowSymbolID());
+    const int w = static_cast<int>(text->CalcTextSize(&dc, name).cx);
+    return RECT{line.left, line.top, std::min(static_cast<int>(line.right), static_cast<int>(line.left) + w), line.bottom};
+  };
+  CString main, compare;
+  settings->GetSymbolID(&main);
+  settings->GetCurrentCompareSymbol(&compare);
+  if (two) {
+    m_rcCmpLine = m_rcBand;
+    m_rcCmpLine.top += lineH / 2;
+    m_rcBand.bottom -= lineH / 2;
+    m_rcMainTitle = nameRect(m_rcBand, main);
+    m_rcCmpTitle = nameRect(m_rcCmpLine, compare);
+    if (!IsEmptyRect(m_rcCmpBadge)) {
+      const int dx = m_rcCmpBadge.right - m_rcCmpBadge.left + 8;
+      m_rcCmpTitle.left += dx;
+      m_rcCmpTitle.right += dx;
     }
+  } else {
+    m_rcMainTitle = nameRect(m_rcBand, main);
   }
-  int top = 0;
-  if (settings->GetShowTitle()) {
-    m_rcTitle = {0, 0, client.right, 2 * (titleH + 4) + 2};
-    top = m_rcTitle.bottom;
-  }
-  m_rcTime = {scaleW, client.bottom - smallH - 4, client.right - scaleW, client.bottom};
-  m_rcLeft = {0, top, scaleW, m_rcTime.top};
-  m_rcRight = {client.right - scaleW, top, client.right, m_rcTime.top};
-  m_rcPlot = {scaleW, top, client.right - scaleW, m_rcTime.top};
-  const int w = m_rcPlot.right - m_rcPlot.left - 2;
-  // A window narrower than one slot still shows one.
-  m_nVisible = std::max(1, w / Spacing());
-  // The main symbol's title is the first line, the compare symbol's the second.
-  RECT main = m_rcTitle;
-  if (main.bottom > main.top) main.bottom = main.top + 1 + (main.bottom - main.top - 2) / 2;
-  SetSymbolRect(main);
+  // The base moves the stored rectangle past the main badge.
+  SetSymbolRect(m_rcMainTitle);
+  PlaceCompareButton();
+  const int plotW = m_rcPlot.right - m_rcPlot.left;
+  m_nVisible = SlotsForWidth(plotW, Spacing());
 }
 
-RECT CDuelChartWnd::GetCompareTitleRect() const {
-  if (m_rcTitle.bottom <= m_rcTitle.top) return RECT{};
-  const int lineH = (m_rcTitle.bottom - m_rcTitle.top - 2) / 2;
-  return RECT{m_rcTitle.left, m_rcTitle.top + 1 + lineH, m_rcTitle.right, m_rcTitle.top + 1 + 2 * lineH};
+void CDuelChartWnd::PlaceCompareButton() {
+  if (!m_button.m_hWnd) return;
+  CKChartModeData* settings = GetModeData();
+  const BOOL show = settings && settings->GetShowTitle() && !IsEmptyRect(m_rcCmpLine) && !IsEmptyRect(m_rcCmpTitle);
+  if (!show) {
+    m_button.MoveWindow(0, 0, 0, 0, TRUE);
+    m_button.ShowWindow(SW_HIDE);
+    return;
+  }
+  int x = m_rcCmpTitle.right + 2;
+  IPaintHost* host = GetPaintHost();
+  const BOOL fullScreen = host && host->IsFullScreenNoToolBar(host->FindOwnerFrame(this));
+  if (!fullScreen) x += std::max(0, static_cast<int>(m_cmpAlert.rect.right - m_cmpAlert.rect.left));
+  const int y = m_rcCmpTitle.top + (m_rcCmpTitle.bottom - m_rcCmpTitle.top - 16) / 2;
+  m_button.MoveWindow(x, y, 16, 16, TRUE);
+  m_button.ShowWindow(SW_SHOW);
 }
 
 void CDuelChartWnd::OnSize(UINT type, int cx, int cy) {
   CTABaseWnd::OnSize(type, cx, cy);
-  if (cx <= 0 || cy <= 0 || !IsInitialized()) return;
-  const int lastShown = m_nFirst + m_nVisible - 1;
-  const bool atNewest = lastShown >= static_cast<int>(m_main.size()) - 1;
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !IsInitialized()) return;
+  if (m_main.empty()) {
+    Layout();
+    Reload();
+  } else {
+    RefitWindow();
+  }
+  SetLastClientSize(SIZE{cx, cy});
+  Invalidate(FALSE);
+}
+
+void CDuelChartWnd::OnFontChanged() { RefitWindow(); }
+
+void CDuelChartWnd::RefitWindow() {
+  const int n = static_cast<int>(m_main.size());
+  const int lastBefore = m_nFirst + std::max(1, m_nVisible) - 1;
   Layout();
-  // A resize keeps the last shown bar where it can.
-  m_nFirst = atNewest ? static_cast<int>(m_main.size()) + kBlankSlots - m_nVisible : lastShown - m_nVisible + 1;
+  CKChartModeData* settings = GetModeData();
+  m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
+  if (settings && n + m_nBlank < m_nVisible) m_nVisible = std::max(1, n + m_nBlank);
+  // The window holds on to its last bar; it never runs past the blank slots after the newest.
+  const int total = std::max(Total(), m_nVisible);
+  const int last = std::min(lastBefore, total - 1);
+  m_nFirst = std::max(0, last - m_nVisible + 1);
   BuildWindow();
   SetScrollBar();
-  Invalidate(FALSE);
+  if (m_hWnd) Invalidate(FALSE);
 }
 
 // ---- Data ------------------------------------------------------------------------------------
 
 BOOL CDuelChartWnd::OpenCompareKey() {
   CKChartModeData* settings = GetModeData();
-  delete m_pCompare;
-  m_pCompare = nullptr;
   if (!settings) return FALSE;
   CString symbol;
   if (!settings->GetCurrentCompareSymbol(&symbol) || symbol.IsEmpty()) {
@@ -137,12 +265,24 @@ BOOL CDuelChartWnd::OpenCompareKey() {
     settings->FillCompareSymbol();
     if (!settings->GetCurrentCompareSymbol(&symbol) || symbol.IsEmpty()) return FALSE;
   }
+  delete m_pCompare;
+  m_pCompare = nullptr;
   CStockMgr* mgr = CStockMgr::Get();
   CStockKey* key = nullptr;
   if (!mgr || !mgr->CreateStockKey(symbol, &key, 1) || !key) return FALSE;
+  key->UpdateTick(TS_TICK);
   key->UpdateQuote();
   m_pCompare = key;
   return TRUE;
+}
+
+BOOL CDuelChartWnd::RefreshCompareQuoteBars() {
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (!GetStockKey() || !pane || !m_pCompare) {
+    std::memset(m_cmpBars, 0, sizeof(m_cmpBars));
+    return FALSE;
+  }
+  return pane->FillLatestBars(m_pCompare, m_cmpCache, m_cmpBars);
 }
 
 std::vector<GoxHistData> CDuelChartWnd::LoadBars(CStockKey* key, int freq) {
@@ -170,24 +310,49 @@ BOOL CDuelChartWnd::Reload() {
   CStockKey* key = GetStockKey();
   m_main.clear();
   m_cmp.clear();
-  if (!settings || !key) {
-    BuildWindow();
+  m_cmpCache.Reset();
+  HideLabels();
+  Layout();
+  BOOL ok = settings && key;
+  if (ok) {
+    m_nFreq = GetEffectiveFreq(key, settings);
+    m_main = LoadBars(key, m_nFreq);
+    ok = !m_main.empty();
+  }
+  // A compare symbol that cannot be opened, or has no quote yet, leaves the main symbol's line
+  // alone on the chart (its title says "--") rather than an empty chart.
+  if (ok && OpenCompareKey()) {
+    CKChartPaneWnd::LoadHistCacheInto(m_pCompare, m_nFreq, &m_cmpCache);
+    RefreshCompareQuoteBars();
+    m_cmp = LoadBars(m_pCompare, m_nFreq);
+  } else {
+    delete m_pCompare;
+    m_pCompare = nullptr;
+    std::memset(m_cmpBars, 0, sizeof(m_cmpBars));
+  }
+  if (!ok) {
+    m_slots.clear();
+    m_mainCloses.clear();
+    m_cmpCloses.clear();
+    m_nFirst = 0;
     SetScrollBar();
     if (m_hWnd) Invalidate(FALSE);
     return FALSE;
   }
-  m_nFreq = GetEffectiveFreq(key, settings);
-  m_main = LoadBars(key, m_nFreq);
-  const BOOL haveCompare = OpenCompareKey();
-  if (haveCompare) m_cmp = LoadBars(m_pCompare, m_nFreq);
-  if (m_nVisible <= 0) Layout();
   // A rebuild starts again at the newest bar, with the blank slots to its right.
-  m_nFirst = static_cast<int>(m_main.size()) + kBlankSlots - std::max(1, m_nVisible);
+  if (m_nVisible <= 0) m_nVisible = 200;
+  m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
+  if (m_nVisible >= Total()) m_nVisible = std::max(1, Total());
+  m_nFirst = std::max(0, Total() - m_nVisible);
+  m_bFollowsNewest = TRUE;
   BuildWindow();
   SetScrollBar();
-  if (CKChartPaneWnd* pane = GetKChartPane()) pane->SendMessage(0x60C, 0, 0);
+  if (CKChartPaneWnd* pane = GetKChartPane()) {
+    pane->SendMessage(0x60C, 0, 0);
+    pane->Invalidate(FALSE);
+  }
   if (m_hWnd) Invalidate(FALSE);
-  return haveCompare && !m_main.empty();
+  return TRUE;
 }
 
 void CDuelChartWnd::BuildWindow() {
@@ -197,11 +362,10 @@ void CDuelChartWnd::BuildWindow() {
   const int n = static_cast<int>(m_main.size());
   if (n == 0) {
     m_nFirst = 0;
+    CalcRanges();
     return;
   }
-  int visible = std::max(1, m_nVisible);
-  // Fewer bars than slots: the bars and the blank slots share the whole width.
-  if (n + kBlankSlots < visible) visible = n + kBlankSlots;
+  const int visible = std::max(1, m_nVisible);
   m_nFirst = std::clamp(m_nFirst, 0, std::max(0, n - 1));
   const int shown = std::min(visible, n - m_nFirst);
   std::vector<duel::Slot> dates;
@@ -214,6 +378,45 @@ void CDuelChartWnd::BuildWindow() {
   // Both series are placed by date on the real slots; the padded blank slots take no bar.
   m_mainCloses = duel::AlignCloses(m_slots, 0, shown - 1, shownMain, m_nFreq);
   m_cmpCloses = duel::AlignCloses(m_slots, 0, shown - 1, m_cmp, m_nFreq);
+  CalcRanges();
+}
+
+void CDuelChartWnd::CalcRanges() {
+  // Each series' highest and lowest close of the shown slots; both ranges are then brought to
+  // the larger of their high/low ratios, so a move of one percent spans the same height on
+  // either scale.
+  double hi[2] = {-1e300, -1e300}, lo[2] = {1e300, 1e300};
+  const std::vector<int>* closes[2] = {&m_mainCloses, &m_cmpCloses};
+  for (int s = 0; s < 2; ++s)
+    for (int v : *closes[s]) {
+      if (v == INT_MIN) continue;
+      hi[s] = std::max(hi[s], static_cast<double>(v));
+      lo[s] = std::min(lo[s], static_cast<double>(v));
+    }
+  double c = 0;
+  for (int s = 0; s < 2; ++s)
+    if (hi[s] >= lo[s] && lo[s] > 0) c = std::max(c, hi[s] / lo[s]);
+  for (int s = 0; s < 2; ++s) {
+    if (hi[s] < lo[s]) {
+      m_shownHi[s] = m_shownLo[s] = 0;
+      continue;
+    }
+    EqualiseRange(&hi[s], &lo[s], c);
+    m_shownHi[s] = hi[s];
+    m_shownLo[s] = lo[s];
+  }
+  // The highest and lowest closes of both series in the window.
+  for (int s = 0; s < 2; ++s) {
+    int h = -1, l = -1;
+    for (size_t i = 0; i < closes[s]->size(); ++i) {
+      const int v = (*closes[s])[i];
+      if (v == INT_MIN) continue;
+      if (h < 0 || v > (*closes[s])[static_cast<size_t>(h)]) h = static_cast<int>(i);
+      if (l < 0 || v < (*closes[s])[static_cast<size_t>(l)]) l = static_cast<int>(i);
+    }
+    m_highLow[2 * s] = h;
+    m_highLow[2 * s + 1] = l;
+  }
 }
 
 void CDuelChartWnd::SetScrollBar() {
@@ -222,30 +425,72 @@ void CDuelChartWnd::SetScrollBar() {
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  const int total = static_cast<int>(m_main.size()) + kBlankSlots;
+  const int total = m_main.empty() ? 0 : Total();
   si.nMin = 0;
-  si.nMax = m_main.empty() ? 0 : total - 1;
-  si.nPage = static_cast<UINT>(m_main.empty() ? 0 : std::min(std::max(1, m_nVisible), total));
-  si.nPos = m_nFirst;
+  si.nMax = total > 0 ? total - 1 : 0;
+  si.nPage = static_cast<UINT>(total > 0 ? std::min(std::max(1, m_nVisible), total) : 0);
+  si.nPos = total > 0 ? m_nFirst : 0;
   pane->SetHScrollInfo(si);
 }
 
 BOOL CDuelChartWnd::ScrollBars(int step) {
-  const int total = static_cast<int>(m_main.size()) + kBlankSlots;
-  const int first = std::clamp(m_nFirst + step, 0, std::max(0, total - std::max(1, m_nVisible)));
-  if (first == m_nFirst || m_main.empty()) return FALSE;
+  if (m_main.empty() || !GetModeData()) return FALSE;
+  const int first = std::clamp(m_nFirst + step, 0, std::max(0, Total() - std::max(1, m_nVisible)));
+  if (first == m_nFirst) return FALSE;
   m_nFirst = first;
+  m_bFollowsNewest = m_nFirst + m_nVisible >= Total();
   BuildWindow();
   SetScrollBar();
   if (m_hWnd) Invalidate(FALSE);
   return TRUE;
 }
 
+void CDuelChartWnd::DoUpdateTick() {
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  if (!settings || !key || m_main.empty()) return;
+  const int n = static_cast<int>(m_main.size());
+  const int last = m_nFirst + m_nVisible - 1;
+  const int after = Total() - last - 1;
+  std::vector<GoxHistData> main = LoadBars(key, m_nFreq);
+  std::vector<GoxHistData> cmp = LoadBars(m_pCompare, m_nFreq);
+  if (main.empty()) return;
+  const int added = std::max(0, static_cast<int>(main.size()) - n);
+  const bool showedNewest = last >= n - 1;
+  m_main = std::move(main);
+  m_cmp = std::move(cmp);
+  if (m_pCompare) RefreshCompareQuoteBars();
+  const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
+  if (intraday && added > 0) {
+    // New bars use up the blank slots at the right; when none are left the blank is renewed and
+    // the chart starts again at the newest bar.
+    m_nBlank -= added;
+    if (m_nBlank - after < 0) {
+      m_bFollowsNewest = FALSE;
+      Reload();
+      return;
+    }
+    m_bFollowsNewest = TRUE;
+  }
+  if (showedNewest && !intraday) m_nFirst += added;
+  if (m_nVisible > Total()) m_nVisible = std::max(1, Total());
+  m_nFirst = std::clamp(m_nFirst, 0, std::max(0, Total() - m_nVisible));
+  BuildWindow();
+  SetScrollBar();
+  HideLabels();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
 // ---- What the pane calls ---------------------------------------------------------------------
 
 void CDuelChartWnd::InitChart() {
   CTABaseWnd::InitChart();
-  Layout();
+  if (CKChartModeData* settings = GetModeData()) {
+    CString symbol;
+    settings->GetSymbolID(&symbol);
+    // A pane without compare symbol takes the main symbol's benchmark for every frequency.
+    if (!symbol.IsEmpty() && settings->SetSymbolID(symbol, FALSE, TRUE)) settings->FillCompareSymbol();
+  }
   Reload();
   if (m_hWnd) {
     Invalidate(TRUE);
@@ -255,82 +500,289 @@ void CDuelChartWnd::InitChart() {
 
 void CDuelChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   CStockKey* key = GetStockKey();
-  if (!key) return;
+  CKChartModeData* settings = GetModeData();
   const auto* rec = static_cast<const HalpNotifyRecord*>(data);
+  // The compare key digests every notification; one that concerns neither symbol is done.
+  const int cmpAnswer = m_pCompare ? m_pCompare->OnHalpSDataNotify(kind, reinterpret_cast<LPARAM>(data)) : 0;
+  if (cmpAnswer == 0 && keyAnswer == 0 && kind != HALPS_SYMBOLTICK && kind != HALPS_TICKRESET) return;
+  if (!key || !settings) return;
+  auto named = [&](CStockKey* k) { return k && rec && IsRecordOfKey(k, rec); };
+  auto reload = [&] {
+    if (kind != 10 && !IsWindowVisible()) {
+      m_bDirty = TRUE;
+      return;
+    }
+    settings->ResetStatusIdx();
+    Reload();
+  };
   switch (kind) {
-    case HALPS_EXCHCHANGE: Reload(); break;
+    case HALPS_EXCHCHANGE:
     case HALPS_EXCHSYMBOLCHANGE:
-      if (keyAnswer != 0) Reload();
+    case 10:
+      if (keyAnswer != 0) reload();
       break;
     case HALPS_SUNRISE:
-      if (IsRecordOfKey(key, rec)) Reload();
+      if (named(key)) reload();
       break;
     case HALPS_SYMBOLTICK:
     case HALPS_TICKRESET:
-      // A tick of either symbol renews the newest bars; the window stays where it is.
-      if (IsRecordOfKey(key, rec) || (m_pCompare && IsRecordOfKey(m_pCompare, rec))) {
-        const int first = m_nFirst;
-        const bool atNewest = m_nFirst + m_nVisible >= static_cast<int>(m_main.size()) + kBlankSlots;
-        m_main = LoadBars(key, m_nFreq);
-        if (m_pCompare) m_cmp = LoadBars(m_pCompare, m_nFreq);
-        m_nFirst = atNewest ? static_cast<int>(m_main.size()) + kBlankSlots - std::max(1, m_nVisible) : first;
-        BuildWindow();
-        SetScrollBar();
-        if (m_hWnd) Invalidate(FALSE);
-      }
+      // A tick of either symbol renews the newest bars.
+      if (named(key) || named(m_pCompare)) DoUpdateTick();
       break;
     default: break;
   }
+  if (RefreshCompareQuoteBars() && m_hWnd && !IsEmptyRect(m_rcCmpLine)) InvalidateRect(&m_rcCmpLine, FALSE);
+}
+
+BOOL CDuelChartWnd::OnShowChanged(BOOL shown) {
+  if (!shown) {
+    // A hidden chart takes no data of the compare symbol.
+    DropCompareAlertMark();
+    delete m_pCompare;
+    m_pCompare = nullptr;
+    return TRUE;
+  }
+  if (m_bDirty || m_main.empty()) {
+    m_bDirty = FALSE;
+    InitChart();
+    return TRUE;
+  }
+  OpenCompareKey();
+  RefreshCompareQuoteBars();
+  if (m_hWnd) Invalidate(FALSE);
+  return TRUE;
 }
 
 void CDuelChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
   CTABaseWnd::ApplySettings(old, edited);
-  Layout();
   Reload();
+  if (m_hWnd) UpdateWindow();
 }
 
 void CDuelChartWnd::OnChartHScroll(UINT code, UINT pos) {
   int step = 0;
   switch (code) {
-    case SB_LINEUP: step = -1; break;
-    case SB_LINEDOWN: step = 1; break;
-    case SB_TOP: step = -m_nFirst; break;
-    case SB_BOTTOM: step = static_cast<int>(m_main.size()); break;
-    case SB_PAGEUP: step = 1 - m_nVisible; break;
-    case SB_PAGEDOWN: step = m_nVisible - 1; break;
+    case SB_LINELEFT:
+    case SB_TOP: step = -1; break;
+    case SB_LINERIGHT:
+    case SB_BOTTOM: step = 1; break;
+    case SB_PAGELEFT: step = 1 - m_nVisible; break;
+    case SB_PAGERIGHT: step = m_nVisible - 1; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: step = static_cast<int>(pos) - m_nFirst; break;
     default: return;
   }
-  ScrollBars(step);
+  if (ScrollBars(step) && m_hWnd) UpdateWindow();
 }
 
 BOOL CDuelChartWnd::OnChartKey(UINT key, UINT, UINT) {
+  int step = 0;
   switch (key) {
-    case VK_LEFT: ScrollBars(-1); return TRUE;
-    case VK_RIGHT: ScrollBars(1); return TRUE;
-    case VK_HOME: ScrollBars(-static_cast<int>(m_main.size()) - kBlankSlots); return TRUE;
-    case VK_END: ScrollBars(static_cast<int>(m_main.size()) + kBlankSlots); return TRUE;
+    case VK_PRIOR: step = 1 - m_nVisible; break;
+    case VK_NEXT: step = m_nVisible - 1; break;
+    case VK_LEFT: step = -1; break;
+    case VK_RIGHT: step = 1; break;
+    case VK_HOME:
+    case VK_END: break;
     default: return FALSE;
   }
+  if (step != 0) ScrollBars(step);
+  if (m_hWnd) UpdateWindow();
+  return TRUE;
 }
 
 void CDuelChartWnd::OnZoomCommand(UINT id) {
-  int z = m_nZoom;
-  if (id == kKChartZoomOut) z = std::max(0, z - 1);
-  else if (id == kKChartZoomIn) z = std::min(5, z + 1);
-  else if (id == kKChartZoomReset) z = 3;
-  else return;
-  if (z == m_nZoom) return;
-  const int last = m_nFirst + m_nVisible - 1;
-  m_nZoom = z;
-  Layout();
-  // The window keeps its last bar, but never runs past the blank slots after the newest bar.
-  m_nFirst = std::clamp(last - m_nVisible + 1, 0,
-                        std::max(0, static_cast<int>(m_main.size()) + kBlankSlots - m_nVisible));
-  BuildWindow();
-  SetScrollBar();
-  if (m_hWnd) Invalidate(FALSE);
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return;
+  if (id == kKChartZoomReset) {
+    settings->ResetStatusIdx();
+    if (Reload() && m_hWnd) UpdateWindow();
+    return;
+  }
+  // Narrower or wider bars; at either end nothing changes.
+  if (id == kKChartZoomOut && !settings->DecStatusIdx()) return;
+  if (id == kKChartZoomIn && !settings->IncStatusIdx()) return;
+  RefitWindow();
+  if (m_hWnd) UpdateWindow();
+}
+
+void CDuelChartWnd::OnCompareButton() {
+  // The pane asks for the symbol and gives it to every frequency.
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, kCommandChooseCompare, 0);
+}
+
+// ---- Mouse -----------------------------------------------------------------------------------
+
+void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  CKChartModeData* settings = GetModeData();
+  if (!settings) return;
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  // A click on a symbol's alert mark opens its alerts; it lies in the title line.
+  if (OnAlertMarkClick(pt)) return;
+  if (mgr && InRect(m_cmpAlert.rect, pt) && mgr->HasAlert(m_cmpAlert.strSymbol)) {
+    mgr->OnMarkMouse(1, m_hWnd, &pt, 0);
+    GiveAlertFont();
+    return;
+  }
+  if (OnSymbolTitleClick(pt)) return;
+  if (InRect(m_rcCmpTitle, pt)) {
+    // The compare symbol goes to the linked panes as the main symbol's title does.
+    CString symbol;
+    settings->GetCurrentCompareSymbol(&symbol);
+    if (!symbol.IsEmpty() && GetKChartPane()) GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+    return;
+  }
+  // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
+  if (GetKChartPane()) GetKChartPane()->SetFocus();
+  RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
+}
+
+void CDuelChartWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (!IsDataAuthorized() || !GetModeData()) return;
+  TRACKMOUSEEVENT tme = {};
+  tme.cbSize = sizeof(tme);
+  tme.dwFlags = TME_LEAVE;
+  tme.hwndTrack = m_hWnd;
+  ::TrackMouseEvent(&tme);
+  OnAlertMouseMove(pt);
+  TrackTitleHover(pt);
+  RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y);
+}
+
+LRESULT CDuelChartWnd::OnMouseLeave(WPARAM, LPARAM) {
+  OnAlertMouseLeave();
+  return 0;
+}
+
+void CDuelChartWnd::TrackTitleHover(CPoint pt) {
+  const BOOL oldMain = m_bMainHover, oldCmp = m_bCmpHover;
+  const RECT mainRect = GetSymbolRect();
+  if (GetStockKey() && InRect(mainRect, pt)) {
+    m_bCmpHover = FALSE;
+    m_bMainHover = TRUE;
+  } else if (m_pCompare && InRect(m_rcCmpTitle, pt)) {
+    m_bMainHover = FALSE;
+    m_bCmpHover = TRUE;
+  } else {
+    m_bMainHover = m_bCmpHover = FALSE;
+  }
+  if (m_bMainHover || m_bCmpHover) SetTimer(kSymbolHoverTimer, 600, nullptr);
+  else KillTimer(kSymbolHoverTimer);
+  if (oldMain != m_bMainHover) InvalidateRect(&m_rcBand, FALSE);
+  if (oldCmp != m_bCmpHover) InvalidateRect(&m_rcCmpLine, FALSE);
+  if (oldMain != m_bMainHover || oldCmp != m_bCmpHover) UpdateWindow();
+}
+
+void CDuelChartWnd::OnTimer(UINT_PTR id) {
+  if (id != kSymbolHoverTimer) {
+    CTABaseWnd::OnTimer(id);
+    return;
+  }
+  POINT p;
+  ::GetCursorPos(&p);
+  if ((!m_bMainHover && !m_bCmpHover) || ::WindowFromPoint(p) != m_hWnd) {
+    // The mouse left the window over a title: the highlight goes.
+    m_bMainHover = m_bCmpHover = FALSE;
+    KillTimer(kSymbolHoverTimer);
+    InvalidateRect(&m_rcBand, FALSE);
+    InvalidateRect(&m_rcCmpLine, FALSE);
+    UpdateWindow();
+  }
+}
+
+std::vector<POINT> CDuelChartWnd::SeriesPoints(int series) const {
+  const std::vector<int>& closes = series == 0 ? m_mainCloses : m_cmpCloses;
+  std::vector<POINT> out;
+  for (size_t i = 0; i < closes.size(); ++i) {
+    if (closes[i] == INT_MIN) continue;
+    out.push_back(POINT{SlotX(static_cast<int>(i)), ValueToY(series, closes[i])});
+  }
+  return out;
+}
+
+int CDuelChartWnd::HitTestTip(CPoint pt, RECT* rect) const {
+  const RECT mainBadge = GetBadgeRect();
+  if (InRect(mainBadge, pt)) {
+    if (rect) *rect = mainBadge;
+    return kTipMainBadge;
+  }
+  if (InRect(m_rcCmpBadge, pt)) {
+    if (rect) *rect = m_rcCmpBadge;
+    return kTipCompareBadge;
+  }
+  if (rect) *rect = RECT{pt.x, pt.y, pt.x + 1, pt.y + 1};
+  if (!InRect(m_rcPlot, pt)) return -1;
+  // A band 4 pixels high along each line; the main line, drawn on top, is tested first.
+  auto onLine = [&](const std::vector<POINT>& pts) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      const POINT a = pts[i], b = pts[i + 1];
+      if (pt.x < std::min(a.x, b.x) || pt.x > std::max(a.x, b.x)) continue;
+      const double y = a.x == b.x ? a.y : a.y + (b.y - a.y) * static_cast<double>(pt.x - a.x) / (b.x - a.x);
+      if (std::fabs(pt.y - y) <= 2.0) return true;
+    }
+    return pts.size() == 1 && std::abs(pt.x - pts[0].x) <= 2 && std::abs(pt.y - pts[0].y) <= 2;
+  };
+  if (onLine(SeriesPoints(0))) return kTipMainLine;
+  if (!IsSameSymbol() && m_pCompare && onLine(SeriesPoints(1))) return kTipCompareLine;
+  return -1;
+}
+
+CString CDuelChartWnd::GetTipText(int id) const {
+  CString text;
+  CStockKey* key = GetStockKey();
+  switch (id) {
+    case kTipMainLine:
+      if (key) key->GetName(text);
+      break;
+    case kTipCompareLine:
+      if (m_pCompare) m_pCompare->GetName(text);
+      break;
+    case kTipMainBadge: text = BadgeTipTextOf(key); break;
+    case kTipCompareBadge: text = BadgeTipTextOf(m_pCompare); break;
+    default: break;
+  }
+  return text;
+}
+
+INT_PTR CDuelChartWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  if (!pTI) return -1;
+  RECT r;
+  const int id = HitTestTip(point, &r);
+  if (id < 0) return CToolPaneBase::OnToolHitTest(point, pTI);
+  pTI->hwnd = m_hWnd;
+  // Ids apart from the drawing tools' own.
+  pTI->uId = 0x4455 + static_cast<UINT_PTR>(id);
+  pTI->lpszText = LPSTR_TEXTCALLBACK;
+  pTI->rect = id >= kTipMainBadge ? r : RECT{m_rcPlot.left, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom};
+  return id;
+}
+
+BOOL CDuelChartWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW) && hdr->idFrom >= 0x4455 &&
+      hdr->idFrom <= 0x4455 + kTipCompareBadge) {
+    const int id = static_cast<int>(hdr->idFrom - 0x4455);
+    if ((id == kTipMainLine && !GetStockKey()) || (id == kTipCompareLine && !m_pCompare)) return FALSE;
+    const CString text = GetTipText(id);
+    if (hdr->code == TTN_NEEDTEXTW) {
+      auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
+      WCHAR wide[80] = {};
+      int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
+      if (n < 0) n = 0;
+      for (int k = 0; k < n; ++k) info->szText[k] = wide[k];
+      info->szText[n] = 0;
+    } else {
+      auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+      const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
+      std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
+      info->szText[n] = '\0';
+    }
+    if (CToolTipCtrl* tip = AfxGetThreadToolTip())
+      ::SetWindowPos(tip->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  return CTABaseWnd::OnNotify(wParam, lParam, pResult);
 }
 
 // ---- Painting --------------------------------------------------------------------------------
@@ -340,116 +792,210 @@ void CDuelChartWnd::OnPaint() {
   PaintBuffered(paint);
 }
 
+RECT CDuelChartWnd::PlotInner() const {
+  // The slots share the plot less the space no slot uses, half of it on either side.
+  const int n = static_cast<int>(m_main.size());
+  const int w = m_rcPlot.right - m_rcPlot.left;
+  const int shown = std::max(1, static_cast<int>(m_slots.size()));
+  int spare = n < m_nVisible ? Spacing() : w - Spacing() * shown - 2;
+  spare = std::clamp(spare, 0, std::max(0, w - 2));
+  return RECT{m_rcPlot.left + 1 + spare / 2, m_rcPlot.top + 4, m_rcPlot.right - 1 - (spare - spare / 2),
+              m_rcPlot.bottom - 4};
+}
+
+int CDuelChartWnd::SlotX(int slot) const {
+  const RECT inner = PlotInner();
+  const int visible = std::max(1, static_cast<int>(m_slots.size()));
+  const int w = (inner.right - inner.left) / visible;
+  return static_cast<int>(inner.left + w * (slot + 0.5));
+}
+
+int CDuelChartWnd::ValueToY(int series, double v) const {
+  CKChartModeData* settings = GetModeData();
+  const RECT inner = PlotInner();
+  double hi = m_shownHi[series], lo = m_shownLo[series];
+  if (settings && settings->GetCoordType() == 2 && lo > 0 && v > 0) hi = std::log(hi), lo = std::log(lo), v = std::log(v);
+  if (hi - lo <= 0) return (inner.top + inner.bottom) / 2;
+  return static_cast<int>(inner.top + (inner.bottom - inner.top) * (hi - v) / (hi - lo) + 0.5);
+}
+
+double CDuelChartWnd::YToValue(int series, int y) const {
+  CKChartModeData* settings = GetModeData();
+  const RECT inner = PlotInner();
+  double hi = m_shownHi[series], lo = m_shownLo[series];
+  if (inner.bottom <= inner.top || hi < lo) return 0;
+  const bool logScale = settings && settings->GetCoordType() == 2 && lo > 0;
+  if (logScale) hi = std::log(hi), lo = std::log(lo);
+  if (hi - lo <= 0) return logScale ? std::exp(hi) : hi;
+  const double v = hi - (y - inner.top) * (hi - lo) / (inner.bottom - inner.top);
+  return logScale ? std::exp(v) : v;
+}
+
+void CDuelChartWnd::DrawTitles(CDC* dc, CColorScheme* scheme) {
+  CKChartModeData* settings = GetModeData();
+  CKChartPaneWnd* pane = GetKChartPane();
+  CStockKey* key = GetStockKey();
+  RECT client;
+  GetClientRect(&client);
+  const int needed = (m_rcBand.bottom - m_rcBand.top) + (m_rcCmpLine.bottom - m_rcCmpLine.top);
+  if (client.bottom - client.top < needed || !settings || !pane) {
+    if (m_button.m_hWnd) m_button.ShowWindow(SW_HIDE);
+    return;
+  }
+  CFontRef* large = settings->GetLargerFont(0);
+  CFontSelector fs(dc, large ? large->GetFont() : nullptr);
+  m_mainTitle.SetModeData(settings);
+  m_mainTitle.SetColorScheme(scheme);
+  m_cmpTitle.SetModeData(settings);
+  m_cmpTitle.SetColorScheme(scheme);
+  const RECT oldCmpBadge = m_rcCmpBadge;
+  const RECT oldMainBadge = GetBadgeRect();
+  RECT band = m_rcBand;
+  DrawSymbolBadge(dc, &band, 4, scheme);
+  if (key) {
+    m_mainTitle.DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, m_bMainHover, scheme->GetColor(kColMain), FALSE);
+    DrawSymbolAlertMarks(dc, m_mainTitle.GetHeaderSymbol(), m_mainTitle.GetAlertMarkRect());
+  }
+  if (!IsSameSymbol() && !IsEmptyRect(m_rcCmpLine)) {
+    RECT line = m_rcCmpLine;
+    DrawKeyBadge(dc, &line, 4, scheme, m_pCompare, &m_rcCmpBadge);
+    if (m_pCompare) {
+      // Room after the name for the alert mark and the compare button.
+      m_cmpTitle.DrawQuoteHeader(dc, m_pCompare, m_cmpBars, line, m_bCmpHover, scheme->GetColor(kColCompare), TRUE);
+      DrawCompareAlertMark(dc);
+    } else {
+      DropCompareAlertMark();
+    }
+  } else {
+    m_rcCmpBadge = RECT{};
+    DropCompareAlertMark();
+  }
+  // A badge that came or went moves the title rectangles and the button.
+  const RECT newMainBadge = GetBadgeRect();
+  if (std::memcmp(&oldCmpBadge, &m_rcCmpBadge, sizeof(RECT)) != 0 ||
+      std::memcmp(&oldMainBadge, &newMainBadge, sizeof(RECT)) != 0)
+    Layout();
+  else
+    PlaceCompareButton();
+}
+
+void CDuelChartWnd::DrawCompareAlertMark(CDC* dc) {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  const CString symbol = m_cmpTitle.GetHeaderSymbol();
+  if (!mgr || !dc || !m_hWnd || symbol.IsEmpty() || !GetQuoteAlertBar(this)) return;
+  IAlertInspectSink* bar = GetQuoteAlertBar(this);
+  const RECT mark = m_cmpTitle.GetAlertMarkRect();
+  std::vector<AlertSymbolItem> items;
+  if (m_cmpAlert.strSymbol != symbol) {
+    if (!m_cmpAlert.strSymbol.IsEmpty()) mgr->RemoveMarks(m_hWnd, m_cmpAlert.strSymbol);
+    m_cmpAlert = AlertSymbolItem{};
+    m_cmpAlert.strSymbol = symbol;
+    m_cmpAlert.rect = mark;
+    items.push_back(m_cmpAlert);
+    // The main title's registration named the tip the marks share.
+    mgr->AddMarks(m_hWnd, &items, 0, bar, nullptr);
+  } else {
+    const bool moved = std::memcmp(&m_cmpAlert.rect, &mark, sizeof(RECT)) != 0;
+    m_cmpAlert.rect = mark;
+    items.push_back(m_cmpAlert);
+    if (moved) mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+  }
+  IPaintHost* host = GetPaintHost();
+  if (!(host && host->IsFullScreenNoToolBar(host->FindOwnerFrame(this)))) mgr->DrawMarks(m_hWnd, dc, &items, 0);
+}
+
+void CDuelChartWnd::DropCompareAlertMark() {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr && m_hWnd && !m_cmpAlert.strSymbol.IsEmpty() && GetAlertItem().strSymbol != m_cmpAlert.strSymbol)
+    mgr->RemoveMarks(m_hWnd, m_cmpAlert.strSymbol);
+  m_cmpAlert = AlertSymbolItem{};
+}
+
 void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
   CKChartModeData* settings = GetModeData();
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  if (!dc || !settings || !scheme) return;
+  if (!dc || !scheme) return;
   dc->FillSolidRect(&client, scheme->GetColor(kColBack));
+  if (!settings) return;
   CStockKey* key = GetStockKey();
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  // Two title lines: each symbol with its newest close and its change from the bar before.
-  if (m_rcTitle.bottom > m_rcTitle.top) {
-    CFontRef* large = settings->GetLargerFont(0);
-    CFontSelector fs(dc, large ? large->GetFont() : nullptr);
-    const int lineH = (m_rcTitle.bottom - m_rcTitle.top - 2) / 2;
-    auto line = [&](int row, CStockKey* k, const std::vector<GoxHistData>& bars, COLORREF swatch) {
-      RECT r = {m_rcTitle.left + 4, m_rcTitle.top + 1 + row * lineH, m_rcTitle.right - 4, m_rcTitle.top + 1 + (row + 1) * lineH};
-      RECT sw = {r.left, (r.top + r.bottom) / 2 - 1, r.left + 12, (r.top + r.bottom) / 2 + 2};
-      dc->FillSolidRect(&sw, swatch);
-      r.left += 16;
-      if (!k) {
-        dc->SetTextColor(scheme->GetColor(kColText));
-        dc->DrawText(CString("--"), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        return;
-      }
-      CString id, name;
-      k->GetID(id, 0);
-      k->GetName(name);
-      CString text = settings->GetShowSymbolID() ? id + " " + name : name;
-      dc->SetTextColor(scheme->GetColor(kColText));
-      dc->DrawText(text, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      r.left += static_cast<int>(dc->GetTextExtent(text).cx) + 12;
-      const int dec = k->GetDecimalPt();
-      const double scale = std::pow(10.0, dec);
-      char buf[96] = "--";
-      int change = 0;
-      if (!bars.empty()) {
-        const int close = bars.back().nClose;
-        change = bars.size() > 1 ? close - bars[bars.size() - 2].nClose : 0;
-        const double pct = bars.size() > 1 ? change * 100.0 / bars[bars.size() - 2].nClose : 0;
-        std::snprintf(buf, sizeof buf, "%.*f  %+.*f  %+.2f%%", dec, close / scale, dec, change / scale, pct);
-      }
-      dc->SetTextColor(scheme->GetColor(change > 0 ? kColUp : change < 0 ? kColDown : kColFlat));
-      dc->DrawText(CString(buf), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    };
-    line(0, key, m_main, kMainLine);
-    line(1, m_pCompare, m_cmp, kCompareLine);
+  if (settings->GetShowTitle()) {
+    DrawTitles(dc, scheme);
+  } else {
+    DropCompareAlertMark();
+    if (m_button.m_hWnd) m_button.ShowWindow(SW_HIDE);
   }
-  if (DrawUnauthorizedNotice(dc, m_rcPlot) || m_rcPlot.right - m_rcPlot.left < 4 || m_rcPlot.bottom - m_rcPlot.top < 8) {
+  const COLORREF mainColor = scheme->GetColor(kColMain), cmpColor = scheme->GetColor(kColCompare);
+  if (DrawUnauthorizedNotice(dc, m_rcPlot) || IsEmptyRect(m_rcPlot)) {
     dc->SetBkMode(oldMode);
     return;
   }
   dc->FillSolidRect(&m_rcPlot, scheme->GetColor(kColRegion));
-  const COLORREF frame = scheme->GetColor(kColFrame);
-  dc->Draw3dRect(&m_rcPlot, frame, frame);
-  Range mainR, cmpR;
-  for (int v : m_mainCloses) mainR.Add(v);
-  for (int v : m_cmpCloses) cmpR.Add(v);
-  const bool logScale = settings->GetCoordType() == 2;
-  const RECT inner = PlotInner();
-  auto mapY = [&](const Range& r, double v) {
-    double hi = r.hi, lo = r.lo;
-    if (logScale && lo > 0) hi = std::log(hi), lo = std::log(lo), v = std::log(v);
-    if (hi - lo <= 0) return (inner.top + inner.bottom) / 2;
-    return static_cast<int>(inner.bottom - (v - lo) * (inner.bottom - inner.top) / (hi - lo) + 0.5);
-  };
-  const int visible = std::max(1, static_cast<int>(m_slots.size()));
-  const double slotW = static_cast<double>(inner.right - inner.left) / visible;
-  auto slotX = [&](size_t i) { return static_cast<int>(inner.left + slotW * (static_cast<double>(i) + 0.5)); };
+  // Shapes lie under the lines, every other drawing over them.
+  DrawTools(dc, TRUE);
   CFontRef* small = settings->GetSmallerFont(1);
   CFontSelector fs(dc, small ? small->GetFont() : nullptr);
   const int h = static_cast<int>(dc->GetTextExtent("9").cy);
-  // The value scales: five rows each, the main symbol's at the right, the compare's at the left.
-  auto scaleLabels = [&](const Range& r, CStockKey* k, const RECT& axis, bool right, COLORREF color) {
-    if (r.Empty() || !k) return;
-    const double scale = std::pow(10.0, k->GetDecimalPt());
-    dc->SetTextColor(color);
+  if (m_rcPlot.bottom - m_rcPlot.top < h) {
+    dc->SetBkMode(oldMode);
+    return;
+  }
+  const COLORREF frame = scheme->GetColor(kColFrame);
+  dc->Draw3dRect(&m_rcPlot, frame, frame);
+  const BOOL same = IsSameSymbol();
+  const RECT inner = PlotInner();
+  // The value scales share five rows: the main symbol's values at the right, the compare
+  // symbol's at the same heights at the left (the main symbol's again when both are one).
+  if (key && m_shownHi[0] > 0) {
+    const int dec = key->GetDecimalPt();
+    const double unit = std::pow(10.0, dec);
     for (int i = 0; i <= 4; ++i) {
-      const double v = r.lo + (r.hi - r.lo) * i / 4;
-      const int y = mapY(r, v);
-      if (right && settings->GetShowGrid())
+      const int y = inner.bottom - (inner.bottom - inner.top) * i / 4;
+      if (settings->GetShowGrid())
         DrawDottedLine(dc, m_rcPlot.left, y, m_rcPlot.right, y, 0xAA, scheme->GetColor(kColGrid), scheme->GetColor(kColRegion));
       char buf[32];
-      std::snprintf(buf, sizeof buf, "%.*f", k->GetDecimalPt(), v / scale);
-      RECT lr = {axis.left + 3, y - h / 2, axis.right - 3, y - h / 2 + h};
-      dc->DrawText(CString(buf), &lr, (right ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      std::snprintf(buf, sizeof buf, "%.*f", dec, YToValue(0, y) / unit);
+      RECT lr = {m_rcRight.left + 3, y - h / 2, m_rcRight.right, y - h / 2 + h};
+      dc->SetTextColor(mainColor);
+      if (!IsEmptyRect(m_rcRight)) dc->DrawText(CString(buf), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      if (IsEmptyRect(m_rcLeft)) continue;
+      const int series = same || !m_pCompare || m_shownHi[1] <= 0 ? 0 : 1;
+      if (series == 0 && !same) continue;
+      const int cdec = series == 0 ? dec : m_pCompare->GetDecimalPt();
+      std::snprintf(buf, sizeof buf, "%.*f", cdec, YToValue(series, y) / std::pow(10.0, cdec));
+      RECT rr = {m_rcLeft.left, y - h / 2, m_rcLeft.right - 3, y - h / 2 + h};
+      dc->SetTextColor(series == 0 ? mainColor : cmpColor);
+      dc->DrawText(CString(buf), &rr, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-  };
-  scaleLabels(mainR, key, m_rcRight, true, kMainLine);
-  scaleLabels(cmpR, m_pCompare, m_rcLeft, false, kCompareLine);
-  // The time axis: a label where the month changes (the year on month charts).
+  }
+  // The time axis: a label where the month changes (the year on month charts, the day on
+  // intraday charts).
   {
     dc->SetTextColor(scheme->GetColor(kColAxisText));
     const bool monthly = m_nFreq == 10 || m_nFreq == 13;
+    const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
     int prev = 0, right = -1;
     for (size_t i = 0; i < m_mainCloses.size() && i < m_slots.size(); ++i) {
       const int d = m_slots[i].date;
-      if (prev != 0 && (monthly ? d / 10000 == prev / 10000 : d / 100 == prev / 100)) continue;
+      if (prev != 0 && (intraday ? d == prev : monthly ? d / 10000 == prev / 10000 : d / 100 == prev / 100)) continue;
       prev = d;
       char text[24];
-      std::snprintf(text, sizeof text, "%d/%02d", d / 10000, d / 100 % 100);
-      const int x = slotX(i);
+      if (intraday) std::snprintf(text, sizeof text, "%02d/%02d", d / 100 % 100, d % 100);
+      else std::snprintf(text, sizeof text, "%d/%02d", d / 10000, d / 100 % 100);
+      const int x = SlotX(static_cast<int>(i));
       const int tw = static_cast<int>(dc->GetTextExtent(text).cx);
       if (x <= right || x + tw > m_rcTime.right) continue;
       dc->TextOut(x, m_rcTime.top + 2, text, static_cast<int>(std::strlen(text)));
       if (settings->GetShowGrid())
-        DrawDottedLine(dc, x, m_rcPlot.top, x, m_rcPlot.bottom, 0xAA, scheme->GetColor(kColGrid), scheme->GetColor(kColRegion));
+        DrawDottedLine(dc, x, m_rcPlot.top + 1, x, m_rcPlot.bottom - 1, 0xAA, scheme->GetColor(kColGrid),
+                       scheme->GetColor(kColRegion));
       right = x + tw + 8;
     }
   }
-  // The two lines; a slot without a bar interrupts a line.
-  auto drawLine = [&](const std::vector<int>& closes, const Range& r, COLORREF color, int width) {
-    if (r.Empty()) return;
+  // The two lines; a slot without a bar interrupts a line. The main line lies on top.
+  auto drawLine = [&](int series, COLORREF color, int width) {
+    const std::vector<int>& closes = series == 0 ? m_mainCloses : m_cmpCloses;
+    if (m_shownHi[series] <= 0) return;
     CPen pen(PS_SOLID, width, color);
     CPen* old = dc->SelectObject(&pen);
     bool down = false;
@@ -458,9 +1004,10 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
         down = false;
         continue;
       }
-      const int x = slotX(i), y = mapY(r, closes[i]);
-      if (down) dc->LineTo(x, y);
-      else {
+      const int x = SlotX(static_cast<int>(i)), y = ValueToY(series, closes[i]);
+      if (down) {
+        dc->LineTo(x, y);
+      } else {
         dc->MoveTo(x, y);
         dc->LineTo(x + 1, y);
         dc->MoveTo(x, y);
@@ -469,45 +1016,58 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
     }
     dc->SelectObject(old);
   };
-  // Shapes lie under the lines, every other drawing over them.
-  DrawTools(dc, TRUE);
-  drawLine(m_cmpCloses, cmpR, kCompareLine, 1);
-  drawLine(m_mainCloses, mainR, kMainLine, 2);
+  const int lineW = std::max(1, settings->GetLineWidth());
+  if (!same && m_pCompare) drawLine(1, cmpColor, std::max(1, lineW - 1));
+  drawLine(0, mainColor, lineW);
   DrawTools(dc, FALSE);
-  // The highest and lowest closes of both series in the window, when the settings show them.
-  auto highLow = [&](const std::vector<int>& closes, const Range& r, CStockKey* k, COLORREF color) {
-    if (!k || r.Empty()) return;
-    int hiIdx = -1, loIdx = -1;
-    for (size_t i = 0; i < closes.size(); ++i) {
-      if (closes[i] == INT_MIN) continue;
-      if (hiIdx < 0 || closes[i] > closes[static_cast<size_t>(hiIdx)]) hiIdx = static_cast<int>(i);
-      if (loIdx < 0 || closes[i] < closes[static_cast<size_t>(loIdx)]) loIdx = static_cast<int>(i);
-    }
-    const double scale = std::pow(10.0, k->GetDecimalPt());
-    dc->SetTextColor(color);
-    for (int idx : {hiIdx, loIdx}) {
-      if (idx < 0) continue;
-      const int v = closes[static_cast<size_t>(idx)];
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.*f", k->GetDecimalPt(), v / scale);
-      const int x = slotX(static_cast<size_t>(idx)), y = mapY(r, v);
-      const int tw = static_cast<int>(dc->GetTextExtent(buf).cx);
-      const int tx = x + tw + 4 > m_rcPlot.right ? x - tw - 2 : x + 2;
-      const int ty = idx == loIdx ? std::min(y + 1, static_cast<int>(m_rcPlot.bottom) - h)
-                                  : std::max(y - h - 1, static_cast<int>(m_rcPlot.top));
-      dc->TextOut(tx, ty, buf, static_cast<int>(std::strlen(buf)));
-    }
-  };
+  // The highest and lowest closes of both series in the window: the main marks always, a
+  // compare mark only where it does not cover a main one.
   if (settings->GetShowHighLowPrice()) {
-    highLow(m_mainCloses, mainR, key, kMainLine);
-    highLow(m_cmpCloses, cmpR, m_pCompare, kCompareLine);
+    auto markRect = [&](int series, int idx, bool high, CString* text) {
+      const std::vector<int>& closes = series == 0 ? m_mainCloses : m_cmpCloses;
+      CStockKey* k = series == 0 ? key : m_pCompare;
+      if (!k || idx < 0 || idx >= static_cast<int>(closes.size())) return RECT{};
+      const int v = closes[static_cast<size_t>(idx)];
+      text->Format("%.*f", k->GetDecimalPt(), v / std::pow(10.0, k->GetDecimalPt()));
+      const int x = SlotX(idx), y = ValueToY(series, v);
+      const int tw = static_cast<int>(dc->GetTextExtent(*text).cx);
+      const int tx = x + tw + 4 > m_rcPlot.right ? x - tw - 2 : x + 2;
+      const int ty = high ? std::max(y - h - 1, static_cast<int>(m_rcPlot.top)) : std::min(y + 1, static_cast<int>(m_rcPlot.bottom) - h);
+      return RECT{tx, ty, tx + tw, ty + h};
+    };
+    CString texts[4];
+    RECT rects[4];
+    for (int k = 0; k < 4; ++k) rects[k] = markRect(k / 2, m_highLow[k], k % 2 == 0, &texts[k]);
+    auto overlaps = [](const RECT& a, const RECT& b) {
+      return !IsEmptyRect(a) && !IsEmptyRect(b) && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (int k = 0; k < 4; ++k) {
+      if (IsEmptyRect(rects[k]) || (k >= 2 && (same || overlaps(rects[k], rects[0]) || overlaps(rects[k], rects[1]))))
+        continue;
+      dc->SetTextColor(k < 2 ? mainColor : cmpColor);
+      dc->TextOut(rects[k].left, rects[k].top, texts[k], texts[k].GetLength());
+    }
   }
   dc->SetBkMode(oldMode);
 }
 
-void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
-  if (!GetModeData() || OnSymbolTitleClick(pt)) return;
-  // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
-  if (GetKChartPane()) GetKChartPane()->SetFocus();
-  RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
+void CDuelChartWnd::Print(CDC* dc, int scale) {
+  if (!dc || !m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  DrawChart(dc, client);
+  // The compare button is a child window: it comes out at its place in the picture.
+  if (m_button.m_hWnd && m_button.IsWindowVisible()) {
+    RECT r;
+    m_button.GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+    m_button.Printing(dc);
+    dc->SetViewportOrg(old.x, old.y);
+  }
+}
+
+void CDuelChartWnd::HideLabels() {
+  for (CToolYValueWnd* w : {m_pValueLabel.get(), m_pDateLabel.get()})
+    if (w && w->GetSafeHwnd() && w->IsWindowVisible()) w->ShowWindow(SW_HIDE);
 }

@@ -3,13 +3,19 @@
 // symbol's bar dates: the compare symbol's bars are placed on those slots by date (by week or
 // month on those frequencies), so its holidays leave gaps and its bars on days the main symbol
 // did not trade are dropped. The main symbol has its value scale at the right, the compare
-// symbol at the left; two title lines name them with their newest close and change. The pane's
-// scroll bar, the arrow keys and the zoom commands move and widen the window. UI thread only.
+// symbol at the left, both ranges brought to the same high/low ratio so that equal moves in
+// percent look alike; two title lines name them with their quote (one line when both are the same
+// symbol), each with its trading-mark badge and symbol-alert mark, and a button beside the compare
+// title lets the user choose another compare symbol. The pane's scroll bar, the arrow and page
+// keys and the zoom commands move and widen the window. UI thread only.
 #pragma once
 #include <memory>
 #include <vector>
 
 #include "clientlibs/goxStock/GoxStockRecords.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/panes/tools/DuelAlign.h"
 
@@ -21,44 +27,85 @@ class CDuelChartWnd : public CTABaseWnd {
 
  public:
   static constexpr int kMaxBars = 2000;
-  static constexpr int kBlankSlots = 3;
+  static constexpr UINT kCompareButtonId = 5015;
+  static constexpr UINT kCompareButtonBitmap = 25190;
+  // The hover tip's tools: the main and the compare line, the main and the compare badge.
+  enum { kTipMainLine = 0, kTipCompareLine = 1, kTipMainBadge = 2, kTipCompareBadge = 3 };
 
   CDuelChartWnd();
   ~CDuelChartWnd() override;
 
+  // A full rebuild at the newest bar: both symbols' bars, the compare title's bars, the window
+  // and the scroll bar. FALSE (and an empty scroll range) without settings, main key, compare key
+  // or bars.
   BOOL Reload();
   BOOL ScrollBars(int step);
   void Layout();
   CStockKey* GetCompareKey() const { return m_pCompare; }
-  // The second title line, the compare symbol's (the first is the main symbol's title).
-  RECT GetCompareTitleRect() const override;
+  // Whether the compare symbol is the main symbol itself (one title line, no button).
+  BOOL IsSameSymbol() const;
+  RECT GetCompareTitleRect() const override { return m_rcCmpTitle; }
   CStockKey* GetCompareStockKey() const override { return m_pCompare; }
   const std::vector<duel::Slot>& GetSlots() const { return m_slots; }
   // The main and compare closes of the shown slots (INT_MIN where a symbol has no bar).
   const std::vector<int>& GetMainCloses() const { return m_mainCloses; }
   const std::vector<int>& GetCompareCloses() const { return m_cmpCloses; }
   int GetFirstBar() const { return m_nFirst; }
+  int GetVisibleSlots() const { return m_nVisible; }
+  int GetBlankSlots() const { return m_nBlank; }
+  int GetBarCount() const { return static_cast<int>(m_main.size()); }
   RECT GetPlotRect() const { return m_rcPlot; }
+  RECT GetTitleBand() const { return m_rcBand; }
+  RECT GetCompareLine() const { return m_rcCmpLine; }
+  // The value range each scale shows (0 main, 1 compare), after both were brought to one ratio.
+  void GetShownRange(int series, double* hi, double* lo) const {
+    *hi = m_shownHi[series];
+    *lo = m_shownLo[series];
+  }
+  // The compare symbol's three newest bars its title shows (slot 2 the newest).
+  const GoxHistData* GetCompareQuoteBars() const { return m_cmpBars; }
+  CGoxIconButton& GetCompareButton() { return m_button; }
+  CString GetCompareButtonTip() const { return m_buttonTip; }
+  BOOL IsDirtyWhileHidden() const { return m_bDirty; }
+  BOOL IsMainTitleHovered() const { return m_bMainHover; }
+  BOOL IsCompareTitleHovered() const { return m_bCmpHover; }
+  CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
+  CToolYValueWnd* GetDateLabel() const { return m_pDateLabel.get(); }
+  // The hover tip's tool at a point (-1 none) and its text.
+  int HitTestTip(CPoint pt, RECT* rect) const;
+  CString GetTipText(int id) const;
+  // The title hover: the main or compare title under the point is highlighted until the mouse
+  // leaves it, or the window (timer 8996).
+  void TrackTitleHover(CPoint pt);
+  // New bars of either symbol after a tick; the window follows the newest bar when it showed it.
+  void DoUpdateTick();
+  // One range brought to the larger high/low ratio c of both series.
+  static void EqualiseRange(double* hi, double* lo, double c);
+  static int DefaultBlankSlots(int freq, int visible);
+  static int SlotsForWidth(int width, int barWidth);
 
   // ---- CTABaseWnd ----
   void InitChart() override;
   void OnDataNotify(int kind, const void* data, int keyAnswer) override;
+  BOOL OnShowChanged(BOOL shown) override;
   void OnSymbolChanged() override { Reload(); }
   void OnRefresh() override { Reload(); }
-  void OnFontChanged() override {
-    Layout();
-    Reload();
-  }
+  void OnFontChanged() override;
   void OnFreqChanged() override { Reload(); }
   void OnIndicatorChanged() override { Reload(); }
+  void OnColorSchemeChanged() override;
   void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
   void OnZoomCommand(UINT id) override;
   void GetAreaRectByIndex(int index, RECT* out) override { *out = m_rcPlot; }
   void ScrollByBars(int step) override { ScrollBars(step); }
-  void ForceTickUpdate() override { Reload(); }
+  void ForceTickUpdate() override { DoUpdateTick(); }
   void DrawChart(CDC* dc, const RECT& client) override;
+  // Printing and copying: the chart, the compare button and the alert marks.
+  void Print(CDC* dc, int scale) override;
+  int GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) override;
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
 
   // ---- Drawing-tool surface: the plot is one area, "4", whose bars are the main symbol's ----
   // A drawing's anchor is a main bar's date and time and a value on the main symbol's scale;
@@ -78,14 +125,15 @@ class CDuelChartWnd : public CTABaseWnd {
   BOOL GetBarValues(int area, int first, int last, std::vector<double>* close, std::vector<double>* high,
                     std::vector<double>* low) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  // The inspector's two labels: the value beside the right scale, the bar's date on the time
+  // axis (never past the right scale's right edge).
   void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
   void Redraw(int, const CString&) override { Invalidate(FALSE); }
-  int GetBarWidth() override { return Spacing(); }
+  int GetBarWidth() override;
   BOOL IsChartSurface() override { return TRUE; }
   CFont* GetLabelFont() override;
   CString GetToolDataKey() override;
   int GetToolFreq() override { return m_nFreq; }
-  CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -94,32 +142,61 @@ class CDuelChartWnd : public CTABaseWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+  afx_msg void OnCompareButton();
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
  private:
   BOOL OpenCompareKey();
+  // The compare title's bars from the compare key's history and quote; FALSE without them.
+  BOOL RefreshCompareQuoteBars();
   static std::vector<GoxHistData> LoadBars(CStockKey* key, int freq);
-  // The slots and both symbols' closes of the window from m_nFirst.
+  // The slots and both symbols' closes of the window from m_nFirst, and the value ranges.
   void BuildWindow();
+  void CalcRanges();
   void SetScrollBar();
+  // The window keeps its last bar after a change of size or bar width.
+  void RefitWindow();
   int Spacing() const;
+  int Total() const { return static_cast<int>(m_main.size()) + m_nBlank; }
   // The plot inside its frame, where the slots and the value scales lie.
   RECT PlotInner() const;
-  // The main symbol's value range over the shown slots; FALSE when it has none.
-  BOOL MainRange(double* hi, double* lo) const;
-  int MainValueToY(double v) const;
-  double MainYToValue(int y) const;
+  int ValueToY(int series, double v) const;
+  double YToValue(int series, int y) const;
   int SlotX(int slot) const;
   // The shown main bars (the slots holding one).
   int ShownBars() const;
   void FillBarPos(int bar, double value, CToolChartPos* out) const;
   void DrawTools(CDC* dc, BOOL shapes);
+  void DrawTitles(CDC* dc, CColorScheme* scheme);
+  void DrawCompareAlertMark(CDC* dc);
+  void DropCompareAlertMark();
+  void PlaceCompareButton();
+  void UpdateButtonImage();
+  // The points of a series' closes on the plot (slot x, value y); INT_MIN x where no bar.
+  std::vector<POINT> SeriesPoints(int series) const;
+  void HideLabels();
 
   CStockKey* m_pCompare = nullptr;
+  GoxHistData m_cmpBars[3] = {};
+  KChartHistCache m_cmpCache;
   std::vector<GoxHistData> m_main, m_cmp;
   std::vector<duel::Slot> m_slots;
   std::vector<int> m_mainCloses, m_cmpCloses;
-  int m_nFreq = 8, m_nFirst = 0, m_nVisible = 0, m_nZoom = 3;
-  RECT m_rcTitle = {}, m_rcPlot = {}, m_rcLeft = {}, m_rcRight = {}, m_rcTime = {};
-  std::unique_ptr<CToolYValueWnd> m_pValueLabel;
+  int m_nFreq = 8, m_nFirst = 0, m_nVisible = 0, m_nBlank = 3;
+  BOOL m_bFollowsNewest = TRUE, m_bDirty = FALSE;
+  double m_shownHi[2] = {0, 0}, m_shownLo[2] = {0, 0};
+  int m_highLow[4] = {-1, -1, -1, -1};  // main high, main low, compare high, compare low slot
+  RECT m_rcBand = {}, m_rcCmpLine = {}, m_rcMainTitle = {}, m_rcCmpTitle = {}, m_rcCmpBadge = {};
+  RECT m_rcPlot = {}, m_rcLeft = {}, m_rcRight = {}, m_rcTime = {};
+  CTAObj m_mainTitle, m_cmpTitle;
+  BOOL m_bMainHover = FALSE, m_bCmpHover = FALSE;
+  AlertSymbolItem m_cmpAlert;
+  CGoxIconButton m_button;
+  CGoxToolTip m_tip;
+  CString m_buttonTip;
+  std::unique_ptr<CToolYValueWnd> m_pValueLabel, m_pDateLabel;
 };

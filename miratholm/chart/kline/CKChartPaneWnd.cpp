@@ -478,8 +478,10 @@ LRESULT CKChartPaneWnd::OnShowSymbol(WPARAM symbol, LPARAM) {
   return 0;
 }
 
-void CKChartPaneWnd::LoadHistCache(CStockKey* key, int freq) {
-  m_histCache.Reset();
+void CKChartPaneWnd::LoadHistCache(CStockKey* key, int freq) { LoadHistCacheInto(key, freq, &m_histCache); }
+
+void CKChartPaneWnd::LoadHistCacheInto(CStockKey* key, int freq, KChartHistCache* cache) {
+  cache->Reset();
   if (!key) return;
   GoxHistData* bars = nullptr;
   // The library's minute history runs on into today as far as it was asked; today's minutes
@@ -488,11 +490,11 @@ void CKChartPaneWnd::LoadHistCache(CStockKey* key, int freq) {
   const bool beforeToday = CFrequencyUtility::IsMin(freq) && today > 0 && !IsEmptyMarker(today);
   const int n = beforeToday ? key->GetNewHistData(freq, today, 0, 3, 0, &bars, true, false)
                             : key->GetNewHistData(freq, -1, 0, 3, 0, &bars, true, true);
-  m_histCache.count = std::max(0, std::min(3, n));
-  for (int i = 0; i < m_histCache.count; ++i) m_histCache.bars[i] = bars[n - m_histCache.count + i];
+  cache->count = std::max(0, std::min(3, n));
+  for (int i = 0; i < cache->count; ++i) cache->bars[i] = bars[n - cache->count + i];
   delete[] bars;
-  m_histCache.ackDate = key->GetHistAckDate(freq);
-  m_histCache.histCount = key->GetHistDataCount(freq);
+  cache->ackDate = key->GetHistAckDate(freq);
+  cache->histCount = key->GetHistDataCount(freq);
 }
 
 BOOL CKChartPaneWnd::IsNewPeriod(int lastDate, int today, int freq) {
@@ -531,16 +533,19 @@ void ShiftTowardsOldest(GoxHistData* bars) {
 
 }  // namespace
 
-void CKChartPaneWnd::AddKChartQuoteData(CStockKey* key) {
-  std::memset(m_recentBars, 0, sizeof(m_recentBars));
+void CKChartPaneWnd::AddKChartQuoteData(CStockKey* key) { FillLatestBars(key, m_histCache, m_recentBars); }
+
+BOOL CKChartPaneWnd::FillLatestBars(CStockKey* key, const KChartHistCache& cache, GoxHistData* out) {
+  if (!out) return FALSE;
+  std::memset(out, 0, 3 * sizeof(GoxHistData));
   CKChartModeData* settings = GetKChartModeData();
-  if (!key || !settings || !key->IsQuoteValid()) return;
+  if (!key || !settings || !key->IsQuoteValid()) return FALSE;
   const int freq = GetEffectiveFreq(key, settings);
-  if (!CFrequencyUtility::IsValid(freq) || (freq > 13 && freq < 17)) return;
-  const int n = m_histCache.count;
-  for (int i = 0; i < n; ++i) m_recentBars[3 - n + i] = m_histCache.bars[i];
+  if (!CFrequencyUtility::IsValid(freq) || (freq > 13 && freq < 17)) return FALSE;
+  const int n = cache.count;
+  for (int i = 0; i < n; ++i) out[3 - n + i] = cache.bars[i];
   const long day = key->GetTradingDate();
-  if (IsEmptyMarker(day) || day <= 0) return;
+  if (IsEmptyMarker(day) || day <= 0) return TRUE;
   int lot = key->GetDBLotSize(freq);
   if (lot < 1) lot = 1;
   long unit = key->GetField(SF_UNIT);
@@ -549,33 +554,33 @@ void CKChartPaneWnd::AddKChartQuoteData(CStockKey* key) {
   if (CFrequencyUtility::IsTick(freq)) {
     // Today's newest deals, one to a slot, newest in slot 2; the walk stops at a deal without
     // a time or a price.
-    std::memset(m_recentBars, 0, sizeof(m_recentBars));
+    std::memset(out, 0, 3 * sizeof(GoxHistData));
     const int ticks = key->GetTickCurrentIndex(TS_TICK);
     for (int k = ticks - 1, slot = 2; k >= 0 && slot >= 0; --k, --slot) {
       const long t = key->GetTickField(TS_TICK, k, SF_TIME), p = key->GetTickField(TS_TICK, k, SF_PRICE);
       if (IsEmptyMarker(t) || IsEmptyMarker(p) || t <= 0 || p <= 0) break;
-      GoxHistData& b = m_recentBars[slot];
+      GoxHistData& b = out[slot];
       b.nDate = b.nDate2 = static_cast<int>(day);
       b.nTime = Hhmmss(t);
       b.nClose = b.nOpen = b.nHigh = b.nLow = static_cast<int>(p);
       const long v = key->GetTickField(TS_TICK, k, SF_VOLUME);
       b.dVolume = IsEmptyMarker(v) ? 0.0 : volume(static_cast<double>(v));
     }
-    return;
+    return TRUE;
   }
   const long price = key->GetField(SF_PRICE);
-  if (IsEmptyMarker(price) || price <= 0) return;
+  if (IsEmptyMarker(price) || price <= 0) return TRUE;
   if (CFrequencyUtility::IsMin(freq)) {
     // The bars before today, then today's newest minute bars.
     auto* ta = dynamic_cast<CTAStockKey*>(key);
-    if (!ta || !ta->UpdateMinTickData(freq)) return;
+    if (!ta || !ta->UpdateMinTickData(freq)) return TRUE;
     const std::vector<GoxMinTick>& items = ta->GetMinTickData(freq);
-    if (items.empty()) return;
-    ShiftTowardsOldest(m_recentBars);
+    if (items.empty()) return TRUE;
+    ShiftTowardsOldest(out);
     size_t left = items.size();
     for (int slot = 2; slot >= 0 && left > 0; --slot) {
       const GoxMinTick& m = items[--left];
-      GoxHistData& b = m_recentBars[slot];
+      GoxHistData& b = out[slot];
       b = GoxHistData{};
       b.nDate = static_cast<int>(day);
       b.nDate2 = m.nDate2;
@@ -586,14 +591,14 @@ void CKChartPaneWnd::AddKChartQuoteData(CStockKey* key) {
       b.nClose = m.nClose;
       b.dVolume = volume(static_cast<double>(m.nVolume));
     }
-    return;
+    return TRUE;
   }
   auto field = [&](int id) {
     const long v = key->GetField(id);
     return IsEmptyMarker(v) || v <= 0 ? price : v;
   };
   const long total = key->GetField(SF_TOTALVOL);
-  GoxHistData& last = m_recentBars[2];
+  GoxHistData& last = out[2];
   // The library's history ends with today's bar when today traded (folded into its week or
   // month): that bar follows the quote. Otherwise today's day bar, or a new week or month,
   // is made from the quote; a week or month already begun takes today's range and close.
@@ -601,7 +606,7 @@ void CKChartPaneWnd::AddKChartQuoteData(CStockKey* key) {
   const bool fresh = !same && (CFrequencyUtility::IsDAdjustD(freq) || n == 0 ||
                                IsNewPeriod(last.nDate, static_cast<int>(day), freq));
   if (fresh) {
-    ShiftTowardsOldest(m_recentBars);
+    ShiftTowardsOldest(out);
     last.nDate = last.nDate2 = static_cast<int>(day);
   }
   if (CFrequencyUtility::IsDAdjustD(freq) || fresh) {
@@ -618,6 +623,7 @@ void CKChartPaneWnd::AddKChartQuoteData(CStockKey* key) {
     // Today's volume is added only to a bar that does not hold today yet.
     if (!same && !IsEmptyMarker(total) && total > 0) last.dVolume += volume(static_cast<double>(total));
   }
+  return TRUE;
 }
 
 // ---- Notifications -------------------------------------------------------------------------
@@ -718,6 +724,7 @@ LRESULT CKChartPaneWnd::OnRefresh(WPARAM, LPARAM) {
 void CKChartPaneWnd::OnShowPane(BOOL shown) {
   CPaneWnd::OnShowPane(shown);
   if (!shown) {
+    if (m_pChartWnd) m_pChartWnd->OnShowChanged(FALSE);
     m_key.reset();
     m_keyPool.ClearPoolStockKey();
     m_pooledSymbol.Empty();
@@ -730,7 +737,7 @@ void CKChartPaneWnd::OnShowPane(BOOL shown) {
   }
   if (!IsReady()) return;
   RefreshStockKey();
-  if (m_pChartWnd) m_pChartWnd->OnSymbolChanged();
+  if (m_pChartWnd && !m_pChartWnd->OnShowChanged(TRUE)) m_pChartWnd->OnSymbolChanged();
   SendMessage(kKChartMsgRelayout, 0, 0);
 }
 

@@ -93,10 +93,15 @@ class CKChartPaneWnd : public CPaneWnd {
   BOOL ChangeSymbol(const CString& text, BOOL force);
   void RefreshStockKey();
   void LoadHistCache(CStockKey* key, int freq);
+  // The newest three history bars of a key (any symbol's) into a cache.
+  static void LoadHistCacheInto(CStockKey* key, int freq, KChartHistCache* cache);
   // Rebuilds the three newest bars from the cache and today's data: the newest deals (tick),
   // today's minute bars after the cached ones (minutes), today's bar from the quote (day), the
   // week or month bar of today, begun anew or taking today's range and close.
   void AddKChartQuoteData(CStockKey* key);
+  // The same for any key and its cache into out[3]; FALSE (out zeroed) without settings, a
+  // valid quote or a frequency that has bars.
+  BOOL FillLatestBars(CStockKey* key, const KChartHistCache& cache, GoxHistData* out);
   // Whether today starts a new week (Sunday to Saturday) or month bar after lastDate.
   static BOOL IsNewPeriod(int lastDate, int today, int freq);
   BOOL CreateChartWnd(int type);

@@ -1794,7 +1794,7 @@ TEST_F(KChartPaneTest, TheTitleMenusAndTheSymbolCommands) {
   ASSERT_FALSE(HasFatalFailure());
   Open(8, 800, 400, 0, [](CKChartModeData& s) {
     s.SetChartTypeAll(4);
-    s.SetCompareSymbolAll("2330.TW");
+    s.SetCompareSymbolAll("2317.TW");
   });
   auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
   ASSERT_NE(nullptr, duel);
@@ -1806,14 +1806,15 @@ TEST_F(KChartPaneTest, TheTitleMenusAndTheSymbolCommands) {
   struct {
     RECT title;
     bool compareItem;
-  } titles[] = {{duel->GetSymbolRect(), false}, {duel->GetCompareTitleRect(), true}};
+    const char* symbol;
+  } titles[] = {{duel->GetSymbolRect(), false, "2330.TW"}, {duel->GetCompareTitleRect(), true, "2317.TW"}};
   for (const auto& t : titles) {
     CMenu menu;
     CMenu* m = pane_->BuildContextMenu(centre(t.title), menu);
     ASSERT_NE(nullptr, m);
     EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(6118, MF_BYCOMMAND));
     EXPECT_EQ(t.compareItem, m->GetMenuState(8636, MF_BYCOMMAND) != 0xFFFFFFFFu);
-    EXPECT_STREQ(pane_->GetMenuSymbol(), "2330.TW");
+    EXPECT_STREQ(pane_->GetMenuSymbol(), t.symbol);
   }
   static const char* picked = nullptr;
   auto* const saved = CKChartPaneWnd::pickSymbol;

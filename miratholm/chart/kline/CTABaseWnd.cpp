@@ -197,8 +197,11 @@ char MarkChar(CStockKey* key, int field) {
 }  // namespace
 
 void CTABaseWnd::DrawSymbolBadge(CDC* dc, RECT* band, int inset, CColorScheme* scheme) {
-  m_rcBadge = RECT{};
-  CStockKey* key = GetStockKey();
+  DrawKeyBadge(dc, band, inset, scheme, GetStockKey(), &m_rcBadge);
+}
+
+void CTABaseWnd::DrawKeyBadge(CDC* dc, RECT* band, int inset, CColorScheme* scheme, CStockKey* key, RECT* badge) {
+  *badge = RECT{};
   if (!dc || !band || !key || !scheme) return;
   CString label;
   COLORREF back = 0, text = 0;
@@ -222,13 +225,14 @@ void CTABaseWnd::DrawSymbolBadge(CDC* dc, RECT* band, int inset, CColorScheme* s
   CFont* old = dc->SelectObject(&small);
   CDrawFunc::DrawTextICON(dc, square, label, back, text);
   dc->SelectObject(old);
-  m_rcBadge = square;
+  *badge = square;
   band->left += d + 8;
 }
 
-CString CTABaseWnd::GetBadgeTipText() const {
+CString CTABaseWnd::GetBadgeTipText() const { return BadgeTipTextOf(GetStockKey()); }
+
+CString CTABaseWnd::BadgeTipTextOf(CStockKey* key) {
   CString text;
-  CStockKey* key = GetStockKey();
   if (key && !GetSymbolMarkTipText(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &text))
     GetQuoteStatusTip(static_cast<int>(key->GetField(SF_STATE)), text);
   return text;

@@ -62,6 +62,9 @@ class CTABaseWnd : public CToolPaneBase {
   virtual void OnFontChanged() {}
   virtual void OnFreqChanged() {}
   virtual void OnIndicatorChanged() {}
+  // The pane was hidden or shown again (its own key renewed). TRUE when the chart brought itself
+  // up to date; otherwise the pane reloads it as for a new symbol.
+  virtual BOOL OnShowChanged(BOOL shown) { return FALSE; }
   // An overlay, indicator or title flag of the live settings changed: recompute and repaint.
   virtual void RefreshSettings() { OnIndicatorChanged(); }
   // Edited settings of the same chart type: the live settings take them over (the symbol the
@@ -130,6 +133,10 @@ class CTABaseWnd : public CToolPaneBase {
   // moves the band's left past it (by the height + 8). Without mark, key or room the badge
   // rectangle becomes empty and the band stays.
   void DrawSymbolBadge(CDC* dc, RECT* band, int inset, CColorScheme* scheme);
+  // The same for any key's mark; the square it drew goes to *badge (empty when none).
+  static void DrawKeyBadge(CDC* dc, RECT* band, int inset, CColorScheme* scheme, CStockKey* key, RECT* badge);
+  // The tip of any key's mark (empty without key or mark).
+  static CString BadgeTipTextOf(CStockKey* key);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // After the quote header drew `symbol` with its alert mark at `mark`: the window registers the
   // mark with the symbol-alert manager (dropping the mark of an earlier symbol), passes a moved

@@ -866,7 +866,7 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
   Pump();
   // The view keeps the newest bar and the blank slots after it in sight.
   ASSERT_GT(duel->GetFirstBar(), 0);
-  EXPECT_EQ(duel->GetFirstBar() + static_cast<int>(duel->GetSlots().size()), 60 + CDuelChartWnd::kBlankSlots);
+  EXPECT_EQ(duel->GetFirstBar() + static_cast<int>(duel->GetSlots().size()), 60 + duel->GetBlankSlots());
   CString name;
   EXPECT_TRUE(duel->GetAreaName(0, &name));
   EXPECT_STREQ(name, "4");

@@ -533,8 +533,11 @@ BOOL CKChartModeData::GetCurrentCompareSymbol(CString* out) {
 BOOL CKChartModeData::FillCompareSymbol() {
   if (!GetMainSetting(1)->GetCompareSymbol().IsEmpty()) return TRUE;
   CString symbol;
-  // The quote library names no benchmark per symbol: the watch list's first symbol stands in.
-  if (CStockMgr* mgr = CStockMgr::Get()) mgr->GetFirstSymbol(&symbol, GetListID(TRUE));
+  // The main symbol's benchmark (its market's index, a derivative's underlying); for a symbol
+  // without one, the watch list's first symbol.
+  if (CStockMgr* mgr = CStockMgr::Get())
+    if (m_symbolID.IsEmpty() || !mgr->GetBenchmarkSymbol(m_symbolID, &symbol) || symbol.IsEmpty())
+      mgr->GetFirstSymbol(&symbol, GetListID(TRUE));
   SetCompareSymbolAll(symbol);
   return TRUE;
 }
