@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace sim {
 
@@ -82,6 +83,104 @@ BrokerageLedger::BrokerageLedger(const std::string& file) : BrokerageLedgerDb(fi
       "emerging INTEGER DEFAULT 0)",
       {});
   Run("CREATE TABLE IF NOT EXISTS account_rules(aid TEXT PRIMARY KEY, day_trade INTEGER DEFAULT 0)", {});
+  // An order's events and fills, and a day's orders and fills, are found without a scan of the
+  // books: an order page reads them for every order of the day.
+  for (const char* index : {"CREATE INDEX IF NOT EXISTS events_of_order ON events(oid)",
+                            "CREATE INDEX IF NOT EXISTS fills_of_order ON fills(oid)",
+                            "CREATE INDEX IF NOT EXISTS fills_of_day ON fills(tdate)",
+                            "CREATE INDEX IF NOT EXISTS orders_of_day ON orders(tdate)"})
+    Run(index, {});
+  WatchWrites([this](char op, const char* table, long long rowid) {
+    const std::string_view name(table);
+    if (name == "orders") {
+      DropKeptOrder(rowid);
+    } else if (name == "events" || name == "fills") {
+      if (name == "fills") keptFills_.erase(rowid);
+      if (op == 'd') dropKept_ = true;  // its order cannot be looked up any more
+      else (name == "fills" ? touchedFills_ : touchedEvents_).push_back(rowid);
+    } else if (name == "stocks") {
+      dropKept_ = true;
+    }
+  });
+}
+
+// ---- Kept answer rows ---------------------------------------------------------------------------
+
+namespace {
+
+std::string IdList(const std::vector<long long>& ids) {
+  std::string out = "[";
+  for (size_t i = 0; i < ids.size(); ++i) out += (i ? "," : "") + std::to_string(ids[i]);
+  return out + "]";
+}
+
+}  // namespace
+
+void BrokerageLedger::Read(const std::function<void()>& body) {
+  Transaction tx(*this);
+  Roll();
+  body();
+}
+
+void BrokerageLedger::DropKeptOrder(long long oid) {
+  keptOrders_.erase(oid);
+  auto fills = fillsOfOrder_.find(oid);
+  if (fills == fillsOfOrder_.end()) return;
+  for (long long omid : fills->second) keptFills_.erase(omid);
+  fillsOfOrder_.erase(fills);
+}
+
+void BrokerageLedger::SettleKept() {
+  Transaction tx(*this);
+  // A long run of writes without a read: cheaper to make every row again than to look them up.
+  constexpr size_t kMostTouched = 100000;
+  if (OthersWrote() || touchedEvents_.size() + touchedFills_.size() > kMostTouched) dropKept_ = true;
+  if (dropKept_) {
+    keptOrders_.clear();
+    keptFills_.clear();
+    fillsOfOrder_.clear();
+    touchedEvents_.clear();
+    touchedFills_.clear();
+    dropKept_ = false;
+    return;
+  }
+  auto dropOrdersOf = [this](const char* sql, std::vector<long long>& ids) {
+    if (ids.empty()) return;
+    LedgerRows rows;
+    Run(sql, {IdList(ids)}, &rows);
+    ids.clear();
+    for (const LedgerRow& row : rows) DropKeptOrder(std::atoll(row.at("oid").c_str()));
+  };
+  dropOrdersOf("SELECT DISTINCT oid FROM events WHERE id IN (SELECT value FROM json_each(?1))", touchedEvents_);
+  dropOrdersOf("SELECT DISTINCT oid FROM fills WHERE omid IN (SELECT value FROM json_each(?1))", touchedFills_);
+}
+
+std::vector<std::string> BrokerageLedger::KeptOrderRows(const std::vector<long long>& oids) {
+  Transaction tx(*this);
+  SettleKept();
+  std::vector<std::string> out(oids.size());
+  for (size_t i = 0; i < oids.size(); ++i)
+    if (auto kept = keptOrders_.find(oids[i]); kept != keptOrders_.end()) out[i] = kept->second;
+  return out;
+}
+
+void BrokerageLedger::KeepOrderRow(long long oid, std::string text) {
+  Transaction tx(*this);
+  keptOrders_[oid] = std::move(text);
+}
+
+std::vector<std::string> BrokerageLedger::KeptFillRows(const std::vector<long long>& omids) {
+  Transaction tx(*this);
+  SettleKept();
+  std::vector<std::string> out(omids.size());
+  for (size_t i = 0; i < omids.size(); ++i)
+    if (auto kept = keptFills_.find(omids[i]); kept != keptFills_.end()) out[i] = kept->second;
+  return out;
+}
+
+void BrokerageLedger::KeepFillRow(long long omid, long long oid, std::string text) {
+  Transaction tx(*this);
+  if (keptFills_.insert_or_assign(omid, std::move(text)).second) fillsOfOrder_[oid].push_back(omid);
 }
 
 // ---- Time ---------------------------------------------------------------------------------------
@@ -105,8 +204,10 @@ void BrokerageLedger::Roll() {
   Run("SELECT value FROM meta WHERE key='day'", {}, &rows);
   std::string stored = rows.empty() ? std::string() : rows[0]["value"];
   if (!stored.empty() && stored != today) Run("UPDATE holdings SET yqty = qty", {});
-  Run("INSERT OR REPLACE INTO meta(key, value) VALUES('day', ?1)", {today});
+  // A connection that finds the day already rolled writes nothing (another one's kept rows stay).
+  if (stored != today) Run("INSERT OR REPLACE INTO meta(key, value) VALUES('day', ?1)", {today});
   day_ = today;
+  dropKept_ = true;
 }
 
 // ---- Set-up -------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sim/brokerage/BrokerageLedgerDb.h"
@@ -122,10 +123,27 @@ class BrokerageLedger : public BrokerageLedgerDb {
   static long long FeeOf(double amount);
   static long long TaxOf(double amount, bool sell);
 
+  // ---- Kept answer rows -------------------------------------------------------------------
+  // The order and match lists keep each order's and each fill's row text (as the pages send it)
+  // from one answer to the next, and make again only the rows a write touched since: the order,
+  // its events or fills, and for a fill its order; every row after a write to the stocks, a
+  // deleted event or fill, another connection's write to the file or the day's roll.
+  // Read runs body as one read of the books: no other call's write comes between its queries.
+  void Read(const std::function<void()>& body);
+  // The kept texts of these rows ("" where none is kept), within a Read; Keep... keeps a text
+  // made since within the same Read.
+  std::vector<std::string> KeptOrderRows(const std::vector<long long>& oids);
+  void KeepOrderRow(long long oid, std::string text);
+  std::vector<std::string> KeptFillRows(const std::vector<long long>& omids);
+  void KeepFillRow(long long omid, long long oid, std::string text);
+
  protected:
   void BeforeQuery() override { Roll(); }
   // A day roll of a refused call went back with it: the next call redoes it.
-  void OnRollback() override { day_.clear(); }
+  void OnRollback() override {
+    day_.clear();
+    dropKept_ = true;
+  }
 
  private:
   std::string NowTime();  // hhmmssmmm, strictly increasing within the process
@@ -136,7 +154,15 @@ class BrokerageLedger : public BrokerageLedgerDb {
              long long qmatched, long long omid, const std::string& matchTime, const std::string& time);
   long long SharesOf(const std::string& quantity, const std::string& tt, const std::string& stock);
 
+  void SettleKept();
+  void DropKeptOrder(long long oid);
+
   std::string day_;
+  std::unordered_map<long long, std::string> keptOrders_, keptFills_;
+  std::unordered_map<long long, std::vector<long long>> fillsOfOrder_;
+  // Written rows whose order is looked up at the next read (the write hook cannot query).
+  std::vector<long long> touchedEvents_, touchedFills_;
+  bool dropKept_ = false;
 };
 
 }  // namespace sim

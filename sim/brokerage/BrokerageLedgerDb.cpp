@@ -116,6 +116,31 @@ void BrokerageLedgerDb::OnCommit(std::function<void()> hook) {
       this);
 }
 
+void BrokerageLedgerDb::WatchWrites(std::function<void(char op, const char* table, long long rowid)> watcher) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  writeWatcher_ = std::move(watcher);
+  if (!db_) return;
+  sqlite3_update_hook(
+      db_,
+      [](void* self, int op, const char*, const char* table, sqlite3_int64 rowid) {
+        auto* books = static_cast<BrokerageLedgerDb*>(self);
+        std::lock_guard<std::recursive_mutex> held(books->lock_);
+        if (books->writeWatcher_)
+          books->writeWatcher_(op == SQLITE_INSERT ? 'i' : op == SQLITE_DELETE ? 'd' : 'u', table, rowid);
+      },
+      this);
+}
+
+bool BrokerageLedgerDb::OthersWrote() {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  LedgerRows rows;
+  if (!db_ || !Run("PRAGMA data_version", {}, &rows) || rows.empty()) return false;
+  const long long version = std::atoll(rows[0]["data_version"].c_str());
+  const bool moved = othersVersion_ >= 0 && version != othersVersion_;
+  othersVersion_ = version;
+  return moved;
+}
+
 void BrokerageLedgerDb::SetClock(std::function<long long()> nowSeconds) {
   std::lock_guard<std::recursive_mutex> g(lock_);
   clock_ = std::move(nowSeconds);

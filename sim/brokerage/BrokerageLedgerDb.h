@@ -55,6 +55,12 @@ class BrokerageLedgerDb {
   LedgerResult Refuse(const char* code, const char* message);
   // "yyyymmdd hhmmssmmm": milliseconds count up within a second, so every event has its own time.
   std::string NowStamp();
+  // Tells the watcher of every row this connection inserts ('i'), updates ('u') or deletes ('d'):
+  // the table and the row's rowid, from inside the write and under the books' lock, so the
+  // watcher must not use the database.
+  void WatchWrites(std::function<void(char op, const char* table, long long rowid)> watcher);
+  // Whether another connection committed to the file since the last call.
+  bool OthersWrote();
   // Hooks of the books on top: before a Query reads (under its transaction), and after a refused
   // call's transaction was rolled back.
   virtual void BeforeQuery() {}
@@ -65,6 +71,8 @@ class BrokerageLedgerDb {
   std::recursive_mutex lock_;
   std::function<long long()> clock_;
   std::function<void()> commitHook_;
+  std::function<void(char, const char*, long long)> writeWatcher_;
+  long long othersVersion_ = -1;
   long long lastSecond_ = 0;
   int lastMs_ = 0;
   int txDepth_ = 0;

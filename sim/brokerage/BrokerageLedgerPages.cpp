@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/codepage.h"
 #include "platform/xml/xmltext.h"
@@ -13,7 +16,8 @@
 namespace sim {
 
 std::string ToBig5(const std::string& utf8) {
-  if (utf8.empty()) return utf8;
+  // ASCII is the same in both.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return utf8;
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::u16string wide(static_cast<size_t>(n), u'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), reinterpret_cast<LPWSTR>(wide.data()), n);
@@ -58,6 +62,15 @@ BrokerageAnswer Answer(const BrokeragePageContext& ctx, const std::string& inner
 
 BrokerageAnswer Data(const BrokeragePageContext& ctx, const std::string& rows, const std::string& attrs = "") {
   return Answer(ctx, "<Data" + attrs + ">" + rows + "</Data>");
+}
+
+// An answer around parts already in Big5 (the kept rows) and parts still in UTF-8, in turn.
+BrokerageAnswer AnswerOfParts(const BrokeragePageContext& ctx, const std::vector<std::pair<std::string, bool>>& parts) {
+  BrokerageAnswer a;
+  a.body = ToBig5("<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + ctx.serverTime + "'>");
+  for (const auto& [text, big5] : parts) a.body += big5 ? text : ToBig5(text);
+  a.body += "</Result>";
+  return a;
 }
 
 BrokerageAnswer Error(const BrokeragePageContext& ctx, const LedgerResult& r) {
@@ -217,14 +230,13 @@ const char* const kOrderSelect =
     "'0.00') AS Amt "
     "FROM orders o LEFT JOIN stocks s ON s.stock = o.stock ";
 
-const char* const kEventSelect =
+const char* const kEventFrom =
     "SELECT e.action AS Action, e.create_time AS CreateTime, e.qcancel AS Qcancel, e.qcurrent AS Qcurrent, "
     "e.id AS ODID, o.tdate AS TDate, o.tt AS TT, o.stock AS StockID, o.bs AS BS, o.ot AS OT, e.price AS Price, "
     "COALESCE(f.qty, e.qmatched) AS Qmatched, o.order_no AS OrderNo, e.match_time AS MatchTime, "
     "COALESCE(f.fee, '') AS Fee, COALESCE(f.tax, '') AS Tax, o.oid AS OID, COALESCE(e.omid, '') AS OMID, "
     "o.cid AS CID, o.source AS Source, e.create_time AS ConfirmTime "
-    "FROM events e JOIN orders o ON o.oid = e.oid LEFT JOIN fills f ON f.omid = e.omid WHERE e.oid = ?1 "
-    "ORDER BY e.id";
+    "FROM events e JOIN orders o ON o.oid = e.oid LEFT JOIN fills f ON f.omid = e.omid ";
 
 const char* const kFillSelect =
     "SELECT f.tdate AS TDate, f.tt AS TT, f.stock AS StockID, f.bs AS BS, f.ot AS OT, printf('%.2f', f.price) AS "
@@ -255,16 +267,93 @@ std::string InDates(const char* column) {
   return std::string("(?2 = '' OR ") + column + " >= ?2) AND (?3 = '' OR " + column + " <= ?3)";
 }
 
-std::string OrderRowXml(BrokerageLedger& ledger, LedgerRow order, bool withEvents, bool dateTimeConfirm) {
+// An order's Row with its Detail of events (the Subrows given, or none without a Detail).
+std::string OrderRowText(LedgerRow order, bool dateTimeConfirm, const std::string* events) {
   order["StateMsg"] = StateText(std::atoi(order["State"].c_str()));
   order["MatchPrice"] = order["AvgPrice"];
   if (dateTimeConfirm) order["ConfirmTime"] = order["TDate"] + " " + order["ConfirmTime"];
+  return Element("Row", order, events ? "<Detail>" + *events + "</Detail>" : std::string());
+}
+
+std::string OrderRowXml(BrokerageLedger& ledger, LedgerRow order, bool withEvents, bool dateTimeConfirm) {
   std::string events;
-  if (withEvents) {
-    for (const LedgerRow& e : ledger.Query(kEventSelect, {order["OID"]})) events += Element("Subrow", e);
-    events = "<Detail>" + events + "</Detail>";
-  }
-  return Element("Row", order, events);
+  if (withEvents)
+    for (const LedgerRow& e : ledger.Query(std::string(kEventFrom) + "WHERE e.oid = ?1 ORDER BY e.id", {order["OID"]}))
+      events += Element("Subrow", e);
+  return OrderRowText(std::move(order), dateTimeConfirm, withEvents ? &events : nullptr);
+}
+
+std::string IdList(const std::vector<long long>& ids) {
+  std::string out = "[";
+  for (size_t i = 0; i < ids.size(); ++i) out += (i ? "," : "") + std::to_string(ids[i]);
+  return out + "]";
+}
+
+// The day's order list (Big5): the orders the listing query names by their OID, in its order,
+// each with its events. The books keep each order's row from one answer to the next, so a
+// list asks again only for the orders written since, all of them in two queries.
+std::string KeptOrderList(BrokerageLedger& ledger, const std::string& listing, const std::vector<std::string>& binds) {
+  std::string out;
+  ledger.Read([&] {
+    std::vector<long long> oids;
+    for (const LedgerRow& o : ledger.Query(listing, binds)) oids.push_back(std::atoll(o.at("OID").c_str()));
+    std::vector<std::string> rows = ledger.KeptOrderRows(oids);
+    std::vector<long long> missing;
+    for (size_t i = 0; i < oids.size(); ++i)
+      if (rows[i].empty()) missing.push_back(oids[i]);
+    if (!missing.empty()) {
+      const std::string list = IdList(missing);
+      std::map<std::string, std::string> events;
+      for (const LedgerRow& e : ledger.Query(std::string(kEventFrom) +
+                                                 "WHERE e.oid IN (SELECT value FROM json_each(?1)) ORDER BY e.oid, e.id",
+                                             {list}))
+        events[e.at("OID")] += Element("Subrow", e);
+      std::map<long long, std::string> made;
+      for (LedgerRow& o :
+           ledger.Query(std::string(kOrderSelect) + "WHERE o.oid IN (SELECT value FROM json_each(?1))", {list})) {
+        const long long oid = std::atoll(o["OID"].c_str());
+        std::string text = ToBig5(OrderRowText(o, false, &events[o["OID"]]));
+        ledger.KeepOrderRow(oid, text);
+        made[oid] = std::move(text);
+      }
+      for (size_t i = 0; i < oids.size(); ++i)
+        if (rows[i].empty()) rows[i] = made[oids[i]];
+    }
+    for (const std::string& row : rows) out += row;
+  });
+  return out;
+}
+
+// The day's fills of the accounts (Big5), kept as the orders are.
+std::string KeptFillList(BrokerageLedger& ledger, const std::string& accounts, const std::string& today) {
+  std::string out;
+  ledger.Read([&] {
+    std::vector<long long> omids, oids;
+    for (const LedgerRow& f : ledger.Query("SELECT f.omid AS OMID, f.oid AS OID FROM fills f JOIN orders o ON o.oid = "
+                                           "f.oid WHERE " + InAccounts("f.aid") + " AND f.tdate = ?2 ORDER BY f.omid",
+                                           {accounts, today})) {
+      omids.push_back(std::atoll(f.at("OMID").c_str()));
+      oids.push_back(std::atoll(f.at("OID").c_str()));
+    }
+    std::vector<std::string> rows = ledger.KeptFillRows(omids);
+    std::vector<long long> missing;
+    for (size_t i = 0; i < omids.size(); ++i)
+      if (rows[i].empty()) missing.push_back(omids[i]);
+    if (!missing.empty()) {
+      std::map<long long, std::string> made;
+      for (const LedgerRow& f : ledger.Query(std::string(kFillSelect) + "WHERE f.omid IN (SELECT value FROM json_each(?1))",
+                                             {IdList(missing)})) {
+        const long long omid = std::atoll(f.at("OMID").c_str());
+        std::string text = ToBig5(Element("Row", f));
+        ledger.KeepFillRow(omid, std::atoll(f.at("OID").c_str()), text);
+        made[omid] = std::move(text);
+      }
+      for (size_t i = 0; i < omids.size(); ++i)
+        if (rows[i].empty()) rows[i] = made[omids[i]];
+    }
+    for (const std::string& row : rows) out += row;
+  });
+  return out;
 }
 
 std::string OrderRowById(BrokerageLedger& ledger, long long oid, LedgerRow extra = LedgerRow()) {
@@ -515,13 +604,12 @@ BrokerageAnswer IOrderMultiCancelPage(BrokerageLedger& ledger, const BrokerageRe
 BrokerageAnswer QueryAll2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::vector<std::string> v = Values(r);
   // p1 names one order: that order alone.
-  std::string sql = std::string(kOrderSelect) + "WHERE " + InAccounts("o.aid") + " AND o.tdate = ?2" +
+  std::string sql = "SELECT o.oid AS OID FROM orders o WHERE " + InAccounts("o.aid") + " AND o.tdate = ?2" +
                     (At(v, 0) == "1" ? " AND o.state < 50" : "") + (At(v, 1).empty() ? "" : " AND o.order_no = ?3") +
                     " ORDER BY o.oid";
-  std::string rows;
-  for (const LedgerRow& o : ledger.Query(sql, {Param(r, "u0"), ledger.Today(), At(v, 1)}))
-    rows += OrderRowXml(ledger, o, true, false);
-  return Data(ctx, rows);
+  return AnswerOfParts(ctx, {{"<Data>", false},
+                             {KeptOrderList(ledger, sql, {Param(r, "u0"), ledger.Today(), At(v, 1)}), true},
+                             {"</Data>", false}});
 }
 
 BrokerageAnswer QueryHisOrderPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
@@ -569,12 +657,8 @@ BrokerageAnswer IQueryPage(BrokerageLedger& ledger, const BrokerageRequest& r, c
 }
 
 BrokerageAnswer Match2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-  std::string rows;
-  for (const LedgerRow& f :
-       ledger.Query(std::string(kFillSelect) + "WHERE " + InAccounts("f.aid") + " AND f.tdate = ?2 ORDER BY f.omid",
-                    {Param(r, "u0"), ledger.Today()}))
-    rows += Element("Row", f);
-  return Data(ctx, rows);
+  return AnswerOfParts(
+      ctx, {{"<Data>", false}, {KeptFillList(ledger, Param(r, "u0"), ledger.Today()), true}, {"</Data>", false}});
 }
 
 BrokerageAnswer HisMatchPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
@@ -983,19 +1067,18 @@ BrokerageAnswer CalGainPage(BrokerageLedger&, const BrokerageRequest& r, const B
 }
 
 BrokerageAnswer QueryTrade2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-  std::string orders, matches, positions;
+  std::string positions;
   std::string today = ledger.Today();
-  for (const LedgerRow& o :
-       ledger.Query(std::string(kOrderSelect) + "WHERE " + InAccounts("o.aid") + " AND o.tdate = ?2 ORDER BY o.oid",
-                    {Param(r, "u0"), today}))
-    orders += OrderRowXml(ledger, o, true, false);
-  for (const LedgerRow& f :
-       ledger.Query(std::string(kFillSelect) + "WHERE " + InAccounts("f.aid") + " AND f.tdate = ?2 ORDER BY f.omid",
-                    {Param(r, "u0"), today}))
-    matches += Element("Row", f);
+  const std::string orders = KeptOrderList(
+      ledger, "SELECT o.oid AS OID FROM orders o WHERE " + InAccounts("o.aid") + " AND o.tdate = ?2 ORDER BY o.oid",
+      {Param(r, "u0"), today});
+  const std::string matches = KeptFillList(ledger, Param(r, "u0"), today);
   for (const std::string& aid : Accounts(r)) positions += PositionRows(ledger, aid, true);
-  return Answer(ctx, "<Data Type='0'>" + orders + "</Data><Data Type='1'>" + matches + "</Data><Data Type='2'>" +
-                         positions + "</Data>");
+  return AnswerOfParts(ctx, {{"<Data Type='0'>", false},
+                             {orders, true},
+                             {"</Data><Data Type='1'>", false},
+                             {matches, true},
+                             {"</Data><Data Type='2'>" + positions + "</Data>", false}});
 }
 
 // What the account may day-trade: a row per stock of the books with its right (1 both ways, 2

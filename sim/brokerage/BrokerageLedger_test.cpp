@@ -10,8 +10,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/win32/tempdir_testutil.h"
+#include "sim/brokerage/BrokerageLedgerPages.h"
 
 namespace sim {
 namespace {
@@ -257,6 +261,93 @@ TEST(LedgerChangeMark, MovesOnTheWritesOfEveryHolderOfTheFileOnly) {
     EXPECT_NE(mine.ChangeMark(), mark) << "an order booked by the other holder";
     mark = mine.ChangeMark();
     EXPECT_EQ(mine.ChangeMark(), mark);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The order and match lists answer from rows the books keep from one answer to the next: after
+// every kind of write (through these books, behind them by another holder of the file, a new
+// day) each list equals the one of books opened afresh on the file, which keep nothing.
+TEST(LedgerKeptLists, EveryListEqualsAFreshReadAfterEveryKindOfWrite) {
+  const std::string dir = gox::test::MakeTempDir("ledger_kept_");
+  ASSERT_FALSE(dir.empty());
+  const std::string file = dir + "/books.db";
+  long long now = 1710464400;
+  BrokerageLedger books(file);
+  books.SetClock([&] { return now; });
+  books.AddAccount("A", "a", 100000000, "B1");
+  books.AddAccount("B", "b", 100000000, "B2");
+  books.AddStock("S1", "one", 10.0);
+  books.AddStock("S2", "two", 20.0, 100);
+  auto place = [&](const char* aid, const char* stock) {
+    LedgerOrderRequest o = Order("B", stock, "3");
+    o.aid = aid;
+    const LedgerResult r = books.PlaceOrder(o);
+    EXPECT_TRUE(r.ok()) << r.code;
+    return OrderNo(books, r.id);
+  };
+  const std::string a1 = place("A", "S1"), a2 = place("A", "S2"), b1 = place("B", "S1");
+  ASSERT_TRUE(books.Fill(a1, 1000, 10.0).ok());
+
+  struct Ask {
+    const char* page;
+    std::vector<std::pair<std::string, std::string>> params;
+  };
+  const std::vector<Ask> asks = {{"eQueryAll2", {{"u0", "A"}, {"p0", "0"}}},
+                                 {"eQueryAll2", {{"u0", "A,B"}, {"p0", "1"}}},
+                                 {"eQueryAll2", {{"u0", "A"}, {"p0", "0"}, {"p1", a2}}},
+                                 {"eMatch2", {{"u0", "A,B"}}},
+                                 {"eQueryTrade2", {{"u0", "A"}}}};
+  auto answers = [&](BrokerageLedger& ledger) {
+    BrokeragePages pages;
+    AddLedgerPages(pages, ledger);
+    std::vector<std::string> out;
+    for (const Ask& ask : asks) {
+      BrokerageRequest request;
+      request.page = ask.page;
+      request.params = ask.params;
+      out.push_back(pages.Find(ask.page)(request, BrokeragePageContext{"2024/03/15 09:00:00"}).body);
+    }
+    return out;
+  };
+  auto fresh = [&] {
+    BrokerageLedger other(file);
+    other.SetClock([&] { return now; });
+    return answers(other);
+  };
+  const std::vector<std::string> first = answers(books);
+  ASSERT_EQ(first, fresh());
+  ASSERT_NE(first[0].find(a1), std::string::npos);
+
+  const struct {
+    const char* write;
+    std::function<void()> run;
+  } writes[] = {
+      {"a fill", [&] { ASSERT_TRUE(books.Fill(a1, 1000, 10.5).ok()); }},
+      {"a new order", [&] { place("A", "S1"); }},
+      {"a price change", [&] { ASSERT_TRUE(books.ChangeOrder("A", a2, "", 2, "", "21", "", "").ok()); }},
+      {"a cut", [&] { ASSERT_TRUE(books.ChangeOrder("B", b1, "", 1, "1", "", "", "").ok()); }},
+      {"a cancel", [&] { ASSERT_TRUE(books.ChangeOrder("A", a2, "", 0, "", "", "", "").ok()); }},
+      {"a corrected fill",
+       [&] {
+         const std::string omid = books.Query("SELECT MIN(omid) AS n FROM fills", {})[0]["n"];
+         ASSERT_TRUE(books.CorrectFill(std::atoll(omid.c_str()), 900, 9.9).ok());
+       }},
+      {"a renamed stock", [&] { books.AddStock("S1", "uno", 10.0); }},
+      {"a refused order", [&] { EXPECT_FALSE(books.PlaceOrder(Order("X", "S1", "1")).ok()); }},
+      {"a fill by another holder of the file",
+       [&] {
+         BrokerageLedger other(file);
+         other.SetClock([&] { return now; });
+         ASSERT_TRUE(other.Fill(b1, 1000, 10.0).ok());
+       }},
+      {"a write through a query", [&] { books.Query("UPDATE orders SET cid = 'X9' WHERE order_no = ?1", {a1}); }},
+      {"the next day", [&] { now += 86400; }},
+  };
+  for (const auto& w : writes) {
+    w.run();
+    const std::vector<std::string> kept = answers(books), truth = fresh();
+    for (size_t i = 0; i < asks.size(); ++i) EXPECT_EQ(kept[i], truth[i]) << w.write << ", " << asks[i].page << " " << i;
   }
   std::filesystem::remove_all(dir);
 }
