@@ -143,7 +143,10 @@ void CStockHoldingRec::SetQuote(double dPrice) {
 }
 
 long long CStockHoldingRec::GainAt(double dPrice, int nShares, double dCost) {
-  return static_cast<long long>(dPrice * nShares - dCost + 0.001);
+  // The thousandth guards a whole gain against its binary fraction on either side of zero: a
+  // loss of exactly 1,973 stays 1,973, not 1,972.
+  const double gain = dPrice * nShares - dCost;
+  return static_cast<long long>(gain < 0 ? gain - 0.001 : gain + 0.001);
 }
 
 void CStockHoldingRec::SetGain(long long nGain, BOOL bKnown) {

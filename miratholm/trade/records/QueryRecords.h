@@ -27,7 +27,8 @@ class CStockHoldingRec : public CStockTradeRec {
   // The gain at the current price (cell 19): whole units, cut towards zero; "--" without a price.
   void SetGain(long long nGain, BOOL bKnown);
   // The gain of a position at a price: its value less its cost, cut towards zero after a
-  // thousandth is added (so -123.4 gives -123 and 99.9995 gives 100).
+  // thousandth is added away from zero (so -123.4 gives -123, 99.9995 gives 100 and a loss of
+  // exactly 1,973 gives -1,973).
   static long long GainAt(double dPrice, int nShares, double dCost);
 };
 

@@ -551,13 +551,13 @@ TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
   // Without a quote the row keeps the answer's price and shows no gain.
   EXPECT_EQ(holdings->RefreshQuotes(), 0);
   EXPECT_EQ(Cell(grid, 0, 19), "--");
-  // A gain is cut towards zero after a thousandth is added.
+  // A gain is cut towards zero after a thousandth is added away from zero: a whole loss stays whole.
   const struct {
     double price;
     int shares;
     double cost;
     long long gain;
-  } gains[] = {{10, 100, 1123.4, -123}, {1, 100, 0.0005, 100}, {580, 2000, 1000000, 160000}};
+  } gains[] = {{10, 100, 1123.4, -123}, {1, 100, 0.0005, 100}, {580, 2000, 1000000, 160000}, {1385, 1000, 1386973, -1973}};
   for (const auto& g : gains) EXPECT_EQ(CStockHoldingRec::GainAt(g.price, g.shares, g.cost), g.gain) << g.cost;
 
   // Its sell button offers the sellable board lots at the current price to the frame's order
