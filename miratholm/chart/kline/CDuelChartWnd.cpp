@@ -66,6 +66,7 @@ CDuelChartWnd::~CDuelChartWnd() { delete m_pCompare; }
 
 int CDuelChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTABaseWnd::OnCreate(cs) == -1) return -1;
+  m_cmpPool.Init("DuelCompare");
   const RECT none = {0, 0, 0, 0};
   if (!m_button.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, none, this, kCompareButtonId)) return -1;
   m_button.SetNoFocus(TRUE);
@@ -83,8 +84,7 @@ int CDuelChartWnd::OnCreate(LPCREATESTRUCT cs) {
 
 void CDuelChartWnd::OnDestroy() {
   DropCompareAlertMark();
-  delete m_pCompare;
-  m_pCompare = nullptr;
+  CloseCompareKey();
   CTABaseWnd::OnDestroy();
 }
 
@@ -265,15 +265,21 @@ BOOL CDuelChartWnd::OpenCompareKey() {
     settings->FillCompareSymbol();
     if (!settings->GetCurrentCompareSymbol(&symbol) || symbol.IsEmpty()) return FALSE;
   }
-  delete m_pCompare;
-  m_pCompare = nullptr;
+  CloseCompareKey();
   CStockMgr* mgr = CStockMgr::Get();
   CStockKey* key = nullptr;
   if (!mgr || !mgr->CreateStockKey(symbol, &key, 1) || !key) return FALSE;
+  m_cmpPool.AddPoolStockKey(symbol);
   key->UpdateTick(TS_TICK);
   key->UpdateQuote();
   m_pCompare = key;
   return TRUE;
+}
+
+void CDuelChartWnd::CloseCompareKey() {
+  delete m_pCompare;
+  m_pCompare = nullptr;
+  m_cmpPool.ClearPoolStockKey();
 }
 
 BOOL CDuelChartWnd::RefreshCompareQuoteBars() {
@@ -326,8 +332,7 @@ BOOL CDuelChartWnd::Reload() {
     RefreshCompareQuoteBars();
     m_cmp = LoadBars(m_pCompare, m_nFreq);
   } else {
-    delete m_pCompare;
-    m_pCompare = nullptr;
+    CloseCompareKey();
     std::memset(m_cmpBars, 0, sizeof(m_cmpBars));
   }
   if (!ok) {
@@ -538,8 +543,7 @@ BOOL CDuelChartWnd::OnShowChanged(BOOL shown) {
   if (!shown) {
     // A hidden chart takes no data of the compare symbol.
     DropCompareAlertMark();
-    delete m_pCompare;
-    m_pCompare = nullptr;
+    CloseCompareKey();
     return TRUE;
   }
   if (m_bDirty || m_main.empty()) {

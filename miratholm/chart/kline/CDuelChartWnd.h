@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
@@ -151,6 +152,7 @@ class CDuelChartWnd : public CTABaseWnd {
 
  private:
   BOOL OpenCompareKey();
+  void CloseCompareKey();
   // The compare title's bars from the compare key's history and quote; FALSE without them.
   BOOL RefreshCompareQuoteBars();
   static std::vector<GoxHistData> LoadBars(CStockKey* key, int freq);
@@ -181,6 +183,8 @@ class CDuelChartWnd : public CTABaseWnd {
   void HideLabels();
 
   CStockKey* m_pCompare = nullptr;
+  // Keeps the compare symbol subscribed while the key is open, so its deals reach the chart.
+  CStockkeyPoolMgr m_cmpPool;
   GoxHistData m_cmpBars[3] = {};
   KChartHistCache m_cmpCache;
   std::vector<GoxHistData> m_main, m_cmp;

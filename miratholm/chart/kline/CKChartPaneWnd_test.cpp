@@ -1497,6 +1497,169 @@ TEST_F(KChartPaneTest, TwoSymbolChartAlignsTheCompareSymbolOnDates) {
   }
 }
 
+// The two-symbol chart's compare line: its own title line and button (the button's tip is the
+// command's name without its ellipsis); the button lets the user choose the compare symbol,
+// which every frequency takes. A compare symbol equal to the main symbol shows one title line
+// and no button, and its scale at the left repeats the main one; both keys still load.
+TEST_F(KChartPaneTest, TwoSymbolChartCompareTitleButtonAndTheSameSymbol) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  std::vector<QuoteBar> cmp = Days(60);
+  for (size_t i = 0; i < cmp.size(); ++i) cmp[i].close = cmp[i].open = cmp[i].high = cmp[i].low = 2000 + 10 * static_cast<int>(i % 9);
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 2100);
+  Open(8, 800, 400, 0, [](CKChartModeData& s) {
+    s.SetChartTypeAll(4);
+    s.SetCompareSymbolAll("2317.TW");
+  });
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  const RECT line = duel->GetCompareLine(), band = duel->GetTitleBand();
+  EXPECT_GT(line.bottom, line.top);
+  EXPECT_EQ(band.bottom, line.top);
+  CString tip = Str(43681);
+  if (tip.Find('.') >= 0) tip = tip.Left(tip.Find('.'));
+  EXPECT_STREQ(duel->GetCompareButtonTip(), tip);
+  EXPECT_TRUE(duel->GetCompareButton().IsWindowVisible());
+  RECT b;
+  duel->GetCompareButton().GetWindowRect(&b);
+  duel->ScreenToClient(&b);
+  EXPECT_GE(b.left, duel->GetCompareTitleRect().right);
+  EXPECT_GE(b.top, line.top);
+  EXPECT_LE(b.bottom, line.bottom);
+  // The compare title shows the compare symbol's newest bar, today's from its quote.
+  EXPECT_EQ(2100, duel->GetCompareQuoteBars()[2].nClose);
+  // Both scales keep their data and share one high/low ratio (within the rounding of the rule).
+  double hi[2], lo[2];
+  for (int k = 0; k < 2; ++k) duel->GetShownRange(k, &hi[k], &lo[k]);
+  EXPECT_GE(hi[1], 2080);
+  EXPECT_LE(lo[1], 2000);
+  EXPECT_GT(hi[1] / lo[1], 1.04);
+  // The lines' tips name their symbols: somewhere down the plot's middle column lies each line.
+  const RECT plot = duel->GetPlotRect();
+  bool seen[2] = {false, false};
+  RECT r;
+  for (int y = plot.top; y < plot.bottom; ++y) {
+    const int id = duel->HitTestTip(CPoint((plot.left + plot.right) / 2, y), &r);
+    if (id == CDuelChartWnd::kTipMainLine || id == CDuelChartWnd::kTipCompareLine) seen[id] = true;
+  }
+  EXPECT_TRUE(seen[0]);
+  EXPECT_TRUE(seen[1]);
+  EXPECT_STREQ(duel->GetTipText(CDuelChartWnd::kTipMainLine), "TSMC");
+  EXPECT_STREQ(duel->GetTipText(CDuelChartWnd::kTipCompareLine), "Hon Hai");
+  EXPECT_EQ(-1, duel->HitTestTip(CPoint(plot.left - 5, plot.top - 5), &r));
+
+  // The button hands the choice to the pane: the main symbol itself.
+  static const char* picked = nullptr;
+  auto* const saved = CKChartPaneWnd::pickSymbol;
+  CKChartPaneWnd::pickSymbol = [](HWND, CString* symbol) {
+    *symbol = picked;
+    return TRUE;
+  };
+  picked = "2330.TW";
+  duel->GetCompareButton().SendMessage(BM_CLICK, 0, 0);
+  Pump();
+  CKChartPaneWnd::pickSymbol = saved;
+  duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  for (int f : {8, 9, 5}) EXPECT_STREQ(pane_->settings.GetMainSetting(f)->GetCompareSymbol(), "2330.TW") << f;
+  EXPECT_TRUE(duel->IsSameSymbol());
+  const RECT one = duel->GetCompareLine();
+  EXPECT_TRUE(one.bottom <= one.top);
+  const RECT none = duel->GetCompareTitleRect();
+  EXPECT_TRUE(none.right <= none.left);
+  EXPECT_FALSE(duel->GetCompareButton().IsWindowVisible());
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  EXPECT_EQ(duel->GetMainCloses(), duel->GetCompareCloses());
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    Pump();
+    EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-duel-same.png").c_str()));
+  }
+}
+
+// The two-symbol chart and its data: a deal of the compare symbol alone moves the compare line;
+// a reload notice while the pane is hidden only marks the chart, which reloads when shown; a
+// hidden chart holds no compare key. Without a compare symbol the chart takes the main symbol's
+// benchmark (its market's index) for every frequency.
+TEST_F(KChartPaneTest, TwoSymbolChartFollowsTicksHidingAndTakesTheBenchmark) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, QUOTE_SUB_COMMON, 1);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(40));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(40));
+  src_.SetHistory(index, QUOTE_FREQ_DAY, Days(40));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 1300);
+  Open(8, 800, 400, 0, [](CKChartModeData& s) {
+    s.SetChartTypeAll(4);
+    s.SetCompareSymbolAll("2317.TW");
+  });
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  auto newestCompare = [&] {
+    const std::vector<int>& c = duel->GetCompareCloses();
+    for (size_t i = c.size(); i-- > 0;)
+      if (c[i] != INT_MIN) return c[i];
+    return INT_MIN;
+  };
+  const int before = newestCompare();
+  Deal(other_, 32500, 1333);
+  EXPECT_NE(before, newestCompare());
+  EXPECT_EQ(1333, newestCompare());
+  EXPECT_EQ(1333, duel->GetCompareQuoteBars()[2].nClose);
+
+  // Hidden: a new day's notice marks the chart; the compare key goes with the pane's.
+  pane_->ShowWindow(SW_HIDE);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  duel->OnDataNotify(HALPS_EXCHCHANGE, &rec, 1);
+  EXPECT_TRUE(duel->IsDirtyWhileHidden());
+  pane_->OnShowPane(FALSE);
+  EXPECT_EQ(nullptr, duel->GetCompareKey());
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(45));
+  pane_->ShowWindow(SW_SHOW);
+  pane_->OnShowPane(TRUE);
+  Pump();
+  duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  EXPECT_FALSE(duel->IsDirtyWhileHidden());
+  EXPECT_NE(nullptr, duel->GetCompareKey());
+  EXPECT_GE(duel->GetBarCount(), 45);
+
+  // No compare symbol: the benchmark.
+  pane_->settings.SetCompareSymbolAll(CString());
+  duel->InitChart();
+  for (int f : {8, 9, 5}) EXPECT_STREQ(pane_->settings.GetMainSetting(f)->GetCompareSymbol(), "TSE.TW") << f;
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  CString id;
+  duel->GetCompareKey()->GetID(id);
+  EXPECT_STREQ(id, "TSE.TW");
+}
+
+// The window arithmetic and the scales' common ratio.
+TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
+  EXPECT_EQ(1, CDuelChartWnd::SlotsForWidth(2, 8));  // narrower than 3 pixels: one slot
+  EXPECT_EQ(1, CDuelChartWnd::SlotsForWidth(5, 8));
+  EXPECT_EQ(12, CDuelChartWnd::SlotsForWidth(100, 8));
+  const struct {
+    int freq, visible, blank;
+  } kBlanks[] = {{8, 50, 3}, {5, 50, 3}, {8, 3, 2}, {8, 1, 0}, {8, 0, 0}, {1, 50, 10}};
+  for (const auto& c : kBlanks) EXPECT_EQ(c.blank, CDuelChartWnd::DefaultBlankSlots(c.freq, c.visible)) << c.freq << " " << c.visible;
+  // Ratios 2.0 (10..20) and 1.5 (20..30): the larger, 2.0, for both.
+  double hi = 20, lo = 10;
+  CDuelChartWnd::EqualiseRange(&hi, &lo, 2.0);
+  EXPECT_NEAR(20, hi, 1e-9);
+  EXPECT_NEAR(10, lo, 1e-9);
+  hi = 30, lo = 20;
+  CDuelChartWnd::EqualiseRange(&hi, &lo, 2.0);
+  EXPECT_NEAR(34.641, hi, 1e-3);
+  EXPECT_NEAR(18.612, lo, 1e-3);
+}
+
 // The parameter dialog on the active sub-chart: what the user types reaches the live settings
 // only through OK; a one-parameter layout keeps 2 in its hidden rows, kind 1030's choice pair
 // gives the second value.
