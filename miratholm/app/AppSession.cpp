@@ -18,6 +18,7 @@
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/StoredValue.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/session/quote/CMgrHalp.h"
 #include "platform/display/display.h"
 #include "platform/win32/profile.h"
 
@@ -233,7 +234,10 @@ void CAppSessionHost::Logout(int mode) {
         for (int i = 0; i < yorv.GetServiceCount(); ++i)
           if (yorv.TradeConnState(i) != 0) yorv.ConnectService(i, FALSE, TRUE);
       }
-  if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(FALSE, 1);
+  // The quote session ends with the login: left connected, its RT channel would go on carrying
+  // quotes, ticks and signals to the panes of a session that is over.
+  if (MgrVorn* vorn = GetMgrVorn(); vorn != nullptr && vorn->Connect(FALSE, 1))
+    if (CMgrHalp* halp = GetMgrHalp()) halp->Connect(FALSE, 3);
   m_sessionState = 0;
   if (m_frames) {
     m_frames->LogoutAlertLibraries();

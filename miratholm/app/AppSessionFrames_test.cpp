@@ -1,6 +1,7 @@
 // The session with its main frames: plug-ins and their service object, hot keys, the alert
 // windows, the frame limit and the trade desktop's frames.
 #include "miratholm/app/AppRun_test.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
 #include "miratholm/docview/CgoxDoc.h"
 
@@ -367,6 +368,47 @@ TEST_F(AppRun, SymbolAlertsReadThePushHostWhileTheSessionIsLoggedIn) {
   app.ExitInstance();
   EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
+}
+
+// A logout ends the quote session too: its RT channel closes, so no quote, tick or signal of
+// the server reaches the windows while the frames say 未登入 (the market moving on meanwhile),
+// and the next login opens it again.
+TEST_F(AppRun, ALogoutClosesTheQuoteChannelUntilTheNextLogin) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  ASSERT_TRUE(VornIsLogin());
+  Pump([] { return HalpIsRTConnected() != FALSE; });
+  ASSERT_TRUE(HalpIsRTConnected());
+  IQuoteDataSource* market = HalpGetDataSource();
+  ASSERT_NE(market, nullptr);
+  const auto marketSeconds = [market] {
+    int32_t date = 0, seconds = 0;
+    market->GetClock(&date, &seconds);
+    return static_cast<int64_t>(date) * 86400 + seconds;
+  };
+
+  GetSessionHost()->Logout(0);
+  ASSERT_FALSE(VornIsLogin());
+  EXPECT_FALSE(HalpIsRTConnected());
+  int before = 0;
+  HalpGetFrameSummary(&before, nullptr, nullptr, nullptr);
+  const int64_t from = marketSeconds();
+  Pump([&] { return marketSeconds() >= from + 2; });
+  int after = 0;
+  HalpGetFrameSummary(&after, nullptr, nullptr, nullptr);
+  EXPECT_EQ(after, before) << "pushes reached the library after the logout";
+  EXPECT_FALSE(HalpIsRTConnected());
+
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  ASSERT_TRUE(vorn->HandleConn("demo", "demo1234", nullptr, ""));
+  Pump([] { return VornIsLogin() && HalpIsRTConnected() != FALSE; });
+  EXPECT_TRUE(HalpIsRTConnected());
+
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
 
 TEST_F(AppRun, AlertCommandsOpenTheAlertWindows) {
