@@ -31,6 +31,13 @@ int Condition(const CString& text) {
 
 bool HasSymbol(const YorvP_RECORD* rec, int field) { return rec && !rec->Field(field).IsEmpty(); }
 
+// 1 futures, 2 options; 6 and 3 their combinations of two legs.
+int FutOptKind(const YorvP_RECORD& r, int typeField, bool twoLegs) {
+  bool options = Int(r, typeField) == 1;
+  if (twoLegs) return options ? 3 : 6;
+  return options ? 2 : 1;
+}
+
 }  // namespace
 
 // Holding: 0 type, 1 symbol, 2-29 four groups of seven quantities, 31 cost, 32 name,
@@ -119,7 +126,7 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   ProdName = r.Field(6);
   ProdID2 = r.Field(8);
   ProdName2 = r.Field(9);
-  DealType = !ProdID2.IsEmpty() ? 3 : (Int(r, 4) == 1 ? 2 : 1);
+  DealType = FutOptKind(r, 4, !ProdID2.IsEmpty());
   if (!r.Field(1).IsEmpty()) AccDeal = r.Field(1);
   OID = r.Field(2);
   OrderNo = r.Field(3);
@@ -224,17 +231,6 @@ BOOL COrder::ImportHKMatchResData(const YorvP_RECORD* rec) {
   if (!r.Field(22).IsEmpty()) AccDeal = r.Field(22);
   return TRUE;
 }
-
-namespace {
-
-// 1 futures, 2 options; 6 and 3 their combinations of two legs.
-int FutOptKind(const YorvP_RECORD& r, int typeField, bool twoLegs) {
-  bool options = Int(r, typeField) == 1;
-  if (twoLegs) return options ? 3 : 6;
-  return options ? 2 : 1;
-}
-
-}  // namespace
 
 // Futures or options position: 0 product type, 1/2 first leg and name, 3 side, 4/5 second leg
 // and name, 6 its side, 7 quantity, 8 average price, 9 gain, 10 reference price, 11 deposit,

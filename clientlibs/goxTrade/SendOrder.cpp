@@ -65,6 +65,9 @@ int SentQuantity(const COrder& o, int volume) {
 
 bool IsFutures(const COrder& o) { return o.DealType == 1 || o.DealType == 2 || o.DealType == 3 || o.DealType == 6; }
 
+// The product type of a futures or options order: "1" for options, one leg or two, else "0".
+const char* ProductType(const COrder& o) { return o.DealType == 2 || o.DealType == 3 ? "1" : "0"; }
+
 // The row of a futures or options order: product type ("0" futures, "1" options), contract,
 // side, price type, price, contracts, offset, condition and the second leg of a two-leg order;
 // a change names the order and carries its kind, volume or price.
@@ -88,7 +91,7 @@ bool BuildFuturesRow(const COrder& o, int option, std::vector<std::string>* row,
       return false;
     }
     *row = {"",
-            o.DealType == 2 ? "1" : "0",
+            ProductType(o),
             Str(o.ProdID),
             SideNumber(o.BS),
             PriceTypeCode(o.PT),
@@ -120,7 +123,7 @@ bool BuildFuturesRow(const COrder& o, int option, std::vector<std::string>* row,
       return false;
     }
   }
-  *row = {kind, "", Str(o.OID), Str(o.OrderNo), "", o.DealType == 2 ? "1" : "0", "", "", "", qty, "", pt, price,
+  *row = {kind, "", Str(o.OID), Str(o.OrderNo), "", ProductType(o), "", "", "", qty, "", pt, price,
           CondNumber(o.Cond), "", SideNumber(o.BS)};
   return true;
 }

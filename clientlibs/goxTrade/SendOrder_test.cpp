@@ -372,6 +372,57 @@ TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
   EXPECT_STREQ(unknown.StatusText, "unknown contract(F101)");
 }
 
+// A two-leg order goes to the books as the market of its legs, and the day's orders read it back
+// so: an options spread is an options order, a futures spread a futures one.
+TEST_F(SendOrderTest, ATwoLegOrderIsBookedAndReadBackAsItsLegsMarket) {
+  Start(false);
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "index", "0", 18000, 200, 100000);
+  books.AddContract("TXFB7", "index", "0", 18050, 200, 100000);
+  books.AddContract("TXO18000A7", "call", "1", 120, 50, 10000);
+  books.AddContract("TXO18100A7", "call", "1", 80, 50, 10000);
+  struct Case {
+    int dealType;
+    const char *first, *second, *productType;
+  } cases[] = {{3, "TXO18000A7", "TXO18100A7", "1"}, {6, "TXFA7", "TXFB7", "0"}};
+  ITSObject* ts = mgr_->GetTSObject();
+  ASSERT_NE(ts, nullptr);
+  for (const Case& c : cases) {
+    COrder o = Buy(1, 40);
+    o.DealType = c.dealType;
+    o.ProdID = c.first;
+    o.ProdName = "";
+    o.ProdID2 = c.second;
+    o.QtyAry[5] = 'S';
+    ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+    sim::LedgerRows rows = books.Query("SELECT * FROM fut_orders WHERE order_no = ?1", {std::string(o.OrderNo)});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["product_type"], c.productType) << c.first;
+    EXPECT_EQ(rows[0]["comm2"], c.second);
+    ITSRequest* request = nullptr;
+    ASSERT_TRUE(YorvPRequest_TFXQueryAll(ts, &request));
+    YorvP_ACCOUNT_INFO a{};
+    ASSERT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
+    ASSERT_GE(request->SetAccountInfo(&a), 0);
+    ITSResult* result = nullptr;
+    ASSERT_TRUE(mgr_->HandleRequest(request, &result, 10));
+    CPtrArray records;
+    ASSERT_TRUE(YorvPResult_TFXQueryAll(result, &records)) << result->GetXml();
+    bool found = false;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+      COrder x;
+      if (!x.ImportQueryFutOptData(static_cast<const YorvP_RECORD*>(records[i])) || x.OrderNo != o.OrderNo) continue;
+      found = true;
+      EXPECT_EQ(x.DealType, c.dealType) << c.first;
+      EXPECT_STREQ(x.ProdID2, c.second);
+    }
+    EXPECT_TRUE(found) << c.first;
+    result->Release();
+    request->Release();
+  }
+  ts->Release();
+}
+
 TEST_F(SendOrderTest, ForeignOrdersGoToTheForeignBook) {
   Start(false);
   server_->ForeignLedger().AddAccount("A123", 1000000, "BANK-HK");

@@ -601,13 +601,17 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   AddOrderActionCells(this, pButtons, bCheckable);                               // 0, 1
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
-  const UINT kind = o.DealType == 2 ? kStrKindOptions : o.DealType == 3 ? kStrKindFutCombo : kStrKindFutures;
+  // Spreads by their legs' market: 3 two options, 6 two futures.
+  const UINT kind = o.DealType == 2   ? kStrKindOptions
+                    : o.DealType == 3 ? kStrKindOptCombo
+                    : o.DealType == 6 ? kStrKindFutCombo
+                                      : kStrKindFutures;
   AddItem(new CReportRecordTypeSortItem(TradeString(kind)));                      // 4
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 5
   AddItem(new CXTPReportRecordItemText(""));                                      // 6
   AddItem(new CXTPReportRecordItemText(""));                                      // 7
   CString sideText = GetSideText(o.BS);
-  if (o.DealType == 3) sideText += "/" + GetSideText(o.SecondBS());
+  if (o.DealType == 3 || o.DealType == 6) sideText += "/" + GetSideText(o.SecondBS());
   auto* side = new CReportRecordTypeSortItem(sideText);
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 8

@@ -72,7 +72,8 @@ BOOL CTradeBarFutOpt::Create(CWnd* pParent, const CRect& rc) {
   m_offset.SetCurSel(0);
   for (const char* c : {"ROD", "IOC", "FOK"}) m_cond.AddString(c);
   m_cond.SetCurSel(0);
-  m_contract.SetLimitText(12);
+  // Room for a two-leg order typed as FIRST/SECOND, each with its market suffix.
+  m_contract.SetLimitText(27);
   m_price.SetLimitText(12);
   m_quantity.SetLimitText(6);
   m_quantity.SetWindowText("1");

@@ -519,6 +519,33 @@ TEST_F(OrderEntry, ACreditViewOrdersOnMarginAndThePickerSellsAMarginHolding) {
   EXPECT_EQ(Orders()[1]["ot"], "3");
 }
 
+// A two-leg order typed into the futures form, FIRST/SECOND, keeps both codes whole and an options
+// pair goes to the books as one options order.
+TEST_F(OrderEntry, AnOptionsSpreadTypedInTheFuturesFormIsBookedAsAnOptionsOrder) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  server_->FuturesLedger().AddContract("TXO22000A7", "call", "1", 120, 50, 10000);
+  server_->FuturesLedger().AddContract("TXO22100A7", "call", "1", 80, 50, 10000);
+  auto* view = new CViewTradeFutOpt;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59650));
+  view->SendMessage(WM_INITIALUPDATE, 0, 0);
+  CTradeBarFutOpt* form = view->GetTradeBar().GetActiveFutOptDlg();
+  ASSERT_NE(form, nullptr);
+  const std::string typed = "TXO22000A7.TF/TXO22100A7.TF";
+  CWnd* contract = form->GetDlgItem(CTradeBarFutOpt::kIdContract);
+  ASSERT_NE(contract, nullptr);
+  for (char c : typed) contract->SendMessage(WM_CHAR, static_cast<WPARAM>(c), 0);
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarFutOpt::kIdContract)), typed);
+  form->SetFieldText(CTradeBarFutOpt::kIdContract, "TXO22000A7/TXO22100A7");
+  form->SetFieldText(CTradeBarFutOpt::kIdPrice, "40");
+  ASSERT_TRUE(form->Send()) << form->GetStatus().GetString();
+  const auto rows = server_->FuturesLedger().Query("SELECT * FROM fut_orders", {});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("product_type"), "1");
+  EXPECT_EQ(rows[0].at("comm2"), "TXO22100A7");
+  view->DestroyWindow();
+  delete view;
+}
+
 TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
   auto* view = new CViewTradeFutOpt;

@@ -75,10 +75,12 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                            // 3
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 4
-  // A futures or options order, one leg or two: its market, then the offset and each leg's side.
+  // A futures or options order, one leg or two: its market (an options spread is an options
+  // order), then the offset and each leg's side.
   const bool twoLegs = o.DealType == 3 || o.DealType == 6;
   const bool futures = o.DealType == 1 || o.DealType == 2 || twoLegs;
-  AddItem(new CReportRecordTypeSortItem(futures ? TradeString(o.DealType == 2 ? kStrMarketOptions : kStrMarketFutures)
+  const bool options = o.DealType == 2 || o.DealType == 3;
+  AddItem(new CReportRecordTypeSortItem(futures ? TradeString(options ? kStrMarketOptions : kStrMarketFutures)
                                                 : GetTradeTypeText(o.TT)));  // 5
   CString side = futures ? FutOptOffsetText(o.Offset) + GetSideText(o.BS) +
                                (twoLegs ? CString("/") + GetSideText(o.SecondBS()) : CString())

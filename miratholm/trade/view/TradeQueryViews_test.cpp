@@ -1767,8 +1767,8 @@ TEST_F(QueryViews, AfterHoursTheProposalsHaveNoPriceColumnAndNoQuotePriceButton)
 
 }  // namespace
 
-// A futures order's row names the futures market and the offset with each leg's side, one leg or
-// two; a stock order keeps its kind and side.
+// A futures order's row names its market (an options spread is an options order) and the offset
+// with each leg's side, one leg or two; a stock order keeps its kind and side.
 TEST(OrderRows, AFuturesOrderShowsItsMarketOffsetAndEachLegsSide) {
   struct Case {
     int dealType, tt;
@@ -1779,7 +1779,7 @@ TEST(OrderRows, AFuturesOrderShowsItsMarketOffsetAndEachLegsSide) {
   const Case cases[] = {
       {1, 0, "", 'B', 0, 0, TradeString(kStrMarketFutures), TradeString(37276) + GetSideText('B')},
       {2, 0, "", 'S', 0, 1, TradeString(kStrMarketOptions), TradeString(37277) + GetSideText('S')},
-      {3, 0, "TXFB7", 'B', 'S', 0, TradeString(kStrMarketFutures),
+      {3, 0, "TXO18100A7", 'B', 'S', 0, TradeString(kStrMarketOptions),
        TradeString(37276) + GetSideText('B') + "/" + GetSideText('S')},
       {6, 0, "TXFB7", 'S', 'B', 1, TradeString(kStrMarketFutures),
        TradeString(37277) + GetSideText('S') + "/" + GetSideText('B')},
