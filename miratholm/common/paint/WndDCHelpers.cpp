@@ -129,6 +129,22 @@ void PaintBackgroundOffScreen(CWnd* pWnd, CDC* pPaintDC, const std::function<voi
   mem.DeleteDC();
 }
 
+void PaintClientOffScreen(CWnd* pWnd, CDC* pPaintDC, const std::function<void(CDC*)>& draw) {
+  if (!pWnd || !pPaintDC) return;
+  CRect rc;
+  pWnd->GetClientRect(&rc);
+  if (rc.IsRectEmpty()) return;
+  CDC mem;
+  CBitmap bitmap;
+  if (!mem.CreateCompatibleDC(pPaintDC) || !bitmap.CreateCompatibleBitmap(pPaintDC, rc.Width(), rc.Height())) {
+    draw(pPaintDC);
+    return;
+  }
+  CDCSelectGuard select(&mem, &bitmap);
+  draw(&mem);
+  pPaintDC->BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+}
+
 void PaintClientThroughCache(CWnd* pWnd, CDC* pPaintDC, CMemDCCache& cache, const std::function<void(CDC*)>& draw) {
   if (!pWnd || !pPaintDC) return;
   CRect rc;

@@ -2,7 +2,8 @@
 // separator right of a group label, a combo box's drop-down widened to its longest item, and the
 // transfer of an off-screen image onto a device in one block or in 50 x 50 tiles through
 // device-independent bits (for devices that cannot take a block transfer from a memory image);
-// and the off-screen painting and printing of a bar window whose children draw themselves.
+// the flicker-free painting of a window's client area; and the off-screen painting and printing
+// of a bar window whose children draw themselves.
 #pragma once
 #include <functional>
 
@@ -33,6 +34,10 @@ constexpr int kCopyTileSize = 50;
 // Paints the window's background off screen and copies it onto the window's paint DC in one
 // transfer; nothing when no off-screen image can be made.
 void PaintBackgroundOffScreen(CWnd* pWnd, CDC* pPaintDC, const std::function<void(CDC*)>& drawBackground);
+// Paints the window's client area into an off-screen image of its size made for this paint and
+// copies it onto the paint DC in one transfer, so that it never flickers; straight onto the paint
+// DC when no image can be made, nothing when the client area is empty.
+void PaintClientOffScreen(CWnd* pWnd, CDC* pPaintDC, const std::function<void(CDC*)>& draw);
 // Paints the window's client area into the cache's memory DC and copies it onto the paint DC in
 // one transfer, so that it never flickers; straight onto the paint DC when the cache has no memory
 // DC. The cache is kept across paints (one per kind of window: they paint one after another).

@@ -10,6 +10,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/sector/CSectorDynamicWnd.h"
@@ -141,19 +142,10 @@ void CSectorBarChartWnd::OnPaint() {
   if (m_host == nullptr || m_host->IsDraggingSplitter()) return;
   CRect client;
   GetClientRect(&client);
-  if (client.IsRectEmpty()) return;
-  CDC mem;
-  CBitmap bmp;
-  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
-    CBitmap* old = mem.SelectObject(&bmp);
-    mem.FillSolidRect(&client, m_host->SectorColor(kColBack));
-    Paint(&mem, client);
-    pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
-  } else {
-    pdc.FillSolidRect(&client, m_host->SectorColor(kColBack));
-    Paint(&pdc, client);
-  }
+  PaintClientOffScreen(this, &pdc, [&](CDC* dc) {
+    dc->FillSolidRect(&client, m_host->SectorColor(kColBack));
+    Paint(dc, client);
+  });
 }
 
 void CSectorBarChartWnd::Paint(CDC* dc, const CRect& rect) {

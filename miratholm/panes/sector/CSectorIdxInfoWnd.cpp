@@ -107,7 +107,7 @@ int CSectorIdxInfoWnd::ShownRows() const {
 void CSectorIdxInfoWnd::BuildList() {
   m_symbols.clear();
   m_bases.clear();
-  m_cells.clear();
+  m_marks.Clear();
   CStockKey* base = m_host ? m_host->GetBaseStockKey(!m_related && m_set != 0 ? 2 : 1) : nullptr;
   if (base == nullptr || Settings() == nullptr) return;
   CString id;
@@ -306,7 +306,7 @@ void CSectorIdxInfoWnd::SelectSet(int set) {
   }
   if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != sector::IdxSetToTab(m_related, set))
     m_tabs.SetCurSel(sector::IdxSetToTab(m_related, set));
-  m_cells.clear();
+  m_marks.Clear();
   // Another database item (the second list on set 0 against the others): a list of its own.
   if (Slot() != oldSlot) {
     Restart();
@@ -370,20 +370,6 @@ CString CSectorIdxInfoWnd::CellText(int symbol, int field, int* color) {
     if (change != kNone) *color = change > 0 ? kColUp : change < 0 ? kColDown : kColFlat;
   }
   return text;
-}
-
-bool CSectorIdxInfoWnd::NoteText(int symbol, int field, const CString& text) {
-  const auto key = std::make_pair(symbol, field);
-  auto it = m_cells.find(key);
-  if (it == m_cells.end()) {
-    m_cells.emplace(key, Cell{text, 0});
-    return false;
-  }
-  if (it->second.text != text) {
-    it->second.text = text;
-    it->second.until = Now() + 1;
-  }
-  return it->second.until != 0 && Now() <= it->second.until;
 }
 
 // ---- Layout and painting ----------------------------------------------------------------------
@@ -589,17 +575,12 @@ void CSectorIdxInfoWnd::Paint(CDC* dc, const CRect& rect) {
         CStockKey* key = Key(s);
         dc->SetTextColor(m_host->SectorColor(kColText));
         dc->DrawText(text, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-        if (r == m_hover && key) {
-          const CSize sz = dc->GetTextExtent(text);
-          dc->FillSolidRect(cell.left, y + (m_rowHeight + sz.cy) / 2, std::min<int>(sz.cx, cell.right - cell.left), 1,
-                            m_host->SectorColor(kColText));
-        }
+        if (r == m_hover && key) sector::UnderlineCellText(dc, cell, y, m_rowHeight, text, m_host->SectorColor(kColText));
         continue;
       }
-      if (NoteText(s, field, text)) {
-        RECT mark = {m_edges[c] + 1, y + 1, m_edges[c + 1] - 1, y + m_rowHeight - 1};
-        if (GetSysParam().GetShowDataUpdateBkClr()) dc->FillSolidRect(&mark, m_host->SectorColor(kColMarkFill));
-        else dc->Draw3dRect(&mark, m_host->SectorColor(kColMarkFrame), m_host->SectorColor(kColMarkFrame));
+      if (m_marks.Note({s, field}, text, Now())) {
+        sector::DrawChangeMark(dc, {m_edges[c] + 1, y + 1, m_edges[c + 1] - 1, y + m_rowHeight - 1},
+                               m_host->SectorColor(kColMarkFill), m_host->SectorColor(kColMarkFrame));
         if (!m_timer && m_hWnd) m_timer = SetTimer(kMarkTimer, 500, nullptr) != 0;
       }
       dc->SetTextColor(m_host->SectorColor(color));
@@ -628,12 +609,7 @@ void CSectorIdxInfoWnd::OnTimer(UINT_PTR id) {
     CWnd::OnTimer(id);
     return;
   }
-  bool any = false;
-  for (auto& [key, cell] : m_cells)
-    if (cell.until != 0) {
-      if (Now() > cell.until) cell.until = 0;
-      else any = true;
-    }
+  const bool any = m_marks.Expire(Now());
   if (!(m_host && m_host->IsDraggingSplitter())) Invalidate(FALSE);
   if (!any) {
     KillTimer(kMarkTimer);

@@ -19,6 +19,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
+#include "miratholm/panes/sector/SectorCells.h"
 #include "platform/mfc/CWnd.h"
 
 class ISectorHost;
@@ -104,7 +105,6 @@ class CSectorIdxInfoWnd : public CWnd {
   void KeepSelectionInView();
   void Activate(const CString& symbol, bool notify);
   int RowAt(CPoint p) const;
-  bool NoteText(int symbol, int field, const CString& text);
   void FitColumns(CDC* dc, int width);
   void PaintTabs(CDC* dc);
 
@@ -124,11 +124,8 @@ class CSectorIdxInfoWnd : public CWnd {
   std::vector<int> m_widths, m_edges;
   int m_rowHeight = 18, m_headerHeight = 0, m_gridHeight = 0;
   bool m_showTabs = true, m_scrollShown = false, m_tracking = false, m_timer = false;
-  struct Cell {
-    CString text;
-    long until = 0;
-  };
-  std::map<std::pair<int, int>, Cell> m_cells;
+  // By (symbol, field).
+  sector::ChangeMarks<std::pair<int, int>> m_marks;
   CFlatScrollbar m_scroll;
   CToolTipTabCtrl m_tabs;
 };

@@ -5,8 +5,8 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
-#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
@@ -158,25 +158,7 @@ void CSectorMemberGrid::OnDestroy() {
 
 long CSectorMemberGrid::Now() const { return m_now ? m_now() : static_cast<long>(std::time(nullptr)); }
 
-bool CSectorMemberGrid::NoteText(const std::string& symbol, int field, const CString& text) {
-  const auto key = std::make_pair(symbol, field);
-  auto it = m_cells.find(key);
-  if (it == m_cells.end()) {
-    // A cell seen the first time is not a change.
-    m_cells.emplace(key, Cell{text, 0});
-    return false;
-  }
-  if (it->second.text != text) {
-    it->second.text = text;
-    it->second.until = Now() + 1;
-  }
-  return it->second.until != 0 && Now() <= it->second.until;
-}
-
-bool CSectorMemberGrid::IsMarked(const std::string& symbol, int field) const {
-  const auto it = m_cells.find(std::make_pair(symbol, field));
-  return it != m_cells.end() && it->second.until != 0 && Now() <= it->second.until;
-}
+bool CSectorMemberGrid::IsMarked(const std::string& symbol, int field) const { return m_marks.IsMarked({symbol, field}, Now()); }
 
 void CSectorMemberGrid::OnTimer(UINT_PTR id) {
   if (id == kPageTimer) {
@@ -188,12 +170,7 @@ void CSectorMemberGrid::OnTimer(UINT_PTR id) {
     return;
   }
   // Marks that ran out are painted away; the timer stops with the last one.
-  bool any = false;
-  for (auto& [key, cell] : m_cells)
-    if (cell.until != 0) {
-      if (Now() > cell.until) cell.until = 0;
-      else any = true;
-    }
+  const bool any = m_marks.Expire(Now());
   Invalidate(FALSE);
   if (!any) {
     KillTimer(kMarkTimer);
@@ -253,21 +230,11 @@ void CSectorMemberGrid::OnPaint() {
   if (m_host == nullptr || m_host->IsDraggingSplitter()) return;
   CRect client;
   GetClientRect(&client);
-  if (client.IsRectEmpty()) return;
-  CDC mem;
-  CBitmap bmp;
-  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
-    CBitmap* old = mem.SelectObject(&bmp);
+  PaintClientOffScreen(this, &pdc, [&](CDC* dc) {
     m_painting = true;
-    Paint(&mem, client);
+    Paint(dc, client);
     m_painting = false;
-    pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
-  } else {
-    m_painting = true;
-    Paint(&pdc, client);
-    m_painting = false;
-  }
+  });
 }
 
 void CSectorMemberGrid::Paint(CDC* dc, const CRect& rect) {
@@ -325,11 +292,7 @@ void CSectorMemberGrid::Paint(CDC* dc, const CRect& rect) {
     dc->SetTextColor(m_host->SectorColor(kColText));
     RECT cell = {m_edges[0] + 2, y, m_edges[1] - 3, y + m_rowHeight};
     dc->DrawText(name, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    if (i == m_hover) {
-      const CSize sz = dc->GetTextExtent(name);
-      dc->FillSolidRect(cell.left, y + (m_rowHeight + sz.cy) / 2, std::min<int>(sz.cx, cell.right - cell.left), 1,
-                        m_host->SectorColor(kColText));
-    }
+    if (i == m_hover) sector::UnderlineCellText(dc, cell, y, m_rowHeight, name, m_host->SectorColor(kColText));
     for (size_t c = 0; c < m_shown.size(); ++c) {
       const int f = kFields[m_shown[c]];
       CString text("--");
@@ -341,10 +304,9 @@ void CSectorMemberGrid::Paint(CDC* dc, const CRect& rect) {
       RECT vc = {m_edges[c + 1] + 2, y, m_edges[c + 2] - 3, y + m_rowHeight};
       CString id;
       key->GetID(id);
-      if (NoteText(id.GetString(), m_shown[c], text)) {
-        RECT mark = {m_edges[c + 1] + 1, y + 1, m_edges[c + 2] - 1, y + m_rowHeight - 1};
-        if (GetSysParam().GetShowDataUpdateBkClr()) dc->FillSolidRect(&mark, m_host->SectorColor(kColMarkFill));
-        else dc->Draw3dRect(&mark, m_host->SectorColor(kColMarkFrame), m_host->SectorColor(kColMarkFrame));
+      if (m_marks.Note({id.GetString(), m_shown[c]}, text, Now())) {
+        sector::DrawChangeMark(dc, {m_edges[c + 1] + 1, y + 1, m_edges[c + 2] - 1, y + m_rowHeight - 1},
+                               m_host->SectorColor(kColMarkFill), m_host->SectorColor(kColMarkFrame));
         if (!m_timer && m_hWnd) m_timer = SetTimer(kMarkTimer, 500, nullptr) != 0;
       }
       dc->DrawText(text, &vc, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

@@ -17,6 +17,7 @@
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/panes/sector/SectorCells.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CWnd.h"
 
@@ -79,14 +80,9 @@ class CSectorMemberGrid : public CWnd {
   void UpdateScrollRange();
   int VisibleRows() const;
   long Now() const;
-  // Notes a cell's text; true while it is marked.
-  bool NoteText(const std::string& symbol, int field, const CString& text);
 
-  struct Cell {
-    CString text;
-    long until = 0;  // marked while the clock is not later
-  };
-  std::map<std::pair<std::string, int>, Cell> m_cells;
+  // By (symbol, field).
+  sector::ChangeMarks<std::pair<std::string, int>> m_marks;
   std::function<long()> m_now;
   bool m_timer = false;
 

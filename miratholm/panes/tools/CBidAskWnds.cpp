@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 #include "platform/mfc/CDC.h"
@@ -135,19 +136,7 @@ void CBidAskChart::OnContextMenu(CWnd*, CPoint point) {
 
 void CBidAskChart::OnPaint() {
   CPaintDC pdc(this);
-  CRect client;
-  GetClientRect(&client);
-  if (client.IsRectEmpty()) return;
-  CDC mem;
-  CBitmap bmp;
-  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
-    CBitmap* old = mem.SelectObject(&bmp);
-    Paint(&mem);
-    pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
-  } else {
-    Paint(&pdc);
-  }
+  PaintClientOffScreen(this, &pdc, [this](CDC* dc) { Paint(dc); });
 }
 
 void CBidAskChart::Paint(CDC* dc) {
@@ -540,19 +529,7 @@ void CBidAskQuoteTable::Layout(CDC* dc) {
 
 void CBidAskQuoteTable::OnPaint() {
   CPaintDC pdc(this);
-  CRect client;
-  GetClientRect(&client);
-  if (client.IsRectEmpty()) return;
-  CDC mem;
-  CBitmap bmp;
-  if (mem.CreateCompatibleDC(&pdc) && bmp.CreateCompatibleBitmap(&pdc, client.Width(), client.Height())) {
-    CBitmap* old = mem.SelectObject(&bmp);
-    Paint(&mem);
-    pdc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
-  } else {
-    Paint(&pdc);
-  }
+  PaintClientOffScreen(this, &pdc, [this](CDC* dc) { Paint(dc); });
 }
 
 void CBidAskQuoteTable::Paint(CDC* dc) {
