@@ -1,5 +1,6 @@
 #include "miratholm/quote/grid/CQuoteModeData.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
@@ -146,6 +147,10 @@ CQuoteModeData::CQuoteModeData() : CModeData(4) {}
 
 void CQuoteModeData::Validate() {
   CModeData::Validate();
+  // A page file may hold any grid shape; the pane makes one grid per cell, so the shape keeps to
+  // what the general page offers.
+  m_nRow = std::clamp(m_nRow, 1, kMaxGridRows);
+  m_nColumn = std::clamp(m_nColumn, 1, kMaxGridColumns);
   SaveListToMgr();
   CStockMgr* mgr = CStockMgr::Get();
   if (!mgr) return;

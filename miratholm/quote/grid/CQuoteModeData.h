@@ -15,6 +15,10 @@
 
 struct ModeField;
 
+// The largest grid shape of a quote pane (the general page's spin ranges).
+constexpr int kMaxGridRows = 5;
+constexpr int kMaxGridColumns = 5;
+
 class CQuoteModeData : public CModeData {
   DECLARE_DYNCREATE(CQuoteModeData)
 
@@ -25,8 +29,9 @@ class CQuoteModeData : public CModeData {
   ~CQuoteModeData() override = default;
 
   // ---- CModeData ----
-  // Font repair, then the list id handed to and resolved by the stock manager, and a title id
-  // the stock manager does not know replaced by its default.
+  // Font repair, the grid shape kept to 1..kMaxGridRows by 1..kMaxGridColumns, then the list id
+  // handed to and resolved by the stock manager, and a title id the stock manager does not know
+  // replaced by its default.
   void Validate() override;
   void CopyFrom(const CModeData* other) override;
   // Every quote setting and the font of other; this object's own flags (Init, the keep-my-font,

@@ -328,6 +328,22 @@ TEST_F(QuoteModeData, CopyTakesEverythingButTheRunTimeState) {
   EXPECT_EQ(Fingerprint(a), Fingerprint(b));
 }
 
+// A page file's grid shape makes one grid window per cell: a shape out of the general page's
+// range is brought back into it.
+TEST_F(QuoteModeData, ValidationKeepsTheGridShapeInRange) {
+  const struct {
+    int row, column, wantRow, wantColumn;
+  } cases[] = {{99999, 99999, 5, 5}, {0, -3, 1, 1}, {3, 2, 3, 2}, {-2147483647 - 1, 6, 1, 5}};
+  for (const auto& c : cases) {
+    CQuoteModeData d;
+    d.SetRow(c.row);
+    d.SetColumn(c.column);
+    d.Validate();
+    EXPECT_EQ(c.wantRow, d.GetRow()) << c.row;
+    EXPECT_EQ(c.wantColumn, d.GetColumn()) << c.column;
+  }
+}
+
 TEST_F(QuoteModeData, SymbolsAndTitlesAreCheckedWithTheStockManager) {
   stockmgr_test::Rig rig;
   ASSERT_TRUE(rig.ok);

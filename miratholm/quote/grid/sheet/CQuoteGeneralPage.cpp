@@ -346,8 +346,8 @@ BOOL CQuoteGeneralPage::Commit() {
   d->SetDigitFontFace(SelectedComboText(m_cbDigitFace));
   d->SetShowCursor(m_chkCursor.GetCheck());
   int row = d->GetRow(), column = d->GetColumn();
-  if (!m_spRow.GetValue(row) || row < 1 || row > 5) row = d->GetRow();
-  if (!m_spColumn.GetValue(column) || column < 1 || column > 5) column = d->GetColumn();
+  if (!m_spRow.GetValue(row) || row < 1 || row > kMaxGridRows) row = d->GetRow();
+  if (!m_spColumn.GetValue(column) || column < 1 || column > kMaxGridColumns) column = d->GetColumn();
   d->SetRow(row);
   d->SetColumn(column);
   return exchanged;
