@@ -1014,11 +1014,12 @@ TEST_F(OptionArbitrageTest, AParityCellsDoubleClickPutsItsThreeOrdersIntoTheMult
     EXPECT_EQ(std::string(b[1].ProdID.GetString()) + ".TF", chainRow.putId);
     EXPECT_EQ(std::string(b[2].ProdID.GetString()).substr(0, 3), "TXF");
     const char sides[] = {c.call, c.put, c.futures};
-    const int quantities[] = {4, 4, 1}, deals[] = {2, 2, 1};
+    const int quantities[] = {4, 4, 1}, deals[] = {2, 2, 1}, markets[] = {6, 6, 5};
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(b[i].BS, sides[i]) << c.column << "/" << i;
       EXPECT_EQ(b[i].Vol, quantities[i]);
       EXPECT_EQ(b[i].DealType, deals[i]);
+      EXPECT_EQ(b[i].TT, markets[i]) << "a single leg of its market";
       EXPECT_EQ(b[i].PT, 4);
       EXPECT_EQ(b[i].Cond, 'I');
     }

@@ -56,7 +56,8 @@ COrder OrderOf(const BasketLeg& leg) {
   o.BS = leg.side;
   o.Vol = leg.quantity;
   o.DealType = leg.dealType;
-  o.TT = leg.dealType == 2 ? 10 : 6;
+  // The market code of one leg: 6 options, 5 futures (8 and 10 are their two-leg orders).
+  o.TT = leg.dealType == 2 ? 6 : 5;
   o.PT = leg.market ? 4 : 0;
   o.Price = leg.market ? 0 : leg.price;
   // A basket's market orders fill at once or not at all: no leg waits in the book alone.
