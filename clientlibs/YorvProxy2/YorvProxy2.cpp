@@ -504,7 +504,10 @@ class Request final : public ITSRequest {
     }
     char* signature = nullptr;
     if (!plugin->SignData(signer, signerKey ? signerKey : "", "", text ? text : "", &signature) || !signature) {
-      error_ = "the plug-in did not sign";
+      // The plug-in's own reason (a wrong certificate password, no certificate) where it gives one.
+      CString why;
+      int code = 0;
+      error_ = plugin->GetLastError(&why, &code) && !why.IsEmpty() ? why.GetString() : "the plug-in did not sign";
       return FALSE;
     }
     std::lock_guard lk(mu_);

@@ -278,6 +278,46 @@ TEST_F(TradeApi, TradeDatesOfANodeKeyComeWithTheServerTime) {
   }
 }
 
+// A plug-in that cannot sign, with its reason.
+class RefusingPlugin final : public ICAPlugin {
+ public:
+  HRESULT QueryInterface(const GUID&, void** out) override {
+    if (out) *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  BOOL Init(LPCSTR) override { return TRUE; }
+  BOOL SignWithCallback(LPCSTR, LPCSTR, LPCSTR, ISignSource*, CString*, char**) override { return FALSE; }
+  BOOL Invoke(LPCSTR, LPCSTR) override { return FALSE; }
+  BOOL SignData(LPCSTR, LPCSTR, LPCSTR, LPCSTR, char**) override { return FALSE; }
+  BOOL GetLastError(CString* text, int* code) override {
+    if (text) *text = reason;
+    if (code) *code = reason.IsEmpty() ? 0 : -4;
+    return !reason.IsEmpty();
+  }
+  void ResetStrings() override {}
+  BOOL WebCAInfo(WebCAInfoRequest*) override { return FALSE; }
+  CString reason;
+};
+
+TEST_F(TradeApi, ASignatureThePlugInRefusesKeepsThePlugInsReason) {
+  ITSParam* row = YorvPCreateTSParam();
+  row->AddText("D0001");
+  row->AddText("login D0001");
+  ITSRequest* request = nullptr;
+  ASSERT_TRUE(YorvPRequest_CASignCheck(ts_, &request, row));
+  row->Release();
+  RefusingPlugin plugin;
+  plugin.reason = "wrong password(5071)";
+  EXPECT_FALSE(request->SignWith(&plugin, "D0001", "bad", "login D0001"));
+  EXPECT_EQ(request->GetErrorText(), "wrong password(5071)");
+  plugin.reason.Empty();
+  EXPECT_FALSE(request->SignWith(&plugin, "D0001", "bad", "login D0001"));
+  EXPECT_EQ(request->GetErrorText(), "the plug-in did not sign") << "no reason given";
+  request->Release();
+}
+
 TEST_F(TradeApi, RequestsThatCannotRunOrWereCancelled) {
   ITSRequest* request = nullptr;
   EXPECT_FALSE(YorvPRequest_QueryAll(nullptr, &request));

@@ -832,6 +832,9 @@ BOOL CMgrYorv2::CheckTwoStageCertification(int i, LPCSTR uid, CString* message, 
   }
   CString question;
   question.Format(LoadText(62209), uid ? uid : "");
+  // The check's own reason (a wrong certificate password, no certificate, the service's refusal)
+  // stands above the question, so the customer knows what to mend before applying anew.
+  if (!m_strError.IsEmpty()) question = m_strError + "\n" + question;
   if (Ask(owner, question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
     if (DealMgr() && DealMgr()->InvokeCaWeb(account.UID, account.TradeID, 1)) return TRUE;
     if (message) *message = LoadText(62210);

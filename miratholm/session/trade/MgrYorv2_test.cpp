@@ -271,6 +271,16 @@ TEST_F(TradeModule, CertificateCheckAndTwoStageCertification) {
     EXPECT_EQ(module_.ConnectService(0, TRUE, TRUE), c.ok) << c.clsid << module_.GetErrorText();
     EXPECT_EQ(Asked("eCASignCheck"), c.ok && c.require) << c.clsid;
     EXPECT_EQ(module_.asked.size(), c.ok ? 0u : 1u);
+    if (!c.ok && !module_.asked.empty()) {
+      // The check's reason (here the plug-in's: no certificate) stands above the question.
+      const std::string& asked = module_.asked[0];
+      const size_t line = asked.find('\n');
+      ASSERT_NE(line, std::string::npos) << asked;
+      EXPECT_GT(line, 0u) << asked;
+      std::string_view question;
+      ASSERT_TRUE(FindResourceString(62209, &question));
+      EXPECT_EQ(asked.substr(line + 1, 5), std::string(question.substr(0, 5))) << "then the question";
+    }
     EXPECT_EQ(module_.TradeConnState(0), c.ok ? 2 : 0);
     if (!c.ok) {
       std::string_view text;
