@@ -41,8 +41,6 @@ enum : UINT {
   kPaneNotConnected = 37449, kPaneNoAccount = 37450, kPaneChooseAccount = 37451, kPaneCheckAll = 64378,
   kPaneCheckNone = 64379, kPaneCheckBuys = 64380, kPaneCheckSells = 64381, kPaneCancelChecked = 64382,
 };
-// Request tags: 0 the orders, 1 the fills.
-constexpr int kTagOrders = 0, kTagFills = 1;
 constexpr UINT kMarkMs = 3000;
 
 // The price items of the orders grids (the fills grids' price is a plain number).
@@ -435,8 +433,9 @@ void CTradeReportController::OnInitialUpdate() {
 void CTradeReportController::OnDestroy() {
   if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(m_pOwner->GetSafeHwnd());
   FillAccounts(m_strTsid, FALSE);
-  for (UINT_PTR t : {kTimerReportNotice, kTimerReportOrdersMark, kTimerReportFillsMark, kTimerReportRefresh}) m_pOwner->KillTimer(t);
+  m_bRefreshPending = false;
   CancelQueries();
+  for (UINT_PTR t : {kTimerReportNotice, kTimerReportOrdersMark, kTimerReportFillsMark, kTimerReportRefresh}) m_pOwner->KillTimer(t);
   ClearGrid(m_pOrders.get());
   ClearGrid(m_pFills.get());
 }
@@ -815,14 +814,15 @@ void CTradeReportController::OnQueryButton() {
   m_combo.SetFocus();
 }
 
-BOOL CTradeReportController::StartRequest(ITSRequest* pRequest, int nTag, BOOL bOrders) {
+BOOL CTradeReportController::StartRequest(ITSRequest* pRequest, Asked what, const CString& strOrderNo) {
+  // Tags are never reused, so an answer of a cancelled query (or of a closed pane's) finds no
+  // entry, even in a pane made since.
   static uintptr_t serial = 0;
   const uintptr_t tag = ++serial;
   YorvP_NOTIFY notify{m_pOwner->GetSafeHwnd(), kMsgReportRequestDone, reinterpret_cast<void*>(tag)};
   if (pRequest->Start(&notify) < 0) return FALSE;
   pRequest->AddRef();
-  m_pending.push_back({pRequest, static_cast<int>(tag) * 2 + (bOrders ? kTagOrders : kTagFills)});
-  (void)nTag;
+  m_pending.push_back({pRequest, tag, what, strOrderNo});
   return TRUE;
 }
 
@@ -836,8 +836,8 @@ BOOL CTradeReportController::QueryGrids(BOOL bSilent, bool bOrders, bool bFills)
   if (account == nullptr || deal == nullptr || queries == nullptr || !m_bConnected ||
       !AsksMarket(account->nType, m_nShownMarket))
     return FALSE;
-  // One running query per grid: a new one replaces what is still running.
-  CancelQueries();
+  // One running query per grid: a new one replaces what is still running for that grid.
+  CancelQueriesOf(bOrders, bFills);
   ITSObject* ts = deal->GetTSObject(m_strTsid);
   if (ts == nullptr) return FALSE;
   YorvP_ACCOUNT_INFO block{};
@@ -855,7 +855,8 @@ BOOL CTradeReportController::QueryGrids(BOOL bSilent, bool bOrders, bool bFills)
       }
       const BOOL made = which == 0 ? queries->orders(ts, &request, param) : queries->fills(ts, &request, param);
       if (param != nullptr) param->Release();
-      if (made && request != nullptr && request->AddAccount(&block) >= 0 && StartRequest(request, which, which == 0))
+      if (made && request != nullptr && request->AddAccount(&block) >= 0 &&
+          StartRequest(request, which == 0 ? Asked::kOrders : Asked::kFills))
         started = TRUE;
       if (request != nullptr) request->Release();
     }
@@ -871,25 +872,45 @@ void CTradeReportController::Requery() {
   Query(TRUE);
 }
 
-void CTradeReportController::CancelQueries() {
-  for (Pending& p : m_pending) {
-    if (p.pRequest->IsRunning()) p.pRequest->Cancel();
-    p.pRequest->Release();
+void CTradeReportController::CancelQueries() { CancelQueriesOf(true, true); }
+
+void CTradeReportController::CancelQueriesOf(bool bOrders, bool bFills) {
+  bool roundCancelled = false;
+  for (auto it = m_pending.begin(); it != m_pending.end();) {
+    if (it->what == Asked::kFills ? !bFills : !bOrders) {
+      ++it;
+      continue;
+    }
+    roundCancelled |= it->what == Asked::kOneOrder;
+    if (it->pRequest->IsRunning()) it->pRequest->Cancel();
+    it->pRequest->Release();
+    it = m_pending.erase(it);
   }
-  m_pending.clear();
+  // A round of pushed orders cut short leaves its rows to the whole list that replaces it.
+  if (roundCancelled) {
+    m_roundAdded.clear();
+    m_bRoundFailed = false;
+  }
+  // Pushes waiting for the cancelled answers are asked for on the next tick.
+  if (m_pending.empty() && m_bRefreshPending && m_pOwner->GetSafeHwnd())
+    m_pOwner->SetTimer(kTimerReportRefresh, 200, nullptr);
 }
 
 LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
   const uintptr_t tag = static_cast<uintptr_t>(lTag);
-  auto it = std::find_if(m_pending.begin(), m_pending.end(),
-                         [&](const Pending& p) { return static_cast<uintptr_t>(p.nTag / 2) == tag; });
+  auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.tag == tag; });
   // An answer of a cancelled or replaced query finds no entry and is dropped.
   if (it == m_pending.end()) return 1;
   Pending done = *it;
   m_pending.erase(it);
   ITSResult* result = nullptr;
-  const bool orders = done.nTag % 2 == kTagOrders;
-  if (done.pRequest->GetResult(&result) && result != nullptr) {
+  if (done.what == Asked::kOneOrder) {
+    if (!done.pRequest->GetResult(&result)) result = nullptr;
+    done.pRequest->Release();
+    OnOneOrderAnswer(done.strOrderNo, result);
+    if (result != nullptr) result->Release();
+  } else if (done.pRequest->GetResult(&result) && result != nullptr) {
+    const bool orders = done.what == Asked::kOrders;
     if (result->GetResultCode() == 0) {
       if (orders) ParseOrders(result);
       else ParseFills(result);
@@ -907,17 +928,57 @@ LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
     }
     result->Release();
   }
-  done.pRequest->Release();
-  if (m_pending.empty()) EnableQueryButtons(TRUE);
+  if (done.what != Asked::kOneOrder) done.pRequest->Release();
+  if (m_pending.empty()) {
+    EnableQueryButtons(TRUE);
+    // Pushes that came while the pane was being answered are asked for now, all in one round.
+    if (m_bRefreshPending && m_pOwner->GetSafeHwnd()) m_pOwner->SetTimer(kTimerReportRefresh, 1, nullptr);
+  }
   return 1;
 }
 
 int CTradeReportController::ParseOrders(ITSResult* pResult) {
   if (!m_pOrderSource) return 0;
+  // The list asked again (a burst of pushes, a refresh) keeps the checks and the focus on their
+  // orders; another account or market has sources of its own.
+  const CString focused = FocusedOrderNo();
+  std::vector<CString> checked;
+  for (const COrder& o : m_pOrderSource->CollectCheckedOrders()) checked.push_back(o.OrderNo);
   m_pOrderSource->ParseResult(pResult);
+  for (const CString& number : checked)
+    if (const int row = m_pOrderSource->FindRow(number); row >= 0 && m_pOrderSource->IsRowCheckable(row))
+      m_pOrderSource->SetRowChecked(row, TRUE);
+  RefocusOrder(focused);
   DispatchOrderCells();
   FitColumnsOf(m_pOrders.get(), m_pOrderSource->GetColumnTable());
   return m_pOrderSource->GetRowCount();
+}
+
+ITSRequest* CTradeReportController::MakeOneOrderRequest(const CString& orderNo) {
+  const CTradeReportAccount* account = GetSelectedAccount();
+  CDealMgr* deal = DealMgr();
+  const MarketQueries* queries = QueriesOf(m_nShownMarket);
+  if (orderNo.IsEmpty() || account == nullptr || deal == nullptr || queries == nullptr ||
+      (m_nShownMarket != 0 && m_nShownMarket != 1))
+    return nullptr;
+  ITSObject* ts = deal->GetTSObject(m_strTsid);
+  if (ts == nullptr) return nullptr;
+  // The day's list narrowed to that number: every order (a filled or cancelled one is told
+  // too) for stocks, the futures list's own first value otherwise.
+  ITSParam* param = YorvPCreateTSParam();
+  param->AddText(m_nShownMarket == 0 ? "0" : "");
+  param->AddText(orderNo);
+  YorvP_ACCOUNT_INFO block{};
+  ITSRequest* request = nullptr;
+  if (!deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5') ||
+      !queries->orders(ts, &request, param) || request == nullptr || request->AddAccount(&block) < 0) {
+    if (request != nullptr) request->Release();
+    request = nullptr;
+  }
+  param->Release();
+  std::memset(&block, 0, sizeof block);
+  ts->Release();
+  return request;
 }
 
 ITSResult* CTradeReportController::AskOneOrder(const CString& orderNo) {
@@ -968,13 +1029,53 @@ bool CTradeReportController::RefreshPushedOrders(const std::set<std::string>& nu
   if (numbers.empty() || numbers.size() > kMostOneByOne || m_nShownMarket < 0 || m_nShownMarket > 1 ||
       !m_pOrderSource || IsBusy())
     return false;
-  const CString focused = FocusedOrderNo();
-  std::set<std::string> added;
+  std::vector<std::pair<ITSRequest*, CString>> requests;
   for (const std::string& number : numbers) {
-    const int done = RefreshOrder(number.c_str());
-    if (done < 0) return false;
-    if (done == 2) added.insert(number);
+    ITSRequest* request = MakeOneOrderRequest(number.c_str());
+    if (request == nullptr) break;
+    requests.emplace_back(request, number.c_str());
   }
+  bool started = requests.size() == numbers.size();
+  m_roundAdded.clear();
+  m_bRoundFailed = false;
+  // Each asked on the service's worker; the answers come back to this thread one by one.
+  for (auto& [request, number] : requests) {
+    if (started && !StartRequest(request, Asked::kOneOrder, number)) started = false;
+    request->Release();
+  }
+  if (!started) CancelQueriesOf(true, false);
+  return started;
+}
+
+void CTradeReportController::OnOneOrderAnswer(const CString& strOrderNo, ITSResult* pResult) {
+  const bool answered = pResult != nullptr && (pResult->GetResultCode() == 0 || pResult->GetResultCode() == 100);
+  if (!answered || !m_pOrderSource) {
+    m_bRoundFailed = true;
+  } else {
+    // The row of that number takes the order as it is now, keeping its check mark; an order the
+    // grid does not show yet becomes its first row. The focus stays on its order.
+    const CString focused = FocusedOrderNo();
+    const int done = m_pOrderSource->MergeResult(pResult, strOrderNo);
+    if (done < 0) m_bRoundFailed = true;
+    if (done == 2) m_roundAdded.insert(strOrderNo.GetString());
+    m_pOrderSource->ShowRows();
+    RefocusOrder(focused);
+  }
+  if (std::none_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.what == Asked::kOneOrder; }))
+    FinishPushedOrders();
+}
+
+void CTradeReportController::FinishPushedOrders() {
+  const bool failed = m_bRoundFailed;
+  std::set<std::string> added;
+  added.swap(m_roundAdded);
+  m_bRoundFailed = false;
+  if (failed) {
+    // The grid is asked for whole.
+    Query(TRUE);
+    return;
+  }
+  if (!m_pOrderSource) return;
   if (added.empty()) {
     MarkNewRows(0);
   } else {
@@ -983,10 +1084,10 @@ bool CTradeReportController::RefreshPushedOrders(const std::set<std::string>& nu
     for (const std::string& number : added) m_pOrderSource->MarkOrder(number.c_str(), &m_lastSeen[0]);
     m_pOwner->SetTimer(kTimerReportOrdersMark, kMarkMs, nullptr);
   }
+  const CString focused = FocusedOrderNo();
   m_pOrderSource->ShowRows();
   RefocusOrder(focused);
   DispatchOrderCells();
-  return true;
 }
 
 CString CTradeReportController::FocusedOrderNo() const {
@@ -1146,7 +1247,9 @@ void CTradeReportController::OnTimer(UINT_PTR nId) {
   switch (nId) {
     case kTimerReportRefresh:
       m_pOwner->KillTimer(nId);
-      if (m_bRefreshPending) {
+      // While an answer is still coming, the pushes since wait for it (its end sets the tick
+      // again): a busy moment makes one query, not one cancelled and started again per tick.
+      if (m_bRefreshPending && !IsBusy()) {
         m_bRefreshPending = false;
         std::set<std::string> numbers;
         numbers.swap(m_pushedOrders);

@@ -20,6 +20,7 @@
 //
 // UI thread only.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -206,6 +207,7 @@ class CTradeReportController {
   // Asks for the orders (and, when the style shows them, the fills) of the selected account.
   BOOL Query(BOOL bSilent);
   void Requery();
+  // Cancels every running query (their answers, should they come, are dropped).
   void CancelQueries();
   LRESULT OnRequestDone(LPARAM lTag);
   // Posts the refresh broadcast to the trade API's stock manager (every registered pane).
@@ -294,9 +296,13 @@ class CTradeReportController {
   const CString& GetTsid() const { return m_strTsid; }
 
  private:
+  // A running query: the grid's whole list, or one pushed order asked alone by its number.
+  enum class Asked { kOrders, kFills, kOneOrder };
   struct Pending {
     ITSRequest* pRequest;
-    int nTag;
+    uintptr_t tag;
+    Asked what;
+    CString strOrderNo;
   };
   void SetupSources();
   void DispatchOrdersColumns();
@@ -309,13 +315,22 @@ class CTradeReportController {
   void FitColumns();
   INT_PTR RunModal(CDialog& dialog, COrder& order);
   void BuildColumns(int nMarket);
-  BOOL StartRequest(ITSRequest* pRequest, int nTag, BOOL bOrders);
+  BOOL StartRequest(ITSRequest* pRequest, Asked what, const CString& strOrderNo = CString());
+  // Cancels the running queries of the orders grid (its list and its single orders) and/or the
+  // fills grid.
+  void CancelQueriesOf(bool bOrders, bool bFills);
   BOOL QueryGrids(BOOL bSilent, bool bOrders, bool bFills);
   // The service's answer for that one order (stocks, futures and options; counted), or NULL.
   ITSResult* AskOneOrder(const CString& orderNo);
+  // The request of that one order's answer, not started; NULL where the market has none.
+  ITSRequest* MakeOneOrderRequest(const CString& orderNo);
   int ParseOrders(ITSResult* pResult);
-  // The pushed orders refreshed one by one; false when the grid is to be asked for whole.
+  // The pushed orders asked one by one, each answer merged into its row as it comes; false
+  // when the grid is to be asked for whole.
   bool RefreshPushedOrders(const std::set<std::string>& numbers);
+  // One pushed order's answer (NULL: none came); the last of the round marks the rows.
+  void OnOneOrderAnswer(const CString& strOrderNo, ITSResult* pResult);
+  void FinishPushedOrders();
   int ParseFills(ITSResult* pResult);
   void ClearGrid(CXTPReportControl* pGrid);
   void MarkNewRows(int nWhich);
@@ -344,7 +359,10 @@ class CTradeReportController {
   long long m_lastSeen[2] = {0, 0};
   int m_nShownMarket = -1, m_nSelectedMarket = 0;
   std::vector<Pending> m_pending;
-  std::set<int*> m_tags;
+  // The round of pushed orders asked one by one: those that joined the grid, whether an answer
+  // failed (the grid is then asked for whole).
+  std::set<std::string> m_roundAdded;
+  bool m_bRoundFailed = false;
   BOOL m_bSilent = FALSE;
   BOOL m_bNoticeLit = FALSE;
   bool m_bRefreshPending = false;  // a push asked for the selected account again

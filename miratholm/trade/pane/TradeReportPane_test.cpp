@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -788,5 +789,184 @@ TEST_F(TradeReportPaneTest, AnEmergingBoardOrderShowsItsShares) {
   for (int i = 0; i < c_->GetFillRowCount(); ++i) {
     const bool emerging = std::string(c_->GetFillAt(i)->ProdID) == "7781";
     EXPECT_EQ(c_->GetFillAt(i)->MatchVol, emerging ? 1500 : 1000) << i;
+  }
+}
+
+namespace {
+
+// The account's orders and fills as the books hold them and as the pane's rows show them:
+// "number remaining matched" per order, "number matched" per fill, sorted.
+std::vector<std::string> BookOrders(sim::BrokerageLedger& books) {
+  std::vector<std::string> out;
+  for (auto& r : books.Query("SELECT order_no, qoriginal - qcancel - qmatched AS remain, qmatched FROM orders "
+                             "WHERE aid = 'A123'", {}))
+    out.push_back(r["order_no"] + " " + r["remain"] + " " + r["qmatched"]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+std::vector<std::string> BookFills(sim::BrokerageLedger& books) {
+  std::vector<std::string> out;
+  for (auto& r : books.Query("SELECT o.order_no, f.qty FROM fills f JOIN orders o ON o.oid = f.oid "
+                             "WHERE f.aid = 'A123'", {}))
+    out.push_back(r["order_no"] + " " + r["qty"]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+std::vector<std::string> RowOrders(CTradeReportController* c) {
+  std::vector<std::string> out;
+  for (int i = 0; i < c->GetOrderRowCount(); ++i) {
+    const auto o = c->GetOrderAt(i);
+    out.push_back(std::string(o->OrderNo) + " " + std::to_string(o->RemainVol) + " " + std::to_string(o->MatchVol));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+std::vector<std::string> RowFills(CTradeReportController* c) {
+  std::vector<std::string> out;
+  for (int i = 0; i < c->GetFillRowCount(); ++i)
+    out.push_back(std::string(c->GetFillAt(i)->OrderNo) + " " + std::to_string(c->GetFillAt(i)->MatchVol));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// Bursts of pushes, the answers slow: pushes that come while the pane is being answered wait
+// for that answer and are asked for in one round after it (never a running query cancelled and
+// asked again on each tick); a few pushed orders are asked one by one, a burst of them as the
+// whole list. After each burst the rows are the books' orders and fills, and the check and the
+// focus stay with their orders.
+TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  std::vector<std::string> numbers;
+  auto book = [&] {
+    sim::LedgerOrderRequest o;
+    o.aid = "A123";
+    o.tt = "0";
+    o.ot = "0";
+    o.bs = "B";
+    o.stock = "2330";
+    o.quantity = "3";
+    o.priceType = "L";
+    o.price = "580";
+    const sim::LedgerResult r = books.PlaceOrder(o);
+    EXPECT_TRUE(r.ok()) << r.code;
+    numbers.push_back(books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"]);
+    return numbers.back();
+  };
+  for (int i = 0; i < 6; ++i) book();
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 6; }));
+  CTradeReportSource* source = c_->GetSource(false);
+  source->SetRowChecked(source->FindRow(numbers[1].c_str()), TRUE);
+  c_->GetOrdersGrid()->SetFocusedRow(c_->GetOrdersGrid()->GetRows()->GetAt(source->FindRow(numbers[2].c_str())));
+  auto push = [&](WPARAM kind, const std::string& number) {
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+    YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+    YorvCopyField(r.OrderNo, sizeof r.OrderNo, number.c_str());
+    pane_->SendMessage(kMsgReportTradePush, kind, reinterpret_cast<LPARAM>(&r));
+  };
+  auto tick = [&] { pane_->SendMessage(WM_TIMER, kTimerReportRefresh, 0); };
+  auto askedAlone = [&] {
+    std::vector<std::string> out;
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      if (r.page == "eQueryAll2") out.push_back(r.Param("p1").value_or("(all)"));
+    return out;
+  };
+  sim::BrokerageConfig slow = server_->GetConfig();
+  slow.delayMs = 400;
+  server_->SetConfig(slow);
+  server_->SetPageFault("eQueryAll2", sim::BrokerageFault::Delay);
+
+  // A fill of one order: its round starts; two more pushes and a tick while it is answered ask
+  // nothing yet, then the two are asked in one round.
+  server_->ClearRequests();
+  ASSERT_TRUE(books.Fill(numbers[0], 1000, 580.0).ok());
+  push(2, numbers[0]);
+  tick();
+  ASSERT_TRUE(c_->IsBusy());
+  ASSERT_TRUE(books.Fill(numbers[3], 2000, 580.0).ok());
+  push(2, numbers[3]);
+  const std::string fresh = book();
+  push(1, fresh);
+  tick();
+  EXPECT_TRUE(c_->IsRefreshPending()) << "the pushes wait for the answer";
+  ASSERT_TRUE(PumpUntil([&] { return !c_->IsRefreshPending() && Idle(); }));
+  std::vector<std::string> alone = askedAlone();
+  std::sort(alone.begin() + 1, alone.end());
+  EXPECT_EQ(alone, (std::vector<std::string>{numbers[0], std::min(numbers[3], fresh), std::max(numbers[3], fresh)}));
+  EXPECT_EQ(RowOrders(c_), BookOrders(books));
+  EXPECT_EQ(RowFills(c_), BookFills(books));
+  EXPECT_EQ(source->FindRow(fresh.c_str()), 0) << "the new order is the first row";
+
+  // A burst of more orders than are asked alone (new ones, fills and a cancel), pushed while the
+  // answers are slow: after the first tick's round, the whole list once.
+  server_->ClearRequests();
+  for (int i = 0; i < 30; ++i) {
+    const std::string& n = numbers[i % 6];
+    if (i == 1 && books.ChangeOrder("A123", numbers[4], "", 0, "", "", "", "").ok()) push(1, numbers[4]);
+    else if (i % 3 == 0 && books.Fill(n, 1000, 580.0).ok()) push(2, n);
+    else push(1, book());
+    if (i % 10 == 0) tick();
+    usertest::Pump();
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !c_->IsRefreshPending() && Idle(); }));
+  alone = askedAlone();
+  ASSERT_EQ(alone.size(), 2u) << ::testing::PrintToString(alone);
+  EXPECT_EQ(alone[1], "(all)");
+  EXPECT_EQ(RowOrders(c_), BookOrders(books));
+  EXPECT_EQ(RowFills(c_), BookFills(books));
+  EXPECT_TRUE(source->IsRowChecked(source->FindRow(numbers[1].c_str())));
+  EXPECT_EQ(c_->GetOrdersGrid()->GetFocusedRowIndex(), source->FindRow(numbers[2].c_str()));
+  server_->ClearFaults();
+}
+
+// A query still being answered when the pane closes: its answer, when it comes, touches nothing
+// of the closed pane (the sanitizer build would tell), for the whole list and for a pushed order.
+TEST_F(TradeReportPaneTest, AnAnswerThatComesAfterThePaneClosedDoesNothing) {
+  const std::string first = Place("B01-A123", "2330", 2000, 580);
+  sim::BrokerageConfig slow = server_->GetConfig();
+  slow.delayMs = 300;
+  server_->SetConfig(slow);
+  const struct {
+    const char* asked;
+    std::function<void()> start;
+  } cases[] = {
+      {"the list", [&] { c_->Query(TRUE); }},
+      {"a pushed order",
+       [&] {
+         YorvNotifyRecord r{};
+         YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+         YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+         YorvCopyField(r.OrderNo, sizeof r.OrderNo, first.c_str());
+         pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
+         pane_->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
+       }},
+  };
+  for (const auto& k : cases) {
+    if (!pane_) {
+      pane_ = std::make_unique<CTradeReportPane>();
+      ASSERT_TRUE(pane_->CreatePane(frame_, 2, &data_));
+      pane_->ShowWindow(SW_SHOW);
+      c_ = pane_->GetController();
+    }
+    pane_->OnServiceChanged("BRK", TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; })) << k.asked;
+    server_->SetPageFault("eQueryAll2", sim::BrokerageFault::Delay);
+    server_->ClearRequests();
+    k.start();
+    ASSERT_TRUE(c_->IsBusy()) << k.asked;
+    pane_->DestroyWindow();
+    pane_.reset();
+    c_ = nullptr;
+    // The double answers after its delay; the answer's message finds no pane.
+    ASSERT_TRUE(PumpUntil([&] { return !server_->Requests().empty(); })) << k.asked;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+         std::chrono::steady_clock::now() < end;) {
+      usertest::Pump();
+      Sleep(5);
+    }
+    server_->ClearFaults();
   }
 }
