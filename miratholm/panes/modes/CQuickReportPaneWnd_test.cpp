@@ -82,8 +82,39 @@ class QuickReportPaneTest : public modepane_test::Fixture {
     auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
     return quick;
   }
+  // The pane of a page that keeps its settings as keep leaves them (the page file's), in kept_.
+  template <class F>
+  CQuickReportPaneWnd* OpenKept(F keep) {
+    CPageData* page = modepane_test::MakePage({15});
+    CPaneModeSet* set = page->GetActiveTabSet(0);
+    EXPECT_TRUE(set->AddNewModeData(15));
+    kept_ = dynamic_cast<CQuickReportModeData*>(set->GetModeData(15));
+    if (kept_ == nullptr) return nullptr;
+    keep(*kept_);
+    model_.pages.push_back(page);
+    model_.PageNo = 1;
+    view_.SetHost(&host_page_);
+    EXPECT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));
+    view_.OnInitialUpdate();
+    Pump();
+    return dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  }
+  // The report type chosen on the pane's settings sheet.
+  void ChooseLayout(CQuickReportPaneWnd* quick, int layout) {
+    AcceptWith<CQuickReportModeData>([layout](CQuickReportModeData& d) { d.SetLayout(layout); });
+    quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  }
+  // The service's push of the kind for the customer's stock account (of one order, when named).
+  static void Push(CQuickReportPaneWnd* quick, WPARAM kind, const std::string& orderNo = "") {
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+    YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+    if (!orderNo.empty()) YorvCopyField(r.OrderNo, sizeof r.OrderNo, orderNo.c_str());
+    quick->GetReport()->SendMessage(kMsgReportTradePush, kind, reinterpret_cast<LPARAM>(&r));
+  }
 
   std::unique_ptr<sim::BrokerageServer> server_;
+  CQuickReportModeData* kept_ = nullptr;
 };
 
 TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelReachesTheBrokerage) {
@@ -100,17 +131,13 @@ TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelR
   EXPECT_EQ(c->GetLayoutStyle()->ShowsFills(), false) << "an orders report shows the orders alone";
 
   // A fills report: the fills grid shows under the orders; a fill, a new order and their push come in.
-  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(1); });
-  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ChooseLayout(quick, 1);
   EXPECT_TRUE(c->GetLayoutStyle()->ShowsFills());
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
   EXPECT_EQ(c->GetFillRowCount(), 0);
   ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());
   const std::string second = Place("2317", 1000, 100);
-  YorvNotifyRecord r{};
-  YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
-  YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
-  quick->GetReport()->SendMessage(kMsgReportTradePush, 2, reinterpret_cast<LPARAM>(&r));
+  Push(quick, 2);
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetFillRowCount() == 1 && c->GetOrderRowCount() == 2; }));
   EXPECT_EQ(c->GetFillAt(0)->MatchVol, 1000);
   // The fills type's columns: side, symbol, shares, price first; the orders its type's set.
@@ -150,8 +177,7 @@ TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
   CQuickReportPaneWnd* quick = OpenQuick();
   ASSERT_NE(quick, nullptr);
   CTradeReportController* c = quick->GetReport()->GetController();
-  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(17); });
-  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ChooseLayout(quick, 17);
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1 && c->GetFillRowCount() == 1; }));
   EXPECT_EQ(std::string(c->GetOrderAt(0)->OrderNo), no);
   EXPECT_EQ(c->GetOrderAt(0)->RemainVol, 300);
@@ -160,10 +186,7 @@ TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
   // A new order on the books and its push: the report asks again and shows it.
   sim::LedgerResult more = hk.PlaceOrder({"A123", "0", "0700", "0", "B", "100", "317", "L", ""});
   ASSERT_TRUE(more.ok()) << more.message;
-  YorvNotifyRecord push{};
-  YorvCopyField(push.TSID, sizeof push.TSID, "BRK");
-  YorvCopyField(push.Account, sizeof push.Account, "B01-A123");
-  quick->GetReport()->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&push));
+  Push(quick, 1);
   quick->GetReport()->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 2; }));
   EXPECT_EQ(c->GetOrderAt(0)->Vol + c->GetOrderAt(1)->Vol, 600);
@@ -186,8 +209,7 @@ TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices)
   ASSERT_NE(expand, nullptr);
   for (const auto& k : kCases) {
     if (&k == kCases) {
-      AcceptWith<CQuickReportModeData>([&](CQuickReportModeData& d) { d.SetLayout(k.layout); });
-      quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+      ChooseLayout(quick, k.layout);
     } else {
       ASSERT_TRUE(expand->IsWindowVisible());
       quick->GetReport()->SendMessage(WM_COMMAND, kIdReportExpand, 0);
@@ -212,27 +234,14 @@ TEST_F(QuickReportPaneTest, AnExpandedOrdersReportShowsTheAccountAndWholePrices)
     EXPECT_EQ(CQuickReportPaneWnd::ToggledLayout(wide), normal);
   }
   EXPECT_EQ(CQuickReportPaneWnd::ToggledLayout(8), 8);
-  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(9); });
-  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ChooseLayout(quick, 9);
   EXPECT_FALSE(expand->IsWindowVisible());
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 
 // A page that keeps a Hong Kong fills report opens as one: that market, the fills under the orders.
 TEST_F(QuickReportPaneTest, APageKeepingAFillsReportOpensWithTheFills) {
-  CPageData* page = modepane_test::MakePage({15});
-  CPaneModeSet* set = page->GetActiveTabSet(0);
-  ASSERT_TRUE(set->AddNewModeData(15));
-  auto* md = dynamic_cast<CQuickReportModeData*>(set->GetModeData(15));
-  ASSERT_NE(md, nullptr);
-  md->SetLayout(17);
-  model_.pages.push_back(page);
-  model_.PageNo = 1;
-  view_.SetHost(&host_page_);
-  ASSERT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));
-  view_.OnInitialUpdate();
-  Pump();
-  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  auto* quick = OpenKept([](CQuickReportModeData& md) { md.SetLayout(17); });
   ASSERT_NE(quick, nullptr);
   CTradeReportController* c = quick->GetReport()->GetController();
   EXPECT_TRUE(c->GetLayoutStyle()->ShowsFills());
@@ -249,8 +258,7 @@ TEST_F(QuickReportPaneTest, TheReportTypeChoosesTheMarketAndTheFillsGrid) {
   ASSERT_NE(quick, nullptr);
   CTradeReportController* c = quick->GetReport()->GetController();
   for (const auto& k : kCases) {
-    AcceptWith<CQuickReportModeData>([&](CQuickReportModeData& d) { d.SetLayout(k.layout); });
-    quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+    ChooseLayout(quick, k.layout);
     EXPECT_EQ(c->GetShownMarket(), k.market) << k.layout;
     EXPECT_EQ(c->GetLayoutStyle()->ShowsFills(), k.fills) << k.layout;
     ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
@@ -274,19 +282,7 @@ TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
   EXPECT_EQ(CQuickReportPaneWnd::WebPageKindOfLayout(6), 3);
   EXPECT_EQ(CQuickReportPaneWnd::WebPageKindOfLayout(7), 4);
   EXPECT_EQ(CQuickReportPaneWnd::WebPageKindOfLayout(0), 0);
-  CPageData* page = modepane_test::MakePage({15});
-  CPaneModeSet* set = page->GetActiveTabSet(0);
-  ASSERT_TRUE(set->AddNewModeData(15));
-  auto* md = dynamic_cast<CQuickReportModeData*>(set->GetModeData(15));
-  ASSERT_NE(md, nullptr);
-  LoadModeXml("<Mode Layout='6'/>", *md);  // as a page file keeps it
-  model_.pages.push_back(page);
-  model_.PageNo = 1;
-  view_.SetHost(&host_page_);
-  ASSERT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));
-  view_.OnInitialUpdate();
-  Pump();
-  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='6'/>", md); });
   ASSERT_NE(quick, nullptr);
   CBrokerWebPageDlg* web = quick->GetWebPage();
   ASSERT_NE(web, nullptr);
@@ -296,8 +292,7 @@ TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
   // The double's service names no broker pages: the fixed text shows.
   EXPECT_TRUE(web->ShowsFallback());
   KeepShot("quick-report-web-page");
-  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(0); });
-  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ChooseLayout(quick, 0);
   EXPECT_EQ(quick->GetWebPage(), nullptr);
   EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
   CTradeReportController* c = quick->GetReport()->GetController();
@@ -307,19 +302,7 @@ TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
 // Report type 8: the order forms fill the pane on the kept trade type; a linked symbol and an
 // order reach them only as the trade-bar link says.
 TEST_F(QuickReportPaneTest, ReportTypeEightShowsTheOrderFormsOnTheKeptTradeType) {
-  CPageData* page = modepane_test::MakePage({15});
-  CPaneModeSet* set = page->GetActiveTabSet(0);
-  ASSERT_TRUE(set->AddNewModeData(15));
-  auto* md = dynamic_cast<CQuickReportModeData*>(set->GetModeData(15));
-  ASSERT_NE(md, nullptr);
-  LoadModeXml("<Mode Layout='8' MiniTradeDealType='1'/>", *md);
-  model_.pages.push_back(page);
-  model_.PageNo = 1;
-  view_.SetHost(&host_page_);
-  ASSERT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));
-  view_.OnInitialUpdate();
-  Pump();
-  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='8' MiniTradeDealType='1'/>", md); });
   ASSERT_NE(quick, nullptr);
   CMiniTradeTabPage* forms = quick->GetMiniTrade();
   ASSERT_NE(forms, nullptr);
@@ -332,11 +315,10 @@ TEST_F(QuickReportPaneTest, ReportTypeEightShowsTheOrderFormsOnTheKeptTradeType)
   buy.BS = 'B';
   EXPECT_EQ(quick->SendMessage(0x537, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&buy)), 1);
   EXPECT_EQ(forms->SelectedTabType(), 0);
-  EXPECT_EQ(md->m_nMiniTradeDealType, 0);
+  EXPECT_EQ(kept_->m_nMiniTradeDealType, 0);
   // Without the trade-bar link an order for the symbol box is dropped (freed) here.
   EXPECT_EQ(quick->SendMessage(0x537, static_cast<WPARAM>(-18), reinterpret_cast<LPARAM>(new COrder)), 1);
-  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(0); });
-  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ChooseLayout(quick, 0);
   EXPECT_EQ(quick->GetMiniTrade(), nullptr);
   EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
   CTradeReportController* c = quick->GetReport()->GetController();
@@ -354,15 +336,8 @@ TEST_F(QuickReportPaneTest, APushedOrderIsAskedAloneAndTakesItsRow) {
   ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());
   const std::string second = Place("2317", 1000, 100);
   server_->ClearRequests();
-  auto push = [&](const std::string& number, WPARAM kind) {
-    YorvNotifyRecord r{};
-    YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
-    YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
-    YorvCopyField(r.OrderNo, sizeof r.OrderNo, number.c_str());
-    quick->GetReport()->SendMessage(kMsgReportTradePush, kind, reinterpret_cast<LPARAM>(&r));
-  };
-  push(first, 2);
-  push(second, 1);
+  Push(quick, 2, first);
+  Push(quick, 1, second);
   ASSERT_TRUE(PumpUntil([&] { return c->GetOrderRowCount() == 2; }));
   for (int i = 0; i < 2; ++i) {
     const std::optional<COrder> o = c->GetOrderAt(i);
@@ -386,25 +361,12 @@ TEST_F(QuickReportPaneTest, APushedOrderIsAskedAloneAndTakesItsRow) {
 TEST_F(QuickReportPaneTest, AFuturesOrderIsAskedAloneByItsNumber) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
-  books.AddAccount("A123", 5000000, "");
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
   std::vector<std::string> numbers;
-  for (const char* price : {"21990", "21980"}) {
-    sim::FuturesOrderRequest o;
-    o.aid = "A123";
-    o.productType = "0";
-    o.comm = "TXFA7";
-    o.bs = "B";
-    o.priceType = "L";
-    o.price = price;
-    o.quantity = "1";
-    o.offset = "0";
-    sim::LedgerResult placed = books.PlaceOrder(o);
-    ASSERT_TRUE(placed.ok()) << placed.message;
-    numbers.push_back(books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"]);
-  }
+  for (const char* price : {"21990", "21980"}) numbers.push_back(tradetest::PlaceFutures(books, "TXFA7", "B", "1", price));
+  ASSERT_FALSE(numbers[0].empty() || numbers[1].empty());
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
-  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
   YorvP_ACCOUNT_INFO a{};
   ASSERT_TRUE(DealMgr()->BuildRequestAccInfo(ts, &a, "F01-A123", "", '5'));
   for (const std::string& number : {numbers[1], numbers[0], std::string("Z999")}) {
@@ -432,30 +394,17 @@ TEST_F(QuickReportPaneTest, ATwoLegOrderShowsEachLegInARowOfItsOwn) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
   books.AddContract("TXFB7", "TXF", "0", 22050, 200, 100000);
-  books.AddAccount("A123", 5000000, "");
-  for (bool pair : {false, true}) {
-    sim::FuturesOrderRequest o;
-    o.aid = "A123";
-    o.productType = "0";
-    o.comm = "TXFA7";
-    o.bs = "B";
-    o.priceType = "L";
-    o.price = pair ? "50" : "21990";
-    o.quantity = "1";
-    o.offset = "0";
-    if (pair) o.comm2 = "TXFB7", o.bs2 = "S";
-    ASSERT_TRUE(books.PlaceOrder(o).ok());
-  }
-  ITSObject* ts = YorvPGetTSObject("BRK");
-  ASSERT_NE(ts, nullptr);
-  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
-  ts->Release();
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  ASSERT_FALSE(tradetest::PlaceFutures(books, "TXFA7", "B", "1", "21990").empty());
+  sim::FuturesOrderRequest spread = tradetest::FuturesOrder("TXFA7", "B", "1", "50");
+  spread.comm2 = "TXFB7";
+  spread.bs2 = "S";
+  ASSERT_FALSE(tradetest::PlaceFutures(books, spread).empty());
   CQuickReportPaneWnd* quick = OpenQuick();
   ASSERT_NE(quick, nullptr);
   CTradeReportController* c = quick->GetReport()->GetController();
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
-  AcceptWith<CQuickReportModeData>([](CQuickReportModeData& d) { d.SetLayout(11); });
-  quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ChooseLayout(quick, 11);
   // Three rows for the two orders: a two-leg order takes two, both showing that order, the
   // second one naming the second leg and its side.
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 3; }));

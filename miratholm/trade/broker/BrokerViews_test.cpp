@@ -315,23 +315,9 @@ TEST_F(BrokerViews, TheMarginDetailListsTheCreditFillsWithTheirTotal) {
 TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
-  books.AddAccount("A123", 5000000, "");
-  ITSObject* ts = YorvPGetTSObject("BRK");
-  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
-  ts->Release();
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
   auto order = [&](const char* bs, const char* qty, const char* price) {
-    sim::FuturesOrderRequest o;
-    o.aid = "A123";
-    o.productType = "0";
-    o.comm = "TXFA7";
-    o.bs = bs;
-    o.priceType = "L";
-    o.price = price;
-    o.quantity = qty;
-    o.offset = "0";
-    const sim::LedgerResult placed = books.PlaceOrder(o);
-    EXPECT_TRUE(placed.ok()) << placed.message;
-    return books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+    return tradetest::PlaceFutures(books, "TXFA7", bs, qty, price);
   };
   ASSERT_TRUE(books.Fill(order("B", "3", "22000"), 3, 22000).ok());
   ASSERT_TRUE(books.Fill(order("S", "1", "22050"), 1, 22050).ok());

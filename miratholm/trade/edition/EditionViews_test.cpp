@@ -279,23 +279,9 @@ TEST_F(EditionViews, TheFillsAreTheBooksFillsOneByOneOrPerOrder) {
 TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
-  books.AddAccount("A123", 5000000, "");
-  ITSObject* ts = YorvPGetTSObject("BRK");
-  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
-  ts->Release();
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
   auto order = [&](const char* bs, const char* qty, const char* price) {
-    sim::FuturesOrderRequest o;
-    o.aid = "A123";
-    o.productType = "0";
-    o.comm = "TXFA7";
-    o.bs = bs;
-    o.priceType = "L";
-    o.price = price;
-    o.quantity = qty;
-    o.offset = "0";
-    const sim::LedgerResult placed = books.PlaceOrder(o);
-    EXPECT_TRUE(placed.ok()) << placed.message;
-    return books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+    return tradetest::PlaceFutures(books, "TXFA7", bs, qty, price);
   };
   ASSERT_TRUE(books.Fill(order("B", "3", "22000"), 3, 22000).ok());
   order("S", "2", "22100");
@@ -426,10 +412,7 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
 
 TEST_F(EditionViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEveryAnswer) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
-  books.AddAccount("A123", 500000, "BANK-9");
-  ITSObject* ts = YorvPGetTSObject("BRK");
-  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
-  ts->Release();
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_, 500000, "BANK-9"));
   auto* view = MakeView<CViewBrevFutOptPanApply>();
   ASSERT_TRUE(view->LoadAmounts());
   ASSERT_EQ(view->GetItems().size(), 1u);
@@ -883,11 +866,7 @@ TEST_F(EditionViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
   StockMgrStop();  // no quotes here: the contracts are the books'
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
-  books.AddAccount("A123", 5000000, "");
-  ITSObject* ts = YorvPGetTSObject("BRK");
-  ASSERT_NE(ts, nullptr);
-  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
-  ts->Release();
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
   DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
   int asked = 0;
   CViewTrade::SetMessageSink([&asked](CWnd*, const CString&, UINT) {
@@ -991,11 +970,7 @@ TEST_F(EditionViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
   books.AddContract("TXFB7", "TXF02", "0", 22050, 200, 100000);
-  books.AddAccount("A123", 5000000, "");
-  ITSObject* ts = YorvPGetTSObject("BRK");
-  ASSERT_NE(ts, nullptr);
-  tradetest::AddCustomerAccount(ts, 2, "F01-A123");
-  ts->Release();
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
   DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
   auto* view = MakeView<CViewBrevTradeMFutOpt>();
   auto* form = dynamic_cast<CTradeBarFutOpt*>(view->GetTradeBar().GetActiveForm());

@@ -13,6 +13,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "platform/win32/pathmap.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -52,6 +53,42 @@ inline void AddCustomerAccount(ITSObject* ts, int type, const char* tradeId) {
   YorvCopyField(a.UID, sizeof a.UID, "C01");
   YorvCopyField(a.Password, sizeof a.Password, "pw1");
   ts->AddAccount(&a);
+}
+
+// Opens the customer's futures account on the books with that cash (and bank account) and gives
+// it to the service BRK as F01-A123; the service has started.
+inline void OpenFuturesAccount(sim::BrokerageServer& server, double cash = 5000000, const char* bankAccount = "") {
+  server.FuturesLedger().AddAccount("A123", cash, bankAccount);
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  AddCustomerAccount(ts, 2, "F01-A123");
+  ts->Release();
+}
+
+// The customer's order of contracts of comm at a limit price, opening a position.
+inline sim::FuturesOrderRequest FuturesOrder(const char* comm, const char* bs, const char* qty, const char* price) {
+  sim::FuturesOrderRequest o;
+  o.aid = "A123";
+  o.productType = "0";
+  o.comm = comm;
+  o.bs = bs;
+  o.priceType = "L";
+  o.price = price;
+  o.quantity = qty;
+  o.offset = "0";
+  return o;
+}
+
+// The order placed on the futures books (a failure when they refuse it); its order number.
+inline std::string PlaceFutures(sim::BrokerageFuturesLedger& books, const sim::FuturesOrderRequest& o) {
+  const sim::LedgerResult placed = books.PlaceOrder(o);
+  EXPECT_TRUE(placed.ok()) << placed.message;
+  if (!placed.ok()) return "";
+  return books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+}
+inline std::string PlaceFutures(sim::BrokerageFuturesLedger& books, const char* comm, const char* bs, const char* qty,
+                                const char* price) {
+  return PlaceFutures(books, FuturesOrder(comm, bs, qty, price));
 }
 
 // Starts the trade API on the frame's window with BRK active, board lots of 1000 shares, and
