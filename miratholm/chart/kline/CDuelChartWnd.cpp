@@ -19,6 +19,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
@@ -36,6 +37,7 @@ BEGIN_MESSAGE_MAP(CDuelChartWnd, CTABaseWnd)
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_TIMER()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_BN_CLICKED(CDuelChartWnd::kCompareButtonId, OnCompareButton)
@@ -639,6 +641,32 @@ void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
   RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
+}
+
+void CDuelChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  CKChartPaneWnd* pane = GetKChartPane();
+  CKChartModeData* settings = GetModeData();
+  if (!IsDataAuthorized() || !pane || !settings) return;
+  CPageViewWnd* view = pane->GetPageViewWnd();
+  // A title's symbol opens as the page's link of that symbol and the pane's list when the page
+  // has other panes to show it.
+  auto link = [&](const CString& symbol) {
+    if (!view || view->GetPaneCount() <= 1) return;
+    CString list;
+    pane->GetListIDString(&list);
+    view->PostLinkCommand(51, symbol + "|" + list);
+  };
+  CString symbol;
+  if (InRect(GetSymbolRect(), pt) && GetStockKey() && settings->GetSymbolID(&symbol) && !symbol.IsEmpty()) {
+    pane->SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
+    link(symbol);
+    return;
+  }
+  if (InRect(m_rcCmpTitle, pt) && m_pCompare) {
+    m_pCompare->GetID(symbol);
+    link(symbol);
+  }
+  CToolPaneBase::OnLButtonDblClk(flags, pt);
 }
 
 void CDuelChartWnd::OnMouseMove(UINT flags, CPoint pt) {

@@ -24,6 +24,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/chart/kline/CDuelChartWnd.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/CSubChartDlg.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
@@ -1530,6 +1531,29 @@ TEST_F(KChartPaneTest, TwoSymbolChartCompareTitleButtonAndTheSameSymbol) {
   EXPECT_GE(b.left, duel->GetCompareTitleRect().right);
   EXPECT_GE(b.top, line.top);
   EXPECT_LE(b.bottom, line.bottom);
+  // Printing and copying draw the button at its place: its picture's colours, not the chart's
+  // background alone.
+  auto buttonPixels = [&] {
+    CClientDC screen(pane_);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    RECT pr;
+    pane_->GetClientRect(&pr);
+    bmp.CreateCompatibleBitmap(&screen, pr.right, pr.bottom);
+    CBitmap* old = mem.SelectObject(&bmp);
+    pane_->Paint(&mem, 1);
+    RECT at = b;
+    duel->ClientToScreen(&at);
+    pane_->ScreenToClient(&at);
+    std::vector<COLORREF> px;
+    for (int y = at.top; y < at.bottom; ++y)
+      for (int x = at.left; x < at.right; ++x) px.push_back(mem.GetPixel(x, y));
+    mem.SelectObject(old);
+    return px;
+  };
+  const std::vector<COLORREF> shown = buttonPixels();
+  EXPECT_GE(std::set<COLORREF>(shown.begin(), shown.end()).size(), 4u);
   // The compare title shows the compare symbol's newest bar, today's from its quote.
   EXPECT_EQ(2100, duel->GetCompareQuoteBars()[2].nClose);
   // Both scales keep their data and share one high/low ratio (within the rounding of the rule).
@@ -1551,6 +1575,31 @@ TEST_F(KChartPaneTest, TwoSymbolChartCompareTitleButtonAndTheSameSymbol) {
   EXPECT_STREQ(duel->GetTipText(CDuelChartWnd::kTipMainLine), "TSMC");
   EXPECT_STREQ(duel->GetTipText(CDuelChartWnd::kTipCompareLine), "Hon Hai");
   EXPECT_EQ(-1, duel->HitTestTip(CPoint(plot.left - 5, plot.top - 5), &r));
+
+  // The inspector's labels: the value beside the right scale, the bar's date on the time axis,
+  // never past the right scale's right edge; both go when the tool lets go.
+  CToolChartPos newest;
+  const RECT plotRect = duel->GetPlotRect();
+  const POINT right = {plotRect.right + 50, (plotRect.top + plotRect.bottom) / 2};
+  ASSERT_TRUE(duel->PointToAnchor(0, &right, &newest));
+  duel->ShowValueLabel(newest.dValue, 0, newest, 0, TRUE);
+  ASSERT_NE(nullptr, duel->GetValueLabel());
+  ASSERT_NE(nullptr, duel->GetDateLabel());
+  EXPECT_TRUE(duel->GetValueLabel()->IsWindowVisible());
+  EXPECT_TRUE(duel->GetDateLabel()->IsWindowVisible());
+  CString dateText;
+  duel->GetDateLabel()->GetWindowText(dateText);
+  CString expected;
+  expected.Format("%d/%02d/%02d", newest.nDate / 10000, newest.nDate / 100 % 100, newest.nDate % 100);
+  EXPECT_STREQ(dateText, expected);
+  RECT dl, client;
+  duel->GetDateLabel()->GetWindowRect(&dl);
+  duel->ScreenToClient(&dl);
+  duel->GetClientRect(&client);
+  EXPECT_LE(dl.right, client.right - 2);
+  duel->ShowValueLabel(-1, -1, CToolChartPos(), 0, FALSE);
+  EXPECT_FALSE(duel->GetValueLabel()->IsWindowVisible());
+  EXPECT_FALSE(duel->GetDateLabel()->IsWindowVisible());
 
   // The button hands the choice to the pane: the main symbol itself.
   static const char* picked = nullptr;
