@@ -178,6 +178,8 @@ LRESULT CMainFrame::OnSidePaneAction(CKelvoPane* pPane, XTP_DOCKINGPANE_ACTION* 
 LRESULT CMainFrame::OnTradePaneLogin(WPARAM, LPARAM lParam) {
   // Without a tray menu on every desktop the form's button is the way to the session's connect
   // command of the service (1950 + its index, as the panes are numbered).
+  // It is one of the frame's commands: held back, like them, until the session is logged in.
+  if (!IsSessionLoggedIn()) return FALSE;
   const char* id = reinterpret_cast<const char*>(lParam);
   CTradePane* pane = m_pTradePanes && id != nullptr ? m_pTradePanes->FindServicePane(id) : nullptr;
   const int index = pane != nullptr ? pane->GetID() - static_cast<int>(kIdFirstTradePane) : -1;

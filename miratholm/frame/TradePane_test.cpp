@@ -24,6 +24,7 @@
 #include "miratholm/docview/PagePaths.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
@@ -577,6 +578,14 @@ TEST_F(TradePaneTest, ADisconnectedServicesFormOffersTheSessionsLogIn) {
   EXPECT_TRUE(login->GetStyle() & WS_VISIBLE);
   form->SendMessage(WM_COMMAND, MAKEWPARAM(CTradePaneBarWnd::kIdLogin, BN_CLICKED), reinterpret_cast<LPARAM>(login->GetSafeHwnd()));
   EXPECT_EQ(session.commands, std::vector<UINT>{1951});
+  // Logged out of the session, the button asks nothing, as the frame's own commands do then.
+  const MainFrameServiceHooks kept = GetMainFrameServiceHooks();
+  MainFrameServiceHooks loggedOut = kept;
+  loggedOut.sessionLoggedIn = [] { return FALSE; };
+  SetMainFrameServiceHooks(loggedOut);
+  form->SendMessage(WM_COMMAND, MAKEWPARAM(CTradePaneBarWnd::kIdLogin, BN_CLICKED), reinterpret_cast<LPARAM>(login->GetSafeHwnd()));
+  SetMainFrameServiceHooks(kept);
+  EXPECT_EQ(session.commands.size(), 1u);
   // A service the frame has no pane for asks nothing.
   EXPECT_FALSE(frame->SendMessage(kMsgTradePaneLogin, 0, reinterpret_cast<LPARAM>("TS9")));
   EXPECT_EQ(session.commands.size(), 1u);
