@@ -452,6 +452,8 @@ void CTradeReportController::Arrange() {
   CRect rc;
   m_pOwner->GetClientRect(&rc);
   GetLayoutStyle()->Arrange(rc);
+  // The message follows the first row's controls, which move with the pane's width.
+  if (!m_strMessage.IsEmpty()) SetMessage(m_strMessage);
   m_pOwner->Invalidate();
 }
 
@@ -1206,8 +1208,11 @@ void CTradeReportController::StopNotice() {
 void CTradeReportController::UpdateNoticeIcon() {
   if (!m_notice.GetSafeHwnd()) return;
   const bool several = m_accounts.size() >= 2;
+  const bool shown = (m_notice.GetStyle() & WS_VISIBLE) != 0;
   m_notice.EnableWindow(several);
   m_notice.ShowWindow(several ? SW_SHOW : SW_HIDE);
+  // The button takes its room in the first row: the controls after it and the message move.
+  if (shown != several) Arrange();
 }
 
 void CTradeReportController::OnNoticeClicked() {

@@ -170,6 +170,21 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   Push("B01-A789", 1);
   ASSERT_EQ(c_->GetNotices().size(), 1u);
   EXPECT_FALSE(c_->GetMessageText().IsEmpty());
+  // The message stands after the first row's controls and reaches the pane's right end, also
+  // after the pane grew and its controls moved.
+  for (int width : {880, 1400}) {
+    pane_->MoveWindow(0, 0, width, 360);
+    CRect message;
+    c_->GetControl(kIdReportMessage)->GetWindowRect(&message);
+    pane_->ScreenToClient(&message);
+    EXPECT_GE(message.right, width - 4) << width;
+    for (UINT id : {kIdReportNotice, kIdReportLayout, kIdReportClose}) {
+      CRect button;
+      c_->GetControl(id)->GetWindowRect(&button);
+      pane_->ScreenToClient(&button);
+      EXPECT_GE(message.left, button.right) << "button " << id << " at width " << width;
+    }
+  }
   pane_->SendMessage(WM_COMMAND, kIdReportNotice);
   EXPECT_TRUE(c_->GetNotices().empty());
   EXPECT_EQ(std::string(c_->GetSelectedAccount()->strId), "B01-A789");
