@@ -52,12 +52,16 @@ CWnd* CMainFrame::GetActiveToolPane() const {
     CTickChildWnd* intraday = tick->GetChartWnd();
     chart = intraday != nullptr && intraday->GetSafeHwnd() != nullptr && intraday->IsWindowVisible() ? intraday : nullptr;
   }
+  // Another pane's chart surface that composes its own inspector lines.
+  if (chart == nullptr && pane != nullptr) chart = CToolPaneBase::InspectorSurfaceOf(pane);
   return chart != nullptr && chart->GetSafeHwnd() != nullptr ? chart : nullptr;
 }
 
 int CMainFrame::GetToolPaneKind(CWnd* pChart) {
   if (dynamic_cast<CTAChartWnd*>(pChart) != nullptr) return CToolMgr::kPaneKindKLine;
   if (dynamic_cast<CTickChartWnd*>(pChart) != nullptr) return CToolMgr::kPaneKindTick;
+  if (CToolPaneBase* surface = CToolPaneBase::InspectorSurfaceOf(pChart); surface && surface == pChart)
+    return surface->GetPaneKindMask();
   // Another tick window that takes the tools answers its own kind.
   auto* tick = dynamic_cast<CTickChildWnd*>(pChart);
   return tick != nullptr && (tick->AcceptsDrawingTools() || tick->OffersInspector()) ? tick->GetPaneKindMask() : 0;

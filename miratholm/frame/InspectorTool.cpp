@@ -1,7 +1,10 @@
 // The frame's data-inspector tool: while it is the current drawing tool, a K-line pane's chart
 // (the K-line, point-and-figure and three-line-break charts) feeds the frame's inspector bar with
 // the lines of the bar, column or line under the mouse, and the mouse over a tick
-// pane's intraday chart with those of the deal under it. F2 over either chart turns it on (the
+// pane's intraday chart with those of the deal under it. Any other chart surface that composes
+// its own lines (the effect pane's comparison chart) is asked for the position under the mouse
+// and its lines, and shows its axis labels there; when it hands over its newest bar the bar
+// shows that one. F2 over any of these charts turns it on (the
 // bar then shows the chart's newest bar, or the one under its cursor) and off; closing the bar's
 // floating frame or choosing the modify tool ends it.
 #include <vector>
@@ -45,10 +48,34 @@ CTickChildWnd* TickChartOf(HWND hWnd) {
 
 CWnd* InspectableChartOf(HWND hWnd) {
   if (CTABaseWnd* chart = KChartOf(hWnd)) return chart;
-  return TickChartOf(hWnd);
+  if (CTickChildWnd* tick = TickChartOf(hWnd)) return tick;
+  return CToolPaneBase::InspectorSurfaceOf(hWnd ? CWnd::FromHandlePermanent(hWnd) : nullptr);
 }
 
 }  // namespace
+
+void CMainFrame::InspectSurface(CToolPaneBase* surface, int area, const CToolChartPos& pos, const POINT* mouse) {
+  if (GetDrawToolType() != kToolInspector || !surface || !surface->m_hWnd || !m_wndInspectBar.m_hWnd) return;
+  if (::GetAncestor(surface->m_hWnd, GA_ROOT) != m_hWnd) return;
+  m_pToolMgr->SetToolWnd(surface, TRUE);
+  std::vector<CToolInspectLine> rows;
+  surface->GetInspectorText(area, &pos, &rows);
+  surface->ShowAxisLabels(area, &pos, TRUE);
+  surface->OnInspectorMoved(area, &pos);
+  // The status bar describes the position too.
+  CString status;
+  surface->FormatStatusText(area, &pos, &status);
+  if (!status.IsEmpty()) SetMessageText(status);
+  std::vector<CInspectLine> lines;
+  for (const CToolInspectLine& r : rows)
+    if (lines.size() < kMaxInspectLines) lines.push_back(CInspectLine{r.label, r.value, r.color, CString()});
+  if (lines.empty()) return;
+  POINT at = {0, 0};
+  if (mouse) at = *mouse;
+  else surface->AnchorToViewPoint(area, &at, &pos, TRUE);
+  m_wndInspectBar.ShowData(surface, at, area, area, static_cast<int>(lines.size()), lines.data(), TRUE,
+                           surface->IsToolEnabled());
+}
 
 // The frame's tool manager keeps the current tool; leaving the inspector hides the bar, which
 // forgets what it showed.
@@ -57,6 +84,17 @@ void CMainFrame::SelectDrawTool(int nType) {
 }
 
 void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
+  if (CToolPaneBase* surface = CToolPaneBase::InspectorSurfaceOf(pChart); surface && surface == pChart) {
+    // Off the chart's area the labels go and the bar keeps what it shows.
+    CToolChartPos pos;
+    const int area = surface->HitTestArea(&point, nullptr, FALSE);
+    if (area < 0 || !surface->PointToAnchor(area, &point, &pos)) {
+      surface->ShowAxisLabels(0, &pos, FALSE);
+      return;
+    }
+    InspectSurface(surface, area, pos, &point);
+    return;
+  }
   if (CTickChildWnd* tick = InspectableTickOf(pChart)) {
     if (GetDrawToolType() != kToolInspector || !tick->m_hWnd || !m_wndInspectBar.m_hWnd) return;
     if (::GetAncestor(tick->m_hWnd, GA_ROOT) != m_hWnd) return;
@@ -114,7 +152,8 @@ BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
   // The chart moves its cursor when it handles the move; the bar reads it after that.
   if (pMsg->message == WM_MOUSEMOVE && GetDrawToolType() == kToolInspector) {
     if (CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd);
-        dynamic_cast<CTABaseWnd*>(wnd) != nullptr || InspectableTickOf(wnd) != nullptr)
+        dynamic_cast<CTABaseWnd*>(wnd) != nullptr || InspectableTickOf(wnd) != nullptr ||
+        (CToolPaneBase::InspectorSurfaceOf(wnd) == wnd && wnd != nullptr))
       PostMessage(kMsgInspectChart, reinterpret_cast<WPARAM>(pMsg->hwnd), pMsg->lParam);
   }
   return FALSE;

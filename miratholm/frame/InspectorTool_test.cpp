@@ -12,6 +12,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/TextUtil.h"
@@ -324,6 +325,88 @@ TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
   EXPECT_FALSE(floating->IsWindowVisible());
   pane->DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A chart surface that composes its own lines: one area, a bar per 10 pixels, the lines naming
+// the bar; it records the labels it was asked to show.
+class OwnLinesSurface : public CToolPaneBase {
+ public:
+  int GetPaneKindMask() override { return 0x1001; }
+  BOOL SupportsInspectorTool() override { return TRUE; }
+  int GetAreaCount() const override { return 1; }
+  BOOL GetAreaInfo(int, CToolAreaInfo* out) override {
+    if (out) GetClientRect(&out->rect);
+    return TRUE;
+  }
+  BOOL PointToAnchor(int, const POINT* pt, CToolChartPos* out) override {
+    out->nBar = pt->x / 10;
+    out->nDate = 20260100 + out->nBar;
+    return TRUE;
+  }
+  BOOL ResolveAnchor(int, int, int date, int, double value, CToolChartPos* out, BOOL* inRange) override {
+    out->nDate = date, out->nBar = date - 20260100, out->dValue = value;
+    *inRange = TRUE;
+    return TRUE;
+  }
+  BOOL AnchorToViewPoint(int, POINT* out, const CToolChartPos* pos, BOOL) override {
+    *out = POINT{pos->nBar * 10, 5};
+    return TRUE;
+  }
+  int GetInspectorText(int, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override {
+    CString v;
+    v.Format("%d", pos->nDate);
+    out->push_back({"date", v, 0});
+    out->push_back({"bar", CString(std::to_string(pos->nBar).c_str()), 0});
+    return 2;
+  }
+  void ShowAxisLabels(int, const CToolChartPos* pos, BOOL show) override { shownAt = show ? pos->nDate : 0; }
+  int shownAt = 0;
+};
+
+// A chart surface of another pane gets the inspector by F2 like the K-line and tick charts: the
+// bar shows the lines it composes for the position under the mouse, it shows its labels there,
+// and the newest bar it hands over moves the bar to that one.
+TEST_F(InspectorToolTest, F2OverASurfaceWithItsOwnLinesShowsThemAndFollowsItsNewestBar) {
+  CMainFrameInit init;
+  init.frameIndex = 4;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  frame->ShowWindow(SW_SHOWNORMAL);
+  usertest::Pump();
+  CView* view = frame->GetCurrentView();
+  ASSERT_NE(view, nullptr);
+  CWnd holder;
+  ASSERT_TRUE(holder.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), view, 112));
+  OwnLinesSurface surface;
+  ASSERT_TRUE(surface.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &holder, 1));
+  EXPECT_EQ(CMainFrame::GetToolPaneKind(&surface), 0x1001);
+  CInspectBar* bar = frame->GetInspectBar();
+  PressF2(&holder);
+  ASSERT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  for (int x : {35, 120}) {
+    MSG move = {};
+    move.hwnd = surface.m_hWnd;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(x, 50);
+    if (!CWnd::WalkPreTranslateTree(nullptr, &move)) surface.SendMessage(WM_MOUSEMOVE, 0, move.lParam);
+    LoopPump();
+    EXPECT_EQ(bar->GetChart(), &surface);
+    const std::string bars = std::to_string(x / 10);
+    EXPECT_EQ(BarLines(bar), (std::vector<std::string>{"date=" + std::to_string(20260100 + x / 10), "bar=" + bars}));
+    EXPECT_EQ(surface.shownAt, 20260100 + x / 10);
+  }
+  surface.NotifyToolLastValue(0, 1.5, 20260130, 30);
+  EXPECT_EQ(BarLines(bar), (std::vector<std::string>{"date=20260130", "bar=30"}));
+  PressF2(&holder);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
+  // With another tool the newest bar moves nothing.
+  surface.NotifyToolLastValue(0, 1.5, 20260131, 31);
+  EXPECT_EQ(surface.shownAt, 20260130);
+  surface.DestroyWindow();
+  holder.DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -950,6 +950,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The inspector bar shows the chart's lines for the bar at its cursor (the newest bar when the
   // cursor is not shown); nothing unless the inspector is the current tool.
   void InspectChart(CWnd* pChart, CPoint point);
+  // The bar shows a chart surface's own lines for the position (placed by the mouse point, or by
+  // the position's point when there is none) and the surface its axis labels there.
+  void InspectSurface(CToolPaneBase* surface, int area, const CToolChartPos& pos, const POINT* mouse);
   // ---- Drawing-tool commands (DrawTools.cpp) ----
   enum : int { kCmdFirstDrawTool = 6231, kCmdLastDrawTool = 6250, kCmdFirstToolGroup = 6227, kCmdLastToolGroup = 6229 };
   // The chart of the current page's active pane, the window the tools work on; NULL without one.

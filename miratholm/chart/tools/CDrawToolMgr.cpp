@@ -166,6 +166,10 @@ void CDrawToolMgr::DrawObject(int type, CToolPaneBase* chart, CDC* dc, const CTo
   tool->DrawObject(chart, dc, obj ? *obj : CToolObject(), clip);
 }
 
+void CDrawToolMgr::OnLastValue(CToolPaneBase* chart, int area, double value, int date, int time) {
+  if (chart && lastValue) lastValue(chart, area, value, date, time);
+}
+
 void CDrawToolMgr::RefreshAfterData(CToolPaneBase* chart, BOOL full) {
   if (std::shared_ptr<CTool> tool = GetCurrentTool()) tool->RefreshAfterData(chart, full);
 }

@@ -34,6 +34,8 @@ class CDrawToolMgr {
   std::shared_ptr<CTool> FindTool(int type) const;
   std::shared_ptr<CTool> GetCurrentTool() const { return FindTool(m_nCurType); }
   int GetCurrentToolType() const;
+  // The frame's data inspector is chosen (it has no tool object here, so the type above is 0).
+  BOOL IsInspectorSelected() const { return m_nCurType == kToolInspector; }
   // The tool registered under the type becomes current (the current one again changes nothing).
   BOOL SelectTool(int type);
   BOOL BindTool(CToolPaneBase* chart);
@@ -58,6 +60,10 @@ class CDrawToolMgr {
   std::function<void(const CString&)> showStatus;
   std::function<void()> hideInspectorBar;
   std::function<BOOL(CWnd*)> isActivePane;
+  // The chart handed the tool its newest bar (area, value, date, time as the chart resolves
+  // them): the frame's data inspector moves there.
+  std::function<void(CToolPaneBase*, int, double, int, int)> lastValue;
+  void OnLastValue(CToolPaneBase* chart, int area, double value, int date, int time);
 
   // The key codes tested at button messages, in order; the first one down is the held key.
   static const int kHeldKeys[16];

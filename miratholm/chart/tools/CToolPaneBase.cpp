@@ -142,6 +142,25 @@ int CToolPaneBase::GetToolAreaIndex() {
   return area;
 }
 
+void CToolPaneBase::NotifyToolLastValue(int area, double value, int date, int time) {
+  if (CDrawToolMgr* mgr = GetToolMgr()) mgr->OnLastValue(this, area, value, date, time);
+}
+
+void CToolPaneBase::RefreshToolAfterData(BOOL full) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && mgr->IsCurrentToolBoundTo(this)) mgr->RefreshAfterData(this, full);
+}
+
+CToolPaneBase* CToolPaneBase::InspectorSurfaceOf(CWnd* wnd) {
+  if (!wnd || !wnd->GetSafeHwnd()) return nullptr;
+  if (auto* self = dynamic_cast<CToolPaneBase*>(wnd); self && self->SupportsInspectorTool()) return self;
+  for (HWND h = ::GetWindow(wnd->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    auto* child = dynamic_cast<CToolPaneBase*>(CWnd::FromHandlePermanent(h));
+    if (child && child->SupportsInspectorTool() && ::IsWindowVisible(h)) return child;
+  }
+  return nullptr;
+}
+
 BOOL CToolPaneBase::IsActivePane() {
   CDrawToolMgr* mgr = GetToolMgr();
   // Without a frame that tells, the chart's own pane counts as the active one.

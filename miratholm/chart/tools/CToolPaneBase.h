@@ -95,6 +95,22 @@ class CToolPaneBase : public CWnd {
   virtual BOOL CanUseTool(int type);
   virtual CWnd* GetOwnerWnd() { return GetParent(); }
 
+  // ---- The frame's data inspector on a surface that composes its own lines ----
+  // (The K-line and tick charts feed the inspector through paths of their own and answer FALSE.)
+  virtual BOOL SupportsInspectorTool() { return FALSE; }
+  // The inspector's lines for a position PointToAnchor or ResolveAnchor gave; their number.
+  virtual int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) { return 0; }
+  // Whether the position lies on a bar (a period) of the chart.
+  virtual BOOL HasBarAt(const CToolChartPos* pos) { return FALSE; }
+  // The date and value labels beside the axes at the position while the inspector or a tool
+  // moves; hidden with show FALSE.
+  virtual void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {}
+  // The user moved the inspector to the position: the chart no longer follows its newest bar.
+  virtual void OnInspectorMoved(int area, const CToolChartPos* pos) { SetFollowLastBar(FALSE); }
+  // The window itself, or else a visible child of it, that composes its own inspector lines;
+  // NULL when neither does.
+  static CToolPaneBase* InspectorSurfaceOf(CWnd* wnd);
+
   // ---- Non-virtual operations ----
   CDrawToolMgr* GetToolMgr();
   void BindCurrentTool();
@@ -105,6 +121,10 @@ class CToolPaneBase : public CWnd {
   BOOL IsFollowingLastBar() const { return m_bFollowNewest; }
   BOOL SetFollowLastBar(BOOL b) { return m_bFollowNewest = b ? 1 : 0; }
   int GetToolAreaIndex();
+  // The chart's newest bar for the current tool (the inspector follows it), and the repaint of
+  // the tool after the chart's data changed; both only while the tool works in this chart.
+  void NotifyToolLastValue(int area, double value, int date, int time);
+  void RefreshToolAfterData(BOOL full);
   BOOL IsActivePane();
   BOOL RouteMouseToTool(UINT message, UINT flags, int x, int y);
   BOOL RouteKeyToTool(UINT message, UINT key, UINT repeat, UINT flags);

@@ -87,6 +87,14 @@ struct CToolChartPos {
   int nDate = 0;
   int nTime = 0;
   int anBarValue[4] = {};  // open, high, low, close
+  int nPrevClose = 0;      // the close of the bar before, where the chart tells it
+};
+
+// One line of the frame's data inspector as a chart surface composes it.
+struct CToolInspectLine {
+  CString label;
+  CString value;
+  COLORREF color = 0;
 };
 
 // What the chart answers for an area.

@@ -139,6 +139,7 @@ void CEffectPaneWnd::PlaceChart() {
   look.color = [this](int id) { return Color(id); };
   look.scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   look.font = md ? md->GetFont(0) : nullptr;
+  look.digitFont = md ? md->GetSmallerFont(1) : nullptr;
   look.lineWidth = md ? md->m_nLineWidth : 1;
   look.grid = md && md->m_nDrawGrid;
   look.hidePrice = md && md->m_nHidePrice;
@@ -253,6 +254,12 @@ void CEffectPaneWnd::Reload() {
   ComputeLatestBars();
   PlaceChart();
   if (m_hWnd) Invalidate(FALSE);
+  // The inspector working in the chart moves to the newest period (after new data only while it
+  // stands there); the chart lays out its plot first.
+  if (m_chart.m_hWnd) {
+    m_chart.UpdateWindow();
+    m_chart.NotifyToolOfLastPeriod(!m_dataReload);
+  }
 }
 
 void CEffectPaneWnd::ComputeLatestBars() {
@@ -612,8 +619,13 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     SetNeedRefresh(TRUE);
     return 0;
   }
-  if (kind == 1 || kind == 2) Reload();
-  else ComputeLatestBars();
+  if (kind == 1 || kind == 2) {
+    m_dataReload = true;
+    Reload();
+    m_dataReload = false;
+  } else {
+    ComputeLatestBars();
+  }
   NoteDataRepaint();
   Invalidate(FALSE);
   return 1;

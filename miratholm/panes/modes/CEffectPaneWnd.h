@@ -117,4 +117,5 @@ class CEffectPaneWnd : public CModePaneBase {
   AlertSymbolItem m_alertItem;
   std::unique_ptr<CGoxToolTip> m_tips;
   bool m_printing = false, m_tracking = false;
+  bool m_dataReload = false;  // a reload for new data, not for the user's choice
 };

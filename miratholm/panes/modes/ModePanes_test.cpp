@@ -951,6 +951,147 @@ TEST_F(ModePanesTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   chart.DestroyWindow();
 }
 
+// The comparison chart as the inspector's surface: a point maps to a period (the right half of a
+// slot picks the next one, points off the plot are kept on it), value steps stay inside the
+// scale, a period where no symbol has a bar steps to value 0 and no prices, and the inspector's
+// lines of a period where the compare symbol has no bar give it price 0, no period change and its
+// latest earlier cumulative change.
+TEST_F(ModePanesTest, TheEffectChartMapsPeriodsStepsValuesAndComposesInspectorLines) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 78));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(2);
+  symbols[0].id = "2330.TW";
+  symbols[1].id = "2317.TW";
+  // Closes in hundredths; 0 is no price. The compare symbol has no bar on the 7th; on the 8th
+  // neither symbol has a price.
+  const int kDays[] = {20260105, 20260106, 20260107, 20260108, 20260109, 20260112};
+  const int kCloses[2][6] = {{10000, 11000, 12000, 0, 13000, 14000}, {5000, 5500, -1, 0, 6000, 6500}};
+  for (size_t s = 0; s < 2; ++s)
+    for (int d = 0; d < 6; ++d) {
+      if (kCloses[s][d] < 0) continue;
+      GoxHistData b{};
+      b.nDate = b.nDate2 = kDays[d];
+      b.nOpen = b.nHigh = b.nLow = b.nClose = kCloses[s][d];
+      symbols[s].bars.push_back(b);
+    }
+  chart.SetSeries(0, 20260105, 20260131, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(chart.Axis().size(), 6u);
+  EXPECT_EQ(chart.GetPaneKindMask(), 0x1001);
+  RECT plot;
+  ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+  const int slot = (plot.right - plot.left) / 6;
+  const int mid = (plot.top + plot.bottom) / 2;
+  // Points to periods: a slot's left half keeps it, its right half picks the next; off the
+  // plot's sides the first and the last.
+  const struct {
+    int x, index;
+  } kPoints[] = {{plot.left - 30, 0},           {plot.left + slot / 4, 0},     {plot.left + slot * 3 / 4, 1},
+                 {plot.left + slot + 2, 1},     {plot.left + slot * 7 / 4, 2}, {plot.right - 2, 5},
+                 {plot.right + 40, 5}};
+  for (const auto& p : kPoints) {
+    CToolChartPos pos;
+    const POINT pt = {p.x, mid};
+    ASSERT_TRUE(chart.PointToAnchor(0, &pt, &pos)) << p.x;
+    EXPECT_EQ(pos.nBar, p.index) << p.x;
+    EXPECT_EQ(pos.nDate, kDays[p.index]) << p.x;
+  }
+  const double max = chart.ShownScaleMax(), min = chart.ShownScaleMin();
+  ASSERT_GT(max, min);
+  {
+    // Above and below the plot the value is that of its first and last row.
+    CToolChartPos above, top, below, bottom;
+    const POINT pts[] = {{plot.left + 5, plot.top - 50}, {plot.left + 5, plot.top + 1},
+                         {plot.left + 5, plot.bottom + 50}, {plot.left + 5, plot.bottom - 1}};
+    chart.PointToAnchor(0, &pts[0], &above), chart.PointToAnchor(0, &pts[1], &top);
+    chart.PointToAnchor(0, &pts[2], &below), chart.PointToAnchor(0, &pts[3], &bottom);
+    EXPECT_EQ(above.dValue, top.dValue);
+    EXPECT_EQ(below.dValue, bottom.dValue);
+    EXPECT_LE(top.dValue, max);
+    EXPECT_GE(bottom.dValue, min);
+  }
+  // Value steps: a fiftieth of the scale each, stopping at the top and a tenth of a step above
+  // the bottom.
+  CToolChartPos at;
+  const POINT p1 = {plot.left + 5, mid};
+  ASSERT_TRUE(chart.PointToAnchor(0, &p1, &at));
+  const double step = (max - min) * 0.02;
+  const struct {
+    int steps;
+    double value;
+  } kSteps[] = {{1, at.dValue - step}, {-2, at.dValue + 2 * step}, {-1000, max}, {1000, min + step * 0.1}};
+  for (const auto& c : kSteps) {
+    CToolChartPos out;
+    ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 0, c.steps));
+    EXPECT_NEAR(out.dValue, c.value, 1e-9) << c.steps;
+    EXPECT_EQ(out.nBar, 0);
+  }
+  // Period steps: the cumulative change of the first symbol with a bar, or nothing at all.
+  {
+    CToolChartPos out;
+    ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 2, 0));
+    EXPECT_EQ(out.nDate, 20260107);
+    EXPECT_NEAR(out.dValue, 20.0, 1e-9);
+    EXPECT_EQ(out.anBarValue[3], 12000);
+    EXPECT_EQ(out.nPrevClose, 11000);
+    ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 3, 0));
+    EXPECT_EQ(out.nDate, 20260108);
+    EXPECT_EQ(out.dValue, 0.0);
+    for (int v : out.anBarValue) EXPECT_EQ(v, 0);
+    ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 99, 0));
+    EXPECT_EQ(out.nBar, 5) << "kept on the axis";
+  }
+  // The inspector on the 7th: the period, then name, close, period change and cumulative change
+  // of each symbol.
+  CToolChartPos seventh;
+  BOOL inRange = FALSE;
+  ASSERT_TRUE(chart.ResolveAnchor(0, 0, 20260107, 0, 5.0, &seventh, &inRange));
+  EXPECT_TRUE(inRange);
+  EXPECT_EQ(seventh.nBar, 2);
+  EXPECT_TRUE(chart.HasBarAt(&seventh));
+  std::vector<CToolInspectLine> lines;
+  ASSERT_EQ(chart.GetInspectorText(0, &seventh, &lines), 9);
+  auto text = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  const char* kWant[9][2] = {{"39003", "2026/01/07"}, {"39016", "2330.TW"}, {"41054", "120.00"},
+                             {"41065", "9.09%"},      {"40571", "20.00%"},  {"39016", "2317.TW"},
+                             {"41054", "0.00"},       {"41065", nullptr},   {"40571", "10.00%"}};
+  for (size_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(lines[i].label, text(static_cast<UINT>(std::atoi(kWant[i][0])))) << i;
+    EXPECT_EQ(lines[i].value, kWant[i][1] ? CString(kWant[i][1]) : text(41169)) << i;
+  }
+  EXPECT_EQ(lines[5].color, CEffectCompareWnd::LineColor(1));
+  CToolChartPos none;
+  EXPECT_FALSE(chart.ResolveAnchor(0, 0, -1, 0, 0, &none, &inRange));
+  EXPECT_FALSE(inRange);
+  // The labels stand at the period under the plot and at the value in the label column.
+  CEffectModeData settings;
+  CFontRef* font = settings.GetSmallerFont(1);
+  ASSERT_NE(font, nullptr);
+  {
+    look.digitFont = font;
+    chart.SetLook(look);
+    chart.ShowAxisLabels(0, &seventh, TRUE);
+    ASSERT_NE(chart.AxisLabel(0), nullptr);
+    CString date, value;
+    chart.AxisLabel(0)->GetWindowText(date);
+    chart.AxisLabel(1)->GetWindowText(value);
+    EXPECT_EQ(date, CString("2026/01/07"));
+    EXPECT_EQ(value, CString("5.0"));
+    EXPECT_TRUE(chart.AxisLabel(0)->IsWindowVisible());
+    chart.ShowAxisLabels(0, &seventh, FALSE);
+    EXPECT_FALSE(chart.AxisLabel(1)->IsWindowVisible());
+  }
+  chart.DestroyWindow();
+}
+
 }  // namespace
 
 namespace {

@@ -5,9 +5,13 @@
 #include <cstdio>
 
 #include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/panes/tools/EffectSeries.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
@@ -34,9 +38,9 @@ CMemDCCache& CompareMemDC() {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CEffectCompareWnd, CWnd)
+IMPLEMENT_DYNCREATE(CEffectCompareWnd, CToolPaneBase)
 
-BEGIN_MESSAGE_MAP(CEffectCompareWnd, CWnd)
+BEGIN_MESSAGE_MAP(CEffectCompareWnd, CToolPaneBase)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_CONTEXTMENU()
@@ -44,6 +48,7 @@ BEGIN_MESSAGE_MAP(CEffectCompareWnd, CWnd)
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_DESTROY()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CEffectCompareWnd::CEffectCompareWnd() = default;
@@ -53,7 +58,9 @@ void CEffectCompareWnd::OnDestroy() {
   // The marks go with the window.
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_marks.empty()) mgr->RemoveMarks(m_hWnd, CString());
   m_marks.clear();
-  CWnd::OnDestroy();
+  for (auto& label : m_labels)
+    if (label && label->GetSafeHwnd()) label->DestroyWindow();
+  CToolPaneBase::OnDestroy();
 }
 
 RECT CEffectCompareWnd::BadgeRect(size_t i) const { return i < m_badges.size() ? m_badges[i] : RECT{0, 0, 0, 0}; }
@@ -93,20 +100,35 @@ void CEffectCompareWnd::SyncAlertMarks(CDC* dc, std::vector<AlertSymbolItem> ite
 }
 
 void CEffectCompareWnd::OnMouseMove(UINT flags, CPoint point) {
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_marks.empty()) {
-    mgr->OnMarkMouse(0, m_hWnd, &point, 0);
-    if (!m_tracking) {
-      TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 0};
-      m_tracking = ::TrackMouseEvent(&t) != FALSE;
-    }
+  // The window hears when the mouse leaves it (the alert marks drop their hover, the labels go).
+  if (!m_tracking) {
+    TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 1};
+    m_tracking = ::TrackMouseEvent(&t) != FALSE;
   }
-  CWnd::OnMouseMove(flags, point);
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_marks.empty()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
+  // The labels follow the inspector only; under another tool they go.
+  CDrawToolMgr* tools = GetToolMgr();
+  if (!tools || !tools->IsInspectorSelected()) HideAxisLabels();
+  CToolPaneBase::OnMouseMove(flags, point);
 }
 
 LRESULT CEffectCompareWnd::OnMouseLeave(WPARAM, LPARAM) {
   m_tracking = false;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_marks.empty()) mgr->OnMarkMouseLeave(m_hWnd);
-  return 0;
+  HideAxisLabels();
+  return 1;
+}
+
+BOOL CEffectCompareWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  // While the page's link set-up runs, its cursor.
+  auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
+  CPageViewWnd* page = pane ? pane->GetPageViewWnd() : nullptr;
+  HCURSOR cursor = nullptr;
+  if (page && page->GetSettingCursor(&cursor) && cursor) {
+    ::SetCursor(cursor);
+    return TRUE;
+  }
+  return CToolPaneBase::OnSetCursor(wnd, hit, message);
 }
 
 COLORREF CEffectCompareWnd::LineColor(size_t i) {
@@ -160,7 +182,8 @@ void CEffectCompareWnd::OnPaint() {
 }
 
 void CEffectCompareWnd::OnContextMenu(CWnd* wnd, CPoint point) {
-  // The pane's menu serves its chart too.
+  // The pane's menu serves its chart too (not while a tool drags).
+  if (IsToolCapturing()) return;
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd ? wnd->m_hWnd : nullptr),
                                                       MAKELPARAM(point.x, point.y));
 }
@@ -172,9 +195,10 @@ void CEffectCompareWnd::OnLButtonDown(UINT flags, CPoint point) {
     for (const AlertSymbolItem& m : m_marks)
       if (Inside(m.rect, point) && mgr->HasAlert(m.strSymbol)) {
         mgr->OnMarkMouse(1, m_hWnd, &point, 0);
-        return;
+        break;
       }
-  CWnd::OnLButtonDown(flags, point);
+  CToolPaneBase::OnLButtonDown(flags, point);
+  if (m_hWnd && m_hasPlot) InvalidateRect(&m_dateStrip, FALSE);
 }
 
 void CEffectCompareWnd::Draw(CDC* dc) {
@@ -266,8 +290,16 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   effect::Labels labels = effect::ComputeValueScale(m_max, m_min, plot.top, plot.bottom, h, 0.05);
   const int labelW = static_cast<int>(dc->GetTextExtent(CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx) + 8;
   plot.right -= labelW;
+  if (m_onScreen) m_hasPlot = false;
   if (plot.right - plot.left < 20 || plot.bottom - plot.top < 20) return;
   labels = effect::ComputeValueScale(m_max, m_min, plot.top, plot.bottom, h, 0.05);
+  if (m_onScreen) {
+    m_hasPlot = true;
+    m_plot = plot;
+    m_labelCol = {plot.right, plot.top, c.right, plot.bottom};
+    m_dateStrip = {plot.left, plot.bottom, plot.right, c.bottom};
+    m_scaleMax = labels.max, m_scaleMin = labels.min;
+  }
   dc->FillSolidRect(&plot, color(kColChart));
   const double max = labels.max, min = labels.min;
   CPen grid(PS_DOT, 1, color(kColGrid));
@@ -346,4 +378,327 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     }
     dc->SelectObject(old);
   }
+}
+
+// ---- The chart surface of the tools ------------------------------------------------------------
+
+namespace {
+
+CString Str(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+CString NoValueText() {
+  CString s = Str(41169);
+  return s.IsEmpty() ? CString("--") : s;
+}
+
+CString Percent(double v) {
+  CString s;
+  s.Format("%.2f%%", v);
+  return s;
+}
+
+}  // namespace
+
+BOOL CEffectCompareWnd::GetAreaRect(RECT* out, int) {
+  if (!m_hasPlot) return FALSE;
+  if (out) *out = m_plot;
+  return TRUE;
+}
+
+BOOL CEffectCompareWnd::GetAreaInfo(int, CToolAreaInfo* out) {
+  if (!m_hasPlot) return FALSE;
+  if (out) {
+    *out = CToolAreaInfo{};
+    out->rect = m_plot;
+    out->anScale[0] = m_plot.left, out->anScale[1] = m_plot.top;
+    out->anScale[2] = m_plot.right, out->anScale[3] = m_plot.bottom;
+    out->nFreq = GetToolFreq();
+  }
+  return TRUE;
+}
+
+int CEffectCompareWnd::HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL) {
+  // The plot and one pixel above and below it, while there is a main symbol.
+  if (!pt || !m_hasPlot || m_symbols.empty()) return -1;
+  if (pt->x < m_plot.left || pt->x >= m_plot.right || pt->y < m_plot.top - 1 || pt->y > m_plot.bottom) return -1;
+  if (out && !GetAreaInfo(0, out)) return -1;
+  return 0;
+}
+
+BOOL CEffectCompareWnd::PointToAnchor(int area, const POINT* pt, CToolChartPos* out) {
+  if (area < 0 || !pt || !out || !GetAreaInfo(area, nullptr)) return FALSE;
+  const RECT& p = m_plot;
+  const int x = std::clamp(static_cast<int>(pt->x), static_cast<int>(p.left), static_cast<int>(p.right));
+  int y = pt->y;
+  if (y < p.top) y = p.top + 1;
+  if (y > p.bottom - 1) y = p.bottom - 1;
+  const int last = static_cast<int>(m_axis.size()) - 1;
+  *out = CToolChartPos{};
+  out->dValue = effect::YToValue(y, p.top, p.bottom - 1, m_scaleMax, m_scaleMin);
+  out->nBar = last < 0 ? 0 : std::clamp(effect::XToIndex(x, 0, last, p.left, p.right), 0, last);
+  out->nDate = last < 0 ? 0 : m_axis[static_cast<size_t>(out->nBar)];
+  // The prices of the first symbol with a bar there.
+  int bar = -1;
+  const int slot = FirstSymbolWithBar(out->nDate, &bar);
+  if (slot >= 0) {
+    const GoxHistData& b = m_trimmed[static_cast<size_t>(slot)][static_cast<size_t>(bar)];
+    out->anBarValue[0] = b.nOpen, out->anBarValue[1] = b.nHigh, out->anBarValue[2] = b.nLow, out->anBarValue[3] = b.nClose;
+    if (bar > 0) out->nPrevClose = m_trimmed[static_cast<size_t>(slot)][static_cast<size_t>(bar - 1)].nClose;
+  }
+  return TRUE;
+}
+
+BOOL CEffectCompareWnd::AnchorToPoint(int, const CToolChartPos* pos, POINT* out) {
+  if (m_axis.empty() || !pos || !out || !m_hasPlot) return FALSE;
+  const int last = static_cast<int>(m_axis.size()) - 1;
+  out->x = effect::IndexToX(pos->nBar, 0, last, m_plot.left, m_plot.right);
+  const int y = effect::ValueToY(pos->dValue, m_plot.top, m_plot.bottom - 1, m_scaleMax, m_scaleMin);
+  if (y >= m_plot.top && y <= m_plot.bottom) out->y = y;
+  return TRUE;
+}
+
+BOOL CEffectCompareWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL) {
+  return AnchorToPoint(area, pos, out);
+}
+
+BOOL CEffectCompareWnd::ResolveAnchor(int, int, int date, int, double value, CToolChartPos* out, BOOL* inRange) {
+  if (inRange) *inRange = FALSE;
+  if (date < 0 || m_axis.size() < 2 || !out) return FALSE;
+  const auto at = std::lower_bound(m_axis.begin(), m_axis.end(), date);
+  const int index = at != m_axis.end() && *at == date ? static_cast<int>(at - m_axis.begin()) : -1;
+  *out = CToolChartPos{};
+  out->dValue = value, out->nDate = date, out->nBar = index;
+  if (inRange) *inRange = index >= 0;
+  return TRUE;
+}
+
+int CEffectCompareWnd::FindBarByPeriodKey(int key, size_t slot) const {
+  if (key <= 0 || slot >= m_trimmed.size()) return -1;
+  const std::vector<GoxHistData>& bars = m_trimmed[slot];
+  const auto at = std::lower_bound(bars.begin(), bars.end(), key, [this](const GoxHistData& b, int k) {
+    return effect::PeriodKey(b.nDate2, m_freqType) < k;
+  });
+  if (at == bars.end() || effect::PeriodKey(at->nDate2, m_freqType) != key || at->nClose < 1) return -1;
+  return static_cast<int>(at - bars.begin());
+}
+
+int CEffectCompareWnd::FirstSymbolWithBar(int key, int* bar) const {
+  for (size_t i = 0; i < m_trimmed.size() && i < 7; ++i)
+    if (const int j = FindBarByPeriodKey(key, i); j >= 0) {
+      if (bar) *bar = j;
+      return static_cast<int>(i);
+    }
+  return -1;
+}
+
+double CEffectCompareWnd::CumulativeChange(size_t slot, int j) const {
+  const std::vector<GoxHistData>& bars = m_trimmed[slot];
+  if (j < 0 || static_cast<size_t>(j) >= bars.size()) return 0;
+  double base = bars[0].nClose > 0 ? bars[0].nClose : 0;
+  for (int k = 1; base <= 0 && k <= j; ++k)
+    if (bars[static_cast<size_t>(k)].nClose > 0) base = bars[static_cast<size_t>(k)].nClose;
+  return base > 0 ? (bars[static_cast<size_t>(j)].nClose - base) / base * 100 : 0;
+}
+
+BOOL CEffectCompareWnd::StepAnchor(int, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
+  if (!pos || !out || m_symbols.empty()) return FALSE;
+  const int n = static_cast<int>(m_axis.size());
+  const int idx = n == 0 ? 0 : std::clamp(pos->nBar + bars, 0, n - 1);
+  const int key = n == 0 ? 0 : m_axis[static_cast<size_t>(idx)];
+  int j = -1;
+  const int slot = FirstSymbolWithBar(key, &j);
+  *out = *pos;
+  out->nBar = idx, out->nDate = key;
+  if (slot < 0) {
+    // No symbol trades in that period: nothing to show but the period.
+    out->dValue = 0;
+    std::fill(std::begin(out->anBarValue), std::end(out->anBarValue), 0);
+    return TRUE;
+  }
+  const std::vector<GoxHistData>& series = m_trimmed[static_cast<size_t>(slot)];
+  const GoxHistData& b = series[static_cast<size_t>(j)];
+  out->anBarValue[0] = b.nOpen, out->anBarValue[1] = b.nHigh, out->anBarValue[2] = b.nLow, out->anBarValue[3] = b.nClose;
+  if (j > 0) out->nPrevClose = series[static_cast<size_t>(j - 1)].nClose;
+  if (bars != 0) out->dValue = CumulativeChange(static_cast<size_t>(slot), j);
+  if (steps != 0) {
+    // A fiftieth of the scale per step, the value kept inside the scale (a tenth of a step
+    // above its bottom, where the plot's last row still shows it).
+    const double s = (m_scaleMax - m_scaleMin) * 0.02;
+    double v = pos->dValue - s * steps;
+    if (v > m_scaleMax) v = m_scaleMax;
+    else if (v < m_scaleMin) v = m_scaleMin + s * 0.1;
+    out->dValue = v;
+  }
+  return TRUE;
+}
+
+BOOL CEffectCompareWnd::HasBarAt(const CToolChartPos* pos) {
+  return pos && pos->nBar >= 0 && pos->nBar < static_cast<int>(m_axis.size());
+}
+
+CString CEffectCompareWnd::PeriodText(int key) const {
+  CString s;
+  switch (m_freqType) {
+    case 1: case 4: {
+      CString week;
+      week.Format(Str(60076), key % 100);
+      s.Format("%4d/%02d %s", key / 10000, key / 100 % 100, week.GetString());
+      break;
+    }
+    case 2: case 5: s.Format("%4d/%02d", key / 100, key % 100); break;
+    default: s.Format("%4d/%02d/%02d", key / 10000, key / 100 % 100, key % 100); break;
+  }
+  return s;
+}
+
+int CEffectCompareWnd::GetInspectorText(int, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
+  if (!pos || !out || m_symbols.empty() || !m_look.color) return 0;
+  out->clear();
+  out->push_back({Str(39003), PeriodText(pos->nDate), m_look.color(kColText)});
+  for (size_t i = 0; i < m_symbols.size() && i < m_trimmed.size() && i < 7; ++i) {
+    const Symbol& s = m_symbols[i];
+    const std::vector<GoxHistData>& bars = m_trimmed[i];
+    if (s.id.empty() || bars.empty()) continue;
+    const COLORREF colour = LineColor(i);
+    // The bar of the period: found only with exactly its key; else the latest bar of an earlier
+    // period carries the cumulative change (the first bar before them all).
+    int found = -1, latest = 0;
+    for (size_t j = 0; j < bars.size(); ++j) {
+      const int k = effect::PeriodKey(bars[j].nDate2, m_freqType);
+      if (k == pos->nDate) found = static_cast<int>(j);
+      if (k <= pos->nDate) latest = static_cast<int>(j);
+      if (k >= pos->nDate) break;
+    }
+    out->push_back({Str(39016), CString((s.name.empty() ? s.id : s.name).c_str()), colour});
+    const int close = found >= 0 ? bars[static_cast<size_t>(found)].nClose : 0;
+    CString price;
+    if (close == static_cast<int>(0x80000000u)) price = NoValueText();
+    else price.Format("%.*f", std::max(s.decimals, 0), close / std::pow(10.0, s.decimals));
+    out->push_back({Str(41054), price, colour});
+    const int prev = found > 0 ? bars[static_cast<size_t>(found - 1)].nClose : 0;
+    const bool change = found > 0 && close > 0 && prev > 0;
+    out->push_back({Str(41065), change ? Percent((close - prev) * 100.0 / prev) : NoValueText(), colour});
+    out->push_back({Str(40571), Percent(CumulativeChange(i, found >= 0 ? found : latest)), colour});
+  }
+  return static_cast<int>(out->size());
+}
+
+void CEffectCompareWnd::FormatStatusText(int, const CToolChartPos* pos, CString* out) {
+  if (!pos || !out || pos->nBar < 0 || m_symbols.empty()) return;
+  const Symbol& main = m_symbols.front();
+  const int key = pos->nDate;
+  CString date;
+  switch (m_freqType) {
+    case 1: case 4: date.Format("%02d/%02d Wk:%2d", key / 10000, key / 100 % 100, key % 100); break;
+    case 2: case 5: date.Format("%02d/%02d", key / 100, key % 100); break;
+    default: date.Format("%02d/%02d/%02d", key / 10000, key / 100 % 100, key % 100); break;
+  }
+  double v[4] = {0, 0, 0, 0};
+  if (const int j = FindBarByPeriodKey(key, 0); j >= 0) {
+    const GoxHistData& b = m_trimmed[0][static_cast<size_t>(j)];
+    const int p[4] = {b.nOpen, b.nHigh, b.nLow, b.nClose};
+    for (int k = 0; k < 4; ++k) v[k] = p[k] < 0 ? 0 : p[k] / std::pow(10.0, main.decimals);
+  }
+  const CString name((main.name.empty() ? main.id : main.name).c_str());
+  out->Format(Str(43766), name.GetString(), date.GetString(), v[0], v[1], v[2], v[3], pos->dValue);
+}
+
+BOOL CEffectCompareWnd::FormatAxisLabelTexts(int area, const CToolChartPos* pos, POINT* datePos, POINT* valuePos,
+                                             CString* valueText, CString* dateText) {
+  POINT pt = {kToolNoPoint, kToolNoPoint};
+  if (area < 0 || !pos || !AnchorToPoint(area, pos, &pt)) return FALSE;
+  if (pt.y == kToolNoPoint) pt.y = std::clamp(effect::ValueToY(pos->dValue, m_plot.top, m_plot.bottom - 1, m_scaleMax, m_scaleMin),
+                                              static_cast<int>(m_plot.top), static_cast<int>(m_plot.bottom - 1));
+  int nine = 6;
+  if (CFont* font = m_look.digitFont ? m_look.digitFont->GetFont() : nullptr; font && m_hWnd) {
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(font);
+    nine = static_cast<int>(dc.GetTextExtent(CString("9")).cx);
+    dc.SelectObject(old);
+  }
+  if (datePos) *datePos = POINT{pt.x, m_dateStrip.top + nine};
+  if (valuePos) *valuePos = POINT{m_labelCol.left, pt.y};
+  if (valueText) valueText->Format("%.1f", pos->dValue);
+  if (dateText) *dateText = PeriodText(pos->nDate);
+  return TRUE;
+}
+
+CWnd* CEffectCompareWnd::AxisLabel(int i) const { return i >= 0 && i < 2 ? m_labels[i].get() : nullptr; }
+
+void CEffectCompareWnd::HideAxisLabels() {
+  for (auto& label : m_labels)
+    if (label && label->GetSafeHwnd() && label->IsWindowVisible())
+      label->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}
+
+CFont* CEffectCompareWnd::LabelFont() {
+  CFontRef* ref = m_look.digitFont ? m_look.digitFont : m_look.font;
+  CFont* source = ref ? ref->GetFont() : nullptr;
+  LOGFONT lf{};
+  if (!source) return nullptr;
+  if (m_labelFont && m_labelFontOf == ref->GetHFont()) return m_labelFont.get();
+  if (!source->GetLogFont(&lf)) return nullptr;
+  auto font = std::make_unique<CFont>();
+  if (!font->CreateFontIndirect(&lf)) return nullptr;
+  // The labels take the new font before the old one goes.
+  for (auto& label : m_labels)
+    if (label && label->GetSafeHwnd()) label->MeasureText(font.get(), nullptr);
+  m_labelFont = std::move(font);
+  m_labelFontOf = ref->GetHFont();
+  return m_labelFont.get();
+}
+
+void CEffectCompareWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  if (area < 0 || area > 2 || m_symbols.empty() || !m_hWnd) return;
+  CFont* font = LabelFont();
+  POINT at[2];
+  CString texts[2];
+  if (!show || !font || !FormatAxisLabelTexts(area, pos, &at[0], &at[1], &texts[1], &texts[0])) {
+    HideAxisLabels();
+    return;
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto& label = m_labels[i];
+    if (!label) label = std::make_unique<CToolYValueWnd>();
+    if (!label->GetSafeHwnd() && !label->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE921 + i)) return;
+    CString old;
+    label->GetWindowText(old);
+    label->SetWindowText(texts[i]);
+    RECT size;
+    label->MeasureText(font, &size);
+    // The date label centred on the period, the value label centred on the height.
+    const POINT p = i == 0 ? POINT{at[0].x - size.right / 2, at[0].y} : POINT{at[1].x, at[1].y - size.bottom / 2};
+    RECT now;
+    label->GetWindowRect(&now);
+    ScreenToClient(&now);
+    label->ShowTextWithFont(font);
+    if (old != texts[i] || !label->IsWindowVisible() || now.left != p.x || now.top != p.y)
+      label->SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+  }
+  UpdateWindow();
+}
+
+void CEffectCompareWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
+  // The inspector follows new data only while it stands on the newest period.
+  SetFollowLastBar(pos && !m_axis.empty() && pos->nBar == static_cast<int>(m_axis.size()) - 1);
+}
+
+BOOL CEffectCompareWnd::NotifyToolOfLastPeriod(BOOL force) {
+  if (m_axis.empty() || m_symbols.empty() || (!force && !IsFollowingLastBar())) return FALSE;
+  const int n = static_cast<int>(m_axis.size());
+  const int key = m_axis.back();
+  int j = -1;
+  const int slot = FirstSymbolWithBar(key, &j);
+  if (slot < 0) return FALSE;
+  const std::vector<GoxHistData>& bars = m_trimmed[static_cast<size_t>(slot)];
+  if (bars.empty() || bars[0].nClose <= 0) return FALSE;
+  const double p = (bars[static_cast<size_t>(j)].nClose - static_cast<double>(bars[0].nClose)) / bars[0].nClose * 100;
+  NotifyToolLastValue(0, p, key, n - 1);
+  RefreshToolAfterData(TRUE);
+  SetFollowLastBar(TRUE);
+  return TRUE;
 }

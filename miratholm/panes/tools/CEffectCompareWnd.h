@@ -4,7 +4,13 @@
 // with its price and its change over the range, the value labels at the right and the period
 // labels below. A symbol under a trading mark gets its lettered badge before its name, and after
 // its name stands the symbol-alert manager's mark for the symbol (a click opens the frame's alert
-// inspection bar on it). It owns no symbols: the pane hands it their bars. UI thread only.
+// inspection bar on it). It owns no symbols: the pane hands it their bars.
+//
+// It is a chart surface of the drawing tools (kind 0x1001: the data inspector and the selection
+// tool work on it) with one area, the plot: a position is a period of the axis and a percent
+// value. The frame's inspector shows the period and, for each symbol, its close, its change over
+// the period before and its cumulative change; the date and value labels follow it along the
+// axes. UI thread only.
 #pragma once
 #include <functional>
 #include <memory>
@@ -13,14 +19,16 @@
 
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
+#include "miratholm/chart/tools/CToolPaneBase.h"
 #include "platform/mfc/CWnd.h"
 
 class CColorScheme;
 class CDC;
 class CFontRef;
 class CGoxToolTip;
+class CToolYValueWnd;
 
-class CEffectCompareWnd : public CWnd {
+class CEffectCompareWnd : public CToolPaneBase {
   DECLARE_DYNCREATE(CEffectCompareWnd)
 
  public:
@@ -34,6 +42,7 @@ class CEffectCompareWnd : public CWnd {
     std::function<COLORREF(int)> color;  // by the scheme's colour ids
     CColorScheme* scheme = nullptr;      // the badges' colours
     CFontRef* font = nullptr;
+    CFontRef* digitFont = nullptr;  // the axis labels that follow a tool (one size smaller)
     int lineWidth = 1;
     bool grid = true, hidePrice = false;
   };
@@ -59,6 +68,44 @@ class CEffectCompareWnd : public CWnd {
   // The alert marks the chart keeps with the manager (symbol and rectangle), as last drawn.
   const std::vector<AlertSymbolItem>& AlertMarks() const { return m_marks; }
 
+  // ---- The chart surface of the tools (position: nDate the period key, nBar its axis index) ----
+  int GetPaneKindMask() override { return 0x1001; }
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override { return 1; }
+  BOOL GetAreaName(int area, CString* out) override { return FALSE; }
+  int FindAreaByName(const CString& name, BOOL exact) override { return 0; }
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL nearest) override;
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  // FALSE for an empty axis; the point's y is set only when the value lies on the plot.
+  BOOL AnchorToPoint(int area, const CToolChartPos* pos, POINT* out);
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out,
+                     BOOL* inRange) override;
+  // Whole periods and value steps of a fiftieth of the scale, kept inside the scale.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  int GetToolFreq() override { return 8 + m_freqType; }
+  BOOL SupportsInspectorTool() override { return TRUE; }
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  // The label texts and where they stand (date label under the point, value label at the label
+  // column); FALSE for a negative area or a position without a point.
+  BOOL FormatAxisLabelTexts(int area, const CToolChartPos* pos, POINT* datePos, POINT* valuePos, CString* valueText,
+                            CString* dateText);
+  // Hands the newest period (its cumulative change) to the tool working in the chart; without
+  // force only while the chart follows its newest period. FALSE when no symbol has a bar there.
+  BOOL NotifyToolOfLastPeriod(BOOL force);
+  // The bar index of the period in symbol slot i's bars (a bar with a close of at least 1), -1 none.
+  int FindBarByPeriodKey(int key, size_t slot) const;
+  // The date and value labels (NULL before the first show).
+  CWnd* AxisLabel(int i) const;
+  // The scale of the plot as last painted on screen (top and bottom value).
+  double ShownScaleMax() const { return m_scaleMax; }
+  double ShownScaleMin() const { return m_scaleMin; }
+
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -67,6 +114,7 @@ class CEffectCompareWnd : public CWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnDestroy();
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -84,6 +132,24 @@ class CEffectCompareWnd : public CWnd {
   std::vector<RECT> m_badges;
   std::vector<AlertSymbolItem> m_marks;
   std::unique_ptr<CGoxToolTip> m_alertTip;
+  // The period text of a key: "yyyy/mm/dd", "yyyy/mm" and the week, "yyyy/mm".
+  CString PeriodText(int key) const;
+  // The cumulative change of bar j of slot i's bars from its first close above 0 (0 without one).
+  double CumulativeChange(size_t slot, int j) const;
+  // The first symbol slot with a bar at the key and that bar's index; -1 none.
+  int FirstSymbolWithBar(int key, int* bar) const;
+  void HideAxisLabels();
+
   bool m_onScreen = false;  // the paint goes to the window (not a print or a copy)
   bool m_tracking = false;
+  // The window's layout as last painted on screen: plot, label column at its right, date strip
+  // under it, and the scale the plot shows.
+  bool m_hasPlot = false;
+  RECT m_plot = {0, 0, 0, 0}, m_labelCol = {0, 0, 0, 0}, m_dateStrip = {0, 0, 0, 0};
+  double m_scaleMax = 0, m_scaleMin = 0;
+  std::unique_ptr<CToolYValueWnd> m_labels[2];  // date, value
+  // The labels' own copy of the digit font (the labels repaint with it at any time).
+  CFont* LabelFont();
+  std::unique_ptr<CFont> m_labelFont;
+  HFONT m_labelFontOf = nullptr;
 };
