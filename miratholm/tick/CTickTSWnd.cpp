@@ -165,10 +165,7 @@ void CTickTSWnd::GetVisibleRows(BOOL scroll, int* first, int* last) {
   const int count = GetRowCount();
   if (count <= 0) return;
   if (scroll) {
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    m_scroll.GetScrollInfo(&si);
+    SCROLLINFO si = TickListScrollInfo(m_scroll);
     if (si.fMask == 0 || (si.nPage == 0 && si.nMax == 0 && si.nPos == 0)) return;
     *first = std::max(si.nPos, 0);
     *last = std::min(si.nPos + static_cast<int>(si.nPage) - 1, count - 1);
@@ -183,30 +180,14 @@ void CTickTSWnd::SetupScrollBar(int reason) {
   m_lastRow = GetRowCount() - 1;
   const int page = GetRowsPerPage();
   if (m_lastRow + 1 <= page) {
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    m_scroll.SetScrollInfo(&si, TRUE);
-    m_scroll.ShowWindow(SW_HIDE);
+    ClearTickListScroll(m_scroll);
     return;
   }
   if (page == 0) {
     m_scroll.ShowWindow(SW_SHOW);
     return;
   }
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  m_scroll.GetScrollInfo(&si);
-  const int pos = TickListScrollPos(reason, si, m_lastRow - page + 1);
-  SCROLLINFO set = {};
-  set.cbSize = sizeof set;
-  set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  set.nMin = 0;
-  set.nMax = std::max(m_lastRow, 0);
-  set.nPage = static_cast<UINT>(page);
-  set.nPos = pos;
-  m_scroll.SetScrollInfo(&set, TRUE);
+  FollowTickListRows(m_scroll, reason, m_lastRow, page);
   m_scroll.ShowWindow(SW_SHOW);
 }
 
@@ -365,10 +346,7 @@ void CTickTSWnd::OnTicksAdded() {
   RECT client;
   GetClientRect(&client);
   if (NeedsScrollBar()) {
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    m_scroll.GetScrollInfo(&si);
+    SCROLLINFO si = TickListScrollInfo(m_scroll);
     const bool following = oldLast == si.nPos + static_cast<int>(si.nPage) - 1;
     const bool blank = !following && si.nPos == 0 && si.nPage == 0;
     SetupScrollBar(3);
@@ -477,10 +455,7 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
 }
 
 void CTickTSWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  m_scroll.GetScrollInfo(&si);
+  SCROLLINFO si = TickListScrollInfo(m_scroll);
   if (si.nPage == 0 && si.nMax == 0) return;
   const int pos = TickListScrollTarget(si, code);
   if (pos == si.nPos) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/TickQuoteFields.h"
 
 namespace {
@@ -44,4 +45,31 @@ int TickListScrollTarget(const SCROLLINFO& si, UINT code) {
     default: break;
   }
   return std::max(si.nMin, std::min(pos, std::max(si.nMin, si.nMax - page + 1)));
+}
+
+SCROLLINFO TickListScrollInfo(const CFlatScrollbar& bar) {
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  bar.GetScrollInfo(&si);
+  return si;
+}
+
+void FollowTickListRows(CFlatScrollbar& bar, int reason, int lastRow, int page) {
+  SCROLLINFO set = {};
+  set.cbSize = sizeof set;
+  set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  set.nMin = 0;
+  set.nMax = std::max(lastRow, 0);
+  set.nPage = static_cast<UINT>(page);
+  set.nPos = TickListScrollPos(reason, TickListScrollInfo(bar), lastRow - page + 1);
+  bar.SetScrollInfo(&set, TRUE);
+}
+
+void ClearTickListScroll(CFlatScrollbar& bar) {
+  SCROLLINFO none = {};
+  none.cbSize = sizeof none;
+  none.fMask = SIF_ALL;
+  bar.SetScrollInfo(&none, TRUE);
+  bar.ShowWindow(SW_HIDE);
 }

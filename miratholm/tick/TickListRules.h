@@ -1,8 +1,10 @@
-// The rules the tick pane's time-and-sales lists share, apart from their windows: the colours of
-// a deal's price and volume, where the view stands after the rows changed, and where a scroll
-// request takes it.
+// The rules the tick pane's time-and-sales lists share: the colours of a deal's price and
+// volume, where the view stands after the rows changed and where a scroll request takes it, and
+// the reading and setting of their scroll bar by those rules.
 #pragma once
 #include "platform/user/winuser.h"
+
+class CFlatScrollbar;
 
 // The colour ids of a price (kTq...): at the day's up or down limit the limit's text colour on
 // its background, else up, down or flat against the reference (flat without one); *back is 0
@@ -20,3 +22,11 @@ int TickListScrollPos(int reason, const SCROLLINFO& si, int newest);
 // Where a scroll-bar request (SB_...) takes the first row in view, within the range: a line, a
 // page less one row, or the thumb's track position.
 int TickListScrollTarget(const SCROLLINFO& si, UINT code);
+
+// The whole state of a list's scroll bar (SIF_ALL).
+SCROLLINFO TickListScrollInfo(const CFlatScrollbar& bar);
+// The bar over the rows 0..lastRow a page at a time, its first row in view where
+// TickListScrollPos puts it for the reason.
+void FollowTickListRows(CFlatScrollbar& bar, int reason, int lastRow, int page);
+// The bar emptied (no range) and hidden: the rows all fit.
+void ClearTickListScroll(CFlatScrollbar& bar);

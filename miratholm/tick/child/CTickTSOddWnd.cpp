@@ -14,6 +14,7 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/TickListRules.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -514,16 +515,7 @@ void CTickTSOddWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   si.fMask = SIF_ALL;
   m_scroll.GetScrollInfo(&si);
   if (si.nPage == 0 && si.nMax == 0) return;
-  int pos = si.nPos;
-  switch (code) {
-    case SB_LINEUP: pos -= 1; break;
-    case SB_LINEDOWN: pos += 1; break;
-    case SB_PAGEUP: pos -= static_cast<int>(si.nPage) - 1; break;
-    case SB_PAGEDOWN: pos += static_cast<int>(si.nPage) - 1; break;
-    case SB_THUMBPOSITION: case SB_THUMBTRACK: pos = si.nTrackPos; break;
-    default: break;
-  }
-  pos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
+  const int pos = TickListScrollTarget(si, code);
   if (pos == si.nPos) return;
   m_scroll.SetScrollPos(pos, TRUE);
   if (UpdateColumnWidths()) Invalidate();

@@ -315,40 +315,19 @@ void VURBaseWnd::UpdateScrollBar(int reason) {
   m_lastRow = GetRowCount() - 1;
   const int c = GetRowCapacity(&dc);
   if (NeedsScrollBar(&dc)) {
-    if (c > 0) {
-      SCROLLINFO si = {};
-      si.cbSize = sizeof si;
-      si.fMask = SIF_ALL;
-      m_scrollBar.GetScrollInfo(&si);
-      const int pos = TickListScrollPos(reason, si, m_lastRow - c + 1);
-      SCROLLINFO set = {};
-      set.cbSize = sizeof set;
-      set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-      set.nMin = 0;
-      set.nMax = std::max(m_lastRow, 0);
-      set.nPage = static_cast<UINT>(c);
-      set.nPos = pos;
-      m_scrollBar.SetScrollInfo(&set, TRUE);
-    }
+    if (c > 0) FollowTickListRows(m_scrollBar, reason, m_lastRow, c);
     const RECT r = GetScrollBarRect(&dc);
     m_scrollBar.MoveWindow(&r);
     m_scrollBar.ShowWindow(SW_SHOW);
     return;
   }
-  SCROLLINFO none = {};
-  none.cbSize = sizeof none;
-  none.fMask = SIF_ALL;
-  m_scrollBar.SetScrollInfo(&none, TRUE);
-  m_scrollBar.ShowWindow(SW_HIDE);
+  ClearTickListScroll(m_scrollBar);
 }
 
 void VURBaseWnd::GetVisibleRowRange(BOOL scroll, int* first, int* last) {
   *first = *last = -1;
   if (scroll) {
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    m_scrollBar.GetScrollInfo(&si);
+    SCROLLINFO si = TickListScrollInfo(m_scrollBar);
     if (si.nMax == 0 && si.nPage == 0) return;
     *first = std::max(si.nPos, 0);
     *last = std::min(si.nPos + static_cast<int>(si.nPage) - 1, m_lastRow);
@@ -681,10 +660,7 @@ void VURBaseWnd::OnTicksAppended(BOOL) {
     else PaintRowsNow(GetRowsRect(&dc, FALSE).top + m_rowHeight * std::max(m_lastRow, 0), m_rowHeight);
     return;
   }
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  m_scrollBar.GetScrollInfo(&si);
+  SCROLLINFO si = TickListScrollInfo(m_scrollBar);
   const int oldLast = m_lastRow;
   const bool atEnd = si.nPos + static_cast<int>(si.nPage) == oldLast + 1 || (si.nMax == 0 && si.nPage == 0);
   UpdateScrollBar(3);
@@ -727,10 +703,7 @@ void VURBaseWnd::OnLastTickChanged() {
   }
   CClientDC dc(this);
   if (NeedsScrollBar(&dc)) {
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    m_scrollBar.GetScrollInfo(&si);
+    SCROLLINFO si = TickListScrollInfo(m_scrollBar);
     if (si.nPos + static_cast<int>(si.nPage) == m_lastRow + 1) {
       const RECT rows = GetRowsRect(&dc, TRUE);
       PaintRowsNow(rows.top + (static_cast<int>(si.nPage) - 1) * m_rowHeight, m_rowHeight);
@@ -820,10 +793,7 @@ void VURBaseWnd::ShowTickRow(int rowValue) {
   if (!m_scrollBar.m_hWnd || !m_scrollBar.IsWindowVisible()) return;
   const auto it = std::find(m_rows.begin(), m_rows.end(), rowValue);
   if (it == m_rows.end()) return;
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  m_scrollBar.GetScrollInfo(&si);
+  SCROLLINFO si = TickListScrollInfo(m_scrollBar);
   const int top = std::min(static_cast<int>(it - m_rows.begin()), std::max(0, si.nMax - static_cast<int>(si.nPage) + 1));
   m_scrollBar.SetScrollPos(top, TRUE);
   if (UpdateColumnWidths(TRUE)) {
@@ -847,10 +817,7 @@ void VURBaseWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 void VURBaseWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  m_scrollBar.GetScrollInfo(&si);
+  SCROLLINFO si = TickListScrollInfo(m_scrollBar);
   if (si.nPage == 0 && si.nMax == 0) return;
   const int pos = TickListScrollTarget(si, code);
   if (pos == si.nPos) return;
