@@ -8,6 +8,7 @@
 //   build/<dir>/bin/bench_tradereport
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,11 +45,23 @@ std::string KeyFile() {
   return std::string(source ? source : GOX_SOURCE_DIR_DEFAULT) + "/resources/tsholm/TSKeys.ini";
 }
 
+// The longest the UI thread spent on one message (a dispatched one or a tick sent to the pane),
+// in milliseconds: what a user's click waits for at worst.
+double g_longestMessageMs = 0;
+
+template <class F>
+void Timed(F handle) {
+  const auto start = std::chrono::steady_clock::now();
+  handle();
+  g_longestMessageMs =
+      std::max(g_longestMessageMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    Timed([&] { DispatchMessageA(&msg); });
   }
 }
 
@@ -177,7 +190,7 @@ struct PaneRig {
     return Show();
   }
   bool Show() {
-    pane->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
+    Timed([&] { pane->SendMessage(WM_TIMER, kTimerReportRefresh, 0); });
     if (!WaitIdle()) return false;
     ::UpdateWindow(pane->GetSafeHwnd());
     return true;
@@ -260,18 +273,22 @@ COrder* MakeOrder(int i, bool fill) {
 void BM_TradeReportPaneSecondOfFills(benchmark::State& state) {
   PaneRig rig;
   if (!rig.ok) return state.SkipWithError("the pane rig did not start");
+  g_longestMessageMs = 0;
   for (auto _ : state)
     if (!rig.Second()) return state.SkipWithError("a second of fills did not show");
   state.SetItemsProcessed(state.iterations() * kFillsPerSecond);
+  state.counters["ui_longest_ms"] = g_longestMessageMs;
 }
 
 // The quick report's fills type (orders over fills) over 3,000 orders, 100 fills pushed a second.
 void BM_QuickReportSecondOfPushes(benchmark::State& state) {
   PaneRig rig(kQuickOrders, 1);
   if (!rig.ok) return state.SkipWithError("the pane rig did not start");
+  g_longestMessageMs = 0;
   for (auto _ : state)
     if (!rig.QuickSecond()) return state.SkipWithError("a second of pushes did not show");
   state.SetItemsProcessed(state.iterations() * kQuickPushesPerSecond);
+  state.counters["ui_longest_ms"] = g_longestMessageMs;
 }
 
 // The same row updates on the report control alone: both grids rebuilt and populated once per
