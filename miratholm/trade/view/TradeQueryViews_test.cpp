@@ -197,35 +197,16 @@ class QueryViews : public ::testing::Test {
 
   // The customer's futures account F01-A123 beside the stock account, with TXFA7 on the books.
   void AddFuturesAccount() {
-    sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
-    books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
-    books.AddAccount("A123", 5000000, "");
-    ITSObject* ts = YorvPGetTSObject("BRK");
-    ASSERT_NE(ts, nullptr);
-    YorvP_ACCOUNT_INFO a{};
-    a.Type = 2;
-    YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-A123");
-    YorvCopyField(a.UID, sizeof a.UID, "C01");
-    YorvCopyField(a.Password, sizeof a.Password, "pw1");
-    ts->AddAccount(&a);
-    ts->Release();
+    server_->FuturesLedger().AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
   }
   // A TXFA7 order on the futures books; its order number.
   std::string PlaceFutures(const char* bs, const char* contracts, const char* price, const char* offset = "0",
                            const char* priceType = "L") {
-    sim::FuturesOrderRequest o;
-    o.aid = "A123";
-    o.productType = "0";
-    o.comm = "TXFA7";
-    o.bs = bs;
-    o.priceType = priceType;
-    o.price = price;
-    o.quantity = contracts;
+    sim::FuturesOrderRequest o = tradetest::FuturesOrder("TXFA7", bs, contracts, price);
     o.offset = offset;
-    const sim::LedgerResult placed = server_->FuturesLedger().PlaceOrder(o);
-    EXPECT_TRUE(placed.ok()) << placed.message;
-    return server_->FuturesLedger().Query("SELECT order_no FROM fut_orders WHERE oid = ?1",
-                                          {std::to_string(placed.id)})[0]["order_no"];
+    o.priceType = priceType;
+    return tradetest::PlaceFutures(server_->FuturesLedger(), o);
   }
 
   std::unique_ptr<sim::BrokerageServer> server_;
