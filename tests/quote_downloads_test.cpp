@@ -4,9 +4,11 @@
 // folder page by page, one aborted inside the server, and bad requests.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -257,6 +259,51 @@ TEST_F(QuoteDownloads, AnAbortedDownloadLeavesTheFileBeforeIt) {
   EXPECT_EQ(0, HalpBackHistExec(job, 2));  // an aborted job downloads nothing more
   EXPECT_NE(0, HalpReleaseBackHistObj(0, 0, 0, 0, "", job));
   EXPECT_EQ(0, HalpBackHistAbort(job));  // released
+}
+
+// Downloads running on workers while the quote server is taken away and goes, at once: the
+// library lets go of it only when no call of theirs is inside it (a call held inside the server
+// is let go without an answer), and the jobs download nothing more afterwards.
+TEST_F(QuoteDownloads, TheServerGoesWhileDownloadsRun) {
+  constexpr int kWorkers = 3;
+  for (int round = 0; round < 6; ++round) {
+    const bool held = round % 2 == 1;
+    SCOPED_TRACE(std::to_string(round) + (held ? " held" : ""));
+    auto own = std::make_unique<sim::SimQuoteServer>(&market);
+    ASSERT_TRUE(HalpSetQuoteServer(own.get()));
+    void* job = nullptr;
+    int count = 0;
+    ASSERT_NE(0, HalpNewBackHistObj(QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, 1, QUOTE_FREQ_DAY, "", &job, &count, ""));
+    ASSERT_EQ(3, count);
+    own->HoldHistory(held);
+    std::atomic<int> started{0}, afterGone{0}, wholeAfterGone{0};
+    std::atomic<bool> gone{false}, stop{false};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+      workers.emplace_back([&] {
+        ++started;
+        for (int i = 0; !stop; ++i) {
+          const bool late = gone;
+          const int whole = HalpBackHistExec(job, i % 2 == 0 ? 0 : 2);  // the symbols with history
+          if (late) {
+            ++afterGone;
+            if (whole) ++wholeAfterGone;
+          }
+        }
+      });
+    if (held) {
+      ASSERT_TRUE(own->WaitHeldHistory(kWorkers));
+    }
+    while (started < kWorkers) std::this_thread::yield();
+    ASSERT_TRUE(HalpSetQuoteServer(nullptr));
+    own.reset();
+    gone = true;
+    while (afterGone < kWorkers) std::this_thread::yield();
+    stop = true;
+    for (std::thread& t : workers) t.join();
+    EXPECT_EQ(0, wholeAfterGone);
+    EXPECT_NE(0, HalpReleaseBackHistObj(0, 0, 0, 0, "", job));
+  }
 }
 
 TEST_F(QuoteDownloads, BadBackHistoryRequests) {

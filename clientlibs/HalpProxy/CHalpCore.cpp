@@ -121,6 +121,11 @@ BOOL CHalpCore::Attach(IQuoteDataSource* src) {
   }
   m_rtChannel = false;
   m_feedOpen = !m_serverMode;  // a quote server's feed opens with its RT channel
+  {
+    std::lock_guard<std::mutex> lk(m_useMutex);
+    m_useSrc = src;
+    ++m_useGeneration;
+  }
   src->SetSink(this);
   HalpCallBackDataAttach(src);
   if (!m_serverMode) {
@@ -135,6 +140,12 @@ void CHalpCore::Fini() {
   if (m_src) {
     HalpCallBackDataAttach(nullptr);
     m_src->SetSink(nullptr);  // no push runs or starts after this
+    {
+      // No other thread's call is inside the source once this returns, and none starts.
+      std::unique_lock<std::mutex> lk(m_useMutex);
+      m_useSrc = nullptr;
+      m_useEnded.wait(lk, [this] { return m_uses == 0; });
+    }
     {
       std::lock_guard<std::mutex> lk(m_stageMutex);
       m_fifo.clear();
@@ -186,6 +197,28 @@ void CHalpCore::Fini() {
     DestroyWindow(m_hwnd);
     m_hwnd = nullptr;
   }
+}
+
+IQuoteDataSource* CHalpCore::BeginUse(unsigned long long generation, unsigned long long* current) {
+  std::lock_guard<std::mutex> lk(m_useMutex);
+  if (!m_useSrc || (generation != 0 && generation != m_useGeneration)) return nullptr;
+  ++m_uses;
+  *current = m_useGeneration;
+  return m_useSrc;
+}
+
+void CHalpCore::EndUse() {
+  std::lock_guard<std::mutex> lk(m_useMutex);
+  if (--m_uses == 0) m_useEnded.notify_all();
+}
+
+HalpSourceUse::HalpSourceUse(unsigned long long generation) {
+  m_src = CHalpCore::Get().BeginUse(generation, &m_generation);
+  if (!m_src) m_generation = 0;
+}
+
+HalpSourceUse::~HalpSourceUse() {
+  if (m_src) CHalpCore::Get().EndUse();
 }
 
 void CHalpCore::Reset() {

@@ -36,6 +36,10 @@ class CHalpCore : public IQuoteDataSink {
   BOOL Attach(IQuoteDataSource* src);
   IQuoteDataSource* Source() const { return m_src; }
   void Fini();
+  // Uses of the source from other threads (HalpSourceUse): Fini lets go of the source only once
+  // the last one ended. Begin gives the source and its generation, or NULL.
+  IQuoteDataSource* BeginUse(unsigned long long generation, unsigned long long* current);
+  void EndUse();
   // Fini, and forgets every subscription and window: the library is as at start.
   void Reset();
 
@@ -219,6 +223,12 @@ class CHalpCore : public IQuoteDataSink {
   static LRESULT CALLBACK HiddenWndProc(HWND, UINT, WPARAM, LPARAM);
 
   IQuoteDataSource* m_src = nullptr;
+  // The source as the other threads' uses see it, its generation and the uses running.
+  std::mutex m_useMutex;
+  std::condition_variable m_useEnded;
+  IQuoteDataSource* m_useSrc = nullptr;
+  unsigned long long m_useGeneration = 0;
+  int m_uses = 0;
 
   // Symbol table: written on the UI thread, read anywhere.
   mutable std::mutex m_tableMutex;

@@ -26,7 +26,9 @@ constexpr int kPage = 5000;
 constexpr int kMaxBars = 100000;
 
 struct Job {
-  IQuoteDataSource* source = nullptr;
+  // The source the job lists the symbols of: it is called only through a use of that very
+  // source (HalpSourceUse), so a job outliving it downloads nothing and never calls it.
+  unsigned long long source = 0;
   int exchange = 0;
   int freq = 0;
   std::string folder;
@@ -68,7 +70,10 @@ bool Fetch(const Job& job, int sym, std::vector<QuoteBar>& bars) {
   int32_t end = 0;
   while (static_cast<int>(bars.size()) < kMaxBars) {
     std::vector<QuoteBar> page;
-    if (!job.source->GetHistory(sym, static_cast<QuoteFreq>(job.freq), end, kPage, page)) return false;
+    {
+      HalpSourceUse src(job.source);
+      if (!src || !src->GetHistory(sym, static_cast<QuoteFreq>(job.freq), end, kPage, page)) return false;
+    }
     if (job.aborted) return false;
     // A server that does not keep to the end date would hand the same bars again.
     if (end > 0 && !page.empty() && page.back().date > end) break;
@@ -102,7 +107,7 @@ void HalpSetBackHistFolder(LPCSTR szFolder) {
 int HalpNewBackHistObj(int nExch, int nSymbolType, int, int nFreq, LPCSTR, void** ppJob, int* pCount, LPCSTR szSubType) {
   if (ppJob) *ppJob = nullptr;
   if (pCount) *pCount = 0;
-  IQuoteDataSource* src = CHalpCore::Get().Source();
+  HalpSourceUse src;
   if (!ppJob || !pCount || !src || nFreq < QUOTE_FREQ_MIN1 || nFreq > QUOTE_FREQ_MONTH) return 0;
   int sub = 0;
   const bool bySub = szSubType && *szSubType;
@@ -112,7 +117,7 @@ int HalpNewBackHistObj(int nExch, int nSymbolType, int, int nFreq, LPCSTR, void*
     if (ec != std::errc() || at != end) return 0;
   }
   auto job = std::make_shared<Job>();
-  job->source = src;
+  job->source = src.Generation();
   job->exchange = nExch;
   job->freq = nFreq;
   std::vector<QuoteSymbolInfo> symbols;

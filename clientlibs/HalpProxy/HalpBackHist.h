@@ -8,7 +8,8 @@
 // A job is made, its items (one per symbol) executed by index, and released, all on one thread of
 // the caller's (a worker: an item may take the server a while); HalpBackHistAbort may be called
 // from any other thread and makes a running HalpBackHistExec return, and every later one fail.
-// The caller releases its jobs before the data source is taken away.
+// Taking the data source away waits for a running item's call into it; the jobs of a source
+// that went download nothing more (their items fail) and are still released by the caller.
 #pragma once
 #include "platform/windows.h"
 

@@ -29,6 +29,29 @@ typedef int (*HALPMSGEVENTPROC)(int nEvent, const void* pData, int nLength);
 // until it is taken away. FALSE when the table is empty.
 BOOL HalpSetDataSource(IQuoteDataSource* pSource);
 IQuoteDataSource* HalpGetDataSource();
+
+// The source for a call from a thread other than the UI thread (a download worker, a pane's
+// worker): while a use lives the source is not taken away (HalpSetDataSource, HalpSetQuoteServer
+// and HalpFini wait for the last use to end), so a worker never calls a source that is gone. A
+// use made for a generation (one read from an earlier use) is empty when the source changed
+// since. Keep a use for the calls of one step only: taking the source away waits for it.
+class HalpSourceUse {
+ public:
+  HalpSourceUse() : HalpSourceUse(0) {}
+  explicit HalpSourceUse(unsigned long long generation);  // 0: whatever source there is
+  ~HalpSourceUse();
+  HalpSourceUse(const HalpSourceUse&) = delete;
+  HalpSourceUse& operator=(const HalpSourceUse&) = delete;
+  IQuoteDataSource* operator->() const { return m_src; }
+  IQuoteDataSource* Get() const { return m_src; }
+  explicit operator bool() const { return m_src != nullptr; }
+  // Which source this is: one number per source set, never 0.
+  unsigned long long Generation() const { return m_generation; }
+
+ private:
+  IQuoteDataSource* m_src = nullptr;
+  unsigned long long m_generation = 0;
+};
 // Lets go of the source and of every window, forgets the connection side (HalpConnect.h); the
 // library is as at start.
 void HalpFini();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -26,12 +27,15 @@ std::string CQuoteBackHistSource::BarsFile(const std::string& folder, int exchan
 }
 
 BOOL CQuoteBackHistSource::NewJob(int exchange, int symbolType, int, int freq, const CString& subType, void** job, int* count) {
-  IQuoteDataSource* src = m_source ? m_source : HalpGetDataSource();
+  std::optional<HalpSourceUse> use;
+  if (!m_source) use.emplace();
+  IQuoteDataSource* src = m_source ? m_source : use->Get();
   if (!src || !job || !count || freq < QUOTE_FREQ_MIN1 || freq > QUOTE_FREQ_MONTH) return FALSE;
   std::vector<QuoteSymbolInfo> symbols;
   src->GetSymbols(symbols);
   auto* j = new Job;
-  j->source = src;
+  j->source = m_source;
+  j->generation = m_source ? 0 : use->Generation();
   j->exchange = exchange;
   j->freq = freq;
   char* end = nullptr;
@@ -51,7 +55,13 @@ BOOL CQuoteBackHistSource::Exec(void* job, int index) {
   auto* j = static_cast<Job*>(job);
   if (!j || j->aborted || index < 0 || index >= static_cast<int>(j->symbols.size())) return FALSE;
   std::vector<QuoteBar> bars;
-  if (!j->source->GetHistory(j->symbols[static_cast<size_t>(index)], static_cast<QuoteFreq>(j->freq), 0, kMaxBars, bars)) return FALSE;
+  {
+    std::optional<HalpSourceUse> use;
+    if (!j->source) use.emplace(j->generation);
+    IQuoteDataSource* src = j->source ? j->source : use->Get();
+    if (!src || !src->GetHistory(j->symbols[static_cast<size_t>(index)], static_cast<QuoteFreq>(j->freq), 0, kMaxBars, bars))
+      return FALSE;
+  }
   const std::string file = BarsFile(m_folder, j->exchange, j->freq, j->ids[static_cast<size_t>(index)]);
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);

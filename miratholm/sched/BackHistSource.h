@@ -15,7 +15,9 @@ class IQuoteDataSource;
 
 class CQuoteBackHistSource : public IBackHistSource {
  public:
-  // source NULL: the quote library's market at the time of each job.
+  // source NULL: the quote library's market at the time of each job, called only while the
+  // library holds it (a job whose market was taken away downloads nothing more); another source
+  // is the caller's and outlives the jobs.
   CQuoteBackHistSource(IQuoteDataSource* source, std::string folder);
   BOOL NewJob(int exchange, int symbolType, int dataSet, int freq, const CString& subType, void** job, int* count) override;
   BOOL Exec(void* job, int index) override;
@@ -26,7 +28,8 @@ class CQuoteBackHistSource : public IBackHistSource {
 
  private:
   struct Job {
-    IQuoteDataSource* source = nullptr;
+    IQuoteDataSource* source = nullptr;  // the caller's, or NULL: the library's of `generation`
+    unsigned long long generation = 0;
     int exchange = 0, freq = 0;
     std::vector<int> symbols;
     std::vector<std::string> ids;

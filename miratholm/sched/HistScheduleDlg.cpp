@@ -124,6 +124,14 @@ CHistScheduleDlg::CHistScheduleDlg() : CXTResizeDialog(IDD_HIST_SCHEDULE) {
   };
 }
 
+BOOL CScheduleRowList::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  CWnd* parent = GetParent();
+  if (parent == nullptr || id < IDC_SCHED_ROW_BUTTON || id >= IDC_SCHED_ROW_BUTTON + 50) return CListCtrl::OnCommand(wParam, lParam);
+  parent->SendMessage(WM_COMMAND, wParam, lParam);
+  return TRUE;
+}
+
 CHistScheduleDlg::~CHistScheduleDlg() {
   if (m_sched) m_sched->Stop();
   if (m_menuBar) DestroyMenu(m_menuBar);

@@ -37,6 +37,13 @@ enum : UINT {
 };
 constexpr UINT WM_SCHED_REFRESH_ROW = WM_APP + 0x1A9;
 
+// The groups' list: the rows' menu buttons are its children, so their clicks come to it and go on
+// to the dialog.
+class CScheduleRowList : public CListCtrl {
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+};
+
 class CHistScheduleDlg : public CXTResizeDialog {
  public:
   CHistScheduleDlg();
@@ -95,7 +102,7 @@ class CHistScheduleDlg : public CXTResizeDialog {
   void PositionRowControls();
   std::unique_ptr<CHistScheduler> m_sched;
   CXTPTaskPanel m_panel;
-  CListCtrl m_list;
+  CScheduleRowList m_list;
   CScheduleSymbolType* m_shown = nullptr;
   std::vector<std::unique_ptr<CProgressCtrl>> m_bars;
   std::vector<std::unique_ptr<CButton>> m_buttons;

@@ -124,9 +124,12 @@ TEST_F(ScheduleDlgTest, ShowsTheGroupsAndTheirDownloadThroughTheRowMenu) {
   EXPECT_FALSE(dlg.IsCommandEnabled(ID_SCHED_CANCEL, g));
   EXPECT_TRUE(dlg.IsCommandEnabled(ID_SCHED_ENABLE, g));
   EXPECT_FALSE(dlg.IsCommandEnabled(ID_SCHED_DISABLE, g));
-  // The row menu's first item: update now, by hand.
+  // The row's menu button opens the row menu (the button sits in the list, which passes its
+  // click on); its first item: update now, by hand.
   dlg.ShowWindow(SW_SHOW);
-  dlg.OpenRowMenu(0, CPoint(300, 200));
+  HWND rowButton = ::GetDlgItem(dlg.List().GetSafeHwnd(), IDC_SCHED_ROW_BUTTON);
+  ASSERT_NE(rowButton, nullptr);
+  ::SendMessageA(rowButton, BM_CLICK, 0, 0);
   ASSERT_NE(g->Download(), nullptr);
   EXPECT_EQ(g->Download()->Mode(), 1);
   EXPECT_FALSE(dlg.IsCommandEnabled(ID_SCHED_UPDATE_NOW, g));

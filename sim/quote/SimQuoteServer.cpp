@@ -29,6 +29,13 @@ SimQuoteServer::SimQuoteServer(IQuoteDataSource* market, bool marketPending)
 
 SimQuoteServer::~SimQuoteServer() {
   {
+    // A history call still inside is let go and left before the members it reads go.
+    std::unique_lock<std::mutex> lk(histMu_);
+    histStop_ = true;
+    histCv_.notify_all();
+    histCv_.wait(lk, [this] { return histInside_ == 0; });
+  }
+  {
     std::lock_guard<std::mutex> lk(teleMu_);
     teleStop_ = true;
   }
@@ -60,9 +67,16 @@ void SimQuoteServer::SetSink(IQuoteDataSink* sink) {
     if (!pending_) market_->SetSink(this);
   } else {
     if (!pending_) market_->SetSink(nullptr);  // no market push runs after this
-    std::lock_guard<std::mutex> lk(sinkMu_);
-    sink_ = nullptr;
-    rtUp_ = false;
+    {
+      std::lock_guard<std::mutex> lk(sinkMu_);
+      sink_ = nullptr;
+      rtUp_ = false;
+    }
+    // The client went: the history calls held for it answer none now, as a real server's
+    // answers end with the connection.
+    std::lock_guard<std::mutex> lk(histMu_);
+    ++histLetGo_;
+    histCv_.notify_all();
   }
 }
 
@@ -934,18 +948,23 @@ bool SimQuoteServer::GetBasket(int sym, std::vector<int>& out) const {
 }
 
 bool SimQuoteServer::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const {
+  bool letGo = false;
   {
     std::unique_lock<std::mutex> lk(histMu_);
+    ++histInside_;
     ++histWaiting_;
     histCv_.notify_all();
-    histCv_.wait(lk, [this] { return !histHeld_; });
+    const int client = histLetGo_;
+    histCv_.wait(lk, [&] { return !histHeld_ || histStop_ || histLetGo_ != client; });
+    letGo = histStop_ || histLetGo_ != client;
     --histWaiting_;
   }
-  if (pending_) {
-    out.clear();
-    return false;
-  }
-  return market_->GetHistory(sym, freq, endDate, count, out);
+  bool ok = false;
+  out.clear();
+  if (!letGo && !pending_) ok = market_->GetHistory(sym, freq, endDate, count, out);
+  std::lock_guard<std::mutex> lk(histMu_);
+  if (--histInside_ == 0) histCv_.notify_all();
+  return ok;
 }
 
 void SimQuoteServer::HoldHistory(bool hold) {

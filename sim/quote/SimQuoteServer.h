@@ -102,7 +102,9 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool PutBasket(const std::string& basket, const std::vector<std::string>& members);
 
   // K-line history calls wait inside the server while it is held (a test holds a download
-  // there); WaitHeldHistory waits until n calls wait and is false when none came in 30 s.
+  // there); WaitHeldHistory waits until n calls wait and is false when none came in 30 s. The
+  // client letting go of the server (SetSink(nullptr)) or the server's end lets the held calls go
+  // without an answer; the server's end waits for every history call inside it.
   void HoldHistory(bool hold);
   bool WaitHeldHistory(int n);
 
@@ -248,7 +250,10 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   mutable std::mutex histMu_;
   mutable std::condition_variable histCv_;
   bool histHeld_ = false;
+  bool histStop_ = false;
+  int histLetGo_ = 0;  // counts the clients that let go
   mutable int histWaiting_ = 0;
+  mutable int histInside_ = 0;
   std::atomic<bool> teleDirty_{false};
   // Renders the market pages once a second while they changed (declared last: it stops first).
   std::mutex teleMu_;

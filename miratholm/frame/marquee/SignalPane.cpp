@@ -235,9 +235,9 @@ BOOL SignalFilter::PassesFloors(const CString& symbol, int priceValue,
 
 double SignalAverageVolume(const CString& symbol) {
   CHalpCore& core = CHalpCore::Get();
-  IQuoteDataSource* src = core.Source();
+  const HalpSourceUse src;  // the pane's worker may ask too: the source stays while it reads
   const HalpSymbolPtr sym = core.Find(static_cast<LPCSTR>(symbol));
-  if (src == nullptr || !sym || sym->index < 0) return 0;
+  if (!src || !sym || sym->index < 0) return 0;
   int32_t today = 0, seconds = 0;
   src->GetClock(&today, &seconds);
   std::vector<QuoteBar> bars;
