@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -107,6 +108,7 @@ BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
   ON_BN_CLICKED(IDC_TRADE_PID_RADIO + 3, OnIdType8)
   ON_BN_CLICKED(IDC_TRADE_REMEMBER, OnRemember)
   ON_BN_CLICKED(IDC_TRADE_KEEP_PASSWORD, OnKeepPassword)
+  ON_BN_CLICKED(IDC_TRADE_MULTI_MARKET, OnMultiMarket)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -241,6 +243,7 @@ void CLoginTrade2Dlg::LoadSettings() {
   CheckDlgButton(IDC_TRADE_REMEMBER, t.m_nTradeRemAcc ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_TRADE_FUTOPT, t.m_nTradeFutOptContinue ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_TRADE_KEEP_PASSWORD, t.m_nTradeRemAcc && t.m_nTradeKeepPass ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(IDC_TRADE_MULTI_MARKET, CSysParam::GetUseMultiMarket() ? BST_CHECKED : BST_UNCHECKED);
   if (t.m_nTradeKeepPass && t.m_nTradeRemAcc) SetDlgItemText(IDC_TRADE_PASSWORD, t.m_strTradePWD);
   for (int i = 0; i < m_branch.GetCount(); ++i) {
     BYTE branch[TS_BRANCH_RECORD] = {};
@@ -270,6 +273,13 @@ void CLoginTrade2Dlg::OnRemember() {
 
 void CLoginTrade2Dlg::OnKeepPassword() {
   if (IsDlgButtonChecked(IDC_TRADE_KEEP_PASSWORD)) CheckDlgButton(IDC_TRADE_REMEMBER, BST_CHECKED);
+}
+
+void CLoginTrade2Dlg::OnMultiMarket() {
+  // The user's choice lives in the per-user settings; the trade login sends it along.
+  const BOOL on = IsDlgButtonChecked(IDC_TRADE_MULTI_MARKET) == BST_CHECKED;
+  if (on) Ask(Text(63502) + "\n" + Text(63503) + "\n" + Text(63504), MB_OK | MB_ICONINFORMATION);
+  CSysParam::SetUseMultiMarket(on ? 1 : 0);
 }
 
 void CLoginTrade2Dlg::Refuse(UINT textId, int focusId) {

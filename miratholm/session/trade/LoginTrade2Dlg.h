@@ -71,6 +71,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   afx_msg void OnIdType8();
   afx_msg void OnRemember();
   afx_msg void OnKeepPassword();
+  afx_msg void OnMultiMarket();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   DECLARE_MESSAGE_MAP()
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -158,6 +159,8 @@ TEST_F(TradeLoginDlg, AccountLoginWithBranchRefusesBadInputAndLogsIn) {
 }
 
 TEST_F(TradeLoginDlg, IdentityTypesAndRememberOptions) {
+  CWinApp app("TradeLoginTest");  // the per-user settings' private registry
+  app.SetRegistryKey("MiratholmTest");
   CTradeSettings& t = GetUserSettings().m_trade;
   t.m_nTradeMethod = 4;
   t.m_strTradePID = "P111";
@@ -190,6 +193,28 @@ TEST_F(TradeLoginDlg, IdentityTypesAndRememberOptions) {
   EXPECT_FALSE(dlg_->IsDlgButtonChecked(IDC_TRADE_KEEP_PASSWORD));
   dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
   Shot("trade-login.png");
+  // Multi-market trading: checking it tells what it means and keeps the choice for the next
+  // dialog (and login); unchecking says nothing.
+  struct Case {
+    UINT state;
+    bool box;
+  } clicks[] = {{BST_CHECKED, true}, {BST_UNCHECKED, false}, {BST_CHECKED, true}};
+  for (const Case& c : clicks) {
+    dlg_->m_strLastBox.Empty();
+    dlg_->CheckDlgButton(IDC_TRADE_MULTI_MARKET, c.state);
+    dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_MULTI_MARKET, BN_CLICKED), 0);
+    EXPECT_EQ(!dlg_->m_strLastBox.IsEmpty(), c.box) << c.state;
+    EXPECT_EQ(CSysParam::GetUseMultiMarket(), c.state == BST_CHECKED ? 1u : 0u);
+  }
+  EXPECT_NE(std::string(dlg_->m_strLastBox).find(Text(63503)), std::string::npos);
+  dlg_->DestroyWindow();
+  dlg_ = std::make_unique<CLoginTrade2Dlg>();
+  dlg_->SetService(0, config_);
+  dlg_->SetModule(&module_);
+  ASSERT_TRUE(dlg_->CreateModeless(nullptr));
+  EXPECT_TRUE(dlg_->IsDlgButtonChecked(IDC_TRADE_MULTI_MARKET));
+  CSysParam::SetUseMultiMarket(0);
+  dlg_->DestroyWindow();
 }
 
 // A remembered account is taken whole when the user clicks into it, so typing it again replaces

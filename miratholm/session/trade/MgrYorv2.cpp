@@ -11,6 +11,7 @@
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/LoginTrade2Dlg.h"
@@ -477,6 +478,7 @@ BOOL CMgrYorv2::HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, in
   // Method 4 is the futures/options login: its own id, as its own password below.
   YorvCopyField(info.LoginID, sizeof info.LoginID, method == 4 ? t.m_strTradeFOID : LoginIdOf(t));
   YorvCopyField(info.Password, sizeof info.Password, method == 4 ? t.m_strTradeFutOptPass : t.m_strTradePWD);
+  info.MultiMarket = static_cast<int>(CSysParam::GetUseMultiMarket());
   info.SimType = DealMgr() && DealMgr()->IsTradeSimType(2) ? 1 : 0;
   const char* prefix = "CMgrYorv::HandleConn() ";
   BOOL ok = FALSE;
