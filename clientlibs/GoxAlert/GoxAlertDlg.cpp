@@ -16,12 +16,13 @@ CString Text(UINT id) {
   return CString(std::string(s).c_str());
 }
 
-// Texts of the alert windows (string table 39101-39120).
+// Texts of the alert windows (string table 39101-39124 and 39138). 39112, 39118 and 39119 are the
+// program's own (the tick windows' not-offered notice, the filler and the no-data texts).
 enum : UINT {
   kSetupTitle = 39101, kHistoryTitle = 39102, kFieldPrice = 39103, kFieldVolume = 39104, kFieldChange = 39105,
   kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39110, kClear = 39111,
-  kSymbol = 39112, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
-  kNotANumber = 39118, kClose = 39119, kNoSymbol = 39120, kUnknownSymbol = 39121,
+  kSymbol = 39123, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
+  kNotANumber = 39124, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
 };
 
 const int kFields[] = {GOXALERT_FIELD_PRICE, GOXALERT_FIELD_VOLUME, GOXALERT_FIELD_CHANGE};

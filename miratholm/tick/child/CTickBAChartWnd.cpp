@@ -117,6 +117,8 @@ void CTickBAChartWnd::ReadMinuteTotals(int t, BOOL third, double* first, double*
   }
 }
 
+CString CTickBAChartWnd::NotOfferedNotice() { return Load(kStrNotOffered) + Load(kStrKindName); }
+
 CString CTickBAChartWnd::FormatBAValue(double v, int symbolType, BOOL oneDecimal) {
   if (symbolType == 2) v *= 0.0001;
   char buf[64];
@@ -489,8 +491,7 @@ void CTickBAChartWnd::Paint(CDC* dc, const RECT& clip, BOOL printing) {
     CFontSelector fs(dc, font ? font->GetFont() : nullptr);
     const COLORREF oldText = dc->SetTextColor(m_pScheme->GetColor(kColNotice));
     const COLORREF oldBack = dc->SetBkColor(m_pScheme->GetColor(kColBack));
-    dc->ExtTextOut(client.left, client.top, ETO_CLIPPED | ETO_OPAQUE, &client, Load(kStrNotOffered) + Load(kStrKindName),
-                   nullptr);
+    dc->ExtTextOut(client.left, client.top, ETO_CLIPPED | ETO_OPAQUE, &client, NotOfferedNotice(), nullptr);
     dc->SetBkColor(oldBack);
     dc->SetTextColor(oldText);
     return;

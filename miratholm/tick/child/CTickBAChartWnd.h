@@ -54,6 +54,8 @@ class CTickBAChartWnd : public CTickChildWnd {
   // The strip the last data update invalidated (empty when it repainted the whole window).
   RECT GetLastStrip() const { return m_lastStrip; }
   static CString FormatBAValue(double v, int symbolType, BOOL oneDecimal);
+  // The notice the window shows for a symbol it has no series for.
+  static CString NotOfferedNotice();
 
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;

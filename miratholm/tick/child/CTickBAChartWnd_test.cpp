@@ -171,4 +171,6 @@ TEST_F(BAChartTest, AnIndexChartsItsOrderStatistics) {
     EXPECT_EQ(k.series, c->GetSeriesKind()) << k.symbol;
     EXPECT_EQ(k.buttons, c->GetModeButton(0).IsWindowVisible() != FALSE) << k.symbol;
   }
+  // A symbol without a series is told the chart is not offered for it.
+  EXPECT_STREQ("Not offered: Bid/ask chart", CTickBAChartWnd::NotOfferedNotice().GetString());
 }
