@@ -100,18 +100,9 @@ class BrokerViews : public accounttest::AccountViewTest {
   }
 
   std::string Place(const char* aid, const char* stock, const char* bs, const char* ot, const char* price) {
-    sim::LedgerOrderRequest o;
+    sim::LedgerOrderRequest o = tradetest::StockOrder(stock, bs, "1", price, "0", ot);
     o.aid = aid;
-    o.tt = "0";
-    o.ot = ot;
-    o.bs = bs;
-    o.stock = stock;
-    o.quantity = "1";
-    o.priceType = "L";
-    o.price = price;
-    sim::LedgerResult placed = server_->Ledger().PlaceOrder(o);
-    EXPECT_TRUE(placed.ok()) << placed.message;
-    return server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+    return tradetest::PlaceStock(server_->Ledger(), o);
   }
   void Trade(const char* aid, const char* stock, const char* bs, const char* ot, double price) {
     char text[32];

@@ -165,18 +165,7 @@ class EditionViews : public accounttest::AccountViewTest {
     view->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
   }
   std::string Place(const char* stock, const char* bs, const char* tt, const char* qty, const char* price) {
-    sim::LedgerOrderRequest o;
-    o.aid = "A123";
-    o.tt = tt;
-    o.ot = "0";
-    o.bs = bs;
-    o.stock = stock;
-    o.quantity = qty;
-    o.priceType = "L";
-    o.price = price;
-    sim::LedgerResult placed = server_->Ledger().PlaceOrder(o);
-    EXPECT_TRUE(placed.ok()) << placed.message;
-    return server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+    return tradetest::PlaceStock(server_->Ledger(), tradetest::StockOrder(stock, bs, qty, price, tt));
   }
   // The day: TSMC bought (2 lots at 580, filled in two fills at 580 and 579), a working Hon Hai
   // purchase of 3 lots at 99, an odd-lot Hon Hai purchase of 400 shares at 100 partly filled

@@ -55,6 +55,30 @@ inline void AddCustomerAccount(ITSObject* ts, int type, const char* tradeId) {
   ts->AddAccount(&a);
 }
 
+// The customer's order of board lots (tt 0) or odd shares (tt 1) of the stock at a limit price,
+// of cash (ot 0) or credit.
+inline sim::LedgerOrderRequest StockOrder(const char* stock, const char* bs, const char* qty, const char* price,
+                                          const char* tt = "0", const char* ot = "0") {
+  sim::LedgerOrderRequest o;
+  o.aid = "A123";
+  o.tt = tt;
+  o.ot = ot;
+  o.bs = bs;
+  o.stock = stock;
+  o.quantity = qty;
+  o.priceType = "L";
+  o.price = price;
+  return o;
+}
+
+// The order placed on the stock books (a failure when they refuse it); its order number.
+inline std::string PlaceStock(sim::BrokerageLedger& books, const sim::LedgerOrderRequest& o) {
+  const sim::LedgerResult placed = books.PlaceOrder(o);
+  EXPECT_TRUE(placed.ok()) << placed.message;
+  if (!placed.ok()) return "";
+  return books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+}
+
 // Opens the customer's futures account on the books with that cash (and bank account) and gives
 // it to the service BRK as F01-A123; the service has started.
 inline void OpenFuturesAccount(sim::BrokerageServer& server, double cash = 5000000, const char* bankAccount = "") {

@@ -172,19 +172,8 @@ class FillReportWindow : public ::testing::Test {
   }
   // Places the order and fills shares of it at a price; its order number in no_.
   void FillStock(const char* stock, const char* bs, const char* lots, const char* price, long long shares, double at) {
-    sim::LedgerOrderRequest o;
-    o.aid = "A123";
-    o.tt = "0";
-    o.ot = "0";
-    o.bs = bs;
-    o.stock = stock;
-    o.quantity = lots;
-    o.priceType = "L";
-    o.price = price;
-    sim::LedgerResult placed = server_->Ledger().PlaceOrder(o);
-    ASSERT_TRUE(placed.ok()) << placed.message;
-    const std::string no =
-        server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+    const std::string no = tradetest::PlaceStock(server_->Ledger(), tradetest::StockOrder(stock, bs, lots, price));
+    ASSERT_FALSE(no.empty());
     ASSERT_TRUE(server_->Ledger().Fill(no, shares, at).ok());
     no_ = no;
   }
