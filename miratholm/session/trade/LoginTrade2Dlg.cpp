@@ -82,25 +82,6 @@ void GetTradeLoginID(const CUserSettings& settings, CString& id) {
   }
 }
 
-BEGIN_MESSAGE_MAP(CTradeIdEdit, CEdit)
-  ON_WM_SETFOCUS()
-  ON_WM_LBUTTONDOWN()
-END_MESSAGE_MAP()
-
-void CTradeIdEdit::OnSetFocus(CWnd* pOldWnd) {
-  CEdit::OnSetFocus(pOldWnd);
-  SetSel(0, -1);
-}
-
-void CTradeIdEdit::OnLButtonDown(UINT nFlags, CPoint point) {
-  // The click that brings the focus only takes it: the caret would undo the whole selection.
-  if (::GetFocus() != m_hWnd) {
-    SetFocus();
-    return;
-  }
-  CEdit::OnLButtonDown(nFlags, point);
-}
-
 BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
   ON_BN_CLICKED(IDC_TRADE_PID_RADIO, OnIdType1)
   ON_BN_CLICKED(IDC_TRADE_PID_RADIO + 1, OnIdType2)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clientlibs/goxTrade/ITSConfig.h"
+#include "clientlibs/goxUI/GoxEdits.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CString.h"
@@ -30,16 +31,6 @@ enum {
   IDC_TRADE_FUTOPT = 1182,
   IDC_TRADE_KEEP_PASSWORD = 1183,
   IDC_TRADE_MULTI_MARKET = 1184,
-};
-
-// An identity edit: when it gets the focus, by a click as by a key, it selects its whole text, so
-// that a remembered identity typed again replaces itself instead of being doubled. A click into
-// the edit that already has the focus places the caret as usual.
-class CTradeIdEdit : public CEdit {
- protected:
-  afx_msg void OnSetFocus(CWnd* pOldWnd);
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  DECLARE_MESSAGE_MAP()
 };
 
 class CLoginTrade2Dlg : public CXTResizeDialog {
@@ -94,7 +85,9 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   int m_nIdType = 0;
   BOOL m_bModeless = FALSE;
   CComboBox m_branch;
-  CTradeIdEdit m_ids[4];
+  // The identity edits take their whole text when they get the focus, by a click as by a key,
+  // so that a remembered identity typed again replaces itself instead of being doubled.
+  CFocusEdit m_ids[4];
   CEdit m_messages;
   CXTButton m_btnLogin, m_btnCancel, m_btnProxy;
 };
