@@ -1566,14 +1566,27 @@ TEST_F(KChartPaneTest, TwoSymbolChartCompareTitleButtonAndTheSameSymbol) {
   const RECT plot = duel->GetPlotRect();
   bool seen[2] = {false, false};
   RECT r;
+  std::string tips[2];
   for (int y = plot.top; y < plot.bottom; ++y) {
-    const int id = duel->HitTestTip(CPoint((plot.left + plot.right) / 2, y), &r);
-    if (id == CDuelChartWnd::kTipMainLine || id == CDuelChartWnd::kTipCompareLine) seen[id] = true;
+    const CPoint at((plot.left + plot.right) / 2, y);
+    const int id = duel->HitTestTip(at, &r);
+    if (id != CDuelChartWnd::kTipMainLine && id != CDuelChartWnd::kTipCompareLine) continue;
+    seen[id] = true;
+    // The tip asks the window for its text as the thread's tip does.
+    TOOLINFOA ti = {};
+    ti.cbSize = sizeof ti;
+    ASSERT_EQ(id, duel->OnToolHitTest(at, &ti));
+    NMTTDISPINFOA info = {};
+    info.hdr.hwndFrom = nullptr;
+    info.hdr.idFrom = ti.uId;
+    info.hdr.code = TTN_NEEDTEXTA;
+    duel->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    tips[id] = info.szText;
   }
   EXPECT_TRUE(seen[0]);
   EXPECT_TRUE(seen[1]);
-  EXPECT_STREQ(duel->GetTipText(CDuelChartWnd::kTipMainLine), "TSMC");
-  EXPECT_STREQ(duel->GetTipText(CDuelChartWnd::kTipCompareLine), "Hon Hai");
+  EXPECT_EQ(tips[0], "TSMC");
+  EXPECT_EQ(tips[1], "Hon Hai");
   EXPECT_EQ(-1, duel->HitTestTip(CPoint(plot.left - 5, plot.top - 5), &r));
 
   // The inspector's labels: the value beside the right scale, the bar's date on the time axis,
