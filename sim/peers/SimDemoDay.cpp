@@ -52,13 +52,14 @@ bool TradeFutures(BrokerageFuturesLedger& books, const std::string& aid, const s
   return !no.empty() && books.Fill(no[0]["order_no"], contracts, price).ok();
 }
 
-// A Hong Kong order of the account, filled in the given parts at its price.
+// A Hong Kong enhanced limit order (order type 12, as the order forms send) of the account,
+// filled in the given parts at its price.
 bool TradeForeign(BrokerageForeignLedger& books, const std::string& aid, const std::string& stock, const char* bs,
                   std::initializer_list<long long> parts, double price) {
   long long shares = 0;
   for (long long p : parts) shares += p;
   const LedgerResult placed =
-      books.PlaceOrder({aid, "0", stock, "0", bs, std::to_string(shares), Price(price), "L", ""});
+      books.PlaceOrder({aid, "0", stock, "12", bs, std::to_string(shares), Price(price), "L", ""});
   if (!placed.ok()) return false;
   LedgerRows no = books.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(placed.id)});
   if (no.empty()) return false;
