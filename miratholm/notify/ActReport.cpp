@@ -204,7 +204,8 @@ ActReport ActReportFromOrder(const COrder& o, unsigned flags) {
   ActReport r;
   r.flags = flags;
   r.marketKind = o.DealType;
-  r.dealType = o.DealType == 3 || o.DealType == 6 ? 8 : 0;
+  // The two-leg kinds of the reports: 8 a pair of options, 10 a pair of futures.
+  r.dealType = o.DealType == 3 ? 8 : o.DealType == 6 ? 10 : 0;
   r.side = o.BS;
   r.side2 = o.SecondBS();
   r.priceType = o.PT;

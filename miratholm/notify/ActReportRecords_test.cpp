@@ -307,4 +307,31 @@ TEST(ActReportRecords, QuantitiesOutOfRangeDropTheRecordAndAreCounted) {
   EXPECT_EQ(ActReportFromOrder(wide, ACT_ORDER).cancelledVolume, 0);
 }
 
+// A two-leg order reports as a pair of its legs' market, both legs in its symbol text; only the
+// options pair's first line starts without a line break.
+TEST(ActReportRecords, ATwoLegOrderReportsAsAPairOfItsLegsMarket) {
+  struct Case {
+    int dealType, reported;
+    bool leadingBreak;
+  } cases[] = {{3, 8, false}, {6, 10, true}, {2, 0, true}};
+  for (const Case& c : cases) {
+    COrder o;
+    o.DealType = c.dealType;
+    o.ProdID = c.dealType == 6 ? "TXFA7" : "TXO18000A7";
+    o.ProdID2 = c.dealType == 2 ? "" : c.dealType == 6 ? "TXFB7" : "TXO18100A7";
+    o.BS = 'B';
+    o.QtyAry[5] = 'S';
+    o.OrderNo = "F0001";
+    o.Vol = 1;
+    const ActReport r = ActReportFromOrder(o, ACT_ORDER);
+    EXPECT_EQ(r.dealType, c.reported) << c.dealType;
+    ReportContent content;
+    ASSERT_TRUE(GetReportContent(&r, &content, FALSE)) << c.dealType;
+    EXPECT_EQ(content.line1.GetLength() > 0 && content.line1[0] == '\n', c.leadingBreak) << c.dealType;
+    if (c.reported) {
+      EXPECT_NE(content.line2.Find(o.ProdID2), -1) << std::string(content.line2);
+    }
+  }
+}
+
 }  // namespace
