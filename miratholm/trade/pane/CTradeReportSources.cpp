@@ -98,6 +98,8 @@ void CTradeReportSource::Clear() {
 }
 
 BOOL CTradeReportSource::ParseResult(ITSResult* pResult) {
+  // The list asked again keeps a sorted grid sorted.
+  const bool sorted = !m_sort.empty();
   Clear();
   const Records records = RecordsOf(m_nMarket, m_bFills);
   CPtrArray list;
@@ -112,8 +114,12 @@ BOOL CTradeReportSource::ParseResult(ITSResult* pResult) {
     if (!state.number.empty()) m_states.push_back(std::move(state));
   }
   std::stable_sort(m_states.begin(), m_states.end(), [](const RowState& a, const RowState& b) { return a.seq > b.seq; });
-  RebuildDisplayRows();
-  ShowRows();
+  if (sorted) {
+    Sort();
+  } else {
+    RebuildDisplayRows();
+    ShowRows();
+  }
   return !m_states.empty();
 }
 

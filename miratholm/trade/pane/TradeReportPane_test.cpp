@@ -297,6 +297,10 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
   pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 4; }));
   EXPECT_EQ(prices(), (std::vector<double>{100, 570, 575, 580}));
+  // The whole list asked again stays sorted.
+  c_->Query(TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  EXPECT_EQ(prices(), (std::vector<double>{100, 570, 575, 580}));
   clickAt(priceTitle);
   clickAt(priceTitle);
   EXPECT_EQ(prices(), (std::vector<double>{570, 575, 100, 580})) << "the third click: newest first";
