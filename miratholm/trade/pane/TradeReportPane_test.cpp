@@ -850,8 +850,8 @@ std::vector<std::string> RowFills(CTradeReportController* c) {
 
 }  // namespace
 
-// Bursts of pushes, the answers slow: pushes that come while the pane is being answered wait
-// for that answer and are asked for in one round after it (never a running query cancelled and
+// Bursts of pushes: pushes that come while the pane is being answered (its answer not taken
+// yet: nothing is pumped in between) wait for that answer and are asked for in one round after it (never a running query cancelled and
 // asked again on each tick); a few pushed orders are asked one by one, a burst of them as the
 // whole list. After each burst the rows are the books' orders and fills, and the check and the
 // focus stay with their orders.
@@ -893,11 +893,6 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
       if (r.page == "eQueryAll2") out.push_back(r.Param("p1").value_or("(all)"));
     return out;
   };
-  sim::BrokerageConfig slow = server_->GetConfig();
-  slow.delayMs = 400;
-  server_->SetConfig(slow);
-  server_->SetPageFault("eQueryAll2", sim::BrokerageFault::Delay);
-
   // A fill of one order: its round starts; two more pushes and a tick while it is answered ask
   // nothing yet, then the two are asked in one round.
   server_->ClearRequests();
@@ -920,7 +915,7 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
   EXPECT_EQ(source->FindRow(fresh.c_str()), 0) << "the new order is the first row";
 
   // A burst of more orders than are asked alone (new ones, fills and a cancel), pushed while the
-  // answers are slow: after the first tick's round, the whole list once.
+  // first tick's round is being answered: after it, the whole list once.
   server_->ClearRequests();
   for (int i = 0; i < 30; ++i) {
     const std::string& n = numbers[i % 6];
@@ -928,7 +923,6 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
     else if (i % 3 == 0 && books.Fill(n, 1000, 580.0).ok()) push(2, n);
     else push(1, book());
     if (i % 10 == 0) tick();
-    usertest::Pump();
   }
   ASSERT_TRUE(PumpUntil([&] { return !c_->IsRefreshPending() && Idle(); }));
   alone = askedAlone();
@@ -938,7 +932,6 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
   EXPECT_EQ(RowFills(c_), BookFills(books));
   EXPECT_TRUE(source->IsRowChecked(source->FindRow(numbers[1].c_str())));
   EXPECT_EQ(c_->GetOrdersGrid()->GetFocusedRowIndex(), source->FindRow(numbers[2].c_str()));
-  server_->ClearFaults();
 }
 
 // A query still being answered when the pane closes: its answer, when it comes, touches nothing
