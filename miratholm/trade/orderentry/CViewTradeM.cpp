@@ -403,10 +403,12 @@ int CViewTradeM::SendChecked() {
     deal->SendOrder(&orders, AUTH_NEW, &out, GetTopLevelParent());
     const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
     std::vector<CXTPReportRecord*> gone;
+    CString numbers;
     for (size_t i = 0; i < rows.size(); ++i) {
       const COrder& result = *copies[i];
       if ((result.Flags & ORDER_FLAG_SENT) != 0) {
         ++sent;
+        numbers += (numbers.IsEmpty() ? "" : ", ") + result.OrderNo;
         CString text;
         text.Format(OrderEntryString(kStrOrderSent), result.OrderNo.GetString());
         rows[i]->SetStatus(text);
@@ -423,6 +425,12 @@ int CViewTradeM::SendChecked() {
       }
     }
     for (CXTPReportRecord* rec : gone) m_pGrid->GetRecords()->RemoveAt(rec->GetIndex());
+    // A sent row leaves the grid with its status: the form's status line keeps what went out.
+    if (sent > 0) {
+      CString text;
+      text.Format(OrderEntryString(kStrOrderSent), numbers.GetString());
+      if (CTradeBarForm* form = m_bar.GetActiveForm()) form->SetStatus(text);
+    }
   }
   orders.RemoveAll();
   Refresh();

@@ -315,6 +315,8 @@ BOOL CViewTradeMHK::RunRowCommand(CHKOrderEntryRec* pRow, UINT nCommand) {
   if (sent) text.Format(OrderEntryString(kStrOrderSent), copy.OrderNo.GetString());
   else text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
   pRow->SetStatus(text);
+  // A sent row leaves the grid with its status: the form's status line keeps what went out.
+  if (CTradeBarForm* form = sent ? m_bar.GetActiveForm() : nullptr) form->SetStatus(text);
   const BOOL keep = m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED;
   if (sent && !keep) {
     m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());

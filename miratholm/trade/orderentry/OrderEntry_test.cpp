@@ -770,6 +770,9 @@ TEST_F(OrderEntry, TheMultiRowGridSendsEachGoodRowOnceAndKeepsARefusedOneWithIts
   EXPECT_EQ(rows[0]["qoriginal"], "2000");
   EXPECT_DOUBLE_EQ(std::atof(rows[1]["price"].c_str()), 570.0);
   ASSERT_EQ(grid->GetRowCount(), 1) << "the sent rows leave the grid";
+  // Their numbers stay in the form's status line.
+  for (const auto& row : rows)
+    EXPECT_NE(form->GetStatus().Find(row.at("order_no").c_str()), -1) << form->GetStatus().GetString();
   const CString status = grid->GetRow(0)->GetStatus();
   EXPECT_EQ(status.Find(OrderEntryString(kStrFieldPrice)), 0) << status.GetString();
   EXPECT_NE(status.Find("571.5"), -1);
@@ -863,6 +866,9 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
   hk = server_->ForeignLedger().Query("SELECT * FROM hk_orders ORDER BY oid", {});
   ASSERT_EQ(hk.size(), 3u);
   EXPECT_DOUBLE_EQ(std::atof(hk[2]["price"].c_str()), 62.0);
+  ASSERT_NE(grid->GetTradeBar().GetActiveForm(), nullptr);
+  EXPECT_NE(grid->GetTradeBar().GetActiveForm()->GetStatus().Find(hk[2]["order_no"].c_str()), -1)
+      << "the row left; the form's status line keeps its number";
 
   // The form's holding picker lists the account's Hong Kong holdings; the sellable shares (less
   // a working sell's), cut to whole lots, become a sell in the form at the holding's close
