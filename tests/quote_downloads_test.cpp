@@ -17,6 +17,7 @@
 #include "clientlibs/HalpProxy/HalpBackHist.h"
 #include "clientlibs/HalpProxy/HalpHtmlData.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRefresh.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -261,11 +262,11 @@ TEST_F(QuoteDownloads, AnAbortedDownloadLeavesTheFileBeforeIt) {
   EXPECT_EQ(0, HalpBackHistAbort(job));  // released
 }
 
-// Downloads running on workers while the quote server is taken away and goes, at once: the
-// library lets go of it only when no call of theirs is inside it (a call held inside the server
-// is let go without an answer), and the jobs download nothing more afterwards.
+// Downloads and a base-data refresh running on workers while the quote server is taken away
+// and goes, at once: the library lets go of it only when no call of theirs is inside it (a call
+// held inside the server is let go without an answer), and they get nothing from it afterwards.
 TEST_F(QuoteDownloads, TheServerGoesWhileDownloadsRun) {
-  constexpr int kWorkers = 3;
+  constexpr int kDownloads = 3, kWorkers = kDownloads + 1;  // the last one refreshes
   for (int round = 0; round < 6; ++round) {
     const bool held = round % 2 == 1;
     SCOPED_TRACE(std::to_string(round) + (held ? " held" : ""));
@@ -276,29 +277,39 @@ TEST_F(QuoteDownloads, TheServerGoesWhileDownloadsRun) {
     ASSERT_NE(0, HalpNewBackHistObj(QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, 1, QUOTE_FREQ_DAY, "", &job, &count, ""));
     ASSERT_EQ(3, count);
     own->HoldHistory(held);
-    std::atomic<int> started{0}, afterGone{0}, wholeAfterGone{0};
+    own->SetRefreshDelay(1);
+    std::atomic<int> started{0}, wholeAfterGone{0};
+    std::atomic<int> late[kWorkers] = {};
     std::atomic<bool> gone{false}, stop{false};
     std::vector<std::thread> workers;
     for (int w = 0; w < kWorkers; ++w)
-      workers.emplace_back([&] {
+      workers.emplace_back([&, w] {
         ++started;
         for (int i = 0; !stop; ++i) {
-          const bool late = gone;
-          const int whole = HalpBackHistExec(job, i % 2 == 0 ? 0 : 2);  // the symbols with history
-          if (late) {
-            ++afterGone;
+          const bool after = gone;
+          bool whole = false;
+          if (w < kDownloads) {
+            whole = HalpBackHistExec(job, i % 2 == 0 ? 0 : 2) != 0;  // the symbols with history
+          } else if (HalpRefreshBegin("db", "key", "")) {
+            int done = 0;
+            whole = HalpRefreshSetting(QUOTE_REFRESH_SETTING1 | QUOTE_REFRESH_SETTING2, &done, 0) || done != 0;
+            HalpRefreshEnd();
+          }
+          if (after) {
+            ++late[w];
             if (whole) ++wholeAfterGone;
           }
         }
       });
     if (held) {
-      ASSERT_TRUE(own->WaitHeldHistory(kWorkers));
+      ASSERT_TRUE(own->WaitHeldHistory(kDownloads));
     }
     while (started < kWorkers) std::this_thread::yield();
     ASSERT_TRUE(HalpSetQuoteServer(nullptr));
     own.reset();
     gone = true;
-    while (afterGone < kWorkers) std::this_thread::yield();
+    for (auto& n : late)
+      while (n == 0) std::this_thread::yield();
     stop = true;
     for (std::thread& t : workers) t.join();
     EXPECT_EQ(0, wholeAfterGone);

@@ -12,7 +12,9 @@ struct RefreshState {
   std::mutex mu;
   bool open = false;
   bool changed = false;
-  IQuoteDataSource* server = nullptr;
+  // The server the refresh was opened on, called only through a use of it (HalpSourceUse): a
+  // refresh outlives a server taken away meanwhile without calling it.
+  unsigned long long server = 0;
   std::atomic<bool> abort{false};
 };
 
@@ -21,16 +23,19 @@ RefreshState& R() {
   return r;
 }
 
-// The server behind an open refresh that has not been asked to stop.
-IQuoteDataSource* Running() {
+// The server behind an open refresh that has not been asked to stop (0 none).
+unsigned long long Running() {
   RefreshState& r = R();
   std::lock_guard<std::mutex> lk(r.mu);
-  if (!r.open || r.abort) return nullptr;
+  if (!r.open || r.abort) return 0;
   return r.server;
 }
 
-bool Part(IQuoteDataSource* server, int part, int id) {
-  if (!server->RefreshBaseData(part, id)) return false;
+bool Part(unsigned long long server, int part, int id) {
+  {
+    HalpSourceUse src(server);
+    if (!src || !src->RefreshBaseData(part, id)) return false;
+  }
   std::lock_guard<std::mutex> lk(R().mu);
   R().changed = true;
   return !R().abort;  // a part that came back after an abort does not count
@@ -38,7 +43,7 @@ bool Part(IQuoteDataSource* server, int part, int id) {
 
 BOOL Masked(int nMask, int* pDone, const int* parts, int n) {
   if (pDone) *pDone = 0;
-  IQuoteDataSource* server = Running();
+  const unsigned long long server = Running();
   if (!server) return FALSE;
   bool all = true;
   for (int i = 0; i < n; i++) {
@@ -56,7 +61,7 @@ BOOL Masked(int nMask, int* pDone, const int* parts, int n) {
 }  // namespace
 
 BOOL HalpRefreshBegin(LPCSTR szDBAddress, LPCSTR szKey, LPCSTR) {
-  IQuoteDataSource* server = CHalpCore::Get().Source();
+  HalpSourceUse server;
   if (!szDBAddress || !*szDBAddress || !szKey || !*szKey || !server) return FALSE;
   RefreshState& r = R();
   {
@@ -68,7 +73,7 @@ BOOL HalpRefreshBegin(LPCSTR szDBAddress, LPCSTR szKey, LPCSTR) {
   r.open = true;
   r.changed = false;
   r.abort = false;
-  r.server = server;
+  r.server = server.Generation();
   return TRUE;
 }
 
@@ -83,7 +88,7 @@ BOOL HalpRefreshGroup(int nMask, int* pDone, int, LPCSTR) {
 }
 
 BOOL HalpRefreshSymbol(const CUIntArray& ids, CUIntArray& done, int, int) {
-  IQuoteDataSource* server = Running();
+  const unsigned long long server = Running();
   if (!server) return FALSE;
   bool all = true;
   for (INT_PTR i = 0; i < ids.GetSize(); i++) {
@@ -98,18 +103,18 @@ BOOL HalpRefreshSymbol(const CUIntArray& ids, CUIntArray& done, int, int) {
 BOOL HalpRefreshEnd() {
   RefreshState& r = R();
   bool changed = false;
-  IQuoteDataSource* server = nullptr;
+  unsigned long long server = 0;
   {
     std::lock_guard<std::mutex> lk(r.mu);
     if (!r.open) return FALSE;
     r.open = false;
     changed = r.changed;
     server = r.server;
-    r.server = nullptr;
+    r.server = 0;
   }
   // What the server sent is read again from the message loop (the table belongs to the UI
-  // thread), as when the market tells a table change.
-  if (changed && CHalpCore::Get().Source() == server) CHalpCore::Get().OnMarketEvent(QUOTE_EVENT_TABLE, 0, 0);
+  // thread), as when the market tells a table change; not when that server went meanwhile.
+  if (changed && HalpSourceUse(server)) CHalpCore::Get().OnMarketEvent(QUOTE_EVENT_TABLE, 0, 0);
   return TRUE;
 }
 

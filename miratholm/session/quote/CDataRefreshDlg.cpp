@@ -1,6 +1,5 @@
 #include "miratholm/session/quote/CDataRefreshDlg.h"
 
-#include <chrono>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRefresh.h"
@@ -315,11 +314,9 @@ void CDataRefreshDlg::StopRefresh() {
   if (!m_worker.joinable()) return;
   if (CDataRefreshPage* page = Page(m_nTab)) page->RequestAbort();
   HalpRefreshAbort();
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (m_bRunning && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (!m_bRunning) m_worker.join();
-  else m_worker.detach();  // left to end by itself; the refresh is closed for it
-  if (m_bRunning) HalpRefreshEnd();
+  // The worker writes into its page and this dialog, so it is never left running on them: once
+  // aborted it returns with the server's part under way, and ends the refresh itself.
+  m_worker.join();
 }
 
 void CDataRefreshDlg::TakeResult() {
