@@ -25,13 +25,9 @@ BOOL CToolMgr::CreateTools(CMainFrame* pFrame) {
     return active != nullptr && chart != nullptr && active->GetSafeHwnd() == chart->GetSafeHwnd();
   };
   m_draw.hideInspectorBar = [this] { HideInspectorBar(); };
-  // A chart surface's newest bar moves the inspector that works in it there.
-  m_draw.lastValue = [this, pFrame](CToolPaneBase* chart, int area, double value, int date, int time) {
-    if (m_nCurrent != kToolInspector || !IsCurrentToolBoundTo(chart)) return;
-    CToolChartPos pos;
-    BOOL inRange = FALSE;
-    if (chart->ResolveAnchor(area, 0, date, time, value, &pos, &inRange) && inRange)
-      pFrame->InspectSurface(chart, area, pos, nullptr);
+  // A chart surface moves the inspector that works in it (to its newest bar, by a key step).
+  m_draw.inspectAt = [this, pFrame](CToolPaneBase* chart, int area, const CToolChartPos& pos) {
+    if (m_nCurrent == kToolInspector && IsCurrentToolBoundTo(chart)) pFrame->InspectSurface(chart, area, pos, nullptr);
   };
   m_draw.showStatus = [pFrame](const CString& text) {
     if (!pFrame->GetSafeHwnd()) return;

@@ -166,8 +166,8 @@ void CDrawToolMgr::DrawObject(int type, CToolPaneBase* chart, CDC* dc, const CTo
   tool->DrawObject(chart, dc, obj ? *obj : CToolObject(), clip);
 }
 
-void CDrawToolMgr::OnLastValue(CToolPaneBase* chart, int area, double value, int date, int time) {
-  if (chart && lastValue) lastValue(chart, area, value, date, time);
+void CDrawToolMgr::InspectAt(CToolPaneBase* chart, int area, const CToolChartPos& pos) {
+  if (chart && inspectAt) inspectAt(chart, area, pos);
 }
 
 void CDrawToolMgr::RefreshAfterData(CToolPaneBase* chart, BOOL full) {

@@ -60,10 +60,10 @@ class CDrawToolMgr {
   std::function<void(const CString&)> showStatus;
   std::function<void()> hideInspectorBar;
   std::function<BOOL(CWnd*)> isActivePane;
-  // The chart handed the tool its newest bar (area, value, date, time as the chart resolves
-  // them): the frame's data inspector moves there.
-  std::function<void(CToolPaneBase*, int, double, int, int)> lastValue;
-  void OnLastValue(CToolPaneBase* chart, int area, double value, int date, int time);
+  // A chart moves the frame's data inspector to a position of its own (its newest bar, a key
+  // step); the frame acts only while the inspector works in that chart.
+  std::function<void(CToolPaneBase*, int, const CToolChartPos&)> inspectAt;
+  void InspectAt(CToolPaneBase* chart, int area, const CToolChartPos& pos);
 
   // The key codes tested at button messages, in order; the first one down is the held key.
   static const int kHeldKeys[16];

@@ -143,7 +143,13 @@ int CToolPaneBase::GetToolAreaIndex() {
 }
 
 void CToolPaneBase::NotifyToolLastValue(int area, double value, int date, int time) {
-  if (CDrawToolMgr* mgr = GetToolMgr()) mgr->OnLastValue(this, area, value, date, time);
+  CToolChartPos pos;
+  BOOL inRange = FALSE;
+  if (ResolveAnchor(area, GetToolFreq(), date, time, value, &pos, &inRange) && inRange) MoveInspector(area, pos);
+}
+
+void CToolPaneBase::MoveInspector(int area, const CToolChartPos& pos) {
+  if (CDrawToolMgr* mgr = GetToolMgr()) mgr->InspectAt(this, area, pos);
 }
 
 void CToolPaneBase::RefreshToolAfterData(BOOL full) {

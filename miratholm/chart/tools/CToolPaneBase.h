@@ -124,6 +124,8 @@ class CToolPaneBase : public CWnd {
   // The chart's newest bar for the current tool (the inspector follows it), and the repaint of
   // the tool after the chart's data changed; both only while the tool works in this chart.
   void NotifyToolLastValue(int area, double value, int date, int time);
+  // The frame's data inspector, while it works in this chart, moves to the position.
+  void MoveInspector(int area, const CToolChartPos& pos);
   void RefreshToolAfterData(BOOL full);
   BOOL IsActivePane();
   BOOL RouteMouseToTool(UINT message, UINT flags, int x, int y);

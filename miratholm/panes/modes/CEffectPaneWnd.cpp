@@ -542,6 +542,8 @@ void CEffectPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 
 void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (key == VK_PRIOR || key == VK_NEXT) StepSymbol(key == VK_NEXT);
+  // The arrows move the data inspector while it works in the chart.
+  else if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && m_chart.StepInspector(key)) return;
   else CModePaneBase::OnKeyDown(key, repeat, flags);
 }
 

@@ -685,6 +685,18 @@ void CEffectCompareWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL 
 void CEffectCompareWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
   // The inspector follows new data only while it stands on the newest period.
   SetFollowLastBar(pos && !m_axis.empty() && pos->nBar == static_cast<int>(m_axis.size()) - 1);
+  if (pos) m_inspected = *pos, m_hasInspected = true;
+}
+
+BOOL CEffectCompareWnd::StepInspector(UINT key) {
+  CDrawToolMgr* tools = GetToolMgr();
+  if (!tools || !tools->IsInspectorSelected() || !m_hasInspected || !HasBarAt(&m_inspected)) return FALSE;
+  const int bars = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+  const int steps = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
+  CToolChartPos next;
+  if ((bars == 0 && steps == 0) || !StepAnchor(0, &m_inspected, &next, bars, steps)) return FALSE;
+  MoveInspector(0, next);
+  return TRUE;
 }
 
 BOOL CEffectCompareWnd::NotifyToolOfLastPeriod(BOOL force) {

@@ -98,6 +98,9 @@ class CEffectCompareWnd : public CToolPaneBase {
   // Hands the newest period (its cumulative change) to the tool working in the chart; without
   // force only while the chart follows its newest period. FALSE when no symbol has a bar there.
   BOOL NotifyToolOfLastPeriod(BOOL force);
+  // An arrow key moves the inspector working in the chart by a period (left, right) or a value
+  // step (up, down); FALSE when the inspector is not at work here.
+  BOOL StepInspector(UINT key);
   // The bar index of the period in symbol slot i's bars (a bar with a close of at least 1), -1 none.
   int FindBarByPeriodKey(int key, size_t slot) const;
   // The date and value labels (NULL before the first show).
@@ -152,4 +155,6 @@ class CEffectCompareWnd : public CToolPaneBase {
   CFont* LabelFont();
   std::unique_ptr<CFont> m_labelFont;
   HFONT m_labelFontOf = nullptr;
+  CToolChartPos m_inspected;  // where the inspector stands, once it stood anywhere
+  bool m_hasInspected = false;
 };
