@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
@@ -21,7 +23,6 @@
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
-#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -268,9 +269,13 @@ BOOL CDuelChartWnd::OpenCompareKey() {
     if (!settings->GetCurrentCompareSymbol(&symbol) || symbol.IsEmpty()) return FALSE;
   }
   CloseCompareKey();
-  CStockMgr* mgr = CStockMgr::Get();
-  CStockKey* key = nullptr;
-  if (!mgr || !mgr->CreateStockKey(symbol, &key, 1) || !key) return FALSE;
+  // The chart's kind of key, which also builds today's minute bars for the compare title.
+  auto* key = new (std::nothrow) CTAStockKey;
+  if (!key) return FALSE;
+  if (!key->Setup(symbol, 0, nullptr, "", 1, false)) {
+    delete key;
+    return FALSE;
+  }
   m_cmpPool.AddPoolStockKey(symbol);
   key->UpdateTick(TS_TICK);
   key->UpdateQuote();
@@ -1008,11 +1013,15 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
     const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
     int prev = 0, right = -1;
     for (size_t i = 0; i < m_mainCloses.size() && i < m_slots.size(); ++i) {
-      const int d = m_slots[i].date;
-      if (prev != 0 && (intraday ? d == prev : monthly ? d / 10000 == prev / 10000 : d / 100 == prev / 100)) continue;
-      prev = d;
+      const int d = m_slots[i].date, hour = m_slots[i].time / 10000;
+      // Intraday: the day where it changes, else the hour where it changes.
+      const int key = intraday ? d * 100 + hour : d;
+      if (prev != 0 && (intraday ? key == prev : monthly ? d / 10000 == prev / 10000 : d / 100 == prev / 100)) continue;
+      const bool newDay = prev == 0 || prev / 100 != d;
+      prev = key;
       char text[24];
-      if (intraday) std::snprintf(text, sizeof text, "%02d/%02d", d / 100 % 100, d % 100);
+      if (intraday && newDay) std::snprintf(text, sizeof text, "%02d/%02d", d / 100 % 100, d % 100);
+      else if (intraday) std::snprintf(text, sizeof text, "%02d:%02d", hour, m_slots[i].time / 100 % 100);
       else std::snprintf(text, sizeof text, "%d/%02d", d / 10000, d / 100 % 100);
       const int x = SlotX(static_cast<int>(i));
       const int tw = static_cast<int>(dc->GetTextExtent(text).cx);
