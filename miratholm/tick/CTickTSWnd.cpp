@@ -379,15 +379,9 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     return;
   }
   if (!m_hWnd) return;
-  CString id, readId;
-  key->GetID(id);
-  key->GetReadID(readId);
+  const TickKeyNames names(key);
+  const CString &id = names.id, &readId = names.readId;
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
-  auto matchesNoCase = [&] {
-    if (!rec) return false;
-    const CString sym(rec->Symbol());
-    return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
-  };
   switch (kind) {
     case 1: case 2:
       if (!mine) return;
@@ -399,7 +393,7 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       break;
     }
     case HALPS_TICKRESET: case HALPS_SYMBOLTICK: {
-      if (!matchesNoCase()) return;
+      if (!names.NamedBy(rec)) return;
       const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
       bool changed = n == 0;
       for (int i = 0; i < n; ++i) {
@@ -429,7 +423,7 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       return;
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
-      if (!matchesNoCase() || (rec->GetInt16(20) != 1 && rec->GetInt16(20) != m_nSeries)) return;
+      if (!names.NamedBy(rec) || (rec->GetInt16(20) != 1 && rec->GetInt16(20) != m_nSeries)) return;
       key->UpdateTick(m_nSeries, 0, 0);
       RECT client;
       GetClientRect(&client);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/TickQuoteFields.h"
 
@@ -45,6 +47,17 @@ int TickListScrollTarget(const SCROLLINFO& si, UINT code) {
     default: break;
   }
   return std::max(si.nMin, std::min(pos, std::max(si.nMin, si.nMax - page + 1)));
+}
+
+TickKeyNames::TickKeyNames(CStockKey* key) {
+  key->GetID(id);
+  key->GetReadID(readId);
+}
+
+bool TickKeyNames::NamedBy(const HalpNotifyRecord* rec) const {
+  if (!rec) return false;
+  const CString sym(rec->Symbol());
+  return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
 }
 
 SCROLLINFO TickListScrollInfo(const CFlatScrollbar& bar) {

@@ -1,10 +1,14 @@
 // The rules the tick pane's time-and-sales lists share: the colours of a deal's price and
-// volume, where the view stands after the rows changed and where a scroll request takes it, and
-// the reading and setting of their scroll bar by those rules.
+// volume, where the view stands after the rows changed and where a scroll request takes it, the
+// reading and setting of their scroll bar by those rules, and the names a quote notification
+// gives their symbol by.
 #pragma once
+#include "platform/mfc/CString.h"
 #include "platform/user/winuser.h"
 
 class CFlatScrollbar;
+class CStockKey;
+struct HalpNotifyRecord;
 
 // The colour ids of a price (kTq...): at the day's up or down limit the limit's text colour on
 // its background, else up, down or flat against the reference (flat without one); *back is 0
@@ -22,6 +26,14 @@ int TickListScrollPos(int reason, const SCROLLINFO& si, int newest);
 // Where a scroll-bar request (SB_...) takes the first row in view, within the range: a line, a
 // page less one row, or the thumb's track position.
 int TickListScrollTarget(const SCROLLINFO& si, UINT code);
+
+// The names a quote notification gives the list's symbol by: its id and its read id.
+struct TickKeyNames {
+  explicit TickKeyNames(CStockKey* key);
+  // Whether the record names the symbol by either, in either case (no record names none).
+  bool NamedBy(const HalpNotifyRecord* rec) const;
+  CString id, readId;
+};
 
 // The whole state of a list's scroll bar (SIF_ALL).
 SCROLLINFO TickListScrollInfo(const CFlatScrollbar& bar);

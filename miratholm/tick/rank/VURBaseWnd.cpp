@@ -719,15 +719,9 @@ void VURBaseWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     RepaintRule();
     return;
   }
-  CString id, readId;
-  key->GetID(id);
-  key->GetReadID(readId);
+  const TickKeyNames names(key);
+  const CString &id = names.id, &readId = names.readId;
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
-  auto matchesNoCase = [&] {
-    if (!rec) return false;
-    const CString sym(rec->Symbol());
-    return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
-  };
   switch (kind) {
     case 1: case 2:
       if (!mine) return;
@@ -744,7 +738,7 @@ void VURBaseWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     }
     case HALPS_TICKRESET: {
       if (!rec) return;
-      if (matchesNoCase()) {
+      if (names.NamedBy(rec)) {
         key->UpdateTick(TickTable(), 0, 0);
         RebuildRows(TRUE);
         if (key->GetSymbolType() == 2) OnLastTickChanged();
@@ -759,7 +753,7 @@ void VURBaseWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       return;
     }
     case HALPS_SYMBOLTICK: {
-      if (!matchesNoCase()) return;
+      if (!names.NamedBy(rec)) return;
       const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
       bool changed = n == 0;
       for (int i = 0; i < n && !changed; ++i) {
@@ -774,7 +768,7 @@ void VURBaseWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       return;
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
-      if (!matchesNoCase()) return;
+      if (!names.NamedBy(rec)) return;
       const int s = rec->GetInt16(20);
       if (s != TickTable() && !(s == ExTable() && RequestExTicks(key, TRUE))) return;
       key->UpdateTick(TickTable(), 0, 0);
