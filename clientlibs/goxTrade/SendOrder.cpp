@@ -255,6 +255,7 @@ std::string RefusalText(const YorvP_RECORD& rec) {
 enum : UINT {
   kTextBuy = 37201, kTextSell = 37202, kTextCancel = 37250, kTextModify = 41304, kTextMarketPrice = 37229,
   kTextOrder = 37254, kTextLots = 41059, kTextShares = 41170, kTextContracts = 41061, kTextConfirm = 41303,
+  kTextDown = 37244,
 };
 
 CString UiText(UINT id) {
@@ -303,10 +304,13 @@ CString CDealMgr::FormatOrderForm(const CPtrArray& orders, int option) {
                   static_cast<LPCSTR>(o->FormatSymbolString(1)), QuantityText(*o, o->Vol).GetString(),
                   price.GetString());
     } else {
+      // A change says what it changes: the new price, or the volume it takes off.
+      CString change;
+      if (option == AUTH_MODIFY && o->Price > 0) change = price;
+      else if (option == AUTH_MODIFY && o->Vol > 0) change = UiText(kTextDown) + " " + QuantityText(*o, o->Vol);
       line.Format("%s %s %s %s %s", UiText(option == AUTH_CANCEL ? kTextCancel : kTextModify).GetString(),
                   static_cast<LPCSTR>(o->AccDeal), static_cast<LPCSTR>(o->OrderNo),
-                  static_cast<LPCSTR>(o->FormatSymbolString(1)),
-                  option == AUTH_MODIFY && o->Price > 0 ? price.GetString() : "");
+                  static_cast<LPCSTR>(o->FormatSymbolString(1)), change.GetString());
     }
     text += line.TrimRight() + "\n";
   }

@@ -173,6 +173,21 @@ TEST_F(SendOrderTest, TheConfirmationFormReadsInTheMarketsUnits) {
     one.Add(&o);
     EXPECT_EQ(std::string(CDealMgr::FormatOrderForm(one, c.option)), Utf8ToAcp(c.want) + "\n") << c.want;
   }
+  // A cut (no new price) names what it takes off.
+  const struct { int dealType; int tt; int vol; const char* want; } cuts[] = {
+      {0, 0, 2000, "改單 B01-A123 A0001 2330 TSMC 減 2 張"},
+      {0, 1, 300, "改單 B01-A123 A0001 2330 TSMC 減 300 股"},
+      {1, 0, 1, "改單 B01-A123 A0001 2330 TSMC 減 1 口"},
+  };
+  for (const auto& c : cuts) {
+    COrder o = Buy(c.vol, 0);
+    o.DealType = c.dealType;
+    o.TT = c.tt;
+    o.OrderNo = "A0001";
+    CPtrArray one;
+    one.Add(&o);
+    EXPECT_EQ(std::string(CDealMgr::FormatOrderForm(one, AUTH_MODIFY)), Utf8ToAcp(c.want) + "\n") << c.want;
+  }
 }
 
 TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
