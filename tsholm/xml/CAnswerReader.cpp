@@ -263,11 +263,20 @@ BOOL CAnswerReader::ReadRowList(const MSXML2::IXMLDOMNode& element, const TSFiel
       // moves pointers; the comparator is handed the rows themselves.
       int direction = direction_;
       RowComparator* comparator = comparator_;
-      std::stable_sort(rows.begin(), rows.end(),
-                       [&](const MSXML2::IXMLDOMElement* a, const MSXML2::IXMLDOMElement* b) {
-                         int c = comparator->CompareRows(&context, *a, *b);
-                         return direction == 1 ? c < 0 : c > 0;
-                       });
+      auto before = [&](const MSXML2::IXMLDOMElement* a, const MSXML2::IXMLDOMElement* b) {
+        int c = comparator->CompareRows(&context, *a, *b);
+        return direction == 1 ? c < 0 : c > 0;
+      };
+      // The server's order is mostly the one asked for already, or its exact reverse (each row
+      // strictly before the one above it, so no ties to keep in order): one pass tells, and
+      // the sort, whose result would be the same, is left out.
+      bool inOrder = true, reversed = true;
+      for (size_t i = 1; i < rows.size() && (inOrder || reversed); ++i) {
+        if (before(rows[i], rows[i - 1])) inOrder = false;
+        else reversed = false;
+      }
+      if (!inOrder && reversed) std::reverse(rows.begin(), rows.end());
+      else if (!inOrder) std::stable_sort(rows.begin(), rows.end(), before);
     }
 
     ResetList(row_.fields, maxField);

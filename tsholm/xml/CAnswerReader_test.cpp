@@ -119,6 +119,23 @@ TEST(AnswerReader, SortingIsStableInBothDirectionsAndOffOtherwise) {
   EXPECT_EQ(order(-1), "dacb");
   EXPECT_EQ(order(0), "abcd");
   EXPECT_EQ(order(2), "abcd");
+  // Answers already in order, in the reverse order, with ties: the same as a stable sort.
+  const struct {
+    const char* qtys;
+    int direction;
+    const char* want;
+  } cases[] = {
+      {"1234", 1, "abcd"}, {"1234", -1, "dcba"}, {"4321", 1, "dcba"}, {"4321", -1, "abcd"},
+      {"1224", -1, "dbca"}, {"4221", 1, "dbca"}, {"2222", 1, "abcd"}, {"2222", -1, "abcd"},
+      {"3", 1, "a"},       {"2113", 1, "bcad"},
+  };
+  for (const auto& c : cases) {
+    answer = "<Result><Data>";
+    for (size_t i = 0; c.qtys[i] != '\0'; ++i)
+      answer += std::string("<Row Stock='") + static_cast<char>('a' + i) + "' Qty='" + c.qtys[i] + "'/>";
+    answer += "</Data></Result>";
+    EXPECT_EQ(order(c.direction), c.want) << c.qtys << " " << c.direction;
+  }
 }
 
 TEST(AnswerReader, SummaryAndEmptyAnswers) {
