@@ -990,4 +990,26 @@ TEST_F(EditionViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
   EXPECT_EQ(booked[0].at("qoriginal"), "2");
 }
 
+// A day's futures or options order names its kind by its legs: one or two, futures or options;
+// a pair shows both legs' sides.
+TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
+  struct Case {
+    int dealType;
+    const char* second;
+    UINT kind;
+  } cases[] = {{1, "", 61183}, {2, "", 61184}, {6, "TXFB7", 61185}, {3, "TXO18100A7", 61186}};
+  for (const Case& c : cases) {
+    auto* o = new COrder;
+    o->DealType = c.dealType;
+    o->ProdID = "TXFA7";
+    o->ProdID2 = c.second;
+    o->BS = 'B';
+    o->QtyAry[5] = *c.second ? 'S' : 0;
+    CBrevTFXQueryOrderRec row(o, new CPtrArray, FALSE);
+    EXPECT_EQ(std::string(row.GetItem(4)->GetCaption(nullptr)), std::string(TradeString(c.kind))) << c.dealType;
+    const CString side = GetSideText('B') + (*c.second ? "/" + GetSideText('S') : CString());
+    EXPECT_EQ(std::string(row.GetItem(8)->GetCaption(nullptr)), std::string(side)) << c.dealType;
+  }
+}
+
 }  // namespace
