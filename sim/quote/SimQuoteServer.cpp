@@ -1,6 +1,7 @@
 #include "sim/quote/SimQuoteServer.h"
 
 #include "sim/market/SimMarket.h"
+#include "sim/market/SimSymbolData.h"
 
 #include <algorithm>
 #include <cctype>
@@ -835,8 +836,14 @@ bool SimQuoteServer::RenderHtml(const HtmlKey& key, std::string& out) const {
     market_->GetExchanges(exchanges);
     for (const QuoteExchangeInfo& e : exchanges)
       if (e.id == info.exchId) exch = e.name;
+    // The industry by its name; a code the table lacks shows as it is.
+    std::string industry = info.industry;
+    size_t industries = 0;
+    const SimIndustryRow* rows = SimIndustryRows(&industries);
+    for (size_t i = 0; i < industries; ++i)
+      if (info.industry == rows[i].code) industry = rows[i].name;
     out = "<table class=\"profile\">" + Row("代號", info.id) + Row("名稱", info.name) + Row("全名", info.longName) +
-          Row("市場", exch) + Row("產業", info.industry) + Row("幣別", info.currency) +
+          Row("市場", exch) + Row("產業", industry) + Row("幣別", info.currency) +
           Row("交易單位", std::to_string(info.lotSize)) + "</table>";
     return true;
   }

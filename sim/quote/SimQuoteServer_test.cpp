@@ -60,4 +60,18 @@ TEST(SimQuoteServerInfo, TheMultipliersAndTheLinkedFuturesOfTheOptionUnderlyings
     EXPECT_NE(("\n" + text).find(std::string("\n") + row), std::string::npos) << row << text;
 }
 
+// The profile piece of the tick pane's information pages names the industry, not its code.
+TEST(SimQuoteServerHtml, TheProfileNamesTheIndustry) {
+  SimManualClock clock(simtest::At(20240603, 10, 30));
+  SimMarketOptions o;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  o.newsPerDay = 0;
+  SimMarket market(o);
+  sim::SimQuoteServer server(&market);
+  std::string html;
+  ASSERT_EQ(server.GetHtmlData("2330.TW", "Profile", "", html), 1);
+  EXPECT_NE(html.find("<td>半導體</td>"), std::string::npos) << html;
+}
+
 }  // namespace
