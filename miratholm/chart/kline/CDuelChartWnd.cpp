@@ -959,7 +959,9 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
   if (settings->GetShowTitle()) {
     DrawTitles(dc, scheme);
   } else {
+    // No titles: no alert marks and no button either.
     DropCompareAlertMark();
+    RemoveSymbolAlertMark();
     if (m_button.m_hWnd) m_button.ShowWindow(SW_HIDE);
   }
   const COLORREF mainColor = scheme->GetColor(kColMain), cmpColor = scheme->GetColor(kColCompare);

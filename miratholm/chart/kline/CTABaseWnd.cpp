@@ -152,6 +152,12 @@ void CTABaseWnd::DrawSymbolAlertMarks(CDC* dc, const CString& symbol, const RECT
   mgr->DrawMarks(m_hWnd, dc, &items, 0);
 }
 
+void CTABaseWnd::RemoveSymbolAlertMark() {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr && m_hAlertWnd && !m_alertItem.strSymbol.IsEmpty()) mgr->RemoveMarks(m_hAlertWnd, m_alertItem.strSymbol);
+  m_alertItem = AlertSymbolItem{};
+}
+
 void CTABaseWnd::OnAlertMouseMove(CPoint pt) {
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) mgr->OnMarkMouse(0, m_hWnd, &pt, 0);
 }

@@ -145,6 +145,8 @@ class CTABaseWnd : public CToolPaneBase {
   // The mouse for the alert manager: a move anywhere, a click in the mark (which also hands it
   // the pane's text font; TRUE when the click was in the mark, which lies in the symbol title's
   // band and so is no symbol click), the mouse leaving the window; the pane's text font at start.
+  // Drops the symbol's registered mark (a chart that stops showing its title).
+  void RemoveSymbolAlertMark();
   void OnAlertMouseMove(CPoint pt);
   BOOL OnAlertMarkClick(CPoint pt);
   void OnAlertMouseLeave();
