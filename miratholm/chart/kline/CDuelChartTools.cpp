@@ -154,8 +154,21 @@ void CDuelChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString
 
 CFont* CDuelChartWnd::GetLabelFont() {
   CKChartModeData* settings = GetModeData();
-  CFontRef* f = settings ? settings->GetSmallerFont(1) : nullptr;
-  return f ? f->GetFont() : nullptr;
+  CFontRef* ref = settings ? settings->GetSmallerFont(1) : nullptr;
+  CFont* source = ref ? ref->GetFont() : nullptr;
+  LOGFONT lf{};
+  if (!source) return nullptr;
+  // The labels keep the font they paint with: a font of their own, not the temporary object of
+  // the pane's handle, which goes at the next idle time.
+  if (m_labelFont && m_labelFontOf == ref->GetHFont()) return m_labelFont.get();
+  if (!source->GetLogFont(&lf)) return nullptr;
+  auto font = std::make_unique<CFont>();
+  if (!font->CreateFontIndirect(&lf)) return nullptr;
+  for (CToolYValueWnd* w : {m_pValueLabel.get(), m_pDateLabel.get()})
+    if (w && w->GetSafeHwnd()) w->MeasureText(font.get(), nullptr);
+  m_labelFont = std::move(font);
+  m_labelFontOf = ref->GetHFont();
+  return m_labelFont.get();
 }
 
 CString CDuelChartWnd::GetToolDataKey() {
@@ -207,13 +220,10 @@ void CDuelChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, CO
   m_pValueLabel->UpdateWindow();
 }
 
-int CDuelChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) {
-  if (!groups) return 0;
-  groups->clear();
+int CDuelChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
   CStockKey* key = GetStockKey();
-  CToolChartPos pos;
-  POINT p = pt;
-  if (!key || !PointToAnchor(0, &p, &pos)) return 0;
+  if (!out || !pos || area != 0 || !key || !HasBarAt(pos)) return 0;
+  out->clear();
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   const COLORREF text = scheme ? scheme->GetColor(21) : RGB(255, 255, 255);
   auto str = [](UINT id) {
@@ -223,25 +233,53 @@ int CDuelChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* gr
   };
   // The date, then each symbol's name and close of the bar on that slot ("--" where the
   // compare symbol did not trade).
-  CInspectGroup items;
   CString line;
-  line.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
-  items.push_back({str(39003), line, text, CString()});
+  line.Format("%d/%02d/%02d", pos->nDate / 10000, pos->nDate / 100 % 100, pos->nDate % 100);
+  out->push_back({str(39003), line, text});
   if (CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq)) {
-    line.Format("%02d:%02d:%02d", pos.nTime / 10000, pos.nTime / 100 % 100, pos.nTime % 100);
-    items.push_back({CString(), line, text, CString()});
+    line.Format("%02d:%02d:%02d", pos->nTime / 10000, pos->nTime / 100 % 100, pos->nTime % 100);
+    out->push_back({CString(), line, text});
   }
-  const int slot = pos.nBar - m_nFirst;
+  const int slot = pos->nBar - m_nFirst;
   auto add = [&](CStockKey* k, const std::vector<int>& closes, COLORREF color) {
     if (!k) return;
     CString name, value = "--";
     k->GetFieldString(SF_NAME, name);
     if (slot >= 0 && slot < static_cast<int>(closes.size()) && closes[static_cast<size_t>(slot)] != INT_MIN)
       value.Format("%.*f", k->GetDecimalPt(), closes[static_cast<size_t>(slot)] / std::pow(10.0, k->GetDecimalPt()));
-    items.push_back({name, value, color, CString()});
+    out->push_back({name, value, color});
   };
   add(key, m_mainCloses, scheme ? scheme->GetColor(223) : text);
   if (!IsSameSymbol()) add(m_pCompare, m_cmpCloses, scheme ? scheme->GetColor(222) : text);
+  return static_cast<int>(out->size());
+}
+
+BOOL CDuelChartWnd::HasBarAt(const CToolChartPos* pos) {
+  return pos && pos->nBar >= 0 && pos->nBar < static_cast<int>(m_main.size());
+}
+
+void CDuelChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  if (!pos) {
+    HideLabels();
+    return;
+  }
+  ShowValueLabel(pos->dValue, area, *pos, 0, show);
+}
+
+void CDuelChartWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
+  // The inspector follows new bars only while it stands on the newest one.
+  SetFollowLastBar(pos && !m_main.empty() && pos->nBar == static_cast<int>(m_main.size()) - 1);
+}
+
+int CDuelChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) {
+  if (!groups) return 0;
+  groups->clear();
+  CToolChartPos pos;
+  POINT p = pt;
+  std::vector<CToolInspectLine> lines;
+  if (!PointToAnchor(0, &p, &pos) || GetInspectorText(0, &pos, &lines) == 0) return 0;
+  CInspectGroup items;
+  for (const CToolInspectLine& l : lines) items.push_back({l.label, l.value, l.color, CString()});
   groups->push_back(items);
   return static_cast<int>(items.size());
 }

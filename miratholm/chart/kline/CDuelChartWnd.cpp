@@ -489,7 +489,14 @@ void CDuelChartWnd::DoUpdateTick() {
   m_nFirst = std::clamp(m_nFirst, 0, std::max(0, Total() - m_nVisible));
   BuildWindow();
   SetScrollBar();
-  HideLabels();
+  // New bars move the slots under the inspector's labels; an inspector that follows the newest
+  // bar moves to it (which shows the labels there again).
+  if (added > 0) HideLabels();
+  if (IsFollowingLastBar() && m_nFirst + m_nVisible >= static_cast<int>(m_main.size())) {
+    const GoxHistData& b = m_main.back();
+    NotifyToolLastValue(0, b.nClose, b.nDate, b.nTime);
+    RefreshToolAfterData(FALSE);
+  }
   if (m_hWnd) Invalidate(FALSE);
 }
 

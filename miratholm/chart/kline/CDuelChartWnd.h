@@ -19,6 +19,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/panes/tools/DuelAlign.h"
+#include "platform/mfc/CGdiObject.h"
 
 class CStockKey;
 class CToolYValueWnd;
@@ -129,6 +130,13 @@ class CDuelChartWnd : public CTABaseWnd {
   // The inspector's two labels: the value beside the right scale, the bar's date on the time
   // axis (never past the right scale's right edge).
   void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
+  // The frame's data inspector works on the chart as on a surface of its own: the lines of the
+  // slot under it (date, each symbol's close) and the two axis labels at its position.
+  BOOL SupportsInspectorTool() override { return TRUE; }
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   void Redraw(int, const CString&) override { Invalidate(FALSE); }
   int GetBarWidth() override;
   BOOL IsChartSurface() override { return TRUE; }
@@ -203,5 +211,8 @@ class CDuelChartWnd : public CTABaseWnd {
   CGoxIconButton m_button;
   CGoxToolTip m_tip;
   CString m_buttonTip;
+  // The labels' font, declared before them so that it outlives them.
+  std::unique_ptr<CFont> m_labelFont;
+  HFONT m_labelFontOf = nullptr;
   std::unique_ptr<CToolYValueWnd> m_pValueLabel, m_pDateLabel;
 };
