@@ -1487,6 +1487,22 @@ TEST_F(KChartPaneTest, TwoSymbolChartAlignsTheCompareSymbolOnDates) {
     EXPECT_EQ(it->close, closes[i]) << date;
   }
   EXPECT_GT(gaps, 0);
+  // The data inspector on a holiday of the compare symbol: the date, the main close, "--".
+  for (size_t i = 0; i < closes.size(); ++i) {
+    if (!holidays.count(slots[i].date)) continue;
+    CToolChartPos pos;
+    pos.nBar = duel->GetFirstBar() + static_cast<int>(i);
+    pos.nDate = slots[i].date;
+    std::vector<CToolInspectLine> lines;
+    ASSERT_EQ(3, duel->GetInspectorText(0, &pos, &lines));
+    CString date;
+    date.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+    EXPECT_STREQ(lines[0].value, date);
+    EXPECT_STREQ(lines[1].label, "TSMC");
+    EXPECT_STREQ(lines[2].label, "Hon Hai");
+    EXPECT_STREQ(lines[2].value, "--");
+    break;
+  }
   // Scrolling moves the window one bar, the dates with it.
   const int first = duel->GetFirstBar();
   if (duel->ScrollBars(-1)) {
