@@ -1718,6 +1718,40 @@ TEST_F(KChartPaneTest, TwoSymbolChartFollowsTicksHidingAndTakesTheBenchmark) {
   EXPECT_STREQ(id, "TSE.TW");
 }
 
+// A minute chart that shows its newest bar: new minutes use up the blank slots at the right;
+// once none is left the blank is renewed and the chart starts again at the newest bar.
+TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(120, 1000));
+  src_.SetHistory(other_, QUOTE_FREQ_MIN1, Minutes(120, 2000));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32410, 1200);
+  Deal(other_, 32410, 2200);
+  Open(2, 800, 400, 0, [](CKChartModeData& s) {
+    s.SetChartTypeAll(4);
+    s.SetCompareSymbolAll("2317.TW");
+  });
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  const int visible = duel->GetVisibleSlots();
+  ASSERT_EQ(3, duel->GetBlankSlots());
+  auto atNewest = [&] { return duel->GetFirstBar() + duel->GetVisibleSlots() == duel->GetBarCount() + duel->GetBlankSlots(); };
+  ASSERT_TRUE(atNewest());
+  const int bars = duel->GetBarCount();
+  // Two new minutes: two blank slots used, the window stays where it is.
+  const int first = duel->GetFirstBar();
+  for (int m = 1; m <= 2; ++m) Deal(sym_, 32410 + 60 * m, 1200 + m);
+  EXPECT_EQ(bars + 2, duel->GetBarCount());
+  EXPECT_EQ(1, duel->GetBlankSlots());
+  EXPECT_EQ(first, duel->GetFirstBar());
+  // Two more: none left, so the chart starts again at the newest bar with three blank slots.
+  for (int m = 3; m <= 4; ++m) Deal(sym_, 32410 + 60 * m, 1200 + m);
+  EXPECT_EQ(bars + 4, duel->GetBarCount());
+  EXPECT_EQ(3, duel->GetBlankSlots());
+  EXPECT_EQ(visible, duel->GetVisibleSlots());
+  EXPECT_TRUE(atNewest());
+}
+
 // The window arithmetic and the scales' common ratio.
 TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
   EXPECT_EQ(1, CDuelChartWnd::SlotsForWidth(2, 8));  // narrower than 3 pixels: one slot
