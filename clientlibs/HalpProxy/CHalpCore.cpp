@@ -1129,6 +1129,8 @@ void CHalpCore::AwaitFeed() {
 void CHalpCore::SetFeed(bool open) {
   m_rtChannel = open;
   if (!open) {
+    // Under the staging lock: once this returns no push is being staged any more.
+    std::lock_guard<std::mutex> lk(m_stageMutex);
     m_feedOpen = false;
     return;
   }

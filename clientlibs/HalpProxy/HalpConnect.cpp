@@ -139,8 +139,9 @@ BOOL HalpRTConnect(const ConnectionInfo* pInfo) {
 
 BOOL HalpRTDisconnect() {
   CHalpCore& core = CHalpCore::Get();
-  if (C().rt && C().rtSource && C().rtSource == core.Source()) C().rtSource->CloseChannel(QUOTE_CHANNEL_RT);
+  // The feed closes first: a push the server sends while it closes the channel is dropped.
   if (core.ServerMode()) core.SetFeed(false);
+  if (C().rt && C().rtSource && C().rtSource == core.Source()) C().rtSource->CloseChannel(QUOTE_CHANNEL_RT);
   C().rt = false;
   C().rtSource = nullptr;
   return TRUE;
