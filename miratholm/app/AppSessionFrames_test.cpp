@@ -4,6 +4,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/sched/HistScheduleDlg.h"
 
 // A plug-in opened by a main frame receives the session window's service object: it answers
 // through it for the session's first main frame, and the trading plug-in's version reaches the
@@ -406,6 +407,30 @@ TEST_F(AppRun, ALogoutClosesTheQuoteChannelUntilTheNextLogin) {
   Pump([] { return VornIsLogin() && HalpIsRTConnected() != FALSE; });
   EXPECT_TRUE(HalpIsRTConnected());
 
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// The program ends while a history download by hand runs over the local quote server: the
+// download is stopped and joined before the server goes (clean under the sanitizers).
+TEST_F(AppRun, TheProgramEndsWhileHistoryDownloads) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  const auto running = [] {
+    CHistScheduleDlg* d = SessionSchedulerDialog();
+    return d != nullptr && d->Scheduler() != nullptr && d->Scheduler()->IsRunning();
+  };
+  Pump(running);
+  ASSERT_TRUE(running());
+  CHistScheduleDlg* dlg = SessionSchedulerDialog();
+  CScheduleGroup* g = dlg->Scheduler()->FindGroup(1, 1, 2);  // the listed stocks' minute bars
+  ASSERT_NE(g, nullptr);
+  dlg->RunCommand(ID_SCHED_UPDATE_NOW, g);
+  ASSERT_NE(g->Download(), nullptr);
+  Pump([&] { return g->done > 0; });
+  EXPECT_GT(g->done, 0);
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
