@@ -10,7 +10,7 @@ BEGIN_MESSAGE_MAP(CToolYValueWnd, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CToolYValueWnd::MeasureText(CFont* font, RECT* out) {
-  m_pFont = font;
+  m_hFont = font ? static_cast<HFONT>(font->GetSafeHandle()) : nullptr;
   if (!out) return FALSE;
   *out = RECT{};
   if (!font || !m_hWnd) return FALSE;
@@ -45,7 +45,7 @@ void CToolYValueWnd::OnPaint() {
   const int saved = dc.SaveDC();
   dc.SetBkMode(OPAQUE);
   dc.SetBkColor(scheme->GetColor(20));
-  if (m_pFont) dc.SelectObject(m_pFont);
+  if (m_hFont) dc.SelectObject(CFont::FromHandle(m_hFont));
   dc.SetTextColor(scheme->GetColor(273));
   CString text;
   GetWindowText(text);

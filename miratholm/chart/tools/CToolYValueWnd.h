@@ -16,5 +16,7 @@ class CToolYValueWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CFont* m_pFont = nullptr;
+  // The font's handle: the charts pass the temporary CFont of their font's handle, which goes at
+  // the next idle time while the handle stays.
+  HFONT m_hFont = nullptr;
 };
