@@ -2,15 +2,62 @@
 
 #include <algorithm>
 
+#include "clientlibs/goxUtil/CCheckFileName.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/text/FileUtil.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CDialog.h"
 #include "platform/mfc/CFileFind.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/user/dialogtemplate.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 
 namespace {
 
 constexpr int kLineHeight = 18;
+constexpr UINT kStrAskDelete = 43710;
+constexpr UINT kStrBadName = 35071;
+constexpr UINT kStrNameUsed = 59325;
+constexpr UINT kRenameTemplate = 23120;
+constexpr UINT kRenameEdit = 1001;
+
+// The new name of an item, typed in a small dialog of its own.
+class CItemNameDlg : public CDialog {
+ public:
+  CItemNameDlg(const CString& name, CWnd* parent) : CDialog(kRenameTemplate, parent), m_name(name) {
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      DialogTemplate t(0, 0, 200, 52, ACP("改名"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+      t.Font(9, "MS Shell Dlg")
+          .LText(0xFFFF, ACP("新名稱:"), 7, 9, 36, 10)
+          .EditText(kRenameEdit, 45, 7, 148, 14, ES_AUTOHSCROLL)
+          .DefPushButton(IDOK, ACP("確定"), 89, 31, 50, 14)
+          .PushButton(IDCANCEL, ACP("取消"), 143, 31, 50, 14);
+      DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kRenameTemplate), t);
+    }
+  }
+  CString m_name;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    CWnd* edit = GetDlgItem(kRenameEdit);
+    if (edit == nullptr) return TRUE;
+    edit->SendMessage(EM_LIMITTEXT, 200);
+    edit->SetWindowText(m_name);
+    edit->SendMessage(EM_SETSEL, 0, -1);
+    edit->SetFocus();
+    return FALSE;
+  }
+  void OnOK() override {
+    GetDlgItemText(kRenameEdit, m_name);
+    m_name.Trim();
+    EndDialog(IDOK);
+  }
+};
 
 CString TrimSlash(CString path) {
   while (path.GetLength() > 1 && (path.Right(1) == "\\" || path.Right(1) == "/")) path = path.Left(path.GetLength() - 1);
@@ -198,9 +245,57 @@ BOOL CFolderListCtrl::DoDeleteItem(int index) {
   CString path, name;
   int folder = 0;
   if (!GetItemInfo(index, path, name, folder) || !IsUnder(path, m_root)) return FALSE;
+  CWnd* owner = m_hWnd ? GetParent() : nullptr;
+  if (GetCommonHost()->AppMessageBoxId(owner ? owner : this, kStrAskDelete, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  return DeleteItem(index);
+}
+
+BOOL CFolderListCtrl::DeleteItem(int index) {
+  CString path, name;
+  int folder = 0;
+  if (!GetItemInfo(index, path, name, folder) || !IsUnder(path, m_root)) return FALSE;
   const BOOL done = folder ? ::RemoveDirectoryA(path) : ::DeleteFileA(path);
   if (done) Refresh(std::max(0, index - 1));
   return done;
+}
+
+UINT CFolderListCtrl::RenameItem(int index, const CString& typed) {
+  CString path, title;
+  int folder = 0;
+  if (!GetItemInfo(index, path, title, folder) || !IsUnder(path, m_root) || TrimSlash(path).CompareNoCase(m_root) == 0) return 0x7fffffff;
+  CString name = typed;
+  name.Trim();
+  // The name is a name in the item's own folder, never a path out of it.
+  if (!CCheckFileName::IsValidName(nullptr, name, FALSE) || !IsValidBaseFileName(name)) return kStrBadName;
+  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  if (cut <= 0) return 0x7fffffff;
+  CString target = path.Left(cut + 1) + name;
+  if (!folder) {
+    const int dot = path.ReverseFind('.');
+    if (dot > cut) target += path.Mid(dot);
+  }
+  if (target == path) return 0;
+  // Another item of that name (in any case: the design's file system ignores it) is never overwritten.
+  if (target.CompareNoCase(path) != 0 && ::GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES) return kStrNameUsed;
+  if (!::MoveFileA(path, target)) return 0x7fffffff;
+  Refresh(index);
+  SetSelectedIndex(GetSpecifiedIndex(target));
+  return 0;
+}
+
+BOOL CFolderListCtrl::DoUIRenameItem(int index) {
+  CString path, title;
+  int folder = 0;
+  if (!GetItemInfo(index, path, title, folder)) return FALSE;
+  CWnd* owner = m_hWnd ? GetParent() : nullptr;
+  CItemNameDlg dlg(title, owner ? owner : this);
+  for (;;) {
+    if (dlg.DoModal() != IDOK) return FALSE;
+    const UINT why = RenameItem(index, dlg.m_name);
+    if (why == 0) return TRUE;
+    if (why == 0x7fffffff) return FALSE;
+    GetCommonHost()->AppMessageBoxId(owner ? owner : this, why, MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 BOOL CFolderListCtrl::DoUINewFolder(const CString* name) {

@@ -88,8 +88,18 @@ class CFolderListCtrl : public CWnd {
   BOOL MoveTo(const CString& name);
   BOOL CanMoveUp() const;
   BOOL MoveUp();
-  // Deletes the item's file (or empty folder) from disk and lists the folder again.
+  // Asks the user (message 43710) and on Yes deletes the item's file (or empty folder) from
+  // disk and lists the folder again: a page deleted cannot be had back.
   BOOL DoDeleteItem(int index);
+  // Deletes without asking.
+  BOOL DeleteItem(int index);
+  // Asks the user for the item's new name and renames it (RenameItem); a refused name is
+  // explained and asked again.
+  BOOL DoUIRenameItem(int index);
+  // Gives the item a new name in its own folder (a file keeps its extension) and selects it.
+  // 0 when done; else the message id that says why not: 35071 a name that cannot be a file's
+  // (path parts included), 59325 a name already taken, 0x7fffffff another failure.
+  UINT RenameItem(int index, const CString& name);
   // Makes "New Folder" (or "New Folder (n)") in the folder shown.
   BOOL DoUINewFolder(const CString* name);
 

@@ -204,6 +204,7 @@ BOOL CNewPageDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       UpdateButtons();
       return TRUE;
     case kRename:
+      if (s_source == 1) m_list.DoUIRenameItem(m_list.GetSelectedIndex());
       UpdateButtons();
       return TRUE;
     case kBlank:

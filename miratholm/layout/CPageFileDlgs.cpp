@@ -310,6 +310,7 @@ BOOL CPageFileDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       UpdateButtons();
       return TRUE;
     case kRename:
+      if (sourceOk) m_list->DoUIRenameItem(m_list->GetSelectedIndex());
       UpdateButtons();
       return TRUE;
     default:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -120,6 +121,47 @@ TEST_F(PageFiles, TheOpenDialogCyclesItsSourcesAndKeepsAFolderForEach) {
   dlg.SendMessage(WM_COMMAND, IDOK);
   ASSERT_EQ(dlg.GetEndCode(), IDOK);
   EXPECT_EQ(dlg.GetResult(), Win(pages + "/Sub/Chart.goxp"));
+  dlg.DestroyWindow();
+}
+
+// A page deleted from the list is gone for good, so the user is asked first; a rename stays in
+// the item's folder, keeps a file's extension and never takes another item's name.
+TEST_F(PageFiles, DeletingAsksFirstAndRenamingStaysInTheFolder) {
+  std::ofstream(pages + "/Week.goxp") << "w";
+  COpenPageDlg dlg(&top);
+  ASSERT_TRUE(dlg.Create(202, &top));
+  CFolderListCtrl& list = dlg.GetList();
+  auto exists = [](const std::string& p) { return ::access(p.c_str(), F_OK) == 0; };
+  for (int answer : {IDNO, IDYES}) {
+    host.answer = answer;
+    host.asked.clear();
+    list.SetSelectedIndex(list.GetSpecifiedIndex(Win(pages + "/Week.goxp")));
+    dlg.SendMessage(WM_COMMAND, CPageFileDlg::kDelete);
+    EXPECT_EQ(host.asked, std::vector<UINT>{43710});
+    EXPECT_EQ(exists(pages + "/Week.goxp"), answer == IDNO);
+  }
+  std::ofstream(pages + "/Week.goxp") << "w";
+  list.Refresh(0);
+  struct Case {
+    const char* item;
+    const char* typed;
+    UINT why;
+    const char* after;  // the item's file afterwards
+  };
+  for (const Case& c : {Case{"/Quote.goxp", "../Evil", 35071, "/Quote.goxp"}, Case{"/Quote.goxp", "a|b", 35071, "/Quote.goxp"},
+                        Case{"/Quote.goxp", "", 35071, "/Quote.goxp"}, Case{"/Quote.goxp", "WEEK", 59325, "/Quote.goxp"},
+                        Case{"/Quote.goxp", "  Month ", 0, "/Month.goxp"}, Case{"/Sub", "Charts", 0, "/Charts"}}) {
+    const int index = list.GetSpecifiedIndex(Win(pages + c.item));
+    ASSERT_GE(index, 0) << c.item;
+    EXPECT_EQ(list.RenameItem(index, c.typed), c.why) << c.typed;
+    EXPECT_TRUE(exists(pages + c.after)) << c.typed;
+    if (c.why == 0) {
+      EXPECT_FALSE(exists(pages + c.item)) << c.typed;
+      EXPECT_EQ(list.GetSelectedIndex(), list.GetSpecifiedIndex(Win(pages + c.after))) << c.typed;
+    }
+  }
+  EXPECT_FALSE(exists(PosixPathFromWin(GetUserPageFolder()) + "/../Evil.goxp"));
+  EXPECT_TRUE(exists(pages + "/Week.goxp"));
   dlg.DestroyWindow();
 }
 
