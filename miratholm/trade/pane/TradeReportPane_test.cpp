@@ -969,11 +969,13 @@ TEST_F(TradeReportPaneTest, AnAnswerThatComesAfterThePaneClosedDoesNothing) {
     server_->ClearRequests();
     k.start();
     ASSERT_TRUE(c_->IsBusy()) << k.asked;
+    // The pane goes while the double holds the request it has received, so its answer always
+    // comes after the pane (on a loaded machine the worker may otherwise not have sent it yet).
+    ASSERT_TRUE(PumpUntil([&] { return !server_->Requests().empty(); })) << k.asked;
     pane_->DestroyWindow();
     pane_.reset();
     c_ = nullptr;
     // The double answers after its delay; the answer's message finds no pane.
-    ASSERT_TRUE(PumpUntil([&] { return !server_->Requests().empty(); })) << k.asked;
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
          std::chrono::steady_clock::now() < end;) {
       usertest::Pump();
