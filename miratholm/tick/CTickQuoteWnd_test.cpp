@@ -143,6 +143,7 @@ TEST_F(TickQuoteTest, FieldsShowTheKeysValuesInTheirColours) {
   EXPECT_EQ("35", std::string(TickQuoteFieldCell(key, 14).text));
   // The range row: high 1100.00 less low 900.00 over the reference, in percent (not a price).
   EXPECT_EQ("20.00", std::string(TickQuoteFieldCell(key, 225).text));
+  for (int f : {37, 56, 58, 60, 74}) EXPECT_EQ("--", std::string(TickQuoteFieldCell(key, f).text)) << f;
   // The book: bid 995.00 (below the reference), ask 1100.00 (the limit), their volumes.
   src_.Book(sym_, 99500, 12, 110000, 30);
   Pump();

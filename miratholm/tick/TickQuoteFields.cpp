@@ -351,13 +351,13 @@ TickQuoteCell TickQuoteFieldCell(CStockKey* key, int f) {
       key->GetFieldString(f, text);
       v = kTickQuoteNoValue;
       return c;
-    case 37: case 41: case 43: case 54: case 55: case 56: case 57: case 58: case 59: case 60: case 72: case 74:
     case 225:
       // The row is labelled as the day's range against the reference; the quote library's field
       // 225 is the day's average price, which the table shows in its own row (77) already.
       v = static_cast<int>(key->GetFieldString(199, text));
       if (Missing(v)) text = "--";
       return c;
+    case 37: case 41: case 43: case 54: case 55: case 56: case 57: case 58: case 59: case 60: case 72: case 74:
     case 73: case 75: case 114: case 117: case 118: case 119: case 130: case 186: case 206: case 381:
       v = static_cast<int>(key->GetFieldString(f, text));
       if (Missing(v) && text.IsEmpty()) text = "--";
