@@ -374,6 +374,7 @@ void CDuelChartWnd::BuildWindow() {
   const int n = static_cast<int>(m_main.size());
   if (n == 0) {
     m_nFirst = 0;
+    m_hasRange[0] = m_hasRange[1] = false;
     CalcRanges();
     return;
   }
@@ -390,21 +391,19 @@ void CDuelChartWnd::BuildWindow() {
   // Both series are placed by date on the real slots; the padded blank slots take no bar.
   m_mainCloses = duel::AlignCloses(m_slots, 0, shown - 1, shownMain, m_nFreq);
   m_cmpCloses = duel::AlignCloses(m_slots, 0, shown - 1, m_cmp, m_nFreq);
+  m_hasRange[0] = duel::PlacedRange(m_slots, 0, shown - 1, shownMain, m_nFreq, &m_rangeHi[0], &m_rangeLo[0]);
+  m_hasRange[1] = duel::PlacedRange(m_slots, 0, shown - 1, m_cmp, m_nFreq, &m_rangeHi[1], &m_rangeLo[1]);
   CalcRanges();
 }
 
 void CDuelChartWnd::CalcRanges() {
-  // Each series' highest and lowest close of the shown slots; both ranges are then brought to
-  // the larger of their high/low ratios, so a move of one percent spans the same height on
-  // either scale.
+  // Each series' highest high and lowest low of its bars on the shown slots; both ranges are
+  // then brought to the larger of their high/low ratios, so a move of one percent spans the same
+  // height on either scale.
   double hi[2] = {-1e300, -1e300}, lo[2] = {1e300, 1e300};
   const std::vector<int>* closes[2] = {&m_mainCloses, &m_cmpCloses};
   for (int s = 0; s < 2; ++s)
-    for (int v : *closes[s]) {
-      if (v == INT_MIN) continue;
-      hi[s] = std::max(hi[s], static_cast<double>(v));
-      lo[s] = std::min(lo[s], static_cast<double>(v));
-    }
+    if (m_hasRange[s]) hi[s] = m_rangeHi[s], lo[s] = m_rangeLo[s];
   double c = 0;
   for (int s = 0; s < 2; ++s)
     if (hi[s] >= lo[s] && lo[s] > 0) c = std::max(c, hi[s] / lo[s]);

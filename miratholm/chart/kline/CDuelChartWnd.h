@@ -202,6 +202,8 @@ class CDuelChartWnd : public CTABaseWnd {
   int m_nFreq = 8, m_nFirst = 0, m_nVisible = 0, m_nBlank = 3;
   BOOL m_bFollowsNewest = TRUE, m_bDirty = FALSE;
   double m_shownHi[2] = {0, 0}, m_shownLo[2] = {0, 0};
+  double m_rangeHi[2] = {0, 0}, m_rangeLo[2] = {0, 0};  // before the common ratio
+  bool m_hasRange[2] = {false, false};
   int m_highLow[4] = {-1, -1, -1, -1};  // main high, main low, compare high, compare low slot
   RECT m_rcBand = {}, m_rcCmpLine = {}, m_rcMainTitle = {}, m_rcCmpTitle = {}, m_rcCmpBadge = {};
   RECT m_rcPlot = {}, m_rcLeft = {}, m_rcRight = {}, m_rcTime = {};

@@ -58,6 +58,19 @@ int FindSlotOfBar(const std::vector<Slot>& slots, int first, int last, int date,
   return found;
 }
 
+bool PlacedRange(const std::vector<Slot>& slots, int first, int last, const std::vector<GoxHistData>& bars, int freq,
+                 double* hi, double* lo) {
+  bool any = false;
+  for (const GoxHistData& b : bars) {
+    if (b.nDate <= 0 || Missing(b.nClose) || Missing(b.nOpen) || Missing(b.nHigh) || Missing(b.nLow)) continue;
+    if (FindSlotOfBar(slots, first, last, b.nDate, b.nTime, freq) < first) continue;
+    *hi = any ? std::max(*hi, static_cast<double>(b.nHigh)) : b.nHigh;
+    *lo = any ? std::min(*lo, static_cast<double>(b.nLow)) : b.nLow;
+    any = true;
+  }
+  return any;
+}
+
 std::vector<int> AlignCloses(const std::vector<Slot>& slots, int first, int last, const std::vector<GoxHistData>& bars,
                              int freq) {
   const int n = std::max(0, last - first + 1);

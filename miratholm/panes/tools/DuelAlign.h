@@ -25,6 +25,10 @@ int FindSlotOfBar(const std::vector<Slot>& slots, int first, int last, int date,
 // without a date or with a missing price are left out.
 std::vector<int> AlignCloses(const std::vector<Slot>& slots, int first, int last, const std::vector<GoxHistData>& bars,
                              int freq);
+// The highest high and lowest low of the bars that land on slots first..last (bars without a
+// date or with a missing price left out); FALSE when none lands.
+bool PlacedRange(const std::vector<Slot>& slots, int first, int last, const std::vector<GoxHistData>& bars, int freq,
+                 double* hi, double* lo);
 // Days since 1970-01-01 of a yyyymmdd date.
 long DayNumber(int yyyymmdd);
 

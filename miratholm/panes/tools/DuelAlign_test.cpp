@@ -31,6 +31,14 @@ TEST(DuelAlign, CompareBarsAlignOnDatesAcrossHolidays) {
   const std::vector<int> closes = AlignCloses(slots, 0, 3, cmp, 8);
   EXPECT_EQ(closes, (std::vector<int>{100, INT_MIN, 105, 106}));
   // An index-wise pairing would have put 104 on the 3rd and shifted every later bar.
+  // The compare scale spans only the bars that land: a high on the 4th leaves it alone.
+  std::vector<GoxHistData> wide = cmp;
+  wide[1].nHigh = 150;
+  double hi = 0, lo = 0;
+  ASSERT_TRUE(PlacedRange(slots, 0, 3, wide, 8, &hi, &lo));
+  EXPECT_EQ(106, hi);
+  EXPECT_EQ(100, lo);
+  EXPECT_FALSE(PlacedRange(slots, 0, 3, {Bar(20260104, 104)}, 8, &hi, &lo));
 }
 
 TEST(DuelAlign, PeriodsPickTheirSlot) {
