@@ -9,6 +9,9 @@
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
 #include "miratholm/trade/mini/CBrokerWebPageDlg.h"
 #include "miratholm/trade/mini/CMiniTradeTabPage.h"
+#include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -18,7 +21,7 @@ namespace {
 
 constexpr int kColBack = 20, kColText = 21;
 constexpr UINT kStrPrinted = 59499, kStrSyncTradeBar = 62985;
-constexpr UINT kReportId = 2, kWebPageId = 3, kMiniTradeId = 4;
+constexpr UINT kReportId = 2, kWebPageId = 3, kMiniTradeId = 4, kPositionsId = 5;
 constexpr UINT kMsgTradeBar = 0x537;
 constexpr int kTradeBarSymbol = -18, kTradeBarShowOrder = -11;
 
@@ -69,6 +72,10 @@ int CQuickReportPaneWnd::MarketOfLayout(int layout) {
     case 11: case 12: case 15: case 18: return 1;
     default: return 0;
   }
+}
+
+int CQuickReportPaneWnd::PositionsKindOfLayout(int layout) {
+  return layout == 3 || layout == 5 || layout == 13 ? 1 : layout == 4 ? 2 : 0;
 }
 
 int CQuickReportPaneWnd::WebPageKindOfLayout(int layout) { return layout == 6 ? 3 : layout == 7 ? 4 : 0; }
@@ -144,6 +151,7 @@ void CQuickReportPaneWnd::OnDestroy() {
   KillTimer(kTimerService);
   if (m_pWeb && m_pWeb->GetSafeHwnd()) m_pWeb->DestroyWindow();
   if (m_pMiniTrade && m_pMiniTrade->GetSafeHwnd()) m_pMiniTrade->DestroyWindow();
+  if (m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->DestroyWindow();
   if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->DestroyWindow();
   CModePaneBase::OnDestroy();
 }
@@ -155,6 +163,8 @@ void CQuickReportPaneWnd::OnSize(UINT type, int cx, int cy) {
   if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pWeb && m_pWeb->GetSafeHwnd()) m_pWeb->MoveWindow(0, 0, cx, cy, TRUE);
   if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pMiniTrade && m_pMiniTrade->GetSafeHwnd())
     m_pMiniTrade->MoveWindow(0, 0, cx, cy, TRUE);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && m_pPositions && m_pPositions->GetSafeHwnd())
+    m_pPositions->MoveWindow(0, 0, cx, cy, TRUE);
 }
 
 void CQuickReportPaneWnd::OnLayoutChanged() { ApplyReportType(); }
@@ -176,8 +186,9 @@ void CQuickReportPaneWnd::ApplyReportType() {
   m_nAppliedLayout = layout;
   ShowWebPage(WebPageKindOfLayout(layout));
   ShowMiniTrade(layout == 8);
+  ShowPositions(PositionsKindOfLayout(layout));
   CTradeReportController* c = m_pReport->GetController();
-  if (m_pWeb || m_pMiniTrade) {
+  if (m_pWeb || m_pMiniTrade || m_pPositions) {
     // The web page stands in for the report: nothing is asked while it shows.
     c->CancelQueries();
     return;
@@ -235,6 +246,59 @@ void CQuickReportPaneWnd::ShowMiniTrade(BOOL bShow) {
   GetClientRect(&rc);
   m_pMiniTrade->MoveWindow(&rc, FALSE);
   m_pMiniTrade->ShowWindow(SW_SHOW);
+}
+
+void CQuickReportPaneWnd::ShowPositions(int nKind) {
+  // Each showing starts afresh: the accounts of the service logged in now, queried at once.
+  if (m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->DestroyWindow();
+  m_pPositions.reset();
+  if (nKind == 0) {
+    if (!m_pWeb && !m_pMiniTrade && m_pReport && m_pReport->GetSafeHwnd()) m_pReport->ShowWindow(SW_SHOW);
+    return;
+  }
+  // A picked row is a ready order for the main frame's order form, which owns it from then on;
+  // its symbol carries the market as the form takes symbols.
+  CWnd* frame = GetTopLevelParent();
+  auto taker = [frame, this](COrder* pOrder) {
+    if (pOrder == nullptr || frame == nullptr || frame == this) return;
+    auto copy = std::make_unique<COrder>(*pOrder);
+    if (copy->ProdID.Find('.') < 0) {
+      if (copy->DealType == 0) {
+        CString market = copy->ProdID + ".TW";
+        if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && stocks->AddPoolStockKey(market, 0) == nullptr) {
+          if (stocks->AddPoolStockKey(copy->ProdID + ".TWO", 0) != nullptr) {
+            stocks->DelPoolStockKey(copy->ProdID + ".TWO");
+            market = copy->ProdID + ".TWO";
+          }
+        } else if (stocks != nullptr) {
+          stocks->DelPoolStockKey(market);
+        }
+        copy->ProdID = market;
+      } else if (const CString quote = FutOptQuoteId(copy->ProdID); !quote.IsEmpty()) {
+        copy->ProdID = quote;
+      }
+    }
+    if (frame->PostMessage(kMsgTradeBar, static_cast<WPARAM>(kTradeBarShowOrder), reinterpret_cast<LPARAM>(copy.get())))
+      copy.release();
+  };
+  std::unique_ptr<CAccountPickerWnd> picker;
+  if (nKind == 1) {
+    auto holdings = std::make_unique<CStockHoldingDlg>();
+    holdings->SetChildOf(this, kPositionsId);
+    if (holdings->Create(this, CPoint(0, 0), taker)) picker = std::move(holdings);
+  } else {
+    auto positions = std::make_unique<COpenInterestDlg>();
+    positions->SetChildOf(this, kPositionsId);
+    if (positions->Create(this, CPoint(0, 0), taker)) picker = std::move(positions);
+  }
+  if (!picker) return;
+  m_pPositions = std::move(picker);
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->ShowWindow(SW_HIDE);
+  CRect rc;
+  GetClientRect(&rc);
+  m_pPositions->MoveWindow(&rc, FALSE);
+  m_pPositions->ShowWindow(SW_SHOW);
+  m_pPositions->Query(FALSE);
 }
 
 void CQuickReportPaneWnd::ReloadWebPage() {

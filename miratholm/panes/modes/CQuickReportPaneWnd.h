@@ -5,7 +5,10 @@
 // settings' report type ("Layout") chooses the market (Hong Kong, futures and options, else
 // stocks) and whether the fills show under the orders; in its tab the pane shows the report's
 // name. Report types 6 and 7 show the broker's order-status and fill web pages instead
-// (CBrokerWebPageDlg), report type 8 the order forms on tabs (CMiniTradeTabPage). It answers the linked-symbol message (0x60d) only while the trade-bar
+// (CBrokerWebPageDlg), report type 8 the order forms on tabs (CMiniTradeTabPage), report types
+// 3, 5 and 13 the stock account's holdings (CStockHoldingDlg) and report type 4 the futures
+// account's open positions (COpenInterestDlg), whose picked rows go to the main frame's order
+// form as ready orders. It answers the linked-symbol message (0x60d) only while the trade-bar
 // link is on, keeps the deal type a mini-trade report chooses (0x5e2) and prints string 59499.
 // UI thread only.
 #pragma once
@@ -14,6 +17,7 @@
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
 
+class CAccountPickerWnd;
 class CBrokerWebPageDlg;
 class CMiniTradeTabPage;
 class CQuickReportModeData;
@@ -58,6 +62,11 @@ class CQuickReportPaneWnd : public CModePaneBase {
   // The broker's web page of report types 6 (the order-status page) and 7 (the fill page); NULL
   // for the other types.
   CBrokerWebPageDlg* GetWebPage() const { return m_pWeb.get(); }
+  // The holdings or open positions of report types 3, 4, 5 and 13; NULL for the other types.
+  CAccountPickerWnd* GetPositions() const { return m_pPositions.get(); }
+  // What a report type shows in place of the report: 1 the stock holdings, 2 the open
+  // positions, 0 neither.
+  static int PositionsKindOfLayout(int layout);
   // The order forms of report type 8; NULL for the other types.
   CMiniTradeTabPage* GetMiniTrade() const { return m_pMiniTrade.get(); }
   // The page kind of the broker's web page a report type shows (3 orders, 4 fills), else 0.
@@ -91,6 +100,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
   void ReloadWebPage();
   // Shows the order forms (report type 8) or drops them.
   void ShowMiniTrade(BOOL bShow);
+  // Shows the holdings (1) or open positions (2) afresh, queried, or drops them (0).
+  void ShowPositions(int nKind);
   // Hands the report the active trade service when it or its login changed.
   void FollowService();
 
@@ -102,4 +113,5 @@ class CQuickReportPaneWnd : public CModePaneBase {
   std::unique_ptr<CTradeReportPane> m_pReport;
   std::unique_ptr<CBrokerWebPageDlg> m_pWeb;
   std::unique_ptr<CMiniTradeTabPage> m_pMiniTrade;
+  std::unique_ptr<CAccountPickerWnd> m_pPositions;
 };

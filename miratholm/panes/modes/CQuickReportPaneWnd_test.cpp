@@ -23,6 +23,8 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
@@ -294,6 +296,35 @@ TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
   KeepShot("quick-report-web-page");
   ChooseLayout(quick, 0);
   EXPECT_EQ(quick->GetWebPage(), nullptr);
+  EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+}
+
+// Report types 3, 5 and 13 show the stock account's holdings, type 4 the open positions, in
+// place of the report; another type brings the report back.
+TEST_F(QuickReportPaneTest, HoldingAndPositionTypesShowTheAccountsHoldingsAndPositions) {
+  const struct {
+    int layout, kind;
+  } kinds[] = {{3, 1}, {5, 1}, {13, 1}, {4, 2}, {0, 0}, {8, 0}, {1, 0}};
+  for (const auto& k : kinds) EXPECT_EQ(CQuickReportPaneWnd::PositionsKindOfLayout(k.layout), k.kind) << k.layout;
+  server_->Ledger().SetHolding("A123", "2330", 0, 2000, 500.0);
+  auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='3'/>", md); });
+  ASSERT_NE(quick, nullptr);
+  auto* holdings = dynamic_cast<CStockHoldingDlg*>(quick->GetPositions());
+  ASSERT_NE(holdings, nullptr);
+  EXPECT_TRUE(holdings->IsWindowVisible());
+  EXPECT_EQ(holdings->GetParent(), quick) << "inside the pane, not a pop-up";
+  EXPECT_FALSE(quick->GetReport()->IsWindowVisible());
+  ASSERT_TRUE(PumpUntil([&] { return !holdings->IsQueryRunning() && holdings->GetRowCount() > 0; }));
+  EXPECT_NE(holdings->GetReport()->GetRecords()->GetAt(0)->GetItem(0)->GetCaption(nullptr).Find("2330"), -1);
+  KeepShot("quick-report-holdings");
+  ChooseLayout(quick, 4);
+  auto* positions = dynamic_cast<COpenInterestDlg*>(quick->GetPositions());
+  ASSERT_NE(positions, nullptr);
+  EXPECT_TRUE(positions->IsWindowVisible());
+  ChooseLayout(quick, 0);
+  EXPECT_EQ(quick->GetPositions(), nullptr);
   EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
   CTradeReportController* c = quick->GetReport()->GetController();
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));

@@ -40,13 +40,16 @@ BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker
   // Under the point where it fits on the screen, else above it (an order box docked at the
   // screen's bottom), and never beyond the screen's edges.
   RECT work{};
-  if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) && work.bottom > work.top) {
+  const bool asChild = m_pChildParent != nullptr && m_pChildParent->GetSafeHwnd() != nullptr;
+  if (!asChild && ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) && work.bottom > work.top) {
     CRect owner(ptAt, CSize(0, 0));
     if (pOwner != nullptr && pOwner->GetSafeHwnd() != nullptr) pOwner->GetWindowRect(&owner);
     if (ptAt.y + size.cy > work.bottom) ptAt.y = std::max<LONG>(work.top, std::min<LONG>(owner.top, ptAt.y) - size.cy);
     ptAt.x = std::clamp<LONG>(ptAt.x, work.left, std::max<LONG>(work.left, work.right - size.cx));
   }
-  if (!CreateEx(0, cls, strTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, CRect(ptAt, size), pOwner, 0))
+  const DWORD style = asChild ? WS_CHILD | WS_CLIPCHILDREN : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+  if (!CreateEx(0, cls, strTitle, style, CRect(asChild ? CPoint(0, 0) : ptAt, size), asChild ? m_pChildParent : pOwner,
+                asChild ? m_nChildId : 0))
     return FALSE;
   const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   CWnd* side = nullptr;

@@ -42,6 +42,12 @@ class CAccountPickerWnd : public CWnd {
   // when the cell makes none.
   virtual BOOL OrderFromCell(int nRow, int nColumn) = 0;
   CLombReportCtrl* GetReport() const { return m_pReport; }
+  // Before Create: the picker becomes a child window (id nId) of pParent, without a caption,
+  // as the quick-report pane hosts it, instead of a pop-up near a point.
+  void SetChildOf(CWnd* pParent, UINT nId) {
+    m_pChildParent = pParent;
+    m_nChildId = nId;
+  }
   CComboBox& GetAccountCombo() { return m_account; }
   int GetRowCount() const;
 
@@ -83,6 +89,8 @@ class CAccountPickerWnd : public CWnd {
   CComboBox m_account;
   CButton m_query;
   CLombReportCtrl* m_pReport = nullptr;
+  CWnd* m_pChildParent = nullptr;
+  UINT m_nChildId = 0;
   ITSRequest* m_pPending = nullptr;
   OrderTaker m_taker;
 };
