@@ -11,6 +11,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CInfoItemSearch.h"
 #include "platform/win32/atomicfile.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/pathmap.h"
 
@@ -37,10 +38,20 @@ bool WriteAtomic(const std::string& path, const std::string& data) {
 }
 
 // Tabs, line ends and commas would break the file's lines and fields; names and entries never
-// need them.
+// need them. The text is cut at max bytes, but never inside a double-byte character.
 std::string Clean(const char* s, size_t max) {
   std::string r;
-  for (; s && *s && r.size() < max; s++) r += (*s == '\t' || *s == '\n' || *s == '\r' || *s == ',') ? ' ' : *s;
+  while (s && *s) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(*s)) && s[1]) {
+      if (r.size() + 2 > max) break;
+      r.append(s, 2);
+      s += 2;
+      continue;
+    }
+    if (r.size() + 1 > max) break;
+    r += (*s == '\t' || *s == '\n' || *s == '\r' || *s == ',') ? ' ' : *s;
+    ++s;
+  }
   return r;
 }
 
@@ -107,7 +118,7 @@ bool CGoxSymbolListMgr::Load() {
     if (t2 == std::string::npos) continue;  // a damaged line is dropped, the others stay
     List l;
     l.id = line.substr(0, std::min<size_t>(t1, 36));
-    l.name = line.substr(t1 + 1, std::min<size_t>(t2 - t1 - 1, 64));
+    l.name = Clean(line.substr(t1 + 1, t2 - t1 - 1).c_str(), 64);
     l.entries = SplitCsv(line.substr(t2 + 1));
     if (l.id.empty() || FindList(l.id.c_str(), 1)) continue;
     NoteID(l.id);

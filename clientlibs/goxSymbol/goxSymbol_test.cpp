@@ -141,6 +141,12 @@ TEST_F(SymbolListTest, UserListsAreEditedAndKeptAcrossSessions) {
   EXPECT_EQ(5, arr.GetSize());
   ASSERT_TRUE(mgr.GetGoxSymbolListName("ID_2", name, 1));
   EXPECT_STREQ(ACP("我的 清單"), name.GetString());  // a tab would break the file's lines
+  // A name too long for its record is cut before a character it cannot hold whole.
+  std::string wide = "A";
+  for (int i = 0; i < 40; ++i) wide += "股";
+  ASSERT_TRUE(mgr.AddSymbolList("", 1, ACP(wide.c_str()), "2330.TW", FALSE));
+  ASSERT_TRUE(mgr.GetGoxSymbolListName("ID_3", name, 1));
+  EXPECT_STREQ(ACP(wide.substr(0, 1 + 31 * 3).c_str()), name.GetString());
   EXPECT_EQ(5, mgr.GetGoxSymbolCount("ID_2", 1));
   SymbolInfo rec;
   ASSERT_TRUE(mgr.GetGoxSymbolInfo("ID_2", 1, &rec, 1));
