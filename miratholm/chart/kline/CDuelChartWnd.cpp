@@ -131,6 +131,22 @@ int CDuelChartWnd::DefaultBlankSlots(int freq, int visible) {
   return CFrequencyUtility::IsTick(freq) ? visible / 5 : 3;
 }
 
+std::vector<double> CDuelChartWnd::ValueLabels(double lo, double hi, int rows, double minStep) {
+  std::vector<double> out;
+  if (!(hi > lo) || rows < 1) return out;
+  // A step of 1, 2 or 5 times a power of ten that gives at most `rows` labels.
+  const double raw = std::max((hi - lo) / rows, minStep);
+  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = mag * 10;
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * mag >= raw) {
+      step = m * mag;
+      break;
+    }
+  for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9 && out.size() < 64; v += step) out.push_back(v);
+  return out;
+}
+
 void CDuelChartWnd::EqualiseRange(double* hi, double* lo, double c) {
   if (*hi <= 0 || *lo <= 0 || c <= 0) return;
   const double max = std::sqrt(*hi * *lo * c);
@@ -989,17 +1005,20 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
   dc->Draw3dRect(&m_rcPlot, frame, frame);
   const BOOL same = IsSameSymbol();
   const RECT inner = PlotInner();
-  // The value scales share five rows: the main symbol's values at the right, the compare
-  // symbol's at the same heights at the left (the main symbol's again when both are one).
+  // The value scales share the main scale's rows, round values of the main symbol at the right;
+  // the compare symbol's values at the same heights at the left (the main symbol's again when
+  // both are one), so both read off the same grid lines.
   if (key && m_shownHi[0] > 0) {
     const int dec = key->GetDecimalPt();
     const double unit = std::pow(10.0, dec);
-    for (int i = 0; i <= 4; ++i) {
-      const int y = inner.bottom - (inner.bottom - inner.top) * i / 4;
+    const int rows = std::max(1, (inner.bottom - inner.top) / std::max(1, 3 * h));
+    for (double v : ValueLabels(m_shownLo[0], m_shownHi[0], std::min(rows, 6), 1.0)) {
+      const int y = ValueToY(0, v);
+      if (y < inner.top || y > inner.bottom) continue;
       if (settings->GetShowGrid())
         DrawDottedLine(dc, m_rcPlot.left, y, m_rcPlot.right, y, 0xAA, scheme->GetColor(kColGrid), scheme->GetColor(kColRegion));
       char buf[32];
-      std::snprintf(buf, sizeof buf, "%.*f", dec, YToValue(0, y) / unit);
+      std::snprintf(buf, sizeof buf, "%.*f", dec, v / unit);
       RECT lr = {m_rcRight.left + 3, y - h / 2, m_rcRight.right, y - h / 2 + h};
       dc->SetTextColor(mainColor);
       if (!IsEmptyRect(m_rcRight)) dc->DrawText(CString(buf), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -1007,7 +1026,7 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
       const int series = same || !m_pCompare || m_shownHi[1] <= 0 ? 0 : 1;
       if (series == 0 && !same) continue;
       const int cdec = series == 0 ? dec : m_pCompare->GetDecimalPt();
-      std::snprintf(buf, sizeof buf, "%.*f", cdec, YToValue(series, y) / std::pow(10.0, cdec));
+      std::snprintf(buf, sizeof buf, "%.*f", cdec, (series == 0 ? v : YToValue(1, y)) / std::pow(10.0, cdec));
       RECT rr = {m_rcLeft.left, y - h / 2, m_rcLeft.right - 3, y - h / 2 + h};
       dc->SetTextColor(series == 0 ? mainColor : cmpColor);
       dc->DrawText(CString(buf), &rr, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

@@ -84,6 +84,9 @@ class CDuelChartWnd : public CTABaseWnd {
   // One range brought to the larger high/low ratio c of both series.
   static void EqualiseRange(double* hi, double* lo, double c);
   static int DefaultBlankSlots(int freq, int visible);
+  // Round values for a scale from lo to hi: steps of 1, 2 or 5 times a power of ten (at least
+  // minStep), at most `rows` of them.
+  static std::vector<double> ValueLabels(double lo, double hi, int rows, double minStep);
   static int SlotsForWidth(int width, int barWidth);
 
   // ---- CTABaseWnd ----

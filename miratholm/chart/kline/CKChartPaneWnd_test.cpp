@@ -1761,6 +1761,10 @@ TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
     int freq, visible, blank;
   } kBlanks[] = {{8, 50, 3}, {5, 50, 3}, {8, 3, 2}, {8, 1, 0}, {8, 0, 0}, {1, 50, 10}};
   for (const auto& c : kBlanks) EXPECT_EQ(c.blank, CDuelChartWnd::DefaultBlankSlots(c.freq, c.visible)) << c.freq << " " << c.visible;
+  // Round scale values: 1, 2 or 5 times a power of ten.
+  EXPECT_EQ(std::vector<double>({105000, 110000, 115000, 120000}), CDuelChartWnd::ValueLabels(103000, 121000, 5, 1));
+  EXPECT_EQ(std::vector<double>({2, 3, 4}), CDuelChartWnd::ValueLabels(1.5, 4.2, 5, 1));  // never below one unit
+  EXPECT_TRUE(CDuelChartWnd::ValueLabels(5, 5, 5, 1).empty());
   // Ratios 2.0 (10..20) and 1.5 (20..30): the larger, 2.0, for both.
   double hi = 20, lo = 10;
   CDuelChartWnd::EqualiseRange(&hi, &lo, 2.0);
