@@ -89,7 +89,7 @@ TEST_F(SignedOrders, TheBrokerageBooksOnlyOrdersWhoseCertificateSignatureVerifie
   } cases[] = {
       {"A123456789", "sim-holm-pin", true, ""},
       {"R123456789", "sim-holm-pin-revoked", false, "(5072)"},  // revoked: the plug-in refuses
-      {"A123456789", "wrong-pin", false, "could not be signed: "},
+      {"A123456789", "wrong-pin", false, "(5071)"},
       {"E123456789", "sim-holm-pin-expired", false, "(5013)"},
   };
   for (const Case& c : cases) {

@@ -256,11 +256,20 @@ enum : UINT {
   kTextBuy = 37201, kTextSell = 37202, kTextCancel = 37250, kTextModify = 41304, kTextMarketPrice = 37229,
   kTextOrder = 37254, kTextLots = 41059, kTextShares = 41170, kTextContracts = 41061, kTextConfirm = 41303,
   kTextDown = 37244,
+  // The reasons an order did not leave that the sender shows the user.
+  kReasonNoService = 41305, kReasonNotLoggedIn = 41306, kReasonNoRequest = 41307, kReasonNoPlugin = 41308,
+  kReasonNotSigned = 41309, kReasonNoAnswer = 41310, kReasonNoOrderNo = 41311,
 };
 
 CString UiText(UINT id) {
   std::string_view s;
   return FindResourceString(id, &s) ? CString(std::string(s).c_str()) : CString();
+}
+
+// A reason in the user's language, the English one where the tables have none.
+std::string Reason(UINT id, const char* fallback) {
+  const CString text = UiText(id);
+  return text.IsEmpty() ? std::string(fallback) : Str(text);
 }
 
 // "2 張" for two board lots of a lot trade type, "500 股" for odd-lot shares, "3 口" for futures
@@ -399,9 +408,9 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
     ITSResult* result = nullptr;
     bool signedOrder = false;
     if (!ts) {
-      error = "No such trade service";
+      error = Reason(kReasonNoService, "No such trade service");
     } else if (!BuildRequestAccInfo(ts, &account, o->AccDeal, o->AccKey, '5')) {
-      error = "The account is not logged in";
+      error = Reason(kReasonNotLoggedIn, "The account is not logged in");
     } else if (BuildRow(*o, option, &values, &error)) {
       ITSParam* row = YorvPCreateTSParam();
       for (const std::string& v : values) row->AddText(v.c_str());
@@ -412,7 +421,7 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
                                       : (option == AUTH_NEW ? YorvPRequest_Order(ts, &request, row)
                                                             : YorvPRequest_ModifyOrder(ts, &request, row));
       row->Release();
-      if (!made || !request || request->AddAccount(&account) < 0) error = "The order request cannot be made";
+      if (!made || !request || request->AddAccount(&account) < 0) error = Reason(kReasonNoRequest, "The order request cannot be made");
     }
     // An account type that needs a certificate has the order signed; without a signature the
     // order does not leave.
@@ -420,7 +429,7 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
     if (error.empty() && ts->GetCASetting(account.Type, &ca) && ca.Require) {
       ICAPlugin* plugin = nullptr;
       if (!YorvPGetCAObject(ca.CLSID, &plugin) || !plugin) {
-        error = "No certificate plug-in";
+        error = Reason(kReasonNoPlugin, "No certificate plug-in");
       } else {
         const char* signer = ca.Signer[0] ? ca.Signer : account.UID;
         CString text = OrderSignText(*o, option);
@@ -428,7 +437,7 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
           // The plug-in's own reason (its error record names no key or PIN).
           CString why;
           int code = 0;
-          error = "The order could not be signed";
+          error = Reason(kReasonNotSigned, "The order could not be signed");
           if (plugin->GetLastError(&why, &code) && !why.IsEmpty()) error += ": " + Str(why);
         } else {
           signedOrder = true;
@@ -438,7 +447,7 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
     }
     if (error.empty()) {
       if (!HandleRequest(request, &result) || !result) {
-        error = "The trade service did not answer";
+        error = Reason(kReasonNoAnswer, "The trade service did not answer");
       } else if (result->GetResultCode() != 0) {
         CString code = result->GetCodeText(), desc = result->GetCodeMessage();
         error = code.IsEmpty() ? Str(desc) : Str(desc) + "(" + Str(code) + ")";
@@ -457,7 +466,7 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
         int noField = foreign ? (option == AUTH_NEW ? 2 : 3) : 1, oidField = foreign ? 1 : 3;
         if (!rec || (rec->Field(noField).IsEmpty() && rec->Field(oidField).IsEmpty())) {
           error = rec ? RefusalText(*rec) : std::string();
-          if (error.empty()) error = "The trade service gave no order number";
+          if (error.empty()) error = Reason(kReasonNoOrderNo, "The trade service gave no order number");
         } else {
           o->OrderNo = rec->Field(noField);
           o->OID = rec->Field(oidField);

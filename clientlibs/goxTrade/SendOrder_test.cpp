@@ -292,7 +292,7 @@ TEST_F(SendOrderTest, RefusedOrdersSayWhyAndNothingLeaves) {
   COrder unknown = Buy(1000, 580);
   unknown.ProdID = "9999";
   Case cases[] = {
-      {"account not logged in", stranger, "The account is not logged in"},
+      {"account not logged in", stranger, "帳號未登入交易服務"},
       {"odd volume", odd, "The volume is not a whole number of trading units"},
       {"market without orders", bond, "The trade service takes no orders of this market"},
       {"limit without price", noPrice, "No price"},
@@ -304,7 +304,9 @@ TEST_F(SendOrderTest, RefusedOrdersSayWhyAndNothingLeaves) {
     EXPECT_EQ(out, 0);
     EXPECT_FALSE(c.order.Flags & ORDER_FLAG_SENT);
     if (*c.reason) {
-      EXPECT_STREQ(c.order.StatusText, c.reason) << c.what;
+      // The reasons the sender gives speak the user's language as its form does.
+      const std::string reason = std::string(c.reason).front() & 0x80 ? Utf8ToAcp(c.reason) : std::string(c.reason);
+      EXPECT_STREQ(c.order.StatusText, reason.c_str()) << c.what;
     } else {
       EXPECT_STREQ(c.order.StatusText, "unknown symbol(E101)") << c.what;
     }
