@@ -538,9 +538,11 @@ void CDuelChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   const auto* rec = static_cast<const HalpNotifyRecord*>(data);
   // The compare key digests every notification; one that concerns neither symbol is done.
   const int cmpAnswer = m_pCompare ? m_pCompare->OnHalpSDataNotify(kind, reinterpret_cast<LPARAM>(data)) : 0;
-  if (cmpAnswer == 0 && keyAnswer == 0 && kind != HALPS_SYMBOLTICK && kind != HALPS_TICKRESET) return;
-  if (!key || !settings) return;
   auto named = [&](CStockKey* k) { return k && rec && IsRecordOfKey(k, rec); };
+  const bool tick = kind == HALPS_SYMBOLTICK || kind == HALPS_TICKRESET;
+  const bool cmpTick = tick && named(m_pCompare);
+  if (cmpAnswer == 0 && keyAnswer == 0 && !cmpTick && !(tick && named(key))) return;
+  if (!key || !settings) return;
   auto reload = [&] {
     if (kind != 10 && !IsWindowVisible()) {
       m_bDirty = TRUE;
@@ -565,7 +567,9 @@ void CDuelChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       break;
     default: break;
   }
-  if (RefreshCompareQuoteBars() && m_hWnd && !IsEmptyRect(m_rcCmpLine)) InvalidateRect(&m_rcCmpLine, FALSE);
+  // The compare title follows the compare symbol's own data.
+  if ((cmpAnswer != 0 || cmpTick) && RefreshCompareQuoteBars() && m_hWnd && !IsEmptyRect(m_rcCmpLine))
+    InvalidateRect(&m_rcCmpLine, FALSE);
 }
 
 BOOL CDuelChartWnd::OnShowChanged(BOOL shown) {
