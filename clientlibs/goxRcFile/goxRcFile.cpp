@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "platform/mfc/CException.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -34,6 +36,14 @@ std::string SysFolder() {
   if (!g.sysFolder.empty()) return g.sysFolder;
   const char* src = getenv("GOX_SOURCE_DIR");
   if (src && *src) return std::string(src) + "/resources/rcfile";
+  // The shipped copies sit beside the program's string tables (resources/rcfile): so they are
+  // found from the start, whatever the program opened first.
+  std::string strings = GetResourceFolder();
+  while (strings.size() > 1 && strings.back() == '/') strings.pop_back();
+  if (const size_t cut = strings.find_last_of('/'); cut != std::string::npos && cut > 0) {
+    const std::string beside = strings.substr(0, cut) + "/rcfile";
+    if (::access((beside + "/index.txt").c_str(), R_OK) == 0) return beside;
+  }
   return GetDataRoot() + "/rcfile";
 }
 

@@ -21,7 +21,8 @@
 // The folder (program path) of the user's store. FALSE when it cannot be used.
 BOOL goxRCSetPath(LPCSTR szFolder);
 // The folder (POSIX path) of the shipped copies; NULL returns to the default
-// ($GOX_SOURCE_DIR/resources/rcfile when set, else the data root's rcfile folder).
+// ($GOX_SOURCE_DIR/resources/rcfile when set, else the rcfile folder beside the folder of the
+// string tables when it has an index, else the data root's rcfile folder).
 void goxRcSetSysFolder(const char* szPosixFolder);
 // TRUE when the shipped copies are there to load from.
 BOOL goxRcIsLoadFromRC();

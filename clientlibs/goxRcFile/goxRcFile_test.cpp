@@ -8,6 +8,7 @@
 
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -99,6 +100,23 @@ TEST_F(RcStore, TheIndexNamesIdsAndFailuresLeaveTheFileAlone) {
 
   goxRcSetSysFolder((dir + "/nothing").c_str());
   EXPECT_FALSE(goxRcIsLoadFromRC());
+}
+
+// The program runs without a source tree: the shipped copies are found beside its string
+// tables from the first load on, not only once a system page has pointed the store there.
+TEST_F(RcStore, TheDefaultFolderIsBesideTheStringTables) {
+  (void)std::system(("mkdir -p '" + dir + "/res/strings' && cp -r '" + dir + "/sys' '" + dir + "/res/rcfile'").c_str());
+  const char* src = getenv("GOX_SOURCE_DIR");
+  const std::string savedSource = src ? src : "";
+  const std::string savedStrings = GetResourceFolder();
+  unsetenv("GOX_SOURCE_DIR");
+  SetResourceFolder((dir + "/res/strings").c_str());
+  goxRcSetSysFolder(nullptr);
+  CMemFile f(64);
+  EXPECT_TRUE(goxRcLoadFile("Layout1.xml", &f)) << goxRcGetLastError().GetString();
+  EXPECT_EQ(Content(f), "<Layout Version=\"100\"/>");
+  SetResourceFolder(savedStrings.c_str());
+  if (!savedSource.empty()) setenv("GOX_SOURCE_DIR", savedSource.c_str(), 1);
 }
 
 // A name of another language is listed in UTF-8 with the file that holds it, and given and

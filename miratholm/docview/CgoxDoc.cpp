@@ -864,6 +864,9 @@ BOOL CgoxDoc::DoSave(LPCSTR szPath, BOOL bReplace) {
   }
   if (ok) {
     if (bReplace) SetPathName(path, TRUE);
+    // The frame and its desktop tab drop the modified mark and, after a save under a new
+    // name, show that name.
+    GetDocHost()->UpdateFrameCounts(this);
     return TRUE;
   }
   char err[512] = "";

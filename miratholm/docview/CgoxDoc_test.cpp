@@ -382,8 +382,12 @@ TEST_F(PageDocument, SaveAsChoosesSystemOrPutsItBackOnFailure) {
   EXPECT_EQ(host.messages[0], 35043u);
 
   host.savePath = std::string((LPCSTR)UserPageFolder()) + "\\AsSystem.goxp";
+  host.frameTitles.clear();
   EXPECT_TRUE(doc.DoSave(nullptr, TRUE));
   EXPECT_TRUE(doc.GetPageDocData()->System);
+  // The frame (and its desktop tab) is told, and shows the page's new name.
+  ASSERT_FALSE(host.frameTitles.empty());
+  EXPECT_EQ(host.frameTitles.back(), "AsSystem");
   EXPECT_NE(ReadPosix(PosixOf(host.savePath.c_str())).find("FileDate="), std::string::npos);
 }
 

@@ -41,6 +41,7 @@ class DocTestHost : public IDocHost {
     bSystem = saveAsSystem;
     return TRUE;
   }
+  void UpdateFrameCounts(CgoxDoc* pDoc) override { frameTitles.push_back(std::string((LPCSTR)pDoc->GetTitle())); }
   int GetActiveDesktopID(CgoxDoc*) override { return desktop; }
   BOOL IsCurrentViewInPrintPreview(CgoxDoc*) override { return preview; }
   BOOL AddToRecentList(CgoxDoc*) override {
@@ -65,6 +66,7 @@ class DocTestHost : public IDocHost {
   int answer = IDNO;
   std::vector<std::string> asked;
   std::vector<UINT> messages;
+  std::vector<std::string> frameTitles;  // the document's title at each frame title update
   int dialogs = 0;
   std::string savePath;
   BOOL saveAsSystem = FALSE;
