@@ -149,14 +149,25 @@ bool ValidAttr(pugi::xml_node element, pugi::xml_attribute_struct* a) {
   return false;
 }
 
+// In document order, walking the tree by its links: a peer's answer may nest as deep as it likes,
+// and the stack must not grow with it.
 void AppendText(pugi::xml_node n, std::string& out) {
-  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+  pugi::xml_node c = n.first_child();
+  while (c) {
     switch (c.type()) {
       case pugi::node_pcdata:
       case pugi::node_cdata: out += c.value(); break;
-      case pugi::node_element: AppendText(c, out); break;
+      case pugi::node_element:
+        if (c.first_child()) {
+          c = c.first_child();
+          continue;
+        }
+        break;
       default: break;
     }
+    while (!c.next_sibling() && c != n) c = c.parent();
+    if (c == n) break;
+    c = c.next_sibling();
   }
 }
 
