@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "miratholm/panes/tools/DuelAlign.h"
@@ -175,7 +176,15 @@ int IndexToX(int i, int first, int last, int left, int right) {
 
 int XToIndex(int x, int first, int last, int left, int right) {
   if (first < 0 || last < 0 || first > last || right <= left) return 0;
-  return static_cast<int>((x - left) / (static_cast<double>(right - left) / (last - first + 1)) + first + 0.5);
+  // The period whose point (drawn in the middle of its slot) lies nearest: the slot holding x,
+  // or a neighbour when the truncated point of that one is nearer; on a tie the later one.
+  const double slot = static_cast<double>(right - left) / (last - first + 1);
+  const int guess = static_cast<int>(std::floor((x - left) / slot)) + first;
+  int best = guess - 1;
+  for (int i = guess; i <= guess + 1; ++i)
+    if (std::abs(IndexToX(i, first, last, left, right) - x) <= std::abs(IndexToX(best, first, last, left, right) - x))
+      best = i;
+  return best;
 }
 
 int ValueToY(double v, int top, int bottom, double max, double min) {

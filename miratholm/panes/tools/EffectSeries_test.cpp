@@ -63,5 +63,12 @@ TEST(EffectSeries, PeriodKeysBaseBarAndScale) {
   EXPECT_EQ(FormatPercentLabel(12.87, false), "12%");
   EXPECT_EQ(FormatPercentLabel(0.4, true), "0.4%");
   EXPECT_EQ(IndexToX(0, 0, 3, 0, 400), 50);
-  EXPECT_EQ(XToIndex(60, 0, 3, 0, 400), 1);
+  // A point picks the period whose drawn point is nearest: right of the middle between two
+  // points the next one; every drawn point picks its own period.
+  const struct {
+    int x, index;
+  } kNearest[] = {{0, 0}, {60, 0}, {99, 0}, {100, 1}, {150, 1}, {240, 2}, {399, 3}};
+  for (const auto& c : kNearest) EXPECT_EQ(XToIndex(c.x, 0, 3, 0, 400), c.index) << c.x;
+  for (int periods : {1, 3, 7, 60, 250, 700})
+    for (int i = 0; i < periods; ++i) ASSERT_EQ(XToIndex(IndexToX(i, 0, periods - 1, 13, 713), 0, periods - 1, 13, 713), i) << periods;
 }
