@@ -160,9 +160,15 @@ void CToolPaneBase::RefreshToolAfterData(BOOL full) {
 CToolPaneBase* CToolPaneBase::InspectorSurfaceOf(CWnd* wnd) {
   if (!wnd || !wnd->GetSafeHwnd()) return nullptr;
   if (auto* self = dynamic_cast<CToolPaneBase*>(wnd); self && self->SupportsInspectorTool()) return self;
+  // A visible child, or one inside a visible child (a chart in a pane's split window).
   for (HWND h = ::GetWindow(wnd->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(h)) continue;
     auto* child = dynamic_cast<CToolPaneBase*>(CWnd::FromHandlePermanent(h));
-    if (child && child->SupportsInspectorTool() && ::IsWindowVisible(h)) return child;
+    if (child && child->SupportsInspectorTool()) return child;
+  }
+  for (HWND h = ::GetWindow(wnd->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    CWnd* child = ::IsWindowVisible(h) ? CWnd::FromHandlePermanent(h) : nullptr;
+    if (CToolPaneBase* inner = child ? InspectorSurfaceOf(child) : nullptr) return inner;
   }
   return nullptr;
 }

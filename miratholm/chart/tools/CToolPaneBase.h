@@ -107,8 +107,8 @@ class CToolPaneBase : public CWnd {
   virtual void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {}
   // The user moved the inspector to the position: the chart no longer follows its newest bar.
   virtual void OnInspectorMoved(int area, const CToolChartPos* pos) { SetFollowLastBar(FALSE); }
-  // The window itself, or else a visible child of it, that composes its own inspector lines;
-  // NULL when neither does.
+  // The window itself, or else a visible child of it (the nearest, at any depth), that composes
+  // its own inspector lines; NULL when none does.
   static CToolPaneBase* InspectorSurfaceOf(CWnd* wnd);
 
   // ---- Non-virtual operations ----

@@ -99,7 +99,12 @@ bool CBidAskPaneWnd::BidAskTwoDecimals() {
 int CBidAskPaneWnd::BidAskColorStyle() { return Scheme() != nullptr ? Scheme()->GetStyle() : 0; }
 
 void CBidAskPaneWnd::BidAskKindChosen() {
-  Invalidate(FALSE);
+  // Only the title band names the kind (a whole repaint of the pane would cover the table until
+  // it repaints); the chart repaints itself.
+  CRect band;
+  GetClientRect(&band);
+  band.bottom = band.top + TitleHeight();
+  if (!band.IsRectEmpty()) InvalidateRect(&band, FALSE);
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   MarkModified(1);
 }

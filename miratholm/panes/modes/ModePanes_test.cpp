@@ -951,8 +951,8 @@ TEST_F(ModePanesTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   chart.DestroyWindow();
 }
 
-// The comparison chart as the inspector's surface: a point maps to a period (the right half of a
-// slot picks the next one, points off the plot are kept on it), value steps stay inside the
+// The comparison chart as the inspector's surface: a point maps to the period whose drawn point
+// is nearest (points off the plot are kept on it), value steps stay inside the
 // scale, a period where no symbol has a bar steps to value 0 and no prices, and the inspector's
 // lines of a period where the compare symbol has no bar give it price 0, no period change and its
 // latest earlier cumulative change.
@@ -986,13 +986,13 @@ TEST_F(ModePanesTest, TheEffectChartMapsPeriodsStepsValuesAndComposesInspectorLi
   ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
   const int slot = (plot.right - plot.left) / 6;
   const int mid = (plot.top + plot.bottom) / 2;
-  // Points to periods: a slot's left half keeps it, its right half picks the next; off the
-  // plot's sides the first and the last.
+  // Points to periods: the period whose point (in the middle of its slot) is nearest, the next
+  // one right of the middle between two points; off the plot's sides the first and the last.
   const struct {
     int x, index;
-  } kPoints[] = {{plot.left - 30, 0},           {plot.left + slot / 4, 0},     {plot.left + slot * 3 / 4, 1},
-                 {plot.left + slot + 2, 1},     {plot.left + slot * 7 / 4, 2}, {plot.right - 2, 5},
-                 {plot.right + 40, 5}};
+  } kPoints[] = {{plot.left - 30, 0},           {plot.left + slot / 4, 0},     {plot.left + slot * 3 / 4, 0},
+                 {plot.left + slot + 2, 1},     {plot.left + slot * 7 / 4, 1}, {plot.left + slot * 9 / 4, 2},
+                 {plot.right - 2, 5},           {plot.right + 40, 5}};
   for (const auto& p : kPoints) {
     CToolChartPos pos;
     const POINT pt = {p.x, mid};
@@ -1444,6 +1444,104 @@ TEST_F(ModePanesTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
             selected ? bidask->BidAskColor(41) : ::GetSysColor(COLOR_BTNFACE));
   mem.SelectObject(old);
   KeepShot("bidask-cells");
+}
+
+}  // namespace
+
+namespace {
+
+// The chart is the inspector's surface: a point picks its row, the inspector's lines of a row
+// carry its time, the symbol, the kind's heading, each series' value and the value under it; a row
+// that no longer exists reads as the newest; standing on the newest row follows new rows. The
+// time and value labels stand at the row and repaint after the temporary font objects went.
+TEST_F(ModePanesTest, TheBidAskChartIsTheInspectorsSurface) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+  ASSERT_TRUE(bidask);
+  Play(960);
+  CBidAskChart* chart = bidask->Splitter().GetChart();
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(CToolPaneBase::InspectorSurfaceOf(bidask), chart) << "the chart inside the pane's split window";
+  EXPECT_EQ(chart->GetPaneKindMask(), 0x1001);
+  bidask->GetBidAskSettings()->SetType(5);
+  chart->Recompute();
+  chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const int n = bidask->BidAskRowCount();
+  ASSERT_GE(n, 3);
+  auto str = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  auto time = [&](int r) {
+    const int t = bidask->BidAskValue(r, 0);
+    CString s;
+    s.Format("%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+    return s;
+  };
+  auto count = [&](int r, int c) {
+    CString s;
+    s.Format(bidask->BidAskTwoDecimals() ? "%.2f" : "%.3f", bidask->BidAskValue(r, c) * 0.0001);
+    return s;
+  };
+  const struct {
+    int asked, shown;
+  } kRows[] = {{1, 1}, {n - 1, n - 1}, {n + 4, n - 1}};
+  for (const auto& c : kRows) {
+    SCOPED_TRACE(c.asked);
+    CToolChartPos pos;
+    pos.nBar = c.asked;
+    POINT pt;
+    // The row's point picks the row again.
+    if (c.asked < n) {
+      ASSERT_TRUE(chart->AnchorToPoint(0, &pos, &pt));
+      ASSERT_TRUE(chart->PointToAnchor(0, &pt, &pos));
+      EXPECT_EQ(pos.nBar, c.asked);
+      EXPECT_TRUE(chart->HasBarAt(&pos));
+    }
+    std::vector<CToolInspectLine> lines;
+    ASSERT_EQ(chart->GetInspectorText(0, &pos, &lines), 7);
+    EXPECT_EQ(lines[0].label, str(40202));
+    EXPECT_EQ(lines[0].value, time(c.shown));
+    EXPECT_EQ(lines[2].label, str(40222));
+    for (int s = 0; s < 3; ++s) {
+      EXPECT_EQ(lines[3 + s].label, str(40203 + s));
+      EXPECT_EQ(lines[3 + s].value, count(c.shown, 1 + s));
+    }
+    EXPECT_EQ(lines[6].label, str(39018));
+    // Standing on the newest row follows it, an earlier row does not.
+    chart->OnInspectorMoved(0, &pos);
+    EXPECT_EQ(chart->IsFollowingLastBar() != FALSE, c.shown == n - 1);
+  }
+  // The newest point as the tools get it.
+  double value = 0;
+  int date = 0, index = 0;
+  ASSERT_TRUE(chart->GetNewestPoint(&value, &date, &index));
+  EXPECT_EQ(index, n - 1);
+  CToolChartPos newest;
+  BOOL inRange = FALSE;
+  ASSERT_TRUE(chart->ResolveAnchor(0, 0, date, index, value, &newest, &inRange));
+  EXPECT_TRUE(inRange);
+  EXPECT_FALSE(chart->ResolveAnchor(0, 0, date + 1, index, value, &newest, &inRange)) << "another day";
+  // The labels: the row's time under the plot, the value left of it.
+  chart->ShowAxisLabels(0, &newest, TRUE);
+  CWnd* labels[2] = {chart->AxisLabel(0), chart->AxisLabel(1)};
+  ASSERT_TRUE(labels[0] && labels[1]);
+  CString shown;
+  labels[0]->GetWindowText(shown);
+  EXPECT_EQ(shown, time(n - 1));
+  CRect at;
+  labels[1]->GetWindowRect(&at);
+  chart->ScreenToClient(&at);
+  EXPECT_LE(at.right, chart->PlotRect().left);
+  CGdiObject::DeleteTempMap();
+  for (CWnd* label : labels) {
+    EXPECT_TRUE(label->IsWindowVisible());
+    label->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
+  KeepShot("bidask-inspector");
+  chart->ShowAxisLabels(0, &newest, FALSE);
+  EXPECT_FALSE(labels[0]->IsWindowVisible());
 }
 
 }  // namespace

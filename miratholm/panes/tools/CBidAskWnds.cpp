@@ -5,13 +5,19 @@
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/afxmsg.h"
 
 namespace {
 
@@ -52,22 +58,43 @@ IBidAskHost* BidAskHostOf(CWnd* cell) {
 
 // ---- Chart -------------------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CBidAskChart, CWnd)
+IMPLEMENT_DYNAMIC(CBidAskChildWnd, CToolPaneBase)
 
-BEGIN_MESSAGE_MAP(CBidAskChart, CWnd)
+BEGIN_MESSAGE_MAP(CBidAskChildWnd, CToolPaneBase)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CBidAskChildWnd::OnPaint() { CPaintDC dc(this); }
+
+IMPLEMENT_DYNCREATE(CBidAskChart, CBidAskChildWnd)
+
+BEGIN_MESSAGE_MAP(CBidAskChart, CBidAskChildWnd)
   ON_WM_CREATE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
   ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+  ON_WM_SETCURSOR()
   ON_WM_CONTEXTMENU()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+CBidAskChart::CBidAskChart() = default;
+CBidAskChart::~CBidAskChart() = default;
+
 int CBidAskChart::OnCreate(LPCREATESTRUCT cs) {
-  if (CWnd::OnCreate(cs) == -1) return -1;
+  if (CBidAskChildWnd::OnCreate(cs) == -1) return -1;
   Recompute();
   ApplyRotation();
   return 0;
+}
+
+void CBidAskChart::OnDestroy() {
+  for (auto& label : m_labels)
+    if (label && label->GetSafeHwnd()) label->DestroyWindow();
+  CBidAskChildWnd::OnDestroy();
 }
 
 bool CBidAskChart::SpecialIndex() { return Symbol(BidAskHostOf(this)).CompareNoCase(kSpecialIndex) == 0; }
@@ -101,6 +128,12 @@ void CBidAskChart::SelectKind(unsigned id) {
   Recompute();
   Invalidate(FALSE);
   host->BidAskKindChosen();
+  // The inspector at work here shows the new kind's lines where it stands.
+  CDrawToolMgr* tools = GetToolMgr();
+  if (m_hasInspected && tools && tools->IsInspectorSelected()) {
+    UpdateWindow();
+    MoveInspector(m_inspectedArea, m_inspected);
+  }
 }
 
 void CBidAskChart::StepTab(int step) {
@@ -121,16 +154,51 @@ void CBidAskChart::OnTimer(UINT_PTR id) {
   if (md && md->GetRotate()) StepTab(1);
 }
 
-void CBidAskChart::OnLButtonDown(UINT, CPoint point) {
+void CBidAskChart::OnLButtonDown(UINT flags, CPoint point) {
   for (const auto& [rc, id] : m_tabs)
     if (rc.PtInRect(point)) {
       SelectKind(id);
       return;
     }
+  // The pane takes the keys (F2 finds the chart through it); the tools take the click.
+  if (CWnd* pane = GetOwnerWnd()) pane->SetFocus();
+  CBidAskChildWnd::OnLButtonDown(flags, point);
+}
+
+void CBidAskChart::OnMouseMove(UINT flags, CPoint point) {
+  // The window hears when the mouse leaves it (the labels go then).
+  if (!m_tracking) {
+    TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 1};
+    m_tracking = ::TrackMouseEvent(&t) != FALSE;
+  }
+  // The labels follow the inspector only; under another tool they go.
+  CDrawToolMgr* tools = GetToolMgr();
+  if (!tools || !tools->IsInspectorSelected()) HideAxisLabels();
+  CBidAskChildWnd::OnMouseMove(flags, point);
+}
+
+LRESULT CBidAskChart::OnMouseLeave(WPARAM, LPARAM) {
+  m_tracking = false;
+  HideAxisLabels();
+  return 1;
+}
+
+BOOL CBidAskChart::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  // While the page's link set-up runs, its cursor.
+  auto* pane = dynamic_cast<CPaneWnd*>(GetOwnerWnd());
+  CPageViewWnd* page = pane ? pane->GetPageViewWnd() : nullptr;
+  HCURSOR cursor = nullptr;
+  if (page && page->GetSettingCursor(&cursor) && cursor) {
+    ::SetCursor(cursor);
+    return TRUE;
+  }
+  return CBidAskChildWnd::OnSetCursor(wnd, hit, message);
 }
 
 void CBidAskChart::OnContextMenu(CWnd*, CPoint point) {
-  if (CWnd* pane = GetParent() ? GetParent()->GetParent() : nullptr)
+  // The pane's menu serves its chart too (not while a tool drags).
+  if (IsToolCapturing()) return;
+  if (CWnd* pane = GetOwnerWnd())
     pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(point.x, point.y));
 }
 
@@ -145,6 +213,7 @@ void CBidAskChart::Paint(CDC* dc) {
   GetClientRect(&client);
   m_tabs.clear();
   m_plot.SetRectEmpty();
+  m_laidOut = false;
   const COLORREF back = host ? host->BidAskColor(kColBack) : RGB(0, 0, 0);
   dc->FillSolidRect(&client, back);
   CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
@@ -226,6 +295,7 @@ void CBidAskChart::Paint(CDC* dc) {
     dc->DrawText(CString(buf), &rc, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
   };
   const double hiAxis = lo + step * rows;
+  m_lo = lo, m_hi = hiAxis, m_laidOut = true;
   for (int i = 0; i <= rows * (fine ? 2 : 1); ++i) {
     const double v = lo + step * i / (fine ? 2 : 1);
     const int y = mapY(m_main, lo, hiAxis, v);
@@ -285,6 +355,390 @@ void CBidAskChart::Paint(CDC* dc) {
     }
     dc->SelectObject(old);
   }
+
+  // The saved drawings of the main area and the current tool's feedback, inside the main area.
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(&m_main);
+  DrawShapeObjects(dc, GetToolFreq(), "1", nullptr);
+  DrawToolObjects(dc, GetToolFreq(), "1", nullptr);
+  DrawToolFeedback(dc);
+  dc->RestoreDC(saved);
+}
+
+// ---- The chart surface of the tools ------------------------------------------------------------
+
+CWnd* CBidAskChart::GetOwnerWnd() {
+  CWnd* split = GetParent();
+  return split ? split->GetParent() : nullptr;
+}
+
+CPaneModeSet* CBidAskChart::GetModeDataSet() {
+  auto* pane = dynamic_cast<CPaneWnd*>(GetOwnerWnd());
+  return pane ? pane->GetModeDataSet() : nullptr;
+}
+
+CString CBidAskChart::GetToolDataKey() { return Symbol(BidAskHostOf(this)); }
+
+int CBidAskChart::GetToolFreq() {
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  const int freq = md ? md->GetFreq() : 0;
+  return freq == 105 ? 3 : freq == 101 ? 2 : 0;
+}
+
+int CBidAskChart::Scale() {
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  const int kind = md ? md->GetType() : 0;
+  return kind == 1 || kind == 4 || Plain() ? 1 : 100;
+}
+
+bool CBidAskChart::Plain() {
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  const int kind = md ? md->GetType() : 0;
+  return SpecialIndex() && kind != 1 && kind != 4;
+}
+
+int CBidAskChart::NewestRow() {
+  IBidAskHost* host = BidAskHostOf(this);
+  int r = host ? host->BidAskRowCount() - 1 : -1;
+  while (r >= 0 && (host->BidAskValue(r, 0) == kNoValue || host->BidAskValue(r, 0) <= 0)) --r;
+  return r;
+}
+
+int CBidAskChart::RowX(int r) {
+  IBidAskHost* host = BidAskHostOf(this);
+  int open = 0, close = 0;
+  OpenClose(host ? host->BidAskKey() : nullptr, &open, &close);
+  int t = host ? host->BidAskValue(r, 0) : kNoValue;
+  // The special index's first row stands at the open.
+  if (r == 0 && SpecialIndex()) t = open;
+  if (t == kNoValue || t <= 0) t = open;
+  return bidaskchart::MapTimeToX(m_plot.left, m_plot.right, t, open, close);
+}
+
+bool CBidAskChart::AreaScale(int area, CRect* rc, double* lo, double* hi) {
+  if (!m_laidOut) return false;
+  if (area == 0) *rc = m_main, *lo = m_lo, *hi = m_hi;
+  else if (area == 1 && m_range.twoArea) *rc = m_band, *lo = m_range.bandMin, *hi = m_range.bandMax;
+  else return false;
+  return rc->Width() > 0 && rc->Height() > 0;
+}
+
+int CBidAskChart::ValueToY(int area, double v) {
+  CRect rc;
+  double lo = 0, hi = 1;
+  if (!AreaScale(area, &rc, &lo, &hi)) return 0;
+  const double span = std::fabs(hi - lo) > 0 ? std::fabs(hi - lo) : 1;
+  const int y = rc.bottom - 1 - static_cast<int>((v / Scale() - lo) * rc.Height() / span);
+  return std::clamp(y, static_cast<int>(rc.top), static_cast<int>(rc.bottom) - 1);
+}
+
+double CBidAskChart::YToValue(int area, int y) {
+  CRect rc;
+  double lo = 0, hi = 1;
+  if (!AreaScale(area, &rc, &lo, &hi)) return 0;
+  const double v = lo + (rc.bottom - y - 1) * (hi - lo) / rc.Height();
+  return Scale() * std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+}
+
+BOOL CBidAskChart::GetAreaRect(RECT* out, int) {
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  const int h = md ? HeightOf(md->GetSmallerFont(1), 12) : 12;
+  const bool fits = m_laidOut && m_plot.Width() >= 10 && m_plot.Height() >= std::max(10, h);
+  if (out) *out = fits ? RECT{m_plot.left, m_plot.top, m_plot.right, m_plot.bottom - 1} : RECT{0, 0, 0, 0};
+  return fits;
+}
+
+BOOL CBidAskChart::GetAreaName(int area, CString* out) {
+  if (area != 0 && area != 1) return FALSE;
+  if (out) *out = area == 0 ? "1" : "FIRST";
+  return TRUE;
+}
+
+int CBidAskChart::FindAreaByName(const CString& name, BOOL) { return name == "1" ? 0 : name == "FIRST" ? 1 : -1; }
+
+BOOL CBidAskChart::GetAreaInfo(int area, CToolAreaInfo* out) {
+  CRect rc;
+  double lo = 0, hi = 0;
+  if (!GetAreaRect(nullptr, area) || !AreaScale(area, &rc, &lo, &hi)) return FALSE;
+  if (out) {
+    *out = CToolAreaInfo{};
+    out->rect = rc;
+    const int newest = NewestRow();
+    const int right = newest >= 0 ? std::min(RowX(newest), static_cast<int>(rc.right)) : rc.left;
+    out->anScale[0] = rc.left, out->anScale[1] = rc.top, out->anScale[2] = right, out->anScale[3] = rc.bottom;
+    out->nFreq = GetToolFreq();
+  }
+  return TRUE;
+}
+
+int CBidAskChart::HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL) {
+  IBidAskHost* host = BidAskHostOf(this);
+  if (!pt || !host || !host->BidAskKey() || !m_laidOut || !m_plot.PtInRect(*pt)) return -1;
+  const int area = m_main.PtInRect(*pt) ? 0 : m_range.twoArea && m_band.PtInRect(*pt) ? 1 : -1;
+  if (area < 0 || (out && !GetAreaInfo(area, out))) return -1;
+  return area;
+}
+
+void CBidAskChart::FillPos(int row, double value, CToolChartPos* out) {
+  *out = CToolChartPos{};
+  out->nBar = out->nTime = row;
+  for (int s = 0; s < 3; ++s) {
+    const std::vector<double>& line = m_series.line[s];
+    out->anBarValue[s] = row >= 0 && row < static_cast<int>(line.size()) ? static_cast<int>(line[static_cast<size_t>(row)]) : 0;
+  }
+  out->anBarValue[3] = out->anBarValue[2];
+  IBidAskHost* host = BidAskHostOf(this);
+  CStockKey* key = host ? host->BidAskKey() : nullptr;
+  out->nDate = key ? key->GetTradingDate() : 0;
+  out->dValue = value;
+}
+
+BOOL CBidAskChart::PointToAnchor(int area, const POINT* pt, CToolChartPos* out) {
+  const int newest = NewestRow();
+  if (!pt || !out || newest < 0 || !GetAreaInfo(area, nullptr)) return FALSE;
+  // The row nearest in x (the earlier one on a tie); right of every row the newest.
+  IBidAskHost* host = BidAskHostOf(this);
+  int best = -1, bestDist = 0;
+  for (int r = 0; r <= newest; ++r) {
+    const int t = host->BidAskValue(r, 0);
+    if (t == kNoValue || t <= 0) continue;
+    const int d = std::abs(RowX(r) - pt->x);
+    if (best < 0 || d < bestDist) best = r, bestDist = d;
+  }
+  if (best < 0) return FALSE;
+  if (pt->x > RowX(newest)) best = newest;
+  FillPos(best, YToValue(area, pt->y), out);
+  return TRUE;
+}
+
+BOOL CBidAskChart::AnchorToPoint(int area, const CToolChartPos* pos, POINT* out) {
+  CRect rc;
+  double lo = 0, hi = 0;
+  if (!pos || !out || !AreaScale(area, &rc, &lo, &hi)) return FALSE;
+  const int n = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskRowCount() : 0;
+  if (pos->nBar < 0 || pos->nBar >= n) return FALSE;
+  out->x = RowX(pos->nBar);
+  out->y = ValueToY(area, pos->dValue);
+  return TRUE;
+}
+
+BOOL CBidAskChart::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) {
+  CRect rc;
+  double lo = 0, hi = 0;
+  const int newest = NewestRow();
+  if (!pos || !out || newest < 0 || !AreaScale(area, &rc, &lo, &hi)) return FALSE;
+  const int row = clamp && IsFollowingLastBar() ? newest : std::clamp(pos->nBar, 0, newest);
+  POINT p = {RowX(row), ValueToY(area, pos->dValue)};
+  if (p.x >= rc.right) {
+    if (!clamp) return FALSE;
+    p.x = rc.right - 1;
+  }
+  *out = p;
+  return TRUE;
+}
+
+BOOL CBidAskChart::ResolveAnchor(int area, int, int date, int time, double value, CToolChartPos* out, BOOL* inRange) {
+  if (inRange) *inRange = FALSE;
+  IBidAskHost* host = BidAskHostOf(this);
+  CStockKey* key = host ? host->BidAskKey() : nullptr;
+  if (!out || !key || area < 0 || area > 1) return FALSE;
+  for (const std::vector<double>& line : m_series.line)
+    if (time < 0 || time >= static_cast<int>(line.size())) return FALSE;
+  if (date != key->GetTradingDate()) return FALSE;
+  FillPos(time, value, out);
+  if (inRange) *inRange = TRUE;
+  return TRUE;
+}
+
+BOOL CBidAskChart::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
+  IBidAskHost* host = BidAskHostOf(this);
+  const int newest = NewestRow();
+  CRect rc;
+  double lo = 0, hi = 0;
+  if (!pos || !out || newest < 0 || !AreaScale(area, &rc, &lo, &hi)) return FALSE;
+  // Row by row over the rows with a time, kept on the table.
+  int row = std::clamp(pos->nBar, 0, newest);
+  for (int left = std::abs(bars); left > 0; --left) {
+    int r = row + (bars > 0 ? 1 : -1);
+    while (r >= 0 && r <= newest && (host->BidAskValue(r, 0) == kNoValue || host->BidAskValue(r, 0) <= 0)) r += bars > 0 ? 1 : -1;
+    if (r < 0 || r > newest) break;
+    row = r;
+  }
+  // The value moves by pixels and stays in the area.
+  double value = pos->dValue;
+  if (steps != 0) {
+    const int y = std::clamp(ValueToY(area, value) + steps, static_cast<int>(rc.top), static_cast<int>(rc.bottom) - 1);
+    value = YToValue(area, y);
+  }
+  FillPos(row, value, out);
+  if (row == newest) SetFollowLastBar(TRUE);
+  return TRUE;
+}
+
+BOOL CBidAskChart::HasBarAt(const CToolChartPos* pos) {
+  if (!pos || pos->nBar < 0) return FALSE;
+  for (int s = 0; s < 3; ++s) {
+    const std::vector<double>& line = m_series.line[s];
+    if (pos->nBar >= static_cast<int>(line.size()) || pos->anBarValue[s] != static_cast<int>(line[static_cast<size_t>(pos->nBar)]))
+      return FALSE;
+  }
+  return TRUE;
+}
+
+namespace {
+
+CString RowTime(int t) {
+  CString s;
+  if (t == kNoValue || t < 0) t = 0;
+  s.Format("%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+  return s;
+}
+
+CString SymbolName(IBidAskHost* host) {
+  CString name;
+  if (CStockKey* key = host ? host->BidAskKey() : nullptr) key->GetFieldString(SF_NAME, name);
+  return name.IsEmpty() ? Symbol(host) : name;
+}
+
+}  // namespace
+
+void CBidAskChart::FormatStatusText(int, const CToolChartPos* pos, CString* out) {
+  IBidAskHost* host = BidAskHostOf(this);
+  const int newest = NewestRow();
+  if (!pos || !out || newest < 0) return;
+  const int row = std::clamp(pos->nBar, 0, newest);
+  double v[3] = {};
+  for (int s = 0; s < 3; ++s)
+    if (row < static_cast<int>(m_series.line[s].size())) v[s] = m_series.line[s][static_cast<size_t>(row)] * (1.0 / Scale());
+  out->Format(Str(Plain() ? 43759 : 43758), SymbolName(host).GetString(), RowTime(host->BidAskValue(row, 0)).GetString(),
+              v[0], v[1], v[2]);
+}
+
+int CBidAskChart::GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
+  IBidAskHost* host = BidAskHostOf(this);
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  const int newest = NewestRow();
+  if (!pos || !out || !md || newest < 0) return 0;
+  out->clear();
+  // A row that no longer exists is the newest one.
+  const int row = std::clamp(pos->nBar, 0, newest);
+  const int kind = md->GetType();
+  const bool special = SpecialIndex(), plain = Plain();
+  const COLORREF text = host->BidAskColor(kColText);
+  out->push_back({Str(40202), RowTime(host->BidAskValue(row, 0)), text});
+  out->push_back({Str(39016), SymbolName(host), text});
+  const bool averages = kind == 1 || kind == 4, volumes = kind == 3 || kind == 6;
+  out->push_back({Str(averages ? 40224 : volumes ? (special ? 40226 : 40223) : (special ? 40225 : 40222)), CString(), text});
+  // Each shown series' label, in the kind's colours.
+  std::vector<UINT> labels;
+  switch (kind) {
+    case 2: case 5: labels = {40203, 40204, 40205}; break;
+    case 3: case 6: labels = {40206, 40207, 40208}; break;
+    case 7: labels = {40244, 40245}; break;
+    case 8: labels = {40246, 40247}; break;
+    case 9: labels = {40248}; break;
+    case 10: labels = {40249}; break;
+    default: labels = {40209, 40210, 40211}; break;
+  }
+  static const int kColours[] = {76, 77, 78}, kAverageColours[] = {kColUp, kColDown, kColDeal};
+  const char* format = plain ? "%.0f" : host->BidAskTwoDecimals() ? "%.2f" : "%.3f";
+  size_t shown = 0;
+  for (int s = 0; s < 3; ++s) {
+    if (!m_series.visible[s] || shown >= labels.size()) continue;
+    const std::vector<double>& line = m_series.line[s];
+    double v = row < static_cast<int>(line.size()) ? line[static_cast<size_t>(row)] : 0;
+    if (!averages) v *= 0.01;
+    CString value;
+    value.Format(format, v);
+    if (value == "-0.00" || value == "-0.000" || value == "-0") value.Format(format, 0.0);
+    out->push_back({Str(labels[shown]), value, host->BidAskColor(averages ? kAverageColours[s] : kColours[s])});
+    ++shown;
+  }
+  // The value under the inspector, on the area's scale.
+  CRect rc;
+  double lo = 0, hi = 0;
+  double v = pos->dValue / Scale();
+  if (AreaScale(area, &rc, &lo, &hi)) v = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+  CString value;
+  value.Format(plain ? "%.0f" : "%.1f", v);
+  out->push_back({Str(39018), value, text});
+  return static_cast<int>(out->size());
+}
+
+BOOL CBidAskChart::GetNewestPoint(double* value, int* date, int* index) {
+  IBidAskHost* host = BidAskHostOf(this);
+  CStockKey* key = host ? host->BidAskKey() : nullptr;
+  const int newest = NewestRow();
+  if (!key || newest < 0 || newest >= static_cast<int>(m_series.line[2].size())) return FALSE;
+  const int d = key->GetTradingDate();
+  if (d == kNoValue) return FALSE;
+  if (value) *value = static_cast<int>(m_series.line[2][static_cast<size_t>(newest)]);
+  if (date) *date = d;
+  if (index) *index = newest;
+  return TRUE;
+}
+
+void CBidAskChart::ReportNewestPoint(BOOL flag) {
+  double value = 0;
+  int date = 0, index = 0;
+  if (!flag || !GetNewestPoint(&value, &date, &index)) return;
+  NotifyToolLastValue(0, value, date, index);
+  RefreshToolAfterData(TRUE);
+  SetFollowLastBar(TRUE);
+}
+
+void CBidAskChart::OnInspectorMoved(int area, const CToolChartPos* pos) {
+  // The inspector follows new rows only while it stands on the newest one.
+  const int newest = NewestRow();
+  SetFollowLastBar(pos && newest >= 0 && pos->nBar >= newest);
+  if (pos) m_inspected = *pos, m_inspectedArea = area, m_hasInspected = true;
+}
+
+CWnd* CBidAskChart::AxisLabel(int i) const { return i >= 0 && i < 2 ? m_labels[i].get() : nullptr; }
+
+void CBidAskChart::HideAxisLabels() {
+  for (auto& label : m_labels)
+    if (label && label->GetSafeHwnd() && label->IsWindowVisible())
+      label->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}
+
+void CBidAskChart::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  IBidAskHost* host = BidAskHostOf(this);
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  CFont* font = md ? FontOf(md->GetSmallerFont(1)) : nullptr;
+  const int newest = NewestRow();
+  CRect rc;
+  double lo = 0, hi = 0;
+  if (!show || !pos || !font || newest < 0 || !m_hWnd || !AreaScale(area, &rc, &lo, &hi)) {
+    HideAxisLabels();
+    return;
+  }
+  const int row = std::clamp(pos->nBar, 0, newest);
+  CString value;
+  value.Format(Plain() ? "%.0f" : "%.1f", std::clamp(pos->dValue / Scale(), std::min(lo, hi), std::max(lo, hi)));
+  const CString texts[2] = {RowTime(host->BidAskValue(row, 0)), value};
+  for (int i = 0; i < 2; ++i) {
+    auto& label = m_labels[i];
+    if (!label) label = std::make_unique<CToolYValueWnd>();
+    if (!label->GetSafeHwnd() && !label->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, 9000)) return;
+    label->SetWindowText(texts[i]);
+    RECT size;
+    label->MeasureText(font, &size);
+    // The time centred under the plot at the row (kept inside the plot), the value right-aligned
+    // left of the plot at its height.
+    POINT p;
+    if (i == 0) {
+      const int w = size.right;
+      p.x = std::clamp(RowX(row) - w / 2, static_cast<int>(m_plot.left), std::max(static_cast<int>(m_plot.right) - w, static_cast<int>(m_plot.left)));
+      p.y = m_plot.bottom + 1;
+    } else {
+      p.x = std::max(static_cast<int>(m_plot.left) - 2 - static_cast<int>(size.right), 0);
+      p.y = ValueToY(area, pos->dValue) - size.bottom / 2;
+    }
+    label->ShowTextWithFont(font);
+    label->SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+  }
+  UpdateWindow();
 }
 
 // ---- Quote table -------------------------------------------------------------------------------
@@ -720,6 +1174,12 @@ void CBidAskSplitWnd::RefreshChildren(bool reset) {
     c->Recompute();
     c->ApplyRotation();
     c->Invalidate(FALSE);
+    // The inspector standing on the newest row moves on to the new newest row; the chart lays
+    // out its scale first.
+    if (c->IsFollowingLastBar() && c->m_hWnd) {
+      c->UpdateWindow();
+      c->ReportNewestPoint(TRUE);
+    }
   }
 }
 

@@ -2,17 +2,26 @@
 // of the chosen chart kind on top (with its strip of kinds at the bottom, which may step by
 // itself) and the table of the statistics rows below (header, lines oldest first, a summary line
 // of the newest row, a scroll bar). The cells read the pane through IBidAskHost, found as the
-// splitter's parent. UI thread only.
+// splitter's parent.
+//
+// The chart is a surface of the drawing tools (kind 0x1001: the data inspector and the selection
+// tool work on it) with two areas, the main area ("1") and the band of the first row ("FIRST"): a
+// position is a row of the table and a value of the area's scale. The frame's inspector shows the
+// row's time, the symbol, the kind's heading and each shown series' value and the value under the
+// mouse; the time and value labels follow it along the axes. UI thread only.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/layout/CPaneSplitWnd.h"
 #include "miratholm/panes/tools/BidAskChartData.h"
 #include "platform/mfc/afxwin.h"
 
 class CBidAskModeData;
 class CStockKey;
+class CToolYValueWnd;
 
 class IBidAskHost {
  public:
@@ -33,12 +42,26 @@ class IBidAskHost {
 // The host of a cell: the pane holding its splitter.
 IBidAskHost* BidAskHostOf(CWnd* cell);
 
-class CBidAskChart : public CWnd {
+// The base of the pane's cells that take the drawing tools: it paints nothing and goes with its
+// window.
+class CBidAskChildWnd : public CToolPaneBase {
+  DECLARE_DYNAMIC(CBidAskChildWnd)
+
+ protected:
+  void PostNcDestroy() override { delete this; }
+  afx_msg void OnPaint();
+  DECLARE_MESSAGE_MAP()
+};
+
+class CBidAskChart : public CBidAskChildWnd {
   DECLARE_DYNCREATE(CBidAskChart)
 
  public:
   static constexpr UINT kRotateTimer = 10;
   static constexpr int kTabHeight = 18;
+
+  CBidAskChart();
+  ~CBidAskChart() override;
 
   // The series and ranges anew from the rows and the kind.
   void Recompute();
@@ -53,24 +76,86 @@ class CBidAskChart : public CWnd {
   // The tab rectangles of the strip as last painted, with their kind ids.
   const std::vector<std::pair<CRect, unsigned>>& Tabs() const { return m_tabs; }
 
+  // ---- The chart surface of the tools (position: nBar and nTime the row, nDate the quote's
+  // date, anBarValue the row's three series values truncated, dValue in series units) ----
+  int GetPaneKindMask() override { return 0x1001; }
+  BOOL GetAreaRect(RECT* out, int area) override;
+  int GetAreaCount() const override { return 2; }
+  BOOL GetAreaName(int area, CString* out) override;
+  int FindAreaByName(const CString& name, BOOL exact) override;
+  int GetDefaultArea() override { return 0; }
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL nearest) override;
+  // The anScale of the answer is the area cut on the right at the newest row.
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
+  // With clamp, a chart following its newest row places the point at that row, and a point
+  // right of the area stays on its last pixel.
+  BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
+  BOOL AnchorToPoint(int area, const CToolChartPos* pos, POINT* out);
+  // The time is the row index; the date must be the quote's.
+  BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out,
+                     BOOL* inRange) override;
+  // Whole rows (those with a time) and pixel steps, kept on the table and in the area.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  int GetToolFreq() override;
+  BOOL IsChartSurface() override { return TRUE; }
+  CPaneModeSet* GetModeDataSet() override;
+  CString GetToolDataKey() override;
+  CWnd* GetOwnerWnd() override;
+  BOOL SupportsInspectorTool() override { return TRUE; }
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  // The newest row's series-2 value (truncated), the quote's date and the row; FALSE without a
+  // key, rows or date.
+  BOOL GetNewestPoint(double* value, int* date, int* index);
+  // With flag, hands the newest point to the tool working in the chart and follows it.
+  void ReportNewestPoint(BOOL flag);
+  // The time and value labels (NULL before the first show).
+  CWnd* AxisLabel(int i) const;
+
  protected:
-  void PostNcDestroy() override { delete this; }
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
   void SelectKind(unsigned id);
   bool SpecialIndex();
+  // The scale factor of the kind (series units per axis unit) and whether values show unscaled.
+  int Scale();
+  bool Plain();
+  // The last row with a time (-1 none) and the x of row r's time.
+  int NewestRow();
+  int RowX(int r);
+  // The area's rectangle and scale as last painted; FALSE for an empty or unknown area.
+  bool AreaScale(int area, CRect* rc, double* lo, double* hi);
+  int ValueToY(int area, double v);
+  double YToValue(int area, int y);
+  void FillPos(int row, double value, CToolChartPos* out);
+  void HideAxisLabels();
 
   bidaskchart::Series m_series;
   bidaskchart::Range m_range;
   CRect m_plot, m_main, m_band;
+  double m_lo = 0, m_hi = 1;  // the main area's scale as painted
+  bool m_laidOut = false;
   std::vector<std::pair<CRect, unsigned>> m_tabs;
+  std::unique_ptr<CToolYValueWnd> m_labels[2];  // time, value
+  bool m_tracking = false;
+  CToolChartPos m_inspected;  // where the inspector stands, once it stood anywhere
+  int m_inspectedArea = 0;
+  bool m_hasInspected = false;
 };
 
 class CBidAskQuoteTable : public CWnd {
