@@ -365,6 +365,22 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
   for (INT_PTR i = 0; i < orders->GetSize(); ++i) {
     auto* o = static_cast<COrder*>(orders->GetAt(i));
     if (!o) continue;
+    // An account that is not logged in (a logout while a window kept its orders) is refused
+    // before the form asks: nothing could leave.
+    {
+      ITSObject* ts = GetTSObject(o->TSID.IsEmpty() ? GetActServiceTSID() : o->TSID);
+      YorvP_ACCOUNT_INFO account{};
+      const bool service = ts != nullptr;
+      const bool loggedIn = service && BuildRequestAccInfo(ts, &account, o->AccDeal, o->AccKey, '5');
+      std::memset(&account, 0, sizeof account);
+      if (ts) ts->Release();
+      if (!loggedIn) {
+        o->Flags &= ~ORDER_FLAG_SENT;
+        o->StatusText = service ? Reason(kReasonNotLoggedIn, "The account is not logged in").c_str()
+                                : Reason(kReasonNoService, "No such trade service").c_str();
+        continue;
+      }
+    }
     CString text;
     const int verdict = option == AUTH_NEW ? safe_.CheckOrder(*o, &text) : 0;
     if (verdict == 2) {

@@ -300,7 +300,11 @@ TEST_F(SendOrderTest, RefusedOrdersSayWhyAndNothingLeaves) {
   };
   for (Case& c : cases) {
     int out = -1;
+    const size_t asked = forms_.size();
     EXPECT_FALSE(mgr_->SendOrder(&c.order, AUTH_NEW, &out, nullptr)) << c.what;
+    if (std::string(c.what) == "account not logged in") {
+      EXPECT_EQ(forms_.size(), asked) << "refused before the form asks";
+    }
     EXPECT_EQ(out, 0);
     EXPECT_FALSE(c.order.Flags & ORDER_FLAG_SENT);
     if (*c.reason) {
