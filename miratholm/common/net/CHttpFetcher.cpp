@@ -85,6 +85,11 @@ int CHttpFetcher::CrackUrl(LPCSTR szUrl, CString* pHost, CString* pPath, INTERNE
 
 BOOL CHttpFetcher::SaveData(const BYTE* pData, DWORD nLength) {
   GoxMainLog()(GOXLOG_INFO).Write("CHttpFetcher::SaveData() - [Begin]");
+  // A server that never ends its body must not take all the memory there is.
+  if (nLength > kMaxData || m_data.size() > kMaxData - nLength) {
+    GoxMainLog()(GOXLOG_ERROR).Write("CHttpFetcher::SaveData() - the answer is over its limit");
+    return FALSE;
+  }
   try {
     m_data.insert(m_data.end(), pData, pData + nLength);
   } catch (const std::bad_alloc&) {
@@ -151,7 +156,14 @@ int CHttpFetcher::Fetch(LPCSTR szUrl, LPCSTR szUser, LPCSTR szPassword) {
       ParseRawHeaders(hRequest);
       BYTE chunk[10240];
       DWORD got = 0;
-      while (InternetReadFile(hRequest, chunk, sizeof(chunk), &got) && got > 0 && SaveData(chunk, got)) {
+      const size_t before = m_data.size();
+      while (InternetReadFile(hRequest, chunk, sizeof(chunk), &got) && got > 0) {
+        if (!SaveData(chunk, got)) {
+          // A body that cannot be kept whole is no answer: none of it stays.
+          m_data.resize(before);
+          m_nStatus = 0;
+          break;
+        }
       }
     }
     InternetCloseHandle(hRequest);

@@ -4,6 +4,7 @@
 // TLS follows the https scheme, whatever the port. Request headers whose name or value holds a
 // line break are refused, so a value can never add a header of its own.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "platform/mfc/CString.h"
@@ -29,7 +30,8 @@ class CHttpFetcher {
   void ClearRequestHeaders();
 
   // GET of an http or https URL; the body is appended to the received bytes. The status code
-  // (0 when no answer came: a URL that is not http or https, or a failed connection or send).
+  // (0 when no answer came: a URL that is not http or https, a failed connection or send, or a
+  // body over kMaxData).
   int Fetch(LPCSTR szUrl, LPCSTR szUser, LPCSTR szPassword);
 
   int GetStatusCode() const { return m_nStatus; }
@@ -44,7 +46,9 @@ class CHttpFetcher {
   // path (query included, still escaped) and port. 2 for http and https, 1 for ftp, 0 for any
   // other scheme or a URL that does not split; *pScheme tells http from https.
   int CrackUrl(LPCSTR szUrl, CString* pHost, CString* pPath, INTERNET_PORT* pPort, INTERNET_SCHEME* pScheme = nullptr);
-  // Appends to the received bytes.
+  // The most received bytes kept: a fetch whose body would go over it gives no answer (0).
+  static constexpr size_t kMaxData = size_t{64} << 20;
+  // Appends to the received bytes; FALSE (nothing appended) past kMaxData or out of memory.
   BOOL SaveData(const BYTE* pData, DWORD nLength);
 
  protected:

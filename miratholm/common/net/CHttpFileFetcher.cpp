@@ -219,7 +219,7 @@ CTime CHttpFileFetcher::ParseHttpDate(LPCSTR szText) {
     minute = Digits(rest, 3, 2);
     second = Digits(rest, 6, 2);
   }
-  if (day < 1 || day > 31 || year < 1970 || year > 3000 || hour > 23 || minute > 59 || second > 60) return CTime((time_t)0);
+  if (day < 1 || day > 31 || hour < 0 || minute < 0 || second < 0 || year < 1970 || year > 3000 || hour > 23 || minute > 59 || second > 60) return CTime((time_t)0);
   struct tm tm = {};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
