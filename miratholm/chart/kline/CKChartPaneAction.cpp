@@ -1,7 +1,5 @@
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 
-#include <cstdio>
-
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
@@ -151,6 +149,27 @@ void RunSubChartDialog(CKChartPaneWnd* pane, bool paramDialog) {
   if (ok && pane->ApplyModeData(live, &copy)) pane->Invalidate(TRUE);
 }
 
+// The areas' kept ratios sum to 1, and a new slot's ratio and weight are 0: the layout would
+// keep the others and give the new area no height. It takes an average sub-chart's share, which
+// the other areas give up in proportion. Ratios never kept (all 0) are left for the layout to share.
+void GiveNewAreaItsShare(CKChartModeData* s, int f, int slot) {
+  double total = s->HasMainChart(f) ? s->GetMainYRatio(f) : 0.0, subs = 0.0;
+  int others = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (i == slot || !s->IsSubChartShown(f, i)) continue;
+    subs += s->GetSubYRatio(f, i);
+    ++others;
+  }
+  total += subs;
+  if (total <= 0.0) return;
+  const double share = others > 0 && subs > 0.0 ? subs / others : total / 3.0;
+  const double keep = total / (total + share);
+  if (s->HasMainChart(f)) s->SetMainYRatio(f, s->GetMainYRatio(f) * keep);
+  for (int i = 0; i < 6; ++i)
+    if (i != slot && s->IsSubChartShown(f, i)) s->SetSubYRatio(f, i, s->GetSubYRatio(f, i) * keep);
+  s->SetSubYRatio(f, slot, share * keep);
+}
+
 // A new sub-chart after the active area, its indicator chosen in the sub-chart dialog.
 void AddSubChart(CKChartPaneWnd* pane) {
   CModalDialogGuard guard;
@@ -183,6 +202,7 @@ void AddSubChart(CKChartPaneWnd* pane) {
   *copy.GetSubChartSetting(f, p) = fresh;
   if (!EditSlot<CSubChartDlg>(pane, &copy, p)) return;
   copy.GetSubChartSetting(f, p)->SetShown(TRUE);
+  GiveNewAreaItsShare(&copy, f, p);
   copy.SetActiveArea(area);
   if (pane->ApplyModeData(live, &copy)) pane->Invalidate(TRUE);
 }

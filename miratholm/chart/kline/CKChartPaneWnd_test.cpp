@@ -1928,6 +1928,13 @@ TEST_F(KChartPaneTest, AddingASubChartInsertsItAfterTheActiveArea) {
   EXPECT_TRUE(s.GetSubChartSetting(8, 1)->IsShown());
   EXPECT_EQ(s.GetSubChartSetting(8, 2)->GetKind(1), 1007);
   EXPECT_TRUE(s.GetSubChartSetting(8, 2)->IsShown());
+  // Once the areas' ratios are kept, a further sub-chart still gets its share of the height.
+  pane_->SendMessage(WM_COMMAND, 8993, 0);
+  Pump();
+  ASSERT_EQ(pane_->GetAreaCount(), 5);
+  auto* chart = dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(chart, nullptr);
+  for (int k = 0; k < 5; ++k) EXPECT_GT(chart->GetArea(k).bottom - chart->GetArea(k).top, 20) << k;
   // The quick codes of the three dialogs.
   EXPECT_EQ(MakeKChartQuickCodeAction(2, 0)->GetKind(), KChartActionKind::SubChartDlg);
   EXPECT_EQ(MakeKChartQuickCodeAction(3, 0)->GetKind(), KChartActionKind::SubChartParamDlg);
