@@ -12,6 +12,9 @@
 
 namespace {
 
+// The longest value a package read takes (the readers of packages take entries up to 256 MiB).
+constexpr int kMaxValueBytes = (256 << 20) + 1024;
+
 class SSFile : public ISSFile {
  public:
   SSFile(sqlite3* db, bool writable, std::string temp = {}, std::string final = {})
@@ -35,7 +38,8 @@ class SSFile : public ISSFile {
     if (szName == nullptr || pnSize == nullptr) return FALSE;
     sqlite3_stmt* st = nullptr;
     BOOL ok = FALSE;
-    if (sqlite3_prepare_v2(db_, "SELECT length(data) FROM entries WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK &&
+    // In bytes whatever the value's type (length() of a text counts its characters).
+    if (sqlite3_prepare_v2(db_, "SELECT length(CAST(data AS BLOB)) FROM entries WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_bind_text(st, 1, szName, -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
       *pnSize = (DWORD)sqlite3_column_int64(st, 0);
       ok = TRUE;
@@ -114,9 +118,22 @@ int ssFileOpen(LPCSTR szPath, LPCSTR szStorage, int /*nReserved*/, int nMode, IS
     sqlite3_close(db);
     return SSF_E_OPEN;
   }
+  // A package to read may come from anyone: its schema is run by no query (no views, triggers or
+  // functions of the file's own), and its two tables must be plain tables.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
   sqlite3_stmt* st = nullptr;
-  bool ours = sqlite3_prepare_v2(db, "SELECT name FROM storage", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
-              strcmp((const char*)sqlite3_column_text(st, 0), szStorage) == 0;
+  bool ours = sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) = 0 AND "
+                                 "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('storage', 'entries') "
+                                 "AND sql NOT LIKE 'CREATE VIRTUAL%') = 2",
+                                 -1, &st, nullptr) == SQLITE_OK &&
+              sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+  sqlite3_finalize(st);
+  st = nullptr;
+  ours = ours && sqlite3_prepare_v2(db, "SELECT name FROM storage", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+         sqlite3_column_type(st, 0) == SQLITE_TEXT && strcmp((const char*)sqlite3_column_text(st, 0), szStorage) == 0;
   sqlite3_finalize(st);
   if (!ours) {
     sqlite3_close(db);
