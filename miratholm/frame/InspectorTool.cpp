@@ -12,6 +12,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 
@@ -49,7 +50,13 @@ CTickChildWnd* TickChartOf(HWND hWnd) {
 CWnd* InspectableChartOf(HWND hWnd) {
   if (CTABaseWnd* chart = KChartOf(hWnd)) return chart;
   if (CTickChildWnd* tick = TickChartOf(hWnd)) return tick;
-  return CToolPaneBase::InspectorSurfaceOf(hWnd ? CWnd::FromHandlePermanent(hWnd) : nullptr);
+  CWnd* wnd = hWnd ? CWnd::FromHandlePermanent(hWnd) : nullptr;
+  if (CToolPaneBase* surface = CToolPaneBase::InspectorSurfaceOf(wnd)) return surface;
+  // Another window of a pane that holds such a surface (the bid/ask pane's table beside its
+  // chart) finds it through the pane.
+  for (CWnd* w = wnd ? wnd->GetParent() : nullptr; w; w = w->GetParent())
+    if (dynamic_cast<CPaneWnd*>(w)) return CToolPaneBase::InspectorSurfaceOf(w);
+  return nullptr;
 }
 
 }  // namespace
