@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/DocTestHost.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/win32/pathmap.h"
@@ -148,6 +149,30 @@ TEST_F(MenuConfig, UrlTypesAndTitles) {
   EXPECT_FALSE(config.Load());
   EXPECT_FALSE(config.GetUrlByType(0, url));
   EXPECT_EQ(config.GetTopMenuCount(), 2);
+}
+
+// Every page the delivered menus open has a title of the configuration for its frame and
+// desktop tab (else the tab would read the page's file name, TWWeb or TWNews).
+TEST_F(MenuConfig, EveryPageOfTheDeliveredMenusHasATitle) {
+  const char* src = std::getenv("GOX_SOURCE_DIR");
+  std::ifstream in(std::string(src ? src : ".") + "/resources/login/UserConfig.xml", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  host.configXml = text;
+  ASSERT_TRUE(config.Load());
+  int pages = 0;
+  for (size_t at = text.find("<MenuItem "); at != std::string::npos; at = text.find("<MenuItem ", at + 1)) {
+    const std::string item = text.substr(at, text.find('>', at) - at);
+    const size_t url = item.find("Url=\"page://");
+    if (url == std::string::npos) continue;
+    const std::string address = item.substr(url + 5, item.find('"', url + 5) - url - 5);
+    CUrlInfo info;
+    ASSERT_TRUE(info.Parse(address.c_str())) << address;
+    CString title;
+    EXPECT_TRUE(config.GetUrlTitle(info.GetUrl(), title) || config.GetUrlTitle(info.GetAddress(), title)) << address;
+    ++pages;
+  }
+  EXPECT_GT(pages, 5);
 }
 
 TEST_F(MenuConfig, TickModes) {
