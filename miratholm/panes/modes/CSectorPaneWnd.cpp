@@ -124,6 +124,11 @@ SectorCatalogue ReadSectorCatalogue() {
 void RegisterSectorPaneMode() {
   SetPaneWndClass(CSectorPaneWnd::kMode, RUNTIME_CLASS(CSectorPaneWnd));
   SetModeDataClass(CSectorPaneWnd::kMode, RUNTIME_CLASS(CSectorModeData));
+  // The sheet of a cell just switched to this mode opens before its pane exists.
+  CSectorGroupTable::Get().SetSource([] {
+    const SectorCatalogue cat = ReadSectorCatalogue();
+    return cat.Empty() ? std::vector<CSectorGroupTable::Row>() : cat.TableRows();
+  });
 }
 
 IMPLEMENT_DYNCREATE(CSectorPaneWnd, CModePaneBase)

@@ -189,6 +189,17 @@ TEST_F(ModePanesTest, TheDealAndSymbolListsColumnsTakeTheWidthOfTheirTexts) {
   }
 }
 
+// A cell switched to the sector mode runs its sheet before its pane exists: the sheet's group
+// table reads the market's groups by itself.
+TEST_F(ModePanesTest, TheSectorGroupsReachTheSheetBeforeAnySectorPane) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({0}));
+  Play(5);
+  CSectorGroupTable::Get().SetRows({});
+  const std::vector<CSectorGroupTable::Row> rows = CSectorGroupTable::Get().Rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows, ReadSectorCatalogue().TableRows());
+}
+
 TEST_F(ModePanesTest, TheSectorEffectAndBidAskPanesShowTheMarket) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
   Play(30);

@@ -4,6 +4,7 @@
 // the title, index information and scatter plot, persisted as attributes of the mode's element.
 // UI thread only.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,15 +115,22 @@ class CSectorModeData : public CModeData {
 
 // The process-wide sector-group table (the quote service's information table 26): rows of at
 // least five texts, 0 the group's name, 1 its key, 2 "0" for a group without sub-groups, 3 the
-// sub-group's name and 4 its key. The holder of the market data fills it (SetRows); until then it
-// is empty. UI thread only.
+// sub-group's name and 4 its key. The holder of the market data fills it (SetRows) and may give
+// a source that reads the groups on demand (SetSource): an empty table asks it at Rows(), so a
+// settings sheet opened before any sector pane still lists the groups. UI thread only.
 class CSectorGroupTable {
  public:
   using Row = std::vector<std::string>;
+  using Source = std::function<std::vector<Row>()>;
   static CSectorGroupTable& Get();
   void SetRows(std::vector<Row> rows) { m_rows = std::move(rows); }
-  const std::vector<Row>& Rows() const { return m_rows; }
+  void SetSource(Source source) { m_source = std::move(source); }
+  const std::vector<Row>& Rows() {
+    if (m_rows.empty() && m_source) m_rows = m_source();
+    return m_rows;
+  }
 
  private:
   std::vector<Row> m_rows;
+  Source m_source;
 };
