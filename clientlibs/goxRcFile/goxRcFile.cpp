@@ -94,6 +94,23 @@ sqlite3* OpenStore() {
     sqlite3_close(db);
     return nullptr;
   }
+  // A store another program left in its place runs no code of its own (views, triggers) on a
+  // read, and its table must be a plain one.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_stmt* st = nullptr;
+  const bool plain = sqlite3_prepare_v2(db,
+                                        "SELECT (SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) = 0 AND "
+                                        "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'files' "
+                                        "AND sql NOT LIKE 'CREATE VIRTUAL%') = 1",
+                                        -1, &st, nullptr) == SQLITE_OK &&
+                     sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+  sqlite3_finalize(st);
+  if (!plain) {
+    g.error.Format("resource store in \"%s\": not a store of this program", folder.c_str());
+    sqlite3_close(db);
+    return nullptr;
+  }
   sqlite3_busy_timeout(db, 2000);
   return db;
 }
