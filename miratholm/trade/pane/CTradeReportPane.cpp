@@ -398,7 +398,7 @@ BOOL CTradeReportController::CreateControls() {
             m_notice.Create("!", child | BS_PUSHBUTTON, r, p, kIdReportNotice) &&
             m_ordersCaption.Create(Text(kPaneOrdersCaption), child | SS_LEFT | SS_CENTERIMAGE, r, p, kIdReportOrdersCaption) &&
             m_fillsCaption.Create(Text(kPaneFillsCaption), child | SS_LEFT | SS_CENTERIMAGE, r, p, kIdReportFillsCaption) &&
-            m_message.Create("", WS_CHILD | SS_LEFT, r, p, kIdReportMessage);
+            m_message.Create("", WS_CHILD | SS_LEFT | SS_ENDELLIPSIS | SS_NOPREFIX, r, p, kIdReportMessage);
   for (int m = 0; ok && m < 3; ++m)
     ok = m_markets[m].Create(Text(kPaneMarketFirst + m), child | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_PUSHLIKE, r, p,
                              kIdReportMarketFirst + m);
