@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(CBidAskPaneWnd, CModePaneBase)
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdFreqFirst, kCmdFreqLast, OnFrequency)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFreqFirst, kCmdFreqLast, OnUpdateFrequency)
@@ -289,6 +290,13 @@ BOOL CBidAskPaneWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {
   m_top = std::clamp(m_top + (delta > 0 ? -5 : 5), 0, std::max(static_cast<int>(m_rows.rows.size()) - 1, 0));
   Invalidate(FALSE);
   return TRUE;
+}
+
+void CBidAskPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // The arrows move the data inspector while it works in the chart.
+  CBidAskChart* chart = m_split.GetChart();
+  if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && chart && chart->StepInspector(key)) return;
+  CModePaneBase::OnKeyDown(key, repeat, flags);
 }
 
 void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point) {

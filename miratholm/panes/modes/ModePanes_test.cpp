@@ -1524,6 +1524,24 @@ TEST_F(ModePanesTest, TheBidAskChartIsTheInspectorsSurface) {
     chart->OnInspectorMoved(0, &pos);
     EXPECT_EQ(chart->IsFollowingLastBar() != FALSE, c.shown == n - 1);
   }
+  // Row steps stay on the table (the newest row follows new rows); value steps stay in the area.
+  {
+    CToolChartPos from, to;
+    from.nBar = 1;
+    ASSERT_TRUE(chart->StepAnchor(0, &from, &to, 1, 0));
+    EXPECT_EQ(to.nBar, 2);
+    from.nBar = n - 1;
+    chart->SetFollowLastBar(FALSE);
+    ASSERT_TRUE(chart->StepAnchor(0, &from, &to, 1, 0));
+    EXPECT_EQ(to.nBar, n - 1);
+    EXPECT_TRUE(chart->IsFollowingLastBar());
+    POINT high;
+    ASSERT_TRUE(chart->StepAnchor(0, &to, &from, 0, -100000));
+    ASSERT_TRUE(chart->AnchorToPoint(0, &from, &high));
+    RECT area;
+    ASSERT_TRUE(chart->GetAreaRect(&area, 0));
+    EXPECT_EQ(high.y, area.top) << "kind 5 has no band: the main area is the plot";
+  }
   // The newest point as the tools get it.
   double value = 0;
   int date = 0, index = 0;

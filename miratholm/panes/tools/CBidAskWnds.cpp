@@ -694,6 +694,17 @@ void CBidAskChart::OnInspectorMoved(int area, const CToolChartPos* pos) {
   if (pos) m_inspected = *pos, m_inspectedArea = area, m_hasInspected = true;
 }
 
+BOOL CBidAskChart::StepInspector(UINT key) {
+  CDrawToolMgr* tools = GetToolMgr();
+  if (!tools || !tools->IsInspectorSelected() || !m_hasInspected) return FALSE;
+  const int bars = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+  const int steps = key == VK_UP ? -3 : key == VK_DOWN ? 3 : 0;
+  CToolChartPos next;
+  if ((bars == 0 && steps == 0) || !StepAnchor(m_inspectedArea, &m_inspected, &next, bars, steps)) return FALSE;
+  MoveInspector(m_inspectedArea, next);
+  return TRUE;
+}
+
 CWnd* CBidAskChart::AxisLabel(int i) const { return i >= 0 && i < 2 ? m_labels[i].get() : nullptr; }
 
 void CBidAskChart::HideAxisLabels() {

@@ -113,6 +113,9 @@ class CBidAskChart : public CBidAskChildWnd {
   BOOL GetNewestPoint(double* value, int* date, int* index);
   // With flag, hands the newest point to the tool working in the chart and follows it.
   void ReportNewestPoint(BOOL flag);
+  // An arrow key moves the inspector working in the chart by a row (left, right) or three pixels
+  // (up, down); FALSE when the inspector is not at work here.
+  BOOL StepInspector(UINT key);
   // The time and value labels (NULL before the first show).
   CWnd* AxisLabel(int i) const;
 
