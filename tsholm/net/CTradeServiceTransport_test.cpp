@@ -8,15 +8,22 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/net/wininet.h"
+#include "platform/win32/mutate_testutil.h"
 
+#include "tsholm/net/CTradeServiceApp.h"
 #include "tsholm/net/TSLog.h"
 #include "tsholm/net/TSStrings.h"
 
@@ -238,6 +245,58 @@ TEST(Transport, HostileAnswersAreTransportErrors) {
   EXPECT_EQ(exchange.answerText, "<Result/>");
   EXPECT_EQ(server.Requests(), 1);
   TSLogSetSink(nullptr);
+}
+
+// Mutations of whole raw answers (status line, head, framing, gzip, "M1"): each is an answer
+// within the limit or a refusal with an error, never a crash.
+TEST(Transport, MutatedRawAnswersAreReadOrRefused) {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  const std::string root = source ? source : "../..";
+  ASSERT_TRUE(CTradeServiceApp::Get().EnsureCryptoReady(root + "/resources/tsholm/TSKeys.ini"));
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(root + "/fuzz/corpus/tshttp")) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> samples;
+  for (const auto& p : files) {
+    std::stringstream ss;
+    ss << std::ifstream(p, std::ios::binary).rdbuf();
+    samples.push_back(ss.str());
+  }
+  ASSERT_GE(samples.size(), 8u);
+  std::mutex lock;
+  std::string answer;
+  HostileServer server([&](int fd) {
+    std::string bytes;
+    {
+      std::lock_guard<std::mutex> l(lock);
+      bytes = answer;
+    }
+    HostileServer::Send(fd, bytes);
+  });
+  TSLogSetSink([](TSLogId, int, const std::string&, const std::string&) {});
+  gox::test::Mutator m(53);
+  int answered = 0;
+  for (int i = 0; i < 600; ++i) {
+    {
+      std::lock_guard<std::mutex> l(lock);
+      answer = m.Mutate(samples[static_cast<size_t>(i) % samples.size()], samples);
+    }
+    CTradeServiceTransport transport(FALSE, FALSE, "M1");
+    transport.SetLimits(1u << 20, 1000);
+    TSExchange exchange;
+    exchange.url = server.Url("/trade/eQueryAll2.aspx");
+    exchange.body = "u0=A1&p0=1";
+    exchange.timeout = 2;
+    if (transport.Exchange(exchange)) {
+      ++answered;
+      EXPECT_LE(exchange.answerText.size(), size_t{1} << 20);
+    } else {
+      EXPECT_NE(exchange.errorCode, 0);
+      EXPECT_EQ(exchange.answerText, "");
+    }
+  }
+  TSLogSetSink(nullptr);
+  EXPECT_GT(answered, 10);
 }
 
 }  // namespace
