@@ -10,6 +10,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
@@ -164,6 +165,7 @@ class HKPageTest : public pane_test::Fixture<> {
     src_.Info(hk_).tradeTime[0] = 9301200;
     src_.Info(hk_).tradeTime[1] = 13001600;
     src_.Info(hk_).decimalPt = 3;
+    src_.Info(hk_).lotSize = 500;
     src_.SetInfo(7, "1000\t1009\tHarbour Front\n2000\t2029\tLantau\n");
     QuoteBrokerQueue q;
     q.bid = {{380000, 4, {1001, 2005}}, {379800, 2, {1003}}};
@@ -340,10 +342,13 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   EXPECT_EQ(text, CString("--/--")) << "no best prices yet";
   values->GetRowText(12, text);
   EXPECT_EQ(text, CString("--")) << "no daily history";
-  for (int row : {13, 17, 19}) {
+  for (int row : {13, 17}) {
     values->GetRowText(row, text);
     EXPECT_EQ(text, CString("--")) << "a field the quote library does not serve, row " << row;
   }
+  // The board lot is the symbol's lot size, in shares.
+  EXPECT_EQ(values->GetRowText(19, text), 500);
+  EXPECT_EQ(text, CString("500") + LoadResString(42151));
 
   // The symbol information: the notice's first two pieces.
   auto* info = dynamic_cast<CTickSymbolInfoWnd*>(page_.GetModule(1));

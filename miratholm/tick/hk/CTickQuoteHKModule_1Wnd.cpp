@@ -7,6 +7,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -30,9 +31,10 @@ constexpr int kScrollId = 9687, kBar = 16;
 constexpr int kDaily = 8;
 constexpr UINT kStrShares = 42151;
 
-// The plain quote field of a row, 0 for a computed row.
+// The plain quote field of a row, 0 for a computed row. The board lot (每手) is the quote
+// library's lot-size field.
 constexpr int kRowField[CTickQuoteHKModule_1Wnd::kRows] = {48, 78, 79, 7, 8, 9, 6, 52, 0, 0, 77,
-                                                          0, 0,  0,  0, 0, 130, 0, 0, 186, 0, 0};
+                                                          0, 0,  0,  0, 0, 130, 0, 0, SF_LOTSIZE, 0, 0};
 
 CString Number(double v, const char* fmt) {
   char buf[64];
@@ -76,7 +78,7 @@ BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
     if (field) {
       value = static_cast<int>(key->GetFieldString(field, text, field == 78 ? 1 : field == 79 ? 2 : 0));
       if (field == 52) FormatStockFieldValue(key, &text, value, 52, nullptr, 0);
-      if (field == 186 && value != kMissing && value != 0) {
+      if (field == SF_LOTSIZE && value != kMissing && value != 0) {
         CString unit;
         unit.LoadString(kStrShares);
         text += unit;
