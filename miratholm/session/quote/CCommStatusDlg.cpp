@@ -97,8 +97,16 @@ std::string CleanTarget(const std::string& text) {
   return host;
 }
 
-// Runs a program with its arguments (no shell) and returns what it wrote, at most 64 KiB.
-std::string RunCapture(std::vector<std::string> args) {
+}  // namespace
+
+// The child of a fork in this threaded process only calls exec and _exit: everything it needs
+// (the argument vector) is made before the fork, since another thread may hold the allocator's
+// lock at that moment. A program that cannot start is told in the user's language.
+std::string RunCommTestCommand(std::vector<std::string> args) {
+  if (args.empty()) return std::string();
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   int fds[2];
   if (pipe(fds) != 0) return std::string();
   pid_t pid = fork();
@@ -112,13 +120,7 @@ std::string RunCapture(std::vector<std::string> args) {
     dup2(fds[1], 2);
     close(fds[0]);
     close(fds[1]);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     execvp(argv[0], argv.data());
-    std::string err = "cannot run " + args[0] + "\n";
-    ssize_t w = write(1, err.data(), err.size());
-    (void)w;
     _exit(127);
   }
   close(fds[1]);
@@ -130,10 +132,13 @@ std::string RunCapture(std::vector<std::string> args) {
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (out.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+    CString text;
+    text.Format(Text(37171), args[0].c_str());
+    out = std::string(static_cast<LPCSTR>(text)) + "\n";
+  }
   return out;
 }
-
-}  // namespace
 
 // ---- Waiting popup -------------------------------------------------------------------------
 
@@ -451,8 +456,8 @@ void CCommStatusDlg::OnTest() {
   m_test = run;
   HWND hwnd = m_hWnd;
   std::thread([run, target, hwnd] {
-    std::string ping = RunCapture({"ping", "-c", "4", "-W", "2", target});
-    std::string trace = RunCapture({"traceroute", "-m", "15", "-n", target});
+    std::string ping = RunCommTestCommand({"ping", "-c", "4", "-W", "2", target});
+    std::string trace = RunCommTestCommand({"traceroute", "-m", "15", "-n", target});
     std::lock_guard<std::mutex> lk(run->mu);
     if (run->abandoned) return;
     run->ping = ping;

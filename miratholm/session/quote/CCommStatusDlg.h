@@ -46,6 +46,10 @@ enum : UINT {
 
 #define WM_COMM_TEST_DONE 1446
 
+// Runs a program of the network test with its arguments (no shell) and returns what it wrote
+// (at most 64 KiB), or a line in the user's language when the program cannot be started.
+std::string RunCommTestCommand(std::vector<std::string> args);
+
 // The small popup shown while a group switch runs.
 class CServerGroupWaitDlg : public CDialog {
  public:

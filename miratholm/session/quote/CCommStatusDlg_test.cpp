@@ -20,6 +20,7 @@
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
+#include "platform/win32/resstrings.h"
 #include "sim/quote/SimQuoteServer.h"
 
 namespace {
@@ -84,6 +85,18 @@ class CommStatusTest : public ::testing::Test {
   std::unique_ptr<CCommStatusDlg> dlg;
   std::string shots, temp;
 };
+
+// The network test shows what its programs wrote; one missing from the machine is named in
+// the user's language rather than left out or told in English.
+TEST(CommTestCommand, GivesTheOutputOrSaysTheProgramCannotStart) {
+  EXPECT_EQ(RunCommTestCommand({"echo", "reply"}), "reply\n");
+  std::string_view format;
+  ASSERT_TRUE(FindResourceString(37171, &format));
+  CString expected;
+  expected.Format(std::string(format).c_str(), "no-such-program-here");
+  EXPECT_EQ(RunCommTestCommand({"no-such-program-here", "x"}), std::string(static_cast<LPCSTR>(expected)) + "\n");
+  EXPECT_EQ(RunCommTestCommand({}), "");
+}
 
 TEST_F(CommStatusTest, ShowsTheConnectionTheServersAndTheLiveCounters) {
   dlg = std::make_unique<CCommStatusDlg>();
