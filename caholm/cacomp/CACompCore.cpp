@@ -25,6 +25,9 @@ namespace cacomp {
 
 namespace {
 
+// The most MAC key derivations a customer's file may ask for (issuers use 1 to a few thousand).
+constexpr long kMaxMacIterations = 1000000;
+
 long long Unix(const FILETIME& f) {
   unsigned long long v = static_cast<unsigned long long>(f.dwHighDateTime) << 32 | f.dwLowDateTime;
   return static_cast<long long>(v / 10000000ULL) - 11644473600LL;
@@ -139,6 +142,15 @@ int Selection::Open(const std::string& file, const std::string& signerKey) {
   PKCS12* p12 = d2i_PKCS12_fp(f, nullptr);
   std::fclose(f);
   if (!p12) return SECU_ERR_BAD_DATA;
+  // The file names how often its MAC key is derived: a file asking for more than any issuer
+  // uses would hold the signing for hours, so it is refused before any derivation.
+  const ASN1_INTEGER* iterations = nullptr;
+  PKCS12_get0_mac(nullptr, nullptr, nullptr, &iterations, p12);
+  const long rounds = iterations ? ASN1_INTEGER_get(iterations) : 1;
+  if (rounds < 1 || rounds > kMaxMacIterations) {
+    PKCS12_free(p12);
+    return SECU_ERR_BAD_DATA;
+  }
   EVP_PKEY* key = nullptr;
   X509* cert = nullptr;
   STACK_OF(X509)* chain = nullptr;
