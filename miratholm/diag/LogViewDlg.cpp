@@ -75,6 +75,8 @@ BOOL SplitLogLine(const char* line, LogViewLine* out) {
   }
   CString message(p);
   message.Trim(" \t\r\n");
+  // A list cell draws a tab (the time-cost lines hold two) as a box: it reads as a space.
+  message.Replace('\t', ' ');
   if (out) {
     out->first = words[0];
     out->second = words[1];
@@ -138,7 +140,9 @@ BOOL CLogViewDlg::OnInitDialog() {
   m_hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
-  const int widths[] = {70, 70, 70, 420};
+  // The time word is a date and a time to the millisecond (2026/12/31-09:00:00.001): its column
+  // shows it whole.
+  const int widths[] = {50, 150, 50, 420};
   for (int i = 0; i < 4; ++i) m_list.InsertColumn(i, UiText(IDS_LOGVIEW_COL_FIRST + static_cast<UINT>(i)), LVCFMT_LEFT, widths[i]);
   m_list.SubclassHeader();
   m_list.SetSortType(xtSortString);

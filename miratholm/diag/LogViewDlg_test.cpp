@@ -81,6 +81,7 @@ TEST(LogViewLines, SplitIntoThreeWordsAndTheMessage) {
       {"Gox 2026/12/19-09:00:00.001 info [42] Gox App InitInstance\r\n", true, "Gox", "2026/12/19-09:00:00.001", "info",
        "[42] Gox App InitInstance"},
       {"TS\t09:00\tERROR   \t spaced message \t\n", true, "TS", "09:00", "ERROR", "spaced message"},
+      {"Gox 09:00 info [7] CreateMainFrames\t\tTimeCost: 172\n", true, "Gox", "09:00", "info", "[7] CreateMainFrames  TimeCost: 172"},
       {"Gox 09:00 warn", true, "Gox", "09:00", "warn", ""},
       {"Gox 09:00\n", false, "", "", "", ""},
       {"   \n", false, "", "", "", ""},
