@@ -352,7 +352,11 @@ int CAlertGrid::DefaultWidth(const Column& c) const {
 
 int CAlertGrid::CellNeed(CDC* pDC, const Column& c, const KelvoSymbolAlertCenterDataItem& r) const {
   CString t;
-  CellText(r, c.field, &t);
+  const int value = CellText(r, c.field, &t);
+  // A change is drawn behind its direction arrow.
+  if (c.field == kAlertFieldChange && value != INT_MIN && value != 0 &&
+      (m_pSettings == nullptr || m_pSettings->GetShowUpDownSymbol()))
+    t = CString(ACP(value > 0 ? "▲" : "▼")) + t;
   CFontRef* f = FontFor(c.field);
   int w = static_cast<int>(f != nullptr ? f->DoCalcTextSize(pDC, t).cx : pDC->GetTextExtent(t).cx);
   // Names keep room for their alert mark.

@@ -566,6 +566,35 @@ TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabCha
   pane.DestroyWindow();
 }
 
+// A change cell is drawn behind its direction arrow, and its column fits the arrow too.
+TEST_F(AlertPathTest, TheChangeColumnFitsTheDirectionArrow) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300), nullptr, 0));
+  const CRect title(0, 0, 900, 24), area(0, 24, 900, 224);
+  int widths[2] = {};
+  for (int arrows : {0, 1}) {
+    CAlertGrid grid;
+    ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+    VURModeData settings;
+    settings.SetShowUpDownSymbol(arrows);
+    ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+    AlertItemPtr a = Alert("2330.TW", 2, 1.0);
+    a->previousClose = 8888888.0;
+    a->recordId = "C1";
+    a->wsText = GetTriggerSourceName(0);
+    grid.OnAlertItem(a);
+    grid.Refresh();
+    grid.SelectTab(0);
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+      if (grid.GetColumnField(c) == kAlertFieldChange) widths[arrows] = grid.GetColumnWidth(c);
+    grid.Close();
+  }
+  ASSERT_GT(widths[0], 0);
+  // "▼8888887.00" needs more room than "-8888887.00".
+  EXPECT_GT(widths[1], widths[0]);
+  pane.DestroyWindow();
+}
+
 TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchList) {
   SignalFilter tseOnly, hkOnly, listed;
   tseOnly.byExchange = hkOnly.byExchange = true;
