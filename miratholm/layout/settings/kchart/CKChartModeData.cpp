@@ -162,6 +162,10 @@ void CKChartModeData::Validate() {
     mgr->ResolveListID(mgr->GetSymbolListMgr(), GetListID(FALSE), FALSE);
     if (m_symbolID.IsEmpty()) mgr->GetFirstSymbol(&m_symbolID, GetListID(TRUE));
   }
+  // A frequency without records of its own (a damaged page) shows no chart: the daily one does.
+  bool known = false;
+  ForEachCode([&](int c) { known = known || c == m_freq; });
+  if (!known) m_freq = kDefaultFreq;
   ForEachCode([this](int c) {
     for (int i = 0; i < kSlotCount; ++i) {
       CSubChartSetting* s = GetSubChartSetting(c, i);
@@ -287,7 +291,7 @@ const ModeFieldTable& CKChartModeData::Fields() {
       ModeBool("LockSymbol", &D::m_lockSymbol, false).With(ModeField::kRequired),
       ModeCustom("Freq", &freq).With(ModeField::kRequired),
       ModeBool("ShowGrid", &D::m_showGrid, true),
-      ModeInt("LineWidth", &D::m_lineWidth, 1),
+      ModeInt("LineWidth", &D::m_lineWidth, 1).Range(1, kMaxLineWidth),
       ModeBool("SymbolRotate", &D::m_symbolRotate, false),
       ModeInt("SymbolCycleTime", &D::m_symbolCycleTime, 5),
       ModeBool("ShowSymbolID", &D::m_showSymbolID, true),

@@ -21,7 +21,8 @@ class CKChartModeData : public CModeData {
   DECLARE_DYNCREATE(CKChartModeData)
 
  public:
-  enum { kSlotCount = 6, kMaxStatusIdx = 20, kVersion = 109 };
+  // kMaxLineWidth: the general page's widths 1..5; kDefaultFreq: the daily chart.
+  enum { kSlotCount = 6, kMaxStatusIdx = 20, kVersion = 109, kMaxLineWidth = 5, kDefaultFreq = 8 };
 
   CKChartModeData();
   CKChartModeData(const CKChartModeData& other);
@@ -32,8 +33,9 @@ class CKChartModeData : public CModeData {
   void Swap(CKChartModeData& other) noexcept;
 
   // ---- CModeData ----
-  // Font repair, the watch list resolved, an empty symbol taken from the list, and a slot with
-  // a missing parameter given its indicator's defaults.
+  // Font repair, the watch list resolved, an empty symbol taken from the list, a frequency that
+  // holds no records made the daily one, and a slot with a missing parameter given its
+  // indicator's defaults.
   void Validate() override;
   void CopyFrom(const CModeData* other) override;
   void ResetToDefaults() override;

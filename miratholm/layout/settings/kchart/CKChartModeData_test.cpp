@@ -265,6 +265,26 @@ TEST_F(KChartModeData, OptionalKeysFollowThePaneKeysAndEarlyKeysSurviveARefusedL
   EXPECT_EQ(8, e.GetFreq());
 }
 
+// A damaged page's frequency and line width give way: the daily chart and the default line.
+TEST_F(KChartModeData, AFrequencyOrLineWidthOffTheirRangesGivesWay) {
+  const struct {
+    const char* xml;
+    int freq, width;
+  } cases[] = {
+      {"<Mode ShowTitle='1' LockSymbol='0' Freq='99999' LineWidth='99999'/>", 8, 1},
+      {"<Mode ShowTitle='1' LockSymbol='0' Freq='-5' LineWidth='0'/>", 8, 1},
+      {"<Mode ShowTitle='1' LockSymbol='0' Freq='9' LineWidth='3'/>", 9, 3},
+  };
+  for (const auto& c : cases) {
+    Element r(false, c.xml);
+    CKChartModeData d;
+    ASSERT_TRUE(d.Load(r.set, 109)) << c.xml;
+    d.Validate();
+    EXPECT_EQ(c.freq, d.GetFreq()) << c.xml;
+    EXPECT_EQ(c.width, d.GetLineWidth()) << c.xml;
+  }
+}
+
 TEST_F(KChartModeData, TemplateRoundTrip) {
   CKChartModeData d;
   d.SetFreq(5);
