@@ -28,6 +28,7 @@ constexpr UINT kTemplates[5] = {202, 203, 204, 205, 211};
 constexpr UINT kStrBadName = 35071;
 constexpr UINT kStrExists = 35072;
 constexpr UINT kStrNumberUsed = 43507;
+constexpr UINT kStrBadNumber = 43711;
 constexpr UINT kStrOpenFolder = 43700;
 constexpr UINT kStrSave = 43701;
 constexpr UINT kStrOrganize = 43702;
@@ -462,7 +463,7 @@ BOOL CAddFavoriteDlg::AcceptSave(const CString& path) {
   BOOL ok = FALSE;
   const int number = static_cast<int>(GetDlgItemInt(kNumber, &ok, FALSE));
   if (!ok || number < 500 || number > 999) {
-    Ask(kStrBadName, MB_OK | MB_ICONEXCLAMATION);
+    Ask(kStrBadNumber, MB_OK | MB_ICONEXCLAMATION);
     GetDlgItem(kNumber)->SetFocus();
     return FALSE;
   }

@@ -197,6 +197,18 @@ TEST_F(PageFiles, TheViewChoiceIsEveryLaterDialogsAndAFavouriteGetsAFreeNumber) 
     EXPECT_EQ(dlg.GetRecordedNumber(), c.recorded);
     dlg.DestroyWindow();
   }
+  // A number outside the user numbers is refused as a number, and the dialog stays.
+  for (const char* typed : {"12", "1000", ""}) {
+    host.asked.clear();
+    CAddFavoriteDlg dlg("Quote", &top, &map);
+    ASSERT_TRUE(dlg.Create(205, &top));
+    dlg.CheckDlgButton(CPageFileDlg::kUseNumber, BST_CHECKED);
+    dlg.SetDlgItemText(CPageFileDlg::kNumber, typed);
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ(host.asked, std::vector<UINT>{43711}) << typed;
+    EXPECT_EQ(dlg.GetEndCode(), 0) << typed;
+    dlg.DestroyWindow();
+  }
   EXPECT_EQ(map.GetFreeNumber(), 501);
   CPageNoMap saved;
   ASSERT_TRUE(saved.Load(root.c_str())) << "the map's file is in its own folder";
