@@ -18,7 +18,8 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeUseUserList(),
       ModeUseUserSymbol(),
       ModeSyncTradeBar(),
-      ModeInt("Layout", &CTickModeData::m_nLayout, 4),
+      // The five layouts of the general page; any other shows no window at all.
+      ModeInt("Layout", &CTickModeData::m_nLayout, 4).Range(1, 5),
       ModeInt("Subchart", &CTickModeData::m_nSubchart, 3),
       ModeInt("ShowTab", &CTickModeData::m_nShowTab, 1),
       ModeInt("TabAlignType", &CTickModeData::m_nTabAlignType, 2).Range(1, 2),

@@ -166,6 +166,9 @@ TEST(TickModeData, DefaultsAndAnEmptyOrDamagedElement) {
   for (const auto& [name, value] : expected) EXPECT_EQ(got.at(name), value) << name;
   EXPECT_EQ(got.at("RotatePaneID"), "");
   EXPECT_EQ(got.at("SymbolID"), "");
+  SetEveryField(read);
+  LoadXml(read, "<Mode Index='1' Layout='99999'/>");  // no such layout
+  EXPECT_EQ(read.GetLayout(), 4);
 }
 
 TEST(TickModeData, CopyTakesTheSettingsButNotTheSharedFlags) {
