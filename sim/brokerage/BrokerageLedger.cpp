@@ -319,8 +319,12 @@ long long BrokerageLedger::FeeOf(double amount) {
   return fee < 20 ? 20 : fee;
 }
 
-long long BrokerageLedger::TaxOf(double amount, bool sell) {
-  return sell ? static_cast<long long>(std::floor(amount * 0.003)) : 0;
+long long BrokerageLedger::TaxOf(const std::string& stock, double amount, bool sell, bool dayTrade) {
+  if (!sell) return 0;
+  // Exchange-traded funds (codes 00...) pay 0.1%; a stock 0.3%, half of it on a day-trade sale.
+  const bool fund = stock.size() >= 4 && stock[0] == '0' && stock[1] == '0';
+  const double rate = fund ? 0.001 : dayTrade ? 0.0015 : 0.003;
+  return static_cast<long long>(std::floor(amount * rate));
 }
 
 long long BrokerageLedger::Position(const std::string& aid, const std::string& stock, int group) {
@@ -451,7 +455,18 @@ LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares,
   std::string matchTime = time.substr(9);
   double amount = price * static_cast<double>(shares);
   bool sell = IsSell(o["bs"]);
-  long long fee = FeeOf(amount), tax = TaxOf(amount, sell);
+  // A cash sale beyond what is left of the day-start lots sells the day's buys (or sells first):
+  // a day trade, for an account that may trade so.
+  bool dayTrade = false;
+  if (sell && GroupOfOT(o["ot"]) == 0) {
+    LedgerRows d;
+    Run("SELECT COALESCE((SELECT yqty FROM holdings WHERE aid=?1 AND stock=?2 AND grp=0), 0) - "
+        "(SELECT COALESCE(SUM(f.qty), 0) FROM fills f WHERE f.aid=?1 AND f.stock=?2 AND f.tdate=?3 "
+        "AND f.bs LIKE '%S' AND (f.ot='0' OR f.ot='')) AS left",
+        {o["aid"], o["stock"], day_}, &d);
+    dayTrade = (d.empty() || std::atoll(d[0]["left"].c_str()) < shares) && DayTradeRight(o["aid"], o["stock"]) != 0;
+  }
+  long long fee = FeeOf(amount), tax = TaxOf(o["stock"], amount, sell, dayTrade);
   Run("INSERT INTO fills(oid, aid, tdate, stock, bs, tt, ot, price, qty, match_time, fee, tax) "
       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
       {Text(id), o["aid"], day_, o["stock"], o["bs"], o["tt"], o["ot"], LedgerMoney(price), Text(shares), matchTime,

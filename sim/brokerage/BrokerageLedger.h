@@ -119,9 +119,10 @@ class BrokerageLedger : public BrokerageLedgerDb {
   long long Cash(const std::string& aid);
   // The holding group of an order's "OT" code: "3" margin, "4" short, other codes than "0" other.
   static int GroupOfOT(const std::string& ot);
-  // Fee and tax of an amount (tax on sells only), as the brokerage charges them.
+  // Fee and tax of an amount (tax on sells only, by the security's kind and whether the sale is a
+  // day trade), as the brokerage charges them.
   static long long FeeOf(double amount);
-  static long long TaxOf(double amount, bool sell);
+  static long long TaxOf(const std::string& stock, double amount, bool sell, bool dayTrade = false);
 
   // ---- Kept answer rows -------------------------------------------------------------------
   // The order and match lists keep each order's and each fill's row text (as the pages send it)

@@ -926,11 +926,11 @@ struct GainAt {
   long long fee, tax;
   double gain;
 };
-GainAt GainOf(long long qty, double cost, double price, bool shortSale) {
+GainAt GainOf(const std::string& stock, long long qty, double cost, double price, bool shortSale) {
   GainAt g{};
   g.value = price * static_cast<double>(qty);
   g.fee = BrokerageLedger::FeeOf(g.value);
-  g.tax = BrokerageLedger::TaxOf(g.value, !shortSale);
+  g.tax = BrokerageLedger::TaxOf(stock, g.value, !shortSale);
   g.gain = shortSale ? cost - g.value - static_cast<double>(g.fee) : g.value - static_cast<double>(g.fee + g.tax) - cost;
   return g;
 }
@@ -950,12 +950,13 @@ BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, 
     double cost = std::atof(h.at("cost").c_str()), ref = std::atof(h.at("ref").c_str());
     int group = std::atoi(h.at("grp").c_str());
     bool shortSale = group == 2;
-    GainAt g = GainOf(qty, cost, ref, shortSale);
+    GainAt g = GainOf(h.at("stock"), qty, cost, ref, shortSale);
     totalCost += cost;
     (group == 1 ? marginValue : shortSale ? shortValue : cashValue) += g.value;
     const double average = cost / static_cast<double>(qty);
     // The price at which a sale would bring back the cost with its fee and tax.
-    const double breakEven = shortSale ? average / (1 + 0.001425) : average / (1 - 0.001425 - 0.003);
+    const double taxRate = static_cast<double>(BrokerageLedger::TaxOf(h.at("stock"), 1e6, true)) / 1e6;
+    const double breakEven = shortSale ? average / (1 + 0.001425) : average / (1 - 0.001425 - taxRate);
     const std::string ot = group <= 2 ? std::to_string(group) : "0";
     LedgerRow row{{"AID", aid},
                   {"StockID", h.at("stock")},
@@ -972,7 +973,7 @@ BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, 
                   {"Net3", Fixed(cost > 0 ? g.gain * 100 / cost : 0, 2)},
                   {"Net4", Fixed(breakEven, 2)},
                   {"feerate", "0.001425"},
-                  {"taxrate", shortSale ? "0" : "0.003"},
+                  {"taxrate", shortSale ? "0" : taxRate < 0.002 ? "0.001" : "0.003"},
                   {"taxgrate", "0"},
                   {"cramt", "0"},
                   {"crint", "0"},
@@ -1015,7 +1016,7 @@ BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, 
       const bool modified = !own.empty();
       if (modified) fp = std::atof(own[0]["price"].c_str());
       double fcost = fp * static_cast<double>(fq) + std::atof(f.at("fee").c_str());
-      GainAt lg = GainOf(fq, fcost, ref, shortSale);
+      GainAt lg = GainOf(h.at("stock"), fq, fcost, ref, shortSale);
       lots += Element("Detail", {{"TDate", f.at("tdate")}, {"OT", ot}, {"BS", shortSale ? "S" : "B"}, {"Market", "H"},
                                  {"OrderNo", f.at("order_no")}, {"Price", Fixed(fp, 2)}, {"Qty", f.at("qty")},
                                  {"Info1", "0"}, {"Info2", "0"}, {"Info3", "0"}, {"Info4", "0"},
@@ -1027,7 +1028,7 @@ BrokerageAnswer UnGainsPage(BrokerageLedger& ledger, const BrokerageRequest& r, 
       // What was held before the day's fills, at the holding's average.
       long long rest = qty - lotQty;
       double rcost = std::max(0.0, cost - lotsCost);
-      GainAt lg = GainOf(rest, rcost, ref, shortSale);
+      GainAt lg = GainOf(h.at("stock"), rest, rcost, ref, shortSale);
       lots = Element("Detail", {{"TDate", ""}, {"OT", ot}, {"BS", shortSale ? "S" : "B"}, {"Market", "H"},
                                 {"OrderNo", ""}, {"Price", Fixed(rcost / static_cast<double>(rest), 2)}, {"Qty", std::to_string(rest)},
                                 {"Info1", "0"}, {"Info2", "0"}, {"Info3", "0"}, {"Info4", "0"},
@@ -1054,7 +1055,7 @@ BrokerageAnswer CalGainPage(BrokerageLedger&, const BrokerageRequest& r, const B
   const double cost = -std::atof(At(v, 3).c_str());
   const double price = std::atof(At(v, 14).c_str());
   if (qty <= 0 || price <= 0) return Error(ctx, LedgerResult{"E101", "試算價格或股數錯誤", 0});
-  GainAt g = GainOf(qty, cost, price, shortSale);
+  GainAt g = GainOf(At(v, 1), qty, cost, price, shortSale);
   const double paid = static_cast<double>(g.fee + g.tax);
   return Data(ctx, Element("Row", {{"priceqtya", Fixed(g.value, 0)},
                                   {"fee", std::to_string(g.fee)},

@@ -123,6 +123,30 @@ TEST_F(Ledger, DayTradeRightsComeFromTheAccountTheStockAndTheDaysMeasures) {
   EXPECT_DOUBLE_EQ(std::atof(books_.Query("SELECT cost FROM holdings WHERE aid = 'A' AND stock = 'S1'", {})[0]["cost"].c_str()), 0);
 }
 
+TEST_F(Ledger, SalesPayTaxByTheSecuritysKindAndDayTrades) {
+  books_.AddStock("0050", "fund", 100.0);
+  books_.SetAccountDayTrade("A", true);
+  books_.SetHolding("A", "S1", 0, 1000, 10.0);
+  books_.SetHolding("A", "0050", 0, 1000, 100.0);
+  const struct {
+    const char* stock;
+    long long tax;  // a lot sold at 100
+  } cases[] = {
+      {"S1", 300},    // day-start lot: 0.3%
+      {"S1", 150},    // beyond the day-start lot, sold first: a day trade, 0.15%
+      {"0050", 100},  // a fund: 0.1%
+      {"0050", 100},  // a fund's day trade: still 0.1%
+  };
+  for (const auto& c : cases) {
+    LedgerResult sell = books_.PlaceOrder(Order("S", c.stock, "1"));
+    ASSERT_TRUE(sell.ok()) << c.stock << " " << sell.code;
+    ASSERT_TRUE(books_.Fill(OrderNo(books_, sell.id), 1000, 100.0).ok());
+    EXPECT_EQ(books_.Query("SELECT tax FROM fills WHERE oid = ?1", {std::to_string(sell.id)})[0]["tax"],
+              std::to_string(c.tax)) << c.stock;
+  }
+  EXPECT_EQ(BrokerageLedger::TaxOf("0050", 100000, false), 0) << "buys pay none";
+}
+
 TEST_F(Ledger, ChangesAndCancels) {
   LedgerResult buy = books_.PlaceOrder(Order("B", "S1", "3"));
   std::string no = OrderNo(books_, buy.id);

@@ -213,17 +213,18 @@ BOOL CStockHoldingDlg::OrderFromCell(int nRow, int nColumn) {
   } else {
     CDealMgr* deal = DealMgr();
     const int right = deal != nullptr ? deal->CanHedge(order.ProdID, order.AccDeal, 0) : 0;
-    // By the column: the cash block's day's-start shares not yet offered for sale (with day
-    // trading, sells that do not exceed today's buys count against those); today's buys sold
-    // within the day; the shares sold first bought back; the margin block's to sell, the
-    // short block's to buy back (order types 3 margin, 4 short).
+    // By the column: the cash block's day's-start shares neither offered for sale (q4, working
+    // sells) nor sold (q5; with day trading, sells that do not exceed today's buys count against
+    // those); today's buys sold within the day (sells count against the day's start first); the
+    // shares sold first bought back; the margin block's to sell, the short block's to buy back
+    // (order types 3 margin, 4 short). A sale never offers more than the sellable q6.
     switch (nColumn) {
       case 1:
-        side = 'S', shares = right != 0 ? (q[4] < q[3] ? q[0] : q[3] + q[0] - q[4]) : q[0] - q[4];
+        side = 'S', shares = std::min(right != 0 ? q[0] : q[0] - q[4] - q[5], q[6]);
         break;
       case 3:
         if (right == 0) return FALSE;
-        side = 'S', shares = q[4] < q[0] ? q[3] : q[3] + q[0] - q[4];
+        side = 'S', shares = std::min(q[3], q[6]);
         break;
       case 5:
         if (right != 1) return FALSE;
@@ -242,6 +243,7 @@ BOOL CStockHoldingDlg::OrderFromCell(int nRow, int nColumn) {
   order.PT = 0;
   shares = std::max(0, shares);
   order.Vol = inLots ? HoldingLots(&order, shares) * HoldingLotUnit(&order) : shares;
+  if (side == 'S' && order.Vol <= 0) return FALSE;  // nothing left to sell
   if (CStockMgr2* stocks = StockMgr()) {
     const CString id = order.ProdID + ".TW";
     if (CStockKey* key = stocks->AddPoolStockKey(id, 0)) {

@@ -437,34 +437,64 @@ TEST_F(OrderEntry, ThePickersViewsOfferDayTradesOddLotsAndTheEmergingBoard) {
     auto no = books.Query("SELECT order_no, qoriginal FROM orders WHERE oid = ?1", {std::to_string(placed.id)});
     ASSERT_TRUE(books.Fill(no[0]["order_no"], std::atoll(no[0]["qoriginal"].c_str()), 580).ok());
   };
+  auto working = [&](const char* stock, const char* lots) {
+    sim::LedgerOrderRequest o;
+    o.aid = "A123", o.tt = "0", o.ot = "0", o.bs = "S", o.stock = stock, o.quantity = lots, o.priceType = "L", o.price = "999";
+    ASSERT_TRUE(books.PlaceOrder(o).ok());
+  };
+  books.AddStock("0050", "ETF", 180.0);
+  books.AddStock("2412", "Chunghwa", 120.0);
+  books.SetHolding("A123", "0050", 0, 2000, 170.0);
+  books.SetHolding("A123", "2412", 0, 2000, 110.0);
   trade("B", "2330", "1");
-  trade("S", "2330", "5");  // beyond the holding: sold first
+  trade("S", "2330", "5");  // beyond the holding: sold first, nothing left to sell
   trade("B", "2317", "1");
+  working("2317", "1");     // not day-traded: a working sell counts against the day's start
+  trade("S", "0050", "1");  // one of two lots sold: one left
+  trade("B", "2412", "2");
+  trade("S", "2412", "1");  // day-traded: the sale offsets today's buys first
 
   CStockHoldingDlg* picker = form_->OpenHoldings();
   ASSERT_NE(picker, nullptr);
   WaitForRows(picker);
   ASSERT_EQ(picker->GetViewKind(), 1);
-  ASSERT_EQ(picker->GetRowCount(), 2) << "the emerging-board holding is not the stock view's";
+  ASSERT_EQ(picker->GetRowCount(), 4) << "the emerging-board holding is not the stock view's";
   auto row = [&](int i) { return picker->GetReport()->GetRecords()->GetAt(i); };
-  ASSERT_NE(row(0)->GetItem(0)->GetCaption(nullptr).Find("2317"), -1);
-  EXPECT_EQ(row(0)->GetItem(3)->GetHyperlinksCount(), 0) << "2317 is not day-traded";
-  EXPECT_FALSE(picker->OrderFromCell(0, 3));
-  EXPECT_EQ(row(1)->GetItem(3)->GetHyperlinksCount(), 1) << "today's buy of 2330 sells within the day";
-  EXPECT_EQ(row(1)->GetItem(5)->GetHyperlinksCount(), 1) << "what was sold first is bought back";
+  auto rowOf = [&](const char* stock) {
+    for (int i = 0; i < picker->GetRowCount(); ++i)
+      if (row(i)->GetItem(0)->GetCaption(nullptr).Find(stock) != -1) return i;
+    return -1;
+  };
+  EXPECT_EQ(row(rowOf("2317"))->GetItem(3)->GetHyperlinksCount(), 0) << "2317 is not day-traded";
+  EXPECT_FALSE(picker->OrderFromCell(rowOf("2317"), 3));
+  EXPECT_EQ(row(rowOf("2330"))->GetItem(3)->GetHyperlinksCount(), 1) << "today's buy of 2330 sells within the day";
+  EXPECT_EQ(row(rowOf("2330"))->GetItem(5)->GetHyperlinksCount(), 1) << "what was sold first is bought back";
+  // Each link's order never sells more than the books let the account sell (lots "" = no order).
   const struct {
+    const char* stock;
     int column;
     const char* side;
     const char* lots;
-  } clicks[] = {{1, "S", "3"}, {3, "S", "1"}, {5, "B", "5"}};
+  } clicks[] = {{"2330", 1, "S", ""},  {"2330", 3, "S", ""},  {"2330", 5, "B", "5"}, {"2317", 1, "S", "1"},
+                {"0050", 1, "S", "1"}, {"2412", 1, "S", "2"}, {"2412", 3, "S", "2"}};
   for (const auto& c : clicks) {
-    ASSERT_TRUE(picker->OrderFromCell(1, c.column)) << c.column;
+    const int r = rowOf(c.stock);
+    ASSERT_NE(r, -1) << c.stock;
+    if (*c.lots == '\0') {
+      EXPECT_FALSE(picker->OrderFromCell(r, c.column)) << c.stock << " " << c.column;
+      continue;
+    }
+    ASSERT_TRUE(picker->OrderFromCell(r, c.column)) << c.stock << " " << c.column;
     COrder order;
     form_->BuildOrder(&order);
-    EXPECT_EQ(order.BS, c.side[0]) << c.column;
-    EXPECT_EQ(form_->GetFieldText(CTradeBarStock::kIdQuantity), c.lots) << c.column;
+    EXPECT_EQ(order.BS, c.side[0]) << c.stock << " " << c.column;
+    EXPECT_EQ(form_->GetFieldText(CTradeBarStock::kIdQuantity), c.lots) << c.stock << " " << c.column;
     EXPECT_EQ(order.TT, 0);
   }
+  // The 0050 sale proposed is one the books take.
+  ASSERT_TRUE(picker->OrderFromCell(rowOf("0050"), 1));
+  form_->SetFieldText(CTradeBarStock::kIdPrice, "180");
+  EXPECT_TRUE(form_->Send()) << form_->GetStatus().GetString();
 
   // The odd-lot view: the odd shares, sold as an odd-lot order.
   ASSERT_TRUE(picker->SwitchView(2));

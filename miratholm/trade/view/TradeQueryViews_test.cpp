@@ -587,7 +587,7 @@ TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
   EXPECT_NEAR(std::atof(shownCost.GetString()), cost, 0.5);
   // 3,000 at 580 less the fee and the tax, less the cost.
   const double value = 3000 * 580.0;
-  const double gain = value - static_cast<double>(sim::BrokerageLedger::FeeOf(value) + sim::BrokerageLedger::TaxOf(value, true)) - cost;
+  const double gain = value - static_cast<double>(sim::BrokerageLedger::FeeOf(value) + sim::BrokerageLedger::TaxOf("2330", value, true)) - cost;
   CString shownGain = Cell(grid, 0, 10);
   shownGain.Remove(',');
   EXPECT_NEAR(std::atof(shownGain.GetString()), gain, 0.5);
@@ -617,7 +617,7 @@ TEST_F(QueryViews, GainsRowsSummaryAndLotsEqualTheBooks) {
   row->GetHolding()->dEnteredPrice = 600;
   PressRowButton(gains, grid, 0, kUnGainsCalcCommand);
   const double at600 = 3000 * 600.0;
-  const double gain600 = at600 - static_cast<double>(sim::BrokerageLedger::FeeOf(at600) + sim::BrokerageLedger::TaxOf(at600, true)) - cost;
+  const double gain600 = at600 - static_cast<double>(sim::BrokerageLedger::FeeOf(at600) + sim::BrokerageLedger::TaxOf("2330", at600, true)) - cost;
   EXPECT_NEAR(std::atof(Cell(grid, 0, 15).GetString()), gain600, 0.5);
   EXPECT_EQ(Cell(grid, 0, 16).Right(1), "%");
   EXPECT_EQ(grid->GetRecords()->GetAt(0)->GetItem(15)->GetTextColor(), RGB(255, 0, 0));
