@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
 
 namespace {
 
@@ -66,7 +67,13 @@ TEST(StrategyOrders, OneOrderPerContractAndSideTimesTheMultiple) {
   }
 }
 
+// The confirmation is asked only for an account that is logged in, so the legs go to the
+// customer's futures account on the brokerage double.
 TEST(StrategyOrders, EveryLegReachesTheConfirmationAndNothingGoesOutWhenDeclined) {
+  std::unique_ptr<sim::BrokerageServer> server;
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server, 5000000));
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server));
   CDealMgr* deal = DealMgrStart();
   ASSERT_NE(deal, nullptr);
   CString form;
@@ -78,17 +85,21 @@ TEST(StrategyOrders, EveryLegReachesTheConfirmationAndNothingGoesOutWhenDeclined
   });
   StrategyPack spread{{Leg("TXO28000A7.TF", LegKind::kCall, 'B', 430), Leg("TXO28100A7.TF", LegKind::kCall, 'S', 375)}};
   CString status;
-  EXPECT_FALSE(SendStrategyOrdersTo(spread, 2, "SIM", "F01-1", nullptr, &status));
+  EXPECT_FALSE(SendStrategyOrdersTo(spread, 2, "BRK", "F01-A123", nullptr, &status));
   EXPECT_EQ(asked, 1);
   EXPECT_NE(form.Find("TXO28000A7"), -1);
   EXPECT_NE(form.Find("TXO28100A7"), -1);
   EXPECT_FALSE(status.IsEmpty());
   // A pack that cannot be ordered never reaches the form.
   StrategyPack unpriced{{Leg("TXO28000A7.TF", LegKind::kCall, 'B', 0)}};
-  EXPECT_FALSE(SendStrategyOrdersTo(unpriced, 1, "SIM", "F01-1", nullptr, &status));
+  EXPECT_FALSE(SendStrategyOrdersTo(unpriced, 1, "BRK", "F01-A123", nullptr, &status));
   EXPECT_EQ(asked, 1);
+  // Declined: the double received no order.
+  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "0");
   deal->SetOrderConfirm({});
   DealMgrStop();
+  YorvPFini();
+  server->Stop();
 }
 
 }  // namespace
