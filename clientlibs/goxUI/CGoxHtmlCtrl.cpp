@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +86,160 @@ input[type=hidden], option { display: none; }
 )";
 
 std::string ToUtf8(LPCSTR acp) { return AcpToUtf8(acp ? acp : ""); }
+
+// The deepest nesting of elements a page keeps (as browsers' parsers cap it): the layout's cost
+// grows with the square of the depth, so a page nested deeper, by a hostile server or a broken
+// article, would hold the program for hours. The opening tags past it are left out (their text
+// stays); ends of elements that close themselves are followed as the parser does, so that long
+// tables and lists without end tags keep every row.
+constexpr size_t kMaxNesting = 256;
+
+std::string LowerName(const std::string& text, size_t from, size_t to) {
+  std::string name = text.substr(from, to - from);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+bool IsVoidElement(const std::string& n) {
+  static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
+                                      "param", "source", "track", "wbr", "basefont", "frame", "keygen", "isindex"};
+  for (const char* v : kVoid)
+    if (n == v) return true;
+  return false;
+}
+
+// The group of an element that an opening tag of the same group ends (td ends th), and the
+// elements past which that search does not go.
+std::string ImpliedEndGroup(const std::string& n) {
+  if (n == "td" || n == "th") return "cell";
+  if (n == "dt" || n == "dd") return "term";
+  if (n == "thead" || n == "tbody" || n == "tfoot") return "section";
+  if (n == "p" || n == "li" || n == "option" || n == "optgroup" || n == "tr" || n == "rt" || n == "rp") return n;
+  return {};
+}
+bool EndsSearch(const std::string& n) {
+  return n == "table" || n == "ul" || n == "ol" || n == "dl" || n == "select" || n == "body" || n == "html";
+}
+
+// The widest span a cell keeps: the table's grid is laid out cell by cell, so a colspan of a
+// hundred million would ask for gigabytes.
+constexpr long kMaxSpan = 100;
+
+// A cell's tag with its colspan and rowspan values brought within kMaxSpan.
+std::string CapSpans(std::string tag) {
+  for (const char* attr : {"colspan", "rowspan"}) {
+    std::string lower = LowerName(tag, 0, tag.size());
+    size_t at = 0;
+    while ((at = lower.find(attr, at)) != std::string::npos) {
+      size_t v = at + std::strlen(attr);
+      while (v < tag.size() && std::isspace(static_cast<unsigned char>(tag[v]))) ++v;
+      if (v >= tag.size() || tag[v] != '=') {
+        at = v;
+        continue;
+      }
+      ++v;
+      while (v < tag.size() && (std::isspace(static_cast<unsigned char>(tag[v])) || tag[v] == '"' || tag[v] == '\'')) ++v;
+      const bool negative = v < tag.size() && tag[v] == '-';
+      const size_t sign = v;
+      if (v < tag.size() && (tag[v] == '+' || tag[v] == '-')) ++v;
+      size_t end = v;
+      while (end < tag.size() && std::isdigit(static_cast<unsigned char>(tag[end]))) ++end;
+      // A negative span (which a reader may wrap into a huge one) spans one cell.
+      if (negative && end > v) {
+        tag.replace(sign, end - sign, "1");
+        lower = LowerName(tag, 0, tag.size());
+      } else if (end > v && (end - v > 6 || std::stol(tag.substr(v, end - v)) > kMaxSpan)) {
+        tag.replace(v, end - v, std::to_string(kMaxSpan));
+        lower = LowerName(tag, 0, tag.size());
+      }
+      at = v;
+    }
+  }
+  return tag;
+}
+
+std::string CapNesting(const std::string& html) {
+  std::string out;
+  out.reserve(html.size());
+  std::vector<std::string> open;
+  const size_t n = html.size();
+  size_t i = 0;
+  while (i < n) {
+    const size_t lt = html.find('<', i);
+    if (lt == std::string::npos) {
+      out.append(html, i, std::string::npos);
+      break;
+    }
+    out.append(html, i, lt - i);
+    i = lt;
+    if (html.compare(i, 4, "<!--") == 0) {
+      const size_t end = html.find("-->", i + 4);
+      const size_t stop = end == std::string::npos ? n : end + 3;
+      out.append(html, i, stop - i);
+      i = stop;
+      continue;
+    }
+    const bool closing = i + 1 < n && html[i + 1] == '/';
+    const size_t nameStart = i + (closing ? 2 : 1);
+    if (nameStart >= n || !std::isalpha(static_cast<unsigned char>(html[nameStart]))) {
+      out += '<';
+      ++i;
+      continue;
+    }
+    size_t nameEnd = nameStart;
+    while (nameEnd < n && (std::isalnum(static_cast<unsigned char>(html[nameEnd])) || html[nameEnd] == '-' || html[nameEnd] == ':'))
+      ++nameEnd;
+    const std::string name = LowerName(html, nameStart, nameEnd);
+    size_t e = nameEnd;
+    char quote = 0;
+    while (e < n && (quote || html[e] != '>')) {
+      if (quote) {
+        if (html[e] == quote) quote = 0;
+      } else if (html[e] == '"' || html[e] == '\'') {
+        quote = html[e];
+      }
+      ++e;
+    }
+    const size_t tagEnd = e < n ? e + 1 : n;
+    const bool selfClosing = !closing && tagEnd - i >= 2 && html[tagEnd - 2] == '/';
+    bool keep = true;
+    if (closing) {
+      for (size_t k = open.size(); k-- > 0;)
+        if (open[k] == name) {
+          open.resize(k);
+          break;
+        }
+    } else if (!IsVoidElement(name) && !selfClosing) {
+      const std::string group = ImpliedEndGroup(name);
+      if (!group.empty()) {
+        for (size_t k = open.size(); k-- > 0;) {
+          if (ImpliedEndGroup(open[k]) == group) {
+            open.resize(k);
+            break;
+          }
+          if (EndsSearch(open[k])) break;
+        }
+      }
+      if (open.size() >= kMaxNesting) keep = false;
+      else open.push_back(name);
+    }
+    if (keep && !closing && (name == "td" || name == "th")) out += CapSpans(html.substr(i, tagEnd - i));
+    else if (keep) out.append(html, i, tagEnd - i);
+    i = tagEnd;
+    // The text of these runs to their end tag, whatever it holds.
+    if (!closing && keep && !selfClosing &&
+        (name == "script" || name == "style" || name == "textarea" || name == "title" || name == "xmp" || name == "plaintext")) {
+      size_t end = i;
+      const std::string close = "</" + name;
+      while ((end = html.find("</", end)) != std::string::npos && LowerName(html, end, std::min(n, end + close.size())) != close)
+        end += 2;
+      const size_t stop = end == std::string::npos ? n : end;
+      out.append(html, i, stop - i);
+      i = stop;
+    }
+  }
+  return out;
+}
 std::string ToAcp(const char* utf8) { return Utf8ToAcp(utf8 ? utf8 : ""); }
 
 bool IsRemote(const std::string& url) {
@@ -374,7 +530,7 @@ class CGoxHtmlContainer : public litehtml::document_container {
     // The old page's fields go with it (their windows too).
     std::vector<std::weak_ptr<CGoxHtmlField>> made;
     made_.swap(made);
-    litehtml::document::ptr doc = litehtml::document::createFromUTF8(utf8.c_str(), this, &ctx_);
+    litehtml::document::ptr doc = litehtml::document::createFromUTF8(CapNesting(utf8).c_str(), this, &ctx_);
     if (!doc) {
       made_.swap(made);
       return false;
@@ -405,6 +561,9 @@ class CGoxHtmlContainer : public litehtml::document_container {
     while (!face.empty() && face.back() == ' ') face.pop_back();
     if (face.empty() || face == "serif" || face == "sans-serif") face = kDefaultFace;
     if (face == "monospace") face = "Courier New";
+    // A page may ask for any size (-2147483648, a font a mile high): the fonts made stay within
+    // what a screen shows.
+    size = std::clamp(size, 1, 2000);
     HFONT f = ::CreateFontA(-size, 0, 0, 0, weight, italic == litehtml::fontStyleItalic, (decoration & litehtml::font_decoration_underline) != 0,
                             (decoration & litehtml::font_decoration_linethrough) != 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                             DEFAULT_QUALITY, DEFAULT_PITCH, ToAcp(face.c_str()).c_str());
@@ -489,14 +648,18 @@ class CGoxHtmlContainer : public litehtml::document_container {
   }
   void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& p, bool) override {
     HDC dc = (HDC)hdc;
-    auto side = [&](const litehtml::border& s, RECT r) {
-      if (s.width > 0 && s.style != litehtml::border_style_none && s.style != litehtml::border_style_hidden) Fill(dc, r, s.color);
+    // A page's sizes may be anything (a width of -2147483648): the edges are worked out wide
+    // and brought back into the drawing range.
+    auto clamp = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2)); };
+    auto side = [&](const litehtml::border& s, long long x0, long long y0, long long x1, long long y1) {
+      if (s.width > 0 && s.style != litehtml::border_style_none && s.style != litehtml::border_style_hidden)
+        Fill(dc, RECT{clamp(x0), clamp(y0), clamp(x1), clamp(y1)}, s.color);
     };
-    const int l = p.x, t = p.y, r = p.x + p.width, bt = p.y + p.height;
-    side(b.top, RECT{l, t, r, t + b.top.width});
-    side(b.bottom, RECT{l, bt - b.bottom.width, r, bt});
-    side(b.left, RECT{l, t, l + b.left.width, bt});
-    side(b.right, RECT{r - b.right.width, t, r, bt});
+    const long long l = p.x, t = p.y, r = l + p.width, bt = t + p.height;
+    side(b.top, l, t, r, t + b.top.width);
+    side(b.bottom, l, bt - b.bottom.width, r, bt);
+    side(b.left, l, t, l + b.left.width, bt);
+    side(b.right, r - b.right.width, t, r, bt);
   }
   void set_caption(const litehtml::tchar_t* caption) override { caption_ = caption ? caption : ""; }
   void set_base_url(const litehtml::tchar_t* base_url) override {
