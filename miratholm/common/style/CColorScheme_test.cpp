@@ -106,6 +106,18 @@ TEST(ColorScheme, TheCursorMarkStandsOutOnEveryRowBackground) {
   }
 }
 
+// A drawing tool's default line colour (261..272 by tool, 280 rectangle, 281 circle) shows on the
+// chart's plot colour (41) in every style.
+TEST(ColorScheme, TheDrawingToolsLinesShowOnTheChart) {
+  ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+  CColorScheme scheme;
+  for (int style = 0; style < 3; ++style) {
+    scheme.LoadStyle(style);
+    for (int id : {261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272, 280, 281})
+      EXPECT_GE(Contrast(scheme.GetColor(id), scheme.GetColor(41)), 1.5) << "style " << style << ", colour " << id;
+  }
+}
+
 TEST(ColorScheme, LoaderSkipsBadNodesAndKeepsTextsOutOfTheTable) {
   ResourceDir dir;
   dir.Write(R"X(<Result>
