@@ -161,8 +161,8 @@ TEST_F(CaholmFromOutside, SignsWithTheValidCertificateAndRefusesTheOthers) {
   struct Case { const char* signer; const char* pin; bool signs; const char* error; } cases[] = {
       {kValid, kPin, true, ""},
       {kValid, "wrong", false, "(5071)"},     // web component: the key does not open the file
-      {kRevoked, kRevokedPin, false, "(5072)"}, // signing component: on the revocation list
-      {kExpired, kExpiredPin, false, "(5013)"}, // signing component: expired
+      {kRevoked, kRevokedPin, false, "憑證已廢止(5072)"}, // signing component: on the revocation list
+      {kExpired, kExpiredPin, false, "憑證已過期(5013)"}, // signing component: expired
       {kValid, "", false, "SignerKey Null"},
   };
   for (const Case& c : cases) {
@@ -180,7 +180,8 @@ TEST_F(CaholmFromOutside, SignsWithTheValidCertificateAndRefusesTheOthers) {
     } else {
       EXPECT_EQ(signature, nullptr);
       EXPECT_EQ(code, -4);
-      EXPECT_NE(std::string(text).find(c.error), std::string::npos) << c.signer << " " << text;
+      // The user reads the component's reason in the code page's Chinese, its code after it.
+      EXPECT_NE(std::string(text).find(Utf8ToAcp(c.error)), std::string::npos) << c.signer << " " << text;
     }
   }
 

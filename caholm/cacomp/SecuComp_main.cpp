@@ -95,21 +95,23 @@ SECU_EXPORT BSTR signPkcs1(BSTR, int) { return Answer(Code(SECU_ERR_SIGN_FAILED)
 SECU_EXPORT BSTR WebCAInvoke(int, int, BSTR url) {
   std::string u = Narrow(url);
   if (u.find("IdentifyNo=") == std::string::npos || u.find("MemberNo=") == std::string::npos)
-    return Answer("{\"errCode\":" + std::to_string(SECU_ERR_BAD_DATA) + ",\"errMsg\":\"bad request\"}");
+    return Answer("{\"errCode\":" + std::to_string(SECU_ERR_BAD_DATA) + ",\"errMsg\":\"" + Utf8ToAcp("申請資料不完整") +
+                  "\"}");
   return Answer("{\"errCode\":0,\"errMsg\":\"\"}");
 }
 
 namespace {
 
+// The texts the user sees, as the authority's component gives them (UTF-8 here).
 const char* ErrorText(LONG code) {
   switch (code) {
     case 0: return "";
-    case SECU_ERR_EXPIRED: return "certificate expired";
-    case SECU_ERR_NOT_SELECTED: return "no certificate selected";
-    case SECU_ERR_BAD_KEY: return "wrong signer key";
-    case SECU_ERR_REVOKED: return "certificate revoked";
-    case SECU_ERR_SIGN_FAILED: return "signature failed";
-    default: return "signing component error";
+    case SECU_ERR_EXPIRED: return "憑證已過期";
+    case SECU_ERR_NOT_SELECTED: return "尚未選擇簽章憑證";
+    case SECU_ERR_BAD_KEY: return "簽章憑證金鑰錯誤";
+    case SECU_ERR_REVOKED: return "憑證已廢止";
+    case SECU_ERR_SIGN_FAILED: return "簽章失敗";
+    default: return "簽章元件錯誤";
   }
 }
 
@@ -147,7 +149,7 @@ class HolmSecurities final : public IDispatch {
       case HOLMSEC_GetErrorMsg:
         if (result) {
           result->vt = VT_BSTR;
-          result->bstrVal = Answer(ErrorText(error_));
+          result->bstrVal = Answer(Utf8ToAcp(ErrorText(error_)));
         }
         return S_OK;
       case HOLMSEC_SelectSignerEx2: {

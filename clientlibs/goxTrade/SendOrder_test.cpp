@@ -312,7 +312,7 @@ TEST_F(SendOrderTest, RefusedOrdersSayWhyAndNothingLeaves) {
       const std::string reason = std::string(c.reason).front() & 0x80 ? Utf8ToAcp(c.reason) : std::string(c.reason);
       EXPECT_STREQ(c.order.StatusText, reason.c_str()) << c.what;
     } else {
-      EXPECT_STREQ(c.order.StatusText, "unknown symbol(E101)") << c.what;
+      EXPECT_STREQ(c.order.StatusText, Utf8ToAcp("無此股票代號(E101)").c_str()) << c.what;  // the brokerage's own words
     }
   }
   EXPECT_TRUE(Orders().empty());
@@ -390,7 +390,7 @@ TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
   COrder unknown = o;
   unknown.ProdID = "ZZZ";
   EXPECT_FALSE(mgr_->SendOrder(&unknown, AUTH_NEW, nullptr, nullptr));
-  EXPECT_STREQ(unknown.StatusText, "unknown contract(F101)");
+  EXPECT_STREQ(unknown.StatusText, Utf8ToAcp("無此商品代號(F101)").c_str());
 }
 
 // A two-leg order goes to the books as the market of its legs, and the day's orders read it back

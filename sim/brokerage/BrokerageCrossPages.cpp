@@ -94,7 +94,7 @@ void AddCrossMarketPages(BrokeragePages& pages, BrokerageLedger& stocks, Brokera
 
   auto page = [s, f, h](const BrokerageRequest& r, const BrokeragePageContext& ctx, bool cancel) {
     std::vector<Block> blocks;
-    if (!ReadBlocks(PageParam(r, "p0"), &blocks)) return PageError(ctx, "X001", "no order blocks");
+    if (!ReadBlocks(PageParam(r, "p0"), &blocks)) return PageError(ctx, "X001", "無委託資料");
     std::string answer;
     for (const Block& block : blocks) {
       std::string rows;
@@ -140,7 +140,7 @@ void AddCrossMarketPages(BrokeragePages& pages, BrokerageLedger& stocks, Brokera
           rows += done.ok() ? ForeignOrderRow(*h, done.id) : PageErrorRow(done);
         } else {
           done.code = "X101";
-          done.message = "unknown market";
+          done.message = "市場別錯誤";
           rows += PageErrorRow(done);
         }
       }

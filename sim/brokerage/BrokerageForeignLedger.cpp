@@ -96,28 +96,28 @@ ForeignMoney BrokerageForeignLedger::Money(const std::string& aid) {
 
 LedgerResult BrokerageForeignLedger::PlaceOrder(const ForeignOrderRequest& request) {
   Transaction tx(*this);
-  if (request.aid.empty()) return Refuse("H100", "no account");
+  if (request.aid.empty()) return Refuse("H100", "未指定帳號");
   EnsureAccount(request.aid);
   LedgerRows rows;
   Run("SELECT lot, ref FROM hk_stocks WHERE stock=?1", {request.stock}, &rows);
-  if (rows.empty()) return Refuse("H101", "unknown stock");
+  if (rows.empty()) return Refuse("H101", "無此股票代號");
   long long lot = LedgerInt(rows[0]["lot"]);
-  if (request.bs != "B" && request.bs != "S") return Refuse("H102", "unknown side");
+  if (request.bs != "B" && request.bs != "S") return Refuse("H102", "買賣別錯誤");
   long long qty = 0;
-  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty % lot != 0) return Refuse("H103", "bad quantity");
+  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty % lot != 0) return Refuse("H103", "委託數量錯誤");
   // An at-auction order (order type 10) names no price: its buy holds the reference's amount.
   const bool auction = request.ot == "10" && (request.price.empty() || request.price == "0");
   double price = 0;
   if (auction) LedgerNumber(rows[0]["ref"], &price);
-  else if (!LedgerNumber(request.price, &price) || price <= 0) return Refuse("H104", "bad price");
+  else if (!LedgerNumber(request.price, &price) || price <= 0) return Refuse("H104", "委託價格錯誤");
   if (request.bs == "B" && Money(request.aid).buyingPower < price * static_cast<double>(qty))
-    return Refuse("H105", "insufficient buying power");
+    return Refuse("H105", "可用額度不足");
   if (request.bs == "S") {
     rows.clear();
     Run("SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) AS offered FROM hk_orders WHERE aid=?1 AND "
         "stock=?2 AND bs='S' AND state < 50",
         {request.aid, request.stock}, &rows);
-    if (Holding(request.aid, request.stock) - LedgerInt(rows[0]["offered"]) < qty) return Refuse("H106", "not enough shares");
+    if (Holding(request.aid, request.stock) - LedgerInt(rows[0]["offered"]) < qty) return Refuse("H106", "庫存不足");
   }
   std::string stamp = NowStamp();
   Run("INSERT INTO hk_orders(aid, tdate, tt, stock, ot, bs, price_type, price, qoriginal, state, create_time, "
@@ -142,27 +142,27 @@ LedgerResult BrokerageForeignLedger::ChangeOrder(const std::string& aid, const s
       "state, s.lot AS lot FROM hk_orders o JOIN hk_stocks s ON s.stock = o.stock WHERE o.aid=?1 AND "
       "(o.order_no=?2 OR (?2='' AND CAST(o.oid AS TEXT)=?3))",
       {aid, orderNo, oid}, &rows);
-  if (rows.empty()) return Refuse("H201", "no such order");
+  if (rows.empty()) return Refuse("H201", "查無此委託");
   LedgerRow o = rows[0];
   long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
             matched = LedgerInt(o["qmatched"]);
   long long left = original - cancelled - matched;
-  if (LedgerInt(o["state"]) >= 50 || left <= 0) return Refuse("H202", "order is final");
+  if (LedgerInt(o["state"]) >= 50 || left <= 0) return Refuse("H202", "委託已全部成交或已刪單");
   std::string stamp = NowStamp();
   if (kind == 2) {
     double p = 0;
-    if (!LedgerNumber(price, &p) || p <= 0) return Refuse("H104", "bad price");
+    if (!LedgerNumber(price, &p) || p <= 0) return Refuse("H104", "委託價格錯誤");
     Run("UPDATE hk_orders SET price=?2, update_time=?3 WHERE oid=?1", {Text(id), price, stamp});
   } else if (kind == 0 || kind == 1) {
     long long cut = left;
     if (kind == 1 && (!LedgerWhole(quantity, &cut) || cut <= 0 || cut > left || cut % LedgerInt(o["lot"]) != 0))
-      return Refuse("H103", "bad quantity");
+      return Refuse("H103", "委託數量錯誤");
     cancelled += cut;
     int state = cancelled + matched >= original ? 90 : matched > 0 ? 40 : 30;
     Run("UPDATE hk_orders SET qcancel=?2, state=?3, update_time=?4 WHERE oid=?1",
         {Text(id), Text(cancelled), Text(state), stamp});
   } else {
-    return Refuse("H203", "unknown change");
+    return Refuse("H203", "改單類別錯誤");
   }
   LedgerResult r;
   r.id = id;
@@ -174,13 +174,13 @@ LedgerResult BrokerageForeignLedger::Fill(const std::string& orderNo, long long 
   LedgerRows rows;
   Run("SELECT oid, aid, stock, bs, qoriginal, qcancel, qmatched, state FROM hk_orders WHERE order_no=?1", {orderNo},
       &rows);
-  if (rows.empty()) return Refuse("H201", "no such order");
+  if (rows.empty()) return Refuse("H201", "查無此委託");
   LedgerRow o = rows[0];
   long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
             matched = LedgerInt(o["qmatched"]);
-  if (LedgerInt(o["state"]) >= 50) return Refuse("H202", "order is final");
-  if (shares <= 0 || shares > original - cancelled - matched) return Refuse("H103", "bad quantity");
-  if (!std::isfinite(price) || price <= 0) return Refuse("H104", "bad price");
+  if (LedgerInt(o["state"]) >= 50) return Refuse("H202", "委託已全部成交或已刪單");
+  if (shares <= 0 || shares > original - cancelled - matched) return Refuse("H103", "委託數量錯誤");
+  if (!std::isfinite(price) || price <= 0) return Refuse("H104", "委託價格錯誤");
   std::string stamp = NowStamp();
   double amount = price * static_cast<double>(shares), fee = FeeOf(amount);
   bool buy = o["bs"] == "B";
@@ -215,11 +215,11 @@ LedgerResult BrokerageForeignLedger::Fill(const std::string& orderNo, long long 
 LedgerResult BrokerageForeignLedger::Withdraw(const std::string& aid, const std::string& currency,
                                               const std::string& amount) {
   Transaction tx(*this);
-  if (aid.empty()) return Refuse("H100", "no account");
+  if (aid.empty()) return Refuse("H100", "未指定帳號");
   double value = 0;
-  if (!LedgerNumber(amount, &value) || value <= 0) return Refuse("H301", "bad amount");
-  if (currency != "HKD") return Refuse("H302", "unknown currency");
-  if (Money(aid).withdrawable < value) return Refuse("H303", "more than may be withdrawn");
+  if (!LedgerNumber(amount, &value) || value <= 0) return Refuse("H301", "金額錯誤");
+  if (currency != "HKD") return Refuse("H302", "幣別錯誤");
+  if (Money(aid).withdrawable < value) return Refuse("H303", "超過可出金金額");
   std::string stamp = NowStamp();
   Run("INSERT INTO hk_withdrawals(aid, tdate, create_time, currency, amount, status) "
       "VALUES(?1, ?2, ?3, ?4, ?5, '0')",
@@ -233,8 +233,8 @@ LedgerResult BrokerageForeignLedger::CancelWithdrawal(const std::string& aid, co
   Transaction tx(*this);
   LedgerRows rows;
   Run("SELECT status FROM hk_withdrawals WHERE aid=?1 AND CAST(oid AS TEXT)=?2", {aid, oid}, &rows);
-  if (rows.empty()) return Refuse("H304", "no such withdrawal");
-  if (rows[0]["status"] != "0") return Refuse("H305", "withdrawal is final");
+  if (rows.empty()) return Refuse("H304", "查無此出金申請");
+  if (rows[0]["status"] != "0") return Refuse("H305", "出金申請已處理，無法取消");
   Run("UPDATE hk_withdrawals SET status='9' WHERE CAST(oid AS TEXT)=?1", {oid});
   LedgerResult r;
   r.id = LedgerInt(oid);
@@ -245,8 +245,8 @@ LedgerResult BrokerageForeignLedger::BookWithdrawal(const std::string& oid) {
   Transaction tx(*this);
   LedgerRows rows;
   Run("SELECT aid, amount, status FROM hk_withdrawals WHERE CAST(oid AS TEXT)=?1", {oid}, &rows);
-  if (rows.empty()) return Refuse("H304", "no such withdrawal");
-  if (rows[0]["status"] != "0") return Refuse("H305", "withdrawal is final");
+  if (rows.empty()) return Refuse("H304", "查無此出金申請");
+  if (rows[0]["status"] != "0") return Refuse("H305", "出金申請已處理，無法取消");
   Run("UPDATE hk_withdrawals SET status='1' WHERE CAST(oid AS TEXT)=?1", {oid});
   Run("UPDATE hk_accounts SET balance = balance - ?2 WHERE aid=?1", {rows[0]["aid"], rows[0]["amount"]});
   LedgerResult r;

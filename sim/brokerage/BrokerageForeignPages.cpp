@@ -348,7 +348,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
   });
   // The books keep no pre-orders.
   pages.Set("eHKCancelPreDelete", [](const BrokerageRequest&, const BrokeragePageContext& ctx) {
-    return PageError(ctx, "H501", "no such pre-order");
+    return PageError(ctx, "H501", "查無此預約單");
   });
   pages.Set("eHKQueryHisOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
@@ -437,7 +437,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     {
       std::lock_guard<std::mutex> g(cookies->lock);
       auto it = cookies->accountOf.find(PageAt(v, 1));
-      if (it == cookies->accountOf.end()) return PageError(ctx, "H401", "unknown cookie");
+      if (it == cookies->accountOf.end()) return PageError(ctx, "H401", "查詢已逾時，請重新查詢");
       aid = it->second;
       cookies->accountOf.erase(it);
     }

@@ -109,23 +109,23 @@ FuturesEquity BrokerageFuturesLedger::Equity(const std::string& aid) {
 
 LedgerResult BrokerageFuturesLedger::PlaceOrder(const FuturesOrderRequest& request) {
   Transaction tx(*this);
-  if (request.aid.empty()) return Refuse("F100", "no account");
+  if (request.aid.empty()) return Refuse("F100", "未指定帳號");
   EnsureAccount(request.aid);
   LedgerRows rows;
   Run("SELECT margin FROM fut_contracts WHERE comm=?1", {request.comm}, &rows);
-  if (rows.empty()) return Refuse("F101", "unknown contract");
+  if (rows.empty()) return Refuse("F101", "無此商品代號");
   double margin = LedgerReal(rows[0]["margin"]);
-  if (!IsSide(request.bs)) return Refuse("F102", "unknown side");
+  if (!IsSide(request.bs)) return Refuse("F102", "買賣別錯誤");
   long long qty = 0;
-  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty > 100000) return Refuse("F103", "bad quantity");
+  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty > 100000) return Refuse("F103", "委託數量錯誤");
   double price = 0;
-  if (request.priceType != "M" && !LedgerNumber(request.price, &price)) return Refuse("F104", "bad price");
+  if (request.priceType != "M" && !LedgerNumber(request.price, &price)) return Refuse("F104", "委託價格錯誤");
   // Only the contracts beyond what the order offsets need margin.
   long long net = Position(request.aid, request.comm);
   long long offsets = (request.bs == "B" && net < 0) ? -net : (request.bs == "S" && net > 0) ? net : 0;
   long long opening = qty > offsets ? qty - offsets : 0;
   if (opening > 0 && Equity(request.aid).available < static_cast<double>(opening) * margin)
-    return Refuse("F105", "insufficient margin");
+    return Refuse("F105", "保證金不足");
   std::string stamp = NowStamp();
   Run("INSERT INTO fut_orders(aid, tdate, product_type, comm, bs, price_type, price, cond, offset, comm2, bs2, "
       "qoriginal, state, create_time, update_time, cid, session) "
@@ -151,30 +151,30 @@ LedgerResult BrokerageFuturesLedger::ChangeOrder(const std::string& aid, const s
   Run("SELECT oid, qoriginal, qcancel, qmatched, state, price, price_type FROM fut_orders WHERE aid=?1 AND "
       "(order_no=?2 OR (?2='' AND CAST(oid AS TEXT)=?3))",
       {aid, orderNo, oid}, &rows);
-  if (rows.empty()) return Refuse("F201", "no such order");
+  if (rows.empty()) return Refuse("F201", "查無此委託");
   LedgerRow o = rows[0];
   long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
             matched = LedgerInt(o["qmatched"]);
   long long left = original - cancelled - matched;
-  if (LedgerInt(o["state"]) >= 50 || left <= 0) return Refuse("F202", "order is final");
+  if (LedgerInt(o["state"]) >= 50 || left <= 0) return Refuse("F202", "委託已全部成交或已刪單");
   std::string stamp = NowStamp();
   if (kind == 2) {
     double p = 0;
-    if (!LedgerNumber(price, &p)) return Refuse("F104", "bad price");
+    if (!LedgerNumber(price, &p)) return Refuse("F104", "委託價格錯誤");
     Run("UPDATE fut_orders SET price=?2, price_type=COALESCE(NULLIF(?3, ''), price_type), update_time=?4 "
         "WHERE oid=?1",
         {Text(id), price, priceType, stamp});
     Event(id, 5, 0, original - cancelled, "", matched, 0, "", stamp, o["price"], price);
   } else if (kind == 0 || kind == 1) {
     long long cut = left;
-    if (kind == 1 && (!LedgerWhole(quantity, &cut) || cut <= 0 || cut > left)) return Refuse("F103", "bad quantity");
+    if (kind == 1 && (!LedgerWhole(quantity, &cut) || cut <= 0 || cut > left)) return Refuse("F103", "委託數量錯誤");
     cancelled += cut;
     int state = cancelled + matched >= original ? 90 : matched > 0 ? 40 : 30;
     Run("UPDATE fut_orders SET qcancel=?2, state=?3, update_time=?4 WHERE oid=?1",
         {Text(id), Text(cancelled), Text(state), stamp});
     Event(id, kind == 0 ? 4 : 3, cut, original - cancelled, "", matched, 0, "", stamp);
   } else {
-    return Refuse("F203", "unknown change");
+    return Refuse("F203", "改單類別錯誤");
   }
   LedgerResult r;
   r.id = id;
@@ -225,7 +225,7 @@ LedgerResult BrokerageFuturesLedger::Fill(const std::string& orderNo, long long 
 
 LedgerResult BrokerageFuturesLedger::Fill(const std::string& orderNo, long long contracts, double price,
                                           double secondPrice) {
-  if (!std::isfinite(secondPrice)) return Refuse("F104", "bad price");
+  if (!std::isfinite(secondPrice)) return Refuse("F104", "委託價格錯誤");
   return FillLegs(orderNo, contracts, price, secondPrice);
 }
 
@@ -257,13 +257,13 @@ LedgerResult BrokerageFuturesLedger::FillLegs(const std::string& orderNo, long l
       "o.state AS state, c.multiplier AS mult, c.ref AS ref FROM fut_orders o JOIN fut_contracts c ON c.comm = o.comm "
       "WHERE o.order_no=?1",
       {orderNo}, &rows);
-  if (rows.empty()) return Refuse("F201", "no such order");
+  if (rows.empty()) return Refuse("F201", "查無此委託");
   LedgerRow o = rows[0];
   long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
             matched = LedgerInt(o["qmatched"]);
-  if (LedgerInt(o["state"]) >= 50) return Refuse("F202", "order is final");
-  if (contracts <= 0 || contracts > original - cancelled - matched) return Refuse("F103", "bad quantity");
-  if (!std::isfinite(price) || price <= 0) return Refuse("F104", "bad price");
+  if (LedgerInt(o["state"]) >= 50) return Refuse("F202", "委託已全部成交或已刪單");
+  if (contracts <= 0 || contracts > original - cancelled - matched) return Refuse("F103", "委託數量錯誤");
+  if (!std::isfinite(price) || price <= 0) return Refuse("F104", "委託價格錯誤");
   // The legs the exchange fills: the order's contract, and its second contract when it has one.
   struct Leg {
     std::string comm, bs;
@@ -272,21 +272,21 @@ LedgerResult BrokerageFuturesLedger::FillLegs(const std::string& orderNo, long l
   std::vector<Leg> legs{{o["comm"], o["bs"], price, LedgerReal(o["mult"])}};
   const bool twoLegs = !o["comm2"].empty();
   double net = price;  // what the order's amount and fill event take: the pair's net price
-  if (!twoLegs && std::isfinite(secondPrice)) return Refuse("F104", "bad price");
+  if (!twoLegs && std::isfinite(secondPrice)) return Refuse("F104", "委託價格錯誤");
   if (twoLegs) {
     LedgerRows second;
     Run("SELECT multiplier AS mult, ref FROM fut_contracts WHERE comm=?1", {o["comm2"]}, &second);
-    if (second.empty()) return Refuse("F101", "unknown contract");
-    if (!IsSide(o["bs2"])) return Refuse("F102", "unknown side");
+    if (second.empty()) return Refuse("F101", "無此商品代號");
+    if (!IsSide(o["bs2"])) return Refuse("F102", "買賣別錯誤");
     Leg leg2{o["comm2"], o["bs2"], 0, LedgerReal(second[0]["mult"])};
     const bool sameSide = o["bs"] == o["bs2"], firstBought = o["bs"] == "B";
     if (std::isfinite(secondPrice)) {
-      if (secondPrice <= 0) return Refuse("F104", "bad price");
+      if (secondPrice <= 0) return Refuse("F104", "委託價格錯誤");
       leg2.price = secondPrice;
       net = sameSide ? price + secondPrice : firstBought ? price - secondPrice : secondPrice - price;
     } else if (!LegPrices(price, sameSide, firstBought, LedgerReal(o["ref"]), LedgerReal(second[0]["ref"]), &legs[0].price,
                           &leg2.price)) {
-      return Refuse("F104", "bad price");
+      return Refuse("F104", "委託價格錯誤");
     }
     legs.push_back(leg2);
   }
@@ -320,15 +320,15 @@ LedgerResult BrokerageFuturesLedger::FillLegs(const std::string& orderNo, long l
 
 LedgerResult BrokerageFuturesLedger::SetCondOrder(const FuturesOrderRequest& request) {
   Transaction tx(*this);
-  if (request.aid.empty()) return Refuse("F100", "no account");
+  if (request.aid.empty()) return Refuse("F100", "未指定帳號");
   EnsureAccount(request.aid);
   if (Query("SELECT comm FROM fut_contracts WHERE comm=?1", {request.comm}).empty())
-    return Refuse("F101", "unknown contract");
-  if (!IsSide(request.bs)) return Refuse("F102", "unknown side");
+    return Refuse("F101", "無此商品代號");
+  if (!IsSide(request.bs)) return Refuse("F102", "買賣別錯誤");
   long long qty = 0;
-  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty > 100000) return Refuse("F103", "bad quantity");
+  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty > 100000) return Refuse("F103", "委託數量錯誤");
   double price = 0;
-  if (request.priceType != "M" && !LedgerNumber(request.price, &price)) return Refuse("F104", "bad price");
+  if (request.priceType != "M" && !LedgerNumber(request.price, &price)) return Refuse("F104", "委託價格錯誤");
   std::string stamp = NowStamp();
   Run("INSERT INTO fut_cond(aid, date, product_type, comm, bs, price_type, price, qty, offset, cond, state, "
       "create_time, update_time) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 10, ?11, ?11)",
@@ -343,9 +343,9 @@ LedgerResult BrokerageFuturesLedger::ExecuteCondOrder(const std::string& aid, co
   Transaction tx(*this);
   LedgerRows rows;
   Run("SELECT * FROM fut_cond WHERE aid=?1 AND CAST(ioid AS TEXT)=?2", {aid, ioid}, &rows);
-  if (rows.empty()) return Refuse("F401", "no such conditional order");
+  if (rows.empty()) return Refuse("F401", "查無此條件單");
   LedgerRow c = rows[0];
-  if (LedgerInt(c["state"]) != 10) return Refuse("F402", "conditional order is final");
+  if (LedgerInt(c["state"]) != 10) return Refuse("F402", "條件單已觸發或已刪除");
   FuturesOrderRequest q;
   q.aid = aid;
   q.productType = c["product_type"];
@@ -369,8 +369,8 @@ LedgerResult BrokerageFuturesLedger::CancelCondOrder(const std::string& aid, con
   Transaction tx(*this);
   LedgerRows rows;
   Run("SELECT ioid, state FROM fut_cond WHERE aid=?1 AND CAST(ioid AS TEXT)=?2", {aid, ioid}, &rows);
-  if (rows.empty()) return Refuse("F401", "no such conditional order");
-  if (LedgerInt(rows[0]["state"]) != 10) return Refuse("F402", "conditional order is final");
+  if (rows.empty()) return Refuse("F401", "查無此條件單");
+  if (LedgerInt(rows[0]["state"]) != 10) return Refuse("F402", "條件單已觸發或已刪除");
   Run("UPDATE fut_cond SET state=90, update_time=?2 WHERE ioid=?1", {rows[0]["ioid"], NowStamp()});
   LedgerResult r;
   r.id = LedgerInt(rows[0]["ioid"]);
@@ -388,12 +388,12 @@ double BrokerageFuturesLedger::Withdrawable(const std::string& aid) {
 LedgerResult BrokerageFuturesLedger::Withdraw(const std::string& aid, const std::string& currency,
                                               const std::string& amount) {
   Transaction tx(*this);
-  if (aid.empty()) return Refuse("F100", "no account");
+  if (aid.empty()) return Refuse("F100", "未指定帳號");
   EnsureAccount(aid);
   double value = 0;
-  if (!LedgerNumber(amount, &value) || value <= 0) return Refuse("F301", "bad amount");
-  if (currency != "TWD") return Refuse("F302", "unknown currency");
-  if (Withdrawable(aid) < value) return Refuse("F303", "more than may be withdrawn");
+  if (!LedgerNumber(amount, &value) || value <= 0) return Refuse("F301", "金額錯誤");
+  if (currency != "TWD") return Refuse("F302", "幣別錯誤");
+  if (Withdrawable(aid) < value) return Refuse("F303", "超過可出金金額");
   std::string stamp = NowStamp();
   Run("INSERT INTO fut_withdrawals(aid, tdate, create_time, currency, amount, status) VALUES(?1, ?2, ?3, ?4, ?5, '0')",
       {aid, stamp.substr(0, 8), stamp.substr(0, 15), currency, LedgerMoney(value)});
@@ -406,8 +406,8 @@ LedgerResult BrokerageFuturesLedger::CancelWithdrawal(const std::string& aid, co
   Transaction tx(*this);
   LedgerRows rows;
   Run("SELECT status FROM fut_withdrawals WHERE aid=?1 AND CAST(oid AS TEXT)=?2", {aid, oid}, &rows);
-  if (rows.empty()) return Refuse("F304", "no such withdrawal");
-  if (rows[0]["status"] != "0") return Refuse("F305", "withdrawal is final");
+  if (rows.empty()) return Refuse("F304", "查無此出金申請");
+  if (rows[0]["status"] != "0") return Refuse("F305", "出金申請已處理，無法取消");
   Run("UPDATE fut_withdrawals SET status='9' WHERE CAST(oid AS TEXT)=?1", {oid});
   LedgerResult r;
   r.id = LedgerInt(oid);
@@ -418,8 +418,8 @@ LedgerResult BrokerageFuturesLedger::BookWithdrawal(const std::string& oid) {
   Transaction tx(*this);
   LedgerRows rows;
   Run("SELECT aid, amount, status FROM fut_withdrawals WHERE CAST(oid AS TEXT)=?1", {oid}, &rows);
-  if (rows.empty()) return Refuse("F304", "no such withdrawal");
-  if (rows[0]["status"] != "0") return Refuse("F305", "withdrawal is final");
+  if (rows.empty()) return Refuse("F304", "查無此出金申請");
+  if (rows[0]["status"] != "0") return Refuse("F305", "出金申請已處理，無法取消");
   Run("UPDATE fut_withdrawals SET status='1' WHERE CAST(oid AS TEXT)=?1", {oid});
   Run("UPDATE fut_accounts SET cash = cash - ?2 WHERE aid=?1", {rows[0]["aid"], rows[0]["amount"]});
   LedgerResult r;

@@ -656,7 +656,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
       LedgerResult done;
       if (owner.empty() || !PageAllows(r, aid)) {
         done.code = "F401";
-        done.message = "no such conditional order";
+        done.message = "查無此條件單";
       } else {
         done = b->CancelCondOrder(aid, PageAt(v, 2));
       }

@@ -354,13 +354,13 @@ LedgerResult BrokerageLedger::PlaceOrder(const LedgerOrderRequest& request) {
 }
 
 LedgerResult BrokerageLedger::PlaceLocked(const LedgerOrderRequest& request, bool inShares) {
-  if (request.aid.empty()) return Refuse("E100", "no account");
+  if (request.aid.empty()) return Refuse("E100", "未指定帳號");
   LedgerRows stock;
   Run("SELECT stock FROM stocks WHERE stock=?1", {request.stock}, &stock);
-  if (stock.empty()) return Refuse("E101", "unknown symbol");
-  if (!IsSide(request.bs)) return Refuse("E102", "unknown side");
-  if (!IsWhole(request.quantity) || std::atoll(request.quantity.c_str()) <= 0) return Refuse("E103", "bad quantity");
-  if (!IsNumber(request.price) && request.priceType != "M") return Refuse("E104", "bad price");
+  if (stock.empty()) return Refuse("E101", "無此股票代號");
+  if (!IsSide(request.bs)) return Refuse("E102", "買賣別錯誤");
+  if (!IsWhole(request.quantity) || std::atoll(request.quantity.c_str()) <= 0) return Refuse("E103", "委託數量錯誤");
+  if (!IsNumber(request.price) && request.priceType != "M") return Refuse("E104", "委託價格錯誤");
   EnsureAccount(request.aid);
   long long shares =
       inShares ? std::atoll(request.quantity.c_str()) : SharesOf(request.quantity, request.tt, request.stock);
@@ -376,7 +376,7 @@ LedgerResult BrokerageLedger::PlaceLocked(const LedgerOrderRequest& request, boo
     // first; it is bought back within the day.
     const bool sellFirst = group == 0 && DayTradeRight(request.aid, request.stock) == 1;
     if (!sellFirst && (rows.empty() || std::atoll(rows[0]["free"].c_str()) < shares))
-      return Refuse("E105", "not enough shares");
+      return Refuse("E105", "庫存不足");
   }
   std::string time = day_ + " " + NowTime();
   Run("INSERT INTO orders(aid, tdate, tt, ot, bs, stock, price_type, price, cond, qoriginal, state, create_time, "
@@ -404,18 +404,18 @@ LedgerResult BrokerageLedger::ChangeOrder(const std::string& aid, const std::str
   Run("SELECT oid, tt, stock, qoriginal, qcancel, qmatched, state FROM orders WHERE aid=?1 AND "
       "((?2 <> '' AND order_no=?2) OR (?2 = '' AND ?3 <> '' AND oid=?3))",
       {aid, orderNo, oid}, &rows);
-  if (rows.empty()) return Refuse("E201", "no such order");
+  if (rows.empty()) return Refuse("E201", "查無此委託");
   LedgerRow& o = rows[0];
   long long id = std::atoll(o["oid"].c_str());
   long long original = std::atoll(o["qoriginal"].c_str()), cancelled = std::atoll(o["qcancel"].c_str());
   long long matched = std::atoll(o["qmatched"].c_str());
   long long left = original - cancelled - matched;
-  if (std::atoi(o["state"].c_str()) >= 50 || left <= 0) return Refuse("E202", "order is final");
+  if (std::atoi(o["state"].c_str()) >= 50 || left <= 0) return Refuse("E202", "委託已全部成交或已刪單");
   std::string time = day_ + " " + NowTime();
   LedgerResult r;
   r.id = id;
   if (kind == 2) {
-    if (!IsNumber(price)) return Refuse("E104", "bad price");
+    if (!IsNumber(price)) return Refuse("E104", "委託價格錯誤");
     Run("UPDATE orders SET price=?2, price_type=CASE WHEN ?3 <> '' THEN ?3 ELSE price_type END, "
         "cond=CASE WHEN ?4 <> '' THEN ?4 ELSE cond END, update_time=?5 WHERE oid=?1",
         {Text(id), price, priceType, cond, time});
@@ -424,11 +424,11 @@ LedgerResult BrokerageLedger::ChangeOrder(const std::string& aid, const std::str
   }
   long long cut = left;
   if (kind == 1) {
-    if (!IsWhole(quantity)) return Refuse("E103", "bad quantity");
+    if (!IsWhole(quantity)) return Refuse("E103", "委託數量錯誤");
     cut = SharesOf(quantity, o["tt"], o["stock"]);
-    if (cut <= 0 || cut > left) return Refuse("E103", "bad quantity");
+    if (cut <= 0 || cut > left) return Refuse("E103", "委託數量錯誤");
   } else if (kind != 0) {
-    return Refuse("E203", "unknown change");
+    return Refuse("E203", "改單類別錯誤");
   }
   cancelled += cut;
   int state = cancelled + matched == original ? 90 : std::atoi(o["state"].c_str());
@@ -444,13 +444,13 @@ LedgerResult BrokerageLedger::Fill(const std::string& orderNo, long long shares,
   LedgerRows rows;
   Run("SELECT oid, aid, tt, ot, bs, stock, qoriginal, qcancel, qmatched, state FROM orders WHERE order_no=?1",
       {orderNo}, &rows);
-  if (rows.empty()) return Refuse("E201", "no such order");
+  if (rows.empty()) return Refuse("E201", "查無此委託");
   LedgerRow& o = rows[0];
   long long id = std::atoll(o["oid"].c_str());
   long long original = std::atoll(o["qoriginal"].c_str()), cancelled = std::atoll(o["qcancel"].c_str());
   long long matched = std::atoll(o["qmatched"].c_str());
-  if (std::atoi(o["state"].c_str()) >= 50) return Refuse("E202", "order is final");
-  if (shares <= 0 || shares > original - cancelled - matched) return Refuse("E103", "bad quantity");
+  if (std::atoi(o["state"].c_str()) >= 50) return Refuse("E202", "委託已全部成交或已刪單");
+  if (shares <= 0 || shares > original - cancelled - matched) return Refuse("E103", "委託數量錯誤");
   std::string time = day_ + " " + NowTime();
   std::string matchTime = time.substr(9);
   double amount = price * static_cast<double>(shares);
@@ -526,7 +526,7 @@ LedgerResult BrokerageLedger::CorrectFill(long long omid, long long shares, doub
   Roll();
   LedgerRows rows;
   Run("SELECT qty, price FROM fills WHERE omid=?1", {Text(omid)}, &rows);
-  if (rows.empty()) return Refuse("E201", "no such fill");
+  if (rows.empty()) return Refuse("E201", "查無此成交");
   long long orgQty = std::atoll(rows[0]["qty"].c_str());
   double orgPrice = std::atof(rows[0]["price"].c_str());
   Run("INSERT INTO corrections(omid, create_date, org_qty, org_amt, qty, amt) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
@@ -543,12 +543,12 @@ LedgerResult BrokerageLedger::CorrectFill(long long omid, long long shares, doub
 LedgerResult BrokerageLedger::SetCondOrder(const LedgerCondRequest& request) {
   Transaction tx(*this);
   Roll();
-  if (request.aid.empty()) return Refuse("E100", "no account");
+  if (request.aid.empty()) return Refuse("E100", "未指定帳號");
   LedgerRows stock;
   Run("SELECT stock FROM stocks WHERE stock=?1", {request.stock}, &stock);
-  if (stock.empty()) return Refuse("E101", "unknown symbol");
-  if (!IsSide(request.bs)) return Refuse("E102", "unknown side");
-  if (!IsWhole(request.quantity) || std::atoll(request.quantity.c_str()) <= 0) return Refuse("E103", "bad quantity");
+  if (stock.empty()) return Refuse("E101", "無此股票代號");
+  if (!IsSide(request.bs)) return Refuse("E102", "買賣別錯誤");
+  if (!IsWhole(request.quantity) || std::atoll(request.quantity.c_str()) <= 0) return Refuse("E103", "委託數量錯誤");
   EnsureAccount(request.aid);
   std::string time = day_ + " " + NowTime();
   Run("INSERT INTO cond_orders(aid, date, from_date, end_date, tt, ot, bs, stock, price_type, price, cond, qty, "
@@ -586,9 +586,9 @@ LedgerResult BrokerageLedger::ExecuteCondOrder(const std::string& aid, const std
   Roll();
   LedgerRows rows;
   Run("SELECT * FROM cond_orders WHERE aid=?1 AND ioid=?2", {aid, ioid}, &rows);
-  if (rows.empty()) return Refuse("E301", "no such conditional order");
+  if (rows.empty()) return Refuse("E301", "查無此條件單");
   LedgerRow& c = rows[0];
-  if (c["state"] != "10") return Refuse("E302", "conditional order is final");
+  if (c["state"] != "10") return Refuse("E302", "條件單已觸發或已刪除");
   LedgerOrderRequest order;
   order.aid = aid;
   order.tt = c["tt"];
@@ -617,8 +617,8 @@ LedgerResult BrokerageLedger::CancelCondOrder(const std::string& aid, const std:
   Roll();
   LedgerRows rows;
   Run("SELECT state FROM cond_orders WHERE aid=?1 AND ioid=?2", {aid, ioid}, &rows);
-  if (rows.empty()) return Refuse("E301", "no such conditional order");
-  if (rows[0]["state"] != "10") return Refuse("E302", "conditional order is final");
+  if (rows.empty()) return Refuse("E301", "查無此條件單");
+  if (rows[0]["state"] != "10") return Refuse("E302", "條件單已觸發或已刪除");
   std::string time = day_ + " " + NowTime();
   Run("UPDATE cond_orders SET state=90, update_time=?2 WHERE ioid=?1", {ioid, time});
   Run("INSERT INTO cond_events(ioid, action, create_time) VALUES(?1, 20, ?2)", {ioid, time});
@@ -635,12 +635,12 @@ LedgerResult BrokerageLedger::OrderUnderwriting(const std::string& aid, const st
   Roll();
   LedgerRows rows;
   Run("SELECT last_date FROM uw_issues WHERE stock=?1", {stock}, &rows);
-  if (rows.empty()) return Refuse("E401", "no such issue");
-  if (rows[0]["last_date"] < day_) return Refuse("E402", "the offer is closed");
-  if (!IsWhole(lots) || std::atoll(lots.c_str()) <= 0) return Refuse("E103", "bad quantity");
+  if (rows.empty()) return Refuse("E401", "查無此申購標的");
+  if (rows[0]["last_date"] < day_) return Refuse("E402", "申購已截止");
+  if (!IsWhole(lots) || std::atoll(lots.c_str()) <= 0) return Refuse("E103", "委託數量錯誤");
   LedgerRows open;
   Run("SELECT oid FROM uw_orders WHERE aid=?1 AND stock=?2 AND status=0", {aid, stock}, &open);
-  if (!open.empty()) return Refuse("E403", "already ordered");
+  if (!open.empty()) return Refuse("E403", "已申購此標的");
   EnsureAccount(aid);
   Run("INSERT INTO uw_orders(aid, stock, tdate, qty, status) VALUES(?1, ?2, ?3, ?4, 0)", {aid, stock, day_, lots});
   LedgerResult r;
@@ -653,8 +653,8 @@ LedgerResult BrokerageLedger::CancelUnderwriting(const std::string& aid, const s
   Roll();
   LedgerRows rows;
   Run("SELECT qty, status FROM uw_orders WHERE aid=?1 AND oid=?2", {aid, oid}, &rows);
-  if (rows.empty()) return Refuse("E404", "no such underwriting order");
-  if (rows[0]["status"] != "0") return Refuse("E405", "already cancelled");
+  if (rows.empty()) return Refuse("E404", "查無此申購");
+  if (rows[0]["status"] != "0") return Refuse("E405", "此申購已取消");
   Run("UPDATE uw_orders SET status=1, cancel_qty=qty WHERE oid=?1", {oid});
   LedgerResult r;
   r.id = std::atoll(oid.c_str());

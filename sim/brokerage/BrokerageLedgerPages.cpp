@@ -504,7 +504,7 @@ BrokerageAnswer MultiOrderPage(BrokerageLedger& ledger, const BrokerageRequest& 
   for (const std::vector<std::string>& v : RowsOf(r)) {
     LedgerOrderRequest o = OrderOf(v, 1);
     o.aid = At(v, 0);
-    LedgerResult placed = Allowed(r, o.aid) ? ledger.PlaceOrder(o) : LedgerResult{"E106", "account not in request"};
+    LedgerResult placed = Allowed(r, o.aid) ? ledger.PlaceOrder(o) : LedgerResult{"E106", "帳號不在本次登入的帳號中"};
     rows += placed.ok() ? OrderRowById(ledger, placed.id, {{"ErrCode", ""}, {"ErrMsg", ""}})
                         : Element("Row", {{"ErrCode", placed.code}, {"ErrMsg", placed.message}, {"Mode", "0"}});
   }
@@ -529,7 +529,7 @@ BrokerageAnswer MultiCancelPage(BrokerageLedger& ledger, const BrokerageRequest&
   for (const std::vector<std::string>& v : RowsOf(r)) {
     std::string aid = At(v, 0);
     LedgerResult cancelled = Allowed(r, aid) ? ledger.ChangeOrder(aid, At(v, 5), At(v, 4), 0, "", "", "", "")
-                                             : LedgerResult{"E106", "account not in request"};
+                                             : LedgerResult{"E106", "帳號不在本次登入的帳號中"};
     rows += cancelled.ok() ? OrderRowById(ledger, cancelled.id, {{"ErrCode", ""}, {"ErrMsg", ""}})
                            : Element("Row", {{"ErrCode", cancelled.code},
                                              {"ErrMsg", cancelled.message},
@@ -592,7 +592,7 @@ BrokerageAnswer IOrderMultiCancelPage(BrokerageLedger& ledger, const BrokerageRe
     LedgerRows owner = ledger.Query("SELECT aid FROM cond_orders WHERE ioid = ?1", {At(v, 2)});
     std::string aid = owner.empty() ? std::string() : owner[0]["aid"];
     LedgerResult done = !owner.empty() && Allowed(r, aid) ? ledger.CancelCondOrder(aid, At(v, 2))
-                                                          : LedgerResult{"E301", "no such conditional order"};
+                                                          : LedgerResult{"E301", "查無此條件單"};
     rows +=
         done.ok()
             ? Element("Row", {{"ErrCode", ""}, {"ErrMsg", ""}, {"IOID", At(v, 2)}, {"Date", At(v, 0)}, {"Mode", "1"}})

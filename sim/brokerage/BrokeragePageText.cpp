@@ -95,7 +95,7 @@ int PageChangeKind(const std::string& text) {
 LedgerResult PageAccountRefused(const char* code) {
   LedgerResult refused;
   refused.code = code;
-  refused.message = "account not in the request";
+  refused.message = "帳號不在本次登入的帳號中";
   return refused;
 }
 

@@ -81,7 +81,7 @@ HttpResponse Xml(const std::string& body, int status = 200) {
 
 std::string ErrorResult(const std::string& serverTime, const std::string& code, const std::string& msg) {
   return "<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime + "'><Error Code='" + code +
-         "' Msg='" + msg + "'/></Result>";
+         "' Msg='" + ToBig5(msg) + "'/></Result>";
 }
 
 }  // namespace
@@ -260,12 +260,12 @@ std::optional<BrokerageAnswer> BrokerageServer::Impl::AccountPage(
   }
   // Only the holder of the current password reads or changes the account.
   if (!r.hasPassword || !r.passwordOk) {
-    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_BAD_PASSWORD, "password does not match");
+    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_BAD_PASSWORD, "密碼錯誤");
     return answer;
   }
   auto it = std::find_if(accounts.begin(), accounts.end(), [&](const BrokerageAccount& a) { return a.u0 == u0; });
   if (it == accounts.end()) {
-    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_BAD_ACCOUNT, "no such account");
+    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_BAD_ACCOUNT, "無此帳號");
     return answer;
   }
   if (r.page == "ePwdState") {
@@ -284,7 +284,7 @@ std::optional<BrokerageAnswer> BrokerageServer::Impl::AccountPage(
                           ? std::string()
                           : p0.substr(open + 5, close - open - 5);
   if (fresh.empty()) {
-    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_NO_NEW_PASSWORD, "new password missing");
+    answer.body = ErrorResult(serverTime, BROKERAGE_ERR_NO_NEW_PASSWORD, "未輸入新密碼");
     return answer;
   }
   it->password = fresh;
@@ -302,7 +302,7 @@ HttpResponse BrokerageServer::Impl::Faulted(BrokerageFault f, const BrokerageReq
     }
     case BrokerageFault::NotXml: return Xml("this is not XML <Result");
     case BrokerageFault::ResultError:
-      return Xml(ErrorResult(serverTime, "E999", "Simulated server error"));
+      return Xml(ErrorResult(serverTime, "E999", "系統忙碌中，請稍後再試"));
     case BrokerageFault::BadShape: return Xml("<?xml version='1.0' ?><Answer><Data><Row a='1'/></Data></Answer>");
     case BrokerageFault::BadData:
       return Xml("<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime +
@@ -400,7 +400,7 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
     int date = 0, number = -1;
     if (!key || !BrokerageCodec::ParseEncKey(*key, &date, &number)) {
       Record(r);
-      return Xml(ErrorResult(serverTime, BROKERAGE_ERR_BAD_BODY, "bad X-Zoph-EncKey"));
+      return Xml(ErrorResult(serverTime, BROKERAGE_ERR_BAD_BODY, "傳輸加密資料錯誤"));
     }
     r.encDate = date;
     r.encNumber = number;
@@ -416,7 +416,7 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
     auto enc = std::find_if(form.begin(), form.end(), [](const auto& p) { return p.first == "Enc"; });
     if (enc == form.end() || enc->second != "M1") {
       Record(r);
-      return Xml(ErrorResult(serverTime, BROKERAGE_ERR_BAD_BODY, "body does not decrypt"));
+      return Xml(ErrorResult(serverTime, BROKERAGE_ERR_BAD_BODY, "傳輸資料解密失敗"));
     }
   }
 
@@ -431,7 +431,7 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
   }
   BrokerageAnswer answer;
   if (!refusal.empty()) {
-    answer.body = ErrorResult(serverTime, refusal, "request check failed");
+    answer.body = ErrorResult(serverTime, refusal, "請求檢查未通過");
   } else if (script) {
     answer = script(r);
   } else if (auto own = AccountPage(r, form, serverTime)) {
