@@ -6,15 +6,25 @@ namespace {
 
 // The text of every text and CDATA descendant, as it stands: the DOM's own text property trims
 // the white space around an element's text, and a value with a leading blank must not pass for
-// a number.
+// a number. Walked by the tree's links in document order, so that an answer nested as deep as
+// a hostile server likes cannot run the stack out.
 void AppendRawText(const MSXML2::IXMLDOMNode& node, std::string* out) {
-  for (MSXML2::IXMLDOMNode child = node.GetfirstChild(); child; child = child.GetnextSibling()) {
+  MSXML2::IXMLDOMNode child = node.GetfirstChild();
+  while (child) {
     MSXML2::DOMNodeType type = child.GetnodeType();
     if (type == MSXML2::NODE_TEXT || type == MSXML2::NODE_CDATA_SECTION) {
       *out += child.GetnodeValue();
     } else if (type == MSXML2::NODE_ELEMENT) {
-      AppendRawText(child, out);
+      if (MSXML2::IXMLDOMNode first = child.GetfirstChild()) {
+        child = first;
+        continue;
+      }
     }
+    while (!child.GetnextSibling()) {
+      child = child.GetparentNode();
+      if (!child || child.IsSameNode(node)) return;
+    }
+    child = child.GetnextSibling();
   }
 }
 
