@@ -31,7 +31,7 @@ void RegisterTemplate() {
   DialogTemplate t(0, 0, 260, 180, ACP("行情權限"), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME);
   t.Font(9, "MS Shell Dlg")
       .LText(CExchangeRightsDlg::kIdNote, "", 7, 6, 246, 20)
-      .Control(WC_LISTVIEWA, CExchangeRightsDlg::kIdList, "", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP, 7,
+      .Control(WC_LISTVIEWA, CExchangeRightsDlg::kIdList, "", LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 7,
                30, 246, 124)
       .DefPushButton(IDOK, ACP("確定"), 203, 159, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CExchangeRightsDlg::IDD), t);

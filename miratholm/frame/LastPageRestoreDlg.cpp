@@ -11,7 +11,7 @@ void RegisterRestoreTemplate() {
   DialogTemplate t(0, 0, 220, 150, ACP("開啟上次的頁面"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
   t.Font(9, "MS Shell Dlg")
       .Control("LISTBOX", CLastPageRestoreDlg::kList, "",
-               WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, 7, 7, 206, 116)
+               WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, 7, 7, 206, 116)
       .DefPushButton(IDOK, ACP("確定"), 109, 129, 50, 14)
       .PushButton(IDCANCEL, ACP("取消"), 163, 129, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kLastPageRestoreDialog), t);

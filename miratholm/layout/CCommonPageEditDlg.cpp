@@ -22,7 +22,7 @@ void RegisterCommonPageTemplate() {
   if (registered) return;
   registered = true;
   DialogTemplate t(0, 0, 330, 200, ACP("編輯常用頁面"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
-  const DWORD tree = WS_BORDER | WS_TABSTOP | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS;
+  const DWORD tree = WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS;
   t.Font(9, "MS Shell Dlg")
       .Control(WC_TREEVIEWA, CCommonPageEditDlg::kPages, "", tree, 7, 7, 140, 165)
       .PushButton(CCommonPageEditDlg::kAdd, ACP("加入 >>"), 152, 80, 40, 14)

@@ -58,6 +58,8 @@ TEST_F(CommonPages, PagesAreAddedUniquelyOrderedRenamedRemovedAndHandedBack) {
                          "C:\\Install");
   ASSERT_TRUE(dlg.Create(kCommonPageDialog, &top));
   EXPECT_EQ(dlg.GetChosenNames(), (std::vector<CString>{"Old", "Tick"})) << "a pair without a path is dropped";
+  // Both trees are shown (a template control is hidden unless its style says visible).
+  for (UINT id : {CCommonPageEditDlg::kPages, CCommonPageEditDlg::kChosen}) EXPECT_TRUE(dlg.GetDlgItem(id)->GetStyle() & WS_VISIBLE) << id;
   // The left tree holds page files only, and no folder without one.
   EXPECT_NE(dlg.FindPage(Win("/Quote.goxp")), nullptr);
   EXPECT_NE(dlg.FindPage(Win("/Sub/Chart.goxp")), nullptr);

@@ -123,6 +123,7 @@ TEST_F(Export, SymbolListsAreTickedAllOrNoneAndTheTickedIdsComeBack) {
   CExportSymbolListDlg dlg("", &top, &lists);
   ASSERT_TRUE(dlg.Create(kExportSymbolListDialog, &top));
   CListCtrl& list = dlg.GetList();
+  EXPECT_TRUE(list.GetStyle() & WS_VISIBLE) << "the lists are shown";
   ASSERT_EQ(list.GetItemCount(), 3);
   EXPECT_EQ(list.GetItemText(1, 0), CString("Second"));
   EXPECT_FALSE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());

@@ -24,7 +24,7 @@ void RegisterSysMsgTemplate() {
   registered = true;
   DialogTemplate t(0, 0, 220, 70, ACP("系統訊息"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
   t.Font(9, "MS Shell Dlg")
-      .Control("STATIC", CSysMsgLinkDlg::kIcon, "", SS_ICON, 7, 7, 20, 20)
+      .Control("STATIC", CSysMsgLinkDlg::kIcon, "", SS_ICON | WS_VISIBLE, 7, 7, 20, 20)
       .LText(-1, ACP("有新的系統訊息,請點選下列連結閱讀:"), 34, 9, 180, 10)
       .LText(CSysMsgLinkDlg::kLink, ACP("閱讀系統訊息"), 34, 26, 120, 10, SS_NOTIFY)
       .PushButton(IDCANCEL, ACP("關閉"), 163, 49, 50, 14);

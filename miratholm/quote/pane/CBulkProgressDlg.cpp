@@ -14,7 +14,7 @@ void RegisterTemplate() {
     DialogTemplate t(0, 0, 180, 62, ACP("資料下載中"), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
         .LText(IDC_BULK_PROGRESS_TEXT, ACP("下載進度:"), 7, 7, 166, 10)
-        .Control(PROGRESS_CLASS, IDC_BULK_PROGRESS_BAR, "", WS_BORDER, 7, 20, 166, 10)
+        .Control(PROGRESS_CLASS, IDC_BULK_PROGRESS_BAR, "", WS_VISIBLE | WS_BORDER, 7, 20, 166, 10)
         .PushButton(IDCANCEL, ACP("取消"), 65, 38, 50, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_BULK_PROGRESS), t) != FALSE;
   }();
