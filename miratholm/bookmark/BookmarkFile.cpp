@@ -143,12 +143,17 @@ void WriteChildren(const CBMChildren& children, CString& out) {
   }
 }
 
-void LoadChildren(const MSXML2::IXMLDOMNode& parent, CBMChildren& children) {
+// Folders deeper than this in a damaged or hand-made file are left out: the model, its menus and
+// its writing all descend folder by folder.
+constexpr int kMaxFolderDepth = 32;
+
+void LoadChildren(const MSXML2::IXMLDOMNode& parent, CBMChildren& children, int depth = 0) {
   for (const MSXML2::IXMLDOMNode& node : Elements(parent)) {
     if (IsElementNamed(node, "folder")) {
+      if (depth >= kMaxFolderDepth) continue;
       auto folder = std::make_unique<CBMFolder>(BookmarkAttr(node, "Name"));
       if (folder->m_strName.IsEmpty()) continue;
-      LoadChildren(node, folder->m_children);
+      LoadChildren(node, folder->m_children, depth + 1);
       children.push_back(std::move(folder));
     } else {
       auto item = std::make_unique<CBMItem>(BookmarkAttr(node, "Text"), BookmarkAttr(node, "Url"));
@@ -176,12 +181,12 @@ int FindNodeByName(const MSXML2::IXMLDOMNode& root, const CString& strName) {
   return -1;
 }
 
-BOOL TextExistsUnder(const MSXML2::IXMLDOMNode& parent, const CString& strText) {
+BOOL TextExistsUnder(const MSXML2::IXMLDOMNode& parent, const CString& strText, int depth = 0) {
   for (const MSXML2::IXMLDOMNode& node : Elements(parent)) {
     if (IsElementNamed(node, "ITEM")) {
       if (SameBookmarkName(BookmarkAttr(node, "Text"), strText)) return TRUE;
-    } else if (IsElementNamed(node, "FOLDER") || IsElementNamed(node, "CATEGORY")) {
-      if (TextExistsUnder(node, strText)) return TRUE;
+    } else if ((IsElementNamed(node, "FOLDER") || IsElementNamed(node, "CATEGORY")) && depth < kMaxFolderDepth) {
+      if (TextExistsUnder(node, strText, depth + 1)) return TRUE;
     }
   }
   return FALSE;
