@@ -347,6 +347,7 @@ long CStockKey::GetField(int f) const {
     const auto st = m_stats.find(series);
     return st == m_stats.end() || st->second.empty() ? QUOTE_NOVALUE : StatRowField(st->second.back(), 98);
   }
+  if (m_sym->symbolType == QUOTE_TYPE_INDEX && IsIndexBoardField(f)) return IndexBoardField(f);
   if ((f >= 40 && f <= 43) || f == 122 || f == 123 || f == 311) {
     // A futures or options contract's order statistics: the newest row of its own series, while
     // the key holds that series.
@@ -499,7 +500,8 @@ long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
   } else if (f == SF_CHANGEPCT || f == SF_ODDCHANGEPCT) {
     FormatScaled(text, v, 2, nMode == 2);
     if (nMode == 2) text += "%";
-  } else if (f == SF_OUTERPCT || f == SF_AMPLITUDE || f == SF_OUTERSHARE) {
+  } else if (f == SF_OUTERPCT || f == SF_AMPLITUDE || f == SF_OUTERSHARE ||
+             ((f == 117 || f == 118) && m_sym && m_sym->symbolType == QUOTE_TYPE_INDEX)) {
     FormatScaled(text, v, 2, false);
   } else if (f == SF_AVGSHARE) {
     FormatScaled(text, v, 6, false);
@@ -896,6 +898,41 @@ const std::vector<int>& CStockKey::PreMarketIndex() const {
     m_preMarketVersion = version;
   }
   return m_preMarket;
+}
+
+bool CStockKey::IsIndexBoardField(int f) { return f == 14 || f == 15 || (f >= 40 && f <= 43) || (f >= 54 && f <= 60) || f == 117 || f == 118; }
+
+long CStockKey::IndexBoardField(int f) const {
+  // The market's newest figures, asked of the source as the breadth pane asks them: the order
+  // totals (40-43), the deals (58) and the lots per order (117, 118, in hundredths) from the
+  // whole market's statistics, the volumes dealt at the bid / ask (14 / 15), the advancing /
+  // declining volumes (55 / 54) and issues (56-60) from the breadth.
+  IQuoteDataSource* src = CHalpCore::Get().Source();
+  if (!src || !CHalpCore::Get().IsCurrent(m_sym)) return QUOTE_NOVALUE;
+  if (f == 14 || f == 15 || (f >= 54 && f <= 57) || f == 59 || f == 60) {
+    std::vector<QuoteCensusRow> rows;
+    const int n = src->GetCensusSeries(m_sym->index, INT32_MAX, rows);
+    if (n <= 0 || src->GetCensusSeries(m_sym->index, n - 1, rows) <= 0 || rows.empty()) return QUOTE_NOVALUE;
+    const QuoteCensusRow& r = rows.back();
+    if (f == 14 || f == 15) return CensusField(TS_CENSUSDEAL, r, f);
+    if (f == 54 || f == 55) return CensusField(TS_CENSUSVOL, r, f);
+    return CensusField(TS_CENSUSISSUES, r, f);
+  }
+  std::vector<QuoteStatRow> rows;
+  const int n = src->GetStatSeries(m_sym->index, QUOTE_STAT_MARKET, INT32_MAX, rows);
+  if (n <= 0 || src->GetStatSeries(m_sym->index, QUOTE_STAT_MARKET, n - 1, rows) <= 0 || rows.empty())
+    return QUOTE_NOVALUE;
+  const QuoteStatRow& r = rows.back();
+  auto perOrder = [](int64_t count, int64_t volume) -> long {
+    if (count <= 0) return QUOTE_NOVALUE;
+    return static_cast<long>(std::min<int64_t>(std::llround(static_cast<double>(volume) * 100.0 / static_cast<double>(count)), 0x7FFFFFFF));
+  };
+  switch (f) {
+    case 58: return StatRowField(r, 97);
+    case 117: return perOrder(r.bidCount, r.bidVolume);
+    case 118: return perOrder(r.askCount, r.askVolume);
+    default: return StatRowField(r, f);
+  }
 }
 
 bool CStockKey::IsCensusSeries(int nSeries) {

@@ -195,6 +195,9 @@ class CStockKey : public CStockAttr {
   std::map<int, std::vector<QuoteStatRow>> m_stats;
   // Breadth series read at UpdateTick (by series), and how their rows read.
   std::map<int, std::vector<QuoteCensusRow>> m_census;
+  // An index's quote fields of the market's order totals, deals and breadth.
+  static bool IsIndexBoardField(int f);
+  long IndexBoardField(int f) const;
   static bool IsCensusSeries(int nSeries);
   static bool CensusNewestOnly(int nSeries);
   static long CensusField(int nSeries, const QuoteCensusRow& row, int field);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -188,6 +189,79 @@ TEST_F(StockKeyTest, AnIndexHasNoAveragePrice) {
   EXPECT_EQ(ki->GetFieldString(SF_AVGPRICE, t, 0), QUOTE_NOVALUE);
   EXPECT_STREQ(t, "--");
   EXPECT_EQ(k->GetFieldString(SF_AVGPRICE, t, 0), 58600);
+}
+
+// A source that keeps an index's market statistics and breadth, as the simulated market does.
+struct BoardSource : CHalpTestSource {
+  std::vector<QuoteStatRow> stats;
+  std::vector<QuoteCensusRow> census;
+  int board = -1;
+  int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override {
+    if (sym != board || kind != QUOTE_STAT_MARKET) return -1;
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < stats.size(); ++i) out.push_back(stats[i]);
+    return static_cast<int>(stats.size());
+  }
+  int GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const override {
+    if (sym != board) return -1;
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < census.size(); ++i) out.push_back(census[i]);
+    return static_cast<int>(census.size());
+  }
+};
+
+// An index's quote fields of the market board read the newest row of its statistics and breadth;
+// a stock has none of them, and an index without the series shows none.
+TEST(IndexBoardFields, AnIndexReadsTheMarketsNewestStatisticsAndBreadth) {
+  BoardSource src;
+  const int idx = src.AddSymbol("TSE.TW", "加權指數", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  const int otc = src.AddSymbol("OTC.TW", "櫃買指數", QUOTE_EXCH_OTC, QUOTE_TYPE_INDEX, 1, 200000);
+  const int tsmc = src.AddSymbol("2330.TW", "台積電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.board = idx;
+  QuoteStatRow old;
+  old.time = 32400;
+  old.bidCount = 1;
+  QuoteStatRow now;
+  now.time = 37800;
+  now.bidCount = 400, now.bidVolume = 1000, now.askCount = 300, now.askVolume = 600, now.dealCount = 5000;
+  src.stats = {old, now};
+  QuoteCensusRow early, c;
+  early.advancing = 1;
+  c.advancing = 12, c.declining = 7, c.unchanged = 3, c.limitUp = 2, c.limitDown = 1;
+  c.advVolume = 900, c.decVolume = 400, c.outerVolume = 70, c.innerVolume = 30;
+  src.census = {early, c};
+  src.Deal(idx, 32400, 2010000, 7);
+  src.Deal(otc, 32400, 201000, 7);
+  src.Deal(tsmc, 32400, 58600, 3);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  {
+    CStockkeyPoolMgr pool(0);
+    CStockKey* ki = pool.AddPoolStockKey("TSE.TW");
+    CStockKey* ko = pool.AddPoolStockKey("OTC.TW");
+    CStockKey* ks = pool.AddPoolStockKey("2330.TW");
+    ASSERT_TRUE(ki && ko && ks);
+    for (CStockKey* k : {ki, ko, ks}) k->UpdateQuote();
+    const struct {
+      int field;
+      long value;
+      const char* text;
+    } cases[] = {{40, 400, "400"}, {41, 1000, "1000"}, {42, 300, "300"}, {43, 600, "600"}, {58, 5000, "5000"},
+                 {117, 250, "2.50"}, {118, 200, "2.00"}, {54, 400, "400"}, {55, 900, "900"}, {56, 12, "12"}, {14, 30, "30"}, {15, 70, "70"},
+                 {57, 7, "7"}, {59, 2, "2"}, {60, 1, "1"}};
+    for (const auto& k : cases) {
+      SCOPED_TRACE(k.field);
+      CString t;
+      EXPECT_EQ(ki->GetFieldString(k.field, t), k.value);
+      EXPECT_STREQ(t, k.text);
+      EXPECT_EQ(ko->GetField(k.field), QUOTE_NOVALUE);
+      if (k.field != 14 && k.field != 15) {  // a stock deals its own
+        EXPECT_EQ(ks->GetField(k.field), QUOTE_NOVALUE);
+      }
+    }
+    // No orders on a side: no lots per order.
+    src.stats.back().askCount = 0;
+    EXPECT_EQ(ki->GetField(118), QUOTE_NOVALUE);
+  }
+  HalpFini();
+  goxStockFini();
 }
 
 // The fields the related lists show beside the quote: the range against the reference, the

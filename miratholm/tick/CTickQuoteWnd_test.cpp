@@ -51,6 +51,23 @@ class OfferFrame : public CFrameWnd {
   void PostNcDestroy() override {}  // a member of the fixture, not a heap window
 };
 
+// The test market with an index's market statistics and breadth, as the simulated market keeps them.
+struct BoardSource : CHalpTestSource {
+  int board = -1;
+  QuoteStatRow stat;
+  QuoteCensusRow census;
+  int GetStatSeries(int sym, int kind, int from, std::vector<QuoteStatRow>& out) const override {
+    if (sym != board || kind != QUOTE_STAT_MARKET) return -1;
+    if (from <= 0) out.push_back(stat);
+    return 1;
+  }
+  int GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const override {
+    if (sym != board) return -1;
+    if (from <= 0) out.push_back(census);
+    return 1;
+  }
+};
+
 class TestPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
@@ -65,6 +82,7 @@ class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     hk_ = src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
     odd_ = src_.AddSymbol("2317.TW", "HONHAI", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20000);
     src_.Info(odd_).oddTradeTime[0] = 9001330;
+    src_.board = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickquote", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -93,7 +111,7 @@ class TickQuoteTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     Pump();
   }
 
-  CHalpTestSource src_;
+  BoardSource src_;
   int sym_ = 0;
   int hk_ = 0;
   int odd_ = 0;
@@ -157,6 +175,27 @@ TEST_F(TickQuoteTest, FieldsShowTheKeysValuesInTheirColours) {
   EXPECT_EQ(34, TickLargestLevelVolume(key));
   // The side totals of the header show in parentheses: the five bid volumes together.
   EXPECT_EQ("(70)", std::string(TickQuoteFieldCell(key, 106).text));
+}
+
+// An index's lower rows read the market: advancing and declining issues with those at the limit,
+// the deals, the order counts in ten thousands and the lots per order.
+TEST_F(TickQuoteTest, AnIndexShowsTheMarketsBreadthAndOrders) {
+  src_.stat.time = 37800;
+  src_.stat.bidCount = 12600, src_.stat.bidVolume = 44478, src_.stat.askCount = 12900, src_.stat.askVolume = 0;
+  src_.stat.dealCount = 113237;
+  src_.census.advancing = 97, src_.census.limitUp = 4, src_.census.declining = 87, src_.census.limitDown = 0;
+  src_.Deal(src_.board, 37800, 2010000, 7);
+  Open({}, "TSE.TW");
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  const struct {
+    int field;
+    const char* text;
+  } cases[] = {{56, "97/4"}, {57, "87/0"}, {58, "113237"}, {40, "1.26"}, {42, "1.29"}, {115, "-300"},
+               {117, "3.53"}, {118, "0.00"}};
+  for (const auto& c : cases) EXPECT_EQ(c.text, std::string(TickQuoteFieldCell(key, c.field).text)) << c.field;
+  EXPECT_EQ(kTqUp, TickQuoteFieldCell(key, 56).color);
+  EXPECT_EQ(kTqDown, TickQuoteFieldCell(key, 57).color);
 }
 
 // A Hong Kong stock without depth attributes: the 18 fields of a Taiwan stock, an ordinary

@@ -357,7 +357,20 @@ TickQuoteCell TickQuoteFieldCell(CStockKey* key, int f) {
       v = static_cast<int>(key->GetFieldString(199, text));
       if (Missing(v)) text = "--";
       return c;
-    case 37: case 41: case 43: case 54: case 55: case 56: case 57: case 58: case 59: case 60: case 72: case 74:
+    case 56: case 57:
+      if (type == 2) {
+        // The rows read as their labels: the advancing (declining) issues and, after "/", those
+        // at the limit.
+        CString limit;
+        key->GetFieldString(f + 3, limit);
+        v = static_cast<int>(key->GetField(f + 3));
+        key->GetFieldString(f, text);
+        text += "/" + limit;
+        c.color = Missing(v) ? kTqLabel : f == 56 ? kTqUp : kTqDown;
+        return c;
+      }
+      [[fallthrough]];
+    case 37: case 41: case 43: case 54: case 55: case 58: case 59: case 60: case 72: case 74:
     case 73: case 75: case 114: case 117: case 118: case 119: case 130: case 186: case 206: case 381:
       v = static_cast<int>(key->GetFieldString(f, text));
       if (Missing(v) && text.IsEmpty()) text = "--";
