@@ -200,16 +200,16 @@ CString CUserMenuConfig::ApplyReplacements(const CString& strUrl) const {
   return url;
 }
 
-void CUserMenuConfig::ParseChildren(const MSXML2::IXMLDOMNode& element, CMenuItemRecord& parent) const {
+void CUserMenuConfig::ParseChildren(const MSXML2::IXMLDOMNode& element, CMenuItemRecord& parent, int depth) const {
   for (MSXML2::IXMLDOMNode child = element.GetfirstChild(); child; child = child.GetnextSibling()) {
     if (child.GetnodeType() != MSXML2::NODE_ELEMENT) continue;
     const std::string name = child.GetnodeName();
     const auto text = Attr(child, "Text");
     if (name == "PopupMenu") {
-      if (!text) continue;
+      if (!text || depth >= kMaxMenuDepth) continue;
       auto popup = std::make_unique<CMenuItemRecord>();
       popup->SetAttr("Text", Text(*text));
-      ParseChildren(child, *popup);
+      ParseChildren(child, *popup, depth + 1);
       parent.AddChild(std::move(popup));
     } else if (name == "MenuItem" && text) {
       auto item = std::make_unique<CMenuItemRecord>();

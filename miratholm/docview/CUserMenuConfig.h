@@ -153,7 +153,9 @@ class CUserMenuConfig {
   void RecordMapTitles(const MSXML2::IXMLDOMNode& maps);
   void LoadTickModes(CXmlDoc& doc);
   void LoadHomeDoc(CXmlDoc& doc);
-  void ParseChildren(const MSXML2::IXMLDOMNode& element, CMenuItemRecord& parent) const;
+  // Popups deeper than kMaxMenuDepth (a server's document may nest them without end) are left out.
+  static constexpr int kMaxMenuDepth = 16;
+  void ParseChildren(const MSXML2::IXMLDOMNode& element, CMenuItemRecord& parent, int depth = 0) const;
   CString ApplyReplacements(const CString& strUrl) const;
   // The user-specific query when FullMenuKey is set and the probe finds a node, else the common.
   CString ChooseQuery(const MSXML2::IXMLDOMElement& root, const CString& strUserQuery,
