@@ -113,6 +113,36 @@ class SendOrderTest : public ::testing::Test {
     o.Price = price;
     return o;
   }
+  // The account's answer to one of the day's queries, as the orders its records import into
+  // (records that do not import are left out).
+  std::vector<COrder> QueryOrders(ITSObject* ts, BOOL (*make)(ITSObject*, ITSRequest**, ITSParam*),
+                                  BOOL (*read)(ITSResult*, CPtrArray*), bool (*import)(COrder&, const YorvP_RECORD*)) {
+    std::vector<COrder> out;
+    ITSRequest* request = nullptr;
+    EXPECT_TRUE(make(ts, &request, nullptr));
+    if (!request) return out;
+    YorvP_ACCOUNT_INFO a{};
+    EXPECT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
+    EXPECT_GE(request->SetAccountInfo(&a), 0);
+    ITSResult* result = nullptr;
+    EXPECT_TRUE(mgr_->HandleRequest(request, &result, 10));
+    CPtrArray records;
+    if (result) {
+      EXPECT_TRUE(read(result, &records)) << result->GetXml();
+      for (int i = 0; i < records.GetSize(); ++i) {
+        COrder x;
+        if (import(x, static_cast<const YorvP_RECORD*>(records[i]))) out.push_back(x);
+      }
+      result->Release();
+    }
+    request->Release();
+    return out;
+  }
+  // The day's futures and options orders.
+  std::vector<COrder> FutOptOrders(ITSObject* ts) {
+    return QueryOrders(ts, YorvPRequest_TFXQueryAll, YorvPResult_TFXQueryAll,
+                       [](COrder& x, const YorvP_RECORD* r) { return x.ImportQueryFutOptData(r) != FALSE; });
+  }
   sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
   std::string Logs() {
     GoxLogFlushAll();
@@ -361,18 +391,10 @@ TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
     // The day's futures orders import with the book's values.
     ITSObject* ts = mgr_->GetTSObject();
     ASSERT_NE(ts, nullptr);
-    ITSRequest* request = nullptr;
-    ASSERT_TRUE(YorvPRequest_TFXQueryAll(ts, &request));
-    YorvP_ACCOUNT_INFO a{};
-    ASSERT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
-    ASSERT_GE(request->SetAccountInfo(&a), 0);
-    ITSResult* result = nullptr;
-    ASSERT_TRUE(mgr_->HandleRequest(request, &result, 10));
-    CPtrArray records;
-    ASSERT_TRUE(YorvPResult_TFXQueryAll(result, &records)) << result->GetXml();
-    ASSERT_EQ(records.GetSize(), 1);
-    COrder x;
-    ASSERT_TRUE(x.ImportQueryFutOptData(static_cast<const YorvP_RECORD*>(records[0])));
+    const std::vector<COrder> orders = FutOptOrders(ts);
+    ts->Release();
+    ASSERT_EQ(orders.size(), 1u);
+    const COrder& x = orders[0];
     EXPECT_EQ(x.DealType, 1);
     EXPECT_STREQ(x.ProdID, "TXF");
     EXPECT_STREQ(x.OrderNo, o.OrderNo);
@@ -380,10 +402,8 @@ TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
     EXPECT_EQ(x.Vol, 2);
     EXPECT_EQ(x.RemainVol, 2);
     EXPECT_DOUBLE_EQ(x.Price, 18000);
-    EXPECT_FALSE(x.ImportQueryFutOptData(nullptr));
-    result->Release();
-    request->Release();
-    ts->Release();
+    COrder none;
+    EXPECT_FALSE(none.ImportQueryFutOptData(nullptr));
   }
   ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_CANCEL, nullptr, nullptr)) << o.StatusText;
   EXPECT_EQ(server_->FuturesLedger().Query("SELECT qcancel FROM fut_orders", {})[0]["qcancel"], "2");
@@ -420,26 +440,14 @@ TEST_F(SendOrderTest, ATwoLegOrderIsBookedAndReadBackAsItsLegsMarket) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["product_type"], c.productType) << c.first;
     EXPECT_EQ(rows[0]["comm2"], c.second);
-    ITSRequest* request = nullptr;
-    ASSERT_TRUE(YorvPRequest_TFXQueryAll(ts, &request));
-    YorvP_ACCOUNT_INFO a{};
-    ASSERT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
-    ASSERT_GE(request->SetAccountInfo(&a), 0);
-    ITSResult* result = nullptr;
-    ASSERT_TRUE(mgr_->HandleRequest(request, &result, 10));
-    CPtrArray records;
-    ASSERT_TRUE(YorvPResult_TFXQueryAll(result, &records)) << result->GetXml();
     bool found = false;
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-      COrder x;
-      if (!x.ImportQueryFutOptData(static_cast<const YorvP_RECORD*>(records[i])) || x.OrderNo != o.OrderNo) continue;
+    for (const COrder& x : FutOptOrders(ts)) {
+      if (x.OrderNo != o.OrderNo) continue;
       found = true;
       EXPECT_EQ(x.DealType, c.dealType) << c.first;
       EXPECT_STREQ(x.ProdID2, c.second);
     }
     EXPECT_TRUE(found) << c.first;
-    result->Release();
-    request->Release();
   }
   ts->Release();
 }
@@ -532,29 +540,7 @@ TEST_F(SendOrderTest, QueriedOrdersFillsAndHoldingsImport) {
   ASSERT_TRUE(server_->Ledger().Fill(static_cast<LPCSTR>(o.OrderNo), 1000, 575.0).ok());
   ITSObject* ts = mgr_->GetTSObject();
   ASSERT_NE(ts, nullptr);
-  auto run = [&](BOOL (*make)(ITSObject*, ITSRequest**, ITSParam*), BOOL (*read)(ITSResult*, CPtrArray*),
-                 bool (*import)(COrder&, const YorvP_RECORD*)) {
-    std::vector<COrder> out;
-    ITSRequest* request = nullptr;
-    EXPECT_TRUE(make(ts, &request, nullptr));
-    if (!request) return out;
-    YorvP_ACCOUNT_INFO a{};
-    EXPECT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
-    EXPECT_GE(request->SetAccountInfo(&a), 0);
-    ITSResult* result = nullptr;
-    EXPECT_TRUE(mgr_->HandleRequest(request, &result, 10));
-    CPtrArray records;
-    if (result) {
-      EXPECT_TRUE(read(result, &records)) << result->GetXml();
-      for (int i = 0; i < records.GetSize(); ++i) {
-        COrder x;
-        if (import(x, static_cast<const YorvP_RECORD*>(records[i]))) out.push_back(x);
-      }
-      result->Release();
-    }
-    request->Release();
-    return out;
-  };
+  auto run = [&](auto make, auto read, auto import) { return QueryOrders(ts, make, read, import); };
   auto orders = run(YorvPRequest_QueryAll, YorvPResult_QueryAll,
                     [](COrder& x, const YorvP_RECORD* r) { return x.ImportQueryResData(r) != FALSE; });
   ASSERT_EQ(orders.size(), 1u);

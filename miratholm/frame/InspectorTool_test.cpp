@@ -120,6 +120,18 @@ class InspectorToolTest : public usertest::UserTest {
     src_.Deal(sym, 32400, 1200, 5);  // the market runs
     usertest::Pump();
   }
+  // A main frame numbered index in the connection state given, shown.
+  static CMainFrame* ShowFrame(int index, int connectionState = CMainFrameInit{}.connectionState) {
+    CMainFrameInit init;
+    init.frameIndex = index;
+    init.connectionState = connectionState;
+    HWND h = CreateMiratMainFrame(init);
+    auto* frame = h ? static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h)) : nullptr;
+    if (!frame) return nullptr;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    usertest::Pump();
+    return frame;
+  }
   // The program's message loop: each message goes through the windows' translation first.
   static void LoopPump() {
     for (int round = 0; round < 3; ++round) {
@@ -157,14 +169,8 @@ class InspectorToolTest : public usertest::UserTest {
 TEST_F(InspectorToolTest, F2OverAKLineChartShowsItsBarsInTheInspectorBarWhichFollowsTheCursor) {
   StartQuotes();
   if (HasFatalFailure()) return;
-  CMainFrameInit init;
-  init.frameIndex = 3;
-  init.connectionState = 2;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  frame->ShowWindow(SW_SHOWNORMAL);
-  usertest::Pump();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
   CView* view = frame->GetCurrentView();
   ASSERT_NE(view, nullptr);
   CRect rc;
@@ -266,14 +272,8 @@ TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
   if (HasFatalFailure()) return;
   for (int i = 1; i < 30; ++i) src_.Deal(0, 32400 + 60 * i, 1000 + 5 * (i % 7), 3 + i);
   usertest::Pump();
-  CMainFrameInit init;
-  init.frameIndex = 3;
-  init.connectionState = 2;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  frame->ShowWindow(SW_SHOWNORMAL);
-  usertest::Pump();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
   CView* view = frame->GetCurrentView();
   ASSERT_NE(view, nullptr);
   CRect rc;
@@ -369,13 +369,8 @@ class OwnLinesSurface : public CToolPaneBase {
 // bar shows the lines it composes for the position under the mouse, it shows its labels there,
 // and the newest bar it hands over moves the bar to that one.
 TEST_F(InspectorToolTest, F2OverASurfaceWithItsOwnLinesShowsThemAndFollowsItsNewestBar) {
-  CMainFrameInit init;
-  init.frameIndex = 4;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  frame->ShowWindow(SW_SHOWNORMAL);
-  usertest::Pump();
+  CMainFrame* frame = ShowFrame(4);
+  ASSERT_NE(frame, nullptr);
   CView* view = frame->GetCurrentView();
   ASSERT_NE(view, nullptr);
   CWnd holder;
@@ -438,14 +433,8 @@ TEST_F(InspectorToolTest, ToolCommandsChooseTheToolsOfAChartPageAndTheGroupButto
   StartQuotes();
   if (HasFatalFailure()) return;
   RegisterKChartPaneMode();
-  CMainFrameInit init;
-  init.frameIndex = 3;
-  init.connectionState = 2;
-  HWND h = CreateMiratMainFrame(init);
-  ASSERT_NE(h, nullptr);
-  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
-  frame->ShowWindow(SW_SHOWNORMAL);
-  usertest::Pump();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
   CXTPToolBar* layoutBar = frame->GetCommandBars()->GetToolBar(6994);
   ASSERT_NE(layoutBar, nullptr);
   auto button = [&](int id) { return layoutBar->GetControls()->FindControl(id, FALSE, FALSE); };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,27 @@
 
 namespace {
 
+// A quiet day at 10:30 (one day of minute bars, no news) served by a quote server.
+struct QuietDay {
+  static SimMarketOptions Options(ISimClock* clock, uint64_t seed) {
+    SimMarketOptions o;
+    o.seed = seed;
+    o.clock = clock;
+    o.minuteDays = 1;
+    o.newsPerDay = 0;
+    return o;
+  }
+  explicit QuietDay(uint64_t seed = SimMarketOptions{}.seed) : market(Options(&clock, seed)), server(&market) {}
+  SimManualClock clock{simtest::At(20240603, 10, 30)};
+  SimMarket market;
+  sim::SimQuoteServer server;
+};
+
 // The library's average price is turnover / (volume x lot size x multiplier); for every kind of
 // board-lot or contract symbol it must land inside the day's range.
 TEST(SimQuoteServerSymbols, TheLibrarysAveragePriceOfTheTurnoverLiesInTheDaysRange) {
-  SimManualClock clock(simtest::At(20240603, 10, 30));
-  SimMarketOptions o;
-  o.seed = 7;
-  o.clock = &clock;
-  o.minuteDays = 1;
-  o.newsPerDay = 0;
-  SimMarket market(o);
-  sim::SimQuoteServer server(&market);
+  QuietDay day(7);
+  sim::SimQuoteServer& server = day.server;
   std::vector<QuoteSymbolInfo> symbols;
   server.GetSymbols(symbols);
   for (const char* id : {"2330.TW", "0056.TW", "FITX*1.TF"}) {
@@ -45,13 +56,8 @@ TEST(SimQuoteServerSymbols, TheLibrarysAveragePriceOfTheTurnoverLiesInTheDaysRan
 // The futures market's tables the option pane's arbitrage reads: the products' multipliers and
 // the near futures linked to each option underlying.
 TEST(SimQuoteServerInfo, TheMultipliersAndTheLinkedFuturesOfTheOptionUnderlyings) {
-  SimManualClock clock(simtest::At(20240603, 10, 30));
-  SimMarketOptions o;
-  o.clock = &clock;
-  o.minuteDays = 1;
-  o.newsPerDay = 0;
-  SimMarket market(o);
-  sim::SimQuoteServer server(&market);
+  QuietDay day;
+  sim::SimQuoteServer& server = day.server;
   std::string text;
   ASSERT_EQ(server.GetInfoData(21, text), 1);
   EXPECT_EQ(text, "TSE.TW\tFITX*1.TF,FIMTX*1.TF\n");
@@ -62,13 +68,8 @@ TEST(SimQuoteServerInfo, TheMultipliersAndTheLinkedFuturesOfTheOptionUnderlyings
 
 // The profile piece of the tick pane's information pages names the industry, not its code.
 TEST(SimQuoteServerHtml, TheProfileNamesTheIndustry) {
-  SimManualClock clock(simtest::At(20240603, 10, 30));
-  SimMarketOptions o;
-  o.clock = &clock;
-  o.minuteDays = 1;
-  o.newsPerDay = 0;
-  SimMarket market(o);
-  sim::SimQuoteServer server(&market);
+  QuietDay day;
+  sim::SimQuoteServer& server = day.server;
   std::string html;
   ASSERT_EQ(server.GetHtmlData("2330.TW", "Profile", "", html), 1);
   EXPECT_NE(html.find("<td>半導體</td>"), std::string::npos) << html;

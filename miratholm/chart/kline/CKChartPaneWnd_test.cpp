@@ -211,6 +211,16 @@ class KChartPaneTest : public pane_test::Fixture<pane_test::Host<ArticleFrame>> 
     return Chart();
   }
   CTAChartWnd* Chart() { return dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd()); }
+  // A two-symbol chart of 2330.TW against 2317.TW, 800 x 400 without sub-charts, as Open makes
+  // it; adjust changes its settings further.
+  CDuelChartWnd* OpenDuel(int freq = 8, const std::function<void(CKChartModeData&)>& adjust = {}) {
+    Open(freq, 800, 400, 0, [&](CKChartModeData& s) {
+      s.SetChartTypeAll(4);
+      s.SetCompareSymbolAll("2317.TW");
+      if (adjust) adjust(s);
+    });
+    return dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  }
   void Deal(int sym, int seconds, int price) {
     src_.Deal(sym, seconds, price, 5);
     Pump();
@@ -1461,12 +1471,9 @@ TEST_F(KChartPaneTest, TwoSymbolChartAlignsTheCompareSymbolOnDates) {
   src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
   Start();
   ASSERT_FALSE(HasFatalFailure());
-  Open(8, 800, 400, 0, [](CKChartModeData& s) {
-    s.SetChartTypeAll(4);
-    s.SetCompareSymbolAll("2317.TW");
+  auto* duel = OpenDuel(8, [](CKChartModeData& s) {
     s.SetShowHighLowPrice(TRUE);
   });
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
   ASSERT_NE(nullptr, duel);
   ASSERT_NE(nullptr, duel->GetCompareKey());
   const auto& slots = duel->GetSlots();
@@ -1527,11 +1534,7 @@ TEST_F(KChartPaneTest, TwoSymbolChartCompareTitleButtonAndTheSameSymbol) {
   ASSERT_FALSE(HasFatalFailure());
   Deal(sym_, 32400, 1200);
   Deal(other_, 32400, 2100);
-  Open(8, 800, 400, 0, [](CKChartModeData& s) {
-    s.SetChartTypeAll(4);
-    s.SetCompareSymbolAll("2317.TW");
-  });
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  auto* duel = OpenDuel();
   ASSERT_NE(nullptr, duel);
   ASSERT_NE(nullptr, duel->GetCompareKey());
   const RECT line = duel->GetCompareLine(), band = duel->GetTitleBand();
@@ -1671,11 +1674,7 @@ TEST_F(KChartPaneTest, TwoSymbolChartFollowsTicksHidingAndTakesTheBenchmark) {
   ASSERT_FALSE(HasFatalFailure());
   Deal(sym_, 32400, 1200);
   Deal(other_, 32400, 1300);
-  Open(8, 800, 400, 0, [](CKChartModeData& s) {
-    s.SetChartTypeAll(4);
-    s.SetCompareSymbolAll("2317.TW");
-  });
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  auto* duel = OpenDuel();
   ASSERT_NE(nullptr, duel);
   ASSERT_NE(nullptr, duel->GetCompareKey());
   auto newestCompare = [&] {
@@ -1727,11 +1726,7 @@ TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
   ASSERT_FALSE(HasFatalFailure());
   Deal(sym_, 32410, 1200);
   Deal(other_, 32410, 2200);
-  Open(2, 800, 400, 0, [](CKChartModeData& s) {
-    s.SetChartTypeAll(4);
-    s.SetCompareSymbolAll("2317.TW");
-  });
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  auto* duel = OpenDuel(2);
   ASSERT_NE(nullptr, duel);
   const int visible = duel->GetVisibleSlots();
   ASSERT_EQ(3, duel->GetBlankSlots());
@@ -2078,11 +2073,7 @@ TEST_F(KChartPaneTest, TheTitleMenusAndTheSymbolCommands) {
   src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(40));
   Start();
   ASSERT_FALSE(HasFatalFailure());
-  Open(8, 800, 400, 0, [](CKChartModeData& s) {
-    s.SetChartTypeAll(4);
-    s.SetCompareSymbolAll("2317.TW");
-  });
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  auto* duel = OpenDuel();
   ASSERT_NE(nullptr, duel);
   auto centre = [&](RECT r) {
     CPoint p((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -44,7 +44,17 @@ namespace {
 
 using modepane_test::Fixture;
 
-class ModePanesTest : public Fixture {};
+class ModePanesTest : public Fixture {
+ protected:
+  // The page of sector, effect, bid/ask and sector panes with the market played seconds on; its
+  // bid/ask pane.
+  CBidAskPaneWnd* OpenBidAsk(int seconds) {
+    OpenPage({9, 16, 7, 9});
+    auto* bidask = HasFatalFailure() ? nullptr : dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+    if (bidask) Play(seconds);
+    return bidask;
+  }
+};
 
 TEST(AdvHistoryStore, AHistoryCutShorterIsNeverReadPastItsEnd) {
   AdvHistoryStore& store = AdvHistoryStore::Get();
@@ -1334,10 +1344,8 @@ namespace {
 // The bid/ask pane of an index reads its market statistics series: rows of the members' book
 // totals, not the deals it falls back on without them.
 TEST_F(ModePanesTest, TheBidAskPaneShowsTheIndexsMarketStatistics) {
-  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
-  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+  CBidAskPaneWnd* bidask = OpenBidAsk(660);
   ASSERT_TRUE(bidask);
-  Play(660);
   ASSERT_NE(bidask->Key(), nullptr);
   const bidask::Rows& rows = bidask->StatRows();
   EXPECT_FALSE(rows.fallback);
@@ -1392,10 +1400,8 @@ namespace {
 // their ordering, the chart's strip chooses the kind, a moved bar becomes the split weights, and
 // hiding the table leaves the chart alone.
 TEST_F(ModePanesTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
-  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
-  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+  CBidAskPaneWnd* bidask = OpenBidAsk(660);
   ASSERT_TRUE(bidask);
-  Play(660);
   CBidAskSplitWnd& split = bidask->Splitter();
   ASSERT_EQ(split.GetPaneCount(), 2);
   CBidAskChart* chart = split.GetChart();
@@ -1466,10 +1472,8 @@ namespace {
 // that no longer exists reads as the newest; standing on the newest row follows new rows. The
 // time and value labels stand at the row and repaint after the temporary font objects went.
 TEST_F(ModePanesTest, TheBidAskChartIsTheInspectorsSurface) {
-  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
-  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(2));
+  CBidAskPaneWnd* bidask = OpenBidAsk(960);
   ASSERT_TRUE(bidask);
-  Play(960);
   CBidAskChart* chart = bidask->Splitter().GetChart();
   ASSERT_TRUE(chart);
   EXPECT_EQ(CToolPaneBase::InspectorSurfaceOf(bidask), chart) << "the chart inside the pane's split window";
