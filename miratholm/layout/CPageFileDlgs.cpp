@@ -89,11 +89,11 @@ void RegisterPageFileTemplates() {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CPageFileDlg, CDialog)
+BEGIN_MESSAGE_MAP(CPageFileDlg, CXTResizeDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CPageFileDlg::CPageFileDlg(PageFileDlgKind kind, CWnd* parent) : CDialog(kTemplates[kind], parent), m_kind(kind) {
+CPageFileDlg::CPageFileDlg(PageFileDlgKind kind, CWnd* parent) : CXTResizeDialog(kTemplates[kind], parent), m_kind(kind) {
   RegisterPageFileTemplates();
   if (kind == kSaveLayout) {
     auto* list = new CLayoutPreviewListCtrl;
@@ -149,7 +149,7 @@ UINT CPageFileDlg::ViewButton() const {
 }
 
 BOOL CPageFileDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CXTResizeDialog::OnInitDialog();
   auto hide = [this](UINT id) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
   };
@@ -165,6 +165,15 @@ BOOL CPageFileDlg::OnInitDialog() {
   if (m_kind == kOpenPage && text.LoadString(kStrOpenText)) SetDlgItemText(kOpenText, text);
   if (m_kind == kSavePage && text.LoadString(kStrSaveText)) SetDlgItemText(kSaveText, text);
   m_list->CreateInPlaceOf(this, kList);
+  // The dialog is resizable: the list takes the change, the button row keeps to the right, the
+  // name row and OK/Cancel to the bottom (never smaller than the template).
+  SetResize(kList, XT_ANCHOR_TOPLEFT, XT_ANCHOR_BOTTOMRIGHT);
+  for (UINT id : {static_cast<UINT>(kUp), static_cast<UINT>(kDelete), static_cast<UINT>(kNewFolder), static_cast<UINT>(kRename), ViewButton()})
+    if (id != 0) SetResize(static_cast<int>(id), XT_ANCHOR_TOPRIGHT, XT_ANCHOR_TOPRIGHT);
+  for (int id : {kNameLabel, kAsSystem, kUseNumber, kNumberLabel, kNumber}) SetResize(id, XT_ANCHOR_BOTTOMLEFT, XT_ANCHOR_BOTTOMLEFT);
+  SetResize(kName, XT_ANCHOR_BOTTOMLEFT, XT_ANCHOR_BOTTOMRIGHT);
+  if (m_kind == kOrganizeFavorites) SetResize(kSource1, XT_ANCHOR_BOTTOMLEFT, XT_ANCHOR_BOTTOMLEFT);
+  for (int id : {IDOK, IDCANCEL}) SetResize(id, XT_ANCHOR_BOTTOMRIGHT, XT_ANCHOR_BOTTOMRIGHT);
   m_list->ClearCB();
   m_list->SetNotifyProc(&CPageFileDlg::ListNotify, this);
   const CSize size = s_size[m_kind];
@@ -315,7 +324,7 @@ BOOL CPageFileDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       UpdateButtons();
       return TRUE;
     default:
-      return CDialog::OnCommand(wParam, lParam);
+      return CXTResizeDialog::OnCommand(wParam, lParam);
   }
 }
 
@@ -324,7 +333,7 @@ BOOL CPageFileDlg::PreTranslateMessage(MSG* msg) {
     static_cast<COpenPageDlg*>(this)->SwitchSource((s_openSource + 1) % 3);
     return TRUE;
   }
-  return CDialog::PreTranslateMessage(msg);
+  return CXTResizeDialog::PreTranslateMessage(msg);
 }
 
 CString CPageFileDlg::CheckTypedName() {
@@ -377,14 +386,14 @@ void CPageFileDlg::OnOK() {
 
 void CPageFileDlg::OnCancel() {
   m_nEnd = IDCANCEL;
-  CDialog::OnCancel();
+  CXTResizeDialog::OnCancel();
 }
 
 void CPageFileDlg::OnDestroy() {
   CRect rc;
   GetWindowRect(&rc);
   s_size[m_kind] = CSize(rc.Width(), rc.Height());
-  CDialog::OnDestroy();
+  CXTResizeDialog::OnDestroy();
 }
 
 // ---- Open ----

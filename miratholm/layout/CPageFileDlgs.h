@@ -11,12 +11,13 @@
 #include "miratholm/layout/CFolderListCtrl.h"
 #include "miratholm/layout/CNewPageDlg.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/xtp/CXTResizeDialog.h"
 
 class CPageNoMap;
 
 enum PageFileDlgKind { kOpenPage = 0, kSavePage = 1, kSaveLayout = 2, kAddFavorite = 3, kOrganizeFavorites = 4 };
 
-class CPageFileDlg : public CDialog {
+class CPageFileDlg : public CXTResizeDialog {
  public:
   enum {
     kList = 1202,

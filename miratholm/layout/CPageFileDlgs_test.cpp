@@ -124,6 +124,27 @@ TEST_F(PageFiles, TheOpenDialogCyclesItsSourcesAndKeepsAFolderForEach) {
   dlg.DestroyWindow();
 }
 
+// A larger dialog gives the list the room and keeps OK/Cancel and the buttons at their corners.
+TEST_F(PageFiles, ResizingMovesTheButtonsAndGrowsTheList) {
+  CSavePageAsDlg dlg(&top, "");
+  ASSERT_TRUE(dlg.Create(203, &top));
+  auto place = [&dlg](int id) {
+    CRect rc;
+    dlg.GetDlgItem(id)->GetWindowRect(&rc);
+    dlg.ScreenToClient(&rc);
+    return rc;
+  };
+  const CRect ok = place(IDOK), list = place(CPageFileDlg::kList), up = place(CPageFileDlg::kUp), name = place(CPageFileDlg::kName);
+  CRect win;
+  dlg.GetWindowRect(&win);
+  dlg.SetWindowPos(nullptr, 0, 0, win.Width() + 100, win.Height() + 80, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(place(IDOK).TopLeft(), ok.TopLeft() + CPoint(100, 80));
+  EXPECT_EQ(place(CPageFileDlg::kUp).TopLeft(), up.TopLeft() + CPoint(100, 0));
+  EXPECT_EQ(place(CPageFileDlg::kName).top, name.top + 80);
+  EXPECT_EQ(place(CPageFileDlg::kList).Size(), list.Size() + CSize(100, 80));
+  dlg.DestroyWindow();
+}
+
 // A page deleted from the list is gone for good, so the user is asked first; a rename stays in
 // the item's folder, keeps a file's extension and never takes another item's name.
 TEST_F(PageFiles, DeletingAsksFirstAndRenamingStaysInTheFolder) {
