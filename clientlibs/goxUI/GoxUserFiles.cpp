@@ -1,5 +1,7 @@
 #include "clientlibs/goxUI/GoxUserFiles.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -131,9 +133,32 @@ BOOL ImportUserFiles(LPCSTR szPackage, LPCSTR szFolder, LPCSTR szAppID, int* pCo
   return written == static_cast<int>(writers.size());
 }
 
+namespace {
+
+bool IsFolder(const CString& path) {
+  struct stat st {};
+  return !path.IsEmpty() && ::stat(PosixPathFromWin(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The dialogs open where packages are kept: the Package folder of the user files folder (a
+// sub-folder, so an export never packs an older package; made when missing), else the user
+// files folder itself; not wherever the process happens to run.
+CString PackageFolder() {
+  CString folder = GetUserFilesFolder();
+  if (folder.IsEmpty()) return folder;
+  if (folder.Right(1) != "\\") folder += "\\";
+  const CString packages = folder + "Package";
+  if (!IsFolder(packages)) ::mkdir(PosixPathFromWin(packages).c_str(), 0755);
+  return IsFolder(packages) ? packages : folder;
+}
+
+}  // namespace
+
 BOOL ShowExportDlg(CWnd* pParent, LPCSTR szFileName, CString& strPackage) {
   CFileDialog dialog(FALSE, "goxs", szFileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "goxs Files (*.goxs)|*.goxs|",
                      pParent);
+  const CString folder = PackageFolder();
+  if (!folder.IsEmpty()) dialog.m_ofn.lpstrInitialDir = folder;
   if (dialog.DoModal() != IDOK) return FALSE;
   strPackage = dialog.GetPathName();
   return TRUE;
@@ -146,6 +171,8 @@ BOOL ShowExportFiles(CWnd* pParent, LPCSTR szFolder, LPCSTR szFileName, LPCSTR s
 
 BOOL ShowImportDlg(CWnd* pParent, CString& strPackage, CString& strFolder) {
   CFileDialog dialog(TRUE, "goxs", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "goxs Files (*.goxs)|*.goxs|", pParent);
+  const CString folder = PackageFolder();
+  if (!folder.IsEmpty()) dialog.m_ofn.lpstrInitialDir = folder;
   if (dialog.DoModal() != IDOK) return FALSE;
   strPackage = dialog.GetPathName();
   const int cut = strPackage.ReverseFind('\\');
