@@ -309,6 +309,7 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, CDialog)
   ON_BN_CLICKED(IDC_QT_HELP, OnHelp)
   ON_WM_GETMINMAXINFO()
   ON_MESSAGE(kMsgQuickTradeEnable, OnEnableMsg)
+  ON_MESSAGE(kMsgQuickTradeAccounts, OnAccountsMsg)
   ON_MESSAGE(WM_MSG_NOTIFY, OnMsgNotify)
   ON_WM_ACTIVATE()
   ON_WM_CLOSE()
@@ -700,6 +701,22 @@ void CQuickTradeDlg3::FillAccounts() {
   if (m_accounts.GetCount() > 0) m_accounts.SetCurSel(0);
 }
 
+void CQuickTradeDlg3::RefillAccounts() {
+  if (!m_accounts.GetSafeHwnd()) return;
+  CString kept, account;
+  if (m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), kept);
+  FillAccounts();
+  const int at = kept.IsEmpty() ? -1 : m_accounts.FindStringExact(-1, kept);
+  if (at >= 0)
+    m_accounts.SetCurSel(at);
+  else if (m_book && !m_book->GetSymbol().IsEmpty())
+    SelectAccountFor(CQuickTradeBook::DealKindOf(m_book->GetSymbol()));
+  if (m_accounts.GetCurSel() >= 0) m_accounts.GetLBText(m_accounts.GetCurSel(), account);
+  if (!m_book || account == m_book->GetAccount()) return;
+  m_book->SetAccount(account);
+  if (!account.IsEmpty()) m_book->Query();
+}
+
 BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   if (!settings) return FALSE;
   m_settings.CopyFrom(*settings);
@@ -1056,6 +1073,12 @@ BOOL CFrameMgr::SaveQuickBarSettings() {
 
 BOOL SaveQuickBarSettingsFile(const std::string& path, const CQuickTradeSettings* const settings[5]) {
   return AtomicWriteFile(path, QuickBarSettingsText(settings), 0644) == 0 ? TRUE : FALSE;
+}
+
+void CFrameMgr::PostQuickTradeAccounts() {
+  // Posted: a logout clears the service's accounts after its listeners heard of it.
+  for (auto& d : m_qtDialogs)
+    if (d && d->GetSafeHwnd()) d->PostMessage(kMsgQuickTradeAccounts);
 }
 
 void CFrameMgr::CloseQuickTrade() {

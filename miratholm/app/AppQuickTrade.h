@@ -35,6 +35,7 @@ enum : UINT {
   kMsgQuickTradeRemove = 1495,   // wParam the dialog
   kMsgQuickTradeStored = 1497,   // lParam its settings
   kMsgQuickTradeEnable = 0x70A,  // wParam 1 enables the window, anything else disables it
+  kMsgQuickTradeAccounts = 0x70B,  // the trade logins changed: the window lists its accounts again
 };
 
 class CQuickTradeSettings {
@@ -154,6 +155,9 @@ class CQuickTradeDlg3 : public CDialog {
   CQTProductPanel* Panel(BOOL stock) const { return m_panels[stock ? 1 : 0].get(); }
   // Shows a product chosen in the side panel in the ladder (places nothing).
   void ChooseProduct(const CString& symbol);
+  // Lists the logged-in accounts again (after a trade login or logout), keeping the chosen one
+  // while it is there; the book follows the account chosen.
+  void RefillAccounts();
 
  protected:
   BOOL OnInitDialog() override;
@@ -176,6 +180,10 @@ class CQuickTradeDlg3 : public CDialog {
   afx_msg void OnSideBar() { ToggleSidePanel(); }
   afx_msg void OnHelp() { ShowHelp(); }
   afx_msg LRESULT OnEnableMsg(WPARAM wParam, LPARAM);
+  afx_msg LRESULT OnAccountsMsg(WPARAM, LPARAM) {
+    RefillAccounts();
+    return 0;
+  }
   afx_msg void OnOrderFieldsChanged();
   afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);

@@ -16,8 +16,10 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPush.h"
+#include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/win32/atomicfile.h"
@@ -96,6 +98,7 @@ void CYorvModule::AttachPushModule(CMgrMsg* msg) {
     // A trade login or logout disarms the push-connection pop-up: the push connection's first
     // change after it (the channels it opens or closes) is no news to the user.
     SetReQueryMsgArmed(FALSE);
+    if (CFrameMgr* frames = GetFrameMgr()) frames->PostQuickTradeAccounts();
     if (!m_msg) return;
     if (connected) {
       if (m_stockWnd) m_msg->RegisterWnd(WM_MSG_NOTIFY, m_stockWnd);

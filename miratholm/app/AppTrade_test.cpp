@@ -28,6 +28,8 @@
 #include "miratholm/app/AppTickOrders.h"
 #include "platform/win32/killwrite_testutil.h"
 #include "miratholm/app/AppPush.h"
+#include "miratholm/app/AppQuickTrade.h"
+#include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/docview/CLombView.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
@@ -38,6 +40,7 @@
 #include "miratholm/session/trade/ReLoginDlg.h"
 #include "miratholm/session/trade/TradePasswordDlg.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/tick/TickOrderMarks.h"
 #include "platform/display/display.h"
 #include "platform/win32/codepage.h"
@@ -223,6 +226,59 @@ bool PumpUntil(const std::function<bool()>& done) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+// A quick-trade window lists the logged-in accounts only: a trade logout takes them from its
+// list (nothing is offered that could not be sent) and the next login brings them back.
+TEST(AppTrade, TheQuickTradeWindowListsOnlyTheLoggedInAccounts) {
+  InitHeadlessDisplay();
+  std::string run = TempDir();
+  ASSERT_FALSE(run.empty());
+  {
+    CgoxApp app;
+    ASSERT_TRUE(StartHeadless(app, run));
+    CMgrYorv2& trade = app.TradeModule()->Yorv();
+    CTradeSettings& t = GetUserSettings().m_trade;
+    t.m_nTradeMethod = 2;
+    t.m_strTradeIVACNO = "D0001";
+    t.m_strTradeBID = "B01";
+    t.m_strTradePWD = "demo1234";
+    ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+    CFrameMgr* mgr = app.GetFrameMgr();
+    ASSERT_FALSE(mgr->MainFrames().empty());
+    CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+    ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+    CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+    ASSERT_NE(dlg, nullptr);
+    auto* accounts = static_cast<CComboBox*>(dlg->GetDlgItem(IDC_QT_ACCOUNT));
+    ASSERT_NE(accounts, nullptr);
+    auto listed = [&] {
+      std::vector<std::string> out;
+      for (int i = 0; i < accounts->GetCount(); ++i) {
+        CString text;
+        accounts->GetLBText(i, text);
+        out.emplace_back(text.GetString());
+      }
+      return out;
+    };
+    const std::vector<std::string> both{"B01-D0001", "F01-D0001"};
+    EXPECT_EQ(listed(), both);
+    accounts->SetCurSel(1);
+    ASSERT_TRUE(trade.ConnectService(0, FALSE, TRUE));
+    EXPECT_TRUE(PumpUntil([&] { return accounts->GetCount() == 0; })) << listed().size();
+    EXPECT_TRUE(dlg->Book()->GetAccount().IsEmpty()) << "the book leaves the logged-out account";
+    ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+    EXPECT_TRUE(PumpUntil([&] { return accounts->GetCount() == 2; }));
+    EXPECT_EQ(listed(), both);
+    EXPECT_GE(accounts->GetCurSel(), 0);
+
+    EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
+    mgr->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+  }
+  DisplayShutdown();
+  std::filesystem::remove_all(run);
 }
 
 // The demo's trade login gives the trade desktop the simulated brokerage's layout: its group

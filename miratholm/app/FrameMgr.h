@@ -246,6 +246,8 @@ class CFrameMgr {
   BOOL SyncQuickTradeSettings(const CQuickTradeSettings* changed);
   LRESULT OnQuickTradeMessage(UINT msg, WPARAM wp, LPARAM lp);
   BOOL SaveQuickBarSettings();
+  // A trade login or logout: the quick-trade windows list their accounts again.
+  void PostQuickTradeAccounts();
   // The session's close: the windows go, then the settings are written.
   void CloseQuickTrade();
   CQuickTradeDlg3* QuickTradeDialog(int slot) const { return slot >= 0 && slot < 5 ? m_qtDialogs[slot].get() : nullptr; }
