@@ -77,11 +77,11 @@ void CLayoutPreviewListCtrl::Refresh(int focusIndex) {
 
 // ---- The dialog ----
 
-BEGIN_MESSAGE_MAP(CNewPageDlg, CDialog)
+BEGIN_MESSAGE_MAP(CNewPageDlg, CXTResizeDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CNewPageDlg::CNewPageDlg(CWnd* parent) : CDialog(kNewPageDialog, parent) { RegisterNewPageTemplate(); }
+CNewPageDlg::CNewPageDlg(CWnd* parent) : CXTResizeDialog(kNewPageDialog, parent) { RegisterNewPageTemplate(); }
 
 void CNewPageDlg::ResetProcessState() {
   s_source = 2;
@@ -108,13 +108,17 @@ int CNewPageDlg::ListNotify(int code, LPARAM, void* owner) {
 }
 
 BOOL CNewPageDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CXTResizeDialog::OnInitDialog();
   for (UINT id : {kUp, kDelete, kNewFolder, kRename, kModesSource, kUserSource, kSystemSource, kBlank})
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
   CString prompt;
   prompt.LoadString(kStrPrompt);
   SetDlgItemText(kPrompt, prompt);
   m_list.CreateInPlaceOf(this, kList);
+  // A larger dialog shows more layouts a row; the buttons keep to the bottom-right corner.
+  SetResize(kList, XT_ANCHOR_TOPLEFT, XT_ANCHOR_BOTTOMRIGHT);
+  SetResize(kPrompt, XT_ANCHOR_TOPLEFT, XT_ANCHOR_TOPRIGHT);
+  for (int id : {static_cast<int>(kBlank), IDOK, IDCANCEL}) SetResize(id, XT_ANCHOR_BOTTOMRIGHT, XT_ANCHOR_BOTTOMRIGHT);
   m_list.ClearCB();
   m_list.SetNotifyProc(&CNewPageDlg::ListNotify, this);
   if (s_size.cx > 0 && s_size.cy > 0) {
@@ -214,7 +218,7 @@ BOOL CNewPageDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return CXTResizeDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CNewPageDlg::PreTranslateMessage(MSG* msg) {
@@ -222,7 +226,7 @@ BOOL CNewPageDlg::PreTranslateMessage(MSG* msg) {
     SendMessage(WM_COMMAND, kModesSource + static_cast<UINT>((s_source + 1) % 3));
     return TRUE;
   }
-  return CDialog::PreTranslateMessage(msg);
+  return CXTResizeDialog::PreTranslateMessage(msg);
 }
 
 void CNewPageDlg::OnOK() {
@@ -258,12 +262,12 @@ void CNewPageDlg::OnOK() {
 
 void CNewPageDlg::OnCancel() {
   m_nEnd = IDCANCEL;
-  CDialog::OnCancel();
+  CXTResizeDialog::OnCancel();
 }
 
 void CNewPageDlg::OnDestroy() {
   CRect rc;
   GetWindowRect(&rc);
   s_size = CSize(rc.Width(), rc.Height());
-  CDialog::OnDestroy();
+  CXTResizeDialog::OnDestroy();
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include "miratholm/layout/CFolderListCtrl.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/xtp/CXTResizeDialog.h"
 
 constexpr UINT kNewPageDialog = 201;
 constexpr UINT kMsgNewPaneModePage = 1224;
@@ -27,7 +28,7 @@ class CLayoutPreviewListCtrl : public CFolderListCtrl {
   int m_nSourceKind = 1;
 };
 
-class CNewPageDlg : public CDialog {
+class CNewPageDlg : public CXTResizeDialog {
  public:
   enum {
     kList = 1202,

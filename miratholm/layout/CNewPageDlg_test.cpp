@@ -124,6 +124,25 @@ TEST_F(NewPage, AUserLayoutFileOpensWithItsPanesAndABrokenOneIsNotPreviewed) {
   EXPECT_EQ(OpenedCells(), (std::vector<CRect>{CRect(1, 1, 299, 999), CRect(301, 1, 999, 999)}));
 }
 
+// A larger dialog gives the layouts the room and keeps its buttons at the bottom-right corner.
+TEST_F(NewPage, ResizingGrowsTheListAndMovesTheButtons) {
+  CNewPageDlg dlg(&top);
+  ASSERT_TRUE(dlg.Create(kNewPageDialog, &top));
+  auto place = [&dlg](int id) {
+    CRect rc;
+    dlg.GetDlgItem(id)->GetWindowRect(&rc);
+    dlg.ScreenToClient(&rc);
+    return rc;
+  };
+  const CRect ok = place(IDOK), list = place(CNewPageDlg::kList);
+  CRect win;
+  dlg.GetWindowRect(&win);
+  dlg.SetWindowPos(nullptr, 0, 0, win.Width() + 150, win.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(place(IDOK).TopLeft(), ok.TopLeft() + CPoint(150, 60));
+  EXPECT_EQ(place(CNewPageDlg::kList).Size(), list.Size() + CSize(150, 60));
+  dlg.DestroyWindow();
+}
+
 TEST_F(NewPage, BlankAndPaneModeAnswersAndTheLastChoiceIsSelectedAgain) {
   // Nothing selected: the default button is Blank.
   const Answer blank = Choose(2, -1, IDOK);
