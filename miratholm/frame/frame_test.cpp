@@ -473,6 +473,8 @@ TEST_F(MainFrameTest, DeliveredMenusTakeThePlacesAfterTheFileMenuAndNoneLeavesTh
     EXPECT_EQ(items->GetControlCount(), entries) << i;
   }
   EXPECT_EQ(std::string(popupOf(bar, 1)->GetControl(0)->GetCaption()), ACP("大盤總覽 [01]"));
+  // The news menu's provider entry gives the news providers' map (module 5000) its links.
+  EXPECT_NE(std::string(GetUserMenuConfig().GetNewsProviderPattern()).find("TWNews?%s"), std::string::npos);
   EXPECT_EQ(std::string(withConfig->GetMainStatusBar()->GetNote()), "");
 
   // Fewer top menus leave the other places out; a name's '&' is shown as it stands.
