@@ -5,6 +5,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/layout/CPageNoMap.h"
+#include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/layout/CPageNoPrintDlg.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/afxmsg.h"
@@ -38,6 +39,9 @@ void RegisterTemplate() {
 // The open-page dialog's stand-in: a file dialog of page files.
 BOOL ChooseWithFileDialog(CWnd* parent, CString* path) {
   CFileDialog dlg(TRUE, "goxp", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Page (*.goxp;*.goxl)|*.goxp;*.goxl|All (*.*)|*.*||", parent);
+  // The user's pages, not the process's working folder.
+  const CString folder = GetUserPageFolder();
+  dlg.m_ofn.lpstrInitialDir = folder;
   if (dlg.DoModal() != IDOK) return FALSE;
   *path = dlg.GetPathName();
   return !path->IsEmpty();
