@@ -42,7 +42,7 @@ void Warn(CWnd* owner, UINT id) { GetCommonHost()->AppMessageBoxId(owner, id, MB
 
 CCommonPageEditDlg::CCommonPageEditDlg(const std::vector<CString>& paths, const std::vector<CString>& names, CWnd* parent,
                                        const CString& installFolder)
-    : CDialog(kCommonPageDialog, parent) {
+    : CXTResizeDialog(kCommonPageDialog, parent) {
   RegisterCommonPageTemplate();
   for (size_t i = 0; i < paths.size() && i < names.size(); ++i) {
     if (paths[i].IsEmpty()) continue;
@@ -57,9 +57,15 @@ CCommonPageEditDlg::CCommonPageEditDlg(const std::vector<CString>& paths, const 
 CCommonPageEditDlg::~CCommonPageEditDlg() = default;
 
 BOOL CCommonPageEditDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CXTResizeDialog::OnInitDialog();
   m_left.SubclassDlgItem(kPages, this);
   m_right.SubclassDlgItem(kChosen, this);
+  // The two trees share the room a larger dialog gives; the buttons keep their places by them.
+  SetResize(kPages, CXTResizeRect(0, 0, 0.5f, 1));
+  SetResize(kAdd, CXTResizeRect(0.5f, 0.5f, 0.5f, 0.5f));
+  SetResize(kChosen, CXTResizeRect(0.5f, 0, 1, 1));
+  for (int id : {kUp, kDown, kRename, kRemove}) SetResize(id, XT_ANCHOR_TOPRIGHT, XT_ANCHOR_TOPRIGHT);
+  for (int id : {IDOK, IDCANCEL}) SetResize(id, XT_ANCHOR_BOTTOMRIGHT, XT_ANCHOR_BOTTOMRIGHT);
   Fill(CString(), TVI_ROOT, m_root);
   for (const CString& name : m_names) {
     if (name.IsEmpty()) break;
@@ -220,7 +226,7 @@ BOOL CCommonPageEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         m_right.EditLabel(item);
       }
       return TRUE;
-    default: return CDialog::OnCommand(wParam, lParam);
+    default: return CXTResizeDialog::OnCommand(wParam, lParam);
   }
 }
 
@@ -243,7 +249,7 @@ BOOL CCommonPageEditDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return TRUE;
   }
   if (hdr && (hdr->idFrom == kPages || hdr->idFrom == kChosen) && hdr->code == TVN_SELCHANGED) UpdateButtons();
-  return CDialog::OnNotify(wParam, lParam, pResult);
+  return CXTResizeDialog::OnNotify(wParam, lParam, pResult);
 }
 
 void CCommonPageEditDlg::OnOK() {

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "platform/mfc/CDialog.h"
+#include "platform/xtp/CXTResizeDialog.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CTreeCtrl.h"
 
 constexpr UINT kCommonPageDialog = 200;
 constexpr int kMaxCommonPages = 20;
 
-class CCommonPageEditDlg : public CDialog {
+class CCommonPageEditDlg : public CXTResizeDialog {
  public:
   enum { kPages = 1281, kChosen = 1282, kAdd = 1104, kUp = 1102, kDown = 1103, kRename = 1105, kRemove = 1106 };
   // Pairs whose path is empty are dropped. "page://[Mirat.INSTALLFOLDER]" in a path stands for the

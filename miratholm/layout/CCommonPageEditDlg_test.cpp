@@ -60,6 +60,19 @@ TEST_F(CommonPages, PagesAreAddedUniquelyOrderedRenamedRemovedAndHandedBack) {
   EXPECT_EQ(dlg.GetChosenNames(), (std::vector<CString>{"Old", "Tick"})) << "a pair without a path is dropped";
   // Both trees are shown (a template control is hidden unless its style says visible).
   for (UINT id : {CCommonPageEditDlg::kPages, CCommonPageEditDlg::kChosen}) EXPECT_TRUE(dlg.GetDlgItem(id)->GetStyle() & WS_VISIBLE) << id;
+  {
+    // A larger dialog: OK keeps to the corner, the trees share the width.
+    CRect ok, chosen, win;
+    dlg.GetDlgItem(IDOK)->GetWindowRect(&ok);
+    dlg.GetDlgItem(CCommonPageEditDlg::kChosen)->GetWindowRect(&chosen);
+    dlg.GetWindowRect(&win);
+    dlg.SetWindowPos(nullptr, 0, 0, win.Width() + 100, win.Height() + 40, SWP_NOMOVE | SWP_NOZORDER);
+    CRect ok2, chosen2;
+    dlg.GetDlgItem(IDOK)->GetWindowRect(&ok2);
+    dlg.GetDlgItem(CCommonPageEditDlg::kChosen)->GetWindowRect(&chosen2);
+    EXPECT_EQ(ok2.TopLeft(), ok.TopLeft() + CPoint(100, 40));
+    EXPECT_EQ(chosen2.Size(), chosen.Size() + CSize(50, 40));
+  }
   // The left tree holds page files only, and no folder without one.
   EXPECT_NE(dlg.FindPage(Win("/Quote.goxp")), nullptr);
   EXPECT_NE(dlg.FindPage(Win("/Sub/Chart.goxp")), nullptr);

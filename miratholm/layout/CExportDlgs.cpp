@@ -129,7 +129,7 @@ void CExportPageDlg::ResetProcessState() {
 }
 
 CExportPageDlg::CExportPageDlg(CWnd* parent, const CString& exportFolder)
-    : CDialog(kExportPageDialog, parent), m_strExportFolder(exportFolder.IsEmpty() ? GetUserPageFolder() : exportFolder) {
+    : CXTResizeDialog(kExportPageDialog, parent), m_strExportFolder(exportFolder.IsEmpty() ? GetUserPageFolder() : exportFolder) {
   RegisterExportTemplates();
 }
 
@@ -152,13 +152,16 @@ int CExportPageDlg::ListNotify(int code, LPARAM, void* owner) {
 }
 
 BOOL CExportPageDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CXTResizeDialog::OnInitDialog();
   GetDlgItem(kPages)->ShowWindow(SW_HIDE);
   GetDlgItem(kFavorites)->ShowWindow(SW_HIDE);
   CString prompt;
   prompt.LoadString(kStrPagePrompt);
   SetDlgItemText(kPrompt, prompt);
   m_list.CreateInPlaceOf(this, kList);
+  SetResize(kList, XT_ANCHOR_TOPLEFT, XT_ANCHOR_BOTTOMRIGHT);
+  for (int id : {kUp, kDelete, kNewFolder, kRename}) SetResize(id, XT_ANCHOR_TOPRIGHT, XT_ANCHOR_TOPRIGHT);
+  for (int id : {IDOK, IDCANCEL}) SetResize(id, XT_ANCHOR_BOTTOMRIGHT, XT_ANCHOR_BOTTOMRIGHT);
   m_list.ClearCB();
   m_list.SetNotifyProc(&CExportPageDlg::ListNotify, this);
   ShowSource();
@@ -207,7 +210,7 @@ BOOL CExportPageDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     default:
-      return CDialog::OnCommand(wParam, lParam);
+      return CXTResizeDialog::OnCommand(wParam, lParam);
   }
 }
 
@@ -235,7 +238,7 @@ void CExportPageDlg::OnOK() {
 
 void CExportPageDlg::OnCancel() {
   m_nEnd = IDCANCEL;
-  CDialog::OnCancel();
+  CXTResizeDialog::OnCancel();
 }
 
 // ---- Symbol lists ----

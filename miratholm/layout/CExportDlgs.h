@@ -13,6 +13,7 @@
 #include "miratholm/layout/CFolderListCtrl.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/xtp/CXTResizeDialog.h"
 #include "platform/mfc/CListCtrl.h"
 
 class CGoxSymbolListMgr;
@@ -45,7 +46,7 @@ class CPlainFolderListCtrl : public CFolderListCtrl {
   }
 };
 
-class CExportPageDlg : public CDialog {
+class CExportPageDlg : public CXTResizeDialog {
  public:
   enum { kList = 1202, kUp = 1101, kDelete = 1102, kNewFolder = 1103, kRename = 1104, kView = 1105, kPages = 1106, kFavorites = 1107, kPrompt = 5954 };
   CExportPageDlg(CWnd* parent, const CString& exportFolder);
