@@ -78,8 +78,10 @@ class ChartToolsTest : public pane_test::Fixture<> {
   void SetUp() override {
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    other_ = src_.AddSymbol("2317.TW", "HONHAI", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("charttools", 900, 500));
     src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+    src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(60));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
     ASSERT_TRUE(mgr_tools_.CreateTools(&parent_));
     pane_ = Open(&tab_);
@@ -143,7 +145,7 @@ class ChartToolsTest : public pane_test::Fixture<> {
   }
 
   CHalpTestSource src_;
-  int sym_ = 0;
+  int sym_ = 0, other_ = 0;
   CDrawToolMgr mgr_tools_;
   CPaneModeSet tab_;
   ToolPane* pane_ = nullptr;
@@ -363,6 +365,25 @@ TEST_F(ChartToolsTest, ParallelLinesTakeABaseLineAndThenTheirSpacing) {
       EXPECT_FALSE(tool->HitTestObject(chart_, &between, o, FALSE, TRUE)) << k;
     }
   }
+}
+
+// A figure begun on one symbol's chart is dropped when the chart turns to another symbol before
+// the figure is done (its anchors are the first symbol's bars and prices); the next one draws.
+TEST_F(ChartToolsTest, AFigureBegunBeforeTheSymbolChangesIsDropped) {
+  mgr_tools_.SelectTool(kToolParallel);
+  const POINT a = At(0.2, 0.5), b = At(0.6, 0.5);
+  Drag(a, b);
+  ASSERT_TRUE(chart_->IsToolCapturing());
+  ASSERT_TRUE(pane_->ChangeSymbol("2317.TW", TRUE));
+  Pump();
+  ASSERT_EQ(chart_->GetToolDataKey(), CString("2317.TW"));
+  Click({b.x, b.y - 40});
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_TRUE(tab_.GetToolDataCommand().IsEmpty()) << tab_.GetToolDataCommand().GetString();
+  EXPECT_FALSE(chart_->IsToolCapturing());
+  Drag(a, b);
+  Click({b.x, b.y - 40});
+  EXPECT_EQ(1u, Objects().size());
 }
 
 // Escape released during a drag, on the pane that has the keys, cancels it: no drawing, the

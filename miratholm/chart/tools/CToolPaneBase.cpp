@@ -196,9 +196,19 @@ BOOL CToolPaneBase::ApplyToolCaptureCode(int code) {
   }
 }
 
+void CToolPaneBase::DropFigureOfAnotherKey(CDrawToolMgr* mgr) {
+  const CString key = GetToolDataKey();
+  if (key == m_strRouteKey) return;
+  // A figure begun before the chart turned to another symbol holds that symbol's bars and
+  // prices: it is dropped, not finished on this one.
+  if (!m_strRouteKey.IsEmpty() && mgr->IsCurrentToolBoundTo(this)) OnCancelMode();
+  m_strRouteKey = key;
+}
+
 BOOL CToolPaneBase::RouteMouseToTool(UINT message, UINT flags, int x, int y) {
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr) return FALSE;
+  DropFigureOfAnotherKey(mgr);
   if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) BindCurrentTool();
   // A tool the charts do not host (the data inspector of the frame) leaves the chart its mouse.
   if (!mgr->GetCurrentTool()) return FALSE;
@@ -212,6 +222,7 @@ BOOL CToolPaneBase::RouteMouseToTool(UINT message, UINT flags, int x, int y) {
 BOOL CToolPaneBase::RouteKeyToTool(UINT message, UINT key, UINT repeat, UINT flags) {
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr || !mgr->IsCurrentToolBoundTo(this)) return FALSE;
+  DropFigureOfAnotherKey(mgr);
   BindCurrentTool();
   if (CanUseTool(-1) || m_bToolCapture) {
     const BOOL handled = ApplyToolCaptureCode(mgr->OnKeyMessage(this, message, key, repeat, flags));

@@ -182,6 +182,9 @@ class CToolPaneBase : public CWnd {
  private:
   enum class Pass { kShapes, kOrdinary, kAllAreas };
   void DrawPass(Pass pass, CDC* dc, int freq, const CString& areaName, CRgn* clip);
+  // Cancels the current tool's figure when the chart's key is no longer the one of the last
+  // routed message.
+  void DropFigureOfAnotherKey(CDrawToolMgr* mgr);
 
   BYTE m_bToolCapture = 0;
   BYTE m_bOverlayOff = 0;
@@ -189,6 +192,7 @@ class CToolPaneBase : public CWnd {
   std::vector<CToolObject> m_list;
   CString m_strListKey;
   CString m_strListText;  // the tab's text the list was read from or stored in
+  CString m_strRouteKey;  // the key when the last mouse or key message reached the tool
   CPaneModeSet* m_pListSet = nullptr;
   BOOL m_bListLoaded = FALSE;
   int m_nDamaged = 0;
