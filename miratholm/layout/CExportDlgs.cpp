@@ -51,7 +51,7 @@ void RegisterExportTemplates() {
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kExportPageDialog), page);
   DialogTemplate lists(0, 0, 240, 200, ACP("匯出自選股"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
   lists.Font(9, "MS Shell Dlg")
-      .Control(WC_LISTVIEWA, CExportSymbolListDlg::kList, "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 7, 7,
+      .Control(WC_LISTVIEWA, CExportSymbolListDlg::kList, "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER, 7, 7,
                226, 160)
       .PushButton(CExportSymbolListDlg::kPlace, "", 7, 177, 40, 14)
       .DefPushButton(IDOK, ACP("匯出"), 129, 177, 50, 14)
@@ -261,7 +261,10 @@ BOOL CExportSymbolListDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(kList, this);
   m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
-  m_list.InsertColumn(0, "", LVCFMT_LEFT, 400);
+  // One unnamed column, as wide as the list: no empty header, no sideways scrolling.
+  CRect client;
+  m_list.GetClientRect(&client);
+  m_list.InsertColumn(0, "", LVCFMT_LEFT, std::max(100, static_cast<int>(client.Width()) - 4));
   CString all, none;
   all.LoadString(kStrAll);
   none.LoadString(kStrNone);
