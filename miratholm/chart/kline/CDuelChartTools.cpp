@@ -154,21 +154,7 @@ void CDuelChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString
 
 CFont* CDuelChartWnd::GetLabelFont() {
   CKChartModeData* settings = GetModeData();
-  CFontRef* ref = settings ? settings->GetSmallerFont(1) : nullptr;
-  CFont* source = ref ? ref->GetFont() : nullptr;
-  LOGFONT lf{};
-  if (!source) return nullptr;
-  // The labels keep the font they paint with: a font of their own, not the temporary object of
-  // the pane's handle, which goes at the next idle time.
-  if (m_labelFont && m_labelFontOf == ref->GetHFont()) return m_labelFont.get();
-  if (!source->GetLogFont(&lf)) return nullptr;
-  auto font = std::make_unique<CFont>();
-  if (!font->CreateFontIndirect(&lf)) return nullptr;
-  for (CToolYValueWnd* w : {m_pValueLabel.get(), m_pDateLabel.get()})
-    if (w && w->GetSafeHwnd()) w->MeasureText(font.get(), nullptr);
-  m_labelFont = std::move(font);
-  m_labelFontOf = ref->GetHFont();
-  return m_labelFont.get();
+  return m_labelFont.Get(settings ? settings->GetSmallerFont(1) : nullptr, {m_pValueLabel.get(), m_pDateLabel.get()});
 }
 
 CString CDuelChartWnd::GetToolDataKey() {

@@ -827,19 +827,7 @@ BOOL CDuelChartWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const int id = static_cast<int>(hdr->idFrom - 0x4455);
     if ((id == kTipMainLine && !GetStockKey()) || (id == kTipCompareLine && !m_pCompare)) return FALSE;
     const CString text = GetTipText(id);
-    if (hdr->code == TTN_NEEDTEXTW) {
-      auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
-      WCHAR wide[80] = {};
-      int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
-      if (n < 0) n = 0;
-      for (int k = 0; k < n; ++k) info->szText[k] = wide[k];
-      info->szText[n] = 0;
-    } else {
-      auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
-      const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
-      std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
-      info->szText[n] = '\0';
-    }
+    FillTipText(hdr, text);
     if (CToolTipCtrl* tip = AfxGetThreadToolTip())
       ::SetWindowPos(tip->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (pResult) *pResult = 0;

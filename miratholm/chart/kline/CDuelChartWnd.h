@@ -18,11 +18,11 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/panes/tools/DuelAlign.h"
 #include "platform/mfc/CGdiObject.h"
 
 class CStockKey;
-class CToolYValueWnd;
 
 class CDuelChartWnd : public CTABaseWnd {
   DECLARE_DYNCREATE(CDuelChartWnd)
@@ -217,7 +217,6 @@ class CDuelChartWnd : public CTABaseWnd {
   CGoxToolTip m_tip;
   CString m_buttonTip;
   // The labels' font, declared before them so that it outlives them.
-  std::unique_ptr<CFont> m_labelFont;
-  HFONT m_labelFontOf = nullptr;
+  CToolLabelFont m_labelFont;
   std::unique_ptr<CToolYValueWnd> m_pValueLabel, m_pDateLabel;
 };

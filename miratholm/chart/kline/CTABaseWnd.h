@@ -138,6 +138,8 @@ class CTABaseWnd : public CToolPaneBase {
   // The tip of any key's mark (empty without key or mark).
   static CString BadgeTipTextOf(CStockKey* key);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Copies text into a tip's ask for its text (TTN_NEEDTEXTA or W), cut at 79 characters.
+  static void FillTipText(NMHDR* hdr, const CString& text);
   // After the quote header drew `symbol` with its alert mark at `mark`: the window registers the
   // mark with the symbol-alert manager (dropping the mark of an earlier symbol), passes a moved
   // mark on, and lets the manager draw it. Nothing without the manager or the frame's alert bar.

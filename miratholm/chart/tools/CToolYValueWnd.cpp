@@ -1,6 +1,7 @@
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -52,4 +53,25 @@ void CToolYValueWnd::OnPaint() {
   RECT t = {r.left + 2, r.top, r.right, r.bottom};
   dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER);
   dc.RestoreDC(saved);
+}
+
+CFont* CToolLabelFont::Get(CFontRef* ref, std::initializer_list<CToolYValueWnd*> labels) {
+  CFont* source = ref ? ref->GetFont() : nullptr;
+  LOGFONT lf{};
+  if (!source) return nullptr;
+  if (m_font && m_of == ref->GetHFont()) return m_font.get();
+  if (!source->GetLogFont(&lf)) return nullptr;
+  auto font = std::make_unique<CFont>();
+  if (!font->CreateFontIndirect(&lf)) return nullptr;
+  for (CToolYValueWnd* w : labels)
+    if (w && w->GetSafeHwnd()) w->MeasureText(font.get(), nullptr);
+  m_font = std::move(font);
+  m_of = ref->GetHFont();
+  return m_font.get();
+}
+
+void CToolYValueWnd::HideAll(std::initializer_list<CToolYValueWnd*> labels) {
+  for (CToolYValueWnd* label : labels)
+    if (label && label->GetSafeHwnd() && label->IsWindowVisible())
+      label->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
 }

@@ -708,9 +708,7 @@ BOOL CBidAskChart::StepInspector(UINT key) {
 CWnd* CBidAskChart::AxisLabel(int i) const { return i >= 0 && i < 2 ? m_labels[i].get() : nullptr; }
 
 void CBidAskChart::HideAxisLabels() {
-  for (auto& label : m_labels)
-    if (label && label->GetSafeHwnd() && label->IsWindowVisible())
-      label->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  CToolYValueWnd::HideAll({m_labels[0].get(), m_labels[1].get()});
 }
 
 void CBidAskChart::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {

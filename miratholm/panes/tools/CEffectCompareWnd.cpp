@@ -630,26 +630,11 @@ BOOL CEffectCompareWnd::FormatAxisLabelTexts(int area, const CToolChartPos* pos,
 CWnd* CEffectCompareWnd::AxisLabel(int i) const { return i >= 0 && i < 2 ? m_labels[i].get() : nullptr; }
 
 void CEffectCompareWnd::HideAxisLabels() {
-  for (auto& label : m_labels)
-    if (label && label->GetSafeHwnd() && label->IsWindowVisible())
-      label->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  CToolYValueWnd::HideAll({m_labels[0].get(), m_labels[1].get()});
 }
 
 CFont* CEffectCompareWnd::LabelFont() {
-  CFontRef* ref = m_look.digitFont ? m_look.digitFont : m_look.font;
-  CFont* source = ref ? ref->GetFont() : nullptr;
-  LOGFONT lf{};
-  if (!source) return nullptr;
-  if (m_labelFont && m_labelFontOf == ref->GetHFont()) return m_labelFont.get();
-  if (!source->GetLogFont(&lf)) return nullptr;
-  auto font = std::make_unique<CFont>();
-  if (!font->CreateFontIndirect(&lf)) return nullptr;
-  // The labels take the new font before the old one goes.
-  for (auto& label : m_labels)
-    if (label && label->GetSafeHwnd()) label->MeasureText(font.get(), nullptr);
-  m_labelFont = std::move(font);
-  m_labelFontOf = ref->GetHFont();
-  return m_labelFont.get();
+  return m_labelFont.Get(m_look.digitFont ? m_look.digitFont : m_look.font, {m_labels[0].get(), m_labels[1].get()});
 }
 
 void CEffectCompareWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {

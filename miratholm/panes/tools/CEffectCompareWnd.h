@@ -20,13 +20,13 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "platform/mfc/CWnd.h"
 
 class CColorScheme;
 class CDC;
 class CFontRef;
 class CGoxToolTip;
-class CToolYValueWnd;
 
 class CEffectCompareWnd : public CToolPaneBase {
   DECLARE_DYNCREATE(CEffectCompareWnd)
@@ -153,8 +153,7 @@ class CEffectCompareWnd : public CToolPaneBase {
   std::unique_ptr<CToolYValueWnd> m_labels[2];  // date, value
   // The labels' own copy of the digit font (the labels repaint with it at any time).
   CFont* LabelFont();
-  std::unique_ptr<CFont> m_labelFont;
-  HFONT m_labelFontOf = nullptr;
+  CToolLabelFont m_labelFont;
   CToolChartPos m_inspected;  // where the inspector stands, once it stood anywhere
   bool m_hasInspected = false;
 };

@@ -859,18 +859,7 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
   sim::BrokerageLedger& books = server_->Ledger();
   std::vector<std::string> numbers;
   auto book = [&] {
-    sim::LedgerOrderRequest o;
-    o.aid = "A123";
-    o.tt = "0";
-    o.ot = "0";
-    o.bs = "B";
-    o.stock = "2330";
-    o.quantity = "3";
-    o.priceType = "L";
-    o.price = "580";
-    const sim::LedgerResult r = books.PlaceOrder(o);
-    EXPECT_TRUE(r.ok()) << r.code;
-    numbers.push_back(books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"]);
+    numbers.push_back(tradetest::PlaceStock(books, tradetest::StockOrder("2330", "B", "3", "580")));
     return numbers.back();
   };
   for (int i = 0; i < 6; ++i) book();
