@@ -13,6 +13,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
@@ -33,6 +34,8 @@ constexpr UINT kCmdFreqFirst = 8611, kCmdFreqLast = 8616;
 constexpr UINT kCmdPrevSymbol = 6204, kCmdNextSymbol = 6205;
 constexpr UINT kCmdHidePrice = 60074, kCmdDrawTitle = 60075;
 constexpr UINT kCmdRangeFirst = 60026, kCmdRangeLast = 60035;
+// The preset periods' names: 1, 2, 3, 6 months, the year to date, 1 to 5 years.
+constexpr UINT kStrRangeNames = 60012;
 constexpr int kBarHeight = 20;
 constexpr UINT kChartId = 1601;
 
@@ -555,11 +558,10 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   static const char* const kFreqs[] = {"日線", "週線", "月線", "還原日線", "還原週線", "還原月線"};
   for (UINT i = 0; i < 6; ++i)
     menu.AppendMenu(MF_STRING | (md->m_nFreqType == static_cast<int>(i) ? MF_CHECKED : 0), kCmdFreqFirst + i, Acp(kFreqs[i]));
-  static const char* const kRanges[] = {"近一月", "近二月", "近三月", "近半年", "今年以來",
-                                        "近一年", "近二年", "近三年", "近四年", "近五年"};
+  // The presets read as the settings sheet names them.
   for (UINT i = 0; i < 10; ++i)
     ranges.AppendMenu(MF_STRING | (md->m_nRangeMode == 0 && md->m_nRangeType == static_cast<int>(i) ? MF_CHECKED : 0),
-                      kCmdRangeFirst + i, Acp(kRanges[i]));
+                      kCmdRangeFirst + i, LoadResString(kStrRangeNames + i));
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(ranges.Detach()), Acp("期間"));
   menu.AppendMenu(MF_STRING | (md->m_nDrawTitle ? MF_CHECKED : 0), kCmdDrawTitle, Acp("顯示標題"));

@@ -13,6 +13,7 @@
 
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
+#include "platform/win32/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -200,6 +201,12 @@ TEST_F(EffectSheetTest, RestoresAndSavesTheDefaults) {
     EXPECT_EQ(5, d.m_nFreqType);
     EXPECT_EQ(6, s->P().m_cbFreq.GetCount());  // one entry each, however often restored
     EXPECT_EQ(10, s->P().m_cbRange.GetCount());
+    // The entries name the periods the pane charts: 1, 2, 3, 6 months, the year to date, years.
+    CString range;
+    s->P().m_cbRange.GetLBText(3, range);
+    EXPECT_EQ(range, ACP("近半年"));
+    s->P().m_cbRange.GetLBText(5, range);
+    EXPECT_EQ(range, ACP("近一年"));
     EXPECT_EQ(5, s->P().m_cbFreq.GetCurSel());
     EXPECT_TRUE(s->P().m_edDates[0].IsWindowEnabled());
     s->Pick(1242, 2);
