@@ -12,6 +12,7 @@ namespace {
 typedef int (*StartProc)(int, char*, int, char*, int, char*, int);
 typedef int (*ErrorProc)(char*, int);
 typedef void (*StopProc)();
+typedef void (*MarketProc)(const char*);
 
 std::mutex g_mu;
 HMODULE g_module = nullptr;
@@ -35,13 +36,15 @@ BOOL Fail(CString* pstrError, const char* text) {
 }  // namespace
 
 BOOL VornStartLocalPeers(int nPortBase, CString* pstrLogin, CString* pstrBrokerage, CString* pstrPush,
-                         CString* pstrError) {
+                         CString* pstrError, LPCSTR szMarket) {
   std::lock_guard<std::mutex> lock(g_mu);
   if (pstrError) pstrError->Empty();
   if (!g_module) g_module = LoadLibraryA("simpeers.dll");
   if (!g_module) return Fail(pstrError, "the simulation module libsimpeers.so cannot be loaded");
   auto start = reinterpret_cast<StartProc>(reinterpret_cast<void (*)()>(GetProcAddress(g_module, "SimPeersStart")));
   if (!start) return Fail(pstrError, "the simulation module has no SimPeersStart");
+  if (auto market = reinterpret_cast<MarketProc>(reinterpret_cast<void (*)()>(GetProcAddress(g_module, "SimPeersSetMarket"))))
+    market(szMarket ? szMarket : "");
   char login[128] = "", brokerage[128] = "", push[128] = "";
   if (!start(nPortBase, login, sizeof login, brokerage, sizeof brokerage, push, sizeof push)) {
     char why[512] = "";

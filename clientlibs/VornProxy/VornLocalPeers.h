@@ -10,7 +10,8 @@
 
 // nPortBase 0 takes free ports. Fills the addresses ("127.0.0.1:PORT", "http://127.0.0.1:PORT",
 // "127.0.0.1:PORT"). FALSE when the module is missing or a peer cannot start; *pstrError then
-// says why.
+// says why. szMarket: the market options the peers play (those of the local quote server, so
+// that fills and alerts keep the quotes' clock); empty or NULL, the module's default.
 BOOL VornStartLocalPeers(int nPortBase, CString* pstrLogin, CString* pstrBrokerage, CString* pstrPush,
-                         CString* pstrError = nullptr);
+                         CString* pstrError = nullptr, LPCSTR szMarket = nullptr);
 void VornStopLocalPeers();

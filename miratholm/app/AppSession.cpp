@@ -275,15 +275,15 @@ void CLoginConfig::Read(const std::string& iniPath) {
   if (!autoUserPassword.empty() && stat(f, &st) == 0 && (st.st_mode & 077) != 0) chmod(f, 0600);
 }
 
-BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage, CString* push) {
+BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage, CString* push, const std::string& market) {
   int port = 0;
   for (int i = 0; i < list.GetCount() && port == 0; ++i) {
     const char* host = list.GetAt(i).szHost;
     if (std::strncmp(host, "127.0.0.1:", 10) == 0) port = std::atoi(host + 10);
   }
   CString login, why;
-  if (port > 0 && VornStartLocalPeers(port, &login, brokerage, push, &why)) return TRUE;
-  if (VornStartLocalPeers(0, &login, brokerage, push, &why)) {
+  if (port > 0 && VornStartLocalPeers(port, &login, brokerage, push, &why, market.c_str())) return TRUE;
+  if (VornStartLocalPeers(0, &login, brokerage, push, &why, market.c_str())) {
     GoxMainLog()(GOXLOG_INFO).Write("Local peers on free ports: login server %s", login.GetString());
     return TRUE;
   }

@@ -85,7 +85,9 @@ struct CLoginConfig {
 // when it is taken); the live login server becomes the first host of the login library.
 // *brokerage (when given) gets the brokerage double's address ("http://127.0.0.1:PORT"), *push
 // the push server's ("127.0.0.1:PORT", also the symbol-alert server).
-BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage = nullptr, CString* push = nullptr);
+// market: the local quote server's options ([RT] LocalServer), which the peers' market follows.
+BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage = nullptr, CString* push = nullptr,
+                     const std::string& market = std::string());
 
 // Runs the login dialog (it logs in by itself for an automatic user); TRUE when logged in.
 // Afterwards the main frames get the delivered user configuration and the connection state.

@@ -303,8 +303,13 @@ bool SimPeers::Start() {
   // After the push channel started: it hears the seeded fills as the day's messages.
   SeedReportAccountFills(brokerage_->Ledger());
   SeedReportAccountFutures(brokerage_->FuturesLedger());
-  // The alert server's sensors watch the market the double trades against.
-  if (market_) push_->WatchQuotes(&market_->Market());
+  // The alert server's sensors watch the market the double trades against once it has played the
+  // day up to now: the replay's deals are the day's history, not news of the market's clock.
+  if (market_) {
+    PushServer* sensors = push_.get();
+    SimMarket* quotes = &market_->Market();
+    playedToken_ = market_->WhenPlayed([sensors, quotes] { sensors->WatchQuotes(quotes); });
+  }
   if (trading_ && config_.matchIntervalMs > 0) {
     stopping_ = false;
     matcher_ = std::thread([this] {
@@ -360,6 +365,8 @@ void SimPeers::Stop() {
     matchCv_.notify_all();
     matcher_.join();
   }
+  if (market_ && playedToken_) market_->Forget(playedToken_);
+  playedToken_ = 0;
   if (push_) push_->Stop();
   if (store_) store_->Stop();
   if (login_) login_->Stop();

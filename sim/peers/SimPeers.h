@@ -108,6 +108,7 @@ class SimPeers {
   std::string error_;
   // The process's market of these options, shared with the quote server that plays the same one.
   std::shared_ptr<SimSharedMarket> market_;
+  int playedToken_ = 0;  // the sensors' wait for the played day (SimSharedMarket::WhenPlayed)
   std::unique_ptr<BrokerageMarket> trading_;
   std::mutex matchMu_;
   std::condition_variable matchCv_;

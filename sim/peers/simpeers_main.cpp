@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "sim/brokerage/market/BrokerageMarket.h"
+#include "sim/market/SimClock.h"
 #include "sim/peers/SimPeers.h"
 
 namespace {
@@ -14,6 +16,10 @@ namespace {
 std::mutex g_mu;
 std::unique_ptr<sim::SimPeers> g_peers;
 std::string g_error;
+// The market the brokerage and the alert server play: the one the program's quote server plays
+// (gox.ini [RT] LocalServer), so that fills and alerts keep the quotes' clock.
+constexpr const char* kDefaultMarket = "seed=1;speed=1";
+std::string g_market = kDefaultMarket;
 
 bool Copy(const std::string& text, char* out, int size) {
   if (!out || size <= 0 || text.size() >= static_cast<size_t>(size)) return false;
@@ -33,9 +39,7 @@ extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase
   g_error.clear();
   sim::SimPeersConfig config;
   config.portBase = portBase;
-  // The brokerage trades against the market the program's own quote server plays by default
-  // (gox.ini [RT] LocalServer of the installation).
-  config.market = "seed=1;speed=1";
+  config.market = g_market;
   // GOX_SIM_DEMO_DAY=1: the demo account starts with a day of trading on its books.
   if (const char* e = std::getenv("GOX_SIM_DEMO_DAY"); e && std::strcmp(e, "1") == 0) config.demoDay = true;
   auto peers = std::make_unique<sim::SimPeers>(config);
@@ -50,6 +54,14 @@ extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase
   }
   g_peers = std::move(peers);
   return 1;
+}
+
+// The market options ("seed=N[;speed=X]") the next SimPeersStart plays; empty or options the
+// market does not take give the installation's default.
+extern "C" __attribute__((visibility("default"))) void SimPeersSetMarket(const char* options) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  unsigned long long seed = 1;
+  g_market = options && *options && sim::BrokerageMarketClock(options, &seed) ? options : kDefaultMarket;
 }
 
 // Why the last SimPeersStart failed (empty after a success), cut to fit; the length written.
