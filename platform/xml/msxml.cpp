@@ -69,6 +69,33 @@ struct DocState {
     while (sub.parent() != top) sub = sub.parent();
     return sub;
   }
+  // TreeOf for the many nodes of one selection: the answers of the ancestors met on the way up
+  // are kept in known, so that a selection from a tree nested n deep costs n steps, not n * n.
+  using TreeCache = std::unordered_map<pugi::xml_node_struct*, pugi::xml_node_struct*>;
+  pugi::xml_node TreeOf(pugi::xml_node n, TreeCache& known) const {
+    if (!n || n.type() == pugi::node_document || IsOrphanage(n)) return n;
+    std::vector<pugi::xml_node_struct*> path;
+    pugi::xml_node cur = n, tree;
+    for (;;) {
+      if (auto it = known.find(cur.internal_object()); it != known.end()) {
+        tree = pugi::xml_node(it->second);
+        break;
+      }
+      path.push_back(cur.internal_object());
+      pugi::xml_node up = cur.parent();
+      if (!up || up.type() == pugi::node_document) {
+        tree = doc;
+        break;
+      }
+      if (IsOrphanage(up)) {
+        tree = cur;
+        break;
+      }
+      cur = up;
+    }
+    for (pugi::xml_node_struct* p : path) known[p] = tree.internal_object();
+    return tree;
+  }
   bool Hidden(pugi::xml_node n) const {
     return std::find(hiddenDeclarations.begin(), hiddenDeclarations.end(), n.internal_object()) !=
            hiddenDeclarations.end();
@@ -671,9 +698,10 @@ IXMLDOMNode IXMLDOMNode::selectSingleNode(const char* xpath) const {
   try {
     pugi::xpath_node_set set = q->evaluate_node_set(context);
     set.sort();
+    DocState::TreeCache known;
     for (const pugi::xpath_node& n : set) {
       pugi::xml_node owner = n.attribute() ? n.parent() : n.node();
-      if (t.st->TreeOf(owner) != tree || t.st->IsOrphanage(owner)) continue;
+      if (t.st->TreeOf(owner, known) != tree || t.st->IsOrphanage(owner)) continue;
       return n.attribute() ? DocState::MakeAttr(t.st, n.parent(), n.attribute()) : DocState::Make(t.st, n.node());
     }
   } catch (const pugi::xpath_exception&) {
@@ -693,9 +721,10 @@ IXMLDOMNodeList IXMLDOMNode::selectNodes(const char* xpath) const {
     pugi::xpath_node_set set = q->evaluate_node_set(context);
     set.sort();
     list->items.reserve(set.size());
+    DocState::TreeCache known;
     for (const pugi::xpath_node& n : set) {
       pugi::xml_node owner = n.attribute() ? n.parent() : n.node();
-      if (t.st->TreeOf(owner) != tree || t.st->IsOrphanage(owner)) continue;
+      if (t.st->TreeOf(owner, known) != tree || t.st->IsOrphanage(owner)) continue;
       list->items.push_back(n.attribute() ? DocState::MakeAttr(t.st, n.parent(), n.attribute())
                                           : DocState::Make(t.st, n.node()));
     }

@@ -63,7 +63,8 @@ TEST(MsXmlFuzz, MutatedAnswersLoadOrAreRefused) {
 }
 
 // Nesting as deep as a hostile peer likes: the text of the whole tree, its printed form and a
-// descendant search all come back without running the stack out.
+// descendant search all come back without running the stack out, and a selection of every level
+// costs steps in proportion to the depth (not its square, which took hours at this depth).
 TEST(MsXmlFuzz, DeepNestingIsReadWithoutRecursion) {
   const int depth = 200000;
   std::string text;
@@ -80,6 +81,11 @@ TEST(MsXmlFuzz, DeepNestingIsReadWithoutRecursion) {
   EXPECT_EQ(top->Gettext(), "deep");
   EXPECT_EQ(IXMLDOMNodePtr(doc)->Gettext(), "deep");
   EXPECT_EQ(top->Getxml().size(), text.size());
+  EXPECT_EQ(top->selectNodes("//a")->Getlength(), depth);
+  EXPECT_TRUE(top->selectSingleNode("//a[a]"));
+  IXMLDOMDocumentPtr copy;
+  ASSERT_EQ(copy.CreateInstance(CLSID_DOMDocument30), S_OK);
+  EXPECT_TRUE(copy->loadXML(IXMLDOMNodePtr(doc)->Getxml().c_str()));
 }
 
 }  // namespace
