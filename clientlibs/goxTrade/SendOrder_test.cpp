@@ -113,29 +113,34 @@ class SendOrderTest : public ::testing::Test {
     o.Price = price;
     return o;
   }
-  // The account's answer to one of the day's queries, as the orders its records import into
-  // (records that do not import are left out).
-  std::vector<COrder> QueryOrders(ITSObject* ts, BOOL (*make)(ITSObject*, ITSRequest**, ITSParam*),
-                                  BOOL (*read)(ITSResult*, CPtrArray*), bool (*import)(COrder&, const YorvP_RECORD*)) {
-    std::vector<COrder> out;
+  // The answer to one of the day's queries of the account B01-A123 (the caller releases it); null
+  // when there is none.
+  ITSResult* Answer(ITSObject* ts, BOOL (*make)(ITSObject*, ITSRequest**, ITSParam*)) {
     ITSRequest* request = nullptr;
     EXPECT_TRUE(make(ts, &request, nullptr));
-    if (!request) return out;
+    if (!request) return nullptr;
     YorvP_ACCOUNT_INFO a{};
     EXPECT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
     EXPECT_GE(request->SetAccountInfo(&a), 0);
     ITSResult* result = nullptr;
     EXPECT_TRUE(mgr_->HandleRequest(request, &result, 10));
-    CPtrArray records;
-    if (result) {
-      EXPECT_TRUE(read(result, &records)) << result->GetXml();
-      for (int i = 0; i < records.GetSize(); ++i) {
-        COrder x;
-        if (import(x, static_cast<const YorvP_RECORD*>(records[i]))) out.push_back(x);
-      }
-      result->Release();
-    }
     request->Release();
+    return result;
+  }
+  // That answer as the orders its records import into
+  // (records that do not import are left out).
+  std::vector<COrder> QueryOrders(ITSObject* ts, BOOL (*make)(ITSObject*, ITSRequest**, ITSParam*),
+                                  BOOL (*read)(ITSResult*, CPtrArray*), bool (*import)(COrder&, const YorvP_RECORD*)) {
+    std::vector<COrder> out;
+    ITSResult* result = Answer(ts, make);
+    if (!result) return out;
+    CPtrArray records;
+    EXPECT_TRUE(read(result, &records)) << result->GetXml();
+    for (int i = 0; i < records.GetSize(); ++i) {
+      COrder x;
+      if (import(x, static_cast<const YorvP_RECORD*>(records[i]))) out.push_back(x);
+    }
+    result->Release();
     return out;
   }
   // The day's futures and options orders.
@@ -761,15 +766,7 @@ TEST_F(SendOrderTest, EveryBookImportsIntoOrders) {
   std::vector<ITSResult*> results;
   auto run = [&](BOOL (*make)(ITSObject*, ITSRequest**, ITSParam*)) {
     std::vector<const YorvP_RECORD*> out;
-    ITSRequest* request = nullptr;
-    EXPECT_TRUE(make(ts, &request, nullptr));
-    if (!request) return out;
-    YorvP_ACCOUNT_INFO a{};
-    EXPECT_NE(mgr_->BuildRequestAccInfo(ts, &a, "B01-A123", "", '5'), 0);
-    EXPECT_GE(request->SetAccountInfo(&a), 0);
-    ITSResult* result = nullptr;
-    EXPECT_TRUE(mgr_->HandleRequest(request, &result, 10));
-    request->Release();
+    ITSResult* result = Answer(ts, make);
     if (!result) return out;
     results.push_back(result);
     for (int i = 0; i < result->GetRecordCount(); ++i) out.push_back(result->GetRecord(i));
