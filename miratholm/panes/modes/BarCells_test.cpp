@@ -12,6 +12,9 @@
 #include "miratholm/layout/settings/bar/CBarModeData.h"
 #include "miratholm/panes/modes/CBarPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -99,6 +102,11 @@ TEST_F(BarPaneTest, TickVolumesOfKindThirteenAreTheIndexDealsUpAndDown) {
   ASSERT_EQ(bar->Cells().size(), 1u);
   EXPECT_FALSE(bar->Cells()[0].tip.IsEmpty());
   EXPECT_GT(bar->Cells()[0].bar.right, bar->Cells()[0].bar.left);
+  // The word right of the bar (one character, drawn two pixels past the bar's inner edge) fits
+  // inside the pane.
+  CClientDC dc(bar);
+  const int ch = static_cast<int>(bar->GetBarSettings()->GetFont(0)->CalcTextSizeCached(&dc, ACP("國")).cx);
+  EXPECT_LE(bar->Cells()[0].bar.right + 1 + ch, rc.right - 2);
 }
 
 // The breadth items read the index's breadth series: the newest row counts the index's members

@@ -225,7 +225,8 @@ void CBarPaneWnd::DrawCells(CDC* dc) {
   const int labelWidth = MeasureLabels(dc, font, items);
   const int fontH = font->GetHeight();
   const CSize ch = font->CalcTextSizeCached(dc, Acp("國"));
-  const int w = client.Width();
+  // The bar leaves room at its right for its right-hand word (one character and its gaps).
+  const int barRight = client.right - ch.cx - 4;
   for (size_t k = 0; k < items.size(); ++k) {
     const int id = items[k];
     const int ki = static_cast<int>(k);
@@ -236,10 +237,10 @@ void CBarPaneWnd::DrawCells(CDC* dc) {
       RECT lr;
       if (m_nLayout == kLayoutOneLine) {
         lr = {0, 2 + ki * (fontH + 4), labelWidth, 2 + ki * (fontH + 4) + fontH};
-        bar = {lr.right + 3 * ch.cx / 2 + 2, lr.top, w - ch.cx, lr.bottom};
+        bar = {lr.right + 3 * ch.cx / 2 + 2, lr.top, barRight, lr.bottom};
       } else {
         lr = {0, 2 + 2 * ki * (fontH + 2), client.right, 2 + 2 * ki * (fontH + 2) + fontH};
-        bar = {ch.cx + 2, lr.bottom + 2, w - ch.cx, lr.bottom + ch.cy};
+        bar = {ch.cx + 2, lr.bottom + 2, barRight, lr.bottom + ch.cy};
       }
       // The quote service answers only the exchanges the login may see: a symbol without a key
       // is one the user has no right to.
@@ -248,7 +249,7 @@ void CBarPaneWnd::DrawCells(CDC* dc) {
       dc->SetTextColor(Color(right ? kColText : kColNoRight));
       dc->DrawText(label, &lr, (m_nLayout == kLayoutTwoLines ? DT_CENTER : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     } else {
-      bar = {ch.cx + 2, 2 + ki * (fontH + 4), client.right - ch.cx - 2, 2 + ki * (fontH + 4) + fontH};
+      bar = {ch.cx + 2, 2 + ki * (fontH + 4), barRight, 2 + ki * (fontH + 4) + fontH};
     }
     DrawRatioBar(dc, ki, id, label, bar, font);
   }
