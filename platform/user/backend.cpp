@@ -222,6 +222,17 @@ void UserBackendConfigure(HWND topLevel, const RECT& screenRect) {
 }
 
 void UserBackendFocus(HWND topLevel, BOOL focusIn) {
+  {
+    // While the focus is outside the program the display sends it no key releases: a key held
+    // as the focus moves (a hot key that hides its window) would otherwise stay down for good and
+    // its next press would be taken for a repeat. The display keeps the modifiers in step itself.
+    UserLock lk(S().lock);
+    BYTE* keys = S().asyncKeys;
+    for (int vk = VK_BACK; vk <= 0xFE; ++vk) {
+      const bool modifier = vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_LSHIFT && vk <= VK_RMENU);
+      if (!modifier) keys[vk] &= static_cast<BYTE>(~0x80);
+    }
+  }
   RawEvent ev;
   ev.kind = RAW_FOCUS;
   ev.hwnd = topLevel;

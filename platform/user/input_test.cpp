@@ -417,6 +417,29 @@ TEST_F(InputTest, SystemKeysAndKeysWithoutFocus) {
   EXPECT_TRUE(Of(WM_KEYDOWN, top).empty());
 }
 
+// A key that hides the focused window (a hot key) has its release sent by the display to
+// whatever gets the focus next, outside the program: the next press after the focus comes back
+// must be a first press, not a repeat.
+TEST_F(InputTest, KeysHeldWhenTheFocusLeavesAreNotRepeatsWhenItComesBack) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE);
+  Pump();
+  SetFocus(top);
+  Key(VK_F1, true);
+  UserBackendFocus(top, FALSE);
+  Pump();
+  UserBackendFocus(top, TRUE);
+  Pump();
+  SetFocus(top);
+  Log::Get().Clear();
+  Key(VK_F1, true);
+  Pump();
+  auto downs = Of(WM_KEYDOWN, top);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_FALSE(downs[0].lp & (1 << 30));
+  Key(VK_F1, false);
+  Pump();
+}
+
 TEST_F(InputTest, ContextMenuFromRightClickAndShiftF10) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
   HWND c = Child(top, {10, 10, 60, 60});
