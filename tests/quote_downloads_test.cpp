@@ -285,7 +285,9 @@ TEST_F(QuoteDownloads, TheServerGoesWhileDownloadsRun) {
     for (int w = 0; w < kWorkers; ++w)
       workers.emplace_back([&, w] {
         ++started;
-        for (int i = 0; !stop; ++i) {
+        // Unsigned: after the server went the calls return at once and a worker may go round
+        // billions of times on a loaded machine before the slowest one has had its late call.
+        for (unsigned i = 0; !stop; ++i) {
           const bool after = gone;
           bool whole = false;
           if (w < kDownloads) {
@@ -298,6 +300,7 @@ TEST_F(QuoteDownloads, TheServerGoesWhileDownloadsRun) {
           if (after) {
             ++late[w];
             if (whole) ++wholeAfterGone;
+            std::this_thread::yield();  // leave the cores to the workers still inside a call
           }
         }
       });
