@@ -65,6 +65,10 @@ void SimQuoteServer::SetSink(IQuoteDataSink* sink) {
       std::lock_guard<std::mutex> lk(sinkMu_);
       sink_ = sink;
     }
+    {
+      std::lock_guard<std::mutex> lk(histMu_);
+      histClientGone_ = false;
+    }
     if (!pending_) market_->SetSink(this);
   } else {
     if (!pending_) market_->SetSink(nullptr);  // no market push runs after this
@@ -77,6 +81,7 @@ void SimQuoteServer::SetSink(IQuoteDataSink* sink) {
     // answers end with the connection.
     std::lock_guard<std::mutex> lk(histMu_);
     ++histLetGo_;
+    histClientGone_ = true;  // and a call that comes in after this is not held either
     histCv_.notify_all();
   }
 }
@@ -962,8 +967,8 @@ bool SimQuoteServer::GetHistory(int sym, QuoteFreq freq, int32_t endDate, int co
     ++histWaiting_;
     histCv_.notify_all();
     const int client = histLetGo_;
-    histCv_.wait(lk, [&] { return !histHeld_ || histStop_ || histLetGo_ != client; });
-    letGo = histStop_ || histLetGo_ != client;
+    histCv_.wait(lk, [&] { return !histHeld_ || histStop_ || histClientGone_ || histLetGo_ != client; });
+    letGo = histStop_ || histClientGone_ || histLetGo_ != client;
     --histWaiting_;
   }
   bool ok = false;

@@ -252,6 +252,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool histHeld_ = false;
   bool histStop_ = false;
   int histLetGo_ = 0;  // counts the clients that let go
+  bool histClientGone_ = false;  // the client let go and no new one came
   mutable int histWaiting_ = 0;
   mutable int histInside_ = 0;
   std::atomic<bool> teleDirty_{false};
