@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "tsholm/net/CTradeServiceApp.h"
-#include "tsholm/net/CTradeServiceTransport.h"
 #include "tsholm/net/TSExchange.h"
+#include "tsholm/net/decode_testutil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
@@ -19,25 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)ready;
 
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  TSHeaderList headers;
-  size_t start = 0;
-  while (start < input.size()) {
-    size_t end = input.find('\n', start);
-    std::string_view line = input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    start = end == std::string_view::npos ? input.size() : end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) break;
-    size_t colon = line.find(':');
-    if (colon != std::string_view::npos && colon > 0 && colon + 1 < line.size() && line[colon + 1] == ' ')
-      headers.emplace_back(std::string(line.substr(0, colon)), std::string(line.substr(colon + 2)));
-  }
-
-  CTradeServiceTransport transport(TRUE, TRUE, "M1");
-  // A small answer limit lets the fuzzer reach the limit's edges without inflating 64 MiB.
-  transport.SetLimits(1u << 20, 0);
   TSExchange exchange;
-  exchange.answerBytes.assign(input.substr(start));
-  transport.DecodeApiAnswer(exchange, headers);
+  tstest::DecodeHeaderedAnswer(std::string_view(reinterpret_cast<const char*>(data), size), &exchange);
   return 0;
 }

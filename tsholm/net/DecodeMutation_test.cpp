@@ -12,8 +12,8 @@
 
 #include "platform/win32/mutate_testutil.h"
 #include "tsholm/net/CTradeServiceApp.h"
-#include "tsholm/net/CTradeServiceTransport.h"
 #include "tsholm/net/TSExchange.h"
+#include "tsholm/net/decode_testutil.h"
 
 namespace {
 
@@ -22,25 +22,9 @@ std::string Source() {
   return source ? source : "../..";
 }
 
-// "Name: value" header lines, an empty line, the answer's bytes.
 void Decode(std::string_view input) {
-  TSHeaderList headers;
-  size_t start = 0;
-  while (start < input.size()) {
-    size_t end = input.find('\n', start);
-    std::string_view line = input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    start = end == std::string_view::npos ? input.size() : end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) break;
-    size_t colon = line.find(':');
-    if (colon != std::string_view::npos && colon > 0 && colon + 1 < line.size() && line[colon + 1] == ' ')
-      headers.emplace_back(std::string(line.substr(0, colon)), std::string(line.substr(colon + 2)));
-  }
-  CTradeServiceTransport transport(TRUE, TRUE, "M1");
-  transport.SetLimits(1u << 20, 0);
   TSExchange exchange;
-  exchange.answerBytes.assign(input.substr(start));
-  transport.DecodeApiAnswer(exchange, headers);
+  tstest::DecodeHeaderedAnswer(input, &exchange);
   EXPECT_LE(exchange.answerText.size(), size_t{1} << 21);
 }
 
