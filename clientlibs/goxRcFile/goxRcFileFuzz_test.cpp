@@ -9,29 +9,15 @@
 #include <string>
 
 #include "clientlibs/goxRcFile/goxRcFile.h"
+#include "clientlibs/goxRcFile/rcstore_testutil.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/mutate_testutil.h"
 
 namespace {
 
-class DamagedStore : public ::testing::Test {
+class DamagedStore : public rctest::StoreFolder {
  protected:
-  void SetUp() override {
-    const char* tmp = getenv("TMPDIR");
-    dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/rcfuzz.XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    (void)std::system(("mkdir -p '" + dir + "/sys' '" + dir + "/user'").c_str());
-    std::ofstream(dir + "/sys/index.txt") << kIndex;
-    std::ofstream(dir + "/sys/Page1.goxp") << "<Page FileDate=\"1\"/>";
-    std::ofstream(dir + "/sys/Layout1.xml") << "<Layout Version=\"100\"/>";
-    goxRcSetSysFolder((dir + "/sys").c_str());
-    ASSERT_TRUE(goxRCSetPath((dir + "/user").c_str()));
-  }
-  void TearDown() override {
-    goxRcSetSysFolder(nullptr);
-    goxRCSetPath(nullptr);
-    (void)std::system(("rm -rf '" + dir + "'").c_str());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(kIndex)); }
   static void Exercise() {
     CMemFile f;
     (void)goxRcLoadFile("Page1.goxp", &f);
@@ -45,7 +31,6 @@ class DamagedStore : public ::testing::Test {
     (void)goxRcGetLastError();
   }
   static constexpr const char* kIndex = "# shipped\n2240\tPage1.goxp\trw\n2241\tLayout1.xml\trw\n";
-  std::string dir;
 };
 
 TEST_F(DamagedStore, MutatedStoreAndIndexBytes) {

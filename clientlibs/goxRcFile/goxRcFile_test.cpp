@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "clientlibs/goxRcFile/rcstore_testutil.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
@@ -20,26 +21,12 @@ std::string Content(CMemFile& f) {
   return s;
 }
 
-class RcStore : public ::testing::Test {
+class RcStore : public rctest::StoreFolder {
  protected:
   void SetUp() override {
-    const char* tmp = getenv("TMPDIR");
-    dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/rcfile.XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    (void)std::system(("mkdir -p '" + dir + "/sys' '" + dir + "/user'").c_str());
-    std::ofstream(dir + "/sys/index.txt") << "# shipped\n2240\tPage1.goxp\trw\n2241\tLayout1.xml\t\n2242\tGone.xml\trw\nbad line\n"
-                                          << "2243\t\u55ae\u4e00.xml\t\tLayout1.xml\n";
-    std::ofstream(dir + "/sys/Page1.goxp") << "<Page FileDate=\"1\"/>";
-    std::ofstream(dir + "/sys/Layout1.xml") << "<Layout Version=\"100\"/>";
-    goxRcSetSysFolder((dir + "/sys").c_str());
-    ASSERT_TRUE(goxRCSetPath((dir + "/user").c_str()));
+    ASSERT_NO_FATAL_FAILURE(Open("# shipped\n2240\tPage1.goxp\trw\n2241\tLayout1.xml\t\n2242\tGone.xml\trw\nbad line\n"
+                                 "2243\t\u55ae\u4e00.xml\t\tLayout1.xml\n"));
   }
-  void TearDown() override {
-    goxRcSetSysFolder(nullptr);
-    goxRCSetPath(nullptr);
-    (void)std::system(("rm -rf '" + dir + "'").c_str());
-  }
-  std::string dir;
 };
 
 TEST_F(RcStore, TheUsersCopyShadowsTheShippedOneUntilReset) {
