@@ -940,6 +940,37 @@ void CgoxDoc::SetPathName(LPCSTR /*szPath*/, BOOL bAddToMRU) {
 
 // ---- Titles and hand-offs ---------------------------------------------------------------------
 
+namespace {
+CString FileKey(CString path) {
+  path.Replace('/', '\\');
+  path.MakeLower();
+  return path;
+}
+}  // namespace
+
+void CgoxDoc::OnPageFileMoved(const CString& from, const CString& to, BOOL folder) {
+  if (!IsPageKind() || IsUntitledPage() || from.IsEmpty()) return;
+  CString path;
+  if (!ResolvePageFilePath(m_url.GetAddress(), path)) return;
+  const CString key = FileKey(path), gone = FileKey(from);
+  CString rest;
+  if (key == gone) {
+    if (folder) return;
+  } else if (folder && key.GetLength() > gone.GetLength() && key.Left(gone.GetLength() + 1) == gone + "\\") {
+    rest = path.Mid(gone.GetLength());
+  } else {
+    return;
+  }
+  m_url.SetFromScheme(kSchemePage, to.IsEmpty() ? CString() : to + rest);
+  if (to.IsEmpty()) {
+    m_strTitle = MakeUntitledName();
+    SetModifiedLevel(1, FALSE, TRUE);
+  } else {
+    UpdateTitle();
+  }
+  GetDocHost()->UpdateFrameCounts(this);
+}
+
 void CgoxDoc::SetUntitledTitle() { m_strTitle = MakeUntitledName(); }
 
 void CgoxDoc::SetTitleAndRecord(const CString& strTitle) {

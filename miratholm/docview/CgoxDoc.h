@@ -101,6 +101,10 @@ class CgoxDoc : public CCmdTarget {
     if (pOut) *pOut = m_url;
   }
   void SetUrlInfo(const CUrlInfo& url) { m_url = url; }
+  // A page-file list renamed (to: the new path) or deleted (to: empty) the file or folder at
+  // from: a page there follows it to its new name, or becomes a page without a file, which the
+  // next save asks a name for instead of bringing the deleted file back.
+  void OnPageFileMoved(const CString& from, const CString& to, BOOL folder);
   CString GetUrlQuery() const { return m_url.GetQuery(); }
   CString GetAddress() const { return m_url.GetAddress(); }
   int GetKind() const { return m_url.GetScheme(); }

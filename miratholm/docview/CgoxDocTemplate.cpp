@@ -7,6 +7,7 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/layout/CFolderListCtrl.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CMDIFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -15,11 +16,28 @@ namespace {
 bool IsBlankPageUrl(LPCSTR szUrl) { return szUrl == nullptr || std::strcmp(szUrl, "page://") == 0; }
 }  // namespace
 
+namespace {
+// Every main frame's template: a page renamed or deleted in a page-file list may be open in any.
+std::vector<CgoxDocTemplate*>& LiveTemplates() {
+  static std::vector<CgoxDocTemplate*> templates;
+  return templates;
+}
+
+void TellDocumentsItemMoved(const CString& from, const CString& to, BOOL folder) {
+  for (CgoxDocTemplate* t : LiveTemplates())
+    for (int i = 0; i < t->GetGoxDocCount(); ++i) t->GetGoxDoc(i)->OnPageFileMoved(from, to, folder);
+}
+}  // namespace
+
 CgoxDocTemplate::CgoxDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                                  CRuntimeClass* pViewClass)
-    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {}
+    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {
+  LiveTemplates().push_back(this);
+  SetFolderItemMovedHook(&TellDocumentsItemMoved);
+}
 
 CgoxDocTemplate::~CgoxDocTemplate() {
+  std::erase(LiveTemplates(), this);
   // Frames still open keep their windows but lose their documents.
   for (CgoxDoc* pDoc : m_docs) {
     if (CgoxView* pView = FindGoxView(pDoc)) pView->DetachDocument();

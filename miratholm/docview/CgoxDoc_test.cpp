@@ -502,3 +502,50 @@ TEST_F(PageDocument, UrlParametersAndUntitledNames) {
 }
 
 }  // namespace
+
+// A page file renamed or deleted in a page-file list while the page is open: the next save
+// writes the new name, or asks for one, and never brings the old file back.
+TEST_F(PageDocument, AnOpenPageFollowsItsFileRenamedOrDeleted) {
+  const CString folder = UserPageFolder() + "\\Moves";
+  ASSERT_TRUE(::CreateDirectoryA(folder, nullptr) || ::GetFileAttributesA(folder) != INVALID_FILE_ATTRIBUTES);
+  struct Case {
+    const char* what;
+    CString from, to;  // the list's item; to empty: deleted
+    BOOL folder;
+    CString saved;  // where the next save writes; empty: it asks for a name
+  };
+  const CString page = folder + "\\Open.goxp";
+  const Case cases[] = {
+      {"renamed", page, folder + "\\Named.goxp", FALSE, folder + "\\Named.goxp"},
+      {"folder renamed", folder, UserPageFolder() + "\\Moved", TRUE, UserPageFolder() + "\\Moved\\Open.goxp"},
+      {"other file", folder + "\\Other.goxp", folder + "\\Else.goxp", FALSE, page},
+      {"deleted", page, CString(), FALSE, CString()},
+  };
+  for (const Case& c : cases) {
+    CgoxDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(kTickPageUrl));
+    doc.GetPageDocData()->System = FALSE;
+    ASSERT_TRUE(doc.DoSave(page, TRUE)) << c.what;
+    ASSERT_EQ(::DeleteFileA(page), TRUE) << c.what;  // the list moved or removed it
+    host.dialogs = 0;
+    doc.OnPageFileMoved(c.from, c.to, c.folder);
+    if (c.folder) ::CreateDirectoryA(c.to, nullptr);
+    const BOOL saved = doc.DoFileSave();
+    if (c.saved.IsEmpty()) {
+      EXPECT_FALSE(saved) << c.what;  // the name dialog was cancelled
+      EXPECT_EQ(host.dialogs, 1) << c.what;
+      EXPECT_TRUE(doc.IsUntitledPage()) << c.what;
+      EXPECT_GT(doc.GetModifiedLevel(), 0) << c.what;
+    } else {
+      EXPECT_TRUE(saved) << c.what;
+      EXPECT_STREQ(doc.GetUrlInfo().GetUrl(), CString("page://") + c.saved) << c.what;
+      EXPECT_NE(::GetFileAttributesA(c.saved), INVALID_FILE_ATTRIBUTES) << c.what;
+      ::DeleteFileA(c.saved);
+    }
+    if (c.saved != page) {
+      EXPECT_EQ(::GetFileAttributesA(page), INVALID_FILE_ATTRIBUTES) << c.what;
+    }
+  }
+  ::RemoveDirectoryA(UserPageFolder() + "\\Moved");
+  ::RemoveDirectoryA(folder);
+}

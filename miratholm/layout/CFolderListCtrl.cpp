@@ -241,6 +241,15 @@ BOOL CFolderListCtrl::MoveUp() {
   return TRUE;
 }
 
+namespace {
+FolderItemMovedHook g_itemMoved = nullptr;
+void TellItemMoved(const CString& from, const CString& to, BOOL folder) {
+  if (g_itemMoved) g_itemMoved(from, to, folder);
+}
+}  // namespace
+
+void SetFolderItemMovedHook(FolderItemMovedHook hook) { g_itemMoved = hook; }
+
 BOOL CFolderListCtrl::DoDeleteItem(int index) {
   CString path, name;
   int folder = 0;
@@ -255,7 +264,10 @@ BOOL CFolderListCtrl::DeleteItem(int index) {
   int folder = 0;
   if (!GetItemInfo(index, path, name, folder) || !IsUnder(path, m_root)) return FALSE;
   const BOOL done = folder ? ::RemoveDirectoryA(path) : ::DeleteFileA(path);
-  if (done) Refresh(std::max(0, index - 1));
+  if (done) {
+    TellItemMoved(path, CString(), folder);
+    Refresh(std::max(0, index - 1));
+  }
   return done;
 }
 
@@ -278,6 +290,7 @@ UINT CFolderListCtrl::RenameItem(int index, const CString& typed) {
   // Another item of that name (in any case: the design's file system ignores it) is never overwritten.
   if (target.CompareNoCase(path) != 0 && ::GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES) return kStrNameUsed;
   if (!::MoveFileA(path, target)) return 0x7fffffff;
+  TellItemMoved(path, target, folder);
   Refresh(index);
   SetSelectedIndex(GetSpecifiedIndex(target));
   return 0;

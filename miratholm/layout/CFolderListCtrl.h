@@ -27,6 +27,11 @@ struct CFolderItemInfo {
   int reserved = 0;
 };
 
+// Told after a list renamed an item (to: its new path) or deleted it (to: empty), so that open
+// documents follow their files. One hook for the process; NULL: nobody is told.
+using FolderItemMovedHook = void (*)(const CString& from, const CString& to, BOOL folder);
+void SetFolderItemMovedHook(FolderItemMovedHook hook);
+
 class CFolderListCtrl : public CWnd {
  public:
   enum { kNotifyClick = 1, kNotifySelChange = 2, kNotifyOpen = 3, kNotifyFolder = 4, kNotifyPreview = 5, kNotifyRefreshed = 6 };
