@@ -132,6 +132,15 @@ void InitHeadlessDisplay() {
 
 // The program started headless in a runtime folder of its own: the local peers, the data root's
 // service file pointed at their brokerage, the trade module running.
+// The trade login the settings give: the demo account D0001 of branch B01 by its password.
+void UseDemoTradeLogin() {
+  CTradeSettings& t = GetUserSettings().m_trade;
+  t.m_nTradeMethod = 2;
+  t.m_strTradeIVACNO = "D0001";
+  t.m_strTradeBID = "B01";
+  t.m_strTradePWD = "demo1234";
+}
+
 bool StartHeadless(CgoxApp& app, const std::string& run) {
   app.RuntimeFolder = run;
   CAppCommandLine cmd;
@@ -173,11 +182,7 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     ASSERT_NE(login, nullptr);
     ASSERT_TRUE(login->IsEnabled());
 
-    CTradeSettings& t = GetUserSettings().m_trade;
-    t.m_nTradeMethod = 2;
-    t.m_strTradeIVACNO = "D0001";
-    t.m_strTradeBID = "B01";
-    t.m_strTradePWD = "demo1234";
+    UseDemoTradeLogin();
     SetReQueryMsgArmed(TRUE);
     EXPECT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
     EXPECT_EQ(trade.TradeConnState(0), 2);
@@ -238,11 +243,7 @@ TEST(AppTrade, TheQuickTradeWindowListsOnlyTheLoggedInAccounts) {
     CgoxApp app;
     ASSERT_TRUE(StartHeadless(app, run));
     CMgrYorv2& trade = app.TradeModule()->Yorv();
-    CTradeSettings& t = GetUserSettings().m_trade;
-    t.m_nTradeMethod = 2;
-    t.m_strTradeIVACNO = "D0001";
-    t.m_strTradeBID = "B01";
-    t.m_strTradePWD = "demo1234";
+    UseDemoTradeLogin();
     ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
     CFrameMgr* mgr = app.GetFrameMgr();
     ASSERT_FALSE(mgr->MainFrames().empty());
@@ -302,11 +303,7 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     ASSERT_NE(frame, nullptr);
 
     CMgrYorv2& trade = app.TradeModule()->Yorv();
-    CTradeSettings& t = GetUserSettings().m_trade;
-    t.m_nTradeMethod = 2;
-    t.m_strTradeIVACNO = "D0001";
-    t.m_strTradeBID = "B01";
-    t.m_strTradePWD = "demo1234";
+    UseDemoTradeLogin();
     ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
     ASSERT_TRUE(host->IsServiceConnected("SIM"));
     frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
@@ -380,11 +377,7 @@ TEST(AppTrade, TheSessionsLogoutEndsItsTradeLoginAndThePanesFollow) {
     ASSERT_NE(panes, nullptr);
     ITradeLayoutHost* host = GetTradeLayoutHost();
     CMgrYorv2& trade = app.TradeModule()->Yorv();
-    CTradeSettings& t = GetUserSettings().m_trade;
-    t.m_nTradeMethod = 2;
-    t.m_strTradeIVACNO = "D0001";
-    t.m_strTradeBID = "B01";
-    t.m_strTradePWD = "demo1234";
+    UseDemoTradeLogin();
     auto paneState = [&] {
       CTradePane* pane = panes->FindServicePane("SIM");
       return pane != nullptr ? pane->GetConnState() : -1;
@@ -428,11 +421,7 @@ TEST(AppTrade, APushConnectionUpAndDroppedReachesTheFramesPaneAndPopup) {
       CXTPStatusBarPane* pane = frame->GetMainStatusBar()->FindPane(kIdStatusPush);
       ASSERT_NE(pane, nullptr);
       EXPECT_FALSE(pane->IsEnabled()) << "no push channel before the trade login";
-      CTradeSettings& t = GetUserSettings().m_trade;
-      t.m_nTradeMethod = 2;
-      t.m_strTradeIVACNO = "D0001";
-      t.m_strTradeBID = "B01";
-      t.m_strTradePWD = "demo1234";
+      UseDemoTradeLogin();
       CSessionPopups& popups = GetSessionPopups();
       const size_t before = popups.ActPopups().size();
       ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
@@ -489,11 +478,8 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
     // The steps run in a function of their own: a failed one returns from it, and the program
     // still logs out and ends below, before the test's locals go.
     auto orders = [&] {
+      UseDemoTradeLogin();
       CUserSettings& s = GetUserSettings();
-      s.m_trade.m_nTradeMethod = 2;
-      s.m_trade.m_strTradeIVACNO = "D0001";
-      s.m_trade.m_strTradeBID = "B01";
-      s.m_trade.m_strTradePWD = "demo1234";
       s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 2);
       s.SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
       ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
@@ -613,11 +599,7 @@ TEST(AppTrade, TheTickChartsOrderSourceFollowsTheAccountsOrdersAndFills) {
         source->GetSymbolOrders("2330.TW", kind, &rows);
         return std::any_of(rows.begin(), rows.end(), [&](const COrder& r) { return r.OrderNo == orderNo && test(r); });
       };
-      CUserSettings& s = GetUserSettings();
-      s.m_trade.m_nTradeMethod = 2;
-      s.m_trade.m_strTradeIVACNO = "D0001";
-      s.m_trade.m_strTradeBID = "B01";
-      s.m_trade.m_strTradePWD = "demo1234";
+      UseDemoTradeLogin();
       ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
       ASSERT_NE(DealMgr(), nullptr);
       DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
