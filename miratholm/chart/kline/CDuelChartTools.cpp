@@ -14,6 +14,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 
 namespace {
@@ -212,16 +213,11 @@ int CDuelChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vec
   out->clear();
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   const COLORREF text = scheme ? scheme->GetColor(21) : RGB(255, 255, 255);
-  auto str = [](UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-  };
   // The date, then each symbol's name and close of the bar on that slot ("--" where the
   // compare symbol did not trade).
   CString line;
   line.Format("%d/%02d/%02d", pos->nDate / 10000, pos->nDate / 100 % 100, pos->nDate % 100);
-  out->push_back({str(39003), line, text});
+  out->push_back({LoadResString(39003), line, text});
   if (CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq)) {
     line.Format("%02d:%02d:%02d", pos->nTime / 10000, pos->nTime / 100 % 100, pos->nTime % 100);
     out->push_back({CString(), line, text});
