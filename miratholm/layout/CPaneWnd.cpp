@@ -85,6 +85,14 @@ BOOL CPaneWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
   return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 
+BOOL CPaneWnd::ShowPageSettingCursor(CPaneWnd* pane) {
+  CPageViewWnd* page = pane ? pane->GetPageViewWnd() : nullptr;
+  HCURSOR cursor = nullptr;
+  if (!page || !page->GetSettingCursor(&cursor) || !cursor) return FALSE;
+  ::SetCursor(cursor);
+  return TRUE;
+}
+
 BOOL CPaneWnd::PreTranslateMessage(MSG* pMsg) {
   if (pMsg && (pMsg->message == WM_CONTEXTMENU || pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_RBUTTONUP) &&
       GetModeDataSet() == nullptr)

@@ -119,6 +119,9 @@ class CPaneWnd : public CWnd {
   CString GetPaneName();
   // The pane's name when it has one, else its title: the text of its tab.
   CString GetDisplayTitle(BOOL activeTab);
+  // Shows the page's link set-up cursor over a window of the pane while that set-up runs;
+  // FALSE (nothing shown) otherwise or without a pane.
+  static BOOL ShowPageSettingCursor(CPaneWnd* pane);
 
  protected:
   void PostNcDestroy() override;

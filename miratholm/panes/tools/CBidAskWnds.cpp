@@ -12,7 +12,6 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontRef.h"
-#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 #include "platform/mfc/CDC.h"
@@ -185,13 +184,7 @@ LRESULT CBidAskChart::OnMouseLeave(WPARAM, LPARAM) {
 
 BOOL CBidAskChart::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
   // While the page's link set-up runs, its cursor.
-  auto* pane = dynamic_cast<CPaneWnd*>(GetOwnerWnd());
-  CPageViewWnd* page = pane ? pane->GetPageViewWnd() : nullptr;
-  HCURSOR cursor = nullptr;
-  if (page && page->GetSettingCursor(&cursor) && cursor) {
-    ::SetCursor(cursor);
-    return TRUE;
-  }
+  if (CPaneWnd::ShowPageSettingCursor(dynamic_cast<CPaneWnd*>(GetOwnerWnd()))) return TRUE;
   return CBidAskChildWnd::OnSetCursor(wnd, hit, message);
 }
 

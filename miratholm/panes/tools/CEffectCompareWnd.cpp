@@ -10,7 +10,6 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
-#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/panes/tools/EffectSeries.h"
@@ -121,13 +120,7 @@ LRESULT CEffectCompareWnd::OnMouseLeave(WPARAM, LPARAM) {
 
 BOOL CEffectCompareWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
   // While the page's link set-up runs, its cursor.
-  auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
-  CPageViewWnd* page = pane ? pane->GetPageViewWnd() : nullptr;
-  HCURSOR cursor = nullptr;
-  if (page && page->GetSettingCursor(&cursor) && cursor) {
-    ::SetCursor(cursor);
-    return TRUE;
-  }
+  if (CPaneWnd::ShowPageSettingCursor(dynamic_cast<CPaneWnd*>(GetParent()))) return TRUE;
   return CToolPaneBase::OnSetCursor(wnd, hit, message);
 }
 
