@@ -105,6 +105,7 @@ std::string HalpGroupName(int sourceType) {
     case 4: return ACP("指數成分股");
     case 5: return ACP("股票籃");
     case 6: return ACP("類股指數");
+    case 7: return ACP("港股指數");
     default: return "Group " + std::to_string(sourceType);
   }
 }

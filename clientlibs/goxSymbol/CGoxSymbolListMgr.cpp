@@ -142,7 +142,10 @@ void CGoxSymbolListMgr::LoadGroups() {
   m_groups.clear();
   m_subs.clear();
   for (const QuoteGroupInfo& g : CHalpCore::Get().Groups()) {
-    std::string code = std::to_string(g.type);
+    // A group whose id is a directory path ("G03010,G13010010") sits under the top group its
+    // path names; the others under the top group of their type.
+    const size_t comma = g.id.find(',');
+    std::string code = comma == std::string::npos ? std::to_string(g.type) : g.id.substr(0, comma);
     auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return x.id == code; });
     if (it == m_groups.end()) {
       Group ng;
@@ -153,7 +156,7 @@ void CGoxSymbolListMgr::LoadGroups() {
       it = m_groups.end() - 1;
     }
     SubGroup s;
-    s.id = g.id;
+    s.id = comma == std::string::npos ? g.id : g.id.substr(comma + 1);
     s.name = g.name;
     s.members = g.members;
     it->subs.push_back(static_cast<int>(m_subs.size()));

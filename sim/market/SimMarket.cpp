@@ -86,8 +86,10 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
   // The option chain is centred on the day's futures, which the history knows only now.
   universe_->AddOptionChain(history_->Reference(universe_->NearFuture(), days),
                             history_->Reference(universe_->NextFuture(), days));
-  // The emerging board comes after the chain; the history is built again to walk its stocks too.
+  // The emerging board comes after the chain, the Hong Kong index families last, so every other
+  // symbol keeps its place; the history is built again to walk them too.
   universe_->AddEmerging();
+  universe_->AddHongKongIndices();
   history_ = std::make_unique<SimHistory>(*universe_, seed_, days, options_.minuteDays);
   const size_t n = static_cast<size_t>(universe_->Count());
   live_.resize(n);

@@ -477,6 +477,37 @@ TEST_F(PlayedDay, IndicesAreTheirMembersAndFuturesFollowThem) {
 
 // The sub-indices and the industries' indices follow every other symbol but the day's option
 // chain, and are their members, chosen by industry or size.
+// The Hong Kong index families the Hong Kong module's bands list: the stock indices from HSI.hk
+// on, and the industry indices (named "...行業...") beside HSCI.hk; each moves with its members.
+TEST_F(PlayedDay, HongKongIndexFamiliesAreServedWithTheirMembers) {
+  const SimUniverse& u = market_->Universe();
+  std::map<std::string, std::vector<int>> families;
+  for (const QuoteGroupInfo& g : u.Groups())
+    if (g.type == 7) families[g.id] = g.members;
+  const std::vector<int>& stock = families["G03010,G13010010"];
+  const std::vector<int>& industry = families["G03010,G13010015"];
+  ASSERT_GE(stock.size(), 3u);
+  EXPECT_EQ(u.At(stock[0]).info.id, "HSI.hk");
+  EXPECT_EQ(u.At(stock[1]).info.name, "國企指數");
+  ASSERT_GT(industry.size(), 10u);
+  EXPECT_EQ(u.At(industry[0]).info.id, "HSCI.hk");
+  for (size_t i = 0; i < industry.size(); ++i) {
+    const SimSymbolDef& d = u.At(industry[i]);
+    EXPECT_EQ(d.info.name.find("行業") != std::string::npos, i > 0) << d.info.name;
+  }
+  for (const auto& [id, members] : families)
+    for (int ix : members) {
+      const SimSymbolDef& d = u.At(ix);
+      EXPECT_EQ(d.kind, SIM_KIND_INDEX) << d.info.id;
+      EXPECT_EQ(d.info.exchId, QUOTE_EXCH_HK) << d.info.id;
+      ASSERT_FALSE(d.members.empty()) << d.info.id;
+      for (int m : d.members) EXPECT_EQ(u.At(m).info.exchId, QUOTE_EXCH_HK) << d.info.id;
+      QuoteSnapshot q;
+      ASSERT_TRUE(market_->GetSnapshot(ix, q)) << d.info.id;
+      EXPECT_NE(q.reference, NV) << d.info.id;
+    }
+}
+
 TEST_F(PlayedDay, SubIndicesComeLastAndAreTheirChosenMembers) {
   const SimUniverse& u = market_->Universe();
   int firstOption = 0;

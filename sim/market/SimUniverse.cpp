@@ -325,6 +325,89 @@ void SimUniverse::WeighIndex(int index, std::vector<int> members, double level) 
   ix.dailyAmount = amount;
 }
 
+void SimUniverse::AddHongKongIndices() {
+  // The Hong Kong index families the Hong Kong module's bands offer: HSI.hk and further stock
+  // indices, then the industry indices (their names hold "行業"), each weighing its members by
+  // market value as HSI.hk does.
+  struct Row {
+    const char* id;
+    const char* name;
+    double level;
+    bool industry;
+    std::vector<const char*> codes;  // empty: every Hong Kong stock that trades
+  };
+  const std::vector<Row> rows = {
+      {"HSCEI.hk", "國企指數", 7000, false,
+       {"0939", "1398", "3988", "2318", "0386", "0857", "0883", "0941", "2628", "1211", "0700", "9988", "3690", "1810",
+        "9618", "1024", "2020", "1093", "0981", "0175"}},
+      {"HSTECH.hk", "恒生科技指數", 4500, false,
+       {"0700", "9988", "3690", "1810", "9618", "1024", "0981", "1211", "0175", "0136", "1357"}},
+      {"HSCCI.hk", "恒生紅籌指數", 3800, false, {"0941", "0267", "0688", "1109", "0883", "0175", "1093", "0981"}},
+      {"HSCI.hk", "恒生綜合指數", 3100, true, {}},  // the industry family's head, no industry
+      {"HSCIEN.hk", "恒綜行業能源業", 5200, true, {"0386", "0857", "0883"}},
+      {"HSCIIN.hk", "恒綜行業工業", 1100, true, {"0669", "0066"}},
+      {"HSCICD.hk", "恒綜行業非必需性消費", 3600, true, {"0027", "0175", "1211", "2020"}},
+      {"HSCICS.hk", "恒綜行業必需性消費", 6800, true, {"0288"}},
+      {"HSCIHC.hk", "恒綜行業醫療保健業", 2900, true, {"1093", "2269"}},
+      {"HSCITC.hk", "恒綜行業電訊業", 1700, true, {"0941"}},
+      {"HSCIUT.hk", "恒綜行業公用事業", 5400, true, {"0002", "0003", "0006", "1038"}},
+      {"HSCIFN.hk", "恒綜行業金融業", 2600, true,
+       {"0005", "1299", "0939", "1398", "3988", "2318", "0388", "0011", "2388", "2628"}},
+      {"HSCIPC.hk", "恒綜行業地產建築業", 1900, true, {"0012", "0016", "0688", "0823", "1109", "1113"}},
+      {"HSCIIT.hk", "恒綜行業資訊科技業", 4100, true,
+       {"0700", "9988", "3690", "1810", "9618", "1024", "0981", "0136", "1357"}},
+      {"HSCICO.hk", "恒綜行業綜合企業", 2300, true, {"0001", "0267"}},
+  };
+  const auto hkStocks = [&] {
+    std::vector<int> out;
+    for (const SimSymbolDef& d : symbols_)
+      if (d.kind != SIM_KIND_INDEX && d.info.exchId == QUOTE_EXCH_HK && !d.halted) out.push_back(d.info.index);
+    return out;
+  };
+  hkStockIndices_ = {hsi_};
+  for (const Row& r : rows) {
+    std::vector<int> members;
+    if (r.codes.empty()) {
+      members = hkStocks();
+    } else {
+      for (const char* code : r.codes) {
+        const int m = Find(std::string(code) + ".hk");
+        if (m >= 0 && !At(m).halted) members.push_back(m);
+      }
+    }
+    if (members.empty()) continue;
+    SimSymbolDef d;
+    d.info.id = r.id;
+    d.info.name = r.name;
+    d.info.longName = r.name;
+    d.info.exchId = QUOTE_EXCH_HK;
+    d.info.symbolType = QUOTE_TYPE_INDEX;
+    d.info.subType = 2;
+    d.info.decimalPt = 2;
+    d.info.currency = "HKD";
+    CopyTimes(d.info, SIM_SCHED_HKINDEX);
+    d.kind = SIM_KIND_INDEX;
+    d.schedule = SIM_SCHED_HKINDEX;
+    d.base = r.level * 100;
+    d.factor = SIM_FACTOR_HK;
+    const int sym = Add(d);
+    SimSymbolDef& ix = symbols_[static_cast<size_t>(sym)];
+    double sum = 0, volume = 0, amount = 0;
+    for (int m : members) {
+      const SimSymbolDef& md = symbols_[static_cast<size_t>(m)];
+      ix.memberWeights.push_back(md.weight);
+      sum += md.weight * md.base;
+      volume += md.dailyVolume;
+      amount += md.dailyVolume * md.base / 1000;
+    }
+    ix.members = std::move(members);
+    ix.indexScale = sum > 0 ? r.level * 100 / sum : 0;
+    ix.dailyVolume = volume;
+    ix.dailyAmount = amount;
+    (r.industry ? hkIndustryIndices_ : hkStockIndices_).push_back(sym);
+  }
+}
+
 bool SimUniverse::IsSubIndex(int sym) const {
   return firstSubIndex_ >= 0 && sym >= firstSubIndex_ && sym < Count() && At(sym).kind == SIM_KIND_INDEX;
 }
@@ -824,6 +907,22 @@ std::vector<QuoteGroupInfo> SimUniverse::Groups() const {
     g.name = "類股指數";
     g.members = industryIndices_;
     out.push_back(std::move(g));
+  }
+  // The Hong Kong index families, by the directory path the Hong Kong module asks for: the stock
+  // indices, and the indices its industry band filters by name (HSCI.hk, no industry, among them).
+  if (hsi_ >= 0) {
+    QuoteGroupInfo stock;
+    stock.type = 7;
+    stock.id = "G03010,G13010010";
+    stock.name = "恒生指數系列";
+    stock.members = hkStockIndices_;
+    out.push_back(std::move(stock));
+    QuoteGroupInfo industry;
+    industry.type = 7;
+    industry.id = "G03010,G13010015";
+    industry.name = "恒生綜合行業指數";
+    industry.members = hkIndustryIndices_;
+    out.push_back(std::move(industry));
   }
   for (int32_t month : {nearExpiry_, nextExpiry_}) {
     QuoteGroupInfo g;

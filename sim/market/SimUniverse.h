@@ -85,6 +85,9 @@ class SimUniverse {
   void AddOptionChain(double nearPoints, double nextPoints);
   // Emerging-board stocks (exchange 4), quoted by market makers, after the option chain.
   void AddEmerging();
+  // The Hong Kong index families beside HSI.hk (groups "G03010,G13010010" and
+  // "G03010,G13010015"), after the emerging board.
+  void AddHongKongIndices();
 
   const std::vector<SimSymbolDef>& Symbols() const { return symbols_; }
   const SimSymbolDef& At(int sym) const { return symbols_[static_cast<size_t>(sym)]; }
@@ -135,6 +138,8 @@ class SimUniverse {
   int twIndex_ = -1, otcIndex_ = -1, hsi_ = -1;
   int firstSubIndex_ = -1;
   std::vector<int> industryIndices_;  // one per industry with listed stocks, in the industries' order
+  // The Hong Kong index families after HSI.hk: the stock indices and the industry indices.
+  std::vector<int> hkStockIndices_, hkIndustryIndices_;
   int nearFuture_ = -1, nextFuture_ = -1;
   int32_t nearExpiry_ = 0, nextExpiry_ = 0;  // day numbers
 };
