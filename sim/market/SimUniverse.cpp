@@ -382,34 +382,7 @@ void SimUniverse::AddHongKongIndices() {
       }
     }
     if (members.empty()) continue;
-    SimSymbolDef d;
-    d.info.id = r.id;
-    d.info.name = r.name;
-    d.info.longName = r.name;
-    d.info.exchId = QUOTE_EXCH_HK;
-    d.info.symbolType = QUOTE_TYPE_INDEX;
-    d.info.subType = 2;
-    d.info.decimalPt = 2;
-    d.info.currency = "HKD";
-    CopyTimes(d.info, SIM_SCHED_HKINDEX);
-    d.kind = SIM_KIND_INDEX;
-    d.schedule = SIM_SCHED_HKINDEX;
-    d.base = r.level * 100;
-    d.factor = SIM_FACTOR_HK;
-    const int sym = Add(d);
-    SimSymbolDef& ix = symbols_[static_cast<size_t>(sym)];
-    double sum = 0, volume = 0, amount = 0;
-    for (int m : members) {
-      const SimSymbolDef& md = symbols_[static_cast<size_t>(m)];
-      ix.memberWeights.push_back(md.weight);
-      sum += md.weight * md.base;
-      volume += md.dailyVolume;
-      amount += md.dailyVolume * md.base / 1000;
-    }
-    ix.members = std::move(members);
-    ix.indexScale = sum > 0 ? r.level * 100 / sum : 0;
-    ix.dailyVolume = volume;
-    ix.dailyAmount = amount;
+    const int sym = AddHkIndex(r.id, r.name, r.level, std::move(members));
     (r.industry ? hkIndustryIndices_ : hkStockIndices_).push_back(sym);
   }
 }
@@ -720,10 +693,15 @@ void SimUniverse::AddHongKong() {
     const int sym = Add(d);
     if (r.inHsi) hsiMembers.push_back(sym);
   }
+  hsi_ = AddHkIndex("HSI.hk", "恒生指數", 20000, std::move(hsiMembers));
+}
+
+// A Hong Kong index at that level over its members, weighted by their shares.
+int SimUniverse::AddHkIndex(const std::string& id, const std::string& name, double level, std::vector<int> members) {
   SimSymbolDef d;
-  d.info.id = "HSI.hk";
-  d.info.name = "恒生指數";
-  d.info.longName = "恒生指數";
+  d.info.id = id;
+  d.info.name = name;
+  d.info.longName = name;
   d.info.exchId = QUOTE_EXCH_HK;
   d.info.symbolType = QUOTE_TYPE_INDEX;
   d.info.subType = 2;
@@ -732,23 +710,23 @@ void SimUniverse::AddHongKong() {
   CopyTimes(d.info, SIM_SCHED_HKINDEX);
   d.kind = SIM_KIND_INDEX;
   d.schedule = SIM_SCHED_HKINDEX;
-  d.base = 20000 * 100;
+  d.base = level * 100;
   d.factor = SIM_FACTOR_HK;
-  hsi_ = Add(d);
-  SimSymbolDef& ix = symbols_[static_cast<size_t>(hsi_)];
-  ix.members = hsiMembers;
-  double sum = 0, volume = 0;
-  double amount = 0;
-  for (int m : hsiMembers) {
+  const int sym = Add(d);
+  SimSymbolDef& ix = symbols_[static_cast<size_t>(sym)];
+  double sum = 0, volume = 0, amount = 0;
+  for (int m : members) {
     const SimSymbolDef& md = symbols_[static_cast<size_t>(m)];
     ix.memberWeights.push_back(md.weight);
     sum += md.weight * md.base;
     volume += md.dailyVolume;
     amount += md.dailyVolume * md.base / 1000;
   }
-  ix.indexScale = 20000.0 * 100 / sum;
+  ix.members = std::move(members);
+  ix.indexScale = sum > 0 ? level * 100 / sum : 0;
   ix.dailyVolume = volume;
   ix.dailyAmount = amount;
+  return sym;
 }
 
 void SimUniverse::AddChina() {

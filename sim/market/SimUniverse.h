@@ -119,6 +119,7 @@ class SimUniverse {
   // Money-market rates: the commercial-paper deals and the rates of five tenors.
   void AddMoneyMarket();
   void AddHongKong();
+  int AddHkIndex(const std::string& id, const std::string& name, double level, std::vector<int> members);
   void AddChina();
   // Sub-indices of the Taiwan market over chosen members and one index of each industry's
   // listed stocks, after every other symbol.
