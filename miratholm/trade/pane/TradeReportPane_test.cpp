@@ -945,7 +945,7 @@ TEST_F(TradeReportPaneTest, AnAnswerThatComesAfterThePaneClosedDoesNothing) {
          pane_->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
        }},
   };
-  for (const auto& k : cases) {
+  const auto openAndList = [&] {
     if (!pane_) {
       pane_ = std::make_unique<CTradeReportPane>();
       ASSERT_TRUE(pane_->CreatePane(frame_, 2, &data_));
@@ -953,7 +953,10 @@ TEST_F(TradeReportPaneTest, AnAnswerThatComesAfterThePaneClosedDoesNothing) {
       c_ = pane_->GetController();
     }
     pane_->OnServiceChanged("BRK", TRUE);
-    ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; })) << k.asked;
+    ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
+  };
+  for (const auto& k : cases) {
+    ASSERT_NO_FATAL_FAILURE(openAndList()) << k.asked;
     server_->SetPageFault("eQueryAll2", sim::BrokerageFault::Delay);
     server_->ClearRequests();
     k.start();
@@ -964,12 +967,13 @@ TEST_F(TradeReportPaneTest, AnAnswerThatComesAfterThePaneClosedDoesNothing) {
     pane_->DestroyWindow();
     pane_.reset();
     c_ = nullptr;
-    // The double answers after its delay; the answer's message finds no pane.
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
-         std::chrono::steady_clock::now() < end;) {
-      usertest::Pump();
-      Sleep(5);
-    }
+    // The double answers after its delay; the answer's message finds no pane. The trade API's
+    // one worker answers in turn, so once a new pane has its list the late answer has come and
+    // its message has been handled before the new one's.
     server_->ClearFaults();
+    ASSERT_NO_FATAL_FAILURE(openAndList()) << k.asked;
+    pane_->DestroyWindow();
+    pane_.reset();
+    c_ = nullptr;
   }
 }
