@@ -160,7 +160,7 @@ BOOL COXChartData::AddTick(const GoxHistData& rec, COXBuildState* st, int* dir, 
     if (st->floor >= cur.top) {
       cur.top = st->floor;
       m_highestTop = std::max(m_highestTop, cur.top);
-    } else if ((cur.top - st->ceil) / m_box >= m_reversal) {
+    } else if ((static_cast<long long>(cur.top) - st->ceil) / m_box >= m_reversal) {
       reversal = true;
       c.kind = 0;
       c.bottom = st->ceil;
@@ -171,7 +171,7 @@ BOOL COXChartData::AddTick(const GoxHistData& rec, COXBuildState* st, int* dir, 
     if (st->ceil <= cur.bottom) {
       cur.bottom = st->ceil;
       m_lowestBottom = std::min(m_lowestBottom, cur.bottom);
-    } else if ((st->floor - cur.bottom) / m_box >= m_reversal) {
+    } else if ((static_cast<long long>(st->floor) - cur.bottom) / m_box >= m_reversal) {
       reversal = true;
       c.kind = 1;
       c.bottom = cur.bottom + m_box;
@@ -215,11 +215,11 @@ BOOL COXChartData::AddBar(const GoxHistData& bar, COXBuildState* st, int* dir, B
     st->highestFloor = std::max(st->highestFloor, st->floor);
     st->lowestCeil = std::min(st->lowestCeil, st->ceil);
     ++st->count;
-    if ((st->highestFloor - st->lowestCeil) / m_box < m_reversal) return TRUE;
+    if ((static_cast<long long>(st->highestFloor) - st->lowestCeil) / m_box < m_reversal) return TRUE;
     COXColumn c;
     c.bottom = st->lowestCeil;
     c.top = st->highestFloor;
-    if (bar.nClose < (st->lowestCeil + st->highestFloor) / 2) {
+    if (bar.nClose < (static_cast<long long>(st->lowestCeil) + st->highestFloor) / 2) {
       c.kind = 0;
       c.open = st->firstLow;
       c.close = st->lowest;
@@ -243,7 +243,7 @@ BOOL COXChartData::AddBar(const GoxHistData& bar, COXBuildState* st, int* dir, B
       cur.top = fh;
       cur.close = bar.nHigh;
       m_highestTop = std::max(m_highestTop, cur.top);
-    } else if ((cur.top - cl) / m_box < m_reversal) {
+    } else if ((static_cast<long long>(cur.top) - cl) / m_box < m_reversal) {
       cur.close = bar.nHigh;
     } else {
       reversal = true;
@@ -258,7 +258,7 @@ BOOL COXChartData::AddBar(const GoxHistData& bar, COXBuildState* st, int* dir, B
       cur.bottom = cl;
       cur.close = bar.nLow;
       m_lowestBottom = std::min(m_lowestBottom, cur.bottom);
-    } else if ((fh - cur.bottom) / m_box < m_reversal) {
+    } else if ((static_cast<long long>(fh) - cur.bottom) / m_box < m_reversal) {
       cur.close = bar.nLow;
     } else {
       reversal = true;

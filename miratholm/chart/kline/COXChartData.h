@@ -5,6 +5,7 @@
 // from the quote; the columns are always rebuilt from records. Prices are normalised to units of
 // 0.0001 before use. UI thread only.
 #pragma once
+#include <climits>
 #include <vector>
 
 #include "clientlibs/goxStock/GoxStockRecords.h"
@@ -56,7 +57,14 @@ class COXChartData {
   // holding the quote library's no-value marker is never taken.
   BOOL IsValidBar(const GoxHistData& bar) const;
   int Floor(int p) const { return m_box * (p / m_box); }
-  int Ceil(int p) const { return m_box * ((p + m_box - 1) / m_box); }
+  // Taken in 64 bits: within one box of 2^31, p + B - 1 passes the int range. A ceiling beyond
+  // it stays at the highest box boundary a column can hold.
+  int Ceil(int p) const {
+    const long long box = m_box;
+    const long long c = box * ((static_cast<long long>(p) + box - 1) / box);
+    const long long highest = box * (static_cast<long long>(INT_MAX) / box);
+    return static_cast<int>(c < highest ? c : highest);
+  }
 
   // The box and reversal from the OX parameters (mode, value, reversal); key gives the
   // reference price of mode 1.

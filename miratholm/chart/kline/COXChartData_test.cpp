@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -157,6 +160,59 @@ TEST(OXColumns, MergedPagesAreOrderedAndHoldEachDateOnce) {
   EXPECT_TRUE(m.Rebuild());
   ASSERT_EQ(1, m.GetColumnCount());
   EXPECT_EQ(20250303, m.GetColumn(0).date);
+}
+
+// Box boundaries over the whole int range: the floor truncates p / B, the ceiling of a positive
+// price is the smallest multiple of B at or above it, held at the highest multiple that fits an
+// int; at or below 0 the ceiling truncates (p + B - 1) / B as the floor does.
+TEST(OXColumns, BoxBoundariesHoldOverTheWholePriceRange) {
+  std::mt19937 rng(20250310);
+  std::vector<std::pair<int, int>> cases;  // price, box
+  for (int box : {1, 2, 7, 10, 1000, 999983, 65536, INT_MAX / 2, INT_MAX})
+    for (long long p : {0LL, 1LL, -1LL, static_cast<long long>(INT_MAX), INT_MAX - 1LL, static_cast<long long>(INT_MIN),
+                        INT_MIN + 1LL, INT_MAX - box + 1LL, INT_MAX - box + 0LL, INT_MAX - 2LL * box + 1LL,
+                        static_cast<long long>(box), box - 1LL, box + 1LL})
+      if (p >= INT_MIN && p <= INT_MAX) cases.push_back({static_cast<int>(p), box});
+  std::uniform_int_distribution<int> any(INT_MIN, INT_MAX), near(0, 4000), boxes(1, 5000);
+  for (int i = 0; i < 200000; ++i) {
+    const int box = i % 3 ? boxes(rng) : std::max(1, any(rng) & INT_MAX);
+    const int p = i % 2 ? any(rng) : INT_MAX - near(rng);
+    cases.push_back({p, box});
+  }
+  for (const auto& [p, box] : cases) {
+    Model m(1, box, 3);
+    ASSERT_EQ(box, m.GetBoxSize());
+    const long long b = box, q = p;
+    const long long floor = b * (q / b);
+    long long ceil;
+    if (q > 0) {
+      ceil = q % b == 0 ? q : q - q % b + b;
+      const long long highest = INT_MAX - INT_MAX % b;
+      if (ceil > highest) ceil = highest;
+    } else {
+      ceil = b * ((q + b - 1) / b);
+    }
+    ASSERT_EQ(floor, m.Floor(p)) << p << " / " << box;
+    ASSERT_EQ(ceil, m.Ceil(p)) << p << " / " << box;
+  }
+}
+
+// Ticks in the box just under 2^31 make columns whose bottom is never above their top and never
+// below the lowest tick's box.
+TEST(OXColumns, TicksNearTheTopOfTheIntRangeKeepTheirColumnsInRange) {
+  Model m(1, 1000, 1);
+  std::vector<int> ticks;
+  for (long long p = 2147480000; p <= 2147483600; p += 400) ticks.push_back(static_cast<int>(p));
+  for (long long p = 2147483600; p >= 2147480000; p -= 700) ticks.push_back(static_cast<int>(p));
+  ticks.push_back(INT_MAX);
+  m.Ticks(ticks);
+  ASSERT_GE(m.GetColumnCount(), 2);
+  for (int i = 0; i < m.GetColumnCount(); ++i) {
+    const COXColumn& c = m.GetColumn(i);
+    EXPECT_LE(c.bottom, c.top) << i;
+    EXPECT_GE(c.bottom, 2147480000) << i;
+    EXPECT_LE(c.top, 2147483000) << i;
+  }
 }
 
 }  // namespace
