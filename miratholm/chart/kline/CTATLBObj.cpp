@@ -68,8 +68,10 @@ BOOL CTATLBObj::SetBars(const GoxHistData* bars, int count) {
 }
 
 int CTATLBObj::GetLookBack() const {
-  int n = 3;
-  if (m_settings && !m_settings->GetTLB(&n)) n = -1;
+  // Without settings there is no look-back count and no line is built.
+  if (!m_settings) return 0;
+  int n = -1;
+  if (!m_settings->GetTLB(&n)) n = -1;
   return n;
 }
 
@@ -138,25 +140,27 @@ void CTATLBObj::AddFromBar(const GoxHistData& bar, int n) {
   }
 }
 
-int CTATLBObj::BuildLines() {
+int CTATLBObj::BuildLines() { return BuildLinesFrom(m_bars); }
+
+int CTATLBObj::BuildLinesFrom(const std::vector<GoxHistData>& bars) {
   const int n = GetLookBack();
-  if (n <= 0 || m_bars.empty()) return 0;
+  if (n <= 0 || bars.empty()) return 0;
   m_lines.clear();
   size_t i = 0;
-  while (i < m_bars.size() && m_bars[i].nClose == kMarker) ++i;
-  if (i == m_bars.size()) return 0;
-  const GoxHistData& first = m_bars[i];
+  while (i < bars.size() && bars[i].nClose == kMarker) ++i;
+  if (i == bars.size()) return 0;
+  const GoxHistData& first = bars[i];
   const double c = first.nClose;
   size_t j = i + 1;
-  while (j < m_bars.size() && (m_bars[j].nClose == kMarker || m_bars[j].nClose == first.nClose)) ++j;
-  if (j == m_bars.size()) return 0;
-  const double l = m_bars[j].nClose;
-  TLBLine line = MakeLine(m_bars[j], std::max(c, l), std::min(c, l), l > c ? 1.0 : 2.0);
+  while (j < bars.size() && (bars[j].nClose == kMarker || bars[j].nClose == first.nClose)) ++j;
+  if (j == bars.size()) return 0;
+  const double l = bars[j].nClose;
+  TLBLine line = MakeLine(bars[j], std::max(c, l), std::min(c, l), l > c ? 1.0 : 2.0);
   line.startDate = first.nDate;
   line.startDate2 = first.nDate2;
   line.startTime = first.nTime;
   m_lines.push_back(line);
-  for (size_t k = j + 1; k < m_bars.size(); ++k) AddFromBar(m_bars[k], n);
+  for (size_t k = j + 1; k < bars.size(); ++k) AddFromBar(bars[k], n);
   return GetLineCount();
 }
 
@@ -166,6 +170,7 @@ void CTATLBObj::TrimLinesForInstant() {
   if (r.nDate <= 0) return;
   const int b = r.nDate2 > 0 ? r.nDate2 : r.nDate, a = r.nTime;
   int c = -1;
+  bool later = false;
   for (int i = GetLineCount() - 1; i >= 0; --i) {
     const TLBLine& l = m_lines[static_cast<size_t>(i)];
     if (l.endDate == 0) continue;
@@ -178,7 +183,11 @@ void CTATLBObj::TrimLinesForInstant() {
       c = i;
       break;
     }
+    later = true;
   }
+  // Today's first bar before every line's end replaces the bars of all of them: keeping them
+  // would count those days twice.
+  if (c < 0 && later) c = 0;
   if (c >= 0 && c < GetLineCount()) m_lines.resize(static_cast<size_t>(c));
 }
 
@@ -189,20 +198,28 @@ int CTATLBObj::UpdateLinesByInstant() {
   m_changed = std::abs(before - trimmed);
   const int n = GetLookBack();
   if (n <= 0) return 0;
-  if (m_realtime.empty() || m_bars.empty() || m_lines.empty()) {
-    if (!m_bars.empty() && m_lines.empty()) {
-      // The realtime bars then take part through the bar array: build from both.
-      std::vector<GoxHistData> all = m_bars;
-      all.insert(all.end(), m_realtime.begin(), m_realtime.end());
-      std::vector<GoxHistData> keep;
-      keep.swap(m_bars);
-      m_bars = all;
-      const int got = BuildLines();
-      m_bars.swap(keep);
-      m_changed = got;
-      return got;
+  const size_t total = m_bars.size() + m_realtime.size();
+  if (m_realtime.empty() || total == 0 || m_lines.empty()) {
+    if (total == 0 || !m_lines.empty()) return 0;
+    // Nothing of the history's lines is left: the lines are built again from the history bars
+    // before today's first bar followed by today's bars, the same bars the kept lines and
+    // today's continuation stand for. The history bars alone would leave today out of the chart.
+    std::vector<GoxHistData> bars;
+    if (!m_realtime.empty()) {
+      const GoxHistData& r = m_realtime.front();
+      const int b = r.nDate2 > 0 ? r.nDate2 : r.nDate;
+      for (const GoxHistData& h : m_bars) {
+        const int e = h.nDate2 > 0 ? h.nDate2 : h.nDate;
+        if (e < b || (e == b && h.nTime < r.nTime)) bars.push_back(h);
+      }
+      bars.insert(bars.end(), m_realtime.begin(), m_realtime.end());
+    } else {
+      bars = m_bars;
     }
-    return GetLineCount();
+    const int got = BuildLinesFrom(bars);
+    // Every line is new, and slots of lines that went must be drawn again.
+    m_changed = std::max(before, got);
+    return got;
   }
   for (const GoxHistData& b : m_realtime) AddFromBar(b, n);
   const int after = GetLineCount();

@@ -52,7 +52,8 @@ class CTATLBObj {
   // The lines from the bars (SetBars); the line count.
   int BuildLines();
   // Lines that today's first realtime bar replaces go; the realtime bars then continue the
-  // lines. The line count.
+  // lines. The line count; 0 without a realtime bar (the lines stay). When no line is left the
+  // lines are built again from the history before today's first bar and today's bars.
   int UpdateLinesByInstant();
   void TrimLinesForInstant();
   int GetChangedLineCount() const { return m_changed; }
@@ -65,7 +66,7 @@ class CTATLBObj {
   UINT GetLineStateTextId(int i) const;
   // The line whose end date and time the moment falls into at a frequency; -1 when none.
   int FindLineByDateTime(int freq, int date, int time) const;
-  // n: the settings' TLB count (3 without settings).
+  // n: the settings' TLB count; 0 without settings (no line is built then).
   int GetLookBack() const;
 
   // ---- Visible lines and the value axis ----
@@ -105,6 +106,7 @@ class CTATLBObj {
 
  private:
   void AddFromBar(const GoxHistData& bar, int n);
+  int BuildLinesFrom(const std::vector<GoxHistData>& bars);
   TLBLine MakeLine(const GoxHistData& bar, double top, double bottom, double dir) const;
   void SetStartFrom(TLBLine* line, int fromLine);
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -71,9 +74,19 @@ TEST(TLBLines, ContinueAndTurnBeyondTheLastNLines) {
 }
 
 TEST(TLBLines, TheTurnStartsAtTheEndOfTheOldestLookedAtLine) {
-  CTATLBObj m;  // without settings n is 3
+  CTATLBObj m;
   const std::vector<GoxHistData> bars = Closes({10, 11, 12, 11, 10, 9});
   m.SetBars(bars.data(), 6);
+  // Without settings there is no look-back count: no line.
+  EXPECT_EQ(0, m.BuildLines());
+  EXPECT_EQ(0, m.GetLineCount());
+  m.SetRealtimeBars(Closes({20}, 7));
+  EXPECT_EQ(0, m.UpdateLinesByInstant());
+  EXPECT_EQ(0, m.GetLineCount());
+  CKChartModeData settings;
+  settings.SetTLBAll(3);
+  m.SetModeData(&settings);
+  m.SetRealtimeBars({});
   ASSERT_EQ(3, m.BuildLines());
   EXPECT_EQ(m.GetLine(0).endDate, m.GetLine(2).startDate);
   EXPECT_EQ(bars[5].nDate, m.GetLine(2).endDate);
@@ -89,7 +102,10 @@ TEST(TLBLines, TheTurnStartsAtTheEndOfTheOldestLookedAtLine) {
 // Today's bars: a first realtime bar at or before a line's end takes that line and every later
 // one away; the realtime bars then continue the rest.
 TEST(TLBLines, TodaysBarsReplaceAndContinueTheNewestLines) {
+  CKChartModeData settings;
+  settings.SetTLBAll(3);
   CTATLBObj m;
+  m.SetModeData(&settings);
   std::vector<GoxHistData> bars = Closes({10, 11, 12, 13});
   m.SetBars(bars.data(), 4);
   ASSERT_EQ(3, m.BuildLines());
@@ -105,6 +121,142 @@ TEST(TLBLines, TodaysBarsReplaceAndContinueTheNewestLines) {
   m.SetRealtimeBars(today);
   EXPECT_EQ(4, m.UpdateLinesByInstant());
   EXPECT_EQ(14.0, m.GetLine(3).GetValue(0));
+}
+
+// The lines of a run of bars, written out from the rule: the first close that differs from the
+// first close opens a line; later a close beyond the last line's end continues it, a close beyond
+// the extreme of the last n lines turns it, anything else adds nothing.
+struct RefLine {
+  double top, bottom, dir;
+  int startDate, endDate;
+};
+
+std::vector<RefLine> ReferenceLines(const std::vector<GoxHistData>& bars, int n) {
+  constexpr int kNo = static_cast<int>(0x80000000u);
+  std::vector<RefLine> out;
+  size_t i = 0;
+  while (i < bars.size() && bars[i].nClose == kNo) ++i;
+  if (i == bars.size()) return out;
+  size_t j = i + 1;
+  while (j < bars.size() && (bars[j].nClose == kNo || bars[j].nClose == bars[i].nClose)) ++j;
+  if (j == bars.size()) return out;
+  const double c = bars[i].nClose, l = bars[j].nClose;
+  out.push_back({std::max(c, l), std::min(c, l), l > c ? 1.0 : 2.0, bars[i].nDate, bars[j].nDate});
+  for (size_t k = j + 1; k < bars.size(); ++k) {
+    const GoxHistData& b = bars[k];
+    if (b.nDate == 0 || b.nDate == kNo || b.nTime == kNo || b.nClose == kNo) continue;
+    const RefLine last = out.back();
+    const double d = b.nClose;
+    const size_t from = out.size() > static_cast<size_t>(n) ? out.size() - static_cast<size_t>(n) : 0;
+    double lowest = 1e300, highest = -1e300;
+    for (size_t q = from; q < out.size(); ++q) lowest = std::min(lowest, out[q].bottom), highest = std::max(highest, out[q].top);
+    if (last.dir == 1.0 && d > last.top) out.push_back({d, last.top, 1.0, last.endDate, b.nDate});
+    else if (last.dir == 1.0 && d < lowest) out.push_back({last.bottom, d, 2.0, out[from].endDate, b.nDate});
+    else if (last.dir == 2.0 && d < last.bottom) out.push_back({last.bottom, d, 2.0, last.endDate, b.nDate});
+    else if (last.dir == 2.0 && d > highest) out.push_back({d, last.top, 1.0, out[from].endDate, b.nDate});
+  }
+  return out;
+}
+
+::testing::AssertionResult SameLines(const std::vector<RefLine>& want, const CTATLBObj& m) {
+  if (static_cast<int>(want.size()) != m.GetLineCount())
+    return ::testing::AssertionFailure() << want.size() << " lines wanted, " << m.GetLineCount() << " built";
+  for (size_t i = 0; i < want.size(); ++i) {
+    const TLBLine& g = m.GetLine(static_cast<int>(i));
+    if (g.GetValue(0) != want[i].top || g.GetValue(1) != want[i].bottom || g.GetValue(2) != want[i].dir ||
+        g.startDate != want[i].startDate || g.endDate != want[i].endDate)
+      return ::testing::AssertionFailure() << "line " << i << ": " << g.GetValue(0) << "/" << g.GetValue(1) << "/"
+                                           << g.GetValue(2) << " " << g.startDate << "-" << g.endDate << ", wanted "
+                                           << want[i].top << "/" << want[i].bottom << "/" << want[i].dir << " "
+                                           << want[i].startDate << "-" << want[i].endDate;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Bars of one a day from day first on, closes drawn from a narrow band (so that ties and turns
+// are common), now and then a close without a value.
+std::vector<GoxHistData> RandomBars(std::mt19937& rng, int count, int first) {
+  std::uniform_int_distribution<int> close(95, 105), gap(0, 19);
+  std::vector<GoxHistData> v;
+  for (int d = first; d < first + count; ++d) {
+    GoxHistData b = {};
+    b.nDate = b.nDate2 = 20250000 + d;
+    b.nOpen = b.nHigh = b.nLow = b.nClose = close(rng);
+    if (gap(rng) == 0) b.nClose = static_cast<int>(0x80000000u);
+    b.dVolume = 1;
+    v.push_back(b);
+  }
+  return v;
+}
+
+TEST(TLBLines, BuiltLinesMatchTheRuleOnGeneratedCloses) {
+  std::mt19937 rng(3141);
+  for (int round = 0; round < 3000; ++round) {
+    const int n = 1 + round % 5;
+    CKChartModeData settings;
+    settings.SetTLBAll(n);
+    CTATLBObj m;
+    m.SetModeData(&settings);
+    const std::vector<GoxHistData> bars = RandomBars(rng, round % 41, 1);
+    m.SetBars(bars.data(), static_cast<int>(bars.size()));
+    // The bars as repaired (no close is 0, so the closes stay as drawn).
+    const std::vector<GoxHistData> repaired = m.GetBars();
+    const int built = m.BuildLines();
+    EXPECT_EQ(built, m.GetLineCount());
+    ASSERT_TRUE(SameLines(ReferenceLines(repaired, n), m)) << "round " << round;
+  }
+}
+
+// Today's bars from a random day on (before, inside or after the history): the lines afterwards
+// are those of the history before today's first bar followed by today's bars, whether the step
+// continued the kept lines or, with none kept, built them again.
+TEST(TLBLines, TodaysBarsGiveTheLinesOfTheHistoryBeforeThemAndThem) {
+  std::mt19937 rng(2718);
+  for (int round = 0; round < 3000; ++round) {
+    const int n = 1 + round % 4;
+    CKChartModeData settings;
+    settings.SetTLBAll(n);
+    CTATLBObj m;
+    m.SetModeData(&settings);
+    const int count = static_cast<int>(rng() % 25);
+    const std::vector<GoxHistData> bars = RandomBars(rng, count, 1);
+    m.SetBars(bars.data(), count);
+    const std::vector<GoxHistData> history = m.GetBars();
+    const int before = m.BuildLines();
+    const int start = 1 + static_cast<int>(rng() % static_cast<unsigned>(count + 3));
+    std::vector<GoxHistData> today = RandomBars(rng, static_cast<int>(rng() % 6), start);
+    std::erase_if(today, [](const GoxHistData& b) { return b.nClose == static_cast<int>(0x80000000u); });
+    m.SetRealtimeBars(today);
+    const int got = m.UpdateLinesByInstant();
+    if (today.empty()) {
+      EXPECT_EQ(0, got);
+      ASSERT_TRUE(SameLines(ReferenceLines(history, n), m)) << "round " << round;
+      continue;
+    }
+    std::vector<GoxHistData> want;
+    for (const GoxHistData& h : history)
+      if (h.nDate < today.front().nDate) want.push_back(h);
+    const int kept = static_cast<int>(ReferenceLines(want, n).size());
+    want.insert(want.end(), today.begin(), today.end());
+    const std::vector<RefLine> lines = ReferenceLines(want, n);
+    ASSERT_TRUE(SameLines(lines, m)) << "round " << round << " n " << n << " start " << start;
+    const int after = static_cast<int>(lines.size());
+    EXPECT_EQ(after, got);
+    const int changed = kept == 0 ? std::max(before, after)
+                                  : std::max(std::abs(before - kept), std::abs(after - std::min(before, kept)));
+    EXPECT_EQ(changed, m.GetChangedLineCount()) << "round " << round;
+  }
+  // A history whose closes never differ makes no line; today's bar still does.
+  CKChartModeData settings;
+  settings.SetTLBAll(3);
+  CTATLBObj m;
+  m.SetModeData(&settings);
+  const std::vector<GoxHistData> flat = Closes({100, 100, 100});
+  m.SetBars(flat.data(), 3);
+  EXPECT_EQ(0, m.BuildLines());
+  m.SetRealtimeBars(Closes({105}, 4));
+  EXPECT_EQ(1, m.UpdateLinesByInstant());
+  ExpectLines({{105, 100, 1}}, m, "today's first line");
 }
 
 TEST(TLBLines, BarRepairsAndVolume) {
