@@ -45,9 +45,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The spot of the simulated market's only option chain, the TAIEX options: the underlying a
 // new pane starts from while the option table names none.
 constexpr char kDefaultUnderlying[] = "TSE.TW";
-// An arbitrage figure counts as a break of parity above this many points (one tick of the
-// cheapest premiums).
-constexpr double kParityTolerance = 0.05;
+constexpr long kNoState = static_cast<long>(static_cast<int>(0x80000000u));
 
 COLORREF Mix(COLORREF a, COLORREF b, int pctB) {
   auto ch = [&](int s) {
@@ -650,8 +648,24 @@ void COptionPaneWnd::UpdateDetailWindows() {
 
 // ---- Values -----------------------------------------------------------------------------------
 
+long COptionPaneWnd::QuoteStateOf(CStockKey* key) const { return key ? key->GetField(SF_STATE) : kNoState; }
+
+bool COptionPaneWnd::IsAtTheMoneyFlagged() {
+  if (!GetOptionModeData() || m_chainType == 2 || m_month < 0 ||
+      m_month >= static_cast<int>(m_chain.Months().size()))
+    return false;
+  const int row = AtTheMoneyCallRow(m_chain.Months()[static_cast<size_t>(m_month)].rows,
+                                    PriceOf(UnderlyingKey(), SF_PRICE), m_showType);
+  if (row < 0) return false;
+  CStockKey* call = OptionKey(m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)].callId);
+  if (!call) return false;
+  const long state = QuoteStateOf(call);
+  return state == '4' || state == '5';
+}
+
 ParityFigures COptionPaneWnd::RowParity(int row) {
-  if (row < 0 || row >= RowCount()) return ComputeParity(kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN);
+  if (row < 0 || row >= RowCount() || IsAtTheMoneyFlagged())
+    return ComputeParity(kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN);
   const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
   CStockKey* c = OptionKey(r.callId);
   CStockKey* p = OptionKey(r.putId);
@@ -982,11 +996,8 @@ void COptionPaneWnd::DrawRows(CDC* dc, CColorScheme* scheme) {
       const UINT f = putCols[static_cast<size_t>(i)];
       RECT c = {putRow.left + m_putWidth * i / pn, y, putRow.left + m_putWidth * (i + 1) / pn, y + m_rowHeight};
       if (f >= kArbFirst) {
-        const CString text = CellText(r, false, f);
-        const double v = std::atof(text.GetString());
-        const bool gain = (f == kArbFirst + 1 || f == kArbLast) && text != "--" && v > kParityTolerance;
-        dc->SetTextColor(gain ? scheme->GetColor(kColUp) : scheme->GetColor(kColFlat));
-        DrawCell(dc, text, c, DT_RIGHT);
+        dc->SetTextColor(scheme->GetColor(kColText));
+        DrawCell(dc, CellText(r, false, f), c, DT_RIGHT);
         continue;
       }
       dc->SetTextColor(CellColor(scheme, putKey, f));

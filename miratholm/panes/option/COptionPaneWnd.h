@@ -194,8 +194,13 @@ class COptionPaneWnd : public CPaneWnd {
   void SelectMonth(int index);
   // The first row shown becomes top (kept inside the rows) and the rows in view are subscribed.
   void ScrollTo(int top);
-  // The put-call parity figures of a row of the month shown from the live best quotes.
+  // The put-call parity figures of a row of the month shown from the live best quotes; none
+  // while the at-the-money call is flagged.
   ParityFigures RowParity(int row);
+  // The call at the at-the-money strike (by the spot's last price) carries quote state '4' or
+  // '5' (quote field 5 is 52 or 53): its quotes are no prices to build synthetics from. FALSE
+  // for the chain by strike, without the spot's price or without that call.
+  bool IsAtTheMoneyFlagged();
   // The text of a cell: a quote field or an arbitrage column of the call or the put of a row.
   CString CellText(int row, bool call, UINT column);
 
@@ -228,6 +233,8 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   afx_msg LRESULT OnStockMgrNotify(WPARAM kind, LPARAM data);
+  // The quote state code of a contract (quote field 5).
+  virtual long QuoteStateOf(CStockKey* key) const;
   DECLARE_MESSAGE_MAP()
 
  private:

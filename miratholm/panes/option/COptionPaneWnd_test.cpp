@@ -52,6 +52,16 @@ class TestPane : public COptionPaneWnd {
  public:
   COptionModeData settings;
   COptionModeData* GetOptionModeData() override { return &settings; }
+  // Contracts whose quote state the test sets (the simulated market quotes '0', '2' and '3' only).
+  std::map<std::string, long> states;
+
+ protected:
+  long QuoteStateOf(CStockKey* key) const override {
+    CString id;
+    if (key) key->GetID(id);
+    const auto it = states.find(id.GetString());
+    return it != states.end() ? it->second : COptionPaneWnd::QuoteStateOf(key);
+  }
 };
 
 // The main frame's side of an offered cell: it records the offer and takes it (a test offer too).
@@ -331,6 +341,51 @@ TEST_F(OptionPaneTest, TheParityColumnsFollowTheRowsQuotes) {
   const CString text = pane->CellText(row, false, COptionPaneWnd::kArbFirst);
   EXPECT_NEAR(std::atof(text.GetString()), f.syntheticLong, 0.051);
   EXPECT_EQ(std::string(pane->CellText(-1, false, COptionPaneWnd::kArbFirst).GetString()), "--");
+}
+
+// A call at the at-the-money strike (the strike nearest the spot's last price in whole points)
+// whose quote state is '4' or '5' blanks the parity columns of every row; any other state, or the
+// state on another strike's call, leaves them.
+TEST_F(OptionPaneTest, AFlaggedAtTheMoneyCallBlanksTheParityColumns) {
+  TestPane* pane = Open(400, [](COptionModeData& s) { s.SetShowArbitrage(1); });
+  const auto& rows = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows;
+  ASSERT_FALSE(rows.empty());
+  CStockKey spot;
+  ASSERT_TRUE(spot.Setup(pane->Underlying().c_str(), 0, nullptr, "", 0, false));
+  spot.UpdateQuote();
+  const double s = static_cast<double>(spot.GetField(SF_PRICE)) / std::pow(10.0, spot.GetDecimalPt());
+  size_t atm = 0;
+  for (size_t i = 1; i < rows.size(); ++i)
+    if (static_cast<long long>(std::fabs(s - rows[i].strike)) < static_cast<long long>(std::fabs(s - rows[atm].strike))) atm = i;
+  ASSERT_FALSE(rows[atm].callId.empty());
+  const size_t other = atm > 0 ? atm - 1 : atm + 1;
+  ASSERT_LT(other, rows.size());
+  const int view = pane->TopRow() + pane->VisibleRows() / 2;
+  auto blank = [&] {
+    for (int r = pane->TopRow(); r < pane->TopRow() + pane->VisibleRows() && r < pane->RowCount(); ++r) {
+      const ParityFigures f = pane->RowParity(r);
+      if (std::isfinite(f.syntheticLong) || std::isfinite(f.syntheticShort) || std::isfinite(f.sellFutures) ||
+          std::isfinite(f.buyFutures))
+        return false;
+      for (UINT c = COptionPaneWnd::kArbFirst; c <= COptionPaneWnd::kArbLast; ++c)
+        if (std::string(pane->CellText(r, false, c).GetString()) != "--") return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(std::isfinite(pane->RowParity(view).syntheticLong));
+  for (long state : {48L, 50L, 51L, 54L, 10L}) {
+    pane->states = {{rows[atm].callId, state}};
+    EXPECT_FALSE(pane->IsAtTheMoneyFlagged()) << state;
+    EXPECT_TRUE(std::isfinite(pane->RowParity(view).syntheticLong)) << state;
+  }
+  for (long state : {52L, 53L}) {
+    pane->states = {{rows[atm].callId, state}};
+    EXPECT_TRUE(pane->IsAtTheMoneyFlagged()) << state;
+    EXPECT_TRUE(blank()) << state;
+    pane->states = {{rows[other].callId, state}, {rows[atm].putId, state}};
+    EXPECT_FALSE(pane->IsAtTheMoneyFlagged()) << state;
+    EXPECT_TRUE(std::isfinite(pane->RowParity(view).syntheticLong)) << state;
+  }
 }
 
 TEST_F(OptionPaneTest, TheSpreadViewPairsStrikesByItsControlsAndHighlightsWhatMoved) {

@@ -157,6 +157,26 @@ ParityFigures ComputeParity(double strike, double callBid, double callAsk, doubl
   return f;
 }
 
+int AtTheMoneyCallRow(const std::vector<OptionChainRow>& rows, double spot, int showType) {
+  if (!std::isfinite(spot)) return -1;
+  std::string strike;
+  long long best = -1;
+  for (const OptionChainRow& r : rows) {
+    if ((showType == 2 && r.callId.empty()) || (showType == 3 && r.putId.empty())) continue;
+    const double d = std::fabs(spot - r.strike);
+    if (!(d < 9.2e18)) continue;
+    const long long gap = static_cast<long long>(d);
+    if (best < 0 || gap < best) {
+      best = gap;
+      strike = OptionStrikeText(r.strike);
+    }
+  }
+  if (best < 0) return -1;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].callId.empty() && OptionStrikeText(rows[i].strike) == strike) return static_cast<int>(i);
+  return -1;
+}
+
 bool BreaksParity(const ParityFigures& f, double tolerance) {
   return (std::isfinite(f.sellFutures) && f.sellFutures > tolerance) ||
          (std::isfinite(f.buyFutures) && f.buyFutures > tolerance);

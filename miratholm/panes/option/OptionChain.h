@@ -84,6 +84,13 @@ ParityFigures ComputeParity(double strike, double callBid, double callAsk, doubl
 // Either arbitrage figure exceeds the tolerance.
 bool BreaksParity(const ParityFigures& f, double tolerance);
 
+// The row whose call decides whether the chain's at-the-money strike is flagged: the candidate
+// strikes are the rows' (only rows with a call for show type 2, with a put for show type 3);
+// the first strike whose distance to the spot, truncated to whole points, is the smallest is the
+// at-the-money strike, and the first row with a call at that strike's text answers. -1 without
+// such a row or for a spot that is not a number.
+int AtTheMoneyCallRow(const std::vector<OptionChainRow>& rows, double spot, int showType);
+
 // Black's price of an option on a futures price f (no discounting: futures-style margining),
 // strike k, volatility sigma, years t.
 double BlackPrice(bool call, double f, double k, double sigma, double t);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 
@@ -98,6 +99,39 @@ TEST(OptionChainModel, PairsBySideAndStrikeAndFindsTheAtTheMoneyRow) {
   } cases[] = {{0, 90, 0}, {0, 160, 1}, {0, 150, 0}, {0, 251, 2}, {0, 1e9, 2}, {0, 0, -1}, {0, kNaN, -1},
                {2, 100, -1}, {-1, 100, -1}, {1, 10, 0}};
   for (const auto& c : cases) EXPECT_EQ(chain.AtTheMoneyRow(c.month, c.price), c.row) << c.month << " " << c.price;
+}
+
+// The at-the-money call on generated chains: the first candidate strike nearest the spot in
+// whole points (only strikes with a call, or with a put, for the one-sided views), and the first
+// row with a call at that strike.
+TEST(OptionChainModel, TheAtTheMoneyCallIsTheFirstCallAtTheNearestStrike) {
+  std::mt19937 rng(28114);
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<OptionChainRow> rows(rng() % 12);
+    double k = 16000 + static_cast<double>(rng() % 40) * 50;
+    for (OptionChainRow& r : rows) {
+      k += static_cast<double>(rng() % 4) * 50 + (rng() % 5 == 0 ? 0.5 : 0);
+      r.strike = k;
+      if (rng() % 4) r.callId = "C" + std::to_string(static_cast<int>(k * 10));
+      if (rng() % 4) r.putId = "P" + std::to_string(static_cast<int>(k * 10));
+    }
+    if (rows.size() > 2 && rng() % 3 == 0) rows[1].strike = rows[0].strike;  // a repeated strike
+    const int showType = 1 + static_cast<int>(rng() % 3);
+    const double spot = round % 50 == 0 ? kNaN : 15900 + static_cast<double>(rng() % 300000) / 100.0;
+    int want = -1;
+    if (std::isfinite(spot)) {
+      long long best = -1;
+      double strike = 0;
+      for (const OptionChainRow& r : rows) {
+        if ((showType == 2 && r.callId.empty()) || (showType == 3 && r.putId.empty())) continue;
+        const long long d = static_cast<long long>(std::fabs(spot - r.strike));
+        if (best < 0 || d < best) best = d, strike = r.strike;
+      }
+      for (size_t i = 0; best >= 0 && i < rows.size() && want < 0; ++i)
+        if (!rows[i].callId.empty() && rows[i].strike == strike) want = static_cast<int>(i);
+    }
+    ASSERT_EQ(want, AtTheMoneyCallRow(rows, spot, showType)) << "round " << round;
+  }
 }
 
 TEST(OptionChainCycling, MovesAPageEndsFlushAndWrapsToTheFirstRow) {
