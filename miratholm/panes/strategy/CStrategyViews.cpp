@@ -435,6 +435,9 @@ class CStrategyLookDlg : public CDialog {
 
  protected:
   static constexpr UINT kTemplate = 413;
+  static constexpr int kLookColumns = 8;
+  // The statistics' range of prices, in standard deviations of the underlying at expiry.
+  static constexpr double kLookWidth = 2.0;
   static void RegisterTemplate() {
     static bool done = false;
     if (done) return;
@@ -462,9 +465,11 @@ class CStrategyLookDlg : public CDialog {
     m_gap.SubclassDlgItem(kIdGap, this);
     m_list.SubclassDlgItem(kIdList, this);
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    const char* heads[] = {"組合", "權利金", "最大獲利", "最大損失", "損益兩平", "Delta"};
-    const int widths[] = {230, 70, 70, 70, 110, 60};
-    for (int i = 0; i < 6; ++i) m_list.InsertColumn(i, Text(heads[i]), i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
+    // The legs, then the statistics: net premium, expected profit, probability of a profit, the
+    // largest profit and loss within two standard deviations, their ratio, the break-evens.
+    const char* heads[] = {"組合", "權利金", "期望損益", "獲利機率", "最大獲利", "最大損失", "損益比", "損益兩平"};
+    const int widths[] = {230, 64, 64, 64, 64, 64, 64, 110};
+    for (int i = 0; i < kLookColumns; ++i) m_list.InsertColumn(i, Text(heads[i]), i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
     const RuleMarket& market = m_quotes->Market(0);
     for (size_t i = 0; i < market.chain.Months().size() && i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
     m_month.SetCurSel(0);
@@ -494,15 +499,10 @@ class CStrategyLookDlg : public CDialog {
         text += (text.empty() ? "" : "／") + LegText(l);
         ids.push_back(l.id);
       }
-      const ProfitRange r = ProfitExtremes(p, market.price * 0.5, market.price * 1.5);
-      std::string be;
-      for (double b : BreakEvens(p, market.price * 0.5, market.price * 1.5)) be += (be.empty() ? "" : ",") + Num(b, 0);
       const int row = m_list.InsertItem(static_cast<int>(i), Text(text));
-      m_list.SetItemText(row, 1, Text(Num(NetPremium(p), 1)));
-      m_list.SetItemText(row, 2, Text(r.unboundedProfit ? "無限" : Num(r.maxProfit, 1)));
-      m_list.SetItemText(row, 3, Text(r.unboundedLoss ? "無限" : Num(r.maxLoss, 1)));
-      m_list.SetItemText(row, 4, Text(be.empty() ? "--" : be));
-      m_list.SetItemText(row, 5, Text(Num(PackGreeks(p, market.price, sigma, Today()).delta, 3)));
+      const std::array<std::string, 7> cells =
+          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today(), kLookWidth), "--");
+      for (int c = 0; c < 7; ++c) m_list.SetItemText(row, c + 1, Text(cells[static_cast<size_t>(c)]));
       if (p.best) best = static_cast<int>(i);
     }
     m_quotes->Watch(ids);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -146,4 +147,89 @@ double NetPremium(const StrategyPack& pack) {
   for (const StrategyLeg& l : pack.legs)
     if (l.IsOption()) sum += l.Sign() * l.premium;
   return sum;
+}
+
+namespace {
+double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+
+std::string Fixed(const char* format, double v) {
+  if (!std::isfinite(v)) return "--";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+}  // namespace
+
+StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today, double width) {
+  StrategyStats out;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  out.stat.fill(nan);
+  if (pack.legs.empty() || !(u > 0) || !(sigma > 0) || !(width > 0)) return out;
+  // The horizon: the nearest option expiry, at least a day.
+  double t = 0;
+  for (const StrategyLeg& l : pack.legs)
+    if (l.IsOption()) {
+      const double y = YearsBetween(today, l.expiry);
+      t = t > 0 ? std::min(t, y) : y;
+    }
+  t = std::max(t, 1.0 / 365.0);
+  const double sd = sigma * std::sqrt(t);
+  out.stat[0] = NetPremium(pack);
+  // The expected payoff of a leg is its undiscounted Black value at the horizon.
+  double expected = 0;
+  for (const StrategyLeg& l : pack.legs) {
+    const double value = l.IsOption() ? gox_option::BlackPrice(l.kind == LegKind::kCall, u, l.strike, sigma, t) : u;
+    expected += l.Sign() * (value - l.premium);
+  }
+  out.stat[1] = expected;
+  // The profit is linear between the strikes and the break-evens: each stretch lies wholly above
+  // or below 0, its probability the lognormal mass between its ends.
+  std::vector<double> cuts;
+  // Beyond the highest strike the profit moves a whole point a point: its last crossing lies
+  // within the sum of every price of the pack above it.
+  double reach = u;
+  for (const StrategyLeg& l : pack.legs) {
+    reach += std::fabs(l.premium) + std::fabs(l.strike);
+    if (l.IsOption() && l.strike > 0) cuts.push_back(l.strike);
+  }
+  for (double b : BreakEvens(pack, 0.0, reach * 2 + 1)) cuts.push_back(b);
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::erase_if(cuts, [](double c) { return !(c > 0); });
+  auto above = [&](double x) { return NormalCdf((std::log(u / x) - sd * sd / 2) / sd); };  // P(S > x)
+  double win = 0, lo = 0;
+  for (size_t i = 0; i <= cuts.size(); ++i) {
+    const double hi = i < cuts.size() ? cuts[i] : std::numeric_limits<double>::infinity();
+    const double mid = i < cuts.size() ? (lo > 0 ? (lo + hi) / 2 : hi / 2) : (lo > 0 ? lo * 2 : u);
+    if (ProfitAtExpiry(pack, mid) > 0) win += (lo > 0 ? above(lo) : 1.0) - (std::isfinite(hi) ? above(hi) : 0.0);
+    lo = hi;
+  }
+  out.stat[2] = std::clamp(win, 0.0, 1.0);
+  const double from = u * std::exp(-width * sd), to = u * std::exp(width * sd);
+  const ProfitRange r = ProfitExtremes(pack, from, to);
+  out.stat[3] = std::max(0.0, r.maxProfit);
+  out.stat[4] = nan;
+  double best = -std::numeric_limits<double>::infinity();
+  for (double x : Knots(pack, from, to)) {
+    const double p = ProfitAtExpiry(pack, x);
+    if (p > best) best = p, out.stat[4] = x;
+  }
+  out.stat[5] = std::max(0.0, -r.maxLoss);
+  out.values = BreakEvens(pack, from, to);
+  return out;
+}
+
+std::array<std::string, 7> StrategyLookTexts(const StrategyStats& s, const std::string& noRatio) {
+  std::array<std::string, 7> t;
+  t[0] = Fixed("%.2f", s.stat[0]);
+  t[1] = Fixed("%.2f", s.stat[1]);
+  t[2] = std::isfinite(s.stat[2]) ? Fixed("%.2f", s.stat[2] * 100) + "%" : "--";
+  t[3] = Fixed("%.2f", s.stat[3]);
+  t[4] = Fixed("%.2f", s.stat[5]);
+  t[5] = !std::isfinite(s.stat[3]) || !std::isfinite(s.stat[5]) ? "--"
+         : s.stat[5] == 0                                       ? noRatio
+                                                                : Fixed("%.4f", s.stat[3] / s.stat[5]);
+  if (s.values.size() == 1) t[6] = Fixed("%.2f", s.values[0]);
+  else if (s.values.size() >= 2) t[6] = Fixed("%.2f", s.values[0]) + "," + Fixed("%.2f", s.values[1]);
+  return t;
 }

@@ -5,6 +5,7 @@
 //
 // Plain data; UI thread only.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,3 +66,25 @@ ProfitRange ProfitExtremes(const StrategyPack& pack, double lo, double hi);
 
 // The net premium paid for the pack (positive: paid, negative: received); futures legs none.
 double NetPremium(const StrategyPack& pack);
+
+// The statistics of a pack that the look-up list shows, at the nearest option expiry (the legs
+// at their intrinsic values, as ProfitAtExpiry), with the underlying's price then lognormal
+// around u (no drift: a futures price) at volatility sigma:
+//   1 the net premium (NetPremium);
+//   2 the expected profit;
+//   3 the probability of a profit above 0;
+//   4 the largest profit and 5 the price it is taken at, 6 the largest loss (a positive amount;
+//     0 when the pack loses nowhere), over the prices within `width` standard deviations of u;
+// and the break-even prices over that range (BreakEvens). All NaN (no prices) for a pack without
+// legs, a price or sigma that is not positive; a pack without option legs is taken a day out.
+struct StrategyStats {
+  std::array<double, 6> stat{};
+  std::vector<double> values;
+};
+StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today, double width);
+
+// The look-up list's columns 1 to 7 of the statistics: statistics 1 and 2 "%.2f", statistic 3
+// times 100 "%.2f%%", statistics 4 and 6 "%.2f", 4 divided by 6 "%.4f" (noRatio when 6 is 0),
+// the first value or the first two "%.2f,%.2f" (empty without values); "--" for a figure that
+// is not a number.
+std::array<std::string, 7> StrategyLookTexts(const StrategyStats& s, const std::string& noRatio);

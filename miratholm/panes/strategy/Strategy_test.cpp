@@ -2,7 +2,10 @@
 // proposals and candidates on a small fixture chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
@@ -115,6 +118,94 @@ std::string Legs(const StrategyPack& p) {
   std::string s;
   for (const StrategyLeg& l : p.legs) s += (s.empty() ? "" : " ") + std::string(1, l.side) + l.id;
   return s;
+}
+
+// The look-up list's statistics on generated packs against a direct integration of the profit
+// at the horizon over the lognormal density of the price (a fine grid in log price), and the
+// largest profit and loss against a fine grid of prices over the range.
+TEST(StrategyStats, ExpectedProfitProbabilityAndExtremesMatchADirectIntegration) {
+  std::mt19937 rng(34104);
+  const int32_t today = 20260601;
+  for (int round = 0; round < 300; ++round) {
+    StrategyPack p;
+    const int legs = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < legs; ++i) {
+      const double k = 16000 + 100.0 * static_cast<double>(rng() % 20);
+      const char side = rng() % 2 ? 'B' : 'S';
+      if (rng() % 6 == 0) {
+        StrategyLeg f;
+        f.kind = LegKind::kFutures;
+        f.side = side;
+        f.premium = 16500 + static_cast<double>(rng() % 400);
+        f.id = "F";
+        p.legs.push_back(f);
+      } else {
+        p.legs.push_back(Opt(rng() % 2 != 0, side, k, 20 + static_cast<double>(rng() % 400), 20260701 + static_cast<int>(rng() % 20)));
+      }
+    }
+    const double u = 16500 + static_cast<double>(rng() % 800), sigma = 0.1 + 0.01 * static_cast<double>(rng() % 30);
+    const StrategyStats st = CalcStrategyStats(p, u, sigma, today, 2.0);
+    double t = 0;
+    for (const StrategyLeg& l : p.legs)
+      if (l.IsOption()) t = t > 0 ? std::min(t, YearsBetween(today, l.expiry)) : YearsBetween(today, l.expiry);
+    t = std::max(t, 1.0 / 365);
+    const double sd = sigma * std::sqrt(t), mu = std::log(u) - sd * sd / 2;
+    // z over +-9 standard deviations, midpoint rule.
+    double expected = 0, win = 0;
+    const int steps = 60000;
+    const double dz = 18.0 / steps;
+    for (int i = 0; i < steps; ++i) {
+      const double z = -9 + (i + 0.5) * dz, w = std::exp(-z * z / 2) / std::sqrt(2 * M_PI) * dz;
+      const double profit = ProfitAtExpiry(p, std::exp(mu + sd * z));
+      expected += profit * w;
+      if (profit > 0) win += w;
+    }
+    double net = 0;
+    for (const StrategyLeg& l : p.legs)
+      if (l.IsOption()) net += l.Sign() * l.premium;
+    EXPECT_NEAR(net, st.stat[0], 1e-9) << round;
+    EXPECT_NEAR(expected, st.stat[1], 0.02 + 1e-5 * std::fabs(expected)) << round;
+    EXPECT_NEAR(win, st.stat[2], 2e-3) << round;
+    const double lo = u * std::exp(-2 * sd), hi = u * std::exp(2 * sd);
+    double best = -1e300, worst = 1e300;
+    for (int i = 0; i <= 20000; ++i) {
+      const double x = lo + (hi - lo) * i / 20000;
+      best = std::max(best, ProfitAtExpiry(p, x));
+      worst = std::min(worst, ProfitAtExpiry(p, x));
+    }
+    EXPECT_NEAR(std::max(0.0, best), st.stat[3], 1e-6 * (1 + std::fabs(best)) + (hi - lo) / 20000 * 4) << round;
+    EXPECT_NEAR(std::max(0.0, -worst), st.stat[5], 1e-6 * (1 + std::fabs(worst)) + (hi - lo) / 20000 * 4) << round;
+    for (double b : st.values) {
+      EXPECT_GE(b, lo - 1e-6);
+      EXPECT_LE(b, hi + 1e-6);
+      EXPECT_NEAR(0.0, ProfitAtExpiry(p, b), 1e-6) << round;
+    }
+    // The texts of the list's columns 1 to 7.
+    const std::array<std::string, 7> texts = StrategyLookTexts(st, "none");
+    auto fixed = [](const char* f, double v) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, f, v);
+      return std::string(buf);
+    };
+    EXPECT_EQ(fixed("%.2f", st.stat[0]), texts[0]);
+    EXPECT_EQ(fixed("%.2f", st.stat[1]), texts[1]);
+    EXPECT_EQ(fixed("%.2f%%", st.stat[2] * 100), texts[2]);
+    EXPECT_EQ(fixed("%.2f", st.stat[3]), texts[3]);
+    EXPECT_EQ(fixed("%.2f", st.stat[5]), texts[4]);
+    EXPECT_EQ(st.stat[5] == 0 ? std::string("none") : fixed("%.4f", st.stat[3] / st.stat[5]), texts[5]);
+    const std::string values = st.values.empty()       ? ""
+                               : st.values.size() == 1 ? fixed("%.2f", st.values[0])
+                                                       : fixed("%.2f", st.values[0]) + "," + fixed("%.2f", st.values[1]);
+    EXPECT_EQ(values, texts[6]);
+  }
+  // Without legs, a price or a volatility: no figures.
+  const StrategyStats none = CalcStrategyStats(StrategyPack{}, 16000, 0.2, today, 2.0);
+  EXPECT_TRUE(std::isnan(none.stat[0]));
+  EXPECT_EQ("--", StrategyLookTexts(none, "none")[5]);
+  StrategyPack call;
+  call.legs.push_back(Opt(true, 'B', 16000, 100));
+  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 0, 0.2, today, 2.0).stat[1]));
+  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 16000, 0, today, 2.0).stat[1]));
 }
 
 TEST(StrategyRules, BestPacksAroundThePrice) {
