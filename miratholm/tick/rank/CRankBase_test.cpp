@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
+#include <random>
+#include <set>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/rank/TickRankTestRig.h"
@@ -143,17 +149,27 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
   }
   EXPECT_GE(warrants, 1);
   EXPECT_GE(futures, 1);
-  // A header click on the last price sorts high to low, then low to high, then list order.
+  // A header click on the last price sorts high to low, then low to high, then list order, by
+  // the price in points: the list mixes decimal scales (warrants, futures, options).
   const auto order = list->GetSymbols();
+  std::set<int> scales;
   auto prices = [&] {
-    std::vector<long> out;
+    std::vector<std::pair<bool, double>> out;  // has a price, the price
     for (const std::string& id : list->GetShownSymbols()) {
       CStockKey k;
       k.Setup(id.c_str(), 0, nullptr, "", 0, false);
       k.UpdateQuote();
-      out.push_back(k.GetField(48));
+      const long v = k.GetField(48);
+      scales.insert(k.GetDecimalPt());
+      const bool has = v != kRankNoValue && v != 0;
+      out.push_back({has, has ? static_cast<double>(v) / std::pow(10.0, k.GetDecimalPt()) : 0.0});
     }
     return out;
+  };
+  // Rows without a price stand below every price: last high to low, first low to high.
+  auto inOrder = [](std::vector<std::pair<bool, double>> v, bool down) {
+    if (down) std::reverse(v.begin(), v.end());
+    return std::is_sorted(v.begin(), v.end());
   };
   // The sort waits for the bulk fill of every row.
   auto sortBy = [&](int column) {
@@ -162,13 +178,90 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
     EXPECT_EQ(0, list->GetBulkFill());
   };
   sortBy(1);
-  const auto down = prices();
-  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+  EXPECT_TRUE(inOrder(prices(), true));
+  EXPECT_GE(scales.size(), 2u);
   sortBy(1);
-  const auto up = prices();
-  EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+  EXPECT_TRUE(inOrder(prices(), false));
   sortBy(1);
   EXPECT_EQ(order, list->GetShownSymbols());
+  // The kind column (121) sorts by the kind: warrants, futures, options.
+  sortBy(4);
+  std::vector<int> kinds;
+  for (const std::string& id : list->GetShownSymbols()) {
+    CStockKey k;
+    k.Setup(id.c_str(), 0, nullptr, "", 0, false);
+    kinds.push_back(k.GetSymbolType() == 6 ? 1 : k.GetSymbolType() == 9 ? 2 : 0);
+  }
+  EXPECT_TRUE(std::is_sorted(kinds.rbegin(), kinds.rend()));
+}
+
+// The sort order on generated rows: every adjacent pair stands as the rule says (a value below
+// every value for a row without one, ties by symbol), for numbers and for texts.
+TEST(TickListSortOrder, AdjacentRowsStandAsTheRuleSays) {
+  std::mt19937 rng(48158);
+  for (int round = 0; round < 4000; ++round) {
+    const size_t n = rng() % 40;
+    const bool byText = round % 5 == 0;
+    const int dir = round % 2 ? 1 : -1;
+    std::vector<TickListSortKey> keys(n);
+    std::vector<std::string> symbols(n);
+    for (size_t i = 0; i < n; ++i) {
+      symbols[i] = "S" + std::to_string(rng() % 1000) + "_" + std::to_string(i);
+      keys[i].has = rng() % 6 != 0;
+      keys[i].value = static_cast<double>(static_cast<int>(rng() % 9) - 2) * (rng() % 2 ? 0.05 : 1180.0);
+      keys[i].text = CString(std::string(1, static_cast<char>('a' + rng() % 4)).c_str());
+    }
+    const std::vector<int> order = TickListSortOrder(keys, symbols, byText, dir);
+    ASSERT_EQ(n, order.size());
+    std::vector<int> seen = order;
+    std::sort(seen.begin(), seen.end());
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(static_cast<int>(i), seen[i]);
+    for (size_t p = 1; p < n; ++p) {
+      const auto& a = keys[static_cast<size_t>(order[p - 1])];
+      const auto& b = keys[static_cast<size_t>(order[p])];
+      const std::string& sa = symbols[static_cast<size_t>(order[p - 1])];
+      const std::string& sb = symbols[static_cast<size_t>(order[p])];
+      bool before;
+      if (a.has != b.has) {
+        before = dir > 0 ? a.has : b.has;
+      } else if (!a.has) {
+        before = sa < sb;
+      } else {
+        const int c = byText ? std::strcmp(a.text.GetString(), b.text.GetString()) : (a.value < b.value ? -1 : a.value > b.value);
+        before = c == 0 ? sa < sb : dir > 0 ? c > 0 : c < 0;
+      }
+      ASSERT_TRUE(before) << round << " at " << p;
+    }
+    EXPECT_EQ(order, TickListSortOrder(keys, symbols, byText, dir));
+    std::vector<int> listOrder(n);
+    for (size_t i = 0; i < n; ++i) listOrder[i] = static_cast<int>(i);
+    EXPECT_EQ(listOrder, TickListSortOrder(keys, symbols, byText, 0));
+  }
+}
+
+// The number a cell shows, on generated texts: decimals of every scale, signs, the unit words.
+TEST(TickListShownValue, ReadsTheNumberOfTheText) {
+  std::mt19937 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    const int decimals = static_cast<int>(rng() % 5);
+    const long long raw = static_cast<long long>(rng() % 2000000) - 1000000;
+    const double v = static_cast<double>(raw) / std::pow(10.0, decimals);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, i % 3 == 0 ? "%+.*f" : "%.*f", decimals, v);
+    double got = -1;
+    ASSERT_TRUE(TickListShownValue(CString(buf), &got)) << buf;
+    ASSERT_NEAR(v, got, 1e-9 * (1 + std::fabs(v))) << buf;
+  }
+  double got = 0;
+  EXPECT_FALSE(TickListShownValue(CString("--"), &got));
+  EXPECT_FALSE(TickListShownValue(CString(""), &got));
+  CString big, small;
+  FormatLargeNumber(123456789.0, &big, FALSE);
+  FormatLargeNumber(56789.0, &small, FALSE);
+  ASSERT_TRUE(TickListShownValue(big, &got));
+  EXPECT_NEAR(123456789.0, got, 1e6);
+  ASSERT_TRUE(TickListShownValue(small, &got));
+  EXPECT_NEAR(56789.0, got, 100);
 }
 
 TEST_F(RankTest, TheComparisonListHoldsTheOtherStocksOfTheIndustry) {

@@ -1,6 +1,10 @@
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -15,6 +19,7 @@
 #include "miratholm/tick/rank/RankSymbolMenu.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 constexpr int kBar = 16;
@@ -30,6 +35,44 @@ void TickListQuoteWindow(int t, int n, int N, int* start, int* end) {
   else e = N >= 20 ? std::min(N, s + 20) : N;
   *start = std::clamp(s, 0, N);
   *end = std::clamp(e, *start, N);
+}
+
+BOOL TickListShownValue(const CString& text, double* value) {
+  const char* s = text.GetString();
+  char* end = nullptr;
+  const double v = std::strtod(s, &end);
+  if (!end || end == s || !std::isfinite(v)) return FALSE;
+  double scale = 1;
+  const std::string_view rest(end);
+  for (auto [id, factor] : {std::pair<UINT, double>{41461, 1e4}, {41463, 1e8}}) {
+    std::string_view word;
+    if (FindResourceString(id, &word) && !word.empty() && rest.substr(0, word.size()) == word) scale = factor;
+  }
+  if (value) *value = v * scale;
+  return TRUE;
+}
+
+std::vector<int> TickListSortOrder(const std::vector<TickListSortKey>& keys, const std::vector<std::string>& symbols,
+                                   bool byText, int dir) {
+  std::vector<int> order(keys.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  if (dir == 0 || keys.size() != symbols.size()) return order;
+  // A strict weak order: a missing value below every value, equal keys by symbol.
+  auto compare = [&](const TickListSortKey& x, const TickListSortKey& y) {
+    if (x.has != y.has) return x.has ? 1 : -1;
+    if (!x.has) return 0;
+    if (byText) {
+      const int c = x.text.Compare(y.text);
+      return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    return x.value < y.value ? -1 : x.value > y.value ? 1 : 0;
+  };
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const int c = compare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
+    if (c != 0) return dir > 0 ? c > 0 : c < 0;
+    return symbols[static_cast<size_t>(a)] < symbols[static_cast<size_t>(b)];
+  });
+  return order;
 }
 
 IMPLEMENT_DYNAMIC(CTickSymbolListWnd, CTickChildWnd)
@@ -114,34 +157,41 @@ CString CTickSymbolListWnd::CellText(const std::string& symbol, int field) {
   return TickQuoteFieldCell(k, field).text;
 }
 
+TickListSortKey CTickSymbolListWnd::SortKey(const std::string& symbol, int field) {
+  TickListSortKey key;
+  if (field == 2) {
+    key.has = true;
+    key.text = CellText(symbol, field);
+    return key;
+  }
+  CStockKey* k = Key(symbol);
+  if (!k) return key;
+  if (field == 121) {
+    const int t = k->GetSymbolType();
+    key.has = true;
+    key.value = t == 6 ? 1 : t == 9 ? 2 : 0;
+    return key;
+  }
+  if (field == 48 || field == 78 || field == 158) {
+    double v = 0;
+    key.has = TickListShownValue(CellText(symbol, field), &v);
+    key.value = v;
+    return key;
+  }
+  const long v = k->GetField(field);
+  key.has = v != kNoValue;
+  key.value = key.has ? static_cast<double>(v) : 0;
+  return key;
+}
+
 void CTickSymbolListWnd::Sort() {
   for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
   if (m_sortCol < 0 || m_sortDir == 0 || m_sortCol >= static_cast<int>(m_fields.size())) return;
   const int field = m_fields[static_cast<size_t>(m_sortCol)];
-  const bool text = field == 2 || field == 121;
-  struct K {
-    bool has;
-    long v;
-    CString s;
-  };
-  std::vector<K> keys;
-  for (const std::string& id : m_symbols) {
-    CStockKey* k = Key(id);
-    const long v = k && !text ? k->GetField(field) : kNoValue;
-    keys.push_back(K{text || (k && v != kNoValue), v, text ? CellText(id, field) : CString()});
-  }
-  // A strict weak order: rows without a value last, equal values by symbol.
-  const int dir = m_sortDir;
-  std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-    const K& x = keys[static_cast<size_t>(a)];
-    const K& y = keys[static_cast<size_t>(b)];
-    if (x.has != y.has) return x.has;
-    if (x.has) {
-      const int c = text ? x.s.Compare(y.s) : (x.v < y.v ? -1 : x.v > y.v ? 1 : 0);
-      if (c != 0) return dir > 0 ? c > 0 : c < 0;
-    }
-    return m_symbols[static_cast<size_t>(a)] < m_symbols[static_cast<size_t>(b)];
-  });
+  std::vector<TickListSortKey> keys;
+  keys.reserve(m_symbols.size());
+  for (const std::string& id : m_symbols) keys.push_back(SortKey(id, field));
+  m_order = TickListSortOrder(keys, m_symbols, field == 2, m_sortDir);
 }
 
 void CTickSymbolListWnd::SortByColumn(int column) {

@@ -18,6 +18,24 @@ class CBackFillProgressDlg;
 // [*start, *end).
 void TickListQuoteWindow(int top, int visible, int count, int* start, int* end);
 
+// The number a cell's text shows: its leading decimal number, times ten thousand or a hundred
+// million when the unit word of ten thousands or hundred millions follows it. FALSE for a text
+// that shows no number ("--", empty).
+BOOL TickListShownValue(const CString& text, double* value);
+
+// A row's sort key: a text (the name column) or a number, or no value at all.
+struct TickListSortKey {
+  bool has = false;
+  double value = 0;
+  CString text;
+};
+// The order in which the rows show sorted by a column: dir 1 the larger value (or the text that
+// compares greater, byte-wise) first, -1 the smaller first, 0 list order. A row without a value
+// counts below every value: last when descending, first when ascending. Rows that compare equal
+// keep the order of their symbols. Positions of `keys` (one per symbol).
+std::vector<int> TickListSortOrder(const std::vector<TickListSortKey>& keys, const std::vector<std::string>& symbols,
+                                   bool byText, int dir);
+
 class CTickSymbolListWnd : public CTickChildWnd {
   DECLARE_DYNAMIC(CTickSymbolListWnd)
 
@@ -53,6 +71,11 @@ class CTickSymbolListWnd : public CTickChildWnd {
   const std::vector<int>& GetFields() const { return m_fields; }
   // The text of a row's cell of a field.
   CString CellText(const std::string& symbol, int field);
+  // What a row sorts by in a column of a field: the name column by its text; the last price (48),
+  // the change (78) and the turnover (158) by the number their text shows, since symbols of
+  // different decimal scales share the list; the kind (121) by its place among warrant, future
+  // and option; the other fields by their value.
+  TickListSortKey SortKey(const std::string& symbol, int field);
 
  protected:
   virtual std::vector<std::string> LoadSymbols(CStockKey* key) = 0;
