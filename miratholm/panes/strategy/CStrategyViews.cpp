@@ -442,16 +442,16 @@ class CStrategyLookDlg : public CDialog {
     static bool done = false;
     if (done) return;
     done = true;
-    DialogTemplate t(0, 0, 420, 230, Text("策略查詢"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    DialogTemplate t(0, 0, 480, 230, Text("策略查詢"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, Text("月份"), 7, 9, 20, 10)
         .ComboBox(kIdMonth, 28, 7, 60, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
         .LText(650, Text("履約價差"), 96, 9, 34, 10)
         .ComboBox(kIdGap, 132, 7, 50, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
         .Control("SysListView32", kIdList, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL, 7, 24,
-                 406, 180)
-        .PushButton(kIdOK, Text("確定"), 306, 210, 50, 14)
-        .PushButton(IDCANCEL, Text("取消"), 363, 210, 50, 14);
+                 466, 180)
+        .PushButton(kIdOK, Text("確定"), 366, 210, 50, 14)
+        .PushButton(IDCANCEL, Text("取消"), 423, 210, 50, 14);
     DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kTemplate), t);
   }
   BOOL OnInitDialog() override {
@@ -468,7 +468,7 @@ class CStrategyLookDlg : public CDialog {
     // The legs, then the statistics: net premium, expected profit, probability of a profit, the
     // largest profit and loss within two standard deviations, their ratio, the break-evens.
     const char* heads[] = {"組合", "權利金", "期望損益", "獲利機率", "最大獲利", "最大損失", "損益比", "損益兩平"};
-    const int widths[] = {230, 64, 64, 64, 64, 64, 64, 110};
+    const int widths[] = {200, 64, 64, 64, 64, 64, 64, 110};
     for (int i = 0; i < kLookColumns; ++i) m_list.InsertColumn(i, Text(heads[i]), i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
     const RuleMarket& market = m_quotes->Market(0);
     for (size_t i = 0; i < market.chain.Months().size() && i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
