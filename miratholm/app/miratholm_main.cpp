@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
     std::fputs(AppUsage(), stdout);
     return 0;
   }
+  if (cmd.version) {
+    std::fputs(AppVersionLine().c_str(), stdout);
+    return 0;
+  }
   if (!cmd.error.empty()) {
     std::fprintf(stderr, "miratholm: %s (miratholm --help)\n", cmd.error.c_str());
     return 2;
