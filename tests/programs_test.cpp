@@ -68,6 +68,19 @@ TEST(Programs, AnswerHelpAndRefuseUnknownArguments) {
   }
 }
 
+// The terminal tells its name and version, the project's, and its help says what it is and names
+// every switch of its own.
+TEST(Programs, TerminalAnswersVersionAndHelp) {
+  const Outcome version = RunProgram("miratholm", {"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("miratholm ") + GOX_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+  const Outcome help = RunProgram("miratholm", {"--help"});
+  EXPECT_EQ(help.out.rfind("MiratHolm, a trading terminal", 0), 0u) << help.out;
+  for (const char* option : {"--headless", "--screenshot FILE", "--screenshot-delay", "--data DIR", "--help", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
 // The simulated market's help names symbols the way it knows them: each example is served.
 TEST(Programs, TheMarketsHelpExamplesAreItsOwnSymbols) {
   const Outcome help = RunProgram("sim-market", {"--help"});

@@ -77,6 +77,8 @@ TEST(AppCommandLine, RefusesUnknownAndIncompleteArguments) {
   }
   EXPECT_EQ(Parse({"--screenshot", "a.png", "--screenshot-delay", "5"}).screenshotDelayMs, 5000);
   EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_TRUE(Parse({"--version"}).version);
+  EXPECT_FALSE(Parse({"--version=1"}).error.empty());
   for (const char* fine : {"/tmp/\xE8\xB3\x87\xE6\x96\x99", "/tmp/\xF0\x9F\x98\x80", "/tmp/a b"})
     EXPECT_EQ(Parse({"--data", fine}).error, "") << fine;
 }
