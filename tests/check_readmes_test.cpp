@@ -72,7 +72,7 @@ TEST(CheckReadmes, FailsOnEachNameTheTreeDoesNotHave) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Tree t({{c.readme, c.text}});
+    Tree t(std::vector<File>{{c.readme, c.text}});
     std::string out;
     const int code = t.Check(&out);
     if (!c.reported) {
@@ -88,7 +88,7 @@ TEST(CheckReadmes, FailsOnEachNameTheTreeDoesNotHave) {
 
 // A symbol named by another README only is still missing: READMEs do not vouch for each other.
 TEST(CheckReadmes, AReadmeIsNoSourceOfSymbols) {
-  Tree t({{"README.md", "`CBarMgr` runs the bars.\n"}, {"platform/README.md", "# platform\nHolds `CBarMgr`.\n"}});
+  Tree t(std::vector<File>{{"README.md", "`CBarMgr` runs the bars.\n"}, {"platform/README.md", "# platform\nHolds `CBarMgr`.\n"}});
   std::string out;
   EXPECT_EQ(t.Check(&out), 1) << out;
   EXPECT_NE(out.find("README.md:1:"), std::string::npos) << out;
@@ -98,7 +98,7 @@ TEST(CheckReadmes, AReadmeIsNoSourceOfSymbols) {
 // Paths of the data root or the build, patterns and placeholders, and plain words are no names
 // of the tree.
 TEST(CheckReadmes, LetsNamesOutsideTheTreeBe) {
-  Tree t({{"README.md",
+  Tree t(std::vector<File>{{"README.md",
            "Stores `Certificates/MY`, `build/KIND/lib`, `~/.config/miratholm`, `LOG\\`, `icons/<id>.png`,\n"
            "`*_test.cpp`, platform/a/corpus/TARGET, `NAME_fuzz.cpp`, `gox.ini`; Absent, `Absent`, `miratholm`.\n"
            "```\nscripts/tool --help   # a command, its path checked\n```\n"}});
@@ -108,7 +108,7 @@ TEST(CheckReadmes, LetsNamesOutsideTheTreeBe) {
 }
 
 TEST(CheckReadmes, RefusesABadArgument) {
-  Tree t({});
+  Tree t(std::vector<File>{});
   std::string out;
   EXPECT_EQ(t.Check(&out, "--bogus"), 2);
   EXPECT_NE(out.find("--bogus"), std::string::npos) << out;
