@@ -63,6 +63,7 @@ function(gox_install)
   install(FILES ${_res}/desktop/miratholm.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT miratholm)
   install(DIRECTORY ${_res}/desktop/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT miratholm)
   install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT miratholm)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/miratholm.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT miratholm)
 endfunction()
 
 # The Debian package: cpack -G DEB in the build folder writes miratholm_<version>_<arch>.deb.
