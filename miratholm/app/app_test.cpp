@@ -55,7 +55,9 @@ TEST(AppCommandLine, ShellLinks) {
     const char* text;
     bool valid;
   } cases[] = {{"tw,tick,2330,", true}, {"tw,K,2330", true}, {"x,baseinfo,A,extra,", true}, {"x,industry,12", true},
-               {"tw,tick,", false},     {"tw,tick", false},  {"tw,chart,2330", false},      {"", false}};
+               {"tw,tick,", false},     {"tw,tick", false},  {"tw,chart,2330", false},      {"", false},
+               // The desktop entry hands its miratholm: links over as they are.
+               {"miratholm:,tick,2330.TW", true}, {"miratholm://,k,0005.hk", true}, {"miratholm:tick,2330.TW", false}};
   for (const Case& c : cases) EXPECT_EQ(IsValidShellLink(c.text), c.valid) << c.text;
 }
 
