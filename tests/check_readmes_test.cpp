@@ -68,6 +68,8 @@ TEST(CheckReadmes, FailsOnEachNameTheTreeDoesNotHave) {
       {"a call of a function that is gone", "README.md", "`ParseBarLink(text, out)` reads it.\n", "ParseBarLink"},
       {"a variable no script reads", "README.md", "`GOX_NO_SUCH_VAR=1` turns it off.\n", "GOX_NO_SUCH_VAR"},
       {"a script path that is gone", "README.md", "Run scripts/gone first.\n", "scripts/gone"},
+      {"a folder of its list that is gone", "platform/a/README.md", "- child/: the bars.\n- gone/: the rest.\n",
+       "gone/"},
       {"a picture the README shows that is gone", "README.md", "![The frame](docs/frame.png)\n", "docs/frame.png"},
   };
   for (const Case& c : cases) {
