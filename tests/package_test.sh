@@ -55,6 +55,11 @@ else
 fi
 grep -q '^MimeType=.*x-scheme-handler/miratholm;' "$prefix/share/applications/miratholm.desktop" ||
   fail "the desktop entry does not handle miratholm: links"
+# The desktop icons are the program's own icon resource in the theme's sizes.
+if [ -n "${GOX_SOURCE_DIR:-}" ]; then
+  python3 "$GOX_SOURCE_DIR/scripts/draw-desktop-icons" --check ||
+    fail "the hicolor icons are not those scripts/draw-desktop-icons draws from resources/icons/2.png"
+fi
 
 # 3. The Debian package, with its runtime dependencies declared.
 if ! (cd "$build" && cpack -G DEB -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1); then
