@@ -78,9 +78,12 @@ std::string FindResourcesDir() {
   if (const char* e = std::getenv("MIRATHOLM_RESOURCES"); e && *e) return e;
   if (const char* e = std::getenv("GOX_SOURCE_DIR"); e && *e) return std::string(e) + "/resources";
   std::error_code ec;
-  // build/<kind>/bin/miratholm: the source tree is three folders up.
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    // An installation: PREFIX/bin/miratholm beside PREFIX/share/miratholm.
+    fs::path installed = exe.parent_path().parent_path() / "share" / "miratholm";
+    if (fs::is_directory(installed / "default", ec)) return installed.string();
+    // build/<kind>/bin/miratholm: the source tree is three folders up.
     fs::path tree = exe.parent_path().parent_path().parent_path().parent_path() / "resources";
     if (fs::is_directory(tree / "default", ec)) return tree.string();
   }

@@ -55,7 +55,9 @@ TEST(AppCommandLine, ShellLinks) {
     const char* text;
     bool valid;
   } cases[] = {{"tw,tick,2330,", true}, {"tw,K,2330", true}, {"x,baseinfo,A,extra,", true}, {"x,industry,12", true},
-               {"tw,tick,", false},     {"tw,tick", false},  {"tw,chart,2330", false},      {"", false}};
+               {"tw,tick,", false},     {"tw,tick", false},  {"tw,chart,2330", false},      {"", false},
+               // The desktop entry hands its miratholm: links over as they are.
+               {"miratholm:,tick,2330.TW", true}, {"miratholm://,k,0005.hk", true}, {"miratholm:tick,2330.TW", false}};
   for (const Case& c : cases) EXPECT_EQ(IsValidShellLink(c.text), c.valid) << c.text;
 }
 
@@ -77,6 +79,8 @@ TEST(AppCommandLine, RefusesUnknownAndIncompleteArguments) {
   }
   EXPECT_EQ(Parse({"--screenshot", "a.png", "--screenshot-delay", "5"}).screenshotDelayMs, 5000);
   EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_TRUE(Parse({"--version"}).version);
+  EXPECT_FALSE(Parse({"--version=1"}).error.empty());
   for (const char* fine : {"/tmp/\xE8\xB3\x87\xE6\x96\x99", "/tmp/\xF0\x9F\x98\x80", "/tmp/a b"})
     EXPECT_EQ(Parse({"--data", fine}).error, "") << fine;
 }

@@ -134,10 +134,11 @@ std::vector<std::string> SimPeers::ResourceCandidates(const std::string& rel) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    // An installation keeps resources/ beside the program; a build keeps the program in
-    // build/<kind>/bin below the source tree.
+    // An installation keeps resources/ beside the program or in share/miratholm beside its bin
+    // folder; a build keeps the program in build/<kind>/bin below the source tree.
     fs::path dir = exe.parent_path();
     out.push_back((dir / "resources").string() + rel);
+    out.push_back((dir.parent_path() / "share" / "miratholm").string() + rel);
     out.push_back((dir.parent_path().parent_path().parent_path() / "resources").string() + rel);
   }
   out.push_back("resources" + rel);

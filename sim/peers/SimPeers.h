@@ -88,7 +88,8 @@ class SimPeers {
 
   // The shipped configuration document, login/UserConfig.xml of the program's resources: the
   // first that exists of $MIRATHOLM_RESOURCES, $GOX_SOURCE_DIR/resources, resources/ beside the
-  // program, the source tree above the program's build folder, resources/ of the working folder.
+  // program, share/miratholm of its installation, the source tree above the program's build
+  // folder, resources/ of the working folder.
   // The shared key file of the brokerage double (tsholm/TSKeys.ini) is looked up the same way.
   static std::string DefaultConfigFile();
   // rel ("/login/UserConfig.xml") below each of those folders, in that order.
