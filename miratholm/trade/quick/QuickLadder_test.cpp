@@ -303,12 +303,18 @@ TEST_F(QuickLadder, AReleaseSendsOnlyAtThePricePressed) {
   const int row = ladder_->FindPriceRow(579);
   ASSERT_GE(row, 0);
   const int top = ladder_->GetTopRow();
+  // The window gives the book and the ladder the same quote: an order at the new row's price
+  // would pass the book's checks.
+  auto quote = [this](const LadderQuote& q) {
+    book_->SetLimits(q.last, q.up, q.down, q.ladder);
+    ladder_->SetQuote(q);
+  };
   for (const auto& c : cases) {
-    ladder_->SetQuote(start);
+    quote(start);
     ASSERT_EQ(ladder_->GetTopRow(), top) << c.what;
     ASSERT_DOUBLE_EQ(ladder_->GetRowPrice(row), 579) << c.what;
     Mouse(WM_LBUTTONDOWN, row, CQTLadderWnd::kColBuys);
-    ladder_->SetQuote(c.quote);
+    quote(c.quote);
     ASSERT_EQ(ladder_->GetTopRow(), top) << c.what << ": the rows did not move";
     ASSERT_NE(ladder_->GetRowPrice(row), 579) << c.what << ": the row holds another price";
     Mouse(WM_LBUTTONUP, row, CQTLadderWnd::kColBuys);
@@ -316,7 +322,7 @@ TEST_F(QuickLadder, AReleaseSendsOnlyAtThePricePressed) {
     EXPECT_TRUE(forms_.empty()) << c.what;
     EXPECT_TRUE(Orders().empty()) << c.what;
   }
-  ladder_->SetQuote(start);
+  quote(start);
   Click(row, CQTLadderWnd::kColBuys);
   Settle();
   ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
