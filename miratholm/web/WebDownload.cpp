@@ -55,7 +55,7 @@ BOOL DownloadToFolder(const CString& url, CString* pPath) {
   // The user's earlier file of that name stays until the new one is whole: the transfer goes to
   // "<name>.part", renamed over it only when complete, so a failed download loses nothing.
   // The transfer runs on a worker; the page waits for its answer while the UI thread keeps
-  // serving its windows. A quit met meanwhile ends the wait: the session handle is closed,
+  // serving its windows. A quit met meanwhile ends the wait: the transfer's root handle is closed,
   // which wakes the transfer and makes it fail, and the quit goes back for the program's loop.
   struct Shared {
     std::mutex mu;
