@@ -218,7 +218,7 @@ struct LoginServer::Impl {
   }
   // A client address that failed often within the window is slowed, never refused: every local
   // client shares 127.0.0.1, so the address cannot tell one user from another, and a refusal
-  // would refuse everyone's right password. Waits the slowdown (mu held through the lock);
+  // would refuse everyone's right password. Waits the slowdown (mu is let go meanwhile);
   // false when the server stops meanwhile.
   bool SlowDown(std::unique_lock<std::mutex>& lock, const std::string& client, const std::string& shown) {
     if (!Held(clientFailures, client, config.maxClientFailures)) return true;
