@@ -467,6 +467,15 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
   r.version = http.version;
   r.headers = http.headers;
   r.rawBody = http.body;
+  // The session's token is a secret as the password is: what the double keeps shows "***".
+  for (auto& h : r.headers) {
+    if (strcasecmp(h.first.c_str(), "Cookie") != 0) continue;
+    const std::string name = CookieName() + "=";
+    for (size_t at = h.second.find(name); at != std::string::npos; at = h.second.find(name, at + 1)) {
+      const size_t from = at + name.size(), end = h.second.find(';', from);
+      h.second.replace(from, (end == std::string::npos ? h.second.size() : end) - from, "***");
+    }
+  }
 
   // "/<server>/<Page>.aspx"; the keep-alive URL may carry a doubled slash.
   std::string path = http.target.substr(0, http.target.find('?'));

@@ -41,7 +41,8 @@
 // "eChangePwd" sets that account's password to the one p0 carries as <CA0>new</CA0> (the element
 // every log masks) and clears its due change.
 // Logs and recorded requests never carry u4, passwords, CA signatures or tokens in the clear:
-// the recorded form keeps those parameters as "***" (the checks' verdicts are recorded instead).
+// the recorded form keeps those parameters as "***" (the checks' verdicts are recorded instead),
+// and the recorded Cookie header the trade session's token as "***".
 #pragma once
 
 #include <functional>

@@ -260,6 +260,11 @@ TEST_F(Double, APasswordOpensTheTradeSessionThatProvesItsAccounts) {
   EXPECT_EQ(both.body.find("<Error"), std::string::npos) << both.body;
   EXPECT_EQ(SessionCookie(both), "");
   EXPECT_EQ(page("trade", "B", "", cookie).body.find("<Error"), std::string::npos);
+  // What the double keeps of the requests never shows the session's token.
+  const std::string token = cookie.substr(cookie.find('=') + 1);
+  for (const BrokerageRequest& r : server_.Requests())
+    for (const auto& h : r.headers) EXPECT_EQ(h.second.find(token), std::string::npos) << h.first << ": " << h.second;
+  EXPECT_EQ(*server_.LastRequest()->Header("Cookie"), "other=1; " + server_.SessionCookieName() + "=***");
   // A session unused for longer than its idle time ends.
   now_ += server_.GetConfig().sessionIdleSeconds + 1;
   EXPECT_NE(page("trade", "A", "", cookie).body.find(refused), std::string::npos);
