@@ -315,13 +315,13 @@ TEST(SimPeers, TheBrokerageTradesOnlyTheDemoAccountsWithTheirPassword) {
     const char* password;
     const char* refusal;  // the error code, nullptr when the books take the request
   } cases[] = {
-      {"X9999", "demo1234", BROKERAGE_ERR_BAD_ACCOUNT}, {"D0001", "", BROKERAGE_ERR_BAD_PASSWORD},
+      {"X9999", "demo1234", BROKERAGE_ERR_BAD_ACCOUNT}, {"D0001", "", BROKERAGE_ERR_NOT_HOLDER},
       {"D0001", "guess", BROKERAGE_ERR_BAD_PASSWORD},    {"D0001", "demo1234", nullptr},
       {"D0002", "demo1234", nullptr},
   };
   for (const Case& c : cases) {
     const std::string answer = order(c.account, c.password);
-    for (const char* code : {BROKERAGE_ERR_BAD_ACCOUNT, BROKERAGE_ERR_BAD_PASSWORD})
+    for (const char* code : {BROKERAGE_ERR_BAD_ACCOUNT, BROKERAGE_ERR_BAD_PASSWORD, BROKERAGE_ERR_NOT_HOLDER})
       EXPECT_EQ(answer.find(std::string("Code='") + code + "'") != std::string::npos, c.refusal != nullptr && std::strcmp(c.refusal, code) == 0)
           << c.account << " " << c.password << ": " << answer;
   }
