@@ -76,14 +76,19 @@ CLuskHKHoldingRec::CLuskHKHoldingRec(CPtrArray* pButtons, COrder* pOrder) {
   SetOrder(owned.release());
 }
 
-void CLuskHKHoldingRec::SetQuote(double dPrice) {
+void CLuskHKHoldingRec::SetQuote(double dPrice, double dLast, double dBid) {
   COrder* o = GetOrder();
   if (!(dPrice > 0) || o == nullptr) return;
   if (auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kColPrice))) cell->SetValue(dPrice);
   if (auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kColValue)))
     cell->SetValue(dPrice * static_cast<double>(o->QtyAry[5]));
   o->RTPrice = dPrice;
-  if (o->Price <= 0) o->Price = dPrice;
+  // The sell is priced where it can fill: at the bid of the first quote that has one, or the
+  // day's last deal; the books' close is the price only while neither came.
+  if (!m_bPriced && (dBid > 0 || dLast > 0)) {
+    o->Price = dBid > 0 ? dBid : dLast;
+    m_bPriced = true;
+  }
 }
 
 BEGIN_MESSAGE_MAP(CViewLuskHKHolding, CViewStockQuery)
@@ -177,10 +182,13 @@ void CViewLuskHKHolding::UpdateQuotes() {
     key->UpdateQuote();
     CString text;
     // Before the day's first deal the price is the reference.
-    double price = key->GetDoubleFieldString(SF_PRICE, text);
-    if (!(price > 0 && price < 1e8)) price = key->GetDoubleFieldString(SF_REFERENCE, text);
-    if (!(price > 0 && price < 1e8)) continue;
-    row->SetQuote(price);
+    auto field = [&](int id) {
+      const double v = key->GetDoubleFieldString(id, text);
+      return v > 0 && v < 1e8 ? v : 0.0;
+    };
+    const double last = field(SF_PRICE), price = last > 0 ? last : field(SF_REFERENCE);
+    if (price <= 0) continue;
+    row->SetQuote(price, last, field(SF_BID1));
     changed = TRUE;
   }
   if (changed && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();

@@ -20,9 +20,14 @@ class CLuskHKHoldingRec : public CStockTradeRec {
  public:
   // The row takes the order and the button list (CellButtonInfo*) over.
   CLuskHKHoldingRec(CPtrArray* pButtons, COrder* pOrder);
-  // The stock's current price: the price cell, the value of the shares held now, and the sell
-  // order's price while it has none of its own. 0 or less leaves the row as it is.
-  void SetQuote(double dPrice);
+  // The stock's current price (the last deal, else the reference), its last deal and best bid
+  // (0: none): the price cell, the value of the shares held now, and, at the first quote with a
+  // bid or a deal, the sell order's price (the bid, else the deal). A price of 0 or less leaves
+  // the row as it is.
+  void SetQuote(double dPrice, double dLast, double dBid);
+
+ private:
+  bool m_bPriced = false;
 };
 
 class CViewLuskHKHolding : public CViewStockQuery {

@@ -849,8 +849,15 @@ TEST_F(QueryViews, HongKongHoldingsShowTheQuotesPriceTheValueAndWhatMayBeSold) {
     return Cell(grid, 0, 3) == "385.200";
   }));
   EXPECT_EQ(Cell(grid, 0, 10), "115,560.00");
-  EXPECT_DOUBLE_EQ(dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(0))->GetOrder()->Price, 380.0)
-      << "a row's own price stays";
+  EXPECT_DOUBLE_EQ(dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(0))->GetOrder()->Price, 385.2)
+      << "the sell is priced at the first deal (no bid), not at the reference";
+  src.Deal(tencent, 93100, 39000, 1000);
+  ASSERT_TRUE(PumpUntil([&] {
+    view->UpdateQuotes();
+    return Cell(grid, 0, 3) == "390.000";
+  }));
+  EXPECT_DOUBLE_EQ(dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(0))->GetOrder()->Price, 385.2)
+      << "and keeps that price";
   StockMgrStop();
   HalpSetDataSource(nullptr);
   HalpFini();
