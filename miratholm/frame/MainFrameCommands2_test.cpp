@@ -441,6 +441,74 @@ TEST_F(FrameCommandsTest, AWebPageThatCannotBeShownLeavesThePageAsItWas) {
   }
 }
 
+// 圖表 > K線圖 opens the chart page on the symbol the current page shows (its active pane's,
+// which the toolbar box shows too), not on the chart's default index: the page inherits the
+// symbol the menu hands it.
+TEST_F(FrameCommandsTest, TheChartMenuOpensTheChartOnTheCurrentPagesSymbol) {
+  MakeFrame();
+  LogIn();
+  frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+  usertest::Pump();
+  struct PaneMode {
+    int mode;
+    CRuntimeClass* pane = GetPaneWndClass(mode);
+    CRuntimeClass* settings = GetModeDataClass(mode);
+    PaneMode(int m, CRuntimeClass* paneClass, CRuntimeClass* settingsClass) : mode(m) {
+      SetPaneWndClass(mode, paneClass);
+      SetModeDataClass(mode, settingsClass);
+    }
+    ~PaneMode() {
+      SetPaneWndClass(mode, pane);
+      SetModeDataClass(mode, settings);
+    }
+  };
+  PaneMode quoteMode(4, RUNTIME_CLASS(CQuotePaneWnd), RUNTIME_CLASS(CQuoteModeData));
+  constexpr int kKChartMode = 10;
+  PaneMode chartMode(kKChartMode, RUNTIME_CLASS(CKChartPaneWnd), RUNTIME_CLASS(CKChartModeData));
+  StartQuotes({"TSE.TW", "2330.TW", "2317.TW"});
+  const auto pageView = [&]() -> CPageViewWnd* {
+    auto* shown = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+    auto* host = shown != nullptr ? dynamic_cast<CPageHostWnd*>(shown->GetHostedWnd()) : nullptr;
+    return host != nullptr ? host->GetPageView() : nullptr;
+  };
+  const auto chartSymbol = [&](CPageViewWnd* view) {
+    for (int i = 0; view != nullptr && i < view->GetPaneCount(); ++i) {
+      CPaneFrame* cell = view->GetPaneFrame(i);
+      CPaneModeSet* set = cell != nullptr ? cell->GetActiveModeSet() : nullptr;
+      CString symbol;
+      if (set != nullptr && set->GetMode() == kKChartMode && cell->GetActivePane() != nullptr &&
+          cell->GetActivePane()->GetActiveSymbol(&symbol))
+        return std::string(symbol.GetString());
+    }
+    return std::string("no chart");
+  };
+  // From the quote page with its cursor on 2317.TW (the row the toolbar box shows too).
+  CString quotes = "page://[Mirat.RCFILE]\\TWQuote";
+  ASSERT_TRUE(frame_->OpenUrl(quotes, 2));
+  usertest::Pump();
+  CPageViewWnd* view = pageView();
+  ASSERT_NE(view, nullptr);
+  CPaneWnd* grid = view->GetPaneFrame(0) != nullptr ? view->GetPaneFrame(0)->GetActivePane() : nullptr;
+  ASSERT_NE(grid, nullptr);
+  grid->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  usertest::Pump();
+  CString row;
+  ASSERT_TRUE(grid->GetActiveSymbol(&row));
+  ASSERT_EQ(std::string(row.GetString()), "2317.TW");
+  const UINT chart = ItemId("K線圖");
+  ASSERT_NE(chart, 0u);
+  frame_->SendMessage(WM_COMMAND, chart, 0);
+  usertest::Pump();
+  EXPECT_EQ(chartSymbol(pageView()), "2317.TW");
+  // And from the chart page itself, on another symbol: the chart stays on it.
+  ASSERT_TRUE(frame_->OpenSymbolPage("2330.TW", 0, FALSE));
+  usertest::Pump();
+  ASSERT_EQ(chartSymbol(pageView()), "2330.TW");
+  frame_->SendMessage(WM_COMMAND, chart, 0);
+  usertest::Pump();
+  EXPECT_EQ(chartSymbol(pageView()), "2330.TW");
+}
+
 // The stock-page buttons open entry n of the delivered group 1104 (the current page's symbol is
 // added as for every page address); an entry past the group's end opens nothing.
 TEST_F(FrameCommandsTest, StockPagesOpenTheDeliveredGroupsEntries) {
