@@ -138,4 +138,8 @@ void CQuotePaneWnd::SaveSymbolLists(LPCSTR reason) {
   m_pStockList->SaveSymbolList();
   (void)reason;
   VornCall("", -1, 4, "");
+  // Every other pane on a user list (another desk's, another page's) reads it again: the list
+  // manager's list is the one they show.
+  if (IsUserList())
+    if (CStockMgr* mgr = StockMgr()) mgr->AnnounceUserChange(4, "ListCntChange");
 }

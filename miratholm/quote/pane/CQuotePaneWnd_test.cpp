@@ -19,6 +19,8 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -527,6 +529,53 @@ TEST_F(QuotePaneTest, EditsAUserListInPlaceAndSavesIt) {
   // Reloaded, the user list shows its stored symbols.
   pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_2"), 0);
   EXPECT_EQ(5, pane->GetRowCount());
+}
+
+// A page names the user's list by its id: the list manager's list is what every pane on it
+// shows, from the first paint, whatever copy of the list the page's settings carry. Opening the
+// page again (another desk, a restart) validates a fresh copy, which must not write a page
+// file's empty or older copy over what the user added meanwhile.
+TEST_F(QuotePaneTest, APageNamingAUserListShowsTheListAsTheManagerHoldsIt) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, ACP("自選股1"), "1101.TW,1102.TW,1103.TW", FALSE));
+  auto stored = [&] {
+    CString text;
+    lists->GetSymbolListIDs(LISTID_USER, "ID_2", &text, nullptr);
+    return std::string(text.GetString());
+  };
+  // The settings as the page file gives them: the id alone, then the id with the copy of the
+  // list taken when it was chosen.
+  auto fromPage = [](const char* attrs) {
+    auto settings = std::make_unique<CQuoteModeData>();
+    CXmlDoc doc;
+    EXPECT_TRUE(doc.LoadString((std::string("<Mode Index=\"4\" Init=\"1\" ") + attrs + "/>").c_str()));
+    CXmlAttrSet* in = CXmlAttrSet::Create(doc.GetRoot(), false);
+    settings->Load(in, 109);
+    in->Release();
+    settings->Validate();
+    return settings;
+  };
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  ASSERT_EQ(3, pane->GetRowCount());
+  // The settings sheet's working copy, taken before the user adds a symbol.
+  CQuoteModeData sheet;
+  sheet.CopyFrom(&pane->settings);
+  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_TRUE(pane->InsertSymbol("1150.TW", FALSE));
+  ASSERT_EQ("1101.TW,1102.TW,1103.TW,1150.TW", stored());
+  sheet.Validate();
+  EXPECT_EQ("1101.TW,1102.TW,1103.TW,1150.TW", stored()) << "the sheet's older copy";
+  for (const char* attrs : {"ListID=\"1,ID_2\"", "ListID=\"1,\""}) {
+    std::unique_ptr<CQuoteModeData> settings = fromPage(attrs);
+    EXPECT_EQ("1101.TW,1102.TW,1103.TW,1150.TW", stored()) << attrs;
+  }
+  std::unique_ptr<CQuoteModeData> page = fromPage("ListID=\"1,ID_2\"");
+  EXPECT_EQ(std::string(page->GetListID(FALSE)->GetID().GetString()), "ID_2");
+  EXPECT_EQ(lists->GetGoxSymbolListCount(LISTID_USER), 2) << "an id that names no list makes none";
+  // The pane opened again on the page's settings shows the list with the added symbol.
+  pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_2"), 0);
+  EXPECT_EQ(4, pane->GetRowCount());
 }
 
 TEST_F(QuotePaneTest, PrintsEveryRowAsPagesDownThenAcrossIntoAPdf) {
