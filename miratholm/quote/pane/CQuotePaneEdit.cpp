@@ -65,6 +65,8 @@ void CQuotePaneWnd::RefreshAfterEdit(const CString& cursorSymbol) {
   Layout(m_cxClient, m_cyClient, TRUE);
   OnCursorMoved(TRUE);
   RepaintGrids(FALSE);
+  // A new row's values may be wider than the columns.
+  FitSoon();
 }
 
 BOOL CQuotePaneWnd::InsertSymbol(const CString& symbol, BOOL before) {

@@ -264,6 +264,50 @@ TEST_F(QuotePaneTest, ColumnsWithoutWidthsFitWhatTheyShowAndWidenAsValuesArrive)
   EXPECT_EQ(static_cast<int>(pane->settings.GetColumnWidths()->GetAt(4)), column.width);
 }
 
+// A row added to a fitted list brings values of its own (an index's reference, high and low, a
+// large last volume) that no deal changes afterwards: the columns grow to show them whole.
+TEST_F(QuotePaneTest, ARowAddedLaterWidensTheColumnsItsValuesNeed) {
+  constexpr int kWide = 49;  // 1150.TW: an index-sized price with a reference of its own
+  src_.Deal(kWide, 32400, 2837930, 1);
+  src_.NewDay(QUOTE_EXCH_TSE, 20250311);
+  src_.Deal(kWide, 32401, 2839990, 1);
+  src_.Deal(kWide, 32402, 2835550, 4700000);
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, "few", "1101.TW,1102.TW", FALSE));
+  ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P2", "prices", 0, "2,48,6,8,9,51"));
+  pane_ = new TestPane;
+  TestPane* pane = pane_;
+  pane->settings.SetFontSize(14);
+  CListID id(LISTID_USER, "ID_2");
+  pane->settings.SetListID(&id);
+  pane->settings.SetTitleListID("P2");
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 300), &parent_, 104));
+  pane->OnInitialUpdate();
+  pane->OnShowPane(TRUE);
+  Pump();
+  ASSERT_EQ(1, pane->settings.GetAutoWidthPending());
+  CUIntArray* widths = pane->settings.GetColumnWidths();
+  ASSERT_EQ(6, widths->GetSize());
+  std::vector<UINT> before;
+  for (int c = 0; c < 6; ++c) before.push_back(widths->GetAt(c));
+  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_TRUE(pane->InsertSymbol(Id(kWide).c_str(), FALSE));
+  Pump();
+  ASSERT_EQ(3, pane->GetRowCount());
+  // The reference (28379.30), the high and low and the last volume, none of which a deal of the
+  // other rows widened.
+  const struct {
+    int column;
+    const char* what;
+  } kCases[] = {{2, "reference"}, {3, "high"}, {4, "low"}, {5, "volume"}};
+  for (const auto& c : kCases)
+    EXPECT_GT(pane->settings.GetColumnWidths()->GetAt(c.column), before[static_cast<size_t>(c.column)]) << c.what;
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    pane->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    EXPECT_TRUE(DisplayScreenshot(pane->m_hWnd, (std::string(keep) + "/quote_row_added.png").c_str()));
+  }
+}
+
 TEST_F(QuotePaneTest, LiveQuotesReachOnlyTheSubscribedRows) {
   TestPane* pane = Open();
   CDerivedQuoteCache* cache = pane->GetDerivedCache();
