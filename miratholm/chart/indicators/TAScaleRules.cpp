@@ -35,6 +35,38 @@ int LabelCount(int height, int rowHeight) { return height / Row(rowHeight) + 2; 
 
 }  // namespace
 
+double TARoundStep(double raw, bool wholeUnits) {
+  // In single precision, as the axes always computed it: a ratio a hair over 2 still gives 5.
+  float e = std::log10(static_cast<float>(raw));
+  int p = static_cast<int>(std::floor(e));
+  float f = e - static_cast<float>(p);
+  double m = 1;
+  if (f == 0) m = 1;
+  else if (f < std::log10(2.0f)) m = 2;
+  else if (f < std::log10(5.0f)) m = 5;
+  else {
+    p++;
+    m = 1;
+  }
+  if (wholeUnits && static_cast<long long>(m * std::pow(10.0, p)) == 0) {
+    p++;
+    m = 1;
+  }
+  return m * std::pow(10.0, p);
+}
+
+std::vector<double> TARoundLabels(double lo, double hi, int labels) {
+  std::vector<double> out;
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi) || labels < 2) return out;
+  const double step = TARoundStep((hi - lo) / (labels - 1), false);
+  if (!(step > 0)) return out;
+  for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9 && out.size() < 64; k += 1) {
+    const double v = k * step;
+    out.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+  }
+  return out;
+}
+
 int TAStepBase(int min, int step) {
   if (step == 0) return 0;
   int base = min / step;
