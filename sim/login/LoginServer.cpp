@@ -21,6 +21,7 @@
 
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/login/HttpForm.h"
+#include "sim/login/InfoPages.h"
 #include "sim/login/LoginStore.h"
 #include "sim/login/ReportService.h"
 
@@ -244,7 +245,16 @@ struct LoginServer::Impl {
     std::string path = req.target.substr(0, req.target.find('?'));
     if (config.reportService && path.rfind("/TDS/", 0) == 0) return reports.Handle(req);
     if (req.method == "GET" && path == "/vornsvr/notice") return NoticePage();
-    if (req.method == "GET" && !config.webFolder.empty() && path.rfind("/vornsvr/", 0) != 0) return WebPage(path);
+    if (req.method == "GET" && !config.webFolder.empty() && path.rfind("/vornsvr/", 0) != 0) {
+      // The information pages made from the market's data, else the folder's files.
+      HttpResponse page;
+      const size_t q = req.target.find('?');
+      if (GenerateInfoPage(path, q == std::string::npos ? std::string() : req.target.substr(q + 1), &page.body)) {
+        page.headers.push_back({"Content-Type", "text/html; charset=utf-8"});
+        return page;
+      }
+      return WebPage(path);
+    }
     if (req.method != "POST" || path.rfind("/vornsvr/", 0) != 0) {
       HttpResponse r;
       r.status = 404;
