@@ -10,6 +10,7 @@
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
 #include "miratholm/panes/strategy/StrategyModel.h"
 #include "miratholm/panes/strategy/StrategyRules.h"
+#include "platform/display/display.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -292,6 +293,8 @@ TEST_F(StrategyChartPaint, BothScalesAreLabelledAtRoundSteps) {
     }
     // The value scale runs up the chart.
     EXPECT_GT(chart.ValueLabels().front().pos, chart.ValueLabels().back().pos);
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep && c.u > 17000)
+      DisplayScreenshot(nullptr, (std::string(keep) + "/strategy-chart.png").c_str());
   }
   chart.DestroyWindow();
 }
