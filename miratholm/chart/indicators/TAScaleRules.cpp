@@ -55,15 +55,28 @@ double TARoundStep(double raw, bool wholeUnits) {
   return m * std::pow(10.0, p);
 }
 
-std::vector<double> TARoundLabels(double lo, double hi, int labels) {
+std::vector<double> TARoundLabels(double lo, double hi, int labels, double* stepOut) {
   std::vector<double> out;
   if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi) || labels < 2) return out;
-  const double step = TARoundStep((hi - lo) / (labels - 1), false);
+  // A ratio of exactly 2 or 5 keeps that step (the axes' rule takes the next one up).
+  double step = TARoundStep((hi - lo) / (labels - 1) * (1 - 1e-4), false);
   if (!(step > 0)) return out;
-  for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9 && out.size() < 64; k += 1) {
-    const double v = k * step;
-    out.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+  const auto fill = [&] {
+    out.clear();
+    for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9 && out.size() < 64; k += 1) {
+      const double v = k * step;
+      out.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+    }
+  };
+  fill();
+  // A scale asked for three or more labels gets three at least: the next smaller round step.
+  if (labels >= 3 && out.size() < 3) {
+    const double mag = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double m = step / mag;
+    step = m > 4.5 ? 2 * mag : m > 1.5 ? mag : mag / 2;
+    fill();
   }
+  if (stepOut) *stepOut = step;
   return out;
 }
 

@@ -55,6 +55,13 @@ TEST(TAScaleRules, RoundStepsAndTheirLabels) {
   ASSERT_EQ(tenths.size(), 3u);
   for (size_t i = 0; i < tenths.size(); ++i) EXPECT_NEAR(tenths[i], 0.1 * static_cast<double>(i + 1), 1e-12);
   EXPECT_TRUE(TARoundLabels(3, 3, 5).empty());
+  // A ratio of exactly 5 keeps steps of 5.
+  double step = 0;
+  EXPECT_EQ((std::vector<double>{95, 100, 105, 110, 115}), TARoundLabels(95, 115, 5, &step));
+  EXPECT_EQ(step, 5);
+  // 91.97..104.03 in five: steps of 5 would leave two labels; steps of 2 give three or more.
+  EXPECT_EQ((std::vector<double>{92, 94, 96, 98, 100, 102, 104}), TARoundLabels(91.97, 104.03, 5, &step));
+  EXPECT_EQ(step, 2);
 }
 
 TEST(TAScaleRules, FixedLabelSetsByHeight) {

@@ -136,19 +136,20 @@ void CStrategyChartWnd::Draw(CDC* dc) {
     // Both scales at round steps (1, 2 or 5 times a power of ten), as the K-line axes are: about
     // one value label per 40 pixels of height and one price label per 90 pixels of width.
     const int rows = std::clamp((bottom - top) / 40 + 1, 3, 8), cols = std::clamp((right - left) / 90 + 1, 3, 8);
-    for (double v : TARoundLabels(vlo, vhi, rows)) {
+    double step = 1;
+    for (double v : TARoundLabels(vlo, vhi, rows, &step)) {
       const int y = Y(v);
       dc->MoveTo(left - 3, y);
       dc->LineTo(left, y);
-      const CString text = AxisText(v, TARoundStep((vhi - vlo) / (rows - 1), false));
+      const CString text = AxisText(v, step);
       dc->TextOut(rc.left + 2, y - 7, text);
       m_valueLabels.push_back({y, text});
     }
-    for (double p : TARoundLabels(c.lo, c.hi, cols)) {
+    for (double p : TARoundLabels(c.lo, c.hi, cols, &step)) {
       const int x = X(p);
       dc->MoveTo(x, bottom);
       dc->LineTo(x, bottom + 3);
-      const CString text = AxisText(p, TARoundStep((c.hi - c.lo) / (cols - 1), false));
+      const CString text = AxisText(p, step);
       dc->TextOut(std::clamp(x - 16, left - 16, right - 40), bottom + 5, text);
       m_priceLabels.push_back({x, text});
     }
