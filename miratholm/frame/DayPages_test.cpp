@@ -17,6 +17,7 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
@@ -94,6 +95,22 @@ struct AnsweringDocHost : IDocHost {
   int GetMainFrameMonitorWidth(CgoxDoc* d) override { return inner->GetMainFrameMonitorWidth(d); }
 };
 
+// The program's folder macro, as the application gives it: the data root stored as
+// "[Mirat.INSTALLFOLDER]" in what is kept, put back when opened.
+struct FolderMacroHost : ICommonHost {
+  CString root;
+  CString ExpandMacros(const CString& text, LPCSTR) override {
+    CString out = text;
+    out.Replace("[Mirat.INSTALLFOLDER]", root);
+    return out;
+  }
+  CString CollapseMacros(const CString& text) override {
+    CString out = text;
+    out.Replace(root, "[Mirat.INSTALLFOLDER]");
+    return out;
+  }
+};
+
 // Types the digit into the menu the frame has open, once.
 char g_digit = 0;
 void CALLBACK PressDigit(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -134,6 +151,8 @@ class DayPagesTest : public usertest::UserTest {
     ASSERT_NE(frame_, nullptr);
     frame_->ShowWindow(SW_SHOWNORMAL);
     usertest::Pump();
+    folders_.root = WinPathFromPosix(GetDataRoot()).c_str();
+    SetCommonHost(&folders_);
     docHost_ = GetDocHost();
     answers_.inner = docHost_;
     SetDocHost(&answers_);
@@ -149,6 +168,7 @@ class DayPagesTest : public usertest::UserTest {
       stocks_ = nullptr;
     }
     if (docHost_) SetDocHost(docHost_);
+    SetCommonHost(nullptr);
     GetSysParam().m_nAutoSavePage = autoSave_;
     UserTest::TearDown();
     SetPaintHost(nullptr);
@@ -190,6 +210,7 @@ class DayPagesTest : public usertest::UserTest {
 
   FrameSchemeHost paint_;
   AnsweringDocHost answers_;
+  FolderMacroHost folders_;
   IDocHost* docHost_ = nullptr;
   int autoSave_ = 0;
   CHalpTestSource src_;
@@ -259,6 +280,13 @@ TEST_F(DayPagesTest, EveryKindOfPaneChangeIsSavedWithThePageAndTheRecentListOpen
     EXPECT_EQ(RecentIndex("MyK1"), 0) << "and stays listed, first";
     for (size_t j = 0; j <= i; ++j) EXPECT_TRUE(changes[j].holds(*pane->GetKChartModeData())) << changes[j].what;
   }
+  // A pane's link naming the page by its folder's macro opens it too.
+  Open("page://[Mirat.RCFILE]\\TWQuote");
+  CString link = GetDocHost()->CollapseMacros(CString("page://") + PagePath("MyK1.goxp"));
+  ASSERT_NE(link.Find("[Mirat."), -1) << (LPCSTR)link;
+  frame_->SendMessage(kMsgOpenViewUrl, reinterpret_cast<WPARAM>(&link), 0);
+  LoopPump();
+  EXPECT_NE(KPane(), nullptr) << (LPCSTR)link;
   // The open file menu: the item's digit opens it.
   Open("page://[Mirat.RCFILE]\\TWQuote");
   ASSERT_EQ(KPane(), nullptr);
