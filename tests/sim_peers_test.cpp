@@ -405,6 +405,19 @@ TEST(SimPeers, EveryWebLinkOfTheShippedConfigurationLoads) {
     EXPECT_NE(r->body.find("<html"), std::string::npos) << target;
   }
   EXPECT_GE(links, 40);
+  // The login's own web addresses (the message page, the help page) are this server's too.
+  char value[256] = "";
+  ASSERT_TRUE(VornGetUserExtraValue("", "MsgWebUrl", value, sizeof value));
+  char help[256] = "";
+  ASSERT_TRUE(VornGetUserInfo(23, help, sizeof help));
+  for (const std::string url : {std::string(value), std::string(help)}) {
+    SCOPED_TRACE(url);
+    ASSERT_EQ(url.rfind("http://" + server + "/", 0), 0u);
+    httplib::Result r = client.Get(url.substr(std::strlen("http://") + server.size()));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_NE(r->body.find("<html"), std::string::npos);
+  }
   // The generated pages speak of the market's symbols.
   httplib::Result group = client.Get("/info/group?code=24");
   ASSERT_TRUE(group);

@@ -404,6 +404,14 @@ struct LoginServer::Impl {
     return r;
   }
 
+  // A stored address of the pages' host without a port ("http://127.0.0.1/help") names this
+  // server when it serves the pages.
+  std::string OnThisServer(const std::string& value) const {
+    static const std::string kBare = "http://127.0.0.1/";
+    if (config.webFolder.empty() || value.rfind(kBare, 0) != 0) return value;
+    return "http://127.0.0.1:" + std::to_string(http.Port()) + "/" + value.substr(kBare.size());
+  }
+
   // The group's hosts, with this server as the HTML server when it serves pages.
   LoginGroup Announced(const LoginGroup& g) const {
     LoginGroup out = g;
@@ -499,7 +507,7 @@ struct LoginServer::Impl {
     for (const auto& [k, v] : user->extras) {
       pugi::xml_node e = data.append_child("Extra");
       e.append_attribute("Name") = k.c_str();
-      e.text() = v.c_str();
+      e.text() = OnThisServer(v).c_str();
     }
     if (!cookie.empty()) {
       const std::string url = "http://127.0.0.1:" + std::to_string(http.Port()) + "/vornsvr/notice";
@@ -521,7 +529,7 @@ struct LoginServer::Impl {
       pugi::xml_node e = data.append_child("UserInfo");
       e.append_attribute("Kind") = k.first;
       if (!k.second.empty()) e.append_attribute("Key") = k.second.c_str();
-      e.text() = v.c_str();
+      e.text() = OnThisServer(v).c_str();
     }
     if (group) AppendHosts(data, Announced(*group));
     Text(data, "SessionKey", key);
