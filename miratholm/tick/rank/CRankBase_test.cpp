@@ -143,6 +143,7 @@ TEST_F(ListRankTest, AnIndustryOpensUnderItselfOntoTheServersMembers) {
   ASSERT_EQ(industries + 1 + members, rows.size());
   EXPECT_TRUE(rows[2].header);
   for (size_t m = 0; m < members; ++m) EXPECT_STREQ(want.members[first + m].code.c_str(), rows[3 + m].symbol.GetString());
+  Shot("industry-rank");
   rank->OpenIndustry(0);  // another one closes the first
   EXPECT_EQ(0, rank->GetOpenIndustry());
   rank->OpenIndustry(0);
@@ -182,6 +183,7 @@ TEST_F(ListRankTest, TotalOrderTablesAreTheServersLists) {
       }
     }
   }
+  Shot("total-order-rank");
   // Without the login's mark of the pane's exchange the window is not offered.
   VornSetLoginInfo(28, "0", "8");
   EXPECT_FALSE(rank->IsAvailable());

@@ -109,6 +109,7 @@ TEST_F(CancelRankTest, TablesAreTheServersListsOfTheLargestWithdrawals) {
     }
   }
   EXPECT_GT(shown, 0) << "the market withdrew some orders";
+  Shot("cancel-rank");
   // Without the login's mark it is not offered.
   VornSetLoginInfo(28, "0", "8");
   EXPECT_FALSE(w->IsAvailable());
