@@ -172,9 +172,12 @@ Industry IndustryOf(const std::string& id) {
   return it == Filed().end() ? Industry{"", ""} : it->second;
 }
 
-std::string IndustryRows() {
+std::string IndustryRows(const std::vector<QuoteSymbolInfo>& symbols) {
   std::map<std::string, std::string> rows;
-  for (const auto& [id, ind] : Filed()) rows[ind.code] = ind.name;
+  for (const QuoteSymbolInfo& s : symbols) {
+    const Industry ind = s.symbolType == QUOTE_TYPE_CNSTOCK ? IndustryOf(s.id) : Industry{"", ""};
+    if (*ind.code) rows[ind.code] = ind.name;
+  }
   std::string out;
   for (const auto& [code, name] : rows) out += code + "\t" + name + "\n";
   return out;

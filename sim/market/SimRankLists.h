@@ -24,8 +24,9 @@ struct Industry {
   const char* name;
 };
 Industry IndustryOf(const std::string& id);
-// Those industries as rows of information table 25, "code<TAB>name\n" each.
-std::string IndustryRows();
+// The industries of the A shares among `symbols` as rows of information table 25,
+// "code<TAB>name\n" each, in the order of their codes.
+std::string IndustryRows(const std::vector<QuoteSymbolInfo>& symbols);
 // The list ids of an exchange (8 Shanghai, 9 Shenzhen); empty for any other.
 std::vector<std::string> ListIdsOf(int exchId);
 // The ranked list of an id over the A shares `stocks` (the source's symbols of type

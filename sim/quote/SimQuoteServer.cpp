@@ -654,7 +654,9 @@ int SimQuoteServer::GetInfoData(int id, std::string& out) const {
     market_->GetGroups(groups);
     for (const QuoteGroupInfo& g : groups)
       if (g.type == 1) out += g.id + "\t" + g.name + "\n";
-    out += sim_rank::IndustryRows();  // the A shares' industries of the ranked lists
+    std::vector<QuoteSymbolInfo> symbols;
+    market_->GetSymbols(symbols);
+    out += sim_rank::IndustryRows(symbols);  // the A shares' industries of the ranked lists
     return 1;
   }
   if (id == 17) {

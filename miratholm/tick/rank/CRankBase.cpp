@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "clientlibs/HalpProxy/HalpFixPage.h"
-#include "clientlibs/HalpProxy/HalpRecords.h"
-#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
-#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -146,8 +142,6 @@ BOOL CRankBase::IsAvailable() {
   const int exch = key->GetExchID();
   return (exch == 8 || exch == 9) && HasExchangeLoginMark(exch);
 }
-
-CStockKey* CRankBase::Key(const std::string& id) const { return m_pool.GetPoolStockKey(id.c_str()); }
 
 void CRankBase::SetExchangeIndex(int index) {
   m_exch = index == 1 ? 1 : 0;

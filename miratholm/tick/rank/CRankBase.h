@@ -120,8 +120,6 @@ class CRankBase : public CTickChildWnd {
   void MeasureWidths();
   int CalcExtraWidth(int available) const;
   void ScrollTo(int pos);
-  // The key of a pooled symbol; NULL when not pooled.
-  CStockKey* Key(const std::string& id) const;
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);

@@ -5,8 +5,6 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
-#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
-#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/text/SymbolNames.h"
 
 
