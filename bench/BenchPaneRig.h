@@ -17,6 +17,7 @@
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/win32/resstrings.h"
+#include "platform/user/passquit.h"
 
 namespace bench_pane {
 
@@ -29,7 +30,7 @@ struct Host : IPaintHost {
 
 inline void Pump() {
   MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
   HeadlessPump();
 }
 

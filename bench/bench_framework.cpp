@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/mfc/afxwin.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ void BM_CommandThroughFrameToApplication(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(frame->SendMessage(WM_COMMAND, 3000, 0));
   frame->DestroyWindow();
   MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
   }
 }
 BENCHMARK(BM_CommandThroughFrameToApplication);

@@ -20,6 +20,7 @@
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ struct Rig : bench_pane::LiveRig {
       clock.Advance(100);
       market->Pump();
       MSG m;
-      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      while (PeekMessagePassQuit(&m, nullptr, 0, 0)) {
         if (m.hwnd == sink.GetSafeHwnd() && m.message == WM_HALP_DATANOTIFY) pool.DoHalpSDataNotify(m.wParam, m.lParam);
         DispatchMessage(&m);
       }

@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ HWND Top() {
 
 void Pump() {
   MSG m;
-  while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessagePassQuit(&m, nullptr, 0, 0)) {
     ::TranslateMessage(&m);
     ::DispatchMessageA(&m);
   }

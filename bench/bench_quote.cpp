@@ -21,6 +21,7 @@
 #include "clientlibs/HalpProxy/HalpTickSeries.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ struct Rig {
   }
   static void Pump() {
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
   }
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     Rig* r = Self();

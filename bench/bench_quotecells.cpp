@@ -20,6 +20,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/win32/resstrings.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ struct Grid {
   void Burst() {
     for (int i = 0; i < 4; ++i) Deal((tick * 7 + i * 11) % kRows);
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
     for (int i = 0; i < kRows; ++i) {
       keys[static_cast<size_t>(i)]->UpdateQuote();
       cache.UpdateFromQuote(keys[static_cast<size_t>(i)], nullptr, -2147483648.0, i, nullptr, FALSE, 0);

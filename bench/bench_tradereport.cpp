@@ -33,6 +33,7 @@
 #include "platform/win32/tempdir_testutil.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void Timed(F handle) {
 
 void Pump() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
     TranslateMessage(&msg);
     Timed([&] { DispatchMessageA(&msg); });
   }

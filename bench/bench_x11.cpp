@@ -21,6 +21,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/user.h"
+#include "platform/user/passquit.h"
 
 extern char** environ;
 
@@ -82,7 +83,7 @@ LRESULT CALLBACK PaneProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 void Pump() {
   MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessageA(&m);
   UserPaintAllPending();
 }
 

@@ -1,6 +1,9 @@
 #include "caholm/CASettings.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/win32/pathmap.h"
@@ -12,6 +15,17 @@ std::string Trim(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
+// An installed plug-in (PREFIX/lib/miratholm/libcaholm.so) finds the program's resources in
+// PREFIX/share/miratholm, wherever the program was started from.
+std::string InstalledResourcesDir() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<const void*>(&InstalledResourcesDir), &info) || !info.dli_fname) return {};
+  std::error_code ec;
+  std::filesystem::path lib = std::filesystem::canonical(info.dli_fname, ec);
+  if (ec) return {};
+  return (lib.parent_path().parent_path().parent_path() / "share" / "miratholm").string();
+}
+
 }  // namespace
 
 CASettings CASettings::Load() {
@@ -21,8 +35,14 @@ CASettings CASettings::Load() {
   } else {
     in.open(GetDataRoot() + "/CAKeys.ini");
     if (!in) {
+      const char* resources = std::getenv("MIRATHOLM_RESOURCES");
       const char* source = std::getenv("GOX_SOURCE_DIR");
-      if (source && *source) in.open(std::string(source) + "/resources/caholm/CAKeys.ini");
+      if (resources && *resources) in.open(std::string(resources) + "/caholm/CAKeys.ini");
+      if (!in && source && *source) in.open(std::string(source) + "/resources/caholm/CAKeys.ini");
+      if (!in) {
+        const std::string installed = InstalledResourcesDir();
+        if (!installed.empty()) in.open(installed + "/caholm/CAKeys.ini");
+      }
     }
   }
   CASettings s;

@@ -1,7 +1,8 @@
 // The brokerage's and the certificate authority's settings for the plug-in, read from
-// CAKeys.ini: $GOX_CAKEYS when set, else CAKeys.ini of the data root, else
-// $GOX_SOURCE_DIR/resources/caholm/CAKeys.ini. None is built in: a missing file or key is an
-// empty text.
+// CAKeys.ini: $GOX_CAKEYS when set, else CAKeys.ini of the data root, else caholm/CAKeys.ini of
+// the program's resources ($MIRATHOLM_RESOURCES, $GOX_SOURCE_DIR/resources, or the installed
+// share/miratholm beside the plug-in's lib folder). None is built in: a missing file or key is
+// an empty text.
 //
 //   [Brokerage]
 //   BusinessNo=<eight digits>       the brokerage's business number

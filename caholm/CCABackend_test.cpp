@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "caholm/CASettings.h"
 #include "caholm/CAStrings.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -435,3 +436,29 @@ TEST_F(Backend, EnrolmentRequests) {
 }
 
 }  // namespace
+
+// The plug-in of an installation, or of a program started outside the source tree, finds the
+// brokerage's settings among the program's resources when the data root has none.
+TEST(CASettingsFile, FoundInTheResourcesWhenTheDataRootHasNone) {
+  const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                          "/casettings-" + std::to_string(getpid());
+  std::system(("mkdir -p '" + dir + "/caholm'").c_str());
+  if (FILE* f = std::fopen((dir + "/caholm/CAKeys.ini").c_str(), "w")) {
+    std::fputs("[Brokerage]\nBusinessNo=87654321\n[HashKeys]\nKey1=abc\n", f);
+    std::fclose(f);
+  }
+  const std::string dataRootFile = GetDataRoot() + "/CAKeys.ini";
+  std::rename(dataRootFile.c_str(), (dataRootFile + ".aside").c_str());
+  const char* oldSource = std::getenv("GOX_SOURCE_DIR");
+  const std::string savedSource = oldSource ? oldSource : "";
+  unsetenv("GOX_SOURCE_DIR");
+  unsetenv("GOX_CAKEYS");
+  setenv("MIRATHOLM_RESOURCES", dir.c_str(), 1);
+  const CASettings s = CASettings::Load();
+  unsetenv("MIRATHOLM_RESOURCES");
+  if (oldSource) setenv("GOX_SOURCE_DIR", savedSource.c_str(), 1);
+  std::rename((dataRootFile + ".aside").c_str(), dataRootFile.c_str());
+  std::system(("rm -rf '" + dir + "'").c_str());
+  EXPECT_EQ("87654321", s.businessNo);
+  EXPECT_EQ("abc", s.hashKey1);
+}

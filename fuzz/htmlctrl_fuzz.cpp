@@ -11,6 +11,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "platform/display/display.h"
 #include "platform/user/backend.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ CWnd& Top() {
 // Runs what the control posted to itself and the paints it asked for.
 void Pump() {
   MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
   }

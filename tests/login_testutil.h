@@ -11,6 +11,7 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "platform/windows.h"
+#include "platform/user/passquit.h"
 
 namespace logintest {
 
@@ -42,7 +43,7 @@ inline bool PumpUntil(const std::function<bool()>& done, int deadlineMs = 20000)
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
   for (;;) {
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
     if (done()) return true;
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -68,6 +68,34 @@ TEST(Programs, AnswerHelpAndRefuseUnknownArguments) {
   }
 }
 
+// The terminal tells its name and version, the project's, and its help says what it is and names
+// every switch of its own.
+TEST(Programs, TerminalAnswersVersionAndHelp) {
+  const Outcome version = RunProgram("miratholm", {"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("miratholm ") + GOX_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+  const Outcome help = RunProgram("miratholm", {"--help"});
+  EXPECT_EQ(help.out.rfind("MiratHolm, a trading terminal", 0), 0u) << help.out;
+  for (const char* option : {"--headless", "--screenshot FILE", "--screenshot-delay", "--data DIR", "--help", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// A terminal that finds no resources says where it looked and ends, before it opens a window.
+TEST(Programs, TerminalWithoutItsResourcesSaysWhereItLooked) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "programs_test_XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  setenv("MIRATHOLM_RESOURCES", pattern.c_str(), 1);
+  const Outcome r = RunProgram("miratholm", {"--headless", "--data", pattern + "/data"});
+  unsetenv("MIRATHOLM_RESOURCES");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot find the program's resources"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(pattern), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(pattern + "/data/gox.ini"));
+  std::error_code ec;
+  std::filesystem::remove_all(pattern, ec);
+}
+
 // The simulated market's help names symbols the way it knows them: each example is served.
 TEST(Programs, TheMarketsHelpExamplesAreItsOwnSymbols) {
   const Outcome help = RunProgram("sim-market", {"--help"});

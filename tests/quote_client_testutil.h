@@ -8,6 +8,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "sim/quote/SimQuoteServer.h"
+#include "platform/user/passquit.h"
 
 // Opens the RT channel of the quote server the library has.
 inline bool ConnectQuoteRT() {
@@ -38,7 +39,7 @@ namespace quotetest {
 
 inline void Pump() {
   MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
 }
 
 // Pumps until the condition holds. The server's thread posts; on a loaded machine (a sanitizer

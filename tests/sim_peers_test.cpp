@@ -17,6 +17,7 @@
 
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "sim/brokerage/BrokerageCodec.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageKeys.h"
 #include "sim/brokerage/BrokerageLedger.h"
@@ -229,7 +230,10 @@ TEST(SimPeers, AKeyPollsAndQueriesOnlyTheAccountsOfItsOwnLogin) {
 // The report account's futures and options fills go out as futures reports (type 4) with the
 // books' contract, side, price and contracts, a combination's legs apart; a trade account's
 // futures fills stay off the channel.
-TEST(SimPeers, TheReportAccountsFuturesFillsAreFuturesReports) {
+// Every account's futures orders and fills are futures reports (type 4), the report service's
+// and the trade accounts' alike, in the order they were written: each order's acceptance (00)
+// before its fills (10), a two-leg order's fill one report per leg.
+TEST(SimPeers, EveryAccountsFuturesOrdersAndFillsAreFuturesReports) {
   sim::SimPeers peers;
   ASSERT_TRUE(peers.Start()) << peers.error();
   sim::BrokerageLedger& books = peers.Brokerage().Ledger();
@@ -266,9 +270,9 @@ TEST(SimPeers, TheReportAccountsFuturesFillsAreFuturesReports) {
   ASSERT_TRUE(at != std::string::npos && end != std::string::npos) << r->body;
   httplib::Client push("127.0.0.1", std::atoi(pushHost.substr(pushHost.rfind(':') + 1).c_str()));
   httplib::Headers h{{"X-Push-Key", r->body.substr(at + 9, end - at - 9)}};
-  std::vector<std::string> fills;  // "contract side price contracts second-leg"
+  std::vector<std::string> fills;  // "account contract side price contracts second-leg status"
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (fills.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+  while (fills.size() < 7 && std::chrono::steady_clock::now() < deadline) {
     fills.clear();
     for (const char* account : {"0000001", "9801-1"}) {
       auto q = push.Post("/push/query", h, std::string("after=0&run=0&account=") + account, "application/x-www-form-urlencoded");
@@ -280,10 +284,12 @@ TEST(SimPeers, TheReportAccountsFuturesFillsAreFuturesReports) {
                           m.attribute("BS").value() + " " + m.attribute("Price").value() + " " + m.attribute("QtyA").value() +
                           " " + m.attribute("Stock2").value() + " " + m.attribute("Status").value());
     }
-    if (fills.size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (fills.size() < 7) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  const std::vector<std::string> expected = {"0000001 TXFA7 B 18000.0 2  10", "0000001 TXFA7 S 18010.0 1 TXFB7 10",
-                                             "0000001 TXFB7 B 18060.0 1 TXFB7 10"};
+  const std::vector<std::string> expected = {
+      "0000001 TXFA7 B 18000.000000 2  00", "0000001 TXFA7 B 18000.0 2  10",
+      "0000001 TXFA7 S 18010.000000 1 TXFB7 00", "0000001 TXFA7 S 18010.0 1 TXFB7 10",
+      "0000001 TXFB7 B 18060.0 1 TXFB7 10", "9801-1 TXFA7 S 18001.000000 1  00", "9801-1 TXFA7 S 18001.0 1  10"};
   EXPECT_EQ(fills, expected);
 }
 
@@ -315,13 +321,13 @@ TEST(SimPeers, TheBrokerageTradesOnlyTheDemoAccountsWithTheirPassword) {
     const char* password;
     const char* refusal;  // the error code, nullptr when the books take the request
   } cases[] = {
-      {"X9999", "demo1234", BROKERAGE_ERR_BAD_ACCOUNT}, {"D0001", "", BROKERAGE_ERR_BAD_PASSWORD},
+      {"X9999", "demo1234", BROKERAGE_ERR_BAD_ACCOUNT}, {"D0001", "", BROKERAGE_ERR_NOT_HOLDER},
       {"D0001", "guess", BROKERAGE_ERR_BAD_PASSWORD},    {"D0001", "demo1234", nullptr},
       {"D0002", "demo1234", nullptr},
   };
   for (const Case& c : cases) {
     const std::string answer = order(c.account, c.password);
-    for (const char* code : {BROKERAGE_ERR_BAD_ACCOUNT, BROKERAGE_ERR_BAD_PASSWORD})
+    for (const char* code : {BROKERAGE_ERR_BAD_ACCOUNT, BROKERAGE_ERR_BAD_PASSWORD, BROKERAGE_ERR_NOT_HOLDER})
       EXPECT_EQ(answer.find(std::string("Code='") + code + "'") != std::string::npos, c.refusal != nullptr && std::strcmp(c.refusal, code) == 0)
           << c.account << " " << c.password << ": " << answer;
   }
@@ -470,6 +476,69 @@ TEST(SimPeers, TheBooksOfAMarketKeepTheMarketsTime) {
   EXPECT_GE(made, before) << rows[0]["create_time"];
   EXPECT_LE(made, after) << rows[0]["create_time"];
   EXPECT_EQ(rows[0]["tdate"], before.substr(0, 8));
+}
+
+// The books kept in a file outlive the peers: the holdings, the day's orders and the balance of a
+// trade, stock and futures alike, are there after a stop and a new start; the program's own peers
+// keep theirs under the data root unless GOX_SIM_BOOKS asks for books in memory.
+TEST(SimPeers, BooksInAFileOutliveARestart) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("simbooks-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  sim::SimPeersConfig config;
+  config.ledgerFile = (folder / "Ledger.db").string();
+  std::string cashAfter;
+  {
+    sim::SimPeers peers(config);
+    ASSERT_TRUE(peers.Start()) << peers.error();
+    sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+    books.AddStock("2330", "TSMC", 500.0);
+    const long long oid = PlaceBuy(books, "D0001", "2");
+    const std::string no = books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+    ASSERT_TRUE(books.Fill(no, 2000, 500).ok());
+    cashAfter = books.Query("SELECT cash FROM accounts WHERE aid = 'D0001'", {})[0]["cash"];
+    sim::BrokerageFuturesLedger& futures = peers.Brokerage().FuturesLedger();
+    futures.AddContract("TXFA7", "near", "0", 18000, 200, 100000);
+    sim::FuturesOrderRequest o;
+    o.aid = "D0001";
+    o.productType = "0";
+    o.comm = "TXFA7";
+    o.bs = "B";
+    o.priceType = "L";
+    o.price = "18000";
+    o.quantity = "1";
+    o.offset = "0";
+    const sim::LedgerResult placed = futures.PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.message;
+    ASSERT_TRUE(futures.Fill(futures.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"], 1, 18000).ok());
+    peers.Stop();
+  }
+  {
+    sim::SimPeers peers(config);
+    ASSERT_TRUE(peers.Start()) << peers.error();
+    sim::BrokerageLedger& books = peers.Brokerage().Ledger();
+    sim::LedgerRows held = books.Query("SELECT SUM(qty) AS q FROM holdings WHERE aid = 'D0001' AND stock = '2330'", {});
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]["q"], "2000") << "the holding";
+    EXPECT_EQ(books.Query("SELECT oid FROM orders WHERE aid = 'D0001' AND tdate = ?1", {books.Today()}).size(), 1u)
+        << "the day's order";
+    EXPECT_EQ(books.Query("SELECT cash FROM accounts WHERE aid = 'D0001'", {})[0]["cash"], cashAfter) << "the balance";
+    EXPECT_EQ(peers.Brokerage().FuturesLedger().Query("SELECT net FROM fut_positions WHERE aid = 'D0001' AND comm = 'TXFA7'", {})[0]["net"], "1")
+        << "the futures position";
+    EXPECT_EQ(peers.Brokerage().ForeignLedger().Query("SELECT qty FROM hk_holdings WHERE aid = 'D0001' AND stock = '0700'", {})[0]["qty"], "300")
+        << "the Hong Kong holdings are seeded once";
+  }
+  std::filesystem::remove_all(folder);
+
+  const char* was = std::getenv("GOX_SIM_BOOKS");
+  const std::string before = was ? was : "";
+  ::setenv("GOX_SIM_BOOKS", "memory", 1);
+  EXPECT_EQ(sim::SimPeers::DefaultLedgerFile(), "");
+  ::unsetenv("GOX_SIM_BOOKS");
+  const std::string file = sim::SimPeers::DefaultLedgerFile();
+  EXPECT_EQ(std::filesystem::path(file).filename(), "Ledger.db");
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(file).parent_path()));
+  if (was) ::setenv("GOX_SIM_BOOKS", before.c_str(), 1);
 }
 
 }  // namespace

@@ -97,25 +97,29 @@ void CGoxAlertMgr::SetFolders(LPCSTR lpszDataFolder, LPCSTR lpszSoundFolder) {
 }
 
 BOOL CGoxAlertMgr::Init(LPCSTR lpszDataFolder, LPCSTR, CWnd* pOwner, LPCSTR lpszSoundFolder) {
-  CGoxAlertLock lock = AlertWLock();
-  if (!lpszDataFolder || !*lpszDataFolder) return FALSE;
-  m_strFolder = lpszDataFolder;
-  m_strSound = lpszSoundFolder ? lpszSoundFolder : "";
-  m_hOwner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
-  if (!Load()) {
-    GoxMainLog()(GOXLOG_ERROR).Write("CGoxAlertMgr::Init: the alert files of %s cannot be read", m_strFolder.GetString());
-    m_alerts.clear();
-    m_history.clear();
-    return FALSE;
+  {
+    CGoxAlertLock lock = AlertWLock();
+    if (!lpszDataFolder || !*lpszDataFolder) return FALSE;
+    m_strFolder = lpszDataFolder;
+    m_strSound = lpszSoundFolder ? lpszSoundFolder : "";
+    m_hOwner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
+    if (!Load()) {
+      GoxMainLog()(GOXLOG_ERROR).Write("CGoxAlertMgr::Init: the alert files of %s cannot be read", m_strFolder.GetString());
+      m_alerts.clear();
+      m_history.clear();
+      return FALSE;
+    }
+    m_bStarted = TRUE;
+    if (m_bHost) g_hostMgr.store(this);
   }
-  m_bStarted = TRUE;
-  if (m_bHost) g_hostMgr.store(this);
+  UpdateWatch();
   return TRUE;
 }
 
 void CGoxAlertMgr::Fini() {
   CGoxAlertMgr* self = this;
   g_hostMgr.compare_exchange_strong(self, nullptr);
+  StopWatch();
   CGoxAlertLock lock = AlertWLock();
   if (!m_bStarted) return;
   if (m_bDirty) Save();
@@ -230,42 +234,97 @@ CString CGoxAlertMgr::ResolveSymbol(const CString& typed) {
 }
 
 int CGoxAlertMgr::AddAlert(const GoxAlertItem& item) {
-  CGoxAlertLock lock = AlertWLock();
-  // A code without its market never meets a quote: the alert would stay silent for ever.
-  if (!m_bStarted || !ValidItem(item) || item.strSymbol.Find('.') <= 0) return 0;
-  size_t count = 0;
-  for (const auto& [s, items] : m_alerts) count += items.size();
-  if (count >= kMaxAlerts) return 0;
-  GoxAlertItem a = item;
-  a.nID = m_nNextID++;
-  m_alerts[a.strSymbol].push_back(a);
-  m_bDirty = TRUE;
-  return a.nID;
+  int id = 0;
+  {
+    CGoxAlertLock lock = AlertWLock();
+    // A code without its market never meets a quote: the alert would stay silent for ever.
+    if (!m_bStarted || !ValidItem(item) || item.strSymbol.Find('.') <= 0) return 0;
+    size_t count = 0;
+    for (const auto& [s, items] : m_alerts) count += items.size();
+    if (count >= kMaxAlerts) return 0;
+    GoxAlertItem a = item;
+    a.nID = m_nNextID++;
+    m_alerts[a.strSymbol].push_back(a);
+    m_bDirty = TRUE;
+    id = a.nID;
+  }
+  UpdateWatch();
+  // The quote as it stands when the alert is armed is its first tick: a condition met already
+  // fires now, not at the symbol's next deal.
+  Evaluate(item.strSymbol);
+  return id;
 }
 
 BOOL CGoxAlertMgr::RemoveAlert(int nID) {
-  CGoxAlertLock lock = AlertWLock();
-  for (auto it = m_alerts.begin(); it != m_alerts.end(); ++it)
-    for (auto a = it->second.begin(); a != it->second.end(); ++a)
-      if (a->nID == nID) {
-        it->second.erase(a);
-        if (it->second.empty()) m_alerts.erase(it);
-        m_bDirty = TRUE;
-        return TRUE;
-      }
-  return FALSE;
+  BOOL found = FALSE;
+  {
+    CGoxAlertLock lock = AlertWLock();
+    for (auto it = m_alerts.begin(); !found && it != m_alerts.end(); ++it)
+      for (auto a = it->second.begin(); a != it->second.end(); ++a)
+        if (a->nID == nID) {
+          it->second.erase(a);
+          if (it->second.empty()) m_alerts.erase(it);
+          m_bDirty = TRUE;
+          found = TRUE;
+          break;
+        }
+  }
+  if (found) UpdateWatch();
+  return found;
 }
 
 BOOL CGoxAlertMgr::SetAlertActive(int nID, BOOL bActive) {
-  CGoxAlertLock lock = AlertWLock();
-  for (auto& [s, items] : m_alerts)
-    for (GoxAlertItem& a : items)
-      if (a.nID == nID) {
-        a.bActive = bActive ? TRUE : FALSE;
-        m_bDirty = TRUE;
-        return TRUE;
-      }
-  return FALSE;
+  BOOL found = FALSE;
+  CString symbol;
+  {
+    CGoxAlertLock lock = AlertWLock();
+    for (auto& [s, items] : m_alerts)
+      for (GoxAlertItem& a : items)
+        if (!found && a.nID == nID) {
+          a.bActive = bActive ? TRUE : FALSE;
+          m_bDirty = TRUE;
+          found = TRUE;
+          symbol = s;
+        }
+  }
+  if (!found) return FALSE;
+  UpdateWatch();
+  if (bActive) Evaluate(symbol);
+  return TRUE;
+}
+
+void CGoxAlertMgr::UpdateWatch() {
+  CString list;
+  {
+    CGoxAlertLock lock = AlertWLock();
+    if (m_bStarted)
+      for (const auto& [symbol, items] : m_alerts)
+        for (const GoxAlertItem& a : items)
+          if (a.bActive) {
+            if (!list.IsEmpty()) list += ",";
+            list += symbol;
+            break;
+          }
+  }
+  if (list.IsEmpty()) {
+    StopWatch();
+    return;
+  }
+  if (m_hWatch != 0 && list == m_strWatched) return;
+  if (m_hWatch != 0 && HalpUpdateQuote(m_hWatch, list, 1, 1)) {
+    m_strWatched = list;
+    return;
+  }
+  // No list yet, or the library forgot it: a new one. 0 while the library knows none of the
+  // symbols (no data source yet); a later status of the library tries again.
+  m_hWatch = HalpAddQuote(list, 1, 1);
+  m_strWatched = m_hWatch != 0 ? list : CString();
+}
+
+void CGoxAlertMgr::StopWatch() {
+  if (m_hWatch != 0) HalpRemoveQuote(m_hWatch, 1, 1);
+  m_hWatch = 0;
+  m_strWatched.Empty();
 }
 
 std::vector<GoxAlertHit> CGoxAlertMgr::GetHistory() {
@@ -280,10 +339,15 @@ void CGoxAlertMgr::ClearHistory() {
 }
 
 BOOL CGoxAlertMgr::AlertParamUpdate() {
-  CGoxAlertLock lock = AlertWLock();
-  if (!m_bStarted) return FALSE;
-  if (m_bDirty) Save();
-  return Load();
+  BOOL loaded = FALSE;
+  {
+    CGoxAlertLock lock = AlertWLock();
+    if (!m_bStarted) return FALSE;
+    if (m_bDirty) Save();
+    loaded = Load();
+  }
+  UpdateWatch();
+  return loaded;
 }
 
 void CGoxAlertMgr::GetNewStockKey() {
@@ -314,6 +378,9 @@ int CGoxAlertMgr::DecimalsOf(const CString& symbol) {
 
 LRESULT CGoxAlertMgr::OnHalpSDataNotify(WPARAM wParam, LPARAM lParam) {
   int kind = static_cast<int>(wParam);
+  // A new data source (or its symbol table) may know the armed symbols a list could not name
+  // before.
+  if (kind == HALPS_STATUS && m_hWatch == 0) UpdateWatch();
   if ((kind != HALPS_SYMBOLTICK && kind != HALPS_SUNRISE) || lParam == 0) return 0;
   const char* text = reinterpret_cast<const char*>(lParam);
   CString symbol(std::string(text, strnlen(text, 20)).c_str());
@@ -334,6 +401,8 @@ void CGoxAlertMgr::Evaluate(const CString& symbol) {
     EvaluateLocked(symbol, &hits, &quote);
   }
   if (hits.empty()) return;
+  // A fired alert is disarmed: its symbol is let go unless another armed alert watches it.
+  UpdateWatch();
   HitListener onHit;
   {
     std::lock_guard<std::mutex> lk(m_hitMu);

@@ -1,11 +1,14 @@
 // GoxAlert: the alert manager. It keeps the user's alert conditions by symbol (a quote field
 // compared with a threshold), evaluates them against the quote library's quotes whenever a
-// symbol's quote changes (the data notifications handed to OnHalpSDataNotify), and records every
+// symbol's quote changes (the data notifications handed to OnHalpSDataNotify) and when an alert
+// is armed (a condition the quote meets already fires at once), and records every
 // alert that fired in the alert history. An alert fires once: it is then inactive until the user
 // sets it again. Conditions and history live in the user's data folder ("Alert.xml",
 // "AlertHist.xml"); changes are written in the idle time of the program (AlertIdleProc) and
 // at Fini. A fired alert is posted to the owner window as WM_GOXALERT_NOTIFY (wParam the alert
-// id) while alert messages are shown.
+// id) while alert messages are shown. The symbols of the armed alerts are subscribed with the
+// quote library by the manager itself, so their ticks arrive whether or not a window shows them;
+// a symbol is let go when its last armed alert fires, is switched off or removed.
 #pragma once
 
 #include <functional>
@@ -90,7 +93,8 @@ class CGoxAlertMgr {
   BOOL IsStarted() const { return m_bStarted; }
 
   // A data notification of the quote library (kind, 472-byte record): a changed symbol quote
-  // (kinds 3 and 5) has its alerts evaluated. 0.
+  // (kinds 3 and 5) has its alerts evaluated; a status (kind 0), such as a new data source,
+  // subscribes the armed symbols again when the library knew none of them before. 0.
   LRESULT OnHalpSDataNotify(WPARAM wParam, LPARAM lParam);
   // The manager's windows take no keys of the program's: FALSE.
   BOOL FilterAlertMsg(MSG* pMsg);
@@ -154,7 +158,15 @@ class CGoxAlertMgr {
   using HitListener = std::function<void(const GoxAlertHit&, const HitQuote&)>;
   void SetHitListener(HitListener listener);
 
+  // The symbols the manager holds subscribed for its armed alerts, comma-joined in symbol order
+  // (empty when none); UI thread.
+  CString WatchedSymbols() const { return m_strWatched; }
+
  private:
+  // Subscribes the symbols of the armed alerts (and lets go of the others); UI thread, called
+  // after every change of the alert map, outside its lock.
+  void UpdateWatch();
+  void StopWatch();
   void Evaluate(const CString& symbol);
   void EvaluateLocked(const CString& symbol, std::vector<GoxAlertHit>* hits, HitQuote* quote);
   BOOL Load();
@@ -176,6 +188,8 @@ class CGoxAlertMgr {
   HWND m_hOwner = nullptr;
   IKelvoApp* m_pApp = nullptr;
   CString m_strFolder, m_strSound;
+  int m_hWatch = 0;      // the quote library's list handle of the armed symbols (0 none)
+  CString m_strWatched;  // what that list holds
 };
 
 // The program's own alert manager (the one started with bHost) while it is started; NULL

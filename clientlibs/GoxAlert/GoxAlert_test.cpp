@@ -149,6 +149,59 @@ TEST_F(GoxAlertTest, HiddenMessagesStillRecordTheHistory) {
   EXPECT_EQ(mgr.OnHalpSDataNotify(HALPS_SYMBOLTICK, 0), 0);
 }
 
+// An armed alert holds its symbol subscribed itself, so its ticks come whether or not a window
+// shows it; the symbol is let go when no armed alert is left on it.
+TEST_F(GoxAlertTest, ArmedAlertsHoldTheirSymbolsSubscribed) {
+  const int other = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  HalpFini();
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  auto held = [&](int sym) { return static_cast<int>(src_.Subscribed().count(sym)); };
+  CGoxAlertMgr mgr(TRUE);
+  ASSERT_TRUE(mgr.Init(folder_.c_str(), "TW", &owner_, ""));
+  EXPECT_EQ(held(sym_), 0);
+  const int fires = mgr.AddAlert(Item(GOXALERT_FIELD_PRICE, GOXALERT_AT_OR_ABOVE, "580"));
+  const int waits = mgr.AddAlert(Item(GOXALERT_FIELD_PRICE, GOXALERT_AT_OR_ABOVE, "900"));
+  GoxAlertItem second = Item(GOXALERT_FIELD_PRICE, GOXALERT_AT_OR_BELOW, "50");
+  second.strSymbol = "2317.TW";
+  const int off = mgr.AddAlert(second);
+  ASSERT_TRUE(fires > 0 && waits > 0 && off > 0);
+  EXPECT_EQ(held(sym_), 1) << "one subscription for the symbol's alerts";
+  EXPECT_EQ(held(other), 1);
+  EXPECT_EQ(std::string(mgr.WatchedSymbols()), "2317.TW,2330.TW");
+  // One fires; the other still watches the symbol.
+  Deal(mgr, 58500, 1);
+  EXPECT_EQ(g_notices, 1);
+  EXPECT_EQ(held(sym_), 1);
+  // Switched off, removed: let go; armed again: held again.
+  ASSERT_TRUE(mgr.SetAlertActive(off, FALSE));
+  EXPECT_EQ(held(other), 0);
+  ASSERT_TRUE(mgr.RemoveAlert(waits));
+  EXPECT_EQ(held(sym_), 0);
+  EXPECT_TRUE(mgr.WatchedSymbols().IsEmpty());
+  // Armed while the quote meets it already: it fires at once, and its symbol is let go again.
+  ASSERT_TRUE(mgr.SetAlertActive(fires, TRUE));
+  Pump();
+  EXPECT_EQ(g_notices, 2);
+  EXPECT_EQ(held(sym_), 0);
+  ASSERT_TRUE(mgr.SetAlertActive(off, TRUE));
+  EXPECT_EQ(held(other), 1);
+  mgr.AlertIdleProc();
+  mgr.Fini();
+  EXPECT_EQ(held(other), 0) << "a stopped manager holds nothing";
+
+  // Started before the market is there: the list is made when the library tells its status.
+  HalpFini();
+  CGoxAlertMgr early(TRUE);
+  ASSERT_TRUE(early.Init(folder_.c_str(), "TW", &owner_, ""));
+  EXPECT_TRUE(early.WatchedSymbols().IsEmpty());
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  HalpNotifyRecord rec{};
+  early.OnHalpSDataNotify(HALPS_STATUS, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_EQ(std::string(early.WatchedSymbols()), "2317.TW");
+  EXPECT_EQ(held(other), 1);
+  early.Fini();
+}
+
 TEST_F(GoxAlertTest, BadConditionsAreRefused) {
   CGoxAlertMgr idle(TRUE);
   EXPECT_EQ(idle.AddAlert(Item(GOXALERT_FIELD_PRICE, GOXALERT_AT_OR_ABOVE, "1")), 0);  // not started

@@ -860,7 +860,13 @@ BOOL VornChangePwd(LPCSTR lpszNewPassword, int) {
   Answer a = Post(*cli, ss->endpoint, "passwd", body, key);
   pugi::xml_document doc;
   pugi::xml_node data = a.status == 200 ? DataNode(doc, a.body) : pugi::xml_node();
-  if (!data || data.attribute("Code").as_int(-1) != 0) return FALSE;
+  if (!data || data.attribute("Code").as_int(-1) != 0) {
+    // The server's own text of the refusal (too many attempts) is what the dialog shows.
+    const std::string msg = data ? data.attribute("Msg").value() : "";
+    std::lock_guard<std::mutex> lock(S().mu);
+    if (!msg.empty() && msg.size() <= kMaxText) S().lastError = msg;
+    return FALSE;
+  }
   std::lock_guard<std::mutex> lock(S().mu);
   if (S().live == ss) ss->password = lpszNewPassword;
   return TRUE;

@@ -644,8 +644,21 @@ const char* SideLetter(const CString& number) {
   return n % 2 ? "B" : "S";
 }
 
-// One look at the day's orders and fills of the service's accounts; tells what is new unless
-// this is the first look, which only learns the day.
+// Where the day's order and fill answers of a market keep what a push tells: the order's number,
+// symbol, side, price, quantity ordered, quantity ordered less cancelled, state text, creation
+// date and clock; the fill's order number, symbol, side, price, quantity, date and clock, and the
+// stock fill's own id (-1: the answer has none).
+struct PushFields {
+  int market;
+  int no, stock, side, price, ordered, current, text, date, clock;
+  int fillNo, fillStock, fillSide, fillPrice, fillQty, fillDate, fillClock, fillId;
+};
+constexpr PushFields kStockPush{2, 8, 2, 3, 6, 7, 22, 16, 13, 14, 8, 2, 3, 5, 6, 9, 10, 15};
+constexpr PushFields kFuturesPush{4, 3, 5, 7, 12, 17, 18, 22, 13, 14, 15, 2, 4, 6, 7, 0, 16, -1};
+
+// One look at the day's orders and fills of the service's accounts (a futures and options
+// account's on the futures pages); tells what is new unless this is the first look, which only
+// learns the day.
 void PushPass(Service* service, PushSeen& seen, bool first) {
   HWND window;
   {
@@ -653,9 +666,10 @@ void PushPass(Service* service, PushSeen& seen, bool first) {
     window = G().window;
   }
   for (const YorvP_ACCOUNT_INFO& a : service->Accounts()) {
+    const PushFields& f = a.Type == 2 ? kFuturesPush : kStockPush;
     TSEngineCall call;
     call.accounts.push_back(EngineAccount(a));
-    call.market = 2;
+    call.market = f.market;
     call.command = 3;
     Result orderList;
     orderList.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), call));
@@ -665,8 +679,9 @@ void PushPass(Service* service, PushSeen& seen, bool first) {
     std::string account = FIELD(a, TradeID);
     for (int i = 0; i < orderList.GetRecordCount(); ++i) {
       const YorvP_RECORD* r = orderList.GetRecord(i);
-      std::string no = static_cast<LPCSTR>(r->Field(8));
-      std::string state = std::string(r->Field(22)) + "|" + std::string(r->Field(16)) + "|" + std::string(r->Field(7));
+      std::string no = static_cast<LPCSTR>(r->Field(f.no));
+      std::string state = std::string(r->Field(f.current)) + "|" + std::string(r->Field(f.text)) + "|" +
+                          std::string(r->Field(f.ordered));
       std::string& last = seen.orders[account + "|" + no];
       if (last == state) continue;
       last = state;
@@ -675,38 +690,50 @@ void PushPass(Service* service, PushSeen& seen, bool first) {
       YorvCopyField(n.TSID, sizeof n.TSID, service->GetTSID());
       YorvCopyField(n.Account, sizeof n.Account, account.c_str());
       YorvCopyField(n.OrderNo, sizeof n.OrderNo, no.c_str());
-      YorvCopyField(n.Stock, sizeof n.Stock, r->Field(2));
-      YorvCopyField(n.Price, sizeof n.Price, r->Field(6));
-      YorvCopyField(n.Qty, sizeof n.Qty, r->Field(22));
-      YorvCopyField(n.QtyDone, sizeof n.QtyDone, r->Field(7));
-      YorvCopyField(n.Text, sizeof n.Text, r->Field(16));
-      YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(3)));
-      YorvCopyField(n.Time, sizeof n.Time, (std::string(r->Field(13)) + " " + std::string(r->Field(14))).c_str());
+      YorvCopyField(n.Stock, sizeof n.Stock, r->Field(f.stock));
+      YorvCopyField(n.Price, sizeof n.Price, r->Field(f.price));
+      YorvCopyField(n.Qty, sizeof n.Qty, r->Field(f.current));
+      YorvCopyField(n.QtyDone, sizeof n.QtyDone, r->Field(f.ordered));
+      YorvCopyField(n.Text, sizeof n.Text, r->Field(f.text));
+      YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(f.side)));
+      YorvCopyField(n.Time, sizeof n.Time,
+                    (std::string(r->Field(f.date)) + " " + std::string(r->Field(f.clock))).c_str());
       YorvPostNotify(window, YORV_NOTIFY_ORDER, n);
     }
     // New fills in the order they happened: the fill list is sorted by time to the second
-    // only, the fill numbers count up.
-    std::vector<const YorvP_RECORD*> fresh;
+    // only, the stock fill numbers count up. A futures fill has no number of its own: it is
+    // known by its order, contract, time, quantity, price and how many such came before it.
+    std::vector<std::pair<const YorvP_RECORD*, std::string>> fresh;
+    std::map<std::string, int> alike;
     for (int i = 0; i < fillList.GetRecordCount(); ++i) {
       const YorvP_RECORD* r = fillList.GetRecord(i);
-      std::string id = account + "|" + std::string(r->Field(15)) + "|" + std::string(r->Field(8)) + "|" +
-                       std::string(r->Field(6));
-      if (seen.fills.insert(id).second && !first) fresh.push_back(r);
+      std::string id = account + "|" + std::string(r->Field(f.fillNo)) + "|" + std::string(r->Field(f.fillStock)) +
+                       "|" + std::string(r->Field(f.fillQty));
+      if (f.fillId >= 0) {
+        id += "|" + std::string(r->Field(f.fillId));
+      } else {
+        id += "|" + std::string(r->Field(f.fillDate)) + std::string(r->Field(f.fillClock)) + "|" +
+              std::string(r->Field(f.fillPrice));
+        id += "#" + std::to_string(++alike[id]);
+      }
+      if (seen.fills.insert(id).second && !first) fresh.emplace_back(r, f.fillId >= 0 ? std::string(r->Field(f.fillId)) : id);
     }
-    std::stable_sort(fresh.begin(), fresh.end(), [](const YorvP_RECORD* x, const YorvP_RECORD* y) {
-      return std::atoll(x->Field(15)) < std::atoll(y->Field(15));
-    });
-    for (const YorvP_RECORD* r : fresh) {
+    if (f.fillId >= 0)
+      std::stable_sort(fresh.begin(), fresh.end(), [&f](const auto& x, const auto& y) {
+        return std::atoll(x.first->Field(f.fillId)) < std::atoll(y.first->Field(f.fillId));
+      });
+    for (const auto& [r, id] : fresh) {
       YorvNotifyRecord n{};
       YorvCopyField(n.TSID, sizeof n.TSID, service->GetTSID());
       YorvCopyField(n.Account, sizeof n.Account, account.c_str());
-      YorvCopyField(n.OrderNo, sizeof n.OrderNo, r->Field(8));
-      YorvCopyField(n.Stock, sizeof n.Stock, r->Field(2));
-      YorvCopyField(n.Price, sizeof n.Price, r->Field(5));
-      YorvCopyField(n.Qty, sizeof n.Qty, r->Field(6));
-      YorvCopyField(n.QtyDone, sizeof n.QtyDone, r->Field(15));
-      YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(3)));
-      YorvCopyField(n.Time, sizeof n.Time, (std::string(r->Field(9)) + " " + std::string(r->Field(10))).c_str());
+      YorvCopyField(n.OrderNo, sizeof n.OrderNo, r->Field(f.fillNo));
+      YorvCopyField(n.Stock, sizeof n.Stock, r->Field(f.fillStock));
+      YorvCopyField(n.Price, sizeof n.Price, r->Field(f.fillPrice));
+      YorvCopyField(n.Qty, sizeof n.Qty, r->Field(f.fillQty));
+      YorvCopyField(n.QtyDone, sizeof n.QtyDone, id.c_str());
+      YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(f.fillSide)));
+      std::string date = r->Field(f.fillDate).GetString();
+      YorvCopyField(n.Time, sizeof n.Time, (date + " " + std::string(r->Field(f.fillClock))).c_str());
       YorvPostNotify(window, YORV_NOTIFY_FILL, n);
     }
   }

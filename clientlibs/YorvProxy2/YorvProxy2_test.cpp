@@ -14,6 +14,7 @@
 #include "platform/user/message.h"
 #include "platform/user/window.h"
 #include "platform/win32/pathmap.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -390,6 +391,97 @@ TEST_F(TradeApi, OneOrderIsAskedByItsNumber) {
       EXPECT_EQ(std::string(rec->Field(8).GetString()), c.number);
     }
     result->Release();
+  }
+}
+
+// A futures and options account is pushed from its own day on the futures pages: the holder's
+// stock order is news of the stock account only, a futures order and its fill news of the
+// futures account, each fill once.
+TEST_F(TradeApi, AFuturesAccountsOrdersAndFillsArePushedAsItsOwn) {
+  YorvP_ACCOUNT_INFO stock = Account();
+  YorvP_ACCOUNT_INFO futures = Account();
+  futures.Type = 2;
+  YorvCopyField(futures.TradeID, sizeof futures.TradeID, "F01-A123");
+  ts_->AddAccount(&stock);
+  ts_->AddAccount(&futures);
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  // The pushes' first look, which learns the day, ran before any request that came after it.
+  ITSRequest* query = nullptr;
+  ASSERT_TRUE(YorvPRequest_QueryAll(ts_, &query, nullptr));
+  query->AddAccount(&stock);
+  ITSResult* answered = Run(query);
+  ASSERT_NE(answered, nullptr);
+  answered->Release();
+  query->Release();
+  g_seen.clear();
+  std::vector<std::pair<int, YorvNotifyRecord>> got;
+  auto collect = [&] {
+    for (const Seen& s : g_seen) {
+      YorvNotifyRecord n{};
+      int kind = 0;
+      if (s.msg == WM_YORV_TRADE_NOTIFY && YorvGetNotify(s.l, &n, &kind)) got.emplace_back(kind, n);
+    }
+    g_seen.clear();
+  };
+  auto seenOf = [&](const char* account, int kind) {
+    int n = 0;
+    for (const auto& g : got) n += g.first == kind && std::string(g.second.Account) == account;
+    return n;
+  };
+  sim::LedgerOrderRequest buy;
+  buy.aid = "A123";
+  buy.tt = "0";
+  buy.ot = "0";
+  buy.bs = "B";
+  buy.stock = "2330";
+  buy.quantity = "1";
+  buy.priceType = "L";
+  buy.price = "580";
+  ASSERT_TRUE(server_->Ledger().PlaceOrder(buy).ok());
+  ASSERT_TRUE(PumpUntil([&] {
+    collect();
+    return seenOf("B01-A123", YORV_NOTIFY_ORDER) == 1;
+  }));
+  sim::FuturesOrderRequest o;
+  o.aid = "A123";
+  o.productType = "0";
+  o.comm = "TXFA7";
+  o.bs = "S";
+  o.priceType = "L";
+  o.price = "22010";
+  o.quantity = "2";
+  o.offset = "0";
+  const sim::LedgerResult placed = books.PlaceOrder(o);
+  ASSERT_TRUE(placed.ok()) << placed.message;
+  const std::string no = books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  ASSERT_TRUE(PumpUntil([&] {
+    collect();
+    return seenOf("F01-A123", YORV_NOTIFY_ORDER) >= 1;
+  }));
+  ASSERT_TRUE(books.Fill(no, 1, 22010).ok());
+  ASSERT_TRUE(books.Fill(no, 1, 22010).ok());
+  ASSERT_TRUE(PumpUntil([&] {
+    collect();
+    return seenOf("F01-A123", YORV_NOTIFY_FILL) >= 2;
+  }));
+  // Later looks bring no fill again: once another stock order's notice came, they have run.
+  ASSERT_TRUE(server_->Ledger().PlaceOrder(buy).ok());
+  ASSERT_TRUE(PumpUntil([&] {
+    collect();
+    return seenOf("B01-A123", YORV_NOTIFY_ORDER) == 2;
+  }));
+  EXPECT_EQ(seenOf("F01-A123", YORV_NOTIFY_FILL), 2) << "each fill told once";
+  EXPECT_EQ(seenOf("B01-A123", YORV_NOTIFY_FILL), 0);
+  for (const auto& g : got) {
+    if (std::string(g.second.Account) == "F01-A123") {
+      EXPECT_STREQ(g.second.Stock, "TXFA7");
+      EXPECT_STREQ(g.second.BS, "S");
+      EXPECT_STREQ(g.second.OrderNo, no.c_str());
+    } else {
+      EXPECT_STREQ(g.second.Stock, "2330") << "the stock account hears only its own orders";
+    }
   }
 }
 

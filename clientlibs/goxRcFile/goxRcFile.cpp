@@ -4,9 +4,11 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
+#include "platform/win32/setaside.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ struct State {
   std::string storeFolder;  // POSIX; empty: the data root
   std::string sysFolder;    // POSIX; empty: the default
   CString error;
+  std::set<std::string> checked;  // the stores looked over since the folder was set
 } g;
 
 std::string SysFolder() {
@@ -83,9 +87,40 @@ bool FindById(UINT id, Entry& e) {
   return false;
 }
 
+// A store cut short or otherwise damaged (a crash of the disk, a copy stopped half way) would
+// fail every read and save from then on, and the user's copies with it, in silence: it is looked
+// over once when first used, and a damaged one is set aside ("goxRc.db.bad", its journal with
+// it) for inspection, said so, and a new store begins.
+void SetAsideIfDamaged(const std::string& path) {
+  if (!g.checked.insert(path).second || ::access(path.c_str(), F_OK) != 0) return;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string verdict;
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  const int code = db ? sqlite3_errcode(db) : rc;
+  sqlite3_close(db);
+  const bool damaged = (rc == SQLITE_ROW && verdict != "ok") || code == SQLITE_CORRUPT || code == SQLITE_NOTADB ||
+                       rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+  if (!damaged) return;
+  for (const char* side : {"-journal", "-wal"}) {
+    const std::string extra = path + side;
+    if (::access(extra.c_str(), F_OK) == 0) std::rename(extra.c_str(), (path + ".bad" + side).c_str());
+  }
+  SetFileAside(path, "a new store begins: the user's copies of the system files are gone, the shipped copies are used");
+}
+
 // The store, opened for one operation: the schema is made on first use.
 sqlite3* OpenStore() {
   std::string folder = g.storeFolder.empty() ? GetDataRoot() : g.storeFolder;
+  SetAsideIfDamaged(folder + "/goxRc.db");
   sqlite3* db = nullptr;
   if (sqlite3_open_v2((folder + "/goxRc.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
       sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS files(name TEXT PRIMARY KEY COLLATE NOCASE, data BLOB NOT NULL)", nullptr, nullptr,
@@ -181,6 +216,7 @@ BOOL goxRCSetPath(LPCSTR szFolder) {
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   g.storeFolder = folder;
+  g.checked.clear();
   return TRUE;
 }
 

@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "clientlibs/goxRcFile/rcstore_testutil.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
+#include "platform/win32/setaside.h"
 
 namespace {
 
@@ -119,6 +122,48 @@ TEST_F(RcStore, ANameOfAnotherLanguageReadsTheFileItNames) {
   EXPECT_EQ(Content(f), "<Layout Version=\"100\"/>");
   CMemFile none;
   EXPECT_FALSE(goxRcLoadFile("\u55ae\u4e00.xml", &none)) << "UTF-8 is not the program's code page";
+}
+
+}  // namespace
+
+namespace {
+
+// A store cut short (a disk that failed, a copy stopped half way) is not kept as it is, failing
+// every read and save from then on: the next start sets it aside, says what it did, and goes
+// on with the shipped copies and a new store.
+TEST_F(RcStore, AStoreCutShortIsSetAsideAndSaid) {
+  const std::string big(64 * 1024, 'p');
+  ASSERT_TRUE(goxRcSaveSysFile("Page1.goxp", big.data(), (UINT)big.size()));
+  ASSERT_TRUE(goxRcSaveSysFile("Layout1.xml", "mine", 4));
+  const std::string store = dir + "/user/goxRc.db";
+  std::string whole;
+  {
+    std::ifstream in(store, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(whole.size(), 8192u);
+  const std::string half = whole.substr(0, whole.size() / 2);
+  std::ofstream(store, std::ios::binary | std::ios::trunc) << half;
+  TakeSetAsideNotes();
+  ASSERT_TRUE(goxRCSetPath((dir + "/user").c_str()));  // as the next start sets it
+  CMemFile f;
+  ASSERT_TRUE(goxRcLoadFile("Page1.goxp", &f)) << goxRcGetLastError().GetString();
+  EXPECT_EQ(Content(f), "<Page FileDate=\"1\"/>") << "the shipped copy";
+  std::ifstream aside(store + ".bad", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), std::istreambuf_iterator<char>()), half)
+      << "the damaged store kept as it was";
+  const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].file, store);
+  EXPECT_EQ(notes[0].aside, store + ".bad");
+  EXPECT_NE(notes[0].instead.find("shipped copies"), std::string::npos);
+  // The new store takes the user's copies again; a sound store is never set aside.
+  ASSERT_TRUE(goxRcSaveSysFile("Layout1.xml", "again", 5));
+  ASSERT_TRUE(goxRCSetPath((dir + "/user").c_str()));
+  CMemFile mine;
+  ASSERT_TRUE(goxRcLoadRWFile("Layout1.xml", &mine));
+  EXPECT_EQ(Content(mine), "again");
+  EXPECT_TRUE(TakeSetAsideNotes().empty());
 }
 
 }  // namespace

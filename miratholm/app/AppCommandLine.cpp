@@ -1,4 +1,5 @@
 #include "miratholm/app/AppCommandLine.h"
+#include "miratholm/app/MorvMgr.h"
 
 #include <strings.h>
 
@@ -16,16 +17,21 @@ const std::vector<const char*>& MaintenanceSwitchNames() {
 }
 
 const char* AppUsage() {
-  return "usage: miratholm [--headless] [--screenshot FILE [--screenshot-delay SECONDS]] [--data DIR] [/Switch [ARGUMENT]]... [LINK]...\n"
+  return "MiratHolm, a trading terminal for Taiwan and Hong Kong stocks and Taiwan futures and options.\n"
+         "usage: miratholm [--headless] [--screenshot FILE [--screenshot-delay SECONDS]] [--data DIR] [/Switch [ARGUMENT]]... [LINK]...\n"
          "  --headless         no X window even when a display is there\n"
          "  --screenshot FILE  write the first painted main frame to FILE (PNG), then exit\n"
          "  --screenshot-delay SECONDS\n"
          "                     take the screenshot that long after the first paint (0 to 600, default 0)\n"
          "  --data DIR         use DIR as the data root\n"
+         "  --help, -h         print this help and exit\n"
+         "  --version          print the program's name and version and exit\n"
          "  /Switch            a maintenance switch (/SetVorn ADDRESS, /GetVorn, /SetUser ID, ...): runs its job\n"
          "                     and exits\n"
          "  LINK               a shell link (prefix,kind,symbol) handed to the running terminal\n";
 }
+
+std::string AppVersionLine() { return "miratholm " + CAppIdentity().version + "\n"; }
 
 namespace {
 
@@ -65,6 +71,8 @@ CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
       c.help = true;
+    } else if (std::strcmp(a, "--version") == 0) {
+      c.version = true;
     } else if (std::strcmp(a, "--headless") == 0) {
       c.headless = true;
     } else if (std::strcmp(a, "--screenshot") == 0 || std::strcmp(a, "--data") == 0) {

@@ -1,4 +1,5 @@
-// The program's command line: our own switches (--headless, --screenshot FILE, --data DIR, --help),
+// The program's command line: our own switches (--headless, --screenshot FILE, --data DIR, --help,
+// --version),
 // the installer's maintenance switches ("/Name" or "-Name", each with the following token as its
 // argument when that is not a switch itself) and plain arguments, which are shell links.
 #pragma once
@@ -8,6 +9,7 @@
 
 struct CAppCommandLine {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::string screenshot;
   int screenshotDelayMs = 0;  // --screenshot-delay SECONDS: how long after the first paint
@@ -31,3 +33,5 @@ CAppCommandLine ParseAppCommandLine(int argc, const char* const* argv);
 // The recognised maintenance switches, in the order their jobs are matched.
 const std::vector<const char*>& MaintenanceSwitchNames();
 const char* AppUsage();
+// The line --version prints: the program's name and version.
+std::string AppVersionLine();

@@ -1,5 +1,6 @@
 #include "miratholm/app/AppQuickTrade.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -276,7 +277,24 @@ BOOL CQuickTradeSettings::LoadFromText(const std::string& text) {
       number("OptionClear", &m_optionClear);
     }
   }
+  ClampToSheet();
   return TRUE;
+}
+
+void CQuickTradeSettings::ClampToSheet() {
+  // The file is anybody's to edit: what it says is taken only inside the ranges the settings
+  // sheet offers, so a damaged value can never make one click send an order on every row.
+  m_spreadPt = std::clamp(m_spreadPt, 1, 3);
+  m_spreadNum = std::clamp(m_spreadNum, 1, 10);
+  m_fontSize = std::clamp(m_fontSize, 0, 3);
+  for (int* flag : {&m_dblClk, &m_rbtnDel, &m_lockMatchPrice, &m_spreadOrder, &m_sideBar, &m_topMost, &m_fiveCenter})
+    *flag = *flag != 0 ? 1 : 0;
+  if (m_volume < 1) m_volume = 1;
+  // A preset outside the sheet's 1..499 is no preset: its button stays hidden.
+  std::vector<unsigned> presets = ParseUIntList(m_volList);
+  for (unsigned& q : presets)
+    if (q < 1 || q > kQTMaxPresetQuantity) q = 0;
+  m_volList = UIntListText(presets);
 }
 
 std::string QuickBarSettingsText(const CQuickTradeSettings* const settings[5]) {

@@ -81,6 +81,8 @@ class CQuickTradeSettings {
   // Applies the elements of the file's text with this object's index; FALSE (nothing changed)
   // for a text that is no such file.
   BOOL LoadFromText(const std::string& text);
+  // Brings every value the settings sheet edits into the sheet's range (LoadFromText does).
+  void ClampToSheet();
 };
 
 // Orders without their confirmation are the user's own choice, kept in the user's protected

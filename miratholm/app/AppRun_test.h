@@ -69,6 +69,7 @@
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControl.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ class AppRun : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + most;
     while (!until() && std::chrono::steady_clock::now() < end) {
       MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      while (PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }

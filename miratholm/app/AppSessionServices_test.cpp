@@ -7,6 +7,7 @@
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 
 TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersion) {
@@ -156,6 +157,92 @@ TEST_F(AppRun, AFiredPriceAlertShowsItsNotice) {
   const GoxAlertHit hit = alerts->GetHistory().front();
   EXPECT_EQ(hit.nID, id);
   alerts->RemoveAlert(id);
+  alerts->ClearHistory();
+
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// An alert on a symbol no pane shows is not left waiting for a page that shows it: the alert
+// manager subscribes the symbol itself and fires on its quote, with no window asking.
+TEST_F(AppRun, AnAlertOnASymbolNoPaneShowsFiresOnItsOwnQuotes) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  MgrAlert* alerts = GetMgrAlert();
+  ASSERT_NE(alerts, nullptr);
+  ASSERT_TRUE(alerts->IsStarted());
+  CHalpCore& core = CHalpCore::Get();
+  Pump([&] { return core.Find("1301.TW") != nullptr; }, std::chrono::seconds(30));
+  std::string symbol;
+  int index = -1;
+  for (const char* id : {"1301.TW", "2603.TW", "2882.TW", "1216.TW", "2002.TW", "2412.TW"})
+    if (HalpSymbolPtr s = core.Find(id); s && !core.IsSubscribed(s->index)) {
+      symbol = id;
+      index = s->index;
+      break;
+    }
+  ASSERT_FALSE(symbol.empty()) << "every candidate is on a pane";
+  GoxAlertItem a;
+  a.strSymbol = symbol.c_str();
+  a.nFieldID = GOXALERT_FIELD_PRICE;
+  a.nType = GOXALERT_TYPE_PRICE;
+  a.nCompare = GOXALERT_AT_OR_ABOVE;
+  a.strPrice = "0.01";
+  const size_t before = alerts->GetHistory().size();
+  const int id = alerts->AddAlert(a);
+  ASSERT_GT(id, 0);
+  CSessionPopups& popups = GetSessionPopups();
+  auto fired = [&] { return alerts->GetHistory().size() > before; };
+  if (!fired()) {
+    EXPECT_TRUE(core.IsSubscribed(index)) << "the armed alert holds its symbol";
+    Pump(fired, std::chrono::seconds(30));
+  }
+  if (!fired()) {
+    alerts->RemoveAlert(id);
+    app.GetFrameMgr()->CloseAll();
+    app.Run();
+    app.ExitInstance();
+    GTEST_SKIP() << symbol << " has not traded today yet";
+  }
+  EXPECT_EQ(alerts->GetHistory().front().nID, id);
+  EXPECT_EQ(std::string(alerts->GetHistory().front().strSymbol), symbol);
+  Pump([&] { return popups.m_notice.body.Find(symbol.c_str()) >= 0; }, std::chrono::seconds(10));
+  EXPECT_GE(popups.m_notice.body.Find(symbol.c_str()), 0) << popups.m_notice.body.GetString();
+  // Fired, the alert is disarmed and the manager lets go of its symbol (the alert views that show
+  // the new record may hold it on).
+  EXPECT_TRUE(alerts->WatchedSymbols().IsEmpty()) << alerts->WatchedSymbols().GetString();
+  alerts->RemoveAlert(id);
+
+  // One more lot than the day's volume: met by the symbol's next deal alone, which reaches the
+  // manager while no window shows the symbol.
+  a.nFieldID = GOXALERT_FIELD_VOLUME;
+  a.nType = GOXALERT_TYPE_VALUE;
+  a.strPrice = "1";
+  const int volumeNow = alerts->AddAlert(a);
+  ASSERT_GT(volumeNow, 0);
+  ASSERT_EQ(alerts->GetHistory().front().nID, volumeNow) << "the day's volume meets 1 at once";
+  a.strPrice.Format("%.0f", alerts->GetHistory().front().dValue + 1);
+  const size_t met = alerts->GetHistory().size();
+  const int next = alerts->AddAlert(a);
+  ASSERT_GT(next, 0);
+  EXPECT_EQ(alerts->GetHistory().size(), met);
+  EXPECT_EQ(std::string(alerts->WatchedSymbols()), symbol) << "the armed alert holds its symbol";
+  const int hhmmss = HalpGetServerTime();
+  Pump([&] { return alerts->GetHistory().size() > met; }, std::chrono::seconds(60));
+  // Taiwan's stocks trade from 09:00 to 13:30; outside those hours no deal comes.
+  if (hhmmss >= 90100 && hhmmss < 132800) {
+    ASSERT_GT(alerts->GetHistory().size(), met) << symbol << " dealt nothing in a minute of trading";
+    EXPECT_EQ(alerts->GetHistory().front().nID, next);
+    EXPECT_TRUE(alerts->WatchedSymbols().IsEmpty());
+  }
+  alerts->RemoveAlert(volumeNow);
+  alerts->RemoveAlert(next);
   alerts->ClearHistory();
 
   app.GetFrameMgr()->CloseAll();

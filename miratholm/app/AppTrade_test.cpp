@@ -40,12 +40,14 @@
 #include "miratholm/session/trade/ReLoginDlg.h"
 #include "miratholm/session/trade/TradePasswordDlg.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/tick/TickOrderMarks.h"
 #include "platform/display/display.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPCommandBars.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -816,6 +818,112 @@ TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUpAndFramesLogInOtherAcco
     EXPECT_FALSE(TradeSessionCommand(6422)) << "no trade module runs";
   }
   session.DestroyWindow();
+  server.Stop();
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
+}
+
+
+// A futures order the brokerage fills reaches the quick-trade ladder by itself: the trade API's
+// pushes read the futures account's day as they read the stock account's, and the stock
+// manager hands them to the ladder's book, which asks for its orders and positions again.
+TEST(AppTrade, AFuturesFillOfTheBrokerageReachesTheLadderWithoutARefresh) {
+  static char arg0[] = "app_test", arg1[] = "--headless";
+  static char* argv[] = {arg0, arg1, nullptr};
+  DisplayInit(2, argv);
+  sim::BrokerageConfig config;
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  config.keysFile = std::string(source ? source : "..") + "/resources/tsholm/TSKeys.ini";
+  sim::BrokerageServer server(config);
+  ASSERT_TRUE(server.Start());
+  sim::BrokerageAccount account{"A123", "pw1", "B01", "C01", "name"};
+  account.futuresAccount = "F01-A123";
+  server.AddAccount(account);
+  server.Ledger().AddAccount("A123", "Wang", 10000000, "BANK-1");
+  server.FuturesLedger().AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  server.FuturesLedger().AddAccount("A123", 5000000, "");
+  struct ServiceFileBack {
+    const std::string path = TradeServiceFile();
+    const bool had = std::filesystem::exists(path);
+    const std::string text = had ? ReadAll(path) : std::string();
+    ~ServiceFileBack() {
+      if (had) std::ofstream(path, std::ios::trunc) << text;
+      else std::filesystem::remove(path);
+    }
+  } serviceFileBack;
+  std::ofstream(TradeServiceFile())
+      << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='30'><TSInitData><StockServer>"
+      << server.ServerUrl("query") << "</StockServer><StockServerForTrade>" << server.ServerUrl("trade")
+      << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << config.keysFile
+      << "</KeyFile></TSInitData></Service></TradeServices>";
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Quick", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 700)));
+  {
+    CYorvModule module;
+    BOOL next = TRUE;
+    ASSERT_TRUE(module.InitPre(&next));
+    ASSERT_TRUE(module.InitPos(frame->GetSafeHwnd()));
+    CUserSettings& s = GetUserSettings();
+    s.m_trade.m_nTradeMethod = 2;
+    s.m_trade.m_strTradeIVACNO = "A123";
+    s.m_trade.m_strTradeBID = "B01";
+    s.m_trade.m_strTradePWD = "pw1";
+    s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 0);
+    auto steps = [&] {
+      ASSERT_TRUE(module.Yorv().ConnectService(0, TRUE, TRUE)) << module.Yorv().GetErrorText();
+      ASSERT_NE(DealMgr(), nullptr);
+      ASSERT_NE(StockMgr(), nullptr);
+      DealMgr()->SetActServiceTSID("BRK");
+      DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+      CQTLadderWnd ladder;
+      ASSERT_TRUE(ladder.CreateLadder(frame, CRect(0, 0, 400, 600)));
+      CQuickTradeBook book;
+      ASSERT_TRUE(book.CreateBook(frame, &ladder));
+      StockMgr()->AddNotifyWnd(book.GetSafeHwnd());
+      struct Unlisted {
+        HWND wnd;
+        ~Unlisted() {
+          if (StockMgr()) StockMgr()->RemoveNotifyWnd(wnd);
+        }
+      } unlisted{book.GetSafeHwnd()};
+      book.SetAccount("F01-A123");
+      book.SetVolume(1);
+      ASSERT_TRUE(book.SetSymbol("TXFA7"));
+      book.SetLimits(22000, 24200, 19800);
+      LadderQuote q;
+      q.last = 22000;
+      q.up = 24200;
+      q.down = 19800;
+      ladder.SetQuote(q);
+      ASSERT_TRUE(book.PlaceOrder('B', 0, 21990)) << book.GetStatus().GetString();
+      const int row = ladder.FindPriceRow(21990);
+      ASSERT_GE(row, 0);
+      auto working = [&] {
+        return !book.IsQueryRunning() && book.GetOrders().size() == 1 && !book.GetOrders()[0].OrderNo.IsEmpty() &&
+               book.GetOrders()[0].RemainVol == 1;
+      };
+      ASSERT_TRUE(PumpUntil(working));
+      EXPECT_EQ(ladder.GetCellText(row, CQTLadderWnd::kColBuys), "1(0)");
+      EXPECT_TRUE(book.GetPositions().empty());
+
+      // The brokerage fills it; nothing here asks again.
+      ASSERT_TRUE(server.FuturesLedger().Fill(static_cast<LPCSTR>(book.GetOrders()[0].OrderNo), 1, 21990).ok());
+      ASSERT_TRUE(PumpUntil([&] {
+        return !book.IsQueryRunning() && book.GetOrders().size() == 1 && book.GetOrders()[0].RemainVol == 0 &&
+               book.GetPositions().size() == 1;
+      })) << "the fill's push asks for the orders and the positions again";
+      EXPECT_EQ(book.GetOrders()[0].MatchVol, 1);
+      EXPECT_EQ(ladder.GetCellText(row, CQTLadderWnd::kColBuys), "") << "no longer working";
+      EXPECT_EQ(book.GetPositions()[0].BS, 'B');
+      EXPECT_DOUBLE_EQ(book.GetPositions()[0].Price, 21990);
+    };
+    steps();
+    GetSessionPopups().DestroyAll();
+    EXPECT_TRUE(module.Yorv().ConnectService(0, FALSE, TRUE));
+    module.Term();
+    module.WorkerExit();
+  }
+  if (::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
   server.Stop();
   GetUserSettings() = CUserSettings();
   DisplayShutdown();

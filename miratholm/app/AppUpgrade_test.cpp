@@ -160,6 +160,35 @@ TEST(QuickTradeSettings, HostileTextsRoundTripAndEachWindowReadsItsOwnElement) {
   EXPECT_EQ(s.m_dblClk, 1);
 }
 
+// A hand-edited or damaged file's numbers are taken only inside the settings sheet's ranges: a
+// spread of a thousand rows would send an order on every row to the ladder's end at one click.
+TEST(QuickTradeSettings, TheFilesNumbersAreClampedToTheSheetsRanges) {
+  const struct {
+    const char* normal;
+    const char* last;
+    const char* font;
+    int spreadPt, spreadNum, dblClk, volume, fontSize;
+    const char* vol;
+  } cases[] = {
+      {"SpreadPt='50' SpreadNum='1000' DblClk='7' Vol='1,5000,3,0,499,500'", "LastVol='-5'", "FontSize='9'", 3, 10, 1, 1, 3,
+       "1,0,3,0,499,0"},
+      {"SpreadPt='-3' SpreadNum='0' DblClk='0' Vol='2,4'", "LastVol='40'", "FontSize='-1'", 1, 1, 0, 40, 0, "2,4"},
+      {"SpreadPt='2' SpreadNum='7' DblClk='1' Vol='10,20'", "LastVol='3'", "FontSize='2'", 2, 7, 1, 3, 2, "10,20"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("<Result><QTModeData Index='0'><Normal SpreadOrder='1' ") + c.normal +
+                             " /><LastStock " + c.last + " /><ColorSet " + c.font + " /></QTModeData></Result>";
+    CQuickTradeSettings s(0);
+    ASSERT_TRUE(s.LoadFromText(text)) << text;
+    EXPECT_EQ(s.m_spreadPt, c.spreadPt) << text;
+    EXPECT_EQ(s.m_spreadNum, c.spreadNum) << text;
+    EXPECT_EQ(s.m_dblClk, c.dblClk) << text;
+    EXPECT_EQ(s.m_volume, c.volume) << text;
+    EXPECT_EQ(s.m_fontSize, c.fontSize) << text;
+    EXPECT_EQ(s.m_volList, c.vol) << text;
+  }
+}
+
 // A writer of QTBarSetting.xml killed while it saves leaves the old or the new file, whole.
 TEST(QuickTradeSettings, TheFileSurvivesAWriterKilledWhileSaving) {
   char dir[] = "/tmp/qtbar.XXXXXX";

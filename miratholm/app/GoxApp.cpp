@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -22,6 +23,7 @@
 #include "miratholm/app/AppSettingsHosts.h"
 #include "miratholm/app/AppTickOrders.h"
 #include "miratholm/app/AppUtil.h"
+#include "platform/win32/setaside.h"
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/marquee/SignalPane.h"
@@ -78,18 +80,75 @@ std::string FindResourcesDir() {
   if (const char* e = std::getenv("MIRATHOLM_RESOURCES"); e && *e) return e;
   if (const char* e = std::getenv("GOX_SOURCE_DIR"); e && *e) return std::string(e) + "/resources";
   std::error_code ec;
-  // build/<kind>/bin/miratholm: the source tree is three folders up.
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    // An installation: PREFIX/bin/miratholm beside PREFIX/share/miratholm.
+    fs::path installed = exe.parent_path().parent_path() / "share" / "miratholm";
+    if (fs::is_directory(installed / "default", ec)) return installed.string();
+    // build/<kind>/bin/miratholm: the source tree is three folders up.
     fs::path tree = exe.parent_path().parent_path().parent_path().parent_path() / "resources";
     if (fs::is_directory(tree / "default", ec)) return tree.string();
   }
   return "resources";
 }
 
+namespace {
+
+constexpr UINT kIdsFilesSetAside = 62277;  // "Damaged file set aside: %s (see the log)"
+
+// A gox.ini with no section at all (empty, cut to nothing, bytes of another file) names no
+// login server, no local peer and no user: the program would start with nothing to log in to.
+bool IniIsDamaged(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;  // one that cannot be opened is not taken for damaged
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.find('\0') != std::string::npos) return true;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const size_t first = text.find_first_not_of(" \t\r", at);
+    if (first < end && text[first] == '[') {
+      const size_t close = text.find(']', first);
+      if (close < end && close > first + 1) return false;
+    }
+    at = end + 1;
+  }
+  return true;
+}
+
+// What the layers set aside since the last look: each said in the log, and the files named in
+// the frames' status bar (kept for the frames still to come).
+void ReportSetAsideFiles(CFrameMgr* frames) {
+  const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+  if (notes.empty()) return;
+  CString names;
+  for (const SetAsideNote& n : notes) {
+    GoxMainLog()(GOXLOG_ERROR).Write("%s", SetAsideNoteText(n).c_str());
+    const size_t slash = n.file.find_last_of('/');
+    if (!names.IsEmpty()) names += ", ";
+    names += n.file.substr(slash == std::string::npos ? 0 : slash + 1).c_str();
+  }
+  if (frames == nullptr) return;
+  CString format, note;
+  format.LoadString(kIdsFilesSetAside);
+  note.Format(format.IsEmpty() ? "%s" : format.GetString(), names.GetString());
+  frames->SetStatusNote(note);
+}
+
+}  // namespace
+
 BOOL SeedFreshDataRoot(const std::string& resourcesDir) {
   std::error_code ec;
-  if (std::filesystem::exists(GetDataRoot() + "/gox.ini", ec)) return TRUE;
+  const std::string ini = GetDataRoot() + "/gox.ini";
+  if (std::filesystem::exists(ini, ec)) {
+    // A damaged one is set aside and the defaults take its place, said in the log and the
+    // status bar once they are there.
+    if (!IniIsDamaged(ini) ||
+        !SetFileAside(ini, "the default gox.ini takes its place (the installation's login server, local peers and "
+                           "automatic user)"))
+      return TRUE;
+  }
   return SeedDataRoot((resourcesDir + "/default").c_str());
 }
 
@@ -413,6 +472,7 @@ BOOL CgoxApp::InitInstance() {
     }
   }
   ::SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+  ReportSetAsideFiles(m_frameMgr.get());
   return TRUE;
 }
 
@@ -528,6 +588,9 @@ BOOL CgoxApp::OnIdle(LONG lCount) {
   // Pass 0 of the framework asked every frame for its command states; the frames' own idle
   // update (the status bar's panes) follows in the later passes.
   BOOL more = CWinApp::OnIdle(lCount);
+  // A file found damaged later (a stored secret's key at the first login, the registry store)
+  // is told as soon as the program is idle.
+  if (lCount == 0) ReportSetAsideFiles(m_frameMgr.get());
   if (m_frameMgr && lCount > 0 && lCount < 10)
     for (HWND f : std::vector<HWND>(m_frameMgr->MainFrames())) {
       // A handler may close a frame: each one is looked at again before its turn.

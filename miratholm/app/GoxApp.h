@@ -141,6 +141,7 @@ HINSTANCE SelectVersionLibrary(int lang, std::string* region, LCID* locale);
 // Copies gox.ini and the default files from the resources' "default" folder into a data root
 // that has no gox.ini yet; FALSE when the folder cannot be found or copied.
 BOOL SeedFreshDataRoot(const std::string& resourcesDir);
-// The resources folder: $MIRATHOLM_RESOURCES, $GOX_SOURCE_DIR/resources, the source tree above
-// the program's build folder, else ./resources.
+// The resources folder: $MIRATHOLM_RESOURCES, $GOX_SOURCE_DIR/resources, share/miratholm of the
+// installation the program runs from, the source tree above the program's build folder, else
+// ./resources.
 std::string FindResourcesDir();

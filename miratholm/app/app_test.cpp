@@ -5,12 +5,14 @@
 #include "miratholm/frame/MainFrame.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/setaside.h"
 
 #include <sys/stat.h>
 
 #include <chrono>
 #include <sstream>
 #include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <set>
 
@@ -55,7 +57,9 @@ TEST(AppCommandLine, ShellLinks) {
     const char* text;
     bool valid;
   } cases[] = {{"tw,tick,2330,", true}, {"tw,K,2330", true}, {"x,baseinfo,A,extra,", true}, {"x,industry,12", true},
-               {"tw,tick,", false},     {"tw,tick", false},  {"tw,chart,2330", false},      {"", false}};
+               {"tw,tick,", false},     {"tw,tick", false},  {"tw,chart,2330", false},      {"", false},
+               // The desktop entry hands its miratholm: links over as they are.
+               {"miratholm:,tick,2330.TW", true}, {"miratholm://,k,0005.hk", true}, {"miratholm:tick,2330.TW", false}};
   for (const Case& c : cases) EXPECT_EQ(IsValidShellLink(c.text), c.valid) << c.text;
 }
 
@@ -77,6 +81,8 @@ TEST(AppCommandLine, RefusesUnknownAndIncompleteArguments) {
   }
   EXPECT_EQ(Parse({"--screenshot", "a.png", "--screenshot-delay", "5"}).screenshotDelayMs, 5000);
   EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_TRUE(Parse({"--version"}).version);
+  EXPECT_FALSE(Parse({"--version=1"}).error.empty());
   for (const char* fine : {"/tmp/\xE8\xB3\x87\xE6\x96\x99", "/tmp/\xF0\x9F\x98\x80", "/tmp/a b"})
     EXPECT_EQ(Parse({"--data", fine}).error, "") << fine;
 }
@@ -611,6 +617,83 @@ TEST(ServerClock, FollowsTheQuoteServiceTime) {
   localtime_r(&t, &lt);
   EXPECT_EQ(lt.tm_hour * 10000 + lt.tm_min * 100 + lt.tm_sec, 70512);
   EXPECT_EQ(lt.tm_mday, 19);
+}
+
+std::string WholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A damaged gox.ini (nothing in it, no section, bytes of another file) names no login server,
+// no local peer and no user: it is set aside and the defaults take its place; a sound one,
+// comments and all, is kept.
+TEST(AppDataRoot, ADamagedGoxIniIsSetAsideAndTheDefaultsTakeItsPlace) {
+  const std::string ini = GetDataRoot() + "/gox.ini", resources = FindResourcesDir();
+  std::error_code ec;
+  std::filesystem::create_directories(GetDataRoot(), ec);
+  const bool had = std::filesystem::exists(ini);
+  std::string kept;
+  if (had) kept = WholeFile(ini);
+  const struct {
+    std::string text;
+    bool damaged;
+  } cases[] = {{"", true},
+               {"garbage without any section\n", true},
+               {std::string("[Vorn]\0\x01\x02", 9), true},
+               {"[]\nx=1\n", true},
+               {"; a comment\n  [App]\r\nLang=1\n", false}};
+  for (const auto& c : cases) {
+    std::ofstream(ini, std::ios::binary | std::ios::trunc) << c.text;
+    std::filesystem::remove(ini + ".bad", ec);
+    TakeSetAsideNotes();
+    EXPECT_TRUE(SeedFreshDataRoot(resources));
+    const std::string now = WholeFile(ini);
+    const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+    if (!c.damaged) {
+      EXPECT_EQ(now, c.text);
+      EXPECT_TRUE(notes.empty());
+      continue;
+    }
+    EXPECT_NE(now.find("[Vorn]"), std::string::npos) << "the default gox.ini, for " << c.text;
+    const std::string aside = WholeFile(ini + ".bad");
+    EXPECT_EQ(aside, c.text);
+    ASSERT_EQ(notes.size(), 1u) << c.text;
+    EXPECT_EQ(notes[0].aside, ini + ".bad");
+  }
+  if (had) std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept;
+  std::filesystem::remove(ini + ".bad", ec);
+}
+
+// What was set aside is said in the log and in the frames' status bar, a file found damaged
+// before the logs were open as well as one found after.
+TEST_F(AppRun, AFileSetAsideIsSaidInTheLogAndTheStatusBar) {
+  const std::string ini = GetDataRoot() + "/gox.ini";
+  std::string kept;
+  if (std::filesystem::exists(ini)) kept = WholeFile(ini);
+  std::ofstream(ini, std::ios::binary | std::ios::trunc) << "";
+  TakeSetAsideNotes();
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_NE(frame->GetMainStatusBar()->GetNote().Find("gox.ini"), -1) << frame->GetMainStatusBar()->GetNote().GetString();
+  // One found later (here: a note of another layer) is told at the next idle time.
+  NoteSetAside({GetDataRoot() + "/goxRc.db", GetDataRoot() + "/goxRc.db.bad", "a new store begins"});
+  app.OnIdle(0);
+  EXPECT_NE(frame->GetMainStatusBar()->GetNote().Find("goxRc.db"), -1) << frame->GetMainStatusBar()->GetNote().GetString();
+  const std::string log = NewLog();
+  EXPECT_NE(log.find(ini + " is damaged; set aside as " + ini + ".bad; the default gox.ini takes its place"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("goxRc.db is damaged; set aside as"), std::string::npos);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  if (!kept.empty()) std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept;
+  std::error_code ec;
+  std::filesystem::remove(ini + ".bad", ec);
 }
 
 TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {

@@ -7,6 +7,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
+#include "platform/user/passquit.h"
 
 IMPLEMENT_DYNCREATE(CChildViewWnd, CWnd)
 
@@ -115,7 +116,8 @@ BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg) {
       char text[kMaxTypedBytes + 1] = {(char)ch};
       int n = 1;
       MSG next;
-      while (::PeekMessageA(&next, pMsg->hwnd, WM_CHAR, WM_CHAR, PM_REMOVE)) {
+      // A quit met here is the program's end, not a typed byte: it goes back for the loop.
+      while (::PeekMessagePassQuit(&next, pMsg->hwnd, WM_CHAR, WM_CHAR)) {
         if (n < kMaxTypedBytes) text[n++] = (char)(BYTE)next.wParam;
       }
       text[n] = '\0';

@@ -105,6 +105,22 @@ TEST_F(ChildViewWndTest, ARunOfDoubleByteCharactersReachesEntryCutTo32Bytes) {
   EXPECT_EQ(frame_->entries.size(), 1u);
 }
 
+// Closing the program while a typed run is taken from the queue: the quit is no typed byte, and
+// it stays (with its exit code) for the program's loop.
+TEST_F(ChildViewWndTest, AQuitMetWhileTakingATypedRunStaysForTheLoop) {
+  frame_->active = 0;
+  typing_.PostMessage(WM_CHAR, 0x78, 0);
+  ::PostQuitMessage(9);
+  EXPECT_TRUE(Send(typing_, WM_CHAR, 0xA5));
+  ASSERT_EQ(frame_->entries.size(), 1u);
+  EXPECT_EQ(frame_->entries[0], "\xA5\x78");
+  // The frame's own posted messages come first; the quit after them.
+  MSG m{};
+  while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE) && m.message != WM_QUIT) ::DispatchMessageA(&m);
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(m.wParam, 9u);
+}
+
 TEST_F(ChildViewWndTest, FunctionKeysFollowTheKeyboardTypeAndStopAutoPlay) {
   GetSysParam().SetKeyBoardType(0);
   EXPECT_FALSE(Send(typing_, WM_KEYDOWN, VK_F2));

@@ -21,6 +21,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/xtp/CXTPPropExchange.h"
+#include "platform/user/passquit.h"
 
 IMPLEMENT_DYNCREATE(CLombView, CgoxView)
 
@@ -477,7 +478,7 @@ void CLombView::OnTabSelChange(NMHDR*, LRESULT* pResult) {
   m_tabs.Invalidate();
   // Clicks queued on the tabs while the views switch are dropped.
   MSG msg;
-  while (::PeekMessage(&msg, m_tabs.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
+  while (::PeekMessagePassQuit(&msg, m_tabs.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN)) {
   }
   GetTradeLayoutHost()->CancelPendingRequest();
   ActivateCurrentTab();

@@ -441,6 +441,139 @@ TEST_F(FrameCommandsTest, AWebPageThatCannotBeShownLeavesThePageAsItWas) {
   }
 }
 
+// The start page's grid shows the user's list 自選股1, as its settings name it, from the first
+// paint and on every desk; a symbol added to it from the grid shows at once, and on the other
+// desk too.
+TEST_F(FrameCommandsTest, TheStartPagesGridShowsTheUsersListOnEveryDesk) {
+  MakeFrame();
+  LogIn();
+  struct PaneMode {
+    int mode;
+    CRuntimeClass* pane = GetPaneWndClass(mode);
+    CRuntimeClass* settings = GetModeDataClass(mode);
+    PaneMode(int m, CRuntimeClass* paneClass, CRuntimeClass* settingsClass) : mode(m) {
+      SetPaneWndClass(mode, paneClass);
+      SetModeDataClass(mode, settingsClass);
+    }
+    ~PaneMode() {
+      SetPaneWndClass(mode, pane);
+      SetModeDataClass(mode, settings);
+    }
+  };
+  PaneMode quoteMode(4, RUNTIME_CLASS(CQuotePaneWnd), RUNTIME_CLASS(CQuoteModeData));
+  StartQuotes({"TSE.TW", "OTC.TW", "2330.TW", "2317.TW", "2454.TW", "2412.TW", "2882.TW", "2603.TW"});
+  CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  ASSERT_NE(lists, nullptr);
+  const auto stored = [&] {
+    CString text;
+    lists->GetSymbolListIDs(LISTID_USER, "ID_1", &text, nullptr);
+    return std::string(text.GetString());
+  };
+  const std::string before = stored();
+  ASSERT_FALSE(before.empty()) << "the first start's list 自選股1";
+  const auto grid = [&]() -> CQuotePaneWnd* {
+    auto* shown = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+    auto* host = shown != nullptr ? dynamic_cast<CPageHostWnd*>(shown->GetHostedWnd()) : nullptr;
+    CPageViewWnd* view = host != nullptr ? host->GetPageView() : nullptr;
+    CPaneFrame* cell = view != nullptr ? view->GetPaneFrame(0) : nullptr;
+    return cell != nullptr ? dynamic_cast<CQuotePaneWnd*>(cell->GetActivePane()) : nullptr;
+  };
+  const int symbols = static_cast<int>(std::count(before.begin(), before.end(), ',')) + 1;
+  for (int desk : {0, 1, 0}) {
+    frame_->SwitchDesktop(desk, FALSE, FALSE);
+    CString home = "page://[Mirat.RCFILE]\\TWQuote";
+    if (grid() == nullptr) ASSERT_TRUE(frame_->OpenUrl(home, 2)) << desk;
+    usertest::Pump();
+    CQuotePaneWnd* pane = grid();
+    ASSERT_NE(pane, nullptr) << desk;
+    ASSERT_NE(pane->GetQuoteModeData(), nullptr);
+    CListID* shownList = pane->GetQuoteModeData()->GetListID(FALSE);
+    EXPECT_EQ(shownList->GetType(), LISTID_USER) << desk;
+    EXPECT_EQ(std::string(shownList->GetID().GetString()), "ID_1") << "the list the settings name, " << desk;
+    EXPECT_EQ(pane->GetRowCount(), symbols) << desk;
+    EXPECT_EQ(stored(), before) << "opening the page leaves the list as it was";
+  }
+  // The code typed into the symbol box goes into the shown list by the grid's add command.
+  frame_->StartSymbolEntryText("2603.TW", FALSE, 0, 0, 0);
+  grid()->SendMessage(WM_COMMAND, 6123, 0);
+  usertest::Pump();
+  EXPECT_EQ(grid()->GetRowCount(), symbols + 1);
+  EXPECT_NE(stored().find("2603.TW"), std::string::npos);
+  frame_->SwitchDesktop(1, FALSE, FALSE);
+  usertest::Pump();
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_EQ(grid()->GetRowCount(), symbols + 1) << "the other desk's grid";
+  EXPECT_NE(stored().find("2603.TW"), std::string::npos);
+}
+
+// 圖表 > K線圖 opens the chart page on the symbol the current page shows (its active pane's,
+// which the toolbar box shows too), not on the chart's default index: the page inherits the
+// symbol the menu hands it.
+TEST_F(FrameCommandsTest, TheChartMenuOpensTheChartOnTheCurrentPagesSymbol) {
+  MakeFrame();
+  LogIn();
+  frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
+  usertest::Pump();
+  struct PaneMode {
+    int mode;
+    CRuntimeClass* pane = GetPaneWndClass(mode);
+    CRuntimeClass* settings = GetModeDataClass(mode);
+    PaneMode(int m, CRuntimeClass* paneClass, CRuntimeClass* settingsClass) : mode(m) {
+      SetPaneWndClass(mode, paneClass);
+      SetModeDataClass(mode, settingsClass);
+    }
+    ~PaneMode() {
+      SetPaneWndClass(mode, pane);
+      SetModeDataClass(mode, settings);
+    }
+  };
+  PaneMode quoteMode(4, RUNTIME_CLASS(CQuotePaneWnd), RUNTIME_CLASS(CQuoteModeData));
+  constexpr int kKChartMode = 10;
+  PaneMode chartMode(kKChartMode, RUNTIME_CLASS(CKChartPaneWnd), RUNTIME_CLASS(CKChartModeData));
+  StartQuotes({"TSE.TW", "2330.TW", "2317.TW"});
+  const auto pageView = [&]() -> CPageViewWnd* {
+    auto* shown = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+    auto* host = shown != nullptr ? dynamic_cast<CPageHostWnd*>(shown->GetHostedWnd()) : nullptr;
+    return host != nullptr ? host->GetPageView() : nullptr;
+  };
+  const auto chartSymbol = [&](CPageViewWnd* view) {
+    for (int i = 0; view != nullptr && i < view->GetPaneCount(); ++i) {
+      CPaneFrame* cell = view->GetPaneFrame(i);
+      CPaneModeSet* set = cell != nullptr ? cell->GetActiveModeSet() : nullptr;
+      CString symbol;
+      if (set != nullptr && set->GetMode() == kKChartMode && cell->GetActivePane() != nullptr &&
+          cell->GetActivePane()->GetActiveSymbol(&symbol))
+        return std::string(symbol.GetString());
+    }
+    return std::string("no chart");
+  };
+  // From the quote page with its cursor on 2317.TW (the row the toolbar box shows too).
+  CString quotes = "page://[Mirat.RCFILE]\\TWQuote";
+  ASSERT_TRUE(frame_->OpenUrl(quotes, 2));
+  usertest::Pump();
+  CPageViewWnd* view = pageView();
+  ASSERT_NE(view, nullptr);
+  CPaneWnd* grid = view->GetPaneFrame(0) != nullptr ? view->GetPaneFrame(0)->GetActivePane() : nullptr;
+  ASSERT_NE(grid, nullptr);
+  grid->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  usertest::Pump();
+  CString row;
+  ASSERT_TRUE(grid->GetActiveSymbol(&row));
+  ASSERT_EQ(std::string(row.GetString()), "2317.TW");
+  const UINT chart = ItemId("K線圖");
+  ASSERT_NE(chart, 0u);
+  frame_->SendMessage(WM_COMMAND, chart, 0);
+  usertest::Pump();
+  EXPECT_EQ(chartSymbol(pageView()), "2317.TW");
+  // And from the chart page itself, on another symbol: the chart stays on it.
+  ASSERT_TRUE(frame_->OpenSymbolPage("2330.TW", 0, FALSE));
+  usertest::Pump();
+  ASSERT_EQ(chartSymbol(pageView()), "2330.TW");
+  frame_->SendMessage(WM_COMMAND, chart, 0);
+  usertest::Pump();
+  EXPECT_EQ(chartSymbol(pageView()), "2330.TW");
+}
+
 // The stock-page buttons open entry n of the delivered group 1104 (the current page's symbol is
 // added as for every page address); an entry past the group's end opens nothing.
 TEST_F(FrameCommandsTest, StockPagesOpenTheDeliveredGroupsEntries) {

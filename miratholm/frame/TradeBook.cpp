@@ -13,6 +13,7 @@
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPPropExchange.h"
+#include "platform/user/passquit.h"
 
 IMPLEMENT_DYNCREATE(CTradeBookWnd, CWnd)
 
@@ -168,7 +169,7 @@ void CTradeBookWnd::OnTabSelChange(NMHDR*, LRESULT* pResult) {
   m_pTabs->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   // Clicks made on the tabs while the views switch are not taken.
   MSG msg;
-  while (::PeekMessage(&msg, m_pTabs->GetSafeHwnd(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
+  while (::PeekMessagePassQuit(&msg, m_pTabs->GetSafeHwnd(), WM_LBUTTONDOWN, WM_LBUTTONDOWN)) {
   }
   GetTradeLayoutHost()->CancelPendingRequest();
   OnActivateTab(0, 0);

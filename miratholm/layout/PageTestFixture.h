@@ -20,6 +20,7 @@
 #include "miratholm/layout/PageViewHost.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
+#include "platform/user/passquit.h"
 
 namespace pagetest {
 
@@ -90,9 +91,8 @@ inline void Pump() {
   for (int round = 0; round < 4; ++round) {
     MSG msg;
     int n = 0;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (::PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
       ++n;
-      if (msg.message == WM_QUIT) continue;
       if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
       ::TranslateMessage(&msg);
       ::DispatchMessageA(&msg);

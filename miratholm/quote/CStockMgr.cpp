@@ -537,6 +537,14 @@ BOOL CStockMgr::ResolveListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int sav
 
 BOOL CStockMgr::SaveSymbolList(CListID* pID) {
   if (!pID || !m_pListMgr || pID->GetType() != LISTID_USER) return FALSE;
+  // The user's list as the list manager holds it is the list: the copy a pane's settings carry
+  // (from a page file, possibly empty, or from when the list was chosen) is older, and writing
+  // it back would undo what was added since or empty the list. Only a list the manager does not
+  // know (a page from another installation) is made from the copy; an id that names no list, or
+  // a copy without symbols, makes none.
+  if (pID->GetID().IsEmpty() || pID->GetSymbolList().IsEmpty() ||
+      m_pListMgr->CheckValidSymbolList(pID->GetID(), LISTID_USER))
+    return FALSE;
   return m_pListMgr->AddSymbolList(pID->GetID(), LISTID_USER, pID->GetName(), pID->GetSymbolList(), TRUE) != 0;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/win32/resstrings.h"
 #include "platform/win32/tempdir_testutil.h"
+#include "platform/user/passquit.h"
 
 namespace pane_test {
 
@@ -67,7 +68,7 @@ class Fixture : public ::testing::Test {
   // Dispatches this thread's messages and the display's events.
   static void Pump() {
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
     HeadlessPump();
   }
   void StopAll(CWnd* pane) {

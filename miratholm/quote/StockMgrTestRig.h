@@ -13,6 +13,7 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/tempdir_testutil.h"
 #include "platform/windows.h"
+#include "platform/user/passquit.h"
 
 namespace stockmgr_test {
 
@@ -54,7 +55,7 @@ inline HWND MakeRecordingWindow() {
 
 inline void Pump() {
   MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
 }
 
 // Symbols of the market, by index: 0 2330.TW, 1 2317.TW, 2 12330.TW, 3 2330.TWO, 4 6488.TWO,

@@ -58,8 +58,20 @@ void CTradeSettings::Serialize(BOOL bLoad) {
     for (const Word& w : words) *w.field = LoadInt(w.name, w.def);
     return;
   }
+  // A trade password is written only while the user keeps it (the login dialog shows "keep
+  // password" checked only with the account remembered too); otherwise what an earlier login
+  // kept is removed, so switching the choice off leaves nothing of the password behind.
+  const bool keepPassword = m_nTradeKeepPass != 0 && m_nTradeRemAcc != 0;
+  const bool keepFutOptPassword = m_nTradeKeepFutOptPass != 0;
   for (const Text& t : texts) {
-    bool kept = m_nTradeRemAcc != 0 || t.field == &m_strTradePWD || t.field == &m_strTradeBID;
+    if (t.field == &m_strTradePWD || t.field == &m_strTradeFutOptPass) {
+      if (t.field == &m_strTradePWD ? keepPassword : keepFutOptPassword)
+        SaveSecret(t.name, *t.field);
+      else
+        RegDeleteNamedValue(kSettings, t.name);
+      continue;
+    }
+    bool kept = m_nTradeRemAcc != 0 || t.field == &m_strTradeBID;
     if (kept)
       (t.secret ? SaveSecret : SaveText)(t.name, *t.field);
     else if (!t.field->IsEmpty())
@@ -164,7 +176,8 @@ void CUserSettings::Serialize(BOOL bLoad, BOOL bSaveProxy) {
   SaveText("DefExch", m_strDefExch);
   SaveText("DefExchPush", m_strDefExchPush);
   SaveText("UserIDFull", m_strUserIDFull);
-  SaveSecret("TradeFutOptPass", m_strTradeFutOptPass);
+  // "TradeFutOptPass" is the trade part's value, written (or removed) by it above: a copy read
+  // at start-up must not bring back a password the user no longer keeps.
   RegWriteDword(kSettings, "SysMsgSeq", static_cast<DWORD>(m_nSysMsgSeq));
   RegWriteDword(kSettings, "AutoPro", m_nAutoLogin == 1 ? 1 : 0);
   RegWriteDword(kSettings, "ShowPopup", static_cast<DWORD>(m_nShowPopup));

@@ -121,9 +121,50 @@ TEST_F(UserSettingsTest, EmptyFieldsNeverClearTheStoreAndTradeIdsFollowRememberi
   EXPECT_EQ(DecodeStoredText(Stored("TradeBID")), "9A00");
   CUserSettings b;
   b.Serialize(TRUE, FALSE);
-  EXPECT_EQ(b.m_trade.m_strTradePWD, "tpw");
   EXPECT_EQ(b.m_trade.m_strTradePID, "");
   EXPECT_EQ(b.m_trade.m_nTradeRemAcc, 0);
+}
+
+// The trade passwords are kept only while the user keeps them: the login dialog fills its
+// password on every login, so a save with "keep password" off writes nothing of it, and
+// switching the choice off removes what an earlier save kept.
+TEST_F(UserSettingsTest, TradePasswordsAreStoredOnlyWhileKeepPasswordIsOn) {
+  struct Case {
+    const char* what;
+    int remember, keep, keepFutOpt;
+    bool pwdKept, futOptKept;
+  } cases[] = {{"both kept", 1, 1, 1, true, true},
+               {"keep password off", 1, 0, 1, false, true},
+               {"the account not remembered", 0, 1, 0, false, false},
+               {"nothing kept", 1, 0, 0, false, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    CUserSettings a;
+    a.m_trade.m_strTradePID = "A123";
+    a.m_trade.m_strTradePWD = "tpw";
+    a.m_trade.m_strTradeFutOptPass = "fpw";
+    a.m_trade.m_nTradeRemAcc = c.remember;
+    a.m_trade.m_nTradeKeepPass = c.keep;
+    a.m_trade.m_nTradeKeepFutOptPass = c.keepFutOpt;
+    a.Serialize(FALSE, FALSE);
+    EXPECT_EQ(!Stored("TradePWD").empty(), c.pwdKept) << c.what;
+    EXPECT_EQ(!Stored("TradeFutOptPass").empty(), c.futOptKept) << c.what;
+    CUserSettings b;
+    b.Serialize(TRUE, FALSE);
+    EXPECT_EQ(b.m_trade.m_strTradePWD, c.pwdKept ? "tpw" : "") << c.what;
+    EXPECT_EQ(b.m_trade.m_strTradeFutOptPass, c.futOptKept ? "fpw" : "") << c.what;
+    EXPECT_EQ(b.m_strTradeFutOptPass, c.futOptKept ? "fpw" : "") << c.what;
+    // Switching keeping off, with the loaded copies still in memory, removes what was kept.
+    b.m_trade.m_nTradeKeepPass = 0;
+    b.m_trade.m_nTradeKeepFutOptPass = 0;
+    b.Serialize(FALSE, FALSE);
+    EXPECT_TRUE(Stored("TradePWD").empty()) << c.what;
+    EXPECT_TRUE(Stored("TradeFutOptPass").empty()) << c.what;
+    CUserSettings after;
+    after.Serialize(TRUE, FALSE);
+    EXPECT_EQ(after.m_trade.m_strTradePWD, "") << c.what;
+    EXPECT_EQ(after.m_trade.m_strTradeFutOptPass, "") << c.what;
+  }
 }
 
 TEST_F(UserSettingsTest, ProxyWordsAndDefaultsLoadAsTheyShould) {

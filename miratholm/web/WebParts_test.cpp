@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -261,6 +264,98 @@ TEST(Download, AFileLandsInTheDownloadFolder) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "a,b\n1,2\n");
   EXPECT_FALSE(DownloadToFolder("http://127.0.0.1:1/", &path));
+}
+
+// A download that fails leaves the user's earlier file of that name as it was: a missing page,
+// a server that cuts the body short, no server at all. A whole new file replaces it.
+TEST(Download, AFailedDownloadKeepsTheEarlierFile) {
+  httplib::Server server;
+  server.Get("/files/data.csv", [](const httplib::Request&, httplib::Response& r) { r.set_content("new\n", "text/csv"); });
+  server.Get("/missing/data.csv", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+  server.Get("/cut/data.csv", [](const httplib::Request&, httplib::Response& r) {
+    // A body announced longer than what comes before the connection ends.
+    r.set_header("Content-Length", "100000");
+    r.set_content_provider(100000, "text/csv", [](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      sink.write("half", 4);
+      return true;
+    });
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::string target = std::string(DownloadFolderPath().GetString()) + "/data.csv";
+  auto read = [&target] {
+    std::ifstream in(target);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  std::ofstream(target) << "earlier\n";
+  CString path;
+  for (const char* where : {"missing", "cut"}) {
+    CString url;
+    url.Format("http://127.0.0.1:%d/%s/data.csv", port, where);
+    EXPECT_FALSE(DownloadToFolder(url, &path)) << where;
+    EXPECT_EQ(read(), "earlier\n") << where;
+    EXPECT_FALSE(std::filesystem::exists(target + ".part")) << where;
+  }
+  EXPECT_FALSE(DownloadToFolder("http://127.0.0.1:1/data.csv", &path));
+  EXPECT_EQ(read(), "earlier\n") << "no server";
+  CString url;
+  url.Format("http://127.0.0.1:%d/files/data.csv", port);
+  EXPECT_TRUE(DownloadToFolder(url, &path));
+  EXPECT_EQ(read(), "new\n");
+  server.stop();
+  t.join();
+}
+
+std::atomic<bool> g_slowAsked{false};
+void CALLBACK QuitOnceAsked(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!g_slowAsked) return;
+  ::KillTimer(nullptr, id);
+  ::PostQuitMessage(42);
+}
+
+// Closing the program while a download waits: the wait ends, the quit (with its exit code)
+// stays for the program's loop, nothing half is left and the earlier file is kept.
+TEST(Download, AQuitDuringADownloadEndsTheWaitAndStaysForTheLoop) {
+  httplib::Server server;
+  std::mutex mu;
+  std::condition_variable cv;
+  bool release = false;
+  server.Get("/slow/report.pdf", [&](const httplib::Request&, httplib::Response& r) {
+    std::unique_lock<std::mutex> lk(mu);
+    g_slowAsked = true;
+    cv.wait(lk, [&] { return release; });
+    r.set_content("late", "application/pdf");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::string target = std::string(DownloadFolderPath().GetString()) + "/report.pdf";
+  std::ofstream(target) << "earlier";
+  // The quit is posted once the server holds the request, from inside the download's own wait:
+  // a timer of this thread fires in its loop.
+  g_slowAsked = false;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &QuitOnceAsked);
+  ASSERT_NE(timer, 0u);
+  CString url;
+  url.Format("http://127.0.0.1:%d/slow/report.pdf", port);
+  CString path;
+  EXPECT_FALSE(DownloadToFolder(url, &path));
+  MSG msg;
+  ASSERT_TRUE(::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 42u);
+  {
+    std::lock_guard<std::mutex> lk(mu);
+    release = true;
+  }
+  cv.notify_all();
+  server.stop();
+  t.join();
+  std::ifstream in(target);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "earlier");
+  EXPECT_FALSE(std::filesystem::exists(target + ".part"));
 }
 
 }  // namespace

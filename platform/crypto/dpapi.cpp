@@ -5,8 +5,9 @@
 // file found while a keyring answers moves into the keyring (the file goes once the keyring
 // holds it); a key file that differs from the keyring's still opens what it protected. The key
 // file is created once, atomically (a second process racing to create it ends up with the same
-// key), and never replaced: a damaged key file makes protection fail rather than silently
-// orphan everything protected before.
+// key); a damaged one (cut short, another size or owner), which opens nothing, is set aside as
+// "dpapi.key.bad" for inspection and a new key made, and the program is told
+// (platform/win32/setaside.h), so that nothing protected before is orphaned in silence.
 //
 // Protected form: "MPD1" | 12-byte nonce | cipher text | 16-byte tag. The authenticated data is
 // the magic and the optional entropy; the plain text is a 4-byte little-endian length of the
@@ -14,6 +15,7 @@
 #include "platform/crypto/wincrypt.h"
 
 #include "platform/crypto/dpapi_keyring.h"
+#include "platform/win32/setaside.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -305,6 +307,11 @@ bool UserKey(UserKeys* keys) {
   } else {
     found = UserKeys();
     if (!ReadKey(path, &found.key, &error)) {
+      // A key file that is no key (cut short, another size, another owner's) opens nothing it
+      // protected: it is set aside for inspection, said so, and a new key protects from here.
+      if (error == ERROR_INVALID_DATA &&
+          SetFileAside(path, "a new key protects what is stored from now on: the passwords kept before must be typed again"))
+        error = ERROR_FILE_NOT_FOUND;
       if (error != ERROR_FILE_NOT_FOUND || !CreateKey(folder, path, &found.key, &error)) return Fail(error);
     }
   }

@@ -15,6 +15,7 @@
 
 #include "platform/win32/globalmem.h"
 #include "platform/win32/lasterror.h"
+#include "platform/win32/setaside.h"
 #include "platform/win32/tempdir_testutil.h"
 
 namespace {
@@ -131,18 +132,33 @@ TEST_F(DataProtection, EmptyDataAndAKeyOfAnotherUserFolder) {
   LocalFree(out.pbData);
 }
 
-TEST_F(DataProtection, DamagedKeyFileFailsInsteadOfBeingReplaced) {
+// A key file that is no key opens nothing it protected: it is set aside (kept for inspection),
+// the program is told what was set aside and what it does instead, and a new key protects.
+TEST_F(DataProtection, ADamagedKeyFileIsSetAsideAndSaid) {
   std::string folder = dir_ + "/miratholm";
   mkdir(folder.c_str(), 0700);
   FILE* f = fopen((folder + "/dpapi.key").c_str(), "wb");
   fputs("short", f);
   fclose(f);
+  TakeSetAsideNotes();
   std::string x = "x";
-  DATA_BLOB in = Blob(x), out{};
-  EXPECT_FALSE(CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out));
+  DATA_BLOB in = Blob(x), out{}, back{};
+  ASSERT_TRUE(CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out));
+  ASSERT_TRUE(CryptUnprotectData(&out, nullptr, nullptr, nullptr, nullptr, 0, &back));
+  EXPECT_EQ(Text(back), "x");
+  LocalFree(back.pbData);
+  LocalFree(out.pbData);
   struct stat st;
   ASSERT_EQ(stat((folder + "/dpapi.key").c_str(), &st), 0);
-  EXPECT_EQ(st.st_size, 5);
+  EXPECT_EQ(st.st_size, 32) << "a new key";
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat((folder + "/dpapi.key.bad").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 5) << "the damaged one kept as it was";
+  const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].file, folder + "/dpapi.key");
+  EXPECT_EQ(notes[0].aside, folder + "/dpapi.key.bad");
+  EXPECT_NE(notes[0].instead.find("typed again"), std::string::npos);
 }
 
 // With a keyring the key lives there, not beside the registry: a copy of the configuration

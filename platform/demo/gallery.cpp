@@ -17,6 +17,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/user.h"
 #include "platform/win32/codepage.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ void BuildStatus() {
 
 void PumpPending() {
   MSG m;
-  for (int i = 0; i < 10000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+  for (int i = 0; i < 10000 && PeekMessagePassQuit(&m, nullptr, 0, 0); ++i) {
     TranslateMessage(&m);
     DispatchMessageA(&m);
   }

@@ -18,6 +18,7 @@
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ void BuildReport() {
 
 void PumpPending() {
   MSG m;
-  for (int i = 0; i < 10000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+  for (int i = 0; i < 10000 && PeekMessagePassQuit(&m, nullptr, 0, 0); ++i) {
     TranslateMessage(&m);
     DispatchMessageA(&m);
   }
@@ -290,7 +291,7 @@ HWND CreateToolkitGallery() {
   // The status bar's first pane is the frame's message: set once the frame's own idle text (posted
   // at its creation) has been shown.
   MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessageA(&m);
   g_frame->SetMessageText(ACP("就緒 Ready"));
   ShowToast();
   return CToolkitFrame::g_page;

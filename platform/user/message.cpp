@@ -7,6 +7,7 @@
 #include "platform/user/userinternal.h"
 #include "platform/user/userstate.h"
 #include "platform/win32/kernel.h"
+#include "platform/user/passquit.h"
 
 namespace user {
 namespace {
@@ -736,6 +737,13 @@ BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
   Filter f;
   if (!BuildFilter(&f, hWnd, wMsgFilterMin, wMsgFilterMax)) return FALSE;
   return Retrieve(lpMsg, f, wRemoveMsg, false);
+}
+
+BOOL PeekMessagePassQuit(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+  if (!PeekMessageA(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) return FALSE;
+  if (lpMsg->message != WM_QUIT) return TRUE;
+  PostQuitMessage(static_cast<int>(lpMsg->wParam));
+  return FALSE;
 }
 
 BOOL WaitMessage() {

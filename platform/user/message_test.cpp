@@ -12,6 +12,7 @@
 #include "platform/user/user_testutil.h"
 #include "platform/user/userinternal.h"
 #include "platform/win32/kernel.h"
+#include "platform/user/passquit.h"
 
 using namespace usertest;
 using Strings = std::vector<std::string>;
@@ -165,6 +166,25 @@ TEST_F(MessageTest, QuitComesAfterPostedMessages) {
   PostQuitMessage(3);
   EXPECT_TRUE(PeekMessageA(&m, nullptr, WM_USER, WM_USER, PM_REMOVE));
   EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+}
+
+// A nested loop's peek takes what waits before the quit and leaves at the quit, which stays
+// (with its exit code) for the loop outside, with or without a filter.
+TEST_F(MessageTest, ANestedPeekLeavesTheQuitForTheLoopOutside) {
+  HWND w = Top(WS_POPUP);
+  for (UINT filter : {0u, static_cast<UINT>(WM_USER + 1)}) {
+    PostMessageA(w, WM_USER + 1, 0, 0);
+    PostQuitMessage(static_cast<int>(filter) + 5);
+    PostMessageA(w, WM_USER + 1, 0, 0);
+    MSG m;
+    Strings taken;
+    for (int guard = 0; guard < 10 && PeekMessagePassQuit(&m, nullptr, filter, filter); ++guard) taken.push_back(Name(m.message));
+    EXPECT_EQ(taken, (Strings{"WM_USER+1", "WM_USER+1"})) << filter;
+    EXPECT_FALSE(PeekMessagePassQuit(&m, nullptr, filter, filter)) << "a second nested loop leaves at once too";
+    ASSERT_EQ(GetMessageA(&m, nullptr, 0, 0), FALSE) << filter;
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>(filter + 5));
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) << "one quit, not two";
+  }
 }
 
 TEST_F(MessageTest, PaintAndTimerComeWhenNothingElseWaits) {

@@ -40,6 +40,7 @@
 #include "platform/win32/lasterror.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/wintime.h"
+#include "platform/win32/setaside.h"
 
 namespace {
 
@@ -305,11 +306,17 @@ void SetAside(const std::string& path) {
   localtime_r(&now, &tm);
   strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   std::string aside = path + ".damaged-" + stamp + "-" + std::to_string(getpid());
-  if (rename(path.c_str(), aside.c_str()) == 0)
+  const bool moved = rename(path.c_str(), aside.c_str()) == 0;
+  const int why = errno;
+  if (moved)
     fprintf(stderr, "registry: the store %s is damaged; it was set aside as %s and a new store begins\n", path.c_str(),
             aside.c_str());
   else
-    fprintf(stderr, "registry: the store %s is damaged and could not be set aside (%s)\n", path.c_str(), strerror(errno));
+    fprintf(stderr, "registry: the store %s is damaged and could not be set aside (%s)\n", path.c_str(), strerror(why));
+  // The program's log and status bar say so too: the user's settings start over from here.
+  NoteSetAside({path, moved ? aside : std::string(),
+                moved ? "a new registry store begins: the per-user settings are the defaults"
+                      : std::string("the settings are the defaults until it can be replaced (") + strerror(why) + ")"});
 }
 
 int LockStore(const std::string& dir) {

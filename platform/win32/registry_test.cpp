@@ -15,6 +15,7 @@
 
 #include "platform/win32/atomicfile.h"
 #include "platform/win32/kernel_testutil.h"
+#include "platform/win32/setaside.h"
 
 namespace gox::test {
 namespace {
@@ -307,6 +308,7 @@ TEST_F(Registry, ADamagedStoreIsSetAsideNotEmptied) {
   fwrite(good.data(), 1, good.size() / 2, f);
   fclose(f);
   std::string damaged = ReadPosix(store);
+  TakeSetAsideNotes();
   testing::internal::CaptureStderr();
   HKEY x;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Keep", 0, KEY_READ, &x), ERROR_FILE_NOT_FOUND);
@@ -317,6 +319,13 @@ TEST_F(Registry, ADamagedStoreIsSetAsideNotEmptied) {
     if (n.find("registry.dat.damaged-") == 0) aside = n;
   ASSERT_FALSE(aside.empty());
   EXPECT_EQ(ReadPosix(config_ + "/miratholm/" + aside), damaged);
+  // The program is told too, for its log and its status bar: what was set aside, and that the
+  // settings start over.
+  const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].file, store);
+  EXPECT_EQ(notes[0].aside.substr(notes[0].aside.rfind('/') + 1), aside);
+  EXPECT_NE(SetAsideNoteText(notes[0]).find("new registry store"), std::string::npos) << SetAsideNoteText(notes[0]);
   // The registry goes on with a new store.
   RegCloseKey(Create("Software\\After"));
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\After", 0, KEY_READ, &x), ERROR_SUCCESS);

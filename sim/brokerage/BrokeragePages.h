@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -24,6 +25,12 @@ class BrokeragePages {
   // that have none.
   const BrokeragePageHandler& Find(const std::string& page) const;
   void Set(const std::string& page, BrokeragePageHandler handler) { handlers_[page] = std::move(handler); }
+  // The names of the pages that have a handler of their own.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (const auto& h : handlers_) out.push_back(h.first);
+    return out;
+  }
 
   // <Result ServerTime='...'></Result>
   static std::string EmptyResult(const BrokeragePageContext& ctx);

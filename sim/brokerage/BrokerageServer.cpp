@@ -1,5 +1,6 @@
 #include "sim/brokerage/BrokerageServer.h"
 
+#include <openssl/rand.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -79,6 +80,36 @@ HttpResponse Xml(const std::string& body, int status = 200) {
   return r;
 }
 
+// A fresh session token: 128 random bits as hex; empty when no randomness can be had.
+std::string NewToken() {
+  unsigned char b[16];
+  if (RAND_bytes(b, sizeof b) != 1) return std::string();
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : b) out += hex[c >> 4], out += hex[c & 15];
+  return out;
+}
+
+// The value of the cookie of that name among every Cookie header of the request; "" when absent.
+std::string CookieValue(const HttpRequest& http, const std::string& name) {
+  for (const auto& h : http.headers) {
+    if (strcasecmp(h.first.c_str(), "Cookie") != 0) continue;
+    size_t pos = 0;
+    const std::string& v = h.second;
+    while (pos < v.size()) {
+      size_t semi = v.find(';', pos);
+      std::string piece = v.substr(pos, semi == std::string::npos ? std::string::npos : semi - pos);
+      pos = semi == std::string::npos ? v.size() : semi + 1;
+      size_t a = piece.find_first_not_of(' ');
+      if (a == std::string::npos) continue;
+      piece.erase(0, a);
+      size_t eq = piece.find('=');
+      if (eq != std::string::npos && piece.compare(0, eq, name) == 0) return piece.substr(eq + 1);
+    }
+  }
+  return std::string();
+}
+
 std::string ErrorResult(const std::string& serverTime, const std::string& code, const std::string& msg) {
   return "<?xml version='1.0' encoding='big5' ?><Result ServerTime='" + serverTime + "'><Error Code='" + code +
          "' Msg='" + ToBig5(msg) + "'/></Result>";
@@ -123,6 +154,18 @@ struct BrokerageServer::Impl {
 
   mutable std::mutex lock;
   std::vector<BrokerageAccount> accounts;
+  // Trade sessions by token: the accounts each has proven, and when it was last used.
+  struct TradeSession {
+    std::set<std::string> accounts;
+    long long used = 0;
+  };
+  std::map<std::string, TradeSession> sessions;
+  // Wrong passwords of an account within its window.
+  struct Failures {
+    int count = 0;
+    long long since = 0;
+  };
+  std::map<std::string, Failures> failures;
   BrokerageMessageChannel channel;
   BrokerageFault fault = BrokerageFault::None;
   std::map<std::string, BrokerageFault> pageFaults;
@@ -153,8 +196,16 @@ struct BrokerageServer::Impl {
   }
 
   HttpResponse Handle(const HttpRequest& http);
-  // Checks tokens, account and password; an error code when they fail, empty when they pass.
-  std::string Check(BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form, long long now);
+  // Why a request is refused: its error code and text; an empty code when it passes.
+  struct Refusal {
+    std::string code, text;
+  };
+  // Checks tokens, accounts and the proof of their holder (password or session; token is the
+  // session cookie's value). A request whose password proved its last account leaves the session
+  // it belongs to in *opened (a new one's token when the cookie named none).
+  Refusal Check(BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form, long long now,
+                const std::string& token, std::string* opened);
+  std::string CookieName() const { return "TSSession" + std::to_string(http.Port()); }
   // The pages that read or change the account itself; nullopt for every other page.
   // The account's message channel as attributes of the state's Data (" MsgSvr='...' ..."); ""
   // without a channel. Called with the lock held.
@@ -166,8 +217,9 @@ struct BrokerageServer::Impl {
   HttpResponse Finish(const BrokerageAnswer& answer, const HttpRequest& http, long long now);
 };
 
-std::string BrokerageServer::Impl::Check(BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form,
-                                         long long now) {
+BrokerageServer::Impl::Refusal BrokerageServer::Impl::Check(
+    BrokerageRequest& r, const std::vector<std::pair<std::string, std::string>>& form, long long now,
+    const std::string& token, std::string* opened) {
   auto get = [&](const char* name) -> const std::string* {
     for (const auto& p : form)
       if (p.first == name) return &p.second;
@@ -201,6 +253,7 @@ std::string BrokerageServer::Impl::Check(BrokerageRequest& r, const std::vector<
   // Whom the request is for: the accounts of u0 ("A,B" for an account list); the password
   // belongs to the last one, as the client sends it.
   const BrokerageAccount* last = nullptr;
+  std::vector<std::string> named;
   bool allKnown = true;
   if (u0) {
     size_t pos = 0;
@@ -210,24 +263,79 @@ std::string BrokerageServer::Impl::Check(BrokerageRequest& r, const std::vector<
       auto it = std::find_if(accts.begin(), accts.end(), [&](const BrokerageAccount& a) { return a.u0 == id; });
       if (it == accts.end()) allKnown = false;
       else last = &*it;
+      named.push_back(id);
       if (comma == std::string::npos) break;
       pos = comma + 1;
     }
     if (!allKnown) last = nullptr;
   }
+  auto refused = [](const char* code, const char* text = "請求檢查未通過") { return Refusal{code, text}; };
+  if (cfg.checkTokens && u0 && !r.hasTokens) return refused(BROKERAGE_ERR_BAD_T0);
+  if (cfg.checkTokens && r.hasTokens && !r.t0Ok) return refused(BROKERAGE_ERR_BAD_T0);
+  if (cfg.checkTokens && r.hasTokens && !r.t1Ok) return refused(BROKERAGE_ERR_BAD_T1);
+  if (u0 && !accts.empty() && !allKnown) return refused(BROKERAGE_ERR_BAD_ACCOUNT);
+
+  std::lock_guard<std::mutex> g(lock);
+  // The session the cookie names, while it lives.
+  TradeSession* session = nullptr;
+  if (!token.empty()) {
+    auto it = sessions.find(token);
+    if (it != sessions.end() && now - it->second.used > cfg.sessionIdleSeconds) sessions.erase(it);
+    else if (it != sessions.end()) session = &it->second;
+  }
+  auto holds = [&](const std::string& id) { return session && session->accounts.count(id) > 0; };
   if (r.hasPassword && last != nullptr) {
+    // A stranger's wrong guesses hold the account's passwords back, not its holder's session.
+    auto f = failures.find(last->u0);
+    if (f != failures.end() && now - f->second.since >= cfg.passwordFailureWindowSeconds) {
+      failures.erase(f);
+      f = failures.end();
+    }
+    if (cfg.checkPasswords && f != failures.end() && f->second.count >= cfg.maxPasswordFailures && !holds(last->u0)) {
+      const long long left = std::max(1LL, f->second.since + cfg.passwordFailureWindowSeconds - now);
+      Refusal held = refused(BROKERAGE_ERR_TOO_MANY);
+      held.text = "密碼錯誤次數過多，請於 " + std::to_string(left) + " 秒後再試";
+      return held;
+    }
     auto plain = codec.DecipherField("", *u4);
     r.passwordOk = plain && *plain == last->password;
+    if (r.passwordOk) {
+      // The right password forgets the failures before it, unless they hold the account back (the
+      // holder's session passed the hold: the stranger's window stays).
+      if (f != failures.end() && f->second.count < cfg.maxPasswordFailures) failures.erase(f);
+    } else {
+      if (failures.size() >= 4096 && !failures.count(last->u0)) failures.erase(failures.begin());
+      Failures& mine = failures[last->u0];
+      if (mine.count == 0) mine.since = now;
+      ++mine.count;
+    }
   }
-  if (cfg.checkTokens && u0 && !r.hasTokens) return BROKERAGE_ERR_BAD_T0;
-  if (cfg.checkTokens && r.hasTokens && !r.t0Ok) return BROKERAGE_ERR_BAD_T0;
-  if (cfg.checkTokens && r.hasTokens && !r.t1Ok) return BROKERAGE_ERR_BAD_T1;
-  if (u0 && !accts.empty() && !allKnown) return BROKERAGE_ERR_BAD_ACCOUNT;
-  if (cfg.checkPasswords && r.hasPassword && !accts.empty() && !r.passwordOk) return BROKERAGE_ERR_BAD_PASSWORD;
-  // An order of a known account without its password is no order of its holder's.
-  if (cfg.checkPasswords && !r.hasPassword && !accts.empty() && cfg.passwordPages.count(r.page) > 0)
-    return BROKERAGE_ERR_BAD_PASSWORD;
-  return std::string();
+  if (!cfg.checkPasswords || accts.empty()) return Refusal{};
+  if (r.hasPassword && !r.passwordOk) return refused(BROKERAGE_ERR_BAD_PASSWORD, "密碼錯誤");
+  // Every account the request names is its holder's: the password proves the last one, the
+  // session the others (and the last one, when no password came).
+  for (const std::string& id : named) {
+    const bool proven = (r.passwordOk && id == last->u0) || holds(id);
+    if (!proven) return refused(BROKERAGE_ERR_NOT_HOLDER, "請先以交易密碼登入此帳號");
+  }
+  if (r.passwordOk) {
+    // The proven account joins the request's session, or a new one.
+    if (!session) {
+      std::string fresh = NewToken();
+      if (!fresh.empty()) {
+        if (sessions.size() >= 4096) {
+          auto oldest = std::min_element(sessions.begin(), sessions.end(),
+                                         [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+          sessions.erase(oldest);
+        }
+        session = &sessions[fresh];
+        *opened = fresh;
+      }
+    }
+    if (session) session->accounts.insert(last->u0);
+  }
+  if (session) session->used = now;
+  return Refusal{};
 }
 
 std::string BrokerageServer::Impl::ChannelAttributes(const std::string& u0) const {
@@ -359,6 +467,15 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
   r.version = http.version;
   r.headers = http.headers;
   r.rawBody = http.body;
+  // The session's token is a secret as the password is: what the double keeps shows "***".
+  for (auto& h : r.headers) {
+    if (strcasecmp(h.first.c_str(), "Cookie") != 0) continue;
+    const std::string name = CookieName() + "=";
+    for (size_t at = h.second.find(name); at != std::string::npos; at = h.second.find(name, at + 1)) {
+      const size_t from = at + name.size(), end = h.second.find(';', from);
+      h.second.replace(from, (end == std::string::npos ? h.second.size() : end) - from, "***");
+    }
+  }
 
   // "/<server>/<Page>.aspx"; the keep-alive URL may carry a doubled slash.
   std::string path = http.target.substr(0, http.target.find('?'));
@@ -420,7 +537,8 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
     }
   }
 
-  std::string refusal = Check(r, form, now);
+  std::string opened;
+  const Refusal refusal = Check(r, form, now, CookieValue(http, CookieName()), &opened);
   Record(r);
   if (fault == BrokerageFault::Delay) {
     if (!this->http.Wait(cfg.delayMs)) return Xml(std::string());
@@ -430,8 +548,8 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
     return Faulted(fault, r, serverTime);
   }
   BrokerageAnswer answer;
-  if (!refusal.empty()) {
-    answer.body = ErrorResult(serverTime, refusal, "請求檢查未通過");
+  if (!refusal.code.empty()) {
+    answer.body = ErrorResult(serverTime, refusal.code, refusal.text);
   } else if (script) {
     answer = script(r);
   } else if (auto own = AccountPage(r, form, serverTime)) {
@@ -443,6 +561,8 @@ HttpResponse BrokerageServer::Impl::Handle(const HttpRequest& http) {
     answer = pages.Find(r.page)(r, ctx);
   }
   if (fault == BrokerageFault::BigHeaders) answer.headers.emplace_back("X-Padding", std::string(1100, 'p'));
+  // The client keeps the session's cookie for the double's every server (the path is "/").
+  if (!opened.empty()) answer.headers.emplace_back("Set-Cookie", CookieName() + "=" + opened + "; Path=/; HttpOnly");
   return Finish(answer, http, now);
 }
 
@@ -495,6 +615,10 @@ void BrokerageServer::AddAccount(const BrokerageAccount& account) {
   else list.push_back(account);
 }
 
+std::string BrokerageServer::SessionCookieName() const { return impl_->CookieName(); }
+
+std::vector<std::string> BrokerageServer::PageNames() const { return impl_->pages.Names(); }
+
 std::optional<BrokerageAccount> BrokerageServer::Account(const std::string& u0) const {
   std::lock_guard<std::mutex> g(impl_->lock);
   for (const BrokerageAccount& a : impl_->accounts)
@@ -505,6 +629,9 @@ std::optional<BrokerageAccount> BrokerageServer::Account(const std::string& u0) 
 void BrokerageServer::ClearAccounts() {
   std::lock_guard<std::mutex> g(impl_->lock);
   impl_->accounts.clear();
+  // What proved or guessed at the accounts goes with them.
+  impl_->sessions.clear();
+  impl_->failures.clear();
 }
 
 void BrokerageServer::SetConfig(const BrokerageConfig& config) {

@@ -25,7 +25,15 @@
 // mistake shared with the client library shows up as a failed check.
 //
 // While the double has accounts (AddAccount), a request naming any other account is refused, and
-// a request of an order page (BrokerageConfig::passwordPages) must carry the password.
+// a request naming accounts must prove their holder, whatever its page: each account it names is
+// the last one of u0 with its password in u4, or is held by the trade session the request's cookie
+// names. A request whose u4 proves its last account opens such a session (or adds the account to
+// the one its cookie names): the answer sets the cookie "TSSession<PORT>" (Path=/). Every page
+// acts only on the accounts its request names (a row naming another account is refused), so a
+// request naming none reaches no account. Wrong passwords of an account are held back: after
+// maxPasswordFailures within passwordFailureWindowSeconds, a password for it is refused unchecked
+// (BROKERAGE_ERR_TOO_MANY, with the seconds left) until the window ends, except on a request whose
+// session already holds the account (its holder's own client is not held back by a stranger).
 // Two pages act on the accounts themselves, both only for a request whose u4 passed the check:
 // "ePwdState" answers <Data ChangePwd='0|1'/> for the (last) account, with its message channel
 // when one is set and the holder's futures account (FutAccount) when it has one (a double without
@@ -33,7 +41,8 @@
 // "eChangePwd" sets that account's password to the one p0 carries as <CA0>new</CA0> (the element
 // every log masks) and clears its due change.
 // Logs and recorded requests never carry u4, passwords, CA signatures or tokens in the clear:
-// the recorded form keeps those parameters as "***" (the checks' verdicts are recorded instead).
+// the recorded form keeps those parameters as "***" (the checks' verdicts are recorded instead),
+// and the recorded Cookie header the trade session's token as "***".
 #pragma once
 
 #include <functional>
@@ -53,6 +62,8 @@ namespace sim {
 #define BROKERAGE_ERR_BAD_ACCOUNT "9004"   // u0 names no configured account
 #define BROKERAGE_ERR_BAD_PASSWORD "9005"  // u4 does not decipher to the account's password
 #define BROKERAGE_ERR_NO_NEW_PASSWORD "9006"  // a password change without a new password
+#define BROKERAGE_ERR_NOT_HOLDER "9007"    // an account named without its password or its session
+#define BROKERAGE_ERR_TOO_MANY "9008"      // too many wrong passwords: try again in N seconds
 
 struct BrokerageAccount {
   std::string u0;        // account id as the client sends it in u0
@@ -134,13 +145,12 @@ struct BrokerageConfig {
   bool checkTokens = true;      // refuse bad t0/t1
   bool checkPasswords = true;   // refuse a u4 that does not match the account
   int maxSkewMinutes = 5;       // allowed distance of t0 from the double's clock
-  // The pages that place, change or cancel orders: while the double has accounts, such a request
-  // names only known accounts and carries the last one's password (u4), whatever the password
-  // level of the other pages lets the client leave out.
-  std::set<std::string> passwordPages = {"eOrder",        "eMultiOrder",      "eModifyOrder",  "eMultiCancelOrder",
-                                         "eIOrderSet",    "eIOrderCancel",    "eIOrderMultiCancel",
-                                         "efOrder",       "efMultiOrder",     "efModifyOrder", "efMultiCancelOrder",
-                                         "eXMultiOrder",  "eXMultiCancelOrder"};
+  // Wrong passwords of one account within the window after which its passwords are refused
+  // unchecked until the window ends.
+  int maxPasswordFailures = 5;
+  int passwordFailureWindowSeconds = 60;
+  // A trade session unused this long (by the double's clock) ends.
+  int sessionIdleSeconds = 12 * 3600;
   int delayMs = 3000;           // delay of the Delay fault
   // The ledger's SQLite file; empty keeps the books in memory for the server's life.
   std::string ledgerFile;
@@ -178,6 +188,10 @@ class BrokerageServer {
 
   // Accounts the password and account checks run against (replaces one with the same u0).
   void AddAccount(const BrokerageAccount& account);
+  // The name of the trade session's cookie ("TSSession" + the port).
+  std::string SessionCookieName() const;
+  // The names of the pages the double answers on its own (the built-in page table).
+  std::vector<std::string> PageNames() const;
   void ClearAccounts();
   // The accounts' message channel (none: the state page names none).
   void SetMessageChannel(const BrokerageMessageChannel& channel);

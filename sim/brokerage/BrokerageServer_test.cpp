@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "sim/brokerage/BrokerageCodec.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
+#include "sim/brokerage/BrokerageLedger.h"
+#include "sim/brokerage/BrokerageLedgerPages.h"
 
 namespace sim {
 namespace {
@@ -158,8 +162,8 @@ TEST_F(Double, ChecksTokensAccountsAndPasswords) {
     const char* error;  // expected /Result/Error Code, nullptr when the request passes
   } cases[] = {
       {"good", Body("A", "pwA"), nullptr},
-      {"account list, password of the last", Body("A,B", "pwB"), nullptr},
-      {"no password sent", Body("B", ""), nullptr},
+      {"account list, password of the last only", Body("A,B", "pwB"), BROKERAGE_ERR_NOT_HOLDER},
+      {"no password sent", Body("B", ""), BROKERAGE_ERR_NOT_HOLDER},
       {"wrong password", Body("A", "pwB"), BROKERAGE_ERR_BAD_PASSWORD},
       {"unknown account", Body("C", "pwA"), BROKERAGE_ERR_BAD_ACCOUNT},
       {"bad t1", Body("A", "pwA", -1, false), BROKERAGE_ERR_BAD_T1},
@@ -194,21 +198,172 @@ TEST_F(Double, ChecksTokensAccountsAndPasswords) {
   EXPECT_EQ(first.headers[0].first, "Host");
   EXPECT_EQ(first.headers[1].first, "Content-Type");
   EXPECT_EQ(first.headers[2].first, "Content-Length");
-  // Orders, changes and cancels of a known account carry its password, whatever else goes
-  // without it.
+  // Orders and queries alike name an account only with its holder's proof.
   const struct {
     const char* page;
     std::string body;
-    bool refused;
-  } orders[] = {
-      {"eOrder", Body("A", ""), true},           {"eOrder", Body("A", "pwB"), true},
-      {"eOrder", Body("A", "pwA"), false},       {"eMultiCancelOrder", Body("B", ""), true},
-      {"efModifyOrder", Body("A", ""), true},    {"eQueryAll2", Body("A", ""), false},
+    const char* error;
+  } pages[] = {
+      {"eOrder", Body("A", ""), BROKERAGE_ERR_NOT_HOLDER},
+      {"eOrder", Body("A", "pwB"), BROKERAGE_ERR_BAD_PASSWORD},
+      {"eOrder", Body("A", "pwA"), nullptr},
+      {"eMultiCancelOrder", Body("B", ""), BROKERAGE_ERR_NOT_HOLDER},
+      {"efModifyOrder", Body("A", ""), BROKERAGE_ERR_NOT_HOLDER},
+      {"eQueryAll2", Body("A", ""), BROKERAGE_ERR_NOT_HOLDER},
+      {"eQueryAll2", Body("A", "pwA"), nullptr},
   };
-  for (const auto& o : orders) {
+  for (const auto& o : pages) {
     Response r = Exchange(server_.Port(), Post(std::string("/trade/") + o.page + ".aspx", o.body));
-    EXPECT_EQ(r.body.find("<Error Code='" BROKERAGE_ERR_BAD_PASSWORD "'") != std::string::npos, o.refused)
-        << o.page << ": " << r.body;
+    if (o.error) EXPECT_NE(r.body.find(std::string("<Error Code='") + o.error + "'"), std::string::npos) << o.page << ": " << r.body;
+    else EXPECT_EQ(r.body.find("<Error Code='90"), std::string::npos) << o.page << ": " << r.body;
+  }
+}
+
+namespace {
+
+// The cookie a trade session answer sets ("TSSession<PORT>=token"), "" when it sets none.
+std::string SessionCookie(const Response& r) {
+  const std::string set = r.Header("Set-Cookie");
+  return set == "<none>" ? std::string() : set.substr(0, set.find(';'));
+}
+
+// Whether the answer is the door's refusal of a holder's proof.
+bool DoorRefused(const std::string& body) {
+  for (const char* code : {BROKERAGE_ERR_NOT_HOLDER, BROKERAGE_ERR_BAD_PASSWORD, BROKERAGE_ERR_TOO_MANY})
+    if (body.find(std::string("<Error Code='") + code + "'") != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// A password opens the holder's trade session, which proves its accounts on the pages that carry
+// no password; a session proves only the accounts whose passwords it was shown.
+TEST_F(Double, APasswordOpensTheTradeSessionThatProvesItsAccounts) {
+  Response login = Exchange(server_.Port(), Post("/query/eAccountStatusHtm.aspx", Body("A", "pwA")));
+  const std::string cookie = SessionCookie(login);
+  ASSERT_EQ(cookie.rfind(server_.SessionCookieName() + "=", 0), 0u) << login.head;
+  EXPECT_NE(login.Header("Set-Cookie").find("; Path=/"), std::string::npos);
+  EXPECT_EQ(cookie.size(), server_.SessionCookieName().size() + 1 + 32);
+  auto page = [&](const char* server, const std::string& u0, const std::string& password, const std::string& c) {
+    std::vector<std::string> headers;
+    if (!c.empty()) headers.push_back("Cookie: other=1; " + c);
+    return Exchange(server_.Port(), Post(std::string("/") + server + "/eQueryAll2.aspx", Body(u0, password), headers));
+  };
+  const std::string refused = "<Error Code='" BROKERAGE_ERR_NOT_HOLDER "'";
+  EXPECT_EQ(page("trade", "A", "", cookie).body.find("<Error"), std::string::npos) << "every server of the double";
+  EXPECT_EQ(page("hk", "A", "", cookie).body.find("<Error"), std::string::npos);
+  EXPECT_NE(page("trade", "B", "", cookie).body.find(refused), std::string::npos) << "B was never proven";
+  EXPECT_NE(page("trade", "A,B", "", cookie).body.find(refused), std::string::npos);
+  EXPECT_NE(page("trade", "A", "", cookie + "0").body.find(refused), std::string::npos) << "a made-up token";
+  // B's password adds B to the same session: no new cookie.
+  Response both = page("trade", "A,B", "pwB", cookie);
+  EXPECT_EQ(both.body.find("<Error"), std::string::npos) << both.body;
+  EXPECT_EQ(SessionCookie(both), "");
+  EXPECT_EQ(page("trade", "B", "", cookie).body.find("<Error"), std::string::npos);
+  // What the double keeps of the requests never shows the session's token.
+  const std::string token = cookie.substr(cookie.find('=') + 1);
+  for (const BrokerageRequest& r : server_.Requests())
+    for (const auto& h : r.headers) EXPECT_EQ(h.second.find(token), std::string::npos) << h.first << ": " << h.second;
+  EXPECT_EQ(*server_.LastRequest()->Header("Cookie"), "other=1; " + server_.SessionCookieName() + "=***");
+  // A session unused for longer than its idle time ends.
+  now_ += server_.GetConfig().sessionIdleSeconds + 1;
+  EXPECT_NE(page("trade", "A", "", cookie).body.find(refused), std::string::npos);
+}
+
+// Wrong passwords of an account are held back after a few within the window: even the right one
+// is refused unchecked, saying how long to wait, until the window ends; the holder's own session
+// goes on meanwhile.
+TEST_F(Double, WrongPasswordsOfAnAccountAreHeldBack) {
+  const std::string cookie = SessionCookie(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("A", "pwA"))));
+  ASSERT_FALSE(cookie.empty());
+  auto order = [&](const std::string& u0, const std::string& password, const std::string& c = std::string()) {
+    std::vector<std::string> headers;
+    if (!c.empty()) headers.push_back("Cookie: " + c);
+    return Exchange(server_.Port(), Post("/trade/eOrder.aspx", Body(u0, password), headers)).body;
+  };
+  const BrokerageConfig cfg = server_.GetConfig();
+  for (int i = 0; i < cfg.maxPasswordFailures; ++i)
+    EXPECT_NE(order("A", "guess" + std::to_string(i)).find("Code='" BROKERAGE_ERR_BAD_PASSWORD "'"), std::string::npos);
+  const std::string held = "<Error Code='" BROKERAGE_ERR_TOO_MANY "' Msg='" +
+                           ToBig5("密碼錯誤次數過多，請於 " + std::to_string(cfg.passwordFailureWindowSeconds) + " 秒後再試") + "'";
+  EXPECT_NE(order("A", "pwA").find(held), std::string::npos) << "the right password is held back too";
+  EXPECT_NE(order("A", "guess-more").find("Code='" BROKERAGE_ERR_TOO_MANY "'"), std::string::npos);
+  EXPECT_EQ(order("B", "pwB").find("<Error Code='90"), std::string::npos) << "another account goes on";
+  EXPECT_EQ(order("A", "pwA", cookie).find("<Error Code='90"), std::string::npos) << "the holder's session goes on";
+  now_ += 10;
+  EXPECT_NE(order("A", "pwA").find(ToBig5("請於 " + std::to_string(cfg.passwordFailureWindowSeconds - 10) + " 秒")),
+            std::string::npos);
+  now_ += cfg.passwordFailureWindowSeconds;
+  EXPECT_EQ(order("A", "pwA").find("<Error Code='90"), std::string::npos) << "the window is over";
+  // A right password forgets the failures before it.
+  for (int i = 0; i + 1 < cfg.maxPasswordFailures; ++i) order("A", "guess");
+  EXPECT_EQ(order("A", "pwA").find("<Error Code='90"), std::string::npos);
+  for (int i = 0; i + 1 < cfg.maxPasswordFailures; ++i) order("A", "guess");
+  EXPECT_EQ(order("A", "pwA").find("<Error Code='90"), std::string::npos);
+}
+
+// Every page of the double, reached as another local user would: naming the holder's account
+// without its password or session, with a wrong password, with the stranger's own session, or
+// in a list behind the stranger's own account, is refused at the door and leaves the books as
+// they were; naming no account reaches none. The holder's proof passes the same door.
+TEST_F(Double, EveryPageRefusesAStranger) {
+  server_.AddAccount({"D0001", "pwD", "9A95", "D0001", "holder"});
+  server_.AddAccount({"S9", "pwS", "9A95", "S9", "stranger"});
+  server_.Ledger().AddAccount("D0001", "holder", 1000000, "BANK-D");
+  server_.FuturesLedger().AddAccount("D0001", 1000000, "BANK-D");
+  server_.ForeignLedger().AddAccount("D0001", 100000, "BANK-D");
+  auto snapshot = [&] {
+    std::string all;
+    for (BrokerageLedgerDb* db : {static_cast<BrokerageLedgerDb*>(&server_.Ledger()),
+                                  static_cast<BrokerageLedgerDb*>(&server_.FuturesLedger()),
+                                  static_cast<BrokerageLedgerDb*>(&server_.ForeignLedger())})
+      for (const LedgerRow& t : db->Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {}))
+        for (const LedgerRow& row : db->Query("SELECT * FROM " + t.at("name"), {})) {
+          // The futures and foreign books open an empty record for a request naming no account:
+          // no one's account, and nothing of D0001's.
+          if (row.count("aid") && row.at("aid").empty()) continue;
+          all += t.at("name") + ":";
+          for (const auto& [column, value] : row) all += column + "=" + value + ",";
+          all += "\n";
+        }
+    return all;
+  };
+  const std::string strangerSession =
+      SessionCookie(Exchange(server_.Port(), Post("/query/ePwdState.aspx", Body("S9", "pwS"))));
+  ASSERT_FALSE(strangerSession.empty());
+  std::vector<std::string> pages = server_.PageNames();
+  for (const char* own : {"ePwdState", "eChangePwd", "eNoSuchPage"}) pages.push_back(own);
+  ASSERT_GT(pages.size(), 90u);
+  // Values enough for an order, a change, a withdrawal or a list to act on.
+  const std::string values = "&p1=1000&p2=B&p3=1&p4=100&p5=1&p6=0&p7=0&p8=0&p9=HKD&p10=1000";
+  const std::string before = snapshot();
+  const struct {
+    const char* name;
+    std::string u0, password, cookie;
+  } strangers[] = {
+      {"no proof", "D0001", "", ""},
+      {"wrong password", "D0001", "guess", ""},
+      {"another account's session", "D0001", "", strangerSession},
+      {"behind the stranger's own account", "D0001,S9", "pwS", strangerSession},
+  };
+  for (const std::string& page : pages) {
+    for (const auto& st : strangers) {
+      std::vector<std::string> headers;
+      if (!st.cookie.empty()) headers.push_back("Cookie: " + st.cookie);
+      Response r = Exchange(server_.Port(), Post("/trade/" + page + ".aspx", Body(st.u0, st.password) + values, headers));
+      EXPECT_TRUE(DoorRefused(r.body)) << page << ", " << st.name << ": " << r.body;
+    }
+    // A request that names no account reaches no account's books.
+    Response r = Exchange(server_.Port(), Post("/trade/" + page + ".aspx", "p0=2330" + values));
+    EXPECT_EQ(r.body.find("D0001"), std::string::npos) << page << ": " << r.body;
+  }
+  EXPECT_EQ(snapshot(), before) << "a stranger changed the books";
+  // The stranger's guesses hold the password back; the holder's session goes on. Its right
+  // password after the window opens every page's door.
+  now_ += server_.GetConfig().passwordFailureWindowSeconds;
+  for (const std::string& page : pages) {
+    Response r = Exchange(server_.Port(), Post("/trade/" + page + ".aspx", Body("D0001", "pwD") + values));
+    EXPECT_FALSE(DoorRefused(r.body)) << page << ": " << r.body;
   }
 }
 
@@ -228,7 +383,7 @@ TEST_F(Double, PasswordStateAndChangeNeedTheCurrentPassword) {
     std::string password, p0;
     const char* error;
   } cases[] = {
-      {"no current password", "", "<CA0>new2</CA0>", BROKERAGE_ERR_BAD_PASSWORD},
+      {"no current password", "", "<CA0>new2</CA0>", BROKERAGE_ERR_NOT_HOLDER},
       {"wrong current password", "nope", "<CA0>new2</CA0>", BROKERAGE_ERR_BAD_PASSWORD},
       {"no new password", "old1", "bare", BROKERAGE_ERR_NO_NEW_PASSWORD},
       {"empty new password", "old1", "<CA0></CA0>", BROKERAGE_ERR_NO_NEW_PASSWORD},
@@ -296,7 +451,7 @@ TEST_F(Double, EncryptedBodiesAndAnswers) {
   cfg.gzipAnswers = true;
   server_.SetConfig(cfg);
   server_.SetPageAnswer("eGains", "<Result ServerTime='x'><Data><Row F='1'/></Data></Result>");
-  r = Exchange(server_.Port(), Post("/query/eGains.aspx", Body("A", ""), {"Accept-Encoding: gzip"}));
+  r = Exchange(server_.Port(), Post("/query/eGains.aspx", Body("A", "pwA"), {"Accept-Encoding: gzip"}));
   ASSERT_EQ(r.Header("Content-Encoding"), "gzip");
   ASSERT_EQ(r.Header("X-Zoph-EncMethod"), "M1");
   time_t t = static_cast<time_t>(now_);
@@ -306,7 +461,7 @@ TEST_F(Double, EncryptedBodiesAndAnswers) {
   EXPECT_EQ(r.Header("X-Zoph-EncKey"), std::to_string(date) + "-" + std::to_string(number));
   EXPECT_EQ(codec.DecryptBody(Gunzip(r.body), date, number), "<Result ServerTime='x'><Data><Row F='1'/></Data></Result>");
   // Without Accept-Encoding no gzip.
-  r = Exchange(server_.Port(), Post("/query/eGains.aspx", Body("A", "")));
+  r = Exchange(server_.Port(), Post("/query/eGains.aspx", Body("A", "pwA")));
   EXPECT_EQ(r.Header("Content-Encoding"), "<none>");
 }
 
@@ -333,7 +488,7 @@ TEST_F(Double, FaultSwitches) {
   server_.SetConfig(cfg);
   for (const Case& c : cases) {
     server_.SetFault(c.fault);
-    Response r = Exchange(server_.Port(), Post("/query/eQueryAll2.aspx", Body("A", "")));
+    Response r = Exchange(server_.Port(), Post("/query/eQueryAll2.aspx", Body("A", "pwA")));
     EXPECT_EQ(r.status, c.status) << static_cast<int>(c.fault);
     if (c.header) {
       EXPECT_NE(r.head.find(std::string(c.header) + "\r\n"), std::string::npos) << static_cast<int>(c.fault);

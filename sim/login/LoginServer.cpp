@@ -34,6 +34,8 @@ constexpr size_t kMaxQueuedNotices = 256;
 constexpr size_t kMaxLogLines = 2000;
 constexpr size_t kMaxFarewells = 1024;
 constexpr size_t kMaxFailureEntries = 4096;
+// The login answer of a name held back by its failures; the program shows its text (Msg).
+constexpr int kCodeTooMany = 10;
 
 std::string Xml(const pugi::xml_document& doc) {
   std::ostringstream os;
@@ -203,9 +205,26 @@ struct LoginServer::Impl {
     if (f.count == 0) f.since = NowMs();
     ++f.count;
   }
-  // Whether a password guess of this name from this client may be checked now (mu held).
-  bool MayTry(const std::string& name, const std::string& client) {
-    return !Held(userFailures, name, config.maxUserFailures) && !Held(clientFailures, client, config.maxClientFailures);
+  // The seconds left of the window that holds a name back (mu held); 0 when it is not held.
+  long long HeldSeconds(const std::string& name) {
+    if (!Held(userFailures, name, config.maxUserFailures)) return 0;
+    const long long leftMs = userFailures[name].since + config.failureWindowSeconds * 1000LL - NowMs();
+    return std::max(1LL, (leftMs + 999) / 1000);
+  }
+  // The answer to an attempt for a name that failures hold back: an answer of its own, which
+  // tells nothing of the name (unknown names are held back the same way).
+  HttpResponse TooManyAttempts(long long seconds) {
+    return CodeAnswer(kCodeTooMany, "too many attempts, try again in " + std::to_string(seconds) + " s");
+  }
+  // A client address that failed often within the window is slowed, never refused: every local
+  // client shares 127.0.0.1, so the address cannot tell one user from another, and a refusal
+  // would refuse everyone's right password. Waits the slowdown (mu is let go meanwhile);
+  // false when the server stops meanwhile.
+  bool SlowDown(std::unique_lock<std::mutex>& lock, const std::string& client, const std::string& shown) {
+    if (!Held(clientFailures, client, config.maxClientFailures)) return true;
+    Log("attempt slowed " + shown);
+    cv.wait_for(lock, std::chrono::milliseconds(config.clientSlowMs), [&] { return stopping; });
+    return !stopping;
   }
 
   // Checks a user's password outside the server's lock (hashing is slow on purpose); for a name
@@ -322,13 +341,14 @@ struct LoginServer::Impl {
     const std::string shown = name.size() <= 64 ? name : name.substr(0, 64);
     LoginFault f;
     {
-      std::lock_guard<std::mutex> lock(mu);
+      std::unique_lock<std::mutex> lock(mu);
       f = fault;
-      // Too many wrong passwords of the name or from the client: refused unchecked for a while.
-      if (!MayTry(shown, client)) {
+      // Too many wrong passwords of the name: refused unchecked for a while.
+      if (long long seconds = HeldSeconds(shown)) {
         Log("password change held back " + shown);
-        return CodeAnswer(1);
+        return TooManyAttempts(seconds);
       }
+      if (!SlowDown(lock, client, shown)) return CodeAnswer(5);
     }
     bool passwordOk = false;
     std::optional<LoginUser> user = CheckUser(name, form["old"], client, &passwordOk);
@@ -418,13 +438,13 @@ struct LoginServer::Impl {
     const std::string& name = form["user"];
     const std::string shown = name.size() <= 64 ? name : name.substr(0, 64);
     {
-      std::lock_guard<std::mutex> lock(mu);
-      // Too many wrong passwords of the name or from the client: refused unchecked for a while
-      // (as a wrong password, so that the refusal tells nothing of the name).
-      if (!MayTry(shown, client)) {
+      std::unique_lock<std::mutex> lock(mu);
+      // Too many wrong passwords of the name: refused unchecked for a while.
+      if (long long seconds = HeldSeconds(shown)) {
         Log("login held back " + shown);
-        return CodeAnswer(1);
+        return TooManyAttempts(seconds);
       }
+      if (!SlowDown(lock, client, shown)) return CodeAnswer(5);
     }
     bool passwordOk = false;
     std::optional<LoginUser> user = CheckUser(name, form["pwd"], client, &passwordOk);

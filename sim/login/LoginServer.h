@@ -4,8 +4,8 @@
 //                     (the user's items, extra values, user information, rights, server group,
 //                     quote hosts, user configuration, a fresh session key and a fresh push key,
 //                     HalpKey, whose predecessor stops working), or Code=N:
-//                     1 unknown user or wrong password (also while failed attempts hold the
-//                     name or the client back), 2 locked account, 4 expired password,
+//                     1 unknown user or wrong password, 2 locked account, 4 expired password,
+//                     10 too many attempts (Msg "too many attempts, try again in N s"),
 //                     17 this version of the program is no longer served (Msg: the server's
 //                     message; while SetForcedUpgrade holds one).
 //   <prefix>/logout   ends the session named by the X-Vorn-Session header.
@@ -17,7 +17,7 @@
 //   <prefix>/passwd   old, new: changes the session user's password; without a session, user,
 //                     old, new: changes the password of a user who proves the old one (the road
 //                     of an expired password). Code 0, 1 user or old password wrong, 2 locked,
-//                     6 new password refused.
+//                     6 new password refused, 10 too many attempts (as the login).
 //   <prefix>/update   the update list (/Update/Item Name/Entry Name, Version, Url, Desc).
 //   <prefix>/notice   (GET) the server's notice page, while it has one (404 otherwise). A login
 //                     answer then names it: extra values "Notice" (the page's address) and
@@ -27,10 +27,13 @@
 // report ticket; no message channels).
 // The prefix is "/vornsvr". Passwords and session keys never appear in the log or in URLs; the
 // store keeps salted hashes only. Every text of an answer goes through the XML writer.
-// Guessing is held back: after maxUserFailures wrong passwords of one name, or maxClientFailures
-// from one client address, within failureWindowSeconds, further attempts (logins and password
-// changes) are refused unchecked until the window is over. Passwords are hashed outside the
-// server's lock, and a name the store does not know costs the same hashing work as a known one.
+// Guessing is held back: after maxUserFailures wrong passwords of one name within
+// failureWindowSeconds, further attempts for that name (logins and password changes) are refused
+// unchecked with code 10 until the window is over. A client address cannot tell users apart (every
+// local client is 127.0.0.1), so after maxClientFailures wrong passwords from one address its
+// attempts are only slowed (clientSlowMs each, still checked): one client's guessing never
+// refuses another's right password. Passwords are hashed outside the server's lock, and a name
+// the store does not know costs the same hashing work as a known one.
 // A session ended by the server (a later login, a forced logout) is freed at once; only the
 // notice telling its client why is kept until that client polls.
 #pragma once
@@ -88,6 +91,7 @@ struct LoginServerConfig {
   std::string webFolder;
   int maxUserFailures = 5;    // wrong passwords of one name within the window
   int maxClientFailures = 30; // wrong passwords from one client address within the window
+  int clientSlowMs = 1000;    // the wait of each attempt from an address past maxClientFailures
   int failureWindowSeconds = 60;
   // Run on the store once it is open and seeded, before the server listens (a peer completing
   // the demo user's record); FALSE fails the start.

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "sim/login/LoginStore.h"
 
@@ -102,13 +107,15 @@ LoginServerConfig QuickConfig() {
   return config;
 }
 
-// Guessing is held back by name and by client: once a name (known or not) or the client has
-// failed often enough, even the right password is refused unchecked, for logins and for the
-// password change without a session alike.
-TEST(LoginServer, FailedAttemptsHoldBackTheNameAndTheClient) {
+// Guessing is held back by name: once a name (known or not) has failed often enough, even its
+// right password is refused unchecked with an answer of its own, for logins and for the password
+// change without a session alike. The client address cannot tell users apart, so its failures
+// only slow its attempts: they are still checked, and the right password goes through.
+TEST(LoginServer, FailedAttemptsHoldBackTheNameAndSlowTheClient) {
   LoginServerConfig config = QuickConfig();
   config.maxUserFailures = 3;
   config.maxClientFailures = 7;
+  config.clientSlowMs = 1;
   LoginServer server(config);
   ASSERT_TRUE(server.Start());
   for (const char* name : {"kim", "lee"}) {
@@ -116,7 +123,8 @@ TEST(LoginServer, FailedAttemptsHoldBackTheNameAndTheClient) {
     u.name = name;
     ASSERT_TRUE(server.Store().PutUser(u, std::string(name) + "-pass"));
   }
-  const std::string ok = "200 <Result><Data Code=\"0\"", wrong = "200 <Result><Data Code=\"1\"/></Result>";
+  const std::string ok = "200 <Result><Data Code=\"0\"", wrong = "200 <Result><Data Code=\"1\"/></Result>",
+                    held = "200 <Result><Data Code=\"10\" Msg=\"too many attempts, try again in ";
   struct Step {
     const char* page;
     std::string form;
@@ -126,20 +134,68 @@ TEST(LoginServer, FailedAttemptsHoldBackTheNameAndTheClient) {
       {"login", "user=demo&pwd=guess1", wrong},
       {"login", "user=demo&pwd=guess2", wrong},
       {"passwd", "user=demo&old=guess3&new=x", wrong},
-      {"login", "user=demo&pwd=demo1234", wrong},                // the name is held back
-      {"passwd", "user=demo&old=demo1234&new=x", wrong},         // so is its password change
+      {"login", "user=demo&pwd=demo1234", held},                 // the name is held back
+      {"passwd", "user=demo&old=demo1234&new=x", held},          // so is its password change
       {"login", "user=kim&pwd=kim-pass", ok},                    // another name goes on
       {"login", "user=ghost&pwd=a", wrong},                      // unknown names count the same
       {"login", "user=ghost&pwd=b", wrong},
       {"login", "user=ghost&pwd=c", wrong},
+      {"login", "user=ghost&pwd=d", held},
       {"login", "user=lee&pwd=nope", wrong},                     // the client's seventh failure
-      {"login", "user=lee&pwd=lee-pass", wrong},                 // the client is held back
+      {"login", "user=lee&pwd=lee-pass", ok},                    // slowed, not refused
+      {"login", "user=kim&pwd=wrong-again", wrong},              // still checked while slowed
   };
   for (const Step& st : steps) {
     const std::string answer = Post(server, st.page, st.form);
     EXPECT_EQ(answer.substr(0, st.answer.size()), st.answer) << st.form << " -> " << answer;
+    if (st.answer == held) {
+      // The seconds left of the name's window, a whole number within it.
+      const int seconds = std::atoi(answer.c_str() + held.size());
+      EXPECT_GE(seconds, 1) << answer;
+      EXPECT_LE(seconds, config.failureWindowSeconds) << answer;
+      EXPECT_NE(answer.find(" s\"/></Result>", held.size()), std::string::npos) << answer;
+    }
   }
-  EXPECT_EQ(server.Logins(), 2);
+  EXPECT_EQ(server.Logins(), 3);
+  const std::vector<std::string> log = server.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "attempt slowed lee"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "attempt slowed kim"), log.end());
+  server.Stop();
+}
+
+// Another local client guessing made-up names (every local client is 127.0.0.1) never keeps the
+// demo user out: the demo user's right password logs in while the guessing goes on.
+TEST(LoginServer, TheDemoUserLogsInWhileAnotherClientGuesses) {
+  LoginServerConfig config = QuickConfig();
+  config.maxClientFailures = 5;
+  config.clientSlowMs = 5;
+  LoginServer server(config);
+  ASSERT_TRUE(server.Start());
+  std::atomic<bool> stop{false};
+  std::atomic<int> guesses{0};
+  std::thread guesser([&] {
+    for (int i = 0; !stop; ++i) {
+      const std::string answer = Post(server, "login", "user=made-up" + std::to_string(i % 50) + "&pwd=guess" +
+                                                           std::to_string(i));
+      if (answer.find("Code=\"0\"") != std::string::npos) ADD_FAILURE() << "a guess logged in: " << answer;
+      ++guesses;
+    }
+  });
+  // The guesses have passed the client's limit: its address is slowed from now on.
+  auto slowed = [&](const std::string& line) {
+    const std::vector<std::string> log = server.Log();
+    return std::find(log.begin(), log.end(), line) != log.end();
+  };
+  while (!slowed("attempt slowed made-up" + std::to_string(config.maxClientFailures % 50)) && guesses < 100000)
+    std::this_thread::yield();
+  for (int i = 0; i < 3; ++i) {
+    const std::string answer = Login(server);
+    EXPECT_NE(answer.find("<Data Code=\"0\""), std::string::npos) << answer;
+  }
+  stop = true;
+  guesser.join();
+  EXPECT_TRUE(slowed("attempt slowed demo"));
+  EXPECT_EQ(server.Logins(), 3);
   server.Stop();
 }
 

@@ -37,6 +37,13 @@ bool OwnWalk(SimKind k) {
          k == SIM_KIND_CNSTOCK || k == SIM_KIND_CNINDEX;
 }
 
+// Symbols that keep a statistics series of their own book and deals (QUOTE_STAT_OWN), as a
+// contract does: the bid/ask pane shows a stock's from it.
+bool HasOwnStats(SimKind k) {
+  return k == SIM_KIND_STOCK || k == SIM_KIND_ETF || k == SIM_KIND_WARRANT || k == SIM_KIND_HKSTOCK ||
+         k == SIM_KIND_CNSTOCK;
+}
+
 void ClearBook(QuoteBookLevel* levels) {
   for (int i = 0; i < 5; ++i) levels[i] = QuoteBookLevel{};
 }
@@ -695,7 +702,7 @@ void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char 
   if (d.info.symbolType == QUOTE_TYPE_CHEQUE && d.info.subType == 1) tick.terms = DealTerms(L);
   L.ticks.push_back(tick);
   q.tickCount = static_cast<int32_t>(L.ticks.size());
-  if (d.kind == SIM_KIND_FUTURE || d.kind == SIM_KIND_OPTION) SampleStats(sym, time);
+  if (d.kind == SIM_KIND_FUTURE || d.kind == SIM_KIND_OPTION || HasOwnStats(d.kind)) SampleStats(sym, time);
   // Shanghai and Shenzhen publish the large single orders behind the deals: here, a deal of at
   // least twice the usual size is one.
   if (d.kind == SIM_KIND_CNSTOCK && volume >= 2 * d.dealSize) {
@@ -1176,7 +1183,8 @@ bool SimMarket::StatMembers(int sym, int kind, std::vector<int>& out) const {
   out.clear();
   if (sym < 0 || sym >= universe_->Count()) return false;
   const SimSymbolDef& s = universe_->At(sym);
-  if (s.kind == SIM_KIND_FUTURE || s.kind == SIM_KIND_OPTION) {
+  // A contract or a stock counts its own book and deals.
+  if (s.kind == SIM_KIND_FUTURE || s.kind == SIM_KIND_OPTION || HasOwnStats(s.kind)) {
     if (kind != QUOTE_STAT_OWN) return false;
     out.push_back(sym);
     return true;
@@ -1259,12 +1267,13 @@ void SimMarket::SampleStats(int sym, int32_t t) {
   Live& L = live_[static_cast<size_t>(sym)];
   std::vector<int> members;
   for (int kind : kKinds) {
-    std::vector<QuoteStatRow>& rows = L.stats[kind];
-    if (!rows.empty() && rows.back().time >= minute) continue;
+    const auto held = L.stats.find(kind);
+    if (held != L.stats.end() && !held->second.empty() && held->second.back().time >= minute) continue;
     if (!StatMembers(sym, kind, members)) {
-      L.stats.erase(kind);
+      if (held != L.stats.end()) L.stats.erase(held);
       continue;
     }
+    std::vector<QuoteStatRow>& rows = L.stats[kind];
     // The first change of each minute keeps the totals as they stand then.
     QuoteStatRow at = StatNow(sym, members);
     at.time = minute;

@@ -1272,6 +1272,18 @@ TEST(SimMarketStats, TheIndexSeriesTotalsItsExchangesOrdersAndDealsEachMinute) {
   market.GetSnapshot(fut, q);
   EXPECT_EQ(tail.back().dealVolume, q.totalVolume);
   EXPECT_LE(tail.back().boughtCount + tail.back().soldCount, q.tickCount);
+  // A stock keeps its own too: its five levels' orders and its deals, a row a minute.
+  const int stock = market.Find("2330.TW");
+  tail.clear();
+  ASSERT_GE(market.GetStatSeries(stock, QUOTE_STAT_OWN, 0, tail), 3);
+  market.GetSnapshot(stock, q);
+  int64_t bids = 0;
+  for (const QuoteBookLevel& b : q.bids) bids += b.price != NV ? b.volume : 0;
+  EXPECT_EQ(tail.back().bidVolume, bids);
+  EXPECT_GT(tail.back().bidCount, 0);
+  EXPECT_EQ(tail.back().dealVolume, q.totalVolume);
+  EXPECT_EQ(tail.back().dealCount, q.tickCount);
+  EXPECT_EQ(tail[1].time % 60, 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "sim/market/SimSharedMarket.h"
 #include "sim/push/PushServer.h"
 #include "sim/strategystore/StrategyStoreServer.h"
+#include "platform/win32/pathmap.h"
 
 namespace sim {
 
@@ -134,10 +135,11 @@ std::vector<std::string> SimPeers::ResourceCandidates(const std::string& rel) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    // An installation keeps resources/ beside the program; a build keeps the program in
-    // build/<kind>/bin below the source tree.
+    // An installation keeps resources/ beside the program or in share/miratholm beside its bin
+    // folder; a build keeps the program in build/<kind>/bin below the source tree.
     fs::path dir = exe.parent_path();
     out.push_back((dir / "resources").string() + rel);
+    out.push_back((dir.parent_path() / "share" / "miratholm").string() + rel);
     out.push_back((dir.parent_path().parent_path().parent_path() / "resources").string() + rel);
   }
   out.push_back("resources" + rel);
@@ -154,6 +156,15 @@ std::string SimPeers::FindResource(const std::string& rel) {
 }
 
 std::string SimPeers::DefaultConfigFile() { return FindResource(kConfigFile); }
+
+std::string SimPeers::DefaultLedgerFile() {
+  if (const char* e = std::getenv("GOX_SIM_BOOKS"); e && std::string(e) == "memory") return std::string();
+  const std::filesystem::path folder = std::filesystem::path(GetDataRoot()) / "SimBroker";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) return std::string();
+  return (folder / "Ledger.db").string();
+}
 
 bool SimPeers::Start() {
   Stop();
@@ -259,18 +270,18 @@ bool SimPeers::Start() {
     brokerage_->ForeignLedger().SetClock(marketSeconds);
     market_->Play();
   }
-  if (config_.demoDay && !config_.accounts.empty() && !TradeDemoDay(*brokerage_, config_.accounts.front().id))
+  // Kept books that hold the account's day already keep it as it was traded.
+  if (config_.demoDay && !config_.accounts.empty() &&
+      brokerage_->Ledger()
+          .Query("SELECT oid FROM orders WHERE aid = ?1 AND tdate = ?2",
+                 {config_.accounts.front().id, brokerage_->Ledger().Today()})
+          .empty() &&
+      !TradeDemoDay(*brokerage_, config_.accounts.front().id))
     std::fprintf(stderr, "sim peers: the demo day could not be traded in full\n");
   push_ = std::make_unique<PushServer>(&brokerage_->Ledger());
-  // The futures fills of the report service's accounts (the brokerage trades none of them) go
-  // out as futures reports; the trade accounts' futures fills reach their desktop as they did.
-  {
-    BrokerageLedger* stockBooks = &brokerage_->Ledger();
-    push_->SetFuturesLedger(&brokerage_->FuturesLedger(), [stockBooks](const std::string& aid) {
-      LedgerRows rows = stockBooks->Query("SELECT name FROM accounts WHERE aid = ?1", {aid});
-      return rows.empty() || rows[0]["name"].empty();
-    });
-  }
+  // The futures and options orders and fills of every account go out as futures reports, as the
+  // stock ones do (the poll's account check says whose they are).
+  push_->SetFuturesLedger(&brokerage_->FuturesLedger());
   int base = config_.portBase;
   // The store goes first: it completes the demo user's record, and a login that came while the
   // record was being rewritten would be refused (a client reconnecting to a restarted peer does).

@@ -42,7 +42,9 @@ struct SimPeersAccount {
 struct SimPeersConfig {
   int portBase = 0;         // 0: free ports; N: login N, brokerage N+1, push N+2
   std::string storeFile;    // the login server's user store (empty: in memory)
-  std::string ledgerFile;   // the brokerage double's books (empty: in memory)
+  // The brokerage double's books (empty: in memory), the futures and foreign books beside it
+  // (+ "-futures", + "-foreign"); kept books keep their accounts, holdings, orders and balances.
+  std::string ledgerFile;
   std::string configFile;   // the demo user's configuration document (empty: the shipped one)
   std::string keysFile;     // the brokerage double's key settings (empty: its default)
   // The simulated market the double trades against, given as the quote server's options
@@ -88,9 +90,13 @@ class SimPeers {
 
   // The shipped configuration document, login/UserConfig.xml of the program's resources: the
   // first that exists of $MIRATHOLM_RESOURCES, $GOX_SOURCE_DIR/resources, resources/ beside the
-  // program, the source tree above the program's build folder, resources/ of the working folder.
+  // program, share/miratholm of its installation, the source tree above the program's build
+  // folder, resources/ of the working folder.
   // The shared key file of the brokerage double (tsholm/TSKeys.ini) is looked up the same way.
   static std::string DefaultConfigFile();
+  // The books the program's own peers keep: SimBroker/Ledger.db under the data root (its folder
+  // made), or "" (books in memory) when GOX_SIM_BOOKS is "memory" or the folder cannot be made.
+  static std::string DefaultLedgerFile();
   // rel ("/login/UserConfig.xml") below each of those folders, in that order.
   static std::vector<std::string> ResourceCandidates(const std::string& rel);
   // The first of them that exists, else the first.

@@ -42,6 +42,9 @@ extern "C" __attribute__((visibility("default"))) int SimPeersStart(int portBase
   config.market = g_market;
   // GOX_SIM_DEMO_DAY=1: the demo account starts with a day of trading on its books.
   if (const char* e = std::getenv("GOX_SIM_DEMO_DAY"); e && std::strcmp(e, "1") == 0) config.demoDay = true;
+  // The brokerage's books outlive the program: a file under the data root, unless
+  // GOX_SIM_BOOKS=memory asks for books of this run only.
+  config.ledgerFile = sim::SimPeers::DefaultLedgerFile();
   auto peers = std::make_unique<sim::SimPeers>(config);
   if (!peers->Start()) {
     g_error = peers->error();

@@ -88,7 +88,8 @@ struct PushServer::Impl {
   long long lastEvent = 0, lastFill = 0;
   long long lastMark = -1;  // the books' change mark at the last look (feedMu held)
   BrokerageLedgerDb* futures = nullptr;
-  long long lastFutFill = 0, lastFutMark = -1;
+  long long lastFutEvent = 0, lastFutFill = 0, lastFutMark = -1;
+  bool hookedFutures = false;  // the futures books call BooksWritten too
   std::function<bool(const std::string&)> futuresReported;
   // The feeder's wake-ups, apart from mu: a writer of the books (holding them) sets it.
   std::mutex wakeMu;
@@ -245,31 +246,55 @@ struct PushServer::Impl {
     e.append_attribute("Offset") = m.offset.c_str();
   }
 
-  // The futures books' fills written since the last look (feedMu held).
+  // The futures books' order events and fills written since the last look (feedMu held), as
+  // futures reports (type 4): the order events with the stock reports' codes, each fill with its
+  // own (the fill's share of its order, event 1, is the fill's report).
   void FeedFutures() {
     if (!futures) return;
     const long long mark = futures->ChangeMark();
     if (mark == lastFutMark) return;
     lastFutMark = mark;
+    LedgerRows events = futures->Query(
+        "SELECT e.odid AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, e.qcancel AS cut, "
+        "e.price_after AS price, o.price AS oprice, o.order_no AS no, o.aid AS aid, o.comm AS comm, o.bs AS bs, "
+        "o.product_type AS product, o.comm2 AS comm2, o.offset AS offset, o.cond AS cond "
+        "FROM fut_events e JOIN fut_orders o ON o.oid = e.oid "
+        "WHERE e.odid > CAST(?1 AS INTEGER) AND e.action <> 1 ORDER BY e.odid LIMIT 500",
+        {std::to_string(lastFutEvent)});
     LedgerRows fills = futures->Query(
         "SELECT f.omid AS id, f.match_time AS t, f.qty AS qty, f.price AS price, o.order_no AS no, f.aid AS aid, "
         "f.comm AS comm, f.bs AS bs, f.tdate AS day, o.product_type AS product, o.comm2 AS comm2, "
-        "o.offset AS offset FROM fut_fills f JOIN fut_orders o ON o.oid = f.oid "
+        "o.offset AS offset, o.cond AS cond, (SELECT e.create_time FROM fut_events e WHERE e.oid = f.oid AND "
+        "e.action = 1 AND e.omid <= f.omid ORDER BY e.omid DESC LIMIT 1) AS stamp "
+        "FROM fut_fills f JOIN fut_orders o ON o.oid = f.oid "
         "WHERE f.omid > CAST(?1 AS INTEGER) ORDER BY f.omid LIMIT 500",
         {std::to_string(lastFutFill)});
-    if (fills.size() >= 500) lastFutMark = -1;
-    if (fills.empty()) return;
+    if (events.size() >= 500 || fills.size() >= 500) lastFutMark = -1;
+    if (events.empty() && fills.empty()) return;
     std::lock_guard<std::mutex> lock(mu);
-    for (LedgerRow& r : fills) {
-      lastFutFill = std::max(lastFutFill, std::atoll(r["id"].c_str()));
+    // An order's events and its fills go out in the order they were written: by their times
+    // ("YYYYMMDD HHMMSSmmm", unique within the books), the event first at a tie.
+    size_t e = 0, f = 0;
+    while (e < events.size() || f < fills.size()) {
+      const bool event = f >= fills.size() || (e < events.size() && events[e]["t"] <= fills[f]["stamp"]);
+      LedgerRow& r = event ? events[e++] : fills[f++];
+      if (event) lastFutEvent = std::max(lastFutEvent, std::atoll(r["id"].c_str()));
+      else lastFutFill = std::max(lastFutFill, std::atoll(r["id"].c_str()));
       if (futuresReported && !futuresReported(r["aid"])) continue;
-      PushMessage m{0, "fill", "", r["aid"], r["no"], r["comm"], r["bs"], r["price"], r["qty"], "", r["t"], ""};
+      PushMessage m{0, event ? "order" : "fill", "", r["aid"], r["no"], r["comm"], r["bs"], r["price"], r["qty"],
+                    event ? r["action"] : std::string(), r["t"], ""};
+      if (event) {
+        LedgerRow row = r;
+        OrderReport(row, &m);
+      } else {
+        m.status = "10";
+        m.qtyA = r["qty"];
+        m.date = r["day"];
+        m.clock = r["t"];
+        m.exclude = "0";
+      }
       m.report = "4";
-      m.status = "10";
-      m.qtyA = r["qty"];
-      m.date = r["day"];
-      m.clock = r["t"];
-      m.exclude = "0";
+      m.orderType = r["cond"];
       m.product = r["product"];
       m.stock2 = r["comm2"];
       m.offset = r["offset"];
@@ -495,8 +520,10 @@ bool PushServer::Start(int port) {
     impl_->lastMark = -1;
   }
   if (impl_->futures) {
+    LedgerRows e = impl_->futures->Query("SELECT IFNULL(MAX(odid), 0) AS m FROM fut_events", {});
     LedgerRows f = impl_->futures->Query("SELECT IFNULL(MAX(omid), 0) AS m FROM fut_fills", {});
     std::lock_guard<std::mutex> feeding(impl_->feedMu);
+    impl_->lastFutEvent = e.empty() ? 0 : std::atoll(e[0]["m"].c_str());
     impl_->lastFutFill = f.empty() ? 0 : std::atoll(f[0]["m"].c_str());
     impl_->lastFutMark = -1;
   }
@@ -511,6 +538,10 @@ bool PushServer::Start(int port) {
   if (impl_->ledger) {
     impl_->ledger->OnCommit([impl = impl_.get()] { impl->BooksWritten(); });
     impl_->hooked = true;
+  }
+  if (impl_->futures) {
+    impl_->futures->OnCommit([impl = impl_.get()] { impl->BooksWritten(); });
+    impl_->hookedFutures = true;
   }
   impl_->feeder = std::thread([this] { impl_->FeedLoop(); });
   return true;
@@ -537,6 +568,8 @@ void PushServer::Stop() {
   if (impl_->feeder.joinable()) impl_->feeder.join();
   if (impl_->hooked) impl_->ledger->OnCommit(nullptr);
   impl_->hooked = false;
+  if (impl_->hookedFutures) impl_->futures->OnCommit(nullptr);
+  impl_->hookedFutures = false;
   impl_->http.Stop();
 }
 

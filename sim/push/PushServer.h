@@ -7,8 +7,8 @@
 //                     wait ends: /Push Last=SEQ with M elements (Seq, Channel "order", "fill",
 //                     "text" or "ready", Account, OrderNo, Stock, BS, Price, Qty, Action, Time,
 //                     Text; orders and fills also Report "3", Status, QtyA, QtyB, Date, Clock,
-//                     OT, Exclude; the futures books' fills Report "4" with Product, Stock2 and
-//                     Offset). A "ready" message tells the account that the report query of
+//                     OT, Exclude; the futures books' orders and fills Report "4" with Product,
+//                     Stock2 and Offset, and the order's time-in-force in OT). A "ready" message tells the account that the report query of
 //                     the ready id in Text is done.
 //                     The brokerage's status codes (its report table names their handling):
 //                     00 order accepted (A the quantity), 03 quantity reduced (A the quantity
@@ -57,7 +57,7 @@ struct PushMessage {
   // status code, quantities A and B (what they carry depends on the code), the day (YYYYMMDD),
   // the time (HHMMSSmmm), the order type and the exclusion mark (1: no report of its own).
   std::string report, status, qtyA, qtyB, date, clock, orderType, exclude;
-  // Futures and options fills (report 4): the product type (0 futures, 1 options), the second
+  // Futures and options orders and fills (report 4): the product type (0 futures, 1 options), the second
   // leg of a combination and the offset (0 open, 1 close).
   std::string product, stock2, offset;
 };
@@ -70,9 +70,10 @@ class PushServer {
   PushServer(const PushServer&) = delete;
   PushServer& operator=(const PushServer&) = delete;
 
-  // The futures books whose fills are reported too (report type 4; not owned, may be null), for
-  // the accounts the test accepts (all without one); set before Start: their fills written
-  // before the start are history.
+  // The futures books whose order events and fills are reported too (report type 4; not owned,
+  // may be null), for the accounts the test accepts (all without one); set before Start: what
+  // they wrote before the start is history, and their writes wake the feeder as the stock
+  // books' do.
   void SetFuturesLedger(BrokerageLedgerDb* futures, std::function<bool(const std::string&)> reported = nullptr);
   bool Start(int port = 0);
   void Stop();

@@ -227,11 +227,29 @@ int CTradeServiceHttp::Post(const std::string& url, const void* body, int length
       TSLogWrite(TSLOG_GOX, TSLOG_ERROR, "HttpQueryInfo Error: code= %d URL=%s", static_cast<int>(::GetLastError()),
                  url.c_str());
     }
+    KeepCookies(request, url);
     if (!ReadBody(request, deadline, waitMs)) status_ = 0;
   }
   InternetCloseHandle(request);
   InternetCloseHandle(connect);
   return status_;
+}
+
+// The trade session the brokerage opens once a password proved an account rides in its cookie:
+// the cookies the answer sets go to the process's store, which sends them with the requests that
+// follow (the pages that carry no password prove their account by it).
+void CTradeServiceHttp::KeepCookies(HINTERNET request, const std::string& url) {
+  for (DWORD index = 0; index < 16;) {
+    char cookie[1024];
+    DWORD length = sizeof cookie;
+    const DWORD asked = index;
+    if (!HttpQueryInfoA(request, HTTP_QUERY_SET_COOKIE, cookie, &length, &index)) break;
+    if (length < sizeof cookie) {
+      cookie[length] = '\0';
+      InternetSetCookieA(url.c_str(), nullptr, cookie);
+    }
+    if (index <= asked) break;
+  }
 }
 
 // Reads what the server has, piece by piece, so that the deadline is checked between pieces

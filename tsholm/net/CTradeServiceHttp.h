@@ -54,6 +54,8 @@ class CTradeServiceHttp {
   void ParseRawHeaders(const char* raw, size_t length);
 
   int ReadBody(HINTERNET request, long long deadline, DWORD timeoutMs);
+  // Stores the cookies the answer sets (Set-Cookie) for the URL.
+  static void KeepCookies(HINTERNET request, const std::string& url);
 
   HINTERNET session_ = nullptr;
   size_t maxAnswer_ = kDefaultMaxAnswer;

@@ -4,13 +4,16 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/gdi/gdi.h"
 #include "platform/win32/pathmap.h"
+#include "tsholm/net/CFormParamList.h"
 #include "tsholm/net/CTextBuffer.h"
 #include "tsholm/net/CTradeServiceApp.h"
 #include "tsholm/net/LogMask.h"
 #include "tsholm/net/RequestTokens.h"
+#include "tsholm/net/TSExchange.h"
 #include "tsholm/net/TSLog.h"
 #include "tsholm/net/TSStrings.h"
 #include "tsholm/net/TSTextConvert.h"
@@ -386,6 +389,63 @@ class RepeatedExchanges {
   std::map<std::string, Last> last_;
 };
 
+// The brokerage proves an account's holder by its password (u4) or by the trade session that an
+// earlier password of the account opened (its cookie rides with every request). The accounts a
+// server has seen proven in this process: until then a page sends the password even where the
+// password level lets it go without; its answer opens the session that proves the pages after it.
+class ProvenAccounts {
+ public:
+  static std::string Origin(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return url.substr(0, path);
+  }
+  bool Has(const std::string& url, const TSAccount& a) {
+    std::lock_guard<std::mutex> lock(mu_);
+    return proven_.count(Origin(url) + '|' + TSString(a.u0)) > 0;
+  }
+  bool All(const std::string& url, const CPtrArray* accounts) {
+    std::lock_guard<std::mutex> lock(mu_);
+    const std::string origin = Origin(url);
+    for (INT_PTR i = 0; accounts && i < accounts->GetSize(); ++i) {
+      const TSAccount* a = static_cast<const TSAccount*>(accounts->GetAt(i));
+      if (a && !proven_.count(origin + '|' + TSString(a->u0))) return false;
+    }
+    return true;
+  }
+  // The account whose password went (the last one, as the account block sends it).
+  void Add(const std::string& url, const CPtrArray* accounts) {
+    if (!accounts || accounts->GetSize() < 1) return;
+    const TSAccount* a = static_cast<const TSAccount*>(accounts->GetAt(accounts->GetSize() - 1));
+    if (!a) return;
+    std::lock_guard<std::mutex> lock(mu_);
+    if (proven_.size() >= 4096) proven_.clear();  // bounded: a forgotten account is proven again
+    proven_.insert(Origin(url) + '|' + TSString(a->u0));
+  }
+  void Forget(const std::string& url, const CPtrArray* accounts) {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (INT_PTR i = 0; accounts && i < accounts->GetSize(); ++i) {
+      const TSAccount* a = static_cast<const TSAccount*>(accounts->GetAt(i));
+      if (a) proven_.erase(Origin(url) + '|' + TSString(a->u0));
+    }
+  }
+
+ private:
+  std::mutex mu_;
+  std::set<std::string> proven_;
+};
+
+ProvenAccounts& Proven() {
+  static ProvenAccounts* proven = new ProvenAccounts;  // lives past the exit of the threads
+  return *proven;
+}
+
+// The brokerage's answer to a page that named an account without its holder's proof (the
+// session it knew is gone): the page goes again with the password.
+constexpr char kNotHolder[] = "9007";
+
+bool SendsPassword(const std::string& body) { return body.rfind("u4=", 0) == 0 || body.find("&u4=") != std::string::npos; }
+
 RepeatedExchanges& Repeats() {
   static RepeatedExchanges* repeats = new RepeatedExchanges;  // lives past the exit of the threads
   return *repeats;
@@ -393,19 +453,39 @@ RepeatedExchanges& Repeats() {
 
 }  // namespace
 
+void CTradeServiceObject::ProveListAccounts(const std::string& server, CPtrArray* accounts, int timeout, bool encrypt) {
+  for (INT_PTR i = 0; i + 1 < accounts->GetSize(); ++i) {
+    TSAccount* account = static_cast<TSAccount*>(accounts->GetAt(i));
+    if (!account || Proven().Has(server, *account)) continue;
+    CPtrArray one;
+    one.Add(account);
+    CFormParamList params(contextText_, caList1_, caList2_, caText_);
+    params.AddAccountBlock(&one, true);
+    TSExchange exchange;
+    exchange.url = server + "check.aspx";
+    exchange.body = params.GetText();
+    exchange.timeout = timeout;
+    exchange.encrypt = encrypt;
+    // A refused proof leaves the account unproven: the list's answer then says why.
+    if (transport_->Exchange(exchange) && exchange.answerText.find("<Error") == std::string::npos)
+      Proven().Add(exchange.url, &one);
+  }
+}
+
 int CTradeServiceObject::RunPage(int market, int command, const char* pageName, bool block, CPtrArray* accounts,
                                  TSCASign* caSign, CPtrArray* rows, CPtrArray* rowList, CMapStringToPtr* blockMap,
-                                 CString* result, TSStatusBlock* status) {
+                                 CString* result, TSStatusBlock* status, bool prove) {
   if (!transport_) return 0;
   std::string queryServer, tradeServer;
   ServersFor(market, UsesForeignServers(market, command, block), &queryServer, &tradeServer);
-  int pwdLevel = PasswordLevelFor(market);
+  const int pwdLevel = PasswordLevelFor(market);
 
   CTradeResultWriter writer;
   writer.SetStatusBlock(status);
   TSHandlerList handlers;
   std::vector<TSExchange> exchanges;
   bool failed = false;
+  bool refusedProof = false;  // the brokerage asked for the holder's proof
   // The masked body goes into the transport's line and this exchange line only: with neither
   // log taking them, it is not built.
   const bool logsBodies = TSLogWanted(TSLOG_GOX, TSLOG_INFO) || TSLogWanted(TSLOG_TS, TSLOG_INFO) ||
@@ -421,12 +501,17 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
         bool trade = handler->IsTradeRequest() != FALSE;
         const std::string& server = trade ? tradeServer : queryServer;
         PrepareHandler(*handler);
+        // Level 0 lets most pages go without the password; an account the server has not seen
+        // proven yet needs it once (level 2 never sends it).
+        const int level = pwdLevel == 0 && (prove || !Proven().All(server, accounts)) ? 1 : pwdLevel;
+        if (level == 1 && accounts && accounts->GetSize() > 1)
+          ProveListAccounts(server, accounts, HttpTimeoutFor(market, command, trade), handler->EncryptsBody() != FALSE);
         if (block) {
           handler->SetPageName(pageName ? pageName : "");
-          handler->ComposeBlockRequest(pwdLevel, server, accounts, rows, blockMap, &writer);
+          handler->ComposeBlockRequest(level, server, accounts, rows, blockMap, &writer);
         } else {
           if (rowList) handler->SetRowList(rowList);
-          handler->ComposeRequest(pwdLevel, server, accounts, caSign, rows, &writer);
+          handler->ComposeRequest(level, server, accounts, caSign, rows, &writer);
         }
         TSExchange exchange;
         exchange.url = handler->GetUrl();
@@ -475,6 +560,12 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
             writer.SetCode(8000, 0);
           }
           failed = true;
+          if (writer.GetErrCode() == kNotHolder) {
+            Proven().Forget(exchange.url, accounts);
+            refusedProof = !prove;
+          }
+        } else if (SendsPassword(exchange.body)) {
+          Proven().Add(exchange.url, accounts);
         }
       } catch (...) {
         writer.Reset();
@@ -504,6 +595,9 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
 
   exchanges.clear();
   handlers.clear();
+  // A refused proof changed nothing at the brokerage: the page goes again, with the password.
+  if (refusedProof)
+    return RunPage(market, command, pageName, block, accounts, caSign, rows, rowList, blockMap, result, status, true);
   Serialise(writer, result);
   return writer.GetResultKind();
 }

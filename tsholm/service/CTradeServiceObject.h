@@ -90,12 +90,18 @@ class CTradeServiceObject : public ITSObject {
 
  private:
   struct Request;
+  // prove: every account's password goes with the request, whatever the password level (the
+  // brokerage asked for the holder's proof).
   int RunPage(int market, int command, const char* pageName, bool block, CPtrArray* accounts, TSCASign* caSign,
-              CPtrArray* rows, CPtrArray* rowList, CMapStringToPtr* blockMap, CString* result, TSStatusBlock* status);
+              CPtrArray* rows, CPtrArray* rowList, CMapStringToPtr* blockMap, CString* result, TSStatusBlock* status,
+              bool prove = false);
   int RunApi(int market, int command, const char* pageName, bool block, CPtrArray* accounts, TSCASign* caSign,
              CPtrArray* rows, CPtrArray* rowList, CMapStringToPtr* blockMap, TSApiBlock* apiBlock, CString* result,
              TSStatusBlock* status);
   void PrepareHandler(CXMLParser& handler) const;
+  // Proves to the server, each with its own password on the keep-alive page, the accounts of a
+  // list it has not seen proven but the last (whose password the list itself carries).
+  void ProveListAccounts(const std::string& server, CPtrArray* accounts, int timeout, bool encrypt);
   void StampTradeTime(int market);
   static int GroupOf(int market);
   void ComputeResetTimes();

@@ -3,6 +3,8 @@
 #include "tsholm/service/CTradeServiceObject.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -101,6 +103,10 @@ TEST_F(TradeService, ARepeatedAnswerIsLoggedOnceAndCountedByTheNextNewOne) {
       if (l.log == TSLOG_TS && l.line.find("eQueryAll2") != std::string::npos) lines.push_back(l.line);
     return lines;
   };
+  // The account's first page proves it with the password (another request than the polls).
+  server_->SetPageAnswer("eQueryAll2", "<Result ServerTime='20240315 092959'><Data></Data></Result>");
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  logs_.clear();
   const char* answers[] = {
       "<Result ServerTime='20240315 093000'><Data></Data></Result>",
       "<Result ServerTime='20240315 093001'><Data></Data></Result>",
@@ -119,6 +125,9 @@ TEST_F(TradeService, ARepeatedAnswerIsLoggedOnceAndCountedByTheNextNewOne) {
 
 TEST_F(TradeService, RequestGoesOutInOrderEncryptedAndChecked) {
   server_->SetPageAnswer("eQueryAll2", "<Result ServerTime='20240315 093000'><Data><Row a='1'/></Data></Result>");
+  // The account's first page carries its password, which opens the trade session (its cookie).
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  EXPECT_TRUE(server_->LastRequest()->hasPassword);
   ASSERT_EQ(Page(2, 3), 1) << xml_;
   auto request = server_->LastRequest();
   ASSERT_TRUE(request.has_value());
@@ -134,7 +143,8 @@ TEST_F(TradeService, RequestGoesOutInOrderEncryptedAndChecked) {
     if (h.first != "Host") ours.push_back(h.first);
   }
   EXPECT_EQ(ours, (std::vector<std::string>{"Accept-Encoding", "X-Zoph-EncMethod", "X-Zoph-EncKey", "Content-Type",
-                                            "Content-Length"}));
+                                            "Content-Length", "Cookie"}));
+  EXPECT_NE(request->Header("Cookie")->find(server_->SessionCookieName() + "="), std::string::npos);
   EXPECT_TRUE(request->encrypted);
   EXPECT_TRUE(request->t0Ok && request->t1Ok);
   EXPECT_EQ(request->Param("u0"), "A123");
@@ -144,6 +154,52 @@ TEST_F(TradeService, RequestGoesOutInOrderEncryptedAndChecked) {
   EXPECT_TRUE(Has("<ServerTime>20240315 093000</ServerTime>"));
   EXPECT_TRUE(Has("<Records><Record ")) << xml_;
   EXPECT_STREQ(status_.Code, "");  // success writes no code into the status block
+}
+
+// The brokerage proves an account by its password or by the trade session that password opened:
+// the account's first page carries the password, the pages after it ride the session's cookie,
+// and when the brokerage has lost the session the page goes once more with the password. An
+// account list proves the accounts before its last on the keep-alive page, each with its own.
+TEST_F(TradeService, PagesWithoutThePasswordRideTheTradeSession) {
+  server_->SetPageAnswer("eQueryAll2", "<Result ServerTime='20240315 093000'><Data><Row a='1'/></Data></Result>");
+  auto shown = [this] {
+    std::vector<std::string> out;
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      out.push_back(r.page + " " + r.Param("u0").value_or("-") + (r.hasPassword ? " u4" : "") +
+                    (r.Header("Cookie") && r.Header("Cookie")->find(server_->SessionCookieName() + "=") != std::string::npos
+                         ? " session"
+                         : ""));
+    server_->ClearRequests();
+    return out;
+  };
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  std::vector<std::string> seen = shown();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[seen.size() - 2].rfind("eQueryAll2 A123 u4", 0), 0u) << seen[seen.size() - 2];
+  EXPECT_EQ(seen.back(), "eQueryAll2 A123 session");
+  // The brokerage forgets its sessions (its accounts are set up anew).
+  server_->ClearAccounts();
+  server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+  server_->AddAccount({"B456", "pw2", "B02", "C02", "name"});
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  EXPECT_EQ(shown(), (std::vector<std::string>{"eQueryAll2 A123 session", "eQueryAll2 A123 u4 session"}));
+  // A list of two accounts, neither proven in the session yet.
+  server_->ClearAccounts();
+  server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+  server_->AddAccount({"B456", "pw2", "B02", "C02", "name"});
+  TSAccount other;
+  other.u0 = "B456";
+  other.password = "pw2";
+  other.kind = 1;
+  accounts_.Add(&other);
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  seen = shown();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.back(), "eQueryAll2 A123,B456 session");
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "check A123 u4 session"), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "eQueryAll2 A123,B456 u4 session"), seen.end());
 }
 
 TEST_F(TradeService, OrderSendsThePasswordToTheTradeServer) {

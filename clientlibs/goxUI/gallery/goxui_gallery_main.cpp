@@ -22,6 +22,7 @@
 #include "clientlibs/goxUI/CMyXTColorPopup.h"
 #include "platform/display/display.h"
 #include "platform/win32/codepage.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ END_MESSAGE_MAP()
 
 void PumpPending() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -36,6 +36,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPFrameWnd.h"
+#include "platform/user/passquit.h"
 
 namespace {
 
@@ -120,9 +121,8 @@ void Pump() {
   for (int round = 0; round < 4; ++round) {
     MSG msg;
     int n = 0;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (::PeekMessagePassQuit(&msg, nullptr, 0, 0)) {
       ++n;
-      if (msg.message == WM_QUIT) continue;
       if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
       ::TranslateMessage(&msg);
       ::DispatchMessageA(&msg);

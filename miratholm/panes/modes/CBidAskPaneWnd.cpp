@@ -384,6 +384,8 @@ LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     // The index moved: its statistics series are asked again; series that came only now
     // replace the deals the rows fell back on.
     for (int k : m_rows.kinds) m_pKey->UpdateTick(bidask::TickKindOf(k), 0, 0);
+    // Rows taken from the symbol's own series (a stock's, a contract's) follow it as well.
+    if (m_rows.fallback) m_pKey->UpdateTick(2, 0, 0);
     bool rebuilt = false;
     if (m_rows.fallback) {
       m_rows.fallback = false;

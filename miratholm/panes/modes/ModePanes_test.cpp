@@ -1370,6 +1370,34 @@ TEST_F(ModePanesTest, TheBidAskPaneShowsTheIndexsMarketStatistics) {
   }
 }
 
+// A stock handed to the pane (a linked grid's row) shows its own book's orders and its deals,
+// a row each five minutes, and the rows go on with the trading.
+TEST_F(ModePanesTest, TheBidAskPaneOfAStockFollowsItsOwnOrdersAndDeals) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(60);
+  ASSERT_TRUE(bidask);
+  static const char kStock[] = "2330.TW";
+  ASSERT_TRUE(bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(kStock), 0));
+  ASSERT_NE(bidask->Key(), nullptr);
+  CString held;
+  bidask->Key()->GetID(held, 0);
+  EXPECT_EQ(std::string(held), kStock);
+  Play(900);
+  const bidask::Rows& rows = bidask->StatRows();
+  EXPECT_TRUE(rows.fallback) << "a stock has no market series: its own";
+  ASSERT_GE(rows.rows.size(), 3u);
+  const size_t seen = rows.rows.size();
+  const int lastTime = rows.rows.back()[0];
+  EXPECT_GT(rows.rows.back()[1], 0) << "bid orders";
+  EXPECT_GT(rows.rows.back()[5], 0) << "their volume";
+  EXPECT_GT(rows.rows.back()[3], 0) << "deals";
+  Play(600);
+  EXPECT_GT(rows.rows.size(), seen) << "the rows follow the trading without a reload";
+  EXPECT_GT(rows.rows.back()[0], lastTime);
+  ASSERT_NE(bidask->Splitter().GetTable(), nullptr);
+  EXPECT_NE(std::string(bidask->Splitter().GetTable()->CellText(static_cast<int>(rows.rows.size()) - 1, 1)), "");
+  KeepShot("bidask-stock");
+}
+
 }  // namespace
 
 namespace {

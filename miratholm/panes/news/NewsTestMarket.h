@@ -13,6 +13,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/panes/news/CNewsCage.h"
 #include "sim/quote/SimQuoteServer.h"
+#include "platform/user/passquit.h"
 
 namespace newstest {
 
@@ -31,7 +32,7 @@ inline QuoteNews News(int id, int date, int time, const char* provider, const ch
 
 inline void Pump() {
   MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
 }
 
 struct Hub {

@@ -227,9 +227,11 @@ bool CQuoteColumnFit::FitColumnsToWindow(const std::map<int, CString>& longest,
         const int f = m_c.host->GetTitleFieldAt(level, i);
         auto it = longest.find(f);
         if (it != longest.end()) w = std::max(w, MeasureFieldText(f, it->second));
-        // Names and codes are set once when a row is filled and never change afterwards, so the
-        // longest-text record of changed values never sees them: measure the screen's own.
-        if (f == 1 || f == 2 || f == 208) w = std::max(w, MeasureScreenTexts(f));
+        // The longest-text record holds changed values only: names, codes and the values a row
+        // is filled with and that rarely change (the reference, the day's high and low, the
+        // last deal's volume of a row added later) never reach it. The screen's own texts are
+        // measured too, so no shown value is cut while the column may grow.
+        if (f > 0) w = std::max(w, MeasureScreenTexts(f));
       }
       if (i == 0) {
         const bool text = IsSpecialFieldId(m_c.host->GetTitleFieldAt(2, 0));

@@ -31,6 +31,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/tempdir_testutil.h"
+#include "platform/user/passquit.h"
 
 namespace quotegridtest {
 
@@ -230,7 +231,7 @@ class GridFixture : public mira::test::QuoteTest {
   void Deal(int i, int price, int volume) {
     src_.Deal(sym_[i], 32400 + ++time_, price, volume);
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
     CStockKey* key = pane_.pool.GetPoolStockKey(kIds[i]);
     key->UpdateQuote();
     pane_.cache.UpdateFromQuote(key, nullptr, -2147483648.0, i, nullptr, FALSE, 0);

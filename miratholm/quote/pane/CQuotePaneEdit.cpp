@@ -65,6 +65,8 @@ void CQuotePaneWnd::RefreshAfterEdit(const CString& cursorSymbol) {
   Layout(m_cxClient, m_cyClient, TRUE);
   OnCursorMoved(TRUE);
   RepaintGrids(FALSE);
+  // A new row's values may be wider than the columns.
+  FitSoon();
 }
 
 BOOL CQuotePaneWnd::InsertSymbol(const CString& symbol, BOOL before) {
@@ -138,4 +140,8 @@ void CQuotePaneWnd::SaveSymbolLists(LPCSTR reason) {
   m_pStockList->SaveSymbolList();
   (void)reason;
   VornCall("", -1, 4, "");
+  // Every other pane on a user list (another desk's, another page's) reads it again: the list
+  // manager's list is the one they show.
+  if (IsUserList())
+    if (CStockMgr* mgr = StockMgr()) mgr->AnnounceUserChange(4, "ListCntChange");
 }

@@ -259,4 +259,7 @@ void CQuotePaneWnd::ReloadList(BOOL reset, BOOL markModified, BOOL resort) {
   OnCursorMoved(markModified);
   settings->RefreshListName();
   FillListCombo();
+  // The rows of another list bring values of their own (an index's prices, a Hong Kong stock's
+  // volumes): the columns fit them once they are filled.
+  FitSoon();
 }

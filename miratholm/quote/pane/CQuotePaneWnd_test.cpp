@@ -19,6 +19,8 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -260,6 +262,50 @@ TEST_F(QuotePaneTest, ColumnsWithoutWidthsFitWhatTheyShowAndWidenAsValuesArrive)
   CGridColumn column;
   ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(4, &column));
   EXPECT_EQ(static_cast<int>(pane->settings.GetColumnWidths()->GetAt(4)), column.width);
+}
+
+// A row added to a fitted list brings values of its own (an index's reference, high and low, a
+// large last volume) that no deal changes afterwards: the columns grow to show them whole.
+TEST_F(QuotePaneTest, ARowAddedLaterWidensTheColumnsItsValuesNeed) {
+  constexpr int kWide = 49;  // 1150.TW: an index-sized price with a reference of its own
+  src_.Deal(kWide, 32400, 2837930, 1);
+  src_.NewDay(QUOTE_EXCH_TSE, 20250311);
+  src_.Deal(kWide, 32401, 2839990, 1);
+  src_.Deal(kWide, 32402, 2835550, 4700000);
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, "few", "1101.TW,1102.TW", FALSE));
+  ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P2", "prices", 0, "2,48,6,8,9,51"));
+  pane_ = new TestPane;
+  TestPane* pane = pane_;
+  pane->settings.SetFontSize(14);
+  CListID id(LISTID_USER, "ID_2");
+  pane->settings.SetListID(&id);
+  pane->settings.SetTitleListID("P2");
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 300), &parent_, 104));
+  pane->OnInitialUpdate();
+  pane->OnShowPane(TRUE);
+  Pump();
+  ASSERT_EQ(1, pane->settings.GetAutoWidthPending());
+  CUIntArray* widths = pane->settings.GetColumnWidths();
+  ASSERT_EQ(6, widths->GetSize());
+  std::vector<UINT> before;
+  for (int c = 0; c < 6; ++c) before.push_back(widths->GetAt(c));
+  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_TRUE(pane->InsertSymbol(Id(kWide).c_str(), FALSE));
+  Pump();
+  ASSERT_EQ(3, pane->GetRowCount());
+  // The reference (28379.30), the high and low and the last volume, none of which a deal of the
+  // other rows widened.
+  const struct {
+    int column;
+    const char* what;
+  } kCases[] = {{2, "reference"}, {3, "high"}, {4, "low"}, {5, "volume"}};
+  for (const auto& c : kCases)
+    EXPECT_GT(pane->settings.GetColumnWidths()->GetAt(c.column), before[static_cast<size_t>(c.column)]) << c.what;
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+    pane->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    EXPECT_TRUE(DisplayScreenshot(pane->m_hWnd, (std::string(keep) + "/quote_row_added.png").c_str()));
+  }
 }
 
 TEST_F(QuotePaneTest, LiveQuotesReachOnlyTheSubscribedRows) {
@@ -527,6 +573,53 @@ TEST_F(QuotePaneTest, EditsAUserListInPlaceAndSavesIt) {
   // Reloaded, the user list shows its stored symbols.
   pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_2"), 0);
   EXPECT_EQ(5, pane->GetRowCount());
+}
+
+// A page names the user's list by its id: the list manager's list is what every pane on it
+// shows, from the first paint, whatever copy of the list the page's settings carry. Opening the
+// page again (another desk, a restart) validates a fresh copy, which must not write a page
+// file's empty or older copy over what the user added meanwhile.
+TEST_F(QuotePaneTest, APageNamingAUserListShowsTheListAsTheManagerHoldsIt) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_2", LISTID_USER, ACP("自選股1"), "1101.TW,1102.TW,1103.TW", FALSE));
+  auto stored = [&] {
+    CString text;
+    lists->GetSymbolListIDs(LISTID_USER, "ID_2", &text, nullptr);
+    return std::string(text.GetString());
+  };
+  // The settings as the page file gives them: the id alone, then the id with the copy of the
+  // list taken when it was chosen.
+  auto fromPage = [](const char* attrs) {
+    auto settings = std::make_unique<CQuoteModeData>();
+    CXmlDoc doc;
+    EXPECT_TRUE(doc.LoadString((std::string("<Mode Index=\"4\" Init=\"1\" ") + attrs + "/>").c_str()));
+    CXmlAttrSet* in = CXmlAttrSet::Create(doc.GetRoot(), false);
+    settings->Load(in, 109);
+    in->Release();
+    settings->Validate();
+    return settings;
+  };
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  ASSERT_EQ(3, pane->GetRowCount());
+  // The settings sheet's working copy, taken before the user adds a symbol.
+  CQuoteModeData sheet;
+  sheet.CopyFrom(&pane->settings);
+  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_TRUE(pane->InsertSymbol("1150.TW", FALSE));
+  ASSERT_EQ("1101.TW,1102.TW,1103.TW,1150.TW", stored());
+  sheet.Validate();
+  EXPECT_EQ("1101.TW,1102.TW,1103.TW,1150.TW", stored()) << "the sheet's older copy";
+  for (const char* attrs : {"ListID=\"1,ID_2\"", "ListID=\"1,\""}) {
+    std::unique_ptr<CQuoteModeData> settings = fromPage(attrs);
+    EXPECT_EQ("1101.TW,1102.TW,1103.TW,1150.TW", stored()) << attrs;
+  }
+  std::unique_ptr<CQuoteModeData> page = fromPage("ListID=\"1,ID_2\"");
+  EXPECT_EQ(std::string(page->GetListID(FALSE)->GetID().GetString()), "ID_2");
+  EXPECT_EQ(lists->GetGoxSymbolListCount(LISTID_USER), 2) << "an id that names no list makes none";
+  // The pane opened again on the page's settings shows the list with the added symbol.
+  pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_2"), 0);
+  EXPECT_EQ(4, pane->GetRowCount());
 }
 
 TEST_F(QuotePaneTest, PrintsEveryRowAsPagesDownThenAcrossIntoAPdf) {

@@ -16,6 +16,8 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -875,6 +877,7 @@ enum : UINT {
   kStrColTradeDate = 61060,
   kStrColFutFillPrice = 61018,
   kStrColRefPrice = 61105,
+  kStrColPriceNow = 64264,
   kStrTotalBoughtQty = 62296,
   kStrTotalSoldQty = 62297,
 };
@@ -914,7 +917,7 @@ const ReportColumnDef kOIColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 7, kStrColFutSymbol, 180, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 10, kStrColAvgPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 11, kStrColContracts, 60, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 13, kStrColRefPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 13, kStrColPriceNow, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 15, kStrColGain, 80, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 16, kStrColDeposit, 80, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
 };
@@ -1033,6 +1036,7 @@ END_MESSAGE_MAP()
 
 CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
   CViewStockQuery::SetTradeType(1);
+  m_price = &FutOptCurrentPrice;
   SetTitleText(TradeString(kStrEdTitleOI));
 }
 
@@ -1060,6 +1064,14 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
     auto order = std::make_unique<COrder>();
     if (!order->ImportFutOptQueryOIData(&rec)) continue;
     FillOrderAccount(order.get());
+    // The gain at the price now, by the rule the ladder and the other open-interest views use;
+    // the service's own (at its reference price) only while the contract has no price.
+    const double now = m_price != nullptr ? m_price(order->ProdID) : kNoPriceValue;
+    const double gain = OpenInterestGain(*order, now);
+    if (gain != kNoPriceValue) {
+      order->RTPrice = now;
+      order->Amt[0] = gain;
+    }
     m_dGain += order->Amt[0];
     m_pGrid->AddRecord(new CBrevFutOptTFXQueryOIRec(order.release()));
   }

@@ -324,6 +324,10 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   BOOL Refilter() override;
   // The gain of the positions the kind filter shows.
   double GetTotalGain() const { return m_dGain; }
+  // Where the contracts' prices now come from (the quotes' last price, FutOptCurrentPrice, by
+  // default; kNoPriceValue for none).
+  using PriceSource = double (*)(const CString& strContract);
+  void SetPriceSource(PriceSource source) { m_price = source; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -334,6 +338,7 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
 
  private:
   double m_dGain = 0;
+  PriceSource m_price = nullptr;
 };
 
 // Links the view classes into the program (the desktop makes them by class name).

@@ -25,6 +25,7 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -314,6 +315,17 @@ TEST_F(EditionViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   Select(oi->GetFilters().m_kind, 2, oi, 671);
   EXPECT_EQ(Rows(oi->GetGrid()), 0) << "no options held";
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0);
+  // With a price now the gain is the shared rule's at that price (the ladder's), not the books'
+  // at their reference price; the price column shows it.
+  oi->SetPriceSource([](const CString& contract) { return contract == "TXFA7" ? 22050.0 : kNoPriceValue; });
+  Select(oi->GetFilters().m_kind, 0, oi, 671);
+  ASSERT_EQ(Rows(oi->GetGrid()), 1);
+  rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
+  ASSERT_NE(rec, nullptr);
+  const COrder& held = *rec->GetOrder();
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), OpenInterestGain(held, 22050));
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 200 * (22050 - held.Price) * 2);
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,050");
 
   // The past fills are the same fills; no option fill among them.
   auto* past = MakeView<CViewBrevTFXHisMatch>();

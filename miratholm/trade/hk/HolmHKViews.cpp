@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -56,6 +57,9 @@ enum : UINT {
   kStrValueOf = 62254,  // "%s 市值"
   kStrTitleHKOrders = 62256,
   kStrNoLongerCancellable = 62257,
+  kStrAlreadyFilled = 62274,     // "委託 %s 已全部成交，不能刪單"
+  kStrAlreadyCancelled = 62275,  // "委託 %s 已刪單"
+  kStrNotReadAgain = 62276,      // the orders could not be read again before the cancel
   kStrTitleRealize = 62258,
   kStrColTradeDate = 61060,
   kStrColSide = 61022,
@@ -378,7 +382,6 @@ BOOL CViewHolmHKQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequ
 }
 
 int CViewHolmHKQueryOrder::AddRows(ITSResult* pResult) {
-  m_byNumber.clear();
   CPtrArray records;
   if (!YorvPResult_HKQueryMergeOrder(pResult, &records)) return 0;
   int rows = 0;
@@ -388,7 +391,6 @@ int CViewHolmHKQueryOrder::AddRows(ITSResult* pResult) {
     FillOrderAccount(order.get());
     order->PriceDecimals = 3;
     const BOOL cancellable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0 && order->RemainVol > 0;
-    if (!order->OrderNo.IsEmpty()) m_byNumber[order->OrderNo] = *order;
     auto* buttons = new CPtrArray;
     if (cancellable) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
     m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons, order.release(), cancellable, nullptr));
@@ -404,19 +406,58 @@ int CViewHolmHKQueryOrder::ConfirmCommand(UINT nCommand, std::vector<COrder>& or
   return CViewStockOrders::ConfirmCommand(nCommand, orders);
 }
 
+BOOL CViewHolmHKQueryOrder::ReadOrdersAgain(std::map<CString, COrder>* byNumber) {
+  byNumber->clear();
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  ITSRequest* request = nullptr;
+  ITSResult* result = nullptr;
+  std::vector<YorvP_ACCOUNT_INFO> blocks;
+  BOOL ok = BuildRequest(ts, &request) && request != nullptr && AddAccountsToRequest(ts, blocks) && !blocks.empty();
+  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
+  for (YorvP_ACCOUNT_INFO& b : blocks) std::memset(b.Password, 0, sizeof b.Password);
+  if (ok) ok = deal->HandleRequest(request, &result, 30) && result != nullptr && result->GetResultCode() == 0;
+  CPtrArray records;
+  if (ok) ok = YorvPResult_HKQueryMergeOrder(result, &records);
+  for (INT_PTR i = 0; ok && i < records.GetSize(); ++i) {
+    COrder order;
+    if (!order.ImportHKQueryResData(static_cast<const YorvP_RECORD*>(records.GetAt(i))) || order.OrderNo.IsEmpty()) continue;
+    FillOrderAccount(&order);
+    order.PriceDecimals = 3;
+    (*byNumber)[order.OrderNo] = order;
+  }
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  ts->Release();
+  return ok;
+}
+
 int CViewHolmHKQueryOrder::PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) {
-  // Each order is named by its own number and taken again from the answer under that number,
-  // so that a cancel goes out for exactly the order the row shows, and only while it can be
-  // cancelled.
+  // The rows are the view's last answer, and an order may have been filled or cancelled since:
+  // the orders are read again from the service just before the cancel goes out, each named by
+  // its own number, and a cancel goes out for exactly the order the service now gives, and only
+  // while it can still be cancelled.
+  std::map<CString, COrder> now;
+  if (!ReadOrdersAgain(&now)) {
+    m_strRefusal = BrokerString(kStrNotReadAgain);
+    ShowViewMessage(this, m_strRefusal, MB_ICONEXCLAMATION);
+    return 6;
+  }
   std::vector<COrder> current;
   for (const COrder& o : orders) {
-    auto it = o.OrderNo.IsEmpty() ? m_byNumber.end() : m_byNumber.find(o.OrderNo);
-    if (it == m_byNumber.end() || (it->second.Flags & ORDER_FLAG_CANCELLABLE) == 0 || it->second.RemainVol <= 0) {
-      m_strRefusal.Format(BrokerString(kStrNoLongerCancellable), o.OrderNo.GetString());
+    auto it = o.OrderNo.IsEmpty() ? now.end() : now.find(o.OrderNo);
+    const COrder* fresh = it == now.end() ? nullptr : &it->second;
+    if (fresh == nullptr || (fresh->Flags & ORDER_FLAG_CANCELLABLE) == 0 || fresh->RemainVol <= 0) {
+      // The reason as the service's answer gives it: filled, cancelled, or no longer open.
+      UINT why = kStrNoLongerCancellable;
+      if (fresh != nullptr && fresh->RemainVol <= 0)
+        why = fresh->CancelVol > 0 ? kStrAlreadyCancelled : fresh->MatchVol > 0 ? kStrAlreadyFilled : why;
+      m_strRefusal.Format(BrokerString(why), o.OrderNo.GetString());
       ShowViewMessage(this, m_strRefusal, MB_ICONEXCLAMATION);
       return 6;
     }
-    current.push_back(it->second);
+    current.push_back(*fresh);
   }
   return CViewStockOrders::PrepareOrders(out, nCommand, current);
 }

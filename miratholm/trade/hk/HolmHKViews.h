@@ -92,8 +92,9 @@ class CViewHolmHKRealizeGain : public CHolmAccountView {
 
 // The day's Hong Kong orders of the account, each cancellable one with its check box and its
 // cancel button; the checked ones are cancelled together. A cancel names each order by its own
-// order number and takes the order as the last answer gives it under that number: an order
-// that the answer no longer holds or that can no longer be cancelled is not sent.
+// order number and reads the orders again from the service just before it goes out, taking
+// the order as that answer gives it: an order the answer no longer holds or that can no longer
+// be cancelled (filled, cancelled) is not sent, and the refusal says why.
 class CViewHolmHKQueryOrder : public CViewStockOrders {
   DECLARE_DYNCREATE(CViewHolmHKQueryOrder)
  public:
@@ -110,7 +111,9 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   int AddRows(ITSResult* pResult) override;
 
  private:
-  std::map<CString, COrder> m_byNumber;  // the last answer's orders by their order number
+  // The account's orders as the service gives them now, by their order number; FALSE when
+  // they could not be read.
+  BOOL ReadOrdersAgain(std::map<CString, COrder>* byNumber);
   CString m_strRefusal;
 };
 

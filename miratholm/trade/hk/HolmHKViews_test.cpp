@@ -190,8 +190,9 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_TRUE(messages_.empty());
 }
 
-// A cancel takes each order again from the answer under its own number: a row's stale copy goes
-// out as the answer gives it, and an order that is filled or no longer listed is not sent.
+// A cancel reads the orders again and takes each from that answer under its own number: a row's
+// stale copy goes out as the answer gives it, and an order that is filled, cancelled or no
+// longer listed is not sent.
 TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
   TradeTheDay();
   auto* view = MakeView<CViewHolmHKQueryOrder>();
@@ -246,6 +247,30 @@ TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
     }
   }
   EXPECT_EQ(view->ConfirmCommand(6902, working), 6) << "no change of a Hong Kong order from here";
+
+  // Filled and cancelled at the brokerage after the view's last answer: the rows still show
+  // both working, but the cancel reads the orders again first, sends nothing and says why.
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  const std::string filledNo = working[0].OrderNo.GetString(), cancelledNo = working[1].OrderNo.GetString();
+  ASSERT_TRUE(hk.Fill(filledNo, working[0].Vol, working[0].Price).ok());
+  ASSERT_TRUE(hk.ChangeOrder("A123", cancelledNo, "", 0, "", "").ok());
+  const struct {
+    const COrder* order;
+    UINT reason;
+  } since[] = {{&working[0], 62274}, {&working[1], 62275}};
+  const size_t asked = server_->Requests().size();
+  for (const auto& c : since) {
+    std::vector<COrder> in = {*c.order}, out;
+    EXPECT_EQ(view->PrepareOrders(out, 6901, in), 6) << c.order->OrderNo.GetString();
+    EXPECT_TRUE(out.empty());
+    CString reason;
+    reason.Format(BrokerString(c.reason), c.order->OrderNo.GetString());
+    EXPECT_EQ(view->GetLastRefusal(), reason);
+  }
+  ASSERT_GT(server_->Requests().size(), asked);
+  EXPECT_EQ(server_->Requests().back().page, "eHKQueryAll") << "the service was asked, not the rows";
+  EXPECT_EQ(hk.Query("SELECT qcancel FROM hk_orders WHERE order_no = ?1", {filledNo})[0]["qcancel"], "0")
+      << "no cancel went out for the filled order";
 }
 
 // A sale's realised gain is its amount less the fee and the part of the holding's cost its

@@ -46,7 +46,10 @@ double QuotePrice(const CString& contract, std::initializer_list<int> fields) {
   CStockMgr2* stocks = StockMgr();
   const CString id = FutOptQuoteId(contract);
   if (stocks == nullptr || id.IsEmpty()) return kNoPriceValue;
-  CStockKey* key = stocks->AddPoolStockKey(id, 0);
+  // The key stays pooled: one made for this look knows the reference but not yet a trade, so a
+  // gain read through it would be the reference price's, not the last price's the ladder shows.
+  CStockKey* key = stocks->GetPoolStockKey(id);
+  if (key == nullptr) key = stocks->AddPoolStockKey(id, 0);
   if (key == nullptr) return kNoPriceValue;
   key->UpdateQuote();
   double price = kNoPriceValue;
@@ -58,7 +61,6 @@ double QuotePrice(const CString& contract, std::initializer_list<int> fields) {
       break;
     }
   }
-  stocks->DelPoolStockKey(id);
   return price;
 }
 

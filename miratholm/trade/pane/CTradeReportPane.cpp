@@ -52,17 +52,22 @@ bool IsPriceItem(const CTradeReportColumnTable& table, int item) {
 }
 
 // The columns take their table widths; where they overflow the grid, the columns that fit their
-// texts give way from the right, each down to what a short text (or a price) needs.
+// texts give way from the right, each down to what a short text (or a price) needs, and never
+// below their caption: a cut caption leaves the user guessing which column is which.
 void FitColumnsOf(CLombReportCtrl* grid, const CTradeReportColumnTable& table) {
   if (grid == nullptr || !grid->GetSafeHwnd() || table.pRows == nullptr) return;
   std::vector<std::pair<int, int>> shrink;
   CXTPReportColumns* columns = grid->GetColumns();
+  CClientDC dc(grid);
+  CFont* oldFont = grid->GetPaintManager() != nullptr ? dc.SelectObject(&grid->GetPaintManager()->m_fontCaption) : nullptr;
+  // The header keeps 4 pixels either side of a caption, and room for the sort mark.
+  auto captionWidth = [&dc](CXTPReportColumn* column) { return dc.GetTextExtent(column->GetCaption()).cx + 8 + 6; };
   // A price keeps the room its usual text needs in the grids' font ("1360.00"): the fit, which
   // measures only the captions of a virtual grid, does not size it.
   for (int i = 0; i < table.nCount; ++i)
     if (CXTPReportColumn* column = columns->Find(table.pRows[i].nItemIndex)) {
       const bool price = IsPriceItem(table, table.pRows[i].nItemIndex);
-      column->SetWidth(price ? std::max(table.pRows[i].nWidth, 68) : table.pRows[i].nWidth);
+      column->SetWidth(std::max(price ? std::max(table.pRows[i].nWidth, 68) : table.pRows[i].nWidth, captionWidth(column)));
       if (price) column->SetAutoSize(FALSE);
     }
   for (int i = columns->GetCount() - 1; i >= 0; --i) {
@@ -70,9 +75,13 @@ void FitColumnsOf(CLombReportCtrl* grid, const CTradeReportColumnTable& table) {
     for (int r = 0; r < table.nCount; ++r)
       if (table.pRows[r].nItemIndex == column->GetItemIndex() && table.pRows[r].bAutoSize && column->IsVisible())
         // Numbers keep room for a price; texts show their start (the tip shows them whole).
-        shrink.emplace_back(column->GetItemIndex(), IsPriceItem(table, column->GetItemIndex()) ? 68
-                                                    : (table.pRows[r].nAlignment & DT_RIGHT) ? 40 : 44);
+        shrink.emplace_back(column->GetItemIndex(),
+                            std::max(IsPriceItem(table, column->GetItemIndex()) ? 68
+                                     : (table.pRows[r].nAlignment & DT_RIGHT)     ? 40
+                                                                                  : 44,
+                                     captionWidth(column)));
   }
+  if (oldFont != nullptr) dc.SelectObject(oldFont);
   grid->AutoFitColumnsList(TRUE, &shrink);
 }
 

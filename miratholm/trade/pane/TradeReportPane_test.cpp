@@ -35,6 +35,7 @@
 #include "platform/display/display.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -579,6 +580,29 @@ TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) 
   for (int i = 0; i < columns->GetCount(); ++i)
     if (columns->GetAt(i)->IsVisible()) shown.push_back(columns->GetAt(i)->GetItemIndex());
   EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 5, 7, 9, 10, 12, 13}));
+}
+
+// In a pane narrower than its columns, every shown caption of both grids still fits its column
+// (the grid scrolls sideways instead), in each layout and market.
+TEST_F(TradeReportPaneTest, TheDefaultWidthsFitEveryCaptionInANarrowPane) {
+  pane_->MoveWindow(0, 0, 700, 260);
+  for (int layout : {2, 1, 0}) {
+    data_.SetLayout(layout);
+    c_->Relayout();
+    for (CLombReportCtrl* grid : {c_->GetOrdersGrid(), c_->GetFillsGrid()}) {
+      if (!grid->IsWindowVisible()) continue;
+      CClientDC dc(grid);
+      CFont* old = dc.SelectObject(&grid->GetPaintManager()->m_fontCaption);
+      CXTPReportColumns* columns = grid->GetColumns();
+      for (int i = 0; i < columns->GetCount(); ++i) {
+        CXTPReportColumn* col = columns->GetAt(i);
+        if (!col->IsVisible() || col->GetCaption().IsEmpty()) continue;
+        EXPECT_LE(dc.GetTextExtent(col->GetCaption()).cx + 8, col->GetWidth())
+            << "layout " << layout << ": " << col->GetCaption().GetString();
+      }
+      dc.SelectObject(old);
+    }
+  }
 }
 
 TEST(TradeReportColumns, TheButtonsColumnHoldsAWorkingOrdersButtonsWhole) {

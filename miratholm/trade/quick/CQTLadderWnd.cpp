@@ -229,8 +229,9 @@ void CQTLadderWnd::ToggleFiveCenter() {
 
 void CQTLadderWnd::SetSpread(BOOL on, int pt, int num) {
   m_spreadOrder = on;
-  m_spreadPt = std::max(1, pt);
-  m_spreadNum = std::max(1, num);
+  // The sheet's ranges: a spread never reaches past ten rows of up to three ticks each.
+  m_spreadPt = std::clamp(pt, 1, 3);
+  m_spreadNum = std::clamp(num, 1, 10);
 }
 
 BOOL CQTLadderWnd::ParsePriceText(const CString& text, double* out) {
@@ -655,11 +656,20 @@ void CQTLadderWnd::OnLButtonDown(UINT, CPoint pt) {
   m_downRow = row;
   m_downCol = col;
   m_downTop = m_top;
+  m_downCents = m_prices[static_cast<size_t>(row)];
+}
+
+bool CQTLadderWnd::IsReleaseOnPressedCell(CPoint pt, int* row, int* col) const {
+  // The same cell, with the rows where they were and the row still at the price pressed: the
+  // price list is rebuilt when the last price leaves it or the limits change, and a row of the
+  // new list may hold another price at the same place.
+  return HitTest(pt, row, col) && *row == m_downRow && *col == m_downCol && m_top == m_downTop &&
+         m_prices[static_cast<size_t>(*row)] == m_downCents;
 }
 
 void CQTLadderWnd::OnLButtonUp(UINT, CPoint pt) {
   int row = -1, col = -1;
-  const bool same = HitTest(pt, &row, &col) && row == m_downRow && col == m_downCol && m_top == m_downTop;
+  const bool same = IsReleaseOnPressedCell(pt, &row, &col);
   const bool cancelCell = col == kColCancelBuy || col == kColCancelSell;
   if (!same) {
     m_downRow = -1;
@@ -675,7 +685,7 @@ void CQTLadderWnd::OnLButtonUp(UINT, CPoint pt) {
 
 void CQTLadderWnd::OnLButtonDblClk(UINT, CPoint pt) {
   int row = -1, col = -1;
-  const bool same = HitTest(pt, &row, &col) && row == m_downRow && col == m_downCol && m_top == m_downTop;
+  const bool same = IsReleaseOnPressedCell(pt, &row, &col);
   m_downRow = -1;
   // Without double click the first click has acted already: the second sends nothing.
   if (!m_dblClk || !same || col == kColCancelBuy || col == kColCancelSell) return;

@@ -193,6 +193,8 @@ class CQTLadderWnd : public CWnd {
   bool SideOnRow(int side, int row) const;
   void BuildPriceList();
   BOOL HitTest(CPoint pt, int* row, int* col) const;
+  // A release (or the second press of a double click) on the cell pressed, at its price.
+  bool IsReleaseOnPressedCell(CPoint pt, int* row, int* col) const;
   // The row shown at a visible position (0 the first under the header); -1 past the rows.
   int RowAtPosition(int pos) const;
   // A placing or cancelling action on a cell; cancelOnly from the right button.
@@ -226,6 +228,7 @@ class CQTLadderWnd : public CWnd {
   // The press a click started with: the cell and the top row then. A click whose release lands
   // elsewhere, or after the ladder scrolled, places nothing.
   int m_downRow = -1, m_downCol = -1, m_downTop = -1;
+  long long m_downCents = 0;  // the price of the row pressed: the release acts only at that price
   bool m_busy = false;  // an action is being confirmed: no second one meanwhile
   BOOL m_spreadOrder = FALSE;
   int m_spreadPt = 1, m_spreadNum = 1;

@@ -16,7 +16,7 @@ constexpr UINT kIdsCaption = 59700, kIdsItemColumn = 59740, kIdsBackColumn = 597
 constexpr UINT kIdsFirstItem = 59743, kIdsFirstFontSize = 59760;
 constexpr UINT kIdsNoQuantity = 37460, kIdsZeroQuantity = 59590, kIdsQuantityTooLarge = 63109,
                kIdsNoConfirmQuestion = 63110;
-constexpr unsigned kMaxQuantity = 499;
+constexpr unsigned kMaxQuantity = kQTMaxPresetQuantity;
 
 int g_confirmAnswer = 0;
 

@@ -6,6 +6,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/quick/QuickQuote.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
 
 namespace {
 constexpr UINT kGridId = 1202, kRefreshId = 1109, kIdsRefresh = 59672, kWarningId = 1110, kIdsWarning = 59690,
@@ -87,8 +88,9 @@ QuickPositionSummary SumQuickPositions(const std::vector<COrder>& positions) {
 double QuickPositionProfit(const std::vector<COrder>& positions, double now, double pointValue) {
   double longSum = 0, shortSum = 0;
   for (const COrder& p : positions) {
-    if (p.BS == 'B' || p.BS == 'O') longSum += pointValue * (now - p.Price) * p.Vol;
-    else if (p.BS == 'S' || p.BS == 'L') shortSum += pointValue * (p.Price - now) * p.Vol;
+    // The open-interest views' rule, summed per side.
+    if (p.BS == 'B' || p.BS == 'O') longSum += FuturesPositionGain(p, now, pointValue);
+    else if (p.BS == 'S' || p.BS == 'L') shortSum += FuturesPositionGain(p, now, pointValue);
   }
   // Less than one whole unit of money is no profit.
   if (std::trunc(longSum) == 0) longSum = 0;

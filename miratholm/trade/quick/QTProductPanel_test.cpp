@@ -1,6 +1,7 @@
 // The side panel's product buttons: the list kept in the window's settings, the newest product
 // first with the oldest pushed out, and a press that only chooses the product for the window.
 #include "miratholm/trade/quick/QTProductPanel.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,21 @@ TEST(QuickSummary, PositionsGiveTheirAveragePriceAndProfitAtThePriceNow) {
   EXPECT_EQ(SumQuickPositions(both).shortVol, 1);
   // A side below one whole unit of money counts nothing: 0.4 long and 2.5 short give 2.5.
   EXPECT_DOUBLE_EQ(QuickPositionProfit({Rec('B', 1, 0, 0, 0, 100), Rec('S', 1, 0, 0, 0, 102.9)}, 100.4, 1), 2.5);
+  // The ladder's profit of one position is the open-interest views' gain at the same price,
+  // whichever side, contract and price.
+  const struct {
+    const char* contract;
+    int side, contracts;
+    double cost, now;
+  } same[] = {{"TXFA7", 'B', 1, 28287, 28254}, {"TXFA7", 'B', 1, 28287, 28303}, {"TXFA7", 'S', 2, 28287, 28254},
+              {"MXFA7", 'B', 3, 22000.5, 22010}, {"TXO22000A7", 'S', 4, 80, 75.5}};
+  for (const auto& c : same) {
+    COrder p = Rec(c.side, c.contracts, 0, 0, 0, c.cost);
+    p.ProdID = c.contract;
+    p.DealType = p.ProdID.Left(3) == "TXO" ? 2 : 1;
+    EXPECT_DOUBLE_EQ(QuickPositionProfit({p}, c.now, FutOptMultiplier(p.ProdID)), OpenInterestGain(p, c.now))
+        << c.contract << " " << c.now;
+  }
 }
 
 TEST_F(QuickProductPanel, TheSummaryShowsTheProductsOrdersAndPositionsUntilTheProductChanges) {

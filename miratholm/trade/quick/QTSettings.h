@@ -39,6 +39,9 @@ std::string QTSetColorItem(const std::string& text, UINT value, int item, int wh
 // The ladder's pairs: the text's when it holds exactly fourteen triples, else the defaults.
 std::array<QTColorPair, kQTColorItems> QTLadderColors(const std::string& text);
 
+// The largest quantity preset the settings sheet takes.
+constexpr unsigned kQTMaxPresetQuantity = 499;
+
 // What the settings sheet edits.
 struct QTSheetValues {
   std::vector<unsigned> vol = {1, 2, 3, 5, 10, 15, 20, 50};  // quantity presets, 1..499

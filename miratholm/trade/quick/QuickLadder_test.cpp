@@ -280,6 +280,77 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(ladder_->GetCellText(0, CQTLadderWnd::kColBuys), "");
 }
 
+// The price list is rebuilt under a press when the last price leaves it or the ticks or limits
+// change: the rows stay where they were, but the row under the release holds another price, and
+// the release sends nothing. A press and release at an unchanged price still orders.
+TEST_F(QuickLadder, AReleaseSendsOnlyAtThePricePressed) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  ladder_->SetDblClk(FALSE);
+  LadderQuote start;
+  start.last = 580;
+  start.up = 638;
+  start.down = 522;
+  LadderQuote ticks = start;  // the same last price on a ladder of 0.05 steps
+  ticks.ladder = {{LLONG_MAX, 5}};
+  LadderQuote jumped;  // the last price far outside the rows, new limits with it
+  jumped.last = 700;
+  jumped.up = 770;
+  jumped.down = 630;
+  const struct {
+    const char* what;
+    LadderQuote quote;
+  } cases[] = {{"the ticks changed", ticks}, {"the last price left the rows", jumped}};
+  const int row = ladder_->FindPriceRow(579);
+  ASSERT_GE(row, 0);
+  const int top = ladder_->GetTopRow();
+  // The window gives the book and the ladder the same quote: an order at the new row's price
+  // would pass the book's checks.
+  auto quote = [this](const LadderQuote& q) {
+    book_->SetLimits(q.last, q.up, q.down, q.ladder);
+    ladder_->SetQuote(q);
+  };
+  for (const auto& c : cases) {
+    quote(start);
+    ASSERT_EQ(ladder_->GetTopRow(), top) << c.what;
+    ASSERT_DOUBLE_EQ(ladder_->GetRowPrice(row), 579) << c.what;
+    Mouse(WM_LBUTTONDOWN, row, CQTLadderWnd::kColBuys);
+    quote(c.quote);
+    ASSERT_EQ(ladder_->GetTopRow(), top) << c.what << ": the rows did not move";
+    ASSERT_NE(ladder_->GetRowPrice(row), 579) << c.what << ": the row holds another price";
+    Mouse(WM_LBUTTONUP, row, CQTLadderWnd::kColBuys);
+    Settle();
+    EXPECT_TRUE(forms_.empty()) << c.what;
+    EXPECT_TRUE(Orders().empty()) << c.what;
+  }
+  quote(start);
+  Click(row, CQTLadderWnd::kColBuys);
+  Settle();
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  EXPECT_DOUBLE_EQ(std::atof(Orders()[0]["price"].c_str()), 579.0);
+}
+
+// Spread settings come from a file anybody can edit: whatever is asked, a spread covers at most
+// ten rows at most three ticks apart, as the settings sheet allows.
+TEST_F(QuickLadder, ASpreadReachesNoFurtherThanTheSettingsSheetAllows) {
+  ASSERT_NO_FATAL_FAILURE(Open("F01-A123", "TXFA7", 22000, 24200, 19800, 1));
+  ladder_->SetFiveCenter(FALSE);
+  const struct {
+    int pt, num;
+    int rows, step;
+  } cases[] = {{50, 1000, 10, 3}, {0, -4, 1, 1}, {2, 3, 3, 2}};
+  for (const auto& c : cases) {
+    ladder_->SetSpread(TRUE, c.pt, c.num);
+    const int from = ladder_->FindPriceRow(21990);
+    Mouse(WM_MOUSEMOVE, from, CQTLadderWnd::kColBuys);
+    std::vector<double> hot;
+    for (int r = 0; r < ladder_->GetRowCount(); ++r)
+      if (ladder_->IsCellHot(r, CQTLadderWnd::kColBuys)) hot.push_back(ladder_->GetRowPrice(r));
+    ASSERT_EQ(hot.size(), static_cast<size_t>(c.rows)) << c.pt << " " << c.num;
+    EXPECT_DOUBLE_EQ(hot.front(), 21990) << c.pt << " " << c.num;
+    EXPECT_DOUBLE_EQ(hot.back(), 21990 - c.step * (c.rows - 1)) << c.pt << " " << c.num;
+  }
+}
+
 // An ETF's quote gives its own ladder (0.01 below 50, 0.05 from there): its rows step by it and
 // a click on one sends that price.
 TEST_F(QuickLadder, AnETFsRowsFollowItsOwnLadderAndItsOrdersGoOutOnIt) {

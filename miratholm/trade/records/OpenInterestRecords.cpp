@@ -62,10 +62,15 @@ double FutOptMultiplier(const CString& strContract) {
   return 1;
 }
 
+double FuturesPositionGain(const COrder& position, double dNow, double dPointValue) {
+  const int side = position.BS;
+  const int sign = side == 'B' || side == 'O' ? 1 : side == 'S' || side == 'L' ? -1 : 0;
+  return dPointValue * (dNow - position.Price) * position.Vol * sign;
+}
+
 double OpenInterestGain(const COrder& position, double dCurrent) {
   if (NoPrice(dCurrent) || !OneLeg(position)) return kNoPriceValue;
-  const int sign = position.BS == 'B' ? 1 : position.BS == 'S' ? -1 : 0;
-  return FutOptMultiplier(position.ProdID) * (dCurrent - position.Price) * position.Vol * sign;
+  return FuturesPositionGain(position, dCurrent, FutOptMultiplier(position.ProdID));
 }
 
 CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain) : m_dGain(dGain) {

@@ -31,5 +31,11 @@ std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions);
 BOOL SameOpenInterest(const COrder& a, const COrder& b);
 // The currency per point of a contract's product: TXF 200, MXF 50, TXO 50; 1 for others.
 double FutOptMultiplier(const CString& strContract);
-// The unrealised gain of a position at the current price; kNoPriceValue without a price.
+// The one rule of a futures or options position's unrealised gain, wherever it is shown: the
+// currency per point times the price now less the match price times the contracts, for a long
+// position (side 'B' or 'O'); the match price less the price now for a short one ('S' or 'L');
+// 0 for no side. The price now is the contract's last price (FutOptCurrentPrice).
+double FuturesPositionGain(const COrder& position, double dNow, double dPointValue);
+// The unrealised gain of a one-leg position at the current price with its contract's currency
+// per point; kNoPriceValue without a price.
 double OpenInterestGain(const COrder& position, double dCurrent);

@@ -5,7 +5,10 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -27,6 +30,9 @@ enum : UINT {
   kStrTitleFirst = 64490,
 };
 constexpr int kCmdSellHolding = 6904;
+constexpr UINT_PTR kQuoteTimer = 0x4B48;
+constexpr UINT kQuoteMs = 1000;
+constexpr int kColPrice = 3, kColValue = 10;
 constexpr int kImageLots = 11, kImageThird = 17;
 
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
@@ -57,13 +63,38 @@ CLuskHKHoldingRec::CLuskHKHoldingRec(CPtrArray* pButtons, COrder* pOrder) {
   const int* q = o.QtyAry;
   AddItem(new CXTPReportRecordItemText(TradeString(kStrMarketHK)));           // 1
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));           // 2
-  AddItem(new CXTPReportRecordItemText(""));                                   // 3 the price, empty until a quote comes
+  auto* price = new CReportRecordItemNumber(0.0, "%.3f", -1, "", "", 0);       // 3 the price, empty until a quote comes
+  price->SetBlankWhenZero(TRUE);
+  AddItem(price);
   for (int k : {0, 2, 4, 3, 5}) AddItem(Quantity(q[k]));                      // 4..8
-  AddItem(Quantity(q[3] + q[0] - q[5]));                                       // 9
-  AddItem(new CReportRecordItemNumber(0.0, "%.2f", -1, "", "", 0));            // 10
+  // What may be sold, as the order form's holding picker counts it: the previous holding and
+  // today's purchases, less what is held back and what working sells offer already.
+  const int sellable = q[0] + q[3] - q[4] - o.Vol2;
+  AddItem(Quantity(sellable > 0 ? sellable : 0));                              // 9
+  AddItem(new CReportRecordItemNumber(0.0, "%.2f", -1, "", "", 0));            // 10 the value at the price
   AddItem(new CXTPReportRecordItemText(o.Currency));                           // 11
   SetOrder(owned.release());
 }
+
+void CLuskHKHoldingRec::SetQuote(double dPrice, double dLast, double dBid) {
+  COrder* o = GetOrder();
+  if (!(dPrice > 0) || o == nullptr) return;
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kColPrice))) cell->SetValue(dPrice);
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kColValue)))
+    cell->SetValue(dPrice * static_cast<double>(o->QtyAry[5]));
+  o->RTPrice = dPrice;
+  // The sell is priced where it can fill: at the bid of the first quote that has one, or the
+  // day's last deal; the books' close is the price only while neither came.
+  if (!m_bPriced && (dBid > 0 || dLast > 0)) {
+    o->Price = dBid > 0 ? dBid : dLast;
+    m_bPriced = true;
+  }
+}
+
+BEGIN_MESSAGE_MAP(CViewLuskHKHolding, CViewStockQuery)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
 
 CViewLuskHKHolding::CViewLuskHKHolding() { SetTitleText(TradeString(kStrTitleFirst)); }
 
@@ -116,8 +147,73 @@ int CViewLuskHKHolding::AddRows(ITSResult* pResult) {
       m_pGrid->AddRecord(new CLuskHKHoldingRec(buttons, new COrder(o)));
       ++rows;
     }
+    PoolStock(holding.ProdID);
   }
+  UpdateQuotes();
+  if (rows > 0 && GetSafeHwnd() != nullptr) SetTimer(kQuoteTimer, kQuoteMs, nullptr);
   return rows;
+}
+
+void CViewLuskHKHolding::PoolStock(const CString& strProdId) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || strProdId.IsEmpty()) return;
+  const CString id = strProdId + ".hk";
+  for (const CString& known : m_pooled)
+    if (known == id) return;
+  if (stocks->AddPoolStockKey(id, 0) != nullptr) m_pooled.push_back(id);
+}
+
+void CViewLuskHKHolding::ReleaseStocks() {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks != nullptr)
+    for (const CString& id : m_pooled) stocks->DelPoolStockKey(id);
+  m_pooled.clear();
+}
+
+void CViewLuskHKHolding::UpdateQuotes() {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks == nullptr || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return;
+  BOOL changed = FALSE;
+  for (int i = 0; i < m_pGrid->GetRecords()->GetCount(); ++i) {
+    auto* row = dynamic_cast<CLuskHKHoldingRec*>(m_pGrid->GetRecords()->GetAt(i));
+    if (row == nullptr || row->GetOrder() == nullptr) continue;
+    CStockKey* key = stocks->GetPoolStockKey(row->GetOrder()->ProdID + ".hk");
+    if (key == nullptr) continue;
+    key->UpdateQuote();
+    CString text;
+    // Before the day's first deal the price is the reference.
+    auto field = [&](int id) {
+      const double v = key->GetDoubleFieldString(id, text);
+      return v > 0 && v < 1e8 ? v : 0.0;
+    };
+    const double last = field(SF_PRICE), price = last > 0 ? last : field(SF_REFERENCE);
+    if (price <= 0) continue;
+    row->SetQuote(price, last, field(SF_BID1));
+    changed = TRUE;
+  }
+  if (changed && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+void CViewLuskHKHolding::ClearGrid(CLombReportCtrl* pGrid) {
+  CViewStockQuery::ClearGrid(pGrid);
+  if (pGrid == m_pGrid) {
+    ReleaseStocks();
+    if (GetSafeHwnd() != nullptr) KillTimer(kQuoteTimer);
+  }
+}
+
+void CViewLuskHKHolding::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kQuoteTimer) {
+    CViewStockQuery::OnTimer(nIDEvent);
+    return;
+  }
+  UpdateQuotes();
+}
+
+void CViewLuskHKHolding::OnDestroy() {
+  KillTimer(kQuoteTimer);
+  ReleaseStocks();
+  CViewStockQuery::OnDestroy();
 }
 
 int CViewLuskHKHolding::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {

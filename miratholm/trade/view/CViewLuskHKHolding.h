@@ -13,12 +13,21 @@
 class CPtrArray;
 
 // The row of one sell order of a holding: order button, market, symbol, current price, the
-// holding's quantities, what may be sold, a value column and the currency.
+// holding's quantities, what may be sold (as the order form's holding picker counts it), the
+// value of the position at the current price and the currency.
 class CLuskHKHoldingRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CLuskHKHoldingRec)
  public:
   // The row takes the order and the button list (CellButtonInfo*) over.
   CLuskHKHoldingRec(CPtrArray* pButtons, COrder* pOrder);
+  // The stock's current price (the last deal, else the reference), its last deal and best bid
+  // (0: none): the price cell, the value of the shares held now, and, at the first quote with a
+  // bid or a deal, the sell order's price (the bid, else the deal). A price of 0 or less leaves
+  // the row as it is.
+  void SetQuote(double dPrice, double dLast, double dBid);
+
+ private:
+  bool m_bPriced = false;
 };
 
 class CViewLuskHKHolding : public CViewStockQuery {
@@ -41,7 +50,20 @@ class CViewLuskHKHolding : public CViewStockQuery {
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
+  void ClearGrid(CLombReportCtrl* pGrid) override;
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ public:
+  // Reads the rows' stocks' quotes now (also every second while rows are shown).
+  void UpdateQuotes();
 
  private:
+  // The rows' stocks stay in the quote pool while they are shown: a key pooled only for one
+  // look has no trade yet.
+  void PoolStock(const CString& strProdId);
+  void ReleaseStocks();
   CString m_strRefusal;
+  std::vector<CString> m_pooled;
 };

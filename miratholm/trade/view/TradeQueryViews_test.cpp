@@ -818,6 +818,51 @@ TEST_F(QueryViews, HongKongHoldingsBecomeSellRowsWhoseButtonSendsTheRowsOrder) {
   EXPECT_EQ(view->ConfirmCommand(6904, fine), 7);
 }
 
+// The Hong Kong holdings take their prices from the quotes (the reference before the day's first
+// deal, then the last deal) and follow them; the value is the position at that price, what may
+// be sold is the holding less what a working sell offers, and a sell row without a price of its
+// own takes the quote's.
+TEST_F(QueryViews, HongKongHoldingsShowTheQuotesPriceTheValueAndWhatMayBeSold) {
+  CHalpTestSource src;
+  src.SetDate(20250310);
+  const int tencent = src.AddSymbol("0700.hk", "Tencent", QUOTE_EXCH_HK, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 38000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  StockMgrStop();
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddStock("0700", "Tencent", 380.0, 100);
+  hk.SetHolding("A123", "0700", 300, 352.4);
+  sim::ForeignOrderRequest working{"A123", "0", "0700", "12", "S", "100", "400", "0", ""};
+  ASSERT_TRUE(hk.PlaceOrder(working).ok());
+  DealMgr()->SetProdLotSize("0700", 100);
+  auto* view = MakeView<CViewLuskHKHolding>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_GT(grid->GetRecords()->GetCount(), 0);
+  EXPECT_EQ(Cell(grid, 0, 3), "380.000") << "the reference before the first deal";
+  EXPECT_EQ(Cell(grid, 0, 9), "200") << "less the working sell's 100";
+  EXPECT_EQ(Cell(grid, 0, 10), "114,000.00");
+  src.Deal(tencent, 93000, 38520, 1000);
+  ASSERT_TRUE(PumpUntil([&] {
+    view->UpdateQuotes();
+    return Cell(grid, 0, 3) == "385.200";
+  }));
+  EXPECT_EQ(Cell(grid, 0, 10), "115,560.00");
+  EXPECT_DOUBLE_EQ(dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(0))->GetOrder()->Price, 385.2)
+      << "the sell is priced at the first deal (no bid), not at the reference";
+  src.Deal(tencent, 93100, 39000, 1000);
+  ASSERT_TRUE(PumpUntil([&] {
+    view->UpdateQuotes();
+    return Cell(grid, 0, 3) == "390.000";
+  }));
+  EXPECT_DOUBLE_EQ(dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(0))->GetOrder()->Price, 385.2)
+      << "and keeps that price";
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
+}
+
 // The brokerage's order list: Taiwan and Hong Kong rows at the top, their quantities in lots or
 // shares; the checked rows' send stops at the first refusal and sends nothing, else each row
 // reaches its books once; a kept row stays and forgets its result.
