@@ -24,11 +24,6 @@ bool Ask(const std::string& id, QuoteRankList& out) {
 
 }  // namespace
 
-BOOL HalpIsRankList(LPCSTR szListId) {
-  QuoteRankList list;
-  return Ask(IdOf(szListId), list) ? TRUE : FALSE;
-}
-
 BOOL HalpAddRankList(LPCSTR szListId) {
   const std::string id = IdOf(szListId);
   QuoteRankList list;

@@ -15,9 +15,7 @@
 // The tick table of a list's groups' members.
 constexpr int HALP_SERIES_RANKMEMBERS = 28;
 
-// Whether the server keeps a list of the id (FALSE without a source).
-BOOL HalpIsRankList(LPCSTR szListId);
-// FALSE for an id the server keeps no list of.
+// FALSE for an id the server keeps no list of (and without a source).
 BOOL HalpAddRankList(LPCSTR szListId);
 // FALSE for an id that is not added.
 BOOL HalpRemoveRankList(LPCSTR szListId);
