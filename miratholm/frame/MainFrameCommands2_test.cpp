@@ -482,7 +482,9 @@ TEST_F(FrameCommandsTest, TheStartPagesGridShowsTheUsersListOnEveryDesk) {
   for (int desk : {0, 1, 0}) {
     frame_->SwitchDesktop(desk, FALSE, FALSE);
     CString home = "page://[Mirat.RCFILE]\\TWQuote";
-    if (grid() == nullptr) ASSERT_TRUE(frame_->OpenUrl(home, 2)) << desk;
+    if (grid() == nullptr) {
+      ASSERT_TRUE(frame_->OpenUrl(home, 2)) << desk;
+    }
     usertest::Pump();
     CQuotePaneWnd* pane = grid();
     ASSERT_NE(pane, nullptr) << desk;
