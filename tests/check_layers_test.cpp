@@ -99,7 +99,7 @@ const char kLayersGraph[] =
     "lib miratholm/quote quote: miratholm/quote miratholm/common\n"
     "lib miratholm/fx fx: miratholm/fx miratholm/common\n"
     "lib miratholm/panes panes: miratholm/panes miratholm/quote miratholm/common\n"
-    "lib miratholm/panes/news news: miratholm/panes/news miratholm/panes miratholm/quote\n"
+    "lib miratholm/panes/sub news: miratholm/panes/sub miratholm/panes miratholm/quote\n"
     "test miratholm/quote quote_test: miratholm/quote miratholm/common miratholm/panes\n";
 
 TEST(CheckLayers, KeepsMiratholmsTopFoldersInTheOrderOfItsTable) {
@@ -108,7 +108,7 @@ TEST(CheckLayers, KeepsMiratholmsTopFoldersInTheOrderOfItsTable) {
                        {"miratholm/quote/q.h", "#include \"miratholm/common/c.h\"\n"},
                        {"miratholm/fx/f.h", "#pragma once\n"},
                        {"miratholm/panes/p.h", "#include \"miratholm/quote/q.h\"\n"},
-                       {"miratholm/panes/news/n.cpp", "#include \"miratholm/panes/p.h\"\n"}};
+                       {"miratholm/panes/sub/n.cpp", "#include \"miratholm/panes/p.h\"\n"}};
   struct Case { const char* name; std::vector<File> files; const char* graph; int status; const char* reported; } cases[] = {
       {"includes down the rows and inside a folder", {}, kLayersGraph, 0, nullptr},
       {"a test reaching a later row", {{"miratholm/quote/q_test.cpp", "#include \"miratholm/panes/p.h\"\n"}},
