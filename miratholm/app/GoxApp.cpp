@@ -26,7 +26,7 @@
 #include "platform/win32/setaside.h"
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"
-#include "miratholm/marquee/SignalPane.h"
+#include "miratholm/panes/signals/SignalPane.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"

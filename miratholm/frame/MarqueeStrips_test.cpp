@@ -24,7 +24,7 @@
 #include "miratholm/docview/CNewsArticleHtml.h"
 #include "miratholm/marquee/MatchReportMarquee.h"
 #include "miratholm/marquee/NewsMarquee.h"
-#include "miratholm/marquee/MatchReportPane.h"
+#include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"

@@ -33,7 +33,7 @@
 #include "miratholm/frame/MatchReportPage_test.h"
 #include "miratholm/marquee/MarqueePushLogin_test.h"
 #include "miratholm/marquee/MarqueeTestUtil.h"
-#include "miratholm/marquee/MatchReportPane.h"
+#include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"

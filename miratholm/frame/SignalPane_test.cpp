@@ -21,7 +21,7 @@
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/marquee/MarqueeTestUtil.h"
-#include "miratholm/marquee/SignalPane.h"
+#include "miratholm/panes/signals/SignalPane.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "miratholm/marquee/MatchReportGrid.h"
+#include "miratholm/trade/reports/MatchReportGrid.h"
 #include "miratholm/marquee/MatchReportMarquee.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/notify/ActReportRecords.h"

@@ -1,4 +1,4 @@
-#include "miratholm/marquee/MatchReportPane.h"
+#include "miratholm/trade/reports/MatchReportPane.h"
 
 #include <algorithm>
 #include <cstdlib>

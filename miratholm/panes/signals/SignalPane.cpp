@@ -1,4 +1,4 @@
-#include "miratholm/marquee/SignalPane.h"
+#include "miratholm/panes/signals/SignalPane.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "miratholm/marquee/MatchReportGrid.h"
+#include "miratholm/trade/reports/MatchReportGrid.h"
 
 #include <algorithm>
 
