@@ -8,7 +8,7 @@
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 
-class CCreateContext;
+struct CCreateContext;
 
 class CWebBrowser : public CGoxHtmlCtrl {
   DECLARE_DYNCREATE(CWebBrowser)
