@@ -79,7 +79,7 @@ void OrderQueue(std::vector<long> e) {
   q.Load(Series(std::move(e)));
   COrderQueueData copy(q);
   if (!copy.Equals(q)) __builtin_trap();
-  volatile long sink = q.GetVolumeCount() + q.GetPrice().GetLength();
+  volatile long sink = static_cast<long>(q.GetVolumeCount()) + q.GetPrice().GetLength();
   for (int i = -1; i <= q.GetVolumeListSize(); ++i) sink = sink + q.GetVolume(i);
   for (int u = -1; u <= q.GetUpdateCommandCount(); ++u) {
     sink = sink + q.GetUpdateType(u) + q.GetUpdateCount(u);
