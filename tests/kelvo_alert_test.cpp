@@ -145,9 +145,13 @@ TEST_F(KelvoAlert, TheDaysAlertsComeAsHistoryAndLaterOnesAsNewsInOrder) {
   EXPECT_TRUE(l.historyOnUi);
   EXPECT_EQ(l.Items(), 0u);  // history is not news
 
+  // Each alert ends the poll the server held open; the next poll goes over the same connection.
+  const int connections = peers_.Push().Connections();
   peers_.Push().PublishAlert("demo", "r3", Record("2330.TW", 2, "600"));
+  ASSERT_TRUE(PumpUntil([&] { return l.Items() == 1; }));
   peers_.Push().PublishAlert("demo", "r4", Record("2454.TW", 2, "900"));
   ASSERT_TRUE(PumpUntil([&] { return l.Items() == 2; }));
+  EXPECT_EQ(peers_.Push().Connections(), connections);
   {
     std::lock_guard<std::mutex> lk(l.mu);
     EXPECT_EQ(l.items[0]->recordId, "r3");

@@ -24,7 +24,9 @@ namespace {
 
 constexpr UINT WM_KELVO_ALERT_UI = WM_USER + 0x3A5;
 constexpr char kWndClass[] = "KelvoSymbolAlertDataWnd";
-constexpr int kPollWaitMs = 1000;
+// The server holds a poll until an alert comes or this ends (its most), so a quiet day costs one
+// request each few seconds over one kept connection.
+constexpr int kPollWaitMs = 5000;
 constexpr int kRetryMs = 500;
 constexpr size_t kMaxAnswer = 4 * 1024 * 1024;
 constexpr size_t kMaxCatalogueEntries = 4096;
@@ -399,6 +401,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     httplib::Client cli(host, port);
     cli.set_connection_timeout(2, 0);
     cli.set_read_timeout(kPollWaitMs / 1000 + 5, 0);
+    cli.set_keep_alive(true);
     {
       std::lock_guard<std::mutex> lock(m_mu);
       m_client = &cli;

@@ -503,6 +503,8 @@ bool PushServer::Start(int port) {
   HttpLimits limits;
   limits.maxBody = 16 * 1024;
   limits.maxConnections = 256;
+  // Each client holds one poll open at a time, and a held poll holds its answering thread.
+  limits.maxThreads = 64;
   if (!impl_->http.Start(port, [this](const HttpRequest& r) { return impl_->Handle(r); }, limits)) return false;
   {
     std::lock_guard<std::mutex> lock(impl_->wakeMu);
@@ -541,6 +543,7 @@ void PushServer::Stop() {
 }
 
 int PushServer::Port() const { return impl_->http.Port(); }
+int PushServer::Connections() const { return impl_->http.Accepted(); }
 std::string PushServer::Host() const { return "127.0.0.1:" + std::to_string(Port()); }
 
 void PushServer::SetAccountCheck(std::function<bool(const std::string&, const std::string&)> check) {

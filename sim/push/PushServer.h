@@ -78,6 +78,8 @@ class PushServer {
   void Stop();
   int Port() const;
   std::string Host() const;  // "127.0.0.1:PORT"
+  // Connections accepted since Start (a client that keeps its connection makes one).
+  int Connections() const;
 
   // key -> user ("" when the key is unknown).
   void SetKeyCheck(std::function<std::string(const std::string&)> check);
