@@ -21,11 +21,10 @@
 
 namespace {
 
-// The peers' market (KelvoAlertPeers below) plays on the wall clock, read once per process. It
-// runs from 09:00 of today (or of the latest trading day before), so that its 600-times market
-// deals at once whatever the hour the tests run: started late in the session it would first play
-// hours up to now and then close within a second.
-[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "09:00", 1) == 0;
+// The peers' market (KelvoAlertPeers below) plays on the wall clock,
+// read once per process. It runs from 09:00 of a Monday, so that its market deals at once
+// whatever the day and hour the tests run: a closed market (a night, a weekend) deals nothing.
+[[maybe_unused]] const bool kMarketFromTheOpening = setenv("GOX_MARKET_CLOCK", "20240603 09:00", 1) == 0;
 
 using logintest::PumpUntil;
 
