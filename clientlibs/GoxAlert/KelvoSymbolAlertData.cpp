@@ -154,6 +154,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   void OnStrategyText(const CString&) override {
     std::lock_guard<std::mutex> lock(m_mu);
     m_wantCatalogue = true;
+    InterruptPoll();
     m_cv.notify_all();
   }
   std::vector<KelvoAlertGroup> GetAlertGroups(int type) override {
@@ -215,6 +216,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     std::lock_guard<std::mutex> lock(m_mu);
     m_wantCatalogue = true;
     m_wantAll = true;  // the server then answers the whole day, which replaces what is held
+    InterruptPoll();
     m_cv.notify_all();
   }
 
@@ -283,6 +285,13 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
       RegisterClassA(&wc);
     }
     m_hwnd = CreateWindowExA(0, kWndClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  }
+  // Under m_mu: the poll the server holds is given up, so that what was asked goes out now
+  // rather than when the poll's wait ends.
+  void InterruptPoll() {
+    if (!m_client || !m_polling) return;
+    m_interrupted = true;
+    m_client->stop();
   }
   // Under m_mu.
   void PostUi() {
@@ -407,7 +416,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
       m_client = &cli;
     }
     for (;;) {
-      bool catalogue;
+      bool catalogue, all;
       long long after;
       int run;
       {
@@ -415,6 +424,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
         if (m_stop) break;
         catalogue = m_wantCatalogue;
         m_wantCatalogue = false;
+        all = m_wantAll;
         if (m_wantAll) m_after = 0;
         m_wantAll = false;
         after = m_after;
@@ -430,13 +440,22 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
         }
       }
       if (ok) {
+        {
+          std::lock_guard<std::mutex> lock(m_mu);
+          m_polling = !m_wantAll && !m_wantCatalogue;
+          if (!m_polling) continue;  // asked for meanwhile: that goes first
+        }
         ok = Post(cli, "/alert/poll",
                   "after=" + std::to_string(after) + "&run=" + std::to_string(run) +
-                      "&wait=" + std::to_string(kPollWaitMs),
+                      "&wait=" + std::to_string(kPollWaitMs) + (all ? "&all=1" : ""),
                   &answer) &&
              ReadAlerts(answer);
       }
       std::unique_lock<std::mutex> lock(m_mu);
+      m_polling = false;
+      const bool interrupted = m_interrupted;
+      m_interrupted = false;
+      if (!ok && interrupted) continue;  // given up on purpose: no fault of the server's
       m_state = ok ? 1 : 2;
       if (!ok) m_cv.wait_for(lock, std::chrono::milliseconds(kRetryMs), [&] { return m_stop; });
     }
@@ -467,6 +486,8 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   bool m_stop = false;
   bool m_wantCatalogue = true;
   bool m_wantAll = false;
+  bool m_polling = false;      // a poll is out (the server may hold it)
+  bool m_interrupted = false;  // that poll was given up for a request of the user's
   int m_state = 0;
   std::string m_host, m_key, m_exchAuth;
   int m_port = 0;
