@@ -333,20 +333,37 @@ struct PushServer::Impl {
 
   // The books' writes of this process wake the feeder at once; another process's are seen at the
   // next look, and the sensors have their own period.
+  // Books that stayed the same this many looks are looked at less often (kQuietLookMs) until they
+  // change again: another process's write is then seen within a second.
+  static constexpr int kQuietLooks = 8;
+  static constexpr int kQuietLookMs = 1000;
+
   void FeedLoop() {
     std::unique_lock<std::mutex> lock(wakeMu);
+    int quiet = 0;
     while (!wakeStop) {
       booksWritten = false;
       lock.unlock();
+      long long marks[2];
+      {
+        std::lock_guard<std::mutex> feeding(feedMu);
+        marks[0] = lastMark;
+        marks[1] = lastFutMark;
+      }
       Feed();
+      {
+        std::lock_guard<std::mutex> feeding(feedMu);
+        quiet = marks[0] == lastMark && marks[1] == lastFutMark ? quiet + 1 : 0;
+      }
       const auto now = std::chrono::steady_clock::now();
       const bool watching = sensors.Watching();
       if (watching && now - lastLook >= std::chrono::milliseconds(kSensorMs)) {
         lastLook = now;
         CheckQuotes();
       }
+      const int look = quiet >= kQuietLooks ? kQuietLookMs : kLookMs;
       lock.lock();
-      wakeCv.wait_for(lock, std::chrono::milliseconds(watching ? std::min(kSensorMs, kLookMs) : kLookMs),
+      wakeCv.wait_for(lock, std::chrono::milliseconds(watching ? std::min(kSensorMs, look) : look),
                       [&] { return wakeStop || booksWritten; });
     }
   }
