@@ -50,7 +50,7 @@ struct HttpLimits {
   int sendMs = 10000;         // an answer must be sent whole within this
   // Requests answered at once: beyond this a whole request waits for a free answering thread.
   // A handler that holds its request (a long poll) holds one of these while it does.
-  int maxThreads = 16;
+  int maxThreads = 64;
 };
 
 class BrokerageHttp {

@@ -1415,3 +1415,22 @@ TEST(SimMarketCalendar, AWeekendDealsNothingAndTheSessionsDealInTheirHours) {
 }
 
 }  // namespace
+
+namespace {
+
+// The market's thread sleeps as long as nothing is due on a clock whose pace it knows: a weekend
+// until the next day begins (a minute at a time), a session hardly at all; a clock moved by hand
+// gives no such promise.
+TEST(SimMarketCalendar, TheMarketSaysHowLongNothingIsDue) {
+  SimScaledClock sunday(At(20261227, 10, 0), 1.0);
+  SimMarket closed(Options(&sunday, 9, 0.25));
+  EXPECT_GE(closed.IdleMs(), 60000);
+  SimScaledClock session(At(20261228, 10, 0), 1.0);
+  SimMarket open(Options(&session, 9, 0.25));
+  EXPECT_LT(open.IdleMs(), 1000);
+  SimManualClock manual(At(20261227, 10, 0));
+  SimMarket driven(Options(&manual, 9, 0.25));
+  EXPECT_EQ(driven.IdleMs(), 0);
+}
+
+}  // namespace

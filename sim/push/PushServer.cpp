@@ -531,7 +531,7 @@ bool PushServer::Start(int port) {
   limits.maxBody = 16 * 1024;
   limits.maxConnections = 256;
   // Each client holds one poll open at a time, and a held poll holds its answering thread.
-  limits.maxThreads = 64;
+  limits.maxThreads = 128;
   if (!impl_->http.Start(port, [this](const HttpRequest& r) { return impl_->Handle(r); }, limits)) return false;
   {
     std::lock_guard<std::mutex> lock(impl_->wakeMu);
