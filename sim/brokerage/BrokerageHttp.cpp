@@ -74,8 +74,10 @@ int BoundSocket(int port) {
 BrokerageHttp::~BrokerageHttp() {
   Stop();
   if (keeper_ >= 0) close(keeper_);
-  for (int& fd : wake_)
-    if (fd >= 0) close(fd), fd = -1;
+  for (int& fd : wake_) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
 }
 
 bool BrokerageHttp::Listen(int port) {
