@@ -112,6 +112,20 @@ class CTickPaneWnd : public CPaneWnd {
   // The rectangle of the symbol's text in the title (after its badge); empty without one.
   RECT GetSymbolTextRect();
   BOOL IsSymbolHover() const { return m_bSymbolHover; }
+  // The related-warrants link at the title's right end: shown when the symbol has warrants (its
+  // extended attribute 16 "V1") and ShowRelWarrant is on.
+  BOOL HasWarrants() const { return m_bHasWarrants; }
+  RECT GetWarrantLinkRect() const { return m_rcWarrantLink; }
+  BOOL IsWarrantHover() const { return m_bWarrantHover; }
+  BOOL IsWarrantLinkShown();
+  // Opens the symbol's related-warrants page (URL type 92); FALSE without an address.
+  BOOL OpenRelatedWarrants();
+  RECT GetBadgeRect() const { return m_rcBadge; }
+  // The quote-status badge's tool tip: the mark's tip, else the quote status's; at most 79
+  // characters, as the tip's buffer takes them.
+  CString GetBadgeTipText();
+  static CString BadgeTipText(long mark, long subMark);
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
   void UpdateTitleRects();
   CString GetSubchartTitle();
   // The fields of the title that fit a width, in the order they are shown: a prefix of the
@@ -254,11 +268,15 @@ class CTickPaneWnd : public CPaneWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg LRESULT OnMouseLeaveMsg(WPARAM, LPARAM);
+  // Whether the symbol has related warrants, read on every change of symbol.
+  void RefreshWarrantState();
   void StartTabRotation();
   void StartSymbolRotation();
   // Invalidates the pane, or only marks it for a refresh while a page splitter is dragged.
   void Defer(const RECT* rc);
   void DrawTitle(CDC* dc, const RECT& update);
+  void DrawWarrantLink(CDC* dc);
   void DrawStatusMark(CDC* dc, const RECT& rc, long price);
   void DrawGroupItems(CDC* dc);
   void DrawBandFrame(CDC* dc);
@@ -294,6 +312,9 @@ class CTickPaneWnd : public CPaneWnd {
   RECT m_rcBadge = {};
   BOOL m_bDefaultKinds = FALSE;
   BOOL m_bSymbolHover = FALSE;
+  BOOL m_bHasWarrants = FALSE;
+  RECT m_rcWarrantLink = {};
+  BOOL m_bWarrantHover = FALSE;
   CTickGroupList m_groups;
   CCompareSymbolList m_compareLists[2] = {CCompareSymbolList(0), CCompareSymbolList(1)};
   int m_nCompareIndex = 0;

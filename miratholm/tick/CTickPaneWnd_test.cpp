@@ -1411,3 +1411,85 @@ TEST_F(TickPaneTest, AHaltedSymbolsChartSaysSo) {
   Pump();
   EXPECT_TRUE(chart->GetTitleText(pane_->GetStockKey()).IsEmpty());
 }
+
+// A symbol with warrants gets the "Related warrants" link at the title's right end: the title
+// gives it its room, the mouse over it underlines it, a click opens the configuration's page for
+// the symbol. Without warrants, or with ShowRelWarrant off, there is no link.
+TEST_F(TickPaneTest, TheRelatedWarrantsLinkOfTheTitle) {
+  struct Host2 : ICommonHost {
+    BOOL GetUrlByType(int type, CString& url) override {
+      if (type != 92) return FALSE;
+      url = "http://w/list?s=[Mirat.SYMBOL]&%s%n";
+      return TRUE;
+    }
+  } host;
+  SetCommonHost(&host);
+  src_.AddSymbol("0301A.TW", "TSMC call", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_WARRANT, 150, "2330.TW");
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  struct UrlPane : TestPane {
+    std::vector<CString> urls;
+    void OpenUrlInFrame(const CString& url) override { urls.push_back(url); }
+  };
+  Deal(sym_, 32400, 100500);
+  auto* pane = new UrlPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_TRUE(pane->HasWarrants());
+  const RECT link = pane->GetWarrantLinkRect();
+  const RECT title = pane->GetTitleRect();
+  ASSERT_GT(link.right, link.left);
+  EXPECT_EQ(800, link.right);
+  EXPECT_EQ(title.right, link.left);
+  EXPECT_EQ(title.top, link.top);
+  EXPECT_EQ(title.bottom, link.bottom);
+  const CPoint mid((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+  pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(mid.x, mid.y));
+  EXPECT_TRUE(pane->IsWarrantHover());
+  pane->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(pane->IsWarrantHover());
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mid.x, mid.y));
+  ASSERT_EQ(1u, pane->urls.size());
+  EXPECT_STREQ("http://w/list?s=2330.TW&%s%n", pane->urls[0]);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(800, 500, TRUE);
+  ASSERT_NE(nullptr, dc);
+  // The link is drawn in its own colour, underlined under the mouse.
+  pane->Draw(dc);
+  EXPECT_NE(RGB(194, 206, 49), dc->GetPixel(link.left + 2, link.bottom - 1));
+  pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(mid.x, mid.y));
+  pane->Draw(dc);
+  EXPECT_EQ(RGB(194, 206, 49), dc->GetPixel(link.left + 2, link.bottom - 1));
+  EXPECT_TRUE(pane->IsWarrantHover());
+
+  pane->settings.SetShowRelWarrant(0);
+  pane->LayoutChildren(nullptr, 2);
+  EXPECT_EQ(pane->GetWarrantLinkRect().left, pane->GetWarrantLinkRect().right);
+  EXPECT_EQ(800, pane->GetTitleRect().right);
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mid.x, mid.y));
+  EXPECT_EQ(1u, pane->urls.size());
+  pane->settings.SetShowRelWarrant(1);
+  // A symbol without warrants has no link.
+  EXPECT_TRUE(pane->SetSymbol("2317.TW", TRUE, FALSE));
+  Pump();
+  EXPECT_FALSE(pane->HasWarrants());
+  EXPECT_EQ(pane->GetWarrantLinkRect().left, pane->GetWarrantLinkRect().right);
+  SetCommonHost(nullptr);
+}
+
+// The badge's tool tip is its mark's text, cut to what the tip's buffer holds; there is no tool
+// outside the badge.
+TEST_F(TickPaneTest, TheBadgeToolTip) {
+  EXPECT_FALSE(CTickPaneWnd::BadgeTipText('2', 0).IsEmpty());
+  EXPECT_LE(CTickPaneWnd::BadgeTipText('2', 0).GetLength(), 79);
+  EXPECT_TRUE(CTickPaneWnd::BadgeTipText(0, 0).IsEmpty());
+  Open(2);
+  TOOLINFOA ti = {};
+  EXPECT_EQ(-1, pane_->OnToolHitTest(CPoint(5, 5), &ti));
+  EXPECT_EQ(-1, pane_->OnToolHitTest(CPoint(5, 5), nullptr));
+}

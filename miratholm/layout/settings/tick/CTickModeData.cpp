@@ -63,6 +63,7 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeInt("SubMarket", &CTickModeData::m_nSubMarket, 2).Range(1, 2),
       ModeInt("TickTableOrder", &CTickModeData::m_nTickTableOrder, 0).Range(0, 1),
       ModeInt("HTType", &CTickModeData::m_nHTType, 0).Range(0, 4).With(ModeField::kSkipDefault),
+      ModeInt("ShowRelWarrant", &CTickModeData::m_nShowRelWarrant, 1),
       ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
       ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
       ModeText("SymbolID", &CTickModeData::m_strSymbolID),

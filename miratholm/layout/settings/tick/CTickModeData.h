@@ -159,6 +159,9 @@ class CTickModeData : public CModeData {
   // The stream the symbol-list tick table shows (1-4; 0 none): set by the page's settings.
   int GetHTType() const { return m_nHTType; }
   void SetHTType(int v) { m_nHTType = v >= 0 && v <= 4 ? v : 0; }
+  // The related-warrants link at the right of the pane's title.
+  int GetShowRelWarrant() const { return m_nShowRelWarrant; }
+  void SetShowRelWarrant(int v) { m_nShowRelWarrant = v; }
   BYTE GetOddPrice() const { return m_byOddPrice; }
   void SetOddPrice(int v) { m_byOddPrice = v ? 1 : 0; }
   int m_nUserSubMode = 0;
@@ -177,7 +180,7 @@ class CTickModeData : public CModeData {
       m_nCycleTime, m_nSymbolRotate, m_nSymbolCycleTime, m_nShowSymbolID, m_nLineWidth, m_nShowMOPrice,
       m_nShowAlertPrice, m_nShowCDP, m_nShowAvgLine, m_nShowPriceDiff, m_nFreqType, m_nChartCoordTypeForOdd,
       m_nPVHFreq, m_nPVHZoom, m_nOddTSSimulate, m_nOpenBAMarket, m_nPreMarketSim,
-      m_nBAMarket, m_nNoUpDown, m_nSubMarket, m_nTickTableOrder, m_nHTType;
+      m_nBAMarket, m_nNoUpDown, m_nSubMarket, m_nTickTableOrder, m_nHTType, m_nShowRelWarrant;
   BYTE m_byShowBenchmark, m_byOddPriceDif, m_byOddPrice, m_byShowTickChartForOdd, m_byShowOddPriceDifForOdd,
       m_byShowHighLowPriceForOdd;
   int m_nTemporaryLayout = 0;
