@@ -85,6 +85,7 @@ class CTickChartWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickChartWnd)
 
  public:
+  BOOL IsDrawingToolWindow() override { return TRUE; }
   CTickChartWnd();
   ~CTickChartWnd() override;
 

@@ -124,6 +124,8 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_MESSAGE(kTickGroupChangeMsg, OnGroupChangeMsg)
   ON_MESSAGE(kTickColorSetMsg, OnColorSetMsg)
   ON_MESSAGE(kTickRefreshMsg, OnRefreshMsg)
+  ON_MESSAGE(kTickToolsEnableMsg, OnToolsEnableMsg)
+  ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 CTickPaneWnd::CTickPaneWnd() : m_pool(0) { std::fill(std::begin(m_slotChild), std::end(m_slotChild), -1); }
@@ -1326,6 +1328,34 @@ LRESULT CTickPaneWnd::OnColorSetMsg(WPARAM, LPARAM) {
     if (c && c->m_hWnd) c->OnColorSchemeChanged();
   Invalidate(FALSE);
   return 0;
+}
+
+LRESULT CTickPaneWnd::OnToolsEnableMsg(WPARAM, LPARAM lParam) {
+  CTickChildWnd* current = GetActiveChart();
+  if (lParam != 1) {
+    if (current) current->OnToolsEnabled(FALSE);
+    return 0;
+  }
+  CTickChildWnd* first = nullptr;
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    CTickChildWnd* c = GetChild(GetSlotKind(s));
+    if (!c || !c->m_hWnd || !c->IsDrawingToolWindow()) continue;
+    if (c == current) {
+      first = c;
+      break;
+    }
+    if (!first) first = c;
+  }
+  if (first) {
+    SetActiveChartWnd(first);
+    first->OnToolsEnabled(TRUE);
+  }
+  return 0;
+}
+
+void CTickPaneWnd::OnSysColorChange() {
+  CPaneWnd::OnSysColorChange();
+  Invalidate(FALSE);
 }
 
 LRESULT CTickPaneWnd::OnRefreshMsg(WPARAM, LPARAM) {

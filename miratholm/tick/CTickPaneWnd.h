@@ -32,6 +32,7 @@ constexpr UINT kTickPaneMode = 1;
 constexpr UINT kTickTabId = 9115;
 constexpr UINT kTickSetSymbolMsg = 0x601;
 constexpr UINT kTickGroupChangeMsg = 0x602;
+constexpr UINT kTickToolsEnableMsg = 0x603;
 constexpr UINT kTickColorSetMsg = 0x604;
 constexpr UINT kTickRefreshMsg = 0x605;
 constexpr UINT kTickLinkSymbolMsg = 0x608;
@@ -250,6 +251,10 @@ class CTickPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnGroupChangeMsg(WPARAM list, LPARAM);
   afx_msg LRESULT OnColorSetMsg(WPARAM, LPARAM);
   afx_msg LRESULT OnRefreshMsg(WPARAM, LPARAM);
+  // lParam 1: the drawing tools go to the shown chart-like child (the one that had them first);
+  // otherwise that child loses them.
+  afx_msg LRESULT OnToolsEnableMsg(WPARAM, LPARAM);
+  afx_msg void OnSysColorChange();
   DECLARE_MESSAGE_MAP()
 
   // Makes the objects of every kind the build has; kinds without a window are logged once.

@@ -1493,3 +1493,28 @@ TEST_F(TickPaneTest, TheBadgeToolTip) {
   EXPECT_EQ(-1, pane_->OnToolHitTest(CPoint(5, 5), &ti));
   EXPECT_EQ(-1, pane_->OnToolHitTest(CPoint(5, 5), nullptr));
 }
+
+// Switching the drawing tools on hands them to the shown intraday chart; a pane that shows no
+// chart-like window keeps none. A change of the system colours repaints the pane.
+TEST_F(TickPaneTest, ToolsGoToTheShownChartAndSystemColoursRepaint) {
+  Deal(sym_, 32400, 100500);
+  Open(2);
+  ASSERT_NE(nullptr, Chart());
+  EXPECT_EQ(nullptr, pane_->GetActiveChart());
+  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
+  EXPECT_EQ(Chart(), pane_->GetActiveChart());
+  pane_->SendMessage(kTickToolsEnableMsg, 0, 0);  // off: the chart stays the tools' window
+  EXPECT_EQ(Chart(), pane_->GetActiveChart());
+
+  pane_->ValidateRect(nullptr);
+  RECT r = {};
+  EXPECT_FALSE(pane_->GetUpdateRect(&r));
+  pane_->SendMessage(WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_TRUE(pane_->GetUpdateRect(&r));
+  pane_->DestroyWindow();
+  Pump();
+
+  Open(1, 800, 500, [](CTickModeData& s) { s.SetSubchart(3); });
+  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
+  EXPECT_EQ(nullptr, pane_->GetActiveChart());
+}
