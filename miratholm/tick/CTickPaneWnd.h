@@ -269,6 +269,11 @@ class CTickPaneWnd : public CPaneWnd {
   // Runs the settings sheet modally; IDOK when the user accepted.
   virtual INT_PTR RunSettingsSheet(CTickModePropertySheet* sheet);
   virtual INT_PTR RunCompareDialog(CCompareSymbolDlg* dlg);
+  // Asks the user for a symbol (the symbol search of the program); FALSE when none was given.
+  virtual BOOL AskForSymbol(CString* symbol);
+  // The user-list dialog that adds the symbol to one of the user's lists (the list text picks
+  // the list it opens on).
+  virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);

@@ -1518,3 +1518,57 @@ TEST_F(TickPaneTest, ToolsGoToTheShownChartAndSystemColoursRepaint) {
   pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
   EXPECT_EQ(nullptr, pane_->GetActiveChart());
 }
+
+// The menu's symbol items: entering a symbol shows it (not while the symbol is locked), adding
+// to a list opens the list dialog on the pane's symbol and list, the related-warrants item
+// switches the title's link; saving the page is offered on a system page only.
+TEST_F(TickPaneTest, TheMenusSymbolAndPageItems) {
+  struct ItemPane : TestPane {
+    CString typed;
+    std::vector<std::pair<CString, CString>> added;
+    BOOL AskForSymbol(CString* symbol) override {
+      *symbol = typed;
+      return !typed.IsEmpty();
+    }
+    void AddSymbolToUserList(const CString& symbol, const CString& list) override { added.emplace_back(symbol, list); }
+  };
+  Deal(sym_, 32400, 100500);
+  auto* pane = new ItemPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  CListID list(6, "mine");
+  pane->settings.SetListID(&list);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  CMenu menu;
+  CMenu* m = pane->BuildContextMenu(menu);
+  ASSERT_NE(nullptr, m);
+  for (UINT id : {7513u, 6123u, 7561u}) EXPECT_NE(static_cast<UINT>(-1), m->GetMenuState(id, MF_BYCOMMAND)) << id;
+  EXPECT_EQ(static_cast<UINT>(MF_CHECKED), m->GetMenuState(7561, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_EQ(static_cast<UINT>(-1), m->GetMenuState(6121, MF_BYCOMMAND));  // no system page here
+
+  pane->typed = "2317.TW";
+  pane->SendMessage(WM_COMMAND, 7513, 0);
+  EXPECT_STREQ("2317.TW", Symbol());
+  pane->SendMessage(WM_COMMAND, 6123, 0);
+  pane->SendMessage(WM_COMMAND, 6118, 0);
+  ASSERT_EQ(2u, pane->added.size());
+  EXPECT_STREQ("2317.TW", pane->added[0].first);
+  EXPECT_STREQ(list.ToString(), pane->added[0].second);
+  pane->SendMessage(WM_COMMAND, 7561, 0);
+  EXPECT_EQ(0, pane->settings.GetShowRelWarrant());
+  pane->SendMessage(WM_COMMAND, 7561, 0);
+  EXPECT_EQ(1, pane->settings.GetShowRelWarrant());
+
+  pane->settings.SetLockSymbol(1);
+  CMenu menu2;
+  m = pane->BuildContextMenu(menu2);
+  ASSERT_NE(nullptr, m);
+  EXPECT_EQ(static_cast<UINT>(MF_GRAYED), m->GetMenuState(7513, MF_BYCOMMAND) & MF_GRAYED);
+  pane->typed = "2454.TW";
+  pane->SendMessage(WM_COMMAND, 7513, 0);
+  EXPECT_STREQ("2317.TW", Symbol());
+}
