@@ -41,6 +41,15 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
 
 // y of a value in an area from top to bottom: the bottom row for min, the top row for max.
 int TickValueToY(int64_t v, int64_t min, int64_t max, int top, int bottom);
+// The y of a volume on an axis from 0 (the bottom line) to max (top), linear or logarithmic;
+// never above top.
+int TickVolumeToY(int64_t v, int64_t max, int top, int bottom, BOOL linear);
+// The power of ten a logarithmic volume axis ends at: the largest volume (at least 10) rounded
+// up to a power; below the price area raised so that the top label keeps its own line.
+int TickLogVolumeExponent(int64_t max, BOOL overlay, int height, int lineHeight);
+// The labelled values of a logarithmic volume axis of 10^e below the price area: spread powers
+// of ten that keep a label line apart, and the top.
+std::vector<int64_t> TickLogVolumeGrid(int e, int top, int bottom, int lineHeight);
 
 // The price scale kind and its sub kind by the YScale setting for a symbol (Part of the chart's
 // scale rules): FALSE for a setting no calculation handles.
@@ -154,6 +163,11 @@ class CTickChartWnd : public CTickChildWnd {
   int GetPriceTop() const { return m_nPriceTop; }
   int GetPriceBottom() const { return m_nPriceBottom; }
   int GetVolumeMax() const { return m_nVolumeMax; }
+  // VolumeScale 1: linear; any other value: logarithmic.
+  BOOL IsLinearVolumeScale();
+  // The value at the top of the volume axis: the largest volume, or on the logarithmic scale the
+  // power of ten above it.
+  int64_t GetVolumeAxisTop(CDC* dc, const TickChartLayout& l);
   int GetReferencePrice(CStockKey* key);
   void RecalcAllLabels(CDC* dc);
   BOOL GetLayout(TickChartLayout* out);

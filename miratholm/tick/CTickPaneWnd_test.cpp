@@ -1572,3 +1572,57 @@ TEST_F(TickPaneTest, TheMenusSymbolAndPageItems) {
   pane->SendMessage(WM_COMMAND, 7513, 0);
   EXPECT_STREQ("2317.TW", Symbol());
 }
+
+// The volume axis on its two scales: linear from the bottom line to the top; logarithmic with 0
+// on the bottom line and each power of ten an equal step.
+TEST(TickVolumeScale, ValuesToYAndTheLogarithmicTop) {
+  struct Case {
+    int64_t v, max;
+    BOOL linear;
+    int y;
+  } cases[] = {{0, 100, TRUE, 100},   {100, 100, TRUE, 0},  {50, 100, TRUE, 50}, {0, 0, TRUE, 100},
+               {200, 100, TRUE, 0},   {0, 1000, FALSE, 100}, {1, 1000, FALSE, 100}, {10, 1000, FALSE, 67},
+               {100, 1000, FALSE, 34}, {1000, 1000, FALSE, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.y, TickVolumeToY(c.v, c.max, 0, 101, c.linear)) << c.v << "/" << c.max;
+  // The top: the next power of ten (overlaid: always above), at least 10; below the prices it
+  // grows so that its label keeps a line of its own.
+  EXPECT_EQ(5, TickLogVolumeExponent(12345, FALSE, 1000, 12));
+  EXPECT_EQ(2, TickLogVolumeExponent(100, FALSE, 1000, 12));
+  EXPECT_EQ(3, TickLogVolumeExponent(100, TRUE, 1000, 12));
+  EXPECT_EQ(1, TickLogVolumeExponent(3, FALSE, 1000, 12));
+  EXPECT_EQ(3, TickLogVolumeExponent(100, FALSE, 40, 12));
+  // Its labels: spread powers and the top; a small axis shows 0 and its top.
+  EXPECT_EQ((std::vector<int64_t>{0, 10}), TickLogVolumeGrid(1, 0, 101, 12));
+  EXPECT_EQ((std::vector<int64_t>{1, 100, 10000, 1000000}), TickLogVolumeGrid(6, 0, 301, 12));
+}
+
+// The volume scale ends at the day's largest volume, without room above it, by minute and in the
+// seconds view; the logarithmic scale of the settings ends at the power of ten above it.
+TEST_F(TickPaneTest, TheVolumeScaleIsTheLargestVolume) {
+  Deal(sym_, 32400, 100000, 5);
+  Deal(sym_, 32400 + 120, 100500, 14);
+  Deal(sym_, 32400 + 240, 100000, 3);
+  for (int chart : {1, 5}) {
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "chart " << chart << " scale " << scale);
+      Open(1, 800, 500, [&](CTickModeData& s) {
+        s.SetChart(chart);
+        s.SetSubchart(1);
+        s.SetVolume(2);
+        s.SetVolumeScale(scale);
+      });
+      CTickChartWnd* c = Chart();
+      ASSERT_NE(nullptr, c);
+      WaitForWorker(c);
+      Pump();
+      EXPECT_EQ(14, c->GetVolumeMax());
+      TickChartLayout l;
+      ASSERT_TRUE(c->GetLayout(&l));
+      CClientDC dc(c);
+      EXPECT_EQ(scale == 1 ? 14 : 100, c->GetVolumeAxisTop(&dc, l));
+      pane_->DestroyWindow();
+      pane_ = nullptr;
+      Pump();
+    }
+  }
+}
