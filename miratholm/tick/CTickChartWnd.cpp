@@ -4,11 +4,13 @@
 #include <cmath>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -31,6 +33,8 @@ constexpr int kColRegion = 41;
 constexpr int kColFrame = 70;
 constexpr int kColAxisText = 74;
 constexpr int kColVolume = 33;
+constexpr int kColOddDifUp = 76;
+constexpr int kColOddDifDown = 77;
 constexpr int kWholeDayToWorker = 3000;
 
 bool IsValue(long v) { return v != LONG_MIN && v != kTickNoValue; }
@@ -707,7 +711,8 @@ void CTickChartWnd::ReloadAll() {
   LoadAlertPrices();
   LoadMyOrders();
   LoadCdpLines(key);
-  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && key) key->UpdateTick(TS_ODD, 0, 0);
+  if (CTickModeData* md = GetTickModeData(); md && (md->GetOddPrice() || md->GetOddPriceDif()) && key)
+    key->UpdateTick(TS_ODD, 0, 0);
   BuildExcludedTicks();
   CalcAverageLine();
   DetermineAxisMode();
@@ -763,6 +768,8 @@ void CTickChartWnd::OnChartSettingsChanged() {
   ResetChartState(FALSE);
   ReloadCompareKeys();
   LoadMyOrders();
+  if (CTickModeData* md = GetTickModeData(); md && (md->GetOddPrice() || md->GetOddPriceDif()) && key)
+    key->UpdateTick(TS_ODD, 0, 0);
   DetermineAxisMode();
   InitChartDrawSecs();
   if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
@@ -1052,6 +1059,88 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
     DrawSeries(dc, l);
     DrawBenchMarks(dc, l);
     DrawOddPriceLine(dc, l);
+  }
+  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
+    RECT area;
+    int zero = 0;
+    if (LayoutOddDifArea(l, &area, &zero)) DrawOddPriceDif(dc, area, zero);
+  }
+}
+
+std::vector<std::pair<unsigned, long>> CTickChartWnd::GetOddPriceDifs() {
+  std::vector<std::pair<unsigned, long>> out;
+  CStockKey* key = GetStockKey();
+  if (!key) return out;
+  // Each odd-lot deal against the board lot's price of the moment: the last deal at or before it.
+  const int odd = GetTickCurrentIndex(key, TS_ODD), board = GetTickCurrentIndex(key, TS_TICK);
+  long boardPrice = kTickNoValue;
+  int j = 0;
+  for (int i = 0; i < odd; ++i) {
+    const long t = GetTickField(key, TS_ODD, i, SF_TIME), p = GetTickField(key, TS_ODD, i, SF_PRICE);
+    if (t == kTickNoValue || t <= 0 || t > 86400) continue;
+    for (; j < board; ++j) {
+      const long bt = GetTickField(key, TS_TICK, j, SF_TIME);
+      if (bt != kTickNoValue && bt > t) break;
+      const long bp = GetTickField(key, TS_TICK, j, SF_PRICE);
+      if (IsValue(bp) && bp > 0) boardPrice = bp;
+    }
+    if (!IsValue(p) || p <= 0 || !IsValue(boardPrice)) continue;
+    out.emplace_back(static_cast<unsigned>(t), p - boardPrice);
+  }
+  return out;
+}
+
+BOOL CTickChartWnd::LayoutOddDifArea(const TickChartLayout& l, RECT* area, int* zero) {
+  if (m_bTickAxis || IsSecsMode()) return FALSE;
+  const RECT& p = l.pricePlot;
+  *area = p;
+  if (m_nVolumeMode == 1) {
+    // Straddling the top edge of the volume area.
+    const int half = (l.volumePlot.bottom - l.volumePlot.top) / 2;
+    *zero = l.volumePlot.top;
+    area->top = *zero - half;
+    area->bottom = *zero + half;
+  } else {
+    const int ref = GetReferencePrice(GetStockKey());
+    if (!IsValue(ref) || m_nPriceTop == m_nPriceBottom) return FALSE;
+    *zero = TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    const int half = std::min(*zero - p.top, p.bottom - *zero) / 2;
+    area->top = *zero - half;
+    area->bottom = *zero + half;
+  }
+  return area->bottom - area->top > 2;
+}
+
+int CTickChartWnd::SignedValueToY(double v, int top, int bottom, double max) {
+  const int d = (bottom - 1) - top;
+  if (max <= 0 || v == 0) return top + d / 2;
+  if (v < 0) return std::min(bottom - 1, top + d / 2 + static_cast<int>(d * -v / (2 * max)));
+  return std::max(top, (bottom - 1) - d / 2 - static_cast<int>(v * d / (2 * max)));
+}
+
+void CTickChartWnd::DrawOddPriceDif(CDC* dc, RECT area, int zero) {
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !scheme) return;
+  const std::vector<std::pair<unsigned, long>> difs = GetOddPriceDifs();
+  long max = 0;
+  for (const auto& d : difs) max = std::max(max, std::labs(d.second));
+  if (max == 0) return;
+  const BOOL belowPrices = m_nVolumeMode == 1;
+  for (const auto& [t, v] : difs) {
+    if (v == 0) continue;
+    const int x = XOfTime(t, area);
+    if (x < area.left || x >= area.right || x < m_rcBox.left || x >= m_rcBox.right) continue;
+    int y = SignedValueToY(static_cast<double>(v), area.top, area.bottom, static_cast<double>(max));
+    RECT bar;
+    if (v > 0) {
+      // A one-pixel gap over the volume area's edge.
+      y = std::min(std::max<int>(y, area.top), belowPrices ? zero - 2 : zero - 1);
+      bar = {x, y, x + 1, belowPrices ? zero : zero + 1};
+    } else {
+      y = std::max(std::min<int>(y, area.bottom), belowPrices ? zero + 2 : zero + 1);
+      bar = {x, belowPrices ? zero + 1 : zero, x + 1, y + 1};
+    }
+    dc->FillSolidRect(&bar, scheme->GetColor(v > 0 ? kColOddDifUp : kColOddDifDown));
   }
 }
 

@@ -163,6 +163,15 @@ class CTickChartWnd : public CTickChildWnd {
   int GetPriceTop() const { return m_nPriceTop; }
   int GetPriceBottom() const { return m_nPriceBottom; }
   int GetVolumeMax() const { return m_nVolumeMax; }
+  // The odd-lot price differences (OddPriceDif): per odd-lot deal its time and its price less the
+  // board lot's price of that moment.
+  std::vector<std::pair<unsigned, long>> GetOddPriceDifs();
+  // The band of the difference bars and its zero line: around the top of the volume area below
+  // the prices, else around the reference line. FALSE by tick or second, or without room.
+  BOOL LayoutOddDifArea(const TickChartLayout& l, RECT* area, int* zero);
+  // The y of a signed value on a band whose middle is 0 and whose ends are +-max.
+  static int SignedValueToY(double v, int top, int bottom, double max);
+  void DrawOddPriceDif(CDC* dc, RECT area, int zero);
   // VolumeScale 1: linear; any other value: logarithmic.
   BOOL IsLinearVolumeScale();
   // The value at the top of the volume axis: the largest volume, or on the logarithmic scale the

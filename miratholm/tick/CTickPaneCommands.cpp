@@ -172,7 +172,8 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
                             before.GetLineColor() != live->GetLineColor() || before.GetLineWidth() != live->GetLineWidth() ||
                             before.GetShowBenchmark() != live->GetShowBenchmark() || before.GetVolume() != live->GetVolume() ||
                             before.GetVolumeScale() != live->GetVolumeScale() || before.GetShowCDP() != live->GetShowCDP() ||
-                            before.GetShowAvgLine() != live->GetShowAvgLine();
+                            before.GetShowAvgLine() != live->GetShowAvgLine() ||
+                            before.GetOddPrice() != live->GetOddPrice() || before.GetOddPriceDif() != live->GetOddPriceDif();
   StartTabRotation();
   StartSymbolRotation();
   if (m_tabCtrl.m_hWnd) {

@@ -1626,3 +1626,62 @@ TEST_F(TickPaneTest, TheVolumeScaleIsTheLargestVolume) {
     }
   }
 }
+
+// The odd-lot difference bars: each odd-lot deal against the board lot's price of its moment,
+// above the zero line in colour 76 when dearer, below it in 77 when cheaper, straddling the top
+// of the volume area with a pixel's gap; nothing without the setting.
+TEST_F(TickPaneTest, OddLotDifferenceBars) {
+  EXPECT_EQ(50, CTickChartWnd::SignedValueToY(0, 0, 101, 10));
+  EXPECT_EQ(0, CTickChartWnd::SignedValueToY(10, 0, 101, 10));
+  EXPECT_EQ(100, CTickChartWnd::SignedValueToY(-10, 0, 101, 10));
+  EXPECT_EQ(25, CTickChartWnd::SignedValueToY(5, 0, 101, 10));
+  src_.Info(sym_).oddTradeTime[0] = 9101330;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  Deal(sym_, 32400, 100000, 5);
+  Deal(sym_, 36000, 101000, 5);
+  src_.OddDeal(sym_, 36600, 101500, 120);  // 5.00 dearer than the board lot's 1010.00
+  src_.OddDeal(sym_, 39600, 100000, 300);  // 10.00 cheaper
+  Pump();
+  for (int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    Open(1, 800, 500, [&](CTickModeData& s) {
+      s.SetSubchart(1);
+      s.SetVolume(2);
+      s.SetOddPriceDif(static_cast<BYTE>(on));
+    });
+    CTickChartWnd* c = Chart();
+    ASSERT_NE(nullptr, c);
+    Pump();
+    const auto difs = c->GetOddPriceDifs();
+    ASSERT_EQ(2u, difs.size());
+    EXPECT_EQ(500, difs[0].second);
+    EXPECT_EQ(-1000, difs[1].second);
+    TickChartLayout l;
+    ASSERT_TRUE(c->GetLayout(&l));
+    RECT area;
+    int zero = 0;
+    ASSERT_TRUE(c->LayoutOddDifArea(l, &area, &zero));
+    EXPECT_EQ(l.volumePlot.top, zero);
+    CMemDCCache cache;
+    RECT client;
+    c->GetClientRect(&client);
+    CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+    ASSERT_NE(nullptr, dc);
+    c->OnDraw(dc);
+    const COLORREF upColour = host_.scheme.GetColor(76), downColour = host_.scheme.GetColor(77);
+    auto count = [&](int y, COLORREF colour) {
+      int n = 0;
+      for (int x = area.left; x < area.right; ++x) n += dc->GetPixel(x, y) == colour;
+      return n;
+    };
+    // One bar each side, none on the other.
+    EXPECT_EQ(on, count(zero - 3, upColour));
+    EXPECT_EQ(on, count(zero + 3, downColour));
+    EXPECT_EQ(0, count(zero + 3, upColour));
+    EXPECT_EQ(0, count(zero - 3, downColour));
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
