@@ -124,7 +124,7 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL IsTickLineChart();
 
   // ---- Sessions and axis ----
-  void BuildSessionTable(CStockKey* key);
+  virtual void BuildSessionTable(CStockKey* key);
   const TickSessionTable& GetSessions() const { return m_sessions; }
   int GetCloseExtraMinutes(CStockKey* key);
   void DetermineAxisMode();
