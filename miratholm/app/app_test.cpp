@@ -1,4 +1,5 @@
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/session/UserSettings.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -710,6 +711,7 @@ TEST_F(AppRun, AnUnreadableStoredPasswordIsSaidAndTheLoginAsksForIt) {
   if (std::filesystem::exists(ini)) kept = WholeFile(ini);
   std::ofstream(ini, std::ios::binary | std::ios::trunc)
       << "[Vorn]\nLocalPeers=1\nUserAuto=demo\nAutoUserPasswordProtected=TVBEMUq1l5V4O6PZuOjnN/xQlQ7qbWx/nKwsrv+uG/eh\n";
+  GetUserSettings() = CUserSettings();  // no password an earlier start of this process left
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
@@ -720,7 +722,7 @@ TEST_F(AppRun, AnUnreadableStoredPasswordIsSaidAndTheLoginAsksForIt) {
   CString said;
   said.LoadString(43796);
   ASSERT_FALSE(said.IsEmpty());
-  EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), said);
+  EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), said) << frame->GetMainStatusBar()->GetNote().GetString();
   EXPECT_EQ(GetSessionLoginNotice(), said) << "the login dialog's message";
   MgrVorn* vorn = GetMgrVorn();
   ASSERT_NE(vorn, nullptr);
@@ -733,6 +735,7 @@ TEST_F(AppRun, AnUnreadableStoredPasswordIsSaidAndTheLoginAsksForIt) {
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
   SetSessionLoginNotice(CString());
+  GetUserSettings() = CUserSettings();
   std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept;
 }
 
