@@ -72,6 +72,14 @@ struct Watching {
   CWnd wnd;
 };
 
+// The cells of a grid line.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream in(line);
+  for (std::string cell; std::getline(in, cell, '|');) cells.push_back(cell);
+  return cells;
+}
+
 class AppDay : public AppRun {
  protected:
   void SetUp() override {
@@ -257,6 +265,13 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       ASSERT_TRUE(QueryUntil(hkHeld, [](const std::string& g) { return RowWith(g, "0005").find("|800|") != std::string::npos; }))
           << "1,200 held, 400 sold: " << GridText(hkHeld);
       heldHk = RowWith(GridText(hkHeld), "0005");
+      // Every holding has its quote's price, the tracker fund 2800 too (the market trades it).
+      for (const char* code : {"0005", "0700", "2800"}) {
+        const std::vector<std::string> cells = Cells(RowWith(GridText(hkHeld), code));
+        ASSERT_GT(cells.size(), 3u) << code << ": " << GridText(hkHeld);
+        EXPECT_NE(cells[3], "") << code;
+        EXPECT_GT(std::atof(cells[3].c_str()), 0.0) << code << " " << cells[3];
+      }
       auto* gains = QueryView<CViewHolmHKRealizeGain>(frame);
       ASSERT_NE(gains, nullptr);
       EXPECT_TRUE(QueryUntil(gains, [](const std::string& g) { return !RowWith(g, "0005").empty(); }))
