@@ -365,6 +365,82 @@ TEST(SimPeers, StartedInsideTheProcessTheHostTablePointsAtThem) {
   LogInAndStop(host, path);
 }
 
+// Every web link of the shipped user configuration goes to the HTML server the login names (the
+// login server itself) and loads there: a page with content for each, the information pages made
+// from the market's symbols.
+TEST(SimPeers, EveryWebLinkOfTheShippedConfigurationLoads) {
+  const char* source = std::getenv("GOX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  pugi::xml_document config;
+  ASSERT_TRUE(config.load_file((std::string(source) + "/resources/login/UserConfig.xml").c_str()));
+  CString login, brokerage, push;
+  ASSERT_TRUE(VornStartLocalPeers(0, &login, &brokerage, &push));
+  HWND wnd = logintest::NotifyWindow();
+  Seen().clear();
+  ASSERT_TRUE(VornLogin(wnd, "demo", "demo1234", std::string(login).c_str(), "vornsvr", "", ""));
+  ASSERT_EQ(WaitNotice(0), 0);
+  char html[256] = "";
+  ASSERT_TRUE(VornGetHtmlHost(html, sizeof html));
+  const std::string server = html;
+  EXPECT_EQ(server, std::string(login)) << "the login server is the HTML server";
+  httplib::Client client("http://" + server);
+  client.set_connection_timeout(5);
+  client.set_read_timeout(10);
+  int links = 0;
+  for (const pugi::xpath_node& n : config.select_nodes("//*[@Url]")) {
+    std::string url = n.node().attribute("Url").value();
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos || url.compare(0, 4, "http") != 0) continue;
+    ++links;
+    SCOPED_TRACE(url);
+    std::string rest = url.substr(scheme + 3);
+    ASSERT_EQ(rest.rfind("[Mirat.HTMLSERVER]/", 0), 0u) << "a web link names the HTML server";
+    std::string target = rest.substr(std::strlen("[Mirat.HTMLSERVER]"));
+    // The values the program fills in: a sector code, a symbol, page numbers.
+    const std::pair<std::string, std::string> fills[] = {{"code=%s", "code=24"}, {"item=%s", "item=1"},
+                                                         {"sym=%s", "sym=2330.TW"}, {"symbolid=%s", "symbolid=2330.TW"},
+                                                         {"%d", "1"}, {"[Mirat.SYMBOL]", "2330.TW"}};
+    for (const auto& [from, to] : fills)
+      for (size_t at = target.find(from); at != std::string::npos; at = target.find(from, at + to.size()))
+        target.replace(at, from.size(), to);
+    for (size_t at = target.find('|'); at != std::string::npos; at = target.find('|')) target.replace(at, 1, "%7C");
+    httplib::Result r = client.Get(target);
+    ASSERT_TRUE(r) << target;
+    EXPECT_EQ(r->status, 200) << target;
+    EXPECT_GT(r->body.size(), 200u) << target;
+    EXPECT_NE(r->body.find("<html"), std::string::npos) << target;
+  }
+  EXPECT_GE(links, 40);
+  // The login's own web addresses (the message page, the help page) are this server's too.
+  char value[256] = "";
+  ASSERT_TRUE(VornGetUserExtraValue("", "MsgWebUrl", value, sizeof value));
+  char help[256] = "";
+  ASSERT_TRUE(VornGetUserInfo(23, help, sizeof help));
+  for (const std::string url : {std::string(value), std::string(help)}) {
+    SCOPED_TRACE(url);
+    ASSERT_EQ(url.rfind("http://" + server + "/", 0), 0u);
+    httplib::Result r = client.Get(url.substr(std::strlen("http://") + server.size()));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_NE(r->body.find("<html"), std::string::npos);
+  }
+  // The generated pages speak of the market's symbols.
+  httplib::Result group = client.Get("/info/group?code=24");
+  ASSERT_TRUE(group);
+  EXPECT_NE(group->body.find("2330.TW"), std::string::npos);
+  httplib::Result info = client.Get("/info/type70?sym=0005.hk");
+  ASSERT_TRUE(info);
+  EXPECT_NE(info->body.find("0005.hk"), std::string::npos);
+  // What the request names is text on the page, never markup.
+  httplib::Result odd = client.Get("/info/type63?sym=%3Cscript%3E");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->status, 200);
+  EXPECT_EQ(odd->body.find("<script>"), std::string::npos);
+  VornFini();
+  VornStopLocalPeers();
+  DestroyWindow(wnd);
+}
+
 // A program started from any folder finds the peers' configuration document through its resources.
 TEST(SimPeers, StartedFromAnotherFolderTheyFindTheirConfiguration) {
   std::string saved[2];

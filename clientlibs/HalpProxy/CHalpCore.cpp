@@ -155,6 +155,7 @@ void CHalpCore::Fini() {
       m_dirFresh.clear();
       m_htmlFresh.clear();
       m_htmlCache.clear();  // the copies were the source's
+      m_rankFresh.clear();
       for (Stage& st : m_stage) st = Stage();
       std::fill(m_live.begin(), m_live.end(), 0);
       m_wakeWnd = nullptr;
@@ -238,6 +239,7 @@ void CHalpCore::Reset() {
   m_infoAdds.clear();
   m_htmlAdds.clear();
   m_htmlCache.clear();
+  m_rankAdds.clear();
   std::lock_guard<std::mutex> lk(m_eventMutex);
   m_eventProcs.clear();
 }
@@ -844,6 +846,24 @@ void CHalpCore::OnHtmlDataChange(const std::string& symbol, const std::string& n
   if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
+void CHalpCore::OnRankListChange(const std::string& listId) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    // A list told again before the drain is one change.
+    if (!m_wakeWnd || m_rankFresh.size() >= kNewsKept ||
+        std::find(m_rankFresh.begin(), m_rankFresh.end(), listId) != m_rankFresh.end())
+      return;
+    m_fifo.push_back(Item{kRankList, 0, 0});
+    m_rankFresh.push_back(listId);
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
 std::vector<QuoteNews> CHalpCore::Headlines() {
   std::vector<QuoteNews> all;
   if (m_src) m_src->GetNews(0, all);
@@ -990,6 +1010,7 @@ void CHalpCore::Drain() {
   std::vector<std::pair<int, std::string>> freshDirs;
   std::vector<int> freshInfo;
   std::vector<HtmlKey> freshHtml;
+  std::vector<std::string> freshRank;
   {
     std::lock_guard<std::mutex> lk(m_stageMutex);
     work.swap(m_fifo);
@@ -998,6 +1019,7 @@ void CHalpCore::Drain() {
     freshFix.swap(m_fixFresh);
     freshDirs.swap(m_dirFresh);
     freshHtml.swap(m_htmlFresh);
+    freshRank.swap(m_rankFresh);
     m_wakePosted = false;
     for (const Item& it : work) {
       switch (it.kind) {
@@ -1017,6 +1039,7 @@ void CHalpCore::Drain() {
         case kFixPage:
         case kDirectory:
         case kHtmlData:
+        case kRankList:
           break;  // the headlines, page, directory and HTML data changes taken above
         case kInfoData:
           freshInfo.push_back(it.b);
@@ -1080,6 +1103,7 @@ void CHalpCore::Drain() {
   if (!freshFix.empty()) FixPageNotices(freshFix, notices, recs);
   if (!freshDirs.empty() || !freshInfo.empty()) DirectoryNotices(freshDirs, freshInfo, notices, recs);
   if (!freshHtml.empty()) HtmlNotices(freshHtml, notices, recs);
+  if (!freshRank.empty()) RankNotices(freshRank, notices, recs);
   if (openFeed) SetFeed(true);
   RunBackFills(m_uiNotices);
   if (!m_uiNotices.empty()) {
@@ -1187,6 +1211,7 @@ void CHalpCore::SendNotice(const Notice& n) {
       break;
     case HALPS_TICKRESET:
     case HALPS_SYMBOLTICK: {
+      if (!sym && n.rec >= 0) break;  // a ranked list's, its record made whole
       if (!sym) return;
       p.rec.SetSymbol(sym->id.c_str());
       int codes[6], count = 0;

@@ -137,6 +137,9 @@ class CHalpCore : public IQuoteDataSink {
   void OnDirectoryChange(int type, const std::string& group) override;
   void OnInfoDataChange(int id) override;
   void OnHtmlDataChange(const std::string& symbol, const std::string& name, const std::string& param) override;
+  void OnRankListChange(const std::string& listId) override;
+  // Ranked lists added by the windows: upper-case list id -> adds (UI thread, HalpRankList.cpp).
+  std::map<std::string, int>& RankAdds() { return m_rankAdds; }
   // Info data added by the windows: id -> adds (UI thread).
   std::map<int, int>& InfoAdds() { return m_infoAdds; }
   // HTML data added by the windows: its three texts -> adds, and the copies read of them (UI
@@ -173,7 +176,7 @@ class CHalpCore : public IQuoteDataSink {
       odd.clear();
     }
   };
-  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData, kHtmlData, kWarning };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData, kHtmlData, kWarning, kRankList };
   struct Item {
     ItemKind kind;
     int a;  // symbol index or exchange id
@@ -324,6 +327,12 @@ class CHalpCore : public IQuoteDataSink {
   std::map<HtmlKey, int> m_htmlAdds;
   std::map<HtmlKey, std::string> m_htmlCache;
   void HtmlNotices(const std::vector<HtmlKey>& fresh, std::vector<Notice>& notices, std::vector<HalpNotifyRecord>& recs);
+
+  // Ranked lists the server changed since the last drain (under the staging lock), and the kind-5
+  // notifications of the added ones (HalpRankList.cpp).
+  std::vector<std::string> m_rankFresh;
+  std::map<std::string, int> m_rankAdds;
+  void RankNotices(const std::vector<std::string>& fresh, std::vector<Notice>& notices, std::vector<HalpNotifyRecord>& recs);
 
  public:
   // The news notifications of headlines pushed since the last drain (HalpNews.cpp).

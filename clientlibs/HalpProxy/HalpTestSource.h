@@ -386,6 +386,21 @@ class CHalpTestSource : public IQuoteDataSource {
     std::lock_guard<std::mutex> lk(sinkMutex_);
     if (sink_) sink_->OnQuoteChange(c);
   }
+  // Sets a ranked list (GetRankList answers it) and tells the sink it changed.
+  void SetRankList(const std::string& id, const QuoteRankList& list) {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      ranks_[id] = list;
+    }
+    std::lock_guard<std::mutex> lk(sinkMutex_);
+    if (sink_) sink_->OnRankListChange(id);
+  }
+  bool GetRankList(const std::string& id, QuoteRankList& out) const override {
+    std::lock_guard<std::mutex> lk(m_);
+    const auto it = ranks_.find(id);
+    out = it == ranks_.end() ? QuoteRankList() : it->second;
+    return it != ranks_.end();
+  }
   std::multiset<int> Subscribed() {
     std::lock_guard<std::mutex> lk(m_);
     return subs_;
@@ -485,6 +500,7 @@ class CHalpTestSource : public IQuoteDataSource {
   std::vector<QuoteSnapshot> snaps_;
   std::vector<std::vector<QuoteTick>> ticks_, odd_;
   std::vector<QuoteGroupInfo> groups_;
+  std::map<std::string, QuoteRankList> ranks_;
   std::map<std::pair<int, int>, std::vector<QuoteBar>> hist_;
   std::map<std::pair<int, int>, int> taCounts_;
   std::map<std::tuple<int, int, std::string>, std::vector<QuoteTAValue>> ta_;

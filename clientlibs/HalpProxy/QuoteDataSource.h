@@ -370,6 +370,27 @@ struct QuoteDBRecord {
   std::vector<std::string> texts;
 };
 
+// A ranked list the quote server keeps (GetRankList), addressed by its list id ("02A.SH"): the
+// rows of its tick table 1 in rank order and, for a list of groups, the rows of its tick table 28
+// (each group's members, group after group, in rank order within the group). Which rows a list
+// holds and by which rule they are ranked is the list id's: the server ranks, the windows show
+// its order.
+struct QuoteRankRow {
+  std::string code;                       // tick field 1: the symbol id, or a group's code
+  int32_t value = QUOTE_NOVALUE;          // field 51: the ranked figure
+  int32_t count = QUOTE_NOVALUE;          // field 255: a second figure
+  int32_t members = QUOTE_NOVALUE;        // field 256: a group's member rows in tick table 28
+  std::string text;                       // field 258: a text figure (a time "HH:MM:SS")
+  int32_t price = QUOTE_NOVALUE;          // field 48: a price of the row's symbol (its scale)
+  int32_t amountFactor = QUOTE_NOVALUE;   // field 149: the unit of field 150
+  int32_t amount = QUOTE_NOVALUE;         // field 150: an amount in units of field 149
+};
+struct QuoteRankList {
+  int32_t time = 0;                       // field 47: the seconds of day the ranking is of
+  std::vector<QuoteRankRow> rows;         // tick table 1
+  std::vector<QuoteRankRow> members;      // tick table 28
+};
+
 // What one push carries. Pointers are valid during the callback only.
 enum : uint32_t {
   QUOTE_CHANGED_QUOTE = 1,   // snapshot values (prices, volumes, state)
@@ -477,6 +498,8 @@ class IQuoteDataSink {
   // The quote server's warning of a type (1 data late, 2 link broken, 3 server busy, 4 update)
   // with its parameter started (on) or ended.
   virtual void OnServerWarning(int type, int param, bool on) { (void)type, (void)param, (void)on; }
+  // A ranked list changed (GetRankList answers the new ranking now).
+  virtual void OnRankListChange(const std::string& listId) { (void)listId; }
   // A piece of HTML data changed (GetHtmlData answers the new content now).
   virtual void OnHtmlDataChange(const std::string& symbol, const std::string& name, const std::string& param) {
     (void)symbol, (void)name, (void)param;
@@ -649,6 +672,14 @@ class IQuoteDataSource {
                           std::string& out) const {
     (void)symbol, (void)name, (void)param, (void)out;
     return -1;
+  }
+
+  // A ranked list of the server by its list id, as it stands; false for an id the server keeps
+  // no list of. Changes are told through IQuoteDataSink::OnRankListChange.
+  virtual bool GetRankList(const std::string& listId, QuoteRankList& out) const {
+    (void)listId;
+    out = QuoteRankList();
+    return false;
   }
 
   // The quote server's side of the library's channels (QUOTE_CHANNEL_*). A source that is only a

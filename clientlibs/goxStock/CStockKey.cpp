@@ -1,5 +1,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 
+#include "clientlibs/HalpProxy/HalpRankList.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -237,6 +239,9 @@ void CStockKey::Unbind() {
   m_fixAdded.clear();
   m_fixUpdated.clear();
   m_fixSymbol.clear();
+  if (!m_listId.empty()) HalpRemoveRankList(m_listId.c_str());
+  m_listId.clear();
+  m_rank = QuoteRankList();
   m_data = nullptr;
   m_private = false;
   m_sym = nullptr;
@@ -264,6 +269,13 @@ int CStockKey::Setup(LPCSTR szSymbol, int, const HalpBaseAttr* pBaseAttr, LPCSTR
   if (!sym && !pBaseAttr && szSymbol && HalpGetFixPageCount(szSymbol) > 0) {
     Unbind();
     m_fixSymbol = szSymbol;
+    return 1;
+  }
+  if (!sym && !pBaseAttr && szSymbol && HalpAddRankList(szSymbol)) {
+    Unbind();
+    m_listId = szSymbol;
+    for (char& c : m_listId) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ReadRankList();
     return 1;
   }
   if (!sym) {
@@ -312,6 +324,7 @@ BOOL CStockKey::fnDupCopy(CStockKey* pDest, const CStockKey* pSrc) {
 // ---- Quote fields ------------------------------------------------------------------------------
 
 long CStockKey::GetField(int f) const {
+  if (IsRankListKey()) return f == SF_TIME && m_rank.time > 0 ? m_rank.time : QUOTE_NOVALUE;
   if (!m_sym) return QUOTE_NOVALUE;
   switch (f) {
     case SF_LOTSIZE: return m_sym->lotSize;
@@ -466,6 +479,12 @@ long CStockKey::AverageShare() const {
 }
 
 long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
+  if (IsRankListKey()) {
+    const long v = GetField(f);
+    if (v == QUOTE_NOVALUE) text = "--";
+    else text.Format("%02ld:%02ld:%02ld", v / 3600 % 24, v / 60 % 60, v % 60);
+    return v;
+  }
   if (f == SF_TICKMARKS) {
     text.Empty();
     const int n = m_data ? m_data->ticks.Size() : 0;
@@ -764,6 +783,10 @@ double CStockKey::GetHistoricalVolatility(int days) const {
 BOOL CStockKey::IsQuoteValid() const { return m_data && m_data->loaded && m_data->snap.tradeDate != 0; }
 
 BOOL CStockKey::UpdateQuote() {
+  if (IsRankListKey()) {
+    m_quoteUpdated = ReadRankList();
+    return TRUE;
+  }
   if (!m_data) return FALSE;
   if (!m_private && !m_data->live) CHalpCore::Get().Refresh(m_data);
   m_quoteUpdated = m_data->quoteVersion != m_seenQuote;
@@ -813,6 +836,18 @@ int CStockKey::OnHalpSDataNotify(WPARAM wKind, LPARAM lData) {
   const BYTE* d = reinterpret_cast<const BYTE*>(lData);
   int kind = static_cast<int>(wKind);
   if (kind == HALPS_FIXPAGE) return OnFixPageNotify(d);
+  if (IsRankListKey()) {
+    if (kind != HALPS_SYMBOLTICK && kind != HALPS_SUNRISE && kind != HALPS_TICKRESET) return 0;
+    char id[21];
+    std::memcpy(id, d, 20);
+    id[20] = 0;
+    if (strcasecmp(id, m_listId.c_str()) != 0) return 0;
+    const bool changed = ReadRankList();
+    m_quoteUpdated = changed;
+    m_tickUpdated[TS_TICK] = changed;
+    m_tickUpdated[HALP_SERIES_RANKMEMBERS] = changed;
+    return 1;
+  }
   if (!m_sym) return 0;
   switch (kind) {
     case HALPS_SUNRISE:
@@ -991,6 +1026,10 @@ long CStockKey::CensusField(int nSeries, const QuoteCensusRow& r, int f) {
 }
 
 int CStockKey::GetTickCurrentIndex(int nSeries) const {
+  if (IsRankListKey())
+    return nSeries == TS_TICK ? static_cast<int>(m_rank.rows.size())
+           : nSeries == HALP_SERIES_RANKMEMBERS ? static_cast<int>(m_rank.members.size())
+                                                : 0;
   if (!m_data) return 0;
   if (const auto st = m_stats.find(nSeries); st != m_stats.end()) return static_cast<int>(st->second.size());
   if (const auto ce = m_census.find(nSeries); ce != m_census.end()) return static_cast<int>(ce->second.size());
@@ -1023,6 +1062,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
 }
 
 long CStockKey::GetTickField(int nSeries, int i, int f) const {
+  if (IsRankListKey()) return RankField(nSeries, i, f);
   if (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) {
     if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return -1;
     const QuoteOrderQueue& q = m_data->queue[nSeries - TS_QUEUEBID];
@@ -1109,6 +1149,15 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
 }
 
 long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int) const {
+  if (IsRankListKey()) {
+    const QuoteRankRow* r = RankRow(nSeries, i);
+    const long v = RankField(nSeries, i, f);
+    if (r && (f == SF_SYMBOL || f == 258)) text = (f == SF_SYMBOL ? r->code : r->text).c_str();
+    else if (v == QUOTE_NOVALUE) text = "--";
+    else text.Format("%ld", v);
+    if (text.IsEmpty()) text = "--";
+    return v;
+  }
   long v = GetTickField(nSeries, i, f);
   if (nSeries == TS_TABLETICKS && f == SF_SYMBOL && m_sym && i >= 0 && i < GetTickCurrentIndex(nSeries)) {
     // A deal of the tick table names its symbol.
@@ -1138,6 +1187,10 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
 }
 
 BOOL CStockKey::UpdateTick(int nSeries, int, int) {
+  if (IsRankListKey()) {
+    m_tickUpdated[nSeries] = ReadRankList();
+    return nSeries == TS_TICK || nSeries == HALP_SERIES_RANKMEMBERS;
+  }
   if (!m_data) return FALSE;
   if (nSeries == TS_BASKET && !m_private && !m_basketHeld && m_sym) {
     // Changes of members are pushed only for live symbols: the key keeps its symbol live.
@@ -1439,3 +1492,48 @@ BOOL CStockKey::SetTADataInfo() { return TRUE; }
 void CStockKey::FreeExchInfo() {}
 void CStockKey::FreeSymbolTypeInfo() {}
 void CStockKey::FreeTADataInfo() {}
+
+// ---- Ranked lists ------------------------------------------------------------------------------
+
+namespace {
+bool SameRow(const QuoteRankRow& a, const QuoteRankRow& b) {
+  return a.code == b.code && a.value == b.value && a.count == b.count && a.members == b.members &&
+         a.text == b.text && a.price == b.price && a.amountFactor == b.amountFactor && a.amount == b.amount;
+}
+bool SameRows(const std::vector<QuoteRankRow>& a, const std::vector<QuoteRankRow>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameRow);
+}
+}  // namespace
+
+bool CStockKey::ReadRankList() {
+  QuoteRankList fresh;
+  HalpGetRankList(m_listId.c_str(), &fresh);
+  const bool changed = fresh.time != m_rank.time || !SameRows(fresh.rows, m_rank.rows) || !SameRows(fresh.members, m_rank.members);
+  m_rank = std::move(fresh);
+  return changed;
+}
+
+const QuoteRankRow* CStockKey::RankRow(int nSeries, int i) const {
+  const std::vector<QuoteRankRow>* rows = nSeries == TS_TICK                     ? &m_rank.rows
+                                          : nSeries == HALP_SERIES_RANKMEMBERS ? &m_rank.members
+                                                                               : nullptr;
+  if (!rows || i < 0 || i >= static_cast<int>(rows->size())) return nullptr;
+  return &(*rows)[static_cast<size_t>(i)];
+}
+
+long CStockKey::RankField(int nSeries, int i, int f) const {
+  const QuoteRankRow* r = RankRow(nSeries, i);
+  if (!r) return QUOTE_NOVALUE;
+  switch (f) {
+    case SF_SYMBOL: return r->code.empty() ? QUOTE_NOVALUE : 0;  // a text: 0 when it has one
+    case 258: return r->text.empty() ? QUOTE_NOVALUE : 0;
+    case 51: return r->value;
+    case 255: return r->count;
+    case 256: return r->members;
+    case 48: return r->price;
+    case 149: return r->amountFactor;
+    case 150: return r->amount;
+    case SF_TIME: return m_rank.time > 0 ? m_rank.time : QUOTE_NOVALUE;
+    default: return QUOTE_NOVALUE;
+  }
+}

@@ -173,6 +173,15 @@ class CStockKey : public CStockAttr {
   // V4="rows". *ppRecords is the key's own copy; FALSE when there are none.
   BOOL ReadExtendAttr(BYTE** ppRecords, int* pCount);
 
+  // ---- Ranked lists (HalpRankList.h) ----
+  // A key of a list id the quote server ranks ("02A.SH") binds to no quote entry: its tick table
+  // 1 holds the list's rows in the server's order and table 28 its groups' members (fields 1 and
+  // 258 texts; 51, 255, 256, 48, 149, 150 numbers), field 47 the ranking's time. UpdateQuote and
+  // UpdateTick read the list again; a notification of the list (kind 5 with its id) marks the
+  // quote and both tables updated when the ranking changed.
+  BOOL IsRankListKey() const { return !m_listId.empty(); }
+  const std::string& GetListId() const { return m_listId; }
+
   HalpSymbolData* Data() const { return m_data; }
 
  protected:
@@ -216,6 +225,12 @@ class CStockKey : public CStockAttr {
   mutable uint32_t m_preMarketVersion = 0;
   int OnFixPageNotify(const BYTE* record);
   std::string m_fixSymbol;                     // a page symbol outside the symbol table
+  std::string m_listId;                        // a ranked list's id (no symbol)
+  QuoteRankList m_rank;
+  // Reads the list again; true when it changed.
+  bool ReadRankList();
+  const QuoteRankRow* RankRow(int nSeries, int i) const;
+  long RankField(int nSeries, int i, int f) const;
   std::map<int, int> m_fixAdded;               // page -> adds this key holds
   std::map<int, bool> m_fixUpdated;
   std::string m_fixBuffer;

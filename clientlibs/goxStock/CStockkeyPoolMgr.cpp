@@ -64,8 +64,9 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
   Entry& e = m_keys[k];
   e.key = key;
   e.refs = 1;
-  e.id = key->Symbol()->id;
-  CHalpCore::Get().SubscribeId(e.id);
+  // A key without a symbol (a ranked list, a page symbol) follows its own notifications.
+  e.id = key->Symbol() ? key->Symbol()->id : std::string();
+  if (!e.id.empty()) CHalpCore::Get().SubscribeId(e.id);
   return key;
 }
 
@@ -76,7 +77,7 @@ CStockKey* CStockkeyPoolMgr::GetPoolStockKey(LPCSTR szSymbol) const {
 }
 
 void CStockkeyPoolMgr::Drop(std::map<std::string, Entry>::iterator it) {
-  CHalpCore::Get().UnsubscribeId(it->second.id);
+  if (!it->second.id.empty()) CHalpCore::Get().UnsubscribeId(it->second.id);
   delete it->second.key;
   m_keys.erase(it);
 }

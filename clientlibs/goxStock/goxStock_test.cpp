@@ -174,6 +174,89 @@ TEST_F(StockKeyTest, PoolCountsItsHolders) {
   EXPECT_EQ(0u, src.Subscribed().count(hon));
 }
 
+// A key of a ranked list's id reads the server's rows in its order (tick tables 1 and 28, texts
+// and numbers), the ranking's time as field 47, and takes the list's change notifications (kind
+// 5 with the list id) through its pool, marking the quote and both tables updated; an id the
+// server ranks nothing under makes no key, and a list key held by a pool subscribes no symbol.
+TEST_F(StockKeyTest, ListKeyReadsTheServersRankingAndItsChanges) {
+  auto row = [](const char* code, int32_t value, int32_t members = QUOTE_NOVALUE, const char* text = "") {
+    QuoteRankRow r;
+    r.code = code;
+    r.value = value;
+    r.members = members;
+    r.text = text;
+    r.price = value == QUOTE_NOVALUE ? QUOTE_NOVALUE : value * 10;
+    return r;
+  };
+  QuoteRankList list;
+  list.time = 36000 + 61;
+  // The server's order stands, whatever the values say.
+  list.rows = {row("C21", 50, 1), row("C11", 120, 2), row("", QUOTE_NOVALUE, 0, "x")};
+  list.members = {row("600036.SH", 50), row("600519.SH", 200, QUOTE_NOVALUE, "09:31:02"), row("000858.SZ", 40)};
+  src.SetRankList("02A.SH", list);
+
+  CStockkeyPoolMgr pool(0);
+  g_pool = &pool;
+  ASSERT_TRUE(HalpSInit(pane, 1, "", "", 0));
+  EXPECT_EQ(nullptr, pool.AddPoolStockKey("02Z.SH"));
+  CStockKey* k = pool.AddPoolStockKey("02a.sh", FALSE, TRUE, TRUE, FALSE);
+  ASSERT_NE(nullptr, k);
+  EXPECT_TRUE(k->IsRankListKey());
+  EXPECT_EQ(k, pool.GetPoolStockKey("02A.SH"));
+  EXPECT_TRUE(src.Subscribed().empty());
+  ASSERT_EQ(3, k->GetTickCurrentIndex(1));
+  ASSERT_EQ(3, k->GetTickCurrentIndex(28));
+  EXPECT_EQ(0, k->GetTickCurrentIndex(38));
+  const struct {
+    int series, row, field;
+    long value;
+    const char* text;
+  } cases[] = {
+      {1, 0, 1, 0, "C21"},         {1, 0, 51, 50, "50"},       {1, 0, 256, 1, "1"},
+      {1, 1, 1, 0, "C11"},         {1, 1, 256, 2, "2"},        {1, 2, 1, QUOTE_NOVALUE, "--"},
+      {1, 2, 51, QUOTE_NOVALUE, "--"}, {1, 2, 258, 0, "x"},    {28, 1, 1, 0, "600519.SH"},
+      {28, 1, 258, 0, "09:31:02"}, {28, 1, 48, 2000, "2000"}, {28, 2, 51, 40, "40"},
+      {28, 0, 258, QUOTE_NOVALUE, "--"}, {28, 3, 51, QUOTE_NOVALUE, "--"}, {1, -1, 51, QUOTE_NOVALUE, "--"},
+  };
+  for (const auto& c : cases) {
+    CString text;
+    EXPECT_EQ(c.value, k->GetTickField(c.series, c.row, c.field)) << c.series << "/" << c.row << "/" << c.field;
+    EXPECT_EQ(c.value, k->GetTickFieldString(c.series, c.row, c.field, text));
+    EXPECT_STREQ(c.text, text.GetString()) << c.series << "/" << c.row << "/" << c.field;
+  }
+  CString when;
+  EXPECT_EQ(36061, k->GetFieldString(47, when));
+  EXPECT_STREQ("10:01:01", when.GetString());
+
+  // A new ranking: the pane's pool takes the notification, the key reads the new order.
+  g_seen.clear();
+  std::swap(list.rows[0], list.rows[1]);
+  list.time += 5;
+  src.SetRankList("02A.SH", list);
+  src.SetRankList("03AB.SH", list);  // not pooled: no notification
+  Pump();
+  ASSERT_EQ(1u, g_seen.size());
+  EXPECT_EQ(HALPS_SYMBOLTICK, g_seen[0].kind);
+  EXPECT_EQ("02A.SH", g_seen[0].symbol);
+  EXPECT_TRUE(k->IsQuoteUpdated());
+  EXPECT_TRUE(k->IsTickUpdated(1));
+  EXPECT_TRUE(k->IsTickUpdated(28));
+  CString first;
+  k->GetTickFieldString(1, 0, 1, first);
+  EXPECT_STREQ("C11", first.GetString());
+  // Read again without a change, nothing is new.
+  k->UpdateQuote();
+  EXPECT_FALSE(k->IsQuoteUpdated());
+  k->UpdateTick(1);
+  EXPECT_FALSE(k->IsTickUpdated(1));
+  // Once the pool lets go, the list's changes reach nobody.
+  EXPECT_TRUE(pool.DelPoolStockKey("02A.SH"));
+  g_seen.clear();
+  src.SetRankList("02A.SH", list);
+  Pump();
+  EXPECT_TRUE(g_seen.empty());
+}
+
 // An index's turnover over its volume is no price: the average price of an index is no value,
 // also once it has traded.
 TEST_F(StockKeyTest, AnIndexHasNoAveragePrice) {

@@ -483,6 +483,12 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
         if (!rec || (rec->Field(noField).IsEmpty() && rec->Field(oidField).IsEmpty())) {
           error = rec ? RefusalText(*rec) : std::string();
           if (error.empty()) error = Reason(kReasonNoOrderNo, "The trade service gave no order number");
+        } else if (!foreign && option != AUTH_NEW && rec->Field(5) == "0" && !rec->Field(6).IsEmpty()) {
+          // A refused cancel or change still names the order it was for: its success flag (5)
+          // and its code and message (6, 7) say it was refused, say an order filled or
+          // cancelled in the meantime.
+          const std::string code = Str(rec->Field(6)), message = Str(rec->Field(7));
+          error = message.empty() ? code : message + "(" + code + ")";
         } else {
           o->OrderNo = rec->Field(noField);
           o->OID = rec->Field(oidField);

@@ -252,6 +252,39 @@ TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
   EXPECT_EQ(logs.find("pw1"), std::string::npos);
 }
 
+// A cancel or a change of an order filled (or cancelled) since is refused by the service, which
+// still names the order in its answer: the sender reports the refusal with its reason, not a
+// sent order, for stock and futures alike.
+TEST_F(SendOrderTest, ACancelOrChangeOfAnOrderNoLongerWorkingIsReportedRefused) {
+  Start(false);
+  server_->FuturesLedger().AddContract("TXF", "index", "0", 18000, 200, 100000);
+  COrder stock = Buy(1000, 580);
+  COrder futures = Buy(1, 18000);
+  futures.DealType = 1;
+  futures.ProdID = "TXF";
+  futures.ProdName = "";
+  ASSERT_TRUE(mgr_->SendOrder(&stock, AUTH_NEW, nullptr, nullptr)) << stock.StatusText;
+  ASSERT_TRUE(mgr_->SendOrder(&futures, AUTH_NEW, nullptr, nullptr)) << futures.StatusText;
+  ASSERT_TRUE(server_->Ledger().Fill(static_cast<LPCSTR>(stock.OrderNo), 1000, 580.0).ok());
+  ASSERT_TRUE(server_->FuturesLedger().Fill(static_cast<LPCSTR>(futures.OrderNo), 1, 18000).ok());
+  const struct {
+    COrder* order;
+    int option;
+    const char* reason;
+  } cases[] = {{&stock, AUTH_CANCEL, "委託已全部成交或已刪單(E202)"},
+               {&stock, AUTH_MODIFY, "委託已全部成交或已刪單(E202)"},
+               {&futures, AUTH_CANCEL, "委託已全部成交或已刪單(F202)"}};
+  for (const auto& c : cases) {
+    COrder o = *c.order;
+    if (c.option == AUTH_MODIFY) o.Price = 579;
+    EXPECT_FALSE(mgr_->SendOrder(&o, c.option, nullptr, nullptr)) << o.OrderNo.GetString();
+    EXPECT_FALSE(o.Flags & ORDER_FLAG_SENT);
+    EXPECT_STREQ(o.StatusText, Utf8ToAcp(c.reason).c_str());
+  }
+  EXPECT_EQ(Orders()[0]["qcancel"], "0");
+  EXPECT_EQ(server_->FuturesLedger().Query("SELECT qcancel FROM fut_orders", {})[0]["qcancel"], "0");
+}
+
 // The second text of an account's request is its trade key: a service whose account carries one
 // takes the key, or no key, and refuses the login id or another key.
 TEST_F(SendOrderTest, AnAccountIsNamedByItsIdAndItsTradeKey) {

@@ -646,14 +646,18 @@ TEST_F(AppRun, HelpAndTheOwnBrowserWindowOpenWebPagesInTheDesktopsBrowser) {
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
   ASSERT_TRUE(VornIsLogin());
+  // The login's help page is the HTML server's, the simulated login server itself.
+  char host[256] = "";
+  ASSERT_TRUE(VornGetHtmlHost(host, sizeof host));
+  const std::string help = std::string("http://") + host + "/help";
   app.WinHelp(0, 0);
   Pump([&] { return !lines().empty(); });
-  EXPECT_EQ(lines(), std::vector<std::string>{"http://127.0.0.1/help"});
+  EXPECT_EQ(lines(), std::vector<std::string>{help});
   EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("file:///etc/passwd", "", "", ""));
   EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("/usr/bin/xterm", "", "", ""));
   EXPECT_TRUE(GetCommonHost()->OpenUrlInExplorer("https://127.0.0.1/own", "", "", ""));
   Pump([&] { return lines().size() >= 2; });
-  EXPECT_EQ(lines(), (std::vector<std::string>{"http://127.0.0.1/help", "https://127.0.0.1/own"}));
+  EXPECT_EQ(lines(), (std::vector<std::string>{help, "https://127.0.0.1/own"}));
   ::unsetenv("GOX_OPEN_COMMAND");
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);

@@ -125,7 +125,7 @@ void ReportSetAsideFiles(CFrameMgr* frames) {
   if (notes.empty()) return;
   CString names;
   for (const SetAsideNote& n : notes) {
-    GoxMainLog()(GOXLOG_ERROR).Write("%s", SetAsideNoteText(n).c_str());
+    if (!n.logged) GoxMainLog()(GOXLOG_ERROR).Write("%s", SetAsideNoteText(n).c_str());
     const size_t slash = n.file.find_last_of('/');
     if (!names.IsEmpty()) names += ", ";
     names += n.file.substr(slash == std::string::npos ? 0 : slash + 1).c_str();

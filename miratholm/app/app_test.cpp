@@ -677,6 +677,14 @@ TEST_F(AppRun, AFileSetAsideIsSaidInTheLogAndTheStatusBar) {
   std::string kept;
   if (std::filesystem::exists(ini)) kept = WholeFile(ini);
   std::ofstream(ini, std::ios::binary | std::ios::trunc) << "";
+  // A damaged SysParam.xml writes its own log line, with the parser's reason; the status bar
+  // names it with the others.
+  const std::string sysParam = GetDataRoot() + "/User/Data/SysParam.xml";
+  std::error_code ec;
+  std::filesystem::create_directories(GetDataRoot() + "/User/Data", ec);
+  std::string keptParam;
+  if (std::filesystem::exists(sysParam)) keptParam = WholeFile(sysParam);
+  std::ofstream(sysParam, std::ios::binary | std::ios::trunc) << "<SysParam GridLineType='2'";
   TakeSetAsideNotes();
   CgoxApp app;
   app.RuntimeFolder = m_run;
@@ -686,6 +694,7 @@ TEST_F(AppRun, AFileSetAsideIsSaidInTheLogAndTheStatusBar) {
   auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
   ASSERT_NE(frame, nullptr);
   EXPECT_NE(frame->GetMainStatusBar()->GetNote().Find("gox.ini"), -1) << frame->GetMainStatusBar()->GetNote().GetString();
+  EXPECT_NE(frame->GetMainStatusBar()->GetNote().Find("SysParam.xml"), -1) << frame->GetMainStatusBar()->GetNote().GetString();
   // One found later (here: a note of another layer) is told at the next idle time.
   NoteSetAside({GetDataRoot() + "/goxRc.db", GetDataRoot() + "/goxRc.db.bad", "a new store begins"});
   app.OnIdle(0);
@@ -694,12 +703,15 @@ TEST_F(AppRun, AFileSetAsideIsSaidInTheLogAndTheStatusBar) {
   EXPECT_NE(log.find(ini + " is damaged; set aside as " + ini + ".bad; the default gox.ini takes its place"), std::string::npos)
       << log;
   EXPECT_NE(log.find("goxRc.db is damaged; set aside as"), std::string::npos);
+  EXPECT_NE(log.find("SysParam.xml cannot be read ("), std::string::npos) << log;
+  EXPECT_EQ(log.find("SysParam.xml is damaged"), std::string::npos) << "said once, by its reader";
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
   if (!kept.empty()) std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept;
-  std::error_code ec;
+  if (!keptParam.empty()) std::ofstream(sysParam, std::ios::binary | std::ios::trunc) << keptParam;
   std::filesystem::remove(ini + ".bad", ec);
+  std::filesystem::remove(sysParam + ".bad", ec);
 }
 
 // A data root whose stored automatic password no longer opens (started with another

@@ -1123,21 +1123,44 @@ BOOL CgoxDoc::CanNavigate() {
   return !host->IsCurrentViewInPrintPreview(this) && host->GetActiveDesktopID(this) != 2;
 }
 
+BOOL CgoxDoc::ConfirmLeave() {
+  // A change of the view only (level 1) is kept with the history record; settings changed and
+  // not saved are the user's to keep or drop.
+  if (!IsPageKind() || !m_pModel || m_nModifiedLevel < 2) return TRUE;
+  if (GetSysParam().m_nAutoSavePage) return TRUE;  // leaving the record saves the page
+  CString name = m_url.GetAddress();
+  if (name.IsEmpty()) name = m_strTitle;
+  if (name.IsEmpty()) name = MakeUntitledName();
+  CString text;
+  text.LoadString(61699);
+  if (text.IsEmpty()) text = "%1";
+  text.Replace("%1", name);
+  switch (GetDocHost()->AskSave(this, text)) {
+    case IDCANCEL:
+      return FALSE;
+    case IDYES:
+      if (IsSystemPage()) return SaveSystemPage();
+      return IsUntitledPage() ? DoSave(nullptr, TRUE) : DoFileSave();
+    default:
+      return TRUE;
+  }
+}
+
 void CgoxDoc::OnGoBack() {
-  if (CanNavigate()) m_history.GoBack();
+  if (CanNavigate() && ConfirmLeave()) m_history.GoBack();
 }
 void CgoxDoc::OnGoForward() {
-  if (CanNavigate()) m_history.GoForward();
+  if (CanNavigate() && ConfirmLeave()) m_history.GoForward();
 }
 void CgoxDoc::OnUpdateGoBack(CCmdUI* pCmdUI) { pCmdUI->Enable(m_history.CanGoBack()); }
 void CgoxDoc::OnUpdateGoForward(CCmdUI* pCmdUI) { pCmdUI->Enable(m_history.CanGoForward()); }
 void CgoxDoc::OnGoBackTo(UINT nId) {
   const int offset = -(int)(nId - 6300);
-  if (m_history.CanGo(offset)) m_history.Go(offset);
+  if (m_history.CanGo(offset) && ConfirmLeave()) m_history.Go(offset);
 }
 void CgoxDoc::OnGoForwardTo(UINT nId) {
   const int offset = (int)(nId - 6350);
-  if (m_history.CanGo(offset)) m_history.Go(offset);
+  if (m_history.CanGo(offset) && ConfirmLeave()) m_history.Go(offset);
 }
 void CgoxDoc::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 void CgoxDoc::OnGoHome() { GoHome(FALSE); }

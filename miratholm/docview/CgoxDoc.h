@@ -197,6 +197,9 @@ class CgoxDoc : public CCmdTarget {
   void RetirePageModel();
   BOOL SerializePage(CString& strContainer);
   BOOL CanNavigate();
+  // Before the history leaves a page whose settings changed and are not saved: the user saves,
+  // drops or stays (FALSE).
+  BOOL ConfirmLeave();
   CString ApplyFitMonitor(const CString& strQuery, const CString& strName);
 
   CNavHistory m_history;

@@ -47,12 +47,18 @@ void CMainFrame::OnAutoPlayTimer() {
 // ---- Escape ----------------------------------------------------------------------------------
 
 // Escape ends the first thing the user started that is still going (the data inspector's bar,
-// the auto-play), lets the page's own window use the key, and else goes back a page.
+// a drawing tool taken up, the auto-play), lets the page's own window use the key, and else goes
+// back a page (the page asks first when it holds changes not saved).
 void CMainFrame::OnEscapeCommand() {
   auto* pView = dynamic_cast<CgoxView*>(GetCurrentView());
   if (pView == nullptr) return;
   if (m_wndInspectBar.GetSafeHwnd() != nullptr && m_wndInspectBar.IsWindowVisible()) {
     m_wndInspectBar.Hide();
+    return;
+  }
+  // The tool goes down as its command puts it down (a line half drawn goes with it).
+  if (GetDrawToolType() != kToolModify) {
+    SendMessage(WM_COMMAND, kCmdFirstDrawTool, 0);
     return;
   }
   if (IsAutoPlaying()) {

@@ -338,7 +338,13 @@ LRESULT CMainFrame::OnShowSymbol(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMainFrame::OnOpenViewUrl(WPARAM wParam, LPARAM) {
-  if (auto* pUrl = reinterpret_cast<CString*>(wParam)) OpenUrl(*pUrl, 0);
+  auto* pUrl = reinterpret_cast<CString*>(wParam);
+  if (pUrl == nullptr) return 1;
+  // A pane's link from the configuration names its server and folders by macros.
+  CString url = *pUrl;
+  if (ICommonHost* host = GetCommonHost(); host && (url.Find("[Mirat.") >= 0 || url.Find("[Gox.") >= 0))
+    url = host->ExpandMacros(url, nullptr);
+  OpenUrl(url, 0);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/system/BrowserLauncher.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CUserMenuConfig.h"
@@ -211,7 +212,10 @@ BOOL CMainFrame::ResolveDocumentPath(char (&out)[MAX_PATH], LPCSTR szText) {
 BOOL CMainFrame::ReadPageFileUrl(LPCSTR szPath, CString& strUrl) {
   MSXML2::IXMLDOMDocument xml;
   xml.CreateInstance(MSXML2::CLSID_DOMDocument);
-  return xml.load(szPath) && ReadLinkFileUrl(xml.GetdocumentElement(), strUrl) && !strUrl.IsEmpty();
+  if (!xml.load(szPath) || !ReadLinkFileUrl(xml.GetdocumentElement(), strUrl) || strUrl.IsEmpty()) return FALSE;
+  // A link file keeps its URL with the folders collapsed into macros: opening wants them back.
+  if (ICommonHost* host = GetCommonHost()) strUrl = host->ExpandMacros(strUrl, nullptr);
+  return TRUE;
 }
 
 CgoxDoc* CMainFrame::OpenDocumentByUrl(LPCSTR szUrlOrPath, int nFlags) {

@@ -33,7 +33,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kTaskGroup = 1;
+// The list group's id is its caption's string (the task panel captions a group by its id).
+constexpr UINT kTaskGroup = 62905;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
 CColorScheme* Scheme() {

@@ -14,6 +14,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
 #include "platform/mfc/CDC.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -48,6 +49,23 @@ class SideBar : public ::testing::Test {
   FakePane pane;
   CWnd top;
 };
+
+// Every text the side bar asks for is in the string table: its items and the list group take
+// their captions from their ids. First of the side bar's tests: a missing string is told once.
+std::vector<UINT> g_missing;
+TEST_F(SideBar, ItsCaptionsAreInTheStringTable) {
+  g_missing.clear();
+  SetResourceStringMissingHandler([](UINT id, const char*) { g_missing.push_back(id); });
+  CUserHtmlSinkEx* sink = Make();
+  SetResourceStringMissingHandler(nullptr);
+  ASSERT_NE(sink, nullptr);
+  EXPECT_EQ(g_missing, std::vector<UINT>{});
+  CXTPShortcutBarItem* lists = sink->GetShortcutBar().FindItem(CUserHtmlSinkEx::kIdPanel);
+  ASSERT_NE(lists, nullptr);
+  CString want;
+  ASSERT_TRUE(want.LoadString(62905));
+  EXPECT_EQ(lists->GetCaption(), want);
+}
 
 TEST_F(SideBar, CollapsingAndExpandingGivesTheCellItsWidthBack) {
   CUserHtmlSinkEx* sink = Make();

@@ -288,4 +288,35 @@ TEST_F(ComboBoxTest, DropDownEditsTextAndTheSelectionFollowsIt) {
   EXPECT_EQ(Text(cb), "2454") << "the limit holds";
 }
 
+// Clicking into a box that does not have the focus selects its text, so a code typed next
+// replaces the old one instead of joining it; a click in a box that has the focus places the
+// caret.
+TEST_F(ComboBoxTest, AClickIntoTheBoxSelectsItsTextForReplacing) {
+  HWND other = Make(CBS_DROPDOWN | CBS_AUTOHSCROLL, 120, 6);
+  SetWindowPos(other, nullptr, 10, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  HWND cb = Make(CBS_DROPDOWN | CBS_AUTOHSCROLL);
+  SetWindowTextA(cb, "2330.TW");
+  HWND edit = GetDlgItem(cb, 1001);
+  ASSERT_NE(edit, nullptr);
+  SetFocus(other);
+  RECT r;
+  GetClientRect(edit, &r);
+  POINT p = {r.right / 2, r.bottom / 2};
+  ClientToScreen(edit, &p);
+  UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, 0, 0, Time());
+  UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, Time());
+  Pump();
+  EXPECT_EQ(GetFocus(), edit);
+  DWORD sel = static_cast<DWORD>(SendMessageA(cb, CB_GETEDITSEL, 0, 0));
+  EXPECT_EQ(LOWORD(sel), 0);
+  EXPECT_EQ(HIWORD(sel), 7);
+  for (const char* c : {"2", "3", "1", "7"}) Key('0' + (c[0] - '0'), c);
+  EXPECT_EQ(Text(cb), "2317");
+  UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, 0, 0, Time());
+  UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, Time());
+  Pump();
+  sel = static_cast<DWORD>(SendMessageA(cb, CB_GETEDITSEL, 0, 0));
+  EXPECT_EQ(LOWORD(sel), HIWORD(sel)) << "with the focus already there a click places the caret";
+}
+
 }  // namespace

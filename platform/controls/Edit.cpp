@@ -1,7 +1,7 @@
 // The "Edit" control: single-line and multi-line text entry (word wrap, or scrolling with
 // ES_AUTOHSCROLL / ES_AUTOVSCROLL and the window's scroll bars), password, read-only, digits
-// only, upper or lower case, a text limit, selection by keys, mouse drag and double click,
-// cut / copy / paste / clear through the clipboard, one level of undo, margins and the EM_
+// only, upper or lower case, a text limit, selection by keys (Ctrl+A all), mouse drag, double
+// click (a word) and triple click (the line), cut / copy / paste / clear through the clipboard, one level of undo, margins and the EM_
 // messages.
 //
 // Text is bytes of the active code page and positions are byte offsets, as in an ANSI edit of
@@ -16,9 +16,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <strings.h>
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/globalmem.h"
@@ -68,6 +71,10 @@ struct EditData : ctl::ControlState {
   bool dragging = false;
   int desiredX = -1;  // multi-line: the column Up and Down keep
   LPARAM imeStatus = 0;
+  // The last double click, so that a third click soon after at the same place takes the line.
+  DWORD doubleClickTime = 0;
+  POINT doubleClickAt = {0, 0};
+  bool doubleClicked = false;
 };
 
 EditData* Data(HWND h) { return ctl::State<EditData>(h); }
@@ -85,6 +92,12 @@ int SelMin(const EditData* d) { return std::min(d->anchor, d->caret); }
 int SelMax(const EditData* d) { return std::max(d->anchor, d->caret); }
 
 bool IsLead(char c) { return AcpLeadBytes()[static_cast<BYTE>(c)]; }
+
+bool IsInComboBox(HWND h) {
+  char cls[32] = {};
+  HWND parent = GetParent(h);
+  return parent && GetClassNameA(parent, cls, sizeof cls) > 0 && strcasecmp(cls, "ComboBox") == 0;
+}
 
 // ---- Characters -------------------------------------------------------------------------------
 
@@ -143,6 +156,16 @@ void WordAt(HWND h, const EditData* d, int pos, int* from, int* to) {
   while (b < lineEnd && IsBlank(d->text[b]) == blank) b = NextPos(h, d, b);
   *from = a;
   *to = b;
+}
+
+// The line holding pos up to its line breaks (a wrapped line's rows together), the break not
+// included.
+void LineRangeAt(const EditData* d, int pos, int* from, int* to) {
+  int first = LineOf(d, pos), last = first;
+  while (first > 0 && d->lines[static_cast<size_t>(first - 1)].brk == 0) --first;
+  while (last + 1 < static_cast<int>(d->lines.size()) && d->lines[static_cast<size_t>(last)].brk == 0) ++last;
+  *from = d->lines[static_cast<size_t>(first)].start;
+  *to = d->lines[static_cast<size_t>(last)].start + d->lines[static_cast<size_t>(last)].len;
 }
 
 int WordRight(HWND h, const EditData* d, int pos) {
@@ -809,6 +832,10 @@ bool AcceptsChar(HWND h, BYTE c) {
 
 void OnChar(HWND h, EditData* d, BYTE c) {
   switch (c) {
+    case 0x01:  // Ctrl+A
+      SetSelection(h, d, 0, TextLen(d));
+      ScrollCaret(h, d);
+      return;
     case 0x03:  // Ctrl+C
       Copy(h, d);
       return;
@@ -1098,11 +1125,28 @@ LRESULT EditMessage(HWND h, EditData* d, UINT msg, WPARAM wp, LPARAM lp) {
       OnChar(h, d, static_cast<BYTE>(wp));
       return 0;
     case WM_LBUTTONDOWN: {
-      if (GetFocus() != h) SetFocus(h);
+      const bool hadFocus = GetFocus() == h;
+      if (!hadFocus) SetFocus(h);
       if (!IsWindow(h) || !(d = Data(h))) return 0;
-      int pos = PointToPos(h, d, ctl::PointOf(lp));
+      const POINT at = ctl::PointOf(lp);
+      int pos = PointToPos(h, d, at);
       bool extend = (wp & MK_SHIFT) != 0;
       d->desiredX = -1;
+      // A third click soon after a double click, at the same place: the whole line.
+      const bool third = d->doubleClicked && !extend && static_cast<DWORD>(GetMessageTime()) - d->doubleClickTime <= GetDoubleClickTime() &&
+                         std::abs(at.x - d->doubleClickAt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                         std::abs(at.y - d->doubleClickAt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+      d->doubleClicked = false;
+      if (third) {
+        int from, to;
+        LineRangeAt(d, PointToPos(h, d, at, true), &from, &to);
+        SetSelection(h, d, from, to);
+        ScrollCaret(h, d);
+        return 0;
+      }
+      // The edit of a combo box took the focus with its whole text selected (the box selects it):
+      // the click keeps it so, and what is typed next replaces the text.
+      if (!hadFocus && TextLen(d) > 0 && SelMin(d) == 0 && SelMax(d) == TextLen(d) && IsInComboBox(h)) return 0;
       SetSelection(h, d, extend ? d->anchor : pos, pos);
       ScrollCaret(h, d);
       d->dragging = true;
@@ -1130,6 +1174,9 @@ LRESULT EditMessage(HWND h, EditData* d, UINT msg, WPARAM wp, LPARAM lp) {
       WordAt(h, d, PointToPos(h, d, ctl::PointOf(lp), true), &from, &to);
       SetSelection(h, d, from, to);
       ScrollCaret(h, d);
+      d->doubleClicked = true;
+      d->doubleClickTime = static_cast<DWORD>(GetMessageTime());
+      d->doubleClickAt = ctl::PointOf(lp);
       return 0;
     }
     case WM_MOUSEWHEEL:

@@ -109,6 +109,37 @@ TEST_F(EditTest, TheMousePlacesDragsAndSelectsWords) {
   EXPECT_EQ(LOWORD(SendMessageA(e, EM_CHARFROMPOS, 0, MAKELPARAM(ax, y))), 0);
 }
 
+// What a Linux user does to replace a field's text: Ctrl+A, or a triple click on the line (a
+// double click takes one word); what is typed then replaces the selection.
+TEST_F(EditTest, CtrlAAndATripleClickSelectForReplacing) {
+  HWND e = Edit(ES_AUTOHSCROLL, "2330.TW FITX");
+  SendMessageA(e, EM_SETSEL, 3, 3);
+  Ctrl('A');
+  EXPECT_EQ(Sel(e), std::make_pair(0, 12));
+  TypeKeys("2317");
+  EXPECT_EQ(Text(e), "2317") << "typing replaces the whole text";
+
+  HWND m = Edit(ES_MULTILINE, "", {10, 50, 110, 250}, 101);
+  SetWindowTextA(m, "first\r\nthe second line wraps in a hundred pixels\r\nlast");
+  ASSERT_GT(SendMessageA(m, EM_GETLINECOUNT, 0, 0), 3) << "the second line wraps";
+  // A point in the second row of the wrapped line.
+  LRESULT at = SendMessageA(m, EM_POSFROMCHAR, SendMessageA(m, EM_LINEINDEX, 2, 0) + 1, 0);
+  const int x = static_cast<short>(LOWORD(at)), y = static_cast<short>(HIWORD(at)) + 4;
+  DoubleClick(m, x, y);
+  const std::pair<int, int> word = Sel(m);
+  EXPECT_LT(word.second - word.first, 10) << "a double click takes a word";
+  Mouse(m, x, y, USER_MOUSE_LDOWN, 10);
+  Mouse(m, x, y, USER_MOUSE_LUP, 10);
+  EXPECT_EQ(Sel(m), std::make_pair(7, 48)) << "the third click takes the line, wrapped rows and all";
+  // Slow clicks are clicks of their own.
+  DoubleClick(m, x, y);
+  Mouse(m, x, y, USER_MOUSE_LDOWN, 2000);
+  Mouse(m, x, y, USER_MOUSE_LUP, 10);
+  EXPECT_EQ(Sel(m).first, Sel(m).second);
+  Ctrl('A');
+  EXPECT_EQ(Sel(m), std::make_pair(0, 54));
+}
+
 TEST_F(EditTest, ClipboardCutCopyPasteByKeysAndMessages) {
   HWND e = Edit(ES_AUTOHSCROLL, "copy this");
   SendMessageA(e, EM_SETSEL, 5, 9);

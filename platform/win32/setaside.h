@@ -11,6 +11,7 @@ struct SetAsideNote {
   std::string file;     // the damaged file (POSIX path)
   std::string aside;    // where it was moved; empty when it could not be moved
   std::string instead;  // what is done instead, one sentence of the log
+  bool logged = false;  // the layer that found it wrote its own log line already
 };
 
 // Thread-safe; the notes wait until taken.

@@ -21,6 +21,7 @@
 
 #include "sim/brokerage/BrokerageHttp.h"
 #include "sim/login/HttpForm.h"
+#include "sim/login/InfoPages.h"
 #include "sim/login/LoginStore.h"
 #include "sim/login/ReportService.h"
 
@@ -263,7 +264,16 @@ struct LoginServer::Impl {
     std::string path = req.target.substr(0, req.target.find('?'));
     if (config.reportService && path.rfind("/TDS/", 0) == 0) return reports.Handle(req);
     if (req.method == "GET" && path == "/vornsvr/notice") return NoticePage();
-    if (req.method == "GET" && !config.webFolder.empty() && path.rfind("/vornsvr/", 0) != 0) return WebPage(path);
+    if (req.method == "GET" && !config.webFolder.empty() && path.rfind("/vornsvr/", 0) != 0) {
+      // The information pages made from the market's data, else the folder's files.
+      HttpResponse page;
+      const size_t q = req.target.find('?');
+      if (GenerateInfoPage(path, q == std::string::npos ? std::string() : req.target.substr(q + 1), &page.body)) {
+        page.headers.push_back({"Content-Type", "text/html; charset=utf-8"});
+        return page;
+      }
+      return WebPage(path);
+    }
     if (req.method != "POST" || path.rfind("/vornsvr/", 0) != 0) {
       HttpResponse r;
       r.status = 404;
@@ -414,6 +424,14 @@ struct LoginServer::Impl {
     return r;
   }
 
+  // A stored address of the pages' host without a port ("http://127.0.0.1/help") names this
+  // server when it serves the pages.
+  std::string OnThisServer(const std::string& value) const {
+    static const std::string kBare = "http://127.0.0.1/";
+    if (config.webFolder.empty() || value.rfind(kBare, 0) != 0) return value;
+    return "http://127.0.0.1:" + std::to_string(http.Port()) + "/" + value.substr(kBare.size());
+  }
+
   // The group's hosts, with this server as the HTML server when it serves pages.
   LoginGroup Announced(const LoginGroup& g) const {
     LoginGroup out = g;
@@ -509,7 +527,7 @@ struct LoginServer::Impl {
     for (const auto& [k, v] : user->extras) {
       pugi::xml_node e = data.append_child("Extra");
       e.append_attribute("Name") = k.c_str();
-      e.text() = v.c_str();
+      e.text() = OnThisServer(v).c_str();
     }
     if (!cookie.empty()) {
       const std::string url = "http://127.0.0.1:" + std::to_string(http.Port()) + "/vornsvr/notice";
@@ -531,7 +549,7 @@ struct LoginServer::Impl {
       pugi::xml_node e = data.append_child("UserInfo");
       e.append_attribute("Kind") = k.first;
       if (!k.second.empty()) e.append_attribute("Key") = k.second.c_str();
-      e.text() = v.c_str();
+      e.text() = OnThisServer(v).c_str();
     }
     if (group) AppendHosts(data, Announced(*group));
     Text(data, "SessionKey", key);

@@ -5,6 +5,7 @@
 
 #include "sim/market/SimBars.h"
 #include "sim/market/SimCalendar.h"
+#include "sim/market/SimRankLists.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
   universe_->AddHongKongIndices();
   history_ = std::make_unique<SimHistory>(*universe_, seed_, days, options_.minuteDays);
   const size_t n = static_cast<size_t>(universe_->Count());
+  for (const SimSymbolDef& d : universe_->Symbols())
+    if (d.kind == SIM_KIND_CNSTOCK) rankStocks_.push_back(d.info);
   live_.resize(n);
   perPoint_.resize(n);
   for (const SimSymbolDef& d : universe_->Symbols())
@@ -1111,6 +1114,9 @@ void SimMarket::ScheduleOddNext(int sym, int64_t msOfDay) {
 
 void SimMarket::Push(int sym, uint32_t parts, int firstTick, int tickCount, int firstOdd, int oddCount) {
   Live& L = live_[static_cast<size_t>(sym)];
+  // The ranked lists follow every A share, subscribed or not.
+  if (sink_ && universe_->At(sym).kind == SIM_KIND_CNSTOCK)
+    for (const std::string& id : sim_rank::ListIdsOf(universe_->At(sym).info.exchId)) sink_->OnRankListChange(id);
   if (!sink_ || !L.subscribed) return;
   QuoteChange c;
   c.sym = sym;
@@ -1156,6 +1162,12 @@ void SimMarket::GetSymbols(std::vector<QuoteSymbolInfo>& out) const {
 }
 
 void SimMarket::GetGroups(std::vector<QuoteGroupInfo>& out) const { out = universe_->Groups(); }
+
+bool SimMarket::GetRankList(const std::string& listId, QuoteRankList& out) const {
+  int32_t date = 0, seconds = 0;
+  GetClock(&date, &seconds);
+  return sim_rank::BuildRankList(*this, rankStocks_, seconds, listId, out);
+}
 
 bool SimMarket::GetBasket(int sym, std::vector<int>& out) const {
   const std::vector<int>* members = universe_->Basket(sym);

@@ -142,6 +142,9 @@ class SimMarket : public IQuoteDataSource {
   void GetNews(int32_t afterId, std::vector<QuoteNews>& out) const override;
   bool GetNewsDetail(int32_t id, std::string& out) const override;
   void GetNewsNames(std::vector<QuoteNewsName>& out) const override { SimNewsNames(out); }
+  // The ranked lists of the A shares (SimRankLists.h), ranked as the market stands when asked;
+  // every change of an A share tells its exchange's lists as changed.
+  bool GetRankList(const std::string& listId, QuoteRankList& out) const override;
 
  private:
   struct Live;
@@ -193,6 +196,7 @@ class SimMarket : public IQuoteDataSource {
   // The breadth of an index's members as they stand (lock held).
   QuoteCensusRow Census(int sym) const;
   void Push(int sym, uint32_t parts, int firstTick, int tickCount, int firstOdd, int oddCount);
+  std::vector<QuoteSymbolInfo> rankStocks_;  // the A shares the ranked lists rank (fixed)
 
   bool Closed(int sym) const;
   void TodayMinuteBars(int sym, std::vector<QuoteBar>& out) const;

@@ -1,6 +1,7 @@
 #include "sim/quote/SimQuoteServer.h"
 
 #include "sim/market/SimMarket.h"
+#include "sim/market/SimRankLists.h"
 #include "sim/market/SimSymbolData.h"
 
 #include <algorithm>
@@ -653,6 +654,9 @@ int SimQuoteServer::GetInfoData(int id, std::string& out) const {
     market_->GetGroups(groups);
     for (const QuoteGroupInfo& g : groups)
       if (g.type == 1) out += g.id + "\t" + g.name + "\n";
+    std::vector<QuoteSymbolInfo> symbols;
+    market_->GetSymbols(symbols);
+    out += sim_rank::IndustryRows(symbols);  // the A shares' industries of the ranked lists
     return 1;
   }
   if (id == 17) {
@@ -1023,6 +1027,12 @@ void SimQuoteServer::OnNews(const QuoteNews& news) {
   if (!rtUp_) return;
   std::lock_guard<std::mutex> lk(sinkMu_);
   if (sink_) sink_->OnNews(news);
+}
+
+void SimQuoteServer::OnRankListChange(const std::string& listId) {
+  if (!rtUp_) return;
+  std::lock_guard<std::mutex> lk(sinkMu_);
+  if (sink_) sink_->OnRankListChange(listId);
 }
 
 void SimQuoteServer::OnMarketEvent(int event, int exchId, int32_t value) {

@@ -145,6 +145,12 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   int GetCancelOrders(int sym, int from, std::vector<QuoteTick>& out) const override {
     return pending_ ? -1 : market_->GetCancelOrders(sym, from, out);
   }
+  // The market's ranked lists, as a quote server keeps them (none while the market still plays up).
+  bool GetRankList(const std::string& listId, QuoteRankList& out) const override {
+    if (!pending_) return market_->GetRankList(listId, out);
+    out = QuoteRankList();
+    return false;
+  }
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override;
   int GetTADataValueCount(int dataType, QuoteFreq freq) const override {
     return market_->GetTADataValueCount(dataType, freq);
@@ -197,6 +203,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void OnNews(const QuoteNews& news) override;
   void OnMarketEvent(int event, int exchId, int32_t value) override;
   void OnMessageEvent(int event, const void* data, int length) override;
+  void OnRankListChange(const std::string& listId) override;
 
   bool KeyTaken(const std::string& key) const;
   // The tele pages' text as the market stands (mu_ held).

@@ -75,4 +75,43 @@ TEST(SimQuoteServerHtml, TheProfileNamesTheIndustry) {
   EXPECT_NE(html.find("<td>半導體</td>"), std::string::npos) << html;
 }
 
+// The quote server keeps the market's ranked lists: it answers them as the market ranks them,
+// names their industries in information table 25, and tells their changes while the client's
+// RT channel is up.
+TEST(SimQuoteServerRanks, TheServerKeepsTheMarketsRankedLists) {
+  QuietDay day(3);
+  sim::SimQuoteServer& server = day.server;
+  std::string names;
+  ASSERT_EQ(server.GetInfoData(25, names), 1);
+  for (const char* id : {"02A.SH", "02B.SH", "01AB.SH", "03BA.SH"}) {
+    QuoteRankList viaServer, viaMarket;
+    ASSERT_TRUE(server.GetRankList(id, viaServer)) << id;
+    ASSERT_TRUE(day.market.GetRankList(id, viaMarket)) << id;
+    ASSERT_EQ(viaMarket.rows.size(), viaServer.rows.size()) << id;
+    for (size_t i = 0; i < viaServer.rows.size(); ++i) EXPECT_EQ(viaMarket.rows[i].code, viaServer.rows[i].code) << id;
+    if (id[1] == '2') {
+      ASSERT_FALSE(viaServer.rows.empty());
+      for (const QuoteRankRow& r : viaServer.rows) EXPECT_NE(("\n" + names).find("\n" + r.code + "\t"), std::string::npos) << r.code;
+    }
+  }
+  QuoteRankList none;
+  EXPECT_FALSE(server.GetRankList("TSE.TW", none));
+
+  struct Sink : IQuoteDataSink {
+    std::vector<std::string> told;
+    void OnQuoteChange(const QuoteChange&) override {}
+    void OnNews(const QuoteNews&) override {}
+    void OnMarketEvent(int, int, int32_t) override {}
+    void OnMessageEvent(int, const void*, int) override {}
+    void OnRankListChange(const std::string& id) override { told.push_back(id); }
+  } sink;
+  server.SetSink(&sink);  // the server takes the market's pushes
+  day.market.AdvanceTo(simtest::At(20240603, 10, 31));
+  EXPECT_TRUE(sink.told.empty()) << "no RT channel, no pushes";
+  ASSERT_EQ(QUOTE_LINK_ALIVE, server.OpenChannel(QUOTE_CHANNEL_RT, "rt.sim", 9000, 0, "key"));
+  day.market.AdvanceTo(simtest::At(20240603, 10, 32));
+  server.SetSink(nullptr);
+  EXPECT_FALSE(sink.told.empty());
+}
+
 }  // namespace

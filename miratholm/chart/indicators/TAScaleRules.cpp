@@ -35,6 +35,51 @@ int LabelCount(int height, int rowHeight) { return height / Row(rowHeight) + 2; 
 
 }  // namespace
 
+double TARoundStep(double raw, bool wholeUnits) {
+  // In single precision, as the axes always computed it: a ratio a hair over 2 still gives 5.
+  float e = std::log10(static_cast<float>(raw));
+  int p = static_cast<int>(std::floor(e));
+  float f = e - static_cast<float>(p);
+  double m = 1;
+  if (f == 0) m = 1;
+  else if (f < std::log10(2.0f)) m = 2;
+  else if (f < std::log10(5.0f)) m = 5;
+  else {
+    p++;
+    m = 1;
+  }
+  if (wholeUnits && static_cast<long long>(m * std::pow(10.0, p)) == 0) {
+    p++;
+    m = 1;
+  }
+  return m * std::pow(10.0, p);
+}
+
+std::vector<double> TARoundLabels(double lo, double hi, int labels, double* stepOut) {
+  std::vector<double> out;
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi) || labels < 2) return out;
+  // A ratio of exactly 2 or 5 keeps that step (the axes' rule takes the next one up).
+  double step = TARoundStep((hi - lo) / (labels - 1) * (1 - 1e-4), false);
+  if (!(step > 0)) return out;
+  const auto fill = [&] {
+    out.clear();
+    for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9 && out.size() < 64; k += 1) {
+      const double v = k * step;
+      out.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+    }
+  };
+  fill();
+  // A scale asked for three or more labels gets three at least: the next smaller round step.
+  if (labels >= 3 && out.size() < 3) {
+    const double mag = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double m = step / mag;
+    step = m > 4.5 ? 2 * mag : m > 1.5 ? mag : mag / 2;
+    fill();
+  }
+  if (stepOut) *stepOut = step;
+  return out;
+}
+
 int TAStepBase(int min, int step) {
   if (step == 0) return 0;
   int base = min / step;

@@ -24,6 +24,15 @@ void TASymmetricSteps(int* max, int* min, int height, int rowHeight);
 // 2 of 100.
 std::vector<int> TAFixedLabels(int height, int rowHeight);
 
+// The round step of the decimal axes (the price axis and the indicators' value axes) for a raw
+// step raw > 0: the least of 1, 2 and 5 times a power of ten above raw (a power of ten itself when
+// raw is one); with wholeUnits a step under one becomes 1 of the next power of ten.
+double TARoundStep(double raw, bool wholeUnits);
+// Every multiple inside lo..hi, lowest first, of the least round step not below
+// (hi - lo) / (labels - 1), so at most `labels` of them; when that leaves fewer than three of
+// three or more asked, the next smaller round step. The step goes to *step when given.
+std::vector<double> TARoundLabels(double lo, double hi, int labels, double* step = nullptr);
+
 // The logarithmic split axis: 1.0 at mid height, values above it up to e^lmax at the top and
 // below it down to e^lmin at the bottom (lmin < 0). A value not above 0 maps to the bottom.
 int TAValueToYLogSplit(double value, const RECT& r, double lmax, double lmin);

@@ -41,6 +41,29 @@ TEST(TAScaleRules, NiceStepsAndTheLabelsOnThem) {
   EXPECT_EQ(-3 * step, min);
 }
 
+TEST(TAScaleRules, RoundStepsAndTheirLabels) {
+  const struct {
+    double raw;
+    bool whole;
+    double step;
+  } steps[] = {{29, false, 50}, {1, false, 1},      {1.01, false, 2}, {1.9, false, 2}, {3.3, false, 5},
+               {5.5, false, 10}, {0.013, false, 0.02}, {0.3, true, 1},   {4200, true, 5000}};
+  for (const auto& c : steps) EXPECT_DOUBLE_EQ(c.step, TARoundStep(c.raw, c.whole)) << c.raw;
+  // -27..60 in at most 8 labels: steps of 20.
+  EXPECT_EQ((std::vector<double>{-20, 0, 20, 40, 60}), TARoundLabels(-27, 60, 8));
+  const std::vector<double> tenths = TARoundLabels(0.05, 0.3, 4);
+  ASSERT_EQ(tenths.size(), 3u);
+  for (size_t i = 0; i < tenths.size(); ++i) EXPECT_NEAR(tenths[i], 0.1 * static_cast<double>(i + 1), 1e-12);
+  EXPECT_TRUE(TARoundLabels(3, 3, 5).empty());
+  // A ratio of exactly 5 keeps steps of 5.
+  double step = 0;
+  EXPECT_EQ((std::vector<double>{95, 100, 105, 110, 115}), TARoundLabels(95, 115, 5, &step));
+  EXPECT_EQ(step, 5);
+  // 91.97..104.03 in five: steps of 5 would leave two labels; steps of 2 give three or more.
+  EXPECT_EQ((std::vector<double>{92, 94, 96, 98, 100, 102, 104}), TARoundLabels(91.97, 104.03, 5, &step));
+  EXPECT_EQ(step, 2);
+}
+
 TEST(TAScaleRules, FixedLabelSetsByHeight) {
   struct {
     int height;

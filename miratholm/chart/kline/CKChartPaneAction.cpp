@@ -60,7 +60,9 @@ BOOL RunChoice(CKChartPaneWnd* pane, CListChoiceSource* source, bool typeDialog)
   return TRUE;
 }
 
+// After a display setting was toggled: the page keeps it, the chart shows it.
 void Repaint(CKChartPaneWnd* pane) {
+  pane->SetModified(2);
   if (CTABaseWnd* chart = pane->GetChartWnd()) {
     chart->RefreshSettings();
     chart->Invalidate();

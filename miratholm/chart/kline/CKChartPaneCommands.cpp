@@ -22,6 +22,9 @@
 #include "miratholm/quote/QuoteFrameHooks.h"
 
 void CKChartPaneWnd::SetModified(int level) {
+  // A change of the settings (level 2) makes them the pane's own: the page saves them with it.
+  if (level >= 2)
+    if (CKChartModeData* settings = GetKChartModeData()) settings->SetInitialized(1);
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(level, TRUE, FALSE);
 }
 
@@ -382,6 +385,7 @@ BOOL CKChartPaneWnd::OnChartCommand(UINT id) {
     if (settings) {
       settings->SetShowTitle(!settings->GetShowTitle());
       if (m_pChartWnd) m_pChartWnd->RefreshSettings();
+      SetModified(2);
     }
   } else if (id == 6105 || id == 6106 || id == 6107) {
     if (!IsReady() || !settings) return TRUE;

@@ -161,7 +161,12 @@ void CKChartPaneWnd::OnInitialUpdate() {
   // A page cell of this mode whose page holds no settings for it starts from the defaults.
   if (CPaneModeSet* set = GetModeDataSet(); !settings && set && set->AddNewModeData(kKChartMode)) {
     settings = GetKChartModeData();
-    if (settings) settings->Validate();
+    // Filled from the defaults, as the frame's mode switch fills a mode shown the first time:
+    // the page keeps them from now on.
+    if (settings) {
+      settings->Validate();
+      settings->SetInitialized(1);
+    }
   }
   if (!IsReady()) m_keyPool.Init("KChartPane");
   if (settings) {

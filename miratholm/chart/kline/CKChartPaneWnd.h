@@ -215,10 +215,11 @@ class CKChartPaneWnd : public CPaneWnd {
   virtual INT_PTR RunSettingsSheet(CKChartPropertySheet* sheet);
   // Runs one of the pane's sub-chart dialogs modally; IDOK when the user accepted.
   virtual INT_PTR RunSubChartDialog(CDialog* dlg);
+  // Raises the page document's modified level (1 view changes, 2 settings changes: the settings
+  // become the page's own and are saved with it).
+  void SetModified(int level);
 
  protected:
-  // Raises the page document's modified level (1 view changes, 2 settings changes).
-  void SetModified(int level);
 
  private:
   void LayoutScrollBars(const RECT& r);

@@ -41,6 +41,11 @@ CKChartModeData* CTABaseWnd::GetModeData() const {
   return pane ? pane->GetKChartModeData() : nullptr;
 }
 
+int CTABaseWnd::GetDrawingLineWidth() {
+  CKChartModeData* settings = GetModeData();
+  return settings ? std::clamp(settings->GetLineWidth(), 1, 5) : 1;
+}
+
 CStockKey* CTABaseWnd::GetStockKey() const {
   CKChartPaneWnd* pane = GetKChartPane();
   return pane && pane->GetKChartModeData() ? pane->GetStockKey() : nullptr;

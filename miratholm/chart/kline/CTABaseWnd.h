@@ -31,6 +31,8 @@ class CTABaseWnd : public CToolPaneBase {
   // The parent window when it is a K-line pane; NULL otherwise.
   CKChartPaneWnd* GetKChartPane() const;
   CKChartModeData* GetModeData() const;
+  // The settings' line width, 1..5.
+  int GetDrawingLineWidth() override;
   // The pane's key of the settings' symbol; NULL without pane, settings or key.
   CStockKey* GetStockKey() const;
   // The frequency the chart draws: day (8) without key or settings, day for a tick frequency

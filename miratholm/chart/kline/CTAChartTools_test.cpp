@@ -388,6 +388,23 @@ TEST_F(ChartToolsTest, AFigureBegunBeforeTheSymbolChangesIsDropped) {
 
 // Escape released during a drag, on the pane that has the keys, cancels it: no drawing, the
 // capture let go; the next drag draws again.
+// A new drawing stands out on the chart: its line takes the chart's foreground (the neutral text
+// colour) and the line width of the chart's settings; a width chosen for it stays.
+TEST_F(ChartToolsTest, ANewDrawingTakesTheChartsForegroundAndLineWidth) {
+  ASSERT_NE(chart_->GetSchemeColor(21), chart_->GetSchemeColor(41)) << "the chart has its colours";
+  for (int width : {1, 3}) {
+    SCOPED_TRACE(width);
+    pane_->settings.SetLineWidth(width);
+    chart_->RemoveToolObjects(nullptr);
+    mgr_tools_.SelectTool(kToolTrend);
+    Drag(At(0.2, 0.3), At(0.6, 0.7));
+    const std::vector<CToolObject> objs = Objects();
+    ASSERT_EQ(1u, objs.size());
+    EXPECT_EQ(width, objs[0].nLineWidth);
+    EXPECT_EQ(chart_->GetSchemeColor(21), objs[0].crLine);
+  }
+}
+
 TEST_F(ChartToolsTest, EscapeCancelsADragAndLeavesNoDrawing) {
   const int types[] = {kToolTrend, kToolFibRetracement, kToolGann, kToolRegression, kToolHorz};
   for (int type : types) {

@@ -329,6 +329,8 @@ BOOL CBaseTool::CommitObject(CToolPaneBase* chart, const CToolObject& obj) {
   const int line = ToolDefaultLineColorId(o.nType), fill = ToolDefaultFillColorId(o.nType);
   if (line >= 0) o.crLine = chart->GetSchemeColor(line);
   if (fill >= 0) o.crFill = chart->GetSchemeColor(fill);
+  // A drawing of the default width takes the one the chart's settings give its lines.
+  if (line >= 0 && o.nLineWidth <= 1) o.nLineWidth = std::clamp(chart->GetDrawingLineWidth(), 1, 5);
   if (!chart->AddToolObject(o)) return FALSE;
   chart->BroadcastToolMsg(chart->GetToolDataKey());
   return TRUE;

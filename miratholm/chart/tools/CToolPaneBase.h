@@ -79,6 +79,8 @@ class CToolPaneBase : public CWnd {
   // Repaint after an object of the area was added, removed or changed.
   virtual void Redraw(int area, const CString& areaName) { Invalidate(FALSE); }
   virtual int GetBarWidth() { return 1; }
+  // The pen width of a new drawing: the chart's settings give it (1 without settings).
+  virtual int GetDrawingLineWidth() { return 1; }
   virtual BOOL IsToolEnabled() { return TRUE; }
   virtual BOOL IsChartSurface() { return FALSE; }
   // The font of object labels (horizontal lines, retracement levels, comments).

@@ -17,6 +17,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/setaside.h"
 #include "platform/xml/xmltext.h"
 #include "platform/xtp/CXTRegistryManager.h"
 
@@ -55,10 +56,18 @@ void Log(LPCSTR fmt, const CString& a, const CString& b) {
 }
 
 // An unparsable file is renamed to "<name>.bad" (replacing an older one) so that the next save
-// does not destroy what the user may want back.
+// does not destroy what the user may want back. The log line says why; the program's status bar
+// names the file too, as for every file set aside.
 void LogSetAside(const CString& path, const CString& why) {
-  MoveFileEx(path, path + ".bad", MOVEFILE_REPLACE_EXISTING);
-  Log("%s cannot be read (%s); set aside, the defaults are used", path, why);
+  const BOOL moved = MoveFileEx(path, path + ".bad", MOVEFILE_REPLACE_EXISTING);
+  Log(moved ? "%s cannot be read (%s); set aside, the defaults are used"
+            : "%s cannot be read (%s) nor set aside; the defaults are used",
+      path, why);
+  const std::string posix = PosixPathFromWin(path);
+  SetAsideNote note{posix.empty() ? std::string(path.GetString()) : posix,
+                    moved && !posix.empty() ? posix + ".bad" : std::string(), "the defaults are used"};
+  note.logged = true;
+  NoteSetAside(note);
 }
 
 BOOL FileExists(const CString& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }

@@ -7,7 +7,8 @@
 // Loading is forgiving: a value that cannot be read keeps its default and the rest of the file
 // still counts; a file that cannot be parsed at all is renamed to "<name>.bad" so that the next
 // save does not overwrite what the user may want back, and the defaults are used. Each of these
-// writes one line to the application's log.
+// writes one line to the application's log; a file set aside is noted for the program's status
+// bar too (platform/win32/setaside.h).
 #pragma once
 
 #include <vector>

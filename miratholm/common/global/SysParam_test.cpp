@@ -15,6 +15,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/killwrite_testutil.h"
+#include "platform/win32/setaside.h"
 
 namespace {
 
@@ -224,7 +225,14 @@ TEST_F(SysParamFiles, DamagedFileIsSetAsideAndTheDefaultsAreUsed) {
     Write("SysParam.xml", damaged);
     CSysParam p;
     p.m_nSaveSettingByAcc = 1;
+    TakeSetAsideNotes();
     EXPECT_FALSE(p.Load(Folder())) << damaged;
+    // Noted for the program's status bar, with its own log line already written.
+    const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+    ASSERT_EQ(1u, notes.size()) << damaged;
+    EXPECT_EQ(dir_ + "/SysParam.xml", notes[0].file);
+    EXPECT_EQ(dir_ + "/SysParam.xml.bad", notes[0].aside);
+    EXPECT_TRUE(notes[0].logged);
     EXPECT_EQ(0, p.GetGridLineType());
     EXPECT_EQ(1, p.GetInvalidIDType());
     EXPECT_EQ(1, p.m_nSaveSettingByAcc);  // kept across a failed load
@@ -234,6 +242,7 @@ TEST_F(SysParamFiles, DamagedFileIsSetAsideAndTheDefaultsAreUsed) {
     CSysParam q;
     EXPECT_TRUE(q.Load(Folder()));
     EXPECT_EQ(damaged, Read("SysParam.xml.bad"));
+    EXPECT_TRUE(TakeSetAsideNotes().empty()) << "a sound file is no note";
   }
 }
 
@@ -319,7 +328,11 @@ TEST_F(SysParamFiles, ColoursRoundTripAndSurviveBadValuesAndDamage) {
 
   // A damaged file is set aside once; the lists stay.
   Write("SysColor.xml", "<SysColor CCS='3'><SymbolColor>");
+  TakeSetAsideNotes();
   EXPECT_EQ(2, q.LoadSysColor());
+  const std::vector<SetAsideNote> notes = TakeSetAsideNotes();
+  ASSERT_EQ(1u, notes.size());
+  EXPECT_EQ(dir_ + "/SysColor.xml.bad", notes[0].aside);
   EXPECT_FALSE(Exists("SysColor.xml"));
   EXPECT_EQ("<SysColor CCS='3'><SymbolColor>", Read("SysColor.xml.bad"));
   EXPECT_EQ(CString("12,7,8,0,1,2,0,4,5,0,16777215,0,0"), q.GetSymbolColorList());

@@ -114,7 +114,7 @@ TEST(ColorScheme, TheDrawingToolsLinesShowOnTheChart) {
   for (int style = 0; style < 3; ++style) {
     scheme.LoadStyle(style);
     for (int id : {261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272, 280, 281})
-      EXPECT_GE(Contrast(scheme.GetColor(id), scheme.GetColor(41)), 1.5) << "style " << style << ", colour " << id;
+      EXPECT_GE(Contrast(scheme.GetColor(id), scheme.GetColor(41)), 3.0) << "style " << style << ", colour " << id;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "miratholm/chart/indicators/TAScaleRules.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
@@ -11,6 +12,18 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
+
+namespace {
+
+// A label of a scale whose step is `step`: as many decimals as the step has.
+CString AxisText(double v, double step) {
+  const int decimals = step >= 1 || !(step > 0) ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v) < step * 1e-9 ? 0.0 : v);
+  return CString(buf);
+}
+
+}  // namespace
 
 StrategyChartCurves ComputeChartCurves(const StrategyPack& pack, double u, double sigma, int32_t today, int n) {
   StrategyChartCurves c;
@@ -81,6 +94,8 @@ void CStrategyChartWnd::OnPaint() {
 }
 
 void CStrategyChartWnd::Draw(CDC* dc) {
+  m_valueLabels.clear();
+  m_priceLabels.clear();
   if (!dc || !m_hWnd) return;
   CRect rc;
   GetClientRect(&rc);
@@ -118,20 +133,25 @@ void CStrategyChartWnd::Draw(CDC* dc) {
     dc->MoveTo(left, top);
     dc->LineTo(left, bottom);
     dc->LineTo(right, bottom);
-    // Five value ticks and five price ticks.
-    for (int i = 0; i <= 4; ++i) {
-      const double v = vlo + (vhi - vlo) * i / 4;
+    // Both scales at round steps (1, 2 or 5 times a power of ten), as the K-line axes are: about
+    // one value label per 40 pixels of height and one price label per 90 pixels of width.
+    const int rows = std::clamp((bottom - top) / 40 + 1, 3, 8), cols = std::clamp((right - left) / 90 + 1, 3, 8);
+    double step = 1;
+    for (double v : TARoundLabels(vlo, vhi, rows, &step)) {
       const int y = Y(v);
       dc->MoveTo(left - 3, y);
       dc->LineTo(left, y);
-      std::snprintf(buf, sizeof buf, vhi - vlo >= 20 ? "%.0f" : vhi - vlo >= 0.2 ? "%.2f" : "%.4f", v);
-      dc->TextOut(rc.left + 2, y - 7, CString(buf));
-      const double p = c.lo + (c.hi - c.lo) * i / 4;
+      const CString text = AxisText(v, step);
+      dc->TextOut(rc.left + 2, y - 7, text);
+      m_valueLabels.push_back({y, text});
+    }
+    for (double p : TARoundLabels(c.lo, c.hi, cols, &step)) {
       const int x = X(p);
       dc->MoveTo(x, bottom);
       dc->LineTo(x, bottom + 3);
-      std::snprintf(buf, sizeof buf, "%.0f", p);
-      dc->TextOut(std::min(x - 16, right - 40), bottom + 5, CString(buf));
+      const CString text = AxisText(p, step);
+      dc->TextOut(std::clamp(x - 16, left - 16, right - 40), bottom + 5, text);
+      m_priceLabels.push_back({x, text});
     }
   }
   {

@@ -38,6 +38,13 @@ class CStrategyChartWnd : public CWnd {
   const std::vector<StrategyChartLine>& Lines() const { return m_lines; }
   const StrategyChartCurves& Curves() const { return m_curves; }
   void Draw(CDC* dc);
+  // The scale labels the last Draw wrote: value labels by y, price labels by x.
+  struct AxisLabel {
+    int pos;
+    CString text;
+  };
+  const std::vector<AxisLabel>& ValueLabels() const { return m_valueLabels; }
+  const std::vector<AxisLabel>& PriceLabels() const { return m_priceLabels; }
 
  protected:
   afx_msg void OnPaint();
@@ -48,6 +55,7 @@ class CStrategyChartWnd : public CWnd {
   StrategyChartCurves m_curves;
   std::vector<StrategyChartLine> m_lines;
   CString m_caption;
+  std::vector<AxisLabel> m_valueLabels, m_priceLabels;
   double m_u = 0;
   bool m_empty = true;
 };

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
 #include "miratholm/panes/strategy/StrategyModel.h"
 #include "miratholm/panes/strategy/StrategyRules.h"
+#include "platform/display/display.h"
+#include "platform/user/user_testutil.h"
 
 namespace {
 
@@ -344,6 +348,46 @@ TEST(StrategyChart, CurvesSpanTheStrikesAndThePriceWithTheirExtremes) {
   // No legs or no price: nothing to draw.
   EXPECT_TRUE(ComputeChartCurves(StrategyPack(), 104, 0.2, 20260615, 41).prices.empty());
   EXPECT_TRUE(ComputeChartCurves(p, 0, 0.2, 20260615, 41).prices.empty());
+}
+
+// The chart's scales read at round steps (1, 2 or 5 times a power of ten) whatever the range:
+// a spread losing 27 and gaining 60 is labelled ... -20, 0, 20, 40, 60, not 60, 31, 2, -27.
+class StrategyChartPaint : public usertest::UserTest {};
+
+TEST_F(StrategyChartPaint, BothScalesAreLabelledAtRoundSteps) {
+  CStrategyChartWnd chart;
+  ASSERT_TRUE(chart.CreateEx(0, nullptr, "chart", WS_POPUP | WS_VISIBLE, 0, 0, 480, 300, nullptr, nullptr));
+  const struct {
+    StrategyPack pack;
+    double u;
+  } cases[] = {
+      {StrategyPack{{Opt(true, 'B', 17000, 60, 20260715), Opt(true, 'S', 17100, 33, 20260715)}}, 17040},
+      {StrategyPack{{Opt(true, 'B', 100, 6, 20260715), Opt(true, 'S', 110, 2, 20260715)}}, 104},
+      {StrategyPack{{Opt(false, 'S', 95, 1.37, 20260715)}}, 101},
+  };
+  for (const auto& c : cases) {
+    chart.SetStrategy(c.pack, c.u, 0.2, 20260615);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    for (const auto* labels : {&chart.ValueLabels(), &chart.PriceLabels()}) {
+      ASSERT_GE(labels->size(), 3u) << c.u;
+      std::vector<double> values;
+      for (const auto& l : *labels) values.push_back(std::atof(l.text));
+      const double step = values[1] - values[0];
+      const double mag = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+      const double m = step / mag;
+      EXPECT_TRUE(std::fabs(m - 1) < 1e-6 || std::fabs(m - 2) < 1e-6 || std::fabs(m - 5) < 1e-6)
+          << "step " << step << " near " << c.u;
+      for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_NEAR(values[i], values[0] + step * static_cast<double>(i), step * 1e-6) << (LPCSTR)(*labels)[i].text;
+        EXPECT_NEAR(std::remainder(values[i], step), 0, step * 1e-6) << (LPCSTR)(*labels)[i].text;
+      }
+    }
+    // The value scale runs up the chart.
+    EXPECT_GT(chart.ValueLabels().front().pos, chart.ValueLabels().back().pos);
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep && c.u > 17000)
+      DisplayScreenshot(nullptr, (std::string(keep) + "/strategy-chart.png").c_str());
+  }
+  chart.DestroyWindow();
 }
 
 }  // namespace

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <map>
 
-#include "clientlibs/HalpProxy/HalpFixPage.h"
-#include "clientlibs/HalpProxy/HalpRecords.h"
-#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
-#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/rank/RankSymbolMenu.h"
@@ -84,35 +81,29 @@ void CExchSelWnd::OnLButtonDown(UINT, CPoint pt) {
   }
 }
 
-// ---- The ranked symbols -----------------------------------------------------------------------
+// ---- Ranked rows ------------------------------------------------------------------------------
 
-std::vector<RankIndustrySource> LoadRankIndustrySources() {
-  std::vector<RankIndustrySource> out;
-  IStockMgr* mgr = g_pStockMgr;
-  CGoxSymbolListMgr* lists = mgr ? mgr->GetSymbolListMgr() : nullptr;
-  if (!lists) return out;
-  std::map<std::string, size_t> byCode;
-  for (int exch : {1, 2}) {
-    SymbolInfo* infos = nullptr;
-    int count = 0;
-    if (!lists->GetSymbolInfos(exch, 1, &infos, &count) || !infos) continue;
-    for (int i = 0; i < count; ++i) {
-      HalpGroupInfo* groups = nullptr;
-      int n = 0;
-      if (!HalpFindSymbolGroup(infos[i].szSymbol, "", "", &groups, &n) || !groups) continue;
-      // An item record follows the head of its kind; type 1 is the industry.
-      for (int g = 1; g < n; ++g) {
-        if (groups[g].bHasSub || groups[g].nType != 1 || !groups[g].szID[0]) continue;
-        auto [it, fresh] = byCode.try_emplace(groups[g].szID, out.size());
-        if (fresh) out.push_back(RankIndustrySource{groups[g].szID, groups[g].szName, {}});
-        out[it->second].members.push_back(infos[i].szSymbol);
-      }
-      delete[] groups;
-    }
-    delete[] infos;
-  }
+CString FormatRankSymbol(const CString& code, bool hasValue) {
+  std::string c = code.GetString();
+  while (!c.empty() && c.back() == ' ') c.pop_back();
+  if (!hasValue || c.empty() || c == "--") return CString("--");
+  // The server names a Shenzhen stock with its market: a bare code read as Shanghai's would name
+  // another symbol (000001 is Shanghai's index, Shenzhen's bank).
+  if (c.find('.') != std::string::npos) return CString(c.c_str());
+  CString out;
+  out.Format("%s.SH", c.substr(0, 6).c_str());
   return out;
 }
+
+namespace {
+// The name of a ranked row's symbol with its code; "--" for none.
+CString RankName(const CString& symbol) {
+  if (symbol == "--") return symbol;
+  CString out;
+  FormatSymbolName(&out, symbol.GetString(), "", TRUE);
+  return out.IsEmpty() ? symbol : out;
+}
+}  // namespace
 
 // ---- Rank window base -------------------------------------------------------------------------
 
@@ -145,14 +136,12 @@ int CRankBase::OnCreate(LPCREATESTRUCT cs) {
 }
 
 BOOL CRankBase::IsAvailable() {
-  // The rankings are of the Taiwan stock exchanges.
+  // The rankings are of Shanghai and Shenzhen, for a login whose rank mark grants the exchange.
   CStockKey* key = GetStockKey();
   if (!key) return TRUE;
   const int exch = key->GetExchID();
-  return exch == 1 || exch == 2;
+  return (exch == 8 || exch == 9) && HasExchangeLoginMark(exch);
 }
-
-CStockKey* CRankBase::Key(const std::string& id) const { return m_pool.GetPoolStockKey(id.c_str()); }
 
 void CRankBase::SetExchangeIndex(int index) {
   m_exch = index == 1 ? 1 : 0;
@@ -160,31 +149,37 @@ void CRankBase::SetExchangeIndex(int index) {
   OnSymbolChanged();
 }
 
+CStockKey* CRankBase::GetPoolListKey(const CString& id) {
+  if (id.IsEmpty()) return nullptr;
+  // Each selection pools the list afresh, so the key reads the ranking as it stands.
+  m_pool.DelPoolStockKey(id);
+  if (!m_pool.AddPoolStockKey(id, FALSE, TRUE, TRUE, FALSE)) return nullptr;
+  return m_pool.GetPoolStockKey(id);
+}
+
 void CRankBase::SelectListKeys() {
-  const int exch = CExchSelWnd::ExchangeOf(m_exch);
-  // The industries do not follow the pane's symbol: they are read once each time the window shows.
-  if (!m_sourcesRead) {
-    m_sources = LoadRankIndustrySources();
-    m_sourcesRead = true;
+  for (int t = 0; t < 2; ++t) {
+    if (m_keys[t]) m_pool.DelPoolStockKey(m_keys[t]->GetListId().c_str());
+    m_keys[t] = nullptr;
   }
-  std::vector<RankIndustrySource> all = m_sources;
-  std::string csv;
-  for (const RankIndustrySource& s : all)
-    for (const std::string& m : s.members) csv += (csv.empty() ? "" : ",") + m;
-  if (m_list) m_pool.UpdateQuoteListWithData(m_list, csv.c_str(), TRUE, FALSE);
-  else if (!csv.empty()) m_list = m_pool.AddQuoteListWithData(csv.c_str(), TRUE, TRUE, TRUE);
-  // Only the chosen exchange's stocks stay ranked.
-  m_universe.clear();
-  for (RankIndustrySource& s : all) {
-    std::erase_if(s.members, [&](const std::string& id) {
-      CStockKey* k = Key(id);
-      return !k || k->GetExchID() != exch;
-    });
-    if (!s.members.empty()) m_universe.push_back(std::move(s));
+  for (int t = 0; t < GetTableCount(); ++t) m_keys[t] = GetPoolListKey(GetListId(m_exch, t));
+}
+
+BOOL CRankBase::UpdateListKeys() {
+  BOOL changed = FALSE;
+  for (CStockKey* k : m_keys) {
+    if (!k) continue;
+    k->UpdateQuote();
+    const BOOL q = k->IsQuoteUpdated();
+    k->UpdateTick(1, 0, 0);
+    k->UpdateTick(28, 0, 0);
+    if (q || k->IsTickUpdated(1) || k->IsTickUpdated(28)) changed = TRUE;
   }
+  return changed;
 }
 
 void CRankBase::Rebuild() {
+  UpdateListKeys();
   m_rows[0].clear();
   m_rows[1].clear();
   BuildRows();
@@ -213,13 +208,12 @@ void CRankBase::OnShowChanged(BOOL show) {
     return;
   }
   m_sel.SyncButtons(m_exch);
-  m_sourcesRead = false;
   OnSymbolChanged();
   SetTimer(kRefreshTimer, 1000, nullptr);
 }
 
 void CRankBase::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
-  // The pool's keys take the notification; the tables follow on the next second.
+  // The list keys take the notification; the tables follow on the next second.
   if (m_pool.DoHalpSDataNotify(kind, data) && kind >= 3 && kind <= 6) m_dirty = true;
 }
 
@@ -451,6 +445,15 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
         dc->FillSolidRect(&band, m_pScheme->GetColor(399));
         cellFrame(band);
         text(titleFont, band, side, m_pScheme->GetColor(t == 0 ? 428 : 429), DT_CENTER);
+        // The ranking's time at the right, where the band has room beside the title.
+        CString label, when("--");
+        label.LoadString(62543);
+        if (m_keys[t]) m_keys[t]->GetFieldString(47, when);
+        const CString info = label + ": " + when;
+        CFontSelector fs(dc, textFont ? textFont->GetFont() : nullptr);
+        const int infoW = dc->GetTextExtent(info).cx, sideW = dc->GetTextExtent(side).cx;
+        if ((band.right - band.left) >= sideW + 2 * infoW + 8)
+          text(textFont, band, info, m_pScheme->GetColor(27), DT_RIGHT);
       }
       ++line;
     }
@@ -508,6 +511,14 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
     if (two && m_layout == 1) ++line;  // a blank line between the stacked tables
   }
   dc->SelectClipRgn(nullptr);
+  if (!two && m_keys[0]) {
+    // One table has no title band: the ranking's time stands in the top band, at its right.
+    RECT band = {R.right - 150, R.top - kRankBandHeight, R.right, R.top};
+    CString label, when;
+    label.LoadString(62543);
+    m_keys[0]->GetFieldString(47, when);
+    if (band.left > R.left) text(textFont, band, label + ": " + when, m_pScheme->GetColor(27), DT_LEFT);
+  }
   dc->SetBkMode(oldMode);
 }
 
@@ -536,31 +547,80 @@ void CRankBase::DrawBackground(CDC* dc, int) {
 
 IMPLEMENT_DYNCREATE(CTransIndustryRank, CRankBase)
 
+CTransIndustryRank::~CTransIndustryRank() {
+  if (m_infoAdded) CStockKey::RemoveInfoData(25);
+}
+
 int CTransIndustryRank::GetColumnId(int table, int column) const {
   static const int industries[] = {62540, 62550, 62553}, members[] = {62540, 62541, 62553};
   return column >= 0 && column < 3 ? (table == 1 ? members : industries)[column] : 0;
 }
 
+CString CTransIndustryRank::GetListId(int exch, int table) const {
+  if (table != 0) return CString();
+  return CString(exch == 1 ? "02B.SH" : "02A.SH");
+}
+
+void CTransIndustryRank::SelectListKeys() {
+  CRankBase::SelectListKeys();
+  if (!m_infoAdded) m_infoAdded = CStockKey::AddInfoData(25) != FALSE;
+  LoadIndustryNames();
+}
+
+BOOL CTransIndustryRank::LoadIndustryNames() {
+  CPtrArray* rows = CStockKey::GetInfoArray(25);
+  if (!rows || rows->GetSize() == 0) return FALSE;
+  for (INT_PTR i = 0; i < rows->GetSize(); ++i) {
+    const auto* f = static_cast<const CStringArray*>(rows->GetAt(i));
+    if (f && f->GetSize() > 1) m_names[f->GetAt(0).GetString()] = f->GetAt(1).GetString();
+  }
+  return TRUE;
+}
+
+void CTransIndustryRank::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  // The names came or changed: the rows take them now.
+  if (kind == 11 && LoadIndustryNames()) {
+    Rebuild();
+    if (m_hWnd) Invalidate();
+  }
+  CRankBase::OnHalpDataNotify(kind, data, mine);
+}
+
 void CTransIndustryRank::BuildRows() {
+  CStockKey* key = GetListKey(0);
+  if (!key) return;
   m_industries.clear();
-  for (const RankIndustrySource& s : m_universe) {
-    RankIndustry ind;
-    ind.code = s.code;
-    ind.name = s.name;
-    for (const std::string& id : s.members) {
-      CStockKey* k = Key(id);
-      ind.members.push_back(RankEntry{id, k ? k->GetField(79) : kRankNoValue});
+  // The industries in the server's order, each followed in table 28 by its ranked members.
+  const int n = key->GetTickCurrentIndex(1), m = key->GetTickCurrentIndex(28);
+  int p = 0;
+  for (int i = 0; i < n; ++i) {
+    Industry ind;
+    CString code;
+    if (key->GetTickFieldString(1, i, 1, code) != kRankNoValue) {
+      std::string c = code.Left(15).GetString();
+      while (!c.empty() && c.back() == ' ') c.pop_back();
+      ind.code = c.c_str();
+      const auto it = m_names.find(c);
+      ind.name = it == m_names.end() ? CString("--") : CString(it->second.c_str());
+    } else {
+      ind.code = ind.name = "--";
+    }
+    ind.value = key->GetTickField(1, i, 51);
+    const long c = key->GetTickField(1, i, 256);
+    for (long k = 0; m > 0 && c != kRankNoValue && k < c && p < m; ++k, ++p) {
+      CString mc;
+      const long has = key->GetTickFieldString(28, p, 1, mc);
+      ind.members.push_back(Member{FormatRankSymbol(mc, has != kRankNoValue), key->GetTickField(28, p, 51)});
     }
     m_industries.push_back(std::move(ind));
   }
-  RankIndustries(m_industries);
   // The open industry follows its code.
   m_open = -1;
   for (size_t i = 0; i < m_industries.size(); ++i)
-    if (!m_openCode.empty() && m_industries[i].code == m_openCode) m_open = static_cast<int>(i);
+    if (!m_openCode.empty() && m_industries[i].code == m_openCode.c_str()) m_open = static_cast<int>(i);
   std::vector<Row>& rows = m_rows[0];
   for (size_t i = 0; i < m_industries.size(); ++i) {
-    const RankIndustry& ind = m_industries[i];
+    const Industry& ind = m_industries[i];
     const bool open = static_cast<int>(i) == m_open;
     Row r;
     r.tag = static_cast<int>(i);
@@ -568,7 +628,7 @@ void CTransIndustryRank::BuildRows() {
     CString rank;
     rank.Format("%d", static_cast<int>(i) + 1);
     CString name;
-    name.Format("%s %s", open ? "-" : "+", ind.name.c_str());
+    name.Format("%s %s", open ? "-" : "+", ind.name.GetString());
     r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{name, 27, DT_LEFT, false},
                Cell{FormatRankHundredths(ind.value).c_str(), 402, DT_RIGHT, true}};
     rows.push_back(std::move(r));
@@ -578,19 +638,16 @@ void CTransIndustryRank::BuildRows() {
     head.tag = 1;
     head.block = true;
     rows.push_back(head);
-    for (size_t m = 0; m < ind.members.size(); ++m) {
-      const RankEntry& e = ind.members[m];
+    for (size_t k = 0; k < ind.members.size(); ++k) {
+      const Member& e = ind.members[k];
       Row mr;
       mr.back = 432;
       mr.block = true;
-      mr.symbol = e.symbol.c_str();
+      if (e.symbol != "--") mr.symbol = e.symbol;
       mr.tag = -2;
       CString mrank, mname;
-      mrank.Format("%d", static_cast<int>(m) + 1);
-      CStockKey* k = Key(e.symbol);
-      CString nm;
-      if (k) k->GetName(nm);
-      mname.Format("    %s %s", nm.GetString(), e.symbol.c_str());
+      mrank.Format("%d", static_cast<int>(k) + 1);
+      mname.Format("    %s", RankName(e.symbol).GetString());
       mr.cells = {Cell{mrank, 27, DT_CENTER, true}, Cell{mname, 27, DT_LEFT, false},
                   Cell{FormatRankHundredths(e.value).c_str(), 402, DT_RIGHT, true}};
       rows.push_back(std::move(mr));
@@ -600,7 +657,7 @@ void CTransIndustryRank::BuildRows() {
 
 void CTransIndustryRank::OpenIndustry(int index) {
   m_openCode = index >= 0 && index < static_cast<int>(m_industries.size()) && index != m_open
-                   ? m_industries[static_cast<size_t>(index)].code
+                   ? std::string(m_industries[static_cast<size_t>(index)].code.GetString())
                    : std::string();
   Rebuild();
   // The opened block comes into view: its last member, then the industry row itself.
@@ -642,39 +699,33 @@ CString CTotalOrderRank::GetSideTitle(int table) const {
   return s;
 }
 
+CString CTotalOrderRank::GetListId(int exch, int table) const {
+  static const char* const ids[2][2] = {{"01AB.SH", "01BB.SH"}, {"01AA.SH", "01BA.SH"}};
+  return CString(ids[exch == 1 ? 1 : 0][table == 1 ? 1 : 0]);
+}
+
 void CTotalOrderRank::BuildRows() {
   for (int t = 0; t < 2; ++t) {
-    std::vector<RankEntry>& ranked = m_ranked[t];
-    ranked.clear();
-    for (const RankIndustrySource& s : m_universe)
-      for (const std::string& id : s.members) {
-        CStockKey* k = Key(id);
-        if (!k) continue;
-        long sum = 0;
-        bool any = false;
-        for (int level = 0; level < 5; ++level) {
-          const long v = k->GetField((t == 0 ? 22 : 32) + level);
-          if (v != kRankNoValue && v > 0) sum += v, any = true;
-        }
-        ranked.push_back(RankEntry{id, any ? sum : kRankNoValue});
-      }
-    SortRankEntries(ranked);
+    CStockKey* key = GetListKey(t);
     std::vector<Row>& rows = m_rows[t];
+    const int n = key ? key->GetTickCurrentIndex(1) : 0;
+    auto number = [](long v) { return v == kRankNoValue ? CString("--") : CString(FormatThousands(v).c_str()); };
     for (int i = 0; i < kRows; ++i) {
       Row r;
       CString rank;
       rank.Format("%d", i + 1);
-      if (i < static_cast<int>(ranked.size())) {
-        const RankEntry& e = ranked[static_cast<size_t>(i)];
-        CStockKey* k = Key(e.symbol);
-        CString nm;
-        if (k) k->GetName(nm);
-        r.symbol = e.symbol.c_str();
-        const long vol = k ? k->GetField(52) : kRankNoValue;
-        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{nm, 27, DT_LEFT, false},
-                   Cell{e.value == kRankNoValue ? CString("--") : CString(FormatThousands(e.value).c_str()), 400, DT_RIGHT, true},
-                   Cell{vol == kRankNoValue ? CString("--") : CString(FormatThousands(vol).c_str()), 401, DT_RIGHT, true},
-                   Cell{FormatRankHundredths(k ? k->GetField(79) : kRankNoValue).c_str(), 402, DT_RIGHT, true}};
+      CString code;
+      const bool has = i < n && key->GetTickFieldString(1, i, 1, code) != kRankNoValue;
+      if (has) {
+        const CString symbol = FormatRankSymbol(code, true);
+        const long base = key->GetTickField(1, i, 150), factor = key->GetTickField(1, i, 149);
+        CString amount("--");
+        if (base != kRankNoValue)
+          amount = FormatThousands2(static_cast<double>(base) * (factor != kRankNoValue && factor > 0 ? factor : 1) * 0.0001).c_str();
+        r.symbol = symbol;
+        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{RankName(symbol), 27, DT_LEFT, false},
+                   Cell{number(key->GetTickField(1, i, 255)), 400, DT_RIGHT, true},
+                   Cell{number(key->GetTickField(1, i, 51)), 401, DT_RIGHT, true}, Cell{amount, 402, DT_RIGHT, true}};
       } else {
         r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{"--", 27, DT_LEFT, false}, Cell{"--", 400, DT_RIGHT, true},
                    Cell{"--", 401, DT_RIGHT, true}, Cell{"--", 402, DT_RIGHT, true}};
@@ -683,4 +734,3 @@ void CTotalOrderRank::BuildRows() {
     }
   }
 }
-

@@ -1,10 +1,12 @@
-// The rank windows of the tick pane: CExchSelWnd, the two exchange buttons in the band at the top;
-// CRankBase, two ranking tables of one exchange side by side, or one above the other when the
-// window is too narrow, with one set of column widths for both, title bands, header rows, framed
-// cells in alternating tints and a vertical scroll bar; the tables are rebuilt at most once a
-// second while the pooled keys of the ranked symbols bring new data. The ranked symbols are the
-// stocks of the quote library's industry groups on the chosen exchange. UI thread only.
+// The rank windows of the tick pane: CExchSelWnd, the two exchange buttons (Shanghai, Shenzhen) in
+// the band at the top; CRankBase, two ranking tables of one exchange side by side, or one above
+// the other when the window is too narrow, with one set of column widths for both, title bands
+// with the ranking's time, header rows, framed cells in alternating tints and a vertical scroll
+// bar. The quote server ranks: each table is one of its ranked lists, pooled as a list key
+// (CStockKey of a list id), and shows the list's rows in the server's order; the tables are
+// rebuilt at most once a second while the list keys bring new rankings. UI thread only.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,8 @@ constexpr int kRankBandHeight = 30;
 class CExchSelWnd : public CWnd {
  public:
   BOOL Create(CWnd* parent, UINT id);
-  // The exchange of index 0 (listed) or 1 (OTC).
-  static int ExchangeOf(int index) { return index == 1 ? 2 : 1; }
+  // The exchange of index 0 (Shanghai) or 1 (Shenzhen).
+  static int ExchangeOf(int index) { return index == 1 ? 9 : 8; }
   void SyncButtons(int index);
   // The buttons' texts (string ids); the listed and OTC markets' by default.
   void SetLabels(UINT first, UINT second) {
@@ -40,16 +42,13 @@ class CExchSelWnd : public CWnd {
 
   int m_sel = 0;
   CColorScheme* m_scheme = nullptr;
-  UINT m_labels[2] = {62610, 62611};
+  UINT m_labels[2] = {62612, 62613};
 };
 
-// The quote library's industries (group type 1) and the ids of their members.
-struct RankIndustrySource {
-  std::string code;
-  std::string name;
-  std::vector<std::string> members;
-};
-std::vector<RankIndustrySource> LoadRankIndustrySources();
+// The symbol a ranked row's code names: "--" for a code without a value; a code that carries its
+// market ("000858.SZ") names that symbol; a bare code (at most its first six characters) is a
+// Shanghai one, "600519" naming "600519.SH".
+CString FormatRankSymbol(const CString& code, bool hasValue);
 
 class CRankBase : public CTickChildWnd {
   DECLARE_DYNCREATE(CRankBase)
@@ -84,7 +83,7 @@ class CRankBase : public CTickChildWnd {
   void DrawBackground(CDC* dc, int scale) override;
   BOOL IsAvailable() override;
 
-  // The exchange index (0 listed, 1 OTC).
+  // The exchange index (0 Shanghai, 1 Shenzhen).
   int GetExchangeIndex() const { return m_exch; }
   void SetExchangeIndex(int index);
   const std::vector<Row>& GetRows(int table) const { return m_rows[table & 1]; }
@@ -92,11 +91,12 @@ class CRankBase : public CTickChildWnd {
   const std::vector<int>& GetColumnWidths() const { return m_widths; }
   // The table and row under a client point; FALSE when none.
   BOOL HitTestRow(POINT pt, int* table, int* row) const;
-  // Rebuilds the tables from the pool's keys now.
+  // Rebuilds the tables from the list keys now.
   void Rebuild();
   CStockkeyPoolMgr& GetPool() { return m_pool; }
-  // The ids of the pooled stocks of the chosen exchange, by industry.
-  const std::vector<RankIndustrySource>& GetUniverse() const { return m_universe; }
+  // The list id of a table on an exchange index, and the list key of a table (NULL without one).
+  virtual CString GetListId(int, int) const { return CString(); }
+  CStockKey* GetListKey(int table) const { return m_keys[table & 1]; }
 
  protected:
   // The column titles of a table (ids of strings), its side title and its rows.
@@ -107,8 +107,12 @@ class CRankBase : public CTickChildWnd {
   virtual void BuildRows() {}
   virtual void OnRowClick(int table, int row, BOOL dbl);
 
-  // Pools the stocks of the chosen exchange's industries.
+  // Pools the list keys of the chosen exchange's lists (a list the server does not keep has none).
   virtual void SelectListKeys();
+  // The list key of an id, pooled afresh.
+  CStockKey* GetPoolListKey(const CString& id);
+  // Reads every list key again; TRUE when a ranking changed.
+  BOOL UpdateListKeys();
   void Layout();
   void DrawRanking(CDC* dc, const RECT& clip);
   RECT GetRankRect() const;
@@ -116,8 +120,6 @@ class CRankBase : public CTickChildWnd {
   void MeasureWidths();
   int CalcExtraWidth(int available) const;
   void ScrollTo(int pos);
-  // The key of a pooled symbol; NULL when not pooled.
-  CStockKey* Key(const std::string& id) const;
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -134,10 +136,7 @@ class CRankBase : public CTickChildWnd {
   CExchSelWnd m_sel;
   CFlatScrollbar m_vbar;
   CStockkeyPoolMgr m_pool;
-  int m_list = 0;  // the pool's quote list
-  std::vector<RankIndustrySource> m_universe;
-  std::vector<RankIndustrySource> m_sources;  // both exchanges, read again when shown
-  bool m_sourcesRead = false;
+  CStockKey* m_keys[2] = {};
   std::vector<Row> m_rows[2];
   std::vector<int> m_widths;
   int m_layout = 0;  // 0 side by side, 1 stacked
@@ -150,45 +149,62 @@ class CRankBase : public CTickChildWnd {
   RECT m_hit[2] = {};
 };
 
-// The industries of the exchange ranked by their members' mean change, an industry opening in
-// place onto its member stocks, ranked too; a member's name links its symbol.
+// The server's industry ranking of the exchange (lists "02A.SH" and "02B.SH": the industries in
+// tick table 1 with their member counts, field 256, their members in tick table 28, industry after
+// industry), in the server's order; an industry opens in place onto its members; a member's name
+// links its symbol. The industries' names come from information table 25.
 class CTransIndustryRank : public CRankBase {
   DECLARE_DYNCREATE(CTransIndustryRank)
 
  public:
   CTransIndustryRank() { m_layout = 1; }
-  const std::vector<RankIndustry>& GetIndustries() const { return m_industries; }
+  ~CTransIndustryRank() override;
+  struct Member {
+    CString symbol;  // "--" without a code
+    long value = kRankNoValue;
+  };
+  struct Industry {
+    CString code, name;
+    long value = kRankNoValue;
+    std::vector<Member> members;
+  };
+  const std::vector<Industry>& GetIndustries() const { return m_industries; }
   // Opens the industry of a rank position (closing the open one); -1 closes.
   void OpenIndustry(int index);
   int GetOpenIndustry() const { return m_open; }
+  CString GetListId(int exch, int table) const override;
 
  protected:
   int GetColumnCount(int) const override { return 3; }
   int GetColumnId(int table, int column) const override;
   int GetTableCount() const override { return 1; }
+  void SelectListKeys() override;
   void BuildRows() override;
   void OnRowClick(int table, int row, BOOL dbl) override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  BOOL LoadIndustryNames();
 
-  std::vector<RankIndustry> m_industries;
+  std::vector<Industry> m_industries;
+  std::map<std::string, std::string> m_names;  // industry code -> name
+  bool m_infoAdded = false;
   int m_open = -1;
   std::string m_openCode;
 };
 
-// The ten stocks of the exchange with the largest total bid orders and the ten with the largest
-// total ask orders (the five levels' volumes together).
+// The server's two total-order rankings of the exchange (lists "01AB.SH" / "01BB.SH" for Shanghai,
+// "01AA.SH" / "01BA.SH" for Shenzhen): the stocks with the largest five-level bid and ask totals
+// (field 255), the day's volume (51) and the amount (150 in units of 149, shown in ten thousands),
+// ten rows each in the server's order.
 class CTotalOrderRank : public CRankBase {
   DECLARE_DYNCREATE(CTotalOrderRank)
 
  public:
   static constexpr int kRows = 10;
-  // The ranked entries of table 0 (bids) or 1 (asks).
-  const std::vector<RankEntry>& GetRanked(int table) const { return m_ranked[table & 1]; }
+  CString GetListId(int exch, int table) const override;
 
  protected:
   int GetColumnCount(int) const override { return 5; }
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
   void BuildRows() override;
-
-  std::vector<RankEntry> m_ranked[2];
 };

@@ -1,11 +1,14 @@
-// The rank windows in a tick pane over the simulated market: their rankings equal a direct sort
-// of the quote library's values, for either exchange, and an industry opens onto its members;
+// The rank windows in a tick pane over the simulated market: their rows are the server's ranked
+// lists in the server's order, for either exchange, and an industry opens onto its members;
 // the derivatives and comparison lists of a stock; the benchmark chart of a stock on its day.
 #include "miratholm/tick/rank/CRankBase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <set>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
@@ -28,109 +32,190 @@ class RankTest : public tick_rank_test::Rig {
   W* Open(int kind) {
     return Rig::Open<W>(kind, "2330.TW");
   }
-  // The field as a key of its own reads it from the quote library.
-  static long Direct(const std::string& id, int field) {
-    CStockKey k;
-    if (!k.Setup(id.c_str(), 0, nullptr, "", 0, false)) return kRankNoValue;
-    k.UpdateQuote();
-    return k.GetField(field);
+};
+
+}  // namespace
+
+namespace {
+
+// The rank windows of a Shanghai stock's pane, for a login whose rank mark grants both markets.
+class ListRankTest : public tick_rank_test::Rig {
+ protected:
+  ListRankTest() : Rig(11 * 3600, 0.5, "listrank", 900, 700) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Rig::SetUp());
+    VornSetLoginInfo(28, "68", "8");
+    VornSetLoginInfo(28, "69", "9");
   }
-  static int Exchange(const std::string& id) {
-    CStockKey k;
-    return k.Setup(id.c_str(), 0, nullptr, "", 0, false) ? k.GetExchID() : -1;
+  void TearDown() override {
+    Rig::TearDown();
+    VornSetLoginInfo(28, nullptr, "8");
+    VornSetLoginInfo(28, nullptr, "9");
+  }
+  template <class W>
+  W* Open(int kind) {
+    W* w = Rig::Open<W>(kind, "600519.SH");
+    if (w) w->OnShowChanged(TRUE);
+    return w;
+  }
+  // The server's list as the market ranks it now.
+  QuoteRankList Server(const CString& id) {
+    QuoteRankList list;
+    EXPECT_TRUE(market_->GetRankList(id.GetString(), list)) << id.GetString();
+    return list;
+  }
+  // Moves the market on and lets the windows take what it told.
+  void Play(int seconds) {
+    clock_.Advance(seconds * 1000LL);
+    market_->Pump();
+    Pump();
   }
 };
 
 }  // namespace
 
-TEST_F(RankTest, IndustriesAndTheirMembersAreADirectSortOfEachExchangesChanges) {
-  auto* rank = dynamic_cast<CTransIndustryRank*>(Open(kTickKindIndustryRank));
-  ASSERT_NE(nullptr, rank);
-  for (int exch : {0, 1}) {
-    rank->SetExchangeIndex(exch);
-    const auto& got = rank->GetIndustries();
-    ASSERT_GE(got.size(), 2u) << exch;
-    ASSERT_NE(kRankNoValue, got.front().value) << exch;  // the market has traded
-    // The same industries by a plain sort of the values read afresh.
-    struct Ind {
-      std::string code;
-      double mean;
-      std::vector<std::pair<long, std::string>> members;
-    };
-    std::vector<Ind> want;
-    for (const RankIndustry& g : got) {
-      Ind ind{g.code, 0, {}};
-      long long sum = 0;
-      int n = 0;
-      for (const RankEntry& m : g.members) {
-        EXPECT_EQ(CExchSelWnd::ExchangeOf(exch), Exchange(m.symbol)) << m.symbol;
-        const long v = Direct(m.symbol, 79);
-        ind.members.push_back({v, m.symbol});
-        if (v != kRankNoValue) sum += v, ++n;
-      }
-      ind.mean = n ? static_cast<double>(sum / n) : -1e18;
-      std::sort(ind.members.begin(), ind.members.end(), [](const auto& a, const auto& b) {
-        const long av = a.first == kRankNoValue ? LONG_MIN : a.first, bv = b.first == kRankNoValue ? LONG_MIN : b.first;
-        return av != bv ? av > bv : a.second < b.second;
-      });
-      want.push_back(ind);
-    }
-    std::sort(want.begin(), want.end(), [](const Ind& a, const Ind& b) {
-      return a.mean != b.mean ? a.mean > b.mean : a.code < b.code;
-    });
-    for (size_t i = 0; i < got.size(); ++i) {
-      ASSERT_EQ(want[i].code, got[i].code) << exch << " " << i;
-      ASSERT_EQ(want[i].members.size(), got[i].members.size());
-      for (size_t m = 0; m < got[i].members.size(); ++m) {
-        EXPECT_EQ(want[i].members[m].second, got[i].members[m].symbol);
-        EXPECT_EQ(want[i].members[m].first, got[i].members[m].value);
-      }
-    }
-  }
+TEST(RankSymbol, CodesNameTheirSymbols) {
+  const struct {
+    const char* code;
+    bool has;
+    const char* want;
+  } cases[] = {{"600519", true, "600519.SH"}, {"6005191234", true, "600519.SH"}, {"600519  ", true, "600519.SH"},
+               {"000858.SZ", true, "000858.SZ"}, {"600036.SH", true, "600036.SH"}, {"", true, "--"},
+               {"600519", false, "--"},         {"--", true, "--"}};
+  for (const auto& c : cases) EXPECT_STREQ(c.want, FormatRankSymbol(CString(c.code), c.has).GetString()) << c.code;
 }
 
-TEST_F(RankTest, AnIndustryOpensUnderItselfAndClosesOnASecondClick) {
-  auto* rank = dynamic_cast<CTransIndustryRank*>(Open(kTickKindIndustryRank));
+// The industry rank shows the server's list of the chosen exchange in its order: the industries of
+// tick table 1 and, opened, each one's members from table 28, for either exchange and as the
+// market moves on.
+TEST_F(ListRankTest, IndustriesStandInTheServersOrder) {
+  auto* rank = Open<CTransIndustryRank>(kTickKindIndustryRank);
+  ASSERT_NE(nullptr, rank);
+  EXPECT_TRUE(rank->IsAvailable());
+  int moved = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int exch : {0, 1}) {
+      rank->SetExchangeIndex(exch);
+      ASSERT_NE(nullptr, rank->GetListKey(0));
+      EXPECT_STREQ(exch ? "02B.SH" : "02A.SH", rank->GetListKey(0)->GetListId().c_str());
+      const QuoteRankList want = Server(rank->GetListId(exch, 0));
+      const auto& got = rank->GetIndustries();
+      ASSERT_EQ(want.rows.size(), got.size());
+      ASSERT_GE(got.size(), 2u);
+      size_t p = 0;
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_STREQ(want.rows[i].code.c_str(), got[i].code.GetString()) << i;
+        EXPECT_EQ(want.rows[i].value, got[i].value) << i;
+        moved += got[i].value != kRankNoValue && got[i].value != 0;
+        ASSERT_EQ(static_cast<size_t>(want.rows[i].members), got[i].members.size());
+        for (const auto& m : got[i].members) {
+          EXPECT_STREQ(want.members[p].code.c_str(), m.symbol.GetString());
+          EXPECT_EQ(want.members[p++].value, m.value);
+        }
+      }
+      // The rows are the industries in that order, each rank its position.
+      const auto& rows = rank->GetRows(0);
+      ASSERT_EQ(got.size(), rows.size());
+      for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(static_cast<int>(i), rows[i].tag);
+        EXPECT_EQ(std::to_string(i + 1), rows[i].cells[0].text.GetString());
+        EXPECT_STREQ(FormatRankHundredths(got[i].value).c_str(), rows[i].cells[2].text.GetString());
+      }
+    }
+    Play(120);
+    rank->RedrawNow();
+  }
+  EXPECT_GT(moved, 0);
+}
+
+TEST_F(ListRankTest, AnIndustryOpensUnderItselfOntoTheServersMembers) {
+  auto* rank = Open<CTransIndustryRank>(kTickKindIndustryRank);
   ASSERT_NE(nullptr, rank);
   const size_t industries = rank->GetIndustries().size();
-  ASSERT_GE(industries, 3u);
-  rank->OpenIndustry(2);
-  const size_t members = rank->GetIndustries()[2].members.size();
-  ASSERT_EQ(2, rank->GetOpenIndustry());
+  ASSERT_GE(industries, 2u);
+  const QuoteRankList want = Server("02A.SH");
+  // The members of industry 1 follow those of industry 0 in table 28.
+  const size_t first = static_cast<size_t>(want.rows[0].members), members = static_cast<size_t>(want.rows[1].members);
+  ASSERT_GE(members, 1u);
+  rank->OpenIndustry(1);
+  ASSERT_EQ(1, rank->GetOpenIndustry());
   const auto& rows = rank->GetRows(0);
   ASSERT_EQ(industries + 1 + members, rows.size());
-  EXPECT_TRUE(rows[3].header);
-  EXPECT_EQ(CString(rank->GetIndustries()[2].members[0].symbol.c_str()), rows[4].symbol);
-  rank->OpenIndustry(1);  // another one closes the first
-  EXPECT_EQ(1, rank->GetOpenIndustry());
-  rank->OpenIndustry(1);
+  EXPECT_TRUE(rows[2].header);
+  for (size_t m = 0; m < members; ++m) EXPECT_STREQ(want.members[first + m].code.c_str(), rows[3 + m].symbol.GetString());
+  Shot("industry-rank");
+  rank->OpenIndustry(0);  // another one closes the first
+  EXPECT_EQ(0, rank->GetOpenIndustry());
+  rank->OpenIndustry(0);
   EXPECT_EQ(-1, rank->GetOpenIndustry());
   EXPECT_EQ(industries, rank->GetRows(0).size());
 }
 
-TEST_F(RankTest, TotalOrderTablesAreTheTenLargestBidAndAskTotals) {
-  auto* rank = dynamic_cast<CTotalOrderRank*>(Open(kTickKindTotalOrderRank));
+// The total order rank's two tables are the server's bid and ask lists of the exchange, ten rows
+// each in the list's order; rows past the list show their rank and dashes.
+TEST_F(ListRankTest, TotalOrderTablesAreTheServersLists) {
+  auto* rank = Open<CTotalOrderRank>(kTickKindTotalOrderRank);
   ASSERT_NE(nullptr, rank);
-  for (int t = 0; t < 2; ++t) {
-    const auto& ranked = rank->GetRanked(t);
-    ASSERT_GE(ranked.size(), 10u);
-    std::vector<std::pair<long, std::string>> want;
-    for (const RankEntry& e : ranked) {
-      long sum = 0;
-      bool any = false;
-      for (int level = 0; level < 5; ++level) {
-        const long v = Direct(e.symbol, (t == 0 ? 22 : 32) + level);
-        if (v != kRankNoValue && v > 0) sum += v, any = true;
+  for (int exch : {0, 1}) {
+    rank->SetExchangeIndex(exch);
+    for (int t = 0; t < 2; ++t) {
+      const CString id = rank->GetListId(exch, t);
+      const std::array<const char*, 4> ids = {"01AB.SH", "01BB.SH", "01AA.SH", "01BA.SH"};
+      EXPECT_STREQ(ids[static_cast<size_t>(exch * 2 + t)], id.GetString());
+      const QuoteRankList want = Server(id);
+      const auto& rows = rank->GetRows(t);
+      ASSERT_EQ(10u, rows.size());
+      ASSERT_GE(want.rows.size(), 2u);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(std::to_string(i + 1), rows[i].cells[0].text.GetString());
+        if (i >= want.rows.size()) {
+          EXPECT_TRUE(rows[i].symbol.IsEmpty());
+          EXPECT_STREQ("--", rows[i].cells[2].text.GetString());
+          continue;
+        }
+        const QuoteRankRow& w = want.rows[i];
+        EXPECT_STREQ(w.code.c_str(), rows[i].symbol.GetString()) << exch << t << i;
+        EXPECT_STREQ(w.count == kRankNoValue ? "--" : FormatThousands(w.count).c_str(), rows[i].cells[2].text.GetString());
+        EXPECT_STREQ(FormatThousands(w.value).c_str(), rows[i].cells[3].text.GetString());
+        const std::string amount =
+            w.amount == kRankNoValue ? "--" : FormatThousands2(static_cast<double>(w.amount) * (w.amountFactor > 0 ? w.amountFactor : 1) * 0.0001);
+        EXPECT_STREQ(amount.c_str(), rows[i].cells[4].text.GetString());
       }
-      want.push_back({any ? sum : LONG_MIN, e.symbol});
     }
-    std::sort(want.begin(), want.end(), [](const auto& a, const auto& b) {
-      return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
-    for (size_t i = 0; i < ranked.size(); ++i) ASSERT_EQ(want[i].second, ranked[i].symbol) << t << " " << i;
-    ASSERT_EQ(10u, rank->GetRows(t).size());
-    EXPECT_EQ(CString(ranked[0].symbol.c_str()), rank->GetRows(t)[0].symbol);
   }
+  Shot("total-order-rank");
+  // Without the login's mark of the pane's exchange the window is not offered.
+  VornSetLoginInfo(28, "0", "8");
+  EXPECT_FALSE(rank->IsAvailable());
+}
+
+// A new ranking reaches the shown window by itself: the server tells the list changed, the list
+// key takes the notification and the tables follow within the second.
+TEST_F(ListRankTest, TheTablesFollowTheServersNewRanking) {
+  auto* rank = Open<CTotalOrderRank>(kTickKindTotalOrderRank);
+  ASSERT_NE(nullptr, rank);
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : rank->GetRows(0)) out.push_back(std::string(r.symbol.GetString()) + " " + r.cells[2].text.GetString());
+    return out;
+  };
+  auto served = [&] {
+    const QuoteRankList list = Server("01AB.SH");
+    std::vector<std::string> out;
+    for (size_t i = 0; i < 10; ++i)
+      out.push_back(i < list.rows.size() ? list.rows[i].code + " " + (list.rows[i].count == kRankNoValue ? std::string("--") : FormatThousands(list.rows[i].count)) : std::string(" --"));
+    return out;
+  };
+  ASSERT_EQ(served(), shown());
+  const auto before = served();
+  for (int round = 0; round < 20 && served() == before; ++round) Play(60);
+  ASSERT_NE(before, served()) << "the books moved";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (shown() != served() && std::chrono::steady_clock::now() < deadline) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(served(), shown());
 }
 
 TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {

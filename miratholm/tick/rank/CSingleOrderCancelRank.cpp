@@ -5,14 +5,8 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
-#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
-#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/text/SymbolNames.h"
 
-namespace {
-constexpr int kTypeCnStock = 17;
-constexpr char kSideBuy = '1', kSideSell = '2';
-}  // namespace
 
 bool CancelRankBefore(const CancelRankEntry& a, const CancelRankEntry& b) {
   if (a.volume != b.volume) return a.volume > b.volume;
@@ -23,33 +17,21 @@ bool CancelRankBefore(const CancelRankEntry& a, const CancelRankEntry& b) {
 
 IMPLEMENT_DYNCREATE(CSingleOrderCancelRank, CRankBase)
 
-CSingleOrderCancelRank::CSingleOrderCancelRank() { m_sel.SetLabels(62612, 62613); }
-
-BOOL CSingleOrderCancelRank::IsAvailable() {
-  CStockKey* key = GetStockKey();
-  if (!key) return TRUE;
-  const int exch = key->GetExchID();
-  return (exch == 8 || exch == 9) && HasExchangeLoginMark(exch);
+CString CSingleOrderCancelRank::GetListId(int exch, int table) const {
+  static const char* const ids[2][2] = {{"03AB.SH", "03AA.SH"}, {"03BB.SH", "03BA.SH"}};
+  return CString(ids[exch == 1 ? 1 : 0][table == 1 ? 1 : 0]);
 }
 
-void CSingleOrderCancelRank::SelectListKeys() {
-  const int exch = ExchangeOf(m_exch);
-  RankIndustrySource all{"", "", {}};
-  IStockMgr* mgr = g_pStockMgr;
-  CGoxSymbolListMgr* lists = mgr ? mgr->GetSymbolListMgr() : nullptr;
-  SymbolInfo* infos = nullptr;
-  int count = 0;
-  if (lists && lists->GetSymbolInfos(exch, kTypeCnStock, &infos, &count) && infos) {
-    for (int i = 0; i < count; ++i) all.members.push_back(infos[i].szSymbol);
-    delete[] infos;
-  }
-  std::string csv;
-  for (const std::string& m : all.members) csv += (csv.empty() ? "" : ",") + m;
-  if (m_list) m_pool.UpdateQuoteListWithData(m_list, csv.c_str(), TRUE, FALSE);
-  else if (!csv.empty()) m_list = m_pool.AddQuoteListWithData(csv.c_str(), TRUE, TRUE, TRUE);
-  m_universe.clear();
-  std::erase_if(all.members, [&](const std::string& id) { return !Key(id); });
-  m_universe.push_back(std::move(all));
+CString CSingleOrderCancelRank::FormatPrice(long value, int decimals) {
+  static const long kPow[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  auto pow10 = [](int d) { return d >= 0 && d <= 9 ? kPow[d] : 1L; };
+  // Shown to hundredths: finer digits are cut, not rounded.
+  if (decimals - 2 >= 1 && decimals - 2 <= 9) value -= value % pow10(decimals - 2);
+  double v = static_cast<double>(value) / static_cast<double>(pow10(decimals));
+  v += v < 0 ? -0.000001 : 0.000001;
+  CString out;
+  out.Format("%.*f", 2, v);
+  return out;
 }
 
 int CSingleOrderCancelRank::GetColumnId(int, int column) const {
@@ -64,42 +46,42 @@ CString CSingleOrderCancelRank::GetSideTitle(int table) const {
 }
 
 void CSingleOrderCancelRank::BuildRows() {
-  for (auto& ranked : m_ranked) ranked.clear();
-  for (const RankIndustrySource& s : m_universe)
-    for (const std::string& id : s.members) {
-      CStockKey* k = Key(id);
-      if (!k) continue;
-      k->UpdateTick(TS_CANCEL, 0, 0);
-      const int n = k->GetTickCurrentIndex(TS_CANCEL);
-      for (int i = 0; i < n; ++i) {
-        const long side = k->GetTickField(TS_CANCEL, i, SF_SIDE);
-        const long volume = k->GetTickField(TS_CANCEL, i, SF_VOLUME);
-        if ((side != kSideBuy && side != kSideSell) || volume == kRankNoValue || volume <= 0) continue;
-        m_ranked[side == kSideBuy ? 0 : 1].push_back(
-            CancelRankEntry{id, k->GetTickField(TS_CANCEL, i, SF_TIME), k->GetTickField(TS_CANCEL, i, SF_PRICE), volume});
-      }
-    }
   for (int t = 0; t < 2; ++t) {
     std::vector<CancelRankEntry>& ranked = m_ranked[t];
-    // Only the first ten are shown: a partial sort keeps the refresh cheap.
-    const size_t keep = std::min<size_t>(ranked.size(), kRows);
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keep), ranked.end(), CancelRankBefore);
-    ranked.resize(keep);
+    ranked.clear();
+    CStockKey* key = GetListKey(t);
+    const int n = key ? std::min(key->GetTickCurrentIndex(1), kRows) : 0;
+    for (int i = 0; i < n; ++i) {
+      CString code, when;
+      const bool has = key->GetTickFieldString(1, i, 1, code) != kRankNoValue;
+      key->GetTickFieldString(1, i, 258, when);
+      int hh = 0, mm = 0, ss = 0;
+      const long time = std::sscanf(when.GetString(), "%d:%d:%d", &hh, &mm, &ss) == 3 ? hh * 3600L + mm * 60L + ss : 0;
+      ranked.push_back(CancelRankEntry{FormatRankSymbol(code, has).GetString(), time, key->GetTickField(1, i, 48),
+                                       key->GetTickField(1, i, 51)});
+    }
     std::vector<Row>& rows = m_rows[t];
     for (int i = 0; i < kRows; ++i) {
       Row r;
       CString rank;
       rank.Format("%d", i + 1);
-      if (i < static_cast<int>(ranked.size())) {
+      if (i < n && ranked[static_cast<size_t>(i)].symbol != "--") {
         const CancelRankEntry& e = ranked[static_cast<size_t>(i)];
-        CStockKey* k = Key(e.symbol);
-        CString name, price("--"), when;
-        if (k) k->GetName(name);
-        if (k && e.price != kRankNoValue && e.price != 0) k->GetPriceString(static_cast<int>(e.price), price);
-        when.Format("%02ld:%02ld:%02ld", e.time / 3600 % 24, e.time / 60 % 60, e.time % 60);
+        CString name, when, price;
+        FormatSymbolName(&name, e.symbol.c_str(), "", TRUE);
+        key->GetTickFieldString(1, i, 258, when);
+        auto dec = m_decimals.find(e.symbol);
+        if (dec == m_decimals.end()) {
+          CStockKey k;
+          dec = m_decimals.emplace(e.symbol, k.Setup(e.symbol.c_str(), 0, nullptr, "", 0, false) ? k.GetDecimalPt() : -1).first;
+        }
+        // A price of a symbol the library does not know is left blank.
+        if (dec->second >= 0) price = e.price == kRankNoValue || e.price == 0 ? CString("--") : FormatPrice(e.price, dec->second);
+        CString volume("--");
+        if (e.volume != kRankNoValue) volume = FormatThousands(e.volume).c_str();
         r.symbol = e.symbol.c_str();
-        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{name, 27, DT_LEFT, false}, Cell{when, 74, DT_LEFT, true},
-                   Cell{CString(FormatThousands(e.volume).c_str()), 361, DT_RIGHT, true}, Cell{price, 364, DT_RIGHT, true}};
+        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{name.IsEmpty() ? CString(e.symbol.c_str()) : name, 27, DT_LEFT, false},
+                   Cell{when, 74, DT_LEFT, true}, Cell{volume, 361, DT_RIGHT, true}, Cell{price, 364, DT_RIGHT, true}};
       } else {
         r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{"--", 27, DT_LEFT, false}, Cell{"--", 74, DT_LEFT, true},
                    Cell{"--", 361, DT_RIGHT, true}, Cell{"--", 364, DT_RIGHT, true}};

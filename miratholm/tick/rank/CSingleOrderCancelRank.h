@@ -1,10 +1,12 @@
 // Tick-window kind 49, the single order cancel rank of the Shanghai or Shenzhen market (chosen
-// with the band's two buttons): the ten largest withdrawn single large orders of buy orders and
-// of sell orders, each row the rank, the stock, the time of the withdrawal, the volume and the
-// order's price; a stock's name links its symbol. The rows come from the stocks' cancelled-order
-// lists (tick list 38) of the chosen exchange's pooled stocks, rebuilt at most once a second.
-// Offered for Shanghai and Shenzhen stocks when the login's rank mark grants the exchange.
+// with the band's two buttons): the quote server's two rankings of withdrawn single large orders,
+// of buy orders and of sell orders (lists "03AB.SH" / "03AA.SH" for Shanghai, "03BB.SH" /
+// "03BA.SH" for Shenzhen), ten rows each in the server's order: the rank, the stock, the time of
+// the withdrawal (field 258), the volume (51) and the order's price (48); a stock's name links its
+// symbol. Rebuilt at most once a second while the lists change. Offered for Shanghai and Shenzhen
+// stocks when the login's rank mark grants the exchange.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,8 @@ struct CancelRankEntry {
   long volume = 0;
 };
 
-// a ranks before b: the larger volume first, then by symbol, time and price (a strict weak
-// order, so equal volumes never swap places between refreshes).
+// a ranks before b as the server ranks withdrawals: the larger volume first, then by symbol, time
+// and price (a strict weak order, so equal volumes never swap places between refreshes).
 bool CancelRankBefore(const CancelRankEntry& a, const CancelRankEntry& b);
 
 class CSingleOrderCancelRank : public CRankBase {
@@ -29,19 +31,18 @@ class CSingleOrderCancelRank : public CRankBase {
 
  public:
   static constexpr int kRows = 10;
-  CSingleOrderCancelRank();
-  BOOL IsAvailable() override;
-  // The exchange of a selector index: 0 Shanghai (8), 1 Shenzhen (9).
-  static int ExchangeOf(int index) { return index == 1 ? 9 : 8; }
-  // The ranked withdrawals of table 0 (buy orders) or 1 (sell orders).
+  // The withdrawals of table 0 (buy orders) or 1 (sell orders), in the server's order.
   const std::vector<CancelRankEntry>& GetRanked(int table) const { return m_ranked[table & 1]; }
+  CString GetListId(int exch, int table) const override;
+  // The text of a price of a symbol with `decimals` decimals: cut to hundredths, "%.2f".
+  static CString FormatPrice(long value, int decimals);
 
  protected:
-  void SelectListKeys() override;
   int GetColumnCount(int) const override { return 5; }
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
   void BuildRows() override;
 
   std::vector<CancelRankEntry> m_ranked[2];
+  std::map<std::string, int> m_decimals;  // symbol -> decimals; -1 for a symbol the library lacks
 };

@@ -1,10 +1,12 @@
-// The single order cancel rank (kind 49): its order, and over the simulated market the tables of
-// Shanghai's withdrawn buy and sell orders equal a direct sort of the market's own withdrawals.
+// The single order cancel rank (kind 49): its order and price texts, and over the simulated market
+// the tables are the server's lists of Shanghai's and Shenzhen's withdrawn buy and sell orders in
+// the server's order, which equals a direct sort of the market's own withdrawals.
 #include "miratholm/tick/rank/CSingleOrderCancelRank.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/tick/rank/TickRankTestRig.h"
@@ -26,6 +28,17 @@ TEST(CancelRank, OrderIsStrictAndVolumeFirst) {
   EXPECT_FALSE(CancelRankBefore(v[0], v[0]));
 }
 
+TEST(CancelRank, PricesAreCutToHundredths) {
+  const struct {
+    long value;
+    int decimals;
+    const char* want;
+  } cases[] = {{12345, 2, "123.45"}, {12345, 3, "12.34"}, {12349, 3, "12.34"}, {-12349, 3, "-12.34"},
+               {5, 0, "5.00"},       {123456, 4, "12.34"}, {1, 2, "0.01"}};
+  for (const auto& c : cases)
+    EXPECT_STREQ(c.want, CSingleOrderCancelRank::FormatPrice(c.value, c.decimals).GetString()) << c.value << "/" << c.decimals;
+}
+
 namespace {
 
 class CancelRankTest : public tick_rank_test::Rig {
@@ -34,47 +47,69 @@ class CancelRankTest : public tick_rank_test::Rig {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(Rig::SetUp());
     VornSetLoginInfo(28, "68", "8");
+    VornSetLoginInfo(28, "69", "9");
   }
   void TearDown() override {
     Rig::TearDown();
     VornSetLoginInfo(28, nullptr, "8");
+    VornSetLoginInfo(28, nullptr, "9");
   }
   CSingleOrderCancelRank* Open(const char* symbol) { return Rig::Open<CSingleOrderCancelRank>(kTickKindCancelRank, symbol); }
 };
 
 }  // namespace
 
-TEST_F(CancelRankTest, TablesAreTheMarketsLargestWithdrawals) {
+TEST_F(CancelRankTest, TablesAreTheServersListsOfTheLargestWithdrawals) {
   CSingleOrderCancelRank* w = Open("600519.SH");
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->IsAvailable());
   w->OnShowChanged(TRUE);
-  for (int i = 0; i < 4; ++i) Pump();
-  w->RedrawNow();
-  // The market's own withdrawals of its Shanghai stocks, sorted directly.
-  std::vector<CancelRankEntry> want[2];
-  std::vector<QuoteSymbolInfo> all;
-  market_->GetSymbols(all);
-  for (const QuoteSymbolInfo& s : all) {
-    if (s.exchId != QUOTE_EXCH_SH || s.symbolType != QUOTE_TYPE_CNSTOCK) continue;
-    std::vector<QuoteTick> cancels;
-    market_->GetCancelOrders(s.index, 0, cancels);
-    for (const QuoteTick& t : cancels)
-      want[t.side == QUOTE_SIDE_BID ? 0 : 1].push_back(CancelRankEntry{s.id, t.time, t.price, t.volume});
-  }
-  ASSERT_FALSE(want[0].empty() && want[1].empty()) << "the market withdrew some orders";
-  for (int t = 0; t < 2; ++t) {
-    std::sort(want[t].begin(), want[t].end(), CancelRankBefore);
-    if (want[t].size() > 10) want[t].resize(10);
-    const auto& got = w->GetRanked(t);
-    ASSERT_EQ(got.size(), want[t].size()) << t;
-    for (size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].symbol, want[t][i].symbol) << t << " " << i;
-      EXPECT_EQ(got[i].volume, want[t][i].volume) << t << " " << i;
+  int shown = 0;
+  for (int exch : {0, 1}) {
+    w->SetExchangeIndex(exch);
+    const int exchId = exch ? QUOTE_EXCH_SZ : QUOTE_EXCH_SH;
+    // The market's own withdrawals of the exchange's stocks, sorted directly.
+    std::vector<CancelRankEntry> want[2];
+    std::vector<QuoteSymbolInfo> all;
+    market_->GetSymbols(all);
+    for (const QuoteSymbolInfo& s : all) {
+      if (s.exchId != exchId || s.symbolType != QUOTE_TYPE_CNSTOCK) continue;
+      std::vector<QuoteTick> cancels;
+      market_->GetCancelOrders(s.index, 0, cancels);
+      for (const QuoteTick& t : cancels)
+        want[t.side == QUOTE_SIDE_BID ? 0 : 1].push_back(CancelRankEntry{s.id, t.time, t.price, t.volume});
     }
-    ASSERT_EQ(w->GetRows(t).size(), 10u) << "ten rows, dashes past the list";
-    EXPECT_EQ(w->GetRows(t)[9].cells[0].text, CString("10"));
+    for (int t = 0; t < 2; ++t) {
+      const CString id = w->GetListId(exch, t);
+      const std::array<const char*, 4> ids = {"03AB.SH", "03AA.SH", "03BB.SH", "03BA.SH"};
+      EXPECT_STREQ(ids[static_cast<size_t>(exch * 2 + t)], id.GetString());
+      QuoteRankList server;
+      ASSERT_TRUE(market_->GetRankList(id.GetString(), server));
+      std::sort(want[t].begin(), want[t].end(), CancelRankBefore);
+      if (want[t].size() > 10) want[t].resize(10);
+      const auto& got = w->GetRanked(t);
+      ASSERT_EQ(server.rows.size(), got.size()) << t;
+      ASSERT_EQ(want[t].size(), got.size()) << t;
+      const auto& rows = w->GetRows(t);
+      ASSERT_EQ(rows.size(), 10u) << "ten rows, dashes past the list";
+      for (size_t i = 0; i < got.size(); ++i) {
+        // The server's order, which is the rule's.
+        EXPECT_EQ(server.rows[i].code, got[i].symbol) << t << " " << i;
+        EXPECT_EQ(server.rows[i].value, got[i].volume) << t << " " << i;
+        EXPECT_EQ(want[t][i].symbol, got[i].symbol) << t << " " << i;
+        EXPECT_EQ(want[t][i].volume, got[i].volume) << t << " " << i;
+        EXPECT_EQ(want[t][i].time, got[i].time) << t << " " << i;
+        EXPECT_STREQ(server.rows[i].code.c_str(), rows[i].symbol.GetString());
+        EXPECT_STREQ(server.rows[i].text.c_str(), rows[i].cells[2].text.GetString());
+        EXPECT_STREQ(CSingleOrderCancelRank::FormatPrice(want[t][i].price, 2).GetString(), rows[i].cells[4].text.GetString());
+        ++shown;
+      }
+      for (size_t i = got.size(); i < rows.size(); ++i) EXPECT_STREQ("--", rows[i].cells[1].text.GetString());
+      EXPECT_EQ(rows[9].cells[0].text, CString("10"));
+    }
   }
+  EXPECT_GT(shown, 0) << "the market withdrew some orders";
+  Shot("cancel-rank");
   // Without the login's mark it is not offered.
   VornSetLoginInfo(28, "0", "8");
   EXPECT_FALSE(w->IsAvailable());

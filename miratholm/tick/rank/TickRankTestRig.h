@@ -1,13 +1,16 @@
 // The rig of the rank and list windows' tests: a tick pane with settings of its own showing one
 // window kind for one symbol, over the simulated market at a market time that stands still
-// until a test moves the clock. Tests only.
+// until a test moves the clock; GOX_SHOT_DIR keeps pictures of what the tests show. Tests only.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "platform/display/display.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/rank/TickRankKinds.h"
@@ -57,6 +60,13 @@ class Rig : public pane_test::Fixture<> {
     Pump();
     auto* w = dynamic_cast<W*>(pane_->GetChild(kind));
     return w && w->m_hWnd ? w : nullptr;
+  }
+  // With GOX_SHOT_DIR set, a picture of the display as it stands, as DIR/name.png.
+  void Shot(const char* name) {
+    Pump();
+    if (const char* dir = std::getenv("GOX_SHOT_DIR"); dir && *dir) {
+      EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(dir) + "/" + name + ".png").c_str()));
+    }
   }
   // The market's index of the symbol, -1 when it lists none of that id.
   int SymbolIndex(const char* id) {

@@ -459,7 +459,7 @@ int CViewHolmHKQueryOrder::PrepareOrders(std::vector<COrder>& out, UINT nCommand
     }
     current.push_back(*fresh);
   }
-  return CViewStockOrders::PrepareOrders(out, nCommand, current);
+  return PutUnderServiceAccounts(out, current);
 }
 
 void RegisterHKViewClasses() {

@@ -18,6 +18,7 @@
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -617,3 +618,24 @@ TEST_F(QuickLadder, TheWindowsKeysAndTheCentreButton) {
 }
 
 }  // namespace
+
+// The ladder's working orders are kept from the service's pushes and answers: one filled since
+// (no push yet) is still shown working, and its cancel goes out. The service refuses it, and the
+// ladder says the service's reason, not the order as cancelled.
+TEST_F(QuickLadder, ACancelOfAnOrderFilledSinceTheLastAnswerShowsTheServicesRefusal) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 2));
+  const int r579 = ladder_->FindPriceRow(579);
+  ASSERT_GE(r579, 0);
+  DoubleClick(r579, CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  ASSERT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "2(0)");
+  ASSERT_TRUE(server_->Ledger().Fill(Orders()[0]["order_no"], 2000, 579).ok());
+  EXPECT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "2(0)") << "no push yet";
+  const size_t asked = forms_.size();
+  Click(r579, CQTLadderWnd::kColCancelBuy);
+  Settle();
+  EXPECT_EQ(forms_.size(), asked + 1) << "the cancel went out";
+  EXPECT_EQ(Orders()[0]["qcancel"], "0");
+  EXPECT_NE(book_->GetStatus().Find(Utf8ToAcp("委託已全部成交或已刪單").c_str()), -1) << book_->GetStatus().GetString();
+}

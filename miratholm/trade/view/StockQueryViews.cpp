@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -426,7 +427,69 @@ INT_PTR CViewStockOrders::RunModifyDialog(COrder& order) {
   return dialog.DoModal();
 }
 
+namespace {
+constexpr UINT kStrOrderNotOpen = 62257;        // "委託 %s 已不能刪單，請重新查詢"
+constexpr UINT kStrOrderFilled = 62274;         // "委託 %s 已全部成交，不能刪單"
+constexpr UINT kStrOrderCancelled = 62275;      // "委託 %s 已刪單"
+constexpr UINT kStrOrdersNotReadAgain = 62276;  // the orders could not be read again
+
+// An order of the day as both the rows and a reading again name it: its number and the
+// service's id of it, which tell apart orders of several accounts that share a number.
+CString DayOrderKey(const COrder& o) { return o.OrderNo + "\n" + o.OID; }
+}  // namespace
+
+BOOL CViewStockOrders::ReadDayOrdersAgain(std::map<CString, COrder>* now) {
+  now->clear();
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  ITSRequest* request = nullptr;
+  ITSResult* result = nullptr;
+  std::vector<YorvP_ACCOUNT_INFO> blocks;
+  BOOL ok = BuildRequest(ts, &request) && request != nullptr && AddAccountsToRequest(ts, blocks) && !blocks.empty();
+  for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
+  for (YorvP_ACCOUNT_INFO& b : blocks) std::memset(b.Password, 0, sizeof b.Password);
+  if (ok) ok = deal->HandleRequest(request, &result, 30) && result != nullptr && result->GetResultCode() == 0;
+  CPtrArray records;
+  if (ok) ok = IsFutOpt() ? YorvPResult_TFXQueryAll(result, &records) : YorvPResult_QueryAll(result, &records);
+  for (INT_PTR i = 0; ok && i < records.GetSize(); ++i) {
+    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    COrder order;
+    if (!(IsFutOpt() ? order.ImportQueryFutOptData(rec) : order.ImportQueryResData(rec)) || order.OrderNo.IsEmpty())
+      continue;
+    // What was cancelled of it: the ordered less what the answer says is left of it uncancelled.
+    order.CancelVol = std::max(0, order.Vol - std::atoi(rec->Field(IsFutOpt() ? 18 : 22).GetString()));
+    (*now)[DayOrderKey(order)] = order;
+  }
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  ts->Release();
+  return ok;
+}
+
 int CViewStockOrders::PrepareOrders(std::vector<COrder>& out, UINT, std::vector<COrder>& orders) {
+  // The rows are the view's last answer, and an order may have been filled or cancelled since:
+  // the orders are read again from the service just before a cancel or a change goes out, and
+  // one that is no longer working there is not sent; the refusal says why.
+  std::map<CString, COrder> now;
+  if (!ReadDayOrdersAgain(&now)) {
+    ShowViewMessage(this, TradeString(kStrOrdersNotReadAgain), MB_ICONEXCLAMATION);
+    return 6;
+  }
+  for (const COrder& o : orders) {
+    auto it = o.OrderNo.IsEmpty() ? now.end() : now.find(DayOrderKey(o));
+    if (it != now.end() && it->second.RemainVol > 0) continue;
+    UINT why = kStrOrderNotOpen;
+    if (it != now.end()) why = it->second.CancelVol > 0 ? kStrOrderCancelled : it->second.MatchVol > 0 ? kStrOrderFilled : why;
+    CString reason;
+    reason.Format(TradeString(why), o.OrderNo.GetString());
+    ShowViewMessage(this, reason, MB_ICONEXCLAMATION);
+    return 6;
+  }
+  return PutUnderServiceAccounts(out, orders);
+}
+
+int CViewStockOrders::PutUnderServiceAccounts(std::vector<COrder>& out, const std::vector<COrder>& orders) {
   const TradeAccount* account = GetSelectedAccount();
   for (COrder o : orders) {
     // The answer names the account without its branch; the order goes out under the service's.

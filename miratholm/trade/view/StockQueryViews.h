@@ -3,6 +3,7 @@
 // Each queries the active trade service when its tab is shown (and on its query button) and
 // shows the answer's rows in its grid; its column set is kept with the view's settings.
 #pragma once
+#include <map>
 #include <vector>
 
 #include "miratholm/trade/view/CViewTitleReport.h"
@@ -51,6 +52,8 @@ class CViewStockOrders : public CViewStockQuery {
   // A row's cancel or change button: the trade API's order form confirms it, the orders are
   // asked again.
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
+  // The orders are read again from the service first: an order filled, cancelled or no longer
+  // listed since the last answer is not sent, and the view says why.
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
   int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent) override;
   // A row's change button: the change dialog on a copy of the row's order; IDOK sends it.
@@ -86,6 +89,14 @@ class CViewStockOrders : public CViewStockQuery {
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
+  // The orders to send, each under the account as the service names it (the answer names it
+  // without its branch); 8 to send, 6 when there are none.
+  int PutUnderServiceAccounts(std::vector<COrder>& out, const std::vector<COrder>& orders);
+
+ private:
+  // The view's orders as the service gives them now (its own request), each under its order
+  // number and the service's id of it; FALSE when they could not be read.
+  BOOL ReadDayOrdersAgain(std::map<CString, COrder>* now);
 };
 
 // A row's sell button (or a double click on the row) offers a sell of the holding's board lots

@@ -314,6 +314,95 @@ TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "2"; }));
 }
 
+// The rows are the last answer: an order filled or cancelled at the brokerage since is still
+// shown working. A cancel or a change reads the orders again just before it goes out: such an
+// order is not sent (no order form, nothing on the books) and the view says why; one still
+// working goes out; orders that cannot be read again send nothing.
+TEST_F(QueryViews, ACancelOrChangeReadsTheOrdersAgainAndRefusesOneNoLongerWorking) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  auto numberOf = [&](long long oid) {
+    return books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+  };
+  const std::string filled = numberOf(PlaceOrder("2330", "B", "2", "575"));
+  const std::string cancelled = numberOf(PlaceOrder("2317", "B", "1", "101"));
+  const std::string working = numberOf(PlaceOrder("2330", "S", "1", "590"));
+  ConfirmOrders();
+  auto* view = MakeView<CScriptedOrders>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 3);
+  auto rowOf = [&](const std::string& no) {
+    for (int i = 0; i < grid->GetRows()->GetCount(); ++i) {
+      auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRows()->GetAt(i)->GetRecord());
+      // Found by its number; the row still shows it working.
+      if (rec != nullptr && rec->GetOrder() != nullptr && rec->GetOrder()->OrderNo == no.c_str())
+        return rec->GetOrder()->RemainVol > 0 ? i : -1;
+    }
+    return -1;
+  };
+  ASSERT_TRUE(books.Fill(filled, 2000, 575).ok());
+  ASSERT_TRUE(books.ChangeOrder("A123", cancelled, "", 0, "", "", "", "").ok());
+  auto cancelledQty = [&](const std::string& no) {
+    return books.Query("SELECT qcancel FROM orders WHERE order_no = ?1", {no})[0]["qcancel"];
+  };
+  view->entry = "570";
+  const struct {
+    const std::string& no;
+    UINT command;
+    UINT reason;
+  } since[] = {{filled, 6901, 62274}, {filled, 6902, 62274}, {cancelled, 6901, 62275}, {cancelled, 6902, 62275}};
+  for (const auto& c : since) {
+    messages_.clear();
+    const int row = rowOf(c.no);
+    ASSERT_GE(row, 0) << c.no;
+    PressRowButton(view, grid, row, c.command);
+    EXPECT_EQ(forms_, 0) << "nothing sent for " << c.no << " " << c.command;
+    CString reason;
+    reason.Format(TradeString(c.reason), c.no.c_str());
+    ASSERT_EQ(messages_.size(), 1u) << c.no;
+    EXPECT_EQ(messages_[0], reason.GetString());
+  }
+  EXPECT_EQ(cancelledQty(filled), "0");
+  EXPECT_DOUBLE_EQ(std::atof(books.Query("SELECT price FROM orders WHERE order_no = ?1", {filled})[0]["price"].c_str()), 575.0);
+
+  // The orders cannot be read again: nothing goes out.
+  messages_.clear();
+  server_->SetPageFault("eQueryAll2", sim::BrokerageFault::ResultError);
+  PressRowButton(view, grid, rowOf(working), 6901);
+  EXPECT_EQ(forms_, 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], TradeString(62276).GetString());
+  EXPECT_EQ(cancelledQty(working), "0");
+  server_->ClearFaults();
+
+  // The one still working is cancelled.
+  messages_.clear();
+  PressRowButton(view, grid, rowOf(working), 6901);
+  EXPECT_EQ(forms_, 1);
+  EXPECT_EQ(cancelledQty(working), "1000");
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The futures and options orders the same: one filled since the last answer is not cancelled.
+TEST_F(QueryViews, AFuturesCancelReadsTheOrdersAgainAndRefusesOneFilledSince) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  const std::string no = PlaceFutures("B", "2", "22005");
+  ConfirmOrders();
+  auto* view = MakeView<CViewStockOrders>();
+  view->SetTradeType(1);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
+  ASSERT_TRUE(server_->FuturesLedger().Fill(no, 2, 22004).ok());
+  PressRowButton(view, grid, 0, 6901);
+  EXPECT_EQ(forms_, 0);
+  CString reason;
+  reason.Format(TradeString(62274), no.c_str());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], reason.GetString());
+  EXPECT_EQ(server_->FuturesLedger().Query("SELECT qcancel FROM fut_orders WHERE order_no = ?1", {no})[0]["qcancel"], "0");
+}
+
 TEST_F(QueryViews, TheGridButtonsCheckBySideAndCancelTheCheckedWorkingOrdersTogether) {
   PlaceOrder("2330", "B", "1", "575");
   PlaceOrder("2317", "B", "1", "101");

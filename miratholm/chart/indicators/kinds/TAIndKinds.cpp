@@ -519,22 +519,7 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
     }
     step = (max - min) / (n - 1);
   }
-  float e = std::log10(static_cast<float>(step));
-  int p = static_cast<int>(std::floor(e));
-  float f = e - static_cast<float>(p);
-  double m = 1;
-  if (f == 0) m = 1;
-  else if (f < std::log10(2.0f)) m = 2;
-  else if (f < std::log10(5.0f)) m = 5;
-  else {
-    p++;
-    m = 1;
-  }
-  if (mode == 2 && static_cast<long long>(m * std::pow(10.0, p)) == 0) {
-    p++;
-    m = 1;
-  }
-  step = m * std::pow(10.0, p);
+  step = TARoundStep(step, mode == 2);
   max = std::trunc((max + step) / step) * step;
   if (min < 0) min -= step;
   min = std::trunc(min / step) * step;
