@@ -1,8 +1,9 @@
 // A trader's day through the whole program, headless, on the simulated peers: the session's
-// login, a symbol added to the start page's list, a stock, a future and a Hong Kong share traded
-// to fills and queried, an alert on a symbol no pane shows that fires, then a quit and a start
-// again on the same data root, with the brokerage's books in their file, that finds the list and
-// the holdings as they were.
+// login, a symbol added to the start page's list and charted with a new period and sub-chart,
+// the page saved, a stock, a future and a Hong Kong share traded to fills and queried, an alert
+// on a symbol no pane shows that fires, then a quit and a start again on the same data root,
+// with the brokerage's books in their file, that finds the list, the page (from the recent
+// list) and the holdings as they were.
 #include "miratholm/app/AppRun_test.h"
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
@@ -12,10 +13,16 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/app/AppTickOrders.h"
 #include "miratholm/app/AppTrade.h"
+#include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/RecentList.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutFiles.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/grid/CQuoteModeData.h"
 #include "miratholm/quote/pane/CQuotePaneWnd.h"
 #include "miratholm/session/UserSettings.h"
@@ -130,6 +137,32 @@ class AppDay : public AppRun {
     }
     return grid();
   }
+  // The K-line pane of the page the frame shows, NULL when it holds none.
+  static CKChartPaneWnd* KPane(CMainFrame* frame) {
+    auto* shown = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+    auto* host = shown != nullptr ? dynamic_cast<CPageHostWnd*>(shown->GetHostedWnd()) : nullptr;
+    CPageViewWnd* view = host != nullptr ? host->GetPageView() : nullptr;
+    for (int i = 0; view != nullptr && i < view->GetPaneCount(); ++i)
+      if (CPaneFrame* cell = view->GetPaneFrame(i))
+        if (auto* k = dynamic_cast<CKChartPaneWnd*>(cell->GetActivePane())) return k;
+    return nullptr;
+  }
+  static std::string ChartSymbol(CKChartPaneWnd* pane) {
+    CString symbol;
+    return pane != nullptr && pane->GetActiveSymbol(&symbol) ? std::string(symbol.GetString()) : std::string();
+  }
+  // The period of one minute and the RSI in the first sub-chart, as the pane's menus set them.
+  static bool ChartAsChanged(CKChartPaneWnd* pane) {
+    CKChartModeData* s = pane != nullptr ? pane->GetKChartModeData() : nullptr;
+    return s != nullptr && s->GetFreq() == 2 && s->GetSubChartSetting(2, 1) != nullptr &&
+           s->GetSubChartSetting(2, 1)->GetKind(1) == 1003;
+  }
+  static int RecentIndex(CMainFrame* frame, const char* title) {
+    CRecentList& list = frame->GetRecentList();
+    for (int i = 0; i < list.GetSize(); ++i)
+      if (CRecentList::DisplayTitle(list.GetAt(i)) == title) return i;
+    return -1;
+  }
   static std::string UserList() {
     CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
     CString text;
@@ -203,6 +236,29 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       Pump([&] { return grid->GetRowCount() > rows; }, std::chrono::seconds(5));
       EXPECT_EQ(grid->GetRowCount(), rows + 1);
       EXPECT_NE(UserList().find(added), std::string::npos) << UserList();
+
+      // The added symbol charted: its chart page, the period of one minute and the RSI in a
+      // sub-chart through the pane's menus, then the page kept as the user's own.
+      ASSERT_TRUE(frame->OpenSymbolPage(added.c_str(), 1, FALSE));
+      Pump([] { return false; }, std::chrono::milliseconds(50));
+      frame->SendMessage(WM_COMMAND, kCmdStockPageFirst + 1, 0);
+      Pump([&] { return KPane(frame) != nullptr; }, std::chrono::seconds(10));
+      CKChartPaneWnd* chart = KPane(frame);
+      ASSERT_NE(chart, nullptr) << "the symbol's chart page";
+      EXPECT_EQ(ChartSymbol(chart), added);
+      frame->SendMessage(WM_COMMAND, kCmdCopyAsUserPage, 0);
+      Pump([] { return false; }, std::chrono::milliseconds(50));
+      chart = KPane(frame);
+      ASSERT_NE(chart, nullptr);
+      chart->SendMessage(WM_COMMAND, 8603, 0);  // 週期 > 1分
+      static_cast<CTAChartWnd*>(chart->GetChartWnd())->SelectArea(2);
+      chart->SendMessage(WM_COMMAND, 8803, 0);  // RSI in the sub-chart
+      Pump([] { return false; }, std::chrono::milliseconds(50));
+      ASSERT_TRUE(ChartAsChanged(chart));
+      CgoxDoc* doc = frame->GetCurrentDoc();
+      ASSERT_NE(doc, nullptr);
+      ASSERT_TRUE(doc->DoSave(GetUserPageFolder() + "\\MyDay.goxp", TRUE));
+      EXPECT_GE(RecentIndex(frame, "MyDay"), 0) << "the saved page is listed";
 
       // A stock at the market, a future at the market, a Hong Kong share out of the seeded
       // holding at a price below any bid: each fills against the simulated market.
@@ -281,7 +337,8 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       MgrAlert* alerts = GetMgrAlert();
       ASSERT_NE(alerts, nullptr);
       std::string symbol;
-      for (const char* id : {"1301.TW", "2882.TW", "1216.TW", "2002.TW", "2412.TW"})
+      for (const char* id : {"1301.TW", "2882.TW", "1216.TW", "2002.TW", "2412.TW", "1101.TW", "2105.TW", "2207.TW",
+                             "2801.TW", "2884.TW", "2886.TW", "2891.TW", "3045.TW", "4904.TW", "5880.TW", "9904.TW"})
         if (HalpSymbolPtr s = core.Find(id); s && !core.IsSubscribed(s->index)) {
           symbol = id;
           break;
@@ -327,6 +384,14 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
       CQuotePaneWnd* grid = StartGrid(frame);
       ASSERT_NE(grid, nullptr);
       EXPECT_NE(UserList().find(added), std::string::npos) << UserList();
+      // The page saved before the quit, from the recent list: its symbol, period and sub-chart.
+      const int item = RecentIndex(frame, "MyDay");
+      ASSERT_GE(item, 0) << "the recent list kept the page";
+      frame->SendMessage(WM_COMMAND, kRecentFirstCommand + static_cast<UINT>(item), 0);
+      Pump([&] { return KPane(frame) != nullptr; }, std::chrono::seconds(10));
+      ASSERT_NE(KPane(frame), nullptr) << "the recent item opens the page";
+      EXPECT_EQ(ChartSymbol(KPane(frame)), added);
+      EXPECT_TRUE(ChartAsChanged(KPane(frame))) << "the period and the sub-chart as saved";
       ASSERT_TRUE(TradeLogin(app)) << app.TradeModule()->Yorv().GetErrorText();
       auto* holdings = QueryView<CViewStockHoldings>(frame);
       ASSERT_NE(holdings, nullptr);
