@@ -26,7 +26,7 @@
 #include "platform/win32/setaside.h"
 #include "miratholm/frame/AboutBoxDlg.h"
 #include "miratholm/frame/MainFrame.h"
-#include "miratholm/frame/marquee/SignalPane.h"
+#include "miratholm/panes/signals/SignalPane.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -52,10 +52,10 @@
 #include "miratholm/tick/hk/CTaskThreadPool.h"
 #include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
 #include "miratholm/tick/hk/TickHtmlPageWnds.h"
-#include "miratholm/panes/news/wnd/NewsPane.h"
+#include "miratholm/news/NewsPane.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/panes/strategy/CStrategyDlg.h"
-#include "miratholm/quote/pane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
@@ -395,8 +395,10 @@ BOOL CgoxApp::InitInstance() {
   m_vornModule->ServerList().SetFolder(m_id.programFolder);
   m_vornModule->ServerList().LoadList();
   CString brokerage, push;
-  if (m_login.localPeers != 0)
+  if (m_login.localPeers != 0) {
+    CTimeCostScope t("StartLocalPeers");
     m_localPeers = StartLocalPeers(m_vornModule->ServerList(), &brokerage, &push, ReadLocalQuoteServer(m_paths.GetIniFile())) != FALSE;
+  }
   if (m_localPeers) m_frameMgr->SetAlertServer(push.GetString());
   m_morv.Register(m_vornModule.get());
   m_halpModule = std::make_unique<CHalpModule>(ReadLocalQuoteServer(m_paths.GetIniFile()));
