@@ -1,4 +1,5 @@
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/session/UserSettings.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -169,11 +170,16 @@ TEST(LoginConfig, KeepsTheAutomaticUsersPasswordProtected) {
     ASSERT_EQ(stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
-  // A protected value of another user (or damaged) gives no password, never the text itself.
+  // A protected value of another user (or damaged) gives no password, never the text itself,
+  // and says it could not be read.
   std::ofstream(ini) << "[Vorn]\nUserAuto=demo\nAutoUserPasswordProtected=ZGVtbzEyMzQ=\n";
   CLoginConfig other;
   other.Read(ini);
   EXPECT_EQ(other.autoUserPassword, "");
+  EXPECT_TRUE(other.passwordUnreadable);
+  std::ofstream(ini) << "[Vorn]\nUserAuto=demo\n";
+  other.Read(ini);
+  EXPECT_FALSE(other.passwordUnreadable) << "no stored password is nothing unreadable";
   std::filesystem::remove_all(dir);
 }
 
@@ -706,6 +712,43 @@ TEST_F(AppRun, AFileSetAsideIsSaidInTheLogAndTheStatusBar) {
   if (!keptParam.empty()) std::ofstream(sysParam, std::ios::binary | std::ios::trunc) << keptParam;
   std::filesystem::remove(ini + ".bad", ec);
   std::filesystem::remove(sysParam + ".bad", ec);
+}
+
+// A data root whose stored automatic password no longer opens (started with another
+// configuration folder, whose protection key is not the one that protected it): the start says
+// so in the log, the login dialog and the status bar, and the login asks for the password.
+TEST_F(AppRun, AnUnreadableStoredPasswordIsSaidAndTheLoginAsksForIt) {
+  const std::string ini = GetDataRoot() + "/gox.ini";
+  std::string kept;
+  if (std::filesystem::exists(ini)) kept = WholeFile(ini);
+  std::ofstream(ini, std::ios::binary | std::ios::trunc)
+      << "[Vorn]\nLocalPeers=1\nUserAuto=demo\nAutoUserPasswordProtected=TVBEMUq1l5V4O6PZuOjnN/xQlQ7qbWx/nKwsrv+uG/eh\n";
+  GetUserSettings() = CUserSettings();  // no password an earlier start of this process left
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CString said;
+  said.LoadString(43796);
+  ASSERT_FALSE(said.IsEmpty());
+  EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), said) << frame->GetMainStatusBar()->GetNote().GetString();
+  EXPECT_EQ(GetSessionLoginNotice(), said) << "the login dialog's message";
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  EXPECT_NE(vorn->GetConnState(), 2) << "no login with an empty password";
+  const std::string log = NewLog();
+  EXPECT_NE(log.find("The automatic user demo's stored password in " + ini + " cannot be read"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("TVBEMUq1l5V4"), std::string::npos) << "the stored value is not logged";
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  SetSessionLoginNotice(CString());
+  GetUserSettings() = CUserSettings();
+  std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept;
 }
 
 TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
