@@ -102,7 +102,24 @@ TEST(AppPaths, MenuFilesAndFolders) {
   paths.Init(GetDataRoot() + "/html-menu");
   std::filesystem::remove_all(paths.GetRoot());
   std::filesystem::create_directories(paths.GetRoot());
-  EXPECT_EQ(CAppPaths::GetMiniModeFile(), "\\User\\Data\\minimode.xml");
+  // The mini-mode file follows the user's own folder, and a name that is no single folder leaves
+  // it in the shared one.
+  const struct {
+    const char* user;
+    const char* file;
+    const char* data;  // below the root
+  } kUsers[] = {{"", "\\User\\Data\\minimode.xml", "/User/Data"},
+                {"ann", "\\User\\ann\\Data\\minimode.xml", "/User/ann/Data"},
+                {"..", "\\User\\Data\\minimode.xml", "/User/Data"},
+                {"a/../..", "\\User\\Data\\minimode.xml", "/User/Data"},
+                {"a\\b", "\\User\\Data\\minimode.xml", "/User/Data"}};
+  for (const auto& u : kUsers) {
+    paths.userFolderName = u.user;
+    EXPECT_EQ(paths.GetMiniModeFile(), u.file) << u.user;
+    EXPECT_EQ(paths.GetUserDataFolder(), paths.GetRoot() + u.data) << u.user;
+    EXPECT_EQ(paths.GetUserMiniModeFile(), paths.GetRoot() + u.data + "/minimode.xml") << u.user;
+  }
+  paths.userFolderName.clear();
   EXPECT_EQ(paths.GetWebTemplateFolder(), paths.GetRoot() + "/System/WebTemplate");
   CXmlDoc doc;
   EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // no file
