@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <chrono>
 #include <sstream>
 #include <fstream>
@@ -103,7 +104,24 @@ TEST(AppPaths, MenuFilesAndFolders) {
   paths.Init(GetDataRoot() + "/html-menu");
   std::filesystem::remove_all(paths.GetRoot());
   std::filesystem::create_directories(paths.GetRoot());
-  EXPECT_EQ(CAppPaths::GetMiniModeFile(), "\\User\\Data\\minimode.xml");
+  // The mini-mode file follows the user's own folder, and a name that is no single folder leaves
+  // it in the shared one.
+  const struct {
+    const char* user;
+    const char* file;
+    const char* data;  // below the root
+  } kUsers[] = {{"", "\\User\\Data\\minimode.xml", "/User/Data"},
+                {"ann", "\\User\\ann\\Data\\minimode.xml", "/User/ann/Data"},
+                {"..", "\\User\\Data\\minimode.xml", "/User/Data"},
+                {"a/../..", "\\User\\Data\\minimode.xml", "/User/Data"},
+                {"a\\b", "\\User\\Data\\minimode.xml", "/User/Data"}};
+  for (const auto& u : kUsers) {
+    paths.userFolderName = u.user;
+    EXPECT_EQ(paths.GetMiniModeFile(), u.file) << u.user;
+    EXPECT_EQ(paths.GetUserDataFolder(), paths.GetRoot() + u.data) << u.user;
+    EXPECT_EQ(paths.GetUserMiniModeFile(), paths.GetRoot() + u.data + "/minimode.xml") << u.user;
+  }
+  paths.userFolderName.clear();
   EXPECT_EQ(paths.GetWebTemplateFolder(), paths.GetRoot() + "/System/WebTemplate");
   CXmlDoc doc;
   EXPECT_FALSE(paths.LoadHtmlMenuConfig(&doc, "miratholm"));  // no file
@@ -351,6 +369,55 @@ TEST(MaintenanceSwitches, EachDoesItsJob) {
   EXPECT_EQ(RegDword(HKEY_LOCAL_MACHINE, vorn, "EnableSelectHost"), 3u);
   EXPECT_EQ(RegString(HKEY_CURRENT_USER, id.AppKey() + "\\Setting", "ApPath"), "C:\\prog\\miratholm");
   EXPECT_EQ(run({"/Rollback"}), 1);
+}
+
+// /Install puts the program in the applications menu of the user's XDG data folder (XDG_DATA_HOME,
+// else ~/.local/share), its path quoted for the Exec line; /Uninstall takes out only an entry
+// the switch wrote.
+TEST(MaintenanceSwitches, InstallAndUninstallKeepTheApplicationsMenuEntry) {
+  const std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ASSERT_FALSE(data.empty() || home.empty()) << "the test environment's private folders";
+  CAppIdentity id;
+  id.exeName = "mirat-switch-test";
+  id.appName = "Switch Test";
+  const std::string entry = data + "/applications/mirat-switch-test.desktop";
+  auto text = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  CMorvMgr m;
+  auto run = [&](std::vector<const char*> args) {
+    std::string console;
+    return m.ProcessInstallerCommand(Parse(args), id, &console);
+  };
+  std::filesystem::remove_all(data + "/applications");
+  m.SetProgramPath("/opt/my \"apps\"/50%/mira$t\\holm");
+  EXPECT_EQ(run({"/Install", "a.dll,b.dll"}), 1);
+  const std::string written = text(entry);
+  EXPECT_EQ(written.rfind("[Desktop Entry]\n", 0), 0u) << written;
+  EXPECT_NE(written.find("\nExec=\"/opt/my \\\\\"apps\\\\\"/50%%/mira\\\\$t\\\\\\\\holm\" %u\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nName=Switch Test\n"), std::string::npos) << written;
+  EXPECT_EQ(run({"/Uninstall"}), 1);
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  // An entry of the user's own stays.
+  std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n";
+  EXPECT_EQ(run({"/Uninstall"}), 1);
+  EXPECT_EQ(text(entry), "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n");
+  std::filesystem::remove(entry);
+  // A path no Exec line can carry writes nothing.
+  m.SetProgramPath("/opt/a\nExec=other");
+  EXPECT_EQ(run({"/Install"}), 1);
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  // Without XDG_DATA_HOME the entry goes below the home folder.
+  ::unsetenv("XDG_DATA_HOME");
+  m.SetProgramPath("/opt/miratholm");
+  run({"/Install"});
+  const std::string inHome = home + "/.local/share/applications/mirat-switch-test.desktop";
+  EXPECT_NE(text(inHome).find("\nExec=\"/opt/miratholm\" %u\n"), std::string::npos);
+  run({"/Uninstall"});
+  EXPECT_FALSE(std::filesystem::exists(inHome));
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
 }
 
 // The switches that keep the registry and the data root in step with an earlier install.
