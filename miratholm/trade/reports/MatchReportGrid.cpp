@@ -54,15 +54,40 @@ int CMatchReportGridWnd::AddReports(const std::vector<std::string>& lines, const
   for (const std::string& line : lines) {
     CMatchReportRecord r;
     if (!ParseMatchReportLine(line, static_cast<int>(m_rows.size()), strBranch, &r)) continue;
-    m_rows.insert(m_rows.begin(), std::move(r));
+    const int row = InsertRecord(std::move(r));
+    if (row < 0) continue;
+    // A reader scrolled down keeps the rows he reads in view.
+    if (m_nTop > 0 && row < m_nTop) ++m_nTop;
     ++taken;
   }
-  if (taken > 0) {
-    // A reader scrolled down keeps the rows he reads in view.
-    if (m_nTop > 0) m_nTop += taken;
-    Relayout();
-  }
+  if (taken > 0) Relayout();
   return taken;
+}
+
+int CMatchReportGridWnd::InsertRecord(CMatchReportRecord r) {
+  size_t at = m_rows.size();
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    if (m_rows[i].time < r.time) {
+      at = i;
+      break;
+    }
+    if (m_rows[i].time == r.time) {
+      // A push sent again brings fills already listed; only a fill of the same second can be one.
+      const CString key = MatchReportKey(r);
+      for (const CMatchReportRecord& other : m_rows)
+        if (MatchReportKey(other) == key) return -1;
+      at = i;
+      break;
+    }
+  }
+  const size_t cap = static_cast<size_t>(kMaxRows);
+  if (at == m_rows.size()) {
+    if (m_rows.size() >= cap) return -1;
+  } else {
+    while (m_rows.size() >= cap) m_rows.pop_back();
+  }
+  m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(r));
+  return static_cast<int>(at);
 }
 
 void CMatchReportGridWnd::Rebuild() {

@@ -31,7 +31,10 @@ class CMatchReportGridWnd : public CWnd {
     m_pFonts[0] = pText;
     m_pFonts[1] = pDigits;
   }
-  // The fills of report lines, each at the top; the number taken.
+  static constexpr int kMaxRows = 300;
+  // The fills of report lines, each in its place by time (newest on top; among fills of the same
+  // second the later arrival first); a fill sent again is listed once, and past kMaxRows the
+  // oldest goes. The number taken.
   int AddReports(const std::vector<std::string>& lines, const CString& strBranch);
   // Every row forgotten (the push-message module sends the day's reports again).
   void Rebuild();
@@ -68,6 +71,8 @@ class CMatchReportGridWnd : public CWnd {
   void ScrollTo(int nTop);
   void UpdateScrollBar();
   CString CellText(const CMatchReportRecord& r, int nColumn) const;
+  // The record's row, or -1 when it is a fill already listed or older than a full list's last.
+  int InsertRecord(CMatchReportRecord r);
 
   std::vector<CMatchReportRecord> m_rows;
   CFontRef* m_pFonts[2] = {};
