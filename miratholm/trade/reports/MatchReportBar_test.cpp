@@ -406,3 +406,47 @@ TEST_F(MatchReportBarTest, TheListKeepsTheNewestDistinctFillsInTimeOrder) {
   frame->DestroyWindow();
   usertest::Pump();
 }
+
+TEST_F(MatchReportBarTest, TheListLinksEachFillShowsItsAccountAndScrollsWithItsFlatBar) {
+  CMatchReportBarWnd bar;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
+  ASSERT_TRUE(bar.Create(frame));
+  CMatchReportGridWnd& list = bar.GetList();
+  list.MoveWindow(0, 0, 800, 120);
+  CWnd* scroll = list.GetDlgItem(CMatchReportGridWnd::kScrollBarId);
+  ASSERT_EQ(scroll, &list.GetScrollBar()) << "the flat bar is the list's child 9192";
+  EXPECT_EQ(list.GetStyle() & WS_VSCROLL, 0u) << "no system scroll bar beside it";
+  EXPECT_EQ(scroll->GetStyle() & WS_VISIBLE, 0u);
+
+  ASSERT_EQ(list.AddReports({StockFill(1, 1000, 90000, 1)}, "8450"), 1);
+  EXPECT_EQ(std::string(list.ColumnTitle(CMatchReportGridWnd::kLink).GetString()),
+            std::string(CMatchReportGridWnd::LinkText().GetString()));
+  EXPECT_FALSE(list.ColumnTitle(CMatchReportGridWnd::kAccount).IsEmpty());
+  EXPECT_EQ(std::string(list.CellTextOf(0, CMatchReportGridWnd::kAccount).GetString()), "0012345");
+  EXPECT_EQ(list.CellTextOf(0, CMatchReportGridWnd::kLink), CMatchReportGridWnd::LinkText());
+  EXPECT_GT(list.GetColumnWidth(CMatchReportGridWnd::kAccount), 0);
+
+  // Rows past the visible lines: the bar shows at the right edge and pages the list.
+  for (int i = 2; i <= 40; ++i) list.AddReports({StockFill(i, 1000, 90000 + i, i)}, "8450");
+  ASSERT_GT(list.GetRowCount(), list.GetVisibleRowCount());
+  EXPECT_NE(scroll->GetStyle() & WS_VISIBLE, 0u);
+  CRect rcBar, rcList;
+  scroll->GetWindowRect(&rcBar);
+  list.GetWindowRect(&rcList);
+  EXPECT_EQ(rcBar.right, rcList.right);
+  EXPECT_EQ(rcBar.Width(), CMatchReportGridWnd::kScrollBarWidth);
+  list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(scroll->m_hWnd));
+  EXPECT_EQ(list.GetTopRow(), list.GetVisibleRowCount());
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(list.GetScrollBar().GetScrollInfo(&si));
+  EXPECT_EQ(si.nPos, list.GetTopRow());
+  EXPECT_EQ(si.nMax, list.GetRowCount() - 1);
+  list.Rebuild();
+  EXPECT_EQ(scroll->GetStyle() & WS_VISIBLE, 0u) << "no rows to scroll";
+  EXPECT_EQ(list.GetTopRow(), 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}

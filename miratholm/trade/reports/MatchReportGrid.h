@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/marquee/MatchReportMarquee.h"
 #include "platform/mfc/CWnd.h"
 
@@ -21,8 +22,10 @@ struct CMatchReportRowOpen {
 
 class CMatchReportGridWnd : public CWnd {
  public:
-  static constexpr UINT kId = 9191;
-  enum Column { kTime, kOrderNo, kName, kSide, kKind, kPrice, kQty, kNote, kColumns };
+  static constexpr UINT kId = 9191, kScrollBarId = 9192;
+  static constexpr int kScrollBarWidth = 16;
+  // The link that opens the fill's page comes first, the account after the order number.
+  enum Column { kLink, kTime, kOrderNo, kAccount, kName, kSide, kKind, kPrice, kQty, kNote, kColumns };
 
   // A child of the pane, hidden until the pane shows its list.
   BOOL Create(CWnd* pParent, UINT nID);
@@ -41,6 +44,8 @@ class CMatchReportGridWnd : public CWnd {
   // Row and header heights and the column widths measured again (the fonts changed).
   void Relayout();
   void OnFontChanged() { Relayout(); }
+  // The colour style changed: the scroll bar takes the new one.
+  void OnColorSetChange();
 
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
   const CMatchReportRecord& GetRow(int nRow) const { return m_rows[static_cast<size_t>(nRow)]; }
@@ -48,6 +53,7 @@ class CMatchReportGridWnd : public CWnd {
   int GetRowHeight() const { return m_nRowHeight; }
   int GetHeaderHeight() const { return m_nHeaderHeight; }
   int GetColumnWidth(int nColumn) const { return m_widths[nColumn]; }
+  CString CellTextOf(int nRow, int nColumn) const { return CellText(GetRow(nRow), nColumn); }
   // Whole rows below the header.
   int GetVisibleRowCount() const;
   // The row at a client point (-1 over the header or below the rows).
@@ -56,6 +62,9 @@ class CMatchReportGridWnd : public CWnd {
   void PrintTo(CDC* pDC, int nScale);
 
   static CString ColumnTitle(int nColumn);
+  // The link column's text.
+  static CString LinkText();
+  CFlatScrollbar& GetScrollBar() { return m_scrollBar; }
 
  protected:
   afx_msg void OnPaint();
@@ -70,11 +79,14 @@ class CMatchReportGridWnd : public CWnd {
   void DrawAll(CDC* pDC, const CRect& rc);
   void ScrollTo(int nTop);
   void UpdateScrollBar();
+  // The flat bar at the right edge while the rows run past the visible lines, else hidden.
+  void LayoutScrollBar();
   CString CellText(const CMatchReportRecord& r, int nColumn) const;
   // The record's row, or -1 when it is a fill already listed or older than a full list's last.
   int InsertRecord(CMatchReportRecord r);
 
   std::vector<CMatchReportRecord> m_rows;
+  CFlatScrollbar m_scrollBar;
   CFontRef* m_pFonts[2] = {};
   int m_widths[kColumns] = {};
   int m_nRowHeight = 18;
