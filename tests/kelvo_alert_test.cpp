@@ -3,6 +3,9 @@
 // server's sensors fire on the live quotes of a market.
 #include <gtest/gtest.h>
 #include <httplib.h>
+// The resolver's headers that httplib pulls in name an opcode DELETE; the platform's access right
+// of that name is the one this program means.
+#undef DELETE
 
 #include <cstdlib>
 #include <mutex>
