@@ -873,7 +873,11 @@ TEST(AppTrade, AFuturesFillOfTheBrokerageReachesTheLadderWithoutARefresh) {
       << server.ServerUrl("query") << "</StockServer><StockServerForTrade>" << server.ServerUrl("trade")
       << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << config.keysFile
       << "</KeyFile></TSInitData></Service></TradeServices>";
-  CFrameWnd* frame = new CFrameWnd;
+  // The frame lives on this stack, whichever way its window goes.
+  struct OwnedFrame : CFrameWnd {
+    void PostNcDestroy() override {}
+  } ownedFrame;
+  CFrameWnd* frame = &ownedFrame;
   ASSERT_TRUE(frame->Create(nullptr, "Quick", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 700)));
   {
     CYorvModule module;
