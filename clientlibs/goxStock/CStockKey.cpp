@@ -192,7 +192,7 @@ void GroupMinutes(std::vector<GoxHistData>& bars, int n) {
 
 // Month bars grouped into quarters (3) or years (12).
 void GroupMonths(std::vector<GoxHistData>& bars, int n) {
-  if (n <= 1) return;
+  if (n < 1) return;
   std::vector<GoxHistData> out;
   int lastKey = -1;
   for (const GoxHistData& b : bars) {
@@ -206,6 +206,44 @@ void GroupMonths(std::vector<GoxHistData>& bars, int n) {
   }
   bars.swap(out);
 }
+
+// Day bars grouped into Monday-based weeks (each dated by its last day).
+void GroupWeeks(std::vector<GoxHistData>& bars) {
+  std::vector<GoxHistData> out;
+  long lastKey = -1;
+  for (const GoxHistData& b : bars) {
+    long key = WeekOf(b.nDate);
+    if (key == lastKey) Merge(out.back(), b);
+    else {
+      out.push_back(b);
+      lastKey = key;
+    }
+  }
+  bars.swap(out);
+}
+
+int32_t AdjustPrice(int32_t price, double factor) {
+  if (price == QUOTE_NOVALUE) return price;
+  return static_cast<int32_t>(std::llround(static_cast<double>(price) * factor));
+}
+
+// Every price of a bar before an ex-date times the factors of the ex-dates after the bar, taken
+// from the newest ex-date back (bars oldest first, factors oldest first).
+void AdjustDayBars(std::vector<GoxHistData>& bars, const std::vector<QuoteAdjustFactor>& factors) {
+  size_t next = factors.size();  // factors[next..] lie after the current bar
+  double cum = 1;
+  for (size_t i = bars.size(); i-- > 0;) {
+    GoxHistData& b = bars[i];
+    while (next > 0 && factors[next - 1].date > b.nDate) cum *= factors[--next].factor;
+    if (next == factors.size()) continue;
+    b.nOpen = AdjustPrice(b.nOpen, cum);
+    b.nHigh = AdjustPrice(b.nHigh, cum);
+    b.nLow = AdjustPrice(b.nLow, cum);
+    b.nClose = AdjustPrice(b.nClose, cum);
+  }
+}
+
+bool IsAdjustedFreq(int f) { return f == GOX_FREQ_ADJDAY || f == GOX_FREQ_ADJWEEK || f == GOX_FREQ_ADJMONTH; }
 
 }  // namespace
 
@@ -247,7 +285,7 @@ void CStockKey::Unbind() {
   m_sym = nullptr;
   m_seenTick.clear();
   m_tickUpdated.clear();
-  m_hist.clear();
+  DropHistory();
   if (m_related) {
     CHalpCore::Get().UnsubscribeId(m_related->Symbol()->id);
     delete m_related;
@@ -317,6 +355,8 @@ BOOL CStockKey::fnDupCopy(CStockKey* pDest, const CStockKey* pSrc) {
   pDest->m_seenTick = pSrc->m_seenTick;
   pDest->m_tickUpdated = pSrc->m_tickUpdated;
   pDest->m_hist = pSrc->m_hist;
+  pDest->m_adjust = pSrc->GetAdjustFactors();
+  pDest->m_adjustRead = true;
   pDest->m_relatedTried = true;  // a copy never creates keys (that is the UI thread's)
   return TRUE;
 }
@@ -797,7 +837,7 @@ BOOL CStockKey::UpdateQuote() {
 BOOL CStockKey::UpdateData(int) {
   if (!m_data) return FALSE;
   if (!m_private) CHalpCore::Get().Refresh(m_data);
-  m_hist.clear();
+  DropHistory();
   return TRUE;
 }
 
@@ -827,7 +867,7 @@ int CStockKey::GetTADataTypeCount(int nType, int nFreq, LPCSTR szName) const {
 }
 
 BOOL CStockKey::ClearBuffer(int) {
-  m_hist.clear();
+  DropHistory();
   return m_data != nullptr;
 }
 
@@ -863,14 +903,14 @@ int CStockKey::OnHalpSDataNotify(WPARAM wKind, LPARAM lData) {
         m_quoteUpdated = m_data && m_data->quoteVersion != m_seenQuote;
         if (m_data) m_seenQuote = m_data->quoteVersion;
       }
-      if (kind == HALPS_TICKRESET) m_hist.clear();
+      if (kind == HALPS_TICKRESET) DropHistory();
       return 1;
     }
     case HALPS_EXCHCHANGE: {
       int16_t ex;
       std::memcpy(&ex, d, 2);
       if (ex != GetExchID()) return 0;
-      m_hist.clear();  // a new day: today's bar moves into the history
+      DropHistory();  // a new day: today's bar moves into the history
       return 1;
     }
     case HALPS_EXCHSYMBOLCHANGE: {
@@ -1379,14 +1419,25 @@ int CStockKey::GetNewHistData(int nFreq, long nDate, long nTime, int nCount, lon
   if (ppOut) *ppOut = nullptr;
   FreqPlan plan = PlanOf(nFreq);
   if (!ppOut || !plan.source || nCount <= 0) return 0;
+  // Adjusted bars come from the day bars: a week's or month's own bar cannot be adjusted whole
+  // when an ex-date falls inside it.
+  const bool adjusted = IsAdjustedFreq(nFreq);
+  const int fetchFreq = adjusted ? QUOTE_FREQ_DAY : plan.source;
   std::vector<QuoteBar> src;
-  if (!FetchHistory(plan.source, src)) return 0;
+  if (!FetchHistory(fetchFreq, src)) return 0;
   std::vector<GoxHistData> bars;
   bars.reserve(src.size() + 300);
   for (const QuoteBar& b : src) bars.push_back(ToHist(b));
-  AppendToday(nFreq, bars);
-  if (plan.source == QUOTE_FREQ_MIN1) GroupMinutes(bars, plan.group);
-  else if (plan.source == QUOTE_FREQ_MONTH) GroupMonths(bars, plan.group);
+  AppendToday(adjusted ? GOX_FREQ_DAY : nFreq, bars);
+  if (adjusted) {
+    AdjustDayBars(bars, GetAdjustFactors());
+    if (nFreq == GOX_FREQ_ADJWEEK) GroupWeeks(bars);
+    if (nFreq == GOX_FREQ_ADJMONTH) GroupMonths(bars, 1);
+  } else if (plan.source == QUOTE_FREQ_MIN1) {
+    GroupMinutes(bars, plan.group);
+  } else if (plan.source == QUOTE_FREQ_MONTH) {
+    GroupMonths(bars, plan.group);
+  }
 
   auto before = [&](const GoxHistData& b, bool inclusive) {  // the bar lies before (at) the mark
     if (b.nDate != nDate) return b.nDate < nDate;
@@ -1428,6 +1479,28 @@ int CStockKey::GetHistDataCount(int nFreq) {
 }
 
 int CStockKey::GetDBLotSize(int) const { return 1; }
+
+const std::vector<QuoteAdjustFactor>& CStockKey::GetAdjustFactors() const {
+  if (m_adjustRead || m_private) return m_adjust;
+  IQuoteDataSource* src = CHalpCore::Get().Source();
+  if (!src || !m_sym || !CHalpCore::Get().IsCurrent(m_sym)) return m_adjust;
+  m_adjustRead = true;
+  std::vector<QuoteAdjustFactor> got;
+  if (!src->GetAdjustFactors(m_sym->index, got)) got.clear();
+  // A factor the market got wrong (not a real number above 0, an ex-date not yet reached) would
+  // scale the whole history: it is left out.
+  const long today = GetField(SF_DATE);
+  std::erase_if(got, [&](const QuoteAdjustFactor& f) {
+    return !std::isfinite(f.factor) || f.factor <= 0 || f.factor > 10 || f.date <= 0 ||
+           (today != QUOTE_NOVALUE && f.date > today);
+  });
+  std::sort(got.begin(), got.end(),
+            [](const QuoteAdjustFactor& a, const QuoteAdjustFactor& b) { return a.date < b.date; });
+  m_adjust = std::move(got);
+  return m_adjust;
+}
+
+BOOL CStockKey::IsAdjustDataAvailable() const { return !GetAdjustFactors().empty(); }
 
 // ---- Information tables ------------------------------------------------------------------------
 

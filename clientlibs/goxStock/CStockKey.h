@@ -132,6 +132,15 @@ class CStockKey : public CStockAttr {
   int GetHistAckDate(int nFreq);
   int GetHistDataCount(int nFreq);
   int GetDBLotSize(int nFreq) const;
+  // Whether the market gives the symbol's ex-dividend and ex-rights factors, so that the adjusted
+  // day, week and month frequencies (11, 12, 13) differ from the plain ones. Their bars are the
+  // day bars with every price before an ex-date times that date's factor (rounded to the price
+  // scale; volumes as traded), then put together into weeks and months: a week or month that
+  // spans an ex-date opens on the adjusted footing and closes on the new one.
+  BOOL IsAdjustDataAvailable() const;
+  // The factors (QuoteAdjustFactor, oldest first) the adjusted bars are built from.
+  const std::vector<QuoteAdjustFactor>& GetAdjustFactors() const;
+  int GetNewTAData(int nType, int nFreq, LPCSTR szName, long nEndDate, int nCount, void** ppOut, int* pSizeCode) const;
   // The extra-data series a chart shows for this symbol (data type, frequency and name), each
   // counted once per registration. The library keeps no realtime extra figures: the
   // registrations only say which series are wanted. FALSE for a series not registered.
@@ -212,6 +221,14 @@ class CStockKey : public CStockAttr {
   static long CensusField(int nSeries, const QuoteCensusRow& row, int field);
   void ReleaseBasket();
   mutable std::map<int, std::vector<QuoteBar>> m_hist;  // by source frequency, oldest first
+  // The ex-date factors, read with the history and dropped with it.
+  mutable std::vector<QuoteAdjustFactor> m_adjust;
+  mutable bool m_adjustRead = false;
+  void DropHistory() {
+    m_hist.clear();
+    m_adjust.clear();
+    m_adjustRead = false;
+  }
   // The ten-day volume share (field 177) and the trading date it was worked out for.
   long AverageShare() const;
   mutable int32_t m_avgShareDate = -1;

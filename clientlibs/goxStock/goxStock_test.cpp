@@ -817,3 +817,46 @@ TEST(StockAttrFormat, ScaledNumbersWithTheirDecimalsAndSign) {
     EXPECT_EQ(CString(c.text), out) << c.v << " " << c.decimals;
   }
 }
+
+namespace {
+
+QuoteBar DayBar(int32_t date, int32_t close) {
+  QuoteBar b;
+  b.date = date;
+  b.open = b.high = b.low = b.close = close;
+  b.volume = 10;
+  return b;
+}
+
+}  // namespace
+
+TEST_F(StockKeyTest, AdjustedBarsTakeOnlyTheFactorsOfPastExDates) {
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY,
+                 {DayBar(20240527, 60000), DayBar(20240528, 60001), DayBar(20240529, 50000), DayBar(20240530, 50001)});
+  // A factor of a day to come, one that is no number and one of 0 would rescale everything.
+  src.SetAdjustFactors(tsmc, {{20240610, QUOTE_ADJUST_DIVIDEND, 0.5},
+                              {20240528, QUOTE_ADJUST_DIVIDEND, std::nan("")},
+                              {20240527, QUOTE_ADJUST_RIGHTS, 0}});
+  src.SetAdjustFactors(hon, {{20240529, QUOTE_ADJUST_RIGHTS, 0.8}, {20240528, QUOTE_ADJUST_DIVIDEND, 0.5}});
+  src.SetHistory(hon, QUOTE_FREQ_DAY,
+                 {DayBar(20240527, 60000), DayBar(20240528, 60001), DayBar(20240529, 50000), DayBar(20240530, 50001)});
+  CStockKey a, b;
+  ASSERT_EQ(1, a.Setup("2330.TW", 0, nullptr, "ED", 1, false));
+  ASSERT_EQ(1, b.Setup("2317.TW", 0, nullptr, "ED", 1, false));
+  EXPECT_FALSE(a.IsAdjustDataAvailable());
+  EXPECT_TRUE(b.IsAdjustDataAvailable());
+  ASSERT_EQ(2u, b.GetAdjustFactors().size());
+  EXPECT_EQ(20240528, b.GetAdjustFactors()[0].date);  // put in date order
+  GoxHistData* bars = nullptr;
+  ASSERT_EQ(4, b.GetNewHistData(GOX_FREQ_ADJDAY, -1, 0, 10, 0, &bars, true, true));
+  // 27 May lies before both ex-dates, 28 May before the rights issue only.
+  EXPECT_EQ(24000, bars[0].nClose);
+  EXPECT_EQ(48001, bars[1].nClose);
+  EXPECT_EQ(50000, bars[2].nClose);
+  EXPECT_EQ(10, bars[0].dVolume);  // volumes as traded
+  delete[] bars;
+  ASSERT_EQ(4, a.GetNewHistData(GOX_FREQ_ADJDAY, -1, 0, 10, 0, &bars, true, true));
+  EXPECT_EQ(60000, bars[0].nClose);
+  delete[] bars;
+}
+

@@ -822,8 +822,9 @@ void CTAChartWnd::OnFreqChanged() {
     Redraw();
     return;
   }
-  // The quote library keeps no adjusted history: the settings take the plain frequency.
-  if (CFrequencyUtility::IsAdjustDWM(settings->GetFreq())) settings->SetFreq(settings->GetFreq() - 3);
+  // A symbol without ex-date factors has no adjusted form: the settings take the plain frequency.
+  if (key && !key->IsAdjustDataAvailable() && CFrequencyUtility::IsAdjustDWM(settings->GetFreq()))
+    settings->SetFreq(settings->GetFreq() - 3);
   m_nFreq = GetEffectiveFreq(key, settings);
   Relayout(TRUE);
   Reload(key, m_nFreq, FALSE);
