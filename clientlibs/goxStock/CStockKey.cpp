@@ -14,6 +14,7 @@
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpDBItem.h"
 #include "clientlibs/HalpProxy/HalpInfoData.h"
+#include "clientlibs/HalpProxy/HalpTAData.h"
 #include "clientlibs/goxStock/OptionMath.h"
 #include "platform/mfc/CStringArray.h"
 
@@ -1501,6 +1502,144 @@ const std::vector<QuoteAdjustFactor>& CStockKey::GetAdjustFactors() const {
 }
 
 BOOL CStockKey::IsAdjustDataAvailable() const { return !GetAdjustFactors().empty(); }
+
+int CStockKey::GetNewKData(int nFreq, long nDate, long nTime, int nBefore, int nAfter, GoxHistData** ppOut,
+                           int* pRefIndex) {
+  if (pRefIndex) *pRefIndex = -1;
+  if (ppOut) *ppOut = nullptr;
+  if (!ppOut || nBefore < 1 || nAfter < 0) return 0;
+  GoxHistData* all = nullptr;
+  const int n = GetNewHistData(nFreq, -1, 0, INT32_MAX, 0, &all, true, true);
+  if (n <= 0) {
+    delete[] all;
+    return 0;
+  }
+  int ref = n - 1;
+  if (nDate != -1) {
+    auto atOrBefore = [&](const GoxHistData& b) {
+      return b.nDate != nDate ? b.nDate < nDate : nTime == 0 || b.nTime <= nTime;
+    };
+    while (ref >= 0 && !atOrBefore(all[ref])) ref--;
+    if (ref < 0) {
+      delete[] all;
+      return 0;
+    }
+  }
+  const int begin = std::max(0, ref - nBefore + 1);
+  const int end = static_cast<int>(std::min<long long>(n, static_cast<long long>(ref) + 1 + nAfter));
+  GoxHistData* out = new GoxHistData[static_cast<size_t>(end - begin)];
+  std::copy(all + begin, all + end, out);
+  delete[] all;
+  *ppOut = out;
+  if (pRefIndex) *pRefIndex = ref - begin;
+  return end - begin;
+}
+
+int CStockKey::GetNewTickData(int nSeries, int nFrom, int nCount, GoxHistTick** ppOut) const {
+  if (ppOut) *ppOut = nullptr;
+  if (!ppOut || (nSeries != TS_TICK && nSeries != TS_ODD)) return 0;
+  const int total = GetTickCurrentIndex(nSeries);
+  const int from = std::max(0, nFrom);
+  if (from >= total) return 0;
+  const int n = nCount <= 0 ? total - from : std::min(nCount, total - from);
+  const long date = GetField(SF_DATE);
+  GoxHistTick* out = new GoxHistTick[static_cast<size_t>(n)];
+  for (int k = 0; k < n; k++) {
+    GoxHistTick& t = out[k];
+    std::memset(&t, 0, sizeof(t));
+    t.nDate = t.nDate2 = date == QUOTE_NOVALUE ? 0 : static_cast<int32_t>(date);
+    const long sec = GetTickField(nSeries, from + k, SF_TIME);
+    const long s = sec == QUOTE_NOVALUE ? 0 : sec % 86400;
+    t.nTime = static_cast<int32_t>(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60);
+    const long vol = GetTickField(nSeries, from + k, SF_VOLUME);
+    t.dVolume = vol == QUOTE_NOVALUE ? 0 : static_cast<double>(vol);
+    const long total = GetTickField(nSeries, from + k, SF_TOTALVOL);
+    t.nTickValue = total == QUOTE_NOVALUE ? 0 : static_cast<int32_t>(total);
+    t.nPrice = static_cast<int32_t>(GetTickField(nSeries, from + k, SF_PRICE));
+  }
+  *ppOut = out;
+  return n;
+}
+
+long CStockKey::GetSegDate(int nFreq, long nDate) {
+  const int y = static_cast<int>(nDate / 10000), m = static_cast<int>(nDate / 100 % 100), d = static_cast<int>(nDate % 100);
+  if (nDate <= 0 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
+  switch (nFreq) {
+    case GOX_FREQ_WEEK:
+    case GOX_FREQ_ADJWEEK: {
+      // The week's Monday: back over the days since it (day 0 of the count is a Thursday).
+      long days = DaysOf(static_cast<int>(nDate));
+      const long back = ((days + 3) % 7 + 7) % 7;
+      days -= back;
+      // Back to a date: the inverse of DaysOf.
+      days += 719468;
+      const long era = (days >= 0 ? days : days - 146096) / 146097;
+      const long doe = days - era * 146097;
+      const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+      const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+      const long mp = (5 * doy + 2) / 153;
+      const long dd = doy - (153 * mp + 2) / 5 + 1;
+      const long mm = mp < 10 ? mp + 3 : mp - 9;
+      const long yy = yoe + era * 400 + (mm <= 2);
+      return yy * 10000 + mm * 100 + dd;
+    }
+    case GOX_FREQ_MONTH:
+    case GOX_FREQ_ADJMONTH: return y * 10000L + m * 100 + 1;
+    case GOX_FREQ_QUARTER: return y * 10000L + ((m - 1) / 3 * 3 + 1) * 100 + 1;
+    case GOX_FREQ_YEAR: return y * 10000L + 101;
+    default: return nDate;
+  }
+}
+
+long CStockKey::GetEndDate(int nFreq) {
+  const long newest = GetHistAckDate(nFreq);
+  if (newest <= 0) return 0;
+  const long start = GetSegDate(nFreq, newest);
+  const int y = static_cast<int>(start / 10000), m = static_cast<int>(start / 100 % 100);
+  auto monthEnd = [](int yy, int mm) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (yy % 4 == 0 && yy % 100 != 0) || yy % 400 == 0;
+    return yy * 10000L + mm * 100 + (mm == 2 && leap ? 29 : kDays[mm - 1]);
+  };
+  switch (nFreq) {
+    case GOX_FREQ_WEEK:
+    case GOX_FREQ_ADJWEEK: {
+      // Friday: four days after the Monday, over a month's end when it has to.
+      const long d = start % 100 + 4, last = monthEnd(y, m) % 100;
+      if (d <= last) return start + 4;
+      return m == 12 ? (y + 1) * 10000L + 100 + (d - last) : y * 10000L + (m + 1) * 100 + (d - last);
+    }
+    case GOX_FREQ_MONTH:
+    case GOX_FREQ_ADJMONTH: return monthEnd(y, m);
+    case GOX_FREQ_QUARTER: return monthEnd(y, m + 2);
+    case GOX_FREQ_YEAR: return y * 10000L + 1231;
+    default: return newest;
+  }
+}
+
+BOOL CStockKey::RemoveHistDataType(int nFreq) {
+  const FreqPlan plan = PlanOf(nFreq);
+  if (!plan.source) return FALSE;
+  m_hist.erase(IsAdjustedFreq(nFreq) ? QUOTE_FREQ_DAY : plan.source);
+  if (IsAdjustedFreq(nFreq)) {
+    m_adjust.clear();
+    m_adjustRead = false;
+  }
+  return TRUE;
+}
+
+BOOL CStockKey::IsTADataTypeSupported(int nType, int nFreq, int* pSizeCode) const {
+  if (IsAdjustedFreq(nFreq)) nFreq -= 3;
+  return HalpIsTADataTypeSupported(nType, nFreq, pSizeCode);
+}
+
+int CStockKey::GetNewTAData(int nType, int nFreq, LPCSTR szName, long nEndDate, int nCount, void** ppOut,
+                            int* pSizeCode) const {
+  if (ppOut) *ppOut = nullptr;
+  if (!m_sym || !ppOut) return 0;
+  if (IsAdjustedFreq(nFreq)) nFreq -= 3;
+  return HalpGetNewTAData(m_sym, nType, nFreq, szName, static_cast<int>(nEndDate), nCount, ppOut, pSizeCode);
+}
 
 // ---- Information tables ------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
@@ -962,6 +963,9 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   switch (kind) {
     case HALPS_EXCHCHANGE:
     case HALPS_SUNRISE:
+      // A new trading day: yesterday's minutes and bars are read again as history.
+      if (auto* ta = dynamic_cast<CTAStockKey*>(key)) ta->ClearMinTickCache();
+      key->RemoveHistDataType(f);
       Reload(key, f, FALSE);
       break;
     case HALPS_NEWSHEADLINE:
