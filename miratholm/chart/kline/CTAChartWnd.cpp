@@ -18,6 +18,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 #include "platform/mfc/CDC.h"
@@ -33,6 +34,7 @@ BEGIN_MESSAGE_MAP(CTAChartWnd, CTABaseWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_RBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
@@ -1370,6 +1372,38 @@ void CTAChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   }
   const int area = AreaOfPoint(pt);
   if (area >= 0) SelectArea(area);
+}
+
+void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  CKChartPaneWnd* pane = GetKChartPane();
+  CKChartModeData* settings = GetModeData();
+  if (!IsDataAuthorized() || !pane || !settings) return;
+  // The symbol title: the page follows the symbol, and on a page of several panes the main frame
+  // opens the symbol's own page (with the pane's list) as well.
+  const RECT title = GetSymbolRect();
+  CString symbol;
+  if (pt.x >= title.left && pt.x < title.right && pt.y >= title.top && pt.y < title.bottom) {
+    if (GetStockKey() && settings->GetSymbolID(&symbol) && !symbol.IsEmpty()) {
+      pane->SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
+      CPageViewWnd* view = pane->GetPageViewWnd();
+      if (view && view->GetPaneCount() > 1) {
+        CString list;
+        pane->GetListIDString(&list);
+        view->PostLinkCommand(51, symbol + "|" + list);
+      }
+    }
+    return;
+  }
+  const int k = HitTestSplitter(pt.x, pt.y);
+  if (k >= 0) {
+    m_nDragSplitter = k;
+    m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
+    m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
+    SetCapture();
+  } else if (const int area = AreaOfPoint(pt); area >= 0) {
+    SelectArea(area);
+  }
+  CToolPaneBase::OnLButtonDblClk(flags, pt);
 }
 
 void CTAChartWnd::OnRButtonDown(UINT flags, CPoint pt) {
